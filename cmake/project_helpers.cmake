@@ -1,0 +1,50 @@
+# Shared build helpers. Sources are gathered by folder so that a new file needs no edit here.
+
+# project_sources(<out-var> <dir>...): every .cpp directly in the given folders.
+function(project_sources out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# project_test(<name> <dir> LIBS <libs...>): one GoogleTest executable from <dir>/*.cpp,
+# registered with ctest on the headless backend.
+function(project_test name dir)
+  if(NOT PROJECT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(PT "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${PT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Where tests find the sources and the data generators.
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"
+    DATAKIT_QUELLATRO_EXE="$<TARGET_FILE:datakit-quellatro>"
+    DATAKIT_QV57_EXE="$<TARGET_FILE:datakit-qv57>")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "HOST_BACKEND=headless"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable, not a ctest gate.
+function(project_benchmark name dir)
+  if(NOT PROJECT_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(PB "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${PB_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

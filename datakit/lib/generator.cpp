@@ -1,0 +1,37 @@
+#include "datakit/generator.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace datakit {
+namespace {
+std::vector<GeneratorStep>& registry() {
+    static std::vector<GeneratorStep> steps;
+    return steps;
+}
+}  // namespace
+
+RegisterGenerator::RegisterGenerator(const char* program, const char* name, GeneratorFn fn) {
+    registry().push_back({program, name, std::move(fn)});
+}
+
+std::vector<GeneratorStep> generatorSteps(const std::string& program) {
+    std::vector<GeneratorStep> out;
+    for (const auto& s : registry())
+        if (s.program == program) out.push_back(s);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
+}
+
+bool generateInstallation(const std::string& program, const std::filesystem::path& installDir) {
+    bool ok = true;
+    for (const auto& step : generatorSteps(program)) {
+        if (!step.run(installDir)) {
+            std::fprintf(stderr, "datakit: step %s failed\n", step.name.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace datakit

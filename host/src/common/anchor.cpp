@@ -1,0 +1,1 @@
+namespace host { int host_anchor = 0; }

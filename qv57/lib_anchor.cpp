@@ -1,0 +1,2 @@
+// Keeps the library non-empty while subsystems grow.
+namespace qv57_anchor { int anchor = 0; }

@@ -13,9 +13,12 @@ void Platform_Program_Error(int32_t code) {
     if (Program_Error_Hook) Program_Error_Hook(code);
 }
 
-#include <cstdlib>
+#include "host/app.h"
+#include "platform/shell.h"
 
 [[noreturn]] void Exit_Process(int code) {
+    Stop_Program();
     std::fflush(stdout);
-    std::exit(code);
+    std::fflush(stderr);
+    host::terminateProcess(code);
 }

@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/blit.h"
+#include "platform/font.h"
+#include "platform/rastport.h"
+
 namespace {
 
 bool on = false;
 int current_line = 0;
+Font* trace_font = nullptr;
 constexpr int trace_level = 3;
 
 void stderr_observer(const char* text, int level, int) { std::fprintf(stderr, "qv57 trace %d: %s\n", level, text); }
@@ -32,17 +37,35 @@ bool Debug_Is_On() { return on; }
 
 int Debug_Open() {
     on = false;
-    return 0;
+    if (!ScreenRP) return 0;
+    if (!trace_font) trace_font = Open_Font("termin5.fnt", 0, ScreenRP->bitmap->BitPlanes);
+    if (!trace_font) return 0;
+    on = true;
+    current_line = 0;
+    return 1;
 }
 
-void Debug_Close() { on = false; }
+void Debug_Close() {
+    on = false;
+    trace_font = Free_Font(trace_font);
+}
 
 void Debug_Line(const char* text, int level, int colour) {
     if (!text || !level_shown(level)) return;
     if (Debug_Observer) Debug_Observer(text, level, colour);
+    if (!on || !ScreenRP || ScreenRP->bitmap->width <= 640 || !trace_font) return;
+    Bar(ScreenRP, 641, current_line * 10, 3, 10, 0);
+    current_line = current_line == 58 ? 1 : current_line + 1;
+    Bar(ScreenRP, 640, current_line * 10, 160, 10, 0);
+    Print_Trace_Text(ScreenRP, trace_font, text, 645, current_line * 10, colour);
+    Bar(ScreenRP, 641, current_line * 10, 3, 10, 64000);
 }
 
-void Status_Line(const char*, int, int) {}
+void Status_Line(const char* text, int line, int colour) {
+    if (line < 0 || line > 12 || !ScreenRP) return;
+    Bar(ScreenRP, 0, 480 + line * 10, 640, 10, 0);
+    if (trace_font && text) Print_Trace_Text(ScreenRP, trace_font, text, 0, 480 + line * 10, colour);
+}
 
 void Debug_Mem(const char* text) { Debug_Line(text, 3, 0xFFFF); }
 void Debug_Pcx(const char* text) { Debug_Line(text, 3, 64000); }

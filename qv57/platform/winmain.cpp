@@ -1,0 +1,13 @@
+// The program's entry: the game's main routine runs between the window and the end of the
+// background thread.
+#include "platform/shell.h"
+
+int WinMain(void* instance, void*, char* command_line, int) {
+    const int count = Split_Command_Line(command_line);
+    if (!Open_Main_Window(instance, count, Arg_Table)) return 0;
+    Start_Timer_Thread();
+    Program_Main(count, Arg_Table);
+    Stop_Program();
+    Join_Timer_Thread();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // The football game's file wrappers over the host's DOS-path files.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -25,8 +26,9 @@ File_Handle open(const char* path, host::OpenMode mode) {
 }
 
 void copy_name(char* slot, const char* text) {
-    std::strncpy(slot, text, 15);
-    slot[15] = 0;
+    const size_t n = std::min<size_t>(std::strlen(text), 15);
+    std::memcpy(slot, text, n);
+    slot[n] = 0;
 }
 
 }  // namespace

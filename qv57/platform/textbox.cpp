@@ -1,6 +1,7 @@
 // The word-wrapping text box.
 #include "platform/textbox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -105,8 +106,9 @@ void wrap_line(RastPort* rp, int32_t width, int32_t colour) {
 
 void add_word(RastPort* rp, const char* source, int32_t width, int32_t colour) {
     char word[kWordMax + 2];
-    std::strncpy(word, source, kWordMax);
-    word[kWordMax] = 0;
+    const size_t length = std::min<size_t>(std::strlen(source), kWordMax);
+    std::memcpy(word, source, length);
+    word[length] = 0;
     char trial[kLineMax + kWordMax + 4];
     auto make_trial = [&] {
         std::snprintf(trial, sizeof trial, "%s%s%s", Text_Box.line, Text_Box.line[0] ? " " : "", word);

@@ -284,3 +284,29 @@ TEST(SceneCodes, ReferencesBecomeSampleNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontWriter, FileLayoutAndGermanCharacters) {
+    const datakit::qv57::FntFont f = datakit::qv57::rasteriseFnt("DejaVuSans.ttf", 12);
+    ASSERT_GT(f.height, 0);
+    const std::vector<uint8_t> b = datakit::qv57::fntBytes(f);
+    const size_t n = 255 - 32 + 1;
+    ASSERT_EQ(b.size(), 781 + 3 * n + size_t{f.sheetWidth} * f.height);
+    EXPECT_EQ(b[772], 32);
+    EXPECT_EQ(b[773], 255);
+    EXPECT_EQ(b[774] | (b[775] << 8), f.height);
+    EXPECT_EQ(b[778 + 2] | (b[779 + 2] << 8), f.positions[1]);
+    EXPECT_EQ(b[778 + 2 * n + 5], f.widths[5]);
+    EXPECT_EQ(b[778 + 3 * n] | (b[779 + 3 * n] << 8), f.sheetWidth);
+    EXPECT_EQ(b[780 + 3 * n], 1);
+    // The umlauts and sharp s of code page 437 have ink.
+    for (int c : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1}) {
+        int ink = 0;
+        for (int r = 0; r < f.height; ++r)
+            for (int x = 0; x < f.widths[c - 32]; ++x) ink += f.pixels[static_cast<size_t>(r) * f.sheetWidth + f.positions[c - 32] + x];
+        EXPECT_GT(ink, 4) << c;
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "host/window.h"
 #include "platform/blit.h"
 #include "platform/clock_dial.h"
+#include "platform/effects.h"
 #include "platform/kernels.h"
 #include "platform/rastport.h"
 #include "platform/regions.h"
@@ -233,7 +234,7 @@ void Clock_Step() {
     }
     if (Uhr.hand < 0) {
         Uhr.hand = 59;
-        for (int32_t i = 0; i < Uhr.marks_per_turn && !Uhr.full; ++i) {
+        for (int32_t i = 0; i < Uhr.marks_per_turn; ++i) {
             if (--Uhr.fill < 0) {
                 Uhr.fill = 59;
                 Uhr.full = 1;
@@ -282,9 +283,13 @@ void Clock_Step() {
     Pointer_Release();
 }
 
-void Pointer_Remap(const uint8_t*) {
-    // The display is never 8 bits deep in this port (the start-up falls back to it only when
-    // 16 and 15 bits both fail), and the shapes' 8-bit frames are copied, not remapped.
+void Pointer_Remap(const uint8_t* triples) {
+    Pointer_Shape* s = Pointer.shape.load();
+    if (!triples || !s || !ScreenRP || ScreenRP->bitmap->BitPlanes != 8) return;
+    while (Pointer_Drawing()) spin();
+    Pointer_Remove();
+    Remap_Picture(s->source, s->frames, s->source->bitmap->palette, triples, 0, 32);
+    Pointer_Draw();
 }
 
 int32_t Read_Mouse_Buttons() {

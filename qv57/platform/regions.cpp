@@ -7,6 +7,8 @@
 #include "platform/blit.h"
 #include "platform/colours.h"
 #include "platform/display.h"
+#include "platform/effects.h"
+#include "platform/input.h"
 #include "platform/rastport.h"
 #include "platform/seams.h"
 
@@ -264,4 +266,34 @@ void Draw_Box_Clipped(RastPort*, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 int32_t Return_Arg(int32_t value) { return value; }
 
-void Drag_Picture(RastPort*, RastPort*, int32_t, int32_t, int32_t*, int32_t*) {}
+void Drag_Picture(RastPort* background, RastPort* picture, int32_t ox, int32_t oy, int32_t* x, int32_t* y) {
+    if (!background || !picture || !x || !y || !ScreenRP) return;
+    const int32_t depth = ScreenRP->bitmap->BitPlanes;
+    const int32_t pw = picture->bitmap->width, ph = picture->bitmap->height;
+    const int32_t bw = background->bitmap->width, bh = background->bitmap->height;
+    RastPort* a = Open_Lock_RP(pw, ph, depth);
+    RastPort* b = Open_Lock_RP(bw, bh, depth);
+    if (a && b) {
+        Blit(background, 0, 0, bw, bh, b, 0, 0);
+        Set_Pointer(KrzPointer);
+        int32_t cx = *x, cy = *y;
+        while (Get_Buttons() != 0) {
+            int32_t nx = std::clamp(Get_Mouse_X() - ox, 0, std::max(bw - pw, 0));
+            int32_t ny = std::clamp(Get_Mouse_Y() - oy, 0, std::max(bh - ph, 0));
+            if (pw + std::min(cx, nx) >= 565 && std::min(cy, ny) <= 81) continue;
+            if (nx == cx && ny == cy) continue;
+            Blit(background, nx, ny, pw, ph, a, 0, 0);
+            Blende(a, picture, a, 0, 0, 2, 8);
+            Blit(a, 0, 0, pw, ph, b, nx, ny);
+            const int32_t ux = std::min(cx, nx), uy = std::min(cy, ny);
+            const int32_t uw = std::max(cx, nx) + pw - ux, uh = std::max(cy, ny) + ph - uy;
+            Blit(b, ux, uy, uw, uh, ScreenRP, ux, uy);
+            Blit(background, ux, uy, uw, uh, b, ux, uy);
+            cx = nx, cy = ny;
+        }
+        *x = cx, *y = cy;
+        Set_Pointer(StdPointer);
+    }
+    if (a) Free_RP(a);
+    if (b) Free_RP(b);
+}

@@ -238,3 +238,53 @@ TEST(SpanRasteriser, PixelCountsWithTransparentTexels) {
 }
 
 }  // namespace
+
+#include "platform/filters.h"
+
+namespace {
+
+TEST_F(EffectsTest, KernelsHalosAndFilters) {
+    int16_t diamond[25];
+    Make_Kernel(diamond, 5, 0);
+    const int16_t want[25] = {0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0};
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(diamond[i], want[i]) << i;
+    int16_t sums[9];
+    Make_Kernel(sums, 3, 2);
+    EXPECT_EQ(sums[4], 1);
+    RastPort* dot = Make_Picture(1, 1, 16, [](int32_t, int32_t) -> uint16_t { return 0xFFFF; });
+    RastPort* halo = Make_Halo(dot, 1, 0x1234);
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ(halo->bitmap->width, 4);
+    EXPECT_EQ(Pixel16(halo, 1, 1), 0);       // the shape itself stays clear
+    EXPECT_EQ(Pixel16(halo, 1, 0), 0x1234);  // its neighbours take the colour
+    EXPECT_EQ(Pixel16(halo, 0, 0), 0);       // a diamond has no corners
+    // The default kernel's weights sum to 100, but each term is divided on its own: a flat
+    // channel value of 128 comes out as 4 x 6 + 4 x 19 + 25 = 125.
+    RastPort* flat = Make_Picture(6, 6, 16, [](int32_t, int32_t) -> uint16_t { return (16 << 11) | (32 << 5) | 16; });
+    Filter_Picture(flat, Default_Kernel, nullptr);
+    EXPECT_EQ(Pixel16(flat, 3, 3), (15 << 11) | (31 << 5) | 15);
+    Filter_Picture(flat, nullptr, nullptr);
+    EXPECT_EQ(Scale_Ratio_2(10, 20, 40), 20 * 128 / (10 * 128 / 40));
+    for (RastPort* rp : {dot, halo, flat}) Free_RP(rp);
+}
+
+TEST_F(EffectsTest, SpritesRoundTrip) {
+    RastPort* src = Make_Picture(8, 3, 16, [](int32_t x, int32_t y) -> uint16_t { return (x + y) % 3 ? static_cast<uint16_t>(x * 10 + y) : 0; });
+    SPR* sprite = Open_SPR(src, 0, 0, 8, 3);
+    ASSERT_NE(sprite, nullptr);
+    RastPort* dst = Make_Picture(10, 5, 16, [](int32_t, int32_t) -> uint16_t { return 7; });
+    Blit_SPR(sprite, 1, 1, dst);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            const uint16_t s = Pixel16(src, x, y);
+            EXPECT_EQ(Pixel16(dst, x + 1, y + 1), s ? s : 7) << x << "," << y;
+        }
+    Blit_SPR(sprite, 6, 3, dst);  // partly outside: through a temporary picture, clipped
+    EXPECT_EQ(Pixel16(dst, 9, 4), Pixel16(src, 3, 1) ? Pixel16(src, 3, 1) : Pixel16(dst, 9, 4));
+    EXPECT_EQ(Free_SPR(sprite), nullptr);
+    EXPECT_EQ(Open_SPR(ScreenRP, 0, 0, 4, 4), nullptr);
+    Free_RP(src);
+    Free_RP(dst);
+}
+
+}  // namespace

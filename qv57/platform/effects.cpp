@@ -37,6 +37,46 @@ uint16_t blend(uint16_t a, uint16_t b, int32_t level, bool is565, bool keep_equa
     return is565 ? static_cast<uint16_t>((r << 11) | (g << 5) | bl) : static_cast<uint16_t>((r << 10) | (g << 5) | bl);
 }
 
+// Blend tables of the current level: the parts of a channel value weighted 16 - level (1)
+// and level (2). Red and green parts are pre-shifted so that masking the sum of two parts
+// with the field gives the weighted mean in that field; blue parts are each divided.
+struct Level_Tables {
+    int32_t level = -1;
+    bool is565 = true;
+    uint16_t r1[32], r2[32], g1[64], g2[64], b1[32], b2[32];
+};
+Level_Tables tables;
+
+void build_tables(int32_t level, bool is565) {
+    if (tables.level == level && tables.is565 == is565) return;
+    const int32_t k = 16 - level;
+    const int32_t red_scale = is565 ? 128 : 64;
+    const int32_t greens = is565 ? 64 : 32;
+    for (int32_t j = 0; j < 32; ++j) {
+        tables.r1[j] = static_cast<uint16_t>(k * j * red_scale);
+        tables.r2[j] = static_cast<uint16_t>(level * j * red_scale);
+        tables.b1[j] = static_cast<uint16_t>(k * j / 16);
+        tables.b2[j] = static_cast<uint16_t>(level * j / 16);
+    }
+    for (int32_t j = 0; j < greens; ++j) {
+        tables.g1[j] = static_cast<uint16_t>(k * j * 2);
+        tables.g2[j] = static_cast<uint16_t>(level * j * 2);
+    }
+    tables.level = level;
+    tables.is565 = is565;
+}
+
+inline uint16_t table_blend(uint16_t a, uint16_t b) {
+    if (tables.is565) {
+        return static_cast<uint16_t>(((tables.r1[a >> 11] + tables.r2[b >> 11]) & 0xF800) |
+                                     ((tables.g1[(a >> 5) & 63] + tables.g2[(b >> 5) & 63]) & 0x07E0) |
+                                     (tables.b1[a & 31] + tables.b2[b & 31]));
+    }
+    return static_cast<uint16_t>(((tables.r1[(a >> 10) & 31] + tables.r2[(b >> 10) & 31]) & 0x7C00) |
+                                 ((tables.g1[(a >> 5) & 31] + tables.g2[(b >> 5) & 31]) & 0x03E0) |
+                                 (tables.b1[a & 31] + tables.b2[b & 31]));
+}
+
 int32_t scaled_cols[1024];
 int32_t scaled_rows[768];
 int32_t scaled_key[4] = {-1, -1, -1, -1};
@@ -73,12 +113,17 @@ void Blende(RastPort* rp1, RastPort* rp2, RastPort* target, int32_t, int32_t, in
         const uint16_t* a = px16(rp1);
         const uint16_t* b = px16(rp2);
         uint16_t* t = px16(target);
+        if (level < 0) level = 0;
+        if (level > 16) level = 16;
+        build_tables(level, is565);
         const bool odd = (target->bitmap->width & 1) != 0;
-        for (int64_t i = 0; i < n; ++i) {
-            if (mode == 0)
-                t[i] = a[i] == b[i] ? a[i] : blend(a[i], b[i], level, is565, odd);
-            else
-                t[i] = b[i] == 0 ? a[i] : blend(a[i], b[i], level, is565, false);
+        if (mode == 0 && odd) {
+            // One by one: a channel equal in both pictures stays as it is.
+            for (int64_t i = 0; i < n; ++i) t[i] = a[i] == b[i] ? a[i] : blend(a[i], b[i], level, is565, true);
+        } else if (mode == 0) {
+            for (int64_t i = 0; i < n; ++i) t[i] = a[i] == b[i] ? a[i] : table_blend(a[i], b[i]);
+        } else {
+            for (int64_t i = 0; i < n; ++i) t[i] = b[i] == 0 ? a[i] : table_blend(a[i], b[i]);
         }
     }
     Unlock_RP(target);

@@ -273,3 +273,39 @@ TEST(InputWaits, WaitInputIsEndedByAClickNotByAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, PointerStaysLiveWhileTheMainThreadIsBusy) {
+    Set_Pointer(load(test_shape(8, 8, 1, 0, 0, 0)));
+    Start_Timer_Thread();
+    host::headless::injectMouseMove(300, 200);
+    // The main thread does not poll for a while: the background thread still moves the
+    // pointer on the display.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Pointer.drawn_x.load() != 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(Pointer.drawn_x.load(), 300);
+    EXPECT_EQ(Pointer.drawn_y.load(), 200);
+    Join_Timer_Thread();
+    expect_screen_is_back_plus_pointer();
+}
+
+TEST(FifteenBitScreen, BarsAndCopiesUseFiveFiveFivePixels) {
+    Screen screen(640, 480, 16, true);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_EQ(ScreenRP->bitmap->BitPlanes, 15);
+    Bar(ScreenRP, 0, 0, 4, 4, 0xFFFF);
+    EXPECT_EQ(screen.shown(0, 0), 0x7FFF);
+    EXPECT_EQ(screen.back(3, 3), 0x7FFF);
+    RastPort* p15 = Make_Picture(2, 2, 15, [](int32_t, int32_t) -> uint16_t { return 0x7C00; });
+    Blit(p15, 0, 0, 2, 2, ScreenRP, 10, 10);
+    EXPECT_EQ(screen.shown(11, 11), 0x7C00);
+    RastPort* p16 = Make_Picture(2, 2, 16, [](int32_t, int32_t) -> uint16_t { return 0xF800; });
+    Blit(p16, 0, 0, 2, 2, ScreenRP, 20, 20);  // a 16-bit picture on a 15-bit screen: nothing
+    EXPECT_EQ(screen.shown(20, 20), 0);
+    Free_RP(p15);
+    Free_RP(p16);
+}
+
+}  // namespace

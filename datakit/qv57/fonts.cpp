@@ -51,7 +51,8 @@ FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint
         const Glyph& g = glyphs[i];
         for (int r = 0; r < f.height; ++r)
             for (int c = 0; c < g.width; ++c)
-                f.pixels[static_cast<size_t>(r) * x + f.positions[i] + c] = g.cells[static_cast<size_t>(r * g.width + c)];
+                f.pixels[static_cast<size_t>(r) * x + f.positions[i] + c] =
+                    g.cells[static_cast<size_t>(r * g.width + c)];
     }
     return f;
 }
@@ -167,8 +168,10 @@ bool writeFontsAndPointers(const std::filesystem::path& dir) {
         const char* face;
         int size;
     };
-    const Face faces[] = {{"helv08.fnt", "DejaVuSans.ttf", 9},   {"helv09.fnt", "DejaVuSans.ttf", 10},
-                          {"helv11.fnt", "DejaVuSans.ttf", 12},  {"helv13.fnt", "DejaVuSans-Bold.ttf", 14},
+    const Face faces[] = {{"helv08.fnt", "DejaVuSans.ttf", 9},
+                          {"helv09.fnt", "DejaVuSans.ttf", 10},
+                          {"helv11.fnt", "DejaVuSans.ttf", 12},
+                          {"helv13.fnt", "DejaVuSans-Bold.ttf", 14},
                           {"ar20.fnt", "DejaVuSans-Bold.ttf", 20}};
     bool ok = true;
     for (const std::filesystem::path& base : {dir, dir / "CD" / "QV57"}) {
@@ -188,4 +191,6 @@ bool writeFontsAndPointers(const std::filesystem::path& dir) {
 
 }  // namespace datakit::qv57
 
-DATAKIT_GENERATOR(qv57, fonts_and_pointers) { return datakit::qv57::writeFontsAndPointers(dir); }
+DATAKIT_GENERATOR(qv57, fonts_and_pointers) {
+    return datakit::qv57::writeFontsAndPointers(dir);
+}

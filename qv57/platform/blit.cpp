@@ -15,9 +15,13 @@ namespace {
 
 int blit_nesting = 0;
 
-uint16_t* pixels16(BitMap* bm) { return reinterpret_cast<uint16_t*>(bm->plane); }
+uint16_t* pixels16(BitMap* bm) {
+    return reinterpret_cast<uint16_t*>(bm->plane);
+}
 
-int32_t screen_depth() { return ScreenRP ? ScreenRP->bitmap->BitPlanes : Display.depth; }
+int32_t screen_depth() {
+    return ScreenRP ? ScreenRP->bitmap->BitPlanes : Display.depth;
+}
 
 // Holds the two locks of an operation and gives them back on every return.
 struct Locks {
@@ -125,7 +129,8 @@ int Clip_Rect(const BitMap* bm, int32_t* x, int32_t* y, int32_t* w, int32_t* h) 
     return (*w > 0 && *h > 0) ? 1 : 0;
 }
 
-void Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx, int32_t dy) {
+void Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
+          int32_t dy) {
     if (blit_nesting != 0) return;
     blit_nesting = 1;
     Pump_Messages();
@@ -172,8 +177,8 @@ void Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort*
     }
 }
 
-void Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx, int32_t dy,
-                 int32_t key) {
+void Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
+                 int32_t dy, int32_t key) {
     Locks locks;
     if (!Lock_RP(src)) {
         Debug_Gfx("Blit: Lock_RP(srp)==0");
@@ -204,12 +209,14 @@ void Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, Ra
         if (screen_depth() == 8)
             gr0_blt_log_phys_transp_lo(sx, sy, w, h, s->width, s->plane, dx, dy, static_cast<uint8_t>(key));
         else
-            gr0_blt_log_phys_transp_hi(sx, sy, w, h, s->width, pixels16(s), dx, dy, static_cast<uint16_t>(key));
+            gr0_blt_log_phys_transp_hi(sx, sy, w, h, s->width, pixels16(s), dx, dy,
+                                       static_cast<uint16_t>(key));
         return;
     }
     if (sdepth == 8) {
         Copy_Rect_8_Transp(d->plane + dx + static_cast<ptrdiff_t>(dy) * d->width, d->width,
-                           s->plane + sx + static_cast<ptrdiff_t>(sy) * s->width, s->width, w, h, static_cast<uint8_t>(key));
+                           s->plane + sx + static_cast<ptrdiff_t>(sy) * s->width, s->width, w, h,
+                           static_cast<uint8_t>(key));
     } else if (sdepth == 15 || sdepth == 16) {
         Copy_Rect_16_Transp(pixels16(d) + dx + static_cast<ptrdiff_t>(dy) * d->width, d->width,
                             pixels16(s) + sx + static_cast<ptrdiff_t>(sy) * s->width, s->width, w, h,
@@ -233,7 +240,8 @@ void Bar(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colou
         return;
     }
     if (screen_depth() == 8) {
-        Fill_Rect_8(bm->plane + x + static_cast<ptrdiff_t>(y) * bm->width, bm->width, w, h, static_cast<uint8_t>(c));
+        Fill_Rect_8(bm->plane + x + static_cast<ptrdiff_t>(y) * bm->width, bm->width, w, h,
+                    static_cast<uint8_t>(c));
     } else if (w & 1) {
         Fill_Rect_16(pixels16(bm) + x + static_cast<ptrdiff_t>(y) * bm->width, bm->width, w, h, c);
     } else {
@@ -253,7 +261,8 @@ void build_grey_table() {
 
 uint16_t grey(int32_t level, bool is565) {
     const auto l = static_cast<uint16_t>(level);
-    return is565 ? static_cast<uint16_t>((l << 11) | ((l * 2) << 5) | l) : static_cast<uint16_t>((l << 10) | (l << 5) | l);
+    return is565 ? static_cast<uint16_t>((l << 11) | ((l * 2) << 5) | l)
+                 : static_cast<uint16_t>((l << 10) | (l << 5) | l);
 }
 
 uint16_t col_pixel(uint16_t p, int32_t mode, bool odd, bool is565, int32_t rp, int32_t gp, int32_t bp,
@@ -275,24 +284,29 @@ uint16_t col_pixel(uint16_t p, int32_t mode, bool odd, bool is565, int32_t rp, i
     const int32_t dark = grey_table[std::min(s2, 45)];
     uint16_t out = p;
     switch (mode) {
-    case 0: out = grey(level, is565); break;
-    case 1: out = grey(odd ? level : dark, is565); break;
-    case 2: {
-        const int32_t n = std::min(brightness + level, 31);
-        const int32_t nr = std::clamp(rp * n / 100, 0, 31);
-        const int32_t ng = std::clamp(gp * n / 100, 0, 31);
-        const int32_t nb = std::clamp(bp * n / 100, 0, 31);
-        out = is565 ? static_cast<uint16_t>((nr << 11) | (ng << 6) | nb)
-                    : static_cast<uint16_t>((nr << 10) | (ng << 5) | nb);
-        break;
-    }
-    case 3:
-        if (odd) {
-            out = is565 ? static_cast<uint16_t>(((r >> 1) << 11) | ((g >> 1) << 5) | (b >> 1))
-                        : static_cast<uint16_t>(((r >> 1) << 10) | ((g >> 1) << 5) | (b >> 1));
+        case 0:
+            out = grey(level, is565);
+            break;
+        case 1:
+            out = grey(odd ? level : dark, is565);
+            break;
+        case 2: {
+            const int32_t n = std::min(brightness + level, 31);
+            const int32_t nr = std::clamp(rp * n / 100, 0, 31);
+            const int32_t ng = std::clamp(gp * n / 100, 0, 31);
+            const int32_t nb = std::clamp(bp * n / 100, 0, 31);
+            out = is565 ? static_cast<uint16_t>((nr << 11) | (ng << 6) | nb)
+                        : static_cast<uint16_t>((nr << 10) | (ng << 5) | nb);
+            break;
         }
-        break;
-    default: break;
+        case 3:
+            if (odd) {
+                out = is565 ? static_cast<uint16_t>(((r >> 1) << 11) | ((g >> 1) << 5) | (b >> 1))
+                            : static_cast<uint16_t>(((r >> 1) << 10) | ((g >> 1) << 5) | (b >> 1));
+            }
+            break;
+        default:
+            break;
     }
     if (out == 0 && (mode == 2 || mode == 3)) out = 1;
     return out;
@@ -300,8 +314,8 @@ uint16_t col_pixel(uint16_t p, int32_t mode, bool odd, bool is565, int32_t rp, i
 
 }  // namespace
 
-void Blit_Col(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx, int32_t dy,
-              int32_t mode, int32_t red, int32_t green, int32_t blue, int32_t brightness) {
+void Blit_Col(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
+              int32_t dy, int32_t mode, int32_t red, int32_t green, int32_t blue, int32_t brightness) {
     Locks locks;
     if (!Lock_RP(src)) {
         Debug_Gfx("Blit_Col: Lock_RP(srp)==0");
@@ -392,8 +406,8 @@ void Swap_Color(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, int32_
     }
 }
 
-void Blit_FadeUp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t ox, int32_t oy,
-                 int32_t percent) {
+void Blit_FadeUp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t ox,
+                 int32_t oy, int32_t percent) {
     if (!src || !src->bitmap) return;
     const int32_t depth = src->bitmap->BitPlanes;
     RastPort* tmp = Open_Lock_RP(w, h, depth);
@@ -429,7 +443,8 @@ void Blit_FadeUp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, Ra
                 g &= gmax;
                 b &= 31;
             }
-            p[i] = is565 ? static_cast<uint16_t>((r << 11) | (g << 5) | b) : static_cast<uint16_t>((r << 10) | (g << 5) | b);
+            p[i] = is565 ? static_cast<uint16_t>((r << 11) | (g << 5) | b)
+                         : static_cast<uint16_t>((r << 10) | (g << 5) | b);
         }
     }
     Blit(tmp, 0, 0, w, h, dst, sx + ox, sy + oy);

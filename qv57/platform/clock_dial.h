@@ -9,12 +9,12 @@ struct RastPort;
 
 struct Uhr_State {
     std::atomic<int32_t> active{0};
-    int32_t hand = 59;           ///< hand mark, 59 down to 0
-    int32_t fill = 0;            ///< next mark to light
+    int32_t hand = 59;  ///< hand mark, 59 down to 0
+    int32_t fill = 0;   ///< next mark to light
     int32_t marks_per_turn = 9;
     int32_t full = 0;
     int32_t lit[60] = {};
-    int32_t last_drawn = -1;     ///< last drawn hand mark, -1 for none
+    int32_t last_drawn = -1;  ///< last drawn hand mark, -1 for none
     std::atomic<int32_t> drawn{0};
     int32_t half_step = 0;
 };

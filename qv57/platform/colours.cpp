@@ -2,8 +2,8 @@
 #include "platform/colours.h"
 
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/kernels.h"
@@ -34,7 +34,9 @@ void plot(RastPort* rp, int32_t x, int32_t y, uint16_t c) {
         *pixel16(rp->bitmap, x, y) = c;
 }
 
-int32_t clampi(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t clampi(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ void Set_Pixel(RastPort* rp, int32_t x, int32_t y, int32_t colour) {
     auto c = static_cast<uint16_t>(colour);
     uint8_t index = 0;
     if (depth == 8)
-        index = static_cast<uint8_t>(Nearest_Color(Match_Palette, (c >> 11) * 2, (c >> 5) & 63, (c & 31) * 2));
+        index =
+            static_cast<uint8_t>(Nearest_Color(Match_Palette, (c >> 11) * 2, (c >> 5) & 63, (c & 31) * 2));
     else if (depth == 15)
         c = Rgb565_To_555(c);
     if (rp == ScreenRP) {
@@ -206,7 +209,9 @@ uint16_t Rgb565_To_555(uint16_t colour) {
     return static_cast<uint16_t>((((colour >> 6) << 5) & 0x7FFF) | (colour & 0x1F));
 }
 
-uint16_t Rgb555_To_565(uint16_t colour) { return static_cast<uint16_t>(((colour >> 5) << 6) | (colour & 0x1F)); }
+uint16_t Rgb555_To_565(uint16_t colour) {
+    return static_cast<uint16_t>(((colour >> 5) << 6) | (colour & 0x1F));
+}
 
 int32_t Nearest_Color(const uint8_t* palette, int32_t r, int32_t g, int32_t b) {
     if (!palette) return 0;

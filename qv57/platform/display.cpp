@@ -24,22 +24,38 @@ char error_text[256];
 int32_t to_result(host::DisplayResult r) {
     using R = host::DisplayResult;
     switch (r) {
-    case R::Ok: return DD_OK;
-    case R::Unsupported: return DD_E_NOTIMPL;
-    case R::Generic: return DD_E_FAIL;
-    case R::OutOfMemory: return DD_E_OUTOFMEMORY;
-    case R::InvalidParams: return DD_E_INVALIDARG;
-    case R::InvalidMode: return DDERR_INVALIDMODE;
-    case R::InvalidObject: return DDERR_INVALIDOBJECT;
-    case R::LockedSurfaces: return DDERR_LOCKEDSURFACES;
-    case R::NoExclusiveMode: return DDERR_NOEXCLUSIVEMODE;
-    case R::SurfaceBusy: return DDERR_SURFACEBUSY;
-    case R::WasStillDrawing: return DDERR_WASSTILLDRAWING;
-    case R::HwndSubclassed: return DDERR_HWNDSUBCLASSED;
-    case R::HwndAlreadySet: return DDERR_HWNDALREADYSET;
-    case R::ExclusiveModeAlreadySet: return DDERR_EXCLUSIVEMODEALREADYSET;
-    case R::UnsupportedMode: return DDERR_UNSUPPORTEDMODE;
-    default: return DDERR_OTHER;
+        case R::Ok:
+            return DD_OK;
+        case R::Unsupported:
+            return DD_E_NOTIMPL;
+        case R::Generic:
+            return DD_E_FAIL;
+        case R::OutOfMemory:
+            return DD_E_OUTOFMEMORY;
+        case R::InvalidParams:
+            return DD_E_INVALIDARG;
+        case R::InvalidMode:
+            return DDERR_INVALIDMODE;
+        case R::InvalidObject:
+            return DDERR_INVALIDOBJECT;
+        case R::LockedSurfaces:
+            return DDERR_LOCKEDSURFACES;
+        case R::NoExclusiveMode:
+            return DDERR_NOEXCLUSIVEMODE;
+        case R::SurfaceBusy:
+            return DDERR_SURFACEBUSY;
+        case R::WasStillDrawing:
+            return DDERR_WASSTILLDRAWING;
+        case R::HwndSubclassed:
+            return DDERR_HWNDSUBCLASSED;
+        case R::HwndAlreadySet:
+            return DDERR_HWNDALREADYSET;
+        case R::ExclusiveModeAlreadySet:
+            return DDERR_EXCLUSIVEMODEALREADYSET;
+        case R::UnsupportedMode:
+            return DDERR_UNSUPPORTEDMODE;
+        default:
+            return DDERR_OTHER;
     }
 }
 
@@ -53,21 +69,36 @@ int fail(const char* step, int32_t result, int32_t number) {
 
 const char* DD_Error_Format(int32_t result) {
     switch (result) {
-    case DD_E_NOTIMPL: return "%s: Error (Step %d): DDERR_UNSUPPORTED";
-    case DD_E_FAIL: return "%s: Error (Step %d): DDERR_GENERIC";
-    case DD_E_OUTOFMEMORY: return "%s: Error (Step %d): DDERR_OUTOFMEMORY";
-    case DD_E_INVALIDARG: return "%s: Error (Step %d): DDERR_INVALIDPARAMS";
-    case DDERR_INVALIDMODE: return "%s: Error (Step %d): DDERR_INVALIDMODE";
-    case DDERR_INVALIDOBJECT: return "%s: Error (Step %d): DDERR_INVALIDOBJECT ";
-    case DDERR_LOCKEDSURFACES: return "%s: Error (Step %d): DDERR_LOCKEDSURFACES";
-    case DDERR_NOEXCLUSIVEMODE: return "%s: Error (Step %d): DDERR_NOEXCLUSIVEMODE";
-    case DDERR_SURFACEBUSY: return "%s: Error (Step %d): DDERR_SURFACEBUSY";
-    case DDERR_WASSTILLDRAWING: return "%s: Error (Step %d): DDERR_WASSTILLDRAWING";
-    case DDERR_HWNDSUBCLASSED: return "%s: Error (Step %d): DDERR_HWNDSUBCLASSED";
-    case DDERR_HWNDALREADYSET: return "%s: Error (Step %d): DDERR_HWNDALREADYSET";
-    case DDERR_EXCLUSIVEMODEALREADYSET: return "%s: Error (Step %d): DDERR_EXCLUSIVEMODEALREADYSET ";
-    case DDERR_UNSUPPORTEDMODE: return "%s: Error (Step %d): DDERR_UNSUPPORTEDMODE";
-    default: return "%s: Error (Step %d): UNKNOWN ";
+        case DD_E_NOTIMPL:
+            return "%s: Error (Step %d): DDERR_UNSUPPORTED";
+        case DD_E_FAIL:
+            return "%s: Error (Step %d): DDERR_GENERIC";
+        case DD_E_OUTOFMEMORY:
+            return "%s: Error (Step %d): DDERR_OUTOFMEMORY";
+        case DD_E_INVALIDARG:
+            return "%s: Error (Step %d): DDERR_INVALIDPARAMS";
+        case DDERR_INVALIDMODE:
+            return "%s: Error (Step %d): DDERR_INVALIDMODE";
+        case DDERR_INVALIDOBJECT:
+            return "%s: Error (Step %d): DDERR_INVALIDOBJECT ";
+        case DDERR_LOCKEDSURFACES:
+            return "%s: Error (Step %d): DDERR_LOCKEDSURFACES";
+        case DDERR_NOEXCLUSIVEMODE:
+            return "%s: Error (Step %d): DDERR_NOEXCLUSIVEMODE";
+        case DDERR_SURFACEBUSY:
+            return "%s: Error (Step %d): DDERR_SURFACEBUSY";
+        case DDERR_WASSTILLDRAWING:
+            return "%s: Error (Step %d): DDERR_WASSTILLDRAWING";
+        case DDERR_HWNDSUBCLASSED:
+            return "%s: Error (Step %d): DDERR_HWNDSUBCLASSED";
+        case DDERR_HWNDALREADYSET:
+            return "%s: Error (Step %d): DDERR_HWNDALREADYSET";
+        case DDERR_EXCLUSIVEMODEALREADYSET:
+            return "%s: Error (Step %d): DDERR_EXCLUSIVEMODEALREADYSET ";
+        case DDERR_UNSUPPORTEDMODE:
+            return "%s: Error (Step %d): DDERR_UNSUPPORTEDMODE";
+        default:
+            return "%s: Error (Step %d): UNKNOWN ";
     }
 }
 
@@ -115,7 +146,8 @@ int Screen_Open(int32_t width, int32_t height, int32_t depth) {
         last_step = 7;
     } else {
         const host::PixelFormat format = primary->pixelFormat();
-        if (format.redMask == 0x7C00 && format.greenMask == 0x03E0 && format.blueMask == 0x001F) recorded_depth = 15;
+        if (format.redMask == 0x7C00 && format.greenMask == 0x03E0 && format.blueMask == 0x001F)
+            recorded_depth = 15;
     }
     (void)last_step;
     const host::DisplayCaps caps = direct_draw->caps();
@@ -158,9 +190,19 @@ void DD_Wait_Vbl() {
     if (direct_draw) direct_draw->waitForVerticalBlank();
 }
 
-void Wait_Vbl(int32_t) { DD_Wait_Vbl(); }
+void Wait_Vbl(int32_t) {
+    DD_Wait_Vbl();
+}
 
-int Mode_Supported(int32_t) { return 0; }
-int DD_Answer_0() { return 0; }
-int DD_Answer_1() { return 1; }
-void DD_Trace_Banked() { Debug_DD(Display.banked ? "DirectDraw: Banked" : "DirectDraw: Linear"); }
+int Mode_Supported(int32_t) {
+    return 0;
+}
+int DD_Answer_0() {
+    return 0;
+}
+int DD_Answer_1() {
+    return 1;
+}
+void DD_Trace_Banked() {
+    Debug_DD(Display.banked ? "DirectDraw: Banked" : "DirectDraw: Linear");
+}

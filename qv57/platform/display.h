@@ -28,11 +28,11 @@ enum DD_Result : int32_t {
 struct Display_State {
     int32_t width;
     int32_t height;
-    int32_t depth;     ///< 8, 15 or 16
+    int32_t depth;  ///< 8, 15 or 16
     bool banked;
     uint8_t* lock_address;
     int32_t last_result;
-    bool mode_x;       ///< the mode-X permission was asked for at the last open
+    bool mode_x;  ///< the mode-X permission was asked for at the last open
 };
 
 extern Display_State Display;

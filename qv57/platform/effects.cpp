@@ -13,7 +13,9 @@
 
 namespace {
 
-uint16_t* px16(RastPort* rp) { return reinterpret_cast<uint16_t*>(rp->bitmap->plane); }
+uint16_t* px16(RastPort* rp) {
+    return reinterpret_cast<uint16_t*>(rp->bitmap->plane);
+}
 
 // The blend of one pair of pixels at a level: red and green by the whole sum, blue by parts.
 uint16_t blend(uint16_t a, uint16_t b, int32_t level, bool is565, bool keep_equal_channels) {
@@ -34,7 +36,8 @@ uint16_t blend(uint16_t a, uint16_t b, int32_t level, bool is565, bool keep_equa
         if (ag == bg) g = ag;
         if (ab == bb) bl = ab;
     }
-    return is565 ? static_cast<uint16_t>((r << 11) | (g << 5) | bl) : static_cast<uint16_t>((r << 10) | (g << 5) | bl);
+    return is565 ? static_cast<uint16_t>((r << 11) | (g << 5) | bl)
+                 : static_cast<uint16_t>((r << 10) | (g << 5) | bl);
 }
 
 // Blend tables of the current level: the parts of a channel value weighted 16 - level (1)
@@ -107,9 +110,10 @@ void Blende(RastPort* rp1, RastPort* rp2, RastPort* target, int32_t, int32_t, in
     const bool is565 = depth == 16;
     // The pictures are meant to be of one size; the smallest bounds what is read and written.
     int64_t n = int64_t{target->bitmap->width} * target->bitmap->height;
-    n = std::min({n, int64_t{rp1->bitmap->width} * rp1->bitmap->height, int64_t{rp2->bitmap->width} * rp2->bitmap->height});
-    if ((depth == 15 || depth == 16) && rp2->bitmap->BitPlanes == depth && target->bitmap->BitPlanes == depth &&
-        (mode == 0 || mode == 2)) {
+    n = std::min({n, int64_t{rp1->bitmap->width} * rp1->bitmap->height,
+                  int64_t{rp2->bitmap->width} * rp2->bitmap->height});
+    if ((depth == 15 || depth == 16) && rp2->bitmap->BitPlanes == depth &&
+        target->bitmap->BitPlanes == depth && (mode == 0 || mode == 2)) {
         const uint16_t* a = px16(rp1);
         const uint16_t* b = px16(rp2);
         uint16_t* t = px16(target);
@@ -119,7 +123,8 @@ void Blende(RastPort* rp1, RastPort* rp2, RastPort* target, int32_t, int32_t, in
         const bool odd = (target->bitmap->width & 1) != 0;
         if (mode == 0 && odd) {
             // One by one: a channel equal in both pictures stays as it is.
-            for (int64_t i = 0; i < n; ++i) t[i] = a[i] == b[i] ? a[i] : blend(a[i], b[i], level, is565, true);
+            for (int64_t i = 0; i < n; ++i)
+                t[i] = a[i] == b[i] ? a[i] : blend(a[i], b[i], level, is565, true);
         } else if (mode == 0) {
             for (int64_t i = 0; i < n; ++i) t[i] = a[i] == b[i] ? a[i] : table_blend(a[i], b[i]);
         } else {
@@ -165,8 +170,9 @@ int Convert_Picture(RastPort* source, RastPort* target, int32_t order) {
             uint16_t* out = px16(target);
             for (int64_t i = 0; i < n; ++i) {
                 const uint8_t* e = pal + s->plane[i] * 3;
-                out[at(i)] = td == 15 ? static_cast<uint16_t>(((e[0] / 2) << 10) | ((e[1] / 2) << 5) | (e[2] >> 1))
-                                      : static_cast<uint16_t>(((e[0] / 2) << 11) | (e[1] << 5) | (e[2] >> 1));
+                out[at(i)] = td == 15
+                                 ? static_cast<uint16_t>(((e[0] / 2) << 10) | ((e[1] / 2) << 5) | (e[2] >> 1))
+                                 : static_cast<uint16_t>(((e[0] / 2) << 11) | (e[1] << 5) | (e[2] >> 1));
             }
         }
     } else if (sd == 15 || sd == 16) {
@@ -188,8 +194,9 @@ int Convert_Picture(RastPort* source, RastPort* target, int32_t order) {
             if (td == 24) {
                 std::memcpy(t->plane + at(i) * 3, p, 3);
             } else {
-                px16(target)[at(i)] = td == 15 ? static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))
-                                               : static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+                px16(target)[at(i)] =
+                    td == 15 ? static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))
+                             : static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
             }
         }
     }
@@ -198,8 +205,8 @@ int Convert_Picture(RastPort* source, RastPort* target, int32_t order) {
     return 1;
 }
 
-void Remap_Picture(RastPort* source, RastPort* target, const uint8_t* spal, const uint8_t* tpal, int32_t first,
-                   int32_t end) {
+void Remap_Picture(RastPort* source, RastPort* target, const uint8_t* spal, const uint8_t* tpal,
+                   int32_t first, int32_t end) {
     static uint8_t table[256];
     if (!source || !target || !spal || !tpal) return;
     first = std::max(first, 0);
@@ -207,7 +214,8 @@ void Remap_Picture(RastPort* source, RastPort* target, const uint8_t* spal, cons
     for (int32_t i = first; i < end; ++i) {
         int32_t best = 1 << 30, index = 0;
         for (int32_t j = 1; j <= 254; ++j) {
-            const int32_t d = std::abs(tpal[j * 3] - spal[i * 3]) + std::abs(tpal[j * 3 + 1] - spal[i * 3 + 1]) +
+            const int32_t d = std::abs(tpal[j * 3] - spal[i * 3]) +
+                              std::abs(tpal[j * 3 + 1] - spal[i * 3 + 1]) +
                               std::abs(tpal[j * 3 + 2] - spal[i * 3 + 2]);
             if (d < best) {
                 best = d;
@@ -257,7 +265,8 @@ void Blit_Scaled(RastPort* source, RastPort* target, int32_t w, int32_t h) {
             continue;
         }
         const uint8_t* in = s->plane + static_cast<ptrdiff_t>(scaled_rows[i]) * s->width * bpp;
-        for (int32_t j = 0; j < cols; ++j) std::memcpy(out + j * bpp, in + scaled_cols[j] * bpp, static_cast<size_t>(bpp));
+        for (int32_t j = 0; j < cols; ++j)
+            std::memcpy(out + j * bpp, in + scaled_cols[j] * bpp, static_cast<size_t>(bpp));
     }
     Unlock_RP(target);
     Unlock_RP(source);
@@ -287,8 +296,8 @@ void Rotate_Picture(RastPort* rp, int32_t mode) {
     Free_RP(tmp);
 }
 
-void Slide_Picture(RastPort* picture, RastPort* background, int32_t direction, int32_t edge, int32_t x, int32_t y,
-                   int32_t transparent, int32_t only_step) {
+void Slide_Picture(RastPort* picture, RastPort* background, int32_t direction, int32_t edge, int32_t x,
+                   int32_t y, int32_t transparent, int32_t only_step) {
     if (!picture || !background || !ScreenRP) return;
     const int32_t pw = picture->bitmap->width, ph = picture->bitmap->height;
     const int32_t sw = background->bitmap->width, sh = background->bitmap->height;

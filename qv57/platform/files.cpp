@@ -70,7 +70,7 @@ int32_t File_Write(File_Handle file, const void* data, int32_t n) {
 int32_t File_Seek(File_Handle file, int32_t offset, int32_t origin) {
     if (!file) return -1;
     const auto before = static_cast<int32_t>(file->tell());
-    const host::SeekOrigin how = origin == 1 ? host::SeekOrigin::Current
+    const host::SeekOrigin how = origin == 1   ? host::SeekOrigin::Current
                                  : origin == 2 ? host::SeekOrigin::End
                                                : host::SeekOrigin::Begin;
     file->seek(offset, how);
@@ -83,7 +83,9 @@ void File_Close(File_Handle file) {
     delete file;
 }
 
-int Delete_File(const char* path) { return (path && host::deleteFile(path)) ? 0 : -1; }
+int Delete_File(const char* path) {
+    return (path && host::deleteFile(path)) ? 0 : -1;
+}
 
 File_Handle fi_fopen(const char* path, const char* mode) {
     Pump_Messages();
@@ -153,7 +155,9 @@ int fi_fclose(File_Handle file) {
     return 0;
 }
 
-void Print_Line(const char* text) { std::printf("%s\n", text ? text : ""); }
+void Print_Line(const char* text) {
+    std::printf("%s\n", text ? text : "");
+}
 
 char* Make_Path(const char* name, int32_t folder) {
     if (!name || folder < 0 || folder >= Dir_Table_Count) return nullptr;
@@ -180,9 +184,13 @@ void Get_Cur_Dir(char* buffer) {
     std::snprintf(buffer, 256, "%s", dir.c_str());
 }
 
-int Change_Dir(const char* path) { return (path && host::setCurrentDirectory(path)) ? 0 : -1; }
+int Change_Dir(const char* path) {
+    return (path && host::setCurrentDirectory(path)) ? 0 : -1;
+}
 
-int Set_Drive(int32_t drive) { return host::setCurrentDrive(drive); }
+int Set_Drive(int32_t drive) {
+    return host::setCurrentDrive(drive);
+}
 
 int Make_Dir(const char* path) {
     if (path) host::createDirectory(path);
@@ -196,21 +204,27 @@ int32_t count_entries(const char* pattern, uint32_t attributes) {
     host::FileFinder finder;
     host::FindData data;
     int32_t count = 0;
-    for (bool found = finder.findFirst(pattern, data, attributes); found; found = finder.findNext(data)) ++count;
+    for (bool found = finder.findFirst(pattern, data, attributes); found; found = finder.findNext(data))
+        ++count;
     return count;
 }
 
 }  // namespace
 
-int32_t Count_Files(const char* pattern) { return count_entries(pattern, 0); }
-int32_t Count_Dirs(const char* pattern) { return count_entries(pattern, host::kAttrDirectory); }
+int32_t Count_Files(const char* pattern) {
+    return count_entries(pattern, 0);
+}
+int32_t Count_Dirs(const char* pattern) {
+    return count_entries(pattern, host::kAttrDirectory);
+}
 
 void List_Files(const char* pattern, char* slots, int32_t max_slots) {
     if (!pattern || !slots) return;
     host::FileFinder finder;
     host::FindData data;
     int32_t slot = 0;
-    for (bool found = finder.findFirst(pattern, data, 0); found && slot < max_slots; found = finder.findNext(data)) {
+    for (bool found = finder.findFirst(pattern, data, 0); found && slot < max_slots;
+         found = finder.findNext(data)) {
         copy_name(slots + slot * 16, data.name.c_str());
         if (data.name != ".") ++slot;
     }

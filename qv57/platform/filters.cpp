@@ -17,7 +17,9 @@ const Filter_Kernel Default_Kernel[11] = {3, 3, 5, 15, 5, 15, 20, 15, 5, 15, 5};
 
 namespace {
 
-uint16_t* px16(RastPort* rp) { return reinterpret_cast<uint16_t*>(rp->bitmap->plane); }
+uint16_t* px16(RastPort* rp) {
+    return reinterpret_cast<uint16_t*>(rp->bitmap->plane);
+}
 
 int32_t channel_value(uint16_t p, int32_t kind) {
     if (kind == 0) return ((p >> 11) & 31) << 3;
@@ -32,7 +34,8 @@ RastPort* Extract_Channel(RastPort* rp, int32_t kind) {
     const int32_t w = rp->bitmap->width, h = rp->bitmap->height;
     RastPort* out = Open_Lock_RP(w, h, 8);
     if (!out) return nullptr;
-    for (int32_t i = 0; i < w * h; ++i) out->bitmap->plane[i] = static_cast<uint8_t>(channel_value(px16(rp)[i], kind));
+    for (int32_t i = 0; i < w * h; ++i)
+        out->bitmap->plane[i] = static_cast<uint8_t>(channel_value(px16(rp)[i], kind));
     return out;
 }
 
@@ -40,7 +43,8 @@ void Merge_Channels(RastPort* target, RastPort* const channels[3]) {
     if (!target || !channels || !channels[0] || !channels[1] || !channels[2]) return;
     const int32_t n = target->bitmap->width * target->bitmap->height;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t r = channels[0]->bitmap->plane[i], g = channels[1]->bitmap->plane[i], b = channels[2]->bitmap->plane[i];
+        const int32_t r = channels[0]->bitmap->plane[i], g = channels[1]->bitmap->plane[i],
+                      b = channels[2]->bitmap->plane[i];
         px16(target)[i] = static_cast<uint16_t>(((g >> 2) << 5) | (b >> 3) | ((r >> 3) << 11));
     }
 }
@@ -60,7 +64,8 @@ void Filter_Picture(RastPort* rp, const Filter_Kernel* kernel, RastPort* mask) {
         work = Open_Lock_RP(640, 480, ScreenRP->bitmap->BitPlanes);
         if (work) Blit(ScreenRP, 0, 0, 640, 480, work, 0, 0);
     }
-    if (kw % 2 == 1 && kh % 2 == 1 && kw > 0 && kh > 0 && work && Bytes_Per_Pixel(work->bitmap->BitPlanes) == 2) {
+    if (kw % 2 == 1 && kh % 2 == 1 && kw > 0 && kh > 0 && work &&
+        Bytes_Per_Pixel(work->bitmap->BitPlanes) == 2) {
         const int32_t w = work->bitmap->width, h = work->bitmap->height;
         RastPort* channels[3];
         for (int32_t k = 0; k < 3; ++k) channels[k] = Extract_Channel(work, k);
@@ -136,7 +141,8 @@ RastPort* Make_Halo(RastPort* rp, int32_t radius, int32_t colour) {
             if (!px16(rp)[y * w + x]) continue;
             for (int32_t j = 0; j < size; ++j)
                 for (int32_t i = 0; i < size; ++i)
-                    if (kernel[static_cast<size_t>(j * size + i)]) px16(out)[(y + j) * ow + x + i] = static_cast<uint16_t>(colour);
+                    if (kernel[static_cast<size_t>(j * size + i)])
+                        px16(out)[(y + j) * ow + x + i] = static_cast<uint16_t>(colour);
         }
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
@@ -160,7 +166,9 @@ void Blit_Scaled_Smooth(RastPort* source, RastPort* target, int32_t w, int32_t h
     Filter_Picture(target, Default_Kernel, nullptr);
 }
 
-int32_t Scale_Ratio_1(int32_t a, int32_t c) { return c ? a * 128 / c : 0; }
+int32_t Scale_Ratio_1(int32_t a, int32_t c) {
+    return c ? a * 128 / c : 0;
+}
 int32_t Scale_Ratio_2(int32_t a, int32_t b, int32_t c) {
     const int32_t r = Scale_Ratio_1(a, c);
     return r ? b * 128 / r : 0;
@@ -178,7 +186,8 @@ SPR* Open_SPR(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h) {
     }
     BitMap* bm = rp->bitmap;
     const int32_t bpp = Bytes_Per_Pixel(bm->BitPlanes == 1 ? 8 : bm->BitPlanes);
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > bm->width || y + h > bm->height || (bpp != 1 && bpp != 2)) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > bm->width || y + h > bm->height ||
+        (bpp != 1 && bpp != 2)) {
         Unlock_RP(rp);
         return nullptr;
     }
@@ -277,7 +286,7 @@ void Blit_SPR(SPR* sprite, int32_t x, int32_t y, RastPort* target) {
     }
     BitMap* t = target->bitmap;
     Debug_Spr(Bytes_Per_Pixel(sprite->depth == 1 ? 8 : sprite->depth) == 1 ? "Blit_SPR: Depacke 8 Bit"
-                                                                            : "Blit_SPR: Depacke 16|15 Bit");
+                                                                           : "Blit_SPR: Depacke 16|15 Bit");
     const bool outside = x >= t->width || y >= t->height || x + sprite->width <= 0 || y + sprite->height <= 0;
     const bool inside = x >= 0 && y >= 0 && x + sprite->width <= t->width && y + sprite->height <= t->height;
     if (!outside) {

@@ -27,7 +27,7 @@ int32_t Scale_Ratio_2(int32_t a, int32_t b, int32_t c);
 struct SPR {
     uint8_t* data;
     int32_t width, height;
-    int32_t size;   ///< bytes of data
+    int32_t size;  ///< bytes of data
     int32_t depth;
 };
 SPR* Open_SPR(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h);

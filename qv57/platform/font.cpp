@@ -23,9 +23,13 @@ uint8_t Text_Print_Busy = 0;
 
 namespace {
 
-bool in_range(const Font* f, uint8_t c) { return c >= f->first && c <= f->last; }
+bool in_range(const Font* f, uint8_t c) {
+    return c >= f->first && c <= f->last;
+}
 
-bool read_all(File_Handle file, void* buffer, int32_t n) { return fi_fread(buffer, 1, n, file) == n; }
+bool read_all(File_Handle file, void* buffer, int32_t n) {
+    return fi_fread(buffer, 1, n, file) == n;
+}
 
 // The glyph's x and width, kept inside the sheet (a damaged table cannot reach past it).
 bool glyph(const Font* f, uint8_t c, int32_t* x, int32_t* w) {
@@ -33,8 +37,10 @@ bool glyph(const Font* f, uint8_t c, int32_t* x, int32_t* w) {
     *x = f->positions[i];
     *w = f->widths[i];
     const int32_t sheet_w = f->converted->bitmap->width;
-    if (*x >= sheet_w) *w = 0;
-    else if (*x + *w > sheet_w) *w = sheet_w - *x;
+    if (*x >= sheet_w)
+        *w = 0;
+    else if (*x + *w > sheet_w)
+        *w = sheet_w - *x;
     return true;
 }
 
@@ -96,7 +102,8 @@ Font* Open_Font(const char* path, int32_t palette_flag, int32_t depth) {
         uint8_t* raw = ok ? static_cast<uint8_t*>(M_Alloc(2 * n)) : nullptr;
         ok = ok && raw && read_all(file, raw, 2 * n) && read_all(file, f->widths, n);
         if (ok)
-            for (int32_t i = 0; i < n; ++i) f->positions[i] = static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+            for (int32_t i = 0; i < n; ++i)
+                f->positions[i] = static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
         if (raw) M_Free(raw);
         ok = ok && read_all(file, header, 3);
         sheet_w = ok ? header[0] | (header[1] << 8) : 0;
@@ -174,7 +181,9 @@ int32_t Set_Font(RastPort* rp, Font* font, int32_t mode, int32_t spacing) {
     return mode;
 }
 
-void Set_Font_Color(Font* font, int32_t colour) { recolour(font, colour); }
+void Set_Font_Color(Font* font, int32_t colour) {
+    recolour(font, colour);
+}
 
 uint32_t Text_Width(const Font* font, const char* text) {
     if (!font || !text) return 0;
@@ -235,7 +244,8 @@ void Print_Text_Direct(RastPort* rp, const char* text, int32_t x, int32_t y, int
     auto put = [&](int32_t px, int32_t py, int32_t value) {
         if (px < 0 || py < 0 || px >= t->width || py >= t->height) return;
         if (tbpp == 2)
-            reinterpret_cast<uint16_t*>(t->plane)[px + static_cast<ptrdiff_t>(py) * t->width] = static_cast<uint16_t>(value);
+            reinterpret_cast<uint16_t*>(t->plane)[px + static_cast<ptrdiff_t>(py) * t->width] =
+                static_cast<uint16_t>(value);
         else if (tbpp == 1)
             t->plane[px + static_cast<ptrdiff_t>(py) * t->width] = static_cast<uint8_t>(value);
     };
@@ -246,7 +256,9 @@ void Print_Text_Direct(RastPort* rp, const char* text, int32_t x, int32_t y, int
                 const int32_t py = y + r;
                 if (py < 0 || py >= t->height) continue;
                 const int32_t from = std::max(0, x * tbpp), to = std::min(t->row_bytes, x * tbpp + bytes);
-                if (to > from) std::memset(t->plane + static_cast<ptrdiff_t>(py) * t->row_bytes + from, 0, static_cast<size_t>(to - from));
+                if (to > from)
+                    std::memset(t->plane + static_cast<ptrdiff_t>(py) * t->row_bytes + from, 0,
+                                static_cast<size_t>(to - from));
             }
             x += f->spacing + 5;
             continue;
@@ -287,8 +299,8 @@ void Print_Centered_At(RastPort* rp, const char* text, int32_t x, int32_t y, int
 int32_t Print_Trace_Text(RastPort* rp, Font* font, const char* text, int32_t x, int32_t y, int32_t colour) {
     if (!rp || !font || !text) return 0;
     if (colour != 0 && colour != font->ink) {
-        Swap_Color(font->converted, 0, 0, font->converted->bitmap->width, font->converted->bitmap->height, font->ink,
-                   colour);
+        Swap_Color(font->converted, 0, 0, font->converted->bitmap->width, font->converted->bitmap->height,
+                   font->ink, colour);
         font->ink = colour;
     }
     for (const auto* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) {

@@ -8,16 +8,16 @@
 struct RastPort;
 
 struct Font {
-    int16_t value;         ///< the 16-bit value of the file that nothing uses
-    uint8_t first, last;   ///< character codes
-    int32_t height;        ///< glyph height
-    uint16_t* positions;   ///< x of each glyph in the sheet
-    uint8_t* widths;       ///< width of each glyph
-    uint8_t* palette;      ///< the font's own 768-byte palette, or null
-    int32_t ink;           ///< current ink colour of the converted sheet
-    int32_t spacing;       ///< extra pixels after every character
-    RastPort* sheet;       ///< the glyph sheet as read (depth marker 1)
-    RastPort* converted;   ///< the sheet at the depth asked for; every printer copies from it
+    int16_t value;        ///< the 16-bit value of the file that nothing uses
+    uint8_t first, last;  ///< character codes
+    int32_t height;       ///< glyph height
+    uint16_t* positions;  ///< x of each glyph in the sheet
+    uint8_t* widths;      ///< width of each glyph
+    uint8_t* palette;     ///< the font's own 768-byte palette, or null
+    int32_t ink;          ///< current ink colour of the converted sheet
+    int32_t spacing;      ///< extra pixels after every character
+    RastPort* sheet;      ///< the glyph sheet as read (depth marker 1)
+    RastPort* converted;  ///< the sheet at the depth asked for; every printer copies from it
 };
 
 /// The process-wide 256-byte text buffer of the screens' layout lines and readers' errors.

@@ -37,7 +37,8 @@ int32_t last_traced_x = -1, last_traced_y = -1;
 int32_t Get_Buttons() {
     Get_Key();
     char text[128];
-    std::snprintf(text, sizeof text, "Mouse X: %40d Mouse Y: %40d", Pointer.hot_x.load(), Pointer.hot_y.load());
+    std::snprintf(text, sizeof text, "Mouse X: %40d Mouse Y: %40d", Pointer.hot_x.load(),
+                  Pointer.hot_y.load());
     if (Pointer.hot_x != last_traced_x || Pointer.hot_y != last_traced_y) {
         Status_Line(text, 0, 0xFFFF);
         last_traced_x = Pointer.hot_x;
@@ -47,8 +48,12 @@ int32_t Get_Buttons() {
     return Read_Mouse_Buttons();
 }
 
-int32_t Get_Mouse_X() { return Pointer.hot_x; }
-int32_t Get_Mouse_Y() { return Pointer.hot_y; }
+int32_t Get_Mouse_X() {
+    return Pointer.hot_x;
+}
+int32_t Get_Mouse_Y() {
+    return Pointer.hot_y;
+}
 
 void Get_Mouse_Pos(int16_t* x, int16_t* y) {
     if (x) *x = static_cast<int16_t>(Pointer.hot_x.load());
@@ -75,8 +80,8 @@ int Mouse_Over_Mask(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colo
         if (Get_Buttons() != 1) return 0;
     }
     const auto px = static_cast<int16_t>(Get_Mouse_X()), py = static_cast<int16_t>(Get_Mouse_Y());
-    if (!(static_cast<int16_t>(x0) <= px && px <= static_cast<int16_t>(x1) && static_cast<int16_t>(y0) <= py &&
-          py <= static_cast<int16_t>(y1)))
+    if (!(static_cast<int16_t>(x0) <= px && px <= static_cast<int16_t>(x1) &&
+          static_cast<int16_t>(y0) <= py && py <= static_cast<int16_t>(y1)))
         return 0;
     return colour < 0 || Get_Pixel(Mask_RP, px, py) != colour;
 }
@@ -141,17 +146,27 @@ int32_t NDelay(int32_t n) {
     return state;
 }
 
-int Pointer_Init() { return Pointer_Start(); }
-void Pointer_Exit() { Pointer_Stop(); }
-void Pointer_Hide(int32_t) { Pointer_Freeze(); }
-void Pointer_Show(int32_t) { Pointer_Thaw(); }
+int Pointer_Init() {
+    return Pointer_Start();
+}
+void Pointer_Exit() {
+    Pointer_Stop();
+}
+void Pointer_Hide(int32_t) {
+    Pointer_Freeze();
+}
+void Pointer_Show(int32_t) {
+    Pointer_Thaw();
+}
 
 void Pointer_Set_Pos(int32_t, int32_t) {
     Pointer_Remove();
     Pointer_Draw();
 }
 
-void Pointer_Limits(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { Pointer_Store_Limits(x0, y0, x1, y1); }
+void Pointer_Limits(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    Pointer_Store_Limits(x0, y0, x1, y1);
+}
 void Pointer_Range(Pointer_Shape*, int32_t, int32_t, int32_t) {}
 
 Pointer_Shape* Load_Pointer_Shape(const char* path, int32_t depth) {
@@ -173,8 +188,8 @@ Pointer_Shape* Load_Pointer_Shape(const char* path, int32_t depth) {
         shape->w = word(0), shape->h = word(1), shape->n = word(2), shape->d = word(3);
         shape->hot_x = word(4), shape->hot_y = word(5);
         // Sizes from the file are checked before they make pictures: a pointer is small.
-        ok = shape->w > 0 && shape->h > 0 && shape->n > 0 && shape->w <= 256 && shape->h <= 256 && shape->n <= 64 &&
-             shape->d >= 0;
+        ok = shape->w > 0 && shape->h > 0 && shape->n > 0 && shape->w <= 256 && shape->h <= 256 &&
+             shape->n <= 64 && shape->d >= 0;
     }
     if (ok) {
         shape->source = Open_Lock_RP(shape->w * shape->n, shape->h, 8);
@@ -244,7 +259,13 @@ void Wait_Key() {
     while (!Key_Pending()) Pump_Messages();
 }
 
-bool Key_Pending() { return Pending_Key.load() > 0; }
+bool Key_Pending() {
+    return Pending_Key.load() > 0;
+}
 
-RastPort* Return_Arg_RP(RastPort* rp) { return rp; }
-int32_t Return_Arg_Int(int32_t value) { return value; }
+RastPort* Return_Arg_RP(RastPort* rp) {
+    return rp;
+}
+int32_t Return_Arg_Int(int32_t value) {
+    return value;
+}

@@ -10,8 +10,8 @@ struct Pointer_Shape;
 
 /// The input state shared with the key hand-over.
 struct Input_State {
-    int32_t key;       ///< key code after the window procedure's translation
-    int32_t shift;     ///< 1 when Shift was held
+    int32_t key;    ///< key code after the window procedure's translation
+    int32_t shift;  ///< 1 when Shift was held
     int16_t Mouse_Event;
 };
 extern Input_State Input;

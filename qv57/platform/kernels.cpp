@@ -15,7 +15,9 @@ uint16_t* back_pixels(int32_t x, int32_t y) {
     return reinterpret_cast<uint16_t*>(bm->plane) + x + static_cast<ptrdiff_t>(y) * bm->width;
 }
 
-bool have_back() { return Back_RP && Back_RP->bitmap && Back_RP->bitmap->plane; }
+bool have_back() {
+    return Back_RP && Back_RP->bitmap && Back_RP->bitmap->plane;
+}
 
 // The frame of every screen kernel: drawing flag, pointer out of the way, one lock of the
 // rectangle, the display write and its mirror into Back_RP, pointer back.
@@ -40,7 +42,8 @@ void screen_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h, 
 
 // The pointer kernels: the display only.
 template <typename Display_Write>
-void pointer_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h, Display_Write display_write) {
+void pointer_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h,
+                   Display_Write display_write) {
     int32_t pitch = 0;
     uint8_t* dst = Screen_Lock(name, &pitch, x, y, w, h);
     if (!dst) return;
@@ -48,7 +51,9 @@ void pointer_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h,
     Screen_Unlock(name);
 }
 
-uint16_t* row16(uint8_t* base, int32_t pitch, int32_t row) { return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(row) * pitch); }
+uint16_t* row16(uint8_t* base, int32_t pitch, int32_t row) {
+    return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(row) * pitch);
+}
 
 }  // namespace
 
@@ -59,33 +64,36 @@ void gr0_blt_log_phys_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t s
         "gr0_blt_log_phys_hi", dx, dy, w, h,
         [&](uint8_t* dst, int32_t pitch) {
             for (int32_t r = 0; r < h; ++r)
-                std::memcpy(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth, static_cast<size_t>(w) * 2);
+                std::memcpy(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth,
+                            static_cast<size_t>(w) * 2);
         },
         [&] {
             if (have_back()) Copy_Rect_16(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h);
         });
 }
 
-void gr0_blt_log_phys_hi_even(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint16_t* src,
-                              int32_t dx, int32_t dy) {
+void gr0_blt_log_phys_hi_even(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                              const uint16_t* src, int32_t dx, int32_t dy) {
     gr0_blt_log_phys_hi(sx, sy, w, h, swidth, src, dx, dy);
 }
 
-void gr0_blt_log_phys_hi_555(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint16_t* src,
-                             int32_t dx, int32_t dy) {
+void gr0_blt_log_phys_hi_555(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                             const uint16_t* src, int32_t dx, int32_t dy) {
     const uint16_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     screen_write(
         "gr0_blt_log_phys_hi", dx, dy, w, h,
         [&](uint8_t* dst, int32_t pitch) {
-            for (int32_t r = 0; r < h; ++r) Line_555_To_565(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth, w);
+            for (int32_t r = 0; r < h; ++r)
+                Line_555_To_565(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth, w);
         },
         [&] {
-            if (have_back()) Copy_Rect_555_To_565(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h);
+            if (have_back())
+                Copy_Rect_555_To_565(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h);
         });
 }
 
-void gr0_blt_log_phys_hi_doublex(int32_t w, int32_t h, const uint16_t* src, int32_t dx, int32_t dy, bool double_height,
-                                 bool from_555) {
+void gr0_blt_log_phys_hi_doublex(int32_t w, int32_t h, const uint16_t* src, int32_t dx, int32_t dy,
+                                 bool double_height, bool from_555) {
     const int32_t half = w / 2;
     const int32_t rows = double_height ? h * 2 : h;
     auto pixel = [&](int32_t r, int32_t c) {
@@ -132,13 +140,15 @@ void gr0_read_phys_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, uint16_t* ds
     Drawing_Flag = 1;
     Pointer_Wait_Idle();
     Pointer_Guard(sx, sy, sx + w, sy + h);
-    if (have_back()) Copy_Rect_16(dst + dx + static_cast<ptrdiff_t>(dy) * dwidth, dwidth, back_pixels(sx, sy), Back_RP->bitmap->width, w, h);
+    if (have_back())
+        Copy_Rect_16(dst + dx + static_cast<ptrdiff_t>(dy) * dwidth, dwidth, back_pixels(sx, sy),
+                     Back_RP->bitmap->width, w, h);
     Pointer_Draw();
     Drawing_Flag = 0;
 }
 
-void gr0_blt_log_phys_transp_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint16_t* src,
-                                int32_t dx, int32_t dy, uint16_t key) {
+void gr0_blt_log_phys_transp_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                                const uint16_t* src, int32_t dx, int32_t dy, uint16_t key) {
     const uint16_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     screen_write(
         "gr0_blt_log_phys_transp_hi", dx, dy, w, h,
@@ -151,7 +161,8 @@ void gr0_blt_log_phys_transp_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, in
             }
         },
         [&] {
-            if (have_back()) Copy_Rect_16_Transp(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h, key);
+            if (have_back())
+                Copy_Rect_16_Transp(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h, key);
         });
 }
 
@@ -169,22 +180,25 @@ void gr0_set_point_hi(int32_t x, int32_t y, uint16_t colour) {
     Drawing_Flag = 0;
 }
 
-uint16_t gr0_get_point_hi(int32_t x, int32_t y) { return have_back() ? *back_pixels(x, y) : 0; }
+uint16_t gr0_get_point_hi(int32_t x, int32_t y) {
+    return have_back() ? *back_pixels(x, y) : 0;
+}
 
-void gr0_blt_log_phys_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint8_t* src, int32_t dx,
-                         int32_t dy) {
+void gr0_blt_log_phys_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint8_t* src,
+                         int32_t dx, int32_t dy) {
     const uint8_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     screen_write(
         "gr0_blt_log_phys_lo", dx, dy, w, h,
         [&](uint8_t* dst, int32_t pitch) {
             for (int32_t r = 0; r < h; ++r)
-                std::memcpy(dst + static_cast<ptrdiff_t>(r) * pitch, s + static_cast<ptrdiff_t>(r) * swidth, static_cast<size_t>(w));
+                std::memcpy(dst + static_cast<ptrdiff_t>(r) * pitch, s + static_cast<ptrdiff_t>(r) * swidth,
+                            static_cast<size_t>(w));
         },
         [] {});
 }
 
-void gr0_blt_log_phys_transp_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint8_t* src,
-                                int32_t dx, int32_t dy, uint8_t key) {
+void gr0_blt_log_phys_transp_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                                const uint8_t* src, int32_t dx, int32_t dy, uint8_t key) {
     const uint8_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     screen_write(
         "gr0_blt_log_phys_transp_lo", dx, dy, w, h,
@@ -209,31 +223,37 @@ void guard_only(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 }  // namespace
 
-void gr0_bar_phys_lo(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t) { guard_only(x, y, w, h); }
+void gr0_bar_phys_lo(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t) {
+    guard_only(x, y, w, h);
+}
 void gr0_read_phys_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, uint8_t*, int32_t, int32_t, int32_t) {
     guard_only(sx, sy, w, h);
 }
-void gr0_set_point_lo(int32_t x, int32_t y, uint8_t) { guard_only(x, y, 1, 1); }
+void gr0_set_point_lo(int32_t x, int32_t y, uint8_t) {
+    guard_only(x, y, 1, 1);
+}
 uint8_t gr0_get_point_lo(int32_t x, int32_t y) {
     guard_only(x, y, 1, 1);
     return 0;
 }
 
-void gr0_blt_log_phys_mouse_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint8_t* src,
-                               int32_t dx, int32_t dy) {
+void gr0_blt_log_phys_mouse_lo(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                               const uint8_t* src, int32_t dx, int32_t dy) {
     const uint8_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     pointer_write("gr0_blt_log_phys_mouse_lo", dx, dy, w, h, [&](uint8_t* dst, int32_t pitch) {
         for (int32_t r = 0; r < h; ++r)
-            std::memcpy(dst + static_cast<ptrdiff_t>(r) * pitch, s + static_cast<ptrdiff_t>(r) * swidth, static_cast<size_t>(w));
+            std::memcpy(dst + static_cast<ptrdiff_t>(r) * pitch, s + static_cast<ptrdiff_t>(r) * swidth,
+                        static_cast<size_t>(w));
     });
 }
 
-void gr0_blt_log_phys_mouse_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth, const uint16_t* src,
-                               int32_t dx, int32_t dy) {
+void gr0_blt_log_phys_mouse_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t swidth,
+                               const uint16_t* src, int32_t dx, int32_t dy) {
     const uint16_t* s = src + sx + static_cast<ptrdiff_t>(sy) * swidth;
     pointer_write("gr0_blt_log_phys_hi", dx, dy, w, h, [&](uint8_t* dst, int32_t pitch) {
         for (int32_t r = 0; r < h; ++r)
-            std::memcpy(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth, static_cast<size_t>(w) * 2);
+            std::memcpy(row16(dst, pitch, r), s + static_cast<ptrdiff_t>(r) * swidth,
+                        static_cast<size_t>(w) * 2);
     });
 }
 
@@ -270,7 +290,8 @@ void Mem_Set(void* dst, uint8_t value, int32_t count) {
     if (count > 0) std::memset(dst, value, static_cast<size_t>(count));
 }
 
-void Copy_Rows_Dword(uint8_t* dst, int32_t dskip, const uint8_t* src, int32_t sskip, int32_t row_bytes, int32_t h) {
+void Copy_Rows_Dword(uint8_t* dst, int32_t dskip, const uint8_t* src, int32_t sskip, int32_t row_bytes,
+                     int32_t h) {
     const int32_t words = row_bytes / 4;
     if (words <= 0) return;
     for (int32_t r = 0; r < h; ++r) {
@@ -280,44 +301,55 @@ void Copy_Rows_Dword(uint8_t* dst, int32_t dskip, const uint8_t* src, int32_t ss
     }
 }
 
-void Copy_Rect_16(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w, int32_t h) {
+void Copy_Rect_16(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w,
+                  int32_t h) {
     if (w <= 0 || h <= 0) return;
     if (w == dstride && w == sstride) {
         std::memmove(dst, src, static_cast<size_t>(w) * static_cast<size_t>(h) * 2);
         return;
     }
     for (int32_t r = 0; r < h; ++r)
-        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride, static_cast<size_t>(w) * 2);
+        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride,
+                     static_cast<size_t>(w) * 2);
 }
 
-void Copy_Rect_16_Even(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w, int32_t h) {
+void Copy_Rect_16_Even(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w,
+                       int32_t h) {
     Copy_Rows_Dword(reinterpret_cast<uint8_t*>(dst), (dstride - w) * 2, reinterpret_cast<const uint8_t*>(src),
                     (sstride - w) * 2, w * 2, h);
 }
 
-void Copy_Rect_555_To_565(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w, int32_t h) {
-    for (int32_t r = 0; r < h; ++r) Line_555_To_565(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride, w);
+void Copy_Rect_555_To_565(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w,
+                          int32_t h) {
+    for (int32_t r = 0; r < h; ++r)
+        Line_555_To_565(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride,
+                        w);
 }
 
-void Copy_Rect_565_To_555(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w, int32_t h) {
+void Copy_Rect_565_To_555(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w,
+                          int32_t h) {
     for (int32_t r = 0; r < h; ++r)
-        if (w > 0) Line_565_To_555(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride, w);
+        if (w > 0)
+            Line_565_To_555(dst + static_cast<ptrdiff_t>(r) * dstride,
+                            src + static_cast<ptrdiff_t>(r) * sstride, w);
 }
 
 void Copy_Rect_8(uint8_t* dst, int32_t dstride, const uint8_t* src, int32_t sstride, int32_t w, int32_t h) {
     if (w <= 0) return;
     for (int32_t r = 0; r < h; ++r)
-        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride, static_cast<size_t>(w));
+        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride, src + static_cast<ptrdiff_t>(r) * sstride,
+                     static_cast<size_t>(w));
 }
 
 void Copy_Rect_24(uint8_t* dst, int32_t dstride, const uint8_t* src, int32_t sstride, int32_t w, int32_t h) {
     if (w <= 0) return;
     for (int32_t r = 0; r < h; ++r)
-        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride * 3, src + static_cast<ptrdiff_t>(r) * sstride * 3, static_cast<size_t>(w) * 3);
+        std::memmove(dst + static_cast<ptrdiff_t>(r) * dstride * 3,
+                     src + static_cast<ptrdiff_t>(r) * sstride * 3, static_cast<size_t>(w) * 3);
 }
 
-void Copy_Rect_8_Transp(uint8_t* dst, int32_t dstride, const uint8_t* src, int32_t sstride, int32_t w, int32_t h,
-                        uint8_t key) {
+void Copy_Rect_8_Transp(uint8_t* dst, int32_t dstride, const uint8_t* src, int32_t sstride, int32_t w,
+                        int32_t h, uint8_t key) {
     for (int32_t r = 0; r < h; ++r) {
         uint8_t* d = dst + static_cast<ptrdiff_t>(r) * dstride;
         const uint8_t* s = src + static_cast<ptrdiff_t>(r) * sstride;
@@ -326,8 +358,8 @@ void Copy_Rect_8_Transp(uint8_t* dst, int32_t dstride, const uint8_t* src, int32
     }
 }
 
-void Copy_Rect_16_Transp(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w, int32_t h,
-                         uint16_t key) {
+void Copy_Rect_16_Transp(uint16_t* dst, int32_t dstride, const uint16_t* src, int32_t sstride, int32_t w,
+                         int32_t h, uint16_t key) {
     for (int32_t r = 0; r < h; ++r) {
         uint16_t* d = dst + static_cast<ptrdiff_t>(r) * dstride;
         const uint16_t* s = src + static_cast<ptrdiff_t>(r) * sstride;

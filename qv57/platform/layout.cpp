@@ -14,7 +14,9 @@ namespace {
 
 using uchar = unsigned char;
 
-bool in_range(const Font* f, uchar c) { return c >= f->first && c <= f->last; }
+bool in_range(const Font* f, uchar c) {
+    return c >= f->first && c <= f->last;
+}
 
 // The four characters of a tab: a decimal number in which a blank counts as 0. False when
 // the text ends inside them.
@@ -29,13 +31,15 @@ bool tab_number(const uchar* p, int32_t* value) {
     return true;
 }
 
-int32_t screen_depth() { return ScreenRP ? ScreenRP->bitmap->BitPlanes : Display.depth; }
+int32_t screen_depth() {
+    return ScreenRP ? ScreenRP->bitmap->BitPlanes : Display.depth;
+}
 
 // One pass over a layout line, shared by both printers. The callbacks draw a glyph or
 // change the colour; positions come back through the pen.
 template <typename Glyph, typename Colour>
-void walk(const Font* f, const uchar* p, int32_t origin, bool digit_cells, int32_t colour, const int32_t* table,
-          Glyph draw_glyph, Colour set_colour) {
+void walk(const Font* f, const uchar* p, int32_t origin, bool digit_cells, int32_t colour,
+          const int32_t* table, Glyph draw_glyph, Colour set_colour) {
     int32_t pen = origin;
     while (*p) {
         if (*p == '@') {
@@ -104,7 +108,8 @@ int32_t Layout_Run_Width(const Font* font, const char* text) {
     return w;
 }
 
-void Print_Layout(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t colour, const int32_t* table) {
+void Print_Layout(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t colour,
+                  const int32_t* table) {
     if (static_cast<uint32_t>(x) > 8000 || static_cast<uint32_t>(y) > 8000) return;
     if (Text_Print_Busy || rp == ScreenRP || !rp || !text || !*text || !rp->font) return;
     Text_Print_Busy = 1;
@@ -119,7 +124,8 @@ void Print_Layout(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t 
         if (!draws) return;
         const int32_t gx = f->positions[c - f->first];
         const int32_t gw = f->widths[c - f->first];
-        const auto value = static_cast<uint16_t>(depth == 15 ? Rgb565_To_555(static_cast<uint16_t>(current)) : current);
+        const auto value =
+            static_cast<uint16_t>(depth == 15 ? Rgb565_To_555(static_cast<uint16_t>(current)) : current);
         const auto* sheet = reinterpret_cast<const uint16_t*>(s->plane);
         auto* out = reinterpret_cast<uint16_t*>(t->plane);
         for (int32_t r = 0; r < f->height; ++r) {
@@ -129,15 +135,18 @@ void Print_Layout(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t 
                 const int32_t sx = gx + col, tx = pen + col;
                 // Glyph pixels outside the sheet or the picture are clipped.
                 if (sx >= s->width || tx < 0 || tx >= t->width) continue;
-                if (sheet[sx + static_cast<ptrdiff_t>(r) * s->width]) out[tx + static_cast<ptrdiff_t>(ty) * t->width] = value;
+                if (sheet[sx + static_cast<ptrdiff_t>(r) * s->width])
+                    out[tx + static_cast<ptrdiff_t>(ty) * t->width] = value;
             }
         }
     };
-    walk(f, reinterpret_cast<const uchar*>(text), 0, false, colour, table, glyph, [&](int32_t c) { current = c; });
+    walk(f, reinterpret_cast<const uchar*>(text), 0, false, colour, table, glyph,
+         [&](int32_t c) { current = c; });
     Text_Print_Busy = 0;
 }
 
-void Print_Layout_Old(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t colour, const int32_t* table) {
+void Print_Layout_Old(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t colour,
+                      const int32_t* table) {
     if (!rp || !text || !*text || !rp->font) return;
     Font* f = rp->font;
     Set_Font_Color(f, colour);
@@ -161,8 +170,8 @@ void Print_Layout_Old(RastPort* rp, const char* text, int32_t x, int32_t y, int3
     Bar(Text_Edge_RP, 0, 0, 640, 50, 0);
     const int32_t origin = (rp->text_mode & 0x30) ? 1 : 0;
     auto glyph = [&](uchar c, int32_t pen) {
-        Blit_Transp(f->converted, f->positions[c - f->first], 0, f->widths[c - f->first], f->height, Text_Line_RP, pen,
-                    origin, 0);
+        Blit_Transp(f->converted, f->positions[c - f->first], 0, f->widths[c - f->first], f->height,
+                    Text_Line_RP, pen, origin, 0);
     };
     walk(f, p, origin, true, colour, table, glyph, [&](int32_t c) { Set_Font_Color(f, c); });
     Blit(Text_Line_RP, 0, 0, W, H, Text_Edge_RP, 0, 0);

@@ -24,26 +24,35 @@ int32_t marker_depth = 0;
 
 char mem_text[160];
 
-void report(const char* text) { Debug_Mem(text); }
+void report(const char* text) {
+    Debug_Mem(text);
+}
 
 // The block length of the old 32-bit program is n - (n mod 4) + 12. Records here hold
 // pointers and 64-bit values, so every block is kept on an 8-byte boundary: the length is
 // rounded up to a multiple of 8 and the pool begins 4 bytes past an 8-byte boundary, which
 // puts every caller's address (block + 4) on one.
-int64_t block_length(int32_t n) { return (int64_t{n} - (n % 4) + 12 + 7) & ~int64_t{7}; }
+int64_t block_length(int32_t n) {
+    return (int64_t{n} - (n % 4) + 12 + 7) & ~int64_t{7};
+}
 // A virtual handle's own rounded size, a plain number.
-int64_t virtual_length(int32_t n) { return int64_t{n} - (n % 4) + 12; }
+int64_t virtual_length(int32_t n) {
+    return int64_t{n} - (n % 4) + 12;
+}
 
 uint8_t* pool_memory = nullptr;
 
-void clear_record(M_Record& r) { std::memset(&r, 0, sizeof r); }
-
-bool valid_handle(int32_t handle) {
-    return handle >= 0 && handle < M_Table_Size && M_Table[handle].virt &&
-           M_Table[handle].handle == handle;
+void clear_record(M_Record& r) {
+    std::memset(&r, 0, sizeof r);
 }
 
-void swap_name(char* out, size_t size, int32_t handle) { std::snprintf(out, size, "%d.swp", handle); }
+bool valid_handle(int32_t handle) {
+    return handle >= 0 && handle < M_Table_Size && M_Table[handle].virt && M_Table[handle].handle == handle;
+}
+
+void swap_name(char* out, size_t size, int32_t handle) {
+    std::snprintf(out, size, "%d.swp", handle);
+}
 
 // Writes a swap candidate's bytes to its file and frees its memory. False when the file
 // cannot be created; a short write ends the program.
@@ -71,8 +80,12 @@ bool swap_out(int32_t handle) {
 
 M_Cache_Release_Fn M_Cache_Release = nullptr;
 
-uint8_t* M_Pool_Start() { return pool_start; }
-int32_t M_Pool_Size() { return pool_size; }
+uint8_t* M_Pool_Start() {
+    return pool_start;
+}
+int32_t M_Pool_Size() {
+    return pool_size;
+}
 
 int M_Init(int32_t size, int32_t limit, int32_t) {
     if (size <= 5119) {
@@ -154,8 +167,8 @@ void* M_Alloc(int32_t n) {
             if (candidate >= 0 && swap_out(candidate)) continue;
             std::snprintf(mem_text, sizeof mem_text, "M_Alloc: first konnte nicht belegt werden: %d", length);
             report(mem_text);
-            std::snprintf(mem_text, sizeof mem_text, "M_Alloc: Größter Block: %d MemMax: %d ", M_Largest_Free(),
-                          M_Free_Total());
+            std::snprintf(mem_text, sizeof mem_text, "M_Alloc: Größter Block: %d MemMax: %d ",
+                          M_Largest_Free(), M_Free_Total());
             report(mem_text);
             return nullptr;
         }
@@ -263,7 +276,8 @@ int32_t M_Alloc_Virtuell(int32_t n) {
         }
         return i;
     }
-    std::snprintf(mem_text, sizeof mem_text, "M_Alloc_Virtuell: first konnte nicht belegt werden: %d", length);
+    std::snprintf(mem_text, sizeof mem_text, "M_Alloc_Virtuell: first konnte nicht belegt werden: %d",
+                  length);
     report(mem_text);
     return -1;
 }
@@ -379,7 +393,8 @@ int M_Check() {
     for (int i = 0; i < M_Table_Size; ++i) {
         const M_Record& r = M_Table[i];
         if (r.size >= 0) continue;
-        std::snprintf(mem_text, sizeof mem_text, "Fehler in Block Nr: %5d Size %10d Used: %d", i, r.size, r.used);
+        std::snprintf(mem_text, sizeof mem_text, "Fehler in Block Nr: %5d Size %10d Used: %d", i, r.size,
+                      r.used);
         report(mem_text);
         Status_Line(mem_text, 1, 0xFFFF);
         found = 1;
@@ -395,7 +410,8 @@ int M_Marker(int push, const char* name) {
             marker_saved[marker_depth] = M_Used_Normal();
             result = 1;
         } else {
-            std::snprintf(mem_text, sizeof mem_text, "Put on MarkerStack: %s Marker nicht berücksichtigt", name);
+            std::snprintf(mem_text, sizeof mem_text, "Put on MarkerStack: %s Marker nicht berücksichtigt",
+                          name);
             report(mem_text);
         }
         ++marker_depth;
@@ -409,19 +425,27 @@ int M_Marker(int push, const char* name) {
             std::snprintf(mem_text, sizeof mem_text, "Get from MarkerStack OK: %d %s", now, name);
             result = 1;
         } else {
-            std::snprintf(mem_text, sizeof mem_text, "ERROR Get from MarkerStack: %d : %d %s", saved, now, name);
+            std::snprintf(mem_text, sizeof mem_text, "ERROR Get from MarkerStack: %d : %d %s", saved, now,
+                          name);
         }
     } else {
-        std::snprintf(mem_text, sizeof mem_text, "Get from MarkerStack: %s Marker nicht berücksichtigt", name);
+        std::snprintf(mem_text, sizeof mem_text, "Get from MarkerStack: %s Marker nicht berücksichtigt",
+                      name);
     }
     report(mem_text);
     --marker_depth;
     return result;
 }
 
-int M_Unused_1() { return 0; }
-int M_Unused_2() { return 0; }
-int M_Unused_3() { return 0; }
+int M_Unused_1() {
+    return 0;
+}
+int M_Unused_2() {
+    return 0;
+}
+int M_Unused_3() {
+    return 0;
+}
 void M_Walk() {
     for (const auto& r : M_Table) (void)r;
 }
@@ -443,7 +467,9 @@ void Mem_Free(void* address, int32_t) {
 void Mem_Free_Raw(void* address, int32_t) {
     if (address) Free_Block(address);
 }
-void Free_Block(void* address) { M_Free(address); }
+void Free_Block(void* address) {
+    M_Free(address);
+}
 
 int32_t Heap_Avail(int32_t) {
     // The run-time heap outside the pool is the machine's free memory as a 32-bit program

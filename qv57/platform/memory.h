@@ -9,10 +9,10 @@ constexpr int M_Table_Size = 8000;
 
 /// One record of the block table.
 struct M_Record {
-    uint8_t* data;   ///< block start in the pool; for a virtual handle its data (null when swapped out)
-    int32_t size;    ///< block length with its guards; for a virtual handle its rounded size
+    uint8_t* data;  ///< block start in the pool; for a virtual handle its data (null when swapped out)
+    int32_t size;   ///< block length with its guards; for a virtual handle its rounded size
     uint8_t used;
-    uint8_t virt;    ///< the record is a virtual handle
+    uint8_t virt;  ///< the record is a virtual handle
     uint8_t locks;
     uint8_t swapped;
     int32_t handle;  ///< a virtual handle's own record number

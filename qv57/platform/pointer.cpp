@@ -34,10 +34,16 @@ std::atomic_flag blit_busy = ATOMIC_FLAG_INIT;
 std::atomic_flag blit_transp_busy = ATOMIC_FLAG_INIT;
 int32_t limits[4];
 
-void spin() { std::this_thread::yield(); }
+void spin() {
+    std::this_thread::yield();
+}
 
-int32_t screen_w() { return ScreenRP ? ScreenRP->bitmap->width : 0; }
-int32_t screen_h() { return ScreenRP ? ScreenRP->bitmap->height : 0; }
+int32_t screen_w() {
+    return ScreenRP ? ScreenRP->bitmap->width : 0;
+}
+int32_t screen_h() {
+    return ScreenRP ? ScreenRP->bitmap->height : 0;
+}
 
 // Puts the save-under back at the drawn position.
 void restore_under(Pointer_Shape* s) {
@@ -55,13 +61,19 @@ bool touches(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return !(Y + H < y0 || y1 < Y || X + W < x0 || x1 < X);
 }
 
-bool try_claim(std::atomic_flag& flag) { return !flag.test_and_set(); }
+bool try_claim(std::atomic_flag& flag) {
+    return !flag.test_and_set();
+}
 
 }  // namespace
 
-bool Pointer_Touches(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return touches(x0, y0, x1, y1); }
+bool Pointer_Touches(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return touches(x0, y0, x1, y1);
+}
 
-bool Pointer_Drawing() { return Pointer.thread_busy.test() || Pointer.anim_busy.load() != 0; }
+bool Pointer_Drawing() {
+    return Pointer.thread_busy.test() || Pointer.anim_busy.load() != 0;
+}
 
 void Pointer_Wait_Idle() {
     while (Pointer_Drawing()) spin();
@@ -77,7 +89,9 @@ void Pointer_Claim() {
     }
 }
 
-void Pointer_Release() { Pointer.thread_busy.clear(); }
+void Pointer_Release() {
+    Pointer.thread_busy.clear();
+}
 
 int Pointer_Start() {
     if (!ScreenRP) return 0;
@@ -116,7 +130,8 @@ void Pointer_Set_Shape(Pointer_Shape* shape) {
 
 void Pointer_Remove() {
     Pointer_Shape* s = Pointer.shape.load();
-    if (Pointer.hiding.load() || !Pointer.on.load() || !Pointer.shown.load() || !s || Pointer.frozen.load()) return;
+    if (Pointer.hiding.load() || !Pointer.on.load() || !Pointer.shown.load() || !s || Pointer.frozen.load())
+        return;
     Pointer_Claim();
     Pointer.hiding = 1;
     for (int i = 0; i < 3; ++i) restore_under(s);
@@ -127,7 +142,8 @@ void Pointer_Remove() {
 
 void Pointer_Draw() {
     Pointer_Shape* s = Pointer.shape.load();
-    if (Pointer.hiding.load() || !Pointer.on.load() || Pointer.shown.load() || !s || Pointer.frozen.load()) return;
+    if (Pointer.hiding.load() || !Pointer.on.load() || Pointer.shown.load() || !s || Pointer.frozen.load())
+        return;
     Pointer_Claim();
     Pointer.hiding = 1;
     const int32_t x = Pointer.x, y = Pointer.y;
@@ -167,7 +183,8 @@ void Pointer_Move_Step() {
                 Pointer.x = std::clamp(cursor.x, 0, std::max(w - 1, 0));
                 Pointer.y = std::clamp(cursor.y, 0, std::max(h - 1, 0));
                 Pointer_Shape* s = Pointer.shape.load();
-                if (Pointer.shown.load() && s && (Pointer.x != Pointer.drawn_x || Pointer.y != Pointer.drawn_y)) {
+                if (Pointer.shown.load() && s &&
+                    (Pointer.x != Pointer.drawn_x || Pointer.y != Pointer.drawn_y)) {
                     restore_under(s);
                     save_and_draw(s, Pointer.x, Pointer.y);
                 }
@@ -273,7 +290,8 @@ void Clock_Step() {
     }
     cell_touch(Uhr.hand);
     cell_touch(Uhr.last_drawn);
-    if (Uhr.last_drawn >= 0 && Uhr.last_drawn != Uhr.hand) draw_cell(Uhr.last_drawn, Uhr.lit[Uhr.last_drawn] ? 8 : 16);
+    if (Uhr.last_drawn >= 0 && Uhr.last_drawn != Uhr.hand)
+        draw_cell(Uhr.last_drawn, Uhr.lit[Uhr.last_drawn] ? 8 : 16);
     if (!Uhr.full) draw_cell(Uhr.hand, 0);
     Uhr.last_drawn = Uhr.hand;
     Uhr.drawn = 1;
@@ -300,9 +318,12 @@ int32_t Read_Mouse_Buttons() {
     return state;
 }
 
-uint32_t Get_Time_Ms() { return host::tickCount(); }
+uint32_t Get_Time_Ms() {
+    return host::tickCount();
+}
 
-void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx, int32_t dy) {
+void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
+                  int32_t dy) {
     if (!src || !dst || !ScreenRP || blit_busy.test_and_set()) return;
     struct Clear {
         ~Clear() { blit_busy.clear(); }
@@ -317,8 +338,10 @@ void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, R
             Copy_Rect_8(d->plane + dx + static_cast<ptrdiff_t>(dy) * d->width, d->width,
                         b->plane + sx + static_cast<ptrdiff_t>(sy) * b->width, b->width, w, h);
         else
-            Copy_Rect_16(reinterpret_cast<uint16_t*>(d->plane) + dx + static_cast<ptrdiff_t>(dy) * d->width, d->width,
-                         reinterpret_cast<uint16_t*>(b->plane) + sx + static_cast<ptrdiff_t>(sy) * b->width, b->width, w, h);
+            Copy_Rect_16(reinterpret_cast<uint16_t*>(d->plane) + dx + static_cast<ptrdiff_t>(dy) * d->width,
+                         d->width,
+                         reinterpret_cast<uint16_t*>(b->plane) + sx + static_cast<ptrdiff_t>(sy) * b->width,
+                         b->width, w, h);
     } else if (src != ScreenRP && dst == ScreenRP) {
         BitMap* s = src->bitmap;
         if (depth == 8)
@@ -328,8 +351,8 @@ void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, R
     }
 }
 
-void Pointer_Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
-                         int32_t dy, int32_t key) {
+void Pointer_Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst,
+                         int32_t dx, int32_t dy, int32_t key) {
     if (!src || dst != ScreenRP || src == ScreenRP || !ScreenRP || blit_transp_busy.test_and_set()) return;
     struct Clear {
         ~Clear() { blit_transp_busy.clear(); }
@@ -339,8 +362,8 @@ void Pointer_Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32
     if (ScreenRP->bitmap->BitPlanes == 8)
         gr0_blt_log_phys_mouse_transp_lo(sx, sy, w, h, s->width, s->plane, dx, dy, static_cast<uint8_t>(key));
     else
-        gr0_blt_log_phys_mouse_transp_hi(sx, sy, w, h, s->width, reinterpret_cast<uint16_t*>(s->plane), dx, dy,
-                                         static_cast<uint16_t>(key));
+        gr0_blt_log_phys_mouse_transp_hi(sx, sy, w, h, s->width, reinterpret_cast<uint16_t*>(s->plane), dx,
+                                         dy, static_cast<uint16_t>(key));
 }
 
 void Pointer_Store_Limits(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -350,4 +373,6 @@ void Pointer_Store_Limits(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     limits[3] = y1;
 }
 
-int Mouse_Present() { return 1; }
+int Mouse_Present() {
+    return 1;
+}

@@ -10,10 +10,10 @@ struct RastPort;
 /// A pointer shape from a ".ptr" file.
 struct Pointer_Shape {
     int32_t w, h, n, d, hot_x, hot_y;
-    int32_t frame;          ///< current frame 0..n-1
-    RastPort* source;       ///< 8-bit strip of n frames with the file's 32 colours
-    RastPort* frames;       ///< the strip at the screen depth
-    RastPort* save_under;   ///< background under the drawn pointer
+    int32_t frame;         ///< current frame 0..n-1
+    RastPort* source;      ///< 8-bit strip of n frames with the file's 32 colours
+    RastPort* frames;      ///< the strip at the screen depth
+    RastPort* save_under;  ///< background under the drawn pointer
 };
 
 /// The pointer state shared by the main thread and the background thread.
@@ -23,10 +23,10 @@ struct Pointer_State {
     std::atomic<int32_t> frozen{0};
     std::atomic<int32_t> hiding{0};
     std::atomic<Pointer_Shape*> shape{nullptr};
-    std::atomic<int32_t> x{0}, y{0};            ///< top-left: the cursor clamped to the screen
+    std::atomic<int32_t> x{0}, y{0};  ///< top-left: the cursor clamped to the screen
     std::atomic<int32_t> drawn_x{0}, drawn_y{0};
-    std::atomic<int32_t> hot_x{0}, hot_y{0};    ///< the point that counts for clicks
-    std::atomic<int32_t> w{0}, h{0};            ///< the shape's size for the overlap tests
+    std::atomic<int32_t> hot_x{0}, hot_y{0};  ///< the point that counts for clicks
+    std::atomic<int32_t> w{0}, h{0};          ///< the shape's size for the overlap tests
     std::atomic_flag thread_busy = ATOMIC_FLAG_INIT;
     std::atomic<int32_t> anim_busy{0};
     std::atomic<int32_t> move_nesting{0};
@@ -54,9 +54,10 @@ void Clock_Step();
 void Pointer_Remap(const uint8_t* triples);
 int32_t Read_Mouse_Buttons();
 uint32_t Get_Time_Ms();
-void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx, int32_t dy);
-void Pointer_Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
-                         int32_t dy, int32_t key);
+void Pointer_Blit(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst, int32_t dx,
+                  int32_t dy);
+void Pointer_Blit_Transp(RastPort* src, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* dst,
+                         int32_t dx, int32_t dy, int32_t key);
 /// The stored limits of Pointer_Limits, without effect.
 void Pointer_Store_Limits(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 /// The mouse-present query: always 1.

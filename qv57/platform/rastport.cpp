@@ -49,7 +49,9 @@ void show_at_corner(RastPort* rp) {
 
 }  // namespace
 
-int32_t RP_Pool_Size() { return pool_size; }
+int32_t RP_Pool_Size() {
+    return pool_size;
+}
 
 int Init_RP_Mem(int32_t count) {
     if (pool || count < 1) return 0;

@@ -7,23 +7,23 @@
 struct Font;
 
 struct BitMap {
-    int32_t row_bytes;       ///< width times bytes per pixel
-    int32_t height;          ///< rows
-    int32_t width;           ///< pixels per row, also the row stride in pixels
-    int32_t palette_colours; ///< 0 when opened; 256 once a palette was loaded
-    int32_t plane_handle;    ///< virtual block of the pixels
-    int32_t palette_handle;  ///< virtual block of 256 RGB triples (0..63), -1 when none
-    uint8_t* plane;          ///< pixels, valid while locked
-    uint8_t* palette;        ///< palette triples, valid while locked
-    uint8_t BitPlanes;      ///< 8, 15, 16 or 24; 1 marks a one-colour glyph sheet
-    uint8_t Packed;         ///< always 0
+    int32_t row_bytes;        ///< width times bytes per pixel
+    int32_t height;           ///< rows
+    int32_t width;            ///< pixels per row, also the row stride in pixels
+    int32_t palette_colours;  ///< 0 when opened; 256 once a palette was loaded
+    int32_t plane_handle;     ///< virtual block of the pixels
+    int32_t palette_handle;   ///< virtual block of 256 RGB triples (0..63), -1 when none
+    uint8_t* plane;           ///< pixels, valid while locked
+    uint8_t* palette;         ///< palette triples, valid while locked
+    uint8_t BitPlanes;        ///< 8, 15, 16 or 24; 1 marks a one-colour glyph sheet
+    uint8_t Packed;           ///< always 0
 };
 
 struct RastPort {
-    BitMap* bitmap;    ///< null marks a free pool record
+    BitMap* bitmap;  ///< null marks a free pool record
     int32_t reserved;
-    Font* font;        ///< current font of the text printer
-    int32_t text_mode; ///< text-printing mode word
+    Font* font;         ///< current font of the text printer
+    int32_t text_mode;  ///< text-printing mode word
 };
 
 /// One pool record: the marker "RP", the RastPort and its BitMap.
@@ -51,6 +51,8 @@ void Free_Screen_RP();
 void Dump_RP_Pool(int32_t minimum);
 
 /// Bytes per pixel of a depth: (depth + 1) / 8.
-inline int32_t Bytes_Per_Pixel(int32_t depth) { return (depth + 1) / 8; }
+inline int32_t Bytes_Per_Pixel(int32_t depth) {
+    return (depth + 1) / 8;
+}
 /// The pool's size (0 before Init_RP_Mem).
 int32_t RP_Pool_Size();

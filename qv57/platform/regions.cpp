@@ -18,8 +18,12 @@ int32_t Saved_Area_Depth = 0;
 RastPort* BackgroundRP = nullptr;
 
 namespace {
-bool valid_slot(int32_t slot) { return slot >= 0 && slot < 3; }
-uint16_t* px16(RastPort* rp) { return reinterpret_cast<uint16_t*>(rp->bitmap->plane); }
+bool valid_slot(int32_t slot) {
+    return slot >= 0 && slot < 3;
+}
+uint16_t* px16(RastPort* rp) {
+    return reinterpret_cast<uint16_t*>(rp->bitmap->plane);
+}
 }  // namespace
 
 void Anim_Set(RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h, int32_t frames, int32_t step,
@@ -84,7 +88,8 @@ int Make_Transparent(RastPort* rp) {
     return 1;
 }
 
-void Compose_Frames(RastPort* background, RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h, int32_t count) {
+void Compose_Frames(RastPort* background, RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t count) {
     if (!strip) return;
     const int32_t depth = ScreenRP ? ScreenRP->bitmap->BitPlanes : strip->bitmap->BitPlanes;
     RastPort* a = Open_Lock_RP(w, h, depth);
@@ -190,7 +195,8 @@ void Alpha_Blend(RastPort* alpha, RastPort* colour, RastPort* background, RastPo
     // Only as many pixels as every picture holds: a smaller alpha mask or target is not read
     // or written past its end.
     int64_t n = int64_t{colour->bitmap->width} * background->bitmap->height;
-    for (RastPort* rp : {alpha, colour, background, target}) n = std::min(n, int64_t{rp->bitmap->width} * rp->bitmap->height);
+    for (RastPort* rp : {alpha, colour, background, target})
+        n = std::min(n, int64_t{rp->bitmap->width} * rp->bitmap->height);
     if (!Lock_RP(alpha)) return;
     Lock_RP(colour);
     Lock_RP(background);
@@ -219,8 +225,8 @@ int Color_Similar(uint16_t a, uint16_t b, int32_t depth) {
         return std::abs((a >> 11) - (b >> 11)) < 6 && std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) < 6 &&
                std::abs((a & 31) - (b & 31)) < 6;
     }
-    return std::abs(((a >> 10) & 31) - ((b >> 10) & 31)) < 4 && std::abs(((a >> 5) & 31) - ((b >> 5) & 31)) < 4 &&
-           std::abs((a & 31) - (b & 31)) < 4;
+    return std::abs(((a >> 10) & 31) - ((b >> 10) & 31)) < 4 &&
+           std::abs(((a >> 5) & 31) - ((b >> 5) & 31)) < 4 && std::abs((a & 31) - (b & 31)) < 4;
 }
 
 int32_t Set_Bit_Field(int32_t word, int32_t mode, int32_t shift, int32_t mask, int32_t value) {
@@ -255,16 +261,22 @@ void Pop_Image_Set() {
     --Saved_Area_Depth;
 }
 
-int32_t Right_Align_X(const char*, int32_t x) { return x + 1; }
+int32_t Right_Align_X(const char*, int32_t x) {
+    return x + 1;
+}
 
-RastPort* Draw_Box(RastPort* rp, int32_t, int32_t, int32_t, int32_t) { return rp; }
+RastPort* Draw_Box(RastPort* rp, int32_t, int32_t, int32_t, int32_t) {
+    return rp;
+}
 
 void Draw_Box_Clipped(RastPort*, int32_t x, int32_t y, int32_t w, int32_t h) {
     while (x + w > 318 && w > 0) --w;
     while (y + h > 238 && h > 0) --h;
 }
 
-int32_t Return_Arg(int32_t value) { return value; }
+int32_t Return_Arg(int32_t value) {
+    return value;
+}
 
 void Drag_Picture(RastPort* background, RastPort* picture, int32_t ox, int32_t oy, int32_t* x, int32_t* y) {
     if (!background || !picture || !x || !y || !ScreenRP) return;

@@ -38,9 +38,10 @@ void Anim_Stop(int32_t slot);
 void Anim_Clear(int32_t slot);
 void Anim_Start(int32_t slot);
 int Make_Transparent(RastPort* rp);
-void Compose_Frames(RastPort* background, RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h, int32_t count);
-void Walk_Line(RastPort* target, RastPort* a, RastPort* b, RastPort* stamp, int32_t x0, int32_t y0, int32_t x1,
-               int32_t y1);
+void Compose_Frames(RastPort* background, RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h,
+                    int32_t count);
+void Walk_Line(RastPort* target, RastPort* a, RastPort* b, RastPort* stamp, int32_t x0, int32_t y0,
+               int32_t x1, int32_t y1);
 void Outline_Picture(RastPort* rp, int32_t colour);
 void Alpha_Blend(RastPort* alpha, RastPort* colour, RastPort* background, RastPort* target);
 int Color_Similar(uint16_t a, uint16_t b, int32_t depth);

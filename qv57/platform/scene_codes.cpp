@@ -11,7 +11,9 @@ RastPort* Presentation_Pictures[2] = {nullptr, nullptr};
 namespace {
 
 // The character at position p, or 0 past the end of the code.
-char at(const char* code, size_t length, size_t p) { return p < length ? code[p] : 0; }
+char at(const char* code, size_t length, size_t p) {
+    return p < length ? code[p] : 0;
+}
 
 }  // namespace
 
@@ -27,14 +29,16 @@ int32_t Parse_Scene_Comment(const char* code, char (*slots)[13]) {
         auto have = [&](size_t last) { return last < length; };
         if (c == 'S') {
             if (at(code, length, p + 1) == '0') {
-                if (have(p + 4)) std::snprintf(slots[filled++], 13, "C%c%c%c.WAV", code[p + 2], code[p + 3], code[p + 4]);
+                if (have(p + 4))
+                    std::snprintf(slots[filled++], 13, "C%c%c%c.WAV", code[p + 2], code[p + 3], code[p + 4]);
             } else if (have(p + 4)) {
-                std::snprintf(slots[filled++], 13, "C%c%c%c%c.WAV", code[p + 1], code[p + 2], code[p + 3], code[p + 4]);
+                std::snprintf(slots[filled++], 13, "C%c%c%c%c.WAV", code[p + 1], code[p + 2], code[p + 3],
+                              code[p + 4]);
             }
         } else if (c == 'T') {
             if (have(p + 14))
-                std::snprintf(slots[filled++], 13, "K%c%cZ%c%cZ%c.WAV", code[p + 3], code[p + 4], code[p + 13],
-                              code[p + 14], code[p + 9]);
+                std::snprintf(slots[filled++], 13, "K%c%cZ%c%cZ%c.WAV", code[p + 3], code[p + 4],
+                              code[p + 13], code[p + 14], code[p + 9]);
         } else if (c == 'Z') {
             if (have(p + 4)) std::snprintf(slots[filled++], 13, "ZA%c%c.WAV", code[p + 3], code[p + 4]);
         }

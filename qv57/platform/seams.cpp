@@ -4,7 +4,9 @@
 #include <cstdio>
 
 namespace {
-void print_program_error(int32_t code) { std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code)); }
+void print_program_error(int32_t code) {
+    std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
+}
 }  // namespace
 
 Program_Error_Fn Program_Error_Hook = print_program_error;

@@ -22,7 +22,9 @@ struct Sheet_Slot {
 Sheet_Slot slots[5];
 bool reported_full = false;
 
-uint16_t* px16(RastPort* rp) { return reinterpret_cast<uint16_t*>(rp->bitmap->plane); }
+uint16_t* px16(RastPort* rp) {
+    return reinterpret_cast<uint16_t*>(rp->bitmap->plane);
+}
 
 }  // namespace
 
@@ -82,8 +84,8 @@ int32_t Sheet_Char_Width(RastPort* sheet, int32_t c) {
     return slots[slot].width[c];
 }
 
-void Print_Sheet_Text(RastPort* sheet, int32_t w, int32_t h, int32_t n, int32_t a, int32_t flag, RastPort* target,
-                      const char* text, int32_t x, int32_t y) {
+void Print_Sheet_Text(RastPort* sheet, int32_t w, int32_t h, int32_t n, int32_t a, int32_t flag,
+                      RastPort* target, const char* text, int32_t x, int32_t y) {
     if (!sheet || !target || !text || !*text) return;
     Debug_Line("In Print 1", 3, 0xFFFF);
     const bool proportional = w < 0;
@@ -117,8 +119,8 @@ void Print_Sheet_Text(RastPort* sheet, int32_t w, int32_t h, int32_t n, int32_t 
             } else if (Bytes_Per_Pixel(draw->bitmap->BitPlanes) == 2 && draw != ScreenRP) {
                 int32_t sx = gx, sy = 0, cw = gw, ch = h, dx = pen, dy = top;
                 if (Clip_Blit(&sx, &sy, &cw, &ch, &dx, &dy, sheet->bitmap, draw->bitmap))
-                    Fill_Mask(sx, sy, cw, ch, sheet->bitmap->width, px16(sheet), dx, dy, draw->bitmap->width, px16(draw),
-                              colour);
+                    Fill_Mask(sx, sy, cw, ch, sheet->bitmap->width, px16(sheet), dx, dy, draw->bitmap->width,
+                              px16(draw), colour);
             }
             const int32_t depth = draw->bitmap->BitPlanes;
             if ((depth == 15 || depth == 16) && draw != ScreenRP) {
@@ -130,8 +132,8 @@ void Print_Sheet_Text(RastPort* sheet, int32_t w, int32_t h, int32_t n, int32_t 
                     for (int32_t r = 0; r < h; ++r)
                         for (int32_t col = 0; col < gw; ++col) {
                             const int32_t sx = gx + col, sy = k * h + r, dx = pen + col, dy = top + r;
-                            if (sx >= sheet->bitmap->width || sy >= sheet->bitmap->height || dx < 0 || dy < 0 ||
-                                dx >= draw->bitmap->width || dy >= draw->bitmap->height)
+                            if (sx >= sheet->bitmap->width || sy >= sheet->bitmap->height || dx < 0 ||
+                                dy < 0 || dx >= draw->bitmap->width || dy >= draw->bitmap->height)
                                 continue;
                             if (!px16(sheet)[sx + sy * sheet->bitmap->width]) continue;
                             Blend_Pixel(colour, &px16(draw)[dx + dy * draw->bitmap->width], n);

@@ -44,17 +44,28 @@ void wake_thread() {
     if (thread_waiter) thread_waiter->notify();
 }
 
-bool due(uint32_t due_time, uint32_t now) { return static_cast<int32_t>(due_time - now) < 0; }
+bool due(uint32_t due_time, uint32_t now) {
+    return static_cast<int32_t>(due_time - now) < 0;
+}
 
 int32_t translate_key(int32_t code, bool shift) {
     if (code >= 65 && code <= 90 && !shift) code += 32;
     if (Keypad_Digits.load()) {
         switch (code) {
-        case 35: case 97: return '1';
-        case 40: case 98: return '2';
-        case 34: case 99: return '3';
-        case 37: case 100: return '4';
-        default: break;
+            case 35:
+            case 97:
+                return '1';
+            case 40:
+            case 98:
+                return '2';
+            case 34:
+            case 99:
+                return '3';
+            case 37:
+            case 100:
+                return '4';
+            default:
+                break;
         }
     }
     return code;
@@ -104,43 +115,44 @@ void Close_Main_Window() {
 
 intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
-    case host::msg::kDestroy:
-        host::postQuitMessage(0);
-        return 0;
-    case host::msg::kPaint: {
-        host::PaintInfo paint = host::beginPaint(window);
-        if (!paint.rect.empty())
-            Repaint_Screen(paint.rect.left, paint.rect.top, paint.rect.width(), paint.rect.height());
-        host::endPaint(window, paint);
-        return 1;
-    }
-    case host::msg::kClose:
-        return 0;
-    case host::msg::kActivateApp:
-        if (!wparam) {
-            while (Pointer_Drawing()) host::sleepMs(0);
+        case host::msg::kDestroy:
+            host::postQuitMessage(0);
+            return 0;
+        case host::msg::kPaint: {
+            host::PaintInfo paint = host::beginPaint(window);
+            if (!paint.rect.empty())
+                Repaint_Screen(paint.rect.left, paint.rect.top, paint.rect.width(), paint.rect.height());
+            host::endPaint(window, paint);
+            return 1;
         }
-        App_Active = wparam ? 1 : 0;
-        wake_thread();
-        break;
-    case host::msg::kSetCursor:
-        return 1;
-    case host::msg::kKeyDown: {
-        const bool shift = (host::asyncKeyState(host::vk::kShift) & 0x8000) != 0;
-        const int32_t code = translate_key(static_cast<int32_t>(wparam), shift);
-        Pending_Key = code;
-        Pending_Shift = shift ? 1 : 0;
-        char text[64];
-        std::snprintf(text, sizeof text, "%d %c pressed %s", code, static_cast<char>(code), shift ? "shift" : "");
-        Debug_Line(text, 1, 0xFFFF);
-        break;
-    }
-    case host::msg::kKeyUp:
-        Pending_Key = -1;
-        Pending_Shift = 0;
-        break;
-    default:
-        break;
+        case host::msg::kClose:
+            return 0;
+        case host::msg::kActivateApp:
+            if (!wparam) {
+                while (Pointer_Drawing()) host::sleepMs(0);
+            }
+            App_Active = wparam ? 1 : 0;
+            wake_thread();
+            break;
+        case host::msg::kSetCursor:
+            return 1;
+        case host::msg::kKeyDown: {
+            const bool shift = (host::asyncKeyState(host::vk::kShift) & 0x8000) != 0;
+            const int32_t code = translate_key(static_cast<int32_t>(wparam), shift);
+            Pending_Key = code;
+            Pending_Shift = shift ? 1 : 0;
+            char text[64];
+            std::snprintf(text, sizeof text, "%d %c pressed %s", code, static_cast<char>(code),
+                          shift ? "shift" : "");
+            Debug_Line(text, 1, 0xFFFF);
+            break;
+        }
+        case host::msg::kKeyUp:
+            Pending_Key = -1;
+            Pending_Shift = 0;
+            break;
+        default:
+            break;
     }
     return host::defWindowProc(window, message, wparam, lparam);
 }
@@ -242,4 +254,6 @@ void Stop_Program() {
     wake_thread();
 }
 
-void Sleep_Ms(uint32_t ms) { host::sleepMs(ms); }
+void Sleep_Ms(uint32_t ms) {
+    host::sleepMs(ms);
+}

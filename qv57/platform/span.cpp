@@ -1,8 +1,8 @@
 // Span table and textured spans.
 #include "platform/span.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -22,9 +22,13 @@ void widen(uint32_t* table, int32_t rows, int32_t x, int32_t y) {
     table[y] = lo | (hi << 16);
 }
 
-int32_t nearest(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t nearest(double v) {
+    return static_cast<int32_t>(std::lround(v));
+}
 
-int32_t clamp_texel(int32_t v) { return v < 0 ? 0 : (v > texture_max ? texture_max : v); }
+int32_t clamp_texel(int32_t v) {
+    return v < 0 ? 0 : (v > texture_max ? texture_max : v);
+}
 
 void texel_point(const int32_t w, const int32_t u, const int32_t v, int32_t* tu, int32_t* tv) {
     if (w == 0) {
@@ -38,7 +42,8 @@ void texel_point(const int32_t w, const int32_t u, const int32_t v, int32_t* tu,
     *tv = std::abs(cv) > 1e9 ? (cv < 0 ? 0 : texture_max) : nearest(cv);
 }
 
-void segment(uint16_t* dst, const uint16_t* texture, int32_t n, int32_t ua, int32_t va, int32_t ub, int32_t vb) {
+void segment(uint16_t* dst, const uint16_t* texture, int32_t n, int32_t ua, int32_t va, int32_t ub,
+             int32_t vb) {
     if (n <= 0) return;
     ua = clamp_texel(ua), va = clamp_texel(va), ub = clamp_texel(ub), vb = clamp_texel(vb);
     const double du = static_cast<double>(ub - ua) / n, dv = static_cast<double>(vb - va) / n;
@@ -137,4 +142,6 @@ void Draw_Textured_Span(uint16_t* destination, const uint16_t* texture, const Sp
     }
 }
 
-uint8_t* Frame_Buffer() { return nullptr; }
+uint8_t* Frame_Buffer() {
+    return nullptr;
+}

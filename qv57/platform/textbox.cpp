@@ -19,9 +19,13 @@ namespace {
 constexpr int32_t kLineMax = 999;
 constexpr int32_t kWordMax = 127;
 
-int32_t width_of(RastPort* rp, const char* text) { return static_cast<int32_t>(Text_Width(rp->font, text)); }
+int32_t width_of(RastPort* rp, const char* text) {
+    return static_cast<int32_t>(Text_Width(rp->font, text));
+}
 
-int32_t line_length() { return static_cast<int32_t>(std::strlen(Text_Box.line)); }
+int32_t line_length() {
+    return static_cast<int32_t>(std::strlen(Text_Box.line));
+}
 
 void append(const char* text, int32_t n) {
     const int32_t len = line_length();
@@ -41,7 +45,8 @@ void empty_line() {
 void geometry(int32_t width, int32_t* lx, int32_t* lw) {
     *lx = Text_Box.x;
     *lw = width;
-    if (Text_Box.obstacle_left >= 0 && Text_Box.y >= Text_Box.obstacle_top && Text_Box.y <= Text_Box.obstacle_bottom) {
+    if (Text_Box.obstacle_left >= 0 && Text_Box.y >= Text_Box.obstacle_top &&
+        Text_Box.y <= Text_Box.obstacle_bottom) {
         const int32_t left = Text_Box.obstacle_left - Text_Box.x;
         const int32_t right = Text_Box.x + width - Text_Box.obstacle_right;
         if (left >= right) {
@@ -76,7 +81,8 @@ void print_line(RastPort* rp, int32_t width, int32_t colour) {
 void insert_blank(int32_t position) {
     const int32_t len = line_length();
     if (len >= kLineMax || position > len) return;
-    std::memmove(Text_Box.line + position + 1, Text_Box.line + position, static_cast<size_t>(len - position + 1));
+    std::memmove(Text_Box.line + position + 1, Text_Box.line + position,
+                 static_cast<size_t>(len - position + 1));
     Text_Box.line[position] = ' ';
 }
 

@@ -10,15 +10,15 @@ struct RastPort;
 /// The one text box of the program.
 struct Text_Box_State {
     int16_t x, y;
-    uint8_t flags;        ///< 1 centre, 2 justify, 4 stay in the small area (y above 93 moves up 7)
+    uint8_t flags;  ///< 1 centre, 2 justify, 4 stay in the small area (y above 93 moves up 7)
     char line[1000];
     int32_t words;
-    int32_t bottom;       ///< 0 = no limit
-    uint8_t full;         ///< a line would have passed the bottom limit
+    int32_t bottom;  ///< 0 = no limit
+    uint8_t full;    ///< a line would have passed the bottom limit
     int32_t obstacle_left = -1, obstacle_right, obstacle_top, obstacle_bottom;
-    int32_t printed;      ///< source characters printed so far
-    int32_t gaps[200];    ///< line length behind each word, where the gap after it begins
-    int32_t cursor;       ///< the text input dialog's cursor, counted in characters
+    int32_t printed;    ///< source characters printed so far
+    int32_t gaps[200];  ///< line length behind each word, where the gap after it begins
+    int32_t cursor;     ///< the text input dialog's cursor, counted in characters
 };
 extern Text_Box_State Text_Box;
 

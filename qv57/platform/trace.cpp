@@ -15,7 +15,9 @@ int current_line = 0;
 Font* trace_font = nullptr;
 constexpr int trace_level = 3;
 
-void stderr_observer(const char* text, int level, int) { std::fprintf(stderr, "qv57 trace %d: %s\n", level, text); }
+void stderr_observer(const char* text, int level, int) {
+    std::fprintf(stderr, "qv57 trace %d: %s\n", level, text);
+}
 
 Debug_Observer_Fn initial_observer() {
     const char* env = std::getenv("QV57_TRACE");
@@ -32,8 +34,12 @@ bool level_shown(int level) {
 
 Debug_Observer_Fn Debug_Observer = initial_observer();
 
-int Debug_Current_Line() { return current_line; }
-bool Debug_Is_On() { return on; }
+int Debug_Current_Line() {
+    return current_line;
+}
+bool Debug_Is_On() {
+    return on;
+}
 
 int Debug_Open() {
     on = false;
@@ -67,14 +73,36 @@ void Status_Line(const char* text, int line, int colour) {
     if (trace_font && text) Print_Trace_Text(ScreenRP, trace_font, text, 0, 480 + line * 10, colour);
 }
 
-void Debug_Mem(const char* text) { Debug_Line(text, 3, 0xFFFF); }
-void Debug_Pcx(const char* text) { Debug_Line(text, 3, 64000); }
-void Debug_Gfx(const char* text) { Debug_Line(text, 3, 64000); }
-void Debug_Sound(const char* text) { Debug_Line(text, 3, 3696); }
-void Debug_Spr(const char* text) { Debug_Line(text, 3, 65136); }
-void Debug_RP(const char* text) { Debug_Line(text, 3, 3711); }
-void Debug_DD(const char* text) { Debug_Line(text, 3, 3711); }
-void Debug_Red_1(const char* text) { Debug_Line(text, 3, 64000); }
-void Debug_Red_2(const char* text) { Debug_Line(text, 3, 64000); }
-void Debug_Magenta(const char* text) { Debug_Line(text, 3, 64031); }
-void Debug_Cyan(const char* text) { Debug_Line(text, 3, 3711); }
+void Debug_Mem(const char* text) {
+    Debug_Line(text, 3, 0xFFFF);
+}
+void Debug_Pcx(const char* text) {
+    Debug_Line(text, 3, 64000);
+}
+void Debug_Gfx(const char* text) {
+    Debug_Line(text, 3, 64000);
+}
+void Debug_Sound(const char* text) {
+    Debug_Line(text, 3, 3696);
+}
+void Debug_Spr(const char* text) {
+    Debug_Line(text, 3, 65136);
+}
+void Debug_RP(const char* text) {
+    Debug_Line(text, 3, 3711);
+}
+void Debug_DD(const char* text) {
+    Debug_Line(text, 3, 3711);
+}
+void Debug_Red_1(const char* text) {
+    Debug_Line(text, 3, 64000);
+}
+void Debug_Red_2(const char* text) {
+    Debug_Line(text, 3, 64000);
+}
+void Debug_Magenta(const char* text) {
+    Debug_Line(text, 3, 64031);
+}
+void Debug_Cyan(const char* text) {
+    Debug_Line(text, 3, 3711);
+}

@@ -19,8 +19,12 @@ using qv57test::Pixel16;
 using qv57test::Screen;
 using qv57test::TraceRecorder;
 
-uint16_t coords(int32_t x, int32_t y) { return static_cast<uint16_t>(1 + x + y * 100); }
-uint16_t zero(int32_t, int32_t) { return 0; }
+uint16_t coords(int32_t x, int32_t y) {
+    return static_cast<uint16_t>(1 + x + y * 100);
+}
+uint16_t zero(int32_t, int32_t) {
+    return 0;
+}
 
 class BlitTest : public ::testing::Test {
 protected:
@@ -126,14 +130,15 @@ TEST_F(BlitTest, BlitInsideABlitReturnsWithoutDrawing) {
     host::invalidateRect(*Main_Window, &r, false);
     Blit(src, 0, 0, 1, 1, ScreenRP, 0, 0);
     EXPECT_EQ(screen.shown(0, 0), 0x1234);
-    EXPECT_EQ(screen.shown(200, 200), 0);  // the repaint inside the blit did not draw
+    EXPECT_EQ(screen.shown(200, 200), 0);   // the repaint inside the blit did not draw
     Blit(src, 0, 0, 1, 1, ScreenRP, 0, 0);  // the next pump handles nothing nested
     Free_RP(src);
 }
 
 TEST_F(BlitTest, TransparentCopies) {
     for (int32_t depth : {8, 16}) {
-        RastPort* src = Make_Picture(4, 1, depth, [](int32_t x, int32_t) -> uint16_t { return x % 2 ? 0 : 7; });
+        RastPort* src =
+            Make_Picture(4, 1, depth, [](int32_t x, int32_t) -> uint16_t { return x % 2 ? 0 : 7; });
         RastPort* dst = Make_Picture(4, 1, depth, [](int32_t, int32_t) -> uint16_t { return 3; });
         Blit_Transp(src, 0, 0, 4, 1, dst, 0, 0, 0);
         EXPECT_EQ(Pixel16(dst, 0, 0), 7);
@@ -199,7 +204,7 @@ TEST_F(BlitTest, ColourEffectsInTheirFourModes) {
     EXPECT_EQ(run(3, 0xFFFF, 0, 0, 1), (15 << 11) | (31 << 5) | 15);
     EXPECT_EQ(run(3, 0x0821, 0, 0, 1), 1);
     for (int32_t mode : {0, 1, 2, 3}) EXPECT_EQ(run(mode, 0, 50, 5, 0), 0);  // transparency survives
-    EXPECT_EQ(run(4, 0xFFFF, 0, 0, 0), 0);  // other modes draw nothing
+    EXPECT_EQ(run(4, 0xFFFF, 0, 0, 0), 0);                                   // other modes draw nothing
 }
 
 TEST_F(BlitTest, SwapColorOnlyInsideItsRectangle) {
@@ -222,7 +227,8 @@ TEST_F(BlitTest, SwapColorOnlyInsideItsRectangle) {
 }
 
 TEST_F(BlitTest, FadeUpScalesTheChannels) {
-    RastPort* s = Make_Picture(1, 1, 16, [](int32_t, int32_t) -> uint16_t { return (20 << 11) | (40 << 5) | 10; });
+    RastPort* s =
+        Make_Picture(1, 1, 16, [](int32_t, int32_t) -> uint16_t { return (20 << 11) | (40 << 5) | 10; });
     RastPort* d = Make_Picture(4, 4, 16, zero);
     Blit_FadeUp(s, 0, 0, 1, 1, d, 2, 1, 50);
     EXPECT_EQ(Pixel16(d, 2, 1), (10 << 11) | (20 << 5) | 5);

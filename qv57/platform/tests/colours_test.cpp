@@ -16,8 +16,12 @@ using qv57test::Pixel16;
 using qv57test::Screen;
 
 std::vector<int32_t> errors;
-void record_error(int32_t code) { errors.push_back(code); }
-uint16_t zero(int32_t, int32_t) { return 0; }
+void record_error(int32_t code) {
+    errors.push_back(code);
+}
+uint16_t zero(int32_t, int32_t) {
+    return 0;
+}
 
 class ColoursTest : public ::testing::Test {
 protected:
@@ -47,12 +51,12 @@ TEST_F(ColoursTest, LineEndCases) {
     const Case cases[] = {
         {1, 1, 1, 1, ".....\n.....\n.....\n.....\n"},
         {1, 1, 2, 2, ".....\n.#...\n..#..\n.....\n"},
-        {0, 1, 4, 1, ".....\n####.\n.....\n.....\n"},   // horizontal: the far end is left out
-        {3, 3, 3, 0, "...#.\n...#.\n...#.\n.....\n"},   // vertical likewise
+        {0, 1, 4, 1, ".....\n####.\n.....\n.....\n"},     // horizontal: the far end is left out
+        {3, 3, 3, 0, "...#.\n...#.\n...#.\n.....\n"},     // vertical likewise
         {-50, 2, 50, 2, ".....\n.....\n####.\n.....\n"},  // end points are clamped, not clipped
-        {0, 0, 4, 2, "#....\n.##..\n...##\n.....\n"},   // Bresenham, both ends drawn
+        {0, 0, 4, 2, "#....\n.##..\n...##\n.....\n"},     // Bresenham, both ends drawn
         {4, 3, 3, 0, "...#.\n...#.\n....#\n....#\n"},
-        {0, 9, 4, 9, ".....\n.....\n.....\n.....\n"},   // a row outside draws nothing
+        {0, 9, 4, 9, ".....\n.....\n.....\n.....\n"},  // a row outside draws nothing
     };
     for (const Case& c : cases) {
         RastPort* rp = Make_Picture(5, 4, 16, zero);

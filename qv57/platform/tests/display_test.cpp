@@ -61,7 +61,8 @@ TEST_F(DisplaySetUp, ErrorTextsOfTheSteps) {
     const Case cases[] = {
         {"setCooperativeLevel", host::DisplayResult::HwndAlreadySet,
          "SetCooperativeLevel: Error (Step 2): DDERR_HWNDALREADYSET"},
-        {"createPrimarySurface", host::DisplayResult::OutOfMemory, "CreateSurface: Error (Step 4): DDERR_OUTOFMEMORY"},
+        {"createPrimarySurface", host::DisplayResult::OutOfMemory,
+         "CreateSurface: Error (Step 4): DDERR_OUTOFMEMORY"},
         {"createPrimarySurface", host::DisplayResult::InvalidObject,
          "CreateSurface: Error (Step 4): DDERR_INVALIDOBJECT "},
         {"createPrimarySurface", host::DisplayResult::SurfaceLost, "CreateSurface: Error (Step 4): UNKNOWN "},
@@ -75,7 +76,8 @@ TEST_F(DisplaySetUp, ErrorTextsOfTheSteps) {
         EXPECT_EQ(boxes[0].text, c.text);
         EXPECT_EQ(boxes[0].caption, "Error");  // the system's own caption
     }
-    EXPECT_STREQ(DD_Error_Format(DDERR_EXCLUSIVEMODEALREADYSET), "%s: Error (Step %d): DDERR_EXCLUSIVEMODEALREADYSET ");
+    EXPECT_STREQ(DD_Error_Format(DDERR_EXCLUSIVEMODEALREADYSET),
+                 "%s: Error (Step %d): DDERR_EXCLUSIVEMODEALREADYSET ");
 }
 
 TEST_F(DisplaySetUp, EightBitPaletteFailureIsSilentAndModeXIsAskedOnlyForSmallModes) {

@@ -19,9 +19,15 @@ using qv57test::Pixel16;
 using qv57test::Screen;
 
 std::vector<int32_t> errors;
-void record_error(int32_t code) { errors.push_back(code); }
-uint16_t zero(int32_t, int32_t) { return 0; }
-uint16_t coords(int32_t x, int32_t y) { return static_cast<uint16_t>(1 + x + y * 10); }
+void record_error(int32_t code) {
+    errors.push_back(code);
+}
+uint16_t zero(int32_t, int32_t) {
+    return 0;
+}
+uint16_t coords(int32_t x, int32_t y) {
+    return static_cast<uint16_t>(1 + x + y * 10);
+}
 
 class EffectsTest : public ::testing::Test {
 protected:
@@ -60,8 +66,8 @@ TEST(Regions, SetBitField) {
         int32_t word, mode, shift, mask, value, result;
     };
     const Case cases[] = {
-        {120 << 4, 1, 4, 127, 20, 127 << 4},  // clamped at the mask
-        {120 << 4, 2, 4, 127, 200, 0},        // and at 0
+        {120 << 4, 1, 4, 127, 20, 127 << 4},                    // clamped at the mask
+        {120 << 4, 2, 4, 127, 200, 0},                          // and at 0
         {0xF00F | (3 << 4), 0, 4, 0xFF, 9, 0xF00F | (9 << 4)},  // other bits untouched
         {5, 1, 0, 7, 1, 6},
     };
@@ -105,12 +111,18 @@ TEST_F(EffectsTest, WalkLineStampsEveryPoint) {
 }
 
 TEST_F(EffectsTest, OutlineGrowsSidewaysAndDiagonally) {
-    RastPort* rp = Make_Picture(5, 5, 16, [](int32_t x, int32_t y) -> uint16_t { return x == 2 && y == 2 ? 7 : 0; });
+    RastPort* rp =
+        Make_Picture(5, 5, 16, [](int32_t x, int32_t y) -> uint16_t { return x == 2 && y == 2 ? 7 : 0; });
     Outline_Picture(rp, 0xFFFF);
     std::string s;
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 5; ++x) s += Pixel16(rp, x, y) == 7 ? 'o' : Pixel16(rp, x, y) ? '#' : '.';
-    EXPECT_EQ(s, "....."".#.#."".#o#."".#.#."".....");
+    EXPECT_EQ(s,
+              "....."
+              ".#.#."
+              ".#o#."
+              ".#.#."
+              ".....");
     Free_RP(rp);
 }
 
@@ -260,7 +272,8 @@ TEST_F(EffectsTest, KernelsHalosAndFilters) {
     EXPECT_EQ(Pixel16(halo, 0, 0), 0);       // a diamond has no corners
     // The default kernel's weights sum to 100, but each term is divided on its own: a flat
     // channel value of 128 comes out as 4 x 6 + 4 x 19 + 25 = 125.
-    RastPort* flat = Make_Picture(6, 6, 16, [](int32_t, int32_t) -> uint16_t { return (16 << 11) | (32 << 5) | 16; });
+    RastPort* flat =
+        Make_Picture(6, 6, 16, [](int32_t, int32_t) -> uint16_t { return (16 << 11) | (32 << 5) | 16; });
     Filter_Picture(flat, Default_Kernel, nullptr);
     EXPECT_EQ(Pixel16(flat, 3, 3), (15 << 11) | (31 << 5) | 15);
     Filter_Picture(flat, nullptr, nullptr);
@@ -269,7 +282,9 @@ TEST_F(EffectsTest, KernelsHalosAndFilters) {
 }
 
 TEST_F(EffectsTest, SpritesRoundTrip) {
-    RastPort* src = Make_Picture(8, 3, 16, [](int32_t x, int32_t y) -> uint16_t { return (x + y) % 3 ? static_cast<uint16_t>(x * 10 + y) : 0; });
+    RastPort* src = Make_Picture(8, 3, 16, [](int32_t x, int32_t y) -> uint16_t {
+        return (x + y) % 3 ? static_cast<uint16_t>(x * 10 + y) : 0;
+    });
     SPR* sprite = Open_SPR(src, 0, 0, 8, 3);
     ASSERT_NE(sprite, nullptr);
     RastPort* dst = Make_Picture(10, 5, 16, [](int32_t, int32_t) -> uint16_t { return 7; });

@@ -21,7 +21,9 @@ using qv57test::Make_Picture;
 using qv57test::Pixel16;
 using qv57test::Screen;
 
-uint16_t zero(int32_t, int32_t) { return 0; }
+uint16_t zero(int32_t, int32_t) {
+    return 0;
+}
 
 // A block font: every character of 32..127 is a solid cell of (c % 3) + 2 pixels by 5 rows,
 // except the blank, which is empty and 2 wide.
@@ -41,11 +43,14 @@ datakit::qv57::FntFont block_font() {
     f.pixels.assign(static_cast<size_t>(x) * 5, 0);
     for (int c = 33; c <= 127; ++c)
         for (int r = 0; r < 5; ++r)
-            for (int k = 0; k < f.widths[c - 32]; ++k) f.pixels[static_cast<size_t>(r * x + f.positions[c - 32] + k)] = 1;
+            for (int k = 0; k < f.widths[c - 32]; ++k)
+                f.pixels[static_cast<size_t>(r * x + f.positions[c - 32] + k)] = 1;
     return f;
 }
 
-int width_of(char c) { return c == ' ' ? 2 : c % 3 + 2; }
+int width_of(char c) {
+    return c == ' ' ? 2 : c % 3 + 2;
+}
 
 class TextTest : public ::testing::Test {
 protected:
@@ -131,7 +136,7 @@ TEST_F(TextTest, RecolouringHappensOncePerColour) {
 
 TEST_F(TextTest, EdgeModesOffsetTheTextAndDrawAnEdge) {
     Set_Font(picture, font, 16, 1);
-    Print_Text(picture, "I", 10, 5, 0xFFFF);  // 'I' is 3 wide
+    Print_Text(picture, "I", 10, 5, 0xFFFF);     // 'I' is 3 wide
     EXPECT_EQ(Pixel16(picture, 11, 6), 0xFFFF);  // one pixel right of and below (x, y)
     EXPECT_EQ(Pixel16(picture, 10, 6), 1);       // the near-black edge at its left
     EXPECT_EQ(Pixel16(picture, 14, 6), 1);       // and at its right
@@ -164,7 +169,11 @@ TEST_F(TextTest, DirectPrintStopsAtTheRightAndFollowsTheModeWord) {
 }
 
 TEST_F(TextTest, TracePrinterSkipsControlCharacters) {
-    EXPECT_EQ(Print_Trace_Text(picture, font, "A\x01" "B", 0, 0, 0xFFFF), 3);
+    EXPECT_EQ(Print_Trace_Text(picture, font,
+                               "A\x01"
+                               "B",
+                               0, 0, 0xFFFF),
+              3);
     EXPECT_EQ(last_ink(picture, 0), width_of('A') + 1 + width_of('B') - 1);
 }
 
@@ -179,8 +188,10 @@ TEST_F(TextTest, LayoutTabsAndColours) {
         {"@TL0050X", 50, 50 + width_of('X') - 1},
         {"@TL  50X", 50, 50 + width_of('X') - 1},
         {"@TR0100XY", 100 - (width_of('X') + width_of('Y') + 2), 100 - 2},  // ends one spacing left of 100
-        {"@TZ0100XY", 100 - (width_of('X') + width_of('Y') + 2) / 2, 100 - (width_of('X') + width_of('Y') + 2) / 2 + width_of('X') + width_of('Y')},
-        {"0%0", 0, w0 + 1 + 6 + w0 - 1},  // the figure space puts the second digit 6 behind the first's advance
+        {"@TZ0100XY", 100 - (width_of('X') + width_of('Y') + 2) / 2,
+         100 - (width_of('X') + width_of('Y') + 2) / 2 + width_of('X') + width_of('Y')},
+        {"0%0", 0,
+         w0 + 1 + 6 + w0 - 1},  // the figure space puts the second digit 6 behind the first's advance
     };
     for (const Case& c : cases) {
         Bar(picture, 0, 0, 200, 20, 0);
@@ -304,7 +315,8 @@ TEST(FontWriter, FileLayoutAndGermanCharacters) {
     for (int c : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1}) {
         int ink = 0;
         for (int r = 0; r < f.height; ++r)
-            for (int x = 0; x < f.widths[c - 32]; ++x) ink += f.pixels[static_cast<size_t>(r) * f.sheetWidth + f.positions[c - 32] + x];
+            for (int x = 0; x < f.widths[c - 32]; ++x)
+                ink += f.pixels[static_cast<size_t>(r) * f.sheetWidth + f.positions[c - 32] + x];
         EXPECT_GT(ink, 4) << c;
     }
 }

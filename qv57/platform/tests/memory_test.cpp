@@ -29,9 +29,13 @@ protected:
 
 TEST_F(MemoryTest, BlockLengthsAndGuardBytes) {
     start(100000);
-    struct Case { int32_t n; int32_t length; };
+    struct Case {
+        int32_t n;
+        int32_t length;
+    };
     // n - (n mod 4) + 12, kept on 8-byte boundaries.
-    for (Case c : {Case{1, 16}, Case{3, 16}, Case{4, 16}, Case{5, 16}, Case{8, 24}, Case{10, 24}, Case{12, 24}}) {
+    for (Case c :
+         {Case{1, 16}, Case{3, 16}, Case{4, 16}, Case{5, 16}, Case{8, 24}, Case{10, 24}, Case{12, 24}}) {
         auto* p = static_cast<uint8_t*>(M_Alloc(c.n));
         ASSERT_NE(p, nullptr) << c.n;
         const int r = record_of(p);
@@ -68,9 +72,9 @@ TEST_F(MemoryTest, BestFitTakesTheSmallestHoleThatFits) {
     start(100000);
     void* a = M_Alloc(100);  // 112 bytes
     void* sep1 = M_Alloc(4);
-    void* b = M_Alloc(40);   // 56 bytes
+    void* b = M_Alloc(40);  // 56 bytes
     void* sep2 = M_Alloc(4);
-    void* c = M_Alloc(60);   // 72 bytes
+    void* c = M_Alloc(60);  // 72 bytes
     void* sep3 = M_Alloc(4);
     M_Free(a);
     M_Free(b);

@@ -10,7 +10,9 @@ namespace qv57test {
 
 namespace {
 std::vector<std::string> recorded;
-void record(const char* text, int, int) { recorded.emplace_back(text); }
+void record(const char* text, int, int) {
+    recorded.emplace_back(text);
+}
 }  // namespace
 
 TempDir::TempDir() {
@@ -34,15 +36,21 @@ TraceRecorder::TraceRecorder() {
     recorded.clear();
     Debug_Observer = record;
 }
-TraceRecorder::~TraceRecorder() { Debug_Observer = nullptr; }
-const std::vector<std::string>& TraceRecorder::lines() const { return recorded; }
+TraceRecorder::~TraceRecorder() {
+    Debug_Observer = nullptr;
+}
+const std::vector<std::string>& TraceRecorder::lines() const {
+    return recorded;
+}
 int TraceRecorder::count(const std::string& prefix) const {
     int n = 0;
     for (const auto& line : recorded)
         if (line.rfind(prefix, 0) == 0) ++n;
     return n;
 }
-void TraceRecorder::clear() { recorded.clear(); }
+void TraceRecorder::clear() {
+    recorded.clear();
+}
 
 }  // namespace qv57test
 
@@ -79,11 +87,14 @@ Screen::~Screen() {
 
 uint16_t Screen::shown(int32_t x, int32_t y) const {
     const host::headless::Frame frame = host::headless::currentFrame();
-    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= frame.width || static_cast<uint32_t>(y) >= frame.height) return 0;
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= frame.width || static_cast<uint32_t>(y) >= frame.height)
+        return 0;
     return frame.pixels[static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)];
 }
 
-uint16_t Screen::back(int32_t x, int32_t y) const { return Pixel16(Back_RP, x, y); }
+uint16_t Screen::back(int32_t x, int32_t y) const {
+    return Pixel16(Back_RP, x, y);
+}
 
 RastPort* Make_Picture(int32_t w, int32_t h, int32_t depth, uint16_t (*fill)(int32_t, int32_t)) {
     RastPort* rp = Open_Lock_RP(w, h, depth);

@@ -34,7 +34,8 @@ datakit::qv57::PtrShape test_shape(int32_t w, int32_t h, int32_t n, int32_t dela
     s.pixels.assign(static_cast<size_t>(w * n * h), 0);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t f = 0; f < n; ++f)
-            for (int32_t x = 1; x < w; ++x) s.pixels[static_cast<size_t>(y * w * n + f * w + x)] = static_cast<uint8_t>(f + 1);
+            for (int32_t x = 1; x < w; ++x)
+                s.pixels[static_cast<size_t>(y * w * n + f * w + x)] = static_cast<uint8_t>(f + 1);
     s.colours.assign(96, 0);
     for (int i = 1; i <= 4; ++i) s.colours[static_cast<size_t>(i * 3)] = static_cast<uint8_t>(i * 10);
     return s;
@@ -169,7 +170,8 @@ TEST_F(PointerTest, StressMainThreadBlitsWhileTheThreadMovesThePointer) {
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     });
-    RastPort* tile = Make_Picture(24, 24, 16, [](int32_t x, int32_t y) -> uint16_t { return static_cast<uint16_t>(x * 64 + y); });
+    RastPort* tile = Make_Picture(
+        24, 24, 16, [](int32_t x, int32_t y) -> uint16_t { return static_cast<uint16_t>(x * 64 + y); });
     for (int i = 0; i < 20000; ++i) {
         const int32_t x = 90 + (i * 7) % 230, y = 90 + (i * 11) % 170;
         if (i % 3 == 0)

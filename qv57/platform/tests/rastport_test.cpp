@@ -16,7 +16,9 @@ using qv57test::Screen;
 using qv57test::TraceRecorder;
 
 std::vector<int32_t> errors;
-void record_error(int32_t code) { errors.push_back(code); }
+void record_error(int32_t code) {
+    errors.push_back(code);
+}
 
 class RastPortTest : public ::testing::Test {
 protected:

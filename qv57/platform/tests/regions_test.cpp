@@ -20,7 +20,9 @@ using qv57test::Make_Picture;
 using qv57test::Pixel16;
 using qv57test::Screen;
 
-uint16_t zero(int32_t, int32_t) { return 0; }
+uint16_t zero(int32_t, int32_t) {
+    return 0;
+}
 
 class RegionsTest : public ::testing::Test {
 protected:
@@ -40,7 +42,8 @@ TEST_F(RegionsTest, AnimationSlotsPlayOnTheScreenOnly) {
     shape.frames = shape_pixels;
     shape.save_under = Make_Picture(2, 1, 16, zero);
     Pointer_Set_Shape(&shape);
-    RastPort* strip = Make_Picture(12, 2, 16, [](int32_t x, int32_t) -> uint16_t { return static_cast<uint16_t>(1 + x / 4); });
+    RastPort* strip = Make_Picture(
+        12, 2, 16, [](int32_t x, int32_t) -> uint16_t { return static_cast<uint16_t>(1 + x / 4); });
     Anim_Set(strip, 50, 60, 4, 2, 3, 1, 4, 1);
     EXPECT_EQ(Anim_Slots[1].active.load(), 1);
     EXPECT_EQ(Anim_Slots[1].ticks_per_frame, 1);
@@ -66,7 +69,9 @@ TEST_F(RegionsTest, AnimationSlotsPlayOnTheScreenOnly) {
 
 TEST_F(RegionsTest, ComposedFramesHoldTheBackground) {
     RastPort* background = Make_Picture(20, 10, 16, [](int32_t, int32_t) -> uint16_t { return 0x0101; });
-    RastPort* strip = Make_Picture(8, 2, 16, [](int32_t x, int32_t) -> uint16_t { return x % 4 == 0 ? 0x7777 : (x % 4 == 1 ? 0x2222 : 0x7777); });
+    RastPort* strip = Make_Picture(8, 2, 16, [](int32_t x, int32_t) -> uint16_t {
+        return x % 4 == 0 ? 0x7777 : (x % 4 == 1 ? 0x2222 : 0x7777);
+    });
     Compose_Frames(background, strip, 5, 5, 4, 2, 2);
     EXPECT_EQ(Pixel16(strip, 0, 0), 0x0101);  // the key colour of the first pixel became background
     EXPECT_EQ(Pixel16(strip, 1, 0), 0x2222);
@@ -77,8 +82,10 @@ TEST_F(RegionsTest, ComposedFramesHoldTheBackground) {
 
 TEST_F(RegionsTest, StackImagesAndPops) {
     Saved_Area_Depth = 2;
-    Saved_Area_Stack[1] = {Make_Picture(10, 20, 16, [](int32_t, int32_t) -> uint16_t { return 0x1111; }), 100, 100};
-    Saved_Area_Stack[2] = {Make_Picture(10, 20, 16, [](int32_t, int32_t) -> uint16_t { return 0x2222; }), 100, 100};
+    Saved_Area_Stack[1] = {Make_Picture(10, 20, 16, [](int32_t, int32_t) -> uint16_t { return 0x1111; }), 100,
+                           100};
+    Saved_Area_Stack[2] = {Make_Picture(10, 20, 16, [](int32_t, int32_t) -> uint16_t { return 0x2222; }), 100,
+                           100};
     Draw_Stack_Image(100, 100, 10, 5012);  // 5000 more selects the level below: 12 rows of it
     EXPECT_EQ(screen.shown(100, 111), 0x1111);
     EXPECT_EQ(screen.shown(100, 112), 0);
@@ -120,7 +127,7 @@ TEST_F(RegionsTest, ProportionalSheets) {
     // Marker colour 0xF81F in row 0 closes each cell: code 32 is 2 wide, 33 is 3, 34 is 1.
     RastPort* sheet = Make_Picture(10, 8, 16, [](int32_t x, int32_t y) -> uint16_t {
         if (y == 0) return (x == 0 || x == 3 || x == 7 || x == 9) ? 0xF81F : 0;
-        if (y >= 4) return 0x0010;   // a second band of 4 rows
+        if (y >= 4) return 0x0010;  // a second band of 4 rows
         return 0x07E0;
     });
     EXPECT_EQ(Sheet_Font_Index(sheet), 0);
@@ -140,7 +147,8 @@ TEST_F(RegionsTest, ProportionalSheets) {
     EXPECT_EQ(Pixel16(target, 0, 4), 0xFFFF);
     // Six sizes: the sixth finds no slot.
     std::vector<RastPort*> others;
-    for (int i = 1; i <= 5; ++i) others.push_back(Make_Picture(10 + i, 2, 16, [](int32_t, int32_t) -> uint16_t { return 1; }));
+    for (int i = 1; i <= 5; ++i)
+        others.push_back(Make_Picture(10 + i, 2, 16, [](int32_t, int32_t) -> uint16_t { return 1; }));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Sheet_Font_Index(others[static_cast<size_t>(i)]), i + 1);
     EXPECT_EQ(Sheet_Font_Index(others[4]), -1);
     EXPECT_EQ(Sheet_Text_Width(others[4], "a"), -1);

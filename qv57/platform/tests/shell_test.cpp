@@ -79,9 +79,9 @@ TEST_F(ShellWindow, KeyTranslation) {
         int32_t code;
     };
     const Case cases[] = {
-        {'A', false, false, 97}, {'A', true, false, 65},   {'Z', false, false, 122}, {'5', false, false, '5'},
-        {34, false, false, 34},  {34, false, true, '3'},   {35, false, true, '1'},   {40, false, true, '2'},
-        {37, false, true, '4'},  {97, false, true, '1'},   {100, false, true, '4'},  {38, false, true, 38},
+        {'A', false, false, 97}, {'A', true, false, 65}, {'Z', false, false, 122}, {'5', false, false, '5'},
+        {34, false, false, 34},  {34, false, true, '3'}, {35, false, true, '1'},   {40, false, true, '2'},
+        {37, false, true, '4'},  {97, false, true, '1'}, {100, false, true, '4'},  {38, false, true, 38},
     };
     for (const Case& c : cases) {
         Keypad_Digits = c.keypad ? 1 : 0;
@@ -137,7 +137,9 @@ TEST_F(ShellWindow, PumpHoldsTheGameWhileInactive) {
 }
 
 std::vector<uint32_t> sound_calls;
-void record_sound(uint32_t due) { sound_calls.push_back(due); }
+void record_sound(uint32_t due) {
+    sound_calls.push_back(due);
+}
 
 TEST(ShellTimerThread, SoundStepsRunEvery25MsOnlyWhileActive) {
     host::VirtualClock clock(1000);

@@ -14,8 +14,8 @@ namespace {
 using qv57test::Screen;
 
 void write_trace_font(const std::filesystem::path& dir) {
-    ASSERT_TRUE(datakit::writeFile(dir / "termin5.fnt",
-                                   datakit::qv57::fntBytes(datakit::qv57::rasteriseFnt("DejaVuSansMono.ttf", 8, 32, 127))));
+    ASSERT_TRUE(datakit::writeFile(dir / "termin5.fnt", datakit::qv57::fntBytes(datakit::qv57::rasteriseFnt(
+                                                            "DejaVuSansMono.ttf", 8, 32, 127))));
 }
 
 bool any_pixel(const Screen&, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -40,11 +40,11 @@ TEST(TraceColumn, LinesScrollThroughTheColumnOfTheWideMode) {
     Debug_Line("always", -1, 0xFFFF);
     EXPECT_EQ(Debug_Current_Line(), 1);
     EXPECT_TRUE(any_pixel(screen, 645, 10, 800, 20));  // the text on line 1
-    EXPECT_EQ(screen.shown(641, 10), 64000);             // and the red marker
+    EXPECT_EQ(screen.shown(641, 10), 64000);           // and the red marker
     for (int i = 0; i < 58; ++i) Debug_Mem("Block nicht befreit");
     EXPECT_EQ(Debug_Current_Line(), 1);  // the 59th line is written on line 1 again
     EXPECT_EQ(screen.shown(641, 10), 64000);
-    EXPECT_EQ(screen.shown(641, 580), 0);  // the marker left line 58
+    EXPECT_EQ(screen.shown(641, 580), 0);             // the marker left line 58
     EXPECT_FALSE(any_pixel(screen, 0, 0, 640, 480));  // nothing in the game's area
     Status_Line("Mouse X: 1", 0, 0xFFFF);
     EXPECT_TRUE(any_pixel(screen, 0, 480, 640, 490));

@@ -18,8 +18,8 @@ struct FntFont {
     std::vector<uint16_t> positions;  ///< one per character first..last
     std::vector<uint8_t> widths;
     uint16_t sheetWidth = 0;
-    std::vector<uint8_t> pixels;      ///< sheetWidth x height, 1 ink
-    std::vector<uint8_t> palette;     ///< 768 bytes (zeros when empty)
+    std::vector<uint8_t> pixels;   ///< sheetWidth x height, 1 ink
+    std::vector<uint8_t> palette;  ///< 768 bytes (zeros when empty)
 };
 
 /// The file's bytes, field by field.

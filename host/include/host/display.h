@@ -74,7 +74,7 @@ enum class DisplayResult : int32_t {
     WrongMode,                ///< DDERR_WRONGMODE: restore of a surface made in another mode
     PrimarySurfaceAlreadyExists,  ///< DDERR_PRIMARYSURFACEALREADYEXISTS
     NoColourKey,              ///< DDERR_NOCOLORKEY: keyed blit from a surface without a key
-    IncompatiblePrimary,      ///< DDERR_INCOMPATIBLEPRIMARY: pixel formats of a blit differ
+    InvalidPixelFormat,       ///< DDERR_INVALIDPIXELFORMAT: pixel formats of a blit differ
 };
 /// The DirectDraw name of a result ("DD_OK", "DDERR_SURFACELOST", ...), for logs.
 const char* displayResultName(DisplayResult result);

@@ -9,9 +9,9 @@
 // buttons and double clicks, activation, minimise and restore, close requests.
 //
 // The queue. There is one queue per process; any thread may post to it, the program's thread
-// reads it. peekMessage/getMessage return posted messages first, then, when no posted message
-// waits, a due window timer (kTimer), then a paint request (kPaint) while the window has an
-// invalid region: the low-priority order of Windows. Messages "sent by the system" (kSetCursor
+// reads it. peekMessage/getMessage return posted messages first, then kQuit once posted, then
+// a paint request (kPaint) while the window has an invalid region, then a due window timer
+// (kTimer): the low-priority order of Windows. Messages "sent by the system" (kSetCursor
 // before each mouse move) are handed to the window procedure inside peekMessage/getMessage,
 // never returned. sendMessage from the program's thread calls the procedure directly; from
 // another thread it queues the call, waits until the reading thread has handled it inside a

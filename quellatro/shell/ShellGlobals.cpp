@@ -1,0 +1,12 @@
+#include "shell/ShellGlobals.h"
+
+host::CriticalSection WorldLock(host::LockRank::World, "WorldLock");
+uint8_t KeyStateTable[256] = {};
+uint16_t ScreenWidth = 640;
+uint16_t ScreenHeight = 480;
+
+CDisplayDevice* g_pDisplayDevice = nullptr;
+CInput* g_pInput = nullptr;
+CVideoPlayer* g_pVideoPlayer = nullptr;
+
+std::atomic<int32_t> g_LeftButtonState{0};

@@ -10,6 +10,7 @@
 #include "host/sync.h"
 
 class CDisplayDevice;
+class CText;
 class CInput;
 class CVideoPlayer;
 
@@ -24,6 +25,10 @@ extern uint16_t ScreenHeight;
 extern CDisplayDevice* g_pDisplayDevice;
 extern CInput* g_pInput;
 extern CVideoPlayer* g_pVideoPlayer;
+
+/// The window framework's interface font (graphics\TextFont.spr), loaded with its sprites;
+/// the first CTextLabel constructor uses it.
+extern CText* InterfaceFont;
 
 /// The window framework's left-button flag (1 while held), read by the video player to skip.
 extern std::atomic<int32_t> g_LeftButtonState;

@@ -1,4 +1,4 @@
-#include "shell/GdiFont.h"
+#include "shell/gdi_font.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
-#include "shell/DisplayDevice.h"
+#include "shell/display_device.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "host/window.h"
-#include "shell/BMP.h"
-#include "shell/GdiFont.h"
-#include "shell/ShellGlobals.h"
+#include "shell/bmp.h"
+#include "shell/gdi_font.h"
+#include "shell/shell_globals.h"
 
 using host::DisplayResult;
 

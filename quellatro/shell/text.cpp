@@ -1,13 +1,13 @@
-#include "shell/Text.h"
+#include "shell/text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "shell/DisplayDevice.h"
-#include "shell/GameFile.h"
-#include "shell/ShellGlobals.h"
+#include "shell/display_device.h"
+#include "shell/game_file.h"
+#include "shell/shell_globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The copy routines are plain C++ that the compiler vectorises: the block sizes of the old
 // hand-written forms only ever existed for speed, and any form with the same bytes is right.
-#include "shell/FastCopy.h"
+#include "shell/fast_copy.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/ShellGlobals.h"
+#include "shell/shell_globals.h"
 
 host::CriticalSection WorldLock(host::LockRank::World, "WorldLock");
 uint8_t KeyStateTable[256] = {};
@@ -9,4 +9,5 @@ CDisplayDevice* g_pDisplayDevice = nullptr;
 CInput* g_pInput = nullptr;
 CVideoPlayer* g_pVideoPlayer = nullptr;
 
+CText* InterfaceFont = nullptr;
 std::atomic<int32_t> g_LeftButtonState{0};

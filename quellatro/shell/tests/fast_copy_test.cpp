@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/FastCopy.h"
+#include "shell/fast_copy.h"
 
 namespace {
 

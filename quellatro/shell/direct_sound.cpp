@@ -1,4 +1,4 @@
-#include "shell/DirectSound.h"
+#include "shell/direct_sound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +138,12 @@ CDirectSound::Sample* CDirectSound::FindSample(int16_t key) {
 host::SoundBuffer* CDirectSound::StreamBuffer(int32_t key) {
     host::CriticalSectionLock lock(m_Lock);
     Stream* s = FindStream(key);
+    return s ? s->buffer.get() : nullptr;
+}
+
+host::SoundBuffer* CDirectSound::SampleBuffer(int16_t key) {
+    host::CriticalSectionLock lock(m_Lock);
+    Sample* s = FindSample(key);
     return s ? s->buffer.get() : nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/sound.h"
-#include "shell/DirectSound.h"
+#include "shell/direct_sound.h"
 
 namespace fs = std::filesystem;
 

@@ -88,6 +88,8 @@ public:
     /// The sound buffer of a stream (for tests and the video player's checks); null if none.
     host::SoundBuffer* StreamBuffer(int32_t key);
     uint32_t StreamBufferLength(int32_t key);
+    /// The sound buffer of a sample (for tests); null if none.
+    host::SoundBuffer* SampleBuffer(int16_t key);
 
     /// The next keys the counters would hand out.
     int32_t NextStreamKey() const { return m_NextStreamKey; }

@@ -55,12 +55,12 @@ constexpr int kDoubleClickHalfSize = 2;  // SM_CXDOUBLECLK / 2 of the standard 4
 
 namespace detail {
 
-void onKey(uint8_t scanCode, bool down, bool repeat) {
+void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey) {
     UiState& s = ui();
     bool hardQuit = false;
     {
         std::lock_guard lk(s.m);
-        const uint8_t key = virtualKeyFromScanCode(scanCode, s.numLock);
+        const uint8_t key = virtualKey ? virtualKey : virtualKeyFromScanCode(scanCode, s.numLock);
         const bool wasDown = key && s.keyDown[key];
         if (key) {
             if (down && !wasDown) {

@@ -45,7 +45,7 @@ const uint8_t* glyph(char c) {
 }
 
 constexpr uint8_t kTextColour = 255;
-constexpr int kBlock = 12;
+constexpr int kBlock = 10;
 
 void drawScreen(Surface& s, const char* title) {
     // Rows of the gradient use indices 0-254; 255 is the lettering.

@@ -47,8 +47,9 @@ void setAppConfig(const AppConfig& config);
 
 // Input from the backends ----------------------------------------------------------------------
 
-/// A key by DirectInput scan code; repeat for an auto-repeat down.
-void onKey(uint8_t scanCode, bool down, bool repeat);
+/// A key by DirectInput scan code; repeat for an auto-repeat down. virtualKey 0 takes the
+/// US layout's key; a backend that knows the user's layout passes it for letters and digits.
+void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey = 0);
 /// Typed text in UTF-8.
 void onText(std::string_view utf8);
 /// The pointer moved to (x, y) (screen coordinates) by (dx, dy) of relative motion.

@@ -10,6 +10,8 @@
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "datakit/smacker.h"
+#include "host/clock.h"
+#include "host/mixer.h"
 #include "host/sound.h"
 #include "host/video.h"
 
@@ -18,7 +20,7 @@ namespace {
 using namespace host;
 namespace fs = std::filesystem;
 
-const bool kHeadless = setenv("HOST_BACKEND", "headless", 1) == 0;
+const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
 
 std::array<uint8_t, 768> makePalette(int shift) {
     std::array<uint8_t, 768> p{};
@@ -76,8 +78,10 @@ bool covered(const std::vector<VideoRect>& rects, int x, int y) {
 class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
         ASSERT_TRUE(kHeadless);
         dir = fs::temp_directory_path() / ("video_test_" + std::to_string(std::random_device{}()));
+        resetMixer();
         setHeadlessAudioCapture(true);
         takeHeadlessAudio();
     }
@@ -151,26 +155,29 @@ TEST_F(VideoTest, SmackerFileDecodesToTheFramesItWasGiven) {
     for (size_t i = 0; i < tone.size(); ++i)
         if (std::abs(mixed[2 * i] - tone[i]) <= 1 && mixed[2 * i + 1] == mixed[2 * i]) ++matching;
     EXPECT_GT(matching, static_cast<int>(tone.size()) * 99 / 100);
-    if (getenv("DBG")) { size_t nz = 0; while (nz < mixed.size() / 2 && mixed[2 * nz] == 0) ++nz; printf("first nonzero %zu of %zu\n", nz, mixed.size() / 2);
-      for (int k = 0; k < 8; ++k) { printf("%d/%d ", mixed[2 * (nz + k)], tone[k + 1]); } printf("\n"); }
 }
 
 TEST_F(VideoTest, FramesFallDueByTheFrameRate) {
+    VirtualClock clock(1000);
     auto source = sampleVideo();
     source.hasAudio = false;
+    source.frameMs = 66;
     ASSERT_TRUE(datakit::writeFile(dir / "a.smk", datakit::smackerBytes(source)));
     auto video = Video::open(dir / "a.smk");
     ASSERT_NE(video, nullptr);
     EXPECT_FALSE(video->hasSound());
-    EXPECT_TRUE(video->frameDue(0));
+    EXPECT_NEAR(video->frameMs(), 66.0, 0.01);
+    EXPECT_TRUE(video->frameDue());
+    ASSERT_TRUE(video->decodeFrame(nullptr, 0, 0));  // the clock starts at the first frame
+    ASSERT_TRUE(video->nextFrame());
+    clock.advance(65);
+    EXPECT_FALSE(video->frameDue());
+    clock.advance(1);
+    EXPECT_TRUE(video->frameDue());
     ASSERT_TRUE(video->decodeFrame(nullptr, 0, 0));
-    video->nextFrame();
-    // Counted from the first decoded frame: frame 1 falls due 100 ms later.
-    const uint32_t t0 = 0;
-    (void)t0;
-    bool dueSoon = false;
-    for (uint32_t now = 0; now < 100000 && !dueSoon; now += 10) dueSoon = video->frameDue(now);
-    EXPECT_TRUE(dueSoon);
+    ASSERT_TRUE(video->nextFrame());
+    EXPECT_FALSE(video->frameDue());
+    EXPECT_TRUE(video->frameDue(1000 + 132));
 }
 
 TEST_F(VideoTest, RefusesMissingAndBrokenFiles) {

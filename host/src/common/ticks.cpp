@@ -1,13 +1,9 @@
 #include "common/ticks.h"
 
-#include <chrono>
+#include "host/clock.h"
 
 namespace host::detail {
 
-uint32_t mediaTicks() {
-    using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
-}
+uint32_t mediaTicks() { return tickCount(); }
 
 }  // namespace host::detail

@@ -9,6 +9,68 @@
 
 namespace datakit::qv57 {
 
+namespace {
+
+// Code page 437, bytes 128-255.
+const uint16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// A character on the font's line box, one bit a pixel (coverage of half or more is ink).
+struct Cell {
+    int advance = 0;
+    int width = 0;
+    std::vector<uint8_t> cells;
+};
+
+struct Line_Box {
+    int height = 0;
+    bool ok = false;
+};
+
+Line_Box rasterise(const std::string& face, int pixelSize, const std::vector<uint32_t>& characters,
+                   std::vector<Cell>& out) {
+    Line_Box box;
+    out.clear();
+    const auto r = GlyphRasteriser::open(dejaVuFolder() / face, pixelSize);
+    if (!r) return box;
+    box.height = r->ascender() + r->descender();
+    const int blank = std::max(1, r->render(' ').advance);
+    for (uint32_t ch : characters) {
+        const RenderedGlyph g = r->render(ch);
+        Cell c;
+        c.advance = g.advance > 0 ? g.advance : blank;
+        const int left = std::max(0, g.left);
+        c.width = std::max({c.advance, left + g.width, 1});
+        c.cells.assign(static_cast<size_t>(c.width * box.height), 0);
+        for (int y = 0; y < g.height; ++y) {
+            const int row = r->ascender() - g.top + y;
+            if (row < 0 || row >= box.height) continue;
+            for (int x = 0; x < g.width; ++x)
+                if (g.coverage[static_cast<size_t>(y * g.width + x)] >= 128)
+                    c.cells[static_cast<size_t>(row * c.width + left + x)] = 1;
+        }
+        out.push_back(std::move(c));
+    }
+    box.ok = true;
+    return box;
+}
+
+}  // namespace
+
+uint32_t cp437ToUnicode(uint8_t byte) {
+    return byte < 128 ? byte : kCp437High[byte - 128];
+}
+
 std::vector<uint8_t> fntBytes(const FntFont& f) {
     ByteWriter w;
     w.text("QFNT");
@@ -34,12 +96,12 @@ FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint
     f.last = last;
     std::vector<uint32_t> chars;
     for (int c = first; c <= last; ++c) chars.push_back(cp437ToUnicode(static_cast<uint8_t>(c)));
-    std::vector<Glyph> glyphs;
-    const GlyphFont info = rasteriseGlyphs(face, pixelSize, chars, glyphs);
+    std::vector<Cell> glyphs;
+    const Line_Box info = rasterise(face, pixelSize, chars, glyphs);
     if (!info.ok) return f;
-    f.height = static_cast<uint16_t>(info.lineHeight);
+    f.height = static_cast<uint16_t>(info.height);
     int x = 0;
-    for (const Glyph& g : glyphs) {
+    for (const Cell& g : glyphs) {
         f.positions.push_back(static_cast<uint16_t>(x));
         // The printers add the spacing themselves: the width is the advance less one pixel.
         f.widths.push_back(static_cast<uint8_t>(std::max(1, g.advance - 1)));
@@ -48,7 +110,7 @@ FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint
     f.sheetWidth = static_cast<uint16_t>(x);
     f.pixels.assign(static_cast<size_t>(x) * f.height, 0);
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& g = glyphs[i];
+        const Cell& g = glyphs[i];
         for (int r = 0; r < f.height; ++r)
             for (int c = 0; c < g.width; ++c)
                 f.pixels[static_cast<size_t>(r) * x + f.positions[i] + c] =
@@ -140,18 +202,18 @@ PtrShape crossPointer() {
 SheetPicture proportionalSheet(const std::string& text, int pixelSize, uint16_t ink, uint16_t marker) {
     std::vector<uint32_t> chars;
     for (unsigned char c : text) chars.push_back(cp437ToUnicode(c));
-    std::vector<Glyph> glyphs;
-    const GlyphFont info = rasteriseGlyphs("DejaVuSans-Bold.ttf", pixelSize, chars, glyphs);
+    std::vector<Cell> glyphs;
+    const Line_Box info = rasterise("DejaVuSans-Bold.ttf", pixelSize, chars, glyphs);
     SheetPicture s;
     if (!info.ok) return s;
-    s.height = info.lineHeight + 1;  // row 0 is the marker row
+    s.height = info.height + 1;  // row 0 is the marker row
     s.width = 1;
-    for (const Glyph& g : glyphs) s.width += g.width + 1;
+    for (const Cell& g : glyphs) s.width += g.width + 1;
     s.pixels.assign(static_cast<size_t>(s.width) * s.height, 0);
     s.pixels[0] = marker;
     int x = 1;
-    for (const Glyph& g : glyphs) {
-        for (int r = 0; r < info.lineHeight; ++r)
+    for (const Cell& g : glyphs) {
+        for (int r = 0; r < info.height; ++r)
             for (int c = 0; c < g.width; ++c)
                 if (g.cells[static_cast<size_t>(r * g.width + c)])
                     s.pixels[static_cast<size_t>((r + 1) * s.width + x + c)] = ink;

@@ -1,33 +1,52 @@
-// Glyphs rasterised from the DejaVu fonts through FreeType, one bit a pixel (no
-// anti-aliasing), for the programs' own bitmap font formats; and code page 437.
+// Glyphs rasterised from a TrueType face (the DejaVu fonts of the build machine) through
+// FreeType, for the writers of the programs' bitmap font formats. Output depends only on
+// the face file, the pixel size and FreeType's renderer, so it is the same on every run.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace datakit {
 
-/// One rasterised character: its advance and its pixels placed on the font's line box.
-struct Glyph {
-    int advance = 0;             ///< pixels to the next character
-    int width = 0;               ///< cell width (at least the advance)
-    std::vector<uint8_t> cells;  ///< width x line height, 1 ink, 0 background
+/// One rendered glyph: coverage 0..255 per pixel, rows top to bottom.
+struct RenderedGlyph {
+    int width = 0;       ///< bitmap columns
+    int height = 0;      ///< bitmap rows
+    int left = 0;        ///< columns from the pen position to the bitmap's first column
+    int top = 0;         ///< rows from the baseline up to the bitmap's first row
+    int advance = 0;     ///< pen advance in whole pixels
+    std::vector<uint8_t> coverage;
 };
 
-struct GlyphFont {
-    int lineHeight = 0;  ///< ascender to descender in pixels
-    int ascender = 0;
-    bool ok = false;
+/// Where the DejaVu faces live; $DATAKIT_FONT_DIR overrides it.
+std::filesystem::path dejaVuFolder();
+
+class GlyphRasteriser {
+public:
+    ~GlyphRasteriser();
+    GlyphRasteriser(const GlyphRasteriser&) = delete;
+    GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
+
+    /// Opens a face file at a pixel height (the em size); null when FreeType cannot open it.
+    static std::unique_ptr<GlyphRasteriser> open(const std::filesystem::path& faceFile, int pixelSize);
+
+    /// Renders one Unicode code point; a code point the face lacks renders as empty.
+    RenderedGlyph render(uint32_t codePoint) const;
+
+    int ascender() const { return m_ascender; }    ///< pixels above the baseline
+    int descender() const { return m_descender; }  ///< pixels below the baseline (positive)
+
+private:
+    GlyphRasteriser() = default;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_ascender = 0;
+    int m_descender = 0;
 };
 
-/// Rasterises the given Unicode characters at a pixel size from a DejaVu face
-/// ("DejaVuSans.ttf", "DejaVuSansMono.ttf", ...; looked up in the system's font folders).
-/// Characters the face lacks come back as empty cells with the advance of a blank.
-GlyphFont rasteriseGlyphs(const std::string& face, int pixelSize, const std::vector<uint32_t>& characters,
-                          std::vector<Glyph>& out);
-
-/// The Unicode character of a code page 437 byte.
-uint32_t cp437ToUnicode(uint8_t byte);
+/// The Unicode code point of a Windows-1252 byte; 0 for the five bytes it leaves undefined.
+uint32_t windows1252ToUnicode(uint8_t byte);
 
 }  // namespace datakit

@@ -47,6 +47,9 @@ struct SheetPicture {
 };
 SheetPicture proportionalSheet(const std::string& text, int pixelSize, uint16_t ink, uint16_t marker);
 
+/// The Unicode character of a code page 437 byte.
+uint32_t cp437ToUnicode(uint8_t byte);
+
 /// Writes the fonts and pointers of an installation under dir (folders "font" and "ptr", the
 /// trace font in dir itself, and the same on the CD's "QV57" folder).
 bool writeFontsAndPointers(const std::filesystem::path& dir);

@@ -71,4 +71,49 @@ int CueObjectSounds(int kind) {
     return 0;
 }
 
+int CueTileSample(const CueTileInfo& t, int32_t r, int low3) {
+    switch (t.kind) {
+        case kTileStreet:
+            switch (low3 & 7) {
+                case 3: return 8;
+                case 4: return 9;
+                case 5: return 10;
+                case 6: case 7: return 11;
+                default: return 7;
+            }
+        case kTilePremises:
+        case kTilePremises4:
+            switch (t.businessType) {
+                case 1: return 22;
+                case 2: return 25;
+                case 4: case 9: return 72;
+                case 6: return 29;
+                case 7: return 71;
+                case 8: return (r & 1) ? 30 : 31;
+                case 11: return 33;
+                case 12: return 37;
+                case 14: return 70;
+                default: return -1;
+            }
+        case kTileBusiness:
+            if (t.linked) return -1;
+            switch (t.businessType) {
+                case 0: case 17: return 12;
+                case 7: return 13;
+                case 139: return 32;
+                case 142: return 34;
+                default: return -1;
+            }
+        case kTileCharity:
+            return t.subKind == 1 ? ((r & 1) ? 23 : 24) : -1;
+        case kTileMunicipal:
+            if (t.subKind == 1) return 26;
+            if (t.subKind == 5) return 28;
+            if (t.subKind == 11) return (r & 1) ? 35 : 36;
+            return -1;
+        default:
+            return -1;
+    }
+}
+
 int CueTickStep() { return g_pCity ? g_pCity->m_TickStep : 1; }

@@ -44,5 +44,7 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out);
 int CueTileSounds(const CueTileInfo& tile);
 /// How many sounds a map object of a kind makes.
 int CueObjectSounds(int kind);
+/// The sample a tile sounds (-1 none): R is the 100 ms random number, low3 a fresh draw's low bits.
+int CueTileSample(const CueTileInfo& tile, int32_t R, int low3);
 /// The world's game speed (1 without a world).
 int CueTickStep();

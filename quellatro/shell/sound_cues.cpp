@@ -329,56 +329,9 @@ void CSoundManager::DeathCry(SoundCue& c, int woman) {
 void CSoundManager::EvaluateTile(SoundCue& c) {
     CueTileInfo t;
     if (!GetCueTileInfo(static_cast<CMapTile*>(c.tile), t)) return;
-    bool sounding = c.flags & kCueSounding;
-    int s = -1;
-    const int32_t r = m_PeriodRandom;
-    switch (t.kind) {
-        case kTileStreet:
-            if (sounding) {
-                s = c.sampleId;
-            } else {
-                switch (SystemRandom() & 7) {
-                    case 3: s = 8; break;
-                    case 4: s = 9; break;
-                    case 5: s = 10; break;
-                    case 6: case 7: s = 11; break;
-                    default: s = 7; break;
-                }
-            }
-            break;
-        case kTilePremises:
-        case kTilePremises4:
-            switch (t.businessType) {
-                case 1: s = 22; break;
-                case 2: s = 25; break;
-                case 4: case 9: s = 72; break;
-                case 6: s = 29; break;
-                case 7: s = 71; break;
-                case 8: s = (r & 1) ? 30 : 31; break;
-                case 11: s = 33; break;
-                case 12: s = 37; break;
-                case 14: s = 70; break;
-            }
-            break;
-        case kTileBusiness:
-            if (t.linked) break;
-            switch (t.businessType) {
-                case 0: case 17: s = 12; break;
-                case 7: s = 13; break;
-                case 139: s = 32; break;
-                case 142: s = 34; break;
-            }
-            break;
-        case kTileCharity:
-            if (t.subKind == 1) s = (r & 1) ? 23 : 24;
-            break;
-        case kTileMunicipal:
-            if (t.subKind == 1) s = 26;
-            else if (t.subKind == 5) s = 28;
-            else if (t.subKind == 11) s = (r & 1) ? 35 : 36;
-            break;
-    }
-    if (sounding && s != c.sampleId) s = c.sampleId;  // a sounding cue keeps its sample
+    // A sounding cue keeps its sample; a street draws a new one only when silent.
+    int s = (c.flags & kCueSounding) ? c.sampleId
+                                      : CueTileSample(t, m_PeriodRandom, t.kind == kTileStreet ? SystemRandom() & 7 : 0);
     if (s < 0) {
         c.priority = 255;
         return;

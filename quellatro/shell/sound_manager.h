@@ -193,6 +193,22 @@ public:
     int32_t PanFor(const SoundCue& cue) const;
     void CentreTile(const View& view, int32_t& tx, int32_t& ty) const;
 
+    // The steps of one update, in the order Update runs them.
+    void Reap();
+    void CarryOver();
+    void Evaluate(SoundCue& cue);
+    /// Exchange sort of the first k: priority ascending, then loudness descending.
+    void Order(SoundCueList& list, int32_t k);
+    /// Drops the second of two candidates of one object and variant among the first k (the
+    /// one already sounding wins).
+    void DropDuplicates(SoundCueList& list, int32_t k);
+    /// Gives voices to the first candidates, up to the voice limit; stops the rest.
+    void Start(SoundCueList& list);
+    void SetView(const View& view, uint32_t now) {
+        m_View = view;
+        m_Now = now;
+    }
+
     int IsLoaded() const { return m_Loaded; }
     int32_t CacheBudget() const { return m_CacheBudget; }
     int32_t SampleCount() const { return static_cast<int32_t>(m_Samples.size()); }
@@ -222,15 +238,9 @@ private:
     void ScanWindow(int32_t tx, int32_t ty, int mode);
     void AddEmittersAndEvents();
     void DeleteEvents(bool all);
-    void Reap();
-    void CarryOver();
     void EvaluateAll(SoundCueList& list);
-    void Evaluate(SoundCue& cue);
     void EvaluateTile(SoundCue& cue);
     void EvaluateObject(SoundCue& cue);
-    void Order(SoundCueList& list, int32_t k);
-    void DropDuplicates(SoundCueList& list, int32_t k);
-    void Start(SoundCueList& list);
     bool ApplyCue(SoundCue& cue);
     void StopCue(SoundCue& cue);
     void StartSample(SoundCue& cue, int sampleId);

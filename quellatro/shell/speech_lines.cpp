@@ -64,8 +64,13 @@ void CSoundManager::ServeSpeech(int32_t vx, int32_t vy, int rotated) {
     char file[100];
     std::snprintf(file, sizeof file, l.female ? "Samples\\Female\\%s.wav" : "Samples\\Male\\%s.wav", l.name.c_str());
     int32_t key = -1;
-    // A line whose file cannot be played stays and is tried again next frame.
-    if (g_pDirectSound->PlayStream(file, &key, 0, nullptr, nullptr) || key != -1) m_SpeechStreamKey = key;
+    if (g_pDirectSound->PlayStream(file, &key, 0, nullptr, nullptr) || key != -1) {
+        m_SpeechStreamKey = key;
+        return;
+    }
+    // A line whose file is missing or unusable is skipped: retrying it every frame would keep
+    // every later line from ever playing.
+    l = SpeechLine{};
 }
 
 int CSoundManager::IsTriggerFrame(int weapon, int animation, int frame) {

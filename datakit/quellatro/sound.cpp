@@ -116,7 +116,7 @@ const char* const kInterfaceSounds[] = {"Click", "NotValid", "IncommingMessage"}
 
 bool writeSoundFiles(const std::filesystem::path& dir, const StageSpec& stage) {
     bool ok = writeFile(dir / "Sound" / "Sound.dat", soundStageBytes(stage));
-    ok &= writeFile(dir / "data" / "log.dat", loudnessTableBytes());
+    ok &= writeFile(dir / "Data" / "log.dat", loudnessTableBytes());
     uint32_t seed = 100;
     for (const char* name : kInterfaceSounds)
         ok &= writeFile(dir / "Sound" / (std::string(name) + ".raw"), rawSampleBytes(effectPcm(seed++, 2000)));

@@ -5,11 +5,11 @@
 #include "packer.h"
 
 #include <cstring>
-#include <new>
 #include <vector>
 
-#include "arch_bytes.h"
-#include "arch_deps.h"
+#include "platform/arch_bytes.h"
+#include "platform/memory.h"
+#include "platform/rastport.h"
 
 namespace {
 
@@ -192,15 +192,13 @@ uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail)
 Pack_Record* Pack_Data(Pack_Record* record, const uint8_t* input, uint32_t n) {
     bool ownRecord = false;
     if (!record) {
-        record = static_cast<Pack_Record*>(M_Alloc(int32_t(sizeof(Pack_Record))));
-        if (!record) return nullptr;
-        new (record) Pack_Record();
+        record = new Pack_Record();
         ownRecord = true;
     }
     record->Unpacked = n;
     auto* out = static_cast<uint8_t*>(M_Alloc(int32_t(n ? n : 1)));
     if (!out) {
-        if (ownRecord) M_Free(record);
+        if (ownRecord) delete record;
         return nullptr;
     }
     uint32_t tail = 0;
@@ -249,12 +247,37 @@ Pack_Record* Write_Pack_Block(std::FILE* file, Pack_Record* record) {
 }
 
 Pack_Record* Set_Pack_Pointers(Pack_Record* record, uint8_t* source, uint8_t* output) {
-    if (!record) {
-        record = static_cast<Pack_Record*>(M_Alloc(int32_t(sizeof(Pack_Record))));
-        if (!record) return nullptr;
-        new (record) Pack_Record();
-    }
+    if (!record) record = new Pack_Record();
     record->Source = source;
     record->Output = output;
     return record;
+}
+
+RastPort* Unpack_Picture(RastPort* packed, RastPort* picture) {
+    if (!packed || !packed->bitmap || !packed->bitmap->plane) return nullptr;
+    const BitMap& src = *packed->bitmap;
+    bool opened = false;
+    if (!picture) {
+        picture = Open_Lock_RP(src.width, src.height, src.BitPlanes | 0x80);
+        if (!picture) return nullptr;
+        picture->font = packed->font;
+        picture->text_mode = packed->text_mode;
+        opened = true;
+    }
+    BitMap& dst = *picture->bitmap;
+    dst.Packed = 0;
+    const uint8_t* header = src.plane;
+    Pack_Record record;
+    record.Tail = Get_LE32(header);
+    record.Unpacked = Get_LE32(header + 4);
+    record.Packed = Get_LE32(header + 8);
+    record.Source = const_cast<uint8_t*>(header + Pack_Block_Header);
+    record.Output = dst.plane;
+    // The unpacked data must be exactly the picture's pixel memory.
+    uint64_t size = uint64_t(dst.row_bytes) * uint64_t(dst.height);
+    if (record.Unpacked != size || Unpack(&record) != record.Unpacked) {
+        if (opened) Free_RP(picture);
+        return nullptr;
+    }
+    return picture;
 }

@@ -39,11 +39,13 @@ RastPort* Unpack_Picture(RastPort* packed, RastPort* picture);
 /// end at output + n. Returns the packed size or Pack_Overflow; `tail` receives T.
 uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail = nullptr);
 /// Packs into a new output buffer whose packed bytes start at its first byte; data that does
-/// not shrink is stored raw (T = P = n). Allocates the record when none is given.
+/// not shrink is stored raw (T = P = n). A record made here (none given) is the caller's to
+/// delete; the data buffer is a pool block.
 Pack_Record* Pack_Data(Pack_Record* record, const uint8_t* input, uint32_t n);
 /// Reads the 12-byte header and the P packed bytes into the record's data area, which must
 /// hold U bytes (a new pool block when the record has none). Null on a short or bad block.
 Pack_Record* Read_Pack_Block(std::FILE* file, Pack_Record* record);
 /// Writes the 12-byte header and the P packed bytes; null on a short write.
 Pack_Record* Write_Pack_Block(std::FILE* file, Pack_Record* record);
+/// A record made here (none given) is the caller's to delete.
 Pack_Record* Set_Pack_Pointers(Pack_Record* record, uint8_t* source, uint8_t* output);

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/arch_bytes.h"
-#include "platform/arch_deps.h"
+#include "platform/memory.h"
+#include "arch_test_util.h"
 #include "platform/packer.h"
 
 namespace {
@@ -39,9 +40,11 @@ Bytes unpackAll(const Bytes& packed, uint32_t tail, uint32_t n, bool* ok) {
     return out;
 }
 
+class PackerTest : public archtest::ArchiveTest {};
+
 }  // namespace
 
-TEST(Packer, RoundTripsGeneratedBuffersOfManySizes) {
+TEST_F(PackerTest, RoundTripsGeneratedBuffersOfManySizes) {
     for (uint32_t n : {1u, 2u, 3u, 4u, 33u, 34u, 124u, 125u, 1000u, 1024u, 1057u, 4099u, 70000u}) {
         for (int kind = 0; kind < 5; ++kind) {
             Bytes in = pattern(n, kind, n * 7 + kind);
@@ -65,7 +68,7 @@ TEST(Packer, RoundTripsGeneratedBuffersOfManySizes) {
     }
 }
 
-TEST(Packer, PackDataStoresWhatDoesNotShrinkRaw) {
+TEST_F(PackerTest, PackDataStoresWhatDoesNotShrinkRaw) {
     Bytes noise = pattern(5000, 1, 99);
     Pack_Record* r = Pack_Data(nullptr, noise.data(), 5000);
     ASSERT_NE(r, nullptr);
@@ -84,11 +87,11 @@ TEST(Packer, PackDataStoresWhatDoesNotShrinkRaw) {
     EXPECT_EQ(out, flat);
     for (Pack_Record* rec : {r, f}) {
         M_Free(rec->Source);
-        M_Free(rec);
+        delete rec;
     }
 }
 
-TEST(Packer, ReadsEachTokenKind) {
+TEST_F(PackerTest, ReadsEachTokenKind) {
     struct Case {
         const char* name;
         Bytes packed;  // in memory order; the unpacker reads from the last byte
@@ -124,7 +127,7 @@ TEST(Packer, ReadsEachTokenKind) {
     }
 }
 
-TEST(Packer, RefusesStreamsThatClaimMoreThanTheirBuffers) {
+TEST_F(PackerTest, RefusesStreamsThatClaimMoreThanTheirBuffers) {
     struct Case {
         const char* name;
         Bytes packed;
@@ -152,7 +155,7 @@ TEST(Packer, RefusesStreamsThatClaimMoreThanTheirBuffers) {
     }
 }
 
-TEST(Packer, FuzzedStreamsNeverWriteOutsideTheOutput) {
+TEST_F(PackerTest, FuzzedStreamsNeverWriteOutsideTheOutput) {
     Lcg r{12345};
     for (int round = 0; round < 4000; ++round) {
         uint32_t p = r.next() % 64;
@@ -177,7 +180,7 @@ TEST(Packer, FuzzedStreamsNeverWriteOutsideTheOutput) {
     }
 }
 
-TEST(Packer, UnpackBlockReadsTheInMemoryLayout) {
+TEST_F(PackerTest, UnpackBlockReadsTheInMemoryLayout) {
     Bytes in = pattern(2000, 2, 0);
     Bytes out(2000);
     uint32_t tail = 0;
@@ -195,7 +198,7 @@ TEST(Packer, UnpackBlockReadsTheInMemoryLayout) {
     EXPECT_EQ(Unpack_Block(block.data()), nullptr);
 }
 
-TEST(Packer, PackBlocksRoundTripThroughAFile) {
+TEST_F(PackerTest, PackBlocksRoundTripThroughAFile) {
     Bytes in = pattern(3000, 4, 3);
     Pack_Record* r = Pack_Data(nullptr, in.data(), 3000);
     ASSERT_NE(r, nullptr);
@@ -224,5 +227,5 @@ TEST(Packer, PackBlocksRoundTripThroughAFile) {
     M_Free(cut.Source);
     M_Free(back.Source);
     M_Free(r->Source);
-    M_Free(r);
+    delete r;
 }

@@ -1,90 +1,105 @@
-// Stand-ins for the picture records, files and picture operations until those land.
-#include <cstdlib>
+// Weak stand-ins for services of other platform modules that land separately; the real
+// definitions replace them as they arrive.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/arch_pending.h"
-#include "platform/memory.h"
+#include "platform/blit.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/program_main.h"
 #include "platform/rastport.h"
 
-RastPort* ScreenRP = nullptr;
-RastPort* Back_RP = nullptr;
-char Line_Buffer[256];
-uint8_t Interface_Switches[30];
+#define QV57_STANDIN __attribute__((weak))
+
+QV57_STANDIN char Line_Buffer[256];
+QV57_STANDIN uint8_t Interface_Switches[30];
+QV57_STANDIN Display_State Display = {640, 480, 16, false, nullptr, 0};
+
+namespace host {
+// Only this file's stand-in file record; the host's own replaces all of this.
+class File {
+public:
+    std::FILE* f;
+};
+}  // namespace host
+
+std::string Stub_Drive_Root;
+QV57_STANDIN char Dir_Table[Dir_Table_Count][256];
 
 namespace {
-int stub_depth = 16;
 char path_buffer[256];
-}  // namespace
 
-int Stub_Set_Screen_Depth(int depth) { return stub_depth = depth; }
-int Screen_Depth() { return stub_depth; }
-
-RastPort* Open_RP(int32_t width, int32_t height, int32_t depth) {
-    bool clear = !(depth & 0x80);
-    depth &= 0x7F;
-    if (width < 1 || height < 1) return nullptr;
-    auto* rec = static_cast<RP_Record*>(std::calloc(1, sizeof(RP_Record)));
-    int32_t bpp = Bytes_Per_Pixel(depth);
-    int32_t size = width * bpp * height;
-    auto* plane = static_cast<uint8_t*>(M_Alloc(size + (size & 1)));
-    if (!plane) {
-        std::free(rec);
-        return nullptr;
-    }
-    if (clear) std::memset(plane, 0, size_t(size));
-    rec->marker[0] = 'R';
-    rec->marker[1] = 'P';
-    rec->rp.bitmap = &rec->bm;
-    rec->bm.row_bytes = width * bpp;
-    rec->bm.height = height;
-    rec->bm.width = width;
-    rec->bm.plane = plane;
-    rec->bm.palette_handle = -1;
-    rec->bm.BitPlanes = uint8_t(depth);
-    if (bpp == 1) {
-        rec->bm.palette = static_cast<uint8_t*>(M_Alloc(768));
-        if (!rec->bm.palette) {
-            M_Free(plane);
-            std::free(rec);
-            return nullptr;
-        }
-        std::memset(rec->bm.palette, 0, 768);
-        rec->bm.palette_handle = 0;
-    }
-    return &rec->rp;
-}
-int Lock_RP(RastPort* rp) { return rp ? 1 : 0; }
-void Unlock_RP(RastPort*) {}
-RastPort* Open_Lock_RP(int32_t width, int32_t height, int32_t depth) { return Open_RP(width, height, depth); }
-RastPort* Free_RP(RastPort* rp) {
-    if (!rp) return nullptr;
-    M_Free(rp->bitmap->plane);
-    if (rp->bitmap->palette) M_Free(rp->bitmap->palette);
-    std::free(reinterpret_cast<char*>(rp) - offsetof(RP_Record, rp));
-    return nullptr;
-}
-
-std::FILE* fi_fopen(const char* path, const char* mode) {
-    std::string p = path;
+std::string native(const char* dos) {
+    std::string p = dos;
+    if (p.size() >= 2 && p[1] == ':') p = Stub_Drive_Root + p.substr(2);
     for (auto& c : p)
         if (c == '\\') c = '/';
-    return std::fopen(p.c_str(), mode);
+    return p;
 }
-size_t fi_fread(void* buffer, size_t size, size_t count, std::FILE* handle) {
-    return std::fread(buffer, 1, size * count, handle);
-}
-int fi_fclose(std::FILE* handle) { return std::fclose(handle); }
 
-std::string Stub_Dirs[21];
-char* Make_Path(const char* name, int folder) {
-    if (!name) return nullptr;
-    std::snprintf(path_buffer, sizeof path_buffer, "%s\\%s", Stub_Dirs[folder].c_str(), name);
+File_Handle open(const char* path, const char* mode) {
+    if (!path) return nullptr;
+    std::FILE* f = std::fopen(native(path).c_str(), mode);
+    return f ? new host::File{f} : nullptr;
+}
+}  // namespace
+
+QV57_STANDIN File_Handle File_Open(const char* path, int32_t mode) {
+    if (!path) return nullptr;
+    if (mode == 1) {
+        File_Handle c = open(path, "wb");
+        if (!c) return nullptr;
+        std::fclose(c->f);
+        delete c;
+    }
+    return open(path, "r+b");
+}
+QV57_STANDIN int32_t File_Read(File_Handle file, void* buffer, int32_t n) {
+    return file && n > 0 ? int32_t(std::fread(buffer, 1, size_t(n), file->f)) : 0;
+}
+QV57_STANDIN int32_t File_Write(File_Handle file, const void* data, int32_t n) {
+    if (file && n > 0) std::fwrite(data, 1, size_t(n), file->f);
+    return n;
+}
+QV57_STANDIN int32_t File_Seek(File_Handle file, int32_t offset, int32_t origin) {
+    if (!file) return -1;
+    auto before = int32_t(std::ftell(file->f));
+    std::fseek(file->f, offset, origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET);
+    return before;
+}
+QV57_STANDIN void File_Close(File_Handle file) {
+    if (!file) return;
+    std::fclose(file->f);
+    delete file;
+}
+QV57_STANDIN File_Handle fi_fopen(const char* path, const char* mode) { return open(path, mode); }
+QV57_STANDIN int32_t fi_fread(void* buffer, int32_t size, int32_t count, File_Handle file) {
+    if (!file || size <= 0 || count <= 0) return 0;
+    return int32_t(std::fread(buffer, 1, size_t(size) * size_t(count), file->f));
+}
+QV57_STANDIN int fi_fclose(File_Handle file) {
+    if (!file) return -1;
+    std::fclose(file->f);
+    delete file;
+    return 0;
+}
+QV57_STANDIN char* Make_Path(const char* name, int32_t folder) {
+    if (!name || folder < 0 || folder >= Dir_Table_Count) return nullptr;
+    std::snprintf(path_buffer, sizeof path_buffer, "%s\\%s", Dir_Table[folder], name);
     return path_buffer;
 }
+QV57_STANDIN int File_Exists(const char* path) {
+    File_Handle f = open(path, "rb");
+    if (!f) return 0;
+    fi_fclose(f);
+    return 1;
+}
 
-void Blit(RastPort* s, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* d, int32_t dx, int32_t dy) {
-    if (!s || !d) return;
+QV57_STANDIN void Blit(RastPort* s, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* d, int32_t dx,
+                       int32_t dy) {
+    if (!s || !d || !s->bitmap || !d->bitmap || !s->bitmap->plane || !d->bitmap->plane) return;
     BitMap& a = *s->bitmap;
     BitMap& b = *d->bitmap;
     int32_t bpp = Bytes_Per_Pixel(a.BitPlanes);
@@ -97,7 +112,7 @@ void Blit(RastPort* s, int32_t sx, int32_t sy, int32_t w, int32_t h, RastPort* d
         }
     }
 }
-void Blit_Scaled(RastPort* s, RastPort* d, int32_t w, int32_t h) {
+QV57_STANDIN void Blit_Scaled(RastPort* s, RastPort* d, int32_t w, int32_t h) {
     if (!s || !d || w < 1 || h < 1 || w > 1024 || h > 768) return;
     BitMap& a = *s->bitmap;
     BitMap& b = *d->bitmap;
@@ -108,6 +123,7 @@ void Blit_Scaled(RastPort* s, RastPort* d, int32_t w, int32_t h) {
             std::memcpy(b.plane + i * b.row_bytes + j * bpp,
                         a.plane + (stepy * i / 128) * a.row_bytes + (stepx * j / 128) * bpp, size_t(bpp));
 }
-void Line_565_To_555(uint16_t* destination, const uint16_t* source, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) destination[i] = uint16_t(((source[i] >> 1) & 0x7FE0) | (source[i] & 0x1F));
+QV57_STANDIN void Line_565_To_555(uint16_t* destination, const uint16_t* source, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        destination[i] = uint16_t(((source[i] >> 1) & 0x7FE0) | (source[i] & 0x1F));
 }

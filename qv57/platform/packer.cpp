@@ -4,6 +4,7 @@
 // D + L above the next output byte.
 #include "packer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -216,10 +217,10 @@ Pack_Record* Pack_Data(Pack_Record* record, const uint8_t* input, uint32_t n) {
     return record;
 }
 
-Pack_Record* Read_Pack_Block(std::FILE* file, Pack_Record* record) {
+Pack_Record* Read_Pack_Block(File_Handle file, Pack_Record* record) {
     if (!file || !record) return nullptr;
     uint8_t header[12];
-    if (std::fread(header, 1, 12, file) != 12) return nullptr;
+    if (File_Read(file, header, 12) != 12) return nullptr;
     uint32_t t = Get_LE32(header), u = Get_LE32(header + 4), p = Get_LE32(header + 8);
     // A packed block is never larger than its unpacked data; the data area holds U bytes.
     if (p > u || t > p) return nullptr;
@@ -230,18 +231,18 @@ Pack_Record* Read_Pack_Block(std::FILE* file, Pack_Record* record) {
     record->Tail = t;
     record->Unpacked = u;
     record->Packed = p;
-    if (std::fread(record->Source, 1, p, file) != p) return nullptr;
+    if (p && File_Read(file, record->Source, int32_t(p)) != int32_t(p)) return nullptr;
     return record;
 }
 
-Pack_Record* Write_Pack_Block(std::FILE* file, Pack_Record* record) {
+Pack_Record* Write_Pack_Block(File_Handle file, Pack_Record* record) {
     if (!file || !record) return nullptr;
     uint8_t header[12];
     Put_LE32(header, record->Tail);
     Put_LE32(header + 4, record->Unpacked);
     Put_LE32(header + 8, record->Packed);
-    if (std::fwrite(header, 1, 12, file) != 12) return nullptr;
-    if (record->Packed && std::fwrite(record->Source, 1, record->Packed, file) != record->Packed)
+    if (File_Write(file, header, 12) != 12) return nullptr;
+    if (record->Packed && File_Write(file, record->Source, int32_t(record->Packed)) != int32_t(record->Packed))
         return nullptr;
     return record;
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+#include "platform/files.h"
 
 struct RastPort;
 
@@ -44,8 +45,8 @@ uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail 
 Pack_Record* Pack_Data(Pack_Record* record, const uint8_t* input, uint32_t n);
 /// Reads the 12-byte header and the P packed bytes into the record's data area, which must
 /// hold U bytes (a new pool block when the record has none). Null on a short or bad block.
-Pack_Record* Read_Pack_Block(std::FILE* file, Pack_Record* record);
+Pack_Record* Read_Pack_Block(File_Handle file, Pack_Record* record);
 /// Writes the 12-byte header and the P packed bytes; null on a short write.
-Pack_Record* Write_Pack_Block(std::FILE* file, Pack_Record* record);
+Pack_Record* Write_Pack_Block(File_Handle file, Pack_Record* record);
 /// A record made here (none given) is the caller's to delete.
 Pack_Record* Set_Pack_Pointers(Pack_Record* record, uint8_t* source, uint8_t* output);

@@ -4,12 +4,11 @@
 #include "platform/pcx.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/arch_bytes.h"
-#include "platform/arch_pending.h"
+#include "platform/files.h"
 #include "platform/rastport.h"
 #include "platform/trace.h"
 
@@ -72,7 +71,7 @@ bool decodeRow(Reader& in, bool rle, uint8_t* row, uint32_t count, uint32_t room
 
 RastPort* Load_PCX(const char* path, char* message_buffer) {
     Debug_Pcx("In Lade PCX");
-    std::FILE* f = path ? fi_fopen(path, "rb") : nullptr;
+    File_Handle f = path ? fi_fopen(path, "rb") : nullptr;
     uint8_t header[128];
     if (!f || fi_fread(header, 1, 128, f) != 128) {
         if (f) fi_fclose(f);
@@ -108,7 +107,7 @@ RastPort* Load_PCX(const char* path, char* message_buffer) {
     Reader in;
     uint8_t chunk[10000];
     for (;;) {
-        size_t got = fi_fread(chunk, 1, sizeof chunk, f);
+        size_t got = size_t(fi_fread(chunk, 1, int32_t(sizeof chunk), f));
         in.data.insert(in.data.end(), chunk, chunk + got);
         if (got < sizeof chunk) break;
     }

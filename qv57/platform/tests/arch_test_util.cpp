@@ -1,13 +1,17 @@
 #include "arch_test_util.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <random>
 #include <string>
 
 #include "platform/memory.h"
+#include "platform/program_main.h"
+#include "platform/rastport.h"
 
-extern std::string Stub_Dirs[21];
+
+extern std::string Stub_Drive_Root;
 
 namespace archtest {
 
@@ -17,15 +21,18 @@ void ArchiveTest::SetUp() {
     m_root = std::filesystem::temp_directory_path() /
              ("qv57-arch-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
               std::to_string(counter++));
+    Stub_Drive_Root = m_root.string();
     for (int n = 0; n < 21; ++n) {
         std::filesystem::create_directories(folder(n));
-        Stub_Dirs[n] = folder(n).string();
+        std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:\\d%d", n);
     }
     ASSERT_EQ(M_Init(12000000, 12000000, 0), 1);
-    Stub_Set_Screen_Depth(16);
+    ASSERT_EQ(Init_RP_Mem(1000), 1);
+    Screen_Depth = 16;
 }
 
 void ArchiveTest::TearDown() {
+    Free_RP_Mem();
     M_Exit();
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
@@ -33,6 +40,6 @@ void ArchiveTest::TearDown() {
 
 std::filesystem::path ArchiveTest::folder(int n) const { return m_root / ("d" + std::to_string(n)); }
 
-std::string ArchiveTest::dosPath(int n, const std::string& name) const { return (folder(n) / name).string(); }
+std::string ArchiveTest::dosPath(int n, const std::string& name) const { return std::string(Dir_Table[n]) + "\\" + name; }
 
 }  // namespace archtest

@@ -21,5 +21,3 @@ protected:
 };
 
 }  // namespace archtest
-
-int Stub_Set_Screen_Depth(int depth);

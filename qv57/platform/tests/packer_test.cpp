@@ -1,7 +1,7 @@
 // The packer's tokens, its round trip and its refusal of streams that claim too much.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <vector>
 
@@ -202,28 +202,26 @@ TEST_F(PackerTest, PackBlocksRoundTripThroughAFile) {
     Bytes in = pattern(3000, 4, 3);
     Pack_Record* r = Pack_Data(nullptr, in.data(), 3000);
     ASSERT_NE(r, nullptr);
-    std::FILE* f = std::tmpfile();
+    std::string path = dosPath(7, "block.pak");
+    File_Handle f = File_Open(path.c_str(), 1);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(Write_Pack_Block(f, r), r);
-    std::rewind(f);
+    File_Close(f);
+    f = File_Open(path.c_str(), 0);
     Pack_Record back;
     ASSERT_EQ(Read_Pack_Block(f, &back), &back);
+    File_Close(f);
     EXPECT_EQ(back.Packed, r->Packed);
     Bytes out(3000);
     Set_Pack_Pointers(&back, back.Source, out.data());
     EXPECT_EQ(Unpack(&back), 3000u);
     EXPECT_EQ(out, in);
     // A block cut short is refused.
-    std::rewind(f);
-    std::FILE* g = std::tmpfile();
-    Bytes all(12 + r->Packed);
-    ASSERT_EQ(std::fread(all.data(), 1, all.size(), f), all.size());
-    std::fwrite(all.data(), 1, all.size() - 5, g);
-    std::rewind(g);
+    std::filesystem::resize_file(folder(7) / "block.pak", 12 + r->Packed - 5);
+    f = File_Open(path.c_str(), 0);
     Pack_Record cut;
-    EXPECT_EQ(Read_Pack_Block(g, &cut), nullptr);
-    std::fclose(f);
-    std::fclose(g);
+    EXPECT_EQ(Read_Pack_Block(f, &cut), nullptr);
+    File_Close(f);
     M_Free(cut.Source);
     M_Free(back.Source);
     M_Free(r->Source);

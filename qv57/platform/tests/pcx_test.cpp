@@ -17,9 +17,8 @@ namespace {
 class PcxTest : public archtest::ArchiveTest {
 protected:
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        auto p = folder(16) / name;
-        EXPECT_TRUE(datakit::writeFile(p, bytes));
-        return p.string();
+        EXPECT_TRUE(datakit::writeFile(folder(16) / name, bytes));
+        return dosPath(16, name);
     }
 };
 
@@ -89,7 +88,7 @@ TEST_F(PcxTest, RefusesWhatIsNoPcx) {
     EXPECT_STREQ(message, "Kein PCX-File");
     traces.clear();
     Debug_Observer = record;
-    EXPECT_EQ(Load_PCX((folder(16) / "missing.pcx").string().c_str(), message), nullptr);
+    EXPECT_EQ(Load_PCX(dosPath(16, "missing.pcx").c_str(), message), nullptr);
     EXPECT_EQ(Load_PCX(write("short.pcx", std::vector<uint8_t>(100, 10)).c_str(), nullptr), nullptr);
     Debug_Observer = nullptr;
     int headerFailures = 0;

@@ -96,3 +96,25 @@ std::vector<uint8_t> to555(const std::vector<uint8_t>& px) {
 }
 
 }  // namespace datakit::qv57
+
+#include "datakit/qv57/draw.h"
+
+namespace datakit::qv57 {
+
+std::vector<uint8_t> gfxBinFile(const std::vector<Picture565>& pictures) {
+    ByteWriter out;
+    out.zeros(16000);
+    uint32_t offset = 16000;
+    out.patchU32(0, offset);
+    for (size_t n = 0; n < pictures.size(); ++n) {
+        const auto& p = pictures[n];
+        out.u32(uint32_t(p.w));
+        out.u32(uint32_t(p.h));
+        out.bytes(p.bytes());
+        offset += uint32_t(p.w * p.h * 2 + 8);
+        out.patchU32(4 * (n + 1), offset);
+    }
+    return out.data();
+}
+
+}  // namespace datakit::qv57

@@ -127,3 +127,15 @@ QV57_STANDIN void Line_565_To_555(uint16_t* destination, const uint16_t* source,
     for (int32_t i = 0; i < count; ++i)
         destination[i] = uint16_t(((source[i] >> 1) & 0x7FE0) | (source[i] & 0x1F));
 }
+QV57_STANDIN void Bar(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+    if (!rp || !rp->bitmap || !rp->bitmap->plane) return;
+    BitMap& b = *rp->bitmap;
+    uint16_t c = uint16_t(colour);
+    if (b.BitPlanes == 15) c = uint16_t(((c >> 1) & 0x7FE0) | (c & 0x1F));
+    for (int32_t j = y; j < y + h; ++j)
+        for (int32_t i = x; i < x + w; ++i)
+            if (i >= 0 && j >= 0 && i < b.width && j < b.height) {
+                b.plane[j * b.row_bytes + i * 2] = uint8_t(c);
+                b.plane[j * b.row_bytes + i * 2 + 1] = uint8_t(c >> 8);
+            }
+}

@@ -24,3 +24,9 @@ std::vector<uint8_t> imgFile(const std::vector<uint8_t>& data, bool packed);
 std::vector<uint8_t> to555(const std::vector<uint8_t>& pixels565);
 
 }  // namespace datakit::qv57
+
+namespace datakit::qv57 {
+struct Picture565;
+/// A gfx.bin of the given pictures, numbered from 0.
+std::vector<uint8_t> gfxBinFile(const std::vector<Picture565>& pictures);
+}  // namespace datakit::qv57

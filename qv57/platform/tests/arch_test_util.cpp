@@ -27,12 +27,10 @@ void ArchiveTest::SetUp() {
         std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:\\d%d", n);
     }
     ASSERT_EQ(M_Init(12000000, 12000000, 0), 1);
-    ASSERT_EQ(Init_RP_Mem(1000), 1);
     Screen_Depth = 16;
 }
 
 void ArchiveTest::TearDown() {
-    Free_RP_Mem();
     M_Exit();
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);

@@ -139,3 +139,4 @@ QV57_STANDIN void Bar(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, 
                 b.plane[j * b.row_bytes + i * 2 + 1] = uint8_t(c >> 8);
             }
 }
+QV57_STANDIN void Wait_Input() {}

@@ -10,12 +10,10 @@
 #include "platform/arch_pending.h"
 #include "platform/blit.h"
 #include "platform/files.h"
+#include "platform/league_seams.h"
 #include "platform/pcx.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
-
-// The league model's portrait number of each player.
-uint16_t* Spieler_Bild_Nummern __attribute__((weak)) = nullptr;
 
 namespace {
 

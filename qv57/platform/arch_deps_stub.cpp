@@ -140,3 +140,4 @@ QV57_STANDIN void Bar(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, 
             }
 }
 QV57_STANDIN void Wait_Input() {}
+QV57_STANDIN void Pump_Messages() {}

@@ -11,3 +11,4 @@ extern uint8_t Interface_Switches[30];
 void Blit_Scaled(RastPort* source, RastPort* target, int32_t w, int32_t h);
 void Line_565_To_555(uint16_t* destination, const uint16_t* source, int32_t count);
 void Wait_Input();
+void Pump_Messages();

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 class TempInstallFolder {
 public:
@@ -15,7 +15,7 @@ public:
         static std::atomic<int> serial{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         m_Path = std::filesystem::temp_directory_path() /
-                 ("q-found-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+                 ("q-found-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
                   std::to_string(serial++));
         std::filesystem::create_directories(m_Path);
         m_Previous = std::filesystem::current_path();

@@ -1,0 +1,426 @@
+// Packed files: byte runs, a Huffman code with its tree at the head of the file, and the
+// memory run-length scheme of network payloads. Packed files and payloads come from disk
+// and from peers, so every reader here bounds what it builds and what it writes.
+#include "foundation/packed_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+HuffmanCode HuffmanCodeTable[256];
+
+namespace {
+
+// The code table is shared by every packing: one at a time.
+std::mutex g_HuffmanLock;
+
+constexpr uint8_t kTagLeft = 0x4C;   // "L"
+constexpr uint8_t kTagRight = 0x52;  // "R"
+constexpr int kMaxRun = 126;
+constexpr int kMaxLiteral = 125;
+
+int SetBytes(CBuffer* destination, const std::vector<uint8_t>& bytes) {
+    const int result = destination->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    destination->Seek(0);
+    return result;
+}
+
+}  // namespace
+
+// ---- code tree -------------------------------------------------------------------------
+
+CHuffmanTree::~CHuffmanTree() {
+    delete m_Left;
+    delete m_Right;
+}
+
+int CHuffmanTree::Write(CBuffer* stream) {
+    const uint8_t children = uint8_t((m_Left ? 1 : 0) + (m_Right ? 1 : 0));
+    int result = stream->Write(&children, 1);
+    if (m_Left) {
+        result &= stream->Write(&kTagLeft, 1);
+        result &= m_Left->Write(stream);
+    }
+    if (m_Right) {
+        result &= stream->Write(&kTagRight, 1);
+        result &= m_Right->Write(stream);
+    }
+    result &= stream->Write(&m_Symbol, 1);
+    return result;
+}
+
+int CHuffmanTree::Read(CBuffer* stream) { return ReadNode(stream, 0); }
+
+int CHuffmanTree::ReadNode(CBuffer* stream, int depth) {
+    // Trees come from files: bounded depth, no more than two children, each side once.
+    if (depth > HUFFMAN_TREE_MAX_DEPTH) return 0;
+    uint8_t children = 0;
+    if (!stream->Read(&children, 1) || children > 2) return 0;
+    for (uint8_t i = 0; i < children; ++i) {
+        uint8_t tag = 0;
+        if (!stream->Read(&tag, 1)) return 0;
+        CHuffmanTree** side = tag == kTagLeft ? &m_Left : tag == kTagRight ? &m_Right : nullptr;
+        if (!side || *side) return 0;
+        *side = new (std::nothrow) CHuffmanTree;
+        if (!*side) return 0;
+        (*side)->m_CodeTable = m_CodeTable;
+        if (!(*side)->ReadNode(stream, depth + 1)) return 0;
+    }
+    return stream->Read(&m_Symbol, 1);
+}
+
+void CHuffmanTree::AssignCodes() { AssignFrom(0, 0); }
+
+void CHuffmanTree::AssignFrom(uint32_t code, uint32_t depth) {
+    const uint32_t next = depth + 1;
+    const uint8_t length = static_cast<uint8_t>(next > 255 ? 255 : next);
+    if (m_Left) {
+        const uint32_t c = code << 1;
+        if (!m_Left->m_Left) {
+            m_CodeTable[m_Left->m_Symbol] = {c, length};
+        } else {
+            m_Left->AssignFrom(c, next);
+        }
+    }
+    if (m_Right) {
+        const uint32_t c = (code << 1) | 1;
+        if (!m_Right->m_Right) {
+            m_CodeTable[m_Right->m_Symbol] = {c, length};
+        } else {
+            m_Right->AssignFrom(c, next);
+        }
+    }
+}
+
+// ---- packed file -----------------------------------------------------------------------
+
+CPackedFile::~CPackedFile() { SetTree(nullptr); }
+
+void CPackedFile::SetTree(CHuffmanTree* tree) {
+    if (m_Tree != tree) delete m_Tree;
+    m_Tree = tree;
+}
+
+int CPackedFile::Load(char* fileName, int raw) { return LoadPacked(fileName, raw); }
+
+int CPackedFile::LoadPacked(char* fileName, int raw) {
+    CBuffer a;
+    if (!a.LoadFile(fileName)) return 0;
+    if (raw) return ImportFrom(&a);
+
+    // A damaged file stops at the first failed step so that nothing half-decoded is taken.
+    a.Seek(0);
+    CHuffmanTree* tree = new (std::nothrow) CHuffmanTree;
+    if (!tree) return 0;
+    if (!tree->Read(&a)) {
+        delete tree;
+        return 0;
+    }
+    SetTree(tree);
+    CBuffer b;
+    if (!DecodeBits(&a, &b)) return 0;
+    if (!UnpackRuns(&b, &a)) return 0;
+    return ImportFrom(&a);
+}
+
+int CPackedFile::Save(const char* fileName, int raw) {
+    CBuffer a;
+    int result = ExportTo(&a);
+    if (raw) return result & a.SaveFile(fileName);
+
+    CBuffer b;
+    result &= PackRuns(&a, &b);
+    result &= a.Reserve(b.m_Size);
+    {
+        std::lock_guard<std::mutex> lock(g_HuffmanLock);
+        result &= BuildTree(&b);
+        if (m_Tree) {
+            m_Tree->AssignCodes();
+            result &= m_Tree->Write(&a);
+        } else {
+            result = 0;
+        }
+        result &= EncodeBits(&b, &a);
+    }
+    // Nothing is written when packing failed.
+    if (!result) return 0;
+    return a.SaveFile(fileName);
+}
+
+int CPackedFile::ExportTo(CBuffer* destination) { return destination->Write(m_Data, m_Size); }
+
+int CPackedFile::ImportFrom(CBuffer* source) {
+    source->Seek(0);
+    const uint32_t size = source->GetSize();
+    // The old bytes stay until the new ones are in hand.
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (!block) return 0;
+    if (!source->Read(block, size)) {
+        std::free(block);
+        return 0;
+    }
+    std::free(m_Data);
+    m_Data = block;
+    m_Position = 0;
+    m_Capacity = m_Size = size;
+    return 1;
+}
+
+int CPackedFile::PackRuns(CBuffer* source, CBuffer* destination) {
+    const uint8_t* in = source->m_Data;
+    const int64_t n = source->m_Size;
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(n + n / kMaxLiteral + 2));
+    auto literal = [&](int64_t start, int64_t count) {
+        out.push_back(static_cast<uint8_t>(count));
+        out.insert(out.end(), in + start, in + start + count);
+    };
+
+    int64_t i = 0;
+    while (i < n) {
+        if (n - i == 1) {
+            literal(i, 1);
+            break;
+        }
+        if (in[i] == in[i + 1]) {
+            const uint8_t b = in[i];
+            int64_t j = i + 2;
+            while (j < n && in[j] == b && j - i < kMaxRun) ++j;
+            out.push_back(static_cast<uint8_t>(-(j - i)));
+            out.push_back(b);
+            i = j;
+            continue;
+        }
+        // A literal record: grows while neighbours differ; two equal bytes leave it for a run.
+        const int64_t start = i;
+        int64_t j = i + 1;
+        for (;;) {
+            if (j >= n) {
+                literal(start, j - start);
+                i = j;
+                break;
+            }
+            if (in[j] == in[j - 1]) {
+                literal(start, j - 1 - start);
+                i = j - 1;
+                break;
+            }
+            if (j - start == kMaxRun) {
+                literal(start, kMaxLiteral);
+                i = start + kMaxLiteral;
+                break;
+            }
+            ++j;
+        }
+    }
+    return SetBytes(destination, out);
+}
+
+int CPackedFile::UnpackRuns(CBuffer* source, CBuffer* destination) {
+    const uint8_t* in = source->m_Data;
+    const uint32_t n = source->m_Size;
+    std::vector<uint8_t> out;
+    uint32_t i = 0;
+    uint8_t last = 0;
+    while (i < n) {
+        const int8_t c = static_cast<int8_t>(in[i++]);
+        if (c < 0) {
+            if (i < n) last = in[i++];
+            out.insert(out.end(), size_t(-int(c)), last);
+        } else {
+            for (int k = 0; k < c; ++k) {
+                if (i < n) last = in[i++];
+                out.push_back(last);
+            }
+        }
+        // A damaged file must not expand without end.
+        if (out.size() > PACKED_FILE_MAX_SIZE) return 0;
+    }
+    return SetBytes(destination, out);
+}
+
+int CPackedFile::BuildTree(CBuffer* source) {
+    CHuffmanTree* slots[257] = {};
+    auto fail = [&] {
+        for (CHuffmanTree* slot : slots) delete slot;
+        return 0;
+    };
+    uint32_t counts[256] = {};
+    const uint8_t* in = source->m_Data;
+    for (uint32_t i = 0; i < source->m_Size; ++i) ++counts[in[i]];
+    int occupied = 0;
+    for (int v = 0; v < 256; ++v) occupied += counts[v] != 0;
+    // Data with fewer than two byte values gets unused leaves of count 0, so that every code
+    // has at least one bit and the file decodes back.
+    for (int v = 0; v < 256; ++v) {
+        const bool padding = !counts[v] && occupied < 2;
+        if (!counts[v] && !padding) continue;
+        slots[v] = new (std::nothrow) CHuffmanTree;
+        if (!slots[v]) return fail();
+        slots[v]->m_Symbol = static_cast<uint8_t>(v);
+        slots[v]->m_Count = counts[v];
+        occupied += padding;
+    }
+
+    int result = 1;
+    for (;;) {
+        int first = -1, second = -1;
+        for (int s = 0; s < 257; ++s) {
+            if (!slots[s]) continue;
+            if (first < 0 || slots[s]->m_Count < slots[first]->m_Count) {
+                second = first;
+                first = s;
+            } else if (second < 0 || slots[s]->m_Count < slots[second]->m_Count) {
+                second = s;
+            }
+        }
+        if (first < 0) {
+            result = 0;
+            break;
+        }
+        if (second < 0) {
+            SetTree(slots[first]);
+            break;
+        }
+        int empty = 0;
+        while (slots[empty]) ++empty;
+        CHuffmanTree* node = new (std::nothrow) CHuffmanTree;
+        if (!node) return fail();
+        node->m_Left = slots[first];
+        node->m_Right = slots[second];
+        node->m_Count = slots[first]->m_Count + slots[second]->m_Count;
+        slots[first] = slots[second] = nullptr;
+        slots[empty] = node;
+    }
+    return result;
+}
+
+int CPackedFile::EncodeBits(CBuffer* source, CBuffer* destination) {
+    const uint8_t* in = source->m_Data;
+    std::vector<uint8_t> out;
+    out.reserve(source->m_Size);
+    uint8_t current = 0;
+    int filled = 0;
+    for (uint32_t i = 0; i < source->m_Size; ++i) {
+        const HuffmanCode& code = HuffmanCodeTable[in[i]];
+        if (code.length == 0 || code.length >= 32) return 0;
+        for (int bit = code.length - 1; bit >= 0; --bit) {
+            current = uint8_t(current | (((code.code >> bit) & 1) << (7 - filled)));
+            if (++filled == 8) {
+                out.push_back(current);
+                current = 0;
+                filled = 0;
+            }
+        }
+    }
+    if (filled) out.push_back(current);
+    return destination->Write(out.data(), static_cast<uint32_t>(out.size()));
+}
+
+int CPackedFile::DecodeBits(CBuffer* source, CBuffer* destination) {
+    destination->Free();
+    if (!m_Tree) return 0;
+    std::vector<uint8_t> out;
+    const CHuffmanTree* node = m_Tree;
+    for (uint32_t i = source->m_Position; i < source->m_Size; ++i) {
+        const uint8_t byte = source->m_Data[i];
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool one = (byte >> bit) & 1;
+            const CHuffmanTree* child = one ? node->m_Right : node->m_Left;
+            if (!child) return 0;
+            node = child;
+            if (!(one ? node->m_Right : node->m_Left)) {
+                out.push_back(node->m_Symbol);
+                node = m_Tree;
+            }
+        }
+        if (out.size() > PACKED_FILE_MAX_SIZE) return 0;
+    }
+    return SetBytes(destination, out);
+}
+
+// ---- memory run-length packing -----------------------------------------------------------
+
+uint32_t RunLengthPackBound(uint32_t n) { return n / 128 + n + 5; }
+
+uint32_t RunLengthUnpackedSize(const uint8_t* packed, uint32_t packedSize) {
+    if (packedSize < 4) return 0;
+    return uint32_t(packed[0]) | uint32_t(packed[1]) << 8 | uint32_t(packed[2]) << 16 |
+           uint32_t(packed[3]) << 24;
+}
+
+void RunLengthPack(const uint8_t* source, uint8_t* destination, uint32_t n, uint32_t* packedSize) {
+    uint8_t* out = destination;
+    for (int b = 0; b < 4; ++b) *out++ = static_cast<uint8_t>(n >> (8 * b));
+
+    uint8_t* control = nullptr;  // control byte of the open literal block
+    int literalLength = 0;
+    auto closeLiteral = [&] {
+        if (control) *control = static_cast<uint8_t>(literalLength - 1);
+        control = nullptr;
+        literalLength = 0;
+    };
+    auto addLiteral = [&](uint8_t byte) {
+        if (!control) control = out++;
+        *out++ = byte;
+        if (++literalLength == 128) closeLiteral();
+    };
+
+    uint32_t i = 0;
+    while (i < n) {
+        const uint8_t b = source[i];
+        const bool run = uint64_t(i) + 4 < n && source[i + 1] == b && source[i + 2] == b &&
+                         source[i + 3] == b;
+        if (!run) {
+            addLiteral(b);
+            ++i;
+            continue;
+        }
+        closeLiteral();
+        int count = 0;
+        while (i < n && source[i] == b) {
+            ++i;
+            if (++count == 128) {
+                *out++ = static_cast<uint8_t>(-128);
+                *out++ = b;
+                count = 0;
+            }
+        }
+        if (count) {
+            *out++ = static_cast<uint8_t>(-count);
+            *out++ = b;
+        }
+        if (i >= n) break;
+        // The byte that ended the run always goes into a literal block.
+        addLiteral(source[i++]);
+    }
+    closeLiteral();
+    *packedSize = static_cast<uint32_t>(out - destination);
+}
+
+int RunLengthUnpack(const uint8_t* packed, uint32_t packedSize, uint8_t* destination,
+                    uint32_t destinationSize) {
+    const uint32_t total = RunLengthUnpackedSize(packed, packedSize);
+    if (packedSize < 4 || total > destinationSize) return 0;
+    uint32_t in = 4;
+    uint32_t produced = 0;
+    while (produced < total) {
+        if (in >= packedSize) return 0;
+        const int8_t c = static_cast<int8_t>(packed[in++]);
+        if (c < 0) {
+            const uint32_t count = uint32_t(-int(c));
+            if (in >= packedSize || count > total - produced) return 0;
+            std::memset(destination + produced, packed[in++], count);
+            produced += count;
+        } else {
+            const uint32_t count = uint32_t(c) + 1;
+            if (count > packedSize - in || count > total - produced) return 0;
+            std::memcpy(destination + produced, packed + in, count);
+            in += count;
+            produced += count;
+        }
+    }
+    return 1;
+}

@@ -141,3 +141,9 @@ QV57_STANDIN void Bar(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, 
 }
 QV57_STANDIN void Wait_Input() {}
 QV57_STANDIN void Pump_Messages() {}
+QV57_STANDIN int32_t Get_Buttons() { return 0; }
+QV57_STANDIN std::atomic<int32_t> Pending_Key{0};
+QV57_STANDIN std::atomic<Video_Pump_Fn> Video_Pump{nullptr};
+QV57_STANDIN std::atomic<int32_t> Video_Playing{0};
+QV57_STANDIN uint8_t* Screen_Lock(const char*, int32_t*, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+QV57_STANDIN void Screen_Unlock(const char*) {}

@@ -88,7 +88,7 @@ DATAKIT_GENERATOR(qv57, portraits) {
     bool ok = datakit::writeFile(dir / "spbilder" / "sppic.bin", sppic) &&
               datakit::writeFile(dir / "CD" / "QV57" / "spbilder" / "sppic.bin", sppic);
     for (int n = 0; n < 10 && ok; ++n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "%04d.pcx", n);
         Picture565 face = portraitFace(n);
         std::vector<uint8_t> rgb(size_t(40) * 46 * 3);
@@ -101,7 +101,7 @@ DATAKIT_GENERATOR(qv57, portraits) {
         ok = datakit::writeFile(dir / "spbilder" / name, pcx24(40, 46, rgb));
     }
     for (int n = 1; n <= 13 && ok; ++n) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "m%02d.pcx", n);
         auto pcx = managerPcx(n - 1);
         ok = datakit::writeFile(dir / "manager" / name, pcx) &&

@@ -127,7 +127,7 @@ TEST_F(PortraitTest, WithoutTheArchiveSinglePcxFilesServe) {
 
 TEST_F(PortraitTest, ManagerPicturesByNumber) {
     for (int n : {5, 13}) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "m%02d.pcx", n);
         ASSERT_TRUE(datakit::writeFile(folder(19) / name, datakit::qv57::managerPcx(n, n == 5 ? 104 : 52, n == 5 ? 112 : 56)));
     }

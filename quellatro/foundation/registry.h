@@ -1,24 +1,18 @@
-// Registry access: the program keeps its settings as values of one key under
-// HKEY_LOCAL_MACHINE (SOFTWARE\Pembrill\Quellatro). Every function opens the key with full
-// access and closes it again before it returns; numbers are REG_DWORD, texts REG_SZ. All
-// return 1 on success and 0 on any failure; a failed read leaves the caller's variable as it
-// was, so callers put their default in first and keep it when the result is 0.
+// The program's settings: values of one registry key, read and written by six small
+// functions that open and close the key on every call. 1 on success, 0 on any failure.
 #pragma once
 
 #include <cstdint>
 
-/// The program's own key below HKEY_LOCAL_MACHINE.
-inline constexpr const char* kRegistryKeyPath = "SOFTWARE\\Pembrill\\Quellatro";
+/// The one key every setting lives under (below HKEY_LOCAL_MACHINE).
+inline constexpr const char* kQuellatroKey = "SOFTWARE\\Pembrill\\Quellatro";
 
-/// Creates the key (1 also when it existed already).
 int32_t RegistryCreateKey(const char* keyPath);
 int32_t RegistryKeyExists(const char* keyPath);
-/// Writes under an existing key only; a missing key is not created.
+/// A missing key is not created: the write fails.
 int32_t RegistryWriteDword(const char* keyPath, const char* valueName, uint32_t value);
 int32_t RegistryWriteString(const char* keyPath, const char* valueName, const char* text);
-/// 1 only when the value exists as a REG_DWORD.
+/// On failure *value is left as the caller set it.
 int32_t RegistryReadDword(const char* keyPath, const char* valueName, uint32_t* value);
-int32_t RegistryReadDword(const char* keyPath, const char* valueName, int32_t* value);
-/// 1 only when the value is a REG_SZ that fits the buffer; the buffer then holds a
-/// zero-terminated text.
-int32_t RegistryReadString(const char* keyPath, const char* valueName, char* buffer, int32_t bufferSize);
+/// On success the buffer holds a zero-terminated text; on failure it is left as it was.
+int32_t RegistryReadString(const char* keyPath, const char* valueName, char* buffer, uint32_t bufferSize);

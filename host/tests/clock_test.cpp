@@ -51,6 +51,20 @@ TEST(Clock, PeriodicTimerFiresTenTimesInOneSecondOneShotOnce) {
     EXPECT_EQ(once.get().size(), 1u);
 }
 
+TEST(Clock, TimersKeepTheirRemainingTimeAcrossAClockSwitch) {
+    Fired fired;
+    const uint32_t id = host::startTimer(100000, host::TimerMode::OneShot, recordTick, &fired);
+    {
+        host::VirtualClock clock(1000);
+        clock.advance(95000);
+        EXPECT_TRUE(fired.get().empty()) << "well before its time on either clock";
+        clock.advance(5000);
+        ASSERT_EQ(fired.get().size(), 1u);
+        EXPECT_GT(fired.get()[0], 1000u + 95000u);
+    }
+    EXPECT_FALSE(host::killTimer(id));
+}
+
 TEST(Clock, RefusesUselessTimers) {
     EXPECT_EQ(host::startTimer(0, host::TimerMode::Periodic, recordTick, nullptr), 0u);
     EXPECT_EQ(host::startTimer(10, host::TimerMode::OneShot, nullptr, nullptr), 0u);

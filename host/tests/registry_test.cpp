@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -197,6 +200,32 @@ TEST_F(Registry, TwoThreadsWritingLoseNothing) {
             found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) && v == uint32_t(i);
         }
     EXPECT_EQ(found, 200);
+}
+
+TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
+    createKey();
+    auto writeSome = [](const char* prefix) {
+        for (int i = 0; i < 40; ++i)
+            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i), static_cast<uint32_t>(i));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeSome("Child");
+        ::_exit(0);
+    }
+    writeSome("Parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reload();
+    int found = 0;
+    for (const char* p : {"Child", "Parent"})
+        for (int i = 0; i < 40; ++i) {
+            uint32_t v = 9999;
+            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) && v == uint32_t(i);
+        }
+    EXPECT_EQ(found, 80);
 }
 
 TEST_F(Registry, CrashBeforeRenameLeavesTheOldFileWhole) {

@@ -18,7 +18,8 @@ struct Waiter::Impl {
     std::condition_variable cv;
     bool pending = false;
     // Below: guarded by the clock state's mutex while registered.
-    uint64_t deadline = UINT64_MAX;
+    // Written under the clock state's mutex (registration, clock switches); read by the waiter.
+    std::atomic<uint64_t> deadline{UINT64_MAX};
     bool counted = false;
 };
 
@@ -52,6 +53,15 @@ struct ThreadPark {
     ~ThreadPark() { detail::parkCurrentThread(); }
 };
 thread_local ThreadPark t_park;
+
+// Moves every registered deadline from one clock to the other, keeping the time still to go.
+void switchClock(ClockState& s, uint64_t oldNow, uint64_t newNow) {
+    for (Waiter::Impl* w : s.waiting) {
+        const uint64_t d = w->deadline.load();
+        if (d != UINT64_MAX)
+            w->deadline.store(newNow + (d > oldNow ? d - oldNow : 0));
+    }
+}
 
 void wakeAllRegistered(ClockState& s) {
     for (Waiter::Impl* w : s.waiting) {
@@ -132,7 +142,7 @@ bool Waiter::waitUntil(uint64_t deadline) {
     ClockState& s = state();
     {
         std::lock_guard<std::mutex> lk(s.m);
-        w.deadline = deadline;
+        w.deadline.store(deadline);
         w.counted = false;
         s.waiting.push_back(&w);
         // Registered first, then parked: advance() must see the new deadline once we count as settled.
@@ -147,12 +157,14 @@ bool Waiter::waitUntil(uint64_t deadline) {
                 w.pending = false;
                 break;
             }
-            if (tickCount64() >= deadline)
+            // Re-read each time: a clock switch moves the deadline onto the new clock.
+            const uint64_t due = w.deadline.load();
+            if (tickCount64() >= due)
                 break;
-            if (s.isVirtual.load() || deadline == UINT64_MAX) {
+            if (s.isVirtual.load() || due == UINT64_MAX) {
                 w.cv.wait(lk);
             } else {
-                w.cv.wait_until(lk, std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadline)));
+                w.cv.wait_until(lk, std::chrono::steady_clock::time_point(std::chrono::milliseconds(due)));
             }
         }
     }
@@ -205,6 +217,14 @@ public:
             m_idle.wait(lk, [&] { return m_runningId != id; });
         m_waiter.notify();
         return found || running;
+    }
+
+    /// Moves the timers onto another clock, keeping the time each has still to go.
+    void rebase(uint64_t oldNow, uint64_t newNow) {
+        std::lock_guard<std::mutex> lk(m_m);
+        for (Timer& t : m_timers)
+            t.due = newNow + (t.due > oldNow ? t.due - oldNow : 0);
+        m_waiter.notify();
     }
 
     /// Earliest due time after `now`, or UINT64_MAX.
@@ -300,19 +320,26 @@ bool endTimerPeriod(uint32_t ms) { return beginTimerPeriod(ms); }
 VirtualClock::VirtualClock(uint32_t startTick) {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
+    const uint64_t oldNow = tickCount64();
     s.virtualNow.store(startTick);
     s.busy = 0;
     ++s.generation;
     s.isVirtual.store(true);
+    switchClock(s, oldNow, startTick);
+    timers().rebase(oldNow, startTick);
     wakeAllRegistered(s);
 }
 
 VirtualClock::~VirtualClock() {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
+    const uint64_t oldNow = s.virtualNow.load();
     s.isVirtual.store(false);
     s.busy = 0;
     ++s.generation;
+    const uint64_t newNow = realMs();
+    switchClock(s, oldNow, newNow);
+    timers().rebase(oldNow, newNow);
     wakeAllRegistered(s);
 }
 
@@ -328,7 +355,7 @@ int VirtualClock::timedWaiters() const {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
     return static_cast<int>(std::count_if(s.waiting.begin(), s.waiting.end(),
-                                          [](const Waiter::Impl* w) { return w->deadline != UINT64_MAX; }));
+                                          [](const Waiter::Impl* w) { return w->deadline.load() != UINT64_MAX; }));
 }
 
 bool VirtualClock::waitForTimedWaiters(int count, uint32_t realMs) const {
@@ -349,12 +376,12 @@ void VirtualClock::advance(uint32_t ms) {
         const uint64_t now = s.virtualNow.load();
         uint64_t next = target;
         for (const Waiter::Impl* w : s.waiting)
-            if (w->deadline > now && w->deadline < next)
-                next = w->deadline;
+            if (const uint64_t d = w->deadline.load(); d > now && d < next)
+                next = d;
         next = std::min(next, timers().earliestDueAfter(now));
         s.virtualNow.store(next);
         for (Waiter::Impl* w : s.waiting) {
-            if (w->deadline > next || w->counted)
+            if (w->deadline.load() > next || w->counted)
                 continue;
             w->counted = true;
             ++s.busy;

@@ -469,6 +469,9 @@ template <typename F>
 RegStatus modifyLocked(RegState& s, F&& change) {
     chooseFileLocked(s);
     FileLock lock(s.file);
+    // Under the lock, always read the file again: a stamp can repeat across quick renames.
+    s.loaded = FileStamp{};
+    s.loaded.ino = UINT64_MAX;
     loadLocked(s);
     KeyMap before = s.keys;
     RegStatus st = change();

@@ -1,0 +1,22 @@
+// Writer of graphics\actions.txt: the 13 x 51 table of person animation numbers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace datakit::quellatro {
+
+struct ActionTable {
+    int16_t entries[13][51];
+};
+
+/// The default table: most entries set, column 50 empty in every row, columns 40..44 set in
+/// one later row only (so the row fall-back is exercised).
+ActionTable defaultActions();
+/// The file's text: one commented line per row, numbers separated by blanks.
+std::string actionsText(const ActionTable& table);
+/// Writes DIR/graphics/actions.txt.
+bool writeActions(const std::filesystem::path& installDir, const ActionTable& table);
+
+}  // namespace datakit::quellatro

@@ -1,0 +1,89 @@
+// The world object's cell table, tile lookup, id search and ownership of its lists.
+#include "city/city.h"
+
+#include <set>
+
+#include "map/entity.h"
+#include "map/map_cell.h"
+#include "map/map_tile.h"
+#include "map/people.h"
+
+city* g_pCity = nullptr;
+
+city::city() = default;
+
+city::~city() {
+    FreeCells();
+    // Each owned object once, whichever of the lists holds it.
+    std::set<CMapObject*> owned;
+    for (CMapObject* o : m_DeleteQueue) owned.insert(o);
+    for (CEntity* o : m_Owners) owned.insert(o);
+    for (CPerson* o : m_Civilians) owned.insert(o);
+    for (CNewspaperEditor* o : m_Editors) owned.insert(o);
+    for (CShotImpact* o : m_ShotImpacts) owned.insert(o);
+    for (CMapObject* o : owned) delete o;
+    for (CJunction*& j : m_Junctions) {
+        delete j;
+        j = nullptr;
+    }
+    if (g_pCity == this) g_pCity = nullptr;
+}
+
+CMapCell* city::GetCell(int cx, int cy) const {
+    if (!m_ppCells || cx < 0 || cy < 0 || cx >= m_BlocksWide || cy >= m_BlocksHigh) return nullptr;
+    return m_ppCells[cy * m_BlocksWide + cx];
+}
+
+CMapTile* city::GetTile(int x, int y) const {
+    if (!m_ppCells || x < 0 || y < 0 || x >= m_TilesWide || y >= m_TilesHigh) return nullptr;
+    CMapCell* c = m_ppCells[(y / 5) * m_BlocksWide + x / 5];
+    return c ? c->m_pTiles[5 * (x % 5) + (y % 5)] : nullptr;
+}
+
+void city::CreateCells() {
+    FreeCells();
+    m_ppCells = new CMapCell*[static_cast<size_t>(m_BlocksWide * m_BlocksHigh)];
+    for (int cy = 0; cy < m_BlocksHigh; ++cy)
+        for (int cx = 0; cx < m_BlocksWide; ++cx) {
+            CMapCell* c = new CMapCell;
+            c->Reset();
+            c->m_Column = static_cast<uint8_t>(cx);
+            c->m_Row = static_cast<uint8_t>(cy);
+            m_ppCells[cy * m_BlocksWide + cx] = c;
+        }
+}
+
+void city::FreeCells() {
+    if (!m_ppCells) return;
+    CMapCell** cells = m_ppCells;
+    int n = m_BlocksWide * m_BlocksHigh;
+    // Tiles being deleted must not see a half-freed table.
+    m_ppCells = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (cells[i]) cells[i]->Clear();
+        delete cells[i];
+    }
+    delete[] cells;
+}
+
+CMapObject* city::FindObjectById(int32_t id) const {
+    auto match = [id](CMapObject* o) -> bool {
+        CEntity* e = dynamic_cast<CEntity*>(o);
+        return e && e->m_Id == id;
+    };
+    for (CMapObject* o : m_Known) if (match(o)) return o;
+    for (CEntity* o : m_Owners) if (match(o)) return o;
+    for (CPerson* o : m_Civilians) if (match(o)) return o;
+    for (CNewspaperEditor* o : m_Editors) if (match(o)) return o;
+    for (CGangLeader* g : m_Gangs) if (g && match(g)) return g;
+    for (CMapObject* o : m_DeleteQueue) if (match(o)) return o;
+    return nullptr;
+}
+
+int city::GetFrameCount(int, int, int) const { return m_DefaultFrameCount; }
+
+int city::GetAnimCount(int set) const {
+    if (set >= 0 && set < static_cast<int>(m_AnimCounts.size()) && m_AnimCounts[static_cast<size_t>(set)] > 0)
+        return m_AnimCounts[static_cast<size_t>(set)];
+    return 4;
+}

@@ -1,0 +1,95 @@
+// The world object, as far as the map structure needs it so far: the cell table and tile
+// lookup, the deletion queue, the id counter, the gangs, the object lists the tiles feed and
+// the tables they read.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "city/economy.h"
+#include "map/map_seams.h"
+#include "map/neighbours.h"
+#include "map/shot_impact.h"
+
+class CMapCell;
+class CMapTile;
+class CMapObject;
+class CEntity;
+class CPerson;
+class CGangLeader;
+class CNewspaperEditor;
+
+/// A band record of one block column: bits 1..7 of the word are the band's block row; the
+/// signed byte is how many rows it spans.
+struct CRiverCourse {
+    uint32_t m_Word = 0;
+    int8_t m_Offset = 0;
+};
+
+class city {
+public:
+    city();
+    ~city();
+    city(const city&) = delete;
+    city& operator=(const city&) = delete;
+
+    /// The tile at a tile position; null off the map or while the city has no map.
+    CMapTile* GetTile(int x, int y) const;
+    CMapCell* GetCell(int cx, int cy) const;
+    int GetBlocksWide() const { return m_BlocksWide; }
+    int GetBlocksHigh() const { return m_BlocksHigh; }
+    /// Allocates and resets the 40 x 32 cells, each told its column and row (no tiles yet).
+    void CreateCells();
+    /// Deletes every cell with its tiles.
+    void FreeCells();
+    /// The object with an id among the city's lists, or null.
+    CMapObject* FindObjectById(int32_t id) const;
+    void NoteTileChange(int x, int y) { m_TileChanges.push_back({x, y}); }
+    /// Makes an object findable by its id (its owner list is kept elsewhere).
+    void RegisterObject(CMapObject* o) { m_Known.AddUnique(o); }
+    void UnregisterObject(CMapObject* o) { m_Known.Remove(o); }
+    /// Frame count of an animation of the sprite animation sets.
+    int GetFrameCount(int set, int variant, int anim) const;
+    /// First count byte of an animation set (the number of its animations).
+    int GetAnimCount(int set) const;
+
+    CMapCell** m_ppCells = nullptr;
+    int32_t m_BlocksWide = 40, m_BlocksHigh = 32, m_TilesWide = 200, m_TilesHigh = 160;
+    MapList<CMapObject> m_DeleteQueue;
+    MapList<CEntity> m_Owners;          // plain citizens (kind 15) running places
+    MapList<CPerson> m_Civilians;       // walking persons
+    MapList<CNewspaperEditor> m_Editors;
+    MapList<CShotImpact> m_ShotImpacts;
+    MapList<CMapTile> m_TileEffectSources;  // tiles an effect source was started on
+    int32_t m_NextObjectId = 0;
+    CGangLeader* m_Gangs[4] = {};
+    CGangLeader* m_pPlayerGang = nullptr;
+    uint8_t m_PlayerSlot = 0;
+    CJunction* m_Junctions[41 * 33] = {};
+    int32_t m_TramLinesX[4] = {-100, -100, -100, -100};  // block column of each north-south line
+    int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
+    CRiverCourse m_RiverCourse[40];
+    MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
+    CAnimTable m_Actions;
+    CMapGraphics m_MapGraphics;
+    CSoundManager m_Sound;
+    CMessageLog m_MessageLogs[4];
+    CNameTable m_Names;
+    CHeadTables m_Heads;
+    CEconomyTables m_Economy;
+    CIllegalEconomy m_IllegalEconomy;
+    uint8_t m_CrimeKinds[61][32] = {};
+    uint8_t m_BusinessSuspicion[150][15] = {};
+    int32_t m_GangGoods[4][3] = {};
+    int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
+    std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
+    std::vector<int> m_AnimCounts;         // first count byte per animation set
+    int m_DefaultFrameCount = 4;
+    std::vector<std::pair<int, int>> m_TileChanges;
+    MapList<CMapObject> m_Known;
+    std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
+    int m_HumanGangs = 0;               // bit g: gang g is played by a person
+    MapList<CMapTile> m_SuspectedPremises;
+};
+
+extern city* g_pCity;

@@ -1,0 +1,104 @@
+// One of the 40 x 32 cells of the city map: owns its 5 x 5 tiles, knows its cell type and
+// keeps the per-cell numbers the game reads (district value, gang counts, averages).
+#pragma once
+
+#include <cstdint>
+
+#include "map/map_seams.h"
+
+class CMapTile;
+class CPlot;
+class CStreetTile;
+
+class CMapCell {
+public:
+    CMapCell() = default;
+    ~CMapCell() = default;
+    CMapCell(const CMapCell&) = delete;
+    CMapCell& operator=(const CMapCell&) = delete;
+
+    void Reset();
+    void Clear();
+    int Save(MapStream& s);
+    int Load(MapStream& s);
+    int SaveTileRefs(MapStream& s);
+    int LoadTileRefs(MapStream& s);
+
+    // Cell types and street layouts.
+    int SetType(int type);
+    int ChangeType(int type);
+    void BuildStreetRing(int mask);
+    void AddEdgeStreets(int flags);
+    void AddInnerCorners(int flags);
+    void BuildInnerPaths(int mask);
+    void BuildInnerLines(int mask);
+    void AddCornerStubs(int flags);
+
+    // Block builders.
+    void BuildCityBlock();
+    void BuildBusinessBlock();
+    void BuildMixedBlock();
+    void BuildSmallLotBlock();
+    void BuildLargeBusiness(int row);
+    void BuildLargeBusiness142();
+    void BuildThreeTileBuilding(int ring, int step, int row);
+    void BuildMunicipalBlock(int t);
+    void BuildMunicipal4Block();
+    void BuildMunicipal5Block();
+    void BuildMunicipal8Block();
+    void BuildMunicipal13Block();
+    void BuildLandmarkBusiness(int row);
+
+    // Cell-level operations.
+    int AverageInnerTiles();
+    int AverageInnerDefenders();
+    int AnyInnerTileOfGang(int flagGang, int g);
+    int AnyInnerBuildingFlagged(int g);
+    void RefreshInnerBuildings();
+    void RefreshBuildingLayers(CMapTile* t);
+    void RefreshBuildingRuin(CMapTile* t);
+    void TickTiles();
+    void RuinBuilding(CMapTile* t);
+    CMapTile* ReplaceTileAt(const MapPos& pos, int kind, int row);
+    void PlaceNewspaperEditor(const MapPos& pos);
+
+    // Weekly redevelopment.
+    int WeeklyRedevelop();
+    int PickBusinessRow(int maxFootprint);
+    int MeasureLot(int x, int y);
+    void ClearBuildingAt(int x, int y);
+    void BuildBusinessAt(int x, int y, int row);
+
+    // Decorations.
+    void ScatterGroundObjects(int percent);
+    void DecorateOpenGround();
+    void PlaceStreetFurniture();
+
+    /// The tile at place (x, y) inside the cell.
+    CMapTile*& At(int x, int y) { return m_pTiles[5 * x + y]; }
+    CMapTile* At(int x, int y) const { return m_pTiles[5 * x + y]; }
+
+    CMapTile* m_pTiles[25] = {};
+    int32_t m_Type = 58;
+    uint8_t m_District = 1;
+    uint8_t m_Look = 0;
+    uint8_t m_OwnedTiles[4] = {};
+    uint8_t m_BuildingCount = 0;
+    uint8_t m_DistrictFloor = 0;
+    uint8_t m_Column = 0;
+    uint8_t m_Row = 0;
+    uint8_t m_HostilityAverage = 0;
+    uint8_t m_DefenceAverage = 0;
+    uint16_t m_MarkCount = 0;
+    uint8_t m_EffectCount = 0;
+    uint8_t m_GangLevels[4] = {2, 2, 2, 2};
+
+private:
+    void DeleteAll();
+    CStreetTile* NewStreet(int x, int y, int variant);
+    template <class T>
+    T* Place(int x, int y, T* tile);
+    void SetPositionOf(CMapTile* t, int x, int y);
+    int OriginX() const { return m_Column * 5; }
+    int OriginY() const { return m_Row * 5; }
+};

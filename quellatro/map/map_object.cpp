@@ -1,0 +1,96 @@
+// Map-object placement, removal and its 13-byte record; the listener base.
+#include "map/map_object.h"
+
+#include "city/city.h"
+#include "map/map_tile.h"
+#include "map/stream_io.h"
+
+using namespace mapio;
+
+CMapObject::CMapObject() = default;
+
+// The destructor deliberately does not unlink: owners take objects off their tiles first.
+CMapObject::~CMapObject() = default;
+
+int CMapObject::SetPosition(const MapPos& pos) {
+    city* c = g_pCity;
+    if (c && m_Pos.x != -1 && m_Pos.y != -1) {
+        if (CMapTile* old = c->GetTile(m_Pos.x, m_Pos.y)) old->RemoveObject(this);
+    }
+    m_Pos = pos;
+    CMapTile* t = c ? c->GetTile(pos.x, pos.y) : nullptr;
+    if (!t) return 0;
+    t->AddObject(this);
+    return 1;
+}
+
+void CMapObject::RemoveFromWorld() {
+    city* c = g_pCity;
+    if (!c || !c->m_ppCells) return;
+    if (CMapTile* t = c->GetTile(m_Pos.x, m_Pos.y)) {
+        t->RemoveObject(this);
+        t->RemoveOccupant(this);
+    }
+    c->m_DeleteQueue.AddUnique(this);
+}
+
+int CMapObject::RemoveFromTile() {
+    city* c = g_pCity;
+    if (!c || !c->m_ppCells) return 0;
+    CMapTile* t = c->GetTile(m_Pos.x, m_Pos.y);
+    if (!t) return 0;
+    t->RemoveObject(this);
+    return t->RemoveOccupant(this);
+}
+
+CMapObject& CMapObject::Assign(const CMapObject& other) {
+    m_Kind = other.m_Kind;
+    SetPosition(other.m_Pos);
+    m_AnimSet = other.m_AnimSet;
+    m_Anim = other.m_Anim;
+    m_Frame = other.m_Frame;
+    m_Anim2 = other.m_Anim2;
+    m_Variant = other.m_Variant;
+    return *this;
+}
+
+int CMapObject::SaveBase(MapStream& s) const {
+    return PutU8(s, m_Anim) & PutU8(s, m_Anim2) & PutU8(s, m_Frame) & PutI16(s, m_AnimSet) &
+           PutU8(s, m_Variant) & PutU8(s, m_Kind) & PutI16(s, m_Pos.x) & PutI16(s, m_Pos.y) &
+           PutU8(s, m_Pos.subX) & PutU8(s, m_Pos.subY);
+}
+
+int CMapObject::LoadBase(MapStream& s) {
+    return GetU8(s, m_Anim) & GetU8(s, m_Anim2) & GetU8(s, m_Frame) & GetI16(s, m_AnimSet) &
+           GetU8(s, m_Variant) & GetU8(s, m_Kind) & GetI16(s, m_Pos.x) & GetI16(s, m_Pos.y) &
+           GetU8(s, m_Pos.subX) & GetU8(s, m_Pos.subY);
+}
+
+void CMapObject::EnterLoadedTile() {
+    if (m_Pos.x == -1 || m_Pos.y == -1 || m_Kind == 15 || !g_pCity) return;
+    if (CMapTile* t = g_pCity->GetTile(m_Pos.x, m_Pos.y)) t->AddObject(this);
+}
+
+int CMapObject::Save(MapStream& s) { return SaveBase(s); }
+
+int CMapObject::Load(MapStream& s) {
+    int ok = LoadBase(s);
+    EnterLoadedTile();
+    return ok;
+}
+
+int CMapObject::SaveWorld(MapStream& s) { return SaveBase(s); }
+
+int CMapObject::LoadWorld(MapStream& s) {
+    int ok = LoadBase(s);
+    EnterLoadedTile();
+    return ok;
+}
+
+int32_t CListener::Notify(int32_t, void*, int32_t) { return 1; }
+
+int CListener::NotifyListener(int32_t event, void* object, int32_t value) {
+    if (!m_pListener) return 0;
+    m_pListener->Notify(event, object, value);
+    return 1;
+}

@@ -1,0 +1,115 @@
+// Small stand-ins for the foundation's stream, position, list, bit grid and game random
+// generator, used by the map classes until the foundation's own types are in. Each keeps the
+// behaviour the map classes rely on and nothing more.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mapseam {
+
+/// The game generator: seed = seed * 214013 + 2531011, result bits 16..30.
+int Random();
+int RandomPeek();
+void RandomSeed(uint32_t value);
+
+/// Reads a whole file (DOS separators accepted); false when it cannot be read.
+bool LoadFile(const char* name, std::vector<uint8_t>& out);
+
+/// Signed decimal numbers separated by blanks, with # comments to the end of the line. A
+/// number that cannot be read stores 0 and fails.
+class TextReader {
+public:
+    TextReader(const char* text, size_t size) : m_Text(text), m_Size(size) {}
+    int ReadInt(int32_t& out);
+
+private:
+    const char* m_Text;
+    size_t m_Size;
+    size_t m_Pos = 0;
+};
+
+/// A byte stream with a position: Read copies nothing and fails when too few bytes remain.
+class Stream {
+public:
+    int Read(void* dest, uint32_t n);
+    int Write(const void* src, uint32_t n);
+    void Seek(uint32_t pos) { m_Pos = pos; }
+    uint32_t GetSize() const { return static_cast<uint32_t>(m_Data.size()); }
+    uint32_t GetPosition() const { return m_Pos; }
+    const std::vector<uint8_t>& Bytes() const { return m_Data; }
+    void SetData(const std::vector<uint8_t>& data) { m_Data = data; m_Pos = 0; }
+    /// Makes every later Write fail (for tests of failing saves).
+    void SetWriteFails(bool on) { m_WriteFails = on; }
+
+private:
+    std::vector<uint8_t> m_Data;
+    uint32_t m_Pos = 0;
+    bool m_WriteFails = false;
+};
+
+/// A tile and a point inside it (96 sub-units a side); unset is (-1, -1, 48, 48).
+struct MapPos {
+    int16_t x = -1;
+    int16_t y = -1;
+    uint8_t subX = 48;
+    uint8_t subY = 48;
+    bool operator==(const MapPos&) const = default;
+};
+
+/// An ordered list of object pointers in which each object appears once.
+template <class T>
+class List {
+public:
+    int AddUnique(T* p) {
+        if (!p || Contains(p)) return 0;
+        m_Items.push_back(p);
+        return 1;
+    }
+    int Remove(T* p) {
+        for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
+            if (*it == p) { m_Items.erase(it); return 1; }
+        return 0;
+    }
+    bool Contains(const T* p) const {
+        for (T* q : m_Items) if (q == p) return true;
+        return false;
+    }
+    int GetCount() const { return static_cast<int>(m_Items.size()); }
+    T* GetAt(int i) const { return (i >= 0 && i < GetCount()) ? m_Items[i] : nullptr; }
+    void RemoveAll() { m_Items.clear(); }
+    auto begin() const { return m_Items.begin(); }
+    auto end() const { return m_Items.end(); }
+
+private:
+    std::vector<T*> m_Items;
+};
+
+/// A grid of bits (the 40 x 32 blocks of a territory, the 200 x 160 tiles of a building).
+class BitGrid {
+public:
+    BitGrid(int w = 40, int h = 32) : m_W(w), m_H(h), m_Bits(static_cast<size_t>(w * h), 0) {}
+    void SetBit(int x, int y) { if (In(x, y)) m_Bits[Index(x, y)] = 1; }
+    void ClearBit(int x, int y) { if (In(x, y)) m_Bits[Index(x, y)] = 0; }
+    int TestBit(int x, int y) const { return In(x, y) ? m_Bits[Index(x, y)] : 0; }
+    void ClearAll() { for (auto& b : m_Bits) b = 0; }
+    void Or(const BitGrid& o) { for (size_t i = 0; i < m_Bits.size() && i < o.m_Bits.size(); ++i) m_Bits[i] |= o.m_Bits[i]; }
+    int Width() const { return m_W; }
+    int Height() const { return m_H; }
+
+private:
+    bool In(int x, int y) const { return x >= 0 && y >= 0 && x < m_W && y < m_H; }
+    size_t Index(int x, int y) const { return static_cast<size_t>(y * m_W + x); }
+    int m_W, m_H;
+    std::vector<uint8_t> m_Bits;
+};
+
+}  // namespace mapseam
+
+using MapStream = mapseam::Stream;
+using MapPos = mapseam::MapPos;
+template <class T>
+using MapList = mapseam::List<T>;
+using MapBitGrid = mapseam::BitGrid;
+inline int GameRand() { return mapseam::Random(); }

@@ -1,0 +1,118 @@
+// The recording stand-ins of the map views, names, heads and constants.
+#include "map/neighbours.h"
+
+#include "map/stream_io.h"
+
+using namespace mapio;
+
+void CTileGraphic::Assign(const CTileGraphic& o) {
+    if (this == &o) return;
+    m_Pieces = o.m_Pieces;
+    m_Raises = o.m_Raises;
+    m_Location = o.m_Location;
+    m_UpperCut = o.m_UpperCut;
+    m_GroundCut = o.m_GroundCut;
+    m_OverlayMask = o.m_OverlayMask;
+}
+
+void CTileGraphic::SetVariant(int kind, int variant) {
+    if (kind < 0 || kind > 255 || variant < 0 || variant > 255) return;
+    m_Location = static_cast<int16_t>(kind * 256 + variant);
+    if (m_Pieces.empty()) {
+        m_Pieces.push_back(0);
+        m_Raises.push_back(0);
+    }
+    m_Pieces[0] = static_cast<int16_t>(variant);
+}
+
+void CTileGraphic::Rebuild(int) { m_OverlayMask = 0; }
+
+void CTileGraphic::SetOverlayMask(int all) {
+    if (!all) {
+        m_OverlayMask = 1;
+        return;
+    }
+    uint32_t mask = 0;
+    for (size_t i = 0; i < m_Pieces.size() && i < 8; ++i) mask |= 1u << i;
+    m_OverlayMask = static_cast<uint8_t>(mask);
+}
+
+int CTileGraphic::Save(MapStream& s) const {
+    uint8_t n = static_cast<uint8_t>(m_Pieces.size());
+    int ok = PutU8(s, n);
+    for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
+    for (size_t i = 0; i < n; ++i) ok &= PutU8(s, i < m_Raises.size() ? m_Raises[i] : 0);
+    ok &= PutI16(s, m_Location) & PutI16(s, m_UpperCut) & PutI16(s, m_GroundCut) & PutU8(s, m_OverlayMask);
+    return ok;
+}
+
+int CTileGraphic::Load(MapStream& s) {
+    uint8_t n = 0;
+    int ok = GetU8(s, n);
+    m_Pieces.assign(n, 0);
+    m_Raises.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) ok &= GetI16(s, m_Pieces[i]);
+    for (size_t i = 0; i < n; ++i) ok &= GetU8(s, m_Raises[i]);
+    ok &= GetI16(s, m_Location) & GetI16(s, m_UpperCut) & GetI16(s, m_GroundCut) & GetU8(s, m_OverlayMask);
+    return ok;
+}
+
+void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant, int storeys, int upper,
+                                     const CTileGraphic* source) {
+    if (upper == 2) upper = GameRand() & 1;
+    if (m_Record) m_Calls.push_back({&record, kind, variant, storeys, upper, source});
+    record.m_Pieces.assign(static_cast<size_t>(storeys > 0 && storeys < 8 ? storeys : 1), static_cast<int16_t>(variant));
+    record.m_Raises.assign(record.m_Pieces.size(), 0);
+    record.m_Location = static_cast<int16_t>(kind * 256 + variant);
+    record.m_UpperCut = static_cast<int16_t>(upper);
+    record.m_GroundCut = -1;
+    record.m_OverlayMask = 0;
+}
+
+void CNameTable::PickName(uint8_t& first, uint8_t& surname, int group, int sex) {
+    const size_t per = static_cast<size_t>(m_FirstCount * m_SurnameCount);
+    if (m_Used.size() != per * 28) m_Used.assign(per * 28, 0);
+    size_t base = per * static_cast<size_t>((group & 15) % 14 * 2 + (sex & 1));
+    bool any = false;
+    for (size_t i = 0; i < per; ++i) any |= m_Used[base + i] == 0;
+    if (!any)
+        for (size_t i = 0; i < per; ++i) m_Used[base + i] = 0;
+    for (;;) {
+        int f = GameRand() % m_FirstCount;
+        int s = GameRand() % m_SurnameCount;
+        size_t i = base + static_cast<size_t>(f * m_SurnameCount + s);
+        if (!m_Used[i]) {
+            m_Used[i] = 1;
+            first = static_cast<uint8_t>(f);
+            surname = static_cast<uint8_t>(s);
+            return;
+        }
+    }
+}
+
+const char* CNameTable::GetName(int, int, int kind, int) {
+    switch (kind) {
+        case 1: return "First";
+        case 2: return "Surname";
+        default: return "Nick";
+    }
+}
+
+CHeadTables::CHeadTables() {
+    for (int g = 0; g < 14; ++g) {
+        m_Lists[g][0] = {static_cast<uint8_t>(g), static_cast<uint8_t>(g + 14)};
+        m_Lists[g][1] = {static_cast<uint8_t>(g + 28), static_cast<uint8_t>(g + 42)};
+    }
+    for (int h = 0; h < 64; ++h) m_Heads[h] = {static_cast<uint8_t>(1 + h % 4), static_cast<uint8_t>(1 + h % 8),
+                                               static_cast<uint8_t>(1 + h % 2), static_cast<uint8_t>(1 + (h * 3) % 8)};
+}
+
+namespace mapseam {
+namespace {
+int32_t g_Constants[139] = {};
+}
+int32_t Constant(int n) { return (n >= 1 && n <= 138) ? g_Constants[n] : 0; }
+void SetConstant(int n, int32_t v) {
+    if (n >= 1 && n <= 138) g_Constants[n] = v;
+}
+}  // namespace mapseam

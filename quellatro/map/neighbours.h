@@ -1,0 +1,128 @@
+// Small stand-ins for the services of the map views, sound stage, message logs, names,
+// heads, constants and street junctions that the map classes call. Each keeps the state and
+// records the calls the map classes make, so that the tests can see them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "map/map_object.h"
+
+/// A tile's graphics record: a stack of layer pieces and raises, the location type, the two
+/// cut pieces and the overlay mask.
+class CTileGraphic {
+public:
+    CTileGraphic() = default;
+    CTileGraphic(const CTileGraphic& o) { Assign(o); }
+    CTileGraphic& operator=(const CTileGraphic& o) { Assign(o); return *this; }
+
+    void Assign(const CTileGraphic& o);
+    void Free() { m_Pieces.clear(); m_Raises.clear(); }
+    /// Sets the location type to a kind and variant; out-of-range values change nothing.
+    void SetVariant(int kind, int variant);
+    /// Clears the overlay mask (level 3 would rebuild the stack as ruins).
+    void Rebuild(int level);
+    void SetOverlayMask(int all);
+    int Save(MapStream& s) const;
+    int Load(MapStream& s);
+    int GetLayerCount() const { return static_cast<int>(m_Pieces.size()); }
+
+    std::vector<int16_t> m_Pieces;
+    std::vector<uint8_t> m_Raises;
+    int16_t m_Location = 0;
+    int16_t m_UpperCut = 0;
+    int16_t m_GroundCut = 0;
+    uint8_t m_OverlayMask = 0;
+};
+
+/// One call of CMapGraphics::AssignTileGraphic as the map classes made it.
+struct TileGraphicCall {
+    const CTileGraphic* record;
+    int kind;
+    int variant;
+    int storeys;
+    int upper;
+    const CTileGraphic* source;
+};
+
+/// The city's map graphics set; without loaded pictures it records the assignments.
+class CMapGraphics {
+public:
+    /// Gives a tile's record the picture of a kind (group) and variant. An upper flag of 2
+    /// draws its random bit first, as the full set does before it looks at its tables.
+    void AssignTileGraphic(CTileGraphic& record, int kind, int variant, int storeys, int upper,
+                           const CTileGraphic* source);
+
+    std::vector<TileGraphicCall> m_Calls;
+    bool m_Record = false;
+};
+
+/// The sound cues the map classes start (recorded).
+struct MapCue {
+    int kind;
+    int x;
+    int y;
+};
+
+class CSoundManager {
+public:
+    void PlayCue(int kind, int x, int y) { m_Cues.push_back({kind, x, y}); }
+    void PlayAttackCue(int x, int y) { m_Cues.push_back({100, x, y}); }
+    void PlayTimedAttackCue(int x, int y, int limit) { m_Cues.push_back({200 + limit % 100, x, y}); }
+    std::vector<MapCue> m_Cues;
+};
+
+class CEntity;
+
+/// A gang's message log (recorded posts).
+class CMessageLog {
+public:
+    struct Post {
+        int kind;
+        const CEntity* from;
+        const CEntity* about;
+    };
+    void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
+    void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
+    void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
+    std::vector<Post> m_Posts;
+};
+
+/// The city's person names: draws unused first-name and surname indexes.
+class CNameTable {
+public:
+    void PickName(uint8_t& first, uint8_t& surname, int group, int sex);
+    const char* GetName(int index, int group, int kind, int sex);
+    std::vector<uint8_t> m_Used;  // one mark per (group, sex, first, surname)
+    int m_FirstCount = 16;
+    int m_SurnameCount = 16;
+};
+
+/// The head pictures by ethnic group and sex, and each head's variant counts.
+class CHeadTables {
+public:
+    struct Head {
+        uint8_t hair = 1, eyes = 1, nose = 1, mouth = 1;
+    };
+    CHeadTables();
+    std::vector<uint8_t> m_Lists[14][2];
+    Head m_Heads[64];
+};
+
+/// Traffic state of one street junction.
+class CJunction {
+public:
+    void SetType(int x, int y, int type) {
+        m_X = x;
+        m_Y = y;
+        m_Type = type;
+    }
+    int m_X = 0, m_Y = 0, m_Type = -1;
+};
+
+/// The 138 tuning constants of the game (index 1..138).
+namespace mapseam {
+int32_t Constant(int n);
+void SetConstant(int n, int32_t v);
+}  // namespace mapseam

@@ -1,0 +1,17 @@
+// Stand-ins of the task and road-vehicle records.
+#include "map/people.h"
+
+#include "map/stream_io.h"
+
+using namespace mapio;
+
+int CTask::Save(MapStream& s) { return PutI32(s, m_OrderType); }
+int CTask::Load(MapStream& s) { return GetI32(s, m_OrderType); }
+
+int CVehicle::Save(MapStream& s) { return CMapObject::Save(s) & PutI32(s, m_OwnerId); }
+
+int CVehicle::Load(MapStream& s) {
+    // Parked vehicles are kept by their building, not by a tile.
+    int ok = LoadBase(s);
+    return ok & GetI32(s, m_OwnerId);
+}

@@ -1,0 +1,128 @@
+// Small stand-ins for the person, gang-member, gang, newspaper-editor and road-vehicle
+// classes the map structure works with: the fields it reads and writes and the calls it makes,
+// recorded, with nothing of their own behaviour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "map/entity.h"
+
+class CMapTile;
+class CGangLeader;
+
+/// A person's current work: an order type and nothing else here.
+class CTask {
+public:
+    CTask& operator=(const CTask& o) = default;
+    int Save(MapStream& s);
+    int Load(MapStream& s);
+    int SaveRefs(MapStream&) { return 1; }
+    int LoadRefs(MapStream&) { return 1; }
+    int32_t m_OrderType = 0;
+    const CMapObject* m_pTarget = nullptr;
+    MapPos m_TargetPos;
+};
+
+/// A walking person (kinds 16 to 36).
+class CPerson : public CMobileEntity {
+public:
+    CPerson() { m_Kind = 16; }
+    void Tick() override {}
+    virtual void BeginGangWatch(int g) { m_Watch.push_back(g); }
+    virtual void EndGangWatch(int g) { m_Unwatch.push_back(g); }
+    virtual void CatchFire() {
+        if (GetStatus() == kAlive) SetStatus(kBurning);
+        ++m_FireCount;
+    }
+    void AssignFrom(const CEntity& citizen) {
+        CEntity::Assign(citizen);
+        m_Kind = 16;
+    }
+    /// Replaces the current task by a copy (the investigators' and gangsters' reactions).
+    virtual void ReplaceTask(const CTask& t) {
+        if (!m_pTask) m_pTask = new CTask;
+        *m_pTask = t;
+        ++m_TasksReplaced;
+    }
+
+    uint8_t m_Evasion = 0;  // police and FBI persons only
+    std::vector<int> m_Watch, m_Unwatch;
+    int m_FireCount = 0;
+    int m_TasksReplaced = 0;
+};
+
+enum GangSkill { kArson, kFists, kDriving, kBusiness, kStealth, kExplosives, kIntimidation, kFirearms, kKnives, kOrganization };
+
+/// The gang-member base (kinds 26 to 31).
+class CGangMember : public CPerson {
+public:
+    CGangMember() { m_Kind = 28; }
+    int GetGang() const { return static_cast<int>(m_GangWord & 31); }
+    void SetKnownToGang(int g) {
+        if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
+    }
+
+    uint8_t m_Skills[10] = {};
+    uint32_t m_GangWord = 15;
+    CGangLeader* m_pBoss = nullptr;
+    uint32_t m_Flags = 0;  // bit 0: runs a place
+    int32_t m_Takings = 0;
+    int32_t m_Skim = 0;
+    int16_t m_Bonus = 0;
+};
+
+class CGangster : public CGangMember {
+public:
+    CGangster() { m_Kind = 28; }
+};
+
+/// The gang: its leader with the territory grid, base, site lists and money totals.
+class CGangLeader : public CGangMember {
+public:
+    CGangLeader() { m_Kind = 30; }
+    void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
+
+    uint8_t m_GangNumber = 0;
+    MapBitGrid m_Territory{40, 32};
+    MapPos m_HeadquartersPos;
+    MapList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
+    int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
+            m_RunningTotal = 0;
+    std::vector<CMapTile*> m_Received;
+};
+
+/// A newspaper editor (kind 35) with the quarter of the city it covers.
+class CNewspaperEditor : public CPerson {
+public:
+    CNewspaperEditor() { m_Kind = 35; }
+    MapBitGrid m_Area{40, 32};
+};
+
+/// A road vehicle (kinds 12 to 14): its owner by id and its waypoints.
+class CVehicle : public CMapObject {
+public:
+    int Save(MapStream& s) override;
+    int Load(MapStream& s) override;
+    int32_t m_OwnerId = -1;
+    std::vector<int32_t> m_Waypoints;
+};
+
+class CTruck : public CVehicle {
+public:
+    CTruck() { m_Kind = 12; }
+};
+
+class CCar : public CVehicle {
+public:
+    CCar() { m_Kind = 13; }
+};
+
+/// The gang member behind an object, or null.
+inline CGangMember* AsGangMember(CMapObject* o) {
+    return (o && o->IsGangMember()) ? dynamic_cast<CGangMember*>(o) : nullptr;
+}
+inline CPerson* AsPerson(CMapObject* o) { return (o && o->m_Kind >= 16) ? dynamic_cast<CPerson*>(o) : nullptr; }
+inline CGangLeader* AsGangLeader(CMapObject* o) {
+    return (o && o->m_Kind == 30) ? dynamic_cast<CGangLeader*>(o) : nullptr;
+}

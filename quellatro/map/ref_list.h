@@ -1,0 +1,79 @@
+// Lists of owned references to other persons, which revalidate themselves against the world
+// when those persons die or are replaced; and the count-prefixed records the sprite-set
+// definition files are built from.
+#pragma once
+
+#include <cstdint>
+
+#include "map/map_seams.h"
+
+class CEntity;
+
+/// A cell naming a person and carrying a one-byte code.
+struct CRefCell {
+    CEntity* m_pObject = nullptr;
+    uint8_t m_Code = 0;
+};
+
+class CRefList {
+public:
+    CRefList() = default;
+    ~CRefList() { RemoveAll(); }
+    CRefList(const CRefList&) = delete;
+    CRefList& operator=(const CRefList& o) {
+        Assign(o);
+        return *this;
+    }
+
+    void RemoveAll();
+    /// The list takes ownership of the cell; last in, first out.
+    void PushFront(CRefCell* cell);
+    /// The caller owns the returned cell; null when empty.
+    CRefCell* PopFront();
+    void Assign(const CRefList& other);
+    void Revalidate();
+    int Save(MapStream&) { return 1; }
+    int Load(MapStream&) { return 1; }
+    int GetCount() const { return m_Count; }
+
+    struct Node {
+        CRefCell* cell;
+        Node* next;
+    };
+    Node* m_pHead = nullptr;
+    int32_t m_Count = 0;
+};
+
+struct CCountedShorts {
+    CCountedShorts() = default;
+    ~CCountedShorts() { Free(); }
+    CCountedShorts(const CCountedShorts&) = delete;
+    CCountedShorts& operator=(const CCountedShorts&) = delete;
+    int Load(MapStream& s);
+    void Free();
+    int16_t* m_pValues = nullptr;
+    uint8_t m_Count = 0;
+};
+
+struct CCountedTable {
+    CCountedTable() = default;
+    ~CCountedTable() { Free(); }
+    CCountedTable(const CCountedTable&) = delete;
+    CCountedTable& operator=(const CCountedTable&) = delete;
+    int Load(MapStream& s);
+    void Free();
+    uint8_t m_Count = 0;
+    CCountedShorts* m_pEntries = nullptr;
+    uint8_t* m_pExtras = nullptr;
+};
+
+struct CCountedTableList {
+    CCountedTableList() = default;
+    ~CCountedTableList() { Free(); }
+    CCountedTableList(const CCountedTableList&) = delete;
+    CCountedTableList& operator=(const CCountedTableList&) = delete;
+    int Load(MapStream& s);
+    void Free();
+    uint8_t m_Count = 0;
+    CCountedTable* m_pTables = nullptr;
+};

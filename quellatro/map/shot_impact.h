@@ -1,0 +1,47 @@
+// The short animation left where a shot lands, and the city's table of person animations
+// read from graphics\actions.txt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "map/map_object.h"
+
+/// A pooled one-shot animation on a tile (kind 7).
+class CShotImpact : public CMapObject {
+public:
+    CShotImpact();
+    ~CShotImpact() override = default;
+    int Save(MapStream& s) override;
+    int Load(MapStream& s) override;
+    int SaveWorld(MapStream& s) override { return Save(s); }
+    int LoadWorld(MapStream& s) override { return Load(s); }
+
+    /// Advances one frame; sets the finished flag at the last frame. Returns the frame count.
+    int Animate();
+
+    /// A zeroed record from the pool (32 records a block); the caller constructs it.
+    static void* Allocate();
+    /// Puts a record back on the pool's free list.
+    static void Free(void* p);
+    static void* operator new(size_t) { return Allocate(); }
+    static void operator delete(void* p) { Free(p); }
+
+    uint8_t m_Finished = 0;
+};
+
+/// 13 rows (poses) by 51 columns (activities) of animation numbers, -1 for none.
+class CAnimTable {
+public:
+    enum { kRows = 13, kColumns = 51 };
+    CAnimTable();
+    virtual ~CAnimTable() = default;
+    /// Reads the 663 numbers of the file; 0 when it cannot be read or a number is missing.
+    int Load(const char* fileName);
+    /// Reads the numbers from text already in memory.
+    int LoadText(const char* text, size_t size);
+    /// The entry, else the first row that has one in the column, else 0.
+    int Lookup(int row, int column) const;
+
+    int16_t m_Entries[kRows][kColumns];
+};

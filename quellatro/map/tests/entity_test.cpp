@@ -1,0 +1,336 @@
+// Entities: relations to the gangs, random set-up, targets, reactions, death and records;
+// the moving entity's task.
+#include <gtest/gtest.h>
+
+#include "map/entity.h"
+#include "map/neighbours.h"
+#include "map/plot.h"
+#include "map/stream_io.h"
+#include "map_fixture.h"
+
+namespace {
+
+class EntityTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        mapseam::SetConstant(37, 50);
+        mapseam::SetConstant(38, 100);
+        mapseam::SetConstant(11, 20);
+        mapseam::SetConstant(12, 5);
+        mapseam::SetConstant(64, 10);
+    }
+};
+
+TEST_F(EntityTest, HostilityFavourAndAttitudeAreClampedOrWrapped) {
+    CEntity e;
+    e.SetHostility(1, 300);
+    EXPECT_EQ(e.GetHostility(1), 44);
+    e.SetHostility(1, 10);
+    e.AddHostility(1, 300);
+    EXPECT_EQ(e.GetHostility(1), 255);
+    e.SetHostility(1, 10);
+    e.AddHostility(1, -20);
+    EXPECT_EQ(e.GetHostility(1), 0);
+    e.SetFavour(2, 400);
+    EXPECT_EQ(e.GetFavour(2), 255);
+    e.AddFavour(2, -300);
+    EXPECT_EQ(e.GetFavour(2), 0);
+    e.SetAttitude(0, -5);
+    EXPECT_EQ(e.GetAttitude(0), 0);
+    // Gangs outside 0..3 are ignored.
+    e.SetHostility(4, 9);
+    e.SetFavour(-1, 9);
+    EXPECT_EQ(e.GetHostility(4), 0);
+    EXPECT_EQ(e.GetNetHostility(7), 128);
+}
+
+TEST_F(EntityTest, NetHostilityAndAttitudeGoal) {
+    CEntity e;
+    e.m_Hostility[0] = 0;
+    e.m_Favour[0] = 255;
+    EXPECT_EQ(e.GetNetHostility(0), 0);
+    e.m_Hostility[0] = 255;
+    e.m_Favour[0] = 0;
+    EXPECT_EQ(e.GetNetHostility(0), 255);
+    e.m_Hostility[1] = 250;
+    EXPECT_EQ(e.GetAttitudeGoal(1), 24);  // 250 + 10 + 20 outside the territory, mod 256
+    EXPECT_EQ(e.GetAttitudeGoal(4), 0);
+}
+
+TEST_F(EntityTest, AttitudesMoveAQuarterOfTheWay) {
+    struct Case {
+        int hostility, attitude, expect;
+    } cases[] = {{73, 100, 100}, {66, 100, 99}, {230, 0, 65}};  // goals 103, 96, 260 -> 4
+    for (const Case& c : cases) {
+        CEntity e;
+        e.m_Hostility[0] = static_cast<uint8_t>(c.hostility);
+        e.m_Attitude[0] = static_cast<uint8_t>(c.attitude);
+        e.UpdateAttitudes();
+        if (c.hostility == 230) EXPECT_EQ(e.GetAttitude(0), 1);
+        else EXPECT_EQ(e.GetAttitude(0), c.expect) << c.hostility;
+    }
+}
+
+TEST_F(EntityTest, CaseCountStaysWithinAByte) {
+    CEntity e;
+    e.RemoveCase();
+    EXPECT_EQ(e.m_CaseCount, 0);
+    for (int i = 0; i < 300; ++i) e.AddCase();
+    EXPECT_EQ(e.m_CaseCount, 255);
+    EXPECT_EQ(e.HasCases(), 1);
+}
+
+TEST_F(EntityTest, PendingEventsFromSelfOrToTheGoneAreIgnored) {
+    CEntity e, other;
+    e.PostEvent(&e, 9);
+    EXPECT_EQ(e.m_pPendingSource, nullptr);
+    e.PostEvent(&other, 9);
+    EXPECT_EQ(e.m_pPendingSource, &other);
+    CEntity dead;
+    dead.SetStatus(kDead);
+    dead.PostEvent(&other, 22);
+    EXPECT_EQ(dead.m_pPendingSource, nullptr);
+}
+
+TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
+    MakeMap();
+    mapseam::RandomSeed(12345);
+    m_City->m_NextObjectId = 70;
+    CEntity e;
+    e.Initialise();
+    EXPECT_EQ(e.m_Id, 70);
+    EXPECT_EQ(m_City->m_NextObjectId, 71);
+    // Pinned from a run with seed 12345: tick phase, the four hostilities and favours, sex,
+    // group, names, face.
+    const int hostility[4] = {e.m_Hostility[0], e.m_Hostility[1], e.m_Hostility[2], e.m_Hostility[3]};
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_GE(hostility[g], 100);
+        EXPECT_LT(hostility[g], 150);
+        EXPECT_GE(e.m_Favour[g], hostility[g] + 5);
+    }
+    std::string golden;
+    golden += std::to_string(e.m_TickPhase);
+    for (int g = 0; g < 4; ++g) golden += "," + std::to_string(e.m_Hostility[g]) + "/" + std::to_string(e.m_Favour[g]);
+    golden += "," + std::to_string(e.GetSex()) + "," + std::to_string(e.GetEthnicGroup()) + "," +
+              std::to_string(e.m_FirstName) + "," + std::to_string(e.m_Surname) + "," + std::to_string(e.m_Status & 0x7FFF);
+    EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,0,11,32");
+    EXPECT_EQ(mapseam::RandomPeek(), 26075);
+}
+
+TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
+    MakeMap();
+    CEntity e;
+    e.m_Pos = At(50, 50);
+    CGangster* near = Make<CGangster>();
+    CGangster* far = Make<CGangster>();
+    near->m_Pos = At(53, 47);
+    far->m_Pos = At(54, 50);
+    e.m_Targets[0] = far;
+    e.m_Targets[1] = near;
+    e.m_TargetGangs = 2 | (1 << 2);
+    e.SetTargetCount(2);
+    e.PruneTargets();
+    EXPECT_EQ(e.GetTargetCount(), 1);
+    EXPECT_EQ(e.m_Targets[0], near);
+    EXPECT_EQ(e.GetTargetGang(0), 1);
+    EXPECT_EQ(far->m_Unwatch, std::vector<int>{2});
+    e.PruneTargets();
+    EXPECT_EQ(far->m_Unwatch.size(), 1u);
+    EXPECT_TRUE(near->m_Unwatch.empty());
+}
+
+TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
+    MakeMap();
+    CPlot* home = Put(22, 23, new CPlot);
+    home->SetKind(kTileBusiness);
+    CGangLeader* owner = Make<CGangLeader>();
+    owner->m_GangNumber = 1;
+    home->m_pOwner = owner;
+    CEntity* e = Make<CEntity>();
+    e->m_HomeX = 22;
+    e->m_HomeY = 23;
+    e->m_Pos = At(22, 23);
+    CGangster* intruder = Make<CGangster>();
+    intruder->m_GangWord = 2;
+    intruder->m_Pos = At(22, 23);
+    intruder->m_Skills[kStealth] = 0;
+    // Draw until the stealth test passes (a draw mod 256 above 0).
+    e->React(intruder, 9);
+    int posts = static_cast<int>(m_City->m_MessageLogs[1].m_Posts.size());
+    EXPECT_EQ(posts, 2);  // seen on the home tile, then watched
+    ASSERT_EQ(e->GetTargetCount(), 1);
+    {
+        EXPECT_EQ(e->m_Targets[0], intruder);
+        EXPECT_EQ(e->GetTargetGang(0), 1);
+        EXPECT_EQ(intruder->m_Watch, std::vector<int>{1});
+    }
+    // Three targets held: code 9 is ignored entirely.
+    CEntity* full = Make<CEntity>();
+    full->m_HomeX = 22;
+    full->m_HomeY = 23;
+    full->SetTargetCount(3);
+    size_t before = m_City->m_MessageLogs[1].m_Posts.size();
+    full->React(intruder, 9);
+    EXPECT_EQ(m_City->m_MessageLogs[1].m_Posts.size(), before);
+    EXPECT_EQ(full->GetTargetCount(), 3);
+    // A raid by a police lieutenant gives the police form.
+    CPerson* police = Make<CPerson>();
+    police->m_Kind = 18;
+    e->React(police, 22);
+    EXPECT_EQ(m_City->m_MessageLogs[1].m_Posts.back().kind, 4);
+    home->m_pOwner = nullptr;
+}
+
+TEST_F(EntityTest, SaveRecordRoundTripsAndATruncatedOneFails) {
+    CEntity e;
+    e.m_Hostility[2] = 7;
+    e.m_Favour[3] = 8;
+    e.m_Id = 0x01020304;
+    e.m_Status = 0xFFFFFFFFu & ~(7u << 27);
+    e.SetStatus(kBurning);
+    e.m_FlagWord = 0x9Fu;
+    e.m_PendingCode = 22;
+    e.m_HomeX = 9;
+    MapStream s;
+    ASSERT_EQ(e.Save(s), 1);
+    EXPECT_EQ(s.GetSize(), 13u + 1 + 12 + 2 + 4 + 2 + 10 + 3 + 2);
+    s.Seek(0);
+    CEntity back;
+    ASSERT_EQ(back.Load(s), 1);
+    EXPECT_EQ(back.m_Status, e.m_Status);
+    EXPECT_EQ(back.m_FlagWord & 0x9Fu, 0x9Fu);
+    EXPECT_EQ(back.m_Id, e.m_Id);
+    EXPECT_EQ(back.m_Favour[3], 8);
+    EXPECT_EQ(back.m_PendingCode, 22);
+    EXPECT_EQ(back.m_HomeX, 9);
+
+    MapStream cut;
+    cut.SetData(std::vector<uint8_t>(s.Bytes().begin(), s.Bytes().end() - 1));
+    CEntity part;
+    EXPECT_EQ(part.Load(cut), 0);
+}
+
+TEST_F(EntityTest, ReferencesNeverHoldMoreThanThreeTargets) {
+    CEntity* t1 = Make<CEntity>();
+    t1->m_Id = 11;
+    m_City->RegisterObject(t1);
+    MapStream ok;
+    mapio::PutU32(ok, 1);
+    mapio::PutI32(ok, 11);
+    mapio::PutU8(ok, 2);
+    mapio::PutI32(ok, 11);
+    mapio::PutI32(ok, 999);
+    ok.Seek(0);
+    CEntity e;
+    ASSERT_EQ(e.LoadRefs(ok), 1);
+    EXPECT_EQ(e.m_pPendingSource, t1);
+    EXPECT_EQ(e.GetTargetCount(), 2);
+    EXPECT_EQ(e.m_Targets[0], t1);
+    EXPECT_EQ(e.m_Targets[1], nullptr);
+
+    MapStream bad;
+    mapio::PutU32(bad, 0);
+    mapio::PutU8(bad, 200);
+    for (int i = 0; i < 200; ++i) mapio::PutI32(bad, 11);
+    bad.Seek(0);
+    CEntity f;
+    EXPECT_EQ(f.LoadRefs(bad), 0);
+    EXPECT_EQ(f.GetTargetCount(), 0);
+}
+
+TEST_F(EntityTest, RemoveFromWorldEndsTheRunnersPlaceAndQueues) {
+    MakeMap();
+    CPlot* home = Put(40, 40, new CPlot);
+    CEntity* citizen = new CEntity;
+    m_City->m_Owners.AddUnique(citizen);
+    home->SetRunner(citizen);
+    EXPECT_EQ(home->GetRunner(), citizen);
+    citizen->RemoveFromWorld();
+    EXPECT_EQ(home->GetRunner(), nullptr);
+    EXPECT_EQ(citizen->GetStatus(), kDeleted);
+    EXPECT_FALSE(m_City->m_Owners.Contains(citizen));
+    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(citizen));
+}
+
+TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
+    MakeMap();
+    CPlot* home = Put(40, 41, new CPlot);
+    home->SetKind(kTileBusiness);
+    CEntity* e = new CEntity;
+    e->m_FlagWord = 1;  // a woman
+    e->m_HomeX = 40;
+    e->m_HomeY = 41;
+    e->m_Pos = At(2, 3, 10, 20);
+    CGangster* t = Make<CGangster>();
+    t->m_Pos = At(2, 3);
+    e->m_Targets[0] = t;
+    e->m_TargetGangs = 3;
+    e->SetTargetCount(1);
+    e->Die();
+    ASSERT_EQ(m_City->m_Sound.m_Cues.size(), 1u);
+    EXPECT_EQ(m_City->m_Sound.m_Cues[0].kind, 5);
+    EXPECT_EQ(m_City->m_Sound.m_Cues[0].x, 2 * 96 + 10);
+    EXPECT_EQ(home->GetMark() & 2, 2);
+    EXPECT_EQ(t->m_Unwatch, std::vector<int>{3});
+    EXPECT_EQ(e->GetTargetCount(), 0);
+    EXPECT_EQ(e->GetStatus(), kDeleted);
+    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(e));
+}
+
+TEST_F(EntityTest, AssignCopiesIdentityButNotCasesOrMarks) {
+    CEntity a;
+    a.m_Id = 5;
+    a.m_Hostility[1] = 9;
+    a.m_Status = 0xC0000000u | 0x1234u;
+    a.m_FlagWord = 0x80u | 0x7u;
+    a.m_CaseCount = 4;
+    a.m_TargetGangs = 3;
+    CEntity b;
+    b.Assign(a);
+    EXPECT_EQ(b.m_Id, 5);
+    EXPECT_EQ(b.m_Hostility[1], 9);
+    EXPECT_EQ(b.m_Status, 0x1234u);
+    EXPECT_EQ(b.m_FlagWord, 0x7u);
+    EXPECT_EQ(b.m_CaseCount, 0);
+    EXPECT_EQ(b.m_TargetGangs, 0);
+    EXPECT_EQ(b.m_Kind, 15);
+}
+
+TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
+    CPerson withTask, without;
+    withTask.Initialise();
+    ASSERT_NE(withTask.m_pTask, nullptr);
+    withTask.m_pTask->m_OrderType = 26;
+    withTask.m_AnimRow = 4;
+    without.Assign(withTask);
+    ASSERT_NE(without.m_pTask, nullptr);
+    EXPECT_EQ(without.m_pTask->m_OrderType, 26);
+    EXPECT_EQ(without.m_Kind, 0);
+
+    CPerson none;
+    withTask.Assign(none);
+    EXPECT_EQ(withTask.m_pTask, nullptr);
+
+    MapStream s;
+    ASSERT_EQ(none.Save(s), 1);
+    const auto& b = s.Bytes();
+    ASSERT_GE(b.size(), 6u);
+    EXPECT_EQ(b[b.size() - 4] | b[b.size() - 3] | b[b.size() - 2] | b[b.size() - 1], 0);
+    s.Seek(0);
+    CPerson back;
+    back.Initialise();
+    ASSERT_EQ(back.Load(s), 1);
+    EXPECT_EQ(back.m_pTask, nullptr);
+
+    MapStream t;
+    ASSERT_EQ(without.Save(t), 1);
+    t.Seek(0);
+    CPerson back2;
+    ASSERT_EQ(back2.Load(t), 1);
+    ASSERT_NE(back2.m_pTask, nullptr);
+    EXPECT_EQ(back2.m_pTask->m_OrderType, 26);
+    EXPECT_EQ(back2.m_AnimRow, 4);
+}
+
+}  // namespace

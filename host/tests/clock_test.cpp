@@ -23,7 +23,9 @@ struct Fired {
     }
 };
 
-void recordTick(uint32_t, void* user) { static_cast<Fired*>(user)->add(host::tickCount()); }
+void recordTick(uint32_t, void* user) {
+    static_cast<Fired*>(user)->add(host::tickCount());
+}
 
 TEST(Clock, PeriodicTimerFiresTenTimesInOneSecondOneShotOnce) {
     host::VirtualClock clock(5000);
@@ -35,14 +37,12 @@ TEST(Clock, PeriodicTimerFiresTenTimesInOneSecondOneShotOnce) {
 
     clock.advance(1000);
     std::vector<uint32_t> expect;
-    for (uint32_t t = 5100; t <= 6000; t += 100)
-        expect.push_back(t);
+    for (uint32_t t = 5100; t <= 6000; t += 100) expect.push_back(t);
     EXPECT_EQ(periodic.get(), expect);
     EXPECT_EQ(once.get(), std::vector<uint32_t>{5250});
 
     // Stepping in small pieces gives the same rhythm; a killed timer stays quiet.
-    for (int i = 0; i < 20; ++i)
-        clock.advance(10);
+    for (int i = 0; i < 20; ++i) clock.advance(10);
     EXPECT_EQ(periodic.get().size(), 12u);
     EXPECT_TRUE(host::killTimer(p));
     EXPECT_FALSE(host::killTimer(o)) << "a fired one-shot is gone";
@@ -79,8 +79,7 @@ struct SelfKill {
 
 void killSelf(uint32_t id, void* user) {
     auto* s = static_cast<SelfKill*>(user);
-    if (++s->calls == 3)
-        host::killTimer(id);
+    if (++s->calls == 3) host::killTimer(id);
 }
 
 TEST(Clock, CallbackMayKillItsOwnTimer) {

@@ -1,13 +1,13 @@
 // DOS paths over host folders: lookup, drives, the current directory, listings and files.
 #include "host/files.h"
 
-#include "datakit/bytes.h"
-#include "temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include "datakit/bytes.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +52,8 @@ TEST_F(Files, DriveLettersReachTheCdAndRefuseEscapes) {
     EXPECT_EQ(host::driveType("Q:\\"), host::DriveType::NoRootDir);
     EXPECT_EQ(host::resolvePath("Q:\\x"), "");
 
-    const char* refused[] = {"..\\outside.txt", "Data\\..\\..\\x", "C:\\..\\etc\\passwd",
-                             "\\\\server\\share\\x", "Data\\a:b", "Data\\<x>"};
+    const char* refused[] = {"..\\outside.txt",      "Data\\..\\..\\x", "C:\\..\\etc\\passwd",
+                             "\\\\server\\share\\x", "Data\\a:b",       "Data\\<x>"};
     for (const char* p : refused) {
         EXPECT_EQ(host::resolvePath(p), "") << p;
         EXPECT_EQ(host::lastFileError(), host::FileError::Refused) << p;
@@ -92,11 +92,21 @@ TEST_F(Files, WildcardRules) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.011", "Alpha.011", true},   {"*.011", "x.012", false},    {"*.0?1", "x.011", true},
-        {"*.*", "noext", true},         {"*", ".", true},             {"*.", "noext", true},
-        {"*.", "a.b", false},           {"a?c", "ABC", true},         {"a?c", "ac", false},
-        {"ab?", "ab", true},            {"ab??.txt", "ab.txt", true}, {"*.0%i", "x.01", false},
-        {"Save*.DAT", "savegame.dat", true}, {"*a*b", "xaxb", true},  {"x", "y", false},
+        {"*.011", "Alpha.011", true},
+        {"*.011", "x.012", false},
+        {"*.0?1", "x.011", true},
+        {"*.*", "noext", true},
+        {"*", ".", true},
+        {"*.", "noext", true},
+        {"*.", "a.b", false},
+        {"a?c", "ABC", true},
+        {"a?c", "ac", false},
+        {"ab?", "ab", true},
+        {"ab??.txt", "ab.txt", true},
+        {"*.0%i", "x.01", false},
+        {"Save*.DAT", "savegame.dat", true},
+        {"*a*b", "xaxb", true},
+        {"x", "y", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
@@ -114,14 +124,16 @@ TEST_F(Files, FindFirstNextListsSortedWithAttributes) {
     auto list = [&](const char* pattern, uint32_t filter) {
         std::vector<std::string> out;
         host::FileFinder f;
-        for (bool ok = f.findFirst(pattern, fd, filter); ok; ok = f.findNext(fd))
-            out.push_back(fd.name);
+        for (bool ok = f.findFirst(pattern, fd, filter); ok; ok = f.findNext(fd)) out.push_back(fd.name);
         return out;
     };
-    EXPECT_EQ(list("Saved Games\\*.*", 0), (std::vector<std::string>{"Alpha.011", "beta.011", "gamma.012", "noext"}));
-    EXPECT_EQ(list("Saved Games\\*.*", host::kAttrDirectory),
-              (std::vector<std::string>{".", "..", "Alpha.011", "beta.011", "gamma.012", "noext", "Sub.011"}));
-    EXPECT_EQ(list("*", host::kAttrDirectory), (std::vector<std::string>{"CD", "Data", "Graphics", "Saved Games"}))
+    EXPECT_EQ(list("Saved Games\\*.*", 0),
+              (std::vector<std::string>{"Alpha.011", "beta.011", "gamma.012", "noext"}));
+    EXPECT_EQ(
+        list("Saved Games\\*.*", host::kAttrDirectory),
+        (std::vector<std::string>{".", "..", "Alpha.011", "beta.011", "gamma.012", "noext", "Sub.011"}));
+    EXPECT_EQ(list("*", host::kAttrDirectory),
+              (std::vector<std::string>{"CD", "Data", "Graphics", "Saved Games"}))
         << "a drive root has no dot entries";
     EXPECT_TRUE(list("Saved Games\\*.099", host::kFindAll).empty());
     EXPECT_EQ(host::lastFileError(), host::FileError::NotFound);
@@ -134,7 +146,8 @@ TEST_F(Files, FindFirstNextListsSortedWithAttributes) {
     // Last-write time as a FILETIME: within a day of the file's real time.
     const auto t = fs::last_write_time(dir.path() / "Saved Games" / "beta.011");
     const auto unixSecs = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(t).time_since_epoch()).count();
+                              std::chrono::file_clock::to_sys(t).time_since_epoch())
+                              .count();
     EXPECT_EQ(fd.lastWriteTime / 10000000ull - 11644473600ull, static_cast<uint64_t>(unixSecs));
 }
 
@@ -191,8 +204,7 @@ TEST_F(Files, ReplaceCommitsOnlyOnClose) {
     host::FileFinder finder;
     host::FindData fd;
     int count = 0;
-    for (bool ok = finder.findFirst("data\\*", fd); ok; ok = finder.findNext(fd))
-        ++count;
+    for (bool ok = finder.findFirst("data\\*", fd); ok; ok = finder.findNext(fd)) ++count;
     EXPECT_EQ(count, 4) << "., .., Constants.txt, save.dat: no temporary file left over";
 
     ASSERT_TRUE(host::writeFileAtomic("data\\save.dat", "newer", 5));

@@ -1,20 +1,20 @@
 // The installer's part: the registry key a fresh installation starts from.
-#include "host/registry.h"
-
-#include "temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "host/registry.h"
+#include "temp_dir.h"
+
 namespace {
 
 constexpr const char* kKey = "SOFTWARE\\Pembrill\\Quellatro";
 
 int runInstall(const std::string& registry, const std::string& program, const std::string& dir) {
-    const std::string cmd = "HOST_REGISTRY_FILE='" + registry + "' '" HOST_INSTALL_EXE "' " + program + " '" + dir + "' 2>/dev/null";
+    const std::string cmd = "HOST_REGISTRY_FILE='" + registry + "' '" HOST_INSTALL_EXE "' " + program + " '" +
+                            dir + "' 2>/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,18 +1,17 @@
 // The file-backed registry: Windows failure rules, the text file, threads and crashes.
 #include "host/registry.h"
 
-#include "datakit/bytes.h"
-#include "temp_dir.h"
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "datakit/bytes.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +29,8 @@ protected:
     void TearDown() override { host::setRegistryDenied(host::RegDenyMode::None); }
     void createKey() {
         host::RegKey k;
-        ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k), host::RegStatus::Success);
+        ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+                  host::RegStatus::Success);
         host::regCloseKey(k);
     }
     // Reads the file again as a new process would.
@@ -44,8 +44,10 @@ TEST_F(Registry, WriteToMissingKeyFailsAndCreatesNothing) {
     EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", 1));
     EXPECT_FALSE(host::regWriteString(host::kHkeyLocalMachine, kKey, "PATH", "C:\\"));
     host::RegKey k;
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k), host::RegStatus::FileNotFound);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, "SOFTWARE", host::kKeyRead, &k), host::RegStatus::FileNotFound)
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+              host::RegStatus::FileNotFound);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, "SOFTWARE", host::kKeyRead, &k),
+              host::RegStatus::FileNotFound)
         << "not even a parent was made";
     EXPECT_FALSE(fs::exists(file));
 }
@@ -53,22 +55,29 @@ TEST_F(Registry, WriteToMissingKeyFailsAndCreatesNothing) {
 TEST_F(Registry, CreateKeyOpensWhatExistsAndMakesParents) {
     host::RegKey k;
     bool created = false;
-    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k, &created), host::RegStatus::Success);
+    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k, &created),
+              host::RegStatus::Success);
     EXPECT_TRUE(created);
     host::regCloseKey(k);
-    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "software\\PEMBRILL\\quellatro", host::kKeyAllAccess, &k, &created),
+    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "software\\PEMBRILL\\quellatro",
+                                 host::kKeyAllAccess, &k, &created),
               host::RegStatus::Success);
     EXPECT_FALSE(created) << "names ignore case";
     EXPECT_EQ(host::regCloseKey(k), host::RegStatus::Success);
     EXPECT_EQ(host::regCloseKey(k), host::RegStatus::InvalidHandle);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill", host::kKeyRead, &k), host::RegStatus::Success);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill", host::kKeyRead, &k),
+              host::RegStatus::Success);
     host::regCloseKey(k);
-    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "\\bad", host::kKeyAllAccess, &k), host::RegStatus::InvalidParameter);
-    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "a\\\\b", host::kKeyAllAccess, &k), host::RegStatus::InvalidParameter);
-    EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill"), host::RegStatus::AccessDenied)
+    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "\\bad", host::kKeyAllAccess, &k),
+              host::RegStatus::InvalidParameter);
+    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, "a\\\\b", host::kKeyAllAccess, &k),
+              host::RegStatus::InvalidParameter);
+    EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill"),
+              host::RegStatus::AccessDenied)
         << "a key with sub-keys stays";
     EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, kKey), host::RegStatus::Success);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k), host::RegStatus::FileNotFound);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k),
+              host::RegStatus::FileNotFound);
 }
 
 TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
@@ -84,7 +93,8 @@ TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
     EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "Missing", v));
 
     char buf[9];
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, 9)) << "8 characters and the zero fit";
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, 9))
+        << "8 characters and the zero fit";
     EXPECT_STREQ(buf, "C:\\Games");
     EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, 8)) << "one byte short";
     EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kKey, "DRIVE", buf, 9));
@@ -94,7 +104,8 @@ TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
 
     // The raw query: sizes, MoreData and type reporting.
     host::RegKey k;
-    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k), host::RegStatus::Success);
+    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+              host::RegStatus::Success);
     host::RegType type;
     uint32_t size = 0;
     EXPECT_EQ(host::regQueryValue(k, "PATH", &type, nullptr, &size), host::RegStatus::Success);
@@ -129,18 +140,22 @@ TEST_F(Registry, AccessModesAndDeniedAccounts) {
     host::regCloseKey(k);
 
     host::setRegistryDenied(host::RegDenyMode::ReadOnly);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k), host::RegStatus::AccessDenied)
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+              host::RegStatus::AccessDenied)
         << "asking for all access is refused outright";
     EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k), host::RegStatus::Success);
     host::regCloseKey(k);
-    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k), host::RegStatus::AccessDenied);
+    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+              host::RegStatus::AccessDenied);
     EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", 1));
-    EXPECT_EQ(host::regCreateKey(host::kHkeyCurrentUser, "Software\\Other", host::kKeyAllAccess, &k), host::RegStatus::Success)
+    EXPECT_EQ(host::regCreateKey(host::kHkeyCurrentUser, "Software\\Other", host::kKeyAllAccess, &k),
+              host::RegStatus::Success)
         << "only the machine roots are denied";
     host::regCloseKey(k);
 
     host::setRegistryDenied(host::RegDenyMode::All);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k), host::RegStatus::AccessDenied);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k),
+              host::RegStatus::AccessDenied);
     uint32_t v;
     EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", v));
 }
@@ -148,10 +163,12 @@ TEST_F(Registry, AccessModesAndDeniedAccounts) {
 TEST_F(Registry, FileKeepsEveryKindOfValue) {
     createKey();
     host::RegKey k;
-    ASSERT_EQ(host::regCreateKey(host::kHkeyClassesRoot, "AudioCD\\shell", host::kKeyAllAccess, &k), host::RegStatus::Success);
+    ASSERT_EQ(host::regCreateKey(host::kHkeyClassesRoot, "AudioCD\\shell", host::kKeyAllAccess, &k),
+              host::RegStatus::Success);
     ASSERT_EQ(host::regSetValue(k, "", host::RegType::Sz, "play", 5), host::RegStatus::Success);
     const uint8_t bin[] = {0, 1, 0xFF, '"', '\\', '\n'};
-    ASSERT_EQ(host::regSetValue(k, "bin \"=\\ name", host::RegType::Binary, bin, sizeof bin), host::RegStatus::Success);
+    ASSERT_EQ(host::regSetValue(k, "bin \"=\\ name", host::RegType::Binary, bin, sizeof bin),
+              host::RegStatus::Success);
     const char odd[] = "Quote\" back\\slash\nnew\xE4line";
     ASSERT_EQ(host::regSetValue(k, "odd", host::RegType::Sz, odd, sizeof odd), host::RegStatus::Success);
     ASSERT_EQ(host::regSetValue(k, "inner", host::RegType::Sz, "a\0b", 4), host::RegStatus::Success);
@@ -164,7 +181,8 @@ TEST_F(Registry, FileKeepsEveryKindOfValue) {
         host::RegKey h;
         std::vector<uint8_t> out(64);
         uint32_t size = 64;
-        EXPECT_EQ(host::regOpenKey(host::kHkeyClassesRoot, "audiocd\\SHELL", host::kKeyRead, &h), host::RegStatus::Success);
+        EXPECT_EQ(host::regOpenKey(host::kHkeyClassesRoot, "audiocd\\SHELL", host::kKeyRead, &h),
+                  host::RegStatus::Success);
         EXPECT_EQ(host::regQueryValue(h, name, &type, out.data(), &size), host::RegStatus::Success) << name;
         host::regCloseKey(h);
         out.resize(size);
@@ -187,7 +205,8 @@ TEST_F(Registry, TwoThreadsWritingLoseNothing) {
     createKey();
     auto writer = [](const char* prefix) {
         for (int i = 0; i < 100; ++i)
-            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i), static_cast<uint32_t>(i));
+            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i),
+                                static_cast<uint32_t>(i));
     };
     std::thread a(writer, "A"), b(writer, "B");
     a.join();
@@ -197,7 +216,8 @@ TEST_F(Registry, TwoThreadsWritingLoseNothing) {
     for (const char* p : {"A", "B"})
         for (int i = 0; i < 100; ++i) {
             uint32_t v = 9999;
-            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) && v == uint32_t(i);
+            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) &&
+                     v == uint32_t(i);
         }
     EXPECT_EQ(found, 200);
 }
@@ -206,7 +226,8 @@ TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
     createKey();
     auto writeSome = [](const char* prefix) {
         for (int i = 0; i < 40; ++i)
-            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i), static_cast<uint32_t>(i));
+            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i),
+                                static_cast<uint32_t>(i));
     };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -223,7 +244,8 @@ TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
     for (const char* p : {"Child", "Parent"})
         for (int i = 0; i < 40; ++i) {
             uint32_t v = 9999;
-            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) && v == uint32_t(i);
+            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) &&
+                     v == uint32_t(i);
         }
     EXPECT_EQ(found, 80);
 }

@@ -24,18 +24,18 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
     EXPECT_FALSE(cs.heldByThisThread());
     std::thread([&] {
         otherGotIt = cs.tryEnter();
-        if (otherGotIt)
-            cs.leave();
+        if (otherGotIt) cs.leave();
     }).join();
     EXPECT_TRUE(otherGotIt);
 }
 
 std::string g_fault;
-void recordFault(const char* held, const char* wanted) { g_fault = std::string(held) + ">" + wanted; }
+void recordFault(const char* held, const char* wanted) {
+    g_fault = std::string(held) + ">" + wanted;
+}
 
 TEST(CriticalSection, LockOrderFaultIsReported) {
-    if (!host::lockOrderCheckEnabled())
-        GTEST_SKIP() << "release build";
+    if (!host::lockOrderCheckEnabled()) GTEST_SKIP() << "release build";
     host::LockOrderHandler old = host::setLockOrderHandler(recordFault);
     host::CriticalSection world(host::LockRank::World, "world");
     host::CriticalSection display(host::LockRank::Display, "display");
@@ -61,9 +61,7 @@ TEST(CriticalSection, LockOrderFaultIsReported) {
     }
     EXPECT_EQ(g_fault, "session>display");
     g_fault.clear();
-    {
-        host::CriticalSectionLock a(display);
-    }
+    { host::CriticalSectionLock a(display); }
     {
         host::CriticalSectionLock b(world);  // released sections no longer count
     }

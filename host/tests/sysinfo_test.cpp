@@ -1,5 +1,4 @@
 // System facts, the single-instance lock, calendar time and the log filter.
-#include "host/log.h"
 #include "host/sysinfo.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "host/log.h"
 
 namespace {
 
@@ -57,16 +58,14 @@ TEST(SysInfo, ThreadCountFollowsTheProcess) {
             std::unique_lock<std::mutex> lk(m);
             cv.wait(lk, [&] { return release; });
         });
-    while (started < 3)
-        std::this_thread::yield();
+    while (started < 3) std::this_thread::yield();
     EXPECT_EQ(host::processThreadCount(), before + 3);
     {
         std::lock_guard<std::mutex> lk(m);
         release = true;
     }
     cv.notify_all();
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_EQ(host::processThreadCount(), before);
 }
 
@@ -129,7 +128,8 @@ TEST(SysInfo, CalendarTimeAndShortDates) {
     struct Case {
         uint16_t lang;
         const char* text;
-    } cases[] = {{0x0409, "12/5/1999"}, {0x0407, "05.12.1999"}, {0x0809, "05/12/1999"}, {0x0411, "12/5/1999"}};
+    } cases[] = {
+        {0x0409, "12/5/1999"}, {0x0407, "05.12.1999"}, {0x0809, "05/12/1999"}, {0x0411, "12/5/1999"}};
     for (const Case& c : cases) {
         host::setSystemDefaultLangId(c.lang);
         EXPECT_EQ(host::shortDate(f), c.text) << std::hex << c.lang;
@@ -138,7 +138,9 @@ TEST(SysInfo, CalendarTimeAndShortDates) {
 }
 
 std::vector<std::string> g_lines;
-void collect(const char* line) { g_lines.push_back(line); }
+void collect(const char* line) {
+    g_lines.push_back(line);
+}
 
 TEST(Log, QuietUnlessEnabledByChannelAndLevel) {
     host::setLogSink(collect);

@@ -11,8 +11,7 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "host-test-XXXXXX").string();
-        if (char* p = ::mkdtemp(tmpl.data()))
-            m_path = p;
+        if (char* p = ::mkdtemp(tmpl.data())) m_path = p;
     }
     ~TempDir() {
         std::error_code ec;

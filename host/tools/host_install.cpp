@@ -6,13 +6,14 @@
 //   qv57:      nothing in the registry (its installation level is the qv57.cfg file that
 //              the data set carries); only the folder is checked.
 // Settings the player changed are kept: only the installer's own values are (re)written.
-#include "host/files.h"
-#include "host/registry.h"
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
+
+#include "host/files.h"
+#include "host/registry.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr const char* kQuellatroKey = "SOFTWARE\\Pembrill\\Quellatro";
 bool installQuellatro() {
     host::setRegistryProgram("quellatro");
     host::RegKey key;
-    if (host::regCreateKey(host::kHkeyLocalMachine, kQuellatroKey, host::kKeyAllAccess, &key) != host::RegStatus::Success) {
+    if (host::regCreateKey(host::kHkeyLocalMachine, kQuellatroKey, host::kKeyAllAccess, &key) !=
+        host::RegStatus::Success) {
         std::fprintf(stderr, "host-install: cannot create the key in %s\n", host::registryFile().c_str());
         return false;
     }
@@ -60,7 +62,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::setInstallDir(argv[2]);
-    if (std::strcmp(argv[1], "quellatro") == 0)
-        return installQuellatro() ? 0 : 1;
+    if (std::strcmp(argv[1], "quellatro") == 0) return installQuellatro() ? 0 : 1;
     return 0;
 }

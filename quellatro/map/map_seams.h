@@ -1,53 +1,16 @@
-// Small stand-ins for the foundation's stream, position, list, bit grid and game random
-// generator, used by the map classes until the foundation's own types are in. Each keeps the
-// behaviour the map classes rely on and nothing more.
+// Small stand-ins for the foundation's map position, object list and bit grid, used by the
+// map classes until the foundation's own types are in; the stream and the game generator are
+// the foundation's. Each keeps the behaviour the map classes rely on and nothing more.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "foundation/buffer.h"
+#include "foundation/random.h"
+
 namespace mapseam {
-
-/// The game generator: seed = seed * 214013 + 2531011, result bits 16..30.
-int Random();
-int RandomPeek();
-void RandomSeed(uint32_t value);
-
-/// Reads a whole file (DOS separators accepted); false when it cannot be read.
-bool LoadFile(const char* name, std::vector<uint8_t>& out);
-
-/// Signed decimal numbers separated by blanks, with # comments to the end of the line. A
-/// number that cannot be read stores 0 and fails.
-class TextReader {
-public:
-    TextReader(const char* text, size_t size) : m_Text(text), m_Size(size) {}
-    int ReadInt(int32_t& out);
-
-private:
-    const char* m_Text;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
-
-/// A byte stream with a position: Read copies nothing and fails when too few bytes remain.
-class Stream {
-public:
-    int Read(void* dest, uint32_t n);
-    int Write(const void* src, uint32_t n);
-    void Seek(uint32_t pos) { m_Pos = pos; }
-    uint32_t GetSize() const { return static_cast<uint32_t>(m_Data.size()); }
-    uint32_t GetPosition() const { return m_Pos; }
-    const std::vector<uint8_t>& Bytes() const { return m_Data; }
-    void SetData(const std::vector<uint8_t>& data) { m_Data = data; m_Pos = 0; }
-    /// Makes every later Write fail (for tests of failing saves).
-    void SetWriteFails(bool on) { m_WriteFails = on; }
-
-private:
-    std::vector<uint8_t> m_Data;
-    uint32_t m_Pos = 0;
-    bool m_WriteFails = false;
-};
 
 /// A tile and a point inside it (96 sub-units a side); unset is (-1, -1, 48, 48).
 struct MapPos {
@@ -107,9 +70,9 @@ private:
 
 }  // namespace mapseam
 
-using MapStream = mapseam::Stream;
+using MapStream = CBuffer;
 using MapPos = mapseam::MapPos;
 template <class T>
 using MapList = mapseam::List<T>;
 using MapBitGrid = mapseam::BitGrid;
-inline int GameRand() { return mapseam::Random(); }
+inline int GameRand() { return GameRandom(); }

@@ -50,7 +50,15 @@ enum class FileError {
 FileError lastFileError();
 
 /// GetDriveType values.
-enum class DriveType : uint32_t { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+enum class DriveType : uint32_t {
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
+};
 
 /// File attribute bits as Windows and DOS report them.
 inline constexpr uint32_t kAttrReadOnly = 0x01;
@@ -92,7 +100,7 @@ int currentDrive();
 
 // ---- whole files and folders ----
 
-bool fileExists(std::string_view dosPath);       ///< a file or folder of that name exists
+bool fileExists(std::string_view dosPath);  ///< a file or folder of that name exists
 bool isDirectory(std::string_view dosPath);
 /// GetFileAttributes: kInvalidAttributes when missing.
 uint32_t fileAttributes(std::string_view dosPath);
@@ -128,14 +136,14 @@ inline constexpr uint32_t kDiskFreeCap = 2146435072u;
 
 /// How a file is opened: CreateFile's disposition and access, or an fopen mode.
 enum class OpenMode {
-    Read,            ///< OPEN_EXISTING, GENERIC_READ / "rb"
-    ReadWrite,       ///< OPEN_EXISTING, read and write / "r+b"
-    CreateWrite,     ///< CREATE_ALWAYS, GENERIC_WRITE / "wb": created or emptied
-    CreateReadWrite, ///< CREATE_ALWAYS, read and write / "w+b"
-    Append,          ///< "ab": created if missing, every write at the end
-    AppendRead,      ///< "a+b"
-    Replace,         ///< like CreateWrite, but the data goes to a temporary file that
-                     ///< replaces the target only when close() succeeds (saving a game)
+    Read,             ///< OPEN_EXISTING, GENERIC_READ / "rb"
+    ReadWrite,        ///< OPEN_EXISTING, read and write / "r+b"
+    CreateWrite,      ///< CREATE_ALWAYS, GENERIC_WRITE / "wb": created or emptied
+    CreateReadWrite,  ///< CREATE_ALWAYS, read and write / "w+b"
+    Append,           ///< "ab": created if missing, every write at the end
+    AppendRead,       ///< "a+b"
+    Replace,          ///< like CreateWrite, but the data goes to a temporary file that
+                      ///< replaces the target only when close() succeeds (saving a game)
 };
 
 /// fopen's mode text ("rb", "r+b", "rb+", "wb+", "a", text modes alike) as an OpenMode.
@@ -179,7 +187,7 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode);
 
 /// One entry of a listing (WIN32_FIND_DATA / DOS find_t).
 struct FindData {
-    std::string name;       ///< the real name
+    std::string name;  ///< the real name
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint64_t lastWriteTime = 0;  ///< FILETIME

@@ -18,7 +18,8 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3, Trace = 4 };
 /// True when lines of this channel and level are written.
 bool logEnabled(const char* channel, LogLevel level);
 /// Writes one line (printf format; a trailing line feed is added when missing).
-void logWrite(const char* channel, LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logWrite(const char* channel, LogLevel level, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 /// Replaces the HOST_LOG setting (tests); nullptr reads the environment again.
 void setLogSpec(const char* spec);
 /// Sends lines to `sink` instead of standard error (tests); nullptr restores standard error.
@@ -30,8 +31,8 @@ void debugOutput(const char* text);
 }  // namespace host
 
 /// HOST_LOG(channel, Level, format, ...): e.g. HOST_LOG("files", Debug, "opened %s", name).
-#define HOST_LOG(channel, level, ...)                                              \
-    do {                                                                           \
-        if (::host::logEnabled(channel, ::host::LogLevel::level))                  \
-            ::host::logWrite(channel, ::host::LogLevel::level, __VA_ARGS__);       \
+#define HOST_LOG(channel, level, ...)                                        \
+    do {                                                                     \
+        if (::host::logEnabled(channel, ::host::LogLevel::level))            \
+            ::host::logWrite(channel, ::host::LogLevel::level, __VA_ARGS__); \
     } while (0)

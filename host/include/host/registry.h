@@ -65,7 +65,8 @@ enum class RegStatus : int32_t {
 };
 
 /// RegCreateKeyEx: opens or creates `subKey` below `parent`. `created` (may be null) says which.
-RegStatus regCreateKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey* out, bool* created = nullptr);
+RegStatus regCreateKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey* out,
+                       bool* created = nullptr);
 /// RegOpenKeyEx: opens an existing key. An empty subKey opens `parent` again.
 RegStatus regOpenKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey* out);
 /// RegCloseKey.
@@ -75,7 +76,8 @@ RegStatus regSetValue(RegKey key, std::string_view name, RegType type, const voi
 /// RegQueryValueEx. `type` and `data` may be null; *size is the buffer size in, the value's size out.
 RegStatus regQueryValue(RegKey key, std::string_view name, RegType* type, void* data, uint32_t* size);
 /// RegEnumValue: the index-th value in creation order. `name` receives its name.
-RegStatus regEnumValue(RegKey key, uint32_t index, std::string* name, RegType* type, void* data, uint32_t* size);
+RegStatus regEnumValue(RegKey key, uint32_t index, std::string* name, RegType* type, void* data,
+                       uint32_t* size);
 /// RegDeleteValue.
 RegStatus regDeleteValue(RegKey key, std::string_view name);
 /// RegDeleteKey: removes a key that has no sub-keys.
@@ -90,7 +92,8 @@ bool regWriteString(RegKey root, std::string_view subKey, std::string_view name,
 /// read that succeeds always leaves a terminated text: when the stored bytes fill the buffer
 /// without a zero, the last byte becomes zero.
 bool regReadDword(RegKey root, std::string_view subKey, std::string_view name, uint32_t& value);
-bool regReadString(RegKey root, std::string_view subKey, std::string_view name, char* buffer, uint32_t bufferSize);
+bool regReadString(RegKey root, std::string_view subKey, std::string_view name, char* buffer,
+                   uint32_t bufferSize);
 
 /// How the machine roots (HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT) treat access.
 enum class RegDenyMode { None, ReadOnly, All };

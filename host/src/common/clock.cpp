@@ -1,8 +1,6 @@
 // The host clock: real or virtual milliseconds, the waits built on it, and the timer thread.
 #include "host/clock.h"
 
-#include "clock_internal.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "clock_internal.h"
 
 namespace host {
 
@@ -58,8 +58,7 @@ thread_local ThreadPark t_park;
 void switchClock(ClockState& s, uint64_t oldNow, uint64_t newNow) {
     for (Waiter::Impl* w : s.waiting) {
         const uint64_t d = w->deadline.load();
-        if (d != UINT64_MAX)
-            w->deadline.store(newNow + (d > oldNow ? d - oldNow : 0));
+        if (d != UINT64_MAX) w->deadline.store(newNow + (d > oldNow ? d - oldNow : 0));
     }
 }
 
@@ -83,8 +82,7 @@ void parkLocked(ClockState& s) {
 namespace detail {
 
 void parkCurrentThread() {
-    if (t_park.wokenGeneration == 0)
-        return;
+    if (t_park.wokenGeneration == 0) return;
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
     parkLocked(s);
@@ -97,9 +95,13 @@ uint64_t tickCount64() {
     return s.isVirtual.load() ? s.virtualNow.load() : realMs();
 }
 
-uint32_t tickCount() { return static_cast<uint32_t>(tickCount64()); }
+uint32_t tickCount() {
+    return static_cast<uint32_t>(tickCount64());
+}
 
-bool virtualClockActive() { return state().isVirtual.load(); }
+bool virtualClockActive() {
+    return state().isVirtual.load();
+}
 
 void sleepMs(uint32_t ms) {
     if (ms == 0) {
@@ -122,8 +124,7 @@ void Waiter::notify() {
 }
 
 bool Waiter::wait(uint32_t timeoutMs) {
-    if (timeoutMs == kInfinite)
-        return waitUntil(UINT64_MAX);
+    if (timeoutMs == kInfinite) return waitUntil(UINT64_MAX);
     return waitUntil(tickCount64() + timeoutMs);
 }
 
@@ -136,8 +137,7 @@ bool Waiter::waitUntil(uint64_t deadline) {
             return true;
         }
     }
-    if (deadline <= tickCount64())
-        return false;
+    if (deadline <= tickCount64()) return false;
 
     ClockState& s = state();
     {
@@ -159,8 +159,7 @@ bool Waiter::waitUntil(uint64_t deadline) {
             }
             // Re-read each time: a clock switch moves the deadline onto the new clock.
             const uint64_t due = w.deadline.load();
-            if (tickCount64() >= due)
-                break;
+            if (tickCount64() >= due) break;
             if (s.isVirtual.load() || due == UINT64_MAX) {
                 w.cv.wait(lk);
             } else {
@@ -171,8 +170,7 @@ bool Waiter::waitUntil(uint64_t deadline) {
     {
         std::lock_guard<std::mutex> lk(s.m);
         s.waiting.erase(std::find(s.waiting.begin(), s.waiting.end(), &w));
-        if (w.counted)
-            t_park.wokenGeneration = s.generation;
+        if (w.counted) t_park.wokenGeneration = s.generation;
     }
     return notified;
 }
@@ -199,8 +197,7 @@ public:
             m_threadId = m_thread.get_id();
         }
         uint32_t id = m_nextId++;
-        if (m_nextId == 0)
-            m_nextId = 1;
+        if (m_nextId == 0) m_nextId = 1;
         m_timers.push_back({id, tickCount64() + delayMs, delayMs, mode, proc, user});
         m_waiter.notify();
         return id;
@@ -210,8 +207,7 @@ public:
         std::unique_lock<std::mutex> lk(m_m);
         auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.id == id; });
         const bool found = it != m_timers.end();
-        if (found)
-            m_timers.erase(it);
+        if (found) m_timers.erase(it);
         const bool running = m_runningId == id;
         if (running && std::this_thread::get_id() != m_threadId)
             m_idle.wait(lk, [&] { return m_runningId != id; });
@@ -222,8 +218,7 @@ public:
     /// Moves the timers onto another clock, keeping the time each has still to go.
     void rebase(uint64_t oldNow, uint64_t newNow) {
         std::lock_guard<std::mutex> lk(m_m);
-        for (Timer& t : m_timers)
-            t.due = newNow + (t.due > oldNow ? t.due - oldNow : 0);
+        for (Timer& t : m_timers) t.due = newNow + (t.due > oldNow ? t.due - oldNow : 0);
         m_waiter.notify();
     }
 
@@ -232,8 +227,7 @@ public:
         std::lock_guard<std::mutex> lk(m_m);
         uint64_t best = UINT64_MAX;
         for (const Timer& t : m_timers)
-            if (t.due > now)
-                best = std::min(best, t.due);
+            if (t.due > now) best = std::min(best, t.due);
         return best;
     }
 
@@ -241,9 +235,9 @@ public:
     void settle(uint64_t now, uint32_t realMs) {
         std::unique_lock<std::mutex> lk(m_m);
         m_idle.wait_for(lk, std::chrono::milliseconds(realMs), [&] {
-            if (m_runningId != 0)
-                return false;
-            return std::none_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.due <= now; });
+            if (m_runningId != 0) return false;
+            return std::none_of(m_timers.begin(), m_timers.end(),
+                                [&](const Timer& t) { return t.due <= now; });
         });
     }
 
@@ -254,8 +248,7 @@ private:
             const uint64_t now = tickCount64();
             Timer* first = nullptr;
             for (Timer& t : m_timers)
-                if (!first || t.due < first->due || (t.due == first->due && t.id < first->id))
-                    first = &t;
+                if (!first || t.due < first->due || (t.due == first->due && t.id < first->id)) first = &t;
             if (first && first->due <= now) {
                 const Timer fire = *first;
                 if (fire.mode == TimerMode::Periodic) {
@@ -299,21 +292,26 @@ TimerService& timers() {
 }  // namespace
 
 uint32_t startTimer(uint32_t delayMs, TimerMode mode, TimerProc proc, void* user) {
-    if (delayMs == 0 || !proc)
-        return 0;
+    if (delayMs == 0 || !proc) return 0;
     return timers().start(delayMs, mode, proc, user);
 }
 
-bool killTimer(uint32_t timerId) { return timerId != 0 && timers().kill(timerId); }
+bool killTimer(uint32_t timerId) {
+    return timerId != 0 && timers().kill(timerId);
+}
 
-TimerCaps timerCaps() { return {}; }
+TimerCaps timerCaps() {
+    return {};
+}
 
 bool beginTimerPeriod(uint32_t ms) {
     const TimerCaps caps = timerCaps();
     return ms >= caps.periodMin && ms <= caps.periodMax;
 }
 
-bool endTimerPeriod(uint32_t ms) { return beginTimerPeriod(ms); }
+bool endTimerPeriod(uint32_t ms) {
+    return beginTimerPeriod(ms);
+}
 
 // ---- VirtualClock ----
 
@@ -343,7 +341,9 @@ VirtualClock::~VirtualClock() {
     wakeAllRegistered(s);
 }
 
-uint32_t VirtualClock::now() const { return static_cast<uint32_t>(state().virtualNow.load()); }
+uint32_t VirtualClock::now() const {
+    return static_cast<uint32_t>(state().virtualNow.load());
+}
 
 void VirtualClock::setSettleTimeout(uint32_t realMs) {
     ClockState& s = state();
@@ -354,15 +354,15 @@ void VirtualClock::setSettleTimeout(uint32_t realMs) {
 int VirtualClock::timedWaiters() const {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
-    return static_cast<int>(std::count_if(s.waiting.begin(), s.waiting.end(),
-                                          [](const Waiter::Impl* w) { return w->deadline.load() != UINT64_MAX; }));
+    return static_cast<int>(std::count_if(s.waiting.begin(), s.waiting.end(), [](const Waiter::Impl* w) {
+        return w->deadline.load() != UINT64_MAX;
+    }));
 }
 
 bool VirtualClock::waitForTimedWaiters(int count, uint32_t realMs) const {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (timedWaiters() < count) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
+        if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -376,13 +376,11 @@ void VirtualClock::advance(uint32_t ms) {
         const uint64_t now = s.virtualNow.load();
         uint64_t next = target;
         for (const Waiter::Impl* w : s.waiting)
-            if (const uint64_t d = w->deadline.load(); d > now && d < next)
-                next = d;
+            if (const uint64_t d = w->deadline.load(); d > now && d < next) next = d;
         next = std::min(next, timers().earliestDueAfter(now));
         s.virtualNow.store(next);
         for (Waiter::Impl* w : s.waiting) {
-            if (w->deadline.load() > next || w->counted)
-                continue;
+            if (w->deadline.load() > next || w->counted) continue;
             w->counted = true;
             ++s.busy;
             std::lock_guard<std::mutex> wl(w->m);
@@ -401,8 +399,7 @@ void VirtualClock::advance(uint32_t ms) {
         lk.unlock();
         timers().settle(next, settleMs);
         lk.lock();
-        if (next == target)
-            break;
+        if (next == target) break;
     }
 }
 

@@ -1,6 +1,12 @@
 // DOS paths over the host's folders: drive letters, case-insensitive lookup, listings, files.
 #include "host/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -10,46 +16,51 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 namespace host {
 
 namespace {
 
 thread_local FileError t_lastError = FileError::None;
 
-void setError(FileError e) { t_lastError = e; }
+void setError(FileError e) {
+    t_lastError = e;
+}
 
 FileError errorFromErrno(int err) {
     switch (err) {
-    case ENOENT: return FileError::NotFound;
-    case ENOTDIR: return FileError::PathNotFound;
-    case EEXIST:
-    case ENOTEMPTY: return FileError::Exists;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return FileError::AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return FileError::DiskFull;
-    default: return FileError::Other;
+        case ENOENT:
+            return FileError::NotFound;
+        case ENOTDIR:
+            return FileError::PathNotFound;
+        case EEXIST:
+        case ENOTEMPTY:
+            return FileError::Exists;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return FileError::AccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return FileError::DiskFull;
+        default:
+            return FileError::Other;
     }
 }
 
-char foldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string fold(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        c = foldChar(c);
+    for (char& c : out) c = foldChar(c);
     return out;
 }
 
-bool isSep(char c) { return c == '\\' || c == '/'; }
+bool isSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Our own temporary files never show in listings.
 bool isHostTemp(std::string_view name) {
@@ -83,63 +94,58 @@ FsState& fs() {
 
 std::string nativeCwd() {
     char buf[4096];
-    if (getcwd(buf, sizeof buf))
-        return buf;
+    if (getcwd(buf, sizeof buf)) return buf;
     return ".";
 }
 
 std::string stripTrailingSlash(std::string s) {
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
 
 void resetLocked(FsState& s, const std::string& install, const std::string& cdDir) {
     s.install = stripTrailingSlash(install);
-    for (Drive& d : s.drives)
-        d = Drive{};
+    for (Drive& d : s.drives) d = Drive{};
     s.drives[2] = Drive{s.install, DriveType::Fixed, {}};
-    s.drives[s.cdLetter - 'A'] = Drive{stripTrailingSlash(cdDir.empty() ? s.install + "/CD" : cdDir), DriveType::CdRom, {}};
+    s.drives[s.cdLetter - 'A'] =
+        Drive{stripTrailingSlash(cdDir.empty() ? s.install + "/CD" : cdDir), DriveType::CdRom, {}};
     s.current = 2;
     s.cache.clear();
     s.initialised = true;
 }
 
 void ensureInit(FsState& s) {
-    if (s.initialised)
-        return;
+    if (s.initialised) return;
     const char* inst = std::getenv("HOST_INSTALL_DIR");
     const char* letter = std::getenv("HOST_CD_DRIVE");
     const char* cd = std::getenv("HOST_CD_DIR");
     if (letter && letter[0]) {
         char l = static_cast<char>(letter[0] & ~0x20);
-        if (l >= 'D' && l <= 'Z')
-            s.cdLetter = l;
+        if (l >= 'D' && l <= 'Z') s.cdLetter = l;
     }
     resetLocked(s, inst && inst[0] ? inst : nativeCwd(), cd ? cd : "");
 }
 
-bool statPath(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+bool statPath(const std::string& p, struct stat& st) {
+    return ::stat(p.c_str(), &st) == 0;
+}
 
 // The real name of `name` inside native folder `dir`, or "" when there is none.
 std::string lookupLocked(FsState& s, const std::string& dir, const std::string& name) {
     struct stat st;
-    if (statPath(dir + "/" + name, st))
-        return name;
+    if (statPath(dir + "/" + name, st)) return name;
     const std::string key = fold(name);
     auto it = s.cache.find(dir);
     if (it != s.cache.end()) {
         auto hit = it->second.byFolded.find(key);
-        if (hit != it->second.byFolded.end() && statPath(dir + "/" + hit->second, st))
-            return hit->second;
+        if (hit != it->second.byFolded.end() && statPath(dir + "/" + hit->second, st)) return hit->second;
     }
     // Unknown or stale: read the folder again.
     DirCache fresh;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d)) {
             std::string real = e->d_name;
-            if (real == "." || real == "..")
-                continue;
+            if (real == "." || real == "..") continue;
             auto [pos, inserted] = fresh.byFolded.emplace(fold(real), real);
             if (!inserted && real < pos->second)
                 pos->second = real;  // the same name in several cases: the lowest wins, every time
@@ -148,8 +154,7 @@ std::string lookupLocked(FsState& s, const std::string& dir, const std::string& 
     }
     std::string found;
     auto hit = fresh.byFolded.find(key);
-    if (hit != fresh.byFolded.end())
-        found = hit->second;
+    if (hit != fresh.byFolded.end()) found = hit->second;
     s.cache[dir] = std::move(fresh);
     return found;
 }
@@ -157,10 +162,8 @@ std::string lookupLocked(FsState& s, const std::string& dir, const std::string& 
 bool validComponent(std::string_view c, bool allowWildcards) {
     for (char ch : c) {
         const unsigned char u = static_cast<unsigned char>(ch);
-        if (u < 32 || ch == '<' || ch == '>' || ch == ':' || ch == '"' || ch == '|')
-            return false;
-        if (!allowWildcards && (ch == '*' || ch == '?'))
-            return false;
+        if (u < 32 || ch == '<' || ch == '>' || ch == ':' || ch == '"' || ch == '|') return false;
+        if (!allowWildcards && (ch == '*' || ch == '?')) return false;
     }
     return true;
 }
@@ -192,30 +195,25 @@ bool parseLocked(FsState& s, std::string_view path, Parsed& out, bool wildcardLa
         setError(FileError::Refused);
         return false;
     }
-    if (!path.empty() && isSep(path[0]))
-        absolute = true;
+    if (!path.empty() && isSep(path[0])) absolute = true;
     const Drive& d = s.drives[drive];
     if (d.root.empty()) {
         setError(FileError::PathNotFound);
         return false;
     }
     std::vector<std::string> parts;
-    if (!absolute)
-        parts = d.cwd;
+    if (!absolute) parts = d.cwd;
     std::vector<std::string_view> raw;
     size_t i = 0;
     while (i <= path.size()) {
         size_t j = i;
-        while (j < path.size() && !isSep(path[j]))
-            ++j;
-        if (j > i)
-            raw.push_back(path.substr(i, j - i));
+        while (j < path.size() && !isSep(path[j])) ++j;
+        if (j > i) raw.push_back(path.substr(i, j - i));
         i = j + 1;
     }
     for (size_t k = 0; k < raw.size(); ++k) {
         std::string_view c = raw[k];
-        if (c == ".")
-            continue;
+        if (c == ".") continue;
         if (c == "..") {
             if (parts.empty()) {
                 setError(FileError::Refused);
@@ -269,8 +267,7 @@ bool resolveForUse(std::string_view dosPath, std::string& native) {
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     Parsed p;
-    if (!parseLocked(s, dosPath, p, false))
-        return false;
+    if (!parseLocked(s, dosPath, p, false)) return false;
     if (p.parts.empty()) {
         native = s.drives[p.drive].root;
         return true;
@@ -282,8 +279,7 @@ void forgetFolder(const std::string& native) {
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     const size_t slash = native.rfind('/');
-    if (slash != std::string::npos)
-        s.cache.erase(native.substr(0, slash));
+    if (slash != std::string::npos) s.cache.erase(native.substr(0, slash));
 }
 
 uint64_t fileTimeOf(const struct stat& st) {
@@ -297,10 +293,8 @@ uint32_t attributesOf(const std::string& name, const struct stat& st) {
         a |= kAttrDirectory;
     else
         a |= kAttrArchive;
-    if (!(st.st_mode & S_IWUSR))
-        a |= kAttrReadOnly;
-    if (name.size() > 1 && name[0] == '.' && name != "..")
-        a |= kAttrHidden;
+    if (!(st.st_mode & S_IWUSR)) a |= kAttrReadOnly;
+    if (name.size() > 1 && name[0] == '.' && name != "..") a |= kAttrHidden;
     return a;
 }
 
@@ -308,7 +302,9 @@ std::atomic<uint32_t> g_tempCounter{0};
 
 }  // namespace
 
-FileError lastFileError() { return t_lastError; }
+FileError lastFileError() {
+    return t_lastError;
+}
 
 // ---- configuration ----
 
@@ -319,8 +315,7 @@ void setInstallDir(const std::string& nativeDir) {
         const char* letter = std::getenv("HOST_CD_DRIVE");
         if (letter && letter[0]) {
             char l = static_cast<char>(letter[0] & ~0x20);
-            if (l >= 'D' && l <= 'Z')
-                s.cdLetter = l;
+            if (l >= 'D' && l <= 'Z') s.cdLetter = l;
         }
     }
     resetLocked(s, nativeDir, "");
@@ -335,23 +330,19 @@ std::string installDir() {
 
 void mapDrive(char letter, const std::string& nativeDir, DriveType type) {
     const char l = static_cast<char>(letter & ~0x20);
-    if (l < 'A' || l > 'Z')
-        return;
+    if (l < 'A' || l > 'Z') return;
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     ensureInit(s);
     Drive& d = s.drives[l - 'A'];
     d = nativeDir.empty() ? Drive{} : Drive{stripTrailingSlash(nativeDir), type, {}};
-    if (type == DriveType::CdRom && !nativeDir.empty())
-        s.cdLetter = l;
+    if (type == DriveType::CdRom && !nativeDir.empty()) s.cdLetter = l;
 }
 
 DriveType driveType(std::string_view root) {
-    if (root.empty())
-        return DriveType::NoRootDir;
+    if (root.empty()) return DriveType::NoRootDir;
     const char l = static_cast<char>(root[0] & ~0x20);
-    if (l < 'A' || l > 'Z' || (root.size() > 1 && root[1] != ':'))
-        return DriveType::NoRootDir;
+    if (l < 'A' || l > 'Z' || (root.size() > 1 && root[1] != ':')) return DriveType::NoRootDir;
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     ensureInit(s);
@@ -370,8 +361,7 @@ char cdDriveLetter() {
 
 std::string resolvePath(std::string_view dosPath) {
     std::string native;
-    if (!resolveForUse(dosPath, native))
-        return {};
+    if (!resolveForUse(dosPath, native)) return {};
     return native;
 }
 
@@ -379,11 +369,9 @@ bool setCurrentDirectory(std::string_view dosPath) {
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     Parsed p;
-    if (!parseLocked(s, dosPath, p, false))
-        return false;
+    if (!parseLocked(s, dosPath, p, false)) return false;
     std::string native;
-    if (!resolveLocked(s, p, native, p.parts.size()))
-        return false;
+    if (!resolveLocked(s, p, native, p.parts.size())) return false;
     struct stat st;
     if (!statPath(native, st) || !S_ISDIR(st.st_mode)) {
         setError(FileError::PathNotFound);
@@ -403,8 +391,7 @@ std::string currentDirectory() {
     out += ":\\";
     const auto& cwd = s.drives[s.current].cwd;
     for (size_t i = 0; i < cwd.size(); ++i) {
-        if (i)
-            out += '\\';
+        if (i) out += '\\';
         out += cwd[i];
     }
     return out;
@@ -414,8 +401,7 @@ int setCurrentDrive(int number) {
     FsState& s = fs();
     std::lock_guard<std::mutex> lk(s.m);
     ensureInit(s);
-    if (number >= 1 && number <= 26 && !s.drives[number - 1].root.empty())
-        s.current = number - 1;
+    if (number >= 1 && number <= 26 && !s.drives[number - 1].root.empty()) s.current = number - 1;
     return 26;
 }
 
@@ -431,8 +417,7 @@ int currentDrive() {
 uint32_t fileAttributes(std::string_view dosPath) {
     std::string native;
     struct stat st;
-    if (!resolveForUse(dosPath, native))
-        return kInvalidAttributes;
+    if (!resolveForUse(dosPath, native)) return kInvalidAttributes;
     if (!statPath(native, st)) {
         setError(FileError::NotFound);
         return kInvalidAttributes;
@@ -441,7 +426,9 @@ uint32_t fileAttributes(std::string_view dosPath) {
     return attributesOf(native.substr(slash + 1), st);
 }
 
-bool fileExists(std::string_view dosPath) { return fileAttributes(dosPath) != kInvalidAttributes; }
+bool fileExists(std::string_view dosPath) {
+    return fileAttributes(dosPath) != kInvalidAttributes;
+}
 
 bool isDirectory(std::string_view dosPath) {
     const uint32_t a = fileAttributes(dosPath);
@@ -451,8 +438,7 @@ bool isDirectory(std::string_view dosPath) {
 int64_t fileSize(std::string_view dosPath) {
     std::string native;
     struct stat st;
-    if (!resolveForUse(dosPath, native))
-        return -1;
+    if (!resolveForUse(dosPath, native)) return -1;
     if (!statPath(native, st) || S_ISDIR(st.st_mode)) {
         setError(FileError::NotFound);
         return -1;
@@ -463,8 +449,7 @@ int64_t fileSize(std::string_view dosPath) {
 bool readWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, uint64_t maxBytes) {
     out.clear();
     auto f = openFile(dosPath, OpenMode::Read);
-    if (!f)
-        return false;
+    if (!f) return false;
     const int64_t size = f->size();
     if (size < 0 || static_cast<uint64_t>(size) > maxBytes) {
         setError(FileError::Other);
@@ -481,17 +466,14 @@ bool readWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, uint64_t
 
 bool writeFileAtomic(std::string_view dosPath, const void* data, size_t size) {
     auto f = openFile(dosPath, OpenMode::Replace);
-    if (!f)
-        return false;
-    if (f->write(data, size) != size)
-        return false;  // the destructor drops the temporary file
+    if (!f) return false;
+    if (f->write(data, size) != size) return false;  // the destructor drops the temporary file
     return f->close();
 }
 
 bool createDirectory(std::string_view dosPath) {
     std::string native;
-    if (!resolveForUse(dosPath, native))
-        return false;
+    if (!resolveForUse(dosPath, native)) return false;
     if (::mkdir(native.c_str(), 0777) != 0) {
         setError(errorFromErrno(errno));
         return false;
@@ -503,8 +485,7 @@ bool createDirectory(std::string_view dosPath) {
 bool removeDirectory(std::string_view dosPath) {
     std::string native;
     struct stat st;
-    if (!resolveForUse(dosPath, native))
-        return false;
+    if (!resolveForUse(dosPath, native)) return false;
     if (!statPath(native, st) || !S_ISDIR(st.st_mode)) {
         setError(FileError::NotFound);
         return false;
@@ -520,8 +501,7 @@ bool removeDirectory(std::string_view dosPath) {
 bool deleteFile(std::string_view dosPath) {
     std::string native;
     struct stat st;
-    if (!resolveForUse(dosPath, native))
-        return false;
+    if (!resolveForUse(dosPath, native)) return false;
     if (!statPath(native, st)) {
         setError(FileError::NotFound);
         return false;
@@ -541,8 +521,7 @@ bool deleteFile(std::string_view dosPath) {
 bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
     std::string from, to;
     struct stat st;
-    if (!resolveForUse(fromDosPath, from) || !resolveForUse(toDosPath, to))
-        return false;
+    if (!resolveForUse(fromDosPath, from) || !resolveForUse(toDosPath, to)) return false;
     if (!statPath(from, st)) {
         setError(FileError::NotFound);
         return false;
@@ -568,8 +547,7 @@ bool diskFreeSpace(std::string_view root, DiskFreeSpace& out) {
     std::string r(1, root[0]);
     r += ":\\";
     std::string native;
-    if (!resolveForUse(r, native))
-        return false;
+    if (!resolveForUse(r, native)) return false;
     uint64_t freeBytes = 0, totalBytes = 0;
     struct statvfs sv;
     if (::statvfs(native.c_str(), &sv) != 0) {
@@ -585,7 +563,8 @@ bool diskFreeSpace(std::string_view root, DiskFreeSpace& out) {
     out.bytesPerSector = 512;
     out.sectorsPerCluster = kCluster / 512;
     out.freeClusters = static_cast<uint32_t>(std::min(freeBytes / kCluster, kMaxClusters));
-    out.totalClusters = static_cast<uint32_t>(std::min(std::max(totalBytes, freeBytes) / kCluster, kMaxClusters));
+    out.totalClusters =
+        static_cast<uint32_t>(std::min(std::max(totalBytes, freeBytes) / kCluster, kMaxClusters));
     return true;
 }
 
@@ -604,20 +583,17 @@ File::File(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 File::~File() {
     if (m_impl && m_impl->fd >= 0) {
         ::close(m_impl->fd);
-        if (!m_impl->temp.empty())
-            ::unlink(m_impl->temp.c_str());
+        if (!m_impl->temp.empty()) ::unlink(m_impl->temp.c_str());
     }
 }
 
 size_t File::read(void* buffer, size_t n) {
-    if (m_impl->fd < 0)
-        return 0;
+    if (m_impl->fd < 0) return 0;
     size_t done = 0;
     auto* p = static_cast<uint8_t*>(buffer);
     while (done < n) {
         ssize_t r = ::read(m_impl->fd, p + done, n - done);
-        if (r < 0 && errno == EINTR)
-            continue;
+        if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             if (r == 0)
                 m_eof = true;
@@ -631,14 +607,12 @@ size_t File::read(void* buffer, size_t n) {
 }
 
 size_t File::write(const void* data, size_t n) {
-    if (m_impl->fd < 0)
-        return 0;
+    if (m_impl->fd < 0) return 0;
     size_t done = 0;
     const auto* p = static_cast<const uint8_t*>(data);
     while (done < n) {
         ssize_t w = ::write(m_impl->fd, p + done, n - done);
-        if (w < 0 && errno == EINTR)
-            continue;
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             setError(w < 0 ? errorFromErrno(errno) : FileError::DiskFull);
             m_impl->failed = true;
@@ -650,9 +624,10 @@ size_t File::write(const void* data, size_t n) {
 }
 
 bool File::seek(int64_t offset, SeekOrigin origin) {
-    if (m_impl->fd < 0)
-        return false;
-    const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    if (m_impl->fd < 0) return false;
+    const int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                       : origin == SeekOrigin::Current ? SEEK_CUR
+                                                       : SEEK_END;
     if (::lseek(m_impl->fd, offset, whence) < 0) {
         setError(FileError::Other);
         return false;
@@ -661,18 +636,18 @@ bool File::seek(int64_t offset, SeekOrigin origin) {
     return true;
 }
 
-int64_t File::tell() const { return m_impl->fd < 0 ? -1 : ::lseek(m_impl->fd, 0, SEEK_CUR); }
+int64_t File::tell() const {
+    return m_impl->fd < 0 ? -1 : ::lseek(m_impl->fd, 0, SEEK_CUR);
+}
 
 int64_t File::size() const {
     struct stat st;
-    if (m_impl->fd < 0 || ::fstat(m_impl->fd, &st) != 0)
-        return -1;
+    if (m_impl->fd < 0 || ::fstat(m_impl->fd, &st) != 0) return -1;
     return st.st_size;
 }
 
 bool File::close() {
-    if (m_impl->fd < 0)
-        return false;
+    if (m_impl->fd < 0) return false;
     bool ok = true;
     if (!m_impl->temp.empty()) {
         ok = !m_impl->failed && ::fsync(m_impl->fd) == 0;
@@ -682,8 +657,7 @@ bool File::close() {
             setError(errorFromErrno(errno));
             ok = false;
         }
-        if (!ok)
-            ::unlink(m_impl->temp.c_str());
+        if (!ok) ::unlink(m_impl->temp.c_str());
         forgetFolder(m_impl->target);
         m_impl->temp.clear();
         return ok;
@@ -694,8 +668,7 @@ bool File::close() {
 }
 
 bool parseOpenMode(std::string_view m, OpenMode& out) {
-    if (m.empty())
-        return false;
+    if (m.empty()) return false;
     const char kind = m[0];
     bool plus = false;
     for (size_t i = 1; i < m.size(); ++i) {
@@ -705,17 +678,23 @@ bool parseOpenMode(std::string_view m, OpenMode& out) {
             return false;
     }
     switch (kind) {
-    case 'r': out = plus ? OpenMode::ReadWrite : OpenMode::Read; return true;
-    case 'w': out = plus ? OpenMode::CreateReadWrite : OpenMode::CreateWrite; return true;
-    case 'a': out = plus ? OpenMode::AppendRead : OpenMode::Append; return true;
-    default: return false;
+        case 'r':
+            out = plus ? OpenMode::ReadWrite : OpenMode::Read;
+            return true;
+        case 'w':
+            out = plus ? OpenMode::CreateReadWrite : OpenMode::CreateWrite;
+            return true;
+        case 'a':
+            out = plus ? OpenMode::AppendRead : OpenMode::Append;
+            return true;
+        default:
+            return false;
     }
 }
 
 std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
     std::string native;
-    if (!resolveForUse(dosPath, native))
-        return nullptr;
+    if (!resolveForUse(dosPath, native)) return nullptr;
     struct stat st;
     const bool exists = statPath(native, st);
     if (exists && S_ISDIR(st.st_mode)) {
@@ -724,13 +703,27 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
     }
     int flags = 0;
     switch (mode) {
-    case OpenMode::Read: flags = O_RDONLY; break;
-    case OpenMode::ReadWrite: flags = O_RDWR; break;
-    case OpenMode::CreateWrite: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::CreateReadWrite: flags = O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
-    case OpenMode::AppendRead: flags = O_RDWR | O_CREAT | O_APPEND; break;
-    case OpenMode::Replace: flags = O_WRONLY | O_CREAT | O_EXCL; break;
+        case OpenMode::Read:
+            flags = O_RDONLY;
+            break;
+        case OpenMode::ReadWrite:
+            flags = O_RDWR;
+            break;
+        case OpenMode::CreateWrite:
+            flags = O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case OpenMode::CreateReadWrite:
+            flags = O_RDWR | O_CREAT | O_TRUNC;
+            break;
+        case OpenMode::Append:
+            flags = O_WRONLY | O_CREAT | O_APPEND;
+            break;
+        case OpenMode::AppendRead:
+            flags = O_RDWR | O_CREAT | O_APPEND;
+            break;
+        case OpenMode::Replace:
+            flags = O_WRONLY | O_CREAT | O_EXCL;
+            break;
     }
     auto impl = std::make_unique<File::Impl>();
     impl->mode = mode;
@@ -748,8 +741,7 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
         impl->temp.clear();
         return nullptr;
     }
-    if (!exists && mode != OpenMode::Replace)
-        forgetFolder(native);
+    if (!exists && mode != OpenMode::Replace) forgetFolder(native);
     setError(FileError::None);
     return std::make_unique<File>(std::move(impl));
 }
@@ -763,23 +755,18 @@ bool matchFrom(std::string_view p, std::string_view n) {
         const char c = p[0];
         if (c == '*') {
             p.remove_prefix(1);
-            if (p.empty())
-                return true;
+            if (p.empty()) return true;
             for (size_t i = 0; i <= n.size(); ++i)
-                if (matchFrom(p, n.substr(i)))
-                    return true;
+                if (matchFrom(p, n.substr(i))) return true;
             return false;
         }
         if (c == '?') {
             // DOS: a '?' may also match nothing at the end of the name or before a dot.
-            if (!n.empty() && matchFrom(p.substr(1), n.substr(1)))
-                return true;
+            if (!n.empty() && matchFrom(p.substr(1), n.substr(1))) return true;
             return (n.empty() || n[0] == '.') && matchFrom(p.substr(1), n);
         }
-        if (n.empty())
-            return p == "." ;  // "name." matches "name"
-        if (foldChar(c) != foldChar(n[0]))
-            return false;
+        if (n.empty()) return p == ".";  // "name." matches "name"
+        if (foldChar(c) != foldChar(n[0])) return false;
         p.remove_prefix(1);
         n.remove_prefix(1);
     }
@@ -789,11 +776,9 @@ bool matchFrom(std::string_view p, std::string_view n) {
 }  // namespace
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
-    if (pattern == "*" || pattern == "*.*")
-        return true;
+    if (pattern == "*" || pattern == "*.*") return true;
     if (pattern.size() > 1 && pattern.back() == '.') {
-        if (name.find('.') != std::string_view::npos && name != "." && name != "..")
-            return false;
+        if (name.find('.') != std::string_view::npos && name != "." && name != "..") return false;
         pattern.remove_suffix(1);
     }
     return matchFrom(pattern, name);
@@ -812,8 +797,7 @@ bool FileFinder::findFirst(std::string_view dosPattern, FindData& out, uint32_t 
         FsState& s = fs();
         std::lock_guard<std::mutex> lk(s.m);
         Parsed p;
-        if (!parseLocked(s, dosPattern, p, true))
-            return false;
+        if (!parseLocked(s, dosPattern, p, true)) return false;
         if (p.parts.empty()) {
             setError(FileError::NotFound);
             return false;
@@ -830,8 +814,7 @@ bool FileFinder::findFirst(std::string_view dosPattern, FindData& out, uint32_t 
     if (DIR* d = ::opendir(folder.c_str())) {
         while (dirent* e = ::readdir(d)) {
             std::string n = e->d_name;
-            if (((n == "." || n == "..") && atRoot) || isHostTemp(n))
-                continue;
+            if (((n == "." || n == "..") && atRoot) || isHostTemp(n)) continue;
             names.push_back(std::move(n));
         }
         ::closedir(d);
@@ -841,21 +824,19 @@ bool FileFinder::findFirst(std::string_view dosPattern, FindData& out, uint32_t 
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const bool da = a == "." || a == "..", db = b == "." || b == "..";
-        if (da != db)
-            return da;
+        if (da != db) return da;
         const std::string fa = fold(a), fb = fold(b);
         return fa != fb ? fa < fb : a < b;
     });
     for (const std::string& n : names) {
-        if (!wildcardMatch(pattern, n))
-            continue;
+        if (!wildcardMatch(pattern, n)) continue;
         struct stat st;
-        if (!statPath(folder + "/" + n, st))
-            continue;
+        if (!statPath(folder + "/" + n, st)) continue;
         FindData fd;
         fd.name = n;
         fd.attributes = attributesOf(n, st);
-        if (attributeFilter != kFindAll && (fd.attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~attributeFilter))
+        if (attributeFilter != kFindAll &&
+            (fd.attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~attributeFilter))
             continue;
         fd.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
         fd.lastWriteTime = fileTimeOf(st);

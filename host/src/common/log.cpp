@@ -31,8 +31,7 @@ LogState& state() {
 int levelFrom(const std::string& t) {
     static const char* names[] = {"error", "warning", "info", "debug", "trace"};
     for (int i = 0; i < 5; ++i)
-        if (t == names[i])
-            return i;
+        if (t == names[i]) return i;
     if (!t.empty() && t.size() < 3 && t.find_first_not_of("0123456789") == std::string::npos)
         return std::atoi(t.c_str());
     return -1;
@@ -46,15 +45,14 @@ void parseLocked(LogState& s, const char* spec) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(',', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string item = text.substr(start, end - start);
         start = end + 1;
         const size_t colon = item.find(':');
         const std::string channel = item.substr(0, colon);
-        const int level = colon == std::string::npos ? static_cast<int>(LogLevel::Info) : levelFrom(item.substr(colon + 1));
-        if (channel.empty() || level < 0)
-            continue;
+        const int level =
+            colon == std::string::npos ? static_cast<int>(LogLevel::Info) : levelFrom(item.substr(colon + 1));
+        if (channel.empty() || level < 0) continue;
         if (channel == "*")
             s.everyChannel = level;
         else
@@ -64,8 +62,7 @@ void parseLocked(LogState& s, const char* spec) {
 }
 
 void ensureParsed(LogState& s) {
-    if (!s.parsed)
-        parseLocked(s, std::getenv("HOST_LOG"));
+    if (!s.parsed) parseLocked(s, std::getenv("HOST_LOG"));
 }
 
 }  // namespace
@@ -77,8 +74,7 @@ bool logEnabled(const char* channel, LogLevel level) {
         std::lock_guard<std::mutex> lk(s.m);
         ensureParsed(s);
     });
-    if (!s.anyEnabled.load(std::memory_order_relaxed))
-        return false;
+    if (!s.anyEnabled.load(std::memory_order_relaxed)) return false;
     std::lock_guard<std::mutex> lk(s.m);
     auto it = s.channels.find(channel ? channel : "");
     const int threshold = it != s.channels.end() ? it->second : s.everyChannel;
@@ -92,8 +88,7 @@ void logWrite(const char* channel, LogLevel, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::string line = std::string("[") + (channel ? channel : "") + "] " + text;
-    if (line.empty() || line.back() != '\n')
-        line += '\n';
+    if (line.empty() || line.back() != '\n') line += '\n';
     LogState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
     if (s.sink)
@@ -116,8 +111,7 @@ void setLogSink(LogSink sink) {
 }
 
 void debugOutput(const char* text) {
-    if (logEnabled("debug", LogLevel::Info))
-        logWrite("debug", LogLevel::Info, "%s", text ? text : "");
+    if (logEnabled("debug", LogLevel::Info)) logWrite("debug", LogLevel::Info, "%s", text ? text : "");
 }
 
 }  // namespace host

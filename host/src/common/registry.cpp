@@ -1,6 +1,11 @@
 // The file-backed registry: a key tree in memory, kept in step with a text file.
 #include "host/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,11 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace host {
 
 namespace {
@@ -27,7 +27,8 @@ constexpr size_t kMaxKeyComponent = 255;
 // Rights that change something: set value, create sub-key, create link, delete, DAC, owner.
 constexpr uint32_t kWriteRights = 0x0002 | 0x0004 | 0x0020 | 0x10000 | 0x40000 | 0x80000;
 
-const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                  "HKEY_USERS"};
 
 struct Value {
     std::string name;
@@ -74,21 +75,20 @@ RegState& reg() {
 
 std::atomic<uint32_t> g_tempCounter{0};
 
-char foldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string fold(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        c = foldChar(c);
+    for (char& c : out) c = foldChar(c);
     return out;
 }
 
 bool equalFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldChar(a[i]) != foldChar(b[i]))
-            return false;
+        if (foldChar(a[i]) != foldChar(b[i])) return false;
     return true;
 }
 
@@ -99,16 +99,14 @@ bool isMachineRoot(std::string_view foldedPath) {
 std::string exeName() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return "host";
+    if (n <= 0) return "host";
     buf[n] = 0;
     const char* slash = std::strrchr(buf, '/');
     return slash ? slash + 1 : buf;
 }
 
 void chooseFileLocked(RegState& s) {
-    if (s.fileChosen)
-        return;
+    if (s.fileChosen) return;
     s.fileChosen = true;
     if (!s.denyFromEnv) {
         s.denyFromEnv = true;
@@ -174,7 +172,8 @@ std::string serialise(const KeyMap& keys) {
             appendQuoted(out, reinterpret_cast<const uint8_t*>(v.name.data()), v.name.size());
             out += '=';
             const auto& d = v.data;
-            const bool cleanText = !d.empty() && d.back() == 0 && std::find(d.begin(), d.end() - 1, 0) == d.end() - 1;
+            const bool cleanText =
+                !d.empty() && d.back() == 0 && std::find(d.begin(), d.end() - 1, 0) == d.end() - 1;
             char buf[32];
             if (v.type == RegType::Dword && d.size() == 4) {
                 const uint32_t x = d[0] | (d[1] << 8) | (d[2] << 16) | (uint32_t(d[3]) << 24);
@@ -198,31 +197,25 @@ std::string serialise(const KeyMap& keys) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
+    if (c >= '0' && c <= '9') return c - '0';
     c = foldChar(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
 // Reads a quoted text at s[i]; false when malformed.
 bool readQuoted(std::string_view s, size_t& i, std::string& out) {
-    if (i >= s.size() || s[i] != '"')
-        return false;
+    if (i >= s.size() || s[i] != '"') return false;
     ++i;
     while (i < s.size() && s[i] != '"') {
         char c = s[i++];
         if (c == '\\') {
-            if (i >= s.size())
-                return false;
+            if (i >= s.size()) return false;
             char e = s[i++];
             if (e == 'x') {
-                if (i + 2 > s.size())
-                    return false;
+                if (i + 2 > s.size()) return false;
                 int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-                if (hi < 0 || lo < 0)
-                    return false;
+                if (hi < 0 || lo < 0) return false;
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;
             } else {
@@ -231,11 +224,9 @@ bool readQuoted(std::string_view s, size_t& i, std::string& out) {
         } else {
             out += c;
         }
-        if (out.size() > kMaxValueBytes)
-            return false;
+        if (out.size() > kMaxValueBytes) return false;
     }
-    if (i >= s.size())
-        return false;
+    if (i >= s.size()) return false;
     ++i;
     return true;
 }
@@ -247,13 +238,11 @@ bool parseValue(std::string_view line, Value& v) {
     std::string_view rest = line.substr(i + 1);
     if (rest.rfind("dword:", 0) == 0) {
         std::string_view h = rest.substr(6);
-        if (h.size() != 8)
-            return false;
+        if (h.size() != 8) return false;
         uint32_t x = 0;
         for (char c : h) {
             int d = hexDigit(c);
-            if (d < 0)
-                return false;
+            if (d < 0) return false;
             x = x * 16 + static_cast<uint32_t>(d);
         }
         v.type = RegType::Dword;
@@ -263,8 +252,7 @@ bool parseValue(std::string_view line, Value& v) {
     if (rest.rfind("sz:", 0) == 0) {
         std::string text;
         size_t j = 3;
-        if (!readQuoted(rest, j, text) || j != rest.size())
-            return false;
+        if (!readQuoted(rest, j, text) || j != rest.size()) return false;
         v.type = RegType::Sz;
         v.data.assign(text.begin(), text.end());
         v.data.push_back(0);
@@ -272,12 +260,10 @@ bool parseValue(std::string_view line, Value& v) {
     }
     if (rest.rfind("hex(", 0) == 0) {
         size_t close = rest.find("):");
-        if (close == std::string_view::npos || close <= 4)
-            return false;
+        if (close == std::string_view::npos || close <= 4) return false;
         uint32_t type = 0;
         for (char c : rest.substr(4, close - 4)) {
-            if (c < '0' || c > '9' || type > 100000)
-                return false;
+            if (c < '0' || c > '9' || type > 100000) return false;
             type = type * 10 + static_cast<uint32_t>(c - '0');
         }
         std::string_view h = rest.substr(close + 2);
@@ -285,20 +271,16 @@ bool parseValue(std::string_view line, Value& v) {
         v.data.clear();
         size_t k = 0;
         while (k < h.size()) {
-            if (k + 2 > h.size())
-                return false;
+            if (k + 2 > h.size()) return false;
             int hi = hexDigit(h[k]), lo = hexDigit(h[k + 1]);
-            if (hi < 0 || lo < 0)
-                return false;
+            if (hi < 0 || lo < 0) return false;
             v.data.push_back(static_cast<uint8_t>(hi * 16 + lo));
             k += 2;
             if (k < h.size()) {
-                if (h[k] != ',')
-                    return false;
+                if (h[k] != ',') return false;
                 ++k;
             }
-            if (v.data.size() > kMaxValueBytes)
-                return false;
+            if (v.data.size() > kMaxValueBytes) return false;
         }
         return true;
     }
@@ -309,19 +291,15 @@ bool validKeyPath(std::string_view folded) {
     bool rootOk = false;
     for (const char* r : kRootNames) {
         const std::string fr = fold(r);
-        if (folded == fr || folded.rfind(fr + "\\", 0) == 0)
-            rootOk = true;
+        if (folded == fr || folded.rfind(fr + "\\", 0) == 0) rootOk = true;
     }
-    if (!rootOk)
-        return false;
+    if (!rootOk) return false;
     // Components must be non-empty and short.
     size_t start = 0;
     while (start <= folded.size()) {
         size_t end = folded.find('\\', start);
-        if (end == std::string_view::npos)
-            end = folded.size();
-        if (end == start || end - start > kMaxKeyComponent)
-            return false;
+        if (end == std::string_view::npos) end = folded.size();
+        if (end == start || end - start > kMaxKeyComponent) return false;
         start = end + 1;
     }
     return true;
@@ -332,10 +310,8 @@ void addKeyWithParents(KeyMap& keys, const std::string& path) {
     while (true) {
         const std::string prefix = pos == std::string::npos ? path : path.substr(0, pos);
         const std::string f = fold(prefix);
-        if (!keys.count(f))
-            keys[f].path = prefix;
-        if (pos == std::string::npos)
-            break;
+        if (!keys.count(f)) keys[f].path = prefix;
+        if (pos == std::string::npos) break;
         pos = path.find('\\', pos + 1);
     }
 }
@@ -346,30 +322,23 @@ KeyMap parse(const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string_view line(text.data() + start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             current = nullptr;
-            if (line.size() < 3 || line.back() != ']')
-                continue;
+            if (line.size() < 3 || line.back() != ']') continue;
             std::string path(line.substr(1, line.size() - 2));
-            if (!validKeyPath(fold(path)))
-                continue;
+            if (!validKeyPath(fold(path))) continue;
             addKeyWithParents(keys, path);
             current = &keys[fold(path)];
             continue;
         }
-        if (!current)
-            continue;
+        if (!current) continue;
         Value v;
-        if (!parseValue(line, v))
-            continue;
+        if (!parseValue(line, v)) continue;
         auto it = std::find_if(current->values.begin(), current->values.end(),
                                [&](const Value& o) { return equalFolded(o.name, v.name); });
         if (it != current->values.end())
@@ -385,18 +354,15 @@ KeyMap parse(const std::string& text) {
 void loadLocked(RegState& s) {
     chooseFileLocked(s);
     const FileStamp st = stampOf(s.file);
-    if (st == s.loaded)
-        return;
+    if (st == s.loaded) return;
     s.loaded = st;
     s.keys.clear();
-    if (!st.exists)
-        return;
+    if (!st.exists) return;
     std::string text;
     if (FILE* f = std::fopen(s.file.c_str(), "rb")) {
         char buf[65536];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < (64u << 20))
-            text.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < (64u << 20)) text.append(buf, n);
         std::fclose(f);
     }
     s.keys = parse(text);
@@ -405,26 +371,23 @@ void loadLocked(RegState& s) {
 bool makeParents(const std::string& file) {
     for (size_t pos = file.find('/', 1); pos != std::string::npos; pos = file.find('/', pos + 1)) {
         const std::string dir = file.substr(0, pos);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return true;
 }
 
 bool saveLocked(RegState& s) {
-    if (!makeParents(s.file))
-        return false;
+    if (!makeParents(s.file)) return false;
     const std::string text = serialise(s.keys);
-    const std::string temp = s.file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
+    const std::string temp =
+        s.file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     size_t done = 0;
     bool ok = true;
     while (done < text.size()) {
         ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             ok = false;
             break;
@@ -453,8 +416,7 @@ public:
             }
     }
     ~FileLock() {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -475,8 +437,7 @@ RegStatus modifyLocked(RegState& s, F&& change) {
     loadLocked(s);
     KeyMap before = s.keys;
     RegStatus st = change();
-    if (st != RegStatus::Success)
-        return st;
+    if (st != RegStatus::Success) return st;
     if (!saveLocked(s)) {
         s.keys = std::move(before);
         return RegStatus::WriteFault;
@@ -491,30 +452,29 @@ bool handlePath(RegState& s, RegKey key, std::string& folded, uint32_t& access) 
     if (key >= kHkeyClassesRoot && key <= kHkeyUsers) {
         folded = fold(kRootNames[key - kHkeyClassesRoot]);
         access = kKeyAllAccess;
-        if (isMachineRoot(folded) && s.deny == RegDenyMode::ReadOnly)
-            access = kKeyRead;
-        if (isMachineRoot(folded) && s.deny == RegDenyMode::All)
-            access = 0;
+        if (isMachineRoot(folded) && s.deny == RegDenyMode::ReadOnly) access = kKeyRead;
+        if (isMachineRoot(folded) && s.deny == RegDenyMode::All) access = 0;
         return true;
     }
     auto it = s.handles.find(key);
-    if (it == s.handles.end())
-        return false;
+    if (it == s.handles.end()) return false;
     folded = it->second.folded;
     access = it->second.access;
     return true;
 }
 
-bool rootKey(RegKey key) { return key >= kHkeyClassesRoot && key <= kHkeyUsers; }
+bool rootKey(RegKey key) {
+    return key >= kHkeyClassesRoot && key <= kHkeyUsers;
+}
 
 // Joins a parent path and a sub-key text into a folded full path and its display form.
 bool joinPath(RegState& s, RegKey parent, std::string_view sub, std::string& folded, std::string& display) {
     uint32_t access;
-    if (!handlePath(s, parent, folded, access))
-        return false;
-    display = rootKey(parent) ? std::string(kRootNames[parent - kHkeyClassesRoot]) : s.keys.count(folded) ? s.keys[folded].path : folded;
-    while (!sub.empty() && sub.back() == '\\')
-        sub.remove_suffix(1);
+    if (!handlePath(s, parent, folded, access)) return false;
+    display = rootKey(parent)        ? std::string(kRootNames[parent - kHkeyClassesRoot])
+              : s.keys.count(folded) ? s.keys[folded].path
+                                     : folded;
+    while (!sub.empty() && sub.back() == '\\') sub.remove_suffix(1);
     if (!sub.empty()) {
         folded += "\\" + fold(sub);
         display += "\\" + std::string(sub);
@@ -523,27 +483,22 @@ bool joinPath(RegState& s, RegKey parent, std::string_view sub, std::string& fol
 }
 
 RegStatus checkAccess(RegState& s, const std::string& folded, uint32_t access) {
-    if (!isMachineRoot(folded))
-        return RegStatus::Success;
-    if (s.deny == RegDenyMode::All)
-        return RegStatus::AccessDenied;
-    if (s.deny == RegDenyMode::ReadOnly && (access & kWriteRights))
-        return RegStatus::AccessDenied;
+    if (!isMachineRoot(folded)) return RegStatus::Success;
+    if (s.deny == RegDenyMode::All) return RegStatus::AccessDenied;
+    if (s.deny == RegDenyMode::ReadOnly && (access & kWriteRights)) return RegStatus::AccessDenied;
     return RegStatus::Success;
 }
 
 RegKey newHandle(RegState& s, const std::string& folded, uint32_t access) {
     RegKey h = s.nextHandle++;
-    if (s.nextHandle >= kHkeyClassesRoot)
-        s.nextHandle = 0x100;
+    if (s.nextHandle >= kHkeyClassesRoot) s.nextHandle = 0x100;
     s.handles[h] = Handle{folded, access};
     return h;
 }
 
 Value* findValue(Key& k, std::string_view name) {
     for (Value& v : k.values)
-        if (equalFolded(v.name, name))
-            return &v;
+        if (equalFolded(v.name, name)) return &v;
     return nullptr;
 }
 
@@ -551,55 +506,43 @@ Value* findValue(Key& k, std::string_view name) {
 RegStatus keyFor(RegState& s, RegKey key, uint32_t needed, Key*& out) {
     std::string folded;
     uint32_t access;
-    if (!handlePath(s, key, folded, access))
-        return RegStatus::InvalidHandle;
-    if ((access & needed) != needed)
-        return RegStatus::AccessDenied;
-    if (rootKey(key) && !s.keys.count(folded))
-        s.keys[folded].path = kRootNames[key - kHkeyClassesRoot];
+    if (!handlePath(s, key, folded, access)) return RegStatus::InvalidHandle;
+    if ((access & needed) != needed) return RegStatus::AccessDenied;
+    if (rootKey(key) && !s.keys.count(folded)) s.keys[folded].path = kRootNames[key - kHkeyClassesRoot];
     auto it = s.keys.find(folded);
-    if (it == s.keys.end())
-        return RegStatus::KeyDeleted;
+    if (it == s.keys.end()) return RegStatus::KeyDeleted;
     out = &it->second;
     return RegStatus::Success;
 }
 
 RegStatus copyOut(const Value& v, RegType* type, void* data, uint32_t* size) {
-    if (type)
-        *type = v.type;
+    if (type) *type = v.type;
     const uint32_t need = static_cast<uint32_t>(v.data.size());
     if (data) {
-        if (!size)
-            return RegStatus::InvalidParameter;
+        if (!size) return RegStatus::InvalidParameter;
         if (*size < need) {
             *size = need;
             return RegStatus::MoreData;
         }
-        if (need)
-            std::memcpy(data, v.data.data(), need);
+        if (need) std::memcpy(data, v.data.data(), need);
     }
-    if (size)
-        *size = need;
+    if (size) *size = need;
     return RegStatus::Success;
 }
 
 }  // namespace
 
 RegStatus regCreateKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey* out, bool* created) {
-    if (!out || (!subKey.empty() && subKey[0] == '\\'))
-        return RegStatus::InvalidParameter;
+    if (!out || (!subKey.empty() && subKey[0] == '\\')) return RegStatus::InvalidParameter;
     RegState& s = reg();
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     std::string folded, display;
-    if (!joinPath(s, parent, subKey, folded, display))
-        return RegStatus::InvalidHandle;
-    if (!validKeyPath(folded))
-        return RegStatus::InvalidParameter;
+    if (!joinPath(s, parent, subKey, folded, display)) return RegStatus::InvalidHandle;
+    if (!validKeyPath(folded)) return RegStatus::InvalidParameter;
     if (RegStatus st = checkAccess(s, folded, access | kKeyCreateSubKey); st != RegStatus::Success) {
         // An existing key may still be opened for reading in read-only mode.
-        if (!(s.deny == RegDenyMode::ReadOnly && s.keys.count(folded) && !(access & kWriteRights)))
-            return st;
+        if (!(s.deny == RegDenyMode::ReadOnly && s.keys.count(folded) && !(access & kWriteRights))) return st;
     }
     bool made = false;
     if (!s.keys.count(folded)) {
@@ -608,38 +551,30 @@ RegStatus regCreateKey(RegKey parent, std::string_view subKey, uint32_t access, 
             addKeyWithParents(s.keys, display);
             return RegStatus::Success;
         });
-        if (st != RegStatus::Success)
-            return st;
+        if (st != RegStatus::Success) return st;
     }
-    if (created)
-        *created = made;
+    if (created) *created = made;
     *out = newHandle(s, folded, access);
     return RegStatus::Success;
 }
 
 RegStatus regOpenKey(RegKey parent, std::string_view subKey, uint32_t access, RegKey* out) {
-    if (!out || (!subKey.empty() && subKey[0] == '\\'))
-        return RegStatus::InvalidParameter;
+    if (!out || (!subKey.empty() && subKey[0] == '\\')) return RegStatus::InvalidParameter;
     RegState& s = reg();
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     std::string folded, display;
-    if (!joinPath(s, parent, subKey, folded, display))
-        return RegStatus::InvalidHandle;
-    if (!validKeyPath(folded))
-        return RegStatus::FileNotFound;
-    if (RegStatus st = checkAccess(s, folded, access); st != RegStatus::Success)
-        return st;
+    if (!joinPath(s, parent, subKey, folded, display)) return RegStatus::InvalidHandle;
+    if (!validKeyPath(folded)) return RegStatus::FileNotFound;
+    if (RegStatus st = checkAccess(s, folded, access); st != RegStatus::Success) return st;
     const bool isRoot = folded.find('\\') == std::string::npos;
-    if (!isRoot && !s.keys.count(folded))
-        return RegStatus::FileNotFound;
+    if (!isRoot && !s.keys.count(folded)) return RegStatus::FileNotFound;
     *out = newHandle(s, folded, access);
     return RegStatus::Success;
 }
 
 RegStatus regCloseKey(RegKey key) {
-    if (rootKey(key))
-        return RegStatus::Success;
+    if (rootKey(key)) return RegStatus::Success;
     RegState& s = reg();
     std::lock_guard<std::mutex> lk(s.m);
     return s.handles.erase(key) ? RegStatus::Success : RegStatus::InvalidHandle;
@@ -654,16 +589,14 @@ RegStatus regSetValue(RegKey key, std::string_view name, RegType type, const voi
     {
         Key* k = nullptr;
         loadLocked(s);
-        if (RegStatus st = keyFor(s, key, kKeySetValue, k); st != RegStatus::Success)
-            return st;
+        if (RegStatus st = keyFor(s, key, kKeySetValue, k); st != RegStatus::Success) return st;
     }
     std::string folded;
     uint32_t access;
     handlePath(s, key, folded, access);
     return modifyLocked(s, [&] {
         auto it = s.keys.find(folded);
-        if (it == s.keys.end())
-            return RegStatus::KeyDeleted;  // removed by another process meanwhile
+        if (it == s.keys.end()) return RegStatus::KeyDeleted;  // removed by another process meanwhile
         Value v;
         v.name = std::string(name);
         v.type = type;
@@ -683,26 +616,22 @@ RegStatus regQueryValue(RegKey key, std::string_view name, RegType* type, void* 
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     Key* k = nullptr;
-    if (RegStatus st = keyFor(s, key, kKeyQueryValue, k); st != RegStatus::Success)
-        return st;
+    if (RegStatus st = keyFor(s, key, kKeyQueryValue, k); st != RegStatus::Success) return st;
     const Value* v = findValue(*k, name);
-    if (!v)
-        return RegStatus::FileNotFound;
+    if (!v) return RegStatus::FileNotFound;
     return copyOut(*v, type, data, size);
 }
 
-RegStatus regEnumValue(RegKey key, uint32_t index, std::string* name, RegType* type, void* data, uint32_t* size) {
+RegStatus regEnumValue(RegKey key, uint32_t index, std::string* name, RegType* type, void* data,
+                       uint32_t* size) {
     RegState& s = reg();
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     Key* k = nullptr;
-    if (RegStatus st = keyFor(s, key, kKeyQueryValue, k); st != RegStatus::Success)
-        return st;
-    if (index >= k->values.size())
-        return RegStatus::NoMoreItems;
+    if (RegStatus st = keyFor(s, key, kKeyQueryValue, k); st != RegStatus::Success) return st;
+    if (index >= k->values.size()) return RegStatus::NoMoreItems;
     const Value& v = k->values[index];
-    if (name)
-        *name = v.name;
+    if (name) *name = v.name;
     return copyOut(v, type, data, size);
 }
 
@@ -711,41 +640,34 @@ RegStatus regDeleteValue(RegKey key, std::string_view name) {
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     Key* k = nullptr;
-    if (RegStatus st = keyFor(s, key, kKeySetValue, k); st != RegStatus::Success)
-        return st;
-    if (!findValue(*k, name))
-        return RegStatus::FileNotFound;
+    if (RegStatus st = keyFor(s, key, kKeySetValue, k); st != RegStatus::Success) return st;
+    if (!findValue(*k, name)) return RegStatus::FileNotFound;
     std::string folded;
     uint32_t access;
     handlePath(s, key, folded, access);
     return modifyLocked(s, [&] {
         auto it = s.keys.find(folded);
-        if (it == s.keys.end())
-            return RegStatus::KeyDeleted;
+        if (it == s.keys.end()) return RegStatus::KeyDeleted;
         auto& vals = it->second.values;
-        auto v = std::find_if(vals.begin(), vals.end(), [&](const Value& o) { return equalFolded(o.name, name); });
-        if (v == vals.end())
-            return RegStatus::FileNotFound;
+        auto v =
+            std::find_if(vals.begin(), vals.end(), [&](const Value& o) { return equalFolded(o.name, name); });
+        if (v == vals.end()) return RegStatus::FileNotFound;
         vals.erase(v);
         return RegStatus::Success;
     });
 }
 
 RegStatus regDeleteKey(RegKey parent, std::string_view subKey) {
-    if (subKey.empty() || subKey[0] == '\\')
-        return RegStatus::InvalidParameter;
+    if (subKey.empty() || subKey[0] == '\\') return RegStatus::InvalidParameter;
     RegState& s = reg();
     std::lock_guard<std::mutex> lk(s.m);
     loadLocked(s);
     std::string folded, display;
-    if (!joinPath(s, parent, subKey, folded, display))
-        return RegStatus::InvalidHandle;
-    if (RegStatus st = checkAccess(s, folded, 0x10000); st != RegStatus::Success)
-        return st;
+    if (!joinPath(s, parent, subKey, folded, display)) return RegStatus::InvalidHandle;
+    if (RegStatus st = checkAccess(s, folded, 0x10000); st != RegStatus::Success) return st;
     return modifyLocked(s, [&] {
         auto it = s.keys.find(folded);
-        if (it == s.keys.end())
-            return RegStatus::FileNotFound;
+        if (it == s.keys.end()) return RegStatus::FileNotFound;
         auto next = std::next(it);
         if (next != s.keys.end() && next->first.rfind(folded + "\\", 0) == 0)
             return RegStatus::AccessDenied;  // it has sub-keys
@@ -756,8 +678,7 @@ RegStatus regDeleteKey(RegKey parent, std::string_view subKey) {
 
 bool regWriteDword(RegKey root, std::string_view subKey, std::string_view name, uint32_t value) {
     RegKey k;
-    if (regOpenKey(root, subKey, kKeyAllAccess, &k) != RegStatus::Success)
-        return false;
+    if (regOpenKey(root, subKey, kKeyAllAccess, &k) != RegStatus::Success) return false;
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     const bool ok = regSetValue(k, name, RegType::Dword, b, 4) == RegStatus::Success;
     regCloseKey(k);
@@ -766,43 +687,38 @@ bool regWriteDword(RegKey root, std::string_view subKey, std::string_view name, 
 
 bool regWriteString(RegKey root, std::string_view subKey, std::string_view name, std::string_view text) {
     RegKey k;
-    if (regOpenKey(root, subKey, kKeyAllAccess, &k) != RegStatus::Success)
-        return false;
+    if (regOpenKey(root, subKey, kKeyAllAccess, &k) != RegStatus::Success) return false;
     std::string z(text);
-    const bool ok = regSetValue(k, name, RegType::Sz, z.c_str(), static_cast<uint32_t>(z.size() + 1)) == RegStatus::Success;
+    const bool ok = regSetValue(k, name, RegType::Sz, z.c_str(), static_cast<uint32_t>(z.size() + 1)) ==
+                    RegStatus::Success;
     regCloseKey(k);
     return ok;
 }
 
 bool regReadDword(RegKey root, std::string_view subKey, std::string_view name, uint32_t& value) {
     RegKey k;
-    if (regOpenKey(root, subKey, kKeyRead, &k) != RegStatus::Success)
-        return false;
+    if (regOpenKey(root, subKey, kKeyRead, &k) != RegStatus::Success) return false;
     RegType type = RegType::None;
     uint8_t b[4] = {};
     uint32_t size = 4;
     const RegStatus st = regQueryValue(k, name, &type, b, &size);
     regCloseKey(k);
-    if (st != RegStatus::Success || type != RegType::Dword || size != 4)
-        return false;
+    if (st != RegStatus::Success || type != RegType::Dword || size != 4) return false;
     value = b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24);
     return true;
 }
 
-bool regReadString(RegKey root, std::string_view subKey, std::string_view name, char* buffer, uint32_t bufferSize) {
-    if (!buffer || bufferSize == 0)
-        return false;
+bool regReadString(RegKey root, std::string_view subKey, std::string_view name, char* buffer,
+                   uint32_t bufferSize) {
+    if (!buffer || bufferSize == 0) return false;
     RegKey k;
-    if (regOpenKey(root, subKey, kKeyRead, &k) != RegStatus::Success)
-        return false;
+    if (regOpenKey(root, subKey, kKeyRead, &k) != RegStatus::Success) return false;
     RegType type = RegType::None;
     uint32_t size = bufferSize;
     const RegStatus st = regQueryValue(k, name, &type, buffer, &size);
     regCloseKey(k);
-    if (st != RegStatus::Success || type != RegType::Sz)
-        return false;
-    if (size == 0 || buffer[size - 1] != 0)
-        buffer[size < bufferSize ? size : bufferSize - 1] = 0;
+    if (st != RegStatus::Success || type != RegType::Sz) return false;
+    if (size == 0 || buffer[size - 1] != 0) buffer[size < bufferSize ? size : bufferSize - 1] = 0;
     return true;
 }
 
@@ -829,8 +745,7 @@ void setRegistryFile(const std::string& path) {
     std::lock_guard<std::mutex> lk(s.m);
     s.fileChosen = false;
     chooseFileLocked(s);
-    if (!path.empty())
-        s.file = path;
+    if (!path.empty()) s.file = path;
     s.loaded = FileStamp{};
     s.keys.clear();
     loadLocked(s);

@@ -1,8 +1,6 @@
 // Critical sections with the lock-order check, events and waiting on several sources.
 #include "host/sync.h"
 
-#include "clock_internal.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "clock_internal.h"
 
 namespace host {
 
@@ -33,7 +33,9 @@ constexpr bool kCheckLockOrder = false;
 // Ranked sections the current thread holds, innermost last (one entry per outermost enter).
 thread_local std::vector<const CriticalSection*> t_heldRanked;
 
-const char* displayName(const CriticalSection* cs) { return cs->name() ? cs->name() : "(unnamed)"; }
+const char* displayName(const CriticalSection* cs) {
+    return cs->name() ? cs->name() : "(unnamed)";
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ LockOrderHandler setLockOrderHandler(LockOrderHandler handler) {
     return g_lockOrderHandler.exchange(handler ? handler : &defaultLockOrderHandler);
 }
 
-bool lockOrderCheckEnabled() { return kCheckLockOrder; }
+bool lockOrderCheckEnabled() {
+    return kCheckLockOrder;
+}
 
 // ---- CriticalSection ----
 
@@ -56,7 +60,9 @@ CriticalSection::CriticalSection(LockRank rank, const char* name)
 
 CriticalSection::~CriticalSection() = default;
 
-bool CriticalSection::heldByThisThread() const { return m_impl->owner.load() == std::this_thread::get_id(); }
+bool CriticalSection::heldByThisThread() const {
+    return m_impl->owner.load() == std::this_thread::get_id();
+}
 
 void CriticalSection::enter() {
     const bool reentry = heldByThisThread();
@@ -74,18 +80,15 @@ void CriticalSection::enter() {
     }
     if (m_impl->depth++ == 0) {
         m_impl->owner.store(std::this_thread::get_id());
-        if (kCheckLockOrder && m_rank != LockRank::None)
-            t_heldRanked.push_back(this);
+        if (kCheckLockOrder && m_rank != LockRank::None) t_heldRanked.push_back(this);
     }
 }
 
 bool CriticalSection::tryEnter() {
-    if (!m_impl->mutex.try_lock())
-        return false;
+    if (!m_impl->mutex.try_lock()) return false;
     if (m_impl->depth++ == 0) {
         m_impl->owner.store(std::this_thread::get_id());
-        if (kCheckLockOrder && m_rank != LockRank::None)
-            t_heldRanked.push_back(this);
+        if (kCheckLockOrder && m_rank != LockRank::None) t_heldRanked.push_back(this);
     }
     return true;
 }
@@ -97,8 +100,7 @@ void CriticalSection::leave() {
         m_impl->owner.store(std::thread::id{});
         if (kCheckLockOrder && m_rank != LockRank::None) {
             auto it = std::find(t_heldRanked.rbegin(), t_heldRanked.rend(), this);
-            if (it != t_heldRanked.rend())
-                t_heldRanked.erase(std::next(it).base());
+            if (it != t_heldRanked.rend()) t_heldRanked.erase(std::next(it).base());
         }
     }
     m_impl->mutex.unlock();
@@ -123,14 +125,12 @@ void WaiterList::detach(Waiter& waiter) {
     std::lock_guard<std::mutex> lk(m_impl->m);
     auto& w = m_impl->waiters;
     auto it = std::find(w.begin(), w.end(), &waiter);
-    if (it != w.end())
-        w.erase(it);
+    if (it != w.end()) w.erase(it);
 }
 
 void WaiterList::notifyAll() {
     std::lock_guard<std::mutex> lk(m_impl->m);
-    for (Waiter* w : m_impl->waiters)
-        w->notify();
+    for (Waiter* w : m_impl->waiters) w->notify();
 }
 
 // ---- Event ----
@@ -169,38 +169,38 @@ bool Event::isSet() const {
 
 bool Event::poll() {
     std::lock_guard<std::mutex> lk(m_impl->m);
-    if (!m_impl->signalled)
-        return false;
-    if (!m_impl->manualReset)
-        m_impl->signalled = false;
+    if (!m_impl->signalled) return false;
+    if (!m_impl->manualReset) m_impl->signalled = false;
     return true;
 }
 
-void Event::attach(Waiter& waiter) { m_impl->waiters.attach(waiter); }
-void Event::detach(Waiter& waiter) { m_impl->waiters.detach(waiter); }
+void Event::attach(Waiter& waiter) {
+    m_impl->waiters.attach(waiter);
+}
+void Event::detach(Waiter& waiter) {
+    m_impl->waiters.detach(waiter);
+}
 
 bool Event::wait(uint32_t timeoutMs) {
     WaitSource* self = this;
     return waitForAny(&self, 1, timeoutMs) == 0;
 }
 
-std::shared_ptr<Event> openEvent(const char* name, bool manualReset, bool initiallySet, bool* alreadyExisted) {
+std::shared_ptr<Event> openEvent(const char* name, bool manualReset, bool initiallySet,
+                                 bool* alreadyExisted) {
     static std::mutex m;
     static std::map<std::string, std::weak_ptr<Event>> named;
     std::lock_guard<std::mutex> lk(m);
     std::string key = name ? name : "";
     if (!key.empty()) {
         if (auto existing = named[key].lock()) {
-            if (alreadyExisted)
-                *alreadyExisted = true;
+            if (alreadyExisted) *alreadyExisted = true;
             return existing;
         }
     }
     auto ev = std::make_shared<Event>(manualReset, initiallySet);
-    if (!key.empty())
-        named[key] = ev;
-    if (alreadyExisted)
-        *alreadyExisted = false;
+    if (!key.empty()) named[key] = ev;
+    if (alreadyExisted) *alreadyExisted = false;
     return ev;
 }
 
@@ -209,29 +209,24 @@ std::shared_ptr<Event> openEvent(const char* name, bool manualReset, bool initia
 int waitForAny(WaitSource* const* sources, size_t count, uint32_t timeoutMs) {
     auto pollAll = [&]() -> int {
         for (size_t i = 0; i < count; ++i)
-            if (sources[i]->poll())
-                return static_cast<int>(i);
+            if (sources[i]->poll()) return static_cast<int>(i);
         return kWaitTimeout;
     };
-    if (timeoutMs == 0)
-        return pollAll();
+    if (timeoutMs == 0) return pollAll();
 
     Waiter waiter;
-    for (size_t i = 0; i < count; ++i)
-        sources[i]->attach(waiter);
+    for (size_t i = 0; i < count; ++i) sources[i]->attach(waiter);
     const uint64_t deadline = timeoutMs == kInfinite ? UINT64_MAX : tickCount64() + timeoutMs;
     int result = kWaitTimeout;
     for (;;) {
         result = pollAll();
-        if (result != kWaitTimeout)
-            break;
+        if (result != kWaitTimeout) break;
         if (!waiter.waitUntil(deadline) && tickCount64() >= deadline) {
             result = pollAll();
             break;
         }
     }
-    for (size_t i = 0; i < count; ++i)
-        sources[i]->detach(waiter);
+    for (size_t i = 0; i < count; ++i) sources[i]->detach(waiter);
     return result;
 }
 

@@ -2,6 +2,11 @@
 // single-instance lock, priorities and calendar time.
 #include "host/sysinfo.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,11 +16,6 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -45,13 +45,14 @@ uint64_t envBytes(const char* name) {
     return v && v[0] ? std::strtoull(v, nullptr, 0) : 0;
 }
 
-uint32_t clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFFull)); }
+uint32_t clamp32(uint64_t v) {
+    return static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFFull));
+}
 
 // A "Key: N kB" line of a /proc file, in bytes.
 uint64_t procKb(const char* file, const char* key) {
     FILE* f = std::fopen(file, "r");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     char line[256];
     uint64_t result = 0;
     const size_t klen = std::strlen(key);
@@ -89,13 +90,13 @@ SystemTime fromTm(const std::tm& t, int ms) {
 }
 
 void readTimeFromEnvLocked(SysState& s) {
-    if (s.timeFromEnvRead)
-        return;
+    if (s.timeFromEnvRead) return;
     s.timeFromEnvRead = true;
     const char* v = std::getenv("HOST_LOCAL_TIME");
     int y, mo, d, h, mi, se;
     if (v && std::sscanf(v, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se) == 6 && y >= 1601 && y <= 30827 &&
-        mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 60) {
+        mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 &&
+        se < 60) {
         SystemTime t;
         t.year = static_cast<uint16_t>(y);
         t.month = static_cast<uint16_t>(mo);
@@ -118,7 +119,8 @@ OsVersion osVersion() {
     if (!s.version) {
         OsVersion v;
         unsigned p, a, b, c;
-        if (const char* e = std::getenv("HOST_WINVER"); e && std::sscanf(e, "%u.%u.%u.%u", &p, &a, &b, &c) == 4) {
+        if (const char* e = std::getenv("HOST_WINVER");
+            e && std::sscanf(e, "%u.%u.%u.%u", &p, &a, &b, &c) == 4) {
             v.platformId = p;
             v.major = a;
             v.minor = b;
@@ -142,8 +144,7 @@ uint16_t systemDefaultLangId() {
         uint16_t id = 0x0409;
         if (const char* e = std::getenv("HOST_LANGID"); e && e[0]) {
             unsigned long v = std::strtoul(e, nullptr, 0);
-            if (v > 0 && v <= 0xFFFF)
-                id = static_cast<uint16_t>(v);
+            if (v > 0 && v <= 0xFFFF) id = static_cast<uint16_t>(v);
         }
         s.langId = id;
     }
@@ -169,21 +170,15 @@ MemoryStatus memoryStatus() {
     constexpr uint64_t kUserSpace = 0x7FFE0000ull;  // a 32-bit program's 2 GB less the guard pages
     uint64_t availVirtual = used < kUserSpace ? kUserSpace - used : 0;
 
-    if (uint64_t v = envBytes("HOST_MEM_TOTAL_PHYS"))
-        totalPhys = v;
-    if (uint64_t v = envBytes("HOST_MEM_AVAIL_PHYS"))
-        availPhys = v;
-    if (uint64_t v = envBytes("HOST_MEM_AVAIL_VIRTUAL"))
-        availVirtual = v;
+    if (uint64_t v = envBytes("HOST_MEM_TOTAL_PHYS")) totalPhys = v;
+    if (uint64_t v = envBytes("HOST_MEM_AVAIL_PHYS")) availPhys = v;
+    if (uint64_t v = envBytes("HOST_MEM_AVAIL_VIRTUAL")) availVirtual = v;
     {
         SysState& s = sys();
         std::lock_guard<std::mutex> lk(s.m);
-        if (s.totalPhys)
-            totalPhys = s.totalPhys;
-        if (s.availPhys)
-            availPhys = s.availPhys;
-        if (s.availVirtual)
-            availVirtual = s.availVirtual;
+        if (s.totalPhys) totalPhys = s.totalPhys;
+        if (s.availPhys) availPhys = s.availPhys;
+        if (s.availVirtual) availVirtual = s.availVirtual;
     }
     availPhys = std::min(availPhys, totalPhys);
 
@@ -212,8 +207,7 @@ int processThreadCount() {
     int count = 0;
     if (DIR* d = ::opendir("/proc/self/task")) {
         while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                ++count;
+            if (e->d_name[0] != '.') ++count;
         ::closedir(d);
     }
     return count > 0 ? count : 1;
@@ -248,11 +242,12 @@ PriorityClass priorityClass() {
     return s.priority;
 }
 
-bool setThreadPriority(ThreadPriority) { return true; }
+bool setThreadPriority(ThreadPriority) {
+    return true;
+}
 
 InstanceGuard::~InstanceGuard() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name) {
@@ -262,12 +257,10 @@ std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name) {
     else
         dir = "/tmp";
     std::string safe;
-    for (char c : name)
-        safe += (c == '/' || c == '\0') ? '_' : c;
+    for (char c : name) safe += (c == '/' || c == '\0') ? '_' : c;
     const std::string path = dir + "/" + safe + "." + std::to_string(::getuid()) + ".lock";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return std::make_unique<InstanceGuard>(-1, false);  // cannot tell: let the program run
+    if (fd < 0) return std::make_unique<InstanceGuard>(-1, false);  // cannot tell: let the program run
     int r;
     while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
@@ -285,8 +278,7 @@ SystemTime localTime() {
         SysState& s = sys();
         std::lock_guard<std::mutex> lk(s.m);
         readTimeFromEnvLocked(s);
-        if (s.fixedTime)
-            return *s.fixedTime;
+        if (s.fixedTime) return *s.fixedTime;
     }
     timespec ts;
     ::clock_gettime(CLOCK_REALTIME, &ts);
@@ -341,18 +333,18 @@ SystemTime fileTimeToLocal(uint64_t fileTime) {
 std::string shortDate(const SystemTime& t) {
     char buf[32];
     switch (systemDefaultLangId()) {
-    case 0x0407:  // German (Germany)
-    case 0x0807:
-    case 0x0c07:
-        std::snprintf(buf, sizeof buf, "%02u.%02u.%04u", t.day, t.month, t.year);
-        break;
-    case 0x0809:  // English (United Kingdom)
-    case 0x040c:  // French (France)
-        std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", t.day, t.month, t.year);
-        break;
-    default:
-        std::snprintf(buf, sizeof buf, "%u/%u/%04u", t.month, t.day, t.year);
-        break;
+        case 0x0407:  // German (Germany)
+        case 0x0807:
+        case 0x0c07:
+            std::snprintf(buf, sizeof buf, "%02u.%02u.%04u", t.day, t.month, t.year);
+            break;
+        case 0x0809:  // English (United Kingdom)
+        case 0x040c:  // French (France)
+            std::snprintf(buf, sizeof buf, "%02u/%02u/%04u", t.day, t.month, t.year);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%u/%u/%04u", t.month, t.day, t.year);
+            break;
     }
     return buf;
 }

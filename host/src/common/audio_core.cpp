@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/clock.h"
+
 namespace host::detail {
 
 namespace {
@@ -226,8 +228,16 @@ void AudioCore::sync() {
     uint64_t frames = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (!clock) return;
-        const uint32_t now = clock();
+        if (!m_driver || !m_driver->headless()) return;
+        // A clock given by a test, else the host's virtual clock while one is installed.
+        const bool useVirtual = !clock && virtualClockActive();
+        if (!clock && !useVirtual) {
+            clockStarted = false;
+            return;
+        }
+        const uint32_t now = clock ? clock() : tickCount();
+        if (useVirtual != clockVirtual || (clockStarted && now - clockOrigin > 0x80000000u)) clockStarted = false;
+        clockVirtual = useVirtual;
         if (!clockStarted) {
             clockStarted = true;
             clockOrigin = now;

@@ -96,6 +96,7 @@ public:
     std::vector<int16_t> captured;
     std::function<uint32_t()> clock;
     bool clockStarted = false;
+    bool clockVirtual = false;
     uint32_t clockOrigin = 0;
     uint64_t clockFrames = 0;
 

@@ -68,8 +68,7 @@ std::vector<uint8_t> rawSampleBytes(const std::vector<int16_t>& samples) {
     return w.data();
 }
 
-bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack) {
-    const PcmSpec spec{44100, 16, 2};
+bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack, const PcmSpec& spec) {
     int track = 2;
     for (double seconds : secondsPerTrack) {
         const auto frames = static_cast<uint32_t>(std::lround(seconds * spec.rate));

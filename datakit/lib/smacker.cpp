@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "datakit/audio.h"
 #include "datakit/bytes.h"
 
 namespace datakit {
@@ -294,6 +295,51 @@ std::vector<uint8_t> smackerBytes(const SmackerVideo& v) {
     out.bytes(treeBytes);
     for (const auto& f : frameData) out.bytes(f);
     return out.data();
+}
+
+SmackerVideo demoSmackerVideo(uint32_t width, uint32_t height, uint32_t frames, uint32_t seed, bool sound) {
+    SmackerVideo v;
+    v.width = width;
+    v.height = height;
+    v.frameMs = 100;
+    v.hasAudio = sound;
+    DetRandom rng(seed);
+    const int hueA = rng.range(0, 255), hueB = rng.range(0, 255);
+    auto palette = [](int hue) {
+        std::array<uint8_t, 768> p{};
+        for (int i = 0; i < 256; ++i) {
+            p[3 * i] = static_cast<uint8_t>((i + hue) & 0xFF);
+            p[3 * i + 1] = static_cast<uint8_t>(i);
+            p[3 * i + 2] = static_cast<uint8_t>(255 - ((i + hue / 2) & 0xFF));
+        }
+        return p;
+    };
+    const uint32_t samplesPerFrame = 22050 * v.frameMs / 1000;
+    const auto tone = sound ? toneBytes({22050, 16, 1}, 220.0 + rng.range(0, 220), samplesPerFrame * frames, 0.3)
+                            : std::vector<uint8_t>{};
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height);
+    const uint32_t side = std::max<uint32_t>(4, height / 6) & ~3u;
+    for (uint32_t f = 0; f < frames; ++f) {
+        const bool repeat = f == frames / 3 && f > 0;  // one frame that changes nothing
+        if (!repeat) {
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                    px[y * width + x] = static_cast<uint8_t>(16 + (y * 8 / height) * 24 + (x * 24 / width));
+            const uint32_t sx = (f * 4 * width / (frames + 1)) % (width - side) & ~3u;
+            const uint32_t sy = (height - side) / 2 & ~3u;
+            for (uint32_t y = sy; y < sy + side; ++y)
+                for (uint32_t x = sx; x < sx + side; ++x) px[y * width + x] = static_cast<uint8_t>(x ^ y);
+        }
+        SmackerFrame fr;
+        fr.pixels = px;
+        fr.hasPalette = f == 0 || f == frames / 2;
+        fr.palette = palette(f < frames / 2 || frames < 2 ? hueA : hueB);
+        if (sound)
+            fr.audio.assign(tone.begin() + static_cast<ptrdiff_t>(f * samplesPerFrame * 2),
+                            tone.begin() + static_cast<ptrdiff_t>((f + 1) * samplesPerFrame * 2));
+        v.frames.push_back(std::move(fr));
+    }
+    return v;
 }
 
 }  // namespace datakit

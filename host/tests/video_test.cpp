@@ -180,6 +180,27 @@ TEST_F(VideoTest, FramesFallDueByTheFrameRate) {
     EXPECT_TRUE(video->frameDue(1000 + 132));
 }
 
+TEST_F(VideoTest, GeneratedVideosOfEveryScreenSizeDecodeExactly) {
+    // Long runs of solid and unchanged blocks at the larger sizes, a palette change half way.
+    for (const auto& [w, h] : {std::pair{640u, 480u}, std::pair{800u, 600u}, std::pair{1024u, 768u}, std::pair{320u, 200u}}) {
+        const auto source = datakit::demoSmackerVideo(w, h, 6, w, w == 640);
+        const fs::path p = dir / ("demo" + std::to_string(w) + ".smk");
+        ASSERT_TRUE(datakit::writeFile(p, datakit::smackerBytes(source)));
+        auto video = Video::open(p);
+        ASSERT_NE(video, nullptr) << w;
+        EXPECT_EQ(video->hasSound(), w == 640);
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * h);
+        for (uint32_t i = 0; i < 6; ++i) {
+            ASSERT_TRUE(video->decodeFrame(frame.data(), static_cast<int32_t>(w), static_cast<int32_t>(h))) << w << " " << i;
+            EXPECT_TRUE(frame == source.frames[i].pixels) << w << " frame " << i;
+            EXPECT_EQ(video->paletteChanged(), source.frames[i].hasPalette) << w << " frame " << i;
+            EXPECT_EQ(video->changedRects().empty(), i == 2) << w << " frame " << i;
+            video->nextFrame();
+        }
+    }
+    takeHeadlessAudio();
+}
+
 TEST_F(VideoTest, RefusesMissingAndBrokenFiles) {
     VideoOpenResult why;
     EXPECT_EQ(Video::open(dir / "none.smk", &why), nullptr);

@@ -30,6 +30,11 @@ struct SmackerVideo {
 /// The file's bytes; empty when the video cannot be written (bad size, no frames).
 std::vector<uint8_t> smackerBytes(const SmackerVideo& video);
 
+/// A generated video for the data sets: bands of colour, a square moving across, a frame that
+/// repeats the one before, a palette that changes half way, and (with `sound`) a tone of
+/// 16-bit mono sound at 22050 Hz. The same arguments give the same video.
+SmackerVideo demoSmackerVideo(uint32_t width, uint32_t height, uint32_t frames, uint32_t seed, bool sound);
+
 /// A palette level as the file stores it (six bits) and as a player reads it back.
 uint8_t smackerPaletteLevel(uint8_t level);
 

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
+#include "host/files.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/program_main.h"
-
-extern std::string Stub_Drive_Root;
 
 namespace datakit::qv57 {
 
@@ -16,7 +15,8 @@ const char* const kFolderNames[21] = {"font",   "ptr",  "grafik",  "",       "so
                                       "sounds", "manager", "CD\\QV57\\spbilder"};
 
 PlatformSession::PlatformSession(const std::filesystem::path& installDir) : m_dir(installDir) {
-    Stub_Drive_Root = installDir.string();
+    std::filesystem::create_directories(installDir);
+    host::setInstallDir(installDir.string());
     for (int n = 0; n < 21; ++n) {
         if (n == 15) std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:");
         else std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:\\%s", kFolderNames[n]);

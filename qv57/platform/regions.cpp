@@ -9,13 +9,13 @@
 #include "platform/display.h"
 #include "platform/effects.h"
 #include "platform/input.h"
+#include "platform/program_main.h"
 #include "platform/rastport.h"
 #include "platform/seams.h"
 
 Anim_Slot Anim_Slots[3];
 Saved_Area Saved_Area_Stack[5];
 int32_t Saved_Area_Depth = 0;
-RastPort* BackgroundRP = nullptr;
 
 namespace {
 bool valid_slot(int32_t slot) {

@@ -29,8 +29,6 @@ struct Saved_Area {
 };
 extern Saved_Area Saved_Area_Stack[5];
 extern int32_t Saved_Area_Depth;
-/// The clean background of the screens, kept for the whole run (made by the start-up).
-extern RastPort* BackgroundRP;
 
 void Anim_Set(RastPort* strip, int32_t x, int32_t y, int32_t w, int32_t h, int32_t frames, int32_t step,
               int32_t stride, int32_t slot);

@@ -33,7 +33,9 @@ std::atomic<uint32_t> Pump_Messages_Calls{0};
 namespace {
 
 char product_word[] = "QV57";
-std::thread timer_thread;
+// Held by pointer: a process that ends while the thread runs (the host's hard quit, a lost
+// display) must not run a joinable thread's destructor on the way out.
+std::thread* timer_thread = nullptr;
 
 // Wakes the background thread when it may have to run again (activation, stop).
 std::mutex waiter_mutex;
@@ -235,14 +237,18 @@ int Timer_Thread(host::Window*) {
 }
 
 void Start_Timer_Thread() {
+    if (timer_thread) return;
     Stop_Flag = 0;
-    timer_thread = std::thread([] { Timer_Thread(Main_Window); });
+    timer_thread = new std::thread([] { Timer_Thread(Main_Window); });
 }
 
 void Join_Timer_Thread() {
     Stop_Flag = 1;
     wake_thread();
-    if (timer_thread.joinable()) timer_thread.join();
+    if (!timer_thread) return;
+    if (timer_thread->joinable()) timer_thread->join();
+    delete timer_thread;
+    timer_thread = nullptr;
 }
 
 void Message_Box(const char* text) {

@@ -6,12 +6,11 @@
 #include <random>
 #include <string>
 
+#include "host/files.h"
 #include "platform/memory.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
 
-
-extern std::string Stub_Drive_Root;
 
 namespace archtest {
 
@@ -21,7 +20,8 @@ void ArchiveTest::SetUp() {
     m_root = std::filesystem::temp_directory_path() /
              ("qv57-arch-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
               std::to_string(counter++));
-    Stub_Drive_Root = m_root.string();
+    std::filesystem::create_directories(m_root);
+    host::setInstallDir(m_root.string());
     for (int n = 0; n < 21; ++n) {
         std::filesystem::create_directories(folder(n));
         std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:\\d%d", n);

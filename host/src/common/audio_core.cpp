@@ -3,20 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
+#include "host/app.h"
 #include "host/clock.h"
 
 namespace host::detail {
 
 namespace {
 
-bool headlessRequested() {
-    const char* b = std::getenv("HOST_BACKEND");
-    return b && std::string_view(b) == "headless";
-}
+// The same choice as the program's start makes (HOST_BACKEND).
+bool headlessRequested() { return backendFromEnvironment() == BackendKind::Headless; }
 
 inline float sampleAt(const uint8_t* data, uint32_t frame, int channel, const WaveFormat& f) {
     const uint8_t* p = data + static_cast<size_t>(frame) * f.blockAlign;

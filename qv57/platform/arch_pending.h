@@ -1,0 +1,20 @@
+// Services of other platform modules that the archive code calls and that land separately.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct RastPort;
+
+extern char Line_Buffer[256];
+extern uint8_t Interface_Switches[30];
+
+void Blit_Scaled(RastPort* source, RastPort* target, int32_t w, int32_t h);
+void Line_565_To_555(uint16_t* destination, const uint16_t* source, int32_t count);
+void Wait_Input();
+void Pump_Messages();
+int32_t Get_Buttons();
+extern std::atomic<int32_t> Pending_Key;
+using Video_Pump_Fn = void (*)(uint32_t now);
+extern std::atomic<Video_Pump_Fn> Video_Pump;
+extern std::atomic<int32_t> Video_Playing;

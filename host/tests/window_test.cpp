@@ -295,6 +295,14 @@ TEST_F(WindowTest, MinimiseAndRestoreGiveSizeActivationAndRepaint) {
     headless::injectRestore();
     EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kSize, msg::kActivateApp, msg::kActivate, msg::kSetFocus, msg::kPaint}));
     EXPECT_TRUE(isActive(*w));
+    // A disabled window hears no input.
+    enableWindow(*w, false);
+    headless::injectKeyPress(dik::kA);
+    headless::injectMouseButton(0, true);
+    EXPECT_TRUE(drainIds().empty());
+    enableWindow(*w, true);
+    headless::injectMouseButton(0, false);
+    EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kLButtonUp}));
     headless::injectCloseRequest();
     EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kSysCommand}));
 }

@@ -796,11 +796,21 @@ bool snapshotScreen(ScreenImage& out) {
     out.width = p->m_width;
     out.height = p->m_height;
     out.pixels.resize(static_cast<size_t>(p->m_width) * p->m_height);
-    const PaletteEntries* pal = nullptr;
-    if (p->m_palette) pal = &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
+    if (p->m_format.palettised()) {
+        // One conversion per palette entry, then a table look-up per pixel.
+        std::array<uint32_t, 256> colours{};
+        const PaletteEntries* pal = p->m_palette ? &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries : nullptr;
+        for (uint32_t i = 0; i < 256; ++i) toArgb(p->m_format, i, pal, colours[i]);
+        for (uint32_t y = 0; y < p->m_height; ++y) {
+            const uint8_t* row = p->pixel(0, static_cast<int32_t>(y));
+            uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * p->m_width;
+            for (uint32_t x = 0; x < p->m_width; ++x) dst[x] = colours[row[x]];
+        }
+        return true;
+    }
     for (uint32_t y = 0; y < p->m_height; ++y)
         for (uint32_t x = 0; x < p->m_width; ++x)
-            toArgb(p->m_format, p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), pal,
+            toArgb(p->m_format, p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), nullptr,
                    out.pixels[static_cast<size_t>(y) * p->m_width + x]);
     return true;
 }

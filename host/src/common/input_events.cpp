@@ -46,7 +46,9 @@ uintptr_t mouseFlags(const UiState& s) {
 
 intptr_t pointParam(Point p) { return static_cast<intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16)); }
 
-bool windowTakesInput(const UiState& s) { return s.window && s.window->visible && !s.window->minimized; }
+bool windowTakesInput(const UiState& s) {
+    return s.window && s.window->visible && !s.window->minimized && s.window->enabled;
+}
 
 constexpr uint8_t kXButton1 = 0x05;
 constexpr int kDoubleClickHalfSize = 2;  // SM_CXDOUBLECLK / 2 of the standard 4 pixels

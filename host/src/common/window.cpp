@@ -263,6 +263,21 @@ bool isActive(const Window& window) {
     return window.active && !window.minimized;
 }
 
+void enableWindow(Window& window, bool enable) {
+    std::lock_guard lk(ui().m);
+    window.enabled = enable;
+}
+
+bool isWindowEnabled(const Window& window) {
+    std::lock_guard lk(ui().m);
+    return window.enabled;
+}
+
+void setClassCursor(Window& window, CursorShape shape) {
+    std::lock_guard lk(ui().m);
+    window.desc.classCursor = shape;
+}
+
 void setWindowTitle(Window& window, std::string_view title) {
     {
         std::lock_guard lk(ui().m);

@@ -23,6 +23,7 @@ public:
     bool visible = true;
     bool minimized = false;
     bool active = false;
+    bool enabled = true;
     Rect update;  // invalid region (bounding rectangle)
     bool erase = false;
     intptr_t userData = 0;

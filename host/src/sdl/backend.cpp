@@ -138,11 +138,19 @@ private:
 
     void createWindow(const std::string& title, bool visible) {
         destroyWindow();
-        const Point size = detail::currentScreenSize();
+        Point size = detail::currentScreenSize();
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (!m_windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_DisplayMode desktop;
+        if (!m_windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            // Made at the desktop's size too, so that the screen is covered even where no window
+            // manager carries out the full-screen request.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            size = Point{desktop.w, desktop.h};
+            x = y = 0;
+        }
         if (!visible) flags |= SDL_WINDOW_HIDDEN;
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+        m_window = SDL_CreateWindow(title.c_str(), x, y, size.x, size.y, flags);
         if (!m_window) {
             std::fprintf(stderr, "host: cannot open the window: %s\n", SDL_GetError());
             return;
@@ -178,6 +186,7 @@ private:
                                           static_cast<int>(img.width), static_cast<int>(img.height));
             m_textureW = img.width;
             m_textureH = img.height;
+            if (m_windowed) SDL_SetWindowSize(m_window, static_cast<int>(img.width), static_cast<int>(img.height));
             // The logical size keeps the aspect (black bars) and maps mouse positions back.
             SDL_RenderSetLogicalSize(m_renderer, static_cast<int>(img.width), static_cast<int>(img.height));
         }

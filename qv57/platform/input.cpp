@@ -24,9 +24,6 @@ int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 Time_Limit_Check_Fn Time_Limit_Check_Hook = nullptr;
 
-Pointer_Shape* StdPointer = nullptr;
-Pointer_Shape* UhrPointer = nullptr;
-Pointer_Shape* KrzPointer = nullptr;
 Pointer_Shape* Current_Pointer = nullptr;
 RastPort* Mask_RP = nullptr;
 

@@ -28,7 +28,7 @@ extern uint16_t Old_Turn_Key;
 using Time_Limit_Check_Fn = int32_t (*)();
 extern Time_Limit_Check_Fn Time_Limit_Check_Hook;
 
-/// The pointer shapes loaded at start.
+/// The pointer shapes loaded at start (the start-up's), and the one selected last.
 extern Pointer_Shape* StdPointer;
 extern Pointer_Shape* UhrPointer;
 extern Pointer_Shape* KrzPointer;

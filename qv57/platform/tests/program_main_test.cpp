@@ -11,11 +11,10 @@
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
 #include "host/files.h"
+#include "host/headless.h"
 #include "platform/gfxbin.h"
 #include "platform/imag_cache.h"
 #include "platform/program_main.h"
-
-extern std::string Stub_Drive_Root;
 
 namespace {
 
@@ -141,6 +140,7 @@ int fake_screen(int32_t, int32_t, int32_t depth) { return depth == 16 ? mode16 :
 }  // namespace
 
 TEST_F(StartTest, PoolSizesAndTheirCacheSettings) {
+    host::headless::Session session({"qv57", host::CodePage::Dos437});  // records the message box
     Program_Pool_Init = fake_pool;
     struct Case {
         int32_t available;
@@ -150,12 +150,13 @@ TEST_F(StartTest, PoolSizesAndTheirCacheSettings) {
     for (Case c : {Case{12000000, 1, 0, 0}, Case{10000000, 1, 2, 0}, Case{4600000, 1, 2, 1}, Case{4599999, 0, 2, 1}}) {
         pool_available = c.available;
         Cache_Off = Low_Memory_Mode = 0;
-        testing::internal::CaptureStdout();
+        host::headless::clearMessageBoxes();
         EXPECT_EQ(Setup_Memory_Pool(), c.result) << c.available;
-        std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(Cache_Off, c.cache) << c.available;
         EXPECT_EQ(Low_Memory_Mode, c.low) << c.available;
-        EXPECT_EQ(out.find("Sie haben zu wenig Arbeitsspeicher") != std::string::npos, c.result == 0);
+        const auto boxes = host::headless::messageBoxes();
+        const bool shown = !boxes.empty() && boxes[0].text == "Sie haben zu wenig Arbeitsspeicher\n";
+        EXPECT_EQ(shown, c.result == 0);
     }
 }
 

@@ -135,6 +135,7 @@ int32_t CVideoPlayer::Open(const char* fileName) {
         previousList = listA.data();
         currentList = listB.data();
         previousCount = 0;
+        fullCopies = 0;
         return 1;
     }
     video.reset();
@@ -164,16 +165,22 @@ int32_t CVideoPlayer::Frame(bool doubled) {
     if (!video || !g_pDisplayDevice) return 0;
     host::Surface* primary = g_pDisplayDevice->GetPrimary();
     host::Surface* back = g_pDisplayDevice->GetBackBuffer();
-    // A lost screen skips the frame; the video goes on with the next call.
+    // A lost screen skips the frame and the video goes on with the next call. The restored
+    // buffers are black, so the next two frames are copied whole: changed areas alone would
+    // leave both buffers of the flip chain part black.
     if (primary && primary->isLost() == host::DisplayResult::SurfaceLost) {
         primary->restore();
+        fullCopies = 2;
         return 1;
     }
     if (!surface) return 1;
     host::LockedRect locked;
     {
         host::CriticalSectionLock hold(g_pDisplayDevice->lock);
-        if (surface->lock(nullptr, locked) != host::DisplayResult::Ok) return 1;
+        host::DisplayResult r = surface->lock(nullptr, locked);
+        if (r == host::DisplayResult::SurfaceLost && surface->restore() == host::DisplayResult::Ok)
+            r = surface->lock(nullptr, locked);  // the frame is decoded whole into it again
+        if (r != host::DisplayResult::Ok) return 1;
         const bool decoded = video->decodeFrame(locked.bits, locked.pitch, static_cast<int32_t>(video->height()));
         surface->unlock();
         if (!decoded) {
@@ -189,6 +196,11 @@ int32_t CVideoPlayer::Frame(bool doubled) {
     }
     mergedCount = MergeVideoRects(currentList, n, previousList, previousCount, merged.data(), kVideoRectCapacity,
                                   static_cast<int32_t>(video->width()), static_cast<int32_t>(video->height()));
+    if (fullCopies > 0) {
+        --fullCopies;
+        merged[0] = VideoRect{0, 0, static_cast<int32_t>(video->width()), static_cast<int32_t>(video->height())};
+        mergedCount = 1;
+    }
     if (back) {
         host::CriticalSectionLock hold(g_pDisplayDevice->lock);
         for (int32_t i = mergedCount - 1; i >= 0; --i) {

@@ -60,6 +60,7 @@ private:
     std::array<VideoRect, kVideoRectCapacity> listB{};
     std::array<VideoRect, kVideoRectCapacity> merged{};
     int32_t mergedCount = 0;
+    int32_t fullCopies = 0;  // frames still to copy whole after the screen was restored
     int32_t previousCount = 0;
     VideoRect* previousList = listA.data();
     VideoRect* currentList = listB.data();

@@ -107,16 +107,19 @@ TEST_F(Input, CursorKeysGiveTheirCodeOnceWithoutRepeat) {
 TEST_F(Input, KeypadKeysFollowTheNumFlagAndRepeatOnTheKeyboardSpeed) {
     const uint32_t interval = m_input->GetRepeatInterval();
     EXPECT_EQ(interval, 1000 / host::keyboardSpeed());
+    auto toggleNum = [&] {
+        key(host::dik::kNumLock, true);  // each press flips the num flag
+        key(host::dik::kNumLock, false);
+    };
     key(host::dik::kNumpad8, true);
     key(host::dik::kNumpad8, false);
-    const bool numWasOn = !typed().empty();
-    key(host::dik::kNumLock, true);  // flips the num flag
-    key(host::dik::kNumLock, false);
+    if (!typed().empty()) toggleNum();
     key(host::dik::kNumpad8, true);
-    std::vector<uint8_t> expect;
-    if (!numWasOn) expect.push_back(129);
-    EXPECT_EQ(typed(), expect) << "keypad 8 gives Up exactly while the num flag is set";
-    if (numWasOn) GTEST_SKIP() << "the host started with Num Lock on";
+    key(host::dik::kNumpad8, false);
+    EXPECT_TRUE(typed().empty()) << "with the num flag clear keypad 8 gives no code";
+    toggleNum();
+    key(host::dik::kNumpad8, true);
+    EXPECT_EQ(typed(), (std::vector<uint8_t>{129})) << "with it set, Up at once";
     m_clock->advance(2 * interval - 1);
     m_input->RepeatKeys(KeyStateTable);
     EXPECT_TRUE(typed().empty());

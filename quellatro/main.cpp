@@ -1,7 +1,8 @@
 // The strategy game's process entry. The host owns the main thread; the game runs on its own.
-#include <cstdio>
+#include "host/app.h"
+#include "host/placeholder.h"
 
 int main() {
-    std::puts("quellatro: not yet playable");
-    return 1;
+    return host::runApp({"quellatro", host::CodePage::Windows1252},
+                        [] { return host::placeholderMain("Quellatro"); });
 }

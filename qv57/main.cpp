@@ -1,7 +1,7 @@
 // The football game's process entry. The host owns the main thread; the game runs on its own.
-#include <cstdio>
+#include "host/app.h"
+#include "host/placeholder.h"
 
 int main() {
-    std::puts("qv57: not yet playable");
-    return 1;
+    return host::runApp({"qv57", host::CodePage::Dos437}, [] { return host::placeholderMain("QV57"); });
 }

@@ -1,27 +1,33 @@
 // The software mixer on the headless backend: cursors, streaming, looping, volume, pan,
 // frequency and duplicated buffers, checked sample by sample against the mixed output.
+#include "host/sound.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datakit/audio.h"
+#include "host/clock.h"
 #include "host/mixer.h"
-#include "host/sound.h"
 
 namespace {
 
 using namespace host;
 
-// Before any sound object exists: the output's backend is chosen once per process.
-const bool kHeadless = setenv("HOST_BACKEND", "headless", 1) == 0;
+// Before any sound object exists: the output's backend is chosen once per process. The child
+// process of the SDL fall-back test keeps the sdl backend.
+const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
 
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
         ASSERT_TRUE(kHeadless);
         resetMixer();
         setHeadlessAudioClock(nullptr);
@@ -29,7 +35,10 @@ protected:
         setHeadlessAudioCapture(true);
         takeHeadlessAudio();
     }
-    void TearDown() override { setHeadlessAudioCapture(false); }
+    void TearDown() override {
+        setHeadlessAudioCapture(false);
+        resetMixer();
+    }
 
     /// A 16-bit mono buffer at the mix rate holding `samples`.
     std::unique_ptr<SoundBuffer> buffer16(const std::vector<int16_t>& samples, uint32_t flags = 0xE0) {
@@ -47,7 +56,8 @@ protected:
         SoundLock l;
         ASSERT_EQ(b.lock(offset, static_cast<uint32_t>(samples.size() * 2), l), SoundResult::Ok);
         std::memcpy(l.ptr1, samples.data(), l.bytes1);
-        if (l.ptr2) std::memcpy(l.ptr2, reinterpret_cast<const uint8_t*>(samples.data()) + l.bytes1, l.bytes2);
+        if (l.ptr2)
+            std::memcpy(l.ptr2, reinterpret_cast<const uint8_t*>(samples.data()) + l.bytes1, l.bytes2);
         ASSERT_EQ(b.unlock(l), SoundResult::Ok);
     }
 
@@ -90,7 +100,8 @@ TEST_F(SoundTest, ThreePartStreamRefilledBehindTheWriteCursorIsGapFree) {
         out.insert(out.end(), block.begin(), block.end());
         uint32_t play = 0, writeCur = 0;
         ASSERT_EQ(buf->getCurrentPosition(&play, &writeCur), SoundResult::Ok);
-        const bool turn = (nextPart == 0 && writeCur >= partBytes) || (nextPart == 1 && writeCur >= 2 * partBytes) ||
+        const bool turn = (nextPart == 0 && writeCur >= partBytes) ||
+                          (nextPart == 1 && writeCur >= 2 * partBytes) ||
                           (nextPart == 2 && writeCur <= 2 * partBytes);
         if (turn) {
             write(*buf, nextPart * partBytes, nextChunk());
@@ -142,9 +153,8 @@ TEST_F(SoundTest, VolumeAndPanScaleTheChannels) {
         int32_t volume, pan;
         double left, right;
     } cases[] = {
-        {0, 0, 1.0, 1.0},          {-10000, 0, 0.0, 0.0},   {-600, 0, 0.501, 0.501},
-        {0, -10000, 1.0, 0.0},     {0, 10000, 0.0, 1.0},    {0, -2000, 1.0, 0.1},
-        {-2000, 2000, 0.01, 0.1},
+        {0, 0, 1.0, 1.0},     {-10000, 0, 0.0, 0.0}, {-600, 0, 0.501, 0.501},  {0, -10000, 1.0, 0.0},
+        {0, 10000, 0.0, 1.0}, {0, -2000, 1.0, 0.1},  {-2000, 2000, 0.01, 0.1},
     };
     const std::vector<int16_t> data(400, 20000);
     for (const auto& c : cases) {
@@ -344,6 +354,21 @@ TEST_F(SoundTest, CursorsFollowTheVirtualClock) {
     setHeadlessAudioClock(nullptr);
 }
 
+TEST_F(SoundTest, HostVirtualClockDrivesTheMix) {
+    VirtualClock clock(70000);
+    auto buf = buffer16(ramp(soundMixRate()));
+    buf->play(false);
+    uint32_t play = 0;
+    buf->getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 0u);
+    clock.advance(200);
+    buf->getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, soundMixRate() / 5 * 2);
+    const auto out = takeHeadlessAudio();
+    ASSERT_EQ(out.size(), soundMixRate() / 5 * 2);
+    EXPECT_EQ(out[2 * 100], ramp(101)[100]);
+}
+
 TEST_F(SoundTest, WaveOutMixerLineScalesBuffers) {
     auto buf = buffer16(std::vector<int16_t>(100, 10000));
     setMixerVolume(MixerLine::WaveOut, 0, 32768);
@@ -361,6 +386,34 @@ TEST_F(SoundTest, WaveOutMixerLineScalesBuffers) {
     setMixerMute(MixerLine::CompactDisc, true);
     out = mixed(10);
     EXPECT_EQ(out[1], 10000);
+}
+
+// The sdl backend without an audio device: SDL cannot open one (no driver, or the dummy
+// driver), and buffers still play through, silently, at real-time pace.
+TEST(SdlSound, FallsBackToSilenceWithoutAnAudioDevice) {
+    if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
+    for (const char* driver : {"none", "dummy"}) {
+        const std::string cmd = std::string("env -u HOST_BACKEND HOST_SOUND_CHILD=1 SDL_AUDIODRIVER=") +
+                                driver + " /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=SdlSoundChild.* > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << driver;
+    }
+}
+
+TEST(SdlSoundChild, BufferPlaysToItsEnd) {
+    if (!getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
+    SoundDevice device;
+    SoundBufferDesc d;
+    d.format = makePcmFormat(22050, 16, 1);
+    d.bytes = 22050 / 10 * 2;
+    std::unique_ptr<SoundBuffer> b;
+    ASSERT_EQ(device.createBuffer(d, b), SoundResult::Ok);
+    ASSERT_EQ(b->play(false), SoundResult::Ok);
+    EXPECT_FALSE(renderHeadlessAudio(100));
+    for (int i = 0; i < 300 && b->status(); ++i) usleep(10000);
+    EXPECT_EQ(b->status(), 0u);
+    b.reset();
+    shutdownSound();
 }
 
 }  // namespace

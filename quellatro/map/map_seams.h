@@ -1,53 +1,17 @@
-// Small stand-ins for the foundation's stream, position, list, bit grid and game random
-// generator, used by the map classes until the foundation's own types are in. Each keeps the
-// behaviour the map classes rely on and nothing more.
+// Small stand-ins for the foundation's map position and bit grid, used by the map classes
+// until the foundation's own types are in; the stream, the list and the game generator are
+// the foundation's. Each keeps the behaviour the map classes rely on and nothing more.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "foundation/buffer.h"
+#include "foundation/list.h"
+#include "foundation/random.h"
+
 namespace mapseam {
-
-/// The game generator: seed = seed * 214013 + 2531011, result bits 16..30.
-int Random();
-int RandomPeek();
-void RandomSeed(uint32_t value);
-
-/// Reads a whole file (DOS separators accepted); false when it cannot be read.
-bool LoadFile(const char* name, std::vector<uint8_t>& out);
-
-/// Signed decimal numbers separated by blanks, with # comments to the end of the line. A
-/// number that cannot be read stores 0 and fails.
-class TextReader {
-public:
-    TextReader(const char* text, size_t size) : m_Text(text), m_Size(size) {}
-    int ReadInt(int32_t& out);
-
-private:
-    const char* m_Text;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
-
-/// A byte stream with a position: Read copies nothing and fails when too few bytes remain.
-class Stream {
-public:
-    int Read(void* dest, uint32_t n);
-    int Write(const void* src, uint32_t n);
-    void Seek(uint32_t pos) { m_Pos = pos; }
-    uint32_t GetSize() const { return static_cast<uint32_t>(m_Data.size()); }
-    uint32_t GetPosition() const { return m_Pos; }
-    const std::vector<uint8_t>& Bytes() const { return m_Data; }
-    void SetData(const std::vector<uint8_t>& data) { m_Data = data; m_Pos = 0; }
-    /// Makes every later Write fail (for tests of failing saves).
-    void SetWriteFails(bool on) { m_WriteFails = on; }
-
-private:
-    std::vector<uint8_t> m_Data;
-    uint32_t m_Pos = 0;
-    bool m_WriteFails = false;
-};
 
 /// A tile and a point inside it (96 sub-units a side); unset is (-1, -1, 48, 48).
 struct MapPos {
@@ -58,32 +22,34 @@ struct MapPos {
     bool operator==(const MapPos&) const = default;
 };
 
-/// An ordered list of object pointers in which each object appears once.
+/// The foundation's list with the few conveniences the map classes use: a count, a
+/// membership test, indexed access to the element and iteration in list order.
 template <class T>
-class List {
+class List : public CList<T> {
 public:
-    int AddUnique(T* p) {
-        if (!p || Contains(p)) return 0;
-        m_Items.push_back(p);
-        return 1;
-    }
-    int Remove(T* p) {
-        for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-            if (*it == p) { m_Items.erase(it); return 1; }
-        return 0;
-    }
+    using Node = typename CList<T>::Node;
     bool Contains(const T* p) const {
-        for (T* q : m_Items) if (q == p) return true;
+        for (Node* n = this->m_Head; n; n = n->m_Next)
+            if (n->m_Element == p) return true;
         return false;
     }
-    int GetCount() const { return static_cast<int>(m_Items.size()); }
-    T* GetAt(int i) const { return (i >= 0 && i < GetCount()) ? m_Items[i] : nullptr; }
-    void RemoveAll() { m_Items.clear(); }
-    auto begin() const { return m_Items.begin(); }
-    auto end() const { return m_Items.end(); }
-
-private:
-    std::vector<T*> m_Items;
+    int GetCount() const { return this->m_Count; }
+    T* GetAt(int i) const {
+        Node* n = this->m_Head;
+        for (; n && i > 0; --i) n = n->m_Next;
+        return (n && i == 0) ? n->m_Element : nullptr;
+    }
+    struct Iterator {
+        Node* n;
+        T* operator*() const { return n->m_Element; }
+        Iterator& operator++() {
+            n = n->m_Next;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return n != o.n; }
+    };
+    Iterator begin() const { return {this->m_Head}; }
+    Iterator end() const { return {nullptr}; }
 };
 
 /// A grid of bits (the 40 x 32 blocks of a territory, the 200 x 160 tiles of a building).
@@ -107,9 +73,9 @@ private:
 
 }  // namespace mapseam
 
-using MapStream = mapseam::Stream;
+using MapStream = CBuffer;
 using MapPos = mapseam::MapPos;
 template <class T>
 using MapList = mapseam::List<T>;
 using MapBitGrid = mapseam::BitGrid;
-inline int GameRand() { return mapseam::Random(); }
+inline int GameRand() { return GameRandom(); }

@@ -2,8 +2,9 @@
 #include "map/shot_impact.h"
 
 #include <cstring>
-#include <memory>
 #include <vector>
+
+#include "foundation/pools.h"
 
 #include "city/city.h"
 #include "map/stream_io.h"
@@ -12,45 +13,27 @@ using namespace mapio;
 
 namespace {
 
-// Records are handed out from blocks of 32 and return to a free list; the blocks live until
-// the program ends.
-struct ImpactPool {
-    std::vector<std::unique_ptr<unsigned char[]>> blocks;
-    void* freeList = nullptr;
-};
+// Records come from their pool (32 a block) and go back to its free list; the free-list link
+// is the next-object field.
+void* g_FreeImpacts = nullptr;
 
-ImpactPool& Pool() {
-    static ImpactPool pool;
-    return pool;
+const PoolSpec& ImpactLayout() {
+    static const PoolSpec layout = [] {
+        static CMapObject probe;
+        size_t link = static_cast<size_t>(reinterpret_cast<const char*>(&probe.m_pNext) -
+                                          reinterpret_cast<const char*>(&probe));
+        PoolRegisterFreeList(&g_FreeImpacts);
+        return PoolSpec{sizeof(CShotImpact), 32, link};
+    }();
+    return layout;
 }
-
-constexpr size_t kRecordSize = (sizeof(CShotImpact) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                               alignof(std::max_align_t);
 
 }  // namespace
 
-void* CShotImpact::Allocate() {
-    ImpactPool& p = Pool();
-    if (!p.freeList) {
-        auto block = std::unique_ptr<unsigned char[]>(new unsigned char[kRecordSize * 32]);
-        for (int i = 31; i >= 0; --i) {
-            void* rec = block.get() + kRecordSize * static_cast<size_t>(i);
-            *static_cast<void**>(rec) = p.freeList;
-            p.freeList = rec;
-        }
-        p.blocks.push_back(std::move(block));
-    }
-    void* rec = p.freeList;
-    p.freeList = *static_cast<void**>(rec);
-    std::memset(rec, 0, kRecordSize);
-    return rec;
-}
+void* CShotImpact::Allocate() { return PoolTakeRecord(&g_FreeImpacts, ImpactLayout()); }
 
 void CShotImpact::Free(void* rec) {
-    if (!rec) return;
-    ImpactPool& p = Pool();
-    *static_cast<void**>(rec) = p.freeList;
-    p.freeList = rec;
+    if (rec) PoolReleaseRecord(&g_FreeImpacts, rec, ImpactLayout());
 }
 
 CShotImpact::CShotImpact() {
@@ -79,19 +62,26 @@ CAnimTable::CAnimTable() {
 }
 
 int CAnimTable::Load(const char* fileName) {
-    std::vector<uint8_t> bytes;
-    if (!mapseam::LoadFile(fileName, bytes)) return 0;
-    return LoadText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The stream may rewrite the name it is given (its .xtx fallback): hand it a copy.
+    std::vector<char> name(fileName, fileName + std::strlen(fileName) + 1);
+    CBuffer b;
+    int ok = b.LoadFile(name.data());
+    return ok & Read(b);
 }
 
 int CAnimTable::LoadText(const char* text, size_t size) {
-    mapseam::TextReader r(text, size);
+    CBuffer b;
+    b.SetData(text, static_cast<uint32_t>(size));
+    return Read(b);
+}
+
+int CAnimTable::Read(CBuffer& b) {
     int ok = 1;
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kColumns; ++col) {
-            int32_t v = 0;
-            ok &= r.ReadInt(v);
-            m_Entries[row][col] = static_cast<int16_t>(v);
+            int16_t v = 0;
+            ok &= b.ReadShort(&v);
+            m_Entries[row][col] = v;
         }
     return ok;
 }

@@ -42,6 +42,8 @@ public:
     int LoadText(const char* text, size_t size);
     /// The entry, else the first row that has one in the column, else 0.
     int Lookup(int row, int column) const;
+    /// Reads the 663 numbers from a stream of text.
+    int Read(CBuffer& b);
 
     int16_t m_Entries[kRows][kColumns];
 };

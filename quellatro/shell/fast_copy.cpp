@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "host/sysinfo.h"
+
 int32_t UseMmxCopies = 0;
 
 void* CopyBytesMMX(void* destination, const void* source, uint32_t n) {
@@ -52,4 +54,13 @@ void* CopyWhereDestZeroX86(void* destination, const void* source, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
         if (d[i] == 0) d[i] = s[i];
     return destination;
+}
+
+int32_t GetCpuFeatures() {
+    // Every processor this runs on has CPUID and the alignment flag, so the 386 and
+    // pre-CPUID answers (3 and 4) never come; the host reports family and MMX.
+    const host::ProcessorInfo info = host::processorInfo();
+    uint32_t result = info.family & 0xF;
+    if (info.mmx) result |= 0x80000000u;
+    return static_cast<int32_t>(result);
 }

@@ -38,7 +38,9 @@ std::vector<int16_t> toneSamples16(uint32_t rate, double hz, uint32_t frames, do
 std::vector<uint8_t> rawSampleBytes(const std::vector<int16_t>& samples);
 
 /// Writes CD track files `Music/TrackNN.wav` under cdDir: track numbers from 2 upward, each a
-/// 44100-Hz 16-bit stereo tone of the given length in seconds. False on a write failure.
-bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack);
+/// tone of 220 Hz times the track number, of the given length in seconds, 44100-Hz 16-bit
+/// stereo unless `spec` says otherwise. False on a write failure.
+bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack,
+                   const PcmSpec& spec = {44100, 16, 2});
 
 }  // namespace datakit

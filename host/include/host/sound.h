@@ -4,8 +4,9 @@
 // SoundDevice, the CD audio player, the video player's sound and the sample handles of
 // sample.h. The `sdl` backend mixes in the SDL audio callback; where no audio device can be
 // opened it keeps mixing into nothing at real-time pace, so cursors still advance and the
-// programs run silently. The `headless` backend mixes only when asked (renderHeadlessAudio,
-// or up to the virtual clock given to setHeadlessAudioClock) into a capture tests can read.
+// programs run silently. The `headless` backend mixes only when asked: renderHeadlessAudio,
+// or, before each sound call, up to the time of the clock given to setHeadlessAudioClock or of
+// an installed host VirtualClock (clock.h); tests read what was mixed from a capture.
 //
 // Units and ranges, as the programs expect them:
 // - volume in hundredths of a decibel, 0 (full) .. -10000 (silent);
@@ -93,7 +94,7 @@ inline constexpr int kSoundMaxVoices = 256;
 
 struct SoundBufferDesc {
     uint32_t flags = 0;
-    uint32_t bytes = 0;  ///< ignored for the primary buffer
+    uint32_t bytes = 0;   ///< ignored for the primary buffer
     WaveFormat format{};  ///< ignored for the primary buffer
 };
 
@@ -202,7 +203,8 @@ bool renderHeadlessAudio(size_t frames);
 void setHeadlessAudioCapture(bool on);
 /// The frames captured since the last call, interleaved left, right.
 std::vector<int16_t> takeHeadlessAudio();
-/// Before each sound call, mixes up to the given millisecond clock (null: only on request).
+/// Before each sound call, mixes up to the given millisecond clock (null: the host's virtual
+/// clock while one is installed, else only on request).
 void setHeadlessAudioClock(std::function<uint32_t()> milliseconds);
 /// Marks every secondary buffer lost, as a device taken by another program would.
 void loseHeadlessSoundBuffers();

@@ -96,6 +96,7 @@ public:
     std::vector<int16_t> captured;
     std::function<uint32_t()> clock;
     bool clockStarted = false;
+    bool clockVirtual = false;
     uint32_t clockOrigin = 0;
     uint64_t clockFrames = 0;
 
@@ -127,6 +128,7 @@ void panToGains(int32_t pan, float& left, float& right);
 
 /// Converts interleaved PCM of any playable format to 16-bit stereo at kMixRate (linear
 /// interpolation; `phase` carries the fractional position from one call to the next).
-std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format, uint64_t& phase);
+std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format,
+                                  uint64_t& phase);
 
 }  // namespace host::detail

@@ -1,5 +1,4 @@
-// A uniquely named temporary folder that is also the current folder while it lives, the way
-// the game runs inside its installation folder.
+// A uniquely named temporary folder that is the installation folder while it lives.
 #pragma once
 
 #include <atomic>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "host/files.h"
 
 class TempInstallFolder {
 public:
@@ -18,17 +19,14 @@ public:
                  ("q-found-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
                   std::to_string(serial++));
         std::filesystem::create_directories(m_Path);
-        m_Previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_Path);
+        host::setInstallDir(m_Path.string());
     }
     ~TempInstallFolder() {
         std::error_code ec;
-        std::filesystem::current_path(m_Previous, ec);
         std::filesystem::remove_all(m_Path, ec);
     }
     const std::filesystem::path& path() const { return m_Path; }
 
 private:
     std::filesystem::path m_Path;
-    std::filesystem::path m_Previous;
 };

@@ -7,6 +7,8 @@
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
+#include "shell/sound_events.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(EntityTest, PendingEventsFromSelfOrToTheGoneAreIgnored) {
 
 TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     MakeMap();
-    mapseam::RandomSeed(12345);
+    GameRandomSeed(12345);
     m_City->m_NextObjectId = 70;
     CEntity e;
     e.Initialise();
@@ -115,7 +117,7 @@ TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     golden += "," + std::to_string(e.GetSex()) + "," + std::to_string(e.GetEthnicGroup()) + "," +
               std::to_string(e.m_FirstName) + "," + std::to_string(e.m_Surname) + "," + std::to_string(e.m_Status & 0x7FFF);
     EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,0,11,32");
-    EXPECT_EQ(mapseam::RandomPeek(), 26075);
+    EXPECT_EQ(GameRandomPeek(), 26075);
 }
 
 TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
@@ -206,7 +208,7 @@ TEST_F(EntityTest, SaveRecordRoundTripsAndATruncatedOneFails) {
     EXPECT_EQ(back.m_HomeX, 9);
 
     MapStream cut;
-    cut.SetData(std::vector<uint8_t>(s.Bytes().begin(), s.Bytes().end() - 1));
+    SetBytes(cut, Cut(BytesOf(s)));
     CEntity part;
     EXPECT_EQ(part.Load(cut), 0);
 }
@@ -267,10 +269,13 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     e->m_Targets[0] = t;
     e->m_TargetGangs = 3;
     e->SetTargetCount(1);
+    LoadedSoundStage sound;
     e->Die();
-    ASSERT_EQ(m_City->m_Sound.m_Cues.size(), 1u);
-    EXPECT_EQ(m_City->m_Sound.m_Cues[0].kind, 5);
-    EXPECT_EQ(m_City->m_Sound.m_Cues[0].x, 2 * 96 + 10);
+    ASSERT_EQ(sound.manager.EventCount(), 1);
+    const CSoundEvent* cry = sound.manager.FirstEvent();
+    EXPECT_TRUE(cry->m_SampleId == 57 || cry->m_SampleId == 58) << "a woman's cry";
+    EXPECT_EQ(cry->m_X, 2 * 96 + 10);
+    EXPECT_EQ(cry->m_Y, 3 * 96 + 20);
     EXPECT_EQ(home->GetMark() & 2, 2);
     EXPECT_EQ(t->m_Unwatch, std::vector<int>{3});
     EXPECT_EQ(e->GetTargetCount(), 0);
@@ -314,7 +319,7 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
 
     MapStream s;
     ASSERT_EQ(none.Save(s), 1);
-    const auto& b = s.Bytes();
+    const auto& b = BytesOf(s);
     ASSERT_GE(b.size(), 6u);
     EXPECT_EQ(b[b.size() - 4] | b[b.size() - 3] | b[b.size() - 2] | b[b.size() - 1], 0);
     s.Seek(0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "city/city.h"
@@ -13,18 +14,39 @@
 #include "map/map_tile.h"
 #include "map/people.h"
 
+/// The bytes written to a stream so far.
+inline std::vector<uint8_t> BytesOf(CBuffer& s) {
+    uint8_t* d = nullptr;
+    uint32_t n = 0;
+    s.GetData(&d, &n);
+    return std::vector<uint8_t>(d, d + n);
+}
+
+/// Replaces a stream's contents; position 0.
+inline void SetBytes(CBuffer& s, const std::vector<uint8_t>& v) { s.SetData(v.data(), static_cast<uint32_t>(v.size())); }
+
+/// All but the last byte.
+inline std::vector<uint8_t> Cut(std::vector<uint8_t> v) {
+    if (!v.empty()) v.pop_back();
+    return v;
+}
+
+/// A stream whose every write fails.
+class FailingStream : public CBuffer {
+public:
+    int Write(const void*, uint32_t) override { return 0; }
+};
+
 class MapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mapseam::RandomSeed(1);
+        GameRandomSeed(1);
         m_City = std::make_unique<city>();
         g_pCity = m_City.get();
     }
 
     void TearDown() override {
-        for (auto& o : m_Owned) {
-            DetachEverywhere(o.get());
-        }
+        DetachOwned();
         m_City.reset();
         g_pCity = nullptr;
         m_Owned.clear();
@@ -66,21 +88,38 @@ protected:
         return p;
     }
 
-    void DetachEverywhere(CMapObject* o) {
+    /// Takes the objects the test owns off every tile chain and city list, in one sweep.
+    void DetachOwned() {
+        std::set<CMapObject*> owned;
+        for (auto& o : m_Owned) owned.insert(o.get());
+        auto sweep = [&](CMapObject*& head) {
+            for (CMapObject** pp = &head; *pp;) {
+                if (owned.count(*pp)) {
+                    CMapObject* o = *pp;
+                    *pp = o->m_pNext;
+                    o->m_pNext = nullptr;
+                } else {
+                    pp = &(*pp)->m_pNext;
+                }
+            }
+        };
         if (m_City->m_ppCells)
-            for (int x = 0; x < 200; ++x)
-                for (int y = 0; y < 160; ++y)
-                    if (CMapTile* t = m_City->GetTile(x, y)) {
-                        t->RemoveObject(o);
-                        t->RemoveOccupant(o);
-                    }
-        m_City->m_DeleteQueue.Remove(o);
-        m_City->m_Owners.Remove(static_cast<CEntity*>(dynamic_cast<CEntity*>(o)));
-        if (auto* p = dynamic_cast<CPerson*>(o)) m_City->m_Civilians.Remove(p);
-        m_City->UnregisterObject(o);
+            for (int i = 0; i < 40 * 32; ++i)
+                if (CMapCell* c = m_City->m_ppCells[i])
+                    for (CMapTile* t : c->m_pTiles)
+                        if (t) {
+                            sweep(t->m_pObjects);
+                            sweep(t->m_pOccupants);
+                        }
+        for (CMapObject* o : owned) {
+            m_City->m_DeleteQueue.Remove(o);
+            if (auto* e = dynamic_cast<CEntity*>(o)) m_City->m_Owners.Remove(e);
+            if (auto* p = dynamic_cast<CPerson*>(o)) m_City->m_Civilians.Remove(p);
+            m_City->UnregisterObject(o);
+        }
         for (CGangLeader*& g : m_City->m_Gangs)
-            if (g == o) g = nullptr;
-        if (m_City->m_pPlayerGang == o) m_City->m_pPlayerGang = nullptr;
+            if (owned.count(g)) g = nullptr;
+        if (owned.count(m_City->m_pPlayerGang)) m_City->m_pPlayerGang = nullptr;
     }
 
     std::unique_ptr<city> m_City;

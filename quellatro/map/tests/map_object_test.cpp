@@ -51,14 +51,14 @@ TEST_F(MapObjectTest, RecordIsThirteenBytesInOrder) {
     MapStream s;
     ASSERT_EQ(o.Save(s), 1);
     const std::vector<uint8_t> expect = {1, 2, 3, 0xFE, 0xFF, 5, 6, 0x02, 0x01, 0xFF, 0xFF, 7, 95};
-    EXPECT_EQ(s.Bytes(), expect);
+    EXPECT_EQ(BytesOf(s), expect);
 
     CMapObject unset;
     MapStream u;
     unset.SaveWorld(u);
     ASSERT_EQ(u.GetSize(), 13u);
-    EXPECT_EQ(u.Bytes()[7], 0xFF);
-    EXPECT_EQ(u.Bytes()[11], 48);
+    EXPECT_EQ(BytesOf(u)[7], 0xFF);
+    EXPECT_EQ(BytesOf(u)[11], 48);
     EXPECT_EQ(unset.m_Kind, 3);
 
     CMapObject back;
@@ -69,7 +69,7 @@ TEST_F(MapObjectTest, RecordIsThirteenBytesInOrder) {
     EXPECT_EQ(back.m_Kind, 6);
 
     MapStream shortRecord;
-    shortRecord.SetData(std::vector<uint8_t>(s.Bytes().begin(), s.Bytes().begin() + 12));
+    SetBytes(shortRecord, Cut(BytesOf(s)));
     CMapObject failed;
     EXPECT_EQ(failed.Load(shortRecord), 0);
 }

@@ -73,7 +73,7 @@ TEST_F(MapTileTest, SavesOnlyPlainObjectsAndLoadsThemBack) {
     t->m_Graphics.m_Raises = {0, 2};
     MapStream s;
     ASSERT_EQ(t->Save(s), 1);
-    const auto& b = s.Bytes();
+    const auto& b = BytesOf(s);
     EXPECT_EQ(b[0], 13);
     EXPECT_EQ(b[1], 30);
     EXPECT_EQ(b[2], 40);
@@ -113,7 +113,7 @@ TEST_F(MapTileTest, ACorruptObjectCountFailsWithoutAllocating) {
     MapStream cut;
     CMapTile full;
     full.Save(cut);
-    cut.SetData(std::vector<uint8_t>(cut.Bytes().begin(), cut.Bytes().end() - 1));
+    SetBytes(cut, Cut(BytesOf(cut)));
     CMapTile part;
     EXPECT_EQ(part.Load(cut), 0);
 }

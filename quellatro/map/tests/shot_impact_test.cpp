@@ -6,6 +6,7 @@
 #include <random>
 
 #include "datakit/quellatro/actions.h"
+#include "host/files.h"
 #include "map/shot_impact.h"
 #include "map_fixture.h"
 
@@ -52,7 +53,8 @@ TEST(AnimTable, LooksUpWithTheRowFallBack) {
     data.entries[3][2] = 33;
     ASSERT_TRUE(datakit::quellatro::writeActions(dir, data));
     CAnimTable t;
-    ASSERT_EQ(t.Load((dir / "graphics" / "actions.txt").string().c_str()), 1);
+    host::setInstallDir(dir.string());  // data files are DOS paths under the installation
+    ASSERT_EQ(t.Load("graphics\\actions.txt"), 1);
     fs::remove_all(dir);
 
     EXPECT_EQ(t.Lookup(3, 2), 33);

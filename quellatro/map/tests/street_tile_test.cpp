@@ -79,8 +79,7 @@ TEST_F(StreetTileTest, StreetWordRoundTripsBits0To23) {
     EXPECT_EQ(back.GetNode(), 1234);
     EXPECT_EQ(back.m_Shape & 3u, 2u);
 
-    MapStream failing;
-    failing.SetWriteFails(true);
+    FailingStream failing;
     EXPECT_EQ(t.Save(failing), 0);
 }
 

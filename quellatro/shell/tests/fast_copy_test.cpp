@@ -58,3 +58,20 @@ TEST(FastCopy, ZeroSourceIntoZeroDestinationStaysZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up rule: MMX copies when the processor reports MMX and SP_MMX is not 0.
+TEST(FastCopy, ProcessorQueryReportsMmxAsTheHostSays) {
+    ::setenv("HOST_CPU_MMX", "1", 1);
+    const int32_t with = GetCpuFeatures();
+    EXPECT_LT(with, 0) << "MMX in bit 31";
+    EXPECT_GT(with & 0xF, 0) << "the family in the low four bits";
+    ::setenv("HOST_CPU_MMX", "0", 1);
+    const int32_t without = GetCpuFeatures();
+    EXPECT_GE(without, 0);
+    EXPECT_EQ(without & 0xF, with & 0xF);
+    ::unsetenv("HOST_CPU_MMX");
+}
+
+}  // namespace

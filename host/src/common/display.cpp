@@ -1,0 +1,963 @@
+// The DirectDraw stand-in: modes, memory surfaces with a flipping pair, palettes, clippers,
+// blits and fills, lost surfaces, the vertical blank, and the picture shown.
+#include "host/display.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "host/clock.h"
+#include "host/headless.h"
+#include "png_writer.h"
+#include "ui_internal.h"
+#include "window_state.h"
+
+namespace host {
+
+namespace {
+
+class SurfaceImpl;
+class PaletteImpl;
+class DisplayImpl;
+
+constexpr uint32_t kMaxSurfaceSide = 8192;
+
+PixelFormat formatFor(uint32_t bpp, bool high555) {
+    PixelFormat f;
+    f.bitsPerPixel = bpp;
+    if (bpp == 15 || (bpp == 16 && high555)) {
+        f.bitsPerPixel = bpp;
+        f.redMask = 0x7C00;
+        f.greenMask = 0x03E0;
+        f.blueMask = 0x001F;
+    } else if (bpp == 16) {
+        f.redMask = 0xF800;
+        f.greenMask = 0x07E0;
+        f.blueMask = 0x001F;
+    }
+    return f;
+}
+
+bool envFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// Everything here is guarded by g().m: surfaces, palettes, clippers and the display share it,
+// so a blit between two surfaces needs no lock ordering.
+struct Globals {
+    std::recursive_mutex m;
+    DisplayImpl* display = nullptr;
+    std::vector<SurfaceImpl*> surfaces;
+    SurfaceImpl* primary = nullptr;
+    bool high555 = envFlag("HOST_DISPLAY_555");
+    std::vector<DisplayMode> modeOverride;
+    std::map<std::string, DisplayResult, std::less<>> failNext;
+    DisplayMode mode;  // current mode
+    bool modeSet = false;
+    uint32_t modeSerial = 0;
+    std::atomic<uint32_t> presented{0};
+    std::atomic<uint32_t> paletteUpdates{0};
+    bool dirtySincePresent = false;
+    uint64_t lastBlankFrame = UINT64_MAX;
+};
+
+Globals& g() {
+    static Globals s;
+    return s;
+}
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+DisplayResult takeFailure(std::string_view op) {
+    auto it = g().failNext.find(op);
+    if (it == g().failNext.end()) return DisplayResult::Ok;
+    const DisplayResult r = it->second;
+    g().failNext.erase(it);
+    return r;
+}
+
+DisplayMode desktopMode() {
+    const Point d = detail::desktopSize();
+    DisplayMode m;
+    m.width = static_cast<uint32_t>(d.x);
+    m.height = static_cast<uint32_t>(d.y);
+    m.bitsPerPixel = 16;
+    m.format = formatFor(16, g().high555);
+    return m;
+}
+
+DisplayMode currentModeLocked() {
+    return g().modeSet ? g().mode : desktopMode();
+}
+
+std::vector<DisplayMode> availableModesLocked() {
+    if (!g().modeOverride.empty()) return g().modeOverride;
+    std::vector<DisplayMode> modes;
+    const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& s : sizes) {
+        for (uint32_t bpp : {8u, 16u}) {
+            DisplayMode m;
+            m.width = s[0];
+            m.height = s[1];
+            m.bitsPerPixel = bpp;
+            m.format = formatFor(bpp, g().high555);
+            modes.push_back(m);
+        }
+    }
+    return modes;
+}
+
+void notifyScreenChanged() {
+    detail::uiBackend().screenChanged();
+}
+
+class PaletteImpl final : public Palette {
+public:
+    explicit PaletteImpl(const PaletteEntry* entries) {
+        if (entries) std::copy(entries, entries + 256, m_entries.begin());
+    }
+    DisplayResult setEntries(uint32_t first, uint32_t count, const PaletteEntry* entries) override {
+        if (!entries || first > 256 || count > 256 - first) return DisplayResult::InvalidParams;
+        bool shown = false;
+        {
+            Lock lk(g().m);
+            const DisplayResult f = takeFailure("setEntries");
+            if (f != DisplayResult::Ok) return f;
+            std::copy(entries, entries + count, m_entries.begin() + first);
+            shown = m_onPrimary > 0;
+            if (shown) {
+                ++g().paletteUpdates;
+                g().dirtySincePresent = true;
+            }
+        }
+        if (shown) notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+    DisplayResult getEntries(uint32_t first, uint32_t count, PaletteEntry* out) const override {
+        if (!out || first > 256 || count > 256 - first) return DisplayResult::InvalidParams;
+        Lock lk(g().m);
+        std::copy(m_entries.begin() + first, m_entries.begin() + first + count, out);
+        return DisplayResult::Ok;
+    }
+
+    PaletteEntries m_entries{};
+    int m_onPrimary = 0;  // attachments to a primary surface
+};
+
+class ClipperImpl final : public Clipper {
+public:
+    DisplayResult setWindow(Window* window) override {
+        Lock lk(g().m);
+        m_window = window;
+        m_rects.clear();
+        return DisplayResult::Ok;
+    }
+    Window* window() const override {
+        Lock lk(g().m);
+        return m_window;
+    }
+    DisplayResult setClipList(const std::vector<Rect>& rects) override {
+        Lock lk(g().m);
+        m_window = nullptr;
+        m_rects = rects;
+        return DisplayResult::Ok;
+    }
+    std::vector<Rect> clipList() const override {
+        Lock lk(g().m);
+        if (m_window) {
+            std::lock_guard wl(detail::ui().m);
+            if (m_window == detail::ui().window) return {m_window->rect};
+            return {};
+        }
+        return m_rects;
+    }
+
+private:
+    Window* m_window = nullptr;
+    std::vector<Rect> m_rects;
+};
+
+class SurfaceImpl final : public Surface {
+public:
+    SurfaceImpl(uint32_t w, uint32_t h, PixelFormat f, bool primary, bool systemMemory)
+        : m_width(w), m_height(h), m_format(f), m_primary(primary), m_system(systemMemory) {
+        m_pitch = static_cast<int32_t>((w * f.bytesPerPixel() + 15) & ~15u);
+        m_bytes.assign(static_cast<size_t>(m_pitch) * h, 0);
+        m_modeSerial = g().modeSerial;
+        g().surfaces.push_back(this);
+    }
+    ~SurfaceImpl() override {
+        Lock lk(g().m);
+        std::erase(g().surfaces, this);
+        if (g().primary == this) g().primary = nullptr;
+        if (m_palette && m_primary) static_cast<PaletteImpl*>(m_palette.get())->m_onPrimary--;
+    }
+
+    uint32_t width() const override { return m_width; }
+    uint32_t height() const override { return m_height; }
+    PixelFormat pixelFormat() const override { return m_format; }
+    bool isPrimary() const override { return m_primary && !m_isBack; }
+    bool inSystemMemory() const override { return m_system; }
+
+    DisplayResult lock(const Rect* rect, LockedRect& out) override {
+        Lock lk(g().m);
+        out = LockedRect{};
+        if (const DisplayResult f = takeFailure("lock"); f != DisplayResult::Ok) return f;
+        if (m_lost) return DisplayResult::SurfaceLost;
+        if (m_locked) return DisplayResult::SurfaceBusy;
+        const Rect r = rect ? *rect : bounds();
+        if (!inside(r)) return DisplayResult::InvalidRect;
+        m_locked = true;
+        out.bits = pixel(r.left, r.top);
+        out.pitch = m_pitch;
+        return DisplayResult::Ok;
+    }
+    DisplayResult unlock() override {
+        bool shown = false;
+        {
+            Lock lk(g().m);
+            if (!m_locked) return DisplayResult::NotLocked;
+            m_locked = false;
+            shown = markShownLocked();
+        }
+        if (shown) notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+    bool isLocked() const override {
+        Lock lk(g().m);
+        return m_locked;
+    }
+
+    DisplayResult isLost() const override {
+        Lock lk(g().m);
+        return m_lost ? DisplayResult::SurfaceLost : DisplayResult::Ok;
+    }
+    DisplayResult restore() override {
+        Lock lk(g().m);
+        if (m_isBack) return m_owner ? m_owner->restore() : DisplayResult::Generic;
+        if (!m_lost) return DisplayResult::Ok;
+        const DisplayMode mode = currentModeLocked();
+        if (m_format.bytesPerPixel() != mode.format.bytesPerPixel() ||
+            (m_primary && (m_width != mode.width || m_height != mode.height)))
+            return DisplayResult::WrongMode;
+        // The memory came back empty: the owner redraws it.
+        clearLocked();
+        if (m_back) m_back->clearLocked();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult setColourKey(uint32_t low, uint32_t high) override {
+        Lock lk(g().m);
+        if (m_lost) return DisplayResult::SurfaceLost;
+        m_hasKey = true;
+        m_keyLow = low;
+        m_keyHigh = high;
+        return DisplayResult::Ok;
+    }
+    DisplayResult clearColourKey() override {
+        Lock lk(g().m);
+        m_hasKey = false;
+        return DisplayResult::Ok;
+    }
+    bool colourKey(uint32_t& low, uint32_t& high) const override {
+        Lock lk(g().m);
+        low = m_keyLow;
+        high = m_keyHigh;
+        return m_hasKey;
+    }
+
+    DisplayResult bltFast(int32_t x, int32_t y, Surface& source, const Rect* sourceRect,
+                          uint32_t flags) override {
+        bool shown = false;
+        {
+            Lock lk(g().m);
+            auto& src = static_cast<SurfaceImpl&>(source);
+            if (const DisplayResult f = takeFailure("bltFast"); f != DisplayResult::Ok) return f;
+            if (m_clipper) return DisplayResult::BltFastCantClip;
+            if (const DisplayResult r = checkPair(src); r != DisplayResult::Ok) return r;
+            const Rect sr = sourceRect ? *sourceRect : src.bounds();
+            if (sr.empty() || !src.inside(sr)) return DisplayResult::InvalidRect;
+            const Rect dr{x, y, x + sr.width(), y + sr.height()};
+            if (!inside(dr)) return DisplayResult::InvalidRect;
+            const bool keyed = flags & bltfast::kSrcColourKey;
+            if (keyed && !src.m_hasKey) return DisplayResult::NoColourKey;
+            copyLocked(dr, src, sr, keyed);
+            shown = markShownLocked();
+        }
+        if (shown) notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags,
+                      uint32_t fillColour) override {
+        bool shown = false;
+        {
+            Lock lk(g().m);
+            if (const DisplayResult f = takeFailure("blt"); f != DisplayResult::Ok) return f;
+            if (m_lost) return DisplayResult::SurfaceLost;
+            if (m_locked) return DisplayResult::SurfaceBusy;
+            const Rect dr = destRect ? *destRect : bounds();
+            if (dr.empty()) return DisplayResult::InvalidRect;
+            // The destination pieces: the clip list, or the rectangle itself when it fits.
+            std::vector<Rect> pieces;
+            if (m_clipper) {
+                for (const Rect& c : m_clipper->clipList()) {
+                    const Rect piece = intersect(intersect(dr, c), bounds());
+                    if (!piece.empty()) pieces.push_back(piece);
+                }
+            } else {
+                if (!inside(dr)) return DisplayResult::InvalidRect;
+                pieces.push_back(dr);
+            }
+            if (flags & blt::kColourFill) {
+                for (const Rect& p : pieces) fillLocked(p, fillColour);
+            } else {
+                if (!source) return DisplayResult::InvalidParams;
+                auto& src = static_cast<SurfaceImpl&>(*source);
+                if (const DisplayResult r = checkPair(src); r != DisplayResult::Ok) return r;
+                const Rect sr = sourceRect ? *sourceRect : src.bounds();
+                if (sr.empty() || !src.inside(sr)) return DisplayResult::InvalidRect;
+                const bool keyed = flags & blt::kKeySrc;
+                if (keyed && !src.m_hasKey) return DisplayResult::NoColourKey;
+                for (const Rect& p : pieces) stretchLocked(p, dr, src, sr, keyed);
+            }
+            shown = markShownLocked();
+        }
+        if (shown) notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult flip() override;
+
+    Surface* backBuffer() override { return m_back.get(); }
+
+    DisplayResult setPalette(std::shared_ptr<Palette> palette) override {
+        bool shown = false;
+        {
+            Lock lk(g().m);
+            if (const DisplayResult f = takeFailure("setPalette"); f != DisplayResult::Ok) return f;
+            if (!m_format.palettised()) return DisplayResult::InvalidPixelFormat;
+            if (m_primary && m_palette) static_cast<PaletteImpl*>(m_palette.get())->m_onPrimary--;
+            m_palette = std::move(palette);
+            if (m_primary && m_palette) static_cast<PaletteImpl*>(m_palette.get())->m_onPrimary++;
+            shown = markShownLocked();
+        }
+        if (shown) notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+    std::shared_ptr<Palette> palette() const override {
+        Lock lk(g().m);
+        return m_palette;
+    }
+    DisplayResult setClipper(std::shared_ptr<Clipper> clipper) override {
+        Lock lk(g().m);
+        m_clipper = std::move(clipper);
+        return DisplayResult::Ok;
+    }
+    std::shared_ptr<Clipper> clipper() const override {
+        Lock lk(g().m);
+        return m_clipper;
+    }
+
+    // ---- internals (g().m held) ----
+
+    Rect bounds() const { return Rect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)}; }
+    bool inside(const Rect& r) const {
+        return r.left >= 0 && r.top >= 0 && r.right <= static_cast<int32_t>(m_width) &&
+               r.bottom <= static_cast<int32_t>(m_height) && r.left <= r.right && r.top <= r.bottom;
+    }
+    uint8_t* pixel(int32_t x, int32_t y) {
+        return m_bytes.data() + static_cast<size_t>(y) * m_pitch +
+               static_cast<size_t>(x) * m_format.bytesPerPixel();
+    }
+    uint32_t readPixel(int32_t x, int32_t y) {
+        const uint8_t* p = pixel(x, y);
+        return m_format.bytesPerPixel() == 1 ? p[0] : static_cast<uint32_t>(p[0] | (p[1] << 8));
+    }
+    void writePixel(int32_t x, int32_t y, uint32_t v) {
+        uint8_t* p = pixel(x, y);
+        p[0] = static_cast<uint8_t>(v);
+        if (m_format.bytesPerPixel() == 2) p[1] = static_cast<uint8_t>(v >> 8);
+    }
+    bool keyedOut(uint32_t v) const { return v >= m_keyLow && v <= m_keyHigh; }
+
+    DisplayResult checkPair(const SurfaceImpl& src) const {
+        if (m_lost || src.m_lost) return DisplayResult::SurfaceLost;
+        if (m_locked || src.m_locked) return DisplayResult::SurfaceBusy;
+        if (src.m_format.bytesPerPixel() != m_format.bytesPerPixel())
+            return DisplayResult::InvalidPixelFormat;
+        return DisplayResult::Ok;
+    }
+
+    void fillLocked(const Rect& r, uint32_t colour) {
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            if (m_format.bytesPerPixel() == 1) {
+                std::memset(pixel(r.left, y), static_cast<uint8_t>(colour), static_cast<size_t>(r.width()));
+            } else {
+                for (int32_t x = r.left; x < r.right; ++x) writePixel(x, y, colour);
+            }
+        }
+    }
+
+    // Same-size copy; a copy within one surface goes through a temporary.
+    void copyLocked(const Rect& dr, SurfaceImpl& src, const Rect& sr, bool keyed) {
+        const size_t bpp = m_format.bytesPerPixel();
+        const size_t rowBytes = static_cast<size_t>(sr.width()) * bpp;
+        std::vector<uint8_t> temp;
+        if (&src == this) {
+            temp.resize(rowBytes * static_cast<size_t>(sr.height()));
+            for (int32_t row = 0; row < sr.height(); ++row)
+                std::memcpy(temp.data() + rowBytes * row, src.pixel(sr.left, sr.top + row), rowBytes);
+        }
+        for (int32_t row = 0; row < sr.height(); ++row) {
+            const uint8_t* s = temp.empty() ? src.pixel(sr.left, sr.top + row) : temp.data() + rowBytes * row;
+            uint8_t* d = pixel(dr.left, dr.top + row);
+            if (!keyed) {
+                std::memcpy(d, s, rowBytes);
+                continue;
+            }
+            for (int32_t x = 0; x < sr.width(); ++x) {
+                const uint32_t v = bpp == 1 ? s[x] : static_cast<uint32_t>(s[2 * x] | (s[2 * x + 1] << 8));
+                if (src.keyedOut(v)) continue;
+                d[x * bpp] = static_cast<uint8_t>(v);
+                if (bpp == 2) d[x * bpp + 1] = static_cast<uint8_t>(v >> 8);
+            }
+        }
+    }
+
+    // Copies the part `piece` of the destination rectangle dr, which shows sr scaled.
+    void stretchLocked(const Rect& piece, const Rect& dr, SurfaceImpl& src, const Rect& sr, bool keyed) {
+        if (piece.width() == sr.width() && dr.width() == sr.width() && dr.height() == sr.height()) {
+            const Rect s{sr.left + piece.left - dr.left, sr.top + piece.top - dr.top, 0, 0};
+            copyLocked(piece, src, Rect{s.left, s.top, s.left + piece.width(), s.top + piece.height()},
+                       keyed);
+            return;
+        }
+        const int64_t dw = dr.width(), dh = dr.height(), sw = sr.width(), sh = sr.height();
+        std::vector<uint32_t> temp;
+        const bool same = &src == this;
+        for (int32_t y = piece.top; y < piece.bottom; ++y) {
+            const int32_t sy = sr.top + static_cast<int32_t>((y - dr.top) * sh / dh);
+            if (same) {
+                temp.clear();
+                for (int32_t x = piece.left; x < piece.right; ++x)
+                    temp.push_back(
+                        src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy));
+            }
+            for (int32_t x = piece.left; x < piece.right; ++x) {
+                const uint32_t v =
+                    same ? temp[static_cast<size_t>(x - piece.left)]
+                         : src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy);
+                if (keyed && src.keyedOut(v)) continue;
+                writePixel(x, y, v);
+            }
+        }
+    }
+
+    void clearLocked() {
+        std::fill(m_bytes.begin(), m_bytes.end(), 0);
+        m_lost = false;
+        m_locked = false;
+    }
+
+    // True when this is the shown primary (the screen must be presented again).
+    bool markShownLocked() {
+        if (m_primary && !m_isBack) {
+            g().dirtySincePresent = true;
+            return true;
+        }
+        return false;
+    }
+
+    uint32_t m_width, m_height;
+    PixelFormat m_format;
+    int32_t m_pitch = 0;
+    std::vector<uint8_t> m_bytes;
+    bool m_primary;
+    bool m_system;
+    bool m_isBack = false;
+    SurfaceImpl* m_owner = nullptr;  // the primary of a back buffer
+    std::unique_ptr<SurfaceImpl> m_back;
+    bool m_flipped = false;  // the GDI's buffer is behind the back buffer
+    bool m_lost = false;
+    bool m_locked = false;
+    bool m_hasKey = false;
+    uint32_t m_keyLow = 0, m_keyHigh = 0;
+    uint32_t m_modeSerial = 0;
+    std::shared_ptr<Palette> m_palette;
+    std::shared_ptr<Clipper> m_clipper;
+};
+
+void presentFrame() {
+    ++g().presented;
+    detail::uiBackend().framePresented();
+}
+
+DisplayResult SurfaceImpl::flip() {
+    {
+        Lock lk(g().m);
+        if (const DisplayResult f = takeFailure("flip"); f != DisplayResult::Ok) return f;
+        if (!m_primary || m_isBack || !m_back) return DisplayResult::NotFlippable;
+        if (m_lost || m_back->m_lost) return DisplayResult::SurfaceLost;
+        if (m_locked || m_back->m_locked) return DisplayResult::SurfaceBusy;
+        // The two buffers change places: the back buffer now holds the frame shown until now.
+        std::swap(m_bytes, m_back->m_bytes);
+        m_flipped = !m_flipped;
+        g().dirtySincePresent = false;
+    }
+    notifyScreenChanged();
+    presentFrame();
+    return DisplayResult::Ok;
+}
+
+class DisplayImpl final : public Display {
+public:
+    DisplayImpl() = default;
+    ~DisplayImpl() override {
+        Lock lk(g().m);
+        if (m_exclusive) restoreLocked();
+        g().display = nullptr;
+    }
+
+    DisplayResult setCooperativeLevel(Window* window, uint32_t flags) override {
+        Lock lk(g().m);
+        if (const DisplayResult f = takeFailure("setCooperativeLevel"); f != DisplayResult::Ok) return f;
+        const bool exclusive = flags & coop::kExclusive;
+        const bool fullscreen = flags & coop::kFullscreen;
+        if (exclusive != fullscreen) return DisplayResult::InvalidParams;
+        if (exclusive && !window) return DisplayResult::InvalidParams;
+        if (!exclusive && !(flags & coop::kNormal)) return DisplayResult::InvalidParams;
+        m_exclusive = exclusive;
+        m_window = window;
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult setDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override {
+        {
+            Lock lk(g().m);
+            if (const DisplayResult f = takeFailure("setDisplayMode"); f != DisplayResult::Ok) return f;
+            if (!m_exclusive) return DisplayResult::NoExclusiveMode;
+            const uint32_t listed = bpp == 15 ? 16 : bpp;
+            bool found = false;
+            for (const DisplayMode& m : availableModesLocked())
+                found = found || (m.width == width && m.height == height && m.bitsPerPixel == listed);
+            if (!found) return DisplayResult::UnsupportedMode;
+            DisplayMode m;
+            m.width = width;
+            m.height = height;
+            m.bitsPerPixel = listed;
+            m.format = formatFor(bpp, g().high555);
+            changeModeLocked(m, true);
+        }
+        notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult getDisplayMode(DisplayMode& out) const override {
+        Lock lk(g().m);
+        out = currentModeLocked();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult restoreDisplayMode() override {
+        {
+            Lock lk(g().m);
+            restoreLocked();
+        }
+        notifyScreenChanged();
+        return DisplayResult::Ok;
+    }
+
+    std::vector<DisplayMode> displayModes() const override {
+        Lock lk(g().m);
+        return availableModesLocked();
+    }
+
+    DisplayCaps caps() const override { return DisplayCaps{}; }
+
+    DisplayResult createPrimarySurface(uint32_t backBufferCount, std::shared_ptr<Surface>& out) override {
+        Lock lk(g().m);
+        out.reset();
+        if (const DisplayResult f = takeFailure("createPrimarySurface"); f != DisplayResult::Ok) return f;
+        if (backBufferCount > 1) return DisplayResult::InvalidParams;
+        if (backBufferCount == 1 && !m_exclusive) return DisplayResult::NoExclusiveMode;
+        if (g().primary) return DisplayResult::PrimarySurfaceAlreadyExists;
+        const DisplayMode mode = currentModeLocked();
+        auto primary = std::make_shared<SurfaceImpl>(mode.width, mode.height, mode.format, true, false);
+        if (backBufferCount == 1) {
+            primary->m_back =
+                std::make_unique<SurfaceImpl>(mode.width, mode.height, mode.format, true, false);
+            primary->m_back->m_isBack = true;
+            primary->m_back->m_owner = primary.get();
+        }
+        g().primary = primary.get();
+        out = primary;
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult createSurface(uint32_t width, uint32_t height, bool systemMemory,
+                                std::shared_ptr<Surface>& out) override {
+        Lock lk(g().m);
+        out.reset();
+        if (const DisplayResult f = takeFailure("createSurface"); f != DisplayResult::Ok) return f;
+        if (width == 0 || height == 0) return DisplayResult::InvalidParams;
+        if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return DisplayResult::OutOfMemory;
+        out = std::make_shared<SurfaceImpl>(width, height, currentModeLocked().format, false, systemMemory);
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult createPalette(const PaletteEntry* entries256, std::shared_ptr<Palette>& out) override {
+        Lock lk(g().m);
+        out.reset();
+        if (const DisplayResult f = takeFailure("createPalette"); f != DisplayResult::Ok) return f;
+        out = std::make_shared<PaletteImpl>(entries256);
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult createClipper(std::shared_ptr<Clipper>& out) override {
+        out = std::make_shared<ClipperImpl>();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult flipToGdiSurface() override {
+        SurfaceImpl* p = nullptr;
+        {
+            Lock lk(g().m);
+            p = g().primary;
+            if (!p || !p->m_back || !p->m_flipped) return DisplayResult::Ok;
+        }
+        return p->flip();
+    }
+
+    DisplayResult verticalBlankStatus(bool& inBlank) override {
+        bool present = false;
+        {
+            Lock lk(g().m);
+            if (detail::uiBackend().kind() == BackendKind::Headless) {
+                inBlank = true;
+                present = g().dirtySincePresent;
+                g().dirtySincePresent = false;
+            } else {
+                // The first two milliseconds of each 60 Hz frame count as the blank.
+                inBlank = (tickCount64() * 60) % 1000 < 120;
+            }
+        }
+        if (present) presentFrame();
+        return DisplayResult::Ok;
+    }
+
+    DisplayResult waitForVerticalBlank() override {
+        if (detail::uiBackend().kind() == BackendKind::Headless) {
+            bool present = false;
+            {
+                Lock lk(g().m);
+                present = g().dirtySincePresent;
+                g().dirtySincePresent = false;
+            }
+            if (present) presentFrame();
+            return DisplayResult::Ok;
+        }
+        const uint64_t now = tickCount64();
+        const uint64_t next = ((now * 60) / 1000 + 1) * 1000 / 60 + 1;
+        sleepMs(static_cast<uint32_t>(next - now));
+        return DisplayResult::Ok;
+    }
+
+private:
+    void changeModeLocked(const DisplayMode& m, bool set) {
+        g().mode = m;
+        g().modeSet = set;
+        ++g().modeSerial;
+        // What was in display memory is gone after a mode change.
+        for (SurfaceImpl* s : g().surfaces)
+            if (!s->m_system) s->m_lost = true;
+    }
+    void restoreLocked() {
+        if (g().modeSet) changeModeLocked(desktopMode(), false);
+        m_exclusive = false;
+    }
+
+    bool m_exclusive = false;
+    Window* m_window = nullptr;
+};
+
+void toArgb(const PixelFormat& f, uint32_t v, const PaletteEntries* pal, uint32_t& out) {
+    uint32_t r, gr, b;
+    if (f.palettised()) {
+        if (!pal) {
+            out = 0xFF000000u;
+            return;
+        }
+        const PaletteEntry& e = (*pal)[v & 0xFF];
+        r = e.red;
+        gr = e.green;
+        b = e.blue;
+    } else if (f.greenMask == 0x03E0) {
+        r = (v >> 10) & 31;
+        gr = (v >> 5) & 31;
+        b = v & 31;
+        r = (r << 3) | (r >> 2);
+        gr = (gr << 3) | (gr >> 2);
+        b = (b << 3) | (b >> 2);
+    } else {
+        r = (v >> 11) & 31;
+        gr = (v >> 5) & 63;
+        b = v & 31;
+        r = (r << 3) | (r >> 2);
+        gr = (gr << 2) | (gr >> 4);
+        b = (b << 3) | (b >> 2);
+    }
+    out = 0xFF000000u | (r << 16) | (gr << 8) | b;
+}
+
+constexpr PaletteEntries defaultSystemPalette() {
+    PaletteEntries p{};
+    const uint8_t low[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                {192, 220, 192}, {166, 202, 240}};
+    const uint8_t high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                 {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                 {0, 255, 255},   {255, 255, 255}};
+    for (int i = 0; i < 10; ++i) {
+        p[static_cast<size_t>(i)] = PaletteEntry{low[i][0], low[i][1], low[i][2], 0};
+        p[static_cast<size_t>(246 + i)] = PaletteEntry{high[i][0], high[i][1], high[i][2], 0};
+    }
+    return p;
+}
+
+}  // namespace
+
+const char* displayResultName(DisplayResult result) {
+    switch (result) {
+        case DisplayResult::Ok:
+            return "DD_OK";
+        case DisplayResult::Generic:
+            return "DDERR_GENERIC";
+        case DisplayResult::Unsupported:
+            return "DDERR_UNSUPPORTED";
+        case DisplayResult::OutOfMemory:
+            return "DDERR_OUTOFMEMORY";
+        case DisplayResult::InvalidParams:
+            return "DDERR_INVALIDPARAMS";
+        case DisplayResult::InvalidMode:
+            return "DDERR_INVALIDMODE";
+        case DisplayResult::InvalidObject:
+            return "DDERR_INVALIDOBJECT";
+        case DisplayResult::InvalidRect:
+            return "DDERR_INVALIDRECT";
+        case DisplayResult::LockedSurfaces:
+            return "DDERR_LOCKEDSURFACES";
+        case DisplayResult::NoExclusiveMode:
+            return "DDERR_NOEXCLUSIVEMODE";
+        case DisplayResult::SurfaceBusy:
+            return "DDERR_SURFACEBUSY";
+        case DisplayResult::SurfaceLost:
+            return "DDERR_SURFACELOST";
+        case DisplayResult::WasStillDrawing:
+            return "DDERR_WASSTILLDRAWING";
+        case DisplayResult::NotLocked:
+            return "DDERR_NOTLOCKED";
+        case DisplayResult::NotFlippable:
+            return "DDERR_NOTFLIPPABLE";
+        case DisplayResult::NoPalette:
+            return "DDERR_NOPALETTEATTACHED";
+        case DisplayResult::BltFastCantClip:
+            return "DDERR_BLTFASTCANTCLIP";
+        case DisplayResult::HwndAlreadySet:
+            return "DDERR_HWNDALREADYSET";
+        case DisplayResult::HwndSubclassed:
+            return "DDERR_HWNDSUBCLASSED";
+        case DisplayResult::ExclusiveModeAlreadySet:
+            return "DDERR_EXCLUSIVEMODEALREADYSET";
+        case DisplayResult::UnsupportedMode:
+            return "DDERR_UNSUPPORTEDMODE";
+        case DisplayResult::WrongMode:
+            return "DDERR_WRONGMODE";
+        case DisplayResult::PrimarySurfaceAlreadyExists:
+            return "DDERR_PRIMARYSURFACEALREADYEXISTS";
+        case DisplayResult::NoColourKey:
+            return "DDERR_NOCOLORKEY";
+        case DisplayResult::InvalidPixelFormat:
+            return "DDERR_INVALIDPIXELFORMAT";
+    }
+    return "DDERR_GENERIC";
+}
+
+std::unique_ptr<Display> createDisplay(bool) {
+    Lock lk(g().m);
+    if (g().display) return nullptr;
+    auto d = std::make_unique<DisplayImpl>();
+    g().display = d.get();
+    return d;
+}
+
+PaletteEntries systemPaletteEntries() {
+    Lock lk(g().m);
+    SurfaceImpl* p = g().primary;
+    if (p && p->m_format.palettised() && p->m_palette)
+        return static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
+    return defaultSystemPalette();
+}
+
+ScreenImage captureScreen() {
+    ScreenImage img;
+    detail::snapshotScreen(img);
+    return img;
+}
+
+bool saveScreenshot(const std::string& path) {
+    Lock lk(g().m);
+    SurfaceImpl* p = g().primary;
+    if (!p) return false;
+    if (p->m_format.palettised()) {
+        PaletteEntries pal{};
+        if (p->m_palette) pal = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
+        return detail::writePngIndexed(path, p->m_width, p->m_height, p->m_bytes.data(), p->m_pitch, pal);
+    }
+    ScreenImage img;
+    detail::snapshotScreen(img);
+    return detail::writePngArgb(path, img.width, img.height, img.pixels.data());
+}
+
+namespace detail {
+
+bool snapshotScreen(ScreenImage& out) {
+    Lock lk(g().m);
+    SurfaceImpl* p = g().primary;
+    out = ScreenImage{};
+    if (!p) return false;
+    out.width = p->m_width;
+    out.height = p->m_height;
+    out.pixels.resize(static_cast<size_t>(p->m_width) * p->m_height);
+    if (p->m_format.palettised()) {
+        // One conversion per palette entry, then a table look-up per pixel.
+        std::array<uint32_t, 256> colours{};
+        const PaletteEntries* pal =
+            p->m_palette ? &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries : nullptr;
+        for (uint32_t i = 0; i < 256; ++i) toArgb(p->m_format, i, pal, colours[i]);
+        for (uint32_t y = 0; y < p->m_height; ++y) {
+            const uint8_t* row = p->pixel(0, static_cast<int32_t>(y));
+            uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * p->m_width;
+            for (uint32_t x = 0; x < p->m_width; ++x) dst[x] = colours[row[x]];
+        }
+        return true;
+    }
+    for (uint32_t y = 0; y < p->m_height; ++y)
+        for (uint32_t x = 0; x < p->m_width; ++x)
+            toArgb(p->m_format, p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), nullptr,
+                   out.pixels[static_cast<size_t>(y) * p->m_width + x]);
+    return true;
+}
+
+Point currentScreenSize() {
+    Lock lk(g().m);
+    const DisplayMode m = currentModeLocked();
+    return Point{static_cast<int32_t>(m.width), static_cast<int32_t>(m.height)};
+}
+
+Point desktopSize() {
+    static const Point size = [] {
+        Point p{640, 480};
+        if (const char* v = std::getenv("HOST_DESKTOP_SIZE")) {
+            unsigned w = 0, h = 0;
+            if (std::sscanf(v, "%ux%u", &w, &h) == 2 && w >= 320 && h >= 200 && w <= kMaxSurfaceSide &&
+                h <= kMaxSurfaceSide)
+                p = Point{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+        }
+        return p;
+    }();
+    return size;
+}
+
+void resetDisplayState() {
+    Lock lk(g().m);
+    g().modeOverride.clear();
+    g().failNext.clear();
+    g().high555 = envFlag("HOST_DISPLAY_555");
+    g().modeSet = false;
+    g().presented = 0;
+    g().paletteUpdates = 0;
+    g().dirtySincePresent = false;
+}
+
+}  // namespace detail
+
+// ---- headless test hooks ----
+
+namespace headless {
+
+uint32_t Frame::rgb(uint32_t x, uint32_t y) const {
+    if (x >= width || y >= height) return 0;
+    const size_t i = static_cast<size_t>(y) * width + x;
+    uint32_t argb = 0;
+    if (bitsPerPixel == 8) {
+        toArgb(formatFor(8, false), indices[i], &palette, argb);
+    } else {
+        PixelFormat f = formatFor(bitsPerPixel, false);
+        if (bitsPerPixel == 16 && is555) f = formatFor(16, true);
+        toArgb(f, pixels[i], nullptr, argb);
+    }
+    return argb & 0xFFFFFF;
+}
+
+Frame currentFrame() {
+    Lock lk(g().m);
+    Frame f;
+    SurfaceImpl* p = g().primary;
+    if (!p) return f;
+    f.width = p->m_width;
+    f.height = p->m_height;
+    f.bitsPerPixel = p->m_format.bitsPerPixel;
+    f.is555 = p->m_format.greenMask == 0x03E0;
+    for (uint32_t y = 0; y < p->m_height; ++y) {
+        for (uint32_t x = 0; x < p->m_width; ++x) {
+            const uint32_t v = p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            if (p->m_format.palettised())
+                f.indices.push_back(static_cast<uint8_t>(v));
+            else
+                f.pixels.push_back(static_cast<uint16_t>(v));
+        }
+    }
+    if (p->m_palette) f.palette = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
+    return f;
+}
+
+uint32_t presentedFrames() {
+    return g().presented.load();
+}
+
+uint32_t paletteUpdates() {
+    return g().paletteUpdates.load();
+}
+
+void loseSurfaces() {
+    Lock lk(g().m);
+    for (SurfaceImpl* s : g().surfaces)
+        if (!s->m_system) s->m_lost = true;
+}
+
+void setHighColour555(bool on) {
+    Lock lk(g().m);
+    g().high555 = on;
+}
+
+void setAvailableModes(const std::vector<DisplayMode>& modes) {
+    Lock lk(g().m);
+    g().modeOverride = modes;
+    for (DisplayMode& m : g().modeOverride) m.format = formatFor(m.bitsPerPixel, g().high555);
+}
+
+void failNextDisplayCall(std::string_view operation, DisplayResult result) {
+    Lock lk(g().m);
+    g().failNext[std::string(operation)] = result;
+}
+
+}  // namespace headless
+
+}  // namespace host

@@ -1,0 +1,200 @@
+// The headless backend: no window and no screen. Message boxes are recorded and answered from
+// the test's queue or a setting; presented frames go to HOST_SCREENSHOT_DIR when it is set.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "common/ui_internal.h"
+#include "host/headless.h"
+
+namespace host {
+
+namespace {
+
+MessageBoxAnswer firstButton(MessageBoxButtons buttons) {
+    switch (buttons) {
+        case MessageBoxButtons::AbortRetryIgnore:
+            return MessageBoxAnswer::Abort;
+        case MessageBoxButtons::YesNo:
+        case MessageBoxButtons::YesNoCancel:
+            return MessageBoxAnswer::Yes;
+        case MessageBoxButtons::RetryCancel:
+            return MessageBoxAnswer::Retry;
+        default:
+            return MessageBoxAnswer::Ok;
+    }
+}
+
+bool answerFromName(const char* name, MessageBoxAnswer& out) {
+    static const struct {
+        const char* name;
+        MessageBoxAnswer answer;
+    } kNames[] = {{"ok", MessageBoxAnswer::Ok},         {"cancel", MessageBoxAnswer::Cancel},
+                  {"abort", MessageBoxAnswer::Abort},   {"retry", MessageBoxAnswer::Retry},
+                  {"ignore", MessageBoxAnswer::Ignore}, {"yes", MessageBoxAnswer::Yes},
+                  {"no", MessageBoxAnswer::No}};
+    for (const auto& n : kNames) {
+        if (std::strcmp(n.name, name) == 0) {
+            out = n.answer;
+            return true;
+        }
+    }
+    return false;
+}
+
+class HeadlessBackend final : public detail::UiBackend {
+public:
+    BackendKind kind() const override { return BackendKind::Headless; }
+    void windowCreated(const std::string&, bool) override {}
+    void windowTitleChanged(const std::string&) override {}
+    void windowShown(ShowCommand) override {}
+    void windowDestroyed() override {}
+
+    MessageBoxAnswer showMessageBox(const std::string& caption, const std::string& text,
+                                    MessageBoxButtons buttons, MessageBoxIcon icon) override {
+        std::lock_guard lk(m);
+        MessageBoxAnswer answer = firstButton(buttons);
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        } else if (const char* v = std::getenv("HOST_MESSAGEBOX_ANSWER")) {
+            answerFromName(v, answer);
+        }
+        boxes.push_back(headless::MessageBoxRecord{caption, text, buttons, icon, answer});
+        return answer;
+    }
+
+    void cursorChanged() override {}
+    void screenChanged() override {}
+    void framePresented() override {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (!dir || !*dir) return;
+        uint32_t n;
+        {
+            std::lock_guard lk(m);
+            n = ++frameFiles;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06u.png", n);
+        saveScreenshot(std::string(dir) + name);
+    }
+    void mouseCaptureChanged(bool) override {}
+
+    std::mutex m;
+    std::deque<MessageBoxAnswer> answers;
+    std::vector<headless::MessageBoxRecord> boxes;
+    uint32_t frameFiles = 0;
+};
+
+HeadlessBackend& backend() {
+    static HeadlessBackend b;
+    return b;
+}
+
+void resetAll() {
+    detail::resetUiState();
+    detail::resetDisplayState();
+    detail::resetDialogState();
+    detail::resetInputState();
+    std::lock_guard lk(backend().m);
+    backend().answers.clear();
+    backend().boxes.clear();
+    backend().frameFiles = 0;
+}
+
+}  // namespace
+
+namespace detail {
+
+int runHeadless(std::function<int()> programMain) {
+    resetAll();
+    setUiBackend(&backend());
+    int code = 0;
+    std::thread program([&] { code = programMain(); });
+    program.join();
+    resetUiState();
+    setUiBackend(nullptr);
+    return code;
+}
+
+}  // namespace detail
+
+namespace headless {
+
+Session::Session(AppConfig config) {
+    detail::setAppConfig(config);
+    resetAll();
+    detail::setUiBackend(&backend());
+}
+
+Session::~Session() {
+    resetAll();
+    detail::setUiBackend(nullptr);
+}
+
+void injectKey(uint8_t scanCode, bool down, bool repeat) {
+    detail::onKey(scanCode, down, repeat);
+}
+
+void injectKeyPress(uint8_t scanCode) {
+    detail::onKey(scanCode, true, false);
+    detail::onKey(scanCode, false, false);
+}
+
+void injectText(std::string_view utf8) {
+    detail::onText(utf8);
+}
+
+void injectMouseMove(int32_t x, int32_t y) {
+    const Point at = cursorPos();
+    detail::onMouseMotion(x, y, x - at.x, y - at.y);
+}
+
+void injectMouseDelta(int32_t dx, int32_t dy) {
+    const Point at = cursorPos();
+    detail::onMouseMotion(at.x + dx, at.y + dy, dx, dy);
+}
+
+void injectMouseButton(int button, bool down) {
+    detail::onMouseButton(button, down);
+}
+void injectMouseWheel(int32_t notches) {
+    detail::onMouseWheel(notches);
+}
+void injectActivate(bool active) {
+    detail::onActivate(active);
+}
+void injectMinimize() {
+    detail::onMinimize();
+}
+void injectRestore() {
+    detail::onRestore();
+}
+void injectExpose() {
+    detail::onExpose();
+}
+void injectCloseRequest() {
+    detail::onCloseRequest();
+}
+
+void queueMessageBoxAnswer(MessageBoxAnswer answer) {
+    std::lock_guard lk(backend().m);
+    backend().answers.push_back(answer);
+}
+
+std::vector<MessageBoxRecord> messageBoxes() {
+    std::lock_guard lk(backend().m);
+    return backend().boxes;
+}
+
+void clearMessageBoxes() {
+    std::lock_guard lk(backend().m);
+    backend().boxes.clear();
+}
+
+}  // namespace headless
+
+}  // namespace host

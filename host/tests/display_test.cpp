@@ -1,0 +1,308 @@
+// The display: modes, the flipping pair, keyed and clipped blits, lost surfaces, PNG capture.
+#include "host/display.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/headless.h"
+#include "host/window.h"
+
+namespace {
+
+using namespace host;
+
+std::filesystem::path tempDir(const char* tag) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("host_display_" + std::string(tag) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The headless host with a window and a 640x480x8 exclusive mode, a primary with a back buffer
+// and a palette where index i is (i, 255 - i, i / 2).
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowDesc desc;
+        desc.title = "Test";
+        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
+            return defWindowProc(w, m, wp, lp);
+        };
+        window = createWindow(desc);
+        ASSERT_NE(window, nullptr);
+        display = createDisplay();
+        ASSERT_NE(display, nullptr);
+        ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen),
+                  DisplayResult::Ok);
+        ASSERT_EQ(display->setDisplayMode(640, 480, 8), DisplayResult::Ok);
+        ASSERT_EQ(display->createPrimarySurface(1, primary), DisplayResult::Ok);
+        back = primary->backBuffer();
+        ASSERT_NE(back, nullptr);
+        for (int i = 0; i < 256; ++i)
+            entries[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                      static_cast<uint8_t>(i / 2), 0};
+        ASSERT_EQ(display->createPalette(entries.data(), palette), DisplayResult::Ok);
+        ASSERT_EQ(primary->setPalette(palette), DisplayResult::Ok);
+    }
+
+    uint8_t at(Surface& s, int x, int y) {
+        LockedRect lr;
+        const Rect r{x, y, x + 1, y + 1};
+        EXPECT_EQ(s.lock(&r, lr), DisplayResult::Ok);
+        const uint8_t v = lr.bits ? lr.bits[0] : 0;
+        s.unlock();
+        return v;
+    }
+
+    std::shared_ptr<Surface> sprite(uint32_t w, uint32_t h, uint8_t colour) {
+        std::shared_ptr<Surface> s;
+        EXPECT_EQ(display->createSurface(w, h, false, s), DisplayResult::Ok);
+        EXPECT_EQ(s->colourFill(nullptr, colour), DisplayResult::Ok);
+        return s;
+    }
+
+    headless::Session session;
+    Window* window = nullptr;
+    std::unique_ptr<Display> display;
+    std::shared_ptr<Surface> primary;
+    Surface* back = nullptr;
+    std::shared_ptr<Palette> palette;
+    PaletteEntries entries{};
+};
+
+TEST_F(DisplayTest, FlipLeavesTheFrameOfTwoFlipsAgoInTheBackBuffer) {
+    ASSERT_EQ(back->colourFill(nullptr, 10), DisplayResult::Ok);  // frame A
+    ASSERT_EQ(primary->flip(), DisplayResult::Ok);
+    EXPECT_EQ(headless::currentFrame().indices[0], 10);
+    ASSERT_EQ(back->colourFill(nullptr, 20), DisplayResult::Ok);  // frame B
+    ASSERT_EQ(primary->flip(), DisplayResult::Ok);
+    EXPECT_EQ(headless::currentFrame().indices[640 * 479 + 639], 20);
+    EXPECT_EQ(at(*back, 5, 5), 10) << "frame A, drawn two flips ago";
+    EXPECT_EQ(headless::presentedFrames(), 2u);
+
+    // FlipToGDISurface shows the primary's own buffer again: here it already is.
+    ASSERT_EQ(display->flipToGdiSurface(), DisplayResult::Ok);
+    EXPECT_EQ(headless::presentedFrames(), 2u);
+    ASSERT_EQ(primary->flip(), DisplayResult::Ok);
+    ASSERT_EQ(display->flipToGdiSurface(), DisplayResult::Ok);
+    EXPECT_EQ(headless::presentedFrames(), 4u);
+}
+
+TEST_F(DisplayTest, KeyedBlitThroughTheClipperSkipsIndexZeroAndStaysInsideTheClip) {
+    // A 4x4 sprite of colour 7 with a transparent middle column (index 0).
+    auto s = sprite(4, 4, 7);
+    const Rect hole{1, 0, 2, 4};
+    ASSERT_EQ(s->colourFill(&hole, 0), DisplayResult::Ok);
+    ASSERT_EQ(s->setColourKey(0, 0), DisplayResult::Ok);
+
+    ASSERT_EQ(back->colourFill(nullptr, 3), DisplayResult::Ok);
+    std::shared_ptr<Clipper> clipper;
+    ASSERT_EQ(display->createClipper(clipper), DisplayResult::Ok);
+    ASSERT_EQ(clipper->setClipList({Rect{0, 0, 102, 480}}), DisplayResult::Ok);
+    ASSERT_EQ(back->setClipper(clipper), DisplayResult::Ok);
+
+    const Rect dest{100, 50, 104, 54};
+    ASSERT_EQ(back->blt(&dest, s.get(), nullptr, blt::kKeySrc | blt::kWait), DisplayResult::Ok);
+    EXPECT_EQ(at(*back, 100, 50), 7);
+    EXPECT_EQ(at(*back, 101, 50), 3) << "keyed out";
+    EXPECT_EQ(at(*back, 102, 50), 3) << "clipped away";
+    EXPECT_EQ(at(*back, 103, 53), 3) << "clipped away";
+
+    // bltFast never clips: a surface with a clipper refuses it, one without refuses edges.
+    EXPECT_EQ(back->bltFast(0, 0, *s, nullptr, bltfast::kSrcColourKey), DisplayResult::BltFastCantClip);
+    ASSERT_EQ(back->setClipper(nullptr), DisplayResult::Ok);
+    EXPECT_EQ(back->bltFast(638, 0, *s, nullptr, bltfast::kWait), DisplayResult::InvalidRect);
+    const Rect part{2, 0, 4, 4};
+    EXPECT_EQ(back->bltFast(638, 0, *s, &part, bltfast::kWait), DisplayResult::Ok);
+    EXPECT_EQ(at(*back, 639, 3), 7);
+    // Keyed blits need a key on the source.
+    auto plain = sprite(2, 2, 9);
+    EXPECT_EQ(back->bltFast(0, 0, *plain, nullptr, bltfast::kSrcColourKey), DisplayResult::NoColourKey);
+}
+
+TEST_F(DisplayTest, StretchedBlitRepeatsSourcePixels) {
+    auto s = sprite(2, 1, 5);
+    const Rect right{1, 0, 2, 1};
+    ASSERT_EQ(s->colourFill(&right, 6), DisplayResult::Ok);
+    const Rect dest{10, 10, 14, 12};  // twice as wide, twice as high
+    ASSERT_EQ(back->blt(&dest, s.get(), nullptr, blt::kWait), DisplayResult::Ok);
+    EXPECT_EQ(at(*back, 10, 10), 5);
+    EXPECT_EQ(at(*back, 11, 11), 5);
+    EXPECT_EQ(at(*back, 12, 10), 6);
+    EXPECT_EQ(at(*back, 13, 11), 6);
+    EXPECT_EQ(at(*back, 14, 10), 0);
+}
+
+TEST_F(DisplayTest, LockGivesTheRectanglesFirstPixelAndThePitch) {
+    auto s = sprite(10, 5, 1);
+    LockedRect whole;
+    ASSERT_EQ(s->lock(nullptr, whole), DisplayResult::Ok);
+    EXPECT_GE(whole.pitch, 10);
+    LockedRect again;
+    EXPECT_EQ(s->lock(nullptr, again), DisplayResult::SurfaceBusy);
+    EXPECT_EQ(s->bltFast(0, 0, *s, nullptr, 0), DisplayResult::SurfaceBusy);
+    whole.bits[2 * whole.pitch + 3] = 42;
+    ASSERT_EQ(s->unlock(), DisplayResult::Ok);
+    EXPECT_EQ(s->unlock(), DisplayResult::NotLocked);
+
+    const Rect r{3, 2, 5, 4};
+    LockedRect part;
+    ASSERT_EQ(s->lock(&r, part), DisplayResult::Ok);
+    EXPECT_EQ(part.bits[0], 42);
+    EXPECT_EQ(part.pitch, whole.pitch);
+    s->unlock();
+    const Rect outside{8, 0, 11, 1};
+    EXPECT_EQ(s->lock(&outside, part), DisplayResult::InvalidRect);
+}
+
+TEST_F(DisplayTest, LostSurfaceFailsOnceAndWorksAfterRestore) {
+    auto s = sprite(8, 8, 4);
+    headless::loseSurfaces();
+    EXPECT_EQ(s->isLost(), DisplayResult::SurfaceLost);
+    EXPECT_EQ(back->bltFast(0, 0, *s, nullptr, bltfast::kWait), DisplayResult::SurfaceLost);
+    EXPECT_EQ(primary->flip(), DisplayResult::SurfaceLost);
+
+    // The programs' pattern: restore the primary (the back buffer with it) and the source, retry.
+    ASSERT_EQ(primary->restore(), DisplayResult::Ok);
+    EXPECT_EQ(back->isLost(), DisplayResult::Ok);
+    ASSERT_EQ(s->restore(), DisplayResult::Ok);
+    EXPECT_EQ(at(*s, 0, 0), 0) << "restored memory is empty until redrawn";
+    ASSERT_EQ(s->colourFill(nullptr, 4), DisplayResult::Ok);
+    EXPECT_EQ(back->bltFast(0, 0, *s, nullptr, bltfast::kWait), DisplayResult::Ok);
+    EXPECT_EQ(at(*back, 7, 7), 4);
+
+    // A mode change loses everything; a primary made for the old size cannot come back.
+    ASSERT_EQ(display->setDisplayMode(800, 600, 8), DisplayResult::Ok);
+    EXPECT_EQ(primary->isLost(), DisplayResult::SurfaceLost);
+    EXPECT_EQ(primary->restore(), DisplayResult::WrongMode);
+    EXPECT_EQ(s->restore(), DisplayResult::Ok) << "same pixel size";
+}
+
+TEST_F(DisplayTest, CapturedPngHasThePixelsAndThePalette) {
+    ASSERT_EQ(back->colourFill(nullptr, 0), DisplayResult::Ok);
+    const Rect box{10, 20, 30, 40};
+    ASSERT_EQ(back->colourFill(&box, 200), DisplayResult::Ok);
+    ASSERT_EQ(primary->flip(), DisplayResult::Ok);
+
+    const auto dir = tempDir("png");
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(saveScreenshot(path));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    std::vector<uint8_t> indices(PNG_IMAGE_SIZE(image));
+    std::vector<uint8_t> colours(PNG_IMAGE_COLORMAP_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, indices.data(), 0, colours.data()));
+    EXPECT_EQ(image.colormap_entries, 256u);
+    auto rgbAt = [&](int x, int y) {
+        const uint8_t i = indices[static_cast<size_t>(y) * 640 + x];
+        return std::array<uint8_t, 3>{colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]};
+    };
+    EXPECT_EQ(rgbAt(15, 25), (std::array<uint8_t, 3>{200, 55, 100}));
+    EXPECT_EQ(rgbAt(5, 5), (std::array<uint8_t, 3>{0, 255, 0}));
+    EXPECT_EQ(rgbAt(30, 40), (std::array<uint8_t, 3>{0, 255, 0})) << "right and bottom are exclusive";
+
+    EXPECT_EQ(headless::currentFrame().rgb(15, 25), 0xC83764u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DisplayTest, ScreenshotFolderReceivesEveryPresentedFrame) {
+    const auto dir = tempDir("frames");
+    ::setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
+    back->colourFill(nullptr, 1);
+    primary->flip();
+    // Drawing straight on the primary is presented at the next vertical-blank wait.
+    const Rect r{0, 0, 5, 5};
+    primary->colourFill(&r, 2);
+    display->waitForVerticalBlank();
+    display->waitForVerticalBlank();  // nothing changed: no frame
+    ::unsetenv("HOST_SCREENSHOT_DIR");
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame-000001.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame-000002.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame-000003.png"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {
+    const uint32_t before = headless::paletteUpdates();
+    PaletteEntry red{255, 0, 0, 0};
+    ASSERT_EQ(palette->setEntries(9, 1, &red), DisplayResult::Ok);
+    EXPECT_EQ(headless::paletteUpdates(), before + 1);
+    PaletteEntry out[2];
+    ASSERT_EQ(palette->getEntries(9, 2, out), DisplayResult::Ok);
+    EXPECT_EQ(out[0], red);
+    EXPECT_EQ(out[1], entries[10]);
+    EXPECT_EQ(palette->setEntries(250, 7, out), DisplayResult::InvalidParams);
+    EXPECT_EQ(systemPaletteEntries()[9], red);
+}
+
+TEST(DisplayModes, ListAndHighColourFormats) {
+    headless::Session session;
+    WindowDesc desc;
+    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+    Window* window = createWindow(desc);
+    auto display = createDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(createDisplay(), nullptr) << "one display at a time";
+    EXPECT_EQ(display->setDisplayMode(640, 480, 8), DisplayResult::NoExclusiveMode);
+    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
+
+    const auto modes = display->displayModes();
+    ASSERT_EQ(modes.size(), 6u);
+    EXPECT_EQ(modes[0].width, 640u);
+    EXPECT_EQ(modes[0].bitsPerPixel, 8u);
+    EXPECT_EQ(modes[5].width, 1024u);
+    EXPECT_EQ(modes[5].bitsPerPixel, 16u);
+    EXPECT_EQ(display->setDisplayMode(1280, 1024, 8), DisplayResult::UnsupportedMode);
+
+    struct Case {
+        bool card555;
+        uint32_t bpp;
+        uint32_t red, green, blue;
+    };
+    for (const Case& c : {Case{false, 16, 0xF800, 0x07E0, 0x001F}, Case{true, 16, 0x7C00, 0x03E0, 0x001F},
+                          Case{false, 15, 0x7C00, 0x03E0, 0x001F}}) {
+        headless::setHighColour555(c.card555);
+        ASSERT_EQ(display->setDisplayMode(640, 480, c.bpp), DisplayResult::Ok);
+        std::shared_ptr<Surface> primary;
+        ASSERT_EQ(display->createPrimarySurface(0, primary), DisplayResult::Ok);
+        const PixelFormat f = primary->pixelFormat();
+        EXPECT_EQ(f.redMask, c.red) << c.bpp << " " << c.card555;
+        EXPECT_EQ(f.greenMask, c.green);
+        EXPECT_EQ(f.blueMask, c.blue);
+        EXPECT_EQ(primary->flip(), DisplayResult::NotFlippable);
+        // A high-colour pixel written through a lock reaches the screen as its colour.
+        LockedRect lr;
+        ASSERT_EQ(primary->lock(nullptr, lr), DisplayResult::Ok);
+        const uint16_t white = static_cast<uint16_t>(c.red | c.green | c.blue);
+        lr.bits[0] = static_cast<uint8_t>(white);
+        lr.bits[1] = static_cast<uint8_t>(white >> 8);
+        primary->unlock();
+        EXPECT_EQ(headless::currentFrame().rgb(0, 0), 0xFFFFFFu);
+    }
+
+    // Tests may take modes away; the next call can be made to fail once.
+    headless::setAvailableModes({DisplayMode{640, 480, 8, {}}});
+    EXPECT_EQ(display->displayModes().size(), 1u);
+    EXPECT_EQ(display->setDisplayMode(800, 600, 8), DisplayResult::UnsupportedMode);
+    headless::failNextDisplayCall("setDisplayMode", DisplayResult::Generic);
+    EXPECT_EQ(display->setDisplayMode(640, 480, 8), DisplayResult::Generic);
+    EXPECT_EQ(display->setDisplayMode(640, 480, 8), DisplayResult::Ok);
+    EXPECT_EQ(screenSize(), (Point{640, 480}));
+    ASSERT_EQ(display->restoreDisplayMode(), DisplayResult::Ok);
+    EXPECT_STREQ(displayResultName(DisplayResult::SurfaceLost), "DDERR_SURFACELOST");
+}
+
+}  // namespace

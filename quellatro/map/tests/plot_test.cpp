@@ -1,0 +1,255 @@
+// Plots: runner and owner bookkeeping, gang flags and levels, attacks and damage, values,
+// names and the record.
+#include <gtest/gtest.h>
+
+#include "datakit/quellatro/economy.h"
+#include "economy_fixture.h"
+#include "map/building.h"
+#include "map/plot.h"
+#include "map/street_tile.h"
+#include "map/stream_io.h"
+#include "map_fixture.h"
+
+namespace {
+
+class PlotTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        FillEconomy(*m_City, datakit::quellatro::defaultEconomy());
+        MakeMap();
+        for (int g = 0; g < 4; ++g) {
+            CGangLeader* l = Make<CGangLeader>();
+            l->m_GangNumber = static_cast<uint8_t>(g);
+            l->m_GangWord = static_cast<uint32_t>(g);
+            l->m_HeadquartersPos = At(100 + g, 100);
+            m_City->m_Gangs[g] = l;
+        }
+        m_City->m_pPlayerGang = m_City->m_Gangs[0];
+    }
+    CGangster* Gangster(int g) {
+        CGangster* m = Make<CGangster>();
+        m->m_GangWord = static_cast<uint32_t>(g);
+        m->m_pBoss = m_City->m_Gangs[g];
+        return m;
+    }
+};
+
+TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
+    CPlot* p = Put(12, 13, new CPlot);
+    CMapCell* cell = m_City->GetCell(2, 2);
+    CGangLeader* g1 = m_City->m_Gangs[1];
+    CGangster* m = Gangster(1);
+
+    p->SetRunner(m);
+    EXPECT_EQ(p->GetOwner(), g1);
+    EXPECT_EQ(cell->m_OwnedTiles[1], 2);  // run and owned by gang 1
+    EXPECT_TRUE(g1->m_Territory.TestBit(2, 2));
+    EXPECT_EQ(m->m_Pos.x, 12);
+    EXPECT_EQ(m->m_Flags & 1u, 1u);
+    EXPECT_EQ(p->HasGangFlag(1), 1);
+    EXPECT_EQ(p->IsVacant(), 1);  // an empty plot stays vacant while run
+
+    // The same runner again changes nothing.
+    p->SetGangLevel(1, 3);
+    p->SetRunner(m);
+    EXPECT_EQ(p->GetGangLevel(1), 3);
+    EXPECT_EQ(cell->m_OwnedTiles[1], 2);
+
+    p->SetRunner(nullptr);
+    EXPECT_EQ(p->GetOwner(), nullptr);  // a runner leaving clears the owner too
+    EXPECT_EQ(cell->m_OwnedTiles[1], 0);
+    EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
+    EXPECT_EQ(p->GetIdleWeeks(), 4);
+    EXPECT_EQ(p->IsVacant(), 1);
+    EXPECT_EQ(m->m_Pos.x, 101);  // sent back to the gang's base
+    EXPECT_EQ(m->m_Flags & 1u, 0u);
+
+    // Owner kept while the runner goes: counter 1 and the bit stay; then the owner goes too.
+    p->SetRunner(m);
+    p->SetOwner(g1);
+    EXPECT_EQ(cell->m_OwnedTiles[1], 2);
+    p->m_pRunner = nullptr;  // the runner link ends without the owner
+    --cell->m_OwnedTiles[1];
+    EXPECT_EQ(cell->m_OwnedTiles[1], 1);
+    EXPECT_TRUE(g1->m_Territory.TestBit(2, 2));
+    p->SetOwner(nullptr);
+    EXPECT_EQ(cell->m_OwnedTiles[1], 0);
+    EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
+}
+
+TEST_F(PlotTest, ACitizenTakingOverLeavesNoGangListOrOwner) {
+    CBuilding* b = Put(22, 23, new CBuilding);
+    CGangster* m = Gangster(2);
+    b->SetRunner(m);
+    EXPECT_TRUE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
+    EXPECT_TRUE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    CEntity* citizen = new CEntity;
+    m_City->m_Owners.AddUnique(citizen);
+    b->SetRunner(citizen);
+    EXPECT_EQ(b->GetOwner(), nullptr);
+    EXPECT_FALSE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
+    EXPECT_FALSE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    EXPECT_EQ(citizen->m_HomeX, 22);
+    EXPECT_EQ(m_City->GetCell(4, 4)->m_OwnedTiles[2], 0);
+    // Officials give a foothold to every gang.
+    CPerson* mayor = Make<CPerson>();
+    mayor->m_Kind = 32;
+    b->SetRunner(mayor);
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(b->HasGangFlag(g), 1);
+}
+
+TEST_F(PlotTest, AttackCountsLevelsAndFlags) {
+    CPlot p;
+    p.RaiseAttackCount(2);
+    EXPECT_EQ(p.m_AttackCounts, 0x10);
+    p.RaiseAttackCount(2);
+    EXPECT_EQ(p.m_AttackCounts, 0x30);
+    p.RaiseAttackCount(2);
+    EXPECT_EQ(p.m_AttackCounts, 0x30);
+    EXPECT_EQ(p.GetAttackCount(2), 0x30);
+    p.RaiseAttackCount(15);
+    EXPECT_EQ(p.m_AttackCounts, 0x30);
+    p.SetGangLevel(1, 9);
+    EXPECT_EQ(p.GetGangLevel(1), 4);
+    p.SetPlotFlags(0xFFFF);
+    EXPECT_EQ(p.GetPlotFlags(), 0x7FF);
+    EXPECT_EQ(p.GetKind(), 1);
+    CPlot fresh;
+    EXPECT_EQ(fresh.GetPlotFlags(), kPlotOpen);
+    fresh.SetVacant(0);
+    EXPECT_EQ(fresh.IsVacant(), 1);  // an empty plot is always vacant
+}
+
+TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
+    m_City->m_MapGraphics.m_Record = false;
+    struct Case {
+        int type, level;
+        bool effect;
+    } cases[] = {{kAttackBomb, 3, true}, {kAttackArson, 2, true}, {kAttackSmash, 1, false}};
+    int x = 30;
+    for (const Case& c : cases) {
+        CPlot* p = Put(x, 31, new CPlot);
+        p->SetDamageLevel(1);  // no bystanders: they come only when the place was intact
+        CPerson* quick = Make<CPerson>();
+        quick->m_Kind = 17;
+        quick->m_Evasion = 42;
+        CPerson* slow = Make<CPerson>();
+        slow->m_Kind = 17;
+        slow->m_Evasion = 41;
+        quick->SetPosition(At(x, 31));
+        slow->SetPosition(At(x, 31));
+        size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.GetCount());
+        p->Attack(c.type, nullptr);
+        EXPECT_EQ(p->GetDamageLevel(), c.level) << c.type;
+        EXPECT_LE(p->GetRepairTime(), 5);
+        EXPECT_EQ(p->HasPlotFlag(kPlotClosed), 1);
+        EXPECT_EQ(p->HasPlotFlag(kPlotOpen), 0);
+        EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.GetCount()), sources + (c.effect ? 1 : 0));
+        if (c.type == kAttackArson) {
+            EXPECT_EQ(quick->m_FireCount, 0);  // 42 >= 10 + 32
+            EXPECT_EQ(slow->m_FireCount, 1);
+            EXPECT_EQ(p->GetMark() & 4, 4);
+        } else if (c.type == kAttackSmash) {
+            EXPECT_EQ(slow->m_FireCount, 0);  // a smash-up hurts nobody
+        }
+        ++x;
+    }
+    // A bombing never lowers a higher level, and repeated attacks keep the repair within 5.
+    CPlot* p = Put(40, 31, new CPlot);
+    p->SetDamageLevel(3);
+    for (int i = 0; i < 6; ++i) p->OnAttacked(kAttackSmash, nullptr);
+    EXPECT_EQ(p->GetDamageLevel(), 3);
+    EXPECT_EQ(p->GetRepairTime(), 5);
+}
+
+TEST_F(PlotTest, ValuesAndNames) {
+    m_City->GetCell(6, 6)->m_District = 48;
+    CPlot* p = Put(31, 31, new CPlot);
+    EXPECT_EQ(p->EstimateValue(kTileWarehouse, 0), 3300);
+    EXPECT_EQ(p->EstimateValue(11, 0), -1);
+    EXPECT_EQ(p->GetDistrictValue(), m_City->m_Economy.m_EmptyLandCost.At(3, 0) * 6 / 5);
+    EXPECT_EQ(p->GetLandValue(), 2500 + 1250 * 3);
+    EXPECT_STREQ(p->GetName(0), "Empty plot 0");
+    for (int n : {5, -1}) EXPECT_STREQ(p->GetName(n), "Unknown");
+    p->SetKind(kTileGarage);  // no row of its own
+    EXPECT_TRUE(p->GetEconomicsRecord().IsNone());
+    EXPECT_STREQ(p->GetName(1), "Unknown");
+    p->SetKind(kTilePlot);
+    EXPECT_EQ(p->GetSizeClass(), 1);
+    EXPECT_EQ(p->GetWeeklyYield(), -m_City->m_Economy.m_RunningCosts.At(p->GetDistrict(), 7));
+}
+
+TEST_F(PlotTest, WeeklyStepRepairsAndClosesAndAbandonsRuins) {
+    CPlot* p = Put(51, 51, new CPlot);
+    p->SetRepairTime(2);
+    p->SetDamageLevel(2);
+    p->SetPlotFlag(kPlotOpen, false);
+    p->Tick();
+    EXPECT_EQ(p->GetRepairTime(), 1);
+    EXPECT_EQ(p->IsInCellList(), 1);
+    EXPECT_EQ(p->HasPlotFlag(kPlotClosed), 1);
+    p->Tick();
+    EXPECT_EQ(p->GetDamageLevel(), 0);
+    EXPECT_EQ(p->IsInCellList(), 0);
+    p->SetDamageLevel(3);
+    CEntity* c = new CEntity;
+    m_City->m_Owners.AddUnique(c);
+    p->SetRunner(c);
+    p->Tick();
+    EXPECT_EQ(p->GetRunner(), nullptr);
+    EXPECT_EQ(p->HasPlotFlag(kPlotAbandoned), 1);
+}
+
+TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
+    CPlot* p = Put(61, 62, new CPlot);
+    CGangster* m = Gangster(3);
+    m->m_Id = 77;
+    m_City->RegisterObject(m);
+    m_City->m_Gangs[3]->m_Id = 78;
+    p->SetRunner(m);
+    p->SetGangLevel(2, 3);
+    p->SetDamageLevel(2);
+    p->SetShowingDamage(1);
+    p->SetFlagBit1(1);
+    p->RaiseAttackCount(1);
+    p->m_WordC |= 0xC0u;
+    MapStream s, r;
+    ASSERT_EQ(p->Save(s), 1);
+    ASSERT_EQ(p->SaveRefs(r), 1);
+    s.Seek(0);
+    r.Seek(0);
+    CPlot back;
+    ASSERT_EQ(back.Load(s), 1);
+    ASSERT_EQ(back.LoadRefs(r), 1);
+    EXPECT_EQ(back.m_WordA & 0xFF, p->m_WordA & 0xFF);
+    EXPECT_EQ(back.GetGangLevel(2), 3);
+    EXPECT_EQ(back.GetDamageLevel(), 2);
+    EXPECT_EQ(back.IsShowingDamage(), 1);
+    EXPECT_EQ(back.GetFlagBit1(), 1);
+    EXPECT_EQ(back.m_AttackCounts, p->m_AttackCounts);
+    EXPECT_EQ(back.m_WordC & 0xC0u, 0xC0u);
+    EXPECT_EQ(back.GetRunner(), m);
+    EXPECT_EQ(back.GetOwner(), m_City->m_Gangs[3]);
+    MapStream cut;
+    SetBytes(cut, Cut(BytesOf(s)));
+    CPlot part;
+    EXPECT_EQ(part.Load(cut), 0);
+}
+
+TEST_F(PlotTest, RuinedPlaceLeavesDebrisOnTheStreetsBeside) {
+    Put(70, 71, new CStreetTile);
+    CPlot* p = Put(71, 71, new CPlot);
+    p->m_Graphics.m_Pieces = {1, 2};
+    p->m_Graphics.m_Raises = {0, 2};
+    p->SetDamageLevel(3);
+    p->ShowDamage();
+    CMapObject* d = m_City->GetTile(70, 71)->m_pObjects;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->m_AnimSet, 31);
+    EXPECT_EQ(d->m_Pos.subX, 95);
+    EXPECT_EQ(d->m_Anim2, 2);
+    EXPECT_EQ(m_City->GetTile(72, 71)->m_pObjects, nullptr);
+}
+
+}  // namespace

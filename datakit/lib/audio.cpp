@@ -56,8 +56,10 @@ std::vector<uint8_t> toneBytes(const PcmSpec& spec, double hz, uint32_t frames, 
     ByteWriter w;
     for (int16_t s : tone)
         for (uint16_t c = 0; c < spec.channels; ++c) {
-            if (spec.bits == 8) w.u8(static_cast<uint8_t>((s >> 8) + 128));
-            else w.i16(s);
+            if (spec.bits == 8)
+                w.u8(static_cast<uint8_t>((s >> 8) + 128));
+            else
+                w.i16(s);
         }
     return w.data();
 }
@@ -68,7 +70,8 @@ std::vector<uint8_t> rawSampleBytes(const std::vector<int16_t>& samples) {
     return w.data();
 }
 
-bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack, const PcmSpec& spec) {
+bool writeCdTracks(const std::filesystem::path& cdDir, const std::vector<double>& secondsPerTrack,
+                   const PcmSpec& spec) {
     int track = 2;
     for (double seconds : secondsPerTrack) {
         const auto frames = static_cast<uint32_t>(std::lround(seconds * spec.rate));

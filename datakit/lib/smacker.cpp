@@ -23,9 +23,9 @@ namespace {
 
 constexpr uint32_t kTypeFull = 1, kTypeVoid = 2, kTypeSolid = 3;
 
-constexpr int kRunSizes[64] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,  16,
-                               17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,  29,  30,  31,  32,
-                               33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,  45,  46,  47,  48,
+constexpr int kRunSizes[64] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,   16,
+                               17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,  29,  30,  31,   32,
+                               33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,  45,  46,  47,   48,
                                49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 128, 256, 512, 1024, 2048};
 
 class BitWriter {
@@ -153,9 +153,12 @@ struct FrameBlocks {
     std::vector<std::vector<uint32_t>> fullCodes;  ///< per full block, 8 codes in stream order
 };
 
-uint8_t level6(uint8_t v) { return static_cast<uint8_t>(v >> 2); }
+uint8_t level6(uint8_t v) {
+    return static_cast<uint8_t>(v >> 2);
+}
 
-FrameBlocks analyse(const SmackerVideo& v, const std::vector<uint8_t>& cur, const std::vector<uint8_t>* prev) {
+FrameBlocks analyse(const SmackerVideo& v, const std::vector<uint8_t>& cur,
+                    const std::vector<uint8_t>* prev) {
     FrameBlocks fb;
     const uint32_t bw = v.width / 4, bh = v.height / 4;
     auto px = [&](const std::vector<uint8_t>& f, uint32_t bx, uint32_t by, int x, int y) {
@@ -218,7 +221,8 @@ std::vector<uint8_t> smackerBytes(const SmackerVideo& v) {
     for (size_t i = 0; i < v.frames.size(); ++i) {
         blocks.push_back(analyse(v, v.frames[i].pixels, i ? &v.frames[i - 1].pixels : nullptr));
         for (const auto& r : blocks.back().runs)
-            for (const auto& [index, n] : splitRun(r.blocks)) typeValues.insert(r.kind | index << 2 | r.colour << 8);
+            for (const auto& [index, n] : splitRun(r.blocks))
+                typeValues.insert(r.kind | index << 2 | r.colour << 8);
         for (const auto& codes : blocks.back().fullCodes) fullValues.insert(codes.begin(), codes.end());
     }
     const BigTree typeTree(typeValues), fullTree(fullValues);
@@ -315,8 +319,9 @@ SmackerVideo demoSmackerVideo(uint32_t width, uint32_t height, uint32_t frames, 
         return p;
     };
     const uint32_t samplesPerFrame = 22050 * v.frameMs / 1000;
-    const auto tone = sound ? toneBytes({22050, 16, 1}, 220.0 + rng.range(0, 220), samplesPerFrame * frames, 0.3)
-                            : std::vector<uint8_t>{};
+    const auto tone =
+        sound ? toneBytes({22050, 16, 1}, 220.0 + rng.range(0, 220), samplesPerFrame * frames, 0.3)
+              : std::vector<uint8_t>{};
     std::vector<uint8_t> px(static_cast<size_t>(width) * height);
     const uint32_t side = std::max<uint32_t>(4, height / 6) & ~3u;
     for (uint32_t f = 0; f < frames; ++f) {

@@ -18,15 +18,14 @@ DATAKIT_GENERATOR(quellatro, media_videos) {
         uint32_t width, height, frames;
         bool sound;
     } videos[] = {
-        {"CD/Video/Vorsk.smk", 640, 480, 20, true},
-        {"CD/Video/Intro.smk", 320, 240, 30, true},
-        {"Video/City640.smk", 640, 480, 12, false},
-        {"Video/City800.smk", 800, 600, 12, false},
+        {"CD/Video/Vorsk.smk", 640, 480, 20, true},   {"CD/Video/Intro.smk", 320, 240, 30, true},
+        {"Video/City640.smk", 640, 480, 12, false},   {"Video/City800.smk", 800, 600, 12, false},
         {"Video/City1024.smk", 1024, 768, 12, false},
     };
     uint32_t seed = 1;
     for (const auto& v : videos) {
-        const auto bytes = datakit::smackerBytes(datakit::demoSmackerVideo(v.width, v.height, v.frames, seed++, v.sound));
+        const auto bytes =
+            datakit::smackerBytes(datakit::demoSmackerVideo(v.width, v.height, v.frames, seed++, v.sound));
         if (bytes.empty() || !datakit::writeFile(dir / v.path, bytes)) return false;
     }
     return true;

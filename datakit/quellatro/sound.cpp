@@ -114,12 +114,18 @@ const char* const kConstructionSounds[] = {"Bulldozer", "Saw", "Hammering", "Exc
 const char* const kInterfaceSounds[] = {"Click", "NotValid", "IncommingMessage"};
 }  // namespace
 
-DATAKIT_GENERATOR(quellatro, sound_stage) {
-    bool ok = writeFile(dir / "Sound" / "Sound.dat", soundStageBytes(defaultStage()));
-    ok &= writeFile(dir / "data" / "log.dat", loudnessTableBytes());
+bool writeSoundFiles(const std::filesystem::path& dir, const StageSpec& stage) {
+    bool ok = writeFile(dir / "Sound" / "Sound.dat", soundStageBytes(stage));
+    ok &= writeFile(dir / "Data" / "log.dat", loudnessTableBytes());
     uint32_t seed = 100;
     for (const char* name : kInterfaceSounds)
         ok &= writeFile(dir / "Sound" / (std::string(name) + ".raw"), rawSampleBytes(effectPcm(seed++, 2000)));
+    return ok;
+}
+
+DATAKIT_GENERATOR(quellatro, sound_stage) {
+    bool ok = writeSoundFiles(dir, defaultStage());
+    uint32_t seed = 103;
     for (const char* name : kConstructionSounds)
         ok &= writeFile(dir / "Sound" / (std::string(name) + ".raw"), rawSampleBytes(effectPcm(seed++, 15000)));
     // Tracks 2-5 music, 6 and 7 the ambient pair.

@@ -1,5 +1,7 @@
 // The virtual CD over generated track files: track table, playing ranges through the mixer,
 // the notifications, pause and resume, the disc going out and coming back.
+#include "host/cd_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
-#include "host/cd_audio.h"
 #include "host/mixer.h"
 #include "host/sound.h"
 
@@ -61,7 +62,9 @@ protected:
         uint32_t flags, device;
     };
     void record(CdAudio& player) {
-        player.setNotifyCallback([this](uint32_t flags, uint32_t device) { notes.push_back({flags, device}); });
+        player.setNotifyCallback([this](uint32_t flags, uint32_t device) {
+            notes.push_back({flags, device});
+        });
     }
 
     fs::path cd;
@@ -81,7 +84,8 @@ TEST_F(CdAudioTest, ThreeTrackFilesMakeThreeAudioTracksAfterTheDataTrack) {
     for (uint32_t t = 2; t <= 4; ++t) {
         EXPECT_TRUE(player.track(t)->audio);
         EXPECT_EQ(player.trackLength(t), makeMsf(0, seconds[t - 1], 0)) << t;
-        EXPECT_EQ(*player.trackStart(t), framesToMsf(player.track(t - 1)->startFrame + player.track(t - 1)->lengthFrames));
+        EXPECT_EQ(*player.trackStart(t),
+                  framesToMsf(player.track(t - 1)->startFrame + player.track(t - 1)->lengthFrames));
     }
     EXPECT_EQ(player.discLength(), framesToMsf(player.track(1)->lengthFrames + 9 * kCdFramesPerSecond));
     player.setTimeFormat(CdTimeFormat::Tmsf);
@@ -191,9 +195,12 @@ TEST_F(CdAudioTest, DiscWithoutTrackFilesHoldsOnlyTheDataTrack) {
 
 TEST_F(CdAudioTest, TrackNamesIgnoreCaseAndAGapEndsTheDisc) {
     const datakit::PcmSpec spec{22050, 16, 1};
-    ASSERT_TRUE(datakit::writeFile(cd / "music" / "TRACK02.WAV", datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 22050))));
-    ASSERT_TRUE(datakit::writeFile(cd / "music" / "track03.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 11025))));
-    ASSERT_TRUE(datakit::writeFile(cd / "music" / "Track05.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 11025))));
+    ASSERT_TRUE(datakit::writeFile(cd / "music" / "TRACK02.WAV",
+                                   datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 22050))));
+    ASSERT_TRUE(datakit::writeFile(cd / "music" / "track03.wav",
+                                   datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 11025))));
+    ASSERT_TRUE(datakit::writeFile(cd / "music" / "Track05.wav",
+                                   datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 11025))));
     ASSERT_TRUE(datakit::writeFile(cd / "music" / "notes.txt", std::string("x")));
     CdAudio player(cd);
     player.open();

@@ -1,4 +1,6 @@
 // RIFF chunk navigation and the WAV reader, including malformed and fuzzed files.
+#include "host/riff.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,14 +9,14 @@
 
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
-#include "host/riff.h"
 
 namespace {
 
 using namespace host;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> sampleWav(const datakit::PcmSpec& spec, const std::vector<datakit::WavChunk>& extra = {}) {
+std::vector<uint8_t> sampleWav(const datakit::PcmSpec& spec,
+                               const std::vector<datakit::WavChunk>& extra = {}) {
     return datakit::wavBytes(spec, datakit::toneBytes(spec, 500.0, 301), extra);
 }
 
@@ -121,7 +123,8 @@ TEST(Wav, SurvivesFuzzedInput) {
         auto b = seeds[iter % seeds.size()];
         const int edits = rng.range(1, 6);
         for (int e = 0; e < edits; ++e) {
-            const size_t at = static_cast<size_t>(rng.range(0, std::min<int>(static_cast<int>(b.size()) - 1, 80)));
+            const size_t at =
+                static_cast<size_t>(rng.range(0, std::min<int>(static_cast<int>(b.size()) - 1, 80)));
             b[at] = static_cast<uint8_t>(rng.range(0, 255));
         }
         if (rng.range(0, 3) == 0) b.resize(static_cast<size_t>(rng.range(0, static_cast<int>(b.size()))));

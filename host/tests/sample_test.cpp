@@ -1,12 +1,13 @@
 // Double-buffered sample handles: buffers played in turn without a gap, the start-of-buffer
 // callback refilling the free one, status, volume and pan.
+#include "host/sample.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "host/mixer.h"
-#include "host/sample.h"
 #include "host/sound.h"
 
 namespace {

@@ -1,19 +1,20 @@
 // The software mixer on the headless backend: cursors, streaming, looping, volume, pan,
 // frequency and duplicated buffers, checked sample by sample against the mixed output.
+#include "host/sound.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "datakit/audio.h"
 #include "host/clock.h"
 #include "host/mixer.h"
-#include "host/sound.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ protected:
         SoundLock l;
         ASSERT_EQ(b.lock(offset, static_cast<uint32_t>(samples.size() * 2), l), SoundResult::Ok);
         std::memcpy(l.ptr1, samples.data(), l.bytes1);
-        if (l.ptr2) std::memcpy(l.ptr2, reinterpret_cast<const uint8_t*>(samples.data()) + l.bytes1, l.bytes2);
+        if (l.ptr2)
+            std::memcpy(l.ptr2, reinterpret_cast<const uint8_t*>(samples.data()) + l.bytes1, l.bytes2);
         ASSERT_EQ(b.unlock(l), SoundResult::Ok);
     }
 
@@ -98,7 +100,8 @@ TEST_F(SoundTest, ThreePartStreamRefilledBehindTheWriteCursorIsGapFree) {
         out.insert(out.end(), block.begin(), block.end());
         uint32_t play = 0, writeCur = 0;
         ASSERT_EQ(buf->getCurrentPosition(&play, &writeCur), SoundResult::Ok);
-        const bool turn = (nextPart == 0 && writeCur >= partBytes) || (nextPart == 1 && writeCur >= 2 * partBytes) ||
+        const bool turn = (nextPart == 0 && writeCur >= partBytes) ||
+                          (nextPart == 1 && writeCur >= 2 * partBytes) ||
                           (nextPart == 2 && writeCur <= 2 * partBytes);
         if (turn) {
             write(*buf, nextPart * partBytes, nextChunk());
@@ -150,9 +153,8 @@ TEST_F(SoundTest, VolumeAndPanScaleTheChannels) {
         int32_t volume, pan;
         double left, right;
     } cases[] = {
-        {0, 0, 1.0, 1.0},          {-10000, 0, 0.0, 0.0},   {-600, 0, 0.501, 0.501},
-        {0, -10000, 1.0, 0.0},     {0, 10000, 0.0, 1.0},    {0, -2000, 1.0, 0.1},
-        {-2000, 2000, 0.01, 0.1},
+        {0, 0, 1.0, 1.0},     {-10000, 0, 0.0, 0.0}, {-600, 0, 0.501, 0.501},  {0, -10000, 1.0, 0.0},
+        {0, 10000, 0.0, 1.0}, {0, -2000, 1.0, 0.1},  {-2000, 2000, 0.01, 0.1},
     };
     const std::vector<int16_t> data(400, 20000);
     for (const auto& c : cases) {
@@ -391,8 +393,9 @@ TEST_F(SoundTest, WaveOutMixerLineScalesBuffers) {
 TEST(SdlSound, FallsBackToSilenceWithoutAnAudioDevice) {
     if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
     for (const char* driver : {"none", "dummy"}) {
-        const std::string cmd = std::string("env -u HOST_BACKEND HOST_SOUND_CHILD=1 SDL_AUDIODRIVER=") + driver +
-                                " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=SdlSoundChild.* > /dev/null 2>&1";
+        const std::string cmd = std::string("env -u HOST_BACKEND HOST_SOUND_CHILD=1 SDL_AUDIODRIVER=") +
+                                driver + " /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=SdlSoundChild.* > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << driver;
     }
 }

@@ -1,5 +1,7 @@
 // Videos written by our Smacker encoder decode through the video service to the frames the
 // encoder was given, with palettes, changed rectangles, frame timing and sound.
+#include "host/video.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include "host/clock.h"
 #include "host/mixer.h"
 #include "host/sound.h"
-#include "host/video.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ datakit::SmackerVideo sampleVideo() {
     const auto tone = datakit::toneBytes({22050, 16, 1}, 441.0, 2205 * 5, 0.5);
     std::vector<uint8_t> px(320 * 240);
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) px[y * 320 + x] = static_cast<uint8_t>(y < 120 ? (x ^ y) & 0xFF : 40 + (x / 40));
+        for (int x = 0; x < 320; ++x)
+            px[y * 320 + x] = static_cast<uint8_t>(y < 120 ? (x ^ y) & 0xFF : 40 + (x / 40));
     auto addFrame = [&](bool pal, int palShift) {
         datakit::SmackerFrame f;
         f.pixels = px;
@@ -116,7 +118,8 @@ TEST_F(VideoTest, SmackerFileDecodesToTheFramesItWasGiven) {
         int wrong = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                if (screen[static_cast<size_t>(y) * pitch + x] != want[static_cast<size_t>(y) * 320 + x]) ++wrong;
+                if (screen[static_cast<size_t>(y) * pitch + x] != want[static_cast<size_t>(y) * 320 + x])
+                    ++wrong;
         EXPECT_EQ(wrong, 0) << "frame " << i;
         EXPECT_EQ(screen[320], 0xEE) << "beyond the width, the pitch is left alone";
 
@@ -124,7 +127,8 @@ TEST_F(VideoTest, SmackerFileDecodesToTheFramesItWasGiven) {
         EXPECT_EQ(video->paletteChanged(), palette) << "frame " << i;
         const auto expectPal = makePalette(i < 3 ? 0 : 50);
         for (int c = 0; c < 768; ++c)
-            ASSERT_EQ(video->palette()[c], datakit::smackerPaletteLevel(expectPal[c])) << "frame " << i << " entry " << c;
+            ASSERT_EQ(video->palette()[c], datakit::smackerPaletteLevel(expectPal[c]))
+                << "frame " << i << " entry " << c;
 
         const auto& rects = video->changedRects();
         EXPECT_LE(rects.size(), static_cast<size_t>(kVideoMaxRects));
@@ -182,7 +186,8 @@ TEST_F(VideoTest, FramesFallDueByTheFrameRate) {
 
 TEST_F(VideoTest, GeneratedVideosOfEveryScreenSizeDecodeExactly) {
     // Long runs of solid and unchanged blocks at the larger sizes, a palette change half way.
-    for (const auto& [w, h] : {std::pair{640u, 480u}, std::pair{800u, 600u}, std::pair{1024u, 768u}, std::pair{320u, 200u}}) {
+    for (const auto& [w, h] :
+         {std::pair{640u, 480u}, std::pair{800u, 600u}, std::pair{1024u, 768u}, std::pair{320u, 200u}}) {
         const auto source = datakit::demoSmackerVideo(w, h, 6, w, w == 640);
         const fs::path p = dir / ("demo" + std::to_string(w) + ".smk");
         ASSERT_TRUE(datakit::writeFile(p, datakit::smackerBytes(source)));
@@ -191,7 +196,8 @@ TEST_F(VideoTest, GeneratedVideosOfEveryScreenSizeDecodeExactly) {
         EXPECT_EQ(video->hasSound(), w == 640);
         std::vector<uint8_t> frame(static_cast<size_t>(w) * h);
         for (uint32_t i = 0; i < 6; ++i) {
-            ASSERT_TRUE(video->decodeFrame(frame.data(), static_cast<int32_t>(w), static_cast<int32_t>(h))) << w << " " << i;
+            ASSERT_TRUE(video->decodeFrame(frame.data(), static_cast<int32_t>(w), static_cast<int32_t>(h)))
+                << w << " " << i;
             EXPECT_TRUE(frame == source.frames[i].pixels) << w << " frame " << i;
             EXPECT_EQ(video->paletteChanged(), source.frames[i].hasPalette) << w << " frame " << i;
             EXPECT_EQ(video->changedRects().empty(), i == 2) << w << " frame " << i;
@@ -210,13 +216,16 @@ TEST_F(VideoTest, RefusesMissingAndBrokenFiles) {
     for (int iter = 0; iter < 60; ++iter) {
         auto b = bytes;
         if (iter % 3 == 0) b.resize(static_cast<size_t>(rng.range(0, static_cast<int>(b.size()))));
-        for (int e = 0; e < 8; ++e) b[static_cast<size_t>(rng.range(0, static_cast<int>(b.size()) - 1))] ^= 0x5A;
+        for (int e = 0; e < 8; ++e)
+            b[static_cast<size_t>(rng.range(0, static_cast<int>(b.size()) - 1))] ^= 0x5A;
         const fs::path p = dir / ("bad" + std::to_string(iter) + ".smk");
         ASSERT_TRUE(datakit::writeFile(p, b));
         auto v = Video::open(p);
         if (!v) continue;
         std::vector<uint8_t> screen(static_cast<size_t>(v->width()) * v->height());
-        for (int f = 0; f < 10 && v->decodeFrame(screen.data(), static_cast<int32_t>(v->width()), static_cast<int32_t>(v->height())); ++f)
+        for (int f = 0; f < 10 && v->decodeFrame(screen.data(), static_cast<int32_t>(v->width()),
+                                                 static_cast<int32_t>(v->height()));
+             ++f)
             if (!v->nextFrame()) break;
     }
     takeHeadlessAudio();

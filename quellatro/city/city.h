@@ -62,6 +62,8 @@ public:
     MapList<CShotImpact> m_ShotImpacts;
     MapList<CMapTile> m_TileEffectSources;  // tiles an effect source was started on
     int32_t m_NextObjectId = 0;
+    /// The game speed: units that animated objects advance each tick (1, 2, 4, 8 or 10).
+    uint8_t m_TickStep = 1;
     CGangLeader* m_Gangs[4] = {};
     CGangLeader* m_pPlayerGang = nullptr;
     uint8_t m_PlayerSlot = 0;
@@ -72,7 +74,6 @@ public:
     MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
     CAnimTable m_Actions;
     CMapGraphics m_MapGraphics;
-    CSoundManager m_Sound;
     CMessageLog m_MessageLogs[4];
     CNameTable m_Names;
     CHeadTables m_Heads;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "foundation/file_access.h"
+#include "host/dialog.h"
+#include "host/window.h"
 
 namespace {
 
@@ -21,8 +23,12 @@ bool EndsWithNoCase(const char* name, size_t length, const char* tail) {
     return true;
 }
 
-// "Line too long" has no caller in the game; it is reported where diagnostics go.
-void ReportLineTooLong() {}
+void ReportLineTooLong() {
+    host::Window* window = host::mainWindow();
+    host::Window* owner = window && host::isActive(*window) ? window : nullptr;
+    host::messageBox(owner, "Line too long", "CBuffer::ReadLine", host::MessageBoxButtons::Ok,
+                     host::MessageBoxIcon::Exclamation);
+}
 
 }  // namespace
 
@@ -45,7 +51,7 @@ CBuffer::~CBuffer() {
 }
 
 int CBuffer::SetData(const void* source, uint32_t length) {
-    Free();
+    CBuffer::Free();
     uint8_t* block = static_cast<uint8_t*>(std::malloc(length ? length : 1));
     if (!block) return 0;
     if (length) std::memcpy(block, source, length);
@@ -71,7 +77,7 @@ int CBuffer::LoadWhole(const char* fileName, bool unscramble) {
 }
 
 int CBuffer::LoadFile(char* fileName) {
-    Free();
+    CBuffer::Free();
     const size_t length = std::strlen(fileName);
     const int first = LoadWhole(fileName, length > 4 && EndsWithNoCase(fileName, length, ".xtx"));
     if (first >= 0) return first;
@@ -114,7 +120,7 @@ int CBuffer::Grow(uint32_t needed, uint32_t n) {
 }
 
 int CBuffer::Reserve(uint32_t capacity) {
-    Free();
+    CBuffer::Free();
     uint8_t* block = static_cast<uint8_t*>(std::malloc(capacity ? capacity : 1));
     if (!block) return 0;
     m_Data = block;

@@ -45,7 +45,8 @@ public:
 
     /// Pointer to the data at the position.
     uint8_t* GetCursor() { return m_Data + m_Position; }
-    uint32_t GetPosition() const { return m_Position; }
+    /// The read/write position (of the current chunk in a chunk file).
+    virtual uint32_t GetPosition() { return m_Position; }
     uint32_t GetCapacity() const { return m_Capacity; }
 
     // Text reader: blanks are TAB, LF, CR and space; "#" where a token may begin starts a
@@ -85,7 +86,7 @@ protected:
 
 private:
     int ReadByteAt(uint8_t* byte) { return Read(byte, 1); }
-    void StepBack() { Seek(m_Position - 1); }
+    void StepBack() { Seek(GetPosition() - 1); }
     // One whole-file read: -1 when the file does not open, 0 when it fails, 1 when read.
     int LoadWhole(const char* fileName, bool unscramble);
 };

@@ -39,6 +39,7 @@ public:
     void Seek(uint32_t offset) override;
     uint32_t SeekEnd() override;
     uint32_t GetSize() override;
+    uint32_t GetPosition() override { return m_CurrentChunk ? m_CurrentChunk->m_Position : 0; }
     void Free() override;
     int Load(char* fileName, int raw) override;
     /// Always packed.

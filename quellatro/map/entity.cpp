@@ -9,6 +9,7 @@
 #include "map/map_tile.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "shell/sound_manager.h"
 
 using namespace mapio;
 
@@ -297,7 +298,7 @@ const char* CEntity::GetSurname() {
 void CEntity::Die() {
     if (g_pCity) {
         int x = m_Pos.x * 96 + m_Pos.subX, y = m_Pos.y * 96 + m_Pos.subY;
-        g_pCity->m_Sound.PlayCue(GetSex() ? 5 : 4, x, y);
+        if (g_pSoundManager) g_pSoundManager->PlayCue(x, y, GetSex() ? 5 : 4);
     }
     CMapTile* home = TileAt(m_HomeX, m_HomeY);
     if (home && (home->GetKind() == kTileBusiness || home->GetKind() == kTileCivilian))

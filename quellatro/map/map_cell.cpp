@@ -1,8 +1,15 @@
-// Map cell: reset, clear and the cell's save-game record.
+// Map cell: reset, clear and the cell's save-game record with its tiles.
 #include "map/map_cell.h"
 
 #include "city/city.h"
-#include "map/map_tile.h"
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/premises.h"
+#include "map/stream_io.h"
+#include "map/street_tile.h"
+#include "map/warehouse.h"
+
+using namespace mapio;
 
 void CMapCell::Reset() {
     for (CMapTile*& t : m_pTiles) t = nullptr;
@@ -29,4 +36,104 @@ void CMapCell::DeleteAll() {
 void CMapCell::Clear() {
     DeleteAll();
     m_Type = 58;
+}
+
+int CMapCell::Save(MapStream& s) {
+    int ok = PutU8(s, m_District) & PutU8(s, m_DistrictFloor) & PutU8(s, m_Look) & PutU8(s, m_BuildingCount) &
+             PutI32(s, m_Type);
+    for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_OwnedTiles[g]);
+    ok &= PutU8(s, m_EffectCount);
+    for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_GangLevels[g]);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            CMapTile* t = At(x, y);
+            if (!t) {
+                ok = 0;
+                continue;
+            }
+            int32_t lx = -1, ly = -1;
+            uint8_t k = t->GetKind();
+            if (k == kTileStreet) {
+                CStreetTile* st = dynamic_cast<CStreetTile*>(t);
+                lx = -1;
+                ly = (st && st->IsShaped()) ? 1 : 0;
+            } else if (k == kTileBusiness || k == kTileCivilian) {
+                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                if (CBuilding* main = b ? b->GetLinkedBuilding() : nullptr) {
+                    lx = main->m_X % 5;
+                    ly = main->m_Y % 5;
+                }
+            }
+            ok &= PutU8(s, k) & PutI32(s, lx) & PutI32(s, ly);
+            ok &= t->Save(s);
+        }
+    return ok;
+}
+
+int CMapCell::Load(MapStream& s) {
+    int ok = GetU8(s, m_District) & GetU8(s, m_DistrictFloor) & GetU8(s, m_Look) & GetU8(s, m_BuildingCount) &
+             GetI32(s, m_Type);
+    for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_OwnedTiles[g]);
+    ok &= GetU8(s, m_EffectCount);
+    for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_GangLevels[g]);
+    int16_t links[25][2];
+    for (auto& l : links) l[0] = l[1] = -1;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            uint8_t kind = 0;
+            int32_t lx = -1, ly = -1;
+            ok &= GetU8(s, kind) & GetI32(s, lx) & GetI32(s, ly);
+            int16_t lx16 = static_cast<int16_t>(lx), ly16 = static_cast<int16_t>(ly);
+            CMapTile* t = nullptr;
+            switch (kind) {
+                case 0: t = ly16 ? static_cast<CMapTile*>(new CStreetTileShaped) : new CStreetTile; break;
+                case 1: t = new CPlot; break;
+                case 2: t = new CBusinessPremises; break;
+                case 3: t = lx16 == -1 ? static_cast<CMapTile*>(new CBuilding) : new CMapProxy; break;
+                case 4: t = new CPremisesKind4; break;
+                case 5: t = new CGarage; break;
+                case 6: t = new CWarehouse; break;
+                case 7: t = new CCharityBuilding; break;
+                case 8: t = new CMunicipalBuilding; break;
+                case 9: t = lx16 == -1 ? static_cast<CMapTile*>(new CCivilianBusiness) : new CMapProxy; break;
+                case 10: t = new CCityLimitTile; break;
+                case 12: case 13: t = new CMapTile; break;
+                default: ok = 0; break;
+            }
+            delete At(x, y);
+            At(x, y) = t;
+            if (!t) continue;
+            if (kind == 3 || kind == 9) {
+                links[5 * x + y][0] = lx16;
+                links[5 * x + y][1] = ly16;
+            }
+            ok &= t->Load(s);
+        }
+    // Proxies are tied to their main tile only when the link names a main building tile of
+    // this cell; any other link is a damaged record.
+    for (int i = 0; i < 25; ++i) {
+        if (links[i][0] == -1) continue;
+        CMapProxy* p = dynamic_cast<CMapProxy*>(m_pTiles[i]);
+        int lx = links[i][0], ly = links[i][1];
+        CMapTile* target = (lx >= 0 && lx <= 4 && ly >= 0 && ly <= 4) ? At(lx, ly) : nullptr;
+        CBuilding* main = dynamic_cast<CBuilding*>(target);
+        if (!p || !main || dynamic_cast<CMapProxy*>(main) || (main->GetKind() != kTileBusiness && main->GetKind() != kTileCivilian)) {
+            ok = 0;
+            continue;
+        }
+        p->SetTarget(main);
+    }
+    return ok;
+}
+
+int CMapCell::SaveTileRefs(MapStream& s) {
+    int ok = 1;
+    for (CMapTile* t : m_pTiles) ok &= t ? t->SaveRefs(s) : 0;
+    return ok;
+}
+
+int CMapCell::LoadTileRefs(MapStream& s) {
+    int ok = 1;
+    for (CMapTile* t : m_pTiles) ok &= t ? t->LoadRefs(s) : 0;
+    return ok;
 }

@@ -48,6 +48,7 @@ public:
     void BuildMunicipal8Block();
     void BuildMunicipal13Block();
     void BuildLandmarkBusiness(int row);
+    void BuildCharityBlock();
 
     // Cell-level operations.
     int AverageInnerTiles();
@@ -93,12 +94,30 @@ public:
     uint8_t m_EffectCount = 0;
     uint8_t m_GangLevels[4] = {2, 2, 2, 2};
 
+    /// Places a street tile of a graphic variant at (x, y), replacing what stood there.
+    CStreetTile* NewStreet(int x, int y, int variant);
+
 private:
     void DeleteAll();
-    CStreetTile* NewStreet(int x, int y, int variant);
+    /// Stores a tile at (x, y) with its map position, deleting the tile that stood there.
     template <class T>
-    T* Place(int x, int y, T* tile);
+    T* Place(int x, int y, T* tile) {
+        CMapTile*& slot = At(x, y);
+        if (slot != static_cast<CMapTile*>(tile)) {
+            DropMain(slot);
+            delete slot;
+        }
+        slot = tile;
+        SetPositionOf(tile, x, y);
+        return tile;
+    }
     void SetPositionOf(CMapTile* t, int x, int y);
+    /// Deletes a tile whose objects a new tile has taken over.
+    void TakeOver(CMapTile* old);
+    /// Deletes a tile; a main business building lowers its row's count as it goes.
+    void DeleteBuilding(CMapTile* t);
+    /// Unties the proxies of the cell from a main tile that goes.
+    void DropMain(CMapTile* gone);
     int OriginX() const { return m_Column * 5; }
     int OriginY() const { return m_Row * 5; }
 };

@@ -2,6 +2,7 @@
 #include "map/neighbours.h"
 
 #include "map/stream_io.h"
+#include "shell/game_constants.h"
 
 using namespace mapio;
 
@@ -108,11 +109,6 @@ CHeadTables::CHeadTables() {
 }
 
 namespace mapseam {
-namespace {
-int32_t g_Constants[139] = {};
-}
-int32_t Constant(int n) { return (n >= 1 && n <= 138) ? g_Constants[n] : 0; }
-void SetConstant(int n, int32_t v) {
-    if (n >= 1 && n <= 138) g_Constants[n] = v;
-}
+int32_t Constant(int n) { return GameConstant(n); }
+void SetConstant(int n, int32_t v) { SetGameConstant(n, v); }
 }  // namespace mapseam

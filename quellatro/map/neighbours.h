@@ -58,21 +58,6 @@ public:
     bool m_Record = false;
 };
 
-/// The sound cues the map classes start (recorded).
-struct MapCue {
-    int kind;
-    int x;
-    int y;
-};
-
-class CSoundManager {
-public:
-    void PlayCue(int kind, int x, int y) { m_Cues.push_back({kind, x, y}); }
-    void PlayAttackCue(int x, int y) { m_Cues.push_back({100, x, y}); }
-    void PlayTimedAttackCue(int x, int y, int limit) { m_Cues.push_back({200 + limit % 100, x, y}); }
-    std::vector<MapCue> m_Cues;
-};
-
 class CEntity;
 
 /// A gang's message log (recorded posts).

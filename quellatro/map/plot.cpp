@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "shell/sound_manager.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -224,7 +225,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
     int outcome = type == kAttackBomb ? 0 : 1;
     if (type == kAttackBomb) SetMark(static_cast<uint8_t>(GetMark() | 1));
     else if (type == kAttackArson) SetMark(static_cast<uint8_t>(GetMark() | 4));
-    else if (g_pCity) g_pCity->m_Sound.PlayAttackCue(m_X * 96, m_Y * 96);
+    else if (g_pCity && g_pSoundManager) g_pSoundManager->PlayAttackCue(m_X * 96, m_Y * 96);
     int levelBefore = GetDamageLevel();
     if (strength > 0) {
         std::vector<CMapObject*> here;
@@ -295,7 +296,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
     }
     OnAttacked(type, attacker);
     if ((type == kAttackBomb || type == kAttackArson) && g_pCity) {
-        g_pCity->m_Sound.PlayTimedAttackCue(m_X * 96, m_Y * 96, 10000);
+        if (g_pSoundManager) g_pSoundManager->PlayTimedAttackCue(m_X * 96, m_Y * 96, 10000);
         g_pCity->m_TileEffectSources.AddUnique(this);
     }
 }

@@ -17,23 +17,23 @@ namespace {
 // is the next-object field.
 void* g_FreeImpacts = nullptr;
 
-const PoolSpec& Spec() {
-    static const PoolSpec spec = [] {
+const PoolSpec& ImpactLayout() {
+    static const PoolSpec layout = [] {
         static CMapObject probe;
         size_t link = static_cast<size_t>(reinterpret_cast<const char*>(&probe.m_pNext) -
                                           reinterpret_cast<const char*>(&probe));
         PoolRegisterFreeList(&g_FreeImpacts);
         return PoolSpec{sizeof(CShotImpact), 32, link};
     }();
-    return spec;
+    return layout;
 }
 
 }  // namespace
 
-void* CShotImpact::Allocate() { return PoolTakeRecord(&g_FreeImpacts, Spec()); }
+void* CShotImpact::Allocate() { return PoolTakeRecord(&g_FreeImpacts, ImpactLayout()); }
 
 void CShotImpact::Free(void* rec) {
-    if (rec) PoolReleaseRecord(&g_FreeImpacts, rec, Spec());
+    if (rec) PoolReleaseRecord(&g_FreeImpacts, rec, ImpactLayout());
 }
 
 CShotImpact::CShotImpact() {

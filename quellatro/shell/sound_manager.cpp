@@ -6,6 +6,7 @@
 #include "host/files.h"
 #include "host/sysinfo.h"
 #include "shell/direct_sound.h"
+#include "shell/sound_events.h"
 
 CSoundManager* g_pSoundManager = nullptr;
 
@@ -219,6 +220,7 @@ int CSoundManager::Load() {
     PreloadSamples();
     m_VoiceLimit = m_Header.voiceLimit;
     m_SortDepth = m_Header.sortAddend + m_Header.voiceLimit * m_Header.sortFactor;
+    CreateEmitters();
     m_Loaded = 1;
     return 1;
 }
@@ -374,6 +376,17 @@ int CSoundManager::ReleaseVoice(int id, int16_t key) {
     return 1;
 }
 
+void CSoundManager::TakeBackVoice(int id, int16_t key) {
+    if (id < 0 || static_cast<size_t>(id) >= m_Slots.size()) return;
+    SampleSlot& slot = m_Slots[static_cast<size_t>(id)];
+    for (int v = 0; v < 3; ++v) {
+        if (slot.voiceKeys[v] == key && (slot.busyVoices & (1 << v))) {
+            slot.busyVoices &= static_cast<uint8_t>(~(1 << v));
+            --slot.voicesInUse;
+        }
+    }
+}
+
 int CSoundManager::PlayClick() {
     return m_Loaded && g_pDirectSound ? g_pDirectSound->PlaySample(m_ClickKey, 0) : 0;
 }
@@ -404,6 +417,14 @@ void CSoundManager::Free() {
     m_Main.Clear();
     m_Background.Clear();
     m_Playing.Clear();
+    m_Emitters.clear();
+    DeleteEvents(true);
+    {
+        host::CriticalSectionLock lock(m_Lock);
+        if (m_SpeechStreamKey != -1 && g_pDirectSound) g_pDirectSound->StopStream(m_SpeechStreamKey);
+        m_SpeechStreamKey = -1;
+        for (auto& line : m_SpeechLines) line = SpeechLine{};
+    }
     m_pStageFile.reset();
     m_Samples.clear();
     m_EmitterRecords.clear();

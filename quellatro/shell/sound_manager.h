@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/sync.h"
@@ -14,6 +15,10 @@ class File;
 }
 
 class CDirectSound;
+class CMapObject;
+class CMapTile;
+class CSoundEmitter;
+class CSoundEvent;
 
 struct SoundStageHeader {
     int32_t scanWidth = 0;
@@ -101,6 +106,11 @@ struct SoundCue {
     int16_t panSource = 0;
 };
 inline constexpr uint8_t kCueSounding = 1;
+inline constexpr uint8_t kCueDuplicate = 2;
+inline constexpr uint8_t kCueStart = 4;
+inline constexpr uint8_t kCueLooping = 8;
+inline constexpr uint8_t kCuePlayed = 16;
+inline constexpr uint8_t kCueFollowUp = 32;
 
 /// A doubly linked list of cues with its count.
 struct SoundCueList {
@@ -132,9 +142,72 @@ public:
     /// Plays a free voice of the sample: its sample key (never 0), or 0 when none could play.
     int16_t PlayVoice(int sampleId, int loop);
     int ReleaseVoice(int sampleId, int16_t key);
+    /// Takes a voice back without stopping it: a one-shot plays to its end.
+    void TakeBackVoice(int sampleId, int16_t key);
     int EnsureLoaded(int sampleId);
     void LoadSample(int sampleId);
     void UnloadSample(int sampleId);
+
+    // Positional cues around the main map view.
+    void SetViewSize(int32_t width, int32_t height);
+    void Update(int32_t vx, int32_t vy, int rotated);
+    void UpdateTilesOnly(int32_t vx, int32_t vy);
+    void RefreshObjects(int32_t vx, int32_t vy, int rotated);
+    void StopAll();
+
+    // Cue producers: one-shot sounds at map positions (sub-units, 96 to a tile).
+    void QueueCue(int32_t x, int32_t y, uint8_t priority, uint16_t sampleId, uint32_t playLimit, int32_t loudness,
+                  int32_t audibleRange, int32_t fullRange);
+    void PlayCue(int32_t x, int32_t y, int kind);
+    void PlayEffectCue(int32_t x, int32_t y);
+    void PlayAttackCue(int32_t x, int32_t y);
+    void PlayTimedAttackCue(int32_t x, int32_t y, uint32_t playLimit);
+
+    // Speech lines.
+    void QueueSpeech(int32_t x, int32_t y, int id1, int female1, int id2, int female2, int id3, int female3);
+    void ServeSpeech(int32_t vx, int32_t vy, int rotated);
+    static int IsTriggerFrame(int weapon, int animation, int frame);
+    /// The name of a speech line id, or null.
+    static const char* SpeechName(int id);
+    const char* PendingSpeech(int line) const { return m_SpeechLines[line].name.empty() ? nullptr : m_SpeechLines[line].name.c_str(); }
+    int32_t SpeechStreamKey() const { return m_SpeechStreamKey; }
+
+    int32_t EventCount() const { return m_EventCount; }
+    CSoundEvent* FirstEvent() const { return m_pEvents; }
+    CSoundEmitter* Emitter(int i) const { return m_Emitters[static_cast<size_t>(i)].get(); }
+    int32_t EmitterCount() const { return static_cast<int32_t>(m_Emitters.size()); }
+    int32_t VoicesInUse() const { return m_VoicesInUse; }
+    int UpdateRequested() const { return m_UpdateRequest; }
+    /// The 100 ms random number R.
+    int32_t PeriodRandom() const { return m_PeriodRandom; }
+
+    // The measures of the cue machinery, for one view.
+    struct View {
+        int32_t vx = 0, vy = 0;
+        int rotated = 0;
+    };
+    /// Projects a position into the view and sets the cue's screen position, distance and pan source.
+    void Project(SoundCue& cue, int32_t x, int32_t y, const View& view) const;
+    /// Loudness and priority of a measured cue for a sample's ranges; false when silent.
+    bool Measure(SoundCue& cue, int32_t loudness, uint32_t audible, uint32_t full, uint8_t priority) const;
+    int32_t PanFor(const SoundCue& cue) const;
+    void CentreTile(const View& view, int32_t& tx, int32_t& ty) const;
+
+    // The steps of one update, in the order Update runs them.
+    void Reap();
+    void CarryOver();
+    void Evaluate(SoundCue& cue);
+    /// Exchange sort of the first k: priority ascending, then loudness descending.
+    void Order(SoundCueList& list, int32_t k);
+    /// Drops the second of two candidates of one object and variant among the first k (the
+    /// one already sounding wins).
+    void DropDuplicates(SoundCueList& list, int32_t k);
+    /// Gives voices to the first candidates, up to the voice limit; stops the rest.
+    void Start(SoundCueList& list);
+    void SetView(const View& view, uint32_t now) {
+        m_View = view;
+        m_Now = now;
+    }
 
     int IsLoaded() const { return m_Loaded; }
     int32_t CacheBudget() const { return m_CacheBudget; }
@@ -151,6 +224,34 @@ public:
     host::CriticalSection& Lock() { return m_Lock; }
 
 private:
+    friend class CSoundEmitter;
+    friend class CSoundEvent;
+    struct SpeechLine {
+        std::string name;
+        int32_t x = -1;
+        int32_t y = 0;
+        uint8_t female = 0;
+    };
+
+    void CreateEmitters();
+    void ScanRow(SoundCueList& list, int32_t x0, int32_t y, int32_t count, int mode);
+    void ScanWindow(int32_t tx, int32_t ty, int mode);
+    void AddEmittersAndEvents();
+    void DeleteEvents(bool all);
+    void EvaluateAll(SoundCueList& list);
+    void EvaluateTile(SoundCue& cue);
+    void EvaluateObject(SoundCue& cue);
+    bool ApplyCue(SoundCue& cue);
+    void StopCue(SoundCue& cue);
+    void StartSample(SoundCue& cue, int sampleId);
+    void Silence(SoundCue& cue);
+    void DeathCry(SoundCue& cue, int woman);
+    void DropTilesOutside(int32_t ox, int32_t oy, int32_t tx, int32_t ty);
+    void RemoveObjectCandidates(SoundCueList& list);
+    void EmptyPlaying();
+    void CueStep();
+    void FinishUpdate(bool orderAll, bool dropDuplicates);
+
     bool ReadStage();
     void PreloadSamples();
     void FreeSampleVoices(int sampleId);
@@ -176,6 +277,24 @@ private:
     int16_t m_IncomingKey = -1;
     host::CriticalSection m_Lock;
     int32_t m_SpeechStreamKey = -1;
+    SpeechLine m_SpeechLines[3];
+
+    std::vector<std::unique_ptr<CSoundEmitter>> m_Emitters;
+    CSoundEvent* m_pEvents = nullptr;
+    CSoundEvent* m_pEventsTail = nullptr;
+    int32_t m_EventCount = 0;
+    int32_t m_ViewW = 0;
+    int32_t m_ViewH = 0;
+    int32_t m_ScanW = 0;
+    int32_t m_ScanH = 0;
+    int32_t m_LastTileX = -10000, m_LastTileY = -10000;
+    int32_t m_ScanTileX = -10000, m_ScanTileY = -10000;
+    int32_t m_BackgroundRow = 0;
+    uint32_t m_Now = 0;
+    uint32_t m_RandomPeriodEnd = 0;
+    int32_t m_PeriodRandom = 0;
+    int32_t m_UpdateRequest = 0;
+    View m_View;
 };
 
 extern CSoundManager* g_pSoundManager;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/sysinfo.h"
 #include "platform/seams.h"
 #include "platform/trace.h"
 
@@ -25,7 +26,15 @@ char mem_text[160];
 
 void report(const char* text) { Debug_Mem(text); }
 
-int64_t block_length(int32_t n) { return int64_t{n} - (n % 4) + 12; }
+// The block length of the old 32-bit program is n - (n mod 4) + 12. Records here hold
+// pointers and 64-bit values, so every block is kept on an 8-byte boundary: the length is
+// rounded up to a multiple of 8 and the pool begins 4 bytes past an 8-byte boundary, which
+// puts every caller's address (block + 4) on one.
+int64_t block_length(int32_t n) { return (int64_t{n} - (n % 4) + 12 + 7) & ~int64_t{7}; }
+// A virtual handle's own rounded size, a plain number.
+int64_t virtual_length(int32_t n) { return int64_t{n} - (n % 4) + 12; }
+
+uint8_t* pool_memory = nullptr;
 
 void clear_record(M_Record& r) { std::memset(&r, 0, sizeof r); }
 
@@ -74,11 +83,13 @@ int M_Init(int32_t size, int32_t limit, int32_t) {
         report("M_Init bereits einmal aufgerufen");
         return 0;
     }
-    pool_start = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-    if (!pool_start) {
+    size &= ~7;
+    pool_memory = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 16));
+    if (!pool_memory) {
         report("Nicht genügend Speicher");
         return 0;
     }
+    pool_start = pool_memory + 4;
     pool_size = size;
     virtual_limit = limit;
     std::memset(M_Table, 0, sizeof M_Table);
@@ -100,7 +111,8 @@ int M_Exit() {
                       r.virt ? "virtuell" : "normal");
         report(mem_text);
     }
-    std::free(pool_start);
+    std::free(pool_memory);
+    pool_memory = nullptr;
     pool_start = nullptr;
     pool_size = 0;
     std::memset(M_Table, 0, sizeof M_Table);
@@ -223,12 +235,12 @@ int M_Merge() {
 }
 
 int32_t M_Alloc_Virtuell(int32_t n) {
-    if (n < 1 || block_length(n) > pool_size - 4) {
+    if (n < 1 || virtual_length(n) > pool_size - 4) {
         std::snprintf(mem_text, sizeof mem_text, "M_Alloc_Virtuell: Illegaler Wert %d", n);
         report(mem_text);
         return -1;
     }
-    const auto length = static_cast<int32_t>(block_length(n));
+    const auto length = static_cast<int32_t>(virtual_length(n));
     if (virtual_limit - M_Used_Virtual() - length < 0) {
         report("M_Alloc_Virtuell: Kein Virtueller Speicher mehr!");
         return -1;
@@ -432,3 +444,10 @@ void Mem_Free_Raw(void* address, int32_t) {
     if (address) Free_Block(address);
 }
 void Free_Block(void* address) { M_Free(address); }
+
+int32_t Heap_Avail(int32_t) {
+    // The run-time heap outside the pool is the machine's free memory as a 32-bit program
+    // sees it.
+    const host::MemoryStatus status = host::memoryStatus();
+    return status.availPhys > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(status.availPhys);
+}

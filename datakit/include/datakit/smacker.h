@@ -10,10 +10,10 @@
 namespace datakit {
 
 struct SmackerFrame {
-    std::vector<uint8_t> pixels;  ///< width x height palette indexes, row by row
-    bool hasPalette = false;      ///< the first frame always carries one
+    std::vector<uint8_t> pixels;         ///< width x height palette indexes, row by row
+    bool hasPalette = false;             ///< the first frame always carries one
     std::array<uint8_t, 768> palette{};  ///< red, green, blue of 256 colours, 0..255
-    std::vector<uint8_t> audio;   ///< this frame's sound bytes (the track's format)
+    std::vector<uint8_t> audio;          ///< this frame's sound bytes (the track's format)
 };
 
 struct SmackerVideo {

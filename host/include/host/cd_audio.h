@@ -43,11 +43,11 @@ enum class CdMode { NotReady, Stopped, Playing, Paused };
 
 enum class CdResult {
     Ok,
-    NotOpen,     ///< open() first
-    NotReady,    ///< the disc is out
-    BadTrack,    ///< no such track, or a position outside the disc
-    DataTrack,   ///< the data track holds no sound
-    Failed,      ///< a track file could not be decoded
+    NotOpen,    ///< open() first
+    NotReady,   ///< the disc is out
+    BadTrack,   ///< no such track, or a position outside the disc
+    DataTrack,  ///< the data track holds no sound
+    Failed,     ///< a track file could not be decoded
 };
 
 constexpr uint32_t makeMsf(uint32_t minute, uint32_t second, uint32_t frame) {
@@ -56,16 +56,31 @@ constexpr uint32_t makeMsf(uint32_t minute, uint32_t second, uint32_t frame) {
 constexpr uint32_t makeTmsf(uint32_t track, uint32_t minute, uint32_t second, uint32_t frame) {
     return (track & 0xFF) | (minute & 0xFF) << 8 | (second & 0xFF) << 16 | (frame & 0xFF) << 24;
 }
-constexpr uint32_t msfMinute(uint32_t msf) { return msf & 0xFF; }
-constexpr uint32_t msfSecond(uint32_t msf) { return (msf >> 8) & 0xFF; }
-constexpr uint32_t msfFrame(uint32_t msf) { return (msf >> 16) & 0xFF; }
-constexpr uint32_t tmsfTrack(uint32_t tmsf) { return tmsf & 0xFF; }
-constexpr uint32_t tmsfMinute(uint32_t tmsf) { return (tmsf >> 8) & 0xFF; }
-constexpr uint32_t tmsfSecond(uint32_t tmsf) { return (tmsf >> 16) & 0xFF; }
-constexpr uint32_t tmsfFrame(uint32_t tmsf) { return (tmsf >> 24) & 0xFF; }
+constexpr uint32_t msfMinute(uint32_t msf) {
+    return msf & 0xFF;
+}
+constexpr uint32_t msfSecond(uint32_t msf) {
+    return (msf >> 8) & 0xFF;
+}
+constexpr uint32_t msfFrame(uint32_t msf) {
+    return (msf >> 16) & 0xFF;
+}
+constexpr uint32_t tmsfTrack(uint32_t tmsf) {
+    return tmsf & 0xFF;
+}
+constexpr uint32_t tmsfMinute(uint32_t tmsf) {
+    return (tmsf >> 8) & 0xFF;
+}
+constexpr uint32_t tmsfSecond(uint32_t tmsf) {
+    return (tmsf >> 16) & 0xFF;
+}
+constexpr uint32_t tmsfFrame(uint32_t tmsf) {
+    return (tmsf >> 24) & 0xFF;
+}
 /// MSF of a count of CD frames.
 constexpr uint32_t framesToMsf(uint32_t frames) {
-    return makeMsf(frames / (60 * kCdFramesPerSecond), frames / kCdFramesPerSecond % 60, frames % kCdFramesPerSecond);
+    return makeMsf(frames / (60 * kCdFramesPerSecond), frames / kCdFramesPerSecond % 60,
+                   frames % kCdFramesPerSecond);
 }
 constexpr uint32_t msfToFrames(uint32_t msf) {
     return (msfMinute(msf) * 60 + msfSecond(msf)) * kCdFramesPerSecond + msfFrame(msf);
@@ -74,7 +89,7 @@ constexpr uint32_t msfToFrames(uint32_t msf) {
 struct CdTrack {
     uint32_t number = 0;
     bool audio = false;
-    uint32_t startFrame = 0;   ///< CD frames from the start of the disc
+    uint32_t startFrame = 0;  ///< CD frames from the start of the disc
     uint32_t lengthFrames = 0;
     std::filesystem::path file;  ///< empty for the data track
 };

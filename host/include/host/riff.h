@@ -25,18 +25,20 @@ namespace host {
 
 /// Four characters as one little-endian number ("fmt " -> 'f' | 'm' << 8 | ...).
 constexpr uint32_t fourCC(const char (&s)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) | static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
 }
 
 enum class RiffResult { Ok, CannotOpen, ChunkNotFound, Truncated, BadChunk, NotOpen };
 
 struct RiffChunk {
     uint32_t id = 0;
-    uint32_t size = 0;       ///< bytes of data (a RIFF/LIST chunk's size includes its form type)
-    uint32_t formType = 0;   ///< RIFF and LIST chunks only
-    uint64_t dataOffset = 0; ///< file offset of the data (after the form type for RIFF/LIST)
-    uint64_t end = 0;        ///< file offset just past the data (before any pad byte)
+    uint32_t size = 0;        ///< bytes of data (a RIFF/LIST chunk's size includes its form type)
+    uint32_t formType = 0;    ///< RIFF and LIST chunks only
+    uint64_t dataOffset = 0;  ///< file offset of the data (after the form type for RIFF/LIST)
+    uint64_t end = 0;         ///< file offset just past the data (before any pad byte)
 };
 
 enum class RiffFind {
@@ -82,11 +84,11 @@ private:
 enum class WavResult {
     Ok,
     CannotOpen,
-    NotRiff,     ///< no RIFF chunk of form WAVE
-    NoFormat,    ///< no "fmt " chunk, or one shorter than 16 bytes
-    NotPcm,      ///< not 8 or 16-bit PCM, 1 or 2 channels, 100..100000 Hz
-    NoData,      ///< no "data" chunk
-    Truncated,   ///< the "data" chunk claims more bytes than the file holds
+    NotRiff,    ///< no RIFF chunk of form WAVE
+    NoFormat,   ///< no "fmt " chunk, or one shorter than 16 bytes
+    NotPcm,     ///< not 8 or 16-bit PCM, 1 or 2 channels, 100..100000 Hz
+    NoData,     ///< no "data" chunk
+    Truncated,  ///< the "data" chunk claims more bytes than the file holds
 };
 
 const char* wavResultText(WavResult result);

@@ -94,7 +94,7 @@ inline constexpr int kSoundMaxVoices = 256;
 
 struct SoundBufferDesc {
     uint32_t flags = 0;
-    uint32_t bytes = 0;  ///< ignored for the primary buffer
+    uint32_t bytes = 0;   ///< ignored for the primary buffer
     WaveFormat format{};  ///< ignored for the primary buffer
 };
 

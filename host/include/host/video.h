@@ -50,7 +50,8 @@ public:
     bool hasSound() const;
 
     /// Decodes the current frame into `dest` (width() bytes per row, `pitch` apart, up to
-    /// `rows` rows). False when no frame is left or the data is broken.
+    /// `rows` rows; null `dest` only decodes). False when no frame is left, the data is broken
+    /// or the pitch is less than the width.
     bool decodeFrame(uint8_t* dest, int32_t pitch, int32_t rows);
     /// Makes the next frame current; false after the last.
     bool nextFrame();

@@ -22,6 +22,11 @@
 // page byte (0..255, unsigned) in wParam; Backspace, Tab, Enter and Escape also give kChar 8,
 // 9, 13 and 27 as TranslateMessage does.
 //
+// Closing. A close request of the screen (the window's close button, the window manager)
+// arrives as kSysCommand(kScClose), which defWindowProc turns into kClose. A program may ignore
+// it; on the sdl backend a second request while the window still exists ends the process, and
+// so does Ctrl+Alt+End at any time (terminateProcess, app.h).
+//
 // Time. Message times, window timers, double clicks and every wait run on the host clock
 // (clock.h), so tests drive them with a VirtualClock.
 //
@@ -57,6 +62,8 @@ inline constexpr uint32_t kQuit = 0x0012;
 inline constexpr uint32_t kEraseBkgnd = 0x0014;
 inline constexpr uint32_t kActivateApp = 0x001C;
 inline constexpr uint32_t kSetCursor = 0x0020;
+inline constexpr uint32_t kDrawItem = 0x002B;
+inline constexpr uint32_t kSetFont = 0x0030;
 inline constexpr uint32_t kWindowPosChanged = 0x0047;
 inline constexpr uint32_t kKeyDown = 0x0100;
 inline constexpr uint32_t kKeyUp = 0x0101;
@@ -64,9 +71,17 @@ inline constexpr uint32_t kChar = 0x0102;
 inline constexpr uint32_t kSysKeyDown = 0x0104;
 inline constexpr uint32_t kSysKeyUp = 0x0105;
 inline constexpr uint32_t kSysChar = 0x0106;
+inline constexpr uint32_t kInitDialog = 0x0110;
 inline constexpr uint32_t kCommand = 0x0111;
 inline constexpr uint32_t kSysCommand = 0x0112;
 inline constexpr uint32_t kTimer = 0x0113;
+inline constexpr uint32_t kHScroll = 0x0114;
+inline constexpr uint32_t kVScroll = 0x0115;
+inline constexpr uint32_t kInitMenu = 0x0116;
+inline constexpr uint32_t kCtlColorEdit = 0x0133;
+inline constexpr uint32_t kCtlColorListBox = 0x0134;
+inline constexpr uint32_t kCtlColorScrollBar = 0x0137;
+inline constexpr uint32_t kCtlColorStatic = 0x0138;
 inline constexpr uint32_t kMouseMove = 0x0200;
 inline constexpr uint32_t kLButtonDown = 0x0201;
 inline constexpr uint32_t kLButtonUp = 0x0202;
@@ -78,6 +93,10 @@ inline constexpr uint32_t kMButtonDown = 0x0207;
 inline constexpr uint32_t kMButtonUp = 0x0208;
 inline constexpr uint32_t kMButtonDblClk = 0x0209;
 inline constexpr uint32_t kMouseWheel = 0x020A;
+inline constexpr uint32_t kSizing = 0x0214;
+inline constexpr uint32_t kPowerBroadcast = 0x0218;
+inline constexpr uint32_t kDeviceChange = 0x0219;
+inline constexpr uint32_t kMciNotify = 0x03B9;  // MM_MCINOTIFY
 /// First message number free for the program (WM_USER).
 inline constexpr uint32_t kUser = 0x0400;
 
@@ -151,12 +170,12 @@ inline constexpr uint8_t kOemPlus = 0xBB;
 inline constexpr uint8_t kOemComma = 0xBC;
 inline constexpr uint8_t kOemMinus = 0xBD;
 inline constexpr uint8_t kOemPeriod = 0xBE;
-inline constexpr uint8_t kOem2 = 0xBF;  // /?
-inline constexpr uint8_t kOem3 = 0xC0;  // `~
-inline constexpr uint8_t kOem4 = 0xDB;  // [{
-inline constexpr uint8_t kOem5 = 0xDC;  // \|
-inline constexpr uint8_t kOem6 = 0xDD;  // ]}
-inline constexpr uint8_t kOem7 = 0xDE;  // '"
+inline constexpr uint8_t kOem2 = 0xBF;    // /?
+inline constexpr uint8_t kOem3 = 0xC0;    // `~
+inline constexpr uint8_t kOem4 = 0xDB;    // [{
+inline constexpr uint8_t kOem5 = 0xDC;    // \|
+inline constexpr uint8_t kOem6 = 0xDD;    // ]}
+inline constexpr uint8_t kOem7 = 0xDE;    // '"
 inline constexpr uint8_t kOem102 = 0xE2;  // <> of the 102-key keyboard
 }  // namespace vk
 
@@ -174,7 +193,8 @@ struct Message {
 };
 
 /// The window procedure. Its result is the LRESULT of the message.
-using WindowProc = std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+using WindowProc =
+    std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 
 /// Called instead of posting kTimer when a window timer has a procedure (TIMERPROC), on the
 /// thread that dispatches the timer message.
@@ -185,12 +205,12 @@ enum class CursorShape { None, Arrow, Wait };
 
 /// What createWindow needs (class and window styles that matter here).
 struct WindowDesc {
-    std::string title;                         ///< in the program's code page
-    Rect rect;                                 ///< empty: the whole screen (screenSize())
-    bool doubleClicks = false;                 ///< CS_DBLCLKS: buttons give double clicks
+    std::string title;                             ///< in the program's code page
+    Rect rect;                                     ///< empty: the whole screen (screenSize())
+    bool doubleClicks = false;                     ///< CS_DBLCLKS: buttons give double clicks
     CursorShape classCursor = CursorShape::Arrow;  ///< the class cursor; None for no class cursor
-    bool visible = true;                       ///< WS_VISIBLE (showWindow later otherwise)
-    WindowProc proc;                           ///< must be set
+    bool visible = true;                           ///< WS_VISIBLE (showWindow later otherwise)
+    WindowProc proc;                               ///< must be set
 };
 
 /// Creates the program's window and sends it kCreate (lParam 0) on the calling thread. When
@@ -210,6 +230,11 @@ void showWindow(Window& window, ShowCommand command);
 bool isMinimized(const Window& window);
 /// True while the window is the active application (it has the focus and is not minimised).
 bool isActive(const Window& window);
+/// EnableWindow / IsWindowEnabled: a disabled window gets no key, character or mouse messages.
+void enableWindow(Window& window, bool enable);
+bool isWindowEnabled(const Window& window);
+/// SetClassLong(GCL_HCURSOR): the cursor defWindowProc sets on kSetCursor (None: no cursor).
+void setClassCursor(Window& window, CursorShape shape);
 
 void setWindowTitle(Window& window, std::string_view title);
 std::string windowTitle(const Window& window);

@@ -3,20 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
+#include "host/app.h"
 #include "host/clock.h"
 
 namespace host::detail {
 
 namespace {
 
-bool headlessRequested() {
-    const char* b = std::getenv("HOST_BACKEND");
-    return b && std::string_view(b) == "headless";
-}
+// The same choice as the program's start makes (HOST_BACKEND).
+bool headlessRequested() { return backendFromEnvironment() == BackendKind::Headless; }
 
 inline float sampleAt(const uint8_t* data, uint32_t frame, int channel, const WaveFormat& f) {
     const uint8_t* p = data + static_cast<size_t>(frame) * f.blockAlign;
@@ -45,7 +42,8 @@ void panToGains(int32_t pan, float& left, float& right) {
     if (pan > 0) left = volumeToGain(-pan);
 }
 
-std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format, uint64_t& phase) {
+std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format,
+                                  uint64_t& phase) {
     std::vector<int16_t> out;
     if (!isPlayablePcm(format)) return out;
     const uint32_t frames = static_cast<uint32_t>(bytes / format.blockAlign);
@@ -74,7 +72,9 @@ AudioCore& AudioCore::get() {
     return *core;
 }
 
-AudioCore::AudioCore() { primaryFormat = makePcmFormat(22050, 16, 2); }
+AudioCore::AudioCore() {
+    primaryFormat = makePcmFormat(22050, 16, 2);
+}
 
 AudioDriver* AudioCore::driver() {
     std::lock_guard lock(m_mutex);
@@ -109,7 +109,9 @@ void AudioCore::removeVoice(Voice* voice) {
     voice->registered = false;
 }
 
-void AudioCore::addStream(const std::shared_ptr<Stream>& stream) { m_streams.push_back(stream); }
+void AudioCore::addStream(const std::shared_ptr<Stream>& stream) {
+    m_streams.push_back(stream);
+}
 
 void AudioCore::removeStream(const Stream* stream) {
     m_streams.erase(std::remove_if(m_streams.begin(), m_streams.end(),
@@ -176,9 +178,10 @@ void AudioCore::mixVoice(Voice& v, float* acc, size_t frames) {
     }
 }
 
-void AudioCore::mixStream(Stream& s, float* acc, size_t frames,
-                          std::vector<std::pair<std::shared_ptr<Stream>, std::pair<StreamEvent, uint32_t>>>& events,
-                          const std::shared_ptr<Stream>& self) {
+void AudioCore::mixStream(
+    Stream& s, float* acc, size_t frames,
+    std::vector<std::pair<std::shared_ptr<Stream>, std::pair<StreamEvent, uint32_t>>>& events,
+    const std::shared_ptr<Stream>& self) {
     const float gl = s.gainLeft * mixerGain(s.line, 0);
     const float gr = s.gainRight * mixerGain(s.line, 1);
     size_t n = 0;
@@ -236,7 +239,8 @@ void AudioCore::sync() {
             return;
         }
         const uint32_t now = clock ? clock() : tickCount();
-        if (useVirtual != clockVirtual || (clockStarted && now - clockOrigin > 0x80000000u)) clockStarted = false;
+        if (useVirtual != clockVirtual || (clockStarted && now - clockOrigin > 0x80000000u))
+            clockStarted = false;
         clockVirtual = useVirtual;
         if (!clockStarted) {
             clockStarted = true;

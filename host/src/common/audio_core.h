@@ -128,6 +128,7 @@ void panToGains(int32_t pan, float& left, float& right);
 
 /// Converts interleaved PCM of any playable format to 16-bit stereo at kMixRate (linear
 /// interpolation; `phase` carries the fractional position from one call to the next).
-std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format, uint64_t& phase);
+std::vector<int16_t> convertToMix(const uint8_t* data, size_t bytes, const WaveFormat& format,
+                                  uint64_t& phase);
 
 }  // namespace host::detail

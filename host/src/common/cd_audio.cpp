@@ -43,7 +43,8 @@ std::map<uint32_t, fs::path> findTrackFiles(const fs::path& folder) {
         std::sort(names.begin(), names.end());
         for (const auto& p : names) {
             const std::string stem = lower(p.stem().string());
-            if (stem.size() != 7 || stem.compare(0, 5, "track") != 0 || !std::isdigit(static_cast<unsigned char>(stem[5])) ||
+            if (stem.size() != 7 || stem.compare(0, 5, "track") != 0 ||
+                !std::isdigit(static_cast<unsigned char>(stem[5])) ||
                 !std::isdigit(static_cast<unsigned char>(stem[6])))
                 continue;
             const uint32_t n = static_cast<uint32_t>((stem[5] - '0') * 10 + (stem[6] - '0'));
@@ -97,13 +98,16 @@ struct CdAudio::State : std::enable_shared_from_this<CdAudio::State> {
     const CdTrack* trackAt(uint32_t frame) const {
         for (const auto& t : tracks)
             if (frame >= t.startFrame && frame < t.startFrame + t.lengthFrames) return &t;
-        return tracks.empty() ? nullptr : (frame < tracks.front().startFrame ? &tracks.front() : &tracks.back());
+        return tracks.empty() ? nullptr
+                              : (frame < tracks.front().startFrame ? &tracks.front() : &tracks.back());
     }
 
     uint32_t encode(uint32_t frame) const {
         switch (format) {
-            case CdTimeFormat::Msf: return framesToMsf(frame);
-            case CdTimeFormat::Milliseconds: return static_cast<uint32_t>(uint64_t{frame} * 1000 / kCdFramesPerSecond);
+            case CdTimeFormat::Msf:
+                return framesToMsf(frame);
+            case CdTimeFormat::Milliseconds:
+                return static_cast<uint32_t>(uint64_t{frame} * 1000 / kCdFramesPerSecond);
             case CdTimeFormat::Tmsf: {
                 const CdTrack* t = trackAt(frame);
                 if (!t) return 0;
@@ -123,7 +127,9 @@ struct CdAudio::State : std::enable_shared_from_this<CdAudio::State> {
                 if (msfSecond(value) > 59 || msfFrame(value) >= kCdFramesPerSecond) return std::nullopt;
                 frame = msfToFrames(value);
                 break;
-            case CdTimeFormat::Milliseconds: frame = uint64_t{value} * kCdFramesPerSecond / 1000; break;
+            case CdTimeFormat::Milliseconds:
+                frame = uint64_t{value} * kCdFramesPerSecond / 1000;
+                break;
             case CdTimeFormat::Tmsf: {
                 const uint32_t n = tmsfTrack(value);
                 if (tmsfSecond(value) > 59 || tmsfFrame(value) >= kCdFramesPerSecond) return std::nullopt;
@@ -201,7 +207,9 @@ CdAudio::CdAudio(std::filesystem::path cdFolder) : m_state(std::make_shared<Stat
     m_state->folder = std::move(cdFolder);
 }
 
-CdAudio::~CdAudio() { close(); }
+CdAudio::~CdAudio() {
+    close();
+}
 
 namespace {
 void syncMixer() {
@@ -283,7 +291,8 @@ std::optional<uint32_t> CdAudio::trackLength(uint32_t number) const {
     const State& s = *m_state;
     if (!s.open || !s.inserted || number < 1 || number > s.tracks.size()) return std::nullopt;
     const uint32_t frames = s.tracks[number - 1].lengthFrames;
-    if (s.format == CdTimeFormat::Milliseconds) return static_cast<uint32_t>(uint64_t{frames} * 1000 / kCdFramesPerSecond);
+    if (s.format == CdTimeFormat::Milliseconds)
+        return static_cast<uint32_t>(uint64_t{frames} * 1000 / kCdFramesPerSecond);
     return framesToMsf(frames);
 }
 
@@ -291,7 +300,8 @@ uint32_t CdAudio::discLength() const {
     std::lock_guard lock(m_state->mutex);
     const State& s = *m_state;
     const uint32_t frames = s.discEnd() - kLeadInFrames;
-    if (s.format == CdTimeFormat::Milliseconds) return static_cast<uint32_t>(uint64_t{frames} * 1000 / kCdFramesPerSecond);
+    if (s.format == CdTimeFormat::Milliseconds)
+        return static_cast<uint32_t>(uint64_t{frames} * 1000 / kCdFramesPerSecond);
     return framesToMsf(frames);
 }
 
@@ -320,13 +330,17 @@ CdResult CdAudio::play(std::optional<uint32_t> from, std::optional<uint32_t> to,
             failed = true;
             break;
         }
-        const auto toSample = [](uint32_t frames) { return uint64_t{frames} * detail::kMixRate / kCdFramesPerSecond * 2; };
+        const auto toSample = [](uint32_t frames) {
+            return uint64_t{frames} * detail::kMixRate / kCdFramesPerSecond * 2;
+        };
         const uint64_t total = samples.size();
         const uint64_t begin = *a > t.startFrame ? std::min(total, toSample(*a - t.startFrame)) : 0;
-        const uint64_t end = *b < t.startFrame + t.lengthFrames ? std::min(total, toSample(*b - t.startFrame)) : total;
+        const uint64_t end =
+            *b < t.startFrame + t.lengthFrames ? std::min(total, toSample(*b - t.startFrame)) : total;
         if (end > begin)
-            chunks.emplace_back(t.number, std::vector<int16_t>(samples.begin() + static_cast<ptrdiff_t>(begin),
-                                                               samples.begin() + static_cast<ptrdiff_t>(end)));
+            chunks.emplace_back(t.number,
+                                std::vector<int16_t>(samples.begin() + static_cast<ptrdiff_t>(begin),
+                                                     samples.begin() + static_cast<ptrdiff_t>(end)));
     }
     if (failed) {
         if (notify) s.outbox.push_back(kCdNotifyFailure);
@@ -368,7 +382,8 @@ CdResult CdAudio::playTracks(uint32_t from, uint32_t to, bool notify) {
         old = m_state->format;
         m_state->format = CdTimeFormat::Tmsf;
     }
-    const CdResult r = play(makeTmsf(from, 0, 0, 0), to ? std::optional<uint32_t>(makeTmsf(to, 0, 0, 0)) : std::nullopt, notify);
+    const CdResult r = play(makeTmsf(from, 0, 0, 0),
+                            to ? std::optional<uint32_t>(makeTmsf(to, 0, 0, 0)) : std::nullopt, notify);
     std::lock_guard lock(m_state->mutex);
     m_state->format = old;
     return r;

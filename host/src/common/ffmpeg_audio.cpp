@@ -19,10 +19,13 @@ namespace host::detail {
 void quietFfmpeg() {
     static std::once_flag once;
     // HOST_FFMPEG_LOG=1 keeps FFmpeg's messages, to see why a file is refused.
-    std::call_once(once, [] { av_log_set_level(std::getenv("HOST_FFMPEG_LOG") ? AV_LOG_DEBUG : AV_LOG_QUIET); });
+    std::call_once(once,
+                   [] { av_log_set_level(std::getenv("HOST_FFMPEG_LOG") ? AV_LOG_DEBUG : AV_LOG_QUIET); });
 }
 
-MixConverter::~MixConverter() { swr_free(&m_swr); }
+MixConverter::~MixConverter() {
+    swr_free(&m_swr);
+}
 
 bool MixConverter::init(const AVCodecContext* codec) {
     swr_free(&m_swr);
@@ -54,8 +57,8 @@ void MixConverter::convert(const AVFrame* frame, std::vector<int16_t>& out) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(room) * 2);
     uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-    const int got = swr_convert(m_swr, &dst, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                                inSamples);
+    const int got = swr_convert(
+        m_swr, &dst, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
     const size_t n = static_cast<size_t>(got > 0 ? got : 0);
     if (m_mono)
         for (size_t i = n; i-- > 0;) out[at + 2 * i] = out[at + 2 * i + 1] = out[at + i];

@@ -17,13 +17,19 @@ LineLevels g_lines[3] = {{{kMixerVolumeMax, kMixerVolumeMax}, false},
                          {{kMixerVolumeMax, kMixerVolumeMax}, false},
                          {{kMixerVolumeMax, kMixerVolumeMax}, false}};
 
-LineLevels& levels(MixerLine line) { return g_lines[static_cast<int>(line)]; }
+LineLevels& levels(MixerLine line) {
+    return g_lines[static_cast<int>(line)];
+}
 
-bool validChannel(int channel) { return channel >= 0 && channel < kMixerChannels; }
+bool validChannel(int channel) {
+    return channel >= 0 && channel < kMixerChannels;
+}
 
 }  // namespace
 
-uint32_t mixerDeviceCount() { return 1; }
+uint32_t mixerDeviceCount() {
+    return 1;
+}
 
 uint32_t mixerVolume(MixerLine line, int channel) {
     return validChannel(channel) ? levels(line).volume[channel].load() : 0;
@@ -35,9 +41,13 @@ bool setMixerVolume(MixerLine line, int channel, uint32_t volume) {
     return true;
 }
 
-bool mixerMute(MixerLine line) { return levels(line).mute.load(); }
+bool mixerMute(MixerLine line) {
+    return levels(line).mute.load();
+}
 
-void setMixerMute(MixerLine line, bool mute) { levels(line).mute = mute; }
+void setMixerMute(MixerLine line, bool mute) {
+    levels(line).mute = mute;
+}
 
 float mixerGain(MixerLine line, int channel) {
     if (!validChannel(channel) || mixerMute(line)) return 0.0f;

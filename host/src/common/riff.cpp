@@ -14,14 +14,18 @@ constexpr uint32_t kFmt = fourCC("fmt ");
 constexpr uint32_t kData = fourCC("data");
 
 uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
-RiffFile::~RiffFile() { close(); }
+RiffFile::~RiffFile() {
+    close();
+}
 
 RiffResult RiffFile::open(const std::filesystem::path& path) {
     close();
@@ -57,7 +61,9 @@ void RiffFile::close() {
     m_size = m_pos = m_limit = 0;
 }
 
-bool RiffFile::isOpen() const { return m_file || m_inMemory; }
+bool RiffFile::isOpen() const {
+    return m_file || m_inMemory;
+}
 
 bool RiffFile::readAt(uint64_t offset, void* out, size_t bytes) {
     if (offset > m_size || bytes > m_size - offset) return false;
@@ -87,8 +93,10 @@ RiffResult RiffFile::descend(RiffChunk& out, const RiffChunk* parent, RiffFind f
         // A chunk may not claim more than its parent holds; only the outermost RIFF chunk of
         // a file cut short is still walked, up to the file's end.
         if (c.end > end) {
-            if (!parent && c.id == kRiff) c.end = end;
-            else return RiffResult::BadChunk;
+            if (!parent && c.id == kRiff)
+                c.end = end;
+            else
+                return RiffResult::BadChunk;
         }
         if (container) {
             if (c.size < 4 || c.end - c.dataOffset < 4) return RiffResult::BadChunk;
@@ -98,10 +106,18 @@ RiffResult RiffFile::descend(RiffChunk& out, const RiffChunk* parent, RiffFind f
         }
         bool match = false;
         switch (find) {
-            case RiffFind::Riff: match = c.id == kRiff && c.formType == idOrForm; break;
-            case RiffFind::List: match = c.id == kList && c.formType == idOrForm; break;
-            case RiffFind::Chunk: match = c.id == idOrForm; break;
-            case RiffFind::Any: match = true; break;
+            case RiffFind::Riff:
+                match = c.id == kRiff && c.formType == idOrForm;
+                break;
+            case RiffFind::List:
+                match = c.id == kList && c.formType == idOrForm;
+                break;
+            case RiffFind::Chunk:
+                match = c.id == idOrForm;
+                break;
+            case RiffFind::Any:
+                match = true;
+                break;
         }
         if (match) {
             out = c;
@@ -140,13 +156,20 @@ bool RiffFile::seek(uint64_t offset) {
 
 const char* wavResultText(WavResult r) {
     switch (r) {
-        case WavResult::Ok: return "ok";
-        case WavResult::CannotOpen: return "the file cannot be opened";
-        case WavResult::NotRiff: return "not a RIFF WAVE file";
-        case WavResult::NoFormat: return "no usable \"fmt \" chunk";
-        case WavResult::NotPcm: return "not 8 or 16-bit PCM";
-        case WavResult::NoData: return "no \"data\" chunk";
-        case WavResult::Truncated: return "the sound data is cut short";
+        case WavResult::Ok:
+            return "ok";
+        case WavResult::CannotOpen:
+            return "the file cannot be opened";
+        case WavResult::NotRiff:
+            return "not a RIFF WAVE file";
+        case WavResult::NoFormat:
+            return "no usable \"fmt \" chunk";
+        case WavResult::NotPcm:
+            return "not 8 or 16-bit PCM";
+        case WavResult::NoData:
+            return "no \"data\" chunk";
+        case WavResult::Truncated:
+            return "the sound data is cut short";
     }
     return "?";
 }
@@ -154,8 +177,10 @@ const char* wavResultText(WavResult r) {
 WavResult readWavInfo(RiffFile& file, WavInfo& out) {
     out = WavInfo{};
     RiffChunk riff, fmt, data;
-    if (!file.seek(0) || file.descend(riff, nullptr, RiffFind::Riff, kWave) != RiffResult::Ok) return WavResult::NotRiff;
-    if (file.descend(fmt, &riff, RiffFind::Chunk, kFmt) != RiffResult::Ok || fmt.size < 16) return WavResult::NoFormat;
+    if (!file.seek(0) || file.descend(riff, nullptr, RiffFind::Riff, kWave) != RiffResult::Ok)
+        return WavResult::NotRiff;
+    if (file.descend(fmt, &riff, RiffFind::Chunk, kFmt) != RiffResult::Ok || fmt.size < 16)
+        return WavResult::NoFormat;
     uint8_t f[18] = {};
     const size_t got = file.read(f, fmt.size >= 18 ? 18 : 16);
     if (got < 16) return WavResult::NoFormat;

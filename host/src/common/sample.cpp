@@ -144,7 +144,8 @@ int SampleHandle::bufferReady() const {
 bool SampleHandle::loadBuffer(int index, const void* data, size_t bytes) {
     std::lock_guard lock(m_state->mutex);
     State& s = *m_state;
-    if (index < 0 || index >= kSampleBuffers || s.buffers[index] != BufferState::Free || (!data && bytes)) return false;
+    if (index < 0 || index >= kSampleBuffers || s.buffers[index] != BufferState::Free || (!data && bytes))
+        return false;
     auto samples = detail::convertToMix(static_cast<const uint8_t*>(data), bytes, s.format, s.phase);
     if (samples.empty()) return bytes == 0;
     s.buffers[index] = BufferState::Queued;
@@ -191,8 +192,12 @@ SampleStatus SampleHandle::status() const {
     return queued ? SampleStatus::Playing : SampleStatus::Done;
 }
 
-void* allocLockedMemory(size_t bytes) { return bytes ? std::calloc(1, bytes) : nullptr; }
+void* allocLockedMemory(size_t bytes) {
+    return bytes ? std::calloc(1, bytes) : nullptr;
+}
 
-void freeLockedMemory(void* memory) { std::free(memory); }
+void freeLockedMemory(void* memory) {
+    std::free(memory);
+}
 
 }  // namespace host

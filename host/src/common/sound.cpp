@@ -43,7 +43,9 @@ struct Synced {
     std::lock_guard<std::recursive_mutex> lock;
 };
 
-uint32_t frameBytes(const Voice& v) { return v.format.blockAlign ? v.format.blockAlign : 1; }
+uint32_t frameBytes(const Voice& v) {
+    return v.format.blockAlign ? v.format.blockAlign : 1;
+}
 
 uint32_t playCursor(const Voice& v) {
     if (!v.data) return 0;
@@ -190,9 +192,13 @@ uint32_t SoundBuffer::frequency() const {
     return m_voice->frequency ? m_voice->frequency : m_voice->format.samplesPerSec;
 }
 
-uint32_t SoundBuffer::flags() const { return m_voice->flags; }
+uint32_t SoundBuffer::flags() const {
+    return m_voice->flags;
+}
 
-uint32_t SoundBuffer::bytes() const { return m_voice->data ? static_cast<uint32_t>(m_voice->data->size()) : 0; }
+uint32_t SoundBuffer::bytes() const {
+    return m_voice->data ? static_cast<uint32_t>(m_voice->data->size()) : 0;
+}
 
 WaveFormat SoundBuffer::format() const {
     std::lock_guard lock(AudioCore::get().mutex());
@@ -203,7 +209,8 @@ SoundResult SoundBuffer::setFormat(const WaveFormat& format) {
     Synced s;
     if (!m_voice->primary) return SoundResult::InvalidCall;
     if (!isPlayablePcm(format)) return SoundResult::BadFormat;
-    if (s.core.refusedPrimaryBits && format.bitsPerSample == s.core.refusedPrimaryBits) return SoundResult::BadFormat;
+    if (s.core.refusedPrimaryBits && format.bitsPerSample == s.core.refusedPrimaryBits)
+        return SoundResult::BadFormat;
     // The mix stays 16-bit stereo at its own rate; the format is kept for the programs to read.
     s.core.primaryFormat = format;
     return SoundResult::Ok;
@@ -223,7 +230,9 @@ SoundResult SoundBuffer::get3D(Sound3DSettings& out) const {
     return SoundResult::Ok;
 }
 
-SoundDevice::SoundDevice() { core(); }
+SoundDevice::SoundDevice() {
+    core();
+}
 
 SoundDevice::~SoundDevice() = default;
 
@@ -291,9 +300,13 @@ bool soundIsAudible() {
     return d && d->audible();
 }
 
-uint32_t soundMixRate() { return detail::kMixRate; }
+uint32_t soundMixRate() {
+    return detail::kMixRate;
+}
 
-void shutdownSound() { AudioCore::get().shutdownDriver(); }
+void shutdownSound() {
+    AudioCore::get().shutdownDriver();
+}
 
 namespace {
 bool isHeadless() {

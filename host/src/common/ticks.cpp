@@ -4,6 +4,8 @@
 
 namespace host::detail {
 
-uint32_t mediaTicks() { return tickCount(); }
+uint32_t mediaTicks() {
+    return tickCount();
+}
 
 }  // namespace host::detail

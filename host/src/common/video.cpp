@@ -51,8 +51,8 @@ std::vector<VideoRect> diffRects(const std::vector<uint8_t>& a, const std::vecto
             const int tw = std::min(kTile, w - tx);
             bool changed = false;
             for (int y = by; y < by + bh && !changed; ++y)
-                changed = std::memcmp(&a[static_cast<size_t>(y) * w + tx], &b[static_cast<size_t>(y) * w + tx],
-                                      static_cast<size_t>(tw)) != 0;
+                changed = std::memcmp(&a[static_cast<size_t>(y) * w + tx],
+                                      &b[static_cast<size_t>(y) * w + tx], static_cast<size_t>(tw)) != 0;
             if (changed) {
                 if (spanStart < 0) spanStart = tx;
                 minX = std::min(minX, tx);
@@ -160,8 +160,10 @@ struct Video::Impl {
                 }
                 continue;
             }
-            if (pkt->stream_index == videoStream) avcodec_send_packet(video, pkt);
-            else if (pkt->stream_index == audioStream) feedAudio(pkt);
+            if (pkt->stream_index == videoStream)
+                avcodec_send_packet(video, pkt);
+            else if (pkt->stream_index == audioStream)
+                feedAudio(pkt);
             av_packet_unref(pkt);
         }
     }
@@ -171,7 +173,8 @@ struct Video::Impl {
         if (frame->width != w || frame->height != h) return false;
         if (frame->format == AV_PIX_FMT_PAL8) {
             for (int y = 0; y < h; ++y)
-                std::memcpy(&pixels[static_cast<size_t>(y) * w], frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0],
+                std::memcpy(&pixels[static_cast<size_t>(y) * w],
+                            frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0],
                             static_cast<size_t>(w));
             for (int i = 0; i < 256; ++i) {
                 uint32_t argb;
@@ -183,8 +186,8 @@ struct Video::Impl {
             return true;
         }
         // Other formats: a fixed 3-3-2 palette.
-        sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGB8,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h,
+                                   AV_PIX_FMT_RGB8, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return false;
         uint8_t* dst[4] = {pixels.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {w, 0, 0, 0};
@@ -208,16 +211,19 @@ std::unique_ptr<Video> Video::open(const std::filesystem::path& path, VideoOpenR
     };
     detail::quietFfmpeg();
     auto d = std::make_unique<Impl>();
-    if (avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr) < 0) return fail(VideoOpenResult::CannotOpen);
+    if (avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr) < 0)
+        return fail(VideoOpenResult::CannotOpen);
     if (avformat_find_stream_info(d->fmt, nullptr) < 0) return fail(VideoOpenResult::Unsupported);
     const AVCodec* vdec = nullptr;
     d->videoStream = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &vdec, 0);
     if (d->videoStream < 0 || !vdec) return fail(VideoOpenResult::NoVideoStream);
     AVStream* vs = d->fmt->streams[d->videoStream];
     d->video = avcodec_alloc_context3(vdec);
-    if (!d->video || avcodec_parameters_to_context(d->video, vs->codecpar) < 0 || avcodec_open2(d->video, vdec, nullptr) < 0)
+    if (!d->video || avcodec_parameters_to_context(d->video, vs->codecpar) < 0 ||
+        avcodec_open2(d->video, vdec, nullptr) < 0)
         return fail(VideoOpenResult::Unsupported);
-    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 || vs->codecpar->width > 4096 || vs->codecpar->height > 4096)
+    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 || vs->codecpar->width > 4096 ||
+        vs->codecpar->height > 4096)
         return fail(VideoOpenResult::Unsupported);
     d->width = static_cast<uint32_t>(vs->codecpar->width);
     d->height = static_cast<uint32_t>(vs->codecpar->height);
@@ -225,13 +231,15 @@ std::unique_ptr<Video> Video::open(const std::filesystem::path& path, VideoOpenR
     if (rate.num > 0 && rate.den > 0) d->ms = 1000.0 * rate.den / rate.num;
     d->count = vs->nb_frames > 0 ? static_cast<uint32_t>(vs->nb_frames) : 0;
     if (d->count == 0 && vs->duration > 0)
-        d->count = static_cast<uint32_t>(av_rescale_q(vs->duration, vs->time_base, av_inv_q(rate.num > 0 ? rate : AVRational{10, 1})));
+        d->count = static_cast<uint32_t>(
+            av_rescale_q(vs->duration, vs->time_base, av_inv_q(rate.num > 0 ? rate : AVRational{10, 1})));
 
     const AVCodec* adec = nullptr;
     d->audioStream = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, d->videoStream, &adec, 0);
     if (d->audioStream >= 0 && adec) {
         d->audio = avcodec_alloc_context3(adec);
-        if (!d->audio || avcodec_parameters_to_context(d->audio, d->fmt->streams[d->audioStream]->codecpar) < 0 ||
+        if (!d->audio ||
+            avcodec_parameters_to_context(d->audio, d->fmt->streams[d->audioStream]->codecpar) < 0 ||
             avcodec_open2(d->audio, adec, nullptr) < 0 || !d->converter.init(d->audio)) {
             avcodec_free_context(&d->audio);
             d->audioStream = -1;
@@ -254,15 +262,33 @@ std::unique_ptr<Video> Video::open(const std::filesystem::path& path, VideoOpenR
     return std::unique_ptr<Video>(new Video(std::move(d)));
 }
 
-uint32_t Video::width() const { return m_impl->width; }
-uint32_t Video::height() const { return m_impl->height; }
-uint32_t Video::frameCount() const { return m_impl->count; }
-uint32_t Video::frameNumber() const { return m_impl->current; }
-double Video::frameMs() const { return m_impl->ms; }
-bool Video::hasSound() const { return m_impl->audio != nullptr; }
-const std::array<uint8_t, 768>& Video::palette() const { return m_impl->palette; }
-bool Video::paletteChanged() const { return m_impl->paletteChanged; }
-const std::vector<VideoRect>& Video::changedRects() const { return m_impl->rects; }
+uint32_t Video::width() const {
+    return m_impl->width;
+}
+uint32_t Video::height() const {
+    return m_impl->height;
+}
+uint32_t Video::frameCount() const {
+    return m_impl->count;
+}
+uint32_t Video::frameNumber() const {
+    return m_impl->current;
+}
+double Video::frameMs() const {
+    return m_impl->ms;
+}
+bool Video::hasSound() const {
+    return m_impl->audio != nullptr;
+}
+const std::array<uint8_t, 768>& Video::palette() const {
+    return m_impl->palette;
+}
+bool Video::paletteChanged() const {
+    return m_impl->paletteChanged;
+}
+const std::vector<VideoRect>& Video::changedRects() const {
+    return m_impl->rects;
+}
 
 bool Video::decodeFrame(uint8_t* dest, int32_t pitch, int32_t rows) {
     Impl& d = *m_impl;
@@ -273,8 +299,10 @@ bool Video::decodeFrame(uint8_t* dest, int32_t pitch, int32_t rows) {
         av_frame_unref(d.frame);
         if (!ok) return false;
         d.paletteChanged = !d.havePrevious || d.palette != d.previousPalette;
-        d.rects = d.havePrevious ? diffRects(d.previous, d.pixels, static_cast<int>(d.width), static_cast<int>(d.height))
-                                 : std::vector<VideoRect>{{0, 0, static_cast<int32_t>(d.width), static_cast<int32_t>(d.height)}};
+        d.rects = d.havePrevious
+                      ? diffRects(d.previous, d.pixels, static_cast<int>(d.width), static_cast<int>(d.height))
+                      : std::vector<VideoRect>{
+                            {0, 0, static_cast<int32_t>(d.width), static_cast<int32_t>(d.height)}};
         d.previous = d.pixels;
         d.previousPalette = d.palette;
         d.havePrevious = true;
@@ -285,9 +313,11 @@ bool Video::decodeFrame(uint8_t* dest, int32_t pitch, int32_t rows) {
         }
     }
     if (dest) {
+        if (pitch < static_cast<int32_t>(d.width)) return false;
         const int32_t n = std::min<int32_t>(rows, static_cast<int32_t>(d.height));
         for (int32_t y = 0; y < n; ++y)
-            std::memcpy(dest + static_cast<ptrdiff_t>(y) * pitch, &d.pixels[static_cast<size_t>(y) * d.width], d.width);
+            std::memcpy(dest + static_cast<ptrdiff_t>(y) * pitch, &d.pixels[static_cast<size_t>(y) * d.width],
+                        d.width);
     }
     return true;
 }
@@ -306,7 +336,9 @@ bool Video::frameDue(uint32_t nowMs) const {
     return static_cast<double>(nowMs - d.startTicks) >= d.current * d.ms;
 }
 
-bool Video::frameDue() const { return frameDue(detail::mediaTicks()); }
+bool Video::frameDue() const {
+    return frameDue(detail::mediaTicks());
+}
 
 void Video::setSoundEnabled(bool on) {
     Impl& d = *m_impl;

@@ -14,6 +14,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<AudioDriver> createHeadlessAudioDriver(AudioCore&) { return std::make_unique<HeadlessAudioDriver>(); }
+std::unique_ptr<AudioDriver> createHeadlessAudioDriver(AudioCore&) {
+    return std::make_unique<HeadlessAudioDriver>();
+}
 
 }  // namespace host::detail

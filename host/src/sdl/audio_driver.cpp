@@ -72,7 +72,8 @@ private:
         const auto start = clock::now();
         uint64_t mixed = 0;
         while (m_running) {
-            const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
             const uint64_t due = static_cast<uint64_t>(elapsed) * kMixRate / 1000000;
             while (mixed + kBlockFrames <= due) {
                 m_core.mix(block.data(), kBlockFrames);
@@ -91,6 +92,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDriver> createSdlAudioDriver(AudioCore& core) { return std::make_unique<SdlAudioDriver>(core); }
+std::unique_ptr<AudioDriver> createSdlAudioDriver(AudioCore& core) {
+    return std::make_unique<SdlAudioDriver>(core);
+}
 
 }  // namespace host::detail

@@ -8,6 +8,7 @@
 #include "datakit/bytes.h"
 #include "datakit/quellatro/text_tables.h"
 #include "foundation/buffer.h"
+#include "host/headless.h"
 #include "temp_folder.h"
 
 namespace {
@@ -221,13 +222,21 @@ TEST(CBufferTest, LongFieldsAreCutToTheDestinationAndConsumedWhole) {
 }
 
 TEST(CBufferTest, SkipLineAndReadLine) {
+    host::headless::Session session;
+    host::headless::clearMessageBoxes();
     CBuffer b;
     Text(b, "skip me\r\n# note\n  line two\r\n0123456789\n");
     EXPECT_EQ(b.SkipLine(), 1);
     char line[12];
     EXPECT_EQ(b.ReadLine(line, sizeof line), 1);
     EXPECT_STREQ(line, "line two");
+    EXPECT_EQ(host::headless::messageBoxes().size(), 0u);
     EXPECT_EQ(b.ReadLine(line, 11), 0);  // 10 characters: length - 1 is too long
+    const auto boxes = host::headless::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Line too long");
+    EXPECT_EQ(boxes[0].caption, "CBuffer::ReadLine");
+    EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Exclamation);
     EXPECT_EQ(b.SkipLine(), 1);
     EXPECT_EQ(b.SkipLine(), 0);
 }

@@ -77,6 +77,19 @@ TEST(CChunkFileTest, StreamOperationsActOnTheCurrentChunk) {
     EXPECT_EQ(two[0], 'b');
     EXPECT_EQ(file.Read(two, 2), 0);  // one byte left
 
+    EXPECT_EQ(file.GetPosition(), 3u);
+
+    // The text reader steps back within the current chunk; SetData leaves the chunks alone.
+    file.AddChunk(8);
+    file.SelectChunk(8);
+    file.Write("12 34", 5);
+    file.Seek(0);
+    int32_t a = 0, b = 0;
+    EXPECT_EQ(file.ReadInt(&a) & file.ReadInt(&b), 1);
+    EXPECT_EQ(a + b, 46);
+    file.SetData("flat", 4);
+    EXPECT_EQ(ChunkData(file, 3), (Bytes{'a', 'b', 'c', 'd'}));
+
     file.Free();
     EXPECT_EQ(file.GetFirstChunk(), nullptr);
     EXPECT_EQ(file.GetSize(), 0u);

@@ -7,6 +7,8 @@
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
+#include "shell/sound_events.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -267,10 +269,13 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     e->m_Targets[0] = t;
     e->m_TargetGangs = 3;
     e->SetTargetCount(1);
+    LoadedSoundStage sound;
     e->Die();
-    ASSERT_EQ(m_City->m_Sound.m_Cues.size(), 1u);
-    EXPECT_EQ(m_City->m_Sound.m_Cues[0].kind, 5);
-    EXPECT_EQ(m_City->m_Sound.m_Cues[0].x, 2 * 96 + 10);
+    ASSERT_EQ(sound.manager.EventCount(), 1);
+    const CSoundEvent* cry = sound.manager.FirstEvent();
+    EXPECT_TRUE(cry->m_SampleId == 57 || cry->m_SampleId == 58) << "a woman's cry";
+    EXPECT_EQ(cry->m_X, 2 * 96 + 10);
+    EXPECT_EQ(cry->m_Y, 3 * 96 + 20);
     EXPECT_EQ(home->GetMark() & 2, 2);
     EXPECT_EQ(t->m_Unwatch, std::vector<int>{3});
     EXPECT_EQ(e->GetTargetCount(), 0);

@@ -25,7 +25,7 @@ protected:
         m_dir = fs::temp_directory_path() / ("sm_test_" + std::to_string(std::random_device{}()));
         host::setInstallDir(m_dir.string());
         host::setCurrentDirectory(m_dir.string());
-        datakit::writeFile(m_dir / "data" / "log.dat", datakit::quellatro::loudnessTableBytes());
+        datakit::writeFile(m_dir / "Data" / "log.dat", datakit::quellatro::loudnessTableBytes());
         for (const char* n : {"Click", "NotValid", "IncommingMessage"})
             datakit::writeFile(m_dir / "Sound" / (std::string(n) + ".raw"),
                                datakit::rawSampleBytes(std::vector<int16_t>(500, 100)));
@@ -203,7 +203,7 @@ TEST_F(SoundManagerTest, BrokenStageFilesAreRefused) {
     EXPECT_EQ(load(), 0) << "truncated sound data";
 
     write(spec({10}));
-    fs::remove(m_dir / "data" / "log.dat");
+    fs::remove(m_dir / "Data" / "log.dat");
     EXPECT_EQ(load(), 0) << "no loudness table";
 }
 

@@ -30,13 +30,15 @@ protected:
 TEST_F(MemoryTest, BlockLengthsAndGuardBytes) {
     start(100000);
     struct Case { int32_t n; int32_t length; };
-    for (Case c : {Case{1, 12}, Case{3, 12}, Case{4, 16}, Case{5, 16}, Case{8, 20}, Case{10, 20}}) {
+    // n - (n mod 4) + 12, kept on 8-byte boundaries.
+    for (Case c : {Case{1, 16}, Case{3, 16}, Case{4, 16}, Case{5, 16}, Case{8, 24}, Case{10, 24}, Case{12, 24}}) {
         auto* p = static_cast<uint8_t*>(M_Alloc(c.n));
         ASSERT_NE(p, nullptr) << c.n;
         const int r = record_of(p);
         ASSERT_GE(r, 0);
         EXPECT_EQ(M_Table[r].size, c.length) << c.n;
         EXPECT_EQ(M_Table[r].data + 4, p);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(M_Table[r].data[i], 0xEE);
             EXPECT_EQ(M_Table[r].data[c.length - 4 + i], 0xEE);
@@ -66,16 +68,16 @@ TEST_F(MemoryTest, BestFitTakesTheSmallestHoleThatFits) {
     start(100000);
     void* a = M_Alloc(100);  // 112 bytes
     void* sep1 = M_Alloc(4);
-    void* b = M_Alloc(40);   // 52 bytes
+    void* b = M_Alloc(40);   // 56 bytes
     void* sep2 = M_Alloc(4);
     void* c = M_Alloc(60);   // 72 bytes
     void* sep3 = M_Alloc(4);
     M_Free(a);
     M_Free(b);
     M_Free(c);
-    // 44 bytes need a 56-byte block: the 72-byte hole is the smallest that fits.
-    EXPECT_EQ(M_Alloc(44), c);
-    // 48 bytes: the 52-byte hole beats the larger one and the rest of the 72-byte hole.
+    // 52 bytes need a 64-byte block: the 72-byte hole is the smallest that fits.
+    EXPECT_EQ(M_Alloc(52), c);
+    // 48 bytes: the 56-byte hole beats the 112-byte one and the 8 bytes left of the 72.
     EXPECT_EQ(M_Alloc(36), b);
     (void)sep1, (void)sep2, (void)sep3;
 }
@@ -203,7 +205,7 @@ TEST_F(MemoryTest, ExitReportsEveryBlockNotFreed) {
     M_Alloc_Virtuell(30);
     EXPECT_EQ(M_Exit(), 1);
     // The virtual handle's own data block is a fourth record in use.
-    EXPECT_EQ(trace.count("Block nicht befreit: size=20 typ: normal"), 1);
+    EXPECT_EQ(trace.count("Block nicht befreit: size=24 typ: normal"), 1);
     EXPECT_EQ(trace.count("Block nicht befreit: size=40 typ: virtuell"), 1);
     EXPECT_EQ(trace.count("Block nicht befreit"), 4);
 }
@@ -213,7 +215,7 @@ TEST_F(MemoryTest, MarkerStackComparesUsedMemory) {
     EXPECT_EQ(M_Marker(1, "a"), 1);
     void* p = M_Alloc(10);
     EXPECT_EQ(M_Marker(0, "a"), 0);
-    EXPECT_EQ(trace.count("ERROR Get from MarkerStack: 0 : 20 a"), 1);
+    EXPECT_EQ(trace.count("ERROR Get from MarkerStack: 0 : 24 a"), 1);
     EXPECT_EQ(M_Marker(1, nullptr), 1);
     EXPECT_EQ(M_Marker(0, nullptr), 1);
     EXPECT_EQ(M_Marker(0, "x"), 0);

@@ -50,6 +50,9 @@ std::vector<uint8_t> loudnessTableBytes();
 /// The default sound stage of the data set: samples 0..74 with emitters.
 StageSpec defaultStage();
 
+/// Writes the sound stage, the loudness table and the interface samples under an installation.
+bool writeSoundFiles(const std::filesystem::path& installDir, const StageSpec& stage);
+
 /// A short synthetic effect (tone, noise or a mix), deterministic for the seed.
 std::vector<int16_t> effectPcm(uint32_t seed, uint32_t frames);
 

@@ -1,0 +1,50 @@
+#include "datakit/qv57/platform_session.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/program_main.h"
+
+extern std::string Stub_Drive_Root;
+
+namespace datakit::qv57 {
+
+const char* const kFolderNames[21] = {"font",   "ptr",  "grafik",  "",       "sounds", "",       "save",
+                                      "tmp",    "",     "daten",   "text",   "wappen", "CD\\QV57\\movie",
+                                      "fastgfx", "CD\\QV57\\cdsound", "", "spbilder", "CD\\QV57\\komment",
+                                      "sounds", "manager", "CD\\QV57\\spbilder"};
+
+PlatformSession::PlatformSession(const std::filesystem::path& installDir) : m_dir(installDir) {
+    Stub_Drive_Root = installDir.string();
+    for (int n = 0; n < 21; ++n) {
+        if (n == 15) std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:");
+        else std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "C:\\%s", kFolderNames[n]);
+        if (kFolderNames[n][0]) {
+            std::string sub = kFolderNames[n];
+            for (auto& c : sub)
+                if (c == '\\') c = '/';
+            std::filesystem::create_directories(installDir / sub);
+        }
+    }
+    Screen_Depth = 16;
+    Cache_Off = 1;
+    m_ok = M_Init(12000000, 12000000, 0) == 1;
+}
+
+PlatformSession::~PlatformSession() {
+    if (m_ok) M_Exit();
+}
+
+std::string PlatformSession::dos(int folder, const std::string& name) const {
+    return std::string(Dir_Table[folder]) + "\\" + name;
+}
+
+std::filesystem::path PlatformSession::native(int folder, const std::string& name) const {
+    std::string sub = kFolderNames[folder];
+    for (auto& c : sub)
+        if (c == '\\') c = '/';
+    return m_dir / sub / name;
+}
+
+}  // namespace datakit::qv57

@@ -1,0 +1,394 @@
+// Weekly redevelopment of a cell: building on idle plots, clearing failing businesses,
+// settling premises, and the district value following the number of buildings.
+#include "city/city.h"
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/entity.h"
+#include "map/map_cell.h"
+#include "map/premises.h"
+#include "map/warehouse.h"
+
+namespace {
+
+const int kRingX[8] = {1, 2, 3, 3, 3, 2, 1, 1};
+const int kRingY[8] = {1, 1, 1, 2, 3, 3, 3, 2};
+
+CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? dynamic_cast<CPlot*>(t) : nullptr; }
+bool IsMainBuilding(CMapTile* t) {
+    if (!t || (t->GetKind() != kTileBusiness && t->GetKind() != kTileCivilian)) return false;
+    CBuilding* b = dynamic_cast<CBuilding*>(t);
+    return b && !b->GetLinkedBuilding();
+}
+int RingIndex(int x, int y) {
+    for (int i = 0; i < 8; ++i)
+        if (kRingX[i] == x && kRingY[i] == y) return i;
+    return -1;
+}
+bool InnerCorner(int x, int y) { return (x == 1 || x == 3) && (y == 1 || y == 3); }
+
+}  // namespace
+
+int CMapCell::PickBusinessRow(int maxFootprint) {
+    if (!g_pCity) return 0;
+    CEconomyTables& e = g_pCity->m_Economy;
+    int none = e.NoRow() & 0xFF;
+    int first, count, start, maxFp = maxFootprint;
+    switch (m_Type) {
+        case 1: case 2: case 3: case 39: return e.CivilianRow() & 0xFF;
+        case 10: return e.WarehouseRow() & 0xFF;
+        case 4: case 7: case 9: case 11: case 12: case 13: case 14:
+            first = e.FirstBusinessRow();
+            count = e.BusinessRowCount();
+            maxFp = 9;
+            start = m_Type == 4 ? 142 - first : (m_Type == 7 ? 139 - first : (m_Type == 9 ? 124 - first : -1));
+            break;
+        case 15: case 16: case 17: case 18: case 49: case 50: case 55:
+            first = e.FirstMixedRow();
+            count = e.MixedRowCount();
+            start = m_Type == 49 ? 31 - first : (m_Type == 50 ? 67 - first : (m_Type == 55 ? 68 - first : -1));
+            break;
+        default: return none;
+    }
+    if (count <= 0) return none;
+    if (start < 0) start = GameRand() % count;
+    int p = start;
+    int wrap = e.MixedRowCount() + e.BusinessRowCount();
+    for (int t = 0; t < count;) {
+        int row = first + (p + t) % count;
+        const CEconomicsRecord* r = e.GetRecord(row);
+        bool ok = r != nullptr;
+        if (ok) {
+            int64_t weight = static_cast<int64_t>(r->m_nSupply) + 32;
+            // A row whose count fell below -32 counts as full rather than dividing by zero.
+            ok = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768;
+        }
+        if (ok) ok = r->m_bSizeClass <= maxFp && m_District >= r->m_bDistrictMin && m_District <= r->m_bDistrictMax;
+        if (ok)
+            for (int x = 1; x <= 3 && ok; ++x)
+                for (int y = 1; y <= 3 && ok; ++y) {
+                    CBuilding* b = dynamic_cast<CBuilding*>(At(x, y));
+                    if (b && b->GetKind() == kTileBusiness && b->GetBusinessType() == (p & 0xFF) && b->GetIdleWeeks() == 0)
+                        ok = false;
+                }
+        if (ok) return row & 0xFF;
+        ++p;
+        if (p >= wrap) p = 0;
+        ++t;
+    }
+    return none;
+}
+
+int CMapCell::MeasureLot(int x, int y) {
+    if (x == 2 && y == 2) return 8;
+    int n = 1;
+    CMapTile* ref = At(x, y);
+    if (!ref) return n;
+    bool fixed = false;
+    int refType = -1;
+    int refIdle = 0;
+    if (CPlot* p = AsPlot(ref)) refIdle = p->GetIdleWeeks();
+    if (IsMainBuilding(ref)) {
+        fixed = true;
+        refType = dynamic_cast<CBuilding*>(ref)->GetBusinessType();
+    }
+    int i = RingIndex(x, y);
+    if (i < 0) return n;
+    for (int step = 1; step < 8 && n < 8; ++step) {
+        CMapTile* t = At(kRingX[(i + step) % 8], kRingY[(i + step) % 8]);
+        if (!t) return n;
+        uint8_t k = t->GetKind();
+        CPlot* p = AsPlot(t);
+        int idle = p ? p->GetIdleWeeks() : 0;
+        if (k == kTileBusiness || k == kTileCivilian) {
+            CBuilding* b = dynamic_cast<CBuilding*>(t);
+            int type = b ? b->GetBusinessType() : -1;
+            if (!fixed) {
+                fixed = true;
+                refType = type;
+                refIdle = idle;
+                if (idle == 0) return n;
+            }
+            if (type != refType || idle != refIdle) return n;
+            ++n;
+        } else {
+            if (k == kTilePlot) ++n;
+            if (!(k >= 1 && k <= 10 && idle == refIdle)) return n;
+        }
+    }
+    return n;
+}
+
+void CMapCell::ClearBuildingAt(int x, int y) {
+    CMapTile* t = At(x, y);
+    if (!t || !g_pCity) return;
+    CEconomyTables& e = g_pCity->m_Economy;
+    auto fall = [&](int row) {
+        if (CEconomicsRecord* r = e.GetRecord(row); r && r->m_nSupply >= 64) r->m_nSupply -= 64;
+    };
+    auto mask = [](CMapTile* u) {
+        if (CPlot* p = AsPlot(u)) p->GetGraphics()->SetOverlayMask(p->GetDamageLevel() == 3);
+    };
+    switch (t->GetKind()) {
+        case kTileBusiness: case kTileGarage: case kTileCivilian: {
+            CBuilding* b = dynamic_cast<CBuilding*>(t);
+            if (!b) return;
+            CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
+            fall(main->GetKind() == kTileCivilian ? e.CivilianRow() : main->GetBusinessType());
+            uint8_t idle = b->GetIdleWeeks();
+            auto replace = [&](int i) {
+                CMapTile* old = m_pTiles[i];
+                CPlot* op = AsPlot(old);
+                if (op) op->Clear();
+                CPlot* p = new CPlot;
+                p->m_X = old->m_X;
+                p->m_Y = old->m_Y;
+                p->SetVacant(1);
+                p->AssignFrom(*old);
+                m_pTiles[i] = p;
+                TakeOver(old);
+                p->m_pRunner = nullptr;
+                p->m_pOwner = nullptr;
+                mask(p);
+                p->SetIdleWeeks(idle);
+            };
+            int mainIndex = -1;
+            for (int i = 0; i < 25; ++i) {
+                CMapProxy* px = dynamic_cast<CMapProxy*>(m_pTiles[i]);
+                if (px && px->GetTarget() == main) replace(i);
+                else if (m_pTiles[i] == main) mainIndex = i;
+            }
+            if (mainIndex >= 0) replace(mainIndex);
+            return;
+        }
+        case kTileWarehouse:
+            for (CMapTile* u : m_pTiles)
+                if (u && u->GetKind() == kTileWarehouse) mask(u);
+            fall(e.WarehouseRow());
+            return;
+        case kTileCharity: {
+            CCharityBuilding* c = dynamic_cast<CCharityBuilding*>(t);
+            int sub = c ? c->GetSubType() : 0;
+            if (sub == 0) mask(t);
+            else
+                for (CMapTile* u : m_pTiles)
+                    if (u && u->GetKind() == kTileCharity) mask(u);
+            fall(e.FirstCharityRow() + sub);
+            return;
+        }
+        case kTileMunicipal: {
+            CMunicipalBuilding* m = dynamic_cast<CMunicipalBuilding*>(t);
+            for (CMapTile* u : m_pTiles)
+                if (u && u->GetKind() == kTileMunicipal) mask(u);
+            fall(e.FirstMunicipalRow() + (m ? m->GetSubType() : 0));
+            return;
+        }
+        default: return;
+    }
+}
+
+void CMapCell::BuildBusinessAt(int x, int y, int row) {
+    CMapTile* t = At(x, y);
+    if (!t || !g_pCity || t->GetKind() < 1 || t->GetKind() > 10) return;
+    int ox = t->m_X - x, oy = t->m_Y - y;
+    CEconomyTables& e = g_pCity->m_Economy;
+    CEconomicsRecord* rec = e.GetRecord(row);
+    int fp = rec ? rec->m_bSizeClass : 0;
+    auto mixedType = [&] {
+        if (m_Type < 15 || m_Type > 18) m_Type = 15 + (GameRand() & 3);
+    };
+    auto moveRunner = [&](CMapTile* u, int px, int py) {
+        CPlot* p = AsPlot(u);
+        if (!p || !p->GetRunner()) return;
+        CEntity* r = p->GetRunner();
+        r->m_Pos.x = static_cast<int16_t>(ox + px);
+        r->m_Pos.y = static_cast<int16_t>(oy + py);
+        r->m_HomeX = static_cast<uint8_t>(ox + px);
+        r->m_HomeY = static_cast<uint8_t>(oy + py);
+    };
+    auto empty = [&](int px, int py, CBuilding** keptMain) {
+        CMapTile*& slot = At(px, py);
+        if (!slot) return;
+        if (IsMainBuilding(slot) && keptMain) *keptMain = dynamic_cast<CBuilding*>(slot);
+        else DeleteBuilding(slot);
+        slot = nullptr;
+    };
+    auto deleteMain = [&](CBuilding* m) {
+        if (m) DeleteBuilding(m);
+    };
+    if (fp == 1) {
+        if (x == 2 && y == 2) return;
+        CMapTile*& slot = At(x, y);
+        DeleteBuilding(slot);
+        slot = nullptr;
+        CPlot* n;
+        if (row == e.FirstCharityRow()) {
+            CCharityBuilding* c = new CCharityBuilding;
+            slot = c;
+            SetPositionOf(c, x, y);
+            c->SetUp(0);
+            n = c;
+        } else {
+            CBuilding* b = new CBuilding;
+            slot = b;
+            SetPositionOf(b, x, y);
+            b->SetUpBusiness(row, 2, 2);
+            n = b;
+        }
+        mixedType();
+        moveRunner(n, x, y);
+    } else if (fp == 3) {
+        if (!InnerCorner(x, y)) return;
+        CPlot* here = AsPlot(t);
+        int idle = here ? here->GetIdleWeeks() : 0;
+        auto plotsWithIdle = [&](int ax, int ay, int bx, int by) {
+            for (auto [px, py] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+                CMapTile* u = At(px, py);
+                CPlot* p = AsPlot(u);
+                if (!p || p->GetKind() != kTilePlot || p->GetIdleWeeks() != idle) return false;
+            }
+            return here && here->GetKind() == kTilePlot;
+        };
+        struct Choice {
+            int ax, ay, bx, by, step;
+        };
+        Choice c1, c2;
+        if (x == 1 && y == 1) c1 = {2, 1, 3, 1, 1}, c2 = {1, 2, 1, 3, -1};
+        else if (x == 1 && y == 3) c1 = {1, 2, 1, 1, 1}, c2 = {2, 3, 3, 3, -1};
+        else if (x == 3 && y == 1) c1 = {3, 2, 3, 3, 1}, c2 = {2, 1, 1, 1, -1};
+        else c1 = {2, 3, 1, 3, 1}, c2 = {3, 2, 3, 1, -1};
+        const Choice* c = plotsWithIdle(c1.ax, c1.ay, c1.bx, c1.by) ? &c1
+                          : (plotsWithIdle(c2.ax, c2.ay, c2.bx, c2.by) ? &c2 : nullptr);
+        if (!c) return;
+        CBuilding* kept = nullptr;
+        empty(x, y, &kept);
+        empty(c->ax, c->ay, &kept);
+        empty(c->bx, c->by, &kept);
+        deleteMain(kept);
+        BuildThreeTileBuilding(RingIndex(x, y), c->step, row);
+        mixedType();
+        moveRunner(At(x, y), x, y);
+        moveRunner(At(c->ax, c->ay), c->ax, c->ay);
+        moveRunner(At(c->bx, c->by), c->bx, c->by);
+    } else if (fp == 8 || fp == 9) {
+        CBuilding* kept = nullptr;
+        for (int i = 0; i < 8; ++i) empty(kRingX[i], kRingY[i], &kept);
+        int remembered = m_Type;
+        m_Type = 58;
+        if (row < e.FirstBusinessRow()) {
+            deleteMain(kept);
+            if (row == 31 || row == 67 || row == 68) {
+                BuildLandmarkBusiness(row);
+                m_Type = row == 31 ? 49 : (row == 67 ? 50 : 55);
+            } else {
+                m_Type = remembered;
+            }
+        } else if (row < e.BusinessRowEnd()) {
+            empty(2, 2, nullptr);
+            deleteMain(kept);
+            BuildLargeBusiness(row);
+            m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRand() & 3)));
+        } else if (row == e.WarehouseRow()) {
+            empty(2, 2, nullptr);
+            deleteMain(kept);
+            SetType(10);
+        } else if (row == e.CivilianRow()) {
+            deleteMain(kept);
+            uint8_t district = m_District;
+            m_District = 60;
+            SetType(remembered);
+            m_District = district;
+        } else {
+            deleteMain(kept);
+            m_Type = remembered;
+        }
+        // Whatever could not be built stays open land, never an empty place.
+        for (int i = 0; i < 8; ++i)
+            if (!At(kRingX[i], kRingY[i])) {
+                CPlot* p = new CPlot;
+                At(kRingX[i], kRingY[i]) = p;
+                SetPositionOf(p, kRingX[i], kRingY[i]);
+                p->Reset();
+            }
+        for (int ix = 1; ix <= 3; ++ix)
+            for (int iy = 1; iy <= 3; ++iy) {
+                CMapTile* u = At(ix, iy);
+                if (IsMainBuilding(u) && AsPlot(u)->GetRunner()) {
+                    moveRunner(u, ix, iy);
+                    MapPos at;
+                    at.x = static_cast<int16_t>(ox + ix);
+                    at.y = static_cast<int16_t>(oy + iy);
+                    PlaceNewspaperEditor(at);
+                }
+            }
+    }
+    for (int ix = 0; ix < 5; ++ix)
+        for (int iy = 0; iy < 5; ++iy)
+            if (CMapTile* u = At(ix, iy)) {
+                u->m_X = static_cast<uint8_t>(ox + ix);
+                u->m_Y = static_cast<uint8_t>(oy + iy);
+            }
+}
+
+int CMapCell::WeeklyRedevelop() {
+    if (!g_pCity) return m_District;
+    bool skip[25];
+    auto computeMarks = [&](bool centreException) {
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y) {
+                CMapTile* t = At(x, y);
+                bool keep = t && (IsMainBuilding(t) || t->GetKind() == kTilePremises || t->GetKind() == kTilePlot);
+                if (centreException && x == 2 && y == 2 && t && t->GetKind() == kTilePlot) keep = false;
+                skip[5 * x + y] = !keep;
+            }
+    };
+    computeMarks(true);
+    for (int i = 0; i < 25; ++i)
+        if (!skip[i] && m_pTiles[i]->GetKind() == kTilePlot) {
+            CPlot* p = AsPlot(m_pTiles[i]);
+            if (p && p->GetIdleWeeks() > 0) p->SetIdleWeeks(static_cast<uint8_t>(p->GetIdleWeeks() - 1));
+        }
+    CEconomyTables& e = g_pCity->m_Economy;
+    int none = e.NoRow() & 0xFF;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y) {
+            if (skip[5 * x + y]) continue;
+            CMapTile* t = At(x, y);
+            if (!t) continue;
+            uint8_t k = t->GetKind();
+            if (k == kTilePlot) {
+                CPlot* p = AsPlot(t);
+                if (!p || p->GetIdleWeeks() != 0 || p->GetRunner()) continue;
+                int size = MeasureLot(x, y);
+                int row = none;
+                for (int n = 0; n < 100; ++n) {
+                    int r = PickBusinessRow(size);
+                    if (r == none) continue;
+                    CEconomicsRecord* rec = e.GetRecord(r);
+                    if (rec && rec->m_bSizeClass == 3 && !InnerCorner(x, y)) continue;
+                    row = r;
+                    break;
+                }
+                if (row == none) continue;
+                ClearBuildingAt(x, y);
+                BuildBusinessAt(x, y, row);
+                computeMarks(false);
+            } else if (k == kTilePremises) {
+                if (CBusinessPremises* bp = dynamic_cast<CBusinessPremises*>(t)) bp->TradeWeek(m_District);
+            } else if (IsMainBuilding(t)) {
+                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                int row = k == kTileBusiness ? e.FirstMixedRow() + b->GetBusinessType() : e.CivilianRow();
+                CEconomicsRecord* rec = e.GetRecord(row);
+                if (b->TradeWeek(m_District) && b->GetCash() < 0 && rec && rec->m_nSupply != 0) ClearBuildingAt(x, y);
+            }
+        }
+    int count = 0;
+    for (CMapTile* t : m_pTiles)
+        if (IsMainBuilding(t)) ++count;
+    if (count != m_BuildingCount && m_BuildingCount != 0) {
+        int d = static_cast<uint8_t>(m_District * count / m_BuildingCount);
+        if (d < m_DistrictFloor) d = m_DistrictFloor;
+        m_District = static_cast<uint8_t>(d);
+        m_BuildingCount = static_cast<uint8_t>(count);
+    }
+    return m_District;
+}

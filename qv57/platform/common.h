@@ -1,0 +1,73 @@
+// Shared routines of the football game: number and money texts with thousands dots, the game
+// calendar, the two random generators, sorting over parallel arrays, clamps, swaps, byte moves,
+// the final freeing of the tables, the turn time limit, and the empty routines left from the
+// old 320x200 interface.
+#pragma once
+
+#include <cstdint>
+
+extern char Number_Buffer[64];
+extern int32_t Currency_Factor;
+extern int32_t Currency_Divisor;
+
+extern uint8_t Date_Day;
+extern uint8_t Date_Month;
+extern uint16_t Date_Year;
+extern uint8_t Date_Weekday;
+extern uint8_t Feb_Days;
+extern uint8_t Month_Days[12];
+
+/// Flags: bits 0-5 width in digits, 0x40 no thousands dots, 0x80 empty the text first.
+char* Format_Digits(char* text, int32_t value, int32_t flags);
+char* Format_Number(char* text, int32_t value, int32_t flags);
+char* Format_Money_Scaled(char* text, int32_t value, int32_t flags);
+/// With flag 0x100 a scaled amount and "  DM"; then the suffix.
+char* Format_Money(char* text, int32_t value, int32_t flags, const char* suffix);
+
+int32_t Abs_Diff(int32_t a, int32_t b);
+int32_t Clamp_Int(int32_t* variable, int32_t lo, int32_t hi);
+int16_t Clamp_Short(int16_t* variable, int16_t lo, int16_t hi);
+int8_t Clamp_Byte(int8_t* variable, int8_t lo, int8_t hi);
+void Swap_Byte(uint8_t* a, uint8_t* b);
+void Swap_Word(uint16_t* a, uint16_t* b);
+void Swap_Int(int32_t* a, int32_t* b);
+void Swap_Memory(void* a, void* b, int32_t n);
+void Fill_Bytes(void* buffer, int32_t n, uint8_t value);
+void Fill_Words(void* buffer, int32_t n, uint16_t value);
+void Move_Bytes(const void* source, void* destination, int32_t n);
+void Move_Dwords(const void* source, void* destination, int32_t n);
+uint16_t Swap_Bytes16(uint16_t value, uint16_t* out);
+uint32_t Swap_Bytes32(uint32_t value, uint16_t* out);
+int32_t Call_If_Set(int32_t (*routine)());
+
+/// Sets the date globals for a game day (day 0 is Saturday 04.07.1998) and, with a text,
+/// appends the date, with the weekday's name first when asked.
+char* Date_Text(uint32_t day, char* text, int with_weekday);
+
+/// The run-time generator: seeded once, values 0-32767.
+void Runtime_Srand(uint32_t seed);
+int32_t Runtime_Rand();
+int32_t Random_Range(int32_t lo, int32_t hi);
+int32_t Random_Lcg(int32_t lo, int32_t hi);
+int32_t Random_Stir();
+
+void Sort_By_Value(uint16_t* ids, uint32_t* values, int32_t count, uint8_t ascending);
+void Sort_Exchange(uint16_t* ids, uint32_t* values, int32_t count, int flag);
+
+void Shutdown(int flag);
+/// 1 when the current manager's turn time is up.
+int Time_Limit_Check(int redraw);
+
+// The old interface's empty routines.
+void No_Op(...);
+intptr_t Return_Arg(intptr_t a, ...);
+bool Always_False(...);
+bool Always_True(...);
+int32_t Return_Minus1(...);
+void* Return_Null(...);
+int32_t Always_255(...);
+int32_t Always_3(...);
+int32_t Mask_Low_Byte(int32_t a, ...);
+int32_t Set_Low_Byte(int32_t a, ...);
+int32_t Return_1_Low(int32_t a, ...);
+int32_t Settings_Answer(int32_t a, ...);

@@ -1,0 +1,56 @@
+// Stand-ins for the services of the league model, match, club management and menus; their
+// owners' definitions replace them.
+#include "platform/league_seams.h"
+
+#include <cstdio>
+
+#include "platform/blit.h"
+#include "platform/cd_audio.h"
+#include "platform/files.h"
+#include "platform/program_main.h"
+#include "platform/rastport.h"
+#include "platform/video.h"
+
+#define QV57_STANDIN __attribute__((weak))
+
+QV57_STANDIN const char** Spieltexte = nullptr;
+QV57_STANDIN int32_t Spielstand_Nummer = 0;
+QV57_STANDIN uint32_t Lcg_State = 0;
+QV57_STANDIN uint8_t Fast_Forward_Count = 0;
+QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
+QV57_STANDIN void* Spieler_Tabellen = nullptr;
+QV57_STANDIN uint8_t Program_Error_Flag = 0;
+QV57_STANDIN uint8_t Program_Error_Switch = 0;
+QV57_STANDIN uint8_t Turn_Time_Limit = 200;
+QV57_STANDIN uint32_t Turn_Start_Time = 0;
+
+QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
+    std::snprintf(buffer, 256, "spiel%d\\%s", static_cast<int>(Spielstand_Nummer), file_name ? file_name : "");
+    return buffer;
+}
+QV57_STANDIN void Basisdaten_Laden() {}
+QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
+QV57_STANDIN void Saison_Schleife(uint8_t) {}
+QV57_STANDIN void Spieldaten_Freigeben() {}
+QV57_STANDIN void Torszenen_Loeschen(const char*) {}
+QV57_STANDIN void Training_Bild_Laden() {}
+QV57_STANDIN void Training_Bild_Frei() {}
+QV57_STANDIN void Low_Memory_Settings() {}
+QV57_STANDIN void Hauptmaske_Laden(const char*) {}
+
+namespace {
+const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",
+                                 "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV", "LANDESME.MOV", "MEISTER.MOV",
+                                 "POKALSIE.MOV", "STEUER1.MOV",  "STEUER2.MOV",  "STEUER3.MOV",  "STEUER4.MOV",
+                                 "TV.MOV",       "UEFA_CUP.MOV", "VERTRAG.MOV",  "WORLDCUP.MOV"};
+}  // namespace
+
+QV57_STANDIN void Video_Abspielen(int32_t n) {
+    if (Param_NoVideo || n < 0 || n >= 19) return;
+    char path[300];
+    std::snprintf(path, sizeof path, "%s", Make_Path(kVideos[n], 12));
+    if (!File_Exists(path)) return;
+    CD_Stop();
+    Play_Video(0, 0, 0, path);
+    if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
+}

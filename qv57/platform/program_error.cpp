@@ -1,0 +1,114 @@
+// Program errors: a notice with the error number for codes of 100 and above, one at a time.
+#include "platform/program_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+#include "host/clock.h"
+#include "platform/blit.h"
+#include "platform/common.h"
+#include "platform/gfxbin.h"
+#include "platform/rastport.h"
+#include "platform/arch_pending.h"
+#include "platform/program_main.h"
+
+#include "platform/seams.h"
+
+namespace {
+bool showing = false;
+// The platform modules raise their program errors through the hook.
+const bool hooked = (Program_Error_Hook = Program_Error, true);
+}  // namespace
+
+void Program_Error(int32_t code) {
+    if (code < 100 || showing) return;
+    showing = true;
+    std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
+    std::fflush(stdout);
+    showing = false;
+}
+
+// Trace names and lines are silent in this program: the names only mark the steps.
+const char* Trace_Name(const char* name) { return name; }
+
+namespace {
+char trace_buffer[256];
+uint32_t play_start = 0;
+int32_t div_errors = 0;
+bool div_trap_on = false;
+}  // namespace
+
+void Trace_Printf(const char* format, ...) {
+    trace_buffer[0] = 0;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(trace_buffer, sizeof trace_buffer, format, args);
+    va_end(args);
+}
+
+void Open_Protocol() {
+    if (!Param_Protokoll) return;
+    if (std::FILE* f = std::fopen("protokol.txt", "wb+")) std::fclose(f);
+}
+
+void Init_Play_Time() {
+    play_start = host::tickCount() / 1000;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    Runtime_Srand(uint32_t(local.tm_sec * local.tm_min));
+}
+
+uint32_t Play_Time_Start() { return play_start; }
+
+// The division trap needs a hook into the processor's division exception; the program never
+// installs it, and neither does this build.
+int32_t Div_Trap_Install() { return 4098; }
+void Div_Trap_Remove() { div_trap_on = false; }
+int32_t Div_Trap_Count(int reset) {
+    int32_t n = div_errors;
+    if (reset) div_errors = 0;
+    return n;
+}
+
+int32_t Compose_Play_Time(uint32_t seconds, RastPort* sheet, RastPort* strip) {
+    uint32_t hours = seconds / 3600, minutes = (seconds / 60) % 60;
+    int32_t x = 0;
+    auto digit = [&](uint32_t d) {
+        Blit(sheet, int32_t(d) * 23, 1, 22, 29, strip, x, 0);
+        x += 22;
+    };
+    struct Word {
+        int32_t x, w;
+    };
+    const Word one_hour{230, 93}, hours_word{324, 107}, one_minute{432, 87}, minutes_word{520, 101};
+    if (hours != 0) {
+        if (hours >= 10) digit(hours / 10 % 10);
+        digit(hours % 10);
+        const Word& w = hours == 1 ? one_hour : hours_word;
+        Blit(sheet, w.x, 1, w.w, 29, strip, x, 0);
+        x += w.w;
+    }
+    if (minutes >= 10) digit(minutes / 10);
+    Blit(sheet, int32_t(minutes % 10) * 23, 1, 22, 29, strip, x, 0);
+    const Word& w = minutes == 1 ? one_minute : minutes_word;
+    Blit(sheet, w.x, 1, w.w, 29, strip, x + 22, 0);
+    return x + 22 + w.w;
+}
+
+void Show_Play_Time() {
+    RastPort* sheet = Load_Gfx(216);
+    RastPort* strip = Open_Lock_RP(640, 29, Screen_Depth);
+    uint32_t seconds = host::tickCount() / 1000 - play_start;
+    int32_t width = (sheet && strip) ? Compose_Play_Time(seconds, sheet, strip) : 0;
+    if (!BackgroundRP) BackgroundRP = Open_Lock_RP(640, 480, Screen_Depth);
+    if (BackgroundRP) {
+        Load_Gfx_Into(BackgroundRP, 888);
+        if (strip && width > 0) Blit(strip, 0, 0, width, 29, BackgroundRP, 320 - width / 2, 377);
+        if (ScreenRP) Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
+    }
+    Wait_Input();
+    if (strip) Free_RP(strip);
+    if (sheet) Free_RP(sheet);
+}

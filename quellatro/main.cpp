@@ -3,5 +3,6 @@
 #include "host/placeholder.h"
 
 int main() {
-    return host::runApp({"quellatro", host::CodePage::Windows1252}, [] { return host::placeholderMain("Quellatro"); });
+    return host::runApp({"quellatro", host::CodePage::Windows1252},
+                        [] { return host::placeholderMain("Quellatro"); });
 }

@@ -13,8 +13,9 @@ using namespace host;
 TEST(MessageBox, RecordsTheBoxAndAnswersFromTheQueueThenTheFirstButton) {
     headless::Session session({"qv57", CodePage::Dos437});
     headless::queueMessageBoxAnswer(MessageBoxAnswer::No);
-    EXPECT_EQ(messageBox(nullptr, "Gr\x81n?", "Warning...", MessageBoxButtons::YesNo, MessageBoxIcon::Question),
-              MessageBoxAnswer::No);
+    EXPECT_EQ(
+        messageBox(nullptr, "Gr\x81n?", "Warning...", MessageBoxButtons::YesNo, MessageBoxIcon::Question),
+        MessageBoxAnswer::No);
     EXPECT_EQ(messageBox(nullptr, "Delete?", "", MessageBoxButtons::YesNo), MessageBoxAnswer::Yes);
     EXPECT_EQ(messageBox(nullptr, "Kaputt", nullptr, 0x10u), MessageBoxAnswer::Ok);
 

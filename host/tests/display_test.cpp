@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "host/headless.h"
 #include "host/window.h"
@@ -32,18 +32,22 @@ protected:
     void SetUp() override {
         WindowDesc desc;
         desc.title = "Test";
-        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
+            return defWindowProc(w, m, wp, lp);
+        };
         window = createWindow(desc);
         ASSERT_NE(window, nullptr);
         display = createDisplay();
         ASSERT_NE(display, nullptr);
-        ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
+        ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen),
+                  DisplayResult::Ok);
         ASSERT_EQ(display->setDisplayMode(640, 480, 8), DisplayResult::Ok);
         ASSERT_EQ(display->createPrimarySurface(1, primary), DisplayResult::Ok);
         back = primary->backBuffer();
         ASSERT_NE(back, nullptr);
         for (int i = 0; i < 256; ++i)
-            entries[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+            entries[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                      static_cast<uint8_t>(i / 2), 0};
         ASSERT_EQ(display->createPalette(entries.data(), palette), DisplayResult::Ok);
         ASSERT_EQ(primary->setPalette(palette), DisplayResult::Ok);
     }

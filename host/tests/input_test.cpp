@@ -18,11 +18,14 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WindowDesc desc;
-        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
+            return defWindowProc(w, m, wp, lp);
+        };
         window = createWindow(desc);
         ASSERT_NE(window, nullptr);
         keyboard = createKeyboard();
-        ASSERT_EQ(keyboard->setCooperativeLevel(window, discl::kNonExclusive | discl::kBackground), InputResult::Ok);
+        ASSERT_EQ(keyboard->setCooperativeLevel(window, discl::kNonExclusive | discl::kBackground),
+                  InputResult::Ok);
         ASSERT_EQ(keyboard->setEventNotification(&event), InputResult::Ok);
         ASSERT_EQ(keyboard->setBufferSize(10), InputResult::Ok);
         ASSERT_EQ(keyboard->acquire(), InputResult::Ok);
@@ -120,8 +123,9 @@ TEST_F(InputTest, ForegroundMouseIsLostOnDeactivationAndBackOnlyWhenActive) {
     EXPECT_EQ(mouse->acquire(), InputResult::Ok);
     EXPECT_EQ(mouse->unacquire(), InputResult::Ok);
     EXPECT_EQ(mouse->unacquire(), InputResult::NoEffect);
-    EXPECT_EQ(mouse->setCooperativeLevel(window, discl::kExclusive | discl::kNonExclusive | discl::kForeground),
-              InputResult::InvalidParams);
+    EXPECT_EQ(
+        mouse->setCooperativeLevel(window, discl::kExclusive | discl::kNonExclusive | discl::kForeground),
+        InputResult::InvalidParams);
 }
 
 TEST(InputTables, EveryPcKeyHasItsScanCode) {
@@ -129,11 +133,26 @@ TEST(InputTables, EveryPcKeyHasItsScanCode) {
         uint32_t usage;
         uint8_t scanCode;
     };
-    const Case cases[] = {{4, dik::kA},      {29, dik::kZ},          {30, 0x02},          {39, dik::k0},
-                          {40, dik::kReturn}, {41, dik::kEscape},    {58, dik::kF1},      {69, dik::kF12},
-                          {74, dik::kHome},  {82, dik::kUp},         {88, dik::kNumpadEnter}, {98, dik::kNumpad0},
-                          {100, dik::kOem102}, {224, dik::kLControl}, {228, dik::kRControl}, {230, dik::kRMenu},
-                          {84, dik::kDivide}, {70, dik::kSysRq},     {0, 0},              {1000, 0}};
+    const Case cases[] = {{4, dik::kA},
+                          {29, dik::kZ},
+                          {30, 0x02},
+                          {39, dik::k0},
+                          {40, dik::kReturn},
+                          {41, dik::kEscape},
+                          {58, dik::kF1},
+                          {69, dik::kF12},
+                          {74, dik::kHome},
+                          {82, dik::kUp},
+                          {88, dik::kNumpadEnter},
+                          {98, dik::kNumpad0},
+                          {100, dik::kOem102},
+                          {224, dik::kLControl},
+                          {228, dik::kRControl},
+                          {230, dik::kRMenu},
+                          {84, dik::kDivide},
+                          {70, dik::kSysRq},
+                          {0, 0},
+                          {1000, 0}};
     for (const Case& c : cases) EXPECT_EQ(scanCodeFromUsbUsage(c.usage), c.scanCode) << c.usage;
 
     // Every key of the main block, the function keys, the cursor block, the keypad and the

@@ -11,7 +11,8 @@ namespace {
 TEST(Layering, SdlAppearsOnlyInTheSdlBackend) {
     namespace fs = std::filesystem;
     const fs::path root = PROJECT_SOURCE_PATH;
-    const char* folders[] = {"quellatro", "qv57", "datakit", "host/include", "host/src/common", "host/src/headless"};
+    const char* folders[] = {"quellatro",        "qv57", "datakit", "host/include", "host/src/common",
+                             "host/src/headless"};
     for (const char* folder : folders) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {

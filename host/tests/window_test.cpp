@@ -94,8 +94,8 @@ TEST_F(WindowTest, ShownWindowIsActivatedSizedAndPainted) {
     Window* w = createWindow(desc);
     ASSERT_NE(w, nullptr);
     drain();
-    EXPECT_EQ(ids, (std::vector<uint32_t>{msg::kCreate, msg::kSize, msg::kActivateApp, msg::kActivate, msg::kSetFocus,
-                                          msg::kPaint}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{msg::kCreate, msg::kSize, msg::kActivateApp, msg::kActivate,
+                                          msg::kSetFocus, msg::kPaint}));
     EXPECT_TRUE(isActive(*w));
 }
 
@@ -182,8 +182,8 @@ TEST_F(WindowTest, DoubleClickOnlyWithinTheDoubleClickTimeAndWithTheClassStyle) 
     std::vector<uint32_t> downs;
     for (const Message& m : drain())
         if (m.message != msg::kLButtonUp && m.message != msg::kMouseMove) downs.push_back(m.message);
-    EXPECT_EQ(downs, (std::vector<uint32_t>{msg::kLButtonDown, msg::kLButtonDblClk, msg::kLButtonDown, msg::kLButtonDown,
-                                            msg::kLButtonDown}));
+    EXPECT_EQ(downs, (std::vector<uint32_t>{msg::kLButtonDown, msg::kLButtonDblClk, msg::kLButtonDown,
+                                            msg::kLButtonDown, msg::kLButtonDown}));
 
     // Without the class style there are no double clicks at all.
     open(false);
@@ -287,13 +287,15 @@ TEST_F(WindowTest, SendMessageFromAnotherThreadRunsInsideTheReadersGet) {
 TEST_F(WindowTest, MinimiseAndRestoreGiveSizeActivationAndRepaint) {
     Window* w = open();
     headless::injectMinimize();
-    EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kActivate, msg::kActivateApp, msg::kKillFocus, msg::kSize}));
+    EXPECT_EQ(drainIds(),
+              (std::vector<uint32_t>{msg::kActivate, msg::kActivateApp, msg::kKillFocus, msg::kSize}));
     EXPECT_TRUE(isMinimized(*w));
     EXPECT_FALSE(isActive(*w));
     headless::injectKeyPress(dik::kA);
     EXPECT_TRUE(drainIds().empty()) << "no keys while minimised";
     headless::injectRestore();
-    EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kSize, msg::kActivateApp, msg::kActivate, msg::kSetFocus, msg::kPaint}));
+    EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kSize, msg::kActivateApp, msg::kActivate,
+                                                 msg::kSetFocus, msg::kPaint}));
     EXPECT_TRUE(isActive(*w));
     // A disabled window hears no input.
     enableWindow(*w, false);

@@ -1,5 +1,5 @@
-// Small stand-ins for the foundation's map position, object list and bit grid, used by the
-// map classes until the foundation's own types are in; the stream and the game generator are
+// Small stand-ins for the foundation's map position and bit grid, used by the map classes
+// until the foundation's own types are in; the stream, the list and the game generator are
 // the foundation's. Each keeps the behaviour the map classes rely on and nothing more.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/buffer.h"
+#include "foundation/list.h"
 #include "foundation/random.h"
 
 namespace mapseam {
@@ -21,32 +22,34 @@ struct MapPos {
     bool operator==(const MapPos&) const = default;
 };
 
-/// An ordered list of object pointers in which each object appears once.
+/// The foundation's list with the few conveniences the map classes use: a count, a
+/// membership test, indexed access to the element and iteration in list order.
 template <class T>
-class List {
+class List : public CList<T> {
 public:
-    int AddUnique(T* p) {
-        if (!p || Contains(p)) return 0;
-        m_Items.push_back(p);
-        return 1;
-    }
-    int Remove(T* p) {
-        for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-            if (*it == p) { m_Items.erase(it); return 1; }
-        return 0;
-    }
+    using Node = typename CList<T>::Node;
     bool Contains(const T* p) const {
-        for (T* q : m_Items) if (q == p) return true;
+        for (Node* n = this->m_Head; n; n = n->m_Next)
+            if (n->m_Element == p) return true;
         return false;
     }
-    int GetCount() const { return static_cast<int>(m_Items.size()); }
-    T* GetAt(int i) const { return (i >= 0 && i < GetCount()) ? m_Items[i] : nullptr; }
-    void RemoveAll() { m_Items.clear(); }
-    auto begin() const { return m_Items.begin(); }
-    auto end() const { return m_Items.end(); }
-
-private:
-    std::vector<T*> m_Items;
+    int GetCount() const { return this->m_Count; }
+    T* GetAt(int i) const {
+        Node* n = this->m_Head;
+        for (; n && i > 0; --i) n = n->m_Next;
+        return (n && i == 0) ? n->m_Element : nullptr;
+    }
+    struct Iterator {
+        Node* n;
+        T* operator*() const { return n->m_Element; }
+        Iterator& operator++() {
+            n = n->m_Next;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return n != o.n; }
+    };
+    Iterator begin() const { return {this->m_Head}; }
+    Iterator end() const { return {nullptr}; }
 };
 
 /// A grid of bits (the 40 x 32 blocks of a territory, the 200 x 160 tiles of a building).

@@ -147,3 +147,25 @@ QV57_STANDIN std::atomic<Video_Pump_Fn> Video_Pump{nullptr};
 QV57_STANDIN std::atomic<int32_t> Video_Playing{0};
 QV57_STANDIN uint8_t* Screen_Lock(const char*, int32_t*, int32_t, int32_t, int32_t, int32_t) { return nullptr; }
 QV57_STANDIN void Screen_Unlock(const char*) {}
+QV57_STANDIN Font* Open_Font(const char*, int32_t, int32_t) { return nullptr; }
+QV57_STANDIN Font* Free_Font(Font*) { return nullptr; }
+QV57_STANDIN int Open_Text_Buffers() { return 1; }
+QV57_STANDIN void Free_Text_Buffers() {}
+QV57_STANDIN int Pointer_Init() { return 1; }
+QV57_STANDIN void Pointer_Exit() {}
+QV57_STANDIN Pointer_Shape* Load_Pointer_Shape(const char*, int32_t) { return nullptr; }
+QV57_STANDIN int Free_Pointer_Shape(Pointer_Shape*) { return 0; }
+QV57_STANDIN Pointer_Shape* Set_Pointer(Pointer_Shape* shape) { return shape; }
+QV57_STANDIN void Message_Box(const char* text) {
+    std::printf("%s", text);
+    std::fflush(stdout);
+}
+QV57_STANDIN void Stop_Program() {}
+QV57_STANDIN int Screen_Open(int32_t width, int32_t height, int32_t depth) {
+    if (depth != 15 && depth != 16) return 0;
+    Display.width = width;
+    Display.height = height;
+    Display.depth = depth;
+    return 1;
+}
+QV57_STANDIN void DD_Release() {}

@@ -4,6 +4,13 @@
 
 #include <cstdio>
 
+#include "platform/blit.h"
+#include "platform/cd_audio.h"
+#include "platform/files.h"
+#include "platform/program_main.h"
+#include "platform/rastport.h"
+#include "platform/video.h"
+
 #define QV57_STANDIN __attribute__((weak))
 
 QV57_STANDIN const char** Spieltexte = nullptr;
@@ -30,3 +37,20 @@ QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
 QV57_STANDIN void Low_Memory_Settings() {}
 QV57_STANDIN void Hauptmaske_Laden(const char*) {}
+
+namespace {
+const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",
+                                 "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV", "LANDESME.MOV", "MEISTER.MOV",
+                                 "POKALSIE.MOV", "STEUER1.MOV",  "STEUER2.MOV",  "STEUER3.MOV",  "STEUER4.MOV",
+                                 "TV.MOV",       "UEFA_CUP.MOV", "VERTRAG.MOV",  "WORLDCUP.MOV"};
+}  // namespace
+
+QV57_STANDIN void Video_Abspielen(int32_t n) {
+    if (Param_NoVideo || n < 0 || n >= 19) return;
+    char path[300];
+    std::snprintf(path, sizeof path, "%s", Make_Path(kVideos[n], 12));
+    if (!File_Exists(path)) return;
+    CD_Stop();
+    Play_Video(0, 0, 0, path);
+    if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
+}

@@ -35,3 +35,5 @@ extern uint8_t Program_Error_Switch;
 extern uint8_t Turn_Time_Limit;
 extern uint32_t Turn_Start_Time;
 void Hauptmaske_Laden(const char* path);
+/// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
+void Video_Abspielen(int32_t n);

@@ -24,7 +24,7 @@ namespace host {
 enum class BackendKind { Sdl, Headless };
 
 struct AppConfig {
-    std::string name;                          ///< program name: logs, messages, config folder
+    std::string name;                           ///< program name: logs, messages, config folder
     CodePage codePage = CodePage::Windows1252;  ///< the program's text encoding
 };
 

@@ -22,16 +22,37 @@ class Window;
 enum class CursorShape;
 
 /// The buttons of a box (MB_OK .. MB_RETRYCANCEL).
-enum class MessageBoxButtons : uint32_t { Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MessageBoxButtons : uint32_t {
+    Ok = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 /// The icon of a box (MB_ICON*); Error is the same as Stop, Warning as Exclamation.
-enum class MessageBoxIcon : uint32_t { None = 0, Stop = 0x10, Question = 0x20, Exclamation = 0x30, Information = 0x40 };
+enum class MessageBoxIcon : uint32_t {
+    None = 0,
+    Stop = 0x10,
+    Question = 0x20,
+    Exclamation = 0x30,
+    Information = 0x40
+};
 /// The answer (IDOK .. IDNO).
-enum class MessageBoxAnswer : int32_t { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class MessageBoxAnswer : int32_t {
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
 
 /// MessageBoxA. caption null gives the system's default caption "Error"; an empty caption
 /// stays empty. owner may be null.
-MessageBoxAnswer messageBox(Window* owner, std::string_view text, const char* caption, MessageBoxButtons buttons,
-                            MessageBoxIcon icon = MessageBoxIcon::None);
+MessageBoxAnswer messageBox(Window* owner, std::string_view text, const char* caption,
+                            MessageBoxButtons buttons, MessageBoxIcon icon = MessageBoxIcon::None);
 
 /// MessageBoxA with the flags word of the Windows call (buttons in bits 0-3, icon in bits 4-7).
 MessageBoxAnswer messageBox(Window* owner, std::string_view text, const char* caption, uint32_t flags);

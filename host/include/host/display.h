@@ -53,30 +53,30 @@ class Window;
 /// Result codes, named after the DirectDraw errors they stand for.
 enum class DisplayResult : int32_t {
     Ok = 0,
-    Generic,                  ///< DDERR_GENERIC (E_FAIL)
-    Unsupported,              ///< DDERR_UNSUPPORTED (E_NOTIMPL)
-    OutOfMemory,              ///< DDERR_OUTOFMEMORY
-    InvalidParams,            ///< DDERR_INVALIDPARAMS (E_INVALIDARG)
-    InvalidMode,              ///< DDERR_INVALIDMODE
-    InvalidObject,            ///< DDERR_INVALIDOBJECT
-    InvalidRect,              ///< DDERR_INVALIDRECT
-    LockedSurfaces,           ///< DDERR_LOCKEDSURFACES
-    NoExclusiveMode,          ///< DDERR_NOEXCLUSIVEMODE
-    SurfaceBusy,              ///< DDERR_SURFACEBUSY: the surface is locked
-    SurfaceLost,              ///< DDERR_SURFACELOST
-    WasStillDrawing,          ///< DDERR_WASSTILLDRAWING (never returned; for the programs' tables)
-    NotLocked,                ///< DDERR_NOTLOCKED
-    NotFlippable,             ///< DDERR_NOTFLIPPABLE: flip on a surface without a back buffer
-    NoPalette,                ///< DDERR_NOPALETTEATTACHED
-    BltFastCantClip,          ///< DDERR_BLTFASTCANTCLIP: bltFast to a surface with a clipper
-    HwndAlreadySet,           ///< DDERR_HWNDALREADYSET
-    HwndSubclassed,           ///< DDERR_HWNDSUBCLASSED (never returned)
-    ExclusiveModeAlreadySet,  ///< DDERR_EXCLUSIVEMODEALREADYSET
-    UnsupportedMode,          ///< DDERR_UNSUPPORTEDMODE
-    WrongMode,                ///< DDERR_WRONGMODE: restore of a surface made in another mode
+    Generic,                      ///< DDERR_GENERIC (E_FAIL)
+    Unsupported,                  ///< DDERR_UNSUPPORTED (E_NOTIMPL)
+    OutOfMemory,                  ///< DDERR_OUTOFMEMORY
+    InvalidParams,                ///< DDERR_INVALIDPARAMS (E_INVALIDARG)
+    InvalidMode,                  ///< DDERR_INVALIDMODE
+    InvalidObject,                ///< DDERR_INVALIDOBJECT
+    InvalidRect,                  ///< DDERR_INVALIDRECT
+    LockedSurfaces,               ///< DDERR_LOCKEDSURFACES
+    NoExclusiveMode,              ///< DDERR_NOEXCLUSIVEMODE
+    SurfaceBusy,                  ///< DDERR_SURFACEBUSY: the surface is locked
+    SurfaceLost,                  ///< DDERR_SURFACELOST
+    WasStillDrawing,              ///< DDERR_WASSTILLDRAWING (never returned; for the programs' tables)
+    NotLocked,                    ///< DDERR_NOTLOCKED
+    NotFlippable,                 ///< DDERR_NOTFLIPPABLE: flip on a surface without a back buffer
+    NoPalette,                    ///< DDERR_NOPALETTEATTACHED
+    BltFastCantClip,              ///< DDERR_BLTFASTCANTCLIP: bltFast to a surface with a clipper
+    HwndAlreadySet,               ///< DDERR_HWNDALREADYSET
+    HwndSubclassed,               ///< DDERR_HWNDSUBCLASSED (never returned)
+    ExclusiveModeAlreadySet,      ///< DDERR_EXCLUSIVEMODEALREADYSET
+    UnsupportedMode,              ///< DDERR_UNSUPPORTEDMODE
+    WrongMode,                    ///< DDERR_WRONGMODE: restore of a surface made in another mode
     PrimarySurfaceAlreadyExists,  ///< DDERR_PRIMARYSURFACEALREADYEXISTS
-    NoColourKey,              ///< DDERR_NOCOLORKEY: keyed blit from a surface without a key
-    InvalidPixelFormat,       ///< DDERR_INVALIDPIXELFORMAT: pixel formats of a blit differ
+    NoColourKey,                  ///< DDERR_NOCOLORKEY: keyed blit from a surface without a key
+    InvalidPixelFormat,           ///< DDERR_INVALIDPIXELFORMAT: pixel formats of a blit differ
 };
 /// The DirectDraw name of a result ("DD_OK", "DDERR_SURFACELOST", ...), for logs.
 const char* displayResultName(DisplayResult result);
@@ -187,7 +187,8 @@ public:
 
     /// BltFast(x, y, source, sourceRect or all of it, flags): copies without stretching and
     /// without clipping; source and destination must have the same pixel format.
-    virtual DisplayResult bltFast(int32_t x, int32_t y, Surface& source, const Rect* sourceRect, uint32_t flags) = 0;
+    virtual DisplayResult bltFast(int32_t x, int32_t y, Surface& source, const Rect* sourceRect,
+                                  uint32_t flags) = 0;
     /// Blt(destRect or all, source or null, sourceRect or all, flags, fill colour): with
     /// blt::kColourFill fills destRect with fillColour (a palette index or a pixel value);
     /// otherwise copies, stretching by nearest pixel when the sizes differ, keyed with
@@ -195,7 +196,9 @@ public:
     virtual DisplayResult blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags,
                               uint32_t fillColour = 0) = 0;
     /// Shorthand for blt(rect, null, null, kColourFill | kWait, colour).
-    DisplayResult colourFill(const Rect* rect, uint32_t colour) { return blt(rect, nullptr, nullptr, blt::kColourFill | blt::kWait, colour); }
+    DisplayResult colourFill(const Rect* rect, uint32_t colour) {
+        return blt(rect, nullptr, nullptr, blt::kColourFill | blt::kWait, colour);
+    }
 
     /// Flip: primary with a back buffer only (else NotFlippable).
     virtual DisplayResult flip() = 0;

@@ -75,11 +75,11 @@ void clearMessageBoxes();
 struct Frame {
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t bitsPerPixel = 0;     ///< 8, 15 or 16
-    bool is555 = false;            ///< 15/16 bpp: 5-5-5 pixels (else 5-6-5)
-    std::vector<uint8_t> indices;  ///< 8 bpp: one palette index per pixel, row by row
-    std::vector<uint16_t> pixels;  ///< 15/16 bpp: one pixel value per pixel
-    PaletteEntries palette{};      ///< 8 bpp: the primary's palette (black without one)
+    uint32_t bitsPerPixel = 0;                   ///< 8, 15 or 16
+    bool is555 = false;                          ///< 15/16 bpp: 5-5-5 pixels (else 5-6-5)
+    std::vector<uint8_t> indices;                ///< 8 bpp: one palette index per pixel, row by row
+    std::vector<uint16_t> pixels;                ///< 15/16 bpp: one pixel value per pixel
+    PaletteEntries palette{};                    ///< 8 bpp: the primary's palette (black without one)
     uint32_t rgb(uint32_t x, uint32_t y) const;  ///< 0xRRGGBB of one pixel
 };
 /// The primary's front buffer now (empty Frame when there is none).

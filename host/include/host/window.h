@@ -170,12 +170,12 @@ inline constexpr uint8_t kOemPlus = 0xBB;
 inline constexpr uint8_t kOemComma = 0xBC;
 inline constexpr uint8_t kOemMinus = 0xBD;
 inline constexpr uint8_t kOemPeriod = 0xBE;
-inline constexpr uint8_t kOem2 = 0xBF;  // /?
-inline constexpr uint8_t kOem3 = 0xC0;  // `~
-inline constexpr uint8_t kOem4 = 0xDB;  // [{
-inline constexpr uint8_t kOem5 = 0xDC;  // \|
-inline constexpr uint8_t kOem6 = 0xDD;  // ]}
-inline constexpr uint8_t kOem7 = 0xDE;  // '"
+inline constexpr uint8_t kOem2 = 0xBF;    // /?
+inline constexpr uint8_t kOem3 = 0xC0;    // `~
+inline constexpr uint8_t kOem4 = 0xDB;    // [{
+inline constexpr uint8_t kOem5 = 0xDC;    // \|
+inline constexpr uint8_t kOem6 = 0xDD;    // ]}
+inline constexpr uint8_t kOem7 = 0xDE;    // '"
 inline constexpr uint8_t kOem102 = 0xE2;  // <> of the 102-key keyboard
 }  // namespace vk
 
@@ -193,7 +193,8 @@ struct Message {
 };
 
 /// The window procedure. Its result is the LRESULT of the message.
-using WindowProc = std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+using WindowProc =
+    std::function<intptr_t(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 
 /// Called instead of posting kTimer when a window timer has a procedure (TIMERPROC), on the
 /// thread that dispatches the timer message.
@@ -204,12 +205,12 @@ enum class CursorShape { None, Arrow, Wait };
 
 /// What createWindow needs (class and window styles that matter here).
 struct WindowDesc {
-    std::string title;                         ///< in the program's code page
-    Rect rect;                                 ///< empty: the whole screen (screenSize())
-    bool doubleClicks = false;                 ///< CS_DBLCLKS: buttons give double clicks
+    std::string title;                             ///< in the program's code page
+    Rect rect;                                     ///< empty: the whole screen (screenSize())
+    bool doubleClicks = false;                     ///< CS_DBLCLKS: buttons give double clicks
     CursorShape classCursor = CursorShape::Arrow;  ///< the class cursor; None for no class cursor
-    bool visible = true;                       ///< WS_VISIBLE (showWindow later otherwise)
-    WindowProc proc;                           ///< must be set
+    bool visible = true;                           ///< WS_VISIBLE (showWindow later otherwise)
+    WindowProc proc;                               ///< must be set
 };
 
 /// Creates the program's window and sends it kCreate (lParam 0) on the calling thread. When

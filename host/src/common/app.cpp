@@ -25,11 +25,15 @@ public:
     MessageBoxAnswer showMessageBox(const std::string&, const std::string&, MessageBoxButtons buttons,
                                     MessageBoxIcon) override {
         switch (buttons) {
-        case MessageBoxButtons::AbortRetryIgnore: return MessageBoxAnswer::Abort;
-        case MessageBoxButtons::YesNo:
-        case MessageBoxButtons::YesNoCancel: return MessageBoxAnswer::Yes;
-        case MessageBoxButtons::RetryCancel: return MessageBoxAnswer::Retry;
-        default: return MessageBoxAnswer::Ok;
+            case MessageBoxButtons::AbortRetryIgnore:
+                return MessageBoxAnswer::Abort;
+            case MessageBoxButtons::YesNo:
+            case MessageBoxButtons::YesNoCancel:
+                return MessageBoxAnswer::Yes;
+            case MessageBoxButtons::RetryCancel:
+                return MessageBoxAnswer::Retry;
+            default:
+                return MessageBoxAnswer::Ok;
         }
     }
     void cursorChanged() override {}
@@ -52,7 +56,9 @@ UiBackend& uiBackend() {
     return b ? *b : g_silent;
 }
 
-void setUiBackend(UiBackend* backend) { g_backend.store(backend); }
+void setUiBackend(UiBackend* backend) {
+    g_backend.store(backend);
+}
 
 void setAppConfig(const AppConfig& config) {
     std::lock_guard lk(g_configMutex);
@@ -61,7 +67,9 @@ void setAppConfig(const AppConfig& config) {
 
 }  // namespace detail
 
-BackendKind backendKind() { return detail::uiBackend().kind(); }
+BackendKind backendKind() {
+    return detail::uiBackend().kind();
+}
 
 const AppConfig& appConfig() {
     // Set once before the program's threads start; read-only afterwards.

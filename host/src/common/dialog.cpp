@@ -36,11 +36,20 @@ MessageBoxAnswer messageBox(Window* owner, std::string_view text, const char* ca
     const auto buttons = b <= 5 ? static_cast<MessageBoxButtons>(b) : MessageBoxButtons::Ok;
     MessageBoxIcon icon = MessageBoxIcon::None;
     switch (flags & 0xF0) {
-    case 0x10: icon = MessageBoxIcon::Stop; break;
-    case 0x20: icon = MessageBoxIcon::Question; break;
-    case 0x30: icon = MessageBoxIcon::Exclamation; break;
-    case 0x40: icon = MessageBoxIcon::Information; break;
-    default: break;
+        case 0x10:
+            icon = MessageBoxIcon::Stop;
+            break;
+        case 0x20:
+            icon = MessageBoxIcon::Question;
+            break;
+        case 0x30:
+            icon = MessageBoxIcon::Exclamation;
+            break;
+        case 0x40:
+            icon = MessageBoxIcon::Information;
+            break;
+        default:
+            break;
     }
     return messageBox(owner, text, caption, buttons, icon);
 }

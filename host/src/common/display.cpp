@@ -92,7 +92,9 @@ DisplayMode desktopMode() {
     return m;
 }
 
-DisplayMode currentModeLocked() { return g().modeSet ? g().mode : desktopMode(); }
+DisplayMode currentModeLocked() {
+    return g().modeSet ? g().mode : desktopMode();
+}
 
 std::vector<DisplayMode> availableModesLocked() {
     if (!g().modeOverride.empty()) return g().modeOverride;
@@ -111,7 +113,9 @@ std::vector<DisplayMode> availableModesLocked() {
     return modes;
 }
 
-void notifyScreenChanged() { detail::uiBackend().screenChanged(); }
+void notifyScreenChanged() {
+    detail::uiBackend().screenChanged();
+}
 
 class PaletteImpl final : public Palette {
 public:
@@ -268,7 +272,8 @@ public:
         return m_hasKey;
     }
 
-    DisplayResult bltFast(int32_t x, int32_t y, Surface& source, const Rect* sourceRect, uint32_t flags) override {
+    DisplayResult bltFast(int32_t x, int32_t y, Surface& source, const Rect* sourceRect,
+                          uint32_t flags) override {
         bool shown = false;
         {
             Lock lk(g().m);
@@ -368,7 +373,8 @@ public:
                r.bottom <= static_cast<int32_t>(m_height) && r.left <= r.right && r.top <= r.bottom;
     }
     uint8_t* pixel(int32_t x, int32_t y) {
-        return m_bytes.data() + static_cast<size_t>(y) * m_pitch + static_cast<size_t>(x) * m_format.bytesPerPixel();
+        return m_bytes.data() + static_cast<size_t>(y) * m_pitch +
+               static_cast<size_t>(x) * m_format.bytesPerPixel();
     }
     uint32_t readPixel(int32_t x, int32_t y) {
         const uint8_t* p = pixel(x, y);
@@ -384,7 +390,8 @@ public:
     DisplayResult checkPair(const SurfaceImpl& src) const {
         if (m_lost || src.m_lost) return DisplayResult::SurfaceLost;
         if (m_locked || src.m_locked) return DisplayResult::SurfaceBusy;
-        if (src.m_format.bytesPerPixel() != m_format.bytesPerPixel()) return DisplayResult::InvalidPixelFormat;
+        if (src.m_format.bytesPerPixel() != m_format.bytesPerPixel())
+            return DisplayResult::InvalidPixelFormat;
         return DisplayResult::Ok;
     }
 
@@ -428,7 +435,8 @@ public:
     void stretchLocked(const Rect& piece, const Rect& dr, SurfaceImpl& src, const Rect& sr, bool keyed) {
         if (piece.width() == sr.width() && dr.width() == sr.width() && dr.height() == sr.height()) {
             const Rect s{sr.left + piece.left - dr.left, sr.top + piece.top - dr.top, 0, 0};
-            copyLocked(piece, src, Rect{s.left, s.top, s.left + piece.width(), s.top + piece.height()}, keyed);
+            copyLocked(piece, src, Rect{s.left, s.top, s.left + piece.width(), s.top + piece.height()},
+                       keyed);
             return;
         }
         const int64_t dw = dr.width(), dh = dr.height(), sw = sr.width(), sh = sr.height();
@@ -439,11 +447,13 @@ public:
             if (same) {
                 temp.clear();
                 for (int32_t x = piece.left; x < piece.right; ++x)
-                    temp.push_back(src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy));
+                    temp.push_back(
+                        src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy));
             }
             for (int32_t x = piece.left; x < piece.right; ++x) {
-                const uint32_t v = same ? temp[static_cast<size_t>(x - piece.left)]
-                                        : src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy);
+                const uint32_t v =
+                    same ? temp[static_cast<size_t>(x - piece.left)]
+                         : src.readPixel(sr.left + static_cast<int32_t>((x - dr.left) * sw / dw), sy);
                 if (keyed && src.keyedOut(v)) continue;
                 writePixel(x, y, v);
             }
@@ -581,7 +591,8 @@ public:
         const DisplayMode mode = currentModeLocked();
         auto primary = std::make_shared<SurfaceImpl>(mode.width, mode.height, mode.format, true, false);
         if (backBufferCount == 1) {
-            primary->m_back = std::make_unique<SurfaceImpl>(mode.width, mode.height, mode.format, true, false);
+            primary->m_back =
+                std::make_unique<SurfaceImpl>(mode.width, mode.height, mode.format, true, false);
             primary->m_back->m_isBack = true;
             primary->m_back->m_owner = primary.get();
         }
@@ -707,10 +718,12 @@ void toArgb(const PixelFormat& f, uint32_t v, const PaletteEntries* pal, uint32_
 
 constexpr PaletteEntries defaultSystemPalette() {
     PaletteEntries p{};
-    const uint8_t low[10][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-                                {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}};
-    const uint8_t high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
-                                 {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+    const uint8_t low[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                {192, 220, 192}, {166, 202, 240}};
+    const uint8_t high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                 {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                 {0, 255, 255},   {255, 255, 255}};
     for (int i = 0; i < 10; ++i) {
         p[static_cast<size_t>(i)] = PaletteEntry{low[i][0], low[i][1], low[i][2], 0};
         p[static_cast<size_t>(246 + i)] = PaletteEntry{high[i][0], high[i][1], high[i][2], 0};
@@ -722,31 +735,56 @@ constexpr PaletteEntries defaultSystemPalette() {
 
 const char* displayResultName(DisplayResult result) {
     switch (result) {
-    case DisplayResult::Ok: return "DD_OK";
-    case DisplayResult::Generic: return "DDERR_GENERIC";
-    case DisplayResult::Unsupported: return "DDERR_UNSUPPORTED";
-    case DisplayResult::OutOfMemory: return "DDERR_OUTOFMEMORY";
-    case DisplayResult::InvalidParams: return "DDERR_INVALIDPARAMS";
-    case DisplayResult::InvalidMode: return "DDERR_INVALIDMODE";
-    case DisplayResult::InvalidObject: return "DDERR_INVALIDOBJECT";
-    case DisplayResult::InvalidRect: return "DDERR_INVALIDRECT";
-    case DisplayResult::LockedSurfaces: return "DDERR_LOCKEDSURFACES";
-    case DisplayResult::NoExclusiveMode: return "DDERR_NOEXCLUSIVEMODE";
-    case DisplayResult::SurfaceBusy: return "DDERR_SURFACEBUSY";
-    case DisplayResult::SurfaceLost: return "DDERR_SURFACELOST";
-    case DisplayResult::WasStillDrawing: return "DDERR_WASSTILLDRAWING";
-    case DisplayResult::NotLocked: return "DDERR_NOTLOCKED";
-    case DisplayResult::NotFlippable: return "DDERR_NOTFLIPPABLE";
-    case DisplayResult::NoPalette: return "DDERR_NOPALETTEATTACHED";
-    case DisplayResult::BltFastCantClip: return "DDERR_BLTFASTCANTCLIP";
-    case DisplayResult::HwndAlreadySet: return "DDERR_HWNDALREADYSET";
-    case DisplayResult::HwndSubclassed: return "DDERR_HWNDSUBCLASSED";
-    case DisplayResult::ExclusiveModeAlreadySet: return "DDERR_EXCLUSIVEMODEALREADYSET";
-    case DisplayResult::UnsupportedMode: return "DDERR_UNSUPPORTEDMODE";
-    case DisplayResult::WrongMode: return "DDERR_WRONGMODE";
-    case DisplayResult::PrimarySurfaceAlreadyExists: return "DDERR_PRIMARYSURFACEALREADYEXISTS";
-    case DisplayResult::NoColourKey: return "DDERR_NOCOLORKEY";
-    case DisplayResult::InvalidPixelFormat: return "DDERR_INVALIDPIXELFORMAT";
+        case DisplayResult::Ok:
+            return "DD_OK";
+        case DisplayResult::Generic:
+            return "DDERR_GENERIC";
+        case DisplayResult::Unsupported:
+            return "DDERR_UNSUPPORTED";
+        case DisplayResult::OutOfMemory:
+            return "DDERR_OUTOFMEMORY";
+        case DisplayResult::InvalidParams:
+            return "DDERR_INVALIDPARAMS";
+        case DisplayResult::InvalidMode:
+            return "DDERR_INVALIDMODE";
+        case DisplayResult::InvalidObject:
+            return "DDERR_INVALIDOBJECT";
+        case DisplayResult::InvalidRect:
+            return "DDERR_INVALIDRECT";
+        case DisplayResult::LockedSurfaces:
+            return "DDERR_LOCKEDSURFACES";
+        case DisplayResult::NoExclusiveMode:
+            return "DDERR_NOEXCLUSIVEMODE";
+        case DisplayResult::SurfaceBusy:
+            return "DDERR_SURFACEBUSY";
+        case DisplayResult::SurfaceLost:
+            return "DDERR_SURFACELOST";
+        case DisplayResult::WasStillDrawing:
+            return "DDERR_WASSTILLDRAWING";
+        case DisplayResult::NotLocked:
+            return "DDERR_NOTLOCKED";
+        case DisplayResult::NotFlippable:
+            return "DDERR_NOTFLIPPABLE";
+        case DisplayResult::NoPalette:
+            return "DDERR_NOPALETTEATTACHED";
+        case DisplayResult::BltFastCantClip:
+            return "DDERR_BLTFASTCANTCLIP";
+        case DisplayResult::HwndAlreadySet:
+            return "DDERR_HWNDALREADYSET";
+        case DisplayResult::HwndSubclassed:
+            return "DDERR_HWNDSUBCLASSED";
+        case DisplayResult::ExclusiveModeAlreadySet:
+            return "DDERR_EXCLUSIVEMODEALREADYSET";
+        case DisplayResult::UnsupportedMode:
+            return "DDERR_UNSUPPORTEDMODE";
+        case DisplayResult::WrongMode:
+            return "DDERR_WRONGMODE";
+        case DisplayResult::PrimarySurfaceAlreadyExists:
+            return "DDERR_PRIMARYSURFACEALREADYEXISTS";
+        case DisplayResult::NoColourKey:
+            return "DDERR_NOCOLORKEY";
+        case DisplayResult::InvalidPixelFormat:
+            return "DDERR_INVALIDPIXELFORMAT";
     }
     return "DDERR_GENERIC";
 }
@@ -762,7 +800,8 @@ std::unique_ptr<Display> createDisplay(bool) {
 PaletteEntries systemPaletteEntries() {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
-    if (p && p->m_format.palettised() && p->m_palette) return static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
+    if (p && p->m_format.palettised() && p->m_palette)
+        return static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
     return defaultSystemPalette();
 }
 
@@ -799,7 +838,8 @@ bool snapshotScreen(ScreenImage& out) {
     if (p->m_format.palettised()) {
         // One conversion per palette entry, then a table look-up per pixel.
         std::array<uint32_t, 256> colours{};
-        const PaletteEntries* pal = p->m_palette ? &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries : nullptr;
+        const PaletteEntries* pal =
+            p->m_palette ? &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries : nullptr;
         for (uint32_t i = 0; i < 256; ++i) toArgb(p->m_format, i, pal, colours[i]);
         for (uint32_t y = 0; y < p->m_height; ++y) {
             const uint8_t* row = p->pixel(0, static_cast<int32_t>(y));
@@ -826,7 +866,8 @@ Point desktopSize() {
         Point p{640, 480};
         if (const char* v = std::getenv("HOST_DESKTOP_SIZE")) {
             unsigned w = 0, h = 0;
-            if (std::sscanf(v, "%ux%u", &w, &h) == 2 && w >= 320 && h >= 200 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide)
+            if (std::sscanf(v, "%ux%u", &w, &h) == 2 && w >= 320 && h >= 200 && w <= kMaxSurfaceSide &&
+                h <= kMaxSurfaceSide)
                 p = Point{static_cast<int32_t>(w), static_cast<int32_t>(h)};
         }
         return p;
@@ -877,17 +918,23 @@ Frame currentFrame() {
     for (uint32_t y = 0; y < p->m_height; ++y) {
         for (uint32_t x = 0; x < p->m_width; ++x) {
             const uint32_t v = p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y));
-            if (p->m_format.palettised()) f.indices.push_back(static_cast<uint8_t>(v));
-            else f.pixels.push_back(static_cast<uint16_t>(v));
+            if (p->m_format.palettised())
+                f.indices.push_back(static_cast<uint8_t>(v));
+            else
+                f.pixels.push_back(static_cast<uint16_t>(v));
         }
     }
     if (p->m_palette) f.palette = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
     return f;
 }
 
-uint32_t presentedFrames() { return g().presented.load(); }
+uint32_t presentedFrames() {
+    return g().presented.load();
+}
 
-uint32_t paletteUpdates() { return g().paletteUpdates.load(); }
+uint32_t paletteUpdates() {
+    return g().paletteUpdates.load();
+}
 
 void loseSurfaces() {
     Lock lk(g().m);

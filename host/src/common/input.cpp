@@ -180,7 +180,9 @@ public:
 class KeyboardImpl final : public Keyboard {
 public:
     KeyboardImpl() : m_core(false) {}
-    InputResult setCooperativeLevel(Window*, uint32_t flags) override { return m_core.setCooperativeLevel(flags); }
+    InputResult setCooperativeLevel(Window*, uint32_t flags) override {
+        return m_core.setCooperativeLevel(flags);
+    }
     InputResult setBufferSize(uint32_t n) override { return m_core.setBufferSize(n); }
     uint32_t bufferSize() const override { return m_core.bufferSize(); }
     InputResult setEventNotification(Event* e) override { return m_core.setEventNotification(e); }
@@ -204,7 +206,9 @@ private:
 class MouseImpl final : public Mouse {
 public:
     MouseImpl() : m_core(true) {}
-    InputResult setCooperativeLevel(Window*, uint32_t flags) override { return m_core.setCooperativeLevel(flags); }
+    InputResult setCooperativeLevel(Window*, uint32_t flags) override {
+        return m_core.setCooperativeLevel(flags);
+    }
     InputResult setBufferSize(uint32_t n) override { return m_core.setBufferSize(n); }
     uint32_t bufferSize() const override { return m_core.bufferSize(); }
     InputResult setEventNotification(Event* e) override { return m_core.setEventNotification(e); }
@@ -232,8 +236,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Keyboard> createKeyboard() { return std::make_unique<KeyboardImpl>(); }
-std::unique_ptr<Mouse> createMouse() { return std::make_unique<MouseImpl>(); }
+std::unique_ptr<Keyboard> createKeyboard() {
+    return std::make_unique<KeyboardImpl>();
+}
+std::unique_ptr<Mouse> createMouse() {
+    return std::make_unique<MouseImpl>();
+}
 
 namespace detail {
 
@@ -244,7 +252,8 @@ void inputActivationChanged(bool active) {
         input().active = active;
         if (!active) {
             for (DeviceCore* d : input().devices) {
-                captureLost = captureLost || (d->m_mouse && d->m_exclusive && d->m_acquired && d->m_foreground);
+                captureLost =
+                    captureLost || (d->m_mouse && d->m_exclusive && d->m_acquired && d->m_foreground);
                 d->deactivateLocked();
             }
         }

@@ -1,12 +1,11 @@
 // User input from a backend turned into window messages, key state and DirectInput data, the
 // way Windows delivers it: key and system-key messages with their lParam bits, characters,
 // coalesced mouse moves, double clicks inside the double-click time and rectangle, activation.
-#include "window_state.h"
-
 #include <cstdlib>
 
 #include "host/input.h"
 #include "ui_internal.h"
+#include "window_state.h"
 
 namespace host {
 
@@ -18,13 +17,20 @@ namespace {
 // The left/right virtual keys a scan code also sets in the key state.
 uint8_t sidedKey(uint8_t scanCode) {
     switch (scanCode) {
-    case dik::kLShift: return vk::kLShift;
-    case dik::kRShift: return vk::kRShift;
-    case dik::kLControl: return vk::kLControl;
-    case dik::kRControl: return vk::kRControl;
-    case dik::kLMenu: return vk::kLMenu;
-    case dik::kRMenu: return vk::kRMenu;
-    default: return 0;
+        case dik::kLShift:
+            return vk::kLShift;
+        case dik::kRShift:
+            return vk::kRShift;
+        case dik::kLControl:
+            return vk::kLControl;
+        case dik::kRControl:
+            return vk::kRControl;
+        case dik::kLMenu:
+            return vk::kLMenu;
+        case dik::kRMenu:
+            return vk::kRMenu;
+        default:
+            return 0;
     }
 }
 
@@ -44,7 +50,9 @@ uintptr_t mouseFlags(const UiState& s) {
     return f;
 }
 
-intptr_t pointParam(Point p) { return static_cast<intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16)); }
+intptr_t pointParam(Point p) {
+    return static_cast<intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16));
+}
 
 bool windowTakesInput(const UiState& s) {
     return s.window && s.window->visible && !s.window->minimized && s.window->enabled;
@@ -84,17 +92,26 @@ void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey) {
             if (alt) lp |= 1u << 29;
             if (!down || wasDown) lp |= 1u << 30;
             if (!down) lp |= 1u << 31;
-            const uint32_t message = down ? (system ? msg::kSysKeyDown : msg::kKeyDown) : (system ? msg::kSysKeyUp : msg::kKeyUp);
-            postLocked(s, makeMessage(s, s.window, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
+            const uint32_t message =
+                down ? (system ? msg::kSysKeyDown : msg::kKeyDown) : (system ? msg::kSysKeyUp : msg::kKeyUp);
+            postLocked(
+                s, makeMessage(s, s.window, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
             if (down && !system) {
                 // The characters TranslateMessage makes from keys that type no text.
                 int ch = -1;
-                if (key == vk::kBack) ch = 8;
-                else if (key == vk::kTab) ch = 9;
-                else if (key == vk::kReturn) ch = 13;
-                else if (key == vk::kEscape) ch = 27;
-                else if (ctrl && !alt && key >= 'A' && key <= 'Z') ch = key - 'A' + 1;
-                if (ch >= 0) postLocked(s, makeMessage(s, s.window, msg::kChar, static_cast<uintptr_t>(ch), lp & 0xFFFFFF));
+                if (key == vk::kBack)
+                    ch = 8;
+                else if (key == vk::kTab)
+                    ch = 9;
+                else if (key == vk::kReturn)
+                    ch = 13;
+                else if (key == vk::kEscape)
+                    ch = 27;
+                else if (ctrl && !alt && key >= 'A' && key <= 'Z')
+                    ch = key - 'A' + 1;
+                if (ch >= 0)
+                    postLocked(
+                        s, makeMessage(s, s.window, msg::kChar, static_cast<uintptr_t>(ch), lp & 0xFFFFFF));
             }
         }
         hardQuit = down && ctrl && alt && key == vk::kEnd && uiBackend().kind() == BackendKind::Sdl;
@@ -108,8 +125,7 @@ void onText(std::string_view utf8) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
     if (!windowTakesInput(s)) return;
-    for (char c : bytes)
-        postLocked(s, makeMessage(s, s.window, msg::kChar, static_cast<uint8_t>(c), 1));
+    for (char c : bytes) postLocked(s, makeMessage(s, s.window, msg::kChar, static_cast<uint8_t>(c), 1));
 }
 
 void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
@@ -117,11 +133,13 @@ void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
     const Point screen = currentScreenSize();  // before the queue lock: the display locks first
     {
         std::lock_guard lk(s.m);
-        s.cursor = Point{std::clamp(x, 0, std::max(0, screen.x - 1)), std::clamp(y, 0, std::max(0, screen.y - 1))};
+        s.cursor =
+            Point{std::clamp(x, 0, std::max(0, screen.x - 1)), std::clamp(y, 0, std::max(0, screen.y - 1))};
         if (windowTakesInput(s)) {
             const Point client{s.cursor.x - s.window->rect.left, s.cursor.y - s.window->rect.top};
             // Windows keeps only the newest mouse move in the queue.
-            if (!s.queue.empty() && s.queue.back().message.message == msg::kMouseMove && !s.queue.back().systemSent) {
+            if (!s.queue.empty() && s.queue.back().message.message == msg::kMouseMove &&
+                !s.queue.back().systemSent) {
                 Message& m = s.queue.back().message;
                 m.wParam = mouseFlags(s);
                 m.lParam = pointParam(client);
@@ -129,7 +147,10 @@ void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
                 m.pt = s.cursor;
                 s.waiters.notifyAll();
             } else {
-                postLocked(s, makeMessage(s, s.window, msg::kSetCursor, reinterpret_cast<uintptr_t>(s.window), 1 | (msg::kMouseMove << 16)), true);
+                postLocked(s,
+                           makeMessage(s, s.window, msg::kSetCursor, reinterpret_cast<uintptr_t>(s.window),
+                                       1 | (msg::kMouseMove << 16)),
+                           true);
                 postLocked(s, makeMessage(s, s.window, msg::kMouseMove, mouseFlags(s), pointParam(client)));
             }
         }
@@ -176,7 +197,8 @@ void onMouseWheel(int32_t notches) {
     {
         std::lock_guard lk(s.m);
         if (windowTakesInput(s)) {
-            const uintptr_t w = mouseFlags(s) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16);
+            const uintptr_t w =
+                mouseFlags(s) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16);
             postLocked(s, makeMessage(s, s.window, msg::kMouseWheel, w, pointParam(s.cursor)));
         }
     }
@@ -225,7 +247,8 @@ void onRestore() {
         if (!s.window || !s.window->minimized) return;
         Window* w = s.window;
         w->minimized = false;
-        postLocked(s, makeMessage(s, w, msg::kSize, msg::kSizeRestored, (w->rect.width() & 0xFFFF) | (w->rect.height() << 16)));
+        postLocked(s, makeMessage(s, w, msg::kSize, msg::kSizeRestored,
+                                  (w->rect.width() & 0xFFFF) | (w->rect.height() << 16)));
         invalidateAllLocked(s, true);
     }
     onActivate(true);
@@ -275,7 +298,8 @@ int16_t keyState(uint8_t virtualKey) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
     int16_t v = s.keyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
-    const bool toggled = (virtualKey == vk::kCapital && s.capsLock) || (virtualKey == vk::kNumLock && s.numLock) ||
+    const bool toggled = (virtualKey == vk::kCapital && s.capsLock) ||
+                         (virtualKey == vk::kNumLock && s.numLock) ||
                          (virtualKey == vk::kScroll && s.scrollLock);
     return static_cast<int16_t>(v | (toggled ? 1 : 0));
 }
@@ -295,8 +319,12 @@ void setDoubleClickTime(uint32_t ms) {
     ui().doubleClickTime = ms ? ms : 500;
 }
 
-uint32_t keyboardSpeed() { return 31; }
+uint32_t keyboardSpeed() {
+    return 31;
+}
 
-bool mouseButtonsSwapped() { return false; }
+bool mouseButtonsSwapped() {
+    return false;
+}
 
 }  // namespace host

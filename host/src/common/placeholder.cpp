@@ -63,7 +63,8 @@ void drawScreen(Surface& s, const char* title) {
         for (int r = 0; r < 7; ++r)
             for (int c = 0; c < 5; ++c)
                 if (rows[r] & (0x10 >> c)) {
-                    const Rect b{x0 + c * kBlock, y0 + r * kBlock, x0 + (c + 1) * kBlock, y0 + (r + 1) * kBlock};
+                    const Rect b{x0 + c * kBlock, y0 + r * kBlock, x0 + (c + 1) * kBlock,
+                                 y0 + (r + 1) * kBlock};
                     s.colourFill(&b, kTextColour);
                 }
     }
@@ -91,7 +92,8 @@ int placeholderMain(const char* title) {
     auto display = createDisplay();
     std::shared_ptr<Surface> primary;
     std::shared_ptr<Palette> palette;
-    if (!display || display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen) != DisplayResult::Ok ||
+    if (!display ||
+        display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen) != DisplayResult::Ok ||
         display->setDisplayMode(640, 480, 8) != DisplayResult::Ok ||
         display->createPrimarySurface(1, primary) != DisplayResult::Ok) {
         destroyWindow(window);
@@ -99,7 +101,9 @@ int placeholderMain(const char* title) {
     }
     PaletteEntries entries{};
     for (int i = 0; i < 255; ++i)
-        entries[static_cast<size_t>(i)] = PaletteEntry{static_cast<uint8_t>(i / 3), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(64 + i * 3 / 4), 0};
+        entries[static_cast<size_t>(i)] =
+            PaletteEntry{static_cast<uint8_t>(i / 3), static_cast<uint8_t>(i / 2),
+                         static_cast<uint8_t>(64 + i * 3 / 4), 0};
     entries[kTextColour] = PaletteEntry{255, 230, 120, 0};
     display->createPalette(entries.data(), palette);
     primary->setPalette(palette);

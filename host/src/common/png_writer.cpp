@@ -18,8 +18,8 @@ struct File {
 };
 
 // Writes with the rows given; false on any libpng or file error.
-bool writePng(const std::string& path, uint32_t width, uint32_t height, int colourType, const png_color* palette,
-              int paletteSize, std::vector<png_bytep>& rows) {
+bool writePng(const std::string& path, uint32_t width, uint32_t height, int colourType,
+              const png_color* palette, int paletteSize, std::vector<png_bytep>& rows) {
     File file;
     file.f = std::fopen(path.c_str(), "wb");
     if (!file.f) return false;
@@ -48,13 +48,14 @@ bool writePng(const std::string& path, uint32_t width, uint32_t height, int colo
 
 }  // namespace
 
-bool writePngIndexed(const std::string& path, uint32_t width, uint32_t height, const uint8_t* indices, int32_t pitch,
-                     const PaletteEntries& palette) {
+bool writePngIndexed(const std::string& path, uint32_t width, uint32_t height, const uint8_t* indices,
+                     int32_t pitch, const PaletteEntries& palette) {
     if (width == 0 || height == 0) return false;
     png_color pal[256];
     for (size_t i = 0; i < 256; ++i) pal[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
     std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * pitch);
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * pitch);
     return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pal, 256, rows);
 }
 

@@ -1,11 +1,10 @@
 // The program's window and its message queue: creation, painting, messages, window timers and
 // the wait on an event or messages.
-#include "window_state.h"
-
 #include <algorithm>
 
 #include "host/dialog.h"
 #include "ui_internal.h"
+#include "window_state.h"
 
 namespace host {
 
@@ -213,9 +212,9 @@ bool destroyWindow(Window* window) {
         std::erase_if(s.timers, [&](const detail::WindowTimer& t) { return t.window == window; });
         s.window = nullptr;
         s.closeRequests = 0;
+        s.destroyed.emplace_back(window);
     }
     detail::uiBackend().windowDestroyed();
-    delete window;
     return true;
 }
 
@@ -227,28 +226,28 @@ Window* mainWindow() {
 void showWindow(Window& window, ShowCommand command) {
     UiState& s = ui();
     switch (command) {
-    case ShowCommand::Hide: {
-        std::lock_guard lk(s.m);
-        window.visible = false;
-        break;
-    }
-    case ShowCommand::Show: {
-        bool wasHidden = false;
-        {
+        case ShowCommand::Hide: {
             std::lock_guard lk(s.m);
-            wasHidden = !window.visible;
-            window.visible = true;
-            if (wasHidden) detail::invalidateAllLocked(s, true);
+            window.visible = false;
+            break;
         }
-        if (wasHidden) detail::onActivate(true);
-        break;
-    }
-    case ShowCommand::Minimize:
-        detail::onMinimize();
-        break;
-    case ShowCommand::Restore:
-        detail::onRestore();
-        break;
+        case ShowCommand::Show: {
+            bool wasHidden = false;
+            {
+                std::lock_guard lk(s.m);
+                wasHidden = !window.visible;
+                window.visible = true;
+                if (wasHidden) detail::invalidateAllLocked(s, true);
+            }
+            if (wasHidden) detail::onActivate(true);
+            break;
+        }
+        case ShowCommand::Minimize:
+            detail::onMinimize();
+            break;
+        case ShowCommand::Restore:
+            detail::onRestore();
+            break;
     }
     detail::uiBackend().windowShown(command);
 }
@@ -296,7 +295,9 @@ Rect clientRect(const Window& window) {
     return Rect{0, 0, window.rect.width(), window.rect.height()};
 }
 
-Point screenSize() { return detail::currentScreenSize(); }
+Point screenSize() {
+    return detail::currentScreenSize();
+}
 
 void setWindowUserData(Window& window, intptr_t value) {
     std::lock_guard lk(ui().m);
@@ -458,33 +459,37 @@ void postQuitMessage(int exitCode) {
 
 intptr_t defWindowProc(Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
-    case msg::kClose:
-        destroyWindow(&window);
-        return 0;
-    case msg::kSysKeyDown:
-        if (wParam == vk::kF1 + 3 && (lParam & (1 << 29))) sendMessage(window, msg::kSysCommand, msg::kScClose, 0);
-        return 0;
-    case msg::kSysCommand:
-        if ((wParam & 0xFFF0) == msg::kScClose) sendMessage(window, msg::kClose, 0, 0);
-        else if ((wParam & 0xFFF0) == msg::kScMinimize) showWindow(window, ShowCommand::Minimize);
-        else if ((wParam & 0xFFF0) == msg::kScRestore) showWindow(window, ShowCommand::Restore);
-        return 0;
-    case msg::kSetCursor: {
-        CursorShape shape;
-        {
-            std::lock_guard lk(ui().m);
-            shape = window.desc.classCursor;
+        case msg::kClose:
+            destroyWindow(&window);
+            return 0;
+        case msg::kSysKeyDown:
+            if (wParam == vk::kF1 + 3 && (lParam & (1 << 29)))
+                sendMessage(window, msg::kSysCommand, msg::kScClose, 0);
+            return 0;
+        case msg::kSysCommand:
+            if ((wParam & 0xFFF0) == msg::kScClose)
+                sendMessage(window, msg::kClose, 0, 0);
+            else if ((wParam & 0xFFF0) == msg::kScMinimize)
+                showWindow(window, ShowCommand::Minimize);
+            else if ((wParam & 0xFFF0) == msg::kScRestore)
+                showWindow(window, ShowCommand::Restore);
+            return 0;
+        case msg::kSetCursor: {
+            CursorShape shape;
+            {
+                std::lock_guard lk(ui().m);
+                shape = window.desc.classCursor;
+            }
+            if (shape != CursorShape::None) setCursor(shape);
+            return 0;
         }
-        if (shape != CursorShape::None) setCursor(shape);
-        return 0;
-    }
-    case msg::kPaint:
-        validateRect(window, nullptr);
-        return 0;
-    case msg::kEraseBkgnd:
-        return 0;
-    default:
-        return 0;
+        case msg::kPaint:
+            validateRect(window, nullptr);
+            return 0;
+        case msg::kEraseBkgnd:
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -545,7 +550,8 @@ bool setWindowTimer(Window& window, uint32_t timerId, uint32_t elapseMs, WindowT
 bool killWindowTimer(Window& window, uint32_t timerId) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
-    const auto n = std::erase_if(s.timers, [&](const detail::WindowTimer& t) { return t.window == &window && t.id == timerId; });
+    const auto n = std::erase_if(
+        s.timers, [&](const detail::WindowTimer& t) { return t.window == &window && t.id == timerId; });
     return n > 0;
 }
 
@@ -553,10 +559,11 @@ namespace detail {
 
 void resetUiState() {
     UiState& s = ui();
-    Window* w = nullptr;
+    std::vector<std::unique_ptr<Window>> gone;
     {
         std::lock_guard lk(s.m);
-        w = s.window;
+        gone.swap(s.destroyed);
+        if (s.window) gone.emplace_back(s.window);
         s.window = nullptr;
         s.queue.clear();
         s.timers.clear();
@@ -571,7 +578,6 @@ void resetUiState() {
         s.doubleClickTime = 500;
         s.closeRequests = 0;
     }
-    delete w;
 }
 
 }  // namespace detail

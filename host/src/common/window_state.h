@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,6 +59,9 @@ struct WindowTimer {
 struct UiState {
     std::mutex m;
     Window* window = nullptr;
+    // Destroyed windows are kept until the host ends: a procedure may still be running when its
+    // window is destroyed, and a message taken earlier may still name it.
+    std::vector<std::unique_ptr<Window>> destroyed;
     std::deque<QueuedMessage> queue;
     std::deque<SentCall*> sent;
     std::vector<WindowTimer> timers;

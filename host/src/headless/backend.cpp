@@ -16,11 +16,15 @@ namespace {
 
 MessageBoxAnswer firstButton(MessageBoxButtons buttons) {
     switch (buttons) {
-    case MessageBoxButtons::AbortRetryIgnore: return MessageBoxAnswer::Abort;
-    case MessageBoxButtons::YesNo:
-    case MessageBoxButtons::YesNoCancel: return MessageBoxAnswer::Yes;
-    case MessageBoxButtons::RetryCancel: return MessageBoxAnswer::Retry;
-    default: return MessageBoxAnswer::Ok;
+        case MessageBoxButtons::AbortRetryIgnore:
+            return MessageBoxAnswer::Abort;
+        case MessageBoxButtons::YesNo:
+        case MessageBoxButtons::YesNoCancel:
+            return MessageBoxAnswer::Yes;
+        case MessageBoxButtons::RetryCancel:
+            return MessageBoxAnswer::Retry;
+        default:
+            return MessageBoxAnswer::Ok;
     }
 }
 
@@ -28,8 +32,9 @@ bool answerFromName(const char* name, MessageBoxAnswer& out) {
     static const struct {
         const char* name;
         MessageBoxAnswer answer;
-    } kNames[] = {{"ok", MessageBoxAnswer::Ok},         {"cancel", MessageBoxAnswer::Cancel}, {"abort", MessageBoxAnswer::Abort},
-                  {"retry", MessageBoxAnswer::Retry},   {"ignore", MessageBoxAnswer::Ignore}, {"yes", MessageBoxAnswer::Yes},
+    } kNames[] = {{"ok", MessageBoxAnswer::Ok},         {"cancel", MessageBoxAnswer::Cancel},
+                  {"abort", MessageBoxAnswer::Abort},   {"retry", MessageBoxAnswer::Retry},
+                  {"ignore", MessageBoxAnswer::Ignore}, {"yes", MessageBoxAnswer::Yes},
                   {"no", MessageBoxAnswer::No}};
     for (const auto& n : kNames) {
         if (std::strcmp(n.name, name) == 0) {
@@ -48,8 +53,8 @@ public:
     void windowShown(ShowCommand) override {}
     void windowDestroyed() override {}
 
-    MessageBoxAnswer showMessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
-                                    MessageBoxIcon icon) override {
+    MessageBoxAnswer showMessageBox(const std::string& caption, const std::string& text,
+                                    MessageBoxButtons buttons, MessageBoxIcon icon) override {
         std::lock_guard lk(m);
         MessageBoxAnswer answer = firstButton(buttons);
         if (!answers.empty()) {
@@ -130,14 +135,18 @@ Session::~Session() {
     detail::setUiBackend(nullptr);
 }
 
-void injectKey(uint8_t scanCode, bool down, bool repeat) { detail::onKey(scanCode, down, repeat); }
+void injectKey(uint8_t scanCode, bool down, bool repeat) {
+    detail::onKey(scanCode, down, repeat);
+}
 
 void injectKeyPress(uint8_t scanCode) {
     detail::onKey(scanCode, true, false);
     detail::onKey(scanCode, false, false);
 }
 
-void injectText(std::string_view utf8) { detail::onText(utf8); }
+void injectText(std::string_view utf8) {
+    detail::onText(utf8);
+}
 
 void injectMouseMove(int32_t x, int32_t y) {
     const Point at = cursorPos();
@@ -149,13 +158,27 @@ void injectMouseDelta(int32_t dx, int32_t dy) {
     detail::onMouseMotion(at.x + dx, at.y + dy, dx, dy);
 }
 
-void injectMouseButton(int button, bool down) { detail::onMouseButton(button, down); }
-void injectMouseWheel(int32_t notches) { detail::onMouseWheel(notches); }
-void injectActivate(bool active) { detail::onActivate(active); }
-void injectMinimize() { detail::onMinimize(); }
-void injectRestore() { detail::onRestore(); }
-void injectExpose() { detail::onExpose(); }
-void injectCloseRequest() { detail::onCloseRequest(); }
+void injectMouseButton(int button, bool down) {
+    detail::onMouseButton(button, down);
+}
+void injectMouseWheel(int32_t notches) {
+    detail::onMouseWheel(notches);
+}
+void injectActivate(bool active) {
+    detail::onActivate(active);
+}
+void injectMinimize() {
+    detail::onMinimize();
+}
+void injectRestore() {
+    detail::onRestore();
+}
+void injectExpose() {
+    detail::onExpose();
+}
+void injectCloseRequest() {
+    detail::onCloseRequest();
+}
 
 void queueMessageBoxAnswer(MessageBoxAnswer answer) {
     std::lock_guard lk(backend().m);

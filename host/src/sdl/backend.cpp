@@ -46,10 +46,18 @@ public:
         post([this, command] {
             if (!m_window) return;
             switch (command) {
-            case ShowCommand::Hide: SDL_HideWindow(m_window); break;
-            case ShowCommand::Show: SDL_ShowWindow(m_window); break;
-            case ShowCommand::Minimize: SDL_MinimizeWindow(m_window); break;
-            case ShowCommand::Restore: SDL_RestoreWindow(m_window); break;
+                case ShowCommand::Hide:
+                    SDL_HideWindow(m_window);
+                    break;
+                case ShowCommand::Show:
+                    SDL_ShowWindow(m_window);
+                    break;
+                case ShowCommand::Minimize:
+                    SDL_MinimizeWindow(m_window);
+                    break;
+                case ShowCommand::Restore:
+                    SDL_RestoreWindow(m_window);
+                    break;
             }
         });
     }
@@ -57,8 +65,8 @@ public:
         post([this] { destroyWindow(); });
     }
 
-    MessageBoxAnswer showMessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
-                                    MessageBoxIcon icon) override {
+    MessageBoxAnswer showMessageBox(const std::string& caption, const std::string& text,
+                                    MessageBoxButtons buttons, MessageBoxIcon icon) override {
         Waiter done;
         std::atomic<bool> answered{false};
         MessageBoxAnswer answer = MessageBoxAnswer::Ok;
@@ -186,7 +194,8 @@ private:
                                           static_cast<int>(img.width), static_cast<int>(img.height));
             m_textureW = img.width;
             m_textureH = img.height;
-            if (m_windowed) SDL_SetWindowSize(m_window, static_cast<int>(img.width), static_cast<int>(img.height));
+            if (m_windowed)
+                SDL_SetWindowSize(m_window, static_cast<int>(img.width), static_cast<int>(img.height));
             // The logical size keeps the aspect (black bars) and maps mouse positions back.
             SDL_RenderSetLogicalSize(m_renderer, static_cast<int>(img.width), static_cast<int>(img.height));
         }
@@ -212,30 +221,43 @@ private:
         if (shape != m_shape) {
             m_shape = shape;
             if (m_cursor) SDL_FreeCursor(m_cursor);
-            m_cursor = SDL_CreateSystemCursor(shape == CursorShape::Wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+            m_cursor = SDL_CreateSystemCursor(shape == CursorShape::Wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                                         : SDL_SYSTEM_CURSOR_ARROW);
             if (m_cursor) SDL_SetCursor(m_cursor);
         }
         SDL_ShowCursor(cursorVisible() && !captured ? SDL_ENABLE : SDL_DISABLE);
     }
 
-    MessageBoxAnswer runMessageBox(const std::string& caption, const std::string& text, MessageBoxButtons buttons,
-                                   MessageBoxIcon icon) {
+    MessageBoxAnswer runMessageBox(const std::string& caption, const std::string& text,
+                                   MessageBoxButtons buttons, MessageBoxIcon icon) {
         struct Button {
             MessageBoxAnswer answer;
             const char* label;
         };
         std::vector<Button> list;
         switch (buttons) {
-        case MessageBoxButtons::Ok: list = {{MessageBoxAnswer::Ok, "OK"}}; break;
-        case MessageBoxButtons::OkCancel: list = {{MessageBoxAnswer::Ok, "OK"}, {MessageBoxAnswer::Cancel, "Cancel"}}; break;
-        case MessageBoxButtons::AbortRetryIgnore:
-            list = {{MessageBoxAnswer::Abort, "Abort"}, {MessageBoxAnswer::Retry, "Retry"}, {MessageBoxAnswer::Ignore, "Ignore"}};
-            break;
-        case MessageBoxButtons::YesNoCancel:
-            list = {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"}, {MessageBoxAnswer::Cancel, "Cancel"}};
-            break;
-        case MessageBoxButtons::YesNo: list = {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"}}; break;
-        case MessageBoxButtons::RetryCancel: list = {{MessageBoxAnswer::Retry, "Retry"}, {MessageBoxAnswer::Cancel, "Cancel"}}; break;
+            case MessageBoxButtons::Ok:
+                list = {{MessageBoxAnswer::Ok, "OK"}};
+                break;
+            case MessageBoxButtons::OkCancel:
+                list = {{MessageBoxAnswer::Ok, "OK"}, {MessageBoxAnswer::Cancel, "Cancel"}};
+                break;
+            case MessageBoxButtons::AbortRetryIgnore:
+                list = {{MessageBoxAnswer::Abort, "Abort"},
+                        {MessageBoxAnswer::Retry, "Retry"},
+                        {MessageBoxAnswer::Ignore, "Ignore"}};
+                break;
+            case MessageBoxButtons::YesNoCancel:
+                list = {{MessageBoxAnswer::Yes, "Yes"},
+                        {MessageBoxAnswer::No, "No"},
+                        {MessageBoxAnswer::Cancel, "Cancel"}};
+                break;
+            case MessageBoxButtons::YesNo:
+                list = {{MessageBoxAnswer::Yes, "Yes"}, {MessageBoxAnswer::No, "No"}};
+                break;
+            case MessageBoxButtons::RetryCancel:
+                list = {{MessageBoxAnswer::Retry, "Retry"}, {MessageBoxAnswer::Cancel, "Cancel"}};
+                break;
         }
         std::vector<SDL_MessageBoxButtonData> data;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -271,61 +293,82 @@ private:
 
     static int buttonIndex(uint8_t sdlButton) {
         switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        default: return -1;
+            case SDL_BUTTON_LEFT:
+                return 0;
+            case SDL_BUTTON_RIGHT:
+                return 1;
+            case SDL_BUTTON_MIDDLE:
+                return 2;
+            case SDL_BUTTON_X1:
+                return 3;
+            default:
+                return -1;
         }
     }
 
     // Letters and digits follow the user's layout, as Windows' virtual keys do.
     static uint8_t layoutKey(const SDL_Keysym& k) {
         if (k.sym >= SDLK_a && k.sym <= SDLK_z) return static_cast<uint8_t>('A' + (k.sym - SDLK_a));
-        if (k.sym >= SDLK_0 && k.sym <= SDLK_9 && k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_0)
+        if (k.sym >= SDLK_0 && k.sym <= SDLK_9 && k.scancode >= SDL_SCANCODE_1 &&
+            k.scancode <= SDL_SCANCODE_0)
             return static_cast<uint8_t>(k.sym);
         return 0;
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const uint8_t code = scanCodeFromUsbUsage(static_cast<uint32_t>(e.key.keysym.scancode));
-            if (code) detail::onKey(code, e.type == SDL_KEYDOWN, e.key.repeat != 0, layoutKey(e.key.keysym));
-            break;
-        }
-        case SDL_TEXTINPUT: detail::onText(e.text.text); break;
-        case SDL_MOUSEMOTION: detail::onMouseMotion(e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int b = buttonIndex(e.button.button);
-            if (b >= 0) detail::onMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_MOUSEWHEEL: detail::onMouseWheel(e.wheel.y); break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: detail::onActivate(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                detail::onActivate(false);
-                detail::releaseAllKeys();
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const uint8_t code = scanCodeFromUsbUsage(static_cast<uint32_t>(e.key.keysym.scancode));
+                if (code)
+                    detail::onKey(code, e.type == SDL_KEYDOWN, e.key.repeat != 0, layoutKey(e.key.keysym));
                 break;
-            case SDL_WINDOWEVENT_MINIMIZED: detail::onMinimize(); break;
-            case SDL_WINDOWEVENT_RESTORED:
-                detail::onRestore();
-                m_dirty = true;
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                detail::onExpose();
-                m_dirty = true;
-                break;
-            default: break;
             }
-            break;
-        case SDL_QUIT: detail::onCloseRequest(); break;
-        default: break;
+            case SDL_TEXTINPUT:
+                detail::onText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                detail::onMouseMotion(e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int b = buttonIndex(e.button.button);
+                if (b >= 0) detail::onMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                detail::onMouseWheel(e.wheel.y);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        detail::onActivate(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        detail::onActivate(false);
+                        detail::releaseAllKeys();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        detail::onMinimize();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        detail::onRestore();
+                        m_dirty = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        detail::onExpose();
+                        m_dirty = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_QUIT:
+                detail::onCloseRequest();
+                break;
+            default:
+                break;
         }
     }
 
@@ -354,14 +397,18 @@ int runSdl(std::function<int()> programMain) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-        std::fprintf(stderr, "%s: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                             "Run it on a desktop, or set HOST_BACKEND=headless to run without a screen.\n", name);
+        std::fprintf(stderr,
+                     "%s: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Run it on a desktop, or set HOST_BACKEND=headless to run without a screen.\n",
+                     name);
         return 1;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot open the display: %s\n"
-                             "Set HOST_BACKEND=headless to run without a screen.\n", name, SDL_GetError());
+        std::fprintf(stderr,
+                     "%s: cannot open the display: %s\n"
+                     "Set HOST_BACKEND=headless to run without a screen.\n",
+                     name, SDL_GetError());
         return 1;
     }
     int code = 0;

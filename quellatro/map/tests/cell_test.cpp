@@ -127,9 +127,24 @@ TEST_F(CellTest, EveryTypeBuildsAFullCell) {
         EXPECT_EQ(r, 1) << type;
         if (type == 5 || (type >= 68 && type <= 70)) continue;  // these only replace three places
         EXPECT_TRUE(Full(c)) << type;
-        if (type == 58) {
-            for (CMapTile* t : c->m_pTiles) EXPECT_EQ(dynamic_cast<CStreetTile*>(t)->m_Piece, 54);
-        }
+        // The street pieces laid on the edge: the ring of the blocks, open ground, or the
+        // plain pieces of the types without a layout.
+        static const int kRing[5][5] = {{5, 3, 3, 3, 4}, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {6, 2, 2, 2, 7}};
+        bool block = (type <= 18 && type != 5) || (type >= 42 && type <= 57 && type != 53);
+        bool open = (type >= 25 && type <= 33) || (type >= 62 && type <= 67);
+        bool plain = type == 53 || (type >= 58 && type <= 61) || type == 71;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                bool edge = x == 0 || y == 0 || x == 4 || y == 4;
+                int want = -2;
+                if (block && edge) want = (x == 4 && y > 0 && y < 4) ? 0 : kRing[y][x];
+                else if (type == 38 && edge) want = ((x == 4 && y > 0 && y < 4) ? 0 : kRing[y][x]) + 8;
+                else if (open) want = 41;
+                else if (plain) want = 54;
+                if (want != -2) {
+                    EXPECT_EQ(Piece(c, x, y), want) << "type " << type << " at " << x << "," << y;
+                }
+            }
         if (type != 58) {
             EXPECT_EQ(c->SetType(0), 0) << type;  // built: refused (58 stays unbuilt)
         }
@@ -444,6 +459,104 @@ TEST_F(CellTest, DecorationsOnOpenGroundAndStreets) {
             EXPECT_NE(o->m_AnimSet, 26);  // no edge pairs at a district of 204 or more
         }
     EXPECT_LE(set3, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CellPlayTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        FillEconomy(*m_City, datakit::quellatro::defaultEconomy());
+        m_City->CreateCells();
+    }
+};
+
+TEST_F(CellPlayTest, TheWeeklyTickStepsEntrancesAndRuinsAbandonedBuildings) {
+    CMapCell* c = m_City->GetCell(4, 4);
+    c->SetType(10);  // nine warehouses on a street ring
+    CWarehouse* entrance = dynamic_cast<CWarehouse*>(c->At(1, 1));
+    ASSERT_NE(entrance, nullptr);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) dynamic_cast<CPlot*>(c->At(x, y))->SetRepairTime(2);
+    c->TickTiles();
+    // Only the entrance tile is its own entrance: only it counted its repair down.
+    EXPECT_EQ(entrance->GetRepairTime(), 1);
+    EXPECT_EQ(dynamic_cast<CPlot*>(c->At(2, 2))->GetRepairTime(), 2);
+    entrance->SetPlotFlag(kPlotAbandoned, true);
+    entrance->SetRepairTime(0);
+    c->TickTiles();
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) EXPECT_EQ(c->At(x, y)->GetKind(), kTilePlot) << x << "," << y;
+}
+
+TEST_F(CellPlayTest, BuildingOnAPlotByOrder) {
+    CMapCell* c = m_City->GetCell(6, 6);
+    c->m_District = 100;
+    c->BuildStreetRing(15);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            CPlot* p = new CPlot;
+            p->m_X = static_cast<uint8_t>(30 + x);
+            p->m_Y = static_cast<uint8_t>(30 + y);
+            c->At(x, y) = p;
+        }
+    c->m_Type = 1;
+    // A footprint-3 row on the centre builds nothing but still makes a mixed block.
+    CMapTile* centre = c->At(2, 2);
+    EXPECT_EQ(c->ReplaceTileAt(At(32, 32), kTileBusiness, 48), centre);
+    EXPECT_EQ(c->At(2, 2)->GetKind(), kTilePlot);
+    EXPECT_GE(c->m_Type, 15);
+    EXPECT_LE(c->m_Type, 18);
+    // A single-place business on a corner: built, under construction, paid by the gang.
+    CMapTile* b = c->ReplaceTileAt(At(31, 31), kTileBusiness, 10);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetKind(), kTileBusiness);
+    CBuilding* building = dynamic_cast<CBuilding*>(b);
+    EXPECT_EQ(building->GetDamageLevel(), 4);
+    EXPECT_EQ(building->GetFlagBit1(), 1);
+    EXPECT_EQ(building->IsInCellList(), 1);
+    EXPECT_EQ(m_City->m_Economy.GetRecord(10)->m_nSupply, 64);
+    // Premises on another plot; nothing on a tile that is no plot.
+    CMapTile* prem = c->ReplaceTileAt(At(33, 33), kTilePremises, 8);
+    ASSERT_NE(prem, nullptr);
+    EXPECT_EQ(prem->GetKind(), kTilePremises);
+    EXPECT_EQ(c->ReplaceTileAt(At(31, 31), kTilePremises, 8), nullptr);
+    EXPECT_EQ(c->ReplaceTileAt(At(31, 33), 5, 0), nullptr);
+}
+
+TEST_F(CellPlayTest, ChangingABuiltBlock) {
+    CEconomyTables& e = m_City->m_Economy;
+    CMapCell* d = m_City->GetCell(8, 7);
+    d->m_District = 200;
+    d->SetType(0);
+    ASSERT_EQ(d->m_Type, 0);
+    int before = e.GetRecord(e.OutskirtsRow())->m_nSupply;
+    EXPECT_EQ(d->ChangeType(1), 1);  // rebuilt: the outskirts again at this district
+    EXPECT_EQ(e.GetRecord(e.OutskirtsRow())->m_nSupply, before);
+    EXPECT_EQ(d->ChangeType(20), 0);  // another family: refused, but the count falls
+    EXPECT_EQ(e.GetRecord(e.OutskirtsRow())->m_nSupply, before - 64);
+
+    CMapCell* m = m_City->GetCell(9, 7);
+    m->m_District = 90;
+    m->SetType(15);
+    if (m->m_Type >= 15 && m->m_Type <= 17) {
+        int built = 0;
+        for (const CEconomicsRecord& r : e.m_Records) built += r.m_nSupply;
+        EXPECT_EQ(m->ChangeType(m->m_Type == 15 ? 17 : 15), 1);
+        EXPECT_TRUE([&] {
+            for (CMapTile* t : m->m_pTiles)
+                if (!t) return false;
+            return true;
+        }());
+        (void)built;
+    }
+    CMapCell* s = m_City->GetCell(10, 7);
+    s->SetType(19);
+    EXPECT_EQ(s->ChangeType(11), 0);
+    EXPECT_EQ(s->m_Type, 19);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// The installation's configuration (installed level: everything under the installation
+// folder), the sound effects and the CD's music tracks.
+#include "datakit/audio.h"
+#include "datakit/bytes.h"
+#include "datakit/generator.h"
+
+DATAKIT_GENERATOR(qv57, config_and_sounds) {
+    // "2": installation level 1, the data folders under the installation folder.
+    bool ok = datakit::writeFile(dir / "qv57.cfg", std::string_view("2\r\n"));
+    datakit::PcmSpec spec{22050, 8, 1};
+    const struct {
+        const char* name;
+        double hz;
+        uint32_t frames;
+    } effects[] = {{"fx08.wav", 880, 2205}, {"fx10.wav", 660, 3300}, {"fx14.wav", 440, 4410}, {"fx15.wav", 520, 2205},
+                   {"fx18.wav", 330, 6615}, {"fx19.wav", 990, 1100}, {"fx20.wav", 220, 8820}};
+    for (const auto& e : effects)
+        ok = ok && datakit::writeFile(dir / "sounds" / e.name, datakit::wavBytes(spec, datakit::toneBytes(spec, e.hz, e.frames)));
+    ok = ok && datakit::writeCdTracks(dir / "CD", std::vector<double>(12, 2.0));
+    return ok;
+}

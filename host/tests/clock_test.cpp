@@ -65,6 +65,24 @@ TEST(Clock, TimersKeepTheirRemainingTimeAcrossAClockSwitch) {
     EXPECT_FALSE(host::killTimer(id));
 }
 
+void sleepyTick(uint32_t, void* user) {
+    auto* f = static_cast<Fired*>(user);
+    f->add(host::tickCount());
+    host::sleepMs(10);
+    f->add(host::tickCount());
+}
+
+TEST(Clock, CallbackThatSleepsOnHostTimeKeepsItsRhythm) {
+    host::VirtualClock clock;
+    Fired fired;
+    const uint32_t id = host::startTimer(100, host::TimerMode::Periodic, sleepyTick, &fired);
+    clock.advance(300);
+    EXPECT_EQ(fired.get(), (std::vector<uint32_t>{100, 110, 200, 210, 300}));
+    clock.advance(10);
+    EXPECT_EQ(fired.get().back(), 310u);
+    EXPECT_TRUE(host::killTimer(id));
+}
+
 TEST(Clock, RefusesUselessTimers) {
     EXPECT_EQ(host::startTimer(0, host::TimerMode::Periodic, recordTick, nullptr), 0u);
     EXPECT_EQ(host::startTimer(10, host::TimerMode::OneShot, nullptr, nullptr), 0u);

@@ -56,8 +56,13 @@ TEST(SdlBackend, RunsTheProgramOnItsOwnThreadUnderAVirtualScreen) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     const std::string out =
         (std::filesystem::temp_directory_path() / ("host_sdl_xvfb_" + std::to_string(::getpid()))).string();
-    EXPECT_EQ(runChild("", "HOST_WINDOWED=1", "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out), 7)
-        << readAll(out);
+    // Several test runs may start virtual servers at once; xvfb-run then sometimes loses the race.
+    int rc = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        rc = runChild("", "HOST_WINDOWED=1", "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out);
+        if (rc == 7 || readAll(out).find("Xvfb failed to start") == std::string::npos) break;
+    }
+    EXPECT_EQ(rc, 7) << readAll(out);
     std::filesystem::remove(out);
 }
 

@@ -60,7 +60,8 @@ public:
     uint32_t now() const;
     /// Real milliseconds advance() waits at most for one woken thread to settle (default 2000).
     void setSettleTimeout(uint32_t realMs);
-    /// Number of threads currently blocked in a timed host wait (for tests to synchronise on).
+    /// Number of threads currently blocked in a timed host wait, the host's own timer thread
+    /// not counted (for tests to synchronise on).
     int timedWaiters() const;
     /// Waits in real time until at least `count` threads block in timed host waits, so that a
     /// test can advance only after the threads it started have gone to sleep. False on time-out.

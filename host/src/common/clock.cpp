@@ -21,9 +21,13 @@ struct Waiter::Impl {
     // Written under the clock state's mutex (registration, clock switches); read by the waiter.
     std::atomic<uint64_t> deadline{UINT64_MAX};
     bool counted = false;
+    std::thread::id owner;
 };
 
 namespace {
+
+// The host's timer thread, which timedWaiters() leaves out.
+std::atomic<std::thread::id> g_timerThread{};
 
 struct ClockState {
     std::mutex m;
@@ -80,6 +84,19 @@ void parkLocked(ClockState& s) {
 }  // namespace
 
 namespace detail {
+
+namespace {
+// Set on the timer thread: how many host blocks it is in right now.
+thread_local std::atomic<int>* t_blockCounter = nullptr;
+}  // namespace
+
+BlockNote::BlockNote() {
+    if (t_blockCounter) t_blockCounter->fetch_add(1);
+}
+
+BlockNote::~BlockNote() {
+    if (t_blockCounter) t_blockCounter->fetch_sub(1);
+}
 
 void parkCurrentThread() {
     if (t_park.wokenGeneration == 0) return;
@@ -144,12 +161,14 @@ bool Waiter::waitUntil(uint64_t deadline) {
         std::lock_guard<std::mutex> lk(s.m);
         w.deadline.store(deadline);
         w.counted = false;
+        w.owner = std::this_thread::get_id();
         s.waiting.push_back(&w);
         // Registered first, then parked: advance() must see the new deadline once we count as settled.
         parkLocked(s);
     }
     bool notified = false;
     {
+        detail::BlockNote blocked;
         std::unique_lock<std::mutex> lk(w.m);
         for (;;) {
             if (w.pending) {
@@ -232,17 +251,25 @@ public:
     }
 
     /// Waits (real time) until every timer due at or before `now` has run.
+    /// A callback that itself waits (for host time, a lock) counts as settled, so that
+    /// advance() can go on and let it finish.
     void settle(uint64_t now, uint32_t realMs) {
         std::unique_lock<std::mutex> lk(m_m);
-        m_idle.wait_for(lk, std::chrono::milliseconds(realMs), [&] {
-            if (m_runningId != 0) return false;
-            return std::none_of(m_timers.begin(), m_timers.end(),
-                                [&](const Timer& t) { return t.due <= now; });
-        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        for (;;) {
+            if (m_runningId != 0 ? m_blocked.load() > 0
+                                 : std::none_of(m_timers.begin(), m_timers.end(),
+                                                [&](const Timer& t) { return t.due <= now; }))
+                return;
+            if (std::chrono::steady_clock::now() >= until) return;
+            m_idle.wait_for(lk, std::chrono::milliseconds(1));
+        }
     }
 
 private:
     void run() {
+        detail::t_blockCounter = &m_blocked;
+        g_timerThread.store(std::this_thread::get_id());
         for (;;) {
             std::unique_lock<std::mutex> lk(m_m);
             const uint64_t now = tickCount64();
@@ -278,6 +305,7 @@ private:
     std::vector<Timer> m_timers;
     uint32_t m_nextId = 1;
     uint32_t m_runningId = 0;
+    std::atomic<int> m_blocked{0};
     Waiter m_waiter;
     std::thread m_thread;
     std::thread::id m_threadId;
@@ -354,8 +382,9 @@ void VirtualClock::setSettleTimeout(uint32_t realMs) {
 int VirtualClock::timedWaiters() const {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
-    return static_cast<int>(std::count_if(s.waiting.begin(), s.waiting.end(), [](const Waiter::Impl* w) {
-        return w->deadline.load() != UINT64_MAX;
+    const std::thread::id timerThread = g_timerThread.load();
+    return static_cast<int>(std::count_if(s.waiting.begin(), s.waiting.end(), [&](const Waiter::Impl* w) {
+        return w->deadline.load() != UINT64_MAX && w->owner != timerThread;
     }));
 }
 

@@ -7,4 +7,15 @@ namespace host::detail {
 /// (a contended critical section), so advance() need not wait for it to settle.
 void parkCurrentThread();
 
+/// Marks the scope in which the calling thread is blocked (in a Waiter or on a contended
+/// critical section), so that advance() does not wait for a timer callback that is itself
+/// waiting.
+class BlockNote {
+public:
+    BlockNote();
+    ~BlockNote();
+    BlockNote(const BlockNote&) = delete;
+    BlockNote& operator=(const BlockNote&) = delete;
+};
+
 }  // namespace host::detail

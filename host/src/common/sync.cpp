@@ -76,6 +76,7 @@ void CriticalSection::enter() {
     }
     if (!m_impl->mutex.try_lock()) {
         detail::parkCurrentThread();
+        detail::BlockNote blocked;
         m_impl->mutex.lock();
     }
     if (m_impl->depth++ == 0) {

@@ -1,6 +1,7 @@
 // The start-up: parameters, data folders, the memory pool, the display rule and the colours.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "host/headless.h"
 #include "platform/gfxbin.h"
 #include "platform/imag_cache.h"
+#include "platform/memory.h"
 #include "platform/program_main.h"
 
 namespace {
@@ -198,4 +200,26 @@ TEST_F(StartTest, ColoursComeFromTheArchiveOrTheDefaults) {
     EXPECT_EQ(Colour_Table[27], datakit::qv57::kInterfaceStrip[14]);
     EXPECT_EQ(Colour_Table[25], 0xFFFFu);
     Close_Gfx();
+}
+
+namespace {
+void start_game(std::vector<std::string> words) {
+    M_Exit();  // the main routine takes the pool itself
+    std::vector<char*> args;
+    for (auto& w : words) args.push_back(w.data());
+    Program_Main(int(args.size()), args.data());
+    std::_Exit(3);  // never reached: the main routine ends the process itself
+}
+}  // namespace
+
+TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
+    write("qv57.cfg", "2");
+    std::filesystem::create_directories(m_root / "fastgfx");
+    std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
+    pictures[0] = datakit::qv57::Picture565(640, 480, 0x0841);
+    pictures[1] = datakit::qv57::Picture565(640, 480, 0x07E0);
+    ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
+    EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0), "");
+    // The normal end writes the cut index back.
+    EXPECT_TRUE(std::filesystem::exists(m_root / "fastgfx" / "allfcut.lst"));
 }

@@ -1,0 +1,54 @@
+// 256-colour BMP pictures: the header with its colour table, a palette made from the table,
+// and the raw pixel rows in the file's order (bottom row first). Users turn the picture into
+// a surface (CDisplayDevice::CreateSurfaceFromBMP), take its colours for the display palette
+// or realise its palette on a drawing context, and free it at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/display.h"
+
+/// A drawing context's selected palette (in place of a GDI device context's palette).
+struct CPaletteContext {
+    std::shared_ptr<const host::PaletteEntries> palette;
+    int32_t realisedEntries = 0;
+};
+
+class CBMP {
+public:
+    /// Reads the file; on any failure shows its box and stays empty.
+    explicit CBMP(const char* fileName);
+    ~CBMP();
+    CBMP(const CBMP&) = delete;
+    CBMP& operator=(const CBMP&) = delete;
+
+    /// Frees pixels and header and deletes the palette; 1 when there was a palette.
+    int32_t Free();
+    const uint8_t* GetPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+    /// The colour table as red, green, blue, 0 for each of the 256 entries.
+    void GetPalette(host::PaletteEntry* out) const;
+    /// Selects the picture's palette into the context, keeping the previous one; entries realised.
+    int32_t RealizePalette(CPaletteContext& context);
+    /// Selects the kept palette back; nothing when none is kept.
+    void RestorePalette(CPaletteContext& context);
+    /// Replaces every pixel p by table[p].
+    void RemapPixels(const uint8_t* table);
+
+private:
+    std::vector<uint8_t> header;  // the 40-byte info header and the 1024-byte colour table
+    std::vector<uint8_t> pixels;
+    std::shared_ptr<const host::PaletteEntries> palette;
+    int32_t width = 0;
+    int32_t height = 0;
+    host::PaletteEntries logicalPalette{};
+    std::shared_ptr<const host::PaletteEntries> previousPalette;
+    bool previousKept = false;
+};
+
+/// Replaces every byte p of a width x height block by table[p].
+void RemapBytes(uint8_t* block, int32_t width, int32_t height, const uint8_t* table);

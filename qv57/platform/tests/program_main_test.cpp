@@ -17,6 +17,8 @@
 #include "platform/imag_cache.h"
 #include "platform/memory.h"
 #include "platform/program_main.h"
+#include "platform/input.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -205,6 +207,10 @@ TEST_F(StartTest, ColoursComeFromTheArchiveOrTheDefaults) {
 namespace {
 void start_game(std::vector<std::string> words) {
     M_Exit();  // the main routine takes the pool itself
+    // The shell's part: the headless screen and the game's window.
+    static host::headless::Session session({"qv57", host::CodePage::Dos437});
+    Open_Main_Window(nullptr, 1, Arg_Table);
+    Fast_Forward_Count = 1;  // nobody clicks: the waits for a click (the play time notice) go on
     std::vector<char*> args;
     for (auto& w : words) args.push_back(w.data());
     Program_Main(int(args.size()), args.data());

@@ -90,7 +90,8 @@ int first_byte(const char* name) {
 }
 
 void set_dir(int n, const char* format, const char* text) {
-    std::snprintf(Dir_Table[n], sizeof Dir_Table[n], format, text);
+    // A folder longer than the table's entry is cut there; snprintf keeps the terminator.
+    if (std::snprintf(Dir_Table[n], sizeof Dir_Table[n], format, text) < 0) Dir_Table[n][0] = 0;
 }
 void set_cd(int n, char drive, const char* folder) {
     if (folder[0]) std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "%c:\\QV57\\%s", drive, folder);

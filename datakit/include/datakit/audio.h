@@ -27,7 +27,7 @@ struct WavChunk {
 std::vector<uint8_t> wavBytes(const PcmSpec& spec, const std::vector<uint8_t>& samples,
                               const std::vector<WavChunk>& extra = {});
 
-/// Sample bytes of a sine tone, interleaved by channel (each channel the same), in the spec's
+/// Sample bytes of a sine tone, interleaved by channel (each channel the same), in the PcmSpec's
 /// format: 8-bit unsigned or 16-bit signed little-endian.
 std::vector<uint8_t> toneBytes(const PcmSpec& spec, double hz, uint32_t frames, double amplitude = 0.5);
 

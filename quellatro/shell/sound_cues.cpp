@@ -585,20 +585,14 @@ void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
     const int32_t W = m_ScanW, H = m_ScanH, D = m_Header.rescanDistance;
 
     if (tx != m_LastTileX || ty != m_LastTileY || m_UpdateRequest) {
-        if (Abs(tx - m_LastTileX) > W || Abs(ty - m_LastTileY) > H) {
-            // Jump: everything starts again.
-            m_Main.Clear();
-            m_Background.Clear();
-            for (SoundCue* p = m_Playing.head; p; p = p->next)
-                if (p->flags & kCueSounding) ReleaseVoice(p->sampleId, p->voiceKey);
-            m_Playing.Clear();
-            ScanWindow(tx, ty, 3);
-            m_LastTileX = m_ScanTileX = tx;
-            m_LastTileY = m_ScanTileY = ty;
-            m_BackgroundRow = 0;
-            AddEmittersAndEvents();
-            FinishUpdate(true, false);
-        } else if (Abs(tx - m_ScanTileX) > D || Abs(ty - m_ScanTileY) > D || m_UpdateRequest) {
+        const bool jump = Abs(tx - m_LastTileX) > W || Abs(ty - m_LastTileY) > H;
+        if (jump || Abs(tx - m_ScanTileX) > D || Abs(ty - m_ScanTileY) > D || m_UpdateRequest) {
+            // A jump starts everything again; a rescan keeps what sounds and carries it over.
+            if (jump) {
+                for (SoundCue* p = m_Playing.head; p; p = p->next)
+                    if (p->flags & kCueSounding) ReleaseVoice(p->sampleId, p->voiceKey);
+                m_Playing.Clear();
+            }
             m_Main.Clear();
             m_Background.Clear();
             ScanWindow(tx, ty, 3);
@@ -607,7 +601,8 @@ void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
             m_BackgroundRow = 0;
             AddEmittersAndEvents();
             FinishUpdate(true, false);
-            m_UpdateRequest = 0;
+            // The request survives a jump, so the next frame rescans once more.
+            if (!jump) m_UpdateRequest = 0;
         } else {
             const int32_t ox = m_LastTileX, oy = m_LastTileY;
             const int32_t dx = tx - ox, dy = ty - oy;

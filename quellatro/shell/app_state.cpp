@@ -3,6 +3,8 @@
 
 #include "frontend/game_setup.h"
 
+host::Window* g_hMainWindow = nullptr;
+void* g_hInstance = nullptr;
 int32_t AppState = -1;
 uint8_t FrontEndStartPage = 0;
 GameSetup g_GameSetup;

@@ -18,6 +18,7 @@ class CEntity;
 class CPerson;
 class CGangLeader;
 class CNewspaperEditor;
+struct GameSetup;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -95,17 +96,54 @@ public:
     // --- The game's run: what the application shell and the session start use. ---
     /// One step of the world (run with the network session's tick under WorldLock).
     void Tick();
-    /// Restarts the world's tick timing.
-    void ResetTickTime();
+    /// Restarts the game clock from the tick count: the clock and the week start both take it.
+    void ResetGameClock();
+    /// Load the map graphics and the map tile sets; 0 on failure.
+    int LoadMapGraphics();
+    int LoadMapTiles();
+    /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
+    int LoadSpriteSets(int german);
+    /// Reloads the map tile sets after a display change.
+    void ReloadMapTiles();
+    /// Builds a new city from the economics file; 0 on failure.
+    int NewCity(const char* economicsFile);
+    /// Gives the streets their names from the two name files; 0 on failure.
+    int LoadStreetNames(const char* verticalFile, const char* horizontalFile);
+    /// Loads a saved game into the world; 0 on failure.
+    int Load(const char* fileName);
+    /// Copies the bosses' names of the four player entries into the four gang leaders.
+    void SetGangLeaderNames(const GameSetup& setup);
+
     /// 0 while the game runs, 1 for an end without a cut-scene, 2..15 the outcomes.
-    uint8_t m_EndCode = 0;
+    uint8_t m_GameOver = 0;
     /// The front-end page to show after the game.
-    uint8_t m_ReturnPage = 0;
-    /// While either is set the world tick does nothing.
-    int32_t m_BusyFlag = 0;
-    int32_t m_HoldFlag = 0;
-    /// Counts the ticks that ran.
-    uint32_t m_TickCount = 0;
+    uint8_t m_EndPage = 0;
+    /// Set by the main thread around its own world work; the tick does nothing meanwhile.
+    int32_t m_Paused = 0;
+    /// Set while the week has not begun or has run out; the tick does nothing meanwhile.
+    int32_t m_WeekEnding = 0;
+    /// 1 while the tick is skipped because the week is over.
+    int32_t m_TickIdle = 0;
+    /// Game clock in clock units, advanced by 30 x m_TickStep per tick.
+    uint32_t m_GameClock = 0;
+    uint32_t m_WeekStartClock = 0;
+    uint32_t m_WeekLength = 720000;
+    /// The largest 32-bit value divided by the week's length, set when the clock is reset.
+    uint32_t m_ClockScale = 0;
+    /// Completed ticks, wrapping at 256.
+    uint8_t m_Turn = 0;
+    /// The "COMPUTER_AI" setting: 0 keeps the computer gangs from playing.
+    int32_t m_ComputerAi = 1;
+    /// The shooting option of the start; the session start always clears it.
+    int32_t m_PsychoMode = 0;
+    /// The map views' two drawing percentages.
+    int32_t m_MapInsets[2] = {};
+    /// 1 when the game runs without a simulation thread.
+    int32_t m_NoThread = 0;
+    /// Set for a tutorial: the weekly auto-save stays off.
+    uint8_t m_bTutorial = 0;
+    /// The seed the game was started with.
+    uint32_t m_InitialSeed = 0;
 };
 
 extern city* g_pCity;

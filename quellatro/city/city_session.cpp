@@ -1,9 +1,77 @@
 // The world's run as the application shell drives it.
+#include "city/city_session.h"
+
+#include <limits>
+#include <string>
+
 #include "city/city.h"
+#include "frontend/game_setup.h"
+#include "host/clock.h"
+#include "host/files.h"
+#include "shell/session_trace.h"
+
+CitySessionSeam g_CitySessionSeam;
+
+namespace {
+bool FileExists(const char* name) { return name && host::fileExists(name) && !host::isDirectory(name); }
+}  // namespace
 
 void city::Tick() {
-    if (m_BusyFlag || m_HoldFlag) return;
-    ++m_TickCount;
+    if (m_WeekEnding) m_TickIdle = 1;
+    if (m_Paused || m_WeekEnding) return;
+    m_TickIdle = 0;
+    if (m_GameClock > m_WeekStartClock && m_GameClock - m_WeekStartClock >= m_WeekLength - 60) m_WeekEnding = 1;
+    m_GameClock += 30u * m_TickStep;
+    ++m_Turn;
 }
 
-void city::ResetTickTime() {}
+void city::ResetGameClock() {
+    m_GameClock = m_WeekStartClock = host::tickCount();
+    m_ClockScale = m_WeekLength ? std::numeric_limits<uint32_t>::max() / m_WeekLength : 0;
+    SessionTrace("city::ResetGameClock");
+}
+
+int city::LoadMapGraphics() {
+    SessionTrace("city::LoadMapGraphics");
+    return g_CitySessionSeam.mapGraphics;
+}
+
+int city::LoadMapTiles() {
+    SessionTrace("city::LoadMapTiles");
+    return g_CitySessionSeam.mapTiles;
+}
+
+int city::LoadSpriteSets(int german) {
+    SessionTrace("city::LoadSpriteSets %d", german);
+    return g_CitySessionSeam.spriteSets;
+}
+
+void city::ReloadMapTiles() { SessionTrace("city::ReloadMapTiles"); }
+
+int city::NewCity(const char* economicsFile) {
+    SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");
+    if (!FileExists(economicsFile)) return 0;
+    CreateCells();
+    return 1;
+}
+
+int city::LoadStreetNames(const char* verticalFile, const char* horizontalFile) {
+    SessionTrace("city::LoadStreetNames");
+    return FileExists(verticalFile) && FileExists(horizontalFile);
+}
+
+int city::Load(const char* fileName) {
+    SessionTrace("city::Load %s", fileName ? fileName : "");
+    if (!FileExists(fileName)) return 0;
+    if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*this, fileName);
+    return 1;
+}
+
+void city::SetGangLeaderNames(const GameSetup&) { SessionTrace("city::SetGangLeaderNames"); }
+
+int LoadWorldFile(const char* fileName) {
+    SessionTrace("LoadWorldFile %s", fileName ? fileName : "");
+    if (!g_pCity || !FileExists(fileName)) return 0;
+    if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*g_pCity, fileName);
+    return 1;
+}

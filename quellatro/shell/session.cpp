@@ -1,5 +1,235 @@
 // The session start.
 #include "shell/session.h"
 
-int StartSession() { return 0; }
-int PumpLoadingVideo() { return 0; }
+#include "city/city.h"
+#include "city/city_session.h"
+#include "foundation/pools.h"
+#include "foundation/registry.h"
+#include "frontend/game_setup.h"
+#include "host/clock.h"
+#include "host/sysinfo.h"
+#include "net/net_session.h"
+#include "screens/face_set.h"
+#include "shell/app_state.h"
+#include "shell/cd_player.h"
+#include "shell/construction_sound.h"
+#include "shell/direct_sound.h"
+#include "shell/display_device.h"
+#include "shell/game_constants.h"
+#include "shell/input.h"
+#include "shell/session_trace.h"
+#include "shell/shell_globals.h"
+#include "shell/sound_manager.h"
+#include "shell/video_player.h"
+#include "ui/game_clock.h"
+#include "ui/window_manager.h"
+
+uint8_t BombAnyone = 0;
+uint8_t DiagnosticSwitch = 0;
+int32_t InterfaceWindow = -1;
+
+namespace {
+
+CConstructionSound* g_pConstructionSound = nullptr;
+
+bool IsNetworkGame() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
+
+void ApplyPlayerSetup(const GameSetup& setup) {
+    SessionTrace("ApplyPlayerSetup");
+    if (g_pNetSession) g_pNetSession->ApplyPlayerSetup(setup);
+}
+
+void FormatPlayerNames() {
+    SessionTrace("FormatPlayerNames");
+    if (g_pNetSession) g_pNetSession->FormatPlayerNames();
+}
+
+// The loading's own objects go on success and failure alike; a failure also puts the display
+// back to the front end's mode.
+void CleanUpLoading(bool failed) {
+    if (g_pConstructionSound) {
+        g_pConstructionSound->Stop();
+        delete g_pConstructionSound;
+        g_pConstructionSound = nullptr;
+    }
+    if (g_pCDPlayer) g_pCDPlayer->PlayCurrentTrack();
+    CloseCityVideo();
+    if (failed && g_pDisplayDevice) g_pDisplayDevice->SetResolution(640, 480);
+    SessionTrace("CleanUpLoading %d", failed ? 1 : 0);
+}
+
+int Fail() {
+    CleanUpLoading(true);
+    delete g_pCity;
+    g_pCity = nullptr;
+    SessionTrace("StartSession failed");
+    return 0;
+}
+
+uint32_t ReadSetting(const char* name, uint32_t fallback) {
+    uint32_t value = fallback;
+    RegistryReadDword(kQuellatroKey, name, &value);
+    return value;
+}
+
+// Builds the world for the kind of game chosen; 1 when it succeeded.
+int BuildWorld(city& world) {
+    GameSetup& setup = g_GameSetup;
+    switch (setup.m_Kind) {
+        case kGameNew: {
+            ApplyPlayerSetup(setup);
+            const int ok = world.NewCity("Data\\economics.txt") &&
+                           world.LoadStreetNames("Data\\street.ver", "Data\\street.hor");
+            FormatPlayerNames();
+            return ok;
+        }
+        case kGameSaved:
+            return world.Load(setup.m_pFileName);
+        case kGameScenario: {
+            if (IsNetworkGame()) ApplyPlayerSetup(setup);
+            const int ok = LoadWorldFile(setup.m_pFileName);
+            world.SetGangLeaderNames(setup);
+            if (IsNetworkGame()) FormatPlayerNames();
+            return ok;
+        }
+        case kGameTutorial: {
+            // The saved game of a tutorial carries its own first player; the local player's
+            // choice is kept.
+            const PlayerSetup local = setup.m_Players[0];
+            const int ok = world.Load(setup.m_pFileName);
+            setup.m_Players[0] = local;
+            world.SetGangLeaderNames(setup);
+            world.m_bTutorial = 1;
+            return ok;
+        }
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+const char* CityVideoName(int width) {
+    if (width == 640) return "Video\\City640.smk";
+    if (width == 800) return "Video\\City800.smk";
+    return "Video\\City1024.smk";
+}
+
+void OpenCityVideo() {
+    CloseCityVideo();
+    g_pVideoPlayer = new CVideoPlayer;
+    g_pVideoPlayer->SetDirectDraw(g_pDisplayDevice ? g_pDisplayDevice->GetDirectDraw() : nullptr);
+    g_pVideoPlayer->SetDirectSound(g_pDirectSound ? g_pDirectSound->GetInterface() : nullptr);
+    const char* name = CityVideoName(ScreenWidth);
+    const int opened = g_pVideoPlayer->Open(name);
+    SessionTrace("OpenCityVideo %s %d", name, opened);
+}
+
+void CloseCityVideo() {
+    if (!g_pVideoPlayer) return;
+    g_pVideoPlayer->Close();
+    delete g_pVideoPlayer;
+    g_pVideoPlayer = nullptr;
+}
+
+int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }
+
+int StartSession() {
+    host::Window* mainWindow = g_hMainWindow;
+    SessionTrace("StartSession %d", g_GameSetup.m_Kind);
+
+    OpenCityVideo();
+    PumpLoadingVideo();
+    PumpLoadingVideo();
+
+    if (g_pCDPlayer) g_pCDPlayer->Stop();
+
+    g_pConstructionSound = new CConstructionSound;
+    g_pConstructionSound->Load();
+    g_pConstructionSound->Start();
+    SessionTrace("CConstructionSound started");
+
+    // The pooled record kinds put their free-list heads into the registry when first used.
+    PoolReserve();
+    SessionTrace("PoolReserve");
+
+    // A set left by a failed start is replaced, not leaked.
+    if (g_pFaceSet) {
+        g_pFaceSet->Free();
+        delete g_pFaceSet;
+    }
+    g_pFaceSet = new CFaceSet(mainWindow);
+    g_pFaceSet->Load("graphics\\Interface\\640\\Heads.dat", "graphics\\Interface\\640\\", 64, 64);
+
+    const int constantsRead = LoadConstants();
+    SessionTrace("LoadConstants %d", constantsRead);
+    if (!constantsRead) return Fail();
+
+    g_pCity = new city;
+    city& world = *g_pCity;
+    world.m_PsychoMode = 0;
+    world.m_ComputerAi = static_cast<int32_t>(ReadSetting("COMPUTER_AI", 1));
+    BombAnyone = static_cast<uint8_t>(ReadSetting("BOMB_ANYONE", 0));
+    world.m_MapInsets[0] = ScreenWidth == 640 ? 35 : 45;
+    world.m_MapInsets[1] = ScreenWidth == 640 ? 35 : 10;
+
+    const int graphics = world.LoadMapGraphics();
+    const int tiles = world.LoadMapTiles();
+    if (!graphics && !tiles) return Fail();
+
+    world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);
+
+    if (g_pNetSession) {
+        g_pNetSession->SeedGame();
+        SessionTrace("SeedGame");
+    }
+
+    if (!BuildWorld(world)) return Fail();
+
+    const int width = ScreenWidth;
+    const int height = ScreenHeight;
+    if (g_pInput) {
+        g_pInput->SetCursorArea(host::Rect{0, 0, width, height});
+        g_pInput->SetCursorPosition(width / 2, height / 2);
+    }
+    world.m_WeekEnding = 1;
+    InitWindowManager(ThreadedPointerDrawing);
+    LoadWindowSprites(mainWindow);
+    delete g_pClock;
+    g_pClock = new CClock;
+    g_pClock->Create(mainWindow, width - 100, height - 100);
+    PumpLoadingVideo();
+    const int mapWindow = CreateGameWindow(mainWindow, 2, 0, 0, width - 8, height - 25, -1);
+    SetWindowClickable(mapWindow, 0);
+    SetWindowIconStrip(mapWindow, 1);
+    WorldActive = 1;
+    DiagnosticSwitch = 0;
+    world.ResetGameClock();
+    if (g_pSoundManager) g_pSoundManager->StopAll();
+
+    // The pointer thread settles meanwhile.
+    WindowManagerBusy = 1;
+    const uint32_t start = host::tickCount();
+    SessionTrace("busy wait");
+    while (host::tickCount() - start < 1000) host::sleepMs(0);
+
+    if (ThreadedSimulation) {
+        StartSimulationThread();
+        SessionTrace("StartSimulationThread");
+    } else {
+        world.m_NoThread = 1;
+    }
+    SetWindowLayer(1);
+    WindowManagerBusy = 0;
+    InterfaceWindow = CreateGameWindow(nullptr, 13, 0, 0, width, height, -1);
+
+    CleanUpLoading(false);
+    if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
+    RefreshScreen();
+    world.ResetGameClock();
+    AppState = 10;
+    world.m_GameOver = 0;
+    if (g_pNetSession) g_pNetSession->EnableChat(1);
+    SessionTrace("StartSession ready");
+    return 1;
+}

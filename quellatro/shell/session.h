@@ -1,7 +1,26 @@
-// The session start: turns the player's choice into a running game.
+// The session start: turns the player's choice into a running game. It plays the city video
+// while the world is built for the kind of game chosen, creates the in-game windows and starts
+// the simulation thread.
 #pragma once
+
+#include <cstdint>
 
 /// 1 when the game is ready to run (AppState is then 10), 0 after a failure.
 int StartSession();
 /// Shows the next frame of the current video player, when one exists; the frame result or 0.
 int PumpLoadingVideo();
+/// The city video for a screen width: "Video\City640.smk", "Video\City800.smk", else
+/// "Video\City1024.smk".
+const char* CityVideoName(int width);
+/// Creates the video player over the display and sound devices and opens the city video of
+/// the current width (the player exists even when the video does not open).
+void OpenCityVideo();
+/// Closes, destroys and forgets the video player.
+void CloseCityVideo();
+
+/// Read from "BOMB_ANYONE" at every session start; the orders read it.
+extern uint8_t BombAnyone;
+/// Switch of the crime and AI logs; the session start clears it.
+extern uint8_t DiagnosticSwitch;
+/// The table index of the full-screen interface window (type 13) made by the session start.
+extern int32_t InterfaceWindow;

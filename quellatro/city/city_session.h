@@ -1,0 +1,22 @@
+// The world's run as the session start reaches it, in its small form: the loaders succeed when
+// their files exist (or as a test sets), the tick guards and advances the game clock, and every
+// call is recorded in the session trace. The city model and the persistence code replace it.
+#pragma once
+
+#include <functional>
+
+class city;
+
+/// Results the small loaders give; a test changes them to make a load fail.
+struct CitySessionSeam {
+    int mapGraphics = 1;
+    int mapTiles = 1;
+    int spriteSets = 1;
+    /// Run by city::Load and LoadWorldFile after the file was found (a test stands in the
+    /// file's contents with it).
+    std::function<void(city&, const char* fileName)> onLoad;
+};
+extern CitySessionSeam g_CitySessionSeam;
+
+/// Loads a scenario's world file into the world (g_pCity); 0 on failure.
+int LoadWorldFile(const char* fileName);

@@ -1,0 +1,255 @@
+// The session start: the order of its steps, the world it leaves ready, the screen widths, the
+// kinds of game and the failures that send the player back to the front end.
+#include "session_fixture.h"
+
+#include "foundation/random.h"
+#include "shell/game_constants.h"
+
+namespace dq = datakit::quellatro;
+
+namespace {
+
+int32_t FirstRandomAfterSeed(uint32_t seed) {
+    return static_cast<int32_t>(((seed * 214013u + 2531011u) >> 16) & 0x7FFF);
+}
+
+TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagementScreens) {
+    ASSERT_EQ(RunStartSession(), 1);
+    const std::vector<std::string> expected = {
+        "StartSession 2",
+        "OpenCityVideo Video\\City640.smk 1",
+        "CConstructionSound started",
+        "PoolReserve",
+        "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
+        "LoadConstants 1",
+        "city::LoadMapGraphics",
+        "city::LoadMapTiles",
+        "city::LoadSpriteSets 0",
+        "SeedGame",
+        "ApplyPlayerSetup",
+        "city::NewCity Data\\economics.txt",
+        "city::LoadStreetNames",
+        "FormatPlayerNames",
+        "InitWindowManager 0",
+        "LoadWindowSprites",
+        "CClock::Create 540 380",
+        "CreateGameWindow 2 0 0 632 455 -1",
+        "SetWindowClickable 0 0",
+        "SetWindowIconStrip 0 1",
+        "city::ResetGameClock",
+        "busy wait",
+        "StartSimulationThread",
+        "SetWindowLayer 1",
+        "CreateGameWindow 13 0 0 640 480 -1",
+        "CleanUpLoading 0",
+        "RefreshScreen",
+        "city::ResetGameClock",
+        "StartSession ready",
+    };
+    EXPECT_EQ(SessionTraceTake(), expected);
+
+    // The one-second wait ran before the thread started (the clock moved in 10 ms steps).
+    EXPECT_GE(m_busyMs, 1000u);
+    EXPECT_LE(m_busyMs, 1030u);
+
+    ASSERT_NE(g_pCity, nullptr);
+    EXPECT_EQ(AppState, 10);
+    EXPECT_EQ(g_pCity->m_WeekEnding, 1) << "held until the player goes to the city map";
+    EXPECT_EQ(g_pCity->m_GameOver, 0);
+    EXPECT_EQ(g_pCity->m_PsychoMode, 0);
+    EXPECT_EQ(g_pCity->m_ComputerAi, 1);
+    EXPECT_EQ(g_pCity->m_NoThread, 0);
+    EXPECT_NE(g_pCity->GetCell(39, 31), nullptr) << "the new city has its 40 x 32 cells";
+    EXPECT_EQ(WorldActive.load(), 1);
+    EXPECT_EQ(WindowManagerBusy.load(), 0);
+    EXPECT_EQ(DiagnosticSwitch, 0);
+    EXPECT_EQ(GetWindowLayer(), 1);
+    EXPECT_EQ(GetGameWindowEntry(InterfaceWindow).type, 13);
+    EXPECT_EQ(GetGameScreenIndex(), InterfaceWindow);
+    EXPECT_EQ(GetGameWindowEntry(0).clickable, 0);
+    EXPECT_EQ(GetGameWindowEntry(0).iconStrip, 1);
+    EXPECT_EQ(g_pVideoPlayer, nullptr) << "the loading video lives only during the start";
+    ASSERT_NE(g_pFaceSet, nullptr);
+    EXPECT_EQ(g_pFaceSet->Width(), 64);
+    EXPECT_EQ(g_pFaceSet->Folder(), "graphics\\Interface\\640\\");
+    // The game clock restarted after the wait.
+    EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);
+    EXPECT_EQ(g_pCity->m_WeekStartClock, g_pCity->m_GameClock);
+}
+
+TEST_F(SessionTest, OutsideANetworkGameTheGeneratorIsSeededWithTheTickCount) {
+    // A kind that builds nothing, so that no draw follows the seeding.
+    SetGame(kGameNone, nullptr);
+    ASSERT_EQ(RunStartSession(), 1);
+    EXPECT_EQ(GameRandomPeek(), FirstRandomAfterSeed(kStartTick));
+}
+
+struct ScreenCase {
+    int32_t width, height;
+    const char* video;
+    int32_t inset0, inset1;
+};
+
+TEST_F(SessionTest, TheScreenWidthChoosesTheVideoThePercentagesAndThePlaces) {
+    const ScreenCase cases[] = {
+        {640, 480, "Video\\City640.smk", 35, 35},
+        {800, 600, "Video\\City800.smk", 45, 10},
+        {1024, 768, "Video\\City1024.smk", 45, 10},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.width);
+        WriteCityVideo(static_cast<uint32_t>(c.width), static_cast<uint32_t>(c.height));
+        SetScreen(c.width, c.height);
+        SessionTraceRecord(true);
+        ASSERT_EQ(RunStartSession(), 1);
+        const auto trace = SessionTraceTake();
+        EXPECT_TRUE(Contains(trace, std::string("OpenCityVideo ") + c.video + " 1"));
+        EXPECT_TRUE(Contains(trace, "CClock::Create " + std::to_string(c.width - 100) + " " +
+                                        std::to_string(c.height - 100)));
+        EXPECT_TRUE(Contains(trace, "CreateGameWindow 2 0 0 " + std::to_string(c.width - 8) + " " +
+                                        std::to_string(c.height - 25) + " -1"));
+        EXPECT_TRUE(Contains(trace, "CreateGameWindow 13 0 0 " + std::to_string(c.width) + " " +
+                                        std::to_string(c.height) + " -1"));
+        EXPECT_EQ(g_pCity->m_MapInsets[0], c.inset0);
+        EXPECT_EQ(g_pCity->m_MapInsets[1], c.inset1);
+        EXPECT_EQ(ScreenWidth, c.width) << "a good start keeps the game's mode";
+        ShutdownWindowManager();
+        delete g_pCity;
+        g_pCity = nullptr;
+    }
+}
+
+TEST_F(SessionTest, SettingsAndSwitchesReachTheWorld) {
+    RegistryWriteDword(kQuellatroKey, "COMPUTER_AI", 0);
+    RegistryWriteDword(kQuellatroKey, "BOMB_ANYONE", 1);
+    ThreadedSimulation = 0;
+    host::setSystemDefaultLangId(0x0407);
+    const int result = RunStartSession();
+    host::setSystemDefaultLangId(0x0409);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(g_pCity->m_ComputerAi, 0);
+    EXPECT_EQ(BombAnyone, 1);
+    EXPECT_EQ(g_pCity->m_NoThread, 1) << "without the threaded simulation";
+    const auto trace = SessionTraceTake();
+    EXPECT_FALSE(Contains(trace, "StartSimulationThread"));
+    EXPECT_TRUE(Contains(trace, "city::LoadSpriteSets 1")) << "German sprites";
+}
+
+// Each failure cleans up, destroys the world, goes back to 640 x 480 and returns 0.
+struct FailureCase {
+    const char* name;
+    void (*arrange)(SessionTest& t, const std::filesystem::path& dir);
+    const char* lastStep;
+};
+
+TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
+    const FailureCase cases[] = {
+        {"short constants file",
+         [](SessionTest&, const std::filesystem::path& dir) {
+             datakit::writeFile(dir / "Data" / "Constants.txt", dq::constantsText(dq::defaultConstants(), 100));
+         },
+         "LoadConstants 0"},
+        {"no constants file",
+         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "Constants.txt"); },
+         "LoadConstants 0"},
+        {"both map graphics loads fail",
+         [](SessionTest&, const std::filesystem::path&) {
+             g_CitySessionSeam.mapGraphics = 0;
+             g_CitySessionSeam.mapTiles = 0;
+         },
+         "city::LoadMapTiles"},
+        {"new city without economics",
+         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "economics.txt"); },
+         "FormatPlayerNames"},
+        {"new city without street names",
+         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "street.hor"); },
+         "FormatPlayerNames"},
+        {"missing saved game",
+         [](SessionTest& t, const std::filesystem::path&) { t.SetGameForTest(kGameSaved, "Saved Games\\none.001"); },
+         "city::Load Saved Games\\none.001"},
+        {"missing world file",
+         [](SessionTest& t, const std::filesystem::path&) { t.SetGameForTest(kGameScenario, "Scenarios\\none.wld"); },
+         "city::SetGangLeaderNames"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteInstallation();
+        NewGame();
+        g_CitySessionSeam = CitySessionSeam{};
+        WriteCityVideo(800, 600);
+        SetScreen(800, 600);
+        AppState = 9;
+        c.arrange(*this, m_folder.path());
+        SessionTraceRecord(true);
+        EXPECT_EQ(RunStartSession(), 0);
+        auto trace = SessionTraceTake();
+        ASSERT_GE(trace.size(), 3u);
+        EXPECT_EQ(trace[trace.size() - 3], c.lastStep);
+        EXPECT_EQ(trace[trace.size() - 2], "CleanUpLoading 1");
+        EXPECT_EQ(trace.back(), "StartSession failed");
+        EXPECT_EQ(g_pCity, nullptr);
+        EXPECT_EQ(g_pVideoPlayer, nullptr);
+        EXPECT_EQ(ScreenWidth, 640);
+        EXPECT_EQ(AppState, 9) << "the state machine goes back to the front end";
+        EXPECT_EQ(m_busyMs, 0u) << "no wait and no thread";
+    }
+}
+
+TEST_F(SessionTest, AShortConstantsFileKeepsTheNumbersItHeld) {
+    for (int n = 1; n <= kGameConstantCount; ++n) SetGameConstant(n, -7);
+    std::vector<int32_t> values = dq::defaultConstants();
+    values[99] = 4242;
+    datakit::writeFile(m_folder.path() / "Data" / "Constants.txt", dq::constantsText(values, 100));
+    EXPECT_EQ(RunStartSession(), 0);
+    EXPECT_EQ(GameConstant(100), 4242);
+    EXPECT_EQ(GameConstant(101), -7);
+}
+
+TEST_F(SessionTest, ATutorialKeepsTheLocalPlayersEntryAndTurnsTheAutoSaveOff) {
+    datakit::writeFile(m_folder.path() / "Tutorial" / "Tut1.sav", std::string_view("tutorial"));
+    SetGame(kGameTutorial, "Tutorial\\Tut1.sav");
+    std::strcpy(g_GameSetup.m_Players[0].m_FirstName, "Local");
+    g_CitySessionSeam.onLoad = [](city&, const char*) {
+        // The saved game brings its own four players.
+        for (PlayerSetup& p : g_GameSetup.m_Players) std::strcpy(p.m_FirstName, "Saved");
+    };
+    ASSERT_EQ(RunStartSession(), 1);
+    EXPECT_STREQ(g_GameSetup.m_Players[0].m_FirstName, "Local");
+    EXPECT_STREQ(g_GameSetup.m_Players[1].m_FirstName, "Saved");
+    EXPECT_EQ(g_pCity->m_bTutorial, 1);
+    const auto trace = SessionTraceTake();
+    EXPECT_TRUE(Contains(trace, "city::Load Tutorial\\Tut1.sav"));
+    EXPECT_TRUE(Contains(trace, "city::SetGangLeaderNames"));
+}
+
+TEST_F(SessionTest, AScenarioAloneSkipsTheNetworkSetUp) {
+    datakit::writeFile(m_folder.path() / "Scenarios" / "Chicago.wld", std::string_view("world"));
+    SetGame(kGameScenario, "Scenarios\\Chicago.wld");
+    ASSERT_EQ(RunStartSession(), 1);
+    const auto trace = SessionTraceTake();
+    EXPECT_TRUE(Contains(trace, "LoadWorldFile Scenarios\\Chicago.wld"));
+    EXPECT_TRUE(Contains(trace, "city::SetGangLeaderNames"));
+    EXPECT_FALSE(Contains(trace, "ApplyPlayerSetup"));
+    EXPECT_FALSE(Contains(trace, "FormatPlayerNames"));
+    EXPECT_EQ(g_pCity->m_bTutorial, 0);
+}
+
+TEST_F(SessionTest, ASecondStartReplacesThePortraitSetOfAFailedOne) {
+    std::filesystem::remove(m_folder.path() / "Data" / "Constants.txt");
+    ASSERT_EQ(RunStartSession(), 0);
+    ASSERT_NE(g_pFaceSet, nullptr) << "a failed start leaves the portraits";
+    WriteInstallation();
+    SessionTraceRecord(true);
+    ASSERT_EQ(RunStartSession(), 1);
+    const auto trace = SessionTraceTake();
+    ASSERT_GE(trace.size(), 5u);
+    EXPECT_EQ(trace[3], "PoolReserve");
+    EXPECT_EQ(trace[4], "CFaceSet::Free") << "the old set is freed, not leaked";
+}
+
+TEST(PumpLoadingVideoTest, WithoutAPlayerNothingIsShown) {
+    ASSERT_EQ(g_pVideoPlayer, nullptr);
+    EXPECT_EQ(PumpLoadingVideo(), 0);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/blit.h"
 #include "platform/cd_audio.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
 #include "platform/video.h"
@@ -60,7 +61,9 @@ QV57_STANDIN void Basisdaten_Laden() {
     Text_Tabelle = text_pointers;
 }
 QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
-QV57_STANDIN void Saison_Schleife(uint8_t) {}
+// Until the season loop exists, the game stands at the end of its start-up until the player
+// leaves it with a click.
+QV57_STANDIN void Saison_Schleife(uint8_t) { Wait_Input(); }
 QV57_STANDIN void Spieldaten_Freigeben() {}
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}

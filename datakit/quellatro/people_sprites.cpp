@@ -117,7 +117,7 @@ Pose makePose(Family family, int facing, int facings, int frame, int frames) {
         static const double angles[] = {0.45, 1.0, kPi / 2};
         const double dir = -p.d.x >= 0 ? 1 : -1;  // falls backwards
         p.rot = -dir * angles[std::min(frame, 2)];
-        p.shiftX = -dir * std::sin(angles[std::min(frame, 2)]) * 26;
+        p.shiftX = dir * std::sin(angles[std::min(frame, 2)]) * 26;
         p.lying = frame == 2;
     }
     p.shooting = family == kShoot;

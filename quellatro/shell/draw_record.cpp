@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "city/city.h"
 #include "foundation/pools.h"
 #include "map/entity.h"
 #include "map/map_object.h"
@@ -80,10 +81,7 @@ int32_t ByTileX(const CDrawRecord* a, const CDrawRecord* b) {
 
 }  // namespace
 
-int32_t DrawRecordRiverColumn() {
-    // The city does not hold its river column yet; a city without one draws as column 0.
-    return 0;
-}
+int32_t DrawRecordRiverColumn() { return g_pCity ? g_pCity->m_RiverColumn : 0; }
 
 int32_t DrawRecordEffectOrder(const CMapObject*) {
     // No tile effects stand on the map yet; every pair of effects keeps its basic order.

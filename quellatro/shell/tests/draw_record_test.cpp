@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "city/city.h"
 #include "foundation/list.h"
 #include "foundation/pools.h"
 #include "foundation/random.h"
@@ -164,6 +165,23 @@ TEST(DrawRecordMakers, ShadowsAndTheMirrorNegateTheKeys) {
     EXPECT_EQ(r.m_RiverColumn, -(5 * DrawRecordRiverColumn() + 2));
     EXPECT_EQ(r.m_ScreenA, 3);
     EXPECT_EQ(r.m_ScreenB, 4);
+}
+
+TEST(DrawRecordMakers, TheRiverColumnComesFromTheCity) {
+    city c;
+    c.m_RiverColumn = 7;
+    g_pCity = &c;
+    CMapObject west, east;
+    west.m_Pos = At(36, 0, 95, 0);  // larger depth key, but west of tile column 37
+    east.m_Pos = At(37, 90, 0, 0);
+    CDrawRecord a{}, b{};
+    a.InitObject(&west, 0, 0, 0, 0);
+    b.InitObject(&east, 0, 0, 0, 0);
+    g_pCity = nullptr;
+    EXPECT_EQ(a.m_RiverColumn, 37);
+    EXPECT_GT(a.m_DepthKey, b.m_DepthKey);
+    EXPECT_EQ(Cmp(a, b), -1);
+    EXPECT_EQ(Cmp(b, a), 1);
 }
 
 TEST(DrawRecordCompare, BasicOrderPutsTheRiverColumnBeforeTheDepthKey) {

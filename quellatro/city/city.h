@@ -3,9 +3,11 @@
 // the tables they read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "city/city_tables.h"
 #include "city/economy.h"
 #include "map/map_seams.h"
 #include "map/neighbours.h"
@@ -144,6 +146,12 @@ public:
     uint8_t m_bTutorial = 0;
     /// The seed the game was started with.
     uint32_t m_InitialSeed = 0;
+
+    // Street and layout tables the position queries read (city_tables.h); filled by the
+    // constructor, the map graphics and the world loader, never changed by the queries.
+    std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
+    std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
+    int32_t m_RiverColumn = 0;  // block column of the north-south river band
 };
 
 extern city* g_pCity;

@@ -28,8 +28,6 @@
 #include "ui/game_clock.h"
 #include "ui/window_manager.h"
 
-host::Window* g_hMainWindow = nullptr;
-void* g_hInstance = nullptr;
 int32_t AppState = -1;
 uint8_t FrontEndStartPage = 0;
 GameSetup g_GameSetup;
@@ -260,7 +258,7 @@ void StateGame() {
     } else if (g_pNetSession) {
         g_pNetSession->WaitTick();
     }
-    if (g_pCity && g_pCity->m_EndCode) {
+    if (g_pCity && g_pCity->m_GameOver) {
         if (g_pSoundManager) g_pSoundManager->StopAll();
         AppState = 11;
     }
@@ -329,7 +327,7 @@ void SetSimulationThreadPriority(host::ThreadPriority priority) {
 
 void SimulationStep() {
     const uint32_t start = host::tickCount();
-    const bool normalPace = !g_pCity || g_pCity->m_TickStep != kTopSpeed || g_pCity->m_BusyFlag || g_pCity->m_HoldFlag;
+    const bool normalPace = !g_pCity || g_pCity->m_TickStep != kTopSpeed || g_pCity->m_Paused || g_pCity->m_WeekEnding;
     if (normalPace) {
         uint32_t due;
         {
@@ -360,24 +358,24 @@ void MainThreadSimulationStep() {
 
 void RunGameFrame() {
     if (ThreadedPointerDrawing) {
-        PointerFrameStart();
-        if (ThreadedPointerDrawing) PointerFrameFlush();
+        PresentPointerFrame();
+        if (ThreadedPointerDrawing) BeginPointerFrame();
     }
     UpdateWindows();
     if (g_pClock) {
-        g_pClock->Update();
+        g_pClock->UpdateTime();
         if (g_pClock->IsShown()) g_pClock->Draw();
     }
     const int layer = GetWindowLayer();
     if (layer == 0 && g_InterfaceShown) {
         if (++g_LayerCount >= 2) {
             g_InterfaceShown = 0;
-            if (g_pCity) g_pCity->m_BusyFlag = 1;
+            if (g_pCity) g_pCity->m_Paused = 1;
             {
                 host::CriticalSectionLock hold(WorldLock);
                 LoadGamePalette();
             }
-            if (g_pCity) g_pCity->m_BusyFlag = 0;
+            if (g_pCity) g_pCity->m_Paused = 0;
         }
     } else if (layer == 1 && !g_InterfaceShown) {
         g_InterfaceShown = 1;
@@ -393,8 +391,8 @@ void EndGame() {
     if (g_pNetSession) g_pNetSession->EnableChat(0);
     uint8_t endCode = 1;
     if (g_pCity) {
-        endCode = g_pCity->m_EndCode;
-        FrontEndStartPage = g_pCity->m_ReturnPage;
+        endCode = g_pCity->m_GameOver;
+        FrontEndStartPage = g_pCity->m_EndPage;
     }
     if (HasSimulationThread()) StopSimulationThread(true);
     if (g_pNetSession) {

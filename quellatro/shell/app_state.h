@@ -8,14 +8,6 @@
 #include "host/sysinfo.h"
 
 struct GameSetup;
-namespace host {
-class Window;
-}
-
-/// The one top-level window; null until it is created.
-extern host::Window* g_hMainWindow;
-/// The program's instance, kept from the window's creation record.
-extern void* g_hInstance;
 
 /// The state of the machine, 0..13; -1 until the main window exists.
 extern int32_t AppState;

@@ -10,6 +10,7 @@
 #include "host/sysinfo.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
+#include "shell/app_main.h"
 #include "shell/app_state.h"
 #include "shell/cd_player.h"
 #include "shell/construction_sound.h"

@@ -7,6 +7,7 @@
 #include "host/window.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
+#include "shell/app_main.h"
 #include "shell/app_state.h"
 #include "shell/cd_player.h"
 #include "shell/direct_sound.h"

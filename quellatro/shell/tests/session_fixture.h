@@ -32,6 +32,7 @@
 #include "host/window.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
+#include "shell/app_main.h"
 #include "shell/app_state.h"
 #include "shell/display_device.h"
 #include "shell/session.h"

@@ -3,9 +3,11 @@
 // the tables they read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "city/city_tables.h"
 #include "city/economy.h"
 #include "map/map_seams.h"
 #include "map/neighbours.h"
@@ -119,6 +121,27 @@ public:
     MapList<CAmbientMover> m_AmbientMovers;
     uint8_t m_DirByStep[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6};
     uint8_t m_BackDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
+
+    // --- The game's run: what the application shell and the session start use. ---
+    /// One step of the world (run with the network session's tick under WorldLock).
+    void Tick();
+    /// Restarts the world's tick timing.
+    void ResetTickTime();
+    /// 0 while the game runs, 1 for an end without a cut-scene, 2..15 the outcomes.
+    uint8_t m_EndCode = 0;
+    /// The front-end page to show after the game.
+    uint8_t m_ReturnPage = 0;
+    /// While either is set the world tick does nothing.
+    int32_t m_BusyFlag = 0;
+    int32_t m_HoldFlag = 0;
+    /// Counts the ticks that ran.
+    uint32_t m_TickCount = 0;
+
+    // Street and layout tables the position queries read (city_tables.h); filled by the
+    // constructor, the map graphics and the world loader, never changed by the queries.
+    std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
+    std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
+    int32_t m_RiverColumn = 0;  // block column of the north-south river band
 };
 
 extern city* g_pCity;

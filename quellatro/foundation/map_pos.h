@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CBitGrid;
 class CBuffer;
 struct CMapPosWide;
 
@@ -46,6 +47,80 @@ struct CMapPos {
     /// Six bytes: x, y (2 each), sub-x, sub-y (1 each), little-endian.
     int Write(CBuffer* stream) const;
     int Read(CBuffer* stream);
+
+    // Questions to the city about the position (map_queries.cpp): 1 or 0 unless stated, 0
+    // wherever no tile exists.
+    /// On a street tile, in an open quadrant.
+    int IsWalkable() const;
+    /// On a tile of kind 1 .. 11.
+    int IsOnBuildingTile() const;
+    /// On a street piece up to 54 with class bit 0, or (only when strict is 0) class bit 1.
+    int IsOnStreet(int strict) const;
+    /// On a street with class bit 0, a piece other than 54 and an open quadrant.
+    int IsOpenStreetTile() const;
+    /// 0xFF north of the river, 1 south of it, 0 on it.
+    int RiverSide() const;
+    /// Against the river column: 0xFF west of its band, 1 east of it, 0 in it.
+    int GetRiverSide() const;
+    /// Both positions off the river and on different sides of it.
+    int IsAcrossRiver(const CMapPos& other) const;
+    /// The block lies in the territory of gang 0 .. 3.
+    int IsInGangTerritory(int gang) const;
+    /// Tiles to the gang's territory in steps of 5 (a block); 200 without the gang.
+    int DistanceToGangTerritory(int gang) const;
+    /// The building has a door onto an open street (draws a start side).
+    int HasStreetDoor() const;
+    /// The same, sides tried from west, as the building's entrance is found.
+    int HasEntranceOnStreet() const;
+    /// The gang's site at the position has a door onto an open street.
+    int HasSiteStreetDoor(int gang) const;
+    /// The straight line to the other position stays off buildings (strict: on streets).
+    int IsStreetLineClear(const CMapPos& other, int strict) const;
+    /// Every tile of the rectangle up to the other position is a street piece up to 54.
+    int IsStreetRect(const CMapPos& other) const;
+    /// On a business building of type 57 or 91.
+    int IsTargetBusiness() const;
+
+    // Moves (map_queries.cpp): the position changes in place, and only on success.
+    /// Onto the pavement in front of a door of the building; 0 with no door.
+    int MoveOutsideBuilding();
+    /// The same onto a street for vehicles (class bit 1).
+    int MoveOutsideBuildingForVehicle();
+    /// The same, choosing at a block centre a tile the gang owns or runs.
+    int MoveOutsideSiteFor(int gang);
+    /// Out of the building and over to the far pavement; 0 only without a door.
+    int CrossStreetFromDoor();
+    /// Keeps an open quadrant, else takes the first open one; 0 when not on a street.
+    int SnapToWalkableQuadrant();
+    /// A corner place on the pavement of a corner piece.
+    void SnapToStreetCorner();
+    /// Re-draws sub-x (crossing set) or sub-y within the open half of the street tile.
+    void JitterAcrossStreet(int crossing);
+    /// To the nearest open street tile; 0 (unchanged) when the map holds none.
+    int FindNearestStreet();
+    /// Steps by (dx, dy) tiles to the first open street tile, else the nearest street.
+    int MoveAlong(int dx, int dy);
+    /// Onto the street in the direction of the target, by the street piece.
+    int SnapToStreetTowards(const CMapPos& target);
+
+    // Random picks (map_queries.cpp): each draws from GameRandom and gives a tile with
+    // sub-units 48, 48; 0 (unchanged) when the city holds no candidate.
+    /// A walkable place on a random open street.
+    int PickRandomStreet();
+    /// A building one can leave, on the reference's side of the river.
+    int PickRandomBuilding(const CMapPos& reference);
+    /// The same for the driving code, 10 tiles or more from the reference (may be null).
+    int PickRandomBuildingAway(const CMapPos* reference);
+    /// Any building of kind 2 .. 11 one can leave.
+    int PickRandomBuildingAnywhere();
+    /// A tile of the kind one can leave.
+    int PickRandomTileOfKind(int kind);
+    /// A building with a street door within r tiles, r growing by 5.
+    int RandomBuildingNear(int r);
+    /// A business building near (x, y) that one can leave.
+    int PlaceAtBuildingNear(int x, int y);
+    /// The nearest target business not marked in the 200 x 160 grid, then marked.
+    int FindNearestTargetBusiness(CBitGrid& grid);
 };
 
 /// A position with 16-bit sub-units; the unset position is (-1, -1, 48, 48).
@@ -61,6 +136,8 @@ struct CMapPosWide {
     /// Copies a position, sub-units widened with their sign.
     void SetFromPos(const CMapPos& pos);
     void Normalize();
+    /// As CMapPos::IsWalkable, on the wide sub-units.
+    int IsWalkable() const;
     /// The sign of the distance from this position to `pos` along x / y.
     int32_t CompareX(const CMapPos& pos) const;
     int32_t CompareY(const CMapPos& pos) const;

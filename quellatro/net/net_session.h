@@ -1,0 +1,39 @@
+// The network session as the application shell reaches it. This small version has no
+// network: it is never a network game, seeds the game with the tick count and does nothing
+// else; the multiplayer code replaces it.
+#pragma once
+
+#include <cstdint>
+
+struct GameSetup;
+
+class CNetSession {
+public:
+    explicit CNetSession(void* instance);
+    virtual ~CNetSession();
+    CNetSession(const CNetSession&) = delete;
+    CNetSession& operator=(const CNetSession&) = delete;
+
+    int IsNetworkGame() const;
+    int Tick();
+    void WaitTick();
+    void WaitForAcknowledgements(uint32_t limitMs);
+    /// Seeds the game's generator: the agreed seed in a network game, else the tick count.
+    void SeedGame();
+    void ApplyPlayerSetup(const GameSetup& setup);
+    void FormatPlayerNames();
+    void EnableChat(int flag);
+    void LeaveSession();
+    void RequestRelease();
+    void OnMinimise();
+    void OnRestore();
+
+    /// Non-zero: the program exits after the end of a game instead of returning to the front end.
+    int32_t m_ExitAfterGame = 0;
+};
+
+extern CNetSession* g_pNetSession;
+
+/// On the first run sums the data files into the registry value "Checksum" and writes
+/// "FirstTime".
+void CheckDataFiles(void* instance);

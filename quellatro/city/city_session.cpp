@@ -23,6 +23,7 @@ void city::Tick() {
     if (m_GameClock > m_WeekStartClock && m_GameClock - m_WeekStartClock >= m_WeekLength - 60) m_WeekEnding = 1;
     m_GameClock += 30u * m_TickStep;
     ++m_Turn;
+    ++m_TickCount;
 }
 
 void city::ResetGameClock() {

@@ -47,8 +47,8 @@ int FakeSession() {
     g_SessionWidth = ScreenWidth;
     g_SessionHeight = ScreenHeight;
     g_pCity = new city();
-    g_pCity->m_EndCode = g_EndCode;
-    g_pCity->m_ReturnPage = g_ReturnPage;
+    g_pCity->m_GameOver = g_EndCode;
+    g_pCity->m_EndPage = g_ReturnPage;
     WorldActive = 1;
     return 1;
 }

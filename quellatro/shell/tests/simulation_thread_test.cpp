@@ -70,8 +70,8 @@ TEST_F(SimulationThreadTest, TopSpeedRunsBurstsOf400msUnlessBusyOrHeld) {
     const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
     for (const Case& c : cases) {
         g_pCity->m_TickStep = 10;
-        g_pCity->m_BusyFlag = 0;
-        g_pCity->m_HoldFlag = 0;
+        g_pCity->m_Paused = 0;
+        g_pCity->m_WeekEnding = 0;
         g_pCity->m_TickCount = 0;
         StartSimulationThread();
         if (c.burst) {
@@ -85,8 +85,8 @@ TEST_F(SimulationThreadTest, TopSpeedRunsBurstsOf400msUnlessBusyOrHeld) {
             EXPECT_GT(g_pCity->m_TickCount, 3u);
         } else {
             // The city ticks nothing while busy or held, but the thread keeps the 30 ms pace.
-            g_pCity->m_BusyFlag = c.busy;
-            g_pCity->m_HoldFlag = c.hold;
+            g_pCity->m_Paused = c.busy;
+            g_pCity->m_WeekEnding = c.hold;
             ASSERT_TRUE(m_clock->waitForTimedWaiters(1));
             EXPECT_TRUE(WorldLock.tryEnter());
             WorldLock.leave();

@@ -1,8 +1,8 @@
-// The strategy game's process entry. The host owns the main thread; the game runs on its own.
+// The strategy game's process entry. The host owns the main thread; the game's own entry,
+// WinMain, runs on the thread the host starts.
 #include "host/app.h"
-#include "host/placeholder.h"
+#include "shell/app_main.h"
 
 int main() {
-    return host::runApp({"quellatro", host::CodePage::Windows1252},
-                        [] { return host::placeholderMain("Quellatro"); });
+    return host::runApp({"quellatro", host::CodePage::Windows1252}, [] { return WinMain(nullptr, nullptr, nullptr, 1); });
 }

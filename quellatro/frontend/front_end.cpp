@@ -1,15 +1,155 @@
+// The small front end: one page, two choices.
 #include "frontend/front_end.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "host/dialog.h"
+#include "shell/bmp.h"
+#include "shell/display_device.h"
+#include "shell/input.h"
+#include "shell/mixer_levels.h"
+#include "shell/shell_globals.h"
+#include "shell/text.h"
 
 CFrontEnd* g_pFrontEnd = nullptr;
 
+namespace {
+
+std::deque<GameSetup> g_Presets;
+
+constexpr int32_t kTextColour = 255;  // the glyphs' own colours
+
+char* CopyText(const char* text) {
+    if (!text) return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    if (copy) std::memcpy(copy, text, n);
+    return copy;
+}
+
+bool Inside(const host::Rect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+}  // namespace
+
+void PresetFrontEndChoice(const GameSetup& setup) {
+    GameSetup copy = setup;
+    copy.m_pFileName = nullptr;
+    copy.m_pDescription = nullptr;
+    g_Presets.push_back(copy);
+    g_Presets.back().m_pFileName = CopyText(setup.m_pFileName);
+    g_Presets.back().m_pDescription = CopyText(setup.m_pDescription);
+}
+
+void ClearFrontEndChoices() {
+    for (GameSetup& s : g_Presets) s.FreeTexts();
+    g_Presets.clear();
+}
+
 CFrontEnd::CFrontEnd(void*) {}
-CFrontEnd::~CFrontEnd() = default;
-void CFrontEnd::Enter(host::Window*, int) {}
-int32_t CFrontEnd::Idle(GameSetup&) { return kGameNone; }
-void CFrontEnd::Leave() {}
-intptr_t CFrontEnd::OnCommand(int, host::Window*, int) { return 0; }
-intptr_t CFrontEnd::OnScroll(host::Window*, uintptr_t, intptr_t) { return 1; }
-intptr_t CFrontEnd::OnDrawItem(host::Window*, uintptr_t, intptr_t) { return 1; }
-void CFrontEnd::OnPaint() {}
-void CFrontEnd::Restore() {}
-void CFrontEnd::OnMinimise() {}
+
+CFrontEnd::~CFrontEnd() {
+    if (g_pFrontEnd == this) g_pFrontEnd = nullptr;
+}
+
+void CFrontEnd::MakeCurrent(host::Window* mainWindow) {
+    g_pFrontEnd = this;
+    m_pMainWindow = mainWindow;
+}
+
+void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
+    m_pMainWindow = mainWindow;
+    m_Entry = entry;
+    if (!m_pFont) m_pFont = std::make_unique<CText>("graphics\\TextFont.spr");
+    if (g_pInput) {
+        g_pInput->ClearTypedChars();
+        g_pInput->FlushMouse();
+    }
+    DrawPage();
+}
+
+void CFrontEnd::DrawPage() {
+    if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
+    host::Surface* back = g_pDisplayDevice->GetBackBuffer();
+    g_pDisplayDevice->ClearScreen();
+    CBMP picture("graphics\\Loading640.bmp");
+    if (picture.GetPixels()) {
+        host::PaletteEntry palette[256];
+        picture.GetPalette(palette);
+        g_pDisplayDevice->SetPaletteEntries(palette);
+        SurfacePtr surface;
+        if (g_pDisplayDevice->CreateSurfaceFromBMP(picture, surface)) {
+            g_pDisplayDevice->BltFastToBackUnclipped(surface.get(), 0, 0, 0, 0, picture.GetWidth(), picture.GetHeight());
+            g_pDisplayDevice->ReleaseSurface(surface);
+        }
+    }
+    const char* newGame = "New game";
+    const char* quit = "Quit";
+    const int32_t h = m_pFont->GetLineHeight() > 0 ? m_pFont->GetLineHeight() : 16;
+    const int32_t wNew = m_pFont->GetStringWidth(newGame), wQuit = m_pFont->GetStringWidth(quit);
+    const int32_t y = 480 - 4 * h - 40;
+    m_NewGame = {320 - wNew / 2, y, 320 - wNew / 2 + wNew, y + h};
+    m_Quit = {320 - wQuit / 2, y + 2 * h, 320 - wQuit / 2 + wQuit, y + 3 * h};
+    m_pFont->DrawString(back, newGame, m_NewGame.left, m_NewGame.top, kTextColour, kTextColour, 0);
+    m_pFont->DrawString(back, quit, m_Quit.left, m_Quit.top, kTextColour, kTextColour, 0);
+    g_pDisplayDevice->Flip();
+    ++m_PagesDrawn;
+}
+
+int32_t CFrontEnd::Choose(int32_t kind, GameSetup& out) {
+    out.FreeTexts();
+    out = GameSetup{};
+    out.m_Kind = kind;
+    return kind;
+}
+
+int32_t CFrontEnd::Idle(GameSetup& out) {
+    if (!g_Presets.empty()) {
+        out.FreeTexts();
+        out = g_Presets.front();  // the texts move over to the caller's record
+        g_Presets.pop_front();
+        return out.m_Kind;
+    }
+    if (!g_pInput) return kGameNone;
+    uint8_t c = 0;
+    while (g_pInput->GetTypedChar(&c)) {
+        if (c == 'n' || c == 'N' || c == '\r') return Choose(kGameNew, out);
+        if (c == 'q' || c == 'Q' || c == 27) return Choose(kGameQuit, out);
+    }
+    host::Point position;
+    int32_t left = 0, right = 0, doubleClick = 0, drag = 0;
+    if (g_pInput->ReadMouse(&position, &left, &right, &doubleClick, &drag) && left) {
+        if (Inside(m_NewGame, position.x, position.y)) return Choose(kGameNew, out);
+        if (Inside(m_Quit, position.x, position.y)) return Choose(kGameQuit, out);
+    }
+    return kGameNone;
+}
+
+void CFrontEnd::Leave() {
+    if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
+    m_pFont.reset();
+}
+
+intptr_t CFrontEnd::OnCommand(host::Window*, int) { return 0; }
+intptr_t CFrontEnd::OnScroll(int, int16_t, host::Window*) { return 1; }
+intptr_t CFrontEnd::OnCtlColorEdit(uintptr_t, host::Window*) { return 1; }
+intptr_t CFrontEnd::OnCtlColorListBox(uintptr_t, host::Window*) { return 1; }
+intptr_t CFrontEnd::OnCtlColorStatic(uintptr_t, host::Window*) { return 1; }
+intptr_t CFrontEnd::OnCtlColorScrollBar(uintptr_t, host::Window*) { return 1; }
+intptr_t CFrontEnd::DrawButton(uintptr_t, intptr_t) { return 1; }
+
+void CFrontEnd::RestoreSurfaces() {
+    if (!m_RestorePending) return;
+    m_RestorePending = false;
+    MixerApplyGame();
+    DrawPage();
+}
+
+void CFrontEnd::Paint(const host::Rect&) {}
+
+void CFrontEnd::OnMinimise() {
+    m_RestorePending = true;
+    MixerSaveGame();
+    MixerRestoreOriginal();
+}

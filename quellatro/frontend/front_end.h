@@ -1,15 +1,20 @@
-// The front end's menu pages between the introduction and a game. This is the small
-// version the application runs until the full menu pages exist: one page that starts a new
-// game or quits; a test chooses the set-up it returns.
+// The front end's menu pages between the introduction and a game. This is the small version
+// the application runs until the full menu pages exist: one page on the 640 x 480 screen,
+// drawn with the game's own picture and font, that starts a new game ("New game": N, Enter
+// or a click) or quits ("Quit": Q, Escape or a click). A test can queue the set-ups it returns.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "frontend/game_setup.h"
+#include "host/geometry.h"
 
 namespace host {
 class Window;
 }
+
+class CText;
 
 class CFrontEnd {
 public:
@@ -18,20 +23,51 @@ public:
     CFrontEnd(const CFrontEnd&) = delete;
     CFrontEnd& operator=(const CFrontEnd&) = delete;
 
-    /// Builds the first page: 0 normally, 4 after a failed session start, the world's return
-    /// page after a game.
-    void Enter(host::Window* mainWindow, int page);
+    /// Makes this front end the current one; the main window becomes the controls' parent.
+    void MakeCurrent(host::Window* mainWindow);
+    /// Builds the first page: 0 or 4 the main menu, 1 scenarios, 2 and 3 the hall of fame,
+    /// 6 tutorials (this version has one page for all of them).
+    void Enter(host::Window* mainWindow, int entry);
     /// One idle step: copies the game set-up into out and returns its kind (0 while choosing).
     int32_t Idle(GameSetup& out);
     /// Fades out and releases the front end's surface before it is destroyed.
     void Leave();
 
-    intptr_t OnCommand(int controlId, host::Window* control, int notification);
-    intptr_t OnScroll(host::Window* window, uintptr_t wParam, intptr_t lParam);
-    intptr_t OnDrawItem(host::Window* window, uintptr_t wParam, intptr_t lParam);
-    void OnPaint();
-    void Restore();
+    intptr_t OnCommand(host::Window* control, int notification);
+    intptr_t OnScroll(int request, int16_t thumb, host::Window* scrollBar);
+    intptr_t OnCtlColorEdit(uintptr_t deviceContext, host::Window* control);
+    intptr_t OnCtlColorListBox(uintptr_t deviceContext, host::Window* control);
+    intptr_t OnCtlColorStatic(uintptr_t deviceContext, host::Window* control);
+    intptr_t OnCtlColorScrollBar(uintptr_t deviceContext, host::Window* control);
+    intptr_t DrawButton(uintptr_t wParam, intptr_t lParam);
+    /// Before every paint while the window is shown: surfaces, sound, music after a task switch.
+    void RestoreSurfaces();
+    void Paint(const host::Rect& rect);
     void OnMinimise();
+
+    /// The page's two choices on the screen (for clicks).
+    host::Rect NewGameRect() const { return m_NewGame; }
+    host::Rect QuitRect() const { return m_Quit; }
+    int Entry() const { return m_Entry; }
+    int PagesDrawn() const { return m_PagesDrawn; }
+
+private:
+    void DrawPage();
+    int32_t Choose(int32_t kind, GameSetup& out);
+
+    host::Window* m_pMainWindow = nullptr;
+    std::unique_ptr<CText> m_pFont;
+    int m_Entry = 0;
+    int m_PagesDrawn = 0;
+    bool m_RestorePending = false;
+    host::Rect m_NewGame;
+    host::Rect m_Quit;
 };
 
 extern CFrontEnd* g_pFrontEnd;
+
+/// Queues a set-up for the next front end's idle steps to return, one per step, before the
+/// player's own choice (its kind must be 1 to 6; its heap texts are copied).
+void PresetFrontEndChoice(const GameSetup& setup);
+/// Forgets the queued set-ups.
+void ClearFrontEndChoices();

@@ -24,10 +24,32 @@ extern int32_t ThreadedPointerDrawing;
 /// 1 while a started game is not suspended.
 extern std::atomic<int32_t> WorldActive;
 
+/// Set when the player left the front end for the online game service.
+extern int32_t OnlineServiceFlag;
+/// Set once the introduction was tried; never cleared.
+extern int32_t IntroPlayedFlag;
+/// The second cut-scene of an ending (a 100-byte name), or null.
+extern char* QueuedCutScene;
+/// The session start that state 9 runs (StartSession; tests put their own in its place).
+extern int (*StartSessionHook)();
+/// Called with each video name the machine tries to open and whether it opened (null: none).
+extern void (*VideoOpenHook)(const char* fileName, int opened);
+
 /// One step of the machine, run on every idle pass of the main loop.
 void RunAppState();
 int32_t GetAppState();
 int IsLobbyLaunched();
+/// One pass of the simulation thread: a network and a world tick every 30 ms, or steps back to
+/// back for 400 ms at the top speed.
+void SimulationStep();
+/// The same two ticks every 30 ms on the main thread, for a game without a thread.
+void MainThreadSimulationStep();
+/// The main thread's work of one pass of the game state.
+void RunGameFrame();
+/// State 11: takes the world down and chooses the cut-scenes.
+void EndGame();
+/// State 12: plays the cut-scenes.
+void PlayEndVideos();
 
 /// True while a simulation thread handle is kept (also while a suspended game keeps it).
 bool HasSimulationThread();

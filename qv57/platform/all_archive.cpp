@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/arch_bytes.h"
-#include "platform/arch_pending.h"
 #include "platform/blit.h"
+#include "platform/font.h"
 #include "platform/imag_cache.h"
 #include "platform/memory.h"
 #include "platform/packer.h"

@@ -220,7 +220,7 @@ char* Date_Text(uint32_t day, char* text, int with_weekday) {
     if (text) {
         size_t start = std::strlen(text);
         if (with_weekday) {
-            const char* name = Spieltexte ? Spieltexte[383 + Date_Weekday] : nullptr;
+            const char* name = Text_Tabelle ? Text_Tabelle[383 + Date_Weekday] : nullptr;
             append(text, name ? name : "");
             append(text, ",");
         }

@@ -6,7 +6,7 @@
 
 #include "platform/all_archive.h"
 #include "platform/arch_bytes.h"
-#include "platform/arch_pending.h"
+#include "platform/kernels.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
 

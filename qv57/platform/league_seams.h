@@ -5,8 +5,10 @@
 #include <cstdint>
 
 // League model.
-/// The game's text table, filled from textd.blk at a new game; null entries are not loaded.
-extern const char** Spieltexte;
+/// The game's fixed texts by number, filled from textd.blk; null, or a null entry, when not
+/// loaded.
+constexpr int Text_Anzahl = 1382;
+extern const char** Text_Tabelle;
 extern int32_t Spielstand_Nummer;
 extern uint32_t Lcg_State;
 extern uint8_t Fast_Forward_Count;
@@ -32,6 +34,8 @@ void Low_Memory_Settings();
 
 // Manager menus.
 extern uint8_t Program_Error_Switch;
+/// The interface switches of the settings screen.
+extern uint8_t Interface_Switches[30];
 extern uint8_t Turn_Time_Limit;
 extern uint32_t Turn_Start_Time;
 void Hauptmaske_Laden(const char* path);

@@ -1,5 +1,6 @@
 // The modem layer (see modem.h). Waits run on the host clock; every wait for the modem is
 // bounded, so that a silent line ends a call with -1 instead of hanging the program.
+#include "platform/input.h"
 #include "platform/modem.h"
 
 #include <atomic>
@@ -7,7 +8,6 @@
 #include <cstring>
 
 #include "host/clock.h"
-#include "platform/arch_pending.h"
 
 const Modem_Uart* Modem_Port = nullptr;
 const char* const Modem_Result_Texts[14] = {"OK",           "CONNECT",      "RING",         "NO CARRIER", "ERROR",
@@ -34,7 +34,7 @@ void set(int32_t offset, uint8_t v) {
 int32_t next_byte(int key_break) {
     uint32_t start = host::tickCount();
     while (Modem_Count() == 0) {
-        if (key_break && Pending_Key.load()) return -1;
+        if (key_break && Key_Pending()) return -1;
         if (host::tickCount() - start >= kTimeout) return -1;
         host::sleepMs(1);
     }

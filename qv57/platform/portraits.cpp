@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/arch_bytes.h"
-#include "platform/arch_pending.h"
 #include "platform/blit.h"
+#include "platform/effects.h"
 #include "platform/files.h"
+#include "platform/kernels.h"
 #include "platform/league_seams.h"
 #include "platform/pcx.h"
 #include "platform/program_main.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/arch_pending.h"
 #include "platform/files.h"
+#include "platform/font.h"
 
 uint16_t Printer_Port_Address = 0;
 const Printer_Port_Registers* Printer_Port = nullptr;

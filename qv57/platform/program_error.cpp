@@ -9,10 +9,10 @@
 #include "platform/blit.h"
 #include "platform/common.h"
 #include "platform/gfxbin.h"
-#include "platform/rastport.h"
-#include "platform/arch_pending.h"
 #include "platform/program_main.h"
+#include "platform/rastport.h"
 
+#include "platform/input.h"
 #include "platform/seams.h"
 
 namespace {

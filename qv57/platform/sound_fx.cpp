@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/arch_pending.h"
 #include "platform/ds_layer.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/program_main.h"
+#include "platform/shell.h"
 #include "platform/trace.h"
 
 Sound_Slot Sound_Slots[Sound_Slot_Count];

@@ -8,14 +8,15 @@
 
 #include "host/clock.h"
 #include "platform/arch_bytes.h"
-#include "platform/arch_pending.h"
 #include "platform/blit.h"
 #include "platform/display.h"
 #include "platform/ds_layer.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/memory.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
+#include "platform/shell.h"
 #include "platform/trace.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::atomic<int32_t> write_index{0};
 int32_t show_index = 0;
 int32_t sound_index = 0;
 std::atomic<int32_t> decoded{0};
-int32_t shown = 0;
+std::atomic<int32_t> shown{0};
 std::atomic<int32_t> total{-1};
 std::atomic<int32_t> idle{0};
 
@@ -63,6 +64,7 @@ uint16_t avg(uint16_t a, uint16_t b, int depth) {
 }  // namespace
 
 int32_t Video_Chunk_Count() { return chunk_count; }
+int32_t Video_Shown_Count() { return shown.load(); }
 
 bool Unpack_Map(const uint8_t* in, int32_t size, uint8_t* out, int32_t out_size) {
     int32_t ip = 0, op = 0;
@@ -338,7 +340,7 @@ void Play_Video(int32_t, int32_t, int32_t, const char* path) {
                 step = (step + 1) % 4;
             }
             Pump_Messages();
-            if (shown == total.load() || Pending_Key.load() || Get_Buttons()) break;
+            if (shown.load() == total.load() || Key_Pending() || Get_Buttons()) break;
         }
         Video_Playing.store(0);
         Video_Pump.store(nullptr);

@@ -40,3 +40,5 @@ void Frame_To_Screen(const uint8_t* picture, const uint32_t* table, uint8_t* sur
 void Video_Sound_Block_Copy(uint8_t* place);
 /// Chunks of the open video (tests).
 int32_t Video_Chunk_Count();
+/// Pictures shown by the last or current playback (tests).
+int32_t Video_Shown_Count();

@@ -235,6 +235,13 @@ void enableWindow(Window& window, bool enable);
 bool isWindowEnabled(const Window& window);
 /// SetClassLong(GCL_HCURSOR): the cursor defWindowProc sets on kSetCursor (None: no cursor).
 void setClassCursor(Window& window, CursorShape shape);
+/// GetClassLong(GCL_HCURSOR).
+CursorShape classCursor(const Window& window);
+/// The class background brush (GCL_HBRBACKGROUND): None, or the stock black brush. It is kept
+/// for the program to read back; the screen belongs to the display once one is set up.
+enum class ClassBrush { None, Black };
+void setClassBackground(Window& window, ClassBrush brush);
+ClassBrush classBackground(const Window& window);
 
 void setWindowTitle(Window& window, std::string_view title);
 std::string windowTitle(const Window& window);

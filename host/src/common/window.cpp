@@ -277,6 +277,21 @@ void setClassCursor(Window& window, CursorShape shape) {
     window.desc.classCursor = shape;
 }
 
+CursorShape classCursor(const Window& window) {
+    std::lock_guard lk(ui().m);
+    return window.desc.classCursor;
+}
+
+void setClassBackground(Window& window, ClassBrush brush) {
+    std::lock_guard lk(ui().m);
+    window.background = brush;
+}
+
+ClassBrush classBackground(const Window& window) {
+    std::lock_guard lk(ui().m);
+    return window.background;
+}
+
 void setWindowTitle(Window& window, std::string_view title) {
     {
         std::lock_guard lk(ui().m);

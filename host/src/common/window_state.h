@@ -28,6 +28,7 @@ public:
     Rect update;  // invalid region (bounding rectangle)
     bool erase = false;
     intptr_t userData = 0;
+    ClassBrush background = ClassBrush::None;
     std::thread::id thread;
 };
 

@@ -8,7 +8,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/archives.h"
 #include "platform/all_archive.h"
-#include "platform/arch_pending.h"
+#include "platform/font.h"
 #include "platform/imag_cache.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"

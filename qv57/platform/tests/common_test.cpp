@@ -72,11 +72,11 @@ TEST(Calendar, DatesOfTheGameDays) {
     EXPECT_STREQ(text, "x");
     const char* names[400] = {};
     names[383 + 5] = "Samstag";
-    Spieltexte = names;
+    Text_Tabelle = names;
     text[0] = 0;
     Date_Text(0, text, 1);
     EXPECT_STREQ(text, "Samstag,04.07.1998");
-    Spieltexte = nullptr;
+    Text_Tabelle = nullptr;
 }
 
 TEST(Random, GeneratorsFollowTheirFormulas) {

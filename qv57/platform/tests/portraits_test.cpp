@@ -8,7 +8,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/pcx.h"
 #include "datakit/qv57/portraits.h"
-#include "platform/arch_pending.h"
+#include "platform/league_seams.h"
 #include "platform/portraits.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"

@@ -11,8 +11,8 @@
 #include "datakit/qv57/video.h"
 #include "host/clock.h"
 #include "host/sound.h"
-#include "platform/arch_pending.h"
 #include "platform/ds_layer.h"
+#include "platform/shell.h"
 #include "platform/sound_fx.h"
 #include "platform/video.h"
 

@@ -1,0 +1,22 @@
+// The football game's table of fixed texts, textd.blk: a version byte (0xAA), the 16-bit size
+// S of the text block, four reserved bytes and S bytes of zero-terminated texts, text n being
+// the n-th string from 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit::qv57 {
+
+/// Texts the game knows by number.
+constexpr int kTextCount = 1382;
+
+/// The file for the texts (code page 437); the block size field holds their total length.
+std::vector<uint8_t> textdBlk(const std::vector<std::string>& texts, uint8_t version = 0xAA);
+/// The default installation's texts: every number the game reads at start-up has its wording
+/// (weekdays, the program-error notice, dialog buttons, message-box title, calculator); the
+/// others hold a short placeholder naming their number.
+std::vector<std::string> defaultTexts();
+
+}  // namespace datakit::qv57

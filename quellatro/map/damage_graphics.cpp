@@ -44,14 +44,19 @@ int ReadAnimation(CBuffer& b, CDamageAnimation& a) {
     return GetI16(b, a.m_Closing);
 }
 
-int ReadImage(CBuffer& b, CSpriteImageList::Image& im) {
-    int ok = GetI16(b, im.m_Width) & GetI16(b, im.m_Height) & GetI16(b, im.m_XOffset) & GetI16(b, im.m_YOffset) &
-             GetI16(b, im.m_AnchorWidth) & GetI16(b, im.m_AnchorHeight) & GetU32(b, im.m_Value);
+int ReadImage(CBuffer& b, CSpriteImage& im) {
+    int ok = GetI16(b, im.m_Width);
+    ok &= GetI16(b, im.m_Height);
+    ok &= GetI16(b, im.m_XOffset);
+    ok &= GetI16(b, im.m_YOffset);
+    ok &= GetI16(b, im.m_AnchorWidth);
+    ok &= GetI16(b, im.m_AnchorHeight);
+    ok &= GetU32(b, im.m_Value);
     if (!ok || im.m_Width < 0 || im.m_Height < 0) return 0;
     uint32_t n = static_cast<uint32_t>(im.m_Width) * static_cast<uint32_t>(im.m_Height);
     if (Remaining(b) < n) return 0;
-    im.m_Pixels.assign(n, 0);
-    return n == 0 || b.Read(im.m_Pixels.data(), n);
+    im.m_pPixels.reset(new uint8_t[n ? n : 1]());
+    return n == 0 || b.Read(im.m_pPixels.get(), n);
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ int ReadDamageFile(CBuffer& b, std::vector<CDamageAnimation>& anims, std::vector
         // An image header is 16 bytes.
         if (Remaining(b) / 16u < m) return 0;
         l.m_Images.resize(m);
-        for (CSpriteImageList::Image& im : l.m_Images)
+        for (CSpriteImage& im : l.m_Images)
             if (!ReadImage(b, im)) return 0;
     }
     anims = std::move(newAnims);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/sprite_bank.h"
+
 class CBuffer;
 
 /// One step of an effect sequence: the effects it spawns and whether the building's damage
@@ -30,22 +32,9 @@ struct CDamageAnimation {
     int GetFrameCount() const { return static_cast<int>(m_Frames.size()); }
 };
 
-/// The pictures of one damage animation set.
+/// The pictures of one damage animation set, in the people sprite bank's image form.
 struct CSpriteImageList {
-    /// One picture: drawn for a reference point (x, y) with its top-left corner at
-    /// (x + x offset - anchor width / 2, y + y offset - anchor height); pixels row after row,
-    /// 0 transparent.
-    struct Image {
-        int16_t m_Width = 0;
-        int16_t m_Height = 0;
-        int16_t m_XOffset = 0;
-        int16_t m_YOffset = 0;
-        int16_t m_AnchorWidth = 0;  ///< 0: use the width
-        int16_t m_AnchorHeight = 0;
-        uint32_t m_Value = 0;       ///< kept, not read
-        std::vector<uint8_t> m_Pixels;
-    };
-    std::vector<Image> m_Images;
+    std::vector<CSpriteImage> m_Images;
 
     int GetCount() const { return static_cast<int>(m_Images.size()); }
 };

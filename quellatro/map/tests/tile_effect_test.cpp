@@ -238,7 +238,10 @@ TEST(DamageFile, LoadsTheGeneratedFileAndRefusesCountsThatDoNotFit) {
     EXPECT_EQ(g.GetEffectFrameCount(dq::kDamageSmoke), static_cast<int>(data.spriteLists[dq::kDamageSmoke].size()));
     EXPECT_EQ(g.GetEffectFrameCount(-1), 0);
     const auto& im = g.m_DamageSpriteLists[0].m_Images[0];
-    EXPECT_EQ(im.m_Pixels, data.spriteLists[0][0].pixels);
+    const auto& want = data.spriteLists[0][0];
+    ASSERT_EQ(im.m_Width * im.m_Height, static_cast<int>(want.pixels.size()));
+    EXPECT_EQ(std::vector<uint8_t>(im.m_pPixels.get(), im.m_pPixels.get() + want.pixels.size()), want.pixels);
+    EXPECT_EQ(im.GetAnchorWidth(), want.width);
     EXPECT_EQ(g.LoadDamage("graphics\\Missing.dat"), 0);
 
     // One image: its width sits after the two counts, the list's count and four bytes.

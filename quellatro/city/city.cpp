@@ -13,6 +13,7 @@ city* g_pCity = nullptr;
 city::city() = default;
 
 city::~city() {
+    FreeEffects();
     FreeCells();
     // Each owned object once, whichever of the lists holds it.
     std::set<CMapObject*> owned;

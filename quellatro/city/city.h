@@ -20,6 +20,10 @@ class CEntity;
 class CPerson;
 class CGangLeader;
 class CNewspaperEditor;
+class CTileEffect;
+class CTileEffectSource;
+class CSpreadingEffect;
+class CAmbientMover;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -62,7 +66,6 @@ public:
     MapList<CPerson> m_Civilians;       // walking persons
     MapList<CNewspaperEditor> m_Editors;
     MapList<CShotImpact> m_ShotImpacts;
-    MapList<CMapTile> m_TileEffectSources;  // tiles an effect source was started on
     int32_t m_NextObjectId = 0;
     /// The game speed: units that animated objects advance each tick (1, 2, 4, 8 or 10).
     uint8_t m_TickStep = 1;
@@ -93,6 +96,31 @@ public:
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
     int m_HumanGangs = 0;               // bit g: gang g is played by a person
     MapList<CMapTile> m_SuspectedPremises;
+
+    // Effects and ambient objects (city_effects.cpp): the lists the tick steps, and the two
+    // direction tables (animation and second animation by step direction, entry 3 dx + dy + 4).
+    /// Creates a spreading effect, starts it and adds it to its list; returns it.
+    CSpreadingEffect* AddEffect(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker,
+                                int32_t damagesBuildings);
+    /// Creates the 50 ambient movers of a new city, each set up in place.
+    void CreateAmbientMovers();
+    /// The end of the week's step for the movers: each is placed at random again.
+    void PlaceAmbientMoversAtRandom();
+    /// The tick's steps of these lists, in the tick's order.
+    void AnimateAmbientMovers();
+    void AnimateShotImpacts();
+    void AnimateTileEffects();
+    void UpdateTileEffectSources();
+    void UpdateSpreadingEffects();
+    /// Detaches and deletes every source, and deletes the effects and the movers.
+    void FreeEffects();
+
+    MapList<CTileEffectSource> m_TileEffectSources;
+    MapList<CTileEffect> m_TileEffects;
+    MapList<CSpreadingEffect> m_SpreadingEffects;
+    MapList<CAmbientMover> m_AmbientMovers;
+    uint8_t m_DirByStep[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6};
+    uint8_t m_BackDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
 
     // --- The game's run: what the application shell and the session start use. ---
     /// One step of the world (run with the network session's tick under WorldLock).

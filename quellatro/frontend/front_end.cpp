@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "host/dialog.h"
+#include "host/window.h"
 #include "shell/bmp.h"
 #include "shell/display_device.h"
 #include "shell/input.h"
@@ -119,7 +120,9 @@ int32_t CFrontEnd::Idle(GameSetup& out) {
     }
     host::Point position;
     int32_t left = 0, right = 0, doubleClick = 0, drag = 0;
+    // The page is under the system's pointer, as the menu pages' controls are.
     if (g_pInput->ReadMouse(&position, &left, &right, &doubleClick, &drag) && left) {
+        position = host::cursorPos();
         if (Inside(m_NewGame, position.x, position.y)) return Choose(kGameNew, out);
         if (Inside(m_Quit, position.x, position.y)) return Choose(kGameQuit, out);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "map/damage_graphics.h"
 #include "map/map_object.h"
 
 /// A tile's graphics record: a stack of layer pieces and raises, the location type, the two
@@ -54,8 +55,20 @@ public:
     void AssignTileGraphic(CTileGraphic& record, int kind, int variant, int storeys, int upper,
                            const CTileGraphic* source);
 
+    /// Reads graphics\Damage.dat anew; 0 when the file is missing or bad (nothing changes then).
+    int LoadDamage(const char* fileName);
+    int ReadDamage(CBuffer& b);
+    /// Effect sequence i, null when there is none.
+    const CDamageAnimation* GetDamageAnimation(int i) const;
+    /// Frame count of a damage animation set: the count of its sprite list, 0 when there is none.
+    int GetEffectFrameCount(int set) const;
+
     std::vector<TileGraphicCall> m_Calls;
     bool m_Record = false;
+    int32_t m_DamageAnimCount = 0;
+    std::vector<CDamageAnimation> m_DamageAnims;
+    uint8_t m_DamageSpriteListCount = 0;
+    std::vector<CSpriteImageList> m_DamageSpriteLists;
 };
 
 class CEntity;

@@ -9,6 +9,7 @@
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "map/tile_effect.h"
 
 using namespace mapio;
 
@@ -297,7 +298,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
     OnAttacked(type, attacker);
     if ((type == kAttackBomb || type == kAttackArson) && g_pCity) {
         if (g_pSoundManager) g_pSoundManager->PlayTimedAttackCue(m_X * 96, m_Y * 96, 10000);
-        g_pCity->m_TileEffectSources.AddUnique(this);
+        g_pCity->m_TileEffectSources.AddUnique(new CTileEffectSource(this));
     }
 }
 

@@ -58,7 +58,7 @@ int32_t g_InterfaceShown = 0;
 int32_t g_LayerCount = 0;
 
 std::thread g_SimulationThread;
-bool g_SimulationHandle = false;
+std::atomic<bool> g_SimulationHandle{false};
 std::atomic<int32_t> g_RunFlag{0};
 std::atomic<int32_t> g_RunningFlag{0};
 std::atomic<int> g_ThreadPriority{static_cast<int>(host::ThreadPriority::Normal)};

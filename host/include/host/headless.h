@@ -99,4 +99,11 @@ void setAvailableModes(const std::vector<DisplayMode>& modes);
 /// "blt", "bltFast") fails once with this result.
 void failNextDisplayCall(std::string_view operation, DisplayResult result);
 
+// Devices ----------------------------------------------------------------------------------------
+
+/// The next creation of the named device fails once: "keyboard" and "mouse" (createKeyboard
+/// and createMouse give null), "sound" (a sound device's primary buffer cannot be made, as on
+/// a machine without a sound card: SoundResult::InvalidCall).
+void failNextDeviceCreation(std::string_view device);
+
 }  // namespace host::headless

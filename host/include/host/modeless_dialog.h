@@ -44,7 +44,7 @@ struct DialogDesc {
     bool topmost = false;  ///< centred on the screen above every other window
 };
 
-/// Creates and shows the dialog; 0 when there is no window to own it (owner null and no window).
+/// Creates and shows the dialog (owner may be null); never 0.
 DialogHandle createModelessDialog(Window* owner, const DialogDesc& desc);
 /// False for an unknown dialog or item.
 bool setDialogItemText(DialogHandle dialog, int32_t itemId, std::string_view text);

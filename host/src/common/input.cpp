@@ -2,6 +2,8 @@
 // with overflow, and the notification event.
 #include "host/input.h"
 
+#include "device_faults.h"
+
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -237,9 +239,11 @@ private:
 }  // namespace
 
 std::unique_ptr<Keyboard> createKeyboard() {
+    if (detail::takeDeviceFault("keyboard")) return nullptr;
     return std::make_unique<KeyboardImpl>();
 }
 std::unique_ptr<Mouse> createMouse() {
+    if (detail::takeDeviceFault("mouse")) return nullptr;
     return std::make_unique<MouseImpl>();
 }
 

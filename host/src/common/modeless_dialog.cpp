@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "host/log.h"
-#include "host/window.h"
 
 namespace host {
 
@@ -35,8 +34,7 @@ void record(DialogState& s, DialogHandle d, const char* kind, int32_t id, const 
 
 }  // namespace
 
-DialogHandle createModelessDialog(Window* owner, const DialogDesc& desc) {
-    if (!owner && !mainWindow()) return 0;
+DialogHandle createModelessDialog(Window*, const DialogDesc& desc) {
     DialogState& s = state();
     std::lock_guard lk(s.m);
     const DialogHandle d = s.next++;

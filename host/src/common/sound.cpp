@@ -1,6 +1,8 @@
 // Sound devices and buffers over the process's software mixer.
 #include "host/sound.h"
 
+#include "device_faults.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -238,6 +240,7 @@ SoundDevice::~SoundDevice() = default;
 
 SoundResult SoundDevice::createBuffer(const SoundBufferDesc& desc, std::unique_ptr<SoundBuffer>& out) {
     out.reset();
+    if ((desc.flags & kSoundPrimaryBuffer) && detail::takeDeviceFault("sound")) return SoundResult::InvalidCall;
     Synced s;
     auto v = std::make_shared<Voice>();
     v->flags = desc.flags;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
 #include "map/building.h"
 #include "map/stream_io.h"
+#include "map/tile_effect.h"
 #include "map_fixture.h"
 
 namespace {
@@ -244,9 +246,9 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     EXPECT_EQ(main->GetBusinessType(), m_City->m_Economy.CivilianRow());
     main->Attack(kAttackArson, nullptr);
     // Each tile of the building is attacked on its own: an effect starts on every one.
-    EXPECT_TRUE(m_City->m_TileEffectSources.Contains(main));
-    EXPECT_TRUE(m_City->m_TileEffectSources.Contains(p1));
-    EXPECT_TRUE(m_City->m_TileEffectSources.Contains(p2));
+    std::set<CMapTile*> burning;
+    for (CTileEffectSource* src : m_City->m_TileEffectSources) burning.insert(src->m_pBuilding);
+    EXPECT_EQ(burning, (std::set<CMapTile*>{main, p1, p2}));
     EXPECT_EQ(main->GetDamageLevel(), 2);
     EXPECT_EQ(p1->GetKind(), kTileCivilian);
     MapStream s;

@@ -2,19 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "city/city.h"
 #include "frontend/front_end.h"
 #include "host/dialog.h"
+#include "host/sync.h"
 #include "host/headless.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
 #include "net/net_session.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
+#include "shell/direct_sound.h"
 #include "shell/display_device.h"
+#include "shell/input.h"
+#include "shell/sound_manager.h"
+#include "shell/cd_player.h"
 #include "shell/session.h"
 #include "shell/shell_globals.h"
 #include "shell/system_startup.h"
@@ -31,6 +37,22 @@ GameSetup Kind(int32_t kind) {
     return s;
 }
 
+// The session start of the tests: a world that ends at once with the code asked for.
+uint8_t g_EndCode = 1;
+uint8_t g_ReturnPage = 0;
+int g_Sessions = 0;
+uint16_t g_SessionWidth = 0, g_SessionHeight = 0;
+int FakeSession() {
+    ++g_Sessions;
+    g_SessionWidth = ScreenWidth;
+    g_SessionHeight = ScreenHeight;
+    g_pCity = new city();
+    g_pCity->m_EndCode = g_EndCode;
+    g_pCity->m_ReturnPage = g_ReturnPage;
+    WorldActive = 1;
+    return 1;
+}
+
 class Spine : public SpineInstall {
 protected:
     void SetUp() override {
@@ -41,10 +63,18 @@ protected:
         OnlineServiceFlag = 0;
         FrontEndStartPage = 0;
         ClearFrontEndChoices();
+        host::headless::clearMessageBoxes();
+        host::clearDialogEvents();
+        g_Sessions = 0;
+        g_EndCode = 1;
+        g_ReturnPage = 0;
     }
     void TearDown() override {
+        if (host::mainWindow()) {
+            startKeeper();
+            host::destroyWindow(host::mainWindow());
+        }
         stopKeeper();
-        if (host::mainWindow()) host::destroyWindow(host::mainWindow());
         VideoOpenHook = nullptr;
         StartSessionHook = StartSession;
         ClearFrontEndChoices();
@@ -53,22 +83,36 @@ protected:
     }
 
     /// Creates the window and runs passes of the main loop until the quit message, recording
-    /// each new state. The keeper moves virtual time on meanwhile.
-    int run(std::vector<int32_t>& states, int passLimit = 2000000) {
+    /// each new state; onPass runs after every pass. The keeper moves virtual time on meanwhile.
+    int run(std::vector<int32_t>& states, const std::function<void()>& onPass = {}) {
         startKeeper();
-        if (!CreateMainWindow(nullptr, 1)) return -100;
+        host::headless::injectActivate(true);  // a new start is the active program again
+        g_InputEvent = std::make_shared<host::Event>(false, false);
+        if (!CreateMainWindow(nullptr, 1)) {
+            stopKeeper();
+            return -100;
+        }
         int exitCode = 0;
         int32_t last = -2;
-        for (int i = 0; i < passLimit; ++i) {
+        for (int i = 0; i < 5000000; ++i) {
             if (AppState != last) states.push_back(last = AppState);
-            if (!MainLoopPass(&exitCode)) {
+            const bool more = MainLoopPass(&exitCode);
+            if (AppState != last) states.push_back(last = AppState);
+            if (!more) {
                 stopKeeper();
                 return exitCode;
             }
-            if (AppState != last) states.push_back(last = AppState);
+            if (onPass) onPass();
+            tick();
         }
         stopKeeper();
         return -200;
+    }
+
+    std::vector<std::string> boxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& b : host::headless::messageBoxes()) texts.push_back(b.caption + "|" + b.text);
+        return texts;
     }
 };
 
@@ -83,6 +127,432 @@ TEST_F(Spine, QuitRunPlaysLogoAndIntroductionThenEndsInTheLastState) {
     EXPECT_EQ(g_pFrontEnd, nullptr);
     EXPECT_EQ(g_pNetSession, nullptr);
     EXPECT_TRUE(host::launchRequests().empty());
+    EXPECT_TRUE(boxTexts().empty());
+    const auto reg = host::lobbyRegistration();
+    ASSERT_TRUE(reg.has_value());
+    EXPECT_EQ(reg->applicationName, "Quellatro");
+    EXPECT_EQ(reg->fileName, "Quellatro.exe");
+    EXPECT_EQ(reg->path, "C:\\");
+}
+
+TEST_F(Spine, ShutdownRunsItsStepsInOrderBehindTheStatusWindow) {
+    PresetFrontEndChoice(Kind(kGameQuit));
+    std::vector<int32_t> states;
+    ASSERT_EQ(run(states), 0);
+    std::vector<std::string> steps;
+    std::string caption;
+    bool destroyed = false;
+    for (const auto& e : host::dialogEvents()) {
+        if (e.kind == "create") caption = e.text;
+        if (e.kind == "item" && e.itemId == kShutdownStepId) steps.push_back(e.text);
+        if (e.kind == "destroy") destroyed = true;
+    }
+    EXPECT_EQ(caption, "Running exit code...");
+    const std::vector<std::string> expected = {"Killing AI thread", "Destroying game windows", "Destroying clock",
+                                               "Killing direct input", "Killing city", "Killing sound stage",
+                                               "Killing direct sound thread"};
+    ASSERT_GE(steps.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 7), expected);
+    // The sound device names its own steps in the status line; the rest follow in order.
+    std::vector<std::string> tail;
+    for (size_t i = 7; i < steps.size(); ++i)
+        if (steps[i].rfind("Killing", 0) == 0 || steps[i] == "Waiting to exit") tail.push_back(steps[i]);
+    EXPECT_EQ(tail, (std::vector<std::string>{"Killing CD thread", "Killing direct play thread",
+                                              "Killing startup thread", "Killing direct draw thread",
+                                              "Waiting to exit"}));
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(Spine, ShutdownWaitsAtMost200msForOtherThreads) {
+    startKeeper();
+    const uint32_t before = host::tickCount();
+    ShutdownSystem();
+    const uint32_t waited = host::tickCount() - before;
+    stopKeeper();
+    // This process always has more than one thread (the keeper, the host's own).
+    EXPECT_GE(waited, 200u);
+    EXPECT_LE(waited, 220u);
+    std::vector<std::string> steps;
+    for (const auto& e : host::dialogEvents())
+        if (e.kind == "item" && e.itemId == kShutdownStepId) steps.push_back(e.text);
+    ASSERT_EQ(steps.size(), 12u);  // nothing to destroy: every step is still named
+    EXPECT_EQ(steps.front(), "Killing AI thread");
+    EXPECT_EQ(steps.back(), "Waiting to exit");
+}
+
+TEST_F(Spine, NewGameRunPassesTheStatesInOrderAndPlaysTheIntroductionOnce) {
+    struct Case {
+        uint8_t endCode;
+        std::vector<int32_t> states;
+        std::vector<std::string> videos;
+    };
+    const Case cases[] = {
+        {1, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 6, 7, 8, 9, 10, 11, 6, 7, 13}, {}},
+        {2,
+         {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 6, 7, 8, 9, 10, 11, 12, 6, 7, 13},
+         {"D:\\Video\\Cut\\Eliminate Competition.smk", "D:\\Video\\Cut\\Eliminate Competition0.smk",
+          "D:\\Video\\Cut\\Eliminate Competition.smk", "D:\\Video\\Cut\\Eliminate Competition0.smk"}},
+    };
+    StartSessionHook = FakeSession;
+    for (const Case& c : cases) {
+        g_Videos.clear();
+        IntroPlayedFlag = 0;
+        g_EndCode = c.endCode;
+        g_Sessions = 0;
+        PresetFrontEndChoice(Kind(kGameNew));
+        PresetFrontEndChoice(Kind(kGameNew));
+        PresetFrontEndChoice(Kind(kGameQuit));
+        std::vector<int32_t> states;
+        ASSERT_EQ(run(states), 0) << int(c.endCode) << ::testing::PrintToString(boxTexts());
+        EXPECT_EQ(states, c.states) << int(c.endCode);
+        std::vector<std::string> videos = {"D:\\Video\\Vorsk.smk", "D:\\Video\\Intro.smk"};
+        videos.insert(videos.end(), c.videos.begin(), c.videos.end());
+        EXPECT_EQ(g_Videos, videos) << int(c.endCode);
+        EXPECT_EQ(g_Sessions, 2);
+        EXPECT_EQ(g_pCity, nullptr);
+    }
+}
+
+TEST_F(Spine, EveryEndCodePlaysItsTwoCutScenes) {
+    StartSessionHook = FakeSession;
+    host::setLobbyLaunched(true);
+    const char* const names[] = {"Eliminate Competition", "Become Mayor", "Go Straight", "Win Money", "Win Territory",
+                                 "Win Power", "Killed", "Bankrupt", "Prison", "Chair", "Lose Election", "Lose Money",
+                                 "Lose Territory", "Lose Power"};
+    std::vector<std::string> expected;
+    for (uint8_t code = 2; code <= 16; ++code) {
+        PresetFrontEndChoice(Kind(kGameNew));
+        if (code <= 15) {
+            expected.push_back(std::string("D:\\Video\\Cut\\") + names[code - 2] + ".smk");
+            expected.push_back(std::string("D:\\Video\\Cut\\") + names[code - 2] + "0.smk");
+        }
+    }
+    PresetFrontEndChoice(Kind(kGameQuit));
+    g_EndCode = 2;
+    std::vector<int32_t> states;
+    // Each new session ends with the next code; 16 is beyond the table and plays nothing.
+    ASSERT_EQ(run(states, [] {
+                  if (AppState == 9) g_EndCode = static_cast<uint8_t>(2 + g_Sessions);
+              }),
+              0);
+    EXPECT_EQ(g_Videos, expected);
+    EXPECT_EQ(std::count(states.begin(), states.end(), 12), 15);
+}
+
+TEST_F(Spine, ReturnPageAndFailedSessionChooseTheFrontEndsEntry) {
+    g_EndCode = 1;
+    g_ReturnPage = 3;
+    g_Sessions = 0;
+    StartSessionHook = [] { return g_Sessions == 0 ? (++g_Sessions, 0) : FakeSession(); };
+    PresetFrontEndChoice(Kind(kGameNew));
+    PresetFrontEndChoice(Kind(kGameNew));
+    PresetFrontEndChoice(Kind(kGameQuit));
+    host::setLobbyLaunched(true);
+    std::vector<int> entries;
+    bool seen = false;
+    std::vector<int32_t> states;
+    ASSERT_EQ(run(states, [&] {
+                  if (AppState == 7 && !seen && g_pFrontEnd) entries.push_back(g_pFrontEnd->Entry());
+                  seen = AppState == 7;
+              }),
+              0);
+    g_ReturnPage = 0;
+    EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 3, 5, 6, 7, 8, 9, 6, 7, 8, 9, 10, 11, 6, 7, 13}));
+    EXPECT_EQ(entries, (std::vector<int>{0, 4, 3}));
+}
+
+TEST_F(Spine, LobbyLaunchSkipsTheVideos) {
+    host::setLobbyLaunched(true);
+    PresetFrontEndChoice(Kind(kGameQuit));
+    std::vector<int32_t> states;
+    ASSERT_EQ(run(states), 0);
+    EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 3, 5, 6, 7, 13}));
+    EXPECT_TRUE(g_Videos.empty());
+}
+
+TEST_F(Spine, OnlineServiceEndsLikeQuittingWithoutStartingTheLauncher) {
+    host::setLobbyLaunched(true);
+    PresetFrontEndChoice(Kind(kGameOnlineService));
+    std::vector<int32_t> states;
+    ASSERT_EQ(run(states), 0);
+    EXPECT_EQ(states.back(), 13);
+    EXPECT_EQ(OnlineServiceFlag, 1);
+    EXPECT_EQ(host::launchRequests(), (std::vector<std::string>{"OnlineLaunch.exe"}));
+}
+
+TEST_F(Spine, DefaultScreenResolutionChoosesTheGamesMode) {
+    struct Case {
+        int64_t value;  // -1: missing
+        uint16_t width, height;
+    };
+    const Case cases[] = {{-1, 640, 480}, {800, 800, 600}, {1024, 1024, 768}, {1280, 640, 480}, {640, 640, 480}};
+    StartSessionHook = FakeSession;
+    g_EndCode = 1;
+    host::setLobbyLaunched(true);
+    for (const Case& c : cases) {
+        if (c.value >= 0) setDword("DEFAULT_SCREENRES", static_cast<uint32_t>(c.value));
+        PresetFrontEndChoice(Kind(kGameNew));
+        PresetFrontEndChoice(Kind(kGameQuit));
+        std::vector<int32_t> states;
+        ASSERT_EQ(run(states), 0);
+        EXPECT_EQ(g_SessionWidth, c.width) << c.value;
+        EXPECT_EQ(g_SessionHeight, c.height) << c.value;
+    }
+}
+
+TEST_F(Spine, CutSceneSkippingByLeftButtonAndEscape) {
+    enum class Input { LeftClick, EscapeTap, EscapeHeld };
+    struct Case {
+        Input input;
+        size_t videos;        // names opened
+        bool secondPlayed;   // the queued one ran on for some frames
+    };
+    const Case cases[] = {{Input::LeftClick, 1, false}, {Input::EscapeTap, 2, true}, {Input::EscapeHeld, 2, false}};
+    StartSessionHook = FakeSession;
+    host::setLobbyLaunched(true);
+    for (const Case& c : cases) {
+        g_Videos.clear();
+        g_EndCode = 8;  // "Killed"
+        PresetFrontEndChoice(Kind(kGameNew));
+        PresetFrontEndChoice(Kind(kGameQuit));
+        int phase = 0, passes12 = 0;
+        uint32_t secondOpened = 0, left12 = 0;
+        std::vector<int32_t> states;
+        ASSERT_EQ(run(states, [&] {
+                      // A few passes in, so that the mouse has been read once without buttons.
+                      if (phase == 0 && AppState == 12 && ++passes12 == 3) {
+                          phase = 1;
+                          if (c.input == Input::LeftClick) host::headless::injectMouseButton(0, true);
+                          else host::headless::injectKey(1, true);
+                      } else if (phase == 1 && g_Videos.size() == 2) {
+                          phase = 2;
+                          secondOpened = host::tickCount();
+                          if (c.input == Input::EscapeTap) host::headless::injectKey(1, false);
+                      } else if (phase >= 1 && phase < 3 && AppState != 12) {
+                          phase = 3;
+                          left12 = host::tickCount();
+                          if (c.input == Input::LeftClick) host::headless::injectMouseButton(0, false);
+                          else if (c.input == Input::EscapeHeld) host::headless::injectKey(1, false);
+                      }
+                  }),
+                  0);
+        EXPECT_EQ(g_Videos.size(), c.videos) << int(c.input);
+        if (c.videos == 2) {
+            EXPECT_EQ(g_Videos[1], "D:\\Video\\Cut\\Killed0.smk");
+            // A video that runs on shows several 100 ms frames before it ends.
+            EXPECT_EQ(left12 - secondOpened >= 300, c.secondPlayed) << int(c.input) << " " << (left12 - secondOpened);
+        }
+    }
+}
+
+struct StartCase {
+    const char* name;
+    std::function<void(SpineInstall&)> arrange;
+    bool starts;
+    std::vector<std::string> boxes;  // caption|text
+};
+
+TEST_F(Spine, StartupChecksAndTheirTexts) {
+    const char* kDirectDraw =
+        "Error...|Sorry..\n\nUnable to start game as I can't access the direct draw driver.\nPlease try a 256 colour mode in "
+        "640x480, 800x600 or 1024x768";
+    const StartCase cases[] = {
+        {"DOS shell", [](SpineInstall&) { host::setOsVersion({0, 3, 10, 0}); }, false,
+         {"Error...|Sorry this program will not run under a DOS shell."}},
+        {"NT 4", [](SpineInstall&) { host::setOsVersion({2, 4, 0, 1381}); }, false,
+         {"Error...|Sorry this program will not run under this version of Windows NT\nIt Requires version 5 or above."}},
+        {"Windows 98", [](SpineInstall&) { host::setOsVersion({1, 4, 10, 1998}); }, true, {}},
+        {"NT 5", [](SpineInstall&) { host::setOsVersion({2, 5, 0, 2195}); }, true, {}},
+        {"sound card, No",
+         [](SpineInstall&) {
+             host::headless::failNextDeviceCreation("sound");
+             host::headless::queueMessageBoxAnswer(host::MessageBoxAnswer::No);
+         },
+         false, {"Warning...|Sorry..\n\nUnable to initialise sound card.\n Do you want to continue without sound ?"}},
+        {"sound card, Yes",
+         [](SpineInstall&) {
+             host::headless::failNextDeviceCreation("sound");
+             host::headless::queueMessageBoxAnswer(host::MessageBoxAnswer::Yes);
+         },
+         true, {"Warning...|Sorry..\n\nUnable to initialise sound card.\n Do you want to continue without sound ?"}},
+        {"display", [](SpineInstall&) { host::headless::failNextDisplayCall("setCooperativeLevel", host::DisplayResult::Generic); },
+         false, {kDirectDraw}},
+        {"keyboard", [](SpineInstall&) { host::headless::failNextDeviceCreation("keyboard"); }, false,
+         {"Error|Unable to install keyboard handler."}},
+        {"no CD folder", [](SpineInstall& t) { std::filesystem::remove_all(t.m_install / "CD"); }, true, {}},
+    };
+    for (const StartCase& c : cases) {
+        host::headless::clearMessageBoxes();
+        host::setOsVersion({});
+        c.arrange(*this);
+        startKeeper();
+        host::headless::injectActivate(true);
+        host::Window* window = CreateMainWindow(nullptr, 1);
+        EXPECT_EQ(window != nullptr, c.starts) << c.name;
+        EXPECT_EQ(boxTexts(), c.boxes) << c.name;
+        if (window) {
+            EXPECT_EQ(AppState, 0) << c.name;
+            EXPECT_NE(g_pDisplayDevice, nullptr);
+            EXPECT_NE(g_pInput, nullptr);
+            EXPECT_EQ(VideoDrive, 'D') << c.name;
+            host::destroyWindow(window);
+        }
+        stopKeeper();
+        // A failed start leaves nothing behind: the destruction has run the shut-down.
+        EXPECT_EQ(g_pDisplayDevice, nullptr) << c.name;
+        EXPECT_EQ(g_pDirectSound, nullptr) << c.name;
+        EXPECT_EQ(g_pSoundManager, nullptr) << c.name;
+        EXPECT_EQ(g_pCDPlayer, nullptr) << c.name;
+        EXPECT_EQ(g_pInput, nullptr) << c.name;
+    }
+    host::setOsVersion({});
+}
+
+TEST_F(Spine, SilentStartWhenTheSoundCardIsRefused) {
+    host::headless::failNextDeviceCreation("sound");
+    host::headless::queueMessageBoxAnswer(host::MessageBoxAnswer::Yes);
+    startKeeper();
+    host::headless::injectActivate(true);
+    ASSERT_NE(CreateMainWindow(nullptr, 1), nullptr);
+    ASSERT_NE(g_pDirectSound, nullptr);
+    EXPECT_EQ(g_pDirectSound->IsEnabled(), 0);
+    EXPECT_NE(g_pSoundManager, nullptr);
+}
+
+TEST_F(Spine, SecondCopyIsRefused) {
+    auto other = host::acquireInstance("QuellatroMap");
+    ASSERT_FALSE(other->alreadyExisted());
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 1);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "Quellatro|Quellatro is already running. Please close running version before opening a new one."}));
+    EXPECT_EQ(host::headless::messageBoxes()[0].icon, host::MessageBoxIcon::Stop);
+    EXPECT_EQ(host::mainWindow(), nullptr);
+    EXPECT_EQ(g_pDisplayDevice, nullptr);
+}
+
+TEST_F(Spine, FiftyMegabytesOfVirtualMemoryAreNeeded) {
+    struct Case {
+        uint32_t available;
+        bool starts;
+    };
+    const Case cases[] = {{52428799u, false}, {52428800u, true}};
+    host::setLobbyLaunched(true);
+    for (const Case& c : cases) {
+        host::headless::clearMessageBoxes();
+        host::setMemoryOverride(64u << 20, 32u << 20, c.available);
+        PresetFrontEndChoice(Kind(kGameQuit));
+        startKeeper();
+        host::headless::injectActivate(true);
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        EXPECT_EQ(code, 0);
+        if (c.starts) {
+            EXPECT_TRUE(boxTexts().empty());
+            EXPECT_EQ(host::mainWindow(), nullptr);  // ended through the front end's "Quit"
+        } else {
+            EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Error|Please check disk space, you need at least 50MB free."}));
+            ASSERT_NE(host::mainWindow(), nullptr);  // the window stays until the process ends
+            host::destroyWindow(host::mainWindow());
+            host::Message m;  // the quit message of that window's end
+            while (host::peekMessage(m, host::PeekMode::Remove)) {
+            }
+            ClearFrontEndChoices();
+        }
+        stopKeeper();
+    }
+    host::setMemoryOverride(0, 0, 0);
+}
+
+TEST_F(Spine, WindowProcedureAnswers) {
+    startKeeper();
+    host::headless::injectActivate(true);
+    host::Window* w = CreateMainWindow(nullptr, 1);
+    ASSERT_NE(w, nullptr);
+    namespace msg = host::msg;
+    struct Case {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t result;
+    };
+    const Case cases[] = {
+        {msg::kPowerBroadcast, 0, 0x424D5144},  // a suspend query is refused
+        {msg::kPowerBroadcast, 7, 1},
+        {msg::kSizing, 0, 1},
+        {msg::kDrawItem, 0, 1},  // no front end yet
+        {msg::kHScroll, 0, 1},
+        {msg::kCtlColorStatic, 0, 1},
+        {msg::kSysCommand, msg::kScKeyMenu, 0},  // Alt alone opens no menu
+        {msg::kSetFocus, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::sendMessage(*w, c.message, c.wParam, 0), c.result) << c.message;
+    EXPECT_EQ(host::mainWindow(), w);
+    // A character above 127 reaches the typed-character ring.
+    ASSERT_NE(g_pInput, nullptr);
+    g_pInput->ClearTypedChars();
+    host::sendMessage(*w, msg::kChar, 0xE9, 1);
+    uint8_t ch = 0;
+    ASSERT_EQ(g_pInput->GetTypedChar(&ch), 1);
+    EXPECT_EQ(ch, 0xE9);
+    stopKeeper();
+}
+
+TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
+    host::setLobbyLaunched(true);
+    bool pressed = false;
+    std::vector<int32_t> states;
+    EXPECT_EQ(run(states, [&] {
+                  if (AppState == 7 && !pressed) {
+                      pressed = true;
+                      host::headless::injectKey(56, true);
+                      host::headless::injectKey(0x3E, true);
+                  }
+              }),
+              0);
+    host::headless::injectKey(0x3E, false);
+    host::headless::injectKey(56, false);
+    EXPECT_EQ(states.back(), 7);  // closed by the window, not by the exit state
+    EXPECT_EQ(host::mainWindow(), nullptr);
+    EXPECT_EQ(g_pFrontEnd, nullptr);
+    EXPECT_EQ(g_pDisplayDevice, nullptr);
+}
+
+TEST_F(Spine, FrontEndPageTakesKeysAndClicks) {
+    struct Case {
+        std::function<void()> act;
+        std::vector<int32_t> tail;
+    };
+    StartSessionHook = FakeSession;
+    host::setLobbyLaunched(true);
+    const Case cases[] = {
+        {[] { host::headless::injectText("q"); }, {7, 13}},
+        {[] { host::headless::injectKeyPress(1); }, {7, 13}},  // Escape
+        {[] {
+             const host::Rect r = g_pFrontEnd->QuitRect();
+             host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             host::headless::injectMouseButton(0, true);
+         },
+         {7, 13}},
+        {[] { host::headless::injectText("n"); }, {7, 8, 9, 10, 11, 6, 7, 13}},
+    };
+    for (const Case& c : cases) {
+        int round = 0, passes7 = 0;
+        std::vector<int32_t> states;
+        // A few passes in, so that the page has read the mouse once with no button down.
+        ASSERT_EQ(run(states, [&] {
+                      if (AppState == 7 && g_pFrontEnd && round == 0 && ++passes7 == 3) {
+                          round = 1;
+                          c.act();
+                      } else if (AppState == 7 && g_pFrontEnd && round == 1 && g_Sessions > 0) {
+                          round = 2;
+                          host::headless::injectText("q");
+                      }
+                  }),
+                  0)
+            << ::testing::PrintToString(states) << " case " << (&c - cases);
+        host::headless::injectMouseButton(0, false);
+        ASSERT_GE(states.size(), c.tail.size());
+        EXPECT_EQ(std::vector<int32_t>(states.end() - static_cast<long>(c.tail.size()), states.end()), c.tail);
+        g_Sessions = 0;
+    }
 }
 
 }  // namespace

@@ -68,25 +68,32 @@ protected:
         ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill\\Quellatro", name, value));
     }
 
-    /// Virtual time runs on while the test's thread works (1 ms a step).
+    /// Virtual time moves on by 1 ms for each tick() of the test's thread, and on its own while
+    /// some thread sleeps on the host clock.
     void startKeeper() {
+        if (m_keeper.joinable()) return;
         m_stop = false;
         m_keeper = std::thread([this] {
             while (!m_stop) {
-                m_clock->advance(1);
-                std::this_thread::yield();
+                if (m_pending.exchange(0) > 0 || m_clock->timedWaiters() > 0)
+                    m_clock->advance(1);
+                else
+                    std::this_thread::yield();
             }
         });
     }
+    void tick() { ++m_pending; }
     void stopKeeper() {
         m_stop = true;
         if (m_keeper.joinable()) m_keeper.join();
     }
 
+public:
     std::filesystem::path m_root;
     std::filesystem::path m_install;
     std::unique_ptr<host::headless::Session> m_session;
     std::unique_ptr<host::VirtualClock> m_clock;
     std::thread m_keeper;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_pending{0};
 };

@@ -1,0 +1,108 @@
+// The lobby probe, refused launches, modeless status dialogs, class cursor and background, and
+// the one-shot device failures of the headless backend.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/headless.h"
+#include "host/input.h"
+#include "host/launch.h"
+#include "host/modeless_dialog.h"
+#include "host/sound.h"
+#include "host/window.h"
+
+namespace {
+
+TEST(Launch, LobbyProbeRegistrationAndRefusedLaunches) {
+    host::resetLaunchState();
+    ::unsetenv("HOST_LOBBY_LAUNCHED");
+    EXPECT_FALSE(host::lobbyLaunched());
+    ::setenv("HOST_LOBBY_LAUNCHED", "1", 1);
+    EXPECT_TRUE(host::lobbyLaunched());
+    host::setLobbyLaunched(false);  // a test's word wins over the environment
+    EXPECT_FALSE(host::lobbyLaunched());
+    ::unsetenv("HOST_LOBBY_LAUNCHED");
+
+    EXPECT_FALSE(host::lobbyRegistration().has_value());
+    host::LobbyRegistration r;
+    r.applicationName = "Quellatro";
+    r.path = "C:\\";
+    EXPECT_TRUE(host::registerLobbyApplication(r));
+    ASSERT_TRUE(host::lobbyRegistration().has_value());
+    EXPECT_EQ(host::lobbyRegistration()->path, "C:\\");
+
+    EXPECT_EQ(host::winExec("OnlineLaunch.exe", 10), 2u);
+    EXPECT_EQ(host::launchRequests(), (std::vector<std::string>{"OnlineLaunch.exe"}));
+    host::resetLaunchState();
+    EXPECT_TRUE(host::launchRequests().empty());
+    EXPECT_FALSE(host::lobbyRegistration().has_value());
+}
+
+TEST(ModelessDialog, ItemsChangeAndEveryChangeIsRecorded) {
+    host::clearDialogEvents();
+    host::DialogDesc desc;
+    desc.caption = "Running exit code...";
+    desc.items = {{-1, host::DialogItemKind::Static, "Number of processes to kill"},
+                  {1007, host::DialogItemKind::Number, ""},
+                  {1008, host::DialogItemKind::Text, ""}};
+    const host::DialogHandle d = host::createModelessDialog(nullptr, desc);
+    ASSERT_NE(d, 0u);
+    EXPECT_TRUE(host::dialogExists(d));
+    EXPECT_TRUE(host::setDialogItemInt(d, 1007, 12));
+    EXPECT_TRUE(host::setDialogItemText(d, 1008, "Killing city"));
+    EXPECT_FALSE(host::setDialogItemText(d, 999, "x"));   // no such item
+    EXPECT_FALSE(host::setDialogItemText(d + 1, 1008, "x"));  // no such dialog
+    EXPECT_EQ(host::dialogItemText(d, 1007), "12");
+    EXPECT_EQ(host::dialogItemText(d, 1008), "Killing city");
+    EXPECT_TRUE(host::destroyDialog(d));
+    EXPECT_FALSE(host::destroyDialog(d));
+    EXPECT_FALSE(host::dialogExists(d));
+    EXPECT_EQ(host::dialogItemText(d, 1008), "");
+    const auto events = host::dialogEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, "create");
+    EXPECT_EQ(events[0].text, "Running exit code...");
+    EXPECT_EQ(events[1].itemId, 1007);
+    EXPECT_EQ(events[1].text, "12");
+    EXPECT_EQ(events[2].text, "Killing city");
+    EXPECT_EQ(events[3].kind, "destroy");
+    host::Message m;
+    EXPECT_FALSE(host::isDialogMessage(nullptr, m));
+}
+
+TEST(WindowClass, CursorAndBackgroundAreKept) {
+    host::headless::Session session;
+    host::WindowDesc desc;
+    desc.title = "t";
+    desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
+    host::Window* w = host::createWindow(desc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(host::classCursor(*w), host::CursorShape::Arrow);
+    host::setClassCursor(*w, host::CursorShape::None);
+    EXPECT_EQ(host::classCursor(*w), host::CursorShape::None);
+    EXPECT_EQ(host::classBackground(*w), host::ClassBrush::None);
+    host::setClassBackground(*w, host::ClassBrush::Black);
+    EXPECT_EQ(host::classBackground(*w), host::ClassBrush::Black);
+    host::destroyWindow(w);
+}
+
+TEST(DeviceFaults, NextCreationFailsOnce) {
+    host::headless::Session session;
+    host::headless::failNextDeviceCreation("keyboard");
+    EXPECT_EQ(host::createKeyboard(), nullptr);
+    EXPECT_NE(host::createKeyboard(), nullptr);
+    host::headless::failNextDeviceCreation("mouse");
+    EXPECT_EQ(host::createMouse(), nullptr);
+    EXPECT_NE(host::createMouse(), nullptr);
+
+    host::SoundDevice device;
+    host::SoundBufferDesc primary;
+    primary.flags = host::kSoundPrimaryBuffer;
+    std::unique_ptr<host::SoundBuffer> buffer;
+    host::headless::failNextDeviceCreation("sound");
+    EXPECT_EQ(device.createBuffer(primary, buffer), host::SoundResult::InvalidCall);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(device.createBuffer(primary, buffer), host::SoundResult::Ok);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "map/map_object.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
+#include "map/tile_effect.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ int32_t ByTileX(const CDrawRecord* a, const CDrawRecord* b) {
 
 int32_t DrawRecordRiverColumn() { return g_pCity ? g_pCity->m_RiverColumn : 0; }
 
-int32_t DrawRecordEffectOrder(const CMapObject*) {
-    // No tile effects stand on the map yet; every pair of effects keeps its basic order.
-    return 0;
+int32_t DrawRecordEffectOrder(const CMapObject* effect) {
+    const auto* e = dynamic_cast<const CTileEffect*>(effect);
+    return e ? e->m_Serial : 0;
 }
 
 void** CDrawRecord::FreeListHead() { return &g_FreeDrawRecords; }

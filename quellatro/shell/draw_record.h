@@ -41,6 +41,9 @@ struct CDrawRecord {
     int32_t m_RiverColumn;
     CDrawRecord* m_pLink;  ///< next record in the pool's free list
 
+    /// A record can also be a member of another object; going, it only unlinks.
+    ~CDrawRecord() { ClearLink(); }
+
     /// A record from the pool with every field zero; null when memory runs out.
     static CDrawRecord* Allocate();
     /// Puts the record back on the pool's free list.

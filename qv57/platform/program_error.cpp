@@ -1,31 +1,103 @@
-// Program errors: a notice with the error number for codes of 100 and above, one at a time.
+// Program errors: a full-screen notice with the error number for codes of 100 and above, one
+// at a time; trace names, the play-time picture and the division trap.
 #include "platform/program_error.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "host/clock.h"
 #include "platform/blit.h"
+#include "platform/colours.h"
 #include "platform/common.h"
+#include "platform/display.h"
+#include "platform/font.h"
 #include "platform/gfxbin.h"
+#include "platform/input.h"
+#include "platform/league_seams.h"
 #include "platform/program_main.h"
 #include "platform/rastport.h"
-
-#include "platform/input.h"
+#include "platform/regions.h"
+#include "platform/saved_screens.h"
 #include "platform/seams.h"
+#include "platform/textbox.h"
 
 namespace {
+
 bool showing = false;
 // The platform modules raise their program errors through the hook.
 const bool hooked = (Program_Error_Hook = Program_Error, true);
+
+constexpr int32_t kBackground = 2081;
+
+// Game text 605 with the number in its characters 14 to 18 (width 5, blanks before it).
+void error_line(char* out, size_t size, int32_t code) {
+    const char* text = Text_Tabelle ? Text_Tabelle[605] : nullptr;
+    std::snprintf(out, size, "%-19s", text ? text : "");
+    char number[16];
+    std::snprintf(number, sizeof number, "%5ld", static_cast<long>(code));
+    std::memcpy(out + 14, number, 5);
+}
+
+void show_notice(int32_t code) {
+    const int32_t colour = code < 150 ? 7695 : 0xD000;
+    Save_Screen("tmp0567.tmp");
+    RastPort* plain = Open_Lock_RP(640, 67, Screen_Depth);
+    RastPort* framed = Open_Lock_RP(640, 67, Screen_Depth);
+    Bar(ScreenRP, 0, 0, 640, 480, kBackground);
+    Set_Font(ScreenRP, Helv13 ? Helv13 : Helv08, 0, 1);
+    Print_Centered(ScreenRP, "P R O G R A M M   F E H L E R", 0, 639, 28, colour);
+    Set_Font(ScreenRP, Helv11 ? Helv11 : Helv08, 0, 1);
+    char line[300];
+    error_line(line, sizeof line, code);
+    Print_Centered(ScreenRP, line, 0, 639, 120, colour);
+    for (int n = 1; n < 5; ++n) {
+        const char* text = Text_Tabelle ? Text_Tabelle[605 + n] : nullptr;
+        if (text) Print_Centered(ScreenRP, text, 0, 639, 120 + 15 * n, colour);
+    }
+    if (plain) Blit(ScreenRP, 0, 0, 640, 67, plain, 0, 0);
+    for (int32_t i = 0; i < 5; ++i) Draw_Rect(ScreenRP, i, i + 1, 639 - i, 66 - i, colour);
+    if (framed) Blit(ScreenRP, 0, 0, 640, 67, framed, 0, 0);
+    // The frame blinks until the left button is down.
+    for (bool first = true; Get_Buttons() != 1; first = !first) {
+        NDelay(40);
+        Wait_Vbl(1);
+        RastPort* strip = first ? plain : framed;
+        if (strip) Blit(strip, 0, 0, 640, 67, ScreenRP, 0, 0);
+    }
+    Bar(ScreenRP, 0, 0, 640, 480, kBackground);
+    Program_Error_Flag = 1;
+    if (plain) Free_RP(plain);
+    if (framed) Free_RP(framed);
+    Restore_Screen("tmp0567.tmp");
+}
+
 }  // namespace
+
+uint8_t Program_Ending = 0;
 
 void Program_Error(int32_t code) {
     if (code < 100 || showing) return;
     showing = true;
-    std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
-    std::fflush(stdout);
+    int32_t active[3];
+    for (int i = 0; i < 3; ++i) active[i] = Anim_Slots[i].active.exchange(0);
+    Wait_Vbl(50);
+    const uint8_t fast_forward = Fast_Forward_Count;
+    Fast_Forward_Count = 0;
+    // With the settings' switch on no notice is shown; the game state is put back all the
+    // same (skipping that would leave the animations stopped and fast-forward lost). While
+    // the program ends its screen is going away: the number is printed only.
+    if (Program_Error_Switch == 0) {
+        if (ScreenRP && Helv08 && !Program_Ending) {
+            show_notice(code);
+        } else {
+            std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
+            std::fflush(stdout);
+        }
+    }
+    Fast_Forward_Count = fast_forward;
+    for (int i = 0; i < 3; ++i) Anim_Slots[i].active.store(active[i]);
     showing = false;
 }
 

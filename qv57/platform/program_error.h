@@ -7,6 +7,8 @@ struct RastPort;
 
 /// Shows the program-error notice for codes of 100 and above; the game then goes on.
 void Program_Error(int32_t code);
+/// Set once the program ends: a program error then prints its number and shows nothing.
+extern uint8_t Program_Ending;
 /// Returns the name unchanged: routines mark their steps with it.
 const char* Trace_Name(const char* name);
 /// Formats a trace line into the trace buffer; nothing is shown.

@@ -331,6 +331,7 @@ int Check_Mouse() { return 1; }
     // A fatal end that comes while ending is the same end.
     if (!fatal_running) {
         fatal_running = true;
+        Program_Ending = 1;
         if (Started) Show_Play_Time();
         if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
         if (Background2RP) Background2RP = Free_RP(Background2RP);

@@ -14,6 +14,7 @@
 #include "map/map_object.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
+#include "map/tile_effect.h"
 #include "shell/draw_record.h"
 
 namespace {
@@ -216,6 +217,19 @@ TEST(DrawRecordCompare, TiesBreakByObjectAddressEffectOrderAndEntities) {
     EXPECT_EQ(Cmp(Rec(0, 5, 7, &objects[0]), Rec(0, 5, 7, &objects[0])), 0);
     EXPECT_EQ(Cmp(Rec(0, 5, 7, &objects[0]), Rec(1, 5, 7, &objects[1])), 0);
     EXPECT_EQ(Cmp(Rec(2, 5, 7, &objects[0]), Rec(2, 5, 7, &objects[1])), 0);
+
+    // Two tile effects at one place: the one with the larger serial number first.
+    auto* older = new CTileEffect;
+    auto* newer = new CTileEffect;
+    older->m_Serial = 3;
+    newer->m_Serial = 8;
+    EXPECT_EQ(Cmp(Rec(1, 5, 7, newer), Rec(1, 5, 7, older)), -1);
+    EXPECT_EQ(Cmp(Rec(1, 5, 7, older), Rec(1, 5, 7, newer)), 1);
+    EXPECT_EQ(Cmp(Rec(1, 5, 6, older), Rec(1, 5, 7, newer)), -1);  // the depth key goes first
+    older->m_Serial = 8;
+    EXPECT_EQ(Cmp(Rec(1, 5, 7, older), Rec(1, 5, 7, newer)), 0);
+    delete older;
+    delete newer;
 
     // Shadows: those of persons (kind 15 and up) first, then basic, then the address.
     CEntity person, other;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/quellatro/damage.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/people_sprites.h"
 #include "foundation/random.h"
@@ -22,6 +23,7 @@
 #include "map/map_cell.h"
 #include "map/shot_impact.h"
 #include "map/street_tile.h"
+#include "map/tile_effect.h"
 #include "map/tests/city_layout.h"
 #include "map/tests/economy_fixture.h"
 #include "shell/draw_record.h"
@@ -55,6 +57,7 @@ protected:
     }
     void TearDown() override {
         for (auto& w : m_Walkers) w->entity.RemoveFromTile();
+        for (CTileEffect* e : m_Effects) delete e;  // takes itself off its tile
         for (CShotImpact* s : m_Impacts) {
             s->RemoveFromTile();
             delete s;
@@ -106,7 +109,7 @@ protected:
                                        o, 0, 0, 0);
                         m_List.push_back(shadow);
                     }
-                    if (o->m_Kind >= 15 || o->m_Kind == 7) {
+                    if (o->m_Kind >= 15 || o->m_Kind == 7 || IsEffect(o)) {
                         CDrawRecord* r = CDrawRecord::Allocate();
                         r->InitObject(o, 0, 0, 0, 0);
                         m_List.push_back(r);
@@ -176,6 +179,12 @@ protected:
             for (int i = -2; i <= 2; ++i) Put(x + i, y + j, dq::pal::ramp(3, 15), r);
     }
 
+    static int BuildingHeight(const CMapTile* t) {
+        const uint8_t kind = t->m_Kind;
+        if (kind < kTilePlot || kind > kTileCityLimit) return 0;
+        return 50 + ((t->m_X / 5 * 7 + t->m_Y / 5 * 13) % 4) * 22;
+    }
+
     // A tile as a diamond, raised into a block for buildings; lit from the left.
     void DrawTile(const CDrawRecord* r, const CMapTile* t) {
         int cx, cy;
@@ -189,7 +198,7 @@ protected:
         } else if (kind >= kTilePlot && kind <= kTileCityLimit) {
             const int hue[] = {14, 4, 0, 12, 14, 4, 9, 15, 7, 13, 8};
             const int ramp = hue[kind];
-            height = 50 + ((t->m_X / 5 * 7 + t->m_Y / 5 * 13) % 4) * 22;
+            height = BuildingHeight(t);
             top = dq::pal::ramp(ramp, 9);
             left = dq::pal::ramp(ramp, 7);
             right = dq::pal::ramp(ramp, 4);
@@ -245,6 +254,7 @@ protected:
                     DrawTile(r, static_cast<const CMapTile*>(r->m_pObject));
                 }
                 break;
+            case kDrawTileEffect: DrawEffect(r); break;
             case kDrawShadow: {
                 int x, y;
                 Project(r->m_MapX, r->m_MapY, x, y);
@@ -260,6 +270,39 @@ protected:
         for (size_t i = 0; i < m_Screen.size(); ++i)
             if (!m_Screen[i]) return std::to_string(i % kW) + "," + std::to_string(i / kW);
         return "";
+    }
+
+    bool IsEffect(const void* o) const { return std::find(m_Effects.begin(), m_Effects.end(), o) != m_Effects.end(); }
+
+    CTileEffect* AddFlame(const CMapTile* on, int sx, int sy, int xOffset, int frame) {
+        auto* e = new CTileEffect;
+        e->m_AnimSet = dq::kDamageFlame;
+        e->m_Frame = static_cast<uint8_t>(frame);
+        e->m_Serial = ++g_TileEffectSerial;
+        e->m_XOffset = xOffset;
+        e->m_YOffset = BuildingHeight(on);  // on the roof
+        MapPos p;
+        p.x = on->m_X, p.y = on->m_Y, p.subX = static_cast<uint8_t>(sx), p.subY = static_cast<uint8_t>(sy);
+        EXPECT_EQ(e->SetPosition(p), 1);
+        m_Effects.push_back(e);
+        return e;
+    }
+
+    // A tile effect: its damage picture at its position, moved by its offsets.
+    void DrawEffect(const CDrawRecord* r) {
+        const auto* e = static_cast<const CTileEffect*>(r->m_pObject);
+        const auto& list = m_Damage.spriteLists.at(static_cast<size_t>(e->m_AnimSet));
+        if (list.empty()) return;
+        const dq::DamageImageData& img = list[e->m_Frame % list.size()];
+        int x, y;
+        Project(r->m_MapX, r->m_MapY, x, y);
+        x += e->m_XOffset;
+        y -= e->m_YOffset;
+        const int aw = img.anchorWidth ? img.anchorWidth : img.width;
+        const int left = x + img.xOffset - aw / 2, top = y + img.yOffset - img.anchorHeight;
+        for (int j = 0; j < img.height; ++j)
+            for (int i = 0; i < img.width; ++i)
+                Put(left + i, top + j, img.pixels[static_cast<size_t>(j) * img.width + i], r);
     }
 
     bool IsImpact(const CDrawRecord* r) const {
@@ -290,6 +333,8 @@ protected:
     std::vector<std::unique_ptr<Walker>> m_Walkers;
     std::map<const CMapObject*, Walker*> m_ByObject;
     std::vector<CShotImpact*> m_Impacts;
+    std::vector<CTileEffect*> m_Effects;
+    dq::DamageData m_Damage = dq::defaultDamage();
     std::vector<CDrawRecord*> m_List;
     std::vector<uint8_t> m_Screen;
     std::vector<const CDrawRecord*> m_Owner;
@@ -338,6 +383,18 @@ TEST_F(StreetScene, PeopleStandOnTheStreetInDepthOrder) {
     at.x = cx, at.y = cy, at.subX = 80, at.subY = 70;
     ASSERT_EQ(impact->SetPosition(at), 1);
 
+    // A fire on the roof of the nearest building in view.
+    const CMapTile* burning = nullptr;
+    for (int d = 1; d <= 3 && !burning; ++d)
+        for (int j = -d; j <= d && !burning; ++j)
+            for (int i = -d; i <= d && !burning; ++i) {
+                const CMapTile* t = m_City->GetTile(cx + i, cy + j);
+                if (BuildingHeight(t) && i - j >= -1) burning = t;  // not hidden behind the view's top edge
+            }
+    ASSERT_NE(burning, nullptr);
+    std::vector<CTileEffect*> flames = {AddFlame(burning, 52, 44, -24, 0), AddFlame(burning, 44, 52, 6, 2),
+                                        AddFlame(burning, 48, 48, 30, 4)};
+
     Collect(cx, cy, 6);
     SortList();
     DrawList();
@@ -355,6 +412,9 @@ TEST_F(StreetScene, PeopleStandOnTheStreetInDepthOrder) {
     EXPECT_GE(figures, 6);
     EXPECT_GE(shadows, 5);
     EXPECT_GT(PixelsOf(impact, kDrawObject), 20);
+    int fire = 0;
+    for (CTileEffect* e : flames) fire += PixelsOf(e, kDrawTileEffect);
+    EXPECT_GT(fire, 100);
     // The street itself fills what nothing else covers.
     EXPECT_GT(PixelsOf(m_City->GetTile(cx, cy), kDrawStreet), 2000);
     EXPECT_EQ(std::count(m_Screen.begin(), m_Screen.end(), 0), 0) << FirstEmpty();

@@ -30,6 +30,7 @@
 #include "platform/gfxbin.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/program_main.h"
 #include "platform/shell.h"
 #include "platform/video.h"
 
@@ -178,6 +179,10 @@ protected:
         ArchiveTest::SetUp();
         m_old = std::filesystem::current_path();
         std::filesystem::current_path(m_root);
+        // A start as the player makes it, whatever earlier tests of this process set.
+        for (uint8_t* flag : {&Param_C1, &Param_C2, &Mode_800x600, &Param_NoSound, &Param_NoVideo, &Param_486,
+                              &Low_Memory_Mode, &All_From_Drive, &Cache_Off, &Started})
+            *flag = 0;
         std::map<std::string, datakit::GeneratorFn> steps;
         for (auto& s : datakit::generatorSteps("qv57")) steps[s.name] = s.run;
         for (const char* name :

@@ -79,6 +79,7 @@ protected:
     }
 
     void TearDown() override {
+        StopThread();
         SessionTraceRecord(false);
         ShutdownWindowManager();
         delete g_pClock;
@@ -151,6 +152,18 @@ protected:
         }
         starter.join();
         return result;
+    }
+
+    /// Stops a simulation thread the start left running (it sleeps on the virtual clock).
+    void StopThread() {
+        if (!HasSimulationThread()) return;
+        std::atomic<bool> done{false};
+        std::thread stopper([&] {
+            StopSimulationThread(true);
+            done = true;
+        });
+        while (!done.load()) m_clock.advance(10);
+        stopper.join();
     }
 
     static bool Contains(const std::vector<std::string>& trace, const std::string& step) {

@@ -84,6 +84,7 @@ TEST_F(SessionTest, OutsideANetworkGameTheGeneratorIsSeededWithTheTickCount) {
     SetGame(kGameNone, nullptr);
     ASSERT_EQ(RunStartSession(), 1);
     EXPECT_EQ(GameRandomPeek(), FirstRandomAfterSeed(kStartTick));
+    EXPECT_EQ(g_pCity->m_InitialSeed, kStartTick) << "the world keeps the seed it started with";
 }
 
 struct ScreenCase {

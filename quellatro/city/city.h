@@ -162,6 +162,8 @@ public:
     uint32_t m_ClockScale = 0;
     /// Completed ticks, wrapping at 256.
     uint8_t m_Turn = 0;
+    /// Toggled by the tick: the object lists are stepped on every second tick.
+    int32_t m_bListTick = 0;
     /// Completed ticks, not wrapping (the small tick's own count, for the shell's tests).
     uint32_t m_TickCount = 0;
     /// The "COMPUTER_AI" setting: 0 keeps the computer gangs from playing.

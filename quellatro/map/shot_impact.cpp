@@ -14,7 +14,7 @@ using namespace mapio;
 namespace {
 
 // Records come from their pool (32 a block) and go back to its free list; the free-list link
-// is the next-object field.
+// is the next-object field. The session start registers the head with the pool registry.
 void* g_FreeImpacts = nullptr;
 
 const PoolSpec& ImpactLayout() {
@@ -22,13 +22,14 @@ const PoolSpec& ImpactLayout() {
         static CMapObject probe;
         size_t link = static_cast<size_t>(reinterpret_cast<const char*>(&probe.m_pNext) -
                                           reinterpret_cast<const char*>(&probe));
-        PoolRegisterFreeList(&g_FreeImpacts);
         return PoolSpec{sizeof(CShotImpact), 32, link};
     }();
     return layout;
 }
 
 }  // namespace
+
+void** CShotImpact::FreeListHead() { return &g_FreeImpacts; }
 
 void* CShotImpact::Allocate() { return PoolTakeRecord(&g_FreeImpacts, ImpactLayout()); }
 

@@ -15,6 +15,7 @@ int32_t g_TileEffectSerial = 0;
 
 namespace {
 
+// The session start registers this head with the pool registry.
 void* g_FreeTileEffects = nullptr;
 
 // Records come from their pool (32 a block); the free-list link is the record's last field.
@@ -23,7 +24,6 @@ const PoolSpec& TileEffectLayout() {
         static const CTileEffect probe;
         size_t link = static_cast<size_t>(reinterpret_cast<const char*>(&probe.m_pPoolNext) -
                                           reinterpret_cast<const char*>(&probe));
-        PoolRegisterFreeList(&g_FreeTileEffects);
         return PoolSpec{sizeof(CTileEffect), 32, link};
     }();
     return layout;
@@ -54,6 +54,8 @@ int GetTileRef(MapStream& s, CMapTile*& t) {
 }
 
 }  // namespace
+
+void** CTileEffect::FreeListHead() { return &g_FreeTileEffects; }
 
 void* CTileEffect::Allocate() { return PoolTakeRecord(&g_FreeTileEffects, TileEffectLayout()); }
 

@@ -39,6 +39,8 @@ public:
     static void* Allocate();
     /// Puts a record back on the pool's free list.
     static void Free(void* p);
+    /// The program-wide head of the free list, for the pool registry.
+    static void** FreeListHead();
     static void* operator new(size_t) { return Allocate(); }
     static void operator delete(void* p) { Free(p); }
 

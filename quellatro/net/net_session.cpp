@@ -1,5 +1,6 @@
 #include "net/net_session.h"
 
+#include "city/city.h"
 #include "foundation/random.h"
 #include "host/clock.h"
 
@@ -11,7 +12,13 @@ int CNetSession::IsNetworkGame() const { return 0; }
 int CNetSession::Tick() { return 1; }
 void CNetSession::WaitTick() {}
 void CNetSession::WaitForAcknowledgements(uint32_t) {}
-void CNetSession::SeedGame() { GameRandomSeed(host::tickCount()); }
+void CNetSession::SeedGame() {
+    const uint32_t seed = host::tickCount();
+    GameRandomSeed(seed);
+    // The world keeps the seed it was started with; saved games carry it.
+    if (g_pCity) g_pCity->m_InitialSeed = seed;
+}
+int CNetSession::TurnStep() { return 1; }
 void CNetSession::ApplyPlayerSetup(const GameSetup&) {}
 void CNetSession::FormatPlayerNames() {}
 void CNetSession::EnableChat(int) {}

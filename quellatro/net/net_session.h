@@ -1,6 +1,6 @@
 // The network session as the application shell reaches it. This small version has no
-// network: it is never a network game, seeds the game with the tick count and does nothing
-// else; the multiplayer code replaces it.
+// network: it is never a network game, seeds the game with the tick count, lets every
+// simulation step run and does nothing else; the multiplayer code replaces it.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,11 @@ public:
     int Tick();
     void WaitTick();
     void WaitForAcknowledgements(uint32_t limitMs);
-    /// Seeds the game's generator: the agreed seed in a network game, else the tick count.
+    /// Seeds the game's generator (the agreed seed in a network game, else the tick count) and
+    /// keeps the seed in the world's m_InitialSeed.
     void SeedGame();
+    /// 1 when the world may take this simulation step (always outside a network game).
+    int TurnStep();
     void ApplyPlayerSetup(const GameSetup& setup);
     void FormatPlayerNames();
     void EnableChat(int flag);

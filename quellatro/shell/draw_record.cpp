@@ -12,16 +12,11 @@
 
 namespace {
 
-// The records come from blocks of 10 and are chained through their link field.
+// The records come from blocks of 10 and are chained through their link field. The session
+// start registers the head with the pool registry.
 void* g_FreeDrawRecords = nullptr;
 
-const PoolSpec& DrawRecordLayout() {
-    static const PoolSpec layout = [] {
-        PoolRegisterFreeList(&g_FreeDrawRecords);
-        return PoolSpec{sizeof(CDrawRecord), 10, offsetof(CDrawRecord, m_pLink)};
-    }();
-    return layout;
-}
+constexpr PoolSpec kDrawRecordLayout{sizeof(CDrawRecord), 10, offsetof(CDrawRecord, m_pLink)};
 
 // Street pieces up to this number lie flat and are drawn after everything else.
 constexpr int kFlatStreetPieces = 55;
@@ -92,10 +87,10 @@ int32_t DrawRecordEffectOrder(const CMapObject* effect) {
 void** CDrawRecord::FreeListHead() { return &g_FreeDrawRecords; }
 
 CDrawRecord* CDrawRecord::Allocate() {
-    return static_cast<CDrawRecord*>(PoolTakeRecord(&g_FreeDrawRecords, DrawRecordLayout()));
+    return static_cast<CDrawRecord*>(PoolTakeRecord(&g_FreeDrawRecords, kDrawRecordLayout));
 }
 
-void CDrawRecord::Free() { PoolReleaseRecord(&g_FreeDrawRecords, this, DrawRecordLayout()); }
+void CDrawRecord::Free() { PoolReleaseRecord(&g_FreeDrawRecords, this, kDrawRecordLayout); }
 
 void CDrawRecord::Fill(int32_t kind, void* object, const CMapPos& pos, int32_t screenA, int32_t screenB,
                        int32_t mirror) {

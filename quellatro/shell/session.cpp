@@ -8,6 +8,8 @@
 #include "frontend/game_setup.h"
 #include "host/clock.h"
 #include "host/sysinfo.h"
+#include "map/shot_impact.h"
+#include "map/tile_effect.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
@@ -16,6 +18,7 @@
 #include "shell/construction_sound.h"
 #include "shell/direct_sound.h"
 #include "shell/display_device.h"
+#include "shell/draw_record.h"
 #include "shell/game_constants.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"
@@ -133,6 +136,21 @@ void CloseCityVideo() {
     g_pVideoPlayer = nullptr;
 }
 
+void PreparePools() {
+    PoolReserve();
+    SessionTrace("PoolReserve");
+    // The end of the previous game emptied the registry, so every game registers the heads
+    // again.
+    PoolRegisterFreeList(CTileEffect::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CTileEffect");
+    PoolRegisterFreeList(CDrawRecord::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CDrawRecord");
+    PoolRegisterFreeList(CShotImpact::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CShotImpact");
+    // The heads of the route steps and the actions come here, in that order, once those
+    // records have pools of their own.
+}
+
 int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }
 
 int StartSession() {
@@ -150,9 +168,7 @@ int StartSession() {
     g_pConstructionSound->Start();
     SessionTrace("CConstructionSound started");
 
-    // The pooled record kinds put their free-list heads into the registry when first used.
-    PoolReserve();
-    SessionTrace("PoolReserve");
+    PreparePools();
 
     // A set left by a failed start is replaced, not leaked.
     if (g_pFaceSet) {

@@ -7,6 +7,10 @@
 
 /// 1 when the game is ready to run (AppState is then 10), 0 after a failure.
 int StartSession();
+/// Prepares the pools of a game: reserves the pool registry and registers the free-list heads
+/// of the pooled record kinds. Anything that takes pooled records outside a started game (a
+/// test) runs it first and ends with PoolFreeAll.
+void PreparePools();
 /// Shows the next frame of the current video player, when one exists; the frame result or 0.
 int PumpLoadingVideo();
 /// The city video for a screen width: "Video\City640.smk", "Video\City800.smk", else

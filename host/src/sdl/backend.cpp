@@ -110,7 +110,10 @@ public:
                 while (SDL_PollEvent(&e)) handle(e);
             }
             runRequests();
-            if (m_dirty.exchange(false)) present();
+            if (m_dirty.exchange(false))
+                present();
+            else if (m_shotPending && tickCount64() - m_lastShot >= 500)
+                writeShot();
         }
         program.join();
         runRequests();
@@ -206,12 +209,22 @@ private:
             SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
         }
         SDL_RenderPresent(m_renderer);
-        if (shown && !m_shotDir.empty() && tickCount64() - m_lastShot >= 500) {
-            m_lastShot = tickCount64();
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06u.png", ++m_shots);
-            saveScreenshot(m_shotDir + name);
+        if (shown && !m_shotDir.empty()) {
+            // A frame that comes too soon after the last shot is written later, so the last
+            // picture of a run (a still screen waiting for input) is never missing.
+            if (tickCount64() - m_lastShot >= 500)
+                writeShot();
+            else
+                m_shotPending = true;
         }
+    }
+
+    void writeShot() {
+        m_shotPending = false;
+        m_lastShot = tickCount64();
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06u.png", ++m_shots);
+        saveScreenshot(m_shotDir + name);
     }
 
     void updateCursor() {
@@ -385,6 +398,7 @@ private:
     CursorShape m_shape = CursorShape::Arrow;
     std::string m_shotDir;
     uint64_t m_lastShot = 0;
+    bool m_shotPending = false;
     uint32_t m_shots = 0;
 };
 

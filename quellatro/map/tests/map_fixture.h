@@ -13,6 +13,7 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
+#include "shell/tests/session_pools.h"
 
 /// The bytes written to a stream so far.
 inline std::vector<uint8_t> BytesOf(CBuffer& s) {
@@ -39,6 +40,8 @@ public:
 
 class MapTest : public ::testing::Test {
 protected:
+    SessionPools m_Pools;
+
     void SetUp() override {
         GameRandomSeed(1);
         m_City = std::make_unique<city>();

@@ -16,6 +16,7 @@
 #include "map/street_tile.h"
 #include "map/tile_effect.h"
 #include "shell/draw_record.h"
+#include "shell/tests/session_pools.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ int32_t Cmp(const CDrawRecord& a, const CDrawRecord& b) { return CDrawRecord::Co
 
 class DrawRecordPool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PoolFreeAll();
-        PoolReserve();
-        PoolRegisterFreeList(CDrawRecord::FreeListHead());
-    }
-    void TearDown() override { PoolFreeAll(); }
+    SessionPools m_Pools;
 };
 
 TEST_F(DrawRecordPool, RecordsComeTenABlockZeroedAndGoBackToTheFreeList) {
@@ -210,6 +206,7 @@ TEST(DrawRecordCompare, BasicOrderPutsTheRiverColumnBeforeTheDepthKey) {
 }
 
 TEST(DrawRecordCompare, TiesBreakByObjectAddressEffectOrderAndEntities) {
+    SessionPools pools;
     int objects[2];
     // Two kind-0 records at one place: the lower address first; kind 0 against kind 1 ties.
     EXPECT_EQ(Cmp(Rec(0, 5, 7, &objects[0]), Rec(0, 5, 7, &objects[1])), -1);

@@ -27,6 +27,7 @@
 #include "map/tests/city_layout.h"
 #include "map/tests/economy_fixture.h"
 #include "shell/draw_record.h"
+#include "shell/tests/session_pools.h"
 #include "shell/sprite_bank.h"
 #include "shell_fixture.h"
 
@@ -328,6 +329,7 @@ protected:
         ASSERT_TRUE(host::saveScreenshot(png.string()));
     }
 
+    SessionPools m_Pools;  // the scene's tile effects, impacts and draw records
     CSpriteBank m_Bank;
     std::unique_ptr<city> m_City;
     std::vector<std::unique_ptr<Walker>> m_Walkers;

@@ -21,6 +21,7 @@
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/street_names.h"
 #include "datakit/smacker.h"
+#include "foundation/pools.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
 #include "host/clock.h"
@@ -89,6 +90,7 @@ protected:
         g_pFaceSet = nullptr;
         delete g_pCity;
         g_pCity = nullptr;
+        PoolFreeAll();  // as the end of a game
         CloseCityVideo();
         g_GameSetup.FreeTexts();
         g_GameSetup = GameSetup{};

@@ -20,6 +20,9 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "OpenCityVideo Video\\City640.smk 1",
         "CConstructionSound started",
         "PoolReserve",
+        "PoolRegisterFreeList CTileEffect",
+        "PoolRegisterFreeList CDrawRecord",
+        "PoolRegisterFreeList CShotImpact",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
         "city::LoadMapGraphics",
@@ -81,6 +84,7 @@ TEST_F(SessionTest, OutsideANetworkGameTheGeneratorIsSeededWithTheTickCount) {
     SetGame(kGameNone, nullptr);
     ASSERT_EQ(RunStartSession(), 1);
     EXPECT_EQ(GameRandomPeek(), FirstRandomAfterSeed(kStartTick));
+    EXPECT_EQ(g_pCity->m_InitialSeed, kStartTick) << "the world keeps the seed it started with";
 }
 
 struct ScreenCase {
@@ -242,9 +246,9 @@ TEST_F(SessionTest, ASecondStartReplacesThePortraitSetOfAFailedOne) {
     SessionTraceRecord(true);
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    ASSERT_GE(trace.size(), 5u);
+    ASSERT_GE(trace.size(), 8u);
     EXPECT_EQ(trace[3], "PoolReserve");
-    EXPECT_EQ(trace[4], "CFaceSet::Free") << "the old set is freed, not leaked";
+    EXPECT_EQ(trace[7], "CFaceSet::Free") << "the old set is freed, not leaked";
 }
 
 TEST(PumpLoadingVideoTest, WithoutAPlayerNothingIsShown) {

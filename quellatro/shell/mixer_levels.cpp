@@ -12,6 +12,11 @@ namespace {
 
 using host::MixerLine;
 
+// The system's levels are out from MixerRestoreOriginal until the game's are put back. Saving
+// the game set meanwhile would keep the system's levels as the game's (a second minimise before
+// the resume, or the front end's own minimise after the suspend), so the save keeps what it has.
+bool g_SystemLevelsOut = false;
+
 uint8_t GetVolume(MixerLine line) {
     if (host::mixerDeviceCount() == 0) return 0;
     uint32_t v = std::max(host::mixerVolume(line, 0), host::mixerVolume(line, 1));
@@ -48,9 +53,18 @@ void MixerSetWaveMute(uint8_t mute) {
 }
 
 void MixerSaveOriginal() { g_MixerSystemSet = ReadSet(); }
-void MixerRestoreOriginal() { ApplySet(g_MixerSystemSet); }
-void MixerSaveGame() { g_MixerGameSet = ReadSet(); }
-void MixerApplyGame() { ApplySet(g_MixerGameSet); }
+void MixerRestoreOriginal() {
+    ApplySet(g_MixerSystemSet);
+    g_SystemLevelsOut = true;
+}
+void MixerSaveGame() {
+    if (!g_SystemLevelsOut) g_MixerGameSet = ReadSet();
+}
+void MixerApplyGame() {
+    ApplySet(g_MixerGameSet);
+    g_SystemLevelsOut = false;
+}
+int MixerHoldsGameLevels() { return g_SystemLevelsOut ? 0 : 1; }
 
 void MixerLoadFromRegistry() {
     uint32_t v = 0;
@@ -69,6 +83,7 @@ void MixerLoadFromRegistry() {
     MixerSetCdVolume(static_cast<uint8_t>(cd));
     MixerSetWaveMute(static_cast<uint8_t>(sfxMute));
     MixerSetCdMute(static_cast<uint8_t>(cdMute));
+    g_SystemLevelsOut = false;
 }
 
 void MixerSaveToRegistry() {

@@ -16,8 +16,12 @@ void MixerSetWaveMute(uint8_t mute);
 
 void MixerSaveOriginal();
 void MixerRestoreOriginal();
+/// Keeps the game set it has while the system's levels are in force (see MixerHoldsGameLevels).
 void MixerSaveGame();
 void MixerApplyGame();
+/// 1 while the game's levels are in force: from MixerLoadFromRegistry or MixerApplyGame until
+/// MixerRestoreOriginal.
+int MixerHoldsGameLevels();
 void MixerLoadFromRegistry();
 void MixerSaveToRegistry();
 

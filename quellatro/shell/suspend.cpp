@@ -65,9 +65,13 @@ void SuspendGame() {
         g_pNetSession->OnMinimise();
     }
     if (g_pCDPlayer) g_pCDPlayer->Pause();
-    MixerSaveGame();
-    MixerSaveToRegistry();
-    MixerRestoreOriginal();
+    // A second minimise before the resume finds the system's levels in force already: the game
+    // set and the registry keep the game's own, and whatever the player set meanwhile stays.
+    if (MixerHoldsGameLevels()) {
+        MixerSaveGame();
+        MixerSaveToRegistry();
+        MixerRestoreOriginal();
+    }
     if (g_pCity) ResumedFlag = 0;
     if (g_pNetSession) g_pNetSession->EnableChat(1);
     while (host::showCursor(true) < 0) {

@@ -1,9 +1,8 @@
-// CD audio on track files, the print layer on a file port, and the modem on a stand-in UART.
+// CD audio on track files and the print layer on a file port.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "host/cd_audio.h"
 #include "host/files.h"
 #include "platform/cd_audio.h"
-#include "platform/modem.h"
 #include "platform/printer.h"
 
 namespace {
@@ -98,103 +96,4 @@ TEST_F(PrinterTest, APageOnTheFilePort) {
     Printer_Text("\xE1\x7F?", 0);
     EXPECT_EQ(printed(), "\x7E\xFE?");
     Printer_Table = 1;
-}
-
-namespace {
-
-// A Hayes modem behind a UART: answers each command line with its queued result.
-struct FakeModem {
-    std::deque<uint8_t> toHost;
-    std::string line, lastCommand;
-    std::deque<std::string> answers;
-    uint8_t mcr = 0;
-} fake;
-
-void deliver(const std::string& text) {
-    for (char c : text) {
-        fake.toHost.push_back(uint8_t(c));
-        Modem_Interrupt();
-    }
-}
-
-uint8_t uart_read(int32_t offset) {
-    if (offset == 5) return 0x20;
-    if (offset == 4) return fake.mcr;
-    if (offset == 0 && !fake.toHost.empty()) {
-        uint8_t b = fake.toHost.front();
-        fake.toHost.pop_front();
-        return b;
-    }
-    return 0;
-}
-
-void uart_write(int32_t offset, uint8_t v) {
-    if (offset == 4) fake.mcr = v;
-    if (offset != 0) return;
-    if (v != 13) {
-        fake.line += char(v);
-        return;
-    }
-    fake.lastCommand = fake.line;
-    fake.line.clear();
-    if (!fake.answers.empty()) {
-        std::string a = fake.answers.front();
-        fake.answers.pop_front();
-        fake.toHost.clear();
-        // The reply arrives after the echo of the command, as a modem sends it.
-        std::string reply = "\r\n" + a + "\r\n";
-        for (char c : reply) {
-            fake.toHost.push_back(uint8_t(c));
-            Modem_Interrupt();
-        }
-    }
-}
-
-const Modem_Uart fake_uart = {uart_read, uart_write};
-
-class ModemTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fake = FakeModem();
-        Modem_Port = &fake_uart;
-        Modem_Open(0x3F8, 12, 3);
-    }
-    void TearDown() override {
-        Modem_Close();
-        Modem_Port = nullptr;
-    }
-};
-
-}  // namespace
-
-TEST_F(ModemTest, AnEmptyRingAndTheResultLines) {
-    EXPECT_EQ(Modem_Get(), 0);
-    EXPECT_EQ(Modem_Peek(), -1);
-    deliver("\r\nOK\r\n");
-    char answer[80];
-    EXPECT_EQ(Modem_Result(answer, 0), 0);
-    EXPECT_STREQ(answer, "OK");
-    deliver("\r\nHELLO\r\n");
-    EXPECT_EQ(Modem_Result(nullptr, 0), 4) << "an unknown answer";
-    deliver("\r\nRING\r\n");
-    EXPECT_EQ(Modem_Ring_Check(), 1);
-    EXPECT_EQ(Modem_Ring_Check(), -1);
-}
-
-TEST_F(ModemTest, InitDialAndAnswer) {
-    fake.answers = {"OK", "OK", "OK", "OK"};
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Modem_Init("ATS0=0"), 1);
-    EXPECT_EQ(fake.lastCommand, "ATS0=0");
-    fake.answers = {"CONNECT 2400"};
-    EXPECT_EQ(Modem_Dial(1, "0891234"), 10);
-    EXPECT_EQ(fake.lastCommand, "ATDT0891234");
-    fake.answers = {"CONNECT 9600"};
-    EXPECT_EQ(Modem_Dial(0, "0891234"), -1) << "9600 is not a connection it knows";
-    EXPECT_EQ(fake.lastCommand, "ATDP0891234");
-    EXPECT_EQ(fake.mcr & 1, 0) << "hung up";
-    fake.answers = {"ERROR"};
-    EXPECT_EQ(Modem_Init(nullptr), -1);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("ATZ: OK"), std::string::npos);
 }

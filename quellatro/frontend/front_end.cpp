@@ -11,6 +11,7 @@
 #include "host/window.h"
 #include "shell/bmp.h"
 #include "shell/display_device.h"
+#include "shell/gdi_font.h"
 #include "shell/input.h"
 #include "shell/mixer_levels.h"
 #include "shell/shell_globals.h"
@@ -28,21 +29,6 @@ constexpr int32_t kPanelTop = 280;
 // The menu's lettering: the large headline font, else the small text font.
 constexpr const char* kLabelFont = "Graphics\\Interface\\800\\SP_HEADLINE_FONT.spr";
 constexpr const char* kFallbackFont = "graphics\\TextFont.spr";
-
-// The palette entry closest to a colour (squared distance; the first of equals).
-int32_t NearestColour(const host::PaletteEntry* palette, int r, int g, int b) {
-    int32_t best = 0;
-    long bestDistance = -1;
-    for (int32_t i = 0; i < 256; ++i) {
-        const long dr = palette[i].red - r, dg = palette[i].green - g, db = palette[i].blue - b;
-        const long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
 
 char* CopyText(const char* text) {
     if (!text) return nullptr;
@@ -96,13 +82,13 @@ void CFrontEnd::DrawPage() {
     if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
     host::Surface* back = g_pDisplayDevice->GetBackBuffer();
     g_pDisplayDevice->ClearScreen();
-    host::PaletteEntry palette[256] = {};
+    host::PaletteEntries palette{};
     bool havePalette = false;
     CBMP picture("graphics\\Loading640.bmp");
     if (picture.GetPixels()) {
-        picture.GetPalette(palette);
+        picture.GetPalette(palette.data());
         havePalette = true;
-        g_pDisplayDevice->SetPaletteEntries(palette);
+        g_pDisplayDevice->SetPaletteEntries(palette.data());
         SurfacePtr surface;
         if (g_pDisplayDevice->CreateSurfaceFromBMP(picture, surface)) {
             g_pDisplayDevice->BltFastToBackUnclipped(surface.get(), 0, 0, 0, 0, picture.GetWidth(), picture.GetHeight());
@@ -120,8 +106,8 @@ void CFrontEnd::DrawPage() {
     const int32_t panelWidth = std::max(wNew, wQuit) + 8 * gap;
     const int32_t panelHeight = 2 * h + 5 * gap;
     m_Panel = {320 - panelWidth / 2, kPanelTop, 320 - panelWidth / 2 + panelWidth, kPanelTop + panelHeight};
-    const int32_t paper = havePalette ? NearestColour(palette, 236, 226, 196) : 255;
-    const int32_t ink = havePalette ? NearestColour(palette, 24, 20, 16) : 0;
+    const int32_t paper = havePalette ? NearestPaletteIndex(palette, 236, 226, 196) : 255;
+    const int32_t ink = havePalette ? NearestPaletteIndex(palette, 24, 20, 16) : 0;
     g_pDisplayDevice->FillRect(m_Panel.left, m_Panel.top, panelWidth, panelHeight, paper);
     g_pDisplayDevice->DrawFrame(m_Panel, ink, 2);
 

@@ -1,11 +1,13 @@
 // The small front end: one page, two choices.
 #include "frontend/front_end.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
 #include "host/dialog.h"
+#include "host/files.h"
 #include "host/window.h"
 #include "shell/bmp.h"
 #include "shell/display_device.h"
@@ -21,6 +23,26 @@ namespace {
 std::deque<GameSetup> g_Presets;
 
 constexpr int32_t kTextColour = 255;  // the glyphs' own colours
+// The picture's caption ends about a half of the screen's height down; the panel starts below.
+constexpr int32_t kPanelTop = 280;
+// The menu's lettering: the large headline font, else the small text font.
+constexpr const char* kLabelFont = "Graphics\\Interface\\800\\SP_HEADLINE_FONT.spr";
+constexpr const char* kFallbackFont = "graphics\\TextFont.spr";
+
+// The palette entry closest to a colour (squared distance; the first of equals).
+int32_t NearestColour(const host::PaletteEntry* palette, int r, int g, int b) {
+    int32_t best = 0;
+    long bestDistance = -1;
+    for (int32_t i = 0; i < 256; ++i) {
+        const long dr = palette[i].red - r, dg = palette[i].green - g, db = palette[i].blue - b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
 
 char* CopyText(const char* text) {
     if (!text) return nullptr;
@@ -62,7 +84,7 @@ void CFrontEnd::MakeCurrent(host::Window* mainWindow) {
 void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
     m_pMainWindow = mainWindow;
     m_Entry = entry;
-    if (!m_pFont) m_pFont = std::make_unique<CText>("graphics\\TextFont.spr");
+    if (!m_pFont) m_pFont = std::make_unique<CText>(host::fileExists(kLabelFont) ? kLabelFont : kFallbackFont);
     if (g_pInput) {
         g_pInput->ClearTypedChars();
         g_pInput->FlushMouse();
@@ -74,10 +96,12 @@ void CFrontEnd::DrawPage() {
     if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
     host::Surface* back = g_pDisplayDevice->GetBackBuffer();
     g_pDisplayDevice->ClearScreen();
+    host::PaletteEntry palette[256] = {};
+    bool havePalette = false;
     CBMP picture("graphics\\Loading640.bmp");
     if (picture.GetPixels()) {
-        host::PaletteEntry palette[256];
         picture.GetPalette(palette);
+        havePalette = true;
         g_pDisplayDevice->SetPaletteEntries(palette);
         SurfacePtr surface;
         if (g_pDisplayDevice->CreateSurfaceFromBMP(picture, surface)) {
@@ -85,13 +109,25 @@ void CFrontEnd::DrawPage() {
             g_pDisplayDevice->ReleaseSurface(surface);
         }
     }
+
+    // The choices sit on a plain light panel below the picture's own caption, so that the
+    // dark lettering never stands on the lit windows of the city.
     const char* newGame = "New game";
     const char* quit = "Quit";
     const int32_t h = m_pFont->GetLineHeight() > 0 ? m_pFont->GetLineHeight() : 16;
     const int32_t wNew = m_pFont->GetStringWidth(newGame), wQuit = m_pFont->GetStringWidth(quit);
-    const int32_t y = 480 - 4 * h - 40;
+    const int32_t gap = h / 2 > 8 ? h / 2 : 8;
+    const int32_t panelWidth = std::max(wNew, wQuit) + 8 * gap;
+    const int32_t panelHeight = 2 * h + 5 * gap;
+    m_Panel = {320 - panelWidth / 2, kPanelTop, 320 - panelWidth / 2 + panelWidth, kPanelTop + panelHeight};
+    const int32_t paper = havePalette ? NearestColour(palette, 236, 226, 196) : 255;
+    const int32_t ink = havePalette ? NearestColour(palette, 24, 20, 16) : 0;
+    g_pDisplayDevice->FillRect(m_Panel.left, m_Panel.top, panelWidth, panelHeight, paper);
+    g_pDisplayDevice->DrawFrame(m_Panel, ink, 2);
+
+    const int32_t y = m_Panel.top + 2 * gap;
     m_NewGame = {320 - wNew / 2, y, 320 - wNew / 2 + wNew, y + h};
-    m_Quit = {320 - wQuit / 2, y + 2 * h, 320 - wQuit / 2 + wQuit, y + 3 * h};
+    m_Quit = {320 - wQuit / 2, y + h + gap, 320 - wQuit / 2 + wQuit, y + 2 * h + gap};
     m_pFont->DrawString(back, newGame, m_NewGame.left, m_NewGame.top, kTextColour, kTextColour, 0);
     m_pFont->DrawString(back, quit, m_Quit.left, m_Quit.top, kTextColour, kTextColour, 0);
     g_pDisplayDevice->Flip();

@@ -1,6 +1,6 @@
 // The front end's menu pages between the introduction and a game. This is the small version
 // the application runs until the full menu pages exist: one page on the 640 x 480 screen,
-// drawn with the game's own picture and font, that starts a new game ("New game": N, Enter
+// drawn with the game's own picture and fonts (the choices on a plain panel), that starts a new game ("New game": N, Enter
 // or a click) or quits ("Quit": Q, Escape or a click). A test can queue the set-ups it returns.
 #pragma once
 
@@ -48,6 +48,8 @@ public:
     /// The page's two choices on the screen (for clicks).
     host::Rect NewGameRect() const { return m_NewGame; }
     host::Rect QuitRect() const { return m_Quit; }
+    /// The plain panel the two choices stand on.
+    host::Rect PanelRect() const { return m_Panel; }
     int Entry() const { return m_Entry; }
     int PagesDrawn() const { return m_PagesDrawn; }
 
@@ -62,6 +64,7 @@ private:
     bool m_RestorePending = false;
     host::Rect m_NewGame;
     host::Rect m_Quit;
+    host::Rect m_Panel;
 };
 
 extern CFrontEnd* g_pFrontEnd;

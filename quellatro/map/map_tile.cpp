@@ -174,6 +174,7 @@ int ClampSub(int base, int r) {
 
 void CMapTile::PlaceShotImpact(const MapPos& pos) {
     CShotImpact* s = new CShotImpact;
+    if (!s) return;
     s->m_Pos.x = m_X;
     s->m_Pos.y = m_Y;
     int rx = GameRand();

@@ -26,7 +26,8 @@ public:
     static void Free(void* p);
     /// The program-wide head of the free list, for the pool registry.
     static void** FreeListHead();
-    static void* operator new(size_t) { return Allocate(); }
+    // Null when memory runs out: the caller then goes without the record.
+    static void* operator new(size_t) noexcept { return Allocate(); }
     static void operator delete(void* p) { Free(p); }
 
     uint8_t m_Finished = 0;

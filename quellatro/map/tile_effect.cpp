@@ -179,6 +179,7 @@ int CTileEffectSource::RunPart(CMapTile* tile, int32_t anim, bool second) {
     for (int i = 0; i < step.GetCount(); ++i) {
         uint32_t start = static_cast<uint32_t>(step.m_Starts[static_cast<size_t>(i)]);
         CTileEffect* e = new CTileEffect;
+        if (!e) break;
         e->m_Serial = ++g_TileEffectSerial;
         e->m_AnimSet = static_cast<int16_t>(start & 0xFFFF);
         e->m_Anim = static_cast<uint8_t>(start >> 16);

@@ -1,5 +1,5 @@
 // The installation's configuration (installed level: everything under the installation
-// folder), the sound effects and the CD's music tracks.
+// folder) and the sound effects; the CD's music tracks are media_cd_music's.
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
@@ -16,6 +16,5 @@ DATAKIT_GENERATOR(qv57, config_and_sounds) {
                    {"fx18.wav", 330, 6615}, {"fx19.wav", 990, 1100}, {"fx20.wav", 220, 8820}};
     for (const auto& e : effects)
         ok = ok && datakit::writeFile(dir / "sounds" / e.name, datakit::wavBytes(spec, datakit::toneBytes(spec, e.hz, e.frames)));
-    ok = ok && datakit::writeCdTracks(dir / "CD", std::vector<double>(12, 2.0));
     return ok;
 }

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "arch_test_util.h"
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "host/cd_audio.h"
 #include "host/files.h"
 #include "platform/cd_audio.h"
@@ -57,6 +60,29 @@ TEST_F(CdTest, WithoutTrackFilesThereIsNoDevice) {
     EXPECT_EQ(CD_Current_Track(), CD_No_Device);
     EXPECT_EQ(CD_Off(), 1);
     EXPECT_EQ(CD_Base_Track, 1);
+}
+
+// The default installation's disc: the data track and music tracks 2 to 12, written by one
+// step alone, so that track 12 is the last and plays to the end of the disc.
+TEST_F(CdTest, TheInstallationsDiscEndsWithTrack12) {
+    std::map<std::string, std::set<std::string>> written;
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name != "config_and_sounds" && step.name != "media_cd_music") continue;
+        const auto dir = m_root / "steps" / step.name;
+        ASSERT_TRUE(step.run(dir)) << step.name;
+        if (std::filesystem::exists(dir / "CD"))
+            for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "CD"))
+                if (e.is_regular_file()) written[step.name].insert(e.path().filename().string());
+    }
+    EXPECT_TRUE(written["config_and_sounds"].empty());
+    ASSERT_EQ(written["media_cd_music"].size(), 11u);
+    EXPECT_TRUE(written["media_cd_music"].count("Track02.wav"));
+    EXPECT_TRUE(written["media_cd_music"].count("Track12.wav"));
+
+    std::filesystem::rename(m_root / "steps" / "media_cd_music" / "CD", m_root / "CD");
+    EXPECT_EQ(CD_Play_Track(11), CD_Done);
+    ASSERT_NE(CD_Device(), nullptr);
+    EXPECT_EQ(CD_Device()->trackCount(), 12u);
 }
 
 class PrinterTest : public archtest::ArchiveTest {

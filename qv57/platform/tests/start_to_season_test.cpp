@@ -183,10 +183,14 @@ protected:
         for (uint8_t* flag : {&Param_C1, &Param_C2, &Mode_800x600, &Param_NoSound, &Param_NoVideo, &Param_486,
                               &Low_Memory_Mode, &All_From_Drive, &Cache_Off, &Started})
             *flag = 0;
+        // No key an earlier test pressed and never let go may stop the introduction.
+        Pending_Key = 0;
+        Pending_Shift = 0;
+        Input = Input_State{};
         std::map<std::string, datakit::GeneratorFn> steps;
         for (auto& s : datakit::generatorSteps("qv57")) steps[s.name] = s.run;
         for (const char* name :
-             {"config_and_sounds", "fonts_and_pointers", "movie_intro", "text_base_data"}) {
+             {"config_and_sounds", "fonts_and_pointers", "media_cd_music", "movie_intro", "text_base_data"}) {
             ASSERT_TRUE(steps.count(name)) << name;
             ASSERT_TRUE(steps[name](m_root)) << name;
         }

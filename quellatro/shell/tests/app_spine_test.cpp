@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,7 +95,10 @@ protected:
         }
         int exitCode = 0;
         int32_t last = -2;
-        for (int i = 0; i < 5000000; ++i) {
+        // Bounded by real time, not by passes: on a loaded machine the keeper moves the clock
+        // on less often, so a run needs more passes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (AppState != last) states.push_back(last = AppState);
             const bool more = MainLoopPass(&exitCode);
             if (AppState != last) states.push_back(last = AppState);

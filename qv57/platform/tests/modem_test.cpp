@@ -138,8 +138,10 @@ protected:
             call();
             done = true;
         });
+        // The clock moves only while the call waits on it, so the time it takes is what the
+        // call itself waited, however slowly a loaded machine runs its thread.
         while (!done && host::tickCount() - start < limitMs) {
-            m_clock->advance(50);
+            if (m_clock->timedWaiters() > 0) m_clock->advance(50);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         // Past the limit the call is stuck: a hang-up ends it.

@@ -1,23 +1,33 @@
 # Shared build helpers. Sources are gathered by folder so that a new file needs no edit here.
 
-# project_sources(<out-var> <dir>...): every .cpp directly in the given folders.
+# project_sources(<out-var> <dir>...): every .cpp in the given folders and in their role
+# sub-folders one level down (a subsystem may group its files, e.g. platform/display/), leaving
+# out tests/ and bench/ folders.
 function(project_sources out)
   set(files)
   foreach(dir ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/(tests|bench)/[^/]*$")
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# project_test(<name> <dir> LIBS <libs...>): one GoogleTest executable from <dir>/*.cpp,
-# registered with ctest on the headless backend.
+# project_test(<name> <dir> LIBS <libs...>): one GoogleTest executable from <dir>/*.cpp and
+# the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp), registered with
+# ctest on the headless backend.
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
   cmake_parse_arguments(PT "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  get_filename_component(subsystem ${dir} DIRECTORY)
+  set(patterns ${dir}/*.cpp)
+  if(subsystem)
+    list(APPEND patterns ${subsystem}/*/tests/*.cpp)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
+  list(REMOVE_DUPLICATES srcs)
   if(NOT srcs)
     return()
   endif()

@@ -9,7 +9,11 @@
 
 #include "city/city_tables.h"
 #include "city/economy.h"
-#include "map/map_seams.h"
+#include "foundation/bit_grid.h"
+#include "foundation/buffer.h"
+#include "foundation/map_pos.h"
+#include "foundation/random.h"
+#include "map/list_walk.h"
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
 
@@ -62,11 +66,11 @@ public:
 
     CMapCell** m_ppCells = nullptr;
     int32_t m_BlocksWide = 40, m_BlocksHigh = 32, m_TilesWide = 200, m_TilesHigh = 160;
-    MapList<CMapObject> m_DeleteQueue;
-    MapList<CEntity> m_Owners;          // plain citizens (kind 15) running places
-    MapList<CPerson> m_Civilians;       // walking persons
-    MapList<CNewspaperEditor> m_Editors;
-    MapList<CShotImpact> m_ShotImpacts;
+    CList<CMapObject> m_DeleteQueue;
+    CList<CEntity> m_Owners;          // plain citizens (kind 15) running places
+    CList<CPerson> m_Civilians;       // walking persons
+    CList<CNewspaperEditor> m_Editors;
+    CList<CShotImpact> m_ShotImpacts;
     int32_t m_NextObjectId = 0;
     /// The game speed: units that animated objects advance each tick (1, 2, 4, 8 or 10).
     uint8_t m_TickStep = 1;
@@ -77,7 +81,7 @@ public:
     int32_t m_TramLinesX[4] = {-100, -100, -100, -100};  // block column of each north-south line
     int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
     CRiverCourse m_RiverCourse[40];
-    MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
+    CMapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
     CAnimTable m_Actions;
     CMapGraphics m_MapGraphics;
     CMessageLog m_MessageLogs[4];
@@ -93,15 +97,15 @@ public:
     std::vector<int> m_AnimCounts;         // first count byte per animation set
     int m_DefaultFrameCount = 4;
     std::vector<std::pair<int, int>> m_TileChanges;
-    MapList<CMapObject> m_Known;
+    CList<CMapObject> m_Known;
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
     int m_HumanGangs = 0;               // bit g: gang g is played by a person
-    MapList<CMapTile> m_SuspectedPremises;
+    CList<CMapTile> m_SuspectedPremises;
 
     // Effects and ambient objects (city_effects.cpp): the lists the tick steps, and the two
     // direction tables (animation and second animation by step direction, entry 3 dx + dy + 4).
     /// Creates a spreading effect, starts it and adds it to its list; returns it.
-    CSpreadingEffect* AddEffect(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker,
+    CSpreadingEffect* AddEffect(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
                                 int32_t damagesBuildings);
     /// Creates the 50 ambient movers of a new city, each set up in place.
     void CreateAmbientMovers();
@@ -116,10 +120,10 @@ public:
     /// Detaches and deletes every source, and deletes the effects and the movers.
     void FreeEffects();
 
-    MapList<CTileEffectSource> m_TileEffectSources;
-    MapList<CTileEffect> m_TileEffects;
-    MapList<CSpreadingEffect> m_SpreadingEffects;
-    MapList<CAmbientMover> m_AmbientMovers;
+    CList<CTileEffectSource> m_TileEffectSources;
+    CList<CTileEffect> m_TileEffects;
+    CList<CSpreadingEffect> m_SpreadingEffects;
+    CList<CAmbientMover> m_AmbientMovers;
     uint8_t m_DirByStep[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6};
     uint8_t m_BackDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
 

@@ -314,7 +314,7 @@ int CMapCell::SetType(int type) {
             if (!unbuilt) return 0;
             m_Type = 58;
             BuildBusinessBlock();
-            if (m_Type != 10) m_Type = type + GameRand() % 4;
+            if (m_Type != 10) m_Type = type + GameRandom() % 4;
             return 1;
         }
         case 15: case 17: case 18: {
@@ -323,7 +323,7 @@ int CMapCell::SetType(int type) {
             BuildMixedBlock();
             if (m_Type != 49 && m_Type != 50 && m_Type != 55) {
                 static const int kTypes[3] = {15, 17, 18};
-                m_Type = kTypes[GameRand() % 3];
+                m_Type = kTypes[GameRandom() % 3];
             }
             return 1;
         }
@@ -522,15 +522,15 @@ int CMapCell::SetType(int type) {
             m_Type = type;
             int li = LandmarkIndex(type);
             if (li >= 0 && g_pCity) {
-                MapPos& p = g_pCity->m_CivicSites[li];
-                p.x = static_cast<int16_t>(5 * m_Column + 2);
-                p.y = static_cast<int16_t>(5 * m_Row + 1);
-                p.subX = p.subY = 48;
+                CMapPos& p = g_pCity->m_CivicSites[li];
+                p.m_X = static_cast<int16_t>(5 * m_Column + 2);
+                p.m_Y = static_cast<int16_t>(5 * m_Row + 1);
+                p.m_SubX = p.m_SubY = 48;
                 if (CMapTile* t = At(2, 1)) SetPositionOf(t, 2, 1);
-                int x = p.x, y = p.y;
+                int x = p.m_X, y = p.m_Y;
                 GetEntrancePosition(x, y);
-                p.x = static_cast<int16_t>(x);
-                p.y = static_cast<int16_t>(y);
+                p.m_X = static_cast<int16_t>(x);
+                p.m_Y = static_cast<int16_t>(y);
             }
             return 1;
         }

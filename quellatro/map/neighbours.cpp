@@ -2,7 +2,6 @@
 #include "map/neighbours.h"
 
 #include "map/stream_io.h"
-#include "shell/game_constants.h"
 
 using namespace mapio;
 
@@ -38,7 +37,7 @@ void CTileGraphic::SetOverlayMask(int all) {
     m_OverlayMask = static_cast<uint8_t>(mask);
 }
 
-int CTileGraphic::Save(MapStream& s) const {
+int CTileGraphic::Save(CBuffer& s) const {
     uint8_t n = static_cast<uint8_t>(m_Pieces.size());
     int ok = PutU8(s, n);
     for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
@@ -47,7 +46,7 @@ int CTileGraphic::Save(MapStream& s) const {
     return ok;
 }
 
-int CTileGraphic::Load(MapStream& s) {
+int CTileGraphic::Load(CBuffer& s) {
     uint8_t n = 0;
     int ok = GetU8(s, n);
     m_Pieces.assign(n, 0);
@@ -60,7 +59,7 @@ int CTileGraphic::Load(MapStream& s) {
 
 void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant, int storeys, int upper,
                                      const CTileGraphic* source) {
-    if (upper == 2) upper = GameRand() & 1;
+    if (upper == 2) upper = GameRandom() & 1;
     if (m_Record) m_Calls.push_back({&record, kind, variant, storeys, upper, source});
     record.m_Pieces.assign(static_cast<size_t>(storeys > 0 && storeys < 8 ? storeys : 1), static_cast<int16_t>(variant));
     record.m_Raises.assign(record.m_Pieces.size(), 0);
@@ -79,8 +78,8 @@ void CNameTable::PickName(uint8_t& first, uint8_t& surname, int group, int sex) 
     if (!any)
         for (size_t i = 0; i < per; ++i) m_Used[base + i] = 0;
     for (;;) {
-        int f = GameRand() % m_FirstCount;
-        int s = GameRand() % m_SurnameCount;
+        int f = GameRandom() % m_FirstCount;
+        int s = GameRandom() % m_SurnameCount;
         size_t i = base + static_cast<size_t>(f * m_SurnameCount + s);
         if (!m_Used[i]) {
             m_Used[i] = 1;
@@ -107,8 +106,3 @@ CHeadTables::CHeadTables() {
     for (int h = 0; h < 64; ++h) m_Heads[h] = {static_cast<uint8_t>(1 + h % 4), static_cast<uint8_t>(1 + h % 8),
                                                static_cast<uint8_t>(1 + h % 2), static_cast<uint8_t>(1 + (h * 3) % 8)};
 }
-
-namespace mapseam {
-int32_t Constant(int n) { return GameConstant(n); }
-void SetConstant(int n, int32_t v) { SetGameConstant(n, v); }
-}  // namespace mapseam

@@ -25,8 +25,8 @@ public:
     /// Clears the overlay mask (level 3 would rebuild the stack as ruins).
     void Rebuild(int level);
     void SetOverlayMask(int all);
-    int Save(MapStream& s) const;
-    int Load(MapStream& s);
+    int Save(CBuffer& s) const;
+    int Load(CBuffer& s);
     int GetLayerCount() const { return static_cast<int>(m_Pieces.size()); }
 
     std::vector<int16_t> m_Pieces;
@@ -118,9 +118,3 @@ public:
     }
     int m_X = 0, m_Y = 0, m_Type = -1;
 };
-
-/// The 138 tuning constants of the game (index 1..138).
-namespace mapseam {
-int32_t Constant(int n);
-void SetConstant(int n, int32_t v);
-}  // namespace mapseam

@@ -50,7 +50,7 @@ int CMapCell::PickBusinessRow(int maxFootprint) {
         default: return none;
     }
     if (count <= 0) return none;
-    if (start < 0) start = GameRand() % count;
+    if (start < 0) start = GameRandom() % count;
     int p = start;
     int wrap = e.MixedRowCount() + e.BusinessRowCount();
     for (int t = 0; t < count;) {
@@ -194,14 +194,14 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
     CEconomicsRecord* rec = e.GetRecord(row);
     int fp = rec ? rec->m_bSizeClass : 0;
     auto mixedType = [&] {
-        if (m_Type < 15 || m_Type > 18) m_Type = 15 + (GameRand() & 3);
+        if (m_Type < 15 || m_Type > 18) m_Type = 15 + (GameRandom() & 3);
     };
     auto moveRunner = [&](CMapTile* u, int px, int py) {
         CPlot* p = AsPlot(u);
         if (!p || !p->GetRunner()) return;
         CEntity* r = p->GetRunner();
-        r->m_Pos.x = static_cast<int16_t>(ox + px);
-        r->m_Pos.y = static_cast<int16_t>(oy + py);
+        r->m_Pos.m_X = static_cast<int16_t>(ox + px);
+        r->m_Pos.m_Y = static_cast<int16_t>(oy + py);
         r->m_HomeX = static_cast<uint8_t>(ox + px);
         r->m_HomeY = static_cast<uint8_t>(oy + py);
     };
@@ -286,7 +286,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
             empty(2, 2, nullptr);
             deleteMain(kept);
             BuildLargeBusiness(row);
-            m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRand() & 3)));
+            m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRandom() & 3)));
         } else if (row == e.WarehouseRow()) {
             empty(2, 2, nullptr);
             deleteMain(kept);
@@ -314,9 +314,9 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
                 CMapTile* u = At(ix, iy);
                 if (IsMainBuilding(u) && AsPlot(u)->GetRunner()) {
                     moveRunner(u, ix, iy);
-                    MapPos at;
-                    at.x = static_cast<int16_t>(ox + ix);
-                    at.y = static_cast<int16_t>(oy + iy);
+                    CMapPos at;
+                    at.m_X = static_cast<int16_t>(ox + ix);
+                    at.m_Y = static_cast<int16_t>(oy + iy);
                     PlaceNewspaperEditor(at);
                 }
             }

@@ -269,7 +269,7 @@ TEST_F(CellTest, RecordRoundTripsProxiesAndShapedStreets) {
             p->m_Y = static_cast<uint8_t>(35 + y);
             c->At(x, y) = p;
         }
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(c->Save(s), 1);
     std::vector<uint8_t> bytes = BytesOf(s);
     EXPECT_EQ(bytes[0], 90);
@@ -286,7 +286,7 @@ TEST_F(CellTest, RecordRoundTripsProxiesAndShapedStreets) {
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1->GetLinkedBuilding(), back.At(2, 1));
     EXPECT_EQ(back.m_BuildingCount, 3);
-    MapStream again;
+    CBuffer again;
     back.Save(again);
     EXPECT_EQ(BytesOf(again), bytes);
     back.Clear();
@@ -362,14 +362,14 @@ TEST_F(CellTest, NewspaperEditorsTakeQuadrants) {
     CMapCell* c = Cell(25, 5);
     c->m_Type = 7;
     c->PlaceNewspaperEditor(At(127, 27));
-    ASSERT_EQ(m_City->m_Editors.GetCount(), 1);
-    EXPECT_TRUE(m_City->m_Editors.GetAt(0)->m_Area.TestBit(20, 0));
-    EXPECT_FALSE(m_City->m_Editors.GetAt(0)->m_Area.TestBit(0, 0));
+    ASSERT_EQ(m_City->m_Editors.m_Count, 1);
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(20, 0));
+    EXPECT_FALSE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(0, 0));
     c->PlaceNewspaperEditor(At(127, 27));
-    ASSERT_EQ(m_City->m_Editors.GetCount(), 2);
-    EXPECT_TRUE(m_City->m_Editors.GetAt(1)->m_Area.TestBit(0, 0));
+    ASSERT_EQ(m_City->m_Editors.m_Count, 2);
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 1)->m_Area.TestBit(0, 0));
     for (int i = 0; i < 5; ++i) c->PlaceNewspaperEditor(At(127, 27));
-    EXPECT_EQ(m_City->m_Editors.GetCount(), 4);
+    EXPECT_EQ(m_City->m_Editors.m_Count, 4);
 }
 
 TEST_F(CellTest, RedevelopmentFollowsTheBuildingCount) {

@@ -25,7 +25,7 @@ std::vector<uint8_t> BuildAndSave(uint32_t seed) {
     FillEconomy(c, datakit::quellatro::defaultEconomy());
     c.CreateCells();
     LayCity(c);
-    MapStream s;
+    CBuffer s;
     int ok = 1;
     for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Save(s);
     EXPECT_EQ(ok, 1);

@@ -45,7 +45,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_EQ(p->GetOwner(), g1);
     EXPECT_EQ(cell->m_OwnedTiles[1], 2);  // run and owned by gang 1
     EXPECT_TRUE(g1->m_Territory.TestBit(2, 2));
-    EXPECT_EQ(m->m_Pos.x, 12);
+    EXPECT_EQ(m->m_Pos.m_X, 12);
     EXPECT_EQ(m->m_Flags & 1u, 1u);
     EXPECT_EQ(p->HasGangFlag(1), 1);
     EXPECT_EQ(p->IsVacant(), 1);  // an empty plot stays vacant while run
@@ -62,7 +62,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
     EXPECT_EQ(p->GetIdleWeeks(), 4);
     EXPECT_EQ(p->IsVacant(), 1);
-    EXPECT_EQ(m->m_Pos.x, 101);  // sent back to the gang's base
+    EXPECT_EQ(m->m_Pos.m_X, 101);  // sent back to the gang's base
     EXPECT_EQ(m->m_Flags & 1u, 0u);
 
     // Owner kept while the runner goes: counter 1 and the bit stay; then the owner goes too.
@@ -82,14 +82,14 @@ TEST_F(PlotTest, ACitizenTakingOverLeavesNoGangListOrOwner) {
     CBuilding* b = Put(22, 23, new CBuilding);
     CGangster* m = Gangster(2);
     b->SetRunner(m);
-    EXPECT_TRUE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
-    EXPECT_TRUE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    EXPECT_TRUE(ListContains(m_City->m_Gangs[2]->m_RunBuildings, b));
+    EXPECT_TRUE(ListContains(m_City->m_Gangs[2]->m_OwnedBuildings, b));
     CEntity* citizen = new CEntity;
     m_City->m_Owners.AddUnique(citizen);
     b->SetRunner(citizen);
     EXPECT_EQ(b->GetOwner(), nullptr);
-    EXPECT_FALSE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
-    EXPECT_FALSE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    EXPECT_FALSE(ListContains(m_City->m_Gangs[2]->m_RunBuildings, b));
+    EXPECT_FALSE(ListContains(m_City->m_Gangs[2]->m_OwnedBuildings, b));
     EXPECT_EQ(citizen->m_HomeX, 22);
     EXPECT_EQ(m_City->GetCell(4, 4)->m_OwnedTiles[2], 0);
     // Officials give a foothold to every gang.
@@ -139,13 +139,13 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
         slow->m_Evasion = 41;
         quick->SetPosition(At(x, 31));
         slow->SetPosition(At(x, 31));
-        size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.GetCount());
+        size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.m_Count);
         p->Attack(c.type, nullptr);
         EXPECT_EQ(p->GetDamageLevel(), c.level) << c.type;
         EXPECT_LE(p->GetRepairTime(), 5);
         EXPECT_EQ(p->HasPlotFlag(kPlotClosed), 1);
         EXPECT_EQ(p->HasPlotFlag(kPlotOpen), 0);
-        EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.GetCount()), sources + (c.effect ? 1 : 0));
+        EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.m_Count), sources + (c.effect ? 1 : 0));
         if (c.type == kAttackArson) {
             EXPECT_EQ(quick->m_FireCount, 0);  // 42 >= 10 + 32
             EXPECT_EQ(slow->m_FireCount, 1);
@@ -214,7 +214,7 @@ TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
     p->SetFlagBit1(1);
     p->RaiseAttackCount(1);
     p->m_WordC |= 0xC0u;
-    MapStream s, r;
+    CBuffer s, r;
     ASSERT_EQ(p->Save(s), 1);
     ASSERT_EQ(p->SaveRefs(r), 1);
     s.Seek(0);
@@ -231,7 +231,7 @@ TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
     EXPECT_EQ(back.m_WordC & 0xC0u, 0xC0u);
     EXPECT_EQ(back.GetRunner(), m);
     EXPECT_EQ(back.GetOwner(), m_City->m_Gangs[3]);
-    MapStream cut;
+    CBuffer cut;
     SetBytes(cut, Cut(BytesOf(s)));
     CPlot part;
     EXPECT_EQ(part.Load(cut), 0);
@@ -247,7 +247,7 @@ TEST_F(PlotTest, RuinedPlaceLeavesDebrisOnTheStreetsBeside) {
     CMapObject* d = m_City->GetTile(70, 71)->m_pObjects;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m_AnimSet, 31);
-    EXPECT_EQ(d->m_Pos.subX, 95);
+    EXPECT_EQ(d->m_Pos.m_SubX, 95);
     EXPECT_EQ(d->m_Anim2, 2);
     EXPECT_EQ(m_City->GetTile(72, 71)->m_pObjects, nullptr);
 }

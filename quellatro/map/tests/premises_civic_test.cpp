@@ -63,7 +63,7 @@ TEST_F(PlacesTest, HeatFollowsTheFront) {
         int H = m_City->m_CrimeKinds[p->GetCrimeKind()][0];
         p->UpdateHeat(At(21, 20));
         EXPECT_EQ(p->m_Heat, type == 2 ? H * 4 : H * 2) << type;
-        EXPECT_EQ(p->m_FrontPos.x, 21);
+        EXPECT_EQ(p->m_FrontPos.m_X, 21);
         front->SetDamageLevel(1);
         p->UpdateHeat(At(21, 20));
         EXPECT_EQ(p->m_Heat, H * 4);
@@ -127,13 +127,13 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
     b->m_OwnerId = 8;
     w[1]->m_Vehicles.AddUnique(a);
     w[1]->m_Vehicles.AddUnique(b);
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(w[1]->Save(s), 1);
     s.Seek(0);
     CWarehouse back;
     ASSERT_EQ(back.Load(s), 1);
-    ASSERT_EQ(back.m_Vehicles.GetCount(), 2);
-    EXPECT_EQ(back.m_Vehicles.GetAt(1)->m_OwnerId, 8);
+    ASSERT_EQ(back.m_Vehicles.m_Count, 2);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_OwnerId, 8);
     EXPECT_EQ(back.m_Stock[0], 0);
     for (CVehicle* v : back.m_Vehicles) delete v;
     delete a;
@@ -194,7 +194,7 @@ TEST_F(PlacesTest, EveryKindSavesAndLoadsItsRecord) {
         std::function<CPlot*()> make;
     } kinds[] = {
         {[] { return new CPlot; }},
-        {[] { auto* p = new CBusinessPremises; p->m_BusinessType = 5; p->m_FrontPos.x = 7; return p; }},
+        {[] { auto* p = new CBusinessPremises; p->m_BusinessType = 5; p->m_FrontPos.m_X = 7; return p; }},
         {[] { auto* p = new CPremisesKind4; p->m_Extra[2] = 9; return p; }},
         {[] { auto* p = new CBuilding; p->m_Cash = 17; return p; }},
         {[] { return new CGarage; }},
@@ -207,21 +207,21 @@ TEST_F(PlacesTest, EveryKindSavesAndLoadsItsRecord) {
     for (auto& k : kinds) {
         std::unique_ptr<CPlot> a(k.make());
         a->SetGangLevel(3, 2);
-        MapStream s;
+        CBuffer s;
         ASSERT_EQ(a->Save(s), 1);
         s.Seek(0);
         std::unique_ptr<CPlot> b(k.make());
         b->SetGangLevel(3, 0);
         ASSERT_EQ(b->Load(s), 1) << int(a->GetKind());
         EXPECT_EQ(s.GetPosition(), s.GetSize());
-        MapStream again;
+        CBuffer again;
         b->Save(again);
         EXPECT_EQ(BytesOf(again), BytesOf(s)) << int(a->GetKind());
-        MapStream cut;
+        CBuffer cut;
         SetBytes(cut, Cut(BytesOf(s)));
         std::unique_ptr<CPlot> c(k.make());
         EXPECT_EQ(c->Load(cut), 0) << int(a->GetKind());
-        MapStream w;
+        CBuffer w;
         ASSERT_EQ(a->SaveWorld(w), 1);
         EXPECT_EQ(BytesOf(w), BytesOf(s));
     }

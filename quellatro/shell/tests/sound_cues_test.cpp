@@ -331,8 +331,8 @@ TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {
     woman.m_Kind = 16;
     woman.m_FlagWord = 1;
     woman.SetStatus(kDying);
-    woman.m_Pos.x = 0;
-    woman.m_Pos.y = 4;
+    woman.m_Pos.m_X = 0;
+    woman.m_Pos.m_Y = 4;
     SoundCue cue;
     cue.object = &woman;
     sm().Evaluate(cue);

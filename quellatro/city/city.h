@@ -12,6 +12,7 @@
 #include "city/city_tables.h"
 #include "city/crime_tables.h"
 #include "city/economy.h"
+#include "city/hood_record.h"
 #include "city/name_table.h"
 #include "foundation/bit_grid.h"
 #include "foundation/buffer.h"
@@ -33,6 +34,10 @@ class CTileEffect;
 class CTileEffectSource;
 class CSpreadingEffect;
 class CAmbientMover;
+class CPoliceChief;
+class CFbiHead;
+class CCrimeEvent;
+struct CHoodRecord;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -194,6 +199,43 @@ public:
     std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     int32_t m_RiverColumn = 0;  // block column of the north-south river band
+
+    // Gangs, officials, fixed tables and start files (city_world.cpp).
+    /// Fills the profiles, the direction tables and the prices.
+    void SetFixedTables();
+    /// "Data\Business Suspicion.txt": 2250 numbers, the low byte of each; a short or missing
+    /// file leaves the rest 0. 1 when all were read.
+    int LoadBusinessSuspicion(const char* path);
+    /// "data\Hoods.txt": a count, then that many records; a missing file, a count of 0 or
+    /// a count the file cannot hold leaves no hoods. 1 when hoods were read.
+    int LoadHoods(const char* path);
+    /// The profile a new computer gang copies, drawn by the Opponents setting.
+    int PickAiProfile() const;
+    uint8_t GetGangCode(int slot) const;
+    /// The gang of slot 0..3; null for any other slot.
+    CGangLeader* GetGangLeader(int slot) const;
+    /// The gang of the first slot with that code; null when none has it.
+    CGangLeader* FindGangLeaderByCode(uint8_t code) const;
+    /// The crime event with that id, the police chief's first, then the FBI head's.
+    CCrimeEvent* FindCrimeEvent(int32_t id) const;
+    /// Blocks of a type a gang may take over in which no gang holds a tile.
+    int CountFreeBlocks() const;
+    /// 1 when a block within four blocks of the tile's block has a mark.
+    int IsNearMarkedBlock(int x, int y) const;
+
+    uint8_t m_GangActive[4] = {1, 1, 1, 1};
+    uint8_t m_GangCodes[4] = {0, 1, 2, 3};
+    CPoliceChief* m_pPoliceChief = nullptr;  // owned
+    CFbiHead* m_pFbiHead = nullptr;          // owned
+    int32_t m_HallOfFameRank = -1;
+    uint8_t m_SpeedLatch = 1;
+    uint8_t m_Dir16BySector[32] = {};
+    uint8_t m_AiProfiles[24][7] = {};
+    uint16_t m_EquipmentPrices[6] = {};
+    uint16_t m_VehiclePrices[3] = {};
+    /// The Opponents option of the game goal: 0 passive, 1 normal, 2 aggressive, 3 random.
+    uint8_t m_Opponents = 0;
+    std::vector<CHoodRecord> m_Hoods;
 };
 
 extern city* g_pCity;

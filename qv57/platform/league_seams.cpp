@@ -19,13 +19,19 @@
 QV57_STANDIN const char** Text_Tabelle = nullptr;
 QV57_STANDIN int32_t Spielstand_Nummer = 0;
 QV57_STANDIN uint32_t Lcg_State = 0;
-QV57_STANDIN uint8_t Fast_Forward_Count = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN void* Spieler_Tabellen = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
 QV57_STANDIN uint8_t Program_Error_Switch = 0;
 QV57_STANDIN uint8_t Turn_Time_Limit = 200;
 QV57_STANDIN uint32_t Turn_Start_Time = 0;
+
+// Flags of the game state that the input polls read and write. No other subsystem builds them,
+// so they have their single definition here, under their owners' sections of the header.
+uint8_t Fast_Forward_Count = 0;
+uint8_t Live_Match_Flag = 1;
+int32_t Match_Skip_Flag = 0;
+uint16_t Old_Turn_Key = 0;
 
 QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
     std::snprintf(buffer, 256, "spiel%d\\%s", static_cast<int>(Spielstand_Nummer), file_name ? file_name : "");

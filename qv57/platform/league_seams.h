@@ -11,6 +11,7 @@ constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
 extern int32_t Spielstand_Nummer;
 extern uint32_t Lcg_State;
+/// A byte of the game state, 0 in normal play; the input polls stop waiting while it is not 0.
 extern uint8_t Fast_Forward_Count;
 /// One portrait number per player (entry of sppic.bin or number of the single PCX).
 extern uint16_t* Spieler_Bild_Nummern;
@@ -25,6 +26,10 @@ void Spieldaten_Freigeben();
 
 // Match.
 void Torszenen_Loeschen(const char* folder);
+/// While not 0, Read_Key returns the key byte and Poll_Input runs the turn time check (1 at start).
+extern uint8_t Live_Match_Flag;
+/// Set by NDelay when the right button is down after its wait; the match scenes skip ahead.
+extern int32_t Match_Skip_Flag;
 
 // Club management.
 extern uint8_t Program_Error_Flag;
@@ -37,7 +42,10 @@ extern uint8_t Program_Error_Switch;
 /// The interface switches of the settings screen.
 extern uint8_t Interface_Switches[30];
 extern uint8_t Turn_Time_Limit;
+/// Seconds of the host clock at which the current turn started, 0 when none.
 extern uint32_t Turn_Start_Time;
+/// Key code x 256 + modifier of the last key Read_Key took during a live match, 0 when free.
+extern uint16_t Old_Turn_Key;
 void Hauptmaske_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);

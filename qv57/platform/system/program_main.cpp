@@ -14,6 +14,7 @@
 #include "platform/media/cd_audio.h"
 #include "platform/system/common.h"
 #include "platform/display/display.h"
+#include "platform/system/console.h"
 #include "platform/text/font.h"
 #include "platform/display/gfxbin.h"
 #include "platform/archives/imag_cache.h"
@@ -115,7 +116,7 @@ int Read_Start_Parameters(int count, char** table) {
         const char* p = table[i];
         if (!p) break;
         if (std::strcmp(p, "?") == 0) {
-            for (const char* line : kHelp) std::printf("%s\n", line);
+            for (const char* line : kHelp) Std_Printf("%s\n", line);
             std::fflush(stdout);
             Exit_Process(0);
         }
@@ -128,7 +129,7 @@ int Read_Start_Parameters(int count, char** table) {
             }
         if (known) continue;
         if (same_text(p, "NOGAME")) {
-            std::printf("Das Spiel wurde nicht gestartet.\n");
+            Std_Printf("Das Spiel wurde nicht gestartet.\n");
             std::fflush(stdout);
             Exit_Process(0);
         }
@@ -144,7 +145,7 @@ int Setup_Paths(uint8_t drive) {
     int b = first_byte("pfad.txt");
     if (b >= 0) {
         drive = uint8_t(b);
-        std::printf("ENV: %c\n", drive);
+        Std_Printf("ENV: %c\n", drive);
         All_From_Drive = 1;
     }
     if (drive == 255) drive = 'C';
@@ -169,7 +170,7 @@ int Setup_Paths(uint8_t drive) {
         Exit_Process(1);
     }
     Install_Level = uint8_t(level);
-    std::printf("Install-Level: %d\n", level + 1);
+    Std_Printf("Install-Level: %d\n", level + 1);
     const char d = char(drive);
     const char* I = Install_Dir;
     for (auto& e : Dir_Table) e[0] = 0;
@@ -203,7 +204,7 @@ int Setup_Paths(uint8_t drive) {
     else set_cd(19, d, "manager");
     set_cd(20, d, "spbilder");
     if (All_From_Drive) {
-        std::printf("ENV2: %c\n", d);
+        Std_Printf("ENV2: %c\n", d);
         const char* folders[21] = {"font",  "ptr",    "grafik", "", "sounds", "", "save", "tmp", "", "daten",
                                    "text",  "wappen", "movie",  "fastgfx", "cdsound", "", "spbilder",
                                    "komment", "sounds", "manager", "spbilder"};
@@ -244,7 +245,7 @@ void Load_Fonts() {
         char path[300];
         std::snprintf(path, sizeof path, "%s", Make_Path(names[i], 0));
         *fonts[i] = Open_Font(path, 0, Screen_Depth);
-        if (!*fonts[i]) std::printf("Konnte %s nicht \x94" "ffnen\n", path);
+        if (!*fonts[i]) Std_Printf("Konnte %s nicht \x94" "ffnen\n", path);
     }
 }
 
@@ -264,7 +265,7 @@ void Load_Pointers() {
         char path[300];
         std::snprintf(path, sizeof path, "%s", Make_Path(p.name, 1));
         *p.shape = Load_Pointer_Shape(path, Screen_Depth);
-        if (!*p.shape) std::printf("Konnte %s nicht \x94" "ffnen\n", path);
+        if (!*p.shape) Std_Printf("Konnte %s nicht \x94" "ffnen\n", path);
     }
 }
 
@@ -323,6 +324,8 @@ void Show_Title() {
         Blit(title, 0, 0, 640, 480, ScreenRP, 0, 0);
         Free_RP(title);
     }
+    // Shown from the next refresh on (a headless run keeps it as a frame then).
+    DD_Wait_Vbl();
 }
 
 int Check_Mouse() { return 1; }
@@ -343,6 +346,7 @@ int Check_Mouse() { return 1; }
         Free_Screen_RP();
         DD_Release();
         Free_Pointers();
+        Debug_Close();
         Free_Fonts();
         CD_Stop();
         CD_Release();
@@ -366,7 +370,7 @@ int Program_Main(int count, char** args) {
     Data_Drive = uint8_t(host::cdDriveLetter());
     if (!Setup_Memory_Pool()) return 0;
     if (!Check_Mouse()) {
-        std::printf("Kein Maustreiber\n");
+        Std_Printf("Kein Maustreiber\n");
         Stop_Program();
         return 0;
     }

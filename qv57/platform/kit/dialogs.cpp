@@ -1,22 +1,22 @@
 // Dialog boxes (see dialogs.h).
 #include "platform/kit/dialogs.h"
 
-#include "platform/blit.h"
-#include "platform/files.h"
-#include "platform/font.h"
-#include "platform/gfxbin.h"
-#include "platform/input.h"
+#include "platform/display/blit.h"
+#include "platform/system/files.h"
+#include "platform/text/font.h"
+#include "platform/display/gfxbin.h"
+#include "platform/system/input.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
-#include "platform/portraits.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
-#include "platform/sound_fx.h"
-#include "platform/textbox.h"
+#include "platform/archives/portraits.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
+#include "platform/media/sound_fx.h"
+#include "platform/text/textbox.h"
 
 Button Dialog_Buttons[2] = {{"", 48, 120, 1, 0, 0}, {"", 248, 120, 1, 0, 0}};
 

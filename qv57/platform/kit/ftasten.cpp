@@ -5,22 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/blit.h"
-#include "platform/colours.h"
-#include "platform/display.h"
-#include "platform/effects.h"
-#include "platform/files.h"
-#include "platform/font.h"
-#include "platform/gfxbin.h"
-#include "platform/input.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/display.h"
+#include "platform/display/effects.h"
+#include "platform/system/files.h"
+#include "platform/text/font.h"
+#include "platform/display/gfxbin.h"
+#include "platform/system/input.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/shapes.h"
 #include "platform/league_seams.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
 
 int32_t Menu_Request = -1;
 uint8_t Quick_Call_Active = 0;

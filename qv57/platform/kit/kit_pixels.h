@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/rastport.h"
+#include "platform/display/rastport.h"
 
 namespace kit {
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/blit.h"
-#include "platform/colours.h"
-#include "platform/files.h"
-#include "platform/gfxbin.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/system/files.h"
+#include "platform/display/gfxbin.h"
 #include "platform/kit/kit_pixels.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
 
 using kit::Work_Picture;
 using kit::px16;

@@ -5,20 +5,20 @@
 #include <climits>
 #include <optional>
 
-#include "platform/all_archive.h"
-#include "platform/blit.h"
-#include "platform/effects.h"
-#include "platform/files.h"
-#include "platform/font.h"
-#include "platform/gfxbin.h"
-#include "platform/input.h"
+#include "platform/archives/all_archive.h"
+#include "platform/display/blit.h"
+#include "platform/display/effects.h"
+#include "platform/system/files.h"
+#include "platform/text/font.h"
+#include "platform/display/gfxbin.h"
+#include "platform/system/input.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/league_seams.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
-#include "platform/sound_fx.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
+#include "platform/media/sound_fx.h"
 
 RastPort* Text_Button_Faces[Text_Button_Colours] = {};
 RastPort* Text_Button_Shadow = nullptr;

@@ -1,9 +1,9 @@
 // Temporary-folder files (see tmp_files.h).
 #include "platform/kit/tmp_files.h"
 
-#include "platform/files.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
+#include "platform/system/files.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
 
 namespace {
 

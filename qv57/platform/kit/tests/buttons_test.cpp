@@ -7,18 +7,18 @@
 
 #include "host/headless.h"
 #include "kit_fixture.h"
-#include "platform/display.h"
-#include "platform/shell.h"
-#include "platform/blit.h"
-#include "platform/clock_dial.h"
-#include "platform/font.h"
+#include "platform/display/display.h"
+#include "platform/system/shell.h"
+#include "platform/display/blit.h"
+#include "platform/system/clock_dial.h"
+#include "platform/text/font.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
-#include "platform/pointer.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/sound_fx.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/media/sound_fx.h"
 
 namespace {
 

@@ -15,21 +15,21 @@
 #include "datakit/qv57/portraits.h"
 #include "host/display.h"
 #include "host/headless.h"
-#include "platform/blit.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/gfxbin.h"
-#include "platform/input.h"
+#include "platform/display/blit.h"
+#include "platform/display/display.h"
+#include "platform/system/files.h"
+#include "platform/display/gfxbin.h"
+#include "platform/system/input.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
-#include "platform/pointer.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/shell.h"
-#include "platform/sound_fx.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/system/shell.h"
+#include "platform/media/sound_fx.h"
 
 namespace kittest {
 
@@ -130,6 +130,8 @@ void KitTest::TearDown() {
     if (Background2RP) Background2RP = Free_RP(Background2RP);
     Sound_Reset();
     Close_Gfx();
+    Set_Pointer(nullptr);  // no shape of this test stays with the pointer
+    Pointer.buttons = 0;
     Free_Pointers();
     Free_Fonts();
     Current_Pointer = nullptr;

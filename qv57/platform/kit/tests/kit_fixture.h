@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/tests/platform_test_util.h"
+#include "platform/system/tests/platform_test_util.h"
 
 struct RastPort;
 

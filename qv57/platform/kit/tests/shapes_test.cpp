@@ -7,15 +7,15 @@
 #include "datakit/qv57/kit_art.h"
 #include "host/headless.h"
 #include "kit_fixture.h"
-#include "platform/display.h"
-#include "platform/shell.h"
-#include "platform/blit.h"
-#include "platform/colours.h"
+#include "platform/display/display.h"
+#include "platform/system/shell.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
 
 namespace {
 

@@ -94,6 +94,26 @@ QV57_STANDIN void Video_Abspielen(int32_t n) {
 QV57_STANDIN uint8_t* Manager_Daten = nullptr;
 QV57_STANDIN uint8_t Aktueller_Manager = 0;
 QV57_STANDIN uint8_t Match_Finished = 1;
+// An uncompressed 16-bit true-colour TGA, rows from the top (descriptor bit 5), pixels 5-5-5.
+QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
+    if (!pixels || !name) return;
+    File_Handle f = fi_fopen(name, "wb");
+    if (!f) return;
+    uint8_t head[18] = {0, 0, 2};
+    head[12] = 640 & 0xFF, head[13] = 640 >> 8, head[14] = 480 & 0xFF, head[15] = 480 >> 8, head[16] = 16;
+    head[17] = 0x20;
+    fi_fwrite(head, 1, 18, f);
+    std::vector<uint8_t> row(640 * 2);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint16_t c = pixels[y * 640 + x];
+            const auto v = static_cast<uint16_t>(((c >> 1) & 0x7FE0) | (c & 0x1F));
+            row[size_t(2 * x)] = uint8_t(v), row[size_t(2 * x + 1)] = uint8_t(v >> 8);
+        }
+        fi_fwrite(row.data(), 1, 1280, f);
+    }
+    fi_fclose(f);
+}
 QV57_STANDIN uint8_t Sound_Switches[35];
 QV57_STANDIN uint8_t Optionen_Modus[12];
 QV57_STANDIN uint8_t Optionen_Werte[13];

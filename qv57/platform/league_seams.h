@@ -53,6 +53,8 @@ extern uint8_t* Manager_Daten;
 extern uint8_t Aktueller_Manager;
 /// Set while no match is being simulated.
 extern uint8_t Match_Finished;
+/// Writes 640 x 480 screen pixels (5-6-5) as a TGA file.
+void TGA_Schreiben(const uint16_t* pixels, const char* name);
 /// The settings lists kept in the button-state block: sound switches (a sound plays while its
 /// byte is 0), the option lists, volumes, test-sound handles and the reserved table.
 extern uint8_t Sound_Switches[35];

@@ -113,12 +113,13 @@ void Print_Button_Label(RastPort* picture, const Button* button, int32_t cx, int
     }
 }
 
-void Draw_Buttons(RastPort* picture, Button* buttons, int32_t count) {
-    if (!picture || !buttons) return;
-    Set_Font(picture, Helv09, 32, 1);
+namespace {
+
+void draw_buttons(RastPort* picture, RastPort* background, Button* buttons, int32_t count) {
     Work_Picture w48(48, 48, Screen_Depth), w64(64, 64, Screen_Depth), w64b(64, 64, Screen_Depth);
     for (int32_t i = 0; i < count; ++i) {
         Button& b = buttons[i];
+        if (background) Blit(background, b.x - 8, b.y - 8, 64, 64, picture, b.x - 8, b.y - 8);
         if (Interface_Switches[2] == 0 && !Low_Memory_Mode) blend_area(picture, b.x + 6, b.y + 6, w48.get(), Button_Shadow, 6);
         if (!b.enabled) {
             blend_area(picture, b.x, b.y, w48.get(), Button_Face, 6);
@@ -128,7 +129,9 @@ void Draw_Buttons(RastPort* picture, Button* buttons, int32_t count) {
         Print_Button_Label(picture, &b, b.x + 24, b.y + 24, colour(25));
         if (!b.selected) continue;
         if (Low_Memory_Mode) {
-            Print_Button_Label(picture, &b, b.x + 24, b.y + 24, colour(16));
+            RastPort* on = background && ScreenRP ? ScreenRP : picture;
+            if (on != picture) Set_Font(on, Helv09, 32, 1);
+            Print_Button_Label(on, &b, b.x + 24, b.y + 24, colour(16));
         } else if (w64 && Button_Mask_B && Button_Pressed_Layer) {
             Blit(picture, b.x - 8, b.y - 8, 64, 64, w64.get(), 0, 0);
             Alpha_Blend(Button_Mask_B, Button_Pressed_Layer, w64.get(), w64.get());
@@ -137,6 +140,20 @@ void Draw_Buttons(RastPort* picture, Button* buttons, int32_t count) {
         }
     }
     Button_Highlight = -1;
+}
+
+}  // namespace
+
+void Draw_Buttons(RastPort* picture, Button* buttons, int32_t count) {
+    if (!picture || !buttons) return;
+    Set_Font(picture, Helv09, 32, 1);
+    draw_buttons(picture, nullptr, buttons, count);
+}
+
+void Draw_Buttons_Over(RastPort* picture, RastPort* background, Button* buttons, int32_t count) {
+    if (!picture || !buttons || !background) return;
+    Set_Font(picture, Helv09, 32, 1);
+    draw_buttons(picture, background, buttons, count);
 }
 
 namespace {

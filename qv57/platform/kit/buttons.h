@@ -38,3 +38,6 @@ void Draw_Buttons(RastPort* picture, Button* buttons, int32_t count);
 /// One poll of the pointer over an array on the screen; the chosen index or -1.
 int32_t Button_Select(RastPort* screen_copy, Button* buttons, int32_t count);
 void Clear_Buttons(Button* buttons, int32_t count);
+/// Draw_Buttons over each button's 64 x 64 area first restored from a background; in the
+/// low-memory mode the selected look goes onto the screen (nothing calls it).
+void Draw_Buttons_Over(RastPort* picture, RastPort* background, Button* buttons, int32_t count);

@@ -11,6 +11,8 @@
 #include "platform/kit/kit_pixels.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
+#include "platform/league_seams.h"
+#include "platform/system/trace.h"
 #include "platform/display/regions.h"
 
 using kit::Work_Picture;
@@ -335,4 +337,25 @@ void Load_Frame_Corners() {
 void Free_Frame_Corners() {
     for (auto& corner : Frame_Corners)
         if (corner) corner = Free_RP(corner);
+}
+
+int32_t Count_Table_Elements(const uint16_t* table, int32_t w, int32_t h, uint16_t fill) {
+    if (!table || w <= 0 || h <= 0) return 0;
+    int32_t count = 0;
+    for (int64_t i = 0; i < int64_t{w} * h; ++i) count += table[i] != fill;
+    char text[64];
+    std::snprintf(text, sizeof text, "// %d Elemente gez\x84hlt", static_cast<int>(count));
+    Debug_Line(text, 1, 0xFFFF);
+    return count;
+}
+
+void Save_Screenshot() {
+    static int32_t number = 0;
+    if (!ScreenRP) return;
+    Work_Picture copy(640, 480, 16);
+    if (!copy) return;
+    Blit(ScreenRP, 0, 0, 640, 480, copy.get(), 0, 0);
+    char name[32];
+    std::snprintf(name, sizeof name, "%d.tga", static_cast<int>(number++));
+    TGA_Schreiben(px16(copy.get()), name);
 }

@@ -44,3 +44,9 @@ void Free_Frame_Pics();
 extern RastPort* Frame_Corners[4];
 void Load_Frame_Corners();
 void Free_Frame_Corners();
+
+/// Counts the cells of a w x h table of 16-bit cells that differ from the fill value and traces
+/// "// %d Elemente gezählt" (nothing calls it).
+int32_t Count_Table_Elements(const uint16_t* table, int32_t w, int32_t h, uint16_t fill);
+/// Writes the screen as "<n>.tga" with a running number (nothing calls it).
+void Save_Screenshot();

@@ -113,17 +113,32 @@ TEST_F(ButtonsTest, LooksOfShadowSelectedAndGhost) {
     EXPECT_LT(Pixel16(Background2RP, 100 + 50, 200 + 30) & 0x1F, Pixel16(clean, 150, 230) & 0x1F);
     // A ghost is the face faintly over the background, without its label.
     EXPECT_NE(Pixel16(Background2RP, 424, 224), Pixel16(clean, 424, 224));
-    // Golden values of the four looks.
-    const uint64_t looks[4] = {Hash(Background2RP, 90, 190, 70, 70), Hash(Background2RP, 190, 190, 70, 70),
-                               Hash(Background2RP, 290, 190, 70, 70), Hash(Background2RP, 390, 190, 70, 70)};
-    for (uint64_t l : looks) std::printf("look %016llx\n", static_cast<unsigned long long>(l));
-    EXPECT_NE(looks[0], looks[2]);
+    // Golden values of the four looks (plain, plain, selected, ghost), as looked at in
+    // icon_buttons.png.
+    EXPECT_EQ(Hash(Background2RP, 90, 190, 70, 70), 0x2edf01cd691be369ull);
+    EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0xc2676cb757c2c1c9ull);
+    EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0x44a2d95f5e5763cbull);
+    EXPECT_EQ(Hash(Background2RP, 390, 190, 70, 70), 0x980e381f25da9accull);
     Interface_Switches[2] = 1;  // shadows off
     RastPort* plain = Pattern(0x3186);
     Draw_Buttons(plain, buttons, 1);
     EXPECT_EQ(Pixel16(plain, 150, 230), Pixel16(clean, 150, 230));
     Free_RP(plain);
     Free_RP(clean);
+}
+
+TEST_F(ButtonsTest, DrawingOverABackgroundRestoresTheAreasFirst) {
+    RastPort* clean = Pattern(0x3186);
+    RastPort* over = Pattern(0x7777);
+    Draw_Buttons_Over(over, clean, buttons, 4);
+    RastPort* fresh = Pattern(0x3186);
+    Draw_Buttons(fresh, buttons, 4);
+    // Each button's area comes from the background; the shadows and looks are drawn over it.
+    EXPECT_EQ(Hash(over, 92, 192, 64, 64), Hash(fresh, 92, 192, 64, 64));
+    EXPECT_NE(Pixel16(over, 10, 10), Pixel16(clean, 10, 10));
+    Free_RP(clean);
+    Free_RP(over);
+    Free_RP(fresh);
 }
 
 TEST_F(ButtonsTest, HoverPressAndReleaseChooseTheButton) {

@@ -160,7 +160,7 @@ TEST_F(DialogsTest, FlagsChooseTitleLabelsAndPortrait) {
     EXPECT_EQ(general_by_mark, general_by_index);
     EXPECT_NE(general_by_mark, addressed);
     EXPECT_EQ(Aktueller_Manager, 0);
-    std::printf("dialog look %016llx\n", static_cast<unsigned long long>(question));
+    EXPECT_EQ(question, 0x042eac5eba21322dull);  // golden: dialog_question.png
 }
 
 TEST_F(DialogsTest, TheKindsSoundUnlessSwitchSeven) {

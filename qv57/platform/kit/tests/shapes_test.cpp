@@ -255,6 +255,17 @@ TEST_F(ShapesTest, ParkedBackgroundsWithoutMemoryEndTheProgram) {
         ::testing::ExitedWithCode(1), "");
 }
 
+TEST_F(ShapesTest, TheToolsNothingCallsCountCellsAndWriteScreenshots) {
+    const uint16_t table[2][3] = {{7, 0, 7}, {1, 7, 2}};
+    EXPECT_EQ(Count_Table_Elements(&table[0][0], 3, 2, 7), 3);
+    EXPECT_EQ(Count_Table_Elements(nullptr, 3, 2, 7), 0);
+    Bar(ScreenRP, 0, 0, 640, 480, 0xF800);
+    Save_Screenshot();
+    Save_Screenshot();
+    ASSERT_TRUE(std::filesystem::exists(m_root / "1.tga"));
+    EXPECT_EQ(std::filesystem::file_size(m_root / "1.tga"), 18u + 640 * 480 * 2);
+}
+
 TEST_F(ShapesTest, SymbolPicturesLiveWhileAScreenHoldsThem) {
     Get_Frame_Pics();
     Get_Frame_Pics();

@@ -397,6 +397,44 @@ bool VirtualClock::waitForTimedWaiters(int count, uint32_t realMs) const {
     return true;
 }
 
+namespace detail {
+
+namespace {
+std::atomic<void (*)()> g_pollHook{nullptr};
+}  // namespace
+
+void setPollWithoutWorkHook(void (*hook)()) {
+    g_pollHook.store(hook);
+}
+
+void notePollWithoutWork() {
+    if (auto hook = g_pollHook.load()) hook();
+}
+
+uint64_t nextVirtualDeadline() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lk(s.m);
+    const uint64_t now = s.virtualNow.load();
+    uint64_t next = timers().earliestDueAfter(now);
+    for (const Waiter::Impl* w : s.waiting)
+        if (const uint64_t d = w->deadline.load(); d > now && d < next) next = d;
+    return next;
+}
+
+void stepVirtualClockTo(uint64_t t) {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (!s.isVirtual.load() || t <= s.virtualNow.load()) return;
+    s.virtualNow.store(t);
+    for (Waiter::Impl* w : s.waiting) {
+        if (w->deadline.load() > t) continue;
+        std::lock_guard<std::mutex> wl(w->m);
+        w->cv.notify_all();
+    }
+}
+
+}  // namespace detail
+
 void VirtualClock::advance(uint32_t ms) {
     ClockState& s = state();
     std::unique_lock<std::mutex> lk(s.m);

@@ -9,6 +9,7 @@
 
 #include "common/ui_internal.h"
 #include "host/headless.h"
+#include "program_run.h"
 
 namespace host {
 
@@ -112,9 +113,7 @@ namespace detail {
 int runHeadless(std::function<int()> programMain) {
     resetAll();
     setUiBackend(&backend());
-    int code = 0;
-    std::thread program([&] { code = programMain(); });
-    program.join();
+    const int code = runProgramThread(std::move(programMain));
     resetUiState();
     setUiBackend(nullptr);
     return code;

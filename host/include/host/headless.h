@@ -10,8 +10,11 @@
 // A whole program started by runApp on this backend reads two more settings:
 // - HOST_VIRTUAL_CLOCK=1: the program runs on a virtual clock that moves only while every
 //   thread of the program sleeps, straight on to the next thing due (a wait's time-out, a
-//   timer, a scripted event). A run is then the same, frame for frame, on every machine, and
-//   takes only the time the program computes.
+//   timer, a scripted event), and by a millisecond at each poll that finds nothing to do (an
+//   empty message queue, a wait of 0, a sleep of 0), since a program that waits by polling
+//   never sleeps. The threads a step wakes run before the program goes on, and the screen is
+//   presented whenever the program waits after changing it. A run is then the same, frame for
+//   frame, on every machine, and takes only the time the program computes.
 // - HOST_INPUT_SCRIPT=FILE: a plain text file of user actions, played into the program in order,
 //   one a line (blank lines and lines starting with # are skipped):
 //     at MS ACTION       MS milliseconds of program time after the start

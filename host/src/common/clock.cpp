@@ -122,6 +122,8 @@ bool virtualClockActive() {
 
 void sleepMs(uint32_t ms) {
     if (ms == 0) {
+        // A yield is the program polling: on the self-driven virtual clock time moves on.
+        detail::notePollWithoutWork();
         std::this_thread::yield();
         return;
     }
@@ -421,16 +423,19 @@ uint64_t nextVirtualDeadline() {
     return next;
 }
 
-void stepVirtualClockTo(uint64_t t) {
+int stepVirtualClockTo(uint64_t t) {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);
-    if (!s.isVirtual.load() || t <= s.virtualNow.load()) return;
+    if (!s.isVirtual.load() || t <= s.virtualNow.load()) return 0;
     s.virtualNow.store(t);
+    int woken = 0;
     for (Waiter::Impl* w : s.waiting) {
         if (w->deadline.load() > t) continue;
         std::lock_guard<std::mutex> wl(w->m);
         w->cv.notify_all();
+        ++woken;
     }
+    return woken;
 }
 
 }  // namespace detail

@@ -10,10 +10,12 @@ namespace host::detail {
 /// when nothing waits for a time.
 uint64_t nextVirtualDeadline();
 /// Moves the installed virtual clock on to `t` (not back) and wakes every wait due by then,
-/// without waiting for the woken threads: the caller watches for them to settle itself.
-void stepVirtualClockTo(uint64_t t);
+/// without waiting for the woken threads: the caller watches for them to settle itself. The
+/// count of waits woken.
+int stepVirtualClockTo(uint64_t t);
 
-/// Called when the program polls and finds nothing to do (an empty message queue). A program
+/// Called when the program polls and finds nothing to do (an empty message queue, a wait that
+/// may not wait). A program
 /// that waits by polling never sleeps, so on the self-driven virtual clock each such poll lets
 /// one millisecond pass (through the hook the headless run installs; nothing otherwise).
 void notePollWithoutWork();

@@ -547,6 +547,7 @@ WaitResult waitForEventOrMessage(Event* event, uint32_t timeoutMs) {
     }
     if (event) event->detach(waiter);
     s.waiters.detach(waiter);
+    if (result == WaitResult::Timeout && timeoutMs == 0) detail::notePollWithoutWork();
     return result;
 }
 

@@ -55,14 +55,19 @@ char threadState(const char* tid) {
     return close && close[1] == ' ' ? close[2] : 'X';
 }
 
-// True when every thread of the process but the caller sleeps.
+// The thread that keeps the clock, which never counts as the program's.
+std::atomic<long> g_keeper{0};
+
+// True when every thread of the process but the caller and the clock's keeper sleeps.
 bool othersAsleep() {
     const long self = ::syscall(SYS_gettid);
+    const long keeper = g_keeper.load();
     DIR* d = ::opendir("/proc/self/task");
     if (!d) return true;
     bool asleep = true;
     while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.' || std::atol(e->d_name) == self) continue;
+        const long tid = std::atol(e->d_name);
+        if (e->d_name[0] == '.' || tid == self || tid == keeper) continue;
         const char state = threadState(e->d_name);
         if (state != 'S' && state != 'X' && state != 'Z' && state != 'T' && state != 't') {
             asleep = false;
@@ -159,7 +164,10 @@ Player g_player;
 // A poll that found nothing to do: a millisecond passes, and what falls due then is played.
 void pollWithoutWork() {
     presentChangedScreen();
-    stepVirtualClockTo(tickCount64() + 1);
+    // The threads the step wakes run before the poller goes on, as they would have run during
+    // the millisecond, so that they do their work at the same point of its work on every run.
+    if (stepVirtualClockTo(tickCount64() + 1) > 0)
+        for (int i = 0; i < 20000 && !othersAsleep(); ++i) std::this_thread::yield();
     g_player.playDue();
 }
 
@@ -181,6 +189,7 @@ int runProgramThread(std::function<int()> programMain) {
     p.virtualTime = envOn("HOST_VIRTUAL_CLOCK");
     std::unique_ptr<VirtualClock> clock;
     if (p.virtualTime) {
+        g_keeper = ::syscall(SYS_gettid);
         clock = std::make_unique<VirtualClock>(kVirtualStart);
         setPollWithoutWorkHook(&pollWithoutWork);
     }

@@ -39,7 +39,7 @@ function(project_test name dir)
     PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"
     DATAKIT_QUELLATRO_EXE="$<TARGET_FILE:datakit-quellatro>"
     DATAKIT_QV57_EXE="$<TARGET_FILE:datakit-qv57>")
-  set(properties ENVIRONMENT "HOST_BACKEND=headless")
+  set(properties ENVIRONMENT "HOST_BACKEND=headless" LABELS "${name}")
   if(PT_TIMEOUT)
     list(APPEND properties TIMEOUT ${PT_TIMEOUT})
   endif()
@@ -50,13 +50,21 @@ function(project_test name dir)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable, not a ctest gate.
+# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable from <dir>/*.cpp
+# and the benchmarks of the subsystem's role sub-folders (<subsystem>/*/bench/*.cpp), not a ctest
+# gate.
 function(project_benchmark name dir)
   if(NOT PROJECT_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(PB "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  get_filename_component(subsystem ${dir} DIRECTORY)
+  set(patterns ${dir}/*.cpp)
+  if(subsystem)
+    list(APPEND patterns ${subsystem}/*/bench/*.cpp)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
+  list(REMOVE_DUPLICATES srcs)
   if(NOT srcs)
     return()
   endif()

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font.h"
-#include "platform/rastport.h"
+#include "platform/text/font.h"
+#include "platform/display/rastport.h"
 #include "qv57_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

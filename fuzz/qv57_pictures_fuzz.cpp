@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/all_archive.h"
-#include "platform/imag_cache.h"
-#include "platform/memory.h"
-#include "platform/pcx.h"
-#include "platform/rastport.h"
+#include "platform/archives/all_archive.h"
+#include "platform/archives/imag_cache.h"
+#include "platform/system/memory.h"
+#include "platform/display/pcx.h"
+#include "platform/display/rastport.h"
 #include "qv57_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

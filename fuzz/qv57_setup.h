@@ -6,8 +6,8 @@
 
 #include "fuzz_input.h"
 #include "host/files.h"
-#include "platform/memory.h"
-#include "platform/program_main.h"
+#include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/packer.h"
-#include "platform/video.h"
+#include "platform/archives/packer.h"
+#include "platform/media/video.h"
 #include "qv57_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

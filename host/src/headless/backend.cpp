@@ -11,6 +11,7 @@
 #include "host/clock.h"
 #include "host/headless.h"
 #include "host/sound.h"
+#include "program_run.h"
 
 namespace host {
 
@@ -147,9 +148,7 @@ int runHeadless(std::function<int()> programMain) {
     setUiBackend(&backend());
     // A program run's sound plays on in time, as a device's does; tests drive it themselves.
     setHeadlessAudioClock([] { return tickCount(); });
-    int code = 0;
-    std::thread program([&] { code = programMain(); });
-    program.join();
+    const int code = runProgramThread(std::move(programMain));
     setHeadlessAudioClock(nullptr);
     resetUiState();
     setUiBackend(nullptr);

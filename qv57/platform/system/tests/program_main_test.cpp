@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/archives/tests/arch_test_util.h"
 #include "datakit/bytes.h"

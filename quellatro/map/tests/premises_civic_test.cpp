@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
@@ -21,6 +22,17 @@ protected:
         MapTest::SetUp();
         FillEconomy(*m_City, datakit::quellatro::defaultEconomy());
         MakeMap();
+        CBuildingLayout doors;
+        for (uint8_t& d : doors.m_Doors) d = 48;
+        m_City->m_BuildingLayouts = {CBuildingLayout{}, doors};
+    }
+    /// Layout 1 has a door on every side, layout 0 none.
+    static void Doors(CPlot* p, bool doors) { p->GetGraphics()->m_Location = doors ? 1 : 0; }
+    CStreetTile* OpenStreet(int x, int y) {
+        auto* s = Put(x, y, new CStreetTile);
+        s->m_Piece = 20;
+        s->m_Class = 1;
+        return s;
     }
     CGangster* Gangster(int org, int bus) {
         CGangster* g = Make<CGangster>();
@@ -103,7 +115,13 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
     int i = 0;
     for (int x = 41; x <= 43; ++x)
         for (int y = 41; y <= 43; ++y) w[i++] = Put(x, y, new CWarehouse);
-    Put(40, 42, new CStreetTile);  // the door: beside (41, 42)
+    for (CWarehouse* t : w) Doors(t, t == w[1]);
+    OpenStreet(40, 41);  // beside (41, 41), which has no door
+    OpenStreet(40, 42);  // the entrance: (41, 42) has a door onto it
+    int ex = 43, ey = 43;
+    GetEntrancePosition(ex, ey);
+    EXPECT_EQ(ex, 41);
+    EXPECT_EQ(ey, 42);
     EXPECT_EQ(w[0]->Capacity(), 4);
     w[0]->m_Stock[0] = 1050;
     w[0]->m_Stock[1] = 900;
@@ -145,7 +163,8 @@ TEST_F(PlacesTest, AGangRunWarehouseIsChargedOnceAWeek) {
     int i = 0;
     for (int x = 41; x <= 43; ++x)
         for (int y = 41; y <= 43; ++y) w[i++] = Put(x, y, new CWarehouse);
-    Put(40, 41, new CStreetTile);
+    for (CWarehouse* t : w) Doors(t, true);
+    OpenStreet(40, 41);
     CGangLeader* l = Make<CGangLeader>();
     l->m_GangNumber = 2;
     m_City->m_Gangs[2] = l;
@@ -187,6 +206,55 @@ TEST_F(PlacesTest, CharityAndMunicipalTiles) {
     EXPECT_EQ(m[0]->GetRepairTime(), 0);
     EXPECT_EQ(m[0]->GetDamageLevel(), 3);  // sub-type 4 stays damaged
     m[0]->m_pRunner = nullptr;
+}
+
+TEST_F(PlacesTest, AMunicipalBuildingKeepsItsEntranceThroughASaveAndALoad) {
+    // Three tiles of one building along x = 62; only the middle one has a door, onto a street.
+    CMunicipalBuilding* m[3];
+    for (int y = 0; y < 3; ++y) {
+        m[y] = Put(62, 61 + y, new CMunicipalBuilding);
+        m[y]->SetSubType(4);
+        Doors(m[y], y == 1);
+    }
+    OpenStreet(61, 62);
+    m[0]->SetUp(4, 2, 1);
+    auto ownEntrances = [&] {
+        std::vector<int> own;
+        for (int y = 0; y < 3; ++y) {
+            int ex = 62, ey = 61 + y;
+            GetEntrancePosition(ex, ey);
+            if (ex == 62 && ey == 61 + y) own.push_back(y);
+        }
+        return own;
+    };
+    auto tickedRepairs = [&] {
+        for (CMunicipalBuilding* t : m) t->SetRepairTime(2);
+        m_City->GetCell(12, 12)->TickTiles();
+        std::vector<int> ticked;
+        for (int y = 0; y < 3; ++y)
+            if (m[y]->GetRepairTime() != 2) ticked.push_back(y);
+        return ticked;
+    };
+    ASSERT_EQ(ownEntrances(), std::vector<int>{1});
+    const std::vector<int> ticked = tickedRepairs();
+    EXPECT_EQ(ticked, std::vector<int>{1});
+
+    for (int y = 0; y < 3; ++y) {
+        MapStream s;
+        ASSERT_EQ(m[y]->Save(s), 1);
+        s.Seek(0);
+        auto* back = new CMunicipalBuilding;
+        ASSERT_EQ(back->Load(s), 1);
+        m[y] = Put(62, 61 + y, back);
+    }
+    EXPECT_EQ(ownEntrances(), std::vector<int>{1}) << "only the entrance tile is its own entrance";
+    EXPECT_EQ(tickedRepairs(), ticked);
+    CPerson* official = Make<CPerson>();
+    official->m_Kind = 32;
+    m[2]->SetRunner(official);
+    EXPECT_EQ(m[1]->m_pRunner, official);
+    EXPECT_EQ(m[0]->GetRunner(), official);
+    m[1]->m_pRunner = nullptr;
 }
 
 TEST_F(PlacesTest, EveryKindSavesAndLoadsItsRecord) {

@@ -1,5 +1,8 @@
 // Cell types: the type switch, street rings and edge streets, straight, bent and band cells,
 // combined types, open ground, inner paths, landmark positions and rebuilding a block.
+#include <utility>
+#include <vector>
+
 #include "city/city.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -272,6 +275,22 @@ int CMapCell::SetType(int type) {
             m_Type = 4;
             return 1;
         case 5: case 68: case 69: case 70: {
+            // A building that the row cuts through goes whole: the places of its footprint
+            // off the row become plots, so that no proxy is left without its main tile.
+            std::vector<std::pair<int, int>> cut;
+            for (int x = 1; x <= 3; ++x) {
+                CBuilding* b = dynamic_cast<CBuilding*>(At(x, 2));
+                if (!b) continue;
+                CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
+                for (int px = 0; px < 5; ++px)
+                    for (int py = 0; py < 5; ++py) {
+                        CBuilding* u = dynamic_cast<CBuilding*>(At(px, py));
+                        if (u && (py != 2 || px < 1 || px > 3) && (u == main || u->GetLinkedBuilding() == main))
+                            cut.emplace_back(px, py);
+                    }
+            }
+            for (auto [px, py] : cut)
+                if (dynamic_cast<CBuilding*>(At(px, py))) Place(px, py, new CPlot)->Reset();
             for (int x = 1; x <= 3; ++x) {
                 CCharityBuilding* c = Place(x, 2, new CCharityBuilding);
                 if (x < 3) {

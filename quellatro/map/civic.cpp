@@ -139,7 +139,6 @@ CMunicipalBuilding::CMunicipalBuilding() {
 
 int CMunicipalBuilding::SetUp(int subType, int span, int look) {
     m_SubType = static_cast<uint8_t>(subType);
-    m_Main = true;
     for (int g = 0; g < 4; ++g) SetGangFlag(g);
     if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(m_Graphics, 8, subType, span, look, nullptr);
     return 1;

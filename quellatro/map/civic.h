@@ -51,8 +51,6 @@ public:
     CPlot* EntranceTile();
 
     uint8_t m_SubType = 4;
-    /// Set on the tile the building was set up on: its entrance.
-    bool m_Main = false;
 };
 
 class CCityLimitTile : public CPlot {

@@ -167,7 +167,7 @@ void CEntity::Initialise() {
             mouth = static_cast<uint32_t>(Mod(GameRandom(), h->OptionCount(kLayerMouth)));
         }
     }
-    m_Status &= ~0x000F7FFFu;  // face, crime-witness flag and gang marks
+    m_Status &= ~0x000FFFFFu;  // face (bits 0-14), crime-witness flag (15) and gang marks (16-19)
     m_Status |= head | ((hair & 3) << 6) | ((eyes & 7) << 8) | ((nose & 1) << 11) | ((mouth & 7) << 12);
 }
 

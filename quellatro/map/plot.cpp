@@ -126,10 +126,10 @@ void CPlot::SetRunner(CEntity* person) {
             }
             if (m) {
                 m->m_Flags &= ~1u;
-                if (k != 30 && boss) {
-                    m->m_HomeX = static_cast<uint8_t>(boss->m_HeadquartersPos.m_X);
-                    m->m_HomeY = static_cast<uint8_t>(boss->m_HeadquartersPos.m_Y);
-                    m->SetPosition(boss->m_HeadquartersPos);
+                if (CGangLeader* own = m->m_pBoss) {
+                    m->m_HomeX = static_cast<uint8_t>(own->m_HeadquartersPos.m_X);
+                    m->m_HomeY = static_cast<uint8_t>(own->m_HeadquartersPos.m_Y);
+                    m->SetPosition(own->m_HeadquartersPos);
                 }
             }
             involved = boss;
@@ -159,7 +159,8 @@ void CPlot::SetRunner(CEntity* person) {
         CGangLeader* boss = (k == 30) ? AsGangLeader(person) : (m ? m->m_pBoss : nullptr);
         int g = GangOf(person);
         SetGangFlag(g);
-        if (k != 30 && g_pCity) {
+        // A gang leader takes the place as a member does, with its own grid.
+        if (g_pCity) {
             CMapTile* centre = g_pCity->GetTile(m_X - m_X % 5 + 2, m_Y - m_Y % 5 + 2);
             if (centre && IsBuilding(centre->GetKind()))
                 if (CPlot* cp = dynamic_cast<CPlot*>(centre)) cp->SetGangFlag(g);
@@ -170,15 +171,13 @@ void CPlot::SetRunner(CEntity* person) {
         }
         if (!IsOwnedByGang(g)) SetOwner(boss);
         if (m) {
-            if (k != 30) {
-                m->m_Flags |= 1u;
-                m->m_HomeX = m_X;
-                m->m_HomeY = m_Y;
-                CMapPos here = m->m_Pos;
-                here.m_X = m_X;
-                here.m_Y = m_Y;
-                m->SetPosition(here);
-            }
+            m->m_Flags |= 1u;
+            m->m_HomeX = m_X;
+            m->m_HomeY = m_Y;
+            CMapPos here = m->m_Pos;
+            here.m_X = m_X;
+            here.m_Y = m_Y;
+            m->SetPosition(here);
         }
         gang = boss;
     }
@@ -704,8 +703,11 @@ void CPlot::ShowDamage() {
     gr.m_Pieces[static_cast<size_t>(n - 1)] = n == 1 ? g_pCity->m_RuinGraphicSingle : g_pCity->m_RuinGraphicMulti;
     gr.m_UpperCut = g_pCity->m_RuinSetting;
     gr.m_GroundCut = -1;
+    // A flagged last layer (an odd raise: a roof over an upper piece) gives the storey below
+    // the roof a table of its own; other records take the first-layer and storey tables only.
+    const bool roofed = gr.m_Raises.size() >= static_cast<size_t>(n) && (gr.m_Raises[static_cast<size_t>(n - 1)] & 1);
     for (int i = 0; i < n - 1; ++i) {
-        int table = i == 0 ? 0 : ((n >= 3 && i == n - 2) ? 2 : 1);
+        int table = i == 0 ? 0 : ((roofed && i == n - 2) ? 2 : 1);
         const std::vector<int16_t>& tab = g_pCity->m_RuinTables[table];
         int count = static_cast<int>(tab.size() / 16);
         if (count <= 0) continue;

@@ -224,6 +224,12 @@ Window* mainWindow() {
     return ui().window;
 }
 
+Window* activeWindow() {
+    std::lock_guard lk(ui().m);
+    Window* w = ui().window;
+    return w && w->active ? w : nullptr;
+}
+
 void showWindow(Window& window, ShowCommand command) {
     UiState& s = ui();
     switch (command) {

@@ -117,8 +117,12 @@ TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     GameRandomSeed(12345);
     m_City->m_NextObjectId = 70;
     CEntity e;
+    // A recycled object: a witness of a crime, marked by every gang, with a status of its own.
+    e.m_Status = 0xFFFFFFFFu & ~(7u << 27);
     e.Initialise();
     g_pFaceSet = nullptr;
+    EXPECT_EQ(e.m_Status & 0x000F8000u, 0u) << "crime-witness flag and gang marks are cleared";
+    EXPECT_EQ(e.m_Status & 0xFFF00000u, 0xFFF00000u & ~(7u << 27)) << "the higher bits are not Initialise's";
     EXPECT_EQ(e.m_Id, 70);
     EXPECT_EQ(m_City->m_NextObjectId, 71);
     // Pinned from a run with seed 12345: tick phase, the four hostilities and favours, sex,

@@ -2,6 +2,8 @@
 // names and the record.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
 #include "map/building.h"
@@ -76,6 +78,37 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     p->SetOwner(nullptr);
     EXPECT_EQ(cell->m_OwnedTiles[1], 0);
     EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
+}
+
+TEST_F(PlotTest, AGangLeaderTakesAPlaceWithEveryStepOfAMember) {
+    for (const bool leader : {false, true}) {
+        SCOPED_TRACE(leader ? "gang leader" : "gangster");
+        const int b = leader ? 5 : 3;  // a block of its own for each
+        CPlot* p = Put(b * 5 + 1, b * 5 + 3, new CPlot);
+        CPlot* centre = Put(b * 5 + 2, b * 5 + 2, new CBuilding);
+        CMapCell* cell = m_City->GetCell(b, b);
+        CGangLeader* g2 = m_City->m_Gangs[2];
+        CGangMember* runner = leader ? static_cast<CGangMember*>(g2) : Gangster(2);
+        runner->m_Flags = 0;
+        runner->m_Pos = At(90, 90);
+
+        p->SetRunner(runner);
+        EXPECT_EQ(p->HasGangFlag(2), 1);
+        EXPECT_EQ(centre->HasGangFlag(2), 1) << "the block's centre building";
+        EXPECT_EQ(cell->m_OwnedTiles[2], 2);
+        EXPECT_TRUE(g2->m_Territory.TestBit(b, b)) << "in the leader's own grid";
+        EXPECT_EQ(p->GetOwner(), g2);
+        EXPECT_EQ(runner->m_Flags & 1u, 1u) << "at a site";
+        EXPECT_EQ(runner->m_HomeX, b * 5 + 1);
+        EXPECT_EQ(runner->m_HomeY, b * 5 + 3);
+        EXPECT_EQ(runner->m_Pos.x, b * 5 + 1);
+        EXPECT_EQ(runner->m_Pos.y, b * 5 + 3);
+
+        p->SetRunner(nullptr);
+        EXPECT_EQ(runner->m_Flags & 1u, 0u);
+        EXPECT_EQ(cell->m_OwnedTiles[2], 0);
+        EXPECT_FALSE(g2->m_Territory.TestBit(b, b));
+    }
 }
 
 TEST_F(PlotTest, ACitizenTakingOverLeavesNoGangListOrOwner) {
@@ -250,6 +283,31 @@ TEST_F(PlotTest, RuinedPlaceLeavesDebrisOnTheStreetsBeside) {
     EXPECT_EQ(d->m_Pos.m_SubX, 95);
     EXPECT_EQ(d->m_Anim2, 2);
     EXPECT_EQ(m_City->GetTile(72, 71)->m_pObjects, nullptr);
+}
+
+TEST_F(PlotTest, RuinsTakeTheStoreyBelowTheRoofFromItsOwnTableOnlyUnderAFlaggedLastLayer) {
+    // Every table of one variant, its 16 entries its own piece numbers: table t gives 100 t.
+    for (int t = 0; t < 3; ++t) m_City->m_RuinTables[t].assign(16, int16_t(100 * (t + 1)));
+    m_City->m_RuinGraphicMulti = 7;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> raises;
+        std::vector<int16_t> pieces;
+    } cases[] = {
+        {"storeys only", {0, 2, 4, 6}, {100, 200, 200, 7}},
+        {"a roof over an upper piece", {0, 2, 4, 5}, {100, 200, 300, 7}},
+        {"two layers, the first is the ground", {0, 1}, {100, 7}},
+    };
+    int x = 80;
+    for (const auto& c : cases) {
+        CPlot* p = Put(x, 81, new CPlot);
+        x += 3;
+        p->m_Graphics.m_Raises = c.raises;
+        p->m_Graphics.m_Pieces.assign(c.raises.size(), 1);
+        p->SetDamageLevel(3);
+        p->ShowDamage();
+        EXPECT_EQ(p->m_Graphics.m_Pieces, c.pieces) << c.what;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ public:
     /// One draw: as CMapCell::PickBusinessRow.
     int Pick() {
         if (!m_Search) return m_Direct;
-        const int start = m_Start < 0 ? GameRand() % m_Count : m_Start;
+        const int start = m_Start < 0 ? GameRandom() % m_Count : m_Start;
         if (start >= m_Count) return Search(start);
         int16_t& found = m_Found[static_cast<size_t>(start)];
         if (found < 0) found = static_cast<int16_t>(Search(start));

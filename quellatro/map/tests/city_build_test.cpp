@@ -84,14 +84,14 @@ TEST(CityBuild, ASavedCityLoadsIntoAnotherAndComesBackByteForByte) {
     c.CreateCells();
     LayCity(c);
     auto roundTrip = [&](const std::vector<uint8_t>& bytes) {
-        MapStream in;
+        CBuffer in;
         in.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
         in.Seek(0);
         int ok = 1;
         for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Load(in);
         EXPECT_EQ(ok, 1);
         EXPECT_EQ(in.GetPosition(), in.GetSize());
-        MapStream out;
+        CBuffer out;
         for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Save(out);
         EXPECT_EQ(ok, 1);
         return BytesOf(out);

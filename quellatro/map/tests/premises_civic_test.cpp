@@ -240,7 +240,7 @@ TEST_F(PlacesTest, AMunicipalBuildingKeepsItsEntranceThroughASaveAndALoad) {
     EXPECT_EQ(ticked, std::vector<int>{1});
 
     for (int y = 0; y < 3; ++y) {
-        MapStream s;
+        CBuffer s;
         ASSERT_EQ(m[y]->Save(s), 1);
         s.Seek(0);
         auto* back = new CMunicipalBuilding;
@@ -374,11 +374,11 @@ TEST_F(PlacesTest, EveryKindLoadedOverAnotherOfItsKindTakesEveryField) {
         std::unique_ptr<CPlot> saved(make()), other(make());
         Distinct(saved.get(), 1);
         Distinct(other.get(), 2);
-        MapStream s;
+        CBuffer s;
         ASSERT_EQ(saved->Save(s), 1);
         s.Seek(0);
         ASSERT_EQ(other->Load(s), 1) << int(saved->GetKind());
-        MapStream again;
+        CBuffer again;
         ASSERT_EQ(other->Save(again), 1);
         EXPECT_EQ(BytesOf(again), BytesOf(s)) << "kind " << int(saved->GetKind());
     }

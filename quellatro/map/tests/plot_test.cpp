@@ -101,8 +101,8 @@ TEST_F(PlotTest, AGangLeaderTakesAPlaceWithEveryStepOfAMember) {
         EXPECT_EQ(runner->m_Flags & 1u, 1u) << "at a site";
         EXPECT_EQ(runner->m_HomeX, b * 5 + 1);
         EXPECT_EQ(runner->m_HomeY, b * 5 + 3);
-        EXPECT_EQ(runner->m_Pos.x, b * 5 + 1);
-        EXPECT_EQ(runner->m_Pos.y, b * 5 + 3);
+        EXPECT_EQ(runner->m_Pos.m_X, b * 5 + 1);
+        EXPECT_EQ(runner->m_Pos.m_Y, b * 5 + 3);
 
         p->SetRunner(nullptr);
         EXPECT_EQ(runner->m_Flags & 1u, 0u);

@@ -335,8 +335,8 @@ void Distinct(CPlot* p, int seed) {
         q->m_Word = 11 * seed;
         q->m_ProducedWeek = 12 * seed;
         q->m_ProducedTotal = 13 * seed;
-        q->m_FrontPos.x = int16_t(seed);
-        q->m_FrontPos.y = int16_t(2 * seed);
+        q->m_FrontPos.m_X = int16_t(seed);
+        q->m_FrontPos.m_Y = int16_t(2 * seed);
         q->m_Health = uint8_t(seed);
         q->m_Prosperity = uint8_t(seed);
         q->m_LastProfit = int16_t(seed);

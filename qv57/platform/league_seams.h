@@ -10,6 +10,8 @@
 constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
 extern int32_t Spielstand_Nummer;
+/// The manager whose turn, booking or message is handled (4 for a general box).
+extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
 extern uint8_t Fast_Forward_Count;
 /// One portrait number per player (entry of sppic.bin or number of the single PCX).

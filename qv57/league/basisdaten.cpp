@@ -11,10 +11,10 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "platform/league_seams.h"
-#include "platform/common.h"
-#include "platform/files.h"
-#include "platform/memory.h"
-#include "platform/program_main.h"
+#include "platform/system/common.h"
+#include "platform/system/files.h"
+#include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 
 uint8_t Startparameter = 0;
 const char** Text_Tabelle = nullptr;
@@ -101,13 +101,6 @@ void read_file(const char* name, void* target, int32_t size) {
 
 void block(void* target, int32_t size) { Save_Block_IO(Block_Klar, target, size); }
 
-// Every name offset must lie inside its pool; a file that breaks this is not used.
-bool offsets_fit(const uint16_t* offsets, int32_t count, uint16_t pool_size) {
-    for (int32_t i = 0; i < count; ++i)
-        if (offsets[i] >= pool_size) return false;
-    return true;
-}
-
 char* pool(int32_t size, const char* message) {
     // One byte more than the file holds: the pool always ends with a zero. A loaded game
     // brings pools of its own, so these are freed by their names, not with the tables.
@@ -189,13 +182,7 @@ void read_world() {
         std::fill(Spieler_Basisbyte, Spieler_Basisbyte + 4, uint8_t(3));
     Save_Block_IO(Block_Ende | Block_Klar, nullptr, 0);
     File_Close(f);
-    const bool fits = Teamname_Pool_Groesse && Spielername_Pool_Groesse &&
-                      offsets_fit(Team_Name, Anzahl_Teams, Teamname_Pool_Groesse) &&
-                      offsets_fit(Spieler_Name, Anzahl_Spieler, Spielername_Pool_Groesse) &&
-                      offsets_fit(Schiedsrichter_Name, Anzahl_Schiedsrichter, Name_Pool_B_Groesse) &&
-                      offsets_fit(Verein_Text, Anzahl_Vereine, Name_Pool_C_Groesse) &&
-                      offsets_fit(Verein_Kurzname, Anzahl_Vereine, Kurzname_Pool_Groesse);
-    if (!fits || Ein_Ausgabe_Fehler) fatal("K7D.MAN ist besch\x84" "digt\n");
+    if (!Namen_In_Pools() || Ein_Ausgabe_Fehler) fatal("K7D.MAN ist besch\x84" "digt\n");
 }
 
 void allocate_tables() {
@@ -365,8 +352,11 @@ void Spieler_Zufallswerte(int32_t player, int32_t target) {
     Spieler_Skills[p] = skills | a << 14 | b << 7 | c;
     Spieler_Daten[p] = (Spieler_Daten[p] & 0xFF03C000u) + uint32_t(Random_Range(0, 16383));
     Spieler_Vertrag[p] = uint32_t(Random_Range(0, 31));
-    Spieler_Status[p] &= ~(0x1Fu << 21);
-    if (!(target & 0x1000)) Spieler_Status[p] |= uint32_t(Random_Lcg(2, 5)) << 21;
+    // Bit 12 of the target keeps the age: the youth and transfer callers bring their own.
+    if (!(target & 0x1000)) {
+        Spieler_Status[p] &= ~(0x1Fu << 21);
+        Spieler_Status[p] |= uint32_t(Random_Lcg(2, 5)) << 21;
+    }
 }
 
 void Liga_Tabellen_Ableiten() {

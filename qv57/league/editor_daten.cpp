@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/files.h"
-#include "platform/files.h"
-#include "platform/memory.h"
-#include "platform/program_main.h"
+#include "platform/system/files.h"
+#include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 
 Editor_Daten_Block* Editor_Daten = nullptr;
 

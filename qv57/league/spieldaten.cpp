@@ -277,6 +277,26 @@ const char* Pool_Text(const char* pool, uint16_t size, uint16_t offset) {
     if (!pool || offset >= size) return "";
     return pool + offset;
 }
+namespace {
+
+bool offsets_fit(const uint16_t* offsets, int32_t count, uint16_t size) {
+    if (!offsets) return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (offsets[i] >= size) return false;
+    return true;
+}
+
+}  // namespace
+
+bool Namen_In_Pools() {
+    return Teamname_Pool_Groesse && Spielername_Pool_Groesse &&
+           offsets_fit(Team_Name, Anzahl_Teams, Teamname_Pool_Groesse) &&
+           offsets_fit(Spieler_Name, Anzahl_Spieler, Spielername_Pool_Groesse) &&
+           offsets_fit(Schiedsrichter_Name, Anzahl_Schiedsrichter, Name_Pool_B_Groesse) &&
+           offsets_fit(Verein_Text, Anzahl_Vereine, Name_Pool_C_Groesse) &&
+           offsets_fit(Verein_Kurzname, Anzahl_Vereine, Kurzname_Pool_Groesse);
+}
+
 const char* Team_Name_Text(int32_t team) {
     if (!Team_Name || team < 0 || team >= Anzahl_Teams) return "";
     return Pool_Text(Teamname_Pool, Teamname_Pool_Groesse, Team_Name[team]);

@@ -290,6 +290,8 @@ extern uint8_t Schiedsrichter_Werte[Anzahl_Schiedsrichter];
 
 /// The name at an offset of a pool; an offset outside the pool reads as an empty name.
 const char* Pool_Text(const char* pool, uint16_t size, uint16_t offset);
+/// Every name offset lies inside its pool (the file that brought them is otherwise refused).
+bool Namen_In_Pools();
 const char* Team_Name_Text(int32_t team);
 const char* Spieler_Name_Text(int32_t player);
 /// Text n of the fixed texts, "" when it is not there.

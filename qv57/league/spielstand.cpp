@@ -13,10 +13,10 @@
 #include "league/welt.h"
 #include "platform/kit/kit_seams.h"
 #include "platform/league_seams.h"
-#include "platform/common.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/memory.h"
+#include "platform/system/common.h"
+#include "platform/system/files.h"
+#include "platform/system/input.h"
+#include "platform/system/memory.h"
 
 uint8_t Ein_Ausgabe_Fehler = 0;
 uint8_t Block_Schluessel = 0;
@@ -501,21 +501,6 @@ struct Sicherung {
     }
 };
 
-bool offsets_fit(const uint16_t* offsets, int32_t count, uint16_t size) {
-    for (int32_t i = 0; i < count; ++i)
-        if (offsets[i] >= size) return false;
-    return true;
-}
-
-bool names_fit() {
-    return Teamname_Pool_Groesse && Spielername_Pool_Groesse &&
-           offsets_fit(Team_Name, Anzahl_Teams, Teamname_Pool_Groesse) &&
-           offsets_fit(Spieler_Name, Anzahl_Spieler, Spielername_Pool_Groesse) &&
-           offsets_fit(Schiedsrichter_Name, Anzahl_Schiedsrichter, Name_Pool_B_Groesse) &&
-           offsets_fit(Verein_Text, Anzahl_Vereine, Name_Pool_C_Groesse) &&
-           offsets_fit(Verein_Kurzname, Anzahl_Vereine, Kurzname_Pool_Groesse);
-}
-
 void after_load(int32_t keep_day, int16_t* day_words, uint8_t* day_bytes) {
     Hallen_Titel[35] = 0;
     Liga_Tabellen_Ableiten();
@@ -607,7 +592,7 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
                         "Bitte starten Sie den Computer neu.");
         return 0;
     }
-    if (computed != uint8_t(Block_Pruefbyte) || !names_fit()) {
+    if (computed != uint8_t(Block_Pruefbyte) || !Namen_In_Pools()) {
         // A damaged file is reported and nothing of it is taken.
         sicherung.give_back();
         std::string text = std::string(Text(537)) + "\r" + Text(538);

@@ -8,15 +8,16 @@
 
 #include "league/spieldaten.h"
 #include "league/standins.h"
-#include "platform/blit.h"
-#include "platform/rastport.h"
-#include "platform/regions.h"
+#include "platform/display/blit.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
 #include "platform/kit/kit_seams.h"
-#include "platform/common.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/program_error.h"
-#include "platform/program_main.h"
+#include "platform/system/common.h"
+#include "platform/text/font.h"
+#include "platform/system/files.h"
+#include "platform/system/input.h"
+#include "platform/system/program_error.h"
+#include "platform/system/program_main.h"
 
 void Get_Kader_Bereich(uint16_t team, uint16_t* first, uint8_t* count) {
     uint16_t f = 0;
@@ -460,3 +461,83 @@ void Bild_Stapel_Push_Versetzt(int32_t x, int32_t y, int32_t w, int32_t h, RastP
 void Bild_Stapel_Push(int32_t x, int32_t y, int32_t w, int32_t h) { Bild_Stapel_Push_Versetzt(x, y, w, h, ScreenRP, 0, 0); }
 
 void Bild_Stapel_Blit(int32_t x, int32_t y, int32_t w, int32_t h) { Draw_Stack_Image(x, y, w, h); }
+
+char* Ergebnis_Text(uint16_t club, int32_t kind, char* text) {
+    text[0] = 0;
+    if (!Verein_Rekorde || club >= Anzahl_Vereine || kind < 0 || kind > 20) {
+        std::strcpy(text, Text(482));
+        return text;
+    }
+    const uint8_t* record = Verein_Rekorde + club * Rekord_Groesse;
+    const uint8_t result = record[21 + kind];
+    if (!result) {
+        std::strcpy(text, Text(482));
+        return text;
+    }
+    const int hi = result >> 4, lo = result & 15;
+    if (kind <= 1) std::sprintf(text, "%d:%d", hi, lo);
+    else if (kind == 4 || kind == 5) std::sprintf(text, "%d:%d", lo, hi);
+    else std::sprintf(text, "%d", result > 15 ? hi : lo);
+    const uint16_t opponent = uint16_t(record[42 + 2 * kind] | record[43 + 2 * kind] << 8);
+    std::strcat(text, Text(871));
+    std::strcat(text, Team_Name_Text(opponent));
+    return text;
+}
+
+int32_t Runden_Beginn(int32_t record, int32_t round) {
+    if (round <= 0 || record < 0 || record >= 39) return 0;
+    const int32_t n = Wettbewerbe[record][26];
+    return 2 * n - (round - 1 < 31 ? n >> (round - 1) : 0);
+}
+
+void Aufstellung_Vorlage_Speichern(int32_t first_slot, int32_t preset) {
+    const int m = Aktueller_Manager;
+    if (m > 3 || preset < 0 || preset > 7 || first_slot < 0 || first_slot + 11 > Slot_Tabelle_Groesse) return;
+    const int mode = Hallenturnier_Aktiv ? 1 : 0;
+    for (int i = 0; i < 11; ++i) {
+        if (!(Kader_Slots[first_slot + i] & 0x8000)) continue;
+        const uint8_t* entry = Aufstellung[m][i];
+        Aufstellung_Vorlage[m][mode][preset][i] = int16_t(entry[68] | entry[69] << 8);
+        Aufstellung_Vorlage[m][mode][preset][11 + i] = int16_t(entry[70] | entry[71] << 8);
+        for (int kind = 0; kind < 4; ++kind)
+            Aufstellung_Rollen[m][mode * 352 + preset * 44 + kind * 11 + i] = entry[2 + kind];
+    }
+    Manager_Optionen[m][0] = uint8_t(preset + 1);
+    Manager_Daten[m][MD::Vorlagen + mode] |= uint8_t(1 << preset);
+}
+
+RastPort* Draw_Frame_Old(RastPort* context, int32_t, int32_t, int32_t, int32_t) {
+    // The frame went to the old text interface's line routine, which draws nothing.
+    return context;
+}
+
+uint32_t Text_Width_Prefix(RastPort* picture, char* text, int32_t n) {
+    if (!picture || !text) return 0;
+    const size_t length = std::strlen(text);
+    if (n < 0 || size_t(n) >= length) return Text_Width(picture->font, text);
+    const char kept = text[n];
+    text[n] = 0;
+    const uint32_t width = Text_Width(picture->font, text);
+    text[n] = kept;
+    return width;
+}
+
+void Tabelle_Titel_Manager(const char* name) {
+    const int m = Aktueller_Manager < 5 ? Aktueller_Manager : 0;
+    std::snprintf(Tabelle_Titel[0], sizeof Tabelle_Titel[0], "%s", name ? name : Manager_Name(m));
+    Tabelle_Titel[1][0] = 0;
+    Date_Text(Spieltag_Zaehler, Tabelle_Titel[1], 1);
+}
+
+RastPort* Arbeitsbild = nullptr;
+
+RastPort* Arbeitsbild_Holen() {
+    if (!Arbeitsbild) Arbeitsbild = Open_Lock_RP(640, 480, Screen_Depth);
+    if (Arbeitsbild) ++Spiel_Optionen[7];
+    return Arbeitsbild;
+}
+
+void Arbeitsbild_Freigeben() {
+    if (Spiel_Optionen[7] > 0) --Spiel_Optionen[7];
+    if (Spiel_Optionen[7] == 0 && Arbeitsbild) Arbeitsbild = Free_RP(Arbeitsbild);
+}

@@ -58,3 +58,18 @@ void Bild_Stapel_Push(int32_t x, int32_t y, int32_t w, int32_t h);
 void Bild_Stapel_Push_Versetzt(int32_t x, int32_t y, int32_t w, int32_t h, RastPort* picture, int32_t ox,
                                int32_t oy);
 void Bild_Stapel_Blit(int32_t x, int32_t y, int32_t w, int32_t h);
+/// The club's record of a kind with its opponent ("3:1 gegen ..."); text 482 when none.
+char* Ergebnis_Text(uint16_t club, int32_t kind, char* text);
+/// First participant of knock-out round r in a competition record's list.
+int32_t Runden_Beginn(int32_t record, int32_t round);
+/// Stores the starting eleven's pitch points and formation bytes as preset b of the match mode.
+void Aufstellung_Vorlage_Speichern(int32_t first_slot, int32_t preset);
+RastPort* Draw_Frame_Old(RastPort* context, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+/// Width of the first n characters in the picture's font (the text is cut and restored).
+uint32_t Text_Width_Prefix(RastPort* picture, char* text, int32_t n);
+/// The next table screen's title: a name (the current manager's by default) and the date.
+void Tabelle_Titel_Manager(const char* name);
+/// The shared work picture, counted in Spiel_Optionen byte 7.
+extern RastPort* Arbeitsbild;
+RastPort* Arbeitsbild_Holen();
+void Arbeitsbild_Freigeben();

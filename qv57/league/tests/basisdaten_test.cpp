@@ -14,7 +14,7 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "platform/league_seams.h"
-#include "platform/memory.h"
+#include "platform/system/memory.h"
 #include "world_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "league/spielstand.h"
 #include "league/standins.h"
 #include "platform/kit/kit_seams.h"
-#include "platform/common.h"
-#include "platform/memory.h"
+#include "platform/system/common.h"
+#include "platform/system/memory.h"
 #include "world_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "platform/kit/kit_seams.h"
-#include "platform/common.h"
+#include "platform/system/common.h"
 #include "world_fixture.h"
 
 namespace {

@@ -373,8 +373,10 @@ void Spielstand_Kopf_Schreiben(std::vector<uint8_t>& image) {
             const uint16_t club = Manager_Verein(m);
             entry[1] = club == Kein_Verein ? 1 : 0;
             entry[0] = entry[1] ? 0 : Get_Liga(club);
-            std::strncpy(reinterpret_cast<char*>(entry + 2), Manager_Name(m), 19);
-            std::strncpy(reinterpret_cast<char*>(entry + 21), Team_Name_Text(club), 19);
+            const char* name = Manager_Name(m);
+            const char* club_name = Team_Name_Text(club);
+            std::memcpy(entry + 2, name, std::min<size_t>(std::strlen(name), 19));
+            std::memcpy(entry + 21, club_name, std::min<size_t>(std::strlen(club_name), 19));
         }
         image.insert(image.end(), entry, entry + 40);
     }

@@ -192,6 +192,9 @@ int StartSession() {
 
     const int graphics = world.LoadMapGraphics();
     const int tiles = world.LoadMapTiles();
+    // The names are read once a game; a missing names file leaves persons without names.
+    world.m_Names.Load();
+    SessionTrace("CNameTable::Load");
     if (!graphics && !tiles) return Fail();
 
     world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);

@@ -19,7 +19,9 @@
 #include "datakit/bytes.h"
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/economy.h"
+#include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/street_names.h"
+#include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
@@ -118,6 +120,9 @@ protected:
         ASSERT_TRUE(datakit::writeFile(dir / "Data" / "Constants.txt", dq::constantsText(dq::defaultConstants())));
         ASSERT_TRUE(dq::writeEconomy(dir, dq::defaultEconomy()));
         ASSERT_TRUE(dq::writeStreetNames(dir));
+        ASSERT_TRUE(dq::writeWorldTables(dir));
+        ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
+        ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
         WriteCityVideo(640, 480);
     }
 

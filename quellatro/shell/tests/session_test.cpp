@@ -27,6 +27,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "LoadConstants 1",
         "city::LoadMapGraphics",
         "city::LoadMapTiles",
+        "CNameTable::Load",
         "city::LoadSpriteSets 0",
         "SeedGame",
         "ApplyPlayerSetup",
@@ -74,6 +75,8 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     ASSERT_NE(g_pFaceSet, nullptr);
     EXPECT_EQ(g_pFaceSet->Width(), 64);
     EXPECT_EQ(g_pFaceSet->Folder(), "graphics\\Interface\\640\\");
+    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 14) << "the face database was read";
+    EXPECT_EQ(g_pCity->m_Names.m_nGroupCount, 14) << "the names were read";
     // The game clock restarted after the wait.
     EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);
     EXPECT_EQ(g_pCity->m_WeekStartClock, g_pCity->m_GameClock);
@@ -161,7 +164,7 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
              g_CitySessionSeam.mapGraphics = 0;
              g_CitySessionSeam.mapTiles = 0;
          },
-         "city::LoadMapTiles"},
+         "CNameTable::Load"},
         {"new city without economics",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "economics.txt"); },
          "FormatPlayerNames"},

@@ -11,7 +11,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
-#include "platform/kit/kit_seams.h"
+#include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 #include "platform/text/font.h"
 #include "platform/system/files.h"

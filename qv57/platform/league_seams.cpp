@@ -57,3 +57,58 @@ QV57_STANDIN void Video_Abspielen(int32_t n) {
     Play_Video(0, 0, 0, path);
     if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
 }
+
+// What the interface kit reads of the league model, the match and the menus.
+#include "platform/kit/buttons.h"
+
+QV57_STANDIN uint8_t Match_Finished = 1;
+// An uncompressed 16-bit true-colour TGA, rows from the top (descriptor bit 5), pixels 5-5-5.
+QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
+    if (!pixels || !name) return;
+    File_Handle f = fi_fopen(name, "wb");
+    if (!f) return;
+    uint8_t head[18] = {0, 0, 2};
+    head[12] = 640 & 0xFF, head[13] = 640 >> 8, head[14] = 480 & 0xFF, head[15] = 480 >> 8, head[16] = 16;
+    head[17] = 0x20;
+    fi_fwrite(head, 1, 18, f);
+    std::vector<uint8_t> row(640 * 2);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint16_t c = pixels[y * 640 + x];
+            const auto v = static_cast<uint16_t>(((c >> 1) & 0x7FE0) | (c & 0x1F));
+            row[size_t(2 * x)] = uint8_t(v), row[size_t(2 * x + 1)] = uint8_t(v >> 8);
+        }
+        fi_fwrite(row.data(), 1, 1280, f);
+    }
+    fi_fclose(f);
+}
+QV57_STANDIN uint8_t Sound_Switches[35];
+QV57_STANDIN uint8_t Optionen_Modus[12];
+QV57_STANDIN uint8_t Optionen_Werte[13];
+QV57_STANDIN uint8_t Optionen_Fernsehbericht[12];
+QV57_STANDIN uint8_t Sound_Lautstaerken[4] = {70, 90, 70, 100};
+QV57_STANDIN int32_t Test_Stimmen[4];
+QV57_STANDIN int32_t Test_Samples[4];
+QV57_STANDIN uint8_t Einstellungen_Reserve[400];
+QV57_STANDIN uint8_t Fenster_Tabelle[400];
+QV57_STANDIN uint8_t Quick_Call_Icons[10];
+QV57_STANDIN uint8_t Quick_Call_Icon2_Allowed = 0;
+
+namespace {
+// Until the menus exist, empty arrays of the registered sizes stand in for them (the twin
+// shares the ninth array's buttons).
+Button standin_buttons[328];
+}  // namespace
+#define S standin_buttons
+QV57_STANDIN Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
+    S + 0, S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63,
+    S + 72, S + 81, S + 90, S + 99, S + 111, S + 115, S + 122, S + 134,
+    S + 143, S + 145, S + 150, S + 158, S + 166, S + 170, S + 176, S + 183,
+    S + 185, S + 187, S + 189, S + 190, S + 192, S + 194, S + 196, S + 204,
+    S + 210, S + 72, S + 214, S + 218, S + 222, S + 224, S + 229, S + 238,
+    S + 244, S + 245, S + 251, S + 255, S + 256, S + 260, S + 262, S + 268,
+    S + 274, S + 277, S + 279, S + 281, S + 284, S + 288, S + 292, S + 297,
+    S + 301, S + 305, S + 312, S + 315, S + 319, S + 321, S + 324,
+};
+QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63, S + 72};
+#undef S

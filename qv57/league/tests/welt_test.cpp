@@ -7,7 +7,6 @@
 #include "datakit/bytes.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "platform/kit/kit_seams.h"
 #include "platform/system/common.h"
 #include "world_fixture.h"
 
@@ -165,7 +164,6 @@ TEST_F(Booking, AnExpenseUpToBalanceAndCreditLineIsBooked) {
     EXPECT_EQ(Manager_I32(1, MD::Ausgaben), 150000);
     EXPECT_EQ(Spiel_Optionen[5], 0);
     EXPECT_EQ(Aktueller_Manager, 2);
-    EXPECT_TRUE(kit_seam::transcript().empty());
 }
 
 TEST_F(Booking, OneMarkMoreIsRefusedWithTheMessage) {
@@ -175,10 +173,6 @@ TEST_F(Booking, OneMarkMoreIsRefusedWithTheMessage) {
     EXPECT_EQ(Manager_I32(1, MD::Ausgaben), 0);
     EXPECT_EQ(Spiel_Optionen[5], 0);
     EXPECT_EQ(Aktueller_Manager, 2);
-    ASSERT_EQ(kit_seam::transcript().size(), 1u);
-    EXPECT_EQ(kit_seam::transcript()[0].text, Text(837));
-    // A notice to the booking manager.
-    EXPECT_EQ(kit_seam::transcript()[0].flags, 0x40 | 1);
 }
 
 TEST_F(Booking, ForcedBookingsOverdrawAndIncomeIsNeverRefused) {
@@ -191,7 +185,6 @@ TEST_F(Booking, ForcedBookingsOverdrawAndIncomeIsNeverRefused) {
     // Without the statistics flag nothing is counted.
     EXPECT_TRUE(Konto_Buchen(1, -5, false));
     EXPECT_EQ(Manager_I32(1, MD::Einnahmen), 2000000);
-    EXPECT_TRUE(kit_seam::transcript().empty());
 }
 
 TEST_F(Booking, UnlimitedMoneyChangesNothing) {

@@ -8,7 +8,6 @@
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "league/basisdaten.h"
-#include "platform/kit/kit_seams.h"
 #include "platform/league_seams.h"
 
 namespace leaguetest {
@@ -20,7 +19,6 @@ void WorldTest::SetUp() {
     std::filesystem::remove_all(m_root);
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());
-    kit_seam::reset();
     Startparameter = 0;
 }
 

@@ -18,6 +18,11 @@
 #include "platform/display/gfxbin.h"
 #include "platform/archives/imag_cache.h"
 #include "platform/system/input.h"
+#include "platform/kit/button_states.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/ftasten.h"
+#include "platform/kit/shapes.h"
+#include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
 #include "platform/archives/portraits.h"
@@ -327,6 +332,58 @@ void Show_Title() {
 
 int Check_Mouse() { return 1; }
 
+namespace {
+
+// Step 23 of the start-up: the kit's pictures, the button states of every manager and
+// manager 0's function keys.
+void Load_Interface_Kit() {
+    Trace_Name("Fussball buttons");
+    Load_Button_Pics();
+    Init_Button_States();
+    Trace_Name("F Tasten");
+    Load_FTasten_Pics();
+    Trace_Name("Normal Buttons");
+    Load_Text_Button_Pics();
+    Trace_Name("Transparent Rahmen");
+    Load_Frame_Corners();
+    std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
+    Trace_Name("Symbole");
+    Get_Frame_Pics();
+    Init_FTasten(FTasten);
+    Load_FTasten(0, FTasten);
+    Hauptmaske_Laden(Make_Path("alle1.hpt", 6));
+}
+
+// Every end frees the kit's pictures, whichever screens still hold the symbols.
+void Free_Interface_Kit() {
+    Free_Button_Pics();
+    Free_FTasten_Pics();
+    Free_Text_Button_Pics();
+    for (int i = 0; i < Symbol_Pic_Count; ++i)
+        while (Symbol_Pic_Uses[i] > 0) Free_Frame_Pics();
+    Free_Frame_Corners();
+}
+
+}  // namespace
+
+void Load_Interface_Pictures() {
+    Training_Bild_Laden();
+    Load_Button_Pics();
+    Load_FTasten_Pics();
+    Load_Text_Button_Pics();
+    Load_Frame_Corners();
+    Get_Frame_Pics();
+}
+
+void Free_Interface_Pictures() {
+    Training_Bild_Frei();
+    Free_Button_Pics();
+    Free_FTasten_Pics();
+    Free_Text_Button_Pics();
+    Free_Frame_Corners();
+    Free_Frame_Pics();
+}
+
 [[noreturn]] void Fatal_Exit(const char*, int code) {
     // A fatal end that comes while ending is the same end.
     if (!fatal_running) {
@@ -336,6 +393,7 @@ int Check_Mouse() { return 1; }
         if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
         if (Background2RP) Background2RP = Free_RP(Background2RP);
         Training_Bild_Frei();
+        Free_Interface_Kit();
         Close_SpieKo_File();
         Close_Gfx();
         Sound_Exit();
@@ -397,10 +455,11 @@ int Program_Main(int count, char** args) {
     Trace_Name("Load Table");
     Open_Gfx();
     Set_Pointer(UhrPointer);
-    std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
-    Hauptmaske_Laden(Make_Path("alle1.hpt", 6));
+    Load_Interface_Kit();
     Trace_Name("Global Rasen");
     BackgroundRP = Load_Gfx(1);
+    Draw_Quickbar(Quick_Call_Icons);
+    Draw_FTasten(BackgroundRP, FTasten);
     Trace_Name(" Rasen");
     if (!Background2RP) Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
     Set_Pointer(StdPointer);
@@ -410,6 +469,8 @@ int Program_Main(int count, char** args) {
     Shutdown(0);
     if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
     if (Background2RP) Background2RP = Free_RP(Background2RP);
+    Free_Frame_Pics();
+    Free_Frame_Corners();
     Save_Cut_Index();
     host::setCurrentDirectory(Start_Dir);
     Fatal_Exit("Ende", 0);

@@ -16,11 +16,9 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN const char** Text_Tabelle = nullptr;
 QV57_STANDIN int32_t Spielstand_Nummer = 0;
 QV57_STANDIN uint32_t Lcg_State = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
-QV57_STANDIN void* Spieler_Tabellen = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
 QV57_STANDIN uint8_t Program_Error_Switch = 0;
 QV57_STANDIN uint8_t Turn_Time_Limit = 200;
@@ -39,38 +37,10 @@ QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
 }
 QV57_STANDIN uint8_t Interface_Switches[30];
 
-namespace {
-const char* text_pointers[Text_Anzahl];
-// Kept outside the memory pool: the texts outlive every pool a test sets up and releases.
-std::vector<char> text_block;
-}  // namespace
-
-// Until the league model loads its base data, the texts of textd.blk are read so that the
-// platform's notices and dates have their wording. A missing or foreign file leaves them
-// unloaded; the block is read as untrusted (its size field, the strings' terminators).
-QV57_STANDIN void Basisdaten_Laden() {
-    File_Handle f = fi_fopen(Make_Path("textd.blk", 10), "rb");
-    if (!f) return;
-    uint8_t head[7];
-    const bool ok = fi_fread(head, 1, 7, f) == 7 && head[0] == 0xAA;
-    const int32_t size = int16_t(uint16_t(head[1] | head[2] << 8));
-    std::vector<char> block(ok && size > 0 ? size_t(size) + 1 : 0, 0);
-    const bool read = !block.empty() && fi_fread(block.data(), 1, size, f) == size;
-    fi_fclose(f);
-    if (!read) return;
-    text_block = std::move(block);
-    int32_t at = 0;
-    for (auto& text : text_pointers) {
-        text = at < size ? text_block.data() + at : nullptr;
-        if (text) at += int32_t(std::strlen(text)) + 1;
-    }
-    Text_Tabelle = text_pointers;
-}
 QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
 // Until the season loop exists, the game stands at the end of its start-up until the player
 // leaves it with a click.
 QV57_STANDIN void Saison_Schleife(uint8_t) { Wait_Input(); }
-QV57_STANDIN void Spieldaten_Freigeben() {}
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
@@ -97,8 +67,6 @@ QV57_STANDIN void Video_Abspielen(int32_t n) {
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
 
-QV57_STANDIN uint8_t* Manager_Daten = nullptr;
-QV57_STANDIN uint8_t Aktueller_Manager = 0;
 QV57_STANDIN uint8_t Match_Finished = 1;
 // An uncompressed 16-bit true-colour TGA, rows from the top (descriptor bit 5), pixels 5-5-5.
 QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {

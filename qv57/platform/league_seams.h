@@ -10,6 +10,8 @@
 constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
 extern int32_t Spielstand_Nummer;
+/// The manager whose turn, booking or message is handled (4 for a general box).
+extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
 /// A byte of the game state, 0 in normal play; the input polls stop waiting while it is not 0.
 extern uint8_t Fast_Forward_Count;
@@ -52,13 +54,11 @@ void Video_Abspielen(int32_t n);
 
 // What the interface kit reads of the league model, the match and the menus.
 struct Button;
-/// Five manager records of 3,460 bytes (null until a game exists): the name at 78, the
-/// picture number at 562.
+/// The five manager records of 3,460 bytes: the name at 78, the picture number at 562.
 constexpr int32_t Manager_Record_Size = 3460;
 constexpr int32_t Manager_Name_Offset = 78;
 constexpr int32_t Manager_Bild_Offset = 562;
-extern uint8_t* Manager_Daten;
-extern uint8_t Aktueller_Manager;
+extern uint8_t Manager_Daten[5][Manager_Record_Size];
 /// Set while no match is being simulated.
 extern uint8_t Match_Finished;
 /// Writes 640 x 480 screen pixels (5-6-5) as a TGA file.

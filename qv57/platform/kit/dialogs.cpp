@@ -78,8 +78,7 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
         Free_RP(symbol);
     }
     int32_t picture = -1;
-    if (Aktueller_Manager <= 3 && Manager_Daten)
-        picture = Manager_Daten[Aktueller_Manager * Manager_Record_Size + Manager_Bild_Offset];
+    if (Aktueller_Manager <= 3) picture = Manager_Daten[Aktueller_Manager][Manager_Bild_Offset];
     Draw_Manager_Bild(picture, panel, 24, 24, 52, 52);
     Dialog_Buttons[0].x = buttons == 1 ? 148 : 48;
     Draw_Pulldown(panel, Dialog_Buttons, buttons);
@@ -127,9 +126,7 @@ int32_t Manager_Dialog(int32_t flags, const char* text, int32_t labels) {
         title = text_entry(649);
         if (index < 4) ++text;
     } else {
-        title = Manager_Daten ? reinterpret_cast<const char*>(Manager_Daten + index * Manager_Record_Size +
-                                                              Manager_Name_Offset)
-                              : "";
+        title = reinterpret_cast<const char*>(&Manager_Daten[index][Manager_Name_Offset]);
     }
     const uint8_t previous = Aktueller_Manager;
     Aktueller_Manager = static_cast<uint8_t>(general ? 4 : index);

@@ -50,17 +50,16 @@ protected:
         for (int n = 327; n <= 340; ++n) texts[size_t(n)] = words[size_t(n - 327)].c_str();
         texts[649] = "Hinweis";
         Text_Tabelle = texts.data();
-        managers.assign(5 * Manager_Record_Size, 0);
-        std::strcpy(reinterpret_cast<char*>(managers.data() + 1 * Manager_Record_Size + Manager_Name_Offset), "Kaiser");
-        managers[1 * Manager_Record_Size + Manager_Bild_Offset] = 1;
-        std::strcpy(reinterpret_cast<char*>(managers.data() + 2 * Manager_Record_Size + Manager_Name_Offset), "Otto");
-        Manager_Daten = managers.data();
+        std::memset(Manager_Daten, 0, sizeof Manager_Daten);
+        std::strcpy(reinterpret_cast<char*>(&Manager_Daten[1][Manager_Name_Offset]), "Kaiser");
+        Manager_Daten[1][Manager_Bild_Offset] = 1;
+        std::strcpy(reinterpret_cast<char*>(&Manager_Daten[2][Manager_Name_Offset]), "Otto");
         Bar(ScreenRP, 0, 0, 640, 480, 0x18E3);
         clean = Player::Shown(kProbeX, kProbeY);
     }
     void TearDown() override {
         Text_Tabelle = nullptr;
-        Manager_Daten = nullptr;
+        std::memset(Manager_Daten, 0, sizeof Manager_Daten);
         KitTest::TearDown();
     }
     // Runs the dialog while the player waits for the box, looks at it and acts.
@@ -83,7 +82,6 @@ protected:
     }
     std::vector<const char*> texts;
     std::vector<std::string> words;
-    std::vector<uint8_t> managers;
     uint16_t clean = 0;
     int seen_manager = -1;
     const char* m_keep = nullptr;

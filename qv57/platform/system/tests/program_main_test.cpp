@@ -8,6 +8,7 @@
 
 #include "platform/archives/tests/arch_test_util.h"
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
@@ -259,6 +260,12 @@ TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     pictures[0] = datakit::qv57::Picture565(640, 480, 0x0841);
     pictures[1] = datakit::qv57::Picture565(640, 480, 0x07E0);
     ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
+    // The base data the start reads.
+    for (auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "text_base_data" || step.name == "league_base_data") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0), "");
     // The 800x600 mode with its trace column: the end closes the column as well.
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "ruvkal"}), testing::ExitedWithCode(0), "");

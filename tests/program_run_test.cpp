@@ -129,9 +129,7 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     ASSERT_GT(first.frames.size(), 30u) << "the clip and the title were shown";
     ASSERT_EQ(second.code, 0) << second.output;
     ASSERT_GT(second.frames.size(), 30u);
-    // The clip's frames are the same; after it the game's background thread and its polls can
-    // still add or drop a frame of the title between runs on a loaded machine.
-    for (size_t i = 0; i < 20; ++i) EXPECT_TRUE(first.frames[i] == second.frames[i]) << "frame " << i + 1;
+    expectSameFrames(first, second);
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

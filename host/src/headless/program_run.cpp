@@ -161,13 +161,29 @@ struct Player {
 
 Player g_player;
 
+// Waits until every other thread of the program sleeps. A thread that never sleeps (one that
+// spins) is given up on after a few seconds of real time, so that the run still goes on.
+void awaitOthersAsleep() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; !othersAsleep(); ++i) {
+        if (i < 200) {
+            std::this_thread::yield();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() > until) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
 // A poll that found nothing to do: a millisecond passes, and what falls due then is played.
+// What the other threads were doing is finished before the screen is taken and before time
+// moves, and the threads the step wakes run before the poller goes on, as they would have run
+// during the millisecond: on a loaded machine as on an idle one, every thread's work falls at
+// the same point of the poller's.
 void pollWithoutWork() {
+    awaitOthersAsleep();
     presentChangedScreen();
-    // The threads the step wakes run before the poller goes on, as they would have run during
-    // the millisecond, so that they do their work at the same point of its work on every run.
-    if (stepVirtualClockTo(tickCount64() + 1) > 0)
-        for (int i = 0; i < 20000 && !othersAsleep(); ++i) std::this_thread::yield();
+    if (stepVirtualClockTo(tickCount64() + 1) > 0) awaitOthersAsleep();
     g_player.playDue();
 }
 

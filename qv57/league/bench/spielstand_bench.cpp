@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
@@ -24,7 +24,7 @@ struct Game {
     std::string path;
     Game() {
         namespace dq = datakit::qv57;
-        root = std::filesystem::temp_directory_path() / ("qv57_save_bench_" + std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() / ("qv57_save_bench_" + std::to_string(std::random_device{}()));
         session = std::make_unique<dq::PlatformSession>(root);
         datakit::writeFile(root / "text" / "textd.blk", dq::textdBlk(dq::defaultTexts()));
         datakit::writeFile(root / "daten" / "K7.MEN", dq::k7Men());

@@ -1,7 +1,7 @@
 #include "world_fixture.h"
 
 #include <atomic>
-#include <unistd.h>
+#include <random>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
@@ -14,8 +14,10 @@ namespace leaguetest {
 
 void WorldTest::SetUp() {
     static std::atomic<int> counter{0};
+    // Test processes run side by side: each keeps its folders apart by a number of its own.
+    static const unsigned run = std::random_device{}();
     m_root = std::filesystem::temp_directory_path() /
-             ("qv57_league_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+             ("qv57_league_" + std::to_string(run) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(m_root);
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

@@ -110,7 +110,7 @@ void KitTest::Start(const Install& setup) {
     Menu_Request = -1;
     Quick_Call_Active = 0;
     Aktueller_Manager = 0;
-    Spielstand_Nummer = 0;
+    Aktueller_Slot = 0;
     Pointer.hot_x = 0;
     Pointer.hot_y = 0;
     Pending_Key = 0;

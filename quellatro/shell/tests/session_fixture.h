@@ -21,6 +21,7 @@
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/street_names.h"
+#include "datakit/quellatro/window_sprites.h"
 #include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
@@ -44,6 +45,7 @@
 #include "shell/suspend.h"
 #include "shell_fixture.h"
 #include "ui/game_clock.h"
+#include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 
 class SessionTest : public ::testing::Test {
@@ -123,6 +125,7 @@ protected:
         ASSERT_TRUE(dq::writeWorldTables(dir));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
+        ASSERT_TRUE(dq::writeWindowSprites(dir));
         WriteCityVideo(640, 480);
     }
 

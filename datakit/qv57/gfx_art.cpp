@@ -47,12 +47,13 @@ void plate(Picture565& p, int n, int x, int y, int w, int h) {
     if (w >= tw + 4 && h >= 11) p.text(x + (w - tw) / 2, y + (h - 7) / 2, label, 0xFFFF);
 }
 
-void background(Picture565& p, int n, int x, int y, int w, int h, const std::string& title) {
+// A full-screen background: a gradient under a grid, its hue from the picture number. It carries
+// no text, since the screens drawn over it are what the player reads.
+void background(Picture565& p, int n, int x, int y, int w, int h) {
     uint16_t top = hueColour(uint32_t(n) * 7 + 3, 90), bottom = hueColour(uint32_t(n) * 7 + 3, 30);
     p.gradient(x, y, w, h, top, bottom);
     for (int gx = x; gx < x + w; gx += 40) p.fill(gx, y, 1, h, darker(top));
     for (int gy = y; gy < y + h; gy += 40) p.fill(x, gy, w, 1, darker(top));
-    p.text(x + 12, y + h - 24, title, lighter(top), 2);
 }
 
 void flag(Picture565& p, int n, int x, int y, int w, int h) {
@@ -122,7 +123,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
         for (int f = 0; f < 62; ++f) flag(p, f + 1, x + f * 18, y, 18, h);
         return;
     }
-    if (w == 640 && h == 480) return background(p, n, x, y, w, h, std::to_string(n));
+    if (w == 640 && h == 480) return background(p, n, x, y, w, h);
     plate(p, n, x, y, w, h);
 }
 

@@ -6,6 +6,7 @@
 #include "city/city.h"
 #include "city/hood_record.h"
 #include "foundation/buffer.h"
+#include "gang/hood.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/people.h"
@@ -26,6 +27,15 @@ constexpr uint8_t kAiProfiles[24][7] = {
 
 constexpr uint8_t kDir16BySector[32] = {10, 9, 9, 8, 7, 7, 6, 6, 6, 5, 5, 4, 3, 3, 2, 2,
                                         2,  1, 1, 0, 15, 15, 14, 14, 14, 13, 13, 12, 11, 11, 10, 10};
+
+// The seven vehicle kind records: civilian car, roadster, police car, truck, tram, train,
+// rail carriage.
+constexpr uint8_t kVehicleKinds[7][11] = {
+    {16, 6, 4, 2, 3, 4, 2, 4, 24, 48, 2},   {16, 6, 4, 2, 4, 4, 3, 4, 24, 48, 2},
+    {16, 6, 4, 2, 3, 4, 2, 4, 24, 48, 2},   {16, 12, 10, 12, 3, 3, 2, 4, 24, 48, 1},
+    {4, 40, 40, 0, 3, 3, 2, 6, 32, 120, 0}, {2, 0, 0, 0, 4, 4, 3, 7, 48, 120, 0},
+    {2, 40, 0, 40, 4, 4, 3, 7, 48, 120, 0},
+};
 
 // Record byte of each value of a hood line, in the file's order.
 constexpr uint8_t kHoodFileOrder[21] = {21, 1, 11, 5, 9, 3, 10, 2, 7, 8, 4, 6, 12, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -48,6 +58,31 @@ int CHoodRecord::Read(CBuffer& buffer) {
     return ok;
 }
 
+CHood* CHoodRecord::MakeHood() {
+    if (IsUsed()) return nullptr;
+    CHood* hood = new CHood;
+    hood->Initialise();
+    const uint8_t* b = m_Bytes;
+    hood->m_bIntelligence = b[1];
+    for (int s = 0; s < 10; ++s) hood->m_Skills[s] = b[2 + s];
+    hood->m_FlagWord = (hood->m_FlagWord & ~0x1Fu) | (b[21] & 1u) | ((b[12] & 15u) << 1);
+    hood->m_FirstName = b[13];
+    hood->m_Surname = b[14];
+    hood->m_bNickname = b[15];
+    // The looks of the record; the sprite index Initialise chose stays.
+    const uint32_t looks = (b[16] & 63u) | ((b[17] & 3u) << 6) | ((b[18] & 7u) << 8) | ((b[19] & 1u) << 11) |
+                           ((b[20] & 7u) << 12);
+    hood->m_Status = (hood->m_Status & ~0x7FFFu) | looks;
+    for (int g = 0; g < 4; ++g) {
+        hood->SetHostility(g, 128);
+        hood->SetFavour(g, 128);
+    }
+    hood->m_bLoyalty = 128;
+    hood->m_GangWord |= 1u << 22;
+    m_Bytes[0] = 1;
+    return hood;
+}
+
 void city::SetFixedTables() {
     std::memcpy(m_AiProfiles, kAiProfiles, sizeof m_AiProfiles);
     std::memcpy(m_Dir16BySector, kDir16BySector, sizeof m_Dir16BySector);
@@ -59,6 +94,10 @@ void city::SetFixedTables() {
     static const uint16_t vehicles[3] = {3000, 3000, 5000};
     std::memcpy(m_EquipmentPrices, equipment, sizeof m_EquipmentPrices);
     std::memcpy(m_VehiclePrices, vehicles, sizeof m_VehiclePrices);
+}
+
+void city::SetVehicleKinds() {
+    for (int k = 0; k < 7; ++k) std::memcpy(m_VehicleKinds[k].m_Bytes, kVehicleKinds[k], 11);
 }
 
 int city::LoadBusinessSuspicion(const char* path) {

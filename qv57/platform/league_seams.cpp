@@ -16,7 +16,6 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN int32_t Spielstand_Nummer = 0;
 QV57_STANDIN uint32_t Lcg_State = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
@@ -31,16 +30,8 @@ uint8_t Live_Match_Flag = 1;
 int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 
-QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
-    std::snprintf(buffer, 256, "spiel%d\\%s", static_cast<int>(Spielstand_Nummer), file_name ? file_name : "");
-    return buffer;
-}
 QV57_STANDIN uint8_t Interface_Switches[30];
 
-QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
-// Until the season loop exists, the game stands at the end of its start-up until the player
-// leaves it with a click.
-QV57_STANDIN void Saison_Schleife(uint8_t) { Wait_Input(); }
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}

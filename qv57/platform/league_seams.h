@@ -9,7 +9,8 @@
 /// loaded.
 constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
-extern int32_t Spielstand_Nummer;
+/// The current save slot.
+extern int32_t Aktueller_Slot;
 /// The manager whose turn, booking or message is handled (4 for a general box).
 extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
@@ -21,8 +22,8 @@ extern uint16_t* Spieler_Bild_Nummern;
 extern void* Spieler_Tabellen;
 char* Spielstand_Pfad(char* buffer, const char* file_name);
 void Basisdaten_Laden();
-uint8_t Neues_Spiel_Fragen();
-void Saison_Schleife(uint8_t new_game_answer);
+bool Neues_Spiel_Fragen();
+void Saison_Schleife(uint8_t geladen);
 /// Frees the league model's, the match's and the screens' global tables that exist.
 void Spieldaten_Freigeben();
 

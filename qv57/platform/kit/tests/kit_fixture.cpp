@@ -90,8 +90,8 @@ void KitTest::Start(const Install& setup) {
         std::snprintf(name, sizeof name, "m%02d.pcx", n);
         ASSERT_TRUE(datakit::writeFile(folder(19) / name, datakit::qv57::managerPcx(n - 1)));
     }
-    std::filesystem::create_directories(m_root / "spiel20");
-    std::filesystem::create_directories(m_root / "spiel0");
+    std::filesystem::create_directories(folder(6) / "spiel20");
+    std::filesystem::create_directories(folder(6) / "spiel0");
     m_screen = std::make_unique<qv57test::Screen>(640, 480, setup.depth, setup.depth == 15, 400);
     ASSERT_TRUE(m_screen->ok());
     Screen_Depth = ScreenRP->bitmap->BitPlanes;
@@ -110,7 +110,7 @@ void KitTest::Start(const Install& setup) {
     Menu_Request = -1;
     Quick_Call_Active = 0;
     Aktueller_Manager = 0;
-    Spielstand_Nummer = 0;
+    Aktueller_Slot = 0;
     Pointer.hot_x = 0;
     Pointer.hot_y = 0;
     Pending_Key = 0;

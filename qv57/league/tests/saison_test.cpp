@@ -398,6 +398,7 @@ TEST_F(Season, IndoorDaysHoldTheCalendarAndNationalDaysSwapTheRecords) {
     for (const auto& line : Menue_Antworten.Protokoll)
         if (line.rfind("Manager_Zug", 0) == 0) ++turns_on[uint32_t(std::stoul(line.substr(line.rfind(' ') + 1)))];
     // Season days 154 and 155 are indoor days one after the other, 161 and 162 too.
+    EXPECT_EQ(turns_on[0], 1) << "day 0 is a calendar day";
     EXPECT_EQ(turns_on[154], 3);
     EXPECT_EQ(turns_on[155], 2);
     EXPECT_EQ(turns_on[21], 1) << "a league day";

@@ -350,6 +350,8 @@ public:
     /// Load the map graphics and the map tile sets; 0 on failure.
     int LoadMapGraphics();
     int LoadMapTiles();
+    /// Frees the map graphics while the management screens are shown.
+    void FreeMapGraphics();
     /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
     int LoadSpriteSets(int german);
     /// Reloads the map tile sets after a display change.

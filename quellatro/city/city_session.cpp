@@ -63,6 +63,7 @@ int city::LoadSpriteSets(int german) {
 }
 
 void city::ReloadMapTiles() { SessionTrace("city::ReloadMapTiles"); }
+void city::FreeMapGraphics() { SessionTrace("city::FreeMapGraphics"); }
 
 int city::NewCity(const char* economicsFile) {
     SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");

@@ -89,6 +89,9 @@ public:
     CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
 
     uint8_t m_GangNumber = 0;
+    int32_t m_Cash = 0;
+    /// Bit 7: the leader is in prison.
+    uint8_t m_StatusFlags = 0;
     CBitGrid m_Territory{40, 32};
     CMapPos m_HeadquartersPos;
     CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;

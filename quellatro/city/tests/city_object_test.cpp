@@ -201,6 +201,13 @@ protected:
     }
     void Fill(city& c) {
         c.CreateCells();
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 160; ++y) {
+                CMapTile*& slot = c.GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+                slot = new CMapTile;
+                slot->m_X = static_cast<uint8_t>(x);
+                slot->m_Y = static_cast<uint8_t>(y);
+            }
         // Persons standing east of column 160: the tiles there are detached too.
         c.m_Civilians.AddUnique(Placed(new CPerson, 170, 10));
         c.m_Informants.AddUnique(new CInformant);
@@ -260,6 +267,12 @@ protected:
 TEST_F(FilledWorldTest, ResetLeavesNoObjectAndFreesEachOnce) {
     city& c = Make();
     Fill(c);
+    // Two persons the city does not own, chained on a tile of the far east: the reset takes
+    // them off it like every other.
+    CPerson first, second;
+    Placed(&first, 185, 150);
+    Placed(&second, 185, 150);
+    ASSERT_EQ(second.m_pNext, &first);
     CFaceSet faces(nullptr);
     g_pFaceSet = &faces;
     c.ResetLists();
@@ -299,6 +312,7 @@ TEST_F(FilledWorldTest, ResetLeavesNoObjectAndFreesEachOnce) {
     EXPECT_EQ(c.m_CartTable.m_nCount, 0);
     EXPECT_EQ(faces.m_nPortraitFrees, 1);
     EXPECT_EQ(c.FindObjectById(0), nullptr);
+    EXPECT_EQ(second.m_pNext, nullptr);
 }
 
 TEST_F(FilledWorldTest, TheDestructorEmptiesAFilledWorld) {

@@ -7,6 +7,7 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
+#include "movement/vehicle_script.h"
 
 city* g_pCity = nullptr;
 
@@ -27,6 +28,8 @@ city::~city() {
         delete j;
         j = nullptr;
     }
+    delete m_pVehicleScript;
+    m_pVehicleScript = nullptr;
     if (g_pCity == this) g_pCity = nullptr;
 }
 

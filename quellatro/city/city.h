@@ -25,6 +25,7 @@ class CTileEffect;
 class CTileEffectSource;
 class CSpreadingEffect;
 class CAmbientMover;
+class CVehicleScript;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -77,6 +78,7 @@ public:
     int32_t m_TramLinesX[4] = {-100, -100, -100, -100};  // block column of each north-south line
     int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
     CRiverCourse m_RiverCourse[40];
+    uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;  // first and last tile row of the river band
     MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
     CAnimTable m_Actions;
     CMapGraphics m_MapGraphics;
@@ -133,6 +135,10 @@ public:
     int LoadMapTiles();
     /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
     int LoadSpriteSets(int german);
+    /// Creates the vehicle script when missing and loads graphics\VehicleScript.vs; 0 on failure.
+    int LoadVehicleScript();
+    /// The manoeuvres vehicles run (owned).
+    CVehicleScript* m_pVehicleScript = nullptr;
     /// Reloads the map tile sets after a display change.
     void ReloadMapTiles();
     /// Builds a new city from the economics file; 0 on failure.

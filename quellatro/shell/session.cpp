@@ -10,6 +10,7 @@
 #include "host/sysinfo.h"
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
+#include "movement/route.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
@@ -147,8 +148,9 @@ void PreparePools() {
     SessionTrace("PoolRegisterFreeList CDrawRecord");
     PoolRegisterFreeList(CShotImpact::FreeListHead());
     SessionTrace("PoolRegisterFreeList CShotImpact");
-    // The heads of the route steps and the actions come here, in that order, once those
-    // records have pools of their own.
+    PoolRegisterFreeList(CRouteStep::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CRouteStep");
+    // The head of the actions comes here once they have a pool of their own.
 }
 
 int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }

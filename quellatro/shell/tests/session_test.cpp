@@ -23,6 +23,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "PoolRegisterFreeList CTileEffect",
         "PoolRegisterFreeList CDrawRecord",
         "PoolRegisterFreeList CShotImpact",
+        "PoolRegisterFreeList CRouteStep",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
         "city::LoadMapGraphics",
@@ -246,9 +247,9 @@ TEST_F(SessionTest, ASecondStartReplacesThePortraitSetOfAFailedOne) {
     SessionTraceRecord(true);
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    ASSERT_GE(trace.size(), 8u);
+    ASSERT_GE(trace.size(), 9u);
     EXPECT_EQ(trace[3], "PoolReserve");
-    EXPECT_EQ(trace[7], "CFaceSet::Free") << "the old set is freed, not leaked";
+    EXPECT_EQ(trace[8], "CFaceSet::Free") << "the old set is freed, not leaked";
 }
 
 TEST(PumpLoadingVideoTest, WithoutAPlayerNothingIsShown) {

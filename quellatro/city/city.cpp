@@ -7,6 +7,8 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
+#include "movement/junction.h"
+#include "movement/vehicle.h"
 #include "movement/vehicle_script.h"
 
 city* g_pCity = nullptr;
@@ -72,6 +74,7 @@ void city::FreeCells() {
 
 CMapObject* city::FindObjectById(int32_t id) const {
     auto match = [id](CMapObject* o) -> bool {
+        if (CVehicle* v = dynamic_cast<CVehicle*>(o)) return v->m_Id == id;
         CEntity* e = dynamic_cast<CEntity*>(o);
         return e && e->m_Id == id;
     };
@@ -84,10 +87,6 @@ CMapObject* city::FindObjectById(int32_t id) const {
     return nullptr;
 }
 
-int city::GetFrameCount(int, int, int) const { return m_DefaultFrameCount; }
+int city::GetFrameCount(int set, int variant, int anim) const { return m_GraphicDefs.GetFrameCount(set, variant, anim); }
 
-int city::GetAnimCount(int set) const {
-    if (set >= 0 && set < static_cast<int>(m_AnimCounts.size()) && m_AnimCounts[static_cast<size_t>(set)] > 0)
-        return m_AnimCounts[static_cast<size_t>(set)];
-    return 4;
-}
+int city::GetAnimCount(int set) const { return m_GraphicDefs.GetVariantCount(set); }

@@ -12,6 +12,7 @@
 #include "map/map_seams.h"
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
+#include "mapview/vehicle_sprite_set.h"
 
 class CMapCell;
 class CMapTile;
@@ -26,6 +27,7 @@ class CTileEffectSource;
 class CSpreadingEffect;
 class CAmbientMover;
 class CVehicleScript;
+class CJunction;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -56,9 +58,9 @@ public:
     /// Makes an object findable by its id (its owner list is kept elsewhere).
     void RegisterObject(CMapObject* o) { m_Known.AddUnique(o); }
     void UnregisterObject(CMapObject* o) { m_Known.Remove(o); }
-    /// Frame count of an animation of the sprite animation sets.
+    /// Frame count of a picture of the vehicle and street-furniture set (0 when it has none).
     int GetFrameCount(int set, int variant, int anim) const;
-    /// First count byte of an animation set (the number of its animations).
+    /// First count byte of a graphic of that set: its variant count (0 when it has none).
     int GetAnimCount(int set) const;
 
     CMapCell** m_ppCells = nullptr;
@@ -82,6 +84,8 @@ public:
     MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
     CAnimTable m_Actions;
     CMapGraphics m_MapGraphics;
+    /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
+    CVehicleSpriteSet m_GraphicDefs;
     CMessageLog m_MessageLogs[4];
     CNameTable m_Names;
     CHeadTables m_Heads;
@@ -92,8 +96,6 @@ public:
     int32_t m_GangGoods[4][3] = {};
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
-    std::vector<int> m_AnimCounts;         // first count byte per animation set
-    int m_DefaultFrameCount = 4;
     std::vector<std::pair<int, int>> m_TileChanges;
     MapList<CMapObject> m_Known;
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
@@ -130,8 +132,7 @@ public:
     void Tick();
     /// Restarts the game clock from the tick count: the clock and the week start both take it.
     void ResetGameClock();
-    /// Load the map graphics and the map tile sets; 0 on failure.
-    int LoadMapGraphics();
+    /// Loads the map tile sets; 0 on failure.
     int LoadMapTiles();
     /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
     int LoadSpriteSets(int german);

@@ -374,13 +374,13 @@ void CBuilding::AssignFrom(CMapTile& tile) {
     m_Kind = kTileBusiness;
 }
 
-int SaveVehicles(MapStream& s, MapList<CVehicle>& list) {
+int SaveVehicles(MapStream& s, MapList<CRoadVehicle>& list) {
     int ok = PutU32(s, static_cast<uint32_t>(list.GetCount()));
-    for (CVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
+    for (CRoadVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
     return ok;
 }
 
-int LoadVehicles(MapStream& s, MapList<CVehicle>& list) {
+int LoadVehicles(MapStream& s, MapList<CRoadVehicle>& list) {
     uint32_t n = 0;
     int ok = GetU32(s, n);
     if (!ok) return 0;
@@ -389,7 +389,7 @@ int LoadVehicles(MapStream& s, MapList<CVehicle>& list) {
     for (uint32_t i = 0; i < n; ++i) {
         uint8_t kind = 0;
         if (!GetU8(s, kind)) return 0;
-        CVehicle* v = nullptr;
+        CRoadVehicle* v = nullptr;
         if (kind == 12) v = new CTruck;
         else if (kind == 13) v = new CCar;
         else continue;  // another kind byte carries nothing further

@@ -8,7 +8,7 @@
 
 #include "map/plot.h"
 
-class CVehicle;
+class CRoadVehicle;
 
 class CBuilding : public CPlot {
 public:
@@ -229,7 +229,7 @@ public:
     ~CGarage() override { m_Vehicles.RemoveAll(); }
     int Load(MapStream& s) override;
     int Save(MapStream& s) override;
-    MapList<CVehicle> m_Vehicles;
+    MapList<CRoadVehicle> m_Vehicles;
 };
 
 /// The ordinary business of a residential block (kind 9), always opened with a citizen runner.
@@ -245,5 +245,5 @@ public:
 };
 
 /// Saves and loads a building's vehicle list: a count, then kind byte and record each.
-int SaveVehicles(MapStream& s, MapList<CVehicle>& list);
-int LoadVehicles(MapStream& s, MapList<CVehicle>& list);
+int SaveVehicles(MapStream& s, MapList<CRoadVehicle>& list);
+int LoadVehicles(MapStream& s, MapList<CRoadVehicle>& list);

@@ -127,7 +127,7 @@ void CMapTile::CleanObjects(bool weekly) {
         } else if (o->m_Kind >= 16) {
             remove = true;
         } else if (o->m_Kind >= 12 && o->m_Kind <= 14) {
-            CVehicle* v = dynamic_cast<CVehicle*>(o);
+            CRoadVehicle* v = dynamic_cast<CRoadVehicle*>(o);
             bool ownerGone = !c || !c->FindObjectById(v ? v->m_OwnerId : -1);
             if (ownerGone) {
                 if (v) v->m_Waypoints.clear();

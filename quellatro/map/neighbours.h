@@ -1,5 +1,5 @@
 // Small stand-ins for the services of the map views, sound stage, message logs, names,
-// heads, constants and street junctions that the map classes call. Each keeps the state and
+// heads and constants that the map classes call. Each keeps the state and
 // records the calls the map classes make, so that the tests can see them.
 #pragma once
 
@@ -106,17 +106,6 @@ public:
     CHeadTables();
     std::vector<uint8_t> m_Lists[14][2];
     Head m_Heads[64];
-};
-
-/// Traffic state of one street junction.
-class CJunction {
-public:
-    void SetType(int x, int y, int type) {
-        m_X = x;
-        m_Y = y;
-        m_Type = type;
-    }
-    int m_X = 0, m_Y = 0, m_Type = -1;
 };
 
 /// The 138 tuning constants of the game (index 1..138).

@@ -1,5 +1,5 @@
 // Small stand-ins for the person, gang-member, gang, newspaper-editor and road-vehicle
-// classes the map structure works with: the fields it reads and writes and the calls it makes,
+// kinds the map structure works with: the fields it reads and writes and the calls it makes,
 // recorded, with nothing of their own behaviour.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/entity.h"
+#include "movement/vehicle.h"
 
 class CMapTile;
 class CGangLeader;
@@ -99,8 +100,9 @@ public:
     MapBitGrid m_Area{40, 32};
 };
 
-/// A road vehicle (kinds 12 to 14): its owner by id and its waypoints.
-class CVehicle : public CMapObject {
+/// Stand-in of the road-vehicle kinds (kinds 12 to 14, which the traffic code brings): the
+/// owner by id and the waypoints that the garages and tiles keep for them.
+class CRoadVehicle : public CVehicle {
 public:
     int Save(MapStream& s) override;
     int Load(MapStream& s) override;
@@ -108,12 +110,12 @@ public:
     std::vector<int32_t> m_Waypoints;
 };
 
-class CTruck : public CVehicle {
+class CTruck : public CRoadVehicle {
 public:
     CTruck() { m_Kind = 12; }
 };
 
-class CCar : public CVehicle {
+class CCar : public CRoadVehicle {
 public:
     CCar() { m_Kind = 13; }
 };

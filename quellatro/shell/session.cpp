@@ -192,9 +192,11 @@ int StartSession() {
     world.m_MapInsets[0] = ScreenWidth == 640 ? 35 : 45;
     world.m_MapInsets[1] = ScreenWidth == 640 ? 35 : 10;
 
-    const int graphics = world.LoadMapGraphics();
+    // The start goes on when either the manoeuvres or the map tiles could be read.
+    const int script = world.LoadVehicleScript();
+    SessionTrace("city::LoadVehicleScript %d", script);
     const int tiles = world.LoadMapTiles();
-    if (!graphics && !tiles) return Fail();
+    if (!script && !tiles) return Fail();
 
     world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);
 

@@ -20,6 +20,8 @@
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/street_names.h"
+#include "datakit/quellatro/vehicle_script.h"
+#include "datakit/quellatro/vehicle_sprites.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
@@ -118,6 +120,8 @@ protected:
         ASSERT_TRUE(datakit::writeFile(dir / "Data" / "Constants.txt", dq::constantsText(dq::defaultConstants())));
         ASSERT_TRUE(dq::writeEconomy(dir, dq::defaultEconomy()));
         ASSERT_TRUE(dq::writeStreetNames(dir));
+        ASSERT_TRUE(dq::writeVehicleScript(dir, dq::defaultVehicleScript()));
+        ASSERT_TRUE(dq::writeVehicleSprites(dir, dq::defaultVehicleSprites()));
         WriteCityVideo(640, 480);
     }
 

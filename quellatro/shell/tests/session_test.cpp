@@ -26,7 +26,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "PoolRegisterFreeList CRouteStep",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
-        "city::LoadMapGraphics",
+        "city::LoadVehicleScript 1",
         "city::LoadMapTiles",
         "city::LoadSpriteSets 0",
         "SeedGame",
@@ -157,9 +157,9 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
         {"no constants file",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "Constants.txt"); },
          "LoadConstants 0"},
-        {"both map graphics loads fail",
-         [](SessionTest&, const std::filesystem::path&) {
-             g_CitySessionSeam.mapGraphics = 0;
+        {"neither the vehicle script nor the map tiles load",
+         [](SessionTest&, const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "graphics" / "VehicleScript.vs");
              g_CitySessionSeam.mapTiles = 0;
          },
          "city::LoadMapTiles"},

@@ -45,13 +45,21 @@ function(project_test name dir)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable, not a ctest gate.
+# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable from <dir>/*.cpp
+# and the benchmarks of the subsystem's role sub-folders (<subsystem>/*/bench/*.cpp), not a ctest
+# gate.
 function(project_benchmark name dir)
   if(NOT PROJECT_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(PB "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  get_filename_component(subsystem ${dir} DIRECTORY)
+  set(patterns ${dir}/*.cpp)
+  if(subsystem)
+    list(APPEND patterns ${subsystem}/*/bench/*.cpp)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
+  list(REMOVE_DUPLICATES srcs)
   if(NOT srcs)
     return()
   endif()

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/app.h"
-#include "platform/shell.h"
+#include "platform/system/shell.h"
 
 int main(int argc, char** argv) {
     std::string line;

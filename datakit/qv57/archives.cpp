@@ -1,7 +1,7 @@
 #include "datakit/qv57/archives.h"
 
 #include "datakit/bytes.h"
-#include "platform/packer.h"
+#include "platform/archives/packer.h"
 
 namespace datakit::qv57 {
 

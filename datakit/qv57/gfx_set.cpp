@@ -12,8 +12,8 @@
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/platform_session.h"
-#include "platform/files.h"
-#include "platform/gfxbin.h"
+#include "platform/system/files.h"
+#include "platform/display/gfxbin.h"
 
 namespace datakit::qv57 {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "host/files.h"
-#include "platform/files.h"
-#include "platform/memory.h"
-#include "platform/program_main.h"
+#include "platform/system/files.h"
+#include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 
 namespace datakit::qv57 {
 

@@ -5,7 +5,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
-#include "platform/video.h"
+#include "platform/media/video.h"
 
 namespace datakit::qv57 {
 

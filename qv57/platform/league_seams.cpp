@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/blit.h"
-#include "platform/cd_audio.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/program_main.h"
-#include "platform/rastport.h"
-#include "platform/video.h"
+#include "platform/display/blit.h"
+#include "platform/media/cd_audio.h"
+#include "platform/system/files.h"
+#include "platform/system/input.h"
+#include "platform/system/program_main.h"
+#include "platform/display/rastport.h"
+#include "platform/media/video.h"
 
 #define QV57_STANDIN __attribute__((weak))
 

@@ -1,0 +1,218 @@
+// The builder's list of gfx.bin: which picture of which .all file becomes picture n. The
+// numbers are constants all over the game; the order here fixes them.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/display/gfxbin.h"
+
+namespace {
+
+class List {
+public:
+    std::vector<Gfx_Build_Entry> entries;
+
+    void whole(const std::string& name, int w, int h) { entries.push_back({name, Gfx_Whole, 0, 0, int16_t(w), int16_t(h)}); }
+    void into(const std::string& name) { entries.push_back({name, Gfx_Into, 0, 0, 640, 480}); }
+    void at(const std::string& name, int x, int y, int w, int h, Gfx_Take take = Gfx_Part) {
+        entries.push_back({name, take, int16_t(x), int16_t(y), int16_t(w), int16_t(h)});
+    }
+    /// count rectangles of w x h laid out in rows across the source sheet.
+    void parts(const std::string& name, int count, int w, int h, int perRow = 0) {
+        Cursor& c = cursors[name];
+        int width = perRow > 0 ? perRow * w : 640;
+        for (int i = 0; i < count; ++i) {
+            if (c.x > 0 && c.x + w > (c.width ? c.width : width)) {
+                c.x = 0;
+                c.y += c.row;
+                c.row = 0;
+            }
+            if (!c.width) c.width = width;
+            at(name, c.x, c.y, w, h);
+            c.x += w;
+            if (h > c.row) c.row = h;
+        }
+    }
+    /// Starts a new row of rectangles in a source (a grid of its own).
+    void newRow(const std::string& name) {
+        Cursor& c = cursors[name];
+        c.y += c.row;
+        c.x = 0;
+        c.row = 0;
+    }
+
+private:
+    struct Cursor {
+        int x = 0, y = 0, row = 0, width = 0;
+    };
+    std::map<std::string, Cursor> cursors;
+};
+
+std::string fmt(const char* f, int v) {
+    char b[32];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+std::vector<Gfx_Build_Entry> build() {
+    List l;
+    l.whole("start.all", 640, 480);                      // 0 the title picture
+    l.whole("hghauptm.all", 640, 480);                   // 1 main-menu background
+    l.parts("saison.all", 2, 64, 80);                    // 2-3 switch icons
+    l.parts("saison.all", 2, 80, 80);                    // 4-5 corner figure
+    l.parts("saison.all", 2, 64, 80);                    // 6-7
+    l.parts("saison.all", 2, 64, 80);                    // 8-9 shadows of 2 and 3
+    l.parts("buttons.all", 4, 40, 56);                   // 10-13 page arrows (11, 13)
+    l.parts("buttons.all", 2, 160, 18);                  // 14-15 marker strips of 16 x 18 cells
+    l.parts("buttons.all", 2, 16, 16);                   // 16-17 selector markers
+    l.parts("pfeile1.all", 5, 32, 32);                   // 18-22 arrows
+    l.at("wettersy.all", 0, 0, 64, 182);                 // 23 weather symbols
+    l.parts("3doptbut.all", 13, 96, 24);                 // 24-36 option buttons
+    l.parts("boerse.all", 5, 120, 40);                   // 37-41 share market
+    l.parts("raster.all", 4, 64, 64);                    // 42-45
+    l.parts("aufsymbo.all", 22, 24, 24);                 // 46-67 line-up symbols
+    l.at("tricol1a.all", 0, 0, 32, 16);                  // 68
+    for (int f = 4; f >= 1; --f) l.whole(fmt("feld%d.all", f), 440, 182);  // 69-72 pitches
+    l.whole("halle.all", 440, 182);                      // 73 indoor pitch
+    l.parts("feldsym.all", 8, 24, 24);                   // 74-81 symbols
+    l.parts("rechner.all", 72, 32, 20);                  // 82-153 calculator keys and digits
+    l.whole("schiri.all", 64, 64);                       // 154
+    l.whole("font23.all", 256, 64);                      // 155
+    l.parts("optio_1.all", 8, 96, 24);                   // 156-163 option parts
+    l.whole("tricol1a.all", 32, 16);                     // 164 text colours
+    l.whole("tricol1b.all", 32, 16);                     // 165 second text colours
+    l.at("colofbm.all", 0, 0, 32, 1);                    // 166 interface colours
+    l.parts("buttons.all", 3, 48, 48);                   // 167-169 icon-button faces and shadow
+    l.parts("optio_1.all", 1, 96, 24);                   // 170
+    l.parts("buttons.all", 2, 94, 118);                  // 171-172 function-key plates
+    l.parts("imw.all", 2, 98, 320);                      // 173-174 strips
+    for (int i = 0; i <= 5; ++i) l.whole(fmt("imo%d.all", i), 820, 95);  // 175-180
+    l.parts("antwort.all", 4, 64, 24);                   // 181-184
+    l.parts("tacho.all", 22, 72, 25);                    // 185-206 gauge steps
+    l.whole("promis.all", 120, 160);                     // 207
+    l.whole("elements.all", 200, 100);                   // 208
+    l.whole("bandex00.all", 160, 24);                    // 209
+    l.whole("bandex15.all", 160, 24);                    // 210
+    l.parts("elemente.all", 5, 40, 40);                  // 211-215
+    l.whole("spielzt.all", 624, 31);                     // 216 play-time digits and words
+    l.parts("elemente.all", 3, 40, 40);                  // 217-219
+    for (int i = 0; i <= 5; ++i) l.whole(fmt("bkz%d.all", i), 120, 40);  // 220-225
+    l.whole("tkz0.all", 120, 40);                        // 226
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("tkz") + c + ".all", 120, 40);  // 227-236
+    l.whole("vkz0.all", 120, 40);                        // 237
+    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("vkz") + c + ".all", 120, 40);  // 238-242
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("t0") + c + ".all", 120, 40);   // 243-252
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("wausw") + c + ".all", 120, 40);  // 253-262
+    l.parts("tvwerbe.all", 6, 100, 30);                  // 263-268
+    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("wtvlw") + c + ".all", 120, 40);  // 269-273
+    l.whole("satelit.all", 200, 150);                    // 274
+    l.whole("satanim.all", 200, 150);                    // 275
+    l.parts("picinves.all", 5, 140, 180);                // 276-280
+    // 281-420: perimeter boards, number 281 + 10 (n - 1) + (L - A).
+    for (int n = 1; n <= 14; ++n)
+        for (char c = 'A'; c <= 'J'; ++c)
+            l.whole(std::string("bande") + c + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
+    for (int n = 0; n <= 15; ++n) l.whole(std::string("bandeX") + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
+    l.whole("rasen.all", 640, 480);                      // 437 grass
+    l.parts("buttons2.all", 6, 48, 48);                  // 438-443
+    l.at("zeit.all", 0, 0, 72, 72);                      // 444 clock dial
+    l.at("zeit.all", 0, 72, 480, 24);                    // 445 dial marks: 8 x 8 cells, 60 columns
+    l.parts("kicker.all", 4, 64, 64);                    // 446-449
+    l.parts("stadionw.all", 2, 100, 60);                 // 450-451
+    l.parts("heimatw.all", 2, 100, 60);                  // 452-453
+    l.at("regimask.all", 0, 0, 192, 164);                // 454
+    l.parts("flags.all", 4, 60, 48);                     // 455-458
+    l.parts("pictors.all", 3, 64, 64);                   // 459-461
+    l.parts("statis.all", 4, 80, 40);                    // 462-465
+    l.newRow("saison.all");
+    l.parts("saison.all", 3, 64, 32);                    // 466-468
+    l.parts("butneu.all", 11, 72, 16, 1);                // 469-479 text-button faces, colour c = 469 + c
+    for (int i = 1; i <= 9; ++i) l.whole(fmt("logo%d.all", i), 100, 50);  // 480-488
+    l.parts("zeitung.all", 3, 200, 100);                 // 489-491
+    l.at("rechner.all", 0, 200, 204, 184);               // 492 calculator panel
+    l.at("rechner.all", 208, 200, 224, 20);              // 493 digit sheet: 7 x 10 cells, 32 a row
+    for (int i = 0; i < 17; ++i) l.at("rechner.all", 208 + (i % 8) * 32, 224 + (i / 8) * 20, 32, 20);  // 494-510
+    l.parts("req.all", 3, 32, 48);                       // 511-513 dialog symbols
+    l.at("req.all", 0, 48, 384, 160);                    // 514 dialog frame
+    l.whole("spinfo2.all", 640, 480);                    // 515
+    l.whole("spinfo1.all", 640, 480);                    // 516
+    for (int i = 1; i <= 6; ++i) l.whole(fmt("hinter_%d.all", i), 640, 480);  // 517-522
+    l.parts("sparbuch.all", 5, 100, 40);                 // 523-527
+    l.parts("kamera.all", 4, 64, 48);                    // 528-531
+    l.parts("bigfont.all", 6, 32, 40);                   // 532-537
+    l.whole("saufstel.all", 300, 200);                   // 538
+    l.whole("font23.all", 256, 64);                      // 539
+    l.parts("sptvelem.all", 8, 80, 30);                  // 540-547 sports-television elements
+    l.whole("tv_logo.all", 64, 32);                      // 548
+    l.parts("ausbaud.all", 40, 68, 46, 5);               // 549-588 stadium construction
+    l.parts("ausbauc.all", 40, 68, 24, 5);               // 589-628
+    l.parts("ausbaub.all", 40, 68, 24, 5);               // 629-668
+    l.parts("ausbaua.all", 6, 68, 46, 5);                // 669-674
+    l.whole("button1.all", 96, 32);                      // 675
+    l.whole("uebers.all", 640, 40);                      // 676
+    for (int i = 1; i <= 3; ++i) l.whole(fmt("nummer%d.all", i), 32, 32);  // 677-679
+    l.whole("menu1.all", 640, 480);                      // 680
+    l.whole("verein.all", 200, 100);                     // 681
+    l.whole("managbut.all", 96, 32);                     // 682
+    l.whole("manager.all", 640, 480);                    // 683
+    l.whole("font23.all", 256, 64);                      // 684
+    l.at("button2.all", 0, 0, 96, 32);                   // 685
+    l.whole("warnlamp.all", 320, 32);                    // 686 quick-bar overlay
+    l.at("buttons.all", 0, 300, 24, 24);                 // 687
+    l.at("buttons.all", 24, 300, 48, 12);                // 688 four 12 x 12 symbols
+    l.at("buttons.all", 72, 300, 84, 12);                // 689 seven 12 x 12 symbols
+    l.at("buttons.all", 156, 300, 84, 12);               // 690
+    l.whole("spiestat.all", 32, 108);                    // 691 32 x 12 symbols, 9 rows
+    l.whole("taktik2.all", 300, 200);                    // 692
+    l.whole("tatifont.all", 256, 32);                    // 693
+    l.parts("taktik1.all", 58, 32, 32);                  // 694-751 tactics screen
+    l.parts("tkabpic.all", 8, 64, 64);                   // 752-759
+    l.parts("toto.all", 6, 40, 40);                      // 760-765
+    l.parts("saison.all", 4, 64, 32);                    // 766-769
+    l.parts("alles.all", 16, 198, 120, 4);               // 770-785
+    l.parts("training.all", 5, 80, 60);                  // 786-790
+    l.newRow("training.all");
+    l.parts("training.all", 1, 320, 200);                // 791 training picture
+    l.parts("charakt.all", 8, 48, 48);                   // 792-799
+    l.parts("stimmung.all", 1, 64, 64);                  // 800
+    l.whole("spinfo3.all", 640, 480);                    // 801
+    for (int i = 0; i < 6; ++i) l.at("world.all", (i % 3) * 192, (i / 3) * 164, 192, 164);   // 802-807
+    for (int i = 0; i < 6; ++i) l.at("worldc.all", (i % 3) * 192, (i / 3) * 164, 192, 164);  // 808-813
+    l.whole("zeitung2.all", 400, 300);                   // 814
+    for (int i = 0; i < 4; ++i) l.at("buttons.all", 240 + i * 8, 300, 8, 8);  // 815-818 frame corners
+    l.at("buttons.all", 0, 330, 256, 32);                // 819 scroll-ball sheets
+    l.at("buttons.all", 256, 330, 256, 32);              // 820
+    l.at("flagmini.all", 0, 0, 1116, 12);                // 821 62 small flags of 18 x 12
+    for (int n = 1; n <= 62; ++n) l.whole((n < 10 ? fmt("flag0%d", n) : fmt("flag%d", n)) + ".all", 60, 48);  // 822-883
+    for (const char* s : {"hgspiele.all", "sptvba2.all", "sptvba1.all", "hghauptm.all", "sp_endpi.all", "rasen.all"})
+        l.at(s, 0, 0, 640, 480);                         // 884-889 (888 the play-time background)
+    for (int i = 1; i <= 9; ++i) l.into(fmt("teiln_%d.all", i));  // 890-898
+    for (const char* s : {"hgtermin.all", "traini0.all", "traini1.all", "menu1.all", "manager.all", "hgoption.all",
+                          "hgverein.all", "hgfinanz.all", "hgspiele.all", "hgstatis.all", "hgsaison.all", "hgsetup.all",
+                          "spinfo3.all", "tkabine.all"})
+        l.into(s);                                       // 899-912
+    l.at("hghauptm.all", 546, 93, 94, 118);              // 913 menu corner
+    l.at("buttons.all", 216, 120, 20, 20);               // 914 shadow
+    l.at("hghauptm.all", 160, 0, 320, 32);               // 915 quick bar
+    for (const char* s : {"hgoption.all", "hgverein.all", "hgfinanz.all", "hgspiele.all", "hgstatis.all",
+                          "hgsetup.all", "hgtermin.all", "hgdeutsc.all", "hgeuropa.all", "hgsaison.all",
+                          "hgtkabin.all"})
+        l.at(s, 546, 93, 94, 118);                       // 916-926 the menu corner of each background
+    l.parts("as_1a.all", 2, 100, 40);                    // 927-928 match display
+    l.parts("object2b.all", 2, 64, 64);                  // 929-930
+    l.parts("icons_b.all", 16, 36, 36);                  // 931-946
+    for (const char* s : {"sp_2b.all", "anz_de.all", "anz_l1.all", "anz_l2.all", "butt_1.all", "butt_2.all",
+                          "butt_1a.all", "butt_2a.all", "sp_3a.all", "minbalk.all", "zahlen.all", "kam_1.all",
+                          "kam_2.all", "kam_1a.all", "txt_1.all", "txt_1a.all"})
+        l.parts(s, 1, 80, 24);                           // 947-962
+    l.parts("zahlen.all", 5, 16, 20);                    // 963-967
+    l.at("rechner.all", 226, 155, 124, 24, Gfx_Part_Screen);  // 968
+    return l.entries;
+}
+
+}  // namespace
+
+const std::vector<Gfx_Build_Entry>& Gfx_Build_List() {
+    static const std::vector<Gfx_Build_Entry> list = build();
+    return list;
+}

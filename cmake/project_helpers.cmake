@@ -41,7 +41,7 @@ function(project_test name dir)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "HOST_BACKEND=headless"
+    PROPERTIES ENVIRONMENT "HOST_BACKEND=headless" LABELS "${name}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

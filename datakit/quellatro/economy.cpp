@@ -93,6 +93,10 @@ EconomyData defaultEconomy() {
     };
     e.runningCosts = table(8, 20, 4);
     e.incomeGroups = table(8, 60, 10);
+    // Headquarters stand in blocks of districts 49..62 and 81..94 on businesses whose income
+    // value there is 15, 16 or 17.
+    for (int row : {3, 5})
+        for (int c = 0; c < 8; ++c) e.incomeGroups.values[size_t(row * 8 + c)] = static_cast<int16_t>(15 + c % 3);
     e.emptyLandCost = table(1, 500, 50);
     e.marketShare = {100, 95, 90, 85, 80, 75, 70, 65};
     const uint8_t lvr[5] = {10, 20, 30, 40, 50};
@@ -116,7 +120,6 @@ EconomyData defaultEconomy() {
     e.profitRows = 15;
     for (int row = 0; row < 15; ++row)
         for (int c = 0; c < 4; ++c) e.profit.push_back(100 + row * 20 + c * 50);
-    for (int code = 44; code <= 57; ++code) e.crimeHeat[code] = static_cast<uint8_t>(code - 40);
     for (int t = 0; t < 150; ++t)
         for (int k = 0; k < 15; ++k) e.frontSuitability[t][k] = static_cast<uint8_t>((t + k) % 3);
     return e;
@@ -134,7 +137,7 @@ std::string economicsText(const EconomyData& e) {
     for (const LegalGroup& g : e.groups) {
         s += "# group\n" + std::to_string(g.rows.size()) + "\t" + std::to_string(g.category) + "\n";
         for (const LegalRow& r : g.rows) {
-            s += r.name + "\t" + N(r.incomeGroup) + N(r.demand) + N(r.demandMin) + N(r.demandMax) + N(0);
+            s += r.name + "\t" + N(r.incomeGroup) + N(r.demand) + N(r.demandMin) + N(r.demandMax) + N(r.supply);
             s += N(r.valueA) + N(r.districtMin) + N(r.districtMax) + N(r.valueB) + N(r.startCash) + N(r.baseValue);
             for (uint8_t v : r.c) s += N(v);
             s += N(r.sizeClass) + N(r.portraitGroup) + N(r.runningExtra) + N(r.valueD) + N(r.incomeBonus) +

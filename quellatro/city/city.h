@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "city/cart_table.h"
+#include "city/char_gen.h"
 #include "city/city_tables.h"
+#include "city/crime_tables.h"
 #include "city/economy.h"
+#include "city/name_table.h"
 #include "map/map_seams.h"
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
@@ -88,10 +92,12 @@ public:
     CVehicleSpriteSet m_GraphicDefs;
     CMessageLog m_MessageLogs[4];
     CNameTable m_Names;
-    CHeadTables m_Heads;
     CEconomyTables m_Economy;
     CIllegalEconomy m_IllegalEconomy;
-    uint8_t m_CrimeKinds[61][32] = {};
+    CCrimeKind m_CrimeKinds[kCrimeKindCount];
+    CCombatTables m_Combat;
+    CCartTable m_CartTable;
+    CCharGenTable m_CharGen;
     uint8_t m_BusinessSuspicion[150][15] = {};
     int32_t m_GangGoods[4][3] = {};
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;

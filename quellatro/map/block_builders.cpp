@@ -80,7 +80,7 @@ void CMapCell::BuildCityBlock() {
                     k->SetUp(c.value < 0 ? shared : c.value);
                 }
             }
-        if (e) Count(e->OutskirtsRow(), 64);
+        if (e) Count(e->m_nFirst[kCatHousing], 64);
         return;
     }
     static const int kTypes[3] = {2, 1, 3};
@@ -95,7 +95,7 @@ void CMapCell::BuildCityBlock() {
                 CMapProxy* p = Place(x, y, new CMapProxy(main));
                 Gfx(p, 9, GameRand() % 4, 2, 2, nullptr);
             }
-    if (e) Count(e->CivilianRow(), 64);
+    if (e) Count(e->m_nFirst[kCatCivilian], 64);
 }
 
 namespace {
@@ -136,7 +136,7 @@ void CMapCell::BuildBusinessBlock() {
     if (!e) return;
     std::vector<Pick> list;
     for (int pass = 0; pass < 2 && list.empty(); ++pass)
-        for (int r = e->FirstBusinessRow(); r < e->BusinessRowEnd(); ++r) {
+        for (int r = e->m_nFirst[kCatIndustrial]; r < (e->m_nFirst[kCatIndustrial] + e->m_nCount[kCatIndustrial]); ++r) {
             const CEconomicsRecord& rec = e->m_Records[static_cast<size_t>(r)];
             bool inRange = m_District >= rec.m_bDistrictMin && m_District <= rec.m_bDistrictMax;
             if (inRange && (pass == 0 ? Room(rec) : Reserve(rec))) list.push_back({r, 0});
@@ -144,7 +144,7 @@ void CMapCell::BuildBusinessBlock() {
     auto warehouses = [&] {
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) Place(x, y, new CWarehouse)->Reset();
-        Count(e->WarehouseRow(), -512);
+        Count(e->m_nFirst[kCatWarehouse], -512);
     };
     if (list.empty()) {
         warehouses();
@@ -170,7 +170,7 @@ void CMapCell::BuildMixedBlock() {
     std::vector<Pick> list;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass > 0 && list.size() >= 8) break;
-        for (int r = e->FirstMixedRow(); r < e->FirstMixedRow() + e->MixedRowCount(); ++r) {
+        for (int r = e->m_nFirst[kCatCommercial]; r < e->m_nFirst[kCatCommercial] + e->m_nCount[kCatCommercial]; ++r) {
             if (r == 31 || r == 67 || r == 102) continue;
             const CEconomicsRecord& rec = e->m_Records[static_cast<size_t>(r)];
             if (!Room(rec) && !Reserve(rec)) continue;
@@ -262,7 +262,7 @@ void CMapCell::BuildMixedBlock() {
                 alley = true;
             } else if (!church) {
                 Place(x, y, new CCharityBuilding)->SetUp(0);
-                Count(e->FirstCharityRow(), 64);
+                Count(e->m_nFirst[kCatCharity], 64);
                 church = true;
             } else {
                 Place(x, y, new CMapTile)->Reset();
@@ -278,7 +278,7 @@ void CMapCell::BuildSmallLotBlock() {
     CEconomyTables* e = Eco();
     if (!e) return;
     std::vector<Pick> list;
-    for (int r = e->FirstMixedRow(); r < e->FirstMixedRow() + e->MixedRowCount(); ++r) {
+    for (int r = e->m_nFirst[kCatCommercial]; r < e->m_nFirst[kCatCommercial] + e->m_nCount[kCatCommercial]; ++r) {
         if (r == 31 || r == 67 || r == 102) continue;
         const CEconomicsRecord& rec = e->m_Records[static_cast<size_t>(r)];
         if ((Room(rec) || Reserve(rec)) && rec.m_bSizeClass <= 3 && m_District >= rec.m_bDistrictMin &&
@@ -356,7 +356,7 @@ void CMapCell::BuildSmallLotBlock() {
                 alley = true;
             } else if (makeChurch) {
                 Place(x, y, new CCharityBuilding)->SetUp(0);
-                Count(e->FirstCharityRow(), 64);
+                Count(e->m_nFirst[kCatCharity], 64);
                 church = true;
             } else {
                 Place(x, y, new CPlot)->Reset();
@@ -503,7 +503,7 @@ void CMapCell::BuildMunicipalBlock(int t) {
     if (t == 8) return BuildMunicipal8Block();
     if (t == 10) return;
     CEconomyTables* e = Eco();
-    CEconomicsRecord* rec = e ? e->GetRecord(e->FirstMunicipalRow() + t) : nullptr;
+    CEconomicsRecord* rec = e ? e->GetRecord(e->m_nFirst[kCatMunicipal] + t) : nullptr;
     if (!rec || rec->m_nSupply >= rec->m_nDemand) return;
     rec->m_nSupply += 64;
     static const int kC[14] = {10, 16, 31, 15, 0, 0, 32, 11, 0, 33, 0, 8, 34, 35};
@@ -538,7 +538,7 @@ void CMapCell::BuildMunicipal4Block() {
             if (y == 2) Gfx(u, 8, 4, 2, L, m);
             else Gfx(u, 11, 3, 2, L, m);
         }
-    if (CEconomyTables* e = Eco()) Count(e->FirstMunicipalRow() + 4, 64);
+    if (CEconomyTables* e = Eco()) Count(e->m_nFirst[kCatMunicipal] + 4, 64);
 }
 
 void CMapCell::BuildMunicipal5Block() {
@@ -558,7 +558,7 @@ void CMapCell::BuildMunicipal5Block() {
             if (corner) Gfx(u, 11, 14, 2, L, m);
             else Gfx(u, 8, 5, 2, L, m);
         }
-    if (CEconomyTables* e = Eco()) Count(e->FirstMunicipalRow() + 5, 64);
+    if (CEconomyTables* e = Eco()) Count(e->m_nFirst[kCatMunicipal] + 5, 64);
 }
 
 void CMapCell::BuildMunicipal8Block() {
@@ -577,7 +577,7 @@ void CMapCell::BuildMunicipal8Block() {
         else Gfx(u, 6, 0, 2, 2, nullptr);
     }
     Gfx(Municipal(*this, 2, 2, 8), 11, 25, 2, L, m);
-    if (CEconomyTables* e = Eco()) Count(e->FirstMunicipalRow() + 8, 64);
+    if (CEconomyTables* e = Eco()) Count(e->m_nFirst[kCatMunicipal] + 8, 64);
 }
 
 void CMapCell::BuildMunicipal13Block() {
@@ -603,5 +603,5 @@ void CMapCell::BuildMunicipal13Block() {
         Gfx(Municipal(*this, kRingX[r], kRingY[r], 13), 0, pieces[k - 5], 1, L, nullptr);
     }
     Gfx(Municipal(*this, 2, 2, 13), 0, kCentre[q], 1, L, nullptr);
-    if (CEconomyTables* e = Eco()) Count(e->FirstMunicipalRow() + 13, 64);
+    if (CEconomyTables* e = Eco()) Count(e->m_nFirst[kCatMunicipal] + 13, 64);
 }

@@ -424,7 +424,7 @@ int CCivilianBusiness::SetStyle(int variant, int span, int look) {
     if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(m_Graphics, 9, variant, span, look, nullptr);
     if (!GetRunner()) MakeCitizenRunner();
     if (g_pCity) {
-        SetBusinessType(g_pCity->m_Economy.CivilianRow());
+        SetBusinessType(g_pCity->m_Economy.m_nFirst[kCatCivilian]);
         if (CEconomicsRecord* r = Record()) SetProtection(r->m_nBaseValue);
     }
     RandomiseCashFactor();

@@ -48,7 +48,7 @@ void CMapCell::DeleteBuilding(CMapTile* t) {
     if (CBuilding* b = dynamic_cast<CBuilding*>(t); b && !b->GetLinkedBuilding() && g_pCity &&
                                                      (t->GetKind() == kTileBusiness || t->GetKind() == kTileCivilian)) {
         CEconomyTables& e = g_pCity->m_Economy;
-        int row = t->GetKind() == kTileCivilian ? e.CivilianRow() : b->GetBusinessType();
+        int row = t->GetKind() == kTileCivilian ? e.m_nFirst[kCatCivilian] : b->GetBusinessType();
         if (t->GetKind() == kTileBusiness)
             if (CEconomicsRecord* r = e.GetRecord(row); r && r->m_nSupply >= 64) r->m_nSupply -= 64;
     }
@@ -101,7 +101,7 @@ void CMapCell::RuinBuilding(CMapTile* t) {
         }
         mark(main);
         CBuilding* b = dynamic_cast<CBuilding*>(main);
-        int row = kind == kTileBusiness ? (b ? b->GetBusinessType() : -1) : e.CivilianRow();
+        int row = kind == kTileBusiness ? (b ? b->GetBusinessType() : -1) : e.m_nFirst[kCatCivilian];
         if (CEconomicsRecord* r = e.GetRecord(row)) Ruined(r->m_nSupply);
         for (CMapTile* u : m_pTiles) {
             CPlot* up = AsPlot(u);
@@ -116,7 +116,7 @@ void CMapCell::RuinBuilding(CMapTile* t) {
     } else if (kind == kTileWarehouse) {
         if (gang) gang->m_Warehouses.Remove(tp);
         mark(tp);
-        if (CEconomicsRecord* r = e.GetRecord(e.WarehouseRow())) Ruined(r->m_nSupply);
+        if (CEconomicsRecord* r = e.GetRecord(e.m_nFirst[kCatWarehouse])) Ruined(r->m_nSupply);
         for (CMapTile* u : m_pTiles)
             if (u && u != tp && u->GetKind() == kTileWarehouse) {
                 if (gang) gang->m_Warehouses.Remove(u);
@@ -125,7 +125,7 @@ void CMapCell::RuinBuilding(CMapTile* t) {
     } else {
         if (gang) gang->m_Charities.Remove(tp);
         mark(tp);
-        if (CEconomicsRecord* r = e.GetRecord(e.FirstCharityRow() + tp->RecordKey())) Ruined(r->m_nSupply);
+        if (CEconomicsRecord* r = e.GetRecord(e.m_nFirst[kCatCharity] + tp->RecordKey())) Ruined(r->m_nSupply);
     }
     tp->CPlot::ClearRunner();
     for (int i = 0; i < 25; ++i)
@@ -229,7 +229,7 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
                     ConstructionMarks(b);
                 }
             };
-            if (row < e.FirstBusinessRow()) {
+            if (row < e.m_nFirst[kCatIndustrial]) {
                 CMapTile* result = at;
                 if (fp == 1) {
                     CBuilding* b = new CBuilding;
@@ -333,7 +333,7 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
         }
         case kTileWarehouse: {
             m_Type = 10;
-            CEconomicsRecord* w = e.GetRecord(e.WarehouseRow());
+            CEconomicsRecord* w = e.GetRecord(e.m_nFirst[kCatWarehouse]);
             for (int ix = 1; ix <= 3; ++ix)
                 for (int iy = 1; iy <= 3; ++iy) {
                     CMapTile* old = At(ix, iy);
@@ -377,7 +377,7 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
             TakeOver(plot);
             c->GetGraphics()->SetVariant(7, row);
             c->SetKind(kTileCharity);
-            if (CEconomicsRecord* r = e.GetRecord(e.FirstCharityRow() + row)) c->SetRepairTime(r->m_bValueB);
+            if (CEconomicsRecord* r = e.GetRecord(e.m_nFirst[kCatCharity] + row)) c->SetRepairTime(r->m_bValueB);
             c->SetRepairCost(0);
             ConstructionMarks(c);
             return c;

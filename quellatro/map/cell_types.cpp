@@ -201,7 +201,7 @@ int CMapCell::ChangeType(int type) {
         if (r) r->m_nSupply = r->m_nSupply >= 64 ? r->m_nSupply - 64 : 0;
     };
     if (m_Type >= 0 && m_Type <= 2) {
-        if (e) fall(e->GetRecord(e->OutskirtsRow()));
+        if (e) fall(e->GetRecord(e->m_nFirst[kCatHousing]));
         if (type >= 0 && type <= 2) {
             DeleteAll();
             m_Type = 58;
@@ -282,7 +282,7 @@ int CMapCell::SetType(int type) {
                 }
             }
             if (e)
-                if (CEconomicsRecord* r = e->GetRecord(e->FirstCharityRow() + 1)) r->m_nSupply += 64;
+                if (CEconomicsRecord* r = e->GetRecord(e->m_nFirst[kCatCharity] + 1)) r->m_nSupply += 64;
             m_Type = type;
             return 1;
         }
@@ -307,7 +307,7 @@ int CMapCell::SetType(int type) {
             for (int x = 1; x <= 3; ++x)
                 for (int y = 1; y <= 3; ++y) Place(x, y, new CWarehouse)->Reset();
             if (e)
-                if (CEconomicsRecord* r = e->GetRecord(e->WarehouseRow())) r->m_nSupply -= 512;
+                if (CEconomicsRecord* r = e->GetRecord(e->m_nFirst[kCatWarehouse])) r->m_nSupply -= 512;
             m_Type = 10;
             return 1;
         case 11: case 12: case 13: case 14: {
@@ -459,7 +459,7 @@ int CMapCell::SetType(int type) {
             spare(2, 0, 1);
             spare(2, 4, 1);
             if (e)
-                if (CEconomicsRecord* r = e->GetRecord(e->FirstMunicipalRow() + 10)) r->m_nSupply += 64;
+                if (CEconomicsRecord* r = e->GetRecord(e->m_nFirst[kCatMunicipal] + 10)) r->m_nSupply += 64;
             for (CMapTile* t : m_pTiles)
                 if (CStreetTile* s = AsStreet(t); s && s->m_Piece <= 7) s->SetGraphicVariant(s->m_Piece + 8);
             return 1;
@@ -560,5 +560,5 @@ void CMapCell::BuildCharityBlock() {
                 if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(c->m_Graphics, 7, 2, 2, 2, nullptr);
             }
     if (g_pCity)
-        if (CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.FirstCharityRow() + 2)) r->m_nSupply += 64;
+        if (CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.m_nFirst[kCatCharity] + 2)) r->m_nSupply += 64;
 }

@@ -57,7 +57,7 @@ int32_t CCharityBuilding::GetWeeklyYield() {
     CEntity* r = GetRunner();
     if ((!r && !GetOwner()) || !g_pCity) return 0;
     CEconomyTables& e = g_pCity->m_Economy;
-    CEconomicsRecord* rec = e.GetRecord(e.FirstCharityRow() + m_SubType);
+    CEconomicsRecord* rec = e.GetRecord(e.m_nFirst[kCatCharity] + m_SubType);
     if (!rec) return 0;
     int32_t R = e.m_RunningCosts.At(GetDistrict(), rec->m_bRunningCostColumn);
     int32_t u = GetDamageLevel() == 0 ? rec->m_bRunningExtra : 0;
@@ -99,7 +99,7 @@ void CCharityBuilding::Tick() {
 int CCharityBuilding::OnAttacked(int type, CEntity* attacker) {
     if (m_SubType != 0) return CPlot::OnAttacked(type, attacker);
     CEconomyTables* e = g_pCity ? &g_pCity->m_Economy : nullptr;
-    CEconomicsRecord* rec = e ? e->GetRecord(e->FirstCharityRow()) : nullptr;
+    CEconomicsRecord* rec = e ? e->GetRecord(e->m_nFirst[kCatCharity]) : nullptr;
     int z = rec ? rec->m_bSizeClass : 1;
     int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
     int c = type == kAttackBomb ? 3 : (type == kAttackArson ? 2 : 1);

@@ -9,6 +9,7 @@
 #include "map/map_tile.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "screens/face_set.h"
 #include "shell/sound_manager.h"
 
 using namespace mapio;
@@ -152,14 +153,18 @@ void CEntity::Initialise() {
     m_FlagWord = (m_FlagWord & ~0x1Fu) | sex | (group << 1);
     if (g_pCity) g_pCity->m_Names.PickName(m_FirstName, m_Surname, static_cast<int>(group), static_cast<int>(sex));
     uint32_t head = 0, hair = 0, eyes = 0, nose = 0, mouth = 0;
-    if (g_pCity) {
-        const std::vector<uint8_t>& list = g_pCity->m_Heads.m_Lists[group][sex];
-        head = list.empty() ? 0 : list[static_cast<size_t>(GameRand()) % list.size()] & 63u;
-        const CHeadTables::Head& h = g_pCity->m_Heads.m_Heads[head];
-        hair = static_cast<uint32_t>(Mod(GameRand(), h.hair));
-        eyes = static_cast<uint32_t>(Mod(GameRand(), h.eyes));
-        nose = static_cast<uint32_t>(Mod(GameRand(), h.nose));
-        mouth = static_cast<uint32_t>(Mod(GameRand(), h.mouth));
+    // The heads open to the group and sex, and each head's option counts, come from the
+    // portrait set; without a head to choose from there is nothing to draw.
+    const CHeadGroup* heads = g_pFaceSet ? g_pFaceSet->GetHeadGroup(static_cast<int>(group)) : nullptr;
+    if (heads && !heads->m_Heads[sex].empty()) {
+        const std::vector<int32_t>& list = heads->m_Heads[sex];
+        head = static_cast<uint32_t>(list[static_cast<size_t>(GameRand()) % list.size()]) & 63u;
+        if (const CHeadEntry* h = g_pFaceSet->GetHead(static_cast<int>(head))) {
+            hair = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerHair)));
+            eyes = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerEyes)));
+            nose = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerNose)));
+            mouth = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerMouth)));
+        }
     }
     m_Status &= ~0x000F7FFFu;  // face, crime-witness flag and gang marks
     m_Status |= head | ((hair & 3) << 6) | ((eyes & 7) << 8) | ((nose & 1) << 11) | ((mouth & 7) << 12);

@@ -1,4 +1,4 @@
-// The recording stand-ins of the map views, names, heads and constants.
+// The recording stand-ins of the map views and constants.
 #include "map/neighbours.h"
 
 #include "map/stream_io.h"
@@ -68,44 +68,6 @@ void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant
     record.m_UpperCut = static_cast<int16_t>(upper);
     record.m_GroundCut = -1;
     record.m_OverlayMask = 0;
-}
-
-void CNameTable::PickName(uint8_t& first, uint8_t& surname, int group, int sex) {
-    const size_t per = static_cast<size_t>(m_FirstCount * m_SurnameCount);
-    if (m_Used.size() != per * 28) m_Used.assign(per * 28, 0);
-    size_t base = per * static_cast<size_t>((group & 15) % 14 * 2 + (sex & 1));
-    bool any = false;
-    for (size_t i = 0; i < per; ++i) any |= m_Used[base + i] == 0;
-    if (!any)
-        for (size_t i = 0; i < per; ++i) m_Used[base + i] = 0;
-    for (;;) {
-        int f = GameRand() % m_FirstCount;
-        int s = GameRand() % m_SurnameCount;
-        size_t i = base + static_cast<size_t>(f * m_SurnameCount + s);
-        if (!m_Used[i]) {
-            m_Used[i] = 1;
-            first = static_cast<uint8_t>(f);
-            surname = static_cast<uint8_t>(s);
-            return;
-        }
-    }
-}
-
-const char* CNameTable::GetName(int, int, int kind, int) {
-    switch (kind) {
-        case 1: return "First";
-        case 2: return "Surname";
-        default: return "Nick";
-    }
-}
-
-CHeadTables::CHeadTables() {
-    for (int g = 0; g < 14; ++g) {
-        m_Lists[g][0] = {static_cast<uint8_t>(g), static_cast<uint8_t>(g + 14)};
-        m_Lists[g][1] = {static_cast<uint8_t>(g + 28), static_cast<uint8_t>(g + 42)};
-    }
-    for (int h = 0; h < 64; ++h) m_Heads[h] = {static_cast<uint8_t>(1 + h % 4), static_cast<uint8_t>(1 + h % 8),
-                                               static_cast<uint8_t>(1 + h % 2), static_cast<uint8_t>(1 + (h * 3) % 8)};
 }
 
 namespace mapseam {

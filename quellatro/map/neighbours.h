@@ -1,5 +1,5 @@
-// Small stand-ins for the services of the map views, sound stage, message logs, names,
-// heads and constants that the map classes call. Each keeps the state and
+// Small stand-ins for the services of the map views, sound stage, message logs and constants
+// that the map classes call. Each keeps the state and
 // records the calls the map classes make, so that the tests can see them.
 #pragma once
 
@@ -85,27 +85,6 @@ public:
     void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
     void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
     std::vector<Post> m_Posts;
-};
-
-/// The city's person names: draws unused first-name and surname indexes.
-class CNameTable {
-public:
-    void PickName(uint8_t& first, uint8_t& surname, int group, int sex);
-    const char* GetName(int index, int group, int kind, int sex);
-    std::vector<uint8_t> m_Used;  // one mark per (group, sex, first, surname)
-    int m_FirstCount = 16;
-    int m_SurnameCount = 16;
-};
-
-/// The head pictures by ethnic group and sex, and each head's variant counts.
-class CHeadTables {
-public:
-    struct Head {
-        uint8_t hair = 1, eyes = 1, nose = 1, mouth = 1;
-    };
-    CHeadTables();
-    std::vector<uint8_t> m_Lists[14][2];
-    Head m_Heads[64];
 };
 
 /// The 138 tuning constants of the game (index 1..138).

@@ -64,6 +64,7 @@ public:
         if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
     }
 
+    uint8_t m_bIntelligence = 0;
     uint8_t m_Skills[10] = {};
     uint32_t m_GangWord = 15;
     CGangLeader* m_pBoss = nullptr;

@@ -468,14 +468,14 @@ EconomicsRef CPlot::GetEconomicsRecord() {
     if (!g_pCity) return r;
     CEconomyTables& e = g_pCity->m_Economy;
     switch (GetKind()) {
-        case kTilePlot: r.legal = e.GetRecord(e.EmptyPlotRow()); break;
+        case kTilePlot: r.legal = e.GetRecord(e.m_nFirst[kCatEmptyLand]); break;
         case kTilePremises: r.illegal = g_pCity->m_IllegalEconomy.GetRecord(RecordKey()); break;
         case kTileBusiness: r.legal = e.GetRecord(RecordKey()); break;
-        case kTileWarehouse: r.legal = e.GetRecord(e.WarehouseRow()); break;
-        case kTileCharity: r.legal = e.GetRecord(e.FirstCharityRow() + RecordKey()); break;
-        case kTileMunicipal: r.legal = e.GetRecord(e.FirstMunicipalRow() + RecordKey()); break;
-        case kTileCivilian: r.legal = e.GetRecord(e.CivilianRow()); break;
-        case kTileCityLimit: r.legal = e.GetRecord(e.CityLimitRow()); break;
+        case kTileWarehouse: r.legal = e.GetRecord(e.m_nFirst[kCatWarehouse]); break;
+        case kTileCharity: r.legal = e.GetRecord(e.m_nFirst[kCatCharity] + RecordKey()); break;
+        case kTileMunicipal: r.legal = e.GetRecord(e.m_nFirst[kCatMunicipal] + RecordKey()); break;
+        case kTileCivilian: r.legal = e.GetRecord(e.m_nFirst[kCatCivilian]); break;
+        case kTileCityLimit: r.legal = e.GetRecord(e.m_nFirst[kCatHousing]); break;
         default: break;  // kinds 4 and 5 have no row of their own: none, never a text
     }
     return r;
@@ -496,15 +496,15 @@ int CPlot::GetSizeClass() {
     switch (GetKind()) {
         case kTilePlot: case kTilePremises: case kTilePremises4: return 1;
         case kTileBusiness: case kTileGarage: row = RecordKey(); break;
-        case kTileWarehouse: row = e.WarehouseRow(); break;
-        case kTileCharity: row = e.FirstCharityRow() + RecordKey(); break;
-        case kTileMunicipal: row = e.FirstMunicipalRow() + RecordKey(); break;
+        case kTileWarehouse: row = e.m_nFirst[kCatWarehouse]; break;
+        case kTileCharity: row = e.m_nFirst[kCatCharity] + RecordKey(); break;
+        case kTileMunicipal: row = e.m_nFirst[kCatMunicipal] + RecordKey(); break;
         case kTileCivilian: {
             CPlot* main = LinkedMain();
-            row = e.CivilianRow() + (main ? main->RecordKey() : RecordKey());
+            row = e.m_nFirst[kCatCivilian] + (main ? main->RecordKey() : RecordKey());
             break;
         }
-        case kTileCityLimit: row = e.CityLimitRow() + RecordKey(); break;
+        case kTileCityLimit: row = e.m_nFirst[kCatHousing] + RecordKey(); break;
         default: return 0;
     }
     CEconomicsRecord* rec = e.GetRecord(row);
@@ -521,7 +521,7 @@ int32_t CPlot::EstimateIncome(int kind, int row, int x) {
         return e.m_IncomeGroups.At(g, r->m_bIncomeGroup) * e.m_bEconomyLevel / 100 + r->m_bIncomeBonus;
     }
     if (kind == kTileBusiness || kind == kTileCivilian) {
-        CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.CivilianRow() : row);
+        CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.m_nFirst[kCatCivilian] : row);
         if (!r) return 0;
         return e.m_IncomeGroups.At(g, r->m_bIncomeGroup) + r->m_bIncomeBonus;
     }
@@ -538,7 +538,7 @@ int32_t CPlot::EstimateCosts(int kind, int row, int x) {
         return e.m_RunningCosts.At(g, r->m_bRunningCostColumn) + r->m_bRunningBonus;
     }
     if (kind == kTileBusiness || kind == kTileCivilian) {
-        CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.CivilianRow() : row);
+        CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.m_nFirst[kCatCivilian] : row);
         if (!r) return 0;
         // The legal rows add their weekly upkeep, as a running business pays it.
         return e.m_RunningCosts.At(g, r->m_bRunningCostColumn) + r->m_bRunningExtra;
@@ -555,7 +555,7 @@ int32_t CPlot::EstimateValue(int kind, int row) {
     if (kind == kTilePremises) {
         if (CIllegalBusinessRecord* r = g_pCity->m_IllegalEconomy.GetRecord(row)) mid = (r->m_bDistrictMin + r->m_bDistrictMax) >> 1;
     } else if (kind == kTileBusiness || kind == kTileCivilian) {
-        if (CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.CivilianRow() : row))
+        if (CEconomicsRecord* r = e.GetRecord(kind == kTileCivilian ? e.m_nFirst[kCatCivilian] : row))
             mid = (r->m_bDistrictMin + r->m_bDistrictMax) >> 1;
     }
     mid &= 0xFF;
@@ -569,7 +569,7 @@ int32_t CPlot::EstimateValue(int kind, int row) {
         case kTileBusiness: v = ((net(mid) * 2 + net(D)) * 9) >> 2; break;
         case kTileWarehouse: return ((d * 400 / 15) * 3 + 6000) >> 2;
         case kTileCharity: {
-            CEconomicsRecord* r = e.GetRecord(row + e.FirstCharityRow());
+            CEconomicsRecord* r = e.GetRecord(row + e.m_nFirst[kCatCharity]);
             return r ? (D / 16 + 15) * r->m_nLandValue / 15 : 0;
         }
         case kTileCivilian: v = (net(mid) * 2 + net(D)) * 3; break;

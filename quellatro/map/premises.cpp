@@ -194,7 +194,7 @@ void CBusinessPremises::UpdateHeat(const MapPos& pos) {
     m_FrontPos.x = static_cast<int16_t>(x);
     m_FrontPos.y = static_cast<int16_t>(y);
     int c = GetCrimeKind();
-    int H = g_pCity->m_CrimeKinds[c][0];
+    int H = g_pCity->m_CrimeKinds[c].m_bEventWeight;
     CMapTile* front = g_pCity->GetTile(x, y);
     int heat = H * 4;
     if (front && front->GetKind() == kTileBusiness) {

@@ -31,20 +31,20 @@ bool InnerCorner(int x, int y) { return (x == 1 || x == 3) && (y == 1 || y == 3)
 int CMapCell::PickBusinessRow(int maxFootprint) {
     if (!g_pCity) return 0;
     CEconomyTables& e = g_pCity->m_Economy;
-    int none = e.NoRow() & 0xFF;
+    int none = (e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial]) & 0xFF;
     int first, count, start, maxFp = maxFootprint;
     switch (m_Type) {
-        case 1: case 2: case 3: case 39: return e.CivilianRow() & 0xFF;
-        case 10: return e.WarehouseRow() & 0xFF;
+        case 1: case 2: case 3: case 39: return e.m_nFirst[kCatCivilian] & 0xFF;
+        case 10: return e.m_nFirst[kCatWarehouse] & 0xFF;
         case 4: case 7: case 9: case 11: case 12: case 13: case 14:
-            first = e.FirstBusinessRow();
-            count = e.BusinessRowCount();
+            first = e.m_nFirst[kCatIndustrial];
+            count = e.m_nCount[kCatIndustrial];
             maxFp = 9;
             start = m_Type == 4 ? 142 - first : (m_Type == 7 ? 139 - first : (m_Type == 9 ? 124 - first : -1));
             break;
         case 15: case 16: case 17: case 18: case 49: case 50: case 55:
-            first = e.FirstMixedRow();
-            count = e.MixedRowCount();
+            first = e.m_nFirst[kCatCommercial];
+            count = e.m_nCount[kCatCommercial];
             start = m_Type == 49 ? 31 - first : (m_Type == 50 ? 67 - first : (m_Type == 55 ? 68 - first : -1));
             break;
         default: return none;
@@ -52,7 +52,7 @@ int CMapCell::PickBusinessRow(int maxFootprint) {
     if (count <= 0) return none;
     if (start < 0) start = GameRand() % count;
     int p = start;
-    int wrap = e.MixedRowCount() + e.BusinessRowCount();
+    int wrap = e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial];
     for (int t = 0; t < count;) {
         int row = first + (p + t) % count;
         const CEconomicsRecord* r = e.GetRecord(row);
@@ -133,7 +133,7 @@ void CMapCell::ClearBuildingAt(int x, int y) {
             CBuilding* b = dynamic_cast<CBuilding*>(t);
             if (!b) return;
             CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
-            fall(main->GetKind() == kTileCivilian ? e.CivilianRow() : main->GetBusinessType());
+            fall(main->GetKind() == kTileCivilian ? e.m_nFirst[kCatCivilian] : main->GetBusinessType());
             uint8_t idle = b->GetIdleWeeks();
             auto replace = [&](int i) {
                 CMapTile* old = m_pTiles[i];
@@ -163,7 +163,7 @@ void CMapCell::ClearBuildingAt(int x, int y) {
         case kTileWarehouse:
             for (CMapTile* u : m_pTiles)
                 if (u && u->GetKind() == kTileWarehouse) mask(u);
-            fall(e.WarehouseRow());
+            fall(e.m_nFirst[kCatWarehouse]);
             return;
         case kTileCharity: {
             CCharityBuilding* c = dynamic_cast<CCharityBuilding*>(t);
@@ -172,14 +172,14 @@ void CMapCell::ClearBuildingAt(int x, int y) {
             else
                 for (CMapTile* u : m_pTiles)
                     if (u && u->GetKind() == kTileCharity) mask(u);
-            fall(e.FirstCharityRow() + sub);
+            fall(e.m_nFirst[kCatCharity] + sub);
             return;
         }
         case kTileMunicipal: {
             CMunicipalBuilding* m = dynamic_cast<CMunicipalBuilding*>(t);
             for (CMapTile* u : m_pTiles)
                 if (u && u->GetKind() == kTileMunicipal) mask(u);
-            fall(e.FirstMunicipalRow() + (m ? m->GetSubType() : 0));
+            fall(e.m_nFirst[kCatMunicipal] + (m ? m->GetSubType() : 0));
             return;
         }
         default: return;
@@ -221,7 +221,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         DeleteBuilding(slot);
         slot = nullptr;
         CPlot* n;
-        if (row == e.FirstCharityRow()) {
+        if (row == e.m_nFirst[kCatCharity]) {
             CCharityBuilding* c = new CCharityBuilding;
             slot = c;
             SetPositionOf(c, x, y);
@@ -274,7 +274,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         for (int i = 0; i < 8; ++i) empty(kRingX[i], kRingY[i], &kept);
         int remembered = m_Type;
         m_Type = 58;
-        if (row < e.FirstBusinessRow()) {
+        if (row < e.m_nFirst[kCatIndustrial]) {
             deleteMain(kept);
             if (row == 31 || row == 67 || row == 68) {
                 BuildLandmarkBusiness(row);
@@ -282,16 +282,16 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
             } else {
                 m_Type = remembered;
             }
-        } else if (row < e.BusinessRowEnd()) {
+        } else if (row < (e.m_nFirst[kCatIndustrial] + e.m_nCount[kCatIndustrial])) {
             empty(2, 2, nullptr);
             deleteMain(kept);
             BuildLargeBusiness(row);
             m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRand() & 3)));
-        } else if (row == e.WarehouseRow()) {
+        } else if (row == e.m_nFirst[kCatWarehouse]) {
             empty(2, 2, nullptr);
             deleteMain(kept);
             SetType(10);
-        } else if (row == e.CivilianRow()) {
+        } else if (row == e.m_nFirst[kCatCivilian]) {
             deleteMain(kept);
             uint8_t district = m_District;
             m_District = 60;
@@ -348,7 +348,7 @@ int CMapCell::WeeklyRedevelop() {
             if (p && p->GetIdleWeeks() > 0) p->SetIdleWeeks(static_cast<uint8_t>(p->GetIdleWeeks() - 1));
         }
     CEconomyTables& e = g_pCity->m_Economy;
-    int none = e.NoRow() & 0xFF;
+    int none = (e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial]) & 0xFF;
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y) {
             if (skip[5 * x + y]) continue;
@@ -376,7 +376,7 @@ int CMapCell::WeeklyRedevelop() {
                 if (CBusinessPremises* bp = dynamic_cast<CBusinessPremises*>(t)) bp->TradeWeek(m_District);
             } else if (IsMainBuilding(t)) {
                 CBuilding* b = dynamic_cast<CBuilding*>(t);
-                int row = k == kTileBusiness ? e.FirstMixedRow() + b->GetBusinessType() : e.CivilianRow();
+                int row = k == kTileBusiness ? e.m_nFirst[kCatCommercial] + b->GetBusinessType() : e.m_nFirst[kCatCivilian];
                 CEconomicsRecord* rec = e.GetRecord(row);
                 if (b->TradeWeek(m_District) && b->GetCash() < 0 && rec && rec->m_nSupply != 0) ClearBuildingAt(x, y);
             }

@@ -14,14 +14,14 @@ CWarehouse::CWarehouse() { m_Kind = kTileWarehouse; }
 
 int CWarehouse::Capacity() {
     if (!g_pCity) return 0;
-    CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.WarehouseRow());
+    CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.m_nFirst[kCatWarehouse]);
     return r ? r->m_bCapacity : 0;
 }
 
 int CWarehouse::Reset() {
     if (g_pCity) {
         g_pCity->m_MapGraphics.AssignTileGraphic(m_Graphics, 6, 0, 2, 2, nullptr);
-        if (CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.WarehouseRow())) r->m_nSupply += 64;
+        if (CEconomicsRecord* r = g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.m_nFirst[kCatWarehouse])) r->m_nSupply += 64;
     }
     m_RepairCost = 0;
     SetDistrict(BlockDistrict() >> 4);
@@ -68,7 +68,7 @@ void CWarehouse::ClearRunner() {
 }
 
 int CWarehouse::OnAttacked(int type, CEntity* attacker) {
-    CEconomicsRecord* r = g_pCity ? g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.WarehouseRow()) : nullptr;
+    CEconomicsRecord* r = g_pCity ? g_pCity->m_Economy.GetRecord(g_pCity->m_Economy.m_nFirst[kCatWarehouse]) : nullptr;
     int z = r ? r->m_bSizeClass : 1;
     int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
     int c = type == kAttackBomb ? 3 : (type == kAttackArson ? 2 : 1);

@@ -196,6 +196,9 @@ int StartSession() {
     const int script = world.LoadVehicleScript();
     SessionTrace("city::LoadVehicleScript %d", script);
     const int tiles = world.LoadMapTiles();
+    // The names are read once a game; a missing names file leaves persons without names.
+    world.m_Names.Load();
+    SessionTrace("CNameTable::Load");
     if (!script && !tiles) return Fail();
 
     world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);

@@ -243,7 +243,7 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     main->SetRunner(c);
     main->SetStyle(2, 2, 2);
     EXPECT_EQ(main->GetRunner(), c);
-    EXPECT_EQ(main->GetBusinessType(), m_City->m_Economy.CivilianRow());
+    EXPECT_EQ(main->GetBusinessType(), m_City->m_Economy.m_nFirst[kCatCivilian]);
     main->Attack(kAttackArson, nullptr);
     // Each tile of the building is attacked on its own: an effect starts on every one.
     std::set<CMapTile*> burning;
@@ -258,7 +258,7 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     CCivilianBusiness back;
     ASSERT_EQ(back.Load(s), 1);
     EXPECT_EQ(back.m_RowOffset, 3);
-    EXPECT_EQ(back.GetSizeClass(), Rec(m_City->m_Economy.CivilianRow() + 3)->m_bSizeClass);
+    EXPECT_EQ(back.GetSizeClass(), Rec(m_City->m_Economy.m_nFirst[kCatCivilian] + 3)->m_bSizeClass);
 }
 
 TEST_F(BuildingTest, ProxyForwardsTheBusinessAndKeepsItsOwnTile) {

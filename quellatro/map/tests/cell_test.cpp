@@ -157,7 +157,7 @@ TEST_F(CellTest, CityBlocksByDistrict) {
     out->m_District = 67;
     out->SetType(1);
     EXPECT_EQ(out->m_Type, 0);
-    EXPECT_EQ(m_City->m_Economy.GetRecord(m_City->m_Economy.OutskirtsRow())->m_nSupply, 64);
+    EXPECT_EQ(m_City->m_Economy.GetRecord(m_City->m_Economy.m_nFirst[kCatHousing])->m_nSupply, 64);
     CMapCell* civ = Cell(6, 5);
     civ->m_District = 66;
     civ->SetType(1);
@@ -174,7 +174,7 @@ TEST_F(CellTest, CityBlocksByDistrict) {
     }
     EXPECT_EQ(mains, 1);
     EXPECT_EQ(proxies, 7);
-    EXPECT_EQ(m_City->m_Economy.GetRecord(m_City->m_Economy.CivilianRow())->m_nSupply, 64);
+    EXPECT_EQ(m_City->m_Economy.GetRecord(m_City->m_Economy.m_nFirst[kCatCivilian])->m_nSupply, 64);
 }
 
 TEST_F(CellTest, ABusinessBlockWhoseCandidatesStandNearbyFallsBackToWarehouses) {
@@ -182,7 +182,7 @@ TEST_F(CellTest, ABusinessBlockWhoseCandidatesStandNearbyFallsBackToWarehouses) 
     CMapCell* c = Cell(8, 8);
     c->m_District = 200;
     std::vector<int> rows;
-    for (int r = e.FirstBusinessRow(); r < e.BusinessRowEnd(); ++r) {
+    for (int r = e.m_nFirst[kCatIndustrial]; r < (e.m_nFirst[kCatIndustrial] + e.m_nCount[kCatIndustrial]); ++r) {
         CEconomicsRecord* rec = e.GetRecord(r);
         if (200 >= rec->m_bDistrictMin && 200 <= rec->m_bDistrictMax && rec->m_nDemand >= 64) rows.push_back(r);
     }
@@ -206,7 +206,7 @@ TEST_F(CellTest, ABusinessBlockWhoseCandidatesStandNearbyFallsBackToWarehouses) 
     EXPECT_LE(c->m_Type, 14);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y) EXPECT_EQ(c->At(x, y)->GetKind(), kTileWarehouse);
-    EXPECT_EQ(e.GetRecord(e.WarehouseRow())->m_nSupply, 9 * 64 - 512);
+    EXPECT_EQ(e.GetRecord(e.m_nFirst[kCatWarehouse])->m_nSupply, 9 * 64 - 512);
 }
 
 TEST_F(CellTest, LargeBusiness139StandsOnRingPlace2Or6) {
@@ -237,7 +237,7 @@ TEST_F(CellTest, ThreePlaceBuildingsAndMunicipalLimits) {
     d->BuildThreeTileBuilding(0, 1, 47);  // not a three-place row
     EXPECT_EQ(d->At(1, 1), nullptr);
 
-    CEconomicsRecord* m0 = m_City->m_Economy.GetRecord(m_City->m_Economy.FirstMunicipalRow());
+    CEconomicsRecord* m0 = m_City->m_Economy.GetRecord(m_City->m_Economy.m_nFirst[kCatMunicipal]);
     m0->m_nSupply = m0->m_nDemand;  // at its limit
     CMapCell* full = Cell(4, 2);
     ASSERT_EQ(full->SetType(42), 1);
@@ -533,11 +533,11 @@ TEST_F(CellPlayTest, ChangingABuiltBlock) {
     d->m_District = 200;
     d->SetType(0);
     ASSERT_EQ(d->m_Type, 0);
-    int before = e.GetRecord(e.OutskirtsRow())->m_nSupply;
+    int before = e.GetRecord(e.m_nFirst[kCatHousing])->m_nSupply;
     EXPECT_EQ(d->ChangeType(1), 1);  // rebuilt: the outskirts again at this district
-    EXPECT_EQ(e.GetRecord(e.OutskirtsRow())->m_nSupply, before);
+    EXPECT_EQ(e.GetRecord(e.m_nFirst[kCatHousing])->m_nSupply, before);
     EXPECT_EQ(d->ChangeType(20), 0);  // another family: refused, but the count falls
-    EXPECT_EQ(e.GetRecord(e.OutskirtsRow())->m_nSupply, before - 64);
+    EXPECT_EQ(e.GetRecord(e.m_nFirst[kCatHousing])->m_nSupply, before - 64);
 
     CMapCell* m = m_City->GetCell(9, 7);
     m->m_District = 90;

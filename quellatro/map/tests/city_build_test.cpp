@@ -58,7 +58,7 @@ TEST(CityBuild, AWholeCityHasNoEmptyPlaceAndCountsItsBuildings) {
     }
     CEconomyTables& e = c.m_Economy;
     int built = 0;
-    for (int r = 0; r < e.BusinessRowEnd(); ++r) {
+    for (int r = 0; r < (e.m_nFirst[kCatIndustrial] + e.m_nCount[kCatIndustrial]); ++r) {
         EXPECT_EQ(e.GetRecord(r)->m_nSupply, 64 * mains[r]) << "row " << r;
         built += mains[r];
     }
@@ -73,7 +73,7 @@ TEST(CityBuild, TheSameSeedSavesTheSameCells) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b);
     // Pins the order of the random draws of the whole build.
-    EXPECT_EQ(Fnv(a), 8080483635982329796ull);
+    EXPECT_EQ(Fnv(a), 12229205039549051702ull);
     std::vector<uint8_t> other = BuildAndSave(54321);
     EXPECT_FALSE(other == a);
 }

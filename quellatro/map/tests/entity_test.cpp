@@ -2,13 +2,20 @@
 // the moving entity's task.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "datakit/quellatro/people_tables.h"
+#include "foundation/tests/temp_folder.h"
 #include "map/entity.h"
 #include "map/neighbours.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
+#include "screens/face_set.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
+
+namespace dq = datakit::quellatro;
 
 namespace {
 
@@ -97,10 +104,20 @@ TEST_F(EntityTest, PendingEventsFromSelfOrToTheGoneAreIgnored) {
 
 TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     MakeMap();
+    // The default names and face database, as a game start reads them.
+    TempInstallFolder install;
+    ASSERT_TRUE(dq::writeNames(install.path(), dq::defaultNames()));
+    ASSERT_TRUE(dq::writeHeads(install.path(), dq::defaultHeads()));
+    ASSERT_EQ(m_City->m_Names.Load(), 1);
+    CFaceSet faces(nullptr);
+    ASSERT_EQ(faces.Load("graphics\\Interface\\640\\Heads.dat", "graphics\\Interface\\640\\", 64, 64), 1);
+    g_pFaceSet = &faces;
+
     GameRandomSeed(12345);
     m_City->m_NextObjectId = 70;
     CEntity e;
     e.Initialise();
+    g_pFaceSet = nullptr;
     EXPECT_EQ(e.m_Id, 70);
     EXPECT_EQ(m_City->m_NextObjectId, 71);
     // Pinned from a run with seed 12345: tick phase, the four hostilities and favours, sex,
@@ -116,8 +133,23 @@ TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     for (int g = 0; g < 4; ++g) golden += "," + std::to_string(e.m_Hostility[g]) + "/" + std::to_string(e.m_Favour[g]);
     golden += "," + std::to_string(e.GetSex()) + "," + std::to_string(e.GetEthnicGroup()) + "," +
               std::to_string(e.m_FirstName) + "," + std::to_string(e.m_Surname) + "," + std::to_string(e.m_Status & 0x7FFF);
-    EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,0,11,32");
+    EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,4,3,12306");
     EXPECT_EQ(GameRandomPeek(), 26075);
+    // The head is one of the group's for the sex, the features within its option counts.
+    const int head = int(e.m_Status & 63);
+    const std::vector<int32_t>& heads = faces.GetHeadGroup(e.GetEthnicGroup())->m_Heads[e.GetSex()];
+    EXPECT_NE(std::find(heads.begin(), heads.end(), head), heads.end());
+    EXPECT_LT(int((e.m_Status >> 6) & 3), faces.GetHead(head)->OptionCount(kLayerHair));
+    EXPECT_LT(int((e.m_Status >> 12) & 7), faces.GetHead(head)->OptionCount(kLayerMouth));
+    EXPECT_STREQ(e.GetFirstName(), m_City->m_Names.GetName(e.m_FirstName, e.GetEthnicGroup(), 1, e.GetSex()));
+
+    // Without names and heads there is nothing to draw: only the relations, sex and group.
+    m_City->m_Names.Free();
+    GameRandomSeed(12345);
+    CEntity bare;
+    bare.Initialise();
+    EXPECT_EQ(bare.m_Status & 0x7FFF, 0u);
+    EXPECT_EQ(bare.m_FirstName, 0);
 }
 
 TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {

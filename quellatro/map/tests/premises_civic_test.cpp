@@ -60,7 +60,7 @@ TEST_F(PlacesTest, HeatFollowsTheFront) {
     for (int type : {2, 4}) {
         CBusinessPremises* p = Put(21, 21, new CBusinessPremises);
         p->SetUp(type);
-        int H = m_City->m_CrimeKinds[p->GetCrimeKind()][0];
+        int H = m_City->m_CrimeKinds[p->GetCrimeKind()].m_bEventWeight;
         p->UpdateHeat(At(21, 20));
         EXPECT_EQ(p->m_Heat, type == 2 ? H * 4 : H * 2) << type;
         EXPECT_EQ(p->m_FrontPos.x, 21);

@@ -19,9 +19,11 @@
 #include "datakit/bytes.h"
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/economy.h"
+#include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/street_names.h"
 #include "datakit/quellatro/vehicle_script.h"
 #include "datakit/quellatro/vehicle_sprites.h"
+#include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
@@ -122,6 +124,9 @@ protected:
         ASSERT_TRUE(dq::writeStreetNames(dir));
         ASSERT_TRUE(dq::writeVehicleScript(dir, dq::defaultVehicleScript()));
         ASSERT_TRUE(dq::writeVehicleSprites(dir, dq::defaultVehicleSprites()));
+        ASSERT_TRUE(dq::writeWorldTables(dir));
+        ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
+        ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
         WriteCityVideo(640, 480);
     }
 

@@ -28,6 +28,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "LoadConstants 1",
         "city::LoadVehicleScript 1",
         "city::LoadMapTiles",
+        "CNameTable::Load",
         "city::LoadSpriteSets 0",
         "SeedGame",
         "ApplyPlayerSetup",
@@ -75,6 +76,8 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     ASSERT_NE(g_pFaceSet, nullptr);
     EXPECT_EQ(g_pFaceSet->Width(), 64);
     EXPECT_EQ(g_pFaceSet->Folder(), "graphics\\Interface\\640\\");
+    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 14) << "the face database was read";
+    EXPECT_EQ(g_pCity->m_Names.m_nGroupCount, 14) << "the names were read";
     // The game clock restarted after the wait.
     EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);
     EXPECT_EQ(g_pCity->m_WeekStartClock, g_pCity->m_GameClock);
@@ -162,7 +165,7 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
              std::filesystem::remove(dir / "graphics" / "VehicleScript.vs");
              g_CitySessionSeam.mapTiles = 0;
          },
-         "city::LoadMapTiles"},
+         "CNameTable::Load"},
         {"new city without economics",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "economics.txt"); },
          "FormatPlayerNames"},

@@ -15,6 +15,7 @@ struct LegalRow {
     std::string name;
     uint8_t incomeGroup = 0;
     int32_t demand = 0, demandMin = 0, demandMax = 0;
+    int32_t supply = 0;  // written to the file; the program counts its own
     uint8_t valueA = 0, districtMin = 0, districtMax = 255, valueB = 2;
     int32_t startCash = 0;
     int16_t baseValue = 0;
@@ -56,7 +57,6 @@ struct EconomyData {
     IllegalRow illegal[15];
     int profitColumns = 0, profitRows = 0;
     std::vector<int32_t> profit;  // row by row
-    uint8_t crimeHeat[61] = {};   // first byte of each crime record (codes 44..57 used)
     uint8_t frontSuitability[150][15] = {};
 };
 

@@ -1,0 +1,63 @@
+// Writers of the people's names file (Data\Names\Names.dat, packed by the program's own
+// packer) and of a portrait set's face database (Heads.dat: part-file names, layouts, head
+// sets, head groups and heads), from descriptions that the tests also read directly.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datakit::quellatro {
+
+struct NameGroupData {
+    std::vector<std::string> male, female, surnames;
+};
+
+struct NamesData {
+    std::vector<NameGroupData> groups;
+    std::vector<std::string> nicknames;
+};
+
+/// Fourteen ethnic groups (0..13), each with male and female first names and surnames, and
+/// one nickname list.
+NamesData defaultNames();
+/// The unpacked file: group count, per group the three counted lists of 32-byte fields, then
+/// the counted nicknames.
+std::vector<uint8_t> namesBytes(const NamesData& data);
+/// The file as the program packs it.
+std::vector<uint8_t> packedNamesFile(const NamesData& data);
+bool writeNames(const std::filesystem::path& installDir, const NamesData& data);
+
+/// One part of a layout: per choice a frame and an image name index.
+struct FacePartData {
+    std::vector<int32_t> frames, images;
+};
+struct FaceLayoutData {
+    std::vector<FacePartData> parts, topParts;
+};
+struct HeadGroupData {
+    std::vector<int32_t> heads[2];  ///< by sex bit
+};
+struct HeadData {
+    std::string name;
+    int32_t headSet = 0;
+    std::vector<int32_t> frameBases, optionCounts;  ///< back, head, nose, eyes, hair, mouth
+    int16_t spriteGroup = 0;
+};
+
+struct HeadsData {
+    std::vector<std::string> imageNames;
+    std::vector<FaceLayoutData> layouts;
+    std::vector<std::vector<std::vector<int32_t>>> headSets;  ///< set, portrait group, layouts
+    std::vector<HeadGroupData> headGroups;
+    std::vector<HeadData> heads;
+};
+
+/// Heads for every ethnic group and sex (56 in all), two head sets of eleven portrait groups
+/// and 44 layouts.
+HeadsData defaultHeads();
+std::vector<uint8_t> headsBytes(const HeadsData& data);
+bool writeHeads(const std::filesystem::path& installDir, const HeadsData& data);
+
+}  // namespace datakit::quellatro

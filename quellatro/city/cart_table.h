@@ -1,0 +1,37 @@
+// The close-combat table: per move code four lists of variants (the blow misses or lands,
+// the attacker behind or in front), read from "Data\CART.txt" at a new city and carried in
+// the saved game.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CBuffer;
+
+/// One reaction to a blow.
+struct CCartVariant {
+    uint8_t m_bReaction = 0;
+    uint8_t m_bLength = 0;     // clock units
+    uint8_t m_bPushFlags = 0;  // bit 0: the attacker is pushed back
+    uint8_t m_bMaxLoss = 0;    // most stamina the blow costs
+};
+
+/// One move: lists 0 and 1 for a miss (attacker behind; in front or beside), 2 and 3 for a
+/// hit (behind; in front, also the attacker's own choice).
+struct CCartMove {
+    uint8_t m_abCounts[4] = {};
+    std::vector<CCartVariant> m_Lists[4];
+};
+
+class CCartTable {
+public:
+    /// The text file; 1 when every number was read.
+    int Load(const char* fileName);
+    /// The saved-game form: count, then per move its four counts and the four lists.
+    int Save(CBuffer& s) const;
+    int Load(CBuffer& s);
+    void Free();
+
+    int32_t m_nCount = 0;
+    std::vector<CCartMove> m_Moves;
+};

@@ -361,8 +361,22 @@ int FindRoute(CRoute& route, const CMapPos& from, CMapPos& to, int kind, int dx,
     } else {
         const int top = int(g_pCity->m_RiverTopRow) - 5, bottom = int(g_pCity->m_RiverBottomRow) + 5;
         auto inZone = [&](int y) { return y > top && y < bottom; };
-        if (inZone(to.m_Y) || inZone(from.m_Y)) RouteSearch(route, from, to, dx, dy, 0);
-        else PlanStraightRoute(route, from, to, kind, dx, dy);
+        if (inZone(to.m_Y) || inZone(from.m_Y)) {
+            RouteSearch(route, from, to, dx, dy, 0);
+        } else {
+            // The leg planner can circle a block whose goal tile it never turns onto until its
+            // budget is spent; such a route would be driven round and round, so its legs go
+            // and the search finds the way instead.
+            CRouteStep* entryTail = route.m_pTail;
+            CMapPos planned = to;
+            if (PlanStraightRoute(route, from, planned, kind, dx, dy)) {
+                to = planned;
+            } else {
+                if (entryTail) route.CutAfter(entryTail);
+                else route.Clear();
+                stage = RouteSearch(route, from, to, dx, dy, 0);
+            }
+        }
     }
     const int lanes = route.AssignLanes(from);
     const int turns = route.InsertTurns(from);

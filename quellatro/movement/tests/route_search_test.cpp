@@ -118,6 +118,29 @@ TEST_F(RouteFinderTest, PlannedRoutesAwayFromTheRiverReachTheGoalWithTurnsBetwee
     }
 }
 
+TEST_F(RouteFinderTest, APlannedRouteThatCirclesABlockGivesWayToTheSearch) {
+    // The goal lies on the eastbound lane at the top of a tram row; the leg planner's turns
+    // come one tile too late to enter it, so it circles the block until its budget is spent.
+    const CMapPos from(90, 46, 48, 48);
+    CRoute planned;
+    CMapPos goal(78, 20, 48, 48);
+    EXPECT_EQ(PlanStraightRoute(planned, from, goal, 0, 0, -1), 0);
+    EXPECT_GT(planned.m_Count, 1000) << "round and round";
+
+    CRoute r;
+    CMapPos to(78, 20, 48, 48);
+    // The search's turn at the tram row lies on a piece the lane pass does not list, so the
+    // result may be 0; the route itself now ends at the goal.
+    FindRoute(r, from, to, 0, 0, -1);
+    ASSERT_GT(r.m_Count, 0);
+    EXPECT_LT(r.m_Count, 20) << Describe(r);
+    ExpectConnected(r, from);
+    const CRouteStep* last = Drives(r).back();
+    EXPECT_EQ(last->m_Pos.m_X, 78);
+    EXPECT_EQ(last->m_Pos.m_Y, 20);
+    EXPECT_EQ(to, r.m_pTail->m_Pos);
+}
+
 TEST_F(RouteFinderTest, RiverCrossingsUseTheWesternOfTwoEquallyNearTramColumns) {
     // Tram columns at blocks 5, 13, 27 and 37; the river's middle row is tile row 82.
     struct Case {

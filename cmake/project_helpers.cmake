@@ -13,14 +13,15 @@ function(project_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# project_test(<name> <dir> LIBS <libs...>): one GoogleTest executable from <dir>/*.cpp and
-# the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp), registered with
-# ctest on the headless backend.
+# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>]): one GoogleTest executable from
+# <dir>/*.cpp and the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp),
+# registered with ctest on the headless backend. TIMEOUT replaces ctest's default for its tests
+# (whole-program runs that write a data set first).
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(PT "" "TIMEOUT" "LIBS" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -38,10 +39,14 @@ function(project_test name dir)
     PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"
     DATAKIT_QUELLATRO_EXE="$<TARGET_FILE:datakit-quellatro>"
     DATAKIT_QV57_EXE="$<TARGET_FILE:datakit-qv57>")
+  set(properties ENVIRONMENT "HOST_BACKEND=headless" LABELS "${name}")
+  if(PT_TIMEOUT)
+    list(APPEND properties TIMEOUT ${PT_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "HOST_BACKEND=headless" LABELS "${name}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

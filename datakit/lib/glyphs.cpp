@@ -1,9 +1,14 @@
 #include "datakit/glyphs.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "host/codepage.h"
 
 namespace datakit {
 
@@ -17,6 +22,16 @@ std::filesystem::path dejaVuFolder() {
     return "/usr/share/fonts/truetype/dejavu";
 }
 
+const char* dejaVuPackage(const std::string& faceFileName) {
+    // The faces of the core package; every other DejaVu face comes with the extra one.
+    static constexpr std::string_view core[] = {"DejaVuSans.ttf",      "DejaVuSans-Bold.ttf",
+                                                "DejaVuSansMono.ttf",  "DejaVuSansMono-Bold.ttf",
+                                                "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf"};
+    for (std::string_view c : core)
+        if (c == faceFileName) return "fonts-dejavu-core";
+    return "fonts-dejavu-extra";
+}
+
 GlyphRasteriser::~GlyphRasteriser() {
     if (!m_impl) return;
     if (m_impl->face) FT_Done_Face(m_impl->face);
@@ -26,8 +41,21 @@ GlyphRasteriser::~GlyphRasteriser() {
 std::unique_ptr<GlyphRasteriser> GlyphRasteriser::open(const std::filesystem::path& faceFile, int pixelSize) {
     std::unique_ptr<GlyphRasteriser> r(new GlyphRasteriser);
     r->m_impl = std::make_unique<Impl>();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(faceFile, ec)) {
+        static std::set<std::filesystem::path> reported;  // once per face, not once per size
+        if (reported.insert(faceFile).second)
+            std::fprintf(stderr,
+                         "datakit: font %s not found in %s: install the Debian package %s (scripts/setup does)\n",
+                         faceFile.filename().c_str(), faceFile.parent_path().c_str(),
+                         dejaVuPackage(faceFile.filename().string()));
+        return nullptr;
+    }
     if (FT_Init_FreeType(&r->m_impl->library) != 0) return nullptr;
-    if (FT_New_Face(r->m_impl->library, faceFile.c_str(), 0, &r->m_impl->face) != 0) return nullptr;
+    if (FT_New_Face(r->m_impl->library, faceFile.c_str(), 0, &r->m_impl->face) != 0) {
+        std::fprintf(stderr, "datakit: FreeType cannot read the font %s\n", faceFile.c_str());
+        return nullptr;
+    }
     if (FT_Set_Pixel_Sizes(r->m_impl->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
     const FT_Size_Metrics& m = r->m_impl->face->size->metrics;
     r->m_ascender = static_cast<int>((m.ascender + 63) >> 6);
@@ -61,13 +89,7 @@ RenderedGlyph GlyphRasteriser::render(uint32_t codePoint) const {
 }
 
 uint32_t windows1252ToUnicode(uint8_t byte) {
-    static const uint16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    if (byte >= 0x80 && byte < 0xA0) return high[byte - 0x80];
-    return byte;
+    return host::unicodeOfByte(host::CodePage::Windows1252, byte);
 }
 
 }  // namespace datakit

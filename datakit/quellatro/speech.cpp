@@ -1,7 +1,6 @@
-// The speech lines of the people in the city: one WAV per line name and voice, spoken by
-// espeak-ng where it is installed and written as short tone phrases otherwise.
-#include <cctype>
-#include <cstdlib>
+// The speech lines of the people in the city: one WAV per line name and voice, a short phrase
+// of three tones. Synthesised here rather than by an outside speech tool, so
+// that the data set is the same bytes on every machine whatever it has installed.
 #include <string>
 
 #include "datakit/audio.h"
@@ -11,28 +10,6 @@
 
 namespace datakit::quellatro {
 namespace {
-
-std::string Words(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (std::isdigit(static_cast<unsigned char>(c))) continue;
-        if (std::isupper(static_cast<unsigned char>(c)) && !out.empty() && out.back() != ' ' && out.back() != '-')
-            out += ' ';
-        out += c == '-' ? ' ' : c;
-    }
-    return out;
-}
-
-bool HaveEspeak() { return std::system("command -v espeak-ng > /dev/null 2>&1") == 0; }
-
-bool Speak(const std::filesystem::path& file, const std::string& text, bool female) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // The text comes from the program's own table of line names: letters, digits, '-' and '!'.
-    std::string cmd = std::string("espeak-ng -w '") + file.string() + "' -v " + (female ? "en+f3" : "en+m3") +
-                      " -s 150 '" + text + "' > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
 
 std::vector<uint8_t> TonePhrase(size_t seed, bool female) {
     PcmSpec spec{22050, 16, 1};
@@ -49,14 +26,12 @@ std::vector<uint8_t> TonePhrase(size_t seed, bool female) {
 }  // namespace
 
 DATAKIT_GENERATOR(quellatro, speech_lines) {
-    const bool espeak = HaveEspeak();
     bool ok = true;
     for (int id = 0; id <= 75; ++id) {
         const char* name = CSoundManager::SpeechName(id);
         if (!name) continue;
         for (bool female : {false, true}) {
             auto file = dir / "Samples" / (female ? "Female" : "Male") / (std::string(name) + ".wav");
-            if (espeak && Speak(file, Words(name), female)) continue;
             ok &= writeFile(file, TonePhrase(static_cast<size_t>(id), female));
         }
     }

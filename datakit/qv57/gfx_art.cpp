@@ -1,5 +1,7 @@
 #include "datakit/qv57/gfx_art.h"
 
+#include "datakit/qv57/kit_art.h"
+
 #include <cmath>
 #include <string>
 
@@ -103,6 +105,7 @@ void drawSheetBackground(Picture565& sheet, const std::string& name) {
 
 void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 0) return title(p, x, y, w, h);
+    if (drawKitPicture(p, n, x, y, w, h)) return;
     if (n == 164 || n == 165 || n == 68) {
         const uint16_t* colours = n == 165 ? kTextColours2 : kTextColours;
         for (int row = 0; row < h && row < 16; ++row) p.fill(x, y + row, w, 1, colours[row]);

@@ -11,6 +11,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
+#include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/platform_session.h"
 #include "platform/system/files.h"
 #include "platform/display/gfxbin.h"
@@ -49,6 +50,8 @@ std::map<std::string, Picture565> drawGfxSources() {
         const auto& e = list[n];
         drawGfxPicture(sheets[e.name], int(n), e.x, e.y, e.w, e.h);
     }
+    // The text-button shadow plate is read from buttons.all itself.
+    drawTextButtonShadow(sheets["buttons.all"], 0, 400);
     return sheets;
 }
 

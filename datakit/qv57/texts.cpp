@@ -44,6 +44,36 @@ std::vector<std::string> defaultTexts() {
     texts[609] = "Weiter mit der linken Maustaste";
     texts[649] = "Mitteilung";
     texts[1102] = "Abbruch";
+    // The league model's own texts.
+    texts[482] = "---";
+    const char* const classes[8] = {"Amateure", "Unterklasse", "Mittelma\xE1", "Gehoben",
+                                    "Spitzenteam", "Europaklasse", "Weltklasse", "Weltspitze"};
+    for (int c = 0; c < 8; ++c) texts[size_t(500 + c)] = classes[c];
+    texts[537] = "Der Spielstand ist besch\x84" "digt!";
+    texts[538] = "Er wird nicht geladen.";
+    texts[562] = "1. Liga";
+    texts[563] = "2. Liga";
+    texts[564] = "Regionalliga";
+    texts[565] = "Oberliga";
+    texts[566] = "Ausland";
+    texts[567] = "Bitte einen anderen Spielstand";
+    texts[568] = "w\x84hlen.";
+    // The indoor tournament's title is written into its own 36-byte buffer from this text.
+    texts[590] = "Hallenturnier                      ";
+    texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
+    texts[812] = "Nicht genug Platz auf der Festplatte!";
+    texts[813] = "Dieser Spielstand wurde schon geladen.";
+    texts[814] = "Das ist kein Spielstand.";
+    texts[815] = "Falsche Version des Spielstands.";
+    const char* const managers[4] = {"Manager 1", "Manager 2", "Manager 3", "Manager 4"};
+    for (int m = 0; m < 4; ++m) texts[size_t(830 + m)] = managers[m];
+    texts[834] = " A:";
+    texts[835] = " M:";
+    texts[836] = " S:";
+    texts[837] = "Dazu reicht Ihr Geld nicht!";
+    texts[838] = "Kontostand: ";
+    texts[871] = " gegen ";
+    texts[886] = "bonus.dat";
     return texts;
 }
 

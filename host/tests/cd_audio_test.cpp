@@ -20,8 +20,6 @@ namespace {
 using namespace host;
 namespace fs = std::filesystem;
 
-const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
-
 /// Sign changes of the left channel: twice the pitch per second of tone.
 int crossings(const std::vector<int16_t>& s, size_t fromFrame, size_t toFrame) {
     int n = 0;
@@ -39,8 +37,6 @@ bool silent(const std::vector<int16_t>& s, size_t fromFrame, size_t toFrame) {
 class CdAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-        ASSERT_TRUE(kHeadless);
         resetMixer();
         cd = fs::temp_directory_path() / ("cd_test_" + std::to_string(std::random_device{}())) / "CD";
         fs::create_directories(cd);

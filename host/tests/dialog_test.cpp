@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "host/headless.h"
 #include "host/window.h"
 
@@ -28,6 +30,27 @@ TEST(MessageBox, RecordsTheBoxAndAnswersFromTheQueueThenTheFirstButton) {
     EXPECT_EQ(boxes[2].caption, "Error") << "no caption gives the default";
     EXPECT_EQ(boxes[2].icon, MessageBoxIcon::Stop);
     EXPECT_EQ(boxes[2].buttons, MessageBoxButtons::Ok);
+}
+
+TEST(MessageBox, EachBoxIsWrittenToStandardErrorWithItsAnswer) {
+    headless::Session session({"qv57", CodePage::Dos437});
+    testing::internal::CaptureStderr();
+    messageBox(nullptr, "\n\nUnbekannter Startparameter XYZ\n", "QV57 Meldung", MessageBoxButtons::Ok);
+    headless::queueMessageBoxAnswer(MessageBoxAnswer::No);
+    messageBox(nullptr, "Spielstand l\x94schen?", "Frage", MessageBoxButtons::YesNo);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "message box \"QV57 Meldung\": Unbekannter Startparameter XYZ [ok]\n"
+              "message box \"Frage\": Spielstand löschen? [no]\n");
+}
+
+TEST(MessageBox, TheAnswerSettingHoldsWhenNoAnswerIsQueued) {
+    headless::Session session({"quellatro", CodePage::Windows1252});
+    setenv("HOST_MESSAGEBOX_ANSWER", "cancel", 1);
+    EXPECT_EQ(messageBox(nullptr, "Quit?", "Quellatro", MessageBoxButtons::OkCancel), MessageBoxAnswer::Cancel);
+    headless::queueMessageBoxAnswer(MessageBoxAnswer::Ok);
+    EXPECT_EQ(messageBox(nullptr, "Quit?", "Quellatro", MessageBoxButtons::OkCancel), MessageBoxAnswer::Ok);
+    unsetenv("HOST_MESSAGEBOX_ANSWER");
+    EXPECT_EQ(messageBox(nullptr, "Quit?", "Quellatro", MessageBoxButtons::YesNo), MessageBoxAnswer::Yes);
 }
 
 TEST(Cursor, ShowCountHidesBelowZero) {

@@ -14,13 +14,9 @@ namespace {
 
 using namespace host;
 
-const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
-
 class SampleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-        ASSERT_TRUE(kHeadless);
         resetMixer();
         setHeadlessAudioCapture(true);
         takeHeadlessAudio();

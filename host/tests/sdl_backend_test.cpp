@@ -1,8 +1,10 @@
 // The sdl backend, run in a child process: without a display it refuses with a message; under
-// a virtual X server it runs the program on its own thread and presents its screen.
+// a virtual X server it runs the program on its own thread, presents its screen (checked by
+// what SDL drew, read back into the screenshots) and, with no audio device, plays sound
+// silently at real-time pace.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,26 +12,26 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "child_process.h"
 #include "host/app.h"
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/sound.h"
 #include "host/window.h"
+#include "temp_dir.h"
 
 namespace {
 
 using namespace host;
 
-std::string self() {
-    return "/proc/" + std::to_string(::getpid()) + "/exe";
-}
-
-// Runs the SdlChild test of this executable; unset holds env's -u options, set its assignments.
-int runChild(const std::string& unset, const std::string& set, const std::string& prefix,
-             const std::string& out) {
-    const std::string cmd = prefix + " env -u HOST_BACKEND " + unset +
-                            " ASAN_OPTIONS=detect_leaks=0 HOST_UI_CHILD=1 " + set + " " + self() +
-                            " --gtest_filter=SdlChild.* > " + out + " 2>&1";
+// Runs the child entry with the given environment (after env -u HOST_BACKEND and the unset
+// list); its output goes to `out`. The exit code, or -1.
+int runChild(const std::string& unset, const std::string& set, const std::string& prefix, const std::string& out) {
+    const std::string cmd = prefix + " env -u HOST_BACKEND " + unset + " " +
+                            hosttest::childCommand("SdlChild.Run", "ASAN_OPTIONS=detect_leaks=0 " + set) + " > " +
+                            out + " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -42,31 +44,60 @@ std::string readAll(const std::string& path) {
 }
 
 TEST(SdlBackend, WithoutADisplayRunAppSaysSoAndFails) {
-    if (std::getenv("HOST_UI_CHILD")) GTEST_SKIP();
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("host_sdl_nodisplay_" + std::to_string(::getpid())))
-            .string();
+    hosttest::TempDir dir;
+    const std::string out = (dir.path() / "out.txt").string();
     EXPECT_EQ(runChild("-u DISPLAY -u WAYLAND_DISPLAY", "", "", out), 1);
     EXPECT_NE(readAll(out).find("no display"), std::string::npos) << readAll(out);
-    std::filesystem::remove(out);
 }
 
 TEST(SdlBackend, RunsTheProgramOnItsOwnThreadUnderAVirtualScreen) {
-    if (std::getenv("HOST_UI_CHILD")) GTEST_SKIP();
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("host_sdl_xvfb_" + std::to_string(::getpid()))).string();
+    hosttest::TempDir dir;
+    const std::string out = (dir.path() / "out.txt").string();
+    const std::string shots = (dir.path() / "shots").string();
+    std::filesystem::create_directories(shots);
     // Several test runs may start virtual servers at once; xvfb-run then sometimes loses the race.
     int rc = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        rc = runChild("", "HOST_WINDOWED=1", "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out);
+        rc = runChild("", "HOST_WINDOWED=1 SDL_AUDIODRIVER=dummy HOST_SCREENSHOT_DIR=" + shots,
+                      "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out);
         if (rc == 7 || readAll(out).find("Xvfb failed to start") == std::string::npos) break;
     }
-    EXPECT_EQ(rc, 7) << readAll(out);
-    std::filesystem::remove(out);
+    ASSERT_EQ(rc, 7) << readAll(out);
+
+    // The first picture SDL drew: the window at the mode's size, all in the palette's red.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string first = shots + "/frame-000001.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, first.c_str())) << first;
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    for (const size_t pixel : {size_t{0}, size_t{640} * 240 + 320, size_t{640} * 480 - 1})
+        EXPECT_EQ((std::vector<uint8_t>{rgb[3 * pixel], rgb[3 * pixel + 1], rgb[3 * pixel + 2]}),
+                  (std::vector<uint8_t>{255, 0, 0}))
+            << "pixel " << pixel;
 }
 
-// The program of the children: answers 7 when everything held.
+// A buffer of 100 ms plays to its end with no device to hear it; false if it never stopped.
+bool playsThroughSilently() {
+    SoundDevice device;
+    SoundBufferDesc d;
+    d.format = makePcmFormat(22050, 16, 1);
+    d.bytes = 22050 / 10 * 2;
+    std::unique_ptr<SoundBuffer> b;
+    if (device.createBuffer(d, b) != SoundResult::Ok || b->play(false) != SoundResult::Ok) return false;
+    if (renderHeadlessAudio(100)) return false;  // the sdl output, not the headless one
+    for (int i = 0; i < 500 && b->status(); ++i) sleepMs(10);
+    const bool ended = b->status() == 0;
+    b.reset();
+    shutdownSound();
+    return ended;
+}
+
+// The program of the child: answers 7 when everything held.
 int childProgram(std::thread::id mainThread) {
     if (std::this_thread::get_id() == mainThread) return 2;
     WindowDesc desc;
@@ -95,20 +126,23 @@ int childProgram(std::thread::id mainThread) {
         return 5;
     primary->backBuffer()->colourFill(nullptr, 1);
     primary->flip();
-    display->waitForVerticalBlank();
-    sleepMs(300);  // the main thread presents meanwhile
-    const ScreenImage shot = captureScreen();
-    if (shot.width != 640 || shot.pixels.empty() || shot.pixels[0] != 0xFFFF0000u) return 6;
+    // The main thread presents and writes what it drew; the parent checks the picture.
+    const char* shots = std::getenv("HOST_SCREENSHOT_DIR");
+    if (!shots) return 6;
+    const std::filesystem::path shot = std::filesystem::path(shots) / "frame-000001.png";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(shot); ++i) sleepMs(10);
+    if (!std::filesystem::exists(shot)) return 6;
+    // No audio device: the dummy driver, then none at all.
+    if (!playsThroughSilently()) return 8;
+    ::setenv("SDL_AUDIODRIVER", "none", 1);
+    if (!playsThroughSilently()) return 9;
     destroyWindow(window);
     return 7;
 }
 
-TEST(SdlChild, Run) {
-    if (!std::getenv("HOST_UI_CHILD")) GTEST_SKIP();
-    ::unsetenv("HOST_BACKEND");  // other tests of this executable choose headless when they load
+HOST_CHILD_ENTRY(SdlChild, Run) {
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::_Exit(
-        runApp({"hosttest", CodePage::Windows1252}, [mainThread] { return childProgram(mainThread); }));
+    std::_Exit(runApp({"hosttest", CodePage::Windows1252}, [mainThread] { return childProgram(mainThread); }));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "host/sound.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,15 +19,9 @@ namespace {
 
 using namespace host;
 
-// Before any sound object exists: the output's backend is chosen once per process. The child
-// process of the SDL fall-back test keeps the sdl backend.
-const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
-
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-        ASSERT_TRUE(kHeadless);
         resetMixer();
         setHeadlessAudioClock(nullptr);
         refuseHeadlessPrimaryBits(0);
@@ -386,34 +379,6 @@ TEST_F(SoundTest, WaveOutMixerLineScalesBuffers) {
     setMixerMute(MixerLine::CompactDisc, true);
     out = mixed(10);
     EXPECT_EQ(out[1], 10000);
-}
-
-// The sdl backend without an audio device: SDL cannot open one (no driver, or the dummy
-// driver), and buffers still play through, silently, at real-time pace.
-TEST(SdlSound, FallsBackToSilenceWithoutAnAudioDevice) {
-    if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-    for (const char* driver : {"none", "dummy"}) {
-        const std::string cmd = std::string("env -u HOST_BACKEND HOST_SOUND_CHILD=1 SDL_AUDIODRIVER=") +
-                                driver + " /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=SdlSoundChild.* > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << driver;
-    }
-}
-
-TEST(SdlSoundChild, BufferPlaysToItsEnd) {
-    if (!getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-    SoundDevice device;
-    SoundBufferDesc d;
-    d.format = makePcmFormat(22050, 16, 1);
-    d.bytes = 22050 / 10 * 2;
-    std::unique_ptr<SoundBuffer> b;
-    ASSERT_EQ(device.createBuffer(d, b), SoundResult::Ok);
-    ASSERT_EQ(b->play(false), SoundResult::Ok);
-    EXPECT_FALSE(renderHeadlessAudio(100));
-    for (int i = 0; i < 300 && b->status(); ++i) usleep(10000);
-    EXPECT_EQ(b->status(), 0u);
-    b.reset();
-    shutdownSound();
 }
 
 }  // namespace

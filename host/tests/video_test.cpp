@@ -21,8 +21,6 @@ namespace {
 using namespace host;
 namespace fs = std::filesystem;
 
-const bool kHeadless = getenv("HOST_SOUND_CHILD") || setenv("HOST_BACKEND", "headless", 1) == 0;
-
 std::array<uint8_t, 768> makePalette(int shift) {
     std::array<uint8_t, 768> p{};
     for (int i = 0; i < 256; ++i) {
@@ -80,8 +78,6 @@ bool covered(const std::vector<VideoRect>& rects, int x, int y) {
 class VideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (getenv("HOST_SOUND_CHILD")) GTEST_SKIP();
-        ASSERT_TRUE(kHeadless);
         dir = fs::temp_directory_path() / ("video_test_" + std::to_string(std::random_device{}()));
         resetMixer();
         setHeadlessAudioCapture(true);
@@ -229,6 +225,32 @@ TEST_F(VideoTest, RefusesMissingAndBrokenFiles) {
             if (!v->nextFrame()) break;
     }
     takeHeadlessAudio();
+}
+
+// Only local Smacker files are videos: FFmpeg is given no other demuxer and no protocol but
+// files, so a sound or a picture under a video's name is refused rather than played.
+TEST_F(VideoTest, OpensOnlyLocalSmackerFiles) {
+    const auto smacker = datakit::smackerBytes(sampleVideo());
+    const datakit::PcmSpec spec{22050, 16, 1};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool opens;
+    } cases[] = {
+        {"Intro.smk", smacker, true},
+        {"a:b|c.smk", smacker, true},  // a name with a protocol's look is still a file name
+        {"Sound.smk", datakit::wavBytes(spec, datakit::toneBytes(spec, 440, 22050)), false},
+        {"Noise.smk", std::vector<uint8_t>(4096, 0x47), false},  // MPEG-TS sync bytes
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(datakit::writeFile(dir / c.name, c.bytes));
+        VideoOpenResult why = VideoOpenResult::Ok;
+        const auto video = Video::open(dir / c.name, &why);
+        EXPECT_EQ(video != nullptr, c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(why, VideoOpenResult::CannotOpen) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -291,12 +291,14 @@ TEST_F(WindowTest, MinimiseAndRestoreGiveSizeActivationAndRepaint) {
               (std::vector<uint32_t>{msg::kActivate, msg::kActivateApp, msg::kKillFocus, msg::kSize}));
     EXPECT_TRUE(isMinimized(*w));
     EXPECT_FALSE(isActive(*w));
+    EXPECT_EQ(activeWindow(), nullptr);
     headless::injectKeyPress(dik::kA);
     EXPECT_TRUE(drainIds().empty()) << "no keys while minimised";
     headless::injectRestore();
     EXPECT_EQ(drainIds(), (std::vector<uint32_t>{msg::kSize, msg::kActivateApp, msg::kActivate,
                                                  msg::kSetFocus, msg::kPaint}));
     EXPECT_TRUE(isActive(*w));
+    EXPECT_EQ(activeWindow(), w);
     // A disabled window hears no input.
     enableWindow(*w, false);
     headless::injectKeyPress(dik::kA);

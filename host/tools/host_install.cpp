@@ -6,10 +6,9 @@
 //   qv57:      nothing in the registry (its installation level is the qv57.cfg file that
 //              the data set carries); only the folder is checked.
 // Settings the player changed are kept: only the installer's own values are (re)written.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "host/files.h"
@@ -56,8 +55,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: host-install quellatro|qv57 <installdir>\n");
         return 2;
     }
-    struct stat st;
-    if (::stat(argv[2], &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(argv[2], ec)) {
         std::fprintf(stderr, "host-install: %s is not a folder\n", argv[2]);
         return 1;
     }

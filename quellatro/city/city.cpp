@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "city/hood_record.h"
+#include "law/officials.h"
 #include "map/entity.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -13,9 +15,18 @@
 
 city* g_pCity = nullptr;
 
-city::city() = default;
+city::city() {
+    LoadBusinessSuspicion("Data\\Business Suspicion.txt");
+    g_CrimeEventIdCounter = 0;
+    SetFixedTables();
+    LoadHoods("data\\Hoods.txt");
+}
 
 city::~city() {
+    delete m_pPoliceChief;
+    m_pPoliceChief = nullptr;
+    delete m_pFbiHead;
+    m_pFbiHead = nullptr;
     FreeEffects();
     FreeCells();
     // Each owned object once, whichever of the lists holds it.
@@ -83,6 +94,10 @@ CMapObject* city::FindObjectById(int32_t id) const {
     for (CPerson* o : m_Civilians) if (match(o)) return o;
     for (CNewspaperEditor* o : m_Editors) if (match(o)) return o;
     for (CGangLeader* g : m_Gangs) if (g && match(g)) return g;
+    if (m_pPoliceChief)
+        if (CMapObject* o = m_pPoliceChief->FindById(id)) return o;
+    if (m_pFbiHead)
+        if (CMapObject* o = m_pFbiHead->FindById(id)) return o;
     for (CMapObject* o : m_DeleteQueue) if (match(o)) return o;
     return nullptr;
 }

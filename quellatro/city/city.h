@@ -12,8 +12,13 @@
 #include "city/city_tables.h"
 #include "city/crime_tables.h"
 #include "city/economy.h"
+#include "city/hood_record.h"
 #include "city/name_table.h"
-#include "map/map_seams.h"
+#include "foundation/bit_grid.h"
+#include "foundation/buffer.h"
+#include "foundation/map_pos.h"
+#include "foundation/random.h"
+#include "map/list_walk.h"
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
 #include "mapview/vehicle_sprite_set.h"
@@ -32,6 +37,10 @@ class CSpreadingEffect;
 class CAmbientMover;
 class CVehicleScript;
 class CJunction;
+class CPoliceChief;
+class CFbiHead;
+class CCrimeEvent;
+struct CHoodRecord;
 
 /// A band record of one block column: bits 1..7 of the word are the band's block row; the
 /// signed byte is how many rows it spans.
@@ -69,11 +78,11 @@ public:
 
     CMapCell** m_ppCells = nullptr;
     int32_t m_BlocksWide = 40, m_BlocksHigh = 32, m_TilesWide = 200, m_TilesHigh = 160;
-    MapList<CMapObject> m_DeleteQueue;
-    MapList<CEntity> m_Owners;          // plain citizens (kind 15) running places
-    MapList<CPerson> m_Civilians;       // walking persons
-    MapList<CNewspaperEditor> m_Editors;
-    MapList<CShotImpact> m_ShotImpacts;
+    CList<CMapObject> m_DeleteQueue;
+    CList<CEntity> m_Owners;          // plain citizens (kind 15) running places
+    CList<CPerson> m_Civilians;       // walking persons
+    CList<CNewspaperEditor> m_Editors;
+    CList<CShotImpact> m_ShotImpacts;
     int32_t m_NextObjectId = 0;
     /// The game speed: units that animated objects advance each tick (1, 2, 4, 8 or 10).
     uint8_t m_TickStep = 1;
@@ -85,7 +94,7 @@ public:
     int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
     CRiverCourse m_RiverCourse[40];
     uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;  // first and last tile row of the river band
-    MapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
+    CMapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
     CAnimTable m_Actions;
     CMapGraphics m_MapGraphics;
     /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
@@ -103,15 +112,15 @@ public:
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
     std::vector<std::pair<int, int>> m_TileChanges;
-    MapList<CMapObject> m_Known;
+    CList<CMapObject> m_Known;
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
     int m_HumanGangs = 0;               // bit g: gang g is played by a person
-    MapList<CMapTile> m_SuspectedPremises;
+    CList<CMapTile> m_SuspectedPremises;
 
     // Effects and ambient objects (city_effects.cpp): the lists the tick steps, and the two
     // direction tables (animation and second animation by step direction, entry 3 dx + dy + 4).
     /// Creates a spreading effect, starts it and adds it to its list; returns it.
-    CSpreadingEffect* AddEffect(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker,
+    CSpreadingEffect* AddEffect(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
                                 int32_t damagesBuildings);
     /// Creates the 50 ambient movers of a new city, each set up in place.
     void CreateAmbientMovers();
@@ -126,10 +135,10 @@ public:
     /// Detaches and deletes every source, and deletes the effects and the movers.
     void FreeEffects();
 
-    MapList<CTileEffectSource> m_TileEffectSources;
-    MapList<CTileEffect> m_TileEffects;
-    MapList<CSpreadingEffect> m_SpreadingEffects;
-    MapList<CAmbientMover> m_AmbientMovers;
+    CList<CTileEffectSource> m_TileEffectSources;
+    CList<CTileEffect> m_TileEffects;
+    CList<CSpreadingEffect> m_SpreadingEffects;
+    CList<CAmbientMover> m_AmbientMovers;
     uint8_t m_DirByStep[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6};
     uint8_t m_BackDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
 
@@ -197,6 +206,43 @@ public:
     std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     int32_t m_RiverColumn = 0;  // block column of the north-south river band
+
+    // Gangs, officials, fixed tables and start files (city_world.cpp).
+    /// Fills the profiles, the direction tables and the prices.
+    void SetFixedTables();
+    /// "Data\Business Suspicion.txt": 2250 numbers, the low byte of each; a short or missing
+    /// file leaves the rest 0. 1 when all were read.
+    int LoadBusinessSuspicion(const char* path);
+    /// "data\Hoods.txt": a count, then that many records; a missing file, a count of 0 or
+    /// a count the file cannot hold leaves no hoods. 1 when hoods were read.
+    int LoadHoods(const char* path);
+    /// The profile a new computer gang copies, drawn by the Opponents setting.
+    int PickAiProfile() const;
+    uint8_t GetGangCode(int slot) const;
+    /// The gang of slot 0..3; null for any other slot.
+    CGangLeader* GetGangLeader(int slot) const;
+    /// The gang of the first slot with that code; null when none has it.
+    CGangLeader* FindGangLeaderByCode(uint8_t code) const;
+    /// The crime event with that id, the police chief's first, then the FBI head's.
+    CCrimeEvent* FindCrimeEvent(int32_t id) const;
+    /// Blocks of a type a gang may take over in which no gang holds a tile.
+    int CountFreeBlocks() const;
+    /// 1 when a block within four blocks of the tile's block has a mark.
+    int IsNearMarkedBlock(int x, int y) const;
+
+    uint8_t m_GangActive[4] = {1, 1, 1, 1};
+    uint8_t m_GangCodes[4] = {0, 1, 2, 3};
+    CPoliceChief* m_pPoliceChief = nullptr;  // owned
+    CFbiHead* m_pFbiHead = nullptr;          // owned
+    int32_t m_HallOfFameRank = -1;
+    uint8_t m_SpeedLatch = 1;
+    uint8_t m_Dir16BySector[32] = {};
+    uint8_t m_AiProfiles[24][7] = {};
+    uint16_t m_EquipmentPrices[6] = {};
+    uint16_t m_VehiclePrices[3] = {};
+    /// The Opponents option of the game goal: 0 passive, 1 normal, 2 aggressive, 3 random.
+    uint8_t m_Opponents = 0;
+    std::vector<CHoodRecord> m_Hoods;
 };
 
 extern city* g_pCity;

@@ -14,7 +14,7 @@ constexpr int kAmbientMoverCount = 50;
 
 }  // namespace
 
-CSpreadingEffect* city::AddEffect(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker,
+CSpreadingEffect* city::AddEffect(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
                                   int32_t damagesBuildings) {
     CSpreadingEffect* e = new CSpreadingEffect;
     e->Init(type, pos, target, attacker, damagesBuildings);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/map_pos.h"
+#include "foundation/random.h"
 
 int32_t SineTable[320];
 int32_t TangentTable[33];
@@ -57,4 +58,41 @@ uint8_t CMapPos::AngleTo(const CMapPos& other) const {
     }
     if (dx > 0) return static_cast<uint8_t>(dy < 0 ? a : 128 - a);
     return static_cast<uint8_t>(dy > 0 ? 128 + a : 256 - a);
+}
+
+namespace {
+
+// The new sub-units are the step itself, from the tile's north-west corner: the old
+// sub-units are dropped, and a step beyond the tile is carried into the tile coordinates.
+void StepFromCorner(CMapPos& pos, uint8_t angle, int32_t length) {
+    auto carry = [](int16_t& tile, int8_t& sub, int32_t step) {
+        const int32_t t = int32_t(tile) * MAP_SUB_UNITS + step + 200 * MAP_SUB_UNITS;
+        tile = static_cast<int16_t>(t / MAP_SUB_UNITS - 200);
+        sub = static_cast<int8_t>(t % MAP_SUB_UNITS);
+    };
+    carry(pos.m_X, pos.m_SubX, AngleStepX(angle, length));
+    carry(pos.m_Y, pos.m_SubY, AngleStepY(angle, length));
+    pos.FindNearestStreet();
+}
+
+}  // namespace
+
+int CMapPos::MoveTowards(const CMapPos& other, int n) {
+    int32_t length = n * MAP_SUB_UNITS;
+    const int32_t distance = static_cast<int32_t>(Distance(other));
+    if (distance < length) length = distance;
+    StepFromCorner(*this, AngleTo(other), length);
+    return 1;
+}
+
+int CMapPos::MoveAwayFrom(const CMapPos& other, int n) {
+    StepFromCorner(*this, other.AngleTo(*this), n * MAP_SUB_UNITS);
+    return 1;
+}
+
+int CMapPos::MoveRandomDirection(int n) {
+    // (n x S x 3) >> 11 is the step of n x 96 sub-units that AngleStepX and AngleStepY take.
+    const uint8_t angle = static_cast<uint8_t>(GameRandom() & 0xFF);
+    StepFromCorner(*this, angle, n * MAP_SUB_UNITS);
+    return 1;
 }

@@ -44,6 +44,16 @@ struct CMapPos {
     /// Byte angle of the direction to the other position (0 north, 64 east).
     uint8_t AngleTo(const CMapPos& other) const;
 
+    // Moves of people who walk toward, flee from or wander (angles.cpp): the step is counted
+    // from the north-west corner of the current tile, then the position goes to the nearest
+    // street. Each gives 1.
+    /// At most n tiles toward the other position.
+    int MoveTowards(const CMapPos& other, int n);
+    /// n tiles along the line from the other position through this one.
+    int MoveAwayFrom(const CMapPos& other, int n);
+    /// n tiles in a direction drawn from GameRandom.
+    int MoveRandomDirection(int n);
+
     /// Six bytes: x, y (2 each), sub-x, sub-y (1 each), little-endian.
     int Write(CBuffer* stream) const;
     int Read(CBuffer* stream);

@@ -145,7 +145,7 @@ int LeaveBuilding(CMapPos& pos, Leave variant, int gang) {
     if (IsBlockCentre(x, y)) {
         auto streetDoor = [](const CMapPos& p) { return p.HasStreetDoor() != 0; };
         if (CBusinessPremises* premises = AsPremises(t)) {
-            const int mx = premises->m_FrontPos.x, my = premises->m_FrontPos.y;
+            const int mx = premises->m_FrontPos.m_X, my = premises->m_FrontPos.m_Y;
             if (variant != Leave::kSite || TileAt(mx, my)) {
                 x = mx;
                 y = my;
@@ -302,8 +302,8 @@ int CMapPos::HasStreetDoor() const {
         if (!premises) return 0;
         // The main tile is tested once, as a tile of its own: a premises whose main tile
         // is its own centre does not send the test round for ever.
-        x = premises->m_FrontPos.x;
-        y = premises->m_FrontPos.y;
+        x = premises->m_FrontPos.m_X;
+        y = premises->m_FrontPos.m_Y;
         t = TileAt(x, y);
     }
     return DoorTestAt(t, x, y);
@@ -315,8 +315,8 @@ int CMapPos::HasEntranceOnStreet() const {
     int x = m_X, y = m_Y;
     if (IsBlockCentre(x, y)) {
         if (CBusinessPremises* premises = AsPremises(t)) {
-            x = premises->m_FrontPos.x;
-            y = premises->m_FrontPos.y;
+            x = premises->m_FrontPos.m_X;
+            y = premises->m_FrontPos.m_Y;
         } else {
             x -= 1;
         }
@@ -339,10 +339,10 @@ int CMapPos::HasSiteStreetDoor(int gang) const {
     if (IsBlockCentre(x, y)) {
         auto streetDoor = [](const CMapPos& p) { return p.HasStreetDoor() != 0; };
         CBusinessPremises* premises = AsPremises(t);
-        if (!premises || !TileAt(premises->m_FrontPos.x, premises->m_FrontPos.y))
+        if (!premises || !TileAt(premises->m_FrontPos.m_X, premises->m_FrontPos.m_Y))
             return FindGangSiteInBlock(x / 5, y / 5, gang, streetDoor, fx, fy);
-        x = premises->m_FrontPos.x;
-        y = premises->m_FrontPos.y;
+        x = premises->m_FrontPos.m_X;
+        y = premises->m_FrontPos.m_Y;
         t = TileAt(x, y);
     }
     return FindStreetDoor(t, x, y, 1, GameRandom() & 3) >= 0;

@@ -3,6 +3,7 @@
 // and from peers, so every reader here bounds what it builds and what it writes.
 #include "foundation/packed_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -27,7 +28,53 @@ int SetBytes(CBuffer* destination, const std::vector<uint8_t>& bytes) {
     return result;
 }
 
+// A growing output block that the destination buffer takes over whole, so that decoded
+// bytes are not copied once more at the end.
+class OutBlock {
+public:
+    OutBlock() = default;
+    ~OutBlock() { std::free(m_Data); }
+    OutBlock(const OutBlock&) = delete;
+    OutBlock& operator=(const OutBlock&) = delete;
+
+    /// Room for n more bytes; false when memory runs out.
+    bool Ensure(size_t n) {
+        if (m_Size + n <= m_Capacity) return true;
+        size_t capacity = m_Capacity ? m_Capacity * 2 : 65536;
+        while (capacity < m_Size + n) capacity *= 2;
+        auto* grown = static_cast<uint8_t*>(std::realloc(m_Data, capacity));
+        if (!grown) return false;
+        m_Data = grown;
+        m_Capacity = capacity;
+        return true;
+    }
+    uint8_t* End() { return m_Data + m_Size; }
+    void Added(size_t n) { m_Size += n; }
+    size_t Size() const { return m_Size; }
+
+    /// Gives up the block (never null) to its new owner; this block is empty afterwards.
+    uint8_t* Release() {
+        if (!m_Data && !Ensure(1)) return nullptr;
+        uint8_t* block = m_Data;
+        m_Data = nullptr;
+        m_Size = m_Capacity = 0;
+        return block;
+    }
+
+private:
+    uint8_t* m_Data = nullptr;
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+};
+
 }  // namespace
+
+void CPackedFile::TakeBlock(CBuffer* destination, uint8_t* block, uint32_t size) {
+    destination->CBuffer::Free();
+    destination->m_Data = block;
+    destination->m_Size = destination->m_Capacity = size;
+    destination->m_Position = 0;
+}
 
 // ---- code tree -------------------------------------------------------------------------
 
@@ -221,24 +268,35 @@ int CPackedFile::PackRuns(CBuffer* source, CBuffer* destination) {
 int CPackedFile::UnpackRuns(CBuffer* source, CBuffer* destination) {
     const uint8_t* in = source->m_Data;
     const uint32_t n = source->m_Size;
-    std::vector<uint8_t> out;
+    OutBlock out;
     uint32_t i = 0;
     uint8_t last = 0;
     while (i < n) {
         const int8_t c = static_cast<int8_t>(in[i++]);
         if (c < 0) {
             if (i < n) last = in[i++];
-            out.insert(out.end(), size_t(-int(c)), last);
-        } else {
-            for (int k = 0; k < c; ++k) {
-                if (i < n) last = in[i++];
-                out.push_back(last);
-            }
+            const size_t count = size_t(-int(c));
+            if (!out.Ensure(count)) return 0;
+            std::memset(out.End(), last, count);
+            out.Added(count);
+        } else if (c > 0) {
+            // Bytes cut off by the end repeat the last one.
+            const uint32_t present = std::min<uint32_t>(uint32_t(c), n - i);
+            if (!out.Ensure(size_t(c))) return 0;
+            std::memcpy(out.End(), in + i, present);
+            i += present;
+            if (present) last = in[i - 1];
+            std::memset(out.End() + present, last, size_t(c) - present);
+            out.Added(size_t(c));
         }
         // A damaged file must not expand without end.
-        if (out.size() > PACKED_FILE_MAX_SIZE) return 0;
+        if (out.Size() > PACKED_FILE_MAX_SIZE) return 0;
     }
-    return SetBytes(destination, out);
+    const uint32_t size = static_cast<uint32_t>(out.Size());
+    uint8_t* block = out.Release();
+    if (!block) return 0;
+    TakeBlock(destination, block, size);
+    return 1;
 }
 
 int CPackedFile::BuildTree(CBuffer* source) {
@@ -319,26 +377,146 @@ int CPackedFile::EncodeBits(CBuffer* source, CBuffer* destination) {
     return destination->Write(out.data(), static_cast<uint32_t>(out.size()));
 }
 
+namespace {
+
+// The walk from a node along one bit: the child on that side, and whether the child ends a
+// code there (its own child on the side just taken is missing).
+struct BitStep {
+    const CHuffmanTree* node;
+    bool leaf;
+};
+
+inline BitStep Step(const CHuffmanTree* node, bool one) {
+    const CHuffmanTree* child = one ? node->m_Right : node->m_Left;
+    if (!child) return {nullptr, false};
+    return {child, !(one ? child->m_Right : child->m_Left)};
+}
+
+// Codes are looked up kLookupBits at a time from the root: the table says which symbol the
+// next bits begin with and how many bits it takes, that they lead to a missing child, or (for
+// a code longer than the table) at which node the walk goes on bit by bit. The fill bits at
+// the end are fewer than a lookup and are walked bit by bit, as is any code they cut off.
+class LookupDecoder {
+public:
+    static constexpr int kLookupBits = 11;
+
+    explicit LookupDecoder(const CHuffmanTree* root) : m_Root(root) { Build(root, 0, 0); }
+
+    int Decode(const uint8_t* in, uint32_t n, OutBlock& out) {
+        if (!out.Ensure(size_t(n) * 2 + 8)) return 0;
+        uint64_t bits = 0;  // the next bits, first one in bit 63
+        int count = 0;
+        uint32_t i = 0;
+        auto refill = [&] {
+            while (count <= 56 && i < n) {
+                bits |= uint64_t(in[i++]) << (56 - count);
+                count += 8;
+            }
+        };
+        auto emit = [&](uint8_t symbol) {
+            if (!out.Ensure(1)) return false;
+            *out.End() = symbol;
+            out.Added(1);
+            return out.Size() <= PACKED_FILE_MAX_SIZE;
+        };
+        auto take = [&](int k) {
+            bits <<= k;
+            count -= k;
+        };
+        for (;;) {
+            refill();
+            if (count < kLookupBits) break;
+            const Entry e = m_Table[bits >> (64 - kLookupBits)];
+            if (e.kind == kFail) return 0;
+            take(e.length);
+            if (e.kind == kSymbol) {
+                if (!emit(static_cast<uint8_t>(e.value))) return 0;
+                continue;
+            }
+            // A code longer than the table: on from its node, one bit at a time.
+            const CHuffmanTree* node = m_Long[e.value];
+            for (;;) {
+                refill();
+                if (count == 0) return 1;  // the data ends inside the code
+                const BitStep st = Step(node, bits >> 63);
+                take(1);
+                if (!st.node) return 0;
+                node = st.node;
+                if (st.leaf) {
+                    if (!emit(node->m_Symbol)) return 0;
+                    break;
+                }
+            }
+        }
+        // The last few bits, from the root.
+        const CHuffmanTree* node = m_Root;
+        while (count > 0) {
+            const BitStep st = Step(node, bits >> 63);
+            take(1);
+            if (!st.node) return 0;
+            node = st.node;
+            if (st.leaf) {
+                if (!emit(node->m_Symbol)) return 0;
+                node = m_Root;
+            }
+        }
+        return 1;
+    }
+
+private:
+    enum : uint8_t { kSymbol, kFail, kLong };
+    struct Entry {
+        uint16_t value;  // the symbol, or the index of the node a long code goes on from
+        uint8_t length;  // bits the entry takes
+        uint8_t kind;
+    };
+
+    // Fills the entries of every prefix that starts with the depth bits of `prefix`, which lead
+    // from the root to `node`.
+    void Build(const CHuffmanTree* node, int depth, uint32_t prefix) {
+        for (int bit = 0; bit <= 1; ++bit) {
+            const uint32_t p = (prefix << 1) | uint32_t(bit);
+            const int d = depth + 1;
+            const uint32_t first = p << (kLookupBits - d), span = 1u << (kLookupBits - d);
+            const BitStep st = Step(node, bit);
+            Entry e{};
+            e.length = uint8_t(d);
+            if (!st.node) {
+                e.kind = kFail;
+            } else if (st.leaf) {
+                e.kind = kSymbol;
+                e.value = st.node->m_Symbol;
+            } else if (d == kLookupBits) {
+                e.kind = kLong;
+                e.value = uint16_t(m_Long.size());
+                m_Long.push_back(st.node);
+            } else {
+                Build(st.node, d, p);
+                continue;
+            }
+            for (uint32_t k = 0; k < span; ++k) m_Table[first + k] = e;
+        }
+    }
+
+    const CHuffmanTree* m_Root;
+    Entry m_Table[1u << kLookupBits];
+    std::vector<const CHuffmanTree*> m_Long;
+};
+
+}  // namespace
+
 int CPackedFile::DecodeBits(CBuffer* source, CBuffer* destination) {
     destination->Free();
     if (!m_Tree) return 0;
-    std::vector<uint8_t> out;
-    const CHuffmanTree* node = m_Tree;
-    for (uint32_t i = source->m_Position; i < source->m_Size; ++i) {
-        const uint8_t byte = source->m_Data[i];
-        for (int bit = 7; bit >= 0; --bit) {
-            const bool one = (byte >> bit) & 1;
-            const CHuffmanTree* child = one ? node->m_Right : node->m_Left;
-            if (!child) return 0;
-            node = child;
-            if (!(one ? node->m_Right : node->m_Left)) {
-                out.push_back(node->m_Symbol);
-                node = m_Tree;
-            }
-        }
-        if (out.size() > PACKED_FILE_MAX_SIZE) return 0;
-    }
-    return SetBytes(destination, out);
+    OutBlock out;
+    const uint8_t* in = source->m_Data + source->m_Position;
+    const uint32_t n = source->m_Position < source->m_Size ? source->m_Size - source->m_Position : 0;
+    if (!LookupDecoder(m_Tree).Decode(in, n, out)) return 0;
+    const uint32_t size = static_cast<uint32_t>(out.Size());
+    uint8_t* block = out.Release();
+    if (!block) return 0;
+    TakeBlock(destination, block, size);
+    return 1;
 }
 
 // ---- memory run-length packing -----------------------------------------------------------

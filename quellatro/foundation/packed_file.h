@@ -80,6 +80,8 @@ protected:
     // Replaces and releases the code tree.
     void SetTree(CHuffmanTree* tree);
     int LoadPacked(char* fileName, int raw);
+    // The destination takes over the decoded block whole, positioned at 0.
+    static void TakeBlock(CBuffer* destination, uint8_t* block, uint32_t size);
 
     CHuffmanTree* m_Tree = nullptr;
 };

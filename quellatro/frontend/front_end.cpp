@@ -156,7 +156,10 @@ void CFrontEnd::Leave() {
     m_pFont.reset();
 }
 
-intptr_t CFrontEnd::OnCommand(host::Window*, int) { return 0; }
+intptr_t CFrontEnd::OnCommand(int controlId, host::Window* control, int notification) {
+    m_LastCommand = {controlId, control, notification};
+    return 0;
+}
 intptr_t CFrontEnd::OnScroll(int, int16_t, host::Window*) { return 1; }
 intptr_t CFrontEnd::OnCtlColorEdit(uintptr_t, host::Window*) { return 1; }
 intptr_t CFrontEnd::OnCtlColorListBox(uintptr_t, host::Window*) { return 1; }

@@ -33,7 +33,15 @@ public:
     /// Fades out and releases the front end's surface before it is destroyed.
     void Leave();
 
-    intptr_t OnCommand(host::Window* control, int notification);
+    /// A control's command: its id (low word), window and notification code (high word).
+    intptr_t OnCommand(int controlId, host::Window* control, int notification);
+    /// The last command that arrived (this page has no controls of its own to act on it).
+    struct Command {
+        int controlId = 0;
+        host::Window* control = nullptr;
+        int notification = 0;
+    };
+    Command LastCommand() const { return m_LastCommand; }
     intptr_t OnScroll(int request, int16_t thumb, host::Window* scrollBar);
     intptr_t OnCtlColorEdit(uintptr_t deviceContext, host::Window* control);
     intptr_t OnCtlColorListBox(uintptr_t deviceContext, host::Window* control);
@@ -58,6 +66,7 @@ private:
     int32_t Choose(int32_t kind, GameSetup& out);
 
     host::Window* m_pMainWindow = nullptr;
+    Command m_LastCommand;
     std::unique_ptr<CText> m_pFont;
     int m_Entry = 0;
     int m_PagesDrawn = 0;

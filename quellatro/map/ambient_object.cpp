@@ -22,25 +22,25 @@ int FrameCountOf(const CMapObject& o) {
     return n > 0 ? n : 1;
 }
 
-CMapTile* TileAt(const MapPos& p) { return g_pCity ? g_pCity->GetTile(p.x, p.y) : nullptr; }
+CMapTile* TileAt(const CMapPos& p) { return g_pCity ? g_pCity->GetTile(p.m_X, p.m_Y) : nullptr; }
 
-MapPos Moved(const MapPos& p, int dx, int dy) {
-    CMapPosWide w(p.x, p.y, static_cast<int16_t>(p.subX + dx), static_cast<int16_t>(p.subY + dy));
+CMapPos Moved(const CMapPos& p, int dx, int dy) {
+    CMapPosWide w(p.m_X, p.m_Y, static_cast<int16_t>(p.m_SubX + dx), static_cast<int16_t>(p.m_SubY + dy));
     w.Normalize();
-    MapPos r;
-    r.x = w.m_X;
-    r.y = w.m_Y;
-    r.subX = static_cast<uint8_t>(w.m_SubX);
-    r.subY = static_cast<uint8_t>(w.m_SubY);
+    CMapPos r;
+    r.m_X = w.m_X;
+    r.m_Y = w.m_Y;
+    r.m_SubX = static_cast<uint8_t>(w.m_SubX);
+    r.m_SubY = static_cast<uint8_t>(w.m_SubY);
     return r;
 }
 
-MapPos At(int x, int y, int subX, int subY) {
-    MapPos p;
-    p.x = static_cast<int16_t>(x);
-    p.y = static_cast<int16_t>(y);
-    p.subX = static_cast<uint8_t>(subX);
-    p.subY = static_cast<uint8_t>(subY);
+CMapPos At(int x, int y, int subX, int subY) {
+    CMapPos p;
+    p.m_X = static_cast<int16_t>(x);
+    p.m_Y = static_cast<int16_t>(y);
+    p.m_SubX = static_cast<uint8_t>(subX);
+    p.m_SubY = static_cast<uint8_t>(subY);
     return p;
 }
 
@@ -49,7 +49,7 @@ MapPos At(int x, int y, int subX, int subY) {
 CAmbientObject::CAmbientObject() {
     m_Kind = 6;
     m_AnimSet = 20;
-    m_Frame = static_cast<uint8_t>(GameRand() % FrameCountOf(*this));
+    m_Frame = static_cast<uint8_t>(GameRandom() % FrameCountOf(*this));
 }
 
 CAmbientObject::~CAmbientObject() {
@@ -61,14 +61,14 @@ void CAmbientObject::Animate() {
     int speed = Speed();
     m_Frame = static_cast<uint8_t>((m_Frame + speed) % FrameCountOf(*this));
     m_Bob += speed * m_BobStep;
-    if (GameRand() & 15) m_BobStep = GameRand() % 3 - 1;
+    if (GameRandom() & 15) m_BobStep = GameRandom() % 3 - 1;
     if (m_Bob < -10) m_BobStep = 1;
     else if (m_Bob > 10) m_BobStep = -1;
 }
 
 int CAmbientObject::MoveBy(int dx, int dy) {
-    MapPos to = Moved(m_Pos, dx, dy);
-    if (to.x != m_Pos.x || to.y != m_Pos.y) {
+    CMapPos to = Moved(m_Pos, dx, dy);
+    if (to.m_X != m_Pos.m_X || to.m_Y != m_Pos.m_Y) {
         if (CMapTile* old = TileAt(m_Pos)) old->RemoveObject(this);
         m_Pos = to;
         if (CMapTile* t = TileAt(m_Pos)) t->AddObject(this);
@@ -80,14 +80,14 @@ int CAmbientObject::MoveBy(int dx, int dy) {
     return TileAt(m_Pos) != nullptr;
 }
 
-int CAmbientObject::SaveAttached(MapStream& s, bool world, CAmbientObject* o) {
+int CAmbientObject::SaveAttached(CBuffer& s, bool world, CAmbientObject* o) {
     if (!o) return PutI32(s, 0);
     int ok = PutI32(s, 1);
     ok &= world ? o->SaveWorld(s) : o->Save(s);
     return ok;
 }
 
-int CAmbientObject::LoadAttached(MapStream& s, bool world, int depth, CAmbientObject*& slot) {
+int CAmbientObject::LoadAttached(CBuffer& s, bool world, int depth, CAmbientObject*& slot) {
     int32_t present = 0;
     if (!GetI32(s, present)) return 0;
     delete slot;
@@ -98,7 +98,7 @@ int CAmbientObject::LoadAttached(MapStream& s, bool world, int depth, CAmbientOb
     return slot->LoadRecord(s, world, depth + 1);
 }
 
-int CAmbientObject::SaveRecord(MapStream& s, bool world) {
+int CAmbientObject::SaveRecord(CBuffer& s, bool world) {
     int ok = world ? CMapObject::SaveWorld(s) : CMapObject::Save(s);
     ok &= PutI32(s, m_Bob);
     ok &= PutI32(s, m_BobStep);
@@ -106,7 +106,7 @@ int CAmbientObject::SaveRecord(MapStream& s, bool world) {
     return ok;
 }
 
-int CAmbientObject::LoadRecord(MapStream& s, bool world, int depth) {
+int CAmbientObject::LoadRecord(CBuffer& s, bool world, int depth) {
     int ok = world ? CMapObject::LoadWorld(s) : CMapObject::Load(s);
     ok &= GetI32(s, m_Bob);
     ok &= GetI32(s, m_BobStep);
@@ -114,7 +114,7 @@ int CAmbientObject::LoadRecord(MapStream& s, bool world, int depth) {
     return LoadAttached(s, world, depth, m_pRider);
 }
 
-CAmbientMover::CAmbientMover() { m_Frame = static_cast<uint8_t>(GameRand() % FrameCountOf(*this)); }
+CAmbientMover::CAmbientMover() { m_Frame = static_cast<uint8_t>(GameRandom() % FrameCountOf(*this)); }
 
 CAmbientMover::~CAmbientMover() {
     delete m_pFirstCompanion;
@@ -122,26 +122,26 @@ CAmbientMover::~CAmbientMover() {
 }
 
 void CAmbientMover::Initialise() {
-    int r = GameRand() % 3;
+    int r = GameRandom() % 3;
     if (r == 0 || r == 2) m_pFirstCompanion = new CAmbientObject;
     if (r == 1 || r == 2) m_pSecondCompanion = new CAmbientObject;
     PlaceAtRandom();
 }
 
 void CAmbientMover::PlaceAtRandom() {
-    int x = GameRand() % 200;
-    int y = GameRand() % 160;
-    m_DirX = (GameRand() & 1) ? 1 : -1;
-    m_DirY = (GameRand() & 1) ? 1 : -1;
+    int x = GameRandom() % 200;
+    int y = GameRandom() % 160;
+    m_DirX = (GameRandom() & 1) ? 1 : -1;
+    m_DirY = (GameRandom() & 1) ? 1 : -1;
     int dir = 3 * m_DirX + m_DirY + 4;
     if (g_pCity) {
         m_Anim = g_pCity->m_DirByStep[dir];
         m_Anim2 = g_pCity->m_BackDirByStep[dir];
     }
     SetPosition(At(x, y, 48, 48));
-    int a = 40 - GameRand() % 14;
-    int b = 44 + GameRand() % 8;
-    int c = 56 + GameRand() % 14;
+    int a = 40 - GameRandom() % 14;
+    int b = 44 + GameRandom() % 8;
+    int c = 56 + GameRandom() % 14;
     // Sub-positions of the first and second companion by direction: beside the mover, across
     // its line of travel.
     int first[2], second[2];
@@ -179,7 +179,7 @@ void CAmbientMover::Animate() {
     if (!onMap) PlaceAtRandom();
 }
 
-int CAmbientMover::SaveMover(MapStream& s, bool world) {
+int CAmbientMover::SaveMover(CBuffer& s, bool world) {
     int ok = SaveRecord(s, world);
     ok &= PutI32(s, m_DirX);
     ok &= PutI32(s, m_DirY);
@@ -188,7 +188,7 @@ int CAmbientMover::SaveMover(MapStream& s, bool world) {
     return ok;
 }
 
-int CAmbientMover::LoadMover(MapStream& s, bool world) {
+int CAmbientMover::LoadMover(CBuffer& s, bool world) {
     int ok = LoadRecord(s, world, 0);
     ok &= GetI32(s, m_DirX);
     ok &= GetI32(s, m_DirY);

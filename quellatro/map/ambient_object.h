@@ -18,10 +18,10 @@ public:
     /// Deletes the rider; takes the object off its tile.
     ~CAmbientObject() override;
     void Initialise() override {}
-    int Save(MapStream& s) override { return SaveRecord(s, false); }
-    int Load(MapStream& s) override { return LoadRecord(s, false, 0); }
-    int SaveWorld(MapStream& s) override { return SaveRecord(s, true); }
-    int LoadWorld(MapStream& s) override { return LoadRecord(s, true, 0); }
+    int Save(CBuffer& s) override { return SaveRecord(s, false); }
+    int Load(CBuffer& s) override { return LoadRecord(s, false, 0); }
+    int SaveWorld(CBuffer& s) override { return SaveRecord(s, true); }
+    int LoadWorld(CBuffer& s) override { return LoadRecord(s, true, 0); }
 
     /// Advances the frame and the bob by the game speed.
     virtual void Animate();
@@ -32,12 +32,12 @@ public:
     int32_t m_BobStep = 1;  ///< -1, 0 or 1 per unit of game speed
 
 protected:
-    int SaveRecord(MapStream& s, bool world);
+    int SaveRecord(CBuffer& s, bool world);
     /// Reads the record; depth counts the objects this one hangs from.
-    int LoadRecord(MapStream& s, bool world, int depth);
+    int LoadRecord(CBuffer& s, bool world, int depth);
     /// Reads a presence word and, when it is 1, a new object's record into slot.
-    static int LoadAttached(MapStream& s, bool world, int depth, CAmbientObject*& slot);
-    static int SaveAttached(MapStream& s, bool world, CAmbientObject* o);
+    static int LoadAttached(CBuffer& s, bool world, int depth, CAmbientObject*& slot);
+    static int SaveAttached(CBuffer& s, bool world, CAmbientObject* o);
 
 public:
     /// Moves by sub-units, changing tiles as it goes; 1 when it ends on a tile of the map.
@@ -52,10 +52,10 @@ public:
     ~CAmbientMover() override;
     /// Gives it one or two companions and places it at random.
     void Initialise() override;
-    int Save(MapStream& s) override { return SaveMover(s, false); }
-    int Load(MapStream& s) override { return LoadMover(s, false); }
-    int SaveWorld(MapStream& s) override { return SaveMover(s, true); }
-    int LoadWorld(MapStream& s) override { return LoadMover(s, true); }
+    int Save(CBuffer& s) override { return SaveMover(s, false); }
+    int Load(CBuffer& s) override { return LoadMover(s, false); }
+    int SaveWorld(CBuffer& s) override { return SaveMover(s, true); }
+    int LoadWorld(CBuffer& s) override { return LoadMover(s, true); }
 
     /// A random tile and diagonal direction, the companions beside it.
     void PlaceAtRandom();
@@ -68,6 +68,6 @@ public:
     CAmbientObject* m_pSecondCompanion = nullptr;
 
 private:
-    int SaveMover(MapStream& s, bool world);
-    int LoadMover(MapStream& s, bool world);
+    int SaveMover(CBuffer& s, bool world);
+    int LoadMover(CBuffer& s, bool world);
 };

@@ -15,7 +15,7 @@ namespace {
 const int kRingX[8] = {1, 2, 3, 3, 3, 2, 1, 1};
 const int kRingY[8] = {1, 1, 1, 2, 3, 3, 3, 2};
 int Ring(int i) { return ((i % 8) + 8) % 8; }
-int Dir() { return (GameRand() & 1) ? 1 : -1; }
+int Dir() { return (GameRandom() & 1) ? 1 : -1; }
 
 void Gfx(CMapTile* t, int group, int variant, int span, int look, CMapTile* parent) {
     if (t && g_pCity)
@@ -67,8 +67,8 @@ void CMapCell::BuildCityBlock() {
             {{{0, 60, 0}, {0, 59, 1}, {0, 63, 0}}, {{1, -1, 0}, {1, -1, 0}, {1, -1, 0}}, {{0, 61, 0}, {0, 59, 1}, {0, 62, 0}}},
             {{{0, 60, 0}, {1, 2, 0}, {1, 2, 0}}, {{0, 56, 0}, {0, 59, 1}, {0, 59, 1}}, {{0, 61, 0}, {0, 57, 0}, {0, 62, 0}}},
         };
-        int layout = GameRand() & 7;
-        int shared = layout == 6 ? GameRand() % 3 : 0;
+        int layout = GameRandom() & 7;
+        int shared = layout == 6 ? GameRandom() % 3 : 0;
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
                 const Cell& c = kLayouts[layout][x - 1][y - 1];
@@ -84,16 +84,16 @@ void CMapCell::BuildCityBlock() {
         return;
     }
     static const int kTypes[3] = {2, 1, 3};
-    m_Type = kTypes[GameRand() % 3];
+    m_Type = kTypes[GameRandom() % 3];
     if (!At(2, 2)) Place(2, 2, new CPlot)->Reset();
-    int cx = (GameRand() & 1) ? 3 : 1;
+    int cx = (GameRandom() & 1) ? 3 : 1;
     CCivilianBusiness* main = Place(cx, 2, new CCivilianBusiness);
-    main->SetStyle(GameRand() & 3, 2, 2);
+    main->SetStyle(GameRandom() & 3, 2, 2);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
             if (!At(x, y)) {
                 CMapProxy* p = Place(x, y, new CMapProxy(main));
-                Gfx(p, 9, GameRand() % 4, 2, 2, nullptr);
+                Gfx(p, 9, GameRandom() % 4, 2, 2, nullptr);
             }
     if (e) Count(e->m_nFirst[kCatCivilian], 64);
 }
@@ -129,8 +129,8 @@ void ExcludeNeighbours(const CMapCell& cell, std::vector<Pick>& list, size_t unt
 
 void CMapCell::BuildBusinessBlock() {
     if (m_Type != 58) return;
-    GameRand();
-    GameRand();
+    GameRandom();
+    GameRandom();
     BuildStreetRing(15);
     CEconomyTables* e = Eco();
     if (!e) return;
@@ -156,13 +156,13 @@ void CMapCell::BuildBusinessBlock() {
         warehouses();
         return;
     }
-    int row = list[static_cast<size_t>(GameRand()) % list.size()].row;
+    int row = list[static_cast<size_t>(GameRandom()) % list.size()].row;
     BuildLargeBusiness(row);
 }
 
 void CMapCell::BuildMixedBlock() {
     if (m_Type != 58) return;
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
     BuildStreetRing(15);
     CEconomyTables* e = Eco();
@@ -193,7 +193,7 @@ void CMapCell::BuildMixedBlock() {
     }
     std::vector<Pick> chosen;
     while (chosen.size() < 8 && !list.empty()) {
-        size_t i = static_cast<size_t>(GameRand()) % list.size();
+        size_t i = static_cast<size_t>(GameRandom()) % list.size();
         chosen.push_back(list[i]);
         list.erase(list.begin() + static_cast<long>(i));
     }
@@ -233,7 +233,7 @@ void CMapCell::BuildMixedBlock() {
                 BuildLandmarkBusiness(row);
                 m_Type = row == 31 ? 49 : (row == 67 ? 50 : 55);
             } else {
-                int L = GameRand() & 1;
+                int L = GameRandom() & 1;
                 int second = Ring(i + d);
                 CBuilding* b = Place(kRingX[second], kRingY[second], new CBuilding);
                 b->SetUpBusiness(row, 2, L);
@@ -272,7 +272,7 @@ void CMapCell::BuildMixedBlock() {
 
 void CMapCell::BuildSmallLotBlock() {
     if (m_Type != 58) return;
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
     BuildStreetRing(15);
     CEconomyTables* e = Eco();
@@ -295,7 +295,7 @@ void CMapCell::BuildSmallLotBlock() {
     }
     std::vector<Pick> chosen{{102, 0}};
     while (chosen.size() < 8 && !list.empty()) {
-        size_t i = static_cast<size_t>(GameRand()) % list.size();
+        size_t i = static_cast<size_t>(GameRandom()) % list.size();
         chosen.push_back(list[i]);
         list.erase(list.begin() + static_cast<long>(i));
     }
@@ -340,7 +340,7 @@ void CMapCell::BuildSmallLotBlock() {
             if (!alley) {
                 if (onLine) {
                     if (church) makeAlley = true;
-                    else if (GameRand() & 1) makeChurch = true;
+                    else if (GameRandom() & 1) makeChurch = true;
                     else makeAlley = true;
                 } else if (!church) {
                     makeChurch = true;
@@ -375,7 +375,7 @@ void CMapCell::BuildThreeTileBuilding(int a, int b, int row) {
         if (v.row == row) found = &v;
     if (!found) return;
     int p[3] = {Ring(a), Ring(a + b), Ring(a + 2 * b)};
-    int L = GameRand() & 1;
+    int L = GameRandom() & 1;
     if (row == 15 || row == 95) {
         CBuilding* m = Place(kRingX[p[0]], kRingY[p[0]], new CBuilding);
         m->SetUpBusiness(row, 2, L);
@@ -400,12 +400,12 @@ void CMapCell::BuildLargeBusiness(int row) {
         return;
     }
     BuildStreetRing(15);
-    GameRand();
-    GameRand();
-    int c = GameRand();
-    int L = GameRand() & 1;
+    GameRandom();
+    GameRandom();
+    int c = GameRandom();
+    int L = GameRandom() & 1;
     int e;
-    do e = GameRand() % 6;
+    do e = GameRandom() % 6;
     while (e == 1);
     int n = (e == 2 || e == 4 || e == 5) ? 3 : 2;
     int f = (c & 4) + ((e == 2 || e == 3 || row == 139) ? 2 : 0);
@@ -450,9 +450,9 @@ void CMapCell::BuildLargeBusiness(int row) {
 void CMapCell::BuildLargeBusiness142() {
     if (m_Type != 58) return;
     BuildStreetRing(15);
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
-    int L = GameRand() & 1;
+    int L = GameRandom() & 1;
     CBuilding* m = Place(kRingX[s], kRingY[s], new CBuilding);
     m->SetUpBusiness(142, 2, L);
     for (int k = 1; k <= 7; ++k) {
@@ -469,8 +469,8 @@ void CMapCell::BuildLandmarkBusiness(int row) {
     if (m_Type != 58) return;
     BuildStreetRing(15);
     static const int kX[4] = {2, 1, 2, 3}, kY[4] = {1, 2, 3, 2};
-    int w = GameRand() & 3;
-    int L = GameRand() & 1;
+    int w = GameRandom() & 3;
+    int L = GameRandom() & 1;
     CBuilding* m = Place(kX[w], kY[w], new CBuilding);
     m->SetUpBusiness(row, 2, L);
     int C = row == 31 ? 2 : (row == 67 ? 0 : 5);
@@ -509,9 +509,9 @@ void CMapCell::BuildMunicipalBlock(int t) {
     static const int kC[14] = {10, 16, 31, 15, 0, 0, 32, 11, 0, 33, 0, 8, 34, 35};
     int C = t >= 0 && t < 14 ? kC[t] : 0;
     BuildStreetRing(15);
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
-    int L = GameRand() & 1;
+    int L = GameRandom() & 1;
     int first = Ring(s + 1);
     CMunicipalBuilding* m = Municipal(*this, kRingX[first], kRingY[first], t);
     m->SetUp(t, 2, L);
@@ -527,8 +527,8 @@ void CMapCell::BuildMunicipalBlock(int t) {
 void CMapCell::BuildMunicipal4Block() {
     if (m_Type != 58) return;
     BuildStreetRing(15);
-    int x0 = (GameRand() & 1) ? 3 : 1;
-    int L = GameRand() & 1;
+    int x0 = (GameRandom() & 1) ? 3 : 1;
+    int L = GameRandom() & 1;
     CMunicipalBuilding* m = Municipal(*this, x0, 2, 4);
     m->SetUp(4, 2, L);
     for (int x = 1; x <= 3; ++x)
@@ -545,8 +545,8 @@ void CMapCell::BuildMunicipal5Block() {
     if (m_Type != 58) return;
     BuildStreetRing(15);
     static const int kX[4] = {2, 1, 2, 3}, kY[4] = {1, 2, 3, 2};
-    int w = GameRand() & 3;
-    int L = GameRand() & 1;
+    int w = GameRandom() & 3;
+    int L = GameRandom() & 1;
     CMunicipalBuilding* m = Municipal(*this, kX[w], kY[w], 5);
     m->SetUp(5, 2, L);
     Gfx(Municipal(*this, 2, 2, 5), 8, 5, 2, L, m);
@@ -564,9 +564,9 @@ void CMapCell::BuildMunicipal5Block() {
 void CMapCell::BuildMunicipal8Block() {
     if (m_Type != 58) return;
     BuildStreetRing(15);
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
-    int L = GameRand() & 1;
+    int L = GameRandom() & 1;
     CMunicipalBuilding* m = Municipal(*this, kRingX[s], kRingY[s], 8);
     m->SetUp(8, 2, L);
     for (int k = 1; k <= 7; ++k) {
@@ -583,9 +583,9 @@ void CMapCell::BuildMunicipal8Block() {
 void CMapCell::BuildMunicipal13Block() {
     if (m_Type != 58) return;
     BuildStreetRing(15);
-    int s = GameRand() & 6;
+    int s = GameRandom() & 6;
     int d = Dir();
-    int L = GameRand() & 1;
+    int L = GameRandom() & 1;
     int first = Ring(s + 2 * d);
     CMunicipalBuilding* m = Municipal(*this, kRingX[first], kRingY[first], 13);
     m->SetUp(13, 1, L);

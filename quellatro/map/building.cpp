@@ -57,7 +57,7 @@ int CBuilding::GetFreeSpace3() { return Has(2) ? Capacity() * 100 - m_Stock[2] :
 void CBuilding::RandomiseCash() {
     CEconomicsRecord* r = Record();
     int64_t start = r ? r->m_nStartCash : 0;
-    m_Cash = static_cast<int32_t>(start * (GameRand() % 51) / 100);
+    m_Cash = static_cast<int32_t>(start * (GameRandom() % 51) / 100);
 }
 
 void CBuilding::MakeCitizenRunner() {
@@ -81,9 +81,9 @@ int CBuilding::SetUpBusiness(int type, int span, int look) {
     }
     if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(m_Graphics, 3, type, span, look, nullptr);
     if (!GetRunner()) MakeCitizenRunner();
-    m_CashFactor = static_cast<uint8_t>(10 + GameRand() % 81);
+    m_CashFactor = static_cast<uint8_t>(10 + GameRandom() % 81);
     m_Cash = static_cast<int32_t>(static_cast<int64_t>(r ? r->m_nStartCash : 0) * m_CashFactor / 100);
-    m_Health = static_cast<uint8_t>(80 + GameRand() % 41);
+    m_Health = static_cast<uint8_t>(80 + GameRandom() % 41);
     m_Stock[0] = m_Stock[1] = m_Stock[2] = 0;
     m_RepairCost = 0;
     return 1;
@@ -297,10 +297,10 @@ int32_t CBuilding::AttackDamage(int type, CEntity* attacker, int z, const std::f
     SetPlotFlag(kPlotClosed, true);
     SetPlotFlag(kPlotOpen, false);
     int g = AttackSkill(type, attacker);
-    int t = kC[a] * ((GameRand() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
+    int t = kC[a] * ((GameRandom() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
     int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
     SetRepairTime(static_cast<uint8_t>(t > cap ? cap : t));
-    int64_t cost = costBase() * kO[a] * (g * (GameRand() % 21 + 80)) / 63000;
+    int64_t cost = costBase() * kO[a] * (g * (GameRandom() % 21 + 80)) / 63000;
     if (cost > *repairCost) *repairCost = static_cast<int32_t>(cost);
     return *repairCost;
 }
@@ -335,7 +335,7 @@ void CBuilding::Tick() {
     GangWeek(LeaderOf(r), m_Stock, &m_RepairCost, false);
 }
 
-int CBuilding::Save(MapStream& s) {
+int CBuilding::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
     ok &= PutU8(s, m_BusinessType) & PutI16(s, m_Protection) & PutI16(s, m_Arrears) & PutU8(s, m_Prosperity) &
           PutU8(s, m_Traded) & PutI16(s, m_Profit) & PutU8(s, m_CashFactor) & PutI16(s, m_Yield) &
@@ -345,7 +345,7 @@ int CBuilding::Save(MapStream& s) {
     return ok;
 }
 
-int CBuilding::Load(MapStream& s) {
+int CBuilding::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
     ok &= GetU8(s, m_BusinessType) & GetI16(s, m_Protection) & GetI16(s, m_Arrears) & GetU8(s, m_Prosperity) &
           GetU8(s, m_Traded) & GetI16(s, m_Profit) & GetU8(s, m_CashFactor) & GetI16(s, m_Yield) &
@@ -374,13 +374,13 @@ void CBuilding::AssignFrom(CMapTile& tile) {
     m_Kind = kTileBusiness;
 }
 
-int SaveVehicles(MapStream& s, MapList<CRoadVehicle>& list) {
-    int ok = PutU32(s, static_cast<uint32_t>(list.GetCount()));
+int SaveVehicles(CBuffer& s, CList<CRoadVehicle>& list) {
+    int ok = PutU32(s, static_cast<uint32_t>(list.m_Count));
     for (CRoadVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
     return ok;
 }
 
-int LoadVehicles(MapStream& s, MapList<CRoadVehicle>& list) {
+int LoadVehicles(CBuffer& s, CList<CRoadVehicle>& list) {
     uint32_t n = 0;
     int ok = GetU32(s, n);
     if (!ok) return 0;
@@ -406,12 +406,12 @@ int LoadVehicles(MapStream& s, MapList<CRoadVehicle>& list) {
 
 CGarage::CGarage() { m_Kind = kTileGarage; }
 
-int CGarage::Save(MapStream& s) {
+int CGarage::Save(CBuffer& s) {
     // Every write counts: a save that lost its vehicles must not claim success.
     return CBuilding::Save(s) & SaveVehicles(s, m_Vehicles);
 }
 
-int CGarage::Load(MapStream& s) { return CBuilding::Load(s) & LoadVehicles(s, m_Vehicles); }
+int CGarage::Load(CBuffer& s) { return CBuilding::Load(s) & LoadVehicles(s, m_Vehicles); }
 
 CCivilianBusiness::CCivilianBusiness() { m_Kind = kTileCivilian; }
 
@@ -444,5 +444,5 @@ void CCivilianBusiness::Attack(int type, CEntity* attacker) {
         }
 }
 
-int CCivilianBusiness::Save(MapStream& s) { return CBuilding::Save(s) & PutI32(s, m_RowOffset); }
-int CCivilianBusiness::Load(MapStream& s) { return CBuilding::Load(s) & GetI32(s, m_RowOffset); }
+int CCivilianBusiness::Save(CBuffer& s) { return CBuilding::Save(s) & PutI32(s, m_RowOffset); }
+int CCivilianBusiness::Load(CBuffer& s) { return CBuilding::Load(s) & GetI32(s, m_RowOffset); }

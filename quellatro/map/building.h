@@ -14,8 +14,8 @@ class CBuilding : public CPlot {
 public:
     CBuilding();
     ~CBuilding() override;
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     void Tick() override;
     int OnAttacked(int type, CEntity* attacker) override;
     void SetRunner(CEntity* person) override { CPlot::SetRunner(person); }
@@ -58,8 +58,8 @@ public:
     int32_t EstimateWorth();
     int32_t GetRepairCost() const { return m_RepairCost; }
     void SetRepairCost(int32_t c) { m_RepairCost = c; }
-    void RandomiseHealth() { m_Health = static_cast<uint8_t>(80 + GameRand() % 41); }
-    void RandomiseCashFactor() { m_CashFactor = static_cast<uint8_t>(10 + GameRand() % 81); }
+    void RandomiseHealth() { m_Health = static_cast<uint8_t>(80 + GameRandom() % 41); }
+    void RandomiseCashFactor() { m_CashFactor = static_cast<uint8_t>(10 + GameRandom() % 81); }
     void RandomiseCash();
     void AssignFrom(CMapTile& tile);
     /// Opens a new citizen and makes it the runner.
@@ -135,10 +135,10 @@ public:
 
     // Acting on the proxy itself.
     int Reset() override { return CPlot::Reset(); }
-    int Load(MapStream& s) override { return CBuilding::Load(s); }
-    int Save(MapStream& s) override { return CBuilding::Save(s); }
-    int LoadRefs(MapStream& s) override { return CPlot::LoadRefs(s); }
-    int SaveRefs(MapStream& s) override { return CPlot::SaveRefs(s); }
+    int Load(CBuffer& s) override { return CBuilding::Load(s); }
+    int Save(CBuffer& s) override { return CBuilding::Save(s); }
+    int LoadRefs(CBuffer& s) override { return CPlot::LoadRefs(s); }
+    int SaveRefs(CBuffer& s) override { return CPlot::SaveRefs(s); }
     void Tick() override { CPlot::Tick(); }
     int Unnamed() override { return 0; }
     int OnAttacked(int type, CEntity* attacker) override { return CPlot::OnAttacked(type, attacker); }
@@ -227,17 +227,17 @@ class CGarage : public CBuilding {
 public:
     CGarage();
     ~CGarage() override { m_Vehicles.RemoveAll(); }
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
-    MapList<CRoadVehicle> m_Vehicles;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
+    CList<CRoadVehicle> m_Vehicles;
 };
 
 /// The ordinary business of a residential block (kind 9), always opened with a citizen runner.
 class CCivilianBusiness : public CBuilding {
 public:
     CCivilianBusiness();
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     void Attack(int type, CEntity* attacker) override;
     int RecordKey() override { return m_RowOffset; }
     int SetStyle(int variant, int span, int look);
@@ -245,5 +245,5 @@ public:
 };
 
 /// Saves and loads a building's vehicle list: a count, then kind byte and record each.
-int SaveVehicles(MapStream& s, MapList<CRoadVehicle>& list);
-int LoadVehicles(MapStream& s, MapList<CRoadVehicle>& list);
+int SaveVehicles(CBuffer& s, CList<CRoadVehicle>& list);
+int LoadVehicles(CBuffer& s, CList<CRoadVehicle>& list);

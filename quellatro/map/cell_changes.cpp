@@ -156,17 +156,17 @@ void CMapCell::RuinBuilding(CMapTile* t) {
     if (mainIndex >= 0 && marked[mainIndex]) replace(mainIndex, false);
 }
 
-void CMapCell::PlaceNewspaperEditor(const MapPos& pos) {
-    if (m_Type != 7 || !g_pCity || g_pCity->m_Editors.GetCount() >= 4) return;
-    MapBitGrid taken(40, 32);
-    for (CNewspaperEditor* ed : g_pCity->m_Editors) taken.Or(ed->m_Area);
+void CMapCell::PlaceNewspaperEditor(const CMapPos& pos) {
+    if (m_Type != 7 || !g_pCity || g_pCity->m_Editors.m_Count >= 4) return;
+    CBitGrid taken(40, 32);
+    for (CNewspaperEditor* ed : g_pCity->m_Editors) taken.Union(ed->m_Area);
     CNewspaperEditor* ed = new CNewspaperEditor;
-    ed->m_HomeX = static_cast<uint8_t>(pos.x);
-    ed->m_HomeY = static_cast<uint8_t>(pos.y);
+    ed->m_HomeX = static_cast<uint8_t>(pos.m_X);
+    ed->m_HomeY = static_cast<uint8_t>(pos.m_Y);
     ed->m_Pos = pos;
     ed->Initialise();
     static const int kFirstX[4] = {0, 20, 20, 0}, kFirstY[4] = {0, 0, 16, 16};
-    int col = pos.x / 5, row = pos.y / 5;
+    int col = pos.m_X / 5, row = pos.m_Y / 5;
     int q = col < 20 ? (row < 16 ? 0 : 3) : (row < 16 ? 1 : 2);
     auto isFree = [&](int k) { return !taken.TestBit(kFirstX[k], kFirstY[k]); };
     int chosen = q;
@@ -191,17 +191,17 @@ void CMapCell::PlaceNewspaperEditor(const MapPos& pos) {
     g_pCity->m_Editors.AddUnique(ed);
 }
 
-CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
+CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
     if (!g_pCity) return nullptr;
-    CMapTile* at = g_pCity->GetTile(pos.x, pos.y);
-    if (!at || at->GetKind() != kTilePlot || g_pCity->GetCell(pos.x / 5, pos.y / 5) != this) return nullptr;
+    CMapTile* at = g_pCity->GetTile(pos.m_X, pos.m_Y);
+    if (!at || at->GetKind() != kTilePlot || g_pCity->GetCell(pos.m_X / 5, pos.m_Y / 5) != this) return nullptr;
     CPlot* plot = dynamic_cast<CPlot*>(at);
     if (!plot) return nullptr;
     CEconomyTables& e = g_pCity->m_Economy;
-    int x = pos.x % 5, y = pos.y % 5;
+    int x = pos.m_X % 5, y = pos.m_Y % 5;
     CEconomicsRecord* rec = e.GetRecord(row);
     auto newType = [&](int lo, int hi, int base) {
-        if (m_Type < lo || m_Type > hi) m_Type = base + (GameRand() & 3);
+        if (m_Type < lo || m_Type > hi) m_Type = base + (GameRandom() & 3);
     };
     switch (kind) {
         case kTilePremises: {
@@ -267,11 +267,11 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
                             if (b && !b->GetLinkedBuilding()) main = b;
                         }
                         if (main && main->GetRunner()) {
-                            main->GetRunner()->m_Pos.x = main->m_X;
-                            main->GetRunner()->m_Pos.y = main->m_Y;
+                            main->GetRunner()->m_Pos.m_X = main->m_X;
+                            main->GetRunner()->m_Pos.m_Y = main->m_Y;
                         }
                         finish(main);
-                        result = g_pCity->GetTile(pos.x, pos.y);
+                        result = g_pCity->GetTile(pos.m_X, pos.m_Y);
                     }
                 } else if (fp == 8 || fp == 9) {
                     m_Type = 58;
@@ -289,7 +289,7 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
                             if (At(ix, iy)) SetPositionOf(At(ix, iy), ix, iy);
                     for (CMapTile* u : m_pTiles)
                         if (CBuilding* b = dynamic_cast<CBuilding*>(u); b && !b->GetLinkedBuilding()) finish(b);
-                    result = (fp == 8 && x == 2 && y == 2) ? At(2, 3) : g_pCity->GetTile(pos.x, pos.y);
+                    result = (fp == 8 && x == 2 && y == 2) ? At(2, 3) : g_pCity->GetTile(pos.m_X, pos.m_Y);
                 }
                 if (row == 31) m_Type = 49;
                 else if (row == 67) m_Type = 50;
@@ -320,12 +320,12 @@ CMapTile* CMapCell::ReplaceTileAt(const MapPos& pos, int kind, int row) {
             if (main) {
                 CEntity* r = main->GetRunner();
                 if (r && r->m_Kind != 30) {
-                    r->m_Pos.x = main->m_X;
-                    r->m_Pos.y = main->m_Y;
+                    r->m_Pos.m_X = main->m_X;
+                    r->m_Pos.m_Y = main->m_Y;
                 }
-                MapPos at;
-                at.x = main->m_X;
-                at.y = main->m_Y;
+                CMapPos at;
+                at.m_X = main->m_X;
+                at.m_Y = main->m_Y;
                 PlaceNewspaperEditor(at);
                 finish(main);
             }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "map/building.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/plot.h"
@@ -85,7 +86,11 @@ std::vector<CPlot*> SameBuilding(CMapCell& c, CMapTile* t) {
         if (!up) continue;
         uint8_t uk = up->GetKind();
         if (k == kTileBusiness || k == kTileCivilian) {
-            if (uk != k || up->RecordKey() != tp->RecordKey()) continue;
+            // The business type, not the record key: a civilian business keys its record by
+            // its row, which its proxies do not carry.
+            CBuilding* tb = dynamic_cast<CBuilding*>(tp);
+            CBuilding* ub = dynamic_cast<CBuilding*>(up);
+            if (uk != k || !tb || !ub || ub->GetBusinessType() != tb->GetBusinessType()) continue;
             CPlot* tm = tp->LinkedMain() ? tp->LinkedMain() : tp;
             CPlot* um = up->LinkedMain() ? up->LinkedMain() : up;
             if (um == tm) out.push_back(up);

@@ -1,5 +1,8 @@
 // Cell types: the type switch, street rings and edge streets, straight, bent and band cells,
 // combined types, open ground, inner paths, landmark positions and rebuilding a block.
+#include <utility>
+#include <vector>
+
 #include "city/city.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -272,6 +275,22 @@ int CMapCell::SetType(int type) {
             m_Type = 4;
             return 1;
         case 5: case 68: case 69: case 70: {
+            // A building that the row cuts through goes whole: the places of its footprint
+            // off the row become plots, so that no proxy is left without its main tile.
+            std::vector<std::pair<int, int>> cut;
+            for (int x = 1; x <= 3; ++x) {
+                CBuilding* b = dynamic_cast<CBuilding*>(At(x, 2));
+                if (!b) continue;
+                CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
+                for (int px = 0; px < 5; ++px)
+                    for (int py = 0; py < 5; ++py) {
+                        CBuilding* u = dynamic_cast<CBuilding*>(At(px, py));
+                        if (u && (py != 2 || px < 1 || px > 3) && (u == main || u->GetLinkedBuilding() == main))
+                            cut.emplace_back(px, py);
+                    }
+            }
+            for (auto [px, py] : cut)
+                if (dynamic_cast<CBuilding*>(At(px, py))) Place(px, py, new CPlot)->Reset();
             for (int x = 1; x <= 3; ++x) {
                 CCharityBuilding* c = Place(x, 2, new CCharityBuilding);
                 if (x < 3) {
@@ -314,7 +333,7 @@ int CMapCell::SetType(int type) {
             if (!unbuilt) return 0;
             m_Type = 58;
             BuildBusinessBlock();
-            if (m_Type != 10) m_Type = type + GameRand() % 4;
+            if (m_Type != 10) m_Type = type + GameRandom() % 4;
             return 1;
         }
         case 15: case 17: case 18: {
@@ -323,7 +342,7 @@ int CMapCell::SetType(int type) {
             BuildMixedBlock();
             if (m_Type != 49 && m_Type != 50 && m_Type != 55) {
                 static const int kTypes[3] = {15, 17, 18};
-                m_Type = kTypes[GameRand() % 3];
+                m_Type = kTypes[GameRandom() % 3];
             }
             return 1;
         }
@@ -522,15 +541,15 @@ int CMapCell::SetType(int type) {
             m_Type = type;
             int li = LandmarkIndex(type);
             if (li >= 0 && g_pCity) {
-                MapPos& p = g_pCity->m_CivicSites[li];
-                p.x = static_cast<int16_t>(5 * m_Column + 2);
-                p.y = static_cast<int16_t>(5 * m_Row + 1);
-                p.subX = p.subY = 48;
+                CMapPos& p = g_pCity->m_CivicSites[li];
+                p.m_X = static_cast<int16_t>(5 * m_Column + 2);
+                p.m_Y = static_cast<int16_t>(5 * m_Row + 1);
+                p.m_SubX = p.m_SubY = 48;
                 if (CMapTile* t = At(2, 1)) SetPositionOf(t, 2, 1);
-                int x = p.x, y = p.y;
+                int x = p.m_X, y = p.m_Y;
                 GetEntrancePosition(x, y);
-                p.x = static_cast<int16_t>(x);
-                p.y = static_cast<int16_t>(y);
+                p.m_X = static_cast<int16_t>(x);
+                p.m_Y = static_cast<int16_t>(y);
             }
             return 1;
         }

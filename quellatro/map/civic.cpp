@@ -111,7 +111,7 @@ int CCharityBuilding::OnAttacked(int type, CEntity* attacker) {
     CEntity* runner = GetRunner();
     if (runner && runner->m_Kind == 30) {
         int g = type == kAttackBomb ? 4 : c;
-        h = b * (f + 63) * ((GameRand() % 21 + 80) * g) / 102400;
+        h = b * (f + 63) * ((GameRandom() % 21 + 80) * g) / 102400;
     } else {
         h = (f + c * b * 63) / 630;
     }
@@ -120,15 +120,15 @@ int CCharityBuilding::OnAttacked(int type, CEntity* attacker) {
     SetRepairTime(static_cast<uint8_t>(h > cap ? cap : h));
     int64_t w = EstimateValue(kTileCharity, m_SubType);
     int o = type == kAttackBomb ? 10 : (type == kAttackArson ? 3 : 1);
-    int64_t cost = w * o * f * (GameRand() % 21 + 80) / 63000;
+    int64_t cost = w * o * f * (GameRandom() % 21 + 80) / 63000;
     if (cost > m_RepairCost) m_RepairCost = static_cast<int32_t>(cost);
     return m_RepairCost;
 }
 
-int CCharityBuilding::Save(MapStream& s) {
+int CCharityBuilding::Save(CBuffer& s) {
     return CPlot::Save(s) & PutI32(s, m_SubType) & PutI32(s, m_CharityValue) & PutI32(s, m_RepairCost);
 }
-int CCharityBuilding::Load(MapStream& s) {
+int CCharityBuilding::Load(CBuffer& s) {
     return CPlot::Load(s) & GetI32(s, m_SubType) & GetI32(s, m_CharityValue) & GetI32(s, m_RepairCost);
 }
 
@@ -139,7 +139,6 @@ CMunicipalBuilding::CMunicipalBuilding() {
 
 int CMunicipalBuilding::SetUp(int subType, int span, int look) {
     m_SubType = static_cast<uint8_t>(subType);
-    m_Main = true;
     for (int g = 0; g < 4; ++g) SetGangFlag(g);
     if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(m_Graphics, 8, subType, span, look, nullptr);
     return 1;
@@ -193,8 +192,8 @@ void CMunicipalBuilding::Attack(int type, CEntity* attacker) {
         }
 }
 
-int CMunicipalBuilding::Save(MapStream& s) { return CPlot::Save(s) & PutU8(s, m_SubType); }
-int CMunicipalBuilding::Load(MapStream& s) { return CPlot::Load(s) & GetU8(s, m_SubType); }
+int CMunicipalBuilding::Save(CBuffer& s) { return CPlot::Save(s) & PutU8(s, m_SubType); }
+int CMunicipalBuilding::Load(CBuffer& s) { return CPlot::Load(s) & GetU8(s, m_SubType); }
 
 int CCityLimitTile::SetUp(int variant) {
     SetRepairTime(0);

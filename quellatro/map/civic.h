@@ -9,8 +9,8 @@
 class CCharityBuilding : public CPlot {
 public:
     CCharityBuilding() { m_Kind = kTileCharity; }
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     void Tick() override;
     int OnAttacked(int type, CEntity* attacker) override;
     CEntity* GetRunner() override;
@@ -35,8 +35,8 @@ public:
 class CMunicipalBuilding : public CPlot {
 public:
     CMunicipalBuilding();
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     void Tick() override;
     int OnAttacked(int type, CEntity* attacker) override;
     CEntity* GetRunner() override;
@@ -51,15 +51,13 @@ public:
     CPlot* EntranceTile();
 
     uint8_t m_SubType = 4;
-    /// Set on the tile the building was set up on: its entrance.
-    bool m_Main = false;
 };
 
 class CCityLimitTile : public CPlot {
 public:
     CCityLimitTile() { m_Kind = kTileCityLimit; }
-    int Load(MapStream& s) override { return CPlot::Load(s); }
-    int Save(MapStream& s) override { return CPlot::Save(s); }
+    int Load(CBuffer& s) override { return CPlot::Load(s); }
+    int Save(CBuffer& s) override { return CPlot::Save(s); }
     int RecordKey() override { return m_Variant; }
     int SetUp(int variant) override;
     int32_t m_Variant = 0;

@@ -18,10 +18,10 @@ CMapObject* Decoration(CMapTile* t, uint8_t kind, int set, int sx, int sy, int a
     CMapObject* o = new CMapObject;
     o->m_Kind = kind;
     o->m_AnimSet = static_cast<int16_t>(set);
-    o->m_Pos.x = t->m_X;
-    o->m_Pos.y = t->m_Y;
-    o->m_Pos.subX = static_cast<uint8_t>(sx);
-    o->m_Pos.subY = static_cast<uint8_t>(sy);
+    o->m_Pos.m_X = t->m_X;
+    o->m_Pos.m_Y = t->m_Y;
+    o->m_Pos.m_SubX = static_cast<uint8_t>(sx);
+    o->m_Pos.m_SubY = static_cast<uint8_t>(sy);
     o->m_Anim = static_cast<uint8_t>(anim % n);
     o->m_Anim2 = static_cast<uint8_t>((o->m_Anim + n / 2) % n);
     t->AddObject(o);
@@ -50,10 +50,10 @@ void CMapCell::ScatterGroundObjects(int percent) {
     for (int y = a->y0; y <= a->y1; ++y)
         for (int x = a->x0; x <= a->x1; ++x) {
             CMapTile* t = At(x, y);
-            if (!t || GameRand() % 100 >= percent) continue;
-            int sy = GameRand() % 33 + 32;
-            int sx = GameRand() % 33 + 32;
-            int set = 38 + GameRand() % 3;
+            if (!t || GameRandom() % 100 >= percent) continue;
+            int sy = GameRandom() % 33 + 32;
+            int sx = GameRandom() % 33 + 32;
+            int set = 38 + GameRandom() % 3;
             CMapObject* o = Decoration(t, 1, set, sx, sy, 0);
             o->m_Anim = o->m_Anim2 = 0;
         }
@@ -61,7 +61,7 @@ void CMapCell::ScatterGroundObjects(int percent) {
 
 void CMapCell::DecorateOpenGround() {
     auto pick = [] {
-        int r = GameRand() % 10;
+        int r = GameRandom() % 10;
         return r <= 2 ? 21 : (r <= 5 ? 22 : (r <= 8 ? 23 : -1));
     };
     for (int x = 0; x < 5; ++x) {
@@ -72,15 +72,15 @@ void CMapCell::DecorateOpenGround() {
             if (!s || s->m_Piece != 41) continue;
             const int spots[4][3] = {{16, 16, A}, {64, 16, B}, {16, 64, A}, {64, 64, B}};
             for (const auto& sp : spots) {
-                int r = GameRand();
-                if ((r & 3) && sp[2] >= 0) Decoration(s, 3, sp[2], sp[0], sp[1], GameRand() % Count(sp[2]));
+                int r = GameRandom();
+                if ((r & 3) && sp[2] >= 0) Decoration(s, 3, sp[2], sp[0], sp[1], GameRandom() % Count(sp[2]));
             }
         }
     }
 }
 
 void CMapCell::PlaceStreetFurniture() {
-    int F = GameRand() & 1;
+    int F = GameRandom() & 1;
     int t = m_Type;
     bool block = t == 4 || (t >= 6 && t <= 14);
     bool street = t >= 19 && t <= 24;
@@ -116,7 +116,7 @@ void CMapCell::PlaceStreetFurniture() {
         if (!o) return;
         int n = Count(set);
         o->m_AnimSet = static_cast<int16_t>(set);
-        o->m_Anim = static_cast<uint8_t>(randomAnim ? GameRand() % n : anim);
+        o->m_Anim = static_cast<uint8_t>(randomAnim ? GameRandom() % n : anim);
         o->m_Anim2 = static_cast<uint8_t>((o->m_Anim + n / 2) % n);
     };
     struct Straight {
@@ -142,7 +142,7 @@ void CMapCell::PlaceStreetFurniture() {
                 if (piece <= 3) {
                     int along = piece <= 1 ? y : x;
                     if (along == 1 || along == 3) {
-                        int r1 = GameRand() & 3, r2 = GameRand() & 3;
+                        int r1 = GameRandom() & 3, r2 = GameRandom() & 3;
                         int sx = 6 + r1, sy = 6 + r2, dx = 0, dy = 0;
                         if (piece <= 1) {
                             if (piece == 1) sx = 90 - r1;
@@ -153,19 +153,19 @@ void CMapCell::PlaceStreetFurniture() {
                             if (along == 3) sx = 90 - r1;
                             dx = along == 1 ? 1 : -1;
                         }
-                        if (!street && GameRand() % 5 > m_District / 51) {
-                            int k = GameRand() % 3;
+                        if (!street && GameRandom() % 5 > m_District / 51) {
+                            int k = GameRandom() % 3;
                             if (k > 0) {
-                                int off = 10 + GameRand() % 3;
+                                int off = 10 + GameRandom() % 3;
                                 int spots[2][2] = {{sx, sy}, {sx + dx * off, sy + dy * off}};
                                 bool used[2] = {false, false};
                                 for (int i = 0; i < k; ++i) {
                                     int free = used[0] + used[1] == 0 ? 2 : 1;
-                                    int c = GameRand() % free;
+                                    int c = GameRandom() % free;
                                     int idx = used[0] ? 1 : (used[1] ? 0 : c);
                                     used[idx] = true;
-                                    int set = (GameRand() % 2 == 0 && block) ? 27 : 26;
-                                    Decoration(s, 3, set, spots[idx][0], spots[idx][1], GameRand() % Count(set));
+                                    int set = (GameRandom() % 2 == 0 && block) ? 27 : 26;
+                                    Decoration(s, 3, set, spots[idx][0], spots[idx][1], GameRandom() % Count(set));
                                 }
                             }
                         }
@@ -181,9 +181,9 @@ void CMapCell::PlaceStreetFurniture() {
                 } else if ((piece >= 4 && piece <= 7) || (piece >= 12 && piece <= 15)) {
                     int d = m_District, set;
                     if (d <= 50) set = 29;
-                    else if (d <= 101) set = (GameRand() & 1) ? 29 : 0;
+                    else if (d <= 101) set = (GameRandom() & 1) ? 29 : 0;
                     else if (d <= 152) set = 0;
-                    else if (d <= 203) set = (GameRand() & 1) ? 0 : 28;
+                    else if (d <= 203) set = (GameRandom() & 1) ? 0 : 28;
                     else set = 28;
                     static const int kCorner[4] = {3, 0, 1, 2};
                     pieceObject(s, set, kCorner[(piece - 4) % 4] % Count(set), set == 28);
@@ -215,11 +215,11 @@ void CMapCell::PlaceStreetFurniture() {
                             }
                         };
                         if (joined) {
-                            if (GameRand() % 5 < m_District / 51) {
-                                int r = GameRand() & 3;
+                            if (GameRandom() % 5 < m_District / 51) {
+                                int r = GameRandom() & 3;
                                 obj(r == 2 ? 3 : (r == 3 ? 1 : 37));
                             } else {
-                                int r = GameRand() & 7;
+                                int r = GameRandom() & 7;
                                 obj(r == 0 ? 0 : (r == 1 ? 37 : (r <= 4 ? 3 : 1)));
                             }
                         } else {
@@ -230,20 +230,20 @@ void CMapCell::PlaceStreetFurniture() {
                     }
                 }
             }
-    if (!street && !open && !band && !HasSet3(*this) && (GameRand() & 3)) {
+    if (!street && !open && !band && !HasSet3(*this) && (GameRandom() & 3)) {
         for (int tries = 0; tries < 999; ++tries) {
             int x, y;
             auto inner = [] {
                 int v;
-                do v = GameRand() & 3;
+                do v = GameRandom() & 3;
                 while (v == 0);
                 return v;
             };
-            if (GameRand() & 1) {
-                x = (GameRand() & 1) ? 4 : 0;
+            if (GameRandom() & 1) {
+                x = (GameRandom() & 1) ? 4 : 0;
                 y = inner();
             } else {
-                y = (GameRand() & 1) ? 4 : 0;
+                y = (GameRandom() & 1) ? 4 : 0;
                 x = inner();
             }
             CStreetTile* s = AsStreet(At(x, y));
@@ -259,25 +259,25 @@ void CMapCell::PlaceStreetFurniture() {
     for (CMapTile* u : m_pTiles)
         if (CStreetTile* s = AsStreet(u); s && s->m_Piece == 54) has54 = true;
     if (!has54) return;
-    if (!(GameRand() & 1) || m_Type == 37) return;
+    if (!(GameRandom() & 1) || m_Type == 37) return;
     CMapTile* u = nullptr;
     for (int tries = 0; tries < 999 && !u; ++tries) {
-        int x = GameRand() % 5;
-        int y = GameRand() % 5;
+        int x = GameRandom() % 5;
+        int y = GameRandom() % 5;
         CMapTile* c = At(x, y);
         CStreetTile* s = AsStreet(c);
         if (c && (!s || s->m_Piece == 54)) u = c;
     }
     CStreetTile* s = AsStreet(u);
     if (!s) return;
-    int s5 = GameRand() % (5 - m_District / 52);
-    auto oddOr = [](int a, int b) { return (GameRand() & 1) ? a : b; };
+    int s5 = GameRandom() % (5 - m_District / 52);
+    auto oddOr = [](int a, int b) { return (GameRandom() & 1) ? a : b; };
     int v;
     switch (s5) {
         case 0: v = oddOr(48, 49); break;
-        case 1: v = (GameRand() % 2 == 0) ? 50 : oddOr(48, 49); break;
-        case 2: v = (GameRand() % 2 == 0) ? 50 : oddOr(51, 52); break;
-        case 3: v = (GameRand() & 3) == 0 ? 50 : oddOr(51, 52); break;
+        case 1: v = (GameRandom() % 2 == 0) ? 50 : oddOr(48, 49); break;
+        case 2: v = (GameRandom() % 2 == 0) ? 50 : oddOr(51, 52); break;
+        case 3: v = (GameRandom() & 3) == 0 ? 50 : oddOr(51, 52); break;
         default: v = oddOr(51, 52); break;
     }
     if (g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(s->m_Graphics, 0, v, 2, 2, nullptr);

@@ -10,6 +10,7 @@
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "screens/face_set.h"
+#include "shell/game_constants.h"
 #include "shell/sound_manager.h"
 
 using namespace mapio;
@@ -21,10 +22,10 @@ int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 // A zero modulus from a damaged constants table gives 0 instead of a division fault.
 int Mod(int r, int n) { return n > 0 ? r % n : 0; }
 
-bool InGangTerritory(const MapPos& p, int g) {
-    if (!g_pCity || p.x < 0 || p.y < 0) return false;
+bool InGangTerritory(const CMapPos& p, int g) {
+    if (!g_pCity || p.m_X < 0 || p.m_Y < 0) return false;
     CGangLeader* l = g_pCity->m_Gangs[g];
-    return l && l->m_Territory.TestBit(p.x / 5, p.y / 5);
+    return l && l->m_Territory.TestBit(p.m_X / 5, p.m_Y / 5);
 }
 
 CMapTile* TileAt(int x, int y) { return g_pCity ? g_pCity->GetTile(x, y) : nullptr; }
@@ -106,7 +107,7 @@ int CEntity::GetNetHostility(int g) const {
 
 int CEntity::GetAttitudeGoal(int g) {
     if (!Valid(g)) return 0;
-    int sum = m_Hostility[g] - m_Favour[g] + (mapseam::Constant(64) & 0xFF) + (InGangTerritory(m_Pos, g) ? 0 : 20);
+    int sum = m_Hostility[g] - m_Favour[g] + (GameConstant(64) & 0xFF) + (InGangTerritory(m_Pos, g) ? 0 : 20);
     return static_cast<uint8_t>(sum);
 }
 
@@ -139,17 +140,17 @@ void CEntity::ClearWitness() { m_Status &= ~(7u << 24); }
 
 void CEntity::Initialise() {
     CMapObject::Initialise();
-    m_TickPhase = static_cast<uint8_t>(GameRand() % 256);
+    m_TickPhase = static_cast<uint8_t>(GameRandom() % 256);
     for (int g = 0; g < 4; ++g) {
-        SetHostility(g, mapseam::Constant(38) + Mod(GameRand(), mapseam::Constant(37)));
-        SetFavour(g, m_Hostility[g] + Mod(GameRand(), mapseam::Constant(11)) + mapseam::Constant(12));
+        SetHostility(g, GameConstant(38) + Mod(GameRandom(), GameConstant(37)));
+        SetFavour(g, m_Hostility[g] + Mod(GameRandom(), GameConstant(11)) + GameConstant(12));
         m_Attitude[g] = static_cast<uint8_t>(Clamp255(GetAttitudeGoal(g)));
     }
     if (g_pCity) m_Id = g_pCity->m_NextObjectId++;
-    uint32_t sex = (GameRand() % 2 == 0) ? 1u : 0u;
+    uint32_t sex = (GameRandom() % 2 == 0) ? 1u : 0u;
     static const uint8_t kGroups[29] = {0, 0, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 2,
                                         2, 2, 7, 7, 6, 6, 5, 5, 4, 4, 4, 3, 3, 1};
-    uint32_t group = kGroups[GameRand() % 29];
+    uint32_t group = kGroups[GameRandom() % 29];
     m_FlagWord = (m_FlagWord & ~0x1Fu) | sex | (group << 1);
     if (g_pCity) g_pCity->m_Names.PickName(m_FirstName, m_Surname, static_cast<int>(group), static_cast<int>(sex));
     uint32_t head = 0, hair = 0, eyes = 0, nose = 0, mouth = 0;
@@ -158,15 +159,15 @@ void CEntity::Initialise() {
     const CHeadGroup* heads = g_pFaceSet ? g_pFaceSet->GetHeadGroup(static_cast<int>(group)) : nullptr;
     if (heads && !heads->m_Heads[sex].empty()) {
         const std::vector<int32_t>& list = heads->m_Heads[sex];
-        head = static_cast<uint32_t>(list[static_cast<size_t>(GameRand()) % list.size()]) & 63u;
+        head = static_cast<uint32_t>(list[static_cast<size_t>(GameRandom()) % list.size()]) & 63u;
         if (const CHeadEntry* h = g_pFaceSet->GetHead(static_cast<int>(head))) {
-            hair = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerHair)));
-            eyes = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerEyes)));
-            nose = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerNose)));
-            mouth = static_cast<uint32_t>(Mod(GameRand(), h->OptionCount(kLayerMouth)));
+            hair = static_cast<uint32_t>(Mod(GameRandom(), h->OptionCount(kLayerHair)));
+            eyes = static_cast<uint32_t>(Mod(GameRandom(), h->OptionCount(kLayerEyes)));
+            nose = static_cast<uint32_t>(Mod(GameRandom(), h->OptionCount(kLayerNose)));
+            mouth = static_cast<uint32_t>(Mod(GameRandom(), h->OptionCount(kLayerMouth)));
         }
     }
-    m_Status &= ~0x000F7FFFu;  // face, crime-witness flag and gang marks
+    m_Status &= ~0x000FFFFFu;  // face (bits 0-14), crime-witness flag (15) and gang marks (16-19)
     m_Status |= head | ((hair & 3) << 6) | ((eyes & 7) << 8) | ((nose & 1) << 11) | ((mouth & 7) << 12);
 }
 
@@ -186,7 +187,7 @@ int CEntity::IsTarget(const CEntity* e) {
 
 int CEntity::IsNear(const CEntity* e) {
     if (!e || e->GetStatus() != kAlive) return 0;
-    int dx = e->m_Pos.x - m_Pos.x, dy = e->m_Pos.y - m_Pos.y;
+    int dx = e->m_Pos.m_X - m_Pos.m_X, dy = e->m_Pos.m_Y - m_Pos.m_Y;
     return dx >= -3 && dx <= 3 && dy >= -3 && dy <= 3;
 }
 
@@ -265,9 +266,9 @@ void CEntity::React(CEntity* source, uint8_t code) {
         if ((k != 28 && k != 29 && k != 31) || GetTargetCount() >= 3) return;
         CGangMember* m = AsGangMember(source);
         int stealth = m ? m->m_Skills[kStealth] : 0;
-        if (GameRand() % 256 <= stealth) return;
+        if (GameRandom() % 256 <= stealth) return;
         int og = owner ? owner->m_GangNumber : -1;
-        bool onHome = source->m_Pos.x == m_HomeX && source->m_Pos.y == m_HomeY;
+        bool onHome = source->m_Pos.m_X == m_HomeX && source->m_Pos.m_Y == m_HomeY;
         if (onHome && owner && BossGang(source) != og) g_pCity->m_MessageLogs[og & 3].AddSightingMessage(this, source);
         if (IsTarget(source)) return;
         if (!owner || BossGang(source) == og) return;
@@ -276,7 +277,7 @@ void CEntity::React(CEntity* source, uint8_t code) {
         m_TargetGangs = static_cast<uint8_t>((m_TargetGangs & ~(3u << (2 * i))) | ((og & 3u) << (2 * i)));
         SetTargetCount(i + 1);
         if (CPerson* p = AsPerson(source)) p->BeginGangWatch(og);
-        if (GameRand() % 7 == 0 && m) m->SetKnownToGang(og);
+        if (GameRandom() % 7 == 0 && m) m->SetKnownToGang(og);
         g_pCity->m_MessageLogs[og & 3].AddSightingMessage(this, source);
     } else if (code == 22) {
         if (!owner) return;
@@ -289,7 +290,7 @@ void CEntity::React(CEntity* source, uint8_t code) {
 int32_t CEntity::GetWitnessWeight(int g) {
     int net = GetNetHostility(g);
     // No case lists are kept here yet, so the weight is the plain witness's.
-    return mapseam::Constant(93) + net * mapseam::Constant(94) / 255;
+    return GameConstant(93) + net * GameConstant(94) / 255;
 }
 
 const char* CEntity::GetFirstName() {
@@ -302,7 +303,7 @@ const char* CEntity::GetSurname() {
 
 void CEntity::Die() {
     if (g_pCity) {
-        int x = m_Pos.x * 96 + m_Pos.subX, y = m_Pos.y * 96 + m_Pos.subY;
+        int x = m_Pos.m_X * 96 + m_Pos.m_SubX, y = m_Pos.m_Y * 96 + m_Pos.m_SubY;
         if (g_pSoundManager) g_pSoundManager->PlayCue(x, y, GetSex() ? 5 : 4);
     }
     CMapTile* home = TileAt(m_HomeX, m_HomeY);
@@ -333,7 +334,7 @@ void CEntity::RemoveFromWorld() {
     CMapObject::RemoveFromWorld();
 }
 
-int CEntity::Save(MapStream& s) {
+int CEntity::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
     ok &= PutU8(s, m_TickPhase);
     ok &= s.Write(m_Hostility, 4) & s.Write(m_Favour, 4) & s.Write(m_Attitude, 4);
@@ -348,7 +349,7 @@ int CEntity::Save(MapStream& s) {
     return ok;
 }
 
-int CEntity::Load(MapStream& s) {
+int CEntity::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     ok &= GetU8(s, m_TickPhase);
     ok &= s.Read(m_Hostility, 4) & s.Read(m_Favour, 4) & s.Read(m_Attitude, 4);
@@ -370,7 +371,7 @@ int CEntity::Load(MapStream& s) {
     return ok;
 }
 
-int CEntity::SaveRefs(MapStream& s) {
+int CEntity::SaveRefs(CBuffer& s) {
     int ok;
     if (m_pPendingSource && IsAlive()) ok = PutU32(s, 1) & PutI32(s, m_pPendingSource->m_Id);
     else ok = PutU32(s, 0);
@@ -382,7 +383,7 @@ int CEntity::SaveRefs(MapStream& s) {
     return ok;
 }
 
-int CEntity::LoadRefs(MapStream& s) {
+int CEntity::LoadRefs(CBuffer& s) {
     uint32_t present = 0;
     int ok = GetU32(s, present);
     m_pPendingSource = nullptr;
@@ -445,7 +446,7 @@ CMobileEntity::~CMobileEntity() {
     delete m_pTask;
     m_pTask = nullptr;
     if (g_pCity && g_pCity->m_ppCells)
-        if (CMapTile* t = g_pCity->GetTile(m_Pos.x, m_Pos.y)) t->RemoveObject(this);
+        if (CMapTile* t = g_pCity->GetTile(m_Pos.m_X, m_Pos.m_Y)) t->RemoveObject(this);
 }
 
 void CMobileEntity::Initialise() {
@@ -453,13 +454,13 @@ void CMobileEntity::Initialise() {
     if (!m_pTask) m_pTask = new CTask;
 }
 
-int CMobileEntity::Save(MapStream& s) {
+int CMobileEntity::Save(CBuffer& s) {
     int ok = CEntity::Save(s) & PutU8(s, m_AnimRow) & PutU8(s, m_AnimEntry) & PutU32(s, m_pTask ? 1u : 0u);
     if (m_pTask) ok &= m_pTask->Save(s);
     return ok;
 }
 
-int CMobileEntity::Load(MapStream& s) {
+int CMobileEntity::Load(CBuffer& s) {
     uint32_t present = 0;
     int ok = CEntity::Load(s) & GetU8(s, m_AnimRow) & GetU8(s, m_AnimEntry) & GetU32(s, present);
     delete m_pTask;
@@ -471,13 +472,13 @@ int CMobileEntity::Load(MapStream& s) {
     return ok;
 }
 
-int CMobileEntity::SaveRefs(MapStream& s) {
+int CMobileEntity::SaveRefs(CBuffer& s) {
     int ok = CEntity::SaveRefs(s);
     if (m_pTask) ok &= m_pTask->SaveRefs(s);
     return ok;
 }
 
-int CMobileEntity::LoadRefs(MapStream& s) {
+int CMobileEntity::LoadRefs(CBuffer& s) {
     int ok = CEntity::LoadRefs(s);
     if (m_pTask) ok &= m_pTask->LoadRefs(s);
     return ok;

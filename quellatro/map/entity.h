@@ -36,10 +36,10 @@ public:
 
     void RemoveFromWorld() override;
     void Initialise() override;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int LoadRefs(MapStream& s) override;
-    int SaveRefs(MapStream& s) override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
 
     virtual void Die();
     virtual void SetGangMark(int g);
@@ -124,10 +124,10 @@ public:
     ~CMobileEntity() override;
 
     void Initialise() override;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int LoadRefs(MapStream& s) override;
-    int SaveRefs(MapStream& s) override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
     void Tick() override = 0;
 
     CMobileEntity& Assign(const CMobileEntity& other);

@@ -1,23 +1,19 @@
 // The tile through which a building is entered.
 #include "city/city.h"
+#include "foundation/map_pos.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/street_tile.h"
 
 namespace {
 
-// A warehouse tile has a door when a street tile lies beside it.
+// A building tile has a door onto an open street, sides tried from the west.
 bool HasEntranceOnStreet(int x, int y) {
-    static const int kDx[4] = {-1, 0, 0, 1}, kDy[4] = {0, 1, -1, 0};
-    for (int i = 0; i < 4; ++i) {
-        CMapTile* n = g_pCity->GetTile(x + kDx[i], y + kDy[i]);
-        if (n && n->GetKind() == kTileStreet) return true;
-    }
-    return false;
+    return CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48).HasEntranceOnStreet() != 0;
 }
 
-// The tile of a charity or municipal building that it was set up on (its door), searched in
-// the block in column order; the position stays when there is none.
+// The tile of a charity building that it was set up on (its door), searched in the block in
+// column order; the position stays when there is none.
 template <class T, class IsMain>
 void MainTileOf(int& x, int& y, int subType, IsMain isMain) {
     int bx = x - x % 5, by = y - y % 5;
@@ -30,6 +26,33 @@ void MainTileOf(int& x, int& y, int subType, IsMain isMain) {
                 return;
             }
         }
+}
+
+// A municipal building is entered through the first inner tile of its sub-type with a door
+// onto the street (smallest x, then smallest y), else through its first tile in column
+// order. Found from the tiles alone, the entrance is the same after a save and a load.
+void MunicipalEntrance(int& x, int& y, int subType) {
+    const int bx = x - x % 5, by = y - y % 5;
+    auto ofSubType = [&](int tx, int ty) {
+        auto* m = dynamic_cast<CMunicipalBuilding*>(g_pCity->GetTile(tx, ty));
+        return m && m->GetKind() == kTileMunicipal && m->GetSubType() == subType;
+    };
+    for (int tx = bx + 1; tx <= bx + 3; ++tx)
+        for (int ty = by + 1; ty <= by + 3; ++ty)
+            if (ofSubType(tx, ty) && HasEntranceOnStreet(tx, ty)) {
+                x = tx;
+                y = ty;
+                return;
+            }
+    for (int tx = bx; tx < bx + 5; ++tx)
+        for (int ty = by; ty < by + 5; ++ty)
+            if (ofSubType(tx, ty)) {
+                x = tx;
+                y = ty;
+                return;
+            }
+    x = bx + 5;
+    y = by + 5;
 }
 
 }  // namespace
@@ -68,8 +91,7 @@ int GetEntrancePosition(int& x, int& y) {
                                              [](CCharityBuilding* u) { return u->m_CharityValue == 999; });
             break;
         case kTileMunicipal:
-            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t))
-                MainTileOf<CMunicipalBuilding>(x, y, m->GetSubType(), [](CMunicipalBuilding* u) { return u->m_Main; });
+            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) MunicipalEntrance(x, y, m->GetSubType());
             break;
         default:
             break;

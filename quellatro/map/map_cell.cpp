@@ -15,7 +15,7 @@ void CMapCell::Reset() {
     for (CMapTile*& t : m_pTiles) t = nullptr;
     m_Type = 58;
     m_District = 1;
-    m_Look = static_cast<uint8_t>(GameRand() % 4);
+    m_Look = static_cast<uint8_t>(GameRandom() % 4);
     for (int g = 0; g < 4; ++g) {
         m_OwnedTiles[g] = 0;
         m_GangLevels[g] = 2;
@@ -38,7 +38,7 @@ void CMapCell::Clear() {
     m_Type = 58;
 }
 
-int CMapCell::Save(MapStream& s) {
+int CMapCell::Save(CBuffer& s) {
     int ok = PutU8(s, m_District) & PutU8(s, m_DistrictFloor) & PutU8(s, m_Look) & PutU8(s, m_BuildingCount) &
              PutI32(s, m_Type);
     for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_OwnedTiles[g]);
@@ -70,7 +70,7 @@ int CMapCell::Save(MapStream& s) {
     return ok;
 }
 
-int CMapCell::Load(MapStream& s) {
+int CMapCell::Load(CBuffer& s) {
     int ok = GetU8(s, m_District) & GetU8(s, m_DistrictFloor) & GetU8(s, m_Look) & GetU8(s, m_BuildingCount) &
              GetI32(s, m_Type);
     for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_OwnedTiles[g]);
@@ -126,13 +126,13 @@ int CMapCell::Load(MapStream& s) {
     return ok;
 }
 
-int CMapCell::SaveTileRefs(MapStream& s) {
+int CMapCell::SaveTileRefs(CBuffer& s) {
     int ok = 1;
     for (CMapTile* t : m_pTiles) ok &= t ? t->SaveRefs(s) : 0;
     return ok;
 }
 
-int CMapCell::LoadTileRefs(MapStream& s) {
+int CMapCell::LoadTileRefs(CBuffer& s) {
     int ok = 1;
     for (CMapTile* t : m_pTiles) ok &= t ? t->LoadRefs(s) : 0;
     return ok;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+class CBuffer;
+struct CMapPos;
 
 class CMapTile;
 class CPlot;
@@ -19,10 +20,10 @@ public:
 
     void Reset();
     void Clear();
-    int Save(MapStream& s);
-    int Load(MapStream& s);
-    int SaveTileRefs(MapStream& s);
-    int LoadTileRefs(MapStream& s);
+    int Save(CBuffer& s);
+    int Load(CBuffer& s);
+    int SaveTileRefs(CBuffer& s);
+    int LoadTileRefs(CBuffer& s);
 
     // Cell types and street layouts.
     int SetType(int type);
@@ -60,8 +61,8 @@ public:
     void RefreshBuildingRuin(CMapTile* t);
     void TickTiles();
     void RuinBuilding(CMapTile* t);
-    CMapTile* ReplaceTileAt(const MapPos& pos, int kind, int row);
-    void PlaceNewspaperEditor(const MapPos& pos);
+    CMapTile* ReplaceTileAt(const CMapPos& pos, int kind, int row);
+    void PlaceNewspaperEditor(const CMapPos& pos);
 
     // Weekly redevelopment.
     int WeeklyRedevelop();

@@ -12,13 +12,13 @@ CMapObject::CMapObject() = default;
 // The destructor deliberately does not unlink: owners take objects off their tiles first.
 CMapObject::~CMapObject() = default;
 
-int CMapObject::SetPosition(const MapPos& pos) {
+int CMapObject::SetPosition(const CMapPos& pos) {
     city* c = g_pCity;
-    if (c && m_Pos.x != -1 && m_Pos.y != -1) {
-        if (CMapTile* old = c->GetTile(m_Pos.x, m_Pos.y)) old->RemoveObject(this);
+    if (c && m_Pos.m_X != -1 && m_Pos.m_Y != -1) {
+        if (CMapTile* old = c->GetTile(m_Pos.m_X, m_Pos.m_Y)) old->RemoveObject(this);
     }
     m_Pos = pos;
-    CMapTile* t = c ? c->GetTile(pos.x, pos.y) : nullptr;
+    CMapTile* t = c ? c->GetTile(pos.m_X, pos.m_Y) : nullptr;
     if (!t) return 0;
     t->AddObject(this);
     return 1;
@@ -27,7 +27,7 @@ int CMapObject::SetPosition(const MapPos& pos) {
 void CMapObject::RemoveFromWorld() {
     city* c = g_pCity;
     if (!c || !c->m_ppCells) return;
-    if (CMapTile* t = c->GetTile(m_Pos.x, m_Pos.y)) {
+    if (CMapTile* t = c->GetTile(m_Pos.m_X, m_Pos.m_Y)) {
         t->RemoveObject(this);
         t->RemoveOccupant(this);
     }
@@ -37,7 +37,7 @@ void CMapObject::RemoveFromWorld() {
 int CMapObject::RemoveFromTile() {
     city* c = g_pCity;
     if (!c || !c->m_ppCells) return 0;
-    CMapTile* t = c->GetTile(m_Pos.x, m_Pos.y);
+    CMapTile* t = c->GetTile(m_Pos.m_X, m_Pos.m_Y);
     if (!t) return 0;
     t->RemoveObject(this);
     return t->RemoveOccupant(this);
@@ -54,34 +54,32 @@ CMapObject& CMapObject::Assign(const CMapObject& other) {
     return *this;
 }
 
-int CMapObject::SaveBase(MapStream& s) const {
+int CMapObject::SaveBase(CBuffer& s) const {
     return PutU8(s, m_Anim) & PutU8(s, m_Anim2) & PutU8(s, m_Frame) & PutI16(s, m_AnimSet) &
-           PutU8(s, m_Variant) & PutU8(s, m_Kind) & PutI16(s, m_Pos.x) & PutI16(s, m_Pos.y) &
-           PutU8(s, m_Pos.subX) & PutU8(s, m_Pos.subY);
+           PutU8(s, m_Variant) & PutU8(s, m_Kind) & m_Pos.Write(&s);
 }
 
-int CMapObject::LoadBase(MapStream& s) {
+int CMapObject::LoadBase(CBuffer& s) {
     return GetU8(s, m_Anim) & GetU8(s, m_Anim2) & GetU8(s, m_Frame) & GetI16(s, m_AnimSet) &
-           GetU8(s, m_Variant) & GetU8(s, m_Kind) & GetI16(s, m_Pos.x) & GetI16(s, m_Pos.y) &
-           GetU8(s, m_Pos.subX) & GetU8(s, m_Pos.subY);
+           GetU8(s, m_Variant) & GetU8(s, m_Kind) & m_Pos.Read(&s);
 }
 
 void CMapObject::EnterLoadedTile() {
-    if (m_Pos.x == -1 || m_Pos.y == -1 || m_Kind == 15 || !g_pCity) return;
-    if (CMapTile* t = g_pCity->GetTile(m_Pos.x, m_Pos.y)) t->AddObject(this);
+    if (m_Pos.m_X == -1 || m_Pos.m_Y == -1 || m_Kind == 15 || !g_pCity) return;
+    if (CMapTile* t = g_pCity->GetTile(m_Pos.m_X, m_Pos.m_Y)) t->AddObject(this);
 }
 
-int CMapObject::Save(MapStream& s) { return SaveBase(s); }
+int CMapObject::Save(CBuffer& s) { return SaveBase(s); }
 
-int CMapObject::Load(MapStream& s) {
+int CMapObject::Load(CBuffer& s) {
     int ok = LoadBase(s);
     EnterLoadedTile();
     return ok;
 }
 
-int CMapObject::SaveWorld(MapStream& s) { return SaveBase(s); }
+int CMapObject::SaveWorld(CBuffer& s) { return SaveBase(s); }
 
-int CMapObject::LoadWorld(MapStream& s) {
+int CMapObject::LoadWorld(CBuffer& s) {
     int ok = LoadBase(s);
     EnterLoadedTile();
     return ok;

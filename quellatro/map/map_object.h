@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+#include "foundation/bit_grid.h"
+#include "foundation/buffer.h"
+#include "foundation/map_pos.h"
+#include "foundation/random.h"
+#include "map/list_walk.h"
 
 /// Anything standing on a map tile: persons, vehicles, effects, decorations.
 class CMapObject {
@@ -13,26 +17,26 @@ public:
     virtual ~CMapObject();
 
     /// Moves the object, taking it off its old tile and onto the new one; 0 off the map.
-    virtual int SetPosition(const MapPos& pos);
+    virtual int SetPosition(const CMapPos& pos);
     /// Leaves the map and joins the city's deletion queue (nothing without a map).
     virtual void RemoveFromWorld();
     /// First set-up of a new object; subclasses draw their random values here.
     virtual void Initialise() {}
-    virtual int Save(MapStream& s);
-    virtual int Load(MapStream& s);
-    virtual int LoadRefs(MapStream&) { return 1; }
-    virtual int SaveRefs(MapStream&) { return 1; }
-    virtual int LoadWorld(MapStream& s);
-    virtual int SaveWorld(MapStream& s);
-    virtual int LoadWorldRefs(MapStream&) { return 1; }
-    virtual int SaveWorldRefs(MapStream&) { return 1; }
+    virtual int Save(CBuffer& s);
+    virtual int Load(CBuffer& s);
+    virtual int LoadRefs(CBuffer&) { return 1; }
+    virtual int SaveRefs(CBuffer&) { return 1; }
+    virtual int LoadWorld(CBuffer& s);
+    virtual int SaveWorld(CBuffer& s);
+    virtual int LoadWorldRefs(CBuffer&) { return 1; }
+    virtual int SaveWorldRefs(CBuffer&) { return 1; }
 
     /// Takes the object off its tile's chains without queueing it; 1 when it was an occupant.
     int RemoveFromTile();
     CMapObject& Assign(const CMapObject& other);
     int IsGangMember() const { return m_Kind >= 26 && m_Kind <= 31; }
 
-    MapPos m_Pos;
+    CMapPos m_Pos;
     uint8_t m_Kind = 3;
     int16_t m_AnimSet = 0;
     uint8_t m_Anim = 0;
@@ -43,8 +47,8 @@ public:
     CMapObject* m_pNext = nullptr;
 
 protected:
-    int SaveBase(MapStream& s) const;
-    int LoadBase(MapStream& s);
+    int SaveBase(CBuffer& s) const;
+    int LoadBase(CBuffer& s);
     /// Joins the tile chain of the loaded position (plain citizens stay off every chain).
     void EnterLoadedTile();
 };

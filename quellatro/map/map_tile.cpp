@@ -122,7 +122,7 @@ void CMapTile::CleanObjects(bool weekly) {
         if (weekly && ((o->m_Kind <= 3 && o->m_AnimSet == 31) || o->m_Kind == 7)) {
             if (c) c->m_DeleteQueue.AddUnique(o);
             remove = true;
-        } else if (o->m_Pos.x != -1 && (o->m_Pos.x != m_X || o->m_Pos.y != m_Y)) {
+        } else if (o->m_Pos.m_X != -1 && (o->m_Pos.m_X != m_X || o->m_Pos.m_Y != m_Y)) {
             remove = true;
         } else if (o->m_Kind >= 16) {
             remove = true;
@@ -134,7 +134,7 @@ void CMapTile::CleanObjects(bool weekly) {
                 RemoveObject(o);
                 o->RemoveFromWorld();
                 remove = true;
-            } else if (!weekly || (c && c->m_DeleteQueue.Contains(o))) {
+            } else if (!weekly || (c && ListContains(c->m_DeleteQueue, o))) {
                 remove = true;
             }
         }
@@ -172,15 +172,15 @@ int ClampSub(int base, int r) {
 }
 }  // namespace
 
-void CMapTile::PlaceShotImpact(const MapPos& pos) {
+void CMapTile::PlaceShotImpact(const CMapPos& pos) {
     CShotImpact* s = new CShotImpact;
     if (!s) return;
-    s->m_Pos.x = m_X;
-    s->m_Pos.y = m_Y;
-    int rx = GameRand();
-    s->m_Pos.subX = static_cast<uint8_t>(ClampSub(pos.subX, rx));
-    int ry = GameRand();
-    s->m_Pos.subY = static_cast<uint8_t>(ClampSub(pos.subY, ry));
+    s->m_Pos.m_X = m_X;
+    s->m_Pos.m_Y = m_Y;
+    int rx = GameRandom();
+    s->m_Pos.m_SubX = static_cast<uint8_t>(ClampSub(pos.m_SubX, rx));
+    int ry = GameRandom();
+    s->m_Pos.m_SubY = static_cast<uint8_t>(ClampSub(pos.m_SubY, ry));
     AddObject(s);
     if (g_pCity) g_pCity->m_ShotImpacts.AddUnique(s);
 }
@@ -264,7 +264,7 @@ int CMapTile::IsOwnedByRival() {
     return o && o->m_GangNumber != PlayerGangNumber();
 }
 
-int CMapTile::SaveTilePart(MapStream& s) {
+int CMapTile::SaveTilePart(CBuffer& s) {
     int ok = PutU8(s, m_Kind) & PutU8(s, m_X) & PutU8(s, m_Y) & PutU8(s, m_Spare);
     uint32_t n = 0;
     for (CMapObject* o = m_pObjects; o; o = o->m_pNext)
@@ -277,7 +277,7 @@ int CMapTile::SaveTilePart(MapStream& s) {
     return ok;
 }
 
-int CMapTile::LoadTilePart(MapStream& s) {
+int CMapTile::LoadTilePart(CBuffer& s) {
     int ok = GetU8(s, m_Kind) & GetU8(s, m_X) & GetU8(s, m_Y) & GetU8(s, m_Spare);
     uint32_t n = 0;
     ok &= GetU32(s, n);
@@ -293,14 +293,14 @@ int CMapTile::LoadTilePart(MapStream& s) {
                 int r = o->Load(s);
                 // Load may already have put the object on a tile by its own position.
                 if (g_pCity)
-                    if (CMapTile* t = g_pCity->GetTile(o->m_Pos.x, o->m_Pos.y)) t->RemoveObject(o);
+                    if (CMapTile* t = g_pCity->GetTile(o->m_Pos.m_X, o->m_Pos.m_Y)) t->RemoveObject(o);
                 if (!r) {
                     delete o;
                     ok = 0;
                     break;
                 }
-                o->m_Pos.x = m_X;
-                o->m_Pos.y = m_Y;
+                o->m_Pos.m_X = m_X;
+                o->m_Pos.m_Y = m_Y;
                 AddObject(o);
             }
         }
@@ -310,5 +310,5 @@ int CMapTile::LoadTilePart(MapStream& s) {
     return ok;
 }
 
-int CMapTile::Save(MapStream& s) { return SaveTilePart(s); }
-int CMapTile::Load(MapStream& s) { return LoadTilePart(s); }
+int CMapTile::Save(CBuffer& s) { return SaveTilePart(s); }
+int CMapTile::Load(CBuffer& s) { return LoadTilePart(s); }

@@ -23,10 +23,10 @@ public:
     CMapTile();
     virtual ~CMapTile();
     virtual int Reset();
-    virtual int Load(MapStream& s);
-    virtual int Save(MapStream& s);
-    virtual int LoadRefs(MapStream&) { return 1; }
-    virtual int SaveRefs(MapStream&) { return 1; }
+    virtual int Load(CBuffer& s);
+    virtual int Save(CBuffer& s);
+    virtual int LoadRefs(CBuffer&) { return 1; }
+    virtual int SaveRefs(CBuffer&) { return 1; }
     virtual void Tick();
     virtual CTileGraphic* GetGraphics() { return &m_Graphics; }
     virtual uint8_t GetKind() { return m_Kind; }
@@ -49,11 +49,11 @@ public:
     virtual int IsOwnedByPlayer();
     virtual int GetRunnerGang();
     virtual int GetOwnerGang();
-    virtual void VisitBlock(MapBitGrid&, int, int) {}
-    virtual int LoadWorld(MapStream& s) { return Load(s); }
-    virtual int SaveWorld(MapStream& s) { return Save(s); }
-    virtual int LoadWorldRefs(MapStream&) { return 1; }
-    virtual int SaveWorldRefs(MapStream&) { return 1; }
+    virtual void VisitBlock(CBitGrid&, int, int) {}
+    virtual int LoadWorld(CBuffer& s) { return Load(s); }
+    virtual int SaveWorld(CBuffer& s) { return Save(s); }
+    virtual int LoadWorldRefs(CBuffer&) { return 1; }
+    virtual int SaveWorldRefs(CBuffer&) { return 1; }
 
     int FirstObject(CMapObject** out) const;
     int NextObject(CMapObject** io) const;
@@ -62,7 +62,7 @@ public:
     int RemoveOccupant(CMapObject* o);
     void Assign(const CMapTile& other);
     void SetObjectList(CMapObject* head) { m_pObjects = head; }
-    void PlaceShotImpact(const MapPos& pos);
+    void PlaceShotImpact(const CMapPos& pos);
     void PurgeObjects();
     /// The map cell that holds this tile, or null.
     CMapCell* GetCell() const;
@@ -83,8 +83,8 @@ public:
     virtual void ReleaseRunner(CEntity*) {}
 
 protected:
-    int SaveTilePart(MapStream& s);
-    int LoadTilePart(MapStream& s);
+    int SaveTilePart(CBuffer& s);
+    int LoadTilePart(CBuffer& s);
     // Category of a building tile; the plot classes answer (tiles of other kinds give 8).
     virtual int PlotCategory() { return 8; }
 

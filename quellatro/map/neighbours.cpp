@@ -2,7 +2,6 @@
 #include "map/neighbours.h"
 
 #include "map/stream_io.h"
-#include "shell/game_constants.h"
 
 using namespace mapio;
 
@@ -38,7 +37,7 @@ void CTileGraphic::SetOverlayMask(int all) {
     m_OverlayMask = static_cast<uint8_t>(mask);
 }
 
-int CTileGraphic::Save(MapStream& s) const {
+int CTileGraphic::Save(CBuffer& s) const {
     uint8_t n = static_cast<uint8_t>(m_Pieces.size());
     int ok = PutU8(s, n);
     for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
@@ -47,7 +46,7 @@ int CTileGraphic::Save(MapStream& s) const {
     return ok;
 }
 
-int CTileGraphic::Load(MapStream& s) {
+int CTileGraphic::Load(CBuffer& s) {
     uint8_t n = 0;
     int ok = GetU8(s, n);
     m_Pieces.assign(n, 0);
@@ -60,7 +59,7 @@ int CTileGraphic::Load(MapStream& s) {
 
 void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant, int storeys, int upper,
                                      const CTileGraphic* source) {
-    if (upper == 2) upper = GameRand() & 1;
+    if (upper == 2) upper = GameRandom() & 1;
     if (m_Record) m_Calls.push_back({&record, kind, variant, storeys, upper, source});
     record.m_Pieces.assign(static_cast<size_t>(storeys > 0 && storeys < 8 ? storeys : 1), static_cast<int16_t>(variant));
     record.m_Raises.assign(record.m_Pieces.size(), 0);
@@ -70,7 +69,3 @@ void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant
     record.m_OverlayMask = 0;
 }
 
-namespace mapseam {
-int32_t Constant(int n) { return GameConstant(n); }
-void SetConstant(int n, int32_t v) { SetGameConstant(n, v); }
-}  // namespace mapseam

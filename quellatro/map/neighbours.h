@@ -25,8 +25,8 @@ public:
     /// Clears the overlay mask (level 3 would rebuild the stack as ruins).
     void Rebuild(int level);
     void SetOverlayMask(int all);
-    int Save(MapStream& s) const;
-    int Load(MapStream& s);
+    int Save(CBuffer& s) const;
+    int Load(CBuffer& s);
     int GetLayerCount() const { return static_cast<int>(m_Pieces.size()); }
 
     std::vector<int16_t> m_Pieces;
@@ -87,8 +87,3 @@ public:
     std::vector<Post> m_Posts;
 };
 
-/// The 138 tuning constants of the game (index 1..138).
-namespace mapseam {
-int32_t Constant(int n);
-void SetConstant(int n, int32_t v);
-}  // namespace mapseam

@@ -13,7 +13,7 @@ void CPairList::Free() {
     m_Count = 0;
 }
 
-int CPairList::Load(MapStream& stream) {
+int CPairList::Load(CBuffer& stream) {
     uint8_t n = 0;
     if (!mapio::GetU8(stream, n)) return 0;
     if (m_Values && n != m_Count) Free();

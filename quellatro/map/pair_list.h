@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+class CBuffer;
 
 class CPairList {
 public:
@@ -17,7 +17,7 @@ public:
     void Free();
     /// Reads n, then the n values and the n bytes. Arrays of another length are replaced, so
     /// a longer list never writes past the old ones.
-    int Load(MapStream& stream);
+    int Load(CBuffer& stream);
 
     int16_t* m_Values = nullptr;
     uint8_t m_Count = 0;

@@ -5,12 +5,12 @@
 
 using namespace mapio;
 
-int CTask::Save(MapStream& s) { return PutI32(s, m_OrderType); }
-int CTask::Load(MapStream& s) { return GetI32(s, m_OrderType); }
+int CTask::Save(CBuffer& s) { return PutI32(s, m_OrderType); }
+int CTask::Load(CBuffer& s) { return GetI32(s, m_OrderType); }
 
-int CRoadVehicle::Save(MapStream& s) { return CMapObject::Save(s) & PutI32(s, m_OwnerId); }
+int CRoadVehicle::Save(CBuffer& s) { return CMapObject::Save(s) & PutI32(s, m_OwnerId); }
 
-int CRoadVehicle::Load(MapStream& s) {
+int CRoadVehicle::Load(CBuffer& s) {
     // Parked vehicles are kept by their building, not by a tile.
     int ok = LoadBase(s);
     return ok & GetI32(s, m_OwnerId);

@@ -16,13 +16,13 @@ class CGangLeader;
 class CTask {
 public:
     CTask& operator=(const CTask& o) = default;
-    int Save(MapStream& s);
-    int Load(MapStream& s);
-    int SaveRefs(MapStream&) { return 1; }
-    int LoadRefs(MapStream&) { return 1; }
+    int Save(CBuffer& s);
+    int Load(CBuffer& s);
+    int SaveRefs(CBuffer&) { return 1; }
+    int LoadRefs(CBuffer&) { return 1; }
     int32_t m_OrderType = 0;
     const CMapObject* m_pTarget = nullptr;
-    MapPos m_TargetPos;
+    CMapPos m_TargetPos;
 };
 
 /// A walking person (kinds 16 to 36).
@@ -86,9 +86,9 @@ public:
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
 
     uint8_t m_GangNumber = 0;
-    MapBitGrid m_Territory{40, 32};
-    MapPos m_HeadquartersPos;
-    MapList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
+    CBitGrid m_Territory{40, 32};
+    CMapPos m_HeadquartersPos;
+    CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
     int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
@@ -98,15 +98,15 @@ public:
 class CNewspaperEditor : public CPerson {
 public:
     CNewspaperEditor() { m_Kind = 35; }
-    MapBitGrid m_Area{40, 32};
+    CBitGrid m_Area{40, 32};
 };
 
 /// Stand-in of the road-vehicle kinds (kinds 12 to 14, which the traffic code brings): the
 /// owner by id and the waypoints that the garages and tiles keep for them.
 class CRoadVehicle : public CVehicle {
 public:
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
     int32_t m_OwnerId = -1;
     std::vector<int32_t> m_Waypoints;
 };

@@ -92,7 +92,7 @@ void CPlot::RaiseAttackCount(int g) {
 
 void CPlot::SiteList(CGangLeader* gang, bool add) {
     if (!gang) return;
-    MapList<CMapTile>* list = nullptr;
+    CList<CMapTile>* list = nullptr;
     switch (GetKind()) {
         case kTilePremises: list = &gang->m_Premises; break;
         case kTileBusiness: case kTileCivilian: list = &gang->m_RunBuildings; break;
@@ -126,10 +126,10 @@ void CPlot::SetRunner(CEntity* person) {
             }
             if (m) {
                 m->m_Flags &= ~1u;
-                if (k != 30 && boss) {
-                    m->m_HomeX = static_cast<uint8_t>(boss->m_HeadquartersPos.x);
-                    m->m_HomeY = static_cast<uint8_t>(boss->m_HeadquartersPos.y);
-                    m->SetPosition(boss->m_HeadquartersPos);
+                if (CGangLeader* own = m->m_pBoss) {
+                    m->m_HomeX = static_cast<uint8_t>(own->m_HeadquartersPos.m_X);
+                    m->m_HomeY = static_cast<uint8_t>(own->m_HeadquartersPos.m_Y);
+                    m->SetPosition(own->m_HeadquartersPos);
                 }
             }
             involved = boss;
@@ -148,8 +148,8 @@ void CPlot::SetRunner(CEntity* person) {
     if (k == 15) {
         person->m_HomeX = m_X;
         person->m_HomeY = m_Y;
-        person->m_Pos.x = m_X;
-        person->m_Pos.y = m_Y;
+        person->m_Pos.m_X = m_X;
+        person->m_Pos.m_Y = m_Y;
         SetOwner(nullptr);
     } else if (k == 24 || k == 32 || k == 33 || k == 34) {
         SetOwner(nullptr);
@@ -159,7 +159,8 @@ void CPlot::SetRunner(CEntity* person) {
         CGangLeader* boss = (k == 30) ? AsGangLeader(person) : (m ? m->m_pBoss : nullptr);
         int g = GangOf(person);
         SetGangFlag(g);
-        if (k != 30 && g_pCity) {
+        // A gang leader takes the place as a member does, with its own grid.
+        if (g_pCity) {
             CMapTile* centre = g_pCity->GetTile(m_X - m_X % 5 + 2, m_Y - m_Y % 5 + 2);
             if (centre && IsBuilding(centre->GetKind()))
                 if (CPlot* cp = dynamic_cast<CPlot*>(centre)) cp->SetGangFlag(g);
@@ -170,15 +171,13 @@ void CPlot::SetRunner(CEntity* person) {
         }
         if (!IsOwnedByGang(g)) SetOwner(boss);
         if (m) {
-            if (k != 30) {
-                m->m_Flags |= 1u;
-                m->m_HomeX = m_X;
-                m->m_HomeY = m_Y;
-                MapPos here = m->m_Pos;
-                here.x = m_X;
-                here.y = m_Y;
-                m->SetPosition(here);
-            }
+            m->m_Flags |= 1u;
+            m->m_HomeX = m_X;
+            m->m_HomeY = m_Y;
+            CMapPos here = m->m_Pos;
+            here.m_X = m_X;
+            here.m_Y = m_Y;
+            m->SetPosition(here);
         }
         gang = boss;
     }
@@ -254,13 +253,13 @@ void CPlot::Attack(int type, CEntity* attacker) {
             }
         }
         if (levelBefore == 0 && g_pCity) {
-            int n = GameRand() % 3;
+            int n = GameRandom() % 3;
             for (int i = 0; i < n; ++i) {
                 CPerson* p = new CPerson;
                 p->Initialise();
-                MapPos at;
-                at.x = m_X;
-                at.y = m_Y;
+                CMapPos at;
+                at.m_X = m_X;
+                at.m_Y = m_Y;
                 p->SetPosition(at);
                 if (p->IsAlive()) AddCasualty(p, outcome);
                 p->CatchFire();
@@ -278,10 +277,10 @@ void CPlot::Attack(int type, CEntity* attacker) {
             } else if (strength + skill > 32 && g_pCity) {
                 CPerson* p = new CPerson;
                 p->AssignFrom(*r);
-                MapPos at = r->m_Pos;
-                at.x = m_X;
-                at.y = m_Y;
-                p->m_Pos = MapPos{};
+                CMapPos at = r->m_Pos;
+                at.m_X = m_X;
+                at.m_Y = m_Y;
+                p->m_Pos = CMapPos{};
                 p->SetPosition(at);
                 AddCasualty(p, outcome);
                 p->CatchFire();
@@ -311,7 +310,7 @@ int CPlot::OnAttacked(int type, CEntity* attacker) {
     int x;
     if (m_pRunner && m_pRunner->m_Kind == 30) {
         int bp = type == kAttackBomb ? 4 : b;
-        x = (d + 63) * ((GameRand() % 21 + 80) * bp) * 10 / 102400;
+        x = (d + 63) * ((GameRandom() % 21 + 80) * bp) * 10 / 102400;
     } else {
         x = (d + b * 630) / 630;
     }
@@ -638,11 +637,11 @@ void CPlot::VisitTiles(int x, int y, const std::function<void(CMapTile*)>& fn) {
     }
 }
 
-void CPlot::VisitBlock(MapBitGrid& grid, int x, int y) {
+void CPlot::VisitBlock(CBitGrid& grid, int x, int y) {
     VisitTiles(x, y, [&](CMapTile* u) { grid.SetBit(u->m_X, u->m_Y); });
 }
 
-void CPlot::UnmarkBlock(MapBitGrid& grid, int x, int y) {
+void CPlot::UnmarkBlock(CBitGrid& grid, int x, int y) {
     VisitTiles(x, y, [&](CMapTile* u) { grid.ClearBit(u->m_X, u->m_Y); });
 }
 
@@ -669,10 +668,10 @@ void CPlot::PlaceDebris() {
         o->m_AnimSet = 31;
         o->m_Anim = static_cast<uint8_t>(s.a);
         o->m_Anim2 = static_cast<uint8_t>(s.a2);
-        o->m_Pos.x = n->m_X;
-        o->m_Pos.y = n->m_Y;
-        o->m_Pos.subX = static_cast<uint8_t>(s.sx);
-        o->m_Pos.subY = static_cast<uint8_t>(s.sy);
+        o->m_Pos.m_X = n->m_X;
+        o->m_Pos.m_Y = n->m_Y;
+        o->m_Pos.m_SubX = static_cast<uint8_t>(s.sx);
+        o->m_Pos.m_SubY = static_cast<uint8_t>(s.sy);
         n->AddObject(o);
     }
 }
@@ -704,12 +703,15 @@ void CPlot::ShowDamage() {
     gr.m_Pieces[static_cast<size_t>(n - 1)] = n == 1 ? g_pCity->m_RuinGraphicSingle : g_pCity->m_RuinGraphicMulti;
     gr.m_UpperCut = g_pCity->m_RuinSetting;
     gr.m_GroundCut = -1;
+    // A flagged last layer (an odd raise: a roof over an upper piece) gives the storey below
+    // the roof a table of its own; other records take the first-layer and storey tables only.
+    const bool roofed = gr.m_Raises.size() >= static_cast<size_t>(n) && (gr.m_Raises[static_cast<size_t>(n - 1)] & 1);
     for (int i = 0; i < n - 1; ++i) {
-        int table = i == 0 ? 0 : ((n >= 3 && i == n - 2) ? 2 : 1);
+        int table = i == 0 ? 0 : ((roofed && i == n - 2) ? 2 : 1);
         const std::vector<int16_t>& tab = g_pCity->m_RuinTables[table];
         int count = static_cast<int>(tab.size() / 16);
         if (count <= 0) continue;
-        int entry = (GameRand() % count) * 16 + masks[static_cast<size_t>(i)];
+        int entry = (GameRandom() % count) * 16 + masks[static_cast<size_t>(i)];
         gr.m_Pieces[static_cast<size_t>(i)] = tab[static_cast<size_t>(entry)];
     }
 }
@@ -730,7 +732,7 @@ void CPlot::AssignFrom(CMapTile& tile) {
     m_Kind = kTilePlot;
 }
 
-int CPlot::Save(MapStream& s) {
+int CPlot::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
     ok &= PutU8(s, static_cast<uint8_t>(m_WordA)) & PutU8(s, m_IdleWeeks) & PutU8(s, m_RepairTime);
     ok &= PutU16(s, static_cast<uint16_t>(m_WordC >> 8)) & PutU8(s, static_cast<uint8_t>(GetDamageLevel()));
@@ -740,7 +742,7 @@ int CPlot::Save(MapStream& s) {
     return ok;
 }
 
-int CPlot::Load(MapStream& s) {
+int CPlot::Load(CBuffer& s) {
     uint8_t a = 0, level = 0, c = 0;
     uint16_t levels = 0, flags = 0, shown = 0;
     int ok = CMapTile::Load(s);
@@ -757,7 +759,7 @@ int CPlot::Load(MapStream& s) {
     return ok;
 }
 
-int CPlot::SaveRefs(MapStream& s) {
+int CPlot::SaveRefs(CBuffer& s) {
     int ok = 1;
     CMapObject* refs[2] = {m_pRunner, m_pOwner};
     for (CMapObject* o : refs) {
@@ -768,7 +770,7 @@ int CPlot::SaveRefs(MapStream& s) {
     return ok;
 }
 
-int CPlot::LoadRefs(MapStream& s) {
+int CPlot::LoadRefs(CBuffer& s) {
     int ok = 1;
     CMapObject* found[2] = {nullptr, nullptr};
     for (CMapObject*& f : found) {

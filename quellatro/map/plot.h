@@ -36,14 +36,14 @@ public:
     CPlot();
     ~CPlot() override;
     int Reset() override;
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
-    int LoadRefs(MapStream& s) override;
-    int SaveRefs(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
     void Tick() override;
     int AddObject(CMapObject* o) override { return CMapTile::AddObject(o); }
     int RemoveObject(CMapObject* o) override { return CMapTile::RemoveObject(o); }
-    void VisitBlock(MapBitGrid& grid, int x, int y) override;
+    void VisitBlock(CBitGrid& grid, int x, int y) override;
 
     virtual int OnAttacked(int type, CEntity* attacker);
     virtual uint16_t GetPlotFlags() { return static_cast<uint16_t>((m_WordB >> 3) & 0x7FF); }
@@ -107,7 +107,7 @@ public:
     void SetDistrict(int d) { m_WordC = (m_WordC & ~(15u << 2)) | ((static_cast<uint32_t>(d) & 15u) << 2); }
     int32_t EstimateIncome(int kind, int row, int district);
     int32_t EstimateCosts(int kind, int row, int district);
-    void UnmarkBlock(MapBitGrid& grid, int x, int y);
+    void UnmarkBlock(CBitGrid& grid, int x, int y);
     void FillBlock(int32_t* table, int x, int y, int32_t value);
     void ShowDamage();
     void PlaceDebris();

@@ -12,7 +12,7 @@ using namespace mapio;
 
 CBusinessPremises::CBusinessPremises() {
     m_Kind = kTilePremises;
-    m_Health = static_cast<uint8_t>(80 + GameRand() % 41);
+    m_Health = static_cast<uint8_t>(80 + GameRandom() % 41);
 }
 
 CBusinessPremises::~CBusinessPremises() = default;
@@ -187,12 +187,12 @@ void CBusinessPremises::ProduceGoods3() {
     m_ProducedTotal += d;
 }
 
-void CBusinessPremises::UpdateHeat(const MapPos& pos) {
+void CBusinessPremises::UpdateHeat(const CMapPos& pos) {
     if (!g_pCity) return;
-    int x = pos.x, y = pos.y;
+    int x = pos.m_X, y = pos.m_Y;
     if (g_pCity->GetTile(x, y)) GetEntrancePosition(x, y);
-    m_FrontPos.x = static_cast<int16_t>(x);
-    m_FrontPos.y = static_cast<int16_t>(y);
+    m_FrontPos.m_X = static_cast<int16_t>(x);
+    m_FrontPos.m_Y = static_cast<int16_t>(y);
     int c = GetCrimeKind();
     int H = g_pCity->m_CrimeKinds[c].m_bEventWeight;
     CMapTile* front = g_pCity->GetTile(x, y);
@@ -247,11 +247,11 @@ int CBusinessPremises::OnAttacked(int type, CEntity* attacker) {
     SetPlotFlag(kPlotClosed, true);
     SetPlotFlag(kPlotOpen, false);
     int g = AttackSkill(type, attacker);
-    int t = kC[a] * ((GameRand() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
+    int t = kC[a] * ((GameRandom() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
     int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
     SetRepairTime(static_cast<uint8_t>(t > cap ? cap : t));
     int64_t w = EstimateValue(kTilePremises, m_BusinessType);
-    int64_t cost = w * kO[a] * (g * (GameRand() % 21 + 80)) / 63000;
+    int64_t cost = w * kO[a] * (g * (GameRandom() % 21 + 80)) / 63000;
     if (cost > m_RepairCost) m_RepairCost = static_cast<int32_t>(cost);
     return m_RepairCost;
 }
@@ -288,7 +288,7 @@ int32_t CBusinessPremises::PaySkim() {
     return static_cast<int32_t>(s);
 }
 
-int CBusinessPremises::Save(MapStream& s) {
+int CBusinessPremises::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
     ok &= PutU8(s, m_BusinessType) & PutU8(s, m_Heat) & PutI16(s, m_Profit) & PutI32(s, m_Word) &
           PutI32(s, m_ProducedWeek) & PutI32(s, m_ProducedTotal) & PutPos(s, m_FrontPos) & PutU8(s, m_Health) &
@@ -298,7 +298,7 @@ int CBusinessPremises::Save(MapStream& s) {
     return ok;
 }
 
-int CBusinessPremises::Load(MapStream& s) {
+int CBusinessPremises::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
     ok &= GetU8(s, m_BusinessType) & GetU8(s, m_Heat) & GetI16(s, m_Profit) & GetI32(s, m_Word) &
           GetI32(s, m_ProducedWeek) & GetI32(s, m_ProducedTotal) & GetPos(s, m_FrontPos) & GetU8(s, m_Health) &
@@ -308,9 +308,9 @@ int CBusinessPremises::Load(MapStream& s) {
     return ok;
 }
 
-int CPremisesKind4::Save(MapStream& s) {
+int CPremisesKind4::Save(CBuffer& s) {
     return CBusinessPremises::Save(s) & PutU8(s, m_Extra[0]) & PutU8(s, m_Extra[1]) & PutU8(s, m_Extra[2]);
 }
-int CPremisesKind4::Load(MapStream& s) {
+int CPremisesKind4::Load(CBuffer& s) {
     return CBusinessPremises::Load(s) & GetU8(s, m_Extra[0]) & GetU8(s, m_Extra[1]) & GetU8(s, m_Extra[2]);
 }

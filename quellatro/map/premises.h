@@ -10,8 +10,8 @@ class CBusinessPremises : public CPlot {
 public:
     CBusinessPremises();
     ~CBusinessPremises() override;
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     void Tick() override;
     int OnAttacked(int type, CEntity* attacker) override;
     void SetRunner(CEntity* person) override { CPlot::SetRunner(person); }
@@ -26,7 +26,7 @@ public:
     int32_t WeeklyCosts(int districtByte);
     void ProduceGoods1();
     void ProduceGoods3();
-    void UpdateHeat(const MapPos& pos);
+    void UpdateHeat(const CMapPos& pos);
     int32_t PaySkim();
     void ShutDown();
     void Reopen() { SetPlotFlag(kPlotOpen, true); }
@@ -66,7 +66,7 @@ public:
     int32_t m_ProducedWeek = 0;
     int32_t m_ProducedTotal = 0;
     uint8_t m_BusinessType = 15;
-    MapPos m_FrontPos;
+    CMapPos m_FrontPos;
     uint8_t m_Health = 100;
     uint8_t m_Prosperity = 8;
     int16_t m_LastProfit = 0;
@@ -89,7 +89,7 @@ protected:
 class CPremisesKind4 : public CBusinessPremises {
 public:
     CPremisesKind4() { m_Kind = kTilePremises4; }
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
     uint8_t m_Extra[3] = {10, 0, 0};
 };

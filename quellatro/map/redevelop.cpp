@@ -1,5 +1,8 @@
 // Weekly redevelopment of a cell: building on idle plots, clearing failing businesses,
 // settling premises, and the district value following the number of buildings.
+#include <cstdint>
+#include <vector>
+
 #include "city/city.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -28,54 +31,92 @@ bool InnerCorner(int x, int y) { return (x == 1 || x == 3) && (y == 1 || y == 3)
 
 }  // namespace
 
+namespace {
+
+// The choice of a business row for one plot. A plot draws up to 100 times while nothing in
+// the city changes, so the tests of the rows are made once, and a search from a start already
+// tried gives its row again; every draw of GameRandom stays where it was.
+class BusinessRowPicker {
+public:
+    BusinessRowPicker(CMapCell& cell, int maxFootprint) {
+        CEconomyTables& e = g_pCity->m_Economy;
+        m_None = (e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial]) & 0xFF;
+        m_Direct = m_None;
+        int first = 0, maxFp = maxFootprint;
+        switch (cell.m_Type) {
+            case 1: case 2: case 3: case 39: m_Direct = e.m_nFirst[kCatCivilian] & 0xFF; return;
+            case 10: m_Direct = e.m_nFirst[kCatWarehouse] & 0xFF; return;
+            case 4: case 7: case 9: case 11: case 12: case 13: case 14:
+                first = e.m_nFirst[kCatIndustrial];
+                m_Count = e.m_nCount[kCatIndustrial];
+                maxFp = 9;
+                m_Start = cell.m_Type == 4 ? 142 - first : (cell.m_Type == 7 ? 139 - first : (cell.m_Type == 9 ? 124 - first : -1));
+                break;
+            case 15: case 16: case 17: case 18: case 49: case 50: case 55:
+                first = e.m_nFirst[kCatCommercial];
+                m_Count = e.m_nCount[kCatCommercial];
+                m_Start = cell.m_Type == 49 ? 31 - first : (cell.m_Type == 50 ? 67 - first : (cell.m_Type == 55 ? 68 - first : -1));
+                break;
+            default: return;
+        }
+        if (m_Count <= 0) return;
+        m_Search = true;
+        m_First = first;
+        m_Wrap = e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial];
+        m_RowOk.assign(static_cast<size_t>(m_Count), 0);
+        for (int i = 0; i < m_Count; ++i) {
+            const CEconomicsRecord* r = e.GetRecord(first + i);
+            if (!r) continue;
+            const int64_t weight = static_cast<int64_t>(r->m_nSupply) + 32;
+            // A row whose count fell below -32 counts as full rather than dividing by zero.
+            m_RowOk[static_cast<size_t>(i)] = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768 &&
+                                              r->m_bSizeClass <= maxFp && cell.m_District >= r->m_bDistrictMin &&
+                                              cell.m_District <= r->m_bDistrictMax;
+        }
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= 3; ++y) {
+                CBuilding* b = dynamic_cast<CBuilding*>(cell.At(x, y));
+                if (b && b->GetKind() == kTileBusiness && b->GetIdleWeeks() == 0) m_InnerType[b->GetBusinessType() & 0xFF] = 1;
+            }
+        m_Found.assign(static_cast<size_t>(m_Count), -1);
+    }
+
+    /// One draw: as CMapCell::PickBusinessRow.
+    int Pick() {
+        if (!m_Search) return m_Direct;
+        const int start = m_Start < 0 ? GameRandom() % m_Count : m_Start;
+        if (start >= m_Count) return Search(start);
+        int16_t& found = m_Found[static_cast<size_t>(start)];
+        if (found < 0) found = static_cast<int16_t>(Search(start));
+        return found;
+    }
+
+private:
+    // The probe p and the try t both rise on a rejection, so the rows are visited two apart;
+    // the inner-building test looks at the probe, not at the row.
+    int Search(int start) const {
+        int p = start;
+        for (int t = 0; t < m_Count; ++t) {
+            const int i = (p + t) % m_Count;
+            if (m_RowOk[static_cast<size_t>(i)] && !m_InnerType[p & 0xFF]) return (m_First + i) & 0xFF;
+            if (++p >= m_Wrap) p = 0;
+        }
+        return m_None;
+    }
+
+    int m_None = 0, m_Direct = 0;
+    bool m_Search = false;
+    int m_First = 0, m_Count = 0, m_Start = -1, m_Wrap = 0;
+    std::vector<uint8_t> m_RowOk;
+    uint8_t m_InnerType[256] = {};
+    std::vector<int16_t> m_Found;
+};
+
+}  // namespace
+
 int CMapCell::PickBusinessRow(int maxFootprint) {
     if (!g_pCity) return 0;
-    CEconomyTables& e = g_pCity->m_Economy;
-    int none = (e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial]) & 0xFF;
-    int first, count, start, maxFp = maxFootprint;
-    switch (m_Type) {
-        case 1: case 2: case 3: case 39: return e.m_nFirst[kCatCivilian] & 0xFF;
-        case 10: return e.m_nFirst[kCatWarehouse] & 0xFF;
-        case 4: case 7: case 9: case 11: case 12: case 13: case 14:
-            first = e.m_nFirst[kCatIndustrial];
-            count = e.m_nCount[kCatIndustrial];
-            maxFp = 9;
-            start = m_Type == 4 ? 142 - first : (m_Type == 7 ? 139 - first : (m_Type == 9 ? 124 - first : -1));
-            break;
-        case 15: case 16: case 17: case 18: case 49: case 50: case 55:
-            first = e.m_nFirst[kCatCommercial];
-            count = e.m_nCount[kCatCommercial];
-            start = m_Type == 49 ? 31 - first : (m_Type == 50 ? 67 - first : (m_Type == 55 ? 68 - first : -1));
-            break;
-        default: return none;
-    }
-    if (count <= 0) return none;
-    if (start < 0) start = GameRand() % count;
-    int p = start;
-    int wrap = e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial];
-    for (int t = 0; t < count;) {
-        int row = first + (p + t) % count;
-        const CEconomicsRecord* r = e.GetRecord(row);
-        bool ok = r != nullptr;
-        if (ok) {
-            int64_t weight = static_cast<int64_t>(r->m_nSupply) + 32;
-            // A row whose count fell below -32 counts as full rather than dividing by zero.
-            ok = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768;
-        }
-        if (ok) ok = r->m_bSizeClass <= maxFp && m_District >= r->m_bDistrictMin && m_District <= r->m_bDistrictMax;
-        if (ok)
-            for (int x = 1; x <= 3 && ok; ++x)
-                for (int y = 1; y <= 3 && ok; ++y) {
-                    CBuilding* b = dynamic_cast<CBuilding*>(At(x, y));
-                    if (b && b->GetKind() == kTileBusiness && b->GetBusinessType() == (p & 0xFF) && b->GetIdleWeeks() == 0)
-                        ok = false;
-                }
-        if (ok) return row & 0xFF;
-        ++p;
-        if (p >= wrap) p = 0;
-        ++t;
-    }
-    return none;
+    return BusinessRowPicker(*this, maxFootprint).Pick();
 }
 
 int CMapCell::MeasureLot(int x, int y) {
@@ -194,14 +235,14 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
     CEconomicsRecord* rec = e.GetRecord(row);
     int fp = rec ? rec->m_bSizeClass : 0;
     auto mixedType = [&] {
-        if (m_Type < 15 || m_Type > 18) m_Type = 15 + (GameRand() & 3);
+        if (m_Type < 15 || m_Type > 18) m_Type = 15 + (GameRandom() & 3);
     };
     auto moveRunner = [&](CMapTile* u, int px, int py) {
         CPlot* p = AsPlot(u);
         if (!p || !p->GetRunner()) return;
         CEntity* r = p->GetRunner();
-        r->m_Pos.x = static_cast<int16_t>(ox + px);
-        r->m_Pos.y = static_cast<int16_t>(oy + py);
+        r->m_Pos.m_X = static_cast<int16_t>(ox + px);
+        r->m_Pos.m_Y = static_cast<int16_t>(oy + py);
         r->m_HomeX = static_cast<uint8_t>(ox + px);
         r->m_HomeY = static_cast<uint8_t>(oy + py);
     };
@@ -286,7 +327,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
             empty(2, 2, nullptr);
             deleteMain(kept);
             BuildLargeBusiness(row);
-            m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRand() & 3)));
+            m_Type = row == 142 ? 4 : (row == 124 ? 9 : (row == 139 ? 7 : 11 + (GameRandom() & 3)));
         } else if (row == e.m_nFirst[kCatWarehouse]) {
             empty(2, 2, nullptr);
             deleteMain(kept);
@@ -314,9 +355,9 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
                 CMapTile* u = At(ix, iy);
                 if (IsMainBuilding(u) && AsPlot(u)->GetRunner()) {
                     moveRunner(u, ix, iy);
-                    MapPos at;
-                    at.x = static_cast<int16_t>(ox + ix);
-                    at.y = static_cast<int16_t>(oy + iy);
+                    CMapPos at;
+                    at.m_X = static_cast<int16_t>(ox + ix);
+                    at.m_Y = static_cast<int16_t>(oy + iy);
                     PlaceNewspaperEditor(at);
                 }
             }
@@ -360,8 +401,9 @@ int CMapCell::WeeklyRedevelop() {
                 if (!p || p->GetIdleWeeks() != 0 || p->GetRunner()) continue;
                 int size = MeasureLot(x, y);
                 int row = none;
+                BusinessRowPicker picker(*this, size);
                 for (int n = 0; n < 100; ++n) {
-                    int r = PickBusinessRow(size);
+                    int r = picker.Pick();
                     if (r == none) continue;
                     CEconomicsRecord* rec = e.GetRecord(r);
                     if (rec && rec->m_bSizeClass == 3 && !InnerCorner(x, y)) continue;

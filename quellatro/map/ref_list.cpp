@@ -73,7 +73,7 @@ void CRefList::Revalidate() {
     }
 }
 
-int CCountedShorts::Load(MapStream& s) {
+int CCountedShorts::Load(CBuffer& s) {
     int ok = mapio::GetU8(s, m_Count);
     if (!ok) m_Count = 0;
     m_pValues = new int16_t[m_Count ? m_Count : 1]();
@@ -87,7 +87,7 @@ void CCountedShorts::Free() {
     m_Count = 0;
 }
 
-int CCountedTable::Load(MapStream& s) {
+int CCountedTable::Load(CBuffer& s) {
     int ok = mapio::GetU8(s, m_Count);
     if (!ok) m_Count = 0;
     m_pExtras = new uint8_t[m_Count ? m_Count : 1]();
@@ -107,7 +107,7 @@ void CCountedTable::Free() {
     m_Count = 0;
 }
 
-int CCountedTableList::Load(MapStream& s) {
+int CCountedTableList::Load(CBuffer& s) {
     int ok = mapio::GetU8(s, m_Count);
     if (!ok) m_Count = 0;
     m_pTables = new CCountedTable[m_Count ? m_Count : 1];

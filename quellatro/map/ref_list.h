@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+class CBuffer;
 
 class CEntity;
 
@@ -32,8 +32,8 @@ public:
     CRefCell* PopFront();
     void Assign(const CRefList& other);
     void Revalidate();
-    int Save(MapStream&) { return 1; }
-    int Load(MapStream&) { return 1; }
+    int Save(CBuffer&) { return 1; }
+    int Load(CBuffer&) { return 1; }
     int GetCount() const { return m_Count; }
 
     struct Node {
@@ -49,7 +49,7 @@ struct CCountedShorts {
     ~CCountedShorts() { Free(); }
     CCountedShorts(const CCountedShorts&) = delete;
     CCountedShorts& operator=(const CCountedShorts&) = delete;
-    int Load(MapStream& s);
+    int Load(CBuffer& s);
     void Free();
     int16_t* m_pValues = nullptr;
     uint8_t m_Count = 0;
@@ -60,7 +60,7 @@ struct CCountedTable {
     ~CCountedTable() { Free(); }
     CCountedTable(const CCountedTable&) = delete;
     CCountedTable& operator=(const CCountedTable&) = delete;
-    int Load(MapStream& s);
+    int Load(CBuffer& s);
     void Free();
     uint8_t m_Count = 0;
     CCountedShorts* m_pEntries = nullptr;
@@ -72,7 +72,7 @@ struct CCountedTableList {
     ~CCountedTableList() { Free(); }
     CCountedTableList(const CCountedTableList&) = delete;
     CCountedTableList& operator=(const CCountedTableList&) = delete;
-    int Load(MapStream& s);
+    int Load(CBuffer& s);
     void Free();
     uint8_t m_Count = 0;
     CCountedTable* m_pTables = nullptr;

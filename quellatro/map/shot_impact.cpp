@@ -41,7 +41,7 @@ CShotImpact::CShotImpact() {
     m_Finished = 0;
     m_AnimSet = 32;
     m_Kind = 7;
-    m_Variant = static_cast<uint8_t>(GameRand() % 3);
+    m_Variant = static_cast<uint8_t>(GameRandom() % 3);
 }
 
 int CShotImpact::Animate() {
@@ -54,8 +54,8 @@ int CShotImpact::Animate() {
     return n;
 }
 
-int CShotImpact::Save(MapStream& s) { return CMapObject::Save(s) & PutU8(s, m_Finished); }
-int CShotImpact::Load(MapStream& s) { return CMapObject::Load(s) & GetU8(s, m_Finished); }
+int CShotImpact::Save(CBuffer& s) { return CMapObject::Save(s) & PutU8(s, m_Finished); }
+int CShotImpact::Load(CBuffer& s) { return CMapObject::Load(s) & GetU8(s, m_Finished); }
 
 CAnimTable::CAnimTable() {
     for (auto& row : m_Entries)

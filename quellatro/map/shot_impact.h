@@ -12,10 +12,10 @@ class CShotImpact : public CMapObject {
 public:
     CShotImpact();
     ~CShotImpact() override = default;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int SaveWorld(MapStream& s) override { return Save(s); }
-    int LoadWorld(MapStream& s) override { return Load(s); }
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override { return Save(s); }
+    int LoadWorld(CBuffer& s) override { return Load(s); }
 
     /// Advances one frame; sets the finished flag at the last frame. Returns the frame count.
     int Animate();

@@ -22,29 +22,29 @@ const uint8_t kSpreadingArc[35] = {0,  4,  8,  12, 15, 18, 21, 23, 25, 27, 29, 3
 
 namespace {
 
-CMapPos ToPos(const MapPos& p) {
-    return CMapPos(p.x, p.y, static_cast<int8_t>(p.subX), static_cast<int8_t>(p.subY));
+CMapPos ToPos(const CMapPos& p) {
+    return CMapPos(p.m_X, p.m_Y, static_cast<int8_t>(p.m_SubX), static_cast<int8_t>(p.m_SubY));
 }
 
-MapPos FromWide(const CMapPosWide& w) {
-    MapPos p;
-    p.x = w.m_X;
-    p.y = w.m_Y;
-    p.subX = static_cast<uint8_t>(w.m_SubX);
-    p.subY = static_cast<uint8_t>(w.m_SubY);
+CMapPos FromWide(const CMapPosWide& w) {
+    CMapPos p;
+    p.m_X = w.m_X;
+    p.m_Y = w.m_Y;
+    p.m_SubX = static_cast<uint8_t>(w.m_SubX);
+    p.m_SubY = static_cast<uint8_t>(w.m_SubY);
     return p;
 }
 
 /// The position moved by sub-units and normalised.
-MapPos Moved(const MapPos& p, int dx, int dy) {
-    CMapPosWide w(p.x, p.y, static_cast<int16_t>(p.subX + dx), static_cast<int16_t>(p.subY + dy));
+CMapPos Moved(const CMapPos& p, int dx, int dy) {
+    CMapPosWide w(p.m_X, p.m_Y, static_cast<int16_t>(p.m_SubX + dx), static_cast<int16_t>(p.m_SubY + dy));
     w.Normalize();
     return FromWide(w);
 }
 
 int Sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-CMapTile* TileAt(const MapPos& p) { return g_pCity ? g_pCity->GetTile(p.x, p.y) : nullptr; }
+CMapTile* TileAt(const CMapPos& p) { return g_pCity ? g_pCity->GetTile(p.m_X, p.m_Y) : nullptr; }
 
 int Speed() { return g_pCity ? g_pCity->m_TickStep : 1; }
 
@@ -61,7 +61,7 @@ int CSpreadingEffect::FrameCount() const {
     return n > 0 ? n : 1;
 }
 
-void CSpreadingEffect::Init(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker,
+void CSpreadingEffect::Init(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
                             int32_t damagesBuildings) {
     m_Pos = pos;
     m_pAttacker = attacker;
@@ -69,7 +69,7 @@ void CSpreadingEffect::Init(uint8_t type, const MapPos& pos, const MapPos* targe
     m_EffectType = type;
     if (target) {
         CMapPos from = ToPos(pos), to = ToPos(*target);
-        if (pos.x == target->x) m_Pos = Moved(pos, 0, 10 * from.CompareY(to));
+        if (pos.m_X == target->m_X) m_Pos = Moved(pos, 0, 10 * from.CompareY(to));
         else m_Pos = Moved(pos, 10 * from.CompareX(to), 0);
         if (type == kEffectFireBomb) m_AnimSet = 10;
         else if (type == kEffectThrown || type == kEffectBomb) m_AnimSet = 11;
@@ -93,15 +93,15 @@ void CSpreadingEffect::Init(uint8_t type, const MapPos& pos, const MapPos* targe
     else if (type == kEffectFire) m_AnimSet = 12;
     else if (type == kEffectBomb) m_AnimSet = 11;
     if (type == kEffectFire) {
-        int ax = GameRand() % 15;
-        int dx = GameRand() % 2 == 0 ? ax : -ax;
-        int ay = GameRand() % 15;
-        int dy = GameRand() % 2 == 0 ? ay : -ay;
+        int ax = GameRandom() % 15;
+        int dx = GameRandom() % 2 == 0 ? ax : -ax;
+        int ay = GameRandom() % 15;
+        int dy = GameRandom() % 2 == 0 ? ay : -ay;
         m_Pos = Moved(m_Pos, dx, dy);
         if (CMapTile* t = TileAt(m_Pos)) t->AddObject(this);
         m_Progress = 0;
-        m_Total = GameRand() % 25 + 20;
-        m_Frame = static_cast<uint8_t>(GameRand() % FrameCount());
+        m_Total = GameRandom() % 25 + 20;
+        m_Frame = static_cast<uint8_t>(GameRandom() % FrameCount());
         return;
     }
     if (CMapTile* t = TileAt(m_Pos)) t->AddObject(this);
@@ -110,8 +110,8 @@ void CSpreadingEffect::Init(uint8_t type, const MapPos& pos, const MapPos* targe
 }
 
 void CSpreadingEffect::MoveBy(int dx, int dy) {
-    MapPos to = Moved(m_Pos, dx, dy);
-    if (to.x != m_Pos.x || to.y != m_Pos.y) {
+    CMapPos to = Moved(m_Pos, dx, dy);
+    if (to.m_X != m_Pos.m_X || to.m_Y != m_Pos.m_Y) {
         if (CMapTile* old = TileAt(m_Pos)) old->RemoveObject(this);
         m_Pos = to;
         if (CMapTile* t = TileAt(m_Pos)) t->AddObject(this);
@@ -169,7 +169,7 @@ int CSpreadingEffect::UpdateThrown(int speed) {
     CMapTile* t = TileAt(m_Pos);
     if (IsBuilding(t) && m_DamagesBuildings) {
         if (CPlot* p = dynamic_cast<CPlot*>(t)) p->Attack(kAttackSmash, m_pAttacker);
-        if (CMapCell* c = g_pCity ? g_pCity->GetCell(m_Pos.x / 5, m_Pos.y / 5) : nullptr) c->RefreshInnerBuildings();
+        if (CMapCell* c = g_pCity ? g_pCity->GetCell(m_Pos.m_X / 5, m_Pos.m_Y / 5) : nullptr) c->RefreshInnerBuildings();
     }
     RemoveFromTile();
     return 0;
@@ -230,7 +230,7 @@ void CSpreadingEffect::Around(bool blast) {
     CMapPos here = ToPos(m_Pos);
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
-            CMapTile* t = g_pCity->GetTile(m_Pos.x + dx, m_Pos.y + dy);
+            CMapTile* t = g_pCity->GetTile(m_Pos.m_X + dx, m_Pos.m_Y + dy);
             if (!t) continue;
             CMapObject* o = nullptr;
             for (int more = t->FirstObject(&o); more; more = t->NextObject(&o)) {
@@ -250,7 +250,7 @@ void CSpreadingEffect::BurnAround() { Around(false); }
 
 void CSpreadingEffect::BlastAround() { Around(true); }
 
-int CSpreadingEffect::SaveFields(MapStream& s) {
+int CSpreadingEffect::SaveFields(CBuffer& s) {
     int ok = PutI16(s, m_StepX);
     ok &= PutI16(s, m_StepY);
     ok &= PutU8(s, m_EffectType);
@@ -260,7 +260,7 @@ int CSpreadingEffect::SaveFields(MapStream& s) {
     return ok;
 }
 
-int CSpreadingEffect::LoadFields(MapStream& s) {
+int CSpreadingEffect::LoadFields(CBuffer& s) {
     int ok = GetI16(s, m_StepX);
     ok &= GetI16(s, m_StepY);
     ok &= GetU8(s, m_EffectType);
@@ -270,34 +270,34 @@ int CSpreadingEffect::LoadFields(MapStream& s) {
     return ok;
 }
 
-int CSpreadingEffect::Save(MapStream& s) {
+int CSpreadingEffect::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
     return ok & SaveFields(s);
 }
 
-int CSpreadingEffect::Load(MapStream& s) {
+int CSpreadingEffect::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     return ok & LoadFields(s);
 }
 
-int CSpreadingEffect::SaveWorld(MapStream& s) {
+int CSpreadingEffect::SaveWorld(CBuffer& s) {
     int ok = CMapObject::SaveWorld(s);
     return ok & SaveFields(s);
 }
 
-int CSpreadingEffect::LoadWorld(MapStream& s) {
+int CSpreadingEffect::LoadWorld(CBuffer& s) {
     int ok = CMapObject::LoadWorld(s);
     return ok & LoadFields(s);
 }
 
-int CSpreadingEffect::SaveRefs(MapStream& s) {
+int CSpreadingEffect::SaveRefs(CBuffer& s) {
     const CEntity* a = m_pAttacker;
     if (!a) return PutI32(s, 0);
     int ok = PutI32(s, 1);
     return ok & PutI32(s, a->m_Id);
 }
 
-int CSpreadingEffect::LoadRefs(MapStream& s) {
+int CSpreadingEffect::LoadRefs(CBuffer& s) {
     int32_t present = 0;
     m_pAttacker = nullptr;
     if (!GetI32(s, present)) return 0;

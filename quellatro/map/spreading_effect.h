@@ -22,17 +22,17 @@ public:
     CSpreadingEffect();
     /// Takes the effect off its tile.
     ~CSpreadingEffect() override;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int SaveWorld(MapStream& s) override;
-    int LoadWorld(MapStream& s) override;
-    int SaveRefs(MapStream& s) override;
-    int LoadRefs(MapStream& s) override;
-    int SaveWorldRefs(MapStream& s) override { return SaveRefs(s); }
-    int LoadWorldRefs(MapStream& s) override { return LoadRefs(s); }
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override { return SaveRefs(s); }
+    int LoadWorldRefs(CBuffer& s) override { return LoadRefs(s); }
 
     /// Starts the effect at a position, flying towards the target when there is one.
-    void Init(uint8_t type, const MapPos& pos, const MapPos* target, CEntity* attacker, int32_t damagesBuildings);
+    void Init(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker, int32_t damagesBuildings);
     /// One tick; 0 when the effect has ended (it has then left its tile).
     int Update();
     /// Sets fire to every person within 39 sub-units in x and in y.
@@ -51,8 +51,8 @@ public:
 
 private:
     /// The six fields after the map-object record (saved game and world file alike).
-    int SaveFields(MapStream& s);
-    int LoadFields(MapStream& s);
+    int SaveFields(CBuffer& s);
+    int LoadFields(CBuffer& s);
     int FrameCount() const;
     /// Frame, arc height and position of one tick of flight.
     void Fly(int speed);

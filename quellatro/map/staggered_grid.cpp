@@ -22,7 +22,7 @@ void CStaggeredGrid::Free() {
     m_Rows = nullptr;
 }
 
-int CStaggeredGrid::Load(MapStream& stream) {
+int CStaggeredGrid::Load(CBuffer& stream) {
     int32_t rows = 0, length = 0;
     int ok = mapio::GetI32(stream, rows);
     ok &= mapio::GetI32(stream, length);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+class CBuffer;
 
 class CStaggeredGrid {
 public:
@@ -18,7 +18,7 @@ public:
     /// Reads the row count, the row length and the cells. Dimensions that do not fit the rest
     /// of the stream are refused (0, grid unchanged); a second load of the same dimensions
     /// reuses the rows, other dimensions get new ones.
-    int Load(MapStream& stream);
+    int Load(CBuffer& stream);
 
     /// Cells of a grid of these dimensions: rows x length - (rows + 1) / 2.
     static int64_t CellCount(int32_t rows, int32_t length);

@@ -4,44 +4,45 @@
 
 #include <cstdint>
 
-#include "map/map_seams.h"
+#include "foundation/buffer.h"
+#include "foundation/map_pos.h"
 
 namespace mapio {
 
-inline int PutU8(MapStream& s, uint8_t v) { return s.Write(&v, 1); }
-inline int PutU16(MapStream& s, uint16_t v) {
+inline int PutU8(CBuffer& s, uint8_t v) { return s.Write(&v, 1); }
+inline int PutU16(CBuffer& s, uint16_t v) {
     uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
     return s.Write(b, 2);
 }
-inline int PutI16(MapStream& s, int16_t v) { return PutU16(s, static_cast<uint16_t>(v)); }
-inline int PutU32(MapStream& s, uint32_t v) {
+inline int PutI16(CBuffer& s, int16_t v) { return PutU16(s, static_cast<uint16_t>(v)); }
+inline int PutU32(CBuffer& s, uint32_t v) {
     uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                     static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     return s.Write(b, 4);
 }
-inline int PutI32(MapStream& s, int32_t v) { return PutU32(s, static_cast<uint32_t>(v)); }
+inline int PutI32(CBuffer& s, int32_t v) { return PutU32(s, static_cast<uint32_t>(v)); }
 
-inline int GetU8(MapStream& s, uint8_t& v) { return s.Read(&v, 1); }
-inline int GetU16(MapStream& s, uint16_t& v) {
+inline int GetU8(CBuffer& s, uint8_t& v) { return s.Read(&v, 1); }
+inline int GetU16(CBuffer& s, uint16_t& v) {
     uint8_t b[2];
     if (!s.Read(b, 2)) return 0;
     v = static_cast<uint16_t>(b[0] | (b[1] << 8));
     return 1;
 }
-inline int GetI16(MapStream& s, int16_t& v) {
+inline int GetI16(CBuffer& s, int16_t& v) {
     uint16_t u;
     if (!GetU16(s, u)) return 0;
     v = static_cast<int16_t>(u);
     return 1;
 }
-inline int GetU32(MapStream& s, uint32_t& v) {
+inline int GetU32(CBuffer& s, uint32_t& v) {
     uint8_t b[4];
     if (!s.Read(b, 4)) return 0;
     v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
         (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
     return 1;
 }
-inline int GetI32(MapStream& s, int32_t& v) {
+inline int GetI32(CBuffer& s, int32_t& v) {
     uint32_t u;
     if (!GetU32(s, u)) return 0;
     v = static_cast<int32_t>(u);
@@ -49,11 +50,11 @@ inline int GetI32(MapStream& s, int32_t& v) {
 }
 
 /// A position in its 6-byte stream form: x, y (16-bit), sub-x, sub-y.
-inline int PutPos(MapStream& s, const MapPos& p) {
-    return PutI16(s, p.x) & PutI16(s, p.y) & PutU8(s, p.subX) & PutU8(s, p.subY);
+inline int PutPos(CBuffer& s, const CMapPos& p) {
+    return p.Write(&s);
 }
-inline int GetPos(MapStream& s, MapPos& p) {
-    return GetI16(s, p.x) & GetI16(s, p.y) & GetU8(s, p.subX) & GetU8(s, p.subY);
+inline int GetPos(CBuffer& s, CMapPos& p) {
+    return p.Read(&s);
 }
 
 }  // namespace mapio

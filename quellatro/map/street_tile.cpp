@@ -61,10 +61,10 @@ CMapObject* MakeDecoration(CMapTile* t, uint8_t kind, int16_t set, int sx, int s
     CMapObject* o = new CMapObject;
     o->m_Kind = kind;
     o->m_AnimSet = set;
-    o->m_Pos.x = t->m_X;
-    o->m_Pos.y = t->m_Y;
-    o->m_Pos.subX = static_cast<uint8_t>(sx);
-    o->m_Pos.subY = static_cast<uint8_t>(sy);
+    o->m_Pos.m_X = t->m_X;
+    o->m_Pos.m_Y = t->m_Y;
+    o->m_Pos.m_SubX = static_cast<uint8_t>(sx);
+    o->m_Pos.m_SubY = static_cast<uint8_t>(sy);
     o->m_Anim = static_cast<uint8_t>(anim);
     o->m_Anim2 = static_cast<uint8_t>(anim2);
     t->AddObject(o);
@@ -80,7 +80,7 @@ void CStreetTile::AddDecorations() {
 void CStreetTile::AddStreetFurniture() {
     int n = g_pCity ? g_pCity->GetAnimCount(0) : 1;
     if (n <= 0) n = 1;
-    int anim = GameRand() % n;
+    int anim = GameRandom() % n;
     int anim2 = (n - anim) % n;
     int sx = 48, sy = 48;
     switch (m_Piece) {
@@ -97,7 +97,7 @@ void CStreetTile::AddStreetFurniture() {
     MakeDecoration(this, 2, 0, sx, sy, anim, anim2);
 }
 
-int CStreetTile::Save(MapStream& s) {
+int CStreetTile::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
     ok &= PutU8(s, m_Piece) & PutU8(s, m_Class) & PutU8(s, static_cast<uint8_t>(m_Word)) &
           PutU8(s, static_cast<uint8_t>(m_Word >> 8)) & PutU8(s, static_cast<uint8_t>(m_Word >> 16));
@@ -105,7 +105,7 @@ int CStreetTile::Save(MapStream& s) {
     return ok;
 }
 
-int CStreetTile::Load(MapStream& s) {
+int CStreetTile::Load(CBuffer& s) {
     uint8_t b0 = 0, b1 = 0, b2 = 0;
     int ok = CMapTile::Load(s) & GetU8(s, m_Piece) & GetU8(s, m_Class) & GetU8(s, b0) & GetU8(s, b1) & GetU8(s, b2);
     m_Word = (m_Word & 0xFF000000u) | b0 | (static_cast<uint32_t>(b1) << 8) | (static_cast<uint32_t>(b2) << 16);
@@ -117,12 +117,12 @@ CStreetTileShaped::CStreetTileShaped() {
     m_Word |= 1u << 4;
 }
 
-int CStreetTileShaped::Save(MapStream& s) {
+int CStreetTileShaped::Save(CBuffer& s) {
     uint16_t v = static_cast<uint16_t>(GetNode() | (GetShape() << 11) | ((m_Shape & 3u) << 14));
     return CStreetTile::Save(s) & PutU16(s, v);
 }
 
-int CStreetTileShaped::Load(MapStream& s) {
+int CStreetTileShaped::Load(CBuffer& s) {
     uint16_t v = 0;
     int ok = CStreetTile::Load(s) & GetU16(s, v);
     m_Shape = (m_Shape & ~0xFFFFu) | ((v >> 14) & 3u) | (((v >> 11) & 7u) << 2) | ((v & 0x7FFu) << 5);

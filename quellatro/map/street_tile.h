@@ -11,10 +11,10 @@ class CStreetTile : public CMapTile {
 public:
     CStreetTile();
     ~CStreetTile() override;
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
-    int LoadWorld(MapStream& s) override { return Load(s); }
-    int SaveWorld(MapStream& s) override { return Save(s); }
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override { return Load(s); }
+    int SaveWorld(CBuffer& s) override { return Save(s); }
 
     /// Deletes the plain decorations standing on the tile.
     void DeleteDecorations();
@@ -33,10 +33,10 @@ public:
 class CStreetTileShaped : public CStreetTile {
 public:
     CStreetTileShaped();
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
-    int LoadWorld(MapStream& s) override { return Load(s); }
-    int SaveWorld(MapStream& s) override { return Save(s); }
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override { return Load(s); }
+    int SaveWorld(CBuffer& s) override { return Save(s); }
 
     void ChooseShape(int x, int y);
     void Assign(CStreetTile& other);

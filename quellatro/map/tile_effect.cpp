@@ -33,7 +33,7 @@ const CMapGraphics* Graphics() { return g_pCity ? &g_pCity->m_MapGraphics : null
 
 CMapCell* CellOf(CMapTile* t) { return t ? t->GetCell() : nullptr; }
 
-int PutTileRef(MapStream& s, const CMapTile* t) {
+int PutTileRef(CBuffer& s, const CMapTile* t) {
     if (!t) return PutI32(s, 0);
     int ok = PutI32(s, 1);
     ok &= PutU8(s, t->m_X);
@@ -41,7 +41,7 @@ int PutTileRef(MapStream& s, const CMapTile* t) {
     return ok;
 }
 
-int GetTileRef(MapStream& s, CMapTile*& t) {
+int GetTileRef(CBuffer& s, CMapTile*& t) {
     int32_t present = 0;
     t = nullptr;
     if (!GetI32(s, present)) return 0;
@@ -88,7 +88,7 @@ int CTileEffect::Animate() {
     return 0;
 }
 
-int CTileEffect::SaveFields(MapStream& s) {
+int CTileEffect::SaveFields(CBuffer& s) {
     int ok = PutI32(s, m_XOffset);
     ok &= PutI32(s, m_YOffset);
     ok &= PutI32(s, m_Serial);
@@ -97,7 +97,7 @@ int CTileEffect::SaveFields(MapStream& s) {
     return ok;
 }
 
-int CTileEffect::LoadFields(MapStream& s) {
+int CTileEffect::LoadFields(CBuffer& s) {
     int ok = GetI32(s, m_XOffset);
     ok &= GetI32(s, m_YOffset);
     ok &= GetI32(s, m_Serial);
@@ -106,22 +106,22 @@ int CTileEffect::LoadFields(MapStream& s) {
     return ok;
 }
 
-int CTileEffect::Save(MapStream& s) {
+int CTileEffect::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
     return ok & SaveFields(s);
 }
 
-int CTileEffect::Load(MapStream& s) {
+int CTileEffect::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     return ok & LoadFields(s);
 }
 
-int CTileEffect::SaveWorld(MapStream& s) {
+int CTileEffect::SaveWorld(CBuffer& s) {
     int ok = CMapObject::SaveWorld(s);
     return ok & SaveFields(s);
 }
 
-int CTileEffect::LoadWorld(MapStream& s) {
+int CTileEffect::LoadWorld(CBuffer& s) {
     int ok = CMapObject::LoadWorld(s);
     return ok & LoadFields(s);
 }
@@ -186,10 +186,10 @@ int CTileEffectSource::RunPart(CMapTile* tile, int32_t anim, bool second) {
         e->m_Frame = static_cast<uint8_t>(start >> 24);
         e->m_XOffset = step.m_XOffsets[static_cast<size_t>(i)];
         e->m_YOffset = step.m_YOffsets[static_cast<size_t>(i)] - 48;
-        e->m_Pos.x = tile->m_X;
-        e->m_Pos.y = tile->m_Y;
-        e->m_Pos.subX = second ? 44 : 52;
-        e->m_Pos.subY = second ? 52 : 44;
+        e->m_Pos.m_X = tile->m_X;
+        e->m_Pos.m_Y = tile->m_Y;
+        e->m_Pos.m_SubX = second ? 44 : 52;
+        e->m_Pos.m_SubY = second ? 52 : 44;
         e->m_SecondPart = second ? 1 : 0;
         e->m_Facing = m_Facing;
         tile->AddObject(e);
@@ -214,7 +214,7 @@ void CTileEffectSource::Detach() {
     if (c && c->m_EffectCount > 0) --c->m_EffectCount;
 }
 
-int CTileEffectSource::Save(MapStream& s) {
+int CTileEffectSource::Save(CBuffer& s) {
     Refind();
     int ok = PutI32(s, m_FirstAnim);
     ok &= PutI32(s, m_SecondAnim);
@@ -229,7 +229,7 @@ int CTileEffectSource::Save(MapStream& s) {
     return ok;
 }
 
-int CTileEffectSource::Load(MapStream& s) {
+int CTileEffectSource::Load(CBuffer& s) {
     int32_t serial = g_TileEffectSerial;
     int ok = GetI32(s, m_FirstAnim);
     ok &= GetI32(s, m_SecondAnim);

@@ -27,10 +27,10 @@ public:
     CTileEffect();
     /// Takes the effect off its tile; the record goes back to the pool.
     ~CTileEffect() override;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int SaveWorld(MapStream& s) override;
-    int LoadWorld(MapStream& s) override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
 
     /// Next frame; 0 when the animation has run out (the effect has then left its tile).
     int Animate();
@@ -54,8 +54,8 @@ public:
     CTileEffect* m_pPoolNext = nullptr;
 
 private:
-    int SaveFields(MapStream& s);
-    int LoadFields(MapStream& s);
+    int SaveFields(CBuffer& s);
+    int LoadFields(CBuffer& s);
 };
 
 /// Drives the effects of one attacked building (not a map object).
@@ -73,10 +73,10 @@ public:
     int Update();
     /// Lowers the effect count of the building's map cell.
     void Detach();
-    int Save(MapStream& s);
-    int Load(MapStream& s);
-    int SaveWorld(MapStream& s) { return Save(s); }
-    int LoadWorld(MapStream& s) { return Load(s); }
+    int Save(CBuffer& s);
+    int Load(CBuffer& s);
+    int SaveWorld(CBuffer& s) { return Save(s); }
+    int LoadWorld(CBuffer& s) { return Load(s); }
 
     int32_t m_FirstAnim = -1;
     int32_t m_SecondAnim = -1;

@@ -80,7 +80,7 @@ int CWarehouse::OnAttacked(int type, CEntity* attacker) {
     CEntity* runner = GetRunner();
     if (runner && runner->m_Kind == 30) {
         int g = type == kAttackBomb ? 4 : c;
-        h = b * (f + 63) * ((GameRand() % 21 + 80) * g) / 102400;
+        h = b * (f + 63) * ((GameRandom() % 21 + 80) * g) / 102400;
     } else {
         h = (f + c * b * 63) / 630;
     }
@@ -89,7 +89,7 @@ int CWarehouse::OnAttacked(int type, CEntity* attacker) {
     SetRepairTime(static_cast<uint8_t>(h > cap ? cap : h));
     int64_t w = EstimateValue(kTileWarehouse, 0);
     int o = type == kAttackBomb ? 10 : (type == kAttackArson ? 3 : 1);
-    int64_t cost = w * o * f * (GameRand() % 21 + 80) / 63000;
+    int64_t cost = w * o * f * (GameRandom() % 21 + 80) / 63000;
     if (cost > m_RepairCost) m_RepairCost = static_cast<int32_t>(cost);
     return m_RepairCost;
 }
@@ -115,7 +115,7 @@ void CWarehouse::Tick() {
     GangWeek(L, m_Stock, &m_RepairCost, false);
 }
 
-int CWarehouse::Save(MapStream& s) {
+int CWarehouse::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
     ok &= PutU16(s, m_Stock[0]) & PutU16(s, m_Stock[1]) & PutU16(s, m_Stock[2]) & PutI32(s, m_RepairCost);
     // The vehicles' own results count too: a save that lost them must not claim success.
@@ -123,7 +123,7 @@ int CWarehouse::Save(MapStream& s) {
     return ok;
 }
 
-int CWarehouse::Load(MapStream& s) {
+int CWarehouse::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
     ok &= GetU16(s, m_Stock[0]) & GetU16(s, m_Stock[1]) & GetU16(s, m_Stock[2]) & GetI32(s, m_RepairCost);
     ok &= LoadVehicles(s, m_Vehicles);

@@ -13,10 +13,10 @@ public:
     CWarehouse();
     ~CWarehouse() override { m_Vehicles.RemoveAll(); }
     int Reset() override;
-    int Load(MapStream& s) override;
-    int Save(MapStream& s) override;
-    int LoadRefs(MapStream& s) override { return CPlot::LoadRefs(s) & 1; }
-    int SaveRefs(MapStream& s) override { return CPlot::SaveRefs(s) & 1; }
+    int Load(CBuffer& s) override;
+    int Save(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override { return CPlot::LoadRefs(s) & 1; }
+    int SaveRefs(CBuffer& s) override { return CPlot::SaveRefs(s) & 1; }
     void Tick() override;
     int OnAttacked(int type, CEntity* attacker) override;
     CEntity* GetRunner() override;
@@ -54,7 +54,7 @@ public:
     int TakeStock2(int n) { return Add(1, -n); }
     int TakeStock3(int n) { return Add(2, -n); }
 
-    MapList<CRoadVehicle> m_Vehicles;
+    CList<CRoadVehicle> m_Vehicles;
     uint16_t m_Stock[3] = {};
     int32_t m_RepairCost = 0;
 

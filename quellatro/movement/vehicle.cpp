@@ -28,15 +28,6 @@ constexpr LanePlace kLanes[4] = {
     {1, 0, 48, 44, 24, 24, 1},   // 3, 11 eastbound
 };
 
-MapPos ToMapPos(const CMapPos& p) {
-    MapPos m;
-    m.x = p.m_X;
-    m.y = p.m_Y;
-    m.subX = uint8_t(p.m_SubX);
-    m.subY = uint8_t(p.m_SubY);
-    return m;
-}
-
 CMapPos At(int x, int y, int sx = 48, int sy = 48) { return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy)); }
 
 int TilesWide() { return g_pCity ? g_pCity->m_BlocksWide * 5 : 0; }
@@ -106,19 +97,17 @@ CVehicle::~CVehicle() {
     m_Passengers.RemoveAll();
 }
 
-CMapPos CVehicle::GetPos() const { return At(m_Pos.x, m_Pos.y, m_Pos.subX, m_Pos.subY); }
-
-int CVehicle::SetPosition(const MapPos& pos) {
+int CVehicle::SetPosition(const CMapPos& pos) {
     if (m_Kind == 9 || m_Kind == 10) return CMapObject::SetPosition(pos);
     city* c = g_pCity;
-    CStreetTile* tile = StreetTileAt(pos.x, pos.y);
+    CStreetTile* tile = StreetTileAt(pos.m_X, pos.m_Y);
     if (c && m_Junction >= 0 && (m_JunctionFlags & 0x80) && (!tile || !(tile->m_Word & kJunctionTile))) {
         if (m_Junction < 41 * 33 && c->m_Junctions[m_Junction]) c->m_Junctions[m_Junction]->Leave(this);
         m_Junction = -1;
     }
     m_pTile = tile;
     if (m_Kind != 8) {
-        CMapCell* cell = c && pos.x >= 0 && pos.y >= 0 ? c->GetCell(pos.x / 5, pos.y / 5) : nullptr;
+        CMapCell* cell = c && pos.m_X >= 0 && pos.m_Y >= 0 ? c->GetCell(pos.m_X / 5, pos.m_Y / 5) : nullptr;
         if (cell && cell->m_Type >= 34 && cell->m_Type <= 37) m_Flags |= 1;
         else m_Flags &= ~1u;
     }
@@ -221,7 +210,7 @@ void CVehicle::PlaceParked(const CMapPos& pos) {
     // Without a free place within its probes the vehicle stays where it is (off the map for a
     // new one) rather than standing on whatever tile the search looked at last.
     const bool found = FindParkingSpot(pos, spot, onRoute, true) != 0;
-    CMapPos place = GetPos();
+    CMapPos place = m_Pos;
     if (found) {
         CStreetTile* t = StreetTileAt(spot.m_X, spot.m_Y);
         const LanePlace* lane = LaneOfPiece(t->m_Piece);
@@ -230,7 +219,7 @@ void CVehicle::PlaceParked(const CMapPos& pos) {
     }
     m_TargetSpeed = uint8_t(TopSpeed());
     if (g_pCity) m_Id = g_pCity->m_NextObjectId++;
-    if (found) SetPosition(ToMapPos(place));
+    if (found) SetPosition(place);
     MakeDoors(false);
     m_AxisSpeed = m_Speed = 4;
     delete m_pOrder;
@@ -240,7 +229,7 @@ void CVehicle::PlaceParked(const CMapPos& pos) {
     SetDirectionSteps();
     m_Junction = -1;
     m_pLeader = nullptr;
-    m_Destination = GetPos();
+    m_Destination = m_Pos;
     m_DriveState = 0;
     m_ReservationQty = 12;
     m_Flags3 &= ~5u;
@@ -262,7 +251,7 @@ void CVehicle::ParkNear(const CMapPos& pos) {
     StandOnSpot(spot, false);
     m_TargetSpeed = uint8_t(TopSpeed());
     if (g_pCity) m_Id = g_pCity->m_NextObjectId++;
-    SetPosition(ToMapPos(place));
+    SetPosition(place);
     MakeDoors(true);
     m_AxisSpeed = m_Speed = 4;
     m_DoorCursor = 0;
@@ -291,7 +280,7 @@ void CVehicle::ResetAtDestination() {
                 m_Heading = uint8_t(lane->quarter * Headings() / 4);
                 t->m_Word = (t->m_Word & ~(kOwnedDestination | kDestination)) | kParked;
                 m_pTile = t;
-                SetPosition(ToMapPos(At(m_Destination.m_X, m_Destination.m_Y, lane->placeX, lane->placeY)));
+                SetPosition(At(m_Destination.m_X, m_Destination.m_Y, lane->placeX, lane->placeY));
             }
             MakeDoors(false);
         }
@@ -326,7 +315,7 @@ void CVehicle::SetDestination(CMapPos& pos) {
 void CVehicle::SendTo(uint8_t fromX, uint8_t fromY, uint8_t toX, uint8_t toY, bool hold) {
     CMapPos spot;
     int onRoute = 0;
-    if (m_Pos.x == -1 && m_Pos.y == -1) {
+    if (m_Pos.m_X == -1 && m_Pos.m_Y == -1) {
         PlaceParked(At(fromX, fromY));
     } else if (FindParkingSpot(At(fromX, fromY), spot, onRoute, true)) {
         m_Destination = spot;
@@ -364,7 +353,7 @@ int CVehicle::FindParkingSpot(const CMapPos& from, CMapPos& spot, int& onRoute, 
     onRoute = 0;
     // Stage 1: along the route's drive steps.
     CRouteStep* first = m_Route.m_pHead;
-    CMapPos start = GetPos();
+    CMapPos start = m_Pos;
     if (first && first->m_Kind == ROUTE_MANOEUVRE && (first->GetManoeuvre() == 10 || first->GetManoeuvre() == 11))
         start = first->m_Pos;
     bool skipped = false;
@@ -396,7 +385,7 @@ int CVehicle::FindParkingSpot(const CMapPos& from, CMapPos& spot, int& onRoute, 
                     break;
                 }
                 if (cell >= 1 && RouteCellQualifies(wx, wy)) {
-                    if (d->m_Pos.m_X == m_Pos.x && d->m_Pos.m_Y == m_Pos.y) {
+                    if (d->m_Pos.m_X == m_Pos.m_X && d->m_Pos.m_Y == m_Pos.m_Y) {
                         toSpiral = true;
                         break;
                     }
@@ -429,7 +418,7 @@ int CVehicle::FindParkingSpot(const CMapPos& from, CMapPos& spot, int& onRoute, 
     if (n >= 4 && m_Heading % (n / 4) == 0) {
         dir = (m_Heading / (n / 4)) & 3;
     } else {
-        CStreetTile* t = StreetTileAt(m_Pos.x, m_Pos.y);
+        CStreetTile* t = StreetTileAt(m_Pos.m_X, m_Pos.m_Y);
         const int piece = t ? t->m_Piece : -1;
         if (piece == 0 || piece == 8) dir = 2;
         else if (piece == 1 || piece == 9) dir = 0;

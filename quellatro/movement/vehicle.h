@@ -59,13 +59,13 @@ public:
     CVehicle(const CVehicle&) = delete;
     CVehicle& operator=(const CVehicle&) = delete;
 
-    int SetPosition(const MapPos& pos) override;
+    int SetPosition(const CMapPos& pos) override;
     /// Leaves the map, frees its street cells and the destination's marks, joins the deletion queue.
     void RemoveFromWorld() override;
-    int Save(MapStream& s) override;
-    int Load(MapStream& s) override;
-    int SaveRefs(MapStream& s) override;
-    int LoadRefs(MapStream& s) override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
 
     /// First placement of a new vehicle on a free kerb place near pos.
     virtual void PlaceParked(const CMapPos& pos);
@@ -119,7 +119,6 @@ public:
     /// m_StepX/Y, the signs and the axis speed from the heading.
     void SetDirectionSteps();
     int Headings() const { return m_pKind && m_pKind->m_Headings ? m_pKind->m_Headings : 16; }
-    CMapPos GetPos() const;
 
     uint8_t m_DoorQty = 0;
     uint8_t* m_pDoorFrame = nullptr;

@@ -54,7 +54,7 @@ void CVehicle::AnimateDoors() {
 }
 
 CMapPos CVehicle::GetDoorPosition(int n) const {
-    const CMapPos pos = GetPos();
+    const CMapPos pos = m_Pos;
     const CSeatFacing* f = n >= 0 && n < m_DoorQty ? DoorFacing(*this, n) : nullptr;
     if (!f) return pos;
     CMapPosWide w(pos.m_X, pos.m_Y, int16_t(pos.m_SubX + f->m_XOffset), int16_t(pos.m_SubY + f->m_YOffset));
@@ -70,7 +70,7 @@ int CVehicle::PickDoorTowards(const CMapPos& pos) {
         return 0;
     }
     const bool alongY = m_Heading == 0 || m_Heading == Headings() / 2;
-    const CMapPos here = GetPos();
+    const CMapPos here = m_Pos;
     const int32_t distance = alongY ? here.DeltaX(pos) : here.DeltaY(pos);
     for (int k = 0; k < m_DoorQty; ++k) {
         const int n = (m_DoorCursor + k) % m_DoorQty;

@@ -41,9 +41,6 @@ uint32_t UnpackFlags3(uint32_t old, uint8_t b) {
            (uint32_t((b >> 3) & 3) << 3) | (uint32_t((b >> 1) & 3) << 5) | (uint32_t(b & 1) << 7);
 }
 
-int PutMapPos(MapStream& s, const CMapPos& p) { return p.Write(&s); }
-int GetMapPos(MapStream& s, CMapPos& p) { return p.Read(&s); }
-
 }  // namespace
 
 int SaveVehicleRef(CBuffer& s, const CVehicle* v) { return v ? PutI32(s, 1) & PutI32(s, v->m_Id) : PutI32(s, 0); }
@@ -58,7 +55,7 @@ int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
     return 1;
 }
 
-int CVehicle::Save(MapStream& s) {
+int CVehicle::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
     ok &= PutU8(s, m_TargetSpeed) & PutU8(s, m_Speed) & PutU8(s, m_Heading) & PutU8(s, uint8_t(m_HeadingOffset)) &
           PutU8(s, m_LoadCount[0]) & PutU8(s, m_LoadCount[1]) & PutU8(s, m_Crates) & PutU8(s, m_DriveState) &
@@ -76,7 +73,7 @@ int CVehicle::Save(MapStream& s) {
     for (int i = 0; i < m_DoorQty; ++i) ok &= PutU8(s, m_pDoorFrame[i]);
     for (int i = 0; i < m_DoorQty; ++i) ok &= PutU8(s, uint8_t(m_pDoorStep[i]));
     ok &= PutU8(s, m_DoorCursor);
-    ok &= PutMapPos(s, m_Destination);
+    ok &= PutPos(s, m_Destination);
     ok &= PutU8(s, m_pOrder ? 1 : 0);
     if (m_pOrder) ok &= m_pOrder->Save(&s);
     ok &= PutU8(s, PackJunction(m_JunctionFlags)) & PutU8(s, m_ReservationQty);
@@ -85,7 +82,7 @@ int CVehicle::Save(MapStream& s) {
     return ok;
 }
 
-int CVehicle::Load(MapStream& s) {
+int CVehicle::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     uint8_t offset = 0, packed = 0;
     ok &= GetU8(s, m_TargetSpeed) & GetU8(s, m_Speed) & GetU8(s, m_Heading) & GetU8(s, offset) &
@@ -113,7 +110,7 @@ int CVehicle::Load(MapStream& s) {
         ok = 0;
     }
     m_Junction = junction;
-    m_pTile = StreetTileAt(m_Pos.x, m_Pos.y);
+    m_pTile = StreetTileAt(m_Pos.m_X, m_Pos.m_Y);
 
     uint8_t saved = 0;
     ok &= GetU8(s, saved);
@@ -133,7 +130,7 @@ int CVehicle::Load(MapStream& s) {
         m_pDoorStep[i] = int8_t(steps[size_t(i)]);
     }
     ok &= GetU8(s, m_DoorCursor);
-    ok &= GetMapPos(s, m_Destination);
+    ok &= GetPos(s, m_Destination);
     uint8_t hasOrder = 0;
     ok &= GetU8(s, hasOrder);
     delete m_pOrder;
@@ -156,13 +153,13 @@ int CVehicle::Load(MapStream& s) {
     return ok;
 }
 
-int CVehicle::SaveRefs(MapStream& s) {
+int CVehicle::SaveRefs(CBuffer& s) {
     int ok = CMapObject::SaveRefs(s) & PutI32(s, m_Passengers.m_Count);
     for (CListNode<CPerson>* n = m_Passengers.m_Head; n; n = n->m_Next) ok &= PutI32(s, n->m_Element->m_Id);
     return ok & SaveVehicleRef(s, m_pQueueNext) & SaveVehicleRef(s, m_pQueuePrev) & SaveVehicleRef(s, m_pLeader);
 }
 
-int CVehicle::LoadRefs(MapStream& s) {
+int CVehicle::LoadRefs(CBuffer& s) {
     int32_t count = 0;
     int ok = CMapObject::LoadRefs(s) & GetI32(s, count);
     if (!ok || count < 0) return 0;

@@ -170,7 +170,8 @@ intptr_t MainWndProc(host::Window& window, uint32_t message, uintptr_t wParam, i
             return 0;
         case msg::kCommand:
             if (g_pFrontEnd)
-                g_pFrontEnd->OnCommand(reinterpret_cast<host::Window*>(lParam), static_cast<int>((wParam >> 16) & 0xFFFF));
+                g_pFrontEnd->OnCommand(static_cast<int>(wParam & 0xFFFF), reinterpret_cast<host::Window*>(lParam),
+                                       static_cast<int>((wParam >> 16) & 0xFFFF));
             return 0;
         case msg::kSysCommand:
             if ((wParam & 0xFFF0) != msg::kScKeyMenu) host::defWindowProc(window, message, wParam, lParam);
@@ -243,8 +244,8 @@ bool MainLoopPass(int* exitCode) {
                 *exitCode = static_cast<int>(static_cast<intptr_t>(m.wParam));
                 return false;
             }
-            // Outside a game the front end's controls take their dialog keys first.
-            if (!g_pCity && host::isDialogMessage(host::mainWindow(), m) && m.message != host::msg::kSysKeyDown &&
+            // Outside a game the active window's controls take their dialog keys first.
+            if (!g_pCity && host::isDialogMessage(host::activeWindow(), m) && m.message != host::msg::kSysKeyDown &&
                 m.message != host::msg::kSysKeyUp)
                 continue;
             host::translateMessage(m);

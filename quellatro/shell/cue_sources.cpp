@@ -29,8 +29,8 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
     if (!object) return false;
     out = CueObjectInfo{};
     out.kind = object->m_Kind;
-    out.x = object->m_Pos.x * 96 + object->m_Pos.subX;
-    out.y = object->m_Pos.y * 96 + object->m_Pos.subY;
+    out.x = object->m_Pos.m_X * 96 + object->m_Pos.m_SubX;
+    out.y = object->m_Pos.m_Y * 96 + object->m_Pos.m_SubY;
     out.animation = object->m_Anim;
     out.frame = object->m_Frame;
     if (auto* entity = dynamic_cast<CEntity*>(object)) {

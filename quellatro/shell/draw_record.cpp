@@ -117,8 +117,8 @@ void CDrawRecord::Fill(int32_t kind, void* object, const CMapPos& pos, int32_t s
 }
 
 void CDrawRecord::InitObject(CMapObject* object, int32_t screenA, int32_t screenB, int32_t mirror, int32_t marker) {
-    CMapPos pos(object->m_Pos.x, object->m_Pos.y, static_cast<int8_t>(object->m_Pos.subX),
-                static_cast<int8_t>(object->m_Pos.subY));
+    CMapPos pos(object->m_Pos.m_X, object->m_Pos.m_Y, static_cast<int8_t>(object->m_Pos.m_SubX),
+                static_cast<int8_t>(object->m_Pos.m_SubY));
     int32_t kind = kDrawObject;
     switch (object->m_Kind) {
     case 4: kind = kDrawTileEffect; break;

@@ -20,12 +20,12 @@ int LoadConstants() {
     std::strcpy(name, "Data\\Constants.txt");
     CBuffer buffer;
     int ok = buffer.LoadFile(name);
+    // Every number is read even after a bad one, so one bad token costs only its own constant.
     for (int i = 0; i < kGameConstantCount; ++i) {
-        int32_t value = g_Constants[i];
-        if (ok && buffer.ReadInt(&value))
-            g_Constants[i] = value;
-        else
-            ok = 0;
+        int32_t value = 0;
+        const int read = buffer.ReadInt(&value);
+        if (read) g_Constants[i] = value;
+        ok &= read;
     }
     return ok;
 }

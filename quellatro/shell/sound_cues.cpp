@@ -571,7 +571,13 @@ void CSoundManager::FinishUpdate(bool orderAll, bool dropDuplicates) {
 
 // ---- per-frame entry points ----
 
-void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
+void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) { UpdateView(vx, vy, rotated, 3); }
+
+// The overview and small map windows: never rotated, tile sounds only, and with the centre
+// tile unchanged a re-evaluation of what is there in place of the background scan.
+void CSoundManager::UpdateTilesOnly(int32_t vx, int32_t vy) { UpdateView(vx, vy, 0, 1); }
+
+void CSoundManager::UpdateView(int32_t vx, int32_t vy, int rotated, int mode) {
     if (!m_Loaded) return;
     m_View = {vx, vy, rotated};
     m_Now = host::tickCount();
@@ -595,7 +601,7 @@ void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
             }
             m_Main.Clear();
             m_Background.Clear();
-            ScanWindow(tx, ty, 3);
+            ScanWindow(tx, ty, mode);
             m_LastTileX = m_ScanTileX = tx;
             m_LastTileY = m_ScanTileY = ty;
             m_BackgroundRow = 0;
@@ -609,12 +615,12 @@ void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
             DropTilesOutside(ox, oy, tx, ty);
             if (dx) {
                 int32_t x0 = dx > 0 ? ox + W - (W >> 1) : tx - (W >> 1);
-                for (int32_t i = 0; i < H; ++i) ScanRow(m_Main, x0, ty + i - (H >> 1), Abs(dx), 3);
+                for (int32_t i = 0; i < H; ++i) ScanRow(m_Main, x0, ty + i - (H >> 1), Abs(dx), mode);
             }
             if (dy) {
                 int32_t y0 = dy > 0 ? oy + H - (H >> 1) : ty - (H >> 1);
                 int32_t cx0 = dx > 0 ? tx - (W >> 1) : tx - (W >> 1) + Abs(dx);
-                for (int32_t i = 0; i < Abs(dy); ++i) ScanRow(m_Main, cx0, y0 + i, W - Abs(dx), 3);
+                for (int32_t i = 0; i < Abs(dy); ++i) ScanRow(m_Main, cx0, y0 + i, W - Abs(dx), mode);
             }
             m_LastTileX = tx;
             m_LastTileY = ty;
@@ -622,7 +628,10 @@ void CSoundManager::Update(int32_t vx, int32_t vy, int rotated) {
         }
         return;
     }
-    CueStep();
+    if (mode & 2)
+        CueStep();
+    else
+        FinishUpdate(false, false);
 }
 
 void CSoundManager::CueStep() {
@@ -644,30 +653,6 @@ void CSoundManager::CueStep() {
         ScanRow(m_Background, tx - (m_ScanW >> 1), ty + m_BackgroundRow + i - (m_ScanH >> 1) - 1, m_ScanW, 2);
     m_BackgroundRow += 3;
     FinishUpdate(false, false);
-}
-
-void CSoundManager::UpdateTilesOnly(int32_t vx, int32_t vy) {
-    if (!m_Loaded) return;
-    m_View = {vx, vy, 0};
-    m_Now = host::tickCount();
-    int32_t tx, ty;
-    CentreTile(m_View, tx, ty);
-    if (tx == m_LastTileX && ty == m_LastTileY && !m_UpdateRequest) {
-        FinishUpdate(false, false);
-        return;
-    }
-    m_Main.Clear();
-    m_Background.Clear();
-    if (Abs(tx - m_LastTileX) > m_ScanW || Abs(ty - m_LastTileY) > m_ScanH) {
-        for (SoundCue* p = m_Playing.head; p; p = p->next)
-            if (p->flags & kCueSounding) ReleaseVoice(p->sampleId, p->voiceKey);
-        m_Playing.Clear();
-    }
-    ScanWindow(tx, ty, 1);
-    m_LastTileX = m_ScanTileX = tx;
-    m_LastTileY = m_ScanTileY = ty;
-    m_UpdateRequest = 0;
-    FinishUpdate(true, false);
 }
 
 void CSoundManager::RefreshObjects(int32_t vx, int32_t vy, int rotated) {

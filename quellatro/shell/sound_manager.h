@@ -249,6 +249,8 @@ private:
     void DropTilesOutside(int32_t ox, int32_t oy, int32_t tx, int32_t ty);
     void RemoveObjectCandidates(SoundCueList& list);
     void EmptyPlaying();
+    // Update with the scan mode of the window (3 main view, 1 tiles only).
+    void UpdateView(int32_t vx, int32_t vy, int rotated, int mode);
     void CueStep();
     void FinishUpdate(bool orderAll, bool dropDuplicates);
 

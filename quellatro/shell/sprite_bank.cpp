@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ int CSpriteFrames::Load(CBuffer& s) {
     Fit(m_Frames, m_FrameCount);
     Fit(m_FrameBytes, m_FrameCount);
     // Each frame's parts are followed by its byte.
-    for (size_t k = 0; k < m_Frames.size(); ++k) ok &= m_Frames[k].Load(s) & ReadU8(s, m_FrameBytes[k]);
+    for (size_t k = 0; k < m_Frames.size(); ++k) ok &= AllInOrder({m_Frames[k].Load(s), ReadU8(s, m_FrameBytes[k])});
     return ok;
 }
 
@@ -214,9 +215,10 @@ int CSpriteBank::LoadShadow() {
     int32_t count;
     auto image = std::make_unique<CSpriteImage>();
     int ok = ReadI32(stream, count);
-    ok &= ReadI16(stream, image->m_Width) & ReadI16(stream, image->m_Height) & ReadI16(stream, image->m_XOffset) &
-          ReadI16(stream, image->m_YOffset) & ReadI16(stream, image->m_AnchorWidth) &
-          ReadI16(stream, image->m_AnchorHeight) & ReadU32(stream, image->m_Value);
+    ok &= AllInOrder({ReadI16(stream, image->m_Width), ReadI16(stream, image->m_Height),
+                      ReadI16(stream, image->m_XOffset), ReadI16(stream, image->m_YOffset),
+                      ReadI16(stream, image->m_AnchorWidth), ReadI16(stream, image->m_AnchorHeight),
+                      ReadU32(stream, image->m_Value)});
     // The entry's pixel offset must lead to a whole picture inside the file.
     const uint64_t bytes = uint64_t(image->m_Width < 0 ? 0 : image->m_Width) * (image->m_Height < 0 ? 0 : image->m_Height);
     if (!ok || image->m_Width < 0 || image->m_Height < 0 || image->m_Value > stream.GetSize() ||
@@ -238,8 +240,8 @@ int CSpriteBank::ReadFile(const char* fileName, bool pictures) {
     // A damaged file is refused whole: the bank keeps what it had.
     if (!LayoutCheck(data, size).Sections(pictures)) return 0;
     stream.Seek(0);
-    int ok = ReadLooks(stream) & ReadLookLists(stream) & m_Definition.Load(stream);
-    if (pictures) ok &= ReadSprites(stream) & ReadLayers(stream);
+    int ok = AllInOrder({ReadLooks(stream), ReadLookLists(stream), m_Definition.Load(stream)});
+    if (pictures) ok &= AllInOrder({ReadSprites(stream), ReadLayers(stream)});
     return ok;
 }
 
@@ -278,9 +280,9 @@ int CSpriteBank::ReadSprites(CBuffer& s) {
     int ok = 1;
     for (CSpriteImage& image : m_Sprites) {
         const int64_t before = int64_t(image.m_Width) * image.m_Height;
-        ok &= ReadI16(s, image.m_Width) & ReadI16(s, image.m_Height) & ReadI16(s, image.m_XOffset) &
-              ReadI16(s, image.m_YOffset) & ReadI16(s, image.m_AnchorWidth) & ReadI16(s, image.m_AnchorHeight) &
-              ReadU32(s, image.m_Value);
+        ok &= AllInOrder({ReadI16(s, image.m_Width), ReadI16(s, image.m_Height), ReadI16(s, image.m_XOffset),
+                          ReadI16(s, image.m_YOffset), ReadI16(s, image.m_AnchorWidth),
+                          ReadI16(s, image.m_AnchorHeight), ReadU32(s, image.m_Value)});
         if (image.m_Width < 0 || image.m_Height < 0) return 0;
         const int64_t bytes = int64_t(image.m_Width) * image.m_Height;
         // A block of another size is made anew rather than written past.

@@ -16,16 +16,20 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN const char** Text_Tabelle = nullptr;
 QV57_STANDIN int32_t Spielstand_Nummer = 0;
 QV57_STANDIN uint32_t Lcg_State = 0;
-QV57_STANDIN uint8_t Fast_Forward_Count = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
-QV57_STANDIN void* Spieler_Tabellen = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
 QV57_STANDIN uint8_t Program_Error_Switch = 0;
 QV57_STANDIN uint8_t Turn_Time_Limit = 200;
 QV57_STANDIN uint32_t Turn_Start_Time = 0;
+
+// Flags of the game state that the input polls read and write. No other subsystem builds them,
+// so they have their single definition here, under their owners' sections of the header.
+uint8_t Fast_Forward_Count = 0;
+uint8_t Live_Match_Flag = 1;
+int32_t Match_Skip_Flag = 0;
+uint16_t Old_Turn_Key = 0;
 
 QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
     std::snprintf(buffer, 256, "spiel%d\\%s", static_cast<int>(Spielstand_Nummer), file_name ? file_name : "");
@@ -33,38 +37,10 @@ QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
 }
 QV57_STANDIN uint8_t Interface_Switches[30];
 
-namespace {
-const char* text_pointers[Text_Anzahl];
-// Kept outside the memory pool: the texts outlive every pool a test sets up and releases.
-std::vector<char> text_block;
-}  // namespace
-
-// Until the league model loads its base data, the texts of textd.blk are read so that the
-// platform's notices and dates have their wording. A missing or foreign file leaves them
-// unloaded; the block is read as untrusted (its size field, the strings' terminators).
-QV57_STANDIN void Basisdaten_Laden() {
-    File_Handle f = fi_fopen(Make_Path("textd.blk", 10), "rb");
-    if (!f) return;
-    uint8_t head[7];
-    const bool ok = fi_fread(head, 1, 7, f) == 7 && head[0] == 0xAA;
-    const int32_t size = int16_t(uint16_t(head[1] | head[2] << 8));
-    std::vector<char> block(ok && size > 0 ? size_t(size) + 1 : 0, 0);
-    const bool read = !block.empty() && fi_fread(block.data(), 1, size, f) == size;
-    fi_fclose(f);
-    if (!read) return;
-    text_block = std::move(block);
-    int32_t at = 0;
-    for (auto& text : text_pointers) {
-        text = at < size ? text_block.data() + at : nullptr;
-        if (text) at += int32_t(std::strlen(text)) + 1;
-    }
-    Text_Tabelle = text_pointers;
-}
 QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
 // Until the season loop exists, the game stands at the end of its start-up until the player
 // leaves it with a click.
 QV57_STANDIN void Saison_Schleife(uint8_t) { Wait_Input(); }
-QV57_STANDIN void Spieldaten_Freigeben() {}
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
@@ -87,3 +63,58 @@ QV57_STANDIN void Video_Abspielen(int32_t n) {
     Play_Video(0, 0, 0, path);
     if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
 }
+
+// What the interface kit reads of the league model, the match and the menus.
+#include "platform/kit/buttons.h"
+
+QV57_STANDIN uint8_t Match_Finished = 1;
+// An uncompressed 16-bit true-colour TGA, rows from the top (descriptor bit 5), pixels 5-5-5.
+QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
+    if (!pixels || !name) return;
+    File_Handle f = fi_fopen(name, "wb");
+    if (!f) return;
+    uint8_t head[18] = {0, 0, 2};
+    head[12] = 640 & 0xFF, head[13] = 640 >> 8, head[14] = 480 & 0xFF, head[15] = 480 >> 8, head[16] = 16;
+    head[17] = 0x20;
+    fi_fwrite(head, 1, 18, f);
+    std::vector<uint8_t> row(640 * 2);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint16_t c = pixels[y * 640 + x];
+            const auto v = static_cast<uint16_t>(((c >> 1) & 0x7FE0) | (c & 0x1F));
+            row[size_t(2 * x)] = uint8_t(v), row[size_t(2 * x + 1)] = uint8_t(v >> 8);
+        }
+        fi_fwrite(row.data(), 1, 1280, f);
+    }
+    fi_fclose(f);
+}
+QV57_STANDIN uint8_t Sound_Switches[35];
+QV57_STANDIN uint8_t Optionen_Modus[12];
+QV57_STANDIN uint8_t Optionen_Werte[13];
+QV57_STANDIN uint8_t Optionen_Fernsehbericht[12];
+QV57_STANDIN uint8_t Sound_Lautstaerken[4] = {70, 90, 70, 100};
+QV57_STANDIN int32_t Test_Stimmen[4];
+QV57_STANDIN int32_t Test_Samples[4];
+QV57_STANDIN uint8_t Einstellungen_Reserve[400];
+QV57_STANDIN uint8_t Fenster_Tabelle[400];
+QV57_STANDIN uint8_t Quick_Call_Icons[10];
+QV57_STANDIN uint8_t Quick_Call_Icon2_Allowed = 0;
+
+namespace {
+// Until the menus exist, empty arrays of the registered sizes stand in for them (the twin
+// shares the ninth array's buttons).
+Button standin_buttons[328];
+}  // namespace
+#define S standin_buttons
+QV57_STANDIN Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
+    S + 0, S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63,
+    S + 72, S + 81, S + 90, S + 99, S + 111, S + 115, S + 122, S + 134,
+    S + 143, S + 145, S + 150, S + 158, S + 166, S + 170, S + 176, S + 183,
+    S + 185, S + 187, S + 189, S + 190, S + 192, S + 194, S + 196, S + 204,
+    S + 210, S + 72, S + 214, S + 218, S + 222, S + 224, S + 229, S + 238,
+    S + 244, S + 245, S + 251, S + 255, S + 256, S + 260, S + 262, S + 268,
+    S + 274, S + 277, S + 279, S + 281, S + 284, S + 288, S + 292, S + 297,
+    S + 301, S + 305, S + 312, S + 315, S + 319, S + 321, S + 324,
+};
+QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63, S + 72};
+#undef S

@@ -10,7 +10,10 @@
 constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
 extern int32_t Spielstand_Nummer;
+/// The manager whose turn, booking or message is handled (4 for a general box).
+extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
+/// A byte of the game state, 0 in normal play; the input polls stop waiting while it is not 0.
 extern uint8_t Fast_Forward_Count;
 /// One portrait number per player (entry of sppic.bin or number of the single PCX).
 extern uint16_t* Spieler_Bild_Nummern;
@@ -25,6 +28,10 @@ void Spieldaten_Freigeben();
 
 // Match.
 void Torszenen_Loeschen(const char* folder);
+/// While not 0, Read_Key returns the key byte and Poll_Input runs the turn time check (1 at start).
+extern uint8_t Live_Match_Flag;
+/// Set by NDelay when the right button is down after its wait; the match scenes skip ahead.
+extern int32_t Match_Skip_Flag;
 
 // Club management.
 extern uint8_t Program_Error_Flag;
@@ -37,7 +44,43 @@ extern uint8_t Program_Error_Switch;
 /// The interface switches of the settings screen.
 extern uint8_t Interface_Switches[30];
 extern uint8_t Turn_Time_Limit;
+/// Seconds of the host clock at which the current turn started, 0 when none.
 extern uint32_t Turn_Start_Time;
+/// Key code x 256 + modifier of the last key Read_Key took during a live match, 0 when free.
+extern uint16_t Old_Turn_Key;
 void Hauptmaske_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);
+
+// What the interface kit reads of the league model, the match and the menus.
+struct Button;
+/// The five manager records of 3,460 bytes: the name at 78, the picture number at 562.
+constexpr int32_t Manager_Record_Size = 3460;
+constexpr int32_t Manager_Name_Offset = 78;
+constexpr int32_t Manager_Bild_Offset = 562;
+extern uint8_t Manager_Daten[5][Manager_Record_Size];
+/// Set while no match is being simulated.
+extern uint8_t Match_Finished;
+/// Writes 640 x 480 screen pixels (5-6-5) as a TGA file.
+void TGA_Schreiben(const uint16_t* pixels, const char* name);
+/// The settings lists kept in the button-state block: sound switches (a sound plays while its
+/// byte is 0), the option lists, volumes, test-sound handles and the reserved table.
+extern uint8_t Sound_Switches[35];
+extern uint8_t Optionen_Modus[12];
+extern uint8_t Optionen_Werte[13];
+extern uint8_t Optionen_Fernsehbericht[12];
+extern uint8_t Sound_Lautstaerken[4];
+extern int32_t Test_Stimmen[4];
+extern int32_t Test_Samples[4];
+extern uint8_t Einstellungen_Reserve[400];
+/// The current manager's layout of the turn screen's movable panels.
+extern uint8_t Fenster_Tabelle[400];
+/// The menus' button arrays in the order the button-state block stores them (63 arrays; the
+/// 34th is the ninth again).
+constexpr int Registered_Menu_Count = 63;
+extern Button* Registered_Menu_Buttons[Registered_Menu_Count];
+/// The nine-entry bars of menus 0-7 of the turn screen.
+extern Button* Menu_Bars[8];
+/// The quick-call bar's enabled byte per icon, and the flag that allows icon 2.
+extern uint8_t Quick_Call_Icons[10];
+extern uint8_t Quick_Call_Icon2_Allowed;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace datakit {
@@ -23,13 +24,17 @@ struct RenderedGlyph {
 /// Where the DejaVu faces live; $DATAKIT_FONT_DIR overrides it.
 std::filesystem::path dejaVuFolder();
 
+/// The Debian package that ships a DejaVu face file, named in the error when a face is missing.
+const char* dejaVuPackage(const std::string& faceFileName);
+
 class GlyphRasteriser {
 public:
     ~GlyphRasteriser();
     GlyphRasteriser(const GlyphRasteriser&) = delete;
     GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
 
-    /// Opens a face file at a pixel height (the em size); null when FreeType cannot open it.
+    /// Opens a face file at a pixel height (the em size); null when the file is missing (the
+    /// package to install is printed to stderr) or FreeType cannot open it.
     static std::unique_ptr<GlyphRasteriser> open(const std::filesystem::path& faceFile, int pixelSize);
 
     /// Renders one Unicode code point; a code point the face lacks renders as empty.

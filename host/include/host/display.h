@@ -15,8 +15,9 @@
 // changed (flip, a blit, fill or unlock on it, a palette change); the headless backend keeps it
 // for tests (headless.h). With HOST_SCREENSHOT_DIR set, presented frames are written there as
 // frame-NNNNNN.png: every one on the headless backend (a flip, or a vertical-blank wait after
-// the primary changed), at most two a second on the sdl backend; saveScreenshot writes the
-// picture now shown on either.
+// the primary changed), at most two a second on the sdl backend, where each is what SDL drew
+// into the window (read back from its renderer); saveScreenshot writes the picture now shown
+// on either.
 //
 // Rectangles are left, top, right, bottom, right and bottom exclusive (geometry.h). Blits never
 // clip unless the destination has a clipper (blt only); a rectangle outside a surface fails

@@ -6,6 +6,31 @@
 // through the same path as SDL events: window messages (with the program's code page), the
 // DirectInput devices and the key state. Only one Session exists at a time; tests that want
 // deterministic timing install a VirtualClock (clock.h) first.
+//
+// A whole program started by runApp on this backend reads two more settings:
+// - HOST_VIRTUAL_CLOCK=1: the program runs on a virtual clock that moves only while every
+//   thread of the program sleeps, straight on to the next thing due (a wait's time-out, a
+//   timer, a scripted event), and by a millisecond at each poll that finds nothing to do (an
+//   empty message queue, a wait of 0, a sleep of 0), since a program that waits by polling
+//   never sleeps. The threads a step wakes run before the program goes on, and the screen is
+//   presented whenever the program waits after changing it. A run is then the same, frame for
+//   frame, on every machine, and takes only the time the program computes.
+// - HOST_INPUT_SCRIPT=FILE: a plain text file of user actions, played into the program in order,
+//   one a line (blank lines and lines starting with # are skipped):
+//     at MS ACTION       MS milliseconds of program time after the start
+//     after MS ACTION    MS milliseconds after the previous event was played
+//     frame N ACTION     once N frames have been presented
+//   ACTION is one of
+//     key NAME [down|up]              a key by name (Return, Escape, Space, A, 1, F1, Left,
+//                                     PageDown, LShift, Numpad5, ...), pressed and released
+//                                     unless down or up is given
+//     text WORDS                      the rest of the line typed as text (UTF-8)
+//     move X Y                        the mouse to a screen position
+//     click left|right|middle         a button pressed and released
+//     button left|right|middle down|up
+//     wheel N                         wheel notches (positive away from the user)
+//     minimise | restore | activate | deactivate | close
+//   A script that cannot be read or parsed ends runApp with 2 and a message naming the line.
 #pragma once
 
 #include <cstdint>

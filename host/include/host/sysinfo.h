@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -87,11 +88,13 @@ public:
     InstanceGuard& operator=(const InstanceGuard&) = delete;
     bool alreadyExisted() const { return m_existed; }
 
-    explicit InstanceGuard(int fd, bool existed) : m_fd(fd), m_existed(existed) {}
+    InstanceGuard(int fd, bool existed, std::string path = {})
+        : m_fd(fd), m_existed(existed), m_path(std::move(path)) {}
 
 private:
     int m_fd;
     bool m_existed;
+    std::string m_path;  ///< the lock file, removed by its holder at the end
 };
 /// Takes the lock `name` ("QuellatroMap"); never null.
 std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name);

@@ -222,6 +222,8 @@ Window* createWindow(const WindowDesc& desc);
 bool destroyWindow(Window* window);
 /// The current window, or null.
 Window* mainWindow();
+/// GetActiveWindow: the program's window while it is the active one, else null.
+Window* activeWindow();
 
 enum class ShowCommand { Hide, Show, Minimize, Restore };
 /// ShowWindow/CloseWindow: minimising posts kSize(kSizeMinimized) and deactivation; restoring

@@ -12,8 +12,9 @@ namespace host::detail {
 
 namespace {
 
-// The same choice as the program's start makes (HOST_BACKEND).
-bool headlessRequested() { return backendFromEnvironment() == BackendKind::Headless; }
+// The output follows the backend runApp installed; without one (tests on a headless session or
+// none) the host is headless.
+bool headlessRequested() { return backendKind() == BackendKind::Headless; }
 
 inline float sampleAt(const uint8_t* data, uint32_t frame, int channel, const WaveFormat& f) {
     const uint8_t* p = data + static_cast<size_t>(frame) * f.blockAlign;

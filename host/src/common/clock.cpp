@@ -122,6 +122,8 @@ bool virtualClockActive() {
 
 void sleepMs(uint32_t ms) {
     if (ms == 0) {
+        // A yield is the program polling: on the self-driven virtual clock time moves on.
+        detail::notePollWithoutWork();
         std::this_thread::yield();
         return;
     }
@@ -396,6 +398,47 @@ bool VirtualClock::waitForTimedWaiters(int count, uint32_t realMs) const {
     }
     return true;
 }
+
+namespace detail {
+
+namespace {
+std::atomic<void (*)()> g_pollHook{nullptr};
+}  // namespace
+
+void setPollWithoutWorkHook(void (*hook)()) {
+    g_pollHook.store(hook);
+}
+
+void notePollWithoutWork() {
+    if (auto hook = g_pollHook.load()) hook();
+}
+
+uint64_t nextVirtualDeadline() {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lk(s.m);
+    const uint64_t now = s.virtualNow.load();
+    uint64_t next = timers().earliestDueAfter(now);
+    for (const Waiter::Impl* w : s.waiting)
+        if (const uint64_t d = w->deadline.load(); d > now && d < next) next = d;
+    return next;
+}
+
+int stepVirtualClockTo(uint64_t t) {
+    ClockState& s = state();
+    std::lock_guard<std::mutex> lk(s.m);
+    if (!s.isVirtual.load() || t <= s.virtualNow.load()) return 0;
+    s.virtualNow.store(t);
+    int woken = 0;
+    for (Waiter::Impl* w : s.waiting) {
+        if (w->deadline.load() > t) continue;
+        std::lock_guard<std::mutex> wl(w->m);
+        w->cv.notify_all();
+        ++woken;
+    }
+    return woken;
+}
+
+}  // namespace detail
 
 void VirtualClock::advance(uint32_t ms) {
     ClockState& s = state();

@@ -1,6 +1,7 @@
 // The programs' single-byte code pages (Windows 1252 and DOS 437) against Unicode and UTF-8.
 #include <array>
 
+#include "host/codepage.h"
 #include "ui_internal.h"
 
 namespace host::detail {
@@ -114,3 +115,11 @@ std::string utf8ToCodePage(CodePage page, std::string_view utf8) {
 }
 
 }  // namespace host::detail
+
+namespace host {
+
+char32_t unicodeOfByte(CodePage page, uint8_t byte) {
+    return byte < 0x80 ? byte : detail::highHalf(page)[byte - 0x80];
+}
+
+}  // namespace host

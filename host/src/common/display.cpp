@@ -875,6 +875,16 @@ Point desktopSize() {
     return size;
 }
 
+void presentChangedScreen() {
+    bool present = false;
+    {
+        Lock lk(g().m);
+        present = g().primary && g().dirtySincePresent;
+        g().dirtySincePresent = false;
+    }
+    if (present) presentFrame();
+}
+
 void resetDisplayState() {
     Lock lk(g().m);
     g().modeOverride.clear();

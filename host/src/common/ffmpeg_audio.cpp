@@ -11,6 +11,7 @@ extern "C" {
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "common/audio_core.h"
 
@@ -21,6 +22,16 @@ void quietFfmpeg() {
     // HOST_FFMPEG_LOG=1 keeps FFmpeg's messages, to see why a file is refused.
     std::call_once(once,
                    [] { av_log_set_level(std::getenv("HOST_FFMPEG_LOG") ? AV_LOG_DEBUG : AV_LOG_QUIET); });
+}
+
+int openLocalInput(AVFormatContext** fmt, const std::filesystem::path& path, const char* formats) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", formats, 0);
+    const std::string url = "file:" + path.string();
+    const int r = avformat_open_input(fmt, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    return r;
 }
 
 MixConverter::~MixConverter() {
@@ -77,7 +88,7 @@ struct AudioFile {
     }
     bool open(const std::filesystem::path& path) {
         quietFfmpeg();
-        if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return false;
+        if (openLocalInput(&fmt, path, kSoundFormats) < 0) return false;
         if (avformat_find_stream_info(fmt, nullptr) < 0) return false;
         const AVCodec* dec = nullptr;
         stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);

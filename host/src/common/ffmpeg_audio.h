@@ -6,6 +6,7 @@
 #include <vector>
 
 struct AVCodecContext;
+struct AVFormatContext;
 struct AVFrame;
 struct SwrContext;
 
@@ -36,5 +37,14 @@ bool probeAudioLength(const std::filesystem::path& path, uint64_t& milliseconds)
 
 /// Quiets FFmpeg's own messages (once).
 void quietFfmpeg();
+
+/// The demuxers the sound files (CD tracks) may use, and the one of the videos.
+inline constexpr const char* kSoundFormats = "wav,w64,flac,ogg,mp3,aiff,au,caf,voc,matroska,mov";
+inline constexpr const char* kVideoFormats = "smk";
+
+/// avformat_open_input for a local file only: no protocol but "file" (a name such as
+/// "concat:a|b" or "http://x" stays a file name) and only the listed demuxers, so that a file
+/// cannot make FFmpeg open other files or addresses, or parse it as something unexpected.
+int openLocalInput(AVFormatContext** fmt, const std::filesystem::path& path, const char* formats);
 
 }  // namespace host::detail

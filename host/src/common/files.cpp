@@ -16,6 +16,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "common/durable.h"
+
 namespace host {
 
 namespace {
@@ -464,6 +466,20 @@ bool readWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, uint64_t
     return true;
 }
 
+namespace detail {
+
+bool syncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace detail
+
 bool writeFileAtomic(std::string_view dosPath, const void* data, size_t size) {
     auto f = openFile(dosPath, OpenMode::Replace);
     if (!f) return false;
@@ -657,6 +673,7 @@ bool File::close() {
             setError(errorFromErrno(errno));
             ok = false;
         }
+        if (ok) detail::syncFolderOf(m_impl->target);  // the data is safe already; this keeps the name
         if (!ok) ::unlink(m_impl->temp.c_str());
         forgetFolder(m_impl->target);
         m_impl->temp.clear();

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "common/durable.h"
+
 namespace host {
 
 namespace {
@@ -401,6 +403,7 @@ bool saveLocked(RegState& s) {
         ::unlink(temp.c_str());
         return false;
     }
+    detail::syncFolderOf(s.file);
     s.loaded = stampOf(s.file);
     return true;
 }

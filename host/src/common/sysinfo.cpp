@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -247,7 +248,10 @@ bool setThreadPriority(ThreadPriority) {
 }
 
 InstanceGuard::~InstanceGuard() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    // Removed while still locked; a process that opened it meanwhile sees it gone and retries.
+    if (!m_path.empty()) ::unlink(m_path.c_str());
+    ::close(m_fd);
 }
 
 std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name) {
@@ -259,16 +263,25 @@ std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name) {
     std::string safe;
     for (char c : name) safe += (c == '/' || c == '\0') ? '_' : c;
     const std::string path = dir + "/" + safe + "." + std::to_string(::getuid()) + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return std::make_unique<InstanceGuard>(-1, false);  // cannot tell: let the program run
-    int r;
-    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (r != 0) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return std::make_unique<InstanceGuard>(-1, false);  // cannot tell: let the program run
+        int r;
+        while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (r != 0) {
+            ::close(fd);
+            return std::make_unique<InstanceGuard>(-1, true);
+        }
+        // The lock counts only on the file the name still gives: the last holder may have
+        // removed it between our open and our lock.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return std::make_unique<InstanceGuard>(fd, false, path);
         ::close(fd);
-        return std::make_unique<InstanceGuard>(-1, true);
     }
-    return std::make_unique<InstanceGuard>(fd, false);
+    return std::make_unique<InstanceGuard>(-1, false);
 }
 
 // ---- calendar time ----

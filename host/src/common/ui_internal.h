@@ -79,6 +79,9 @@ bool mouseCaptured();
 /// Drops all windows, messages, timers, devices' buffered state and cursor state (backend end).
 void resetUiState();
 void resetDisplayState();
+/// Presents the screen when the primary changed since it was last presented (the headless run on
+/// the virtual clock does so whenever the program waits, as a display would refresh meanwhile).
+void presentChangedScreen();
 void resetDialogState();
 void resetInputState();
 

@@ -211,7 +211,7 @@ std::unique_ptr<Video> Video::open(const std::filesystem::path& path, VideoOpenR
     };
     detail::quietFfmpeg();
     auto d = std::make_unique<Impl>();
-    if (avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr) < 0)
+    if (detail::openLocalInput(&d->fmt, path, detail::kVideoFormats) < 0)
         return fail(VideoOpenResult::CannotOpen);
     if (avformat_find_stream_info(d->fmt, nullptr) < 0) return fail(VideoOpenResult::Unsupported);
     const AVCodec* vdec = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/dialog.h"
+#include "clock_internal.h"
 #include "ui_internal.h"
 #include "window_state.h"
 
@@ -223,6 +224,12 @@ Window* mainWindow() {
     return ui().window;
 }
 
+Window* activeWindow() {
+    std::lock_guard lk(ui().m);
+    Window* w = ui().window;
+    return w && w->active ? w : nullptr;
+}
+
 void showWindow(Window& window, ShowCommand command) {
     UiState& s = ui();
     switch (command) {
@@ -380,7 +387,9 @@ void updateWindow(Window& window) {
 
 // ---- Messages ----
 
-bool peekMessage(Message& out, PeekMode mode, uint32_t filterMin, uint32_t filterMax) {
+namespace {
+
+bool peekOnce(Message& out, PeekMode mode, uint32_t filterMin, uint32_t filterMax) {
     while (runOneSent(filterMin, filterMax)) {
     }
     UiState& s = ui();
@@ -388,9 +397,17 @@ bool peekMessage(Message& out, PeekMode mode, uint32_t filterMin, uint32_t filte
     return peekLocked(s, out, mode, filterMin, filterMax);
 }
 
+}  // namespace
+
+bool peekMessage(Message& out, PeekMode mode, uint32_t filterMin, uint32_t filterMax) {
+    if (peekOnce(out, mode, filterMin, filterMax)) return true;
+    detail::notePollWithoutWork();
+    return false;
+}
+
 bool getMessage(Message& out) {
     for (;;) {
-        if (peekMessage(out, PeekMode::Remove)) return out.message != msg::kQuit;
+        if (peekOnce(out, PeekMode::Remove, 0, 0)) return out.message != msg::kQuit;
         waitFor(UINT64_MAX, [](const UiState& s) { return queueReady(s); });
     }
 }
@@ -536,6 +553,7 @@ WaitResult waitForEventOrMessage(Event* event, uint32_t timeoutMs) {
     }
     if (event) event->detach(waiter);
     s.waiters.detach(waiter);
+    if (result == WaitResult::Timeout && timeoutMs == 0) detail::notePollWithoutWork();
     return result;
 }
 

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "common/ui_internal.h"
+#include "host/clock.h"
 #include "host/headless.h"
+#include "host/sound.h"
+#include "program_run.h"
 
 namespace host {
 
@@ -45,6 +48,36 @@ bool answerFromName(const char* name, MessageBoxAnswer& out) {
     return false;
 }
 
+const char* answerName(MessageBoxAnswer answer) {
+    switch (answer) {
+        case MessageBoxAnswer::Ok:
+            return "ok";
+        case MessageBoxAnswer::Cancel:
+            return "cancel";
+        case MessageBoxAnswer::Abort:
+            return "abort";
+        case MessageBoxAnswer::Retry:
+            return "retry";
+        case MessageBoxAnswer::Ignore:
+            return "ignore";
+        case MessageBoxAnswer::Yes:
+            return "yes";
+        case MessageBoxAnswer::No:
+            return "no";
+    }
+    return "?";
+}
+
+// A headless run shows nothing, so each box goes to standard error as it would have read on the
+// screen: caption, text (without the blank lines around it) and the answer it was given.
+void printMessageBox(const std::string& caption, const std::string& text, MessageBoxAnswer answer) {
+    const size_t first = text.find_first_not_of("\r\n");
+    const size_t last = text.find_last_not_of("\r\n");
+    const std::string shown = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::fprintf(stderr, "message box \"%s\": %s [%s]\n", caption.c_str(), shown.c_str(), answerName(answer));
+    std::fflush(stderr);
+}
+
 class HeadlessBackend final : public detail::UiBackend {
 public:
     BackendKind kind() const override { return BackendKind::Headless; }
@@ -64,6 +97,7 @@ public:
             answerFromName(v, answer);
         }
         boxes.push_back(headless::MessageBoxRecord{caption, text, buttons, icon, answer});
+        printMessageBox(caption, text, answer);
         return answer;
     }
 
@@ -112,9 +146,10 @@ namespace detail {
 int runHeadless(std::function<int()> programMain) {
     resetAll();
     setUiBackend(&backend());
-    int code = 0;
-    std::thread program([&] { code = programMain(); });
-    program.join();
+    // A program run's sound plays on in time, as a device's does; tests drive it themselves.
+    setHeadlessAudioClock([] { return tickCount(); });
+    const int code = runProgramThread(std::move(programMain));
+    setHeadlessAudioClock(nullptr);
     resetUiState();
     setUiBackend(nullptr);
     return code;

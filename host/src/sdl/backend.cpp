@@ -11,7 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "common/png_writer.h"
 #include "common/ui_internal.h"
 #include "host/clock.h"
 #include "host/input.h"
@@ -208,6 +210,7 @@ private:
             SDL_UpdateTexture(m_texture, nullptr, img.pixels.data(), static_cast<int>(img.width * 4));
             SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
         }
+        if (shown && !m_shotDir.empty()) readBack();
         SDL_RenderPresent(m_renderer);
         if (shown && !m_shotDir.empty()) {
             // A frame that comes too soon after the last shot is written later, so the last
@@ -219,12 +222,30 @@ private:
         }
     }
 
+    // The screenshots are what SDL drew into the window (scaling and bars included), read back
+    // from the renderer before it presents, so that they show what the player sees.
+    void readBack() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        m_drawn.resize(static_cast<size_t>(w) * h);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_drawn.data(), w * 4) != 0) {
+            m_drawn.clear();
+            return;
+        }
+        m_drawnW = static_cast<uint32_t>(w);
+        m_drawnH = static_cast<uint32_t>(h);
+    }
+
     void writeShot() {
         m_shotPending = false;
         m_lastShot = tickCount64();
+        if (m_drawn.empty()) return;
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06u.png", ++m_shots);
-        saveScreenshot(m_shotDir + name);
+        // Written under a temporary name, so that a reader never sees half a picture.
+        const std::string path = m_shotDir + name;
+        if (detail::writePngArgb(path + ".part", m_drawnW, m_drawnH, m_drawn.data()))
+            std::rename((path + ".part").c_str(), path.c_str());
     }
 
     void updateCursor() {
@@ -400,6 +421,8 @@ private:
     uint64_t m_lastShot = 0;
     bool m_shotPending = false;
     uint32_t m_shots = 0;
+    std::vector<uint32_t> m_drawn;
+    uint32_t m_drawnW = 0, m_drawnH = 0;
 };
 
 }  // namespace

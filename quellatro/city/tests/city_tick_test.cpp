@@ -41,7 +41,7 @@ TEST_F(CityTickTest, HeldPausedOrOverTheTickStepsNothing) {
         {1, 1, 1, false},
     };
     m_City->m_ShotImpacts.AddUnique(new CShotImpact);
-    CShotImpact* impact = m_City->m_ShotImpacts.GetAt(0);
+    CShotImpact* impact = ListAt(m_City->m_ShotImpacts, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.paused << c.weekEnding);
         m_City->m_Paused = c.paused;
@@ -60,8 +60,8 @@ TEST_F(CityTickTest, HeldPausedOrOverTheTickStepsNothing) {
 
 TEST_F(CityTickTest, ListsStepOnEverySecondTickAndFinishedImpactsGoBackToTheirPool) {
     m_City->CreateAmbientMovers();
-    ASSERT_EQ(m_City->m_AmbientMovers.GetCount(), 50);
-    CAmbientMover* mover = m_City->m_AmbientMovers.GetAt(0);
+    ASSERT_EQ(m_City->m_AmbientMovers.m_Count, 50);
+    CAmbientMover* mover = ListAt(m_City->m_AmbientMovers, 0);
     auto* impact = new CShotImpact;
     m_City->m_ShotImpacts.AddUnique(impact);
     m_City->m_TickStep = 2;
@@ -79,12 +79,12 @@ TEST_F(CityTickTest, ListsStepOnEverySecondTickAndFinishedImpactsGoBackToTheirPo
     // Frames 2 and 3; the last one marks it finished, and the next pass takes it away.
     for (int i = 0; i < 6; ++i) m_City->Tick();
     EXPECT_EQ(impact->m_Finished, 1);
-    ASSERT_EQ(m_City->m_ShotImpacts.GetCount(), 1);
+    ASSERT_EQ(m_City->m_ShotImpacts.m_Count, 1);
     m_City->Tick();
     m_City->Tick();
-    EXPECT_EQ(m_City->m_ShotImpacts.GetCount(), 0);
+    EXPECT_EQ(m_City->m_ShotImpacts.m_Count, 0);
     EXPECT_EQ(*CShotImpact::FreeListHead(), impact) << "the record went back to the pool";
-    EXPECT_EQ(m_City->m_AmbientMovers.GetCount(), 50);
+    EXPECT_EQ(m_City->m_AmbientMovers.m_Count, 50);
 }
 
 }  // namespace

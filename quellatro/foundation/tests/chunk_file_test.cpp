@@ -85,7 +85,8 @@ TEST(CChunkFileTest, StreamOperationsActOnTheCurrentChunk) {
     file.Write("12 34", 5);
     file.Seek(0);
     int32_t a = 0, b = 0;
-    EXPECT_EQ(file.ReadInt(&a) & file.ReadInt(&b), 1);
+    EXPECT_EQ(file.ReadInt(&a), 1);
+    EXPECT_EQ(file.ReadInt(&b), 1);
     EXPECT_EQ(a + b, 46);
     file.SetData("flat", 4);
     EXPECT_EQ(ChunkData(file, 3), (Bytes{'a', 'b', 'c', 'd'}));

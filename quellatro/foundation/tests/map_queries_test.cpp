@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "city/city_tables.h"
 #include "foundation/bit_grid.h"
 #include "query_city.h"
@@ -501,4 +503,62 @@ TEST_F(MapQueriesTest, TargetBusinesses) {
     EXPECT_EQ(p.FindNearestTargetBusiness(grid), 0);
     EXPECT_EQ(p, At(13, 10));
     EXPECT_EQ(grid.IsEmpty(), 1);
+}
+
+// Without a street on the map the walk to the nearest street leaves the step where it ended,
+// so these are the steps themselves, counted from the north-west corner of the start tile.
+TEST_F(MapQueriesTest, MovesStepFromTheTileCorner) {
+    const CMapPos from = At(100, 80, 50, 30);
+    const struct {
+        const char* what;
+        bool away;
+        CMapPos other;
+        int n;
+        CMapPos expected;
+    } cases[] = {
+        {"two tiles east, five allowed: stops there", false, At(102, 80, 50, 30), 5, At(102, 80, 0, 0)},
+        {"far east, three tiles", false, At(110, 80, 50, 30), 3, At(103, 80, 0, 0)},
+        {"north, two tiles", false, At(100, 70, 50, 30), 2, At(100, 78, 0, 0)},
+        {"west, one tile", false, At(90, 80, 50, 30), 1, At(99, 80, 0, 0)},
+        {"north-east diagonal", false, At(105, 75, 50, 30), 2, At(101, 78, 39, 57)},
+        {"onto its own place: the corner", false, from, 4, At(100, 80, 0, 0)},
+        {"away from the west is east", true, At(97, 80, 50, 30), 2, At(102, 80, 0, 0)},
+        {"away from the north-east is south-west", true, At(103, 77, 50, 30), 1, At(99, 80, 29, 67)},
+    };
+    for (const auto& c : cases) {
+        CMapPos p = from;
+        EXPECT_EQ(c.away ? p.MoveAwayFrom(c.other, c.n) : p.MoveTowards(c.other, c.n), 1) << c.what;
+        EXPECT_EQ(p, c.expected) << c.what;
+    }
+}
+
+TEST_F(MapQueriesTest, MovesEndOnTheNearestStreet) {
+    Street(103, 83, 20);
+    CMapPos p = At(100, 80, 50, 30);
+    ASSERT_EQ(p.MoveTowards(At(110, 80), 3), 1);
+    EXPECT_EQ(p.m_X, 103);
+    EXPECT_EQ(p.m_Y, 83);
+    EXPECT_TRUE(p.IsWalkable());
+
+    // Fleeing over the map's north-west edge comes back onto the street nearest the step.
+    Street(0, 1, 20);
+    p = At(1, 1);
+    ASSERT_EQ(p.MoveAwayFrom(At(3, 3), 3), 1);
+    EXPECT_EQ(p.m_X, 0);
+    EXPECT_EQ(p.m_Y, 1);
+    EXPECT_TRUE(p.IsWalkable());
+}
+
+TEST_F(MapQueriesTest, ARandomMoveTakesOneDrawForItsDirection) {
+    GameRandomSeed(77);
+    const uint8_t angle = static_cast<uint8_t>(GameRandomPeek() & 0xFF);
+    CMapPos p = At(100, 80, 50, 30);
+    ASSERT_EQ(p.MoveRandomDirection(2), 1);
+    const CMapPos corner = At(100, 80, 0, 0);
+    EXPECT_NEAR(corner.Distance(p), 192.0, 2.0);
+    EXPECT_LE(std::abs(int8_t(corner.AngleTo(p) - angle)), 1);
+    const int32_t next = GameRandomPeek();
+    GameRandomSeed(77);
+    GameRandom();
+    EXPECT_EQ(next, GameRandomPeek()) << "exactly one draw";
 }

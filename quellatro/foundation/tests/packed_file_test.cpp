@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -302,5 +303,97 @@ TEST(RunLengthPackTest, UntrustedBlocksAreRefused) {
         if (block.size() >= 4) block[1] = block[2] = block[3] = 0;
         const int r = RunLengthUnpack(block.data(), uint32_t(block.size()), out.data(), 64);
         ASSERT_TRUE(r == 0 || r == 1);
+    }
+}
+
+namespace {
+
+// Trees of any shape a file may hold, built node by node.
+CHuffmanTree* Node(uint8_t symbol, CHuffmanTree* left = nullptr, CHuffmanTree* right = nullptr) {
+    auto* n = new CHuffmanTree;
+    n->m_Symbol = symbol;
+    n->m_Left = left;
+    n->m_Right = right;
+    return n;
+}
+
+class TreeDecoder : public CPackedFile {
+public:
+    explicit TreeDecoder(CHuffmanTree* tree) { SetTree(tree); }
+    // The decoded symbols; nullopt when the bits were refused.
+    std::optional<Bytes> Decode(const Bytes& bits) {
+        CBuffer in, out;
+        in.SetData(bits.data(), static_cast<uint32_t>(bits.size()));
+        in.Seek(0);
+        if (!DecodeBits(&in, &out)) return std::nullopt;
+        return Contents(out);
+    }
+};
+
+// The codes of a right-leaning chain: k ones and a zero give the leaf hung left at level k.
+Bytes ChainBits(const std::vector<int>& levels) {
+    Bytes out;
+    int filled = 0;
+    auto bit = [&](int b) {
+        if (filled % 8 == 0) out.push_back(0);
+        out.back() = uint8_t(out.back() | (b << (7 - filled % 8)));
+        ++filled;
+    };
+    for (int k : levels) {
+        for (int i = 0; i < k; ++i) bit(1);
+        bit(0);
+    }
+    while (filled % 8) bit(1);  // fill bits that stop inside the chain emit nothing
+    return out;
+}
+
+CHuffmanTree* Chain(int depth) {
+    CHuffmanTree* node = Node(0xEE);
+    for (int k = depth - 1; k >= 0; --k) node = Node(0, Node(uint8_t(k)), node);
+    return node;
+}
+
+}  // namespace
+
+TEST(CPackedFileTest, DecodingFollowsTheTreeWhateverItsShape) {
+    // Root: left a node with only a left child, right the leaf c. A node reached by a bit is a
+    // leaf when its child on that side is missing, so "00" gives z (one child, on the right),
+    // "1" gives c and "01" finds no child.
+    auto tree = [] { return Node('r', Node('y', Node('z', nullptr, Node('w'))), Node('c')); };
+    const struct {
+        const char* what;
+        Bytes bits;
+        std::optional<std::string> symbols;
+    } cases[] = {
+        {"codes inside one byte", {0x99}, "czcczc"},
+        {"fill bits decode as codes", {0x80}, "czzz"},
+        {"a code across bytes", {0x02, 0x7F}, "zzzczccccccc"},
+        {"a code cut off by the end emits nothing", {0x02}, "zzzc"},
+        {"a missing child refuses the data", {0x40}, std::nullopt},
+        {"a missing child in a later byte", {0x99, 0x99, 0x01}, std::nullopt},
+        {"no data", {}, ""},
+    };
+    for (const auto& c : cases) {
+        TreeDecoder decoder(tree());
+        const auto got = decoder.Decode(c.bits);
+        ASSERT_EQ(got.has_value(), c.symbols.has_value()) << c.what;
+        if (got) {
+            EXPECT_EQ(std::string(got->begin(), got->end()), *c.symbols) << c.what;
+        }
+    }
+    TreeDecoder leafOnly(Node('a'));
+    EXPECT_FALSE(leafOnly.Decode({0x00}).has_value()) << "a root without children has no code";
+}
+
+TEST(CPackedFileTest, CodesOfEveryLengthUpToTheDeepestTree) {
+    // Codes of 1 to 400 bits, from a tree far larger than any the packer writes.
+    for (int depth : {12, 100, 400}) {
+        const std::vector<int> levels = {0, 5, depth - 1, 3, depth - 2, 0, 0, 7};
+        TreeDecoder decoder(Chain(depth));
+        const auto got = decoder.Decode(ChainBits(levels));
+        ASSERT_TRUE(got.has_value()) << depth;
+        Bytes expected;
+        for (int k : levels) expected.push_back(uint8_t(k));
+        EXPECT_EQ(*got, expected) << depth;
     }
 }

@@ -99,8 +99,8 @@ protected:
     CPlot* Plot(int x, int y, int16_t layout) { return WithLayout(x, y, new CPlot, layout); }
     CBusinessPremises* Premises(int x, int y, int16_t layout, int frontX, int frontY) {
         auto* p = WithLayout(x, y, new CBusinessPremises, layout);
-        p->m_FrontPos.x = int16_t(frontX);
-        p->m_FrontPos.y = int16_t(frontY);
+        p->m_FrontPos.m_X = int16_t(frontX);
+        p->m_FrontPos.m_Y = int16_t(frontY);
         return p;
     }
 

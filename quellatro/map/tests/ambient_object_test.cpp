@@ -59,7 +59,7 @@ TEST_F(AmbientTest, InitialiseGivesCompanionsByTheFirstDraw) {
         m->Initialise();
         EXPECT_EQ(m->m_pFirstCompanion != nullptr, r != 1) << seed;
         EXPECT_EQ(m->m_pSecondCompanion != nullptr, r != 0) << seed;
-        EXPECT_TRUE(IsOn(m, m->m_Pos.x, m->m_Pos.y));
+        EXPECT_TRUE(IsOn(m, m->m_Pos.m_X, m->m_Pos.m_Y));
     }
 }
 
@@ -114,12 +114,12 @@ TEST_F(AmbientTest, MovesFourSubUnitsPerUnitOfSpeedAndKeepsItsBobNearTen) {
         m_City->m_TickStep = static_cast<uint8_t>(speed);
         CAmbientMover* m = Mover(100, 80, 48, 48, 1, -1);
         for (int tick = 0; tick < 40; ++tick) {
-            int before = m->m_Pos.x * 96 + m->m_Pos.subX, beforeY = m->m_Pos.y * 96 + m->m_Pos.subY;
+            int before = m->m_Pos.m_X * 96 + m->m_Pos.m_SubX, beforeY = m->m_Pos.m_Y * 96 + m->m_Pos.m_SubY;
             m->Animate();
-            EXPECT_EQ(m->m_Pos.x * 96 + m->m_Pos.subX - before, 4 * speed);
-            EXPECT_EQ(m->m_Pos.y * 96 + m->m_Pos.subY - beforeY, -4 * speed);
-            EXPECT_TRUE(IsOn(m, m->m_Pos.x, m->m_Pos.y));
-            EXPECT_TRUE(IsOn(m->m_pFirstCompanion, m->m_pFirstCompanion->m_Pos.x, m->m_pFirstCompanion->m_Pos.y));
+            EXPECT_EQ(m->m_Pos.m_X * 96 + m->m_Pos.m_SubX - before, 4 * speed);
+            EXPECT_EQ(m->m_Pos.m_Y * 96 + m->m_Pos.m_SubY - beforeY, -4 * speed);
+            EXPECT_TRUE(IsOn(m, m->m_Pos.m_X, m->m_Pos.m_Y));
+            EXPECT_TRUE(IsOn(m->m_pFirstCompanion, m->m_pFirstCompanion->m_Pos.m_X, m->m_pFirstCompanion->m_Pos.m_Y));
             // Out of -10..10 for one step at most, then back towards it.
             for (CAmbientObject* o : {static_cast<CAmbientObject*>(m), m->m_pFirstCompanion}) {
                 bool out = o->m_Bob < -10 || o->m_Bob > 10;
@@ -137,13 +137,13 @@ TEST_F(AmbientTest, LeavingTheMapTogetherBringsThemBackInTheSameTick) {
     CAmbientMover* m = Mover(199, 70, 94, 93, 1, 1);
     m->Animate();
     // All three crossed x = 200 in this tick: placed anew, every one on a tile of the map.
-    EXPECT_EQ(m->m_Pos.subX, 48);
-    EXPECT_EQ(m->m_Pos.subY, 48);
-    EXPECT_TRUE(IsOn(m, m->m_Pos.x, m->m_Pos.y));
+    EXPECT_EQ(m->m_Pos.m_SubX, 48);
+    EXPECT_EQ(m->m_Pos.m_SubY, 48);
+    EXPECT_TRUE(IsOn(m, m->m_Pos.m_X, m->m_Pos.m_Y));
     for (CAmbientObject* c : {m->m_pFirstCompanion, m->m_pSecondCompanion}) {
-        EXPECT_EQ(c->m_Pos.x, m->m_Pos.x);
-        EXPECT_EQ(c->m_Pos.y, m->m_Pos.y);
-        EXPECT_TRUE(IsOn(c, c->m_Pos.x, c->m_Pos.y));
+        EXPECT_EQ(c->m_Pos.m_X, m->m_Pos.m_X);
+        EXPECT_EQ(c->m_Pos.m_Y, m->m_Pos.m_Y);
+        EXPECT_TRUE(IsOn(c, c->m_Pos.m_X, c->m_Pos.m_Y));
     }
     EXPECT_TRUE(m_City->GetTile(199, 70)->m_pObjects == nullptr);
 }
@@ -152,22 +152,22 @@ TEST_F(AmbientTest, CompanionsLeavingAloneDriftOffWhileTheMoverStays) {
     CAmbientMover* m = Mover(198, 70, 10, 94, 1, 1);
     m->Animate();
     CAmbientObject* c = m->m_pFirstCompanion;
-    ASSERT_EQ(c->m_Pos.x, 199);
+    ASSERT_EQ(c->m_Pos.m_X, 199);
     int x = 0;
     for (int tick = 0; tick < 30; ++tick) {
         m->Animate();
-        if (tick == 0) x = c->m_Pos.x * 96 + c->m_Pos.subX;
+        if (tick == 0) x = c->m_Pos.m_X * 96 + c->m_Pos.m_SubX;
     }
     // The companions went off the east edge and keep going; the mover, still on, stays its course.
-    EXPECT_GE(c->m_Pos.x, 200);
-    EXPECT_EQ(c->m_Pos.x * 96 + c->m_Pos.subX - x, 29 * 4);
-    EXPECT_EQ(m->m_Pos.x, 199);
-    EXPECT_EQ(m->m_Pos.subX, 10 + 31 * 4 - 96);
-    EXPECT_TRUE(IsOn(m, 199, m->m_Pos.y));
+    EXPECT_GE(c->m_Pos.m_X, 200);
+    EXPECT_EQ(c->m_Pos.m_X * 96 + c->m_Pos.m_SubX - x, 29 * 4);
+    EXPECT_EQ(m->m_Pos.m_X, 199);
+    EXPECT_EQ(m->m_Pos.m_SubX, 10 + 31 * 4 - 96);
+    EXPECT_TRUE(IsOn(m, 199, m->m_Pos.m_Y));
     // Once the mover too is off the map, all three come back at once.
-    for (int tick = 0; tick < 40 && m->m_Pos.x == 199; ++tick) m->Animate();
-    EXPECT_LT(c->m_Pos.x, 200);
-    EXPECT_EQ(c->m_Pos.x, m->m_Pos.x);
+    for (int tick = 0; tick < 40 && m->m_Pos.m_X == 199; ++tick) m->Animate();
+    EXPECT_LT(c->m_Pos.m_X, 200);
+    EXPECT_EQ(c->m_Pos.m_X, m->m_Pos.m_X);
 }
 
 TEST_F(AmbientTest, RecordsCarryTheCompanionsAndRefuseBadPresenceWords) {
@@ -177,7 +177,7 @@ TEST_F(AmbientTest, RecordsCarryTheCompanionsAndRefuseBadPresenceWords) {
     m->m_pFirstCompanion->m_Bob = 9;
     delete m->m_pSecondCompanion;
     m->m_pSecondCompanion = nullptr;
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(m->Save(s), 1);
     // Mover: 13 + bob, step, rider word, two directions, two presence words; one companion.
     EXPECT_EQ(s.GetSize(), 13u + 4 * 7 + 13 + 12);
@@ -197,7 +197,7 @@ TEST_F(AmbientTest, RecordsCarryTheCompanionsAndRefuseBadPresenceWords) {
     EXPECT_EQ(back->m_pSecondCompanion, nullptr);
     EXPECT_TRUE(IsOn(back->m_pFirstCompanion, 20, 30));
 
-    MapStream w;
+    CBuffer w;
     ASSERT_EQ(m->SaveWorld(w), 1);
     EXPECT_EQ(BytesOf(w), bytes);
 
@@ -214,7 +214,7 @@ TEST_F(AmbientTest, RecordsCarryTheCompanionsAndRefuseBadPresenceWords) {
     CAmbientObject* deep = Make<CAmbientObject>();
     CAmbientObject* at = deep;
     for (int i = 0; i < 12; ++i) at = at->m_pRider = new CAmbientObject;
-    MapStream d;
+    CBuffer d;
     ASSERT_EQ(deep->Save(d), 1);
     d.Seek(0);
     EXPECT_EQ(Make<CAmbientObject>()->Load(d), 0);
@@ -222,12 +222,12 @@ TEST_F(AmbientTest, RecordsCarryTheCompanionsAndRefuseBadPresenceWords) {
 
 TEST_F(AmbientTest, TheCityKeepsFiftyMoversOnTheMap) {
     m_City->CreateAmbientMovers();
-    ASSERT_EQ(m_City->m_AmbientMovers.GetCount(), 50);
+    ASSERT_EQ(m_City->m_AmbientMovers.m_Count, 50);
     for (int tick = 0; tick < 100; ++tick) m_City->AnimateAmbientMovers();
     m_City->PlaceAmbientMoversAtRandom();
     for (CAmbientMover* m : m_City->m_AmbientMovers) {
-        EXPECT_EQ(m->m_Pos.subX, 48);
-        EXPECT_TRUE(IsOn(m, m->m_Pos.x, m->m_Pos.y));
+        EXPECT_EQ(m->m_Pos.m_SubX, 48);
+        EXPECT_TRUE(IsOn(m, m->m_Pos.m_X, m->m_Pos.m_Y));
         EXPECT_TRUE(m->m_pFirstCompanion || m->m_pSecondCompanion);
     }
 }

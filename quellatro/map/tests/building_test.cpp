@@ -152,7 +152,7 @@ TEST_F(BuildingTest, SetUpCountsTheRowAndGetsACitizen) {
     EXPECT_EQ(b->m_Protection, Rec(10)->m_nBaseValue);
     ASSERT_NE(b->GetRunner(), nullptr);
     EXPECT_EQ(b->GetRunner()->m_Kind, 15);
-    EXPECT_TRUE(m_City->m_Owners.Contains(b->GetRunner()));
+    EXPECT_TRUE(ListContains(m_City->m_Owners, b->GetRunner()));
     EXPECT_GE(b->m_Health, 80);
     EXPECT_LE(b->m_Health, 120);
     EXPECT_EQ(m_City->m_MapGraphics.m_Calls.back().kind, 3);
@@ -180,12 +180,12 @@ TEST_F(BuildingTest, RecordRoundTripsEveryField) {
     b->m_Stock[1] = 2;
     b->m_Stock[2] = 3;
     b->m_RepairCost = 654321;
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(b->Save(s), 1);
     s.Seek(0);
     CBuilding back;
     ASSERT_EQ(back.Load(s), 1);
-    MapStream s2;
+    CBuffer s2;
     back.Save(s2);
     EXPECT_EQ(BytesOf(s2), BytesOf(s));
     EXPECT_EQ(back.m_Cash, 123456);
@@ -194,9 +194,9 @@ TEST_F(BuildingTest, RecordRoundTripsEveryField) {
 
 TEST_F(BuildingTest, GaragesKeepVehiclesAndSkipUnknownKinds) {
     CGarage g;
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(g.Save(s), 1);
-    MapStream plain;
+    CBuffer plain;
     CBuilding b;
     b.Save(plain);
     EXPECT_EQ(s.GetSize(), plain.GetSize() + 4);
@@ -205,7 +205,7 @@ TEST_F(BuildingTest, GaragesKeepVehiclesAndSkipUnknownKinds) {
     CCar* car = new CCar;
     car->m_OwnerId = 5;
     two.m_Vehicles.AddUnique(car);
-    MapStream t;
+    CBuffer t;
     two.CBuilding::Save(t);
     mapio::PutU32(t, 3);
     mapio::PutU8(t, 14);  // skipped: nothing follows it
@@ -218,20 +218,20 @@ TEST_F(BuildingTest, GaragesKeepVehiclesAndSkipUnknownKinds) {
     t.Seek(0);
     CGarage back;
     ASSERT_EQ(back.Load(t), 1);
-    ASSERT_EQ(back.m_Vehicles.GetCount(), 2);
-    EXPECT_EQ(back.m_Vehicles.GetAt(0)->m_Kind, 13);
-    EXPECT_EQ(back.m_Vehicles.GetAt(0)->m_OwnerId, 5);
-    EXPECT_EQ(back.m_Vehicles.GetAt(1)->m_OwnerId, 9);
+    ASSERT_EQ(back.m_Vehicles.m_Count, 2);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 0)->m_Kind, 13);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 0)->m_OwnerId, 5);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_OwnerId, 9);
     for (CVehicle* v : back.m_Vehicles) delete v;
     delete car;
 
-    MapStream huge;
+    CBuffer huge;
     two.CBuilding::Save(huge);
     mapio::PutU32(huge, 0xFFFFFFF0u);
     huge.Seek(0);
     CGarage bad;
     EXPECT_EQ(bad.Load(huge), 0);
-    EXPECT_EQ(bad.m_Vehicles.GetCount(), 0);
+    EXPECT_EQ(bad.m_Vehicles.m_Count, 0);
 }
 
 TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
@@ -251,7 +251,7 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     EXPECT_EQ(burning, (std::set<CMapTile*>{main, p1, p2}));
     EXPECT_EQ(main->GetDamageLevel(), 2);
     EXPECT_EQ(p1->GetKind(), kTileCivilian);
-    MapStream s;
+    CBuffer s;
     main->m_RowOffset = 3;
     ASSERT_EQ(main->Save(s), 1);
     s.Seek(0);

@@ -249,6 +249,38 @@ TEST_F(CellTest, ThreePlaceBuildingsAndMunicipalLimits) {
     for (CMapTile* t : ten->m_pTiles) EXPECT_EQ(t, nullptr);
 }
 
+TEST_F(CellTest, PictureRefreshesReachEveryTileOfTheBuilding) {
+    CMapCell* c = Cell(3, 3);
+    auto* main = Put(17, 16, new CCivilianBusiness);
+    main->m_RowOffset = 5;
+    CMapProxy* proxies[2] = {Put(16, 16, new CMapProxy(main)), Put(18, 16, new CMapProxy(main))};
+    auto* other = Put(17, 18, new CCivilianBusiness);  // a business of its own
+    other->SetBusinessType(7);
+    for (CPlot* p : std::initializer_list<CPlot*>{main, proxies[0], proxies[1], other}) {
+        p->GetGraphics()->m_Pieces = {10, 11};
+        p->SetDamageLevel(3);
+    }
+    c->RefreshBuildingLayers(proxies[1]);
+    EXPECT_EQ(main->GetGraphics()->m_OverlayMask, 3);
+    for (CMapProxy* p : proxies) EXPECT_EQ(p->GetGraphics()->m_OverlayMask, 3) << "the civilian business's proxies too";
+    EXPECT_EQ(other->GetGraphics()->m_OverlayMask, 0);
+    c->RefreshBuildingRuin(main);
+    for (CMapProxy* p : proxies) EXPECT_EQ(p->GetGraphics()->m_OverlayMask, 0);
+}
+
+TEST_F(CellTest, ACharityRowThroughABuildingReplacesItsWholeFootprint) {
+    CMapCell* c = Cell(2, 3);
+    c->BuildStreetRing(15);
+    c->BuildThreeTileBuilding(6, 1, 48);  // (1, 3), (1, 2), (1, 1): the main tile on the row
+    ASSERT_NE(dynamic_cast<CMapProxy*>(c->At(1, 1)), nullptr);
+    ASSERT_EQ(c->SetType(5), 1);
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(c->At(x, 2)->GetKind(), kTileCharity) << x;
+    for (int y : {1, 3}) {
+        EXPECT_EQ(dynamic_cast<CMapProxy*>(c->At(1, y)), nullptr) << "no proxy without its main tile";
+        EXPECT_EQ(c->At(1, y)->GetKind(), kTilePlot) << y;
+    }
+}
+
 TEST_F(CellTest, RecordRoundTripsProxiesAndShapedStreets) {
     CMapCell* c = Cell(7, 7);
     c->m_District = 90;
@@ -269,7 +301,7 @@ TEST_F(CellTest, RecordRoundTripsProxiesAndShapedStreets) {
             p->m_Y = static_cast<uint8_t>(35 + y);
             c->At(x, y) = p;
         }
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(c->Save(s), 1);
     std::vector<uint8_t> bytes = BytesOf(s);
     EXPECT_EQ(bytes[0], 90);
@@ -286,7 +318,7 @@ TEST_F(CellTest, RecordRoundTripsProxiesAndShapedStreets) {
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1->GetLinkedBuilding(), back.At(2, 1));
     EXPECT_EQ(back.m_BuildingCount, 3);
-    MapStream again;
+    CBuffer again;
     back.Save(again);
     EXPECT_EQ(BytesOf(again), bytes);
     back.Clear();
@@ -362,14 +394,14 @@ TEST_F(CellTest, NewspaperEditorsTakeQuadrants) {
     CMapCell* c = Cell(25, 5);
     c->m_Type = 7;
     c->PlaceNewspaperEditor(At(127, 27));
-    ASSERT_EQ(m_City->m_Editors.GetCount(), 1);
-    EXPECT_TRUE(m_City->m_Editors.GetAt(0)->m_Area.TestBit(20, 0));
-    EXPECT_FALSE(m_City->m_Editors.GetAt(0)->m_Area.TestBit(0, 0));
+    ASSERT_EQ(m_City->m_Editors.m_Count, 1);
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(20, 0));
+    EXPECT_FALSE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(0, 0));
     c->PlaceNewspaperEditor(At(127, 27));
-    ASSERT_EQ(m_City->m_Editors.GetCount(), 2);
-    EXPECT_TRUE(m_City->m_Editors.GetAt(1)->m_Area.TestBit(0, 0));
+    ASSERT_EQ(m_City->m_Editors.m_Count, 2);
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 1)->m_Area.TestBit(0, 0));
     for (int i = 0; i < 5; ++i) c->PlaceNewspaperEditor(At(127, 27));
-    EXPECT_EQ(m_City->m_Editors.GetCount(), 4);
+    EXPECT_EQ(m_City->m_Editors.m_Count, 4);
 }
 
 TEST_F(CellTest, RedevelopmentFollowsTheBuildingCount) {
@@ -477,6 +509,10 @@ protected:
 TEST_F(CellPlayTest, TheWeeklyTickStepsEntrancesAndRuinsAbandonedBuildings) {
     CMapCell* c = m_City->GetCell(4, 4);
     c->SetType(10);  // nine warehouses on a street ring
+    CBuildingLayout doors;
+    for (uint8_t& d : doors.m_Doors) d = 48;
+    m_City->m_BuildingLayouts = {doors};
+    for (CMapTile* t : c->m_pTiles) t->GetGraphics()->m_Location = 0;
     CWarehouse* entrance = dynamic_cast<CWarehouse*>(c->At(1, 1));
     ASSERT_NE(entrance, nullptr);
     for (int x = 1; x <= 3; ++x)

@@ -29,7 +29,7 @@ std::vector<uint8_t> BuildAndSave(uint32_t seed) {
     LoadUniformSpriteDefs(c, 4, 4, 4);
     c.CreateCells();
     LayCity(c);
-    MapStream s;
+    CBuffer s;
     int ok = 1;
     for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Save(s);
     EXPECT_EQ(ok, 1);
@@ -76,6 +76,38 @@ TEST(CityBuild, TheSameSeedSavesTheSameCells) {
     EXPECT_EQ(Fnv(a), 12229205039549051702ull);
     std::vector<uint8_t> other = BuildAndSave(54321);
     EXPECT_FALSE(other == a);
+}
+
+TEST(CityBuild, ASavedCityLoadsIntoAnotherAndComesBackByteForByte) {
+    const std::vector<uint8_t> first = BuildAndSave(12345);
+    // Loaded over a city of another seed, so that whatever a tile's Load drops shows.
+    GameRandomSeed(999);
+    city c;
+    g_pCity = &c;
+    FillEconomy(c, datakit::quellatro::defaultEconomy());
+    c.CreateCells();
+    LayCity(c);
+    auto roundTrip = [&](const std::vector<uint8_t>& bytes) {
+        CBuffer in;
+        in.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        in.Seek(0);
+        int ok = 1;
+        for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Load(in);
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(in.GetPosition(), in.GetSize());
+        CBuffer out;
+        for (int i = 0; i < 40 * 32; ++i) ok &= c.m_ppCells[i]->Save(out);
+        EXPECT_EQ(ok, 1);
+        return BytesOf(out);
+    };
+    // A load puts each tile's objects back at the head of its chain, so one round trip turns
+    // their order round and the second restores it.
+    const std::vector<uint8_t> second = roundTrip(roundTrip(first));
+    ASSERT_EQ(second.size(), first.size());
+    size_t at = 0;
+    while (at < first.size() && first[at] == second[at]) ++at;
+    EXPECT_EQ(at, first.size()) << "the first difference";
+    g_pCity = nullptr;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
     }
 
     /// A walking person standing at a position.
-    CPerson* PersonAt(const MapPos& p) {
+    CPerson* PersonAt(const CMapPos& p) {
         CPerson* person = Make<CPerson>();
         person->SetPosition(p);
         return person;

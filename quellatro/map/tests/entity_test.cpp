@@ -11,6 +11,7 @@
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
+#include "shell/game_constants.h"
 #include "screens/face_set.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
@@ -23,11 +24,11 @@ class EntityTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        mapseam::SetConstant(37, 50);
-        mapseam::SetConstant(38, 100);
-        mapseam::SetConstant(11, 20);
-        mapseam::SetConstant(12, 5);
-        mapseam::SetConstant(64, 10);
+        SetGameConstant(37, 50);
+        SetGameConstant(38, 100);
+        SetGameConstant(11, 20);
+        SetGameConstant(12, 5);
+        SetGameConstant(64, 10);
     }
 };
 
@@ -116,8 +117,12 @@ TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     GameRandomSeed(12345);
     m_City->m_NextObjectId = 70;
     CEntity e;
+    // A recycled object: a witness of a crime, marked by every gang, with a status of its own.
+    e.m_Status = 0xFFFFFFFFu & ~(7u << 27);
     e.Initialise();
     g_pFaceSet = nullptr;
+    EXPECT_EQ(e.m_Status & 0x000F8000u, 0u) << "crime-witness flag and gang marks are cleared";
+    EXPECT_EQ(e.m_Status & 0xFFF00000u, 0xFFF00000u & ~(7u << 27)) << "the higher bits are not Initialise's";
     EXPECT_EQ(e.m_Id, 70);
     EXPECT_EQ(m_City->m_NextObjectId, 71);
     // Pinned from a run with seed 12345: tick phase, the four hostilities and favours, sex,
@@ -226,7 +231,7 @@ TEST_F(EntityTest, SaveRecordRoundTripsAndATruncatedOneFails) {
     e.m_FlagWord = 0x9Fu;
     e.m_PendingCode = 22;
     e.m_HomeX = 9;
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(e.Save(s), 1);
     EXPECT_EQ(s.GetSize(), 13u + 1 + 12 + 2 + 4 + 2 + 10 + 3 + 2);
     s.Seek(0);
@@ -239,7 +244,7 @@ TEST_F(EntityTest, SaveRecordRoundTripsAndATruncatedOneFails) {
     EXPECT_EQ(back.m_PendingCode, 22);
     EXPECT_EQ(back.m_HomeX, 9);
 
-    MapStream cut;
+    CBuffer cut;
     SetBytes(cut, Cut(BytesOf(s)));
     CEntity part;
     EXPECT_EQ(part.Load(cut), 0);
@@ -249,7 +254,7 @@ TEST_F(EntityTest, ReferencesNeverHoldMoreThanThreeTargets) {
     CEntity* t1 = Make<CEntity>();
     t1->m_Id = 11;
     m_City->RegisterObject(t1);
-    MapStream ok;
+    CBuffer ok;
     mapio::PutU32(ok, 1);
     mapio::PutI32(ok, 11);
     mapio::PutU8(ok, 2);
@@ -263,7 +268,7 @@ TEST_F(EntityTest, ReferencesNeverHoldMoreThanThreeTargets) {
     EXPECT_EQ(e.m_Targets[0], t1);
     EXPECT_EQ(e.m_Targets[1], nullptr);
 
-    MapStream bad;
+    CBuffer bad;
     mapio::PutU32(bad, 0);
     mapio::PutU8(bad, 200);
     for (int i = 0; i < 200; ++i) mapio::PutI32(bad, 11);
@@ -283,8 +288,8 @@ TEST_F(EntityTest, RemoveFromWorldEndsTheRunnersPlaceAndQueues) {
     citizen->RemoveFromWorld();
     EXPECT_EQ(home->GetRunner(), nullptr);
     EXPECT_EQ(citizen->GetStatus(), kDeleted);
-    EXPECT_FALSE(m_City->m_Owners.Contains(citizen));
-    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(citizen));
+    EXPECT_FALSE(ListContains(m_City->m_Owners, citizen));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, citizen));
 }
 
 TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
@@ -312,7 +317,7 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     EXPECT_EQ(t->m_Unwatch, std::vector<int>{3});
     EXPECT_EQ(e->GetTargetCount(), 0);
     EXPECT_EQ(e->GetStatus(), kDeleted);
-    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(e));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, e));
 }
 
 TEST_F(EntityTest, AssignCopiesIdentityButNotCasesOrMarks) {
@@ -349,7 +354,7 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
     withTask.Assign(none);
     EXPECT_EQ(withTask.m_pTask, nullptr);
 
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(none.Save(s), 1);
     const auto& b = BytesOf(s);
     ASSERT_GE(b.size(), 6u);
@@ -360,7 +365,7 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
     ASSERT_EQ(back.Load(s), 1);
     EXPECT_EQ(back.m_pTask, nullptr);
 
-    MapStream t;
+    CBuffer t;
     ASSERT_EQ(without.Save(t), 1);
     t.Seek(0);
     CPerson back2;

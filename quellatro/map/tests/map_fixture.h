@@ -82,12 +82,12 @@ protected:
         return p;
     }
 
-    static MapPos At(int x, int y, int sx = 48, int sy = 48) {
-        MapPos p;
-        p.x = static_cast<int16_t>(x);
-        p.y = static_cast<int16_t>(y);
-        p.subX = static_cast<uint8_t>(sx);
-        p.subY = static_cast<uint8_t>(sy);
+    static CMapPos At(int x, int y, int sx = 48, int sy = 48) {
+        CMapPos p;
+        p.m_X = static_cast<int16_t>(x);
+        p.m_Y = static_cast<int16_t>(y);
+        p.m_SubX = static_cast<uint8_t>(sx);
+        p.m_SubY = static_cast<uint8_t>(sy);
         return p;
     }
 

@@ -31,12 +31,12 @@ TEST_F(MapObjectTest, SetPositionMovesBetweenTileChains) {
     EXPECT_EQ(o->m_pNext, other);
 
     // To the unset position: off the tile, the position stored, result 0.
-    EXPECT_EQ(o->SetPosition(MapPos{}), 0);
+    EXPECT_EQ(o->SetPosition(CMapPos{}), 0);
     EXPECT_EQ(b->m_pObjects, other);
-    EXPECT_EQ(o->m_Pos, MapPos{});
+    EXPECT_EQ(o->m_Pos, CMapPos{});
     // Off the map: stored all the same.
     EXPECT_EQ(o->SetPosition(At(200, 3)), 0);
-    EXPECT_EQ(o->m_Pos.x, 200);
+    EXPECT_EQ(o->m_Pos.m_X, 200);
 }
 
 TEST_F(MapObjectTest, RecordIsThirteenBytesInOrder) {
@@ -48,13 +48,13 @@ TEST_F(MapObjectTest, RecordIsThirteenBytesInOrder) {
     o.m_Variant = 5;
     o.m_Kind = 6;
     o.m_Pos = At(0x0102, -1, 7, 95);
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(o.Save(s), 1);
     const std::vector<uint8_t> expect = {1, 2, 3, 0xFE, 0xFF, 5, 6, 0x02, 0x01, 0xFF, 0xFF, 7, 95};
     EXPECT_EQ(BytesOf(s), expect);
 
     CMapObject unset;
-    MapStream u;
+    CBuffer u;
     unset.SaveWorld(u);
     ASSERT_EQ(u.GetSize(), 13u);
     EXPECT_EQ(BytesOf(u)[7], 0xFF);
@@ -68,7 +68,7 @@ TEST_F(MapObjectTest, RecordIsThirteenBytesInOrder) {
     EXPECT_EQ(back.m_Pos, o.m_Pos);
     EXPECT_EQ(back.m_Kind, 6);
 
-    MapStream shortRecord;
+    CBuffer shortRecord;
     SetBytes(shortRecord, Cut(BytesOf(s)));
     CMapObject failed;
     EXPECT_EQ(failed.Load(shortRecord), 0);
@@ -80,7 +80,7 @@ TEST_F(MapObjectTest, LoadEntersTileExceptForPlainCitizens) {
         CMapObject proto;
         proto.m_Kind = kind;
         proto.m_Pos = At(20, 21);
-        MapStream s;
+        CBuffer s;
         proto.Save(s);
         s.Seek(0);
         CMapObject* o = Make<CMapObject>();
@@ -94,7 +94,7 @@ TEST_F(MapObjectTest, LoadEntersTileExceptForPlainCitizens) {
 TEST_F(MapObjectTest, RemoveFromWorldQueuesOnlyWithAMap) {
     CMapObject* o = Make<CMapObject>();
     o->RemoveFromWorld();
-    EXPECT_EQ(m_City->m_DeleteQueue.GetCount(), 0);
+    EXPECT_EQ(m_City->m_DeleteQueue.m_Count, 0);
     EXPECT_EQ(o->RemoveFromTile(), 0);
 
     MakeMap();
@@ -103,7 +103,7 @@ TEST_F(MapObjectTest, RemoveFromWorldQueuesOnlyWithAMap) {
     o->RemoveFromWorld();
     o->RemoveFromWorld();
     EXPECT_EQ(t->m_pObjects, nullptr);
-    EXPECT_EQ(m_City->m_DeleteQueue.GetCount(), 1);
+    EXPECT_EQ(m_City->m_DeleteQueue.m_Count, 1);
 
     CMapObject* occ = Make<CMapObject>();
     occ->m_Pos = At(3, 4);

@@ -71,7 +71,7 @@ TEST_F(MapTileTest, SavesOnlyPlainObjectsAndLoadsThemBack) {
         o->SetPosition(At(30, 40, 10, 20));
     t->m_Graphics.m_Pieces = {5, 6};
     t->m_Graphics.m_Raises = {0, 2};
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(t->Save(s), 1);
     const auto& b = BytesOf(s);
     EXPECT_EQ(b[0], 13);
@@ -89,8 +89,8 @@ TEST_F(MapTileTest, SavesOnlyPlainObjectsAndLoadsThemBack) {
     EXPECT_EQ(back.m_Graphics.m_Pieces, t->m_Graphics.m_Pieces);
     int n = 0;
     for (CMapObject* o = back.m_pObjects; o; o = o->m_pNext) {
-        EXPECT_EQ(o->m_Pos.x, 30);
-        EXPECT_EQ(o->m_Pos.subX, 10);
+        EXPECT_EQ(o->m_Pos.m_X, 30);
+        EXPECT_EQ(o->m_Pos.m_SubX, 10);
         ++n;
     }
     EXPECT_EQ(n, 2);
@@ -101,7 +101,7 @@ TEST_F(MapTileTest, SavesOnlyPlainObjectsAndLoadsThemBack) {
 }
 
 TEST_F(MapTileTest, ACorruptObjectCountFailsWithoutAllocating) {
-    MapStream s;
+    CBuffer s;
     for (uint8_t v : {uint8_t(13), uint8_t(1), uint8_t(2), uint8_t(255)}) mapio::PutU8(s, v);
     mapio::PutU32(s, 0x7FFFFFFF);
     mapio::PutU8(s, 0);
@@ -110,7 +110,7 @@ TEST_F(MapTileTest, ACorruptObjectCountFailsWithoutAllocating) {
     EXPECT_EQ(t.Load(s), 0);
     EXPECT_EQ(t.m_pObjects, nullptr);
 
-    MapStream cut;
+    CBuffer cut;
     CMapTile full;
     full.Save(cut);
     SetBytes(cut, Cut(BytesOf(cut)));
@@ -122,12 +122,12 @@ TEST_F(MapTileTest, ShotImpactsLandNearTheAimAndJoinTheCityList) {
     MakeMap();
     CMapTile* t = m_City->GetTile(50, 50);
     for (int i = 0; i < 200; ++i) t->PlaceShotImpact(At(50, 50, 2, 94));
-    EXPECT_EQ(m_City->m_ShotImpacts.GetCount(), 200);
+    EXPECT_EQ(m_City->m_ShotImpacts.m_Count, 200);
     for (CShotImpact* s : m_City->m_ShotImpacts) {
-        EXPECT_LE(s->m_Pos.subX, 25);
-        EXPECT_GE(s->m_Pos.subY, 70);
-        EXPECT_LE(s->m_Pos.subY, 95);
-        EXPECT_EQ(s->m_Pos.x, 50);
+        EXPECT_LE(s->m_Pos.m_SubX, 25);
+        EXPECT_GE(s->m_Pos.m_SubY, 70);
+        EXPECT_LE(s->m_Pos.m_SubY, 95);
+        EXPECT_EQ(s->m_Pos.m_X, 50);
         EXPECT_EQ(s->m_Kind, 7);
         EXPECT_LT(s->m_Variant, 3);
         t->RemoveObject(s);
@@ -163,10 +163,10 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
 
     t->Tick();
     EXPECT_EQ(t->m_pOccupants, nullptr);
-    EXPECT_FALSE(m_City->m_DeleteQueue.Contains(leader));
-    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(dead));
-    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(debris));
-    EXPECT_TRUE(m_City->m_DeleteQueue.Contains(orphan));
+    EXPECT_FALSE(ListContains(m_City->m_DeleteQueue, leader));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, dead));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, debris));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, orphan));
     EXPECT_TRUE(orphan->m_Waypoints.empty());
     std::vector<CMapObject*> left;
     for (CMapObject* o = t->m_pObjects; o; o = o->m_pNext) left.push_back(o);

@@ -2,6 +2,8 @@
 // names and the record.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
 #include "map/building.h"
@@ -45,7 +47,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_EQ(p->GetOwner(), g1);
     EXPECT_EQ(cell->m_OwnedTiles[1], 2);  // run and owned by gang 1
     EXPECT_TRUE(g1->m_Territory.TestBit(2, 2));
-    EXPECT_EQ(m->m_Pos.x, 12);
+    EXPECT_EQ(m->m_Pos.m_X, 12);
     EXPECT_EQ(m->m_Flags & 1u, 1u);
     EXPECT_EQ(p->HasGangFlag(1), 1);
     EXPECT_EQ(p->IsVacant(), 1);  // an empty plot stays vacant while run
@@ -62,7 +64,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
     EXPECT_EQ(p->GetIdleWeeks(), 4);
     EXPECT_EQ(p->IsVacant(), 1);
-    EXPECT_EQ(m->m_Pos.x, 101);  // sent back to the gang's base
+    EXPECT_EQ(m->m_Pos.m_X, 101);  // sent back to the gang's base
     EXPECT_EQ(m->m_Flags & 1u, 0u);
 
     // Owner kept while the runner goes: counter 1 and the bit stay; then the owner goes too.
@@ -78,18 +80,49 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_FALSE(g1->m_Territory.TestBit(2, 2));
 }
 
+TEST_F(PlotTest, AGangLeaderTakesAPlaceWithEveryStepOfAMember) {
+    for (const bool leader : {false, true}) {
+        SCOPED_TRACE(leader ? "gang leader" : "gangster");
+        const int b = leader ? 5 : 3;  // a block of its own for each
+        CPlot* p = Put(b * 5 + 1, b * 5 + 3, new CPlot);
+        CPlot* centre = Put(b * 5 + 2, b * 5 + 2, new CBuilding);
+        CMapCell* cell = m_City->GetCell(b, b);
+        CGangLeader* g2 = m_City->m_Gangs[2];
+        CGangMember* runner = leader ? static_cast<CGangMember*>(g2) : Gangster(2);
+        runner->m_Flags = 0;
+        runner->m_Pos = At(90, 90);
+
+        p->SetRunner(runner);
+        EXPECT_EQ(p->HasGangFlag(2), 1);
+        EXPECT_EQ(centre->HasGangFlag(2), 1) << "the block's centre building";
+        EXPECT_EQ(cell->m_OwnedTiles[2], 2);
+        EXPECT_TRUE(g2->m_Territory.TestBit(b, b)) << "in the leader's own grid";
+        EXPECT_EQ(p->GetOwner(), g2);
+        EXPECT_EQ(runner->m_Flags & 1u, 1u) << "at a site";
+        EXPECT_EQ(runner->m_HomeX, b * 5 + 1);
+        EXPECT_EQ(runner->m_HomeY, b * 5 + 3);
+        EXPECT_EQ(runner->m_Pos.m_X, b * 5 + 1);
+        EXPECT_EQ(runner->m_Pos.m_Y, b * 5 + 3);
+
+        p->SetRunner(nullptr);
+        EXPECT_EQ(runner->m_Flags & 1u, 0u);
+        EXPECT_EQ(cell->m_OwnedTiles[2], 0);
+        EXPECT_FALSE(g2->m_Territory.TestBit(b, b));
+    }
+}
+
 TEST_F(PlotTest, ACitizenTakingOverLeavesNoGangListOrOwner) {
     CBuilding* b = Put(22, 23, new CBuilding);
     CGangster* m = Gangster(2);
     b->SetRunner(m);
-    EXPECT_TRUE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
-    EXPECT_TRUE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    EXPECT_TRUE(ListContains(m_City->m_Gangs[2]->m_RunBuildings, b));
+    EXPECT_TRUE(ListContains(m_City->m_Gangs[2]->m_OwnedBuildings, b));
     CEntity* citizen = new CEntity;
     m_City->m_Owners.AddUnique(citizen);
     b->SetRunner(citizen);
     EXPECT_EQ(b->GetOwner(), nullptr);
-    EXPECT_FALSE(m_City->m_Gangs[2]->m_RunBuildings.Contains(b));
-    EXPECT_FALSE(m_City->m_Gangs[2]->m_OwnedBuildings.Contains(b));
+    EXPECT_FALSE(ListContains(m_City->m_Gangs[2]->m_RunBuildings, b));
+    EXPECT_FALSE(ListContains(m_City->m_Gangs[2]->m_OwnedBuildings, b));
     EXPECT_EQ(citizen->m_HomeX, 22);
     EXPECT_EQ(m_City->GetCell(4, 4)->m_OwnedTiles[2], 0);
     // Officials give a foothold to every gang.
@@ -139,13 +172,13 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
         slow->m_Evasion = 41;
         quick->SetPosition(At(x, 31));
         slow->SetPosition(At(x, 31));
-        size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.GetCount());
+        size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.m_Count);
         p->Attack(c.type, nullptr);
         EXPECT_EQ(p->GetDamageLevel(), c.level) << c.type;
         EXPECT_LE(p->GetRepairTime(), 5);
         EXPECT_EQ(p->HasPlotFlag(kPlotClosed), 1);
         EXPECT_EQ(p->HasPlotFlag(kPlotOpen), 0);
-        EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.GetCount()), sources + (c.effect ? 1 : 0));
+        EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.m_Count), sources + (c.effect ? 1 : 0));
         if (c.type == kAttackArson) {
             EXPECT_EQ(quick->m_FireCount, 0);  // 42 >= 10 + 32
             EXPECT_EQ(slow->m_FireCount, 1);
@@ -214,7 +247,7 @@ TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
     p->SetFlagBit1(1);
     p->RaiseAttackCount(1);
     p->m_WordC |= 0xC0u;
-    MapStream s, r;
+    CBuffer s, r;
     ASSERT_EQ(p->Save(s), 1);
     ASSERT_EQ(p->SaveRefs(r), 1);
     s.Seek(0);
@@ -231,7 +264,7 @@ TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
     EXPECT_EQ(back.m_WordC & 0xC0u, 0xC0u);
     EXPECT_EQ(back.GetRunner(), m);
     EXPECT_EQ(back.GetOwner(), m_City->m_Gangs[3]);
-    MapStream cut;
+    CBuffer cut;
     SetBytes(cut, Cut(BytesOf(s)));
     CPlot part;
     EXPECT_EQ(part.Load(cut), 0);
@@ -247,9 +280,34 @@ TEST_F(PlotTest, RuinedPlaceLeavesDebrisOnTheStreetsBeside) {
     CMapObject* d = m_City->GetTile(70, 71)->m_pObjects;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m_AnimSet, 31);
-    EXPECT_EQ(d->m_Pos.subX, 95);
+    EXPECT_EQ(d->m_Pos.m_SubX, 95);
     EXPECT_EQ(d->m_Anim2, 2);
     EXPECT_EQ(m_City->GetTile(72, 71)->m_pObjects, nullptr);
+}
+
+TEST_F(PlotTest, RuinsTakeTheStoreyBelowTheRoofFromItsOwnTableOnlyUnderAFlaggedLastLayer) {
+    // Every table of one variant, its 16 entries its own piece numbers: table t gives 100 t.
+    for (int t = 0; t < 3; ++t) m_City->m_RuinTables[t].assign(16, int16_t(100 * (t + 1)));
+    m_City->m_RuinGraphicMulti = 7;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> raises;
+        std::vector<int16_t> pieces;
+    } cases[] = {
+        {"storeys only", {0, 2, 4, 6}, {100, 200, 200, 7}},
+        {"a roof over an upper piece", {0, 2, 4, 5}, {100, 200, 300, 7}},
+        {"two layers, the first is the ground", {0, 1}, {100, 7}},
+    };
+    int x = 80;
+    for (const auto& c : cases) {
+        CPlot* p = Put(x, 81, new CPlot);
+        x += 3;
+        p->m_Graphics.m_Raises = c.raises;
+        p->m_Graphics.m_Pieces.assign(c.raises.size(), 1);
+        p->SetDamageLevel(3);
+        p->ShowDamage();
+        EXPECT_EQ(p->m_Graphics.m_Pieces, c.pieces) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
@@ -21,6 +22,17 @@ protected:
         MapTest::SetUp();
         FillEconomy(*m_City, datakit::quellatro::defaultEconomy());
         MakeMap();
+        CBuildingLayout doors;
+        for (uint8_t& d : doors.m_Doors) d = 48;
+        m_City->m_BuildingLayouts = {CBuildingLayout{}, doors};
+    }
+    /// Layout 1 has a door on every side, layout 0 none.
+    static void Doors(CPlot* p, bool doors) { p->GetGraphics()->m_Location = doors ? 1 : 0; }
+    CStreetTile* OpenStreet(int x, int y) {
+        auto* s = Put(x, y, new CStreetTile);
+        s->m_Piece = 20;
+        s->m_Class = 1;
+        return s;
     }
     CGangster* Gangster(int org, int bus) {
         CGangster* g = Make<CGangster>();
@@ -63,7 +75,7 @@ TEST_F(PlacesTest, HeatFollowsTheFront) {
         int H = m_City->m_CrimeKinds[p->GetCrimeKind()].m_bEventWeight;
         p->UpdateHeat(At(21, 20));
         EXPECT_EQ(p->m_Heat, type == 2 ? H * 4 : H * 2) << type;
-        EXPECT_EQ(p->m_FrontPos.x, 21);
+        EXPECT_EQ(p->m_FrontPos.m_X, 21);
         front->SetDamageLevel(1);
         p->UpdateHeat(At(21, 20));
         EXPECT_EQ(p->m_Heat, H * 4);
@@ -103,7 +115,13 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
     int i = 0;
     for (int x = 41; x <= 43; ++x)
         for (int y = 41; y <= 43; ++y) w[i++] = Put(x, y, new CWarehouse);
-    Put(40, 42, new CStreetTile);  // the door: beside (41, 42)
+    for (CWarehouse* t : w) Doors(t, t == w[1]);
+    OpenStreet(40, 41);  // beside (41, 41), which has no door
+    OpenStreet(40, 42);  // the entrance: (41, 42) has a door onto it
+    int ex = 43, ey = 43;
+    GetEntrancePosition(ex, ey);
+    EXPECT_EQ(ex, 41);
+    EXPECT_EQ(ey, 42);
     EXPECT_EQ(w[0]->Capacity(), 4);
     w[0]->m_Stock[0] = 1050;
     w[0]->m_Stock[1] = 900;
@@ -127,13 +145,13 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
     b->m_OwnerId = 8;
     w[1]->m_Vehicles.AddUnique(a);
     w[1]->m_Vehicles.AddUnique(b);
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(w[1]->Save(s), 1);
     s.Seek(0);
     CWarehouse back;
     ASSERT_EQ(back.Load(s), 1);
-    ASSERT_EQ(back.m_Vehicles.GetCount(), 2);
-    EXPECT_EQ(back.m_Vehicles.GetAt(1)->m_OwnerId, 8);
+    ASSERT_EQ(back.m_Vehicles.m_Count, 2);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_OwnerId, 8);
     EXPECT_EQ(back.m_Stock[0], 0);
     for (CVehicle* v : back.m_Vehicles) delete v;
     delete a;
@@ -145,7 +163,8 @@ TEST_F(PlacesTest, AGangRunWarehouseIsChargedOnceAWeek) {
     int i = 0;
     for (int x = 41; x <= 43; ++x)
         for (int y = 41; y <= 43; ++y) w[i++] = Put(x, y, new CWarehouse);
-    Put(40, 41, new CStreetTile);
+    for (CWarehouse* t : w) Doors(t, true);
+    OpenStreet(40, 41);
     CGangLeader* l = Make<CGangLeader>();
     l->m_GangNumber = 2;
     m_City->m_Gangs[2] = l;
@@ -189,12 +208,61 @@ TEST_F(PlacesTest, CharityAndMunicipalTiles) {
     m[0]->m_pRunner = nullptr;
 }
 
+TEST_F(PlacesTest, AMunicipalBuildingKeepsItsEntranceThroughASaveAndALoad) {
+    // Three tiles of one building along x = 63; only the middle one has a door, onto a street.
+    CMunicipalBuilding* m[3];
+    for (int y = 0; y < 3; ++y) {
+        m[y] = Put(63, 61 + y, new CMunicipalBuilding);
+        m[y]->SetSubType(4);
+        Doors(m[y], y == 1);
+    }
+    OpenStreet(64, 62);
+    m[0]->SetUp(4, 2, 1);
+    auto ownEntrances = [&] {
+        std::vector<int> own;
+        for (int y = 0; y < 3; ++y) {
+            int ex = 63, ey = 61 + y;
+            GetEntrancePosition(ex, ey);
+            if (ex == 63 && ey == 61 + y) own.push_back(y);
+        }
+        return own;
+    };
+    auto tickedRepairs = [&] {
+        for (CMunicipalBuilding* t : m) t->SetRepairTime(2);
+        m_City->GetCell(12, 12)->TickTiles();
+        std::vector<int> ticked;
+        for (int y = 0; y < 3; ++y)
+            if (m[y]->GetRepairTime() != 2) ticked.push_back(y);
+        return ticked;
+    };
+    ASSERT_EQ(ownEntrances(), std::vector<int>{1});
+    const std::vector<int> ticked = tickedRepairs();
+    EXPECT_EQ(ticked, std::vector<int>{1});
+
+    for (int y = 0; y < 3; ++y) {
+        CBuffer s;
+        ASSERT_EQ(m[y]->Save(s), 1);
+        s.Seek(0);
+        auto* back = new CMunicipalBuilding;
+        ASSERT_EQ(back->Load(s), 1);
+        m[y] = Put(63, 61 + y, back);
+    }
+    EXPECT_EQ(ownEntrances(), std::vector<int>{1}) << "only the entrance tile is its own entrance";
+    EXPECT_EQ(tickedRepairs(), ticked);
+    CPerson* official = Make<CPerson>();
+    official->m_Kind = 32;
+    m[2]->SetRunner(official);
+    EXPECT_EQ(m[1]->m_pRunner, official);
+    EXPECT_EQ(m[0]->GetRunner(), official);
+    m[1]->m_pRunner = nullptr;
+}
+
 TEST_F(PlacesTest, EveryKindSavesAndLoadsItsRecord) {
     struct Kind {
         std::function<CPlot*()> make;
     } kinds[] = {
         {[] { return new CPlot; }},
-        {[] { auto* p = new CBusinessPremises; p->m_BusinessType = 5; p->m_FrontPos.x = 7; return p; }},
+        {[] { auto* p = new CBusinessPremises; p->m_BusinessType = 5; p->m_FrontPos.m_X = 7; return p; }},
         {[] { auto* p = new CPremisesKind4; p->m_Extra[2] = 9; return p; }},
         {[] { auto* p = new CBuilding; p->m_Cash = 17; return p; }},
         {[] { return new CGarage; }},
@@ -207,23 +275,112 @@ TEST_F(PlacesTest, EveryKindSavesAndLoadsItsRecord) {
     for (auto& k : kinds) {
         std::unique_ptr<CPlot> a(k.make());
         a->SetGangLevel(3, 2);
-        MapStream s;
+        CBuffer s;
         ASSERT_EQ(a->Save(s), 1);
         s.Seek(0);
         std::unique_ptr<CPlot> b(k.make());
         b->SetGangLevel(3, 0);
         ASSERT_EQ(b->Load(s), 1) << int(a->GetKind());
         EXPECT_EQ(s.GetPosition(), s.GetSize());
-        MapStream again;
+        CBuffer again;
         b->Save(again);
         EXPECT_EQ(BytesOf(again), BytesOf(s)) << int(a->GetKind());
-        MapStream cut;
+        CBuffer cut;
         SetBytes(cut, Cut(BytesOf(s)));
         std::unique_ptr<CPlot> c(k.make());
         EXPECT_EQ(c->Load(cut), 0) << int(a->GetKind());
-        MapStream w;
+        CBuffer w;
         ASSERT_EQ(a->SaveWorld(w), 1);
         EXPECT_EQ(BytesOf(w), BytesOf(s));
+    }
+}
+
+// Every field a record holds, set from a seed, so that two objects of a kind differ in all of
+// them: one loaded over the other saves the first one's bytes only when Load keeps each field.
+void Distinct(CPlot* p, int seed) {
+    p->SetIdleWeeks(uint8_t(3 + seed));
+    p->SetRepairTime(uint8_t(1 + seed));
+    p->SetDamageLevel(seed);
+    p->SetPlotFlags(uint16_t(0x40 * seed + 1));
+    for (int g = 0; g < 4; ++g) p->SetGangLevel(g, (g + seed) & 3);
+    if (seed & 1) p->SetGangFlag(seed & 3);
+    CTileGraphic* gr = p->GetGraphics();
+    gr->m_Pieces.assign(size_t(1 + seed), int16_t(10 * seed));
+    gr->m_Raises.assign(size_t(1 + seed), uint8_t(2 * seed));
+    gr->m_Location = int16_t(seed);
+    gr->m_UpperCut = int16_t(-seed);
+    p->m_Spare = uint8_t(seed);
+    if (auto* b = dynamic_cast<CBuilding*>(p)) {
+        b->m_BusinessType = uint8_t(seed);
+        b->m_Cash = 1000 * seed;
+        b->m_Health = uint8_t(90 + seed);
+        b->m_Protection = int16_t(seed);
+        b->m_Prosperity = uint8_t(seed);
+        b->m_Traded = uint8_t(seed);
+        b->m_CashFactor = uint8_t(seed);
+        b->m_Arrears = int16_t(2 * seed);
+        b->m_Profit = int16_t(3 * seed);
+        b->m_Yield = int16_t(4 * seed);
+        b->m_WeeksTrading = int16_t(5 * seed);
+        b->m_Income = int16_t(6 * seed);
+        b->m_Costs = int16_t(7 * seed);
+        b->m_RepairCost = 8 * seed;
+        for (int i = 0; i < 3; ++i) b->m_Stock[i] = uint16_t(100 * seed + i);
+    }
+    if (auto* c = dynamic_cast<CCivilianBusiness*>(p)) c->m_RowOffset = seed;
+    if (auto* q = dynamic_cast<CBusinessPremises*>(p)) {
+        q->m_BusinessType = uint8_t(seed);
+        q->m_Heat = uint8_t(seed);
+        q->m_Profit = int16_t(seed);
+        q->m_Word = 11 * seed;
+        q->m_ProducedWeek = 12 * seed;
+        q->m_ProducedTotal = 13 * seed;
+        q->m_FrontPos.m_X = int16_t(seed);
+        q->m_FrontPos.m_Y = int16_t(2 * seed);
+        q->m_Health = uint8_t(seed);
+        q->m_Prosperity = uint8_t(seed);
+        q->m_LastProfit = int16_t(seed);
+        q->m_Byte = uint8_t(seed);
+        q->m_Short = int16_t(seed);
+        q->m_Income = int16_t(seed);
+        q->m_Costs = int16_t(seed);
+        for (int i = 0; i < 3; ++i) q->m_Stock[i] = uint16_t(seed + i);
+        q->m_Dispatched = uint16_t(seed);
+        q->m_RepairCost = seed;
+    }
+    if (auto* k = dynamic_cast<CPremisesKind4*>(p))
+        for (int i = 0; i < 3; ++i) k->m_Extra[i] = uint8_t(seed + i);
+    if (auto* w = dynamic_cast<CWarehouse*>(p)) {
+        for (int i = 0; i < 3; ++i) w->m_Stock[i] = uint16_t(50 * seed + i);
+        w->m_RepairCost = 9 * seed;
+    }
+    if (auto* c = dynamic_cast<CCharityBuilding*>(p)) {
+        c->m_SubType = seed;
+        c->m_CharityValue = 20 * seed;
+        c->m_RepairCost = 21 * seed;
+    }
+    if (auto* m = dynamic_cast<CMunicipalBuilding*>(p)) m->m_SubType = uint8_t(seed);
+}
+
+TEST_F(PlacesTest, EveryKindLoadedOverAnotherOfItsKindTakesEveryField) {
+    const std::function<CPlot*()> kinds[] = {
+        [] { return new CPlot; },           [] { return new CBusinessPremises; },
+        [] { return new CPremisesKind4; },  [] { return new CBuilding; },
+        [] { return new CGarage; },         [] { return new CWarehouse; },
+        [] { return new CCharityBuilding; }, [] { return new CMunicipalBuilding; },
+        [] { return new CCityLimitTile; },  [] { return new CCivilianBusiness; },
+    };
+    for (const auto& make : kinds) {
+        std::unique_ptr<CPlot> saved(make()), other(make());
+        Distinct(saved.get(), 1);
+        Distinct(other.get(), 2);
+        CBuffer s;
+        ASSERT_EQ(saved->Save(s), 1);
+        s.Seek(0);
+        ASSERT_EQ(other->Load(s), 1) << int(saved->GetKind());
+        CBuffer again;
+        ASSERT_EQ(other->Save(again), 1);
+        EXPECT_EQ(BytesOf(again), BytesOf(s)) << "kind " << int(saved->GetKind());
     }
 }
 

@@ -74,13 +74,13 @@ TEST_F(RefListTest, RevalidateKeepsTheLivingAndRefindsTheReplaced) {
     EXPECT_EQ(l.m_pHead->next->cell->m_Code, 3);
     l.Revalidate();
     EXPECT_EQ(l.GetCount(), 2);
-    MapStream s;
+    CBuffer s;
     EXPECT_EQ(l.Save(s), 1);
     EXPECT_EQ(s.GetSize(), 0u);
 }
 
 TEST(CountedTables, ReadTheInterleavedLayout) {
-    MapStream s;
+    CBuffer s;
     // A table of two entries holding 1 and 3 values: 13 bytes.
     for (uint8_t b : {uint8_t(2), uint8_t(1), uint8_t(0x34), uint8_t(0x12), uint8_t(7), uint8_t(3), uint8_t(1),
                       uint8_t(0), uint8_t(0xFF), uint8_t(0xFF), uint8_t(3), uint8_t(0), uint8_t(8)})
@@ -96,7 +96,7 @@ TEST(CountedTables, ReadTheInterleavedLayout) {
     EXPECT_EQ(t.m_pEntries[1].m_pValues[1], -1);
     EXPECT_EQ(t.m_pExtras[1], 8);
 
-    MapStream one;
+    CBuffer one;
     mapio::PutU8(one, 0);
     mapio::PutU8(one, 99);
     one.Seek(0);
@@ -104,7 +104,7 @@ TEST(CountedTables, ReadTheInterleavedLayout) {
     EXPECT_EQ(empty.Load(one), 1);
     EXPECT_EQ(one.GetPosition(), 1u);
 
-    MapStream list;
+    CBuffer list;
     mapio::PutU8(list, 1);
     mapio::PutU8(list, 1);
     mapio::PutU8(list, 2);  // says two values, holds none

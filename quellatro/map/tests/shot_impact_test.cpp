@@ -30,7 +30,7 @@ TEST_F(ShotImpactTest, FinishesOnItsLastFrameAndKeepsIt) {
     s->Animate();
     EXPECT_EQ(s->m_Frame, 3);
 
-    MapStream st;
+    CBuffer st;
     ASSERT_EQ(s->Save(st), 1);
     EXPECT_EQ(st.GetSize(), 14u);
     delete s;

@@ -37,8 +37,8 @@ TEST_F(SpreadingEffectTest, FireBurnsTwentyToFortyFourUnitsThenDiesDown) {
         EXPECT_GE(fire.m_Total, 20);
         EXPECT_LE(fire.m_Total, 44);
         EXPECT_LT(fire.m_Frame, 4);
-        EXPECT_LE(std::abs(fire.m_Pos.subX - 48), 14);
-        EXPECT_LE(std::abs(fire.m_Pos.subY - 48), 14);
+        EXPECT_LE(std::abs(fire.m_Pos.m_SubX - 48), 14);
+        EXPECT_LE(std::abs(fire.m_Pos.m_SubY - 48), 14);
         EXPECT_TRUE(IsOn(&fire, 80, 80));
         int firstVariantTicks = 0;
         while (fire.m_Variant == 0) {
@@ -76,7 +76,7 @@ TEST_F(SpreadingEffectTest, BombOnAStreetKillsWithinItsRadiusAndLeavesBuildings)
     EXPECT_EQ(bomb->m_AnimSet, 11);
     EXPECT_EQ(bomb->m_Total, 166);
     int ticks = 0;
-    while (m_City->m_SpreadingEffects.GetCount() > 0 && ticks < 100) {
+    while (m_City->m_SpreadingEffects.m_Count > 0 && ticks < 100) {
         m_City->UpdateSpreadingEffects();
         ++ticks;
     }
@@ -84,7 +84,7 @@ TEST_F(SpreadingEffectTest, BombOnAStreetKillsWithinItsRadiusAndLeavesBuildings)
     for (size_t i = 0; i < persons.size(); ++i)
         EXPECT_EQ(persons[i]->GetStatus() != kAlive, cases[i].dies) << i;
     EXPECT_EQ(east->GetDamageLevel(), 0);
-    EXPECT_EQ(m_City->m_TileEffectSources.GetCount(), 0);
+    EXPECT_EQ(m_City->m_TileEffectSources.m_Count, 0);
 }
 
 TEST_F(SpreadingEffectTest, FireBombsBurnOnStreetsAndSetFireToBuildingsOnlyWhenTold) {
@@ -135,7 +135,7 @@ TEST_F(SpreadingEffectTest, ThrownObjectsFlyAlongTheirArcToTheTarget) {
         SCOPED_TRACE(c.toX * 1000 + c.toY);
         CPlot* target = c.building ? Building(c.toX, c.toY) : nullptr;
         m_City->m_TickStep = static_cast<uint8_t>(c.speed);
-        MapPos to = At(c.toX, c.toY);
+        CMapPos to = At(c.toX, c.toY);
         CSpreadingEffect e;
         e.Init(kEffectThrown, At(c.fromX, c.fromY), &to, nullptr, 1);
         EXPECT_EQ(e.m_AnimSet, 11);
@@ -149,13 +149,13 @@ TEST_F(SpreadingEffectTest, ThrownObjectsFlyAlongTheirArcToTheTarget) {
             int index = std::min(e.m_Progress * 34 / e.m_Total, 34);
             EXPECT_EQ(e.m_Height, kSpreadingArc[index]) << e.m_Progress;
             if (result) {
-                EXPECT_TRUE(IsOn(&e, e.m_Pos.x, e.m_Pos.y));
+                EXPECT_TRUE(IsOn(&e, e.m_Pos.m_X, e.m_Pos.m_Y));
             }
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(e.m_Pos.x, c.toX);
-        EXPECT_EQ(e.m_Pos.y, c.toY);
-        EXPECT_FALSE(IsOn(&e, e.m_Pos.x, e.m_Pos.y));
+        EXPECT_EQ(e.m_Pos.m_X, c.toX);
+        EXPECT_EQ(e.m_Pos.m_Y, c.toY);
+        EXPECT_FALSE(IsOn(&e, e.m_Pos.m_X, e.m_Pos.m_Y));
         if (target) {
             EXPECT_EQ(target->GetDamageLevel(), 1);  // smashed up
         }
@@ -166,11 +166,11 @@ TEST_F(SpreadingEffectTest, RecordsKeepTheirFieldsAndTheAttacker) {
     CPerson* attacker = Make<CPerson>();
     attacker->m_Id = 77;
     m_City->RegisterObject(attacker);
-    MapPos to = At(30, 36);
+    CMapPos to = At(30, 36);
     CSpreadingEffect e;
     e.Init(kEffectBomb, At(30, 30), &to, attacker, 1);
     e.Update();
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(e.Save(s), 1);
     EXPECT_EQ(s.GetSize(), 13u + 14);
     ASSERT_EQ(e.SaveRefs(s), 1);
@@ -186,10 +186,10 @@ TEST_F(SpreadingEffectTest, RecordsKeepTheirFieldsAndTheAttacker) {
     EXPECT_EQ(back.m_Progress, e.m_Progress);
     EXPECT_EQ(back.m_Total, e.m_Total);
     EXPECT_EQ(back.m_pAttacker, attacker);
-    EXPECT_TRUE(IsOn(&back, 30, back.m_Pos.y));
+    EXPECT_TRUE(IsOn(&back, 30, back.m_Pos.m_Y));
 
     CSpreadingEffect lone;
-    MapStream r;
+    CBuffer r;
     ASSERT_EQ(lone.SaveRefs(r), 1);
     EXPECT_EQ(r.GetSize(), 4u);
     r.Seek(0);

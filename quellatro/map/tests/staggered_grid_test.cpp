@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 #include "datakit/quellatro/locations.h"
 #include "foundation/buffer.h"
@@ -62,7 +62,7 @@ TEST(StaggeredGridTest, RowsAlternateShortAndLong) {
 TEST(StaggeredGridTest, EveryPieceOfTheLocationsFileReadsInOrder) {
     const dq::LocationsData data = dq::defaultLocations();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("qfx_locations_" + std::to_string(getpid()));
+                                      ("qfx_locations_" + std::to_string(std::random_device{}()));
     ASSERT_TRUE(dq::writeLocations(dir, data));
     CBuffer b;
     SetBytes(b, datakit::readFile(dir / "graphics" / "Map Graphics" / "locations.dat"));

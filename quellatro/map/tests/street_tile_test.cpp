@@ -68,7 +68,7 @@ TEST_F(StreetTileTest, StreetWordRoundTripsBits0To23) {
     t.SetGraphicVariant(8);
     t.m_Word = 0xA5B6C7D8u | (1u << 4);
     t.m_Shape = (2u) | (3u << 2) | (1234u << 5);
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(t.Save(s), 1);
     s.Seek(0);
     CStreetTileShaped back;
@@ -94,12 +94,12 @@ TEST_F(StreetTileTest, DecorationsAndFurnitureArePlainObjectsDeletedWithTheTile)
     CMapObject* f = t->m_pObjects;
     EXPECT_EQ(f->m_Kind, 2);
     EXPECT_EQ(f->m_AnimSet, 0);
-    EXPECT_EQ(f->m_Pos.subX, 48);
-    EXPECT_EQ(f->m_Pos.subY, 36);
+    EXPECT_EQ(f->m_Pos.m_SubX, 48);
+    EXPECT_EQ(f->m_Pos.m_SubY, 36);
     EXPECT_EQ((f->m_Anim + f->m_Anim2) % 6, 0);
     CMapObject* d = f->m_pNext;
     EXPECT_EQ(d->m_AnimSet, 24);
-    EXPECT_EQ(d->m_Pos.subX, 95);
+    EXPECT_EQ(d->m_Pos.m_SubX, 95);
     EXPECT_EQ(d->m_Anim, 1);
     CPerson p;
     t->AddObject(&p);

@@ -73,14 +73,14 @@ TEST_F(TileEffectTest, StepsSpawnTheSequencesEffectsOnBothNeighbours) {
     int32_t serial = g_TileEffectSerial;
     for (size_t step = 0; step < seq.steps.size(); ++step) {
         SCOPED_TRACE(step);
-        int listed = m_City->m_TileEffects.GetCount();
+        int listed = m_City->m_TileEffects.m_Count;
         ASSERT_EQ(src.Update(), 1);
         const auto& want = seq.steps[step];
-        ASSERT_EQ(m_City->m_TileEffects.GetCount(), listed + 2 * static_cast<int>(want.starts.size()));
+        ASSERT_EQ(m_City->m_TileEffects.m_Count, listed + 2 * static_cast<int>(want.starts.size()));
         // The first part's effects, then the second's, each in the step's entry order.
         for (int part = 0; part < 2; ++part)
             for (size_t i = 0; i < want.starts.size(); ++i) {
-                CTileEffect* e = m_City->m_TileEffects.GetAt(listed + part * static_cast<int>(want.starts.size()) +
+                CTileEffect* e = ListAt(m_City->m_TileEffects, listed + part * static_cast<int>(want.starts.size()) +
                                                               static_cast<int>(i));
                 ASSERT_NE(e, nullptr);
                 uint32_t start = static_cast<uint32_t>(want.starts[i]);
@@ -93,9 +93,9 @@ TEST_F(TileEffectTest, StepsSpawnTheSequencesEffectsOnBothNeighbours) {
                 EXPECT_EQ(e->m_YOffset, want.ys[i] - 48);
                 EXPECT_EQ(e->m_SecondPart, part);
                 EXPECT_EQ(e->m_Facing, 1);
-                MapPos at = At(part ? 53 : 51, 40, part ? 44 : 52, part ? 52 : 44);
+                CMapPos at = At(part ? 53 : 51, 40, part ? 44 : 52, part ? 52 : 44);
                 EXPECT_EQ(e->m_Pos, at);
-                EXPECT_TRUE(IsOn(e, at.x, at.y));
+                EXPECT_TRUE(IsOn(e, at.m_X, at.m_Y));
             }
     }
     EXPECT_EQ(src.Update(), 0);
@@ -108,9 +108,9 @@ TEST_F(TileEffectTest, DestroyedAtTheWestEdgeShowsOnlyEastOfIt) {
     EXPECT_EQ(src.m_pFirstTile, nullptr);
     EXPECT_EQ(src.m_pSecondTile, m_City->GetTile(1, 12));
     EXPECT_EQ(RunOut(src), static_cast<int>(m_Damage.sequences[1].steps.size()));
-    ASSERT_GT(m_City->m_TileEffects.GetCount(), 0);
+    ASSERT_GT(m_City->m_TileEffects.m_Count, 0);
     for (CTileEffect* e : m_City->m_TileEffects) {
-        EXPECT_EQ(e->m_Pos.x, 1);
+        EXPECT_EQ(e->m_Pos.m_X, 1);
         EXPECT_EQ(e->m_SecondPart, 1);
     }
 }
@@ -130,8 +130,8 @@ TEST_F(TileEffectTest, EffectsRunToTheirLastFrameAndLeaveTheirTile) {
     CPlot* p = Building(30, 30, 2);
     CTileEffectSource src(p);
     ASSERT_EQ(src.Update(), 1);
-    ASSERT_GT(m_City->m_TileEffects.GetCount(), 0);
-    CTileEffect* e = m_City->m_TileEffects.GetAt(0);
+    ASSERT_GT(m_City->m_TileEffects.m_Count, 0);
+    CTileEffect* e = ListAt(m_City->m_TileEffects, 0);
     const int frames = m_City->m_MapGraphics.GetEffectFrameCount(e->m_AnimSet);
     const int start = e->m_Frame;
     ASSERT_LT(start, frames);
@@ -149,8 +149,8 @@ TEST_F(TileEffectTest, EffectsRunToTheirLastFrameAndLeaveTheirTile) {
     delete lost;
 
     // The city takes ended effects off its list and gives the records back to the pool.
-    for (int guard = 0; m_City->m_TileEffects.GetCount() > 0 && guard < 300; ++guard) m_City->AnimateTileEffects();
-    EXPECT_EQ(m_City->m_TileEffects.GetCount(), 0);
+    for (int guard = 0; m_City->m_TileEffects.m_Count > 0 && guard < 300; ++guard) m_City->AnimateTileEffects();
+    EXPECT_EQ(m_City->m_TileEffects.m_Count, 0);
     EXPECT_TRUE(ObjectsOn(30, 30).empty());
     void* rec = CTileEffect::Allocate();
     CTileEffect::Free(rec);
@@ -163,10 +163,10 @@ TEST_F(TileEffectTest, BombingStartsASourceThatTheCityEndsAndDetaches) {
     p->SetKind(kTilePlot);
     p->Attack(kAttackBomb, nullptr);
     ASSERT_EQ(p->GetDamageLevel(), 3);
-    ASSERT_EQ(m_City->m_TileEffectSources.GetCount(), 1);
+    ASSERT_EQ(m_City->m_TileEffectSources.m_Count, 1);
     EXPECT_EQ(p->GetCell()->m_EffectCount, 1);
     int ticks = 0;
-    while (m_City->m_TileEffectSources.GetCount() > 0 && ticks < 100) {
+    while (m_City->m_TileEffectSources.m_Count > 0 && ticks < 100) {
         m_City->UpdateTileEffectSources();
         ++ticks;
     }
@@ -178,7 +178,7 @@ TEST_F(TileEffectTest, SourceAndEffectRecordsSurviveASaveAndLoad) {
     CPlot* p = Building(70, 50, 3);
     CTileEffectSource src(p);
     ASSERT_EQ(src.Update(), 1);
-    MapStream s;
+    CBuffer s;
     ASSERT_EQ(src.Save(s), 1);
     EXPECT_EQ(s.GetSize(), 6u * 4 + 1 + 3 * 6);
     int32_t serial = g_TileEffectSerial;
@@ -203,9 +203,9 @@ TEST_F(TileEffectTest, SourceAndEffectRecordsSurviveASaveAndLoad) {
         EXPECT_EQ(cut.Load(s), 0) << n;
     }
 
-    CTileEffect* e = m_City->m_TileEffects.GetAt(0);
+    CTileEffect* e = ListAt(m_City->m_TileEffects, 0);
     ASSERT_NE(e, nullptr);
-    MapStream es;
+    CBuffer es;
     ASSERT_EQ(e->Save(es), 1);
     EXPECT_EQ(es.GetSize(), 13u + 14);
     es.Seek(0);
@@ -216,9 +216,9 @@ TEST_F(TileEffectTest, SourceAndEffectRecordsSurviveASaveAndLoad) {
     EXPECT_EQ(copy->m_YOffset, e->m_YOffset);
     EXPECT_EQ(copy->m_Serial, e->m_Serial);
     EXPECT_EQ(copy->m_SecondPart, e->m_SecondPart);
-    EXPECT_TRUE(IsOn(copy, e->m_Pos.x, e->m_Pos.y));
+    EXPECT_TRUE(IsOn(copy, e->m_Pos.m_X, e->m_Pos.m_Y));
     delete copy;
-    EXPECT_FALSE(IsOn(copy, e->m_Pos.x, e->m_Pos.y));
+    EXPECT_FALSE(IsOn(copy, e->m_Pos.m_X, e->m_Pos.m_Y));
 }
 
 TEST(DamageFile, LoadsTheGeneratedFileAndRefusesCountsThatDoNotFit) {

@@ -108,7 +108,7 @@ TEST_F(VehicleTest, PlaceParkedTakesAFreeKerbPlaceThatIsNotItsStartTile) {
         }
         m_City->m_NextObjectId = 500;
         v->PlaceParked(P(47, 40));
-        const CMapPos at = v->GetPos();
+        const CMapPos at = v->m_Pos;
         EXPECT_FALSE(at.m_X == 47 && at.m_Y == 40) << "the start tile is never taken";
         CStreetTile* t = Street(at.m_X, at.m_Y);
         ASSERT_NE(t, nullptr);
@@ -142,14 +142,14 @@ TEST_F(VehicleTest, WithoutAFreePlaceAVehicleStaysWhereItIs) {
             if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileStreet) Street(x, y)->m_Word |= 0x80;
     CVehicle* fresh = Car();
     fresh->PlaceParked(P(47, 40));
-    EXPECT_EQ(fresh->GetPos().m_X, -1) << "not placed off a street";
+    EXPECT_EQ(fresh->m_Pos.m_X, -1) << "not placed off a street";
     EXPECT_NE(fresh->m_pOrder, nullptr) << "but ready to be placed later";
 
     CVehicle* parked = Car();
-    parked->SetPosition(MapPos{47, 40, 48, 44});
+    parked->SetPosition(P(47, 40, 48, 44));
     parked->m_Destination = P(47, 40, 24, 24);
     parked->ParkNear(P(99, 44));
-    EXPECT_EQ(parked->GetPos(), P(47, 40, 48, 44));
+    EXPECT_EQ(parked->m_Pos, P(47, 40, 48, 44));
     EXPECT_EQ(parked->m_Destination, P(47, 40, 24, 24));
     CMapPos spot;
     int onRoute = 9;
@@ -169,7 +169,7 @@ TEST_F(VehicleTest, ParkNearMovesToAKerbPlaceAndDrawsItsParkedBit) {
     const int bit = GameRandomPeek() & 1;
     v->ParkNear(P(99, 44));
     EXPECT_EQ(Street(oldDest.m_X, oldDest.m_Y)->m_Word & 0xE0, 0u) << "the old place is given up";
-    const CMapPos at = v->GetPos();
+    const CMapPos at = v->m_Pos;
     EXPECT_LE(std::abs(at.m_X - 99) + std::abs(at.m_Y - 44), 6);
     const LanePlace* lane = LaneOfPiece(Street(at.m_X, at.m_Y)->m_Piece);
     EXPECT_EQ(v->m_Destination, P(at.m_X, at.m_Y, lane->parkX, lane->parkY));
@@ -190,7 +190,7 @@ TEST_F(VehicleTest, ResetAtDestinationParksOnTheDestinationTile) {
     Street(99, 42)->m_Word |= 0x60;
     v->ResetAtDestination();
     EXPECT_EQ(v->m_Route.m_Count, 0);
-    EXPECT_EQ(v->GetPos(), P(99, 42, 52, 48));
+    EXPECT_EQ(v->m_Pos, P(99, 42, 52, 48));
     EXPECT_EQ(v->m_Heading, 8) << "south";
     EXPECT_EQ(Street(99, 42)->m_Word & 0xE0, 0x80u);
     EXPECT_EQ(v->m_Speed, m_Kind.m_TopSpeed);
@@ -203,7 +203,7 @@ TEST_F(VehicleTest, ResetAtDestinationParksOnTheDestinationTile) {
 TEST_F(VehicleTest, DestinationsTripsAndTheFirstStep) {
     CVehicle* v = Car();
     v->SendTo(47, 40, 99, 42, true);
-    ASSERT_NE(v->GetPos().m_X, -1) << "placed near the start";
+    ASSERT_NE(v->m_Pos.m_X, -1) << "placed near the start";
     ASSERT_NE(v->m_pOrder, nullptr);
     EXPECT_EQ(v->m_pOrder->m_Mode, 4);
     const CMapPos dest = v->m_Destination;
@@ -247,7 +247,7 @@ TEST_F(VehicleTest, DoorsOpenCloseAndArePickedByTheSideTheyFace) {
 
     CVehicle* v = Car();
     v->PlaceParked(P(47, 40));
-    v->SetPosition(MapPos{45, 42, 92, 48});
+    v->SetPosition(P(45, 42, 92, 48));
     v->m_Heading = 0;  // north
     v->m_Anim = 0;
     ASSERT_EQ(v->GetDoorQty(), 2);
@@ -272,7 +272,7 @@ TEST_F(VehicleTest, DoorsOpenCloseAndArePickedByTheSideTheyFace) {
     // carries into the next tile.
     EXPECT_EQ(v->GetDoorPosition(0), P(46, 42, 2, 48));
     EXPECT_EQ(v->GetDoorPosition(1), P(45, 42, 86, 48));
-    EXPECT_EQ(v->GetDoorPosition(9), v->GetPos());
+    EXPECT_EQ(v->GetDoorPosition(9), v->m_Pos);
     v->m_DoorCursor = 0;
     EXPECT_EQ(v->PickDoorTowards(P(60, 42)), 0);
     EXPECT_EQ(v->m_DoorCursor, 1);
@@ -405,7 +405,7 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     EXPECT_EQ(Bytes(again), bytes) << "everything saved comes back";
     EXPECT_EQ(back->m_Reservations[0].m_Bits, 0x5u | 0x100 | (0x15u << 11)) << "all but the turn code";
     EXPECT_EQ(back->m_Reservations[0].m_pTile, Street(47, 40));
-    EXPECT_EQ(back->m_pTile, Street(v->GetPos().m_X, v->GetPos().m_Y));
+    EXPECT_EQ(back->m_pTile, Street(v->m_Pos.m_X, v->m_Pos.m_Y));
     EXPECT_EQ(back->m_NewDestination, CMapPos()) << "not saved";
     EXPECT_EQ(back->m_pOrder->m_Packed, 0x1234u);
     EXPECT_EQ(back->m_Route.m_Count, 3);
@@ -493,18 +493,18 @@ TEST_F(VehicleTest, LeavingAJunctionTileLeavesItsQueue) {
     j->SetType(0, 0, 7);
     m_City->m_Junctions[5] = j;
     Street(48, 40)->m_Word |= 0x10;
-    v->SetPosition(MapPos{48, 40, 48, 44});
+    v->SetPosition(P(48, 40, 48, 44));
     v->m_Junction = 5;
     ASSERT_EQ(j->Enter(v), 1);
-    v->SetPosition(MapPos{48, 40, 60, 44});
+    v->SetPosition(P(48, 40, 60, 44));
     EXPECT_EQ(j->m_pHead, v) << "still on a junction tile";
-    v->SetPosition(MapPos{47, 40, 48, 44});
+    v->SetPosition(P(47, 40, 48, 44));
     EXPECT_EQ(j->m_pHead, nullptr);
     EXPECT_EQ(v->m_Junction, -1);
     // A stale index beyond the table is dropped, not used.
     v->m_Junction = 5000;
     v->m_JunctionFlags |= 0x80;
-    v->SetPosition(MapPos{46, 40, 48, 44});
+    v->SetPosition(P(46, 40, 48, 44));
     EXPECT_EQ(v->m_Junction, -1);
 }
 

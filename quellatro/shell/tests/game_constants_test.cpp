@@ -49,6 +49,19 @@ TEST_F(GameConstantsTest, AShortFileFailsButKeepsWhatWasRead) {
     EXPECT_EQ(GameConstant(101), -1) << "unread numbers keep their value";
 }
 
+TEST_F(GameConstantsTest, ABadTokenCostsOnlyItsOwnConstant) {
+    std::string text = constantsText(Numbered());
+    const std::string fifty = std::to_string(50 * 3 - 200) + "\t# 50\r\n";
+    const size_t at = text.find(fifty);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, fifty.size(), "x\t# 50\r\n");
+    datakit::writeFile(m_dir / "Data" / "Constants.txt", text);
+    EXPECT_EQ(LoadConstants(), 0);
+    EXPECT_EQ(GameConstant(49), 49 * 3 - 200);
+    EXPECT_EQ(GameConstant(50), -1) << "the bad number keeps its value";
+    for (int n = 51; n <= 138; ++n) EXPECT_EQ(GameConstant(n), n * 3 - 200) << n;
+}
+
 TEST_F(GameConstantsTest, MissingFileFailsAndTheScrambledFormIsRead) {
     EXPECT_EQ(LoadConstants(), 0);
     EXPECT_EQ(GameConstant(1), -1);

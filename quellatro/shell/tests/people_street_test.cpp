@@ -72,9 +72,9 @@ protected:
         auto w = std::make_unique<Walker>();
         w->entity.m_Kind = 16;
         w->entity.m_Id = static_cast<int32_t>(m_Walkers.size()) + 1;
-        MapPos p;
-        p.x = static_cast<int16_t>(x), p.y = static_cast<int16_t>(y);
-        p.subX = static_cast<uint8_t>(sx), p.subY = static_cast<uint8_t>(sy);
+        CMapPos p;
+        p.m_X = static_cast<int16_t>(x), p.m_Y = static_cast<int16_t>(y);
+        p.m_SubX = static_cast<uint8_t>(sx), p.m_SubY = static_cast<uint8_t>(sy);
         EXPECT_EQ(w->entity.SetPosition(p), 1);
         w->look = look, w->animation = animation, w->facing = facing, w->frame = frame;
         m_ByObject[&w->entity] = w.get();
@@ -101,12 +101,12 @@ protected:
                 if (!t) continue;
                 CMapObject* o = nullptr;
                 for (int more = t->FirstObject(&o); more; more = t->NextObject(&o)) {
-                    if (o->m_Pos.x != tx || o->m_Pos.y != ty) continue;
+                    if (o->m_Pos.m_X != tx || o->m_Pos.m_Y != ty) continue;
                     if (o->m_Kind >= 15 && !m_ByObject.count(o)) continue;  // not one of the scene's
                     if (o->m_Kind != 4 && o->m_Kind >= 15) {
                         CDrawRecord* shadow = CDrawRecord::Allocate();
-                        shadow->InitAt(CMapPos(o->m_Pos.x, o->m_Pos.y, static_cast<int8_t>(o->m_Pos.subX),
-                                               static_cast<int8_t>(o->m_Pos.subY)),
+                        shadow->InitAt(CMapPos(o->m_Pos.m_X, o->m_Pos.m_Y, static_cast<int8_t>(o->m_Pos.m_SubX),
+                                               static_cast<int8_t>(o->m_Pos.m_SubY)),
                                        o, 0, 0, 0);
                         m_List.push_back(shadow);
                     }
@@ -282,8 +282,8 @@ protected:
         e->m_Serial = ++g_TileEffectSerial;
         e->m_XOffset = xOffset;
         e->m_YOffset = BuildingHeight(on);  // on the roof
-        MapPos p;
-        p.x = on->m_X, p.y = on->m_Y, p.subX = static_cast<uint8_t>(sx), p.subY = static_cast<uint8_t>(sy);
+        CMapPos p;
+        p.m_X = on->m_X, p.m_Y = on->m_Y, p.m_SubX = static_cast<uint8_t>(sx), p.m_SubY = static_cast<uint8_t>(sy);
         EXPECT_EQ(e->SetPosition(p), 1);
         m_Effects.push_back(e);
         return e;
@@ -381,8 +381,8 @@ TEST_F(StreetScene, PeopleStandOnTheStreetInDepthOrder) {
     ASSERT_GE(open.size(), 4u);
     auto* impact = new CShotImpact;
     m_Impacts.push_back(impact);
-    MapPos at;
-    at.x = cx, at.y = cy, at.subX = 80, at.subY = 70;
+    CMapPos at;
+    at.m_X = cx, at.m_Y = cy, at.m_SubX = 80, at.m_SubY = 70;
     ASSERT_EQ(impact->SetPosition(at), 1);
 
     // A fire on the roof of the nearest building in view.

@@ -73,24 +73,24 @@ TEST_F(SessionRunTest, TicksStepTheImpactsEffectsAndMoversAndFinishedOnesGoBackT
     CAmbientMover* mover = nullptr;
     CMapCell* cell = nullptr;
     size_t linkOffset = 0;
-    MapPos moverAt{};
+    CMapPos moverAt{};
     {
         host::CriticalSectionLock lock(WorldLock);
         city& world = *g_pCity;
-        ASSERT_EQ(world.m_AmbientMovers.GetCount(), 50) << "a new city has its movers";
+        ASSERT_EQ(world.m_AmbientMovers.m_Count, 50) << "a new city has its movers";
         CPlot* building = LayMap(world);
         const auto bytes = dq::damageBytes(dq::defaultDamage());
         CBuffer b;
         b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
         ASSERT_EQ(world.m_MapGraphics.ReadDamage(b), 1);
 
-        world.GetTile(70, 70)->PlaceShotImpact(MapPos{});
-        ASSERT_EQ(world.m_ShotImpacts.GetCount(), 1);
-        impact = world.m_ShotImpacts.GetAt(0);
+        world.GetTile(70, 70)->PlaceShotImpact(CMapPos{});
+        ASSERT_EQ(world.m_ShotImpacts.m_Count, 1);
+        impact = ListAt(world.m_ShotImpacts, 0);
         world.m_TileEffectSources.AddUnique(new CTileEffectSource(building));
         cell = building->GetCell();
         ASSERT_EQ(cell->m_EffectCount, 1);
-        mover = world.m_AmbientMovers.GetAt(0);
+        mover = ListAt(world.m_AmbientMovers, 0);
         moverAt = mover->m_Pos;
 
         CTileEffect probe;
@@ -105,26 +105,26 @@ TEST_F(SessionRunTest, TicksStepTheImpactsEffectsAndMoversAndFinishedOnesGoBackT
     Step();
     EXPECT_EQ(g_pCity->m_TickCount, ticks + 2);
     EXPECT_EQ(impact->m_Frame, 1);
-    EXPECT_GT(g_pCity->m_TileEffects.GetCount(), 0) << "the source spawned its first effects";
-    EXPECT_FALSE(mover->m_Pos.x == moverAt.x && mover->m_Pos.y == moverAt.y && mover->m_Pos.subX == moverAt.subX &&
-                 mover->m_Pos.subY == moverAt.subY);
+    EXPECT_GT(g_pCity->m_TileEffects.m_Count, 0) << "the source spawned its first effects";
+    EXPECT_FALSE(mover->m_Pos.m_X == moverAt.m_X && mover->m_Pos.m_Y == moverAt.m_Y && mover->m_Pos.m_SubX == moverAt.m_SubX &&
+                 mover->m_Pos.m_SubY == moverAt.m_SubY);
 
     for (int i = 0; i < 2000; ++i) {
-        if (g_pCity->m_ShotImpacts.GetCount() == 0 && g_pCity->m_TileEffectSources.GetCount() == 0 &&
-            g_pCity->m_TileEffects.GetCount() == 0)
+        if (g_pCity->m_ShotImpacts.m_Count == 0 && g_pCity->m_TileEffectSources.m_Count == 0 &&
+            g_pCity->m_TileEffects.m_Count == 0)
             break;
         Step();
     }
     host::CriticalSectionLock lock(WorldLock);
-    EXPECT_EQ(g_pCity->m_ShotImpacts.GetCount(), 0);
-    EXPECT_EQ(g_pCity->m_TileEffectSources.GetCount(), 0);
-    EXPECT_EQ(g_pCity->m_TileEffects.GetCount(), 0);
+    EXPECT_EQ(g_pCity->m_ShotImpacts.m_Count, 0);
+    EXPECT_EQ(g_pCity->m_TileEffectSources.m_Count, 0);
+    EXPECT_EQ(g_pCity->m_TileEffects.m_Count, 0);
     EXPECT_EQ(cell->m_EffectCount, 0) << "the ended source let go of its cell";
     EXPECT_EQ(*CShotImpact::FreeListHead(), impact) << "the impact went back to its pool";
     const int free = FreeTileEffects(linkOffset);
     EXPECT_GT(free, 0);
     EXPECT_EQ(free % 32, 0) << "every tile effect carved is free again";
-    EXPECT_EQ(g_pCity->m_AmbientMovers.GetCount(), 50);
+    EXPECT_EQ(g_pCity->m_AmbientMovers.m_Count, 50);
 }
 
 }  // namespace

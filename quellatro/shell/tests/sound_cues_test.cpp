@@ -232,6 +232,25 @@ TEST_F(SoundCuesTest, CueKindsQueueTheirSamples) {
     EXPECT_TRUE(e->m_pNextEvent->m_pNextEvent->m_SampleId == 39 || e->m_pNextEvent->m_pNextEvent->m_SampleId == 40);
 }
 
+TEST_F(SoundCuesTest, TheSmallMapsRenewTheRandomNumberEvery100msAsTheMainViewDoes) {
+    for (const bool tilesOnly : {false, true}) {
+        SCOPED_TRACE(tilesOnly ? "UpdateTilesOnly" : "Update");
+        auto update = [&] { tilesOnly ? sm().UpdateTilesOnly(0, 0) : sm().Update(0, 0, 0); };
+        m_clock.advance(200);
+        SystemRandomSeed(5);
+        const int32_t first = SystemRandom();
+        SystemRandomSeed(5);
+        update();
+        EXPECT_EQ(sm().PeriodRandom(), first);
+        m_clock.advance(100);
+        update();
+        EXPECT_EQ(sm().PeriodRandom(), first) << "the period ends only after 100 ms";
+        m_clock.advance(1);
+        update();
+        EXPECT_NE(sm().PeriodRandom(), first);
+    }
+}
+
 TEST_F(SoundCuesTest, EventsOutOfEarshotAreDeletedUnheardAndPlayLimitsCutOff) {
     // View centre (320, 240) at vx = vy = 0: X = -228, Y = 548 is 100 px below it.
     sm().QueueCue(-228, 548, 5, 3, 500, 4000, 600, 100);
@@ -331,8 +350,8 @@ TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {
     woman.m_Kind = 16;
     woman.m_FlagWord = 1;
     woman.SetStatus(kDying);
-    woman.m_Pos.x = 0;
-    woman.m_Pos.y = 4;
+    woman.m_Pos.m_X = 0;
+    woman.m_Pos.m_Y = 4;
     SoundCue cue;
     cue.object = &woman;
     sm().Evaluate(cue);

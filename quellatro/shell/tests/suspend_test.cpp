@@ -341,6 +341,19 @@ TEST_F(SuspendTest, MinimisingInTheFrontEndStopsNothingAndTheFrontEndRestoresIts
     EXPECT_EQ(Dword("MIXER_SFX_VOLUME"), kGameWave);
 }
 
+TEST_F(SuspendTest, CommandsReachTheFrontEndWithTheirControlId) {
+    auto* frontEnd = new CFrontEnd(nullptr);
+    frontEnd->MakeCurrent(m_window);
+    auto* control = reinterpret_cast<host::Window*>(uintptr_t{0x5000});
+    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, (uintptr_t{768} << 16) | 1042,
+                          reinterpret_cast<intptr_t>(control)),
+              0);
+    const CFrontEnd::Command c = frontEnd->LastCommand();
+    EXPECT_EQ(c.controlId, 1042);
+    EXPECT_EQ(c.control, control);
+    EXPECT_EQ(c.notification, 768);
+}
+
 TEST_F(SuspendTest, WithoutAFrontEndTheRepaintOfAShownWindowEndsTheSuspension) {
     // Outside a game and a front end (the start's own states): the repaint only lets state 2 go on.
     Minimise();

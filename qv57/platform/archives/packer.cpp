@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/archives/arch_bytes.h"
+#include "platform/system/console.h"
 #include "platform/system/memory.h"
 #include "platform/display/rastport.h"
 
@@ -120,7 +121,7 @@ uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail)
             int percent = int(uint64_t(processed) * 100 / n);
             if (percent != lastPercent) {
                 lastPercent = percent;
-                std::printf("Packe daten: %d%%\r", percent);
+                Std_Printf("Packe daten: %d%%\r", percent);
             }
         }
         uint32_t e = i - 1;

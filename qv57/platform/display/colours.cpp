@@ -276,7 +276,7 @@ void Palette_Load_Display(const uint8_t* triples) {
 void Palette_Colour_Nothing(int32_t, int32_t, int32_t) {}
 void Palette_Nothing(int32_t) {}
 
-uint16_t Colour_Scale(uint16_t colour, int32_t percent) {
+uint16_t Colour_Percent(uint16_t colour, int32_t percent) {
     auto scale = [&](int32_t v, int32_t max) {
         const int32_t s = (v * percent + 50) / 100;
         return s > max ? max : (s < 0 ? 0 : s);

@@ -28,6 +28,6 @@ void Palette_Load_Display(const uint8_t* triples);
 void Palette_Colour_Nothing(int32_t r, int32_t g, int32_t b);
 void Palette_Nothing(int32_t value);
 /// The colour routines nothing calls: percentage scale with rounding, mix out of 128, mix by shifts.
-uint16_t Colour_Scale(uint16_t colour, int32_t percent);
+uint16_t Colour_Percent(uint16_t colour, int32_t percent);
 uint16_t Colour_Mix_128(uint16_t c1, uint16_t c2, int32_t weight);
 uint16_t Colour_Mix_Shift(uint16_t c1, uint16_t c2, int32_t shift1, int32_t shift2);

@@ -10,6 +10,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
+#include "platform/system/console.h"
 
 namespace {
 
@@ -88,20 +89,20 @@ int32_t scaled_key[4] = {-1, -1, -1, -1};
 
 void Blende(RastPort* rp1, RastPort* rp2, RastPort* target, int32_t, int32_t, int32_t mode, int32_t level) {
     if (!rp1 || !rp2 || !target) {
-        std::printf("Blende: RastPort nicht definiert\n");
+        Std_Printf("Blende: RastPort nicht definiert\n");
         return;
     }
     if (!Lock_RP(rp1)) {
-        std::printf("Blende: Lock_RP(rp1)=0\n");
+        Std_Printf("Blende: Lock_RP(rp1)=0\n");
         return;
     }
     if (!Lock_RP(rp2)) {
-        std::printf("Blende: Lock_RP(rp2)=0\n");
+        Std_Printf("Blende: Lock_RP(rp2)=0\n");
         Unlock_RP(rp1);
         return;
     }
     if (!Lock_RP(target)) {
-        std::printf("Blende: Lock_RP(zrp)=0\n");
+        Std_Printf("Blende: Lock_RP(zrp)=0\n");
         Unlock_RP(rp2);
         Unlock_RP(rp1);
         return;

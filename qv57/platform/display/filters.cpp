@@ -9,6 +9,7 @@
 
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
+#include "platform/system/console.h"
 #include "platform/system/memory.h"
 #include "platform/display/rastport.h"
 #include "platform/system/trace.h"
@@ -51,11 +52,11 @@ void Merge_Channels(RastPort* target, RastPort* const channels[3]) {
 
 void Filter_Picture(RastPort* rp, const Filter_Kernel* kernel, RastPort* mask) {
     if (!kernel) {
-        std::printf("Kein Filter\n");
+        Std_Printf("Kein Filter\n");
         return;
     }
     if (!rp || !Lock_RP(rp)) {
-        std::printf("Kein rp\n");
+        Std_Printf("Kein rp\n");
         return;
     }
     const int32_t kw = kernel[0], kh = kernel[1];

@@ -8,6 +8,7 @@
 
 #include "host/clock.h"
 #include "host/serial.h"
+#include "platform/system/console.h"
 #include "platform/system/input.h"
 
 const char* const Modem_Result_Texts[14] = {"OK",           "CONNECT",      "RING",         "NO CARRIER", "ERROR",
@@ -240,23 +241,23 @@ int32_t Modem_Init(const char* setup) {
     char answer[65] = "";
     Modem_Command("ATZ");
     int32_t r = Modem_Result(answer, 1);
-    std::printf("ATZ: %s\n", answer);
+    Std_Printf("ATZ: %s\n", answer);
     if (r != 0) return -1;
     answer[0] = 0;
     Modem_Command("AT&D2");
     r = Modem_Result(answer, 0);
-    std::printf("AT&D2: %s\n", answer);
+    Std_Printf("AT&D2: %s\n", answer);
     if (r != 0) return r;
     answer[0] = 0;
     Modem_Command("AT&M0");
     r = Modem_Result(answer, 1);
-    std::printf("AT&M0: %s\n", answer);
+    Std_Printf("AT&M0: %s\n", answer);
     if (r != 0) return -1;
     if (setup && std::strlen(setup) >= 2) {
         answer[0] = 0;
         Modem_Command(setup);
         Modem_Result(answer, 0);  // the set-up's answer does not decide
-        std::printf("%s: %s\n", setup, answer);
+        Std_Printf("%s: %s\n", setup, answer);
     }
     return 1;
 }
@@ -268,10 +269,10 @@ int32_t Modem_Dial(int32_t mode, const char* number) {
     // A number too long for the command line is cut, not written past the text.
     char text[80];
     std::snprintf(text, sizeof text, mode == 1 ? "ATDT%s" : "ATDP%s", number ? number : "");
-    std::printf("%s\n", text);
+    Std_Printf("%s\n", text);
     Modem_Command(text);
     const int32_t r = Modem_Result(text, 1);
-    std::printf("%s\n", text);
+    Std_Printf("%s\n", text);
     if (r == 1 || r == 5 || r == 10) return r;
     Modem_Hangup();
     return -1;

@@ -49,6 +49,8 @@ uint8_t* decoded_frame = nullptr;
 bool reader_ready = false;
 
 uint8_t* sound_buffer = nullptr;
+// One picture's time at 12.5 pictures a second (a quarter of the sound stream).
+constexpr uint32_t kPictureMs = 80;
 uint32_t colour_table[256];
 
 uint16_t avg(uint16_t a, uint16_t b, int depth) {
@@ -309,14 +311,28 @@ void Play_Video(int32_t, int32_t, int32_t, const char* path) {
         int32_t stream = DS_Stream_Start(sound_buffer, 2 * Video_Sound_Block);
         int step = 0, last = -1, missed = 0;
         int depth = Screen_Depth == 15 ? 15 : 16;
+        // The sound paces the pictures. When its play position stands still (a device that
+        // stopped, or one that plays nothing), the pictures go on by their own clock of 12.5 a
+        // second, so that the video still ends.
+        uint32_t last_step = host::tickCount();
+        bool standing = false;
         while (total.load() != 0) {
             int q = stream >= 0 ? DS_Stream_Serve(stream) : -1;
+            const uint32_t now = host::tickCount();
+            bool due = false;
             if (q < 0) {
-                q = (last + 1) % 4;
-                host::sleepMs(66);
-            }
-            if (q != last) {
+                Sleep_Ms(66);
+                due = true;
+            } else if (q != last) {
                 last = q;
+                standing = false;
+                due = true;
+            } else if (now - last_step >= (standing ? kPictureMs : 2 * kPictureMs)) {
+                standing = true;
+                due = true;
+            }
+            if (due) {
+                last_step = now;
                 Ring_Buffer& b = ring[show_index];
                 // A ring that stays empty for many quarters means the decoding has stopped.
                 missed = b.picture_free.load() ? missed + 1 : 0;
@@ -328,6 +344,9 @@ void Play_Video(int32_t, int32_t, int32_t, const char* path) {
                     if (uint8_t* surface = Screen_Lock("Show Video", &pitch, 0, 0, 640, 480)) {
                         Frame_To_Screen(picture, colour_table, surface, pitch, depth);
                         Screen_Unlock("Show Video");
+                        // The picture is shown from the next refresh on (a headless run keeps
+                        // it as a frame then).
+                        DD_Wait_Vbl();
                     }
                     if (step % 2 == 0) {
                         Video_Sound_Block_Copy(sound_buffer + (step == 0 ? 0 : Video_Sound_Block));
@@ -338,6 +357,9 @@ void Play_Video(int32_t, int32_t, int32_t, const char* path) {
                 }
                 if (step % 2 == 1) ++shown;
                 step = (step + 1) % 4;
+            } else {
+                // Between quarters the player waits a little rather than spin.
+                Sleep_Ms(1);
             }
             Pump_Messages();
             if (shown.load() == total.load() || Key_Pending() || Get_Buttons()) break;

@@ -24,3 +24,5 @@ extern Uhr_State Uhr;
 extern const int16_t Uhr_Mark_Pos[60][2];
 /// The 8 x 8 mark cells: hand (row 0), lit (row 8), unlit (row 16) at column 8 m.
 extern RastPort* Uhr_Marks_RP;
+/// Draws the dial with its lit marks into a background picture while the dial is active.
+void Uhr_Zeichnen(RastPort* picture);

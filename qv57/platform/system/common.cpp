@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "host/clock.h"
+#include "platform/display/colours.h"
 #include "platform/league_seams.h"
+#include "platform/system/console.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"
 
@@ -20,11 +22,13 @@ uint16_t Date_Year = 0;
 uint8_t Date_Weekday = 0;
 uint8_t Feb_Days = 28;
 uint8_t Month_Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+int32_t Time_Limit_Percent = -1;
+uint8_t Old_Palette_Request = 0;
+int32_t Colour_Scale_Base = 100;
 
 namespace {
 
 thread_local uint32_t runtime_state = 1;
-int32_t last_percent = -1;
 
 void append(char* text, const char* s) {
     if (text) std::strcat(text, s);
@@ -235,8 +239,9 @@ char* Date_Text(uint32_t day, char* text, int with_weekday) {
 
 void Runtime_Srand(uint32_t seed) { runtime_state = seed; }
 
+// The C standard's sample generator, which the program's run-time library used.
 int32_t Runtime_Rand() {
-    runtime_state = runtime_state * 214013u + 2531011u;
+    runtime_state = runtime_state * 1103515245u + 12345u;
     return int32_t((runtime_state >> 16) & 0x7FFF);
 }
 
@@ -277,19 +282,22 @@ void Shutdown(int) {
     if (Spieler_Tabellen) {
         Free_Block(Spieler_Tabellen);
         Spieler_Tabellen = nullptr;
-        std::printf("DIV-Errors : %d\n", static_cast<int>(Div_Trap_Count(0)));
+        Std_Printf("DIV-Errors : %d\n", static_cast<int>(Div_Trap_Count(0)));
     }
     Spieldaten_Freigeben();
 }
 
-int Time_Limit_Check(int) {
+int Time_Limit_Check(int redraw) {
     if (Turn_Time_Limit >= 200 || Turn_Start_Time == 0) return 0;
-    int64_t now = host::tickCount() / 1000;
-    int64_t left = int64_t(Turn_Time_Limit) * 60 + Turn_Start_Time - now;
-    if (left <= 0) return 1;
-    int32_t percent = int32_t(left * 100 / (int64_t(Turn_Time_Limit) * 60));
-    // The limit bar of the old interface is drawn through its empty routines.
-    if (percent != last_percent) last_percent = percent;
+    const int64_t limit = int64_t(Turn_Time_Limit) * 60;
+    const int64_t left = limit + int64_t(Turn_Start_Time) - int64_t(host::tickCount() / 1000);
+    if (left < 1) return 1;
+    const int32_t percent = int32_t(left * 100 / limit);
+    if (percent != Time_Limit_Percent || redraw) {
+        // The limit bar belongs to the old interface, whose drawing routines are empty.
+        No_Op(percent);
+        Time_Limit_Percent = percent;
+    }
     return 0;
 }
 
@@ -305,3 +313,31 @@ int32_t Mask_Low_Byte(int32_t a, ...) { return a & ~0xFF; }
 int32_t Set_Low_Byte(int32_t a, ...) { return a | 0xFF; }
 int32_t Return_1_Low(int32_t a, ...) { return (a & ~0xFF) | 1; }
 int32_t Settings_Answer(int32_t a, ...) { return a; }
+
+intptr_t Old_Palette_Set(const uint8_t* palette) {
+    Old_Palette_Request = 2;
+    return Return_Arg(reinterpret_cast<intptr_t>(palette ? palette : Palette_Copy));
+}
+
+int32_t Old_Text_Box(int32_t kind, int32_t x, int32_t y, const char* text) {
+    const int32_t colour = kind ? 252 : 255;
+    // Frame, background, text and flip of the old interface, all of them empty now.
+    No_Op(x, y, colour);
+    No_Op(x, y);
+    No_Op(text, colour);
+    No_Op();
+    return colour;
+}
+
+void Colour_Scale(uint16_t* pixels, const uint16_t* mask, int32_t n, int32_t a) {
+    if (!pixels || !mask || Colour_Scale_Base <= 0) return;
+    auto scale = [a](int32_t c) {
+        const int32_t v = (c * a + Colour_Scale_Base / 2) / Colour_Scale_Base;
+        return v < 0 ? 0 : (v > 31 ? 31 : v);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        if (!mask[i]) continue;
+        const uint16_t p = pixels[i];
+        pixels[i] = uint16_t(scale((p >> 10) & 31) << 10 | scale((p >> 5) & 31) << 5 | scale(p & 31));
+    }
+}

@@ -55,8 +55,12 @@ void Sort_By_Value(uint16_t* ids, uint32_t* values, int32_t count, uint8_t ascen
 void Sort_Exchange(uint16_t* ids, uint32_t* values, int32_t count, int flag);
 
 void Shutdown(int flag);
-/// 1 when the current manager's turn time is up.
+/// The turn time limit: 1 when the current manager's turn time is up, else 0. Without a limit
+/// (200 minutes or more) or a turn start time it answers 0 at once. The percent of the time
+/// left is remembered; the limit bar is redrawn when it changes (or with redraw set).
 int Time_Limit_Check(int redraw);
+/// The percent of the turn time left at the last check (-1 before the first).
+extern int32_t Time_Limit_Percent;
 
 // The old interface's empty routines.
 void No_Op(...);
@@ -71,3 +75,15 @@ int32_t Mask_Low_Byte(int32_t a, ...);
 int32_t Set_Low_Byte(int32_t a, ...);
 int32_t Return_1_Low(int32_t a, ...);
 int32_t Settings_Answer(int32_t a, ...);
+
+/// The old palette change: request byte 2, the palette (null: the game palette) handed on.
+extern uint8_t Old_Palette_Request;
+intptr_t Old_Palette_Set(const uint8_t* palette);
+/// The old text box, drawn through empty routines in colour 252 (kind not 0) or 255; returns
+/// that colour.
+int32_t Old_Text_Box(int32_t kind, int32_t x, int32_t y, const char* text);
+/// The divisor b of Colour_Scale.
+extern int32_t Colour_Scale_Base;
+/// Scales the three 5-bit channels of each 15-bit pixel whose mask word is not 0 by
+/// a / Colour_Scale_Base, rounded to the nearest and kept within 5 bits.
+void Colour_Scale(uint16_t* pixels, const uint16_t* mask, int32_t n, int32_t a);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "platform/system/console.h"
 #include "platform/system/seams.h"
 #include "platform/system/shell.h"
 #include "platform/system/trace.h"
@@ -156,7 +157,7 @@ int fi_fclose(File_Handle file) {
 }
 
 void Print_Line(const char* text) {
-    std::printf("%s\n", text ? text : "");
+    Std_Printf("%s\n", text ? text : "");
 }
 
 char* Make_Path(const char* name, int32_t folder) {

@@ -12,17 +12,12 @@
 #include "platform/system/memory.h"
 #include "platform/system/pointer.h"
 #include "platform/display/rastport.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
 #include "platform/system/shell.h"
 #include "platform/system/trace.h"
 
 Input_State Input;
-// Flags of the league, match and menu subsystems that the polls read; defined here until
-// those subsystems carry them.
-uint8_t Live_Match_Flag = 1;
-uint8_t Fast_Forward_Count = 0;
-int32_t Match_Skip_Flag = 0;
-uint16_t Old_Turn_Key = 0;
-Time_Limit_Check_Fn Time_Limit_Check_Hook = nullptr;
 
 Pointer_Shape* Current_Pointer = nullptr;
 RastPort* Mask_RP = nullptr;
@@ -93,7 +88,7 @@ int32_t Read_Key() {
 int32_t Poll_Input() {
     Read_Key();
     const int32_t buttons = Get_Buttons();
-    if (Live_Match_Flag && Fast_Forward_Count == 0 && Time_Limit_Check_Hook) return Time_Limit_Check_Hook();
+    if (Live_Match_Flag && Fast_Forward_Count == 0) return Time_Limit_Check(0);
     return buttons;
 }
 

@@ -16,17 +16,6 @@ struct Input_State {
 };
 extern Input_State Input;
 
-/// Games flags of other subsystems the polls read (owned there; defaults here until they
-/// exist): the live-match flag, the fast-forward count, the match skip flag and the old
-/// turn key.
-extern uint8_t Live_Match_Flag;
-extern uint8_t Fast_Forward_Count;
-extern int32_t Match_Skip_Flag;
-extern uint16_t Old_Turn_Key;
-
-/// The turn time check of a live match (owned by the common routines): 0 until it exists.
-using Time_Limit_Check_Fn = int32_t (*)();
-extern Time_Limit_Check_Fn Time_Limit_Check_Hook;
 
 /// The pointer shapes loaded at start (the start-up's), and the one selected last.
 extern Pointer_Shape* StdPointer;

@@ -12,6 +12,7 @@
 #include "platform/display/colours.h"
 #include "platform/system/common.h"
 #include "platform/display/display.h"
+#include "platform/system/console.h"
 #include "platform/text/font.h"
 #include "platform/display/gfxbin.h"
 #include "platform/system/input.h"
@@ -92,7 +93,7 @@ void Program_Error(int32_t code) {
         if (ScreenRP && Helv08 && !Program_Ending) {
             show_notice(code);
         } else {
-            std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
+            Std_Printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
             std::fflush(stdout);
         }
     }

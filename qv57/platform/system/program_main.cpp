@@ -14,10 +14,16 @@
 #include "platform/media/cd_audio.h"
 #include "platform/system/common.h"
 #include "platform/display/display.h"
+#include "platform/system/console.h"
 #include "platform/text/font.h"
 #include "platform/display/gfxbin.h"
 #include "platform/archives/imag_cache.h"
 #include "platform/system/input.h"
+#include "platform/kit/button_states.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/ftasten.h"
+#include "platform/kit/shapes.h"
+#include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
 #include "platform/archives/portraits.h"
@@ -115,7 +121,7 @@ int Read_Start_Parameters(int count, char** table) {
         const char* p = table[i];
         if (!p) break;
         if (std::strcmp(p, "?") == 0) {
-            for (const char* line : kHelp) std::printf("%s\n", line);
+            for (const char* line : kHelp) Std_Printf("%s\n", line);
             std::fflush(stdout);
             Exit_Process(0);
         }
@@ -128,7 +134,7 @@ int Read_Start_Parameters(int count, char** table) {
             }
         if (known) continue;
         if (same_text(p, "NOGAME")) {
-            std::printf("Das Spiel wurde nicht gestartet.\n");
+            Std_Printf("Das Spiel wurde nicht gestartet.\n");
             std::fflush(stdout);
             Exit_Process(0);
         }
@@ -144,7 +150,7 @@ int Setup_Paths(uint8_t drive) {
     int b = first_byte("pfad.txt");
     if (b >= 0) {
         drive = uint8_t(b);
-        std::printf("ENV: %c\n", drive);
+        Std_Printf("ENV: %c\n", drive);
         All_From_Drive = 1;
     }
     if (drive == 255) drive = 'C';
@@ -169,7 +175,7 @@ int Setup_Paths(uint8_t drive) {
         Exit_Process(1);
     }
     Install_Level = uint8_t(level);
-    std::printf("Install-Level: %d\n", level + 1);
+    Std_Printf("Install-Level: %d\n", level + 1);
     const char d = char(drive);
     const char* I = Install_Dir;
     for (auto& e : Dir_Table) e[0] = 0;
@@ -203,7 +209,7 @@ int Setup_Paths(uint8_t drive) {
     else set_cd(19, d, "manager");
     set_cd(20, d, "spbilder");
     if (All_From_Drive) {
-        std::printf("ENV2: %c\n", d);
+        Std_Printf("ENV2: %c\n", d);
         const char* folders[21] = {"font",  "ptr",    "grafik", "", "sounds", "", "save", "tmp", "", "daten",
                                    "text",  "wappen", "movie",  "fastgfx", "cdsound", "", "spbilder",
                                    "komment", "sounds", "manager", "spbilder"};
@@ -244,7 +250,7 @@ void Load_Fonts() {
         char path[300];
         std::snprintf(path, sizeof path, "%s", Make_Path(names[i], 0));
         *fonts[i] = Open_Font(path, 0, Screen_Depth);
-        if (!*fonts[i]) std::printf("Konnte %s nicht \x94" "ffnen\n", path);
+        if (!*fonts[i]) Std_Printf("Konnte %s nicht \x94" "ffnen\n", path);
     }
 }
 
@@ -264,7 +270,7 @@ void Load_Pointers() {
         char path[300];
         std::snprintf(path, sizeof path, "%s", Make_Path(p.name, 1));
         *p.shape = Load_Pointer_Shape(path, Screen_Depth);
-        if (!*p.shape) std::printf("Konnte %s nicht \x94" "ffnen\n", path);
+        if (!*p.shape) Std_Printf("Konnte %s nicht \x94" "ffnen\n", path);
     }
 }
 
@@ -323,9 +329,63 @@ void Show_Title() {
         Blit(title, 0, 0, 640, 480, ScreenRP, 0, 0);
         Free_RP(title);
     }
+    // Shown from the next refresh on (a headless run keeps it as a frame then).
+    DD_Wait_Vbl();
 }
 
 int Check_Mouse() { return 1; }
+
+namespace {
+
+// Step 23 of the start-up: the kit's pictures, the button states of every manager and
+// manager 0's function keys.
+void Load_Interface_Kit() {
+    Trace_Name("Fussball buttons");
+    Load_Button_Pics();
+    Init_Button_States();
+    Trace_Name("F Tasten");
+    Load_FTasten_Pics();
+    Trace_Name("Normal Buttons");
+    Load_Text_Button_Pics();
+    Trace_Name("Transparent Rahmen");
+    Load_Frame_Corners();
+    std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
+    Trace_Name("Symbole");
+    Get_Frame_Pics();
+    Init_FTasten(FTasten);
+    Load_FTasten(0, FTasten);
+    Hauptmaske_Laden(Make_Path("alle1.hpt", 6));
+}
+
+// Every end frees the kit's pictures, whichever screens still hold the symbols.
+void Free_Interface_Kit() {
+    Free_Button_Pics();
+    Free_FTasten_Pics();
+    Free_Text_Button_Pics();
+    for (int i = 0; i < Symbol_Pic_Count; ++i)
+        while (Symbol_Pic_Uses[i] > 0) Free_Frame_Pics();
+    Free_Frame_Corners();
+}
+
+}  // namespace
+
+void Load_Interface_Pictures() {
+    Training_Bild_Laden();
+    Load_Button_Pics();
+    Load_FTasten_Pics();
+    Load_Text_Button_Pics();
+    Load_Frame_Corners();
+    Get_Frame_Pics();
+}
+
+void Free_Interface_Pictures() {
+    Training_Bild_Frei();
+    Free_Button_Pics();
+    Free_FTasten_Pics();
+    Free_Text_Button_Pics();
+    Free_Frame_Corners();
+    Free_Frame_Pics();
+}
 
 [[noreturn]] void Fatal_Exit(const char*, int code) {
     // A fatal end that comes while ending is the same end.
@@ -336,6 +396,7 @@ int Check_Mouse() { return 1; }
         if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
         if (Background2RP) Background2RP = Free_RP(Background2RP);
         Training_Bild_Frei();
+        Free_Interface_Kit();
         Close_SpieKo_File();
         Close_Gfx();
         Sound_Exit();
@@ -343,6 +404,7 @@ int Check_Mouse() { return 1; }
         Free_Screen_RP();
         DD_Release();
         Free_Pointers();
+        Debug_Close();
         Free_Fonts();
         CD_Stop();
         CD_Release();
@@ -366,7 +428,7 @@ int Program_Main(int count, char** args) {
     Data_Drive = uint8_t(host::cdDriveLetter());
     if (!Setup_Memory_Pool()) return 0;
     if (!Check_Mouse()) {
-        std::printf("Kein Maustreiber\n");
+        Std_Printf("Kein Maustreiber\n");
         Stop_Program();
         return 0;
     }
@@ -397,10 +459,11 @@ int Program_Main(int count, char** args) {
     Trace_Name("Load Table");
     Open_Gfx();
     Set_Pointer(UhrPointer);
-    std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
-    Hauptmaske_Laden(Make_Path("alle1.hpt", 6));
+    Load_Interface_Kit();
     Trace_Name("Global Rasen");
     BackgroundRP = Load_Gfx(1);
+    Draw_Quickbar(Quick_Call_Icons);
+    Draw_FTasten(BackgroundRP, FTasten);
     Trace_Name(" Rasen");
     if (!Background2RP) Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
     Set_Pointer(StdPointer);
@@ -410,6 +473,8 @@ int Program_Main(int count, char** args) {
     Shutdown(0);
     if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
     if (Background2RP) Background2RP = Free_RP(Background2RP);
+    Free_Frame_Pics();
+    Free_Frame_Corners();
     Save_Cut_Index();
     host::setCurrentDirectory(Start_Dir);
     Fatal_Exit("Ende", 0);

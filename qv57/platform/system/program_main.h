@@ -73,6 +73,9 @@ void Free_Pointers();
 void Init_Colours();
 void Show_Title();
 int Check_Mouse();
+/// Frees or loads again the interface picture sets of the start-up (nothing calls them).
+void Free_Interface_Pictures();
+void Load_Interface_Pictures();
 /// The common end: frees everything in order and ends the process with the code (0 for a
 /// normal end, otherwise a failure).
 [[noreturn]] void Fatal_Exit(const char* reason, int code);

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "platform/system/console.h"
+
 namespace {
 void print_program_error(int32_t code) {
-    std::printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
+    Std_Printf("PROGFEHLERNR: %ld\n", static_cast<long>(code));
 }
 }  // namespace
 

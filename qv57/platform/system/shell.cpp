@@ -41,6 +41,10 @@ std::thread* timer_thread = nullptr;
 std::mutex waiter_mutex;
 host::Waiter* thread_waiter = nullptr;
 
+// Window messages belong to the game's thread: the background thread's work (the video's file
+// reads among it) never pumps them, so Window_Proc runs on the game's thread only.
+thread_local bool on_timer_thread = false;
+
 void wake_thread() {
     std::lock_guard<std::mutex> lock(waiter_mutex);
     if (thread_waiter) thread_waiter->notify();
@@ -161,6 +165,7 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
 
 int Pump_Messages() {
     ++Pump_Messages_Calls;
+    if (on_timer_thread) return 0;
     // Without a window there is nothing to pump (and nothing would ever activate us).
     if (!Main_Window) return 0;
     int result = 0;
@@ -185,6 +190,7 @@ void Sound_Tick(uint32_t due_time) {
 }
 
 int Timer_Thread(host::Window*) {
+    on_timer_thread = true;
     host::Waiter waiter;
     {
         std::lock_guard<std::mutex> lock(waiter_mutex);

@@ -46,6 +46,9 @@ int WinMain(void* instance, void* previous, char* command_line, int show);
 int Open_Main_Window(void* instance, int count, char** args);
 intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 int Timer_Thread(host::Window* window);
+/// Handles waiting window messages on the game's thread; on the background thread (whose video
+/// reading passes through the file wrappers) it does nothing, so Window_Proc runs on the
+/// game's thread only.
 int Pump_Messages();
 void Message_Box(const char* text);
 void Stop_Program();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/console.h"
 #include "platform/display/blit.h"
 #include "platform/text/font.h"
 #include "platform/display/rastport.h"
@@ -16,7 +17,9 @@ Font* trace_font = nullptr;
 constexpr int trace_level = 3;
 
 void stderr_observer(const char* text, int level, int) {
-    std::fprintf(stderr, "qv57 trace %d: %s\n", level, text);
+    char line[400];
+    std::snprintf(line, sizeof line, "qv57 trace %d: %s\n", level, text ? text : "");
+    host::consoleError(line);
 }
 
 Debug_Observer_Fn initial_observer() {

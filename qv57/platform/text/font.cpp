@@ -10,6 +10,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/effects.h"
+#include "platform/system/console.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/display/rastport.h"
@@ -138,7 +139,7 @@ Font* Open_Font(const char* path, int32_t palette_flag, int32_t depth) {
         f->sheet->bitmap->BitPlanes = 1;
         f->ink = 1;
     } else if (depth == 15 || depth == 16) {
-        if (!Convert_Picture(f->sheet, f->converted, 0)) std::printf("Open_Font: Error while remapping\n");
+        if (!Convert_Picture(f->sheet, f->converted, 0)) Std_Printf("Open_Font: Error while remapping\n");
         f->ink = 0xFFFF;
     }
     return f;

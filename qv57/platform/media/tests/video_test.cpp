@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -10,11 +13,17 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/video.h"
 #include "host/clock.h"
+#include "host/headless.h"
+#include "host/sample.h"
+#include "host/window.h"
 #include "host/sound.h"
 #include "platform/media/ds_layer.h"
 #include "platform/system/shell.h"
 #include "platform/media/sound_fx.h"
 #include "platform/media/video.h"
+#include "platform/media/video_sound.h"
+#include "platform/display/display.h"
+#include "platform/display/rastport.h"
 
 using datakit::qv57::VideoChunk;
 
@@ -195,4 +204,140 @@ TEST_F(VideoTest, PlaysTwoChunksToTheEndInStepWithTheSound) {
     running = false;
     pump.join();
     DS_Exit();
+}
+
+namespace {
+
+// The background thread's video step without a mixer: the sound's play position never moves.
+class StillSound {
+public:
+    StillSound()
+        : m_pump([this] {
+              while (m_running.load()) {
+                  if (Video_Playing.load())
+                      if (auto fn = Video_Pump.load()) fn(0);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~StillSound() {
+        m_running = false;
+        m_pump.join();
+    }
+
+private:
+    std::atomic<bool> m_running{true};
+    std::thread m_pump;
+};
+
+}  // namespace
+
+TEST_F(VideoTest, GoesOnByItsOwnClockWhenTheSoundStandsStill) {
+    ASSERT_EQ(DS_Init(), 1);
+    std::string path = put("still.mov", datakit::qv57::videoFile({chunkOf(1, false), chunkOf(2, false), chunkOf(3, false)}));
+    {
+        StillSound pump;
+        auto playing = std::async(std::launch::async, [&] { Play_Video(0, 0, 0, path.c_str()); });
+        ASSERT_EQ(playing.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the video waits for ever";
+    }
+    EXPECT_EQ(Video_Shown_Count(), 3) << "every chunk shown";
+    EXPECT_EQ(Video_Playing.load(), 0);
+    DS_Exit();
+}
+
+TEST_F(VideoTest, WindowMessagesDuringAClipAreHandledOnTheGameThreadOnly) {
+    host::headless::Session session({"qv57", host::CodePage::Dos437});
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    std::atomic<int> handled{0};
+    host::WindowDesc desc;
+    desc.title = "QV57";
+    desc.visible = true;
+    desc.proc = [&](host::Window& w, uint32_t message, uintptr_t wp, intptr_t lp) {
+        if (message == host::msg::kPaint || message == host::msg::kKeyUp || message == host::msg::kKeyDown ||
+            message == host::msg::kActivateApp) {
+            std::lock_guard<std::mutex> lock(m);
+            threads.insert(std::this_thread::get_id());
+            ++handled;
+        }
+        return Window_Proc(w, message, wp, lp);
+    };
+    Main_Window = host::createWindow(desc);
+    ASSERT_NE(Main_Window, nullptr);
+    host::Message msg;
+    while (host::peekMessage(msg, host::PeekMode::NoRemove)) Pump_Messages();
+    ASSERT_TRUE(Screen_Open(640, 480, 16));
+    ASSERT_TRUE(Init_Screen_RP());
+    ASSERT_TRUE(Init_RP_Mem(100));
+    std::vector<VideoChunk> chunks;
+    for (int i = 0; i < 8; ++i) chunks.push_back(chunkOf(i, false));
+    std::string path = put("long.mov", datakit::qv57::videoFile(chunks));
+    // The real background thread decodes the clip, reading the file as it goes, while
+    // messages keep arriving.
+    Start_Timer_Thread();
+    std::atomic<bool> posting{true};
+    std::thread poster([&] {
+        while (posting.load()) {
+            host::postMessage(Main_Window, host::msg::kPaint, 0, 0);
+            host::postMessage(Main_Window, host::msg::kActivateApp, 1, 0);
+            host::postMessage(Main_Window, host::msg::kKeyUp, 'A', 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const uint32_t pumps = Pump_Messages_Calls.load();
+    Play_Video(0, 0, 0, path.c_str());
+    posting = false;
+    poster.join();
+    host::postMessage(Main_Window, host::msg::kKeyDown, 'A', 0);
+    Pump_Messages();
+    Join_Timer_Thread();
+    EXPECT_GT(Pump_Messages_Calls.load() - pumps, 40u) << "the file reads asked to pump";
+    EXPECT_GT(handled.load(), 10);
+    EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    Free_RP_Mem();
+    Free_Screen_RP();
+    DD_Release();
+    Close_Main_Window();
+}
+
+TEST_F(VideoTest, VideoSoundThroughTheSampleService) {
+    ASSERT_EQ(Init_Video_Sound(), 1);
+    ASSERT_NE(Video_Sample, nullptr);
+    EXPECT_EQ(Video_Sound_Buffer[0], 0x80) << "silence before the first block";
+    // Two buffers take the next two sound blocks; a third finds both queued on a stopped handle.
+    EXPECT_EQ(Feed_Video_Sound(), 0);
+    EXPECT_EQ(Feed_Video_Sound(), 1);
+    EXPECT_EQ(Feed_Video_Sound(), -1);
+    EXPECT_EQ(Video_Sound_Queued.load(), 2 * Video_Sound_Feed_Bytes);
+    // 7,056 bytes of 8-bit mono at 22,046 a second last 320 ms: the first buffer comes free
+    // after that much of the mix and not before.
+    Video_Sample->start();
+    host::renderHeadlessAudio(host::soundMixRate() * 300 / 1000);
+    EXPECT_EQ(Video_Sample->bufferReady(), -1);
+    host::renderHeadlessAudio(host::soundMixRate() * 40 / 1000);
+    EXPECT_EQ(Video_Sample->bufferReady(), 0);
+    DeInit_Video_Sound();
+    EXPECT_EQ(Video_Sample, nullptr);
+    EXPECT_EQ(Video_Sound_Buffer, nullptr);
+
+    // The callback set-up: the background thread's 25 ms sound step calls it every second time,
+    // that is every 50 ms, and each call queues 1,764 bytes while a buffer is free.
+    ASSERT_EQ(Video_Sound_Callback_Init(), 1);
+    EXPECT_EQ(Sound_Callback.load(), &Video_Sound_Callback);
+    Sound_Tick_Count = 0;
+    Sound_Tick(25);
+    EXPECT_EQ(Video_Sound_Queued.load(), 0) << "not started yet";
+    Video_Sound_Callback_Start();
+    Sound_Tick(50);  // odd count: no call
+    EXPECT_EQ(Video_Sound_Queued.load(), 0);
+    Sound_Tick(75);
+    EXPECT_EQ(Video_Sound_Queued.load(), Video_Callback_Bytes);
+    Sound_Tick(100);
+    Sound_Tick(125);
+    EXPECT_EQ(Video_Sound_Queued.load(), 2 * Video_Callback_Bytes);
+    Video_Sound_Callback_Stop();
+    Sound_Tick(150);
+    Sound_Tick(175);
+    EXPECT_EQ(Video_Sound_Queued.load(), 2 * Video_Callback_Bytes);
+    Video_Sound_Callback_Release();
+    EXPECT_EQ(Sound_Callback.load(), nullptr);
 }

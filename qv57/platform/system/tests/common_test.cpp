@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/clock.h"
+#include "platform/display/colours.h"
 #include "platform/system/common.h"
 #include "platform/league_seams.h"
 #include "platform/system/program_error.h"
@@ -88,17 +90,24 @@ TEST(Random, GeneratorsFollowTheirFormulas) {
     Lcg_State = 3999999;
     Random_Lcg(5, 5);
     EXPECT_EQ(Lcg_State, (16ull * 3999999 + 167) % 4000000);
-    // The run-time generator: state x 214013 + 2531011, value bits 16-30.
+    // The run-time generator: state x 1103515245 + 12345, value bits 16-30.
     Runtime_Srand(1);
-    EXPECT_EQ(Runtime_Rand(), 41);
-    EXPECT_EQ(Runtime_Rand(), 18467);
+    EXPECT_EQ(Runtime_Rand(), 16838);
+    EXPECT_EQ(Runtime_Rand(), 5758);
+    EXPECT_EQ(Runtime_Rand(), 10113);
     Runtime_Srand(1);
-    EXPECT_EQ(Random_Range(10, 10 + 32767), 10 + 41);
+    // 10 + 32768 x 16838 / 32768.
+    EXPECT_EQ(Random_Range(10, 10 + 32767), 10 + 16838);
+    // 0 + 6 x 5758 / 32768 = 1.
+    EXPECT_EQ(Random_Range(0, 5), 1);
     EXPECT_EQ(Random_Range(5, 4), 5);
+    // Seed 7 draws 19564 first: 100 + 201 x 19564 / 32768 = 220 steps of the game's generator.
     Runtime_Srand(7);
-    int32_t count = Random_Stir();
-    EXPECT_GE(count, 100);
-    EXPECT_LE(count, 300);
+    Lcg_State = 0;
+    EXPECT_EQ(Random_Stir(), 220);
+    uint32_t expected = 0;
+    for (int i = 0; i < 220; ++i) expected = (16 * expected + 167) % 4000000;
+    EXPECT_EQ(Lcg_State, expected);
 }
 
 TEST(Sorting, SortsWithDuplicatesAndKeepsIdsWithTheirValues) {
@@ -147,6 +156,52 @@ TEST(Helpers, ClampsSwapsMovesAndStubs) {
     EXPECT_EQ(Call_If_Set(nullptr), 0);
     EXPECT_EQ(Div_Trap_Count(1), 0);
     EXPECT_EQ(Div_Trap_Count(0), 0);
+}
+
+TEST(Helpers, OldInterfaceRoutinesAndColourScale) {
+    Old_Palette_Request = 0;
+    EXPECT_EQ(Old_Palette_Set(nullptr), reinterpret_cast<intptr_t>(Palette_Copy));
+    EXPECT_EQ(Old_Palette_Request, 2);
+    const uint8_t own[768] = {};
+    EXPECT_EQ(Old_Palette_Set(own), reinterpret_cast<intptr_t>(own));
+    EXPECT_EQ(Old_Text_Box(0, 10, 10, "Text"), 255);
+    EXPECT_EQ(Old_Text_Box(1, 10, 10, "Text"), 252);
+
+    // Channels 31, 16 and 1 at half: (31 x 50 + 50) / 100 = 16, (16 x 50 + 50) / 100 = 8, 1 stays.
+    uint16_t pixels[4] = {0x7FFF, 0x4210, 0x0421, 0x7C00};
+    const uint16_t mask[4] = {1, 0xFFFF, 1, 0};
+    Colour_Scale(pixels, mask, 4, 50);
+    EXPECT_EQ(pixels[0], uint16_t(16 << 10 | 16 << 5 | 16));
+    EXPECT_EQ(pixels[1], uint16_t(8 << 10 | 8 << 5 | 8));
+    EXPECT_EQ(pixels[2], 0x0421);
+    EXPECT_EQ(pixels[3], 0x7C00);  // mask word 0: untouched
+    uint16_t bright[1] = {0x4210};
+    Colour_Scale(bright, mask, 1, 300);  // saturates at 31 per channel
+    EXPECT_EQ(bright[0], 0x7FFF);
+}
+
+TEST(TurnTime, LimitCountsDownFromTheTurnStart) {
+    host::VirtualClock clock(100000);
+    const uint8_t saved_limit = Turn_Time_Limit;
+    Turn_Time_Limit = 2;
+    Turn_Start_Time = 100;  // seconds of the host clock
+    EXPECT_EQ(Time_Limit_Check(0), 0);
+    EXPECT_EQ(Time_Limit_Percent, 100);
+    clock.advance(60000);
+    EXPECT_EQ(Time_Limit_Check(0), 0);
+    EXPECT_EQ(Time_Limit_Percent, 50);
+    clock.advance(59000);
+    EXPECT_EQ(Time_Limit_Check(0), 0);
+    EXPECT_EQ(Time_Limit_Percent, 0);  // one second left
+    clock.advance(1000);
+    EXPECT_EQ(Time_Limit_Check(0), 1);
+    // No limit, or no turn running: nothing to check.
+    Turn_Time_Limit = 200;
+    EXPECT_EQ(Time_Limit_Check(0), 0);
+    Turn_Time_Limit = 2;
+    Turn_Start_Time = 0;
+    EXPECT_EQ(Time_Limit_Check(0), 0);
+    Turn_Time_Limit = saved_limit;
 }
 
 TEST(ProgramErrors, CodesBelowOneHundredAreIgnored) {

@@ -17,6 +17,7 @@
 #include "platform/system/input.h"
 #include "platform/display/kernels.h"
 #include "platform/display/rastport.h"
+#include "platform/league_seams.h"
 #include "platform/system/shell.h"
 #include "platform/system/tests/platform_test_util.h"
 
@@ -257,6 +258,26 @@ TEST(InputWaits, DelayCountsThirtyMillisecondsAndRightButtonSkips) {
     EXPECT_EQ(NDelay(10), 2);  // a pressed button ends it at once
     EXPECT_EQ(Match_Skip_Flag, 1);
     host::headless::injectMouseButton(1, false);
+}
+
+TEST(InputWaits, PollRunsTheTurnTimeCheckOnlyDuringALiveMatchInNormalPlay) {
+    host::VirtualClock clock(100000);
+    Screen screen;
+    ASSERT_TRUE(screen.ok());
+    const uint8_t saved_limit = Turn_Time_Limit;
+    Turn_Time_Limit = 1;
+    Turn_Start_Time = 40;  // a minute before now: the time is up
+    Live_Match_Flag = 1;
+    Fast_Forward_Count = 0;
+    EXPECT_EQ(Poll_Input(), 1);
+    Fast_Forward_Count = 1;
+    EXPECT_EQ(Poll_Input(), 0);  // the buttons' answer
+    Fast_Forward_Count = 0;
+    Live_Match_Flag = 0;
+    EXPECT_EQ(Poll_Input(), 0);
+    Live_Match_Flag = 1;
+    Turn_Start_Time = 0;
+    Turn_Time_Limit = saved_limit;
 }
 
 TEST(InputWaits, WaitInputIsEndedByAClickNotByAKey) {

@@ -1,13 +1,14 @@
 // The start-up: parameters, data folders, the memory pool, the display rule and the colours.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/archives/tests/arch_test_util.h"
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
@@ -18,6 +19,7 @@
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
 #include "platform/system/input.h"
+#include "platform/league_seams.h"
 #include "platform/system/shell.h"
 
 namespace {
@@ -62,25 +64,54 @@ int run(std::vector<std::string> words) {
 
 using StartDeathTest = StartTest;
 
+namespace {
+// The death test's child: a headless screen that writes its message boxes to standard error,
+// and standard output joined to standard error, so that the test reads what a user would.
+void run_seen(std::vector<std::string> words) {
+    static host::headless::Session session({"qv57", host::CodePage::Dos437});
+    dup2(2, 1);
+    run(std::move(words));
+}
+void paths_seen(uint8_t drive) {
+    static host::headless::Session session({"qv57", host::CodePage::Dos437});
+    dup2(2, 1);
+    Setup_Paths(drive);
+}
+}  // namespace
+
 TEST_F(StartDeathTest, QuestionMarkPrintsTheHelpAndEnds) {
-    EXPECT_EXIT(run({"QV57", "NOSOUND", "?"}), testing::ExitedWithCode(0), "");
-    testing::internal::CaptureStdout();
-    EXPECT_EXIT(
-        {
-            run({"QV57", "?", "NOSOUND"});
-        },
-        testing::ExitedWithCode(0), "");
-    testing::internal::GetCapturedStdout();
+    // The help lines reach the terminal in UTF-8.
+    const std::string help =
+        "\n\n  ---------------------------------------------------------------------------\n"
+        "           Kelmatorix 98 Startparameter\n"
+        "  ---------------------------------------------------------------------------\n\n"
+        "   - C1           Programmstart 16 Bit Grafik\n"
+        "   - C2           Programmstart 15 Bit Grafik\n"
+        "   - MONO         Schaltet Soundkarte auf Mono Betrieb um\n"
+        "   - STEREO       Schaltet Soundkarte auf Stereo Betrieb um\n"
+        "   - NOLINEAR     Der lineare Framebuffer der Grafikkarte wird nicht genutzt\n"
+        "   - NOVIDEO      Schaltet alle Videosequenzen im Programm ab\n"
+        "   - NOSOUND      Schaltet den Sound komplett ab\n"
+        "   - NOVIDEOSOUND Schaltet den Sound während der Videosequenzen ab\n"
+        "   - NO3D         Schaltet die 3D-Torszenen ab\n"
+        "   - LOWMEM       Startet in speichersparendem Modus\n"
+        "   - PROTOKOLL    Erstellt eine Protokolldatei \n"
+        "   - 486          Grafikaufbau wird für langsamere Rechner vereinfacht\n\n"
+        "   - NOGAME       Vermeidet das Starten des Spiels beim Programmaufruf\n\n"
+        "die Startparameter können kombiniert werden.\n\n";
+    EXPECT_EXIT(run_seen({"QV57", "NOSOUND", "?"}), testing::ExitedWithCode(0), testing::HasSubstr(help));
+    // Later parameters are not looked at: no box for the unknown one.
+    EXPECT_EXIT(run_seen({"QV57", "?", "BOGUS"}), testing::ExitedWithCode(0),
+                testing::AllOf(testing::HasSubstr("die Startparameter können kombiniert werden."),
+                               testing::Not(testing::HasSubstr("message box"))));
 }
 
 TEST_F(StartDeathTest, UnknownParametersAndNoGameEndTheProgram) {
-    EXPECT_EXIT(
-        {
-            std::setvbuf(stdout, nullptr, _IONBF, 0);
-            run({"QV57", "C1", "BOGUS"});
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(run({"QV57", "NOGAME", "NOSOUND"}), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run_seen({"QV57", "C1", "BOGUS"}), testing::ExitedWithCode(0),
+                testing::HasSubstr("message box \"QV57 Meldung\": Unbekannter Startparameter BOGUS [ok]\n"));
+    EXPECT_EXIT(run_seen({"QV57", "NOGAME", "XYZ"}), testing::ExitedWithCode(0),
+                testing::AllOf(testing::HasSubstr("Das Spiel wurde nicht gestartet.\n"),
+                               testing::Not(testing::HasSubstr("XYZ"))));
 }
 
 TEST_F(StartTest, ParametersSetTheirFlagsWithoutRegardToCase) {
@@ -93,9 +124,13 @@ TEST_F(StartTest, ParametersSetTheirFlagsWithoutRegardToCase) {
 }
 
 TEST_F(StartDeathTest, TheConfigurationFileIsNeeded) {
-    EXPECT_EXIT(Setup_Paths('D'), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1),
+                testing::HasSubstr("message box \"QV57 Meldung\": qv57.cfg nicht gefunden [ok]\n"));
     write("qv57.cfg", "3");
-    EXPECT_EXIT(Setup_Paths('D'), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1),
+                testing::HasSubstr("message box \"QV57 Meldung\": ungültiger Installlevel 2 [ok]\n"));
+    write("qv57.cfg", "0");
+    EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1), testing::HasSubstr("ungültiger Installlevel -1"));
 }
 
 TEST_F(StartTest, TheInstallLevelChoosesTheFolders) {
@@ -225,7 +260,15 @@ TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     pictures[0] = datakit::qv57::Picture565(640, 480, 0x0841);
     pictures[1] = datakit::qv57::Picture565(640, 480, 0x07E0);
     ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
+    // The base data the start reads.
+    for (auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "text_base_data" || step.name == "league_base_data") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0), "");
+    // The 800x600 mode with its trace column: the end closes the column as well.
+    EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "ruvkal"}), testing::ExitedWithCode(0), "");
     // The normal end writes the cut index back.
     EXPECT_TRUE(std::filesystem::exists(m_root / "fastgfx" / "allfcut.lst"));
 }

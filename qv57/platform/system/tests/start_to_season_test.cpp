@@ -190,7 +190,8 @@ protected:
         std::map<std::string, datakit::GeneratorFn> steps;
         for (auto& s : datakit::generatorSteps("qv57")) steps[s.name] = s.run;
         for (const char* name :
-             {"config_and_sounds", "fonts_and_pointers", "media_cd_music", "movie_intro", "text_base_data"}) {
+             {"config_and_sounds", "fonts_and_pointers", "league_base_data", "media_cd_music", "movie_intro",
+              "text_base_data"}) {
             ASSERT_TRUE(steps.count(name)) << name;
             ASSERT_TRUE(steps[name](m_root)) << name;
         }

@@ -1,0 +1,249 @@
+// A started program on the headless backend: its entry runs on its own thread while the main
+// thread keeps the virtual clock (HOST_VIRTUAL_CLOCK=1) and plays the input script
+// (HOST_INPUT_SCRIPT).
+//
+// On the virtual clock, time moves only while every thread of the program sleeps: the main
+// thread then moves it on to the earliest deadline of a host wait, a timer or the script's next
+// timed event. A thread sleeps when the kernel says so (Linux: state S in /proc/self/task), so
+// a program busy drawing or loading keeps the clock still however long it takes, and a run is
+// the same on a fast and on a slow machine.
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/clock_internal.h"
+#include "common/ui_internal.h"
+#include "host/app.h"
+#include "host/clock.h"
+#include "host/headless.h"
+#include "input_script.h"
+#include "program_run.h"
+
+namespace host::detail {
+
+namespace {
+
+// Where the virtual clock starts: far from 0, so that a program's "no time yet" is never now.
+constexpr uint32_t kVirtualStart = 1000;
+
+// The kernel's state letter of one thread: 'R' running or runnable, 'S' asleep, 'D' in I/O.
+char threadState(const char* tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", tid);
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return 'X';  // gone meanwhile
+    char buffer[512];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    // "tid (name) S ...": the name may hold spaces and parentheses; the state follows the last ')'.
+    const char* close = std::strrchr(buffer, ')');
+    return close && close[1] == ' ' ? close[2] : 'X';
+}
+
+// The thread that keeps the clock, which never counts as the program's.
+std::atomic<long> g_keeper{0};
+
+// True when every thread of the process but the caller and the clock's keeper sleeps.
+bool othersAsleep() {
+    const long self = ::syscall(SYS_gettid);
+    const long keeper = g_keeper.load();
+    DIR* d = ::opendir("/proc/self/task");
+    if (!d) return true;
+    bool asleep = true;
+    while (dirent* e = ::readdir(d)) {
+        const long tid = std::atol(e->d_name);
+        if (e->d_name[0] == '.' || tid == self || tid == keeper) continue;
+        const char state = threadState(e->d_name);
+        if (state != 'S' && state != 'X' && state != 'Z' && state != 'T' && state != 't') {
+            asleep = false;
+            break;
+        }
+    }
+    ::closedir(d);
+    return asleep;
+}
+
+// Asleep twice in a row, so that a thread caught between two waits is not taken for idle.
+bool programIdle() {
+    if (!othersAsleep()) return false;
+    std::this_thread::yield();
+    return othersAsleep();
+}
+
+bool readScript(const char* path, std::vector<ScriptEvent>& events) {
+    std::ifstream in(path, std::ios::binary);
+    const char* name = appConfig().name.c_str();
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the input script %s\n", name, path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!parseInputScript(text.str(), events, error)) {
+        std::fprintf(stderr, "%s: input script %s, %s\n", name, path, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool envOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, "1") == 0;
+}
+
+// The script being played and the clock it plays on, shared by the main thread and the
+// program's polls.
+struct Player {
+    std::mutex m;
+    std::vector<ScriptEvent> script;
+    size_t next = 0;
+    uint64_t start = 0;
+    uint64_t lastPlayed = 0;  ///< when the previous event was played
+    bool virtualTime = false;
+
+    // When a timed event falls due (UINT64_MAX for one waiting for a frame).
+    uint64_t dueTime(const ScriptEvent& e) const {
+        switch (e.when) {
+            case ScriptEvent::When::Time:
+                return start + e.at;
+            case ScriptEvent::When::After:
+                return lastPlayed + e.at;
+            case ScriptEvent::When::Frame:
+                break;
+        }
+        return UINT64_MAX;
+    }
+
+    bool finished() {
+        std::lock_guard lk(m);
+        return next == script.size();
+    }
+
+    // Plays every event that is due, in order; true when one was.
+    bool playDue() {
+        std::lock_guard lk(m);
+        bool played = false;
+        while (next < script.size()) {
+            const ScriptEvent& e = script[next];
+            const bool due = e.when == ScriptEvent::When::Frame ? headless::presentedFrames() >= e.at
+                                                                : tickCount64() >= dueTime(e);
+            if (!due) break;
+            playScriptEvent(e);
+            lastPlayed = tickCount64();
+            ++next;
+            played = true;
+        }
+        return played;
+    }
+
+    // The time the next timed event falls due, or UINT64_MAX.
+    uint64_t nextEventTime() {
+        std::lock_guard lk(m);
+        return next < script.size() ? dueTime(script[next]) : UINT64_MAX;
+    }
+};
+
+Player g_player;
+
+// Waits until every other thread of the program sleeps. A thread that never sleeps (one that
+// spins) is given up on after a few seconds of real time, so that the run still goes on.
+void awaitOthersAsleep() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; !othersAsleep(); ++i) {
+        if (i < 200) {
+            std::this_thread::yield();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() > until) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+// A poll that found nothing to do: a millisecond passes, and what falls due then is played.
+// What the other threads were doing is finished before the screen is taken and before time
+// moves, and the threads the step wakes run before the poller goes on, as they would have run
+// during the millisecond: on a loaded machine as on an idle one, every thread's work falls at
+// the same point of the poller's.
+void pollWithoutWork() {
+    awaitOthersAsleep();
+    presentChangedScreen();
+    if (stepVirtualClockTo(tickCount64() + 1) > 0) awaitOthersAsleep();
+    g_player.playDue();
+}
+
+}  // namespace
+
+int runProgramThread(std::function<int()> programMain) {
+    Player& p = g_player;
+    {
+        std::lock_guard lk(p.m);
+        p.script.clear();
+        p.next = 0;
+    }
+    if (const char* path = std::getenv("HOST_INPUT_SCRIPT"); path && *path) {
+        std::vector<ScriptEvent> script;
+        if (!readScript(path, script)) return 2;
+        std::lock_guard lk(p.m);
+        p.script = std::move(script);
+    }
+    p.virtualTime = envOn("HOST_VIRTUAL_CLOCK");
+    std::unique_ptr<VirtualClock> clock;
+    if (p.virtualTime) {
+        g_keeper = ::syscall(SYS_gettid);
+        clock = std::make_unique<VirtualClock>(kVirtualStart);
+        setPollWithoutWorkHook(&pollWithoutWork);
+    }
+    p.start = p.lastPlayed = tickCount64();
+
+    std::atomic<bool> done{false};
+    int code = 0;
+    std::thread program([&] {
+        code = programMain();
+        done = true;
+    });
+    while (!done.load()) {
+        if (!p.virtualTime) {
+            if (p.finished()) break;  // nothing left to do but wait for the end
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            p.playDue();
+            continue;
+        }
+        if (!programIdle()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            continue;
+        }
+        // Every thread sleeps: what is due now is played and the program reacts first; only
+        // then does time move on to the next thing due.
+        presentChangedScreen();
+        if (p.playDue()) continue;
+        const uint64_t to = std::min(nextVirtualDeadline(), p.nextEventTime());
+        if (to == UINT64_MAX) {
+            // Nothing waits for a time: the program waits for input that may come from a
+            // frame-numbered event or from no one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        stepVirtualClockTo(to);
+    }
+    program.join();
+    setPollWithoutWorkHook(nullptr);
+    return code;
+}
+
+}  // namespace host::detail

@@ -1,0 +1,13 @@
+// The headless backend's run of a program's entry (see program_run.cpp).
+#pragma once
+
+#include <functional>
+
+namespace host::detail {
+
+/// Runs programMain on its own thread and returns its result, keeping the virtual clock and
+/// playing the input script the settings ask for meanwhile; 2 without starting the program when
+/// the input script cannot be read.
+int runProgramThread(std::function<int()> programMain);
+
+}  // namespace host::detail

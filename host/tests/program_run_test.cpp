@@ -1,0 +1,201 @@
+// A whole program on the headless backend, started by runApp: the virtual clock that moves only
+// while the program sleeps, and the input script played into its window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/app.h"
+#include "host/clock.h"
+#include "host/input.h"
+#include "host/window.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace host;
+
+struct Seen {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    uint32_t at;  ///< ms of program time after the start
+};
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::unsetenv("HOST_INPUT_SCRIPT");
+        ::unsetenv("HOST_VIRTUAL_CLOCK");
+    }
+
+    void useScript(const std::string& text) {
+        const std::string path = (m_dir.path() / "input.txt").string();
+        std::ofstream(path) << text;
+        ::setenv("HOST_INPUT_SCRIPT", path.c_str(), 1);
+    }
+
+    /// Runs a program with one window that records the user's messages until it is closed.
+    int run() {
+        return runApp({"scripted", CodePage::Windows1252}, [this] {
+            const uint32_t start = tickCount();
+            // Busy for a while of real time: the clock stands still meanwhile.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            m_stillAfterWork = tickCount() == start;
+            WindowDesc desc;
+            desc.title = "Scripted";
+            desc.proc = [this, start](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+                switch (m) {
+                    case msg::kKeyDown:
+                    case msg::kKeyUp:
+                    case msg::kChar:
+                    case msg::kMouseMove:
+                    case msg::kLButtonDown:
+                    case msg::kLButtonUp:
+                    case msg::kRButtonDown:
+                    case msg::kRButtonUp:
+                    case msg::kMouseWheel:
+                    case msg::kSize:
+                    case msg::kClose:
+                        m_seen.push_back({m, wp, lp, tickCount() - start});
+                        break;
+                    default:
+                        break;
+                }
+                if (m == msg::kClose) {
+                    destroyWindow(&w);
+                    postQuitMessage(0);
+                    return 0;
+                }
+                return defWindowProc(w, m, wp, lp);
+            };
+            if (!createWindow(desc)) return 3;
+            sleepMs(400);  // a wait of the program's own moves the clock by exactly its time-out
+            m_afterSleep = tickCount() - start;
+            Message msg;
+            while (getMessage(msg)) {
+                translateMessage(msg);
+                dispatchMessage(msg);
+            }
+            return 0;
+        });
+    }
+
+    std::vector<Seen> seenOf(uint32_t message) const {
+        std::vector<Seen> out;
+        for (const Seen& s : m_seen)
+            if (s.message == message) out.push_back(s);
+        return out;
+    }
+
+    hosttest::TempDir m_dir;
+    std::vector<Seen> m_seen;
+    bool m_stillAfterWork = false;
+    uint32_t m_afterSleep = 0;
+};
+
+TEST_F(ProgramRun, TheScriptPlaysOnTheVirtualClockAtTheTimesItNames) {
+    ::setenv("HOST_VIRTUAL_CLOCK", "1", 1);
+    useScript(
+        "# the user's afternoon\n"
+        "at 500 key A\n"
+        "after 250 text h\xC3\xA9\r\n"
+        "\n"
+        "at 1000 move 100 50\n"
+        "after 0 click left\n"
+        "after 10 button right down\n"
+        "after 10 button right up\n"
+        "after 10 wheel -2\n"
+        "at 2000 minimise\n"
+        "after 100 restore\n"
+        "at 5000 key Return down\n"
+        "after 5 key return up\n"
+        "at 86400000 close\n");
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(m_stillAfterWork);
+    EXPECT_EQ(m_afterSleep, 400u);
+
+    const auto keys = seenOf(msg::kKeyDown);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].wParam, uintptr_t{'A'});
+    EXPECT_EQ(keys[0].at, 500u);
+    EXPECT_EQ(keys[1].wParam, uintptr_t{vk::kReturn});
+    EXPECT_EQ(keys[1].at, 5000u);
+    const auto ups = seenOf(msg::kKeyUp);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[1].at, 5005u);
+
+    // The typed text in the program's code page, then Return's own character.
+    const auto chars = seenOf(msg::kChar);
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars[0].wParam, uintptr_t{'h'});
+    EXPECT_EQ(chars[1].wParam, uintptr_t{0xE9});
+    EXPECT_EQ(chars[1].at, 750u);
+    EXPECT_EQ(chars[2].wParam, uintptr_t{'\r'});
+
+    const auto moves = seenOf(msg::kMouseMove);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().lParam, (intptr_t{50} << 16) | 100);
+    EXPECT_EQ(moves.back().at, 1000u);
+    ASSERT_EQ(seenOf(msg::kLButtonDown).size(), 1u);
+    EXPECT_EQ(seenOf(msg::kLButtonUp)[0].at, 1000u);
+    EXPECT_EQ(seenOf(msg::kRButtonDown)[0].at, 1010u);
+    EXPECT_EQ(seenOf(msg::kRButtonUp)[0].at, 1020u);
+    const auto wheel = seenOf(msg::kMouseWheel);
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(static_cast<int16_t>(wheel[0].wParam >> 16), -240);
+    EXPECT_EQ(wheel[0].at, 1030u);
+
+    const auto sizes = seenOf(msg::kSize);
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[sizes.size() - 2].wParam, 1u) << "minimised";
+    EXPECT_EQ(sizes[sizes.size() - 2].at, 2000u);
+    EXPECT_EQ(sizes.back().wParam, 0u) << "restored";
+    EXPECT_EQ(sizes.back().at, 2100u);
+
+    // A day of program time passes at once while the program only waits.
+    ASSERT_EQ(seenOf(msg::kClose).size(), 1u);
+    EXPECT_EQ(seenOf(msg::kClose)[0].at, 86400000u);
+}
+
+TEST_F(ProgramRun, AScriptThatCannotBeReadStopsTheStartAndNamesTheLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"at 10 key Entr\n", "line 1: unknown key 'Entr'"},
+        {"# fine\nsoon key A\n", "line 2: a line starts with 'at MS', 'after MS' or 'frame N'"},
+        {"at 20 key A\nat 10 key B\n", "line 2: times go forward (10 comes before 20)"},
+        {"at 10 move 5\n", "line 1: move needs X and Y"},
+        {"at 10 click thumb\n", "line 1: unknown button 'thumb'"},
+        {"at 10 button left sideways\n", "line 1: button left takes down or up"},
+        {"at 10 key A twice\n", "line 1: key A takes down, up or nothing, not 'twice'"},
+        {"at 10 close now\n", "line 1: unexpected 'now'"},
+        {"at 10 dance\n", "line 1: unknown action 'dance'"},
+        {"frame 3 text\n", "line 1: text needs something to type"},
+    };
+    for (const auto& c : cases) {
+        useScript(c.script);
+        bool started = false;
+        testing::internal::CaptureStderr();
+        const int code = runApp({"scripted", CodePage::Windows1252}, [&] {
+            started = true;
+            return 0;
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << c.script;
+        EXPECT_FALSE(started) << c.script;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    ::setenv("HOST_INPUT_SCRIPT", (m_dir.path() / "missing.txt").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runApp({"scripted", CodePage::Windows1252}, [] { return 0; }), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the input script"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// A crime event: what the police and the FBI investigate, with the persons who committed it.
+// The officials keep their events in order of creation (officials.h).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/map_pos.h"
+
+class CPerson;
+
+class CCrimeEvent {
+public:
+    /// Most perpetrators an event records; further ones are ignored.
+    static constexpr int kMaxPerpetrators = 10;
+
+    /// Appends the person (ignored when full or null) and takes the person's gang code.
+    void AddPerpetrator(CPerson* person);
+    /// Takes the person out, closing the gap; 0 when the person was not recorded.
+    int RemovePerpetrator(CPerson* person);
+    /// 1 when a recorded perpetrator belongs to gang g.
+    int HasPerpetratorOfGang(int g) const;
+    /// Copies every field but the perpetrators, which this event keeps.
+    void CopyFrom(const CCrimeEvent& other);
+
+    CMapPos m_Pos;
+    uint8_t m_CrimeKind = 0;
+    int32_t m_Id = 0;
+    CPerson* m_Perpetrators[kMaxPerpetrators] = {};
+    int32_t m_PerpetratorCount = 0;
+    /// Low five bits: the state; 0x80: covered by a newspaper.
+    uint32_t m_Status = 0;
+    uint8_t m_GangCode = 15;
+    CPerson* m_pJudge = nullptr;
+    CPerson* m_pAttorney = nullptr;
+    CPerson* m_pThird = nullptr;
+    /// Added to a witness's net hostility.
+    int32_t m_Weight = 0;
+    uint8_t m_Counts[2] = {};
+};
+
+/// The gang code of a person: its gang for a gang member, else 15 (none).
+uint8_t GangCodeOf(const CPerson* person);
+
+/// The id counter of crime events, reset when a city is constructed.
+extern int32_t g_CrimeEventIdCounter;

@@ -1,0 +1,73 @@
+// The police chief and the FBI head with their officers, as far as the city holds and asks
+// them: their people, their crime events in order of creation, and the steps the city runs
+// on them each tick and each week (counted, for the city's own checks).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/list.h"
+#include "law/crime_event.h"
+#include "map/people.h"
+
+class CMapObject;
+
+/// A policeman (kind 17) or an FBI agent (kind 19): a combat byte and his lieutenant.
+class CPoliceman : public CPerson {
+public:
+    CPoliceman() { m_Kind = 17; }
+    uint8_t m_Combat = 0;
+    CPerson* m_pLieutenant = nullptr;
+};
+
+class CFbiAgent : public CPoliceman {
+public:
+    CFbiAgent() { m_Kind = 19; }
+};
+
+/// A police lieutenant (kind 18) or an FBI lieutenant (kind 20): a combat byte and his squad.
+class CPoliceLieutenant : public CPerson {
+public:
+    CPoliceLieutenant() { m_Kind = 18; }
+    uint8_t m_Combat = 0;
+    CList<CPerson> m_Squad;
+};
+
+class CFbiLieutenant : public CPoliceLieutenant {
+public:
+    CFbiLieutenant() { m_Kind = 20; }
+};
+
+/// What the police chief and the FBI head share: their officers and their crime events.
+class COfficial : public CPerson {
+public:
+    ~COfficial() override;
+
+    /// A new event of the crime kind with the next id, appended to this official's list.
+    CCrimeEvent* CreateCrimeEvent(int crimeKind);
+    /// The event with that id; null when none.
+    CCrimeEvent* FindCrimeEvent(int32_t id) const;
+    /// The official himself or one of his officers by id; null when none.
+    CMapObject* FindById(int32_t id);
+    /// The per-tick step before the vehicles move.
+    void PreTick() { ++m_PreTicks; }
+
+    /// Officers, owned.
+    CList<CPerson> m_Officers;
+    /// Crime events, owned, in order of creation.
+    CList<CCrimeEvent> m_CrimeEvents;
+    int32_t m_PreTicks = 0;
+};
+
+class CPoliceChief : public COfficial {
+public:
+    CPoliceChief() { m_Kind = 23; }
+};
+
+class CFbiHead : public COfficial {
+public:
+    CFbiHead() { m_Kind = 25; }
+    /// The weekly step against one gang.
+    void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
+    std::vector<int> m_WeeklyGangs;
+};

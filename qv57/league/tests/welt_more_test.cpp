@@ -1,0 +1,71 @@
+// The record texts, the knock-out round starts and the stored line-up presets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "league/spieldaten.h"
+#include "league/welt.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldHelpers : public leaguetest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        load();
+    }
+};
+
+TEST_F(WorldHelpers, RecordTextsByKind) {
+    uint8_t* record = Verein_Rekorde + 12 * Rekord_Groesse;
+    struct Case {
+        int kind;
+        uint8_t result;
+        const char* score;
+    };
+    const Case cases[] = {{0, 0x31, "3:1"}, {1, 0x07, "0:7"}, {4, 0x31, "1:3"}, {5, 0x20, "0:2"},
+                          {2, 0x40, "4"},   {3, 0x09, "9"},   {6, 0x1F, "1"}};
+    for (const auto& c : cases) {
+        record[21 + c.kind] = c.result;
+        record[42 + 2 * c.kind] = 100;
+        record[43 + 2 * c.kind] = 0;
+        char text[80];
+        Ergebnis_Text(12, c.kind, text);
+        EXPECT_EQ(std::string(text), std::string(c.score) + Text(871) + Team_Name_Text(100)) << "kind " << c.kind;
+    }
+    record[21 + 7] = 0;
+    char text[80];
+    EXPECT_STREQ(Ergebnis_Text(12, 7, text), Text(482));
+}
+
+TEST_F(WorldHelpers, KnockOutRoundsFollowEachOther) {
+    Wettbewerbe[4][26] = 32;
+    const int32_t starts[] = {0, 32, 48, 56, 60, 62};
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(Runden_Beginn(4, r), starts[r]) << "round " << r;
+}
+
+TEST_F(WorldHelpers, TheStartingElevenBecomesAPreset) {
+    Aktueller_Manager = 1;
+    Hallenturnier_Aktiv = 1;
+    for (int i = 0; i < 11; ++i) {
+        Kader_Slots[240 + i] = uint16_t((Kader_Slots[240 + i] & 0x0FFF) | (i == 4 ? 0x4000 : 0x8000));
+        uint8_t* e = Aufstellung[1][i];
+        e[68] = uint8_t(10 + i);
+        e[69] = 0;
+        e[70] = uint8_t(20 + i);
+        e[71] = 0;
+        for (int k = 0; k < 4; ++k) e[2 + k] = uint8_t(k + i);
+    }
+    Aufstellung_Vorlage[1][1][6][4] = -7;
+    Aufstellung_Vorlage_Speichern(240, 6);
+    EXPECT_EQ(Aufstellung_Vorlage[1][1][6][0], 10);
+    EXPECT_EQ(Aufstellung_Vorlage[1][1][6][11 + 10], 30);
+    EXPECT_EQ(Aufstellung_Vorlage[1][1][6][4], -7) << "a bench player is no part of the preset";
+    EXPECT_EQ(Aufstellung_Rollen[1][352 + 6 * 44 + 3 * 11 + 2], 5);
+    EXPECT_EQ(Manager_Optionen[1][0], 7);
+    EXPECT_EQ(Manager_Daten[1][MD::Vorlagen + 1] & 0x40, 0x40);
+    Hallenturnier_Aktiv = 0;
+}
+
+}  // namespace

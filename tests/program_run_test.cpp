@@ -1,0 +1,150 @@
+// Both programs started as a player starts them (the generated data set, the installer's
+// settings, the program's own folder), on the headless backend's virtual clock and played from an
+// input script: the same script gives the same frames, byte for byte, run after run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "datakit/bytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int exitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// One installation of a program, written once for all the runs of a test.
+class Installation {
+public:
+    Installation(const std::string& program, const char* generator) : m_program(program) {
+        m_root = fs::temp_directory_path() / ("program_run_" + program + "_" + std::to_string(std::random_device{}()));
+        fs::create_directories(m_root / "runtime");
+        const std::string gen = std::string(generator) + " '" + install().string() + "' > '" +
+                                (m_root / "generate.log").string() + "' 2>&1";
+        m_ready = std::system(gen.c_str()) == 0;
+        const std::string inst = environment(m_root) + " '" HOST_INSTALL_EXE "' " + program + " '" + install().string() + "'";
+        m_ready = m_ready && std::system(inst.c_str()) == 0;
+    }
+    ~Installation() {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    bool ready() const { return m_ready; }
+    fs::path install() const { return m_root / "install"; }
+    fs::path root() const { return m_root; }
+
+    /// The settings of a run in `dir`: its own registry file and runtime folder (runs at the
+    /// same time are not second copies of one another), a fixed local time.
+    static std::string environment(const fs::path& dir) {
+        return "env HOST_REGISTRY_FILE='" + (dir / "registry.txt").string() + "' XDG_RUNTIME_DIR='" +
+               (dir / "runtime").string() + "' HOST_LOCAL_TIME='1999-12-05 10:00:00'";
+    }
+
+    struct Run {
+        int code = -1;
+        std::string output;                      ///< what the program wrote to stdout and stderr
+        std::vector<std::vector<uint8_t>> frames;  ///< every presented frame's PNG file
+    };
+
+    /// Starts the program in its folder on the virtual clock with the script; frames are kept.
+    Run play(const std::string& name, const std::string& script, const std::string& arguments = {}) const {
+        const fs::path dir = m_root / name;
+        fs::create_directories(dir / "frames");
+        fs::create_directories(dir / "runtime");
+        std::error_code ec;
+        fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
+        std::ofstream(dir / "input.txt") << script;
+        const std::string exe = m_program == "qv57" ? QV57_EXE : QUELLATRO_EXE;
+        const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
+                                " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
+                                (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" + (dir / "frames").string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 timeout 200 '" + exe + "' " + arguments + " > '" +
+                                (dir / "output.txt").string() + "' 2>&1";
+        Run run;
+        run.code = exitCode(std::system(cmd.c_str()));
+        run.output = readText(dir / "output.txt");
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        return run;
+    }
+
+    /// Two runs of the same script at the same time, each in its own folders (a slow machine
+    /// only makes both slower; the virtual clock keeps their frames the same).
+    std::pair<Run, Run> playTwice(const std::string& script) const {
+        Run a;
+        std::thread other([&] { a = play("first", script); });
+        Run b = play("second", script);
+        other.join();
+        return {std::move(a), std::move(b)};
+    }
+
+private:
+    std::string m_program;
+    fs::path m_root;
+    bool m_ready = false;
+};
+
+void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
+    ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
+    for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
+}
+
+}  // namespace
+
+// The football game's start: the introduction clip, the title, the stand-in season loop that
+// waits for a click, the play-time notice that waits for another, and the end.
+TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    // The game reads the button's state, not its messages: each press is held a while. One
+    // press more than the start needs does no harm once the program has ended.
+    std::string script = "# through the introduction to the season loop, then out\nframe 40 button left down\n";
+    for (int press = 0; press < 4; ++press)
+        script += press ? "after 2000 button left down\nafter 2000 button left up\n" : "after 2000 button left up\n";
+    const auto [first, second] = inst.playTwice(script);
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_GT(first.frames.size(), 30u) << "the clip and the title were shown";
+    ASSERT_EQ(second.code, 0) << second.output;
+    ASSERT_GT(second.frames.size(), 30u);
+    expectSameFrames(first, second);
+}
+
+// The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
+// game, the session start behind the city video, and the close.
+TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script =
+        "at 2000 key Escape\n"
+        "after 3000 key Escape\n"
+        "after 3000 text n\n"
+        "after 20000 close\n";  // the world runs meanwhile
+    const auto [first, second] = inst.playTwice(script);
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_GT(first.frames.size(), 100u) << "the logo, the introduction, the menu and the city video";
+    ASSERT_EQ(second.code, 0) << second.output;
+    expectSameFrames(first, second);
+}

@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         host::setRegistryDenied(host::RegDenyMode::None);
         fs::remove(m_file);
+        fs::remove(m_file.string() + ".lock");  // the registry's companion lock file
     }
     fs::path m_file;
 };

@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         host::resetMixer();
         fs::remove(m_file);
+        fs::remove(m_file.string() + ".lock");  // the registry's companion lock file
     }
     fs::path m_file;
 };

@@ -144,6 +144,10 @@ int32_t Meldung(const char* text) {
     return 1;
 }
 
+void Not_Implemented() {
+    Meldung("Dieses ebenso wundervolle, wie geistreiche Feature ist noch nicht implementiert.");
+}
+
 void Show_Busy_Pointer() {
     if (Match_Finished) Set_Pointer(UhrPointer);
 }

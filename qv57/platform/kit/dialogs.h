@@ -17,6 +17,8 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
 int32_t Manager_Dialog(int32_t flags, const char* text, int32_t labels);
 int32_t Manager_Hinweis(int32_t manager, const char* text);
 int32_t Meldung(const char* text);
+/// The notice of a feature the program does not have, in the current manager's box.
+void Not_Implemented();
 /// gfx.bin 511, 512 or 513 for k = 0, 1, 2, made transparent; null otherwise.
 RastPort* Load_Dialog_Symbol(int32_t k);
 void Show_Busy_Pointer();

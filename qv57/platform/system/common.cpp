@@ -312,7 +312,11 @@ int32_t Always_3(...) { return int32_t(Return_Arg(3)); }
 int32_t Mask_Low_Byte(int32_t a, ...) { return a & ~0xFF; }
 int32_t Set_Low_Byte(int32_t a, ...) { return a | 0xFF; }
 int32_t Return_1_Low(int32_t a, ...) { return (a & ~0xFF) | 1; }
-int32_t Settings_Answer(int32_t a, ...) { return a; }
+uint8_t Old_Sound_Request = 0;
+int32_t Settings_Answer(int32_t a, ...) {
+    Old_Sound_Request = 0;
+    return Interface_Switches[5] ? 1 : a;
+}
 
 intptr_t Old_Palette_Set(const uint8_t* palette) {
     Old_Palette_Request = 2;

@@ -74,6 +74,9 @@ int32_t Always_3(...);
 int32_t Mask_Low_Byte(int32_t a, ...);
 int32_t Set_Low_Byte(int32_t a, ...);
 int32_t Return_1_Low(int32_t a, ...);
+/// The old sound request: clears its request byte; answers `a`, or 1 while interface switch 5 is
+/// off (not 0).
+extern uint8_t Old_Sound_Request;
 int32_t Settings_Answer(int32_t a, ...);
 
 /// The old palette change: request byte 2, the palette (null: the game palette) handed on.

@@ -102,6 +102,7 @@ int Pointer_Start() {
     Pointer.hot_x = Pointer.x.load();
     Pointer.hot_y = Pointer.y.load();
     Pointer.shown = 0;
+    Pointer.tick = 0;  // a new start counts the first frame's delay from nothing
     Pointer.on = 1;
     return 1;
 }

@@ -138,6 +138,13 @@ TEST_F(DialogsTest, AnswersOfButtonsClicksAndKeys) {
         EXPECT_EQ(Aktueller_Manager, 0) << c.what;
     }
     EXPECT_EQ(Run([] { return Meldung("Gespeichert."); }, [](Player& p) { Click(p, 0, 10, 10); }), 1);
+    // A missing feature is a notice in the current manager's box.
+    uint64_t missing = 0, notice = 0;
+    Run([] { Not_Implemented(); return 0; }, [](Player& p) { Click(p, 0, 10, 10); }, &missing);
+    Run([] { return Meldung("Dieses ebenso wundervolle, wie geistreiche Feature ist noch nicht implementiert."); },
+        [](Player& p) { Click(p, 0, 10, 10); }, &notice);
+    EXPECT_EQ(missing, notice);
+    EXPECT_NE(missing, 0u);
 }
 
 TEST_F(DialogsTest, FlagsChooseTitleLabelsAndPortrait) {

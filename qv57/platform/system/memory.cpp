@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "host/files.h"
 #include "host/sysinfo.h"
 #include "platform/system/seams.h"
 #include "platform/system/trace.h"
@@ -60,11 +62,11 @@ bool swap_out(int32_t handle) {
     M_Record& r = M_Table[handle];
     char name[32];
     swap_name(name, sizeof name, handle);
-    FILE* f = std::fopen(name, "wb");
+    std::unique_ptr<host::File> f = host::openFile(name, host::OpenMode::CreateWrite);
     if (!f) return false;
-    size_t written = std::fwrite(r.data, 1, static_cast<size_t>(r.size), f);
+    size_t written = f->write(r.data, static_cast<size_t>(r.size));
     // A close that fails to flush the rest is a short write as well.
-    if (std::fclose(f) != 0) written = 0;
+    if (!f->close()) written = 0;
     if (written < static_cast<size_t>(r.size)) {
         report("M_Alloc: Schreibfehler auf Platte?");
         // A lost swap file loses a picture: this ends the program as a failure, not a success.
@@ -297,14 +299,14 @@ void* M_Lock_Virtuell(int32_t handle) {
         if (!data) return nullptr;
         char name[32];
         swap_name(name, sizeof name, handle);
-        FILE* f = std::fopen(name, "rb");
+        std::unique_ptr<host::File> f = host::openFile(name, host::OpenMode::Read);
         if (!f) {
             report("M_Lock_Virtuell 2: Fehler beim Lesen des .swp Files");
             M_Free(data);
             return nullptr;
         }
-        size_t got = std::fread(data, 1, static_cast<size_t>(r.size), f);
-        std::fclose(f);
+        const size_t got = f->read(data, static_cast<size_t>(r.size));
+        f.reset();
         if (got < static_cast<size_t>(r.size)) {
             // The picture's bytes are gone: report the failure and keep the handle swapped
             // out rather than hand back memory that was never filled.
@@ -342,7 +344,7 @@ int32_t M_Free_Virtuell(int32_t handle) {
     if (r.swapped) {
         char name[32];
         swap_name(name, sizeof name, handle);
-        if (FILE* f = std::fopen(name, "wb")) std::fclose(f);
+        if (std::unique_ptr<host::File> f = host::openFile(name, host::OpenMode::CreateWrite)) f->close();
     }
     clear_record(r);
     return -1;

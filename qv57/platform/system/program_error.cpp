@@ -5,9 +5,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <memory>
 
 #include "host/clock.h"
+#include "host/files.h"
+#include "host/sysinfo.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/system/common.h"
@@ -122,15 +124,13 @@ void Trace_Printf(const char* format, ...) {
 
 void Open_Protocol() {
     if (!Param_Protokoll) return;
-    if (std::FILE* f = std::fopen("protokol.txt", "wb+")) std::fclose(f);
+    if (std::unique_ptr<host::File> f = host::openFile("protokol.txt", host::OpenMode::CreateReadWrite)) f->close();
 }
 
 void Init_Play_Time() {
     play_start = host::tickCount() / 1000;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    Runtime_Srand(uint32_t(local.tm_sec * local.tm_min));
+    const host::SystemTime local = host::localTime();
+    Runtime_Srand(uint32_t(local.second * local.minute));
 }
 
 uint32_t Play_Time_Start() { return play_start; }

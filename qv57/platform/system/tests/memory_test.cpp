@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/files.h"
 #include "platform/system/tests/platform_test_util.h"
 
 namespace {
@@ -21,6 +22,8 @@ int record_of(void* address) {
 
 class MemoryTest : public ::testing::Test {
 protected:
+    // Swap files go to the host's current folder, the installation's root at first.
+    void SetUp() override { host::setInstallDir(dir.path().string()); }
     void start(int32_t pool) { ASSERT_EQ(M_Init(pool, pool, 0), 1); }
     void TearDown() override { M_Exit(); }
     TempDir dir;
@@ -156,6 +159,24 @@ TEST_F(MemoryTest, FullPoolSwapsAnUnlockedHandleAndReadsItBack) {
     M_UnLock_Virtuell(h);
     M_Free_Virtuell(h);
     EXPECT_EQ(std::filesystem::file_size(swap), 0u);  // emptied, left on disk
+}
+
+TEST_F(MemoryTest, SwapFilesFollowTheHostsCurrentFolder) {
+    std::filesystem::create_directories(dir.path() / "Swap");
+    ASSERT_TRUE(host::setCurrentDirectory("C:\\swap"));
+    start(20000);
+    const int32_t h = M_Alloc_Virtuell(8000);
+    ASSERT_GE(h, 0);
+    void* big = M_Alloc(15000);
+    ASSERT_NE(big, nullptr);
+    const std::filesystem::path swap = dir.path() / "Swap" / (std::to_string(h) + ".swp");
+    EXPECT_TRUE(std::filesystem::exists(swap));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / (std::to_string(h) + ".swp")));
+    M_Free(big);
+    EXPECT_NE(M_Lock_Virtuell(h), nullptr);
+    M_UnLock_Virtuell(h);
+    M_Free_Virtuell(h);
+    EXPECT_EQ(std::filesystem::file_size(swap), 0u);
 }
 
 TEST_F(MemoryTest, FailedSwapReadIsAFailureAndKeepsTheHandleSwappedOut) {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -15,7 +17,9 @@
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/headless.h"
+#include "host/sysinfo.h"
 #include "platform/display/blit.h"
+#include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"
 #include "platform/league_seams.h"
@@ -176,3 +180,55 @@ TEST_F(NoticeTest, LowCodesTheSwitchAndTheEndShowNothing) {
     EXPECT_EQ(Program_Error_Flag, 0);
     EXPECT_TRUE(screenShowsPattern(m_screen));
 }
+
+namespace {
+
+// The protocol file and the play-time seed go through the host: the file lands in the host's
+// current folder of the installation, the seed comes from the host's local time.
+class StartFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::setInstallDir(m_dir.path().string()); }
+    void TearDown() override {
+        host::setFixedLocalTime(nullptr);
+        Param_Protokoll = 0;
+    }
+    qv57test::TempDir m_dir;
+};
+
+TEST_F(StartFilesTest, ProtocolFileIsCreatedEmptyInTheHostsCurrentFolder) {
+    std::filesystem::create_directories(m_dir.path() / "Game");
+    ASSERT_TRUE(host::setCurrentDirectory("C:\\game"));
+    Param_Protokoll = 0;
+    Open_Protocol();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Game" / "protokol.txt"));
+    { std::ofstream(m_dir.path() / "Game" / "PROTOKOL.TXT") << "old lines"; }
+    Param_Protokoll = 1;
+    Open_Protocol();
+    // The existing file of any case is emptied, not a second one made beside it.
+    EXPECT_EQ(std::filesystem::file_size(m_dir.path() / "Game" / "PROTOKOL.TXT"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "protokol.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Game" / "protokol.txt"));
+}
+
+TEST_F(StartFilesTest, PlayTimeSeedsTheRandomNumbersFromTheHostsLocalTime) {
+    struct Case {
+        uint16_t minute, second;
+    };
+    for (Case c : {Case{7, 9}, Case{59, 58}, Case{0, 30}}) {
+        host::SystemTime t;
+        t.year = 1998;
+        t.month = 5;
+        t.day = 16;
+        t.hour = 15;
+        t.minute = c.minute;
+        t.second = c.second;
+        host::setFixedLocalTime(&t);
+        Runtime_Srand(uint32_t(c.second) * c.minute);
+        const int32_t expected[3] = {Runtime_Rand(), Runtime_Rand(), Runtime_Rand()};
+        Runtime_Srand(12345);
+        Init_Play_Time();
+        for (int32_t e : expected) EXPECT_EQ(Runtime_Rand(), e) << c.minute << ":" << c.second;
+    }
+}
+
+}  // namespace

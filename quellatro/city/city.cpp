@@ -19,6 +19,7 @@ city::city() {
     LoadBusinessSuspicion("Data\\Business Suspicion.txt");
     g_CrimeEventIdCounter = 0;
     SetFixedTables();
+    SetDefaultVehicleKinds(m_VehicleKinds);
     LoadHoods("data\\Hoods.txt");
 }
 

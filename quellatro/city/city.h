@@ -22,6 +22,7 @@
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
 #include "mapview/vehicle_sprite_set.h"
+#include "movement/vehicle_kind_record.h"
 
 class CMapCell;
 class CMapTile;
@@ -90,6 +91,8 @@ public:
     CGangLeader* m_pPlayerGang = nullptr;
     uint8_t m_PlayerSlot = 0;
     CJunction* m_Junctions[41 * 33] = {};
+    /// Block column of the railway; the track runs along tile column m_RailBlock x 5 + 2.
+    int32_t m_RailBlock = 0;
     int32_t m_TramLinesX[4] = {-100, -100, -100, -100};  // block column of each north-south line
     int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
     CRiverCourse m_RiverCourse[40];
@@ -99,6 +102,9 @@ public:
     CMapGraphics m_MapGraphics;
     /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
     CVehicleSpriteSet m_GraphicDefs;
+    /// The seven vehicle kind records: civilian car, roadster, police car, truck, tram, train,
+    /// rail carriage.
+    CVehicleKindRecord m_VehicleKinds[7];
     CMessageLog m_MessageLogs[4];
     CNameTable m_Names;
     CEconomyTables m_Economy;

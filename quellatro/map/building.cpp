@@ -7,6 +7,7 @@
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "movement/vehicle_kinds.h"
 
 using namespace mapio;
 
@@ -374,13 +375,13 @@ void CBuilding::AssignFrom(CMapTile& tile) {
     m_Kind = kTileBusiness;
 }
 
-int SaveVehicles(CBuffer& s, CList<CRoadVehicle>& list) {
+int SaveVehicles(CBuffer& s, CList<CVehicle>& list) {
     int ok = PutU32(s, static_cast<uint32_t>(list.m_Count));
-    for (CRoadVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
+    for (CVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
     return ok;
 }
 
-int LoadVehicles(CBuffer& s, CList<CRoadVehicle>& list) {
+int LoadVehicles(CBuffer& s, CList<CVehicle>& list) {
     uint32_t n = 0;
     int ok = GetU32(s, n);
     if (!ok) return 0;
@@ -389,7 +390,7 @@ int LoadVehicles(CBuffer& s, CList<CRoadVehicle>& list) {
     for (uint32_t i = 0; i < n; ++i) {
         uint8_t kind = 0;
         if (!GetU8(s, kind)) return 0;
-        CRoadVehicle* v = nullptr;
+        CVehicle* v = nullptr;
         if (kind == 12) v = new CTruck;
         else if (kind == 13) v = new CCar;
         else continue;  // another kind byte carries nothing further

@@ -8,7 +8,7 @@
 
 #include "map/plot.h"
 
-class CRoadVehicle;
+class CVehicle;
 
 class CBuilding : public CPlot {
 public:
@@ -229,7 +229,7 @@ public:
     ~CGarage() override { m_Vehicles.RemoveAll(); }
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;
-    CList<CRoadVehicle> m_Vehicles;
+    CList<CVehicle> m_Vehicles;
 };
 
 /// The ordinary business of a residential block (kind 9), always opened with a citizen runner.
@@ -245,5 +245,5 @@ public:
 };
 
 /// Saves and loads a building's vehicle list: a count, then kind byte and record each.
-int SaveVehicles(CBuffer& s, CList<CRoadVehicle>& list);
-int LoadVehicles(CBuffer& s, CList<CRoadVehicle>& list);
+int SaveVehicles(CBuffer& s, CList<CVehicle>& list);
+int LoadVehicles(CBuffer& s, CList<CVehicle>& list);

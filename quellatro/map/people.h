@@ -1,5 +1,5 @@
-// Small stand-ins for the person, gang-member, gang, newspaper-editor and road-vehicle
-// kinds the map structure works with: the fields it reads and writes and the calls it makes,
+// Small stand-ins for the person, gang-member, gang and newspaper-editor kinds the map
+// structure works with: the fields it reads and writes and the calls it makes,
 // recorded, with nothing of their own behaviour.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map/entity.h"
-#include "movement/vehicle.h"
+#include "movement/vehicle_owner.h"
 
 class CMapTile;
 class CGangLeader;
@@ -80,7 +80,7 @@ public:
 };
 
 /// The gang: its leader with the territory grid, base, site lists and money totals.
-class CGangLeader : public CGangMember {
+class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader() { m_Kind = 30; }
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
@@ -99,26 +99,6 @@ class CNewspaperEditor : public CPerson {
 public:
     CNewspaperEditor() { m_Kind = 35; }
     CBitGrid m_Area{40, 32};
-};
-
-/// Stand-in of the road-vehicle kinds (kinds 12 to 14, which the traffic code brings): the
-/// owner by id and the waypoints that the garages and tiles keep for them.
-class CRoadVehicle : public CVehicle {
-public:
-    int Save(CBuffer& s) override;
-    int Load(CBuffer& s) override;
-    int32_t m_OwnerId = -1;
-    std::vector<int32_t> m_Waypoints;
-};
-
-class CTruck : public CRoadVehicle {
-public:
-    CTruck() { m_Kind = 12; }
-};
-
-class CCar : public CRoadVehicle {
-public:
-    CCar() { m_Kind = 13; }
 };
 
 /// The gang member behind an object, or null.

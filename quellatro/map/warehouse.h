@@ -6,7 +6,7 @@
 
 #include "map/plot.h"
 
-class CRoadVehicle;
+class CVehicle;
 
 class CWarehouse : public CPlot {
 public:
@@ -54,7 +54,7 @@ public:
     int TakeStock2(int n) { return Add(1, -n); }
     int TakeStock3(int n) { return Add(2, -n); }
 
-    CList<CRoadVehicle> m_Vehicles;
+    CList<CVehicle> m_Vehicles;
     uint16_t m_Stock[3] = {};
     int32_t m_RepairCost = 0;
 

@@ -122,19 +122,10 @@ int CVehicle::SetPosition(const CMapPos& pos) {
 }
 
 void CVehicle::ReleaseStreetCells() {
-    if (m_pTile) m_pTile->m_Word &= ~0xFu;
-    for (CCellReservation& r : m_Reservations) {
-        if (r.m_pTile) {
-            // Each covered quadrant gives back one of its reservation counts.
-            static const int kShift[4] = {12, 16, 8, 20};  // quadrant bits 1, 2, 4, 8
-            for (int q = 0; q < 4; ++q) {
-                if (!(r.m_Bits & (1u << q))) continue;
-                const uint32_t count = (r.m_pTile->m_Word >> kShift[q]) & 15;
-                if (count) r.m_pTile->m_Word -= 1u << kShift[q];
-            }
-        }
-        r = CCellReservation();
-    }
+    // Only this vehicle's own quadrants and counts: others may stand on the same tiles.
+    ClearOccupancy();
+    ReleaseReservations();
+    m_Reservations[0] = CCellReservation();
 }
 
 void CVehicle::RemoveFromWorld() {
@@ -145,12 +136,6 @@ void CVehicle::RemoveFromWorld() {
     ClearTakenBits(m_Destination, kTakenBits);
     CMapObject::RemoveFromWorld();
 }
-
-void CVehicle::Tick() {
-    if (m_Kind != 8) AnimateDoors();
-}
-
-void CVehicle::PlanToDestination() { m_Flags2 &= ~0x40u; }
 
 void CVehicle::SetDirectionSteps() {
     BuildTrigTables();

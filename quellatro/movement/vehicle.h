@@ -10,22 +10,11 @@
 #include "foundation/map_pos.h"
 #include "map/map_object.h"
 #include "movement/route.h"
+#include "movement/vehicle_kind_record.h"
 
 class CBuffer;
 class CPerson;
 class CStreetTile;
-
-/// One vehicle type's 11-byte record (held by the city, never owned by a vehicle).
-struct CVehicleKindRecord {
-    uint8_t m_Headings = 16;      ///< headings of the sprite set; a heading is 0 .. N - 1
-    uint8_t m_LoadLimit[2] = {};  ///< limits of the two load counters
-    uint8_t m_CrateLimit = 0;
-    uint8_t m_TopSpeed = 4;
-    uint8_t m_TramwayTopSpeed = 4;  ///< on blocks of cell type 34 .. 37
-    uint8_t m_Byte6 = 0;
-    uint8_t m_AngleShift = 4;  ///< heading << shift is the direction in 1/256 of a turn
-    uint8_t m_Bytes8To10[3] = {};
-};
 
 /// A street cell on the way ahead.
 struct CCellReservation {
@@ -71,14 +60,14 @@ public:
     virtual void PlaceParked(const CMapPos& pos);
     /// Jumps to the destination and parks there.
     virtual void ResetAtDestination();
-    /// One tick of driving (the kinds drive; the base only animates its doors).
+    /// One tick: passengers, doors, speed control against the cells ahead, then the route.
     virtual void Tick();
     /// Moves an existing vehicle to a free kerb place near pos.
     virtual void ParkNear(const CMapPos& pos);
-    /// Chooses where to stop near the end of the route (the driving code).
-    virtual void PlanArrival() {}
-    /// The same for vehicles that are not owned (the driving code).
-    virtual void PlanStopover() {}
+    /// Chooses where an owned vehicle stops near the end of its route.
+    virtual void PlanArrival();
+    /// The same for vehicles that are not owned (trams excepted).
+    virtual void PlanStopover();
     void CallPlanArrival() { PlanArrival(); }
 
     /// Sends the vehicle to pos; a delivery trip only lets go of its first step and reports its
@@ -88,8 +77,38 @@ public:
     void SendTo(uint8_t fromX, uint8_t fromY, uint8_t toX, uint8_t toY, bool hold);
     void NotifyPassengersArrived();
     void DropFirstStep();
-    /// Turns m_NewDestination into a route (the driving code); the base only takes it.
+    /// Turns m_NewDestination into a route.
     virtual void PlanToDestination();
+    /// Keeps the manoeuvres being driven and finds a new route to `to`; the route finder's
+    /// result (1 when both lie on one tile).
+    int Reroute(const CMapPos& from, const CMapPos& to);
+
+    // Traffic-word bookkeeping (driving.cpp).
+    /// Releases, remakes and adds the reservations of the cells ahead, finds the leader.
+    void ReserveCellsAhead();
+    /// Gives back one count per reserved quadrant and forgets the records.
+    void ReleaseReservations();
+    void AddReservations();
+    /// The quadrants of reservation 0 (and of the lane being changed into) on their tiles.
+    void SetOccupancy();
+    void ClearOccupancy();
+    /// Reservation `record` meets the occupied quadrants of its tile.
+    bool IsInConflict(int record) const;
+
+    // Driving steps (driving.cpp); budgets are sub-units, positions the wide working position.
+    /// The rest of the budget after a leg's end (-1 when exactly used), 0 while on the leg.
+    int DriveStraight(int budget, CMapPosWide& pos);
+    /// The same along the heading within the running manoeuvre sub-step.
+    int MoveAlongDirection(int budget, CMapPosWide& pos);
+    /// Runs the manoeuvre of the first step on; the budget left once it has ended.
+    int RunManoeuvre(int budget, CMapPosWide& pos);
+    /// 1 (and the budget taken) when the budget reaches the cell edge ahead.
+    int AdvanceToCellEdge(int& budget);
+    /// Against the edge ahead, `gap` sub-units short of it: 0 stopped at it, -1 brake, 1 go on.
+    int ApproachCellEdge(int budget, int stopDistance, int gap);
+    void DriveAlongRoute(int budget);
+    /// Kind byte 5 on tramway blocks, byte 4 elsewhere.
+    int TopSpeedInForce() const;
 
     /// A free kerb place along the route or in a spiral around `from`; 1 when found.
     int FindParkingSpot(const CMapPos& from, CMapPos& spot, int& onRoute, bool endAtPiece54);
@@ -170,4 +189,25 @@ protected:
     void StandOnSpot(const CMapPos& spot, bool setSigns);
     /// Clears the vehicle's quadrant bits on its cell and the reservations ahead.
     void ReleaseStreetCells();
+
+private:
+    CStreetTile* LaneChangeTile() const;
+    int CellEdgeDistance(int gap) const;
+    void MoveToCellEdge(int distance);
+    void CapSpeed();
+    /// A manoeuvre round the parked vehicle in the next cell, at the cell edge.
+    void PassParkedAhead(int& budget);
+    void ParkAtPosition(CMapPosWide& pos, CRouteStep* step, int& budget);
+    /// 1 when the lane tile straight ahead of the heading is free to pull out into.
+    int StreetAheadFree(bool withDestination) const;
+    bool PickRoamTarget(CMapPos& target);
+    /// Drive-order modes 0 (roam) and 4 (trip) once the route has run out.
+    void RunRoamOrTrip(CMapPosWide& pos, int& budget, bool trip);
+    void FollowTarget();
+    void TakeOverRoute(int& budget);
+    /// The working position becomes the vehicle's, with the cell change's bookkeeping.
+    void CommitPosition(const CMapPosWide& pos, bool reserve);
+
+    CStreetTile* m_pLaneTile = nullptr;  ///< where SetOccupancy last marked a lane change
+    uint32_t m_LaneBits = 0;
 };

@@ -94,10 +94,14 @@ const CScriptManoeuvre* ManoeuvreOf(int number) {
 void CVehicle::ApplyScriptOp(uint8_t op, uint8_t arg) {
     const int n = Headings();
     switch (op) {
-        case 0: m_Speed = arg; break;
+        case 0:
+            m_Speed = arg;
+            m_AxisSpeed = m_StepX == m_StepY ? uint8_t((2 * m_Speed + 2) / 3) : m_Speed;
+            break;
         case 1: {
             const uint8_t sum = uint8_t(m_Speed + int8_t(arg));
             m_Speed = sum == 0 ? 1 : (sum > 5 ? 5 : sum);
+            m_AxisSpeed = m_StepX == m_StepY ? uint8_t((2 * m_Speed + 2) / 3) : m_Speed;
             break;
         }
         case 2: m_HeadingOffset = int8_t(arg); break;
@@ -112,6 +116,11 @@ void CVehicle::ApplyScriptOp(uint8_t op, uint8_t arg) {
 }
 
 int CVehicle::StartManoeuvre(int number) {
+    // Too fast for a plain turn: the slowed ones.
+    if ((m_Flags3 & 4) && m_Speed > TopSpeedInForce()) {
+        if (number == 0) number = 6;
+        else if (number == 1) number = 7;
+    }
     const CScriptManoeuvre* m = ManoeuvreOf(number);
     // A manoeuvre the script does not hold ends at once.
     if (!m || m->m_Steps.empty()) {
@@ -121,6 +130,7 @@ int CVehicle::StartManoeuvre(int number) {
     m_Manoeuvre = int16_t(number);
     m_ManoeuvreStep = 0;
     m_Flags |= 2;
+    m_HeadingOffset = 0;
     const CScriptStep& step = m->m_Steps[0];
     m_Heading = uint8_t(Wrap(m_Heading + step.m_HeadingChange, Headings()));
     SetDirectionSteps();
@@ -154,6 +164,7 @@ int CVehicle::AdvanceManoeuvre(int distance) {
             return 0;
         }
         const CScriptStep& next = m->m_Steps[m_ManoeuvreStep];
+        m_HeadingOffset = 0;
         m_Heading = uint8_t(Wrap(m_Heading + next.m_HeadingChange, Headings()));
         SetDirectionSteps();
         m_StepLeft = next.m_Length;

@@ -223,11 +223,19 @@ TEST_F(VehicleTest, DestinationsTripsAndTheFirstStep) {
     EXPECT_EQ(v->m_Route.m_Count, 0);
     EXPECT_EQ(CRouteStep::FreeCount(), freeSteps + 1);
 
+    // Any other order plans the way there at once: a kerb place near it, and a park step of
+    // one tick that lets the vehicle pull out.
     v->m_pOrder->m_Mode = 0;
     CMapPos other = P(12, 13);
     v->SetDestination(other);
-    EXPECT_EQ(v->m_NewDestination, P(12, 13));
+    EXPECT_EQ(v->m_NewDestination, CMapPos());
     EXPECT_EQ(other, P(12, 13));
+    EXPECT_LE(std::abs(v->m_Destination.m_X - 12) + std::abs(v->m_Destination.m_Y - 13), 6);
+    EXPECT_EQ(Street(v->m_Destination.m_X, v->m_Destination.m_Y)->m_Word & 0x60, 0x40u);
+    ASSERT_EQ(v->m_Route.m_Count, 1);
+    EXPECT_EQ(v->m_Route.m_pHead->m_Kind, ROUTE_PARK);
+    EXPECT_EQ(v->m_Route.m_pHead->m_ValueA, 1);
+    EXPECT_EQ(v->m_Route.m_pHead->m_ValueB, 1);
 
     CVehicle* owned = Car();
     owned->m_Flags |= 4;

@@ -162,35 +162,31 @@ void UnmarkDestination(const CMapPos& p, uint32_t bits) {
 // ---------------------------------------------------------------------------------------------
 // Reservations on the traffic word.
 
-void CVehicle::ReleaseReservations() {
+void CVehicle::CountReservations(int delta) {
     for (int i = 0; i < m_ReservationQty && i < 12; ++i) {
         CCellReservation& r = m_Reservations[i];
         if (r.m_X == 255) break;
-        if (r.m_pTile)
-            for (int q = 1; q <= 8; q <<= 1) {
-                if (!(r.m_Bits & uint32_t(q))) continue;
-                const int shift = CounterShift(q);
-                if ((r.m_pTile->m_Word >> shift) & 15) r.m_pTile->m_Word -= 1u << shift;
-            }
+        if (!r.m_pTile) continue;
+        for (int q = 1; q <= 8; q <<= 1) {
+            if (!(r.m_Bits & uint32_t(q))) continue;
+            // Each counter stays within its four bits.
+            const int shift = CounterShift(q);
+            const uint32_t count = (r.m_pTile->m_Word >> shift) & 15;
+            if ((delta < 0 && count > 0) || (delta > 0 && count < 15))
+                r.m_pTile->m_Word = delta < 0 ? r.m_pTile->m_Word - (1u << shift) : r.m_pTile->m_Word + (1u << shift);
+        }
     }
+}
+
+void CVehicle::ReleaseReservations() {
+    CountReservations(-1);
     // The records are given back with their counts, so that no count is given back twice.
     for (int i = 1; i < 12; ++i) m_Reservations[i] = CCellReservation();
     m_Reservations[0].m_pTile = nullptr;
     m_Reservations[0].m_X = m_Reservations[0].m_Y = 255;
 }
 
-void CVehicle::AddReservations() {
-    for (int i = 0; i < m_ReservationQty && i < 12; ++i) {
-        CCellReservation& r = m_Reservations[i];
-        if (r.m_X == 255) break;
-        if (r.m_pTile)
-            for (int q = 1; q <= 8; q <<= 1) {
-                if (!(r.m_Bits & uint32_t(q))) continue;
-                const int shift = CounterShift(q);
-                if (((r.m_pTile->m_Word >> shift) & 15) < 15) r.m_pTile->m_Word += 1u << shift;
-            }
-    }
-}
+void CVehicle::AddReservations() { CountReservations(+1); }
 
 CStreetTile* CVehicle::LaneChangeTile() const {
     const CRouteStep* first = m_Route.m_pHead;

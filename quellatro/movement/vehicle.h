@@ -191,6 +191,8 @@ protected:
     void ReleaseStreetCells();
 
 private:
+    /// One count more (+1) or less (-1) on every quadrant the records reserve.
+    void CountReservations(int delta);
     CStreetTile* LaneChangeTile() const;
     int CellEdgeDistance(int gap) const;
     void MoveToCellEdge(int distance);

@@ -114,14 +114,15 @@ void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
 
 }  // namespace
 
-// The football game's start: the introduction clip, the title, the stand-in season loop that
-// waits for a click, the play-time notice that waits for another, and the end.
+// The football game's start: the introduction clip, the title, the new game's two questions
+// (a click answers yes), the seasons run through with the turn screen's stand-in, which ends
+// each turn at once, the play-time notice that waits for a click, and the end.
 TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     // The game reads the button's state, not its messages: each press is held a while. One
     // press more than the start needs does no harm once the program has ended.
-    std::string script = "# through the introduction to the season loop, then out\nframe 40 button left down\n";
+    std::string script = "# through the introduction and the new game's questions, then out\nframe 40 button left down\n";
     for (int press = 0; press < 4; ++press)
         script += press ? "after 2000 button left down\nafter 2000 button left up\n" : "after 2000 button left up\n";
     const auto [first, second] = inst.playTwice(script);

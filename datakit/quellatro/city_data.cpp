@@ -2,6 +2,9 @@
 
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
+#include "datakit/install_path.h"
+#include "datakit/quellatro/palette.h"
+#include "datakit/quellatro/sprite_file.h"
 
 namespace datakit::quellatro {
 
@@ -53,9 +56,36 @@ std::string hoodsText(const std::vector<HoodLine>& hoods, int count) {
     return out;
 }
 
+std::vector<SprSprite> headquartersSprites() {
+    constexpr int kSize = 12;
+    std::vector<SprSprite> frames;
+    for (int f = 0; f < kHeadquartersFrameCount; ++f) {
+        uint8_t fill = pal::kMidGrey;
+        if (f >= 9 && f <= 20) fill = pal::kGang[(f - 9) % 4];
+        if (f >= 21 && f <= 33) fill = pal::ramp(f - 21, 10);
+        if (f >= 34 && f <= 37) fill = pal::kGang[f - 34];
+        if (f == 38) fill = pal::kGold;
+        SprSprite s = SprSprite::filled(kSize, kSize, fill);
+        for (int i = 0; i < kSize; ++i) {
+            s.at(i, 0) = s.at(i, kSize - 1) = pal::kFrame;
+            s.at(0, i) = s.at(kSize - 1, i) = pal::kFrame;
+        }
+        // Flags (the gang frames) carry a pole; the player's mark a white centre.
+        if (f >= 9 && f <= 20)
+            for (int y = 2; y < kSize - 2; ++y) s.at(3, y) = pal::kWhite;
+        if (f == 38)
+            for (int y = 4; y < 8; ++y)
+                for (int x = 4; x < 8; ++x) s.at(x, y) = pal::kWhite;
+        s.yOffset = -kSize;
+        frames.push_back(std::move(s));
+    }
+    return frames;
+}
+
 DATAKIT_GENERATOR(quellatro, city_data) {
     return writeFile(dir / "Data" / "Business Suspicion.txt", businessSuspicionText(defaultBusinessSuspicion())) &&
-           writeFile(dir / "Data" / "Hoods.txt", hoodsText(defaultHoods()));
+           writeFile(dir / "Data" / "Hoods.txt", hoodsText(defaultHoods())) &&
+           writeSpriteFile(installPath(dir, "Graphics\\Headquarters.spr"), headquartersSprites());
 }
 
 }  // namespace datakit::quellatro

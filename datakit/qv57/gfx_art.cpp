@@ -1,5 +1,6 @@
 #include "datakit/qv57/gfx_art.h"
 
+#include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
 
 #include <cmath>
@@ -47,12 +48,13 @@ void plate(Picture565& p, int n, int x, int y, int w, int h) {
     if (w >= tw + 4 && h >= 11) p.text(x + (w - tw) / 2, y + (h - 7) / 2, label, 0xFFFF);
 }
 
-void background(Picture565& p, int n, int x, int y, int w, int h, const std::string& title) {
+// A full-screen background: a gradient under a grid, its hue from the picture number. It carries
+// no text, since the screens drawn over it are what the player reads.
+void background(Picture565& p, int n, int x, int y, int w, int h) {
     uint16_t top = hueColour(uint32_t(n) * 7 + 3, 90), bottom = hueColour(uint32_t(n) * 7 + 3, 30);
     p.gradient(x, y, w, h, top, bottom);
     for (int gx = x; gx < x + w; gx += 40) p.fill(gx, y, 1, h, darker(top));
     for (int gy = y; gy < y + h; gy += 40) p.fill(x, gy, w, 1, darker(top));
-    p.text(x + 12, y + h - 24, title, lighter(top), 2);
 }
 
 void flag(Picture565& p, int n, int x, int y, int w, int h) {
@@ -106,6 +108,7 @@ void drawSheetBackground(Picture565& sheet, const std::string& name) {
 void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 0) return title(p, x, y, w, h);
     if (drawKitPicture(p, n, x, y, w, h)) return;
+    if (drawKit2Picture(p, n, x, y, w, h)) return;
     if (n == 164 || n == 165 || n == 68) {
         const uint16_t* colours = n == 165 ? kTextColours2 : kTextColours;
         for (int row = 0; row < h && row < 16; ++row) p.fill(x, y + row, w, 1, colours[row]);
@@ -122,7 +125,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
         for (int f = 0; f < 62; ++f) flag(p, f + 1, x + f * 18, y, 18, h);
         return;
     }
-    if (w == 640 && h == 480) return background(p, n, x, y, w, h, std::to_string(n));
+    if (w == 640 && h == 480) return background(p, n, x, y, w, h);
     plate(p, n, x, y, w, h);
 }
 

@@ -262,3 +262,11 @@ DATAKIT_GENERATOR(qv57, league_base_data) {
            datakit::writeFile(dir / "daten" / "K7.DAT", datakit::qv57::k7Dat()) &&
            datakit::qv57::writeWorld(dir);
 }
+
+// The save slots' folders, as the installer makes them: the game saves only into folders that
+// are there (slot 20 is the one a new game starts in).
+DATAKIT_GENERATOR(qv57, save_slots) {
+    std::error_code ec;
+    for (int n = 0; n <= 20; ++n) std::filesystem::create_directories(dir / "save" / ("spiel" + std::to_string(n)), ec);
+    return !ec;
+}

@@ -46,6 +46,20 @@ std::vector<std::string> defaultTexts() {
     texts[1102] = "Abbruch";
     // The league model's own texts.
     texts[482] = "---";
+    texts[160] = "n.V.";
+    // The greeting news of a new game.
+    texts[1001] = "Heute vor zehn Jahren wurde der Verein gegr\x81ndet. Der Vorstand l\x84\x64t zur Feier.";
+    texts[1002] = "Der neue Manager war schon beim letzten Titelgewinn als Zuschauer im Stadion.";
+    texts[1003] = "Die Fans begr\x81\xE1\x65n den neuen Manager mit Spruchb\x84ndern und Ges\x84ngen.";
+    // The season turn's injury news and the federation's request.
+    texts[1163] = "Gute Nachricht: ";
+    texts[1164] = " ist nach seiner schweren Verletzung wieder gesund.";
+    texts[1165] = "Die Verletzung ist nicht zu heilen: Die Karriere ist vorbei f\x81r ";
+    texts[1166] = ". Die Versicherung zahlt ";
+    texts[1167] = " DM.";
+    texts[1168] = "Der Transfer ist geplatzt: ";
+    texts[1169] = " hat seine Karriere beendet.";
+    texts[1174] = "Der Verband bittet um die Halbzeitbilanz Ihres Vereins.";
     const char* const classes[8] = {"Amateure", "Unterklasse", "Mittelma\xE1", "Gehoben",
                                     "Spitzenteam", "Europaklasse", "Weltklasse", "Weltspitze"};
     for (int c = 0; c < 8; ++c) texts[size_t(500 + c)] = classes[c];
@@ -57,7 +71,17 @@ std::vector<std::string> defaultTexts() {
     texts[565] = "Oberliga";
     texts[566] = "Ausland";
     texts[567] = "Bitte einen anderen Spielstand";
-    texts[568] = "w\x84hlen.";
+    // Round names 567 + f (f = 1-11) and the competitions' names 579 + kind.
+    const char* const rounds[11] = {"1. Runde", "2. Runde",     "Achtelfinale", "Viertelfinale",
+                                    "Halbfinale", "Finale",     "Gruppenspiele", "Spiel um Platz 3",
+                                    "Gruppe",    "Gruppenphase", "Qualifikation"};
+    for (int f = 0; f < 11; ++f) texts[size_t(568 + f)] = rounds[f];
+    const char* const competitions[11] = {"DFB-Pokal", "UEFA-Pokal", "Landesmeister", "Pokalsieger", "WM",
+                                          "WM-Qualifikation", "EM", "EM-Qualifikation", "Ligapokal",
+                                          "Nachholspiele", "Freundschaftsspiele"};
+    for (int k = 0; k < 11; ++k) texts[size_t(579 + k)] = competitions[k];
+    texts[591] = "Freundschaftsspiele";
+    texts[592] = "Aufstiegsrunde";
     // The indoor tournament's title is written into its own 36-byte buffer from this text.
     texts[590] = "Hallenturnier                      ";
     texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";

@@ -1,12 +1,17 @@
-// The world object, as far as the map structure needs it so far: the cell table and tile
-// lookup, the deletion queue, the id counter, the gangs, the object lists the tiles feed and
-// the tables they read.
+// The one game-world object of a running game: every person, vehicle, gang, official, map
+// cell and world table, the state of the week, the fixed tables the constructor sets up and
+// the data tables it reads. Members stand in declaration order; those the map, shell and
+// session code need beyond them follow at the end.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "city/building_names.h"
 #include "city/cart_table.h"
 #include "city/char_gen.h"
 #include "city/city_tables.h"
@@ -23,53 +28,283 @@
 #include "map/shot_impact.h"
 #include "mapview/vehicle_sprite_set.h"
 #include "movement/vehicle_kind_record.h"
+#include "shell/sprite_bank.h"
+#include "weekly/weekly_cycle.h"
+#include "ai/ai_economy.h"
+
+namespace host {
+class Window;
+class Surface;
+}  // namespace host
 
 class CMapCell;
 class CMapTile;
 class CMapObject;
 class CEntity;
 class CPerson;
+class CGangMember;
 class CGangLeader;
+class CHood;
 class CNewspaperEditor;
 struct GameSetup;
 class CTileEffect;
 class CTileEffectSource;
 class CSpreadingEffect;
 class CAmbientMover;
+class CJudge;
+class CAttorney;
+class CInformant;
+class CMayor;
+class CPersonGroup;
 class CVehicleScript;
 class CJunction;
 class CPoliceChief;
 class CFbiHead;
 class CCrimeEvent;
+class CTrain;
+class CTram;
+class CTruck;
+class CCar;
+class CSpriteSet;
+class COpenWindowList;
 struct CHoodRecord;
+struct CDrawRecord;
 
-/// A band record of one block column: bits 1..7 of the word are the band's block row; the
-/// signed byte is how many rows it spans.
+/// A band record of one block column: bit 0 of the word says the river bends in the column,
+/// bits 1..7 are its block row; the signed byte is how many rows the bend spans.
 struct CRiverCourse {
     uint32_t m_Word = 0;
     int8_t m_Offset = 0;
 };
 
+/// A tram line along one block column or row: the trams running either way (not owned) and
+/// the block coordinate.
+struct CTramLine {
+    CList<CTram> m_Trams[2];
+    int32_t m_Coord = 0;
+};
+
 class city {
 public:
-    city();
+    /// Builds the world object for the main window (null shows "Invalid HWND." when a window
+    /// of the program is active); reads the fixed data files.
+    explicit city(host::Window* hWnd = nullptr);
     ~city();
     city(const city&) = delete;
     city& operator=(const city&) = delete;
 
+    /// Empties the world for a new one: every list, the map, the officials, the gangs and the
+    /// tables a new game refills; the fixed tables stay.
+    void ResetLists();
+    /// The end of the week's reference clean-up, as far as the city holds references so far.
+    void ResolveReferences();
+    /// Drops the building-name records nothing refers to any more.
+    void PruneBuildingNames();
+
+    // --- Queries (city_queries.cpp) ---
     /// The tile at a tile position; null off the map or while the city has no map.
     CMapTile* GetTile(int x, int y) const;
     CMapCell* GetCell(int cx, int cy) const;
     int GetBlocksWide() const { return m_BlocksWide; }
     int GetBlocksHigh() const { return m_BlocksHigh; }
+    /// The object with an id, searched list by list in a fixed order; null when none.
+    CMapObject* FindObjectById(int32_t id);
+    /// The first group with the id; the group list's cursor stays on it.
+    CPersonGroup* FindGroupById(int32_t id);
+    uint8_t GetGangCode(int slot) const;
+    /// The gang of slot 0..3; null for any other slot.
+    CGangLeader* GetGangLeader(int slot) const;
+    /// The gang of the first slot with that code; null when none has it.
+    CGangLeader* FindGangLeaderByCode(uint8_t code) const;
+    /// The crime event with that id, the police chief's first, then the FBI head's.
+    CCrimeEvent* FindCrimeEvent(int32_t id) const;
+    /// Blocks of a type a gang may take over in which no gang holds a tile.
+    int CountFreeBlocks() const;
+    /// 1 when a block within four blocks of the tile's block has a mark.
+    int IsNearMarkedBlock(int x, int y) const;
+    /// Draws a person's body, its four variations and its sprite index.
+    void PickPersonAppearance(CEntity* person);
+    /// Creates a spreading effect, sets it up with the five arguments as the effect takes them
+    /// (the value is the attacker it is charged to, the last one whether it damages buildings),
+    /// adds it to its list once and points an unset cursor at the list's head; returns it.
+    CSpreadingEffect* AddSpreadingEffect(uint8_t kind, const CMapPos& pos, const CMapPos* pos2, CEntity* attacker,
+                                         int32_t damagesBuildings);
+    /// The weekly pass over the plots: the closed mark follows the open mark, hand-overs go to
+    /// the runner's gang.
+    void WeeklyPlotMarks();
+
+    // --- Fixed tables and start files (city_world.cpp) ---
+    /// Fills the profiles, the direction tables and the prices.
+    void SetFixedTables();
+    /// The seven vehicle kind records.
+    void SetVehicleKinds();
+    /// "Data\Business Suspicion.txt": 2250 numbers, the low byte of each; a short or missing
+    /// file leaves the rest 0. 1 when all were read.
+    int LoadBusinessSuspicion(const char* path);
+    /// "data\Hoods.txt": a count, then that many records; a missing file, a count of 0 or
+    /// a count the file cannot hold leaves no hoods. 1 when hoods were read.
+    int LoadHoods(const char* path);
+    /// The profile a new computer gang copies, drawn by the Opponents setting.
+    int PickAiProfile() const;
     /// Allocates and resets the 40 x 32 cells, each told its column and row (no tiles yet).
     void CreateCells();
     /// Deletes every cell with its tiles.
     void FreeCells();
-    /// The object with an id among the city's lists, or null.
-    CMapObject* FindObjectById(int32_t id) const;
+
+    CMapCell** m_ppCells = nullptr;
+    CList<CPerson> m_Civilians;  // owned
+    CList<CMapObject> m_DeleteQueue;  // owned
+    CList<CNewspaperEditor> m_Editors;  // owned
+    CList<CHood> m_HireHoods;  // owned
+    CList<CTileEffect> m_TileEffects;  // owned
+    CList<CTileEffectSource> m_TileEffectSources;  // owned
+    CList<CAmbientMover> m_AmbientMovers;  // owned
+    CList<CJudge> m_Judges;  // owned
+    CList<CAttorney> m_Attorneys;  // owned
+    CList<CGangMember> m_HirePool;  // owned
+    CList<CInformant> m_Informants;  // owned
+    CList<CShotImpact> m_ShotImpacts;  // owned
+    CList<void> m_PlainAllocs;  // owned plain records (the noise of fights)
+    CList<CGangMember> m_HirePool2;  // not owned
+    CList<CPerson> m_LeavingPersons;  // owned
+    CPerson* m_Scratch[6] = {};
+    CGangLeader* m_Gangs[4] = {};  // owned
+    uint8_t m_GangActive[4] = {1, 1, 1, 1};
+    CGangLeader* m_pPlayerGang = nullptr;
+    uint8_t m_GangCodes[4] = {0, 1, 2, 3};
+    CTrain* m_pTrain = nullptr;  // owned
+    CList<CTram> m_Trams;  // owned
+    CList<CTruck> m_Trucks;  // owned
+    CList<CCar> m_Cars;  // owned
+    CList<CEntity> m_Owners;  // owned: plain citizens (kind 15) running places
+    CPoliceChief* m_pPoliceChief = nullptr;  // owned
+    CFbiHead* m_pFbiHead = nullptr;  // owned
+    CMayor* m_pMayor = nullptr;  // owned
+    CList<CPersonGroup> m_Groups;  // owned; its cursor is FindGroupById's
+    int32_t m_BlocksWide = 40, m_BlocksHigh = 32, m_TilesWide = 200, m_TilesHigh = 160;
+    int32_t m_RiverRow = 0;
+    /// Block column of the railway (the track runs along tile column m_RailBlock x 5 + 2).
+    int32_t m_RailBlock = 0;
+    CTramLine m_TramLinesX[4];  // along a block column
+    CTramLine m_TramLinesY[4];  // along a block row
+    /// Completed ticks, wrapping at 256.
+    uint8_t m_Turn = 0;
+    uint8_t m_PlayerSlot = 0;
+    host::Window* m_hWnd = nullptr;
+    host::Surface* m_OverviewCellImages[71] = {};
+    host::Surface* m_OverviewCellImagesAlt[71] = {};
+    host::Surface* m_OverviewImages[8] = {};
+    host::Surface* m_SmallMapImages[13] = {};
+    CMapGraphics m_MapGraphics;
+    /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
+    CVehicleSpriteSet m_GraphicDefs;
+    CSpriteBank m_SpriteBank;
+    uint32_t m_WeekStartClock = 0;
+    uint8_t m_DirByStep[9] = {};
+    uint8_t m_BackDirByStep[9] = {};
+    uint8_t m_Dir16BySector[32] = {};
+    CSpriteSet* m_pDotSprites = nullptr;  // owned
+    CSpriteSet* m_pMedMapVehicleSprites = nullptr;  // owned
+    int32_t m_PanelToggle = 1;
+    uint8_t* m_HireGrids[4] = {};  // owned, blocks wide x blocks high bytes each
+    CEconomyTables m_Economy;
+    CIllegalEconomy m_IllegalEconomy;
+    CCombatTables m_Combat;
+    /// The largest 32-bit value divided by the week's length, set when the clock is reset.
+    uint32_t m_ClockScale = 0;
+    CNameTable m_Names;
+    std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
+    CRiverCourse m_RiverCourse[40];
+    uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;
+    COpenWindowList* m_pOpenWindows = nullptr;  // owned
+    /// Set by the main thread around its own world work; the tick does nothing meanwhile.
+    std::atomic<int32_t> m_Paused{0};
+    char* m_HorzStreetNames[33] = {};  // owned
+    char* m_VertStreetNames[41] = {};  // owned
+    const char* m_ParkNames[4] = {};
+    const char* m_pRailroadName = nullptr;
+    const char* m_pRiverName = nullptr;
+    uint8_t m_AiProfiles[24][7] = {};
+    /// 0 while the game runs, 1 for an end without a cut-scene, 2..15 the outcomes.
+    uint8_t m_GameOver = 0;
+    /// The front-end page to show after the game.
+    uint8_t m_EndPage = 0;
+    int32_t m_HallOfFameRank = -1;
+    /// The game speed: clock units added per tick, in units of 30 (1, 2, 4, 8 or 10).
+    uint8_t m_TickStep = 1;
+    uint8_t m_SpeedLatch = 1;
+    /// Game clock in clock units, advanced by 30 x m_TickStep per tick.
+    uint32_t m_GameClock = 0;
+    int32_t m_FaceSeed = 0;
+    int32_t m_AvoidanceOn = 1;
+    /// Set while the week has not begun or has run out; the tick does nothing meanwhile.
+    std::atomic<int32_t> m_WeekEnding{0};
+    /// The "COMPUTER_AI" setting: 0 keeps the computer gangs from playing.
+    int32_t m_ComputerAi = 1;
+    int32_t m_NetworkTicks = 0;
+    int32_t m_NextObjectId = 0;
+    CCrimeKind m_CrimeKinds[kCrimeKindCount];
+    CAnimTable m_Actions;
+    CList<CSpreadingEffect> m_SpreadingEffects;  // owned
+    /// The psycho-mode start option; the session start copies it.
+    int32_t m_PsychoMode = 0;
+    /// Police, FBI, city hall, courthouse, fire department, hospital, bank.
+    CMapPos m_CivicSites[7];
+    CMapPos m_LandmarkSites[30];
+    CMessageLog* m_pCurrentLog = nullptr;
+    CMessageLog* m_MessageLogs[4] = {};  // owned, one per gang slot
+    uint8_t m_MapGraphicsFlag = 0;
+    CVehicleKindRecord m_VehicleKinds[7];
+    int32_t m_MapDrawFlag = 1;
+    /// The map views' two drawing percentages.
+    int32_t m_MapInsets[2] = {};
+    uint16_t m_EquipmentPrices[6] = {};
+    uint16_t m_VehiclePrices[3] = {};
+    CElection m_Election;
+    int32_t m_WeekNumber = 0;
+    int32_t m_PowerPercent[4] = {};
+    // The game-goal record (ten words, word 5 split into bytes).
+    uint8_t m_GoalType = 0;
+    int32_t m_GoalBlocks = 0, m_GoalAssets = 0, m_GoalWeeks = 0;
+    int32_t m_ScreenRes = 640;
+    /// The Economy option: 0 weak, 1 normal, 2 strong.
+    uint8_t m_GoalEconomy = 0;
+    /// The Opponents option of the game goal: 0 passive, 1 normal, 2 aggressive, 3 random.
+    uint8_t m_Opponents = 0;
+    int32_t m_StartCash = 0, m_StartGangSize = 0, m_StartTerritory = 0, m_GoalWord9 = 0;
+    std::vector<CDrawRecord*> m_MapDrawRecords;
+    std::vector<CHoodRecord> m_Hoods;
+    std::vector<CBuildingNameRecord*> m_BuildingNames;  // owned
+    uint8_t m_BusinessSuspicion[150][15] = {};
+    /// Set for a tutorial: the weekly auto-save stays off.
+    uint8_t m_bTutorial = 0;
+    CList<CPerson> m_ExtraTickPersons;  // not owned
+    int32_t m_ScratchCount = 0;
+    int32_t m_MapDrawState[10] = {};
+    /// 1 while the tick is skipped because the week is over.
+    std::atomic<int32_t> m_TickIdle{0};
+    void* m_DrawList[4096] = {};
+    int32_t m_DrawListCount = 0;
+    CWeeklyCaseList m_WeeklyCases;
+    CCondTreeStore m_CondTrees;
+    CCartTable m_CartTable;
+    CJunction* m_Junctions[41 * 33] = {};  // owned
+    int32_t m_InformantWait = 0, m_InformantsOwed = 0;
+    CAiEconomy m_AiEconomies[4];
+    /// The seed the game was started with.
+    uint32_t m_InitialSeed = 0;
+    char* m_pScenarioName = nullptr;  // owned
+    char* m_pScenarioText = nullptr;  // owned
+    CSpriteSet* m_pHeadquartersSprites = nullptr;  // owned
+    uint32_t m_WeekLength = 0, m_DayLength = 0;
+    CCharGenTable m_CharGen;
+    /// Toggled by the tick: the object lists are stepped on every second tick.
+    int32_t m_bListTick = 0;
+
+    // --- Beyond the members above: what the map structure, the shell and the session use. ---
     void NoteTileChange(int x, int y) { m_TileChanges.push_back({x, y}); }
-    /// Makes an object findable by its id (its owner list is kept elsewhere).
+    /// Makes an object findable by its id while its owner list is kept elsewhere (searched
+    /// after every list of the city).
     void RegisterObject(CMapObject* o) { m_Known.AddUnique(o); }
     void UnregisterObject(CMapObject* o) { m_Known.Remove(o); }
     /// Frame count of a picture of the vehicle and street-furniture set (0 when it has none).
@@ -77,43 +312,6 @@ public:
     /// First count byte of a graphic of that set: its variant count (0 when it has none).
     int GetAnimCount(int set) const;
 
-    CMapCell** m_ppCells = nullptr;
-    int32_t m_BlocksWide = 40, m_BlocksHigh = 32, m_TilesWide = 200, m_TilesHigh = 160;
-    CList<CMapObject> m_DeleteQueue;
-    CList<CEntity> m_Owners;          // plain citizens (kind 15) running places
-    CList<CPerson> m_Civilians;       // walking persons
-    CList<CNewspaperEditor> m_Editors;
-    CList<CShotImpact> m_ShotImpacts;
-    int32_t m_NextObjectId = 0;
-    /// The game speed: units that animated objects advance each tick (1, 2, 4, 8 or 10).
-    uint8_t m_TickStep = 1;
-    CGangLeader* m_Gangs[4] = {};
-    CGangLeader* m_pPlayerGang = nullptr;
-    uint8_t m_PlayerSlot = 0;
-    CJunction* m_Junctions[41 * 33] = {};
-    /// Block column of the railway; the track runs along tile column m_RailBlock x 5 + 2.
-    int32_t m_RailBlock = 0;
-    int32_t m_TramLinesX[4] = {-100, -100, -100, -100};  // block column of each north-south line
-    int32_t m_TramLinesY[4] = {-100, -100, -100, -100};  // block row of each east-west line
-    CRiverCourse m_RiverCourse[40];
-    uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;  // first and last tile row of the river band
-    CMapPos m_CivicSites[7];  // the landmark positions of types 44, 54, 42, 51, 46, 43 first
-    CAnimTable m_Actions;
-    CMapGraphics m_MapGraphics;
-    /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
-    CVehicleSpriteSet m_GraphicDefs;
-    /// The seven vehicle kind records: civilian car, roadster, police car, truck, tram, train,
-    /// rail carriage.
-    CVehicleKindRecord m_VehicleKinds[7];
-    CMessageLog m_MessageLogs[4];
-    CNameTable m_Names;
-    CEconomyTables m_Economy;
-    CIllegalEconomy m_IllegalEconomy;
-    CCrimeKind m_CrimeKinds[kCrimeKindCount];
-    CCombatTables m_Combat;
-    CCartTable m_CartTable;
-    CCharGenTable m_CharGen;
-    uint8_t m_BusinessSuspicion[150][15] = {};
     int32_t m_GangGoods[4][3] = {};
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
@@ -122,12 +320,13 @@ public:
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
     int m_HumanGangs = 0;               // bit g: gang g is played by a person
     CList<CMapTile> m_SuspectedPremises;
+    std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
+    /// 1 when the game runs without a simulation thread.
+    int32_t m_NoThread = 0;
+    /// Completed ticks, not wrapping (the small tick's own count, for the shell's tests).
+    uint32_t m_TickCount = 0;
 
-    // Effects and ambient objects (city_effects.cpp): the lists the tick steps, and the two
-    // direction tables (animation and second animation by step direction, entry 3 dx + dy + 4).
-    /// Creates a spreading effect, starts it and adds it to its list; returns it.
-    CSpreadingEffect* AddEffect(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
-                                int32_t damagesBuildings);
+    // Effects and ambient objects (city_effects.cpp): the lists the tick steps.
     /// Creates the 50 ambient movers of a new city, each set up in place.
     void CreateAmbientMovers();
     /// The end of the week's step for the movers: each is placed at random again.
@@ -141,20 +340,17 @@ public:
     /// Detaches and deletes every source, and deletes the effects and the movers.
     void FreeEffects();
 
-    CList<CTileEffectSource> m_TileEffectSources;
-    CList<CTileEffect> m_TileEffects;
-    CList<CSpreadingEffect> m_SpreadingEffects;
-    CList<CAmbientMover> m_AmbientMovers;
-    uint8_t m_DirByStep[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6};
-    uint8_t m_BackDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
-
     // --- The game's run: what the application shell and the session start use. ---
     /// One step of the world (run with the network session's tick under WorldLock).
     void Tick();
     /// Restarts the game clock from the tick count: the clock and the week start both take it.
     void ResetGameClock();
+    /// Reloads the map graphics when the map comes back from the management screens.
+    int LoadMapGraphics();
     /// Loads the map tile sets; 0 on failure.
     int LoadMapTiles();
+    /// Frees the map graphics while the management screens are shown.
+    void FreeMapGraphics();
     /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
     int LoadSpriteSets(int german);
     /// Creates the vehicle script when missing and loads graphics\VehicleScript.vs; 0 on failure.
@@ -172,83 +368,8 @@ public:
     /// Copies the bosses' names of the four player entries into the four gang leaders.
     void SetGangLeaderNames(const GameSetup& setup);
 
-    /// 0 while the game runs, 1 for an end without a cut-scene, 2..15 the outcomes.
-    uint8_t m_GameOver = 0;
-    /// The front-end page to show after the game.
-    uint8_t m_EndPage = 0;
-    /// Set by the main thread around its own world work; the tick does nothing meanwhile.
-    int32_t m_Paused = 0;
-    /// Set while the week has not begun or has run out; the tick does nothing meanwhile.
-    int32_t m_WeekEnding = 0;
-    /// 1 while the tick is skipped because the week is over.
-    int32_t m_TickIdle = 0;
-    /// Game clock in clock units, advanced by 30 x m_TickStep per tick.
-    uint32_t m_GameClock = 0;
-    uint32_t m_WeekStartClock = 0;
-    uint32_t m_WeekLength = 720000;
-    /// The largest 32-bit value divided by the week's length, set when the clock is reset.
-    uint32_t m_ClockScale = 0;
-    /// Completed ticks, wrapping at 256.
-    uint8_t m_Turn = 0;
-    /// Toggled by the tick: the object lists are stepped on every second tick.
-    int32_t m_bListTick = 0;
-    /// Completed ticks, not wrapping (the small tick's own count, for the shell's tests).
-    uint32_t m_TickCount = 0;
-    /// The "COMPUTER_AI" setting: 0 keeps the computer gangs from playing.
-    int32_t m_ComputerAi = 1;
-    /// The shooting option of the start; the session start always clears it.
-    int32_t m_PsychoMode = 0;
-    /// The map views' two drawing percentages.
-    int32_t m_MapInsets[2] = {};
-    /// 1 when the game runs without a simulation thread.
-    int32_t m_NoThread = 0;
-    /// Set for a tutorial: the weekly auto-save stays off.
-    uint8_t m_bTutorial = 0;
-    /// The seed the game was started with.
-    uint32_t m_InitialSeed = 0;
-
-    // Street and layout tables the position queries read (city_tables.h); filled by the
-    // constructor, the map graphics and the world loader, never changed by the queries.
-    std::array<uint8_t, kStreetPieceCount * 4> m_QuadrantOpen = DefaultQuadrantOpen();
-    std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
-    int32_t m_RiverColumn = 0;  // block column of the north-south river band
-
-    // Gangs, officials, fixed tables and start files (city_world.cpp).
-    /// Fills the profiles, the direction tables and the prices.
-    void SetFixedTables();
-    /// "Data\Business Suspicion.txt": 2250 numbers, the low byte of each; a short or missing
-    /// file leaves the rest 0. 1 when all were read.
-    int LoadBusinessSuspicion(const char* path);
-    /// "data\Hoods.txt": a count, then that many records; a missing file, a count of 0 or
-    /// a count the file cannot hold leaves no hoods. 1 when hoods were read.
-    int LoadHoods(const char* path);
-    /// The profile a new computer gang copies, drawn by the Opponents setting.
-    int PickAiProfile() const;
-    uint8_t GetGangCode(int slot) const;
-    /// The gang of slot 0..3; null for any other slot.
-    CGangLeader* GetGangLeader(int slot) const;
-    /// The gang of the first slot with that code; null when none has it.
-    CGangLeader* FindGangLeaderByCode(uint8_t code) const;
-    /// The crime event with that id, the police chief's first, then the FBI head's.
-    CCrimeEvent* FindCrimeEvent(int32_t id) const;
-    /// Blocks of a type a gang may take over in which no gang holds a tile.
-    int CountFreeBlocks() const;
-    /// 1 when a block within four blocks of the tile's block has a mark.
-    int IsNearMarkedBlock(int x, int y) const;
-
-    uint8_t m_GangActive[4] = {1, 1, 1, 1};
-    uint8_t m_GangCodes[4] = {0, 1, 2, 3};
-    CPoliceChief* m_pPoliceChief = nullptr;  // owned
-    CFbiHead* m_pFbiHead = nullptr;          // owned
-    int32_t m_HallOfFameRank = -1;
-    uint8_t m_SpeedLatch = 1;
-    uint8_t m_Dir16BySector[32] = {};
-    uint8_t m_AiProfiles[24][7] = {};
-    uint16_t m_EquipmentPrices[6] = {};
-    uint16_t m_VehiclePrices[3] = {};
-    /// The Opponents option of the game goal: 0 passive, 1 normal, 2 aggressive, 3 random.
-    uint8_t m_Opponents = 0;
-    std::vector<CHoodRecord> m_Hoods;
+private:
+    void DetachAllTiles();
 };
 
 extern city* g_pCity;

@@ -14,14 +14,6 @@ constexpr int kAmbientMoverCount = 50;
 
 }  // namespace
 
-CSpreadingEffect* city::AddEffect(uint8_t type, const CMapPos& pos, const CMapPos* target, CEntity* attacker,
-                                  int32_t damagesBuildings) {
-    CSpreadingEffect* e = new CSpreadingEffect;
-    e->Init(type, pos, target, attacker, damagesBuildings);
-    m_SpreadingEffects.AddUnique(e);
-    return e;
-}
-
 void city::CreateAmbientMovers() {
     for (int i = 0; i < kAmbientMoverCount; ++i) {
         CAmbientMover* m = new CAmbientMover;

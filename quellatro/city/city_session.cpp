@@ -48,6 +48,11 @@ void city::ResetGameClock() {
     SessionTrace("city::ResetGameClock");
 }
 
+int city::LoadMapGraphics() {
+    SessionTrace("city::LoadMapGraphics");
+    return 1;
+}
+
 int city::LoadMapTiles() {
     SessionTrace("city::LoadMapTiles");
     return g_CitySessionSeam.mapTiles;
@@ -63,9 +68,11 @@ int city::LoadSpriteSets(int german) {
 }
 
 void city::ReloadMapTiles() { SessionTrace("city::ReloadMapTiles"); }
+void city::FreeMapGraphics() { SessionTrace("city::FreeMapGraphics"); }
 
 int city::NewCity(const char* economicsFile) {
     SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");
+    ResetLists();
     if (!FileExists(economicsFile)) return 0;
     CreateCells();
     CreateAmbientMovers();
@@ -80,6 +87,7 @@ int city::LoadStreetNames(const char* verticalFile, const char* horizontalFile) 
 int city::Load(const char* fileName) {
     SessionTrace("city::Load %s", fileName ? fileName : "");
     if (!FileExists(fileName)) return 0;
+    ResetLists();
     if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*this, fileName);
     return 1;
 }
@@ -89,6 +97,7 @@ void city::SetGangLeaderNames(const GameSetup&) { SessionTrace("city::SetGangLea
 int LoadWorldFile(const char* fileName) {
     SessionTrace("LoadWorldFile %s", fileName ? fileName : "");
     if (!g_pCity || !FileExists(fileName)) return 0;
+    g_pCity->ResetLists();
     if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*g_pCity, fileName);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "city/city.h"
 #include "city/hood_record.h"
 #include "foundation/buffer.h"
+#include "gang/hood.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/people.h"
@@ -48,6 +49,31 @@ int CHoodRecord::Read(CBuffer& buffer) {
     return ok;
 }
 
+CHood* CHoodRecord::MakeHood() {
+    if (IsUsed()) return nullptr;
+    CHood* hood = new CHood;
+    hood->Initialise();
+    const uint8_t* b = m_Bytes;
+    hood->m_bIntelligence = b[1];
+    for (int s = 0; s < 10; ++s) hood->m_Skills[s] = b[2 + s];
+    hood->m_FlagWord = (hood->m_FlagWord & ~0x1Fu) | (b[21] & 1u) | ((b[12] & 15u) << 1);
+    hood->m_FirstName = b[13];
+    hood->m_Surname = b[14];
+    hood->m_bNickname = b[15];
+    // The looks of the record; the sprite index Initialise chose stays.
+    const uint32_t looks = (b[16] & 63u) | ((b[17] & 3u) << 6) | ((b[18] & 7u) << 8) | ((b[19] & 1u) << 11) |
+                           ((b[20] & 7u) << 12);
+    hood->m_Status = (hood->m_Status & ~0x7FFFu) | looks;
+    for (int g = 0; g < 4; ++g) {
+        hood->SetHostility(g, 128);
+        hood->SetFavour(g, 128);
+    }
+    hood->m_bLoyalty = 128;
+    hood->m_GangWord |= 1u << 22;
+    m_Bytes[0] = 1;
+    return hood;
+}
+
 void city::SetFixedTables() {
     std::memcpy(m_AiProfiles, kAiProfiles, sizeof m_AiProfiles);
     std::memcpy(m_Dir16BySector, kDir16BySector, sizeof m_Dir16BySector);
@@ -59,6 +85,10 @@ void city::SetFixedTables() {
     static const uint16_t vehicles[3] = {3000, 3000, 5000};
     std::memcpy(m_EquipmentPrices, equipment, sizeof m_EquipmentPrices);
     std::memcpy(m_VehiclePrices, vehicles, sizeof m_VehiclePrices);
+}
+
+void city::SetVehicleKinds() {
+    SetDefaultVehicleKinds(m_VehicleKinds);
 }
 
 int city::LoadBusinessSuspicion(const char* path) {

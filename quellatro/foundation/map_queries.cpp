@@ -263,7 +263,7 @@ int CMapPos::RiverSide() const {
 
 int CMapPos::GetRiverSide() const {
     if (!TileAt(m_X, m_Y)) return 0;
-    const int c = g_pCity->m_RiverColumn;
+    const int c = g_pCity->m_RailBlock;
     return m_X <= 5 * c ? 0xFF : m_X > 5 * c + 3 ? 1 : 0;
 }
 

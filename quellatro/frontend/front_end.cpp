@@ -18,6 +18,7 @@
 #include "shell/text.h"
 
 CFrontEnd* g_pFrontEnd = nullptr;
+int32_t HallOfFameHighlight = -1;
 
 namespace {
 

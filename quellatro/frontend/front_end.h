@@ -77,6 +77,8 @@ private:
 };
 
 extern CFrontEnd* g_pFrontEnd;
+/// The hall-of-fame slot (0..10) the local player's leader last got, or -1.
+extern int32_t HallOfFameHighlight;
 
 /// Queues a set-up for the next front end's idle steps to return, one per step, before the
 /// player's own choice (its kind must be 1 to 6; its heap texts are copied).

@@ -269,7 +269,7 @@ void CEntity::React(CEntity* source, uint8_t code) {
         if (GameRandom() % 256 <= stealth) return;
         int og = owner ? owner->m_GangNumber : -1;
         bool onHome = source->m_Pos.m_X == m_HomeX && source->m_Pos.m_Y == m_HomeY;
-        if (onHome && owner && BossGang(source) != og) g_pCity->m_MessageLogs[og & 3].AddSightingMessage(this, source);
+        if (onHome && owner && BossGang(source) != og) g_pCity->m_MessageLogs[og & 3]->AddSightingMessage(this, source);
         if (IsTarget(source)) return;
         if (!owner || BossGang(source) == og) return;
         int i = GetTargetCount();
@@ -278,10 +278,10 @@ void CEntity::React(CEntity* source, uint8_t code) {
         SetTargetCount(i + 1);
         if (CPerson* p = AsPerson(source)) p->BeginGangWatch(og);
         if (GameRandom() % 7 == 0 && m) m->SetKnownToGang(og);
-        g_pCity->m_MessageLogs[og & 3].AddSightingMessage(this, source);
+        g_pCity->m_MessageLogs[og & 3]->AddSightingMessage(this, source);
     } else if (code == 22) {
         if (!owner) return;
-        CMessageLog& log = g_pCity->m_MessageLogs[owner->m_GangNumber & 3];
+        CMessageLog& log = *g_pCity->m_MessageLogs[owner->m_GangNumber & 3];
         if (source->m_Kind == 18) log.AddPoliceRaidMessage(this);
         else log.AddFbiRaidMessage(this);
     }

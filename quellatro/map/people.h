@@ -64,9 +64,11 @@ public:
         if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
     }
 
+    uint8_t m_bNickname = 0;
     uint8_t m_bIntelligence = 0;
     uint8_t m_Skills[10] = {};
-    uint32_t m_GangWord = 15;
+    uint32_t m_GangWord = 15;  // the member flags: bits 0..4 the gang
+    uint8_t m_bLoyalty = 0;
     CGangLeader* m_pBoss = nullptr;
     uint32_t m_Flags = 0;  // bit 0: runs a place
     int32_t m_Takings = 0;
@@ -84,8 +86,13 @@ class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader() { m_Kind = 30; }
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
+    /// The leader, one of his members or one of their vehicles by id; null when none has it.
+    CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
 
     uint8_t m_GangNumber = 0;
+    int32_t m_Cash = 0;
+    /// Bit 7: the leader is in prison.
+    uint8_t m_StatusFlags = 0;
     CBitGrid m_Territory{40, 32};
     CMapPos m_HeadquartersPos;
     CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
@@ -98,6 +105,8 @@ public:
 class CNewspaperEditor : public CPerson {
 public:
     CNewspaperEditor() { m_Kind = 35; }
+    /// The editor or one of his reporters by id; null when none has it.
+    CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
     CBitGrid m_Area{40, 32};
 };
 

@@ -144,8 +144,8 @@ void CStreetTileShaped::ChooseShape(int x, int y) {
     int bx = x / 5, rx = x % 5, by = y / 5, ry = y % 5;
     bool V = false, H = false;
     for (int i = 0; i < 4; ++i) {
-        V |= c->m_TramLinesX[i] == bx;
-        H |= c->m_TramLinesY[i] == by;
+        V |= c->m_TramLinesX[i].m_Coord == bx;
+        H |= c->m_TramLinesY[i].m_Coord == by;
     }
     int nx = bx, ny = by, shape = 4;
     if (V && H) {

@@ -20,15 +20,15 @@ inline bool HasRoad(const CStreetTile* t) { return t && (t->m_Class & 2); }
 
 inline bool IsTramColumnBlock(int column) {
     if (!g_pCity) return false;
-    for (int c : g_pCity->m_TramLinesX)
-        if (c == column) return true;
+    for (const CTramLine& l : g_pCity->m_TramLinesX)
+        if (l.m_Coord == column) return true;
     return false;
 }
 
 inline bool IsTramRowBlock(int row) {
     if (!g_pCity) return false;
-    for (int r : g_pCity->m_TramLinesY)
-        if (r == row) return true;
+    for (const CTramLine& l : g_pCity->m_TramLinesY)
+        if (l.m_Coord == row) return true;
     return false;
 }
 

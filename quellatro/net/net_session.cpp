@@ -26,5 +26,9 @@ void CNetSession::LeaveSession() {}
 void CNetSession::RequestRelease() {}
 void CNetSession::OnMinimise() {}
 void CNetSession::OnRestore() {}
+void CNetSession::PollStatus() {}
+void CNetSession::UpdateChat() {}
+void CNetSession::CloseChat() {}
+void CNetSession::RequestStatusRefresh() {}
 
 void CheckDataFiles(void*) {}

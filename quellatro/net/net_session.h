@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/sync.h"
+
 struct GameSetup;
 
 class CNetSession {
@@ -30,9 +32,18 @@ public:
     void RequestRelease();
     void OnMinimise();
     void OnRestore();
+    /// The window framework's per-frame steps: the status message and the chat.
+    void PollStatus();
+    void UpdateChat();
+    void CloseChat();
+    /// Asked when the management screens come up: the next poll rebuilds the status message.
+    void RequestStatusRefresh();
 
     /// Non-zero: the program exits after the end of a game instead of returning to the front end.
     int32_t m_ExitAfterGame = 0;
+    /// The session lock: the window framework's frame update holds it inside the world lock.
+    /// Unranked: the frame draws (display lock) while holding it.
+    host::CriticalSection m_Lock{host::LockRank::None, "net session"};
 };
 
 extern CNetSession* g_pNetSession;

@@ -26,6 +26,7 @@
 #include "shell/system_startup.h"
 #include "shell/video_player.h"
 #include "ui/game_clock.h"
+#include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 
 int32_t AppState = -1;

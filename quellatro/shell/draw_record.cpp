@@ -77,7 +77,7 @@ int32_t ByTileX(const CDrawRecord* a, const CDrawRecord* b) {
 
 }  // namespace
 
-int32_t DrawRecordRiverColumn() { return g_pCity ? g_pCity->m_RiverColumn : 0; }
+int32_t DrawRecordRiverColumn() { return g_pCity ? g_pCity->m_RailBlock : 0; }
 
 int32_t DrawRecordEffectOrder(const CMapObject* effect) {
     const auto* e = dynamic_cast<const CTileEffect*>(effect);

@@ -184,7 +184,7 @@ int StartSession() {
     SessionTrace("LoadConstants %d", constantsRead);
     if (!constantsRead) return Fail();
 
-    g_pCity = new city;
+    g_pCity = new city(mainWindow);
     city& world = *g_pCity;
     world.m_PsychoMode = 0;
     world.m_ComputerAi = static_cast<int32_t>(ReadSetting("COMPUTER_AI", 1));

@@ -18,6 +18,7 @@
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "ui/game_clock.h"
+#include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 
 int32_t SuspendedFlag = 0;

@@ -1,100 +1,446 @@
+// The window table, the z-order with its attached groups, the factory and the look-ups.
 #include "ui/window_manager.h"
 
-#include "host/clock.h"
-#include "shell/input.h"
+#include <algorithm>
+
+#include "mapview/map_windows.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
+#include "shell/sprite_set.h"
+#include "shell/text.h"
+#include "ui/framed_window.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window.h"
+#include "ui/window_manager_state.h"
+#include "weekly/week_end_popup.h"
 
 std::atomic<int32_t> WindowManagerBusy{0};
-int32_t MouseX = 0, MouseY = 0;
-int32_t MouseRightButton = 0, MouseDoubleClick = 0;
+std::atomic<int32_t> KeyboardTaken{0};
+
+WindowManagerState& WM() {
+    static WindowManagerState s;
+    return s;
+}
+
+bool EmptyBox(const host::Rect& r) { return r.right < r.left || r.bottom < r.top; }
+
+void UniteBox(host::Rect& box, const host::Rect& r) {
+    box.left = std::min(box.left, r.left);
+    box.top = std::min(box.top, r.top);
+    box.right = std::max(box.right, r.right);
+    box.bottom = std::max(box.bottom, r.bottom);
+}
 
 namespace {
-GameWindowEntry g_Table[kMaxGameWindows];
-int g_Layer = 0;
-int g_GameScreenIndex = -1;
-int g_ThreadedDrawing = 0;
-std::atomic<bool> g_PointerThread{false};
-host::Window* g_MainWindow = nullptr;
 
-bool ValidIndex(int index) { return index >= 0 && index < kMaxGameWindows && g_Table[index].used; }
+bool Valid(int index) { return index >= 0 && index < kMaxGameWindows && WM().table[index].window; }
+
+int NodeOf(int index) {
+    const auto& z = WM().zorder;
+    const auto it = std::find(z.begin(), z.end(), index);
+    return it == z.end() ? -1 : static_cast<int>(it - z.begin());
+}
+
+uint8_t GroupAt(int node) { return WM().table[WM().zorder[node]].group; }
+
+// The factory: the class of a window type and the type the table records; null for a type
+// without a class (nothing asks for one).
+CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tableType) {
+    tableType = static_cast<uint8_t>(type);
+    switch (type) {
+        case 0:
+            return new COverviewMapWindow(x, y, width, height);
+        case 1:
+            return new CSmallMapWindow(x, y, width, height);
+        case 2:
+            return new CMainMapWindow(x, y, width, height);
+        case 6:
+            return new CCityViewWindow(x, y, width, height);
+        case 18:
+            return new CWeekEndPopup(x, y, width, height);
+        case 23: {
+            // The business list's variant: a list window with icon strip 8, filed as type 12.
+            tableType = 12;
+            auto* w = new CFramedWindow(x, y, width, height);
+            w->m_nIconStrip = 8;
+            w->Relayout();
+            return w;
+        }
+        case 3:
+        case 4:
+        case 5:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 17:
+        case 19:
+        case 20:
+        case 21:
+        case 22:
+            return new CFramedWindow(x, y, width, height);
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
+// Life cycle --------------------------------------------------------------------------------
+
 void InitWindowManager(int threadedDrawing) {
-    for (GameWindowEntry& e : g_Table) e = GameWindowEntry{};
-    g_Layer = 0;
-    g_GameScreenIndex = -1;
-    g_MainWindow = nullptr;
-    g_ThreadedDrawing = threadedDrawing;
+    WindowManagerState& s = WM();
+    for (GameWindowSlot& e : s.table) e = GameWindowSlot{};
+    s.zorder.clear();
+    s.count = 0;
+    s.backgroundName.clear();
+    s.hasBackgroundName = false;
+    s.layer = 0;
+    s.frames = nullptr;
+    s.mainWindow = nullptr;
+    s.destroyedBox = host::Rect{9999, 9999, -9999, -9999};
+    s.modal = s.active = s.lastCreated = -1;
+    s.gameScreen = -1;
+    s.keyPosition = 0;
+    s.helpMode = 0;
+    s.drawnCursor = -1;
+    s.restorePrev = host::Rect{};
+    InitPointerState(threadedDrawing);
+    ClearMapMaskBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
 
 int LoadWindowSprites(host::Window* mainWindow) {
-    g_MainWindow = mainWindow;
-    if (g_ThreadedDrawing && !g_PointerThread) {
-        g_PointerThread = true;
-        host::sleepMs(500);
+    WindowManagerState& s = WM();
+    if (!s.frames) {
+        delete s.icons;
+        delete s.font;
+        s.frames = new CSpriteSet("graphics\\Sprites.spr");
+        s.icons = new CSpriteSet("graphics\\WindowIcons.spr");
+        s.font = new CText("graphics\\TextFont.spr");
+        InterfaceFont = s.font;
+    } else {
+        s.frames->Load();
+        s.icons->Load();
+    }
+    s.mainWindow = mainWindow;
+    for (int index : std::vector<int>(s.zorder))
+        if (Valid(index)) s.table[index].window->ResetSurfaces(mainWindow);
+    PublishCursorFrame(-1);
+    if (ThreadedDrawingOn()) {
+        if (PointerThreadRunning())
+            RefreshPointerSurfaces();
+        else
+            StartPointerThread();
     }
     SessionTrace("LoadWindowSprites");
     return 1;
 }
 
-int CreateGameWindow(host::Window*, int type, int x, int y, int width, int height, int attach) {
+void ShutdownWindowManager() {
+    WindowManagerState& s = WM();
+    StopPointerThread();
+    s.layer = 0;
+    for (int i = 0; i < kMaxGameWindows; ++i)
+        if (s.table[i].window) DestroyWindowAt(i);
+    if (s.background && g_pDisplayDevice) g_pDisplayDevice->ReleaseSurface(s.background);
+    s.background.reset();
+    s.backgroundName.clear();
+    s.hasBackgroundName = false;
+    if (s.frames) s.frames->Free();
+    if (s.icons) s.icons->Free();
+    delete s.frames;
+    delete s.icons;
+    if (InterfaceFont == s.font) InterfaceFont = nullptr;
+    delete s.font;
+    s.frames = s.icons = nullptr;
+    s.font = nullptr;
+    // The thread has been joined: nothing draws with the save-unders any more.
+    ReleasePointerSurfaces();
+    s.zorder.clear();
+    s.gameScreen = -1;
+    s.modal = s.active = -1;
+    s.destroyedBox = host::Rect{9999, 9999, -9999, -9999};
+    s.restorePrev = host::Rect{};
+    SessionTrace("ShutdownWindowManager");
+}
+
+host::Window* GetMainWindowHandle() { return WM().mainWindow; }
+
+// Creating and destroying -------------------------------------------------------------------
+
+int CreateGameWindow(host::Window* parent, int type, int x, int y, int width, int height, int attach) {
+    WindowManagerState& s = WM();
+    SessionTrace("CreateGameWindow %d %d %d %d %d %d", type, x, y, width, height, attach);
+    if (!parent) parent = s.mainWindow;
+    if (s.count >= kMaxGameWindows) return -1;
+    int index = 0;
+    while (index < kMaxGameWindows && s.table[index].window) ++index;
+    if (index >= kMaxGameWindows) return -1;
+    uint8_t tableType = 0;
+    CWindow* window = MakeWindow(type, x, y, width, height, tableType);
+    if (!window) return -1;
+    ++s.count;
+
+    GameWindowSlot& e = s.table[index];
+    const int attachNode = Valid(attach) ? NodeOf(attach) : -1;
+    if (attachNode < 0) {
+        s.zorder.insert(s.zorder.begin(), index);
+        e.group = 0;
+    } else {
+        e.group = 2;
+        int node = attachNode;
+        while ((GroupAt(node) & 1) && node != 0) --node;
+        s.zorder.insert(s.zorder.begin() + node, index);
+        s.table[s.zorder[node + 1]].group |= 1;
+    }
+    e.visible = 1;
+    e.layer = static_cast<uint8_t>(s.layer);
+    e.type = tableType;
+    e.window = window;
+    s.active = s.lastCreated = index;
+    if (tableType == 13) s.gameScreen = index;
+    window->OnCreate(parent);
+    return index;
+}
+
+int DestroyWindowAt(int index) {
+    WindowManagerState& s = WM();
+    if (!Valid(index)) return static_cast<int>(s.zorder.size());
+    GameWindowSlot& e = s.table[index];
+    CWindow* w = e.window;
+    if (s.modal == index) s.modal = -1;
+    if (w->m_bMoving || w->m_bResizing || w->m_bRightDragging) {
+        MouseCaptured = 0;
+        SetSoftwareCursor(1);
+    }
+    w->OnClose();
+    w->InvalidateAll(1);
+    UniteBox(s.destroyedBox, w->m_rcDirty);
+    delete w;
+    e.window = nullptr;
+    e.visible = 0;
+    --s.count;
+
+    const int node = NodeOf(index);
+    if (node >= 0) {
+        const uint8_t g = e.group;
+        const int last = static_cast<int>(s.zorder.size()) - 1;
+        if (g == 2 && node < last) s.table[s.zorder[node + 1]].group &= ~1;
+        if (g == 1 && node > 0) s.table[s.zorder[node - 1]].group &= ~2;
+        s.zorder.erase(s.zorder.begin() + node);
+    }
+    e.group = 0;
+    return static_cast<int>(s.zorder.size());
+}
+
+void CloseWindowAt(int index) {
+    if (Valid(index)) WM().table[index].window->m_bCloseRequest = 1;
+}
+
+void OpenQuitDialog() {
+    if (IsWindowTypeOnLayer(17)) return;
+    const int index = CreateGameWindow(nullptr, 17, 0, 0, 0, 0, -1);
+    if (index >= 0) WM().table[index].window->CentreOnScreen();
+}
+
+// Z-order -----------------------------------------------------------------------------------
+
+namespace {
+
+void MoveGroup(int index, bool toFront) {
+    WindowManagerState& s = WM();
+    const int node = NodeOf(index);
+    if (node < 0) return;
+    auto& z = s.zorder;
+    int top = node, base = node;
+    if (s.table[index].group != 0) {
+        while ((GroupAt(top) & 1) && top != 0) --top;
+        const int last = static_cast<int>(z.size()) - 1;
+        while (base <= last && (GroupAt(base) & 2)) ++base;
+        if (base > last) base = last;
+    }
+    std::vector<int> group(z.begin() + top, z.begin() + base + 1);
+    z.erase(z.begin() + top, z.begin() + base + 1);
+    if (toFront)
+        z.insert(z.begin(), group.begin(), group.end());
+    else
+        z.insert(z.end(), group.begin(), group.end());
+}
+
+}  // namespace
+
+void BringWindowToFront(int index) {
+    if (Valid(index)) MoveGroup(index, true);
+}
+
+void SendWindowToBack(int index) {
+    if (Valid(index)) MoveGroup(index, false);
+}
+
+void ActivateWindow(int index) {
+    if (!Valid(index)) return;
+    BringWindowToFront(index);
+    WM().active = index;
+}
+
+CWindow* GetBottomWindow() {
+    const auto& z = WM().zorder;
+    return z.empty() ? nullptr : WM().table[z.back()].window;
+}
+
+CWindow* GetTopWindow() {
+    const auto& z = WM().zorder;
+    return z.empty() ? nullptr : WM().table[z.front()].window;
+}
+
+int GetZOrder(int* indices, int capacity) {
+    const auto& z = WM().zorder;
+    const int n = std::min(capacity, static_cast<int>(z.size()));
+    for (int i = 0; i < n; ++i) indices[i] = z[i];
+    return static_cast<int>(z.size());
+}
+
+// Layers and visibility ---------------------------------------------------------------------
+
+void SetWindowLayer(int layer) {
+    WindowManagerState& s = WM();
+    SessionTrace("SetWindowLayer %d", layer);
+    if (layer == s.layer) return;
+    for (GameWindowSlot& e : s.table)
+        if (e.window) e.visible = e.layer == layer ? 1 : 0;
+    s.modal = -1;
+    s.layer = layer;
+}
+
+int GetWindowLayer() { return WM().layer; }
+
+int ShowWindowAt(int index) {
+    if (!Valid(index)) return 0;
+    GameWindowSlot& e = WM().table[index];
+    e.visible = 1;
+    e.layer = static_cast<uint8_t>(WM().layer);
+    return 1;
+}
+
+int HideWindowAt(int index) {
+    if (!Valid(index)) return 0;
+    GameWindowSlot& e = WM().table[index];
+    e.visible = 0;
+    e.layer = static_cast<uint8_t>(WM().layer);
+    return 1;
+}
+
+void DestroyWindowsOfType(int type, int layer) {
     for (int i = 0; i < kMaxGameWindows; ++i) {
-        if (g_Table[i].used) continue;
-        g_Table[i] = GameWindowEntry{1, type, g_Layer, x, y, width, height, 1, 0};
-        if (type == 13) g_GameScreenIndex = i;
-        SessionTrace("CreateGameWindow %d %d %d %d %d %d", type, x, y, width, height, attach);
-        return i;
+        const GameWindowSlot& e = WM().table[i];
+        if (e.window && e.type == type && e.layer == layer) DestroyWindowAt(i);
+    }
+}
+
+// Look-ups ----------------------------------------------------------------------------------
+
+CWindow* GetWindowAt(int index) { return Valid(index) ? WM().table[index].window : nullptr; }
+
+int FindWindowIndex(const CWindow* window) {
+    if (!window) return -1;
+    for (int i = 0; i < kMaxGameWindows; ++i)
+        if (WM().table[i].window == window) return i;
+    return -1;
+}
+
+int FindWindowOfType(int type, int layer) {
+    for (int i = 0; i < kMaxGameWindows; ++i) {
+        const GameWindowSlot& e = WM().table[i];
+        if (e.window && e.type == type && e.layer == layer) return i;
     }
     return -1;
 }
 
+int IsWindowTypeOpen(int type) {
+    for (const GameWindowSlot& e : WM().table)
+        if (e.window && e.type == type) return 1;
+    return 0;
+}
+
+int IsWindowTypeOnLayer(int type) { return FindWindowOfType(type, WM().layer) >= 0 ? 1 : 0; }
+
+int GetWindowVisible(const CWindow* window) {
+    const int i = FindWindowIndex(window);
+    return i < 0 ? 0 : WM().table[i].visible;
+}
+
+int GetCurrentHelpTopic() { return WM().helpTopic; }
+int GetWindowType(int index) { return Valid(index) ? WM().table[index].type : 255; }
+int GetWindowEntryLayer(int index) { return Valid(index) ? WM().table[index].layer : 0; }
+int GetWindowGroup(int index) { return Valid(index) ? WM().table[index].group : 0; }
+int GetWindowCount() { return WM().count; }
+int GetModalIndex() { return WM().modal; }
+int GetActiveIndex() { return WM().active; }
+int GetGameScreenIndex() { return WM().gameScreen; }
+
+// Per-window settings -----------------------------------------------------------------------
+
 void SetWindowClickable(int index, int on) {
-    if (ValidIndex(index)) g_Table[index].clickable = on;
     SessionTrace("SetWindowClickable %d %d", index, on);
+    if (Valid(index)) WM().table[index].window->m_bClickable = on;
+}
+
+void SetWindowMovable(int index, int on) {
+    if (Valid(index)) WM().table[index].window->m_bMovable = on;
+}
+
+void SetWindowResizable(int index, int on) {
+    if (Valid(index)) WM().table[index].window->m_bResizable = on;
+}
+
+void SetWindowRightDrag(int index, int on) {
+    if (Valid(index)) WM().table[index].window->m_bRightDragEnabled = on;
+}
+
+void SetWindowTitleStyle(int index, int style) {
+    if (Valid(index)) WM().table[index].window->m_nTitleStyle = style;
 }
 
 void SetWindowIconStrip(int index, int strip) {
-    if (ValidIndex(index)) g_Table[index].iconStrip = strip;
     SessionTrace("SetWindowIconStrip %d %d", index, strip);
+    if (!Valid(index)) return;
+    CWindow* w = WM().table[index].window;
+    w->m_nIconStrip = strip;
+    w->Relayout();
 }
 
-void SetWindowLayer(int layer) {
-    g_Layer = layer;
-    SessionTrace("SetWindowLayer %d", layer);
+void SetWindowBorder(int index, int width) {
+    if (!Valid(index)) return;
+    CWindow* w = WM().table[index].window;
+    w->m_nBorder = width;
+    w->Relayout();
 }
 
-int GetWindowLayer() { return g_Layer; }
-void UpdateWindows() {}
-void PresentPointerFrame() {}
-void BeginPointerFrame() {}
-
-void StopPointerThread() {
-    g_PointerThread = false;
-    host::sleepMs(1000);
-    if (g_pInput) g_pInput->SetMouseAcquired(1);
-    SessionTrace("StopPointerThread");
+CWindow* SetWindowListener(int index, CListener* listener) {
+    if (!Valid(index)) return nullptr;
+    CWindow* w = WM().table[index].window;
+    w->SetListener(listener);
+    return w;
 }
 
-void ShutdownWindowManager() {
-    g_PointerThread = false;
-    g_Layer = 0;
-    for (GameWindowEntry& e : g_Table) e = GameWindowEntry{};
-    g_GameScreenIndex = -1;
-    SessionTrace("ShutdownWindowManager");
+void ScrollWindowTo(int index, int x, int y) {
+    if (Valid(index)) WM().table[index].window->ScrollTo(x, y);
 }
 
-void RefreshScreen() { SessionTrace("RefreshScreen"); }
-void LoadGamePalette() { SessionTrace("LoadGamePalette"); }
-const char* GetLoadingScreenBitmap() { return nullptr; }
-void SetBackgroundBitmap(host::Window*, const char*) {}
-host::Window* GetMainWindowHandle() { return g_MainWindow; }
-
-const GameWindowEntry& GetGameWindowEntry(int index) {
-    static const GameWindowEntry kNone;
-    return (index >= 0 && index < kMaxGameWindows) ? g_Table[index] : kNone;
+void ReleaseAllTextFocus() {
+    // Text fields (type 5) give the keyboard back; until they have their own class the flag
+    // goes with them.
+    if (IsWindowTypeOpen(5)) KeyboardTaken = 0;
 }
 
-int GetGameScreenIndex() { return g_GameScreenIndex; }
-bool PointerThreadRunning() { return g_PointerThread; }
+// Shared objects ----------------------------------------------------------------------------
+
+CSpriteSet* GetFrameSheet() { return WM().frames; }
+CSpriteSet* GetIconSheet() { return WM().icons; }
+CText* GetCaptionFont() { return WM().font; }
+int GetHelpPointerMode() { return WM().helpMode; }
+void SetHelpPointerMode(int on) { WM().helpMode = on; }

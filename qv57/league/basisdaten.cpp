@@ -6,10 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "league/neues_spiel.h"
+#include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
 #include "league/standins.h"
 #include "league/welt.h"
+#include "match/spiele_anlegen.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"

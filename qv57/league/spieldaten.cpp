@@ -90,7 +90,7 @@ uint8_t Auflagen_Neu[4];
 uint16_t Einstellungs_Kennung = 0;
 uint32_t Zufall_Startwert = 0;
 uint8_t Hallenturnier_Aktiv = 0;
-uint8_t Spielauswahl[25];
+uint8_t Spielauswahl[31];
 
 uint32_t Transferliste[200];
 uint8_t Transferliste_Info[200];

@@ -169,7 +169,7 @@ extern uint8_t Auflagen_Neu[4];
 extern uint16_t Einstellungs_Kennung;
 extern uint32_t Zufall_Startwert;
 extern uint8_t Hallenturnier_Aktiv;
-extern uint8_t Spielauswahl[25];
+extern uint8_t Spielauswahl[31];
 
 // Transfers and pools.
 extern uint32_t Transferliste[200];

@@ -10,7 +10,10 @@
 #include "league/basisdaten.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "league/saison.h"
 #include "league/welt.h"
+#include "league/wettbewerb.h"
+#include "match/spiele_anlegen.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/dialogs.h"
 #include "platform/league_seams.h"
@@ -317,6 +320,7 @@ bool world_loaded() { return Spieler_Skills && Kader_Slots && Team_Name && News_
 void Spieldaten_Zuruecksetzen() {
     for (const Block& b : state_blocks())
         if (b.data) std::memset(b.data, 0, size_t(b.size));
+    Wettbewerbe_Zuruecksetzen();
     std::fill(std::begin(Manager_Merker), std::end(Manager_Merker), -1);
     std::fill(std::begin(Liga_Siegbonus), std::end(Liga_Siegbonus), uint8_t(1));
     Spieljahre_Rest = 0;

@@ -4,32 +4,96 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // League model.
 void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
-bool Neues_Spiel_Einstellungen(uint8_t already);
 int32_t Get_Tabellenplatz(uint16_t team);
 void Auto_Aufstellung(uint16_t club, int32_t mode);
 void Saison_Auslosung(int32_t flags);
 void Pokal_Heimrecht(int32_t value);
 int32_t Dauerkarten_Einnahmen(uint16_t club);
-void Saison_Neu();
-void Spieltag_Vorbereiten(int16_t* opponents, uint8_t* codes, int32_t neu);
 void Kalender_Monat_Init();
+void Spielausfall_Pruefen(int32_t league, int32_t day);
+void Verschobene_Spiele_Heute();
+void Freundschaftsspiele_Des_Tages();
+void Aktiver_Wettbewerb_Hinzu(int32_t kind);
+void Aktiver_Wettbewerb_Entfernen(int32_t kind);
+void Vereine_Tauschen(uint16_t a, uint16_t b);
+void Festgeld_Angebote_Erzeugen();
+int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
+void Nachwuchs_Spieltag();
+void Tabelle_Berechnen(int32_t league, int32_t from, int32_t to, int32_t view, int32_t bonus);
+/// Set while a league's match day is computed.
+extern uint8_t Spieltag_Laeuft;
+void Aufstiegsrunde_Anlegen();
+uint16_t Club_An_Platz(int32_t league, int32_t place);
+void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
+void Wertpapiere_Faellig();
+void Tagesereignis_Pruefen();
+void Trainingslager_Tag();
+void Wochenereignisse();
+void Training_Woche();
+void Monatsereignisse();
+void Hallenturnier_Vorbereiten();
+void Toto_Start();
+void Platz_Moeglichkeiten(int32_t manager);
+void Manager_Entfernen(int32_t manager);
+void Wettbewerb_Auswerten(int32_t kind);
+void Saisonpraemien();
+void Saisonabschluss_Finanzen();
+void Auf_Abstieg();
 
 // Match.
-void Wettbewerb_Listen_Binden();
+/// The match day: plays the day's match states.
+void Spieltag();
+/// The match days the stand-in was asked to play: per day its state kinds and leagues.
+struct Spieltag_Eintrag {
+    uint32_t tag;
+    uint8_t arten[6];
+    uint8_t ligen[6];
+    uint8_t anzahl;
+};
+extern std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
+void Erholung_Woche();
+void Vorlage_Waehlen(int32_t manager);
+void Tagesform_Wuerfeln(int32_t manager);
+void Vorstandswahl(int32_t manager);
 /// Man-marking may be ordered (the settings' byte 13 forbids it).
 extern uint8_t Manndeckung_Erlaubt;
 
 // Club management.
+void Pool_Monat();
+bool Nationalkader_Nominieren();
+void Spieler_Umworben(int32_t manager);
+void Konto_Ausgleich_Anbieten(int32_t manager);
+void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
+void Spieler_Abgang(int32_t slot);
+uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
+int32_t Sponsor_Angebot_Waehlen(int32_t kind);
+void Sponsor_Angebote(int32_t manager);
+/// The chosen offer goes into the manager's contract slots for the given duration.
+void Sponsor_Angebot_Annehmen(int32_t manager, int32_t kind, int32_t offer, int32_t duration);
+void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Holen();
 void Vereinswechsel_Daten_Auffrischen();
 
+// Manager platform: the crest number of a team (a flag's number for a national team).
+int32_t Get_Wappen_Nr(uint16_t club, uint8_t* is_flag);
+
 // Manager menus.
+bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);
+struct RastPort;
+int32_t Spielstart_Menue(uint8_t* record);
+int32_t Startwahl_Manager(uint8_t* record);
+int32_t Call_Laden(int32_t pause, int32_t backup);
+void Menue_Buttons_Freischalten(RastPort* picture, int32_t redraw);
+void Highscore_Aktualisieren(int32_t flag);
+void Vereinsmenue(int32_t a, int32_t b);
+uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
 void Einstellungen_Uebernehmen();

@@ -260,19 +260,19 @@ void Transferliste_Bereinigen(int32_t manager) {
     }
 }
 
-namespace {
-
 // Facility presence by stadium level (the five stadium templates).
-const uint8_t kPresence[5][22] = {
+const uint8_t Stadionvorlage[5][22] = {
     {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 2, 1, 1, 2, 2, 2, 2},
     {2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2},
     {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2},
     {3, 1, 1, 1, 1, 1, 4, 1, 1, 1, 4, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3},
 };
-const uint8_t kRange[22][2] = {{15, 30}, {15, 22}, {15, 22}, {22, 30}, {13, 19}, {15, 22}, {7, 12}, {7, 12},
+const uint8_t Stadion_Bereich[22][2] = {{15, 30}, {15, 22}, {15, 22}, {22, 30}, {13, 19}, {15, 22}, {7, 12}, {7, 12},
                                {7, 12},  {7, 12},  {7, 12},  {7, 12},  {7, 12},  {7, 12},  {12, 16}, {12, 16},
                                {18, 22}, {18, 22}, {3, 6},   {4, 7},   {4, 7},   {5, 7}};
+namespace {
+
 // Stand blocks per level; the largest template counts as many as the smallest level.
 const uint8_t kUnits[5] = {4, 2, 1, 1, 4};
 
@@ -289,9 +289,9 @@ void Stadion_Erzeugen(uint8_t* record, int32_t level, int32_t flag) {
     }
     for (int i = 0; i < 22; ++i) {
         if (i == 16 || i == 17) continue;
-        const uint8_t v = kPresence[level][i];
+        const uint8_t v = Stadionvorlage[level][i];
         if (!v) continue;
-        record[i] = uint8_t(Random_Range(kRange[i][0], kRange[i][1]) * 4);
+        record[i] = uint8_t(Random_Range(Stadion_Bereich[i][0], Stadion_Bereich[i][1]) * 4);
         if (i < 14) record[30 + i] = v;
         else record[60 + i] = v;
     }

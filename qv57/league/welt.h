@@ -30,6 +30,9 @@ void Spielerpool_Entfernen(int32_t flag, int32_t key);
 void Transferliste_Bereinigen(int32_t manager);
 /// Level 0-5 (above 2 one lower, at most template 4); flag 1 the larger stands.
 void Stadion_Erzeugen(uint8_t* record, int32_t level, int32_t flag);
+/// The facility values of the five stadium templates and the facilities' random ranges.
+extern const uint8_t Stadionvorlage[5][22];
+extern const uint8_t Stadion_Bereich[22][2];
 /// The three code letters of the bonus file.
 extern const char Bonus_Codes[4];
 void Bonusdatei_Anwenden();

@@ -36,5 +36,20 @@ int32_t Nationalteam_Beenden(int32_t value) {
 }
 
 void Team_Stil_Berechnen(uint16_t) {}
+void Pool_Monat() {}
+bool Nationalkader_Nominieren() { return false; }
+void Spieler_Umworben(int32_t) {}
+void Konto_Ausgleich_Anbieten(int32_t) {}
+void Merker_Spieler_Fragen(int32_t, int32_t) {}
+// Until the departure exists the player stays where he is.
+void Spieler_Abgang(int32_t) {}
+uint8_t* Spieler_In_Kader(int32_t manager, int32_t, int32_t slot, int32_t) {
+    if (manager < 0 || manager > 4 || slot < 0 || slot >= 24) return nullptr;
+    return Aufstellung[manager][slot];
+}
+int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
+void Sponsor_Angebote(int32_t) {}
+void Sponsor_Angebot_Annehmen(int32_t, int32_t, int32_t, int32_t) {}
+void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 void Vereinswechsel_Daten_Auffrischen() {}

@@ -1,5 +1,65 @@
-// Stand-ins for the manager menus' Parts not built yet; their owners replace them.
+// Stand-ins for the manager menus' Parts not built yet; their owners replace them. The screens
+// answer from the script and record their calls.
+#include <cstdio>
+#include <string>
+
+#include "host/app.h"
+#include "league/spieldaten.h"
 #include "league/standins.h"
+#include "league/welt.h"
+#include "menus/menue_skript.h"
+#include "platform/system/input.h"
+
+Menue_Skript Menue_Antworten;
+
+namespace {
+
+void note(const char* format, int a = 0, int b = 0, int c = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, format, a, b, c);
+    Menue_Antworten.Protokoll.emplace_back(line);
+}
+
+}  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
 void Einstellungen_Uebernehmen() {}
+// Until the text field exists a comment is kept as it stands.
+bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
+
+int32_t Spielstart_Menue(uint8_t* record) {
+    for (int i = 0; i < 6; ++i)
+        if (Menue_Antworten.Einstellungen[i] >= 0) record[i] = uint8_t(Menue_Antworten.Einstellungen[i]);
+    record[9] = Menue_Antworten.Laden;
+    note("Spielstart_Menue %d", record[18]);
+    return 0;
+}
+
+int32_t Startwahl_Manager(uint8_t* record) {
+    const int m = Aktueller_Manager < 4 ? Aktueller_Manager : 0;
+    if (Menue_Antworten.Verein[m] >= 0) record[6] = uint8_t(Menue_Antworten.Verein[m]);
+    record[7] = Menue_Antworten.Staerke[m];
+    const uint16_t club = uint16_t(int8_t(record[6]) & 0xFF);
+    record[8] = Menue_Antworten.Liga[m] ? Menue_Antworten.Liga[m] : uint8_t(Get_Liga(club) + 1);
+    note("Startwahl_Manager %d club %d league %d", m, record[6], record[8]);
+    return 0;
+}
+
+int32_t Call_Laden(int32_t pause, int32_t backup) {
+    note("Call_Laden %d %d", pause, backup);
+    return Menue_Antworten.Laden_Ergebnis;
+}
+
+void Menue_Buttons_Freischalten(RastPort*, int32_t redraw) { note("Menue_Buttons_Freischalten %d", redraw); }
+void Highscore_Aktualisieren(int32_t) {}
+void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
+
+uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
+    const int m = manager & 3;
+    note("Manager_Zug %d %d %d", manager, opponents ? opponents[m] : -1, kinds ? kinds[m] : -1);
+    ++Menue_Antworten.Zuege;
+    if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
+    // On a desktop the player ends the turn with a click; headless it ends at once.
+    if (host::backendKind() != host::BackendKind::Headless) Wait_Input();
+    return 0;
+}

@@ -16,7 +16,6 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN int32_t Spielstand_Nummer = 0;
 QV57_STANDIN uint32_t Lcg_State = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
@@ -31,16 +30,8 @@ uint8_t Live_Match_Flag = 1;
 int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 
-QV57_STANDIN char* Spielstand_Pfad(char* buffer, const char* file_name) {
-    std::snprintf(buffer, 256, "spiel%d\\%s", static_cast<int>(Spielstand_Nummer), file_name ? file_name : "");
-    return buffer;
-}
 QV57_STANDIN uint8_t Interface_Switches[30];
 
-QV57_STANDIN uint8_t Neues_Spiel_Fragen() { return 0; }
-// Until the season loop exists, the game stands at the end of its start-up until the player
-// leaves it with a click.
-QV57_STANDIN void Saison_Schleife(uint8_t) { Wait_Input(); }
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
@@ -118,3 +109,53 @@ QV57_STANDIN Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
 };
 QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63, S + 72};
 #undef S
+
+// What the interface kit's clock, symbols, tables and crests read of club management and the
+// menus.
+#include "platform/display/gfxbin.h"
+#include "platform/display/regions.h"
+#include "platform/system/clock_dial.h"
+#include "platform/kit/clock_symbols.h"
+
+QV57_STANDIN int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag) {
+    if (flag) return 7;
+    const uint32_t count = (status >> 16) & 31;
+    if (top_bits || count) {
+        if (!top_bits) return 5;
+        if (top_bits == 31) return 8;
+        return count ? 3 : 4;
+    }
+    return 2 - ((slot >> 14) & 3);
+}
+QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                          int32_t, int32_t) {}
+QV57_STANDIN void Uhr_Laden() {
+    if (!Uhr_Dial_RP && (Uhr_Dial_RP = Load_Gfx(444))) Make_Transparent(Uhr_Dial_RP);
+    if (!Uhr_Marks_RP && (Uhr_Marks_RP = Load_Gfx(445))) Make_Transparent(Uhr_Marks_RP);
+}
+QV57_STANDIN uint8_t Tabelle_Fly_In = 0;
+QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
+// Until the nation screens exist, a nation under the pointer shows nothing.
+QV57_STANDIN void Nation_Info(RastPort*, int32_t) {}
+#include "platform/kit/tables.h"
+
+QV57_STANDIN void Statistik_Bilder_Laden() {
+    for (int n = 2; n <= 17; ++n)
+        if (!Stat_Pics[n] && (Stat_Pics[n] = Load_Gfx(n))) Make_Transparent(Stat_Pics[n]);
+    const struct {
+        RastPort** back;
+        int32_t x, y, w, h;
+    } areas[] = {{&Stat_Marker_Back, 100, 388, 96, 18}, {&Stat_Selector_Back, 456, 388, 108, 64},
+                 {&Stat_Corner_Back, 392, 388, 152, 88}};
+    for (const auto& a : areas) {
+        if (*a.back || !BackgroundRP) continue;
+        if ((*a.back = Open_Lock_RP(a.w, a.h, BackgroundRP->bitmap->BitPlanes)))
+            Blit(BackgroundRP, a.x, a.y, a.w, a.h, *a.back, 0, 0);
+    }
+}
+QV57_STANDIN void Statistik_Bilder_Freigeben() {
+    for (auto& p : Stat_Pics)
+        if (p) p = Free_RP(p);
+    for (RastPort** back : {&Stat_Marker_Back, &Stat_Selector_Back, &Stat_Corner_Back})
+        if (*back) *back = Free_RP(*back);
+}

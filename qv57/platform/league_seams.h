@@ -9,7 +9,8 @@
 /// loaded.
 constexpr int Text_Anzahl = 1382;
 extern const char** Text_Tabelle;
-extern int32_t Spielstand_Nummer;
+/// The current save slot.
+extern int32_t Aktueller_Slot;
 /// The manager whose turn, booking or message is handled (4 for a general box).
 extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
@@ -21,8 +22,8 @@ extern uint16_t* Spieler_Bild_Nummern;
 extern void* Spieler_Tabellen;
 char* Spielstand_Pfad(char* buffer, const char* file_name);
 void Basisdaten_Laden();
-uint8_t Neues_Spiel_Fragen();
-void Saison_Schleife(uint8_t new_game_answer);
+bool Neues_Spiel_Fragen();
+void Saison_Schleife(uint8_t geladen);
 /// Frees the league model's, the match's and the screens' global tables that exist.
 void Spieldaten_Freigeben();
 
@@ -54,6 +55,7 @@ void Video_Abspielen(int32_t n);
 
 // What the interface kit reads of the league model, the match and the menus.
 struct Button;
+struct RastPort;
 /// The five manager records of 3,460 bytes: the name at 78, the picture number at 562.
 constexpr int32_t Manager_Record_Size = 3460;
 constexpr int32_t Manager_Name_Offset = 78;
@@ -84,3 +86,33 @@ extern Button* Menu_Bars[8];
 /// The quick-call bar's enabled byte per icon, and the flag that allows icon 2.
 extern uint8_t Quick_Call_Icons[10];
 extern uint8_t Quick_Call_Icon2_Allowed;
+
+// What the interface kit's clock, symbols, tables and crests read of the league model, club
+// management and the menus.
+/// Entries of the player tables (Spieler_Skills, Spieler_Status).
+constexpr int32_t Spieler_Tabelle_Groesse = 2574;
+/// Per player: bits 21-23 and 24-26 choose the skill symbols, bits 27-31 the long absence.
+extern uint32_t* Spieler_Skills;
+/// Per player: bits 16-20 the injury or suspension count.
+extern uint32_t* Spieler_Status;
+/// Per team 0-418: the low 9 bits hold the crest number - 1 (clubs with crests).
+extern uint16_t* Team_Wappen;
+/// The nation of a club below 357.
+uint8_t Verein_Nation(uint16_t team);
+/// The row (0-8) of the 32 x 12 status symbols of a player.
+int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag);
+/// A player's training marks in a table row (mode limited to 1).
+void Trainingszeile_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t mode, int32_t a, int32_t b,
+                             int32_t first, int32_t count, int32_t player, int32_t kind);
+/// Loads the clock dial (gfx.bin 444) and its marks (445) when missing, both transparent.
+void Uhr_Laden();
+/// Set by the table screens while a screen is built for the first time: tables may fly in.
+extern uint8_t Tabelle_Fly_In;
+/// The statistics screens' selector grid: 4 rows of 6 (0 empty, 1 entry, 2 current entry).
+extern uint8_t Selector_Grid_Data[4][6];
+/// Draws a nation's panel into a 440 x 320 picture and shows it (nation = club number 357 + n).
+void Nation_Info(RastPort* picture, int32_t nation);
+/// Loads the statistics widget pictures (gfx.bin 2-17, transparent) and saves the clean
+/// backgrounds of the marker strip, the selector area and the corner panel from BackgroundRP.
+void Statistik_Bilder_Laden();
+void Statistik_Bilder_Freigeben();

@@ -111,7 +111,7 @@ TEST_F(MapQueriesTest, RiverSides) {
     EXPECT_EQ(At(7, 20).IsAcrossRiver(At(9, 30)), 0);
     EXPECT_EQ(At(7, 52).IsAcrossRiver(At(7, 100)), 0);  // on the river is on no side
 
-    m_City->m_RiverColumn = 4;
+    m_City->m_RailBlock = 4;
     for (const Case& c : {Case{20, 0, 0xFF}, Case{21, 0, 0}, Case{23, 0, 0}, Case{24, 0, 1}, Case{0, 0, 0xFF}})
         EXPECT_EQ(At(c.x, c.y).GetRiverSide(), c.side) << c.x;
 }

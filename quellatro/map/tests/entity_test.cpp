@@ -196,7 +196,7 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     intruder->m_Skills[kStealth] = 0;
     // Draw until the stealth test passes (a draw mod 256 above 0).
     e->React(intruder, 9);
-    int posts = static_cast<int>(m_City->m_MessageLogs[1].m_Posts.size());
+    int posts = static_cast<int>(m_City->m_MessageLogs[1]->m_Posts.size());
     EXPECT_EQ(posts, 2);  // seen on the home tile, then watched
     ASSERT_EQ(e->GetTargetCount(), 1);
     {
@@ -209,15 +209,15 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     full->m_HomeX = 22;
     full->m_HomeY = 23;
     full->SetTargetCount(3);
-    size_t before = m_City->m_MessageLogs[1].m_Posts.size();
+    size_t before = m_City->m_MessageLogs[1]->m_Posts.size();
     full->React(intruder, 9);
-    EXPECT_EQ(m_City->m_MessageLogs[1].m_Posts.size(), before);
+    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Posts.size(), before);
     EXPECT_EQ(full->GetTargetCount(), 3);
     // A raid by a police lieutenant gives the police form.
     CPerson* police = Make<CPerson>();
     police->m_Kind = 18;
     e->React(police, 22);
-    EXPECT_EQ(m_City->m_MessageLogs[1].m_Posts.back().kind, 4);
+    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Posts.back().kind, 4);
     home->m_pOwner = nullptr;
 }
 

@@ -72,7 +72,7 @@ TEST_F(SpreadingEffectTest, BombOnAStreetKillsWithinItsRadiusAndLeavesBuildings)
     std::vector<CPerson*> persons;
     for (const Case& c : cases) persons.push_back(PersonAt(At(c.x, c.y, c.subX, c.subY)));
     m_City->m_TickStep = 8;
-    CSpreadingEffect* bomb = m_City->AddEffect(kEffectBomb, At(90, 90, 85, 8), nullptr, owner, 1);
+    CSpreadingEffect* bomb = m_City->AddSpreadingEffect(kEffectBomb, At(90, 90, 85, 8), nullptr, owner, 1);
     EXPECT_EQ(bomb->m_AnimSet, 11);
     EXPECT_EQ(bomb->m_Total, 166);
     int ticks = 0;

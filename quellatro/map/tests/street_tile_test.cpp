@@ -32,8 +32,8 @@ TEST_F(StreetTileTest, GraphicVariantGivesPieceAndClass) {
 }
 
 TEST_F(StreetTileTest, ShapedTilesOfOneNodeShareAJunction) {
-    m_City->m_TramLinesX[0] = 3;
-    m_City->m_TramLinesY[0] = 4;
+    m_City->m_TramLinesX[0].m_Coord = 3;
+    m_City->m_TramLinesY[0].m_Coord = 4;
     CStreetTileShaped a, b;
     a.ChooseShape(15, 20);  // block (3, 4), on both lines, place (0, 0)
     b.ChooseShape(16, 20);

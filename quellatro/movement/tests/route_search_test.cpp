@@ -163,7 +163,7 @@ TEST_F(RouteFinderTest, RiverCrossingsUseTheWesternOfTwoEquallyNearTramColumns) 
         ASSERT_EQ(FindRiverCrossing(c.from, c.to, crossing), 1);
         EXPECT_EQ(crossing, CMapPos(int16_t(c.x), 82, 48, 48));
     }
-    for (int& col : m_City->m_TramLinesX) col = -100;
+    for (CTramLine& line : m_City->m_TramLinesX) line.m_Coord = -100;
     CMapPos crossing;
     EXPECT_EQ(FindRiverCrossing(P(47, 40), P(47, 120), crossing), 0);
     CRoute r;

@@ -19,8 +19,8 @@ inline constexpr int kRiverRow = 16;
 inline void Lay(city& c) {
     c.CreateCells();
     for (int i = 0; i < 4; ++i) {
-        c.m_TramLinesX[i] = kTramColumns[i];
-        c.m_TramLinesY[i] = kTramRows[i];
+        c.m_TramLinesX[i].m_Coord = kTramColumns[i];
+        c.m_TramLinesY[i].m_Coord = kTramRows[i];
     }
     for (int cx = 0; cx < 40; ++cx) {
         c.m_RiverCourse[cx].m_Word = uint32_t(kRiverRow) << 1;

@@ -166,7 +166,7 @@ TEST(DrawRecordMakers, ShadowsAndTheMirrorNegateTheKeys) {
 
 TEST(DrawRecordMakers, TheRiverColumnComesFromTheCity) {
     city c;
-    c.m_RiverColumn = 7;
+    c.m_RailBlock = 7;
     g_pCity = &c;
     CMapObject west, east;
     west.m_Pos = At(36, 0, 95, 0);  // larger depth key, but west of tile column 37

@@ -17,12 +17,15 @@
 #include "city/city.h"
 #include "city/city_session.h"
 #include "datakit/bytes.h"
+#include "datakit/install_path.h"
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/economy.h"
+#include "datakit/quellatro/font_file.h"
 #include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/street_names.h"
 #include "datakit/quellatro/vehicle_script.h"
 #include "datakit/quellatro/vehicle_sprites.h"
+#include "datakit/quellatro/window_sprites.h"
 #include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
@@ -46,6 +49,7 @@
 #include "shell/suspend.h"
 #include "shell_fixture.h"
 #include "ui/game_clock.h"
+#include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 
 class SessionTest : public ::testing::Test {
@@ -127,6 +131,11 @@ protected:
         ASSERT_TRUE(dq::writeWorldTables(dir));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
+        ASSERT_TRUE(dq::writeWindowSprites(dir));
+        // The window framework's caption font (the interface font), with its pictures.
+        dq::FontStyle interfaceFont;
+        interfaceFont.pictures = true;
+        ASSERT_TRUE(dq::writeFontFile(datakit::installPath(dir, "graphics\\TextFont.spr"), interfaceFont));
         WriteCityVideo(640, 480);
     }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/random.h"
 #include "shell/game_constants.h"
+#include "ui/window.h"
 
 namespace dq = datakit::quellatro;
 
@@ -68,10 +69,15 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     EXPECT_EQ(WindowManagerBusy.load(), 0);
     EXPECT_EQ(DiagnosticSwitch, 0);
     EXPECT_EQ(GetWindowLayer(), 1);
-    EXPECT_EQ(GetGameWindowEntry(InterfaceWindow).type, 13);
+    EXPECT_EQ(GetWindowType(InterfaceWindow), 13);
+    EXPECT_EQ(GetWindowEntryLayer(InterfaceWindow), 1);
     EXPECT_EQ(GetGameScreenIndex(), InterfaceWindow);
-    EXPECT_EQ(GetGameWindowEntry(0).clickable, 0);
-    EXPECT_EQ(GetGameWindowEntry(0).iconStrip, 1);
+    EXPECT_EQ(GetWindowType(0), 2) << "the main map";
+    EXPECT_EQ(GetWindowEntryLayer(0), 0);
+    EXPECT_EQ(GetWindowVisible(GetWindowAt(0)), 0) << "the map waits behind the management screens";
+    ASSERT_NE(GetWindowAt(0), nullptr);
+    EXPECT_EQ(GetWindowAt(0)->m_bClickable, 0);
+    EXPECT_EQ(GetWindowAt(0)->m_nIconStrip, 1);
     EXPECT_EQ(g_pVideoPlayer, nullptr) << "the loading video lives only during the start";
     ASSERT_NE(g_pFaceSet, nullptr);
     EXPECT_EQ(g_pFaceSet->Width(), 64);

@@ -106,6 +106,8 @@ TEST_F(NewWorld, ANewGameDrawsMarketsAgesContractsAndStadiums) {
         const uint32_t age = Spieler_Status[p] >> 21 & 0x1F;
         EXPECT_GE(age, 4u) << p;
         EXPECT_LE(age, 21u) << "at most 37 years";
+        // The managers' own players get their contracts from the manager's set-up.
+        if (Ist_Manager_Verein(uint16_t(Get_Verein_Von_Slot(int16_t(slot))))) continue;
         const uint32_t months = Spieler_Vertrag[p] >> 9 & 0x3F;
         EXPECT_GE(months, 10u);
         EXPECT_LE(months, 48u);

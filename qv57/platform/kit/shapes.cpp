@@ -146,6 +146,17 @@ void Draw_Alpha_Button(int32_t kind, RastPort* source, RastPort* target, int32_t
 void Fill_Mask_Colour(RastPort* target, RastPort* text, int32_t x, int32_t y, int32_t w, int32_t h,
                       int32_t colour) {
     if (!kit::high_colour(target) || !text || !text->bitmap) return;
+    // The display's pixels are reached through the blits only: the screen's area is filled in
+    // a copy of it and put back.
+    if (target == ScreenRP) {
+        if (w <= 0 || h <= 0) return;
+        Work_Picture area(640, 480, target->bitmap->BitPlanes);
+        if (!area) return;
+        Blit(ScreenRP, x, y, w, h, area.get(), x, y);
+        Fill_Mask_Colour(area.get(), text, x, y, w, h, colour);
+        Blit(area.get(), x, y, w, h, ScreenRP, x, y);
+        return;
+    }
     const uint16_t c = colour_at_depth(colour, target);
     const BitMap& tb = *text->bitmap;
     const int32_t tbpp = Bytes_Per_Pixel(tb.BitPlanes == 1 ? 8 : tb.BitPlanes);

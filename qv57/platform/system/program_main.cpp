@@ -418,7 +418,7 @@ void Free_Interface_Pictures() {
 }
 
 int Program_Main(int count, char** args) {
-    Spielstand_Nummer = 20;
+    Aktueller_Slot = 20;
     char folder[256];
     Torszenen_Loeschen(Spielstand_Pfad(folder, "torsch"));
     Torszenen_Loeschen(Spielstand_Pfad(folder, "spschau"));
@@ -467,7 +467,7 @@ int Program_Main(int count, char** args) {
     Trace_Name(" Rasen");
     if (!Background2RP) Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
     Set_Pointer(StdPointer);
-    uint8_t answer = Neues_Spiel_Fragen();
+    const uint8_t answer = Neues_Spiel_Fragen() ? 1 : 0;
     if (Low_Memory_Mode) Low_Memory_Settings();
     Saison_Schleife(answer);
     Shutdown(0);

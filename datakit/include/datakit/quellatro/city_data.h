@@ -1,5 +1,6 @@
-// Writers of the city's own start tables: Data\Business Suspicion.txt (150 rows of 15 values
-// 0..2) and data\Hoods.txt (the named hoods one can hire).
+// Writers of the city's own start files: Data\Business Suspicion.txt (150 rows of 15 values
+// 0..2), data\Hoods.txt (the named hoods one can hire) and Graphics\Headquarters.spr (the
+// map's headquarters and building icons).
 #pragma once
 
 #include <array>
@@ -22,5 +23,12 @@ std::vector<HoodLine> defaultHoods();
 /// The file text: the count, then one hood a line. `count` overrides the count written
 /// (a negative value writes the real one).
 std::string hoodsText(const std::vector<HoodLine>& hoods, int count = -1);
+
+struct SprSprite;
+/// Frames of Graphics\Headquarters.spr: 0..8 plain markers, 9..20 three sets of four gang
+/// flags, 21..33 the municipal buildings, 34..37 gang flags, 38 the player's own mark.
+inline constexpr int kHeadquartersFrameCount = 39;
+/// The icons, drawn by code.
+std::vector<SprSprite> headquartersSprites();
 
 }  // namespace datakit::quellatro

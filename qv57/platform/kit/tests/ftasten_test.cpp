@@ -160,7 +160,7 @@ TEST_F(FTastenTest, RecordsLiveInTheSaveSlotInTheirFileFormat) {
     keys[2].assigned = 1;
     keys[2].code = 13;
     Save_FTasten(3, keys);
-    const std::vector<uint8_t> file = Read(m_root / "spiel0" / "ftast3.dat");
+    const std::vector<uint8_t> file = Read(folder(6) / "spiel0" / "ftast3.dat");
     ASSERT_EQ(file.size(), 520u);
     EXPECT_EQ(std::memcmp(file.data() + 104, "Kader", 6), 0);
     EXPECT_EQ(file[104 + 32], 570 & 0xFF);
@@ -172,7 +172,7 @@ TEST_F(FTastenTest, RecordsLiveInTheSaveSlotInTheirFileFormat) {
     EXPECT_STREQ(other[2].label, "Kader");
     EXPECT_EQ(other[2].code, 13);
     // A short file leaves the records as they were.
-    std::filesystem::resize_file(m_root / "spiel0" / "ftast3.dat", 300);
+    std::filesystem::resize_file(folder(6) / "spiel0" / "ftast3.dat", 300);
     Init_FTasten(other);
     Load_FTasten(3, other);
     EXPECT_EQ(other[2].assigned, 0);
@@ -185,7 +185,7 @@ TEST_F(FTastenTest, AssigningByClickAndShiftKeysAndCallingByKey) {
     host::headless::injectMouseButton(0, true);
     {
         // The assignment is saved at once, then the panel waits for the button to come up.
-        const auto file = m_root / "spiel0" / "ftast0.dat";
+        const auto file = folder(6) / "spiel0" / "ftast0.dat";
         Player player([&](Player& p) {
             p.Until([&] { return std::filesystem::exists(file); });
             p.Button(0, false);
@@ -194,7 +194,7 @@ TEST_F(FTastenTest, AssigningByClickAndShiftKeysAndCallingByKey) {
     }
     EXPECT_STREQ(keys[0].label, "Hauptmen\x81");
     EXPECT_EQ(keys[0].code, 90);
-    EXPECT_EQ(Read(m_root / "spiel0" / "ftast0.dat").size(), 520u);  // saved at once
+    EXPECT_EQ(Read(folder(6) / "spiel0" / "ftast0.dat").size(), 520u);  // saved at once
     // Shift+0 on sub-menu 3 assigns slot 10 the selected button's label, '-' made blank, cut to 31.
     Pointer.hot_x = 10;
     Pointer.hot_y = 10;

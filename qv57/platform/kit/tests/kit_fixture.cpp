@@ -45,6 +45,12 @@ std::vector<Picture565> kitPictures(bool with_panel) {
     std::vector<int> numbers = {1, 164, 165, 166, 167, 168, 169, 171, 172, 173, 174, 511, 512, 513,
                                 686, 687, 688, 689, 690, 691, 815, 816, 817, 818, 913, 915, 916};
     for (int n = 469; n <= 479; ++n) numbers.push_back(n);
+    // The lists, calculator, clock, symbols, world map, flags and scroll ball.
+    for (int n = 2; n <= 17; ++n) numbers.push_back(n);
+    for (int n = 492; n <= 510; ++n) numbers.push_back(n);
+    for (int n = 802; n <= 813; ++n) numbers.push_back(n);
+    for (int n = 821; n <= 883; ++n) numbers.push_back(n);
+    for (int n : {444, 445, 819, 820, 914}) numbers.push_back(n);
     if (with_panel) numbers.push_back(514);
     for (int n : numbers) {
         const auto& e = list[size_t(n)];
@@ -90,8 +96,8 @@ void KitTest::Start(const Install& setup) {
         std::snprintf(name, sizeof name, "m%02d.pcx", n);
         ASSERT_TRUE(datakit::writeFile(folder(19) / name, datakit::qv57::managerPcx(n - 1)));
     }
-    std::filesystem::create_directories(m_root / "spiel20");
-    std::filesystem::create_directories(m_root / "spiel0");
+    std::filesystem::create_directories(folder(6) / "spiel20");
+    std::filesystem::create_directories(folder(6) / "spiel0");
     m_screen = std::make_unique<qv57test::Screen>(640, 480, setup.depth, setup.depth == 15, 400);
     ASSERT_TRUE(m_screen->ok());
     Screen_Depth = ScreenRP->bitmap->BitPlanes;
@@ -110,7 +116,7 @@ void KitTest::Start(const Install& setup) {
     Menu_Request = -1;
     Quick_Call_Active = 0;
     Aktueller_Manager = 0;
-    Spielstand_Nummer = 0;
+    Aktueller_Slot = 0;
     Pointer.hot_x = 0;
     Pointer.hot_y = 0;
     Pending_Key = 0;

@@ -21,6 +21,7 @@
 #include "platform/system/input.h"
 #include "platform/league_seams.h"
 #include "platform/system/shell.h"
+#include "menus/menue_skript.h"
 
 namespace {
 
@@ -246,6 +247,12 @@ void start_game(std::vector<std::string> words) {
     static host::headless::Session session({"qv57", host::CodePage::Dos437});
     Open_Main_Window(nullptr, 1, Arg_Table);
     Fast_Forward_Count = 1;  // nobody clicks: the waits for a click (the play time notice) go on
+    // A national-team game of one season asks no questions and gives no turns: the season loop
+    // runs its days through and the game ends.
+    Menue_Antworten = Menue_Skript{};
+    Menue_Antworten.Einstellungen[0] = 0;
+    Menue_Antworten.Einstellungen[1] = 1;
+    Menue_Antworten.Einstellungen[3] = 0;
     std::vector<char*> args;
     for (auto& w : words) args.push_back(w.data());
     Program_Main(int(args.size()), args.data());

@@ -1,0 +1,48 @@
+// Small stand-ins for the map windows the window framework creates (types 0, 1, 2 and 6): a
+// framed window with the view centre, the view flags and the clip region the window manager
+// cuts the windows above out of, and the map views' mask buffer. The map views replace them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/framed_window.h"
+
+class CMapWindowBase : public CFramedWindow {
+public:
+    CMapWindowBase(int32_t x, int32_t y, int32_t width, int32_t height);
+    void Draw() override;
+    void CentreOn(int32_t x, int32_t y, int32_t flag) override;
+    void GetScrollOffset(int32_t* x, int32_t* y) override;
+    void ResetClip() override;
+    void ExcludeRegion(const CRegion* region) override;
+    const CRegion* GetClipRegion() override { return &m_ClipRegion; }
+    /// A view message: word 0 the operation, word 1 the bits. Bit 23 clears the given bits
+    /// (all bits: every flag); bit 0 sets them.
+    void SetViewFlags(uint32_t* message);
+
+    uint32_t m_ViewFlags = 0;
+    int32_t m_CentreX = 0, m_CentreY = 0;
+    CRegion m_ClipRegion;
+};
+
+class COverviewMapWindow : public CMapWindowBase {
+public:
+    using CMapWindowBase::CMapWindowBase;
+};
+class CSmallMapWindow : public CMapWindowBase {
+public:
+    using CMapWindowBase::CMapWindowBase;
+};
+class CMainMapWindow : public CMapWindowBase {
+public:
+    using CMapWindowBase::CMapWindowBase;
+};
+class CCityViewWindow : public CMapWindowBase {
+public:
+    using CMapWindowBase::CMapWindowBase;
+};
+
+/// The screen-sized mask buffer of the map views, one byte a pixel.
+extern std::vector<uint8_t> MapMaskBuffer;
+void ClearMapMaskBuffer();

@@ -1,0 +1,3 @@
+#include "weekly/weekly_cycle.h"
+
+CLastWeekReport* g_pLastWeekReport = nullptr;

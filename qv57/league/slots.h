@@ -1,0 +1,35 @@
+// The save slots: numbered folders under the save folder, each with its game.97, the small
+// description grafinfo.sav the slot list shows, and the side files of the game kept there
+// (news, goal scenes). Saving into another slot takes the side files along.
+#pragma once
+
+#include <cstdint>
+
+/// The current slot: every path of the running game's slot files is built from it.
+extern int32_t Aktueller_Slot;
+extern int32_t Erster_Slot_Sichtbar;
+/// The comment last typed, offered again for the next save.
+extern char Letzter_Kommentar[81];
+
+constexpr int32_t Slot_Info_Groesse = 340;
+constexpr int32_t Slot_Text_Groesse = 320;
+
+/// The path of a file in the current slot's folder (the buffer holds 256 bytes).
+char* Spielstand_Pfad(char* buffer, const char* file_name);
+/// The same for slot n.
+char* Slot_Pfad(char* buffer, int32_t n, const char* file_name);
+
+/// grafinfo.sav: the saving manager's picture, four 80-byte text lines, four crest numbers.
+bool Slot_Info_Schreiben(const char* file, int32_t picture, const char* texts, const int32_t* crests);
+bool Slot_Info_Lesen(const char* file, int32_t* picture, char* texts, int32_t* crests);
+bool Slot_Belegt(int32_t n);
+/// The four lines slot n shows in the list (a free slot: one line with its one-based number).
+void Slot_Zeilen(int32_t n, char lines[4][96]);
+
+bool Spielstand_In_Slot(int32_t n, int32_t ask_comment);
+/// 0, 1 or 2 as the loader; a slot that does not load leaves the old slot current.
+int32_t Spielstand_Aus_Slot(int32_t n, int16_t* day_words, uint8_t* day_bytes);
+/// Flags 0: the file source to the path destination; 12: every entry of the pattern source
+/// (a folder with "*.*") into the folder destination, into subfolders too. 1 when a file was
+/// copied.
+uint8_t Dateien_Kopieren(const char* source, const char* destination, int32_t flags, int32_t limit);

@@ -1,0 +1,363 @@
+// A new game from a scripted start menu, the news ring and its files, the save slots, and the
+// season loop run through its days with stand-in turns.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "datakit/bytes.h"
+#include "league/basisdaten.h"
+#include "league/neues_spiel.h"
+#include "league/news.h"
+#include "league/saison.h"
+#include "league/slots.h"
+#include "league/spieldaten.h"
+#include "league/spielstand.h"
+#include "league/standins.h"
+#include "league/welt.h"
+#include "match/spiele_anlegen.h"
+#include "menus/menue_skript.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
+#include "platform/system/memory.h"
+#include "world_fixture.h"
+
+namespace {
+
+class Season : public leaguetest::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(slot(n));
+        Aktueller_Slot = 0;
+        Menue_Antworten = Menue_Skript{};
+        Spieltag_Protokoll.clear();
+        Spielstand_Kennungen_Anzahl = 0;
+        load();
+    }
+    std::filesystem::path slot(int n) const { return m_root / "save" / ("spiel" + std::to_string(n)); }
+    /// A new game of the given managers, seasons and difficulty; clubs from the script.
+    void newGame(int managers, int seasons, int difficulty, int mode = 1) {
+        Menue_Antworten.Einstellungen[0] = int16_t(mode & 1);
+        Menue_Antworten.Einstellungen[1] = int16_t(mode >> 1 & 1);
+        Menue_Antworten.Einstellungen[2] = int16_t(managers - 1);
+        Menue_Antworten.Einstellungen[3] = int16_t(seasons - 1);
+        Menue_Antworten.Einstellungen[4] = int16_t(difficulty);
+        ASSERT_FALSE(Neues_Spiel_Fragen());
+    }
+};
+
+TEST_F(Season, ANewGameSetsUpEveryManager) {
+    Menue_Antworten.Verein[0] = 5;
+    Menue_Antworten.Verein[1] = 40;
+    Menue_Antworten.Liga[1] = 3;  // the chosen league: 2, the club's own
+    newGame(2, 3, 4);
+    EXPECT_EQ(Anzahl_Manager, 2);
+    EXPECT_EQ(Spieljahre_Rest, 3);
+    EXPECT_EQ(Einstellungs_Kennung, 3 * 4 + 3 + 4 * 64);
+    EXPECT_EQ(Aktueller_Manager, 4);
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_EQ(Manager_I32(m, MD::Kontostand), 3000000 - 200000 * 4);
+        EXPECT_EQ(Manager_I32(m, 824), 3000000 - 200000 * 4);
+        for (const auto& club : Manager_Verein_Info[m])
+            for (uint8_t b : club) ASSERT_EQ(b, 0xFF);
+        int greetings = 0;
+        for (int i = 0; i < News_Anzahl; ++i) greetings += (News_Empfaenger(i) >> m) & 1;
+        EXPECT_EQ(greetings, 3) << "manager " << m;
+        EXPECT_EQ(Manager_Daten[m][553], 15);
+    }
+    EXPECT_EQ(Manager_I32(0, MD::Kreditrahmen), 400000);
+    EXPECT_EQ(Manager_I32(1, MD::Kreditrahmen), 400000 - 100000 * 2);
+    EXPECT_EQ(News_Empfaenger(Start_News_Eintraege[0]), 0x80000003u);
+    EXPECT_EQ(Manager_Verein(0), 5);
+    EXPECT_EQ(Manager_Verein(1), 40);
+    EXPECT_EQ(Neuzugaenge[3], 0x0FFF);
+    EXPECT_EQ(Zufall_Startwert, Lcg_State);
+    // The greeting texts lie in the slot's news files with their headings.
+    uint8_t kind = 9;
+    int32_t length = 0, value = 0;
+    char* text = News_Datei_Lesen(Start_News_Eintraege[1], &kind, &length, &value);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text).substr(0, 14), "Er war dabei!\x01");
+    EXPECT_EQ(kind, 0);
+    Mem_Free(text, 0);
+}
+
+TEST_F(Season, DifficultyZeroAndAddingAManager) {
+    newGame(1, 2, 0);
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), 50000000);
+    Manager_I32_Setzen(0, MD::Kontostand, 1234567);
+    Schwierigkeit = 3;
+    Menue_Antworten.Einstellungen[4] = 3;
+    Menue_Antworten.Einstellungen[2] = 1;
+    Menue_Antworten.Verein[1] = 30;
+    ASSERT_FALSE(Neues_Spiel_Einstellungen(1));
+    EXPECT_EQ(Anzahl_Manager, 2);
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), 1234567) << "the first manager keeps his record";
+    EXPECT_EQ(Manager_I32(1, MD::Kontostand), 3000000 - 600000);
+    EXPECT_EQ(Spielauswahl[19], 1);
+    EXPECT_EQ(Spielauswahl[18], 1);
+}
+
+TEST_F(Season, OriginalStadiumsFillTheirSections) {
+    Verein_Basiswert[3] = 80000;
+    Verein_Basiswert[4] = 9000;
+    Stadien_Originalgroesse();
+    const uint8_t full[8] = {8, 12, 8, 10, 8, 12, 8, 10};
+    EXPECT_EQ(std::memcmp(Verein_Stadion[3] + 90, full, 8), 0);
+    EXPECT_EQ(Verein_Stadion[3][106], 76);
+    EXPECT_EQ(Verein_Stadion[4][106], 9);
+    EXPECT_EQ(Verein_Stadion[4][90], 1) << "section 0 comes last in the cycle";
+    EXPECT_EQ(Verein_Stadion[4][91], 2);
+}
+
+TEST_F(Season, TheNewsRingReplacesTheOldestUnkeptItem) {
+    newGame(2, 2, 4);
+    std::memset(News_Ring, 0, 4000);
+    for (int i = 0; i < News_Anzahl; ++i) {
+        Spieltag_Zaehler = uint32_t(100 + i);
+        News_Hinzufuegen(i % 2, "Titel\x01Text");
+    }
+    News_Behalten_Setzen(0, 1);
+    Spieltag_Zaehler = 900;
+    const uint16_t index = News_Hinzufuegen(0, "x");
+    EXPECT_EQ(index, 1) << "entry 0 is kept; entry 1 holds the oldest day";
+    for (int i = 0; i < News_Anzahl; ++i) News_Behalten_Setzen(i, 1);
+    EXPECT_EQ(News_Hinzufuegen(-1, "y"), 0) << "all kept: the oldest kept";
+    EXPECT_EQ(News_Empfaenger(0), 0x80000003u);
+    EXPECT_EQ(News_Tag(0), 900);
+    EXPECT_GT(index, 0);
+    // Indexes above 255 come back whole.
+    std::memset(News_Ring, 0, 4000);
+    for (int i = 0; i < 300; ++i) News_Hinzufuegen(0, "z");
+    EXPECT_EQ(News_Hinzufuegen(0, "z"), 300);
+}
+
+TEST_F(Season, NewsTextsHeadingsAndFiles) {
+    newGame(1, 2, 4);
+    char text[News_Text_Groesse] = "Ein Text";
+    News_Text_Voranstellen(text, "Kopf");
+    EXPECT_STREQ(text, "Kopf\x01" "Ein Text");
+    char* cursor = text;
+    char* part = nullptr;
+    News_Teil_Holen(&cursor, &part);
+    EXPECT_STREQ(part, "Kopf");
+    News_Teil_Holen(&cursor, &part);
+    EXPECT_STREQ(part, "WAHNSINN!") << "8 characters left: stock heading 2";
+    EXPECT_STREQ(cursor, "Ein Text");
+    char longer[News_Text_Groesse];
+    std::memset(longer, 'a', 210);
+    longer[210] = 0;
+    News_Text_Voranstellen(longer, "Eine zu lange Zeile");
+    EXPECT_EQ(std::strlen(longer), 210u) << "the text stays in its buffer";
+    EXPECT_EQ(longer[1], 1);
+    // A file whose stored length is larger than the file gives nothing.
+    News_Datei_Schreiben(7, "abc", 4, 2, 77);
+    int32_t value = 0;
+    char* t = News_Datei_Lesen(7, nullptr, nullptr, &value);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t, "abc");
+    EXPECT_EQ(value, 77);
+    Mem_Free(t, 0);
+    auto bytes = datakit::readFile(slot(0) / "news7.nws");
+    bytes[5] = 200;
+    ASSERT_TRUE(datakit::writeFile(slot(0) / "news7.nws", bytes));
+    EXPECT_EQ(News_Datei_Lesen(7, nullptr, nullptr, nullptr), nullptr);
+    // A text without its closing zero is closed.
+    bytes[5] = 3;
+    ASSERT_TRUE(datakit::writeFile(slot(0) / "news7.nws", bytes));
+    t = News_Datei_Lesen(7, nullptr, nullptr, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t, "abc");
+    Mem_Free(t, 0);
+}
+
+TEST_F(Season, TheNationalTeamOnlyGameWritesNoNews) {
+    newGame(1, 2, 4, 2);
+    Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
+    const auto before = std::distance(std::filesystem::directory_iterator(slot(0)), {});
+    EXPECT_EQ(News_Hinzufuegen(0, "nichts"), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(slot(0)), {}), before);
+}
+
+TEST_F(Season, SlotsKeepTheirGamesAndSideFiles) {
+    newGame(1, 2, 4);
+    char path[300];
+    EXPECT_STREQ(Spielstand_Pfad(path, "game.97"), (dos(6, "spiel0") + "\\game.97").c_str());
+    char lines[4][96];
+    Slot_Zeilen(1, lines);
+    EXPECT_STREQ(lines[0], "@TZ0137Freier Speicherplatz Nr: 2");
+    ASSERT_TRUE(Spielstand_In_Slot(0, 0));
+    EXPECT_EQ(std::filesystem::file_size(slot(0) / "grafinfo.sav"), 340u);
+    char texts[Slot_Text_Groesse];
+    int32_t picture = -1, crests[4];
+    ASSERT_TRUE(Slot_Info_Lesen(Spielstand_Pfad(path, "grafinfo.sav"), &picture, texts, crests));
+    EXPECT_STREQ(texts, "Leeres Kommentarfeld");
+    EXPECT_EQ(crests[1], -4000);
+    // Into slot 1: the side files follow, slot 1's own game stays until the save is written.
+    ASSERT_TRUE(datakit::writeFile(slot(1) / "news399.nws", {1, 2, 3}));
+    ASSERT_TRUE(Spielstand_In_Slot(1, 0));
+    EXPECT_EQ(Aktueller_Slot, 1);
+    EXPECT_TRUE(std::filesystem::exists(slot(1) / "news0.nws"));
+    EXPECT_TRUE(Slot_Belegt(1));
+    EXPECT_FALSE(Slot_Belegt(2));
+    // A slot whose folder is missing is refused and the current slot stays.
+    EXPECT_FALSE(Spielstand_In_Slot(7, 0));
+    EXPECT_EQ(Aktueller_Slot, 1);
+}
+
+TEST_F(Season, FolderCopiesRecurseAndSkipTheDots) {
+    std::filesystem::create_directories(slot(0) / "torsch" / "a");
+    ASSERT_TRUE(datakit::writeFile(slot(0) / "torsch" / "a" / "t1.all", {9, 9}));
+    ASSERT_TRUE(datakit::writeFile(slot(0) / "x.dat", {1}));
+    char from[300], to[300];
+    Slot_Pfad(from, 0, "*.*");
+    Slot_Pfad(to, 2, "");
+    to[std::strlen(to) - 1] = 0;
+    EXPECT_EQ(Dateien_Kopieren(from, to, 12, 0), 1);
+    EXPECT_EQ(datakit::readFile(slot(2) / "torsch" / "a" / "t1.all"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_TRUE(std::filesystem::exists(slot(2) / "x.dat"));
+}
+
+TEST(DayWords, KindsDecodeByTheSettingsAndTheCycle) {
+    const uint8_t saved157 = Einstellungen[157], saved148 = Einstellungen[148];
+    const int32_t mode = Spielmodus;
+    const uint16_t season = Saison_Nummer;
+    Einstellungen[157] = Einstellungen[148] = 0;
+    Spielmodus = 1;
+    Saison_Nummer = 0;
+    EXPECT_EQ(Kalender_Tag_Art(0x000F), 0x0F);
+    EXPECT_EQ(Kalender_Tag_Art(0x0010), 0x10);
+    EXPECT_EQ(Kalender_Tag_Art(0x4002), 0x10000);
+    EXPECT_EQ(Kalender_Tag_Art(0x4004), 0x40000);
+    EXPECT_EQ(Kalender_Tag_Art(0x4005), 0x80000);
+    EXPECT_EQ(Kalender_Tag_Art(0x4006), 0) << "no national-team job";
+    EXPECT_EQ(Kalender_Tag_Art(0x4041), 0x8040) << "friendlies with their kinds";
+    EXPECT_EQ(Kalender_Tag_Art(0x1E00), 0x1000) << "season 0: the european qualification";
+    Saison_Nummer = 3;
+    EXPECT_EQ(Kalender_Tag_Art(0x1E00), 0x0200) << "season 3: the world championship";
+    Spielmodus = 3;
+    EXPECT_EQ(Kalender_Tag_Art(0x4006), 0x800000);
+    Einstellungen[157] = 1;
+    EXPECT_EQ(Kalender_Tag_Art(0x0010), 0) << "the foreign leagues are off";
+    Einstellungen[148] = 1;
+    EXPECT_EQ(Kalender_Tag_Art(0x4002), 0) << "the indoor tournaments are off";
+    Einstellungen[157] = saved157, Einstellungen[148] = saved148;
+    Spielmodus = mode;
+    Saison_Nummer = season;
+}
+
+TEST_F(Season, RefereesWeatherAndCards) {
+    newGame(1, 2, 4);
+    Schiedsrichter_Ziehen(0);
+    bool seen[50] = {};
+    for (int i = 0; i < 49; ++i) {
+        const int32_t r = Schiedsrichter_Ziehen(1);
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, 49);
+        EXPECT_FALSE(seen[r]) << "referee " << r << " twice";
+        seen[r] = true;
+    }
+    Spieltag_Art = 0x1;
+    std::memset(Liga_Ergebnisse, 0xCC, sizeof Liga_Ergebnisse);
+    // A player with a yellow card in the national cup's register: barred there, not in the league.
+    const uint16_t player = Kader_Slots[Liga_Erster_Verein[0]] & 0x0FFF;
+    Spieler_Status[player] |= 3u << 8;
+    Spieler_Skills[player] &= 0x07FFFFFF;
+    int16_t opponents[8];
+    uint8_t codes[4];
+    Spieltag_Vorbereiten(opponents, codes, 1);
+    ASSERT_EQ(Spiel_Status_Anzahl, 1);
+    for (int p = 0; p < 9; ++p) {
+        EXPECT_GE(Spiel_Status[0][SS::Schiedsrichter + p], 1);
+        EXPECT_LE(Spiel_Status[0][SS::Wetter + p], 7);
+        const int t = int8_t(Spiel_Status[0][SS::Temperatur + p]);
+        EXPECT_GE(t, 26 - 6 - 3);
+        EXPECT_LE(t, 26 + 7 + 3) << "July";
+        for (int q = 0; q < p; ++q) EXPECT_NE(Spiel_Status[0][SS::Schiedsrichter + p], Spiel_Status[0][SS::Schiedsrichter + q]);
+    }
+    EXPECT_EQ(Spieler_Status[player] >> 16 & 0x1F, 0u) << "the league register";
+    EXPECT_EQ(codes[0], 0);
+}
+
+TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
+    Menue_Antworten.Verein[0] = 5;
+    newGame(1, 2, 4);
+    Saison_Schleife(0);
+    // Day 0 is a calendar day: the first turn comes on it.
+    ASSERT_FALSE(Menue_Antworten.Protokoll.empty());
+    EXPECT_EQ(Saison_Nummer, 2) << "the game ends at the second season turn";
+    EXPECT_EQ(Spieltag_Zaehler, 728u) << "1 July 2000";
+    int league_days[9] = {};
+    for (const auto& day : Spieltag_Protokoll) {
+        if (day.tag >= 362) continue;
+        for (int s = 0; s < day.anzahl; ++s)
+            if (day.arten[s] == 0) ++league_days[day.ligen[s]];
+    }
+    for (int l = 0; l < 9; ++l) EXPECT_EQ(league_days[l], l < 5 ? 34 : 22) << "league " << l;
+    int turns = 0, playing = 0;
+    for (const auto& line : Menue_Antworten.Protokoll)
+        if (line.rfind("Manager_Zug 0", 0) == 0) {
+            ++turns;
+            playing += line.substr(line.size() - 2) == " 0";
+        }
+    EXPECT_GE(playing, 34 * 2) << "a turn on every league-0 day of both seasons";
+    EXPECT_GT(turns, playing);
+    EXPECT_GE(Spielstand_Kennungen_Anzahl, 6) << "byte 97 = 3: a save every third month";
+    EXPECT_TRUE(Slot_Belegt(0));
+    Date_Text(Spieltag_Zaehler, nullptr, 0);
+    EXPECT_EQ(Liga_Spieltag[0], 0) << "the season turn reset the leagues";
+}
+
+TEST_F(Season, TheGameEndsFromTheTurnScreenAndTheSameSeedsGiveTheSameDays) {
+    auto run = [this] {
+        Basisdaten_Laden();
+        Runtime_Srand(7);
+        Lcg_State = 99;
+        Menue_Antworten = Menue_Skript{};
+        Menue_Antworten.Verein[0] = 5;
+        Menue_Antworten.Ende_Nach_Zuegen = 40;
+        Spieltag_Protokoll.clear();
+        Spielstand_Kennungen_Anzahl = 0;
+        newGame(1, 5, 4);
+        Saison_Schleife(0);
+        std::string dump;
+        for (const auto& d : Spieltag_Protokoll) {
+            dump += std::to_string(d.tag) + ":";
+            for (int s = 0; s < d.anzahl; ++s) dump += std::to_string(d.arten[s]) + "/" + std::to_string(d.ligen[s]) + " ";
+            dump += "\n";
+        }
+        return dump + std::to_string(Spieltag_Zaehler) + " " + std::to_string(Lcg_State);
+    };
+    const std::string first = run();
+    EXPECT_EQ(Menue_Antworten.Zuege, 40);
+    EXPECT_EQ(first, run());
+}
+
+TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
+    newGame(1, 2, 4);
+    const uint16_t p = Kader_Slots[3000] & 0x0FFF;
+    Kader_Slots[3000] = 2000;
+    Spieler_Status[2000] = (5u << 21) | (0x7FFu << 2) | 3u | (0x1Fu << 26);
+    Spieltag_Zaehler = 400;
+    Saison_Neu();
+    EXPECT_EQ(Spieler_Status[2000] >> 21 & 0x1F, 6u) << "a pool player ages by one";
+    EXPECT_EQ(Spieler_Status[2000] & 0x1FFC, 0x1FFCu & (0xFFu << 13)) << "the season's counters are gone";
+    EXPECT_EQ(Spieler_Status[2000] & 3, 3u);
+    EXPECT_EQ(Liga_Ergebnisse[4][100], 0xCC);
+    Kader_Slots[3000] = p;
+    Saison_Nummer = 48;
+    Liga_Sieger[2][1] = 77;
+    Manager_Daten[0][MD::Historie + 3] = 9;
+    Historie_Schieben();
+    EXPECT_EQ(Liga_Sieger[2][0], 77);
+    EXPECT_EQ(Liga_Sieger[2][47], -1);
+    EXPECT_EQ(Manager_Daten[0][MD::Historie], 9);
+    EXPECT_EQ(Manager_U16(0, MD::Volle_Saisons), 1);
+    Titel_Eintragen(Manager_Verein(0), 1);
+    EXPECT_EQ(Liga_Sieger[1][46], Manager_Verein(0));
+    EXPECT_EQ(Manager_U16(0, MD::Titel + 2), 1);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// What the stand-ins of the manager menus answer until the menus exist: the start menu, the
+// club choice, the load dialog and the turn screen answer from this script, and every call is
+// written to the transcript.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Menue_Skript {
+    /// Bytes 0-5 the start menu leaves in the set-up record; -1 keeps the preset.
+    int16_t Einstellungen[6] = {-1, -1, -1, -1, -1, -1};
+    /// 1: the start menu asks to load; the load dialog then answers Laden_Ergebnis.
+    uint8_t Laden = 0;
+    int32_t Laden_Ergebnis = 0;
+    /// Per manager the club chosen (-1 keeps the record's), the strength choice and the league
+    /// chosen + 1 (0: the club's own league).
+    int16_t Verein[4] = {-1, -1, -1, -1};
+    uint8_t Staerke[4] = {1, 1, 1, 1};
+    uint8_t Liga[4] = {0, 0, 0, 0};
+    /// The turn screen ends the game at this turn (counted from 1); 0 never.
+    int32_t Ende_Nach_Zuegen = 0;
+    int32_t Zuege = 0;
+    std::vector<std::string> Protokoll;
+};
+extern Menue_Skript Menue_Antworten;

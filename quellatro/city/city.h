@@ -134,7 +134,7 @@ public:
     void WeeklyPlotMarks();
 
     // --- Fixed tables and start files (city_world.cpp) ---
-    /// Fills the profiles, the direction tables and the prices.
+    /// Fills the three direction tables and the 24 computer-gang profiles.
     void SetFixedTables();
     /// The seven vehicle kind records.
     void SetVehicleKinds();

@@ -81,10 +81,6 @@ void city::SetFixedTables() {
     static const uint8_t backDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
     std::memcpy(m_DirByStep, dirByStep, sizeof m_DirByStep);
     std::memcpy(m_BackDirByStep, backDirByStep, sizeof m_BackDirByStep);
-    static const uint16_t equipment[6] = {3000, 2000, 750, 750, 100, 500};
-    static const uint16_t vehicles[3] = {3000, 3000, 5000};
-    std::memcpy(m_EquipmentPrices, equipment, sizeof m_EquipmentPrices);
-    std::memcpy(m_VehiclePrices, vehicles, sizeof m_VehiclePrices);
 }
 
 void city::SetVehicleKinds() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/in_order.h"
 #include "map/neighbours.h"
 #include "map/stream_io.h"
 
@@ -30,7 +31,7 @@ int ReadFrame(CBuffer& b, CDamageFrame& f) {
     for (int32_t& v : f.m_Starts) ok &= GetI32(b, v);
     for (int16_t& v : f.m_XOffsets) ok &= GetI16(b, v);
     for (int16_t& v : f.m_YOffsets) ok &= GetI16(b, v);
-    return ok & GetU8(b, f.m_Refresh);
+    return AllInOrder({ok, GetU8(b, f.m_Refresh)});
 }
 
 int ReadAnimation(CBuffer& b, CDamageAnimation& a) {

@@ -1,6 +1,7 @@
 // The recording stand-ins of the map views and constants.
 #include "map/neighbours.h"
 
+#include "foundation/in_order.h"
 #include "map/stream_io.h"
 
 using namespace mapio;
@@ -42,7 +43,8 @@ int CTileGraphic::Save(CBuffer& s) const {
     int ok = PutU8(s, n);
     for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
     for (size_t i = 0; i < n; ++i) ok &= PutU8(s, i < m_Raises.size() ? m_Raises[i] : 0);
-    ok &= PutI16(s, m_Location) & PutI16(s, m_UpperCut) & PutI16(s, m_GroundCut) & PutU8(s, m_OverlayMask);
+    ok &= AllInOrder(
+        {PutI16(s, m_Location), PutI16(s, m_UpperCut), PutI16(s, m_GroundCut), PutU8(s, m_OverlayMask)});
     return ok;
 }
 
@@ -53,7 +55,8 @@ int CTileGraphic::Load(CBuffer& s) {
     m_Raises.assign(n, 0);
     for (size_t i = 0; i < n; ++i) ok &= GetI16(s, m_Pieces[i]);
     for (size_t i = 0; i < n; ++i) ok &= GetU8(s, m_Raises[i]);
-    ok &= GetI16(s, m_Location) & GetI16(s, m_UpperCut) & GetI16(s, m_GroundCut) & GetU8(s, m_OverlayMask);
+    ok &= AllInOrder(
+        {GetI16(s, m_Location), GetI16(s, m_UpperCut), GetI16(s, m_GroundCut), GetU8(s, m_OverlayMask)});
     return ok;
 }
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "city/city.h"
-#include "shell/sound_manager.h"
+#include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
+#include "shell/sound_manager.h"
 
 using namespace mapio;
 
@@ -734,9 +735,12 @@ void CPlot::AssignFrom(CMapTile& tile) {
 
 int CPlot::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
-    ok &= PutU8(s, static_cast<uint8_t>(m_WordA)) & PutU8(s, m_IdleWeeks) & PutU8(s, m_RepairTime);
-    ok &= PutU16(s, static_cast<uint16_t>(m_WordC >> 8)) & PutU8(s, static_cast<uint8_t>(GetDamageLevel()));
-    ok &= PutU16(s, GetPlotFlags()) & PutU16(s, static_cast<uint16_t>(IsShowingDamage())) & PutU8(s, m_AttackCounts);
+    ok &=
+        AllInOrder({PutU8(s, static_cast<uint8_t>(m_WordA)), PutU8(s, m_IdleWeeks), PutU8(s, m_RepairTime)});
+    ok &= AllInOrder(
+        {PutU16(s, static_cast<uint16_t>(m_WordC >> 8)), PutU8(s, static_cast<uint8_t>(GetDamageLevel()))});
+    ok &= AllInOrder({PutU16(s, GetPlotFlags()), PutU16(s, static_cast<uint16_t>(IsShowingDamage())),
+                      PutU8(s, m_AttackCounts)});
     uint8_t c = static_cast<uint8_t>(((m_WordC >> 6) & 3) | (GetFlagBit1() << 6) | (IsInCellList() << 7));
     ok &= PutU8(s, c);
     return ok;
@@ -746,8 +750,9 @@ int CPlot::Load(CBuffer& s) {
     uint8_t a = 0, level = 0, c = 0;
     uint16_t levels = 0, flags = 0, shown = 0;
     int ok = CMapTile::Load(s);
-    ok &= GetU8(s, a) & GetU8(s, m_IdleWeeks) & GetU8(s, m_RepairTime) & GetU16(s, levels) & GetU8(s, level);
-    ok &= GetU16(s, flags) & GetU16(s, shown) & GetU8(s, m_AttackCounts) & GetU8(s, c);
+    ok &= AllInOrder(
+        {GetU8(s, a), GetU8(s, m_IdleWeeks), GetU8(s, m_RepairTime), GetU16(s, levels), GetU8(s, level)});
+    ok &= AllInOrder({GetU16(s, flags), GetU16(s, shown), GetU8(s, m_AttackCounts), GetU8(s, c)});
     m_WordA = (m_WordA & ~0xFFu) | a;
     m_WordC = (m_WordC & ~0x00FFFF00u) | (static_cast<uint32_t>(levels) << 8);
     SetDamageLevel(level);
@@ -764,7 +769,8 @@ int CPlot::SaveRefs(CBuffer& s) {
     CMapObject* refs[2] = {m_pRunner, m_pOwner};
     for (CMapObject* o : refs) {
         CEntity* e = dynamic_cast<CEntity*>(o);
-        if (e) ok &= PutU32(s, 1) & PutI32(s, e->m_Id);
+        if (e)
+            ok &= AllInOrder({PutU32(s, 1), PutI32(s, e->m_Id)});
         else ok &= PutU32(s, 0);
     }
     return ok;

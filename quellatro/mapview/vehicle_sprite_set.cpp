@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int ReadImageList(CBuffer& s, std::vector<int16_t>& list) {
 
 int CSeatFacing::Load(CBuffer& s) {
     uint8_t x = 0, y = 0;
-    int ok = ReadLE(s, x) & ReadLE(s, y) & ReadLE(s, m_FrameCount);
+    int ok = AllInOrder({ReadLE(s, x), ReadLE(s, y), ReadLE(s, m_FrameCount)});
     m_XOffset = int8_t(x);
     m_YOffset = int8_t(y);
     if (!ok) return 0;
@@ -41,7 +42,7 @@ int CSeatFacing::Load(CBuffer& s) {
 }
 
 int CVehicleSeat::Load(CBuffer& s) {
-    if (!(ReadLE(s, m_Code) & ReadLE(s, m_FacingCount))) return 0;
+    if (!AllInOrder({ReadLE(s, m_Code), ReadLE(s, m_FacingCount)})) return 0;
     m_Facings.resize(m_FacingCount);
     int ok = 1;
     for (CSeatFacing& f : m_Facings) ok &= f.Load(s);
@@ -61,7 +62,8 @@ int CVehicleGraphic::Load(CBuffer& s) {
             if (!ReadLE(s, frames)) return 0;
             f.m_Frames.resize(frames);
             f.m_FrameBytes.assign(frames, 0);
-            for (uint8_t k = 0; k < frames; ++k) ok &= ReadImageList(s, f.m_Frames[k]) & ReadLE(s, f.m_FrameBytes[k]);
+            for (uint8_t k = 0; k < frames; ++k)
+                ok &= AllInOrder({ReadImageList(s, f.m_Frames[k]), ReadLE(s, f.m_FrameBytes[k])});
         }
     }
     if (!ReadLE(s, m_SeatCount)) return 0;
@@ -71,7 +73,7 @@ int CVehicleGraphic::Load(CBuffer& s) {
 }
 
 int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
-    int ok = ReadLE(s, m_ImageCount) & ReadLE(s, m_GraphicCount);
+    int ok = AllInOrder({ReadLE(s, m_ImageCount), ReadLE(s, m_GraphicCount)});
     if (!ok) return 0;
     m_Graphics.resize(m_GraphicCount);
     for (CVehicleGraphic& g : m_Graphics) ok &= g.Load(s);

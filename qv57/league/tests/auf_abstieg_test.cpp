@@ -29,6 +29,10 @@ protected:
         for (int t = 0; t < 168; ++t) Team_Herkunft[t] = uint16_t(t);
         std::memset(Liga_Ergebnisse, 0xCC, sizeof Liga_Ergebnisse);
     }
+    void TearDown() override {
+        Wettbewerbe_Zuruecksetzen();
+        GameTest::TearDown();
+    }
     /// A finished season in which the club of the lower number wins every match.
     static void ranked(int league) {
         const int first = Liga_Erster_Verein[league], half = Liga_Spieltage[league] / 2;

@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         newGame(1, 2, 4, 5);
+        std::memcpy(m_formation, Aufstellung_Vorlage[0][0][0], sizeof m_formation);
         // Formation 0 of the computer clubs: keeper, four defenders, four midfielders, two forwards.
         const int32_t xs[11] = {0, 50, 50, 50, 50, 180, 180, 180, 180, 300, 300};
         const int32_t ys[11] = {88, 20, 60, 110, 150, 20, 60, 110, 150, 60, 110};
@@ -31,6 +32,11 @@ protected:
         Team_Taktik[kClub] = 0;
         for (int i = 0; i < 24; ++i) Kader_Slots[kFirst + i] = Kein_Spieler;
     }
+    void TearDown() override {
+        std::memcpy(Aufstellung_Vorlage[0][0][0], m_formation, sizeof m_formation);
+        GameTest::TearDown();
+    }
+    int32_t m_formation[22];
     /// Puts player 1000 + i into squad slot i with a position, a score (skill A; B and C 0) and a
     /// nation.
     static uint16_t put(int i, int position, int score, int nation = 0, bool injured = false) {

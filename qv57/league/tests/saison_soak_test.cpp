@@ -17,11 +17,23 @@
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
+#include "league/wettbewerb.h"
 #include "platform/system/common.h"
 
 namespace {
 
-class Soak : public leaguetest::GameTest {};
+class Soak : public leaguetest::GameTest {
+protected:
+    // The golden run starts from the program's own start state, whatever ran before.
+    void SetUp() override {
+        Spieldaten_Zuruecksetzen();
+        Wettbewerbe_Zuruecksetzen();
+        // Loading the base data draws from the run-time generator too.
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
+        GameTest::SetUp();
+    }
+};
 
 std::set<uint16_t> names_of(int league) {
     std::set<uint16_t> names;

@@ -148,16 +148,7 @@ std::vector<uint8_t> vehicleSpritesBytes(const VehicleSpritesData& d) {
             }
         }
     }
-    for (const SpriteImageData& im : d.images) {
-        w.i16(im.width);
-        w.i16(im.height);
-        w.i16(im.xOffset);
-        w.i16(im.yOffset);
-        w.i16(im.anchorWidth);
-        w.i16(im.anchorHeight);
-        w.u32(im.value);
-        w.bytes(im.pixels);
-    }
+    for (const SpriteImageData& im : d.images) writeSpriteImage(w, im);
     return w.data();
 }
 

@@ -7,13 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-namespace datakit::quellatro {
+#include "datakit/quellatro/sprite_image.h"
 
-struct SpriteImageData {
-    int16_t width = 0, height = 0, xOffset = 0, yOffset = 0, anchorWidth = 0, anchorHeight = 0;
-    uint32_t value = 0;
-    std::vector<uint8_t> pixels;  ///< width x height, 0 transparent
-};
+namespace datakit::quellatro {
 
 struct PictureFrameData {
     std::vector<int16_t> images;  ///< drawn from the last to the first

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "foundation/buffer.h"
 
@@ -18,26 +19,29 @@ int ReadLE(CBuffer& s, T& v) {
     return 1;
 }
 
-/// A count byte, then that many image numbers.
+/// A count byte, then that many image numbers; a list that fails to read stays as it was.
 int ReadImageList(CBuffer& s, std::vector<int16_t>& list) {
     uint8_t n = 0;
     if (!ReadLE(s, n)) return 0;
-    list.assign(n, 0);
-    int ok = 1;
-    for (int16_t& v : list) ok &= ReadLE(s, v);
-    return ok;
+    std::vector<int16_t> values(n, 0);
+    for (int16_t& v : values)
+        if (!ReadLE(s, v)) return 0;
+    list = std::move(values);
+    return 1;
 }
 
 }  // namespace
 
 int CSeatFacing::Load(CBuffer& s) {
-    uint8_t x = 0, y = 0;
-    int ok = ReadLE(s, x) & ReadLE(s, y) & ReadLE(s, m_FrameCount);
+    uint8_t x = 0, y = 0, frames = 0;
+    int ok = ReadLE(s, x) && ReadLE(s, y) && ReadLE(s, frames);
+    if (!ok) return 0;
     m_XOffset = int8_t(x);
     m_YOffset = int8_t(y);
-    if (!ok) return 0;
+    m_FrameCount = frames;
     m_Frames.resize(m_FrameCount);
-    for (auto& f : m_Frames) ok &= ReadImageList(s, f);
+    for (auto& f : m_Frames)
+        if (!ReadImageList(s, f)) return 0;
     return ok;
 }
 
@@ -45,7 +49,8 @@ int CVehicleSeat::Load(CBuffer& s) {
     if (!(ReadLE(s, m_Code) & ReadLE(s, m_FacingCount))) return 0;
     m_Facings.resize(m_FacingCount);
     int ok = 1;
-    for (CSeatFacing& f : m_Facings) ok &= f.Load(s);
+    for (CSeatFacing& f : m_Facings)
+        if (!f.Load(s)) return 0;
     return ok;
 }
 
@@ -61,13 +66,16 @@ int CVehicleGraphic::Load(CBuffer& s) {
             uint8_t frames = 0;
             if (!ReadLE(s, frames)) return 0;
             f.m_Frames.resize(frames);
-            f.m_FrameBytes.assign(frames, 0);
-            for (uint8_t k = 0; k < frames; ++k) ok &= ReadImageList(s, f.m_Frames[k]) & ReadLE(s, f.m_FrameBytes[k]);
+            f.m_FrameBytes.resize(frames, 0);
+            // A frame's byte follows its images: past a short list the stream is spent.
+            for (uint8_t k = 0; k < frames; ++k)
+                if (!ReadImageList(s, f.m_Frames[k]) || !ReadLE(s, f.m_FrameBytes[k])) return 0;
         }
     }
     if (!ReadLE(s, m_SeatCount)) return 0;
     m_Seats.resize(m_SeatCount);
-    for (CVehicleSeat& seat : m_Seats) ok &= seat.Load(s);
+    for (CVehicleSeat& seat : m_Seats)
+        if (!seat.Load(s)) return 0;
     return ok;
 }
 
@@ -75,7 +83,9 @@ int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
     int ok = ReadLE(s, m_ImageCount) & ReadLE(s, m_GraphicCount);
     if (!ok) return 0;
     m_Graphics.resize(m_GraphicCount);
-    for (CVehicleGraphic& g : m_Graphics) ok &= g.Load(s);
+    // Past a record that failed the stream is spent: what follows would be read out of step.
+    for (CVehicleGraphic& g : m_Graphics)
+        if (!g.Load(s)) return 0;
     return ok;
 }
 
@@ -98,7 +108,8 @@ int CVehicleSpriteSet::Load(const char* fileName) {
         m_GraphicCount = graphics;
         m_Graphics.resize(m_GraphicCount);
     }
-    for (CVehicleGraphic& g : m_Graphics) ok &= g.Load(file);
+    for (CVehicleGraphic& g : m_Graphics)
+        if (!g.Load(file)) return 0;
     return ok & LoadImages(file);
 }
 

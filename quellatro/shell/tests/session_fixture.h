@@ -19,6 +19,8 @@
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/constants.h"
+#include "datakit/quellatro/damage.h"
+#include "datakit/quellatro/map_art.h"
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/font_file.h"
 #include "datakit/quellatro/people_tables.h"
@@ -128,6 +130,9 @@ protected:
         ASSERT_TRUE(dq::writeStreetNames(dir));
         ASSERT_TRUE(dq::writeVehicleScript(dir, dq::defaultVehicleScript()));
         ASSERT_TRUE(dq::writeVehicleSprites(dir, dq::defaultVehicleSprites()));
+        ASSERT_TRUE(dq::writeMapArt(dir, dq::defaultMapArt()));
+        ASSERT_TRUE(dq::writeSmallMapSprites(dir));
+        ASSERT_TRUE(dq::writeDamage(dir, dq::defaultDamage()));
         ASSERT_TRUE(dq::writeWorldTables(dir));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));

@@ -94,6 +94,13 @@ int city::LoadMapGraphics() {
     m_BuildingLayouts.clear();
     for (const CLocationType& t : m_MapGraphics.m_LocationTypes)
         m_BuildingLayouts.push_back(CBuildingLayout::FromLocationDoors(t.m_Doors));
+    // The ruin tables of the building damage, 16 pieces a record: ground, middle and top.
+    const std::vector<CNeighbourPieces>* tables[3] = {&m_MapGraphics.m_GroundNeighbours, &m_MapGraphics.m_MiddleNeighbours,
+                                                      &m_MapGraphics.m_TopNeighbours};
+    for (int t = 0; t < 3; ++t) {
+        m_RuinTables[t].clear();
+        for (const CNeighbourPieces& r : *tables[t]) m_RuinTables[t].insert(m_RuinTables[t].end(), r.m_Pieces, r.m_Pieces + 16);
+    }
     SessionTrace("city::LoadMapGraphics %d %d", tiles, set);
     return tiles & set;
 }

@@ -119,6 +119,9 @@ TEST_F(MapGraphicsFiles, TheGeneratedSetReadsFieldByField) {
     EXPECT_EQ(g.m_RoofCount, m_Art.roofsA.size());
     // The door table the map positions read comes with the location types.
     ASSERT_EQ(m_City->m_BuildingLayouts.size(), d.types.size());
+    // So do the ruin tables of the building damage.
+    EXPECT_EQ(m_City->m_RuinTables[1].size(), 16 * d.middleNeighbours.size());
+    EXPECT_EQ(m_City->m_RuinTables[2][5], d.topNeighbours[0][5]);
 
     // The location tiles, with their kinds and opaque counts, in one aligned block.
     EXPECT_EQ(g.GetLocationTile(0), nullptr) << "not before the map layer shows";

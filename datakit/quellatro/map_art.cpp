@@ -183,10 +183,8 @@ StreetLook LookOfVariant(int v) {
 
 Ground GroundAt(const StreetLook& l, double mx, double my) {
     const int q = (mx >= 48 ? 2 : 0) + (my >= 48 ? 1 : 0);
-    if (l.piece >= 0) {
-        // Kerbs between the carriageway and the pavement.
-        return (OpenQuadrants(l.piece) >> q) & 1 ? Ground::Asphalt : Ground::Pavement;
-    }
+    // The open quadrants are where people walk: the pavement; the rest is the carriageway.
+    if (l.piece >= 0) return (OpenQuadrants(l.piece) >> q) & 1 ? Ground::Pavement : Ground::Asphalt;
     if (l.waterHalf >= 0) {
         const bool water = l.waterHalf == 0 ? mx >= 40 : l.waterHalf == 1 ? mx < 56 : l.waterHalf == 2 ? my >= 40 : my < 56;
         return water ? Ground::Water : Ground::Pavement;
@@ -219,7 +217,7 @@ Picture GroundPicture(const StreetLook& look, bool turned) {
 
 Ground RoofGroundOfVariant(int v) {
     const StreetLook l = LookOfVariant(v);
-    if (l.piece >= 0) return OpenQuadrants(l.piece) ? Ground::Asphalt : Ground::Pavement;
+    if (l.piece >= 0) return OpenQuadrants(l.piece) == 0xF ? Ground::Pavement : Ground::Asphalt;
     if (l.waterHalf >= 0 || l.waterCorner >= 0) return l.fill == Ground::Water ? Ground::Water : Ground::Pavement;
     return l.fill;
 }

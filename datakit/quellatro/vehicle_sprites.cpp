@@ -23,17 +23,19 @@ void HeadingVector(int f, int n, double& hx, double& hy) {
 }
 
 /// A body seen from above and half turned to the isometric view: a box of the given length and
-/// width along the heading, darker at the back, with a lighter cab at the front.
-SpriteImageData Body(double length, double width, int f, int n, uint8_t colour, uint8_t cab) {
+/// width along the heading, with a lighter cab at the front, its roof `lift` pixels over its
+/// dark sides (a shadow lies flat: lift 0).
+SpriteImageData Body(double length, double width, int f, int n, uint8_t colour, uint8_t cab, int lift = 5) {
     double hx, hy;
     HeadingVector(f, n, hx, hy);
     const int w = 2 * int(length) + 4, h = int(length) + 4;
     SpriteImageData im;
     im.width = int16_t(w);
-    im.height = int16_t(h);
+    im.height = int16_t(h + lift);
     im.anchorWidth = int16_t(w);
-    im.anchorHeight = int16_t(h / 2 + 2);
-    im.pixels.assign(size_t(w * h), 0);
+    im.anchorHeight = int16_t(h / 2 + 2 + lift);
+    im.pixels.assign(size_t(w * (h + lift)), 0);
+    std::vector<uint8_t> roof(size_t(w * h), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Screen to map: the isometric view halves the height.
@@ -41,8 +43,16 @@ SpriteImageData Body(double length, double width, int f, int n, uint8_t colour, 
             const double mx = sx + sy, my = sy - sx;
             const double along = mx * hx + my * hy, across = -mx * hy + my * hx;
             if (std::fabs(along) > length / 2 || std::fabs(across) > width / 2) continue;
-            im.pixels[size_t(y * w + x)] = along > length / 6 ? cab : colour;
+            roof[size_t(y * w + x)] = along > length / 6 ? cab : colour;
         }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!roof[size_t(y * w + x)]) continue;
+            for (int k = 1; k <= lift; ++k) im.pixels[size_t((y + k) * w + x)] = pal::kDarkGrey;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (roof[size_t(y * w + x)]) im.pixels[size_t(y * w + x)] = roof[size_t(y * w + x)];
     return im;
 }
 
@@ -209,7 +219,7 @@ VehicleSpritesData defaultVehicleSprites() {
             std::vector<std::vector<PictureFrameData>> facings;
             for (int f = 0; f < look.facings; ++f) {
                 const bool shadow = v == 1;
-                d.images.push_back(Body(look.length, look.width, f, look.facings, kColours[v % 4], shadow ? 1 : pal::kLightGrey));
+                d.images.push_back(Body(look.length, look.width, f, look.facings, kColours[v % 4], shadow ? 1 : pal::kLightGrey, shadow ? 0 : 5));
                 facings.push_back({PictureFrameData{{int16_t(d.images.size() - 1)}, 0}});
             }
             g.variants.push_back(std::move(facings));

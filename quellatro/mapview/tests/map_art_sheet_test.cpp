@@ -4,12 +4,21 @@
 // column parity; the sheets go to PNG files (into MAP_ART_PNG_DIR when it is set) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "city/city.h"
+#include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/map_art.h"
+#include "foundation/buffer.h"
+#include "map/map_tile.h"
+#include "map/tests/city_layout.h"
+#include "map/tests/economy_fixture.h"
+#include "shell/tests/session_pools.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/vehicle_sprites.h"
 #include "host/display.h"
@@ -157,19 +166,70 @@ TEST_F(ArtSheet, SheetsOfTheStreetsBuildingsTilesAndVehicles) {
             }
     Save("map_art_tiles");
 
-    // Vehicles and street furniture: every image of the sprite set, left to right.
+    // Vehicles and street furniture: per graphic and variant the first frame of each facing
+    // (of the first facing only for the plain pictures), left to right.
     const dq::VehicleSpritesData vehicles = dq::defaultVehicleSprites();
     int x = 4, y = 4, rowHeight = 0;
-    for (const dq::SpriteImageData& im : vehicles.images) {
-        if (x + im.width > kW - 4) x = 4, y += rowHeight + 4, rowHeight = 0;
-        if (y + im.height > kH) break;
-        for (int j = 0; j < im.height; ++j)
-            for (int i = 0; i < im.width; ++i) Put(x + i, y + j, im.pixels[size_t(j * im.width + i)]);
-        x += im.width + 4;
-        rowHeight = std::max(rowHeight, int(im.height));
-    }
+    for (const dq::VehicleGraphicData& g : vehicles.graphics)
+        for (const auto& variant : g.variants)
+            for (size_t f = 0; f < variant.size() && (f == 0 || g.variants.size() <= 4); ++f) {
+                if (variant[f].empty() || variant[f][0].images.empty()) continue;
+                const dq::SpriteImageData& im = vehicles.images[size_t(variant[f][0].images[0])];
+                if (x + im.width > kW - 4) x = 4, y += rowHeight + 4, rowHeight = 0;
+                if (y + im.height > kH) break;
+                for (int j = 0; j < im.height; ++j)
+                    for (int i = 0; i < im.width; ++i) Put(x + i, y + j, im.pixels[size_t(j * im.width + i)]);
+                x += im.width + 4;
+                rowHeight = std::max(rowHeight, int(im.height));
+            }
     Save("vehicle_sprites");
     EXPECT_GT(n, 4);
+}
+
+TEST_F(ArtSheet, ALaidCitySeenFromTheStreet) {
+    SessionPools pools;
+    GameRandomSeed(11);
+    auto c = std::make_unique<city>();
+    g_pCity = c.get();
+    FillEconomy(*c, dq::defaultEconomy());
+    const std::vector<uint8_t> bytes = dq::locationsBytes(m_Art.locations);
+    CBuffer in;
+    in.SetData(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_EQ(c->m_MapGraphics.ReadLocations(in), 1);
+    c->CreateCells();
+    LayCity(*c);
+
+    // The tiles around a block of the centre, nearest first (the smaller mx - my), each at the
+    // column and row where the tile walk meets it.
+    int cx = 100, cy = 80, best = -1;
+    for (int y = 40; y < 120; y += 5)
+        for (int x = 40; x < 160; x += 5) {
+            int buildings = 0;
+            for (int j = -4; j <= 4; ++j)
+                for (int i = -4; i <= 4; ++i) buildings += c->GetTile(x + i, y + j)->GetGraphics()->GetLayerCount() > 1;
+            if (buildings > best) best = buildings, cx = x, cy = y;
+        }
+    std::vector<std::pair<int, int>> tiles;
+    for (int ty = cy - 12; ty <= cy + 12; ++ty)
+        for (int tx = cx - 12; tx <= cx + 12; ++tx) tiles.emplace_back(tx, ty);
+    std::stable_sort(tiles.begin(), tiles.end(), [](auto a, auto b) { return a.first - a.second < b.first - b.second; });
+    int drawn = 0;
+    for (auto [tx, ty] : tiles) {
+        const int c0 = 3 * (tx + ty) - 3 * (cx + cy) + 9;
+        const int r0 = (48 * (ty - tx) - 48 * (cy - cx) + 48 + ((c0 & 1) ? 16 : 0)) / 32 + 8;
+        if (c0 < -6 || c0 > kW / 32 || r0 < 0 || r0 > kH / 32 + 12) continue;
+        const CTileGraphic& g = *c->GetTile(tx, ty)->GetGraphics();
+        if (g.GetLayerCount() == 0) continue;
+        std::vector<int> raises(g.m_Raises.begin(), g.m_Raises.end());
+        Stack(g.m_Pieces, raises, c0, r0);
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 60);
+    const auto filled = std::count_if(m_Screen.begin(), m_Screen.end(), [](uint8_t p) { return p != 0; });
+    EXPECT_GT(filled, kW * kH * 9 / 10) << "the view is covered by the city";
+    Save("map_art_city");
+    c.reset();
+    g_pCity = nullptr;
 }
 
 }  // namespace

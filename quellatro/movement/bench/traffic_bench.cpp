@@ -1,6 +1,6 @@
-// One city step of every vehicle of a full city on the whole street map: the train, the 64 trams
-// of the eight lines and 150 cars and trucks on trips across the map (a new trip as soon as one
-// ends). "percent_of_step" is the time of one step in percent of the 30 ms simulation step.
+// One city step of every vehicle of a full city on the whole street map (with its junctions and
+// warehouse blocks): the train, the 64 trams of the eight lines and 150 cars and trucks on trips
+// across the map (a new trip as soon as one ends). "percent_of_step" is the time of one step in percent of the 30 ms simulation step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,6 +30,8 @@ struct FullCity {
         GameRandomSeed(5);
         g_pCity = &c;
         streetmap::Lay(c);
+        streetmap::AddWarehouses(c);
+        streetmap::AddJunctions(c);
         namespace dq = datakit::quellatro;
         const std::vector<uint8_t> sprites = dq::vehicleSpritesBytes(dq::defaultVehicleSprites());
         CBuffer b;

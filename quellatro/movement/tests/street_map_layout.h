@@ -4,7 +4,11 @@
 // block a street ring around plain ground.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "city/city.h"
+#include "city/city_tables.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
@@ -53,6 +57,76 @@ inline void Lay(city& c) {
                         cell->At(x, y) = t;
                     }
             cell->m_Type = 2;
+        }
+}
+
+/// The junctions of the street network: the street tiles at block corners become shaped tiles,
+/// each group of them around one corner, as the city's street finishing makes them.
+inline void AddJunctions(city& c) {
+    auto onLineX = [](int bx) { return std::find(std::begin(kTramColumns), std::end(kTramColumns), bx) != std::end(kTramColumns); };
+    auto onLineY = [](int by) { return std::find(std::begin(kTramRows), std::end(kTramRows), by) != std::end(kTramRows); };
+    auto shape = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= 200 || y >= 160) return;
+        CMapCell* cell = c.GetCell(x / 5, y / 5);
+        CMapTile*& slot = cell->At(x % 5, y % 5);
+        CStreetTile* old = (slot && slot->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(slot) : nullptr;
+        if (!old || old->IsShaped()) return;
+        auto* s = new CStreetTileShaped;
+        s->Assign(*old);
+        s->m_X = static_cast<uint8_t>(x);
+        s->m_Y = static_cast<uint8_t>(y);
+        slot = s;
+        delete old;
+        s->ChooseShape(x, y);
+    };
+    const int TW = 200, TH = 160;
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x) {
+            CMapTile* t = c.GetTile(x, y);
+            CStreetTile* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+            if (!s || s->IsShaped()) continue;
+            const int p = s->m_Piece;
+            if (!((p >= 4 && p <= 7) || (p >= 12 && p <= 15))) continue;
+            const int bx = x / 5, by = y / 5, tx = x % 5, ty = y % 5;
+            const bool v = onLineX(bx), h = onLineY(by);
+            if (v && h) {
+                for (int j = 0; j < 5; ++j)
+                    for (int i = 0; i < 5; ++i) shape(x + i, y + j);
+            } else if (h) {
+                for (int j = 0; j < 5; ++j) shape(x, by * 5 + j);
+                if (x > 0 && x < TW - 1)
+                    for (int j = 0; j < 5; ++j) shape(x + 1, by * 5 + j);
+            } else if (v) {
+                for (int i = 0; i < 5; ++i) shape(bx * 5 + i, y);
+                if (y > 0 && y < TH - 1)
+                    for (int i = 0; i < 5; ++i) shape(bx * 5 + i, y + 1);
+            } else {
+                const int x0 = tx == 4 ? x : x - 1, y0 = ty == 4 ? y : y - 1;
+                for (int j = y0; j <= y0 + 1; ++j)
+                    for (int i = x0; i <= x0 + 1; ++i)
+                        if (i >= 0 && i < TW && j >= 0 && j < TH) shape(i, j);
+            }
+        }
+}
+
+/// Turns every third plain block into a block of nine warehouses on its street ring, each with
+/// a door on every side, so that vehicles find buildings to drive to.
+inline void AddWarehouses(city& c) {
+    CBuildingLayout doors;
+    for (uint8_t& d : doors.m_Doors) d = 48;
+    c.m_BuildingLayouts = {doors};
+    for (int cy = 1; cy < 31; ++cy)
+        for (int cx = 1; cx < 39; ++cx) {
+            CMapCell* cell = c.GetCell(cx, cy);
+            if (cell->m_Type != 2 || (cx + cy) % 3 != 0) continue;
+            for (int x = 1; x <= 3; ++x)
+                for (int y = 1; y <= 3; ++y) {
+                    delete cell->At(x, y);
+                    cell->At(x, y) = nullptr;
+                }
+            cell->m_Type = 58;
+            cell->SetType(10);
+            for (CMapTile* t : cell->m_pTiles) t->GetGraphics()->m_Location = 0;
         }
 }
 

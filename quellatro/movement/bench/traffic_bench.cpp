@@ -3,6 +3,7 @@
 // across the map (a new trip as soon as one ends). "percent_of_step" is the time of one step in percent of the 30 ms simulation step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -108,11 +109,11 @@ void TickEveryVehicleOfAFullCity(benchmark::State& state) {
     auto full = std::make_unique<FullCity>();
     // Spread the traffic over the map before measuring.
     for (int i = 0; i < 2000; ++i) full->Step();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) full->Step();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["vehicles"] = double(1 + full->c.m_Trams.m_Count + kRoadVehicles);
-    // Inverted rate: seconds per (iterations x 0.3 ms), the step's time in percent of 30 ms.
-    state.counters["percent_of_step"] =
-        benchmark::Counter(double(state.iterations()) * 0.0003, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["percent_of_step"] = seconds / double(state.iterations()) / 0.030 * 100.0;
 }
 
 }  // namespace

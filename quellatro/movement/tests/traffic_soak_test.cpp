@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         TrafficTest::SetUp();
         streetmap::AddWarehouses(*m_City);
+        streetmap::JoinTramLines(*m_City);
         streetmap::AddJunctions(*m_City);
         GameRandomSeed(11);
         // Parked in front of random buildings, every other one a truck, and all of them roam.
@@ -104,16 +105,14 @@ protected:
 };
 
 TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistent) {
-    const int longest = Run(3000);
+    const int longest = Run(20000);
     EXPECT_GE(longest, 0);
     EXPECT_LT(longest, 1000);
 }
 
-// The same for a longer while, run by hand (about a minute under the sanitizers). Disabled: a
-// roaming vehicle whose goal lies on the far lane of its street arrives heading against that
-// lane and stands head-on with the vehicle behind it (from tick 3233 with this seed).
+// The same for a longer while, run by hand (minutes under the sanitizers).
 TEST_F(TrafficSoakTest, DISABLED_AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
-    const int longest = Run(30000);
+    const int longest = Run(100000);
     EXPECT_GE(longest, 0);
     EXPECT_LT(longest, 3000);
 }

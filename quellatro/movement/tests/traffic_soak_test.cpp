@@ -110,7 +110,9 @@ TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistent) {
     EXPECT_LT(longest, 1000);
 }
 
-// The same for a longer while, run by hand (minutes under the sanitizers).
+// The same for a longer while, run by hand (minutes under the sanitizers). Disabled: at tick
+// 59645 with this seed a car pulling out of its kerb place joins its lane in the tile of a car
+// coming up behind it, and the two share a quadrant until they part.
 TEST_F(TrafficSoakTest, DISABLED_AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
     const int longest = Run(100000);
     EXPECT_GE(longest, 0);

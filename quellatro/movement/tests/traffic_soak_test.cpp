@@ -111,8 +111,9 @@ TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistent) {
 }
 
 // The same for a longer while, run by hand (minutes under the sanitizers). Disabled: at tick
-// 59645 with this seed a car pulling out of its kerb place joins its lane in the tile of a car
-// coming up behind it, and the two share a quadrant until they part.
+// 59645 with this seed a car turning left runs into the tile where another stands in its lane
+// (inside a turn the stop short of the cell edge is measured along the leg before the turn,
+// not across the edge the turn leaves by), and the two share a quadrant.
 TEST_F(TrafficSoakTest, DISABLED_AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
     const int longest = Run(100000);
     EXPECT_GE(longest, 0);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <vector>
 
 #include "movement/route.h"
 #include "traffic_fixture.h"
@@ -45,10 +45,17 @@ protected:
         std::vector<int> standing(m_Vehicles.size(), 0);
         std::vector<CMapPos> last(m_Vehicles.size());
         int longest = 0;
+        // By tile: the quadrants driving vehicles stand on, and each quadrant's records (counted
+        // on the ticks the counters are checked).
+        std::vector<uint8_t> occupied(200 * 160, 0);
+        std::vector<int> counts(200 * 160 * 4, 0);
+        std::vector<size_t> stood;
         for (int tick = 0; tick < ticks; ++tick) {
             for (auto& v : m_Vehicles) v->Tick();
-            std::map<CStreetTile*, uint32_t> occupied;
-            std::map<std::pair<CStreetTile*, int>, int> counts;
+            for (size_t at : stood) occupied[at] = 0;
+            stood.clear();
+            const bool countTick = tick % 250 == 0;
+            if (countTick) std::fill(counts.begin(), counts.end(), 0);
             for (size_t i = 0; i < m_Vehicles.size(); ++i) {
                 CVehicle* v = m_Vehicles[i].get();
                 CStreetTile* t = Street(v->m_Pos.m_X, v->m_Pos.m_Y);
@@ -70,28 +77,30 @@ protected:
                 // so only vehicles on their legs are held to one quadrant each.
                 const bool turning = (v->m_Flags & 2) != 0;
                 const uint32_t q = turning ? 0 : 1u << ((v->m_Pos.m_SubX >= 48 ? 1 : 0) + (v->m_Pos.m_SubY >= 48 ? 2 : 0));
-                EXPECT_EQ(occupied[t] & q, 0u) << "two vehicles on one quadrant at tick " << tick << ", vehicle " << i;
-                if (occupied[t] & q) return -1;
-                occupied[t] |= q;
-                for (int k = 0; k < v->m_ReservationQty && k < 12; ++k) {
+                const size_t at = size_t(v->m_Pos.m_Y * 200 + v->m_Pos.m_X);
+                stood.push_back(at);
+                uint8_t& here = occupied[at];
+                EXPECT_EQ(here & q, 0u) << "two vehicles on one quadrant at tick " << tick << ", vehicle " << i;
+                if (here & q) return -1;
+                here = uint8_t(here | q);
+                for (int k = 0; countTick && k < v->m_ReservationQty && k < 12; ++k) {
                     const CCellReservation& r = v->m_Reservations[k];
                     if (r.m_X == 255) break;
-                    if (!r.m_pTile) continue;
+                    if (!r.m_pTile || r.m_X >= 200 || r.m_Y >= 160) continue;
                     for (int b = 0; b < 4; ++b)
-                        if (r.m_Bits & (1u << b)) ++counts[{r.m_pTile, b}];
+                        if (r.m_Bits & (1u << b)) ++counts[size_t((r.m_Y * 200 + r.m_X) * 4 + b)];
                 }
                 standing[i] = v->m_Pos == last[i] ? standing[i] + 1 : 0;
                 longest = std::max(longest, standing[i]);
                 last[i] = v->m_Pos;
             }
-            if (tick % 250 != 0) continue;
+            if (!countTick) continue;
             for (int y = 0; y < 160; ++y)
                 for (int x = 0; x < 200; ++x) {
                     CStreetTile* t = Street(x, y);
                     if (!t) continue;
                     for (int b = 0; b < 4; ++b) {
-                        auto it = counts.find({t, b});
-                        const int n = it == counts.end() ? 0 : it->second;
+                        const int n = counts[size_t((y * 200 + x) * 4 + b)];
                         const uint32_t held = (t->m_Word >> kShift[b]) & 15;
                         EXPECT_EQ(held, uint32_t(std::min(n, 15))) << "counter at " << x << "," << y << " tick " << tick;
                         if (held != uint32_t(std::min(n, 15))) return -1;
@@ -105,12 +114,12 @@ protected:
 };
 
 TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistent) {
-    const int longest = Run(20000);
+    const int longest = Run(50000);
     EXPECT_GE(longest, 0);
     EXPECT_LT(longest, 1000);
 }
 
-// The same for a longer while, run by hand (minutes under the sanitizers). Disabled: at tick
+// The same for a longer while, run by hand (a few seconds more). Disabled: at tick
 // 59645 with this seed a car turning left runs into the tile where another stands in its lane
 // (inside a turn the stop short of the cell edge is measured along the leg before the turn,
 // not across the edge the turn leaves by), and the two share a quadrant.

@@ -12,6 +12,7 @@
 #include "map/tile_effect.h"
 #include "movement/route.h"
 #include "net/net_session.h"
+#include "people/action.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
@@ -150,7 +151,8 @@ void PreparePools() {
     SessionTrace("PoolRegisterFreeList CShotImpact");
     PoolRegisterFreeList(CRouteStep::FreeListHead());
     SessionTrace("PoolRegisterFreeList CRouteStep");
-    // The head of the actions comes here once they have a pool of their own.
+    PoolRegisterFreeList(CAction::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CAction");
 }
 
 int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }
@@ -192,16 +194,12 @@ int StartSession() {
     world.m_MapInsets[0] = ScreenWidth == 640 ? 35 : 45;
     world.m_MapInsets[1] = ScreenWidth == 640 ? 35 : 10;
 
-    // The start goes on when either the manoeuvres or the map tiles could be read.
-    const int script = world.LoadVehicleScript();
-    SessionTrace("city::LoadVehicleScript %d", script);
-    const int tiles = world.LoadMapTiles();
-    // The names are read once a game; a missing names file leaves persons without names.
-    world.m_Names.Load();
-    SessionTrace("CNameTable::Load");
-    if (!script && !tiles) return Fail();
+    // The start goes on when either the manoeuvres or the map graphics could be read.
+    const int script = world.LoadNamesAndVehicleScript();
+    const int graphics = world.LoadMapGraphics();
+    if (!script && !graphics) return Fail();
 
-    world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);
+    world.LoadSpriteDefinitions((host::systemDefaultLangId() & 0x3FF) == 7);
 
     if (g_pNetSession) {
         g_pNetSession->SeedGame();

@@ -19,6 +19,7 @@
 #include "city/crime_tables.h"
 #include "city/economy.h"
 #include "city/hood_record.h"
+#include "city/map_builder.h"
 #include "city/name_table.h"
 #include "foundation/bit_grid.h"
 #include "foundation/buffer.h"
@@ -383,6 +384,36 @@ public:
     int Load(const char* fileName);
     /// Copies the bosses' names of the four player entries into the four gang leaders.
     void SetGangLeaderNames(const GameSetup& setup);
+
+    // --- The new city's map (map_builder.cpp, parks.cpp) ---
+    /// Turns the empty blocks into a whole city from the game generator; 0 (no block
+    /// changed) when an economy table fails to load.
+    int BuildMap(const char* economicsFile);
+    /// Appends a landmark unless twelve exist; claims its centre when free. The centre's
+    /// offset in the build grid.
+    int AddLandmark(int x, int y, int peak, int quota, int spread, int floor, int blockType);
+    /// Grows the landmarks' discs until every quota is met, then stirs the low values.
+    void SpreadLandmarks();
+    /// Builds the blocks the landmarks claimed, in rings around the bank.
+    void BuildLandmarkAreas();
+    /// One park in each quarter of the map; 1.
+    int PlaceParks();
+    /// A two-block park in the quarter for a church; its top-left block (the last candidate,
+    /// nothing built, when none fits).
+    void PlaceChurchPark(int& x, int& y, int quadrant);
+    /// Joins the tram lines' streets to their neighbours and lays the shaped junction tiles.
+    void FinishStreets();
+
+    // --- The new city's vehicles (initial_traffic.cpp) ---
+    /// Eight trams on each of the eight tram lines; draws nothing.
+    void PlaceTrams();
+    /// Parked cars and trucks before random buildings; the count argument is not used.
+    void PlaceTraffic(int count);
+
+    /// Work data of BuildMap, read by nothing after the build.
+    CBuildCell m_BuildGrid[40 * 32];
+    CLandmark m_Landmarks[kMaxLandmarks];
+    int32_t m_LandmarkCount = 0;
 
 private:
     void DetachAllTiles();

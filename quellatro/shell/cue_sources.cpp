@@ -4,6 +4,7 @@
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
+#include "people/person.h"
 #include "map/map_tile.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
@@ -37,7 +38,9 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         out.status = entity->GetStatus();
         out.woman = entity->GetSex();
     }
-    // The vehicles' motion and the persons' weapons come with the movement and people code.
+    // A person's animation is its action, the column of the animation table.
+    if (auto* person = AsPerson(object)) out.animation = person->m_Action;
+    // The vehicles' motion and the persons' weapons come with the movement and gang code.
     return true;
 }
 

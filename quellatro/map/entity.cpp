@@ -277,7 +277,10 @@ void CEntity::React(CEntity* source, uint8_t code) {
         m_Targets[i] = source;
         m_TargetGangs = static_cast<uint8_t>((m_TargetGangs & ~(3u << (2 * i))) | ((og & 3u) << (2 * i)));
         SetTargetCount(i + 1);
-        if (CPerson* p = AsPerson(source)) p->BeginGangWatch(og);
+        if (CPerson* p = AsPerson(source)) {
+            p->SetSeenByGang(og & 3);
+            p->OnSpottedByGang(og & 3);
+        }
         if (GameRandom() % 7 == 0 && m) m->SetKnownToGang(og);
         g_pCity->m_MessageLogs[og & 3]->AddSightingMessage(this, source);
     } else if (code == 22) {

@@ -2,6 +2,8 @@
 // records and names, the block visits, ruin looks and debris, and the save-game record.
 #include "map/plot.h"
 
+#include "law/officials.h"
+
 #include <vector>
 
 #include "city/city.h"
@@ -29,8 +31,11 @@ void AddCasualty(CEntity* person, int outcome) {
 }
 
 int Evasion(CMapObject* o) {
-    if (o->m_Kind >= 17 && o->m_Kind <= 20)
-        if (CPerson* p = AsPerson(o)) return p->m_Evasion;
+    // The police and FBI persons dodge by their combat byte.
+    if (o->m_Kind == 17 || o->m_Kind == 19)
+        if (auto* p = dynamic_cast<CPoliceman*>(o)) return p->m_Combat;
+    if (o->m_Kind == 18 || o->m_Kind == 20)
+        if (auto* p = dynamic_cast<CPoliceLieutenant*>(o)) return p->m_Combat;
     if (o->m_Kind == 28 || o->m_Kind == 29 || o->m_Kind == 31)
         if (CGangMember* m = AsGangMember(o)) return m->m_Skills[kStealth];
     return 32;
@@ -244,12 +249,16 @@ void CPlot::Attack(int type, CEntity* attacker) {
                     task.m_Order.m_Type = 26;
                     task.m_Order.m_pTarget = attacker;
                     task.m_Order.m_TargetPos = attacker->m_Pos;
-                    p->ReplaceTask(task);
+                    if (law) {
+                        if (auto* l = dynamic_cast<CPoliceLieutenant*>(p)) l->ReplaceTask(task);
+                    } else if (auto* g = dynamic_cast<CGangster*>(p)) {
+                        g->ReplaceTask(task);
+                    }
                 }
             } else if (o->m_Kind > 15) {
                 if (CPerson* p = AsPerson(o)) {
                     if (p->GetStatus() == kAlive) AddCasualty(p, outcome);
-                    p->CatchFire();
+                    p->SetOnFire();
                 }
             }
         }
@@ -263,7 +272,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
                 at.m_Y = m_Y;
                 p->SetPosition(at);
                 if (p->IsAlive()) AddCasualty(p, outcome);
-                p->CatchFire();
+                p->SetOnFire();
                 g_pCity->m_Civilians.AddUnique(p);
             }
         }
@@ -273,18 +282,18 @@ void CPlot::Attack(int type, CEntity* attacker) {
                 if (Evasion(r) < strength + skill && r->m_Kind > 15 && r->m_Kind != 30)
                     if (CPerson* p = AsPerson(r)) {
                         if (p->IsAlive()) AddCasualty(p, outcome);
-                        p->CatchFire();
+                        p->SetOnFire();
                     }
             } else if (strength + skill > 32 && g_pCity) {
                 CPerson* p = new CPerson;
-                p->AssignFrom(*r);
+                p->CopyFromEntity(*r);
                 CMapPos at = r->m_Pos;
                 at.m_X = m_X;
                 at.m_Y = m_Y;
                 p->m_Pos = CMapPos{};
                 p->SetPosition(at);
                 AddCasualty(p, outcome);
-                p->CatchFire();
+                p->SetOnFire();
                 g_pCity->m_Civilians.AddUnique(p);
                 g_pCity->m_Owners.Remove(r);
                 r->RemoveFromWorld();

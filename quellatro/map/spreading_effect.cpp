@@ -242,7 +242,7 @@ void CSpreadingEffect::Around(bool blast) {
         }
     for (CPerson* p : hit) {
         if (blast) p->Die();
-        else p->CatchFire();
+        else p->SetOnFire();
     }
 }
 

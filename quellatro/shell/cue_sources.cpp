@@ -4,6 +4,7 @@
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
+#include "people/person.h"
 #include "map/map_tile.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
@@ -46,8 +47,10 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         if (auto* train = dynamic_cast<CTrain*>(object)) out.trainMotion = train->m_State;
         if (auto* car = dynamic_cast<CCar*>(object)) out.carModel = car->m_Model;
     }
+    // A person's animation is its action, the column of the animation table.
+    if (auto* person = AsPerson(object)) out.animation = person->m_Action;
     // The car's action code, state bits and stage, its carried persons' targets and the persons'
-    // weapons come with the person actions.
+    // weapons come with the person actions and the gang code.
     return true;
 }
 

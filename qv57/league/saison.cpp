@@ -10,6 +10,7 @@
 #include "league/auf_abstieg.h"
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
+#include "league/hallenturnier.h"
 #include "league/news.h"
 #include "league/slots.h"
 #include "league/pokale.h"
@@ -311,6 +312,7 @@ int32_t Was_Der(int32_t fortsetzen) {
         Aktiver_Wettbewerb_Hinzu(HALLENTURNIER);
         if (std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) != Aktive_Wettbewerbe + 11) {
             Hallenturnier_Nummer = 0;
+            Masters_Anzahl = 0;
             Hallenturnier_Vorbereiten();
         }
     }
@@ -453,7 +455,7 @@ void Saison_Schleife(uint8_t geladen) {
         Saison_Auslosung(2);
         if (club_game()) {
             Ligen_Mischen();
-            Pokal_Heimrecht(64);
+            Pokal_Heimrecht(64, 0);
         }
         Saison_Neu();
         for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Manager_Historie_Setzen(m, 0, 254);

@@ -52,6 +52,8 @@ void Spieltag() {
 }
 void Erholung_Woche() {}
 void Praesentation_Hintergrund(int32_t) {}
+void WM_Abschluss() {}
+void TV_Ergebnisse_Sprechen(int32_t) {}
 void Vorlage_Waehlen(int32_t) {}
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}

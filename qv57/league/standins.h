@@ -48,6 +48,8 @@ void Erholung_Woche();
 void WM_Abschluss();
 /// Presents the pairs of a competition record's draw on the television screen.
 void TV_Ergebnisse_Sprechen(int32_t record);
+/// The records whose draws the stand-in presentation was asked to show.
+extern std::vector<int32_t> TV_Ergebnisse_Protokoll;
 /// The presentation background, full screen.
 void Praesentation_Hintergrund(int32_t index);
 /// Repairs a manual line-up: unavailable players among the first 17 slots are exchanged, the

@@ -216,6 +216,32 @@ TEST_F(Cups, SixGroupsSendWinnersRunnersUpAndTheBestFourThirds) {
     EXPECT_EQ(word(1, WB::Zweiter), 361);
 }
 
+TEST_F(Cups, ADrawIsPresentedUnlessItsSwitchOrTheModeSaysNo) {
+    struct Case {
+        int record;
+        int32_t mode;
+        uint8_t off;
+        bool shown;
+    } cases[] = {
+        {0, 1, 0, true},    // the national cup
+        {0, 1, 1, false},   // its row of the settings switches it off
+        {15, 1, 0, true},   // the UEFA cup
+        {36, 1, 0, false},  // the Intertoto cup never
+        {0, 2, 0, false},   // the national-team game shows only its own competitions
+        {13, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        TV_Ergebnisse_Protokoll.clear();
+        Spielmodus = c.mode;
+        const int kind = Wettbewerb_Art_Von(c.record);
+        Einstellungen[9 * (5 + kind)] = c.off;
+        Auslosung_Praesentieren(c.record);
+        EXPECT_EQ(!TV_Ergebnisse_Protokoll.empty(), c.shown) << "record " << c.record << " mode " << c.mode;
+        Einstellungen[9 * (5 + kind)] = 0;
+    }
+    Spielmodus = 1;
+}
+
 TEST_F(Cups, EveryCupEndsWithOneWinner) {
     Wettbewerb_U16_Setzen(0, WB::Sieger, 7);
     Wettbewerb_U16_Setzen(0, WB::Zweiter, 40);

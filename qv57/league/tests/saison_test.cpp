@@ -315,9 +315,10 @@ TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
 
 TEST_F(Season, TheGameEndsFromTheTurnScreenAndTheSameSeedsGiveTheSameDays) {
     auto run = [this] {
-        Basisdaten_Laden();
+        // Loading the base data draws from the run-time generator too: the seeds come first.
         Runtime_Srand(7);
         Lcg_State = 99;
+        Basisdaten_Laden();
         Menue_Antworten = Menue_Skript{};
         Menue_Antworten.Verein[0] = 5;
         Menue_Antworten.Ende_Nach_Zuegen = 40;

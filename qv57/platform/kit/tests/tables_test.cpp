@@ -151,6 +151,28 @@ TEST_F(TablesTest, TheFlyInSlidesItsAreasInAndFallsBackToThePlainCopy) {
     Free_RP(table);
 }
 
+// Five areas, three of them in one band of rows: the later ones slide along the band over the
+// earlier ones' places, and every area ends on the screen.
+TEST_F(TablesTest, FlyingAreasKeepThoseAlreadyLanded) {
+    RastPort* table = Open_Lock_RP(300, 60, 16);
+    for (int32_t k = 0; k < 6; ++k) Bar(table, 50 * k, 0, 50, 60, uint16_t(0x0841 * (k + 3)));
+    Interface_Switches[6] = 1, Interface_Switches[7] = 0, Interface_Switches[8] = 1;
+    Tabelle_Fly_In = 1;
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Tabelle_Areas_Clear();
+    const int32_t areas[5][4] = {{0, 0, 50, 30}, {250, 0, 50, 30}, {100, 0, 50, 30}, {150, 30, 50, 30}, {200, 0, 50, 30}};
+    for (const auto& a : areas) Tabelle_Area_Add(a[0], a[1], a[2], a[3]);
+    const uint32_t frames = host::headless::presentedFrames();
+    Show_Tabelle(table, Background2RP, 0, 80, 100);
+    for (const auto& a : areas)
+        EXPECT_EQ(Hash(Back_RP, 80 + a[0], 100 + a[1], a[2], a[3]), Hash(table, a[0], a[1], a[2], a[3])) << a[0];
+    EXPECT_EQ(Hash(Back_RP, 130, 100, 50, 30), Hash(BackgroundRP, 130, 100, 50, 30));  // no area there
+    EXPECT_EQ(Hash(Background2RP, 80, 100, 300, 60), Hash(table));
+    // The last area starts at frame 8 and takes eleven: the transition waited for the frames.
+    EXPECT_GE(host::headless::presentedFrames() - frames, 19u);
+    Free_RP(table);
+}
+
 TEST_F(TablesTest, ListTopCentresTheListAndKeepsItOnTheTable) {
     const struct {
         int32_t height, top;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/kit2_art.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
@@ -21,7 +22,10 @@
 #include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
 #include "world_fixture.h"
@@ -364,6 +368,7 @@ TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
 }
 
 TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
+    ASSERT_TRUE(datakit::writeFile(file("wappen", "wappen.img"), datakit::qv57::wappenImg()));
     newGame(1, 2, 4);
     ASSERT_TRUE(Spielstand_In_Slot(0, 0));
     Colour_Table[25] = 0x1111, Colour_Table[26] = 0x2222, Colour_Table[27] = 0x3333;
@@ -377,7 +382,32 @@ TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
     };
     EXPECT_EQ(pixel(300, 2), 0x3333) << "the title band";
     EXPECT_EQ(pixel(100, 21), 0x2222) << "the first text band";
-    EXPECT_EQ(pixel(300, 30), 0x1111) << "the crest field";
+    // Manager 0's crest at (216, 20), 56 x 56; the other three crest places stay empty.
+    int32_t flag = 0;
+    const int32_t crest = Get_Wappen_Nr(Manager_Verein(0), &flag);
+    ASSERT_EQ(flag, 0);
+    RastPort* alone = Open_Lock_RP(56, 56, 16);
+    Bar(alone, 0, 0, 56, 56, 0x1111);
+    Draw_Wappen_Nr(crest, alone, 0, 0);
+    int differing = 0;
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 56; ++x) {
+            const uint8_t* a = alone->bitmap->plane + y * alone->bitmap->row_bytes + 2 * x;
+            EXPECT_EQ(pixel(216 + x, 20 + y), uint16_t(a[0] | a[1] << 8)) << x << "," << y;
+            differing += pixel(216 + x, 20 + y) != 0x1111;
+            if (HasFailure()) break;
+        }
+    EXPECT_GT(differing, 500) << "a crest, not the empty field";
+    EXPECT_EQ(pixel(300, 30), 0x1111) << "the second crest place";
+    Free_RP(alone);
+    // Faded in over a screen, the panel ends there whole.
+    RastPort* screen = Open_Lock_RP(640, 480, 16);
+    Bar(screen, 0, 0, 640, 480, 0x7BEF);
+    Slot_Liste_Oeffnen(screen, panel);
+    for (int y : {0, 21, 200, 339})
+        for (int x : {0, 100, 300, 439}) EXPECT_EQ(Get_Pixel(screen, 100 + x, 60 + y), pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(Get_Pixel(screen, 99, 60), 0x7BEF);
+    Free_RP(screen);
     Get_Tabelle_SaveLoad(3);
     EXPECT_EQ(Erster_Slot_Sichtbar, 3);
     Get_Tabelle_SaveLoad(-1);

@@ -15,6 +15,7 @@ void Kalender_Monat_Init() {}
 void Spielausfall_Pruefen(int32_t, int32_t) {}
 void Verschobene_Spiele_Heute() {}
 void Freundschaftsspiele_Des_Tages() {}
+int32_t Freundschaft_Eintragen(uint16_t, uint16_t, int32_t) { return 0; }
 void Aktiver_Wettbewerb_Hinzu(int32_t) {}
 void Aktiver_Wettbewerb_Entfernen(int32_t) {}
 void Vereine_Tauschen(uint16_t, uint16_t) {}

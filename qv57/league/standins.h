@@ -18,6 +18,10 @@ void Kalender_Monat_Init();
 void Spielausfall_Pruefen(int32_t league, int32_t day);
 void Verschobene_Spiele_Heute();
 void Freundschaftsspiele_Des_Tages();
+/// Shows the current manager's club crest again in its corner of the screen (match screens).
+void Wappen_Auffrischen();
+/// Books a friendly of home against away on a season day; 1 when booked.
+int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Aktiver_Wettbewerb_Hinzu(int32_t kind);
 void Aktiver_Wettbewerb_Entfernen(int32_t kind);
 void Vereine_Tauschen(uint16_t a, uint16_t b);
@@ -84,6 +88,8 @@ void Vereinswechsel_Daten_Auffrischen();
 
 
 // Manager menus.
+/// Puts portrait n back as it was before the editor changed it.
+void Portraet_Wiederherstellen(int32_t n);
 bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);
 struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);

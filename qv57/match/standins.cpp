@@ -16,6 +16,7 @@ void Spieltag() {
     Spieltag_Protokoll.push_back(e);
 }
 void Erholung_Woche() {}
+void Wappen_Auffrischen() {}
 void Vorlage_Waehlen(int32_t) {}
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}

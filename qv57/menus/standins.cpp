@@ -23,6 +23,7 @@ void note(const char* format, int a = 0, int b = 0, int c = 0) {
 }  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
+void Portraet_Wiederherstellen(int32_t) {}
 void Einstellungen_Uebernehmen() {}
 // Until the text field exists a comment is kept as it stands.
 bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }

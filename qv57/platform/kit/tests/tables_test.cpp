@@ -270,6 +270,53 @@ TEST_F(TablesTest, RestingOnAnArrowShowsItsHoverLookUntilThePointerLeaves) {
     EXPECT_EQ(Pixel16(Back_RP, 564, 238), clean);
 }
 
+// Resting on a marker, the corner icon or a figure's entry lights it until the pointer leaves;
+// then the area is as it was and the hover state tells which kind of area it was.
+TEST_F(TablesTest, RestingOnMarkersAndTheCornerPanelLightsThemUntilThePointerLeaves) {
+    struct Case {
+        const char* what;
+        int32_t mode;    // the corner panel's mode
+        int32_t x, y;    // where the pointer rests
+        bool corner;     // Check_Corner_Panel, else Check_Page_Controls
+        int32_t hover;   // the hover state after leaving
+    };
+    const Case cases[] = {
+        {"second marker", 0, 100 + 16 + 7, 397, false, 1},
+        {"corner icon", 0, 504, 428, true, 0},
+        {"third figure entry, mode 0", 0, 392 + 17, 388 + 50, true, 1},
+        {"first figure entry, mode 1", 1, 392 + 32, 388 + 12, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stat_View_State[4] = 4;
+        Stat_View_State[3] = 0;
+        Stat_View_State[0] = c.mode;
+        Stat_Hover = -1;
+        Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+        Draw_Page_Controls(Background2RP);
+        Draw_Corner_Panel(Background2RP, 392, 388);
+        Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
+        const uint16_t clean = Pixel16(Back_RP, c.x, c.y);
+        const uint64_t before = Hash(Back_RP);
+        MoveTo(c.x, c.y);
+        bool lit = false;
+        {
+            Player player([&](Player& p) {
+                lit = p.Until([&] { return Player::Shown(c.x, c.y) != clean; });
+                MoveTo(300, 300);
+            });
+            EXPECT_EQ(c.corner ? Check_Corner_Panel(Background2RP) : Check_Page_Controls(Background2RP), -1);
+        }
+        EXPECT_TRUE(lit);
+        EXPECT_EQ(Stat_Hover, c.hover);
+        EXPECT_EQ(Hash(Back_RP), before);
+        // Resting there again does not light it a second time until the pointer was elsewhere.
+        MoveTo(c.x, c.y);
+        EXPECT_EQ(c.corner ? Check_Corner_Panel(Background2RP) : Check_Page_Controls(Background2RP), -1);
+        EXPECT_EQ(Hash(Back_RP), before);
+    }
+}
+
 TEST_F(TablesTest, AMarkerClickChoosesThePage) {
     Stat_View_State[4] = 4;
     Stat_View_State[3] = 0;

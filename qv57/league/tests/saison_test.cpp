@@ -2,13 +2,23 @@
 // season loop run through its days with stand-in turns.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
+#include "datakit/qv57/archives.h"
+#include "datakit/qv57/draw.h"
+#include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
+#include "host/headless.h"
+#include "host/window.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
@@ -24,7 +34,11 @@
 #include "platform/system/common.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
+#include "platform/display/display.h"
+#include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
+#include "platform/system/pointer.h"
+#include "platform/system/shell.h"
 #include "platform/kit/crests.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
@@ -54,6 +68,98 @@ protected:
         ASSERT_FALSE(Neues_Spiel_Fragen());
     }
 };
+
+// A headless screen with the question box's panel and the fonts, and a player who answers every
+// question the game asks with Enter and counts them.
+class Questions {
+public:
+    explicit Questions(const std::filesystem::path& root) {
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        if (!Open_Main_Window(nullptr, 1, Arg_Table)) return;
+        host::Message m;
+        while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
+        if (!Screen_Open(640, 480, 16) || !Init_Screen_RP() || !Init_RP_Mem(100)) return;
+        std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
+        const auto& e = Gfx_Build_List()[514];
+        datakit::qv57::Picture565 panel(e.w, e.h);
+        datakit::qv57::drawGfxPicture(panel, 514, 0, 0, e.w, e.h);
+        pictures[514] = std::move(panel);
+        if (!datakit::writeFile(root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures))) return;
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            if (step.name == "fonts_and_pointers" && !step.run(root)) return;
+        Open_Gfx();
+        Load_Fonts();
+        m_ok = true;
+        m_player = std::thread([this] { answer(); });
+    }
+    ~Questions() {
+        m_done = true;
+        if (m_player.joinable()) m_player.join();
+        if (!m_ok) return;
+        Free_Fonts();
+        Close_Gfx();
+        Free_Screen_RP();
+        DD_Release();
+        Free_RP_Mem();
+        Close_Main_Window();
+    }
+    bool ok() const { return m_ok; }
+    int asked() const { return m_asked; }
+
+private:
+    // A point inside the box, black on the empty screen.
+    static bool box_shown() { return qv57test_pixel(320, 180) != 0; }
+    static uint16_t qv57test_pixel(int x, int y) {
+        const uint8_t* p = Back_RP->bitmap->plane + y * Back_RP->bitmap->row_bytes + 2 * x;
+        return uint16_t(p[0] | p[1] << 8);
+    }
+    void answer() {
+        for (;;) {
+            while (!m_done && !box_shown()) std::this_thread::yield();
+            if (m_done) return;
+            ++m_asked;
+            // Three polls after the box came up: the keys waiting before it are gone.
+            for (int i = 0; i < 3 && !m_done; ++i) {
+                Pointer.buttons = -7;
+                while (!m_done && Pointer.buttons.load() == -7) std::this_thread::yield();
+            }
+            Pending_Key = 13;
+            while (!m_done && box_shown()) std::this_thread::yield();
+        }
+    }
+    std::unique_ptr<host::headless::Session> m_session;
+    std::thread m_player;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_asked{0};
+    bool m_ok = false;
+};
+
+// Local derbies and the stadiums' original sizes are the club game's questions: answered yes,
+// a 76,000-place stadium fills its sections to their limits.
+TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
+    constexpr uint16_t big = 3;
+    for (auto [mode, questions] : {std::pair{1, 2}, {2, 0}, {3, 2}}) {
+        SCOPED_TRACE(mode);
+        load();
+        Verein_Basiswert[big] = 76000;
+        Lokalderby_An = 0;
+        std::memset(Verein_Stadion[big] + 90, 0, 8);
+        int asked = 0;
+        {
+            Questions box(m_root);
+            ASSERT_TRUE(box.ok());
+            newGame(1, 2, 4, mode);
+            asked = box.asked();
+        }
+        EXPECT_EQ(asked, questions);
+        EXPECT_EQ(Lokalderby_An, questions ? 1 : 0);
+        const std::vector<uint8_t> sections(Verein_Stadion[big] + 90, Verein_Stadion[big] + 98);
+        if (questions)
+            EXPECT_EQ(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
+        else
+            EXPECT_NE(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
+    }
+}
 
 TEST_F(Season, ANewGameSetsUpEveryManager) {
     Menue_Antworten.Verein[0] = 5;

@@ -77,8 +77,6 @@ void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
-/// The chosen offer goes into the manager's contract slots for the given duration.
-void Sponsor_Angebot_Annehmen(int32_t manager, int32_t kind, int32_t offer, int32_t duration);
 void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);

@@ -2,6 +2,7 @@
 // season loop run through its days with stand-in turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -158,6 +159,40 @@ TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
             EXPECT_EQ(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
         else
             EXPECT_NE(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
+    }
+}
+
+// A taken offer: boards fill places 13, 12, ... under one group number, the shirt and TV their
+// own place; the offer is spent.
+TEST_F(Season, ATakenSponsorOfferBecomesTheContract) {
+    struct Case {
+        int kind, offer, boards;
+        std::vector<int> places;
+    };
+    const Case cases[] = {{0, 4, 3, {13, 12, 11}}, {0, 9, 1, {13}}, {1, 2, 1, {14}}, {2, 0, 1, {15}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.offer);
+        std::memset(Manager_Daten[1] + 2316, 0, 360 + 16 * 24);
+        uint8_t* o = Manager_Daten[1] + 2316 + 120 * c.kind + 12 * c.offer;
+        const int32_t value = 45000;
+        std::memcpy(o, &value, 4);
+        o[4] = uint8_t(c.boards), o[5] = 24, o[6] = 12, o[7] = uint8_t(c.offer), o[8] = 61;
+        Werbe_Zaehler = 7;
+        Sponsor_Angebot_Annehmen(1, c.kind, c.offer, 19);
+        for (int p = 0; p < 16; ++p) {
+            const uint8_t* place = Manager_Daten[1] + MD::Vertraege + 24 * p;
+            int32_t got;
+            std::memcpy(&got, place, 4);
+            const bool taken = std::find(c.places.begin(), c.places.end(), p) != c.places.end();
+            EXPECT_EQ(got, taken ? value : 0) << "place " << p;
+            if (!taken) continue;
+            EXPECT_EQ(place[4], c.kind == 0 ? 7 : 1) << "the board group";
+            EXPECT_EQ(place[5], 19) << "the duration";
+            EXPECT_EQ(place[7], c.offer);
+            EXPECT_EQ(place[8], 61);
+        }
+        EXPECT_EQ(Werbe_Zaehler, c.kind == 0 ? 8 : 7);
+        EXPECT_EQ(o[0] | o[1] | o[2] | o[3], 0) << "the offer is spent";
     }
 }
 

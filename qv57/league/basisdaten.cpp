@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "league/aufstellung.h"
 #include "league/neues_spiel.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
@@ -22,8 +23,6 @@
 uint8_t Startparameter = 0;
 const char** Text_Tabelle = nullptr;
 void* Spieler_Tabellen = nullptr;
-const uint8_t Zonen_Position[20] = {0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
-uint8_t Position_Nach_Tiefe[351];
 
 const uint8_t Liga_Staerke[9][2] = {{69, 92}, {46, 69}, {23, 46}, {23, 46}, {5, 23},
                                     {80, 90}, {90, 95}, {75, 85}, {75, 90}};
@@ -325,7 +324,6 @@ void Basisdaten_Laden() {
     allocate_tables();
     News_Ring = table<uint8_t>(News_Ring_Groesse);
     read_presets();
-    for (int x = 0; x <= 350; ++x) Position_Nach_Tiefe[x] = Zonen_Position[x * 19 / 350];
     Verein_Rekorde = static_cast<uint8_t*>(Mem_Alloc(Rekorde_Groesse, 1));
     if (!Verein_Rekorde) fatal("Nicht gen\x81gend Speicher");
     Verein_Rekorde_Vorhanden = 1;

@@ -17,10 +17,6 @@ void Team_Zufallswerte(int new_game);
 void Spieler_Zufallswerte(int32_t player, int32_t target);
 /// The league strength ranges (lo, hi) of leagues 0-8.
 extern const uint8_t Liga_Staerke[9][2];
-/// The position kind (0 keeper, 1 defender, 2 midfielder, 3 forward) of each depth zone 0-19.
-extern const uint8_t Zonen_Position[20];
-/// The position kind of each pitch depth x 0-350, filled from the zones at start.
-extern uint8_t Position_Nach_Tiefe[351];
 
 /// 16-bit and 32-bit fields of a competition record.
 uint16_t Wettbewerb_U16(int record, int offset);

@@ -52,3 +52,5 @@ void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 void Vereinswechsel_Daten_Auffrischen() {}
+
+void Pool_Verhandlungen_Woche(int32_t) {}

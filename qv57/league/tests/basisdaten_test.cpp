@@ -9,6 +9,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/texts.h"
+#include "league/aufstellung.h"
 #include "league/basisdaten.h"
 #include "league/editor_daten.h"
 #include "league/spieldaten.h"

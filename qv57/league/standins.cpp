@@ -9,6 +9,7 @@ void Aktienkurse_Tag() {}
 int32_t Dauerkarten_Einnahmen(uint16_t) { return 0; }
 void Kalender_Monat_Init() {}
 void Freundschaftsspiele_Des_Tages() {}
+int32_t Freundschaft_Eintragen(uint16_t, uint16_t, int32_t) { return 0; }
 void Festgeld_Angebote_Erzeugen() {}
 void Nachwuchs_Spieltag() {}
 void Auslosung_Zeigen(int32_t, int32_t, uint16_t, int32_t) {}

@@ -12,6 +12,10 @@ void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
 void Kalender_Monat_Init();
 void Freundschaftsspiele_Des_Tages();
+/// Shows the current manager's club crest again in its corner of the screen (match screens).
+void Wappen_Auffrischen();
+/// Books a friendly of home against away on a season day; 1 when booked.
+int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
@@ -75,8 +79,6 @@ void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
-/// The chosen offer goes into the manager's contract slots for the given duration.
-void Sponsor_Angebot_Annehmen(int32_t manager, int32_t kind, int32_t offer, int32_t duration);
 void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
@@ -86,6 +88,8 @@ void Vereinswechsel_Daten_Auffrischen();
 
 
 // Manager menus.
+/// Puts portrait n back as it was before the editor changed it.
+void Portraet_Wiederherstellen(int32_t n);
 bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);
 struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);

@@ -51,6 +51,7 @@ void Spieltag() {
     Spieltag_Protokoll.push_back(e);
 }
 void Erholung_Woche() {}
+void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
 void WM_Abschluss() {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;

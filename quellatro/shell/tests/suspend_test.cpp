@@ -181,11 +181,13 @@ TEST_F(SuspendTest, MinimiseFreezesTheWorldAndTheRestoreBringsItBackBehindTheCit
     WriteCityVideo(800, 600);
     SetScreen(800, 600);
     StartGame();
+    const uint32_t playStart = m_clock.now();
     RunFor(300);
     EXPECT_GE(Now().ticks, 9u);
     g_pInput->AddTypedChar('x');
 
     Minimise();
+    const uint32_t playedBefore = m_clock.now() - playStart;
     EXPECT_EQ(SessionTraceTake(),
               (std::vector<std::string>{"StopSimulation", "StopPointerThread", "SuspendGame"}));
     EXPECT_EQ(MinimisedFlag, 1);
@@ -218,7 +220,11 @@ TEST_F(SuspendTest, MinimiseFreezesTheWorldAndTheRestoreBringsItBackBehindTheCit
     EXPECT_EQ(Now().clock, frozen.clock);
     EXPECT_TRUE(SessionTraceTake().empty());
 
+    // The minimise and the restore take time (the city video, the reloads): what the CD may
+    // play is that and what it played before, never the seconds spent minimised.
+    const uint32_t restoreStart = m_clock.now();
     Restore();
+    const uint32_t playable = (playedBefore + m_clock.now() - restoreStart) / 1000 + 1;
     EXPECT_EQ(SessionTraceTake(), ResumeSteps("OpenCityVideo Video\\City800.smk 1"));
     EXPECT_EQ(MinimisedFlag, 0);
     EXPECT_EQ(ResumedFlag, 1);
@@ -232,7 +238,7 @@ TEST_F(SuspendTest, MinimiseFreezesTheWorldAndTheRestoreBringsItBackBehindTheCit
     m_cd->Device()->setTimeFormat(host::CdTimeFormat::Tmsf);
     const uint32_t position = m_cd->Device()->position();
     EXPECT_EQ(host::tmsfTrack(position), 2u) << "the track that was playing";
-    EXPECT_LT(host::tmsfSecond(position), 4u) << "the minimised seconds did not play";
+    EXPECT_LE(host::tmsfSecond(position), playable) << "the minimised seconds did not play";
     EXPECT_TRUE(SamplePlaying());
     EXPECT_TRUE(MixerNow() == (MixerSet{kGameCd, kGameWave, 0, 0})) << "the game's levels again";
     EXPECT_TRUE(g_MixerSystemSet == (MixerSet{kSystemCd, kSystemWave, 0, 0}));
@@ -276,7 +282,9 @@ TEST_F(SuspendTest, EachWidthHasItsCityVideoAndWithoutOneEveryStepStillRuns) {
         EXPECT_EQ(WorldActive.load(), 1);
         EXPECT_EQ(m_cd->IsPaused(), 0);
         EXPECT_TRUE(SamplePlaying());
-        RunFor(90);
+        // The fresh simulation thread ticks once it waits for its first step (on a loaded
+        // machine it may start late).
+        for (uint32_t t = 0; t < 2000 && Now().ticks == frozen.ticks; t += 10) m_clock.advance(10);
         EXPECT_GT(Now().ticks, frozen.ticks);
         ExpectClockFollowsTicks();
         StopThread();

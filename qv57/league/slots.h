@@ -33,3 +33,16 @@ int32_t Spielstand_Aus_Slot(int32_t n, int16_t* day_words, uint8_t* day_bytes);
 /// (a folder with "*.*") into the folder destination, into subfolders too. 1 when a file was
 /// copied.
 uint8_t Dateien_Kopieren(const char* source, const char* destination, int32_t flags, int32_t limit);
+
+struct RastPort;
+/// The slot list's cache: per visible slot its picture, four text lines, crests and whether it
+/// is free; valid while Cache_Gueltig is set.
+extern uint8_t Cache_Gueltig;
+void Slot_Bilder_Laden();
+/// Draws the list panel (440 x 340) and shows it at (100, 60) of the screen.
+void Slot_Liste_Oeffnen(RastPort* screen, RastPort* panel);
+/// The table widget's scroll callback: redraws the rows when the first row changes.
+void Get_Tabelle_SaveLoad(int32_t position);
+/// The row under the mouse (0-4) while the left button is pressed over it, else -1.
+int32_t Slot_Auswahl(RastPort* backup);
+void Slot_Schirm_Freigeben();

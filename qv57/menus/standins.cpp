@@ -56,7 +56,10 @@ void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
 
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
     const int m = manager & 3;
-    note("Manager_Zug %d %d %d", manager, opponents ? opponents[m] : -1, kinds ? kinds[m] : -1);
+    char line[96];
+    std::snprintf(line, sizeof line, "Manager_Zug %d %d %d day %u", int(manager), opponents ? opponents[m] : -1,
+                  kinds ? kinds[m] : -1, unsigned(Spieltag_Zaehler));
+    Menue_Antworten.Protokoll.emplace_back(line);
     ++Menue_Antworten.Zuege;
     if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
     // On a desktop the player ends the turn with a click; headless it ends at once.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "datakit/bytes.h"
@@ -20,7 +21,9 @@
 #include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "platform/display/rastport.h"
 #include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 #include "world_fixture.h"
 
 namespace {
@@ -300,7 +303,7 @@ TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
     for (const auto& line : Menue_Antworten.Protokoll)
         if (line.rfind("Manager_Zug 0", 0) == 0) {
             ++turns;
-            playing += line.substr(line.size() - 2) == " 0";
+            playing += line.find(" 0 day") != std::string::npos;
         }
     EXPECT_GE(playing, 34 * 2) << "a turn on every league-0 day of both seasons";
     EXPECT_GT(turns, playing);
@@ -358,6 +361,86 @@ TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
     Titel_Eintragen(Manager_Verein(0), 1);
     EXPECT_EQ(Liga_Sieger[1][46], Manager_Verein(0));
     EXPECT_EQ(Manager_U16(0, MD::Titel + 2), 1);
+}
+
+TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
+    newGame(1, 2, 4);
+    ASSERT_TRUE(Spielstand_In_Slot(0, 0));
+    Colour_Table[25] = 0x1111, Colour_Table[26] = 0x2222, Colour_Table[27] = 0x3333;
+    RastPort* panel = Open_Lock_RP(440, 340, 16);
+    ASSERT_NE(panel, nullptr);
+    Slot_Liste_Oeffnen(nullptr, panel);
+    EXPECT_EQ(Cache_Gueltig, 1);
+    auto pixel = [panel](int x, int y) {
+        const uint8_t* p = panel->bitmap->plane + y * panel->bitmap->row_bytes + 2 * x;
+        return uint16_t(p[0] | p[1] << 8);
+    };
+    EXPECT_EQ(pixel(300, 2), 0x3333) << "the title band";
+    EXPECT_EQ(pixel(100, 21), 0x2222) << "the first text band";
+    EXPECT_EQ(pixel(300, 30), 0x1111) << "the crest field";
+    Get_Tabelle_SaveLoad(3);
+    EXPECT_EQ(Erster_Slot_Sichtbar, 3);
+    Get_Tabelle_SaveLoad(-1);
+    EXPECT_EQ(Erster_Slot_Sichtbar, 3);
+    Slot_Schirm_Freigeben();
+    EXPECT_EQ(Erster_Slot_Sichtbar, 0);
+    EXPECT_EQ(Cache_Gueltig, 0);
+    Free_RP(panel);
+}
+
+TEST_F(Season, IndoorDaysHoldTheCalendarAndNationalDaysSwapTheRecords) {
+    Menue_Antworten.Verein[0] = 5;
+    newGame(1, 1, 4, 3);
+    Einstellungen[50] = 1;  // every calendar day stops for the turns
+    Menue_Antworten.Ende_Nach_Zuegen = 0;
+    Saison_Schleife(0);
+    std::map<uint32_t, int> turns_on;
+    for (const auto& line : Menue_Antworten.Protokoll)
+        if (line.rfind("Manager_Zug", 0) == 0) ++turns_on[uint32_t(std::stoul(line.substr(line.rfind(' ') + 1)))];
+    // Season days 154 and 155 are indoor days one after the other, 161 and 162 too.
+    EXPECT_EQ(turns_on[0], 1) << "day 0 is a calendar day";
+    EXPECT_EQ(turns_on[154], 3);
+    EXPECT_EQ(turns_on[155], 2);
+    EXPECT_EQ(turns_on[21], 1) << "a league day";
+    EXPECT_EQ(turns_on.count(361), 0u) << "30 June is an ordinary day";
+    EXPECT_EQ(turns_on[362], 1) << "the season-end turn on 1 July";
+}
+
+TEST_F(Season, ANationalTeamDayStartsThePhase) {
+    Menue_Antworten.Verein[0] = 5;
+    newGame(1, 2, 4, 3);
+    const uint16_t club = Manager_Verein(0);
+    Saison_Tag = 25;  // european qualification and world qualification bits: season 0 keeps the first
+    Saison_Nummer = 0;
+    EXPECT_EQ(Was_Der(0), 0);
+    EXPECT_EQ(Nationalteam_Phase, 1);
+    EXPECT_EQ(Manager_Verein(0), Kein_Verein);
+    EXPECT_EQ(Manager_Verein(4), club);
+    Saison_Tag = 21;  // a league day ends it
+    EXPECT_EQ(Was_Der(0), 0);
+    EXPECT_EQ(Nationalteam_Phase, 0);
+    EXPECT_EQ(Manager_Verein(0), club);
+}
+
+TEST_F(Season, TheAutosaveComesEveryThirdNewMonth) {
+    newGame(1, 2, 4);
+    Einstellungen[97] = 3;
+    Letzter_Monat = 7;
+    Monate_Seit_Autosave = 0;
+    int saves = 0;
+    for (uint32_t day = 0; day < 365; ++day) {
+        Spieltag_Zaehler = day;
+        const int32_t before = Spielstand_Kennungen_Anzahl;
+        Autosave_Pruefen(0);
+        Autosave_Pruefen(1);  // the other managers' turns count no months
+        if (Spielstand_Kennungen_Anzahl != before) {
+            ++saves;
+            Date_Text(day, nullptr, 0);
+            EXPECT_EQ(Date_Day, 1) << "the first turn of the month";
+            EXPECT_TRUE(Date_Month == 10 || Date_Month == 1 || Date_Month == 4 || Date_Month == 7) << int(Date_Month);
+        }
+    }
+    EXPECT_EQ(saves, 4);
 }
 
 }  // namespace

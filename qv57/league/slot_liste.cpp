@@ -1,0 +1,120 @@
+// The slot list of the load and save dialog: five rows of 60 pixels under a title band, each
+// with the saving manager's picture, four text lines and the crests of the managers' clubs.
+#include <cstdio>
+#include <cstring>
+
+#include "league/slots.h"
+#include "platform/archives/portraits.h"
+#include "platform/display/blit.h"
+#include "platform/display/rastport.h"
+#include "platform/system/input.h"
+#include "platform/system/program_main.h"
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
+
+uint8_t Cache_Gueltig = 0;
+
+namespace {
+
+constexpr int kSlots = 20, kX = 100, kY = 60, kW = 440, kH = 340;
+
+struct Zeile {
+    int32_t bild = -1;
+    char texte[4][96] = {};
+    int32_t wappen[4] = {-4000, -4000, -4000, -4000};
+    bool frei = true;
+};
+Zeile cache[kSlots];
+int32_t cache_erster = -1;
+RastPort* list_screen = nullptr;
+RastPort* list_panel = nullptr;
+int32_t lit_row = -1;
+
+void read_slot(int32_t n, Zeile& z) {
+    z = Zeile{};
+    char path[300];
+    char texts[Slot_Text_Groesse];
+    z.frei = !Slot_Info_Lesen(Slot_Pfad(path, n, "grafinfo.sav"), &z.bild, texts, z.wappen);
+    Slot_Zeilen(n, z.texte);
+}
+
+const Zeile& row_data(int32_t n, Zeile& scratch) {
+    const int32_t i = n - cache_erster;
+    if (Cache_Gueltig && i >= 0 && i < kSlots) return cache[i];
+    read_slot(n, scratch);
+    return scratch;
+}
+
+void draw_row(RastPort* panel, int r) {
+    const int32_t y = 20 + 60 * r;
+    Bar(panel, 0, y, 60, 56, int32_t(Colour_Table[25]));
+    Bar(panel, 62, y, 150, 12, int32_t(Colour_Table[26]));
+    Bar(panel, 62, y + 14, 150, 12, int32_t(Colour_Table[25]));
+    Bar(panel, 62, y + 28, 150, 12, int32_t(Colour_Table[25]));
+    Bar(panel, 62, y + 42, 150, 14, int32_t(Colour_Table[25]));
+    Bar(panel, 214, y, 226, 56, int32_t(Colour_Table[25]));
+    Zeile scratch;
+    const Zeile& z = row_data(Erster_Slot_Sichtbar + r, scratch);
+    if (!z.frei && z.bild >= 0) Draw_Manager_Bild(z.bild, panel, 2, y + 2, 56, 52);
+    if (Helv09) Set_Font(panel, Helv09, 17, 1);
+    for (int k = 0; k < 4; ++k)
+        if (z.texte[k][0]) Print_Layout(panel, z.texte[k], 64, y + 2 + 14 * k + (r == 4 ? 2 : 0), 0, nullptr);
+}
+
+void draw_panel(RastPort* panel) {
+    Bar(panel, 0, 0, kW, 16, int32_t(Colour_Table[27]));
+    Bar(panel, 0, kH - 16, kW, 16, int32_t(Colour_Table[27]));
+    if (Helv13) Set_Font(panel, Helv13, 17, 1);
+    Print_Layout(panel, "@TZ0220Laden oder Speichern ?", 0, 1, 2081, nullptr);
+    for (int r = 0; r < 5; ++r) draw_row(panel, r);
+}
+
+}  // namespace
+
+void Slot_Bilder_Laden() {
+    cache_erster = Erster_Slot_Sichtbar;
+    for (int i = 0; i < kSlots; ++i) read_slot(cache_erster + i, cache[i]);
+    Cache_Gueltig = 1;
+}
+
+void Slot_Liste_Oeffnen(RastPort* screen, RastPort* panel) {
+    list_screen = screen;
+    list_panel = panel;
+    lit_row = -1;
+    Slot_Bilder_Laden();
+    if (!panel) return;
+    draw_panel(panel);
+    if (screen) Blit(panel, 0, 0, kW, kH, screen, kX, kY);
+    Wait_Release();
+}
+
+void Get_Tabelle_SaveLoad(int32_t position) {
+    if (position < 0 || position == Erster_Slot_Sichtbar) return;
+    Erster_Slot_Sichtbar = position;
+    if (position < cache_erster || position + 5 > cache_erster + kSlots) Slot_Bilder_Laden();
+    if (!list_panel) return;
+    for (int r = 0; r < 5; ++r) draw_row(list_panel, r);
+    if (list_screen) Blit(list_panel, 0, 20, kW, 300, list_screen, kX, kY + 20);
+}
+
+int32_t Slot_Auswahl(RastPort* backup) {
+    int32_t over = -1;
+    for (int r = 0; r < 5; ++r)
+        if (Mouse_In_Rect(kX, kY + 20 + 60 * r, kW, 58)) over = r;
+    if (over != lit_row && list_screen) {
+        if (lit_row >= 0 && backup) Blit(backup, kX, kY + 20 + 60 * lit_row, kW, 58, list_screen, kX, kY + 20 + 60 * lit_row);
+        if (over >= 0 && list_panel) {
+            Swap_Color(list_screen, kX, kY + 20 + 60 * over, kW, 56, int32_t(Colour_Table[25]), int32_t(Colour_Table[26]));
+        }
+        lit_row = over;
+    }
+    return over >= 0 && Get_Buttons() == 1 ? over : -1;
+}
+
+void Slot_Schirm_Freigeben() {
+    Cache_Gueltig = 0;
+    Erster_Slot_Sichtbar = 0;
+    cache_erster = -1;
+    list_screen = list_panel = nullptr;
+    lit_row = -1;
+}

@@ -1,17 +1,32 @@
 #include "datakit/qv57/archives.h"
 
+#include <cstdio>
+
 #include "datakit/bytes.h"
+#include "host/console.h"
 #include "platform/archives/packer.h"
 
 namespace datakit::qv57 {
 
 namespace {
 
+PackingProgress* active_run = nullptr;
+uint64_t packing_bytes = 0;  // the size of the input Pack is working on
+
+void silent(int) {}
+void onPackProgress(int percent) {
+    if (active_run) active_run->partly(packing_bytes * uint64_t(percent) / 100);
+}
+
 // A packed variant body: the 24-byte header (T, U, P, three carried zeros) and the packed bytes.
 std::vector<uint8_t> packBody(const std::vector<uint8_t>& data, uint32_t* sum) {
     std::vector<uint8_t> out(data.size());
     uint32_t tail = 0;
+    packing_bytes = data.size();
+    Pack_Progress_Hook = active_run ? onPackProgress : silent;
     uint32_t p = Pack(data.data(), out.data(), uint32_t(data.size()), &tail);
+    Pack_Progress_Hook = nullptr;
+    if (active_run) active_run->advance(data.size());
     ByteWriter w;
     if (p > data.size()) {
         // Stored whole as the raw tail.
@@ -36,6 +51,36 @@ std::vector<uint8_t> packBody(const std::vector<uint8_t>& data, uint32_t* sum) {
 }
 
 }  // namespace
+
+PackingProgress::PackingProgress(uint64_t totalBytes) : PackingProgress(totalBytes, host::consoleIsTerminal()) {}
+
+PackingProgress::PackingProgress(uint64_t totalBytes, bool terminal) : m_total(totalBytes), m_terminal(terminal) {
+    active_run = this;
+}
+
+PackingProgress::~PackingProgress() {
+    if (m_terminal && m_shown >= 0) host::consoleOut("\n");
+    if (active_run == this) active_run = nullptr;
+}
+
+void PackingProgress::advance(uint64_t bytes) {
+    m_done += bytes;
+    partly(0);
+}
+
+void PackingProgress::partly(uint64_t bytes) {
+    if (m_total == 0) return;
+    uint64_t done = m_done + bytes;
+    if (done > m_total) done = m_total;
+    const int percent = int(done * 100 / m_total);
+    // A terminal follows every percent; a log gets the quarters only.
+    const int step = m_terminal ? percent : percent / 25 * 25;
+    if (step <= m_shown || (!m_terminal && step == 0)) return;
+    m_shown = step;
+    char line[40];
+    std::snprintf(line, sizeof line, m_terminal ? "\rPacke daten: %d%%" : "Packe daten: %d%%\n", step);
+    host::consoleOut(line);
+}
 
 std::vector<uint8_t> allFile(int w, int h, const std::vector<AllVariant>& variants, const std::vector<uint8_t>& palette) {
     ByteWriter out;

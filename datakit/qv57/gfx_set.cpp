@@ -55,10 +55,14 @@ std::map<std::string, Picture565> drawGfxSources() {
     return sheets;
 }
 
+// Large pictures go packed (with their checksum), small ones raw.
+bool packedSource(const Picture565& p) {
+    return size_t(p.w) * p.h >= 64000;
+}
+
 bool writeAllSource(const std::filesystem::path& path, const Picture565& p) {
     auto px = p.bytes();
-    // Large pictures go packed (with their checksum), small ones raw.
-    bool packed = size_t(p.w) * p.h >= 64000;
+    bool packed = packedSource(p);
     return writeFile(path, allFile(p.w, p.h, {{16, px, packed, true}, {15, to555(px), packed, true}}));
 }
 
@@ -68,8 +72,15 @@ DATAKIT_GENERATOR(qv57, grafik_gfx_bin) {
     using namespace datakit::qv57;
     PlatformSession session(dir);
     if (!session.ok()) return false;
-    for (const auto& [name, sheet] : drawGfxSources())
-        if (!writeAllSource(session.native(2, name), sheet)) return false;
+    const auto sheets = drawGfxSources();
+    uint64_t toPack = 0;
+    for (const auto& [name, sheet] : sheets)
+        if (packedSource(sheet)) toPack += 2 * 2 * uint64_t(sheet.w) * uint64_t(sheet.h);  // 16 and 15 bits
+    {
+        PackingProgress progress(toPack);
+        for (const auto& [name, sheet] : sheets)
+            if (!writeAllSource(session.native(2, name), sheet)) return false;
+    }
     // The cut-picture cache writes cut files while the builder runs: keep them out of the set.
     std::snprintf(Dir_Table[13], sizeof Dir_Table[13], "C:\\gfxbuild");
     std::filesystem::create_directories(dir / "gfxbuild");

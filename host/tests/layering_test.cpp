@@ -1,6 +1,7 @@
 // The system's libraries stay behind the host: SDL only in the SDL backend, and FFmpeg, ENet
 // and the POSIX headers only in host/src/. Programs, datakit, the host's interface and its tools
-// reach them through host/include alone.
+// reach them through host/include alone. The games' own code opens files and reads the clock
+// through the host too, so that the installation folder and HOST_LOCAL_TIME hold for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,11 @@ const Library kPosix{"a POSIX header",
                       "netdb.h",   "glob.h",    "fnmatch.h",  "libgen.h", "utime.h",   "wordexp.h", "sys/",
                       "netinet/",  "arpa/"},
                      {}};
+
+// Tests may make their fixtures with the C++ library; the games' code may not.
+const Library kFilesAndClock{"the C library's files or clock",
+                             {"ctime", "time.h", "fstream", "filesystem"},
+                             {"std::fopen", " fopen(", "localtime", "std::time(", "std::filesystem"}};
 
 std::string readText(const fs::path& file) {
     std::ifstream in(file);
@@ -65,13 +71,15 @@ std::string useOf(const Library& lib, const std::string& text) {
     return {};
 }
 
-void expectNowhere(const Library& lib, const std::vector<const char*>& folders) {
+void expectNowhere(const Library& lib, const std::vector<const char*>& folders, bool testsToo = true) {
     const fs::path root = PROJECT_SOURCE_PATH;
     for (const char* folder : folders) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            const std::string parent = entry.path().parent_path().filename().string();
+            if (!testsToo && (parent == "tests" || parent == "bench")) continue;
             if (const std::string use = useOf(lib, readText(entry.path())); !use.empty())
                 ADD_FAILURE() << lib.what << " in " << fs::relative(entry.path(), root).string() << ": " << use;
         }
@@ -93,6 +101,10 @@ TEST(Layering, FfmpegEnetAndPosixHeadersAppearOnlyInHostSources) {
     for (const Library* lib : {&kFfmpeg, &kEnet, &kPosix}) expectNowhere(*lib, kOutsideHostSources);
 }
 
+TEST(Layering, TheGamesReachFilesAndTheClockThroughTheHost) {
+    expectNowhere(kFilesAndClock, {"quellatro", "qv57"}, false);
+}
+
 TEST(Layering, AnIncludeOrATypeNameCountsAsUse) {
     EXPECT_FALSE(useOf(kPosix, "  #  include <sys/stat.h>\n").empty());
     EXPECT_FALSE(useOf(kPosix, "#include <unistd.h>\n").empty());
@@ -100,6 +112,8 @@ TEST(Layering, AnIncludeOrATypeNameCountsAsUse) {
     EXPECT_TRUE(useOf(kPosix, "// no <unistd.h> here\n").empty());
     EXPECT_FALSE(useOf(kFfmpeg, "void f(AVFrame* frame);\n").empty());
     EXPECT_FALSE(useOf(kSdl, "#include <SDL2/SDL.h>\n").empty());
+    EXPECT_FALSE(useOf(kFilesAndClock, "if (FILE* f = std::fopen(name, \"wb\"))").empty());
+    EXPECT_TRUE(useOf(kFilesAndClock, "File_Handle f = fi_fopen(name, \"wb\");").empty());
 }
 
 }  // namespace

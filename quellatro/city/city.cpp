@@ -20,7 +20,10 @@
 #include "map/spreading_effect.h"
 #include "map/tile_effect.h"
 #include "mapview/open_window_list.h"
+#include "movement/junction.h"
 #include "movement/train.h"
+#include "movement/vehicle_kinds.h"
+#include "movement/vehicle_script.h"
 #include "movement/tram.h"
 #include "orders/order_ids.h"
 #include "people/city_officials.h"
@@ -225,6 +228,8 @@ city::~city() {
     m_pCurrentLog = nullptr;
     // 3.
     FreeSpriteSet(m_pHeadquartersSprites);
+    delete m_pVehicleScript;
+    m_pVehicleScript = nullptr;
     // 4. The overview images go back to the display device (which holds them).
     for (host::Surface*& s : m_OverviewCellImages) s = nullptr;
     for (host::Surface*& s : m_OverviewCellImagesAlt) s = nullptr;
@@ -307,7 +312,7 @@ void city::ResetLists() {
         g = nullptr;
     }
     if (m_pTrain) {
-        for (CVehicle* carriage : m_pTrain->m_Carriages) owned.Note(carriage);
+        for (CVehicle* carriage : m_pTrain->m_pCarriages) owned.Note(carriage);
         owned.Delete(m_pTrain);
         m_pTrain = nullptr;
     }
@@ -407,10 +412,6 @@ void city::FreeCells() {
     delete[] cells;
 }
 
-int city::GetFrameCount(int, int, int) const { return m_DefaultFrameCount; }
+int city::GetFrameCount(int set, int variant, int anim) const { return m_GraphicDefs.GetFrameCount(set, variant, anim); }
 
-int city::GetAnimCount(int set) const {
-    if (set >= 0 && set < static_cast<int>(m_AnimCounts.size()) && m_AnimCounts[static_cast<size_t>(set)] > 0)
-        return m_AnimCounts[static_cast<size_t>(set)];
-    return 4;
-}
+int city::GetAnimCount(int set) const { return m_GraphicDefs.GetVariantCount(set); }

@@ -26,6 +26,8 @@
 #include "map/list_walk.h"
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
+#include "mapview/vehicle_sprite_set.h"
+#include "movement/vehicle_kind_record.h"
 #include "shell/sprite_bank.h"
 #include "weekly/weekly_cycle.h"
 #include "ai/ai_economy.h"
@@ -54,6 +56,8 @@ class CAttorney;
 class CInformant;
 class CMayor;
 class CPersonGroup;
+class CVehicleScript;
+class CJunction;
 class CPoliceChief;
 class CFbiHead;
 class CCrimeEvent;
@@ -78,12 +82,6 @@ struct CRiverCourse {
 struct CTramLine {
     CList<CTram> m_Trams[2];
     int32_t m_Coord = 0;
-};
-
-/// One vehicle type's 11-byte record: headings, load and crate limits, top speeds, angle
-/// shift and the bytes only the saved game carries.
-struct CVehicleKindBytes {
-    uint8_t m_Bytes[11] = {};
 };
 
 class city {
@@ -136,7 +134,7 @@ public:
     void WeeklyPlotMarks();
 
     // --- Fixed tables and start files (city_world.cpp) ---
-    /// Fills the profiles, the direction tables and the prices.
+    /// Fills the three direction tables and the 24 computer-gang profiles.
     void SetFixedTables();
     /// The seven vehicle kind records.
     void SetVehicleKinds();
@@ -198,6 +196,8 @@ public:
     host::Surface* m_OverviewImages[8] = {};
     host::Surface* m_SmallMapImages[13] = {};
     CMapGraphics m_MapGraphics;
+    /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
+    CVehicleSpriteSet m_GraphicDefs;
     CSpriteBank m_SpriteBank;
     uint32_t m_WeekStartClock = 0;
     uint8_t m_DirByStep[9] = {};
@@ -254,7 +254,7 @@ public:
     CMessageLog* m_pCurrentLog = nullptr;
     CMessageLog* m_MessageLogs[4] = {};  // owned, one per gang slot
     uint8_t m_MapGraphicsFlag = 0;
-    CVehicleKindBytes m_VehicleKinds[7];
+    CVehicleKindRecord m_VehicleKinds[7];
     int32_t m_MapDrawFlag = 1;
     /// The map views' two drawing percentages.
     int32_t m_MapInsets[2] = {};
@@ -307,16 +307,14 @@ public:
     /// after every list of the city).
     void RegisterObject(CMapObject* o) { m_Known.AddUnique(o); }
     void UnregisterObject(CMapObject* o) { m_Known.Remove(o); }
-    /// Frame count of an animation of the sprite animation sets.
+    /// Frame count of a picture of the vehicle and street-furniture set (0 when it has none).
     int GetFrameCount(int set, int variant, int anim) const;
-    /// First count byte of an animation set (the number of its animations).
+    /// First count byte of a graphic of that set: its variant count (0 when it has none).
     int GetAnimCount(int set) const;
 
     int32_t m_GangGoods[4][3] = {};
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
-    std::vector<int> m_AnimCounts;         // first count byte per animation set
-    int m_DefaultFrameCount = 4;
     std::vector<std::pair<int, int>> m_TileChanges;
     CList<CMapObject> m_Known;
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
@@ -347,13 +345,18 @@ public:
     void Tick();
     /// Restarts the game clock from the tick count: the clock and the week start both take it.
     void ResetGameClock();
-    /// Load the map graphics and the map tile sets; 0 on failure.
+    /// Reloads the map graphics when the map comes back from the management screens.
     int LoadMapGraphics();
+    /// Loads the map tile sets; 0 on failure.
     int LoadMapTiles();
     /// Frees the map graphics while the management screens are shown.
     void FreeMapGraphics();
     /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
     int LoadSpriteSets(int german);
+    /// Creates the vehicle script when missing and loads graphics\VehicleScript.vs; 0 on failure.
+    int LoadVehicleScript();
+    /// The manoeuvres vehicles run (owned).
+    CVehicleScript* m_pVehicleScript = nullptr;
     /// Reloads the map tile sets after a display change.
     void ReloadMapTiles();
     /// Builds a new city from the economics file; 0 on failure.

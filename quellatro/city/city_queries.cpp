@@ -14,6 +14,7 @@
 #include "map/street_tile.h"
 #include "law/officials.h"
 #include "movement/train.h"
+#include "movement/vehicle_kinds.h"
 #include "movement/tram.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -82,7 +83,7 @@ CMapObject* city::FindObjectById(int32_t id) {
     // Every way of building the world makes the train; a city without one is searched on.
     if (m_pTrain) {
         if (m_pTrain->m_Id == id) return m_pTrain;
-        if (CMapObject* o = m_pTrain->FindById(id)) return o;
+        if (CMapObject* o = m_pTrain->FindCarriage(id)) return o;
     }
     if (CMapObject* o = FindVehicle(m_Trams, id)) return o;
     if (CMapObject* o = FindVehicle(m_Trucks, id)) return o;
@@ -99,6 +100,10 @@ CMapObject* city::FindObjectById(int32_t id) {
         if (e && e->m_Id == id && (e->HasCases() || e->GetPurgeCounter() != 2)) return e;
     }
     for (CMapObject* o : m_Known) {
+        if (const CVehicle* v = dynamic_cast<const CVehicle*>(o)) {
+            if (v->m_Id == id) return o;
+            continue;
+        }
         CEntity* e = dynamic_cast<CEntity*>(o);
         if (e && e->m_Id == id) return o;
     }

@@ -8,6 +8,7 @@
 #include "frontend/game_setup.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/sysinfo.h"
 #include "net/net_session.h"
 #include "shell/session_trace.h"
 
@@ -49,7 +50,7 @@ void city::ResetGameClock() {
 
 int city::LoadMapGraphics() {
     SessionTrace("city::LoadMapGraphics");
-    return g_CitySessionSeam.mapGraphics;
+    return 1;
 }
 
 int city::LoadMapTiles() {
@@ -59,7 +60,11 @@ int city::LoadMapTiles() {
 
 int city::LoadSpriteSets(int german) {
     SessionTrace("city::LoadSpriteSets %d", german);
-    return g_CitySessionSeam.spriteSets;
+    // Machines with less memory read the smaller vehicle set.
+    const bool large = host::memoryStatus().totalPhys >= 25165824u;
+    const int vehicles = m_GraphicDefs.LoadDefinitions(large ? "graphics\\VehicleAndStreetFurnitureSprites.dat"
+                                                             : "graphics\\VehicleAndStreetFurnitureSprites2.dat");
+    return g_CitySessionSeam.spriteSets & vehicles;
 }
 
 void city::ReloadMapTiles() { SessionTrace("city::ReloadMapTiles"); }

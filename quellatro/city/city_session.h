@@ -9,7 +9,6 @@ class city;
 
 /// Results the small loaders give; a test changes them to make a load fail.
 struct CitySessionSeam {
-    int mapGraphics = 1;
     int mapTiles = 1;
     int spriteSets = 1;
     /// Run by city::Load and LoadWorldFile after the file was found (a test stands in the

@@ -28,15 +28,6 @@ constexpr uint8_t kAiProfiles[24][7] = {
 constexpr uint8_t kDir16BySector[32] = {10, 9, 9, 8, 7, 7, 6, 6, 6, 5, 5, 4, 3, 3, 2, 2,
                                         2,  1, 1, 0, 15, 15, 14, 14, 14, 13, 13, 12, 11, 11, 10, 10};
 
-// The seven vehicle kind records: civilian car, roadster, police car, truck, tram, train,
-// rail carriage.
-constexpr uint8_t kVehicleKinds[7][11] = {
-    {16, 6, 4, 2, 3, 4, 2, 4, 24, 48, 2},   {16, 6, 4, 2, 4, 4, 3, 4, 24, 48, 2},
-    {16, 6, 4, 2, 3, 4, 2, 4, 24, 48, 2},   {16, 12, 10, 12, 3, 3, 2, 4, 24, 48, 1},
-    {4, 40, 40, 0, 3, 3, 2, 6, 32, 120, 0}, {2, 0, 0, 0, 4, 4, 3, 7, 48, 120, 0},
-    {2, 40, 0, 40, 4, 4, 3, 7, 48, 120, 0},
-};
-
 // Record byte of each value of a hood line, in the file's order.
 constexpr uint8_t kHoodFileOrder[21] = {21, 1, 11, 5, 9, 3, 10, 2, 7, 8, 4, 6, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
@@ -90,14 +81,10 @@ void city::SetFixedTables() {
     static const uint8_t backDirByStep[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
     std::memcpy(m_DirByStep, dirByStep, sizeof m_DirByStep);
     std::memcpy(m_BackDirByStep, backDirByStep, sizeof m_BackDirByStep);
-    static const uint16_t equipment[6] = {3000, 2000, 750, 750, 100, 500};
-    static const uint16_t vehicles[3] = {3000, 3000, 5000};
-    std::memcpy(m_EquipmentPrices, equipment, sizeof m_EquipmentPrices);
-    std::memcpy(m_VehiclePrices, vehicles, sizeof m_VehiclePrices);
 }
 
 void city::SetVehicleKinds() {
-    for (int k = 0; k < 7; ++k) std::memcpy(m_VehicleKinds[k].m_Bytes, kVehicleKinds[k], 11);
+    SetDefaultVehicleKinds(m_VehicleKinds);
 }
 
 int city::LoadBusinessSuspicion(const char* path) {

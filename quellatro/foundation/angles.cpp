@@ -25,7 +25,8 @@ void BuildTrigTables() {
         SineTable[i] = static_cast<int32_t>(std::lround(65536.0 * std::sin(2.0 * kPi * i / 256.0)));
     }
     for (int i = 0; i <= 32; ++i) {
-        TangentTable[i] = static_cast<int32_t>(65536.0 * std::tan(i * kPi / 128.0));
+        // The driving's pi, so that the diagonal entry comes out as exactly 1.0 (65536).
+        TangentTable[i] = static_cast<int32_t>(65536.0 * std::tan(i * 3.1415926536 / 128.0));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/list.h"
 #include "law/crime_event.h"
 #include "map/people.h"
+#include "movement/vehicle_owner.h"
 
 class CMapObject;
 
@@ -59,12 +60,12 @@ public:
     int32_t m_PreTicks = 0;
 };
 
-class CPoliceChief : public COfficial {
+class CPoliceChief : public CVehicleOwner, public COfficial {
 public:
     CPoliceChief() { m_Kind = 23; }
 };
 
-class CFbiHead : public COfficial {
+class CFbiHead : public CVehicleOwner, public COfficial {
 public:
     CFbiHead() { m_Kind = 25; }
     /// The weekly step against one gang.

@@ -7,6 +7,7 @@
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "movement/vehicle_kinds.h"
 
 using namespace mapio;
 

@@ -38,6 +38,11 @@ const int kBandGrids[2][5][5] = {
 
 }  // namespace
 
+void CMapCell::DeleteReplaced(CMapTile* old) {
+    DropMain(old);
+    delete old;
+}
+
 void CMapCell::SetPositionOf(CMapTile* t, int x, int y) {
     t->m_X = static_cast<uint8_t>(OriginX() + x);
     t->m_Y = static_cast<uint8_t>(OriginY() + y);

@@ -104,15 +104,14 @@ private:
     template <class T>
     T* Place(int x, int y, T* tile) {
         CMapTile*& slot = At(x, y);
-        if (slot != static_cast<CMapTile*>(tile)) {
-            DropMain(slot);
-            delete slot;
-        }
+        if (slot != static_cast<CMapTile*>(tile)) DeleteReplaced(slot);
         slot = tile;
         SetPositionOf(tile, x, y);
         return tile;
     }
     void SetPositionOf(CMapTile* t, int x, int y);
+    /// Unties and deletes the tile a placement replaces (here, where its class is complete).
+    void DeleteReplaced(CMapTile* old);
     /// Deletes a tile whose objects a new tile has taken over.
     void TakeOver(CMapTile* old);
     /// Deletes a tile; a main business building lowers its row's count as it goes.

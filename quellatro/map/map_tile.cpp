@@ -7,6 +7,7 @@
 #include "map/people.h"
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
+#include "movement/vehicle.h"
 
 using namespace mapio;
 
@@ -127,10 +128,12 @@ void CMapTile::CleanObjects(bool weekly) {
         } else if (o->m_Kind >= 16) {
             remove = true;
         } else if (o->m_Kind >= 12 && o->m_Kind <= 14) {
+            // A road vehicle nothing holds any more (the city finds it by its own id while one
+            // of its lists does) leaves with its route.
             CVehicle* v = dynamic_cast<CVehicle*>(o);
-            bool ownerGone = !c || !c->FindObjectById(v ? v->m_OwnerId : -1);
+            bool ownerGone = !c || !v || c->FindObjectById(v->m_Id) != v;
             if (ownerGone) {
-                if (v) v->m_Waypoints.clear();
+                if (v) v->m_Route.Clear();
                 RemoveObject(o);
                 o->RemoveFromWorld();
                 remove = true;

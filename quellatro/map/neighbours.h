@@ -1,5 +1,5 @@
-// Small stand-ins for the services of the map views, sound stage, message logs, constants
-// and street junctions that the map classes call. Each keeps the state and
+// Small stand-ins for the services of the map views, sound stage, message logs and constants
+// that the map classes call. Each keeps the state and
 // records the calls the map classes make, so that the tests can see them.
 #pragma once
 
@@ -91,13 +91,3 @@ public:
     std::vector<Post> m_Posts;
 };
 
-/// Traffic state of one street junction.
-class CJunction {
-public:
-    void SetType(int x, int y, int type) {
-        m_X = x;
-        m_Y = y;
-        m_Type = type;
-    }
-    int m_X = 0, m_Y = 0, m_Type = -1;
-};

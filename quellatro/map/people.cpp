@@ -1,4 +1,4 @@
-// Stand-ins of the task and road-vehicle records.
+// Stand-in of the task record.
 #include "map/people.h"
 
 #include "map/stream_io.h"
@@ -7,11 +7,3 @@ using namespace mapio;
 
 int CTask::Save(CBuffer& s) { return PutI32(s, m_OrderType); }
 int CTask::Load(CBuffer& s) { return GetI32(s, m_OrderType); }
-
-int CVehicle::Save(CBuffer& s) { return CMapObject::Save(s) & PutI32(s, m_OwnerId); }
-
-int CVehicle::Load(CBuffer& s) {
-    // Parked vehicles are kept by their building, not by a tile.
-    int ok = LoadBase(s);
-    return ok & GetI32(s, m_OwnerId);
-}

@@ -1,5 +1,5 @@
-// Small stand-ins for the person, gang-member, gang, newspaper-editor and road-vehicle
-// classes the map structure works with: the fields it reads and writes and the calls it makes,
+// Small stand-ins for the person, gang-member, gang and newspaper-editor kinds the map
+// structure works with: the fields it reads and writes and the calls it makes,
 // recorded, with nothing of their own behaviour.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/entity.h"
+#include "movement/vehicle_owner.h"
 
 class CMapTile;
 class CGangLeader;
@@ -81,7 +82,7 @@ public:
 };
 
 /// The gang: its leader with the territory grid, base, site lists and money totals.
-class CGangLeader : public CGangMember {
+class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader() { m_Kind = 30; }
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
@@ -107,26 +108,6 @@ public:
     /// The editor or one of his reporters by id; null when none has it.
     CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
     CBitGrid m_Area{40, 32};
-};
-
-/// A road vehicle (kinds 12 to 14): its owner by id and its waypoints.
-class CVehicle : public CMapObject {
-public:
-    int Save(CBuffer& s) override;
-    int Load(CBuffer& s) override;
-    int32_t m_OwnerId = -1;
-    std::vector<int32_t> m_Waypoints;
-    int32_t m_Id = 0;
-};
-
-class CTruck : public CVehicle {
-public:
-    CTruck() { m_Kind = 12; }
-};
-
-class CCar : public CVehicle {
-public:
-    CCar() { m_Kind = 13; }
 };
 
 /// The gang member behind an object, or null.

@@ -3,6 +3,7 @@
 
 #include "city/city.h"
 #include "map/stream_io.h"
+#include "movement/junction.h"
 
 using namespace mapio;
 

@@ -2,7 +2,7 @@
 // run along the lines comes with the trams' own code.
 #pragma once
 
-#include "map/people.h"
+#include "movement/vehicle.h"
 
 class CTram : public CVehicle {
 public:

@@ -10,6 +10,7 @@
 #include "host/sysinfo.h"
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
+#include "movement/route.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
@@ -147,8 +148,9 @@ void PreparePools() {
     SessionTrace("PoolRegisterFreeList CDrawRecord");
     PoolRegisterFreeList(CShotImpact::FreeListHead());
     SessionTrace("PoolRegisterFreeList CShotImpact");
-    // The heads of the route steps and the actions come here, in that order, once those
-    // records have pools of their own.
+    PoolRegisterFreeList(CRouteStep::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CRouteStep");
+    // The head of the actions comes here once they have a pool of their own.
 }
 
 int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }
@@ -190,12 +192,14 @@ int StartSession() {
     world.m_MapInsets[0] = ScreenWidth == 640 ? 35 : 45;
     world.m_MapInsets[1] = ScreenWidth == 640 ? 35 : 10;
 
-    const int graphics = world.LoadMapGraphics();
+    // The start goes on when either the manoeuvres or the map tiles could be read.
+    const int script = world.LoadVehicleScript();
+    SessionTrace("city::LoadVehicleScript %d", script);
     const int tiles = world.LoadMapTiles();
     // The names are read once a game; a missing names file leaves persons without names.
     world.m_Names.Load();
     SessionTrace("CNameTable::Load");
-    if (!graphics && !tiles) return Fail();
+    if (!script && !tiles) return Fail();
 
     world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);
 

@@ -166,10 +166,14 @@ void CSpriteSet::UnionBounds(int32_t n, host::Rect& rect) const {
 int32_t CSpriteSet::BuildHitMasks() {
     if (!g_pDisplayDevice) return 0;
     for (Sprite& s : entries) {
+        // A sprite whose pixels were not in the file has no surface to lock: its size comes
+        // from a damaged table (up to 32767 x 32767) and no mask is made for it.
+        s.hitMask.clear();
+        s.hasMask = true;
+        if (!s.surface) return 0;
         const int32_t w = std::max<int32_t>(0, s.width), h = std::max<int32_t>(0, s.height);
         const int32_t rowBytes = (w - 1) / 8 + 1;
         s.hitMask.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(h), 0);
-        s.hasMask = true;
         CDisplayDevice::LockedBits b;
         if (!g_pDisplayDevice->LockSurface(s.surface.get(), b, false)) return 0;
         const int32_t cols = std::min(w, b.width), rows = std::min(h, b.height);

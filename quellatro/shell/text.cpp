@@ -123,10 +123,19 @@ int32_t CText::Draw(host::Surface* target, const uint8_t* t, int32_t length, int
         if (px >= 0 && py >= 0 && px < bits.width && py < bits.height)
             bits.bits[static_cast<ptrdiff_t>(py) * bits.pitch + px] = v;
     };
+    // The part [first, last) of a run of n places from `origin` that lies on the surface's
+    // 0..size: a damaged font's huge glyphs cost no more than the pixels they cover.
+    auto visible = [](int32_t origin, int32_t n, int32_t size, int32_t& first, int32_t& last) {
+        first = std::max(0, -origin);
+        last = static_cast<int32_t>(std::min<int64_t>(n, int64_t{size} - origin));
+    };
     auto fillColumns = [&](int32_t from, int32_t count) {
         if (!opaque) return;
-        for (int32_t r = 0; r < lineHeight; ++r)
-            for (int32_t k = 0; k < count; ++k) put(x + from + k, y + r, static_cast<uint8_t>(fill));
+        int32_t r0, r1, k0, k1;
+        visible(y, lineHeight, bits.height, r0, r1);
+        visible(x + from, count, bits.width, k0, k1);
+        for (int32_t r = r0; r < r1; ++r)
+            for (int32_t k = k0; k < k1; ++k) put(x + from + k, y + r, static_cast<uint8_t>(fill));
     };
     int32_t p = 0, c = 0;
     for (int32_t i = 0; i < length; ++i) {
@@ -154,9 +163,12 @@ int32_t CText::Draw(host::Surface* target, const uint8_t* t, int32_t length, int
         const int32_t cell = g.width + spacing;
         const bool hasPixels = !g.pixels.empty();
         if (opaque) {
-            for (int32_t r = 0; r < lineHeight; ++r) {
+            int32_t r0, r1, k0, k1;
+            visible(y, lineHeight, bits.height, r0, r1);
+            visible(x + p, cell, bits.width, k0, k1);
+            for (int32_t r = r0; r < r1; ++r) {
                 const int32_t gy = r - g.yOffset;
-                for (int32_t k = 0; k < cell; ++k) {
+                for (int32_t k = k0; k < k1; ++k) {
                     uint8_t v = 0;
                     if (hasPixels && gy >= 0 && gy < g.height && k < g.width)
                         v = g.pixels[static_cast<size_t>(gy) * g.width + k];
@@ -164,8 +176,11 @@ int32_t CText::Draw(host::Surface* target, const uint8_t* t, int32_t length, int
                 }
             }
         } else if (hasPixels) {
-            for (int32_t gy = 0; gy < g.height; ++gy)
-                for (int32_t k = 0; k < g.width; ++k) {
+            int32_t y0, y1, k0, k1;
+            visible(y + g.yOffset, g.height, bits.height, y0, y1);
+            visible(x + p, g.width, bits.width, k0, k1);
+            for (int32_t gy = y0; gy < y1; ++gy)
+                for (int32_t k = k0; k < k1; ++k) {
                     uint8_t v = g.pixels[static_cast<size_t>(gy) * g.width + k];
                     if (v) put(x + p + k, y + g.yOffset + gy, plain ? v : static_cast<uint8_t>(colour));
                 }

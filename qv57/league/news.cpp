@@ -13,6 +13,7 @@
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"
+#include "platform/kit/crests.h"
 
 int32_t News_Bezug_Spieler = -1;
 int32_t News_Bezug_Verein = -1;
@@ -86,8 +87,8 @@ uint16_t News_Hinzufuegen(int32_t recipient, const char* text) {
     int32_t value = 0;
     if (News_Bezug_Spieler >= 0) kind = 2, value = News_Bezug_Spieler;
     if (News_Bezug_Verein >= 0) {
-        uint8_t flag = 0;
-        const int32_t crest = Get_Wappen_Nr(uint16_t(News_Bezug_Verein), &flag);
+        int32_t flag = 0;
+        const int32_t crest = Get_Wappen_Nr(News_Bezug_Verein, &flag);
         kind = 1, value = flag ? crest + Kein_Verein : crest;
     }
     if (News_Bezug_Manager >= 0 && News_Bezug_Manager < 5)

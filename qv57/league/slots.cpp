@@ -17,6 +17,7 @@
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
+#include "platform/kit/crests.h"
 
 int32_t Aktueller_Slot = 0;
 int32_t Erster_Slot_Sichtbar = 0;
@@ -144,7 +145,7 @@ bool Spielstand_In_Slot(int32_t n, int32_t ask_comment) {
     Show_Busy_Pointer();
     int32_t crests[4] = {kKein_Wappen, kKein_Wappen, kKein_Wappen, kKein_Wappen};
     for (int k = 0; k < Anzahl_Manager && k < 4; ++k) {
-        uint8_t flag = 0;
+        int32_t flag = 0;
         const int32_t crest = Get_Wappen_Nr(Manager_Verein(k), &flag);
         crests[k] = flag ? crest | 0x1000000 : crest;
     }

@@ -89,6 +89,8 @@ int32_t Spieltag_Art = 0;
 uint8_t Auflagen_Neu[4];
 uint16_t Einstellungs_Kennung = 0;
 uint32_t Zufall_Startwert = 0;
+// The game's own generator (Random_Lcg), part of the world state.
+uint32_t Lcg_State = 0;
 uint8_t Hallenturnier_Aktiv = 0;
 uint8_t Spielauswahl[31];
 

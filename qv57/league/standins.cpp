@@ -46,11 +46,3 @@ int32_t Vermoegen_Berechnen(int32_t, int32_t, int32_t) {
     return Aktueller_Manager < 5 ? Manager_I32(Aktueller_Manager, MD::Kontostand) : 0;
 }
 
-// The crest numbers as the platform's crest service gives them, until that service lands: the
-// crest word's number + 1 for clubs, the nation's flag for national teams and clubs without one.
-__attribute__((weak)) int32_t Get_Wappen_Nr(uint16_t club, uint8_t* is_flag) {
-    const bool crest = Team_Wappen && (club < 90 || (club >= 138 && club < 168));
-    if (is_flag) *is_flag = crest ? 0 : 1;
-    if (crest) return (Team_Wappen[club] & 0x1FF) + 1;
-    return club >= Kein_Verein ? club - Kein_Verein : Verein_Nation(club);
-}

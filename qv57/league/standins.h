@@ -82,8 +82,6 @@ void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Holen();
 void Vereinswechsel_Daten_Auffrischen();
 
-// Manager platform: the crest number of a team (a flag's number for a national team).
-int32_t Get_Wappen_Nr(uint16_t club, uint8_t* is_flag);
 
 // Manager menus.
 bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);

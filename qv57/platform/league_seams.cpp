@@ -16,7 +16,6 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN uint32_t Lcg_State = 0;
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
 QV57_STANDIN uint8_t Program_Error_Switch = 0;

@@ -14,5 +14,8 @@ namespace host {
 void consoleOut(std::string_view text);
 /// Writes the text to standard error.
 void consoleError(std::string_view text);
+/// True when standard output is a terminal (not a file or a pipe): progress that redraws
+/// its line with a carriage return reads well only there.
+bool consoleIsTerminal();
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // The programs' console output, converted to UTF-8 (see console.h).
 #include "host/console.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -32,6 +34,10 @@ void consoleOut(std::string_view text) {
 
 void consoleError(std::string_view text) {
     write(stderr, text);
+}
+
+bool consoleIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace host

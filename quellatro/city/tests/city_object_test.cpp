@@ -21,7 +21,9 @@
 #include "map/shot_impact.h"
 #include "map/spreading_effect.h"
 #include "map/tile_effect.h"
+#include "movement/junction.h"
 #include "movement/train.h"
+#include "movement/vehicle_kinds.h"
 #include "movement/tram.h"
 #include "orders/order_ids.h"
 #include "people/city_officials.h"
@@ -94,7 +96,7 @@ TEST_F(CityObjectTest, ConstructionReadsTheDataSetAndSetsTheFixedTables) {
         {2, 40, 0, 40, 4, 4, 3, 7, 48, 120, 0},
     };
     for (int k = 0; k < 7; ++k)
-        for (int b = 0; b < 11; ++b) EXPECT_EQ(c.m_VehicleKinds[k].m_Bytes[b], kinds[k][b]) << k << " " << b;
+        for (int b = 0; b < 11; ++b) EXPECT_EQ(reinterpret_cast<const uint8_t*>(&c.m_VehicleKinds[k])[b], kinds[k][b]) << k << " " << b;
 
     // Open quarters per street piece; every other entry is closed.
     const std::vector<std::vector<int>> open = {
@@ -182,7 +184,7 @@ TEST_F(CityObjectTest, ResetOnAFreshCityKeepsTheFixedTables) {
     EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "NOTHING");
     EXPECT_GE(c.m_Combat.m_nHitRowCount, 7);
     EXPECT_GT(c.m_CharGen.m_nCount, 0);
-    EXPECT_EQ(c.m_VehicleKinds[4].m_Bytes[1], 40);
+    EXPECT_EQ(c.m_VehicleKinds[4].m_LoadLimit[0], 40);
     EXPECT_EQ(c.m_DirByStep[5], 7);
     EXPECT_EQ(c.m_EquipmentPrices[0], 3000);
     EXPECT_EQ(std::memcmp(suspicion, c.m_BusinessSuspicion, sizeof suspicion), 0);
@@ -237,7 +239,6 @@ protected:
         c.m_pMayor = new CMayor;
         for (CGangLeader*& g : c.m_Gangs) g = new CGangLeader;
         c.m_pTrain = new CTrain;
-        c.m_pTrain->m_Carriages.AddUnique(new CVehicle);
         CTram* tram = new CTram;
         c.m_Trams.AddUnique(tram);
         c.m_TramLinesX[1].m_Trams[0].AddUnique(tram);

@@ -15,6 +15,7 @@
 #include "map/plot.h"
 #include "map/spreading_effect.h"
 #include "movement/train.h"
+#include "movement/vehicle_kinds.h"
 #include "movement/tram.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -92,7 +93,7 @@ TEST_F(CityQueriesTest, ObjectsAreFoundInTheSearchOrder) {
     c.m_pMayor = WithId(new CMayor, 7);
     c.m_Owners.AddUnique(WithId(new CEntity, 8));
     c.m_pTrain = WithId(new CTrain, 90);
-    c.m_pTrain->m_Carriages.AddUnique(WithId(new CVehicle, 91));
+    c.m_pTrain->m_pCarriages[0]->m_Id = 91;
     c.m_Trams.AddUnique(WithId(new CTram, 100));
     c.m_Trucks.AddUnique(WithId(new CTruck, 101));
     c.m_Cars.AddUnique(WithId(new CCar, 102));

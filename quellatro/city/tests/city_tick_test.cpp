@@ -8,6 +8,7 @@
 #include "map/ambient_object.h"
 #include "map/shot_impact.h"
 #include "shell/tests/session_pools.h"
+#include "mapview/tests/sprite_defs.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
         GameRandomSeed(7);
         m_City = std::make_unique<city>();
         g_pCity = m_City.get();
-        m_City->m_DefaultFrameCount = 4;
+        LoadUniformSpriteDefs(*m_City, 4);
     }
     void TearDown() override {
         m_City.reset();

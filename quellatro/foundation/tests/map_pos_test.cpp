@@ -95,7 +95,7 @@ TEST(AnglesTest, Tables) {
     EXPECT_EQ(SineTable[319], SineTable[63]);
     EXPECT_EQ(TangentTable[0], 0);
     EXPECT_EQ(TangentTable[16], 27145);  // tan(22.5 degrees), truncated
-    EXPECT_GE(TangentTable[32], 65535);
+    EXPECT_EQ(TangentTable[32], 65536) << "exact diagonals step both axes alike";
 }
 
 TEST(AnglesTest, AngleToAndSteps) {

@@ -4,6 +4,7 @@
 #include "map/ambient_object.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
+#include "mapview/tests/sprite_defs.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ protected:
     void SetUp() override {
         MapTest::SetUp();
         MakeMap();
-        m_City->m_DefaultFrameCount = 6;
+        LoadUniformSpriteDefs(*m_City, 6);
     }
     bool IsOn(const CMapObject* o, int x, int y) const {
         CMapTile* t = m_City->GetTile(x, y);

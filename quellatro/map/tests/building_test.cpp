@@ -10,6 +10,7 @@
 #include "map/building.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
+#include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
 
 namespace {
@@ -203,7 +204,8 @@ TEST_F(BuildingTest, GaragesKeepVehiclesAndSkipUnknownKinds) {
 
     CGarage two;
     CCar* car = new CCar;
-    car->m_OwnerId = 5;
+    car->SetModel(0);
+    car->m_Id = 5;
     two.m_Vehicles.AddUnique(car);
     CBuffer t;
     two.CBuilding::Save(t);
@@ -213,15 +215,15 @@ TEST_F(BuildingTest, GaragesKeepVehiclesAndSkipUnknownKinds) {
     car->Save(t);
     mapio::PutU8(t, 12);
     CTruck truck;
-    truck.m_OwnerId = 9;
+    truck.m_Id = 9;
     truck.Save(t);
     t.Seek(0);
     CGarage back;
     ASSERT_EQ(back.Load(t), 1);
     ASSERT_EQ(back.m_Vehicles.m_Count, 2);
     EXPECT_EQ(ListAt(back.m_Vehicles, 0)->m_Kind, 13);
-    EXPECT_EQ(ListAt(back.m_Vehicles, 0)->m_OwnerId, 5);
-    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_OwnerId, 9);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 0)->m_Id, 5);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_Id, 9);
     for (CVehicle* v : back.m_Vehicles) delete v;
     delete car;
 

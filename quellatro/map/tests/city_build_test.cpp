@@ -9,6 +9,7 @@
 #include "economy_fixture.h"
 #include "map/building.h"
 #include "map_fixture.h"
+#include "mapview/tests/sprite_defs.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ std::vector<uint8_t> BuildAndSave(uint32_t seed) {
     city c;
     g_pCity = &c;
     FillEconomy(c, datakit::quellatro::defaultEconomy());
+    // Four variants to every graphic, as the street furniture and decorations were drawn from
+    // when this hash was pinned.
+    LoadUniformSpriteDefs(c, 4, 4, 4);
     c.CreateCells();
     LayCity(c);
     CBuffer s;

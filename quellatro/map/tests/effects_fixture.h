@@ -6,6 +6,7 @@
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
 #include "map_fixture.h"
+#include "mapview/tests/sprite_defs.h"
 
 class EffectMapTest : public MapTest {
 protected:
@@ -18,7 +19,7 @@ protected:
         CBuffer b;
         b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
         ASSERT_EQ(m_City->m_MapGraphics.ReadDamage(b), 1);
-        m_City->m_DefaultFrameCount = 4;
+        LoadUniformSpriteDefs(*m_City, 4);
     }
 
     /// A walking person standing at a position.

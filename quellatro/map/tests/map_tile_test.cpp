@@ -4,6 +4,7 @@
 
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
+#include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
 
 namespace {
@@ -148,13 +149,11 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
     CMapObject* elsewhere = Make<CMapObject>();
     CPerson* walker = Make<CPerson>();
     CCar* orphan = Make<CCar>();
-    orphan->m_OwnerId = 999;
-    orphan->m_Waypoints = {1, 2};
+    orphan->m_Id = 999;
+    orphan->m_Route.PushBack(CRouteStep::Alloc());
     CCar* owned = Make<CCar>();
-    CGangLeader* owner = Make<CGangLeader>();
-    owner->m_Id = 5;
-    m_City->RegisterObject(owner);
-    owned->m_OwnerId = 5;
+    owned->m_Id = 5;
+    m_City->RegisterObject(owned);
     for (CMapObject* o : {static_cast<CMapObject*>(debris), stays, static_cast<CMapObject*>(walker),
                           static_cast<CMapObject*>(orphan), static_cast<CMapObject*>(owned)})
         o->SetPosition(At(60, 60));
@@ -167,7 +166,7 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, dead));
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, debris));
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, orphan));
-    EXPECT_TRUE(orphan->m_Waypoints.empty());
+    EXPECT_EQ(orphan->m_Route.m_Count, 0);
     std::vector<CMapObject*> left;
     for (CMapObject* o = t->m_pObjects; o; o = o->m_pNext) left.push_back(o);
     EXPECT_EQ(left, (std::vector<CMapObject*>{owned, stays}));

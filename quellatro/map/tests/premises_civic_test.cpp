@@ -11,6 +11,7 @@
 #include "map/premises.h"
 #include "map/street_tile.h"
 #include "map/warehouse.h"
+#include "movement/vehicle_kinds.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
 
@@ -142,7 +143,9 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
 
     CCar* a = new CCar;
     CCar* b = new CCar;
-    b->m_OwnerId = 8;
+    a->SetModel(0);
+    b->SetModel(2);
+    b->m_Id = 8;
     w[1]->m_Vehicles.AddUnique(a);
     w[1]->m_Vehicles.AddUnique(b);
     CBuffer s;
@@ -151,7 +154,7 @@ TEST_F(PlacesTest, WarehouseSharesSpaceRedirectsRunnersAndParksVehicles) {
     CWarehouse back;
     ASSERT_EQ(back.Load(s), 1);
     ASSERT_EQ(back.m_Vehicles.m_Count, 2);
-    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_OwnerId, 8);
+    EXPECT_EQ(ListAt(back.m_Vehicles, 1)->m_Id, 8);
     EXPECT_EQ(back.m_Stock[0], 0);
     for (CVehicle* v : back.m_Vehicles) delete v;
     delete a;

@@ -9,13 +9,14 @@
 #include "host/files.h"
 #include "map/shot_impact.h"
 #include "map_fixture.h"
+#include "mapview/tests/sprite_defs.h"
 
 namespace {
 
 class ShotImpactTest : public MapTest {};
 
 TEST_F(ShotImpactTest, FinishesOnItsLastFrameAndKeepsIt) {
-    m_City->m_DefaultFrameCount = 4;
+    LoadUniformSpriteDefs(*m_City, 4);
     CShotImpact* s = new CShotImpact;
     EXPECT_EQ(s->m_AnimSet, 32);
     EXPECT_LT(s->m_Variant, 3);

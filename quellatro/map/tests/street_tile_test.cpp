@@ -1,8 +1,10 @@
 // Street tiles: pieces and classes, shapes and junctions, the street word in the record.
 #include <gtest/gtest.h>
 
+#include "movement/junction.h"
 #include "map/street_tile.h"
 #include "map_fixture.h"
+#include "mapview/tests/sprite_defs.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST_F(StreetTileTest, StreetWordRoundTripsBits0To23) {
 }
 
 TEST_F(StreetTileTest, DecorationsAndFurnitureArePlainObjectsDeletedWithTheTile) {
-    m_City->m_AnimCounts = {6};
+    LoadUniformSpriteDefs(*m_City, 1, 6);
     auto* t = new CStreetTile;
     t->SetGraphicVariant(2);
     t->AddDecorations();

@@ -23,6 +23,8 @@
 #include "datakit/quellatro/font_file.h"
 #include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/street_names.h"
+#include "datakit/quellatro/vehicle_script.h"
+#include "datakit/quellatro/vehicle_sprites.h"
 #include "datakit/quellatro/window_sprites.h"
 #include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
@@ -124,6 +126,8 @@ protected:
         ASSERT_TRUE(datakit::writeFile(dir / "Data" / "Constants.txt", dq::constantsText(dq::defaultConstants())));
         ASSERT_TRUE(dq::writeEconomy(dir, dq::defaultEconomy()));
         ASSERT_TRUE(dq::writeStreetNames(dir));
+        ASSERT_TRUE(dq::writeVehicleScript(dir, dq::defaultVehicleScript()));
+        ASSERT_TRUE(dq::writeVehicleSprites(dir, dq::defaultVehicleSprites()));
         ASSERT_TRUE(dq::writeWorldTables(dir));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));

@@ -5,6 +5,7 @@
 #include "host/sync.h"
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
+#include "movement/route.h"
 #include "shell/draw_record.h"
 
 namespace {
@@ -13,10 +14,11 @@ namespace {
 void ExpectRegistrationsInOrder(const std::vector<std::string>& trace) {
     size_t at = 0;
     while (at < trace.size() && trace[at] != "PoolReserve") ++at;
-    ASSERT_LT(at + 3, trace.size()) << "no pool reservation in the trace";
+    ASSERT_LT(at + 4, trace.size()) << "no pool reservation in the trace";
     EXPECT_EQ(trace[at + 1], "PoolRegisterFreeList CTileEffect");
     EXPECT_EQ(trace[at + 2], "PoolRegisterFreeList CDrawRecord");
     EXPECT_EQ(trace[at + 3], "PoolRegisterFreeList CShotImpact");
+    EXPECT_EQ(trace[at + 4], "PoolRegisterFreeList CRouteStep");
 }
 
 // A fresh block's record 0 is handed out; its last record heads the free list.
@@ -32,7 +34,7 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
         SessionTraceRecord(true);
         ASSERT_EQ(RunStartSession(), 1);
         ExpectRegistrationsInOrder(SessionTraceTake());
-        EXPECT_EQ(PoolFreeListCount(), 3u);
+        EXPECT_EQ(PoolFreeListCount(), 4u);
 
         {
             host::CriticalSectionLock lock(WorldLock);
@@ -52,6 +54,12 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
             EXPECT_EQ(PoolBlockCount(), ++blocks);
             ExpectFreshBlock<CDrawRecord>(record, CDrawRecord::FreeListHead(), 10);
             EXPECT_EQ(CDrawRecord::Allocate(), reinterpret_cast<CDrawRecord*>(record) + 9);
+
+            // Route steps come 1,024 to a block.
+            CRouteStep* step = CRouteStep::Alloc();
+            EXPECT_EQ(PoolBlockCount(), ++blocks);
+            ExpectFreshBlock<CRouteStep>(step, CRouteStep::FreeListHead(), 1024);
+            EXPECT_EQ(CRouteStep::FreeCount(), 1023);
         }
 
         g_pCity->m_GameOver = 1;
@@ -61,6 +69,7 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
         EXPECT_EQ(*CShotImpact::FreeListHead(), nullptr);
         EXPECT_EQ(*CTileEffect::FreeListHead(), nullptr);
         EXPECT_EQ(*CDrawRecord::FreeListHead(), nullptr);
+        EXPECT_EQ(*CRouteStep::FreeListHead(), nullptr);
         EXPECT_EQ(PoolBlockCount(), 0u);
         EXPECT_EQ(PoolFreeListCount(), 0u);
         NewGame();

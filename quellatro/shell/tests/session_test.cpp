@@ -24,9 +24,10 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "PoolRegisterFreeList CTileEffect",
         "PoolRegisterFreeList CDrawRecord",
         "PoolRegisterFreeList CShotImpact",
+        "PoolRegisterFreeList CRouteStep",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
-        "city::LoadMapGraphics",
+        "city::LoadVehicleScript 1",
         "city::LoadMapTiles",
         "CNameTable::Load",
         "city::LoadSpriteSets 0",
@@ -165,9 +166,9 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
         {"no constants file",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "Constants.txt"); },
          "LoadConstants 0"},
-        {"both map graphics loads fail",
-         [](SessionTest&, const std::filesystem::path&) {
-             g_CitySessionSeam.mapGraphics = 0;
+        {"neither the vehicle script nor the map tiles load",
+         [](SessionTest&, const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "graphics" / "VehicleScript.vs");
              g_CitySessionSeam.mapTiles = 0;
          },
          "CNameTable::Load"},
@@ -255,9 +256,9 @@ TEST_F(SessionTest, ASecondStartReplacesThePortraitSetOfAFailedOne) {
     SessionTraceRecord(true);
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    ASSERT_GE(trace.size(), 8u);
+    ASSERT_GE(trace.size(), 9u);
     EXPECT_EQ(trace[3], "PoolReserve");
-    EXPECT_EQ(trace[7], "CFaceSet::Free") << "the old set is freed, not leaked";
+    EXPECT_EQ(trace[8], "CFaceSet::Free") << "the old set is freed, not leaked";
 }
 
 TEST(PumpLoadingVideoTest, WithoutAPlayerNothingIsShown) {

@@ -165,4 +165,23 @@ TEST_F(SpriteSet, MissingAndDamagedFiles) {
     EXPECT_NE(damaged.GetSurface(2), nullptr);
 }
 
+TEST_F(SpriteSet, ASpriteWithoutPixelsEndsTheHitMasksAtOnce) {
+    auto sprites = threeSprites(10);
+    auto bytes = fileOf(sprites);
+    // Sprite 1 claims 32767 x 32767 pixels at an offset past the end of the file.
+    const size_t entry = 4 + 16;
+    bytes[entry] = bytes[entry + 2] = 0xFF;
+    bytes[entry + 1] = bytes[entry + 3] = 0x7F;
+    bytes[entry + 12] = bytes[entry + 13] = bytes[entry + 14] = 0xFF;
+    bytes[entry + 15] = 0x7F;
+    ASSERT_TRUE(datakit::writeFile(m_folder.path() / "huge.spr", bytes));
+    CSpriteSet set("huge.spr");
+    ASSERT_EQ(set.GetWidth(1), 32767);
+    ASSERT_EQ(set.GetSurface(1), nullptr);
+    EXPECT_EQ(set.BuildHitMasks(), 0);
+    EXPECT_NE(set.HitTest(100, 50, 0, 100, 50), 0) << "the sprite before it has its mask";
+    EXPECT_EQ(set.HitTest(0, 0, 1, 100, 100), 0);
+    EXPECT_EQ(set.HitTest(100, 50, 2, 101, 54), 0) << "the sprites after it have none";
+}
+
 }  // namespace

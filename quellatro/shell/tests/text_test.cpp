@@ -113,6 +113,17 @@ TEST_F(Text, DrawingIsClippedToTheSurfaceAndSkipsUnknownBytes) {
     ASSERT_EQ(m_font->DrawString(m_target.get(), "AAAA", -10, -3, 0, 40, 0), 1);
     EXPECT_EQ(at(190, 39), 90);
     EXPECT_EQ(at(199, 39), 40);
+    // The second glyph starts at -4: its last column is column 0, rows -2 to 4.
+    EXPECT_EQ(at(0, 0), 40);
+    EXPECT_EQ(at(0, 4), 40);
+    EXPECT_EQ(at(0, 5), 0);
+    EXPECT_EQ(at(1, 0), 0);
+    clearTarget();
+    ASSERT_EQ(m_font->DrawString(m_target.get(), "A", -3, -2, 90, 40, 0), 1);
+    EXPECT_EQ(at(0, 0), 40) << "the glyph's column 3, row 1";
+    EXPECT_EQ(at(2, 5), 90) << "the spacing column";
+    EXPECT_EQ(at(3, 0), 0) << "right of the cell";
+    EXPECT_EQ(at(0, 6), 0) << "below the line height";
     EXPECT_EQ(m_font->GetStringWidth(text.c_str()), 18) << "a byte without a glyph advances nothing";
 }
 

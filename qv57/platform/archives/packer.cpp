@@ -91,6 +91,8 @@ uint8_t* Unpack_Block(const uint8_t* block) {
     return output;
 }
 
+void (*Pack_Progress_Hook)(int percent) = nullptr;
+
 uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail) {
     // Hash chains over two-byte keys of already processed positions; a position j stands for
     // the sequence that ends at j and runs downwards.
@@ -121,7 +123,10 @@ uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail)
             int percent = int(uint64_t(processed) * 100 / n);
             if (percent != lastPercent) {
                 lastPercent = percent;
-                Std_Printf("Packe daten: %d%%\r", percent);
+                if (Pack_Progress_Hook)
+                    Pack_Progress_Hook(percent);
+                else
+                    Std_Printf("Packe daten: %d%%\r", percent);
             }
         }
         uint32_t e = i - 1;

@@ -36,6 +36,10 @@ uint8_t* Unpack_Block(const uint8_t* block);
 /// Unpacks a packed picture into `picture`, or into a new picture of the same size and depth.
 RastPort* Unpack_Picture(RastPort* packed, RastPort* picture);
 
+/// Where Pack reports its progress (the percentage of the input done). Unset, Pack prints
+/// "Packe daten: N%" over its own line; tools that pack many pictures report their total.
+extern void (*Pack_Progress_Hook)(int percent);
+
 /// Packs n input bytes into the n-byte output, writing down from its end; the packed bytes
 /// end at output + n. Returns the packed size or Pack_Overflow; `tail` receives T.
 uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail = nullptr);

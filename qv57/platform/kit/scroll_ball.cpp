@@ -351,7 +351,7 @@ void Scroll_View_Value_Tag() {
     saved_at[0] = r->view_x + r->ball_x_offset + r->ball_x - 13;
     saved_at[1] = r->view_y + r->ball_y_offset + r->ball_y - 7;
     Blit(ScreenRP, saved_at[0], saved_at[1], kTagW, kTagH, saved, 0, 0);
-    char text[32];
+    char text[32] = "";
     Format_Money(text, Scroll_View_Shown_Value + 1, 0x81, "");
     Set_Font(ScreenRP, Helv09, 16, 1);
     if (Helv09) Print_Text(ScreenRP, text, saved_at[0], saved_at[1], 0xFFFF);

@@ -1,0 +1,68 @@
+// The vehicle and street-furniture sprite set: per graphic its picture tables by variant,
+// facing and frame, and its seats (the vehicles' doors) with their offsets and frame counts
+// per facing. The definitions are read at the game start; the images come with the map views.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CBuffer;
+
+/// One seat (a vehicle door) at one facing: its offset in sub-units and its frame count.
+struct CSeatFacing {
+    int8_t m_XOffset = 0;
+    int8_t m_YOffset = 0;
+    uint8_t m_FrameCount = 0;
+    std::vector<std::vector<int16_t>> m_Frames;  ///< image numbers per frame
+
+    int Load(CBuffer& stream);
+};
+
+struct CVehicleSeat {
+    uint8_t m_Code = 0;
+    uint8_t m_FacingCount = 0;
+    std::vector<CSeatFacing> m_Facings;
+
+    int Load(CBuffer& stream);
+};
+
+/// The frames of one facing of one variant: image numbers per frame and the frame's byte.
+struct CPictureFacing {
+    std::vector<std::vector<int16_t>> m_Frames;
+    std::vector<uint8_t> m_FrameBytes;
+};
+
+struct CVehicleGraphic {
+    uint8_t m_VariantCount = 0;
+    std::vector<std::vector<CPictureFacing>> m_Variants;  ///< variant, then facing
+    uint8_t m_SeatCount = 0;
+    std::vector<CVehicleSeat> m_Seats;
+
+    int Load(CBuffer& stream);
+};
+
+class CVehicleSpriteSet {
+public:
+    CVehicleSpriteSet() = default;
+    /// Reads the image count, the graphic count and every graphic (no images); 0 when the file
+    /// cannot be loaded, else the AND of every read.
+    int LoadDefinitions(const char* fileName);
+    /// The same from a stream at the file's start.
+    int ReadDefinitions(CBuffer& stream);
+    void Free();
+
+    const CVehicleGraphic* GetGraphic(int graphic) const;
+    /// The variant count of a graphic (its first count byte); 0 when there is none.
+    int GetVariantCount(int graphic) const;
+    /// Frames of a graphic's variant at a facing; 0 when the set does not hold it.
+    int GetFrameCount(int graphic, int variant, int facing) const;
+    /// The seat (door) count of a graphic; 0 when there is none.
+    int GetSeatCount(int graphic) const;
+    /// A seat at a facing (a facing beyond the seat's count counts as facing 0); null when the
+    /// graphic or seat does not exist.
+    const CSeatFacing* GetSeatFacing(int graphic, int seat, int facing) const;
+
+    int32_t m_ImageCount = 0;
+    uint8_t m_GraphicCount = 0;
+    std::vector<CVehicleGraphic> m_Graphics;
+};

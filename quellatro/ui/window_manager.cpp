@@ -10,6 +10,7 @@
 #include "shell/text.h"
 #include "ui/framed_window.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager_state.h"
 #include "weekly/week_end_popup.h"
@@ -109,6 +110,8 @@ void InitWindowManager(int threadedDrawing) {
     s.drawnCursor = -1;
     s.restorePrev = host::Rect{};
     InitPointerState(threadedDrawing);
+    delete s.tooltips;
+    s.tooltips = new CTooltips("Help\\Tooltips");
     ClearMapMaskBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
@@ -125,6 +128,7 @@ int LoadWindowSprites(host::Window* mainWindow) {
     } else {
         s.frames->Load();
         s.icons->Load();
+        if (s.tooltips) s.tooltips->RestoreIfLost(mainWindow);
     }
     s.mainWindow = mainWindow;
     for (int index : std::vector<int>(s.zorder))
@@ -139,6 +143,8 @@ int LoadWindowSprites(host::Window* mainWindow) {
     SessionTrace("LoadWindowSprites");
     return 1;
 }
+
+CTooltips* GetTooltips() { return WM().tooltips; }
 
 void ShutdownWindowManager() {
     WindowManagerState& s = WM();
@@ -158,6 +164,8 @@ void ShutdownWindowManager() {
     delete s.font;
     s.frames = s.icons = nullptr;
     s.font = nullptr;
+    delete s.tooltips;
+    s.tooltips = nullptr;
     // The thread has been joined: nothing draws with the save-unders any more.
     ReleasePointerSurfaces();
     s.zorder.clear();

@@ -84,6 +84,34 @@ std::vector<std::string> defaultTexts() {
     texts[592] = "Aufstiegsrunde";
     // The indoor tournament's title is written into its own 36-byte buffer from this text.
     texts[590] = "Hallenturnier                      ";
+    // The reachable places' news: a goal out of reach, a goal made safe.
+    texts[1058] = " kann es nicht mehr schaffen: ";
+    texts[1059] = "Die Meisterschaft ist verloren.";
+    texts[1060] = "Die Pl\x84tze im Europapokal sind nicht mehr zu erreichen.";
+    texts[1061] = "Die Aufstiegsrunde ist nicht mehr zu erreichen.";
+    texts[1062] = "Der Aufstieg in die ";
+    texts[1063] = " ist nicht mehr zu erreichen.";
+    texts[1064] = "Der Klassenerhalt ist nicht mehr zu schaffen.";
+    texts[1065] = " hat es geschafft: ";
+    texts[910] = "die Meisterschaft";
+    texts[911] = "ein Platz im Europapokal";
+    texts[912] = "die Teilnahme an der Aufstiegsrunde";
+    texts[913] = "der Aufstieg";
+    texts[914] = "der Klassenerhalt";
+    texts[1071] = " ist sicher!";
+    texts[1157] = " Runden";
+    // Promotion and relegation, postponed matches.
+    texts[1158] = "Der Verband verweigert Ihrem Verein die Lizenz. Sie steigen zwangsweise ab.";
+    texts[1159] = "Der Verein ";
+    texts[1160] = " ist zahlungsunf\x84hig und wird aufgel\x94st. Er steigt ab.";
+    texts[1161] = "Ihr Verein spielt in einer neuen Liga. Ihre Vertr\x84ge werden neu verhandelt.";
+    texts[1162] = "F\x81r dieses Spiel ist kein freier Termin mehr zu finden.";
+    // The indoor tournaments.
+    texts[1183] = "MASTERS";
+    texts[1193] = "Hallenrangliste nach ";
+    texts[1194] = " Turnieren";
+    texts[1195] = "Hallenrangliste";
+    texts[1198] = "in                                 ";
     texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
     texts[812] = "Nicht genug Platz auf der Festplatte!";
     texts[813] = "Dieser Spielstand wurde schon geladen.";

@@ -8,22 +8,10 @@
 
 #include "map/entity.h"
 #include "movement/vehicle_owner.h"
+#include "people/task.h"
 
 class CMapTile;
 class CGangLeader;
-
-/// A person's current work: an order type and nothing else here.
-class CTask {
-public:
-    CTask& operator=(const CTask& o) = default;
-    int Save(CBuffer& s);
-    int Load(CBuffer& s);
-    int SaveRefs(CBuffer&) { return 1; }
-    int LoadRefs(CBuffer&) { return 1; }
-    int32_t m_OrderType = 0;
-    const CMapObject* m_pTarget = nullptr;
-    CMapPos m_TargetPos;
-};
 
 /// A walking person (kinds 16 to 36).
 class CPerson : public CMobileEntity {

@@ -240,9 +240,9 @@ void CPlot::Attack(int type, CEntity* attacker) {
                 bool rival = (o->m_Kind == 28 || o->m_Kind == 31) && GangOf(p) != GangOf(attacker);
                 if (law || rival) {
                     CTask task;
-                    task.m_OrderType = 26;
-                    task.m_pTarget = attacker;
-                    task.m_TargetPos = attacker->m_Pos;
+                    task.m_Order.m_Type = 26;
+                    task.m_Order.m_pTarget = attacker;
+                    task.m_Order.m_TargetPos = attacker->m_Pos;
                     p->ReplaceTask(task);
                 }
             } else if (o->m_Kind > 15) {

@@ -12,6 +12,7 @@
 #include "map/tile_effect.h"
 #include "movement/route.h"
 #include "net/net_session.h"
+#include "people/action.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
@@ -150,7 +151,8 @@ void PreparePools() {
     SessionTrace("PoolRegisterFreeList CShotImpact");
     PoolRegisterFreeList(CRouteStep::FreeListHead());
     SessionTrace("PoolRegisterFreeList CRouteStep");
-    // The head of the actions comes here once they have a pool of their own.
+    PoolRegisterFreeList(CAction::FreeListHead());
+    SessionTrace("PoolRegisterFreeList CAction");
 }
 
 int PumpLoadingVideo() { return g_pVideoPlayer ? g_pVideoPlayer->ShowFrame() : 0; }

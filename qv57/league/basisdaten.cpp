@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "league/aufstellung.h"
 #include "league/neues_spiel.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"

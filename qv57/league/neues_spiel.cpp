@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "league/aufstellung.h"
+#include "league/auf_abstieg.h"
 #include "league/basisdaten.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -221,7 +223,9 @@ bool Neues_Spiel_Einstellungen(uint8_t already) {
             Kader_Niveau_Setzen(club, 0);
             c = 0;
         }
-        if (l0 == 0 && c != 0 && !already) Vereine_Tauschen(club, c);
+        if (l0 == 0 && c != 0 && !already) Vereine_Tauschen(Manager_Verein(m), c);
+        // The exchanges carry the manager's club to its new number.
+        club = Manager_Verein(m);
         Kader_Niveau_Setzen(club, is_special(m, 0) ? 99 : s + 1);
         if (already) Transferliste_Bereinigen(m);
         // The shown-match flag: at most four teams of the manager's group keep it.

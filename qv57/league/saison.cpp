@@ -7,10 +7,14 @@
 #include <iterator>
 
 #include "league/neues_spiel.h"
+#include "league/auf_abstieg.h"
+#include "league/aufstellung.h"
 #include "league/basisdaten.h"
 #include "league/news.h"
 #include "league/slots.h"
+#include "league/pokale.h"
 #include "league/spieldaten.h"
+#include "league/tabelle.h"
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
@@ -125,7 +129,7 @@ void league_matchday_end(int league) {
     const int first = Liga_Erster_Verein[league];
     for (int i = 0; i < Liga_Groesse[league]; ++i) {
         const uint16_t club = uint16_t(first + i);
-        const int32_t place = std::clamp(Get_Tabellenplatz(club), 0, 31);
+        const int32_t place = i < Tab_Zeilen ? Tab_Rang[i] >> 11 : 0;
         if (club < Anzahl_Ligavereine && md / 3 < 13) {
             uint8_t* w = Tabellenverlauf + Tabellenverlauf_Groesse * club + 2 * (md / 3);
             const uint16_t v = uint16_t((w[0] | w[1] << 8) | place << ((md % 3) * 5));
@@ -344,7 +348,10 @@ int32_t Was_Der(int32_t fortsetzen) {
             Spieler_Umworben(m);
             Toto_Start();
             Spieltag_Laeuft = 0;
-            if (Manager_Verein(m) != Kein_Verein) Platz_Moeglichkeiten(m);
+            if (Manager_Verein(m) != Kein_Verein) {
+                uint8_t places[24];
+                Platz_Moeglichkeiten(Manager_Verein(m), 1, places);
+            }
             Autosave_Pruefen(m);
             Konto_Ausgleich_Anbieten(m);
             int8_t kinds[4];

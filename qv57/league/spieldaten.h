@@ -131,6 +131,26 @@ char* Manager_Name(int m);
 inline uint16_t Manager_Verein(int m) { return Manager_U16(m, MD::Verein); }
 
 constexpr int Eintrag_Groesse = 96;
+/// Fields of an Aufstellung_Eintrag, the line-up entry of one squad position (byte offsets).
+namespace AE {
+constexpr int Ordnung = 2;  ///< four order bytes, kinds 0-3
+constexpr int Training = 10;
+constexpr int Merker = 11;
+constexpr int Vertragsmonate = 12;
+constexpr int Laune = 13;
+constexpr int Lager = 14;
+constexpr int Belastung = 15;
+constexpr int Monate = 17;
+constexpr int Verlauf_Wert = 25;
+constexpr int Verlauf_AB = 37;
+constexpr int Verlauf_C = 49;
+constexpr int Partner = 63;
+constexpr int Versicherung = 65;
+constexpr int X = 70;  ///< pitch point, 16 bits each
+constexpr int Y = 72;
+constexpr int Versicherungswert = 84;
+constexpr int Wert = 88;
+}  // namespace AE
 extern uint8_t Aufstellung[5][24][Eintrag_Groesse];
 constexpr int Menue_Groesse = 864;
 extern uint8_t Manager_Menue[5][Menue_Groesse];

@@ -9,8 +9,6 @@
 // League model.
 void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
-int32_t Get_Tabellenplatz(uint16_t team);
-void Auto_Aufstellung(uint16_t club, int32_t mode);
 void Saison_Auslosung(int32_t flags);
 void Pokal_Heimrecht(int32_t value);
 int32_t Dauerkarten_Einnahmen(uint16_t club);
@@ -18,18 +16,13 @@ void Kalender_Monat_Init();
 void Spielausfall_Pruefen(int32_t league, int32_t day);
 void Verschobene_Spiele_Heute();
 void Freundschaftsspiele_Des_Tages();
-void Aktiver_Wettbewerb_Hinzu(int32_t kind);
-void Aktiver_Wettbewerb_Entfernen(int32_t kind);
-void Vereine_Tauschen(uint16_t a, uint16_t b);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
-void Tabelle_Berechnen(int32_t league, int32_t from, int32_t to, int32_t view, int32_t bonus);
-/// Set while a league's match day is computed.
-extern uint8_t Spieltag_Laeuft;
-void Aufstiegsrunde_Anlegen();
-uint16_t Club_An_Platz(int32_t league, int32_t place);
 void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
+struct RastPort;
+/// Shows the clubs moving between a level and the next, pair by pair.
+void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
 void Wertpapiere_Faellig();
 void Tagesereignis_Pruefen();
 void Trainingslager_Tag();
@@ -38,12 +31,10 @@ void Training_Woche();
 void Monatsereignisse();
 void Hallenturnier_Vorbereiten();
 void Toto_Start();
-void Platz_Moeglichkeiten(int32_t manager);
 void Manager_Entfernen(int32_t manager);
 void Wettbewerb_Auswerten(int32_t kind);
 void Saisonpraemien();
 void Saisonabschluss_Finanzen();
-void Auf_Abstieg();
 
 // Match.
 /// The match day: plays the day's match states.
@@ -57,6 +48,13 @@ struct Spieltag_Eintrag {
 };
 extern std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
 void Erholung_Woche();
+/// The presentation background, full screen.
+void Praesentation_Hintergrund(int32_t index);
+/// Repairs a manual line-up: unavailable players among the first 17 slots are exchanged, the
+/// eleven and bench are marked again.
+void Aufstellung_Bereinigen(int32_t manager, int32_t first_slot, int32_t count);
+/// The strength estimate of one team part from four line weights (percent), at most 110.
+int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights);
 void Vorlage_Waehlen(int32_t manager);
 void Tagesform_Wuerfeln(int32_t manager);
 void Vorstandswahl(int32_t manager);
@@ -65,6 +63,8 @@ extern uint8_t Manndeckung_Erlaubt;
 
 // Club management.
 void Pool_Monat();
+/// The pool negotiations' weekly step; with the flag every open one is decided.
+void Pool_Verhandlungen_Woche(int32_t flag);
 bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
@@ -94,4 +94,6 @@ void Highscore_Aktualisieren(int32_t flag);
 void Vereinsmenue(int32_t a, int32_t b);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
+/// True when the club of the manager record is at risk of losing its licence.
+bool Lizenz_Gefaehrdet(const uint8_t* record);
 void Einstellungen_Uebernehmen();

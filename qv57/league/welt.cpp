@@ -497,8 +497,8 @@ void Aufstellung_Vorlage_Speichern(int32_t first_slot, int32_t preset) {
     for (int i = 0; i < 11; ++i) {
         if (!(Kader_Slots[first_slot + i] & 0x8000)) continue;
         const uint8_t* entry = Aufstellung[m][i];
-        Aufstellung_Vorlage[m][mode][preset][i] = int16_t(entry[68] | entry[69] << 8);
-        Aufstellung_Vorlage[m][mode][preset][11 + i] = int16_t(entry[70] | entry[71] << 8);
+        Aufstellung_Vorlage[m][mode][preset][i] = int16_t(entry[AE::X] | entry[AE::X + 1] << 8);
+        Aufstellung_Vorlage[m][mode][preset][11 + i] = int16_t(entry[AE::Y] | entry[AE::Y + 1] << 8);
         for (int kind = 0; kind < 4; ++kind)
             Aufstellung_Rollen[m][mode * 352 + preset * 44 + kind * 11 + i] = entry[2 + kind];
     }

@@ -53,3 +53,5 @@ void Sponsor_Angebot_Annehmen(int32_t, int32_t, int32_t, int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 void Vereinswechsel_Daten_Auffrischen() {}
+
+void Pool_Verhandlungen_Woche(int32_t) {}

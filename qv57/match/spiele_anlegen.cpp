@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "league/auf_abstieg.h"
 #include "league/basisdaten.h"
+#include "league/pokale.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ struct Menue_Skript {
     uint8_t Liga[4] = {0, 0, 0, 0};
     /// The turn screen ends the game at this turn (counted from 1); 0 never.
     int32_t Ende_Nach_Zuegen = 0;
+    /// Per manager: the licence test reports the club at risk.
+    uint8_t Lizenz_Risiko[4] = {0, 0, 0, 0};
     int32_t Zuege = 0;
+    /// Runs at every turn before it ends (a test looks at the world there).
+    std::function<void()> Bei_Zug;
     std::vector<std::string> Protokoll;
 };
 extern Menue_Skript Menue_Antworten;

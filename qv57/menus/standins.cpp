@@ -23,6 +23,11 @@ void note(const char* format, int a = 0, int b = 0, int c = 0) {
 }  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
+bool Lizenz_Gefaehrdet(const uint8_t* record) {
+    for (int m = 0; m < 4; ++m)
+        if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;
+    return false;
+}
 void Einstellungen_Uebernehmen() {}
 // Until the text field exists a comment is kept as it stands.
 bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
@@ -61,6 +66,7 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
                   kinds ? kinds[m] : -1, unsigned(Spieltag_Zaehler));
     Menue_Antworten.Protokoll.emplace_back(line);
     ++Menue_Antworten.Zuege;
+    if (Menue_Antworten.Bei_Zug) Menue_Antworten.Bei_Zug();
     if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
     // On a desktop the player ends the turn with a click; headless it ends at once.
     if (host::backendKind() != host::BackendKind::Headless) Wait_Input();

@@ -22,6 +22,10 @@ extern uint16_t* Spieler_Bild_Nummern;
 extern void* Spieler_Tabellen;
 char* Spielstand_Pfad(char* buffer, const char* file_name);
 void Basisdaten_Laden();
+/// The date text of match date n of a competition record (null: of a league); with next the
+/// following date in brackets, with rounds the date of n + offset and the round count.
+void Termin_Text(char* out, const void* record, int32_t league, int32_t n, int32_t next, int32_t rounds,
+                 int32_t offset);
 bool Neues_Spiel_Fragen();
 void Saison_Schleife(uint8_t geladen);
 /// Frees the league model's, the match's and the screens' global tables that exist.

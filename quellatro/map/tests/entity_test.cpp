@@ -343,11 +343,11 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
     CPerson withTask, without;
     withTask.Initialise();
     ASSERT_NE(withTask.m_pTask, nullptr);
-    withTask.m_pTask->m_OrderType = 26;
+    withTask.m_pTask->m_Order.m_Type = 26;
     withTask.m_AnimRow = 4;
     without.Assign(withTask);
     ASSERT_NE(without.m_pTask, nullptr);
-    EXPECT_EQ(without.m_pTask->m_OrderType, 26);
+    EXPECT_EQ(without.m_pTask->m_Order.m_Type, 26);
     EXPECT_EQ(without.m_Kind, 0);
 
     CPerson none;
@@ -371,7 +371,7 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
     CPerson back2;
     ASSERT_EQ(back2.Load(t), 1);
     ASSERT_NE(back2.m_pTask, nullptr);
-    EXPECT_EQ(back2.m_pTask->m_OrderType, 26);
+    EXPECT_EQ(back2.m_pTask->m_Order.m_Type, 26);
     EXPECT_EQ(back2.m_AnimRow, 4);
 }
 

@@ -15,8 +15,9 @@ inline constexpr int kTramColumns[4] = {5, 13, 27, 37};
 inline constexpr int kTramRows[4] = {4, 11, 22, 28};
 inline constexpr int kRiverRow = 16;
 
-/// Lays the map into a city whose cells are not made yet.
-inline void Lay(city& c) {
+/// Lays the map into a city whose cells are not made yet. A block that `fill` builds itself
+/// (it returns true) gets no street ring.
+inline void Lay(city& c, bool (*fill)(CMapCell& cell, int cx, int cy) = nullptr) {
     c.CreateCells();
     for (int i = 0; i < 4; ++i) {
         c.m_TramLinesX[i].m_Coord = kTramColumns[i];
@@ -43,6 +44,7 @@ inline void Lay(city& c) {
         for (int cx = 0; cx < 40; ++cx) {
             CMapCell* cell = c.GetCell(cx, cy);
             if (cell->m_Type != 58) continue;
+            if (fill && fill(*cell, cx, cy)) continue;
             cell->BuildStreetRing(15);
             for (int x = 0; x < 5; ++x)
                 for (int y = 0; y < 5; ++y)

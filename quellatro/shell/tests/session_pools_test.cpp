@@ -6,6 +6,7 @@
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
 #include "movement/route.h"
+#include "people/action.h"
 #include "shell/draw_record.h"
 
 namespace {
@@ -14,11 +15,12 @@ namespace {
 void ExpectRegistrationsInOrder(const std::vector<std::string>& trace) {
     size_t at = 0;
     while (at < trace.size() && trace[at] != "PoolReserve") ++at;
-    ASSERT_LT(at + 4, trace.size()) << "no pool reservation in the trace";
+    ASSERT_LT(at + 5, trace.size()) << "no pool reservation in the trace";
     EXPECT_EQ(trace[at + 1], "PoolRegisterFreeList CTileEffect");
     EXPECT_EQ(trace[at + 2], "PoolRegisterFreeList CDrawRecord");
     EXPECT_EQ(trace[at + 3], "PoolRegisterFreeList CShotImpact");
     EXPECT_EQ(trace[at + 4], "PoolRegisterFreeList CRouteStep");
+    EXPECT_EQ(trace[at + 5], "PoolRegisterFreeList CAction");
 }
 
 // A fresh block's record 0 is handed out; its last record heads the free list.
@@ -34,7 +36,7 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
         SessionTraceRecord(true);
         ASSERT_EQ(RunStartSession(), 1);
         ExpectRegistrationsInOrder(SessionTraceTake());
-        EXPECT_EQ(PoolFreeListCount(), 4u);
+        EXPECT_EQ(PoolFreeListCount(), 5u);
 
         {
             host::CriticalSectionLock lock(WorldLock);
@@ -60,6 +62,12 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
             EXPECT_EQ(PoolBlockCount(), ++blocks);
             ExpectFreshBlock<CRouteStep>(step, CRouteStep::FreeListHead(), 1024);
             EXPECT_EQ(CRouteStep::FreeCount(), 1023);
+
+            // Action steps too; the node at the block's highest address goes out first.
+            CAction* action = new CAction;
+            EXPECT_EQ(PoolBlockCount(), ++blocks);
+            EXPECT_EQ(*CAction::FreeListHead(), reinterpret_cast<char*>(action) - sizeof(CAction));
+            delete action;
         }
 
         g_pCity->m_GameOver = 1;
@@ -70,6 +78,7 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
         EXPECT_EQ(*CTileEffect::FreeListHead(), nullptr);
         EXPECT_EQ(*CDrawRecord::FreeListHead(), nullptr);
         EXPECT_EQ(*CRouteStep::FreeListHead(), nullptr);
+        EXPECT_EQ(*CAction::FreeListHead(), nullptr);
         EXPECT_EQ(PoolBlockCount(), 0u);
         EXPECT_EQ(PoolFreeListCount(), 0u);
         NewGame();

@@ -25,6 +25,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "PoolRegisterFreeList CDrawRecord",
         "PoolRegisterFreeList CShotImpact",
         "PoolRegisterFreeList CRouteStep",
+        "PoolRegisterFreeList CAction",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
         "city::LoadVehicleScript 1",
@@ -256,9 +257,9 @@ TEST_F(SessionTest, ASecondStartReplacesThePortraitSetOfAFailedOne) {
     SessionTraceRecord(true);
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    ASSERT_GE(trace.size(), 9u);
+    ASSERT_GE(trace.size(), 10u);
     EXPECT_EQ(trace[3], "PoolReserve");
-    EXPECT_EQ(trace[8], "CFaceSet::Free") << "the old set is freed, not leaked";
+    EXPECT_EQ(trace[9], "CFaceSet::Free") << "the old set is freed, not leaked";
 }
 
 TEST(PumpLoadingVideoTest, WithoutAPlayerNothingIsShown) {

@@ -73,7 +73,7 @@ TEST_F(Season, ANewGameSetsUpEveryManager) {
     EXPECT_EQ(Manager_I32(0, MD::Kreditrahmen), 400000);
     EXPECT_EQ(Manager_I32(1, MD::Kreditrahmen), 400000 - 100000 * 2);
     EXPECT_EQ(News_Empfaenger(Start_News_Eintraege[0]), 0x80000003u);
-    EXPECT_EQ(Manager_Verein(0), 5);
+    EXPECT_EQ(Manager_Verein(0), 11) << "a first-league club takes number m + 11 for a long game";
     EXPECT_EQ(Manager_Verein(1), 40);
     EXPECT_EQ(Neuzugaenge[3], 0x0FFF);
     EXPECT_EQ(Zufall_Startwert, Lcg_State);

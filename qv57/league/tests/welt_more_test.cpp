@@ -51,10 +51,10 @@ TEST_F(WorldHelpers, TheStartingElevenBecomesAPreset) {
     for (int i = 0; i < 11; ++i) {
         Kader_Slots[240 + i] = uint16_t((Kader_Slots[240 + i] & 0x0FFF) | (i == 4 ? 0x4000 : 0x8000));
         uint8_t* e = Aufstellung[1][i];
-        e[68] = uint8_t(10 + i);
-        e[69] = 0;
-        e[70] = uint8_t(20 + i);
-        e[71] = 0;
+        e[AE::X] = uint8_t(10 + i);
+        e[AE::X + 1] = 0;
+        e[AE::Y] = uint8_t(20 + i);
+        e[AE::Y + 1] = 0;
         for (int k = 0; k < 4; ++k) e[2 + k] = uint8_t(k + i);
     }
     Aufstellung_Vorlage[1][1][6][4] = -7;

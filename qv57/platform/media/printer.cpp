@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/league_seams.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"
 
@@ -15,10 +16,6 @@ uint8_t Printer_Line_End_1 = 13;
 uint8_t Printer_Line_End_2 = 10;
 uint16_t Printer_Line_Width = 0;
 
-// The league model writes the date of a round into the footer.
-__attribute__((weak)) void Round_Date_Text(char* text, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    text[0] = 0;
-}
 
 namespace {
 
@@ -125,7 +122,7 @@ void Printer_Line(int32_t competition, int32_t round, const void* fixture, int32
         std::strncpy(Line_Buffer, text, 255);
         Line_Buffer[255] = 0;
     } else {
-        Round_Date_Text(Line_Buffer, fixture, competition, round, day_flag, 0, 0);
+        Termin_Text(Line_Buffer, fixture, competition, round, day_flag, 0, 0);
     }
     int tag = int(sizeof kFooterTag - 1);
     int len = int(std::strlen(Line_Buffer));

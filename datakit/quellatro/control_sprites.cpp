@@ -6,6 +6,7 @@
 #include "datakit/generator.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/canvas.h"
+#include "datakit/quellatro/font_file.h"
 #include "datakit/quellatro/palette.h"
 
 namespace datakit::quellatro {
@@ -111,7 +112,38 @@ SprSprite button(bool faster, int state) {
     return part(c, left, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
+// A sprite button: brass face, bevel (reversed when pressed) and its word centred.
+SprSprite labelledButton(const std::vector<SprSprite>& font, const char* word, bool pressed) {
+    Canvas c(kButtonWidth, kButtonHeight, 0);
+    c.fillRect(0, 0, kButtonWidth, kButtonHeight, kOutline);
+    c.fillRect(1, 1, kButtonWidth - 2, kButtonHeight - 2, brass(pressed ? 8 : 11));
+    const uint8_t light = brass(pressed ? 4 : 14), dark = brass(pressed ? 14 : 4);
+    c.line(1, 1, kButtonWidth - 2, 1, light);
+    c.line(1, 1, 1, kButtonHeight - 2, light);
+    c.line(1, kButtonHeight - 2, kButtonWidth - 2, kButtonHeight - 2, dark);
+    c.line(kButtonWidth - 2, 1, kButtonWidth - 2, kButtonHeight - 2, dark);
+    if (*word && !font.empty()) {
+        const int push = pressed ? 1 : 0;
+        c.text(font, word, (kButtonWidth - Canvas::textWidth(font, word)) / 2 + push, 5 + push, pal::kInk);
+    }
+    return c.toSprite();
+}
+
 }  // namespace
+
+std::vector<SprSprite> buttonSprites() {
+    FontStyle style;
+    style.face = "DejaVuSans-Bold.ttf";
+    style.pixelSize = 11;
+    const std::vector<SprSprite> font = buildFontSprites(style);
+    const char* const words[] = {"", "", "Cancel", "Yes", "No", "OK", "Continue", "Disconnect"};
+    std::vector<SprSprite> s;
+    for (const char* word : words) {
+        s.push_back(labelledButton(font, word, false));
+        s.push_back(labelledButton(font, word, true));
+    }
+    return s;
+}
 
 std::vector<SprSprite> clockSprites() {
     std::vector<SprSprite> s;
@@ -139,7 +171,8 @@ std::vector<SprSprite> clockButtonSprites() {
 
 bool writeControlSprites(const std::filesystem::path& installDir) {
     return writeSpriteFile(installPath(installDir, "graphics\\Clock.spr"), clockSprites()) &&
-           writeSpriteFile(installPath(installDir, "graphics\\ClockButtons.spr"), clockButtonSprites());
+           writeSpriteFile(installPath(installDir, "graphics\\ClockButtons.spr"), clockButtonSprites()) &&
+           writeSpriteFile(installPath(installDir, "graphics\\Buttons.spr"), buttonSprites());
 }
 
 }  // namespace datakit::quellatro

@@ -13,15 +13,16 @@ function(project_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>]): one GoogleTest executable from
+# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>]): one GoogleTest executable from
 # <dir>/*.cpp and the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp),
 # registered with ctest on the headless backend. TIMEOUT replaces ctest's default for its tests
-# (whole-program runs that write a data set first).
+# (whole-program runs that write a data set first); CHUNK is how many tests of a suite share a
+# process (default 6).
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(PT "" "TIMEOUT;CHUNK" "LIBS" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -39,15 +40,22 @@ function(project_test name dir)
     PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"
     DATAKIT_QUELLATRO_EXE="$<TARGET_FILE:datakit-quellatro>"
     DATAKIT_QV57_EXE="$<TARGET_FILE:datakit-qv57>")
-  set(properties ENVIRONMENT "HOST_BACKEND=headless" LABELS "${name}")
-  if(PT_TIMEOUT)
-    list(APPEND properties TIMEOUT ${PT_TIMEOUT})
+  # ctest lists the tests when it starts and runs them in chunks of one suite (see
+  # gtest_chunks.cmake); CHUNK 1 gives each test its own process.
+  if(NOT PT_CHUNK)
+    set(PT_CHUNK 6)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${properties}
-    DISCOVERY_TIMEOUT 60)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(TEST_EXE [==[$<TARGET_FILE:${name}>]==])
+set(TEST_NAME ${name})
+set(TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(TEST_TIMEOUT \"${PT_TIMEOUT}\")
+set(TEST_CHUNK ${PT_CHUNK})
+set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable from <dir>/*.cpp

@@ -114,17 +114,17 @@ SprSprite button(bool faster, int state) {
 
 // A sprite button: brass face, bevel (reversed when pressed) and its word centred.
 SprSprite labelledButton(const std::vector<SprSprite>& font, const char* word, bool pressed) {
-    Canvas c(kButtonWidth, kButtonHeight, 0);
-    c.fillRect(0, 0, kButtonWidth, kButtonHeight, kOutline);
-    c.fillRect(1, 1, kButtonWidth - 2, kButtonHeight - 2, brass(pressed ? 8 : 11));
+    Canvas c(kSpriteButtonWidth, kSpriteButtonHeight, 0);
+    c.fillRect(0, 0, kSpriteButtonWidth, kSpriteButtonHeight, kOutline);
+    c.fillRect(1, 1, kSpriteButtonWidth - 2, kSpriteButtonHeight - 2, brass(pressed ? 8 : 11));
     const uint8_t light = brass(pressed ? 4 : 14), dark = brass(pressed ? 14 : 4);
-    c.line(1, 1, kButtonWidth - 2, 1, light);
-    c.line(1, 1, 1, kButtonHeight - 2, light);
-    c.line(1, kButtonHeight - 2, kButtonWidth - 2, kButtonHeight - 2, dark);
-    c.line(kButtonWidth - 2, 1, kButtonWidth - 2, kButtonHeight - 2, dark);
+    c.line(1, 1, kSpriteButtonWidth - 2, 1, light);
+    c.line(1, 1, 1, kSpriteButtonHeight - 2, light);
+    c.line(1, kSpriteButtonHeight - 2, kSpriteButtonWidth - 2, kSpriteButtonHeight - 2, dark);
+    c.line(kSpriteButtonWidth - 2, 1, kSpriteButtonWidth - 2, kSpriteButtonHeight - 2, dark);
     if (*word && !font.empty()) {
         const int push = pressed ? 1 : 0;
-        c.text(font, word, (kButtonWidth - Canvas::textWidth(font, word)) / 2 + push, 5 + push, pal::kInk);
+        c.text(font, word, (kSpriteButtonWidth - Canvas::textWidth(font, word)) / 2 + push, 5 + push, pal::kInk);
     }
     return c.toSprite();
 }

@@ -9,6 +9,7 @@
 #include "shell/sprite_set.h"
 #include "shell/text.h"
 #include "ui/framed_window.h"
+#include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tooltips.h"
 #include "ui/window.h"
@@ -57,6 +58,10 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
             return new CMainMapWindow(x, y, width, height);
         case 6:
             return new CCityViewWindow(x, y, width, height);
+        case 14:
+            return new CMessageBox(x, y, width, height);
+        case 17:
+            return new CQuitDialog(x, y, width, height);
         case 18:
             return new CWeekEndPopup(x, y, width, height);
         case 23: {
@@ -76,8 +81,6 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 11:
         case 12:
         case 13:
-        case 14:
-        case 17:
         case 19:
         case 20:
         case 21:

@@ -21,9 +21,9 @@ inline constexpr int kClockHeight = 96;
 
 std::vector<SprSprite> clockSprites();
 std::vector<SprSprite> clockButtonSprites();
-/// The size of every sprite button.
-inline constexpr int kButtonWidth = 84;
-inline constexpr int kButtonHeight = 22;
+/// The size of every sprite button (odd, so that a row's spare pixels divide unevenly).
+inline constexpr int kSpriteButtonWidth = 83;
+inline constexpr int kSpriteButtonHeight = 22;
 std::vector<SprSprite> buttonSprites();
 /// The control sheets under the installation folder.
 bool writeControlSprites(const std::filesystem::path& installDir);

@@ -156,16 +156,7 @@ std::vector<uint8_t> damageBytes(const DamageData& d) {
     w.u8(static_cast<uint8_t>(d.spriteLists.size()));
     for (const auto& list : d.spriteLists) {
         w.u8(static_cast<uint8_t>(list.size()));
-        for (const DamageImageData& im : list) {
-            w.i16(im.width);
-            w.i16(im.height);
-            w.i16(im.xOffset);
-            w.i16(im.yOffset);
-            w.i16(im.anchorWidth);
-            w.i16(im.anchorHeight);
-            w.u32(im.value);
-            w.bytes(im.pixels);
-        }
+        for (const DamageImageData& im : list) writeSpriteImage(w, im);
     }
     return w.data();
 }

@@ -1,7 +1,7 @@
 #include "datakit/quellatro/locations.h"
 
-#include "datakit/generator.h"
 #include "datakit/install_path.h"
+#include "datakit/quellatro/map_art.h"
 
 namespace datakit::quellatro {
 
@@ -40,51 +40,22 @@ static void writeNeighbours(ByteWriter& w, const std::vector<NeighbourPieces>& t
         for (int16_t v : r) w.i16(v);
 }
 
-LocationsData defaultLocations() {
+LocationsData defaultLocations() { return defaultMapArt().locations; }
+
+LocationsData indexedLocations(int kinds, int variants) {
     LocationsData d;
-    DetRandom rnd(109);
-    d.typeBases = {0, 4, 8, 12, 16, 20};
-    // Grid sizes: single cells, the classic 3 x 4, tall and wide ones, and an empty grid.
-    static const int32_t kSizes[][2] = {{1, 1}, {3, 4}, {2, 2}, {5, 3}, {4, 6}, {0, 0}, {7, 2}, {3, 9}};
-    int32_t tile = 1;
-    for (int p = 0; p < 24; ++p) {
+    for (int k = 0; k < kinds; ++k) d.typeBases.push_back(k * variants);
+    for (int p = 0; p < 4; ++p) {
         LocationPieceData piece;
-        for (int g = 0; g < 4; ++g) {
-            const int32_t* s = kSizes[(p + g) % 8];
-            piece.grids[g] = makeStaggeredGrid(s[0], s[1], tile);
-            tile += static_cast<int32_t>(piece.grids[g].cells.size());
-        }
-        piece.extra = static_cast<uint8_t>(rnd.range(0, 255));
+        for (StaggeredGridData& g : piece.grids) g = makeStaggeredGrid(1, 2, 0);
         d.pieces.push_back(piece);
     }
-    for (int s = 0; s < 6; ++s) {
-        BuildingStyleData st;
-        for (int i = 0, n = rnd.range(1, 4); i < n; ++i) st.storeys.push_back(static_cast<int16_t>(rnd.range(0, 23)));
-        for (int i = 0, n = rnd.range(0, 2); i < n; ++i) st.uppers.push_back(static_cast<int16_t>(rnd.range(0, 23)));
-        for (int i = 0, n = rnd.range(1, 3); i < n; ++i) st.roofs.push_back(static_cast<int16_t>(rnd.range(0, 23)));
-        d.styles.push_back(st);
-    }
-    for (int t = 0; t < 24; ++t) {
-        LocationTypeData lt;
-        for (int i = 0, n = t % 4; i < n; ++i) lt.styles.push_back(static_cast<uint8_t>(rnd.range(0, 5)));
-        lt.groundPiece = static_cast<int16_t>(t);
-        for (int i = 0; i < 4; ++i) lt.doors[i] = rnd.range(0, 3) == 0 ? static_cast<uint8_t>(rnd.range(0, 4)) : 255;
-        lt.valueA = static_cast<int16_t>(rnd.range(0, 100));
-        lt.valueB = static_cast<int16_t>(rnd.range(0, 100));
-        lt.valueC = static_cast<uint8_t>(rnd.range(0, 255));
-        d.types.push_back(lt);
-    }
-    for (auto* table : {&d.groundNeighbours, &d.middleNeighbours, &d.topNeighbours}) {
-        for (int r = 0; r < 2; ++r) {
-            NeighbourPieces np{};
-            for (int16_t& v : np) v = static_cast<int16_t>(rnd.range(0, 23));
-            table->push_back(np);
-        }
-    }
-    d.specialPieces = {20, 21, 22, 23};
-    d.upperCutPieces = {0, 5, 6, 7};
-    d.groundCutPieces = {0, 8, 9};
-    d.objectPieces = {10, 11, 12, 13, 14};
+    d.styles.push_back({{1}, {2}, {3}});
+    LocationTypeData type;
+    type.styles = {0};
+    d.types.assign(size_t(kinds * variants), type);
+    d.upperCutPieces = {0, 1};
+    d.groundCutPieces = {0, 2};
     return d;
 }
 
@@ -130,7 +101,3 @@ bool writeLocations(const std::filesystem::path& installDir, const LocationsData
 }
 
 }  // namespace datakit::quellatro
-
-DATAKIT_GENERATOR(quellatro, locations) {
-    return datakit::quellatro::writeLocations(dir, datakit::quellatro::defaultLocations());
-}

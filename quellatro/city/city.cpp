@@ -76,6 +76,12 @@ private:
     std::set<const void*> m_Deleted;
 };
 
+// A map surface goes back to the display device, which made it.
+void ReleaseMapSurface(MapSurfacePtr& s) {
+    if (s && g_pDisplayDevice) g_pDisplayDevice->ReleaseSurface(s);
+    s.reset();
+}
+
 template <class T>
 void FreeSpriteSet(T*& set) {
     if (!set) return;
@@ -136,10 +142,6 @@ city::city(host::Window* hWnd) {
     m_NextObjectId = 0;
     m_pDotSprites = m_pMedMapVehicleSprites = nullptr;
     for (uint8_t*& grid : m_HireGrids) grid = nullptr;
-    for (host::Surface*& s : m_OverviewCellImages) s = nullptr;
-    for (host::Surface*& s : m_OverviewCellImagesAlt) s = nullptr;
-    for (host::Surface*& s : m_OverviewImages) s = nullptr;
-    for (host::Surface*& s : m_SmallMapImages) s = nullptr;
     m_WeekStartClock = 0;
     m_WeekEnding = 0;
     m_NetworkTicks = 0;
@@ -231,10 +233,11 @@ city::~city() {
     delete m_pVehicleScript;
     m_pVehicleScript = nullptr;
     // 4. The overview images go back to the display device (which holds them).
-    for (host::Surface*& s : m_OverviewCellImages) s = nullptr;
-    for (host::Surface*& s : m_OverviewCellImagesAlt) s = nullptr;
-    for (host::Surface*& s : m_OverviewImages) s = nullptr;
-    for (host::Surface*& s : m_SmallMapImages) s = nullptr;
+    for (auto* images : {&m_OverviewCellImages[0], &m_OverviewCellImagesAlt[0]})
+        for (int i = 0; i < 71; ++i) ReleaseMapSurface(images[i]);
+    for (MapSurfacePtr& s : m_OverviewImages) ReleaseMapSurface(s);
+    for (MapSurfacePtr& s : m_SmallMapImages) ReleaseMapSurface(s);
+    m_MapGraphics.Free();
     // 5.
     m_Hoods.clear();
     m_Hoods.shrink_to_fit();

@@ -25,6 +25,7 @@
 #include "foundation/random.h"
 #include "map/list_walk.h"
 #include "map/neighbours.h"
+#include "mapview/map_graphics.h"
 #include "map/shot_impact.h"
 #include "mapview/vehicle_sprite_set.h"
 #include "movement/vehicle_kind_record.h"
@@ -193,10 +194,12 @@ public:
     uint8_t m_Turn = 0;
     uint8_t m_PlayerSlot = 0;
     host::Window* m_hWnd = nullptr;
-    host::Surface* m_OverviewCellImages[71] = {};
-    host::Surface* m_OverviewCellImagesAlt[71] = {};
-    host::Surface* m_OverviewImages[8] = {};
-    host::Surface* m_SmallMapImages[13] = {};
+    /// The 71 tile surfaces of the overview map, its eco overlays (null where the overlay is
+    /// empty), the 8 low borders and the small map's 13 medium borders.
+    MapSurfacePtr m_OverviewCellImages[71];
+    MapSurfacePtr m_OverviewCellImagesAlt[71];
+    MapSurfacePtr m_OverviewImages[8];
+    MapSurfacePtr m_SmallMapImages[13];
     CMapGraphics m_MapGraphics;
     /// The vehicle and street-furniture sprite set: picture tables, frame counts and doors.
     CVehicleSpriteSet m_GraphicDefs;
@@ -347,20 +350,33 @@ public:
     void Tick();
     /// Restarts the game clock from the tick count: the clock and the week start both take it.
     void ResetGameClock();
-    /// Reloads the map graphics when the map comes back from the management screens.
-    int LoadMapGraphics();
-    /// Loads the map tile sets; 0 on failure.
-    int LoadMapTiles();
-    /// Frees the map graphics while the management screens are shown.
-    void FreeMapGraphics();
-    /// Loads the people and vehicle sprite sets (german: the German people set); 0 on failure.
-    int LoadSpriteSets(int german);
+    // The map graphics' loading around the layers (mapview/city_map_graphics.cpp).
+    /// Loads the name tables and the vehicle script; 1 when the vehicle script loaded.
+    int LoadNamesAndVehicleScript();
     /// Creates the vehicle script when missing and loads graphics\VehicleScript.vs; 0 on failure.
     int LoadVehicleScript();
+    /// The full-scale tile sets, then the map graphics set; the AND of both.
+    int LoadMapGraphics();
+    /// Stores the German-language flag and loads the definitions of the people and vehicle
+    /// sprite files chosen by language and memory; the AND of both.
+    int LoadSpriteDefinitions(int german);
+    /// The location tiles and the people and vehicle pixels, each time the map layer shows.
+    int LoadMapLayerGraphics();
+    /// Frees those pixels while the management screens are up; the definitions stay. 1.
+    int FreeMapLayerGraphics();
+    /// The small map's two sprite sets and the four tile sets (the second name is not used);
+    /// 1 when all four tile files opened.
+    int LoadTileSets(const char* tileSetName, const char* secondName);
+    /// After a display restore: the tile sets, the roof tiles and the headquarters sprites;
+    /// the tile sets' result.
+    int ReloadMapGraphics();
+    /// The people sprite file for the language flag and the memory the system reports now.
+    static const char* PeopleSpriteFile(int german);
+    static const char* VehicleSpriteFile();
     /// The manoeuvres vehicles run (owned).
     CVehicleScript* m_pVehicleScript = nullptr;
-    /// Reloads the map tile sets after a display change.
-    void ReloadMapTiles();
+    /// Set when the system's primary language is German.
+    int32_t m_GermanLanguage = 0;
     /// Builds a new city from the economics file; 0 on failure.
     int NewCity(const char* economicsFile);
     /// Gives the streets their names from the two name files; 0 on failure.

@@ -8,7 +8,6 @@
 #include "frontend/game_setup.h"
 #include "host/clock.h"
 #include "host/files.h"
-#include "host/sysinfo.h"
 #include "net/net_session.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"
@@ -55,28 +54,6 @@ void city::ResetGameClock() {
     m_ClockScale = m_WeekLength ? std::numeric_limits<uint32_t>::max() / m_WeekLength : 0;
     SessionTrace("city::ResetGameClock");
 }
-
-int city::LoadMapGraphics() {
-    SessionTrace("city::LoadMapGraphics");
-    return 1;
-}
-
-int city::LoadMapTiles() {
-    SessionTrace("city::LoadMapTiles");
-    return g_CitySessionSeam.mapTiles;
-}
-
-int city::LoadSpriteSets(int german) {
-    SessionTrace("city::LoadSpriteSets %d", german);
-    // Machines with less memory read the smaller vehicle set.
-    const bool large = host::memoryStatus().totalPhys >= 25165824u;
-    const int vehicles = m_GraphicDefs.LoadDefinitions(large ? "graphics\\VehicleAndStreetFurnitureSprites.dat"
-                                                             : "graphics\\VehicleAndStreetFurnitureSprites2.dat");
-    return g_CitySessionSeam.spriteSets & vehicles;
-}
-
-void city::ReloadMapTiles() { SessionTrace("city::ReloadMapTiles"); }
-void city::FreeMapGraphics() { SessionTrace("city::FreeMapGraphics"); }
 
 int city::NewCity(const char* economicsFile) {
     SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");

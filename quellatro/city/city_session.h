@@ -7,10 +7,8 @@
 
 class city;
 
-/// Results the small loaders give; a test changes them to make a load fail.
+/// What the small loaders do; a test sets it.
 struct CitySessionSeam {
-    int mapTiles = 1;
-    int spriteSets = 1;
     /// Run by city::Load and LoadWorldFile after the file was found (a test stands in the
     /// file's contents with it).
     std::function<void(city&, const char* fileName)> onLoad;

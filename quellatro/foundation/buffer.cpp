@@ -94,6 +94,12 @@ int CBuffer::LoadFile(char* fileName) {
     return LoadWhole(fileName, unscramble) == 1 ? 1 : 0;
 }
 
+int LoadFileNamed(CBuffer& stream, const char* fileName) {
+    if (!fileName) return 0;
+    std::vector<char> name(fileName, fileName + std::strlen(fileName) + 1);
+    return stream.LoadFile(name.data());
+}
+
 int CBuffer::SaveFile(const char* fileName) {
     return FoundationWriteWholeFile(fileName, m_Data, m_Size);
 }

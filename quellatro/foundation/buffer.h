@@ -91,5 +91,9 @@ private:
     int LoadWhole(const char* fileName, bool unscramble);
 };
 
+/// Reads a whole file into the stream by a name the caller keeps (LoadFile rewrites the name it
+/// is given, so it gets a copy); position 0. 0 when there is no name or the file cannot be read.
+int LoadFileNamed(CBuffer& stream, const char* fileName);
+
 /// Undoes (and applies) the .xtx scrambling in place.
 void UnscrambleText(uint8_t* data, uint32_t size);

@@ -6,6 +6,7 @@
 
 #include "map/map_object.h"
 #include "map/neighbours.h"
+#include "mapview/tile_graphic.h"
 
 class CMapCell;
 class CEntity;

@@ -1,7 +1,9 @@
 // Reading the definitions of the vehicle and street-furniture sprite set.
 #include "mapview/vehicle_sprite_set.h"
 
-#include <string>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "foundation/buffer.h"
 
@@ -17,26 +19,29 @@ int ReadLE(CBuffer& s, T& v) {
     return 1;
 }
 
-/// A count byte, then that many image numbers.
+/// A count byte, then that many image numbers; a list that fails to read stays as it was.
 int ReadImageList(CBuffer& s, std::vector<int16_t>& list) {
     uint8_t n = 0;
     if (!ReadLE(s, n)) return 0;
-    list.assign(n, 0);
-    int ok = 1;
-    for (int16_t& v : list) ok &= ReadLE(s, v);
-    return ok;
+    std::vector<int16_t> values(n, 0);
+    for (int16_t& v : values)
+        if (!ReadLE(s, v)) return 0;
+    list = std::move(values);
+    return 1;
 }
 
 }  // namespace
 
 int CSeatFacing::Load(CBuffer& s) {
-    uint8_t x = 0, y = 0;
-    int ok = ReadLE(s, x) & ReadLE(s, y) & ReadLE(s, m_FrameCount);
+    uint8_t x = 0, y = 0, frames = 0;
+    int ok = ReadLE(s, x) && ReadLE(s, y) && ReadLE(s, frames);
+    if (!ok) return 0;
     m_XOffset = int8_t(x);
     m_YOffset = int8_t(y);
-    if (!ok) return 0;
+    m_FrameCount = frames;
     m_Frames.resize(m_FrameCount);
-    for (auto& f : m_Frames) ok &= ReadImageList(s, f);
+    for (auto& f : m_Frames)
+        if (!ReadImageList(s, f)) return 0;
     return ok;
 }
 
@@ -44,7 +49,8 @@ int CVehicleSeat::Load(CBuffer& s) {
     if (!(ReadLE(s, m_Code) & ReadLE(s, m_FacingCount))) return 0;
     m_Facings.resize(m_FacingCount);
     int ok = 1;
-    for (CSeatFacing& f : m_Facings) ok &= f.Load(s);
+    for (CSeatFacing& f : m_Facings)
+        if (!f.Load(s)) return 0;
     return ok;
 }
 
@@ -60,13 +66,16 @@ int CVehicleGraphic::Load(CBuffer& s) {
             uint8_t frames = 0;
             if (!ReadLE(s, frames)) return 0;
             f.m_Frames.resize(frames);
-            f.m_FrameBytes.assign(frames, 0);
-            for (uint8_t k = 0; k < frames; ++k) ok &= ReadImageList(s, f.m_Frames[k]) & ReadLE(s, f.m_FrameBytes[k]);
+            f.m_FrameBytes.resize(frames, 0);
+            // A frame's byte follows its images: past a short list the stream is spent.
+            for (uint8_t k = 0; k < frames; ++k)
+                if (!ReadImageList(s, f.m_Frames[k]) || !ReadLE(s, f.m_FrameBytes[k])) return 0;
         }
     }
     if (!ReadLE(s, m_SeatCount)) return 0;
     m_Seats.resize(m_SeatCount);
-    for (CVehicleSeat& seat : m_Seats) ok &= seat.Load(s);
+    for (CVehicleSeat& seat : m_Seats)
+        if (!seat.Load(s)) return 0;
     return ok;
 }
 
@@ -74,23 +83,87 @@ int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
     int ok = ReadLE(s, m_ImageCount) & ReadLE(s, m_GraphicCount);
     if (!ok) return 0;
     m_Graphics.resize(m_GraphicCount);
-    for (CVehicleGraphic& g : m_Graphics) ok &= g.Load(s);
+    // Past a record that failed the stream is spent: what follows would be read out of step.
+    for (CVehicleGraphic& g : m_Graphics)
+        if (!g.Load(s)) return 0;
     return ok;
 }
 
 int CVehicleSpriteSet::LoadDefinitions(const char* fileName) {
     CBuffer file;
-    std::string name = fileName ? fileName : "";
     // A file that cannot be loaded leaves the set as it was.
-    if (!file.LoadFile(name.data())) return 0;
-    file.Seek(0);
+    if (!LoadFileNamed(file, fileName)) return 0;
     return ReadDefinitions(file);
 }
 
-void CVehicleSpriteSet::Free() {
+int CVehicleSpriteSet::Load(const char* fileName) {
+    CBuffer file;
+    if (!LoadFileNamed(file, fileName)) return 0;
+    uint8_t graphics = 0;
+    int ok = ReadLE(file, m_ImageCount) & ReadLE(file, graphics);
+    if (!ok) return 0;
+    // The graphics of the first load are read again in place; a set loaded here for the first
+    // time takes the file's count.
+    if (m_Graphics.empty()) {
+        m_GraphicCount = graphics;
+        m_Graphics.resize(m_GraphicCount);
+    }
+    for (CVehicleGraphic& g : m_Graphics)
+        if (!g.Load(file)) return 0;
+    return ok & LoadImages(file);
+}
+
+int CVehicleSpriteSet::LoadImages(CBuffer& s) {
+    // An image takes at least its 16-byte header: a count the rest of the file cannot hold is
+    // refused before anything is sized by it.
+    const uint32_t left = s.GetSize() - s.GetPosition();
+    if (m_ImageCount < 0 || uint32_t(m_ImageCount) > left / 16) return 0;
+    if (m_Images.size() != size_t(m_ImageCount)) std::vector<CSpriteImage>(size_t(m_ImageCount)).swap(m_Images);
+    int ok = 1;
+    std::vector<uint8_t> pixels;
+    for (CSpriteImage& im : m_Images) {
+        int16_t v[6];
+        uint32_t value = 0;
+        for (int16_t& f : v) ok &= ReadLE(s, f);
+        ok &= ReadLE(s, value);
+        if (!ok) return 0;
+        const size_t before = size_t(im.m_Width < 0 ? 0 : im.m_Width) * size_t(im.m_Height < 0 ? 0 : im.m_Height);
+        im.m_Width = v[0], im.m_Height = v[1], im.m_XOffset = v[2], im.m_YOffset = v[3];
+        im.m_AnchorWidth = v[4], im.m_AnchorHeight = v[5];
+        im.m_Value = value;
+        if (im.m_Width < 0 || im.m_Height < 0) return 0;
+        const size_t n = size_t(im.m_Width) * size_t(im.m_Height);
+        if (n == 0) {
+            im.m_pPixels.reset();
+            continue;
+        }
+        pixels.resize(n);
+        if (!s.Read(pixels.data(), uint32_t(n))) {
+            // The size read no longer fits the old block: the image keeps no pixels.
+            if (before != n) im.m_pPixels.reset();
+            return 0;
+        }
+        // A block of another size is made anew rather than written past.
+        if (!im.m_pPixels || before != n) im.m_pPixels = std::make_unique<uint8_t[]>(n);
+        std::copy(pixels.begin(), pixels.end(), im.m_pPixels.get());
+    }
+    return ok;
+}
+
+int CVehicleSpriteSet::FreeImages() {
+    std::vector<CSpriteImage>().swap(m_Images);
     m_ImageCount = 0;
+    return 1;
+}
+
+void CVehicleSpriteSet::Free() {
+    FreeImages();
     m_GraphicCount = 0;
     m_Graphics.clear();
+}
+
+const CSpriteImage* CVehicleSpriteSet::GetImage(int n) const {
+    return n >= 0 && n < int(m_Images.size()) ? &m_Images[size_t(n)] : nullptr;
 }
 
 const CVehicleGraphic* CVehicleSpriteSet::GetGraphic(int graphic) const {

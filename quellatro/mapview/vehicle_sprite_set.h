@@ -1,10 +1,13 @@
 // The vehicle and street-furniture sprite set: per graphic its picture tables by variant,
 // facing and frame, and its seats (the vehicles' doors) with their offsets and frame counts
-// per facing. The definitions are read at the game start; the images come with the map views.
+// per facing. The definitions are read at the game start; the images come with the map views
+// and go again while the management screens are up.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "shell/sprite_bank.h"
 
 class CBuffer;
 
@@ -49,7 +52,19 @@ public:
     int LoadDefinitions(const char* fileName);
     /// The same from a stream at the file's start.
     int ReadDefinitions(CBuffer& stream);
+    /// Reads the file again: the counts, every graphic (into the graphics there are), then
+    /// every image with its pixels. 0 when the file cannot be loaded, else the AND of the reads.
+    int Load(const char* fileName);
+    /// The images part of the file; the image array and each image's pixels are made when
+    /// missing. The AND of the reads.
+    int LoadImages(CBuffer& stream);
+    /// Frees every image and its pixels; the graphics stay. 1.
+    int FreeImages();
+    /// Frees the images and the graphics.
     void Free();
+
+    /// Image n, null when it is not loaded.
+    const CSpriteImage* GetImage(int n) const;
 
     const CVehicleGraphic* GetGraphic(int graphic) const;
     /// The variant count of a graphic (its first count byte); 0 when there is none.
@@ -63,6 +78,7 @@ public:
     const CSeatFacing* GetSeatFacing(int graphic, int seat, int facing) const;
 
     int32_t m_ImageCount = 0;
+    std::vector<CSpriteImage> m_Images;  ///< empty while the pixels are not loaded
     uint8_t m_GraphicCount = 0;
     std::vector<CVehicleGraphic> m_Graphics;
 };

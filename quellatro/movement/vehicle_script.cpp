@@ -1,7 +1,6 @@
 // Reading the vehicle script file and the city's loader of it.
 #include "movement/vehicle_script.h"
 
-#include <string>
 
 #include "city/city.h"
 #include "foundation/buffer.h"
@@ -94,9 +93,7 @@ int CVehicleScript::Load(const char* fileName) {
     // a count without manoeuvres behind it.
     Clear();
     CBuffer file;
-    std::string name = fileName ? fileName : "";
-    if (!file.LoadFile(name.data())) return 0;
-    file.Seek(0);
+    if (!LoadFileNamed(file, fileName)) return 0;
     return Read(file);
 }
 

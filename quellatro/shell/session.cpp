@@ -194,16 +194,12 @@ int StartSession() {
     world.m_MapInsets[0] = ScreenWidth == 640 ? 35 : 45;
     world.m_MapInsets[1] = ScreenWidth == 640 ? 35 : 10;
 
-    // The start goes on when either the manoeuvres or the map tiles could be read.
-    const int script = world.LoadVehicleScript();
-    SessionTrace("city::LoadVehicleScript %d", script);
-    const int tiles = world.LoadMapTiles();
-    // The names are read once a game; a missing names file leaves persons without names.
-    world.m_Names.Load();
-    SessionTrace("CNameTable::Load");
-    if (!script && !tiles) return Fail();
+    // The start goes on when either the manoeuvres or the map graphics could be read.
+    const int script = world.LoadNamesAndVehicleScript();
+    const int graphics = world.LoadMapGraphics();
+    if (!script && !graphics) return Fail();
 
-    world.LoadSpriteSets((host::systemDefaultLangId() & 0x3FF) == 7);
+    world.LoadSpriteDefinitions((host::systemDefaultLangId() & 0x3FF) == 7);
 
     if (g_pNetSession) {
         g_pNetSession->SeedGame();

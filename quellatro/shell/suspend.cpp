@@ -99,7 +99,7 @@ void ResumeGame(host::Window& mainWindow) {
     Frames(5);
     if (g_pClock) g_pClock->ReloadSprites(&mainWindow);
     Frames(1);
-    if (g_pCity) g_pCity->ReloadMapTiles();
+    if (g_pCity) g_pCity->ReloadMapGraphics();
     Frames(4);
 
     ResumedFlag = 1;

@@ -161,7 +161,7 @@ void EnterInterfaceLayer() {
     if (g_pNetSession) g_pNetSession->RequestStatusRefresh();
     SetWindowLayer(1);
     MouseCaptured = 0;
-    if (g_pCity) g_pCity->FreeMapGraphics();
+    if (g_pCity) g_pCity->FreeMapLayerGraphics();
     if (s.gameScreen < 0) {
         // A full table leaves the layer without its screen set: nothing is recorded.
         s.gameScreen = CreateGameWindow(nullptr, 13, 0, 0, ScreenWidth, ScreenHeight, -1);
@@ -180,7 +180,7 @@ void ResumeMapLayer() {
     DestroyWindowsOfType(10, 1);
     if (s.tooltips) s.tooltips->Enable(1);
     if (CdAmbientDiffers()) g_pCDPlayer->PlayNextTrack(0);
-    if (g_pCity) g_pCity->LoadMapGraphics();
+    if (g_pCity) g_pCity->LoadMapLayerGraphics();
     MouseCaptured = 0;
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
     SetWindowLayer(0);

@@ -12,6 +12,7 @@
 #include "map/tile_effect.h"
 #include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
+#include "mapview/tests/indexed_graphics.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(BuildingTest, AttackLevelsAndRepairCaps) {
 }
 
 TEST_F(BuildingTest, SetUpCountsTheRowAndGetsACitizen) {
-    m_City->m_MapGraphics.m_Record = true;
+    LoadIndexedGraphics(*m_City);
     CBuilding* b = Put(17, 11, new CBuilding);
     EXPECT_EQ(b->SetUpBusiness(10, 2, 2), 1);
     EXPECT_EQ(Rec(10)->m_nSupply, 64);
@@ -156,8 +157,8 @@ TEST_F(BuildingTest, SetUpCountsTheRowAndGetsACitizen) {
     EXPECT_TRUE(ListContains(m_City->m_Owners, b->GetRunner()));
     EXPECT_GE(b->m_Health, 80);
     EXPECT_LE(b->m_Health, 120);
-    EXPECT_EQ(m_City->m_MapGraphics.m_Calls.back().kind, 3);
-    EXPECT_EQ(m_City->m_MapGraphics.m_Calls.back().variant, 10);
+    EXPECT_EQ(IndexedKind(b->m_Graphics), 3);
+    EXPECT_EQ(IndexedVariant(b->m_Graphics), 10);
     CBuilding* c = Put(18, 11, new CBuilding);
     c->SetUpBusiness(10, 2, 2);
     EXPECT_EQ(Rec(10)->m_nSupply, 128);

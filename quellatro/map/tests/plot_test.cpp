@@ -155,7 +155,6 @@ TEST_F(PlotTest, AttackCountsLevelsAndFlags) {
 }
 
 TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
-    m_City->m_MapGraphics.m_Record = false;
     struct Case {
         int type, level;
         bool effect;

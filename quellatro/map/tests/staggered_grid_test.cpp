@@ -8,7 +8,7 @@
 
 #include "datakit/quellatro/locations.h"
 #include "foundation/buffer.h"
-#include "map/location_tile.h"
+#include "mapview/location_tile.h"
 #include "map/pair_list.h"
 #include "map/staggered_grid.h"
 

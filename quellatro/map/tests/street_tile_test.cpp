@@ -4,6 +4,7 @@
 #include "movement/junction.h"
 #include "map/street_tile.h"
 #include "map_fixture.h"
+#include "mapview/tests/indexed_graphics.h"
 #include "mapview/tests/sprite_defs.h"
 
 namespace {
@@ -15,16 +16,17 @@ TEST_F(StreetTileTest, GraphicVariantGivesPieceAndClass) {
         int variant, piece, cls;
     } cases[] = {{35, 3, 3}, {33, 1, 3}, {36, 0, 3}, {54, 54, 2}, {39, 39, 0}, {20, 20, 1}, {41, 41, 1},
                  {37, 37, 10}, {40, 40, 15}, {55, 55, 4}, {84, 84, 16}, {19, 19, 3}};
-    m_City->m_MapGraphics.m_Record = true;
+    LoadIndexedGraphics(*m_City);
     for (const Case& c : cases) {
         CStreetTile t;
         EXPECT_EQ(t.SetGraphicVariant(c.variant), 1);
         EXPECT_EQ(t.m_Piece, c.piece) << c.variant;
         EXPECT_EQ(t.m_Class, c.cls) << c.variant;
-        const TileGraphicCall& call = m_City->m_MapGraphics.m_Calls.back();
-        EXPECT_EQ(call.kind, 0);
-        EXPECT_EQ(call.variant, c.variant);
-        EXPECT_EQ(call.storeys, 2);
+        EXPECT_EQ(IndexedKind(t.m_Graphics), 0);
+        EXPECT_EQ(IndexedVariant(t.m_Graphics), c.variant);
+        // Two storeys over the ground floor, a roof and perhaps an upper piece.
+        EXPECT_GE(t.m_Graphics.GetLayerCount(), 4);
+        EXPECT_LE(t.m_Graphics.GetLayerCount(), 5);
     }
     CStreetTile fresh;
     EXPECT_EQ(fresh.m_Piece, 54);

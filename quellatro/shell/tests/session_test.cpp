@@ -28,10 +28,9 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "PoolRegisterFreeList CAction",
         "CFaceSet::Load graphics\\Interface\\640\\Heads.dat",
         "LoadConstants 1",
-        "city::LoadVehicleScript 1",
-        "city::LoadMapTiles",
-        "CNameTable::Load",
-        "city::LoadSpriteSets 0",
+        "city::LoadNamesAndVehicleScript 1",
+        "city::LoadMapGraphics 1 1",
+        "city::LoadSpriteDefinitions 0",
         "SeedGame",
         "ApplyPlayerSetup",
         "city::NewCity Data\\economics.txt",
@@ -147,7 +146,7 @@ TEST_F(SessionTest, SettingsAndSwitchesReachTheWorld) {
     EXPECT_EQ(g_pCity->m_NoThread, 1) << "without the threaded simulation";
     const auto trace = SessionTraceTake();
     EXPECT_FALSE(Contains(trace, "StartSimulationThread"));
-    EXPECT_TRUE(Contains(trace, "city::LoadSpriteSets 1")) << "German sprites";
+    EXPECT_TRUE(Contains(trace, "city::LoadSpriteDefinitions 1")) << "German sprites";
 }
 
 // Each failure cleans up, destroys the world, goes back to 640 x 480 and returns 0.
@@ -167,12 +166,12 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
         {"no constants file",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "Constants.txt"); },
          "LoadConstants 0"},
-        {"neither the vehicle script nor the map tiles load",
+        {"neither the vehicle script nor the map graphics load",
          [](SessionTest&, const std::filesystem::path& dir) {
              std::filesystem::remove(dir / "graphics" / "VehicleScript.vs");
-             g_CitySessionSeam.mapTiles = 0;
+             std::filesystem::remove(dir / "graphics" / "Map Graphics" / "locations.dat");
          },
-         "CNameTable::Load"},
+         "city::LoadMapGraphics 1 0"},
         {"new city without economics",
          [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "economics.txt"); },
          "FormatPlayerNames"},

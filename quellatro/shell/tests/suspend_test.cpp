@@ -158,7 +158,7 @@ protected:
                 "CFaceSet::RebuildPortraits",
                 "LoadWindowSprites",
                 "CClock::ReloadSprites",
-                "city::ReloadMapTiles",
+                "city::ReloadMapGraphics",
                 "StartSimulationThread",
                 "RefreshScreen",
                 "LoadGamePalette",

@@ -276,7 +276,7 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     EnterInterfaceLayer();
     EXPECT_EQ(SessionTraceTake(), (std::vector<std::string>{
                                       "EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette", "SetWindowLayer 1",
-                                      "city::FreeMapGraphics", "CreateGameWindow 13 0 0 640 480 -1", "RefreshScreen"}));
+                                      "city::FreeMapLayerGraphics", "CreateGameWindow 13 0 0 640 480 -1", "RefreshScreen"}));
     EXPECT_EQ(GetWindowLayer(), 1);
     EXPECT_EQ(FindWindowOfType(10, 0), -1) << "building windows closed";
     EXPECT_EQ(FindWindowOfType(21, 0), -1) << "message window closed";
@@ -291,7 +291,7 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
 
     ResumeMapLayer();
     EXPECT_EQ(SessionTraceTake(),
-              (std::vector<std::string>{"ResumeMapLayer", "city::LoadMapGraphics", "SetWindowLayer 0"}));
+              (std::vector<std::string>{"ResumeMapLayer", "city::LoadMapLayerGraphics", "SetWindowLayer 0"}));
     EXPECT_EQ(GetWindowLayer(), 0);
     EXPECT_EQ(GetGameScreenIndex(), -1);
     int cx, cy;

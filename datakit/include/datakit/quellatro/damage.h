@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "datakit/quellatro/sprite_image.h"
+
 namespace datakit::quellatro {
 
 /// One step of a sequence: k spawned effects and the refresh flag.
@@ -20,11 +22,7 @@ struct DamageSequenceData {
     int16_t closing = 0;
 };
 
-struct DamageImageData {
-    int16_t width = 0, height = 0, xOffset = 0, yOffset = 0, anchorWidth = 0, anchorHeight = 0;
-    uint32_t value = 0;
-    std::vector<uint8_t> pixels;  ///< width x height, row after row, 0 transparent
-};
+using DamageImageData = SpriteImageData;
 
 struct DamageData {
     std::vector<DamageSequenceData> sequences;

@@ -55,8 +55,12 @@ struct LocationsData {
     std::vector<int16_t> upperCutPieces, groundCutPieces, objectPieces;
 };
 
-/// The default set: a handful of pieces of varied grid sizes, types, styles and tables.
+/// The default set: the location pieces, types and styles of the default map art.
 LocationsData defaultLocations();
+/// A set for tests that read back how a tile's stack was asked for: the type base of kind k is
+/// k x `variants`, so a stack's location index is kind x `variants` + variant; each type has
+/// one style of one storey, one upper and one roof piece.
+LocationsData indexedLocations(int kinds, int variants);
 std::vector<uint8_t> locationsBytes(const LocationsData& data);
 /// Byte offset of the piece count (just after the type bases).
 size_t locationsPieceCountOffset(const LocationsData& data);

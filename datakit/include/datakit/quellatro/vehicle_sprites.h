@@ -7,13 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-namespace datakit::quellatro {
+#include "datakit/quellatro/sprite_image.h"
 
-struct SpriteImageData {
-    int16_t width = 0, height = 0, xOffset = 0, yOffset = 0, anchorWidth = 0, anchorHeight = 0;
-    uint32_t value = 0;
-    std::vector<uint8_t> pixels;  ///< width x height, 0 transparent
-};
+namespace datakit::quellatro {
 
 struct PictureFrameData {
     std::vector<int16_t> images;  ///< drawn from the last to the first
@@ -40,10 +36,13 @@ struct VehicleSpritesData {
     std::vector<SpriteImageData> images;
 };
 
-/// Graphics of the sprite sets the game names: street furniture and effects with their frame
-/// counts, cars (9, 13, 14), trucks (8, 16..18), the tram (7), the train (15) and its carriage
-/// (6), their detail graphics (34..36); every vehicle drawn by code for each of its facings,
-/// cars and trucks with a door on either side, the tram with two on its right.
+/// Graphics 0..40 of the sprite sets the game names, each frame with a picture drawn by code:
+/// street furniture, trees, fences, debris, effects and shot impacts with their frame counts,
+/// the markers over people (33: gangs 0..3, F.B.I. 4, no gang 5, counters 6..9 of six frames,
+/// assigned 10, waiting 11, passengers 12..15), park decorations (38..40), cars (9, 13, 14),
+/// trucks (8, 16..18), the tram (7), the train (15) and its carriage (6), their detail graphics
+/// (34..36); every vehicle for each of its facings, variant 1 its shadow, cars and trucks with
+/// a door on either side, the tram with two on its right.
 VehicleSpritesData defaultVehicleSprites();
 /// A graphic of `variants` x `facings` pictures of `frames` frames each, without images.
 VehicleGraphicData plainGraphic(int variants, int facings, int frames);

@@ -1,10 +1,8 @@
-// Reader of graphics\Damage.dat into the map graphics' damage animations and sprite lists.
-#include "map/damage_graphics.h"
+// Reader of graphics\Damage.dat: the damage animations and sprite lists of the map graphics.
+#include "mapview/damage_graphics.h"
 
-#include <string>
 #include <utility>
 
-#include "map/neighbours.h"
 #include "map/stream_io.h"
 
 using namespace mapio;
@@ -84,31 +82,4 @@ int ReadDamageFile(CBuffer& b, std::vector<CDamageAnimation>& anims, std::vector
     anims = std::move(newAnims);
     lists = std::move(newLists);
     return 1;
-}
-
-int CMapGraphics::LoadDamage(const char* fileName) {
-    // The stream may rewrite the name it is given: hand it a copy.
-    std::vector<char> name(fileName, fileName + std::char_traits<char>::length(fileName) + 1);
-    CBuffer b;
-    if (!b.LoadFile(name.data())) return 0;
-    return ReadDamage(b);
-}
-
-int CMapGraphics::ReadDamage(CBuffer& b) {
-    // A bad file keeps the animations that were there: they are replaced only once the whole
-    // file has been read.
-    int ok = ReadDamageFile(b, m_DamageAnims, m_DamageSpriteLists);
-    m_DamageAnimCount = static_cast<int32_t>(m_DamageAnims.size());
-    m_DamageSpriteListCount = static_cast<uint8_t>(m_DamageSpriteLists.size());
-    return ok;
-}
-
-const CDamageAnimation* CMapGraphics::GetDamageAnimation(int i) const {
-    if (i < 0 || i >= static_cast<int>(m_DamageAnims.size())) return nullptr;
-    return &m_DamageAnims[static_cast<size_t>(i)];
-}
-
-int CMapGraphics::GetEffectFrameCount(int set) const {
-    if (set < 0 || set >= static_cast<int>(m_DamageSpriteLists.size())) return 0;
-    return m_DamageSpriteLists[static_cast<size_t>(set)].GetCount();
 }

@@ -114,6 +114,8 @@ public:
     /// The first group with the id; the group list's cursor stays on it.
     CPersonGroup* FindGroupById(int32_t id);
     uint8_t GetGangCode(int slot) const;
+    /// The part of the working week left, a whole week spanning the 32-bit range.
+    uint32_t GetWeekTimeLeft();
     /// The gang of slot 0..3; null for any other slot.
     CGangLeader* GetGangLeader(int slot) const;
     /// The gang of the first slot with that code; null when none has it.

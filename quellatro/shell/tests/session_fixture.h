@@ -20,6 +20,7 @@
 #include "datakit/install_path.h"
 #include "datakit/quellatro/city_data.h"
 #include "datakit/quellatro/constants.h"
+#include "datakit/quellatro/control_sprites.h"
 #include "datakit/quellatro/damage.h"
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/font_file.h"
@@ -141,6 +142,7 @@ protected:
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
         ASSERT_TRUE(dq::writeWindowSprites(dir));
+        ASSERT_TRUE(dq::writeControlSprites(dir));
         // The window framework's caption font (the interface font), with its pictures.
         dq::FontStyle interfaceFont;
         interfaceFont.pictures = true;

@@ -138,8 +138,9 @@ TEST_F(UiScreen, AModalWindowAloneIsHitTestedAndItsDestructionEndsIt) {
 }
 
 TEST_F(UiScreen, ACloseAskedBeforeTheFrameIsDestroyedInItsUpdatePassAndNotDrawn) {
-    const int keep = CreateGameWindow(nullptr, 14, 300, 100, 100, 100, -1);
-    const int index = CreateGameWindow(nullptr, 14, 100, 100, 100, 100, -1);
+    // A type still shown by the plain framed window, whose client is filled.
+    const int keep = CreateGameWindow(nullptr, 19, 300, 100, 100, 100, -1);
+    const int index = CreateGameWindow(nullptr, 19, 100, 100, 100, 100, -1);
     FillBack(0);
     CloseWindowAt(index);
     UpdateWindows();

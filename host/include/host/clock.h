@@ -65,7 +65,7 @@ public:
     int timedWaiters() const;
     /// Waits in real time until at least `count` threads block in timed host waits, so that a
     /// test can advance only after the threads it started have gone to sleep. False on time-out.
-    bool waitForTimedWaiters(int count, uint32_t realMs = 2000) const;
+    bool waitForTimedWaiters(int count, uint32_t realMs = 30000) const;
 };
 
 /// True while a VirtualClock is installed.

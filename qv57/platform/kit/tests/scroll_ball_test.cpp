@@ -19,15 +19,11 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using kittest::Player;
 using qv57test::Pixel16;
 
 std::vector<int32_t> shown_values;
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 void record_value() {
     shown_values.push_back(Scroll_View_Shown_Value);
 }

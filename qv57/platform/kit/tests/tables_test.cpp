@@ -18,14 +18,9 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using kittest::Player;
 using qv57test::Pixel16;
-
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 
 class TablesTest : public KitTest {
 protected:

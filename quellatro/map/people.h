@@ -31,6 +31,8 @@ public:
     void OnLostByGang(int g);
     /// The person's fields and the member's looks, skills, gang and boss (a change of rank).
     void CopyMemberFrom(const CGangMember& member);
+    /// The nickname text from the city's shared nickname list.
+    const char* GetNickname();
 
     uint8_t m_bNickname = 0;
     uint8_t m_bIntelligence = 0;

@@ -35,9 +35,8 @@ const std::map<int, const char*>& namedTooltips() {
 const std::map<int, const char*>& namedHelpTopics() {
     static const std::map<int, const char*> texts = {
         {2, "The help pointer~~Click this button and then any part of a window to read what it does. The pointer "
-            "changes to a question mark until you click. Every page of the management screens, every list, field "
-            "and button of the windows over the city map has a topic of its own; where nothing more can be said "
-            "the help window tells you so. Close the help window with the box at the left of its title bar, or "
+            "changes to a question mark until you click. Every page, list, field and button has a topic of its "
+            "own. Close the help window with the box at the left of its title bar, or "
             "leave it open and click the help pointer again: the same window shows the next topic you ask for."},
         {503, "Name field~~Click the field and type. Enter ends the input."},
         {504, "Drop-down list~~Click the list to open it, then click an entry to pick it."},

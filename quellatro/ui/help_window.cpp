@@ -42,7 +42,7 @@ CHelpWindow::~CHelpWindow() { delete[] m_pszText; }
 
 void CHelpWindow::OnCreate(host::Window*) {
     m_nCount = std::max(0, ReadTextIndex("Help\\Help.idx", m_Offsets, m_Lengths));
-    SetCaption("Help", kCaptionColour, 0);
+    SetCaption("Help", kCaptionColour, 1);
 }
 
 int32_t CHelpWindow::SetTopic(int32_t topic) {
@@ -90,6 +90,9 @@ void CHelpWindow::LayOut() {
     m_nTextHeight = height;
     InvalidateAll(1);
     SetClientSize(width + 8, height);
+    // A window widened past the screen's right edge moves left to show its text whole.
+    const host::Rect outer = OuterRect();
+    if (outer.right > ScreenWidth) MoveTo(std::max(0, m_nX - (outer.right - ScreenWidth)), m_nY);
     if (!g_pDisplayDevice) return;
     if (m_pTextSurface) g_pDisplayDevice->ReleaseSurface(m_pTextSurface);
     m_pTextSurface.reset();

@@ -170,8 +170,9 @@ city::city(host::Window* hWnd) {
     m_TickIdle = 0;
     // 14.
     m_QuadrantOpen = DefaultQuadrantOpen();
-    // 15.
+    // 15. The open-window list and the map views' screen buffers.
     m_pOpenWindows = new COpenWindowList;
+    m_CellBuffers.Init();
     // 16.
     for (char*& n : m_HorzStreetNames) n = nullptr;
     for (char*& n : m_VertStreetNames) n = nullptr;
@@ -246,6 +247,7 @@ city::~city() {
     FreeSpriteSet(m_pMedMapVehicleSprites);
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
+    m_CellBuffers.Free();
     // 7.
     for (void*& d : m_DrawList) d = nullptr;
     m_DrawListCount = 0;

@@ -32,6 +32,7 @@
 #include "mapview/vehicle_sprite_set.h"
 #include "movement/vehicle_kind_record.h"
 #include "shell/sprite_bank.h"
+#include "ui/screen_cell_buffers.h"
 #include "weekly/weekly_cycle.h"
 
 namespace host {
@@ -223,6 +224,7 @@ public:
     CRiverCourse m_RiverCourse[40];
     uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;
     COpenWindowList* m_pOpenWindows = nullptr;  // owned
+    CScreenCellBuffers m_CellBuffers;
     /// Set by the main thread around its own world work; the tick does nothing meanwhile.
     std::atomic<int32_t> m_Paused{0};
     char* m_HorzStreetNames[33] = {};  // owned

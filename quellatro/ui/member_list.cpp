@@ -6,6 +6,8 @@
 
 #include "city/city.h"
 #include "map/people.h"
+#include "screens/face_set.h"
+#include "screens/portrait.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "ui/list_box.h"
@@ -30,7 +32,9 @@ CMemberListWindow::CMemberListWindow(int32_t x, int32_t y, int32_t width, int32_
     Relayout();
 }
 
-CMemberListWindow::~CMemberListWindow() = default;
+CMemberListWindow::~CMemberListWindow() {
+    if (m_pPortrait && g_pFaceSet) g_pFaceSet->ReleasePortrait(m_pPortrait);
+}
 
 void CMemberListWindow::OnCreate(host::Window*) {
     const int self = FindWindowIndex(this);
@@ -102,9 +106,16 @@ void CMemberListWindow::OnClose() {
 }
 
 void CMemberListWindow::ShowChoice() {
-    // The face of the chosen lieutenant comes with the portrait cache; until then the panel
-    // above the list stays blank paper.
+    if (m_pPortrait && g_pFaceSet) g_pFaceSet->ReleasePortrait(m_pPortrait);
+    m_pPortrait = nullptr;
     ClearPortrait();
+    if (m_nLastShown < 0 || m_nLastShown >= m_nMemberCount || !g_pFaceSet) return;
+    m_pPortrait = g_pFaceSet->AcquirePortrait(m_apMembers[m_nLastShown]);
+    if (m_pPortrait && m_pPortraitSurface) {
+        int32_t w, h;
+        GetClientSize(&w, &h);
+        m_pPortrait->Draw(m_pPortraitSurface.get(), 4, 4, host::Rect{0, 0, w, h});
+    }
 }
 
 CGangster* CMemberListWindow::GetSelectedMember() {
@@ -180,6 +191,9 @@ void CMemberListWindow::ResetSurfaces(host::Window* mainWindow) {
     CWindow::ResetSurfaces(mainWindow);
     if (m_pPortraitSurface && m_pPortraitSurface->isLost() != host::DisplayResult::Ok) {
         m_pPortraitSurface->restore();
-        RefreshPortrait();
+        ClearPortrait();
+        int32_t w, h;
+        GetClientSize(&w, &h);
+        if (m_pPortrait) m_pPortrait->Draw(m_pPortraitSurface.get(), 4, 4, host::Rect{0, 0, w, h});
     }
 }

@@ -8,6 +8,7 @@
 
 class CGangster;
 class CListBox;
+class CPortrait;
 
 class CMemberListWindow : public CWindow {
 public:
@@ -34,6 +35,7 @@ public:
     int32_t MemberCount() const { return m_nMemberCount; }
     int32_t Empty() const { return m_bEmpty; }
     CListBox* List() const { return m_pList; }
+    CPortrait* Portrait() const { return m_pPortrait; }
 
 private:
     void ShowChoice();
@@ -44,6 +46,7 @@ private:
     CListBox* m_pList = nullptr;
     CGangster* m_apMembers[8] = {};
     SurfacePtr m_pPortraitSurface;
+    CPortrait* m_pPortrait = nullptr;  ///< held from the game's face set
     int32_t m_bEmpty = 0;
     int32_t m_nLastShown = -1;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "mapview/map_windows.h"
+#include "screens/game_screen.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -75,6 +76,8 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
             return new CListWindow(x, y, width, height);
         case 11:
             return new CHelpWindow(x, y, width, height);
+        case 13:
+            return new CGameScreen(x, y, width, height);
         case 14:
             return new CMessageBox(x, y, width, height);
         case 17:
@@ -91,7 +94,6 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         }
         case 8:
         case 10:
-        case 13:
         case 19:
         case 20:
         case 21:

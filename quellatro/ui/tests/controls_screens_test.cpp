@@ -8,6 +8,7 @@
 
 #include "city/city.h"
 #include "map/people.h"
+#include "screens/face_set.h"
 #include "shell/input.h"
 #include "ui/help_window.h"
 #include "ui/list_box.h"
@@ -67,6 +68,16 @@ TEST_P(ControlScreens, FieldsListsHelpAndBusinessList) {
     for (CGangster* g : {&a, &b, &c}) leader.m_Gangsters.AddUnique(g);
     world.m_pPlayerGang = &leader;
     g_pCity = &world;
+    CFaceSet faces(m_window);
+    ASSERT_EQ(faces.Load("graphics\\Interface\\640\\Heads.dat", "graphics\\Interface\\640\\", 64, 64), 1);
+    g_pFaceSet = &faces;
+    int32_t id = 40;
+    for (CGangster* g : {&a, &b, &c}) {
+        g->m_Kind = 31;
+        g->m_Id = id;
+        g->m_Status = static_cast<uint32_t>(id % 36 | 1 << 6 | 2 << 8);
+        id += 7;
+    }
 
     SetBackgroundBitmap(m_window, GetLoadingScreenBitmap());
     LoadGamePalette();
@@ -108,6 +119,10 @@ TEST_P(ControlScreens, FieldsListsHelpAndBusinessList) {
     Mouse(ox + 4, oy + 3 * list->RowHeight() + 4);
     // The member list, the help window and the business list.
     const int mi = CreateGameWindow(nullptr, 3, width - 240, 70, 96, 96, -1);
+    auto* members = dynamic_cast<CMemberListWindow*>(GetWindowAt(mi));
+    members->SelectMember(&b);
+    ASSERT_EQ(members->GetSelectedMember(), &b);
+    ASSERT_NE(members->Portrait(), nullptr);
     const int hi = CreateGameWindow(nullptr, 11, 100, height - 200, 300, 200, -1);
     dynamic_cast<CHelpWindow*>(GetWindowAt(hi))->SetTopic(2);
     const int bi = CreateGameWindow(nullptr, 12, width - 400, height - 260, 128, 128, -1);
@@ -118,6 +133,9 @@ TEST_P(ControlScreens, FieldsListsHelpAndBusinessList) {
     for (int i : {fi, li, mi, hi, bi}) Inside(GetWindowAt(i));
     EXPECT_EQ(business->RowCount(), 25);
     Shot("controls");
+    for (int i : {fi, li, mi, hi, bi}) DestroyWindowAt(i);
+    EXPECT_EQ(faces.TotalReferences(), 0) << "the member list gave its portrait back";
+    g_pFaceSet = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ControlScreens, ::testing::Values(640, 1024));

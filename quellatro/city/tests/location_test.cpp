@@ -7,7 +7,6 @@
 #include <string>
 
 #include "city/city.h"
-#include "city/city_tables.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -26,16 +25,6 @@ char* Owned(const std::string& s) {
 
 class LocationTest : public MapBuildTest {
 protected:
-    /// Doors on every side of every building tile (the built city has no map graphics).
-    void DoorsEverywhere() {
-        CBuildingLayout open;
-        for (uint8_t& d : open.m_Doors) d = 48;
-        C().m_BuildingLayouts.assign(1, open);
-        for (int y = 0; y < 160; ++y)
-            for (int x = 0; x < 200; ++x)
-                if (CMapTile* t = C().GetTile(x, y); t && t->GetKind() >= 1 && t->GetKind() <= 10)
-                    t->GetGraphics()->m_Location = 0;
-    }
     void SetUp() override {
         MapBuildTest::SetUp();
         C().CreateCells();

@@ -35,6 +35,8 @@ protected:
         GameRandomSeed(seed);
         return m_City->BuildMap("Data\\economics.txt");
     }
+    /// Doors on every side of every building tile (the built city has no map graphics).
+    void DoorsEverywhere() { GiveEveryBuildingDoors(*m_City); }
     city& C() { return *m_City; }
     int Type(int x, int y) const { return m_City->GetCell(x, y)->m_Type; }
 

@@ -1,10 +1,13 @@
-// The digest of what the map builder decides: block types, districts and the river's column
-// records and band, so that two builds can be compared in one number.
+// The digest of what the map builder decides (block types, districts and the river's column
+// records and band), so that two builds can be compared in one number; and doors for a built
+// city's buildings, which take them from the map graphics in the game.
 #pragma once
 
 #include <cstdint>
 
 #include "city/city.h"
+#include "city/city_tables.h"
+#include "map/map_tile.h"
 #include "map/map_cell.h"
 
 /// FNV-1a over the block types, the districts and the river's column records and band.
@@ -30,4 +33,14 @@ inline uint64_t MapDigest(const city& c) {
     add(c.m_RiverBottomRow);
     add(static_cast<uint32_t>(c.m_RiverRow));
     return h;
+}
+
+/// Doors on every side of every building tile.
+inline void GiveEveryBuildingDoors(city& c) {
+    CBuildingLayout open;
+    for (uint8_t& d : open.m_Doors) d = 48;
+    c.m_BuildingLayouts.assign(1, open);
+    for (int y = 0; y < c.m_TilesHigh; ++y)
+        for (int x = 0; x < c.m_TilesWide; ++x)
+            if (CMapTile* t = c.GetTile(x, y); t && t->GetKind() >= 1 && t->GetKind() <= 10) t->GetGraphics()->m_Location = 0;
 }

@@ -35,6 +35,9 @@ function(project_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${PT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The code under test keeps the build's optimisation; the tests' own code, mostly expanded
+  # assertion macros, compiles in half the time unoptimised and runs about as fast.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # Where tests find the sources and the data generators.
   target_compile_definitions(${name} PRIVATE
     PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"

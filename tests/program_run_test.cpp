@@ -142,7 +142,7 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
         "at 2000 key Escape\n"
         "after 3000 key Escape\n"
         "after 3000 text n\n"
-        "after 4000 close\n";  // a short run: every millisecond of it can be a frame
+        "after 20000 close\n";  // the world runs meanwhile
     const auto [first, second] = inst.playTwice(script);
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_GT(first.frames.size(), 100u) << "the logo, the introduction, the menu and the city video";

@@ -40,7 +40,9 @@ static void writeNeighbours(ByteWriter& w, const std::vector<NeighbourPieces>& t
         for (int16_t v : r) w.i16(v);
 }
 
-LocationsData defaultLocations() { return defaultMapArt().locations; }
+LocationsData defaultLocations() {
+    return defaultMapArt().locations;
+}
 
 LocationsData indexedLocations(int kinds, int variants) {
     LocationsData d;

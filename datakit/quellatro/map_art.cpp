@@ -32,7 +32,8 @@ struct Picture {
     explicit Picture(int t) : t(t), pixels(size_t(kColumns * kTile) * size_t(t * kTile + 16), 0) {}
     void put(int x, int y, uint8_t c) {
         const int cy = y + t * kTile;
-        if (x >= 0 && x < kColumns * kTile && cy >= 0 && cy < t * kTile + 16) pixels[size_t(cy) * kColumns * kTile + size_t(x)] = c;
+        if (x >= 0 && x < kColumns * kTile && cy >= 0 && cy < t * kTile + 16)
+            pixels[size_t(cy) * kColumns * kTile + size_t(x)] = c;
     }
     uint8_t at(int x, int y) const {
         const int cy = y + t * kTile;
@@ -128,9 +129,9 @@ private:
 
 // Quadrants open to traffic by street piece (bit q: quadrant (sub-x / 48) x 2 + sub-y / 48).
 int OpenQuadrants(int piece) {
-    static const uint8_t kOpen[33] = {0x3, 0xC, 0x5, 0xA, 0x2, 0x8, 0x4, 0x1, 0x3, 0xC, 0x5, 0xA,
-                                      0x2, 0x8, 0x4, 0x1, 0xB, 0xE, 0xD, 0x7, 0xF, 0x5, 0xA, 0x3,
-                                      0xC, 0x1, 0x2, 0x4, 0x8, 0x2, 0x8, 0x1, 0x4};
+    static const uint8_t kOpen[33] = {0x3, 0xC, 0x5, 0xA, 0x2, 0x8, 0x4, 0x1, 0x3, 0xC, 0x5,
+                                      0xA, 0x2, 0x8, 0x4, 0x1, 0xB, 0xE, 0xD, 0x7, 0xF, 0x5,
+                                      0xA, 0x3, 0xC, 0x1, 0x2, 0x4, 0x8, 0x2, 0x8, 0x1, 0x4};
     if (piece >= 0 && piece < 33) return kOpen[piece];
     return piece == 41 ? 0xF : 0;
 }
@@ -138,46 +139,67 @@ int OpenQuadrants(int piece) {
 enum class Ground { Asphalt, Pavement, Water, Grass, Dirt, Cobbles, Field };
 
 // Roof records (the city view's top-down pictures) of the grounds, then of the styles.
-int GroundRoof(Ground g) { return int(g); }
+int GroundRoof(Ground g) {
+    return int(g);
+}
 constexpr int kGroundRoofs = 7;
 
 uint8_t GroundColour(Ground g, double mx, double my) {
     const int ix = int(mx), iy = int(my);
     switch (g) {
-        case Ground::Asphalt: return ((ix * 7 + iy * 13) % 17 == 0) ? 84 : 102;
-        case Ground::Pavement: return (ix % 16 == 0 || iy % 16 == 0) ? 153 : 174;
-        case Ground::Water: return ramp(1, ((ix + 2 * iy) / 6) % 3 == 0 ? 9 : 7);
-        case Ground::Grass: return ramp(2, ((ix * 5 + iy * 3) % 11 == 0) ? 8 : 6);
-        case Ground::Dirt: return ramp(14, ((ix * 3 + iy * 7) % 9 == 0) ? 6 : 8);
-        case Ground::Cobbles: return (ix % 8 == 0 || (iy + (ix / 8) * 4) % 8 == 0) ? 109 : 145;
-        case Ground::Field: return ramp(13, (iy / 6) % 2 ? 6 : 8);
+        case Ground::Asphalt:
+            return ((ix * 7 + iy * 13) % 17 == 0) ? 84 : 102;
+        case Ground::Pavement:
+            return (ix % 16 == 0 || iy % 16 == 0) ? 153 : 174;
+        case Ground::Water:
+            return ramp(1, ((ix + 2 * iy) / 6) % 3 == 0 ? 9 : 7);
+        case Ground::Grass:
+            return ramp(2, ((ix * 5 + iy * 3) % 11 == 0) ? 8 : 6);
+        case Ground::Dirt:
+            return ramp(14, ((ix * 3 + iy * 7) % 9 == 0) ? 6 : 8);
+        case Ground::Cobbles:
+            return (ix % 8 == 0 || (iy + (ix / 8) * 4) % 8 == 0) ? 109 : 145;
+        case Ground::Field:
+            return ramp(13, (iy / 6) % 2 ? 6 : 8);
     }
     return 102;
 }
 
 // What the ground of a street variant is at a map point (turned: the point seen turned).
 struct StreetLook {
-    int piece = -1;       ///< quadrant table, or -1
+    int piece = -1;  ///< quadrant table, or -1
     Ground fill = Ground::Pavement;
-    int waterHalf = -1;   ///< banks: 0 +x, 1 -x, 2 +y, 3 -y half is water
-    int waterCorner = -1; ///< bank corners: the quadrant of water (or of land when negated)
+    int waterHalf = -1;    ///< banks: 0 +x, 1 -x, 2 +y, 3 -y half is water
+    int waterCorner = -1;  ///< bank corners: the quadrant of water (or of land when negated)
     bool railsX = false, railsY = false;
 };
 
 StreetLook LookOfVariant(int v) {
     StreetLook l;
-    if (v <= 32 || v == 41) l.piece = v;
-    else if (v >= 33 && v <= 35) l.piece = v - 32;
-    else if (v == 36) l.piece = 0;
-    else if (v == 37) l.railsX = true, l.fill = Ground::Asphalt;
-    else if (v == 38) l.railsY = true, l.fill = Ground::Asphalt;
-    else if (v == 39) l.railsX = l.railsY = true, l.fill = Ground::Asphalt;
-    else if (v == 40) l.fill = Ground::Cobbles;
-    else if (v >= 55 && v <= 67) l.fill = Ground::Grass;
-    else if (v >= 68 && v <= 71) l.waterHalf = v - 68, l.fill = Ground::Pavement;
-    else if (v >= 72 && v <= 83) l.waterCorner = (v - 72) % 4, l.fill = (v - 72) < 4 ? Ground::Water : Ground::Pavement;
-    else if (v == 84) l.fill = Ground::Water;
-    else if (v >= 85) l.fill = Ground::Cobbles;
+    if (v <= 32 || v == 41)
+        l.piece = v;
+    else if (v >= 33 && v <= 35)
+        l.piece = v - 32;
+    else if (v == 36)
+        l.piece = 0;
+    else if (v == 37)
+        l.railsX = true, l.fill = Ground::Asphalt;
+    else if (v == 38)
+        l.railsY = true, l.fill = Ground::Asphalt;
+    else if (v == 39)
+        l.railsX = l.railsY = true, l.fill = Ground::Asphalt;
+    else if (v == 40)
+        l.fill = Ground::Cobbles;
+    else if (v >= 55 && v <= 67)
+        l.fill = Ground::Grass;
+    else if (v >= 68 && v <= 71)
+        l.waterHalf = v - 68, l.fill = Ground::Pavement;
+    else if (v >= 72 && v <= 83)
+        l.waterCorner = (v - 72) % 4, l.fill = (v - 72) < 4 ? Ground::Water : Ground::Pavement;
+    else if (v == 84)
+        l.fill = Ground::Water;
+    else if (v >= 85)
+        l.fill = Ground::Cobbles;
     return l;
 }
 
@@ -186,7 +208,10 @@ Ground GroundAt(const StreetLook& l, double mx, double my) {
     // The open quadrants are where people walk: the pavement; the rest is the carriageway.
     if (l.piece >= 0) return (OpenQuadrants(l.piece) >> q) & 1 ? Ground::Pavement : Ground::Asphalt;
     if (l.waterHalf >= 0) {
-        const bool water = l.waterHalf == 0 ? mx >= 40 : l.waterHalf == 1 ? mx < 56 : l.waterHalf == 2 ? my >= 40 : my < 56;
+        const bool water = l.waterHalf == 0   ? mx >= 40
+                           : l.waterHalf == 1 ? mx < 56
+                           : l.waterHalf == 2 ? my >= 40
+                                              : my < 56;
         return water ? Ground::Water : Ground::Pavement;
     }
     if (l.waterCorner >= 0) {
@@ -203,9 +228,10 @@ Picture GroundPicture(const StreetLook& look, bool turned) {
         if (turned) mx = 96 - mx, my = 96 - my;
         const Ground g = GroundAt(look, mx, my);
         // A kerb line where asphalt meets pavement.
-        const bool kerb = g == Ground::Pavement && look.piece >= 0 &&
-                          (GroundAt(look, mx + 3, my) == Ground::Asphalt || GroundAt(look, mx - 3, my) == Ground::Asphalt ||
-                           GroundAt(look, mx, my + 3) == Ground::Asphalt || GroundAt(look, mx, my - 3) == Ground::Asphalt);
+        const bool kerb =
+            g == Ground::Pavement && look.piece >= 0 &&
+            (GroundAt(look, mx + 3, my) == Ground::Asphalt || GroundAt(look, mx - 3, my) == Ground::Asphalt ||
+             GroundAt(look, mx, my + 3) == Ground::Asphalt || GroundAt(look, mx, my - 3) == Ground::Asphalt);
         if (kerb) return uint8_t(201);
         const bool rail = (look.railsX && (std::abs(my - 40) < 1.5 || std::abs(my - 56) < 1.5)) ||
                           (look.railsY && (std::abs(mx - 40) < 1.5 || std::abs(mx - 56) < 1.5));
@@ -218,7 +244,8 @@ Picture GroundPicture(const StreetLook& look, bool turned) {
 Ground RoofGroundOfVariant(int v) {
     const StreetLook l = LookOfVariant(v);
     if (l.piece >= 0) return OpenQuadrants(l.piece) == 0xF ? Ground::Pavement : Ground::Asphalt;
-    if (l.waterHalf >= 0 || l.waterCorner >= 0) return l.fill == Ground::Water ? Ground::Water : Ground::Pavement;
+    if (l.waterHalf >= 0 || l.waterCorner >= 0)
+        return l.fill == Ground::Water ? Ground::Water : Ground::Pavement;
     return l.fill;
 }
 
@@ -238,7 +265,7 @@ Picture PlainGround(Ground g, bool fence) {
 struct Style {
     int wallRamp, wallLevel;  // the lit (right) wall; the left wall is darker
     int roofRamp, roofLevel;
-    int windows;    // windows per wall of a storey
+    int windows;  // windows per wall of a storey
     bool brick;
     int trimLevel;  // cornices and sills
 };
@@ -283,8 +310,10 @@ Picture GroundFloor(const Style& s, bool turned, Damage damage, int doorKind) {
         uint8_t c = WallColour(s, left, u, v);
         if (v >= 58) c = ramp(s.wallRamp, s.trimLevel);  // band over the shop fronts
         const bool door = u >= 42 && u < 54 && v < 34;
-        if (door) c = doorKind ? ramp(14, 3) : ramp(4, 4);
-        else if (Window(front ? 2 : 3, u, v, 12, 30)) c = damage == Damage::None ? ramp(12, front ? 11 : 9) : uint8_t(1);
+        if (door)
+            c = doorKind ? ramp(14, 3) : ramp(4, 4);
+        else if (Window(front ? 2 : 3, u, v, 12, 30))
+            c = damage == Damage::None ? ramp(12, front ? 11 : 9) : uint8_t(1);
         return Scorch(c, u, v, damage);
     });
     Top(p, 64, [&](double, double) { return ramp(s.roofRamp, s.roofLevel); });
@@ -303,9 +332,12 @@ Picture Storey(const Style& s, int variant, bool turned) {
     Walls(p, 0, 64, [&](bool left, int u, int v) {
         uint8_t c = WallColour(s, left, u, v);
         const int n = s.windows + (variant & 1) - (turned ? 1 : 0);
-        if (v < 3) c = ramp(s.wallRamp, s.trimLevel);
-        else if (Window(std::max(1, n), u, v, 18, variant & 2 ? 30 : 24)) c = ramp(12, left ? 8 : 10);
-        else if (Window(std::max(1, n), u, v, 15, 3)) c = ramp(s.wallRamp, s.trimLevel);  // sill
+        if (v < 3)
+            c = ramp(s.wallRamp, s.trimLevel);
+        else if (Window(std::max(1, n), u, v, 18, variant & 2 ? 30 : 24))
+            c = ramp(12, left ? 8 : 10);
+        else if (Window(std::max(1, n), u, v, 15, 3))
+            c = ramp(s.wallRamp, s.trimLevel);  // sill
         return c;
     });
     Top(p, 64, [&](double, double) { return ramp(s.roofRamp, s.roofLevel); });
@@ -335,8 +367,7 @@ Picture Roof(const Style& s, int variant) {
     if (variant == 1) {
         // A water tank on legs at the back of the roof.
         for (int y = -84; y < -64; ++y)
-            for (int x = 84; x < 108; ++x)
-                p.put(x, y, (x < 96 ? ramp(14, 5) : ramp(14, 7)));
+            for (int x = 84; x < 108; ++x) p.put(x, y, (x < 96 ? ramp(14, 5) : ramp(14, 7)));
         for (int y = -92; y < -84; ++y)
             for (int x = 86; x < 106; ++x) p.put(x, y, ramp(14, 9));
     } else {
@@ -352,20 +383,23 @@ Picture Roof(const Style& s, int variant) {
 // damage level 2.
 Picture Scaffold() {
     Picture p(6);
-    Walls(p, 0, 64, [](bool, int u, int v) { return uint8_t((u % 24 < 2 || v % 21 < 2) ? ramp(14, 11) : 0); });
+    Walls(p, 0, 64,
+          [](bool, int u, int v) { return uint8_t((u % 24 < 2 || v % 21 < 2) ? ramp(14, 11) : 0); });
     return p;
 }
 
 Picture Soot() {
     Picture p(6);
-    Walls(p, 0, 64, [](bool, int u, int v) { return uint8_t(((u * 5 + v * 11) % 7 == 0 && v < 48) ? 34 : 0); });
+    Walls(p, 0, 64,
+          [](bool, int u, int v) { return uint8_t(((u * 5 + v * 11) % 7 == 0 && v < 48) ? 34 : 0); });
     return p;
 }
 
 // A storey cut open by the renderer: its walls to the sills and the floor inside.
 Picture CutStorey(int variant) {
     Picture p(6);
-    Walls(p, 0, 14, [&](bool left, int u, int v) { return WallColour(kStyles[variant % kStyleCount], left, u, v); });
+    Walls(p, 0, 14,
+          [&](bool left, int u, int v) { return WallColour(kStyles[variant % kStyleCount], left, u, v); });
     Top(p, 14, [&](double mx, double my) { return ramp(14, (int(mx + my) / 8) % 2 ? 9 : 10); });
     return p;
 }
@@ -373,7 +407,9 @@ Picture CutStorey(int variant) {
 Picture CutGround(int variant) {
     Picture p(4);
     Walls(p, 0, 4, [](bool left, int, int) { return uint8_t(left ? 145 : 174); });
-    Top(p, 4, [&](double mx, double my) { return ramp(variant ? 7 : 14, (int(mx) / 12 + int(my) / 12) % 2 ? 9 : 11); });
+    Top(p, 4, [&](double mx, double my) {
+        return ramp(variant ? 7 : 14, (int(mx) / 12 + int(my) / 12) % 2 ? 9 : 11);
+    });
     return p;
 }
 
@@ -399,14 +435,17 @@ struct Builder {
     LocationsData d;
     std::vector<int> roofOfPiece;
 
-    int16_t Piece(const Picture& normal, const Picture& turned, const Picture& damaged, const Picture& burnt, int roof) {
+    int16_t Piece(const Picture& normal, const Picture& turned, const Picture& damaged, const Picture& burnt,
+                  int roof) {
         LocationPieceData piece;
         piece.grids = {bank.Cut(normal), bank.Cut(turned), bank.Cut(damaged), bank.Cut(burnt)};
         piece.extra = uint8_t(roof);
         d.pieces.push_back(piece);
         return int16_t(d.pieces.size() - 1);
     }
-    int16_t Piece(const Picture& normal, const Picture& turned, int roof) { return Piece(normal, turned, normal, normal, roof); }
+    int16_t Piece(const Picture& normal, const Picture& turned, int roof) {
+        return Piece(normal, turned, normal, normal, roof);
+    }
 };
 
 MapArtData Build() {
@@ -418,21 +457,27 @@ MapArtData Build() {
     std::vector<int16_t> streetPiece;
     for (int v = 0; v < kMapArtVariants[0]; ++v) {
         const StreetLook look = LookOfVariant(v);
-        streetPiece.push_back(b.Piece(GroundPicture(look, false), GroundPicture(look, true), GroundRoof(RoofGroundOfVariant(v))));
+        streetPiece.push_back(b.Piece(GroundPicture(look, false), GroundPicture(look, true),
+                                      GroundRoof(RoofGroundOfVariant(v))));
     }
-    const int16_t plot = b.Piece(PlainGround(Ground::Dirt, true), PlainGround(Ground::Dirt, true), GroundRoof(Ground::Dirt));
-    const int16_t grass = b.Piece(PlainGround(Ground::Grass, false), PlainGround(Ground::Grass, false), GroundRoof(Ground::Grass));
-    const int16_t field = b.Piece(PlainGround(Ground::Field, false), PlainGround(Ground::Field, false), GroundRoof(Ground::Field));
-    const int16_t alley = b.Piece(PlainGround(Ground::Cobbles, false), PlainGround(Ground::Cobbles, false), GroundRoof(Ground::Cobbles));
+    const int16_t plot =
+        b.Piece(PlainGround(Ground::Dirt, true), PlainGround(Ground::Dirt, true), GroundRoof(Ground::Dirt));
+    const int16_t grass = b.Piece(PlainGround(Ground::Grass, false), PlainGround(Ground::Grass, false),
+                                  GroundRoof(Ground::Grass));
+    const int16_t field = b.Piece(PlainGround(Ground::Field, false), PlainGround(Ground::Field, false),
+                                  GroundRoof(Ground::Field));
+    const int16_t alley = b.Piece(PlainGround(Ground::Cobbles, false), PlainGround(Ground::Cobbles, false),
+                                  GroundRoof(Ground::Cobbles));
 
     // Building styles: per style its ground floor, two storeys, an upper piece and two roofs.
     std::vector<int16_t> groundFloor;
     for (int s = 0; s < kStyleCount; ++s) {
         const Style& st = kStyles[s];
         const int roofBase = kGroundRoofs + 2 * s;
-        groundFloor.push_back(b.Piece(GroundFloor(st, false, Damage::None, s % 2), GroundFloor(st, true, Damage::None, s % 2),
-                                      GroundFloor(st, false, Damage::Cracked, s % 2), GroundFloor(st, false, Damage::Burnt, s % 2),
-                                      roofBase));
+        groundFloor.push_back(b.Piece(GroundFloor(st, false, Damage::None, s % 2),
+                                      GroundFloor(st, true, Damage::None, s % 2),
+                                      GroundFloor(st, false, Damage::Cracked, s % 2),
+                                      GroundFloor(st, false, Damage::Burnt, s % 2), roofBase));
         BuildingStyleData style;
         for (int v = 0; v < 2; ++v)
             style.storeys.push_back(b.Piece(Storey(st, v + s, false), Storey(st, v + s, true), roofBase));
@@ -446,16 +491,19 @@ MapArtData Build() {
     const int16_t soot = b.Piece(Soot(), Soot(), 0);
     d.specialPieces = {scaffold, scaffold, scaffold, soot};
     d.upperCutPieces = {-1};
-    for (int v = 0; v < 3; ++v) d.upperCutPieces.push_back(b.Piece(CutStorey(v), CutStorey(v), kGroundRoofs + 2 * v));
+    for (int v = 0; v < 3; ++v)
+        d.upperCutPieces.push_back(b.Piece(CutStorey(v), CutStorey(v), kGroundRoofs + 2 * v));
     d.groundCutPieces = {-1};
-    for (int v = 0; v < 2; ++v) d.groundCutPieces.push_back(b.Piece(CutGround(v), CutGround(v), GroundRoof(Ground::Dirt)));
+    for (int v = 0; v < 2; ++v)
+        d.groundCutPieces.push_back(b.Piece(CutGround(v), CutGround(v), GroundRoof(Ground::Dirt)));
     for (int v = 0; v < 4; ++v)
         d.objectPieces.push_back(b.Piece(Track(v & 1), Track(v & 1), GroundRoof(Ground::Cobbles)));
 
     // Ruins: the neighbour tables pick storeys by the standing neighbours.
     for (auto* table : {&d.groundNeighbours, &d.middleNeighbours, &d.topNeighbours}) {
         NeighbourPieces row{};
-        for (int m = 0; m < 16; ++m) row[size_t(m)] = m ? groundFloor[size_t(m % kStyleCount)] : d.groundCutPieces[1];
+        for (int m = 0; m < 16; ++m)
+            row[size_t(m)] = m ? groundFloor[size_t(m % kStyleCount)] : d.groundCutPieces[1];
         table->push_back(row);
     }
 
@@ -473,18 +521,36 @@ MapArtData Build() {
         const int n = kMapArtVariants[kind];
         for (int v = 0; v < n; ++v) {
             switch (kind) {
-                case 0: type({}, streetPiece[size_t(v)], false); break;
-                case 1: type({}, plot, false); break;
-                case 10: type({}, field, false); break;
-                case 12: type({}, alley, false); break;
-                case 13: type({}, v ? plot : grass, false); break;
-                case 6: type({1, 6}, groundFloor[6], true); break;                  // warehouses
-                case 7: case 8: type({7, 3}, groundFloor[7], true); break;          // churches, civic buildings
-                case 11: type({6}, groundFloor[6], true); break;                     // large businesses
+                case 0:
+                    type({}, streetPiece[size_t(v)], false);
+                    break;
+                case 1:
+                    type({}, plot, false);
+                    break;
+                case 10:
+                    type({}, field, false);
+                    break;
+                case 12:
+                    type({}, alley, false);
+                    break;
+                case 13:
+                    type({}, v ? plot : grass, false);
+                    break;
+                case 6:
+                    type({1, 6}, groundFloor[6], true);
+                    break;  // warehouses
+                case 7:
+                case 8:
+                    type({7, 3}, groundFloor[7], true);
+                    break;  // churches, civic buildings
+                case 11:
+                    type({6}, groundFloor[6], true);
+                    break;  // large businesses
                 default: {
                     // Businesses, premises, garages and civilian businesses: two styles by
                     // variant, the first also giving the ground floor.
-                    const uint8_t first = uint8_t((v * 5 + kind) % 6), second = uint8_t((v * 3 + kind + 1) % 6);
+                    const uint8_t first = uint8_t((v * 5 + kind) % 6),
+                                  second = uint8_t((v * 3 + kind + 1) % 6);
                     type({first, second}, groundFloor[first], true);
                 }
             }
@@ -499,19 +565,21 @@ MapArtData Build() {
 // ---------------------------------------------------------------------------------------
 // Small tiles: the overview map's cells, eco overlays and borders, and the roof pictures.
 
-std::vector<uint8_t> Square(int side, uint8_t fill) { return std::vector<uint8_t>(size_t(side * side), fill); }
+std::vector<uint8_t> Square(int side, uint8_t fill) {
+    return std::vector<uint8_t>(size_t(side * side), fill);
+}
 
 // The block colour of a map cell type on the overview map.
 uint8_t CellColour(int type) {
-    if (type <= 3) return ramp(0, 7);                       // city blocks
-    if (type == 10) return ramp(14, 6);                     // warehouses
-    if (type >= 11 && type <= 14) return ramp(14, 4);       // industry
-    if (type >= 15 && type <= 18) return ramp(7, 8);        // mixed blocks
-    if (type >= 19 && type <= 24) return ramp(1, 8);        // the river
-    if (type >= 25 && type <= 33) return ramp(2, 6);        // outskirts
-    if (type >= 34 && type <= 41) return 145;               // tramways, bridges, the railroad
-    if (type >= 42 && type <= 57) return ramp(5, 8);        // landmarks
-    if (type == 58) return ramp(2, 8);                      // unbuilt
+    if (type <= 3) return ramp(0, 7);                  // city blocks
+    if (type == 10) return ramp(14, 6);                // warehouses
+    if (type >= 11 && type <= 14) return ramp(14, 4);  // industry
+    if (type >= 15 && type <= 18) return ramp(7, 8);   // mixed blocks
+    if (type >= 19 && type <= 24) return ramp(1, 8);   // the river
+    if (type >= 25 && type <= 33) return ramp(2, 6);   // outskirts
+    if (type >= 34 && type <= 41) return 145;          // tramways, bridges, the railroad
+    if (type >= 42 && type <= 57) return ramp(5, 8);   // landmarks
+    if (type == 58) return ramp(2, 8);                 // unbuilt
     return ramp(type % 16, 9);
 }
 
@@ -520,8 +588,10 @@ std::vector<uint8_t> MapTile(int type) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool street = x < 3 || y < 3 || x >= 29 || y >= 29;
-            if (street) t[size_t(y * 32 + x)] = 102;
-            else if ((x + y) % 9 == 0 && type <= 18) t[size_t(y * 32 + x)] = ramp(15, 4);  // rows of houses
+            if (street)
+                t[size_t(y * 32 + x)] = 102;
+            else if ((x + y) % 9 == 0 && type <= 18)
+                t[size_t(y * 32 + x)] = ramp(15, 4);  // rows of houses
         }
     return t;
 }
@@ -543,12 +613,19 @@ std::vector<uint8_t> Border(int side, int n) {
     auto edge = [&](int e) {
         for (int i = 0; i < side; ++i)
             for (int k = 0; k < w; ++k) {
-                const int x = e == 1 ? side - 1 - k : e == 3 ? k : i, y = e == 0 ? k : e == 2 ? side - 1 - k : i;
+                const int x = e == 1   ? side - 1 - k
+                              : e == 3 ? k
+                                       : i,
+                          y = e == 0   ? k
+                              : e == 2 ? side - 1 - k
+                                       : i;
                 t[size_t(y * side + x)] = 255;
             }
     };
-    if (n < 4) edge(n);
-    else if (n < 8) edge(n - 4), edge((n - 3) % 4);
+    if (n < 4)
+        edge(n);
+    else if (n < 8)
+        edge(n - 4), edge((n - 3) % 4);
     else if (n < 12) {
         edge(n - 8);
         for (int i = 0; i < side / 2; ++i) t[size_t((side / 2) * side + i)] = 255;
@@ -568,7 +645,8 @@ std::vector<uint8_t> RoofTile(int record, bool second) {
             } else {
                 const Style& s = kStyles[size_t((record - kGroundRoofs) / 2) % kStyleCount];
                 const bool edge = x == 0 || y == 0 || x == 19 || y == 19;
-                c = edge ? ramp(s.wallRamp, s.trimLevel) : ramp(s.roofRamp, s.roofLevel + ((x / 5 + y / 5) % 2));
+                c = edge ? ramp(s.wallRamp, s.trimLevel)
+                         : ramp(s.roofRamp, s.roofLevel + ((x / 5 + y / 5) % 2));
                 if ((record - kGroundRoofs) % 2 && x >= 8 && x < 13 && y >= 8 && y < 13) c = ramp(14, 7);
             }
             // Image B is the same seen with evening light.
@@ -620,7 +698,8 @@ std::vector<uint8_t> tileSetBytes(const std::vector<std::vector<uint8_t>>& tiles
     return w.data();
 }
 
-std::vector<uint8_t> roofTilesBytes(const std::vector<std::vector<uint8_t>>& a, const std::vector<std::vector<uint8_t>>& b) {
+std::vector<uint8_t> roofTilesBytes(const std::vector<std::vector<uint8_t>>& a,
+                                    const std::vector<std::vector<uint8_t>>& b) {
     ByteWriter w;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         w.bytes(a[i]);
@@ -630,8 +709,11 @@ std::vector<uint8_t> roofTilesBytes(const std::vector<std::vector<uint8_t>>& a, 
 }
 
 bool writeMapArt(const std::filesystem::path& dir, const MapArtData& art) {
-    auto file = [&](const char* name) { return installPath(dir, std::string("graphics\\Map Graphics\\") + name); };
-    return writeLocations(dir, art.locations) && writeFile(file("locations.tyl"), locationTilesBytes(art.locationTiles)) &&
+    auto file = [&](const char* name) {
+        return installPath(dir, std::string("graphics\\Map Graphics\\") + name);
+    };
+    return writeLocations(dir, art.locations) &&
+           writeFile(file("locations.tyl"), locationTilesBytes(art.locationTiles)) &&
            writeFile(file("mediumroofs.tyl"), roofTilesBytes(art.roofsA, art.roofsB)) &&
            writeFile(file("maptiles.tyl"), tileSetBytes(art.mapTiles, 0)) &&
            writeFile(file("EcoOverlay.tyl"), tileSetBytes(art.ecoTiles, 0)) &&
@@ -643,7 +725,11 @@ bool writeSmallMapSprites(const std::filesystem::path& dir) {
     // dots.spr: gang dots 0..3, police 4, no gang 5, F.B.I. 6, citizens 7..22.
     std::vector<SprSprite> dots;
     for (int f = 0; f < 23; ++f) {
-        const uint8_t c = f < 4 ? pal::kGang[f] : f == 4 ? ramp(1, 12) : f == 5 ? 174 : f == 6 ? 34 : ramp((f - 7) % 16, 11);
+        const uint8_t c = f < 4    ? pal::kGang[f]
+                          : f == 4 ? ramp(1, 12)
+                          : f == 5 ? 174
+                          : f == 6 ? 34
+                                   : ramp((f - 7) % 16, 11);
         SprSprite s = SprSprite::filled(3, 3, c);
         s.at(0, 0) = s.at(2, 0) = s.at(0, 2) = s.at(2, 2) = 0;
         dots.push_back(s);
@@ -651,7 +737,8 @@ bool writeSmallMapSprites(const std::filesystem::path& dir) {
     // MEDMAP_VEHICLES.spr: seven sets of 16 facings (cars 0, roadsters 16, trucks 32, 48, 64
     // and 80, police cars 96), trams 112 and 113, the train 114..117, the carriage 118.
     std::vector<SprSprite> vehicles;
-    static const uint8_t kSetColours[7] = {ramp(0, 9), ramp(3, 10), ramp(14, 8), ramp(14, 10), ramp(7, 9), ramp(15, 8), ramp(1, 10)};
+    static const uint8_t kSetColours[7] = {ramp(0, 9), ramp(3, 10), ramp(14, 8), ramp(14, 10),
+                                           ramp(7, 9), ramp(15, 8), ramp(1, 10)};
     for (int set = 0; set < 7; ++set)
         for (int f = 0; f < 16; ++f) {
             SprSprite s = SprSprite::filled(7, 7, 0);

@@ -18,12 +18,14 @@ ScriptStepData step(int change, int length, std::vector<ScriptOpData> ops = {}) 
 ScriptOpData op(uint8_t code, int arg, int trigger) { return ScriptOpData{code, int8_t(arg), uint16_t(trigger)}; }
 
 /// A quarter turn of radius 48: four steps of 22.5 degrees; the last has no length and puts the
-/// vehicle on the new axis. The body leans into the turn and straightens at the end.
+/// vehicle on the new axis. A length counts along the step's major axis, so three steps of 20
+/// (at 22.5, 45 and 67.5 degrees) take the vehicle 48 on and 48 across. The body leans into the
+/// turn and straightens at the end.
 ScriptManoeuvreData turn(int dir, int entrySpeed) {
     ScriptManoeuvreData m;
-    m.steps.push_back(step(dir, 24, {op(kSetSpeed, entrySpeed, 24), op(kSetBody, dir > 0 ? 1 : 15, 24)}));
-    m.steps.push_back(step(dir, 24));
-    m.steps.push_back(step(dir, 24, {op(kSetBody, 0, 0)}));
+    m.steps.push_back(step(dir, 20, {op(kSetSpeed, entrySpeed, 20), op(kSetBody, dir > 0 ? 1 : 15, 20)}));
+    m.steps.push_back(step(dir, 20));
+    m.steps.push_back(step(dir, 20, {op(kSetBody, 0, 0)}));
     m.steps.push_back(step(dir, 0, {op(kAddSpeed, 1, 0)}));
     return m;
 }

@@ -115,16 +115,21 @@ SpriteImageData Furniture(int kind) {
                 return x == 3 ? pal::kDarkGrey : (y > 30 && x >= 2 && x <= 4 ? pal::kDarkGrey : 0);
             });
         case 1:  // fire hydrant
-            return Picture(6, 9, [](int x, int y) -> uint8_t { return (y == 0 && (x == 0 || x == 5)) ? 0 : pal::ramp(0, x < 3 ? 7 : 9); });
+            return Picture(6, 9, [](int x, int y) -> uint8_t {
+                return (y == 0 && (x == 0 || x == 5)) ? 0 : pal::ramp(0, x < 3 ? 7 : 9);
+            });
         case 2:  // mail box
-            return Picture(8, 14, [](int x, int y) -> uint8_t { return y > 10 && x > 1 && x < 6 ? 0 : pal::ramp(1, x < 4 ? 5 : 7); });
+            return Picture(8, 14, [](int x, int y) -> uint8_t {
+                return y > 10 && x > 1 && x < 6 ? 0 : pal::ramp(1, x < 4 ? 5 : 7);
+            });
         case 3:  // bench
             return Picture(16, 9, [](int x, int y) -> uint8_t {
                 if (y < 4) return pal::ramp(14, 8 + (y % 2));
                 return (x == 1 || x == 14) ? pal::kDarkGrey : 0;
             });
         case 4:  // trash can
-            return Picture(7, 10, [](int x, int) -> uint8_t { return x % 2 ? pal::kMidGrey : pal::kLightGrey; });
+            return Picture(7, 10,
+                           [](int x, int) -> uint8_t { return x % 2 ? pal::kMidGrey : pal::kLightGrey; });
         default:  // street sign
             return Picture(9, 26, [](int x, int y) -> uint8_t {
                 if (y < 6) return pal::ramp(2, 5 + (x % 2));
@@ -145,7 +150,9 @@ SpriteImageData Tree(int size, int shade) {
     return Picture(w, h, [&](int x, int y) -> uint8_t {
         if (y >= size * 2) return (x >= size - 1 && x <= size + 1) ? pal::ramp(14, 5) : 0;
         const int dx = x - size, dy = y - size;
-        return dx * dx + dy * dy <= size * size ? pal::ramp(2, std::clamp(4 + shade + (dx < 0) * 2 - (dy > 0), 0, 15)) : 0;
+        return dx * dx + dy * dy <= size * size
+                   ? pal::ramp(2, std::clamp(4 + shade + (dx < 0) * 2 - (dy > 0), 0, 15))
+                   : 0;
     });
 }
 
@@ -168,7 +175,7 @@ VehicleSpritesData defaultVehicleSprites() {
     d.graphics[5] = plainGraphic(4, 1, 1);   // park paths
     d.graphics[24] = plainGraphic(2, 2, 1);  // kerb stones
     d.graphics[32] = plainGraphic(3, 8, 5);  // shot impacts
-    d.graphics[33] = plainGraphic(16, 1, 6);  // markers over people
+    d.graphics[33] = plainGraphic(16, 1, 6);                                   // markers over people
     for (int g : {38, 39, 40}) d.graphics[size_t(g)] = plainGraphic(2, 1, 1);  // park decorations
     // Every frame of the plain graphics gets a picture of its own kind.
     auto add = [&d](const SpriteImageData& im) {
@@ -183,25 +190,61 @@ VehicleSpritesData defaultVehicleSprites() {
                 for (size_t k = 0; k < variants[v][f].size(); ++k) {
                     const int frame = int(k), var = int(v);
                     SpriteImageData im;
-                    if (g == 0) im = Furniture(var);
-                    else if (g == 5) im = Picture(14, 7, [&](int x, int y) -> uint8_t { return ((x + 2 * y + var) % 5) ? pal::ramp(7, 9) : 0; });
-                    else if (g == 24) im = Picture(12, 4, [](int x, int) -> uint8_t { return x % 4 ? pal::kLightGrey : pal::kMidGrey; });
-                    else if (g == 32) im = Disc(1 + frame, frame < 3 ? pal::ramp(3, 14) : pal::kMidGrey, pal::ramp(10, 9));
+                    if (g == 0)
+                        im = Furniture(var);
+                    else if (g == 5)
+                        im = Picture(14, 7, [&](int x, int y) -> uint8_t {
+                            return ((x + 2 * y + var) % 5) ? pal::ramp(7, 9) : 0;
+                        });
+                    else if (g == 24)
+                        im = Picture(12, 4, [](int x, int) -> uint8_t {
+                            return x % 4 ? pal::kLightGrey : pal::kMidGrey;
+                        });
+                    else if (g == 32)
+                        im = Disc(1 + frame, frame < 3 ? pal::ramp(3, 14) : pal::kMidGrey, pal::ramp(10, 9));
                     else if (g == 33) {
                         static const uint8_t kNoGang = pal::kMidGrey;
-                        const uint8_t colour = var < 4 ? pal::kGang[var] : var == 4 ? pal::kDarkGrey : var == 5 ? kNoGang
-                                             : var < 10 ? pal::kGang[var - 6] : var == 10 ? pal::ramp(2, 12)
-                                             : var == 11 ? pal::ramp(3, 13) : pal::kGang[(var - 12) % 4];
+                        const uint8_t colour = var < 4     ? pal::kGang[var]
+                                               : var == 4  ? pal::kDarkGrey
+                                               : var == 5  ? kNoGang
+                                               : var < 10  ? pal::kGang[var - 6]
+                                               : var == 10 ? pal::ramp(2, 12)
+                                               : var == 11 ? pal::ramp(3, 13)
+                                                           : pal::kGang[(var - 12) % 4];
                         im = Marker(colour, var >= 6 && var <= 9 ? frame : -1);
-                    } else if (g == 3 || g == 37) im = Tree(4 + var, var);
-                    else if (g == 4 || g == 30) im = Picture(16, 6, [&](int x, int y) -> uint8_t { return (x % 4 == 0 || y == 1) ? pal::ramp(g == 4 ? 14 : 2, 7) : 0; });
-                    else if (g == 20) im = Picture(7, 4, [&](int x, int y) -> uint8_t { return (y == 1 && x > 1 && x < 5) || (y == (frame % 2 ? 0 : 2) && (x < 2 || x > 4)) ? pal::kDarkGrey : 0; });
-                    else if (g == 31) im = Picture(10, 5, [&](int x, int y) -> uint8_t { return (x * 3 + y * 5 + var) % 4 ? pal::ramp(14, 5 + (x % 3)) : 0; });
-                    else if (g == 38) im = var ? Disc(6, pal::ramp(6, 12), pal::kLightGrey) : Disc(5, pal::ramp(1, 10), pal::kMidGrey);
-                    else if (g == 39) im = Picture(6, 18, [](int x, int y) -> uint8_t { return y < 12 ? (x > 0 && x < 5 ? pal::ramp(15, 11) : 0) : pal::kMidGrey; });
-                    else if (g == 40) im = Picture(12, 5, [&](int x, int y) -> uint8_t { return (x + y) % 3 ? pal::ramp(var ? 11 : 5, 11) : pal::ramp(2, 7); });
-                    else if (g >= 34 && g <= 36) im = Disc(2, pal::ramp(int(g) - 30, 8 + var % 6), pal::kDarkGrey);
-                    else im = Disc(2 + frame % 3, pal::ramp(int(g) % 16, 9), pal::ramp(int(g) % 16, 6));  // sparks and puffs of the effects
+                    } else if (g == 3 || g == 37)
+                        im = Tree(4 + var, var);
+                    else if (g == 4 || g == 30)
+                        im = Picture(16, 6, [&](int x, int y) -> uint8_t {
+                            return (x % 4 == 0 || y == 1) ? pal::ramp(g == 4 ? 14 : 2, 7) : 0;
+                        });
+                    else if (g == 20)
+                        im = Picture(7, 4, [&](int x, int y) -> uint8_t {
+                            return (y == 1 && x > 1 && x < 5) ||
+                                           (y == (frame % 2 ? 0 : 2) && (x < 2 || x > 4))
+                                       ? pal::kDarkGrey
+                                       : 0;
+                        });
+                    else if (g == 31)
+                        im = Picture(10, 5, [&](int x, int y) -> uint8_t {
+                            return (x * 3 + y * 5 + var) % 4 ? pal::ramp(14, 5 + (x % 3)) : 0;
+                        });
+                    else if (g == 38)
+                        im = var ? Disc(6, pal::ramp(6, 12), pal::kLightGrey)
+                                 : Disc(5, pal::ramp(1, 10), pal::kMidGrey);
+                    else if (g == 39)
+                        im = Picture(6, 18, [](int x, int y) -> uint8_t {
+                            return y < 12 ? (x > 0 && x < 5 ? pal::ramp(15, 11) : 0) : pal::kMidGrey;
+                        });
+                    else if (g == 40)
+                        im = Picture(12, 5, [&](int x, int y) -> uint8_t {
+                            return (x + y) % 3 ? pal::ramp(var ? 11 : 5, 11) : pal::ramp(2, 7);
+                        });
+                    else if (g >= 34 && g <= 36)
+                        im = Disc(2, pal::ramp(int(g) - 30, 8 + var % 6), pal::kDarkGrey);
+                    else
+                        im = Disc(2 + frame % 3, pal::ramp(int(g) % 16, 9),
+                                  pal::ramp(int(g) % 16, 6));  // sparks and puffs of the effects
                     variants[v][f][k].images = {add(im)};
                 }
     }
@@ -219,7 +262,8 @@ VehicleSpritesData defaultVehicleSprites() {
             std::vector<std::vector<PictureFrameData>> facings;
             for (int f = 0; f < look.facings; ++f) {
                 const bool shadow = v == 1;
-                d.images.push_back(Body(look.length, look.width, f, look.facings, kColours[v % 4], shadow ? 1 : pal::kLightGrey, shadow ? 0 : 5));
+                d.images.push_back(Body(look.length, look.width, f, look.facings, kColours[v % 4],
+                                        shadow ? 1 : pal::kLightGrey, shadow ? 0 : 5));
                 facings.push_back({PictureFrameData{{int16_t(d.images.size() - 1)}, 0}});
             }
             g.variants.push_back(std::move(facings));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/world_map.h"
@@ -204,14 +205,29 @@ void calcPanel(Picture565& p, int x, int y) {
     const int fields[8][2] = {{13, 37}, {12, 57}, {12, 77}, {108, 37}, {108, 57}, {108, 77}, {108, 102}, {108, 122}};
     for (const auto& f : fields) p.fill(x + f[0] - 1, y + f[1] - 1, 86, 14, rgb565(20, 25, 35));
     p.fill(x + 107, y + 141, 86, 14, rgb565(200, 220, 200));
-    p.text(x + 90, y + 104, "MIN", 0xFFFF);
-    p.text(x + 90, y + 124, "MAX", 0xFFFF);
+    // "MIN" and "MAX" in small 3 x 5 letters in the gaps above their fields, at the right end,
+    // clear of the arrow marks at the fields' left end and of the keys.
+    const auto glyph = [](char ch) -> const char* {
+        switch (ch) {
+            case 'M': return "101111111101101";
+            case 'I': return "111010010010111";
+            case 'N': return "101111111111101";
+            case 'A': return "010101111101101";
+            default: return "101101010101101";  // X
+        }
+    };
+    for (const auto& [label, ly] : {std::pair<const char*, int>{"MIN", 95}, {"MAX", 116}})
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 15; ++k)
+                if (glyph(label[c])[k] == '1') p.set(x + 181 + 4 * c + k % 3, y + ly + k / 3, 0xFFFF);
     // The two arrow marks (14 x 4) that fields 7 and 8 show when marked.
+    // The arrows lie inside the fields' left ends, so that an unmarked field, drawn over them,
+    // hides them whole.
     for (int k = 0; k < 2; ++k) {
         const int my = 101 + 20 * k;
-        p.fill(x + 106, y + my, 14, 4, body);
-        p.fill(x + 106, y + my + 1, 11, 2, rgb565(255, 220, 0));
-        p.fill(x + 117, y + my, 2, 4, rgb565(255, 220, 0));
+        p.fill(x + 108, y + my + 2, 8, 1, rgb565(255, 220, 0));
+        p.fill(x + 116, y + my + 1, 1, 3, rgb565(255, 220, 0));
+        p.set(x + 117, y + my + 2, rgb565(255, 220, 0));
     }
     for (int k = 0; k < 15; ++k) calcKey(p, x + kKeyPlace[k][0], y + kKeyPlace[k][1], k, false);
 }

@@ -3,6 +3,7 @@
 
 #include "city/table_text.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "host/log.h"
 #include "map/stream_io.h"
 
@@ -38,8 +39,8 @@ int CCartTable::Load(const char* fileName) {
             m.m_Lists[list].assign(m.m_abCounts[list], CCartVariant{});
             for (CCartVariant& v : m.m_Lists[list]) {
                 int32_t ignored = 0;
-                ok &= ReadU8(b, v.m_bReaction) & ReadU8(b, v.m_bLength) & ReadI32(b, ignored);
-                ok &= ReadU8(b, v.m_bPushFlags) & ReadU8(b, v.m_bMaxLoss);
+                ok &= AllInOrder({ReadU8(b, v.m_bReaction), ReadU8(b, v.m_bLength), ReadI32(b, ignored)});
+                ok &= AllInOrder({ReadU8(b, v.m_bPushFlags), ReadU8(b, v.m_bMaxLoss)});
             }
         }
     }
@@ -52,7 +53,8 @@ int CCartTable::Save(CBuffer& s) const {
         for (uint8_t c : m.m_abCounts) ok &= PutU8(s, c);
         for (const std::vector<CCartVariant>& list : m.m_Lists)
             for (const CCartVariant& v : list)
-                ok &= PutU8(s, v.m_bReaction) & PutU8(s, v.m_bLength) & PutU8(s, v.m_bPushFlags) & PutU8(s, v.m_bMaxLoss);
+                ok &= AllInOrder({PutU8(s, v.m_bReaction), PutU8(s, v.m_bLength), PutU8(s, v.m_bPushFlags),
+                                  PutU8(s, v.m_bMaxLoss)});
     }
     return ok;
 }
@@ -71,7 +73,8 @@ int CCartTable::Load(CBuffer& s) {
         for (int list = 0; list < 4; ++list) {
             m.m_Lists[list].assign(m.m_abCounts[list], CCartVariant{});
             for (CCartVariant& v : m.m_Lists[list])
-                ok &= GetU8(s, v.m_bReaction) & GetU8(s, v.m_bLength) & GetU8(s, v.m_bPushFlags) & GetU8(s, v.m_bMaxLoss);
+                ok &= AllInOrder({GetU8(s, v.m_bReaction), GetU8(s, v.m_bLength), GetU8(s, v.m_bPushFlags),
+                                  GetU8(s, v.m_bMaxLoss)});
         }
     }
     if (!ok) {

@@ -3,6 +3,7 @@
 
 #include "city/table_text.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "host/log.h"
 #include "map/people.h"
@@ -26,8 +27,10 @@ int CCharGenTable::Load(const char* fileName) {
     m_nCount = count;
     m_Profiles.assign(size_t(count), CCharGenProfile{});
     for (CCharGenProfile& p : m_Profiles) {
-        ok &= ReadI32(b, p.m_nWeight) & ReadI32(b, p.m_nIntelligenceBase) & ReadI32(b, p.m_nIntelligenceRange);
-        for (int i = 0; i < 10; ++i) ok &= ReadI32(b, p.m_anSkillBase[i]) & ReadI32(b, p.m_anSkillRange[i]);
+        ok &= AllInOrder(
+            {ReadI32(b, p.m_nWeight), ReadI32(b, p.m_nIntelligenceBase), ReadI32(b, p.m_nIntelligenceRange)});
+        for (int i = 0; i < 10; ++i)
+            ok &= AllInOrder({ReadI32(b, p.m_anSkillBase[i]), ReadI32(b, p.m_anSkillRange[i])});
         m_nTotalWeight += p.m_nWeight;
     }
     return ok;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_economy.h"
 #include "city/building_names.h"
 #include "city/cart_table.h"
 #include "city/char_gen.h"
@@ -26,13 +27,12 @@
 #include "foundation/random.h"
 #include "map/list_walk.h"
 #include "map/neighbours.h"
-#include "mapview/map_graphics.h"
 #include "map/shot_impact.h"
+#include "mapview/map_graphics.h"
 #include "mapview/vehicle_sprite_set.h"
 #include "movement/vehicle_kind_record.h"
 #include "shell/sprite_bank.h"
 #include "weekly/weekly_cycle.h"
-#include "ai/ai_economy.h"
 
 namespace host {
 class Window;
@@ -114,6 +114,8 @@ public:
     /// The first group with the id; the group list's cursor stays on it.
     CPersonGroup* FindGroupById(int32_t id);
     uint8_t GetGangCode(int slot) const;
+    /// The part of the working week left, a whole week spanning the 32-bit range.
+    uint32_t GetWeekTimeLeft();
     /// The gang of slot 0..3; null for any other slot.
     CGangLeader* GetGangLeader(int slot) const;
     /// The gang of the first slot with that code; null when none has it.

@@ -9,7 +9,10 @@
 #include "host/clock.h"
 #include "host/files.h"
 #include "net/net_session.h"
+#include "shell/input.h"
 #include "shell/session_trace.h"
+#include "shell/shell_globals.h"
+#include "ui/game_clock.h"
 
 CitySessionSeam g_CitySessionSeam;
 
@@ -23,6 +26,11 @@ bool FileExists(const char* name) { return name && host::fileExists(name) && !ho
 void city::Tick() {
     if (m_WeekEnding) m_TickIdle = 1;
     if (m_Paused || m_WeekEnding) return;
+    // At speeds 8 and 10 the main thread's frames are rare: the tick polls the speed keys.
+    if (g_pClock && m_TickStep >= 5) {
+        if (g_pInput) g_pInput->ReadKeyboard(KeyStateTable);
+        g_pClock->HandleSpeedKeys();
+    }
     m_TickIdle = 0;
     if (g_pNetSession && !g_pNetSession->TurnStep()) return;
     if (!m_bListTick) {

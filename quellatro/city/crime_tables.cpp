@@ -3,6 +3,7 @@
 
 #include "city/table_text.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "host/log.h"
 
@@ -44,9 +45,9 @@ int ReadRows(const char* fileName, std::vector<std::vector<int32_t>>& rows, std:
 }  // namespace
 
 int CCrimeKind::Read(CBuffer& b) {
-    int ok = ReadI32(b, m_nBaseEffort) & ReadI32(b, m_nMinTeam) & ReadI32(b, m_nMaxTeam);
-    ok &= ReadU8(b, m_bEventWeight) & ReadU8(b, m_bSeriousness) & ReadU8(b, m_bEventStage);
-    ok &= ReadU8(b, m_bReportCode) & ReadU8(b, m_bReportCodeLong) & ReadU8(b, m_bSortRank);
+    int ok = AllInOrder({ReadI32(b, m_nBaseEffort), ReadI32(b, m_nMinTeam), ReadI32(b, m_nMaxTeam)});
+    ok &= AllInOrder({ReadU8(b, m_bEventWeight), ReadU8(b, m_bSeriousness), ReadU8(b, m_bEventStage)});
+    ok &= AllInOrder({ReadU8(b, m_bReportCode), ReadU8(b, m_bReportCodeLong), ReadU8(b, m_bSortRank)});
     ok &= ReadText(b, m_szName, kTextFieldMax, "crime");
     ok &= ReadText(b, m_szDescription, kTextFieldMax, "crime");
     return ok;

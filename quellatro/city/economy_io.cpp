@@ -4,6 +4,7 @@
 #include "city/economy.h"
 #include "city/table_text.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "host/log.h"
 #include "map/stream_io.h"
 
@@ -26,7 +27,7 @@ int PutText(CBuffer& s, const std::string& t) {
     const size_t n = t.size() < kSavedTextMax ? t.size() : kSavedTextMax;
     int ok = PutU8(s, static_cast<uint8_t>(n + 1));
     ok &= s.Write(t.data(), static_cast<uint32_t>(n));
-    return ok & PutU8(s, 0);
+    return AllInOrder({ok, PutU8(s, 0)});
 }
 
 int GetText(CBuffer& s, std::string& t) {
@@ -40,7 +41,7 @@ int GetText(CBuffer& s, std::string& t) {
 
 int PutName(CBuffer& s, const std::string& name) {
     const uint8_t n = static_cast<uint8_t>(name.size() < 255 ? name.size() : 255);
-    return PutU8(s, n) & s.Write(name.data(), n);
+    return AllInOrder({PutU8(s, n), s.Write(name.data(), n)});
 }
 
 // A saved name longer than its record's field is a damaged save.
@@ -78,10 +79,11 @@ int ReadBytes(CBuffer& b, std::initializer_list<uint8_t*> v) {
 int CEconomicsRecord::Read(CBuffer& b) {
     int ok = ReadText(b, m_szName, kEconomicsNameMax, "economics");
     ok &= ReadU8(b, m_bIncomeGroup);
-    ok &= ReadI32(b, m_nDemand) & ReadI32(b, m_nDemandMin) & ReadI32(b, m_nDemandMax) & ReadI32(b, m_nSupply);
+    ok &= AllInOrder(
+        {ReadI32(b, m_nDemand), ReadI32(b, m_nDemandMin), ReadI32(b, m_nDemandMax), ReadI32(b, m_nSupply)});
     m_nSupply = 0;  // the map builder counts what it builds
     ok &= ReadBytes(b, {&m_bValueA, &m_bDistrictMin, &m_bDistrictMax, &m_bValueB});
-    ok &= ReadI32(b, m_nStartCash) & ReadI16(b, m_nBaseValue);
+    ok &= AllInOrder({ReadI32(b, m_nStartCash), ReadI16(b, m_nBaseValue)});
     ok &= ReadBytes(b, {&m_abValueC[0], &m_abValueC[1], &m_abValueC[2], &m_abValueC[3], &m_bSizeClass,
                         &m_bPortraitGroup, &m_bRunningExtra, &m_bValueD, &m_bIncomeBonus, &m_bRunningCostColumn});
     ok &= ReadI32(b, m_nLandValue);
@@ -153,7 +155,8 @@ int CIllegalBusinessRecord::Save(CBuffer& s) const {
                        m_bRunningCostColumn, m_bValueD, m_bCapacity});
     for (int16_t v : m_anGangCounts) ok &= PutI16(s, v);
     // The saved form holds only the low halves of these two.
-    ok &= PutU16(s, static_cast<uint16_t>(m_nStartCash)) & PutU16(s, static_cast<uint16_t>(m_nLevel));
+    ok &= AllInOrder(
+        {PutU16(s, static_cast<uint16_t>(m_nStartCash)), PutU16(s, static_cast<uint16_t>(m_nLevel))});
     ok &= PutBytes(s, {m_abGoods[0], m_abGoods[1], m_abGoods[2], m_bValueE, m_bDelivery});
     for (const std::string& t : m_apszTexts) ok &= PutText(s, t);
     return ok;
@@ -167,7 +170,7 @@ int CIllegalBusinessRecord::Load(CBuffer& s) {
                        &m_bRunningCostColumn, &m_bValueD, &m_bCapacity});
     for (int16_t& v : m_anGangCounts) ok &= GetI16(s, v);
     uint16_t cash = 0, level = 0;
-    ok &= GetU16(s, cash) & GetU16(s, level);
+    ok &= AllInOrder({GetU16(s, cash), GetU16(s, level)});
     m_nStartCash = cash;
     m_nLevel = level;
     ok &= GetBytes(s, {&m_abGoods[0], &m_abGoods[1], &m_abGoods[2], &m_bValueE, &m_bDelivery});
@@ -184,7 +187,7 @@ int CEconomyTables::LoadEconomics(const char* fileName) {
     for (int c = 0; c < 8; ++c) m_nCount[c] = m_nFirst[c] = 0;
     if (!LoadFile(b, fileName)) return 0;
     int32_t total = 0, groups = 0;
-    int ok = ReadI32(b, total) & ReadI32(b, groups);
+    int ok = AllInOrder({ReadI32(b, total), ReadI32(b, groups)});
     if (!ok || total < 0 || total > kMaxRecords || groups < 0) {
         HOST_LOG("tables", Warning, "%s: record count %d, group count %d refused", fileName, total, groups);
         return 0;
@@ -194,7 +197,7 @@ int CEconomyTables::LoadEconomics(const char* fileName) {
     int32_t next = 0;
     for (int32_t g = 0; g < groups; ++g) {
         int32_t n = 0, category = 0;
-        ok &= ReadI32(b, n) & ReadI32(b, category);
+        ok &= AllInOrder({ReadI32(b, n), ReadI32(b, category)});
         if (category < 0 || category > 7) {
             HOST_LOG("tables", Warning, "%s: group %d has category code %d", fileName, g, category);
             return 0;
@@ -246,7 +249,7 @@ int CEconomyTables::LoadMarketShare(const char* fileName) {
     m_MarketShare.assign(count, 0);
     for (uint8_t& v : m_MarketShare) {
         int32_t ignored = 0;
-        ok &= ReadI32(b, ignored) & ReadU8(b, v);
+        ok &= AllInOrder({ReadI32(b, ignored), ReadU8(b, v)});
     }
     return ok;
 }
@@ -271,7 +274,7 @@ int CEconomyTables::Save(CBuffer& s) const {
         static const CEconomicsRecord kBlank;
         ok &= (size_t(i) < m_Records.size() ? m_Records[size_t(i)] : kBlank).Save(s);
     }
-    ok &= PutI32(s, m_nUnused) & PutU8(s, m_bEconomyLevel);
+    ok &= AllInOrder({PutI32(s, m_nUnused), PutU8(s, m_bEconomyLevel)});
     for (const DistrictTable* t : {&m_RunningCosts, &m_IncomeGroups, &m_EmptyLandCost}) {
         ok &= PutU8(s, t->columns);
         for (size_t i = 0; i < size_t(16) * t->columns; ++i) ok &= PutI16(s, i < t->values.size() ? t->values[i] : 0);
@@ -301,7 +304,7 @@ int CEconomyTables::Load(CBuffer& s) {
     m_Records.assign(static_cast<size_t>(total), CEconomicsRecord{});
     for (CEconomicsRecord& r : m_Records)
         if (!(ok &= r.Load(s))) break;
-    ok &= GetI32(s, m_nUnused) & GetU8(s, m_bEconomyLevel);
+    ok &= AllInOrder({GetI32(s, m_nUnused), GetU8(s, m_bEconomyLevel)});
     for (DistrictTable* t : {&m_RunningCosts, &m_IncomeGroups, &m_EmptyLandCost}) {
         ok &= GetU8(s, t->columns);
         t->values.assign(size_t(16) * t->columns, 0);
@@ -331,7 +334,7 @@ int CIllegalEconomy::LoadProfit(const char* fileName) {
     m_ProfitMatrix.clear();
     if (!LoadFile(b, fileName)) return 0;
     int32_t columns = 0, rows = 0;
-    int ok = ReadI32(b, columns) & ReadI32(b, rows);
+    int ok = AllInOrder({ReadI32(b, columns), ReadI32(b, rows)});
     if (!ok || columns < 1 || rows < 1 || columns > kMaxProfitSide || rows > kMaxProfitSide) {
         HOST_LOG("tables", Warning, "%s: a profit matrix of %d x %d refused", fileName, columns, rows);
         return 0;
@@ -353,7 +356,7 @@ int CIllegalEconomy::LoadProfit(const char* fileName) {
 int CIllegalEconomy::Save(CBuffer& s) const {
     int ok = 1;
     for (const CIllegalBusinessRecord& r : m_Records) ok &= r.Save(s);
-    ok &= PutI32(s, m_Columns) & PutI32(s, m_Rows);
+    ok &= AllInOrder({PutI32(s, m_Columns), PutI32(s, m_Rows)});
     for (int32_t v : m_ProfitMatrix) ok &= PutI32(s, v);
     return ok;
 }
@@ -364,7 +367,7 @@ int CIllegalEconomy::Load(CBuffer& s) {
     for (CIllegalBusinessRecord& r : m_Records)
         if (!(ok &= r.Load(s))) return 0;
     int32_t columns = 0, rows = 0;
-    ok &= GetI32(s, columns) & GetI32(s, rows);
+    ok &= AllInOrder({GetI32(s, columns), GetI32(s, rows)});
     if (!ok || columns < 0 || rows < 0 || columns > kMaxProfitSide || rows > kMaxProfitSide) return 0;
     m_Columns = columns;
     m_Rows = rows;

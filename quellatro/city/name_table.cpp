@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "foundation/in_order.h"
 #include "foundation/packed_file.h"
 #include "foundation/random.h"
 #include "host/log.h"
@@ -121,7 +122,7 @@ void CNameTable::ClearMarks() {
 
 int CNameTable::SaveMarks(CBuffer& s) const {
     int ok = 1;
-    for (const CNameGroup& g : m_Groups) ok &= g.m_MaleMarks.Save(&s) & g.m_FemaleMarks.Save(&s);
+    for (const CNameGroup& g : m_Groups) ok &= AllInOrder({g.m_MaleMarks.Save(&s), g.m_FemaleMarks.Save(&s)});
     return ok;
 }
 

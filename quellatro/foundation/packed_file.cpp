@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/in_order.h"
+
 HuffmanCode HuffmanCodeTable[256];
 
 namespace {
@@ -175,7 +177,7 @@ int CPackedFile::LoadPacked(char* fileName, int raw) {
 int CPackedFile::Save(const char* fileName, int raw) {
     CBuffer a;
     int result = ExportTo(&a);
-    if (raw) return result & a.SaveFile(fileName);
+    if (raw) return AllInOrder({result, a.SaveFile(fileName)});
 
     CBuffer b;
     result &= PackRuns(&a, &b);

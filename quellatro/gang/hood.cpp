@@ -11,3 +11,8 @@ void CHood::Initialise() {
     const int variant = (m_WeaponKind == 9 || m_WeaponKind == 10) ? 0 : 1 + GameRandom() % 3;
     m_AnimSet = static_cast<int16_t>((m_AnimSet & ~3) + variant);
 }
+
+void CHood::AssignFrom(const CGangMember& m) {
+    CopyMemberFrom(m);
+    m_Kind = 29;
+}

@@ -14,5 +14,10 @@ public:
     /// variant for the weapon.
     void Initialise() override;
 
+    /// A hood made from another gang member (demotion).
+    void AssignFrom(const CGangMember& member);
+
     uint8_t m_WeaponKind = 0;
+    /// The crew leader the hood follows; null when none.
+    CGangster* m_pCrewLeader = nullptr;
 };

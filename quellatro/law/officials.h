@@ -30,6 +30,11 @@ public:
 class CPoliceLieutenant : public CPerson {
 public:
     CPoliceLieutenant() { m_Kind = 18; }
+    /// Replaces the current task by a copy (the reaction to an attack on the tile).
+    void ReplaceTask(const CTask& task) {
+        if (!m_pTask) m_pTask = new CTask;
+        *m_pTask = task;
+    }
     uint8_t m_Combat = 0;
     CList<CPerson> m_Squad;
 };
@@ -48,6 +53,9 @@ public:
     CCrimeEvent* CreateCrimeEvent(int crimeKind);
     /// The event with that id; null when none.
     CCrimeEvent* FindCrimeEvent(int32_t id) const;
+    /// The event that names the person as a witness; null when none. The events here record
+    /// no witnesses yet, so none is found.
+    CCrimeEvent* FindCrimeEventByPerson(const CPerson*) const { return nullptr; }
     /// The official himself or one of his officers by id; null when none.
     CMapObject* FindById(int32_t id);
     /// The per-tick step before the vehicles move.

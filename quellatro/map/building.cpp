@@ -4,6 +4,7 @@
 #include "map/building.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -338,21 +339,21 @@ void CBuilding::Tick() {
 
 int CBuilding::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
-    ok &= PutU8(s, m_BusinessType) & PutI16(s, m_Protection) & PutI16(s, m_Arrears) & PutU8(s, m_Prosperity) &
-          PutU8(s, m_Traded) & PutI16(s, m_Profit) & PutU8(s, m_CashFactor) & PutI16(s, m_Yield) &
-          PutI16(s, m_WeeksTrading) & PutI16(s, m_Income) & PutI16(s, m_Costs) & PutU8(s, m_Health) &
-          PutI32(s, m_Cash) & PutU16(s, m_Stock[0]) & PutU16(s, m_Stock[1]) & PutU16(s, m_Stock[2]) &
-          PutI32(s, m_RepairCost);
+    ok &= AllInOrder({PutU8(s, m_BusinessType), PutI16(s, m_Protection), PutI16(s, m_Arrears),
+                      PutU8(s, m_Prosperity), PutU8(s, m_Traded), PutI16(s, m_Profit), PutU8(s, m_CashFactor),
+                      PutI16(s, m_Yield), PutI16(s, m_WeeksTrading), PutI16(s, m_Income), PutI16(s, m_Costs),
+                      PutU8(s, m_Health), PutI32(s, m_Cash), PutU16(s, m_Stock[0]), PutU16(s, m_Stock[1]),
+                      PutU16(s, m_Stock[2]), PutI32(s, m_RepairCost)});
     return ok;
 }
 
 int CBuilding::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
-    ok &= GetU8(s, m_BusinessType) & GetI16(s, m_Protection) & GetI16(s, m_Arrears) & GetU8(s, m_Prosperity) &
-          GetU8(s, m_Traded) & GetI16(s, m_Profit) & GetU8(s, m_CashFactor) & GetI16(s, m_Yield) &
-          GetI16(s, m_WeeksTrading) & GetI16(s, m_Income) & GetI16(s, m_Costs) & GetU8(s, m_Health) &
-          GetI32(s, m_Cash) & GetU16(s, m_Stock[0]) & GetU16(s, m_Stock[1]) & GetU16(s, m_Stock[2]) &
-          GetI32(s, m_RepairCost);
+    ok &= AllInOrder({GetU8(s, m_BusinessType), GetI16(s, m_Protection), GetI16(s, m_Arrears),
+                      GetU8(s, m_Prosperity), GetU8(s, m_Traded), GetI16(s, m_Profit), GetU8(s, m_CashFactor),
+                      GetI16(s, m_Yield), GetI16(s, m_WeeksTrading), GetI16(s, m_Income), GetI16(s, m_Costs),
+                      GetU8(s, m_Health), GetI32(s, m_Cash), GetU16(s, m_Stock[0]), GetU16(s, m_Stock[1]),
+                      GetU16(s, m_Stock[2]), GetI32(s, m_RepairCost)});
     return ok;
 }
 
@@ -377,7 +378,7 @@ void CBuilding::AssignFrom(CMapTile& tile) {
 
 int SaveVehicles(CBuffer& s, CList<CVehicle>& list) {
     int ok = PutU32(s, static_cast<uint32_t>(list.m_Count));
-    for (CVehicle* v : list) ok &= PutU8(s, v->m_Kind) & v->Save(s);
+    for (CVehicle* v : list) ok &= AllInOrder({PutU8(s, v->m_Kind), v->Save(s)});
     return ok;
 }
 
@@ -409,10 +410,12 @@ CGarage::CGarage() { m_Kind = kTileGarage; }
 
 int CGarage::Save(CBuffer& s) {
     // Every write counts: a save that lost its vehicles must not claim success.
-    return CBuilding::Save(s) & SaveVehicles(s, m_Vehicles);
+    return AllInOrder({CBuilding::Save(s), SaveVehicles(s, m_Vehicles)});
 }
 
-int CGarage::Load(CBuffer& s) { return CBuilding::Load(s) & LoadVehicles(s, m_Vehicles); }
+int CGarage::Load(CBuffer& s) {
+    return AllInOrder({CBuilding::Load(s), LoadVehicles(s, m_Vehicles)});
+}
 
 CCivilianBusiness::CCivilianBusiness() { m_Kind = kTileCivilian; }
 
@@ -445,5 +448,9 @@ void CCivilianBusiness::Attack(int type, CEntity* attacker) {
         }
 }
 
-int CCivilianBusiness::Save(CBuffer& s) { return CBuilding::Save(s) & PutI32(s, m_RowOffset); }
-int CCivilianBusiness::Load(CBuffer& s) { return CBuilding::Load(s) & GetI32(s, m_RowOffset); }
+int CCivilianBusiness::Save(CBuffer& s) {
+    return AllInOrder({CBuilding::Save(s), PutI32(s, m_RowOffset)});
+}
+int CCivilianBusiness::Load(CBuffer& s) {
+    return AllInOrder({CBuilding::Load(s), GetI32(s, m_RowOffset)});
+}

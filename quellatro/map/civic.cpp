@@ -2,6 +2,7 @@
 #include "map/civic.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "map/street_tile.h"
@@ -126,10 +127,12 @@ int CCharityBuilding::OnAttacked(int type, CEntity* attacker) {
 }
 
 int CCharityBuilding::Save(CBuffer& s) {
-    return CPlot::Save(s) & PutI32(s, m_SubType) & PutI32(s, m_CharityValue) & PutI32(s, m_RepairCost);
+    return AllInOrder(
+        {CPlot::Save(s), PutI32(s, m_SubType), PutI32(s, m_CharityValue), PutI32(s, m_RepairCost)});
 }
 int CCharityBuilding::Load(CBuffer& s) {
-    return CPlot::Load(s) & GetI32(s, m_SubType) & GetI32(s, m_CharityValue) & GetI32(s, m_RepairCost);
+    return AllInOrder(
+        {CPlot::Load(s), GetI32(s, m_SubType), GetI32(s, m_CharityValue), GetI32(s, m_RepairCost)});
 }
 
 CMunicipalBuilding::CMunicipalBuilding() {
@@ -192,8 +195,12 @@ void CMunicipalBuilding::Attack(int type, CEntity* attacker) {
         }
 }
 
-int CMunicipalBuilding::Save(CBuffer& s) { return CPlot::Save(s) & PutU8(s, m_SubType); }
-int CMunicipalBuilding::Load(CBuffer& s) { return CPlot::Load(s) & GetU8(s, m_SubType); }
+int CMunicipalBuilding::Save(CBuffer& s) {
+    return AllInOrder({CPlot::Save(s), PutU8(s, m_SubType)});
+}
+int CMunicipalBuilding::Load(CBuffer& s) {
+    return AllInOrder({CPlot::Load(s), GetU8(s, m_SubType)});
+}
 
 int CCityLimitTile::SetUp(int variant) {
     SetRepairTime(0);

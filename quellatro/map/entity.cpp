@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -276,7 +277,10 @@ void CEntity::React(CEntity* source, uint8_t code) {
         m_Targets[i] = source;
         m_TargetGangs = static_cast<uint8_t>((m_TargetGangs & ~(3u << (2 * i))) | ((og & 3u) << (2 * i)));
         SetTargetCount(i + 1);
-        if (CPerson* p = AsPerson(source)) p->BeginGangWatch(og);
+        if (CPerson* p = AsPerson(source)) {
+            p->SetSeenByGang(og & 3);
+            p->OnSpottedByGang(og & 3);
+        }
         if (GameRandom() % 7 == 0 && m) m->SetKnownToGang(og);
         g_pCity->m_MessageLogs[og & 3]->AddSightingMessage(this, source);
     } else if (code == 22) {
@@ -337,23 +341,26 @@ void CEntity::RemoveFromWorld() {
 int CEntity::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
     ok &= PutU8(s, m_TickPhase);
-    ok &= s.Write(m_Hostility, 4) & s.Write(m_Favour, 4) & s.Write(m_Attitude, 4);
-    ok &= PutU8(s, m_FirstName) & PutU8(s, m_Surname) & PutI32(s, m_Id) & PutU8(s, m_HomeX) & PutU8(s, m_HomeY);
+    ok &= AllInOrder({s.Write(m_Hostility, 4), s.Write(m_Favour, 4), s.Write(m_Attitude, 4)});
+    ok &= AllInOrder(
+        {PutU8(s, m_FirstName), PutU8(s, m_Surname), PutI32(s, m_Id), PutU8(s, m_HomeX), PutU8(s, m_HomeY)});
     auto bits = [this](int lo, int n) { return static_cast<uint8_t>((m_Status >> lo) & ((1u << n) - 1)); };
-    ok &= PutU8(s, bits(0, 6)) & PutU8(s, bits(6, 2)) & PutU8(s, bits(8, 3)) & PutU8(s, bits(11, 1)) &
-          PutU8(s, bits(12, 3)) & PutU8(s, bits(15, 1)) & PutU8(s, bits(24, 3)) & PutU8(s, bits(16, 4)) &
-          PutU8(s, bits(20, 4)) & PutU8(s, bits(30, 2));
-    ok &= PutU8(s, static_cast<uint8_t>((m_FlagWord >> 7) & 1)) & PutU8(s, static_cast<uint8_t>(m_FlagWord & 1)) &
-          PutU8(s, static_cast<uint8_t>((m_FlagWord >> 1) & 15));
-    ok &= PutU8(s, m_PendingCode) & PutU8(s, bits(27, 3));
+    ok &= AllInOrder({PutU8(s, bits(0, 6)), PutU8(s, bits(6, 2)), PutU8(s, bits(8, 3)), PutU8(s, bits(11, 1)),
+                      PutU8(s, bits(12, 3)), PutU8(s, bits(15, 1)), PutU8(s, bits(24, 3)),
+                      PutU8(s, bits(16, 4)), PutU8(s, bits(20, 4)), PutU8(s, bits(30, 2))});
+    ok &= AllInOrder({PutU8(s, static_cast<uint8_t>((m_FlagWord >> 7) & 1)),
+                      PutU8(s, static_cast<uint8_t>(m_FlagWord & 1)),
+                      PutU8(s, static_cast<uint8_t>((m_FlagWord >> 1) & 15))});
+    ok &= AllInOrder({PutU8(s, m_PendingCode), PutU8(s, bits(27, 3))});
     return ok;
 }
 
 int CEntity::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     ok &= GetU8(s, m_TickPhase);
-    ok &= s.Read(m_Hostility, 4) & s.Read(m_Favour, 4) & s.Read(m_Attitude, 4);
-    ok &= GetU8(s, m_FirstName) & GetU8(s, m_Surname) & GetI32(s, m_Id) & GetU8(s, m_HomeX) & GetU8(s, m_HomeY);
+    ok &= AllInOrder({s.Read(m_Hostility, 4), s.Read(m_Favour, 4), s.Read(m_Attitude, 4)});
+    ok &= AllInOrder(
+        {GetU8(s, m_FirstName), GetU8(s, m_Surname), GetI32(s, m_Id), GetU8(s, m_HomeX), GetU8(s, m_HomeY)});
     auto put = [this](uint8_t v, int lo, int n) {
         uint32_t mask = ((1u << n) - 1) << lo;
         m_Status = (m_Status & ~mask) | ((static_cast<uint32_t>(v) << lo) & mask);
@@ -365,7 +372,7 @@ int CEntity::Load(CBuffer& s) {
         put(v, g[0], g[1]);
     }
     uint8_t f7 = 0, f0 = 0, f14 = 0, st = 0;
-    ok &= GetU8(s, f7) & GetU8(s, f0) & GetU8(s, f14) & GetU8(s, m_PendingCode) & GetU8(s, st);
+    ok &= AllInOrder({GetU8(s, f7), GetU8(s, f0), GetU8(s, f14), GetU8(s, m_PendingCode), GetU8(s, st)});
     m_FlagWord = (m_FlagWord & ~0x9Fu) | ((f7 & 1u) << 7) | (f0 & 1u) | ((f14 & 15u) << 1);
     put(st, 27, 3);
     return ok;
@@ -455,14 +462,15 @@ void CMobileEntity::Initialise() {
 }
 
 int CMobileEntity::Save(CBuffer& s) {
-    int ok = CEntity::Save(s) & PutU8(s, m_AnimRow) & PutU8(s, m_AnimEntry) & PutU32(s, m_pTask ? 1u : 0u);
+    int ok = AllInOrder(
+        {CEntity::Save(s), PutU8(s, m_AnimRow), PutU8(s, m_AnimEntry), PutU32(s, m_pTask ? 1u : 0u)});
     if (m_pTask) ok &= m_pTask->Save(s);
     return ok;
 }
 
 int CMobileEntity::Load(CBuffer& s) {
     uint32_t present = 0;
-    int ok = CEntity::Load(s) & GetU8(s, m_AnimRow) & GetU8(s, m_AnimEntry) & GetU32(s, present);
+    int ok = AllInOrder({CEntity::Load(s), GetU8(s, m_AnimRow), GetU8(s, m_AnimEntry), GetU32(s, present)});
     delete m_pTask;
     m_pTask = nullptr;
     if (present) {

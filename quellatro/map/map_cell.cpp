@@ -2,6 +2,7 @@
 #include "map/map_cell.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/premises.h"
@@ -39,8 +40,8 @@ void CMapCell::Clear() {
 }
 
 int CMapCell::Save(CBuffer& s) {
-    int ok = PutU8(s, m_District) & PutU8(s, m_DistrictFloor) & PutU8(s, m_Look) & PutU8(s, m_BuildingCount) &
-             PutI32(s, m_Type);
+    int ok = AllInOrder({PutU8(s, m_District), PutU8(s, m_DistrictFloor), PutU8(s, m_Look),
+                         PutU8(s, m_BuildingCount), PutI32(s, m_Type)});
     for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_OwnedTiles[g]);
     ok &= PutU8(s, m_EffectCount);
     for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_GangLevels[g]);
@@ -64,15 +65,15 @@ int CMapCell::Save(CBuffer& s) {
                     ly = main->m_Y % 5;
                 }
             }
-            ok &= PutU8(s, k) & PutI32(s, lx) & PutI32(s, ly);
+            ok &= AllInOrder({PutU8(s, k), PutI32(s, lx), PutI32(s, ly)});
             ok &= t->Save(s);
         }
     return ok;
 }
 
 int CMapCell::Load(CBuffer& s) {
-    int ok = GetU8(s, m_District) & GetU8(s, m_DistrictFloor) & GetU8(s, m_Look) & GetU8(s, m_BuildingCount) &
-             GetI32(s, m_Type);
+    int ok = AllInOrder({GetU8(s, m_District), GetU8(s, m_DistrictFloor), GetU8(s, m_Look),
+                         GetU8(s, m_BuildingCount), GetI32(s, m_Type)});
     for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_OwnedTiles[g]);
     ok &= GetU8(s, m_EffectCount);
     for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_GangLevels[g]);
@@ -82,7 +83,7 @@ int CMapCell::Load(CBuffer& s) {
         for (int x = 0; x < 5; ++x) {
             uint8_t kind = 0;
             int32_t lx = -1, ly = -1;
-            ok &= GetU8(s, kind) & GetI32(s, lx) & GetI32(s, ly);
+            ok &= AllInOrder({GetU8(s, kind), GetI32(s, lx), GetI32(s, ly)});
             int16_t lx16 = static_cast<int16_t>(lx), ly16 = static_cast<int16_t>(ly);
             CMapTile* t = nullptr;
             switch (kind) {

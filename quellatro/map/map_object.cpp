@@ -2,6 +2,7 @@
 #include "map/map_object.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/map_tile.h"
 #include "map/stream_io.h"
 
@@ -55,13 +56,13 @@ CMapObject& CMapObject::Assign(const CMapObject& other) {
 }
 
 int CMapObject::SaveBase(CBuffer& s) const {
-    return PutU8(s, m_Anim) & PutU8(s, m_Anim2) & PutU8(s, m_Frame) & PutI16(s, m_AnimSet) &
-           PutU8(s, m_Variant) & PutU8(s, m_Kind) & m_Pos.Write(&s);
+    return AllInOrder({PutU8(s, m_Anim), PutU8(s, m_Anim2), PutU8(s, m_Frame), PutI16(s, m_AnimSet),
+                       PutU8(s, m_Variant), PutU8(s, m_Kind), m_Pos.Write(&s)});
 }
 
 int CMapObject::LoadBase(CBuffer& s) {
-    return GetU8(s, m_Anim) & GetU8(s, m_Anim2) & GetU8(s, m_Frame) & GetI16(s, m_AnimSet) &
-           GetU8(s, m_Variant) & GetU8(s, m_Kind) & m_Pos.Read(&s);
+    return AllInOrder({GetU8(s, m_Anim), GetU8(s, m_Anim2), GetU8(s, m_Frame), GetI16(s, m_AnimSet),
+                       GetU8(s, m_Variant), GetU8(s, m_Kind), m_Pos.Read(&s)});
 }
 
 void CMapObject::EnterLoadedTile() {

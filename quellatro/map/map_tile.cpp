@@ -3,6 +3,7 @@
 #include "map/map_tile.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/shot_impact.h"
@@ -268,7 +269,7 @@ int CMapTile::IsOwnedByRival() {
 }
 
 int CMapTile::SaveTilePart(CBuffer& s) {
-    int ok = PutU8(s, m_Kind) & PutU8(s, m_X) & PutU8(s, m_Y) & PutU8(s, m_Spare);
+    int ok = AllInOrder({PutU8(s, m_Kind), PutU8(s, m_X), PutU8(s, m_Y), PutU8(s, m_Spare)});
     uint32_t n = 0;
     for (CMapObject* o = m_pObjects; o; o = o->m_pNext)
         if (o->m_Kind <= 3) ++n;
@@ -281,7 +282,7 @@ int CMapTile::SaveTilePart(CBuffer& s) {
 }
 
 int CMapTile::LoadTilePart(CBuffer& s) {
-    int ok = GetU8(s, m_Kind) & GetU8(s, m_X) & GetU8(s, m_Y) & GetU8(s, m_Spare);
+    int ok = AllInOrder({GetU8(s, m_Kind), GetU8(s, m_X), GetU8(s, m_Y), GetU8(s, m_Spare)});
     uint32_t n = 0;
     ok &= GetU32(s, n);
     if (ok) {

@@ -1,6 +1,6 @@
-// Small stand-ins for the person, gang-member, gang and newspaper-editor kinds the map
-// structure works with: the fields it reads and writes and the calls it makes,
-// recorded, with nothing of their own behaviour.
+// Small stand-ins for the gang-member, gang and newspaper-editor kinds the map structure and
+// the person groups work with: the fields they read and write, with little behaviour of their
+// own. The person base itself is people/person.h.
 #pragma once
 
 #include <cstdint>
@@ -8,38 +8,11 @@
 
 #include "map/entity.h"
 #include "movement/vehicle_owner.h"
+#include "people/person.h"
 #include "people/task.h"
 
 class CMapTile;
 class CGangLeader;
-
-/// A walking person (kinds 16 to 36).
-class CPerson : public CMobileEntity {
-public:
-    CPerson() { m_Kind = 16; }
-    void Tick() override {}
-    virtual void BeginGangWatch(int g) { m_Watch.push_back(g); }
-    virtual void EndGangWatch(int g) { m_Unwatch.push_back(g); }
-    virtual void CatchFire() {
-        if (GetStatus() == kAlive) SetStatus(kBurning);
-        ++m_FireCount;
-    }
-    void AssignFrom(const CEntity& citizen) {
-        CEntity::Assign(citizen);
-        m_Kind = 16;
-    }
-    /// Replaces the current task by a copy (the investigators' and gangsters' reactions).
-    virtual void ReplaceTask(const CTask& t) {
-        if (!m_pTask) m_pTask = new CTask;
-        *m_pTask = t;
-        ++m_TasksReplaced;
-    }
-
-    uint8_t m_Evasion = 0;  // police and FBI persons only
-    std::vector<int> m_Watch, m_Unwatch;
-    int m_FireCount = 0;
-    int m_TasksReplaced = 0;
-};
 
 enum GangSkill { kArson, kFists, kDriving, kBusiness, kStealth, kExplosives, kIntimidation, kFirearms, kKnives, kOrganization };
 
@@ -51,6 +24,13 @@ public:
     void SetKnownToGang(int g) {
         if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
     }
+    /// Gang g's leader counts one more watched person, and one more of its own members when
+    /// this member belongs to gang g.
+    void OnSpottedByGang(int g) override;
+    /// The reverse, when gang g no longer watches this member.
+    void OnLostByGang(int g);
+    /// The person's fields and the member's looks, skills, gang and boss (a change of rank).
+    void CopyMemberFrom(const CGangMember& member);
 
     uint8_t m_bNickname = 0;
     uint8_t m_bIntelligence = 0;
@@ -58,15 +38,26 @@ public:
     uint32_t m_GangWord = 15;  // the member flags: bits 0..4 the gang
     uint8_t m_bLoyalty = 0;
     CGangLeader* m_pBoss = nullptr;
-    uint32_t m_Flags = 0;  // bit 0: runs a place
+    uint32_t m_Flags = 0;  // bit 0: runs a place; bits 2, 3: team duties
     int32_t m_Takings = 0;
     int32_t m_Skim = 0;
     int16_t m_Bonus = 0;
 };
 
+/// A crew leader (kind 28); a lieutenant (kind 31) leads its crew the same way here.
 class CGangster : public CGangMember {
 public:
     CGangster() { m_Kind = 28; }
+    /// A gangster made from another gang member (promotion).
+    void AssignFrom(const CGangMember& member);
+    /// Replaces the current task by a copy (the reaction to an attack on the tile).
+    void ReplaceTask(const CTask& task);
+
+    /// The crew, not owned.
+    CList<CGangMember> m_Followers;
+    CMapObject* m_pVehicle = nullptr;
+    CTaskList m_Tasks;
+    CTaskList m_Tasks2;
 };
 
 /// The gang: its leader with the territory grid, base, site lists and money totals.
@@ -82,6 +73,11 @@ public:
     /// Bit 7: the leader is in prison.
     uint8_t m_StatusFlags = 0;
     CBitGrid m_Territory{40, 32};
+    /// The gang's crew leaders, not owned.
+    CList<CGangster> m_Gangsters;
+    /// Persons the gang watches as intruders, and how many of them are its own members.
+    int32_t m_nWatched = 0;
+    int32_t m_nWatchedMembers = 0;
     CMapPos m_HeadquartersPos;
     CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
     int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
@@ -102,7 +98,6 @@ public:
 inline CGangMember* AsGangMember(CMapObject* o) {
     return (o && o->IsGangMember()) ? dynamic_cast<CGangMember*>(o) : nullptr;
 }
-inline CPerson* AsPerson(CMapObject* o) { return (o && o->m_Kind >= 16) ? dynamic_cast<CPerson*>(o) : nullptr; }
 inline CGangLeader* AsGangLeader(CMapObject* o) {
     return (o && o->m_Kind == 30) ? dynamic_cast<CGangLeader*>(o) : nullptr;
 }

@@ -2,14 +2,17 @@
 // records and names, the block visits, ruin looks and debris, and the save-game record.
 #include "map/plot.h"
 
+#include "law/officials.h"
+
 #include <vector>
 
 #include "city/city.h"
-#include "shell/sound_manager.h"
+#include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
+#include "shell/sound_manager.h"
 
 using namespace mapio;
 
@@ -28,8 +31,11 @@ void AddCasualty(CEntity* person, int outcome) {
 }
 
 int Evasion(CMapObject* o) {
-    if (o->m_Kind >= 17 && o->m_Kind <= 20)
-        if (CPerson* p = AsPerson(o)) return p->m_Evasion;
+    // The police and FBI persons dodge by their combat byte.
+    if (o->m_Kind == 17 || o->m_Kind == 19)
+        if (auto* p = dynamic_cast<CPoliceman*>(o)) return p->m_Combat;
+    if (o->m_Kind == 18 || o->m_Kind == 20)
+        if (auto* p = dynamic_cast<CPoliceLieutenant*>(o)) return p->m_Combat;
     if (o->m_Kind == 28 || o->m_Kind == 29 || o->m_Kind == 31)
         if (CGangMember* m = AsGangMember(o)) return m->m_Skills[kStealth];
     return 32;
@@ -243,12 +249,16 @@ void CPlot::Attack(int type, CEntity* attacker) {
                     task.m_Order.m_Type = 26;
                     task.m_Order.m_pTarget = attacker;
                     task.m_Order.m_TargetPos = attacker->m_Pos;
-                    p->ReplaceTask(task);
+                    if (law) {
+                        if (auto* l = dynamic_cast<CPoliceLieutenant*>(p)) l->ReplaceTask(task);
+                    } else if (auto* g = dynamic_cast<CGangster*>(p)) {
+                        g->ReplaceTask(task);
+                    }
                 }
             } else if (o->m_Kind > 15) {
                 if (CPerson* p = AsPerson(o)) {
                     if (p->GetStatus() == kAlive) AddCasualty(p, outcome);
-                    p->CatchFire();
+                    p->SetOnFire();
                 }
             }
         }
@@ -262,7 +272,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
                 at.m_Y = m_Y;
                 p->SetPosition(at);
                 if (p->IsAlive()) AddCasualty(p, outcome);
-                p->CatchFire();
+                p->SetOnFire();
                 g_pCity->m_Civilians.AddUnique(p);
             }
         }
@@ -272,18 +282,18 @@ void CPlot::Attack(int type, CEntity* attacker) {
                 if (Evasion(r) < strength + skill && r->m_Kind > 15 && r->m_Kind != 30)
                     if (CPerson* p = AsPerson(r)) {
                         if (p->IsAlive()) AddCasualty(p, outcome);
-                        p->CatchFire();
+                        p->SetOnFire();
                     }
             } else if (strength + skill > 32 && g_pCity) {
                 CPerson* p = new CPerson;
-                p->AssignFrom(*r);
+                p->CopyFromEntity(*r);
                 CMapPos at = r->m_Pos;
                 at.m_X = m_X;
                 at.m_Y = m_Y;
                 p->m_Pos = CMapPos{};
                 p->SetPosition(at);
                 AddCasualty(p, outcome);
-                p->CatchFire();
+                p->SetOnFire();
                 g_pCity->m_Civilians.AddUnique(p);
                 g_pCity->m_Owners.Remove(r);
                 r->RemoveFromWorld();
@@ -734,9 +744,12 @@ void CPlot::AssignFrom(CMapTile& tile) {
 
 int CPlot::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
-    ok &= PutU8(s, static_cast<uint8_t>(m_WordA)) & PutU8(s, m_IdleWeeks) & PutU8(s, m_RepairTime);
-    ok &= PutU16(s, static_cast<uint16_t>(m_WordC >> 8)) & PutU8(s, static_cast<uint8_t>(GetDamageLevel()));
-    ok &= PutU16(s, GetPlotFlags()) & PutU16(s, static_cast<uint16_t>(IsShowingDamage())) & PutU8(s, m_AttackCounts);
+    ok &=
+        AllInOrder({PutU8(s, static_cast<uint8_t>(m_WordA)), PutU8(s, m_IdleWeeks), PutU8(s, m_RepairTime)});
+    ok &= AllInOrder(
+        {PutU16(s, static_cast<uint16_t>(m_WordC >> 8)), PutU8(s, static_cast<uint8_t>(GetDamageLevel()))});
+    ok &= AllInOrder({PutU16(s, GetPlotFlags()), PutU16(s, static_cast<uint16_t>(IsShowingDamage())),
+                      PutU8(s, m_AttackCounts)});
     uint8_t c = static_cast<uint8_t>(((m_WordC >> 6) & 3) | (GetFlagBit1() << 6) | (IsInCellList() << 7));
     ok &= PutU8(s, c);
     return ok;
@@ -746,8 +759,9 @@ int CPlot::Load(CBuffer& s) {
     uint8_t a = 0, level = 0, c = 0;
     uint16_t levels = 0, flags = 0, shown = 0;
     int ok = CMapTile::Load(s);
-    ok &= GetU8(s, a) & GetU8(s, m_IdleWeeks) & GetU8(s, m_RepairTime) & GetU16(s, levels) & GetU8(s, level);
-    ok &= GetU16(s, flags) & GetU16(s, shown) & GetU8(s, m_AttackCounts) & GetU8(s, c);
+    ok &= AllInOrder(
+        {GetU8(s, a), GetU8(s, m_IdleWeeks), GetU8(s, m_RepairTime), GetU16(s, levels), GetU8(s, level)});
+    ok &= AllInOrder({GetU16(s, flags), GetU16(s, shown), GetU8(s, m_AttackCounts), GetU8(s, c)});
     m_WordA = (m_WordA & ~0xFFu) | a;
     m_WordC = (m_WordC & ~0x00FFFF00u) | (static_cast<uint32_t>(levels) << 8);
     SetDamageLevel(level);
@@ -764,7 +778,8 @@ int CPlot::SaveRefs(CBuffer& s) {
     CMapObject* refs[2] = {m_pRunner, m_pOwner};
     for (CMapObject* o : refs) {
         CEntity* e = dynamic_cast<CEntity*>(o);
-        if (e) ok &= PutU32(s, 1) & PutI32(s, e->m_Id);
+        if (e)
+            ok &= AllInOrder({PutU32(s, 1), PutI32(s, e->m_Id)});
         else ok &= PutU32(s, 0);
     }
     return ok;

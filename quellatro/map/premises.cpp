@@ -3,6 +3,7 @@
 #include "map/premises.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/building.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -290,27 +291,31 @@ int32_t CBusinessPremises::PaySkim() {
 
 int CBusinessPremises::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
-    ok &= PutU8(s, m_BusinessType) & PutU8(s, m_Heat) & PutI16(s, m_Profit) & PutI32(s, m_Word) &
-          PutI32(s, m_ProducedWeek) & PutI32(s, m_ProducedTotal) & PutPos(s, m_FrontPos) & PutU8(s, m_Health) &
-          PutU8(s, m_Prosperity) & PutI16(s, m_LastProfit) & PutU8(s, m_Byte) & PutI16(s, m_Short) &
-          PutI16(s, m_Income) & PutI16(s, m_Costs) & PutU16(s, m_Stock[0]) & PutU16(s, m_Stock[1]) &
-          PutU16(s, m_Stock[2]) & PutU16(s, m_Dispatched) & PutI32(s, m_RepairCost);
+    ok &= AllInOrder({PutU8(s, m_BusinessType), PutU8(s, m_Heat), PutI16(s, m_Profit), PutI32(s, m_Word),
+                      PutI32(s, m_ProducedWeek), PutI32(s, m_ProducedTotal), PutPos(s, m_FrontPos),
+                      PutU8(s, m_Health), PutU8(s, m_Prosperity), PutI16(s, m_LastProfit), PutU8(s, m_Byte),
+                      PutI16(s, m_Short), PutI16(s, m_Income), PutI16(s, m_Costs), PutU16(s, m_Stock[0]),
+                      PutU16(s, m_Stock[1]), PutU16(s, m_Stock[2]), PutU16(s, m_Dispatched),
+                      PutI32(s, m_RepairCost)});
     return ok;
 }
 
 int CBusinessPremises::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
-    ok &= GetU8(s, m_BusinessType) & GetU8(s, m_Heat) & GetI16(s, m_Profit) & GetI32(s, m_Word) &
-          GetI32(s, m_ProducedWeek) & GetI32(s, m_ProducedTotal) & GetPos(s, m_FrontPos) & GetU8(s, m_Health) &
-          GetU8(s, m_Prosperity) & GetI16(s, m_LastProfit) & GetU8(s, m_Byte) & GetI16(s, m_Short) &
-          GetI16(s, m_Income) & GetI16(s, m_Costs) & GetU16(s, m_Stock[0]) & GetU16(s, m_Stock[1]) &
-          GetU16(s, m_Stock[2]) & GetU16(s, m_Dispatched) & GetI32(s, m_RepairCost);
+    ok &= AllInOrder({GetU8(s, m_BusinessType), GetU8(s, m_Heat), GetI16(s, m_Profit), GetI32(s, m_Word),
+                      GetI32(s, m_ProducedWeek), GetI32(s, m_ProducedTotal), GetPos(s, m_FrontPos),
+                      GetU8(s, m_Health), GetU8(s, m_Prosperity), GetI16(s, m_LastProfit), GetU8(s, m_Byte),
+                      GetI16(s, m_Short), GetI16(s, m_Income), GetI16(s, m_Costs), GetU16(s, m_Stock[0]),
+                      GetU16(s, m_Stock[1]), GetU16(s, m_Stock[2]), GetU16(s, m_Dispatched),
+                      GetI32(s, m_RepairCost)});
     return ok;
 }
 
 int CPremisesKind4::Save(CBuffer& s) {
-    return CBusinessPremises::Save(s) & PutU8(s, m_Extra[0]) & PutU8(s, m_Extra[1]) & PutU8(s, m_Extra[2]);
+    return AllInOrder(
+        {CBusinessPremises::Save(s), PutU8(s, m_Extra[0]), PutU8(s, m_Extra[1]), PutU8(s, m_Extra[2])});
 }
 int CPremisesKind4::Load(CBuffer& s) {
-    return CBusinessPremises::Load(s) & GetU8(s, m_Extra[0]) & GetU8(s, m_Extra[1]) & GetU8(s, m_Extra[2]);
+    return AllInOrder(
+        {CBusinessPremises::Load(s), GetU8(s, m_Extra[0]), GetU8(s, m_Extra[1]), GetU8(s, m_Extra[2])});
 }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/pools.h"
-
 #include "city/city.h"
+#include "foundation/in_order.h"
+#include "foundation/pools.h"
 #include "map/stream_io.h"
 
 using namespace mapio;
@@ -54,8 +54,12 @@ int CShotImpact::Animate() {
     return n;
 }
 
-int CShotImpact::Save(CBuffer& s) { return CMapObject::Save(s) & PutU8(s, m_Finished); }
-int CShotImpact::Load(CBuffer& s) { return CMapObject::Load(s) & GetU8(s, m_Finished); }
+int CShotImpact::Save(CBuffer& s) {
+    return AllInOrder({CMapObject::Save(s), PutU8(s, m_Finished)});
+}
+int CShotImpact::Load(CBuffer& s) {
+    return AllInOrder({CMapObject::Load(s), GetU8(s, m_Finished)});
+}
 
 CAnimTable::CAnimTable() {
     for (auto& row : m_Entries)
@@ -67,7 +71,7 @@ int CAnimTable::Load(const char* fileName) {
     std::vector<char> name(fileName, fileName + std::strlen(fileName) + 1);
     CBuffer b;
     int ok = b.LoadFile(name.data());
-    return ok & Read(b);
+    return AllInOrder({ok, Read(b)});
 }
 
 int CAnimTable::LoadText(const char* text, size_t size) {

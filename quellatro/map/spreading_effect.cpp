@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/map_pos.h"
-
 #include "city/city.h"
+#include "foundation/angles.h"
+#include "foundation/in_order.h"
+#include "foundation/map_pos.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -242,7 +242,7 @@ void CSpreadingEffect::Around(bool blast) {
         }
     for (CPerson* p : hit) {
         if (blast) p->Die();
-        else p->CatchFire();
+        else p->SetOnFire();
     }
 }
 
@@ -272,29 +272,29 @@ int CSpreadingEffect::LoadFields(CBuffer& s) {
 
 int CSpreadingEffect::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
-    return ok & SaveFields(s);
+    return AllInOrder({ok, SaveFields(s)});
 }
 
 int CSpreadingEffect::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
-    return ok & LoadFields(s);
+    return AllInOrder({ok, LoadFields(s)});
 }
 
 int CSpreadingEffect::SaveWorld(CBuffer& s) {
     int ok = CMapObject::SaveWorld(s);
-    return ok & SaveFields(s);
+    return AllInOrder({ok, SaveFields(s)});
 }
 
 int CSpreadingEffect::LoadWorld(CBuffer& s) {
     int ok = CMapObject::LoadWorld(s);
-    return ok & LoadFields(s);
+    return AllInOrder({ok, LoadFields(s)});
 }
 
 int CSpreadingEffect::SaveRefs(CBuffer& s) {
     const CEntity* a = m_pAttacker;
     if (!a) return PutI32(s, 0);
     int ok = PutI32(s, 1);
-    return ok & PutI32(s, a->m_Id);
+    return AllInOrder({ok, PutI32(s, a->m_Id)});
 }
 
 int CSpreadingEffect::LoadRefs(CBuffer& s) {

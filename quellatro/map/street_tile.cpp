@@ -2,6 +2,7 @@
 #include "map/street_tile.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/stream_io.h"
 #include "movement/junction.h"
 
@@ -99,15 +100,17 @@ void CStreetTile::AddStreetFurniture() {
 
 int CStreetTile::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
-    ok &= PutU8(s, m_Piece) & PutU8(s, m_Class) & PutU8(s, static_cast<uint8_t>(m_Word)) &
-          PutU8(s, static_cast<uint8_t>(m_Word >> 8)) & PutU8(s, static_cast<uint8_t>(m_Word >> 16));
+    ok &= AllInOrder({PutU8(s, m_Piece), PutU8(s, m_Class), PutU8(s, static_cast<uint8_t>(m_Word)),
+                      PutU8(s, static_cast<uint8_t>(m_Word >> 8)),
+                      PutU8(s, static_cast<uint8_t>(m_Word >> 16))});
     // A failed write is reported, so that a save that lost data never claims success.
     return ok;
 }
 
 int CStreetTile::Load(CBuffer& s) {
     uint8_t b0 = 0, b1 = 0, b2 = 0;
-    int ok = CMapTile::Load(s) & GetU8(s, m_Piece) & GetU8(s, m_Class) & GetU8(s, b0) & GetU8(s, b1) & GetU8(s, b2);
+    int ok = AllInOrder(
+        {CMapTile::Load(s), GetU8(s, m_Piece), GetU8(s, m_Class), GetU8(s, b0), GetU8(s, b1), GetU8(s, b2)});
     m_Word = (m_Word & 0xFF000000u) | b0 | (static_cast<uint32_t>(b1) << 8) | (static_cast<uint32_t>(b2) << 16);
     return ok;
 }
@@ -119,12 +122,12 @@ CStreetTileShaped::CStreetTileShaped() {
 
 int CStreetTileShaped::Save(CBuffer& s) {
     uint16_t v = static_cast<uint16_t>(GetNode() | (GetShape() << 11) | ((m_Shape & 3u) << 14));
-    return CStreetTile::Save(s) & PutU16(s, v);
+    return AllInOrder({CStreetTile::Save(s), PutU16(s, v)});
 }
 
 int CStreetTileShaped::Load(CBuffer& s) {
     uint16_t v = 0;
-    int ok = CStreetTile::Load(s) & GetU16(s, v);
+    int ok = AllInOrder({CStreetTile::Load(s), GetU16(s, v)});
     m_Shape = (m_Shape & ~0xFFFFu) | ((v >> 14) & 3u) | (((v >> 11) & 7u) << 2) | ((v & 0x7FFu) << 5);
     return ok;
 }

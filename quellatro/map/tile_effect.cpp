@@ -1,9 +1,9 @@
 // Tile-effect sources and the pooled tile effects they spawn.
 #include "map/tile_effect.h"
 
-#include "foundation/pools.h"
-
 #include "city/city.h"
+#include "foundation/in_order.h"
+#include "foundation/pools.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
@@ -108,22 +108,22 @@ int CTileEffect::LoadFields(CBuffer& s) {
 
 int CTileEffect::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
-    return ok & SaveFields(s);
+    return AllInOrder({ok, SaveFields(s)});
 }
 
 int CTileEffect::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
-    return ok & LoadFields(s);
+    return AllInOrder({ok, LoadFields(s)});
 }
 
 int CTileEffect::SaveWorld(CBuffer& s) {
     int ok = CMapObject::SaveWorld(s);
-    return ok & SaveFields(s);
+    return AllInOrder({ok, SaveFields(s)});
 }
 
 int CTileEffect::LoadWorld(CBuffer& s) {
     int ok = CMapObject::LoadWorld(s);
-    return ok & LoadFields(s);
+    return AllInOrder({ok, LoadFields(s)});
 }
 
 CTileEffectSource::CTileEffectSource() = default;

@@ -3,6 +3,7 @@
 #include "map/warehouse.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/building.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -117,7 +118,8 @@ void CWarehouse::Tick() {
 
 int CWarehouse::Save(CBuffer& s) {
     int ok = CPlot::Save(s);
-    ok &= PutU16(s, m_Stock[0]) & PutU16(s, m_Stock[1]) & PutU16(s, m_Stock[2]) & PutI32(s, m_RepairCost);
+    ok &= AllInOrder(
+        {PutU16(s, m_Stock[0]), PutU16(s, m_Stock[1]), PutU16(s, m_Stock[2]), PutI32(s, m_RepairCost)});
     // The vehicles' own results count too: a save that lost them must not claim success.
     ok &= SaveVehicles(s, m_Vehicles);
     return ok;
@@ -125,7 +127,8 @@ int CWarehouse::Save(CBuffer& s) {
 
 int CWarehouse::Load(CBuffer& s) {
     int ok = CPlot::Load(s);
-    ok &= GetU16(s, m_Stock[0]) & GetU16(s, m_Stock[1]) & GetU16(s, m_Stock[2]) & GetI32(s, m_RepairCost);
+    ok &= AllInOrder(
+        {GetU16(s, m_Stock[0]), GetU16(s, m_Stock[1]), GetU16(s, m_Stock[2]), GetI32(s, m_RepairCost)});
     ok &= LoadVehicles(s, m_Vehicles);
     return ok;
 }

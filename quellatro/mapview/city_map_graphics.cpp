@@ -19,7 +19,9 @@ constexpr const char* kLocationTiles = "graphics\\Map Graphics\\locations.tyl";
 /// At least 24 MB of physical memory takes the large sprite files.
 constexpr uint64_t kLargeMemory = 25165824u;
 
-bool LargeMemory() { return host::memoryStatus().totalPhys >= kLargeMemory; }
+bool LargeMemory() {
+    return host::memoryStatus().totalPhys >= kLargeMemory;
+}
 
 struct TileFile {
     uint32_t header;  ///< bytes before the first tile
@@ -52,7 +54,8 @@ int LoadTileFile(const char* name, const TileFile& f, MapSurfacePtr* slots) {
         }
         if (!device) continue;
         if (!slot || slot->isLost() != host::DisplayResult::Ok) {
-            if (device->CreateSurfaceAlt(f.side, f.side, slot)) device->CopyToSurface(slot.get(), pixels, 0, 0, f.side, f.side);
+            if (device->CreateSurfaceAlt(f.side, f.side, slot))
+                device->CopyToSurface(slot.get(), pixels, 0, 0, f.side, f.side);
         }
         if (f.eco && slot) device->SetColourKey(slot.get(), 0);
     }
@@ -62,8 +65,10 @@ int LoadTileFile(const char* name, const TileFile& f, MapSurfacePtr* slots) {
 // A sprite set is made from its file the first time and reloaded after (which restores its
 // lost surfaces).
 void LoadSpriteSet(CSpriteSet*& set, const char* name) {
-    if (!set) set = new CSpriteSet(name);
-    else set->Load();
+    if (!set)
+        set = new CSpriteSet(name);
+    else
+        set->Load();
 }
 
 }  // namespace
@@ -95,11 +100,12 @@ int city::LoadMapGraphics() {
     for (const CLocationType& t : m_MapGraphics.m_LocationTypes)
         m_BuildingLayouts.push_back(CBuildingLayout::FromLocationDoors(t.m_Doors));
     // The ruin tables of the building damage, 16 pieces a record: ground, middle and top.
-    const std::vector<CNeighbourPieces>* tables[3] = {&m_MapGraphics.m_GroundNeighbours, &m_MapGraphics.m_MiddleNeighbours,
-                                                      &m_MapGraphics.m_TopNeighbours};
+    const std::vector<CNeighbourPieces>* tables[3] = {
+        &m_MapGraphics.m_GroundNeighbours, &m_MapGraphics.m_MiddleNeighbours, &m_MapGraphics.m_TopNeighbours};
     for (int t = 0; t < 3; ++t) {
         m_RuinTables[t].clear();
-        for (const CNeighbourPieces& r : *tables[t]) m_RuinTables[t].insert(m_RuinTables[t].end(), r.m_Pieces, r.m_Pieces + 16);
+        for (const CNeighbourPieces& r : *tables[t])
+            m_RuinTables[t].insert(m_RuinTables[t].end(), r.m_Pieces, r.m_Pieces + 16);
     }
     SessionTrace("city::LoadMapGraphics %d %d", tiles, set);
     return tiles & set;

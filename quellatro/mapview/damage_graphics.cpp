@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "foundation/in_order.h"
 #include "map/stream_io.h"
 
 using namespace mapio;
@@ -28,7 +29,7 @@ int ReadFrame(CBuffer& b, CDamageFrame& f) {
     for (int32_t& v : f.m_Starts) ok &= GetI32(b, v);
     for (int16_t& v : f.m_XOffsets) ok &= GetI16(b, v);
     for (int16_t& v : f.m_YOffsets) ok &= GetI16(b, v);
-    return ok & GetU8(b, f.m_Refresh);
+    return AllInOrder({ok, GetU8(b, f.m_Refresh)});
 }
 
 int ReadAnimation(CBuffer& b, CDamageAnimation& a) {

@@ -56,7 +56,9 @@ int ReadNeighbours(CBuffer& s, std::vector<CNeighbourPieces>& table) {
 }
 
 // Loads a whole file; the second value tells whether it opened.
-bool Open(CBuffer& b, const char* name) { return LoadFileNamed(b, name) == 1; }
+bool Open(CBuffer& b, const char* name) {
+    return LoadFileNamed(b, name) == 1;
+}
 
 // Random entry of a piece list; -1 for an empty list, which has nothing to draw.
 int16_t RandomPiece(const CPieceList& list) {
@@ -86,7 +88,9 @@ int CPieceList::Load(CBuffer& s) {
     return 1;
 }
 
-CMapGraphics::~CMapGraphics() { Free(); }
+CMapGraphics::~CMapGraphics() {
+    Free();
+}
 
 int CMapGraphics::Load() {
     const int roofs = LoadRoofTiles();
@@ -351,8 +355,10 @@ void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant
     const int sourceLayers = source ? source->GetLayerCount() : 0;
     const bool fromSource = sourceLayers >= s + 2;
     for (int i = 1; i <= s; ++i) {
-        if (fromSource) add(source->m_Pieces[size_t(i)], 2 * i);
-        else add(RandomPiece(style->m_Storeys), 2 * i);
+        if (fromSource)
+            add(source->m_Pieces[size_t(i)], 2 * i);
+        else
+            add(RandomPiece(style->m_Storeys), 2 * i);
     }
     if (withUpper) {
         if (fromSource && sourceLayers == s + 3) {

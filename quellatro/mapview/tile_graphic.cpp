@@ -3,6 +3,7 @@
 #include "mapview/tile_graphic.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "map/stream_io.h"
 #include "mapview/map_graphics.h"
@@ -10,7 +11,9 @@
 using namespace mapio;
 
 namespace {
-const CMapGraphics* Graphics() { return g_pCity ? &g_pCity->m_MapGraphics : nullptr; }
+const CMapGraphics* Graphics() {
+    return g_pCity ? &g_pCity->m_MapGraphics : nullptr;
+}
 
 int16_t RandomFrom(const CPieceList& list) {
     if (list.m_Pieces.empty()) return -1;
@@ -88,7 +91,8 @@ int CTileGraphic::Save(CBuffer& s) const {
     int ok = PutU8(s, n);
     for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
     for (size_t i = 0; i < n; ++i) ok &= PutU8(s, i < m_Raises.size() ? m_Raises[i] : 0);
-    ok &= PutI16(s, m_Location) & PutI16(s, m_UpperCut) & PutI16(s, m_GroundCut) & PutU8(s, m_OverlayMask);
+    ok &= AllInOrder(
+        {PutI16(s, m_Location), PutI16(s, m_UpperCut), PutI16(s, m_GroundCut), PutU8(s, m_OverlayMask)});
     return ok;
 }
 
@@ -100,6 +104,7 @@ int CTileGraphic::Load(CBuffer& s) {
     int ok = 1;
     for (size_t i = 0; i < n; ++i) ok &= GetI16(s, m_Pieces[i]);
     for (size_t i = 0; i < n; ++i) ok &= GetU8(s, m_Raises[i]);
-    ok &= GetI16(s, m_Location) & GetI16(s, m_UpperCut) & GetI16(s, m_GroundCut) & GetU8(s, m_OverlayMask);
+    ok &= AllInOrder(
+        {GetI16(s, m_Location), GetI16(s, m_UpperCut), GetI16(s, m_GroundCut), GetU8(s, m_OverlayMask)});
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int CSeatFacing::Load(CBuffer& s) {
 }
 
 int CVehicleSeat::Load(CBuffer& s) {
-    if (!(ReadLE(s, m_Code) & ReadLE(s, m_FacingCount))) return 0;
+    if (!AllInOrder({ReadLE(s, m_Code), ReadLE(s, m_FacingCount)})) return 0;
     m_Facings.resize(m_FacingCount);
     int ok = 1;
     for (CSeatFacing& f : m_Facings)
@@ -80,7 +81,7 @@ int CVehicleGraphic::Load(CBuffer& s) {
 }
 
 int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
-    int ok = ReadLE(s, m_ImageCount) & ReadLE(s, m_GraphicCount);
+    int ok = AllInOrder({ReadLE(s, m_ImageCount), ReadLE(s, m_GraphicCount)});
     if (!ok) return 0;
     m_Graphics.resize(m_GraphicCount);
     // Past a record that failed the stream is spent: what follows would be read out of step.
@@ -100,7 +101,7 @@ int CVehicleSpriteSet::Load(const char* fileName) {
     CBuffer file;
     if (!LoadFileNamed(file, fileName)) return 0;
     uint8_t graphics = 0;
-    int ok = ReadLE(file, m_ImageCount) & ReadLE(file, graphics);
+    int ok = AllInOrder({ReadLE(file, m_ImageCount), ReadLE(file, graphics)});
     if (!ok) return 0;
     // The graphics of the first load are read again in place; a set loaded here for the first
     // time takes the file's count.
@@ -110,7 +111,7 @@ int CVehicleSpriteSet::Load(const char* fileName) {
     }
     for (CVehicleGraphic& g : m_Graphics)
         if (!g.Load(file)) return 0;
-    return ok & LoadImages(file);
+    return AllInOrder({ok, LoadImages(file)});
 }
 
 int CVehicleSpriteSet::LoadImages(CBuffer& s) {
@@ -118,7 +119,8 @@ int CVehicleSpriteSet::LoadImages(CBuffer& s) {
     // refused before anything is sized by it.
     const uint32_t left = s.GetSize() - s.GetPosition();
     if (m_ImageCount < 0 || uint32_t(m_ImageCount) > left / 16) return 0;
-    if (m_Images.size() != size_t(m_ImageCount)) std::vector<CSpriteImage>(size_t(m_ImageCount)).swap(m_Images);
+    if (m_Images.size() != size_t(m_ImageCount))
+        std::vector<CSpriteImage>(size_t(m_ImageCount)).swap(m_Images);
     int ok = 1;
     std::vector<uint8_t> pixels;
     for (CSpriteImage& im : m_Images) {
@@ -127,7 +129,8 @@ int CVehicleSpriteSet::LoadImages(CBuffer& s) {
         for (int16_t& f : v) ok &= ReadLE(s, f);
         ok &= ReadLE(s, value);
         if (!ok) return 0;
-        const size_t before = size_t(im.m_Width < 0 ? 0 : im.m_Width) * size_t(im.m_Height < 0 ? 0 : im.m_Height);
+        const size_t before =
+            size_t(im.m_Width < 0 ? 0 : im.m_Width) * size_t(im.m_Height < 0 ? 0 : im.m_Height);
         im.m_Width = v[0], im.m_Height = v[1], im.m_XOffset = v[2], im.m_YOffset = v[3];
         im.m_AnchorWidth = v[4], im.m_AnchorHeight = v[5];
         im.m_Value = value;

@@ -233,27 +233,35 @@ void CVehicle::ReserveCellsAhead() {
         }
     }
     CRouteStep* leg = NextDrive(first);
+    // Where the walk takes the current leg to end. A turn that starts in the tile before the
+    // next leg's row or column (a left turn, whose start the turn pass carried back a tile)
+    // sweeps into that row or column: the walk moves its own end on to it, while the leg
+    // itself still ends where the turn starts.
+    int endX = leg ? leg->m_Pos.m_X : 0, endY = leg ? leg->m_Pos.m_Y : 0;
     int made = 0;
     while (leg && made < 12) {
         CRouteStep* next = nullptr;
         bool last = false;
         uint32_t quads, turn = 0;
-        if (wx == leg->m_Pos.m_X && wy == leg->m_Pos.m_Y) {
+        if (wx == endX && wy == endY) {
             wsx = leg->m_Pos.m_SubX;
             wsy = leg->m_Pos.m_SubY;
             next = NextDrive(leg->m_pNext);
             const bool turns = next && next->m_Dx != leg->m_Dx && next->m_Dy != leg->m_Dy;
-            const bool onLine = next && (leg->m_Dx != 0 ? next->m_Pos.m_X == leg->m_Pos.m_X : next->m_Pos.m_Y == leg->m_Pos.m_Y);
+            const bool onLine = next && (leg->m_Dx != 0 ? next->m_Pos.m_X == endX : next->m_Pos.m_Y == endY);
             if (turns && !onLine) {
-                // The turn lies a tile further on: the leg runs on to it.
-                leg->m_Pos.m_X = int16_t(leg->m_Pos.m_X + leg->m_Dx);
-                leg->m_Pos.m_Y = int16_t(leg->m_Pos.m_Y + leg->m_Dy);
+                endX += leg->m_Dx;
+                endY += leg->m_Dy;
                 quads = LaneQuadrants(leg->m_Dx ? wsy : wsx, leg->m_Dx, leg->m_Dy, leg);
             } else {
                 quads = LaneQuadrants(leg->m_Dx ? wsy : wsx, leg->m_Dx, leg->m_Dy, next);
                 turn = TurnCode(leg, next);
                 last = next == nullptr;
-                if (next) leg = next;
+                if (next) {
+                    leg = next;
+                    endX = leg->m_Pos.m_X;
+                    endY = leg->m_Pos.m_Y;
+                }
             }
         } else {
             quads = LaneQuadrants(leg->m_Dx ? wsy : wsx, leg->m_Dx, leg->m_Dy, leg);
@@ -724,7 +732,12 @@ void CVehicle::RunRoamOrTrip(CMapPosWide& pos, int& budget, bool trip) {
             }
             Reroute(here, target);
             if (m_pTile && (m_pTile->m_Word & kParked)) m_DriveState = 4;
-            if (!m_Route.m_pHead) budget = 0;
+            if (!m_Route.m_pHead) {
+                // Already on the target's tile (a trip whose last leg found no place to stop):
+                // no way is left to drive, so it parks here rather than stand for ever.
+                if (here.m_X == target.m_X && here.m_Y == target.m_Y) m_DriveState = 4;
+                budget = 0;
+            }
             return;
         }
         case 4:

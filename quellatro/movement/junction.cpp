@@ -3,6 +3,7 @@
 
 #include "city/city.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "movement/vehicle.h"
 
 namespace {
@@ -172,24 +173,28 @@ void CJunction::EmptyQueue() {
 int CJunction::Save(CBuffer* s) const {
     const uint8_t packed = uint8_t(((m_Flags & 7) << 5) | (((m_Flags >> 3) & 7) << 2) | (((m_Flags >> 6) & 1) << 1) |
                                    ((m_Flags >> 7) & 1));
-    int ok = PutU8(s, m_Type) & PutU8(s, m_TileX) & PutU8(s, m_TileY) & PutU8(s, packed);
-    for (uint32_t w : m_Allowed) ok &= PutU8(s, uint8_t(w >> 8)) & PutU8(s, uint8_t(w));
+    int ok = AllInOrder({PutU8(s, m_Type), PutU8(s, m_TileX), PutU8(s, m_TileY), PutU8(s, packed)});
+    for (uint32_t w : m_Allowed) ok &= AllInOrder({PutU8(s, uint8_t(w >> 8)), PutU8(s, uint8_t(w))});
     return ok;
 }
 
 int CJunction::Load(CBuffer* s) {
     uint8_t packed = 0;
-    int ok = GetU8(s, m_Type) & GetU8(s, m_TileX) & GetU8(s, m_TileY) & GetU8(s, packed);
+    int ok = AllInOrder({GetU8(s, m_Type), GetU8(s, m_TileX), GetU8(s, m_TileY), GetU8(s, packed)});
     m_Flags = (m_Flags & ~0xFFu) | ((packed >> 5) & 7) | (uint32_t((packed >> 2) & 7) << 3) |
               (uint32_t((packed >> 1) & 1) << 6) | (uint32_t(packed & 1) << 7);
     for (uint32_t& w : m_Allowed) {
         uint8_t hi = 0, lo = 0;
-        ok &= GetU8(s, hi) & GetU8(s, lo);
+        ok &= AllInOrder({GetU8(s, hi), GetU8(s, lo)});
         w = (uint32_t(hi) << 8) | lo;
     }
     return ok;
 }
 
-int CJunction::SaveRefs(CBuffer* s) const { return SaveVehicleRef(*s, m_pHead) & SaveVehicleRef(*s, m_pTail); }
+int CJunction::SaveRefs(CBuffer* s) const {
+    return AllInOrder({SaveVehicleRef(*s, m_pHead), SaveVehicleRef(*s, m_pTail)});
+}
 
-int CJunction::LoadRefs(CBuffer* s) { return LoadVehicleRef(*s, m_pHead) & LoadVehicleRef(*s, m_pTail); }
+int CJunction::LoadRefs(CBuffer* s) {
+    return AllInOrder({LoadVehicleRef(*s, m_pHead), LoadVehicleRef(*s, m_pTail)});
+}

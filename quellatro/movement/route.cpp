@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "foundation/pools.h"
 
 namespace {
@@ -76,24 +77,24 @@ void CRouteStep::CopyFrom(const CRouteStep& other) {
 }
 
 int CRouteStep::Write(CBuffer* s) const {
-    int ok = m_Pos.Write(s) & PutU8(s, m_Kind) & PutU8(s, uint8_t(m_Dx)) & PutU8(s, uint8_t(m_Dy)) &
-             PutU32(s, m_Reserved);
+    int ok = AllInOrder({m_Pos.Write(s), PutU8(s, m_Kind), PutU8(s, uint8_t(m_Dx)), PutU8(s, uint8_t(m_Dy)),
+                         PutU32(s, m_Reserved)});
     if (m_Kind == ROUTE_DRIVE || m_Kind == ROUTE_PARK) {
-        ok &= PutU8(s, m_ValueA) & PutU8(s, m_ValueB);
+        ok &= AllInOrder({PutU8(s, m_ValueA), PutU8(s, m_ValueB)});
     } else if (m_Kind == ROUTE_MANOEUVRE) {
         // The 16-bit number, little-endian: value A then value B.
-        ok &= PutU8(s, m_ValueA) & PutU8(s, m_ValueB);
+        ok &= AllInOrder({PutU8(s, m_ValueA), PutU8(s, m_ValueB)});
     }
     return ok;
 }
 
 int CRouteStep::Read(CBuffer* s) {
     uint8_t dx = 0, dy = 0;
-    int ok = m_Pos.Read(s) & GetU8(s, m_Kind) & GetU8(s, dx) & GetU8(s, dy) & GetU32(s, m_Reserved);
+    int ok = AllInOrder({m_Pos.Read(s), GetU8(s, m_Kind), GetU8(s, dx), GetU8(s, dy), GetU32(s, m_Reserved)});
     m_Dx = int8_t(dx);
     m_Dy = int8_t(dy);
     if (m_Kind == ROUTE_DRIVE || m_Kind == ROUTE_PARK || m_Kind == ROUTE_MANOEUVRE)
-        ok &= GetU8(s, m_ValueA) & GetU8(s, m_ValueB);
+        ok &= AllInOrder({GetU8(s, m_ValueA), GetU8(s, m_ValueB)});
     // No other kind is ever made; a saved one is refused rather than driven.
     if (m_Kind > ROUTE_TRAM_STOP) ok = 0;
     return ok;
@@ -235,7 +236,7 @@ int CDriveOrder::Save(CBuffer* s) const {
         const uint32_t w = m_Packed;
         const uint8_t a = uint8_t(((w & 7) << 5) | (((w >> 3) & 7) << 2) | (((w >> 6) & 1) << 1) | ((w >> 7) & 1));
         const uint8_t b = uint8_t((((w >> 8) & 1) << 7) | (((w >> 9) & 1) << 6) | ((w >> 10) & 0x3F));
-        ok &= m_Destination.Write(s) & PutU8(s, a) & PutU8(s, b);
+        ok &= AllInOrder({m_Destination.Write(s), PutU8(s, a), PutU8(s, b)});
     }
     return ok;
 }
@@ -244,7 +245,7 @@ int CDriveOrder::Load(CBuffer* s) {
     int ok = GetU8(s, m_Mode);
     if (ok && m_Mode == 2) {
         uint8_t a = 0, b = 0;
-        ok &= m_Destination.Read(s) & GetU8(s, a) & GetU8(s, b);
+        ok &= AllInOrder({m_Destination.Read(s), GetU8(s, a), GetU8(s, b)});
         const uint32_t w = uint32_t((a >> 5) & 7) | (uint32_t((a >> 2) & 7) << 3) | (uint32_t((a >> 1) & 1) << 6) |
                            (uint32_t(a & 1) << 7) | (uint32_t((b >> 7) & 1) << 8) | (uint32_t((b >> 6) & 1) << 9) |
                            (uint32_t(b & 0x3F) << 10);

@@ -2,6 +2,7 @@
 #include "movement/train.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
@@ -225,9 +226,10 @@ void CTrain::UpdateMotion() {
 
 int CTrain::Save(CBuffer& s) {
     int ok = CVehicle::Save(s);
-    ok &= PutI32(s, m_BrakePoint) & PutI32(s, m_StopPoint) & PutI32(s, m_StopBlock) & PutI16(s, m_Wait) &
-          PutI16(s, m_TrainSpeed) & PutU8(s, m_State) & PutU8(s, m_Acceleration) & PutU8(s, m_Deceleration) &
-          PutI32(s, m_Southbound) & PutI32(s, m_HasStopped) & PutU8(s, m_CarriageQty);
+    ok &= AllInOrder({PutI32(s, m_BrakePoint), PutI32(s, m_StopPoint), PutI32(s, m_StopBlock),
+                      PutI16(s, m_Wait), PutI16(s, m_TrainSpeed), PutU8(s, m_State), PutU8(s, m_Acceleration),
+                      PutU8(s, m_Deceleration), PutI32(s, m_Southbound), PutI32(s, m_HasStopped),
+                      PutU8(s, m_CarriageQty)});
     for (CCarriage* c : m_pCarriages) ok &= c->Save(s);
     return ok;
 }
@@ -235,9 +237,10 @@ int CTrain::Save(CBuffer& s) {
 int CTrain::Load(CBuffer& s) {
     m_pKind = CityVehicleKind(KIND_TRAIN);
     int ok = CVehicle::Load(s);
-    ok &= GetI32(s, m_BrakePoint) & GetI32(s, m_StopPoint) & GetI32(s, m_StopBlock) & GetI16(s, m_Wait) &
-          GetI16(s, m_TrainSpeed) & GetU8(s, m_State) & GetU8(s, m_Acceleration) & GetU8(s, m_Deceleration) &
-          GetI32(s, m_Southbound) & GetI32(s, m_HasStopped) & GetU8(s, m_CarriageQty);
+    ok &= AllInOrder({GetI32(s, m_BrakePoint), GetI32(s, m_StopPoint), GetI32(s, m_StopBlock),
+                      GetI16(s, m_Wait), GetI16(s, m_TrainSpeed), GetU8(s, m_State), GetU8(s, m_Acceleration),
+                      GetU8(s, m_Deceleration), GetI32(s, m_Southbound), GetI32(s, m_HasStopped),
+                      GetU8(s, m_CarriageQty)});
     // At most the four carriages the train has, in one of its five states.
     if (m_CarriageQty > 4 || m_State > TRAIN_PULLING_IN) {
         m_CarriageQty = m_CarriageQty > 4 ? 4 : m_CarriageQty;

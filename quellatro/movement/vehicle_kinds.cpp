@@ -2,6 +2,7 @@
 #include "movement/vehicle_kinds.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "map/stream_io.h"
 
@@ -123,7 +124,9 @@ void CCar::ParkNear(const CMapPos& pos) {
     FaceHeading(*this, false);
 }
 
-int CCar::Save(CBuffer& s) { return PutU8(s, m_Model) & CVehicle::Save(s); }
+int CCar::Save(CBuffer& s) {
+    return AllInOrder({PutU8(s, m_Model), CVehicle::Save(s)});
+}
 
 int CCar::Load(CBuffer& s) {
     uint8_t model = 255;

@@ -1,6 +1,7 @@
 // Saving and loading an owner's cars and trucks.
 #include "movement/vehicle_owner.h"
 
+#include "foundation/in_order.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 
@@ -39,11 +40,11 @@ CVehicleOwner::~CVehicleOwner() {
 int CVehicleOwner::SaveVehicles(CBuffer& s) {
     int ok = PutU8(s, m_OwnerFlag);
     ok &= SaveList(s, m_Cars);
-    return ok & SaveList(s, m_Trucks);
+    return AllInOrder({ok, SaveList(s, m_Trucks)});
 }
 
 int CVehicleOwner::LoadVehicles(CBuffer& s) {
     int ok = GetU8(s, m_OwnerFlag);
     ok &= LoadList(s, m_Cars);
-    return ok & LoadList(s, m_Trucks);
+    return AllInOrder({ok, LoadList(s, m_Trucks)});
 }

@@ -1,5 +1,6 @@
 // The vehicle's saved-game record and its references.
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "movement/junction.h"
@@ -43,7 +44,9 @@ uint32_t UnpackFlags3(uint32_t old, uint8_t b) {
 
 }  // namespace
 
-int SaveVehicleRef(CBuffer& s, const CVehicle* v) { return v ? PutI32(s, 1) & PutI32(s, v->m_Id) : PutI32(s, 0); }
+int SaveVehicleRef(CBuffer& s, const CVehicle* v) {
+    return v ? AllInOrder({PutI32(s, 1), PutI32(s, v->m_Id)}) : PutI32(s, 0);
+}
 
 int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
     int32_t present = 0, id = 0;
@@ -57,17 +60,18 @@ int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
 
 int CVehicle::Save(CBuffer& s) {
     int ok = CMapObject::Save(s);
-    ok &= PutU8(s, m_TargetSpeed) & PutU8(s, m_Speed) & PutU8(s, m_Heading) & PutU8(s, uint8_t(m_HeadingOffset)) &
-          PutU8(s, m_LoadCount[0]) & PutU8(s, m_LoadCount[1]) & PutU8(s, m_Crates) & PutU8(s, m_DriveState) &
-          PutU8(s, m_AxisSpeed);
+    ok &= AllInOrder({PutU8(s, m_TargetSpeed), PutU8(s, m_Speed), PutU8(s, m_Heading),
+                      PutU8(s, uint8_t(m_HeadingOffset)), PutU8(s, m_LoadCount[0]), PutU8(s, m_LoadCount[1]),
+                      PutU8(s, m_Crates), PutU8(s, m_DriveState), PutU8(s, m_AxisSpeed)});
     ok &= PutU8(s, PackFlags(m_Flags));
-    ok &= PutI16(s, m_Manoeuvre) & PutU16(s, m_ManoeuvreStep) & PutU16(s, m_ManoeuvreOp) & PutU8(s, m_Wait);
+    ok &= AllInOrder(
+        {PutI16(s, m_Manoeuvre), PutU16(s, m_ManoeuvreStep), PutU16(s, m_ManoeuvreOp), PutU8(s, m_Wait)});
     ok &= PutU8(s, PackFlags2(m_Flags2));
-    ok &= PutI32(s, m_StepX) & PutI32(s, m_StepY) & PutI32(s, m_SignX) & PutI32(s, m_SignY) & PutI32(s, m_StepAcc) &
-          PutI32(s, m_MinorSign) & PutI32(s, m_StepLeft) & PutI32(s, m_Id);
+    ok &= AllInOrder({PutI32(s, m_StepX), PutI32(s, m_StepY), PutI32(s, m_SignX), PutI32(s, m_SignY),
+                      PutI32(s, m_StepAcc), PutI32(s, m_MinorSign), PutI32(s, m_StepLeft), PutI32(s, m_Id)});
     for (const CCellReservation& r : m_Reservations)
-        ok &= PutU8(s, r.m_X) & PutU8(s, r.m_Y) & PutU8(s, uint8_t(r.m_Bits)) &
-              PutU8(s, uint8_t((((r.m_Bits >> 11) & 0x1F) << 1) | ((r.m_Bits >> 8) & 1)));
+        ok &= AllInOrder({PutU8(s, r.m_X), PutU8(s, r.m_Y), PutU8(s, uint8_t(r.m_Bits)),
+                          PutU8(s, uint8_t((((r.m_Bits >> 11) & 0x1F) << 1) | ((r.m_Bits >> 8) & 1)))});
     ok &= PutI32(s, m_Junction);
     ok &= PutU8(s, m_DoorQty);
     for (int i = 0; i < m_DoorQty; ++i) ok &= PutU8(s, m_pDoorFrame[i]);
@@ -76,7 +80,7 @@ int CVehicle::Save(CBuffer& s) {
     ok &= PutPos(s, m_Destination);
     ok &= PutU8(s, m_pOrder ? 1 : 0);
     if (m_pOrder) ok &= m_pOrder->Save(&s);
-    ok &= PutU8(s, PackJunction(m_JunctionFlags)) & PutU8(s, m_ReservationQty);
+    ok &= AllInOrder({PutU8(s, PackJunction(m_JunctionFlags)), PutU8(s, m_ReservationQty)});
     ok &= m_Route.Save(&s);
     ok &= PutU8(s, PackFlags3(m_Flags3));
     return ok;
@@ -85,20 +89,21 @@ int CVehicle::Save(CBuffer& s) {
 int CVehicle::Load(CBuffer& s) {
     int ok = CMapObject::Load(s);
     uint8_t offset = 0, packed = 0;
-    ok &= GetU8(s, m_TargetSpeed) & GetU8(s, m_Speed) & GetU8(s, m_Heading) & GetU8(s, offset) &
-          GetU8(s, m_LoadCount[0]) & GetU8(s, m_LoadCount[1]) & GetU8(s, m_Crates) & GetU8(s, m_DriveState) &
-          GetU8(s, m_AxisSpeed);
+    ok &= AllInOrder({GetU8(s, m_TargetSpeed), GetU8(s, m_Speed), GetU8(s, m_Heading), GetU8(s, offset),
+                      GetU8(s, m_LoadCount[0]), GetU8(s, m_LoadCount[1]), GetU8(s, m_Crates),
+                      GetU8(s, m_DriveState), GetU8(s, m_AxisSpeed)});
     m_HeadingOffset = int8_t(offset);
     if (GetU8(s, packed)) m_Flags = UnpackFlags(m_Flags, packed);
     else ok = 0;
-    ok &= GetI16(s, m_Manoeuvre) & GetU16(s, m_ManoeuvreStep) & GetU16(s, m_ManoeuvreOp) & GetU8(s, m_Wait);
+    ok &= AllInOrder(
+        {GetI16(s, m_Manoeuvre), GetU16(s, m_ManoeuvreStep), GetU16(s, m_ManoeuvreOp), GetU8(s, m_Wait)});
     if (GetU8(s, packed)) m_Flags2 = UnpackFlags2(m_Flags2, packed);
     else ok = 0;
-    ok &= GetI32(s, m_StepX) & GetI32(s, m_StepY) & GetI32(s, m_SignX) & GetI32(s, m_SignY) & GetI32(s, m_StepAcc) &
-          GetI32(s, m_MinorSign) & GetI32(s, m_StepLeft) & GetI32(s, m_Id);
+    ok &= AllInOrder({GetI32(s, m_StepX), GetI32(s, m_StepY), GetI32(s, m_SignX), GetI32(s, m_SignY),
+                      GetI32(s, m_StepAcc), GetI32(s, m_MinorSign), GetI32(s, m_StepLeft), GetI32(s, m_Id)});
     for (CCellReservation& r : m_Reservations) {
         uint8_t low = 0, high = 0;
-        ok &= GetU8(s, r.m_X) & GetU8(s, r.m_Y) & GetU8(s, low) & GetU8(s, high);
+        ok &= AllInOrder({GetU8(s, r.m_X), GetU8(s, r.m_Y), GetU8(s, low), GetU8(s, high)});
         r.m_Bits = low | (uint32_t((high >> 1) & 0x1F) << 11) | (uint32_t(high & 1) << 8);
         r.m_pTile = StreetTileAt(r.m_X, r.m_Y);
     }
@@ -154,14 +159,15 @@ int CVehicle::Load(CBuffer& s) {
 }
 
 int CVehicle::SaveRefs(CBuffer& s) {
-    int ok = CMapObject::SaveRefs(s) & PutI32(s, m_Passengers.m_Count);
+    int ok = AllInOrder({CMapObject::SaveRefs(s), PutI32(s, m_Passengers.m_Count)});
     for (CListNode<CPerson>* n = m_Passengers.m_Head; n; n = n->m_Next) ok &= PutI32(s, n->m_Element->m_Id);
-    return ok & SaveVehicleRef(s, m_pQueueNext) & SaveVehicleRef(s, m_pQueuePrev) & SaveVehicleRef(s, m_pLeader);
+    return AllInOrder(
+        {ok, SaveVehicleRef(s, m_pQueueNext), SaveVehicleRef(s, m_pQueuePrev), SaveVehicleRef(s, m_pLeader)});
 }
 
 int CVehicle::LoadRefs(CBuffer& s) {
     int32_t count = 0;
-    int ok = CMapObject::LoadRefs(s) & GetI32(s, count);
+    int ok = AllInOrder({CMapObject::LoadRefs(s), GetI32(s, count)});
     if (!ok || count < 0) return 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
@@ -170,5 +176,6 @@ int CVehicle::LoadRefs(CBuffer& s) {
         if (CPerson* p = g_pCity ? dynamic_cast<CPerson*>(g_pCity->FindObjectById(id)) : nullptr)
             m_Passengers.AddUnique(p);
     }
-    return ok & LoadVehicleRef(s, m_pQueueNext) & LoadVehicleRef(s, m_pQueuePrev) & LoadVehicleRef(s, m_pLeader);
+    return AllInOrder(
+        {ok, LoadVehicleRef(s, m_pQueueNext), LoadVehicleRef(s, m_pQueuePrev), LoadVehicleRef(s, m_pLeader)});
 }

@@ -1,9 +1,9 @@
 // Reading the vehicle script file and the city's loader of it.
 #include "movement/vehicle_script.h"
 
-
 #include "city/city.h"
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 
 namespace {
 
@@ -50,12 +50,13 @@ uint32_t Bounded(CBuffer& s, uint32_t count, uint32_t recordSize, int& ok) {
 
 int CScriptStep::Read(CBuffer& s) {
     uint8_t change = 0;
-    const int head = ReadLE(s, m_OpCount) & ReadLE(s, change) & ReadLE(s, m_Length);
+    const int head = AllInOrder({ReadLE(s, m_OpCount), ReadLE(s, change), ReadLE(s, m_Length)});
     m_HeadingChange = int8_t(change);
     if (!head) return 0;
     int ok = 1;
     m_Ops.assign(Bounded(s, m_OpCount, kOpSize, ok), CScriptOp{});
-    for (CScriptOp& op : m_Ops) ok &= ReadLE(s, op.m_Op) & ReadLE(s, op.m_Arg) & ReadLE(s, op.m_Trigger);
+    for (CScriptOp& op : m_Ops)
+        ok &= AllInOrder({ReadLE(s, op.m_Op), ReadLE(s, op.m_Arg), ReadLE(s, op.m_Trigger)});
     m_OpCount = uint16_t(m_Ops.size());
     return ok;
 }

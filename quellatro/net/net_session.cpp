@@ -1,14 +1,35 @@
 #include "net/net_session.h"
 
+#include <algorithm>
+
 #include "city/city.h"
 #include "foundation/random.h"
 #include "host/clock.h"
+#include "shell/shell_globals.h"
 
 CNetSession* g_pNetSession = nullptr;
 
 CNetSession::CNetSession(void*) {}
 CNetSession::~CNetSession() = default;
-int CNetSession::IsNetworkGame() const { return 0; }
+int CNetSession::IsNetworkGame() const { return m_bNetworkGame; }
+int CNetSession::CanIssueCommand() const { return 1; }
+
+void CNetSession::IssueCommand(int kind, uint8_t* record, int length) {
+    if (!record || length < 2) return;
+    record[0] = static_cast<uint8_t>(kind);
+    record[1] = static_cast<uint8_t>(kind >> 8);
+    if (m_bNetworkGame) {
+        if (m_nIssued < 16) {
+            IssuedCommand& c = m_Issued[m_nIssued++];
+            c.kind = kind;
+            c.length = std::min(length, 32);
+            std::copy(record, record + c.length, c.bytes);
+        }
+        return;
+    }
+    host::CriticalSectionLock hold(WorldLock);
+    if (kind == 17 && length >= 3 && g_pCity) g_pCity->m_TickStep = record[2];
+}
 int CNetSession::Tick() { return 1; }
 void CNetSession::WaitTick() {}
 void CNetSession::WaitForAcknowledgements(uint32_t) {}

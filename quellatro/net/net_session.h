@@ -17,6 +17,11 @@ public:
     CNetSession& operator=(const CNetSession&) = delete;
 
     int IsNetworkGame() const;
+    /// 1 when no game command is waiting.
+    int CanIssueCommand() const;
+    /// Runs a game command: the record's first 16-bit field becomes the kind. Without a
+    /// network the speed command (17) sets the city's speed at once, under the world lock.
+    void IssueCommand(int kind, uint8_t* record, int length);
     int Tick();
     void WaitTick();
     void WaitForAcknowledgements(uint32_t limitMs);
@@ -38,6 +43,19 @@ public:
     void CloseChat();
     /// Asked when the management screens come up: the next poll rebuilds the status message.
     void RequestStatusRefresh();
+
+    /// Set when a lobby launched the session, and on the session's host.
+    int32_t m_bLobby = 0;
+    int32_t m_bHost = 0;
+    /// Stand-in knobs: a network game for the callers' tests, and the commands issued in it.
+    int32_t m_bNetworkGame = 0;
+    struct IssuedCommand {
+        int kind;
+        uint8_t bytes[32];
+        int length;
+    };
+    IssuedCommand m_Issued[16] = {};
+    int32_t m_nIssued = 0;
 
     /// Non-zero: the program exits after the end of a game instead of returning to the front end.
     int32_t m_ExitAfterGame = 0;

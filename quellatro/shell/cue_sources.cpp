@@ -4,9 +4,13 @@
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
+#include "people/person.h"
 #include "map/map_tile.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
+#include "movement/train.h"
+#include "movement/vehicle.h"
+#include "movement/vehicle_kinds.h"
 
 bool GetCueTileInfo(CMapTile* tile, CueTileInfo& out) {
     if (!tile) return false;
@@ -37,7 +41,16 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         out.status = entity->GetStatus();
         out.woman = entity->GetSex();
     }
-    // The vehicles' motion and the persons' weapons come with the movement and people code.
+    if (auto* vehicle = dynamic_cast<CVehicle*>(object)) {
+        // The speed is the motion byte: 0 standing, the truck tells 1 from 2 or more.
+        out.motion = vehicle->m_Speed;
+        if (auto* train = dynamic_cast<CTrain*>(object)) out.trainMotion = train->m_State;
+        if (auto* car = dynamic_cast<CCar*>(object)) out.carModel = car->m_Model;
+    }
+    // A person's animation is its action, the column of the animation table.
+    if (auto* person = AsPerson(object)) out.animation = person->m_Action;
+    // The car's action code, state bits and stage, its carried persons' targets and the persons'
+    // weapons come with the person actions and the gang code.
     return true;
 }
 

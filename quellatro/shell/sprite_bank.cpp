@@ -196,7 +196,7 @@ int CSpriteBank::Load(const char* fileName) { return ReadFile(fileName, false); 
 
 int CSpriteBank::LoadWithShadows(const char* fileName) {
     const int shadow = LoadShadow();
-    return ReadFile(fileName, true) & shadow;
+    return AllInOrder({ReadFile(fileName, true), shadow});
 }
 
 void CSpriteBank::Free() {

@@ -279,7 +279,10 @@ void StartPointerThread() {
     }
     p.run = true;
     p.running = true;
-    if (!p.stepMode) p.thread = std::thread(ThreadMain);
+    // On a clock that only the program's own polls move, the thread's passes would fall at
+    // moments of real time between the main thread's steps: the pointer is then drawn by the
+    // present step alone, once a frame, and every frame is one the flip shows.
+    if (!p.stepMode && !host::clockPacedByPolls()) p.thread = std::thread(ThreadMain);
 }
 
 void StopPointerThread() {

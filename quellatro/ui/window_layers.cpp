@@ -15,7 +15,9 @@
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
+#include "ui/game_clock.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_manager_state.h"
@@ -176,6 +178,7 @@ void ResumeMapLayer() {
     SessionTrace("ResumeMapLayer");
     MouseCaptured = 1;
     DestroyWindowsOfType(10, 1);
+    if (s.tooltips) s.tooltips->Enable(1);
     if (CdAmbientDiffers()) g_pCDPlayer->PlayNextTrack(0);
     if (g_pCity) g_pCity->LoadMapLayerGraphics();
     MouseCaptured = 0;
@@ -191,6 +194,7 @@ void ResumeMapLayer() {
         ShowWindowAt(chat);
         GetWindowAt(chat)->OnShow();
     }
+    SetClockVisible(1);
     if (g_pInput) g_pInput->ClearTypedChars();
     if (g_pCity) g_pCity->m_WeekEnding = 0;
 }

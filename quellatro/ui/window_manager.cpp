@@ -9,7 +9,9 @@
 #include "shell/sprite_set.h"
 #include "shell/text.h"
 #include "ui/framed_window.h"
+#include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager_state.h"
 #include "weekly/week_end_popup.h"
@@ -56,6 +58,10 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
             return new CMainMapWindow(x, y, width, height);
         case 6:
             return new CCityViewWindow(x, y, width, height);
+        case 14:
+            return new CMessageBox(x, y, width, height);
+        case 17:
+            return new CQuitDialog(x, y, width, height);
         case 18:
             return new CWeekEndPopup(x, y, width, height);
         case 23: {
@@ -75,8 +81,6 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 11:
         case 12:
         case 13:
-        case 14:
-        case 17:
         case 19:
         case 20:
         case 21:
@@ -109,6 +113,8 @@ void InitWindowManager(int threadedDrawing) {
     s.drawnCursor = -1;
     s.restorePrev = host::Rect{};
     InitPointerState(threadedDrawing);
+    delete s.tooltips;
+    s.tooltips = new CTooltips("Help\\Tooltips");
     ClearMapMaskBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
@@ -125,6 +131,7 @@ int LoadWindowSprites(host::Window* mainWindow) {
     } else {
         s.frames->Load();
         s.icons->Load();
+        if (s.tooltips) s.tooltips->RestoreIfLost(mainWindow);
     }
     s.mainWindow = mainWindow;
     for (int index : std::vector<int>(s.zorder))
@@ -139,6 +146,8 @@ int LoadWindowSprites(host::Window* mainWindow) {
     SessionTrace("LoadWindowSprites");
     return 1;
 }
+
+CTooltips* GetTooltips() { return WM().tooltips; }
 
 void ShutdownWindowManager() {
     WindowManagerState& s = WM();
@@ -158,6 +167,8 @@ void ShutdownWindowManager() {
     delete s.font;
     s.frames = s.icons = nullptr;
     s.font = nullptr;
+    delete s.tooltips;
+    s.tooltips = nullptr;
     // The thread has been joined: nothing draws with the save-unders any more.
     ReleasePointerSurfaces();
     s.zorder.clear();

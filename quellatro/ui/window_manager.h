@@ -15,6 +15,7 @@ class CWindow;
 class CListener;
 class CSpriteSet;
 class CText;
+class CTooltips;
 
 inline constexpr int kMaxGameWindows = 50;
 
@@ -58,6 +59,8 @@ void ResumeMapLayer();
 CWindow* GetWindowAt(int index);
 int FindWindowIndex(const CWindow* window);
 int FindWindowOfType(int type, int layer);
+/// The hover-help object (from InitWindowManager to ShutdownWindowManager).
+CTooltips* GetTooltips();
 int IsWindowTypeOpen(int type);
 int IsWindowTypeOnLayer(int type);
 int GetWindowVisible(const CWindow* window);

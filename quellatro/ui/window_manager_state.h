@@ -13,6 +13,7 @@
 class CWindow;
 class CSpriteSet;
 class CText;
+class CTooltips;
 
 namespace host {
 class Window;
@@ -42,6 +43,7 @@ struct WindowManagerState {
     CSpriteSet* frames = nullptr;
     CSpriteSet* icons = nullptr;
     CText* font = nullptr;
+    CTooltips* tooltips = nullptr;  // owned
     host::Window* mainWindow = nullptr;
     host::PaletteEntries palette{};
     bool paletteRead = false;

@@ -12,7 +12,9 @@
 #include "shell/display_device.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "ui/game_clock.h"
 #include "ui/mouse_pointer.h"
+#include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 #include "ui/window_manager_state.h"
@@ -79,6 +81,9 @@ void UpdateWindows() {
         g_pNetSession->UpdateChat();
     }
 
+    CTooltips* tips = s.tooltips;
+    if (tips) tips->SetTextId(0, host::Point{MouseX, MouseY});
+
     // Hover: the first window from the top that answers, only the modal one while it exists.
     int hovered = -1, hoverHit = 0;
     for (int index : std::vector<int>(s.zorder)) {
@@ -91,6 +96,14 @@ void UpdateWindows() {
             break;
         }
     }
+    int clockHit = 0;
+    if (s.layer == 0 && g_pClock && (!MouseCaptured || g_pClock->m_bDragging)) {
+        clockHit = g_pClock->HitTest();
+        if (clockHit) hovered = -1;
+    }
+
+    if (tips) tips->Update();
+
     // The code of the press holds while the left button is down.
     if (!g_LeftButtonState) s.frozenHit = hoverHit;
 
@@ -123,6 +136,13 @@ void UpdateWindows() {
             }
             UniteBox(box, w->m_rcDirty);
         }
+    }
+
+    // The box shown last is erased on the management screens, which redraw only what changed.
+    if (s.layer == 1 && tips && tips->m_rcBox.left != -1) {
+        UniteBox(box, tips->m_rcBox);
+        restore = true;
+        tips->m_rcBox.left = -1;
     }
 
     if (!g_LeftButtonState) DropCursorSprite();
@@ -163,6 +183,10 @@ void UpdateWindows() {
 
     for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it)
         if (Live(s.table[*it])) s.table[*it].window->Draw();
+    if (tips) tips->Draw();
+
+    if (g_pClock && g_LeftButtonState && MouseRightButton && g_pCity && g_pCity->m_TickStep >= 5)
+        g_pClock->DropToNormalSpeed();
 
     // The cursor frame.
     int frame = -1;
@@ -175,6 +199,13 @@ void UpdateWindows() {
         } else {
             frame = MouseCaptured ? s.lastCursor : 9;
         }
+        if (g_pClock) {
+            if (s.layer == 0)
+                g_pClock->Drag();
+            else
+                g_pClock->EndDrag();
+        }
+        if (clockHit) frame = clockHit == 9 ? 11 : 8;
         // No pointer over the running map at the top speeds.
         if (s.layer == 0 && g_pCity && g_pCity->m_TickStep >= 5 && !g_pCity->m_Paused) frame = -1;
         if (frame != -1 && !PointerThreadRunning() && !ThreadedDrawingOn()) DrawPointerAt(frame, MouseX, MouseY);

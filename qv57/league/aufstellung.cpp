@@ -20,12 +20,13 @@ const uint8_t Bank_Position[13] = {0, 1, 2, 2, 3, 3, 9, 9, 9, 9, 9, 9, 9};
 
 namespace {
 
-constexpr std::array<uint8_t, 351> depth_table() {
+std::array<uint8_t, 351> depth_table() {
     std::array<uint8_t, 351> t{};
     for (int x = 0; x <= 350; ++x) t[size_t(x)] = Zonen_Position[x * 19 / 350];
     return t;
 }
-constexpr std::array<uint8_t, 351> kTiefe = depth_table();
+// Built at start-up from the zone table, which is defined in this file above.
+const std::array<uint8_t, 351> kTiefe = depth_table();
 
 constexpr int16_t kTiefster = -32000;
 constexpr uint8_t kNummer_Start[4] = {0, 1, 4, 6};

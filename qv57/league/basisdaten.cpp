@@ -8,6 +8,7 @@
 
 #include "league/aufstellung.h"
 #include "league/neues_spiel.h"
+#include "league/pokale.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
@@ -485,7 +486,7 @@ bool Welt_Initialisieren() {
     Ligapokal_Teilnehmer[1] = 7;
     Saison_Auslosung(3);
     for (uint16_t club = 0; club < Anzahl_Topvereine; ++club) Dauerkarten_Einnahmen(club);
-    Pokal_Heimrecht(64);
+    Pokal_Heimrecht(64, 0);
     Saison_Neu();
     return false;
 }

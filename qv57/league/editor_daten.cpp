@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "host/files.h"
+#include "league/spieldaten.h"
+#include "league/standins.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
@@ -217,4 +223,41 @@ uint8_t Get_Editor_Spieler_Nation(uint16_t player) {
     player &= 0x0FFF;
     if (!Editor_Daten || player >= 2574) return 0;
     return uint8_t((Editor_Daten->Spieler_Flags[player] >> 7) * 32 + (Editor_Daten->Spielerdaten[player] >> 27));
+}
+
+Scroll_View Editor_Scroll_Views[7];
+RastPort* Editor_Bilder[3] = {};
+uint8_t Editor_Gefragt = 0;
+int16_t Editor_Portraets_Geaendert[64] = {-1};
+int16_t Editor_Wappen_Geaendert[64] = {-1};
+
+void Restore() {
+    for (Scroll_View& view : Editor_Scroll_Views) Scroll_View_Free(&view);
+    if (!Editor_Gefragt) {
+        Editor_Gefragt = 1;
+        if (Manager_Dialog(Aktueller_Manager, "\x8E" "nderungen speichern?", 0x0101) != 0) {
+            Editor_Daten_Schreiben();
+        } else {
+            for (int i = 0; i < 64 && Editor_Portraets_Geaendert[i] >= 0; ++i) {
+                const int16_t n = Editor_Portraets_Geaendert[i];
+                Portraet_Wiederherstellen(n);
+                char name[16];
+                std::snprintf(name, sizeof name, "%04d.sav", n);
+                Delete_File(Make_Path(name, 16));
+            }
+            // The crest the file had comes back from the CD; the team keeps its edited number.
+            for (int i = 0; i < 64 && Editor_Wappen_Geaendert[i] >= 0; ++i) {
+                const int16_t team = Editor_Wappen_Geaendert[i];
+                if (!Editor_Daten || !Team_Wappen || team >= Anzahl_Teams) continue;
+                const uint16_t edited = Team_Wappen[team];
+                Team_Wappen[team] = Editor_Daten->Wappen[team];
+                Restore_Wappen(team);
+                Team_Wappen[team] = edited;
+            }
+        }
+    }
+    Editor_Speicher_Freigeben();
+    for (RastPort*& picture : Editor_Bilder)
+        if (picture) picture = Free_RP(picture);
+    Wappen_Auffrischen();
 }

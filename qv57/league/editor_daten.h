@@ -48,4 +48,19 @@ bool Editor_Daten_Schreiben();
 /// The file image Editor_Daten_Schreiben writes.
 bool Editor_Daten_Packen(std::vector<uint8_t>& image);
 void Editor_Vereine_Tauschen(uint16_t a, uint16_t b);
+
+struct Scroll_View;
+struct RastPort;
+/// The editor screens' seven scroll views and three work pictures, freed when it is left.
+extern Scroll_View Editor_Scroll_Views[7];
+extern RastPort* Editor_Bilder[3];
+/// Set once the player was asked whether to keep the changes; the editor's start clears it.
+extern uint8_t Editor_Gefragt;
+/// The portraits and the teams whose crests were changed since the editor was entered, each
+/// list ended by -1.
+extern int16_t Editor_Portraets_Geaendert[64];
+extern int16_t Editor_Wappen_Geaendert[64];
+/// Leaving the editor: keeps the changes in K7D.MAN or undoes the picture changes, then frees
+/// the working copy.
+void Restore();
 uint8_t Get_Editor_Spieler_Nation(uint16_t player);

@@ -296,8 +296,28 @@ void Manager_Neu_Einrichten(int32_t m, uint16_t club, int16_t* week_words, uint8
             if (Random_Range(0, 2) < 2) offer = Sponsor_Angebot_Waehlen(kind);
             if (offer < 0) Sponsor_Angebote(m);
         }
-        // The offer's bytes and their contract slots belong to club management's offers.
         if (offer >= 0) Sponsor_Angebot_Annehmen(m, kind, offer, Random_Range(1, 26));
     }
+}
+
+void Sponsor_Angebot_Annehmen(int32_t m, int32_t kind, int32_t offer, int32_t duration) {
+    // The open offers: ten of 12 bytes per kind (boards, shirt, TV) from record byte 2316.
+    if (m < 0 || m > 4 || kind < 0 || kind > 2 || offer < 0 || offer > 9) return;
+    uint8_t* r = Manager_Daten[m];
+    uint8_t* o = r + 2316 + 120 * kind + 12 * offer;
+    auto place = [r](int p) { return r + MD::Vertraege + 24 * p; };
+    if (kind == 0) {
+        const int boards = std::min<int>(o[4], 14);
+        for (int i = 0; i < boards; ++i) {
+            std::memcpy(place(13 - i), o, 12);
+            place(13 - i)[4] = Werbe_Zaehler;
+            place(13 - i)[5] = uint8_t(duration);
+        }
+        ++Werbe_Zaehler;
+    } else {
+        std::memcpy(place(13 + kind), o, 12);
+        place(13 + kind)[5] = uint8_t(duration);
+    }
+    std::memset(o, 0, 4);
     Werbevertraege_Sortieren(0);
 }

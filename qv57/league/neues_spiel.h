@@ -22,5 +22,8 @@ void Manager_Verein_Einrichten(int32_t manager, int32_t new_game, int32_t adding
 void Manager_Neu_Einrichten(int32_t manager, uint16_t club, int16_t* week_words, uint8_t* week_bytes,
                             int32_t balance);
 void Sponsorvertraege_Fest(int32_t manager);
+/// The manager's open sponsor offer of a kind becomes his contract for `duration`: boards take
+/// places 13, 12, ... under the next board group number, the shirt place 14, television 15.
+void Sponsor_Angebot_Annehmen(int32_t manager, int32_t kind, int32_t offer, int32_t duration);
 /// The stands of clubs 0-89 rebuilt from their base-data capacity.
 void Stadien_Originalgroesse();

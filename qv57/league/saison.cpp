@@ -10,6 +10,7 @@
 #include "league/auf_abstieg.h"
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
+#include "league/hallenturnier.h"
 #include "league/news.h"
 #include "league/slots.h"
 #include "league/pokale.h"
@@ -306,11 +307,14 @@ void Neuer_Tag() {
 
 int32_t Was_Der(int32_t fortsetzen) {
     if (Spielmodus == 2 && Saison_Tag == 0) return 0;
-    if (!Saisonende_Flag && Liga_Spieltag[0] == 17 && !Einstellungen[148] &&
+    // Once this season's MASTERS is over (its last event takes kind 11 off the list) the winter
+    // does not start again while the first league still stands at matchday 17.
+    if (!Saisonende_Flag && Liga_Spieltag[0] == 17 && !Einstellungen[148] && Hallenturnier_Nummer < 5 &&
         std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) == Aktive_Wettbewerbe + 11) {
         Aktiver_Wettbewerb_Hinzu(HALLENTURNIER);
         if (std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) != Aktive_Wettbewerbe + 11) {
             Hallenturnier_Nummer = 0;
+            Masters_Anzahl = 0;
             Hallenturnier_Vorbereiten();
         }
     }
@@ -395,6 +399,8 @@ void Saison_Schleife(uint8_t geladen) {
     Setup_Laeuft = 0;
     bool resume = geladen != 0;
     if (!resume) {
+        // A new game counts its own months to the first autosave.
+        Monate_Seit_Autosave = 0;
         delete_calendar_work_files();
         Ligen_Mischen();
         Pool_Monat();
@@ -453,7 +459,7 @@ void Saison_Schleife(uint8_t geladen) {
         Saison_Auslosung(2);
         if (club_game()) {
             Ligen_Mischen();
-            Pokal_Heimrecht(64);
+            Pokal_Heimrecht(64, 0);
         }
         Saison_Neu();
         for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Manager_Historie_Setzen(m, 0, 254);

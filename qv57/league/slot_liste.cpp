@@ -6,7 +6,10 @@
 #include "league/slots.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
+#include "platform/display/display.h"
+#include "platform/display/effects.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
@@ -59,14 +62,45 @@ void draw_row(RastPort* panel, int r) {
     if (Helv09) Set_Font(panel, Helv09, 17, 1);
     for (int k = 0; k < 4; ++k)
         if (z.texte[k][0]) Print_Layout(panel, z.texte[k], 64, y + 2 + 14 * k + (r == 4 ? 2 : 0), 0, nullptr);
+    if (z.frei) return;
+    // The managers' clubs: a crest, or with bit 24 the national team's flag (club 357 + flag).
+    for (int k = 0; k < 4; ++k) {
+        const int32_t w = z.wappen[k];
+        if (w < 0) continue;
+        if (w & 0x1000000)
+            Draw_Wappen(357 + (w & 0xFFFFFF), panel, 216 + 56 * k, y);
+        else
+            Draw_Wappen_Nr(w, panel, 216 + 56 * k, y);
+    }
 }
 
-void draw_panel(RastPort* panel) {
+// The opening shows its own title, with a blank before the question mark.
+void draw_panel(RastPort* panel, bool opening) {
     Bar(panel, 0, 0, kW, 16, int32_t(Colour_Table[27]));
     Bar(panel, 0, kH - 16, kW, 16, int32_t(Colour_Table[27]));
     if (Helv13) Set_Font(panel, Helv13, 17, 1);
-    Print_Layout(panel, "@TZ0220Laden oder Speichern ?", 0, 1, 2081, nullptr);
+    Print_Layout(panel, opening ? "@TZ0220Laden oder Speichern ?" : "@TZ0220Laden oder Speichern?", 0, 1, 2081,
+                 nullptr);
     for (int r = 0; r < 5; ++r) draw_row(panel, r);
+}
+
+// Blends the panel in over the screen in five frames; a left click shows it whole at once.
+void fade_in(RastPort* screen, RastPort* panel) {
+    RastPort* work = Open_Lock_RP(kW, kH, panel->bitmap->BitPlanes);
+    RastPort* under = Open_Lock_RP(kW, kH, panel->bitmap->BitPlanes);
+    if (work && under && !Param_486) {
+        Blit(screen, kX, kY, kW, kH, under, 0, 0);
+        for (int32_t level = 0; level <= 16; level += 4) {
+            if (Get_Buttons() == 1) level = 16;
+            Blit(under, 0, 0, kW, kH, work, 0, 0);
+            Blende(work, panel, work, 0, 0, 0, level);
+            Blit(work, 0, 0, kW, kH, screen, kX, kY);
+            Wait_Vbl(1);
+        }
+    }
+    if (work) Free_RP(work);
+    if (under) Free_RP(under);
+    Blit(panel, 0, 0, kW, kH, screen, kX, kY);
 }
 
 }  // namespace
@@ -83,9 +117,19 @@ void Slot_Liste_Oeffnen(RastPort* screen, RastPort* panel) {
     lit_row = -1;
     Slot_Bilder_Laden();
     if (!panel) return;
-    draw_panel(panel);
-    if (screen) Blit(panel, 0, 0, kW, kH, screen, kX, kY);
+    draw_panel(panel, true);
+    if (screen) fade_in(screen, panel);
     Wait_Release();
+}
+
+void Slot_Liste_Zeichnen(RastPort* screen, RastPort* panel) {
+    list_screen = screen;
+    list_panel = panel;
+    lit_row = -1;
+    if (!Cache_Gueltig) Slot_Bilder_Laden();
+    if (!panel) return;
+    draw_panel(panel, false);
+    if (screen) Blit(panel, 0, 0, kW, kH, screen, kX, kY);
 }
 
 void Get_Tabelle_SaveLoad(int32_t position) {

@@ -2,7 +2,6 @@
 #include "league/slots.h"
 
 #include <cstdio>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -165,6 +164,7 @@ bool Spielstand_In_Slot(int32_t n, int32_t ask_comment) {
     std::snprintf(texts + 160, 80, "%s", Team_Name_Text(club));
     if (club != Kein_Verein) std::snprintf(texts + 240, 80, "%s", Liga_Name[Get_Liga(club) % Anzahl_Ligen]);
     const bool written = Slot_Info_Schreiben(Spielstand_Pfad(path, "grafinfo.sav"), picture, texts, crests);
+    Cache_Gueltig = 0;  // the slot screen is drawn afresh
     Set_Pointer(StdPointer);
     return written;
 }

@@ -39,8 +39,11 @@ struct RastPort;
 /// is free; valid while Cache_Gueltig is set.
 extern uint8_t Cache_Gueltig;
 void Slot_Bilder_Laden();
-/// Draws the list panel (440 x 340) and shows it at (100, 60) of the screen.
+/// Draws the list panel (440 x 340) as the dialog opens and fades it in at (100, 60) of the
+/// screen.
 void Slot_Liste_Oeffnen(RastPort* screen, RastPort* panel);
+/// Draws the list panel again (after a save) and shows it at once.
+void Slot_Liste_Zeichnen(RastPort* screen, RastPort* panel);
 /// The table widget's scroll callback: redraws the rows when the first row changes.
 void Get_Tabelle_SaveLoad(int32_t position);
 /// The row under the mouse (0-4) while the left button is pressed over it, else -1.

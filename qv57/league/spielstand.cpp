@@ -441,6 +441,11 @@ bool Spielstand_Speichern(const char* path) {
     image.push_back(uint8_t(Random_Range(0, 255)));
     image.push_back(seed);
     Block_Schluessel = Block_Pruefsumme = seed;
+    // The day's friendlies left the booked list when the day began; a game loaded from this
+    // file begins the day again and finds them there.
+    const uint16_t* friendlies = Freundschaft_Heute_Teilnehmer;
+    for (int i = 0; i + 1 < Wettbewerbe[24][WB::Anzahl] && i + 1 < 60; i += 2)
+        Freundschaft_Eintragen(friendlies[i], friendlies[i + 1], Saison_Tag);
     Save_Block_IO(Block_Start | Block_Schreiben, &image, 0);
     Spieldaten_Uebertragen(Block_Schreiben);
     Set_S_Buttons(Aktueller_Manager);

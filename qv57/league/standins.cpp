@@ -6,13 +6,10 @@
 
 void Kader_Niveau_Setzen(uint16_t, int32_t) {}
 void Aktienkurse_Tag() {}
-void Saison_Auslosung(int32_t) {}
-void Pokal_Heimrecht(int32_t) {}
 int32_t Dauerkarten_Einnahmen(uint16_t) { return 0; }
 void Kalender_Monat_Init() {}
-void Spielausfall_Pruefen(int32_t, int32_t) {}
-void Verschobene_Spiele_Heute() {}
 void Freundschaftsspiele_Des_Tages() {}
+int32_t Freundschaft_Eintragen(uint16_t, uint16_t, int32_t) { return 0; }
 void Festgeld_Angebote_Erzeugen() {}
 void Nachwuchs_Spieltag() {}
 void Auslosung_Zeigen(int32_t, int32_t, uint16_t, int32_t) {}
@@ -20,13 +17,12 @@ void Auf_Abstieg_Zeigen(RastPort*, int32_t, const uint16_t*, const uint16_t*, in
 void Wertpapiere_Faellig() {}
 void Tagesereignis_Pruefen() {}
 void Trainingslager_Tag() {}
+bool Trainingslager_Gebucht(int32_t, int32_t) { return false; }
 void Wochenereignisse() {}
 void Training_Woche() {}
 void Monatsereignisse() {}
-void Hallenturnier_Vorbereiten() {}
 void Toto_Start() {}
 void Manager_Entfernen(int32_t) {}
-void Wettbewerb_Auswerten(int32_t) {}
 void Saisonpraemien() {}
 void Saisonabschluss_Finanzen() {}
 // Until the holdings are counted, a manager holds his balance.

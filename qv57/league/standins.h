@@ -9,13 +9,13 @@
 // League model.
 void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
-void Saison_Auslosung(int32_t flags);
-void Pokal_Heimrecht(int32_t value);
 int32_t Dauerkarten_Einnahmen(uint16_t club);
 void Kalender_Monat_Init();
-void Spielausfall_Pruefen(int32_t league, int32_t day);
-void Verschobene_Spiele_Heute();
 void Freundschaftsspiele_Des_Tages();
+/// Shows the current manager's club crest again in its corner of the screen (match screens).
+void Wappen_Auffrischen();
+/// Books a friendly of home against away on a season day; 1 when booked.
+int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
@@ -26,13 +26,13 @@ void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, 
 void Wertpapiere_Faellig();
 void Tagesereignis_Pruefen();
 void Trainingslager_Tag();
+/// True when the manager has a training camp booked on that season day.
+bool Trainingslager_Gebucht(int32_t manager, int32_t day);
 void Wochenereignisse();
 void Training_Woche();
 void Monatsereignisse();
-void Hallenturnier_Vorbereiten();
 void Toto_Start();
 void Manager_Entfernen(int32_t manager);
-void Wettbewerb_Auswerten(int32_t kind);
 void Saisonpraemien();
 void Saisonabschluss_Finanzen();
 
@@ -48,6 +48,12 @@ struct Spieltag_Eintrag {
 };
 extern std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
 void Erholung_Woche();
+/// Enters the world championship's four final places and pays the national coach.
+void WM_Abschluss();
+/// Presents the pairs of a competition record's draw on the television screen.
+void TV_Ergebnisse_Sprechen(int32_t record);
+/// The records whose draws the stand-in presentation was asked to show.
+extern std::vector<int32_t> TV_Ergebnisse_Protokoll;
 /// The presentation background, full screen.
 void Praesentation_Hintergrund(int32_t index);
 /// Repairs a manual line-up: unavailable players among the first 17 slots are exchanged, the
@@ -73,8 +79,6 @@ void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
-/// The chosen offer goes into the manager's contract slots for the given duration.
-void Sponsor_Angebot_Annehmen(int32_t manager, int32_t kind, int32_t offer, int32_t duration);
 void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
@@ -84,6 +88,8 @@ void Vereinswechsel_Daten_Auffrischen();
 
 
 // Manager menus.
+/// Puts portrait n back as it was before the editor changed it.
+void Portraet_Wiederherstellen(int32_t n);
 bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);
 struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);
@@ -94,6 +100,8 @@ void Highscore_Aktualisieren(int32_t flag);
 void Vereinsmenue(int32_t a, int32_t b);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
+/// The list of the other matches of a draw.
+void Call_UebrigeSpiele();
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
 void Einstellungen_Uebernehmen();

@@ -362,6 +362,39 @@ int32_t Personal_Gehalt(int32_t category) {
     return 0;
 }
 
+void Personal_Kosten_Buchen(int32_t a, int32_t b, int32_t add) {
+    if (a < 0 || a > 2 || b < 0 || b > 9 || Aktueller_Manager > 3) return;
+    uint8_t* cost = &Nachwuchs[Aktueller_Manager][28 + 4 * a];
+    int32_t v;
+    std::memcpy(&v, cost, 4);
+    v += add ? Personal_Gehaelter[a][b] : -Personal_Gehaelter[a][b];
+    std::memcpy(cost, &v, 4);
+}
+
+// An item's level is its place among the eight items of its category.
+bool Personal_Stufe_Pruefen(int32_t m, int32_t b) {
+    if (b <= 1 || b - 2 > 7 || m < 0 || m > 3) return false;
+    return Personal_Besitzer[b - 2] == m + 1;
+}
+
+// Each medical item has a treatment value (7-12); a value treats the injury kinds of its list.
+bool Personal_Behandelt(int32_t m, uint32_t skills) {
+    static constexpr uint8_t kValue[8] = {7, 9, 8, 11, 10, 8, 10, 12};
+    static constexpr uint32_t kKinds[6] = {
+        1u << 0 | 1u << 1,                                  // 7
+        1u << 2 | 1u << 15 | 1u << 16 | 1u << 20 | 1u << 21,  // 8
+        1u << 4 | 1u << 10 | 1u << 11 | 1u << 14,           // 9
+        1u << 12 | 1u << 23 | 1u << 27 | 1u << 29,          // 10
+        1u << 13 | 1u << 17 | 1u << 18 | 1u << 19,          // 11
+        1u << 22 | 1u << 24 | 1u << 25 | 1u << 26 | 1u << 27,  // 12
+    };
+    if (m < 0 || m > 3) return false;
+    const uint32_t kind = skills >> 27 & 0x1F;
+    for (int j = 0; j < 8; ++j)
+        if (Personal_Besitzer[10 + j] == m + 1 && (kKinds[kValue[j] - 7] >> kind & 1)) return true;
+    return false;
+}
+
 bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
     if (Schwierigkeit == 0) return true;
     const uint8_t saved = Aktueller_Manager;

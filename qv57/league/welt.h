@@ -39,6 +39,13 @@ void Bonusdatei_Anwenden();
 void Kader_Durchschnittsalter(uint8_t league, int32_t* out, int flag);
 int32_t Personal_Gehalt(int32_t category);
 extern const int32_t Personal_Gehaelter[3][10];
+/// Adds (add set) or takes back the salary of staff item b of category a in the current
+/// manager's running staff cost of youth team a.
+void Personal_Kosten_Buchen(int32_t a, int32_t b, int32_t add);
+/// Whether manager m has hired the category-0 item of level b - 2 (never for b below 2).
+bool Personal_Stufe_Pruefen(int32_t m, int32_t b);
+/// Whether manager m's hired medical staff (category 1) treat the injury kind of a skills word.
+bool Personal_Behandelt(int32_t m, uint32_t skills);
 
 bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced);
 char* Kontostand_Text(char* text);

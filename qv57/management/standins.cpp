@@ -49,7 +49,6 @@ uint8_t* Spieler_In_Kader(int32_t manager, int32_t, int32_t slot, int32_t) {
 }
 int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
-void Sponsor_Angebot_Annehmen(int32_t, int32_t, int32_t, int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 void Vereinswechsel_Daten_Auffrischen() {}

@@ -7,6 +7,7 @@
 #include "league/auf_abstieg.h"
 #include "league/basisdaten.h"
 #include "league/pokale.h"
+#include "league/verlegte_spiele.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"
@@ -64,7 +65,7 @@ void Liga_Spiele_Anlegen(int32_t group, uint8_t* codes, int16_t* opponents, int3
     if (group < 0 || group > 7) return;
     const int first = kGruppe_Erste_Liga[group];
     for (int league = first; league < first + Ligen_Pro_Ebene[group]; ++league) {
-        if (neu) Spielausfall_Pruefen(league, Saison_Tag);
+        if (neu) Spielausfall_Pruefen(Saison_Tag, league);
         const int32_t md = Liga_Spieltag[league];
         // A league that has played its season has no matchday left to make.
         if (md >= Liga_Spieltage[league] || md >= 38) continue;

@@ -51,7 +51,11 @@ void Spieltag() {
     Spieltag_Protokoll.push_back(e);
 }
 void Erholung_Woche() {}
+void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
+void WM_Abschluss() {}
+std::vector<int32_t> TV_Ergebnisse_Protokoll;
+void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
 void Vorlage_Waehlen(int32_t) {}
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}

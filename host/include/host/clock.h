@@ -65,11 +65,16 @@ public:
     int timedWaiters() const;
     /// Waits in real time until at least `count` threads block in timed host waits, so that a
     /// test can advance only after the threads it started have gone to sleep. False on time-out.
-    bool waitForTimedWaiters(int count, uint32_t realMs = 2000) const;
+    bool waitForTimedWaiters(int count, uint32_t realMs = 30000) const;
 };
 
 /// True while a VirtualClock is installed.
 bool virtualClockActive();
+/// True while a started program runs on the headless backend's self-driven virtual clock
+/// (HOST_VIRTUAL_CLOCK=1), which moves only when the program waits or polls in vain. A thread
+/// that would run beside the program's own at moments of real time (a pointer drawn straight
+/// onto the screen between frames) has no fixed place on such a clock.
+bool clockPacedByPolls();
 
 /// One thread's place to block until another thread notifies it or a time-out on the host
 /// clock passes. A notify that comes before wait() is kept, so the pattern

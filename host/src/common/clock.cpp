@@ -413,6 +413,14 @@ void notePollWithoutWork() {
     if (auto hook = g_pollHook.load()) hook();
 }
 
+}  // namespace detail
+
+bool clockPacedByPolls() {
+    return detail::g_pollHook.load() != nullptr;
+}
+
+namespace detail {
+
 uint64_t nextVirtualDeadline() {
     ClockState& s = state();
     std::lock_guard<std::mutex> lk(s.m);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/clock_internal.h"
 #include "host/clock.h"
 #include "host/headless.h"
 #include "png_writer.h"
@@ -64,6 +65,7 @@ struct Globals {
     std::atomic<uint32_t> presented{0};
     std::atomic<uint32_t> paletteUpdates{0};
     bool dirtySincePresent = false;
+    uint64_t lastBlankPeriod = UINT64_MAX;  ///< the 60 Hz period whose blank was last seen
     uint64_t lastBlankFrame = UINT64_MAX;
 };
 
@@ -639,7 +641,17 @@ public:
         bool present = false;
         {
             Lock lk(g().m);
-            if (detail::uiBackend().kind() == BackendKind::Headless) {
+            if (detail::uiBackend().kind() == BackendKind::Headless && clockPacedByPolls()) {
+                // A program paced by its own polls sees a 60 Hz monitor: one look at each
+                // blank, and a look between two is a poll that lets time pass.
+                const uint64_t period = tickCount64() * 60 / 1000;
+                inBlank = period != g().lastBlankPeriod;
+                if (inBlank) {
+                    g().lastBlankPeriod = period;
+                    present = g().dirtySincePresent;
+                    g().dirtySincePresent = false;
+                }
+            } else if (detail::uiBackend().kind() == BackendKind::Headless) {
                 inBlank = true;
                 present = g().dirtySincePresent;
                 g().dirtySincePresent = false;
@@ -649,6 +661,7 @@ public:
             }
         }
         if (present) presentFrame();
+        if (!inBlank) detail::notePollWithoutWork();
         return DisplayResult::Ok;
     }
 
@@ -894,6 +907,7 @@ void resetDisplayState() {
     g().presented = 0;
     g().paletteUpdates = 0;
     g().dirtySincePresent = false;
+    g().lastBlankPeriod = UINT64_MAX;
 }
 
 }  // namespace detail

@@ -78,11 +78,15 @@ bool othersAsleep() {
     return asleep;
 }
 
+// How many of the program's threads are inside a poll's step. Such a thread moves the clock
+// itself, and while it waits there for the others it looks asleep too.
+std::atomic<int> g_polling{0};
+
 // Asleep twice in a row, so that a thread caught between two waits is not taken for idle.
 bool programIdle() {
-    if (!othersAsleep()) return false;
+    if (g_polling.load() > 0 || !othersAsleep()) return false;
     std::this_thread::yield();
-    return othersAsleep();
+    return othersAsleep() && g_polling.load() == 0;  // a poller counts once it is in its step
 }
 
 bool readScript(const char* path, std::vector<ScriptEvent>& events) {
@@ -181,6 +185,10 @@ void awaitOthersAsleep() {
 // during the millisecond: on a loaded machine as on an idle one, every thread's work falls at
 // the same point of the poller's.
 void pollWithoutWork() {
+    struct Polling {
+        Polling() { ++g_polling; }
+        ~Polling() { --g_polling; }
+    } polling;
     awaitOthersAsleep();
     presentChangedScreen();
     if (stepVirtualClockTo(tickCount64() + 1) > 0) awaitOthersAsleep();

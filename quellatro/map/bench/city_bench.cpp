@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/city_layout.h"
-#include "../tests/economy_fixture.h"
+#include "../tests/economy_loader.h"
 #include "datakit/quellatro/economy.h"
 
 static void BuildCity(benchmark::State& state) {
@@ -11,7 +11,7 @@ static void BuildCity(benchmark::State& state) {
         GameRandomSeed(7);
         city c;
         g_pCity = &c;
-        FillEconomy(c, data);
+        LoadEconomy(c, data);
         c.CreateCells();
         LayCity(c);
         g_pCity = nullptr;
@@ -23,7 +23,7 @@ static void WeeklyRedevelopment(benchmark::State& state) {
     GameRandomSeed(7);
     city c;
     g_pCity = &c;
-    FillEconomy(c, datakit::quellatro::defaultEconomy());
+    LoadEconomy(c, datakit::quellatro::defaultEconomy());
     c.CreateCells();
     LayCity(c);
     for (auto _ : state)

@@ -1,5 +1,7 @@
 // Business buildings, garages and civilian businesses: goods, trading, protection, worth,
 // attacks, the weekly step and the records; the tile proxy.
+#include "map/building.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,12 +9,11 @@
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
-#include "map/building.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
-#include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
 #include "mapview/tests/indexed_graphics.h"
+#include "movement/vehicle_kinds.h"
 
 namespace {
 

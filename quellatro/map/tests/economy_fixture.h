@@ -1,48 +1,8 @@
-// Fills the world's economics tables from the generated description through the tables' own
-// loaders: the writer's eight files go to a scratch folder reached as drive T:, and the crime
-// kinds are read from the crime writer's text.
+// The economics tables of a test's world, filled by LoadEconomy; a failed load fails the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <random>
-#include <string>
-#include <system_error>
+#include "economy_loader.h"
 
-#include "city/city.h"
-#include "datakit/quellatro/economy.h"
-#include "datakit/quellatro/world_tables.h"
-#include "foundation/buffer.h"
-#include "host/files.h"
-
-inline void FillEconomy(city& c, const datakit::quellatro::EconomyData& d) {
-    namespace fs = std::filesystem;
-    static std::atomic<int> serial{0};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("q-economy-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++));
-    ASSERT_TRUE(datakit::quellatro::writeEconomy(dir, d));
-    host::mapDrive('T', dir.string(), host::DriveType::Fixed);
-    CEconomyTables& e = c.m_Economy;
-    CIllegalEconomy& il = c.m_IllegalEconomy;
-    e.Clear();
-    il.Clear();
-    EXPECT_EQ(e.LoadEconomics("T:\\Data\\economics.txt"), 1);
-    EXPECT_EQ(e.LoadRunningCosts("T:\\Data\\RunningCosts.txt"), 1);
-    EXPECT_EQ(e.LoadIncomeGroups("T:\\Data\\Income Groups.txt"), 1);
-    EXPECT_EQ(e.LoadEmptyLandCost("T:\\Data\\Empty Land Cost.txt"), 1);
-    EXPECT_EQ(e.LoadMarketShare("T:\\Data\\Market Share.txt"), 1);
-    EXPECT_EQ(e.LoadLandValueReductions("T:\\Data\\Land Value Reductions.txt"), 1);
-    EXPECT_EQ(il.LoadTable("T:\\Data\\illegal economics.txt"), 1);
-    EXPECT_EQ(il.LoadProfit("T:\\Data\\illegal profit.txt"), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-
-    const std::string crime = datakit::quellatro::crimeText(datakit::quellatro::defaultCrimeKinds());
-    CBuffer b;
-    b.SetData(crime.data(), static_cast<uint32_t>(crime.size()));
-    for (CCrimeKind& k : c.m_CrimeKinds) k.Read(b);
-    for (int t = 0; t < 150; ++t)
-        for (int k = 0; k < 15; ++k) c.m_BusinessSuspicion[t][k] = d.frontSuitability[t][k];
-}
+inline void FillEconomy(city& c, const datakit::quellatro::EconomyData& d) { ASSERT_EQ(LoadEconomy(c, d), 1); }

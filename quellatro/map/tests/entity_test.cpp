@@ -165,6 +165,11 @@ TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
     CGangster* far = Make<CGangster>();
     near->m_Pos = At(53, 47);
     far->m_Pos = At(54, 50);
+    CGangLeader watching, other;
+    watching.m_nWatched = 1;
+    other.m_nWatched = 1;
+    m_City->m_Gangs[2] = &watching;
+    m_City->m_Gangs[1] = &other;
     e.m_Targets[0] = far;
     e.m_Targets[1] = near;
     e.m_TargetGangs = 2 | (1 << 2);
@@ -173,10 +178,11 @@ TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
     EXPECT_EQ(e.GetTargetCount(), 1);
     EXPECT_EQ(e.m_Targets[0], near);
     EXPECT_EQ(e.GetTargetGang(0), 1);
-    EXPECT_EQ(far->m_Unwatch, std::vector<int>{2});
+    EXPECT_EQ(watching.m_nWatched, 0) << "gang 2 counts the far one out";
     e.PruneTargets();
-    EXPECT_EQ(far->m_Unwatch.size(), 1u);
-    EXPECT_TRUE(near->m_Unwatch.empty());
+    EXPECT_EQ(watching.m_nWatched, 0) << "once";
+    EXPECT_EQ(other.m_nWatched, 1);
+    m_City->m_Gangs[1] = m_City->m_Gangs[2] = nullptr;
 }
 
 TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
@@ -202,7 +208,7 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     {
         EXPECT_EQ(e->m_Targets[0], intruder);
         EXPECT_EQ(e->GetTargetGang(0), 1);
-        EXPECT_EQ(intruder->m_Watch, std::vector<int>{1});
+        EXPECT_EQ(intruder->m_abSeenBy[1], 166) << "gang 1 now sees the intruder";
     }
     // Three targets held: code 9 is ignored entirely.
     CEntity* full = Make<CEntity>();
@@ -303,6 +309,9 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     e->m_Pos = At(2, 3, 10, 20);
     CGangster* t = Make<CGangster>();
     t->m_Pos = At(2, 3);
+    CGangLeader watching;
+    watching.m_nWatched = 1;
+    m_City->m_Gangs[3] = &watching;
     e->m_Targets[0] = t;
     e->m_TargetGangs = 3;
     e->SetTargetCount(1);
@@ -314,7 +323,8 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     EXPECT_EQ(cry->m_X, 2 * 96 + 10);
     EXPECT_EQ(cry->m_Y, 3 * 96 + 20);
     EXPECT_EQ(home->GetMark() & 2, 2);
-    EXPECT_EQ(t->m_Unwatch, std::vector<int>{3});
+    EXPECT_EQ(watching.m_nWatched, 0) << "gang 3 no longer watches its target";
+    m_City->m_Gangs[3] = nullptr;
     EXPECT_EQ(e->GetTargetCount(), 0);
     EXPECT_EQ(e->GetStatus(), kDeleted);
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, e));
@@ -354,15 +364,16 @@ TEST_F(EntityTest, MovingEntityTaskFollowsCopiesAndRecords) {
     withTask.Assign(none);
     EXPECT_EQ(withTask.m_pTask, nullptr);
 
+    // The moving entity's part of the record ends with the task's presence flag.
     CBuffer s;
-    ASSERT_EQ(none.Save(s), 1);
+    ASSERT_EQ(none.CMobileEntity::Save(s), 1);
     const auto& b = BytesOf(s);
     ASSERT_GE(b.size(), 6u);
     EXPECT_EQ(b[b.size() - 4] | b[b.size() - 3] | b[b.size() - 2] | b[b.size() - 1], 0);
     s.Seek(0);
     CPerson back;
     back.Initialise();
-    ASSERT_EQ(back.Load(s), 1);
+    ASSERT_EQ(back.CMobileEntity::Load(s), 1);
     EXPECT_EQ(back.m_pTask, nullptr);
 
     CBuffer t;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "law/officials.h"
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
 #include "map/building.h"
@@ -163,12 +164,10 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
     for (const Case& c : cases) {
         CPlot* p = Put(x, 31, new CPlot);
         p->SetDamageLevel(1);  // no bystanders: they come only when the place was intact
-        CPerson* quick = Make<CPerson>();
-        quick->m_Kind = 17;
-        quick->m_Evasion = 42;
-        CPerson* slow = Make<CPerson>();
-        slow->m_Kind = 17;
-        slow->m_Evasion = 41;
+        CPoliceman* quick = Make<CPoliceman>();
+        quick->m_Combat = 42;
+        CPoliceman* slow = Make<CPoliceman>();
+        slow->m_Combat = 41;
         quick->SetPosition(At(x, 31));
         slow->SetPosition(At(x, 31));
         size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.m_Count);
@@ -179,11 +178,11 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
         EXPECT_EQ(p->HasPlotFlag(kPlotOpen), 0);
         EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.m_Count), sources + (c.effect ? 1 : 0));
         if (c.type == kAttackArson) {
-            EXPECT_EQ(quick->m_FireCount, 0);  // 42 >= 10 + 32
-            EXPECT_EQ(slow->m_FireCount, 1);
+            EXPECT_EQ(quick->GetStatus(), kAlive);  // 42 >= 10 + 32
+            EXPECT_EQ(slow->GetStatus(), kBurning);
             EXPECT_EQ(p->GetMark() & 4, 4);
         } else if (c.type == kAttackSmash) {
-            EXPECT_EQ(slow->m_FireCount, 0);  // a smash-up hurts nobody
+            EXPECT_EQ(slow->GetStatus(), kAlive);  // a smash-up hurts nobody
         }
         ++x;
     }

@@ -114,7 +114,7 @@ TEST_F(SpreadingEffectTest, FireBombsBurnOnStreetsAndSetFireToBuildingsOnlyWhenT
             EXPECT_EQ(p->GetDamageLevel(), c.level);
         }
         if (c.burnt >= 0) {
-            EXPECT_EQ(near->m_FireCount, c.burnt);
+            EXPECT_EQ(near->GetStatus() == kBurning, c.burnt == 1);
         }
         EXPECT_FALSE(IsOn(&bomb, x, 20));
         x += 5;

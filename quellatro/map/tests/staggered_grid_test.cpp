@@ -1,5 +1,7 @@
 // Map graphics records: staggered grids and pair lists read from generated data, with the
 // counts of an untrusted file checked against what it holds.
+#include "map/staggered_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +10,8 @@
 
 #include "datakit/quellatro/locations.h"
 #include "foundation/buffer.h"
-#include "mapview/location_tile.h"
 #include "map/pair_list.h"
-#include "map/staggered_grid.h"
+#include "mapview/location_tile.h"
 
 namespace dq = datakit::quellatro;
 

@@ -1,11 +1,12 @@
 // Street tiles: pieces and classes, shapes and junctions, the street word in the record.
+#include "map/street_tile.h"
+
 #include <gtest/gtest.h>
 
-#include "movement/junction.h"
-#include "map/street_tile.h"
 #include "map_fixture.h"
 #include "mapview/tests/indexed_graphics.h"
 #include "mapview/tests/sprite_defs.h"
+#include "movement/junction.h"
 
 namespace {
 

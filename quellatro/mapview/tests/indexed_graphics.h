@@ -21,5 +21,9 @@ inline void LoadIndexedGraphics(city& c) {
 }
 
 /// The kind and variant a stack was built for.
-inline int IndexedKind(const CTileGraphic& g) { return g.m_Location / kIndexedVariants; }
-inline int IndexedVariant(const CTileGraphic& g) { return g.m_Location % kIndexedVariants; }
+inline int IndexedKind(const CTileGraphic& g) {
+    return g.m_Location / kIndexedVariants;
+}
+inline int IndexedVariant(const CTileGraphic& g) {
+    return g.m_Location % kIndexedVariants;
+}

@@ -6,22 +6,22 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "city/city.h"
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/map_art.h"
+#include "datakit/quellatro/palette.h"
+#include "datakit/quellatro/vehicle_sprites.h"
 #include "foundation/buffer.h"
+#include "host/display.h"
 #include "map/map_tile.h"
 #include "map/tests/city_layout.h"
 #include "map/tests/economy_fixture.h"
 #include "shell/tests/session_pools.h"
-#include "datakit/quellatro/palette.h"
-#include "datakit/quellatro/vehicle_sprites.h"
-#include "host/display.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace dq = datakit::quellatro;
@@ -38,7 +38,8 @@ protected:
     }
 
     void Put(int x, int y, uint8_t c) {
-        if (c && x >= 0 && y >= 0 && x < kW && y < kH && !m_Screen[size_t(y * kW + x)]) m_Screen[size_t(y * kW + x)] = c;
+        if (c && x >= 0 && y >= 0 && x < kW && y < kH && !m_Screen[size_t(y * kW + x)])
+            m_Screen[size_t(y * kW + x)] = c;
     }
 
     // One piece's grid at column c0 and row r0 (units of 32 pixels) with a raise.
@@ -57,16 +58,19 @@ protected:
     }
 
     // A stack as the building blitter draws it: from the top layer down.
-    void Stack(const std::vector<int16_t>& pieces, const std::vector<int>& raises, int c0, int r0, int grid = 0) {
+    void Stack(const std::vector<int16_t>& pieces, const std::vector<int>& raises, int c0, int r0,
+               int grid = 0) {
         for (int i = int(pieces.size()) - 1; i >= 0; --i)
-            Place(m_Art.locations.pieces[size_t(pieces[size_t(i)])].grids[size_t(i == 0 ? grid : (grid == 1 ? 1 : 0))], c0, r0,
-                  raises[size_t(i)]);
+            Place(m_Art.locations.pieces[size_t(pieces[size_t(i)])]
+                      .grids[size_t(i == 0 ? grid : (grid == 1 ? 1 : 0))],
+                  c0, r0, raises[size_t(i)]);
     }
 
     void Save(const std::string& name) {
         host::PaletteEntries pal{};
         const dq::Palette256& game = dq::gamePalette();
-        for (int i = 0; i < 256; ++i) pal[size_t(i)] = {game[size_t(i)].r, game[size_t(i)].g, game[size_t(i)].b, 0};
+        for (int i = 0; i < 256; ++i)
+            pal[size_t(i)] = {game[size_t(i)].r, game[size_t(i)].g, game[size_t(i)].b, 0};
         ASSERT_EQ(m_device->SetPaletteEntries(pal.data()), 1);
         ASSERT_EQ(m_device->CopyToSurface(m_device->GetBackBuffer(), m_Screen.data(), 0, 0, kW, kH), 1);
         ASSERT_EQ(m_device->Flip(), 1);
@@ -95,7 +99,8 @@ TEST_F(ArtSheet, GroundPiecesCloseIntoWholeDiamondsAtEitherColumnParity) {
                 int holes = 0, outside = 0;
                 for (int y = bottom - 120; y < bottom + 24; ++y)
                     for (int x = left - 8; x < left + 200; ++x) {
-                        const double dx = std::abs(x + 0.5 - (left + 96)), dy = std::abs(y + 0.5 - (bottom - 48));
+                        const double dx = std::abs(x + 0.5 - (left + 96)),
+                                     dy = std::abs(y + 0.5 - (bottom - 48));
                         const bool in = dx / 96 + dy / 48 <= 1.0;
                         const bool set = m_Screen[size_t(y * kW + x)] != 0;
                         holes += in && dx / 96 + dy / 48 < 0.97 && !set;
@@ -129,7 +134,8 @@ TEST_F(ArtSheet, SheetsOfTheStreetsBuildingsTilesAndVehicles) {
         const int storeys = int(s % 4);
         std::vector<int16_t> pieces{ground};
         std::vector<int> raises{0};
-        for (int i = 1; i <= storeys; ++i) pieces.push_back(st.storeys[size_t(i) % st.storeys.size()]), raises.push_back(2 * i);
+        for (int i = 1; i <= storeys; ++i)
+            pieces.push_back(st.storeys[size_t(i) % st.storeys.size()]), raises.push_back(2 * i);
         if (!st.uppers.empty()) {
             pieces.push_back(st.uppers[0]), raises.push_back(2 * (storeys + 3) - 4);
             pieces.push_back(st.roofs[s % st.roofs.size()]), raises.push_back(2 * (storeys + 3) - 3);
@@ -140,7 +146,8 @@ TEST_F(ArtSheet, SheetsOfTheStreetsBuildingsTilesAndVehicles) {
         Stack(pieces, raises, 1 + col * 6 + (row & 1) * 3, 8 + row * 6);
         ++n;
     }
-    for (int grid = 1; grid < 4; ++grid) Place(d.pieces[size_t(d.types[100].groundPiece)].grids[size_t(grid)], grid * 6 - 5, 14, 0);
+    for (int grid = 1; grid < 4; ++grid)
+        Place(d.pieces[size_t(d.types[100].groundPiece)].grids[size_t(grid)], grid * 6 - 5, 14, 0);
     Save("map_art_buildings");
 
     // Tiles: the 71 block tiles with their eco overlays, the borders and the roof pictures.
@@ -154,10 +161,12 @@ TEST_F(ArtSheet, SheetsOfTheStreetsBuildingsTilesAndVehicles) {
     }
     for (size_t i = 0; i < m_Art.lowBorders.size(); ++i)
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) Put(8 + int(i) * 36 + x, 200 + y, m_Art.lowBorders[i][size_t(y * 32 + x)]);
+            for (int x = 0; x < 32; ++x)
+                Put(8 + int(i) * 36 + x, 200 + y, m_Art.lowBorders[i][size_t(y * 32 + x)]);
     for (size_t i = 0; i < m_Art.medBorders.size(); ++i)
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) Put(8 + int(i) * 24 + x, 240 + y, m_Art.medBorders[i][size_t(y * 20 + x)]);
+            for (int x = 0; x < 20; ++x)
+                Put(8 + int(i) * 24 + x, 240 + y, m_Art.medBorders[i][size_t(y * 20 + x)]);
     for (size_t i = 0; i < m_Art.roofsA.size(); ++i)
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) {
@@ -206,13 +215,15 @@ TEST_F(ArtSheet, ALaidCitySeenFromTheStreet) {
         for (int x = 40; x < 160; x += 5) {
             int buildings = 0;
             for (int j = -4; j <= 4; ++j)
-                for (int i = -4; i <= 4; ++i) buildings += c->GetTile(x + i, y + j)->GetGraphics()->GetLayerCount() > 1;
+                for (int i = -4; i <= 4; ++i)
+                    buildings += c->GetTile(x + i, y + j)->GetGraphics()->GetLayerCount() > 1;
             if (buildings > best) best = buildings, cx = x, cy = y;
         }
     std::vector<std::pair<int, int>> tiles;
     for (int ty = cy - 12; ty <= cy + 12; ++ty)
         for (int tx = cx - 12; tx <= cx + 12; ++tx) tiles.emplace_back(tx, ty);
-    std::stable_sort(tiles.begin(), tiles.end(), [](auto a, auto b) { return a.first - a.second < b.first - b.second; });
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](auto a, auto b) { return a.first - a.second < b.first - b.second; });
     int drawn = 0;
     for (auto [tx, ty] : tiles) {
         const int c0 = 3 * (tx + ty) - 3 * (cx + cy) + 9;

@@ -69,8 +69,12 @@ protected:
         host::setMemoryOverride(0, 0, 0);
         ShellScreen::TearDown();
     }
-    fs::path MapFile(const char* name) const { return datakit::installPath(m_folder.path(), std::string(kMapDir) + name); }
-    void WriteMapFile(const char* name, const std::vector<uint8_t>& bytes) { ASSERT_TRUE(datakit::writeFile(MapFile(name), bytes)); }
+    fs::path MapFile(const char* name) const {
+        return datakit::installPath(m_folder.path(), std::string(kMapDir) + name);
+    }
+    void WriteMapFile(const char* name, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(datakit::writeFile(MapFile(name), bytes));
+    }
 
     const dq::MapArtData& m_Art = dq::defaultMapArt();
     std::unique_ptr<city> m_City;
@@ -104,8 +108,10 @@ TEST_F(MapGraphicsFiles, TheGeneratedSetReadsFieldByField) {
         EXPECT_EQ(g.m_Styles[s].m_Uppers.m_Pieces, d.styles[s].uppers);
         EXPECT_EQ(g.m_Styles[s].m_Roofs.m_Pieces, d.styles[s].roofs);
     }
-    const std::vector<CNeighbourPieces>* tables[3] = {&g.m_GroundNeighbours, &g.m_MiddleNeighbours, &g.m_TopNeighbours};
-    const std::vector<dq::NeighbourPieces>* want[3] = {&d.groundNeighbours, &d.middleNeighbours, &d.topNeighbours};
+    const std::vector<CNeighbourPieces>* tables[3] = {&g.m_GroundNeighbours, &g.m_MiddleNeighbours,
+                                                      &g.m_TopNeighbours};
+    const std::vector<dq::NeighbourPieces>* want[3] = {&d.groundNeighbours, &d.middleNeighbours,
+                                                       &d.topNeighbours};
     for (int t = 0; t < 3; ++t) {
         ASSERT_EQ(tables[t]->size(), want[t]->size());
         for (size_t r = 0; r < want[t]->size(); ++r)
@@ -115,7 +121,8 @@ TEST_F(MapGraphicsFiles, TheGeneratedSetReadsFieldByField) {
     EXPECT_EQ(g.m_UpperCutPieces, d.upperCutPieces);
     EXPECT_EQ(g.m_GroundCutPieces, d.groundCutPieces);
     EXPECT_EQ(g.m_ObjectPieces, d.objectPieces);
-    EXPECT_EQ(g.m_DamageAnimCount, int(dq::defaultDamage().sequences.size())) << "Damage.dat is the third file";
+    EXPECT_EQ(g.m_DamageAnimCount, int(dq::defaultDamage().sequences.size()))
+        << "Damage.dat is the third file";
     EXPECT_EQ(g.m_RoofCount, m_Art.roofsA.size());
     // The door table the map positions read comes with the location types.
     ASSERT_EQ(m_City->m_BuildingLayouts.size(), d.types.size());
@@ -203,7 +210,8 @@ TEST_F(MapGraphicsFiles, TileSetsFillTheirSurfacesAndRefillOnlyTheLostOnes) {
     EXPECT_EQ(c.m_pMedMapVehicleSprites->GetCount(), 119);
     for (int i = 0; i < 71; ++i) {
         EXPECT_EQ(Pixels(c.m_OverviewCellImages[i].get()), m_Art.mapTiles[size_t(i)]) << i;
-        const bool empty = std::all_of(m_Art.ecoTiles[size_t(i)].begin(), m_Art.ecoTiles[size_t(i)].end(), [](uint8_t p) { return !p; });
+        const bool empty = std::all_of(m_Art.ecoTiles[size_t(i)].begin(), m_Art.ecoTiles[size_t(i)].end(),
+                                       [](uint8_t p) { return !p; });
         if (empty) {
             EXPECT_EQ(c.m_OverviewCellImagesAlt[i], nullptr) << i;
         } else {
@@ -211,8 +219,10 @@ TEST_F(MapGraphicsFiles, TileSetsFillTheirSurfacesAndRefillOnlyTheLostOnes) {
             EXPECT_TRUE(KeyedOnZero(c.m_OverviewCellImagesAlt[i].get())) << i;
         }
     }
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixels(c.m_OverviewImages[i].get()), m_Art.lowBorders[size_t(i)]) << i;
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(Pixels(c.m_SmallMapImages[i].get()), m_Art.medBorders[size_t(i)]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Pixels(c.m_OverviewImages[i].get()), m_Art.lowBorders[size_t(i)]) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(Pixels(c.m_SmallMapImages[i].get()), m_Art.medBorders[size_t(i)]) << i;
 
     // A display change loses every surface; the even tiles are restored (blank) before the
     // tile sets are read again: only the lost ones are refilled, each with its own tile.
@@ -250,9 +260,10 @@ TEST_F(MapGraphicsFiles, ATileSetThatDoesNotOpenStopsTheLoadThere) {
     EXPECT_NE(m_City->m_OverviewCellImages[70], nullptr);
     EXPECT_NE(m_City->m_OverviewImages[7], nullptr);
     EXPECT_EQ(m_City->m_SmallMapImages[0], nullptr);
-    EXPECT_EQ(std::count_if(std::begin(m_City->m_OverviewCellImagesAlt), std::end(m_City->m_OverviewCellImagesAlt),
-                            [](const MapSurfacePtr& s) { return s != nullptr; }),
-              0)
+    EXPECT_EQ(
+        std::count_if(std::begin(m_City->m_OverviewCellImagesAlt), std::end(m_City->m_OverviewCellImagesAlt),
+                      [](const MapSurfacePtr& s) { return s != nullptr; }),
+        0)
         << "the eco overlays come after it";
     // A short tile set fills the tiles it holds.
     WriteMapFile("medborders.tyl", dq::tileSetBytes({m_Art.medBorders[0], m_Art.medBorders[1]}, 4));

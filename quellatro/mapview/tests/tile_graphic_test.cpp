@@ -89,9 +89,30 @@ TEST_F(TileGraphicTest, StacksFollowTheStoreysTheUpperFlagAndTheSource) {
         {"upper flag on a style without uppers", 2, 2, 1, nullptr, {0, 2, 4, 6}, {3, -1, -1, -1}, 6},
         {"no storeys", 1, 0, 0, nullptr, {0, 2}, {2, -1}, 4},
         {"storeys taken from a source", 1, 3, 0, &fiveLayers, {0, 2, 4, 6, 8}, {2, 40, 41, 42, 43}, 3},
-        {"a source of s + 3 layers gives both top pieces", 1, 3, 1, &sixLayers, {0, 2, 4, 6, 8, 9}, {2, 50, 51, 52, 53, 54}, 3},
-        {"a source of s + 2 layers: a new upper piece", 1, 3, 1, &fiveLayers, {0, 2, 4, 6, 8, 9}, {2, 40, 41, 42, -1, 43}, 4},
-        {"a source too short is not used", 1, 4, 0, &fiveLayers, {0, 2, 4, 6, 8, 10}, {2, -1, -1, -1, -1, -1}, 8},
+        {"a source of s + 3 layers gives both top pieces",
+         1,
+         3,
+         1,
+         &sixLayers,
+         {0, 2, 4, 6, 8, 9},
+         {2, 50, 51, 52, 53, 54},
+         3},
+        {"a source of s + 2 layers: a new upper piece",
+         1,
+         3,
+         1,
+         &fiveLayers,
+         {0, 2, 4, 6, 8, 9},
+         {2, 40, 41, 42, -1, 43},
+         4},
+        {"a source too short is not used",
+         1,
+         4,
+         0,
+         &fiveLayers,
+         {0, 2, 4, 6, 8, 10},
+         {2, -1, -1, -1, -1, -1},
+         8},
         {"a style number outside the styles", 4, 3, 0, nullptr, {0}, {5}, 3},
         {"a style with empty lists leaves them out", 5, 3, 0, nullptr, {0}, {6}, 3},
     };
@@ -132,7 +153,8 @@ TEST_F(TileGraphicTest, TheDrawsComeInOrder) {
         const int16_t uppers[3] = {100, 101, 102};
         EXPECT_EQ(g.m_UpperCut, uppers[1 + r[1] % 2]);
         const int style = r[3] % 2;
-        const std::vector<int16_t> storeys = style ? std::vector<int16_t>{13, 14} : std::vector<int16_t>{10, 11, 12};
+        const std::vector<int16_t> storeys =
+            style ? std::vector<int16_t>{13, 14} : std::vector<int16_t>{10, 11, 12};
         EXPECT_EQ(g.m_Pieces[1], storeys[size_t(r[4]) % storeys.size()]);
         EXPECT_EQ(g.m_Pieces[2], storeys[size_t(r[5]) % storeys.size()]);
         if (upper && style == 0) {

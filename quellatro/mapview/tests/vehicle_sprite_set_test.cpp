@@ -1,6 +1,8 @@
 // The vehicle and street-furniture sprite set through its file: definitions at the game start,
 // images with the map views, freed and read again around the management screens, and damaged
 // files refused without losing what was read.
+#include "mapview/vehicle_sprite_set.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "datakit/install_path.h"
 #include "datakit/quellatro/vehicle_sprites.h"
 #include "foundation/tests/temp_folder.h"
-#include "mapview/vehicle_sprite_set.h"
 
 namespace dq = datakit::quellatro;
 
@@ -101,9 +102,7 @@ TEST_F(VehicleSpriteSetFile, LoadAfterTheDefinitionsAddsTheImagesAndFreeingKeeps
 TEST_F(VehicleSpriteSetFile, AnImageWithoutWidthOrHeightReadsNoPixels) {
     dq::VehicleSpritesData data;
     data.graphics.push_back(dq::plainGraphic(1, 1, 1));
-    const struct {
-        int16_t width, height;
-    } kSizes[] = {{0, 5}, {5, 0}, {0, 0}, {3, 2}};
+    const struct { int16_t width, height; } kSizes[] = {{0, 5}, {5, 0}, {0, 0}, {3, 2}};
     uint8_t colour = 1;
     for (const auto& size : kSizes) {
         dq::SpriteImageData im;
@@ -144,7 +143,9 @@ TEST_F(VehicleSpriteSetFile, AShortFileAnswersZeroAndKeepsWhatWasRead) {
     for (size_t i = 0; i + 1 < m_Data.images.size(); ++i) {
         ASSERT_NE(fresh.GetImage(int(i))->m_pPixels, nullptr);
         EXPECT_EQ(std::memcmp(fresh.GetImage(int(i))->m_pPixels.get(), m_Data.images[i].pixels.data(),
-                              m_Data.images[i].pixels.size()), 0) << i;
+                              m_Data.images[i].pixels.size()),
+                  0)
+            << i;
     }
 
     // A loaded set: a cut in the counts, the graphics, an image header or the last pixels

@@ -266,3 +266,73 @@ TEST_F(DrivingTest, PlanToDestinationWaitsForALanePieceAndKeepsTheDestinationWit
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrivingTest, ALeftTurnStartsHalfATileBeforeItsLaneAndEndsOnIt) {
+    // Northbound in tile column 30 turning west into the westbound lane of row 49 (sub-y 72):
+    // the turn starts half a tile before that lane, in row 50, where the turn pass put it.
+    CCar* c = Add<CCar>();
+    c->SetModel(0);
+    c->m_Id = m_City->m_NextObjectId++;
+    c->m_pOrder = new CDriveOrder;
+    c->m_Heading = 0;
+    c->m_Speed = c->m_AxisSpeed = c->m_TargetSpeed = 3;
+    c->SetDirectionSteps();
+    c->m_DriveState = 1;
+    c->m_Flags3 = 3u << 5;  // stepping north
+    c->SetPosition(P(30, 53, 24, 48));
+    const struct {
+        uint8_t kind;
+        CMapPos pos;
+        int dx, dy;
+    } steps[] = {{ROUTE_DRIVE, P(30, 50, 24, 24), 0, -1}, {ROUTE_MANOEUVRE, CMapPos(), 0, 0}, {ROUTE_DRIVE, P(20, 49, 72, 72), -1, 0}};
+    for (const auto& st : steps) {
+        CRouteStep* s = CRouteStep::Alloc();
+        s->m_Kind = st.kind;
+        s->m_Pos = st.pos;
+        s->m_Dx = int8_t(st.dx);
+        s->m_Dy = int8_t(st.dy);
+        if (st.kind == ROUTE_MANOEUVRE) s->SetManoeuvre(1);
+        c->m_Route.PushBack(s);
+    }
+    c->ReserveCellsAhead();
+    // The reservations sweep on into row 49 with the turn; the leg itself keeps its end.
+    EXPECT_EQ(c->m_Route.m_pHead->m_Pos, P(30, 50, 24, 24));
+    bool turnRecord = false;
+    for (const CCellReservation& r : c->m_Reservations)
+        if (r.m_X == 30 && r.m_Y == 49 && ((r.m_Bits >> 9) & 3) == 1) turnRecord = true;
+    EXPECT_TRUE(turnRecord);
+    int ticks = 0;
+    while (ticks < 500 && (c->m_Route.m_Count > 1 || (c->m_Flags & 2))) {
+        c->Tick();
+        ++ticks;
+        ASSERT_NE(Street(c->m_Pos.m_X, c->m_Pos.m_Y), nullptr) << "tick " << ticks;
+    }
+    ASSERT_LT(ticks, 500);
+    EXPECT_EQ(c->m_Pos.m_Y, 49);
+    EXPECT_EQ(c->m_Pos.m_SubY, 72);
+    EXPECT_EQ(c->m_Heading, 12);
+}
+
+TEST_F(DrivingTest, ATripEndingWithoutAPlaceToStopParksAtItsDestination) {
+    // The route ran out on the destination's tile without the parking flags of its last leg:
+    // the trip parks there and ends with its hold step instead of standing for ever.
+    CCar* c = ParkedCar(P(kLaneX, 37));
+    ASSERT_NE(c->m_pOrder, nullptr);
+    const CMapPos start = c->m_Pos;
+    c->m_pOrder->m_Mode = 4;
+    c->m_Destination = c->m_Pos;
+    c->m_DriveState = 1;
+    Street(c->m_Pos.m_X, c->m_Pos.m_Y)->m_Word &= ~0x80u;
+    int ticks = 0;
+    while (ticks < 1000 && !(c->m_Route.m_pHead && c->m_Route.m_pTail->m_Kind == ROUTE_HOLD)) {
+        c->Tick();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, 1000);
+    EXPECT_EQ(c->m_Pos.m_X, start.m_X);
+    EXPECT_EQ(c->m_Pos.m_Y, start.m_Y);
+}
+
+}  // namespace

@@ -18,11 +18,13 @@
 
 namespace walkcity {
 
-/// Blocks of buildings, in a checker of their own off the map's edge.
+/// Blocks of buildings, in a checker of their own off the map's edge: city blocks with a
+/// civilian business, and mixed blocks.
 inline bool FillBuildings(CMapCell& cell, int cx, int cy) {
     if (cx == 0 || cy == 0 || cx == 39 || cy == 31 || (cx + 2 * cy) % 3 != 0) return false;
-    cell.m_District = 200;
-    cell.SetType(15);
+    const bool cityBlock = (cx + cy) % 2 == 0;
+    cell.m_District = cityBlock ? 50 : 200;
+    cell.SetType(cityBlock ? 1 : 15);
     return true;
 }
 

@@ -20,10 +20,11 @@
 #include "datakit/install_path.h"
 #include "datakit/quellatro/city_data.h"
 #include "datakit/quellatro/constants.h"
+#include "datakit/quellatro/control_sprites.h"
 #include "datakit/quellatro/damage.h"
-#include "datakit/quellatro/map_art.h"
 #include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/font_file.h"
+#include "datakit/quellatro/map_art.h"
 #include "datakit/quellatro/people_tables.h"
 #include "datakit/quellatro/sprite_file.h"
 #include "datakit/quellatro/street_names.h"
@@ -134,12 +135,14 @@ protected:
         ASSERT_TRUE(dq::writeVehicleSprites(dir, dq::defaultVehicleSprites()));
         ASSERT_TRUE(dq::writeMapArt(dir, dq::defaultMapArt()));
         ASSERT_TRUE(dq::writeSmallMapSprites(dir));
-        ASSERT_TRUE(dq::writeSpriteFile(datakit::installPath(dir, "Graphics\\Headquarters.spr"), dq::headquartersSprites()));
+        ASSERT_TRUE(dq::writeSpriteFile(datakit::installPath(dir, "Graphics\\Headquarters.spr"),
+                                        dq::headquartersSprites()));
         ASSERT_TRUE(dq::writeDamage(dir, dq::defaultDamage()));
         ASSERT_TRUE(dq::writeWorldTables(dir));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
         ASSERT_TRUE(dq::writeWindowSprites(dir));
+        ASSERT_TRUE(dq::writeControlSprites(dir));
         // The window framework's caption font (the interface font), with its pictures.
         dq::FontStyle interfaceFont;
         interfaceFont.pictures = true;

@@ -164,7 +164,9 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
          },
          "LoadConstants 0"},
         {"no constants file",
-         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "Constants.txt"); },
+         [](SessionTest&, const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "Data" / "Constants.txt");
+         },
          "LoadConstants 0"},
         {"neither the vehicle script nor the map graphics load",
          [](SessionTest&, const std::filesystem::path& dir) {
@@ -173,16 +175,24 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
          },
          "city::LoadMapGraphics 1 0"},
         {"new city without economics",
-         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "economics.txt"); },
+         [](SessionTest&, const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "Data" / "economics.txt");
+         },
          "FormatPlayerNames"},
         {"new city without street names",
-         [](SessionTest&, const std::filesystem::path& dir) { std::filesystem::remove(dir / "Data" / "street.hor"); },
+         [](SessionTest&, const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "Data" / "street.hor");
+         },
          "FormatPlayerNames"},
         {"missing saved game",
-         [](SessionTest& t, const std::filesystem::path&) { t.SetGameForTest(kGameSaved, "Saved Games\\none.001"); },
+         [](SessionTest& t, const std::filesystem::path&) {
+             t.SetGameForTest(kGameSaved, "Saved Games\\none.001");
+         },
          "city::Load Saved Games\\none.001"},
         {"missing world file",
-         [](SessionTest& t, const std::filesystem::path&) { t.SetGameForTest(kGameScenario, "Scenarios\\none.wld"); },
+         [](SessionTest& t, const std::filesystem::path&) {
+             t.SetGameForTest(kGameScenario, "Scenarios\\none.wld");
+         },
          "city::SetGangLeaderNames"},
     };
     for (const FailureCase& c : cases) {

@@ -12,6 +12,8 @@
 #include "host/clock.h"
 #include "host/sound.h"
 #include "map/entity.h"
+#include "movement/train.h"
+#include "movement/vehicle_kinds.h"
 #include "shell/cue_sources.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
@@ -343,6 +345,33 @@ TEST(CueSources, TilesAndObjectsThatSound) {
         int kind, sounds;
     } objects[] = {{8, 2}, {9, 2}, {10, 1}, {12, 1}, {13, 3}, {16, 1}, {34, 1}, {35, 0}, {11, 0}, {37, 0}};
     for (const auto& o : objects) EXPECT_EQ(CueObjectSounds(o.kind), o.sounds) << o.kind;
+}
+
+// The stage hears vehicles by their own fields: the speed as the motion byte, the train's run
+// state and the car's model.
+TEST(CueSources, VehiclesAreHeardByTheirSpeedTheTrainsStateAndTheCarsModel) {
+    CTruck truck;
+    CCar car;
+    car.SetModel(2);
+    CTrain train;
+    train.m_State = TRAIN_PULLING_IN;
+    const struct {
+        CVehicle* vehicle;
+        uint8_t speed;
+        int kind;
+    } cases[] = {{&truck, 0, 12}, {&truck, 1, 12}, {&truck, 3, 12}, {&car, 2, 13}, {&train, 2, 9}};
+    for (const auto& c : cases) {
+        c.vehicle->m_Speed = c.speed;
+        CueObjectInfo info;
+        ASSERT_TRUE(GetCueObjectInfo(c.vehicle, info));
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_EQ(info.motion, c.speed) << c.kind;
+    }
+    CueObjectInfo info;
+    ASSERT_TRUE(GetCueObjectInfo(&car, info));
+    EXPECT_EQ(info.carModel, 2);
+    ASSERT_TRUE(GetCueObjectInfo(&train, info));
+    EXPECT_EQ(info.trainMotion, TRAIN_PULLING_IN);
 }
 
 TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {

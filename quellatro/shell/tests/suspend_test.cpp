@@ -44,7 +44,8 @@ protected:
         MixerApplyGame();
 
         const auto cdDir = m_folder.path() / "CD";
-        ASSERT_TRUE(datakit::writeCdTracks(cdDir, {12}));
+        // Long enough that a slow restore on a loaded machine never reaches the track's end.
+        ASSERT_TRUE(datakit::writeCdTracks(cdDir, {300}, {11025, 8, 1}));
         host::mapDrive('D', cdDir.string(), host::DriveType::CdRom);
         m_cd = std::make_unique<CCDPlayer>(1);
         ASSERT_EQ(m_cd->Open(nullptr, nullptr, 'D'), 1);

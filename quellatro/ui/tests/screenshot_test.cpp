@@ -90,3 +90,50 @@ TEST_P(UiScreenshots, FramesCaptionsStripsAndPointers) {
 INSTANTIATE_TEST_SUITE_P(Widths, UiScreenshots, ::testing::Values(640, 800, 1024));
 
 }  // namespace
+
+namespace {
+
+// The waiting pointer over the loading picture, and the screen once frames resume: one
+// pointer, no watch left behind.
+TEST_F(UiScreen, TheWaitingPointerAndTheScreenAfterFramesResume) {
+    Close();
+    SetPointerStepMode(true);
+    Open(800, 600, 1);
+    SetBackgroundBitmap(m_window, GetLoadingScreenBitmap());
+    LoadGamePalette();
+    RefreshScreen();
+    SetWindowLayer(1);
+    const int index = CreateGameWindow(nullptr, 14, 200, 150, 300, 200, -1);
+    GetWindowAt(index)->SetCaption("Waiting", 255, 0);
+    auto frame = [&] {
+        PresentPointerFrame();
+        BeginPointerFrame();
+        UpdateWindows();
+    };
+    Mouse(300, 300);
+    frame();
+    frame();
+    m_clock->advance(501);
+    RunPointerPass();
+    for (int i = 0; i < 3; ++i) {
+        m_clock->advance(200);
+        RunPointerPass();
+    }
+    EXPECT_EQ(ShownPointerFrame(), 28);
+    if (const char* dir = std::getenv("UI_SCREENSHOT_DIR"); dir && *dir) {
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/waiting-800.png"));
+    }
+    frame();
+    RunPointerPass();
+    frame();
+    frame();
+    if (const char* dir = std::getenv("UI_SCREENSHOT_DIR"); dir && *dir) {
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/resumed-800.png"));
+    }
+    // Where the watch was, both buffers show the loading picture again.
+    const int wx = WaitingPointerX() + 16, wy = WaitingPointerY() + 20;
+    EXPECT_NE(Front(wx, wy), 253);
+    EXPECT_NE(Back(wx, wy), 253);
+}
+
+}  // namespace

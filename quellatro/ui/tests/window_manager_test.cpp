@@ -138,8 +138,9 @@ TEST_F(UiScreen, AModalWindowAloneIsHitTestedAndItsDestructionEndsIt) {
 }
 
 TEST_F(UiScreen, ACloseAskedBeforeTheFrameIsDestroyedInItsUpdatePassAndNotDrawn) {
-    const int keep = CreateGameWindow(nullptr, 14, 300, 100, 100, 100, -1);
-    const int index = CreateGameWindow(nullptr, 14, 100, 100, 100, 100, -1);
+    // A type still shown by the plain framed window, whose client is filled.
+    const int keep = CreateGameWindow(nullptr, 19, 300, 100, 100, 100, -1);
+    const int index = CreateGameWindow(nullptr, 19, 100, 100, 100, 100, -1);
     FillBack(0);
     CloseWindowAt(index);
     UpdateWindows();
@@ -273,9 +274,10 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     CreateGameWindow(nullptr, 21, 10, 10, 200, 150, -1);  // the message window
     SessionTraceRecord(true);
     EnterInterfaceLayer();
-    EXPECT_EQ(SessionTraceTake(), (std::vector<std::string>{
-                                      "EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette", "SetWindowLayer 1",
-                                      "city::FreeMapLayerGraphics", "CreateGameWindow 13 0 0 640 480 -1", "RefreshScreen"}));
+    EXPECT_EQ(SessionTraceTake(),
+              (std::vector<std::string>{"EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette",
+                                        "SetWindowLayer 1", "city::FreeMapLayerGraphics",
+                                        "CreateGameWindow 13 0 0 640 480 -1", "RefreshScreen"}));
     EXPECT_EQ(GetWindowLayer(), 1);
     EXPECT_EQ(FindWindowOfType(10, 0), -1) << "building windows closed";
     EXPECT_EQ(FindWindowOfType(21, 0), -1) << "message window closed";

@@ -146,32 +146,44 @@ void Step(CWindow& w) {
     w.Update();
 }
 
+// The pointer goes to (x, y) for a frame.
+void MoveTo(CWindow& w, int x, int y) {
+    MouseX = x;
+    MouseY = y;
+    Step(w);
+}
+
+// The pointer rests at (x, y) for a frame, then the left button goes down there.
+void PressLeftAt(CWindow& w, int x, int y) {
+    MoveTo(w, x, y);
+    g_LeftButtonState = 1;
+    Step(w);
+}
+
+void ReleaseLeft(CWindow& w) {
+    g_LeftButtonState = 0;
+    Step(w);
+}
+
 TEST_F(UiScreen, DraggingTheTitleBarMovesInStepsOfFourWithinTheBounds) {
     auto w = MakeFramed(100, 100, 200, 150);
     w->m_bMovable = 1;
-    Mouse(100 + L + 80, 105);
-    Step(*w);
-    g_LeftButtonState = 1;
-    Step(*w);
+    PressLeftAt(*w, 100 + L + 80, 105);
     ASSERT_EQ(w->m_bMoving, 1);
     EXPECT_EQ(MouseCaptured.load(), 1);
     for (int x : {191, 195, 203, 210}) {
-        Mouse(x, 120);
-        Step(*w);
+        MoveTo(*w, x, 120);
         EXPECT_EQ(w->m_nX % 4, 0);
     }
     EXPECT_EQ(w->m_nY, 115);
     EXPECT_GE(w->m_nX, 120);
     EXPECT_LE(w->m_nX, 124);
     // The left edge stops at -width and at the screen width.
-    Mouse(-5000, 120);
-    Step(*w);
+    MoveTo(*w, -5000, 120);
     EXPECT_EQ(w->m_nX, -200);
-    Mouse(5000, 120);
-    Step(*w);
+    MoveTo(*w, 5000, 120);
     EXPECT_EQ(w->m_nX, 640);
-    g_LeftButtonState = 0;
-    Step(*w);
+    ReleaseLeft(*w);
     EXPECT_EQ(w->m_bMoving, 0);
     EXPECT_EQ(MouseCaptured.load(), 0);
 }
@@ -180,24 +192,17 @@ TEST_F(UiScreen, ResizingBelow96IsRefusedAndThePointerHeldBack) {
     auto w = MakeFramed(100, 100, 120, 150);
     w->m_bResizable = 1;
     const int right = 232;  // in the right zone, on a multiple of 4
-    Mouse(right, 200);
-    Step(*w);
-    g_LeftButtonState = 1;
-    Step(*w);
+    PressLeftAt(*w, right, 200);
     ASSERT_EQ(w->m_bResizing, 1);
     ASSERT_EQ(w->m_bEdgeRight, 1);
-    Mouse(right - 24, 200);  // 96 wide: accepted
-    Step(*w);
+    MoveTo(*w, right - 24, 200);  // 96 wide: accepted
     EXPECT_EQ(w->m_nWidth, 96);
-    Mouse(right - 28, 200);  // 92: refused, the pointer goes back
-    Step(*w);
+    MoveTo(*w, right - 28, 200);  // 92: refused, the pointer goes back
     EXPECT_EQ(w->m_nWidth, 96);
     EXPECT_EQ(MouseX.load(), w->m_nLastX);
-    Mouse(right + 1000, 200);  // past the screen limit: refused
-    Step(*w);
+    MoveTo(*w, right + 1000, 200);  // past the screen limit: refused
     EXPECT_EQ(w->m_nWidth, 96);
-    g_LeftButtonState = 0;
-    Step(*w);
+    ReleaseLeft(*w);
     EXPECT_EQ(w->m_bResizing, 0);
     EXPECT_EQ(MouseCaptured.load(), 0);
 }
@@ -205,25 +210,19 @@ TEST_F(UiScreen, ResizingBelow96IsRefusedAndThePointerHeldBack) {
 TEST_F(UiScreen, TheLeftEdgeDraggedBelowTheFrameBecomesTheLeftBottomCorner) {
     auto w = MakeFramed(100, 100, 200, 150);
     w->m_bResizable = 1;
-    Mouse(104, 180);
-    Step(*w);
-    g_LeftButtonState = 1;
-    Step(*w);
+    PressLeftAt(*w, 104, 180);
     ASSERT_EQ(w->m_bResizing, 1);
     const int bottom = 100 + T + 150 + B;
-    Mouse(104, bottom + 30);
-    Step(*w);
+    MoveTo(*w, 104, bottom + 30);
     EXPECT_EQ(w->m_bEdgeBottom, 1);
     EXPECT_EQ(MouseX.load(), 100);
     EXPECT_EQ(MouseY.load(), bottom) << "the pointer sits on the corner";
     EXPECT_EQ(w->m_nSavedHit, 2);
     EXPECT_EQ(w->GetCursorForHit(w->m_nSavedHit), 15);
-    Mouse(96, bottom + 20);  // both edges now follow
-    Step(*w);
+    MoveTo(*w, 96, bottom + 20);  // both edges now follow
     EXPECT_EQ(w->m_nX, 96);
     EXPECT_EQ(w->m_nHeight, 170);
-    g_LeftButtonState = 0;
-    Step(*w);
+    ReleaseLeft(*w);
 }
 
 TEST_F(UiScreen, RightDraggingWrapsThePointerAwayFromTheEdges) {
@@ -398,8 +397,7 @@ TEST_F(UiScreen, TheCaptionIsRenderedOnceAndPlacedInTheBand) {
 TEST_F(UiScreen, APressedIconShowsWhileTheButtonIsHeldOverIt) {
     auto w = MakeFramed(40, 40, 256, 100, 1);
     Mouse(40 + L + 24 + 5, 40 + T + 5);
-    g_LeftButtonState = 0;
-    Step(*w);
+    ReleaseLeft(*w);
     ASSERT_EQ(w->m_nHit, 101);
     FillBack(0);
     w->DrawFrame();

@@ -112,6 +112,41 @@ TEST_F(LineUp, TiesGoToTheEarlierSlotAndAKeeperPlaysOutfieldOnlyWhenNobodyIsLeft
     EXPECT_EQ(keepers, 3);
 }
 
+TEST_F(LineUp, TheImprovementPassBringsInABenchPlayerThatZonesKeptOut) {
+    // A human manager's club on a high difficulty: the zone weight lowers the values of players
+    // whose preferred zones are far from their point, which the improvement pass does not.
+    Manager_U16_Setzen(0, MD::Verein, kClub);
+    Manager_Optionen[0][0] = 1;
+    Manager_Daten[0][563] = 48;  // position factor 64
+    Manager_Daten[0][564] = 50;  // zone weight
+    Manager_Daten[0][565] = 0;
+    Schwierigkeit = 9;
+    auto prefer = [](uint16_t pl, int depth, int side) { Spieler_Skills[pl] |= uint32_t(depth) << 21 | uint32_t(side) << 24; };
+    put(0, 0, 80);
+    const int defence_y[4] = {0, 1, 3, 4}, midfield_y[4] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) prefer(put(1 + i, 1, 80), 0, defence_y[i]);
+    for (int i = 0; i < 4; ++i) prefer(put(5 + i, 2, 80), 0, midfield_y[i]);
+    prefer(put(9, 3, 100), 7, 7);  // strong, but far from both forward points
+    prefer(put(10, 3, 60), 0, 2);
+    prefer(put(11, 3, 60), 0, 4);
+    auto run = [&](int mode) {
+        for (int i = 0; i < 12; ++i) Kader_Slots[kFirst + i] = uint16_t(1000 + i);
+        Auto_Aufstellung(kClub, mode);
+        for (int i = 0; i < 24; ++i)
+            if (at(i) == 1009) return i;
+        return -1;
+    };
+    EXPECT_GE(run(100), 11) << "without the pass the strong forward sits on the bench";
+    const int slot = run(0x80 | 100);
+    EXPECT_LT(slot, 11) << "the pass brings him in";
+    EXPECT_TRUE(Kader_Slots[kFirst + slot] & 0x8000);
+    EXPECT_EQ(marked_eleven(), 11);
+    int bench = 0;
+    for (int i = 11; i < 17; ++i) bench += (Kader_Slots[kFirst + i] & 0x4000) != 0;
+    EXPECT_EQ(bench, 1) << "the player he replaced keeps a bench mark";
+    Schwierigkeit = 4;
+}
+
 TEST_F(LineUp, ElevenOnlyLeavesAnInjuredPlayersPlaceEmpty) {
     const int pos[16] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 0, 1, 2, 2, 3};
     for (int i = 0; i < 16; ++i) put(i, pos[i], 90 - i);

@@ -9,6 +9,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/texts.h"
+#include "league/aufstellung.h"
 #include "league/basisdaten.h"
 #include "league/editor_daten.h"
 #include "league/spieldaten.h"
@@ -51,6 +52,10 @@ TEST_F(BaseData, TextsPresetsAndTablesComeFromTheFiles) {
     EXPECT_EQ(Einstellungen[175], 2);
     EXPECT_EQ(Einstellungen[88], 3);
     EXPECT_EQ(Einstellungen[9 * 13 + 8], 100);
+    // Pitch depths by zone x * 19 / 350: the keeper's zone ends below x 19, the forwards' starts
+    // at x 258.
+    for (auto [x, kind] : {std::pair{0, 0}, {18, 0}, {19, 1}, {147, 1}, {148, 2}, {257, 2}, {258, 3}, {350, 3}})
+        EXPECT_EQ(Position_Nach_Tiefe[x], kind) << "depth " << x;
 }
 
 TEST_F(BaseData, SlotsAndSquadsAfterLoading) {

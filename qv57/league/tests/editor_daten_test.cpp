@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "datakit/bytes.h"
@@ -30,6 +31,27 @@ TEST_F(EditorData, AnUnchangedFileWritesBackByteForByte) {
     ASSERT_TRUE(Editor_Daten_Laden());
     ASSERT_TRUE(Editor_Daten_Schreiben());
     EXPECT_EQ(datakit::readFile(file("daten", "K7D.MAN")), m_original);
+}
+
+// No screen answers the question: the changes are not kept.
+TEST_F(EditorData, LeavingWithoutKeepingUndoesThePortraitsOnceAndFreesTheCopy) {
+    ASSERT_TRUE(Editor_Daten_Laden());
+    std::strcpy(Editor_Daten->Teamnamen[3], "Umbenannt");
+    for (const char* name : {"0007.sav", "0123.sav"}) ASSERT_TRUE(datakit::writeFile(file("spbilder", name), {1, 2}));
+    Editor_Portraets_Geaendert[0] = 7, Editor_Portraets_Geaendert[1] = -1;
+    Editor_Wappen_Geaendert[0] = -1;
+    Editor_Gefragt = 0;
+    Restore();
+    EXPECT_FALSE(std::filesystem::exists(file("spbilder", "0007.sav")));
+    EXPECT_TRUE(std::filesystem::exists(file("spbilder", "0123.sav"))) << "not changed in the editor";
+    EXPECT_EQ(datakit::readFile(file("daten", "K7D.MAN")), m_original);
+    EXPECT_EQ(Editor_Daten, nullptr);
+    // Left again without entering anew: no second question, nothing undone.
+    ASSERT_TRUE(Editor_Speicher_Anlegen());
+    ASSERT_TRUE(datakit::writeFile(file("spbilder", "0007.sav"), {1, 2}));
+    Restore();
+    EXPECT_TRUE(std::filesystem::exists(file("spbilder", "0007.sav")));
+    EXPECT_EQ(Editor_Daten, nullptr);
 }
 
 TEST_F(EditorData, TheForeignSquadsAreTheFixedPlayers) {

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
+#include "league/verlegte_spiele.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
@@ -53,7 +55,37 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
     // At the season-end turn: the clubs that must move, by name; checked at the next season's first turn.
     std::set<uint16_t> down_from_0, up_from_1;
     bool pending = false;
+    int postponed_seen = 0;
+    // The honours categories a season must fill: the cups, the league cup and the MASTERS, and
+    // the national-team tournament of the season's cycle.
+    auto categories = [] {
+        std::vector<int> c = {1, 2, 3, 4, 7, 8};
+        if (Saison_Nummer % 4 == 1) c.push_back(6);
+        if (Saison_Nummer % 4 == 3) c.push_back(5);
+        return c;
+    };
+    auto entry = [] { return std::max(1, std::min<int>(Saison_Nummer, 47)) - 1; };
     Menue_Antworten.Bei_Zug = [&] {
+        if (Saison_Tag == 0 && !Saisonende_Flag)
+            for (int c : categories()) Liga_Sieger[c][entry()] = -1;
+        // Postponed matches: at most eight a day, no club twice on a day, none abroad.
+        std::map<int, std::multiset<uint16_t>> by_day;
+        for (const auto& r : Verschobene_Spiele) {
+            const int day = r[0] | r[1] << 8;
+            if (!day) continue;
+            ++postponed_seen;
+            EXPECT_LT(r[3], 5);
+            uint16_t pairs[20];
+            Paarungen_Holen(pairs, r[2] + 1, Liga_Spieltage[r[3]] / 2, Liga_Plan(r[3]), Liga_Erster_Verein[r[3]]);
+            by_day[day].insert(pairs[2 * r[4]]);
+            by_day[day].insert(pairs[2 * r[4] + 1]);
+        }
+        for (const auto& [day, clubs] : by_day) {
+            EXPECT_LE(clubs.size(), 16u) << "day " << day;
+            for (uint16_t c : clubs) EXPECT_EQ(clubs.count(c), 1u) << "club " << c << " twice on day " << day;
+        }
+        for (int l = 5; l < 9; ++l)
+            for (uint8_t b : Liga_Ergebnisse[l]) EXPECT_TRUE(b != 0xCD && b != 0xCE) << "league " << l;
         if (pending && Liga_Spieltag[0] == 0 && !Saisonende_Flag) {
             const auto l0 = names_of(0), l1 = names_of(1);
             for (uint16_t n : up_from_1) EXPECT_TRUE(l0.count(n)) << "a top-three club of league 1 went up";
@@ -99,6 +131,10 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
         }
         if (Saisonende_Flag && !pending) {
             ++seasons_seen;
+            for (int c : categories()) {
+                EXPECT_GE(Liga_Sieger[c][entry()], 0) << "honours " << c << " in season " << Saison_Nummer;
+                dump << "winner " << c << " " << Team_Name_Text(uint16_t(std::max<int16_t>(Liga_Sieger[c][entry()], 0))) << "\n";
+            }
             Tabelle_Berechnen(0, 0, Liga_Spieltage[0], 7, Liga_Siegbonus[0]);
             down_from_0 = {Team_Name[Club_An_Platz(0, 17)], Team_Name[Club_An_Platz(0, 16)]};
             Tabelle_Berechnen(1, 0, Liga_Spieltage[1], 7, Liga_Siegbonus[1]);
@@ -110,6 +146,7 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
     Saison_Schleife(0);
     Menue_Antworten.Bei_Zug = nullptr;
     EXPECT_EQ(seasons_seen, 3);
+    EXPECT_GT(postponed_seen, 0) << "winter days called matches off";
     EXPECT_EQ(champions, 3);
     EXPECT_EQ(moves_checked, 2) << "the third season turn ends the game";
     EXPECT_GT(matchdays_checked, 3 * (5 * 34 + 4 * 22) * 9 / 10) << "matchdays between two turns are looked at together";

@@ -2,12 +2,24 @@
 // season loop run through its days with stand-in turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
+#include "datakit/qv57/archives.h"
+#include "datakit/qv57/draw.h"
+#include "datakit/qv57/gfx_art.h"
+#include "datakit/qv57/kit2_art.h"
+#include "host/headless.h"
+#include "host/window.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
@@ -21,7 +33,14 @@
 #include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/display.h"
+#include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
+#include "platform/system/pointer.h"
+#include "platform/system/shell.h"
+#include "platform/kit/crests.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
 #include "world_fixture.h"
@@ -50,6 +69,132 @@ protected:
         ASSERT_FALSE(Neues_Spiel_Fragen());
     }
 };
+
+// A headless screen with the question box's panel and the fonts, and a player who answers every
+// question the game asks with Enter and counts them.
+class Questions {
+public:
+    explicit Questions(const std::filesystem::path& root) {
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        if (!Open_Main_Window(nullptr, 1, Arg_Table)) return;
+        host::Message m;
+        while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
+        if (!Screen_Open(640, 480, 16) || !Init_Screen_RP() || !Init_RP_Mem(100)) return;
+        std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
+        const auto& e = Gfx_Build_List()[514];
+        datakit::qv57::Picture565 panel(e.w, e.h);
+        datakit::qv57::drawGfxPicture(panel, 514, 0, 0, e.w, e.h);
+        pictures[514] = std::move(panel);
+        if (!datakit::writeFile(root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures))) return;
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            if (step.name == "fonts_and_pointers" && !step.run(root)) return;
+        Open_Gfx();
+        Load_Fonts();
+        m_ok = true;
+        m_player = std::thread([this] { answer(); });
+    }
+    ~Questions() {
+        m_done = true;
+        if (m_player.joinable()) m_player.join();
+        if (!m_ok) return;
+        Free_Fonts();
+        Close_Gfx();
+        Free_Screen_RP();
+        DD_Release();
+        Free_RP_Mem();
+        Close_Main_Window();
+    }
+    bool ok() const { return m_ok; }
+    int asked() const { return m_asked; }
+
+private:
+    // A point inside the box, black on the empty screen.
+    static bool box_shown() { return qv57test_pixel(320, 180) != 0; }
+    static uint16_t qv57test_pixel(int x, int y) {
+        const uint8_t* p = Back_RP->bitmap->plane + y * Back_RP->bitmap->row_bytes + 2 * x;
+        return uint16_t(p[0] | p[1] << 8);
+    }
+    void answer() {
+        for (;;) {
+            while (!m_done && !box_shown()) std::this_thread::yield();
+            if (m_done) return;
+            ++m_asked;
+            // Three polls after the box came up: the keys waiting before it are gone.
+            for (int i = 0; i < 3 && !m_done; ++i) {
+                Pointer.buttons = -7;
+                while (!m_done && Pointer.buttons.load() == -7) std::this_thread::yield();
+            }
+            Pending_Key = 13;
+            while (!m_done && box_shown()) std::this_thread::yield();
+        }
+    }
+    std::unique_ptr<host::headless::Session> m_session;
+    std::thread m_player;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_asked{0};
+    bool m_ok = false;
+};
+
+// Local derbies and the stadiums' original sizes are the club game's questions: answered yes,
+// a 76,000-place stadium fills its sections to their limits.
+TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
+    constexpr uint16_t big = 3;
+    for (auto [mode, questions] : {std::pair{1, 2}, {2, 0}, {3, 2}}) {
+        SCOPED_TRACE(mode);
+        load();
+        Verein_Basiswert[big] = 76000;
+        Lokalderby_An = 0;
+        std::memset(Verein_Stadion[big] + 90, 0, 8);
+        int asked = 0;
+        {
+            Questions box(m_root);
+            ASSERT_TRUE(box.ok());
+            newGame(1, 2, 4, mode);
+            asked = box.asked();
+        }
+        EXPECT_EQ(asked, questions);
+        EXPECT_EQ(Lokalderby_An, questions ? 1 : 0);
+        const std::vector<uint8_t> sections(Verein_Stadion[big] + 90, Verein_Stadion[big] + 98);
+        if (questions)
+            EXPECT_EQ(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
+        else
+            EXPECT_NE(sections, (std::vector<uint8_t>{8, 12, 8, 10, 8, 12, 8, 10}));
+    }
+}
+
+// A taken offer: boards fill places 13, 12, ... under one group number, the shirt and TV their
+// own place; the offer is spent.
+TEST_F(Season, ATakenSponsorOfferBecomesTheContract) {
+    struct Case {
+        int kind, offer, boards;
+        std::vector<int> places;
+    };
+    const Case cases[] = {{0, 4, 3, {13, 12, 11}}, {0, 9, 1, {13}}, {1, 2, 1, {14}}, {2, 0, 1, {15}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.offer);
+        std::memset(Manager_Daten[1] + 2316, 0, 360 + 16 * 24);
+        uint8_t* o = Manager_Daten[1] + 2316 + 120 * c.kind + 12 * c.offer;
+        const int32_t value = 45000;
+        std::memcpy(o, &value, 4);
+        o[4] = uint8_t(c.boards), o[5] = 24, o[6] = 12, o[7] = uint8_t(c.offer), o[8] = 61;
+        Werbe_Zaehler = 7;
+        Sponsor_Angebot_Annehmen(1, c.kind, c.offer, 19);
+        for (int p = 0; p < 16; ++p) {
+            const uint8_t* place = Manager_Daten[1] + MD::Vertraege + 24 * p;
+            int32_t got;
+            std::memcpy(&got, place, 4);
+            const bool taken = std::find(c.places.begin(), c.places.end(), p) != c.places.end();
+            EXPECT_EQ(got, taken ? value : 0) << "place " << p;
+            if (!taken) continue;
+            EXPECT_EQ(place[4], c.kind == 0 ? 7 : 1) << "the board group";
+            EXPECT_EQ(place[5], 19) << "the duration";
+            EXPECT_EQ(place[7], c.offer);
+            EXPECT_EQ(place[8], 61);
+        }
+        EXPECT_EQ(Werbe_Zaehler, c.kind == 0 ? 8 : 7);
+        EXPECT_EQ(o[0] | o[1] | o[2] | o[3], 0) << "the offer is spent";
+    }
+}
 
 TEST_F(Season, ANewGameSetsUpEveryManager) {
     Menue_Antworten.Verein[0] = 5;
@@ -315,9 +460,10 @@ TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
 
 TEST_F(Season, TheGameEndsFromTheTurnScreenAndTheSameSeedsGiveTheSameDays) {
     auto run = [this] {
-        Basisdaten_Laden();
+        // Loading the base data draws from the run-time generator too: the seeds come first.
         Runtime_Srand(7);
         Lcg_State = 99;
+        Basisdaten_Laden();
         Menue_Antworten = Menue_Skript{};
         Menue_Antworten.Verein[0] = 5;
         Menue_Antworten.Ende_Nach_Zuegen = 40;
@@ -364,6 +510,7 @@ TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
 }
 
 TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
+    ASSERT_TRUE(datakit::writeFile(file("wappen", "wappen.img"), datakit::qv57::wappenImg()));
     newGame(1, 2, 4);
     ASSERT_TRUE(Spielstand_In_Slot(0, 0));
     Colour_Table[25] = 0x1111, Colour_Table[26] = 0x2222, Colour_Table[27] = 0x3333;
@@ -377,7 +524,32 @@ TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
     };
     EXPECT_EQ(pixel(300, 2), 0x3333) << "the title band";
     EXPECT_EQ(pixel(100, 21), 0x2222) << "the first text band";
-    EXPECT_EQ(pixel(300, 30), 0x1111) << "the crest field";
+    // Manager 0's crest at (216, 20), 56 x 56; the other three crest places stay empty.
+    int32_t flag = 0;
+    const int32_t crest = Get_Wappen_Nr(Manager_Verein(0), &flag);
+    ASSERT_EQ(flag, 0);
+    RastPort* alone = Open_Lock_RP(56, 56, 16);
+    Bar(alone, 0, 0, 56, 56, 0x1111);
+    Draw_Wappen_Nr(crest, alone, 0, 0);
+    int differing = 0;
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 56; ++x) {
+            const uint8_t* a = alone->bitmap->plane + y * alone->bitmap->row_bytes + 2 * x;
+            EXPECT_EQ(pixel(216 + x, 20 + y), uint16_t(a[0] | a[1] << 8)) << x << "," << y;
+            differing += pixel(216 + x, 20 + y) != 0x1111;
+            if (HasFailure()) break;
+        }
+    EXPECT_GT(differing, 500) << "a crest, not the empty field";
+    EXPECT_EQ(pixel(300, 30), 0x1111) << "the second crest place";
+    Free_RP(alone);
+    // Faded in over a screen, the panel ends there whole.
+    RastPort* screen = Open_Lock_RP(640, 480, 16);
+    Bar(screen, 0, 0, 640, 480, 0x7BEF);
+    Slot_Liste_Oeffnen(screen, panel);
+    for (int y : {0, 21, 200, 339})
+        for (int x : {0, 100, 300, 439}) EXPECT_EQ(Get_Pixel(screen, 100 + x, 60 + y), pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(Get_Pixel(screen, 99, 60), 0x7BEF);
+    Free_RP(screen);
     Get_Tabelle_SaveLoad(3);
     EXPECT_EQ(Erster_Slot_Sichtbar, 3);
     Get_Tabelle_SaveLoad(-1);

@@ -1,7 +1,9 @@
-// The record texts, the knock-out round starts and the stored line-up presets.
+// The record texts, the staff queries, the knock-out round starts and the stored line-up presets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <tuple>
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -37,6 +39,29 @@ TEST_F(WorldHelpers, RecordTextsByKind) {
     record[21 + 7] = 0;
     char text[80];
     EXPECT_STREQ(Ergebnis_Text(12, 7, text), Text(482));
+}
+
+TEST_F(WorldHelpers, StaffCostsLevelsAndTreatment) {
+    std::memset(Personal_Besitzer, 0, sizeof Personal_Besitzer);
+    std::memset(Nachwuchs, 0, sizeof Nachwuchs);
+    Aktueller_Manager = 1;
+    Personal_Kosten_Buchen(2, 4, 1);
+    Personal_Kosten_Buchen(2, 1, 1);
+    Personal_Kosten_Buchen(2, 4, 0);
+    int32_t cost;
+    std::memcpy(&cost, &Nachwuchs[1][28 + 8], 4);
+    EXPECT_EQ(cost, 4000) << "category 2, item 1";
+    // Manager 1 holds category-0 item 3 (level 3) and medical item 2 (treatment value 8).
+    Personal_Besitzer[3] = 2;
+    Personal_Besitzer[10 + 2] = 2;
+    for (auto [m, b, hired] : {std::tuple{1, 5, true}, {1, 4, false}, {0, 5, false}, {1, 1, false}, {1, 0, false}})
+        EXPECT_EQ(Personal_Stufe_Pruefen(m, b), hired) << m << " " << b;
+    // Value 8 treats kinds 2, 15, 16, 20 and 21.
+    for (auto [kind, treated] : {std::pair{2u, true}, {21u, true}, {0u, false}, {27u, false}})
+        EXPECT_EQ(Personal_Behandelt(1, kind << 27 | 0x1234), treated) << kind;
+    EXPECT_FALSE(Personal_Behandelt(0, 2u << 27)) << "another manager's staff";
+    Personal_Besitzer[10 + 7] = 2;  // value 12 adds kinds 22, 24-27
+    EXPECT_TRUE(Personal_Behandelt(1, 27u << 27));
 }
 
 TEST_F(WorldHelpers, KnockOutRoundsFollowEachOther) {

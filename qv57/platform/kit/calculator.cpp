@@ -55,6 +55,7 @@ struct Calculator {
     int32_t min = 0, max = 0, start = 0;
     int64_t value = 0;
     int32_t marked = -1;
+    int32_t px = 0, py = 0;  // the pointer as this pass read it
 
     bool load() {
         screen = Open_Lock_RP(640, 480, Screen_Depth);
@@ -84,7 +85,8 @@ struct Calculator {
     void draw_number(int32_t field, int64_t v) {
         const int32_t fx = Rechner_X + kFields[field][0], fy = Rechner_Y + kFields[field][1];
         char text[32] = "";
-        Format_Number(text, static_cast<int32_t>(v), 0xC0);  // no thousands dots, text emptied first
+        // No thousands dots, text emptied first, at least one digit (0 shows as "0").
+        Format_Number(text, static_cast<int32_t>(v), 0xC1);
         const auto len = static_cast<int32_t>(std::strlen(text));
         Print_Sheet_Text(sheet, 7, 10, 32, 0, 0, ScreenRP, text, fx + 84 - 7 * len, fy + 1);
         // Single dots below the gaps stand for the thousands marks.
@@ -168,14 +170,18 @@ struct Calculator {
         }
     }
 
+    // The pass's pointer reading against a rectangle, edges included as Mouse_In_Rect has them.
+    bool at(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        return x <= px && px <= x + w && y <= py && py <= y + h;
+    }
     int32_t key_under_pointer() const {
         for (int32_t k = 0; k < 15; ++k)
-            if (Mouse_In_Rect(Rechner_X + kKeys[k][0], Rechner_Y + kKeys[k][1], 32, 20)) return k;
+            if (at(Rechner_X + kKeys[k][0], Rechner_Y + kKeys[k][1], 32, 20)) return k;
         return -1;
     }
     int32_t field_under_pointer() const {
         for (int32_t f = 1; f <= 9; ++f)
-            if (Mouse_In_Rect(Rechner_X + kFields[f][0], Rechner_Y + kFields[f][1], 84, 12)) return f;
+            if (at(Rechner_X + kFields[f][0], Rechner_Y + kFields[f][1], 84, 12)) return f;
         return -1;
     }
 
@@ -193,10 +199,14 @@ struct Calculator {
         if (field >= 1) draw_field(field);
     }
 
-    // One pass of the loop; true when the entry ends.
+    // One pass of the loop; true when the entry ends. The pass reads the input once and acts on
+    // that reading: every poll of the buttons also takes a pending key, so polling again for
+    // each key and field could replace a key taken earlier in the pass, or see a click that the
+    // pass's own reading did not.
     bool poll() {
         const int32_t buttons = Get_Buttons();
         const int32_t key = Input.key;
+        px = Get_Mouse_X(), py = Get_Mouse_Y();
         if (key > 0) {
             Clear_Key_State();
             if (key >= '0' && key <= '9') return act(key == '0' ? 9 : key - '1');
@@ -212,7 +222,7 @@ struct Calculator {
         const int32_t field = field_under_pointer();
         mark(field >= 1 && field <= 8 ? field : -1);
         if (buttons != 1) return false;
-        if (Mouse_In_Rect(Rechner_X, Rechner_Y, kPanelW, 30) && !Low_Memory_Mode) {
+        if (at(Rechner_X, Rechner_Y, kPanelW, 30) && !Low_Memory_Mode) {
             int32_t nx = Rechner_X, ny = Rechner_Y;
             Move_Panel(screen, panel, Rechner_X, Rechner_Y, &nx, &ny);
             Blit(screen, 0, 0, 640, 480, ScreenRP, 0, 0);

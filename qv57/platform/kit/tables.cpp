@@ -123,6 +123,9 @@ bool fly_in(RastPort* table, RastPort* target, int32_t x, int32_t y) {
                 if (!p.rp || frame < p.start || p.counter < 0) continue;
                 // The counter runs 10 down to 0: the entrance's ten steps from the farthest.
                 Slide_Picture(p.rp, target, p.direction, p.edge, p.x, p.y, 0, 10 - p.counter);
+                // A landed piece joins the target: a later piece sliding along the same rows
+                // copies the target over its whole way and would wipe it off the screen.
+                if (10 - p.counter == 9) Blit(p.rp, 0, 0, width_of(p.rp), height_of(p.rp), target, p.x, p.y);
                 --p.counter;
                 moved = true;
             }

@@ -24,10 +24,10 @@ using LocationTilePixels = std::vector<uint8_t>;
 struct MapArtData {
     LocationsData locations;
     std::vector<LocationTilePixels> locationTiles;
-    std::vector<std::vector<uint8_t>> mapTiles;     ///< 71 of 32 x 32, one per map cell type
-    std::vector<std::vector<uint8_t>> ecoTiles;     ///< 71 of 32 x 32; all 0 where a type has none
-    std::vector<std::vector<uint8_t>> lowBorders;   ///< 8 of 32 x 32
-    std::vector<std::vector<uint8_t>> medBorders;   ///< 13 of 20 x 20
+    std::vector<std::vector<uint8_t>> mapTiles;        ///< 71 of 32 x 32, one per map cell type
+    std::vector<std::vector<uint8_t>> ecoTiles;        ///< 71 of 32 x 32; all 0 where a type has none
+    std::vector<std::vector<uint8_t>> lowBorders;      ///< 8 of 32 x 32
+    std::vector<std::vector<uint8_t>> medBorders;      ///< 13 of 20 x 20
     std::vector<std::vector<uint8_t>> roofsA, roofsB;  ///< 20 x 20 each, one pair per roof record
 };
 

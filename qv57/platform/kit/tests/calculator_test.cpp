@@ -2,6 +2,7 @@
 // the suggestion fields, dragging the panel, and its refusal without its pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -19,14 +20,9 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using kittest::Player;
 using qv57test::Pixel16;
-
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 
 class CalculatorTest : public KitTest {
 protected:
@@ -39,10 +35,10 @@ protected:
         MoveTo(620, 20);
         Input.key = -1;
     }
+    // The title bar's colour at a point of the bar away from the title.
+    static constexpr uint16_t kTitleBar = (30 >> 3) << 11 | (40 >> 2) << 5 | (110 >> 3);
     // Waits until the panel is on the screen.
     static bool PanelShown(Player& p) {
-        // The title bar's colour at a point of the bar away from the title.
-        constexpr uint16_t kTitleBar = (30 >> 3) << 11 | (40 >> 2) << 5 | (110 >> 3);
         return p.Until([] { return Player::Shown(Rechner_X + 190, Rechner_Y + 8) == kTitleBar; });
     }
     static void Type(Player& p, const std::vector<int32_t>& keys) {
@@ -51,13 +47,14 @@ protected:
             p.Until([] { return Pending_Key == -1; });
         }
     }
-    static void ClickAt(Player& p, int32_t x, int32_t y, int button) {
+    // A click; the release is waited for unless the click closes the panel (no one polls then).
+    static void ClickAt(Player& p, int32_t x, int32_t y, int button, bool closes = false) {
         MoveTo(x, y);
         p.Polled(0);
         p.Button(button, true);
         p.Polled(button == 0 ? 1 : 2);
         p.Button(button, false);
-        if (button == 0) p.Polled(0);
+        if (!closes) p.Polled(0);
     }
 };
 
@@ -78,9 +75,7 @@ TEST_F(CalculatorTest, SuggestionsFollowTheTwoAutomaticRules) {
     EXPECT_EQ(std::vector<int32_t>(f, f + 4), (std::vector<int32_t>{10, 25, 55, 115}));
 }
 
-// Off until mended: on a loaded machine the panel lost typed keys (1235 came out as 23), and
-// whether the panel or the scripted typing drops them is not known yet.
-TEST_F(CalculatorTest, DISABLED_TypedDigitsAndEnterGiveTheValue) {
+TEST_F(CalculatorTest, TypedDigitsAndEnterGiveTheValue) {
     int32_t result = 0;
     {
         Player player([](Player& p) {
@@ -101,6 +96,69 @@ TEST_F(CalculatorTest, DISABLED_TypedDigitsAndEnterGiveTheValue) {
         result = Rechner_Eingabe("Preis", 0, 2000000000, -2, 0, 0, 0);
     }
     EXPECT_EQ(result, 99999999);
+}
+
+// Keys 4 (digit 5) and 9 (digit 0) at (37, 117) and (5, 157), OK at (136, 157); suggestion
+// field 2 at (12, 57), the start key 11 at (69, 157), delete 10 at (37, 157).
+TEST_F(CalculatorTest, ClickedKeysAndFieldsEnterValues) {
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> clicks;  // relative to the panel, OK last
+        int32_t expected;
+        int32_t max = 700, first = -2, step = 0;
+    };
+    const Case cases[] = {
+        // Clear first: digits are appended to the start value.
+        {{{104 + 16, 157 + 10}, {37 + 16, 117 + 10}, {5 + 16, 157 + 10}, {136 + 16, 157 + 10}}, 50},
+        // 3005 is limited to the maximum.
+        {{{37 + 16, 117 + 10}, {136 + 16, 157 + 10}}, 700},
+        {{{12 + 40, 57 + 6}, {136 + 16, 157 + 10}}, 200},
+        {{{12 + 40, 57 + 6}, {69 + 16, 157 + 10}, {37 + 16, 157 + 10}, {136 + 16, 157 + 10}}, 30},
+        // Suggestion 6 (600) lies above the maximum 500: not selectable, the start value stays.
+        {{{108 + 40, 77 + 6}, {136 + 16, 157 + 10}}, 300, 500, 100, 100},
+    };
+    for (const Case& c : cases) {
+        int32_t result = 0;
+        {
+            Player player([&](Player& p) {
+                if (!PanelShown(p)) return;
+                for (size_t i = 0; i < c.clicks.size(); ++i)
+                    ClickAt(p, Rechner_X + c.clicks[i].first, Rechner_Y + c.clicks[i].second, 0,
+                            i + 1 == c.clicks.size());
+            });
+            result = Rechner_Eingabe("Gebot", 0, c.max, c.first, 1, c.step, 300);
+        }
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
+TEST_F(CalculatorTest, ThePanelIsDraggedWithinBoundsAndKeepsItsPlace) {
+    struct Case {
+        int32_t dx, dy;
+        int32_t x, y;  // the place after the drag
+    };
+    const Case cases[] = {{50, 30, 268, 178}, {400, -300, 360, 0}, {-500, 500, 0, 296}};
+    for (const Case& c : cases) {
+        Rechner_X = 218, Rechner_Y = 148;
+        {
+            Player player([&](Player& p) {
+                if (!PanelShown(p)) return;
+                const int32_t gx = Rechner_X + 100, gy = Rechner_Y + 5;
+                MoveTo(gx, gy);
+                p.Polled(0);
+                p.Button(0, true);
+                p.Polled(1);
+                MoveTo(std::clamp(gx + c.dx, 0, 639), std::clamp(gy + c.dy, 0, 479));
+                p.Polled(1);
+                p.Button(0, false);
+                // Blended while it moves, the panel is drawn whole at its new place.
+                EXPECT_TRUE(p.Until([&] { return Player::Shown(c.x + 190, c.y + 8) == kTitleBar; }));
+                Type(p, {13});
+            });
+            Rechner_Eingabe("Gebot", 0, 700, -2, 0, 0, 0);
+        }
+        EXPECT_EQ(Rechner_X, c.x);
+        EXPECT_EQ(Rechner_Y, c.y);
+    }
 }
 
 TEST_F(CalculatorTest, OkBelowTheMinimumSetsItAndStaysOpen) {
@@ -127,7 +185,7 @@ TEST_F(CalculatorTest, TheRightButtonCancelsAndTheScreenComesBack) {
     {
         Player player([](Player& p) {
             if (!PanelShown(p)) return;
-            ClickAt(p, 100, 100, 1);
+            ClickAt(p, 100, 100, 1, true);
         });
         result = Rechner_Eingabe("Karten", 0, 900, -2, 0, 0, 300);
     }
@@ -146,6 +204,10 @@ TEST_F(CalculatorTest, ThousandsAreMarkedByDotsBelowTheGaps) {
             EXPECT_TRUE(p.Until([&] { return Player::Shown(fx + 84 - 42, fy + 11) == 20938; }));
             // The minimum 0 has none.
             EXPECT_NE(Player::Shown(fx + 84 - 21, fy - 20 + 11), 20938);
+            // The maximum marked, for looking at.
+            MoveTo(fx + 40, fy + 6);
+            p.Polled(0);
+            KeepScreen("kit2_calculator");
             Type(p, {13});
         });
         Rechner_Eingabe("Gebot", 0, 1500000, -2, 0, 0, 0);

@@ -33,6 +33,13 @@
 
 namespace kittest {
 
+void MoveTo(int32_t x, int32_t y) {
+    host::headless::injectMouseMove(x, y);
+    Pointer.hot_x = x;
+    Pointer.hot_y = y;
+}
+
+
 namespace {
 
 using datakit::qv57::Picture565;

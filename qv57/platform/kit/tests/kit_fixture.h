@@ -64,4 +64,7 @@ private:
     std::thread m_thread;
 };
 
+/// Moves the pointer there, both as the host sees it and as the game last read it.
+void MoveTo(int32_t x, int32_t y);
+
 }  // namespace kittest

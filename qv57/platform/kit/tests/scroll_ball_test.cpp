@@ -19,15 +19,11 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using kittest::Player;
 using qv57test::Pixel16;
 
 std::vector<int32_t> shown_values;
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 void record_value() {
     shown_values.push_back(Scroll_View_Shown_Value);
 }
@@ -206,6 +202,29 @@ TEST_F(ScrollBallTest, BothRangesEmptyMeansNoSheetAndNoDrawing) {
     EXPECT_FALSE(Scroll_View_Check(&ball, ScreenRP, 0, 0));
     EXPECT_EQ(Hash(Back_RP), before);
     EXPECT_TRUE(shown_values.empty());
+}
+
+// A 12 x 10 piece of a sheet flown in five steps, with a shadow 4 pixels right and down: at the
+// end it stands at its goal, the way behind it shows the background again, and its shadow is
+// the background darkened.
+TEST_F(ScrollBallTest, AFlownPictureEndsAtItsGoalWithItsShadow) {
+    RastPort* sheet = Open_Lock_RP(40, 20, 16);
+    Bar(sheet, 0, 0, 40, 20, 0);  // the key colour, read at the piece's corner
+    Bar(sheet, 21, 6, 10, 8, 0xF800);
+    RastPort* shadow = Open_Lock_RP(12, 10, 16);
+    Bar(shadow, 0, 0, 12, 10, 0x0001);
+    RastPort* background = Pattern(0x4208);
+    Blit(background, 0, 0, 640, 480, ScreenRP, 0, 0);
+    Fly_Picture(sheet, 20, 5, 12, 10, background, 100, 100, 300, 200, 5, 0, shadow, 4, 4);
+    EXPECT_EQ(Pixel16(Back_RP, 301, 201), 0xF800) << "the piece at its goal";
+    EXPECT_EQ(Pixel16(Back_RP, 300, 200), Pixel16(background, 300, 200)) << "the key colour lets the back show";
+    for (auto [x, y] : {std::pair{101, 101}, {181, 141}, {141, 121}})
+        EXPECT_EQ(Pixel16(Back_RP, x, y), Pixel16(background, x, y)) << "the way at " << x << "," << y;
+    EXPECT_NE(Pixel16(Back_RP, 314, 212), Pixel16(background, 314, 212)) << "the shadow";
+    EXPECT_EQ(Pixel16(Back_RP, 317, 215), Pixel16(background, 317, 215)) << "beyond the shadow";
+    Free_RP(background);
+    Free_RP(shadow);
+    Free_RP(sheet);
 }
 
 TEST_F(ScrollBallTest, BounceOffsetRunsOneArcPerHop) {

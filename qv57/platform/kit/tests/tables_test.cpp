@@ -18,14 +18,9 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using kittest::Player;
 using qv57test::Pixel16;
-
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 
 class TablesTest : public KitTest {
 protected:
@@ -151,6 +146,28 @@ TEST_F(TablesTest, TheFlyInSlidesItsAreasInAndFallsBackToThePlainCopy) {
     Free_RP(table);
 }
 
+// Five areas, three of them in one band of rows: the later ones slide along the band over the
+// earlier ones' places, and every area ends on the screen.
+TEST_F(TablesTest, FlyingAreasKeepThoseAlreadyLanded) {
+    RastPort* table = Open_Lock_RP(300, 60, 16);
+    for (int32_t k = 0; k < 6; ++k) Bar(table, 50 * k, 0, 50, 60, uint16_t(0x0841 * (k + 3)));
+    Interface_Switches[6] = 1, Interface_Switches[7] = 0, Interface_Switches[8] = 1;
+    Tabelle_Fly_In = 1;
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Tabelle_Areas_Clear();
+    const int32_t areas[5][4] = {{0, 0, 50, 30}, {250, 0, 50, 30}, {100, 0, 50, 30}, {150, 30, 50, 30}, {200, 0, 50, 30}};
+    for (const auto& a : areas) Tabelle_Area_Add(a[0], a[1], a[2], a[3]);
+    const uint32_t frames = host::headless::presentedFrames();
+    Show_Tabelle(table, Background2RP, 0, 80, 100);
+    for (const auto& a : areas)
+        EXPECT_EQ(Hash(Back_RP, 80 + a[0], 100 + a[1], a[2], a[3]), Hash(table, a[0], a[1], a[2], a[3])) << a[0];
+    EXPECT_EQ(Hash(Back_RP, 130, 100, 50, 30), Hash(BackgroundRP, 130, 100, 50, 30));  // no area there
+    EXPECT_EQ(Hash(Background2RP, 80, 100, 300, 60), Hash(table));
+    // The last area starts at frame 8 and takes eleven: the transition waited for the frames.
+    EXPECT_GE(host::headless::presentedFrames() - frames, 19u);
+    Free_RP(table);
+}
+
 TEST_F(TablesTest, ListTopCentresTheListAndKeepsItOnTheTable) {
     const struct {
         int32_t height, top;
@@ -246,6 +263,53 @@ TEST_F(TablesTest, RestingOnAnArrowShowsItsHoverLookUntilThePointerLeaves) {
     EXPECT_TRUE(lit);
     EXPECT_EQ(Stat_Hover, -1);
     EXPECT_EQ(Pixel16(Back_RP, 564, 238), clean);
+}
+
+// Resting on a marker, the corner icon or a figure's entry lights it until the pointer leaves;
+// then the area is as it was and the hover state tells which kind of area it was.
+TEST_F(TablesTest, RestingOnMarkersAndTheCornerPanelLightsThemUntilThePointerLeaves) {
+    struct Case {
+        const char* what;
+        int32_t mode;    // the corner panel's mode
+        int32_t x, y;    // where the pointer rests
+        bool corner;     // Check_Corner_Panel, else Check_Page_Controls
+        int32_t hover;   // the hover state after leaving
+    };
+    const Case cases[] = {
+        {"second marker", 0, 100 + 16 + 7, 397, false, 1},
+        {"corner icon", 0, 504, 428, true, 0},
+        {"third figure entry, mode 0", 0, 392 + 17, 388 + 50, true, 1},
+        {"first figure entry, mode 1", 1, 392 + 32, 388 + 12, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stat_View_State[4] = 4;
+        Stat_View_State[3] = 0;
+        Stat_View_State[0] = c.mode;
+        Stat_Hover = -1;
+        Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+        Draw_Page_Controls(Background2RP);
+        Draw_Corner_Panel(Background2RP, 392, 388);
+        Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
+        const uint16_t clean = Pixel16(Back_RP, c.x, c.y);
+        const uint64_t before = Hash(Back_RP);
+        MoveTo(c.x, c.y);
+        bool lit = false;
+        {
+            Player player([&](Player& p) {
+                lit = p.Until([&] { return Player::Shown(c.x, c.y) != clean; });
+                MoveTo(300, 300);
+            });
+            EXPECT_EQ(c.corner ? Check_Corner_Panel(Background2RP) : Check_Page_Controls(Background2RP), -1);
+        }
+        EXPECT_TRUE(lit);
+        EXPECT_EQ(Stat_Hover, c.hover);
+        EXPECT_EQ(Hash(Back_RP), before);
+        // Resting there again does not light it a second time until the pointer was elsewhere.
+        MoveTo(c.x, c.y);
+        EXPECT_EQ(c.corner ? Check_Corner_Panel(Background2RP) : Check_Page_Controls(Background2RP), -1);
+        EXPECT_EQ(Hash(Back_RP), before);
+    }
 }
 
 TEST_F(TablesTest, AMarkerClickChoosesThePage) {

@@ -15,13 +15,8 @@
 namespace {
 
 using kittest::KitTest;
+using kittest::MoveTo;
 using qv57test::Pixel16;
-
-void MoveTo(int32_t x, int32_t y) {
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x;
-    Pointer.hot_y = y;
-}
 
 class WorldMapTest : public KitTest {
 protected:

@@ -247,9 +247,10 @@ void start_game(std::vector<std::string> words) {
     static host::headless::Session session({"qv57", host::CodePage::Dos437});
     Open_Main_Window(nullptr, 1, Arg_Table);
     Fast_Forward_Count = 1;  // nobody clicks: the waits for a click (the play time notice) go on
-    // A national-team game of one season asks no questions and gives no turns: the season loop
-    // runs its days through and the game ends.
+    // A national-team game of one season asks no questions: the season loop runs its days
+    // through to the national team's first match day, whose turn ends the game.
     Menue_Antworten = Menue_Skript{};
+    Menue_Antworten.Ende_Nach_Zuegen = 1;
     Menue_Antworten.Einstellungen[0] = 0;
     Menue_Antworten.Einstellungen[1] = 1;
     Menue_Antworten.Einstellungen[3] = 0;

@@ -1,0 +1,31 @@
+// The map views' screen-sized work buffers, one set inside the city: a grid of 32 x 16 cells
+// over the screen (one 32-bit entry each, twice) and a byte per screen pixel, each block
+// aligned to 16 bytes.
+#pragma once
+
+#include <cstdint>
+
+class CScreenCellBuffers {
+public:
+    CScreenCellBuffers() = default;
+    ~CScreenCellBuffers() { Free(); }
+    CScreenCellBuffers(const CScreenCellBuffers&) = delete;
+    CScreenCellBuffers& operator=(const CScreenCellBuffers&) = delete;
+
+    /// Sizes the blocks for the display's screen, allocates and clears them.
+    void Init();
+    void Free();
+
+    uint8_t m_nRows = 0;
+    uint8_t m_nColumns = 0;
+    uint8_t m_nSpare = 0;
+    uint32_t* m_pCells = nullptr;  // owned
+    uint8_t* m_pPixels = nullptr;  // owned
+    uint8_t* m_pBlockA = nullptr;  // owned
+    uint8_t* m_pBlockB = nullptr;  // owned
+    uint8_t* m_pAlignedPixels = nullptr;
+    uint8_t* m_pAlignedA = nullptr;
+    uint8_t* m_pAlignedB = nullptr;
+    /// The blocks' sizes in bytes, as allocated.
+    uint32_t m_nPixelBytes = 0, m_nCellBytes = 0;
+};

@@ -12,21 +12,10 @@
 
 namespace {
 
-// The tram's line, where its class keeps one.
-const auto LineOf = [](const auto* tram) {
-    if constexpr (requires { tram->m_LineIndex; }) return static_cast<int>(tram->m_LineIndex);
-    else return -1;
-};
-
-// The tram class places itself on its line; the class that stands in for it until then does
-// not know its lanes.
-const auto PlacesItself = [](auto* tram) { return requires { tram->StartOnLine(0, 0, 0, 0); }; };
-
 bool Counted(int t) { return (t >= 1 && t <= 4) || (t >= 6 && t <= 18) || t == 39 || (t >= 42 && t <= 57); }
 
 // The trams' placing draws nothing; each new vehicle draws its gap to the vehicle ahead.
 TEST_F(MapBuildTest, EightTramsOnEveryLine) {
-    if (!PlacesItself(static_cast<CTram*>(nullptr))) GTEST_SKIP() << "the tram class that places itself";
     ASSERT_EQ(Build(77), 1);
     city& c = C();
     GameRandomSeed(61);
@@ -50,9 +39,7 @@ TEST_F(MapBuildTest, EightTramsOnEveryLine) {
                 int k = 0;
                 for (auto* n = line.m_Trams[list].m_Head; n; n = n->m_Next, ++k) {
                     const CTram* t = n->m_Element;
-                    if (LineOf(t) >= 0) {
-                        EXPECT_EQ(LineOf(t), i);
-                    }
+                    EXPECT_EQ(t->m_LineIndex, i);
                     const CMapPos& p = t->m_Pos;
                     const int along = f.row ? 20 + 40 * k : 16 + 32 * k;
                     EXPECT_EQ(f.row ? p.m_X : p.m_Y, along);

@@ -25,8 +25,8 @@ int32_t CompareRecords(const void* a, const void* b, void*) {
 // A tile effect is drawn by the list when it is visible; effects of a source's second part
 // are those of the turned view.
 bool EffectShown(const CMapObject* o, int32_t turned) {
-    const auto* e = static_cast<const CTileEffect*>(o);
-    if (!e->m_Facing) return false;
+    const auto* e = dynamic_cast<const CTileEffect*>(o);
+    if (!e || !e->m_Facing) return false;
     return turned ? e->m_SecondPart != 0 : e->m_SecondPart == 0;
 }
 

@@ -209,7 +209,7 @@ void city::DrawBuildingTile(CMapTile* tile, int32_t column, int32_t row, int32_t
         if (damage == 2) {
             CMapObject* o = nullptr;
             for (int more = tile->FirstObject(&o); more; more = tile->NextObject(&o))
-                if (o->m_Kind == 4 && !static_cast<CTileEffect*>(o)->m_Facing)
+                if (const auto* e = o->m_Kind == 4 ? dynamic_cast<CTileEffect*>(o) : nullptr; e && !e->m_Facing)
                     DrawObjectSprite(o, column, row, o->m_Pos.m_X, o->m_Pos.m_Y, sx, sy, turned);
         }
         PlacePiece(m_MapGraphics.m_SpecialPieces[3], 0, column, row, 0, sx, sy, columns, rows, tile);

@@ -194,7 +194,8 @@ void city::DrawObjectSprite(CMapObject* o, int32_t column, int32_t row, int32_t 
     }
 
     if (kind == 4) {
-        const auto* e = static_cast<const CTileEffect*>(o);
+        const auto* e = dynamic_cast<const CTileEffect*>(o);
+        if (!e) return;
         x += e->m_XOffset;
         y -= e->m_YOffset;
         const auto& lists = m_MapGraphics.m_DamageSpriteLists;

@@ -22,6 +22,8 @@ namespace blit {
 
 inline constexpr int kPieces = 11;  // layers 0..4, upper cut 5, ground cut 6, special 7..10
 inline constexpr int kUpperCut = 5, kGroundCut = 6, kSpecial0 = 7;
+/// What a fresh rectangle's buffer holds: stale pixels no picture uses.
+inline constexpr uint8_t kStale = 0xFE;
 
 /// The colour piece p leaves in grid g.
 inline uint8_t Colour(int piece, int grid) { return static_cast<uint8_t>(piece * 4 + grid + 1); }
@@ -82,7 +84,7 @@ protected:
         const int cells = m_City->CellCount();
         std::fill(m_City->CellStates(), m_City->CellStates() + cells, kCellUntouched);
         std::fill(m_City->CellOwners(), m_City->CellOwners() + cells, nullptr);
-        std::fill(m_City->CompositionBuffer(), m_City->CompositionBuffer() + 640 * 480, uint8_t(0xEE));
+        std::fill(m_City->CompositionBuffer(), m_City->CompositionBuffer() + 640 * 480, kStale);
         rs.m_HitRects.clear();
     }
 

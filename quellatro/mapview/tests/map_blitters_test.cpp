@@ -30,7 +30,7 @@ TEST_F(Blitters, AnOpaqueHalfTileCompletesAnUntouchedCellAndASecondOneWritesNoth
     EXPECT_EQ(Owner(3, 3), &owner);
     EXPECT_EQ(Pixel(64, 32), 7);
     EXPECT_EQ(Pixel(95, 47), 7);
-    EXPECT_EQ(Pixel(96, 47), 0xEE) << "the next cell is not written";
+    EXPECT_EQ(Pixel(96, 47), blit::kStale) << "the next cell is not written";
     m_City->BlitOpaqueHalfTile(64, 32, b.data(), &other);
     EXPECT_EQ(Pixel(70, 40), 7);
     EXPECT_EQ(Owner(3, 3), &owner);
@@ -69,7 +69,7 @@ TEST_F(Blitters, APartialTileRecordsTheCellPhaseAndDrawsBothHalves) {
     EXPECT_EQ(Pixel(0, 0), 5);
     EXPECT_EQ(Pixel(11, 6), 5);
     EXPECT_EQ(Pixel(11, 7), 6);
-    EXPECT_EQ(Pixel(12, 0), 0xEE);
+    EXPECT_EQ(Pixel(12, 0), blit::kStale);
     EXPECT_EQ(State(0, 0), 0);
     EXPECT_EQ(State(0, 1), 0);
 }
@@ -81,16 +81,16 @@ TEST_F(Blitters, UndrawnCellsAreClearedWithinTheRectangle) {
     EXPECT_EQ(Pixel(0, 0), 7);
     EXPECT_EQ(Pixel(99, 39), 0);
     EXPECT_EQ(Pixel(40, 20), 0);
-    EXPECT_EQ(Pixel(100, 0), 0xEE) << "right of the rectangle";
-    EXPECT_EQ(Pixel(0, 40), 0xEE) << "below the rectangle";
+    EXPECT_EQ(Pixel(100, 0), blit::kStale) << "right of the rectangle";
+    EXPECT_EQ(Pixel(0, 40), blit::kStale) << "below the rectangle";
     EXPECT_EQ(State(4, 3), 0);
     // ClearCell zero-fills the part of a cell inside the rectangle.
-    std::fill(m_City->CompositionBuffer(), m_City->CompositionBuffer() + 640 * 480, uint8_t(0xEE));
+    std::fill(m_City->CompositionBuffer(), m_City->CompositionBuffer() + 640 * 480, blit::kStale);
     m_City->ClearCell(90, 30);
     EXPECT_EQ(Pixel(90, 30), 0);
     EXPECT_EQ(Pixel(99, 39), 0);
-    EXPECT_EQ(Pixel(100, 39), 0xEE);
-    EXPECT_EQ(Pixel(90, 40), 0xEE);
+    EXPECT_EQ(Pixel(100, 39), blit::kStale);
+    EXPECT_EQ(Pixel(90, 40), blit::kStale);
 }
 
 TEST_F(Blitters, APersonHalfOutsideTheRectangleLeavesAHitRectangleForItsVisiblePart) {
@@ -114,7 +114,7 @@ TEST_F(Blitters, APersonHalfOutsideTheRectangleLeavesAHitRectangleForItsVisibleP
     EXPECT_EQ(Owner(6, 1), kOwnerSprite);
     EXPECT_EQ(Pixel(190, 0), 4);
     EXPECT_EQ(Pixel(180, 0), 0) << "the claimed cell is cleared";
-    EXPECT_EQ(Pixel(200, 0), 0xEE) << "nothing right of the rectangle";
+    EXPECT_EQ(Pixel(200, 0), blit::kStale) << "nothing right of the rectangle";
 
     // A person who is not alive, and a plain object, leave none; a truck does.
     person.SetStatus(kDead);
@@ -146,8 +146,8 @@ TEST_F(Blitters, APiecesColumnsArePlacedByColumnRaiseAndParity) {
     EXPECT_EQ(Pixel(64, 256), c);
     EXPECT_EQ(Pixel(96, 240), c);
     EXPECT_EQ(Pixel(96, 303), c);
-    EXPECT_EQ(Pixel(96, 304), 0xEE);
-    EXPECT_EQ(Pixel(64, 224), 0xEE);
+    EXPECT_EQ(Pixel(96, 304), blit::kStale);
+    EXPECT_EQ(Pixel(64, 224), blit::kStale);
     // An odd record column: its odd grid columns start a row higher.
     Clip(640, 480);
     m_City->PlacePiece(blit::kSpecial0, 0, 3, 10, 0, 0, 0, 27, 20, nullptr);
@@ -161,14 +161,14 @@ TEST_F(Blitters, APiecesColumnsArePlacedByColumnRaiseAndParity) {
     Clip(640, 480);
     m_City->PlacePiece(blit::kSpecial0, 0, 2, 10, 0, 0, 0, 3, 20, nullptr);
     EXPECT_EQ(Pixel(64, 288), c);
-    EXPECT_EQ(Pixel(96, 280), 0xEE) << "column 3 is beyond the count";
+    EXPECT_EQ(Pixel(96, 280), blit::kStale) << "column 3 is beyond the count";
     // Rows above -1 are skipped; the row count ends a column.
     Clip(640, 480);
     m_City->PlacePiece(blit::kSpecial0, 0, 2, 0, 0, 0, 0, 27, 20, nullptr);
     EXPECT_EQ(Pixel(96, 0), c) << "row 0 of column 3 lies 16 higher";
     Clip(640, 480);
     m_City->PlacePiece(blit::kSpecial0, 0, 2, 10, 0, 0, 0, 27, 9, nullptr);
-    EXPECT_EQ(Pixel(64, 288), 0xEE) << "row 9 is at the row count";
+    EXPECT_EQ(Pixel(64, 288), blit::kStale) << "row 9 is at the row count";
 }
 
 TEST_F(Blitters, IndexesThatNameNothingAreSkipped) {
@@ -181,7 +181,7 @@ TEST_F(Blitters, IndexesThatNameNothingAreSkipped) {
     m_City->m_MapGraphics.m_pLocationTiles[0].SetHeader(2 << 13);  // a kind that is not drawn
     m_City->DrawLocationTile(0, 0, 0, nullptr);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), 0xEE) << x << "," << y;
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), blit::kStale) << x << "," << y;
 }
 
 // The building blitter on a five-layer plot; the layer i of a stack lies at rows 9 - i.
@@ -227,8 +227,8 @@ TEST_F(BuildingBlit, AFiveLayerStackCutAtLevelZeroKeepsTwoStoreysAndTheUpperCutP
     EXPECT_EQ(Layer(0), Colour(0, 0));
     EXPECT_EQ(Layer(1), Colour(1, 0));
     EXPECT_EQ(Layer(2), Colour(blit::kUpperCut, 0));
-    EXPECT_EQ(Layer(3), 0xEE);
-    EXPECT_EQ(Layer(4), 0xEE);
+    EXPECT_EQ(Layer(3), blit::kStale);
+    EXPECT_EQ(Layer(4), blit::kStale);
     EXPECT_EQ(p->m_Graphics.m_Pieces[2], 2) << "the stack is unchanged";
 }
 
@@ -250,7 +250,7 @@ TEST_F(BuildingBlit, TheStoreysKeptFollowThePlaceInTheBlockInBothViews) {
         const int grid = c.turned ? 1 : 0;
         const int cut = c.top == 0 ? blit::kGroundCut : blit::kUpperCut;
         for (int i = 0; i < 5; ++i) {
-            const uint8_t expected = i < c.top ? Colour(i, grid) : i == c.top ? Colour(cut, grid) : uint8_t(0xEE);
+            const uint8_t expected = i < c.top ? Colour(i, grid) : i == c.top ? Colour(cut, grid) : blit::kStale;
             EXPECT_EQ(Layer(i), expected) << "layer " << i;
         }
     }
@@ -289,13 +289,13 @@ TEST_F(BuildingBlit, WithBuildingsHiddenEveryInnerTileShowsItsGroundFloor) {
     m_City->m_Render.m_P1 = m_City->m_Render.m_P2 = {0, 0};  // no geometric cut
     Draw(p);
     EXPECT_EQ(Layer(0), Colour(blit::kGroundCut, 0));
-    EXPECT_EQ(Layer(1), 0xEE);
+    EXPECT_EQ(Layer(1), blit::kStale);
     // A border tile of the block keeps its ground floor and the first storey's cut piece.
     Clip(640, 480);
     Draw(Plot(5, 7));
     EXPECT_EQ(Layer(0), Colour(0, 0));
     EXPECT_EQ(Layer(1), Colour(blit::kUpperCut, 0));
-    EXPECT_EQ(Layer(2), 0xEE);
+    EXPECT_EQ(Layer(2), blit::kStale);
 }
 
 TEST_F(BuildingBlit, ASingleLayerStackOfACutInnerTileShowsItsGroundCutPiece) {
@@ -322,7 +322,7 @@ TEST_F(BuildingBlit, OverlaysGoInFrontOfTheirLayersAndDamagedGroundFloorsUseTheD
     const uint8_t rows[5] = {Colour(blit::kSpecial0 + 2, 0), Colour(blit::kSpecial0 + 2, 0),
                              Colour(blit::kSpecial0 + 1, 0), Colour(blit::kSpecial0 + 1, 0), Colour(blit::kSpecial0, 0)};
     for (int r = 6; r <= 10; ++r) EXPECT_EQ(Pixel(96, r * 32 - 16), rows[r - 6]) << "row " << r;
-    EXPECT_EQ(Pixel(96, 5 * 32 - 16), 0xEE) << "no overlay before the top layer";
+    EXPECT_EQ(Pixel(96, 5 * 32 - 16), blit::kStale) << "no overlay before the top layer";
     EXPECT_EQ(Layer(0), Colour(blit::kSpecial0, 0)) << "the overlay is in front";
 
     for (int level : {1, 2}) {
@@ -340,7 +340,7 @@ TEST_F(BuildingBlit, OverlaysGoInFrontOfTheirLayersAndDamagedGroundFloorsUseTheD
     p->SetShowingDamage(0);
     Draw(p);
     EXPECT_EQ(Layer(0), Colour(0, 0));
-    EXPECT_EQ(Pixel(96, 9 * 32 - 16), 0xEE);
+    EXPECT_EQ(Pixel(96, 9 * 32 - 16), blit::kStale);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ void city::RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t window
         cut[2] = {(cut[0].x + 3 * cut[1].x) >> 2, (cut[0].y + 3 * cut[1].y) >> 2};
         cut[3] = {(cut[1].x + cut[2].x) >> 1, (cut[1].y + cut[2].y) >> 1};
     }
+    rs.m_P1 = cut[0], rs.m_P2 = cut[1], rs.m_Q3 = cut[2], rs.m_Q4 = cut[3];
     // The region's rectangles are a copy of our own, released on every way out.
     const std::vector<host::Rect> rects = region ? region->Rects() : std::vector<host::Rect>{};
     WorldHold world;

@@ -76,6 +76,8 @@ void city::BlitImage(CMapObject* object, int32_t x, int32_t y, const CSpriteImag
     const int32_t l0 = std::max(0, left), l1 = std::min(w, left + iw), t0 = std::max(0, top), t1 = std::min(h, top + ih);
     if (l0 >= l1 || t0 >= t1) return;
     const bool hit = LeavesHitRect(object);
+    // Only the main map keeps hit rectangles (the window asks for them until its next redraw).
+    const bool keep = hit && m_Render.m_MainMap;
     int32_t* states = CellStates();
     void** owners = CellOwners();
     const int32_t stride = CellStride(), count = CellCount();
@@ -97,7 +99,7 @@ void city::BlitImage(CMapObject* object, int32_t x, int32_t y, const CSpriteImag
             }
             if (hit) owners[i] = kOwnerSprite;
         }
-    if (hit) {
+    if (keep) {
         CHitRect r;
         r.m_Corner = (static_cast<uint32_t>(l0 + m_Render.m_ClipOffsetX) << 16) |
                      (static_cast<uint32_t>(t0 + m_Render.m_ClipOffsetY) & 0xFFFF);

@@ -80,6 +80,7 @@ protected:
         rs.m_ClipWidth = w;
         rs.m_ClipHeight = h;
         rs.m_ClipOffsetX = rs.m_ClipOffsetY = 0;
+        rs.m_MainMap = 1;
         rs.m_CellPhaseX = rs.m_CellPhaseY = 0;
         const int cells = m_City->CellCount();
         std::fill(m_City->CellStates(), m_City->CellStates() + cells, kCellUntouched);

@@ -12,6 +12,7 @@
 #include "map/entity.h"
 #include "screens/face_set.h"
 #include "screens/portrait.h"
+#include "shell/app_main.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 

@@ -170,9 +170,8 @@ city::city(host::Window* hWnd) {
     m_TickIdle = 0;
     // 14.
     m_QuadrantOpen = DefaultQuadrantOpen();
-    // 15. The open-window list and the map views' screen buffers.
+    // 15.
     m_pOpenWindows = new COpenWindowList;
-    m_CellBuffers.Init();
     // 16.
     for (char*& n : m_HorzStreetNames) n = nullptr;
     for (char*& n : m_VertStreetNames) n = nullptr;

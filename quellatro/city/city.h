@@ -226,7 +226,6 @@ public:
     CRiverCourse m_RiverCourse[40];
     uint8_t m_RiverTopRow = 40, m_RiverBottomRow = 0;
     COpenWindowList* m_pOpenWindows = nullptr;  // owned
-    CScreenCellBuffers m_CellBuffers;
     /// Set by the main thread around its own world work; the tick does nothing meanwhile.
     std::atomic<int32_t> m_Paused{0};
     char* m_HorzStreetNames[33] = {};  // owned

@@ -46,7 +46,25 @@ void CNetSession::SeedGame() {
     if (g_pCity) g_pCity->m_InitialSeed = seed;
 }
 
-int CNetSession::TurnStep() { return 1; }
+int CNetSession::TurnStep() { return m_bNetworkGame ? m_nTurnStep : 1; }
+
+void CNetSession::BeginWeekHandshake() {
+    if (!m_bNetworkGame) return;
+    m_StartPhase = 1;
+    m_nIssued = 0;
+}
+
+int CNetSession::StepStartPhase() {
+    if (!m_bNetworkGame) return 1;
+    if (m_StartPhase == 0) {
+        if (g_pCity) g_pCity->m_WeekEnding = 0;
+        return 1;
+    }
+    // Nobody has to be waited for here: each wait completes at once.
+    if (m_StartPhase == 1) m_StartPhase = 2;
+    if (m_StartPhase == 2) m_StartPhase = 4;
+    return 1;
+}
 void CNetSession::ApplyPlayerSetup(const GameSetup&) {}
 void CNetSession::FormatPlayerNames() {}
 void CNetSession::EnableChat(int flag) { m_bChatOn = flag ? 1 : 0; }

@@ -108,10 +108,10 @@ int CNetSession::GetOwnPlayerNumber() const {
 
 int CNetSession::IsAnyPaused() const { return m_bAnyPaused; }
 
-int CNetSession::IsComputerGang(int gang) const { return gang >= 0 && gang < 4 ? m_ComputerGang[gang] : 0; }
+int CNetSession::IsComputerGang(int gang) const { return gang >= 0 && gang < 4 ? m_ComputerGangs[gang] : 0; }
 
 void CNetSession::SetComputerGang(int gang, int flag) {
-    if (gang >= 0 && gang < 4) m_ComputerGang[gang] = flag ? 1 : 0;
+    if (gang >= 0 && gang < 4) m_ComputerGangs[gang] = flag ? 1 : 0;
 }
 
 void CNetSession::ListOtherPlayers(uint32_t ids[3], const char* names[3]) const {

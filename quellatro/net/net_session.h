@@ -139,6 +139,13 @@ public:
     void UpdateChat();
     void CloseChat();
     void RequestStatusRefresh();
+    /// The end of each week: in a network game the start handshake begins again (phase 1) and
+    /// the waiting game commands are dropped.
+    void BeginWeekHandshake();
+    /// Run when the game screen comes up; 1 when the game may go on. Phase 0 starts the
+    /// working week on every machine (it clears the city's week-ending flag); phases 1 and 2
+    /// wait for every player's loaded and ready messages (at once in this small version).
+    int StepStartPhase();
 
     // Fields (see the top of the file for who guards what).
     uint32_t Outstanding = 0;
@@ -222,7 +229,9 @@ public:
     uint32_t m_DuplicateSequence[100] = {};
     uint32_t m_DuplicateSender[100] = {};
     int32_t m_bSampleArmed = 0;
-    uint8_t m_ComputerGang[4] = {};
+    /// 1 for a gang the computer plays. Without a network gang 0 is the local player's and
+    /// gangs 1 to 3 are the computer's.
+    uint8_t m_ComputerGangs[4] = {0, 1, 1, 1};
     uint32_t m_DataChecksum = 0;
     uint8_t m_CommandState = 2;
     uint8_t m_ResumedColour = 0;
@@ -238,6 +247,8 @@ public:
     };
     IssuedCommand m_Issued[16] = {};
     int32_t m_nIssued = 0;
+    /// What TurnStep answers in a network game, until the turn cycle decides it.
+    int32_t m_nTurnStep = 1;
     /// What arrived for the parts built later: interface commands for everyone, chat texts
     /// (sender, text) and multiplayer options.
     std::vector<std::vector<uint8_t>> m_AppliedInterfaceCommands;

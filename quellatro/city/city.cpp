@@ -216,6 +216,8 @@ city::city(host::Window* hWnd) {
     for (CRiverCourse& r : m_RiverCourse) r = CRiverCourse{};
     std::memset(m_MapDrawState, 0, sizeof m_MapDrawState);
     for (void*& d : m_DrawList) d = nullptr;
+    // The map views' work buffers, for the screen as it is now.
+    m_CellBuffers.Init();
 }
 
 city::~city() {
@@ -247,8 +249,7 @@ city::~city() {
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
     // 7.
-    for (void*& d : m_DrawList) d = nullptr;
-    m_DrawListCount = 0;
+    ClearDrawList();
     // 8. The members follow in reverse order of declaration.
     m_Known.Clear();
     if (g_pCity == this) g_pCity = nullptr;

@@ -24,6 +24,7 @@ public:
     void SetKnownToGang(int g) {
         if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
     }
+    int IsKnownToGang(int g) const { return (g >= 0 && g <= 3) ? static_cast<int>((m_Status >> (8 + g)) & 1u) : 0; }
     /// Gang g's leader counts one more watched person, and one more of its own members when
     /// this member belongs to gang g.
     void OnSpottedByGang(int g) override;
@@ -82,6 +83,8 @@ public:
     /// Bit 7: the leader is in prison.
     uint8_t m_StatusFlags = 0;
     CBitGrid m_Territory{40, 32};
+    /// Blocks of rival territory the gang knows of (the map renderer's territory borders).
+    CBitGrid m_KnownTerritory{40, 32};
     /// The gang's crew leaders, not owned.
     CList<CGangster> m_Gangsters;
     /// The gang's two member lists, not owned.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "mapview/tests/render_world.h"
+#include "shell/fast_copy.h"
 
 namespace {
 
@@ -92,6 +93,16 @@ TEST_F(RegionRedraw, EachRectangleOfARegionIsComposedAloneAndMatchesTheWholeScre
     EXPECT_GT(inside, 100000);
     EXPECT_EQ(mismatched, 0);
     EXPECT_EQ(touchedOutside, 0);
+}
+
+TEST_F(RegionRedraw, TheMmxAndThePlainCopiesGiveTheSamePicture) {
+    const int32_t saved = UseMmxCopies;
+    UseMmxCopies = 0;
+    const std::vector<uint8_t> plain = FullScreen();
+    UseMmxCopies = 1;
+    const std::vector<uint8_t> mmx = FullScreen();
+    UseMmxCopies = saved;
+    EXPECT_EQ(plain, mmx);
 }
 
 TEST_F(RegionRedraw, ARectangleBeyondTheScreenIsClampedToIt) {

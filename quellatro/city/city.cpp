@@ -93,6 +93,7 @@ void FreeSpriteSet(T*& set) {
 }  // namespace
 
 city::city(host::Window* hWnd) {
+    m_ScreenBuffer.Init();  // freed with the member
     // 1. The business suspicion table.
     m_bListTick = 0;
     LoadBusinessSuspicion("Data\\Business Suspicion.txt");

@@ -198,6 +198,8 @@ public:
     uint8_t m_Turn = 0;
     uint8_t m_PlayerSlot = 0;
     host::Window* m_hWnd = nullptr;
+    /// The map views' screen-sized work buffers, sized for the screen when the city is made.
+    CScreenCellBuffers m_ScreenBuffer;
     /// The 71 tile surfaces of the overview map, its eco overlays (null where the overlay is
     /// empty), the 8 low borders and the small map's 13 medium borders.
     MapSurfacePtr m_OverviewCellImages[71];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "mapview/map_renderer.h"
 #include "mapview/map_windows.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -115,7 +116,7 @@ void InitWindowManager(int threadedDrawing) {
     InitPointerState(threadedDrawing);
     delete s.tooltips;
     s.tooltips = new CTooltips("Help\\Tooltips");
-    ClearMapMaskBuffer();
+    ClearCompositionBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
 

@@ -104,6 +104,7 @@ void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
 
 void CFrontEnd::DrawPage() {
     if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
+    if (!m_pFont) m_pFont = std::make_unique<CText>(host::fileExists(kLabelFont) ? kLabelFont : kFallbackFont);
     host::Surface* back = g_pDisplayDevice->GetBackBuffer();
     g_pDisplayDevice->ClearScreen();
     host::PaletteEntries palette{};

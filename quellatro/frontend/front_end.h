@@ -165,6 +165,25 @@ public:
     const host::WindowProc& SavedClassProc(MenuClass cls) const { return m_SavedClassProcs[cls]; }
     /// The Delete key in the list of page 17: deletes the selected multiplayer saved game.
     void DeleteMultiplayerSavedGame(host::Window* listBox);
+
+    // Services: credits, display modes, heads (front_end_services.cpp) ------------------------
+    /// Plays the credits video from the CD drive, then shows the main menu again.
+    void PlayCredits();
+    /// Which of 640 x 480, 800 x 600 and 1024 x 768 the display offers at 8 bits per pixel.
+    void ProbeDisplayModes();
+    /// Counts the male and female heads of the face set and fills the face variations.
+    void CountHeads();
+    void RequestRedraw() { m_FadeInPending = true; }
+    bool ModeAvailable(int32_t width) const;
+    /// Notes one mode the display offers.
+    void MarkDisplayMode(uint32_t width, uint32_t height);
+    int32_t FirstFemaleHead() const { return m_FirstFemaleHead; }
+    int32_t FemaleHeadCount() const { return m_FemaleHeadCount; }
+    const uint8_t* FaceVariations() const { return m_FaceVariations.data(); }
+    PlayerSetup& Leader() { return m_Leader; }
+    GameOptions& MultiplayerOptions() { return m_MultiplayerOptions; }
+    /// How often the credits showed the main menu again (for tests).
+    int32_t CreditsPlayed() const { return m_CreditsPlayed; }
     void Paint(const host::Rect& rect);
     void OnMinimise();
 
@@ -203,6 +222,15 @@ private:
     std::unique_ptr<CFaceSet> m_pFaceSet;
     std::unique_ptr<CSpriteSet> m_pFlags;
     int32_t m_NextItemId = 32768;
+    uint8_t m_640Available = 0;
+    uint8_t m_800Available = 0;
+    uint8_t m_1024Available = 0;
+    PlayerSetup m_Leader;
+    GameOptions m_MultiplayerOptions;
+    int32_t m_FirstFemaleHead = 0;
+    int32_t m_FemaleHeadCount = 0;
+    std::array<uint8_t, 1000> m_FaceVariations{};
+    int32_t m_CreditsPlayed = 0;
     int32_t m_Page = 1;
     bool m_FadeInPending = false;
     Command m_LastCommand;
@@ -221,6 +249,14 @@ extern CFrontEnd* g_pFrontEnd;
 /// italic, 2 underline, 3 strike-out; with the fixed resolution at 96 dots per inch.
 std::unique_ptr<host::Font> CreateMenuFont(host::DeviceContext* dc, const char* faceName, int32_t height,
                                            int32_t width, int32_t attributes, int32_t fixedResolution);
+/// Reads and empties the online service's launch data (ONLINESVC) into the options: 1 when 80
+/// letters were there, else 0 with everything left as it was.
+int32_t DecodeLaunchSettings(GameOptions* options);
+/// The enumeration callback of ProbeDisplayModes: marks the mode; 1 to go on.
+int32_t DisplayModeCallback(const host::DisplayMode& mode, CFrontEnd* frontEnd);
+/// Male head numbers without a picture become the next or previous one that has one.
+int32_t NextMaleHead(int32_t head);
+int32_t PreviousMaleHead(int32_t head);
 /// The draw alternation of the owner-drawn buttons (shared by all of them, never reset).
 extern int32_t DrawAlternation;
 /// The hall-of-fame slot (0..10) the local player's leader last got, or -1.

@@ -247,6 +247,7 @@ city::~city() {
     FreeSpriteSet(m_pMedMapVehicleSprites);
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
+    m_ScreenBuffer.Free();
     // 7.
     ClearDrawList();
     // 8. The members follow in reverse order of declaration.

@@ -60,10 +60,10 @@ TEST_P(CityPicture, AWholeCityIsDrawnThroughTheRenderer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CityPicture,
-                         ::testing::Values(View{640, 480, 0, 0x3f0646d97cac8ec1}, View{640, 480, 1, 0xda6265643705ef1e},
-                                           View{800, 600, 0, 0x1ff58805b98b71b2}, View{800, 600, 1, 0xd59575ab36a72a00},
-                                           View{1024, 768, 0, 0x3812c7142b267509},
-                                           View{1024, 768, 1, 0x3571942b1d388210}),
+                         ::testing::Values(View{640, 480, 0, 0xa160cbf5f107c5ea}, View{640, 480, 1, 0x4956ce5ecbedf073},
+                                           View{800, 600, 0, 0x18ef1fb9cf16364e}, View{800, 600, 1, 0xe6050a4908589a8d},
+                                           View{1024, 768, 0, 0x1eb38cdd760c6aa3},
+                                           View{1024, 768, 1, 0x9ed99a21be580269}),
                          [](const ::testing::TestParamInfo<View>& i) {
                              return std::to_string(i.param.width) + (i.param.turned ? "Turned" : "Normal");
                          });

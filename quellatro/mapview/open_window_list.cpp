@@ -82,9 +82,10 @@ int32_t COpenWindowList::FindPlace(int32_t width, int32_t height, host::Rect* pl
 
 int32_t COpenWindowList::OpenViewFor(CPerson* person) {
     if (!person) return 0;
+    // Compared by the id each view keeps: a listed person may be gone from the world.
     for (int32_t i = 0; i < m_nViews; ++i) {
-        const auto* followed = static_cast<CPerson*>(m_Views[i].object);
-        if (followed && followed->m_Id == person->m_Id) return 0;
+        const auto* view = dynamic_cast<const CCityViewWindow*>(m_Views[i].window);
+        if (view && GetWindowAt(m_Views[i].index) == view && view->m_nPersonId == person->m_Id) return 0;
     }
     host::Rect place{};
     if (m_nViews < 10 && FindPlace(120, 76, &place)) {

@@ -299,9 +299,10 @@ void CCityViewWindow::RenderSkillPanel() {
     FillSurfaceBorder(m_pSkillSurface.get(), m_nSkillWidth, m_nSkillHeight, 2, 168);
     for (int32_t i = 0; i < m_nSkillRows; ++i) {
         const int32_t y = 3 + i * font->GetLineHeight();
-        font->DrawStringPlain(m_pSkillSurface.get(), kSkillNames[i], 3, y, 0);
+        // Light ink on the dark panel.
+        font->DrawString(m_pSkillSurface.get(), kSkillNames[i], 3, y, 0, 251, 0);
         const std::string bar = SkillBar(SkillRating(m_SkillValues[i]));
-        font->DrawStringPlain(m_pSkillSurface.get(), bar.c_str(), m_nBarX + 3, y, 0);
+        font->DrawString(m_pSkillSurface.get(), bar.c_str(), m_nBarX + 3, y, 0, 251, 0);
     }
 }
 

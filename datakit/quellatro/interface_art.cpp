@@ -14,6 +14,7 @@
 #include "datakit/quellatro/bmp_file.h"
 #include "datakit/quellatro/canvas.h"
 #include "datakit/quellatro/font_file.h"
+#include "datakit/quellatro/interface_art.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/sprite_file.h"
 #include "screens/layouts/page_source.h"
@@ -287,4 +288,6 @@ bool WriteFolder(const std::filesystem::path& dir, bool big) {
 
 }  // namespace
 
-DATAKIT_GENERATOR(quellatro, interface_art) { return WriteFolder(dir, false) && WriteFolder(dir, true); }
+bool dq::writeInterfaceArt(const std::filesystem::path& dir) { return WriteFolder(dir, false) && WriteFolder(dir, true); }
+
+DATAKIT_GENERATOR(quellatro, interface_art) { return dq::writeInterfaceArt(dir); }

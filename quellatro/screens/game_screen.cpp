@@ -255,7 +255,10 @@ void CGameScreen::OnClose() {
     delete m_pSmallFont;
     m_pSmallFont = nullptr;
     if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
-    if (!g_pCity || !g_pCity->m_GameOver) CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
+    // The wait window follows a close the screens asked for; a shut-down destroys the window
+    // without one.
+    if (m_bCloseRequest && g_pCity && !g_pCity->m_GameOver)
+        CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
 }
 
 void CGameScreen::Draw() {

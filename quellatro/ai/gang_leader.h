@@ -90,6 +90,8 @@ public:
     /// The gang's two member lists, not owned.
     CList<CGangMember> m_Members;
     CList<CGangMember> m_Members2;
+    /// The people the gang can hire this week, not owned.
+    CList<CGangMember> m_Candidates;
     CList<CPlot> m_Sites;
     CList<CPlot> m_Sites2;
     /// The gang's vehicles no member holds.

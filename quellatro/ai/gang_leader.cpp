@@ -158,7 +158,7 @@ void CGangLeader::ReportOrderEvent(COrder* order, int result, CPerson* person, C
 }
 
 int32_t CGangLeader::PayWeeklyTax(int32_t profit) {
-    int32_t tax = profit >= 0 ? profit * 20 / 100 : 0;
+    int32_t tax = profit >= 0 ? static_cast<int32_t>(static_cast<int64_t>(profit) * 20 / 100) : 0;
     if (m_pAccountant) {
         const bool computer = g_pNetSession && g_pNetSession->IsComputerGang(m_GangNumber);
         if (computer || m_pAccountant->m_bEvadesForAi) tax -= m_pAccountant->RecordTaxSaving(tax);

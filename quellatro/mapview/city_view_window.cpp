@@ -178,7 +178,7 @@ void CCityViewWindow::FollowStep() {
     if (commander && commander->GetStatus() == 0 && commander->m_pTask) {
         const CAction* front = commander->m_pTask->m_Steps.Front();
         if (front && front->m_Kind == GOAL_VEHICLE && front->m_Data.m_Vehicle.m_Phase == 2) {
-            const CMapObject* partner = commander->m_pVehicle ? commander->m_pVehicle : front->m_Data.m_Vehicle.m_pVehicle;
+            const CMapObject* partner = commander->m_pCar ? commander->m_pCar : front->m_Data.m_Vehicle.m_pVehicle;
             if (partner) p = partner->m_Pos;
         }
     }

@@ -146,7 +146,7 @@ void league_matchday_end(int league) {
     if (league == 3 && Liga_Spieltag[2] >= Liga_Spieltage[2]) Aufstiegsrunde_Anlegen();
     if (league == 0 && Liga_Spieltag[0] >= Liga_Spieltage[0]) {
         const uint16_t champion = Club_An_Platz(0, 0);
-        Auslosung_Zeigen(0, 0, champion, 1);
+        Auslosung_Zeigen(0, 0, &champion, 1);
         Titel_Eintragen(champion, 0);
         Titeltraeger[0] = champion;
     }

@@ -12,8 +12,6 @@ void Freundschaftsspiele_Des_Tages() {}
 int32_t Freundschaft_Eintragen(uint16_t, uint16_t, int32_t) { return 0; }
 void Festgeld_Angebote_Erzeugen() {}
 void Nachwuchs_Spieltag() {}
-void Auslosung_Zeigen(int32_t, int32_t, uint16_t, int32_t) {}
-void Auf_Abstieg_Zeigen(RastPort*, int32_t, const uint16_t*, const uint16_t*, int32_t) {}
 void Wertpapiere_Faellig() {}
 void Tagesereignis_Pruefen() {}
 void Trainingslager_Tag() {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // League model.
@@ -19,10 +20,6 @@ int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
-void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
-struct RastPort;
-/// Shows the clubs moving between a level and the next, pair by pair.
-void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
 void Wertpapiere_Faellig();
 void Tagesereignis_Pruefen();
 void Trainingslager_Tag();
@@ -76,6 +73,16 @@ void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
 void Spieler_Abgang(int32_t slot);
+/// The team information window of a club (page 1 "Daten A", 0 "Daten B").
+void Team_Info(int32_t page, uint16_t club);
+/// The player card of row `row` of the calling table (slot = base slot + row); 1 when a
+/// nomination changed the national squad.
+int32_t Spielerkarte(int32_t save_screen, int32_t row);
+/// The calling table's first squad slot and the club of the card's row.
+extern int32_t Spielerkarte_Basis_Slot;
+extern int16_t Spielerkarte_Verein;
+/// The windows opened so far, until they exist.
+extern std::vector<std::string> Fenster_Protokoll;
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);

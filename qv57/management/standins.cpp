@@ -1,5 +1,7 @@
 // Stand-ins for club management's Parts not built yet; their owners replace them.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -54,3 +56,13 @@ void Umfeld_Holen() {}
 void Vereinswechsel_Daten_Auffrischen() {}
 
 void Pool_Verhandlungen_Woche(int32_t) {}
+
+int32_t Spielerkarte_Basis_Slot = 0;
+int16_t Spielerkarte_Verein = -1;
+std::vector<std::string> Fenster_Protokoll;
+// Until the windows exist, each opening is noted.
+void Team_Info(int32_t page, uint16_t club) { Fenster_Protokoll.push_back("Team_Info " + std::to_string(page) + " " + std::to_string(club)); }
+int32_t Spielerkarte(int32_t save, int32_t row) {
+    Fenster_Protokoll.push_back("Spielerkarte " + std::to_string(save) + " " + std::to_string(row));
+    return 0;
+}

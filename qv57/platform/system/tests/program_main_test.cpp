@@ -270,11 +270,14 @@ TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
     // The base data the start reads.
     for (auto& step : datakit::generatorSteps("qv57")) {
-        if (step.name == "text_base_data" || step.name == "league_base_data") {
+        if (step.name == "text_base_data" || step.name == "league_base_data" || step.name == "save_slots") {
             ASSERT_TRUE(step.run(m_root));
         }
     }
-    EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0), "");
+    // The autosave before the first turn finds the slot folder the installation made.
+    EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0),
+                testing::Not(testing::HasSubstr("Spielstand-Ordner")));
+    EXPECT_TRUE(std::filesystem::exists(m_root / "save" / "spiel20" / "game.97"));
     // The 800x600 mode with its trace column: the end closes the column as well.
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "ruvkal"}), testing::ExitedWithCode(0), "");
     // The normal end writes the cut index back.

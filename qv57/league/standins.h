@@ -8,7 +8,6 @@
 #include <vector>
 
 // League model.
-void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
 void Kalender_Monat_Init();
@@ -72,7 +71,13 @@ bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
-void Spieler_Abgang(int32_t slot);
+/// The player of the slot leaves his club for good: his transfer goes, his season counters and
+/// long absence are cleared, he becomes young again in a slot outside the clubs (or stays when
+/// those are full) and the club's later players move up.
+void Spieler_Ersetzen(int32_t slot);
+/// Takes the player out of the club's squad (and the market slots); 4095 or -1 takes him out of
+/// the market and the outside slots only.
+void Spieler_Aus_Kader(uint16_t club, uint16_t player);
 /// The team information window of a club (page 1 "Daten A", 0 "Daten B").
 void Team_Info(int32_t page, uint16_t club);
 /// The player card of row `row` of the calling table (slot = base slot + row); 1 when a

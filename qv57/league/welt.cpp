@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "league/kader_niveau.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "platform/display/blit.h"

@@ -43,8 +43,6 @@ bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-// Until the departure exists the player stays where he is.
-void Spieler_Abgang(int32_t) {}
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t, int32_t slot, int32_t) {
     if (manager < 0 || manager > 4 || slot < 0 || slot >= 24) return nullptr;
     return Aufstellung[manager][slot];

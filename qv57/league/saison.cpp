@@ -15,6 +15,7 @@
 #include "league/slots.h"
 #include "league/pokale.h"
 #include "league/kader_niveau.h"
+#include "league/manager_entfernen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/standins.h"

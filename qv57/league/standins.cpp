@@ -19,7 +19,6 @@ void Wochenereignisse() {}
 void Training_Woche() {}
 void Monatsereignisse() {}
 void Toto_Start() {}
-void Manager_Entfernen(int32_t) {}
 void Saisonpraemien() {}
 void Saisonabschluss_Finanzen() {}
 // Until the holdings are counted, a manager holds his balance.

@@ -28,7 +28,6 @@ void Wochenereignisse();
 void Training_Woche();
 void Monatsereignisse();
 void Toto_Start();
-void Manager_Entfernen(int32_t manager);
 void Saisonpraemien();
 void Saisonabschluss_Finanzen();
 

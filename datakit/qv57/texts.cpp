@@ -112,6 +112,23 @@ std::vector<std::string> defaultTexts() {
     texts[1194] = " Turnieren";
     texts[1195] = "Hallenrangliste";
     texts[1198] = "in                                 ";
+    // The league screens: group letter, no club or player, the table title's words.
+    texts[924] = " Staffel A";
+    texts[925] = "kein Verein";
+    texts[926] = "kein Spieler";
+    texts[930] = "Endstand";
+    texts[931] = "Spieltag";
+    // A manager's season history.
+    texts[164] = "DFB-Pokal";
+    texts[165] = "Europapokal";
+    texts[166] = "Sieger";
+    const char* const reached[9] = {"nicht dabei", "1. Runde",  "2. Runde", "Achtelfinale", "Viertelfinale",
+                                    "Halbfinale",  "Finale",    "Finale",   "Vorrunde"};
+    for (int r = 0; r < 9; ++r) texts[size_t(167 + r)] = reached[r];
+    texts[1187] = ". Platz, ";
+    texts[1188] = "keine Liga";
+    texts[1191] = "nicht im Spiel";
+    texts[1192] = " im ";
     texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
     texts[812] = "Nicht genug Platz auf der Festplatte!";
     texts[813] = "Dieser Spielstand wurde schon geladen.";

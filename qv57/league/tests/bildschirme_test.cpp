@@ -21,6 +21,7 @@
 #include "host/window.h"
 #include "league/aufstellung.h"
 #include "league/hallenturnier.h"
+#include "league/historie.h"
 #include "league/pokale.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -370,6 +371,51 @@ TEST_F(Screens, ASquadRowOpensThePlayerCardWithItsBaseSlotAndClub) {
     EXPECT_EQ(Show_Row_Player_Card(24 * 5, 3), 0);
     ASSERT_EQ(Fenster_Protokoll.size(), 1u);
     EXPECT_EQ(Fenster_Protokoll[0], "Spielerkarte 1 2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, AManagersHistoryShowsItsSeasonsLinesAndBars) {
+    uint8_t* h = Manager_Daten[0] + MD::Historie;
+    // Season 0: fifth in the first league, cup won, out in the champions' cup's first round.
+    h[0] = 5, h[1] = 7, h[2] = 1 << 5 | 3;
+    // Season 1: not in the game; season 2: twelfth in the fourth level, UEFA cup round 3.
+    h[3] = 255, h[4] = 0, h[5] = 0;
+    h[6] = 54 + 12, h[7] = 2, h[8] = 3;
+    Saison_Nummer = 5;  // the seasons above are past
+    char lines[3][120];
+    int32_t colours[3];
+    Historie_Texte(0, lines, colours);
+    EXPECT_EQ(std::string(lines[0]), std::string("5") + Text(1187) + Text(562));
+    EXPECT_EQ(std::string(lines[1]), std::string(Text(164)) + ": " + Text(166));
+    EXPECT_EQ(colours[1], 0xFFE0);
+    EXPECT_EQ(std::string(lines[2]), std::string(Text(165)) + ": " + Text(175)) << "round text 8";
+    Historie_Texte(1, lines, colours);
+    for (auto& l : lines) EXPECT_STREQ(l, Text(1191));
+    Historie_Texte(2, lines, colours);
+    EXPECT_EQ(std::string(lines[0]), std::string("12") + Text(1187) + Text(565));
+    EXPECT_EQ(std::string(lines[2]), std::string(Text(165)) + ": " + Text(170) + Text(1192) + Text(580));
+    // A season beyond 47 is shown as 47.
+    Saison_Nummer = 60;
+    Historie_Saison_Setzen(0);
+    EXPECT_EQ(Historie_Saison, 47);
+    Saison_Nummer = 5;
+    Historie_Saison_Setzen(0);
+    RastPort* rp = list();
+    for (int s = 0; s < 3; ++s) Historie_Zeilen(rp, s, 20 + 44 * s);
+    EXPECT_GT(drawn(rp, 0, 20, 440, 40, 0xFFFF), 0);
+    RastPort* bars = list();
+    Historie_Balken(bars);
+    EXPECT_EQ(pixel(bars, 106, 9), 0x8410) << "the league bar starts with the lowest level";
+    EXPECT_EQ(pixel(bars, 106 + 66, 9), 0xF800) << "fifth in the first league reaches the top level";
+    EXPECT_EQ(pixel(bars, 194 + 20, 9), 0xFFE0) << "the cup won";
+    EXPECT_EQ(pixel(bars, 106, 17), 0xFFFF) << "no bars for a season out of the game";
+    EXPECT_EQ(pixel(bars, 106 + 5, 26), 0x8410);
+    EXPECT_EQ(pixel(bars, 106 + 6, 26), 0xFFFF) << "twelfth of 18 in the fourth level";
+    keep(rp, "historie_zeilen");
+    keep(bars, "historie_balken");
 }
 
 }  // namespace

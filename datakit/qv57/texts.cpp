@@ -116,7 +116,11 @@ std::vector<std::string> defaultTexts() {
     texts[924] = " Staffel A";
     texts[925] = "kein Verein";
     texts[926] = "kein Spieler";
+    texts[928] = "Ab Spieltag";
+    texts[929] = "Bis Spieltag";
     texts[930] = "Endstand";
+    texts[937] = "Mannschaftsst\x84rken ";
+    texts[939] = " J.";
     texts[931] = "Spieltag";
     // A manager's season history.
     texts[164] = "DFB-Pokal";

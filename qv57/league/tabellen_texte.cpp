@@ -7,12 +7,15 @@
 #include <cstring>
 #include <iterator>
 
+#include "league/aufstellung.h"
 #include "league/pokale.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "platform/kit/calculator.h"
 #include "platform/league_seams.h"
+#include "platform/system/common.h"
 #include "platform/system/program_main.h"
 #include "platform/text/layout.h"
 
@@ -221,4 +224,112 @@ void Gruppe_Tabelle_Zeigen(int32_t record, RastPort* picture, int32_t y) {
         Print_Layout(picture, line, 0, y + (Tab_Rang[r] >> 11) * 14, 0x0821, colours);
     }
     Tab_Vorplatz_Gueltig = kept;
+}
+
+char Tabelle_Bereich_Label[16] = "Sp. 01-01";
+
+void Tabelle_Optionen_Lesen(const uint8_t* switches, int32_t domestic, int32_t foreign) {
+    Tabelle_Sortierung = uint8_t(14 - 8 * (switches[2] != 0) - 4 * (switches[1] != 0) - 2 * (switches[0] != 0));
+    Tabelle_Ansicht = uint8_t(4 + 3 * (switches[3] != 0) + 1 * (switches[4] != 0) + 2 * (switches[5] != 0));
+    Tabelle_Liga = uint8_t(std::clamp<int32_t>(switches[6] ? foreign + 5 : domestic, 0, Anzahl_Ligen - 1));
+}
+
+char* Tabelle_Bereich_Text(char* label) {
+    if (std::strlen(label) < 9) return label;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", int(Tabelle_Von + 1) % 100);
+    label[4] = digits[0], label[5] = digits[1];
+    std::snprintf(digits, sizeof digits, "%02d", int(Tabelle_Bis) % 100);
+    label[7] = digits[0], label[8] = digits[1];
+    return label;
+}
+
+void Tabelle_Spieltage_Zuruecksetzen() {
+    Tabelle_Von = 0;
+    Tabelle_Bis = Liga_Spieltag[std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1)];
+}
+
+int32_t Tabelle_Spieltage_Waehlen() {
+    const int32_t league = std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1);
+    const int32_t days = Liga_Spieltage[league];
+    const int32_t first = Rechner_Eingabe(Text(928), 1, days, 1, 2, 0, 1);
+    if (first < 0) return 0;
+    const int32_t start = Liga_Spieltag[league] ? Liga_Spieltag[league] : 1;
+    const int32_t last = Rechner_Eingabe(Text(929), first, days, 1, 2, 0, std::max(start, first));
+    if (last < 0) return 0;  // the first value stays as it was
+    Tabelle_Von = uint8_t(first - 1);
+    Tabelle_Bis = uint8_t(last);
+    return 1;
+}
+
+void Tabelle_Neu_Berechnen() {
+    const int32_t league = std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1);
+    const int32_t end = Tabelle_Bis + (Tabelle_Bis == Liga_Spieltag[league] && Spieltag_Laeuft ? 1 : 0);
+    Tabelle_Berechnen(league, Tabelle_Von, end, Tabelle_Ansicht, Tabelle_Sortierung + 1);
+}
+
+void Tabelle_Optionen_Anwenden(const uint8_t* switches, int32_t domestic, int32_t foreign) {
+    Tabelle_Optionen_Lesen(switches, domestic, foreign);
+    Tabelle_Bereich_Text(Tabelle_Bereich_Label);
+    Tabelle_Neu_Berechnen();
+}
+
+uint8_t Staerke_Liga = 0;
+uint16_t Staerke_Maske = 0x1FF;
+uint8_t Staerke_Nach_Alter = 0;
+int32_t Staerke_Werte[Tab_Zeilen];
+uint16_t Staerke_Folge[Tab_Zeilen];
+
+void Staerke_Optionen(const uint8_t* switches, int32_t domestic, int32_t foreign) {
+    uint16_t mask = 0;
+    for (int b = 0; b < 9; ++b)
+        if (switches[b]) mask = uint16_t(mask | 1 << b);
+    Staerke_Maske = mask;
+    Staerke_Nach_Alter = switches[9] != 0;
+    Staerke_Liga = uint8_t(std::clamp<int32_t>(switches[10] ? foreign + 5 : domestic, 0, Anzahl_Ligen - 1));
+}
+
+int32_t Staerke_Zeilen() { return std::min<int32_t>(Liga_Groesse[Staerke_Liga], Tab_Zeilen); }
+
+void Staerke_Sortieren() {
+    const int32_t n = Staerke_Zeilen(), first = Liga_Erster_Verein[Staerke_Liga];
+    int32_t ages[Tab_Zeilen];
+    Kader_Durchschnittsalter(Staerke_Liga, ages, Staerke_Maske & 0x100 ? 1 : 0);
+    uint32_t keys[Tab_Zeilen];
+    for (int32_t i = 0; i < n; ++i) {
+        uint16_t strength;
+        uint8_t count;
+        Mannschaftsstaerke(uint16_t(first + i), Staerke_Maske, &strength, &count);
+        Staerke_Werte[i] = ages[i];
+        Staerke_Folge[i] = uint16_t(first + i);
+        keys[i] = Staerke_Nach_Alter ? uint32_t(ages[i]) : strength;
+    }
+    Sort_By_Value(Staerke_Folge, keys, n, Staerke_Nach_Alter ? 1 : 0);
+}
+
+void Staerke_Liste(const uint8_t* switches, int32_t domestic, int32_t foreign) {
+    Staerke_Optionen(switches, domestic, foreign);
+    Staerke_Sortieren();
+}
+
+void Staerke_Zeigen(RastPort* picture, int32_t y) {
+    Tabelle_Titel(Text(937), Staerke_Liga, Liga_Spieltag[Staerke_Liga], nullptr);
+    Clear_Table_Row_Ids();
+    const int32_t n = Staerke_Zeilen(), first = Liga_Erster_Verein[Staerke_Liga];
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t club = Staerke_Folge[i];
+        Push_Table_Row_Id(club);
+        if (!picture) continue;
+        char summary[80] = "";
+        const int32_t strength = Verein_Staerke_Text(summary, club, Staerke_Maske, 0);
+        char value[24], age[32], name[64] = "", line[kText];
+        std::snprintf(value, sizeof value, "(%c %2d)", '\x7D', int(strength));
+        const int32_t a = Staerke_Werte[std::clamp<int32_t>(club - first, 0, Tab_Zeilen - 1)];
+        std::snprintf(age, sizeof age, "%2d.%d%s", int(a / 10 + 16), int(a % 10), Text(939));
+        Get_Verein_Name(name, uint16_t(club | Neuer_Text));
+        std::snprintf(line, sizeof line, "@TR0023%d.@TL0052@C2%s@TZ0180%s@TL0282%s@TZ0383%s", int(i + 1), name,
+                      summary, value, age);
+        const int32_t colours[3] = {0x0821, 0x0821, Verein_Farbe(club, 0x0821)};
+        Print_Layout(picture, line, 0, y + 14 * i, 0x0821, colours);
+    }
 }

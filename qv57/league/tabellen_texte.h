@@ -37,3 +37,31 @@ void Tabelle_Zeigen(RastPort* picture, int32_t y);
 void Tabelle_Titel(const char* first, int32_t league, int32_t matchday, const char* second);
 /// Prints a group's table lines from row y (after Gruppe_Tabelle_Berechnen), 14 pixels apart.
 void Gruppe_Tabelle_Zeigen(int32_t record, RastPort* picture, int32_t y);
+
+/// The table screen's range label ("Sp. 01-34": characters 4-5 the first matchday, 7-8 the end).
+extern char Tabelle_Bereich_Label[16];
+/// Switches 0-6: points, goals scored, goals conceded, all, home, away matches, the foreign
+/// leagues; the sort switches, view and league follow from them.
+void Tabelle_Optionen_Lesen(const uint8_t* switches, int32_t domestic, int32_t foreign);
+char* Tabelle_Bereich_Text(char* label);
+/// The range from the first matchday to the league's current one.
+void Tabelle_Spieltage_Zuruecksetzen();
+/// Asks the first and the last matchday; 0 when cancelled (the old range stays).
+int32_t Tabelle_Spieltage_Waehlen();
+void Tabelle_Neu_Berechnen();
+void Tabelle_Optionen_Anwenden(const uint8_t* switches, int32_t domestic, int32_t foreign);
+
+/// The strength list: its league, skill mask, age sort, the clubs' average ages x 10 (by the
+/// club's place in its league) and the clubs in their order.
+extern uint8_t Staerke_Liga;
+extern uint16_t Staerke_Maske;
+extern uint8_t Staerke_Nach_Alter;
+extern int32_t Staerke_Werte[20];
+extern uint16_t Staerke_Folge[20];
+/// Switches 0-8 the mask bits (8 the line-up only), 9 the sort by age, 10 the foreign leagues.
+void Staerke_Optionen(const uint8_t* switches, int32_t domestic, int32_t foreign);
+void Staerke_Sortieren();
+void Staerke_Liste(const uint8_t* switches, int32_t domestic, int32_t foreign);
+/// Prints the clubs in their order from row y, 14 pixels apart, and records them as row ids.
+void Staerke_Zeigen(RastPort* picture, int32_t y);
+int32_t Staerke_Zeilen();

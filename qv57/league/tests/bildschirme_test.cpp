@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,9 @@ protected:
         struct Made {
             std::filesystem::path dir;
             bool ok = true;
-            Made() : dir(std::filesystem::temp_directory_path() / ("qv57-screens-" + std::to_string(::getpid()))) {
+            Made()
+                : dir(std::filesystem::temp_directory_path() /
+                      ("qv57-screens-" + std::to_string(std::random_device{}()))) {
                 std::filesystem::create_directories(dir);
                 for (const auto& step : datakit::generatorSteps("qv57"))
                     if (step.name == "fonts_and_pointers" || step.name == "wappen_files") ok = ok && step.run(dir);
@@ -416,6 +418,65 @@ TEST_F(Screens, AManagersHistoryShowsItsSeasonsLinesAndBars) {
     EXPECT_EQ(pixel(bars, 106 + 6, 26), 0xFFFF) << "twelfth of 18 in the fourth level";
     keep(rp, "historie_zeilen");
     keep(bars, "historie_balken");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, TableSwitchesRangesAndTheHomeOnlyView) {
+    play(6);
+    // Points and goals scored on, home matches only, a domestic league.
+    const uint8_t home_only[7] = {1, 1, 0, 0, 1, 0, 0};
+    Tabelle_Optionen_Lesen(home_only, 0, 2);
+    EXPECT_EQ(Tabelle_Sortierung, 14 - 4 - 2);
+    EXPECT_EQ(Tabelle_Ansicht, 5);
+    EXPECT_EQ(Tabelle_Liga, 0);
+    const uint8_t foreign[7] = {1, 0, 0, 1, 0, 0, 1};
+    Tabelle_Optionen_Lesen(foreign, 0, 2);
+    EXPECT_EQ(Tabelle_Liga, 7);
+    EXPECT_EQ(Tabelle_Ansicht, 7);
+    Tabelle_Liga = 0;
+    Tabelle_Spieltage_Zuruecksetzen();
+    EXPECT_EQ(Tabelle_Von, 0);
+    EXPECT_EQ(Tabelle_Bis, 6);
+    std::snprintf(Tabelle_Bereich_Label, sizeof Tabelle_Bereich_Label, "Sp. 00-00");
+    Tabelle_Optionen_Anwenden(home_only, 0, 2);
+    EXPECT_STREQ(Tabelle_Bereich_Label, "Sp. 01-06");
+    // Over home matches the form shows lowercase letters only.
+    for (int r = 0; r < 18; ++r) {
+        char form[9];
+        Form_Text(form, r, Tabelle_Ansicht);
+        for (char c : std::string(form)) EXPECT_TRUE(c == '-' || c == 'n' || c == 'u' || c == 's') << form;
+    }
+}
+
+TEST_F(Screens, TheStrengthListSortsByStrengthOrAge) {
+    // All four parts of the marked eleven, sorted by strength.
+    const uint8_t by_strength[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0};
+    Staerke_Liste(by_strength, 0, 0);
+    EXPECT_EQ(Staerke_Maske, 0x1FF);
+    ASSERT_EQ(Staerke_Zeilen(), 18);
+    uint16_t previous = 0xFFFF;
+    for (int i = 0; i < 18; ++i) {
+        uint16_t s;
+        uint8_t count;
+        Mannschaftsstaerke(Staerke_Folge[i], Staerke_Maske, &s, &count);
+        EXPECT_LE(s, previous) << i;
+        previous = s;
+    }
+    RastPort* rp = list();
+    Staerke_Zeigen(rp, 20);
+    EXPECT_EQ(Get_Table_Row_Id(0), Staerke_Folge[0]);
+    EXPECT_EQ(Get_Table_Row_Id(17), Staerke_Folge[17]);
+    for (int i = 0; i < 18; ++i) EXPECT_GT(drawn(rp, 0, 20 + 14 * i, 440, 14, 0xFFFF), 0) << i;
+    keep(rp, "staerke_liste");
+    // By average age, youngest first.
+    uint8_t by_age[11] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0};
+    Staerke_Liste(by_age, 1, 0);
+    EXPECT_EQ(Staerke_Liga, 1);
+    for (int i = 1; i < 18; ++i)
+        EXPECT_LE(Staerke_Werte[Staerke_Folge[i - 1] - 18], Staerke_Werte[Staerke_Folge[i] - 18]) << i;
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ void FreeSpriteSet(T*& set) {
 }  // namespace
 
 city::city(host::Window* hWnd) {
+    m_ScreenBuffer.Init();  // freed with the member
     // 1. The business suspicion table.
     m_bListTick = 0;
     LoadBusinessSuspicion("Data\\Business Suspicion.txt");
@@ -216,6 +217,8 @@ city::city(host::Window* hWnd) {
     for (CRiverCourse& r : m_RiverCourse) r = CRiverCourse{};
     std::memset(m_MapDrawState, 0, sizeof m_MapDrawState);
     for (void*& d : m_DrawList) d = nullptr;
+    // The map views' work buffers, for the screen as it is now.
+    m_CellBuffers.Init();
 }
 
 city::~city() {
@@ -247,8 +250,7 @@ city::~city() {
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
     // 7.
-    for (void*& d : m_DrawList) d = nullptr;
-    m_DrawListCount = 0;
+    ClearDrawList();
     // 8. The members follow in reverse order of declaration.
     m_Known.Clear();
     if (g_pCity == this) g_pCity = nullptr;

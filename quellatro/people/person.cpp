@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -303,10 +304,12 @@ int CPerson::Save(CBuffer& s) {
     int ok = CMobileEntity::Save(s);
     for (uint8_t b : m_abSeenBy) ok &= PutU8(s, b);
     const CPersonFlags& f = m_dwPersonFlags;
-    ok &= PutU8(s, m_bGround) & PutU8(s, m_bSpriteVariant) & PutBit(s, f.m_bResumeWalk) & PutBit(s, f.m_bGroundRun) &
-          PutU8(s, static_cast<uint8_t>(static_cast<int8_t>(f.m_iLaneOffset))) & PutBit(s, f.m_nGroupCooldown) &
-          PutBit(s, f.m_bFlag11) & PutBit(s, f.m_bFlag12) & PutBit(s, f.m_nGang) & PutBit(s, f.m_bWitness) &
-          PutBit(s, f.m_bFleeing) & PutBit(s, f.m_bAltRow) & PutBit(s, f.m_bOuterTick) & PutBit(s, f.m_nKnockDown);
+    ok &= AllInOrder({PutU8(s, m_bGround), PutU8(s, m_bSpriteVariant), PutBit(s, f.m_bResumeWalk),
+                      PutBit(s, f.m_bGroundRun),
+                      PutU8(s, static_cast<uint8_t>(static_cast<int8_t>(f.m_iLaneOffset))),
+                      PutBit(s, f.m_nGroupCooldown), PutBit(s, f.m_bFlag11), PutBit(s, f.m_bFlag12),
+                      PutBit(s, f.m_nGang), PutBit(s, f.m_bWitness), PutBit(s, f.m_bFleeing),
+                      PutBit(s, f.m_bAltRow), PutBit(s, f.m_bOuterTick), PutBit(s, f.m_nKnockDown)});
     return ok;
 }
 
@@ -342,7 +345,7 @@ int CPerson::Load(CBuffer& s) {
 }
 
 int CPerson::SaveRefs(CBuffer& s) {
-    int ok = CMobileEntity::SaveRefs(s) & PutI32(s, 0);
+    int ok = AllInOrder({CMobileEntity::SaveRefs(s), PutI32(s, 0)});
     m_pGroup = nullptr;
     return ok;
 }

@@ -118,6 +118,9 @@ public:
     void EndGangWatch(int g);
     /// Sets the action and looks up its animation set.
     void SetAction(uint8_t action);
+    /// The draw-time step the map views run before drawing the person (stand-in: nothing
+    /// until the person tick moves people between ticks).
+    void PrepareForDrawing() {}
 
     /// The kind's name as the kind-name list gives it ("Man", "Policeman", ...).
     static const char* KindName(int kind, int female);

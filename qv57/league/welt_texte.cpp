@@ -250,9 +250,6 @@ int32_t Auslosung_Zeigen(int32_t mode, int32_t kind, const uint16_t* clubs, int3
         if (mode == 1) answer = NDelay(1);
         if (!answer) answer = pressed();
     }
-    // The announcement stays a few seconds unless the player answers it sooner.
-    if (!answer) answer = NDelay(mode == 0 ? 100 : 60);
-    if (!answer) answer = pressed();
     if (under) {
         Blit(under, 0, 0, kPanel_W, kPanel_H, ScreenRP, kPanel_X, kPanel_Y);
         Free_RP(under);
@@ -283,7 +280,6 @@ void Auf_Abstieg_Zeigen(RastPort*, int32_t level, const uint16_t* down, const ui
         }
         if (answer) break;
     }
-    if (!answer) NDelay(60);
     if (under) {
         Blit(under, 0, 0, kPanel_W, kPanel_H, ScreenRP, kPanel_X, kPanel_Y);
         Free_RP(under);

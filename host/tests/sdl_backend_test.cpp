@@ -56,12 +56,15 @@ TEST(SdlBackend, RunsTheProgramOnItsOwnThreadUnderAVirtualScreen) {
     const std::string out = (dir.path() / "out.txt").string();
     const std::string shots = (dir.path() / "shots").string();
     std::filesystem::create_directories(shots);
-    // Several test runs may start virtual servers at once; xvfb-run then sometimes loses the race.
+    // Several test runs may start virtual servers at once; xvfb-run then sometimes loses the race
+    // for a server number or fails to clean up after it, which says nothing about the program.
     int rc = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        std::filesystem::remove_all(shots);
+        std::filesystem::create_directories(shots);
         rc = runChild("", "HOST_WINDOWED=1 SDL_AUDIODRIVER=dummy HOST_SCREENSHOT_DIR=" + shots,
                       "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out);
-        if (rc == 7 || readAll(out).find("Xvfb failed to start") == std::string::npos) break;
+        if (rc == 7 || readAll(out).find("xvfb-run: error") == std::string::npos) break;
     }
     ASSERT_EQ(rc, 7) << readAll(out);
 

@@ -102,13 +102,11 @@ void Rekord_Pruefen(uint16_t club, int32_t k, int32_t g, int32_t h, int32_t lowe
                     uint16_t opponent) {
     if (!Verein_Rekorde || club >= Anzahl_Vereine || k < 0 || k > 7) return;
     uint8_t* r = rec(club);
-    const int32_t value = g * wa - h * wb;
+    // The stored byte keeps both scores as nibbles and is weighed as the new result is.
     const uint8_t stored = r[21 + k];
-    const int32_t old = stored ? (stored >> 4) * wa - (stored & 15) * wb : (lower ? 1 << 30 : -(1 << 30));
+    const int32_t value = g * wa - h * wb, old = (stored >> 4) * wa - (stored & 15) * wb;
     if (lower ? value >= old : value <= old) return;
-    const int32_t sh = std::clamp(g, 0, 15), sa = std::clamp(h, 0, 15);
-    r[21 + k] = uint8_t((wa ? sh << 4 : 0) | (wb ? sa : 0));
-    if (wb < 0) r[21 + k] = uint8_t((r[21 + k] & 0xF0) | 1);
+    r[21 + k] = uint8_t(std::clamp(g, 0, 15) << 4 | std::clamp(h, 0, 15));
     set16(r + 42 + 2 * k, opponent < Anzahl_Teams ? Team_Name[opponent] : 0);
     set16(r + 58 + 2 * k, std::min<uint32_t>(Spieltag_Zaehler, 65535));
 }
@@ -125,7 +123,7 @@ void Vereinsrekorde_Buchen(const uint16_t* pairing, const int32_t* goals) {
         add16(rec(away) + 32, h), add16(rec(away) + 34, g);
     }
     Rekord_Pruefen(home, 2, g, 0, 0, 1, 0, away);
-    Rekord_Pruefen(away, 7, 0, g, 0, 0, -1, home);
+    Rekord_Pruefen(away, 7, g, 0, 0, 1, 0, home);
     Rekord_Pruefen(home, 3, 0, h, 0, 0, -1, away);
     Rekord_Pruefen(away, 6, 0, h, 0, 0, -1, home);
     series(home, 5, true, h == 0 ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "league/spieldaten.h"
 #include "league/tests/game_fixture.h"
 #include "league/welt.h"
+#include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 

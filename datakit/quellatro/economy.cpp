@@ -72,7 +72,7 @@ EconomyData defaultEconomy() {
     for (int t = 0; t < 14; ++t) {
         LegalRow r = Row("City building " + std::to_string(t), 158 + t);
         r.sizeClass = 9;
-        r.demand = 64 * 2;
+        r.demand = 64 * (t == 11 ? 4 : 2);  // a new city has four schools (type 11)
         municipal.rows.push_back(r);
     }
     LegalGroup civilian{7, {}};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
@@ -91,11 +92,12 @@ public:
     TileBank() { Add(LocationTilePixels(1024, 0)); }  // tile 0: nothing to draw
 
     int Add(const LocationTilePixels& px) {
-        auto it = m_Index.find(px);
+        std::string key(px.begin(), px.end());
+        auto it = m_Index.find(key);
         if (it != m_Index.end()) return it->second;
         const int n = int(m_Tiles.size());
         m_Tiles.push_back(px);
-        m_Index.emplace(px, n);
+        m_Index.emplace(std::move(key), n);
         return n;
     }
 
@@ -121,7 +123,8 @@ public:
     std::vector<LocationTilePixels> m_Tiles;
 
 private:
-    std::map<LocationTilePixels, int> m_Index;
+    // Keyed by the pixels as a string: GCC 12 misreads the bounds of comparing two byte vectors.
+    std::map<std::string, int> m_Index;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -19,9 +19,12 @@ public:
     void Clear() { Reset(nullptr); }
     /// The vehicle of one of its deliveries; null when none has the id.
     CMapObject* FindById(int32_t) const { return nullptr; }
+    /// The per-tick step of its deliveries (counted until the computer gangs' own code).
+    void Tick() { ++m_Ticks; }
 
     CGangLeader* m_pGang = nullptr;
     int32_t m_Tallies = 0;
+    int32_t m_Ticks = 0;
 };
 
 /// The condition trees of the computer players' goals, saved with the game.

@@ -324,13 +324,10 @@ public:
     std::vector<std::pair<int, int>> m_TileChanges;
     CList<CMapObject> m_Known;
     std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
-    int m_HumanGangs = 0;               // bit g: gang g is played by a person
     CList<CMapTile> m_SuspectedPremises;
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     /// 1 when the game runs without a simulation thread.
     int32_t m_NoThread = 0;
-    /// Completed ticks, not wrapping (the small tick's own count, for the shell's tests).
-    uint32_t m_TickCount = 0;
 
     // Effects and ambient objects (city_effects.cpp): the lists the tick steps.
     /// Creates the 50 ambient movers of a new city, each set up in place.
@@ -349,6 +346,8 @@ public:
     // --- The game's run: what the application shell and the session start use. ---
     /// One step of the world (run with the network session's tick under WorldLock).
     void Tick();
+    /// The object lists' pass of every second tick, in the tick's order.
+    void TickObjectLists();
     /// Restarts the game clock from the tick count: the clock and the week start both take it.
     void ResetGameClock();
     // The map graphics' loading around the layers (mapview/city_map_graphics.cpp).

@@ -8,46 +8,14 @@
 #include "frontend/game_setup.h"
 #include "host/clock.h"
 #include "host/files.h"
-#include "net/net_session.h"
-#include "shell/input.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
-#include "ui/game_clock.h"
 
 CitySessionSeam g_CitySessionSeam;
 
 namespace {
 bool FileExists(const char* name) { return name && host::fileExists(name) && !host::isDirectory(name); }
 }  // namespace
-
-// The world's step, in the order of the full city: the guards, the network turn, then on every
-// second tick the object lists that exist so far, then the week-end test and the clock. The
-// vehicles, gangs, officials, economy managers and persons join the step with their owners.
-void city::Tick() {
-    if (m_WeekEnding) m_TickIdle = 1;
-    if (m_Paused || m_WeekEnding) return;
-    // At speeds 8 and 10 the main thread's frames are rare: the tick polls the speed keys.
-    if (g_pClock && m_TickStep >= 5) {
-        if (g_pInput) g_pInput->ReadKeyboard(KeyStateTable);
-        g_pClock->HandleSpeedKeys();
-    }
-    m_TickIdle = 0;
-    if (g_pNetSession && !g_pNetSession->TurnStep()) return;
-    if (!m_bListTick) {
-        m_bListTick = 1;
-    } else {
-        AnimateAmbientMovers();
-        AnimateShotImpacts();
-        AnimateTileEffects();
-        UpdateTileEffectSources();
-        UpdateSpreadingEffects();
-        m_bListTick = 0;
-    }
-    if (m_GameClock > m_WeekStartClock && m_GameClock - m_WeekStartClock >= m_WeekLength - 60) m_WeekEnding = 1;
-    m_GameClock += 30u * m_TickStep;
-    ++m_Turn;
-    ++m_TickCount;
-}
 
 void city::ResetGameClock() {
     m_GameClock = m_WeekStartClock = host::tickCount();

@@ -78,9 +78,3 @@ int FindStreetDoor(CMapTile* tile, int x, int y, int classBit, int start) {
     return -1;
 }
 
-int TileHasStreetDoor(const CMapPos& pos) {
-    if (!g_pCity) return 0;
-    CMapTile* tile = g_pCity->GetTile(pos.m_X, pos.m_Y);
-    if (!tile || tile->GetKind() < 1 || tile->GetKind() > 10) return 0;
-    return FindStreetDoor(tile, pos.m_X, pos.m_Y, 1, kSideWest) >= 0;
-}

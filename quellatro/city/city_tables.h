@@ -46,6 +46,3 @@ int DoorByte(CMapTile* tile, int side);
 /// The first side, trying start, start + 1, ... (wrapping), whose door opens onto a street of
 /// the class bit next to the building tile at (x, y); -1 when there is none.
 int FindStreetDoor(CMapTile* tile, int x, int y, int classBit, int start);
-/// 1 when the tile at the position is a building of kind 1 .. 10 with a door onto an open
-/// street (class bit 0), sides tried west, south, north, east; the position is not changed.
-int TileHasStreetDoor(const CMapPos& pos);

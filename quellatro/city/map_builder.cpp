@@ -567,7 +567,7 @@ void Builder::Municipal() {
         auto ok = [&](int x, int y) {
             if (!Empty(x, y)) return false;
             for (auto [px, py] : placed)
-                if (Manhattan(x, y, px, py) <= 3) return false;
+                if (Manhattan(x, y, px, py) < 3) return false;
             return true;
         };
         int x = x1, y = y1;

@@ -195,38 +195,31 @@ void city::FinishStreets() {
                     }
                 }
             } else if (own->m_Type == 37) {
-                for (int ty = 1; ty <= 3; ++ty) SetVariant(own, 0, ty, 8);
-                const int wt = west ? west->m_Type : -1;
-                if (wt == 20 || wt == 40) {
-                    SetVariant(own, 0, 0, 12);
-                    SetVariant(own, 0, 4, 15);
-                } else if (wt == 23) {
-                    SetVariant(west, 4, 0, 20);
-                    SetVariant(own, 0, 0, 8);
-                    SetVariant(west, 4, 4, 10);
-                    SetVariant(own, 0, 4, 15);
-                } else if (wt == 24) {
-                    SetVariant(west, 4, 0, 11);
-                    SetVariant(own, 0, 0, 12);
-                    SetVariant(west, 4, 4, 20);
-                    SetVariant(own, 0, 4, 8);
-                }
-                for (int ty = 1; ty <= 3; ++ty) SetVariant(own, 4, ty, 9);
-                const int et = east ? east->m_Type : -1;
-                if (et == 20 || et == 40) {
-                    SetVariant(own, 4, 0, 13);
-                    SetVariant(own, 4, 4, 14);
-                } else if (et == 21) {
-                    SetVariant(east, 0, 0, 11);
-                    SetVariant(own, 4, 0, 13);
-                    SetVariant(east, 0, 4, 20);
-                    SetVariant(own, 4, 4, 9);
-                } else if (et == 22) {
-                    SetVariant(east, 0, 0, 20);
-                    SetVariant(own, 4, 0, 9);
-                    SetVariant(east, 0, 4, 10);
-                    SetVariant(own, 4, 4, 14);
-                }
+                // Over the river the edge lanes meet the river piece beside the block: the lane
+                // runs straight on along its edge and turns in at the corners where the piece
+                // has no street, or joins the piece's own street at one corner.
+                auto edge = [&](CMapCell* side, int ownTx, int straight, int north, int south, int northJoin,
+                                int southJoin) {
+                    const int sideTx = 4 - ownTx;
+                    for (int ty = 1; ty <= 3; ++ty) SetVariant(own, ownTx, ty, straight);
+                    const int t = side ? side->m_Type : -1;
+                    if (t == 20 || t == 40) {
+                        SetVariant(own, ownTx, 0, north);
+                        SetVariant(own, ownTx, 4, south);
+                    } else if (t == northJoin) {
+                        SetVariant(side, sideTx, 0, 20);
+                        SetVariant(own, ownTx, 0, straight);
+                        SetVariant(side, sideTx, 4, 10);
+                        SetVariant(own, ownTx, 4, south);
+                    } else if (t == southJoin) {
+                        SetVariant(side, sideTx, 0, 11);
+                        SetVariant(own, ownTx, 0, north);
+                        SetVariant(side, sideTx, 4, 20);
+                        SetVariant(own, ownTx, 4, straight);
+                    }
+                };
+                edge(west, 0, 8, 12, 15, 23, 24);
+                edge(east, 4, 9, 13, 14, 22, 21);
             }
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CBitGrid;
 class CBuffer;
@@ -91,6 +92,22 @@ struct CMapPos {
     /// On a business building of type 57 or 91.
     int IsTargetBusiness() const;
 
+    // Places in words and buildings near a place (city/location.cpp).
+    /// The phrase that names the place: its streets, river, railroad or park, or the
+    /// business of a building tile; out is left as it was when no phrase can be made.
+    void DescribeLocation(std::string& out);
+    /// A building tile of kind 1 .. 10 with a door onto an open street (class bit 0), sides
+    /// tried west, south, north, east; the position is not changed.
+    int HasUsableDoor() const;
+    /// Moves to tile (x, y), sub-position kept; 1 when the tile there has no usable door.
+    int SetAndTestDoorless(int x, int y);
+    /// The first of up to 1000 buildings drawn ever wider around start that no gang runs;
+    /// unchanged when none turns up.
+    void FindBuildingWithoutRunner(const CMapPos& start);
+    /// Up to 1000 draws of a building near the last one until one the gang runs or owns;
+    /// 1 when found, 0 (the position at the last draw) when not.
+    int FindGangBuildingNear(int radius, int gang);
+
     // Moves (map_queries.cpp): the position changes in place, and only on success.
     /// Onto the pavement in front of a door of the building; 0 with no door.
     int MoveOutsideBuilding();
@@ -132,6 +149,9 @@ struct CMapPos {
     /// The nearest target business not marked in the 200 x 160 grid, then marked.
     int FindNearestTargetBusiness(CBitGrid& grid);
 };
+
+/// The position set to tile (x, y); 1 when the tile there has no usable door.
+int SetAndTestDoorless(CMapPos& pos, int x, int y);
 
 /// A position with 16-bit sub-units; the unset position is (-1, -1, 48, 48).
 struct CMapPosWide {

@@ -138,7 +138,7 @@ int LeaveBuilding(CMapPos& pos, Leave variant, int gang) {
     if (!IsKind1To10(t)) return 0;
     int x = pos.m_X, y = pos.m_Y;
     if (variant != Leave::kVehicle && t->GetKind() == kTilePlot) {
-        auto hasDoor = [](int px, int py) { return TileHasStreetDoor(CMapPos(int16_t(px), int16_t(py), 48, 48)) != 0; };
+        auto hasDoor = [](int px, int py) { return CMapPos(int16_t(px), int16_t(py), 48, 48).HasUsableDoor() != 0; };
         if (!SpiralFind(x, y, TilesWide(), TilesHigh(), hasDoor, x, y)) return 0;
         t = TileAt(x, y);
     }
@@ -331,8 +331,8 @@ int CMapPos::HasSiteStreetDoor(int gang) const {
     int x = m_X, y = m_Y, fx = 0, fy = 0;
     if (t->GetKind() == kTilePlot) {
         CPlot* plot = dynamic_cast<CPlot*>(t);
-        if (plot && plot->IsVacant() && !TileHasStreetDoor(*this)) {
-            auto cityDoor = [](const CMapPos& p) { return TileHasStreetDoor(p) != 0; };
+        if (plot && plot->IsVacant() && !HasUsableDoor()) {
+            auto cityDoor = [](const CMapPos& p) { return p.HasUsableDoor() != 0; };
             return FindGangSiteInBlock(x / 5, y / 5, gang, cityDoor, fx, fy);
         }
     }

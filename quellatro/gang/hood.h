@@ -17,7 +17,8 @@ public:
     /// A hood made from another gang member (demotion).
     void AssignFrom(const CGangMember& member);
 
-    uint8_t m_WeaponKind = 0;
     /// The crew leader the hood follows; null when none.
     CGangster* m_pCrewLeader = nullptr;
+    /// The lieutenant above the crew leader; null when none.
+    CGangster* m_pSecondSuperior = nullptr;
 };

@@ -18,6 +18,8 @@ class CPoliceman : public CPerson {
 public:
     CPoliceman() { m_Kind = 17; }
     uint8_t m_Combat = 0;
+    /// The animation row he fights in.
+    uint8_t m_CombatRow = 0;
     CPerson* m_pLieutenant = nullptr;
 };
 
@@ -36,6 +38,7 @@ public:
         *m_pTask = task;
     }
     uint8_t m_Combat = 0;
+    uint8_t m_CombatRow = 0;
     CList<CPerson> m_Squad;
 };
 

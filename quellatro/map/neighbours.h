@@ -21,6 +21,8 @@ public:
     void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
     void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
     void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
+    /// "DEAD!": a member of the gang died.
+    void AddDeadMessage(const CEntity* member) { m_Posts.push_back({1, member, nullptr}); }
     uint8_t m_Gang = 0;
     std::vector<Post> m_Posts;
 };

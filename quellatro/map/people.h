@@ -42,6 +42,13 @@ public:
     int32_t m_Takings = 0;
     int32_t m_Skim = 0;
     int16_t m_Bonus = 0;
+    /// The fighter's values close combat reads: two combat bytes, the defence byte, the weapon
+    /// kind (9 and 10 allow a finishing blow) and the weapon flag word (bit 1: armed).
+    uint8_t m_bCombatA = 0;
+    uint8_t m_bCombatB = 0;
+    uint8_t m_bDefence = 0;
+    uint8_t m_WeaponKind = 0;
+    uint32_t m_WeaponFlags = 0;
 };
 
 /// A crew leader (kind 28); a lieutenant (kind 31) leads its crew the same way here.
@@ -55,6 +62,8 @@ public:
 
     /// The crew, not owned.
     CList<CGangMember> m_Followers;
+    /// A lieutenant's second member list: the gangster-class members under him, not owned.
+    CList<CGangMember> m_Crew;
     CMapObject* m_pVehicle = nullptr;
     CTaskList m_Tasks;
     CTaskList m_Tasks2;
@@ -75,6 +84,12 @@ public:
     CBitGrid m_Territory{40, 32};
     /// The gang's crew leaders, not owned.
     CList<CGangster> m_Gangsters;
+    /// The gang's two member lists, not owned.
+    CList<CGangMember> m_Members;
+    CList<CGangMember> m_Members2;
+    /// The gang's per-tick step before the vehicles move (counted until the gangs' own code).
+    void PreTick() { ++m_PreTicks; }
+    int32_t m_PreTicks = 0;
     /// Persons the gang watches as intruders, and how many of them are its own members.
     int32_t m_nWatched = 0;
     int32_t m_nWatchedMembers = 0;

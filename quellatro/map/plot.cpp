@@ -12,6 +12,7 @@
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
+#include "net/net_session.h"
 #include "shell/sound_manager.h"
 
 using namespace mapio;
@@ -302,7 +303,7 @@ void CPlot::Attack(int type, CEntity* attacker) {
     }
     if (type != kAttackBomb && g_pCity && m_pRunner && (m_pRunner->m_Kind == 28 || m_pRunner->m_Kind == 30)) {
         int g = GangOf(m_pRunner);
-        if (g >= 0 && g <= 3 && ((g_pCity->m_HumanGangs >> g) & 1)) SetFlagBit1(1);
+        if (g >= 0 && g <= 3 && g_pNetSession && g_pNetSession->IsComputerGang(g)) SetFlagBit1(1);
     }
     OnAttacked(type, attacker);
     if ((type == kAttackBomb || type == kAttackArson) && g_pCity) {

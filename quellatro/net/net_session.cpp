@@ -39,7 +39,7 @@ void CNetSession::SeedGame() {
     // The world keeps the seed it was started with; saved games carry it.
     if (g_pCity) g_pCity->m_InitialSeed = seed;
 }
-int CNetSession::TurnStep() { return 1; }
+int CNetSession::TurnStep() { return m_bNetworkGame ? m_nTurnStep : 1; }
 void CNetSession::ApplyPlayerSetup(const GameSetup&) {}
 void CNetSession::FormatPlayerNames() {}
 void CNetSession::EnableChat(int) {}
@@ -51,5 +51,28 @@ void CNetSession::PollStatus() {}
 void CNetSession::UpdateChat() {}
 void CNetSession::CloseChat() {}
 void CNetSession::RequestStatusRefresh() {}
+
+int CNetSession::IsComputerGang(int gang) const { return gang >= 0 && gang <= 3 ? m_ComputerGangs[gang] : 0; }
+void CNetSession::SetComputerGang(int gang, int flag) {
+    if (gang >= 0 && gang <= 3) m_ComputerGangs[gang] = flag ? 1 : 0;
+}
+
+void CNetSession::BeginWeekHandshake() {
+    if (!m_bNetworkGame) return;
+    m_StartPhase = 1;
+    m_nIssued = 0;
+}
+
+int CNetSession::StepStartPhase() {
+    if (!m_bNetworkGame) return 1;
+    if (m_StartPhase == 0) {
+        if (g_pCity) g_pCity->m_WeekEnding = 0;
+        return 1;
+    }
+    // Nobody has to be waited for here: each wait completes at once.
+    if (m_StartPhase == 1) m_StartPhase = 2;
+    if (m_StartPhase == 2) m_StartPhase = 4;
+    return 1;
+}
 
 void CheckDataFiles(void*) {}

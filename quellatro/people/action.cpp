@@ -31,6 +31,56 @@ int GetS8(CBuffer& s, int8_t& v) {
     return ok;
 }
 
+// A step's fields pass through one list for both directions: a writer or a reader applied to
+// each field in the saved order.
+struct FieldWriter {
+    CBuffer& s;
+    int operator()(uint8_t v) const { return PutU8(s, v); }
+    int operator()(int8_t v) const { return PutS8(s, v); }
+    int operator()(int16_t v) const { return PutI16(s, v); }
+    int operator()(const CMapPos& v) const { return PutPos(s, v); }
+};
+struct FieldReader {
+    CBuffer& s;
+    int operator()(uint8_t& v) const { return GetU8(s, v); }
+    int operator()(int8_t& v) const { return GetS8(s, v); }
+    int operator()(int16_t& v) const { return GetI16(s, v); }
+    int operator()(CMapPos& v) const { return GetPos(s, v); }
+};
+
+template <class Io, class... Field>
+int Fields(const Io& io, Field&... f) {
+    int ok = 1;
+    ((ok &= io(f)), ...);
+    return ok;
+}
+
+/// The fields of the kinds saved as they stand (the tail and close-combat steps pack theirs).
+template <class Io>
+int PlainFields(const Io& io, CActionPayload& d, uint8_t kind) {
+    switch (kind) {
+        case GOAL_STOP: return Fields(io, d.m_Stop.m_nDuration, d.m_Stop.m_Mode);
+        case GOAL_WAIT_NEAR: return Fields(io, d.m_WaitNear.m_nDuration, d.m_WaitNear.m_Mode);
+        case GOAL_HOLD: return Fields(io, d.m_Hold.m_nCount, d.m_Hold.m_Byte);
+        case GOAL_WALK:
+            return Fields(io, d.m_Walk.m_dx, d.m_Walk.m_dy, d.m_Walk.m_Speed, d.m_Walk.m_bTransit, d.m_Walk.m_EndPos);
+        case GOAL_SHOOT: return Fields(io, d.m_Shoot.m_Phase, d.m_Shoot.m_Count, d.m_Shoot.m_LastPos);
+        case GOAL_DIE: return Fields(io, d.m_Die.m_dx, d.m_Die.m_dy, d.m_Die.m_State);
+        case GOAL_GESTURE: return Fields(io, d.m_Gesture.m_Variant, d.m_Gesture.m_ByteA, d.m_Gesture.m_ByteB);
+        case GOAL_FLEE: return Fields(io, d.m_Flee.m_dx, d.m_Flee.m_dy, d.m_Flee.m_bActive);
+        case GOAL_SCAN: return Fields(io, d.m_Scan.m_SearchA, d.m_Scan.m_SearchB);
+        case GOAL_THROW:
+            return Fields(io, d.m_Throw.m_Pos, d.m_Throw.m_State, d.m_Throw.m_ValueA, d.m_Throw.m_ValueB);
+        case GOAL_FIRE: return Fields(io, d.m_Fire.m_dx, d.m_Fire.m_dy);
+        case GOAL_VEHICLE:
+            return Fields(io, d.m_Vehicle.m_Phase, d.m_Vehicle.m_ByteA, d.m_Vehicle.m_ByteB, d.m_Vehicle.m_ByteC,
+                          d.m_Vehicle.m_Destination);
+        case GOAL_MOVE_TO_TARGET:
+            return Fields(io, d.m_MoveTo.m_StepX, d.m_MoveTo.m_StepY, d.m_MoveTo.m_bNear, d.m_MoveTo.m_Countdown);
+        default: return 1;
+    }
+}
+
 CMapObject* Resolve(int32_t id) { return g_pCity ? g_pCity->FindObjectById(id) : nullptr; }
 
 }  // namespace
@@ -173,58 +223,27 @@ void CAction::CopyFrom(const CAction& o) {
 
 int CAction::Save(CBuffer& s) {
     int ok = PutU8(s, m_Kind);
-    const CActionPayload& d = m_Data;
+    CActionPayload& d = m_Data;
     switch (m_Kind) {
-        case GOAL_STOP: ok &= PutI16(s, d.m_Stop.m_nDuration) & PutU8(s, d.m_Stop.m_Mode); break;
-        case GOAL_WAIT_NEAR: ok &= PutI16(s, d.m_WaitNear.m_nDuration) & PutU8(s, d.m_WaitNear.m_Mode); break;
-        case GOAL_HOLD: ok &= PutI16(s, d.m_Hold.m_nCount) & PutU8(s, d.m_Hold.m_Byte); break;
-        case GOAL_WALK:
-            ok &= PutS8(s, d.m_Walk.m_dx) & PutS8(s, d.m_Walk.m_dy) & PutU8(s, d.m_Walk.m_Speed) &
-                  PutU8(s, d.m_Walk.m_bTransit) & PutPos(s, d.m_Walk.m_EndPos);
-            break;
-        case GOAL_SHOOT:
-            ok &= PutU8(s, d.m_Shoot.m_Phase) & PutU8(s, d.m_Shoot.m_Count) & PutPos(s, d.m_Shoot.m_LastPos);
-            break;
-        case GOAL_DIE: ok &= PutS8(s, d.m_Die.m_dx) & PutS8(s, d.m_Die.m_dy) & PutU8(s, d.m_Die.m_State); break;
-        case GOAL_GESTURE:
-            ok &= PutU8(s, d.m_Gesture.m_Variant) & PutU8(s, d.m_Gesture.m_ByteA) & PutU8(s, d.m_Gesture.m_ByteB);
-            break;
-        case GOAL_FLEE:
-            ok &= PutS8(s, d.m_Flee.m_dx) & PutS8(s, d.m_Flee.m_dy) & PutU8(s, d.m_Flee.m_bActive);
-            break;
         case GOAL_TAIL: {
             const uint32_t set = d.m_Tail.m_Settings;
             const uint8_t packed = static_cast<uint8_t>((set & 0x3F) | ((set & TAIL_IN_SIGHT) ? 0x80 : 0));
             CActionQueue* sub = d.m_Tail.m_pSubQueue;
-            ok &= PutU8(s, packed) & PutU8(s, d.m_Tail.m_Phase) & PutPos(s, d.m_Tail.m_LastPos);
+            ok &= Fields(FieldWriter{s}, packed, d.m_Tail.m_Phase, d.m_Tail.m_LastPos);
             if (sub) ok &= sub->Save(s);
             else ok &= PutI16(s, 0);
             break;
         }
-        case GOAL_SCAN: ok &= PutU8(s, d.m_Scan.m_SearchA) & PutU8(s, d.m_Scan.m_SearchB); break;
-        case GOAL_THROW:
-            ok &= PutPos(s, d.m_Throw.m_Pos) & PutU8(s, d.m_Throw.m_State) & PutU8(s, d.m_Throw.m_ValueA) &
-                  PutU8(s, d.m_Throw.m_ValueB);
-            break;
-        case GOAL_FIRE: ok &= PutS8(s, d.m_Fire.m_dx) & PutS8(s, d.m_Fire.m_dy); break;
-        case GOAL_VEHICLE:
-            ok &= PutU8(s, d.m_Vehicle.m_Phase) & PutU8(s, d.m_Vehicle.m_ByteA) & PutU8(s, d.m_Vehicle.m_ByteB) &
-                  PutU8(s, d.m_Vehicle.m_ByteC) & PutPos(s, d.m_Vehicle.m_Destination);
-            break;
-        case GOAL_MOVE_TO_TARGET:
-            ok &= PutS8(s, d.m_MoveTo.m_StepX) & PutS8(s, d.m_MoveTo.m_StepY) & PutU8(s, d.m_MoveTo.m_bNear) &
-                  PutU8(s, d.m_MoveTo.m_Countdown);
-            break;
         case GOAL_CLOSE_COMBAT: {
             const uint32_t b = d.m_Combat.m_Bits;
-            ok &= PutU8(s, d.m_Combat.m_Phase) & PutU8(s, d.m_Combat.m_Count) &
-                  PutU8(s, static_cast<uint8_t>((b >> 10) & 15)) & PutU8(s, d.m_Combat.m_ByteC) &
-                  PutU8(s, static_cast<uint8_t>((b >> 9) & 1)) & PutU8(s, static_cast<uint8_t>(b & 0xFF)) &
-                  PutU8(s, d.m_Combat.m_ByteD) &
-                  PutU8(s, static_cast<uint8_t>(((b >> 8) & 1) | (((b >> 14) & 3) << 1)));
+            const uint8_t high = static_cast<uint8_t>((b >> 10) & 15), bit9 = static_cast<uint8_t>((b >> 9) & 1);
+            const uint8_t low = static_cast<uint8_t>(b & 0xFF);
+            const uint8_t rest = static_cast<uint8_t>(((b >> 8) & 1) | (((b >> 14) & 3) << 1));
+            ok &= Fields(FieldWriter{s}, d.m_Combat.m_Phase, d.m_Combat.m_Count, high, d.m_Combat.m_ByteC, bit9, low,
+                         d.m_Combat.m_ByteD, rest);
             break;
         }
-        default: break;
+        default: ok &= PlainFields(FieldWriter{s}, d, m_Kind); break;
     }
     return ok & PutU8(s, m_Flags);
 }
@@ -238,26 +257,9 @@ int CAction::Load(CBuffer& s) {
     SetDefaults();
     CActionPayload& d = m_Data;
     switch (m_Kind) {
-        case GOAL_STOP: ok &= GetI16(s, d.m_Stop.m_nDuration) & GetU8(s, d.m_Stop.m_Mode); break;
-        case GOAL_WAIT_NEAR: ok &= GetI16(s, d.m_WaitNear.m_nDuration) & GetU8(s, d.m_WaitNear.m_Mode); break;
-        case GOAL_HOLD: ok &= GetI16(s, d.m_Hold.m_nCount) & GetU8(s, d.m_Hold.m_Byte); break;
-        case GOAL_WALK:
-            ok &= GetS8(s, d.m_Walk.m_dx) & GetS8(s, d.m_Walk.m_dy) & GetU8(s, d.m_Walk.m_Speed) &
-                  GetU8(s, d.m_Walk.m_bTransit) & GetPos(s, d.m_Walk.m_EndPos);
-            break;
-        case GOAL_SHOOT:
-            ok &= GetU8(s, d.m_Shoot.m_Phase) & GetU8(s, d.m_Shoot.m_Count) & GetPos(s, d.m_Shoot.m_LastPos);
-            break;
-        case GOAL_DIE: ok &= GetS8(s, d.m_Die.m_dx) & GetS8(s, d.m_Die.m_dy) & GetU8(s, d.m_Die.m_State); break;
-        case GOAL_GESTURE:
-            ok &= GetU8(s, d.m_Gesture.m_Variant) & GetU8(s, d.m_Gesture.m_ByteA) & GetU8(s, d.m_Gesture.m_ByteB);
-            break;
-        case GOAL_FLEE:
-            ok &= GetS8(s, d.m_Flee.m_dx) & GetS8(s, d.m_Flee.m_dy) & GetU8(s, d.m_Flee.m_bActive);
-            break;
         case GOAL_TAIL: {
             uint8_t packed = 0;
-            ok &= GetU8(s, packed) & GetU8(s, d.m_Tail.m_Phase) & GetPos(s, d.m_Tail.m_LastPos);
+            ok &= Fields(FieldReader{s}, packed, d.m_Tail.m_Phase, d.m_Tail.m_LastPos);
             d.m_Tail.m_Settings = (packed & 0x3Fu) | ((packed & 0x80) ? TAIL_IN_SIGHT : 0u);
             // Tails nest only a level or two; a deeper chain is a damaged file, not a plan.
             if (g_LoadDepth >= kMaxTailDepth) return 0;
@@ -266,30 +268,15 @@ int CAction::Load(CBuffer& s) {
             --g_LoadDepth;
             break;
         }
-        case GOAL_SCAN: ok &= GetU8(s, d.m_Scan.m_SearchA) & GetU8(s, d.m_Scan.m_SearchB); break;
-        case GOAL_THROW:
-            ok &= GetPos(s, d.m_Throw.m_Pos) & GetU8(s, d.m_Throw.m_State) & GetU8(s, d.m_Throw.m_ValueA) &
-                  GetU8(s, d.m_Throw.m_ValueB);
-            break;
-        case GOAL_FIRE: ok &= GetS8(s, d.m_Fire.m_dx) & GetS8(s, d.m_Fire.m_dy); break;
-        case GOAL_VEHICLE:
-            ok &= GetU8(s, d.m_Vehicle.m_Phase) & GetU8(s, d.m_Vehicle.m_ByteA) & GetU8(s, d.m_Vehicle.m_ByteB) &
-                  GetU8(s, d.m_Vehicle.m_ByteC) & GetPos(s, d.m_Vehicle.m_Destination);
-            break;
-        case GOAL_MOVE_TO_TARGET:
-            ok &= GetS8(s, d.m_MoveTo.m_StepX) & GetS8(s, d.m_MoveTo.m_StepY) & GetU8(s, d.m_MoveTo.m_bNear) &
-                  GetU8(s, d.m_MoveTo.m_Countdown);
-            break;
         case GOAL_CLOSE_COMBAT: {
             uint8_t high = 0, bit9 = 0, low = 0, rest = 0;
-            ok &= GetU8(s, d.m_Combat.m_Phase) & GetU8(s, d.m_Combat.m_Count) & GetU8(s, high) &
-                  GetU8(s, d.m_Combat.m_ByteC) & GetU8(s, bit9) & GetU8(s, low) & GetU8(s, d.m_Combat.m_ByteD) &
-                  GetU8(s, rest);
+            ok &= Fields(FieldReader{s}, d.m_Combat.m_Phase, d.m_Combat.m_Count, high, d.m_Combat.m_ByteC, bit9, low,
+                         d.m_Combat.m_ByteD, rest);
             d.m_Combat.m_Bits = low | ((rest & 1u) << 8) | ((bit9 & 1u) << 9) | ((high & 15u) << 10) |
                                 (((rest >> 1) & 3u) << 14);
             break;
         }
-        default: break;
+        default: ok &= PlainFields(FieldReader{s}, d, m_Kind); break;
     }
     return ok & GetU8(s, m_Flags);
 }

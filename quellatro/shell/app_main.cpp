@@ -23,6 +23,7 @@
 #include "shell/shell_globals.h"
 #include "shell/suspend.h"
 #include "shell/system_startup.h"
+#include "ui/game_clock.h"
 
 host::Window* g_hMainWindow = nullptr;
 void* g_hInstance = nullptr;
@@ -233,7 +234,14 @@ host::Window* CreateMainWindow(void* instance, int showCommand) {
 bool MainLoopPass(int* exitCode) {
     const host::WaitResult r = host::waitForEventOrMessage(g_InputEvent.get(), 0);
     if (r == host::WaitResult::Event) {
-        if (g_pInput) g_pInput->ReadKeyboard(KeyStateTable);
+        // At the top speeds the simulation thread reads the keys too: the clock's lock keeps
+        // the two reads of the key table apart.
+        if (g_pInput && g_pClock) {
+            host::CriticalSectionLock hold(g_pClock->m_Lock);
+            g_pInput->ReadKeyboard(KeyStateTable);
+        } else if (g_pInput) {
+            g_pInput->ReadKeyboard(KeyStateTable);
+        }
         return true;
     }
     if (r == host::WaitResult::Message) {

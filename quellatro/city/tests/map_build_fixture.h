@@ -1,5 +1,5 @@
 // A city with its empty block grid and the default economy files in a scratch installation,
-// built by the map builder from a seed; and the digest of what the builder decides.
+// built by the map builder from a seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,32 +11,8 @@
 #include "datakit/quellatro/economy.h"
 #include "host/files.h"
 #include "map/map_cell.h"
+#include "map_digest.h"
 #include "tables_fixture.h"
-
-/// FNV-1a over the block types, the districts and the river's column records and band.
-inline uint64_t MapDigest(const city& c) {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    };
-    for (int y = 0; y < c.m_BlocksHigh; ++y)
-        for (int x = 0; x < c.m_BlocksWide; ++x) {
-            const CMapCell* cell = c.GetCell(x, y);
-            add(static_cast<uint32_t>(cell->m_Type));
-            add(cell->m_District);
-        }
-    for (const CRiverCourse& r : c.m_RiverCourse) {
-        add(r.m_Word);
-        add(static_cast<uint8_t>(r.m_Offset));
-    }
-    add(c.m_RiverTopRow);
-    add(c.m_RiverBottomRow);
-    add(static_cast<uint32_t>(c.m_RiverRow));
-    return h;
-}
 
 class MapBuildTest : public TablesTest {
 protected:
@@ -59,6 +35,8 @@ protected:
         GameRandomSeed(seed);
         return m_City->BuildMap("Data\\economics.txt");
     }
+    /// Doors on every side of every building tile (the built city has no map graphics).
+    void DoorsEverywhere() { GiveEveryBuildingDoors(*m_City); }
     city& C() { return *m_City; }
     int Type(int x, int y) const { return m_City->GetCell(x, y)->m_Type; }
 

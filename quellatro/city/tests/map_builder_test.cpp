@@ -30,8 +30,8 @@ struct Golden {
 };
 // Recorded from this build; Debug and Release builds and every process give the same.
 const Golden kGolden[] = {
-    {1, 0xc57921e2af652474ull},    {2, 0x9a07d81d55124adbull},      {77, 0x44535f685862293aull},
-    {4242, 0x33a056fcc6a1dfeaull}, {900001, 0x48c8642506c563f4ull},
+    {1, 0x1f7668a3a9da674aull},    {2, 0x77fd2bf43c589d27ull},      {77, 0x9a53d31d0a67919aull},
+    {4242, 0x5d26bf6a26e723a2ull}, {900001, 0xd4882ab466fc911eull},
 };
 
 TEST_F(MapBuildTest, ASeedGivesTheSameCityEveryTime) {
@@ -128,6 +128,7 @@ protected:
         // Each civic and municipal building once, four schools, the orphanage and its owner.
         for (int t : {42, 51, 54, 44, 43, 46, 45, 47, 48, 52, 56}) EXPECT_EQ(BlocksOf(t).size(), 1u) << "type " << t;
         EXPECT_EQ(BlocksOf(57).size(), 4u);
+        for (auto [x, y] : BlocksOf(57)) EXPECT_EQ(c.GetCell(x, y)->At(2, 2)->GetKind(), kTileMunicipal) << "a school built";
         for (int i = 0; i < 6; ++i) EXPECT_GE(c.m_CivicSites[i].m_X, 0) << "civic site " << i;
         auto orphanage = BlocksOf(56);
         CPlot* runTile = dynamic_cast<CPlot*>(c.GetCell(orphanage[0].first, orphanage[0].second)->At(1, 1));

@@ -170,7 +170,7 @@ TEST_F(MapQueriesTest, LeavingThroughEachDoor) {
         }
         EXPECT_EQ(At(20, 30).HasStreetDoor(), 1);
         EXPECT_EQ(At(20, 30).HasEntranceOnStreet(), 1);
-        EXPECT_EQ(TileHasStreetDoor(At(20, 30)), 1);
+        EXPECT_EQ(At(20, 30).HasUsableDoor(), 1);
     }
 }
 
@@ -181,6 +181,7 @@ TEST_F(MapQueriesTest, DoorsThatDoNotCount) {
     EXPECT_EQ(walk.MoveOutsideBuilding(), 0);
     EXPECT_EQ(walk, At(20, 30, 1, 2));
     EXPECT_EQ(walk.HasStreetDoor(), 0);
+    EXPECT_EQ(walk.HasUsableDoor(), 0);
     CMapPos drive = At(20, 30);
     ASSERT_EQ(drive.MoveOutsideBuildingForVehicle(), 1);
     EXPECT_EQ(drive.m_X, 19);

@@ -32,8 +32,7 @@ struct FullCity {
         g_pCity = &c;
         streetmap::Lay(c);
         streetmap::AddWarehouses(c);
-        streetmap::JoinTramLines(c);
-        streetmap::AddJunctions(c);
+        c.FinishStreets();
         namespace dq = datakit::quellatro;
         const std::vector<uint8_t> sprites = dq::vehicleSpritesBytes(dq::defaultVehicleSprites());
         CBuffer b;

@@ -1,12 +1,9 @@
 // A whole 40 x 32 street map for the movement tests and benchmarks, laid by the block builders
 // the way the city builder lays one: a west-east river along block row 16, four north-south
 // tram lines (bridging the river) and four west-east ones (crossing them), and every other
-// block a street ring around plain ground. The traffic runs add the tram lines' joins, the
-// junctions and warehouse blocks to it.
+// block a street ring around plain ground. The traffic runs add warehouse blocks to it and
+// finish its streets as the city builder does (`city::FinishStreets`).
 #pragma once
-
-#include <algorithm>
-#include <iterator>
 
 #include "city/city.h"
 #include "city/city_tables.h"
@@ -60,102 +57,6 @@ inline void Lay(city& c, bool (*fill)(CMapCell& cell, int cx, int cy) = nullptr)
                         cell->At(x, y) = t;
                     }
             cell->m_Type = 2;
-        }
-}
-
-/// The tram lines take over the edge streets of their neighbours, as the city's street
-/// finishing joins them: a tram-line column's edges become its outer lanes (southbound on the
-/// west, northbound on the east) and the neighbours' lanes beside them close; likewise along
-/// the rows.
-inline void JoinTramLines(city& c) {
-    auto street = [&c](int bx, int by, int x, int y) -> CStreetTile* {
-        CMapCell* cell = bx >= 0 && by >= 0 && bx < 40 && by < 32 ? c.GetCell(bx, by) : nullptr;
-        CMapTile* t = cell ? cell->At(x, y) : nullptr;
-        return t && t->GetKind() == kTileStreet ? static_cast<CStreetTile*>(t) : nullptr;
-    };
-    struct Join {
-        int neighbour[2], becomes, own;
-    };
-    // By the neighbour's piece: what the neighbour becomes and what the line's own edge becomes.
-    static const Join kWest[] = {{{0, 8}, 20, 8}, {{4, 12}, 11, 12}, {{7, 15}, 10, 15}};
-    static const Join kEast[] = {{{1, 9}, 20, 9}, {{5, 13}, 11, 13}, {{6, 14}, 10, 14}};
-    static const Join kNorth[] = {{{2, 10}, 20, 10}, {{20, 20}, 20, 10}, {{6, 14}, 9, 14}, {{7, 15}, 8, 15}};
-    static const Join kSouth[] = {{{3, 11}, 20, 11}, {{20, 20}, 20, 11}, {{4, 12}, 8, 12}, {{5, 13}, 9, 13}};
-    auto join = [](CStreetTile* n, CStreetTile* own, const Join* table, int count) {
-        if (!n || !own) return;
-        for (int i = 0; i < count; ++i)
-            if (n->m_Piece == table[i].neighbour[0] || n->m_Piece == table[i].neighbour[1]) {
-                n->SetGraphicVariant(table[i].becomes);
-                own->SetGraphicVariant(table[i].own);
-                return;
-            }
-    };
-    for (int bx : kTramColumns)
-        for (int by = 0; by < 32; ++by) {
-            const int type = c.GetCell(bx, by)->m_Type;
-            if (type != 35 && type != 36) continue;
-            for (int y = 0; y < 5; ++y) {
-                join(street(bx - 1, by, 4, y), street(bx, by, 0, y), kWest, 3);
-                join(street(bx + 1, by, 0, y), street(bx, by, 4, y), kEast, 3);
-            }
-        }
-    for (int by : kTramRows)
-        for (int bx = 0; bx < 40; ++bx) {
-            const int type = c.GetCell(bx, by)->m_Type;
-            if (type != 34 && type != 36 && type != 41) continue;
-            for (int x = 0; x < 5; ++x) {
-                join(street(bx, by - 1, x, 4), street(bx, by, x, 0), kNorth, 4);
-                join(street(bx, by + 1, x, 0), street(bx, by, x, 4), kSouth, 4);
-            }
-        }
-}
-
-/// The junctions of the street network: the street tiles at block corners become shaped tiles,
-/// each group of them around one corner, as the city's street finishing makes them.
-inline void AddJunctions(city& c) {
-    auto onLineX = [](int bx) { return std::find(std::begin(kTramColumns), std::end(kTramColumns), bx) != std::end(kTramColumns); };
-    auto onLineY = [](int by) { return std::find(std::begin(kTramRows), std::end(kTramRows), by) != std::end(kTramRows); };
-    auto shape = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= 200 || y >= 160) return;
-        CMapCell* cell = c.GetCell(x / 5, y / 5);
-        CMapTile*& slot = cell->At(x % 5, y % 5);
-        CStreetTile* old = (slot && slot->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(slot) : nullptr;
-        if (!old || old->IsShaped()) return;
-        auto* s = new CStreetTileShaped;
-        s->Assign(*old);
-        s->m_X = static_cast<uint8_t>(x);
-        s->m_Y = static_cast<uint8_t>(y);
-        slot = s;
-        delete old;
-        s->ChooseShape(x, y);
-    };
-    const int TW = 200, TH = 160;
-    for (int y = 0; y < TH; ++y)
-        for (int x = 0; x < TW; ++x) {
-            CMapTile* t = c.GetTile(x, y);
-            CStreetTile* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
-            if (!s || s->IsShaped()) continue;
-            const int p = s->m_Piece;
-            if (!((p >= 4 && p <= 7) || (p >= 12 && p <= 15))) continue;
-            const int bx = x / 5, by = y / 5, tx = x % 5, ty = y % 5;
-            const bool v = onLineX(bx), h = onLineY(by);
-            if (v && h) {
-                for (int j = 0; j < 5; ++j)
-                    for (int i = 0; i < 5; ++i) shape(x + i, y + j);
-            } else if (h) {
-                for (int j = 0; j < 5; ++j) shape(x, by * 5 + j);
-                if (x > 0 && x < TW - 1)
-                    for (int j = 0; j < 5; ++j) shape(x + 1, by * 5 + j);
-            } else if (v) {
-                for (int i = 0; i < 5; ++i) shape(bx * 5 + i, y);
-                if (y > 0 && y < TH - 1)
-                    for (int i = 0; i < 5; ++i) shape(bx * 5 + i, y + 1);
-            } else {
-                const int x0 = tx == 4 ? x : x - 1, y0 = ty == 4 ? y : y - 1;
-                for (int j = y0; j <= y0 + 1; ++j)
-                    for (int i = x0; i <= x0 + 1; ++i)
-                        if (i >= 0 && i < TW && j >= 0 && j < TH) shape(i, j);
-            }
         }
 }
 

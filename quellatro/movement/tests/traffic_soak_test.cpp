@@ -21,8 +21,7 @@ protected:
     void SetUp() override {
         TrafficTest::SetUp();
         streetmap::AddWarehouses(*m_City);
-        streetmap::JoinTramLines(*m_City);
-        streetmap::AddJunctions(*m_City);
+        m_City->FinishStreets();
         GameRandomSeed(11);
         // Parked in front of random buildings, every other one a truck, and all of them roam.
         for (int i = 0; i < 100; ++i) {

@@ -1,4 +1,5 @@
-// The network session outside a network game: the seed the world keeps and the turn step.
+// The network session outside a network game: the seed the world keeps and the turn step; the
+// computer-gang flags, and the week's start and end handshake of a network game.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +36,43 @@ TEST(NetSessionTest, OutsideANetworkGameEveryStepRuns) {
     CNetSession session(nullptr);
     EXPECT_EQ(session.IsNetworkGame(), 0);
     EXPECT_EQ(session.TurnStep(), 1);
+}
+
+TEST(NetSessionTest, GangOneIsThePlayersAndTheOthersTheComputersUntilSet) {
+    CNetSession session(nullptr);
+    const int expected[] = {0, 1, 1, 1};
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(session.IsComputerGang(g), expected[g]) << g;
+    session.SetComputerGang(0, 7);
+    session.SetComputerGang(2, 0);
+    session.SetComputerGang(4, 1);  // no such gang: nothing changes
+    EXPECT_EQ(session.IsComputerGang(0), 1) << "stored as 0 or 1";
+    EXPECT_EQ(session.IsComputerGang(2), 0);
+    EXPECT_EQ(session.IsComputerGang(4), 0);
+    EXPECT_EQ(session.IsComputerGang(-1), 0);
+}
+
+TEST(NetSessionTest, TheNetworkWeekStartsFromPhaseZeroAndTheWeekEndRestartsTheHandshake) {
+    auto world = std::make_unique<city>();
+    g_pCity = world.get();
+    CNetSession session(nullptr);
+    world->m_WeekEnding = 1;
+    EXPECT_EQ(session.StepStartPhase(), 1);
+    EXPECT_EQ(world->m_WeekEnding, 1) << "outside a network game the map layer starts the week";
+    session.BeginWeekHandshake();
+    EXPECT_EQ(session.m_StartPhase, 0);
+
+    session.m_bNetworkGame = 1;
+    session.m_nIssued = 3;
+    EXPECT_EQ(session.StepStartPhase(), 1);
+    EXPECT_EQ(world->m_WeekEnding, 0);
+    world->m_WeekEnding = 1;
+    session.BeginWeekHandshake();
+    EXPECT_EQ(session.m_StartPhase, 1);
+    EXPECT_EQ(session.m_nIssued, 0) << "waiting commands are dropped";
+    EXPECT_EQ(session.StepStartPhase(), 1);
+    EXPECT_EQ(session.m_StartPhase, 4);
+    EXPECT_EQ(world->m_WeekEnding, 1);
+    g_pCity = nullptr;
 }
 
 }  // namespace

@@ -14,19 +14,24 @@
 #include <vector>
 
 #include "datakit/quellatro/damage.h"
+#include "datakit/quellatro/economy.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/people_sprites.h"
 #include "foundation/random.h"
 #include "foundation/sort_array.h"
 #include "host/display.h"
+#include "host/files.h"
+#include "host/headless.h"
 #include "map/entity.h"
 #include "map/map_cell.h"
 #include "map/shot_impact.h"
 #include "map/street_tile.h"
 #include "map/tile_effect.h"
+#include "city/tests/map_digest.h"
 #include "map/tests/city_layout.h"
 #include "map/tests/economy_fixture.h"
 #include "shell/draw_record.h"
+#include "shell/gdi_font.h"
 #include "shell/tests/session_pools.h"
 #include "shell/sprite_bank.h"
 #include "shell_fixture.h"
@@ -458,6 +463,75 @@ TEST_F(StreetScene, ABuildingInFrontHidesThePersonBehindIt) {
     ClearList();
     EXPECT_GT(inTheOpen, 100);
     EXPECT_LT(behind, inTheOpen / 2);
+}
+
+// A city from the map builder, with its trams and parked traffic, seen round its bank.
+TEST_F(StreetScene, ACityFromTheMapBuilder) {
+    ASSERT_TRUE(dq::writeEconomy(m_folder.path(), dq::defaultEconomy()));
+    host::setCurrentDirectory(m_folder.path().string());
+    m_City->ResetLists();
+    m_City->CreateCells();
+    GameRandomSeed(4242);
+    ASSERT_EQ(m_City->BuildMap("Data\\economics.txt"), 1);
+    GiveEveryBuildingDoors(*m_City);
+    m_City->PlaceTrams();
+    m_City->PlaceTraffic(150);
+    const CMapPos& bank = m_City->m_CivicSites[6];  // the bank's block
+    const int cx = bank.m_X * 5 + 2, cy = bank.m_Y * 5 + 4;
+    CentreOn(cx, cy);
+    Collect(cx, cy, 9);
+    SortList();
+    DrawList();
+    Present(m_folder.path() / "built_city.png");
+    if (const char* keep = std::getenv("BUILT_CITY_PNG"))
+        std::filesystem::copy_file(m_folder.path() / "built_city.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_GT(PixelsOf(m_City->GetTile(bank.m_X * 5 + 2, bank.m_Y * 5 + 2), kDrawBuilding), 500);
+    EXPECT_EQ(std::count(m_Screen.begin(), m_Screen.end(), 0), 0) << FirstEmpty();
+    ClearList();
+
+    // The whole map from above, three pixels a tile: river, parks, tram lines, railroad,
+    // streets and the buildings by their kind.
+    m_Screen.assign(static_cast<size_t>(kW) * kH, dq::pal::ramp(0, 2));
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const int type = m_City->GetCell(x / 5, y / 5)->m_Type;
+            CMapTile* t = m_City->GetTile(x, y);
+            const int kind = t->GetKind();
+            uint8_t c = dq::pal::ramp(15, 4);
+            if (kind != kTileStreet) c = dq::pal::ramp(kind % 16, 10);
+            else if (type >= 19 && type <= 24) c = dq::pal::ramp(9, 8);
+            else if ((type >= 25 && type <= 33) || (type >= 62 && type <= 67)) c = dq::pal::ramp(2, 8);
+            else if (type >= 34 && type <= 37) c = dq::pal::ramp(15, 9);
+            else if (type >= 38 && type <= 41) c = dq::pal::ramp(4, 6);
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) m_Screen[static_cast<size_t>(y * 3 + j) * kW + x * 3 + i] = c;
+        }
+    Present(m_folder.path() / "built_city_map.png");
+    if (const char* keep = std::getenv("BUILT_CITY_MAP_PNG"))
+        std::filesystem::copy_file(m_folder.path() / "built_city_map.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+// A failing economy table stops the new city with its line drawn at the top left.
+TEST_F(StreetScene, AFailingEconomyTableIsReportedOnTheScreen) {
+    ASSERT_TRUE(dq::writeEconomy(m_folder.path(), dq::defaultEconomy()));
+    std::filesystem::remove(m_folder.path() / "Data" / "Income Groups.txt");
+    host::setCurrentDirectory(m_folder.path().string());
+    host::PaletteEntries pal{};
+    pal[200] = {255, 0, 0, 0};
+    ASSERT_EQ(m_device->SetPaletteEntries(pal.data()), 1);
+    ASSERT_EQ(m_device->FillRect(0, 0, kW, kH, 17), 1);
+    m_City->ResetLists();
+    m_City->CreateCells();
+    host::headless::clearMessageBoxes();
+    EXPECT_EQ(m_City->BuildMap("Data\\economics.txt"), 0);
+    std::vector<uint8_t> expect(static_cast<size_t>(kW) * kH, 17);
+    DrawGdiText(expect.data(), kW, kW, kH, 0, 0, "Error in creation of economic table", 200, 0);
+    ASSERT_EQ(m_device->Flip(), 1);
+    EXPECT_TRUE(host::headless::currentFrame().indices == expect);
+    ASSERT_EQ(host::headless::messageBoxes().size(), 1u);
+    EXPECT_EQ(host::headless::messageBoxes()[0].caption, "Error...");
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace {
 
 class SessionRunTest : public SessionTest {
 protected:
-    static uint32_t TickCount() {
+    static uint8_t TickCount() {
         host::CriticalSectionLock lock(WorldLock);
-        return g_pCity->m_TickCount;
+        return g_pCity->m_Turn;
     }
 
     /// One step of the thread: it sleeps, 30 ms pass, it ticks and sleeps again.
@@ -100,10 +100,10 @@ TEST_F(SessionRunTest, TicksStepTheImpactsEffectsAndMoversAndFinishedOnesGoBackT
 
     // Two ticks hold one pass over the lists.
     ASSERT_TRUE(m_clock.waitForTimedWaiters(1));
-    const uint32_t ticks = TickCount();
+    const uint8_t ticks = TickCount();
     Step();
     Step();
-    EXPECT_EQ(g_pCity->m_TickCount, ticks + 2);
+    EXPECT_EQ(g_pCity->m_Turn, static_cast<uint8_t>(ticks + 2));
     EXPECT_EQ(impact->m_Frame, 1);
     EXPECT_GT(g_pCity->m_TileEffects.m_Count, 0) << "the source spawned its first effects";
     EXPECT_FALSE(mover->m_Pos.m_X == moverAt.m_X && mover->m_Pos.m_Y == moverAt.m_Y && mover->m_Pos.m_SubX == moverAt.m_SubX &&

@@ -38,28 +38,31 @@ protected:
     std::unique_ptr<host::VirtualClock> m_clock;
 };
 
+/// Completed ticks, from the game clock (the city's own counter wraps at 256).
+uint32_t Ticks() { return g_pCity->m_GameClock / (30u * g_pCity->m_TickStep); }
+
 TEST_F(SimulationThreadTest, NormalPaceTicksEvery30msUnderTheWorldLock) {
     g_pCity->m_TickStep = 1;
     StartSimulationThread();
     ASSERT_TRUE(HasSimulationThread());
     ASSERT_TRUE(m_clock->waitForTimedWaiters(1));
-    EXPECT_EQ(g_pCity->m_TickCount, 1u);
+    EXPECT_EQ(Ticks(), 1u);
     for (uint32_t i = 2; i <= 5; ++i) {
         step(29);
-        EXPECT_EQ(g_pCity->m_TickCount, i - 1);
+        EXPECT_EQ(Ticks(), i - 1);
         step(1);
         ASSERT_TRUE(m_clock->waitForTimedWaiters(1));
-        EXPECT_EQ(g_pCity->m_TickCount, i);
+        EXPECT_EQ(Ticks(), i);
     }
     // While the main thread holds the world, no step runs.
     {
         host::CriticalSectionLock hold(WorldLock);
         m_clock->advance(90);
-        EXPECT_EQ(g_pCity->m_TickCount, 5u);
+        EXPECT_EQ(Ticks(), 5u);
     }
     // The delayed step and, as its 30 ms were spent waiting for the lock, the next one at once.
     ASSERT_TRUE(m_clock->waitForTimedWaiters(1));
-    EXPECT_EQ(g_pCity->m_TickCount, 7u);
+    EXPECT_EQ(Ticks(), 7u);
 }
 
 TEST_F(SimulationThreadTest, TopSpeedRunsBurstsOf400msUnlessBusyOrHeld) {
@@ -72,17 +75,17 @@ TEST_F(SimulationThreadTest, TopSpeedRunsBurstsOf400msUnlessBusyOrHeld) {
         g_pCity->m_TickStep = 10;
         g_pCity->m_Paused = 0;
         g_pCity->m_WeekEnding = 0;
-        g_pCity->m_TickCount = 0;
+        g_pCity->m_GameClock = 0;
         StartSimulationThread();
         if (c.burst) {
             // The thread keeps the lock and ticks back to back until 400 ms have passed.
-            while (g_pCity->m_TickCount < 3) std::this_thread::yield();
+            while (Ticks() < 3) std::this_thread::yield();
             EXPECT_FALSE(WorldLock.tryEnter());
             m_clock->advance(400);
             ASSERT_TRUE(m_clock->waitForTimedWaiters(1));  // its 5 ms pause
             EXPECT_TRUE(WorldLock.tryEnter());
             WorldLock.leave();
-            EXPECT_GT(g_pCity->m_TickCount, 3u);
+            EXPECT_GT(Ticks(), 3u);
         } else {
             // The city ticks nothing while busy or held, but the thread keeps the 30 ms pace.
             g_pCity->m_Paused = c.busy;

@@ -118,7 +118,8 @@ protected:
         {
             host::CriticalSectionLock hold(WorldLock);
             g_pCity->m_WeekEnding = 0;
-            m_clockBase = g_pCity->m_GameClock - 30u * g_pCity->m_TickStep * g_pCity->m_TickCount;
+            s_clockBase = g_pCity->m_GameClock;
+            s_turnBase = g_pCity->m_Turn;
         }
         ASSERT_EQ(m_cd->Play(2), 1);
         ASSERT_EQ(m_sound->PlaySample(m_sample, 1), 1);
@@ -131,7 +132,8 @@ protected:
     };
     static WorldTime Now() {
         host::CriticalSectionLock hold(WorldLock);
-        return {g_pCity->m_TickCount, g_pCity->m_GameClock};
+        // Each step adds 30 units a speed step to the clock (the city's own counter wraps at 256).
+        return {(g_pCity->m_GameClock - s_clockBase) / (30u * g_pCity->m_TickStep), g_pCity->m_GameClock};
     }
     /// The simulation thread's 30 ms steps for ms of virtual time.
     void RunFor(uint32_t ms) {
@@ -140,7 +142,9 @@ protected:
     /// No tick was lost and none added: the game clock is where the ticks put it.
     void ExpectClockFollowsTicks() {
         host::CriticalSectionLock hold(WorldLock);
-        EXPECT_EQ(g_pCity->m_GameClock, m_clockBase + 30u * g_pCity->m_TickStep * g_pCity->m_TickCount);
+        const uint32_t units = g_pCity->m_GameClock - s_clockBase;
+        EXPECT_EQ(units % (30u * g_pCity->m_TickStep), 0u);
+        EXPECT_EQ(static_cast<uint8_t>(g_pCity->m_Turn - s_turnBase), static_cast<uint8_t>(Now().ticks));
     }
 
     bool SamplePlaying() {
@@ -170,7 +174,8 @@ protected:
     std::unique_ptr<CDirectSound> m_sound;
     int16_t m_sample = 0;
     host::Event m_inputEvent{false, false};
-    uint32_t m_clockBase = 0;
+    inline static uint32_t s_clockBase = 0;
+    inline static uint8_t s_turnBase = 0;
 };
 
 bool operator==(const MixerSet& a, const MixerSet& b) {
@@ -406,7 +411,7 @@ TEST_F(SuspendTest, TheStartedGamesThreadTicksEvery30msAndBurstsAtTopSpeed) {
         // The main thread's hold on the world holds the steps too.
         host::CriticalSectionLock hold(WorldLock);
         m_clock.advance(60);
-        EXPECT_EQ(g_pCity->m_TickCount, before + 4);
+        EXPECT_EQ(Now().ticks, before + 4);
     }
     ASSERT_TRUE(m_clock.waitForTimedWaiters(1));
     {
@@ -415,14 +420,14 @@ TEST_F(SuspendTest, TheStartedGamesThreadTicksEvery30msAndBurstsAtTopSpeed) {
     }
     // At top speed the thread keeps the world for 400 ms of steps back to back. The woken
     // thread does not go back to sleep inside the burst, so the advance waits only briefly.
-    const uint32_t burstFrom = Now().ticks;
+    const uint32_t burstFrom = Now().clock;
     m_clock.setSettleTimeout(100);
     m_clock.advance(30);
     EXPECT_FALSE(WorldLock.tryEnter()) << "inside the burst";
     m_clock.advance(400);
     ASSERT_TRUE(m_clock.waitForTimedWaiters(1));  // its 5 ms pause
     ASSERT_TRUE(WorldLock.tryEnter());
-    EXPECT_GT(g_pCity->m_TickCount, burstFrom + 10) << "many steps in one burst";
+    EXPECT_GT((g_pCity->m_GameClock - burstFrom) / 300u, 10u) << "many steps in one burst";
     WorldLock.leave();
     m_clock.setSettleTimeout(2000);
 }

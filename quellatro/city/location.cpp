@@ -1,0 +1,243 @@
+// Places in words, for the message logs and reports: a street position named by the streets,
+// the river, the railroad or the park of its block, a building by its business; and the small
+// position operations the gang and law code use to find buildings near a place.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "city/city.h"
+#include "city/city_tables.h"
+#include "city/economy.h"
+#include "map/map_cell.h"
+#include "map/map_tile.h"
+#include "map/plot.h"
+#include "map/street_tile.h"
+
+namespace {
+
+const char* const kParkNames[4] = {"LINCOLN", "JEFFERSON", "WASHINGTON", "GRANT"};
+const char* const kRailroadName = "PACIFIC";
+const char* const kRiverName = "BROOKLYN";
+
+template <class... A>
+std::string Format(const char* format, A... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    if (n <= 0) return std::string();
+    std::string s(static_cast<size_t>(n), '\0');
+    std::snprintf(s.data(), s.size() + 1, format, args...);
+    return s;
+}
+
+/// The streets round one block: line i of a family is missing beyond the city's names.
+struct Streets {
+    const city& c;
+    int bx, by, tx, ty;
+
+    const char* V(int i) const { return i >= 0 && i <= 40 ? c.m_VertStreetNames[i] : nullptr; }
+    const char* H(int j) const { return j >= 0 && j <= 32 ? c.m_HorzStreetNames[j] : nullptr; }
+    // The phrases of the river, tram, rail and park blocks name their streets as they stand.
+    const char* Named(const char* s) const { return s ? s : ""; }
+    const char* V0() const { return Named(V(bx)); }
+    const char* V1() const { return Named(V(bx + 1)); }
+    const char* H0() const { return Named(H(by)); }
+    const char* H1() const { return Named(H(by + 1)); }
+    const char* NearV() const { return tx >= 3 ? V1() : V0(); }
+    const char* NearH() const { return ty >= 3 ? H1() : H0(); }
+};
+
+bool Edge(int offset) { return offset == 0 || offset == 4; }
+
+/// The phrase of a river bend block (types 21 .. 24).
+std::string BendPhrase(const Streets& s, int type) {
+    const char* R = kRiverName;
+    const int i = type - 21;
+    auto corner = [&] { return Format("the corner of %s & %s by the %s river", s.NearV(), s.NearH(), R); };
+    auto by = [&] { return Format("On %s & %s by the %s river", s.NearV(), s.NearH(), R); };
+    auto betweenH = [&](const char* h) { return Format("On %s between %s & %s by the %s river", h, s.V0(), s.V1(), R); };
+    auto betweenV = [&](const char* v) { return Format("On %s between %s & %s by the %s river", v, s.H0(), s.H1(), R); };
+    auto crossing = [&](const char* line) { return Format("the %s river crossing %s", R, line); };
+    const bool tx0 = s.tx == 0, tx4 = s.tx == 4, ty0 = s.ty == 0, ty4 = s.ty == 4;
+    if ((tx0 && ty0) || (tx4 && ty4)) return (i == 1 || i == 3) ? corner() : by();
+    if ((tx4 && ty0) || (tx0 && ty4)) return (i == 0 || i == 2) ? corner() : by();
+    if (ty0) return i == 2 ? crossing(s.H0()) : betweenH(s.H0());
+    if (ty4) return i == 2 ? betweenH(s.H1()) : crossing(s.H1());
+    if (tx0) return i >= 2 ? betweenV(s.V0()) : crossing(s.V0());
+    if (tx4) return i >= 2 ? crossing(s.V1()) : betweenV(s.V1());
+    return Format("the %s river between %s, %s, %s & %s", R, s.H0(), s.V0(), s.H1(), s.V1());
+}
+
+/// The phrase of a street position in a block of any type without a rule of its own; false
+/// when a street it names is missing.
+bool OrdinaryPhrase(const Streets& s, std::string& out) {
+    const int f = s.tx >= 3 ? s.bx + 1 : s.bx, h = s.ty >= 3 ? s.by + 1 : s.by;
+    const char* vf = s.V(f);
+    const char* hh = s.H(h);
+    if (!vf || !hh) return false;
+    if (s.tx == 2) {
+        const char* vf1 = s.V(f + 1);
+        if (!vf1) return false;
+        if (s.ty == 2) {
+            const char* hh1 = s.H(h + 1);
+            if (!hh1) return false;
+            out = Format("the center of %s, %s, %s & %s", vf, hh, vf1, hh1);
+        } else {
+            out = Format("On %s between %s & %s", hh, vf, vf1);
+        }
+        return true;
+    }
+    if (s.ty == 2) {
+        const char* hh1 = s.H(h + 1);
+        if (!hh1) return false;
+        out = Format("On %s between %s & %s", vf, hh, hh1);
+    } else {
+        out = Format("On the corner of %s & %s", vf, hh);
+    }
+    return true;
+}
+
+bool StreetPhrase(city& c, int x, int y, std::string& out) {
+    const int W = c.m_BlocksWide, H = c.m_BlocksHigh;
+    const Streets s{c, x / 5, y / 5, x % 5, y % 5};
+    const CMapCell* cell = c.GetCell(s.bx, s.by);
+    if (!cell) return false;
+    const int type = cell->m_Type;
+    const char* R = kRiverName;
+    const char* RR = c.m_pRailroadName;
+    const bool inX = !Edge(s.tx), inY = !Edge(s.ty);
+    switch (type) {
+        case 19:
+            if (inY) out = Format("the %s river between %s & %s", R, s.H0(), s.H1());
+            else if (inX) out = Format("On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
+            else out = Format("On %s & %s by the %s river", s.NearH(), s.NearV(), R);
+            return true;
+        case 20:
+            if (inY && inX) out = Format("the %s river between %s & %s", R, s.V0(), s.V1());
+            else if (inY) out = Format("the %s river crossing %s", R, s.NearV());
+            else if (inX) out = Format("On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
+            else out = Format("On %s & %s by the %s river", s.NearH(), s.NearV(), R);
+            return true;
+        case 21: case 22: case 23: case 24:
+            out = BendPhrase(s, type);
+            return true;
+        case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: {
+            const int q = (s.bx > W / 2 ? 1 : 0) + (s.by > H / 2 ? 2 : 0);
+            out = Format("In %s park between %s, %s, %s & %s", c.m_ParkNames[q], s.H0(), s.V0(), s.H1(), s.V1());
+            return true;
+        }
+        case 34:
+            if (inX) out = Format("On %s between %s & %s", s.H0(), s.V0(), s.V1());
+            else out = Format("On %s by %s", s.H0(), s.NearV());
+            return true;
+        case 35: {
+            bool rowLine = false;
+            for (const CTramLine& l : c.m_TramLinesY) rowLine |= l.m_Coord == s.by;
+            if (rowLine) out = Format("the junction of %s & %s", s.V0(), s.H0());
+            else if (inY) out = Format("On %s between %s & %s", s.V0(), s.H0(), s.H1());
+            else out = Format("On %s by %s", s.V0(), s.NearH());
+            return true;
+        }
+        case 37:
+            if (inY) out = Format("On %s bridge", s.V0());
+            else out = Format("On %s bridge by %s", s.V0(), s.NearH());
+            return true;
+        case 39:
+            if (inX && inY) out = Format("On %s railroad between %s & %s", RR, s.H0(), s.H1());
+            else if (inX) out = Format("On %s railroad through %s", RR, s.NearH());
+            else if (inY) out = Format("On %s between %s & %s by the %s railroad", s.NearV(), s.H0(), s.H1(), RR);
+            else out = Format("the junction of %s & %s by the %s railroad", s.NearV(), s.NearH(), RR);
+            return true;
+        case 40:
+            if (inY) out = Format("On %s railroad bridge", RR);
+            else out = Format("On %s railroad bridge by %s", RR, s.NearH());
+            return true;
+        default:
+            return OrdinaryPhrase(s, out);
+    }
+}
+
+const char* RecordName(CPlot* plot) {
+    const EconomicsRef r = plot->GetEconomicsRecord();
+    if (r.legal) return r.legal->m_szName.c_str();
+    if (r.illegal) return r.illegal->m_szName.c_str();
+    return "Unknown";
+}
+
+}  // namespace
+
+void CMapPos::DescribeLocation(std::string& out) {
+    city* c = g_pCity;
+    if (!c) return;
+    CMapTile* tile = c->GetTile(m_X, m_Y);
+    if (!tile) return;
+    const int kind = tile->GetKind();
+    if (kind == kTileStreet) {
+        m_X = static_cast<int16_t>(std::clamp<int>(m_X, 0, c->m_TilesWide - 1));
+        m_Y = static_cast<int16_t>(std::clamp<int>(m_Y, 0, c->m_TilesHigh - 1));
+        for (int q = 0; q < 4; ++q) c->m_ParkNames[q] = kParkNames[q];
+        c->m_pRailroadName = kRailroadName;
+        c->m_pRiverName = kRiverName;
+        std::string phrase;
+        if (StreetPhrase(*c, m_X, m_Y, phrase)) out = phrase;
+        return;
+    }
+    CPlot* plot = (kind >= 1 && kind <= 10) ? dynamic_cast<CPlot*>(tile) : nullptr;
+    const int player = c->m_PlayerSlot;
+    switch (kind) {
+        case 1:
+            if (m_X % 5 == 2 && m_Y % 5 == 2 && plot && !plot->HasGangFlag(player)) out = "Unknown";
+            else out = plot ? RecordName(plot) : "Unknown";
+            return;
+        case 2:
+            out = (plot && plot->HasGangFlag(player)) ? RecordName(plot) : "Unknown";
+            return;
+        case 3: case 6: case 7: case 8: case 9: case 10:
+            out = plot ? RecordName(plot) : "Unknown";
+            return;
+        case 12:
+            out = "Alley";
+            return;
+        default:
+            out = "Unknown";
+            return;
+    }
+}
+
+int CMapPos::HasUsableDoor() const {
+    if (!g_pCity) return 0;
+    CMapTile* tile = g_pCity->GetTile(m_X, m_Y);
+    if (!tile || tile->GetKind() < 1 || tile->GetKind() > 10) return 0;
+    return FindStreetDoor(tile, m_X, m_Y, 1, kSideWest) >= 0;
+}
+
+int CMapPos::SetAndTestDoorless(int x, int y) {
+    m_X = static_cast<int16_t>(x);
+    m_Y = static_cast<int16_t>(y);
+    return HasUsableDoor() ? 0 : 1;
+}
+
+int SetAndTestDoorless(CMapPos& pos, int x, int y) { return pos.SetAndTestDoorless(x, y); }
+
+void CMapPos::FindBuildingWithoutRunner(const CMapPos& start) {
+    if (!g_pCity) return;
+    for (int i = 1; i <= 1000; ++i) {
+        CMapPos p = start;
+        if (!p.RandomBuildingNear(i / 5 + 1)) continue;
+        CMapTile* t = g_pCity->GetTile(p.m_X, p.m_Y);
+        if (t && t->GetRunnerGang() == 15) {
+            *this = p;
+            return;
+        }
+    }
+}
+
+int CMapPos::FindGangBuildingNear(int radius, int gang) {
+    if (!g_pCity) return 0;
+    // A search that ends without a building of the gang says so: the callers then have no
+    // place of the gang to go to.
+    for (int i = 0; i < 1000; ++i) {
+        RandomBuildingNear(radius);
+        CMapTile* t = g_pCity->GetTile(m_X, m_Y);
+        if (t && (t->IsRunByGang(gang) || t->IsOwnedByGang(gang))) return 1;
+    }
+    return 0;
+}

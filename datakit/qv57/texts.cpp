@@ -80,6 +80,51 @@ std::vector<std::string> defaultTexts() {
                                           "WM-Qualifikation", "EM", "EM-Qualifikation", "Ligapokal",
                                           "Nachholspiele", "Freundschaftsspiele"};
     for (int k = 0; k < 11; ++k) texts[size_t(579 + k)] = competitions[k];
+    // The match day's texts: incidents, set pieces, referees, competition names, the insurance,
+    // the shoot-out, substitutions, venues and the stadium's special event.
+    texts[234] = "Gelbe Karte f\x81r";
+    texts[235] = "Gelb-Rot f\x81r";
+    texts[236] = "Rote Karte f\x81r";
+    texts[237] = "Verletzt:";
+    texts[497] = "Freisto\xE1";
+    texts[498] = "Elfmeter";
+    texts[499] = "Eckball";
+    texts[554] = "gro\xE1z\x81gig";
+    texts[555] = "normal";
+    texts[556] = "streng";
+    texts[557] = "sehr streng";
+    texts[558] = "sicher";
+    texts[559] = "unauff\x84llig";
+    texts[560] = "unsicher";
+    texts[561] = "umstritten";
+    texts[579] = "DFB-Pokal";
+    texts[580] = "UEFA-Cup";
+    texts[581] = "Landesmeister";
+    texts[582] = "Pokalsieger";
+    texts[583] = "Weltmeisterschaft";
+    texts[584] = "WM-Qualifikation";
+    texts[585] = "Europameisterschaft";
+    texts[586] = "EM-Qualifikation";
+    texts[587] = "Ligapokal";
+    texts[588] = "Nachholspiele";
+    texts[589] = "Freundschaftsspiele";
+    texts[593] = "UI-Cup";
+    texts[820] = "Die Versicherung zahlt die Behandlung von";
+    texts[821] = ". Auszahlung:";
+    texts[844] = "Elfmeter";
+    texts[845] = "von";
+    texts[1004] = "Wechsel bei";
+    texts[1005] = ":";
+    texts[1006] = "f\x81r";
+    texts[1007] = "f\x81r";
+    texts[1153] = "Neutraler Platz";
+    texts[1154] = " ";
+    texts[1155] = "Stadion";
+    texts[1156] = "Halle";
+    texts[1170] = "Spieltag";
+    texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
+    texts[1181] = "ein.";
+    texts[1182] = "Ergebnisse";
     texts[591] = "Freundschaftsspiele";
     texts[592] = "Aufstiegsrunde";
     // The indoor tournament's title is written into its own 36-byte buffer from this text.

@@ -35,7 +35,7 @@ void Saisonabschluss_Finanzen();
 // Match.
 /// The match day: plays the day's match states.
 void Spieltag();
-/// The match days the stand-in was asked to play: per day its state kinds and leagues.
+/// The match days played: per day its state kinds and leagues.
 struct Spieltag_Eintrag {
     uint32_t tag;
     uint8_t arten[6];
@@ -56,7 +56,7 @@ void Praesentation_Hintergrund(int32_t index);
 /// eleven and bench are marked again.
 void Aufstellung_Bereinigen(int32_t manager, int32_t first_slot, int32_t count);
 /// The strength estimate of one team part from four line weights (percent), at most 110.
-int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights);
+int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights, int32_t mask = 0x0367);
 void Vorlage_Waehlen(int32_t manager);
 void Tagesform_Wuerfeln(int32_t manager);
 void Vorstandswahl(int32_t manager);

@@ -254,6 +254,7 @@ TEST_F(Cups, EveryCupEndsWithOneWinner) {
         Wettbewerb_U16_Setzen(c.final_record, WB::Sieger, Kein_Spieler);
         EXPECT_LT(play(c.kind), 60) << "kind " << c.kind;
         const uint16_t winner = word(c.final_record, WB::Sieger);
+        EXPECT_GE(Get_Wettbewerb_Zaehler(c.final_record), Wettbewerbe[c.final_record][WB::Runden]) << "kind " << c.kind;
         EXPECT_LT(winner, Anzahl_Teams) << "kind " << c.kind;
         if (c.category >= 0) {
             EXPECT_EQ(Liga_Sieger[c.category][0], int16_t(winner)) << "kind " << c.kind;

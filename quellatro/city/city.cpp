@@ -249,6 +249,7 @@ city::~city() {
     FreeSpriteSet(m_pMedMapVehicleSprites);
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
+    m_CellBuffers.Free();
     // 7.
     ClearDrawList();
     // 8. The members follow in reverse order of declaration.

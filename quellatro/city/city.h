@@ -273,6 +273,8 @@ public:
     uint16_t m_VehiclePrices[3] = {};
     CElection m_Election;
     int32_t m_WeekNumber = 0;
+    /// Added to a person's id to seed its portrait: the same id dresses differently elsewhere.
+    uint32_t m_PortraitSeed = 0;
     int32_t m_PowerPercent[4] = {};
     // The game-goal record (ten words, word 5 split into bytes).
     uint8_t m_GoalType = 0;

@@ -32,6 +32,12 @@ public:
     void OnLostByGang(int g);
     /// The person's fields and the member's looks, skills, gang and boss (a change of rank).
     void CopyMemberFrom(const CGangMember& member);
+    /// The nickname text from the city's shared nickname list.
+    const char* GetNickname();
+    /// A hood made from one of the city's preset character records (its own name and face).
+    bool IsPresetCharacter() const { return (m_Flags & kPresetCharacter) != 0; }
+    void SetPresetCharacter(bool on) { m_Flags = on ? (m_Flags | kPresetCharacter) : (m_Flags & ~kPresetCharacter); }
+    static constexpr uint32_t kPresetCharacter = 1u << 4;
 
     uint8_t m_bNickname = 0;
     uint8_t m_bIntelligence = 0;
@@ -39,7 +45,7 @@ public:
     uint32_t m_GangWord = 15;  // the member flags: bits 0..4 the gang
     uint8_t m_bLoyalty = 0;
     CGangLeader* m_pBoss = nullptr;
-    uint32_t m_Flags = 0;  // bit 0: runs a place; bits 2, 3: team duties
+    uint32_t m_Flags = 0;  // bit 0: runs a place; bits 2, 3: team duties; bit 4: preset character
     int32_t m_Takings = 0;
     int32_t m_Skim = 0;
     int16_t m_Bonus = 0;

@@ -180,16 +180,6 @@ int32_t CPerson::GetWitnessWeight(int g) {
     return GameConstant(109) + GetNetHostility(g) * GameConstant(110) / 255;
 }
 
-void CPerson::DieFromAttack(int) { Die(); }
-
-void CPerson::ApplyToArea(int, int, int, int) {}
-
-void CPerson::ApplyToTile(int, int, int, int, int) {}
-
-void CPerson::SetOnFire() {
-    if (GetStatus() == kAlive) SetStatus(kBurning);
-}
-
 int CPerson::SetSeenByGang(int g) {
     m_abSeenBy[g & 3] = kSeenByTicks;
     return g;
@@ -211,8 +201,6 @@ CMapObject* CPerson::GetVehicle() {
     CAction* ride = RideStep(*this);
     return ride ? ride->m_Data.m_Vehicle.m_pVehicle : nullptr;
 }
-
-int CPerson::StartCloseCombat(CPerson*) { return 1; }
 
 void CPerson::Hurry() {
     if (!m_pTask) return;

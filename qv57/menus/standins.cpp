@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/app.h"
+#include "host/window.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"
@@ -70,7 +71,9 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
     ++Menue_Antworten.Zuege;
     if (Menue_Antworten.Bei_Zug) Menue_Antworten.Bei_Zug();
     if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
-    // On a desktop the player ends the turn with a click; headless it ends at once.
+    // On a desktop the player ends the turn with a click; headless it ends at once, and a
+    // player who holds Escape there leaves the game as the options screen's quit does.
     if (host::backendKind() != host::BackendKind::Headless) Wait_Input();
+    else if (host::asyncKeyState(host::vk::kEscape) & 0x8000) return 1;
     return 0;
 }

@@ -217,8 +217,6 @@ city::city(host::Window* hWnd) {
     for (CRiverCourse& r : m_RiverCourse) r = CRiverCourse{};
     std::memset(m_MapDrawState, 0, sizeof m_MapDrawState);
     for (void*& d : m_DrawList) d = nullptr;
-    // The map views' work buffers, for the screen as it is now.
-    m_CellBuffers.Init();
 }
 
 city::~city() {
@@ -249,7 +247,7 @@ city::~city() {
     FreeSpriteSet(m_pMedMapVehicleSprites);
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
-    m_CellBuffers.Free();
+    m_ScreenBuffer.Free();
     // 7.
     ClearDrawList();
     // 8. The members follow in reverse order of declaration.

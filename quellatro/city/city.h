@@ -450,14 +450,13 @@ public:
     /// The markers over a person at its reference point (gang, counter, assigned, waiting).
     void DrawPersonMarkers(CMapObject* object, int32_t x, int32_t y, int32_t sx, int32_t sy);
     /// The map views' composition buffer (one byte a screen pixel, the screen's width a row).
-    uint8_t* CompositionBuffer() const { return m_CellBuffers.m_pAlignedPixels; }
-    int32_t* CellStates() const { return reinterpret_cast<int32_t*>(m_CellBuffers.m_pAlignedA); }
-    void** CellOwners() const { return reinterpret_cast<void**>(m_CellBuffers.m_pAlignedB); }
+    uint8_t* CompositionBuffer() const { return m_ScreenBuffer.m_pAlignedPixels; }
+    int32_t* CellStates() const { return reinterpret_cast<int32_t*>(m_ScreenBuffer.m_pAlignedA); }
+    void** CellOwners() const { return reinterpret_cast<void**>(m_ScreenBuffer.m_pAlignedB); }
     /// Cells in a row of the two cell grids.
-    int32_t CellStride() const { return m_CellBuffers.m_nWidth / 32 + 1; }
-    int32_t CellCount() const { return (m_CellBuffers.m_nWidth + 32) * (m_CellBuffers.m_nHeight + 32) / 512; }
+    int32_t CellStride() const { return m_ScreenBuffer.m_nWidth / 32 + 1; }
+    int32_t CellCount() const { return (m_ScreenBuffer.m_nWidth + 32) * (m_ScreenBuffer.m_nHeight + 32) / 512; }
 
-    CScreenCellBuffers m_CellBuffers;
     CMapRenderState m_Render;
 
     // --- The new city's map (map_builder.cpp, parks.cpp) ---

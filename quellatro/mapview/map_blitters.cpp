@@ -65,7 +65,7 @@ void city::BlitOpaqueHalfTile(int32_t x, int32_t y, const uint8_t* pixels, void*
     (g.states[i] == kCellUntouched ? m_Render.m_PlainCells : m_Render.m_ZeroCopyCells)++;
     const int32_t x0 = std::max(0, x), x1 = std::min(w, x + 32), y0 = std::max(0, y), y1 = std::min(h, y + 16);
     uint8_t* buffer = CompositionBuffer();
-    const int32_t pitch = m_CellBuffers.m_nWidth;
+    const int32_t pitch = m_ScreenBuffer.m_nWidth;
     for (int32_t row = y0; row < y1; ++row)
         copy(buffer + static_cast<ptrdiff_t>(row) * pitch + x0, pixels + (row - y) * 32 + (x0 - x),
              static_cast<uint32_t>(x1 - x0));
@@ -92,7 +92,7 @@ void city::BlitPartialHalfTile(int32_t x, int32_t y, const uint8_t* pixels, int3
     (untouched ? m_Render.m_PlainCells : m_Render.m_ZeroCopyCells)++;
     const int32_t x0 = std::max(0, x), x1 = std::min(w, x + 32), y0 = std::max(0, y), y1 = std::min(h, y + 16);
     uint8_t* buffer = CompositionBuffer();
-    const int32_t pitch = m_CellBuffers.m_nWidth;
+    const int32_t pitch = m_ScreenBuffer.m_nWidth;
     for (int32_t row = y0; row < y1; ++row)
         copy(buffer + static_cast<ptrdiff_t>(row) * pitch + x0, pixels + (row - y) * 32 + (x0 - x),
              static_cast<uint32_t>(x1 - x0));
@@ -105,7 +105,7 @@ void city::ClearCell(int32_t x, int32_t y) {
     const int32_t x0 = std::max(0, x), x1 = std::min(w, x + 32), y0 = std::max(0, y), y1 = std::min(h, y + 16);
     if (x0 >= x1) return;
     uint8_t* buffer = CompositionBuffer();
-    const int32_t pitch = m_CellBuffers.m_nWidth;
+    const int32_t pitch = m_ScreenBuffer.m_nWidth;
     for (int32_t row = y0; row < y1; ++row)
         std::memset(buffer + static_cast<ptrdiff_t>(row) * pitch + x0, 0, static_cast<size_t>(x1 - x0));
 }

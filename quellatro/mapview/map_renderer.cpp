@@ -46,13 +46,13 @@ void MapRectStart(int32_t a, int32_t b, int32_t dx, int32_t dy, int32_t turned, 
 }
 
 void ClearCompositionBuffer() {
-    if (g_pCity && g_pCity->m_CellBuffers.m_pPixels)
-        std::memset(g_pCity->m_CellBuffers.m_pPixels, 0, g_pCity->m_CellBuffers.m_nPixelBytes);
+    if (g_pCity && g_pCity->m_ScreenBuffer.m_pPixels)
+        std::memset(g_pCity->m_ScreenBuffer.m_pPixels, 0, g_pCity->m_ScreenBuffer.m_nPixelBytes);
 }
 
 void city::FitCellBuffers() {
-    if (!m_CellBuffers.m_pPixels || m_CellBuffers.m_nWidth != ScreenWidth || m_CellBuffers.m_nHeight != ScreenHeight)
-        m_CellBuffers.Init();
+    if (!m_ScreenBuffer.m_pPixels || m_ScreenBuffer.m_nWidth != ScreenWidth || m_ScreenBuffer.m_nHeight != ScreenHeight)
+        m_ScreenBuffer.Init();
 }
 
 namespace {
@@ -80,8 +80,8 @@ void city::RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t window
     FitCellBuffers();
     CMapRenderState& rs = m_Render;
     if (mainMap) {
-        const size_t cells = static_cast<size_t>(m_CellBuffers.m_nRows) * m_CellBuffers.m_nColumns;
-        std::fill(m_CellBuffers.m_pCells, m_CellBuffers.m_pCells + cells, nullptr);
+        const size_t cells = static_cast<size_t>(m_ScreenBuffer.m_nRows) * m_ScreenBuffer.m_nColumns;
+        std::fill(m_ScreenBuffer.m_pCells, m_ScreenBuffer.m_pCells + cells, nullptr);
         rs.m_HitRects.clear();
     }
     // The cut-away points: the view centre's column at the top margin (the middle in a city
@@ -100,7 +100,7 @@ void city::RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t window
     // The region's rectangles are a copy of our own, released on every way out.
     const std::vector<host::Rect> rects = region ? region->Rects() : std::vector<host::Rect>{};
     WorldHold world;
-    const int32_t screenW = m_CellBuffers.m_nWidth, screenH = m_CellBuffers.m_nHeight;
+    const int32_t screenW = m_ScreenBuffer.m_nWidth, screenH = m_ScreenBuffer.m_nHeight;
     for (const host::Rect& given : rects) {
         const int32_t left = std::clamp(given.left, 0, screenW), right = std::clamp(given.right, 0, screenW);
         const int32_t top = std::clamp(given.top, 0, screenH), bottom = std::clamp(given.bottom, 0, screenH);
@@ -142,7 +142,7 @@ void city::RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t window
             if (px % 32 == 0) --firstX;
             if (py % 16 == 0) --firstY;
             const int32_t columns = (w + 64) / 32, rows = (h + 32) / 16;
-            const int32_t gridW = m_CellBuffers.m_nColumns, gridH = m_CellBuffers.m_nRows, stride = CellStride();
+            const int32_t gridW = m_ScreenBuffer.m_nColumns, gridH = m_ScreenBuffer.m_nRows, stride = CellStride();
             void* const* owners = CellOwners();
             for (int32_t j = 0; j < rows; ++j) {
                 const int32_t gy = firstY + j;
@@ -150,7 +150,7 @@ void city::RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t window
                 for (int32_t i = 0; i < columns && i < stride; ++i) {
                     const int32_t gx = firstX + i;
                     if (gx < 0 || gx >= gridW) continue;
-                    void*& cell = m_CellBuffers.m_pCells[static_cast<size_t>(gy) * gridW + gx];
+                    void*& cell = m_ScreenBuffer.m_pCells[static_cast<size_t>(gy) * gridW + gx];
                     if (!cell) cell = owners[static_cast<size_t>(j) * stride + i];
                 }
             }
@@ -165,7 +165,7 @@ void city::ClearUndrawnCells(int32_t width, int32_t height) {
     const int32_t stride = CellStride(), cells = CellCount();
     const int32_t x0 = m_Render.m_CellPhaseX - 32, y0 = m_Render.m_CellPhaseY - 16;
     uint8_t* buffer = CompositionBuffer();
-    const int32_t pitch = m_CellBuffers.m_nWidth;
+    const int32_t pitch = m_ScreenBuffer.m_nWidth;
     for (int32_t cy = 0; y0 + cy * 16 < height; ++cy)
         for (int32_t cx = 0; cx < stride && x0 + cx * 32 < width; ++cx) {
             const int32_t i = cy * stride + cx;

@@ -110,7 +110,7 @@ void city::BlitImage(CMapObject* object, int32_t x, int32_t y, const CSpriteImag
     auto copy = untouched ? (UseMmxCopies ? CopyBytesMMX : CopyBytesX86)
                           : (UseMmxCopies ? CopyWhereDestZeroMMX : CopyWhereDestZeroX86);
     uint8_t* buffer = CompositionBuffer();
-    const int32_t pitch = m_CellBuffers.m_nWidth;
+    const int32_t pitch = m_ScreenBuffer.m_nWidth;
     for (int32_t row = t0; row < t1; ++row)
         copy(buffer + static_cast<ptrdiff_t>(row) * pitch + l0,
              image->m_pPixels.get() + static_cast<ptrdiff_t>(row - top) * iw + (l0 - left),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "mapview/map_renderer.h"
 #include "mapview/map_windows.h"
 #include "screens/game_screen.h"
 #include "shell/session_trace.h"
@@ -128,7 +129,7 @@ void InitWindowManager(int threadedDrawing) {
     InitPointerState(threadedDrawing);
     delete s.tooltips;
     s.tooltips = new CTooltips("Help\\Tooltips");
-    ClearMapMaskBuffer();
+    ClearCompositionBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
 

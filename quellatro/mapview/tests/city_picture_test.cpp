@@ -23,6 +23,7 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
 
 struct View {
     int width, height, turned;
+    uint64_t golden;  ///< FNV-1a of the screen's bytes
 };
 
 class CityPicture : public ::testing::TestWithParam<View> {};
@@ -53,13 +54,16 @@ TEST_P(CityPicture, AWholeCityIsDrawnThroughTheRenderer) {
         }
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "the same seed and view give the same bytes";
-    std::printf("golden %dx%d %s: %016llx\n", v.width, v.height, v.turned ? "turned" : "normal",
-                static_cast<unsigned long long>(hashes[0]));
+    // A change of the map builder, the map art or the renderer changes the picture: look at the
+    // new PNG (MAP_VIEW_PNG_DIR) and, when it is right, keep its hash here.
+    EXPECT_EQ(hashes[0], v.golden) << std::hex << "new hash 0x" << hashes[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CityPicture,
-                         ::testing::Values(View{640, 480, 0}, View{640, 480, 1}, View{800, 600, 0}, View{800, 600, 1},
-                                           View{1024, 768, 0}, View{1024, 768, 1}),
+                         ::testing::Values(View{640, 480, 0, 0xa160cbf5f107c5ea}, View{640, 480, 1, 0x4956ce5ecbedf073},
+                                           View{800, 600, 0, 0x18ef1fb9cf16364e}, View{800, 600, 1, 0xe6050a4908589a8d},
+                                           View{1024, 768, 0, 0x1eb38cdd760c6aa3},
+                                           View{1024, 768, 1, 0x9ed99a21be580269}),
                          [](const ::testing::TestParamInfo<View>& i) {
                              return std::to_string(i.param.width) + (i.param.turned ? "Turned" : "Normal");
                          });

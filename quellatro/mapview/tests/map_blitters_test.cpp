@@ -7,6 +7,7 @@
 #include "map/people.h"
 #include "map/plot.h"
 #include "map/street_tile.h"
+#include "map/tile_effect.h"
 #include "mapview/tests/blit_fixture.h"
 
 namespace {
@@ -336,6 +337,22 @@ TEST_F(BuildingBlit, OverlaysGoInFrontOfTheirLayersAndDamagedGroundFloorsUseTheD
         EXPECT_EQ(Layer(1), Colour(1, 1));
         EXPECT_EQ(Pixel(96, 9 * 32 - 16), Colour(blit::kSpecial0 + 3, 0)) << "piece 3 behind the ground floor";
     }
+    // At level 2 the building's own effects, those the list leaves out, are drawn by it.
+    CSpriteImageList list;
+    list.m_Images.push_back(Dot(222));
+    m_City->m_MapGraphics.m_DamageSpriteLists.push_back(std::move(list));
+    CTileEffect burning;
+    burning.m_Facing = 0;
+    burning.m_Pos = CMapPos(6, 8, 48, 48);
+    p->AddObject(&burning);
+    Clip(640, 480);
+    Draw(p);
+    EXPECT_EQ(Pixel(2 * 32 + 96, 8 * 32 + 25), 222);
+    p->SetDamageLevel(1);
+    Clip(640, 480);
+    Draw(p);
+    EXPECT_NE(Pixel(2 * 32 + 96, 8 * 32 + 25), 222) << "not at level 1";
+    p->RemoveObject(&burning);
     Clip(640, 480);
     p->SetShowingDamage(0);
     Draw(p);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "mapview/tests/render_world.h"
+#include "shell/fast_copy.h"
 
 namespace {
 
@@ -94,6 +95,16 @@ TEST_F(RegionRedraw, EachRectangleOfARegionIsComposedAloneAndMatchesTheWholeScre
     EXPECT_EQ(touchedOutside, 0);
 }
 
+TEST_F(RegionRedraw, TheMmxAndThePlainCopiesGiveTheSamePicture) {
+    const int32_t saved = UseMmxCopies;
+    UseMmxCopies = 0;
+    const std::vector<uint8_t> plain = FullScreen();
+    UseMmxCopies = 1;
+    const std::vector<uint8_t> mmx = FullScreen();
+    UseMmxCopies = saved;
+    EXPECT_EQ(plain, mmx);
+}
+
 TEST_F(RegionRedraw, ARectangleBeyondTheScreenIsClampedToIt) {
     const std::vector<uint8_t> whole = FullScreen();
     FillBack(kStale);
@@ -145,12 +156,12 @@ TEST_F(RegionRedraw, TheMainMapKeepsItsOwnersAndHitRectanglesTheCityViewLeavesTh
     EXPECT_EQ(w.FindHitObject(h.Left() + h.Width() / 2, h.Top() + h.Height() / 2), h.m_pObject);
     // The window's grid is read as the main map window reads it: the pixel moved by the view's
     // phase, one border cell. A single full-screen rectangle leaves its own grid to compare.
-    const int gridW = w.m_CellBuffers.m_nColumns;
+    const int gridW = w.m_ScreenBuffer.m_nColumns;
     const int px = m_A & 31, py = (m_B - 1) & 15;
     int compared = 0, set = 0;
     for (int y = 5; y < 470; y += 9)
         for (int x = 3; x < 600; x += 13) {
-            void* window = w.m_CellBuffers.m_pCells[size_t((y + py) / 16 + 1) * gridW + (x + px) / 32 + 1];
+            void* window = w.m_ScreenBuffer.m_pCells[size_t((y + py) / 16 + 1) * gridW + (x + px) / 32 + 1];
             const int cx = (x - w.m_Render.m_CellPhaseX + 32) / 32, cy = (y - w.m_Render.m_CellPhaseY + 16) / 16;
             EXPECT_EQ(window, w.CellOwners()[cy * w.CellStride() + cx]) << x << "," << y;
             ++compared;
@@ -159,10 +170,10 @@ TEST_F(RegionRedraw, TheMainMapKeepsItsOwnersAndHitRectanglesTheCityViewLeavesTh
     EXPECT_GT(set, compared * 9 / 10);
     // A city view's redraw changes neither.
     const std::vector<CHitRect> hits = w.m_Render.m_HitRects;
-    void* first = w.m_CellBuffers.m_pCells[size_t(gridW) + 1];
+    void* first = w.m_ScreenBuffer.m_pCells[size_t(gridW) + 1];
     RedrawRects({{0, 0, 200, 200}}, 0, 0, m_A, m_B);
     EXPECT_EQ(w.m_Render.m_HitRects.size(), hits.size());
-    EXPECT_EQ(w.m_CellBuffers.m_pCells[size_t(gridW) + 1], first);
+    EXPECT_EQ(w.m_ScreenBuffer.m_pCells[size_t(gridW) + 1], first);
 }
 
 TEST_F(RegionRedraw, TheCutAwayPointsComeFromTheWindowsMargins) {

@@ -148,9 +148,10 @@ public:
         auto* truck = new CTruck;
         truck->PlaceParked(CMapPos(c.m_X, int16_t(c.m_Y - 2), 48, 48));
         m_City->m_Trucks.AddUnique(truck);
-        // A damaged building with flames on its roof.
-        for (int dy = -4; dy <= 6 && !m_Damaged; ++dy)
-            for (int dx = -4; dx <= 6 && !m_Damaged; ++dx) {
+        // A damaged building in the block behind the crossing (whole in the normal view), with
+        // flames at its front.
+        for (int dy = -2; dy >= -4 && !m_Damaged; --dy)
+            for (int dx = 1; dx <= 3 && !m_Damaged; ++dx) {
                 auto* plot = dynamic_cast<CPlot*>(m_City->GetTile(c.m_X + dx, c.m_Y + dy));
                 if (!plot || plot->GetGraphics()->GetLayerCount() < 2) continue;
                 plot->SetDamageLevel(1);
@@ -158,13 +159,17 @@ public:
                 m_Damaged = plot;
             }
         if (m_Damaged) {
-            auto* e = new CTileEffect;
-            e->m_AnimSet = 0;
-            e->m_Frame = 1;
-            e->m_Serial = ++g_TileEffectSerial;
-            e->m_YOffset = 40;
-            e->SetPosition(CMapPos(m_Damaged->m_X, m_Damaged->m_Y, 52, 44));
-            m_City->m_TileEffects.AddUnique(e);
+            static const int kFlames[3][4] = {{40, 56, -20, 12}, {44, 52, 8, 30}, {36, 60, 28, 20}};
+            for (const auto& f : kFlames) {
+                auto* e = new CTileEffect;
+                e->m_AnimSet = 0;
+                e->m_Frame = static_cast<uint8_t>(f[3] % 5);
+                e->m_Serial = ++g_TileEffectSerial;
+                e->m_XOffset = f[2];
+                e->m_YOffset = f[3];
+                e->SetPosition(CMapPos(m_Damaged->m_X, m_Damaged->m_Y, int8_t(f[0]), int8_t(f[1])));
+                m_City->m_TileEffects.AddUnique(e);
+            }
         }
     }
 

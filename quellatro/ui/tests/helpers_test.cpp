@@ -106,9 +106,9 @@ TEST_F(HelpersTest, TheScreenCellBuffersFitTheScreen) {
         EXPECT_EQ(b.m_pPixels, nullptr);
         // The city makes its own set for the map views.
         const city world;
-        EXPECT_EQ(world.m_CellBuffers.m_nColumns, c.columns);
-        EXPECT_EQ(world.m_CellBuffers.m_nRows, c.rows);
-        EXPECT_NE(world.m_CellBuffers.m_pAlignedPixels, nullptr);
+        EXPECT_EQ(world.m_ScreenBuffer.m_nColumns, c.columns);
+        EXPECT_EQ(world.m_ScreenBuffer.m_nRows, c.rows);
+        EXPECT_NE(world.m_ScreenBuffer.m_pAlignedPixels, nullptr);
     }
 }
 

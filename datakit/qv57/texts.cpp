@@ -122,6 +122,21 @@ std::vector<std::string> defaultTexts() {
     texts[1155] = "Stadion";
     texts[1156] = "Halle";
     texts[1170] = "Spieltag";
+    // The football pool.
+    texts[197] = "Ihr Einsatz:";
+    texts[203] = "Ihr Tipp:";
+    texts[204] = "Richtige:";
+    texts[205] = "Gewinn:";
+    texts[1293] = "Ihr Konto deckt den Toto-Einsatz nicht. Der Tippschein ist ung\x81ltig.";
+    texts[1296] = "Toto-Einsatz";
+    // The booking calendar and the friendlies.
+    texts[1199] = "Terminkalender";
+    texts[1200] = "Freundschaftsspiel Buchung";
+    texts[1201] = "Spielverlegung";
+    texts[1202] = "Liga ";
+    texts[1224] = "M\x94" "chten Sie das Heimrecht?";
+    texts[1225] = "Das Spiel kostet Sie ";
+    texts[1226] = "Sie werden zu einem Freundschaftsspiel eingeladen. Nehmen Sie an?";
     texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
     texts[1181] = "ein.";
     texts[1182] = "Ergebnisse";

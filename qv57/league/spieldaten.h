@@ -121,6 +121,10 @@ constexpr int Saldo_Referenz = 824;
 constexpr int Einnahmen = 2196;
 constexpr int Ausgaben = 2240;
 constexpr int Titel = 2244;
+/// Three training-camp bookings: first days, last days and camp numbers (16 bits each).
+constexpr int Lager_Beginn = 2274;
+constexpr int Lager_Ende = 2280;
+constexpr int Lager_Nummer = 2286;
 constexpr int Werte = 2262;  ///< the weighted measures, one word per kind
 constexpr int Vertraege = 2676;
 }  // namespace MD

@@ -5,12 +5,8 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 
-void Kader_Niveau_Setzen(uint16_t, int32_t) {}
 void Aktienkurse_Tag() {}
 int32_t Dauerkarten_Einnahmen(uint16_t) { return 0; }
-void Kalender_Monat_Init() {}
-void Freundschaftsspiele_Des_Tages() {}
-int32_t Freundschaft_Eintragen(uint16_t, uint16_t, int32_t) { return 0; }
 void Festgeld_Angebote_Erzeugen() {}
 void Nachwuchs_Spieltag() {}
 void Wertpapiere_Faellig() {}
@@ -38,7 +34,6 @@ void Wochenereignisse() {
 }
 void Training_Woche() {}
 void Monatsereignisse() {}
-void Toto_Start() {}
 void Saisonpraemien() {}
 void Saisonabschluss_Finanzen() {}
 // Until the holdings are counted, a manager holds his balance.

@@ -8,15 +8,10 @@
 #include <vector>
 
 // League model.
-void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
-void Kalender_Monat_Init();
-void Freundschaftsspiele_Des_Tages();
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
 void Wappen_Auffrischen();
-/// Books a friendly of home against away on a season day; 1 when booked.
-int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
@@ -28,7 +23,6 @@ bool Trainingslager_Gebucht(int32_t manager, int32_t day);
 void Wochenereignisse();
 void Training_Woche();
 void Monatsereignisse();
-void Toto_Start();
 void Saisonpraemien();
 void Saisonabschluss_Finanzen();
 
@@ -96,6 +90,8 @@ int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Holen();
+/// The name of training camp n (0-15).
+const char* Trainingslager_Name(int32_t camp);
 void Vereinswechsel_Daten_Auffrischen();
 
 
@@ -117,3 +113,13 @@ void Call_UebrigeSpiele();
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
 void Einstellungen_Uebernehmen();
+/// The pool screen of the current manager; the settlement shows its results with 1, 1.
+int32_t Call_TOTO(int32_t pause, int32_t backup);
+/// 1 while the pool screen shows the settled results.
+extern uint8_t Toto_Auswertung;
+// The calendar widget: its month pages, the season's calendar drawn from the day statuses,
+// the day under the pointer (-1 none; clicked set when it was clicked) and its title line.
+void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset);
+void Get_Tabelle_Kalender(RastPort* picture, int32_t frame, const uint8_t* status);
+int32_t Kalender_Treffer(RastPort* picture, const uint8_t* status, int32_t* clicked);
+void Kalender_Zeile(const char* text);

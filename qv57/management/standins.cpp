@@ -51,6 +51,8 @@ int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
+// Until the camp screen exists only the home camps have names.
+const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }
 void Vereinswechsel_Daten_Auffrischen() {}
 
 void Pool_Verhandlungen_Woche(int32_t) {}

@@ -271,12 +271,13 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
     }
     static const char* const kStrengths[5] = {"Kondition", "Technik", "Form", "Moral", "Durchschnitt"};
     for (int side = 0; side < 2; ++side) {
-        const int32_t cx = side ? 280 : 0;
+        // Two columns of 200 pixels under their headings at 80 and 360.
+        const int32_t cx = side ? 240 : 0;
         const uint16_t club = Toto_Paarungen[2 * match + side];
         int32_t ly = y + 18;
-        std::snprintf(line, sizeof line, "@TZ0%03d%s", int(x + cx + 80), Team_Name_Text(club));
+        std::snprintf(line, sizeof line, "@TZ0%03d%s", int(x + (side ? 360 : 80)), Team_Name_Text(club));
         Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
-        Draw_Wappen_Klein(club, picture, x + cx + (side ? 250 : 0), ly);
+        Draw_Wappen_Klein(club, picture, x + cx, ly);
         ly += 18;
         std::snprintf(line, sizeof line, "@TL0%03dStatistik", int(x + cx));
         Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
@@ -285,7 +286,7 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
             ly += 12;
             char value[8] = "";
             if (values[side][i] != 255) std::snprintf(value, sizeof value, "%d", int(values[side][i]));
-            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d%s", int(x + cx), stats[i], int(x + cx + 240), value);
+            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d%s", int(x + cx), stats[i], int(x + cx + 196), value);
             Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         }
         ly += 18;
@@ -303,7 +304,7 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
                 Verein_Staerke_Text(value, club, 0x1FF, 0);
             }
             std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d@C%d%s", int(x + cx), kStrengths[i],
-                          int(x + cx + 240), colour, value);
+                          int(x + cx + 196), colour, value);
             Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         }
     }

@@ -28,6 +28,8 @@ uint8_t WB_Runden_Blaettern = 0;
 
 namespace {
 
+// The table widget's text colour.
+constexpr int32_t kText = 0x0821;
 constexpr int kFrei = 0xFF;
 constexpr int kListe = 30;
 
@@ -210,7 +212,7 @@ void Wettbewerb_Paarungen_Zeigen(RastPort* picture, int32_t y) {
     if (!picture) return;
     char line[240];
     if (!Wettbewerb_Paarungen_Bekannt()) {
-        Print_Layout(picture, Text(1186), 0, y, 0xFFFF, nullptr);
+        Print_Layout(picture, Text(1186), 0, y, kText, nullptr);
         return;
     }
     const Wettbewerb_Listen& lists = Wettbewerb_Liste[std::clamp(WB_Aktuell, 0, Anzahl_Wettbewerbe - 1)];
@@ -232,12 +234,12 @@ void Wettbewerb_Paarungen_Zeigen(RastPort* picture, int32_t y) {
                 result_text(result, sizeof result, lists.Ergebnisse[pair]);
                 if (WB_Rueckspiel && lists.Rueckspiele) result_text(first_leg, sizeof first_leg, lists.Rueckspiele[pair]);
             }
-            const int32_t colours[2] = {Verein_Farbe(a, 0xFFFF), Verein_Farbe(b, 0xFFFF)};
+            const int32_t colours[2] = {Verein_Farbe(a, kText), Verein_Farbe(b, kText)};
             std::snprintf(line, sizeof line, "@TL0005@C0%s@TR0150%s@TL0180-@TL0224@C1%s@TR0370%s@TL0%d%s",
                           team_name(a), "", team_name(b), "", friendlies ? 382 : 392, result);
-            Print_Layout(picture, line, 0, y, 0xFFFF, colours);
+            Print_Layout(picture, line, 0, y, kText, colours);
             std::snprintf(line, sizeof line, "@TL0005%s@TL0180@TL0224%s@TL0393%s", "", "", first_leg);
-            Print_Layout(picture, line, 0, y + 12, 0xFFFF, colours);
+            Print_Layout(picture, line, 0, y + 12, kText, colours);
             if (a != Kein_Spieler) Draw_Wappen_Klein(a, picture, 153, y);
             if (b != Kein_Spieler) Draw_Wappen_Klein(b, picture, 188, y);
         }
@@ -254,12 +256,12 @@ void Wettbewerb_Paarungen_Zeigen(RastPort* picture, int32_t y) {
             const uint16_t a = lists.Teilnehmer[positions[2 * m]], b = lists.Teilnehmer[positions[2 * m + 1]];
             char result[40] = "";
             if (lists.Ergebnisse) result_text(result, sizeof result, lists.Ergebnisse[WB_Runde * (n / 2) + m]);
-            const int32_t colours[2] = {Verein_Farbe(a, 0xFFFF), Verein_Farbe(b, 0xFFFF)};
+            const int32_t colours[2] = {Verein_Farbe(a, kText), Verein_Farbe(b, kText)};
             std::snprintf(line, sizeof line, "@TL0010@C0%s@TL0180-@TL0204@C1%s@TL0385%s", team_name(a), team_name(b),
                           result);
-            Print_Layout(picture, line, 0, y, 0xFFFF, colours);
+            Print_Layout(picture, line, 0, y, kText, colours);
             std::snprintf(line, sizeof line, "@TL0010%s@TL0180-@TL0204%s", "", "");
-            Print_Layout(picture, line, 0, y + 12, 0xFFFF, colours);
+            Print_Layout(picture, line, 0, y + 12, kText, colours);
         }
     }
     if (n >= 3) Gruppe_Tabelle_Berechnen(WB_Aktuell, picture, y + 14);

@@ -27,8 +27,10 @@
 #include "league/standins.h"
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
+#include "league/toto.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "league/wettbewerb_bildschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
@@ -477,6 +479,63 @@ TEST_F(Screens, TheStrengthListSortsByStrengthOrAge) {
     EXPECT_EQ(Staerke_Liga, 1);
     for (int i = 1; i < 18; ++i)
         EXPECT_LE(Staerke_Werte[Staerke_Folge[i - 1] - 18], Staerke_Werte[Staerke_Folge[i] - 18]) << i;
+}
+
+// The pool screen's panels: the two clubs of a match side by side, the odds of the ticket and,
+// once settled, its outcomes, ticket and winnings.
+TEST_F(Screens, ThePoolPanelsShowTheClubsTheOddsAndTheResult) {
+    for (int i = 0; i < 22; ++i) Toto_Paarungen[i] = uint16_t(i + 2);
+    for (int i = 0; i < 22; ++i) Toto_Platz[i] = uint8_t(i + 1), Toto_Heimsiege[i] = Toto_Auswaertssiege[i] = 255;
+    Toto_Satz = 0;
+    const uint8_t ticks[11] = {1, 2, 4, 7, 1, 1, 1, 1, 1, 1, 3};
+    std::memcpy(Toto_Schein(0) + TS::Tipps, ticks, 11);
+    Toto_Einsatz_Setzen(0, 20000);
+    // The pool page is dark; its panels write in white.
+    auto page = [this](int h) {
+        RastPort* rp = Open_Lock_RP(440, h, 16);
+        m_pictures.push_back(rp);
+        Bar(rp, 0, 0, 440, h, 0);
+        if (Helv08) Set_Font(rp, Helv08, 17, 1);
+        return rp;
+    };
+    RastPort* info = page(320);
+    Toto_Spiel_Info(info, 0, 0, 10);
+    EXPECT_GT(drawn(info, 0, 10, 200, 180, 0), 0) << "the home side";
+    EXPECT_GT(drawn(info, 240, 10, 200, 180, 0), 0) << "the away side";
+    EXPECT_GT(drawn(info, 400, 40, 40, 140, 0), 0) << "the away values";
+    Toto_Spiel_Info(info, 11, 0, 10);  // no such match: nothing, no fault
+    RastPort* odds = page(400);
+    Toto_Quoten_Zeigen(odds);
+    EXPECT_GT(drawn(odds, 0, 326, 440, 70, 0), 0);
+    EXPECT_EQ(drawn(odds, 0, 0, 440, 320, 0), 0) << "only the odds' rows";
+    // The settled ticket: outcomes, ticks and winnings below the odds.
+    std::memset(Toto_Ausgang(), 0, 11);
+    Toto_Schein(0)[TS::Richtige] = 9;
+    RastPort* result = page(400);
+    Toto_Auswertung = 1;
+    Toto_Ergebnis_Zeigen(result, -1);
+    Toto_Auswertung = 0;
+    EXPECT_GT(drawn(result, 0, 266, 440, 60, 0), 0) << "stake and odds";
+    EXPECT_GT(drawn(result, 0, 330, 440, 70, 0), 0) << "outcomes, ticket, correct and winnings";
+    keep(info, "toto_spiel");
+    keep(result, "toto_ergebnis");
+}
+
+// The competitions screen's list: the cup's first page of pairs, a round not drawn yet as one
+// line, and a group's pairings with its table.
+TEST_F(Screens, TheCompetitionsListShowsItsPairsOrOneLine) {
+    WB_Art = UI_CUP;
+    Wettbewerb_Reiter_Wechseln(POKAL, -1, 0);
+    RastPort* pairs = list();
+    Wettbewerb_Paarungen_Zeigen(pairs, 4);
+    for (int p = 0; p < 8; ++p) EXPECT_GT(drawn(pairs, 0, 4 + 27 * p, 440, 12, 0xFFFF), 0) << "pair " << p;
+    EXPECT_EQ(drawn(pairs, 0, 4 + 27 * 8, 440, 60, 0xFFFF), 0) << "eight pairs a page";
+    Wettbewerb_Runde_Blaettern(1);
+    RastPort* later = list();
+    Wettbewerb_Paarungen_Zeigen(later, 4);
+    EXPECT_GT(drawn(later, 0, 4, 440, 12, 0xFFFF), 0);
+    EXPECT_EQ(drawn(later, 0, 20, 440, 280, 0xFFFF), 0) << "one line for pairs not known";
+    keep(pairs, "wettbewerb_paare");
 }
 
 }  // namespace

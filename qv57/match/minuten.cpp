@@ -17,6 +17,7 @@
 #include "match/nachbereitung.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "match/szene.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -29,7 +30,6 @@ uint8_t Standard = 0;
 int32_t Schuss_Distanz = 0;
 uint8_t Kopfball = 0;
 uint8_t Schuss_Erfolgt = 0;
-Szenen_Zustand Szene{};
 int32_t Spielminute = 0;
 uint8_t Spiel_Im_Gang = 0;
 uint8_t Pause_Anfrage = 0;
@@ -301,7 +301,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                             x = rec + 9 * (1 - K);
                         }
                         shot = engine_shot = (result & 1) != 0;
-                        Kopfball = Szene_Geblockt;
+                        Kopfball = Szene.Schuss_Geblockt != 0;
                     } else {
                         const int32_t U = set_piece == 0 ? 0 : set_piece == 1 ? 1 : 3;
                         v = o[3 + U];
@@ -332,7 +332,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     const uint16_t own_traits = traits_of(own), other_traits = traits_of(other);
                     int32_t d;
                     if (engine_shot) {
-                        d = Szene_Distanz * 5 / 2;
+                        d = Szene.Distanz * 5 / 2;
                     } else {
                         int32_t M = 30;
                         if (r < v - 20) M = 30 - (v - r);

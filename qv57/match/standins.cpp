@@ -9,6 +9,7 @@
 #include "league/welt.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
+#include "match/kommentar.h"
 #include "match/live.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
@@ -27,30 +28,9 @@ void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}
 
-// Until the engine exists a player's value is the masked share of his skills, and a chance
-// played as a scene ends without a shot.
-int32_t Spieler_Aktionswert(uint16_t player, int32_t mask, int32_t scale, uint16_t, int32_t, int32_t) {
-    if (player >= Anzahl_Spieler) return 0;
-    const uint32_t sk = Spieler_Skills[player];
-    int32_t v = 0, m = 0;
-    if (mask & 1) v += sk >> 14 & 0x7F, m += 100;
-    if (mask & 2) v += sk >> 7 & 0x7F, m += 100;
-    for (int b = 5; b <= 11; ++b)
-        if (mask >> b & 1) v += 5 * int32_t(Spieler_Daten[player] >> (2 * b - 10) & 3), m += 15;
-    return m > 0 ? scale * v / m : 0;
-}
-int32_t Szene_Distanz = 0;
-uint8_t Szene_Geblockt = 0;
-// A scene reaches the goal half of the time, from 4-10 columns, by a drawn scorer.
-int32_t Szene_Spielen(const uint16_t* clubs, int32_t side) {
-    Szene_Distanz = Random_Lcg(4, 10);
-    Szene_Geblockt = 0;
-    if (Random_Lcg(0, 1) == 0) return 0;
-    Torschuetze = Ausfuehrenden_Waehlen(clubs[side & 1], 0, 4094);
-    Vorlagengeber = Ausfuehrenden_Waehlen(clubs[side & 1], 0x81, Torschuetze);
-    return 1;
-}
-void Trikotfarben_Waehlen(int32_t, int32_t) {}
+// Until the commentary exists a scene step is not remarked on.
+void Kommentar_Situation(int32_t, int32_t, int32_t) {}
+void Kommentar_Erzeugen(const uint8_t*) {}
 
 // Until the crowd model exists a ground is three quarters full.
 int32_t Zuschauer_Berechnen(uint16_t home, uint16_t, int32_t, int32_t, int32_t) {

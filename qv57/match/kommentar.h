@@ -23,10 +23,11 @@ extern char Kommentar_Skriptpuffer[256];
 /// What the engine tells the situation step about a pass of the step.
 struct Pass_Merkmale {
     uint8_t stil;       ///< 1 when the pass was led into the receiver's run
-    uint8_t hoch;       ///< 1 when the ball travelled as a difficult, high ball
+    uint8_t hoch;       ///< 1 when the ball came to the carrier as a difficult, high ball
     uint8_t ungenau;    ///< 1 when the pass was given a deviation
     uint8_t beruehrt;   ///< 1 when an opponent stood on the pass's line
     uint8_t raum;       ///< 1 when it was played into space (the target moved on)
+    uint16_t beruehrer;  ///< the opponent found on the pass's line (slot, 4095 none)
     int32_t d0;         ///< the carrier's distance from the attacked goal line
 };
 extern Pass_Merkmale Pass_Info;

@@ -9,7 +9,6 @@
 #include "league/welt.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
-#include "match/kommentar.h"
 #include "match/live.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
@@ -28,9 +27,6 @@ void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}
 
-// Until the commentary exists a scene step is not remarked on.
-void Kommentar_Situation(int32_t, int32_t, int32_t) {}
-void Kommentar_Erzeugen(const uint8_t*) {}
 
 // Until the crowd model exists a ground is three quarters full.
 int32_t Zuschauer_Berechnen(uint16_t home, uint16_t, int32_t, int32_t, int32_t) {

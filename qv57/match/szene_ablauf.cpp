@@ -52,11 +52,11 @@ void trace_step(const char* tag) {
 void record_frame(bool always) {
     std::memset(Line_Buffer, 0, 80);
     std::memset(Kommentar_Skriptpuffer, 0, 80);
-    if (always || Kommentar_Ereignis[0] != 127) {
-        Kommentar_Erzeugen(nullptr);
-        Kommentar_Ereignis[0] = 127;
-    }
+    const bool remark = always || Kommentar_Ereignis[0] != 127;
+    if (remark) Kommentar_Erzeugen(nullptr);
+    // The frame keeps the remark's record, from which a replay rebuilds the line.
     Szenenpuffer_Bild();
+    if (remark) Kommentar_Ereignis[0] = 127;
 }
 
 // Places a player on his cell, or on a neighbouring free one.
@@ -321,6 +321,9 @@ int32_t Ballfuehrer_Aktion(int32_t slot, int32_t s) {
     Szene.Versetzt = 0;
     Pass_Empfaenger = Niemand;
     Pass_Info = Pass_Merkmale{};
+    Pass_Info.beruehrer = Niemand;
+    const uint8_t incoming = Szene.Schwerer_Ball;
+    Pass_Info.hoch = incoming;
     Letzter_Halter[0] = Letzter_Halter[1];
     Letzter_Halter[1] = uint16_t(slot);
     const int32_t d = distance(s, px);
@@ -411,7 +414,7 @@ int32_t Ballfuehrer_Aktion(int32_t slot, int32_t s) {
         if (Random_Range(0, 40) < PP && (((step_difficult != 0) == (Random_Range(0, 2) != 0)) || n == 0)) dx = dy = 0;
         offside = Abseits_Pruefen(xi, yi);
         int32_t gx = xi;
-        Pass_Info = Pass_Merkmale{0, step_difficult, uint8_t(dx || dy), uint8_t(n > 0), 0, d};
+        Pass_Info = Pass_Merkmale{0, incoming, uint8_t(dx || dy), uint8_t(n > 0), 0, Linie_Gefunden[o], d};
         if (di > 6 && Random_Range(0, 1) * 8 + PP > 5) {
             for (int32_t step = 0; step < 2; ++step) {
                 if (Spieler_Im_Umkreis(xi + step * dir, yi, o, 2, 1) > m + 1) continue;

@@ -6,6 +6,7 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "match/kommentar.h"
 #include "match/live.h"
 #include "match/szene.h"
 #include "match_fixture.h"
@@ -26,6 +27,13 @@ protected:
         m_clubs[1] = uint16_t(human() == 6 ? 7 : 6);
         Paarung_Merken(m_clubs[0], m_clubs[1]);
         Szenen_Paarung_Suchen(m_clubs[0], m_clubs[1]);
+        // What the engine and the commentary keep between scenes starts afresh.
+        Szene = Szenen_Zustand{};
+        std::memset(Kommentar_Ereignis, 0, sizeof Kommentar_Ereignis);
+        Kommentar_Ereignis[0] = 127;
+        std::memset(Kommentar_Lage, 0, sizeof Kommentar_Lage);
+        Kommentar_Farbe = 1;
+        Trikotfarben_Waehlen(4094, 0);
         Szene.Schussweite = 50;
         Szene.Schiedsrichter = 0;
         Szene.Wetter = 0;

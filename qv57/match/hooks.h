@@ -46,6 +46,8 @@ void Tafel_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t a
                      int32_t temperature);
 void Spannung_Melden(int32_t board, int32_t value);
 void End_Scene();
+/// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);
 void Ergebnistafel_Oeffnen(int32_t flag);
 void Ergebnistafel_Schliessen();
 int32_t Halbzeit_Ablauf();

@@ -156,6 +156,10 @@ void Spannung_Melden(int32_t board, int32_t value) {
     note(t);
 }
 void End_Scene() {}
+// Without the 3-D scene a replay is noted and over at once.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
+    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " + std::to_string(kind));
+}
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
 int32_t Halbzeit_Ablauf() { return 0; }

@@ -25,8 +25,10 @@ protected:
         Szenen_Paarungen_Anzahl = 0;
         m_clubs[0] = human();
         m_clubs[1] = uint16_t(human() == 6 ? 7 : 6);
-        Paarung_Merken(m_clubs[0], m_clubs[1]);
+        Team_Bonus[m_clubs[0]] |= 0x80;  // the human's match is watched
+        ASSERT_EQ(Paarung_Merken(m_clubs[0], m_clubs[1]), 1);
         Szenen_Paarung_Suchen(m_clubs[0], m_clubs[1]);
+        ASSERT_EQ(Formation_Index, 0);
         // What the engine and the commentary keep between scenes starts afresh.
         Szene = Szenen_Zustand{};
         std::memset(Kommentar_Ereignis, 0, sizeof Kommentar_Ereignis);

@@ -72,6 +72,23 @@ void queue(int32_t slot, int32_t kind) {
 
 bool Szenen_Slot_Belegt(int32_t slot) { return slot >= 0 && slot < 23 && Szenen_Slot[slot].anzeige_x != 0; }
 
+void Szene_Zuruecksetzen() {
+    Szenenpuffer_Freigeben();
+    Szene = Szenen_Zustand{};
+    std::memset(Feldbelegung, 0, sizeof Feldbelegung);
+    for (Szenen_Slot_Daten& s : Szenen_Slot) s = Szenen_Slot_Daten{}, s.spieler = Niemand;
+    std::memset(Benommen, 0, sizeof Benommen);
+    Letzter_Halter[0] = Letzter_Halter[1] = Niemand;
+    Szene_Leerlauf = 0;
+    Szene_Stopp = Karten_Stopp = Szene_Tor = 0;
+    trikot_umschalter = 0;
+    std::memset(Kommentar_Ereignis, 0, sizeof Kommentar_Ereignis);
+    Kommentar_Ereignis[0] = 127;
+    std::memset(Kommentar_Lage, 0, sizeof Kommentar_Lage);
+    for (int16_t& m : Kommentar_Merker) m = -1;
+    Kommentar_Farbe = 1;
+}
+
 // Grid primitives.
 
 int32_t Feld_Setzen(int32_t slot, int32_t x, int32_t y, int32_t side) {

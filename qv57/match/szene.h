@@ -74,6 +74,8 @@ extern uint8_t Stadion_Farbblock[164];
 extern uint8_t* Szenenpuffer;
 extern int32_t Szenenpuffer_Pos;
 
+/// Puts the engine and the commentary back as at program start (a new or loaded game).
+void Szene_Zuruecksetzen();
 int32_t Szene_Spielen(const uint16_t* clubs, int32_t side);
 int32_t Szene_Aufstellen(const uint16_t* clubs, int32_t a);
 /// The side in possession: the one alone on the ball's cell, else side a keeps it.

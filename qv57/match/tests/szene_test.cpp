@@ -247,3 +247,65 @@ TEST_F(SceneTest, BadRoleBytesCannotHangTheSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, KitColoursOfTheSecondClubDifferFromTheFirst) {
+    struct Case {
+        uint8_t first, second, h, l;
+    } cases[] = {{0x21, 0x43, 4, 3}, {0x21, 0x51, 1, 1}, {0x21, 0x21, 2, 2}, {0x11, 0x11, 1, 14}, {0xEE, 0xEE, 14, 15}};
+    const uint8_t kept[2] = {Team_Trikot[m_clubs[0]], Team_Trikot[m_clubs[1]]};
+    for (const Case& c : cases) {
+        Team_Trikot[m_clubs[0]] = c.first;
+        Team_Trikot[m_clubs[1]] = c.second;
+        Trikotfarben_Waehlen(4094, 0);
+        Trikotfarben_Waehlen(m_clubs[0], 0);
+        Trikotfarben_Waehlen(m_clubs[1], 1);
+        EXPECT_EQ(Trikot_Anzeige[0][0], c.first >> 4);
+        EXPECT_EQ(Trikot_Anzeige[0][1], c.first & 15);
+        EXPECT_EQ(Trikot_Anzeige[1][0], c.h) << std::hex << int(c.first) << " " << int(c.second);
+        EXPECT_EQ(Trikot_Anzeige[1][1], c.l);
+    }
+    Trikotfarben_Waehlen(4094, 0);
+    Trikotfarben_Waehlen(-1, 0);
+    Trikotfarben_Waehlen(m_clubs[1], 1);
+    EXPECT_EQ(Trikot_Anzeige[1][0], 14) << "after a flip the club counts as the second";
+    Team_Trikot[m_clubs[0]] = kept[0];
+    Team_Trikot[m_clubs[1]] = kept[1];
+}
+
+TEST_F(SceneTest, ActionValuesWeighSkillsAbilitiesAndConditions) {
+    const uint16_t p = player(1, 5);  // a computer club's player: no position adjustment
+    const uint16_t club = m_clubs[1];
+    Spieler_Skills[p] = 60u << 14 | 40u << 7 | 16u;
+    Spieler_Status[p] = 2u | 4u << 2 | 8u << 21;
+    Spieler_Daten[p] = 2u | 3u << 6;  // abilities of bits 5 and 8
+    Spieler_Flags[p] = 0;
+    Team_Bonus[club] = uint8_t((Team_Bonus[club] & 0xC0) | 24);
+    struct Case {
+        int32_t mask, scale, weather, temperature, value;
+    } cases[] = {
+        {1, 100, 0, 15, 60},          // skill A
+        {2, 100, 0, 15, 40},          // skill B
+        {3, 100, 0, 15, 50},          // both
+        {32, 30, 0, 15, 20},          // ability 2 of bit 5: 5 x 2 of 15
+        {256, 15, 0, 15, 15},         // ability 3 of bit 8
+        {4096, 100, 0, 15, 60},       // 12 of 20 for four league goals
+        {1 | 0x4000, 100, 0, 15, 63}, // a fixed factor of 105
+        {2, 100, 4, 15, 40},          // bad weather costs only those whose skill B is the greater
+        {1, 100, 0, 30, 57},          // heat costs the quick players
+        {6, 100, 0, 15, 38},          // ball control: skill C 16 takes 4 from the factor
+    };
+    for (const Case& c : cases) {
+        Szene.Wetter = c.weather;
+        Szene.Temperatur = c.temperature;
+        EXPECT_EQ(Spieler_Aktionswert(p, c.mask, c.scale, club, 255, 255), c.value) << "mask " << c.mask;
+    }
+    Spieler_Skills[p] |= 3u << 27;
+    Szene.Wetter = 0;
+    Szene.Temperatur = 15;
+    EXPECT_EQ(Spieler_Aktionswert(p, 1, 100, club, 255, 255), 57) << "a long absence raises the maximum";
+    EXPECT_EQ(Spieler_Aktionswert(Kein_Spieler, 1, 100, club, 255, 255), 0);
+}
+
+}  // namespace

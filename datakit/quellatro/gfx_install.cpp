@@ -5,6 +5,7 @@
 #include "datakit/install_path.h"
 #include "datakit/quellatro/bmp_file.h"
 #include "datakit/quellatro/font_file.h"
+#include "datakit/quellatro/interface_art.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/pictures.h"
 
@@ -44,6 +45,14 @@ dq::BmpPicture picture(const dq::Canvas& c) {
 DATAKIT_GENERATOR(quellatro, gfx_fonts) {
     for (const FontFile& f : kFonts)
         if (!dq::writeFontFile(datakit::installPath(dir, f.name), f.style)) return false;
+    return true;
+}
+
+bool dq::writeInterfaceFonts(const std::filesystem::path& dir) {
+    for (const FontFile& f : kFonts)
+        if (std::string(f.name).find("Interface") != std::string::npos &&
+            !dq::writeFontFile(datakit::installPath(dir, f.name), f.style))
+            return false;
     return true;
 }
 

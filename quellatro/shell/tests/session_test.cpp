@@ -47,6 +47,9 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "StartSimulationThread",
         "SetWindowLayer 1",
         "CreateGameWindow 13 0 0 640 480 -1",
+        // The screen set's two shared face sets.
+        "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
+        "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
         "CleanUpLoading 0",
         "RefreshScreen",
         "city::ResetGameClock",
@@ -82,7 +85,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     ASSERT_NE(g_pFaceSet, nullptr);
     EXPECT_EQ(g_pFaceSet->Width(), 64);
     EXPECT_EQ(g_pFaceSet->Folder(), "graphics\\Interface\\640\\");
-    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 14) << "the face database was read";
+    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 16) << "the face database was read";
     EXPECT_EQ(g_pCity->m_Names.m_nGroupCount, 14) << "the names were read";
     // The game clock restarted after the wait.
     EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);

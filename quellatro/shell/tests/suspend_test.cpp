@@ -161,11 +161,17 @@ protected:
         return {"ResumeGame",
                 openLine,
                 "CFaceSet::RebuildPortraits",
+                // The management screen's two face sets.
+                "CFaceSet::RebuildPortraits",
+                "CFaceSet::RebuildPortraits",
                 "LoadWindowSprites",
                 "CClock::ReloadSprites",
                 "city::ReloadMapGraphics",
                 "StartSimulationThread",
                 "RefreshScreen",
+                "LoadGamePalette",
+                // The management screen, made at the session start and drawn for the first
+                // time here, brings the palette back on its second frame.
                 "LoadGamePalette",
                 "ResumeGame done"};
     }

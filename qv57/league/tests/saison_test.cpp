@@ -127,7 +127,12 @@ private:
                 while (!m_done && Pointer.buttons.load() == -7) std::this_thread::yield();
             }
             Pending_Key = 13;
-            while (!m_done && box_shown()) std::this_thread::yield();
+            while (!m_done && Pending_Key.load() == 13) std::this_thread::yield();
+            // The answered box goes within a few polls; one still up after many is the next
+            // question, come before this thread saw the screen clear.
+            Pointer.buttons = -7;
+            for (int polls = 0; !m_done && box_shown() && polls < 50; std::this_thread::yield())
+                if (Pointer.buttons.load() != -7) ++polls, Pointer.buttons = -7;
         }
     }
     std::unique_ptr<host::headless::Session> m_session;

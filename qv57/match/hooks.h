@@ -25,8 +25,7 @@ void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, u
                       int32_t minute, int32_t distance);
 void Spielberichte_Schreiben();
 
-// Football pool and weekly measures.
-void Toto_Auswerten(int32_t mode);
+// Weekly measures.
 void Manager_Wert_Eintragen(int32_t manager, int32_t measure, int32_t value);
 void Team_Stufe_Aendern(uint16_t team, int32_t delta);
 void Verein_Ereignis(int32_t manager, int32_t kind);

@@ -41,7 +41,6 @@ void Spiel_Bewertung(int32_t, uint16_t, int32_t) {}
 void Interviews_Fuehren(int32_t, int32_t) {}
 void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
 void Spielberichte_Schreiben() {}
-void Toto_Auswerten(int32_t) {}
 void Manager_Wert_Eintragen(int32_t, int32_t, int32_t) {}
 void Team_Stufe_Aendern(uint16_t team, int32_t delta) {
     if (team >= Anzahl_Teams) return;

@@ -85,8 +85,17 @@ class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader() { m_Kind = 30; }
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
-    /// The leader, one of his members or one of their vehicles by id; null when none has it.
-    CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
+    /// The leader or one of his members by id; null when none has it.
+    CMapObject* FindById(int32_t id) {
+        if (m_Id == id) return this;
+        for (CGangster* g : m_Gangsters)
+            if (g && g->m_Id == id) return g;
+        for (CGangMember* m : m_Members)
+            if (m && m->m_Id == id) return m;
+        for (CGangMember* m : m_Members2)
+            if (m && m->m_Id == id) return m;
+        return nullptr;
+    }
 
     uint8_t m_GangNumber = 0;
     int32_t m_Cash = 0;

@@ -5,6 +5,7 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 
+void Kader_Niveau_Setzen(uint16_t, int32_t) {}
 void Aktienkurse_Tag() {}
 int32_t Dauerkarten_Einnahmen(uint16_t) { return 0; }
 void Festgeld_Angebote_Erzeugen() {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 // League model.
+void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
 /// Shows the current manager's club crest again in its corner of the screen (match screens).

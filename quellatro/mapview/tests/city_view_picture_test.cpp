@@ -63,7 +63,7 @@ TEST_F(CityViewPicture, BothViewsAndBothTurnsOverTheLaidCity) {
     v->RenderSkillPanel();
     const char* dir = std::getenv("MAP_VIEW_PNG_DIR");
     const std::filesystem::path to = dir ? std::filesystem::path(dir) : m_World->dir();
-    const uint64_t golden[2] = {0xb06a12fe9d6915f2, 0x845164f396345f00};
+    const uint64_t golden[2] = {0x794baa9a4623ec32, 0x4a79c92859181900};
     for (int mode = 0; mode < 2; ++mode)
         for (int turned = 0; turned < 2; ++turned) {
             g->SetPosition(PlaceFor(turned));

@@ -386,6 +386,14 @@ TEST_F(CityView, TheRightButtonTogglesTheSkillPanelAndIcon101SwitchesTheView) {
     EXPECT_EQ(v->GetHelpTopic(5), 0);
 }
 
+TEST_F(CityView, TheTooltipFontHoldsTheBarGlyphs) {
+    CText* font = GetTooltips()->m_pFont;
+    const int whole = font->GetStringWidth(std::string(1, char(142)).c_str());
+    const int half = font->GetStringWidth(std::string(1, char(141)).c_str());
+    EXPECT_GT(half, 1);
+    EXPECT_GT(whole, half);
+}
+
 TEST(SkillPanel, RatingsAndBars) {
     const int32_t ratings[16] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
     for (int v = 0; v < 16; ++v) EXPECT_EQ(SkillRating(v), ratings[v]) << v;

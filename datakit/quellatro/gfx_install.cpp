@@ -20,7 +20,7 @@ struct FontFile {
 
 const FontFile kFonts[] = {
     {"graphics\\TextFont.spr", {"DejaVuSans.ttf", 11, dq::pal::kInk, dq::pal::kMidGrey, true}},
-    {"Graphics\\TooltipFont.spr", {"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false}},
+    {"Graphics\\TooltipFont.spr", {"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}},
     {"Graphics\\Interface\\640\\Font.spr", {"DejaVuSans.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false}},
     {"Graphics\\Interface\\800\\Font.spr", {"DejaVuSans.ttf", 11, dq::pal::kInk, dq::pal::kMidGrey, false}},
     {"Graphics\\Interface\\640\\SP_HEADLINE_FONT.spr", {"DejaVuSerif-Bold.ttf", 20, dq::pal::kInk, dq::pal::kDarkGrey, false}},

@@ -80,6 +80,66 @@ std::vector<std::string> defaultTexts() {
                                           "WM-Qualifikation", "EM", "EM-Qualifikation", "Ligapokal",
                                           "Nachholspiele", "Freundschaftsspiele"};
     for (int k = 0; k < 11; ++k) texts[size_t(579 + k)] = competitions[k];
+    // The match day's texts: incidents, set pieces, referees, competition names, the insurance,
+    // the shoot-out, substitutions, venues and the stadium's special event.
+    texts[234] = "Gelbe Karte f\x81r";
+    texts[235] = "Gelb-Rot f\x81r";
+    texts[236] = "Rote Karte f\x81r";
+    texts[237] = "Verletzt:";
+    texts[497] = "Freisto\xE1";
+    texts[498] = "Elfmeter";
+    texts[499] = "Eckball";
+    texts[554] = "gro\xE1z\x81gig";
+    texts[555] = "normal";
+    texts[556] = "streng";
+    texts[557] = "sehr streng";
+    texts[558] = "sicher";
+    texts[559] = "unauff\x84llig";
+    texts[560] = "unsicher";
+    texts[561] = "umstritten";
+    texts[579] = "DFB-Pokal";
+    texts[580] = "UEFA-Cup";
+    texts[581] = "Landesmeister";
+    texts[582] = "Pokalsieger";
+    texts[583] = "Weltmeisterschaft";
+    texts[584] = "WM-Qualifikation";
+    texts[585] = "Europameisterschaft";
+    texts[586] = "EM-Qualifikation";
+    texts[587] = "Ligapokal";
+    texts[588] = "Nachholspiele";
+    texts[589] = "Freundschaftsspiele";
+    texts[593] = "UI-Cup";
+    texts[820] = "Die Versicherung zahlt die Behandlung von";
+    texts[821] = ". Auszahlung:";
+    texts[844] = "Elfmeter";
+    texts[845] = "von";
+    texts[1004] = "Wechsel bei";
+    texts[1005] = ":";
+    texts[1006] = "f\x81r";
+    texts[1007] = "f\x81r";
+    texts[1153] = "Neutraler Platz";
+    texts[1154] = " ";
+    texts[1155] = "Stadion";
+    texts[1156] = "Halle";
+    texts[1170] = "Spieltag";
+    // The football pool.
+    texts[197] = "Ihr Einsatz:";
+    texts[203] = "Ihr Tipp:";
+    texts[204] = "Richtige:";
+    texts[205] = "Gewinn:";
+    texts[1293] = "Ihr Konto deckt den Toto-Einsatz nicht. Der Tippschein ist ung\x81ltig.";
+    texts[1296] = "Toto-Einsatz";
+    // The booking calendar and the friendlies.
+    texts[1199] = "Terminkalender";
+    texts[1200] = "Freundschaftsspiel Buchung";
+    texts[1201] = "Spielverlegung";
+    texts[1202] = "Liga ";
+    texts[1224] = "M\x94" "chten Sie das Heimrecht?";
+    texts[1225] = "Das Spiel kostet Sie ";
+    texts[1226] = "Sie werden zu einem Freundschaftsspiel eingeladen. Nehmen Sie an?";
+    texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
+    texts[1181] = "ein.";
+    texts[1182] = "Ergebnisse";
     texts[591] = "Freundschaftsspiele";
     texts[592] = "Aufstiegsrunde";
     // The indoor tournament's title is written into its own 36-byte buffer from this text.
@@ -112,6 +172,27 @@ std::vector<std::string> defaultTexts() {
     texts[1194] = " Turnieren";
     texts[1195] = "Hallenrangliste";
     texts[1198] = "in                                 ";
+    // The league screens: group letter, no club or player, the table title's words.
+    texts[924] = " Staffel A";
+    texts[925] = "kein Verein";
+    texts[926] = "kein Spieler";
+    texts[928] = "Ab Spieltag";
+    texts[929] = "Bis Spieltag";
+    texts[930] = "Endstand";
+    texts[937] = "Mannschaftsst\x84rken ";
+    texts[939] = " J.";
+    texts[931] = "Spieltag";
+    // A manager's season history.
+    texts[164] = "DFB-Pokal";
+    texts[165] = "Europapokal";
+    texts[166] = "Sieger";
+    const char* const reached[9] = {"nicht dabei", "1. Runde",  "2. Runde", "Achtelfinale", "Viertelfinale",
+                                    "Halbfinale",  "Finale",    "Finale",   "Vorrunde"};
+    for (int r = 0; r < 9; ++r) texts[size_t(167 + r)] = reached[r];
+    texts[1187] = ". Platz, ";
+    texts[1188] = "keine Liga";
+    texts[1191] = "nicht im Spiel";
+    texts[1192] = " im ";
     texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
     texts[812] = "Nicht genug Platz auf der Festplatte!";
     texts[813] = "Dieser Spielstand wurde schon geladen.";

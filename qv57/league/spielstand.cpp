@@ -1,4 +1,5 @@
 // The save file and the block reader and writer.
+#include "league/buchung.h"
 #include "league/spielstand.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
+#include "match/spieltag.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/dialogs.h"
 #include "platform/league_seams.h"
@@ -325,6 +327,7 @@ void Spieldaten_Zuruecksetzen() {
     std::fill(std::begin(Liga_Siegbonus), std::end(Liga_Siegbonus), uint8_t(1));
     Spieljahre_Rest = 0;
     Spiel_Optionen[5] = Spiel_Optionen[7] = 0;
+    Spieltag_Zuruecksetzen();
 }
 
 void Spieldaten_Abbild(std::vector<uint8_t>& out) {

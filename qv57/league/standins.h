@@ -4,25 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // League model.
 void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
-void Kalender_Monat_Init();
-void Freundschaftsspiele_Des_Tages();
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
 void Wappen_Auffrischen();
-/// Books a friendly of home against away on a season day; 1 when booked.
-int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Festgeld_Angebote_Erzeugen();
 int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
-void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
-struct RastPort;
-/// Shows the clubs moving between a level and the next, pair by pair.
-void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
 void Wertpapiere_Faellig();
 void Tagesereignis_Pruefen();
 void Trainingslager_Tag();
@@ -31,15 +24,13 @@ bool Trainingslager_Gebucht(int32_t manager, int32_t day);
 void Wochenereignisse();
 void Training_Woche();
 void Monatsereignisse();
-void Toto_Start();
-void Manager_Entfernen(int32_t manager);
 void Saisonpraemien();
 void Saisonabschluss_Finanzen();
 
 // Match.
 /// The match day: plays the day's match states.
 void Spieltag();
-/// The match days the stand-in was asked to play: per day its state kinds and leagues.
+/// The match days played: per day its state kinds and leagues.
 struct Spieltag_Eintrag {
     uint32_t tag;
     uint8_t arten[6];
@@ -60,7 +51,7 @@ void Praesentation_Hintergrund(int32_t index);
 /// eleven and bench are marked again.
 void Aufstellung_Bereinigen(int32_t manager, int32_t first_slot, int32_t count);
 /// The strength estimate of one team part from four line weights (percent), at most 110.
-int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights);
+int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights, int32_t mask = 0x0367);
 void Vorlage_Waehlen(int32_t manager);
 void Tagesform_Wuerfeln(int32_t manager);
 void Vorstandswahl(int32_t manager);
@@ -75,7 +66,23 @@ bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
-void Spieler_Abgang(int32_t slot);
+/// The player of the slot leaves his club for good: his transfer goes, his season counters and
+/// long absence are cleared, he becomes young again in a slot outside the clubs (or stays when
+/// those are full) and the club's later players move up.
+void Spieler_Ersetzen(int32_t slot);
+/// Takes the player out of the club's squad (and the market slots); 4095 or -1 takes him out of
+/// the market and the outside slots only.
+void Spieler_Aus_Kader(uint16_t club, uint16_t player);
+/// The team information window of a club (page 1 "Daten A", 0 "Daten B").
+void Team_Info(int32_t page, uint16_t club);
+/// The player card of row `row` of the calling table (slot = base slot + row); 1 when a
+/// nomination changed the national squad.
+int32_t Spielerkarte(int32_t save_screen, int32_t row);
+/// The calling table's first squad slot and the club of the card's row.
+extern int32_t Spielerkarte_Basis_Slot;
+extern int16_t Spielerkarte_Verein;
+/// The windows opened so far, until they exist.
+extern std::vector<std::string> Fenster_Protokoll;
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
@@ -84,6 +91,8 @@ int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Holen();
+/// The name of training camp n (0-15).
+const char* Trainingslager_Name(int32_t camp);
 void Vereinswechsel_Daten_Auffrischen();
 
 
@@ -105,3 +114,13 @@ void Call_UebrigeSpiele();
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
 void Einstellungen_Uebernehmen();
+/// The pool screen of the current manager; the settlement shows its results with 1, 1.
+int32_t Call_TOTO(int32_t pause, int32_t backup);
+/// 1 while the pool screen shows the settled results.
+extern uint8_t Toto_Auswertung;
+// The calendar widget: its month pages, the season's calendar drawn from the day statuses,
+// the day under the pointer (-1 none; clicked set when it was clicked) and its title line.
+void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset);
+void Get_Tabelle_Kalender(RastPort* picture, int32_t frame, const uint8_t* status);
+int32_t Kalender_Treffer(RastPort* picture, const uint8_t* status, int32_t* clicked);
+void Kalender_Zeile(const char* text);

@@ -1,108 +1,170 @@
-// Stand-ins for the match's Parts not built yet; their owners replace them.
-#include "league/standins.h"
-
+// Stand-ins for the match's Parts not built yet and for what the match day calls of the other
+// subsystems; their owners replace them. The presentation board draws plain scoreboards.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "league/spieldaten.h"
-#include "league/tabelle.h"
+#include "league/standins.h"
 #include "league/welt.h"
-#include "league/wettbewerb.h"
-#include "match/spiele_anlegen.h"
+#include "match/elfmeter.h"
+#include "match/hooks.h"
+#include "match/live.h"
+#include "match/minuten.h"
+#include "match/spieltag.h"
+#include "platform/display/blit.h"
+#include "platform/display/display.h"
+#include "platform/display/rastport.h"
+#include "platform/system/common.h"
+#include "platform/system/program_main.h"
+#include "platform/text/font.h"
 
-uint8_t Manndeckung_Erlaubt = 1;
-std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
-
-namespace {
-
-// A competition state's matches get simulated results in their first-leg words (the second
-// leg's pairs were turned round by the evaluation, so they write there too).
-void simulate_competition(int32_t s) {
-    const Spiel_Status_Bezug& ref = Spiel_Status_Bezuege[s];
-    uint16_t* words = ref.Ergebnisse[0];
-    if (!ref.Paarungen || !words) return;
-    const int32_t n = std::min<int32_t>(Spiel_Status[s][SS::Anzahl], 32);
-    uint8_t results[32];
-    std::fill(results, results + 32, 0xCC);
-    Ergebnis_Simulieren(0, 0, 1, 0, ref.Paarungen, results, 2 * n, 1);
-    for (int32_t p = 0; p < n; ++p)
-        if (words[p] == NICHT_GESPIELT) words[p] = uint16_t((results[p] >> 4) << 5 | (results[p] & 15));
-}
-
-}  // namespace
-
-// Until the match day exists its matches get simulated results; the day is noted.
-void Spieltag() {
-    Spieltag_Eintrag e{Spieltag_Zaehler, {}, {}, Spiel_Status_Anzahl};
-    const uint32_t seed = Prognose_Startwert;
-    for (int s = 0; s < Spiel_Status_Anzahl && s < 6; ++s) {
-        e.arten[s] = Spiel_Status[s][0];
-        e.ligen[s] = Spiel_Status[s][304];
-        // Each state draws from its own start so that the day's leagues do not repeat each other.
-        Prognose_Startwert = seed + 977u * uint32_t(s);
-        const int32_t league = Spiel_Status_Liga(s);
-        const Spiel_Status_Bezug& ref = Spiel_Status_Bezuege[s];
-        if (league >= 0 && ref.Paarungen && ref.Liga_Ergebnisse)
-            Ergebnis_Simulieren(league, Liga_Spieltag[league], 1, 3, ref.Paarungen, ref.Liga_Ergebnisse,
-                                2 * Spiel_Status[s][SS::Anzahl], Liga_Siegbonus[league]);
-        else if (league < 0)
-            simulate_competition(s);
-    }
-    Prognose_Startwert = seed;
-    Spieltag_Protokoll.push_back(e);
-}
-void Erholung_Woche() {}
 void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
 void WM_Abschluss() {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
-void Vorlage_Waehlen(int32_t) {}
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}
 
-void Aufstellung_Bereinigen(int32_t manager, int32_t first, int32_t count) {
-    if (first < 0 || count <= 0 || first + count > Slot_Tabelle_Groesse) return;
-    const uint8_t m = manager >= 0 && manager <= 4 ? uint8_t(manager) : Kein_Manager;
-    auto out = [](uint16_t word) {
-        const uint16_t pl = word & 0x0FFF;
-        return pl == Kein_Spieler || pl >= Anzahl_Spieler || (Spieler_Status[pl] >> 16 & 31) != 0;
-    };
-    for (int32_t i = 0; i < 17 && i < count; ++i) {
-        if (!out(Kader_Slots[first + i])) continue;
-        for (int32_t j = count - 1; j > i; --j)
-            if (!out(Kader_Slots[first + j])) {
-                Kader_Slots_Tauschen(m, i, j, first + i, first + j);
-                break;
-            }
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        uint16_t& w = Kader_Slots[first + i];
-        w &= 0x0FFF;
-        if (out(w)) continue;
-        if (i < 11) w |= 0x8000;
-        else if (i < 17) w |= 0x4000;
-    }
-    if (m == Kein_Manager) return;
-    for (int32_t i = 0; i < 11; ++i) {
-        uint8_t* e = Aufstellung[m][i];
-        const int32_t x = int16_t(e[AE::X] | e[AE::X + 1] << 8), y = int16_t(e[AE::Y] | e[AE::Y + 1] << 8);
-        if (x < 0 || x > 350 || y < 0 || y > 177) std::fill(e + AE::X, e + AE::Y + 2, 0);
-    }
+
+// Until the crowd model exists a ground is three quarters full.
+int32_t Zuschauer_Berechnen(uint16_t home, uint16_t, int32_t, int32_t, int32_t) {
+    if (home >= Anzahl_Vereine) return 20000;
+    return Verein_Stadion[home][106] * 750;
+}
+void Praemie_Zahlen(int32_t, int32_t, int32_t, int32_t) {}
+int32_t Praemien_Erwartung(int32_t, int32_t, const uint8_t*, uint16_t, int32_t) { return 0; }
+
+void Ereignisse_Loeschen(int32_t, int32_t) {}
+void Spiel_Bewertung(int32_t, uint16_t, int32_t) {}
+void Interviews_Fuehren(int32_t, int32_t) {}
+void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
+void Spielberichte_Schreiben() {}
+void Manager_Wert_Eintragen(int32_t, int32_t, int32_t) {}
+void Team_Stufe_Aendern(uint16_t team, int32_t delta) {
+    if (team >= Anzahl_Teams) return;
+    const int32_t v = std::clamp(int32_t(Team_Merkmale[team] >> 9 & 7) + delta, 0, 7);
+    Team_Merkmale[team] = uint16_t((Team_Merkmale[team] & ~(7u << 9)) | uint32_t(v) << 9);
+}
+void Verein_Ereignis(int32_t, int32_t) {}
+void Aufstellung_Im_Spiel(int32_t) {}
+void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}
+void Liga_Tabelle_Zeigen(int32_t, uint16_t, int32_t) {}
+
+// The presentation board: one plain scoreboard per entered board, the minute and the lines.
+uint8_t Praesentation_Aktiv = 0;
+uint8_t Praesentation_Pause = 0;
+std::vector<std::string> Praesentation_Protokoll;
+
+namespace {
+
+struct Board {
+    uint16_t home = 0, away = 0;
+    int32_t goals[2] = {}, attendance = 0, weather = 0, temperature = 0, momentum = 100, used = 0;
+    uint16_t chances[2] = {};
+};
+Board boards[Tafel_Max];
+int32_t minute_shown = 0;
+std::string lines[2];
+
+void note(const std::string& s) {
+    if (Praesentation_Protokoll.size() < 4000) Praesentation_Protokoll.push_back(s);
 }
 
-// Until the match engine exists a team without squad data is judged from its strength byte
-// alone, at the middle of its random range.
-int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights) {
-    if (team < Anzahl_Vereine || team >= Anzahl_Teams) return 50;
-    static constexpr int32_t c_of[8] = {55, 61, 65, 67, 70, 73, 76, 80};
-    static constexpr int32_t bit_of[4] = {3, 3, 2, 1};
-    const int32_t k = Fremdteam_Staerke[team - Anzahl_Vereine];
-    const int32_t c = c_of[k / 32];
-    const int32_t adjust[2][4] = {{0, 6, 0, -6}, {0, -6, 0, 6}};
-    int32_t total = 0;
-    for (int q = 0; q < 4; ++q) {
-        const int32_t v = 2 * (k >> bit_of[q] & 1) + c + 1 - 1 + adjust[k & 1][q];
-        total += weights[q] * v / 100;
-    }
-    return std::min(total, 110);
+void print(const std::string& text, int32_t x, int32_t y, int32_t colour) {
+    if (!Helv11) return;
+    Set_Font(ScreenRP, Helv11, 16, 1);
+    Print_Text(ScreenRP, text.c_str(), x, y, colour);
 }
+
+void draw() {
+    if (!ScreenRP) return;
+    Bar(ScreenRP, 0, 0, 640, 480, 0x0200);
+    Bar(ScreenRP, 0, 0, 640, 36, 0x18C3);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.", minute_shown);
+    print(text, 300, 10, 0xFFE0);
+    for (int b = 0; b < Tafel_Max; ++b) {
+        const Board& d = boards[b];
+        if (!d.used) continue;
+        const int32_t y = 50 + 68 * b;
+        Bar(ScreenRP, 20, y, 600, 60, b == Aktuelle_Tafel ? 0x2945 : 0x18C3);
+        print(Team_Name_Text(d.home), 30, y + 8, 0xFFFF);
+        print(Team_Name_Text(d.away), 360, y + 8, 0xFFFF);
+        std::snprintf(text, sizeof text, "%d : %d", d.goals[0], d.goals[1]);
+        print(text, 290, y + 8, 0xFFE0);
+        std::snprintf(text, sizeof text, "%d Zuschauer  %d Grad  Chancen %d:%d", d.attendance, std::min(d.temperature, 50),
+                      d.chances[0], d.chances[1]);
+        print(text, 30, y + 28, 0xC618);
+        // The momentum bar: the middle is balanced, towards the home side to the left.
+        Bar(ScreenRP, 420, y + 40, 180, 8, 0x4208);
+        const int32_t w = std::clamp(d.momentum, 0, 200) * 180 / 200;
+        Bar(ScreenRP, 420 + 180 - w, y + 40, w, 8, 0xF800);
+    }
+    for (int i = 0; i < 2; ++i) print(lines[i], 20, 460 - 16 * (1 - i), 0xFFFF);
+    Wait_Vbl(1);
+}
+
+}  // namespace
+
+void Praesentation_Zuruecksetzen() {
+    for (Board& b : boards) b = Board{};
+    minute_shown = 0;
+    note("Praesentation_Zuruecksetzen");
+}
+int32_t Praesentation_Start(int32_t value) {
+    Praesentation_Aktiv = 1;
+    note("Praesentation_Start");
+    draw();
+    return value;
+}
+void Praesentation_Ende() { note("Praesentation_Ende"); }
+void Praesentation_Schliessen() { Praesentation_Aktiv = 0; }
+void Praesentation_Refresh() {
+    if (Praesentation_Aktiv) draw();
+}
+void Praesentation_Minute(int32_t minute) {
+    minute_shown = minute;
+    if (Praesentation_Aktiv) draw();
+}
+int32_t Praesentation_Knoepfe(int32_t) { return 0; }
+void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
+    for (int i = 0; i < count && i < 2; ++i) {
+        lines[i] = text[i] ? text[i] : "";
+        note("Zeile " + lines[i]);
+    }
+}
+void Paarung_Praesentieren(uint16_t home, uint16_t away, int32_t) {
+    note("Paarung " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away));
+}
+void Tafel_Eintragen(uint16_t home, uint16_t away, int32_t hg, int32_t ag, const uint16_t* values, int32_t attendance,
+                     int32_t, int32_t, int32_t board, int32_t weather, int32_t temperature) {
+    if (board < 0 || board >= Tafel_Max) return;
+    Board& b = boards[board];
+    b.used = 1;
+    b.home = home, b.away = away;
+    b.goals[0] = hg, b.goals[1] = ag;
+    b.attendance = attendance, b.weather = weather, b.temperature = temperature;
+    if (values) b.chances[0] = values[0], b.chances[1] = values[1];
+}
+void Spannung_Melden(int32_t board, int32_t value) {
+    if (board >= 0 && board < Tafel_Max) boards[board].momentum = value;
+    char t[32];
+    std::snprintf(t, sizeof t, "Spannung:%d", value);
+    note(t);
+}
+void End_Scene() {}
+// Without the 3-D scene a replay is noted and over at once.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
+    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " + std::to_string(kind));
+}
+void Ergebnistafel_Oeffnen(int32_t) {}
+void Ergebnistafel_Schliessen() {}
+int32_t Halbzeit_Ablauf() { return 0; }
+int32_t Pause_Menue(const char*) { return 0; }
+void Elf_Anzeigen(const uint16_t*) { note("Elf_Anzeigen"); }
+void TV_Bericht_Anzeigen(const char* kind, int32_t, int32_t, int32_t, int32_t) {
+    note(std::string("TV_Bericht ") + (kind ? kind : ""));
+}
+void TV_Zeile_Anzeigen(const char*, int32_t, uint16_t, uint16_t, int32_t) {}

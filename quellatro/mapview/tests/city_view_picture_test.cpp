@@ -52,7 +52,7 @@ TEST_F(CityViewPicture, BothViewsAndBothTurnsOverTheLaidCity) {
     auto* g = AddPerson<CGangster>(28, 7777, m_World->Centre());
     g->m_FirstName = 3;
     g->m_Surname = 5;
-    g->m_GangWord = 0x40;
+    g->m_dwMemberFlags.Unpack(0x40);
     g->m_bIntelligence = 200;
     for (int i = 0; i < 10; ++i) g->m_Skills[i] = static_cast<uint8_t>(6 * i + 3);
     ASSERT_EQ(List().OpenViewFor(g), 1);
@@ -63,7 +63,7 @@ TEST_F(CityViewPicture, BothViewsAndBothTurnsOverTheLaidCity) {
     v->RenderSkillPanel();
     const char* dir = std::getenv("MAP_VIEW_PNG_DIR");
     const std::filesystem::path to = dir ? std::filesystem::path(dir) : m_World->dir();
-    const uint64_t golden[2] = {0xb06a12fe9d6915f2, 0x845164f396345f00};
+    const uint64_t golden[2] = {0x794baa9a4623ec32, 0x4a79c92859181900};
     for (int mode = 0; mode < 2; ++mode)
         for (int turned = 0; turned < 2; ++turned) {
             g->SetPosition(PlaceFor(turned));

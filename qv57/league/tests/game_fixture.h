@@ -36,6 +36,8 @@ protected:
         Menue_Antworten.Einstellungen[3] = int16_t(seasons - 1);
         Menue_Antworten.Einstellungen[4] = int16_t(difficulty);
         ASSERT_FALSE(Neues_Spiel_Fragen());
+        // The match days play without the scene view, whose scenes belong to the match engine.
+        Einstellungen[40] = 1;
     }
     /// The news items of the ring whose text holds the heading.
     static int news_with(const char* heading) {

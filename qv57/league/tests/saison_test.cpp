@@ -67,6 +67,8 @@ protected:
         Menue_Antworten.Einstellungen[3] = int16_t(seasons - 1);
         Menue_Antworten.Einstellungen[4] = int16_t(difficulty);
         ASSERT_FALSE(Neues_Spiel_Fragen());
+        // The match days play without the scene view, whose scenes belong to the match engine.
+        Einstellungen[40] = 1;
     }
 };
 
@@ -147,6 +149,8 @@ TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
     for (auto [mode, questions] : {std::pair{1, 2}, {2, 0}, {3, 2}}) {
         SCOPED_TRACE(mode);
         load();
+        // The new game's draw announcements are no questions.
+        Einstellungen[78] = Einstellungen[87] = 1;
         Verein_Basiswert[big] = 76000;
         Lokalderby_An = 0;
         std::memset(Verein_Stadion[big] + 90, 0, 8);

@@ -1,0 +1,81 @@
+// A headless season of real match days: the time per season, per match day and per period of
+// the minute loop.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "datakit/bytes.h"
+#include "datakit/qv57/league_data.h"
+#include "datakit/qv57/platform_session.h"
+#include "datakit/qv57/texts.h"
+#include "league/basisdaten.h"
+#include "league/neues_spiel.h"
+#include "league/spieldaten.h"
+#include "league/standins.h"
+#include "match/spieltag.h"
+#include "menus/menue_skript.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
+
+namespace {
+
+struct Installation {
+    std::filesystem::path root;
+    std::unique_ptr<datakit::qv57::PlatformSession> session;
+    Installation() {
+        namespace dq = datakit::qv57;
+        root = std::filesystem::temp_directory_path() / ("qv57_season_bench_" + std::to_string(std::random_device{}()));
+        session = std::make_unique<dq::PlatformSession>(root);
+        datakit::writeFile(root / "text" / "textd.blk", dq::textdBlk(dq::defaultTexts()));
+        datakit::writeFile(root / "daten" / "K7.MEN", dq::k7Men());
+        datakit::writeFile(root / "daten" / "K7.DAT", dq::k7Dat());
+        dq::writeWorld(root);
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
+    }
+    ~Installation() {
+        Spieldaten_Freigeben();
+        session.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+void BM_Season(benchmark::State& state) {
+    static Installation inst;
+    double days = 0, periods = 0, ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
+        Basisdaten_Laden();
+        Aktueller_Slot = 0;
+        Menue_Antworten = Menue_Skript{};
+        Menue_Antworten.Verein[0] = 5;
+        Menue_Antworten.Einstellungen[0] = 1;
+        Menue_Antworten.Einstellungen[1] = 0;
+        Menue_Antworten.Einstellungen[2] = 0;
+        Menue_Antworten.Einstellungen[3] = 0;
+        Menue_Antworten.Einstellungen[4] = 4;
+        if (Neues_Spiel_Fragen()) state.SkipWithError("no new game");
+        Einstellungen[40] = 1;
+        Spieltag_Protokoll.clear();
+        Abschnitte_Protokoll.clear();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        Saison_Schleife(0);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        days += double(Spieltag_Protokoll.size());
+        periods += double(Abschnitte_Protokoll.size());
+    }
+    const double seasons = double(state.iterations());
+    state.counters["ms_per_season"] = ms / seasons;
+    state.counters["ms_per_match_day"] = days ? ms / days : 0;
+    state.counters["ms_per_period"] = periods ? ms / periods : 0;
+    state.counters["match_days"] = days / seasons;
+}
+BENCHMARK(BM_Season)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// What the match day calls of Parts built elsewhere or later: attendance and
+// money, the reports, interviews, the football pool, the weekly measures, the presentation
+// board and the menus. Until an owner builds its Part, match/standins.cpp answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "match/szene.h"
+
+// Attendance and money.
+int32_t Zuschauer_Berechnen(uint16_t home, uint16_t away, int32_t flags, int32_t temperature, int32_t weather);
+/// Pays bonus kind k of a line-up entry times times.
+void Praemie_Zahlen(int32_t manager, int32_t entry, int32_t kind, int32_t times);
+int32_t Praemien_Erwartung(int32_t manager, int32_t place, const uint8_t* entry, uint16_t player, int32_t kind);
+
+// Interviews and standing.
+void Ereignisse_Loeschen(int32_t manager, int32_t mask);
+void Spiel_Bewertung(int32_t manager, uint16_t opponent, int32_t flag);
+void Interviews_Fuehren(int32_t manager, int32_t mask);
+
+// Reports and goal scenes.
+void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, uint16_t scorer, uint16_t assist,
+                      int32_t minute, int32_t distance);
+void Spielberichte_Schreiben();
+
+// Weekly measures.
+void Manager_Wert_Eintragen(int32_t manager, int32_t measure, int32_t value);
+void Team_Stufe_Aendern(uint16_t team, int32_t delta);
+void Verein_Ereignis(int32_t manager, int32_t kind);
+
+// Presentation board and the other match screens.
+void Praesentation_Zuruecksetzen();
+int32_t Praesentation_Start(int32_t value);
+void Praesentation_Ende();
+void Praesentation_Schliessen();
+void Praesentation_Refresh();
+void Praesentation_Minute(int32_t minute);
+int32_t Praesentation_Knoepfe(int32_t state);
+void Praesentation_Zeilen(const char* const* lines, int32_t count, int32_t flag);
+void Paarung_Praesentieren(uint16_t home, uint16_t away, int32_t state);
+void Tafel_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t away_goals, const uint16_t* values,
+                     int32_t attendance, int32_t highlight, int32_t colour, int32_t board, int32_t weather,
+                     int32_t temperature);
+void Spannung_Melden(int32_t board, int32_t value);
+void End_Scene();
+/// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);
+void Ergebnistafel_Oeffnen(int32_t flag);
+void Ergebnistafel_Schliessen();
+int32_t Halbzeit_Ablauf();
+int32_t Pause_Menue(const char* title);
+void Elf_Anzeigen(const uint16_t* eleven);
+void TV_Bericht_Anzeigen(const char* kind, int32_t cautions, int32_t sendings_off, int32_t attendance,
+                         int32_t counter);
+void TV_Zeile_Anzeigen(const char* text, int32_t attendance, uint16_t home, uint16_t away, int32_t minute);
+/// Whether the presentation is showing (its pause switch, its layout).
+extern uint8_t Praesentation_Aktiv;
+extern uint8_t Praesentation_Pause;
+/// The stand-in presentation's lines and calls, for tests.
+extern std::vector<std::string> Praesentation_Protokoll;
+
+// Menus.
+void Aufstellung_Im_Spiel(int32_t manager);
+void Auswechsel_Dialog(uint16_t team, int32_t state, int32_t p);
+void Liga_Tabelle_Zeigen(int32_t league, uint16_t club, int32_t view);

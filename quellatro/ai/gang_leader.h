@@ -59,6 +59,10 @@ public:
     /// The gang's per-tick step before the vehicles move: the accountant's vehicle.
     void TickVehicles();
     int IsJailed() const { return (m_StatusFlags & 0x80) != 0; }
+    /// Gives a copy of the order to the selected persons: their order marks cleared, each
+    /// one's crew leader (himself for a gangster or lieutenant) handed the order as his task.
+    /// The last crew leader handled, or null.
+    CGangster* GiveOrderToSelection(CList<CGangMember>& selection, const COrder& order);
 
     /// One order outcome as ReportOrderEvent recorded it.
     struct OrderEvent {
@@ -104,6 +108,12 @@ public:
     int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
+    /// The player's pick of members for an order on the map, its count, the order's target
+    /// person and target position (tile x -1: none). Not saved.
+    CList<CGangMember> m_Selection;
+    int32_t m_nSelected = 0;
+    CMapObject* m_pOrderTarget = nullptr;
+    CMapPos m_TargetPos = CMapPos(-1, -1, 0, 0);
     std::vector<OrderEvent> m_OrderEvents;
 };
 

@@ -32,7 +32,7 @@ void CNetSession::IssueCommand(int kind, uint8_t* record, int length) {
         if (m_nIssued < 16) {
             IssuedCommand& c = m_Issued[m_nIssued++];
             c.kind = kind;
-            c.length = std::min(length, 32);
+            c.length = std::min(length, static_cast<int>(sizeof c.bytes));
             std::copy(record, record + c.length, c.bytes);
         }
         return;

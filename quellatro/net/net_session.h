@@ -87,6 +87,8 @@ public:
 
     // Pause and minimise.
     int TogglePause();
+    /// Whether the game stands paused (by any player in a network game).
+    int IsPaused() const { return m_bAnyPaused; }
     void OnMinimise();
     void OnRestore();
 
@@ -246,7 +248,7 @@ public:
     /// The game commands issued in a network game, until the command queues carry them.
     struct IssuedCommand {
         int kind;
-        uint8_t bytes[32];
+        uint8_t bytes[256];
         int length;
     };
     IssuedCommand m_Issued[16] = {};

@@ -5,6 +5,7 @@
 
 #include "mapview/city_view_window.h"
 #include "mapview/map_renderer.h"
+#include "mapview/main_map_window.h"
 #include "mapview/map_windows.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"

@@ -6,6 +6,7 @@
 
 #include "city/city.h"
 #include "map/people.h"
+#include "mapview/main_map_window.h"
 #include "mapview/map_windows.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"

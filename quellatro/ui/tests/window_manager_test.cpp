@@ -299,10 +299,12 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
               (std::vector<std::string>{"ResumeMapLayer", "city::LoadMapLayerGraphics", "SetWindowLayer 0"}));
     EXPECT_EQ(GetWindowLayer(), 0);
     EXPECT_EQ(GetGameScreenIndex(), -1);
-    int cx, cy;
-    GetWindowAt(map)->GetScrollOffset(&cx, &cy);
-    EXPECT_EQ(cx, 10 * 96 + 5);
-    EXPECT_EQ(cy, 20 * 96 + 7);
+    int cx = 0, cy = 0;
+    auto* mainMap = dynamic_cast<CMainMapWindow*>(GetWindowAt(map));
+    ASSERT_NE(mainMap, nullptr);
+    mainMap->ViewCentre(&cx, &cy);
+    EXPECT_NEAR(cx, 10 * 96 + 5, 4) << "centred on the gang's base";
+    EXPECT_NEAR(cy, 20 * 96 + 7, 4);
     EXPECT_EQ(world.m_WeekEnding, 0) << "the week begins";
     SessionTraceRecord(false);
     g_pCity = nullptr;

@@ -122,6 +122,12 @@ std::vector<std::string> defaultTexts() {
     texts[1155] = "Stadion";
     texts[1156] = "Halle";
     texts[1170] = "Spieltag";
+    // The crowd's damage, the cup's extra income and the very rich manager's mishap.
+    texts[1150] = "Randalierende Fans haben das Stadion verw\x81stet. Die Reparatur kostet";
+    texts[1151] = ".";
+    texts[1152] = "Das Pokalspiel bringt eine Zusatzeinnahme von";
+    texts[1270] = "Ein Teil Ihres Verm\x94gens ist bei einer Bankpleite verloren gegangen:";
+    texts[1271] = " sind weg.";
     texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
     texts[1181] = "ein.";
     texts[1182] = "Ergebnisse";

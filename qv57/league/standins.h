@@ -83,6 +83,8 @@ void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
+/// The stadium's attractiveness; covered receives the share of roofed places in percent.
+int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered);
 void Umfeld_Holen();
 void Vereinswechsel_Daten_Auffrischen();
 

@@ -3,6 +3,8 @@
 
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "league/welt.h"
+#include "platform/system/common.h"
 
 namespace {
 
@@ -36,6 +38,29 @@ int32_t Nationalteam_Beenden(int32_t value) {
 }
 
 void Team_Stil_Berechnen(uint16_t) {}
+// Until the stadium model exists every facility weighs the same.
+int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered) {
+    if (covered) *covered = 0;
+    if (club >= Anzahl_Topvereine) return 0;
+    if (Spiel_Optionen[0] == 1) return 80 - 20 * Get_Liga_Ebene(club);
+    const uint8_t* st = Verein_Stadion[club];
+    int32_t b = 20, penalty = 0, upgraded = 0, roofed = 0, total = 0;
+    for (int i = 0; i < 22; ++i)
+        if (st[i]) b += i < 14 ? st[30 + i] & 0x0F : 1;
+    for (int k = 0; k < 8; ++k) {
+        if (st[66 + k]) {
+            if (building) penalty += Random_Range(10, 12);
+            continue;
+        }
+        total += st[90 + k];
+        if (st[82 + k] & 1) upgraded += st[90 + k];
+        if (st[82 + k] & 2) roofed += st[90 + k];
+    }
+    b = (100 - penalty) * b / 100;
+    const int32_t u = total ? upgraded * 100 / total : 0, r = total ? roofed * 100 / total : 0;
+    if (covered) *covered = r;
+    return (b + u / 4 + r / 16) * 90 / 114 + 24;
+}
 void Pool_Monat() {}
 bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}

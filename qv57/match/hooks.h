@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "match/zuschauer.h"
+
 // Match engine.
 /// A player's value for an action mask, scaled; x and y 255 when not on the grid.
 int32_t Spieler_Aktionswert(uint16_t player, int32_t mask, int32_t scale, uint16_t club, int32_t x, int32_t y);
@@ -17,10 +19,7 @@ extern int32_t Szene_Distanz;
 extern uint8_t Szene_Geblockt;
 void Trikotfarben_Waehlen(int32_t club, int32_t side);
 
-// Attendance and money.
-int32_t Zuschauer_Berechnen(uint16_t home, uint16_t away, int32_t flags, int32_t temperature, int32_t weather);
-/// Pays bonus kind k of a line-up entry times times.
-void Praemie_Zahlen(int32_t manager, int32_t entry, int32_t kind, int32_t times);
+// Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 int32_t Praemien_Erwartung(int32_t manager, int32_t place, const uint8_t* entry, uint16_t player, int32_t kind);
 
 // Interviews and standing.

@@ -21,7 +21,6 @@
 
 void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
-void WM_Abschluss() {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
 void Tagesform_Wuerfeln(int32_t) {}
@@ -52,12 +51,6 @@ int32_t Szene_Spielen(const uint16_t* clubs, int32_t side) {
 }
 void Trikotfarben_Waehlen(int32_t, int32_t) {}
 
-// Until the crowd model exists a ground is three quarters full.
-int32_t Zuschauer_Berechnen(uint16_t home, uint16_t, int32_t, int32_t, int32_t) {
-    if (home >= Anzahl_Vereine) return 20000;
-    return Verein_Stadion[home][106] * 750;
-}
-void Praemie_Zahlen(int32_t, int32_t, int32_t, int32_t) {}
 int32_t Praemien_Erwartung(int32_t, int32_t, const uint8_t*, uint16_t, int32_t) { return 0; }
 
 void Ereignisse_Loeschen(int32_t, int32_t) {}

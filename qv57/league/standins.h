@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "league/geld.h"
+
 // League model.
 void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
-void Aktienkurse_Tag();
 int32_t Dauerkarten_Einnahmen(uint16_t club);
 void Kalender_Monat_Init();
 void Freundschaftsspiele_Des_Tages();
@@ -16,15 +17,11 @@ void Freundschaftsspiele_Des_Tages();
 void Wappen_Auffrischen();
 /// Books a friendly of home against away on a season day; 1 when booked.
 int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
-void Festgeld_Angebote_Erzeugen();
-int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
 void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
 struct RastPort;
 /// Shows the clubs moving between a level and the next, pair by pair.
 void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
-void Wertpapiere_Faellig();
-void Tagesereignis_Pruefen();
 void Trainingslager_Tag();
 /// True when the manager has a training camp booked on that season day.
 bool Trainingslager_Gebucht(int32_t manager, int32_t day);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "league/woche.h"
 #include "match/zuschauer.h"
 
 // Match engine.
@@ -34,8 +35,6 @@ void Spielberichte_Schreiben();
 
 // Football pool and weekly measures.
 void Toto_Auswerten(int32_t mode);
-void Manager_Wert_Eintragen(int32_t manager, int32_t measure, int32_t value);
-void Team_Stufe_Aendern(uint16_t team, int32_t delta);
 void Verein_Ereignis(int32_t manager, int32_t kind);
 
 // Presentation board and the other match screens.

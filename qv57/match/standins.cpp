@@ -25,6 +25,8 @@ std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}
+// Until the press exists its factor leaves a measure as it is.
+void Faktoren_Anwenden(int32_t, int32_t, int32_t*) {}
 
 // Until the engine exists a player's value is the masked share of his skills, and a chance
 // played as a scene ends without a shot.
@@ -59,12 +61,6 @@ void Interviews_Fuehren(int32_t, int32_t) {}
 void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
 void Spielberichte_Schreiben() {}
 void Toto_Auswerten(int32_t) {}
-void Manager_Wert_Eintragen(int32_t, int32_t, int32_t) {}
-void Team_Stufe_Aendern(uint16_t team, int32_t delta) {
-    if (team >= Anzahl_Teams) return;
-    const int32_t v = std::clamp(int32_t(Team_Merkmale[team] >> 9 & 7) + delta, 0, 7);
-    Team_Merkmale[team] = uint16_t((Team_Merkmale[team] & ~(7u << 9)) | uint32_t(v) << 9);
-}
 void Verein_Ereignis(int32_t, int32_t) {}
 void Aufstellung_Im_Spiel(int32_t) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}

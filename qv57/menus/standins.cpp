@@ -59,6 +59,12 @@ int32_t Call_Laden(int32_t pause, int32_t backup) {
 
 void Menue_Buttons_Freischalten(RastPort*, int32_t redraw) { note("Menue_Buttons_Freischalten %d", redraw); }
 void Highscore_Aktualisieren(int32_t) {}
+std::vector<int32_t> Call_Aufstellung_Protokoll;
+// Until the line-up screen exists the player's contract stays as it was.
+void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {
+    if (Call_Aufstellung_Protokoll.size() < 1000) Call_Aufstellung_Protokoll.push_back(position);
+    note("Call_Aufstellung %d %d", position, flag);
+}
 void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
 
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {

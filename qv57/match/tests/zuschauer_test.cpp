@@ -24,6 +24,7 @@ protected:
         Manager_I32_Setzen(0, MD::Kontostand, 1000000);
         Manager_I32_Setzen(0, MD::Kreditrahmen, 0);
         m_other = human() == 6 ? 7 : 6;
+        Verein_Dauerkarten[human()] = 0;
     }
     static void seed(uint32_t n) {
         Runtime_Srand(n);

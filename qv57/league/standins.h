@@ -8,6 +8,7 @@
 
 #include "league/geld.h"
 #include "league/monat.h"
+#include "league/saisonende.h"
 #include "league/training.h"
 #include "league/woche.h"
 
@@ -25,13 +26,13 @@ struct RastPort;
 /// Shows the clubs moving between a level and the next, pair by pair.
 void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
 void Toto_Start();
+/// The youth teams' change of class at the season turn.
+void Nachwuchs_Saison(int32_t manager);
 /// The talent scout's weekly step of the manager.
 void Talentsucher_Schritt(int32_t manager);
 /// Offers the club a stand enlargement when its crowds outgrow it.
 void Stadion_Ausbau_Angebot(uint16_t club);
 void Manager_Entfernen(int32_t manager);
-void Saisonpraemien();
-void Saisonabschluss_Finanzen();
 
 // Match.
 /// The match day: plays the day's match states.
@@ -142,3 +143,5 @@ void Call_Aufstellung(int32_t position, int32_t flag, int32_t flag2);
 /// The positions the line-up screen was opened for, for tests.
 extern std::vector<int32_t> Call_Aufstellung_Protokoll;
 void Einstellungen_Uebernehmen();
+/// The league club with the best fair-play record.
+int32_t Fairplay_Sieger(int32_t league, int32_t show);

@@ -416,9 +416,14 @@ void Stadion_Zwischenfall(uint16_t club) {
                     made = true;
                 }
             } else if (st[106] && st[80] < Random_Range(1, 3)) {
-                int b;
-                do b = Random_Range(0, 7);
-                while (!st[90 + b]);
+                // The capacity sum can be stale; only a block with places can fall.
+                bool any = false;
+                for (int k = 0; k < 8; ++k) any = any || st[90 + k];
+                int b = 0;
+                if (any) {
+                    do b = Random_Range(0, 7);
+                    while (!st[90 + b]);
+                }
                 st[90 + b] = 0;
                 n << Text(1081) << Text(720 + i) << Text(1082);
                 made = true;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "league/geld.h"
+#include "league/jugend.h"
 #include "league/monat.h"
 #include "league/saisonende.h"
 #include "league/training.h"
 #include "league/woche.h"
 
 // League model.
-void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 void Kalender_Monat_Init();
 void Freundschaftsspiele_Des_Tages();
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -28,8 +28,6 @@ void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, 
 void Toto_Start();
 /// The youth teams' change of class at the season turn.
 void Nachwuchs_Saison(int32_t manager);
-/// The talent scout's weekly step of the manager.
-void Talentsucher_Schritt(int32_t manager);
 /// Offers the club a stand enlargement when its crowds outgrow it.
 void Stadion_Ausbau_Angebot(uint16_t club);
 void Manager_Entfernen(int32_t manager);
@@ -105,6 +103,10 @@ int32_t Freier_Kader_Slot(int32_t first, int32_t count);
 /// The first free extra pool entry 0-3, 4 when none.
 int32_t Freier_Pool_Eintrag();
 void Pool_Verhandlung_Starten(int32_t slot, int32_t a, int32_t value_a, int32_t value_b, int32_t entry);
+/// Entry + 1 of the slot's player in the Spielerpool list, 0 when not listed.
+int32_t Spielerpool_Position(int32_t slot);
+/// The player matches search profile 0-4 of the manager.
+bool Suchprofil_Passt(int32_t manager, const uint8_t* record, uint16_t player, int32_t value, int32_t profile);
 /// The state byte of the player's active transfer offer, -1 when none; 2 accepted.
 int32_t Angebot_Status(uint16_t player);
 void Assistent_Angebot(int32_t slot, int32_t pool_entry, int32_t a, int32_t b);

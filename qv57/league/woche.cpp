@@ -578,7 +578,7 @@ void Wochenereignisse() {
     const uint8_t saved = Aktueller_Manager;
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         Aktueller_Manager = uint8_t(m);
-        Talentsucher_Schritt(m);
+        Talentsucher_Schritt();
         Angebote_Woche();
         if (Stadion_Zyklus % 3 == 0) Sponsor_Angebote(m);
     }

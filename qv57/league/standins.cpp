@@ -13,6 +13,5 @@ void Auslosung_Zeigen(int32_t, int32_t, uint16_t, int32_t) {}
 void Auf_Abstieg_Zeigen(RastPort*, int32_t, const uint16_t*, const uint16_t*, int32_t) {}
 void Toto_Start() {}
 void Nachwuchs_Saison(int32_t) {}
-void Stadion_Ausbau_Angebot(uint16_t) {}
 void Manager_Entfernen(int32_t) {}
 

@@ -10,6 +10,7 @@
 #include "league/jugend.h"
 #include "league/monat.h"
 #include "league/saisonende.h"
+#include "league/stadion_angebot.h"
 #include "league/training.h"
 #include "league/woche.h"
 
@@ -28,8 +29,6 @@ void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, 
 void Toto_Start();
 /// The youth teams' change of class at the season turn.
 void Nachwuchs_Saison(int32_t manager);
-/// Offers the club a stand enlargement when its crowds outgrow it.
-void Stadion_Ausbau_Angebot(uint16_t club);
 void Manager_Entfernen(int32_t manager);
 
 // Match.
@@ -113,6 +112,10 @@ void Assistent_Angebot(int32_t slot, int32_t pool_entry, int32_t a, int32_t b);
 /// Recounts the stadium's capacity sum from the blocks not under construction.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium);
 int32_t Stadion_Kosten(int32_t manager);
+/// The price of a stand-section project for the wanted places, roof and seats.
+int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats);
+/// Books a stadium cost for the current manager; false when it cannot be paid.
+bool Stadion_Bezahlen(int32_t cost, int32_t kind);
 /// The club's attractiveness 0-100; with book a human manager's club also gets its title rewards.
 int32_t Verein_Attraktivitaet(uint16_t club, int32_t book);
 /// The weekly insurance pay-out for an insured value and class.

@@ -571,11 +571,12 @@ void Angebote_Woche() {
 }
 
 void Wochenereignisse() {
+    const uint8_t saved = Aktueller_Manager;
     for (uint16_t club = 0; club < Anzahl_Topvereine; ++club) {
         Stadion_Alterung(club);
         Stadion_Zwischenfall(club);
     }
-    const uint8_t saved = Aktueller_Manager;
+    Aktueller_Manager = saved;
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         Aktueller_Manager = uint8_t(m);
         Talentsucher_Schritt();

@@ -112,6 +112,14 @@ void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium) {
     stadium[106] = uint8_t(std::min(sum, 255));
 }
 int32_t Stadion_Kosten(int32_t) { return 0; }
+// Until the stadium model exists a thousand places cost 100,000 DM, the roof and the seats a
+// share of the whole section.
+int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats) {
+    if (!stadium || section < 0 || section > 7) return 0;
+    const int32_t now = stadium[90 + section], wanted = std::max(places / 1000, now);
+    return (wanted - now) * 100000 + roof * wanted * 30000 + seats * wanted * 45000;
+}
+bool Stadion_Bezahlen(int32_t cost, int32_t) { return Konto_Buchen(Aktueller_Manager, cost, false); }
 // Until the club model exists a club attracts by its league level.
 int32_t Verein_Attraktivitaet(uint16_t club, int32_t) { return club < Anzahl_Ligavereine ? 80 - 20 * std::min<int>(Get_Liga_Ebene(club), 3) : 10; }
 int32_t Versicherungswert(int32_t value, int32_t kind, int32_t) { return value * 100 * (kind + 1); }

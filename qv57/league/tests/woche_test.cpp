@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "league/geld.h"
 #include "league/welt.h"
+#include "league/stadion_angebot.h"
 #include "league/woche.h"
 #include "platform/system/common.h"
 
@@ -192,6 +193,36 @@ TEST_F(WeekTest, ATeamsLevelStaysWithinSeven) {
     EXPECT_EQ(Team_Merkmale[3] >> 9 & 7, 7);
     Team_Stufe_Aendern(3, -9);
     EXPECT_EQ(Team_Merkmale[3] >> 9 & 7, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeekTest, OnlyStandSectionsAreOfferedAndNeverBeyondTheirLimit) {
+    const uint16_t c = club() == 3 ? 4 : 3;  // a computer club of the first league
+    uint8_t* st = Verein_Stadion[c];
+    std::memset(st + 44, 0, 30);
+    for (int s = 0; s < 8; ++s) st[90 + s] = uint8_t(s == 2 ? Block_Grenze[2] : 1), st[98 + s] = 0;
+    st[106] = 0;
+    for (int s = 0; s < 8; ++s) st[106] = uint8_t(st[106] + st[90 + s]);
+    int offers = 0;
+    for (int n = 0; n < 600; ++n) {
+        Stadion_Ausbau_Angebot(c);
+        for (int k = 0; k < 22; ++k) ASSERT_EQ(st[44 + k], 0) << "a facility offered: " << k;
+        EXPECT_EQ(st[44 + 22 + 2], 0) << "the full section is never a candidate";
+        for (int s = 0; s < 8; ++s) {
+            if (!st[44 + 22 + s]) continue;
+            EXPECT_GT(st[98 + s], st[90 + s]) << "a new size larger than the old";
+            EXPECT_LE(st[98 + s], Block_Grenze[s]);
+            ++offers;
+            st[44 + 22 + s] = 0, st[98 + s] = 0;  // as if finished at once without the places
+        }
+    }
+    EXPECT_GT(offers, 0);
+    const uint8_t before = Verein_Stadion[0][44 + 22];
+    Stadion_Ausbau_Angebot(Kein_Verein);
+    EXPECT_EQ(Verein_Stadion[0][44 + 22], before) << "nothing for the national team";
 }
 
 }  // namespace

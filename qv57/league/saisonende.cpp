@@ -148,7 +148,9 @@ void audit(int m) {
         const int64_t due = std::max<int64_t>(0, int64_t(paid / 100) * ((s - 200000) / 1000) / (last / 100) * 1000);
         const int64_t refund = paid - due;
         if (refund > 0) {
+            // The refund goes to the account directly, past the statistics; the log keeps it.
             set32(m, MD::Kontostand, int32_t(i32(m, MD::Kontostand) + refund));
+            Konto_Buchungen[m] -= refund;
             Text_Bau t;
             t << Text(883);
             t.geld(int32_t(refund));

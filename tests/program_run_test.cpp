@@ -115,16 +115,21 @@ void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
 }  // namespace
 
 // The football game's start: the introduction clip, the title, the new game's two questions
-// (a click answers yes), the seasons run through with the turn screen's stand-in, which ends
-// each turn at once, the play-time notice that waits for a click, and the end.
+// (a click answers yes), the first turn, which a held Escape ends with the game, the play-time
+// notice that waits for a click, and the end. The live match days of a whole game are the match
+// tests' matter: with the scene view on they would run far longer than a start.
 TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    // The game reads the button's state, not its messages: each press is held a while. One
-    // press more than the start needs does no harm once the program has ended.
-    std::string script = "# through the introduction and the new game's questions, then out\nframe 40 button left down\n";
-    for (int press = 0; press < 4; ++press)
-        script += press ? "after 2000 button left down\nafter 2000 button left up\n" : "after 2000 button left up\n";
+    // The game reads the button's state, not its messages: each press is held a while. A click
+    // every four seconds answers whatever waits for one (the questions, the notice), however
+    // many there are; those after the end do no harm.
+    std::string script =
+        "# the introduction stopped, Escape held for the first turn, then a click for each question\n"
+        "frame 40 button left down\n"
+        "after 2000 button left up\n"
+        "after 0 key Escape down\n";
+    for (int press = 0; press < 8; ++press) script += "after 2000 button left down\nafter 2000 button left up\n";
     const auto [first, second] = inst.playTwice(script);
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_GT(first.frames.size(), 30u) << "the clip and the title were shown";

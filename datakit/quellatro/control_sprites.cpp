@@ -129,7 +129,30 @@ SprSprite labelledButton(const std::vector<SprSprite>& font, const char* word, b
     return c.toSprite();
 }
 
+// A scroll arrow: a brass key with a bevel (reversed when pressed) and a dark triangle.
+SprSprite arrow(bool down, bool pressed) {
+    constexpr int w = kArrowWidth, h = kArrowHeight;
+    Canvas c(w, h, 0);
+    c.fillRect(0, 0, w, h, kOutline);
+    c.fillRect(1, 1, w - 2, h - 2, brass(pressed ? 8 : 11));
+    const uint8_t light = brass(pressed ? 4 : 14), dark = brass(pressed ? 14 : 4);
+    c.line(1, 1, w - 2, 1, light);
+    c.line(1, 1, 1, h - 2, light);
+    c.line(1, h - 2, w - 2, h - 2, dark);
+    c.line(w - 2, 1, w - 2, h - 2, dark);
+    const int push = pressed ? 1 : 0;
+    for (int k = 0; k < 4; ++k) {
+        const int y = down ? 5 + k : 8 - k;
+        c.line(w / 2 - 4 + k + push, y + push, w / 2 + 3 - k + push, y + push, pal::kInk);
+    }
+    return c.toSprite();
+}
+
 }  // namespace
+
+std::vector<SprSprite> arrowSprites() {
+    return {arrow(false, false), arrow(true, false), arrow(false, true), arrow(true, true)};
+}
 
 std::vector<SprSprite> buttonSprites() {
     FontStyle style;
@@ -172,7 +195,8 @@ std::vector<SprSprite> clockButtonSprites() {
 bool writeControlSprites(const std::filesystem::path& installDir) {
     return writeSpriteFile(installPath(installDir, "graphics\\Clock.spr"), clockSprites()) &&
            writeSpriteFile(installPath(installDir, "graphics\\ClockButtons.spr"), clockButtonSprites()) &&
-           writeSpriteFile(installPath(installDir, "graphics\\Buttons.spr"), buttonSprites());
+           writeSpriteFile(installPath(installDir, "graphics\\Buttons.spr"), buttonSprites()) &&
+           writeSpriteFile(installPath(installDir, "graphics\\Arrows.spr"), arrowSprites());
 }
 
 }  // namespace datakit::quellatro

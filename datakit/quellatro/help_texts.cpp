@@ -13,7 +13,7 @@ namespace {
 // The screens' hover ids run up to about 600; the ids with a fixed place in the windows read
 // as what they point at, the rest as the screen's element they belong to.
 constexpr int kTooltipCount = 600;
-constexpr int kHelpTopicCount = 400;
+constexpr int kHelpTopicCount = 530;
 
 const std::map<int, const char*>& namedTooltips() {
     static const std::map<int, const char*> texts = {
@@ -27,6 +27,25 @@ const std::map<int, const char*>& namedTooltips() {
         {422, "Shut the business down"},
         {546, "Give the order"},
         {547, "Cancel the order"},
+    };
+    return texts;
+}
+
+// The topics of the window controls; the help pointer's own topic is the long one.
+const std::map<int, const char*>& namedHelpTopics() {
+    static const std::map<int, const char*> texts = {
+        {2, "The help pointer~~Click this button and then any part of a window to read what it does. The pointer "
+            "changes to a question mark until you click. Every page, list, field and button has a topic of its "
+            "own. Close the help window with the box at the left of its title bar, or "
+            "leave it open and click the help pointer again: the same window shows the next topic you ask for."},
+        {503, "Name field~~Click the field and type. Enter ends the input."},
+        {504, "Drop-down list~~Click the list to open it, then click an entry to pick it."},
+        {508, "Businesses you hold~~Lists every business type your gang runs or owns."},
+        {509, "Businesses you run~~Lists the business types your gang runs."},
+        {510, "Businesses to take over~~Lists the business types your gang owns but does not run."},
+        {521, "Lieutenants~~Pick a lieutenant from the list; his face shows above it."},
+        {522, "List~~Click an entry to pick it. The arrows and the bar at the right scroll the list."},
+        {523, "Business list~~Type the beginning of a name to find a business type."},
     };
     return texts;
 }
@@ -72,8 +91,11 @@ std::vector<std::string> defaultTooltips() {
 std::vector<std::string> defaultHelpTopics() {
     std::vector<std::string> texts(kHelpTopicCount + 1);
     for (int id = 1; id <= kHelpTopicCount; ++id) {
+        const auto named = namedHelpTopics().find(id);
         const std::string element = kElements[id % 10];
-        texts[id] = element + "~~Click an entry to pick it; the buttons below act on it.~Right-click to close.";
+        texts[id] = named != namedHelpTopics().end()
+                        ? named->second
+                        : element + "~~Click an entry to pick it; the buttons below act on it.~Right-click to close.";
     }
     return texts;
 }

@@ -28,7 +28,7 @@ bool reserved(int i) {
         if (g == i) return true;
     if (i == 0) return true;
     if (i == pal::kInk || i == pal::kParchment || i == pal::kPaper || i == pal::kFrame || i == pal::kGold ||
-        i == pal::kWarning)
+        i == pal::kWarning || i == pal::kTipInk || i == pal::kBoxInk || i == pal::kBoxFill || i == pal::kListInk)
         return true;
     for (uint8_t g : pal::kGang)
         if (g == i) return true;
@@ -55,6 +55,10 @@ Palette256 makePalette() {
     p[pal::kFrame] = {84, 52, 24};
     p[pal::kGold] = {232, 188, 60};
     p[pal::kWarning] = {220, 40, 30};
+    p[pal::kTipInk] = {246, 232, 190};
+    p[pal::kBoxInk] = {240, 226, 186};
+    p[pal::kBoxFill] = {62, 44, 28};
+    p[pal::kListInk] = {36, 28, 44};
     p[pal::kGang[0]] = {210, 30, 30};
     p[pal::kGang[1]] = {40, 80, 220};
     p[pal::kGang[2]] = {30, 170, 60};

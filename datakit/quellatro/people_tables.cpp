@@ -1,6 +1,8 @@
 // The default names and face database and their files.
 #include "datakit/quellatro/people_tables.h"
 
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -141,46 +143,110 @@ bool writeNames(const std::filesystem::path& dir, const NamesData& data) {
     return !packed.empty() && writeFile(installPath(dir, "Data\\Names\\Names.dat"), packed);
 }
 
-HeadsData defaultHeads() {
-    HeadsData d;
-    // Part files: twelve costume parts, then one per head.
-    for (int i = 0; i < 12; ++i) d.imageNames.push_back("Costume" + std::to_string(i) + ".spr");
-    // 44 layouts: two random parts of three choices and one top part of one choice.
-    for (int l = 0; l < 44; ++l) {
-        FaceLayoutData layout;
-        for (int p = 0; p < 2; ++p) {
-            FacePartData part;
-            for (int c = 0; c < 3; ++c) {
-                part.frames.push_back((l % 11) * 3 + c);
-                part.images.push_back((l + p * 5) % 12);
-            }
-            layout.parts.push_back(part);
-        }
-        layout.topParts.push_back({{l % 11}, {(l + 3) % 12}});
-        d.layouts.push_back(layout);
+namespace {
+
+// The costume part files: frames 0-2 the jacket in three colours, 3-5 the shirt and tie, 6 the
+// hat of the costumes that wear one.
+const char* const kCostumeFiles[] = {"bud",  "Casual", "cheapsuit", "cop", "evening", "fover", "fpoor", "hc",
+                                     "lucky", "mmsf", "msf",    "msm",  "none", "orth",  "over",  "poor",
+                                     "press", "r",    "smar",   "smart", "vicar", "wsuit"};
+// The head part files by name group (f women, m men).
+const char* const kHeadGroups[] = {"aa", "a", "c", "g", "h", "ir", "it", "j", "p"};
+// The sixteen ethnic groups' name groups.
+constexpr int kEthnicNameGroup[16] = {6, 5, 3, 8, 7, 2, 1, 0, 4, 6, 5, 3, 8, 7, 4, 0};
+
+int costumeIndex(const std::string& name, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name + ".spr") return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> headFileNames() {
+    std::vector<std::string> out;
+    for (const char* g : kHeadGroups) {
+        const std::string group = g;
+        // The "a" group has a third woman and one man; the others two of each.
+        const int women = group == "a" ? 3 : 2, men = group == "a" ? 1 : 2;
+        for (int i = 1; i <= women; ++i) out.push_back(group + "f" + std::to_string(i) + ".spr");
+        for (int i = 1; i <= men; ++i) out.push_back(group + "m" + std::to_string(i) + ".spr");
     }
-    // Head set s, portrait group c: layouts s x 22 + 2c and the next one.
-    for (int s = 0; s < 2; ++s) {
+    return out;
+}
+
+bool costumeHasHat(const std::string& file) {
+    static const char* const hatted[] = {"cheapsuit.spr", "cop.spr", "hc.spr", "lucky.spr", "mmsf.spr", "msm.spr",
+                                         "over.spr",      "press.spr", "smar.spr", "smart.spr", "wsuit.spr", "orth.spr"};
+    for (const char* h : hatted)
+        if (file == h) return true;
+    return false;
+}
+
+HeadsData defaultHeads(FaceSetKind kind) {
+    HeadsData d;
+    for (const char* f : kCostumeFiles) {
+        const std::string name = std::string(f) + ".spr";
+        // The menus have no lucky charm and no bare costume.
+        if (kind == FaceSetKind::Menu && (name == "lucky.spr" || name == "none.spr")) continue;
+        d.imageNames.push_back(name);
+    }
+    // One costume per costume file: the jacket and the shirt drawn at random, the hat fixed.
+    for (size_t i = 0; i < d.imageNames.size(); ++i) {
+        FaceLayoutData costume;
+        const int image = static_cast<int>(i);
+        if (d.imageNames[i] != "none.spr") {
+            costume.parts.push_back({{0, 1, 2}, {image, image, image}});
+            costume.parts.push_back({{3, 4, 5}, {image, image, image}});
+            if (kind != FaceSetKind::Hatless && costumeHasHat(d.imageNames[i])) costume.topParts.push_back({{6}, {image}});
+        }
+        d.layouts.push_back(costume);
+    }
+    // Two costume-list sets (men, women) of eleven portrait categories.
+    const std::vector<std::vector<const char*>> men = {
+        {"smart", "smar", "lucky"}, {"cheapsuit", "over"}, {"wsuit", "hc"}, {"evening", "msm", "smart"},
+        {"cop"}, {"Casual"}, {"Casual", "poor", "over"}, {"poor"}, {"vicar", "orth", "r"}, {"mmsf", "bud"},
+        {"press"}};
+    const std::vector<std::vector<const char*>> women = {
+        {"msf", "evening"}, {"fover", "msf"}, {"fover", "evening"}, {"evening", "msf"}, {"cop"}, {"Casual"},
+        {"Casual", "fpoor", "fover"}, {"fpoor"}, {"r"}, {"mmsf"}, {"press"}};
+    for (const auto* lists : {&men, &women}) {
         std::vector<std::vector<int32_t>> set;
-        for (int c = 0; c < 11; ++c) set.push_back({s * 22 + c * 2, s * 22 + c * 2 + 1});
+        for (const auto& list : *lists) {
+            std::vector<int32_t> costumes;
+            for (const char* c : list)
+                if (const int k = costumeIndex(c, d.imageNames); k >= 0) costumes.push_back(k);
+            set.push_back(costumes);
+        }
         d.headSets.push_back(set);
     }
-    // Per ethnic group two heads of each sex: head g x 4 + sex x 2 + i.
-    for (int g = 0; g < 14; ++g) {
+    // The heads: frame 0 the back, 1 the head, then the noses, eyes, hair and mouths.
+    const std::vector<std::string> files = headFileNames();
+    for (size_t h = 0; h < files.size(); ++h) {
+        HeadData head;
+        head.name = files[h];
+        const bool woman = head.name[head.name.size() - 6] == 'f';
+        head.headSet = woman ? 1 : 0;
+        const int nose = 1 + static_cast<int>(h % 2), eyes = 4 + static_cast<int>(h % 5),
+                  hair = 2 + static_cast<int>(h % 3), mouth = 3 + static_cast<int>(h * 5 % 6);
+        head.optionCounts = {1, 1, nose, eyes, hair, mouth};
+        head.frameBases = {0, 1, 2, 2 + nose, 2 + nose + eyes, 2 + nose + eyes + hair};
+        int group = 0;
+        for (size_t g = 0; g < std::size(kHeadGroups); ++g)
+            if (head.name.rfind(kHeadGroups[g], 0) == 0 && head.name.size() == std::strlen(kHeadGroups[g]) + 6)
+                group = static_cast<int>(g);
+        head.spriteGroup = static_cast<int16_t>((group + (woman ? 1 : 0)) % 8);
+        d.heads.push_back(head);
+    }
+    // Sixteen ethnic groups: list A the men of the group's names, list B the women.
+    for (int g = 0; g < 16; ++g) {
         HeadGroupData group;
-        for (int sex = 0; sex < 2; ++sex)
-            for (int i = 0; i < 2; ++i) {
-                const int h = g * 4 + sex * 2 + i;
-                group.heads[sex].push_back(h);
-                HeadData head;
-                head.name = "Head" + std::to_string(h) + ".spr";
-                head.headSet = sex;
-                const int nose = 1 + h % 2, eyes = 1 + h % 8, hair = 1 + h % 4, mouth = 1 + (h * 3) % 8;
-                head.optionCounts = {1, 1, nose, eyes, hair, mouth};
-                head.frameBases = {0, 1, 2, 2 + nose, 2 + nose + eyes, 2 + nose + eyes + hair};
-                head.spriteGroup = static_cast<int16_t>((g + sex) % 8);
-                d.heads.push_back(head);
-            }
+        const std::string prefix = kHeadGroups[kEthnicNameGroup[g]];
+        for (size_t h = 0; h < files.size(); ++h) {
+            const std::string& n = files[h];
+            if (n.size() != prefix.size() + 6 || n.rfind(prefix, 0) != 0) continue;
+            group.heads[n[prefix.size()] == 'f' ? 1 : 0].push_back(static_cast<int32_t>(h));
+        }
         d.headGroups.push_back(group);
     }
     return d;
@@ -221,9 +287,18 @@ bool writeHeads(const std::filesystem::path& dir, const HeadsData& data) {
     return writeFile(installPath(dir, "graphics\\Interface\\640\\Heads.dat"), headsBytes(data));
 }
 
+bool writeFaceDatabases(const std::filesystem::path& dir) {
+    const HeadsData plain = defaultHeads(FaceSetKind::Standard), hatless = defaultHeads(FaceSetKind::Hatless);
+    return writeFile(installPath(dir, "graphics\\Interface\\640\\Heads.dat"), headsBytes(plain)) &&
+           writeFile(installPath(dir, "graphics\\Interface\\640\\Hatless Heads.dat"), headsBytes(hatless)) &&
+           writeFile(installPath(dir, "graphics\\Interface\\800\\Heads.dat"), headsBytes(plain)) &&
+           writeFile(installPath(dir, "graphics\\Interface\\800\\Hatless Heads.dat"), headsBytes(hatless)) &&
+           writeFile(installPath(dir, "graphics\\Menu\\Heads.dat"), headsBytes(defaultHeads(FaceSetKind::Menu)));
+}
+
 }  // namespace datakit::quellatro
 
 DATAKIT_GENERATOR(quellatro, people_tables) {
     return datakit::quellatro::writeNames(dir, datakit::quellatro::defaultNames()) &&
-           datakit::quellatro::writeHeads(dir, datakit::quellatro::defaultHeads());
+           datakit::quellatro::writeFaceDatabases(dir);
 }

@@ -262,8 +262,10 @@ VehicleSpritesData defaultVehicleSprites() {
             std::vector<std::vector<PictureFrameData>> facings;
             for (int f = 0; f < look.facings; ++f) {
                 const bool shadow = v == 1;
-                d.images.push_back(Body(look.length, look.width, f, look.facings, kColours[v % 4],
-                                        shadow ? 1 : pal::kLightGrey, shadow ? 0 : 5));
+                // The looks' sizes are half the vehicles' lengths and widths in sub-units, so that
+                // a car stands about a quarter of a tile long beside the people.
+                d.images.push_back(Body(2 * look.length, 2 * look.width, f, look.facings, kColours[v % 4],
+                                        shadow ? 1 : pal::kLightGrey, shadow ? 0 : 8));
                 facings.push_back({PictureFrameData{{int16_t(d.images.size() - 1)}, 0}});
             }
             g.variants.push_back(std::move(facings));

@@ -128,6 +128,21 @@ std::vector<std::string> defaultTexts() {
     texts[1152] = "Das Pokalspiel bringt eine Zusatzeinnahme von";
     texts[1270] = "Ein Teil Ihres Verm\x94gens ist bei einer Bankpleite verloren gegangen:";
     texts[1271] = " sind weg.";
+    // The football pool.
+    texts[197] = "Ihr Einsatz:";
+    texts[203] = "Ihr Tipp:";
+    texts[204] = "Richtige:";
+    texts[205] = "Gewinn:";
+    texts[1293] = "Ihr Konto deckt den Toto-Einsatz nicht. Der Tippschein ist ung\x81ltig.";
+    texts[1296] = "Toto-Einsatz";
+    // The booking calendar and the friendlies.
+    texts[1199] = "Terminkalender";
+    texts[1200] = "Freundschaftsspiel Buchung";
+    texts[1201] = "Spielverlegung";
+    texts[1202] = "Liga ";
+    texts[1224] = "M\x94" "chten Sie das Heimrecht?";
+    texts[1225] = "Das Spiel kostet Sie ";
+    texts[1226] = "Sie werden zu einem Freundschaftsspiel eingeladen. Nehmen Sie an?";
     texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
     texts[1181] = "ein.";
     texts[1182] = "Ergebnisse";
@@ -163,6 +178,27 @@ std::vector<std::string> defaultTexts() {
     texts[1194] = " Turnieren";
     texts[1195] = "Hallenrangliste";
     texts[1198] = "in                                 ";
+    // The league screens: group letter, no club or player, the table title's words.
+    texts[924] = " Staffel A";
+    texts[925] = "kein Verein";
+    texts[926] = "kein Spieler";
+    texts[928] = "Ab Spieltag";
+    texts[929] = "Bis Spieltag";
+    texts[930] = "Endstand";
+    texts[937] = "Mannschaftsst\x84rken ";
+    texts[939] = " J.";
+    texts[931] = "Spieltag";
+    // A manager's season history.
+    texts[164] = "DFB-Pokal";
+    texts[165] = "Europapokal";
+    texts[166] = "Sieger";
+    const char* const reached[9] = {"nicht dabei", "1. Runde",  "2. Runde", "Achtelfinale", "Viertelfinale",
+                                    "Halbfinale",  "Finale",    "Finale",   "Vorrunde"};
+    for (int r = 0; r < 9; ++r) texts[size_t(167 + r)] = reached[r];
+    texts[1187] = ". Platz, ";
+    texts[1188] = "keine Liga";
+    texts[1191] = "nicht im Spiel";
+    texts[1192] = " im ";
     texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
     texts[812] = "Nicht genug Platz auf der Festplatte!";
     texts[813] = "Dieser Spielstand wurde schon geladen.";

@@ -7,6 +7,8 @@
 #include <vector>
 
 class CBuffer;
+class CPerson;
+class CAction;
 
 /// One reaction to a blow.
 struct CCartVariant {
@@ -31,6 +33,18 @@ public:
     int Save(CBuffer& s) const;
     int Load(CBuffer& s);
     void Free();
+
+    // The decisions of an exchange (people/close_combat.cpp).
+    /// 1 when the attacker's blow lands on the defender.
+    int HitTest(CPerson* attacker, CPerson* defender);
+    /// The attacker's move, from its close-combat step in phase 0.
+    void ChooseAttack(CPerson* attacker, CAction* step);
+    /// The defender's reaction and what the blow costs it; the reaction code (-1 for none).
+    int ChooseReaction(CPerson* defender, CAction* step);
+    /// The attacker repositions after a blow with a follow-up.
+    void PushBack(CPerson* attacker, CAction* step);
+    /// A variant drawn from a move's list, its index in `index`; null for an empty list.
+    const CCartVariant* Variant(int move, int list, uint8_t& index) const;
 
     int32_t m_nCount = 0;
     std::vector<CCartMove> m_Moves;

@@ -93,6 +93,7 @@ void FreeSpriteSet(T*& set) {
 }  // namespace
 
 city::city(host::Window* hWnd) {
+    m_ScreenBuffer.Init();  // freed with the member
     // 1. The business suspicion table.
     m_bListTick = 0;
     LoadBusinessSuspicion("Data\\Business Suspicion.txt");
@@ -246,9 +247,9 @@ city::~city() {
     FreeSpriteSet(m_pMedMapVehicleSprites);
     delete m_pOpenWindows;
     m_pOpenWindows = nullptr;
+    m_ScreenBuffer.Free();
     // 7.
-    for (void*& d : m_DrawList) d = nullptr;
-    m_DrawListCount = 0;
+    ClearDrawList();
     // 8. The members follow in reverse order of declaration.
     m_Known.Clear();
     if (g_pCity == this) g_pCity = nullptr;

@@ -29,9 +29,11 @@
 #include "map/neighbours.h"
 #include "map/shot_impact.h"
 #include "mapview/map_graphics.h"
+#include "mapview/map_renderer.h"
 #include "mapview/vehicle_sprite_set.h"
 #include "movement/vehicle_kind_record.h"
 #include "shell/sprite_bank.h"
+#include "ui/screen_cell_buffers.h"
 #include "weekly/weekly_cycle.h"
 
 namespace host {
@@ -71,6 +73,7 @@ class CSpriteSet;
 class COpenWindowList;
 struct CHoodRecord;
 struct CDrawRecord;
+class CRegion;
 
 /// A band record of one block column: bit 0 of the word says the river bends in the column,
 /// bits 1..7 are its block row; the signed byte is how many rows the bend spans.
@@ -195,6 +198,8 @@ public:
     uint8_t m_Turn = 0;
     uint8_t m_PlayerSlot = 0;
     host::Window* m_hWnd = nullptr;
+    /// The map views' screen-sized work buffers, sized for the screen when the city is made.
+    CScreenCellBuffers m_ScreenBuffer;
     /// The 71 tile surfaces of the overview map, its eco overlays (null where the overlay is
     /// empty), the 8 low borders and the small map's 13 medium borders.
     MapSurfacePtr m_OverviewCellImages[71];
@@ -268,6 +273,8 @@ public:
     uint16_t m_VehiclePrices[3] = {};
     CElection m_Election;
     int32_t m_WeekNumber = 0;
+    /// Added to a person's id to seed its portrait: the same id dresses differently elsewhere.
+    uint32_t m_PortraitSeed = 0;
     int32_t m_PowerPercent[4] = {};
     // The game-goal record (ten words, word 5 split into bytes).
     uint8_t m_GoalType = 0;
@@ -385,6 +392,72 @@ public:
     int Load(const char* fileName);
     /// Copies the bosses' names of the four player entries into the four gang leaders.
     void SetGangLeaderNames(const GameSetup& setup);
+
+    // --- The isometric map renderer (mapview/map_renderer.cpp) ---
+    /// Redraws a map window's region (screen rectangles) for the view (a, b) of a window
+    /// whose client corner is at (windowX, windowY); the view size places the cut-away.
+    void RedrawMapRegion(int32_t a, int32_t b, int32_t windowX, int32_t windowY, int32_t viewWidth,
+                         int32_t viewHeight, const CRegion* region, int32_t mainMap, int32_t turned);
+    /// Zero-fills every cell still untouched in the current rectangle and marks it complete.
+    void ClearUndrawnCells(int32_t width, int32_t height);
+    /// The object of the first (nearest) hit rectangle holding the client point; null when none.
+    void* FindHitObject(int32_t x, int32_t y) const;
+    /// The objects of the hit rectangles inside a selection (client coordinates), a repeat of
+    /// the object appended last skipped.
+    void CollectHitObjects(int32_t left, int32_t top, int32_t right, int32_t bottom, std::vector<void*>& list) const;
+    /// Recomputes the per-gang territory border codes and the player's known territory.
+    void UpdateTerritoryBorders();
+    /// Whether the block of a tile is cut away in the current view, and at which level (0..2).
+    int IsBlockCutAway(CMapTile* tile, int32_t turned, int32_t mainMap, int32_t* level) const;
+    /// Sizes the screen cell buffers for the screen when they were made for another size.
+    void FitCellBuffers();
+
+    // --- The draw list (mapview/draw_list.cpp) ---
+    /// Empties the list, keeps the cut-away points, walks the tiles, sorts and draws.
+    void DrawMapRect(int32_t s, int32_t r, int32_t columns, int32_t rows, int32_t turned, const CMapPoint cut[4],
+                     int32_t mainMap);
+    void CollectTiles(int32_t s, int32_t r, int32_t columns, int32_t rows, int32_t turned);
+    void CollectTileObjects(CMapTile* tile, int32_t turned, int32_t column, int32_t row);
+    /// Sorts the list nearest first.
+    void SortDrawList();
+    void DrawList(int32_t s, int32_t r, int32_t columns, int32_t rows, int32_t turned, int32_t mainMap);
+    void ClearDrawList();
+    /// Appends a record; 0 (and the record goes back to its pool) when the list is full.
+    int AddDrawRecord(CDrawRecord* record);
+
+    // --- The blitters (mapview/map_blitters.cpp, object_sprites.cpp) ---
+    void BlitOpaqueHalfTile(int32_t x, int32_t y, const uint8_t* pixels, void* owner);
+    void BlitPartialTile(int32_t x, int32_t y, const uint8_t* pixels, int32_t topCount, int32_t bottomCount,
+                         void* owner);
+    void BlitPartialHalfTile(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, void* owner);
+    void ClearCell(int32_t x, int32_t y);
+    /// One image whose anchor is (x + subX, y + subY), the anchor split into its cell-aligned
+    /// part and the remainder.
+    void BlitImage(CMapObject* object, int32_t x, int32_t y, const CSpriteImage* image, int32_t subX, int32_t subY);
+    void BlitShadow(int32_t x, int32_t y, const CSpriteImage* image, int32_t sx, int32_t sy);
+    /// Places an image for a reference point (x, y) of the record's cells.
+    void PlaceImage(CMapObject* object, int32_t x, int32_t y, const CSpriteImage* image, int32_t sx, int32_t sy);
+    /// Draws location tile n at (x, y) with an owner; nothing for a number that names none.
+    void DrawLocationTile(int32_t n, int32_t x, int32_t y, void* owner);
+    /// Places a location piece's grid for the record's column and row with a raise.
+    void PlacePiece(int32_t piece, int32_t grid, int32_t column, int32_t row, int32_t raise, int32_t sx,
+                    int32_t sy, int32_t columns, int32_t rows, void* owner);
+    void DrawBuildingTile(CMapTile* tile, int32_t column, int32_t row, int32_t sx, int32_t sy, int32_t turned,
+                          int32_t mainMap, int32_t columns, int32_t rows);
+    void DrawShadow(CMapObject* object, int32_t column, int32_t row, int32_t sx, int32_t sy, int32_t turned);
+    void DrawObjectSprite(CMapObject* object, int32_t column, int32_t row, int32_t tileX, int32_t tileY, int32_t sx,
+                          int32_t sy, int32_t turned);
+    /// The markers over a person at its reference point (gang, counter, assigned, waiting).
+    void DrawPersonMarkers(CMapObject* object, int32_t x, int32_t y, int32_t sx, int32_t sy);
+    /// The map views' composition buffer (one byte a screen pixel, the screen's width a row).
+    uint8_t* CompositionBuffer() const { return m_ScreenBuffer.m_pAlignedPixels; }
+    int32_t* CellStates() const { return reinterpret_cast<int32_t*>(m_ScreenBuffer.m_pAlignedA); }
+    void** CellOwners() const { return reinterpret_cast<void**>(m_ScreenBuffer.m_pAlignedB); }
+    /// Cells in a row of the two cell grids.
+    int32_t CellStride() const { return m_ScreenBuffer.m_nWidth / 32 + 1; }
+    int32_t CellCount() const { return (m_ScreenBuffer.m_nWidth + 32) * (m_ScreenBuffer.m_nHeight + 32) / 512; }
+
+    CMapRenderState m_Render;
 
     // --- The new city's map (map_builder.cpp, parks.cpp) ---
     /// Turns the empty blocks into a whole city from the game generator; 0 (no block

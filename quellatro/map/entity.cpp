@@ -380,7 +380,8 @@ int CEntity::Load(CBuffer& s) {
 
 int CEntity::SaveRefs(CBuffer& s) {
     int ok;
-    if (m_pPendingSource && IsAlive()) ok = PutU32(s, 1) & PutI32(s, m_pPendingSource->m_Id);
+    if (m_pPendingSource && IsAlive())
+        ok = AllInOrder({PutU32(s, 1), PutI32(s, m_pPendingSource->m_Id)});
     else ok = PutU32(s, 0);
     if (IsAlive()) PruneTargets();
     else SetTargetCount(0);

@@ -18,6 +18,10 @@ void CGangMember::OnLostByGang(int g) {
     if (GetGang() == g) --leader->m_nWatchedMembers;
 }
 
+const char* CGangMember::GetNickname() {
+    return g_pCity ? g_pCity->m_Names.GetName(m_bNickname, GetEthnicGroup(), 3, GetSex()) : "";
+}
+
 void CGangMember::CopyMemberFrom(const CGangMember& m) {
     CopyFrom(m);
     m_bNickname = m.m_bNickname;

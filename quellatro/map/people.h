@@ -24,6 +24,7 @@ public:
     void SetKnownToGang(int g) {
         if (g >= 0 && g <= 3) m_Status |= 1u << (8 + g);
     }
+    int IsKnownToGang(int g) const { return (g >= 0 && g <= 3) ? static_cast<int>((m_Status >> (8 + g)) & 1u) : 0; }
     /// Gang g's leader counts one more watched person, and one more of its own members when
     /// this member belongs to gang g.
     void OnSpottedByGang(int g) override;
@@ -31,6 +32,12 @@ public:
     void OnLostByGang(int g);
     /// The person's fields and the member's looks, skills, gang and boss (a change of rank).
     void CopyMemberFrom(const CGangMember& member);
+    /// The nickname text from the city's shared nickname list.
+    const char* GetNickname();
+    /// A hood made from one of the city's preset character records (its own name and face).
+    bool IsPresetCharacter() const { return (m_Flags & kPresetCharacter) != 0; }
+    void SetPresetCharacter(bool on) { m_Flags = on ? (m_Flags | kPresetCharacter) : (m_Flags & ~kPresetCharacter); }
+    static constexpr uint32_t kPresetCharacter = 1u << 4;
 
     uint8_t m_bNickname = 0;
     uint8_t m_bIntelligence = 0;
@@ -38,7 +45,7 @@ public:
     uint32_t m_GangWord = 15;  // the member flags: bits 0..4 the gang
     uint8_t m_bLoyalty = 0;
     CGangLeader* m_pBoss = nullptr;
-    uint32_t m_Flags = 0;  // bit 0: runs a place; bits 2, 3: team duties
+    uint32_t m_Flags = 0;  // bit 0: runs a place; bits 2, 3: team duties; bit 4: preset character
     int32_t m_Takings = 0;
     int32_t m_Skim = 0;
     int16_t m_Bonus = 0;
@@ -82,6 +89,8 @@ public:
     /// Bit 7: the leader is in prison.
     uint8_t m_StatusFlags = 0;
     CBitGrid m_Territory{40, 32};
+    /// Blocks of rival territory the gang knows of (the map renderer's territory borders).
+    CBitGrid m_KnownTerritory{40, 32};
     /// The gang's crew leaders, not owned.
     CList<CGangster> m_Gangsters;
     /// The gang's two member lists, not owned.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/buffer.h"
+#include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "map/stream_io.h"
 #include "shell/display_device.h"
@@ -135,7 +136,7 @@ int CMapGraphics::ReadLocations(CBuffer& s) {
             if (!GetU8(s, n)) return 0;
         int ok = GetI16(s, t.m_GroundPiece);
         for (uint8_t& door : t.m_Doors) ok &= GetU8(s, door);
-        if (!(ok & GetI16(s, t.m_ValueA) & GetI16(s, t.m_ValueB) & GetU8(s, t.m_ValueC))) return 0;
+        if (!AllInOrder({ok, GetI16(s, t.m_ValueA), GetI16(s, t.m_ValueB), GetU8(s, t.m_ValueC)})) return 0;
     }
 
     uint8_t styleCount = 0;

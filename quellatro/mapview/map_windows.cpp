@@ -3,9 +3,7 @@
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 
-std::vector<uint8_t> MapMaskBuffer;
 
-void ClearMapMaskBuffer() { MapMaskBuffer.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0); }
 
 CMapWindowBase::CMapWindowBase(int32_t x, int32_t y, int32_t width, int32_t height)
     : CFramedWindow(x, y, width, height) {

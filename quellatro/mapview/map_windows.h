@@ -1,6 +1,6 @@
 // Small stand-ins for the map windows the window framework creates (types 0, 1, 2 and 6): a
 // framed window with the view centre, the view flags and the clip region the window manager
-// cuts the windows above out of, and the map views' mask buffer. The map views replace them.
+// cuts the windows above out of. The map views replace them.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,3 @@ public:
     using CMapWindowBase::CMapWindowBase;
 };
 
-/// The screen-sized mask buffer of the map views, one byte a pixel.
-extern std::vector<uint8_t> MapMaskBuffer;
-void ClearMapMaskBuffer();

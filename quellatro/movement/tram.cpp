@@ -2,6 +2,7 @@
 #include "movement/tram.h"
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "map/people.h"
 #include "map/stream_io.h"
 #include "movement/route.h"
@@ -272,7 +273,7 @@ void CTram::Tick() {
     if (m_Route.m_pHead && m_Route.m_pHead->m_Kind == ROUTE_HOLD) TurnAbout();
 }
 
-int CTram::Save(CBuffer& s) { return CVehicle::Save(s) & PutU8(s, m_LineIndex); }
+int CTram::Save(CBuffer& s) { return AllInOrder({CVehicle::Save(s), PutU8(s, m_LineIndex)}); }
 
 int CTram::Load(CBuffer& s) {
     m_pKind = CityVehicleKind(KIND_TRAM);

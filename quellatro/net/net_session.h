@@ -1,14 +1,59 @@
-// The network session as the application shell and the city reach it. This small version has
-// no network: it is never a network game, seeds the game with the tick count, lets every
-// simulation step run, keeps the computer-gang flags and the start handshake's phase, and does
-// nothing else; the multiplayer code replaces it.
+// The network session: the one object through which the game plays over the network. It owns
+// the session layer's object, the table of up to four players, the reliable delivery of game
+// messages on top of unguaranteed datagrams, the dispatcher of received messages, and the
+// state that the turn cycle, the commands, the chat and the session dialogs work on.
+//
+// Pumps, all on the thread that calls them: Poll (the front end's idle step), Tick (each
+// simulation step under WorldLock, or the main thread every 30 ms without the simulation
+// thread) and WaitTick (while the program is minimised).
+//
+// Locks: the session lock (m_Lock) serialises the in-game windows with interface commands. The
+// outstanding list, the sequence counter, the duplicate window and their counters are guarded
+// by a lock of their own (m_SendLock), taken by every sender, the resend pass and the removal
+// by acknowledgement, so that main-thread senders cannot race the simulation thread; nothing
+// else is taken while it is held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "frontend/game_setup.h"
+#include "host/net.h"
 #include "host/sync.h"
 
-struct GameSetup;
+namespace host {
+class Window;
+}
+
+/// One player of the session; an empty slot has player id 0.
+struct PlayerSlot {
+    uint32_t m_Id = 0;
+    uint8_t m_Colour = 0;  // 1 red, 2 green, 3 blue, 4 orange; 0 none yet
+    uint8_t m_Gang = 0;    // 1..4; 0 none yet
+    uint32_t m_Awaiting = 1;
+    uint32_t m_Reserved = 0;
+    uint32_t m_Ready = 0;
+    uint32_t m_Loaded = 0;
+    std::string m_Name;
+    uint32_t m_Identity = 0;
+};
+
+/// A sent message waiting for its acknowledgement.
+struct OutstandingMessage {
+    uint32_t m_From = 0;
+    uint32_t m_To = 0;
+    std::vector<uint8_t> m_Message;  // the whole framed message
+    uint32_t m_Sequence = 0;
+    uint32_t m_Length = 0;
+    uint32_t m_ResendTime = 0;
+    uint32_t m_SendTime = 0;
+    uint8_t m_Tries = 2;
+};
 
 class CNetSession {
 public:
@@ -17,37 +62,83 @@ public:
     CNetSession(const CNetSession&) = delete;
     CNetSession& operator=(const CNetSession&) = delete;
 
-    int IsNetworkGame() const;
-    /// 1 when no game command is waiting.
-    int CanIssueCommand() const;
-    /// Runs a game command: the record's first 16-bit field becomes the kind. Without a
-    /// network the speed command (17) sets the city's speed at once, under the world lock.
-    void IssueCommand(int kind, uint8_t* record, int length);
+    // Pumps.
+    /// 2 while a session dialog exists, 1 once the game start has arrived, 4 in a session, else 0.
+    int Poll();
     int Tick();
     void WaitTick();
-    void WaitForAcknowledgements(uint32_t limitMs);
-    /// Seeds the game's generator (the agreed seed in a network game, else the tick count) and
-    /// keeps the seed in the world's m_InitialSeed.
+    /// Ticks until nothing is outstanding or `limitMs` have passed; the last Outstanding.
+    uint32_t WaitForAcknowledgements(uint32_t limitMs);
+
+    // Queries.
+    int IsNetworkGame() const;
+    uint32_t GetOwnPlayerId() const;
+    const std::string& GetSessionName() const;
+    /// The first slot holding the id (0 finds the first empty slot); -1 when none.
+    int FindSlot(uint32_t playerId) const;
+    int CountPlayers() const;
+    int GetOwnPlayerNumber() const;
+    int IsAnyPaused() const;
+    int IsComputerGang(int gang) const;
+    void SetComputerGang(int gang, int flag);
+    void ListOtherPlayers(uint32_t ids[3], const char* names[3]) const;
+
+    // Pause and minimise.
+    int TogglePause();
+    void OnMinimise();
+    void OnRestore();
+
+    // Leaving and releasing the session layer.
+    void LeaveSession();
+    void RequestRelease();
+    void ReleaseIfRequested();
+
+    // Framing and reliable delivery.
+    int SendMessage(uint32_t from, uint32_t to, int number, uint8_t* message, uint32_t length);
+    int SendToHost(int number, uint8_t* message, uint32_t length);
+    int SendToPlayer(uint32_t to, int number, uint8_t* message, uint32_t length);
+    int SendToAll(int number, uint8_t* message, uint32_t length);
+    void SendAck(uint32_t sender, const uint8_t* received);
+    void ResendOutstanding();
+    void RemoveOutstanding(uint32_t sequence);
+    void FreeOutstanding();
+    static uint16_t ComputeCheckWord(const uint8_t* message, uint32_t length);
+
+    // Receiving and the handlers.
+    int ReceiveAll();
+    int DispatchMessage(uint32_t sender, const uint8_t* message, uint32_t length);
+    void OnConnectReply(const uint8_t* message);
+    void OnPlayerLeft(uint32_t playerId);
+    void BecomeHost();
+    void AnnounceHost();
+    void OnRingCount(const uint8_t* message);
+
+    // Reset of the session object after the session layer has created or joined a session
+    // and created the own player.
+    void ResetForHost(uint32_t hostId);
+    void ResetForClient(uint32_t clientId);
+
+    // The player table (kept in step with the session layer's players).
+    int RefreshPlayers();
+    void BroadcastSlotTable();
+    void ClaimFirstFreeColour();
+    void ClaimColour(int index);
+    void AssignColour(uint32_t playerId, int index);
+    int GetHostAddress(uint32_t hostId);
+
+    // Parts of the game's network play that other parts of the program reach through the
+    // session (turn cycle, commands, chat, status dialogs, seeding).
+    int NoCommandPending() const;
+    void IssueCommand(int kind, uint8_t* record, int length);
     void SeedGame();
-    /// 1 when the world may take this simulation step (always outside a network game).
     int TurnStep();
     void ApplyPlayerSetup(const GameSetup& setup);
     void FormatPlayerNames();
     void EnableChat(int flag);
-    void LeaveSession();
-    void RequestRelease();
-    void OnMinimise();
-    void OnRestore();
-    /// The window framework's per-frame steps: the status message and the chat.
     void PollStatus();
     void UpdateChat();
     void CloseChat();
-    /// Asked when the management screens come up: the next poll rebuilds the status message.
     void RequestStatusRefresh();
-    /// 1 for a gang the computer plays. Without a network gang 0 is the local player's and
-    /// gangs 1 to 3 are the computer's.
-    int IsComputerGang(int gang) const;
-    void SetComputerGang(int gang, int flag);
     /// The end of each week: in a network game the start handshake begins again (phase 1) and
     /// the waiting game commands are dropped.
     void BeginWeekHandshake();
@@ -56,13 +147,99 @@ public:
     /// wait for every player's loaded and ready messages (at once in this small version).
     int StepStartPhase();
 
-    /// Set when a lobby launched the session, and on the session's host.
+    // Fields (see the top of the file for who guards what).
+    uint32_t Outstanding = 0;
+    uint32_t CheckSum = 0;
+    uint32_t Resent = 0;
+    uint32_t dwGameClock = 0;
+    uint32_t dwHostClock = 0;
+    uint32_t OverRun = 0;
+    uint32_t SkipCount = 0;
+    uint32_t DuplicateCount = 0;
+    std::atomic<int32_t> m_bSaving{0};
+    int32_t m_bLobbyInterface = 0;
+    /// The session lock: the window framework's frame update holds it inside the world lock.
+    /// Unranked: the frame draws (display lock) while holding it.
+    host::CriticalSection m_Lock{host::LockRank::None, "net session"};
+    /// 1 after a lobby launch: the program then exits after the game instead of returning to
+    /// the front end, and the front end, the saving and the clock behave as for a lobby.
     int32_t m_bLobby = 0;
     int32_t m_bHost = 0;
-    /// Stand-in knobs: a network game for the callers' tests, and the commands issued in it.
+    std::string m_LobbyPlayerName;
+    std::string m_SessionName;
+    std::string m_JoinedSessionName;
+    host::Window* m_hJoinDialog = nullptr;
+    host::Window* m_hWaitingDialog = nullptr;
+    PlayerSlot m_Slots[4];
+    int32_t m_ColourFree[4] = {};
+    /// Session open: created or joined, with the own player.
     int32_t m_bNetworkGame = 0;
-    /// What TurnStep answers in a network game.
-    int32_t m_nTurnStep = 1;
+    const std::vector<uint8_t>* m_pConnection = nullptr;
+    const host::NetGuid* m_pSelectedSession = nullptr;
+    std::unique_ptr<host::NetSession> m_pDirectPlay;
+    std::shared_ptr<host::Event> m_PlayerEvent;
+    void* m_hInstance = nullptr;
+    host::NetCaps m_Caps;
+    int32_t m_ConnectionIndex = 0;
+    uint32_t m_HostId = 0;
+    uint32_t m_ClientId = 0;
+    int32_t m_bRefreshArmed = 1;
+    int32_t m_RingOwnPosition = 0;
+    int32_t m_RingNextPosition = 0;
+    uint32_t m_RingCounter = 0;
+    int32_t m_bRingBegun = 0;
+    std::list<OutstandingMessage> m_OutstandingList;
+    int32_t m_bGameStartReceived = 0;
+    uint32_t m_Seed = 0;
+    int32_t m_TurnStep = 0;
+    int32_t m_StatusBoxIndex = -1;
+    int32_t m_StartPhase = 0;
+    int32_t m_bAnyPaused = 0;
+    int32_t m_bAnyMinimised = 0;
+    int32_t m_Paused[4] = {};
+    int32_t m_Minimised[4] = {};
+    int32_t m_bCloseStatusBox = 0;
+    int32_t m_StatusCode = 0;
+    int32_t m_StatusSlot = -1;
+    int32_t m_bProgramMinimised = 0;
+    std::vector<std::vector<uint8_t>> m_ReceivedCommands;
+    std::vector<std::vector<uint8_t>> m_CommandQueue;
+    std::vector<std::vector<uint8_t>> m_InterfaceCommandQueue;
+    int32_t m_bSessionListUsable = 1;
+    std::atomic<int32_t> m_bReleaseRequested{0};
+    uint32_t m_CatchUpTarget = 0;
+    int32_t m_bCatchUpMode = 0;
+    uint32_t m_StepCounter = 0;
+    int32_t m_PendingCounts[4] = {-1, -1, -1, -1};
+    int32_t m_bVerdictReceived = 0;
+    int32_t m_bDiscardVerdict = 0;
+    int32_t m_bExecuteVerdict = 0;
+    int32_t m_bClaimPending = 0;
+    std::vector<uint8_t> m_HostAddress;
+    int32_t m_bResumedGame = 0;
+    std::vector<uint8_t> m_OwnedConnection;
+    int32_t m_bChatOn = 0;
+    uint32_t m_OwnSampleCount = 0;
+    uint32_t m_OwnSampleValue = 0;
+    uint32_t m_HostSampleCount = 0;
+    uint32_t m_HostSampleValue = 0;
+    int32_t m_bSlotTableReceived = 0;
+    int32_t m_DuplicateNext = 0;
+    int32_t m_DuplicateHeld = 0;
+    uint32_t m_DuplicateSequence[100] = {};
+    uint32_t m_DuplicateSender[100] = {};
+    int32_t m_bSampleArmed = 0;
+    /// 1 for a gang the computer plays. Without a network gang 0 is the local player's and
+    /// gangs 1 to 3 are the computer's.
+    uint8_t m_ComputerGangs[4] = {0, 1, 1, 1};
+    uint32_t m_DataChecksum = 0;
+    uint8_t m_CommandState = 2;
+    uint8_t m_ResumedColour = 0;
+    uint8_t m_ResumedGang = 0;
+    uint32_t m_ResumedIdentity = 0;
+    uint8_t m_bCommandPending = 0;
+
+    /// The game commands issued in a network game, until the command queues carry them.
     struct IssuedCommand {
         int kind;
         uint8_t bytes[32];
@@ -70,19 +247,56 @@ public:
     };
     IssuedCommand m_Issued[16] = {};
     int32_t m_nIssued = 0;
+    /// What TurnStep answers in a network game, until the turn cycle decides it.
+    int32_t m_nTurnStep = 1;
+    /// What arrived for the parts built later: interface commands for everyone, chat texts
+    /// (sender, text) and multiplayer options.
+    std::vector<std::vector<uint8_t>> m_AppliedInterfaceCommands;
+    std::vector<std::pair<uint32_t, std::string>> m_ChatReceived;
+    std::vector<GameOptions> m_MultiplayerOptions;
 
-    /// 0 none, 1 wait for loaded, 2 loaded, 3 wait for ready, 4 ready.
-    int32_t m_StartPhase = 0;
-    uint8_t m_ComputerGangs[4] = {0, 1, 1, 1};
+private:
+    void Pump();
+    /// What creating and joining both reset: flags, duplicate window, slots, command lists.
+    void ResetForPlay();
+    void SetStatus(int code, int slot = -1);
+    void RecountPausedAndMinimised();
+    void ClearDuplicateWindow();
+    /// True when (sender, sequence) was seen; otherwise it is remembered.
+    bool IsDuplicate(uint32_t sender, uint32_t sequence);
+    /// The role check: host-to-all messages only from the current host, client-to-host
+    /// messages only on the host.
+    bool SenderMayAsk(uint32_t sender, int number, const uint8_t* message) const;
+    void HandleSystemMessage(const uint8_t* message, uint32_t length);
+    void HandleGameMessage(uint32_t sender, int number, const uint8_t* message, uint32_t length);
+    int SendGuaranteedToAll(uint8_t* message, uint32_t length);
+    int CountUnexecutedCommands() const;
 
-    /// Non-zero: the program exits after the end of a game instead of returning to the front end.
-    int32_t m_ExitAfterGame = 0;
-    /// The session lock: the window framework's frame update holds it inside the world lock.
-    /// Unranked: the frame draws (display lock) while holding it.
-    host::CriticalSection m_Lock{host::LockRank::None, "net session"};
+    // What the later parts of network play take over: the turn cycle's pending counts, the
+    // command batches, interface commands for everyone, chat texts, the multiplayer options,
+    // the session dialogs and the front end's multiplayer pages.
+    void OnPendingCount(uint32_t sender, int32_t count);
+    void TakeCommandBatch(const uint8_t* message, uint32_t length);
+    void ApplyInterfaceCommand(const uint8_t* record, uint32_t length);
+    void ForwardInterfaceCommand();
+    void OnChatText(uint32_t sender, const char* text);
+    void UpdateChatRecipients();
+    void OnMultiplayerOptions(const GameOptions& options);
+    void RefreshWaitingDialog();
+    void CloseWaitingDialog();
+    void CloseStatusDialogs();
+    void RefreshStartWaits();
+    void RefreshSessionList();
+    void RefreshMultiplayerPage();
+
+    host::CriticalSection m_SendLock{host::LockRank::NetSession, "net send"};
 };
 
 extern CNetSession* g_pNetSession;
+
+/// The four player set-ups of the front end's game set-up, by colour 1..4 at index 0..3, as
+/// messages 8 and 9 fill them.
+PlayerSetup* FrontEndPlayerSetups();
 
 /// On the first run sums the data files into the registry value "Checksum" and writes
 /// "FirstTime".

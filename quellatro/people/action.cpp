@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "foundation/pools.h"
 #include "map/entity.h"
 #include "map/stream_io.h"
@@ -298,7 +299,7 @@ int CAction::SaveRefs(CBuffer& s) {
     if (!HasReference(m_Kind)) return 1;
     CMapObject* o = GetObject();
     if (!o) return PutI32(s, 0);
-    return PutI32(s, 1) & PutI32(s, MapObjectId(o));
+    return AllInOrder({PutI32(s, 1), PutI32(s, MapObjectId(o))});
 }
 
 int CAction::LoadRefs(CBuffer& s) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -179,16 +180,6 @@ int32_t CPerson::GetWitnessWeight(int g) {
     return GameConstant(109) + GetNetHostility(g) * GameConstant(110) / 255;
 }
 
-void CPerson::DieFromAttack(int) { Die(); }
-
-void CPerson::ApplyToArea(int, int, int, int) {}
-
-void CPerson::ApplyToTile(int, int, int, int, int) {}
-
-void CPerson::SetOnFire() {
-    if (GetStatus() == kAlive) SetStatus(kBurning);
-}
-
 int CPerson::SetSeenByGang(int g) {
     m_abSeenBy[g & 3] = kSeenByTicks;
     return g;
@@ -210,8 +201,6 @@ CMapObject* CPerson::GetVehicle() {
     CAction* ride = RideStep(*this);
     return ride ? ride->m_Data.m_Vehicle.m_pVehicle : nullptr;
 }
-
-int CPerson::StartCloseCombat(CPerson*) { return 1; }
 
 void CPerson::Hurry() {
     if (!m_pTask) return;
@@ -303,10 +292,12 @@ int CPerson::Save(CBuffer& s) {
     int ok = CMobileEntity::Save(s);
     for (uint8_t b : m_abSeenBy) ok &= PutU8(s, b);
     const CPersonFlags& f = m_dwPersonFlags;
-    ok &= PutU8(s, m_bGround) & PutU8(s, m_bSpriteVariant) & PutBit(s, f.m_bResumeWalk) & PutBit(s, f.m_bGroundRun) &
-          PutU8(s, static_cast<uint8_t>(static_cast<int8_t>(f.m_iLaneOffset))) & PutBit(s, f.m_nGroupCooldown) &
-          PutBit(s, f.m_bFlag11) & PutBit(s, f.m_bFlag12) & PutBit(s, f.m_nGang) & PutBit(s, f.m_bWitness) &
-          PutBit(s, f.m_bFleeing) & PutBit(s, f.m_bAltRow) & PutBit(s, f.m_bOuterTick) & PutBit(s, f.m_nKnockDown);
+    ok &= AllInOrder({PutU8(s, m_bGround), PutU8(s, m_bSpriteVariant), PutBit(s, f.m_bResumeWalk),
+                      PutBit(s, f.m_bGroundRun),
+                      PutU8(s, static_cast<uint8_t>(static_cast<int8_t>(f.m_iLaneOffset))),
+                      PutBit(s, f.m_nGroupCooldown), PutBit(s, f.m_bFlag11), PutBit(s, f.m_bFlag12),
+                      PutBit(s, f.m_nGang), PutBit(s, f.m_bWitness), PutBit(s, f.m_bFleeing),
+                      PutBit(s, f.m_bAltRow), PutBit(s, f.m_bOuterTick), PutBit(s, f.m_nKnockDown)});
     return ok;
 }
 
@@ -342,7 +333,7 @@ int CPerson::Load(CBuffer& s) {
 }
 
 int CPerson::SaveRefs(CBuffer& s) {
-    int ok = CMobileEntity::SaveRefs(s) & PutI32(s, 0);
+    int ok = AllInOrder({CMobileEntity::SaveRefs(s), PutI32(s, 0)});
     m_pGroup = nullptr;
     return ok;
 }

@@ -2,8 +2,9 @@
 // leader. It adds to the moving entity what a walker needs: per-gang visibility countdowns, a
 // sprite variant, a word of behaviour flags, its group and the ground under its feet. Its
 // virtual operations, in their slot order, are what every person kind honours and overrides.
-// The tick, movement and reactions (Tick, UpdateAnimation, React and the operations marked
-// "reactions" below) are small stand-ins until the person tick and reactions exist.
+// The tick and its steps live in person_tick.cpp and person_gesture.cpp, facing and avoidance
+// in person_facing.cpp and person_avoidance.cpp, reactions and death in person_reactions.cpp,
+// the tail goal in person_tail.cpp.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 class CPersonGroup;
 class CVehicle;
 class CMapObject;
+class CMapTile;
+class CAction;
+class CActionQueue;
 
 /// The bit fields of a person's flag word.
 struct CPersonFlags {
@@ -32,7 +36,23 @@ struct CPersonFlags {
 };
 
 /// Actions (columns of the animation table) the person base uses.
-enum PersonAction : uint8_t { ACTION_WALK = 0, ACTION_RUN = 1, ACTION_STAND = 2 };
+enum PersonAction : uint8_t {
+    ACTION_WALK = 0,
+    ACTION_RUN = 1,
+    ACTION_STAND = 2,
+    ACTION_FLEE = 3,
+    ACTION_SMOKE = 4,
+    ACTION_LOOK = 5,
+    ACTION_GET_OUT = 6,
+    ACTION_USE = 7,
+    ACTION_PUT_AWAY = 10,
+    ACTION_THROW = 11,
+    ACTION_DEATH = 13,
+    ACTION_KNEEL = 45,
+};
+
+/// Animation rows of the base person.
+enum : uint8_t { ROW_NORMAL = 0, ROW_ALT = 7, ROW_SEATED = 8, ROW_BURNING = 12 };
 
 /// Ground kinds besides the street pieces.
 enum : uint8_t { GROUND_OFF_STREET = 41, GROUND_OFF_MAP = 54 };
@@ -53,37 +73,39 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
-    void Tick() override {}
+    void Tick() override;
     void NewWeek() override;
+    void Die() override;
+    void React(CEntity* source, uint8_t code) override;
     void ResolveReferences() override;
     int32_t GetWitnessWeight(int g) override;
     int GetAttitudeGoal(int g) override;
 
     // The person's own slots.
-    /// Reactions: death by an attack of the type.
+    /// Death by an attack of type 0..3 (1 and 2 keep the facing with their own lying action).
     virtual void DieFromAttack(int type);
-    /// Movement: the animation for the current step (stand-in: none).
-    virtual void UpdateAnimation() {}
+    /// Action, row, animation set and facing for the front step.
+    virtual void UpdateAnimation();
     /// A new errand for a person without work.
     virtual void Replan();
-    /// Reactions: an event for every person within r tiles.
+    /// An event for every person on the tiles within r tiles.
     virtual void ApplyToArea(int r, int flags, int code, int immediate);
-    /// Reactions: an event for every person on the tile.
+    /// An event for the objects on one tile: street tiles with flags bit 1, buildings with bit 0.
     virtual void ApplyToTile(int x, int y, int code, int flags, int immediate);
-    /// Reactions: the person catches fire (stand-in: an alive person burns).
+    /// An alive person catches fire and runs, or dies where there is no way out.
     virtual void SetOnFire();
     virtual void OnSpottedByGang(int) {}
     virtual int SetSeenByGang(int g);
     virtual void ResetAttitudes();
     virtual void DropEmptyGroup();
     virtual int IsInVehicle();
-    /// Reactions: a fight with the partner (stand-in: 1).
+    /// Runs at the partner for a fight; 1.
     virtual int StartCloseCombat(CPerson* partner);
     virtual void Hurry();
     virtual int IsInCloseCombat();
     virtual int GetShootTargetGang();
-    /// Reactions: knocked down (stand-in: none).
-    virtual void KnockDown() {}
+    /// Falls and lies for a while, by how hard the last blow was.
+    virtual void KnockDown();
     virtual int FindTargetAt(int, int, int) { return 0; }
     virtual int CanHit(const CMapPos&) { return 0; }
     virtual int CanTeamHit(const CMapPos&) { return 0; }
@@ -96,12 +118,110 @@ public:
     virtual CMapPos& GetPosition(CMapPos& out);
     virtual CMapObject* GetVehicle();
     virtual void WalkTo(const CMapPos& pos);
-    /// Reactions: a pending interaction is broken off (stand-in: none).
-    virtual void BreakOffInteraction() {}
+    /// 1 when the vehicle being ridden was asked to stop, else 0.
+    virtual int BreakOffInteraction();
     virtual int HasVehicle() { return 0; }
     virtual int IsOnValidGround();
-    /// Reactions: runs from the object (stand-in: none).
-    virtual void FleeFrom(CMapObject*) {}
+    /// Runs from the object.
+    virtual void FleeFrom(CMapObject* object);
+
+    // The tick (person_tick.cpp, person_gesture.cpp).
+    /// The per-tick behaviour that Tick runs.
+    void StepTick();
+    void WaitStart();
+    void WaitEnd();
+    void StartGesture();
+    void StartIdleGesture();
+    /// 1 when the citizen boarded a passing tram.
+    int TryCatchTram();
+    /// 1 when vehicles occupy the lanes a pedestrian is about to cross on side 0..3.
+    int CheckTraffic(int side, const CMapPos& pos, const CMapPos& target);
+    /// A person among a street tile's occupants within r tiles; null when none.
+    CPerson* FindGroupMember(const CMapPos& pos, int r);
+    void JoinNearbyGroup(CPersonGroup* group, CPerson* other);
+    void JoinGroup(CPersonGroup* group, CMapObject* target);
+    /// The per-tick check of a watched target by a front tail goal.
+    void WatchTarget();
+    /// Ends the current step, through the order type's own handler where it has one.
+    void EndCurrentStep();
+    /// Runs the first step of a tail goal's list for one tick and puts it back.
+    int TickSubGoal(CAction* goal);
+
+    // Facing and avoidance (person_facing.cpp, person_avoidance.cpp).
+    void FaceTowards(const CMapPos& pos);
+    /// One direction step towards pos; 1 when already facing it.
+    int TurnTowards(const CMapPos& pos);
+    /// Turns the back to the tile at pos.
+    void FaceTile(const CMapPos& pos);
+    void FaceStep(CAction* step);
+    void UseEightDirections();
+    void UseSixteenDirections();
+    /// Rewrites the front walk leg round what is in the way.
+    void CheckAvoidance();
+    /// One tile's obstacles in the band ahead; 1 when the leg was rewritten.
+    int ScanAhead(CMapTile* tile, int high, int low);
+    void SideStep(CMapObject* obstacle, int side);
+    int ChooseSideStep(const CMapPos& pos, CMapObject* obstacle, int axis, int side);
+    void DetourVehicle(CVehicle* vehicle);
+
+    // Reactions (person_reactions.cpp).
+    /// Falls and dies without the rest of the dying's set-up.
+    void Collapse();
+    /// A street position to run to in a direction.
+    CMapPos FindEscapeStreet(int dirx, int diry);
+    CMapPos FindEscapeStreetFrom(CMapObject* object);
+
+    // The tail goal (person_tail.cpp).
+    void TailStep();
+    void TailInVehicle();
+    void TailMoveTo(const CMapPos& pos, int flag);
+
+    // Animation helpers.
+    /// The direction count of the current animation set (8 without one).
+    int DirectionCount() const;
+    /// The frame count of the current animation for the facing (1 without one).
+    int FrameCount() const;
+    /// The signed step length of a frame of the current animation.
+    int StepLength(int frame) const;
+    /// The ordinary row: 7 with m_bAltRow, else 0.
+    uint8_t NormalRow() const { return m_dwPersonFlags.m_bAltRow ? ROW_ALT : ROW_NORMAL; }
+    /// The task's steps, null without a task.
+    CActionQueue* Steps() const;
+    CAction* FrontStep() const;
+    /// Takes the front step off, deletes it and updates the animation.
+    void EndStep();
+    /// A task is made when missing.
+    void EnsureTask();
+    /// Frame += tick step, wrapping at the frame count.
+    void AdvanceFrame();
+    /// Frame += tick step, held at the last frame; 1 when the end was reached.
+    int PlayToEnd();
+    /// Moves to pos, changing tile lists when the tile changes; `ground` also sets m_bGround.
+    void MoveOnMap(const CMapPos& pos, bool ground);
+
+private:
+    // The step kinds the base tick runs; 0 when the step ended the tick early.
+    int RunStep(CAction* front);
+    int TickStop(CAction* front);
+    int TickWalk(CAction* front);
+    /// The pavement rules of a move inside the tile; 1 when traffic holds the walker back.
+    int PavementBlocks(CAction* front, const CMapPos& next);
+    void TickDie(CAction* front);
+    /// The end of a fall: the body lies on its tile and leaves the city's lists.
+    void LayBody(bool burnt);
+    /// A crowd gathers round the body.
+    void GatherCrowd();
+    int TickFlee(CAction* front);
+    int TickFire(CAction* front);
+    void TickRide(CAction* front);
+    void TickMoveTo(CAction* front);
+    void TickWaitNear(CAction* front);
+    void TickCloseCombat(CAction* front);
+    void TickGesture(CAction* front);
+    void RunTail(bool riding);
+    void FollowAtDistance(CAction* front, CEntity* target, bool riding);
+
+public:
 
     // Non-virtual operations.
     /// Copy-assignment when a person changes class; the kind becomes 16 for the caller to set.
@@ -118,6 +238,9 @@ public:
     void EndGangWatch(int g);
     /// Sets the action and looks up its animation set.
     void SetAction(uint8_t action);
+    /// The draw-time step the map views run before drawing the person (stand-in: nothing
+    /// until the person tick moves people between ticks).
+    void PrepareForDrawing() {}
 
     /// The kind's name as the kind-name list gives it ("Man", "Policeman", ...).
     static const char* KindName(int kind, int female);
@@ -129,6 +252,8 @@ public:
     uint8_t m_bGround = GROUND_OFF_MAP;
     /// The current action, the animation table's column.
     uint8_t m_Action = ACTION_STAND;
+    /// Set by a walk leg that reached an idle spot this tick.
+    uint8_t m_bIdleSpot = 0;
 };
 
 /// The person behind a map object, or null.

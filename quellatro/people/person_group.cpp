@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "gang/hood.h"
 #include "law/officials.h"
 #include "map/people.h"
@@ -66,7 +67,9 @@ int GetIds(CBuffer& s, CList<CPerson>& list) {
     return ok;
 }
 
-int PutRef(CBuffer& s, const CMapObject* o) { return o ? PutI32(s, 1) & PutI32(s, MapObjectId(o)) : PutI32(s, 0); }
+int PutRef(CBuffer& s, const CMapObject* o) {
+    return o ? AllInOrder({PutI32(s, 1), PutI32(s, MapObjectId(o))}) : PutI32(s, 0);
+}
 
 int GetRef(CBuffer& s, CMapObject*& o) {
     int32_t present = 0, id = 0;
@@ -149,17 +152,20 @@ int CPersonGroup::Update() {
 }
 
 int CPersonGroup::Save(CBuffer& s) {
-    return m_Spiral.Write(&s) & PutI32(s, m_bEmpty) & PutI32(s, m_Id) & PutI32(s, g_PersonGroupIdCounter);
+    return AllInOrder(
+        {m_Spiral.Write(&s), PutI32(s, m_bEmpty), PutI32(s, m_Id), PutI32(s, g_PersonGroupIdCounter)});
 }
 
 int CPersonGroup::Load(CBuffer& s) {
     int32_t counter = 0;
-    const int ok = m_Spiral.Read(&s) & GetI32(s, m_bEmpty) & GetI32(s, m_Id) & GetI32(s, counter);
+    const int ok = AllInOrder({m_Spiral.Read(&s), GetI32(s, m_bEmpty), GetI32(s, m_Id), GetI32(s, counter)});
     if (ok) g_PersonGroupIdCounter = counter;
     return ok;
 }
 
-int CPersonGroup::SaveRefs(CBuffer& s) { return PutIds(s, m_Members) & PutIds(s, m_Attached); }
+int CPersonGroup::SaveRefs(CBuffer& s) {
+    return AllInOrder({PutIds(s, m_Members), PutIds(s, m_Attached)});
+}
 
 int CPersonGroup::LoadRefs(CBuffer& s) {
     const int members = GetIds(s, m_Members);
@@ -297,7 +303,7 @@ void CTeamGroup::JoinTeam(CPerson* person) {
 }
 
 int CTeamGroup::Save(CBuffer& s) {
-    return CPersonGroup::Save(s) & m_Tasks.Save(s) & m_Tasks2.Save(s) & PutI32(s, m_nNeededSize);
+    return AllInOrder({CPersonGroup::Save(s), m_Tasks.Save(s), m_Tasks2.Save(s), PutI32(s, m_nNeededSize)});
 }
 
 int CTeamGroup::Load(CBuffer& s) {
@@ -305,8 +311,8 @@ int CTeamGroup::Load(CBuffer& s) {
 }
 
 int CTeamGroup::SaveRefs(CBuffer& s) {
-    return CPersonGroup::SaveRefs(s) & PutRef(s, m_pLeader) & PutRef(s, m_pVehicle) & m_Tasks.SaveRefs(s) &
-           m_Tasks2.SaveRefs(s);
+    return AllInOrder({CPersonGroup::SaveRefs(s), PutRef(s, m_pLeader), PutRef(s, m_pVehicle),
+                       m_Tasks.SaveRefs(s), m_Tasks2.SaveRefs(s)});
 }
 
 int CTeamGroup::LoadRefs(CBuffer& s) {
@@ -334,7 +340,7 @@ CPersonGroup* MakePersonGroup(int kind) {
 }
 
 int SavePersonGroup(CBuffer& s, CPersonGroup& group) {
-    return PutU8(s, static_cast<uint8_t>(group.m_nKind)) & group.Save(s);
+    return AllInOrder({PutU8(s, static_cast<uint8_t>(group.m_nKind)), group.Save(s)});
 }
 
 CPersonGroup* LoadPersonGroup(CBuffer& s) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "city/city.h"
+#include "foundation/in_order.h"
 #include "foundation/spiral_search.h"
 #include "map/entity.h"
 #include "map/map_tile.h"
@@ -106,7 +107,7 @@ uint32_t UnpackFlags(uint8_t a, uint8_t b, uint32_t keepHigh) {
 
 int PutRef(CBuffer& s, CMapObject* o) {
     if (!o) return PutI32(s, 0);
-    return PutI32(s, 1) & PutI32(s, MapObjectId(o));
+    return AllInOrder({PutI32(s, 1), PutI32(s, MapObjectId(o))});
 }
 
 /// Reads a reference; `present` tells whether one was written.
@@ -145,19 +146,20 @@ int COrder::operator==(const COrder& o) const {
 }
 
 int COrder::Save(CBuffer& s) {
-    return PutU8(s, PackFlagsA(m_Flags)) & PutU8(s, PackFlagsB(m_Flags)) & PutU16(s, m_nId) & PutU16(s, m_nFirstId) &
-           PutU16(s, g_OrderIdCounter) & PutU16(s, m_nParamA) & PutU8(s, m_Type) & PutU8(s, m_Priority) &
-           PutI32(s, m_nSeenBy) & PutU8(s, m_ParamC) & PutU8(s, m_ParamE) & PutU8(s, m_ParamD) & PutU8(s, m_ParamB) &
-           m_Area.Save(&s) & m_AreaB.Save(&s) & PutPos(s, m_TargetPos) & PutPos(s, m_PosB);
+    return AllInOrder({PutU8(s, PackFlagsA(m_Flags)), PutU8(s, PackFlagsB(m_Flags)), PutU16(s, m_nId),
+                       PutU16(s, m_nFirstId), PutU16(s, g_OrderIdCounter), PutU16(s, m_nParamA),
+                       PutU8(s, m_Type), PutU8(s, m_Priority), PutI32(s, m_nSeenBy), PutU8(s, m_ParamC),
+                       PutU8(s, m_ParamE), PutU8(s, m_ParamD), PutU8(s, m_ParamB), m_Area.Save(&s),
+                       m_AreaB.Save(&s), PutPos(s, m_TargetPos), PutPos(s, m_PosB)});
 }
 
 int COrder::LoadFields(CBuffer& s, bool keepIds) {
     uint8_t a = 0, b = 0;
     uint16_t id = 0, firstId = 0, counter = 0;
-    int ok = GetU8(s, a) & GetU8(s, b) & GetU16(s, id) & GetU16(s, firstId) & GetU16(s, counter) &
-             GetU16(s, m_nParamA) & GetU8(s, m_Type) & GetU8(s, m_Priority) & GetI32(s, m_nSeenBy) &
-             GetU8(s, m_ParamC) & GetU8(s, m_ParamE) & GetU8(s, m_ParamD) & GetU8(s, m_ParamB) & m_Area.Load(&s) &
-             m_AreaB.Load(&s) & GetPos(s, m_TargetPos) & GetPos(s, m_PosB);
+    int ok = AllInOrder({GetU8(s, a), GetU8(s, b), GetU16(s, id), GetU16(s, firstId), GetU16(s, counter),
+                         GetU16(s, m_nParamA), GetU8(s, m_Type), GetU8(s, m_Priority), GetI32(s, m_nSeenBy),
+                         GetU8(s, m_ParamC), GetU8(s, m_ParamE), GetU8(s, m_ParamD), GetU8(s, m_ParamB),
+                         m_Area.Load(&s), m_AreaB.Load(&s), GetPos(s, m_TargetPos), GetPos(s, m_PosB)});
     m_Flags = UnpackFlags(a, b, m_Flags);
     m_nId = id;
     if (!keepIds) {
@@ -392,11 +394,13 @@ int CTask::Plan(const CMapPos& from) {
     return 1;
 }
 
-int CTask::Save(CBuffer& s) { return m_Order.Save(s) & m_Steps.Save(s); }
+int CTask::Save(CBuffer& s) {
+    return AllInOrder({m_Order.Save(s), m_Steps.Save(s)});
+}
 
 int CTask::Load(CBuffer& s) {
     m_Steps.Clear();
-    return m_Order.Load(s) & m_Steps.Load(s);
+    return AllInOrder({m_Order.Load(s), m_Steps.Load(s)});
 }
 
 int CTask::SaveRefs(CBuffer& s) {

@@ -115,7 +115,7 @@ void ReadMouseGlobals() {
 }
 
 // After a game: the front end, or the exit when the network session asks for it.
-int32_t StateAfterGame() { return g_pNetSession && g_pNetSession->m_ExitAfterGame ? 13 : 6; }
+int32_t StateAfterGame() { return g_pNetSession && g_pNetSession->m_bLobby ? 13 : 6; }
 
 void FlipToGdi() {
     if (g_pDisplayDevice) g_pDisplayDevice->FlipToGDISurface();

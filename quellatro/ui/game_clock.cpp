@@ -154,13 +154,13 @@ void CClock::HandleSpeedKeys() {
         const int32_t fast = g_pNetSession->m_bLobby ? 4 : 10;
         if (Held(kFasterKeys)) {
             Clear(kSlowerKeys);
-            if (CitySpeed() != fast && g_pNetSession->CanIssueCommand()) IssueSpeed(fast);
+            if (CitySpeed() != fast && g_pNetSession->NoCommandPending()) IssueSpeed(fast);
         }
         // The old program sent the slower command whenever the speed was not 0, which it never
         // is: every held frame sent another command at speed 1.
         if (Held(kSlowerKeys)) {
             Clear(kFasterKeys);
-            if (CitySpeed() != 1 && g_pNetSession->CanIssueCommand()) IssueSpeed(1);
+            if (CitySpeed() != 1 && g_pNetSession->NoCommandPending()) IssueSpeed(1);
         }
         return;
     }
@@ -176,7 +176,7 @@ void CClock::HandleSpeedKeys() {
 
 void CClock::DropToNormalSpeed() {
     if (NetworkGame()) {
-        if (g_pNetSession->CanIssueCommand()) IssueSpeed(1);
+        if (g_pNetSession->NoCommandPending()) IssueSpeed(1);
         return;
     }
     host::CriticalSectionLock hold(m_Lock);

@@ -19,12 +19,15 @@ void CScreenCellBuffers::Init() {
     m_nRows = static_cast<uint8_t>((h + 32) / 16);
     m_nColumns = static_cast<uint8_t>((w + 32) / 32);
     m_nSpare = 0;
-    m_pCells = new uint32_t[static_cast<size_t>(m_nRows) * m_nColumns]();
+    m_nWidth = static_cast<uint16_t>(w);
+    m_nHeight = static_cast<uint16_t>(h);
+    m_pCells = new void*[static_cast<size_t>(m_nRows) * m_nColumns]();
     m_nPixelBytes = w * h + 16;
     m_nCellBytes = (h + 32) * (w + 32) / 512 * 4 + 64;
+    m_nOwnerBytes = (h + 32) * (w + 32) / 512 * static_cast<uint32_t>(sizeof(void*)) + 64;
     m_pPixels = new uint8_t[m_nPixelBytes]();
     m_pBlockA = new uint8_t[m_nCellBytes]();
-    m_pBlockB = new uint8_t[m_nCellBytes]();
+    m_pBlockB = new uint8_t[m_nOwnerBytes]();
     m_pAlignedPixels = Align16(m_pPixels);
     m_pAlignedA = Align16(m_pBlockA);
     m_pAlignedB = Align16(m_pBlockB);
@@ -37,5 +40,6 @@ void CScreenCellBuffers::Free() {
     delete[] m_pBlockB;
     m_pCells = nullptr;
     m_pPixels = m_pBlockA = m_pBlockB = nullptr;
+    m_nWidth = m_nHeight = 0;
     m_pAlignedPixels = m_pAlignedA = m_pAlignedB = nullptr;
 }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/file_access.h"
 #include "host/clock.h"
 #include "shell/shell_globals.h"
 #include "shell/text.h"
+#include "ui/indexed_text.h"
 
 namespace {
 
@@ -33,10 +33,6 @@ bool SameText(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
 }
 
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
 host::Rect ScreenRect() { return host::Rect{0, 0, ScreenWidth, ScreenHeight}; }
 
 }  // namespace
@@ -45,19 +41,7 @@ CTooltips::CTooltips(const char* baseName) {
     m_pFont = new CText("Graphics\\TooltipFont.spr");
     const std::string base = baseName ? baseName : "";
     m_pDataFile = Copy((base + ".dat").c_str());
-    std::vector<uint8_t> index;
-    if (FoundationReadWholeFile((base + ".idx").c_str(), index) != 1 || index.size() < 2) return;
-    // Only entries the file really holds count: a short index ends the table early.
-    const size_t count = U16(index, 0);
-    const size_t whole = std::min(count + 1, (index.size() - 2) / 4);
-    if (whole == 0) return;
-    m_Offsets.resize(whole);
-    m_Lengths.resize(whole);
-    for (size_t i = 0; i < whole; ++i) {
-        m_Offsets[i] = U16(index, 2 + 4 * i);
-        m_Lengths[i] = U16(index, 4 + 4 * i);
-    }
-    m_nCount = static_cast<int32_t>(whole - 1);
+    m_nCount = std::max(0, ReadTextIndex((base + ".idx").c_str(), m_Offsets, m_Lengths));
 }
 
 CTooltips::~CTooltips() {
@@ -113,19 +97,14 @@ int CTooltips::Update() {
     if (m_pShownText) {
         Replace(m_pCurrentText, m_pShownText);
     } else {
-        std::vector<uint8_t> data;
-        if (FoundationReadWholeFile(m_pDataFile, data) != 1) {
+        std::string text;
+        if (!ReadIndexedText(m_pDataFile, m_Offsets[id], m_Lengths[id], text)) {
             FreeText();
             BuildBox();
             return 0;
         }
-        // A text reaching past the data file's end is cut at the end.
-        const size_t from = std::min<size_t>(m_Offsets[id], data.size());
-        const size_t length = std::min<size_t>(m_Lengths[id], data.size() - from);
         FreeText();
-        m_pCurrentText = new char[length + 1];
-        std::memcpy(m_pCurrentText, data.data() + from, length);
-        m_pCurrentText[length] = 0;
+        m_pCurrentText = Copy(text.c_str());
     }
     BuildBox();
     if (!m_pBox) return 0;

@@ -9,6 +9,7 @@
 #include "shell/shell_globals.h"
 #include "shell/sound_manager.h"
 #include "shell/sprite_set.h"
+#include "ui/help_window.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 
@@ -352,13 +353,7 @@ void CWindow::Update() {
 
 void CWindow::HelpPointerClick() {
     SetHelpPointerMode(0);
-    // The help window (type 11) shows the topic; until it has its own class it is a framed
-    // window raised or opened at (100, 100).
-    const int help = FindWindowOfType(11, GetWindowLayer());
-    if (help >= 0)
-        BringWindowToFront(help);
-    else
-        CreateGameWindow(nullptr, 11, 100, 100, 300, 200, -1);
+    OpenHelpTopic(GetCurrentHelpTopic());
     if (g_pInput) {
         g_pInput->ClearTypedChars();
         g_pInput->FlushMouse();

@@ -3,14 +3,21 @@
 
 #include <algorithm>
 
+#include "mapview/map_renderer.h"
 #include "mapview/map_windows.h"
+#include "screens/game_screen.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
 #include "shell/text.h"
 #include "ui/framed_window.h"
 #include "ui/message_box.h"
+#include "ui/help_window.h"
+#include "ui/list_box.h"
+#include "ui/list_window.h"
+#include "ui/member_list.h"
 #include "ui/mouse_pointer.h"
+#include "ui/text_field.h"
 #include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager_state.h"
@@ -58,6 +65,20 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
             return new CMainMapWindow(x, y, width, height);
         case 6:
             return new CCityViewWindow(x, y, width, height);
+        case 3:
+            return new CMemberListWindow(x, y, width, height);
+        case 4:
+            return new CListBox(x, y, width, height);
+        case 5:
+            return new CTextField(x, y, width, height);
+        case 9:
+            return new CScrollList(x, y, width, height);
+        case 12:
+            return new CListWindow(x, y, width, height);
+        case 11:
+            return new CHelpWindow(x, y, width, height);
+        case 13:
+            return new CGameScreen(x, y, width, height);
         case 14:
             return new CMessageBox(x, y, width, height);
         case 17:
@@ -67,20 +88,13 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 23: {
             // The business list's variant: a list window with icon strip 8, filed as type 12.
             tableType = 12;
-            auto* w = new CFramedWindow(x, y, width, height);
+            auto* w = new CListWindow(x, y, width, height);
             w->m_nIconStrip = 8;
             w->Relayout();
             return w;
         }
-        case 3:
-        case 4:
-        case 5:
         case 8:
-        case 9:
         case 10:
-        case 11:
-        case 12:
-        case 13:
         case 19:
         case 20:
         case 21:
@@ -115,7 +129,7 @@ void InitWindowManager(int threadedDrawing) {
     InitPointerState(threadedDrawing);
     delete s.tooltips;
     s.tooltips = new CTooltips("Help\\Tooltips");
-    ClearMapMaskBuffer();
+    ClearCompositionBuffer();
     SessionTrace("InitWindowManager %d", threadedDrawing);
 }
 
@@ -443,9 +457,9 @@ void ScrollWindowTo(int index, int x, int y) {
 }
 
 void ReleaseAllTextFocus() {
-    // Text fields (type 5) give the keyboard back; until they have their own class the flag
-    // goes with them.
-    if (IsWindowTypeOpen(5)) KeyboardTaken = 0;
+    for (const GameWindowSlot& e : WM().table)
+        if (e.window && e.type == 5)
+            if (auto* field = dynamic_cast<CTextField*>(e.window)) field->ReleaseFocus();
 }
 
 // Shared objects ----------------------------------------------------------------------------

@@ -490,6 +490,7 @@ bool Welt_Initialisieren() {
     Saison_Auslosung(3);
     for (uint16_t club = 0; club < Anzahl_Topvereine; ++club) Dauerkarten_Einnahmen(club);
     Pokal_Heimrecht(64, 0);
+    Fortschritt_Zeigen(0, 0);
     Saison_Neu();
     return false;
 }

@@ -182,7 +182,7 @@ void Hallenturnier_Abschluss(const uint16_t* q, int32_t n) {
         return;
     }
     const uint16_t winner = Wettbewerb_U16(kFinale, WB::Sieger);
-    Auslosung_Zeigen(0, 7, winner, 0);
+    Auslosung_Zeigen(0, 7, &winner, 1);
     Titel_Eintragen(winner, 7);
     Titeltraeger[2] = winner;
     pay(winner, 200000, "Gewonnen!", "Sie sind MASTERS-Sieger. Sie erhalten 200.000 DM");

@@ -1,9 +1,10 @@
 // Young players: the youth fill-up that recycles an old computer-club player into a 16-20 year
-// old, the talent scout's search, question and transfer, a squad's level around its league's,
-// and a manager's standing.
+// old, and the talent scout's search, question and transfer.
 #pragma once
 
 #include <cstdint>
+
+#include "league/kader_niveau.h"
 
 /// Fields of a manager record that youth and the scout keep (byte offsets).
 namespace MJ {
@@ -21,9 +22,6 @@ int32_t Jugendspieler_Holen(int32_t level, int32_t keep_level);
 /// The player number of a talent for the current manager, 0 when none.
 int32_t Talent_Suchen();
 int32_t Talent_Uebernehmen(uint16_t player);
-/// Variant 0-3 draws the level from the club's league range; any other value is the level.
-void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
-int32_t Manager_Ansehen(int32_t manager);
 /// Asks the current manager whether to take the talent.
 bool Talent_Angebot(uint16_t player);
 /// One period of the current manager's talent scout.

@@ -9,6 +9,7 @@
 #include "league/auf_abstieg.h"
 #include "league/basisdaten.h"
 #include "league/news.h"
+#include "league/kader_niveau.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"

@@ -41,6 +41,9 @@ constexpr const char* kStock_Headings[6] = {"UNGLAUBLICH!",     "DER HIT!",     
 }  // namespace
 
 uint32_t News_Empfaenger(int index) { return News_Ring ? get32(entry(index)) : 0; }
+void News_Empfaenger_Setzen(int index, uint32_t mask) {
+    if (News_Ring) put32(entry(index), mask);
+}
 uint32_t News_Behalten(int index) { return News_Ring ? get32(entry(index) + 4) : 0; }
 void News_Behalten_Setzen(int index, uint32_t kept) {
     if (News_Ring) put32(entry(index) + 4, kept);

@@ -20,6 +20,7 @@ extern uint32_t News_Ungelesen;
 extern uint16_t Start_News_Eintraege[3];
 
 uint32_t News_Empfaenger(int index);
+void News_Empfaenger_Setzen(int index, uint32_t mask);
 uint32_t News_Behalten(int index);
 void News_Behalten_Setzen(int index, uint32_t kept);
 uint16_t News_Tag(int index);

@@ -13,6 +13,7 @@
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "league/tabellen_texte.h"
 #include "league/tabelle.h"
 #include "league/verlegte_spiele.h"
 #include "league/welt.h"
@@ -172,7 +173,7 @@ void decide(int32_t kind, int32_t record, Runde& q, bool knock_out) {
             Video_Abspielen(kVideo[kind]);
         if (kEhrung[kind] >= 0) {
             if (kind == WM) WM_Abschluss();
-            Auslosung_Zeigen(0, kEhrung[kind], winner, 0);
+            Auslosung_Zeigen(0, kEhrung[kind], &winner, 1);
             Titel_Eintragen(winner, kEhrung[kind]);
         }
     }
@@ -357,8 +358,11 @@ void Europapokal_Teilnehmer() {
     if (uefa && free_club(uefa)) uefa_append(uefa);
     if (lm && free_club(lm)) lm_append(lm);
     if (ps && free_club(ps)) ps_append(ps);
-    if (Spielmodus != 2)
-        for (int kind = 2; kind <= 4; ++kind) Auslosung_Zeigen(1, kind, 0, 0);
+    if (Spielmodus != 2) {
+        Auslosung_Zeigen(1, 2, UEFA_Teilnehmer, Europapokal_Merker_A);
+        Auslosung_Zeigen(1, 3, Landesmeister_Teilnehmer, 24);
+        Auslosung_Zeigen(1, 4, Pokalsieger_Teilnehmer, Europapokal_Merker_C);
+    }
 }
 
 void Saison_Auslosung(int32_t flags) {
@@ -418,7 +422,7 @@ void Saison_Auslosung(int32_t flags) {
     }
 }
 
-void Gruppe_Tabelle_Berechnen(int32_t record) {
+void Gruppe_Tabelle_Berechnen(int32_t record, RastPort* list, int32_t y) {
     Tabelle_Leeren();
     if (record < 0 || record >= Anzahl_Wettbewerbe) return;
     const uint8_t* w = Wettbewerbe[record];
@@ -443,6 +447,7 @@ void Gruppe_Tabelle_Berechnen(int32_t record) {
         }
         if ((played >= 3 && d == played - 1) || d == played || (d > played && results)) Tabelle_Sortieren(w, 0);
     }
+    if (list) Gruppe_Tabelle_Zeigen(record, list, y);
 }
 
 uint16_t Gruppe_Team_An_Platz(int32_t record, int32_t place) {

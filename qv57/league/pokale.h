@@ -25,7 +25,9 @@ int32_t Europapokal_Von_Verein(uint16_t club);
 /// Books a played competition kind forward after a match day.
 void Wettbewerb_Auswerten(int32_t kind);
 /// The table of one group record in the rows; the team at a place is then Gruppe_Team_An_Platz.
-void Gruppe_Tabelle_Berechnen(int32_t record);
+struct RastPort;
+/// The table of a group record; with a list picture its lines are printed there from row y.
+void Gruppe_Tabelle_Berechnen(int32_t record, RastPort* list = nullptr, int32_t y = 0);
 uint16_t Gruppe_Team_An_Platz(int32_t record, int32_t place);
 /// Home ground and order of the national cup pairs of one round.
 void Pokal_Heimrecht(int32_t count, int32_t offset);

@@ -10,10 +10,14 @@
 #include "league/auf_abstieg.h"
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
+#include "league/buchung.h"
 #include "league/hallenturnier.h"
 #include "league/news.h"
 #include "league/slots.h"
+#include "league/toto.h"
 #include "league/pokale.h"
+#include "league/kader_niveau.h"
+#include "league/manager_entfernen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/standins.h"
@@ -141,12 +145,13 @@ void league_matchday_end(int league) {
             int32_t base = Liga_Erster_Verein[Get_Liga(club)];
             if (base >= 54) base -= 18;
             Manager_Historie_Setzen(m, 0, base + place + 1);
+            Manager_Ansehen(m);
         }
     }
     if (league == 3 && Liga_Spieltag[2] >= Liga_Spieltage[2]) Aufstiegsrunde_Anlegen();
     if (league == 0 && Liga_Spieltag[0] >= Liga_Spieltage[0]) {
         const uint16_t champion = Club_An_Platz(0, 0);
-        Auslosung_Zeigen(0, 0, champion, 1);
+        Auslosung_Zeigen(0, 0, &champion, 1);
         Titel_Eintragen(champion, 0);
         Titeltraeger[0] = champion;
     }
@@ -510,7 +515,7 @@ void player_leaves(int slot, uint16_t player) {
     uint16_t buyer = Kein_Verein;
     for (uint32_t e : Transferliste)
         if (e && (e & 0x0FFF) == player) buyer = uint16_t(e >> 12 & 0x3FF);
-    Spieler_Abgang(slot);
+    Spieler_Ersetzen(slot);
     uint8_t m;
     if (Ist_Manager_Verein(buyer, &m) && m < 4) {
         char text[News_Text_Groesse];

@@ -104,6 +104,7 @@ namespace MD {
 constexpr int Name = 78;
 constexpr int Historie = 131;
 constexpr int Liga = 545;
+constexpr int Ansehen = 546;
 constexpr int Vorlagen = 553;
 constexpr int Wartet = 560;
 constexpr int Auflage = 561;
@@ -113,12 +114,18 @@ constexpr int Verein = 680;
 constexpr int Vereinsliste = 682;
 constexpr int Volle_Saisons = 706;
 constexpr int Kontostand = 808;
+constexpr int Bonitaet = 640;
 constexpr int Kreditrahmen = 816;
 constexpr int Saldo_Saisonwende = 820;
 constexpr int Saldo_Referenz = 824;
 constexpr int Einnahmen = 2196;
 constexpr int Ausgaben = 2240;
 constexpr int Titel = 2244;
+/// Three training-camp bookings: first days, last days and camp numbers (16 bits each).
+constexpr int Lager_Beginn = 2274;
+constexpr int Lager_Ende = 2280;
+constexpr int Lager_Nummer = 2286;
+constexpr int Werte = 2262;  ///< the weighted measures, one word per kind
 constexpr int Vertraege = 2676;
 }  // namespace MD
 int32_t Manager_I32(int m, int offset);

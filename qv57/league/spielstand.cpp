@@ -1,4 +1,5 @@
 // The save file and the block reader and writer.
+#include "league/buchung.h"
 #include "league/spielstand.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "league/geld.h"
@@ -15,21 +16,11 @@
 #include "league/woche.h"
 
 // League model.
-void Kalender_Monat_Init();
-void Freundschaftsspiele_Des_Tages();
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
 void Wappen_Auffrischen();
-/// Books a friendly of home against away on a season day; 1 when booked.
-int32_t Freundschaft_Eintragen(uint16_t home, uint16_t away, int32_t day);
 void Nachwuchs_Spieltag();
-void Auslosung_Zeigen(int32_t a, int32_t b, uint16_t team, int32_t flag);
-struct RastPort;
-/// Shows the clubs moving between a level and the next, pair by pair.
-void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);
-void Toto_Start();
 /// The youth teams' change of class at the season turn.
 void Nachwuchs_Saison(int32_t manager);
-void Manager_Entfernen(int32_t manager);
 
 // Match.
 /// The match day: plays the day's match states.
@@ -72,6 +63,24 @@ bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
+/// The player of the slot leaves his club for good: his transfer goes, his season counters and
+/// long absence are cleared, he becomes young again in a slot outside the clubs (or stays when
+/// those are full) and the club's later players move up.
+void Spieler_Ersetzen(int32_t slot);
+/// Takes the player out of the club's squad (and the market slots); 4095 or -1 takes him out of
+/// the market and the outside slots only.
+void Spieler_Aus_Kader(uint16_t club, uint16_t player);
+/// The team information window of a club (page 1 "Daten A", 0 "Daten B").
+void Team_Info(int32_t page, uint16_t club);
+/// The player card of row `row` of the calling table (slot = base slot + row); 1 when a
+/// nomination changed the national squad.
+int32_t Spielerkarte(int32_t save_screen, int32_t row);
+/// The calling table's first squad slot and the club of the card's row.
+extern int32_t Spielerkarte_Basis_Slot;
+extern int16_t Spielerkarte_Verein;
+/// The windows opened so far, until they exist.
+extern std::vector<std::string> Fenster_Protokoll;
+/// The slot's player leaves his club.
 void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
@@ -89,8 +98,6 @@ int32_t Ausgaben_Berechnen(int32_t book);
 void Vertragsliste_Ordnen(int32_t manager, int32_t index);
 /// The new contract months of a player (below 1: none).
 int32_t Vertrag_Entscheidung(uint16_t club, int32_t slot, int32_t final, int32_t manager);
-/// Takes the player out of the club's squad, the later slots moving up.
-void Spieler_Aus_Kader(uint16_t club, uint16_t player);
 /// Moves the slot's player to the buyer of the accepted offer; non-zero on success.
 int32_t Transfer_Ausfuehren(uint16_t club, int32_t slot, int32_t buyer, const uint8_t* record, int32_t flag);
 /// The player's value for a share in percent.
@@ -123,6 +130,8 @@ int32_t Versicherungswert(int32_t value, int32_t kind, int32_t flag);
 /// The stadium's attractiveness; covered receives the share of roofed places in percent.
 int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered);
 void Umfeld_Holen();
+/// The name of training camp n (0-15).
+const char* Trainingslager_Name(int32_t camp);
 void Vereinswechsel_Daten_Auffrischen();
 
 
@@ -150,3 +159,13 @@ extern std::vector<int32_t> Call_Aufstellung_Protokoll;
 void Einstellungen_Uebernehmen();
 /// The league club with the best fair-play record.
 int32_t Fairplay_Sieger(int32_t league, int32_t show);
+/// The pool screen of the current manager; the settlement shows its results with 1, 1.
+int32_t Call_TOTO(int32_t pause, int32_t backup);
+/// 1 while the pool screen shows the settled results.
+extern uint8_t Toto_Auswertung;
+// The calendar widget: its month pages, the season's calendar drawn from the day statuses,
+// the day under the pointer (-1 none; clicked set when it was clicked) and its title line.
+void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset);
+void Get_Tabelle_Kalender(RastPort* picture, int32_t frame, const uint8_t* status);
+int32_t Kalender_Treffer(RastPort* picture, const uint8_t* status, int32_t* clicked);
+void Kalender_Zeile(const char* text);

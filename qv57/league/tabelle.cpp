@@ -435,3 +435,17 @@ void Restore_Table_Row_Ids(void* saved) {
     Zeilen_Anzahl = count;
     Mem_Free(saved, count * 2 + 2);
 }
+
+int32_t Show_Row_Team_Info(int32_t n) {
+    if (n < 0 || n >= Zeilen_Anzahl) return 0;
+    if (Zeilen_Ids[n] != Kein_Spieler) Team_Info(1, Zeilen_Ids[n]);
+    return 1;
+}
+
+int32_t Show_Row_Player_Card(int32_t first, int32_t n) {
+    if (n < 0 || n >= Zeilen_Anzahl) return 0;
+    Spielerkarte_Basis_Slot = first;
+    Spielerkarte_Verein = Get_Verein_Von_Slot(int16_t(first + n));
+    Spielerkarte(1, n);
+    return 1;
+}

@@ -64,3 +64,9 @@ int32_t Get_Table_Row_Id(int32_t n);
 void* Save_Table_Row_Ids();
 /// Puts a saved list back and frees its block; nothing for null.
 void Restore_Table_Row_Ids(void* block);
+/// Opens the team information of row n's club (nothing for the empty club 4095); 0 for a row
+/// beyond the list.
+int32_t Show_Row_Team_Info(int32_t n);
+/// Opens the player card of row n of a squad list whose first slot is first; 0 for a row
+/// beyond the list.
+int32_t Show_Row_Player_Card(int32_t first, int32_t n);

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "league/kader_niveau.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/tables.h"
 #include "platform/system/common.h"
 #include "platform/text/font.h"
 #include "platform/system/files.h"
@@ -427,11 +429,9 @@ char* Kontostand_Text(char* text) {
     return Format_Digits(text, Manager_I32(m, MD::Kontostand), 1);
 }
 
-char Tabelle_Titel[2][72];
-
 void Tabelle_Titel_Verein(const char* text, intptr_t second) {
     if (!text) {
-        Tabelle_Titel[0][0] = Tabelle_Titel[1][0] = 0;
+        Tabelle_Titel_Setzen("", "");
         return;
     }
     char club[31] = {};
@@ -443,8 +443,7 @@ void Tabelle_Titel_Verein(const char* text, intptr_t second) {
         line = reinterpret_cast<const char*>(second);
     }
     if (std::strlen(text) > 70 || (line && std::strlen(line) > 70)) return;
-    std::snprintf(Tabelle_Titel[0], sizeof Tabelle_Titel[0], "%s", text);
-    std::snprintf(Tabelle_Titel[1], sizeof Tabelle_Titel[1], "%s", line ? line : "");
+    Tabelle_Titel_Setzen(text, line);
 }
 
 char* Zahl_Mit_Einheit(char* text, int32_t value, const char* unit, const char* suffix) {
@@ -560,9 +559,9 @@ uint32_t Text_Width_Prefix(RastPort* picture, char* text, int32_t n) {
 
 void Tabelle_Titel_Manager(const char* name) {
     const int m = Aktueller_Manager < 5 ? Aktueller_Manager : 0;
-    std::snprintf(Tabelle_Titel[0], sizeof Tabelle_Titel[0], "%s", name ? name : Manager_Name(m));
-    Tabelle_Titel[1][0] = 0;
-    Date_Text(Spieltag_Zaehler, Tabelle_Titel[1], 1);
+    char date[80] = "";
+    Date_Text(Spieltag_Zaehler, date, 1);
+    Tabelle_Titel_Setzen(name ? name : Manager_Name(m), date);
 }
 
 RastPort* Arbeitsbild = nullptr;

@@ -53,9 +53,7 @@ bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced);
 extern int64_t Konto_Buchungen[5];
 char* Kontostand_Text(char* text);
 
-/// The title lines of the next table screen.
-extern char Tabelle_Titel[2][72];
-/// A second text of 1-4 names the club of manager n - 1; a text over 70 characters keeps the
+/// Sets the next table screen's title (the table widget's left and right texts). A second text of 1-4 names the club of manager n - 1; a text over 70 characters keeps the
 /// title as it was; no text empties it.
 void Tabelle_Titel_Verein(const char* text, intptr_t second);
 
@@ -86,3 +84,38 @@ void Tabelle_Titel_Manager(const char* name);
 extern RastPort* Arbeitsbild;
 RastPort* Arbeitsbild_Holen();
 void Arbeitsbild_Freigeben();
+
+/// The club a screen marks (0xFFFF none); its name stands out in lists.
+extern uint16_t Markierter_Verein;
+/// A club's list colour: a human manager's club (the current one's while his turn is on), the
+/// marked club, else the default.
+int32_t Verein_Farbe(uint16_t team, int32_t colour);
+/// The average per match of a table row's goals: mode 0 scored, 1 or 2 conceded, 3 both.
+char* Schnitt_Text(char* text, int32_t row, int32_t mode);
+/// Appends a club's strength summary (keeper, defence, midfield, attack; a class for teams
+/// known only by it) and returns its strength for the mask.
+int32_t Verein_Staerke_Text(char* text, uint16_t club, uint16_t mask, int32_t mode);
+/// Draws a number's digits right to left, digit d the d-th width x height cell of the digits
+/// picture, cells width + 1 apart; x is the number's right end, or its middle when centred.
+void Zahl_Zeichnen(RastPort* target, RastPort* digits, int32_t x, int32_t y, uint32_t number, int32_t base,
+                   int32_t width, int32_t height, int32_t centre);
+/// Highlights a rectangle until the pointer leaves it; false when a button or key ended it.
+bool Warte_Pointer_Verlassen(int32_t x, int32_t y, int32_t w, int32_t h);
+/// Letters and digits, and the other characters input field n takes.
+bool Zeichen_Erlaubt(uint8_t c, int32_t field);
+/// The line-up screen's title with the current manager's club.
+void Titel_Aufstellung();
+/// The next of the 31 steps of the busy display; settings byte 141 hides it unless asked.
+void Fortschritt_Zeigen(int32_t restart, int32_t explicit_request);
+/// The two picture sets a picture script draws from (values above 100 the second).
+extern RastPort** Bildfolge_Bilder[2];
+extern int32_t Bildfolge_Anzahl[2];
+/// Plays a picture script (255 ends it; 0 and six bytes set the rectangle x, y, w / 4, h / 4);
+/// with an abort delay it stops after the first picture. Returns the pictures drawn.
+int32_t Bildfolge_Abspielen(const uint8_t* script, int32_t count, int32_t abort_delay);
+/// Announces the winner of an honour (mode 0, one club) or a cup's home entrants (mode 1, the
+/// clubs below 90 one by one) unless settings byte 78 + 9 x mode hides it; a key or button
+/// that ends it is returned.
+int32_t Auslosung_Zeigen(int32_t mode, int32_t category, const uint16_t* clubs, int32_t count);
+/// Shows the clubs moving between a level and the next, pair by pair.
+void Auf_Abstieg_Zeigen(RastPort* picture, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count);

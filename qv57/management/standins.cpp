@@ -1,6 +1,8 @@
 // Stand-ins for club management's Parts not built yet; their owners replace them.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -60,18 +62,6 @@ int32_t Ausgaben_Berechnen(int32_t) { return 0; }
 void Vertragsliste_Ordnen(int32_t, int32_t) {}
 // Until the contract talks exist every contract is extended by one to three years.
 int32_t Vertrag_Entscheidung(uint16_t, int32_t, int32_t, int32_t) { return Random_Range(12, 36); }
-void Spieler_Aus_Kader(uint16_t club, uint16_t player) {
-    if (club >= Anzahl_Vereine || Aufstellung_Sperre) return;
-    uint16_t first;
-    uint8_t count;
-    Get_Kader_Bereich(club, &first, &count);
-    for (int k = 0; k < count; ++k) {
-        if ((Kader_Slots[first + k] & 0x0FFF) != player) continue;
-        for (int j = k; j + 1 < count; ++j) Kader_Slots[first + j] = Kader_Slots[first + j + 1];
-        Kader_Slots[first + count - 1] = Kein_Spieler;
-        return;
-    }
-}
 int32_t Transfer_Ausfuehren(uint16_t, int32_t, int32_t, const uint8_t*, int32_t) { return 0; }
 // Until the valuation exists a player is worth a thousand DM per skill point.
 int32_t Marktwert(int32_t slot, int32_t, int32_t share, int32_t* amount, int32_t*, int32_t, int32_t) {
@@ -187,6 +177,18 @@ int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
+// Until the camp screen exists only the home camps have names.
+const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }
 void Vereinswechsel_Daten_Auffrischen() {}
 
 void Pool_Verhandlungen_Woche(int32_t) {}
+
+int32_t Spielerkarte_Basis_Slot = 0;
+int16_t Spielerkarte_Verein = -1;
+std::vector<std::string> Fenster_Protokoll;
+// Until the windows exist, each opening is noted.
+void Team_Info(int32_t page, uint16_t club) { Fenster_Protokoll.push_back("Team_Info " + std::to_string(page) + " " + std::to_string(club)); }
+int32_t Spielerkarte(int32_t save, int32_t row) {
+    Fenster_Protokoll.push_back("Spielerkarte " + std::to_string(save) + " " + std::to_string(row));
+    return 0;
+}

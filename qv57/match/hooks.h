@@ -33,8 +33,6 @@ void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, u
                       int32_t minute, int32_t distance);
 void Spielberichte_Schreiben();
 
-// Football pool and weekly measures.
-void Toto_Auswerten(int32_t mode);
 void Verein_Ereignis(int32_t manager, int32_t kind);
 
 // Presentation board and the other match screens.

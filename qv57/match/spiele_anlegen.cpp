@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "league/buchung.h"
 #include "league/auf_abstieg.h"
 #include "league/basisdaten.h"
 #include "league/pokale.h"

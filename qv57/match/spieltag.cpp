@@ -11,6 +11,7 @@
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/tabelle.h"
+#include "league/toto.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "match/auswertung.h"

@@ -60,7 +60,6 @@ void Spiel_Bewertung(int32_t, uint16_t, int32_t) {}
 void Interviews_Fuehren(int32_t, int32_t) {}
 void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
 void Spielberichte_Schreiben() {}
-void Toto_Auswerten(int32_t) {}
 void Verein_Ereignis(int32_t, int32_t) {}
 void Aufstellung_Im_Spiel(int32_t) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}

@@ -24,6 +24,10 @@ struct Menue_Skript {
     /// Per manager: the licence test reports the club at risk.
     uint8_t Lizenz_Risiko[4] = {0, 0, 0, 0};
     int32_t Zuege = 0;
+    /// The calendar widget's answers, first come first: the day under the pointer and whether
+    /// it was clicked; none left answers -1. The last title line it printed.
+    std::vector<std::pair<int32_t, int32_t>> Kalender_Tage;
+    std::string Kalender_Zeile;
     /// Runs at every turn before it ends (a test looks at the world there).
     std::function<void()> Bei_Zug;
     std::vector<std::string> Protokoll;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/app.h"
+#include "host/window.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"
@@ -31,6 +32,26 @@ bool Lizenz_Gefaehrdet(const uint8_t* record) {
     return false;
 }
 void Einstellungen_Uebernehmen() {}
+uint8_t Toto_Auswertung = 0;
+int32_t Call_TOTO(int32_t pause, int32_t backup) {
+    Toto_Auswertung = uint8_t(pause);
+    note("Call_TOTO %d %d", pause, backup);
+    Toto_Auswertung = 0;
+    return 0;
+}
+void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset) {
+    note("Kalender_Monat_Setzen %d %d %d", days, first_weekday, offset);
+}
+void Get_Tabelle_Kalender(RastPort*, int32_t, const uint8_t*) { note("Get_Tabelle_Kalender"); }
+int32_t Kalender_Treffer(RastPort*, const uint8_t*, int32_t* clicked) {
+    auto& days = Menue_Antworten.Kalender_Tage;
+    if (days.empty()) return -1;
+    const auto [day, click] = days.front();
+    days.erase(days.begin());
+    if (clicked) *clicked = click;
+    return day;
+}
+void Kalender_Zeile(const char* text) { Menue_Antworten.Kalender_Zeile = text ? text : ""; }
 // Until the text field exists a comment is kept as it stands.
 bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
 
@@ -89,7 +110,9 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
     ++Menue_Antworten.Zuege;
     if (Menue_Antworten.Bei_Zug) Menue_Antworten.Bei_Zug();
     if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
-    // On a desktop the player ends the turn with a click; headless it ends at once.
+    // On a desktop the player ends the turn with a click; headless it ends at once, and a
+    // player who holds Escape there leaves the game as the options screen's quit does.
     if (host::backendKind() != host::BackendKind::Headless) Wait_Input();
+    else if (host::asyncKeyState(host::vk::kEscape) & 0x8000) return 1;
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "people/informant.h"
 #include "people/person_group.h"
 #include "screens/face_set.h"
+#include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
 #include "tables_fixture.h"
 #include "weekly/weekly_cycle.h"
@@ -137,6 +138,11 @@ TEST_F(CityObjectTest, AFreshCityWithoutFilesHasItsStartState) {
     EXPECT_EQ(c.m_pTrain, nullptr);
     EXPECT_EQ(c.m_pMayor, nullptr);
     for (const CMapPos& p : c.m_LandmarkSites) EXPECT_EQ(p.m_X, -1);
+    // The map views' work buffers fit the screen.
+    EXPECT_EQ(c.m_ScreenBuffer.m_nColumns, (ScreenWidth + 32) / 32);
+    EXPECT_EQ(c.m_ScreenBuffer.m_nRows, (ScreenHeight + 32) / 16);
+    ASSERT_NE(c.m_ScreenBuffer.m_pAlignedPixels, nullptr);
+    EXPECT_EQ(c.m_ScreenBuffer.m_nPixelBytes, uint32_t(ScreenWidth) * ScreenHeight + 16);
 }
 
 TEST_F(CityObjectTest, ANullWindowIsReportedOnlyWhileAWindowIsActive) {

@@ -31,20 +31,20 @@ TEST_F(FaceSetTest, TheDefaultDatabaseLoadsWhole) {
     EXPECT_EQ(t.m_nImageCount, int32_t(d.imageNames.size()));
     EXPECT_EQ(t.m_ImageNames[3], d.imageNames[3]);
     ASSERT_EQ(t.m_nLayoutCount, int32_t(d.layouts.size()));
-    const CFaceLayout& l = t.m_Layouts[5];
+    const CFaceLayout& l = t.m_Layouts[2];
     ASSERT_EQ(l.m_nPartCount, 2);
     EXPECT_EQ(l.m_ChoiceCounts[1], 3);
-    EXPECT_EQ(l.m_Frames[1], d.layouts[5].parts[1].frames);
-    EXPECT_EQ(l.m_Images[0], d.layouts[5].parts[0].images);
+    EXPECT_EQ(l.m_Frames[1], d.layouts[2].parts[1].frames);
+    EXPECT_EQ(l.m_Images[0], d.layouts[2].parts[0].images);
     EXPECT_EQ(l.m_nTopPartCount, 1);
-    EXPECT_EQ(l.m_TopImages[0], d.layouts[5].topParts[0].images);
+    EXPECT_EQ(l.m_TopImages[0], d.layouts[2].topParts[0].images);
     ASSERT_EQ(t.m_nHeadSetCount, 2);
     EXPECT_EQ(t.m_HeadSets[1].m_nCount, 11);
     EXPECT_EQ(t.m_HeadSets[1].m_Lists[4].m_Values, d.headSets[1][4]);
 
     // Every ethnic group has heads for both sexes, each with the option counts persons draw.
-    ASSERT_EQ(m_Set.m_nHeadGroupCount, 14);
-    for (int g = 0; g < 14; ++g)
+    ASSERT_EQ(m_Set.m_nHeadGroupCount, 16);
+    for (int g = 0; g < 16; ++g)
         for (int sex = 0; sex < 2; ++sex) {
             const CHeadGroup* group = m_Set.GetHeadGroup(g);
             ASSERT_NE(group, nullptr);
@@ -63,8 +63,8 @@ TEST_F(FaceSetTest, TheDefaultDatabaseLoadsWhole) {
                 }
             }
         }
-    EXPECT_EQ(m_Set.GetHeadGroup(14), nullptr);
-    EXPECT_EQ(m_Set.GetHead(56), nullptr);
+    EXPECT_EQ(m_Set.GetHeadGroup(16), nullptr);
+    EXPECT_EQ(m_Set.GetHead(36), nullptr);
     EXPECT_EQ(m_Set.GetHead(0)->OptionCount(6), 0);
 
     m_Set.Free();
@@ -111,11 +111,11 @@ TEST_F(FaceSetTest, CountsAndNamesAreChecked) {
     bad[afterTables + 3] = 0x7F;
     EXPECT_EQ(Load(bad), 0);
     EXPECT_EQ(m_Set.m_nHeadGroupCount, 0);
-    EXPECT_EQ(m_Set.m_HeadTables.m_nLayoutCount, 44) << "what was read stays";
+    EXPECT_EQ(m_Set.m_HeadTables.m_nLayoutCount, 22) << "what was read stays";
     bad = whole;
     bad[bad.size() - 2 - 6 * 8 - 4] = 100;  // the last head's layer count
     EXPECT_EQ(Load(bad), 0);
-    EXPECT_EQ(m_Set.m_nHeadCount, 55);
+    EXPECT_EQ(m_Set.m_nHeadCount, 35);
 }
 
 }  // namespace

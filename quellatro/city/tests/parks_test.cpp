@@ -120,6 +120,38 @@ TEST_F(ParksTest, BenchesStandOnTheSeamsFacingThePath) {
     EXPECT_GT(benches, 0);
 }
 
+// Trees: a block inside the park is planted at 50..74 per cent, a block on its edge at 35..49,
+// over the ground its type leaves open. Counted over many parks, the shares fall in those bands.
+TEST_F(ParksTest, InnerBlocksGrowDenserTreesThanEdgeBlocks) {
+    int tiles[2] = {}, trees[2] = {};  // edge blocks, inner blocks
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        C().CreateCells();
+        GameRandomSeed(seed);
+        C().PlaceParks();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int type = Type(x, y);
+                if (type < 25 || type > 33) continue;
+                const bool inner = type == 26;
+                for (CMapTile* t : C().GetCell(x, y)->m_pTiles) {
+                    CMapObject* o = nullptr;
+                    bool tree = false;
+                    for (int more = t->FirstObject(&o); more; more = t->NextObject(&o))
+                        tree |= o->m_Kind == 1 && o->m_AnimSet >= 38 && o->m_AnimSet <= 40;
+                    trees[inner] += tree;
+                }
+                tiles[inner] += type == 26 ? 25 : (type == 25 || type == 29 || type == 32 || type == 33 ? 10 : 4);
+            }
+    }
+    ASSERT_GT(tiles[0], 400);
+    ASSERT_GT(tiles[1], 200);
+    const double edge = double(trees[0]) / tiles[0], inner = double(trees[1]) / tiles[1];
+    EXPECT_GT(edge, 0.35);
+    EXPECT_LT(edge, 0.49);
+    EXPECT_GT(inner, 0.50);
+    EXPECT_LT(inner, 0.74);
+}
+
 TEST_F(ParksTest, TheRiverBandAndTakenBlocksKeepParksAway) {
     C().m_RiverTopRow = 75;  // band from block row 15
     C().m_RiverBottomRow = 104;

@@ -179,7 +179,7 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
         EXPECT_EQ(static_cast<size_t>(m_City->m_TileEffectSources.m_Count), sources + (c.effect ? 1 : 0));
         if (c.type == kAttackArson) {
             EXPECT_EQ(quick->GetStatus(), kAlive);  // 42 >= 10 + 32
-            EXPECT_EQ(slow->GetStatus(), kBurning);
+            EXPECT_EQ(slow->GetStatus(), kDying);  // on fire in a place without a way out
             EXPECT_EQ(p->GetMark() & 4, 4);
         } else if (c.type == kAttackSmash) {
             EXPECT_EQ(slow->GetStatus(), kAlive);  // a smash-up hurts nobody

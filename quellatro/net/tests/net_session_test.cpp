@@ -1,78 +1,800 @@
-// The network session outside a network game: the seed the world keeps and the turn step; the
-// computer-gang flags, and the week's start and end handshake of a network game.
+// The session object against a session layer the test plays: framing, reliable delivery,
+// the duplicate window, the dispatcher's checks and handlers, the pumps and the queries.
+#include "net/net_session.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include "city/city.h"
-#include "foundation/random.h"
+#include "foundation/registry.h"
+#include "frontend/front_end.h"
 #include "host/clock.h"
-#include "net/net_session.h"
+#include "host/headless.h"
+#include "host/registry.h"
+#include "net/net_messages.h"
+#include "net_fake.h"
 
 namespace {
 
-int32_t FirstRandomAfterSeed(uint32_t seed) {
-    return static_cast<int32_t>(((seed * 214013u + 2531011u) >> 16) & 0x7FFF);
+using nettest::FakeNet;
+using nettest::Framed;
+namespace msg = netmsg;
+
+constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100;
+
+class NetSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() / ("net-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+        host::setRegistryFile((m_dir / "registry.txt").string());
+        m_net = std::make_unique<CNetSession>(nullptr);
+        m_fake = new FakeNet;
+        m_net->m_pDirectPlay.reset(m_fake);
+        m_fake->players = {{kDora, "Dora"}, {kCarl, "Carl"}, {kHanna, "Hanna"}};
+    }
+    void TearDown() override {
+        m_net.reset();
+        host::setRegistryFile("");
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    void AsHost() {
+        m_net->ResetForHost(kHanna);
+        m_fake->sent.clear();
+    }
+    void AsClient() {
+        m_net->ResetForClient(kCarl);
+        m_net->m_HostId = kHanna;
+        m_fake->sent.clear();
+    }
+    int Deliver(uint32_t from, std::vector<uint8_t> m, uint32_t sequence = 77) {
+        auto framed = Framed(std::move(m), sequence);
+        return m_net->DispatchMessage(from, framed.data(), static_cast<uint32_t>(framed.size()));
+    }
+    int Slot(uint32_t id) const { return m_net->FindSlot(id); }
+    size_t Acks() const { return m_fake->of(msg::kAcknowledgement).size(); }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<CNetSession> m_net;
+    FakeNet* m_fake = nullptr;
+};
+
+TEST_F(NetSessionTest, TheCheckWordIsTheMeanByteAfterIt) {
+    const uint8_t abc[] = {0, 0, 0x61, 0x62, 0x63};
+    EXPECT_EQ(CNetSession::ComputeCheckWord(abc, sizeof abc), 98);
+    AsHost();
+    // Two bytes hold no check word over anything: rejected, not counted.
+    const uint8_t two[] = {0, 0};
+    EXPECT_EQ(m_net->DispatchMessage(kCarl, two, 2), 0);
+    EXPECT_EQ(m_net->CheckSum, 0u);
+    // A damaged message is counted and not acknowledged, so that its sender sends it again.
+    auto m = Framed(msg::HeaderOnly(msg::kPauseRequest));
+    m[5] ^= 0x40;
+    EXPECT_EQ(m_net->DispatchMessage(kCarl, m.data(), static_cast<uint32_t>(m.size())), 0);
+    EXPECT_EQ(m_net->CheckSum, 1u);
+    EXPECT_EQ(Acks(), 0u);
+    EXPECT_EQ(m_net->m_bAnyPaused, 0);
+    // Numbers outside the catalogue are ignored without an answer.
+    EXPECT_EQ(Deliver(kCarl, msg::HeaderOnly(31)), 1);
+    EXPECT_EQ(Deliver(kCarl, msg::HeaderOnly(2)), 1);
+    EXPECT_EQ(Acks(), 0u);
 }
 
-TEST(NetSessionTest, SeedGameSeedsWithTheTickCountAndTheWorldKeepsTheSeed) {
-    host::VirtualClock clock(0x9E3779B9u);
-    CNetSession session(nullptr);
-    auto world = std::make_unique<city>();
-    g_pCity = world.get();
-    session.SeedGame();
-    EXPECT_EQ(world->m_InitialSeed, 0x9E3779B9u);
-    EXPECT_EQ(GameRandomPeek(), FirstRandomAfterSeed(0x9E3779B9u));
+TEST_F(NetSessionTest, AMessageShorterThanItsCatalogueLengthIsCountedAndNotAnswered) {
+    for (bool host : {true, false}) {
+        host ? AsHost() : AsClient();
+        for (int n = 1; n <= msg::kMessageCount; ++n) {
+            if (n == 2) continue;
+            const msg::Entry* e = msg::Find(n);
+            std::vector<uint8_t> m(e->length - 1, 0);
+            m[2] = uint8_t(n);
+            const uint32_t before = m_net->CheckSum;
+            m_fake->sent.clear();
+            EXPECT_EQ(Deliver(kCarl, m), 0) << n;
+            EXPECT_EQ(m_net->CheckSum, before + 1) << n;
+            EXPECT_TRUE(m_fake->sent.empty()) << n;
+        }
+        // A chat text must end inside the message.
+        std::vector<uint8_t> chat = msg::Chat("hello");
+        chat.back() = '!';
+        m_fake->sent.clear();
+        EXPECT_EQ(Deliver(kCarl, chat), 0);
+        EXPECT_TRUE(m_net->m_ChatReceived.empty());
+    }
+}
 
-    // Without a world the generator is still seeded.
+TEST_F(NetSessionTest, EveryMessageIsWrittenAtItsCatalogueLength) {
+    PlayerSetup setups[4];
+    GameOptions options;
+    const uint8_t record[6] = {1, 2, 3, 4, 5, 6};
+    msg::SlotTable table;
+    struct Case {
+        int number;
+        std::vector<uint8_t> m;
+    };
+    const std::vector<Case> cases = {
+        {1, msg::Word(1, 2)},
+        {3, msg::HostAnnouncement(1, 2)},
+        {4, msg::HeaderOnly(4)},
+        {5, msg::Word(5, 1)},
+        {6, msg::HeaderOnly(6)},
+        {7, msg::SlotTableMessage(table)},
+        {8, msg::PlayerSetupMessage(setups[0], 1)},
+        {9, msg::GameStart(1, setups)},
+        {10, msg::TurnTick(1, 2, 3)},
+        {11, msg::Word(11, 1)},
+        {12, msg::Word(12, 1)},
+        {13, msg::HeaderOnly(13)},
+        {14, msg::Word(14, 1)},
+        {15, msg::HeaderOnly(15)},
+        {16, msg::Word(16, 1)},
+        {17, msg::Word(17, 1)},
+        {18, msg::Word(18, 1)},
+        {19, msg::Record(19, record, 0)},
+        {20, msg::CommandBatch(0, record, 0)},
+        {21, msg::Record(21, record, 0)},
+        {22, msg::Record(22, record, 0)},
+        {23, msg::Word(23, 1)},
+        {24, msg::Word(24, 1)},
+        {25, msg::CatchUpVerdict(1, 0)},
+        {26, msg::ResumedPlayer(1, 2)},
+        {27, msg::HeaderOnly(27)},
+        {28, msg::Chat("")},
+        {29, msg::HeaderOnly(29)},
+        {30, msg::MultiplayerOptions(options)},
+    };
+    ASSERT_EQ(cases.size(), 29u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.m.size(), msg::Find(c.number)->length) << c.number;
+        EXPECT_EQ(msg::Get16(c.m.data() + 2), c.number);
+        EXPECT_TRUE(msg::LengthOk(c.number, c.m.data(), static_cast<uint32_t>(c.m.size()))) << c.number;
+    }
+    EXPECT_EQ(msg::Record(19, record, 6).size(), 14u);
+    EXPECT_EQ(msg::CommandBatch(1, record, 6).size(), 18u);
+}
+
+TEST_F(NetSessionTest, PayloadsKeepTheirFieldsLittleEndianAtTheirOffsets) {
+    PlayerSetup s;
+    s.m_DetailFlags = 0x81;
+    s.m_EthnicGroup = 7;
+    s.m_PersonKind = 30;
+    s.m_Face = 0x8123;
+    s.m_Colour = 2;
+    std::strcpy(s.m_FirstName, "Luigi");
+    std::strcpy(s.m_SecondName, "Rossi");
+    std::strcpy(s.m_NickName, "Lucky");
+    s.m_LastMaleHead = 12;
+    s.m_LastFemaleHead = 34;
+    const auto m = msg::PlayerSetupMessage(s, 3);
+    EXPECT_EQ(m[8], 0x81);
+    EXPECT_EQ(m[9], 7);
+    EXPECT_EQ(msg::Get32(m.data() + 16), 30u);
+    EXPECT_EQ(msg::Get32(m.data() + 20), 0x8123u);
+    EXPECT_EQ(m[40], 3);  // the sender's colour replaces the record's
+    EXPECT_STREQ(reinterpret_cast<const char*>(m.data() + 41), "Luigi");
+    EXPECT_STREQ(reinterpret_cast<const char*>(m.data() + 55), "Rossi");
+    EXPECT_STREQ(reinterpret_cast<const char*>(m.data() + 69), "Lucky");
+    EXPECT_EQ(msg::Get32(m.data() + 84), 12u);
+    EXPECT_EQ(msg::Get32(m.data() + 88), 34u);
+    // A peer's name without its end is cut inside its field.
+    auto bad = m;
+    std::memset(bad.data() + 41, 'x', 14);
+    PlayerSetup back;
+    msg::ReadPlayerSetup(bad.data() + 8, back);
+    EXPECT_EQ(std::strlen(back.m_FirstName), 13u);
+    EXPECT_STREQ(back.m_SecondName, "Rossi");
+
+    GameOptions o;
+    o.m_GameType = 2;
+    o.m_WealthGoal = 250000;
+    o.m_ScreenRes = 800;
+    o.m_Opponents = 3;
+    o.m_StartingMoney = 5000;
+    o.m_ScenarioIndex = 9;
+    const auto om = msg::MultiplayerOptions(o);
+    EXPECT_EQ(om[8], 2);
+    EXPECT_EQ(msg::Get32(om.data() + 16), 250000u);
+    EXPECT_EQ(msg::Get32(om.data() + 24), 800u);
+    EXPECT_EQ(om[29], 3);
+    EXPECT_EQ(msg::Get32(om.data() + 32), 5000u);
+    EXPECT_EQ(om[44], 9);
+    GameOptions ob;
+    msg::ReadGameOptions(om.data() + 8, ob);
+    EXPECT_EQ(ob.m_WealthGoal, 250000);
+    EXPECT_EQ(ob.m_ScenarioIndex, 9);
+
+    msg::SlotTable t;
+    t.id[1] = 0x01020304;
+    t.colour[2] = 3;
+    t.gang[3] = 4;
+    t.awaiting[0] = 1;
+    t.ready[1] = 1;
+    t.loaded[2] = 1;
+    t.identity[3] = 99;
+    t.checksum = 0xCAFE;
+    const auto tm = msg::SlotTableMessage(t);
+    EXPECT_EQ(tm[12], 0x04);
+    EXPECT_EQ(tm[15], 0x01);
+    EXPECT_EQ(tm[26], 3);
+    EXPECT_EQ(tm[31], 4);
+    EXPECT_EQ(msg::Get32(tm.data() + 32), 1u);
+    EXPECT_EQ(msg::Get32(tm.data() + 68), 1u);
+    EXPECT_EQ(msg::Get32(tm.data() + 88), 1u);
+    EXPECT_EQ(msg::Get32(tm.data() + 108), 99u);
+    EXPECT_EQ(msg::Get32(tm.data() + 112), 0xCAFEu);
+}
+
+TEST_F(NetSessionTest, CopiesToAllCarryTheirOwnSequenceNumbersAndAcknowledgementsRemoveThem) {
+    AsHost();
+    m_net->m_OutstandingList.clear();
+    auto m = msg::Word(msg::kPlayerPaused, kHanna);
+    EXPECT_EQ(m_net->SendToAll(msg::kPlayerPaused, m.data(), static_cast<uint32_t>(m.size())), 1);
+    ASSERT_EQ(m_fake->sent.size(), 2u);
+    // Slot order: largest id first.
+    EXPECT_EQ(m_fake->sent[0].to, kCarl);
+    EXPECT_EQ(m_fake->sent[1].to, kDora);
+    const uint32_t first = m_fake->sent[0].sequence();
+    EXPECT_EQ(m_fake->sent[1].sequence(), first + 1);
+    for (const auto& s : m_fake->sent) {
+        EXPECT_EQ(s.flags, 0u);  // the session's own delivery, not the layer's
+        EXPECT_EQ(msg::Get16(s.bytes.data()), CNetSession::ComputeCheckWord(s.bytes.data(), 12));
+    }
+    ASSERT_EQ(m_net->m_OutstandingList.size(), 2u);
+    // An acknowledgement matching nothing changes nothing; a matching one removes its record.
+    auto ack = msg::HeaderOnly(msg::kAcknowledgement);
+    Deliver(kDora, ack, first + 100);
+    EXPECT_EQ(m_net->m_OutstandingList.size(), 2u);
+    Deliver(kDora, ack, first);
+    ASSERT_EQ(m_net->m_OutstandingList.size(), 1u);
+    EXPECT_EQ(m_net->m_OutstandingList.front().m_Sequence, first + 1);
+    EXPECT_EQ(Acks(), 0u);  // acknowledgements are not acknowledged
+    // Without a connection to the host a client sends nothing to it.
+    AsClient();
+    m_net->m_HostId = 0;
+    EXPECT_EQ(m_net->SendToHost(msg::kPauseRequest, nullptr, 8), 0);
+    EXPECT_TRUE(m_fake->sent.empty());
+}
+
+TEST_F(NetSessionTest, ResendsComeAfter200Then600And800MillisecondsUpTo8000) {
+    host::VirtualClock clock(0xFFFFFF00u);  // across the wrap of the tick count
+    AsHost();
+    m_net->m_OutstandingList.clear();
+    auto m = msg::Word(msg::kPlayerPaused, kHanna);
+    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), static_cast<uint32_t>(m.size()));
+    m_fake->sent.clear();
+    std::vector<uint32_t> gaps;
+    uint32_t last = clock.now();
+    for (uint32_t t = 0; t < 200000 && gaps.size() < 45; t += 100) {
+        clock.advance(100);
+        m_net->ResendOutstanding();
+        if (!m_fake->sent.empty()) {
+            gaps.push_back(clock.now() - last);
+            last = clock.now();
+            m_fake->sent.clear();
+        }
+    }
+    ASSERT_GE(gaps.size(), 40u);
+    EXPECT_EQ(gaps[0], 200u);
+    EXPECT_EQ(gaps[1], 600u);
+    EXPECT_EQ(gaps[2], 800u);
+    EXPECT_EQ(gaps[3], 1000u);
+    EXPECT_EQ(gaps[37], 7800u);
+    EXPECT_EQ(gaps[38], 8000u);
+    EXPECT_EQ(gaps[40], 8000u);
+    EXPECT_EQ(m_net->Resent, gaps.size());
+    EXPECT_EQ(m_net->Outstanding, 1u);
+}
+
+TEST_F(NetSessionTest, ARecordForADepartedPlayerIsDroppedWhenDueAndOutstandingCountsWhatIsLeft) {
+    host::VirtualClock clock(1000);
+    AsHost();
+    m_net->m_OutstandingList.clear();
+    auto m = msg::Word(msg::kPlayerPaused, kHanna);
+    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), 12);
+    m_net->SendToPlayer(kDora, msg::kPlayerPaused, m.data(), 12);
+    m_net->SendToPlayer(kDora, msg::kPlayerPaused, m.data(), 12);
+    m_net->OnPlayerLeft(kCarl);  // the host sends Dora the new table as well
+    ASSERT_EQ(m_net->m_OutstandingList.size(), 4u);
+    m_fake->sent.clear();
+    clock.advance(200);
+    m_net->ResendOutstanding();
+    // The pass ended at the removal: the later records wait, yet they count.
+    EXPECT_TRUE(m_fake->sent.empty());
+    EXPECT_EQ(m_net->m_OutstandingList.size(), 3u);
+    EXPECT_EQ(m_net->Outstanding, 3u);
+    m_net->ResendOutstanding();
+    EXPECT_EQ(m_fake->sent.size(), 3u);
+    EXPECT_EQ(m_net->Outstanding, 3u);
+    // A failing send drops the record at its resend.
+    m_fake->failSends = true;
+    clock.advance(600);
+    m_net->ResendOutstanding();
+    EXPECT_EQ(m_net->Outstanding, 2u);
+    m_net->ResendOutstanding();
+    EXPECT_EQ(m_net->Outstanding, 1u);
+}
+
+TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
+    AsClient();
+    const uint8_t record[4] = {9, 8, 7, 6};
+    const auto batch = msg::CommandBatch(1, record, sizeof record);
+    EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
+    EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
+    EXPECT_EQ(Acks(), 2u);
+    EXPECT_EQ(m_net->DuplicateCount, 1u);
+    EXPECT_EQ(m_net->m_ReceivedCommands.size(), 1u);
+    // Other messages are handled again.
+    Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
+    Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
+    EXPECT_EQ(m_net->DuplicateCount, 1u);
+    // After 100 further pairs the old one is forgotten.
+    for (uint32_t s = 1000; s < 1100; ++s) Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, record, 4), s);
+    EXPECT_EQ(m_net->m_AppliedInterfaceCommands.size(), 100u);
+    EXPECT_EQ(m_net->m_DuplicateHeld, 100);
+    Deliver(kHanna, batch, 5);
+    EXPECT_EQ(m_net->m_ReceivedCommands.size(), 2u);
+    EXPECT_EQ(m_net->DuplicateCount, 1u);
+}
+
+TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
+    struct Case {
+        bool host;
+        uint32_t from;
+        std::vector<uint8_t> m;
+        bool taken;
+    };
+    PlayerSetup setups[4];
+    const std::vector<Case> cases = {
+        {false, kDora, msg::GameStart(5, setups), false},      // a client starting the game
+        {false, kHanna, msg::GameStart(5, setups), true},
+        {false, kDora, msg::HeaderOnly(msg::kSavedGamesDiffer), false},
+        {false, kHanna, msg::HeaderOnly(msg::kPauseRequest), false},  // client-to-host on a client
+        {true, kCarl, msg::HeaderOnly(msg::kPauseRequest), true},
+        {true, kCarl, msg::TurnTick(9, 0, 0), false},          // host-to-all on the host
+        {false, kDora, msg::HostAnnouncement(kDora, 0), false},  // while the host lives
+        {false, kDora, msg::HostAnnouncement(kCarl, 0), false},  // naming another
+        {false, kDora, msg::Word(msg::kPlayerMinimised, kDora), true},
+    };
+    for (const Case& c : cases) {
+        c.host ? AsHost() : AsClient();
+        m_net->m_bGameStartReceived = 0;
+        m_net->m_bAnyPaused = 0;
+        m_net->dwHostClock = 0;
+        Deliver(c.from, c.m);
+        EXPECT_EQ(Acks(), c.taken ? 1u : 0u) << msg::Get16(c.m.data() + 2) << " from " << c.from;
+    }
+    // Once the host has left, the machine that took over may announce itself.
+    AsClient();
+    m_net->OnPlayerLeft(kHanna);
+    Deliver(kDora, msg::HostAnnouncement(kDora, 0));
+    EXPECT_EQ(m_net->m_HostId, kDora);
+    EXPECT_FALSE(m_net->m_HostAddress.empty());
+}
+
+TEST_F(NetSessionTest, WaitingForASilentPeerEndsAfterTheLimitOnTheClock) {
+    host::VirtualClock clock(5000);
+    AsHost();
+    m_net->m_OutstandingList.clear();
+    auto m = msg::Word(msg::kPlayerPaused, kHanna);
+    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), 12);
+    std::atomic<bool> done{false};
+    uint32_t left = 0, endedAt = 0;
+    std::thread waiter([&] {
+        left = m_net->WaitForAcknowledgements(500);
+        endedAt = host::tickCount();
+        done = true;
+    });
+    ASSERT_TRUE(clock.waitForTimedWaiters(1));
+    clock.advance(490);
+    EXPECT_FALSE(done);
+    clock.advance(20);
+    waiter.join();
+    EXPECT_EQ(endedAt, 5500u);
+    EXPECT_EQ(left, 1u);
+    EXPECT_GE(m_net->Resent, 1u);  // resent at 200 while waiting
+    // Without a session there is nothing to wait for.
+    m_net->m_bNetworkGame = 0;
+    EXPECT_EQ(m_net->WaitForAcknowledgements(500), 0u);
+}
+
+TEST_F(NetSessionTest, QueriesFindSlotsAndOtherPlayers) {
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->FindSlot(0), 0);
+    AsHost();
+    EXPECT_EQ(m_net->IsNetworkGame(), 1);
+    EXPECT_EQ(m_net->CountPlayers(), 3);
+    EXPECT_EQ(m_net->FindSlot(kHanna), 0);
+    EXPECT_EQ(m_net->FindSlot(kDora), 2);
+    EXPECT_EQ(m_net->FindSlot(0), 3);  // the first empty slot
+    EXPECT_EQ(m_net->FindSlot(555), -1);
+    EXPECT_EQ(m_net->GetOwnPlayerId(), kHanna);
+    EXPECT_EQ(m_net->GetOwnPlayerNumber(), 1);  // the host took red
+    uint32_t ids[3];
+    const char* names[3];
+    m_net->ListOtherPlayers(ids, names);
+    EXPECT_EQ(ids[0], kCarl);
+    EXPECT_STREQ(names[1], "Dora");
+    EXPECT_EQ(ids[2], 0u);
+    EXPECT_EQ(names[2], nullptr);
+    m_net->SetComputerGang(2, 7);
+    EXPECT_EQ(m_net->IsComputerGang(2), 1);
+    EXPECT_EQ(m_net->IsComputerGang(9), 0);
+    m_net->LeaveSession();
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->CountPlayers(), 0);
+    EXPECT_EQ(m_fake->destroyed, std::vector<host::NetPlayerId>{kHanna});
+    EXPECT_EQ(m_fake->closes, 1);
+}
+
+TEST_F(NetSessionTest, PeerNamesAreCutTo13Characters) {
+    m_fake->players = {{kCarl, "Bartholomew-the-Great"}, {kHanna, "Hanna"}};
+    AsHost();
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Name, "Bartholomew-t");
+}
+
+TEST_F(NetSessionTest, TogglePauseAsksTheHostOrTellsEveryone) {
+    AsClient();
+    m_net->TogglePause();
+    ASSERT_EQ(m_fake->of(msg::kPauseRequest).size(), 1u);
+    EXPECT_EQ(m_fake->of(msg::kPauseRequest)[0].to, kHanna);
+    m_net->m_Paused[Slot(kCarl)] = 1;
+    m_net->m_bAnyPaused = 1;
+    m_net->TogglePause();
+    EXPECT_EQ(m_fake->of(msg::kResumeRequest).size(), 1u);
+    // Someone else paused: nothing happens.
+    m_net->m_Paused[Slot(kCarl)] = 0;
+    m_net->m_Paused[Slot(kDora)] = 1;
+    m_fake->sent.clear();
+    m_net->TogglePause();
+    EXPECT_TRUE(m_fake->sent.empty());
+
+    AsHost();
+    std::fill(std::begin(m_net->m_Paused), std::end(m_net->m_Paused), 0);
+    m_net->m_bAnyPaused = 0;
+    EXPECT_EQ(m_net->TogglePause(), 1);
+    EXPECT_EQ(m_fake->of(msg::kPlayerPaused).size(), 2u);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kPlayerPaused)[0].bytes.data() + 8), kHanna);
+    EXPECT_EQ(m_net->TogglePause(), 0);
+    EXPECT_EQ(m_fake->of(msg::kPlayerResumed).size(), 2u);
+
+    // Without a network game the city's pause flag flips.
+    m_net->LeaveSession();
+    city world;
+    g_pCity = &world;
+    EXPECT_EQ(m_net->TogglePause(), 1);
+    EXPECT_EQ(world.m_Paused, 1);
+    EXPECT_EQ(m_net->TogglePause(), 0);
     g_pCity = nullptr;
-    clock.advance(5);
-    session.SeedGame();
-    EXPECT_EQ(GameRandomPeek(), FirstRandomAfterSeed(0x9E3779BEu));
-    EXPECT_EQ(world->m_InitialSeed, 0x9E3779B9u);
 }
 
-TEST(NetSessionTest, OutsideANetworkGameEveryStepRuns) {
-    CNetSession session(nullptr);
-    EXPECT_EQ(session.IsNetworkGame(), 0);
-    EXPECT_EQ(session.TurnStep(), 1);
+TEST_F(NetSessionTest, TheHostHandlesPauseRequestsAndEveryoneTheirAnswers) {
+    AsHost();
+    Deliver(kCarl, msg::HeaderOnly(msg::kPauseRequest));
+    EXPECT_EQ(m_net->m_Paused[Slot(kCarl)], 1);
+    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    EXPECT_EQ(m_net->m_StatusCode, 2);
+    EXPECT_EQ(m_net->m_StatusSlot, Slot(kCarl));
+    EXPECT_EQ(m_fake->of(msg::kPlayerPaused).size(), 2u);
+    // A second request while someone is paused is ignored.
+    Deliver(kDora, msg::HeaderOnly(msg::kPauseRequest));
+    EXPECT_EQ(m_net->m_Paused[Slot(kDora)], 0);
+    // The pausing player leaving clears its flag.
+    m_net->OnPlayerLeft(kCarl);
+    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    EXPECT_EQ(m_net->m_StatusCode, 4);
+
+    AsClient();
+    m_net->m_StatusCode = 0;
+    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kCarl));  // the own client: no status
+    EXPECT_EQ(m_net->m_Paused[Slot(kCarl)], 1);
+    EXPECT_EQ(m_net->m_StatusCode, 0);
+    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kDora));
+    EXPECT_EQ(m_net->m_StatusCode, 1);
+    Deliver(kDora, msg::Word(msg::kPlayerMinimised, kDora));
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1);
+    EXPECT_EQ(m_net->m_StatusCode, 3);
+    EXPECT_EQ(m_net->m_StatusSlot, Slot(kDora));
+    Deliver(kDora, msg::Word(msg::kPlayerRestored, kDora));
+    EXPECT_EQ(m_net->m_bAnyMinimised, 0);
+    EXPECT_EQ(m_net->m_StatusCode, 1);
 }
 
-TEST(NetSessionTest, GangOneIsThePlayersAndTheOthersTheComputersUntilSet) {
-    CNetSession session(nullptr);
-    const int expected[] = {0, 1, 1, 1};
-    for (int g = 0; g < 4; ++g) EXPECT_EQ(session.IsComputerGang(g), expected[g]) << g;
-    session.SetComputerGang(0, 7);
-    session.SetComputerGang(2, 0);
-    session.SetComputerGang(4, 1);  // no such gang: nothing changes
-    EXPECT_EQ(session.IsComputerGang(0), 1) << "stored as 0 or 1";
-    EXPECT_EQ(session.IsComputerGang(2), 0);
-    EXPECT_EQ(session.IsComputerGang(4), 0);
-    EXPECT_EQ(session.IsComputerGang(-1), 0);
+TEST_F(NetSessionTest, MinimisingAndRestoringTellTheOthers) {
+    host::VirtualClock clock(0);
+    AsClient();
+    // Acknowledged at once, so the wait for acknowledgements ends without time passing.
+    const auto players = m_fake->players;
+    m_net->m_pDirectPlay.reset();
+    struct Acking : FakeNet {
+        host::NetResult send(host::NetPlayerId from, host::NetPlayerId to, uint32_t flags, const void* data,
+                             uint32_t size) override {
+            FakeNet::send(from, to, flags, data, size);
+            const auto* b = static_cast<const uint8_t*>(data);
+            if (size >= 8 && b[2] != msg::kAcknowledgement) {
+                auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), msg::Get32(b + 4));
+                incoming.push_back({to, from, 0, ack});
+            }
+            return host::NetResult::Ok;
+        }
+    };
+    auto* acking = new Acking;
+    acking->players = players;
+    m_fake = acking;
+    m_net->m_pDirectPlay.reset(acking);
+    m_net->OnMinimise();
+    EXPECT_EQ(m_fake->of(msg::kPlayerMinimised).size(), 2u);
+    EXPECT_EQ(m_net->Outstanding, 0u);
+    EXPECT_EQ(m_net->m_Minimised[Slot(kCarl)], 1);
+    EXPECT_EQ(m_net->m_bProgramMinimised, 1);
+    m_net->OnRestore();
+    EXPECT_EQ(m_fake->of(msg::kPlayerRestored).size(), 2u);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 0);
+    EXPECT_EQ(m_net->m_bProgramMinimised, 0);
 }
 
-TEST(NetSessionTest, TheNetworkWeekStartsFromPhaseZeroAndTheWeekEndRestartsTheHandshake) {
-    auto world = std::make_unique<city>();
-    g_pCity = world.get();
-    CNetSession session(nullptr);
-    world->m_WeekEnding = 1;
-    EXPECT_EQ(session.StepStartPhase(), 1);
-    EXPECT_EQ(world->m_WeekEnding, 1) << "outside a network game the map layer starts the week";
-    session.BeginWeekHandshake();
-    EXPECT_EQ(session.m_StartPhase, 0);
+TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
+    AsHost();
+    // A colour another player holds is ignored without reply.
+    Deliver(kCarl, msg::Word(msg::kClaimColour, 0));
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 0);
+    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty());
+    Deliver(kCarl, msg::Word(msg::kClaimColour, 2));
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 3);
+    EXPECT_EQ(m_fake->of(msg::kSlotTable).size(), 2u);
+    Deliver(kCarl, msg::Word(msg::kClaimColour, 9));  // not a colour
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 3);
 
-    session.m_bNetworkGame = 1;
-    session.m_nIssued = 3;
-    EXPECT_EQ(session.StepStartPhase(), 1);
-    EXPECT_EQ(world->m_WeekEnding, 0);
-    world->m_WeekEnding = 1;
-    session.BeginWeekHandshake();
-    EXPECT_EQ(session.m_StartPhase, 1);
-    EXPECT_EQ(session.m_nIssued, 0) << "waiting commands are dropped";
-    EXPECT_EQ(session.StepStartPhase(), 1);
-    EXPECT_EQ(session.m_StartPhase, 4);
-    EXPECT_EQ(world->m_WeekEnding, 1);
-    g_pCity = nullptr;
+    PlayerSetup s;
+    std::strcpy(s.m_FirstName, "Carl");
+    Deliver(kCarl, msg::PlayerSetupMessage(s, 3));
+    EXPECT_STREQ(FrontEndPlayerSetups()[2].m_FirstName, "Carl");
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Awaiting, 0u);
+
+    // Ready and loaded twice broadcast the table once each.
+    m_fake->sent.clear();
+    Deliver(kCarl, msg::Word(msg::kReady, 1));
+    Deliver(kCarl, msg::Word(msg::kReady, 1));
+    Deliver(kCarl, msg::HeaderOnly(msg::kLoaded));
+    Deliver(kCarl, msg::HeaderOnly(msg::kLoaded));
+    EXPECT_EQ(m_fake->of(msg::kSlotTable).size(), 4u);  // two per broadcast
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Ready, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Loaded, 1u);
+
+    m_net->dwGameClock = 7;
+    m_net->m_Slots[Slot(kDora)].m_Awaiting = 1;
+    Deliver(kDora, msg::Word(msg::kTurnAcknowledgement, 6));
+    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Awaiting, 1u);
+    Deliver(kDora, msg::Word(msg::kTurnAcknowledgement, 7));
+    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Awaiting, 0u);
+
+    const uint8_t record[5] = {1, 2, 3, 4, 5};
+    Deliver(kDora, msg::Record(msg::kClientCommand, record, 5));
+    ASSERT_EQ(m_net->m_CommandQueue.size(), 1u);
+    EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 5));
+    Deliver(kDora, msg::Record(msg::kInterfaceCommand, record, 3));
+    ASSERT_EQ(m_net->m_InterfaceCommandQueue.size(), 1u);
+    EXPECT_EQ(m_net->m_InterfaceCommandQueue[0].size(), 3u);
+    Deliver(kDora, msg::Word(msg::kPendingCommandCount, 4));
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kDora)], 4);
+    Deliver(kDora, msg::ResumedPlayer(1234, 3));
+    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Gang, 3);
+    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Identity, 1234u);
+    Deliver(kDora, msg::ResumedPlayer(1, 9));  // no such gang
+    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Gang, 3);
+    Deliver(kDora, msg::Chat("hello"));
+    ASSERT_EQ(m_net->m_ChatReceived.size(), 1u);
+    EXPECT_EQ(m_net->m_ChatReceived[0].first, kDora);
+    EXPECT_EQ(m_net->m_ChatReceived[0].second, "hello");
+}
+
+TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
+    AsClient();
+    msg::SlotTable t;
+    t.id[0] = kHanna;
+    t.colour[0] = 1;
+    t.id[1] = kCarl;
+    t.colour[1] = 2;
+    t.ready[1] = 1;
+    t.id[2] = kDora;
+    t.awaiting[3] = 1;
+    Deliver(kHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_net->m_bSlotTableReceived, 1);
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 2);
+    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Ready, 1u);
+    EXPECT_EQ(m_net->m_ColourFree[0], 0);
+    EXPECT_EQ(m_net->m_ColourFree[2], 1);
+    // The same table again only marks it received again.
+    m_net->m_bSlotTableReceived = 0;
+    Deliver(kHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_net->m_bSlotTableReceived, 1);
+    EXPECT_EQ(m_net->CountPlayers(), 3);
+    // The claim waits for the table, then takes the first free colour.
+    m_fake->sent.clear();
+    EXPECT_EQ(m_net->Poll(), 4);
+    ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
+    EXPECT_EQ(m_fake->of(msg::kClaimColour)[0].bytes[8], 2);
+    EXPECT_EQ(m_net->m_bClaimPending, 0);
+
+    Deliver(kHanna, msg::TurnTick(12, 3, 4));
+    EXPECT_EQ(m_net->dwHostClock, 12u);
+    EXPECT_EQ(m_net->m_HostSampleValue, 4u);
+    Deliver(kHanna, msg::CatchUpVerdict(1, 0));
+    EXPECT_EQ(m_net->m_bVerdictReceived, 1);
+    EXPECT_EQ(m_net->m_bExecuteVerdict, 1);
+    EXPECT_EQ(m_net->m_bDiscardVerdict, 0);
+    GameOptions o;
+    o.m_StartingHoods = 8;
+    Deliver(kHanna, msg::MultiplayerOptions(o));
+    ASSERT_EQ(m_net->m_MultiplayerOptions.size(), 1u);
+    EXPECT_EQ(m_net->m_MultiplayerOptions[0].m_StartingHoods, 8);
+
+    // A host announcement with a catch-up target asks for the count of pending commands.
+    m_fake->sent.clear();
+    m_net->dwGameClock = 5;
+    Deliver(kHanna, msg::HostAnnouncement(kHanna, 400));
+    EXPECT_EQ(m_net->m_CatchUpTarget, 400u);
+    EXPECT_EQ(m_net->m_bCatchUpMode, 1);
+    EXPECT_EQ(m_net->dwGameClock, 0u);
+    EXPECT_EQ(m_fake->of(msg::kPendingCommandCount).size(), 1u);
+
+    // The game start: Poll reports it, unless a session dialog is still up.
+    PlayerSetup setups[4];
+    std::strcpy(setups[3].m_NickName, "Orange");
+    Deliver(kHanna, msg::GameStart(4242, setups));
+    EXPECT_EQ(m_net->m_Seed, 4242u);
+    EXPECT_EQ(m_net->m_StartPhase, 1);
+    EXPECT_STREQ(FrontEndPlayerSetups()[3].m_NickName, "Orange");
+    int dialog = 0;
+    m_net->m_hWaitingDialog = reinterpret_cast<host::Window*>(&dialog);
+    EXPECT_EQ(m_net->Poll(), 2);
+    m_net->m_hWaitingDialog = nullptr;
+    EXPECT_EQ(m_net->Poll(), 1);
+
+    // Saved games that differ end the session.
+    Deliver(kHanna, msg::HeaderOnly(msg::kSavedGamesDiffer));
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->m_StatusCode, 8);
+    m_net->m_bGameStartReceived = 0;
+    EXPECT_EQ(m_net->Poll(), 0);
+}
+
+TEST_F(NetSessionTest, ASlotTableFromHostWithOtherDataFilesEndsTheSession) {
+    host::headless::Session backend;
+    host::headless::clearMessageBoxes();
+    AsClient();
+    msg::SlotTable t;
+    t.id[0] = kHanna;
+    t.checksum = 1234;  // ours is 0: no checksum stored
+    Deliver(kHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    const auto boxes = host::headless::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to connect to host as data files do not match.");
+    EXPECT_EQ(boxes[0].caption, "");
+}
+
+TEST_F(NetSessionTest, TheDataChecksumComesFromTheRegistry) {
+    ASSERT_TRUE(RegistryCreateKey(kQuellatroKey));
+    ASSERT_TRUE(RegistryWriteDword(kQuellatroKey, "Checksum", 0x5151));
+    CNetSession other(nullptr);
+    EXPECT_EQ(other.m_DataChecksum, 0x5151u);
+    EXPECT_EQ(m_net->m_DataChecksum, 0u);
+}
+
+TEST_F(NetSessionTest, SystemMessagesReportPlayersTheSessionAndTheHostRole) {
+    AsHost();
+    // A new player: the host announces itself (guaranteed) and sends the table.
+    m_fake->players.push_back({400, "Ella"});
+    std::vector<uint8_t> created(16, 0);
+    created[0] = host::kNetSysCreatePlayer;
+    msg::Put32(created.data() + 8, 400);
+    m_net->DispatchMessage(0, created.data(), 16);
+    ASSERT_EQ(m_fake->of(msg::kHostAnnouncement).size(), 1u);
+    const auto announce = m_fake->of(msg::kHostAnnouncement)[0];
+    EXPECT_EQ(announce.to, host::kNetAllPlayers);
+    EXPECT_EQ(announce.flags, host::kNetSendGuaranteed);
+    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kHanna);
+    EXPECT_EQ(m_net->FindSlot(400), 0);  // largest first
+    EXPECT_FALSE(m_fake->of(msg::kSlotTable).empty());
+
+    std::vector<uint8_t> destroyed = created;
+    destroyed[0] = host::kNetSysDestroyPlayer;
+    m_fake->players.pop_back();
+    m_net->DispatchMessage(0, destroyed.data(), 16);
+    EXPECT_EQ(m_net->FindSlot(400), -1);
+    EXPECT_EQ(m_net->m_StatusCode, 4);
+
+    std::vector<uint8_t> lost = {host::kNetSysSessionLost, 0, 0, 0};
+    m_net->DispatchMessage(0, lost.data(), 4);
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->m_StatusCode, 7);
+}
+
+TEST_F(NetSessionTest, ANewHostAnnouncesItselfOrLeavesWhenAlone) {
+    std::vector<uint8_t> newHost = {1, 1, 0, 0};  // 257
+    AsClient();
+    m_net->m_JoinedSessionName = "Chicago";
+    m_net->OnPlayerLeft(kHanna);
+    m_fake->players = {{kDora, "Dora"}, {kCarl, "Carl"}};
+    m_net->dwGameClock = 3;
+    m_net->m_StepCounter = 60;
+    m_net->DispatchMessage(0, newHost.data(), 4);
+    EXPECT_EQ(m_net->m_bHost, 1);
+    EXPECT_EQ(m_net->m_HostId, kCarl);
+    EXPECT_EQ(m_net->m_ClientId, 0u);
+    EXPECT_EQ(m_net->m_SessionName, "Chicago");
+    EXPECT_EQ(m_net->m_StatusCode, 6);
+    EXPECT_EQ(m_net->m_CatchUpTarget, 3u * 20 + 40);
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kCarl)], 0);
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kDora)], -1);
+    EXPECT_EQ(m_net->dwGameClock, 0u);
+    ASSERT_EQ(m_fake->of(msg::kHostAnnouncement).size(), 1u);
+    const auto announce = m_fake->of(msg::kHostAnnouncement)[0];
+    EXPECT_EQ(announce.flags, host::kNetSendGuaranteed);
+    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kCarl);
+    EXPECT_EQ(msg::Get32(announce.bytes.data() + 12), 100u);
+    EXPECT_EQ(msg::Get16(announce.bytes.data()), CNetSession::ComputeCheckWord(announce.bytes.data(), 16));
+
+    // In the front end with nobody else left, the new host leaves the session.
+    CFrontEnd frontEnd(nullptr);
+    g_pFrontEnd = &frontEnd;
+    AsClient();
+    m_fake->players = {{kCarl, "Carl"}};
+    m_net->DispatchMessage(0, newHost.data(), 4);
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->m_StatusCode, 5);
+    g_pFrontEnd = nullptr;
+}
+
+TEST_F(NetSessionTest, TheRingCountIsPassedToTheNextPlayer) {
+    AsHost();
+    Deliver(kCarl, msg::Word(msg::kRingCount, 0));
+    ASSERT_EQ(m_fake->of(msg::kRingCount).size(), 1u);
+    EXPECT_EQ(m_fake->of(msg::kRingCount)[0].to, kCarl);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kRingCount)[0].bytes.data() + 8), 0u);
+    Deliver(kDora, msg::Word(msg::kRingCount, 0));  // not the count this machine waits for
+    EXPECT_EQ(m_fake->of(msg::kRingCount).size(), 1u);
+    Deliver(kDora, msg::Word(msg::kRingCount, 1));
+    ASSERT_EQ(m_fake->of(msg::kRingCount).size(), 2u);
+    EXPECT_EQ(m_fake->of(msg::kRingCount)[1].to, kDora);
+}
+
+TEST_F(NetSessionTest, PollTicksAndReleasesTheLayerWhenAsked) {
+    EXPECT_EQ(m_net->Poll(), 0);
+    AsHost();
+    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest))});
+    EXPECT_EQ(m_net->Poll(), 4);
+    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    // While saving nothing is received.
+    m_net->m_bSaving = 1;
+    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest))});
+    m_net->Poll();
+    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    m_net->m_bSaving = 0;
+    EXPECT_EQ(m_net->Tick(), 1);
+    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    // The minimised program's pump runs only while it is minimised.
+    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 78)});
+    m_net->WaitTick();
+    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    m_net->m_bProgramMinimised = 1;
+    m_net->WaitTick();
+    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+
+    m_net->RequestRelease();
+    EXPECT_NE(m_net->m_pDirectPlay, nullptr);
+    m_net->m_ConnectionIndex = 4;
+    m_net->PollStatus();
+    EXPECT_EQ(m_net->m_pDirectPlay, nullptr);
+    EXPECT_EQ(m_net->m_ConnectionIndex, 0);
+    m_fake = nullptr;
+    EXPECT_EQ(m_net->Tick(), 1);
 }
 
 }  // namespace

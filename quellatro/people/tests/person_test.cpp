@@ -79,6 +79,16 @@ TEST_F(PersonTest, InitialiseDrawsLooksHomePlaceAndAttitudes) {
     EXPECT_EQ(q->m_HomeX, p->m_HomeX);
     EXPECT_EQ(q->m_bSpriteVariant, p->m_bSpriteVariant);
     EXPECT_EQ(q->GetFavour(3), p->GetFavour(3));
+    // Recorded from this build: the draws in their written order give this person for seed 77.
+    EXPECT_EQ(p->m_bSpriteVariant, 0);
+    EXPECT_EQ(p->m_HomeX, 152);
+    EXPECT_EQ(p->m_HomeY, 93);
+    EXPECT_EQ(p->m_Pos, At(86, 43, 48, 48));
+    const int hostility[4] = {98, 62, 91, 72}, favour[4] = {107, 87, 116, 91};
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(p->GetHostility(g), hostility[g]) << g;
+        EXPECT_EQ(p->GetFavour(g), favour[g]) << g;
+    }
 }
 
 TEST_F(PersonTest, SetPositionTakesTheGroundUnderfoot) {

@@ -86,6 +86,8 @@ TEST_F(TaskTest, EffortFollowsTheOrderType) {
     EXPECT_EQ(walk.GetEffort(from, 0), 12000) << "100 tiles: 4,800 fits in a day";
     walk.m_TargetPos = At(170, 170 - 20);
     EXPECT_EQ(walk.GetEffort(from, 0), -1) << "280 tiles walking is longer than a day";
+    walk.m_TargetPos = At(170, 170);
+    EXPECT_EQ(walk.GetEffort(from, 0), -1) << "300 tiles";
     walk.m_TargetPos = At(120, 20);
     walk.m_Flags |= ORDER_RUN;
     EXPECT_EQ(walk.GetEffort(from, 0), 12000);

@@ -1,10 +1,14 @@
 // Walk planning on a generated city: direct walks, walks out of and into buildings, the
-// bridge over the river, the street walker and its limits, and the passes that reshape a plan.
+// bridge over the river, the street walker and its limits, and the passes that reshape a plan;
+// then walks on cities from the map builder.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "city/tests/map_build_fixture.h"
 #include "people/action.h"
+#include "shell/tests/session_pools.h"
 #include "walk_city.h"
 
 namespace {
@@ -278,3 +282,58 @@ TEST_F(WalkPlanTest, RefineWalkKeepsThePlanLeadingToItsEnd) {
 }
 
 }  // namespace
+
+// ---- walks on cities from the map builder ----
+
+class BuiltCityWalkTest : public MapBuildTest {
+protected:
+    SessionPools m_Pools;
+};
+
+// Between random buildings of built cities, on either side of the river or across it: every
+// plan leads from door to door, and one across the river passes over a tram bridge.
+TEST_F(BuiltCityWalkTest, WalksBetweenBuildingsOfABuiltCity) {
+    for (uint32_t seed : {4242u, 77u, 900001u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_EQ(Build(seed), 1);
+        DoorsEverywhere();
+        const bool river = C().m_RiverBottomRow >= C().m_RiverTopRow;
+        int across = 0, planned = 0;
+        for (int i = 0; i < 40; ++i) {
+            CMapPos from, to;
+            ASSERT_TRUE(from.PickRandomBuildingAway(nullptr));
+            // The pick keeps to the reference's side of the river: every other walk draws
+            // its destination anywhere until it lies across.
+            if (i % 2 == 0) {
+                ASSERT_TRUE(to.PickRandomBuildingAway(&from));
+            } else {
+                for (int n = 0; n < 200 && (n == 0 || (river && !from.IsAcrossRiver(to))); ++n)
+                    ASSERT_TRUE(to.PickRandomBuildingAway(nullptr));
+            }
+            SCOPED_TRACE(std::to_string(from.m_X) + "," + std::to_string(from.m_Y) + " to " + std::to_string(to.m_X) +
+                         "," + std::to_string(to.m_Y));
+            CActionQueue q;
+            if (q.PlanWalk(from, to, 0, 0) != 1) continue;  // a door that opens on no walkable street
+            ++planned;
+            ExpectChainFrom(from, q, to);
+            if (from.IsAcrossRiver(to)) {
+                ++across;
+                bool bridged = false;
+                for (CAction* a : Steps(q)) {
+                    const CMapPos& e = W(a).m_EndPos;
+                    bridged |= C().GetCell(e.m_X / 5, e.m_Y / 5)->m_Type == 37;
+                }
+                EXPECT_TRUE(bridged) << "a leg ends on a tram bridge";
+            }
+            q.SmoothWalk(from);
+            ASSERT_GT(q.GetCount(), 0);
+            CAction* last = q.m_pHead;
+            while (last->m_pNext) last = last->m_pNext;
+            EXPECT_EQ(W(last).m_EndPos, to) << "the smoothed plan still ends at the door";
+        }
+        EXPECT_GE(planned, 30);
+        if (river) {
+            EXPECT_GE(across, 10);
+        }
+    }
+}

@@ -82,7 +82,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     ASSERT_NE(g_pFaceSet, nullptr);
     EXPECT_EQ(g_pFaceSet->Width(), 64);
     EXPECT_EQ(g_pFaceSet->Folder(), "graphics\\Interface\\640\\");
-    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 14) << "the face database was read";
+    EXPECT_EQ(g_pFaceSet->m_nHeadGroupCount, 16) << "the face database was read";
     EXPECT_EQ(g_pCity->m_Names.m_nGroupCount, 14) << "the names were read";
     // The game clock restarted after the wait.
     EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);

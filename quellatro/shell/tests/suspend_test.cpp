@@ -167,6 +167,9 @@ protected:
                 "StartSimulationThread",
                 "RefreshScreen",
                 "LoadGamePalette",
+                // The management screen, made at the session start and drawn for the first
+                // time here, brings the palette back on its second frame.
+                "LoadGamePalette",
                 "ResumeGame done"};
     }
 

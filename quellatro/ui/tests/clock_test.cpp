@@ -241,38 +241,55 @@ TEST_F(ClockTest, TheBodyDragsTheClockInsideTheScreen) {
 
 TEST_F(ClockTest, ScreensAtSpeedsOneAndTenAndNetworked) {
     const char* dir = std::getenv("UI_SCREENSHOT_DIR");
-    m_city->m_WeekStartClock = 0;
-    m_city->m_GameClock = 300000;
-    Clock().UpdateTime();
-    LoadGamePalette();
-    struct Shot {
-        const char* name;
-        int speedIndex, network;
+    struct Size {
+        int width, height;
     };
-    const Shot shots[] = {{"clock-speed-1", 0, 0}, {"clock-speed-10", 4, 0}, {"clock-network", 0, 1}};
-    for (const Shot& s : shots) {
-        if (s.network) Networked(0, 0);
-        Clock().m_nSpeedIndex = s.speedIndex;
-        m_city->m_TickStep = static_cast<uint8_t>(Clock().m_Speeds[s.speedIndex]);
-        FillBack(0);
-        Mouse(10, 10);
-        Frame();
-        // The face shows inside the clock's square, the dial's centre in the dial's colour.
-        EXPECT_NE(Back(540 + kBodyX - 10, 380 + kBodyY + 4), 0) << s.name;
-        EXPECT_EQ(Back(539, 380 + kBodyY), 0) << s.name;
-        // A spot of the faster button's face, off its arrows and edges.
-        const uint8_t button = Back(540 + 96 - 4 - 22 + 2, 380 + 78 + 4);
-        const uint8_t brass = datakit::quellatro::pal::ramp(3, 11);
-        if (s.network)
-            EXPECT_NE(button, brass) << "no buttons in a network game";
-        else if (s.speedIndex == 4)
-            EXPECT_EQ(button, datakit::quellatro::pal::kMidGrey) << "the faster button is disabled";
-        else
-            EXPECT_EQ(button, brass) << s.name;
-        m_device->Flip();
-        if (dir && *dir) {
-            ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/" + s.name + ".png"));
+    for (const Size size : {Size{640, 480}, Size{800, 600}, Size{1024, 768}}) {
+        // The session puts the clock 100 pixels in from the bottom right.
+        g_pClock = nullptr;
+        m_clock2.reset();
+        Close();
+        Open(size.width, size.height);
+        m_clock2 = std::make_unique<CClock>();
+        const int cx = size.width - 100, cy = size.height - 100;
+        ASSERT_EQ(m_clock2->Create(m_window, cx, cy), 1);
+        g_pClock = m_clock2.get();
+        m_city->m_WeekStartClock = 0;
+        m_city->m_GameClock = 300000;
+        Clock().UpdateTime();
+        LoadGamePalette();
+        struct Shot {
+            const char* name;
+            int speedIndex, network;
+        };
+        const Shot shots[] = {{"clock-speed-1", 0, 0}, {"clock-speed-10", 4, 0}, {"clock-network", 0, 1}};
+        for (const Shot& s : shots) {
+            if (s.network) Networked(0, 0);
+            Clock().m_nSpeedIndex = s.speedIndex;
+            m_city->m_TickStep = static_cast<uint8_t>(Clock().m_Speeds[s.speedIndex]);
+            FillBack(0);
+            Mouse(10, 10);
+            Frame();
+            // The face shows inside the clock's square, the dial's centre in the dial's colour.
+            EXPECT_NE(Back(cx + kBodyX - 10, cy + kBodyY + 4), 0) << s.name;
+            EXPECT_EQ(Back(cx - 1, cy + kBodyY), 0) << s.name;
+            // A spot of the faster button's face, off its arrows and edges.
+            const uint8_t button = Back(cx + 96 - 4 - 22 + 2, cy + 78 + 4);
+            const uint8_t brass = datakit::quellatro::pal::ramp(3, 11);
+            if (s.network)
+                EXPECT_NE(button, brass) << "no buttons in a network game";
+            else if (s.speedIndex == 4)
+                EXPECT_EQ(button, datakit::quellatro::pal::kMidGrey) << "the faster button is disabled";
+            else
+                EXPECT_EQ(button, brass) << s.name;
+            m_device->Flip();
+            if (dir && *dir) {
+                ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/" + s.name + "-" + std::to_string(size.width) +
+                                                 ".png"));
+            }
         }
+        g_pNetSession = nullptr;
+        m_net.reset();
     }
 }
 

@@ -97,7 +97,11 @@ TEST_F(MessageBoxTest, EveryButtonSetLaysOutItsButtons) {
         else
             EXPECT_LE(ch, 3 * InterfaceFont->GetLineHeight() + 8) << "no reserve, set " << c.set;
         CloseWindowAt(FindWindowIndex(b));
-        UpdateWindows();
+        // Both buffers restore what the box covered, as two frames of the game do.
+        for (int frame = 0; frame < 2; ++frame) {
+            UpdateWindows();
+            m_device->Flip();
+        }
     }
 }
 
@@ -290,7 +294,11 @@ TEST_P(MessageBoxScreens, BoxesOfTheButtonSetsAndTheQuitDialog) {
                                              std::to_string(width) + ".png"));
         }
         CloseWindowAt(FindWindowIndex(b));
-        UpdateWindows();
+        // Both buffers restore what the box covered, as two frames of the game do.
+        for (int frame = 0; frame < 2; ++frame) {
+            UpdateWindows();
+            m_device->Flip();
+        }
     }
     OpenQuitDialog();
     UpdateWindows();

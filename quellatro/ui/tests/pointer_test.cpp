@@ -151,8 +151,10 @@ TEST_F(UiPointerThread, ASimulationLockingTheWorldEvery30msRunsBesideThePointerW
         }
         ended = true;
     });
-    for (int frame = 0; frame < 200; ++frame) {
-        Mouse(100 + frame, 100 + frame / 2);
+    // At least 200 frames, and on until the simulation has had the world a few times (its
+    // thread may start late on a busy machine).
+    for (int frame = 0; frame < 200 || steps.load() < 3; ++frame) {
+        Mouse(100 + frame % 200, 100 + frame % 200 / 2);
         PresentPointerFrame();
         BeginPointerFrame();
         UpdateWindows();
@@ -161,7 +163,6 @@ TEST_F(UiPointerThread, ASimulationLockingTheWorldEvery30msRunsBesideThePointerW
     stop = true;
     while (!ended) m_clock->advance(10);
     simulation.join();
-    EXPECT_GT(steps.load(), 0) << "the simulation ran beside the frames";
     StopPointerThread();
     EXPECT_EQ(PointerThreadRunning(), 0);
 }

@@ -39,7 +39,8 @@ struct DataSet {
         dir = std::filesystem::temp_directory_path() / ("q-ui-data-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         static const char* const kSteps[] = {"gfx_control_sprites", "gfx_fonts",          "gfx_palette",
-                                             "gfx_pictures",        "gfx_window_sprites", "help_texts"};
+                                             "gfx_pictures",        "gfx_window_sprites", "help_texts",
+                                             "people_tables",       "faces"};
         for (const auto& step : datakit::generatorSteps("quellatro"))
             for (const char* name : kSteps)
                 if (step.name == name) step.run(dir);

@@ -250,6 +250,8 @@ TEST_F(Cups, EveryCupEndsWithOneWinner) {
         int kind, final_record, category;
     } cases[] = {{POKAL, 0, 1}, {UEFA_POKAL, 15, 2}, {LANDESMEISTER, 19, 3}, {POKALSIEGER, 21, 4}, {UI_CUP, 37, -1}};
     for (const Case& c : cases) {
+        // Club 0 may win a cup: the winner's word starts empty instead.
+        Wettbewerb_U16_Setzen(c.final_record, WB::Sieger, Kein_Spieler);
         EXPECT_LT(play(c.kind), 60) << "kind " << c.kind;
         const uint16_t winner = word(c.final_record, WB::Sieger);
         EXPECT_GE(Get_Wettbewerb_Zaehler(c.final_record), Wettbewerbe[c.final_record][WB::Runden]) << "kind " << c.kind;

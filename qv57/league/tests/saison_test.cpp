@@ -127,7 +127,12 @@ private:
                 while (!m_done && Pointer.buttons.load() == -7) std::this_thread::yield();
             }
             Pending_Key = 13;
-            while (!m_done && box_shown()) std::this_thread::yield();
+            while (!m_done && Pending_Key.load() == 13) std::this_thread::yield();
+            // The answered box goes within a few polls; one still up after many is the next
+            // question, come before this thread saw the screen clear.
+            Pointer.buttons = -7;
+            for (int polls = 0; !m_done && box_shown() && polls < 50; std::this_thread::yield())
+                if (Pointer.buttons.load() != -7) ++polls, Pointer.buttons = -7;
         }
     }
     std::unique_ptr<host::headless::Session> m_session;
@@ -144,6 +149,8 @@ TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
     for (auto [mode, questions] : {std::pair{1, 2}, {2, 0}, {3, 2}}) {
         SCOPED_TRACE(mode);
         load();
+        // The new game's draw announcements are no questions.
+        Einstellungen[78] = Einstellungen[87] = 1;
         Verein_Basiswert[big] = 76000;
         Lokalderby_An = 0;
         std::memset(Verein_Stadion[big] + 90, 0, 8);

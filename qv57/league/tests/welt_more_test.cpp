@@ -5,7 +5,9 @@
 #include <string>
 #include <tuple>
 
+#include "league/kader_niveau.h"
 #include "league/spieldaten.h"
+#include "league/standins.h"
 #include "league/welt.h"
 #include "world_fixture.h"
 
@@ -91,6 +93,92 @@ TEST_F(WorldHelpers, TheStartingElevenBecomesAPreset) {
     EXPECT_EQ(Manager_Optionen[1][0], 7);
     EXPECT_EQ(Manager_Daten[1][MD::Vorlagen + 1] & 0x40, 0x40);
     Hallenturnier_Aktiv = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A league-0 club at variant 2 plays at level 81: skills A and B within 75-87, the rest kept.
+TEST_F(WorldHelpers, SquadLevelsComeFromTheLeaguesRange) {
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(4, &first, &count);
+    const uint16_t player = Kader_Slots[first] & 0x0FFF;
+    const uint32_t kept = Spieler_Skills[player] & ~((0x7Fu << 14) | (0x7Fu << 7));
+    Kader_Niveau_Setzen(4, 2);
+    for (int s = first; s < first + count; ++s) {
+        const uint16_t p = Kader_Slots[s] & 0x0FFF;
+        if (p == Kein_Spieler) continue;
+        const uint32_t a = Spieler_Skills[p] >> 14 & 0x7F, b = Spieler_Skills[p] >> 7 & 0x7F;
+        EXPECT_GE(a, 75u);
+        EXPECT_LE(a, 87u);
+        EXPECT_GE(b, 75u);
+        EXPECT_LE(b, 87u);
+    }
+    EXPECT_EQ(Spieler_Skills[player] & ~((0x7Fu << 14) | (0x7Fu << 7)), kept);
+    // A level of its own, clamped to the skills' range; clubs outside the leagues stay.
+    Kader_Niveau_Setzen(4, 99);
+    for (int s = first; s < first + count; ++s) {
+        const uint16_t p = Kader_Slots[s] & 0x0FFF;
+        if (p != Kein_Spieler) {
+            EXPECT_GE(Spieler_Skills[p] >> 14 & 0x7F, 93u);
+        }
+    }
+}
+
+TEST_F(WorldHelpers, TheStandingWeighsFourMeasures) {
+    Manager_U16_Setzen(0, MD::Werte, 1100);
+    Manager_U16_Setzen(0, MD::Werte + 8, 1100);
+    Manager_I32_Setzen(0, MD::Kontostand, 5000000);
+    Manager_Daten[0][MD::Bonitaet] = 100;
+    EXPECT_EQ(Manager_Ansehen(0), 100);
+    EXPECT_EQ(Manager_Daten[0][MD::Ansehen], 100);
+    // Half the sporting measure, no financial one, an overdrawn balance and rating 50.
+    Manager_U16_Setzen(0, MD::Werte, 550);
+    Manager_U16_Setzen(0, MD::Werte + 8, 0);
+    Manager_I32_Setzen(0, MD::Kontostand, -5000000);
+    Manager_Daten[0][MD::Bonitaet] = 50;
+    EXPECT_EQ(Manager_Ansehen(0), 50 * 50 / 100 + 10 * 50 / 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A departing player goes into the first free outside slot of his nation's range, young again,
+// and the club's squad closes up.
+TEST_F(WorldHelpers, ADepartingPlayerLeavesTheSquadForTheOutsideSlots) {
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(3, &first, &count);
+    const uint16_t leaving = Kader_Slots[first + 2] & 0x0FFF;
+    const uint8_t before = Kader_Anzahl(3, 2);
+    Spieler_Flags[leaving] &= 0x7F;
+    Spieler_Daten[leaving] &= 0x07FFFFFF;  // a home player
+    for (int s = Slot_Poolende; s < Slot_Poolende + 5; ++s) Kader_Slots[s] = uint16_t(2000 + s - Slot_Poolende);
+    Kader_Slots[Slot_Poolende + 5] = Kein_Spieler;
+    Spieler_Skills[leaving] |= 31u << 27;
+    Transferliste[7] = leaving | 40u << 12 | 3u << 22;
+    Spieler_Ersetzen(first + 2);
+    EXPECT_EQ(Kader_Slots[Slot_Poolende + 5] & 0x0FFF, leaving);
+    // The squad closes up (and gets its line-up anew).
+    EXPECT_EQ(Kader_Anzahl(3, 2), before - 1);
+    for (int s = first; s < first + count; ++s) EXPECT_NE(Kader_Slots[s] & 0x0FFF, leaving);
+    EXPECT_EQ(Kader_Slots[first + count - 1], Kein_Spieler);
+    EXPECT_EQ(Spieler_Skills[leaving] >> 27, 0u);
+    EXPECT_EQ(Spieler_Status[leaving] & ~(3u | 0x1Fu << 21), 0u);
+    const uint32_t age = Spieler_Status[leaving] >> 21 & 31;
+    EXPECT_GE(age, 1u);
+    EXPECT_LE(age, 8u);
+    EXPECT_EQ(Transferliste[7], 0u);
+    // With the outside slots full he stays in his club.
+    for (int s = Slot_Poolende; s < Slot_Auslaender; ++s) Kader_Slots[s] = 2000;
+    const uint16_t stays = Kader_Slots[first] & 0x0FFF;
+    Spieler_Daten[stays] &= 0x07FFFFFF;
+    Spieler_Flags[stays] &= 0x7F;
+    Spieler_Ersetzen(first);
+    EXPECT_EQ(Kader_Slots[first] & 0x0FFF, stays);
 }
 
 }  // namespace

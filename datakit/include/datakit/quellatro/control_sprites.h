@@ -5,7 +5,8 @@
 // body's hit mask 9). Every clock frame is drawn at the clock's corner and carries its own
 // offset. Graphics\Buttons.spr (the sprite buttons): frame n a button, n + 1 the same pressed;
 // 0 and 2 blank, 4 "Cancel", 6 "Yes", 8 "No", 10 "OK", 12 "Continue", 14 "Disconnect". Frame
-// 0's height is the height of a row of buttons.
+// 0's height is the height of a row of buttons. Graphics\Arrows.spr (the list controls'
+// scroll arrows): 0 up, 1 down, 2 up pressed, 3 down pressed.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,10 @@ std::vector<SprSprite> clockButtonSprites();
 inline constexpr int kSpriteButtonWidth = 83;
 inline constexpr int kSpriteButtonHeight = 22;
 std::vector<SprSprite> buttonSprites();
+/// The size of a scroll arrow: about a list row high.
+inline constexpr int kArrowWidth = 14;
+inline constexpr int kArrowHeight = 14;
+std::vector<SprSprite> arrowSprites();
 /// The control sheets under the installation folder.
 bool writeControlSprites(const std::filesystem::path& installDir);
 

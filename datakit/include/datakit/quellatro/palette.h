@@ -28,6 +28,12 @@ constexpr uint8_t kFrame = 247;      ///< dark brown borders
 constexpr uint8_t kGold = 21;
 constexpr uint8_t kWarning = 176;
 constexpr uint8_t kGang[4] = {188, 8, 227, 209};
+/// The window controls' fixed text and fill pairs: hover text on the dark frame colour, the
+/// message box's text on its fill, the lists' and fields' text on the page fill.
+constexpr uint8_t kTipInk = 9;
+constexpr uint8_t kBoxInk = 76;
+constexpr uint8_t kBoxFill = 245;
+constexpr uint8_t kListInk = 136;
 /// Ramp r (0..15), level l (0 dark..15 light); never lands on a reserved index.
 uint8_t ramp(int r, int l);
 }  // namespace pal

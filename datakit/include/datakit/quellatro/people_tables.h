@@ -54,10 +54,23 @@ struct HeadsData {
     std::vector<HeadData> heads;
 };
 
-/// Heads for every ethnic group and sex (56 in all), two head sets of eleven portrait groups
-/// and 44 layouts.
-HeadsData defaultHeads();
+/// The face sets: the screens' (and the game's) with hats, the newspaper's without, the menus'.
+enum class FaceSetKind { Standard, Hatless, Menu };
+/// 36 heads in nine name groups (their part files "aaf1.spr" ...), sixteen ethnic groups with
+/// heads of both sexes, 22 costumes (one per costume part file: jacket and shirt drawn at
+/// random, the hat fixed; none in the hatless set) and two costume-list sets of eleven
+/// portrait categories (men, women). The menu set has no "lucky" and no "none" costume.
+HeadsData defaultHeads(FaceSetKind kind = FaceSetKind::Standard);
+/// The heads' part file names, in head order.
+std::vector<std::string> headFileNames();
+/// Whether a costume part file has a hat (frame 6).
+bool costumeHasHat(const std::string& file);
 std::vector<uint8_t> headsBytes(const HeadsData& data);
+/// One database as the game set's graphics\Interface\640\Heads.dat.
 bool writeHeads(const std::filesystem::path& installDir, const HeadsData& data);
+/// Heads.dat and Hatless Heads.dat of the 640 and 800 art folders and the menus' Heads.dat.
+bool writeFaceDatabases(const std::filesystem::path& installDir);
+/// The part files of the three face folders (Faces\ under each), 64 and 80 pixels square.
+bool writeFaces(const std::filesystem::path& installDir);
 
 }  // namespace datakit::quellatro

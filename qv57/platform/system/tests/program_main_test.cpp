@@ -268,9 +268,10 @@ TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     pictures[0] = datakit::qv57::Picture565(640, 480, 0x0841);
     pictures[1] = datakit::qv57::Picture565(640, 480, 0x07E0);
     ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
-    // The base data the start reads.
+    // The base data the start reads, and the save slots' folders as the installation makes
+    // them: the game saves (the autosave, the news files) only into folders that are there.
     for (auto& step : datakit::generatorSteps("qv57")) {
-        if (step.name == "text_base_data" || step.name == "league_base_data") {
+        if (step.name == "text_base_data" || step.name == "league_base_data" || step.name == "save_slots") {
             ASSERT_TRUE(step.run(m_root));
         }
     }

@@ -39,6 +39,7 @@ namespace {
 using datakit::qv57::Picture565;
 
 constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kEscapeKey = 0x01;
 constexpr int kClipChunks = 20;  // the default installation's introduction
 
 // The numbered pictures the start-up and the end show, drawn as the default installation
@@ -99,12 +100,16 @@ bool showsClip(const host::headless::Frame& f, const std::vector<datakit::qv57::
     return false;
 }
 
-// Share of the screen that equals the picture (the pointer covers a little of it).
+// Share of the screen's top and bottom rows that equals the picture: the pointer covers a
+// little of them, the world set-up's progress box and the question boxes nothing.
 double sameShare(const host::headless::Frame& f, const Picture565& p) {
     if (f.width != uint32_t(p.w) || f.height != uint32_t(p.h) || f.pixels.size() != p.px.size()) return 0;
-    size_t same = 0;
-    for (size_t i = 0; i < p.px.size(); ++i) same += f.pixels[i] == p.px[i];
-    return double(same) / double(p.px.size());
+    size_t same = 0, looked = 0;
+    for (int y = 0; y < p.h; ++y) {
+        if (y >= 90 && y < 370) continue;
+        for (size_t i = size_t(y * p.w); i < size_t((y + 1) * p.w); ++i, ++looked) same += f.pixels[i] == p.px[i];
+    }
+    return looked ? double(same) / double(looked) : 0;
 }
 
 void click(host::VirtualClock& clock) {
@@ -115,7 +120,8 @@ void click(host::VirtualClock& clock) {
 }
 
 // The player: watches the clip, stops it, looks at the title once the start-up has handed
-// over, and clicks until the program has ended.
+// over (the new game's first question then waits on it for a click), holds Escape to leave the
+// game at its first turn and clicks until the program has ended.
 void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& file) {
     const auto clip = datakit::qv57::introClip(kClipChunks);
     const Picture565 title = startPictures()[0];
@@ -153,9 +159,10 @@ void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& fi
             o.title_seen = true;
             o.std_pointer = true;
             writeObserved(file, o);
+            host::headless::injectKey(kEscapeKey, true);
             phase = 3;
         } else if (phase == 3) {
-            click(clock);  // leaves the season loop, then the play-time picture
+            click(clock);  // the questions, then the play-time picture
         }
     }
     writeObserved(file, o);

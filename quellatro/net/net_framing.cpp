@@ -1,0 +1,149 @@
+// The frame of every game message (check word, number, sequence), the session's own reliable
+// delivery on top of unguaranteed datagrams, and the window that drops repeated commands.
+#include <algorithm>
+
+#include "host/clock.h"
+#include "net/net_messages.h"
+#include "net/net_session.h"
+
+namespace {
+
+// One counter for the whole program, shared by all destinations.
+uint32_t NetSequenceNumber = 0;
+
+constexpr uint32_t kFirstResendMs = 200;
+constexpr uint8_t kMostTries = 40;
+
+// Tick counts wrap after 49.7 days: compare by their difference.
+bool IsLater(uint32_t tick, uint32_t now) { return static_cast<int32_t>(tick - now) > 0; }
+
+}  // namespace
+
+uint16_t CNetSession::ComputeCheckWord(const uint8_t* message, uint32_t length) {
+    if (!message || length <= 2) return 0;
+    uint32_t sum = 0;
+    for (uint32_t i = 2; i < length; ++i) sum += message[i];
+    return static_cast<uint16_t>(sum / (length - 2));
+}
+
+int CNetSession::SendMessage(uint32_t from, uint32_t to, int number, uint8_t* message, uint32_t length) {
+    if (!message || length < netmsg::kHeader) return 0;
+    host::CriticalSectionLock hold(m_SendLock);
+    netmsg::Put16(message + 2, static_cast<uint32_t>(number));
+    netmsg::Put32(message + 4, NetSequenceNumber);
+    netmsg::Put16(message, ComputeCheckWord(message, length));
+    OutstandingMessage record;
+    record.m_From = from;
+    record.m_To = to;
+    record.m_Message.assign(message, message + length);
+    record.m_Sequence = NetSequenceNumber;
+    record.m_Length = length;
+    const uint32_t now = host::tickCount();
+    record.m_ResendTime = now + kFirstResendMs;
+    record.m_SendTime = now;
+    record.m_Tries = 2;
+    m_OutstandingList.push_back(std::move(record));
+    ++NetSequenceNumber;
+    // Without a session the record waits for the resend pass, which drops it.
+    if (!m_bNetworkGame) return 1;
+    if (!m_pDirectPlay) return 0;
+    const OutstandingMessage& kept = m_OutstandingList.back();
+    return m_pDirectPlay->send(from, to, 0, kept.m_Message.data(), kept.m_Length) == host::NetResult::Ok ? 1 : 0;
+}
+
+int CNetSession::SendToHost(int number, uint8_t* message, uint32_t length) {
+    if (!m_HostId) return 0;
+    std::vector<uint8_t> header;
+    if (!message) {
+        header.assign(netmsg::kHeader, 0);
+        message = header.data();
+        length = netmsg::kHeader;
+    }
+    return SendMessage(m_ClientId, m_HostId, number, message, length);
+}
+
+int CNetSession::SendToPlayer(uint32_t to, int number, uint8_t* message, uint32_t length) {
+    return SendMessage(GetOwnPlayerId(), to, number, message, length);
+}
+
+int CNetSession::SendToAll(int number, uint8_t* message, uint32_t length) {
+    std::vector<uint8_t> header;
+    if (!message) {
+        header.assign(netmsg::kHeader, 0);
+        message = header.data();
+        length = netmsg::kHeader;
+    }
+    const uint32_t own = GetOwnPlayerId();
+    int result = 0;
+    for (const PlayerSlot& s : m_Slots)
+        if (s.m_Id && s.m_Id != own) result |= SendMessage(own, s.m_Id, number, message, length);
+    return result;
+}
+
+void CNetSession::SendAck(uint32_t sender, const uint8_t* received) {
+    if (!m_pDirectPlay || FindSlot(sender) < 0 || sender == 0) return;
+    uint8_t ack[netmsg::kHeader] = {};
+    netmsg::Put16(ack + 2, netmsg::kAcknowledgement);
+    netmsg::Put32(ack + 4, netmsg::Get32(received + 4));
+    netmsg::Put16(ack, ComputeCheckWord(ack, sizeof ack));
+    m_pDirectPlay->send(GetOwnPlayerId(), sender, 0, ack, sizeof ack);
+}
+
+void CNetSession::ResendOutstanding() {
+    host::CriticalSectionLock hold(m_SendLock);
+    const uint32_t now = host::tickCount();
+    for (auto it = m_OutstandingList.begin(); it != m_OutstandingList.end(); ++it) {
+        OutstandingMessage& r = *it;
+        if (IsLater(r.m_ResendTime, now)) continue;
+        bool drop = FindSlot(r.m_To) < 0;
+        if (!drop && m_bNetworkGame)
+            drop = !m_pDirectPlay ||
+                   m_pDirectPlay->send(r.m_From, r.m_To, 0, r.m_Message.data(), r.m_Length) != host::NetResult::Ok;
+        if (drop) {
+            // The pass ends here; the records after it wait for the next one.
+            RemoveOutstanding(r.m_Sequence);
+            break;
+        }
+        ++Resent;
+        if (r.m_Tries < kMostTries) ++r.m_Tries;
+        r.m_ResendTime = now + 200u * r.m_Tries;
+    }
+    // Every record still held counts, also those a stopped pass did not reach, so that 0
+    // means nothing is waiting for an acknowledgement.
+    Outstanding = static_cast<uint32_t>(m_OutstandingList.size());
+}
+
+void CNetSession::RemoveOutstanding(uint32_t sequence) {
+    host::CriticalSectionLock hold(m_SendLock);
+    auto it = std::find_if(m_OutstandingList.begin(), m_OutstandingList.end(),
+                           [&](const OutstandingMessage& r) { return r.m_Sequence == sequence; });
+    if (it != m_OutstandingList.end()) m_OutstandingList.erase(it);
+}
+
+void CNetSession::FreeOutstanding() {
+    host::CriticalSectionLock hold(m_SendLock);
+    m_OutstandingList.clear();
+}
+
+void CNetSession::ClearDuplicateWindow() {
+    host::CriticalSectionLock hold(m_SendLock);
+    m_DuplicateNext = 0;
+    m_DuplicateHeld = 0;
+    std::fill(std::begin(m_DuplicateSequence), std::end(m_DuplicateSequence), 0);
+    std::fill(std::begin(m_DuplicateSender), std::end(m_DuplicateSender), 0);
+    DuplicateCount = 0;
+}
+
+bool CNetSession::IsDuplicate(uint32_t sender, uint32_t sequence) {
+    host::CriticalSectionLock hold(m_SendLock);
+    for (int i = 0; i < m_DuplicateHeld; ++i)
+        if (m_DuplicateSender[i] == sender && m_DuplicateSequence[i] == sequence) {
+            ++DuplicateCount;
+            return true;
+        }
+    m_DuplicateSender[m_DuplicateNext] = sender;
+    m_DuplicateSequence[m_DuplicateNext] = sequence;
+    m_DuplicateNext = (m_DuplicateNext + 1) % 100;
+    if (m_DuplicateHeld < 100) ++m_DuplicateHeld;
+    return false;
+}

@@ -1,0 +1,116 @@
+// The player table kept in step with the session layer's players, the slot table the host
+// sends, the colour claims, and the host's address.
+#include <algorithm>
+
+#include "net/net_messages.h"
+#include "net/net_session.h"
+
+namespace {
+
+// Player names come from peers: a slot keeps at most this many characters.
+constexpr size_t kMaxSlotName = 13;
+
+}  // namespace
+
+int CNetSession::RefreshPlayers() {
+    PlayerSlot old[4];
+    for (int i = 0; i < 4; ++i) {
+        old[i] = m_Slots[i];
+        m_Slots[i].m_Name.clear();
+        m_Slots[i].m_Id = 0;
+    }
+    std::vector<host::NetPlayerInfo> players;
+    host::NetResult r = host::NetResult::Ok;
+    if (m_pDirectPlay && m_bNetworkGame)
+        r = m_pDirectPlay->enumPlayers(nullptr, players);
+    else if (m_pDirectPlay && m_pSelectedSession)
+        r = m_pDirectPlay->enumPlayers(m_pSelectedSession, players);
+    for (const host::NetPlayerInfo& p : players) {
+        auto free = std::find_if(std::begin(m_Slots), std::end(m_Slots), [](auto& s) { return s.m_Name.empty() && !s.m_Id; });
+        if (free == std::end(m_Slots) || p.id == 0) continue;
+        free->m_Id = p.id;
+        free->m_Name = p.name.substr(0, std::min(kMaxSlotName, p.name.find('\0')));
+    }
+    for (PlayerSlot& s : m_Slots) {
+        const PlayerSlot* known = s.m_Id ? std::find_if(std::begin(old), std::end(old), [&](auto& o) { return o.m_Id == s.m_Id; })
+                                         : std::end(old);
+        std::string name = std::move(s.m_Name);
+        const uint32_t id = s.m_Id;
+        if (known != std::end(old)) {
+            s = *known;
+        } else {
+            s = PlayerSlot{};
+        }
+        s.m_Id = id;
+        s.m_Name = std::move(name);
+    }
+    // Largest id first, empty slots last: every machine holds its players in the same order.
+    std::stable_sort(std::begin(m_Slots), std::end(m_Slots), [](auto& a, auto& b) { return a.m_Id > b.m_Id; });
+    if (m_bHost) BroadcastSlotTable();
+    return r == host::NetResult::Ok ? 1 : 0;
+}
+
+void CNetSession::BroadcastSlotTable() {
+    netmsg::SlotTable t;
+    for (int i = 0; i < 4; ++i) {
+        const PlayerSlot& s = m_Slots[i];
+        t.id[i] = s.m_Id;
+        t.awaiting[i] = 1;
+        if (!s.m_Id) continue;
+        t.colour[i] = s.m_Colour;
+        t.gang[i] = s.m_Gang;
+        t.awaiting[i] = s.m_Awaiting;
+        t.reserved[i] = 0;
+        t.ready[i] = s.m_Ready;
+        t.loaded[i] = s.m_Loaded;
+        t.identity[i] = s.m_Identity;
+    }
+    t.checksum = m_DataChecksum;
+    auto m = netmsg::SlotTableMessage(t);
+    SendToAll(netmsg::kSlotTable, m.data(), static_cast<uint32_t>(m.size()));
+    for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
+    for (const PlayerSlot& s : m_Slots)
+        if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
+    RefreshMultiplayerPage();
+    UpdateChatRecipients();
+}
+
+void CNetSession::ClaimFirstFreeColour() {
+    for (int c = 0; c < 4; ++c)
+        if (m_ColourFree[c]) return ClaimColour(c);
+}
+
+void CNetSession::ClaimColour(int index) {
+    if (index < 0 || index > 3) return;
+    if (!m_bHost) {
+        auto m = netmsg::Word(netmsg::kClaimColour, static_cast<uint32_t>(index));
+        SendToHost(netmsg::kClaimColour, m.data(), static_cast<uint32_t>(m.size()));
+        return;
+    }
+    if (m_ColourFree[index]) AssignColour(m_HostId, index);
+}
+
+void CNetSession::AssignColour(uint32_t playerId, int index) {
+    const int slot = playerId ? FindSlot(playerId) : -1;
+    if (slot < 0 || index < 0 || index > 3) return;
+    m_ColourFree[index] = 0;
+    m_Slots[slot].m_Colour = static_cast<uint8_t>(index + 1);
+    BroadcastSlotTable();
+}
+
+int CNetSession::GetHostAddress(uint32_t hostId) {
+    m_HostAddress.clear();
+    if (!m_pDirectPlay) return 0;
+    uint32_t size = 0;
+    host::NetResult r = m_pDirectPlay->getPlayerAddress(hostId, nullptr, size);
+    if (r == host::NetResult::NotImplemented || r == host::NetResult::Unavailable) return 1;
+    if (r != host::NetResult::BufferTooSmall) return 0;
+    m_HostAddress.assign(size, 0);
+    r = m_pDirectPlay->getPlayerAddress(hostId, m_HostAddress.data(), size);
+    if (r != host::NetResult::Ok) {
+        m_HostAddress.clear();
+        return 0;
+    }
+    m_HostAddress.resize(size);
+    return 1;
+}

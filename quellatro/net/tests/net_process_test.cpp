@@ -1,0 +1,323 @@
+// Session objects in separate processes over 127.0.0.1: every message kind between a host and
+// a client whose session layers lose, repeat and damage datagrams, and a session that carries
+// on when its host process ends without a word. Until the game creates and joins sessions
+// itself, the tests open them through the host and hand them to the session object. Every
+// wait ends on the player event or a process's end and is bounded in real time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "../../../host/tests/child_process.h"
+#include "frontend/game_setup.h"
+#include "host/clock.h"
+#include "host/net.h"
+#include "host/registry.h"
+#include "net/net_messages.h"
+#include "net/net_session.h"
+
+namespace {
+
+namespace msg = netmsg;
+
+constexpr uint32_t kWaitMs = 60000;
+const uint8_t kRecord[6] = {19, 0, 1, 2, 3, 4};
+
+host::NetGuid Application() {
+    host::NetGuid g;
+    for (int i = 0; i < 16; ++i) g.bytes[i] = static_cast<uint8_t>(0x51 + i);
+    return g;
+}
+
+// One machine: a session object over a session layer of its own.
+struct Machine {
+    Machine() {
+        // No stored checksum on any machine: all agree on 0.
+        host::setRegistryFile((std::filesystem::temp_directory_path() / "quellatro-net-none" / "registry.txt").string());
+        net = std::make_unique<CNetSession>(nullptr);
+    }
+    ~Machine() { host::setRegistryFile(""); }
+
+    bool Host(uint16_t port, const char* name) {
+        auto layer = host::createNetSession();
+        const auto blob = host::netAddressBlob("127.0.0.1", port);
+        host::NetSessionDesc d;
+        d.application = Application();
+        d.flags = host::kNetSessionKeepAlive | host::kNetSessionMigrateHost;
+        d.name = "Chicago";
+        host::NetPlayerId id = 0;
+        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok ||
+            layer->open(host::NetOpen::Create, d) != host::NetResult::Ok ||
+            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
+            return false;
+        net->m_pDirectPlay = std::move(layer);
+        net->m_SessionName = "Chicago";
+        net->ResetForHost(id);
+        return true;
+    }
+
+    bool Join(uint16_t port, const char* name) {
+        auto layer = host::createNetSession();
+        const auto blob = host::netAddressBlob("127.0.0.1", port);
+        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok) return false;
+        std::vector<host::NetSessionDesc> found;
+        const uint64_t end = host::tickCount64() + kWaitMs;
+        while (found.empty() && host::tickCount64() < end)
+            layer->enumSessions(Application(), 500, host::kNetEnumAvailable, [&](const host::NetSessionDesc& s) {
+                found.push_back(s);
+                return true;
+            });
+        host::NetPlayerId id = 0;
+        if (found.empty() || layer->open(host::NetOpen::Join, found[0]) != host::NetResult::Ok ||
+            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
+            return false;
+        net->m_pDirectPlay = std::move(layer);
+        net->m_JoinedSessionName = found[0].name;
+        net->ResetForClient(id);
+        return true;
+    }
+
+    /// Pumps the session until `done`; false after kWaitMs.
+    bool PollUntil(const std::function<bool()>& done) {
+        const uint64_t end = host::tickCount64() + kWaitMs;
+        while (!done()) {
+            if (host::tickCount64() >= end) return false;
+            net->Poll();
+            net->m_PlayerEvent->wait(20);
+        }
+        return true;
+    }
+
+    int OwnSlot() const { return net->FindSlot(net->GetOwnPlayerId()); }
+    bool ChatFrom(uint32_t id, const std::string& text) const {
+        for (const auto& [from, t] : net->m_ChatReceived)
+            if ((id == 0 || from == id) && t == text) return true;
+        return false;
+    }
+    int SendToHost(std::vector<uint8_t> m) {
+        const int n = msg::Get16(m.data() + 2);
+        return net->SendToHost(n, m.data(), static_cast<uint32_t>(m.size()));
+    }
+    int SendToAll(std::vector<uint8_t> m) {
+        const int n = msg::Get16(m.data() + 2);
+        return net->SendToAll(n, m.data(), static_cast<uint32_t>(m.size()));
+    }
+
+    std::unique_ptr<CNetSession> net;
+};
+
+// A port of the dynamic range for one try; a port that turns out to be taken makes the host
+// process end at once, and the test tries another.
+uint16_t RandomPort() {
+    static std::mt19937 gen{std::random_device{}()};
+    return static_cast<uint16_t>(20000 + gen() % 40000);
+}
+
+uint16_t EnvPort() { return static_cast<uint16_t>(std::atoi(std::getenv("NET_TEST_PORT"))); }
+
+#define CHILD_CHECK(cond, code)                                              \
+    do {                                                                     \
+        if (!(cond)) {                                                       \
+            std::fprintf(stderr, "child check failed: %s (%d)\n", #cond, code); \
+            std::_Exit(code);                                                \
+        }                                                                    \
+    } while (0)
+
+// Runs a child entry of this executable on its own thread; exitCode() waits for its end.
+class ChildRun {
+public:
+    ChildRun(const std::string& entry, const std::string& environment)
+        : m_thread([this, cmd = hosttest::childCommand(entry, environment)] { m_rc = std::system(cmd.c_str()); }) {}
+    ~ChildRun() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    int exitCode() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_rc;
+    }
+
+private:
+    std::atomic<int> m_rc{-1};
+    std::thread m_thread;
+};
+
+// The client of the two-process test: joins, sends every message a client sends, one at a
+// time once the previous one is acknowledged, and checks what the host sends back.
+HOST_CHILD_ENTRY(NetProcess, Client) {
+    Machine m;
+    CHILD_CHECK(m.Join(EnvPort(), "Carl"), 2);
+    CNetSession& n = *m.net;
+    auto acknowledged = [&] { return m.PollUntil([&] { return n.m_OutstandingList.empty(); }); };
+    CHILD_CHECK(m.PollUntil([&] { return m.OwnSlot() >= 0 && n.m_Slots[m.OwnSlot()].m_Colour != 0; }), 3);
+    const uint8_t colour = n.m_Slots[m.OwnSlot()].m_Colour;
+    const uint32_t own = n.GetOwnPlayerId();
+    PlayerSetup setup;
+    std::strcpy(setup.m_FirstName, "Carl");
+    const std::vector<std::vector<uint8_t>> toHost = {
+        msg::PlayerSetupMessage(setup, colour), msg::Word(msg::kTurnAcknowledgement, 0), msg::Word(msg::kReady, 1),
+        msg::Record(msg::kClientCommand, kRecord, sizeof kRecord), msg::Record(msg::kInterfaceCommand, kRecord, 4),
+        msg::Word(msg::kPendingCommandCount, 3), msg::ResumedPlayer(777, 2), msg::Chat("hello host"),
+        msg::HeaderOnly(msg::kLoaded), msg::Word(msg::kRingCount, 0)};
+    for (const auto& out : toHost) {
+        CHILD_CHECK(m.SendToHost(out) == 1, 4);
+        CHILD_CHECK(acknowledged(), 5);
+    }
+    m.SendToAll(msg::Word(msg::kPlayerMinimised, own));
+    CHILD_CHECK(acknowledged(), 6);
+    m.SendToAll(msg::Word(msg::kPlayerRestored, own));
+    CHILD_CHECK(acknowledged(), 7);
+    m.SendToHost(msg::HeaderOnly(msg::kPauseRequest));
+    // Each request is through (acknowledged, so never sent again) before the next.
+    CHILD_CHECK(m.PollUntil([&] { return n.m_Paused[m.OwnSlot()] == 1 && n.m_OutstandingList.empty(); }), 8);
+    m.SendToHost(msg::HeaderOnly(msg::kResumeRequest));
+    CHILD_CHECK(m.PollUntil([&] { return n.IsAnyPaused() == 0 && n.m_OutstandingList.empty(); }), 9);
+
+    CHILD_CHECK(m.PollUntil([&] {
+        return n.m_bGameStartReceived && n.m_ReceivedCommands.size() >= 10 && !n.m_AppliedInterfaceCommands.empty() &&
+               n.m_bVerdictReceived && !n.m_MultiplayerOptions.empty() && n.dwHostClock == 42;
+    }), 10);
+    CHILD_CHECK(n.m_Seed == 4242, 11);
+    CHILD_CHECK(std::strcmp(FrontEndPlayerSetups()[colour - 1].m_FirstName, "Carl") == 0, 12);
+    CHILD_CHECK(n.m_MultiplayerOptions[0].m_StartingHoods == 9, 13);
+    CHILD_CHECK(n.m_bExecuteVerdict == 1 && n.m_bDiscardVerdict == 0, 14);
+    CHILD_CHECK(n.m_RingCounter == 1, 15);
+    CHILD_CHECK(n.m_AppliedInterfaceCommands.size() == 1, 16);
+    CHILD_CHECK(n.m_ReceivedCommands.size() == 10, 17);  // repeats dropped
+    CHILD_CHECK(n.CheckSum > 0, 18);                      // the damaged ones were noticed
+    m.SendToHost(msg::Chat("client done"));
+    CHILD_CHECK(m.PollUntil([&] { return !n.IsNetworkGame(); }), 19);
+    CHILD_CHECK(n.m_StatusCode == 8, 20);
+    std::fprintf(stderr, "client: check word failures %u, resent %u, duplicates %u\n", n.CheckSum, n.Resent,
+                 n.DuplicateCount);
+    std::_Exit(0);
+}
+
+TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
+    Machine host;
+    uint16_t port = 0;
+    for (int i = 0; i < 5 && !port; ++i) {
+        const uint16_t p = RandomPort();
+        if (host.Host(p, "Hanna")) port = p;
+    }
+    ASSERT_NE(port, 0);
+    CNetSession& n = *host.net;
+    host::NetFaults faults;
+    faults.dropEvery = 4;
+    faults.repeatEvery = 3;
+    faults.damageEvery = 5;
+    faults.damageOffset = 9;
+    n.m_pDirectPlay->setFaults(faults);
+    ChildRun client("NetProcess.Client",
+                    "NET_TEST_PORT=" + std::to_string(port) + " HOST_NET_FAULTS=drop=5,repeat=3,damage=7,offset=0");
+
+    bool sawMinimised = false, sawPaused = false;
+    int carl = -1;
+    auto clientSlot = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (n.m_Slots[i].m_Id && n.m_Slots[i].m_Id != n.GetOwnPlayerId()) return i;
+        return -1;
+    };
+    ASSERT_TRUE(host.PollUntil([&] {
+        carl = clientSlot();
+        sawMinimised |= n.m_bAnyMinimised != 0;
+        sawPaused |= n.m_bAnyPaused != 0;
+        if (carl < 0) return false;
+        const PlayerSlot& s = n.m_Slots[carl];
+        return s.m_Colour == 2 && s.m_Ready && s.m_Loaded && !s.m_Awaiting && s.m_Gang == 2 && s.m_Identity == 777 &&
+               !n.m_CommandQueue.empty() && !n.m_InterfaceCommandQueue.empty() && n.m_PendingCounts[carl] == 3 &&
+               host.ChatFrom(s.m_Id, "hello host") && n.m_RingCounter == 1 && sawMinimised && sawPaused &&
+               !n.m_bAnyPaused;
+    }));
+    EXPECT_STREQ(FrontEndPlayerSetups()[1].m_FirstName, "Carl");
+    // A client command sent again after a lost acknowledgement is queued again: only batches
+    // and interface commands pass the duplicate window.
+    EXPECT_EQ(n.m_CommandQueue[0], std::vector<uint8_t>(kRecord, kRecord + sizeof kRecord));
+    EXPECT_EQ(n.m_InterfaceCommandQueue[0].size(), 4u);
+    EXPECT_EQ(n.m_bAnyMinimised, 0);
+
+    host.SendToAll(msg::TurnTick(42, 1, 2));
+    for (uint32_t b = 0; b < 10; ++b) host.SendToAll(msg::CommandBatch(1, kRecord, sizeof kRecord));
+    host.SendToAll(msg::Record(msg::kInterfaceCommandForAll, kRecord, 4));
+    host.SendToAll(msg::CatchUpVerdict(1, 0));
+    GameOptions options;
+    options.m_StartingHoods = 9;
+    host.SendToAll(msg::MultiplayerOptions(options));
+    PlayerSetup setups[4];
+    std::strcpy(setups[1].m_FirstName, "Carl");
+    host.SendToAll(msg::GameStart(4242, setups));
+    ASSERT_TRUE(host.PollUntil([&] { return host.ChatFrom(0, "client done"); }));
+    host.SendToAll(msg::HeaderOnly(msg::kSavedGamesDiffer));
+    ASSERT_TRUE(host.PollUntil([&] { return n.m_OutstandingList.empty(); }));
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_GT(n.CheckSum, 0u);
+    EXPECT_GT(n.Resent, 0u);
+}
+
+// The host of the three-process test: ends without a word when a player tells it to.
+HOST_CHILD_ENTRY(NetProcess, Host) {
+    Machine m;
+    if (!m.Host(EnvPort(), "Hanna")) std::_Exit(3);
+    CHILD_CHECK(m.PollUntil([&] { return m.ChatFrom(0, "die"); }), 4);
+    // As a killed process: no goodbye to anyone.
+    std::_Exit(0);
+}
+
+// The second client: stays in the session when the host is gone and follows the new host.
+HOST_CHILD_ENTRY(NetProcess, Survivor) {
+    Machine m;
+    CHILD_CHECK(m.Join(EnvPort(), "Carl"), 2);
+    CNetSession& n = *m.net;
+    CHILD_CHECK(m.PollUntil([&] { return n.m_HostId != 0 && m.OwnSlot() >= 0 && n.m_Slots[m.OwnSlot()].m_Colour; }), 3);
+    const uint32_t firstHost = n.m_HostId;
+    const uint32_t own = n.GetOwnPlayerId();
+    // The new host's announcement, after the old host has left the slot table.
+    CHILD_CHECK(m.PollUntil([&] { return n.m_HostId != firstHost && n.m_HostId != 0; }), 4);
+    CHILD_CHECK(n.FindSlot(firstHost) < 0 && n.FindSlot(n.m_HostId) >= 0, 5);
+    CHILD_CHECK(!n.m_bHost && n.GetOwnPlayerId() == own, 6);
+    CHILD_CHECK(n.CountPlayers() == 2, 7);
+    m.SendToHost(msg::Chat("carl follows"));
+    CHILD_CHECK(m.PollUntil([&] { return !n.IsNetworkGame(); }), 8);
+    CHILD_CHECK(n.m_StatusCode == 8, 9);
+    std::_Exit(0);
+}
+
+TEST(NetProcesses, WhenTheHostProcessEndsTheFirstClientTakesOverAndTheOtherFollows) {
+    Machine self;
+    std::unique_ptr<ChildRun> hostProcess;
+    uint16_t port = 0;
+    for (int i = 0; i < 5 && !port; ++i) {
+        const uint16_t p = RandomPort();
+        hostProcess = std::make_unique<ChildRun>("NetProcess.Host", "NET_TEST_PORT=" + std::to_string(p));
+        if (self.Join(p, "Paul")) port = p;
+    }
+    ASSERT_NE(port, 0);
+    CNetSession& n = *self.net;
+    ASSERT_TRUE(self.PollUntil([&] { return n.m_HostId != 0 && self.OwnSlot() >= 0 && n.m_Slots[self.OwnSlot()].m_Colour; }));
+    const uint32_t firstHost = n.m_HostId;
+    ChildRun survivor("NetProcess.Survivor", "NET_TEST_PORT=" + std::to_string(port));
+    ASSERT_TRUE(self.PollUntil([&] {
+        int coloured = 0;
+        for (const PlayerSlot& s : n.m_Slots) coloured += s.m_Id && s.m_Colour;
+        return coloured == 3;
+    }));
+    self.SendToHost(msg::Chat("die"));
+    // This machine joined first: it is the one to take over.
+    ASSERT_TRUE(self.PollUntil([&] { return n.m_bHost == 1; }));
+    EXPECT_EQ(n.m_StatusCode, 6);
+    EXPECT_EQ(n.m_HostId, n.GetOwnPlayerId());
+    EXPECT_EQ(n.FindSlot(firstHost), -1);
+    EXPECT_EQ(hostProcess->exitCode(), 0);
+    ASSERT_TRUE(self.PollUntil([&] { return self.ChatFrom(0, "carl follows"); }));
+    EXPECT_EQ(n.CountPlayers(), 2);
+    self.SendToAll(msg::HeaderOnly(msg::kSavedGamesDiffer));
+    ASSERT_TRUE(self.PollUntil([&] { return n.m_OutstandingList.empty(); }));
+    EXPECT_EQ(survivor.exitCode(), 0);
+}
+
+}  // namespace

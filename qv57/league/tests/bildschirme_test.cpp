@@ -1,0 +1,541 @@
+// The league screens' pieces on a headless screen: table lines and group tables, the indoor
+// ranking, the announcements of winners and entrants, the rows that open club windows, and the
+// shared text and drawing helpers. With HOST_SCREENSHOT_DIR set the looks are written as PNGs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datakit/bytes.h"
+#include "datakit/generator.h"
+#include "datakit/qv57/archives.h"
+#include "datakit/qv57/gfx_art.h"
+#include "game_fixture.h"
+#include "host/display.h"
+#include "host/headless.h"
+#include "host/window.h"
+#include "league/aufstellung.h"
+#include "league/hallenturnier.h"
+#include "league/historie.h"
+#include "league/pokale.h"
+#include "league/spieldaten.h"
+#include "league/standins.h"
+#include "league/tabelle.h"
+#include "league/tabellen_texte.h"
+#include "league/toto.h"
+#include "league/welt.h"
+#include "league/wettbewerb.h"
+#include "league/wettbewerb_bildschirm.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/display.h"
+#include "platform/display/gfxbin.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/tables.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+#include "platform/system/shell.h"
+#include "platform/text/font.h"
+
+namespace {
+
+uint16_t pixel(RastPort* rp, int x, int y) { return uint16_t(Get_Pixel(rp, x, y)); }
+
+// Pixels of a rectangle that differ from a colour.
+int drawn(RastPort* rp, int x, int y, int w, int h, uint16_t background) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) n += pixel(rp, i, j) != background;
+    return n;
+}
+
+class Screens : public leaguetest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        newGame(1, 2, 4, 5);
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        ASSERT_TRUE(Open_Main_Window(nullptr, 1, Arg_Table));
+        host::Message m;
+        while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
+        ASSERT_TRUE(Screen_Open(640, 480, 16) && Init_Screen_RP() && Init_RP_Mem(100));
+        std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
+        // The colour tables as the default installation draws them.
+        for (int n : {164, 165, 166}) {
+            const auto& e = Gfx_Build_List()[size_t(n)];
+            datakit::qv57::Picture565 p(e.w, e.h);
+            datakit::qv57::drawGfxPicture(p, n, 0, 0, e.w, e.h);
+            pictures[size_t(n)] = std::move(p);
+        }
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));
+        // The fonts and crests are written once and copied into each test's installation.
+        struct Made {
+            std::filesystem::path dir;
+            bool ok = true;
+            Made()
+                : dir(std::filesystem::temp_directory_path() /
+                      ("qv57-screens-" + std::to_string(std::random_device{}()))) {
+                std::filesystem::create_directories(dir);
+                for (const auto& step : datakit::generatorSteps("qv57"))
+                    if (step.name == "fonts_and_pointers" || step.name == "wappen_files") ok = ok && step.run(dir);
+            }
+            ~Made() {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        };
+        static const Made made;
+        ASSERT_TRUE(made.ok);
+        std::filesystem::copy(made.dir, m_root,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Open_Gfx();
+        Load_Fonts();
+        Init_Colours();
+        Screen_Depth = 16;
+        Load_Wappen_Icons();
+        Bar(ScreenRP, 0, 0, 640, 480, 0);
+        host::headless::injectMouseButton(0, false);
+        Fenster_Protokoll.clear();
+    }
+    void TearDown() override {
+        host::headless::injectMouseButton(0, false);
+        Hallen_Rangliste_Schliessen();
+        Free_Wappen_Icons();
+        for (RastPort* rp : m_pictures) Free_RP(rp);
+        Free_Fonts();
+        Close_Gfx();
+        Free_Screen_RP();
+        DD_Release();
+        Free_RP_Mem();
+        Close_Main_Window();
+        m_session.reset();
+        GameTest::TearDown();
+    }
+    // A 440 x 320 list picture in the table widget's white.
+    RastPort* list() {
+        RastPort* rp = Open_Lock_RP(440, 320, 16);
+        Bar(rp, 0, 0, 440, 320, 0xFFFF);
+        if (Helv08) Set_Font(rp, Helv08, 17, 1);
+        m_pictures.push_back(rp);
+        return rp;
+    }
+    static void keep(RastPort* rp, const std::string& name) {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (!dir) return;
+        if (rp) Blit(rp, 0, 0, rp->bitmap->width, rp->bitmap->height, ScreenRP, 100, 60);
+        Wait_Vbl(1);
+        host::saveScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
+    }
+    // Plays league 0's first n matchdays on simulated results.
+    static void play(int n) {
+        for (int d = 0; d < n; ++d) {
+            for (int m = 0; m < 9; ++m) {
+                const uint8_t b = uint8_t(((m + d) % 4) << 4 | (m % 3));
+                Liga_Ergebnisse[0][d * 10 + m] = b;
+            }
+            ++Liga_Spieltag[0];
+        }
+    }
+    std::unique_ptr<host::headless::Session> m_session;
+    std::vector<RastPort*> m_pictures;
+};
+
+TEST_F(Screens, TheLeagueTableListsItsClubsByPlaceWithTheirLinesAndRowIds) {
+    play(5);
+    Tabelle_Liga = 0;
+    Tabelle_Ansicht = 7;
+    Tabelle_Bis = Liga_Spieltag[0];
+    Tabelle_Berechnen(0, 0, Liga_Spieltag[0], 7, 1);
+    RastPort* rp = list();
+    Tabelle_Zeigen(rp, 20);
+    // Row n of the picture is the club in place n.
+    for (int n = 0; n < 18; ++n) {
+        const int32_t club = Get_Table_Row_Id(n);
+        ASSERT_GE(club, 0);
+        EXPECT_EQ(Tab_Rang[club] >> 11, n);
+    }
+    EXPECT_EQ(Get_Table_Row_Id(18), -1);
+    for (int n = 0; n < 18; ++n) EXPECT_GT(drawn(rp, 0, 20 + 14 * n, 440, 14, 0xFFFF), 0) << n;
+    EXPECT_NE(std::string(Tabelle_Titel_Links).find(Liga_Name[0]), std::string::npos);
+    EXPECT_NE(std::string(Tabelle_Titel_Links).find("6. "), std::string::npos);
+    keep(rp, "liga_tabelle");
+    // A click on a row opens its club; the empty club and a row beyond the list open nothing.
+    const int32_t third = Get_Table_Row_Id(2);
+    EXPECT_EQ(Show_Row_Team_Info(2), 1);
+    EXPECT_EQ(Show_Row_Team_Info(18), 0);
+    Clear_Table_Row_Ids();
+    Push_Table_Row_Id(4095);
+    EXPECT_EQ(Show_Row_Team_Info(0), 1);
+    ASSERT_EQ(Fenster_Protokoll.size(), 1u);
+    EXPECT_EQ(Fenster_Protokoll[0], "Team_Info 1 " + std::to_string(third));
+}
+
+TEST_F(Screens, TableLinesShowFormLettersTheGoalSignAndThePreviousPlace) {
+    Tabelle_Leeren();
+    const uint16_t rows[2] = {0, 1};
+    const int32_t win[2] = {2, 0}, draw[2] = {1, 1};
+    Tabelle_Ergebnis_Buchen(rows, win, 3, 1);
+    Tabelle_Ergebnis_Buchen(rows, draw, 3, 1);
+    Tabelle_Sortieren(0, 0);
+    char form[9];
+    EXPECT_STREQ(Form_Text(form, 0, 3), "------su");
+    EXPECT_STREQ(Form_Text(form, 1, 3), "------NU");
+    // Home matches only: the away letters become dashes.
+    EXPECT_STREQ(Form_Text(form, 1, 1), "--------");
+    char line[300];
+    Tab_Vorplatz_Gueltig = 0;
+    Tabelle_Zeile(line, 0, 0, 3, 1);
+    const std::string first(line);
+    EXPECT_EQ(first.rfind("@TR00231.(@TR0043@C11.@C0)", 0), 0u) << first;
+    EXPECT_NE(first.find("%%3:%%1   (+%%2)"), std::string::npos) << first;
+    // A goal difference of 0 shows the 0x7F character before the padded 0; a group line has no
+    // previous place.
+    Tabelle_Leeren();
+    Tabelle_Ergebnis_Buchen(rows, draw, 3, 1);
+    Tab_Vorplatz_Gueltig = 2;
+    Tabelle_Zeile(line, 0, 0, 3, 0);
+    const std::string group(line);
+    EXPECT_NE(group.find("(\x7F%%0)"), std::string::npos) << group;
+    EXPECT_EQ(group.find("@TR0043"), std::string::npos);
+    Tab_Vorplatz_Gueltig = 0;
+}
+
+TEST_F(Screens, PlaceColoursMarkTitleEuropeAndRelegation) {
+    uint32_t colours[18];
+    Tabelle_Zeilenfarben(0, colours);
+    EXPECT_EQ(colours[0], Colour_Table[25]);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(colours[i], Colour_Table[26]);
+    EXPECT_EQ(colours[5], Colour_Table[24]);
+    for (int i = 15; i < 18; ++i) EXPECT_EQ(colours[i], Colour_Table[16]);
+    Tabelle_Zeilenfarben(2, colours);
+    EXPECT_EQ(colours[0], Colour_Table[26]);
+    EXPECT_EQ(colours[1], Colour_Table[27]);
+    EXPECT_EQ(colours[2], Colour_Table[27]);
+}
+
+TEST_F(Screens, AGroupTablePrintsOneLinePerTeam) {
+    // The first national-team group record with four teams and one played matchday.
+    const int32_t record = Get_Wettbewerb(5, 0);
+    ASSERT_GE(record, 0);
+    ASSERT_TRUE(Wettbewerb_Liste[record].Teilnehmer);
+    const int32_t n = Wettbewerbe[record][WB::Anzahl];
+    ASSERT_GE(n, 3);
+    for (int i = 0; i < n; ++i) Wettbewerb_Liste[record].Teilnehmer[i] = uint16_t(Kein_Verein + 1 + i);
+    Wettbewerb_Liste[record].Ergebnisse[0] = uint16_t(2 << 5 | 1);
+    Wettbewerbe[record][WB::Gespielt] = 1;
+    RastPort* rp = list();
+    Gruppe_Tabelle_Berechnen(record, rp, 20);
+    for (int r = 0; r < n; ++r) EXPECT_GT(drawn(rp, 0, 20 + 14 * r, 440, 14, 0xFFFF), 0) << r;
+    EXPECT_EQ(drawn(rp, 0, 20 + 14 * n, 440, 14, 0xFFFF), 0);
+    keep(rp, "gruppe_tabelle");
+}
+
+TEST_F(Screens, TheIndoorRankingShowsTheRankedClubsAndTheTournament) {
+    std::fill(std::begin(Hallen_Punkte), std::end(Hallen_Punkte), 0);
+    for (int c = 0; c < 12; ++c) Hallen_Punkte[c] = uint16_t(60 - 4 * c);
+    Hallenturnier_Nummer = 3;
+    Titeltraeger[0] = 0, Titeltraeger[1] = 0, Titeltraeger[2] = 30;
+    std::snprintf(Hallen_Titel, sizeof Hallen_Titel, "in Testhausen");
+    RastPort* rp = Hallen_Rangliste_Zeigen(-1);
+    ASSERT_TRUE(rp);
+    EXPECT_STREQ(Tabelle_Titel_Links, (std::string(Text(1193)) + "3" + Text(1194)).c_str());
+    // Holders 0 and 30 take two places: club 0 and the next six ranked clubs qualify.
+    uint32_t colours[40];
+    Hallen_Zeilen_Farben(colours, 12);
+    for (int r = 0; r < 7; ++r) EXPECT_EQ(colours[r], Colour_Table[26]) << r;
+    for (int r = 7; r < 12; ++r) EXPECT_EQ(colours[r], Colour_Table[24]) << r;
+    EXPECT_EQ(Get_Table_Row_Id(0), 0);
+    EXPECT_EQ(Get_Table_Row_Id(11), 11);
+    EXPECT_GT(drawn(ScreenRP, 100 + 282, 60 + 20, 150, 100, pixel(ScreenRP, 100 + 439, 60 + 319)), 0);
+    keep(nullptr, "hallen_rangliste");
+}
+
+TEST_F(Screens, AnnouncementsAreSkippedBySettingsAndEndedByAButton) {
+    const uint16_t winner = 3;
+    host::headless::injectMouseButton(0, true);
+    Einstellungen[78] = 1;
+    EXPECT_EQ(Auslosung_Zeigen(0, 0, &winner, 1), 0);
+    Einstellungen[78] = 0;
+    EXPECT_EQ(Auslosung_Zeigen(0, 0, &winner, 1), 1);
+    const uint16_t entrants[4] = {2, 120, 7, 4095};
+    Einstellungen[87] = 1;
+    EXPECT_EQ(Auslosung_Zeigen(1, 2, entrants, 4), 0);
+    Einstellungen[87] = 0;
+    EXPECT_EQ(Auslosung_Zeigen(1, 2, entrants, 4), 1);
+    host::headless::injectMouseButton(0, false);
+    // The screen under the panel comes back.
+    EXPECT_EQ(drawn(ScreenRP, 0, 0, 640, 480, 0), 0);
+}
+
+TEST_F(Screens, StrengthSummariesAveragesAndClubColours) {
+    char text[80] = "";
+    const int32_t strength = Verein_Staerke_Text(text, 5, 0x1FF, 0);
+    EXPECT_EQ(std::string(text).rfind("K ", 0), 0u) << text;
+    EXPECT_NE(std::string(text).find(Text(834)), std::string::npos);
+    uint16_t all;
+    uint8_t count;
+    Mannschaftsstaerke(5, 0x1FF, &all, &count);
+    EXPECT_EQ(strength, all);
+    // A team known only by its class shows the class and three marks.
+    text[0] = 0;
+    Fremdteam_Staerke[200 - Anzahl_Vereine] = 0x60 | 8 | 2;
+    Verein_Staerke_Text(text, 200, 0x1FF, 0);
+    EXPECT_EQ(std::string(text), std::string(Text(503)) + " +-+");
+    Tabelle_Leeren();
+    const uint16_t rows[2] = {0, 1};
+    const int32_t goals[2] = {3, 1}, level[2] = {1, 3};
+    Tabelle_Ergebnis_Buchen(rows, goals, 3, 1);
+    Tabelle_Ergebnis_Buchen(rows, goals, 3, 1);
+    Tabelle_Ergebnis_Buchen(rows, level, 3, 1);
+    EXPECT_STREQ(Schnitt_Text(text, 0, 0), "2.3");
+    EXPECT_STREQ(Schnitt_Text(text, 0, 1), "1.6");
+    EXPECT_STREQ(Schnitt_Text(text, 0, 3), "2.3/1.6");
+    EXPECT_STREQ(Schnitt_Text(text, 5, 3), "0.0/0.0");
+    // The manager's club stands out while his turn is on; a marked club in its own colour.
+    const uint16_t own = Manager_Verein(0);
+    Aktueller_Manager = 0, Zug_Anzahl = 1, Zug_Position = 0;
+    EXPECT_EQ(Verein_Farbe(own, 0x0821), int32_t(Colour_Table[16] & 0xFFFF));
+    Zug_Position = 1;
+    EXPECT_EQ(Verein_Farbe(own, 0x0821), int32_t(Colour_Table[22] & 0xFFFF));
+    Markierter_Verein = 7;
+    EXPECT_EQ(Verein_Farbe(7, 0x0821), int32_t(Colour_Table[17] & 0xFFFF));
+    EXPECT_EQ(Verein_Farbe(8, 0x0821), 0x0821);
+    Markierter_Verein = 0xFFFF;
+    Titel_Aufstellung();
+    EXPECT_STREQ(Tabelle_Titel_Links, "Aufstellung");
+    EXPECT_STREQ(Tabelle_Titel_Rechts, Team_Name_Text(own));
+}
+
+TEST_F(Screens, DigitsInputCharactersProgressAndPictureScripts) {
+    // Two digit cells of 4 x 6: "10" in base 2 is "1010", drawn right to left from x 40.
+    RastPort* digits = Open_Lock_RP(8, 6, 16);
+    Bar(digits, 0, 0, 4, 6, 0x1111);
+    Bar(digits, 4, 0, 4, 6, 0x2222);
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    Zahl_Zeichnen(ScreenRP, digits, 40, 10, 10, 2, 4, 6, 0);
+    EXPECT_EQ(pixel(ScreenRP, 36, 10), 0x1111);
+    EXPECT_EQ(pixel(ScreenRP, 31, 10), 0x2222);
+    EXPECT_EQ(pixel(ScreenRP, 26, 10), 0x1111);
+    EXPECT_EQ(pixel(ScreenRP, 21, 10), 0x2222);
+    EXPECT_EQ(pixel(ScreenRP, 19, 10), 0);
+    // Centred on x, the four cells of 5 pixels span x - 10 .. x + 10.
+    Zahl_Zeichnen(ScreenRP, digits, 100, 30, 10, 2, 4, 6, 1);
+    EXPECT_EQ(pixel(ScreenRP, 90, 30), 0x2222);
+    EXPECT_EQ(pixel(ScreenRP, 106, 30), 0x1111);
+    Free_RP(digits);
+    EXPECT_TRUE(Zeichen_Erlaubt('a', 0));
+    EXPECT_TRUE(Zeichen_Erlaubt(0x81, 0));
+    EXPECT_TRUE(Zeichen_Erlaubt('-', 0));
+    EXPECT_FALSE(Zeichen_Erlaubt('&', 0));
+    EXPECT_TRUE(Zeichen_Erlaubt('&', 1));
+    EXPECT_FALSE(Zeichen_Erlaubt('\\', 2));
+    EXPECT_FALSE(Zeichen_Erlaubt('-', 9));
+    // The busy display stays off under byte 141 unless asked for.
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    Einstellungen[141] = 1;
+    Fortschritt_Zeigen(1, 0);
+    EXPECT_EQ(drawn(ScreenRP, 220, 440, 200, 31, 0), 0);
+    Fortschritt_Zeigen(1, 1);
+    EXPECT_GT(drawn(ScreenRP, 220, 440, 200, 1, 0), 0);
+    // A picture script: a rectangle, picture 1 of the first set, picture 0 of the second.
+    RastPort* a = Open_Lock_RP(4, 4, 16);
+    RastPort* b = Open_Lock_RP(4, 4, 16);
+    Bar(a, 0, 0, 4, 4, 0x3333);
+    Bar(b, 0, 0, 4, 4, 0x4444);
+    RastPort* first[2] = {nullptr, a};
+    RastPort* second[2] = {nullptr, b};
+    Bildfolge_Bilder[0] = first, Bildfolge_Anzahl[0] = 2;
+    Bildfolge_Bilder[1] = second, Bildfolge_Anzahl[1] = 2;
+    const uint8_t script[] = {0, 200, 0, 100, 0, 1, 1, 1, 100 + 1, 255, 1};
+    EXPECT_EQ(Bildfolge_Abspielen(script, sizeof script, 0), 2);
+    EXPECT_EQ(pixel(ScreenRP, 201, 101), 0x4444);
+    // With an abort delay the script stops after its first picture.
+    EXPECT_EQ(Bildfolge_Abspielen(script, sizeof script, 1), 1);
+    EXPECT_EQ(pixel(ScreenRP, 201, 101), 0x3333);
+    Bildfolge_Bilder[0] = Bildfolge_Bilder[1] = nullptr;
+    Free_RP(a);
+    Free_RP(b);
+    // A pointer outside the rectangle has left it already.
+    Pointer.hot_x = 600, Pointer.hot_y = 400;
+    EXPECT_TRUE(Warte_Pointer_Verlassen(10, 10, 50, 20));
+}
+
+TEST_F(Screens, ASquadRowOpensThePlayerCardWithItsBaseSlotAndClub) {
+    Clear_Table_Row_Ids();
+    for (int i = 0; i < 3; ++i) Push_Table_Row_Id(Kader_Slots[24 * 5 + i] & 0xFFF);
+    EXPECT_EQ(Show_Row_Player_Card(24 * 5, 2), 1);
+    EXPECT_EQ(Spielerkarte_Basis_Slot, 24 * 5);
+    EXPECT_EQ(Spielerkarte_Verein, 5);
+    EXPECT_EQ(Show_Row_Player_Card(24 * 5, 3), 0);
+    ASSERT_EQ(Fenster_Protokoll.size(), 1u);
+    EXPECT_EQ(Fenster_Protokoll[0], "Spielerkarte 1 2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, AManagersHistoryShowsItsSeasonsLinesAndBars) {
+    uint8_t* h = Manager_Daten[0] + MD::Historie;
+    // Season 0: fifth in the first league, cup won, out in the champions' cup's first round.
+    h[0] = 5, h[1] = 7, h[2] = 1 << 5 | 3;
+    // Season 1: not in the game; season 2: twelfth in the fourth level, UEFA cup round 3.
+    h[3] = 255, h[4] = 0, h[5] = 0;
+    h[6] = 54 + 12, h[7] = 2, h[8] = 3;
+    Saison_Nummer = 5;  // the seasons above are past
+    char lines[3][120];
+    int32_t colours[3];
+    Historie_Texte(0, lines, colours);
+    EXPECT_EQ(std::string(lines[0]), std::string("5") + Text(1187) + Text(562));
+    EXPECT_EQ(std::string(lines[1]), std::string(Text(164)) + ": " + Text(166));
+    EXPECT_EQ(colours[1], 0xFFE0);
+    EXPECT_EQ(std::string(lines[2]), std::string(Text(165)) + ": " + Text(175)) << "round text 8";
+    Historie_Texte(1, lines, colours);
+    for (auto& l : lines) EXPECT_STREQ(l, Text(1191));
+    Historie_Texte(2, lines, colours);
+    EXPECT_EQ(std::string(lines[0]), std::string("12") + Text(1187) + Text(565));
+    EXPECT_EQ(std::string(lines[2]), std::string(Text(165)) + ": " + Text(170) + Text(1192) + Text(580));
+    // A season beyond 47 is shown as 47.
+    Saison_Nummer = 60;
+    Historie_Saison_Setzen(0);
+    EXPECT_EQ(Historie_Saison, 47);
+    Saison_Nummer = 5;
+    Historie_Saison_Setzen(0);
+    RastPort* rp = list();
+    for (int s = 0; s < 3; ++s) Historie_Zeilen(rp, s, 20 + 44 * s);
+    EXPECT_GT(drawn(rp, 0, 20, 440, 40, 0xFFFF), 0);
+    RastPort* bars = list();
+    Historie_Balken(bars);
+    EXPECT_EQ(pixel(bars, 106, 9), 0x8410) << "the league bar starts with the lowest level";
+    EXPECT_EQ(pixel(bars, 106 + 66, 9), 0xF800) << "fifth in the first league reaches the top level";
+    EXPECT_EQ(pixel(bars, 194 + 20, 9), 0xFFE0) << "the cup won";
+    EXPECT_EQ(pixel(bars, 106, 17), 0xFFFF) << "no bars for a season out of the game";
+    EXPECT_EQ(pixel(bars, 106 + 5, 26), 0x8410);
+    EXPECT_EQ(pixel(bars, 106 + 6, 26), 0xFFFF) << "twelfth of 18 in the fourth level";
+    keep(rp, "historie_zeilen");
+    keep(bars, "historie_balken");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, TableSwitchesRangesAndTheHomeOnlyView) {
+    play(6);
+    // Points and goals scored on, home matches only, a domestic league.
+    const uint8_t home_only[7] = {1, 1, 0, 0, 1, 0, 0};
+    Tabelle_Optionen_Lesen(home_only, 0, 2);
+    EXPECT_EQ(Tabelle_Sortierung, 14 - 4 - 2);
+    EXPECT_EQ(Tabelle_Ansicht, 5);
+    EXPECT_EQ(Tabelle_Liga, 0);
+    const uint8_t foreign[7] = {1, 0, 0, 1, 0, 0, 1};
+    Tabelle_Optionen_Lesen(foreign, 0, 2);
+    EXPECT_EQ(Tabelle_Liga, 7);
+    EXPECT_EQ(Tabelle_Ansicht, 7);
+    Tabelle_Liga = 0;
+    Tabelle_Spieltage_Zuruecksetzen();
+    EXPECT_EQ(Tabelle_Von, 0);
+    EXPECT_EQ(Tabelle_Bis, 6);
+    std::snprintf(Tabelle_Bereich_Label, sizeof Tabelle_Bereich_Label, "Sp. 00-00");
+    Tabelle_Optionen_Anwenden(home_only, 0, 2);
+    EXPECT_STREQ(Tabelle_Bereich_Label, "Sp. 01-06");
+    // Over home matches the form shows lowercase letters only.
+    for (int r = 0; r < 18; ++r) {
+        char form[9];
+        Form_Text(form, r, Tabelle_Ansicht);
+        for (char c : std::string(form)) EXPECT_TRUE(c == '-' || c == 'n' || c == 'u' || c == 's') << form;
+    }
+}
+
+TEST_F(Screens, TheStrengthListSortsByStrengthOrAge) {
+    // All four parts of the marked eleven, sorted by strength.
+    const uint8_t by_strength[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0};
+    Staerke_Liste(by_strength, 0, 0);
+    EXPECT_EQ(Staerke_Maske, 0x1FF);
+    ASSERT_EQ(Staerke_Zeilen(), 18);
+    uint16_t previous = 0xFFFF;
+    for (int i = 0; i < 18; ++i) {
+        uint16_t s;
+        uint8_t count;
+        Mannschaftsstaerke(Staerke_Folge[i], Staerke_Maske, &s, &count);
+        EXPECT_LE(s, previous) << i;
+        previous = s;
+    }
+    RastPort* rp = list();
+    Staerke_Zeigen(rp, 20);
+    EXPECT_EQ(Get_Table_Row_Id(0), Staerke_Folge[0]);
+    EXPECT_EQ(Get_Table_Row_Id(17), Staerke_Folge[17]);
+    for (int i = 0; i < 18; ++i) EXPECT_GT(drawn(rp, 0, 20 + 14 * i, 440, 14, 0xFFFF), 0) << i;
+    keep(rp, "staerke_liste");
+    // By average age, youngest first.
+    uint8_t by_age[11] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0};
+    Staerke_Liste(by_age, 1, 0);
+    EXPECT_EQ(Staerke_Liga, 1);
+    for (int i = 1; i < 18; ++i)
+        EXPECT_LE(Staerke_Werte[Staerke_Folge[i - 1] - 18], Staerke_Werte[Staerke_Folge[i] - 18]) << i;
+}
+
+// The pool screen's panels: the two clubs of a match side by side, the odds of the ticket and,
+// once settled, its outcomes, ticket and winnings.
+TEST_F(Screens, ThePoolPanelsShowTheClubsTheOddsAndTheResult) {
+    for (int i = 0; i < 22; ++i) Toto_Paarungen[i] = uint16_t(i + 2);
+    for (int i = 0; i < 22; ++i) Toto_Platz[i] = uint8_t(i + 1), Toto_Heimsiege[i] = Toto_Auswaertssiege[i] = 255;
+    Toto_Satz = 0;
+    const uint8_t ticks[11] = {1, 2, 4, 7, 1, 1, 1, 1, 1, 1, 3};
+    std::memcpy(Toto_Schein(0) + TS::Tipps, ticks, 11);
+    Toto_Einsatz_Setzen(0, 20000);
+    // The pool page is dark; its panels write in white.
+    auto page = [this](int h) {
+        RastPort* rp = Open_Lock_RP(440, h, 16);
+        m_pictures.push_back(rp);
+        Bar(rp, 0, 0, 440, h, 0);
+        if (Helv08) Set_Font(rp, Helv08, 17, 1);
+        return rp;
+    };
+    RastPort* info = page(320);
+    Toto_Spiel_Info(info, 0, 0, 10);
+    EXPECT_GT(drawn(info, 0, 10, 200, 180, 0), 0) << "the home side";
+    EXPECT_GT(drawn(info, 240, 10, 200, 180, 0), 0) << "the away side";
+    EXPECT_GT(drawn(info, 400, 40, 40, 140, 0), 0) << "the away values";
+    Toto_Spiel_Info(info, 11, 0, 10);  // no such match: nothing, no fault
+    RastPort* odds = page(400);
+    Toto_Quoten_Zeigen(odds);
+    EXPECT_GT(drawn(odds, 0, 326, 440, 70, 0), 0);
+    EXPECT_EQ(drawn(odds, 0, 0, 440, 320, 0), 0) << "only the odds' rows";
+    // The settled ticket: outcomes, ticks and winnings below the odds.
+    std::memset(Toto_Ausgang(), 0, 11);
+    Toto_Schein(0)[TS::Richtige] = 9;
+    RastPort* result = page(400);
+    Toto_Auswertung = 1;
+    Toto_Ergebnis_Zeigen(result, -1);
+    Toto_Auswertung = 0;
+    EXPECT_GT(drawn(result, 0, 266, 440, 60, 0), 0) << "stake and odds";
+    EXPECT_GT(drawn(result, 0, 330, 440, 70, 0), 0) << "outcomes, ticket, correct and winnings";
+    keep(info, "toto_spiel");
+    keep(result, "toto_ergebnis");
+}
+
+// The competitions screen's list: the cup's first page of pairs, a round not drawn yet as one
+// line, and a group's pairings with its table.
+TEST_F(Screens, TheCompetitionsListShowsItsPairsOrOneLine) {
+    WB_Art = UI_CUP;
+    Wettbewerb_Reiter_Wechseln(POKAL, -1, 0);
+    RastPort* pairs = list();
+    Wettbewerb_Paarungen_Zeigen(pairs, 4);
+    for (int p = 0; p < 8; ++p) EXPECT_GT(drawn(pairs, 0, 4 + 27 * p, 440, 12, 0xFFFF), 0) << "pair " << p;
+    EXPECT_EQ(drawn(pairs, 0, 4 + 27 * 8, 440, 60, 0xFFFF), 0) << "eight pairs a page";
+    Wettbewerb_Runde_Blaettern(1);
+    RastPort* later = list();
+    Wettbewerb_Paarungen_Zeigen(later, 4);
+    EXPECT_GT(drawn(later, 0, 4, 440, 12, 0xFFFF), 0);
+    EXPECT_EQ(drawn(later, 0, 20, 440, 280, 0xFFFF), 0) << "one line for pairs not known";
+    keep(pairs, "wettbewerb_paare");
+}
+
+}  // namespace

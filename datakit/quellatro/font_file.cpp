@@ -67,6 +67,19 @@ SprSprite picture(int code, int size) {
     return s;
 }
 
+// A skill-bar glyph: a solid block as high as the capitals, half as wide for the half bar,
+// with a column of space after it.
+SprSprite barGlyph(bool whole, int ascender, uint8_t ink) {
+    const int height = std::max(4, ascender - 2);
+    const int full = std::max(4, height * 2 / 3);
+    const int width = whole ? full : std::max(2, full / 2);
+    SprSprite s = SprSprite::filled(width + 1, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s.at(x, y) = ink;
+    s.yOffset = static_cast<int16_t>(std::max(0, ascender - height));
+    return s;
+}
+
 }  // namespace
 
 std::vector<SprSprite> buildFontSprites(const FontStyle& style) {
@@ -76,6 +89,10 @@ std::vector<SprSprite> buildFontSprites(const FontStyle& style) {
     glyphs.reserve(256);
     const int lineHeight = face->ascender() + face->descender();
     for (int b = 0; b < 256; ++b) {
+        if (style.bars && (b == 141 || b == 142)) {
+            glyphs.push_back(barGlyph(b == 142, face->ascender(), style.ink));
+            continue;
+        }
         bool isPicture = style.pictures && ((b >= 20 && b <= 29) || b == 141);
         if (isPicture) {
             SprSprite p = picture(b, face->ascender());

@@ -5,6 +5,7 @@
 #include "datakit/install_path.h"
 #include "datakit/quellatro/bmp_file.h"
 #include "datakit/quellatro/font_file.h"
+#include "datakit/quellatro/interface_art.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/pictures.h"
 
@@ -19,7 +20,7 @@ struct FontFile {
 
 const FontFile kFonts[] = {
     {"graphics\\TextFont.spr", {"DejaVuSans.ttf", 11, dq::pal::kInk, dq::pal::kMidGrey, true}},
-    {"Graphics\\TooltipFont.spr", {"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false}},
+    {"Graphics\\TooltipFont.spr", {"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}},
     {"Graphics\\Interface\\640\\Font.spr", {"DejaVuSans.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false}},
     {"Graphics\\Interface\\800\\Font.spr", {"DejaVuSans.ttf", 11, dq::pal::kInk, dq::pal::kMidGrey, false}},
     {"Graphics\\Interface\\640\\SP_HEADLINE_FONT.spr", {"DejaVuSerif-Bold.ttf", 20, dq::pal::kInk, dq::pal::kDarkGrey, false}},
@@ -44,6 +45,14 @@ dq::BmpPicture picture(const dq::Canvas& c) {
 DATAKIT_GENERATOR(quellatro, gfx_fonts) {
     for (const FontFile& f : kFonts)
         if (!dq::writeFontFile(datakit::installPath(dir, f.name), f.style)) return false;
+    return true;
+}
+
+bool dq::writeInterfaceFonts(const std::filesystem::path& dir) {
+    for (const FontFile& f : kFonts)
+        if (std::string(f.name).find("Interface") != std::string::npos &&
+            !dq::writeFontFile(datakit::installPath(dir, f.name), f.style))
+            return false;
     return true;
 }
 

@@ -119,6 +119,9 @@ public:
     uint8_t GetGangCode(int slot) const;
     /// The part of the working week left, a whole week spanning the 32-bit range.
     uint32_t GetWeekTimeLeft();
+    /// 1 while orders to people are taken: during the week until 5000 of its time units are
+    /// left, and while it is stopped for planning only on the management screens.
+    int AcceptsCommands();
     /// The gang of slot 0..3; null for any other slot.
     CGangLeader* GetGangLeader(int slot) const;
     /// The gang of the first slot with that code; null when none has it.

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "city/city.h"
 #include "city/city_tables.h"
+#include "city/location_phrase.h"
 #include "city/economy.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -19,13 +21,16 @@ const char* const kParkNames[4] = {"LINCOLN", "JEFFERSON", "WASHINGTON", "GRANT"
 const char* const kRailroadName = "PACIFIC";
 const char* const kRiverName = "BROOKLYN";
 
+// Formats a phrase; false (nothing made) when one of the names is missing.
 template <class... A>
-std::string Format(const char* format, A... args) {
+bool Format(std::string& out, const char* format, A... args) {
+    if (((args == nullptr) || ...)) return false;
     const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return std::string();
+    if (n <= 0) return false;
     std::string s(static_cast<size_t>(n), '\0');
     std::snprintf(s.data(), s.size() + 1, format, args...);
-    return s;
+    out = std::move(s);
+    return true;
 }
 
 /// The streets round one block: line i of a family is missing beyond the city's names.
@@ -33,14 +38,12 @@ struct Streets {
     const city& c;
     int bx, by, tx, ty;
 
-    const char* V(int i) const { return i >= 0 && i <= 40 ? c.m_VertStreetNames[i] : nullptr; }
-    const char* H(int j) const { return j >= 0 && j <= 32 ? c.m_HorzStreetNames[j] : nullptr; }
-    // The phrases of the river, tram, rail and park blocks name their streets as they stand.
-    const char* Named(const char* s) const { return s ? s : ""; }
-    const char* V0() const { return Named(V(bx)); }
-    const char* V1() const { return Named(V(bx + 1)); }
-    const char* H0() const { return Named(H(by)); }
-    const char* H1() const { return Named(H(by + 1)); }
+    const char* V(int i) const { return i >= 0 && i <= c.m_BlocksWide && i <= 40 ? c.m_VertStreetNames[i] : nullptr; }
+    const char* H(int j) const { return j >= 0 && j <= c.m_BlocksHigh && j <= 32 ? c.m_HorzStreetNames[j] : nullptr; }
+    const char* V0() const { return V(bx); }
+    const char* V1() const { return V(bx + 1); }
+    const char* H0() const { return H(by); }
+    const char* H1() const { return H(by + 1); }
     const char* NearV() const { return tx >= 3 ? V1() : V0(); }
     const char* NearH() const { return ty >= 3 ? H1() : H0(); }
 };
@@ -48,14 +51,14 @@ struct Streets {
 bool Edge(int offset) { return offset == 0 || offset == 4; }
 
 /// The phrase of a river bend block (types 21 .. 24).
-std::string BendPhrase(const Streets& s, int type) {
+bool BendPhrase(const Streets& s, int type, std::string& out) {
     const char* R = kRiverName;
     const int i = type - 21;
-    auto corner = [&] { return Format("the corner of %s & %s by the %s river", s.NearV(), s.NearH(), R); };
-    auto by = [&] { return Format("On %s & %s by the %s river", s.NearV(), s.NearH(), R); };
-    auto betweenH = [&](const char* h) { return Format("On %s between %s & %s by the %s river", h, s.V0(), s.V1(), R); };
-    auto betweenV = [&](const char* v) { return Format("On %s between %s & %s by the %s river", v, s.H0(), s.H1(), R); };
-    auto crossing = [&](const char* line) { return Format("the %s river crossing %s", R, line); };
+    auto corner = [&] { return Format(out, "the corner of %s & %s by the %s river", s.NearV(), s.NearH(), R); };
+    auto by = [&] { return Format(out, "On %s & %s by the %s river", s.NearV(), s.NearH(), R); };
+    auto betweenH = [&](const char* h) { return Format(out, "On %s between %s & %s by the %s river", h, s.V0(), s.V1(), R); };
+    auto betweenV = [&](const char* v) { return Format(out, "On %s between %s & %s by the %s river", v, s.H0(), s.H1(), R); };
+    auto crossing = [&](const char* line) { return Format(out, "the %s river crossing %s", R, line); };
     const bool tx0 = s.tx == 0, tx4 = s.tx == 4, ty0 = s.ty == 0, ty4 = s.ty == 4;
     if ((tx0 && ty0) || (tx4 && ty4)) return (i == 1 || i == 3) ? corner() : by();
     if ((tx4 && ty0) || (tx0 && ty4)) return (i == 0 || i == 2) ? corner() : by();
@@ -63,96 +66,22 @@ std::string BendPhrase(const Streets& s, int type) {
     if (ty4) return i == 2 ? betweenH(s.H1()) : crossing(s.H1());
     if (tx0) return i >= 2 ? betweenV(s.V0()) : crossing(s.V0());
     if (tx4) return i >= 2 ? crossing(s.V1()) : betweenV(s.V1());
-    return Format("the %s river between %s, %s, %s & %s", R, s.H0(), s.V0(), s.H1(), s.V1());
+    return Format(out, "the %s river between %s, %s, %s & %s", R, s.H0(), s.V0(), s.H1(), s.V1());
 }
 
-/// The phrase of a street position in a block of any type without a rule of its own; false
-/// when a street it names is missing.
+/// The phrase of a street position in a block of any type without a rule of its own.
 bool OrdinaryPhrase(const Streets& s, std::string& out) {
-    const int f = s.tx >= 3 ? s.bx + 1 : s.bx, h = s.ty >= 3 ? s.by + 1 : s.by;
-    const char* vf = s.V(f);
-    const char* hh = s.H(h);
-    if (!vf || !hh) return false;
+    if (!s.NearV() || !s.NearH()) return false;
     if (s.tx == 2) {
-        const char* vf1 = s.V(f + 1);
-        if (!vf1) return false;
-        if (s.ty == 2) {
-            const char* hh1 = s.H(h + 1);
-            if (!hh1) return false;
-            out = Format("the center of %s, %s, %s & %s", vf, hh, vf1, hh1);
-        } else {
-            out = Format("On %s between %s & %s", hh, vf, vf1);
-        }
-        return true;
+        if (s.ty == 2) return Format(out, "the center of %s, %s, %s & %s", s.V0(), s.H0(), s.V1(), s.H1());
+        return Format(out, "On %s between %s & %s", s.NearH(), s.V0(), s.V1());
     }
-    if (s.ty == 2) {
-        const char* hh1 = s.H(h + 1);
-        if (!hh1) return false;
-        out = Format("On %s between %s & %s", vf, hh, hh1);
-    } else {
-        out = Format("On the corner of %s & %s", vf, hh);
-    }
-    return true;
+    if (s.ty == 2) return Format(out, "On %s between %s & %s", s.NearV(), s.H0(), s.H1());
+    return Format(out, "On the corner of %s & %s", s.NearV(), s.NearH());
 }
 
-bool StreetPhrase(city& c, int x, int y, std::string& out) {
-    const int W = c.m_BlocksWide, H = c.m_BlocksHigh;
-    const Streets s{c, x / 5, y / 5, x % 5, y % 5};
-    const CMapCell* cell = c.GetCell(s.bx, s.by);
-    if (!cell) return false;
-    const int type = cell->m_Type;
-    const char* R = kRiverName;
-    const char* RR = c.m_pRailroadName;
-    const bool inX = !Edge(s.tx), inY = !Edge(s.ty);
-    switch (type) {
-        case 19:
-            if (inY) out = Format("the %s river between %s & %s", R, s.H0(), s.H1());
-            else if (inX) out = Format("On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
-            else out = Format("On %s & %s by the %s river", s.NearH(), s.NearV(), R);
-            return true;
-        case 20:
-            if (inY && inX) out = Format("the %s river between %s & %s", R, s.V0(), s.V1());
-            else if (inY) out = Format("the %s river crossing %s", R, s.NearV());
-            else if (inX) out = Format("On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
-            else out = Format("On %s & %s by the %s river", s.NearH(), s.NearV(), R);
-            return true;
-        case 21: case 22: case 23: case 24:
-            out = BendPhrase(s, type);
-            return true;
-        case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: {
-            const int q = (s.bx > W / 2 ? 1 : 0) + (s.by > H / 2 ? 2 : 0);
-            out = Format("In %s park between %s, %s, %s & %s", c.m_ParkNames[q], s.H0(), s.V0(), s.H1(), s.V1());
-            return true;
-        }
-        case 34:
-            if (inX) out = Format("On %s between %s & %s", s.H0(), s.V0(), s.V1());
-            else out = Format("On %s by %s", s.H0(), s.NearV());
-            return true;
-        case 35: {
-            bool rowLine = false;
-            for (const CTramLine& l : c.m_TramLinesY) rowLine |= l.m_Coord == s.by;
-            if (rowLine) out = Format("the junction of %s & %s", s.V0(), s.H0());
-            else if (inY) out = Format("On %s between %s & %s", s.V0(), s.H0(), s.H1());
-            else out = Format("On %s by %s", s.V0(), s.NearH());
-            return true;
-        }
-        case 37:
-            if (inY) out = Format("On %s bridge", s.V0());
-            else out = Format("On %s bridge by %s", s.V0(), s.NearH());
-            return true;
-        case 39:
-            if (inX && inY) out = Format("On %s railroad between %s & %s", RR, s.H0(), s.H1());
-            else if (inX) out = Format("On %s railroad through %s", RR, s.NearH());
-            else if (inY) out = Format("On %s between %s & %s by the %s railroad", s.NearV(), s.H0(), s.H1(), RR);
-            else out = Format("the junction of %s & %s by the %s railroad", s.NearV(), s.NearH(), RR);
-            return true;
-        case 40:
-            if (inY) out = Format("On %s railroad bridge", RR);
-            else out = Format("On %s railroad bridge by %s", RR, s.NearH());
-            return true;
-        default:
-            return OrdinaryPhrase(s, out);
-    }
+bool IsPark(int type, ParkTypes parks) {
+    return (type >= 25 && type <= 33) || (parks == ParkTypes::WithEdges && type >= 62 && type <= 67);
 }
 
 const char* RecordName(CPlot* plot) {
@@ -163,6 +92,57 @@ const char* RecordName(CPlot* plot) {
 }
 
 }  // namespace
+
+bool StreetLocationPhrase(const city& c, int x, int y, ParkTypes parks, std::string& out) {
+    const int W = c.m_BlocksWide, H = c.m_BlocksHigh;
+    const Streets s{c, x / 5, y / 5, x % 5, y % 5};
+    const CMapCell* cell = c.GetCell(s.bx, s.by);
+    if (!cell) return false;
+    const int type = cell->m_Type;
+    const char* R = kRiverName;
+    const char* L = kRailroadName;
+    const bool inX = !Edge(s.tx), inY = !Edge(s.ty);
+    if (IsPark(type, parks)) {
+        const int q = (s.bx > W / 2 ? 1 : 0) + (s.by > H / 2 ? 2 : 0);
+        return Format(out, "In %s park between %s, %s, %s & %s", kParkNames[q], s.H0(), s.V0(), s.H1(), s.V1());
+    }
+    switch (type) {
+        case 19:
+            if (inY) return Format(out, "the %s river between %s & %s", R, s.H0(), s.H1());
+            if (inX) return Format(out, "On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
+            return Format(out, "On %s & %s by the %s river", s.NearH(), s.NearV(), R);
+        case 20:
+            if (inY && inX) return Format(out, "the %s river between %s & %s", R, s.V0(), s.V1());
+            if (inY) return Format(out, "the %s river crossing %s", R, s.NearV());
+            if (inX) return Format(out, "On %s between %s & %s by the %s river", s.NearH(), s.V0(), s.V1(), R);
+            return Format(out, "On %s & %s by the %s river", s.NearH(), s.NearV(), R);
+        case 21: case 22: case 23: case 24:
+            return BendPhrase(s, type, out);
+        case 34:
+            if (inX) return Format(out, "On %s between %s & %s", s.H0(), s.V0(), s.V1());
+            return Format(out, "On %s by %s", s.H0(), s.NearV());
+        case 35: {
+            bool rowLine = false;
+            for (const CTramLine& l : c.m_TramLinesY) rowLine |= l.m_Coord == s.by;
+            if (rowLine) return Format(out, "the junction of %s & %s", s.V0(), s.H0());
+            if (inY) return Format(out, "On %s between %s & %s", s.V0(), s.H0(), s.H1());
+            return Format(out, "On %s by %s", s.V0(), s.NearH());
+        }
+        case 37:
+            if (inY) return Format(out, "On %s bridge", s.V0());
+            return Format(out, "On %s bridge by %s", s.V0(), s.NearH());
+        case 39:
+            if (inX && inY) return Format(out, "On %s railroad between %s & %s", L, s.H0(), s.H1());
+            if (inX) return Format(out, "On %s railroad through %s", L, s.NearH());
+            if (inY) return Format(out, "On %s between %s & %s by the %s railroad", s.NearV(), s.H0(), s.H1(), L);
+            return Format(out, "the junction of %s & %s by the %s railroad", s.NearV(), s.NearH(), L);
+        case 40:
+            if (inY) return Format(out, "On %s railroad bridge", L);
+            return Format(out, "On %s railroad bridge by %s", L, s.NearH());
+        default:
+            return OrdinaryPhrase(s, out);
+    }
+}
 
 void CMapPos::DescribeLocation(std::string& out) {
     city* c = g_pCity;
@@ -176,8 +156,7 @@ void CMapPos::DescribeLocation(std::string& out) {
         for (int q = 0; q < 4; ++q) c->m_ParkNames[q] = kParkNames[q];
         c->m_pRailroadName = kRailroadName;
         c->m_pRiverName = kRiverName;
-        std::string phrase;
-        if (StreetPhrase(*c, m_X, m_Y, phrase)) out = phrase;
+        StreetLocationPhrase(*c, m_X, m_Y, ParkTypes::Inner, out);
         return;
     }
     CPlot* plot = (kind >= 1 && kind <= 10) ? dynamic_cast<CPlot*>(tile) : nullptr;

@@ -6,15 +6,18 @@
 #include <cstring>
 #include <deque>
 
+#include "host/controls.h"
 #include "host/dialog.h"
 #include "host/files.h"
 #include "host/window.h"
+#include "screens/face_set.h"
 #include "shell/bmp.h"
 #include "shell/display_device.h"
 #include "shell/gdi_font.h"
 #include "shell/input.h"
 #include "shell/mixer_levels.h"
 #include "shell/shell_globals.h"
+#include "shell/sprite_set.h"
 #include "shell/text.h"
 
 CFrontEnd* g_pFrontEnd = nullptr;
@@ -57,10 +60,30 @@ void ClearFrontEndChoices() {
     g_Presets.clear();
 }
 
-CFrontEnd::CFrontEnd(void*) {}
+CFrontEnd::CFrontEnd(void* instance) : m_hInstance(instance) {
+    m_Elements.reserve(100);
+    if (g_pDisplayDevice) m_pPrimary = g_pDisplayDevice->GetPrimary();
+    for (int i = 0; i < 256; ++i) m_RemapTable[i] = static_cast<uint8_t>(i);
+}
 
 CFrontEnd::~CFrontEnd() {
+    ClearElements();
+    m_pBackground.reset();
+    if (m_pFaceSet) m_pFaceSet->Free();
     if (g_pFrontEnd == this) g_pFrontEnd = nullptr;
+}
+
+void CFrontEnd::LoadMenuArt() {
+    m_pMenuButtons = std::make_unique<CSpriteSet>("Graphics\\Menu\\Menu Buttons.spr");
+    m_pMenuButtons->RemapAll(m_RemapTable.data());
+    m_pFlags = std::make_unique<CSpriteSet>("Graphics\\Menu\\Flags.spr");
+    m_pFlags->RemapAll(m_RemapTable.data());
+    m_pFaceSet = std::make_unique<CFaceSet>(m_pMainWindow);
+    m_pFaceSet->Load("graphics\\Menu\\Heads.dat", "graphics\\Menu\\", 64, 64);
+}
+
+void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {
+    // The multiplayer saved-game list comes with the load pages.
 }
 
 void CFrontEnd::MakeCurrent(host::Window* mainWindow) {
@@ -81,6 +104,7 @@ void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
 
 void CFrontEnd::DrawPage() {
     if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
+    if (!m_pFont) m_pFont = std::make_unique<CText>(host::fileExists(kLabelFont) ? kLabelFont : kFallbackFont);
     host::Surface* back = g_pDisplayDevice->GetBackBuffer();
     g_pDisplayDevice->ClearScreen();
     host::PaletteEntries palette{};
@@ -161,21 +185,14 @@ intptr_t CFrontEnd::OnCommand(int controlId, host::Window* control, int notifica
     m_LastCommand = {controlId, control, notification};
     return 0;
 }
-intptr_t CFrontEnd::OnScroll(int, int16_t, host::Window*) { return 1; }
-intptr_t CFrontEnd::OnCtlColorEdit(uintptr_t, host::Window*) { return 1; }
-intptr_t CFrontEnd::OnCtlColorListBox(uintptr_t, host::Window*) { return 1; }
-intptr_t CFrontEnd::OnCtlColorStatic(uintptr_t, host::Window*) { return 1; }
-intptr_t CFrontEnd::OnCtlColorScrollBar(uintptr_t, host::Window*) { return 1; }
-intptr_t CFrontEnd::DrawButton(uintptr_t, intptr_t) { return 1; }
 
-void CFrontEnd::RestoreSurfaces() {
-    if (!m_RestorePending) return;
-    m_RestorePending = false;
-    MixerApplyGame();
-    DrawPage();
+void CFrontEnd::Paint(const host::Rect&) {
+    // This page draws itself whole: after a restore it shows again.
+    if (m_FadeInPending) {
+        m_FadeInPending = false;
+        DrawPage();
+    }
 }
-
-void CFrontEnd::Paint(const host::Rect&) {}
 
 void CFrontEnd::OnMinimise() {
     m_RestorePending = true;

@@ -4,17 +4,41 @@
 // or a click) or quits ("Quit": Q, Escape or a click). A test can queue the set-ups it returns.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "frontend/game_setup.h"
+#include "frontend/menu_controls.h"
+#include "host/display.h"
+#include "host/gdi.h"
 #include "host/geometry.h"
+#include "host/window.h"
 
 namespace host {
-class Window;
-}
+enum class ControlClass;
+class DeviceContext;
+struct DrawItem;
+class Surface;
+}  // namespace host
 
+class CBMP;
+class CEntity;
+class CFaceSet;
+class CSpriteSet;
 class CText;
+
+/// The classes the front end subclasses, in the order of its saved class procedures.
+enum MenuClass { kClassButton, kClassEdit, kClassListBox, kClassStatic, kClassScrollBar, kClassCheckBox,
+                 kClassComboBox, kMenuClassCount };
+
+/// A heap logical palette (LOGPALETTE): version and entries.
+struct CPaletteBlock {
+    uint16_t m_Version = 0x300;
+    std::vector<host::PaletteEntry> m_Entries;
+};
 
 class CFrontEnd {
 public:
@@ -42,14 +66,124 @@ public:
         int notification = 0;
     };
     Command LastCommand() const { return m_LastCommand; }
+
+    // Controls (positions and sizes in pixels of the 640 x 480 screen) ---------------------
+    host::Window* CreateButton(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                               host::ColorRef textColour, host::ColorRef highlight, host::ColorRef shadow,
+                               host::ColorRef frameColour, host::Font* font, int32_t normalFrame,
+                               int32_t disabledFrame);
+    host::Window* CreateSwatchButton(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     host::ColorRef textColour, host::ColorRef background, host::ColorRef highlight,
+                                     host::ColorRef shadow, host::ColorRef frameColour, host::Font* font);
+    host::Window* CreateFrameButton(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                                    host::ColorRef textColour, host::ColorRef highlight, host::ColorRef shadow,
+                                    host::ColorRef frameColour, host::Font* font, int32_t normalFrame);
+    host::Window* CreateSpriteButton(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     host::ColorRef textColour, host::Font* font, int32_t normalFrame,
+                                     int32_t pressedFrame, int32_t disabledFrame);
+    host::Window* CreateEdit(int32_t x, int32_t y, int32_t width, int32_t height, int32_t lengthLimit,
+                             const char* initialText, host::ColorRef textColour, host::ColorRef background,
+                             host::Font* font, const char* allowedChars);
+    host::Window* CreateListBox(int32_t x, int32_t y, int32_t width, int32_t height, host::ColorRef textColour,
+                                host::ColorRef background, host::Font* font);
+    host::Window* CreateLabel(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                              host::ColorRef textColour, host::ColorRef background, host::Font* font);
+    host::Window* CreateCentredLabel(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     host::ColorRef textColour, host::ColorRef background, host::Font* font);
+    host::Window* CreateScrollBar(int32_t x, int32_t y, int32_t width, int32_t height, int32_t vertical,
+                                  host::ColorRef background);
+    host::Window* CreateUpDown(int32_t x, int32_t y, int32_t width, int32_t height, int32_t vertical, int32_t lower,
+                               int32_t upper, int32_t position, host::Window* buddy);
+    host::Window* CreateCheckBox(int32_t x, int32_t y, int32_t width, int32_t height, host::ColorRef background);
+    host::Window* CreateComboBox(int32_t x, int32_t y, int32_t width, int32_t height, host::ColorRef textColour,
+                                 host::ColorRef background, host::Font* font);
+
+    // Drawn items ---------------------------------------------------------------------------
+    /// A portrait of a person with details (64 x 64); the person may go afterwards.
+    int32_t AddPortrait(CEntity* person, int32_t x, int32_t y);
+    int32_t AddSprite(CSpriteSet* spriteSet, int32_t spriteNumber, int32_t x, int32_t y);
+    void RemovePortrait(int32_t itemId);
+    void RemoveSprite(int32_t itemId);
+    void DrawPortraits(const host::Rect& rect);
+    void DrawSprites(const host::Rect& rect);
+
+    // The element list ----------------------------------------------------------------------
+    /// The first element whose handle (a window or an item id) is the value, or null.
+    MenuControl* FindElement(uintptr_t value);
+    MenuControl* FindElement(host::Window* window) { return FindElement(reinterpret_cast<uintptr_t>(window)); }
+    MenuControl* FindComboBox();
+    void DestroyElement(uintptr_t value);
+    void ClearElements();
+    void InvalidateElements();
+    const std::vector<std::unique_ptr<MenuControl>>& Elements() const { return m_Elements; }
+
+    // The main window's messages for the controls --------------------------------------------
     intptr_t OnScroll(int request, int16_t thumb, host::Window* scrollBar);
     intptr_t OnCtlColorEdit(uintptr_t deviceContext, host::Window* control);
     intptr_t OnCtlColorListBox(uintptr_t deviceContext, host::Window* control);
     intptr_t OnCtlColorStatic(uintptr_t deviceContext, host::Window* control);
     intptr_t OnCtlColorScrollBar(uintptr_t deviceContext, host::Window* control);
-    intptr_t DrawButton(uintptr_t wParam, intptr_t lParam);
+    /// WM_DRAWITEM of an owner-drawn button; returns 1.
+    intptr_t DrawButton(host::Window* mainWindow, const host::DrawItem* item);
     /// Before every paint while the window is shown: surfaces, sound, music after a task switch.
     void RestoreSurfaces();
+
+    // Drawing (fills of the primary surface, palette and fonts) -------------------------------
+    void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour);
+    void FillBox(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour);
+    void VerticalLine(int32_t x, int32_t top, int32_t bottom, uint8_t colour);
+    void HorizontalLine(int32_t y, int32_t left, int32_t right, uint8_t colour);
+    /// The page palette, remap table, palette block and GDI palette from a background bitmap.
+    host::GdiPalette* BuildPalette(host::Window* window, CBMP* bitmap);
+    uint8_t NearestColour(host::ColorRef colour) const;
+    std::unique_ptr<host::Brush> CreateColourBrush(host::ColorRef colour) const;
+
+    // State the pages and the restore step share ----------------------------------------------
+    const host::PaletteEntries& PagePalette() const { return m_PagePalette; }
+    const uint8_t* RemapTable() const { return m_RemapTable.data(); }
+    host::GdiPalette* Palette() const { return m_pPalette.get(); }
+    const CPaletteBlock* PaletteBlock() const { return m_pPaletteBlock.get(); }
+    host::Font* LargeFont() const { return m_pLargeFont.get(); }
+    host::Font* SmallFont() const { return m_pSmallFont.get(); }
+    /// Makes the two menu fonts on the main window's context.
+    void CreateFonts();
+    CSpriteSet* MenuButtons() const { return m_pMenuButtons.get(); }
+    CSpriteSet* Flags() const { return m_pFlags.get(); }
+    CFaceSet* FaceSet() const { return m_pFaceSet.get(); }
+    /// Loads the menu-button and flag sprite sets and the menu face set (remapped).
+    void LoadMenuArt();
+    int32_t Page() const { return m_Page; }
+    void SetPage(int32_t page) { m_Page = page; }
+    bool FadeInPending() const { return m_FadeInPending; }
+    void SetFadeInPending(bool pending) { m_FadeInPending = pending; }
+    bool RestorePending() const { return m_RestorePending; }
+    /// The background surface the restore step checks (the page machine's).
+    void SetBackgroundSurface(std::shared_ptr<host::Surface> surface) { m_pBackground = std::move(surface); }
+    /// How the page shows its background again after a lost surface (the page machine's).
+    void SetBackgroundReload(std::function<void()> reload) { m_BackgroundReload = std::move(reload); }
+    host::Window* ParentWindow() const { return m_pMainWindow; }
+    const host::WindowProc& SavedClassProc(MenuClass cls) const { return m_SavedClassProcs[cls]; }
+    /// The Delete key in the list of page 17: deletes the selected multiplayer saved game.
+    void DeleteMultiplayerSavedGame(host::Window* listBox);
+
+    // Services: credits, display modes, heads (front_end_services.cpp) ------------------------
+    /// Plays the credits video from the CD drive, then shows the main menu again.
+    void PlayCredits();
+    /// Which of 640 x 480, 800 x 600 and 1024 x 768 the display offers at 8 bits per pixel.
+    void ProbeDisplayModes();
+    /// Counts the male and female heads of the face set and fills the face variations.
+    void CountHeads();
+    void RequestRedraw() { m_FadeInPending = true; }
+    bool ModeAvailable(int32_t width) const;
+    /// Notes one mode the display offers.
+    void MarkDisplayMode(uint32_t width, uint32_t height);
+    int32_t FirstFemaleHead() const { return m_FirstFemaleHead; }
+    int32_t FemaleHeadCount() const { return m_FemaleHeadCount; }
+    const uint8_t* FaceVariations() const { return m_FaceVariations.data(); }
+    PlayerSetup& Leader() { return m_Leader; }
+    GameOptions& MultiplayerOptions() { return m_MultiplayerOptions; }
+    /// How often the credits showed the main menu again (for tests).
+    int32_t CreditsPlayed() const { return m_CreditsPlayed; }
     void Paint(const host::Rect& rect);
     void OnMinimise();
 
@@ -64,8 +198,41 @@ public:
 private:
     void DrawPage();
     int32_t Choose(int32_t kind, GameSetup& out);
+    /// Creates a control, subclasses it with its kind's procedure and records its element.
+    MenuControl* AddControl(uint8_t kind, MenuClass cls, host::ControlClass hostClass, uint32_t style,
+                            uint32_t exStyle, const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
+    /// The colour with its index in the GDI palette.
+    void TakeColour(host::ColorRef colour, host::ColorRef& field, uint8_t& index) const;
+    void Release(MenuControl& element);
 
     host::Window* m_pMainWindow = nullptr;
+    void* m_hInstance = nullptr;
+    std::shared_ptr<host::Surface> m_pBackground;
+    std::function<void()> m_BackgroundReload;
+    std::array<host::WindowProc, kMenuClassCount> m_SavedClassProcs;
+    std::vector<std::unique_ptr<MenuControl>> m_Elements;
+    host::Surface* m_pPrimary = nullptr;
+    host::PaletteEntries m_PagePalette{};
+    std::array<uint8_t, 256> m_RemapTable{};
+    std::unique_ptr<host::Font> m_pLargeFont;
+    std::unique_ptr<host::Font> m_pSmallFont;
+    std::unique_ptr<CPaletteBlock> m_pPaletteBlock;
+    std::unique_ptr<host::GdiPalette> m_pPalette;
+    std::unique_ptr<CSpriteSet> m_pMenuButtons;
+    std::unique_ptr<CFaceSet> m_pFaceSet;
+    std::unique_ptr<CSpriteSet> m_pFlags;
+    int32_t m_NextItemId = 32768;
+    uint8_t m_640Available = 0;
+    uint8_t m_800Available = 0;
+    uint8_t m_1024Available = 0;
+    PlayerSetup m_Leader;
+    GameOptions m_MultiplayerOptions;
+    int32_t m_FirstFemaleHead = 0;
+    int32_t m_FemaleHeadCount = 0;
+    std::array<uint8_t, 1000> m_FaceVariations{};
+    int32_t m_CreditsPlayed = 0;
+    int32_t m_Page = 1;
+    bool m_FadeInPending = false;
     Command m_LastCommand;
     std::unique_ptr<CText> m_pFont;
     int m_Entry = 0;
@@ -77,6 +244,21 @@ private:
 };
 
 extern CFrontEnd* g_pFrontEnd;
+
+/// A font at a size in tenths of a point (width 0: the face's own); attributes bit 0 bold, 1
+/// italic, 2 underline, 3 strike-out; with the fixed resolution at 96 dots per inch.
+std::unique_ptr<host::Font> CreateMenuFont(host::DeviceContext* dc, const char* faceName, int32_t height,
+                                           int32_t width, int32_t attributes, int32_t fixedResolution);
+/// Reads and empties the online service's launch data (ONLINESVC) into the options: 1 when 80
+/// letters were there, else 0 with everything left as it was.
+int32_t DecodeLaunchSettings(GameOptions* options);
+/// The enumeration callback of ProbeDisplayModes: marks the mode; 1 to go on.
+int32_t DisplayModeCallback(const host::DisplayMode& mode, CFrontEnd* frontEnd);
+/// Male head numbers without a picture become the next or previous one that has one.
+int32_t NextMaleHead(int32_t head);
+int32_t PreviousMaleHead(int32_t head);
+/// The draw alternation of the owner-drawn buttons (shared by all of them, never reset).
+extern int32_t DrawAlternation;
 /// The hall-of-fame slot (0..10) the local player's leader last got, or -1.
 extern int32_t HallOfFameHighlight;
 

@@ -12,10 +12,6 @@
 
 using namespace mapio;
 
-namespace {
-int AttackClass(int type) { return type == kAttackBomb ? 0 : (type == kAttackArson ? 1 : 2); }
-}  // namespace
-
 CBuilding::CBuilding() { m_Kind = kTileBusiness; }
 CBuilding::~CBuilding() = default;
 
@@ -288,23 +284,6 @@ void CBuilding::Attack(int type, CEntity* attacker) {
             CMapProxy* p = dynamic_cast<CMapProxy*>(g_pCity->GetTile(bx + i, by + j));
             if (p && p->GetKind() == kTileBusiness && p->GetLinkedBuilding() == this) p->AttackSelf(type, attacker);
         }
-}
-
-int32_t CBuilding::AttackDamage(int type, CEntity* attacker, int z, const std::function<int64_t()>& costBase,
-                                int32_t* repairCost) {
-    int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
-    static const int kC[3] = {4, 2, 1}, kLevel[3] = {3, 2, 1}, kO[3] = {10, 6, 3};
-    int a = AttackClass(type);
-    SetDamageLevel(kLevel[a]);
-    SetPlotFlag(kPlotClosed, true);
-    SetPlotFlag(kPlotOpen, false);
-    int g = AttackSkill(type, attacker);
-    int t = kC[a] * ((GameRandom() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
-    int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
-    SetRepairTime(static_cast<uint8_t>(t > cap ? cap : t));
-    int64_t cost = costBase() * kO[a] * (g * (GameRandom() % 21 + 80)) / 63000;
-    if (cost > *repairCost) *repairCost = static_cast<int32_t>(cost);
-    return *repairCost;
 }
 
 int CBuilding::OnAttacked(int type, CEntity* attacker) {

@@ -116,9 +116,6 @@ protected:
     int Capacity();
     int Has(int goods);
     int Add(int goods, int units);
-    /// Repair time and cost of an attack on a building of a size class and repair-cost base.
-    int32_t AttackDamage(int type, CEntity* attacker, int sizeClass, const std::function<int64_t()>& costBase,
-                         int32_t* repairCost);
 };
 
 /// A tile of a larger building: its own tile, mark, graphics and objects; every question about

@@ -101,29 +101,8 @@ int CCharityBuilding::OnAttacked(int type, CEntity* attacker) {
     if (m_SubType != 0) return CPlot::OnAttacked(type, attacker);
     CEconomyTables* e = g_pCity ? &g_pCity->m_Economy : nullptr;
     CEconomicsRecord* rec = e ? e->GetRecord(e->m_nFirst[kCatCharity]) : nullptr;
-    int z = rec ? rec->m_bSizeClass : 1;
-    int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
-    int c = type == kAttackBomb ? 3 : (type == kAttackArson ? 2 : 1);
-    SetDamageLevel(c);
-    SetPlotFlag(kPlotClosed, true);
-    SetPlotFlag(kPlotOpen, false);
-    int f = AttackSkill(type, attacker);
-    int h;
-    CEntity* runner = GetRunner();
-    if (runner && runner->m_Kind == 30) {
-        int g = type == kAttackBomb ? 4 : c;
-        h = b * (f + 63) * ((GameRandom() % 21 + 80) * g) / 102400;
-    } else {
-        h = (f + c * b * 63) / 630;
-    }
-    h += GetRepairTime() + 1;
-    int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
-    SetRepairTime(static_cast<uint8_t>(h > cap ? cap : h));
-    int64_t w = EstimateValue(kTileCharity, m_SubType);
-    int o = type == kAttackBomb ? 10 : (type == kAttackArson ? 3 : 1);
-    int64_t cost = w * o * f * (GameRandom() % 21 + 80) / 63000;
-    if (cost > m_RepairCost) m_RepairCost = static_cast<int32_t>(cost);
-    return m_RepairCost;
+    return BossRunAttackDamage(type, attacker, rec ? rec->m_bSizeClass : 1,
+                               [this] { return EstimateValue(kTileCharity, m_SubType); }, &m_RepairCost);
 }
 
 int CCharityBuilding::Save(CBuffer& s) {

@@ -56,6 +56,10 @@ public:
     uint8_t m_bDefence = 0;
     uint8_t m_WeaponKind = 0;
     uint32_t m_WeaponFlags = 0;
+    /// The weekly wage and the wage the member asks for.
+    int16_t m_Wage = 0;
+    int16_t m_WageDemand = 0;
+    void SetWage(int32_t wage) { m_Wage = static_cast<int16_t>(wage); }
 };
 
 /// A crew leader (kind 28); a lieutenant (kind 31) leads its crew the same way here.
@@ -81,8 +85,17 @@ class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader() { m_Kind = 30; }
     void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
-    /// The leader, one of his members or one of their vehicles by id; null when none has it.
-    CMapObject* FindById(int32_t id) { return m_Id == id ? this : nullptr; }
+    /// The leader or one of his members by id; null when none has it.
+    CMapObject* FindById(int32_t id) {
+        if (m_Id == id) return this;
+        for (CGangster* g : m_Gangsters)
+            if (g && g->m_Id == id) return g;
+        for (CGangMember* m : m_Members)
+            if (m && m->m_Id == id) return m;
+        for (CGangMember* m : m_Members2)
+            if (m && m->m_Id == id) return m;
+        return nullptr;
+    }
 
     uint8_t m_GangNumber = 0;
     int32_t m_Cash = 0;
@@ -96,6 +109,11 @@ public:
     /// The gang's two member lists, not owned.
     CList<CGangMember> m_Members;
     CList<CGangMember> m_Members2;
+    /// The people the gang can hire, not owned.
+    CList<CGangMember> m_Candidates;
+    /// The gang's current accountant and lawyer; null when none.
+    CGangMember* m_pAccountant = nullptr;
+    CGangMember* m_pLawyer = nullptr;
     /// The gang's per-tick step before the vehicles move (counted until the gangs' own code).
     void PreTick() { ++m_PreTicks; }
     int32_t m_PreTicks = 0;

@@ -330,6 +330,48 @@ int CPlot::OnAttacked(int type, CEntity* attacker) {
     return m_RepairTime;
 }
 
+int32_t CPlot::AttackDamage(int type, CEntity* attacker, int z, const std::function<int64_t()>& costBase,
+                            int32_t* repairCost) {
+    int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
+    static const int kC[3] = {4, 2, 1}, kLevel[3] = {3, 2, 1}, kO[3] = {10, 6, 3};
+    int a = type == kAttackBomb ? 0 : (type == kAttackArson ? 1 : 2);
+    SetDamageLevel(kLevel[a]);
+    SetPlotFlag(kPlotClosed, true);
+    SetPlotFlag(kPlotOpen, false);
+    int g = AttackSkill(type, attacker);
+    int t = kC[a] * ((GameRandom() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
+    int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
+    SetRepairTime(static_cast<uint8_t>(t > cap ? cap : t));
+    int64_t cost = costBase() * kO[a] * (g * (GameRandom() % 21 + 80)) / 63000;
+    if (cost > *repairCost) *repairCost = static_cast<int32_t>(cost);
+    return *repairCost;
+}
+
+int32_t CPlot::BossRunAttackDamage(int type, CEntity* attacker, int z, const std::function<int64_t()>& costBase,
+                                   int32_t* repairCost) {
+    int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
+    int c = type == kAttackBomb ? 3 : (type == kAttackArson ? 2 : 1);
+    SetDamageLevel(c);
+    SetPlotFlag(kPlotClosed, true);
+    SetPlotFlag(kPlotOpen, false);
+    int f = AttackSkill(type, attacker);
+    int h;
+    CEntity* runner = GetRunner();
+    if (runner && runner->m_Kind == 30) {
+        int g = type == kAttackBomb ? 4 : c;
+        h = b * (f + 63) * ((GameRandom() % 21 + 80) * g) / 102400;
+    } else {
+        h = (f + c * b * 63) / 630;
+    }
+    h += GetRepairTime() + 1;
+    int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
+    SetRepairTime(static_cast<uint8_t>(h > cap ? cap : h));
+    int o = type == kAttackBomb ? 10 : (type == kAttackArson ? 3 : 1);
+    int64_t cost = costBase() * o * f * (GameRandom() % 21 + 80) / 63000;
+    if (cost > *repairCost) *repairCost = static_cast<int32_t>(cost);
+    return *repairCost;
+}
+
 void CPlot::UpdateWeeklyFlags() {
     uint16_t f = GetPlotFlags();
     if (f & kPlotOpen) f = static_cast<uint16_t>(f & ~kPlotClosed);

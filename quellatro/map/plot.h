@@ -132,6 +132,14 @@ public:
 protected:
     /// The skill an attacker brings to an attack of a type (32 without a gang attacker).
     static int AttackSkill(int type, CEntity* attacker);
+    /// Damage, repair time and repair cost of an attack on a business of a size class: the
+    /// repair cost only grows, from a base the caller gives (read after the damage is set).
+    int32_t AttackDamage(int type, CEntity* attacker, int sizeClass, const std::function<int64_t()>& costBase,
+                         int32_t* repairCost);
+    /// The same for charities and warehouses, whose repair time follows chance when a boss
+    /// runs them.
+    int32_t BossRunAttackDamage(int type, CEntity* attacker, int sizeClass, const std::function<int64_t()>& costBase,
+                                int32_t* repairCost);
     /// The gang branch of the weekly step shared by the business classes: damage and repair
     /// installments with the place's stocks and repair cost, then the flag update and the
     /// hand-over. Returns 1 when the place was handed over.

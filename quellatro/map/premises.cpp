@@ -240,21 +240,8 @@ void CBusinessPremises::Tick() {
 
 int CBusinessPremises::OnAttacked(int type, CEntity* attacker) {
     CIllegalBusinessRecord* rec = Record();
-    int z = rec ? rec->m_bValueC2 : 1;
-    int b = z < 2 ? 10 : (z <= 3 ? 15 : 20);
-    int a = type == kAttackBomb ? 0 : (type == kAttackArson ? 1 : 2);
-    static const int kC[3] = {4, 2, 1}, kLevel[3] = {3, 2, 1}, kO[3] = {10, 6, 3};
-    SetDamageLevel(kLevel[a]);
-    SetPlotFlag(kPlotClosed, true);
-    SetPlotFlag(kPlotOpen, false);
-    int g = AttackSkill(type, attacker);
-    int t = kC[a] * ((GameRandom() % 21 + 80) * (g + 63)) * b / 102400 + GetRepairTime() + 1;
-    int cap = z == 1 ? 5 : (z > 3 ? 10 : 8);
-    SetRepairTime(static_cast<uint8_t>(t > cap ? cap : t));
-    int64_t w = EstimateValue(kTilePremises, m_BusinessType);
-    int64_t cost = w * kO[a] * (g * (GameRandom() % 21 + 80)) / 63000;
-    if (cost > m_RepairCost) m_RepairCost = static_cast<int32_t>(cost);
-    return m_RepairCost;
+    return AttackDamage(type, attacker, rec ? rec->m_bValueC2 : 1,
+                        [this] { return EstimateValue(kTilePremises, m_BusinessType); }, &m_RepairCost);
 }
 
 void CBusinessPremises::ClearRunner() {

@@ -1,4 +1,4 @@
-// Small stand-ins for the map windows the window framework creates (types 0, 1, 2 and 6): a
+// Small stand-ins for the map windows the window framework creates (types 0, 1 and 2): a
 // framed window with the view centre, the view flags and the clip region the window manager
 // cuts the windows above out of. The map views replace them.
 #pragma once
@@ -35,10 +35,6 @@ public:
     using CMapWindowBase::CMapWindowBase;
 };
 class CMainMapWindow : public CMapWindowBase {
-public:
-    using CMapWindowBase::CMapWindowBase;
-};
-class CCityViewWindow : public CMapWindowBase {
 public:
     using CMapWindowBase::CMapWindowBase;
 };

@@ -27,6 +27,8 @@ void CNetSession::IssueCommand(int kind, uint8_t* record, int length) {
     record[0] = static_cast<uint8_t>(kind);
     record[1] = static_cast<uint8_t>(kind >> 8);
     if (m_bNetworkGame) {
+        m_CommandState = 0;
+        m_bCommandPending = 1;
         if (m_nIssued < 16) {
             IssuedCommand& c = m_Issued[m_nIssued++];
             c.kind = kind;
@@ -35,6 +37,7 @@ void CNetSession::IssueCommand(int kind, uint8_t* record, int length) {
         }
         return;
     }
+    m_CommandState = 2;
     host::CriticalSectionLock hold(WorldLock);
     if (kind == 17 && length >= 3 && g_pCity) g_pCity->m_TickStep = record[2];
 }

@@ -80,6 +80,8 @@ public:
     int GetOwnPlayerNumber() const;
     int IsAnyPaused() const;
     int IsComputerGang(int gang) const;
+    /// 1 for a gang 0..3 that a person plays.
+    int IsHumanGang(int gang) const { return gang >= 0 && gang < 4 && !IsComputerGang(gang); }
     void SetComputerGang(int gang, int flag);
     void ListOtherPlayers(uint32_t ids[3], const char* names[3]) const;
 
@@ -129,6 +131,8 @@ public:
     // Parts of the game's network play that other parts of the program reach through the
     // session (turn cycle, commands, chat, status dialogs, seeding).
     int NoCommandPending() const;
+    /// 1 once the last command ran: at once for a local command, after its batch in a network game.
+    int CommandsApplied() const { return m_CommandState == 2; }
     void IssueCommand(int kind, uint8_t* record, int length);
     void SeedGame();
     int TurnStep();
@@ -293,6 +297,11 @@ private:
 };
 
 extern CNetSession* g_pNetSession;
+
+class CMapObject;
+/// The kind code 1..19 that names an object in network commands (0 for none), from its kind
+/// and, for gang members and leaders, their gang.
+int GetNetObjectKind(const CMapObject* object);
 
 /// The four player set-ups of the front end's game set-up, by colour 1..4 at index 0..3, as
 /// messages 8 and 9 fill them.

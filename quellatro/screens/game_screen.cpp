@@ -1,27 +1,557 @@
+// The screen set's object, its resources, notifications and per-frame step.
 #include "screens/game_screen.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "city/city.h"
+#include "host/clock.h"
+#include "mapview/open_window_list.h"
+#include "map/map_tile.h"
+#include "map/people.h"
+#include "net/net_session.h"
+#include "persistence/save_slot_panel.h"
+#include "screens/face_set.h"
+#include "screens/portrait.h"
 #include "shell/display_device.h"
+#include "shell/input.h"
+#include "shell/session.h"
 #include "shell/shell_globals.h"
+#include "shell/sound_manager.h"
+#include "shell/sprite_set.h"
+#include "shell/text.h"
+#include "shell/text_label.h"
+#include "ui/game_clock.h"
+#include "ui/help_window.h"
+#include "ui/message_box.h"
+#include "ui/mouse_pointer.h"
+#include "ui/tooltips.h"
 #include "ui/window_manager.h"
 
-CGameScreen::CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height) : CFramedWindow(x, y, width, height) {
+CFaceSet* CGameScreen::s_pHeads = nullptr;
+CFaceSet* CGameScreen::s_pHatlessHeads = nullptr;
+int32_t CGameScreen::s_nMapCentreX = 0;
+int32_t CGameScreen::s_nMapCentreY = 0;
+uint8_t CGameScreen::s_bMapCentreSet = 0;
+
+// DirectInput codes of M, O, N and Y.
+const uint8_t kMoneyChordKeys[4] = {0x32, 0x18, 0x31, 0x15};
+
+namespace {
+
+const char* const kSheetFiles[kScreenSheetCount] = {
+    "LieutenantsLeftScreen", "LieutenantsLeftScreen1", "LieutenantsRightScreen", "LieutenantsRightScreen1",
+    "MapScreen", "ClipboardScreen", "ClipboardScreen1", "OrderScreen", "OrderScreen1", "LawyerLeftScreen",
+    "LawyerLeftScreen1", "LawyerRightScreen", "LawyerRightScreen1", "AccountantLeftScreen", "AccountantLeftScreen1",
+    "AccountantRightScreen", "SP_Resources", "SP_Resources1", "NewsScreen", "NewsScreen1", "GraphScreen",
+    "GraphScreen1", "SaveAndLoad", "SaveAndLoad1", "DiplomacyScreen", "DiplomacyScreen1", "ClipboardB", "MoneyClip",
+    "PageBottom", "ClipboardC",
+};
+
+// Sheets whose frames are hit-tested, in the order their masks are built.
+const int kHitMaskedSheets[] = {0, 2, 4, 5, 7, 13, 15, 9, 11, 16, 17, 18, 20, 22, 24, 26, 27, 29};
+
+bool NetworkGame() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
+
+int PlayersMayProceed() { return NetworkGame() ? g_pNetSession->StepStartPhase() : 1; }
+
+void HoverHelp(int on) {
+    if (CTooltips* t = GetTooltips()) t->Enable(on);
+}
+
+void DestroyAt(int32_t& index) {
+    if (index >= 0) DestroyWindowAt(index);
+    index = -1;
+}
+
+}  // namespace
+
+CGameScreen::CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height) : CWindow(x, y, width, height) {
     // The whole screen is the client: no frame, nothing to move it by.
     m_nBorder = 0;
     m_nTitleStyle = 3;
     m_bMovable = 0;
     Relayout();
+    const int w = ScreenWidth;
+    for (int g = 0; g < kLayoutGroupCount; ++g) m_apLayouts[g] = GetScreenLayout(g, w);
+    m_pSharedLayout = GetScreenLayout(kLayoutSharedGroup, w);
+    if (w == 640 || w == 800 || w == 1024)
+        for (int k = 0; k < kRowKindCount; ++k) {
+            m_apRowX[k] = GetRowOffsets(k, w).x;
+            m_apRowY[k] = GetRowOffsets(k, w).y;
+        }
+    else {
+        static const int16_t zeros[kMaxRowButtons] = {};
+        for (int k = 0; k < kRowKindCount; ++k) m_apRowX[k] = m_apRowY[k] = zeros;
+    }
+    m_nOriginX = w == 1024 ? 112 : 0;
+    m_nOriginY = w == 1024 ? 84 : 0;
+    ResetState();
+    PumpLoadingVideo();
+    m_nLeaveState = 1;
 }
 
-void CGameScreen::OnCreate(host::Window*) {
+CGameScreen::~CGameScreen() {
+    FreeContent();
+    for (CSpriteSet*& s : m_apSheets) delete s, s = nullptr;
+    delete m_pHeadlineFont;
+    delete m_pTitleFont;
+    delete m_pLeaderFont;
+    delete m_pSmallFont;
+    delete s_pHeads;
+    delete s_pHatlessHeads;
+    s_pHeads = s_pHatlessHeads = nullptr;
+}
+
+void CGameScreen::PlayClickSample() { CWindow::PlayClickSound(); }
+
+// Life cycle ----------------------------------------------------------------------------------
+
+void CGameScreen::ResetState() {
+    m_bNetworkBusy = 0;
+    m_pPendingQuestion = nullptr;
+    m_nOverviewMap = m_nSmallMap = -1;
+    m_nLeftSlot = m_nRightSlot = -1;
+    m_nQuestionBox = m_nSaveQuestionBox = m_nSavingBox = m_nNoticeBox = m_nRefreshBox = -1;
+    m_pOverviewMap = m_pSmallMap = nullptr;
+    std::memset(m_abLieutenantButtons, 0, sizeof m_abLieutenantButtons);
+    m_bTabA = m_bTabB = 0;
+    m_nViewSelector = -1;
+    const int32_t sel[5] = {0, -1, -1, 0, -1};
+    std::memcpy(m_anSelection, sel, sizeof sel);
+    for (PageViewState& v : m_aViewStates) v = PageViewState{};
+    m_bSkillListsStale = m_bHireListsStale = 1;
+    m_nSkillScroll = m_nHireScroll = 0;
+    m_nSkillRowSelected = m_nHireRowSelected = -1;
+    m_pSkillPerson = m_pHireCandidate = nullptr;
+    m_bForcedCommand = 0;
+    m_bQuit = 0;
+    m_nHeldCommand = m_nPrevCommand = 0;
+    const int w = ScreenWidth;
+    std::snprintf(m_szArtFolder, sizeof m_szArtFolder, "Graphics\\Interface\\%s\\", w == 640 ? "640" : "800");
+    if (!m_pSmallFont) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%sFont.spr", m_szArtFolder);
+        m_pSmallFont = new CText(name);
+    }
+    // The fixed labels of the lieutenants pages, from the roster layout's records with a text.
+    const ScreenLayout& roster = Layout(kLayoutRoster);
+    int n = 0;
+    for (const ScreenTextElement& e : roster.texts)
+        if (e.text && n < kFixedLabelCount) {
+            delete m_apFixedLabels[n];
+            m_apFixedLabels[n++] = CreateTextItem(e, "", 0);
+        }
+}
+
+void CGameScreen::FreeContent() {
+    m_pPendingOrder = nullptr;
+    for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
+    for (CGangMember**& a : m_apHireLists) delete[] a, a = nullptr;
+    for (int& c : m_anHireCount) c = 0;
+    for (CPortrait*& p : m_apRivalPortraits) {
+        if (p && s_pHeads) s_pHeads->ReleasePortrait(p);
+        p = nullptr;
+    }
+    for (CRosterSlot& s : m_Roster) {
+        s.FreeLabels();
+        for (CPersonRow& r : s.m_Followers) r.FreeLabels(), r.m_pPerson = nullptr;
+        s.m_pLieutenant = nullptr;
+    }
+    for (CPersonRow& r : m_SkillRows) r.FreeLabels(), r.m_pPerson = nullptr;
+    for (CPersonRow& r : m_HireRows) r.FreeLabels(), r.m_pPerson = nullptr;
+}
+
+void CGameScreen::EnterScreens() {
+    RefreshRoster();
+    static const int32_t kGangColours[4] = {188, 8, 227, 209};
+    const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
+    const int colour = leader ? leader->m_GangNumber : 0;
+    m_nGangColour = kGangColours[colour & 3];
+}
+
+void CGameScreen::LoadSheets() {
+    char name[96];
+    for (int i = 0; i < kScreenSheetCount; ++i) {
+        if (m_apSheets[i]) continue;
+        if (i == 28 && ScreenWidth != 1024) continue;
+        std::snprintf(name, sizeof name, "%s%s.spr", m_szArtFolder, kSheetFiles[i]);
+        m_apSheets[i] = new CSpriteSet(name);
+        if (i == 6 || i == 24) PumpLoadingVideo();
+    }
+    const int size = ScreenWidth == 640 ? 64 : 80;
+    if (!s_pHeads) {
+        s_pHeads = new CFaceSet(GetMainWindowHandle());
+        std::snprintf(name, sizeof name, "%sHeads.dat", m_szArtFolder);
+        s_pHeads->Load(name, m_szArtFolder, size, size);
+    }
+    if (!s_pHatlessHeads) {
+        s_pHatlessHeads = new CFaceSet(GetMainWindowHandle());
+        std::snprintf(name, sizeof name, "%sHatless Heads.dat", m_szArtFolder);
+        s_pHatlessHeads->Load(name, m_szArtFolder, size, size);
+    }
+}
+
+void CGameScreen::LoadFonts() {
+    char name[96];
+    CText** fonts[3] = {&m_pHeadlineFont, &m_pTitleFont, &m_pLeaderFont};
+    const char* files[3] = {"SP_HEADLINE_FONT", "SP_TITLE_FONT", "SP_LEADER_FONT"};
+    for (int i = 0; i < 3; ++i) {
+        if (*fonts[i]) continue;
+        std::snprintf(name, sizeof name, "%s%s.spr", m_szArtFolder, files[i]);
+        *fonts[i] = new CText(name);
+    }
+}
+
+void CGameScreen::BuildSheetHitMasks() {
+    for (int i : kHitMaskedSheets)
+        if (m_apSheets[i]) m_apSheets[i]->BuildHitMasks();
+}
+
+void CGameScreen::ReloadArt(host::Window* mainWindow) {
     SetClientSize(ScreenWidth, ScreenHeight);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s%s", m_szArtFolder, ScreenWidth == 1024 ? "Newspaper1024.bmp" : "Newspaper.bmp");
+    SetBackgroundBitmap(mainWindow, name);
+    LoadSheets();
+    LoadFonts();
+}
+
+void CGameScreen::OnCreate(host::Window* mainWindow) {
+    SetClockVisible(0);
+    SetClientSize(ScreenWidth, ScreenHeight);
+    char name[96];
+    std::snprintf(name, sizeof name, "%s%s", m_szArtFolder, ScreenWidth == 1024 ? "Newspaper1024.bmp" : "Newspaper.bmp");
+    SetBackgroundBitmap(mainWindow, name);
+    LoadSheets();
+    LoadFonts();
+    BuildSheetHitMasks();
+    EnterScreens();
+    PumpLoadingVideo();
+    SetPanelMode(11, 11);
     m_nFramesDrawn = 0;
+    m_bStarted = static_cast<uint8_t>(PlayersMayProceed());
     if (g_pCity && g_pCity->m_WeekNumber != 0 && g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
 }
 
+void CGameScreen::OnClose() {
+    // What the map layer kept of the visit.
+    for (int type = 0; type <= 2; ++type) {
+        const int i = FindWindowOfType(type, 0);
+        if (i >= 0) GetWindowAt(i)->Notify(5, reinterpret_cast<void*>(static_cast<intptr_t>(i)), 0);
+    }
+    for (int i = FindWindowOfType(11, GetWindowLayer()); i >= 0; i = FindWindowOfType(11, GetWindowLayer()))
+        DestroyWindowAt(i);
+    if (g_pCity)
+        for (int y = 0; y < 32 * 5; ++y)
+            for (int x = 0; x < 40 * 5; ++x)
+                if (CMapTile* t = g_pCity->GetTile(x, y)) t->SetMark(0);
+    for (CSpriteSet*& s : m_apSheets) delete s, s = nullptr;
+    delete m_pHeadlineFont;
+    delete m_pTitleFont;
+    delete m_pLeaderFont;
+    m_pHeadlineFont = m_pTitleFont = m_pLeaderFont = nullptr;
+    DestroyAt(m_nQuestionBox);
+    delete m_pSmallFont;
+    m_pSmallFont = nullptr;
+    if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
+    // The wait window follows a close the screens asked for; a shut-down destroys the window
+    // without one.
+    if (m_bCloseRequest && g_pCity && !g_pCity->m_GameOver)
+        CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
+}
+
 void CGameScreen::Draw() {
-    CFramedWindow::Draw();
     // The session start faded the display out: the palette comes back once the screen is on
     // both buffers.
     if (m_nFramesDrawn < 2 && ++m_nFramesDrawn == 2) LoadGamePalette();
+}
+
+int32_t CGameScreen::GetCursorForHit(int32_t hit) {
+    if (m_bNetworkBusy || !m_bStarted) return 9;
+    if (GetHelpPointerMode()) return 20;
+    if (hit == 10 || hit == 400 || hit == 438 || (hit >= 100 && hit <= 298) || (hit >= 418 && hit <= 437) ||
+        (hit >= 700 && hit <= 818))
+        return 8;
+    return 9;
+}
+
+int32_t CGameScreen::GetHelpTopic(int32_t) { return m_nHelpTopic; }
+
+void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
+    CWindow::ResetSurfaces(mainWindow);
+    ReloadBackgroundIfLost();
+    for (CSpriteSet* s : m_apSheets)
+        if (s) s->Load();
+    for (CTextLabel* l : m_apFixedLabels)
+        if (l) l->Redraw();
+    if (s_pHeads) s_pHeads->RebuildPortraits(nullptr);
+    if (s_pHatlessHeads) s_pHatlessHeads->RebuildPortraits(nullptr);
+    LoadSheets();
+    RedrawRosterLabels();
+    RedrawSkillRowLabels();
+    RedrawHireRowLabels();
+}
+
+// Notifications -------------------------------------------------------------------------------
+
+int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
+    const int32_t index = static_cast<int32_t>(reinterpret_cast<intptr_t>(object));
+    switch (event) {
+        case 1:
+            if (index == m_nOverviewMap) m_nOverviewMap = -1, m_pOverviewMap = nullptr;
+            else if (index == m_nSmallMap) m_nSmallMap = -1, m_pSmallMap = nullptr;
+            else if (index == m_nQuestionBox) m_nQuestionBox = -1;
+            else if (index == m_nSaveQuestionBox) m_nSaveQuestionBox = -1;
+            else if (index == m_nSavingBox) {
+                m_nSavingBox = -1;
+                if (m_nLeaveState == 8) m_nLeaveState = 7;
+            } else if (index == m_nNoticeBox) m_nNoticeBox = -1;
+            else if (index == m_nRefreshBox) m_nRefreshBox = -1;
+            break;
+        case 6:
+            if (index == 3 || index == 4 || index == 7) m_anHook[0] = 0;
+            if (index == 15 || index == 16 || index == 19) m_anHook[1] = 0;
+            break;
+        case 7:
+            if (index == m_nQuestionBox && index >= 0) {
+                auto routine = m_pPendingQuestion;
+                CloseWindowAt(index);
+                m_nQuestionBox = -1;
+                m_pPendingQuestion = nullptr;
+                if (value == 2 && routine) (this->*routine)();
+            } else if (index == m_nSaveQuestionBox && index >= 0) {
+                CloseWindowAt(index);
+                m_nSaveQuestionBox = -1;
+            } else if (index == m_nSavingBox && index >= 0) {
+                CloseWindowAt(index);
+                m_nSavingBox = -1;
+                if (m_nLeaveState == 8) m_nLeaveState = 7;
+            } else if (index == m_nNoticeBox && index >= 0) {
+                CloseWindowAt(index);
+                m_nNoticeBox = -1;
+            } else if (index == m_nRefreshBox && index >= 0) {
+                CloseWindowAt(index);
+                m_nRefreshBox = -1;
+            }
+            break;
+        case 8:
+            if (!NetworkGame()) m_bCloseRequest = 1;
+            break;
+        case 21:
+            m_bStarted = 1;
+            break;
+        case 22:
+            m_bMapNotify = 1;
+            m_nMapNotifyIndex = index;
+            m_nMapNotifyValue = value;
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+// The leave sequence ---------------------------------------------------------------------------
+
+void CGameScreen::AskBeginWeek() {
+    DestroyAt(m_nQuestionBox);
+    const int index = CreateGameWindow(GetMainWindowHandle(), 14, ScreenWidth / 2 - 120, ScreenHeight / 2 - 40, 240, 80, -1);
+    if (index < 0) return;
+    static_cast<CMessageBox*>(GetWindowAt(index))->SetModalMessage("Begin the Working Week?", nullptr, 4, this);
+    m_nQuestionBox = index;
+    m_pPendingQuestion = &CGameScreen::OnBeginWeekConfirmed;
+}
+
+void CGameScreen::OnBeginWeekConfirmed() {
+    if (NetworkGame()) {
+        m_nLeaveState = 7;
+        return;
+    }
+    HoverHelp(0);
+    CSaveSlotPanel::ShowSaving(this);
+    m_nLeaveState = 5;
+}
+
+void CGameScreen::QuitConfirmed() {
+    if (NetworkGame()) {
+        if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
+        if (g_pCity) g_pCity->m_GameOver = 1;
+        return;
+    }
+    m_nLeaveState = 4;
+    m_bQuit = 1;
+}
+
+void CGameScreen::StepLeaveSequence() {
+    switch (m_nLeaveState) {
+        case 1:
+            m_nLeaveState = 3;
+            break;
+        case 4:
+            if (!m_bQuit) {
+                AskBeginWeek();
+                m_nLeaveState = 3;
+            } else if (NetworkGame()) {
+                m_nLeaveState = 7;
+            } else {
+                HoverHelp(0);
+                CSaveSlotPanel::ShowSaving(this);
+                m_nLeaveState = 5;
+            }
+            break;
+        case 5:
+            m_nLeaveState = 6;
+            break;
+        case 6:
+            m_nLeaveState = CSaveSlotPanel::WeeklySave(this) ? 7 : 8;
+            HoverHelp(1);
+            break;
+        case 7:
+            if (m_bQuit) {
+                if (!m_bCloseStarted) {
+                    m_bCloseStarted = 1;
+                    if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
+                }
+                if (g_pCity) g_pCity->m_GameOver = 1;
+                break;
+            }
+            if (!m_bCloseStarted) {
+                m_bCloseStarted = 1;
+                ClearPages();
+                if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
+                SetBackgroundBitmap(GetMainWindowHandle(), GetLoadingScreenBitmap());
+                RefreshScreen();
+                if (!NetworkGame()) {
+                    m_bCloseRequest = 1;
+                    break;
+                }
+                LoadGamePalette();
+                m_bNetworkWaitBegun = 1;
+            }
+            if (m_bNetworkWaitBegun && PlayersMayProceed()) {
+                m_bNetworkWaitBegun = 0;
+                HoverHelp(0);
+                CSaveSlotPanel::ShowSaving(this);
+                m_nLeaveState = 9;
+            }
+            break;
+        case 9:
+            m_nLeaveState = 10;
+            break;
+        case 10:
+            m_nLeaveState = CSaveSlotPanel::WeeklySave(this) ? 11 : 8;
+            HoverHelp(1);
+            break;
+        case 11:
+            m_bCloseRequest = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+// The per-frame step ---------------------------------------------------------------------------
+
+void CGameScreen::StepMoneyChord() {
+    if (NetworkGame() || !g_pCity) return;
+    bool all = true;
+    for (uint8_t k : kMoneyChordKeys) all = all && KeyStateTable[k] != 0;
+    if (!KeyStateTable[kMoneyChordKeys[0]]) m_bChordArmed = 1;
+    if (!all || !m_bChordArmed) return;
+    m_bChordArmed = 0;
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* leader = g_pCity->GetGangLeader(g))
+            leader->m_Cash += leader == g_pCity->m_pPlayerGang ? 1000 : 1100;
+}
+
+void CGameScreen::RunPageSteps() {
+    // The page steps belong to the pages; until they come only the release step of the
+    // newspaper has something to do, and it acts through the command below.
+}
+
+void CGameScreen::DispatchCommand(int32_t command) {
+    m_nLastDispatched = command;
+    ++m_nDispatchCount;
+    if (m_nLeftMode == 11 && command == 100) SetPanelMode(1, 1);
+}
+
+void CGameScreen::Update() {
+    // 1. The command under the pointer, held while the button is down.
+    int32_t command = 0;
+    if (!MouseCaptured) {
+        if (g_LeftButtonState) command = m_nHeldCommand;
+        else command = m_nHeldCommand = HitTest();
+    }
+    if (GetHelpPointerMode()) command = m_nHeldCommand = 0;
+    // 2. The help pointer's click.
+    if (GetHelpPointerMode() && m_bHover && g_LeftButtonState) {
+        SetHelpPointerMode(0);
+        OpenHelpTopic(GetCurrentHelpTopic());
+        if (g_pInput) g_pInput->FlushMouse();
+        m_bActivate = 0;
+    }
+    // 3. A network action waits for the host.
+    if (m_bNetworkBusy) {
+        if (NetworkGame()) return;
+        m_bNetworkBusy = 0;
+        return;
+    }
+    // 4. The leave sequence, once both buffers show the screens.
+    if (m_nFramesDrawn == 2) StepLeaveSequence();
+    // 5. Nothing happens until the players may proceed.
+    if (!m_bStarted) {
+        if (NetworkGame()) return;
+        m_bStarted = 1;
+    }
+    // 7. Press-and-repeat.
+    const uint32_t now = host::tickCount();
+    if (g_LeftButtonState) {
+        if (!m_bWasDown) {
+            m_bWasDown = 1;
+            m_dwPressStart = now;
+            m_bPressRepeat = 1;
+        } else {
+            m_bPressRepeat = now - m_dwPressStart >= 300 ? 1 : 0;
+        }
+    } else {
+        m_bWasDown = 0;
+        m_bPressRepeat = 0;
+    }
+    // 8. The money chord.
+    StepMoneyChord();
+    // 9. The pages' own steps.
+    RunPageSteps();
+    // 10. Commands act once, on the frame of the press.
+    if (!m_bHover) return;
+    if (!g_LeftButtonState && !m_bForcedCommand) {
+        m_nPrevCommand = 0;
+        return;
+    }
+    m_bForcedCommand = 0;
+    if (command == m_nPrevCommand) return;
+    switch (command) {
+        case 438:
+            PlayClickSample();
+            SetHelpPointerMode(!GetHelpPointerMode());
+            if (g_pInput) g_pInput->FlushMouse();
+            m_nPrevCommand = command;
+            return;
+        case 418:
+            if (m_nLeftMode != 13) SetPanelMode(13, 13);
+            m_nSaveLoadSubPage = 1;
+            break;
+        case 419:
+            if (m_nLeftMode != 13) SetPanelMode(13, 13);
+            m_nSaveLoadSubPage = 2;
+            break;
+        case 420:
+            m_nLeaveState = 4;
+            m_bQuit = 1;
+            break;
+        default:
+            break;
+    }
+    if (command != 0) DispatchCommand(command);
+    m_nPrevCommand = command;
 }

@@ -1,19 +1,330 @@
-// The management screen set (window type 13), in the small version the window framework needs
-// until the screens themselves come: a screen-sized framed window that, like the screen set,
-// fades out when entered after the first week and brings the game palette back on its second
-// drawn frame, so that what it shows is seen.
+// The management screen set (window type 13): one screen-sized window on the management layer
+// showing two facing pages on a desk, each chosen by a panel mode. It owns the pages' art (30
+// sprite sheets, fonts, the layout tables of the screen width), the roster and people lists, the
+// page objects other parts fill, and the per-frame step that runs the pages, sends the player's
+// commands to the page handlers and carries the player out of the management layer through the
+// leave sequence (question, weekly save, fade, close).
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "ui/framed_window.h"
+#include "screens/person_rows.h"
+#include "screens/screen_layout.h"
+#include "ui/window.h"
 
-class CGameScreen : public CFramedWindow {
+class CFaceSet;
+class CPortrait;
+class CSpriteSet;
+class CText;
+class CTextLabel;
+class CTextField;
+class CListBox;
+class CGangMember;
+class COrder;
+struct ScreenSpriteElement;
+
+/// A page's saved view: tabs, view selector and selections (-1 for none).
+struct PageViewState {
+    uint8_t tabA = 0;
+    uint8_t tabB = 0;
+    int32_t viewSelector = -1;
+    int32_t selection[5] = {-1, -1, -1, -1, -1};
+    uint8_t valid = 0;
+};
+
+/// Page objects whose contents later parts of the screens fill; empty until then.
+struct CAccountantPages {};
+struct CLawyerPages {};
+struct COrderButtonPages {};
+struct CRivalGangPages {};
+
+inline constexpr int kScreenSheetCount = 30;
+inline constexpr int kFixedLabelCount = 11;
+
+class CGameScreen : public CWindow {
 public:
     CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height);
-    void OnCreate(host::Window* mainWindow) override;
-    void Draw() override;
+    ~CGameScreen() override;
 
-    /// Frames drawn since the screen was made, up to 2.
+    // The window's operations ---------------------------------------------------------------
+    /// The index travels as the object value (a window index, or 9's text buffer).
+    int32_t Notify(int32_t event, void* object, int32_t value) override;
+    void OnCreate(host::Window* mainWindow) override;
+    void Update() override;
+    void OnClose() override;
+    /// Counts the frames drawn and brings the palette back on the second.
+    void Draw() override;
+    int32_t GetCursorForHit(int32_t hit) override;
+    int32_t HitTest() override { return 0; }
+    void DrawFrame() override {}
+    void ResetSurfaces(host::Window* mainWindow) override;
+    int32_t GetHelpTopic(int32_t hit) override;
+
+    // Life cycle ------------------------------------------------------------------------------
+    void ResetState();
+    void FreeContent();
+    void EnterScreens();
+    void ReloadArt(host::Window* mainWindow);
+    void LoadSheets();
+    void LoadFonts();
+    void BuildSheetHitMasks();
+    static void PlayClickSample();
+
+    // Screen elements -------------------------------------------------------------------------
+    void DrawElement(const ScreenSpriteElement& e);
+    void DrawButton(const ScreenSpriteElement& e, int32_t state);
+    void DrawElementFrame(const ScreenSpriteElement& e, int32_t n);
+    void DrawAtRowPosition(const ScreenButtonRow& row, const ScreenSpriteElement& e, int32_t i);
+    void DrawButtonRow(const ScreenButtonRow& row, const uint8_t* states);
+    void DrawTextItem(const ScreenTextElement& e, CTextLabel* label, int32_t state, int32_t colourOverride = 0);
+    void StampElement(const ScreenSpriteElement& e);
+    void DrawNumberLeadGlyph(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& digits, int32_t value);
+    void DrawSignedNumber(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& digits, int32_t value);
+    void DrawNumberTrailGlyph(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& digits,
+                              int32_t value);
+    void DrawNumber(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& digits, int32_t value);
+    void InvalidateElement(const ScreenSpriteElement& e);
+    void InvalidateRowPicture(const ScreenButtonRow& row);
+    void InvalidateRowPosition(const ScreenButtonRow& row, const ScreenSpriteElement& e, int32_t i);
+    void InvalidateFrames(const ScreenSpriteElement& e, int32_t count);
+    void InvalidateTextElement(const ScreenTextElement& e);
+    void InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    int32_t IsMouseOnElement(const ScreenSpriteElement& e);
+    int32_t HitElement(const ScreenSpriteElement& e, int32_t state);
+    int32_t HitElementIf(const ScreenSpriteElement& e, int32_t enabled);
+    int32_t HitElementTipBelow(const ScreenSpriteElement& e);
+    int32_t HitElementTipAtCursor(const ScreenSpriteElement& e, int32_t flag);
+    int32_t HitElementTipAtCursorUnless2(const ScreenSpriteElement& e, int32_t state);
+    int32_t HitTextElement(const ScreenTextElement& e);
+    int32_t HitButtonRow(const ScreenButtonRow& row);
+    int32_t HitButtonRowEnabled(const ScreenButtonRow& row, const uint8_t* states);
+    int32_t IsPointInElementRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value);
+    int32_t IsPointOnPortrait(CPortrait* portrait, int32_t x, int32_t y, int32_t value);
+    CTextLabel* CreateTextItem(const ScreenTextElement& e, const char* text, int32_t colourOverride);
+    CTextLabel* CreateFixedTextItem(const ScreenTextElement& e);
+    CTextField* CreateTextField(const ScreenTextFieldElement& e);
+    CListBox* CreateListBox(const ScreenListBoxElement& e);
+    CListBox* CreateScrollList(const ScreenListBoxElement& e);
+    /// The layout of a page group at this screen's width.
+    const ScreenLayout& Layout(int group) const;
+
+    // Panel modes -----------------------------------------------------------------------------
+    int32_t SetPanelMode(int32_t left, int32_t right);
+    void ClearPages() { SetPanelMode(9, 9); }
+    void ShowSkillLists();
+    int32_t ShowHireLists();
+    void ShowMapBeside(int32_t flag);
+    void SaveLieutenantsView();
+    void RestoreLieutenantsView();
+    void SaveAccountantView();
+    void RestoreAccountantView();
+    void SaveLawyerView();
+    void RestoreLawyerView();
+    void ClearRosterNameMark(int32_t side);
+    void ClearRosterPortraitMark(int32_t side);
+    void ClearFollowerMark(int32_t side);
+    void EndLieutenantWageEdit(int32_t side);
+    void EndFollowerWageEdit(int32_t side);
+    void ClearFollowerMarks(int32_t side);
+    void ClearRosterMarks(int32_t side);
+    void EndSkillRowWageEdit();
+    void ClearSkillRowSelect();
+    void CloseSkillSelection();
+    void ClearHireRowMark();
+    void ClearHireRow();
+    void CloseHireSelection();
+    void EndAccountantWageEdit();
+    void EndLawyerWageEdit();
+    void ClearRivalRowSelect();
+    void ClearOrderMarks();
+    void ClearOrderTargetMarks();
+    void BeginLieutenantWageEdit(int32_t side);
+    void BeginFollowerWageEdit(int32_t side);
+    void BeginSkillRowWageEdit();
+    void BeginAccountantWageEdit();
+    void BeginLawyerWageEdit();
+    void MarkHireRow();
+    void MarkRivalRow();
+    void SelectSkillRow();
+    void SelectHireRow();
+    int32_t SelectRosterName(int32_t side);
+    int32_t SelectRosterTeam(int32_t side);
+    int32_t SelectFollowerRow(int32_t side);
+
+    // Roster and people lists -----------------------------------------------------------------
+    void RefreshRoster();
+    void RefreshAccountantCard();
+    void RefreshLawyerCard();
+    void EnterLieutenantsPage();
+    void EnterAccountantPage();
+    void EnterLawyerPage();
+    void RebuildSkillLists();
+    void ShowSkillListPage();
+    void RebuildHireLists();
+    void ShowHireListPage();
+    void ClearAccountantChoices();
+    void RedrawRosterLabels();
+    void RedrawSkillRowLabels();
+    void RedrawHireRowLabels();
+
+    // Person actions the pages start (local, or through the host in a network game) --------
+    /// Commit the edited wage to the person (game commands 11, 12, 12, 42, 43 in a network game).
+    void ApplyLieutenantWage(CGangMember* member);
+    void ApplyFollowerWage(CGangMember* member);
+    void ApplyMemberWage(CGangMember* member);
+    void ApplyAccountantWage();
+    void ApplyLawyerWage();
+    CGangMember* CurrentAccountant() const;
+    CGangMember* CurrentLawyer() const;
+    bool HasAccountant() const { return CurrentAccountant() != nullptr; }
+    bool HasLawyer() const { return CurrentLawyer() != nullptr; }
+
+    // Leave sequence --------------------------------------------------------------------------
+    /// Opens "Begin the Working Week?".
+    void AskBeginWeek();
+    void OnBeginWeekConfirmed();
+    void QuitConfirmed();
+
+    // Fields, in the object's order -----------------------------------------------------------
+    uint8_t m_bNetworkBusy = 0;
+    int32_t m_nLeftMode = 1, m_nRightMode = 1, m_nPrevLeftMode = 3, m_nPrevRightMode = 2;
+    int32_t m_nOverviewMap = -1, m_nSmallMap = -1;
+    int32_t m_anHook[2] = {0, 0};
+    int32_t m_nRosterCount = 0;
+    int32_t m_nLeftSlot = -1, m_nRightSlot = -1;
+    CRosterSlot m_Roster[8];
+    char m_szArtFolder[32] = {};
+    CSpriteSet* m_apSheets[kScreenSheetCount] = {};
+    const int16_t* m_apRowY[kRowKindCount] = {};
+    const int16_t* m_apRowX[kRowKindCount] = {};
+    int16_t m_nHoverText = 0, m_nHelpTopic = 0;
+    const ScreenLayout* m_apLayouts[kLayoutGroupCount] = {};
+    const ScreenLayout* m_pSharedLayout = nullptr;
+    CText* m_pHeadlineFont = nullptr;
+    CText* m_pTitleFont = nullptr;
+    CText* m_pLeaderFont = nullptr;
+    CTextLabel* m_apFixedLabels[kFixedLabelCount] = {};
+    /// The lieutenants page's buttons and the live view values the panel switch saves.
+    uint8_t m_abLieutenantButtons[48] = {};
+    uint16_t m_wLieutenantButtons = 0;
+    uint8_t m_bTabA = 0, m_bTabB = 0;
+    int32_t m_nViewSelector = -1;
+    int32_t m_anSelection[5] = {0, -1, -1, 0, -1};
+    uint8_t m_bPromoteButton = 0, m_bSlotSwitchButton = 0, m_bAddFollowerButton = 2, m_bSkillListButton = 0,
+            m_bOrdersButton = 2, m_bHireButton = 0, m_bRightPromoteButton = 0, m_bActionButton = 0,
+            m_bScrollAreaButton = 0, m_bNameMark = 0;
+    uint8_t m_abAccountantButtons[2][48] = {};
+    uint16_t m_awAccountantButtons[2] = {};
+    uint8_t m_abLawyerButtons[48] = {};
+    void (CGameScreen::*m_pPendingQuestion)() = nullptr;
+    int32_t m_nQuestionBox = -1;
+    CPersonRow m_SkillRows[4];
+    uint8_t m_bSkillListsStale = 1;
+    CGangMember* m_apSkillLists[11][96] = {};
+    int32_t m_anSkillListCount[11] = {};
+    int32_t m_nGangMembers = 0;
+    int32_t m_nSelectedSkill = 0;
+    int32_t m_nSkillScroll = 0;
+    int32_t m_nSkillRowSelected = -1;
+    CGangMember* m_pSkillPerson = nullptr;
+    CPersonRow m_HireRows[4];
+    uint8_t m_abHireRowBytes[48] = {};
+    uint16_t m_wHireRowValue = 0;
+    CAccountantPages m_AccountantPages;
+    CLawyerPages m_LawyerPages;
+    COrderButtonPages m_OrderButtonPages;
+    CRivalGangPages m_RivalPages;
+    COrder* m_pPendingOrder = nullptr;
     uint8_t m_nFramesDrawn = 2;
+    CGangMember** m_apHireLists[3] = {};
+    int32_t m_anHireCount[3] = {};
+    int32_t m_nHireList = 0;
+    uint8_t m_bHireListsStale = 1;
+    uint8_t m_abHireTabs[3] = {};
+    int32_t m_nHireScroll = 0;
+    int32_t m_nHireRowSelected = -1;
+    CGangMember* m_pHireCandidate = nullptr;
+    uint8_t m_bHireEditFlag = 0;
+    uint8_t m_bStarted = 0;
+    int32_t m_nSaveQuestionBox = -1, m_nSavingBox = -1, m_nNoticeBox = -1, m_nRefreshBox = -1;
+    int32_t m_nLeaveState = 1;
+    uint32_t m_dwMapViewFlags = 0;
+    int32_t m_nMapViewCompanion = 0;
+    CWindow* m_pOverviewMap = nullptr;
+    CWindow* m_pSmallMap = nullptr;
+    uint8_t m_bMapNotify = 0;
+    int32_t m_nMapNotifyIndex = 0, m_nMapNotifyValue = 0;
+    PageViewState m_aViewStates[3];
+    uint8_t m_bForcedCommand = 0;
+    uint8_t m_nSaveLoadSubPage = 0;
+    CText* m_pSmallFont = nullptr;
+    uint8_t m_bQuit = 0;
+    int32_t m_nOriginX = 0, m_nOriginY = 0;
+    uint8_t m_bOrderDialogOpen = 0;
+    uint8_t m_bDiplomacyFlag = 0;
+    CPortrait* m_apRivalPortraits[2] = {};
+    int32_t m_nEditedWage = 0;
+    uint8_t m_bLeftWageEdit = 0;
+    int32_t m_nGangColour = 188;
+
+    // The per-frame step's own state.
+    int32_t m_nHeldCommand = 0;
+    int32_t m_nPrevCommand = 0;
+    uint8_t m_bPressRepeat = 0;
+    uint32_t m_dwPressStart = 0;
+    uint8_t m_bWasDown = 0;
+    uint8_t m_bChordArmed = 1;
+    uint8_t m_bNetworkWaitBegun = 0;
+    uint8_t m_bCloseStarted = 0;
+    int32_t m_nStreamKey = 0;
+    /// The pointer position the hit tests work on.
+    int32_t m_nTestX = 0, m_nTestY = 0;
+    /// Which commands reached the page handlers (for the dispatch; the handlers come later).
+    int32_t m_nLastDispatched = 0;
+    int32_t m_nDispatchCount = 0;
+    /// The view messages sent to the map windows, in order: (window type, operation). The map
+    /// windows' view protocol reads them once it comes.
+    std::vector<std::pair<int32_t, uint32_t>> m_MapViewMessages;
+    /// The view record handed from a map on the right page to the next one.
+    uint8_t m_bCarriedView = 0;
+
+    /// The face sets shared by every screen set: "Heads" and "Hatless Heads".
+    static CFaceSet* s_pHeads;
+    static CFaceSet* s_pHatlessHeads;
+    /// The map centre shared by every screen set, in sub-tile units (96 a tile).
+    static int32_t s_nMapCentreX, s_nMapCentreY;
+    static uint8_t s_bMapCentreSet;
+
+private:
+    void StepLeaveSequence();
+    void DispatchCommand(int32_t command);
+    void RunPageSteps();
+    void StepMoneyChord();
+    void SendMapView(CWindow* map, int32_t type, uint32_t operation);
+    /// Creates a map window of the type (0 overview, 1 small map) over a map area record.
+    CWindow* CreateMapWindow(int32_t type, const char* area);
+    void MoveMapTo(CWindow* map, const char* area);
+    void ApplySavedMapView(CWindow* map, int32_t type, bool rightPage);
+    void LeaveLeftPage(int32_t oldMode, int32_t newMode);
+    void LeaveRightPage(int32_t oldMode, int32_t newMode);
+    void EnterLeftPage(int32_t mode);
+    void EnterRightPage(int32_t mode);
+    void ResetLiveView();
+    void SaveView(int32_t slot);
+    void RestoreView(int32_t slot);
+    int32_t DrawDigits(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& digits, const int* glyphs,
+                       int count);
 };
+
+/// The week gauge (0..12) of a scheduled time.
+int32_t WorkGauge(uint32_t time);
+/// 1 when the member asks for more than 20 over his wage.
+int32_t WantsRaise(const CGangMember* member);
+/// The level 1..10 of a 0..63 skill value.
+int32_t SkillLevel(int32_t value);
+/// The 11 skill levels in display order.
+void GetSkillLevels(uint8_t* levels, const CGangMember* member);
+/// The four keys of the hidden money chord (DirectInput scan codes): M, O, N, Y.
+extern const uint8_t kMoneyChordKeys[4];

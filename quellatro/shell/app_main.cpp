@@ -8,6 +8,7 @@
 #include "frontend/front_end.h"
 #include "frontend/game_setup.h"
 #include "host/clock.h"
+#include "host/controls.h"
 #include "host/dialog.h"
 #include "host/files.h"
 #include "host/launch.h"
@@ -151,7 +152,7 @@ intptr_t MainWndProc(host::Window& window, uint32_t message, uintptr_t wParam, i
                 return host::defWindowProc(window, message, wParam, lParam);
             return 1;
         case msg::kDrawItem:
-            return g_pFrontEnd ? g_pFrontEnd->DrawButton(wParam, lParam) : 1;
+            return g_pFrontEnd ? g_pFrontEnd->DrawButton(&window, reinterpret_cast<const host::DrawItem*>(lParam)) : 1;
         case msg::kWindowPosChanged:
             RestoreDisplayAfterMove();
             host::defWindowProc(window, message, 0, lParam);

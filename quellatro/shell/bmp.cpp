@@ -1,5 +1,7 @@
 #include "shell/bmp.h"
 
+#include "host/gdi.h"
+
 #include "shell/game_file.h"
 
 namespace {
@@ -85,19 +87,18 @@ void CBMP::GetPalette(host::PaletteEntry* out) const {
     }
 }
 
-int32_t CBMP::RealizePalette(CPaletteContext& context) {
+int32_t CBMP::RealizePalette(host::DeviceContext& context) {
     if (!palette) return 0;
-    previousPalette = context.palette;
+    gdiPalette = host::createPalette(0x300, palette->data(), 256);
+    previousPalette = host::selectPalette(context, gdiPalette.get(), false);
     previousKept = true;
-    context.palette = palette;
-    context.realisedEntries = 256;
-    return 256;
+    return static_cast<int32_t>(host::realizePalette(context));
 }
 
-void CBMP::RestorePalette(CPaletteContext& context) {
+void CBMP::RestorePalette(host::DeviceContext& context) {
     if (!previousKept) return;
-    context.palette = previousPalette;
-    previousPalette.reset();
+    host::selectPalette(context, previousPalette, false);
+    previousPalette = nullptr;
     previousKept = false;
 }
 

@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "host/display.h"
-
-/// A drawing context's selected palette (in place of a GDI device context's palette).
-struct CPaletteContext {
-    std::shared_ptr<const host::PaletteEntries> palette;
-    int32_t realisedEntries = 0;
-};
+#include "host/gdi.h"
 
 class CBMP {
 public:
@@ -32,10 +27,11 @@ public:
     int32_t GetHeight() const { return height; }
     /// The colour table as red, green, blue, 0 for each of the 256 entries.
     void GetPalette(host::PaletteEntry* out) const;
-    /// Selects the picture's palette into the context, keeping the previous one; entries realised.
-    int32_t RealizePalette(CPaletteContext& context);
+    /// Selects the picture's palette into the context, keeping the previous one, and realises
+    /// it; the entries realised.
+    int32_t RealizePalette(host::DeviceContext& context);
     /// Selects the kept palette back; nothing when none is kept.
-    void RestorePalette(CPaletteContext& context);
+    void RestorePalette(host::DeviceContext& context);
     /// Replaces every pixel p by table[p].
     void RemapPixels(const uint8_t* table);
 
@@ -46,7 +42,8 @@ private:
     int32_t width = 0;
     int32_t height = 0;
     host::PaletteEntries logicalPalette{};
-    std::shared_ptr<const host::PaletteEntries> previousPalette;
+    std::unique_ptr<host::GdiPalette> gdiPalette;
+    host::GdiPalette* previousPalette = nullptr;
     bool previousKept = false;
 };
 

@@ -34,6 +34,8 @@ public:
     /// After the display was lost: restores (or remakes) the surface and renders again.
     int32_t Redraw();
     int32_t GetHeight() const { return height; }
+    /// The text last set; null before the first.
+    const char* GetText() const { return text ? text->c_str() : nullptr; }
     void Free();
 
     int32_t GetRenderWidth() const { return renderWidth; }

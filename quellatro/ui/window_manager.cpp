@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "mapview/city_view_window.h"
 #include "mapview/map_renderer.h"
 #include "mapview/map_windows.h"
+#include "screens/building_window.h"
 #include "screens/game_screen.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -93,8 +95,9 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
             w->Relayout();
             return w;
         }
-        case 8:
         case 10:
+            return new CBuildingWindow(x, y, width, height);
+        case 8:
         case 19:
         case 20:
         case 21:

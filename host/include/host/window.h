@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@
 
 namespace host {
 
+class DeviceContext;
 class Event;
 class Window;
 
@@ -270,6 +272,8 @@ bool getUpdateRect(const Window& window, Rect& out);
 struct PaintInfo {
     Rect rect;           ///< rcPaint: the region to repaint (empty when nothing was invalid)
     bool erase = false;  ///< fErase
+    /// hdc: the window's context, clipped to rect (the erase message had it as wParam).
+    std::shared_ptr<DeviceContext> dc;
 };
 /// BeginPaint: returns the update region and validates the window.
 PaintInfo beginPaint(Window& window);

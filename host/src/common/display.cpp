@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -67,6 +68,8 @@ struct Globals {
     bool dirtySincePresent = false;
     uint64_t lastBlankPeriod = UINT64_MAX;  ///< the 60 Hz period whose blank was last seen
     uint64_t lastBlankFrame = UINT64_MAX;
+    bool realised = false;  // a logical palette was realised: it is the system palette
+    PaletteEntries realisedEntries{};
 };
 
 Globals& g() {
@@ -174,7 +177,7 @@ public:
         Lock lk(g().m);
         if (m_window) {
             std::lock_guard wl(detail::ui().m);
-            if (m_window == detail::ui().window) return {m_window->rect};
+            if (detail::aliveLocked(detail::ui(), m_window)) return {detail::visibleRectLocked(*m_window)};
             return {};
         }
         return m_rects;
@@ -812,6 +815,7 @@ std::unique_ptr<Display> createDisplay(bool) {
 
 PaletteEntries systemPaletteEntries() {
     Lock lk(g().m);
+    if (g().realised) return g().realisedEntries;
     SurfaceImpl* p = g().primary;
     if (p && p->m_format.palettised() && p->m_palette)
         return static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
@@ -908,6 +912,26 @@ void resetDisplayState() {
     g().paletteUpdates = 0;
     g().dirtySincePresent = false;
     g().lastBlankPeriod = UINT64_MAX;
+    g().realised = false;
+}
+
+void setRealisedPalette(const PaletteEntries& entries) {
+    Lock lk(g().m);
+    g().realised = true;
+    g().realisedEntries = entries;
+}
+
+bool drawOnScreen(const std::function<void(const ScreenBits&)>& draw) {
+    {
+        Lock lk(g().m);
+        SurfaceImpl* p = g().primary;
+        if (!p || !p->m_format.palettised() || p->m_lost || p->m_locked) return false;
+        draw(ScreenBits{p->m_bytes.data(), p->m_pitch, static_cast<int32_t>(p->m_width),
+                        static_cast<int32_t>(p->m_height)});
+        p->markShownLocked();
+    }
+    notifyScreenChanged();
+    return true;
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 // coalesced mouse moves, double clicks inside the double-click time and rectangle, activation.
 #include <cstdlib>
 
+#include "host/controls.h"
 #include "host/input.h"
 #include "ui_internal.h"
 #include "window_state.h"
@@ -58,6 +59,29 @@ bool windowTakesInput(const UiState& s) {
     return s.window && s.window->visible && !s.window->minimized && s.window->enabled;
 }
 
+// Keys and characters go to the control with the focus, else to the main window.
+Window* keyTarget(const UiState& s) {
+    Window* f = s.focus;
+    if (f && detail::aliveLocked(s, f) && f->enabled) return f;
+    return s.window;
+}
+
+// The mouse goes to the window that captured it, else to the control under the pointer.
+Window* mouseTarget(UiState& s) {
+    if (s.capture && detail::aliveLocked(s, s.capture)) return s.capture;
+    return detail::hitTestLocked(s, s.cursor);
+}
+
+Point clientOf(const Window& w, Point screen) {
+    const Rect r = detail::screenRectLocked(w);
+    return Point{screen.x - r.left, screen.y - r.top};
+}
+
+// The main window asks for double clicks with its class style; of the controls only lists have them.
+bool takesDoubleClicks(const Window& w) {
+    return w.parent ? w.cls == ControlClass::ListBox : w.desc.doubleClicks;
+}
+
 constexpr uint8_t kXButton1 = 0x05;
 constexpr int kDoubleClickHalfSize = 2;  // SM_CXDOUBLECLK / 2 of the standard 4 pixels
 
@@ -94,8 +118,9 @@ void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey) {
             if (!down) lp |= 1u << 31;
             const uint32_t message =
                 down ? (system ? msg::kSysKeyDown : msg::kKeyDown) : (system ? msg::kSysKeyUp : msg::kKeyUp);
+            Window* target = keyTarget(s);
             postLocked(
-                s, makeMessage(s, s.window, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
+                s, makeMessage(s, target, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
             if (down && !system) {
                 // The characters TranslateMessage makes from keys that type no text.
                 int ch = -1;
@@ -111,7 +136,7 @@ void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey) {
                     ch = key - 'A' + 1;
                 if (ch >= 0)
                     postLocked(
-                        s, makeMessage(s, s.window, msg::kChar, static_cast<uintptr_t>(ch), lp & 0xFFFFFF));
+                        s, makeMessage(s, target, msg::kChar, static_cast<uintptr_t>(ch), lp & 0xFFFFFF));
             }
         }
         hardQuit = down && ctrl && alt && key == vk::kEnd && uiBackend().kind() == BackendKind::Sdl;
@@ -125,7 +150,8 @@ void onText(std::string_view utf8) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
     if (!windowTakesInput(s)) return;
-    for (char c : bytes) postLocked(s, makeMessage(s, s.window, msg::kChar, static_cast<uint8_t>(c), 1));
+    Window* target = keyTarget(s);
+    for (char c : bytes) postLocked(s, makeMessage(s, target, msg::kChar, static_cast<uint8_t>(c), 1));
 }
 
 void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
@@ -136,10 +162,11 @@ void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
         s.cursor =
             Point{std::clamp(x, 0, std::max(0, screen.x - 1)), std::clamp(y, 0, std::max(0, screen.y - 1))};
         if (windowTakesInput(s)) {
-            const Point client{s.cursor.x - s.window->rect.left, s.cursor.y - s.window->rect.top};
+            Window* target = mouseTarget(s);
+            const Point client = clientOf(*target, s.cursor);
             // Windows keeps only the newest mouse move in the queue.
             if (!s.queue.empty() && s.queue.back().message.message == msg::kMouseMove &&
-                !s.queue.back().systemSent) {
+                !s.queue.back().systemSent && s.queue.back().message.window == target) {
                 Message& m = s.queue.back().message;
                 m.wParam = mouseFlags(s);
                 m.lParam = pointParam(client);
@@ -151,7 +178,7 @@ void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
                            makeMessage(s, s.window, msg::kSetCursor, reinterpret_cast<uintptr_t>(s.window),
                                        1 | (msg::kMouseMove << 16)),
                            true);
-                postLocked(s, makeMessage(s, s.window, msg::kMouseMove, mouseFlags(s), pointParam(client)));
+                postLocked(s, makeMessage(s, target, msg::kMouseMove, mouseFlags(s), pointParam(client)));
             }
         }
     }
@@ -169,11 +196,12 @@ void onMouseButton(int button, bool down) {
             const uint32_t downMsg[] = {msg::kLButtonDown, msg::kRButtonDown, msg::kMButtonDown};
             const uint32_t upMsg[] = {msg::kLButtonUp, msg::kRButtonUp, msg::kMButtonUp};
             const uint32_t dblMsg[] = {msg::kLButtonDblClk, msg::kRButtonDblClk, msg::kMButtonDblClk};
-            const Point client{s.cursor.x - s.window->rect.left, s.cursor.y - s.window->rect.top};
+            Window* target = mouseTarget(s);
+            const Point client = clientOf(*target, s.cursor);
             uint32_t message = down ? downMsg[button] : upMsg[button];
             if (down) {
                 const uint64_t now = tickCount64();
-                const bool dbl = s.window->desc.doubleClicks && s.lastButton == button &&
+                const bool dbl = takesDoubleClicks(*target) && s.lastButton == button &&
                                  now - s.lastDownTime <= s.doubleClickTime &&
                                  std::abs(s.cursor.x - s.lastDownPos.x) <= kDoubleClickHalfSize &&
                                  std::abs(s.cursor.y - s.lastDownPos.y) <= kDoubleClickHalfSize;
@@ -186,7 +214,7 @@ void onMouseButton(int button, bool down) {
                     s.lastDownPos = s.cursor;
                 }
             }
-            postLocked(s, makeMessage(s, s.window, message, mouseFlags(s), pointParam(client)));
+            postLocked(s, makeMessage(s, target, message, mouseFlags(s), pointParam(client)));
         }
     }
     inputMouseButton(button, down);
@@ -199,7 +227,7 @@ void onMouseWheel(int32_t notches) {
         if (windowTakesInput(s)) {
             const uintptr_t w =
                 mouseFlags(s) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16);
-            postLocked(s, makeMessage(s, s.window, msg::kMouseWheel, w, pointParam(s.cursor)));
+            postLocked(s, makeMessage(s, keyTarget(s), msg::kMouseWheel, w, pointParam(s.cursor)));
         }
     }
     inputMouseWheel(notches * 120);

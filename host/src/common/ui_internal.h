@@ -100,6 +100,19 @@ std::string utf8ToCodePage(CodePage page, std::string_view utf8);
 /// The shown picture: the primary's front memory converted through its palette (0xAARRGGBB).
 /// False when no primary exists. Reads under the surface lock; callable from any thread.
 bool snapshotScreen(ScreenImage& out);
+/// The shown 8-bit primary's memory, for GDI drawing.
+struct ScreenBits {
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+/// Runs draw on the primary's own buffer under the display lock and marks the screen changed;
+/// false (nothing drawn) without an 8-bit primary, or while it is lost or locked. draw must not
+/// take the window lock.
+bool drawOnScreen(const std::function<void(const ScreenBits&)>& draw);
+/// A realised logical palette becomes the system palette (systemPaletteEntries).
+void setRealisedPalette(const PaletteEntries& entries);
 /// The size of the current display mode, or of the desktop.
 Point currentScreenSize();
 /// The desktop mode (from HOST_DESKTOP_SIZE, default 640 x 480).

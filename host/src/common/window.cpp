@@ -1,8 +1,12 @@
 // The program's window and its message queue: creation, painting, messages, window timers and
 // the wait on an event or messages.
 #include <algorithm>
+#include <utility>
 
+#include "host/controls.h"
 #include "host/dialog.h"
+#include "host/gdi.h"
+#include "common/gdi_internal.h"
 #include "clock_internal.h"
 #include "ui_internal.h"
 #include "window_state.h"
@@ -37,6 +41,7 @@ void invalidateAllLocked(UiState& s, bool erase) {
     Window& w = *s.window;
     w.update = Rect{0, 0, w.rect.width(), w.rect.height()};
     w.erase = w.erase || erase;
+    invalidateControlsLocked(s, w, w.rect, erase);
     s.waiters.notifyAll();
 }
 
@@ -56,9 +61,25 @@ intptr_t callProc(Window& w, uint32_t message, uintptr_t wParam, intptr_t lParam
     return w.desc.proc(w, message, wParam, lParam);
 }
 
-// True when a paint request is pending. Caller holds the lock.
+// A control shows while it and every parent are visible.
+bool showsLocked(const Window& w) {
+    for (const Window* p = &w; p; p = p->parent)
+        if (!p->visible || p->minimized) return false;
+    return true;
+}
+
+// The window whose paint request is next: the main window, then the controls in creation
+// order. Caller holds the lock.
+Window* paintTarget(const UiState& s) {
+    if (!s.window || !s.window->visible || s.window->minimized) return nullptr;
+    if (!s.window->update.empty()) return s.window;
+    for (const auto& c : s.controls)
+        if (!c->update.empty() && showsLocked(*c)) return c.get();
+    return nullptr;
+}
+
 bool paintPending(const UiState& s) {
-    return s.window && s.window->visible && !s.window->minimized && !s.window->update.empty();
+    return paintTarget(s) != nullptr;
 }
 
 // The earliest window-timer due time, or UINT64_MAX.
@@ -83,7 +104,7 @@ bool runOneSent(uint32_t lo, uint32_t hi) {
         detail::SentCall* call = s.sent.front();
         s.sent.pop_front();
         Window* w = call->window;
-        const bool alive = w && w == s.window;
+        const bool alive = detail::aliveLocked(s, w);
         lk.unlock();
         const intptr_t result = alive ? callProc(*w, call->message, call->wParam, call->lParam) : 0;
         lk.lock();
@@ -97,7 +118,7 @@ bool runOneSent(uint32_t lo, uint32_t hi) {
         const Message m = it->message;
         s.queue.erase(it);
         Window* w = m.window;
-        const bool alive = w && w == s.window;
+        const bool alive = detail::aliveLocked(s, w);
         lk.unlock();
         if (alive) callProc(*w, m.message, m.wParam, m.lParam);
         return true;
@@ -117,9 +138,9 @@ bool peekLocked(UiState& s, Message& out, PeekMode mode, uint32_t lo, uint32_t h
         if (mode == PeekMode::Remove) s.quitPending = false;
         return true;
     }
-    if (paintPending(s) && inFilter(msg::kPaint, lo, hi)) {
+    if (Window* target = paintTarget(s); target && inFilter(msg::kPaint, lo, hi)) {
         // Stays until the window is validated (beginPaint, validateRect, defWindowProc).
-        out = detail::makeMessage(s, s.window, msg::kPaint, 0, 0);
+        out = detail::makeMessage(s, target, msg::kPaint, 0, 0);
         return true;
     }
     if (inFilter(msg::kTimer, lo, hi)) {
@@ -202,10 +223,17 @@ Window* createWindow(const WindowDesc& desc) {
 
 bool destroyWindow(Window* window) {
     UiState& s = ui();
+    bool control = false;
     {
         std::lock_guard lk(s.m);
-        if (!window || window != s.window) return false;
+        if (!window || !detail::aliveLocked(s, window)) return false;
+        control = window != s.window;
     }
+    if (control) {
+        detail::destroyControl(window);
+        return true;
+    }
+    detail::destroyAllControls();
     callProc(*window, msg::kDestroy, 0, 0);
     {
         std::lock_guard lk(s.m);
@@ -270,8 +298,17 @@ bool isActive(const Window& window) {
 }
 
 void enableWindow(Window& window, bool enable) {
-    std::lock_guard lk(ui().m);
+    UiState& s = ui();
+    std::lock_guard lk(s.m);
+    if (window.enabled == enable) return;
     window.enabled = enable;
+    if (window.parent) {
+        // A control shows its new state; a disabled one gives up the focus and the mouse.
+        window.update = Rect{0, 0, window.rect.width(), window.rect.height()};
+        if (!enable && s.focus == &window) s.focus = nullptr;
+        if (!enable && s.capture == &window) s.capture = nullptr;
+        s.waiters.notifyAll();
+    }
 }
 
 bool isWindowEnabled(const Window& window) {
@@ -300,6 +337,12 @@ ClassBrush classBackground(const Window& window) {
 }
 
 void setWindowTitle(Window& window, std::string_view title) {
+    if (window.parent) {
+        // SetWindowText of a control: WM_SETTEXT through its procedure.
+        const std::string text(title);
+        sendMessage(window, msg::kSetText, 0, reinterpret_cast<intptr_t>(text.c_str()));
+        return;
+    }
     {
         std::lock_guard lk(ui().m);
         window.title = std::string(title);
@@ -336,11 +379,19 @@ intptr_t windowUserData(const Window& window) {
 void invalidateRect(Window& window, const Rect* rect, bool erase) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
+    if (!detail::aliveLocked(s, &window)) return;
     const Rect client{0, 0, window.rect.width(), window.rect.height()};
     const Rect r = rect ? intersect(*rect, client) : client;
     if (r.empty()) return;
     window.update = unite(window.update, r);
     window.erase = window.erase || erase;
+    // A window that does not clip its children repaints the ones under the rectangle too.
+    if (!(window.style & style::kClipChildren)) {
+        const Rect origin = detail::screenRectLocked(window);
+        detail::invalidateControlsLocked(
+            s, window, Rect{r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top},
+            erase);
+    }
     s.waiters.notifyAll();
 }
 
@@ -369,8 +420,12 @@ PaintInfo beginPaint(Window& window) {
         window.update = Rect{};
         window.erase = false;
     }
+    DeviceContextPtr dc = getDC(&window);
+    if (!info.rect.empty()) intersectClip(*dc, info.rect);
+    info.dc = std::shared_ptr<DeviceContext>(std::move(dc));
     // As BeginPaint does: the background is erased first; erase stays set when nobody did.
-    if (erase) info.erase = callProc(window, msg::kEraseBkgnd, 0, 0) == 0;
+    if (erase)
+        info.erase = callProc(window, msg::kEraseBkgnd, reinterpret_cast<uintptr_t>(info.dc.get()), 0) == 0;
     return info;
 }
 
@@ -378,11 +433,17 @@ void endPaint(Window&, const PaintInfo&) {}
 
 void updateWindow(Window& window) {
     bool pending = false;
+    std::vector<Window*> children;
     {
         std::lock_guard lk(ui().m);
-        pending = !window.update.empty() && window.visible && !window.minimized;
+        if (!detail::aliveLocked(ui(), &window)) return;
+        pending = !window.update.empty() && showsLocked(window);
+        for (const auto& c : ui().controls)
+            if (c->parent == &window) children.push_back(c.get());
     }
     if (pending) callProc(window, msg::kPaint, 0, 0);
+    // The controls paint at once too, each after its parent.
+    for (Window* c : children) updateWindow(*c);
 }
 
 // ---- Messages ----
@@ -427,7 +488,7 @@ intptr_t dispatchMessage(const Message& message) {
     WindowTimerProc proc;
     {
         std::lock_guard lk(s.m);
-        if (!message.window || message.window != s.window) return 0;
+        if (!message.window || !detail::aliveLocked(s, message.window)) return 0;
         w = message.window;
         if (message.message == msg::kTimer) {
             for (const auto& t : s.timers)
@@ -446,7 +507,7 @@ intptr_t sendMessage(Window& window, uint32_t message, uintptr_t wParam, intptr_
     bool sameThread = false;
     {
         std::lock_guard lk(s.m);
-        if (&window != s.window) return 0;
+        if (!detail::aliveLocked(s, &window)) return 0;
         sameThread = window.thread == std::this_thread::get_id();
     }
     if (sameThread) return callProc(window, message, wParam, lParam);
@@ -476,7 +537,7 @@ intptr_t sendMessage(Window& window, uint32_t message, uintptr_t wParam, intptr_
 bool postMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     UiState& s = ui();
     std::lock_guard lk(s.m);
-    if (window && window != s.window) return false;
+    if (window && !detail::aliveLocked(s, window)) return false;
     detail::postLocked(s, detail::makeMessage(s, window, message, wParam, lParam));
     return true;
 }
@@ -596,6 +657,10 @@ void resetUiState() {
     {
         std::lock_guard lk(s.m);
         gone.swap(s.destroyed);
+        for (auto& c : s.controls) gone.push_back(std::move(c));
+        s.controls.clear();
+        s.focus = nullptr;
+        s.capture = nullptr;
         if (s.window) gone.emplace_back(s.window);
         s.window = nullptr;
         s.queue.clear();

@@ -16,8 +16,15 @@
 
 namespace host {
 
+namespace detail {
+struct ControlState;
+}
+enum class ControlClass;
+
 class Window {
 public:
+    Window();
+    ~Window();
     WindowDesc desc;
     std::string title;
     Rect rect;  // screen coordinates
@@ -30,6 +37,13 @@ public:
     intptr_t userData = 0;
     ClassBrush background = ClassBrush::None;
     std::thread::id thread;
+    // Controls: the parent (null for the main window), class, styles, id and class state.
+    Window* parent = nullptr;
+    ControlClass cls{};
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    int32_t id = 0;
+    std::unique_ptr<detail::ControlState> control;
 };
 
 namespace detail {
@@ -69,6 +83,10 @@ struct UiState {
     bool quitPending = false;
     int quitCode = 0;
     WaiterList waiters;
+    // Controls in creation order (owned here until destroyed), focus and capture.
+    std::vector<std::unique_ptr<Window>> controls;
+    Window* focus = nullptr;
+    Window* capture = nullptr;
 
     // Key and button state by virtual key; toggles of the lock keys.
     std::array<bool, 256> keyDown{};
@@ -91,6 +109,21 @@ UiState& ui();
 void postLocked(UiState& s, const Message& m, bool systemSent = false);
 /// The cursor position and tick for a new message.
 Message makeMessage(UiState& s, Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+/// True for the main window and every live control. Caller holds ui().m.
+bool aliveLocked(const UiState& s, const Window* w);
+/// The window's rectangle in screen coordinates. Caller holds ui().m.
+Rect screenRectLocked(const Window& w);
+/// The window's rectangle inside every parent's, in screen coordinates. Caller holds ui().m.
+Rect visibleRectLocked(const Window& w);
+/// The control that takes the mouse at a screen point (the main window when none). Caller
+/// holds ui().m.
+Window* hitTestLocked(UiState& s, Point screen);
+/// Invalidates the descendants of ancestor that a screen rectangle covers. Caller holds ui().m.
+void invalidateControlsLocked(UiState& s, const Window& ancestor, const Rect& screen, bool erase);
+/// Destroys a control with its own controls. Takes the lock itself.
+void destroyControl(Window* window);
+/// Destroys every control (the main window goes). Takes the lock itself.
+void destroyAllControls();
 /// Adds the whole client area to the update region. Caller holds ui().m.
 void invalidateAllLocked(UiState& s, bool erase);
 

@@ -98,6 +98,7 @@ public:
     bool ok() const { return m_Ok; }
     city& world() { return *m_City; }
     CDisplayDevice& device() { return *m_Device; }
+    host::Window* window() const { return m_Window; }
     const std::filesystem::path& dir() const { return m_Dir; }
 
     /// The street crossing nearest the map's centre with building blocks around it.

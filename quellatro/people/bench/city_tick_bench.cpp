@@ -2,6 +2,8 @@
 // of one tick and its share of the 30 ms step the simulation thread runs it in.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "city/city.h"
 #include "foundation/pools.h"
 #include "foundation/random.h"
@@ -55,11 +57,12 @@ void BM_CityTickWithCitizens(benchmark::State& state) {
         c.m_TickStep = 1;
         c.m_WeekEnding = 0;
         for (int i = 0; i < 200; ++i) c.Tick();  // the errands under way
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) c.Tick();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         state.SetItemsProcessed(state.iterations());
-        // The seconds a tick takes over the 0.03 seconds of its step.
-        state.counters["share of the 30 ms step"] = benchmark::Counter(
-            0.03 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // A tick's time as a percentage of the 30 ms step it runs in.
+        state.counters["% of the 30 ms step"] = spent.count() / static_cast<double>(state.iterations()) / 0.030 * 100.0;
         g_pCity = nullptr;
     }
     PoolFreeAll();

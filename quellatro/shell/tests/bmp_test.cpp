@@ -41,12 +41,11 @@ TEST_F(BitmapFile, PixelsAndPaletteComeOutInTheirOrder) {
     EXPECT_EQ(pixel(s.get(), 0, 0), 0) << "upright on the surface";
     EXPECT_EQ(pixel(s.get(), 7, 3), 3 * 16 + 7);
 
-    CPaletteContext dc;
-    EXPECT_EQ(bmp.RealizePalette(dc), 256);
-    ASSERT_TRUE(dc.palette);
-    EXPECT_EQ((*dc.palette)[0].red, 30);
-    bmp.RestorePalette(dc);
-    EXPECT_FALSE(dc.palette);
+    host::DeviceContextPtr dc = host::getDC(m_window);
+    EXPECT_EQ(bmp.RealizePalette(*dc), 256);
+    EXPECT_EQ(host::systemPaletteEntries()[0], (host::PaletteEntry{30, 20, 10, 0})) << "realised";
+    bmp.RestorePalette(*dc);
+    EXPECT_EQ(host::selectPalette(*dc, nullptr, false), nullptr) << "the previous palette is back";
     EXPECT_TRUE(host::headless::messageBoxes().empty());
     EXPECT_EQ(bmp.Free(), 1);
     EXPECT_EQ(bmp.GetPixels(), nullptr);

@@ -18,6 +18,7 @@
 #include "city/city_session.h"
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
+#include "datakit/quellatro/interface_art.h"
 #include "datakit/quellatro/city_data.h"
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/control_sprites.h"
@@ -147,6 +148,9 @@ protected:
         dq::FontStyle interfaceFont;
         interfaceFont.pictures = true;
         ASSERT_TRUE(dq::writeFontFile(datakit::installPath(dir, "graphics\\TextFont.spr"), interfaceFont));
+        // The management screens' fonts and art.
+        ASSERT_TRUE(dq::writeInterfaceFonts(dir));
+        ASSERT_TRUE(dq::writeInterfaceArt(dir));
         WriteCityVideo(640, 480);
     }
 

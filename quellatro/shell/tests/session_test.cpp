@@ -47,6 +47,9 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "StartSimulationThread",
         "SetWindowLayer 1",
         "CreateGameWindow 13 0 0 640 480 -1",
+        // The screen set's two shared face sets.
+        "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
+        "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
         "CleanUpLoading 0",
         "RefreshScreen",
         "city::ResetGameClock",

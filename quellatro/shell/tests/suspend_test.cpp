@@ -161,6 +161,9 @@ protected:
         return {"ResumeGame",
                 openLine,
                 "CFaceSet::RebuildPortraits",
+                // The management screen's two face sets.
+                "CFaceSet::RebuildPortraits",
+                "CFaceSet::RebuildPortraits",
                 "LoadWindowSprites",
                 "CClock::ReloadSprites",
                 "city::ReloadMapGraphics",

@@ -40,7 +40,8 @@ struct DataSet {
         std::filesystem::create_directories(dir);
         static const char* const kSteps[] = {"gfx_control_sprites", "gfx_fonts",          "gfx_palette",
                                              "gfx_pictures",        "gfx_window_sprites", "help_texts",
-                                             "people_tables",       "faces"};
+                                             "people_tables",       "faces",
+                                             "interface_art"};
         for (const auto& step : datakit::generatorSteps("quellatro"))
             for (const char* name : kSteps)
                 if (step.name == name) step.run(dir);

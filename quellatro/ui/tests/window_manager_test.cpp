@@ -277,7 +277,10 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     EXPECT_EQ(SessionTraceTake(),
               (std::vector<std::string>{"EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette",
                                         "SetWindowLayer 1", "city::FreeMapLayerGraphics",
-                                        "CreateGameWindow 13 0 0 640 480 -1", "RefreshScreen"}));
+                                        "CreateGameWindow 13 0 0 640 480 -1",
+                                        "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
+                                        "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
+                                        "RefreshScreen"}));
     EXPECT_EQ(GetWindowLayer(), 1);
     EXPECT_EQ(FindWindowOfType(10, 0), -1) << "building windows closed";
     EXPECT_EQ(FindWindowOfType(21, 0), -1) << "message window closed";

@@ -20,6 +20,7 @@ struct FontStyle {
     uint8_t ink = 134;
     uint8_t edge = 174;
     bool pictures = false;  ///< the interface font's small pictures at 20-29 and 141
+    bool bars = false;      ///< the skill-bar glyphs: 141 half a bar, 142 a whole one
 };
 
 /// The 256 glyph sprites; empty when the face cannot be opened.

@@ -1,0 +1,591 @@
+// The page sources of the management screens, in 640 x 480 coordinates. The left page lies at
+// (30, 12), the right page at (328, 12), both 282 x 456; the page tabs stand out at the outer
+// edges and the begin-week button sits at the bottom right of the right page.
+#include <cstdio>
+#include <cstring>
+
+#include "screens/layouts/page_source.h"
+
+namespace {
+
+using K = LayoutKind;
+using A = ArtLook;
+
+// Sheets, as the screen set numbers them.
+enum : uint8_t {
+    kLtLeft = 0, kLtLeft1, kLtRight, kLtRight1, kMap, kClip, kClip1, kOrder, kOrder1, kLawLeft, kLawLeft1,
+    kLawRight, kLawRight1, kAccLeft, kAccLeft1, kAccRight, kRes, kRes1, kNews, kNews1, kGraph, kGraph1,
+    kSave, kSave1, kDipl, kDipl1, kClipB, kMoney, kBottom, kClipC,
+};
+
+constexpr uint8_t kInk = 134, kRed = 176, kGrey = 174, kGold = 21;
+
+constexpr PageSourceRecord Pic(const char* n, int x, int y, int w, int h, uint8_t sheet, uint8_t frame, A look) {
+    PageSourceRecord r{K::Sprite, n, int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
+    r.sheet = sheet;
+    r.frame = r.frameSelected = r.frameDisabled = frame;
+    r.look = look;
+    return r;
+}
+
+// A push button: frames f, f + 1 (selected), f + 2 (disabled).
+constexpr PageSourceRecord Btn(const char* n, int x, int y, int w, int h, uint8_t sheet, uint8_t f, int cmd, int help,
+                               int hover, A look = A::Button) {
+    PageSourceRecord r = Pic(n, x, y, w, h, sheet, f, look);
+    r.frameSelected = uint8_t(f + 1);
+    r.frameDisabled = uint8_t(f + 2);
+    r.command = int16_t(cmd);
+    r.help = int16_t(help);
+    r.hover = int16_t(hover);
+    return r;
+}
+
+// A button row: its picture is frame f, button i selected f + 1 + i, disabled f + 1 + count + i.
+constexpr PageSourceRecord Row(const char* n, int x, int y, int kind, uint8_t sheet, uint8_t f, int count, int cmd,
+                               int help, int hover, const char* buttons, A look = A::Tab) {
+    PageSourceRecord r{K::Row, n, int16_t(x), int16_t(y), 0, 0};
+    r.sheet = sheet;
+    r.frame = f;
+    r.frameSelected = uint8_t(f + 1);
+    r.frameDisabled = uint8_t(f + 1 + count);
+    r.rowKind = uint8_t(kind);
+    r.count = uint8_t(count);
+    r.command = int16_t(cmd);
+    r.help = int16_t(help);
+    r.hover = int16_t(hover);
+    r.buttons = buttons;
+    r.look = look;
+    return r;
+}
+
+// A text box in ink on the paper: red when selected, grey when disabled.
+constexpr PageSourceRecord Txt(const char* n, int x, int y, int w, int h, int cmd = 0, int help = 0, int hover = 0,
+                               const char* text = nullptr) {
+    PageSourceRecord r{K::Text, n, int16_t(x), int16_t(y), int16_t(w), int16_t(h)};
+    r.colours[0] = kInk;
+    r.colours[2] = kRed;
+    r.colours[4] = kGrey;
+    r.command = int16_t(cmd);
+    r.help = int16_t(help);
+    r.hover = int16_t(hover);
+    r.text = text;
+    return r;
+}
+
+// A fixed label: its own text, in gold when it heads a box.
+constexpr PageSourceRecord Fixed(const char* n, int x, int y, int w, int h, const char* text) {
+    return Txt(n, x, y, w, h, 0, 0, 0, text);
+}
+
+constexpr PageSourceRecord Fld(const char* n, int x, int y, int chars, int px) {
+    PageSourceRecord r{K::Field, n, int16_t(x), int16_t(y), int16_t(px), 14};
+    r.value = uint16_t(chars);
+    r.params[0] = kInk;   // text
+    r.params[1] = 253;    // background
+    r.params[2] = 247;    // border
+    r.params[3] = 1;      // border width
+    return r;
+}
+
+constexpr PageSourceRecord Lst(const char* n, int x, int y, int w, int rows) {
+    PageSourceRecord r{K::List, n, int16_t(x), int16_t(y), int16_t(w), int16_t(rows * 14)};
+    r.value = uint16_t(rows);  // visible rows
+    r.params[0] = kInk;        // text
+    r.params[1] = 253;         // background
+    r.params[2] = 247;         // border
+    r.params[3] = kGold;       // thumb
+    r.params[4] = kGrey;       // spare
+    r.params[5] = 1;           // border width
+    return r;
+}
+
+// Digits: frames f .. f + 13 at the glyph size; the record's size is the box they centre in.
+constexpr PageSourceRecord Dig(const char* n, int x, int y, int w, int h, uint8_t sheet, uint8_t f) {
+    PageSourceRecord r = Pic(n, x, y, w, h, sheet, f, A::Digits);
+    r.kind = K::Digits;
+    return r;
+}
+
+// Left and right pages.
+constexpr int kLX = 30, kRX = 328, kPY = 12, kPW = 282, kPH = 456;
+
+const PageSourceRecord kDesk[] = {
+    Row("Left tabs", 4, 40, 0, kLtLeft, 1, 4, 700, 100, 100, "Lieutenants|Accountant|Lawyer|Resources"),
+    Row("Right tabs", 610, 40, 1, kLtRight, 1, 4, 704, 104, 104, "Newspaper|Reports|Options|Rivals"),
+    Btn("Begin the working week", 516, 438, 84, 22, kLtRight, 10, 400, 109, 109),
+    Btn("Help pointer", 578, 18, 24, 20, kLtRight, 13, 438, 2, 108),
+};
+
+const PageSourceRecord kLieutenantsLeft[] = {
+    Pic("Lieutenants page", kLX, kPY, kPW, kPH, kLtLeft, 0, A::Page),
+    Row("Roster tabs", 288, 40, 2, kLtLeft, 10, 8, 709, 132, 132, "1|2|3|4|5|6|7|8"),
+    Btn("Sack lieutenant", 42, 152, 64, 18, kLtLeft, 27, 101, 118, 118),
+    Btn("Promote", 110, 152, 64, 18, kLtLeft, 30, 102, 119, 119),
+    Btn("Demote", 178, 152, 64, 18, kLtLeft, 33, 103, 120, 120),
+    Btn("Team", 42, 174, 64, 18, kLtLeft, 36, 104, 121, 121),
+    Btn("Orders", 110, 174, 64, 18, kLtLeft, 39, 106, 123, 123),
+    Btn("Close", 246, 174, 34, 18, kLtLeft, 42, 107, 0, 0),
+    Btn("Release", 42, 376, 56, 18, kLtLeft, 45, 108, 126, 126),
+    Btn("Make lieutenant", 102, 376, 56, 18, kLtLeft, 48, 109, 127, 127),
+    Btn("Sack", 162, 376, 56, 18, kLtLeft, 51, 110, 128, 128),
+    Btn("Kill", 222, 376, 56, 18, kLtLeft, 54, 111, 129, 129),
+    Btn("Back", 222, 354, 56, 18, kLtLeft, 57, 112, 130, 130),
+    Btn("Target", 42, 400, 56, 18, kLtLeft, 60, 230, 114, 114),
+    Btn("Equipment", 102, 400, 76, 18, kLtLeft, 63, 118, 145, 145),
+    Btn("Vehicles", 182, 400, 76, 18, kLtLeft, 66, 119, 146, 146),
+    Row("Equipment list", 186, 196, 5, kLtLeft, 69, 6, 719, 147, 147,
+        "Pistols|Shotguns|Tommy guns|Knives|Explosives|Armour", A::Button),
+    Row("Vehicle list", 186, 196, 6, kLtLeft, 82, 4, 729, 153, 153, "Cars|Fast cars|Trucks|Return", A::Button),
+    Row("Order buttons", 42, 422, 9, kLtLeft, 91, 3, 739, 399, 399, "Hire|Review|Wages", A::Button),
+    Dig("Cash", 168, 444, 120, 18, kLtLeft, 98),
+    Pic("Lieutenant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
+    Fld("Team name", 116, 130, 20, 160),
+    Pic("Team panel", 40, 196, 240, 152, kLtLeft1, 0, A::Box),
+    Pic("Week gauge", 240, 62, 40, 60, kLtLeft1, 1, A::Box),
+};
+
+const PageSourceRecord kLieutenantsRight[] = {
+    Pic("Lieutenants right page", kRX, kPY, kPW, kPH, kLtRight, 0, A::Page),
+    Pic("Lieutenant wage box", 440, 64, 120, 24, kLtRight, 16, A::Box),
+    Btn("Lieutenant wage down", 444, 68, 16, 16, kLtRight, 17, 160, 143, 143, A::Arrow),
+    Btn("Lieutenant wage up", 540, 68, 16, 16, kLtRight, 20, 161, 144, 144, A::Arrow),
+    Pic("Follower wage box", 440, 96, 120, 24, kLtRight, 23, A::Box),
+    Btn("Follower wage down", 444, 100, 16, 16, kLtRight, 24, 162, 143, 143, A::Arrow),
+    Btn("Follower wage up", 540, 100, 16, 16, kLtRight, 27, 163, 144, 144, A::Arrow),
+    Pic("Accountant wage box", 440, 128, 120, 24, kLtRight, 30, A::Box),
+    Btn("Accountant wage down", 444, 132, 16, 16, kLtRight, 31, 158, 369, 369, A::Arrow),
+    Btn("Accountant wage up", 540, 132, 16, 16, kLtRight, 34, 159, 370, 370, A::Arrow),
+    Pic("Lawyer wage box", 440, 160, 120, 24, kLtRight, 37, A::Box),
+    Btn("Lawyer wage down", 444, 164, 16, 16, kLtRight, 38, 158, 340, 340, A::Arrow),
+    Btn("Lawyer wage up", 540, 164, 16, 16, kLtRight, 41, 159, 341, 341, A::Arrow),
+    Row("Choice 1 row 1", 340, 200, 7, kLtRight, 44, 4, 743, 161, 161, "Attack|Protect|Follow|Watch", A::Button),
+    Row("Choice 1 row 2", 340, 200, 7, kLtRight, 53, 2, 743, 161, 161, "Person|Building", A::Button),
+    Row("Choice 1 row 3", 340, 200, 7, kLtRight, 58, 4, 743, 165, 165, "Buy|Build|Rent|Sell", A::Button),
+    Row("Choice 2 row 1", 340, 200, 7, kLtRight, 67, 7, 743, 384, 384,
+        "Extortion|Intimidation|Bombing|Murder|Trashing|Arson|Theft", A::Button),
+    Row("Choice 2 row 2", 340, 200, 7, kLtRight, 82, 5, 743, 392, 392, "Bar|Club|Casino|Brothel|Still", A::Button),
+    Row("Choice 2 row 3", 340, 200, 7, kLtRight, 93, 5, 743, 182, 182, "Store|Diner|Garage|Hotel|Office", A::Button),
+    Row("Choice 2 row 4", 340, 200, 7, kLtRight, 104, 6, 743, 188, 188, "Hoods|Lieutenant|Lawyer|Accountant|Police|Judge",
+        A::Button),
+    Row("Target kinds", 340, 400, 10, kLtRight, 117, 3, 754, 306, 306, "Person|Place|Gang", A::Button),
+    Pic("Person card", 340, 24, 252, 30, kLtRight1, 0, A::Box),
+};
+
+const PageSourceRecord kRoster[] = {
+    Txt("Lieutenant first name", 116, 66, 120, 14),
+    Txt("Lieutenant nickname", 116, 82, 120, 14),
+    Txt("Lieutenant surname", 116, 98, 120, 14),
+    Txt("Lieutenant wage", 116, 114, 56, 14),
+    Txt("Lieutenant demand", 176, 114, 56, 14),
+    Txt("Follower 1", 48, 202, 180, 14, 121, 124, 124),
+    Txt("Follower 2", 48, 218, 180, 14, 122, 124, 124),
+    Txt("Follower 3", 48, 234, 180, 14, 123, 124, 124),
+    Txt("Follower 4", 48, 250, 180, 14, 124, 124, 124),
+    Txt("Follower 5", 48, 266, 180, 14, 125, 124, 124),
+    Txt("Follower 6", 48, 282, 180, 14, 126, 124, 124),
+    Txt("Follower 7", 48, 298, 180, 14, 127, 124, 124),
+    Txt("Follower 8", 48, 314, 180, 14, 128, 124, 124),
+    Txt("Follower 9", 48, 330, 180, 14, 129, 124, 124),
+    Txt("Follower first name", 116, 202, 120, 14),
+    Txt("Follower nickname", 116, 218, 120, 14),
+    Txt("Follower surname", 116, 234, 120, 14),
+    Txt("Follower wage", 116, 250, 56, 14),
+    Txt("Follower demand", 176, 250, 56, 14),
+    Pic("Follower portrait frame", 40, 200, 68, 68, kLtLeft, 112, A::Box),
+    Fixed("Heading lieutenant", 116, 22, 160, 14, "Lieutenant"),
+    Fixed("Heading team", 40, 184, 100, 14, "Team"),
+    Fixed("Heading wage", 340, 48, 90, 14, "Wage"),
+    Fixed("Heading demand", 340, 80, 90, 14, "Follower wage"),
+    Fixed("Heading accountant", 340, 112, 90, 14, "Accountant"),
+    Fixed("Heading lawyer", 340, 144, 90, 14, "Lawyer"),
+    Fixed("Heading orders", 186, 184, 90, 14, "Orders"),
+    Fixed("Heading skills", 340, 240, 90, 14, "Skills"),
+    Fixed("Heading followers", 116, 184, 70, 14, "Followers"),
+    Fixed("Heading cash", 42, 446, 120, 14, "Cash in hand"),
+    Fixed("Heading week", 236, 46, 50, 14, "Week"),
+};
+
+// The map spread: the map lies under the pages and shows through the spread's window.
+const PageSourceRecord kMapPage[] = {
+    Pic("Map spread", kLX, kPY, 580, kPH, kMap, 0, A::Spread),
+    Txt("Map spread map area", 44, 26, 422, 428),
+    Btn("Map back", 472, 60, 128, 22, kMap, 2, 172, 160, 160),
+    Row("Map view", 472, 30, 4, kMap, 5, 3, 779, 22, 217, "City|Area|Home", A::Button),
+    Row("Map flags", 472, 120, 3, kMap, 12, 10, 782, 9, 220,
+        "Territory|Team|Businesses|Police|Targets|Premises|Rivals|Crimes|Vehicles|Names", A::Button),
+    Row("Small map flags", 472, 120, 3, kMap, 33, 5, 782, 9, 220, "Territory|Team|Businesses|Police|Targets",
+        A::Button),
+    Pic("Map page", kRX, kPY, kPW, kPH, kMap, 1, A::Spread),
+    Txt("Map page map area", 342, 26, 254, 200),
+    Btn("Map page back", 342, 232, 128, 22, kMap, 2, 172, 160, 160),
+    Row("Map page view", 472, 232, 4, kMap, 5, 3, 779, 22, 217, "City|Area|Home", A::Button),
+    Row("Map page flags", 342, 258, 3, kMap, 12, 10, 782, 9, 220,
+        "Territory|Team|Businesses|Police|Targets|Premises|Rivals|Crimes|Vehicles|Names", A::Button),
+    Row("Map page small flags", 342, 258, 3, kMap, 33, 5, 782, 9, 220, "Territory|Team|Businesses|Police|Targets",
+        A::Button),
+};
+
+const PageSourceRecord kSkillList[] = {
+    Pic("Skill clipboard", kRX, kPY, kPW, kPH, kClip, 0, A::Clipboard),
+    Row("Skills", 342, 40, 8, kClip, 1, 11, 743, 206, 206, "IQ|Org|Bus|Gun|Fst|Kni|Ars|Exp|Int|Drv|Stl", A::Button),
+    Btn("Skill back", 520, 404, 60, 20, kClip, 24, 165, 160, 160),
+    Btn("Skill scroll up", 342, 404, 40, 20, kClip, 27, 231, 0, 0, A::Arrow),
+    Btn("Skill scroll down", 386, 404, 40, 20, kClip, 30, 232, 0, 0, A::Arrow),
+    Btn("Skill row close", 570, 74, 20, 18, kClip, 33, 164, 0, 0),
+    Btn("Skill row wage", 420, 140, 40, 18, kClip, 36, 155, 127, 127),
+    Btn("Skill row promote", 464, 140, 40, 18, kClip, 39, 156, 128, 128),
+    Btn("Skill row assign", 508, 140, 40, 18, kClip, 42, 157, 129, 129),
+    Btn("Skill row sack", 420, 118, 40, 18, kClip, 45, 158, 130, 130),
+    Btn("Skill row kill", 464, 118, 40, 18, kClip, 48, 159, 131, 131),
+    Pic("Skill panel", 340, 70, 258, 80, kClip1, 0, A::Box),
+};
+
+const PageSourceRecord kSkillRows[] = {
+    Txt("Skill row 1 name", 416, 76, 150, 14),     Txt("Skill row 1 nickname", 416, 90, 150, 14),
+    Txt("Skill row 1 surname", 416, 104, 150, 14), Txt("Skill row 1 wage", 340, 146, 36, 14),
+    Txt("Skill row 1 demand", 378, 146, 36, 14),   Pic("Skill row 1 portrait", 342, 74, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Skill row 2 name", 416, 158, 150, 14),    Txt("Skill row 2 nickname", 416, 172, 150, 14),
+    Txt("Skill row 2 surname", 416, 186, 150, 14), Txt("Skill row 2 wage", 340, 228, 36, 14),
+    Txt("Skill row 2 demand", 378, 228, 36, 14),   Pic("Skill row 2 portrait", 342, 156, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Skill row 3 name", 416, 240, 150, 14),    Txt("Skill row 3 nickname", 416, 254, 150, 14),
+    Txt("Skill row 3 surname", 416, 268, 150, 14), Txt("Skill row 3 wage", 340, 310, 36, 14),
+    Txt("Skill row 3 demand", 378, 310, 36, 14),   Pic("Skill row 3 portrait", 342, 238, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Skill row 4 name", 416, 322, 150, 14),    Txt("Skill row 4 nickname", 416, 336, 150, 14),
+    Txt("Skill row 4 surname", 416, 350, 150, 14), Txt("Skill row 4 wage", 340, 392, 36, 14),
+    Txt("Skill row 4 demand", 378, 392, 36, 14),   Pic("Skill row 4 portrait", 342, 320, 68, 68, kLtLeft, 112, A::Box),
+};
+
+const PageSourceRecord kHire[] = {
+    Pic("Hire clipboard", kRX, kPY, kPW, kPH, kClipB, 0, A::Clipboard),
+    Row("Hire lists", 342, 40, 9, kClipB, 1, 3, 743, 412, 412, "Accountants|Lawyers|Hoods"),
+    Btn("Hire all", 540, 40, 52, 20, kClipB, 8, 233, 70, 70),
+    Btn("Hire back", 520, 404, 60, 20, kClipB, 11, 165, 160, 160),
+    Btn("Hire scroll up", 342, 404, 40, 20, kClipB, 14, 231, 0, 0, A::Arrow),
+    Btn("Hire scroll down", 386, 404, 40, 20, kClipB, 17, 232, 0, 0, A::Arrow),
+    Btn("Hire as follower", 420, 118, 52, 18, kClipB, 20, 157, 416, 416),
+    Btn("Hire close", 570, 74, 20, 18, kClipB, 23, 158, 418, 418),
+    Btn("Hire as member", 476, 118, 52, 18, kClipB, 26, 159, 417, 417),
+    Btn("Hire now", 532, 118, 52, 18, kClipB, 29, 155, 415, 415),
+};
+
+const PageSourceRecord kHireRows[] = {
+    Txt("Hire row 1 name", 416, 76, 150, 14),     Txt("Hire row 1 nickname", 416, 90, 150, 14),
+    Txt("Hire row 1 surname", 416, 104, 150, 14), Txt("Hire row 1 price", 340, 146, 70, 14),
+    Pic("Hire row 1 portrait", 342, 74, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Hire row 2 name", 416, 158, 150, 14),    Txt("Hire row 2 nickname", 416, 172, 150, 14),
+    Txt("Hire row 2 surname", 416, 186, 150, 14), Txt("Hire row 2 price", 340, 228, 70, 14),
+    Pic("Hire row 2 portrait", 342, 156, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Hire row 3 name", 416, 240, 150, 14),    Txt("Hire row 3 nickname", 416, 254, 150, 14),
+    Txt("Hire row 3 surname", 416, 268, 150, 14), Txt("Hire row 3 price", 340, 310, 70, 14),
+    Pic("Hire row 3 portrait", 342, 238, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Hire row 4 name", 416, 322, 150, 14),    Txt("Hire row 4 nickname", 416, 336, 150, 14),
+    Txt("Hire row 4 surname", 416, 350, 150, 14), Txt("Hire row 4 price", 340, 392, 70, 14),
+    Pic("Hire row 4 portrait", 342, 320, 68, 68, kLtLeft, 112, A::Box),
+};
+
+const PageSourceRecord kOrderCard[] = {
+    Pic("Order card", 40, 236, 262, 196, kOrder, 0, A::Box),
+    Btn("Give order", 48, 404, 56, 20, kOrder, 1, 187, 312, 312),
+    Btn("Cancel order", 110, 404, 56, 20, kOrder, 4, 188, 313, 313),
+    Btn("Order target", 172, 404, 56, 20, kOrder, 7, 189, 314, 314),
+    Btn("Order area", 172, 404, 56, 20, kOrder, 10, 189, 320, 320),
+    Btn("Order options", 234, 404, 60, 20, kOrder, 13, 190, 315, 315),
+    Btn("Order cost", 234, 380, 60, 20, kOrder, 16, 191, 316, 316),
+    Pic("Order risk", 48, 380, 120, 18, kOrder, 19, A::Box),
+    Btn("Order accept", 48, 404, 72, 20, kOrder, 20, 193, 318, 318),
+    Btn("Order decline", 126, 404, 72, 20, kOrder, 23, 194, 319, 319),
+    Btn("Order close", 204, 404, 72, 20, kOrder, 26, 196, 321, 321),
+    Pic("Order option box", 60, 250, 220, 100, kOrder1, 0, A::Box),
+    Btn("Option less", 70, 320, 40, 20, kOrder, 29, 197, 141, 141, A::Arrow),
+    Btn("Option more", 230, 320, 40, 20, kOrder, 32, 198, 140, 140, A::Arrow),
+    Txt("Order title", 48, 244, 246, 14),
+    Txt("Order line 1", 48, 262, 246, 14),
+    Txt("Order line 2", 48, 278, 246, 14),
+    Txt("Order line 3", 48, 294, 246, 14),
+};
+
+const PageSourceRecord kPicker[] = {
+    Pic("Target clipboard", kRX, kPY, kPW, kPH, kClipC, 0, A::Clipboard),
+    Row("Target categories", 342, 40, 3, kClipC, 1, 8, 792, 235, 235,
+        "Businesses|Premises|Gangs|People|Police|Officials|Buildings|Places", A::Button),
+    Row("Target choice", 342, 250, 9, kClipC, 18, 2, 736, 157, 157, "Name|Map"),
+    Btn("Target all", 480, 250, 60, 20, kClipC, 23, 173, 309, 309),
+    Btn("Target scroll up", 342, 404, 40, 20, kClipC, 26, 174, 310, 310, A::Arrow),
+    Btn("Target scroll down", 386, 404, 40, 20, kClipC, 29, 175, 311, 311, A::Arrow),
+    Txt("Target line 1", 480, 40, 120, 14, 176),  Txt("Target line 2", 480, 56, 120, 14, 177),
+    Txt("Target line 3", 480, 72, 120, 14, 178),  Txt("Target line 4", 480, 88, 120, 14, 179),
+    Txt("Target line 5", 480, 104, 120, 14, 180), Txt("Target line 6", 480, 120, 120, 14, 181),
+    Txt("Target line 7", 480, 136, 120, 14, 182), Txt("Target line 8", 480, 152, 120, 14, 183),
+    Txt("Target line 9", 480, 168, 120, 14, 184), Txt("Target line 10", 480, 184, 120, 14, 185),
+    Txt("Target line 11", 480, 200, 120, 14, 186),
+    Fld("Target name", 342, 280, 24, 200),
+    Lst("Target list", 342, 300, 200, 6),
+};
+
+const PageSourceRecord kAccountantLeft[] = {
+    Pic("Accountant page", kLX, kPY, kPW, kPH, kAccLeft, 0, A::Page),
+    Btn("Sack accountant", 42, 152, 64, 18, kAccLeft, 1, 101, 356, 356),
+    Btn("Kill accountant", 110, 152, 64, 18, kAccLeft, 4, 102, 357, 357),
+    Btn("Accountant orders", 178, 152, 64, 18, kAccLeft, 7, 106, 358, 358),
+    Btn("Accountant target", 42, 400, 56, 18, kAccLeft, 10, 230, 114, 114),
+    Btn("Accountant equipment", 102, 400, 76, 18, kAccLeft, 13, 118, 145, 145),
+    Btn("Accountant vehicles", 182, 400, 76, 18, kAccLeft, 16, 119, 146, 146),
+    Btn("Hire accountant", 42, 174, 64, 18, kAccLeft, 19, 103, 359, 359),
+    Btn("Second person", 110, 174, 64, 18, kAccLeft, 22, 109, 233, 233),
+    Btn("Close card", 246, 174, 34, 18, kAccLeft, 25, 110, 0, 0),
+    Row("Accountant order buttons", 42, 196, 5, kAccLeft, 28, 7, 739, 399, 399,
+        "Hire|Review|Wages|Accounts|Launder|Bribe|Invest", A::Button),
+    Row("Accountant equipment list", 186, 196, 5, kAccLeft, 43, 5, 719, 360, 360,
+        "Pistols|Shotguns|Tommy guns|Knives|Explosives", A::Button),
+    Row("Accountant vehicle list", 186, 196, 6, kAccLeft, 54, 1, 729, 365, 365, "Car", A::Button),
+    Txt("Accountant first name", 116, 66, 120, 14), Txt("Accountant nickname", 116, 82, 120, 14),
+    Txt("Accountant surname", 116, 98, 120, 14),    Txt("Accountant wage", 116, 114, 56, 14),
+    Txt("Accountant demand", 176, 114, 56, 14),
+    Pic("Accountant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
+    Pic("Accountant ledger", 40, 196, 140, 180, kAccLeft1, 0, A::Box),
+};
+
+const PageSourceRecord kAccountantRight[] = {
+    Pic("Accounts page", kRX, kPY, kPW, kPH, kAccRight, 0, A::Page),
+    Btn("Accounts back", 520, 404, 60, 20, kAccRight, 1, 146, 0, 0),
+    Txt("Accounts income", 342, 40, 250, 14), Txt("Accounts expenses", 342, 56, 250, 14),
+    Txt("Accounts balance", 342, 72, 250, 14),
+};
+
+const PageSourceRecord kLawyerLeft[] = {
+    Pic("Lawyer page", kLX, kPY, kPW, kPH, kLawLeft, 0, A::Page),
+    Btn("Sack lawyer", 42, 152, 64, 18, kLawLeft, 1, 101, 325, 325),
+    Btn("Kill lawyer", 110, 152, 64, 18, kLawLeft, 4, 102, 326, 326),
+    Btn("Lawyer orders", 178, 152, 64, 18, kLawLeft, 7, 106, 327, 327),
+    Btn("Lawyer target", 42, 400, 56, 18, kLawLeft, 10, 230, 114, 114),
+    Btn("Lawyer equipment", 102, 400, 76, 18, kLawLeft, 13, 118, 145, 145),
+    Btn("Lawyer vehicles", 182, 400, 76, 18, kLawLeft, 16, 119, 146, 146),
+    Btn("Case detail", 42, 374, 56, 18, kLawLeft, 19, 223, 318, 318),
+    Btn("Case close", 102, 374, 56, 18, kLawLeft, 22, 224, 319, 319),
+    Btn("Court earlier", 162, 374, 56, 18, kLawLeft, 25, 226, 0, 0),
+    Btn("Court later", 222, 374, 56, 18, kLawLeft, 28, 227, 0, 0),
+    Row("Lawyer order buttons", 42, 196, 5, kLawLeft, 31, 7, 739, 399, 399,
+        "Hire|Review|Wages|Cases|Bribe|Defend|Pay", A::Button),
+    Row("Lawyer tabs", 186, 196, 5, kLawLeft, 46, 6, 719, 479, 479, "Cases|Judges|Police|FBI|Paid|Court", A::Button),
+    Row("Lawyer vehicle list", 186, 196, 6, kLawLeft, 59, 4, 729, 332, 332, "Car|Fast car|Truck|Return", A::Button),
+    Txt("Lawyer first name", 116, 66, 120, 14), Txt("Lawyer nickname", 116, 82, 120, 14),
+    Txt("Lawyer surname", 116, 98, 120, 14),    Txt("Lawyer wage", 116, 114, 56, 14),
+    Txt("Lawyer demand", 176, 114, 56, 14),
+    Pic("Lawyer portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
+    Pic("Lawyer brief", 40, 196, 140, 170, kLawLeft1, 0, A::Box),
+};
+
+const PageSourceRecord kLawyerRight[] = {
+    Pic("Court page", kRX, kPY, kPW, kPH, kLawRight, 0, A::Page),
+    Btn("Court back", 520, 404, 60, 20, kLawRight, 1, 145, 0, 0),
+    Txt("Court case", 342, 40, 250, 14), Txt("Court judge", 342, 56, 250, 14), Txt("Court verdict", 342, 72, 250, 14),
+    Pic("Court panel", 342, 96, 250, 120, kLawRight1, 0, A::Box),
+    // The crime categories stand over the right page while the lawyer page is open.
+    Row("Crime categories", 340, 200, 7, kLawRight, 4, 11, 743, 343, 343,
+        "Extortion|Threats|Bombing|Murder|Damage|Arson|Taxes|Bribery|Rackets|Assault|Other", A::Button),
+};
+
+const PageSourceRecord kResources[] = {
+    Pic("Resources page", kLX, kPY, kPW, kPH, kRes, 0, A::Page),
+    Row("Resources buttons", 42, 422, 9, kRes, 1, 3, 739, 399, 399, "Hire|Review|Wages", A::Button),
+    Btn("Item 1", 42, 60, 60, 40, kRes, 8, 233, 0, 0, A::Box),   Btn("Take item 1", 110, 70, 60, 18, kRes, 11, 234, 423, 423),
+    Btn("Item 2", 42, 108, 60, 40, kRes, 14, 235, 0, 0, A::Box), Btn("Take item 2", 110, 118, 60, 18, kRes, 11, 236, 423, 423),
+    Btn("Item 3", 42, 156, 60, 40, kRes, 17, 237, 0, 0, A::Box), Btn("Take item 3", 110, 166, 60, 18, kRes, 11, 238, 423, 423),
+    Btn("Item 4", 42, 204, 60, 40, kRes, 20, 239, 0, 0, A::Box), Btn("Take item 4", 110, 214, 60, 18, kRes, 11, 240, 423, 423),
+    Btn("Item 5", 42, 252, 60, 40, kRes, 23, 241, 0, 0, A::Box), Btn("Take item 5", 110, 262, 60, 18, kRes, 11, 242, 423, 423),
+    Btn("Item 6", 42, 300, 60, 40, kRes, 26, 243, 0, 0, A::Box), Btn("Take item 6", 110, 310, 60, 18, kRes, 11, 244, 423, 423),
+    Pic("Stock page", kRX, kPY, kPW, kPH, kRes1, 0, A::Page),
+    Btn("Stock 1", 342, 60, 60, 40, kRes1, 1, 245, 0, 0, A::Box), Btn("Give stock 1", 410, 70, 60, 18, kRes1, 4, 246, 424, 424),
+    Btn("Stock 2", 342, 108, 60, 40, kRes1, 1, 247, 0, 0, A::Box), Btn("Give stock 2", 410, 118, 60, 18, kRes1, 4, 248, 424, 424),
+    Btn("Stock 3", 342, 156, 60, 40, kRes1, 1, 249, 0, 0, A::Box), Btn("Give stock 3", 410, 166, 60, 18, kRes1, 4, 250, 424, 424),
+    Btn("Stock 4", 342, 204, 60, 40, kRes1, 1, 251, 0, 0, A::Box), Btn("Give stock 4", 410, 214, 60, 18, kRes1, 4, 252, 424, 424),
+    Btn("Stock 5", 342, 252, 60, 40, kRes1, 1, 253, 0, 0, A::Box), Btn("Give stock 5", 410, 262, 60, 18, kRes1, 4, 254, 424, 424),
+    Btn("Stock 6", 342, 300, 60, 40, kRes1, 1, 255, 0, 0, A::Box), Btn("Give stock 6", 410, 310, 60, 18, kRes1, 4, 256, 424, 424),
+    Btn("Stock close", 520, 404, 60, 20, kRes1, 7, 267, 425, 425),
+    Btn("Buy", 480, 70, 50, 18, kRes1, 10, 265, 431, 431),
+    Btn("Sell", 534, 70, 50, 18, kRes1, 13, 266, 432, 432),
+    Pic("Price box", 480, 94, 104, 24, kRes1, 16, A::Box),
+    Btn("Shop close", 520, 380, 60, 20, kRes1, 17, 268, 426, 426),
+};
+
+const PageSourceRecord kNewsPage[] = {
+    Pic("Newspaper left", kLX, kPY, kPW, kPH, kNews, 0, A::Page),
+    Pic("Newspaper right", kRX, kPY, kPW, kPH, kNews, 1, A::Page),
+    Row("News sections", 250, 60, 2, kNews, 2, 7, 101, 434, 434, "1|2|3|4|5|6|7"),
+    Btn("Page back", 342, 438, 60, 20, kNews, 17, 108, 441, 441, A::Arrow),
+    Btn("Page on", 440, 438, 60, 20, kNews, 20, 109, 442, 442, A::Arrow),
+    Txt("Headline", 42, 24, 258, 30),
+    Pic("News article", 342, 60, 256, 360, kNews1, 0, A::Box),
+};
+
+const PageSourceRecord kGraphPage[] = {
+    Pic("Report left", kLX, kPY, kPW, kPH, kGraph, 0, A::Page),
+    Pic("Report right", kRX, kPY, kPW, kPH, kGraph, 1, A::Page),
+    Btn("Cash graph", 42, 60, 80, 20, kGraph, 2, 104, 443, 443),
+    Btn("Income graph", 42, 84, 80, 20, kGraph, 5, 105, 444, 444),
+    Btn("Expense graph", 42, 108, 80, 20, kGraph, 8, 106, 445, 445),
+    Btn("Territory graph", 42, 132, 80, 20, kGraph, 11, 107, 446, 446),
+    Btn("Gang graph", 42, 156, 80, 20, kGraph, 14, 108, 447, 447),
+    Btn("Crime graph", 42, 180, 80, 20, kGraph, 17, 109, 448, 448),
+    Btn("Power graph", 42, 204, 80, 20, kGraph, 20, 110, 498, 498),
+    Btn("Show red", 42, 260, 80, 20, kGraph, 23, 100, 449, 449),
+    Btn("Show green", 42, 284, 80, 20, kGraph, 26, 101, 450, 450),
+    Btn("Show blue", 42, 308, 80, 20, kGraph, 29, 102, 451, 451),
+    Btn("Show orange", 42, 332, 80, 20, kGraph, 32, 103, 452, 452),
+    Txt("Report graph", 342, 60, 256, 220),
+    Txt("Report title", 342, 30, 256, 20),
+    Pic("Report legend", 342, 290, 256, 80, kGraph1, 0, A::Box),
+};
+
+const PageSourceRecord kSaveLoad[] = {
+    Pic("Options left", kLX, kPY, kPW, kPH, kSave, 0, A::Page),
+    Pic("Options right", kRX, kPY, kPW, kPH, kSave, 1, A::Page),
+    Btn("Save", 42, 60, 80, 20, kSave, 2, 100, 453, 453),
+    Btn("Load", 42, 84, 80, 20, kSave, 5, 101, 454, 454),
+    Btn("Sound", 42, 108, 80, 20, kSave, 8, 105, 485, 485),
+    Btn("Options", 42, 132, 80, 20, kSave, 11, 124, 486, 486),
+    Btn("Objectives", 42, 156, 80, 20, kSave, 14, 127, 487, 487),
+    Btn("Quit game", 42, 180, 80, 20, kSave, 17, 140, 68, 68),
+    Btn("List up", 560, 60, 24, 20, kSave, 20, 103, 456, 456, A::Arrow),
+    Btn("List down", 560, 380, 24, 20, kSave, 23, 104, 457, 457, A::Arrow),
+    Btn("New city", 140, 60, 80, 20, kSave, 26, 106, 497, 497),
+    Btn("Restart", 140, 84, 80, 20, kSave, 29, 107, 496, 496),
+    Btn("Quit to menu", 140, 108, 80, 20, kSave, 32, 108, 495, 495),
+    Btn("Sound on", 140, 60, 80, 20, kSave, 35, 125, 493, 493),
+    Btn("Music on", 140, 84, 80, 20, kSave, 38, 126, 494, 494),
+    Btn("Sliders done", 140, 250, 80, 20, kSave, 41, 139, 499, 499),
+    Btn("Slider sound", 150, 120, 20, 12, kSave, 44, 133, 0, 0, A::Arrow),
+    Btn("Slider music", 190, 120, 20, 12, kSave, 44, 134, 0, 0, A::Arrow),
+    Btn("Option 1", 140, 60, 20, 20, kSave, 47, 128, 488, 488, A::Arrow),
+    Btn("Option 2", 140, 84, 20, 20, kSave, 47, 129, 489, 489, A::Arrow),
+    Btn("Option 3", 140, 108, 20, 20, kSave, 47, 130, 490, 490, A::Arrow),
+    Btn("Option 4", 140, 132, 20, 20, kSave, 47, 131, 491, 491, A::Arrow),
+    Btn("Option 5", 140, 156, 20, 20, kSave, 47, 132, 492, 492, A::Arrow),
+    Txt("Option line 1", 164, 62, 130, 14), Txt("Option line 2", 164, 86, 130, 14),
+    Txt("Option line 3", 164, 110, 130, 14), Txt("Option line 4", 164, 134, 130, 14),
+    Txt("Slot 1 name", 342, 60, 140, 14, 141), Txt("Slot 1 date", 486, 60, 70, 14, 141),
+    Txt("Slot 2 name", 342, 86, 140, 14, 142), Txt("Slot 2 date", 486, 86, 70, 14, 142),
+    Txt("Slot 3 name", 342, 112, 140, 14, 143), Txt("Slot 3 date", 486, 112, 70, 14, 143),
+    Txt("Slot 4 name", 342, 138, 140, 14, 144), Txt("Slot 4 date", 486, 138, 70, 14, 144),
+    Txt("Slot 5 name", 342, 164, 140, 14, 145), Txt("Slot 5 date", 486, 164, 70, 14, 145),
+    Txt("Slot 6 name", 342, 190, 140, 14, 146), Txt("Slot 6 date", 486, 190, 70, 14, 146),
+    Txt("Slot 7 name", 342, 216, 140, 14, 147), Txt("Slot 7 date", 486, 216, 70, 14, 147),
+    Txt("Slot 8 name", 342, 242, 140, 14, 148), Txt("Slot 8 date", 486, 242, 70, 14, 148),
+    Txt("Slot 9 name", 342, 268, 140, 14, 149), Txt("Slot 9 date", 486, 268, 70, 14, 149),
+    Txt("Slot 10 name", 342, 294, 140, 14, 150), Txt("Slot 10 date", 486, 294, 70, 14, 150),
+    Txt("Slot 11 name", 342, 320, 140, 14, 151), Txt("Slot 11 date", 486, 320, 70, 14, 151),
+    Txt("Slot 12 name", 342, 346, 140, 14, 152), Txt("Slot 12 date", 486, 346, 70, 14, 152),
+    Fld("Save name", 342, 380, 20, 200),
+    Txt("Saving message", 342, 410, 250, 14),
+    Pic("Options panel", 136, 52, 164, 220, kSave1, 0, A::Box),
+};
+
+const PageSourceRecord kDiplomacy[] = {
+    Pic("Diplomacy left", kLX, kPY, kPW, kPH, kDipl, 0, A::Page),
+    Pic("Rivals page", kRX, kPY, kPW, kPH, kDipl, 1, A::Page),
+    Row("Rival gangs", 288, 40, 2, kDipl, 2, 5, 709, 459, 459, "1|2|3|4|5"),
+    Row("Intelligence", 288, 260, 2, kDipl, 13, 1, 708, 472, 472, "I"),
+    Btn("Alliance", 42, 220, 70, 20, kDipl, 16, 100, 467, 467),
+    Btn("Peace", 42, 244, 70, 20, kDipl, 19, 101, 468, 468),
+    Btn("Cease fire", 42, 268, 70, 20, kDipl, 22, 102, 469, 469),
+    Btn("Aggression", 42, 292, 70, 20, kDipl, 25, 103, 470, 470),
+    Btn("War", 42, 316, 70, 20, kDipl, 28, 104, 471, 471),
+    Row("Rival tabs", 342, 40, 9, kDipl, 31, 3, 714, 464, 464, "Members|Premises|Money"),
+    Btn("Bribe", 130, 340, 60, 20, kDipl, 38, 116, 478, 478),
+    Btn("Bribe close", 196, 340, 40, 20, kDipl, 41, 117, 0, 0),
+    Pic("Bribe box", 126, 336, 150, 60, kDipl1, 0, A::Box),
+    Txt("Gang name", 42, 30, 240, 20),
+    Txt("Gang stance", 42, 54, 240, 14),
+    Btn("Rival back", 520, 404, 60, 20, kDipl, 44, 165, 160, 160),
+    Btn("Rival scroll up", 342, 404, 40, 20, kDipl, 47, 231, 0, 0, A::Arrow),
+    Btn("Rival scroll down", 386, 404, 40, 20, kDipl, 50, 232, 0, 0, A::Arrow),
+};
+
+// At 1024 the 800 layout is drawn at (112, 84): the strip fills the desk under the pages.
+const PageSourceRecord kPageBottom[] = {
+    Pic("Page bottom", -90, 480, 820, 68, kBottom, 0, A::Page),
+};
+
+// The money clip, relative to the clip's own place.
+const PageSourceRecord kMoneyClip[] = {
+    Pic("Money clip", 0, 0, 120, 40, kMoney, 0, A::Clip),
+    Btn("Clip less", 4, 12, 16, 16, kMoney, 1, 199, 143, 143, A::Arrow),
+    Btn("Clip more", 100, 12, 16, 16, kMoney, 4, 200, 144, 144, A::Arrow),
+    Dig("Clip amount", 22, 10, 76, 20, kMoney, 7),
+};
+
+template <size_t N>
+constexpr PageSource Source(const char* name, const PageSourceRecord (&r)[N]) {
+    return PageSource{name, r, static_cast<int>(N)};
+}
+
+const PageSource kSources[kLayoutGroupCount + 1] = {
+    Source("Desk", kDesk),
+    Source("Lieutenants left", kLieutenantsLeft),
+    Source("Lieutenants right", kLieutenantsRight),
+    Source("Roster", kRoster),
+    Source("Map", kMapPage),
+    Source("Skill list", kSkillList),
+    Source("Skill rows", kSkillRows),
+    Source("Hire", kHire),
+    Source("Hire rows", kHireRows),
+    Source("Order", kOrderCard),
+    Source("Target picker", kPicker),
+    Source("Accountant left", kAccountantLeft),
+    Source("Accountant right", kAccountantRight),
+    Source("Lawyer left", kLawyerLeft),
+    Source("Lawyer right", kLawyerRight),
+    Source("Resources", kResources),
+    Source("Newspaper", kNewsPage),
+    Source("Graphs", kGraphPage),
+    Source("Save and load", kSaveLoad),
+    Source("Diplomacy", kDiplomacy),
+    Source("Page bottom", kPageBottom),
+    Source("Money clip", kMoneyClip),
+};
+
+// Button size and step of each layout kind at 640.
+const RowKindSource kRowKinds[kRowKindCount] = {
+    {22, 56, 0, 60},   // 0 left page tabs
+    {22, 56, 0, 60},   // 1 right page tabs
+    {20, 26, 0, 28},   // 2 roster tabs and the other side tabs
+    {128, 18, 0, 20},  // 3 map view flags, target categories
+    {40, 22, 44, 0},   // 4 map view row
+    {90, 18, 0, 20},   // 5 equipment and order columns
+    {90, 18, 0, 20},   // 6 vehicle columns
+    {110, 16, 0, 18},  // 7 pop-up choices
+    {24, 20, 24, 0},   // 8 skills
+    {76, 20, 80, 0},   // 9 list tabs and order buttons
+    {60, 20, 64, 0},   // 10 target kinds
+};
+
+}  // namespace
+
+const PageSource& GetPageSource(int group) { return kSources[group]; }
+
+const RowKindSource& GetRowKindSource(int kind) { return kRowKinds[kind]; }
+
+void RowPictureSize(int kind, int count, int screenWidth, int* width, int* height) {
+    const RowKindSource& k = kRowKinds[kind];
+    const int n = count > 0 ? count - 1 : 0;
+    const bool big = screenWidth != 640;
+    auto s = [big](int v) { return big ? ScaleTo800(v) : v; };
+    *width = s(2) * 2 + s(k.buttonWidth) + n * s(k.stepX);
+    *height = s(2) * 2 + s(k.buttonHeight) + n * s(k.stepY);
+}
+
+const char* RowButtonName(const PageSourceRecord& record, int i, char* buffer, int size) {
+    const char* p = record.buttons;
+    for (int k = 0; p && k < i; ++k) {
+        p = std::strchr(p, '|');
+        if (p) ++p;
+    }
+    if (!p || !*p) {
+        std::snprintf(buffer, static_cast<size_t>(size), "%s %d", record.name, i + 1);
+        return buffer;
+    }
+    const char* end = std::strchr(p, '|');
+    const int len = end ? static_cast<int>(end - p) : static_cast<int>(std::strlen(p));
+    std::snprintf(buffer, static_cast<size_t>(size), "%.*s", len, p);
+    return buffer;
+}

@@ -1,0 +1,435 @@
+// The management screen set: its layout tables against the generated art, the element
+// operations, the screen set's notifications and leave sequence, the panel switch and the
+// roster and people lists built from a small world.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/city.h"
+#include "gang/hood.h"
+#include "map/people.h"
+#include "persistence/save_slot_panel.h"
+#include "screens/game_screen.h"
+#include "screens/layouts/page_source.h"
+#include "shell/sprite_set.h"
+#include "shell/text_label.h"
+#include "ui/tooltips.h"
+#include "../../ui/tests/ui_fixture.h"
+
+namespace {
+
+// A small world: a player's gang with lieutenants, their followers, members and candidates.
+struct MiniWorld {
+    city world;
+    CGangLeader leader;
+    std::vector<std::unique_ptr<CGangMember>> people;
+
+    MiniWorld() {
+        world.m_pPlayerGang = &leader;
+        world.m_Gangs[0] = &leader;
+        g_pCity = &world;
+    }
+    ~MiniWorld() {
+        world.m_Gangs[0] = nullptr;
+        g_pCity = nullptr;
+    }
+    template <typename T>
+    T* Make(int kind, int id) {
+        auto p = std::make_unique<T>();
+        p->m_Kind = kind;
+        p->m_Id = id;
+        T* raw = p.get();
+        people.push_back(std::move(p));
+        return raw;
+    }
+    CGangster* Lieutenant(int id) {
+        CGangster* l = Make<CGangster>(31, id);
+        leader.m_Gangsters.AddUnique(l);
+        return l;
+    }
+    CGangMember* Member(int id, int skill = 0) {
+        CGangMember* m = Make<CGangMember>(28, id);
+        m->m_Skills[kDriving] = static_cast<uint8_t>(skill);
+        leader.m_Members.AddUnique(m);
+        return m;
+    }
+};
+
+class Screens : public UiScreen, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
+        if (m_index >= 0) DestroyWindowAt(m_index);
+        CSaveSlotPanel::s_pWriter = nullptr;
+        g_LeftButtonState = 0;
+        Close();
+    }
+    CGameScreen* Create(int width) {
+        const int height = width == 640 ? 480 : width == 800 ? 600 : 768;
+        Open(width, height);
+        SetWindowLayer(1);
+        m_index = CreateGameWindow(m_window, 13, 0, 0, width, height, -1);
+        return static_cast<CGameScreen*>(GetWindowAt(m_index));
+    }
+    int m_index = -1;
+};
+
+// Every record of every page source has its frames on its sheet, and at each width it lies on
+// the screen once the origin is added.
+TEST_P(Screens, EveryRecordHasItsFrameOnItsPage) {
+    CGameScreen* s = Create(GetParam());
+    ASSERT_NE(s, nullptr);
+    for (int g = 0; g <= kLayoutGroupCount; ++g) {
+        const PageSource& src = GetPageSource(g);
+        const ScreenLayout& t = s->Layout(g);
+        for (int i = 0; i < src.count; ++i) {
+            const PageSourceRecord& r = src.records[i];
+            SCOPED_TRACE(r.name);
+            if (g == kLayoutPageBottom && GetParam() != 1024) continue;
+            CSpriteSet* sheet = s->m_apSheets[r.sheet];
+            int x = 0, y = 0, w = 0, h = 0;
+            const bool big = GetParam() != 640 && g != kLayoutSharedGroup;
+            if (r.kind == LayoutKind::Sprite || r.kind == LayoutKind::Digits) {
+                ASSERT_NE(sheet, nullptr);
+                const ScreenSpriteElement& e =
+                    r.kind == LayoutKind::Sprite ? t.Sprite(r.name) : t.Digits(r.name).digits;
+                for (int f : {int(e.frame), int(e.frameSelected), int(e.frameDisabled)}) EXPECT_LT(f, sheet->GetCount());
+                EXPECT_EQ(sheet->GetWidth(e.frame), r.kind == LayoutKind::Digits ? sheet->GetWidth(e.frame)
+                                                                                 : (big ? ScaleTo800(r.width) : r.width));
+                x = e.x, y = e.y, w = big ? ScaleTo800(r.width) : r.width, h = big ? ScaleTo800(r.height) : r.height;
+            } else if (r.kind == LayoutKind::Row) {
+                const ScreenButtonRow& e = t.Row(r.name);
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_LT(e.firstDisabled + e.count - 1, sheet->GetCount());
+                RowPictureSize(e.kind, e.count, GetParam(), &w, &h);
+                EXPECT_EQ(sheet->GetWidth(e.frame), w);
+                x = e.x, y = e.y;
+            } else {
+                continue;
+            }
+            if (g == kLayoutSharedGroup) continue;  // placed by its caller
+            if (g == kLayoutPageBottom) {
+                EXPECT_GE(y + s->m_nOriginY, 0);
+                continue;
+            }
+            EXPECT_GE(x + s->m_nOriginX, 0);
+            EXPECT_GE(y + s->m_nOriginY, 0);
+            EXPECT_LE(x + w + s->m_nOriginX, ScreenWidth);
+            EXPECT_LE(y + h + s->m_nOriginY, ScreenHeight);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, Screens, ::testing::Values(640, 800, 1024));
+
+class Screen640 : public Screens {
+protected:
+    void SetUp() override { m_screen = Create(640); }
+    CGameScreen* m_screen = nullptr;
+};
+
+TEST_F(Screen640, OpensOnTheNewspaperWithTheClockOffAndThePaletteOnTheSecondFrame) {
+    EXPECT_EQ(m_screen->m_nLeftMode, 11);
+    EXPECT_EQ(m_screen->m_nRightMode, 11);
+    EXPECT_EQ(m_screen->m_nPrevLeftMode, 3) << "a back request goes to the lieutenants page";
+    EXPECT_EQ(m_screen->m_nPrevRightMode, 2);
+    EXPECT_EQ(m_screen->m_nFramesDrawn, 0);
+    EXPECT_STREQ(m_screen->m_szArtFolder, "Graphics\\Interface\\640\\");
+    ASSERT_NE(CGameScreen::s_pHeads, nullptr);
+    m_screen->Draw();
+    EXPECT_EQ(m_screen->m_nFramesDrawn, 1);
+    m_screen->Draw();
+    m_screen->Draw();
+    EXPECT_EQ(m_screen->m_nFramesDrawn, 2);
+}
+
+// Digits are centred: each glyph advances its width + 2.
+TEST_F(Screen640, NumbersAreCentredAndKeepTheirGlyphs) {
+    const ScreenDigitBox& d = m_screen->Layout(kLayoutLieutenantsLeft).Digits("Cash");
+    CSpriteSet* s = m_screen->m_apSheets[d.digits.sheet];
+    FillBack(0);
+    m_screen->DrawNumber(100, 100, 200, 40, d.digits, -25);
+    const int total = s->GetWidth(d.digits.frame + 2) + s->GetWidth(d.digits.frame + 5) + 4;
+    const int x0 = 100 + (200 - total + 2) / 2;
+    // Nothing left of the first glyph, something inside it.
+    int first = -1;
+    for (int x = 100; x < 300 && first < 0; ++x)
+        for (int y = 100; y < 140 && first < 0; ++y)
+            if (Back(x, y)) first = x;
+    EXPECT_GE(first, x0);
+    EXPECT_LT(first, x0 + s->GetWidth(d.digits.frame + 2));
+}
+
+TEST_F(Screen640, ButtonRowsAnswerTenOffAButtonAndElevenOnADisabledOne) {
+    const ScreenButtonRow& row = m_screen->Layout(kLayoutDesk).Row("Left tabs");
+    const uint8_t states[4] = {0, 2, 0, 0};
+    Mouse(row.x + 1, row.y + 1);  // the picture's frame, between no buttons
+    EXPECT_EQ(m_screen->HitButtonRowEnabled(row, states), 10);
+    const RowOffsets& o = GetRowOffsets(row.kind, 640);
+    Mouse(row.x + o.x[1] + 3, row.y + o.y[1] + 3);
+    m_screen->m_nHoverText = 0;
+    EXPECT_EQ(m_screen->HitButtonRowEnabled(row, states), 11);
+    EXPECT_EQ(m_screen->m_nHoverText, row.firstHover + 1);
+    Mouse(row.x + o.x[2] + 3, row.y + o.y[2] + 3);
+    EXPECT_EQ(m_screen->HitButtonRowEnabled(row, states), row.firstCommand + 2);
+    Mouse(5, 470);
+    EXPECT_EQ(m_screen->HitButtonRow(row), 0);
+}
+
+TEST_F(Screen640, ADisabledButtonKeepsItsHoverButGivesNoCommand) {
+    const ScreenSpriteElement& e = m_screen->Layout(kLayoutDesk).Sprite("Begin the working week");
+    Mouse(e.x + 4, e.y + 4);
+    EXPECT_EQ(m_screen->HitElement(e, 2), 0);
+    EXPECT_EQ(m_screen->m_nHoverText, 109);
+    EXPECT_EQ(m_screen->HitElement(e, 0), 400);
+}
+
+TEST_F(Screen640, LabelsSitThreePixelsHigherAndFieldsIgnoreTheOrigin) {
+    const ScreenTextElement& e = m_screen->Layout(kLayoutRoster).Text("Lieutenant first name");
+    m_screen->m_rcDirty = host::Rect{9999, 9999, -9999, -9999};
+    m_screen->InvalidateTextElement(e);
+    EXPECT_EQ(m_screen->m_rcDirty.top, e.y - 3);
+    const ScreenTextFieldElement& f = m_screen->Layout(kLayoutLieutenantsLeft).Field("Team name");
+    CTextField* field = m_screen->CreateTextField(f);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(reinterpret_cast<CWindow*>(field)->m_nX, f.x);
+    EXPECT_EQ(reinterpret_cast<CWindow*>(field)->m_nY, f.y - 3);
+}
+
+TEST(ScreenRules, WorkGaugeWantsRaiseAndSkillLevels) {
+    EXPECT_EQ(WorkGauge(0), 0);
+    EXPECT_EQ(WorkGauge(1), 1);
+    EXPECT_EQ(WorkGauge(720000 / 60), 12);
+    EXPECT_EQ(WorkGauge(720000), 12);
+    CGangMember m;
+    m.m_Wage = 100;
+    m.m_WageDemand = 120;
+    EXPECT_EQ(WantsRaise(&m), 0);
+    m.m_WageDemand = 121;
+    EXPECT_EQ(WantsRaise(&m), 1);
+    struct Case {
+        int intelligence, driving, levelIq, levelDriving;
+    } cases[] = {{255, 63, 10, 10}, {0, 20, 1, 4}, {16, 0, 2, 1}};
+    for (const Case& c : cases) {
+        m.m_bIntelligence = static_cast<uint8_t>(c.intelligence);
+        m.m_Skills[kDriving] = static_cast<uint8_t>(c.driving);
+        m.m_Skills[kOrganization] = 63;
+        uint8_t levels[11];
+        GetSkillLevels(levels, &m);
+        EXPECT_EQ(levels[0], c.levelIq);
+        EXPECT_EQ(levels[9], c.levelDriving) << "Driving is the tenth in display order";
+        EXPECT_EQ(levels[1], 10) << "Organization is the second";
+    }
+}
+
+// The leave sequence: begin-week confirmation, "Saving game.", the save, and the error path.
+TEST_F(Screen640, LeaveSequenceSavesAndAFailedSaveWaitsForItsBox) {
+    MiniWorld w;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeaveState = 4;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 3);
+    ASSERT_GE(m_screen->m_nQuestionBox, 0);
+    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nQuestionBox)), 2);
+    EXPECT_EQ(m_screen->m_nLeaveState, 5);
+    EXPECT_GE(m_screen->m_nSavingBox, 0);
+    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 6);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 8);
+    ASSERT_GE(m_screen->m_nSavingBox, 0);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 8) << "only closing the error box goes on";
+    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nSavingBox)), 1);
+    EXPECT_EQ(m_screen->m_nLeaveState, 7);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeftMode, 9);
+    EXPECT_EQ(m_screen->m_bCloseRequest, 1);
+}
+
+TEST_F(Screen640, QuitSavesFirstAndTheTutorialSkipsTheSave) {
+    MiniWorld w;
+    w.world.m_bTutorial = 1;
+    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeaveState = 4;
+    m_screen->m_bQuit = 1;
+    for (int i = 0; i < 4; ++i) m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 7) << "a skipped save counts as written";
+    EXPECT_EQ(w.world.m_GameOver, 1);
+    char name[64];
+    CSaveSlotPanel::WeeklySaveName(name, sizeof name, 3, 0, nullptr);
+    EXPECT_STREQ(name, "Saved Games\\Week 4.012");
+}
+
+TEST_F(Screen640, APressFiresOnceUntilReleased) {
+    m_screen->m_bHover = 1;
+    m_screen->m_nHeldCommand = 0;
+    const int before = m_screen->m_nDispatchCount;
+    // The press: the held command comes from the hit test while the button is up.
+    m_screen->m_nHeldCommand = 109;
+    g_LeftButtonState = 1;
+    for (int i = 0; i < 3; ++i) m_screen->Update();
+    EXPECT_EQ(m_screen->m_nDispatchCount, before + 1);
+    EXPECT_EQ(m_screen->m_bPressRepeat, 0);
+    m_clock->advance(300);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_bPressRepeat, 1);
+    g_LeftButtonState = 0;
+    m_screen->Update();
+    m_screen->m_nHeldCommand = 109;
+    g_LeftButtonState = 1;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nDispatchCount, before + 2);
+}
+
+TEST_F(Screen640, TheMoneyChordPaysOncePerChord) {
+    MiniWorld w;
+    CGangLeader rival;
+    w.world.m_Gangs[1] = &rival;
+    for (uint8_t k : kMoneyChordKeys) KeyStateTable[k] = 0x80;
+    m_screen->Update();
+    m_screen->Update();
+    EXPECT_EQ(w.leader.m_Cash, 1000);
+    EXPECT_EQ(rival.m_Cash, 1100);
+    KeyStateTable[kMoneyChordKeys[0]] = 0;
+    m_screen->Update();
+    KeyStateTable[kMoneyChordKeys[0]] = 0x80;
+    m_screen->Update();
+    EXPECT_EQ(w.leader.m_Cash, 2000);
+    for (uint8_t k : kMoneyChordKeys) KeyStateTable[k] = 0;
+    w.world.m_Gangs[1] = nullptr;
+}
+
+// Panel modes.
+TEST_F(Screen640, PanelModesKeepBackAndFallBack) {
+    MiniWorld w;
+    const int left = m_screen->m_nLeftMode, right = m_screen->m_nRightMode;
+    m_screen->SetPanelMode(0, 0);
+    EXPECT_EQ(m_screen->m_nLeftMode, left);
+    EXPECT_EQ(m_screen->m_nRightMode, right);
+    m_screen->SetPanelMode(3, 2);
+    ASSERT_GE(m_screen->m_nOverviewMap, 0);
+    m_screen->SetPanelMode(2, 2);
+    const int map = m_screen->m_nOverviewMap;
+    m_screen->SetPanelMode(3, 2);
+    EXPECT_EQ(m_screen->m_nOverviewMap, map) << "the spread's map shrinks to the right page";
+    m_screen->SetPanelMode(2, 2);
+    const int backRight = m_screen->m_nPrevRightMode;
+    m_screen->SetPanelMode(1, 1);
+    EXPECT_EQ(m_screen->m_nLeftMode, 3) << "the spread is never returned to";
+    EXPECT_EQ(m_screen->m_nRightMode, backRight);
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_MapViewMessages.clear();
+    m_screen->SetPanelMode(0, 4);
+    ASSERT_GE(m_screen->m_nSmallMap, 0);
+    EXPECT_EQ(m_screen->m_nOverviewMap, -1);
+    ASSERT_FALSE(m_screen->m_MapViewMessages.empty());
+    EXPECT_EQ(m_screen->m_MapViewMessages.front(), (std::pair<int32_t, uint32_t>{0, 0x400000}));
+    EXPECT_EQ(m_screen->m_MapViewMessages[1], (std::pair<int32_t, uint32_t>{1, 0x800000})) << "the view is handed over";
+    m_screen->SetPanelMode(7, 2);
+    EXPECT_EQ(m_screen->m_nRightMode, 7) << "no accountant: the accountant page on both sides";
+}
+
+TEST_F(Screen640, TheLieutenantsSelectionsAreSavedResetAndRestored) {
+    MiniWorld w;
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nViewSelector = 1;
+    const int32_t sel[5] = {4, 5, 6, 7, 8};
+    std::memcpy(m_screen->m_anSelection, sel, sizeof sel);
+    m_screen->SetPanelMode(2, 2);
+    EXPECT_EQ(m_screen->m_anSelection[0], 4) << "the map spread keeps them";
+    m_screen->SetPanelMode(3, 2);
+    m_screen->SetPanelMode(12, 12);
+    EXPECT_EQ(m_screen->m_nViewSelector, -1);
+    EXPECT_EQ(m_screen->m_anSelection[0], 0);
+    EXPECT_EQ(m_screen->m_anSelection[1], -1);
+    EXPECT_EQ(m_screen->m_anSelection[3], 0);
+    m_screen->SetPanelMode(3, 2);
+    EXPECT_EQ(m_screen->m_anSelection[0], 4);
+    EXPECT_EQ(m_screen->m_anSelection[2], 6);
+    EXPECT_EQ(m_screen->m_anSelection[4], 8);
+}
+
+TEST_F(Screen640, EndingAWageEditCommitsIt) {
+    MiniWorld w;
+    CGangster* l = w.Lieutenant(10);
+    l->m_Wage = 100;
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->BeginLieutenantWageEdit(1);
+    EXPECT_EQ(m_screen->m_nEditedWage, 100);
+    m_screen->m_nEditedWage = 140;
+    m_screen->SetPanelMode(12, 12);
+    EXPECT_EQ(l->m_Wage, 140);
+}
+
+// The roster and people lists.
+TEST_F(Screen640, TheRosterShowsNineFollowersHoodsFirst) {
+    MiniWorld w;
+    CGangster* l = w.Lieutenant(1);
+    CGangster* crew = w.Make<CGangster>(28, 2);
+    l->m_Crew.AddUnique(crew);
+    for (int i = 0; i < 6; ++i) crew->m_Followers.AddUnique(w.Make<CHood>(29, 100 + i));
+    for (int i = 0; i < 6; ++i) l->m_Followers.AddUnique(w.Make<CHood>(29, 200 + i));
+    l->m_Followers.AddUnique(w.Make<CGangMember>(28, 300));
+    crew->m_Status |= 1u << 6;  // flagged for arrest
+    m_screen->RefreshRoster();
+    ASSERT_EQ(m_screen->m_nRosterCount, 1);
+    const CRosterSlot& s = m_screen->m_Roster[0];
+    EXPECT_EQ(s.m_nFollowers, 9);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.m_Followers[i].m_pPerson->m_Id, 200 + i);
+    EXPECT_EQ(s.m_Followers[6].m_pPerson, crew);
+    EXPECT_EQ(s.m_Followers[7].m_pPerson->m_Id, 100);
+    ASSERT_NE(s.m_Followers[6].m_pCombined, nullptr);
+    EXPECT_EQ(static_cast<uint8_t>(s.m_Followers[6].m_pCombined->GetText()[0]), 141) << "the combined label is marked";
+    EXPECT_NE(static_cast<uint8_t>(s.m_Followers[6].m_pNickname->GetText()[0]), 141);
+    EXPECT_EQ(m_screen->m_bOrdersButton, 2);
+}
+
+TEST_F(Screen640, SkillListsKeepTheBestNinetySixAndNeverSwapEquals) {
+    MiniWorld w;
+    std::vector<CGangMember*> members;
+    for (int i = 0; i < 97; ++i) members.push_back(w.Member(1000 + i, i == 40 ? 0 : 10 + (i % 7)));
+    m_screen->m_bSkillListsStale = 1;
+    m_screen->RebuildSkillLists();
+    EXPECT_EQ(m_screen->m_nGangMembers, 97);
+    const int driving = 9;
+    EXPECT_EQ(m_screen->m_anSkillListCount[driving], 96);
+    for (int i = 0; i < 96; ++i) EXPECT_NE(m_screen->m_apSkillLists[driving][i], members[40]);
+    for (int i = 1; i < 96; ++i) {
+        CGangMember* a = m_screen->m_apSkillLists[driving][i - 1];
+        CGangMember* b = m_screen->m_apSkillLists[driving][i];
+        EXPECT_GE(a->m_Skills[kDriving], b->m_Skills[kDriving]);
+    }
+    EXPECT_EQ(m_screen->m_anSkillListCount[0], 96);
+}
+
+TEST_F(Screen640, HireListsByKindAndTheLastLawyerSwitchesTheList) {
+    MiniWorld w;
+    CGangMember* lawyer = w.Make<CGangMember>(27, 1);
+    w.leader.m_Candidates.AddUnique(lawyer);
+    w.leader.m_Candidates.AddUnique(w.Make<CHood>(29, 2));
+    w.leader.m_Candidates.AddUnique(w.Make<CHood>(29, 3));
+    m_screen->m_bHireListsStale = 1;
+    m_screen->RebuildHireLists();
+    EXPECT_EQ(m_screen->m_anHireCount[0], 0);
+    EXPECT_EQ(m_screen->m_anHireCount[1], 1);
+    EXPECT_EQ(m_screen->m_anHireCount[2], 2);
+    EXPECT_EQ(m_screen->m_abHireTabs[0], 2);
+    ASSERT_EQ(m_screen->ShowHireLists(), 1);
+    EXPECT_EQ(m_screen->m_nHireList, 1);
+    EXPECT_EQ(m_screen->m_nRightMode, 6);
+    w.leader.m_Candidates.Remove(lawyer);
+    m_screen->m_bHireListsStale = 1;
+    m_screen->RebuildHireLists();
+    EXPECT_EQ(m_screen->m_nHireList, 2) << "the hoods are shown";
+    EXPECT_EQ(m_screen->m_HireRows[0].m_pPerson->m_Id, 2);
+}
+
+}  // namespace

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int32_t Ja_Nein = 0x0101;
+// The level range of each league: low and high.
+constexpr uint8_t Niveau[Anzahl_Ligen][2] = {{69, 92}, {46, 69}, {23, 46}, {23, 46}, {5, 23},
+                                              {80, 90}, {90, 95}, {75, 85}, {75, 90}};
 
 int current() { return Aktueller_Manager < 4 ? Aktueller_Manager : 0; }
 
@@ -150,6 +153,29 @@ int32_t Talent_Uebernehmen(uint16_t player) {
         return 1;
     }
     return 0;
+}
+
+void Kader_Niveau_Setzen(uint16_t club, int32_t variant) {
+    if (club >= Anzahl_Ligavereine) return;
+    const uint8_t* range = Niveau[Get_Liga(club) % Anzahl_Ligen];
+    int32_t level = variant;
+    switch (variant) {
+    case 0: level = Random_Range(range[0], range[1]); break;
+    case 1: level = range[0] + 3; break;
+    case 2: level = (range[0] + range[1]) / 2 + 1; break;
+    case 3: level = range[1] - 3; break;
+    default: break;
+    }
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(club, &first, &count);
+    for (int k = 0; k < count; ++k) {
+        const uint16_t pl = Kader_Slots[first + k] & 0x0FFF;
+        if (pl >= Anzahl_Spieler) continue;
+        const uint32_t a = uint32_t(std::clamp(Random_Range(level - 6, level + 6), 0, 99));
+        const uint32_t b = uint32_t(std::clamp(Random_Range(level - 6, level + 6), 0, 99));
+        Spieler_Skills[pl] = (Spieler_Skills[pl] & ~(0x3FFFu << 7)) | a << 14 | b << 7;
+    }
 }
 
 bool Talent_Angebot(uint16_t player) {

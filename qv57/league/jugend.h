@@ -21,6 +21,8 @@ int32_t Jugendspieler_Ergaenzen(int32_t automatic, int32_t level, int32_t keep_l
 int32_t Jugendspieler_Holen(int32_t level, int32_t keep_level);
 /// The player number of a talent for the current manager, 0 when none.
 int32_t Talent_Suchen();
+/// Variant 0-3 draws the level from the club's league range; any other value is the level.
+void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
 int32_t Talent_Uebernehmen(uint16_t player);
 /// Asks the current manager whether to take the talent.
 bool Talent_Angebot(uint16_t player);

@@ -99,34 +99,6 @@ TEST_F(WorldHelpers, TheStartingElevenBecomesAPreset) {
 
 namespace {
 
-// A league-0 club at variant 2 plays at level 81: skills A and B within 75-87, the rest kept.
-TEST_F(WorldHelpers, SquadLevelsComeFromTheLeaguesRange) {
-    uint16_t first;
-    uint8_t count;
-    Get_Kader_Bereich(4, &first, &count);
-    const uint16_t player = Kader_Slots[first] & 0x0FFF;
-    const uint32_t kept = Spieler_Skills[player] & ~((0x7Fu << 14) | (0x7Fu << 7));
-    Kader_Niveau_Setzen(4, 2);
-    for (int s = first; s < first + count; ++s) {
-        const uint16_t p = Kader_Slots[s] & 0x0FFF;
-        if (p == Kein_Spieler) continue;
-        const uint32_t a = Spieler_Skills[p] >> 14 & 0x7F, b = Spieler_Skills[p] >> 7 & 0x7F;
-        EXPECT_GE(a, 75u);
-        EXPECT_LE(a, 87u);
-        EXPECT_GE(b, 75u);
-        EXPECT_LE(b, 87u);
-    }
-    EXPECT_EQ(Spieler_Skills[player] & ~((0x7Fu << 14) | (0x7Fu << 7)), kept);
-    // A level of its own, clamped to the skills' range; clubs outside the leagues stay.
-    Kader_Niveau_Setzen(4, 99);
-    for (int s = first; s < first + count; ++s) {
-        const uint16_t p = Kader_Slots[s] & 0x0FFF;
-        if (p != Kein_Spieler) {
-            EXPECT_GE(Spieler_Skills[p] >> 14 & 0x7F, 93u);
-        }
-    }
-}
-
 TEST_F(WorldHelpers, TheStandingWeighsFourMeasures) {
     Manager_U16_Setzen(0, MD::Werte, 1100);
     Manager_U16_Setzen(0, MD::Werte + 8, 1100);

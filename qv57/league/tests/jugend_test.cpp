@@ -18,8 +18,15 @@ protected:
         GameTest::SetUp();
         newGame(1, 2, 4, 5);
         Aktueller_Manager = 0;
+        m_depth = Spiel_Optionen[0];
         Spiel_Optionen[0] = 3;
     }
+    // The game depth outlives a test: the next new game starts from it.
+    void TearDown() override {
+        Spiel_Optionen[0] = m_depth;
+        GameTest::TearDown();
+    }
+    uint8_t m_depth = 0;
     static uint16_t club() { return Manager_Verein(0); }
     static void range(uint16_t c, uint16_t* first, uint8_t* count) { Get_Kader_Bereich(c, first, count); }
     static int squad_size() {

@@ -6,6 +6,7 @@
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
 #include "datakit/install_path.h"
+#include "screens/layouts/page_source.h"
 
 namespace datakit::quellatro {
 namespace {
@@ -53,6 +54,26 @@ const std::map<int, const char*>& namedHelpTopics() {
 const char* const kElements[] = {"Gang roster", "Lieutenant", "Business", "Weapons", "Vehicles",
                                  "Money",       "Territory",  "Orders",   "Police",  "Newspaper"};
 
+// The management screens' ids read as the names of the elements that carry them (the first
+// element of an id names it); hover ids when `hover`, else help topics.
+std::map<int, std::string> elementNames(bool hover) {
+    std::map<int, std::string> names;
+    char buffer[64];
+    for (int g = 0; g <= kLayoutGroupCount; ++g) {
+        const PageSource& src = GetPageSource(g);
+        for (int i = 0; i < src.count; ++i) {
+            const PageSourceRecord& r = src.records[i];
+            const int id = hover ? r.hover : r.help;
+            if (id <= 0) continue;
+            if (r.kind == LayoutKind::Row)
+                for (int b = 0; b < r.count; ++b) names.emplace(id + b, RowButtonName(r, b, buffer, sizeof buffer));
+            else
+                names.emplace(id, r.name);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 IndexedText buildIndexedText(const std::vector<std::string>& texts) {
@@ -79,20 +100,24 @@ bool writeIndexedText(const std::filesystem::path& installDir, const std::string
 
 std::vector<std::string> defaultTooltips() {
     std::vector<std::string> texts(kTooltipCount + 1);
+    const std::map<int, std::string> elements = elementNames(true);
     for (int id = 1; id <= kTooltipCount; ++id) {
         const auto named = namedTooltips().find(id);
-        texts[id] = named != namedTooltips().end()
-                        ? named->second
-                        : std::string(kElements[id % 10]) + " " + std::to_string(id / 10 + 1);
+        const auto element = elements.find(id);
+        texts[id] = named != namedTooltips().end() ? std::string(named->second)
+                    : element != elements.end()    ? element->second
+                                                   : std::string(kElements[id % 10]) + " " + std::to_string(id / 10 + 1);
     }
     return texts;
 }
 
 std::vector<std::string> defaultHelpTopics() {
     std::vector<std::string> texts(kHelpTopicCount + 1);
+    const std::map<int, std::string> elements = elementNames(false);
     for (int id = 1; id <= kHelpTopicCount; ++id) {
         const auto named = namedHelpTopics().find(id);
-        const std::string element = kElements[id % 10];
+        const auto found = elements.find(id);
+        const std::string element = found != elements.end() ? found->second : kElements[id % 10];
         texts[id] = named != namedHelpTopics().end()
                         ? named->second
                         : element + "~~Click an entry to pick it; the buttons below act on it.~Right-click to close.";

@@ -240,19 +240,30 @@ bool PadTo(std::vector<dq::SprSprite>& sprites, size_t target) {
     return true;
 }
 
+// The desk: planks of wood across the screen, a dark seam between them and a grain that
+// wanders along each plank.
 dq::BmpPicture Desk(int w, int h) {
     dq::Canvas c(w, h);
-    for (int y = 0; y < h; ++y)
+    const int plank = h / 6;
+    for (int y = 0; y < h; ++y) {
+        const int p = y / plank;
         for (int x = 0; x < w; ++x) {
-            const int grain = ((x * 7 + (y / 3) * 13 + (x * y) % 17) % 23) < 3 ? 3 : 0;
-            c.put(x, y, wood(6 + ((y / 24) % 2) + grain));
+            const int wave = (x / 7 + p * 11) % 24;
+            const int tri = wave < 12 ? wave : 24 - wave;
+            int level = 7 + (p * 5) % 3;
+            if ((y + tri / 3) % 9 == 0) level -= 2;
+            if (((x * 3 + p * 101) % 211) < 2) level -= 1;
+            if (y % plank == 0) level = 2;
+            if (y % plank == 1) level = 10;
+            c.put(x, y, wood(level));
         }
-    dq::BmpPicture p;
-    p.width = w;
-    p.height = h;
-    p.pixels = c.pixels;
-    p.palette = dq::gamePalette();
-    return p;
+    }
+    dq::BmpPicture pic;
+    pic.width = w;
+    pic.height = h;
+    pic.pixels = c.pixels;
+    pic.palette = dq::gamePalette();
+    return pic;
 }
 
 bool WriteFolder(const std::filesystem::path& dir, bool big) {

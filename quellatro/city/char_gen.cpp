@@ -56,11 +56,11 @@ void CCharGenTable::Apply(CGangMember* person, int profile) {
     const CCharGenProfile& p = m_Profiles[size_t(profile)];
     if (p.m_nIntelligenceRange > 0)
         person->m_bIntelligence = static_cast<uint8_t>(p.m_nIntelligenceBase + GameRandom() % p.m_nIntelligenceRange);
-    const int kind = person->m_Kind;
-    if (kind != 28 && kind != 29 && kind != 31) return;
+    CHood* hood = AsHood(person);
+    if (!hood) return;
     for (int i = 0; i < 10; ++i)
         if (p.m_anSkillRange[i] > 0)
-            person->m_Skills[i] = static_cast<uint8_t>(p.m_anSkillBase[i] + GameRandom() % p.m_anSkillRange[i]);
+            hood->m_Skills[i] = static_cast<uint8_t>(p.m_anSkillBase[i] + GameRandom() % p.m_anSkillRange[i]);
 }
 
 void CCharGenTable::Free() {

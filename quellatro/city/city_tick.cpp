@@ -60,9 +60,9 @@ bool NeedsExtraTick(CPerson* p) {
     CHood* hood = p->m_Kind == 29 ? dynamic_cast<CHood*>(p) : nullptr;
     CGangMember* member = AsGangMember(p);
     if (hood && hood->m_pCrewLeader) return !ListContains(hood->m_pCrewLeader->m_Followers, member);
-    if (hood && hood->m_pSecondSuperior)
-        return !ListContains(hood->m_pSecondSuperior->m_Followers, member) &&
-               !ListContains(hood->m_pSecondSuperior->m_Crew, member);
+    if (hood && hood->m_pTeamLeader)
+        return !ListContains(hood->m_pTeamLeader->m_Followers, member) &&
+               !ListContains(hood->m_pTeamLeader->m_Team, member);
     if (member && member->m_pBoss)
         return !ListContains(member->m_pBoss->m_Members, member) && !ListContains(member->m_pBoss->m_Members2, member);
     return false;
@@ -129,7 +129,7 @@ void city::Tick() {
     if (g_pNetSession && !g_pNetSession->TurnStep()) return;
     if (m_RailBlock != m_BlocksWide && m_pTrain) m_pTrain->Tick();
     for (CGangLeader* g : m_Gangs)
-        if (g) g->PreTick();
+        if (g) g->TickVehicles();
     if (m_pPoliceChief) m_pPoliceChief->PreTick();
     if (m_pFbiHead) m_pFbiHead->PreTick();
     TickVehicles(m_Trams);

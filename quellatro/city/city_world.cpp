@@ -69,7 +69,7 @@ CHood* CHoodRecord::MakeHood() {
         hood->SetFavour(g, 128);
     }
     hood->m_bLoyalty = 128;
-    hood->m_GangWord |= 1u << 22;
+    hood->m_dwMemberFlags.m_bPresetCharacter = 1;
     m_Bytes[0] = 1;
     return hood;
 }

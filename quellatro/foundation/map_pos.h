@@ -115,6 +115,9 @@ struct CMapPos {
     int MoveOutsideBuildingForVehicle();
     /// The same, choosing at a block centre a tile the gang owns or runs.
     int MoveOutsideSiteFor(int gang);
+    /// From a building or block centre onto the street outside the door of a site that takes
+    /// the gang; 0 (unchanged) when there is none.
+    int MoveToSiteEntrance(int gang);
     /// Out of the building and over to the far pavement; 0 only without a door.
     int CrossStreetFromDoor();
     /// Keeps an open quadrant, else takes the first open one; 0 when not on a street.

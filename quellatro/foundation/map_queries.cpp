@@ -408,6 +408,14 @@ int CMapPos::MoveOutsideBuildingForVehicle() { return LeaveBuilding(*this, Leave
 
 int CMapPos::MoveOutsideSiteFor(int gang) { return LeaveBuilding(*this, Leave::kSite, gang); }
 
+int CMapPos::MoveToSiteEntrance(int gang) {
+    CMapPos outside = *this;
+    if (!outside.IsOnBuildingTile() || !outside.MoveOutsideSiteFor(gang)) return 0;
+    outside.SnapToWalkableQuadrant();
+    *this = outside;
+    return 1;
+}
+
 int CMapPos::CrossStreetFromDoor() {
     CMapPos copy = *this;
     if (!copy.MoveOutsideBuilding()) return 0;

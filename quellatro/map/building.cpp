@@ -101,7 +101,7 @@ int32_t CBuilding::WeeklyIncome(int districtByte, int force) {
     CEconomyTables& e = g_pCity->m_Economy;
     int64_t f = 100;
     if (r && r->m_Kind == 28)
-        if (CGangMember* m = AsGangMember(r)) f = (m->m_Skills[kBusiness] + m->m_Skills[kOrganization]) * 20 / 126 + 80;
+        if (CGangster* m = AsGangster(r)) f = (m->m_Skills[kBusiness] + m->m_Skills[kOrganization]) * 20 / 126 + 80;
     int64_t G = e.m_IncomeGroups.At((districtByte & 0xFF) / 16, rec->m_bIncomeGroup);
     int64_t W = rec->m_nSupply;
     // A type that was never built has no weight to share its demand: it earns nothing
@@ -161,7 +161,7 @@ int CBuilding::TradeWeek(int districtByte) {
     m_Profit = m_Yield = static_cast<int16_t>(m_Income - m_Costs);
     CEntity* r = GetRunner();
     if (r && r->m_Kind == 28) {
-        if (CGangMember* m = AsGangMember(r)) m->m_Takings += m_Profit;
+        if (CGangster* m = AsGangster(r)) m->m_WeekTakings += m_Profit;
         ++m_WeeksTrading;
         return 1;
     }
@@ -213,8 +213,8 @@ void CBuilding::ShutDown() {
     SetPlotFlag(kPlotOpen, false);
     CEntity* r = GetRunner();
     if (r && r->m_Kind == 28)
-        if (CGangMember* m = AsGangMember(r)) {
-            m->m_Flags &= ~1u;
+        if (CGangster* m = AsGangster(r)) {
+            m->m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
             SetRunner(m->m_pBoss);
         }
 }

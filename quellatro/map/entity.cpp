@@ -38,7 +38,7 @@ int BossGang(CEntity* e) {
 }
 
 void TellUnwatched(CEntity* target, int g) {
-    if (CPerson* p = AsPerson(target)) p->EndGangWatch(g);
+    if (CPerson* p = AsPerson(target)) p->OnSpottedByGang(g);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void CEntity::React(CEntity* source, uint8_t code) {
     if (code == 9) {
         uint8_t k = source->m_Kind;
         if ((k != 28 && k != 29 && k != 31) || GetTargetCount() >= 3) return;
-        CGangMember* m = AsGangMember(source);
+        CHood* m = AsHood(source);
         int stealth = m ? m->m_Skills[kStealth] : 0;
         if (GameRandom() % 256 <= stealth) return;
         int og = owner ? owner->m_GangNumber : -1;
@@ -279,7 +279,6 @@ void CEntity::React(CEntity* source, uint8_t code) {
         SetTargetCount(i + 1);
         if (CPerson* p = AsPerson(source)) {
             p->SetSeenByGang(og & 3);
-            p->OnSpottedByGang(og & 3);
         }
         if (GameRandom() % 7 == 0 && m) m->SetKnownToGang(og);
         g_pCity->m_MessageLogs[og & 3]->AddSightingMessage(this, source);

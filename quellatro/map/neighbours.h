@@ -17,12 +17,19 @@ public:
         int kind;
         const CEntity* from;
         const CEntity* about;
+        int orderType = -1;
     };
     void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
     void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
     void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
     /// "DEAD!": a member of the gang died.
     void AddDeadMessage(const CEntity* member) { m_Posts.push_back({1, member, nullptr}); }
+    /// "I've been arrested!"
+    void AddArrestedMessage(const CEntity* member) { m_Posts.push_back({6, member, nullptr}); }
+    /// "I'm about to start the %s order." with the order type's name.
+    void AddOrderStartingMessage(const CEntity* member, int type) { m_Posts.push_back({10, member, nullptr, type}); }
+    /// "I've completed the %s order."
+    void AddOrderCompletedMessage(const CEntity* member, int type) { m_Posts.push_back({11, member, nullptr, type}); }
     uint8_t m_Gang = 0;
     std::vector<Post> m_Posts;
 };

@@ -38,7 +38,7 @@ int Evasion(CMapObject* o) {
     if (o->m_Kind == 18 || o->m_Kind == 20)
         if (auto* p = dynamic_cast<CPoliceLieutenant*>(o)) return p->m_Combat;
     if (o->m_Kind == 28 || o->m_Kind == 29 || o->m_Kind == 31)
-        if (CGangMember* m = AsGangMember(o)) return m->m_Skills[kStealth];
+        if (CHood* m = AsHood(o)) return m->m_Skills[kStealth];
     return 32;
 }
 
@@ -132,11 +132,11 @@ void CPlot::SetRunner(CEntity* person) {
                 if (--cell->m_OwnedTiles[g] == 0 && boss) boss->m_Territory.ClearBit(cell->m_Column, cell->m_Row);
             }
             if (m) {
-                m->m_Flags &= ~1u;
+                if (CGangster* runner = AsGangster(m)) runner->m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
                 if (CGangLeader* own = m->m_pBoss) {
-                    m->m_HomeX = static_cast<uint8_t>(own->m_HeadquartersPos.m_X);
-                    m->m_HomeY = static_cast<uint8_t>(own->m_HeadquartersPos.m_Y);
-                    m->SetPosition(own->m_HeadquartersPos);
+                    m->m_HomeX = static_cast<uint8_t>(own->m_BasePos.m_X);
+                    m->m_HomeY = static_cast<uint8_t>(own->m_BasePos.m_Y);
+                    m->SetPosition(own->m_BasePos);
                 }
             }
             involved = boss;
@@ -178,7 +178,7 @@ void CPlot::SetRunner(CEntity* person) {
         }
         if (!IsOwnedByGang(g)) SetOwner(boss);
         if (m) {
-            m->m_Flags |= 1u;
+            if (CGangster* runner = AsGangster(m)) runner->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
             m->m_HomeX = m_X;
             m->m_HomeY = m_Y;
             CMapPos here = m->m_Pos;
@@ -218,7 +218,7 @@ void CPlot::SetOwner(CGangLeader* leader) {
 
 int CPlot::AttackSkill(int type, CEntity* attacker) {
     if (!attacker || (attacker->m_Kind != 28 && attacker->m_Kind != 29 && attacker->m_Kind != 31)) return 32;
-    CGangMember* m = AsGangMember(attacker);
+    CHood* m = AsHood(attacker);
     if (!m) return 32;
     if (type == kAttackBomb) return m->m_Skills[kExplosives];
     if (type == kAttackArson) return m->m_Skills[kArson];

@@ -91,7 +91,7 @@ int32_t CBusinessPremises::WeeklyIncome(int districtByte, int force) {
     int64_t ef = 100;
     int32_t k = 0;
     if (r && r->m_Kind == 28)
-        if (CGangMember* m = AsGangMember(r)) {
+        if (CGangster* m = AsGangster(r)) {
             ef = (m->m_Skills[kOrganization] + m->m_Skills[kBusiness]) * 50 / 126 + 80;
             k = m->m_Bonus;
         }
@@ -142,7 +142,7 @@ int CBusinessPremises::TradeWeek(int districtByte) {
     else if (m_Profit > 0 && m_Prosperity < 16) ++m_Prosperity;
     CEntity* r = GetRunner();
     if (r && r->m_Kind == 28) {
-        if (CGangMember* m = AsGangMember(r)) m->m_Takings += m_Profit;
+        if (CGangster* m = AsGangster(r)) m->m_WeekTakings += m_Profit;
     } else if (CGangLeader* l = AsGangLeader(r)) {
         l->m_IllegalIncome += m_Profit;
         l->m_RunningTotal += m_Profit;
@@ -155,7 +155,7 @@ namespace {
 void RunnerSkills(CEntity* r, int& o, int& b) {
     o = b = 1;
     if (r && r->m_Kind == 28)
-        if (CGangMember* m = AsGangMember(r)) {
+        if (CGangster* m = AsGangster(r)) {
             o = m->m_Skills[kOrganization];
             b = m->m_Skills[kBusiness];
         }
@@ -256,8 +256,8 @@ void CBusinessPremises::ShutDown() {
     SetPlotFlag(kPlotOpen, false);
     CEntity* r = GetRunner();
     if (r && r->m_Kind == 28)
-        if (CGangMember* m = AsGangMember(r)) {
-            m->m_Flags &= ~1u;
+        if (CGangster* m = AsGangster(r)) {
+            m->m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
             SetRunner(m->m_pBoss);
         }
 }
@@ -266,13 +266,13 @@ int32_t CBusinessPremises::PaySkim() {
     if (!g_pCity) return 0;
     CEconomicsRecord* legal = g_pCity->m_Economy.GetRecord(m_BusinessType);
     CEntity* r = GetRunner();
-    CGangMember* m = (r && r->m_Kind == 28) ? AsGangMember(r) : nullptr;
+    CGangster* m = (r && r->m_Kind == 28) ? AsGangster(r) : nullptr;
     CIllegalBusinessRecord* rec = Record();
     if (!legal || legal->m_nSupply == 0 || !m || !rec) return 0;
     int64_t G = g_pCity->m_Economy.m_IncomeGroups.At(BlockDistrict() / 16, rec->m_bIncomeGroup);
     int64_t s = static_cast<int64_t>(g_pCity->m_IllegalEconomy.GetProfit(m_BusinessType)) *
                 (m->m_Skills[kBusiness] + m->m_Skills[kOrganization]) * G / 6300;
-    m->m_Skim += static_cast<int32_t>(s);
+    m->m_LastSkim += static_cast<int32_t>(s);
     return static_cast<int32_t>(s);
 }
 

@@ -128,7 +128,7 @@ void CCityViewWindow::SetPerson(CMapObject* person) {
             CGangMember* m = AsGangMember(person);
             if (m && m->GetGang() != PlayerGangNumber() && !NetworkGame() && g_pNetSession &&
                 g_pNetSession->IsHumanGang(m->GetGang()))
-                m->m_GangWord |= 0x800000u;
+                m->m_dwMemberFlags.m_bViewed = 1;
         }
     }
     UpdateCommandButtons();
@@ -138,7 +138,7 @@ void CCityViewWindow::SetPerson(CMapObject* person) {
 int32_t CCityViewWindow::CaptionPrefix(CMapObject* person) const {
     const CGangMember* m = AsGangMember(person);
     if (!m || m->m_Kind < 28 || m->GetGang() != PlayerGangNumber()) return ' ';
-    return (m->m_GangWord & 0x40u) && !(m->m_GangWord & 0x80u) ? 141 : ' ';
+    return m->m_dwMemberFlags.m_bWanted && !m->m_dwMemberFlags.m_bHeld ? 141 : ' ';
 }
 
 void CCityViewWindow::SetPersonCaption(CMapObject* person) {
@@ -162,7 +162,7 @@ void CCityViewWindow::UpdateCommandButtons() {
     m_pCommander = commander;
     m_nCommanderKind = GetNetObjectKind(commander);
     m_nCommanderId = commander->m_Id;
-    if (commander->GetGang() != PlayerGangNumber() || (commander->m_GangWord & 0x80u) || !commander->m_pTask) return;
+    if (commander->GetGang() != PlayerGangNumber() || commander->m_dwMemberFlags.m_bHeld || !commander->m_pTask) return;
     const CTask* task = commander->m_pTask;
     m_abButtons[0] = task->m_Order.m_Type == 16 ? 2 : 0;
     m_abButtons[1] = task->m_Order.m_Type == 4 ? 1 : 0;
@@ -178,7 +178,7 @@ void CCityViewWindow::FollowStep() {
     if (commander && commander->GetStatus() == 0 && commander->m_pTask) {
         const CAction* front = commander->m_pTask->m_Steps.Front();
         if (front && front->m_Kind == GOAL_VEHICLE && front->m_Data.m_Vehicle.m_Phase == 2) {
-            const CMapObject* partner = commander->m_pVehicle ? commander->m_pVehicle : front->m_Data.m_Vehicle.m_pVehicle;
+            const CMapObject* partner = commander->m_pCar ? commander->m_pCar : front->m_Data.m_Vehicle.m_pVehicle;
             if (partner) p = partner->m_Pos;
         }
     }
@@ -289,7 +289,8 @@ void CCityViewWindow::RenderSkillPanel() {
         const CGangMember* m = AsGangMember(ResolvePerson());
         if (!m) return;
         m_SkillValues[0] = static_cast<uint8_t>(m->m_bIntelligence / 16);
-        for (int i = 1; i < 11; ++i) m_SkillValues[i] = static_cast<uint8_t>(m->m_Skills[kSkillOfRow[i]] / 4);
+        const auto* h = dynamic_cast<const CHood*>(m);
+        for (int i = 1; i < 11; ++i) m_SkillValues[i] = static_cast<uint8_t>(h ? h->m_Skills[kSkillOfRow[i]] / 4 : 0);
     }
     if (!g_pDisplayDevice->CreateSurface(m_nSkillWidth, m_nSkillHeight, m_pSkillSurface)) {
         m_pSkillSurface.reset();
@@ -371,7 +372,7 @@ void CCityViewWindow::OnClose() {
     m_pSkillSurface.reset();
     m_ActivityText.clear();
     host::CriticalSectionLock hold(WorldLock);
-    if (CGangMember* m = AsGangMember(ResolvePerson())) m->m_GangWord &= ~0x800000u;
+    if (CGangMember* m = AsGangMember(ResolvePerson())) m->m_dwMemberFlags.m_bViewed = 0;
 }
 
 void CCityViewWindow::IssueCommand(int32_t number) {

@@ -292,7 +292,7 @@ void city::DrawPersonMarkers(CMapObject* o, int32_t x, int32_t y, int32_t sx, in
         return;
     }
     // The player's own member: the selection counter swings between 1 and 6 while it runs.
-    uint32_t& word = member->m_GangWord;
+    uint32_t word = member->m_dwMemberFlags.Pack();
     uint32_t counter = (word >> 12) & 31;
     if (counter) {
         PlaceImage(nullptr, x, y, MarkerImage(m_GraphicDefs, code + kMarkerCounter, static_cast<int>(counter) - 1), sx, sy);
@@ -303,6 +303,7 @@ void city::DrawPersonMarkers(CMapObject* o, int32_t x, int32_t y, int32_t sx, in
             if (--counter <= 1) counter = 1, word &= ~(1u << 17);
         }
         word = (word & ~(31u << 12)) | (counter << 12);
+        member->m_dwMemberFlags.Unpack(word);
     } else {
         PlaceImage(nullptr, x, y, MarkerImage(m_GraphicDefs, code), sx, sy);
     }

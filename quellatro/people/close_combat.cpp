@@ -94,7 +94,7 @@ int CCartTable::HitTest(CPerson* a, CPerson* d) {
     if (!a || !d || !g_pCity) return 0;
     const int distance = static_cast<int>(a->m_Pos.Distance(d->m_Pos));
     int c = 1;
-    if (CGangMember* m = AsGangMember(a)) {
+    if (CHood* m = AsHood(a)) {
         if (a->m_AnimRow == 0 || a->m_AnimRow == 4 || a->m_AnimRow == 5) c = m->m_bCombatA / 8 + 1;
         else if (a->m_AnimRow == 11) c = m->m_bCombatB / 8 + 1;
     }
@@ -102,8 +102,8 @@ int CCartTable::HitTest(CPerson* a, CPerson* d) {
     if (d->m_Kind == 17 || d->m_Kind == 19) {
         auto* p = dynamic_cast<CPoliceman*>(d);
         f = (p ? p->m_Combat : 0) / 32 + 1;
-    } else if ((d->m_Kind == 28 || d->m_Kind == 29 || d->m_Kind == 31) && AsGangMember(d)) {
-        f = AsGangMember(d)->m_bDefence / 8 + 1;
+    } else if ((d->m_Kind == 28 || d->m_Kind == 29 || d->m_Kind == 31) && AsHood(d)) {
+        f = AsHood(d)->m_bDefence / 8 + 1;
     } else {
         f = 1 + GameRandom() % 4;
     }
@@ -164,7 +164,7 @@ void CCartTable::ChooseAttack(CPerson* a, CAction* step) {
     if (posture == 0) strength = Odd() ? 1 : 0;
     else if (posture == 1) strength = Odd() ? 2 : 1;
     else if (posture == 2) strength = 3;
-    CGangMember* member = AsGangMember(a);
+    CHood* member = AsHood(a);
     const bool finisher = member && (member->m_WeaponKind == 9 || member->m_WeaponKind == 10) && ps && Stamina(*ps) == 1 && hit;
     int move = 0;
     const int row = a->m_AnimRow;

@@ -185,10 +185,6 @@ int CPerson::SetSeenByGang(int g) {
     return g;
 }
 
-void CPerson::EndGangWatch(int g) {
-    if (CGangMember* m = AsGangMember(this)) m->OnLostByGang(g);
-}
-
 void CPerson::DropEmptyGroup() {
     if (!m_pGroup || !m_pGroup->m_bEmpty) return;
     m_pGroup = nullptr;

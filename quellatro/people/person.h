@@ -233,9 +233,8 @@ public:
         if (g >= 0 && g <= 3) m_dwPersonFlags.m_nGang = static_cast<uint32_t>(g + 1) & 7u;
     }
     void ClearGang() { m_dwPersonFlags.m_nGang = 0; }
-    /// Gang g no longer watches the person. The plain person has nothing to undo; a gang
-    /// member's leader counts the person out (the gang members' code).
-    void EndGangWatch(int g);
+    /// Adds delta to the hostility towards gang g, then raises it to at least 106.
+    void AdjustGangByteMin106(int g, int delta);
     /// Sets the action and looks up its animation set.
     void SetAction(uint8_t action);
     /// The draw-time step the map views run before drawing the person (stand-in: nothing

@@ -228,12 +228,12 @@ int CTeamGroup::Update() {
         delete leader->m_pTask;
         leader->m_pTask = nullptr;
         leader->m_Tasks = m_Tasks;
-        leader->m_Tasks2 = m_Tasks2;
+        leader->m_SetAsideTasks = m_Tasks2;
         leader->m_pGroup = nullptr;
-        leader->m_pVehicle = m_pVehicle;
+        leader->m_pCar = m_pVehicle;
         for (CGangMember* m : leader->m_Followers) m->m_pGroup = nullptr;
         m_pLeader = nullptr;
-        leader->m_Flags &= ~0xCu;
+        leader->m_GangsterFlags &= ~GANGSTER_SPLIT_STATE;
     }
     m_Tasks.DeleteAll();
     m_Tasks2.DeleteAll();
@@ -243,7 +243,7 @@ int CTeamGroup::Update() {
 
 void CTeamGroup::TakeLeader(CGangster* leader) {
     m_pLeader = leader;
-    if (leader->m_pVehicle) m_pVehicle = leader->m_pVehicle;
+    if (leader->m_pCar) m_pVehicle = leader->m_pCar;
     for (CGangMember* m : leader->m_Followers) m_Members.Remove(m);
 }
 
@@ -274,7 +274,7 @@ void CTeamGroup::JoinTeam(CPerson* person) {
     if (person->m_Kind == 28) {
         auto* g = dynamic_cast<CGangster*>(person);
         if (!g) return;
-        if (g->m_pVehicle) m_pVehicle = g->m_pVehicle;
+        if (g->m_pCar) m_pVehicle = g->m_pCar;
         for (CGangMember* m : Snapshot(g->m_Followers)) {
             leader->m_Followers.AddUnique(m);
             if (auto* h = dynamic_cast<CHood*>(m)) h->m_pCrewLeader = leader;
@@ -290,13 +290,13 @@ void CTeamGroup::JoinTeam(CPerson* person) {
     } else if (person->m_Kind == 31) {
         auto* lieutenant = dynamic_cast<CGangster*>(person);
         if (!lieutenant) return;
-        if (lieutenant->m_pVehicle) m_pVehicle = lieutenant->m_pVehicle;
+        if (lieutenant->m_pCar) m_pVehicle = lieutenant->m_pCar;
         for (CGangMember* m : Snapshot(leader->m_Followers)) {
             lieutenant->m_Followers.AddUnique(m);
             if (auto* h = dynamic_cast<CHood*>(m)) h->m_pCrewLeader = lieutenant;
         }
         leader->m_Followers.Clear();
-        if (leader->m_pVehicle) m_pVehicle = leader->m_pVehicle;
+        if (leader->m_pCar) m_pVehicle = leader->m_pCar;
         Demote(leader, lieutenant);
         TakeLeader(lieutenant);
     }

@@ -147,8 +147,11 @@ void CPerson::RunTail(bool riding) {
                 replan(t.m_LastPos);
             } else {
                 // A gang goes straight for a target it can place; anyone else is asked about first.
-                const bool placeable = !target->IsGangMember() || target->m_Kind == 30 ||
-                                       (target->m_Kind != 29 && !AsGangMember(target));
+                const CGangMember* member = AsGangMember(target);
+                const CGangster* gangster = target->m_Kind == 28 ? AsGangster(target) : nullptr;
+                const bool placeable = !member || target->m_Kind == 30 ||
+                                       (gangster && (gangster->m_GangsterFlags & GANGSTER_RUNS_BUSINESS)) ||
+                                       (member->GetGang() == 15 && target->m_Kind != 29);
                 if (HasLastPos(t) && placeable) {
                     t.m_Phase = 2;
                     t.m_LastPos = target->m_Pos;
@@ -308,7 +311,7 @@ void CPerson::WatchTarget() {
         if (m_Kind == 17 || m_Kind == 19) {
             if (auto* p = dynamic_cast<CPoliceman*>(this)) superior = p->m_pLieutenant;
         } else if (m_Kind == 29) {
-            if (auto* h = dynamic_cast<CHood*>(this)) superior = h->m_pSecondSuperior;
+            if (auto* h = dynamic_cast<CHood*>(this)) superior = h->m_pTeamLeader;
         }
         if (t.m_Settings & TAIL_IN_SIGHT) {
             if (!IsNear(target)) {

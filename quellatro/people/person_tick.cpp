@@ -16,6 +16,7 @@
 #include "movement/tram.h"
 #include "movement/vehicle.h"
 #include "net/net_session.h"
+#include "people/accountant.h"
 #include "people/action.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -488,10 +489,15 @@ void CPerson::TickDie(CAction* front) {
 void CPerson::LayBody(bool burnt) {
     city* c = g_pCity;
     if (CGangMember* m = AsGangMember(this)) {
-        delete m_pTask;
-        m_pTask = nullptr;
-        const int gang = m->m_pBoss ? m->m_pBoss->m_GangNumber : -1;
+        if (CGangLeader* boss = m->m_pBoss) {
+            if (boss->m_pAccountant == m) boss->m_pAccountant = nullptr;
+            if (boss->m_pLawyer == m) boss->m_pLawyer = nullptr;
+        }
+        if (g_pLastWeekReport) g_pLastWeekReport->AddDeparted(this);
+        m->m_Tasks.DeleteAll();
+        const int gang = m->GetGang();
         m->m_pBoss = nullptr;
+        m->m_pCustodian = nullptr;
         if (c && gang >= 0 && gang <= 3 && c->m_MessageLogs[gang]) c->m_MessageLogs[gang]->AddDeadMessage(this);
     }
     if (!burnt && c) c->m_Casualties.push_back({this, 2});

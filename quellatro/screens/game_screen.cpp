@@ -494,6 +494,10 @@ void CGameScreen::Update() {
     // 3. A network action waits for the host.
     if (m_bNetworkBusy) {
         if (NetworkGame()) return;
+        if (auto routine = m_pNetworkConfirm) {
+            m_pNetworkConfirm = nullptr;
+            (this->*routine)();
+        }
         m_bNetworkBusy = 0;
         return;
     }

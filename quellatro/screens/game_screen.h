@@ -189,6 +189,8 @@ public:
 
     // Fields, in the object's order -----------------------------------------------------------
     uint8_t m_bNetworkBusy = 0;
+    /// What runs when the pending network action is confirmed; null for nothing.
+    void (CGameScreen::*m_pNetworkConfirm)() = nullptr;
     int32_t m_nLeftMode = 1, m_nRightMode = 1, m_nPrevLeftMode = 3, m_nPrevRightMode = 2;
     int32_t m_nOverviewMap = -1, m_nSmallMap = -1;
     int32_t m_anHook[2] = {0, 0};
@@ -318,6 +320,10 @@ private:
                        int count);
 };
 
+/// The four forms of a number drawn with digit sprites.
+enum class NumberForm { Plain, LeadGlyph, Signed, TrailGlyph };
+/// The glyphs of a number in reading order (0..9 digits, 10..13 the extra glyphs); the count.
+int NumberGlyphs(NumberForm form, int32_t value, int* glyphs);
 /// The week gauge (0..12) of a scheduled time.
 int32_t WorkGauge(uint32_t time);
 /// 1 when the member asks for more than 20 over his wage.

@@ -8,24 +8,26 @@
 
 #include "map/people.h"
 
-inline CList<CGangster>& LieutenantsOf(CGangLeader* gang) { return gang->m_Gangsters; }
+inline CList<CLieutenant>& LieutenantsOf(CGangLeader* gang) { return gang->m_Lieutenants; }
 inline CList<CGangMember>& LieutenantTeam(CGangster* lieutenant) { return lieutenant->m_Followers; }
-inline CList<CGangMember>& LieutenantSecondList(CGangster* lieutenant) { return lieutenant->m_Crew; }
+/// The gangsters under a lieutenant; an empty list for anybody else.
+inline CList<CGangster>& LieutenantSecondList(CGangster* lieutenant) {
+    static CList<CGangster> none;
+    auto* l = lieutenant && lieutenant->m_Kind == 31 ? dynamic_cast<CLieutenant*>(lieutenant) : nullptr;
+    return l ? l->m_Crew : none;
+}
 /// The time the team's scheduled orders take this week, in the city's week units. The gang
 /// members keep none yet.
 inline uint32_t LieutenantScheduledTime(const CGangster*) { return 0; }
 inline int LieutenantOrderCount(const CGangster* lieutenant) { return lieutenant ? lieutenant->m_Tasks.GetCount() : 0; }
-inline CGangster* AsGangster(CGangMember* m) {
-    return m && (m->m_Kind == 28 || m->m_Kind == 31) ? dynamic_cast<CGangster*>(m) : nullptr;
-}
 /// The weekly wage a candidate asks of a gang: the base of his kind.
 inline int32_t CandidatePrice(const CGangMember* m, int) {
     switch (m->m_Kind) {
         case 26:
         case 27:
-        case 31: return 100 + m->m_WageDemand / 4;
+        case 31: return 100 + m->m_nWageDemand / 4;
         case 28:
-        case 29: return 50 + m->m_WageDemand / 4;
+        case 29: return 50 + m->m_nWageDemand / 4;
         default: return 0;
     }
 }

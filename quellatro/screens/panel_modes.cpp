@@ -253,8 +253,8 @@ int32_t CGameScreen::SetPanelMode(int32_t left, int32_t right) {
     // 1. The first switch of the game centres the maps on the gang's base.
     if (!s_bMapCentreSet && g_pCity && g_pCity->m_pPlayerGang) {
         const CGangLeader* leader = g_pCity->m_pPlayerGang;
-        s_nMapCentreX = leader->m_HeadquartersPos.m_X * 96 + 48;
-        s_nMapCentreY = leader->m_HeadquartersPos.m_Y * 96 + 48;
+        s_nMapCentreX = leader->m_BasePos.m_X * 96 + 48;
+        s_nMapCentreY = leader->m_BasePos.m_Y * 96 + 48;
         s_bMapCentreSet = 1;
     }
     // 2. Leaving the left page.
@@ -436,7 +436,7 @@ void CGameScreen::BeginLieutenantWageEdit(int32_t side) {
     s->m_bWageEdit = 1;
     if (side) {
         m_bLeftWageEdit = 1;
-        if (s->m_pLieutenant) m_nEditedWage = s->m_pLieutenant->m_Wage;
+        if (s->m_pLieutenant) m_nEditedWage = s->m_pLieutenant->m_nWage;
     }
 }
 
@@ -445,24 +445,24 @@ void CGameScreen::BeginFollowerWageEdit(int32_t side) {
     if (!s || s->m_nSelectedFollower < 0) return;
     CPersonRow& r = s->m_Followers[s->m_nSelectedFollower];
     r.m_bWageEdit = 1;
-    if (side && r.m_pPerson) m_nEditedWage = r.m_pPerson->m_Wage;
+    if (side && r.m_pPerson) m_nEditedWage = r.m_pPerson->m_nWage;
 }
 
 void CGameScreen::BeginSkillRowWageEdit() {
     if (m_nSkillRowSelected < 0) return;
     CPersonRow& r = m_SkillRows[m_nSkillRowSelected];
     r.m_bWageEdit = 1;
-    if (r.m_pPerson) m_nEditedWage = r.m_pPerson->m_Wage;
+    if (r.m_pPerson) m_nEditedWage = r.m_pPerson->m_nWage;
 }
 
 void CGameScreen::BeginAccountantWageEdit() {
     m_abAccountantButtons[0][47] = 1;
-    if (CGangMember* a = CurrentAccountant()) m_nEditedWage = a->m_Wage;
+    if (CGangMember* a = CurrentAccountant()) m_nEditedWage = a->m_nWage;
 }
 
 void CGameScreen::BeginLawyerWageEdit() {
     m_abLawyerButtons[47] = 1;
-    if (CGangMember* l = CurrentLawyer()) m_nEditedWage = l->m_Wage;
+    if (CGangMember* l = CurrentLawyer()) m_nEditedWage = l->m_nWage;
 }
 
 void CGameScreen::MarkHireRow() {

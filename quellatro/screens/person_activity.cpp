@@ -20,7 +20,7 @@ char* DescribePersonActivity(CMapObject* person, char* buffer, size_t length) {
     char name[256] = {};
     if (p->GetStatus() == 2) {
         text = "Dead";
-    } else if (CGangMember* m = AsGangMember(p); m && (m->m_GangWord & 0x80u)) {
+    } else if (CGangMember* m = AsGangMember(p); m && m->m_dwMemberFlags.m_bHeld) {
         text = "I've been arrested!";
     } else if (!p->m_pTask) {
         text = "No current orders.";

@@ -72,7 +72,7 @@ int32_t PortraitCategory(const CEntity* person, bool newspaper) {
         case 28:
         case 29: {
             const auto* member = dynamic_cast<const CGangMember*>(person);
-            if (member && member->IsPresetCharacter()) return 3;
+            if (member && member->m_dwMemberFlags.m_bPresetCharacter) return 3;
             return (person->m_Id & 1) ? 2 : 1;
         }
         case 31:

@@ -6,6 +6,7 @@
 
 #include "city/city.h"
 #include "gang/hood.h"
+#include "people/accountant.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
 #include "screens/gang_links.h"
@@ -26,13 +27,15 @@ const GangSkill kDisplayOrder[10] = {kOrganization, kBusiness,  kFirearms,     k
                                      kArson,        kExplosives, kIntimidation, kDriving, kStealth};
 
 int SkillValue(const CGangMember* m, int k) {
-    return k == 0 ? m->m_bIntelligence : m->m_Skills[kDisplayOrder[k - 1]];
+    if (k == 0) return m->m_bIntelligence;
+    const auto* h = dynamic_cast<const CHood*>(m);
+    return h ? h->m_Skills[kDisplayOrder[k - 1]] : 0;
 }
 
 CGangLeader* PlayerGang() { return g_pCity ? g_pCity->m_pPlayerGang : nullptr; }
 
 // The nickname's marker: flagged for arrest and not in custody.
-bool Marked(const CGangMember* m) { return (m->m_Status & (1u << 6)) && !(m->m_Status & (1u << 7)); }
+bool Marked(const CGangMember* m) { return m->m_dwMemberFlags.m_bWanted && !m->m_dwMemberFlags.m_bHeld; }
 
 void Free(CTextLabel*& l) {
     delete l;
@@ -48,7 +51,7 @@ int32_t WorkGauge(uint32_t time) {
     return static_cast<int32_t>(g);
 }
 
-int32_t WantsRaise(const CGangMember* m) { return m && m->m_Wage + 20 < m->m_WageDemand ? 1 : 0; }
+int32_t WantsRaise(const CGangMember* m) { return m && m->m_nWage + 20 < m->m_nWageDemand ? 1 : 0; }
 
 int32_t SkillLevel(int32_t value) { return kLevelTable[(value < 0 ? 0 : value > 63 ? 63 : value) / 4]; }
 
@@ -132,8 +135,8 @@ const char* Combined(CGangMember* m) {
 }
 
 void StatusFlags(CPersonRow& r, const CGangMember* m) {
-    r.m_bStatus2 = (m->m_Status >> 19) & 1;
-    r.m_bStatus1 = r.m_bStatus2 ? 0 : (m->m_Status >> 7) & 1;
+    r.m_bStatus2 = m->m_dwMemberFlags.m_bCaptive;
+    r.m_bStatus1 = r.m_bStatus2 ? 0 : m->m_dwMemberFlags.m_bHeld;
 }
 
 }  // namespace
@@ -165,8 +168,8 @@ void CGameScreen::RefreshRoster() {
             s.m_pFirstName = CreateTextItem(t.Text("Lieutenant first name"), Fmt("%s", l->GetFirstName()), 0);
             s.m_pNickname = CreateTextItem(t.Text("Lieutenant nickname"), Nickname(l, true), 0);
             s.m_pSurname = CreateTextItem(t.Text("Lieutenant surname"), Fmt("%s", l->GetSurname()), 0);
-            s.m_pWage = CreateTextItem(t.Text("Lieutenant wage"), Money(l->m_Wage), 0);
-            s.m_pDemand = CreateTextItem(t.Text("Lieutenant demand"), Money(l->m_WageDemand), 0);
+            s.m_pWage = CreateTextItem(t.Text("Lieutenant wage"), Money(l->m_nWage), 0);
+            s.m_pDemand = CreateTextItem(t.Text("Lieutenant demand"), Money(l->m_nWageDemand), 0);
             s.m_pPortrait = s_pHeads ? s_pHeads->AcquirePortrait(l) : nullptr;
             s.m_bCleared = 0;
             s.m_anCleared[0] = s.m_anCleared[1] = 0;
@@ -183,8 +186,8 @@ void CGameScreen::RefreshRoster() {
                 r.m_pFirstName = CreateTextItem(t.Text("Follower first name"), Fmt("%s", m->GetFirstName()), 0);
                 r.m_pSurname = CreateTextItem(t.Text("Follower surname"), Fmt("%s", m->GetSurname()), 0);
                 r.m_pNickname = CreateTextItem(t.Text("Follower nickname"), Nickname(m, !late), 0);
-                r.m_pWage = CreateTextItem(t.Text("Follower wage"), Money(m->m_Wage), 0);
-                r.m_pDemand = CreateTextItem(t.Text("Follower demand"), Money(m->m_WageDemand), 0);
+                r.m_pWage = CreateTextItem(t.Text("Follower wage"), Money(m->m_nWage), 0);
+                r.m_pDemand = CreateTextItem(t.Text("Follower demand"), Money(m->m_nWageDemand), 0);
                 r.m_pPerson = m;
                 r.m_pPortrait = s_pHeads ? s_pHeads->AcquirePortrait(m) : nullptr;
                 r.m_bWantsRaise = static_cast<uint8_t>(WantsRaise(m));
@@ -389,11 +392,11 @@ void CGameScreen::ShowSkillListPage() {
         std::snprintf(name, sizeof name, "Skill row %d wage", row + 1);
         const ScreenTextElement& we = t.Text(name);
         r.m_pWage = CreateTextItem(we, nullptr, 0);
-        r.m_pWage->SetTextCentred(Money(m->m_Wage), we.colour2, we.colour, host::Rect{0, 0, we.width, we.height});
+        r.m_pWage->SetTextCentred(Money(m->m_nWage), we.colour2, we.colour, host::Rect{0, 0, we.width, we.height});
         std::snprintf(name, sizeof name, "Skill row %d demand", row + 1);
         const ScreenTextElement& de = t.Text(name);
         r.m_pDemand = CreateTextItem(de, nullptr, 0);
-        r.m_pDemand->SetTextCentred(Money(m->m_WageDemand), de.colour2, de.colour, host::Rect{0, 0, de.width, de.height});
+        r.m_pDemand->SetTextCentred(Money(m->m_nWageDemand), de.colour2, de.colour, host::Rect{0, 0, de.width, de.height});
         r.m_pPortrait = s_pHeads ? s_pHeads->AcquirePortrait(m) : nullptr;
         r.m_bWantsRaise = static_cast<uint8_t>(WantsRaise(m));
         StatusFlags(r, m);

@@ -109,34 +109,40 @@ int Digits(int32_t value, int* out) {
 
 }  // namespace
 
+int NumberGlyphs(NumberForm form, int32_t value, int* g) {
+    int n = 0;
+    if (form == NumberForm::LeadGlyph) {
+        g[n++] = 10;
+        if (value < 1) value = 0;
+    }
+    if (form == NumberForm::Signed) g[n++] = value >= 0 ? 11 : 12;
+    n += Digits(value, g + n);
+    if (form == NumberForm::Signed) g[n++] = 13;
+    if (form == NumberForm::TrailGlyph) g[n++] = 10;
+    return n;
+}
+
 void CGameScreen::DrawNumberLeadGlyph(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& d,
                                       int32_t value) {
     int g[16];
-    g[0] = 10;
-    const int n = Digits(value < 1 ? 0 : value, g + 1);
-    DrawDigits(x, y, w, h, d, g, n + 1);
+    DrawDigits(x, y, w, h, d, g, NumberGlyphs(NumberForm::LeadGlyph, value, g));
 }
 
 void CGameScreen::DrawSignedNumber(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& d,
                                    int32_t value) {
     int g[16];
-    g[0] = value >= 0 ? 11 : 12;
-    const int n = Digits(value, g + 1);
-    g[n + 1] = 13;
-    DrawDigits(x, y, w, h, d, g, n + 2);
+    DrawDigits(x, y, w, h, d, g, NumberGlyphs(NumberForm::Signed, value, g));
 }
 
 void CGameScreen::DrawNumberTrailGlyph(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& d,
                                        int32_t value) {
     int g[16];
-    const int n = Digits(value, g);
-    g[n] = 10;
-    DrawDigits(x, y, w, h, d, g, n + 1);
+    DrawDigits(x, y, w, h, d, g, NumberGlyphs(NumberForm::TrailGlyph, value, g));
 }
 
 void CGameScreen::DrawNumber(int32_t x, int32_t y, int32_t w, int32_t h, const ScreenSpriteElement& d, int32_t value) {
     int g[16];
-    DrawDigits(x, y, w, h, d, g, Digits(value, g));
+    DrawDigits(x, y, w, h, d, g, NumberGlyphs(NumberForm::Plain, value, g));
 }
 
 // Redraw marks --------------------------------------------------------------------------------

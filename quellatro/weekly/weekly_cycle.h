@@ -34,6 +34,12 @@ public:
 class CLastWeekReport {
 public:
     virtual ~CLastWeekReport() = default;
+    /// A gang member who has just died.
+    void AddDeparted(const void* person) { m_Departed.push_back(person); }
+    /// A person who has left his gang alive.
+    void AddLeaver(const void* person) { m_Leavers.push_back(person); }
+    std::vector<const void*> m_Departed;
+    std::vector<const void*> m_Leavers;
 };
 
 /// The report of the running game; null while there is none.

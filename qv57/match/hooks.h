@@ -1,4 +1,4 @@
-// What the match day calls of Parts built elsewhere or later: the match engine, attendance and
+// What the match day calls of Parts built elsewhere or later: attendance and
 // money, the reports, interviews, the football pool, the weekly measures, the presentation
 // board and the menus. Until an owner builds its Part, match/standins.cpp answers.
 #pragma once
@@ -8,17 +8,8 @@
 #include <vector>
 
 #include "league/woche.h"
+#include "match/szene.h"
 #include "match/zuschauer.h"
-
-// Match engine.
-/// A player's value for an action mask, scaled; x and y 255 when not on the grid.
-int32_t Spieler_Aktionswert(uint16_t player, int32_t mask, int32_t scale, uint16_t club, int32_t x, int32_t y);
-/// Plays one chance as a scene: bit 0 goal, bit 7 possession changed.
-int32_t Szene_Spielen(const uint16_t* clubs, int32_t side);
-/// The engine's distance of the last scene in grid columns, and its shot-blocked byte.
-extern int32_t Szene_Distanz;
-extern uint8_t Szene_Geblockt;
-void Trikotfarben_Waehlen(int32_t club, int32_t side);
 
 // Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 int32_t Praemien_Erwartung(int32_t manager, int32_t place, const uint8_t* entry, uint16_t player, int32_t kind);
@@ -50,6 +41,8 @@ void Tafel_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t a
                      int32_t temperature);
 void Spannung_Melden(int32_t board, int32_t value);
 void End_Scene();
+/// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);
 void Ergebnistafel_Oeffnen(int32_t flag);
 void Ergebnistafel_Schliessen();
 int32_t Halbzeit_Ablauf();

@@ -17,6 +17,8 @@
 #include "match/nachbereitung.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "match/szene.h"
+#include "match/torszenen.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -29,7 +31,6 @@ uint8_t Standard = 0;
 int32_t Schuss_Distanz = 0;
 uint8_t Kopfball = 0;
 uint8_t Schuss_Erfolgt = 0;
-Szenen_Zustand Szene{};
 int32_t Spielminute = 0;
 uint8_t Spiel_Im_Gang = 0;
 uint8_t Pause_Anfrage = 0;
@@ -301,7 +302,9 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                             x = rec + 9 * (1 - K);
                         }
                         shot = engine_shot = (result & 1) != 0;
-                        Kopfball = Szene_Geblockt;
+                        Kopfball = Szene.Schuss_Geblockt != 0;
+                        // Only scenes with a shot are kept; the others end here.
+                        if (!engine_shot) Szenenpuffer_Freigeben();
                     } else {
                         const int32_t U = set_piece == 0 ? 0 : set_piece == 1 ? 1 : 3;
                         v = o[3 + U];
@@ -332,7 +335,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     const uint16_t own_traits = traits_of(own), other_traits = traits_of(other);
                     int32_t d;
                     if (engine_shot) {
-                        d = Szene_Distanz * 5 / 2;
+                        d = Szene.Distanz * 5 / 2;
                     } else {
                         int32_t M = 30;
                         if (r < v - 20) M = 30 - (v - r);
@@ -399,6 +402,12 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     else goal = Random_Lcg(0, 3) != 0 && Random_Lcg(0, 20) < Q3;
                     // Without a keeper every shot on target goes in.
                     if (G == 0) goal = true;
+                    if (engine_shot && Szenenpuffer) {
+                        if (goal) Szenenpuffer_Code(3);
+                        // The replay draws the numbers the recording was made with.
+                        Lcg_State = uint32_t(Random_Range(30, 50) * 2000);
+                        Szenenpuffer_Ende();
+                    }
                     if (goal) {
                         offside_marks(128, 1);
                         Spiel_Status_U32_Erhoehen(s, SZ::Tore);
@@ -426,6 +435,14 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     if (goal && Torschuetze != Kein_Spieler) Einsatz_Buchen(kind, slot_of(own, Torschuetze), 100, own, 1, capped);
                     if (goal && (set_piece == 0 || set_piece == 3) && Vorlagengeber != Kein_Spieler)
                         Einsatz_Buchen(kind, slot_of(own, Vorlagengeber), 100, own, 2, 90);
+                    if (engine_shot && Szenenpuffer && Torschuetze != Kein_Spieler) {
+                        if (goal)
+                            Torszene_Speichern("torsch", teams[0], teams[1], Torschuetze, Vorlagengeber, 1, side_of_own,
+                                               Szene.Distanz, Torwart);
+                        Torszene_Speichern("spschau", teams[0], teams[1], Torschuetze, Vorlagengeber, goal, side_of_own,
+                                           Szene.Distanz, Torwart);
+                    }
+                    if (engine_shot) Szenenpuffer_Freigeben();
                     Spielereignis_Anhaengen(s, own, set_piece == 0 ? 2 : set_piece + 6, Vorlagengeber, std::min(d, 127));
                     if (goal) {
                         int32_t gh = side_of_own == 0, ga = side_of_own == 1;

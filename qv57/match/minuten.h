@@ -14,11 +14,6 @@ extern uint8_t Standard;
 extern int32_t Schuss_Distanz;
 extern uint8_t Kopfball;
 extern uint8_t Schuss_Erfolgt;
-/// The scene state the loop fills for the engine.
-struct Szenen_Zustand {
-    int32_t Schussweite, Schiedsrichter, Temperatur, Wetter, Seite, Paarung, Minute;
-};
-extern Szenen_Zustand Szene;
 /// The minute being played (also the display minute).
 extern int32_t Spielminute;
 /// Set while the loop runs.

@@ -1,5 +1,6 @@
 // The match day: preparation, the periods, evaluation and bookings of every match of the day.
 #include "match/spieltag.h"
+#include "match/szene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +223,7 @@ void Spieltag_Zuruecksetzen() {
     Spieltag_Gestartet = Spiel_Laeuft = 0;
     Tafel_Anzahl = Szenen_Paarungen_Anzahl = 0;
     Manndeckung_Erlaubt = 1;
+    Szene_Zuruecksetzen();
 }
 
 int32_t Spiele_Rangliste(const uint16_t* pairing, int32_t mode, int32_t s) {

@@ -28,30 +28,6 @@ void Vorstandswahl(int32_t) {}
 // Until the press exists its factor leaves a measure as it is.
 void Faktoren_Anwenden(int32_t, int32_t, int32_t*) {}
 
-// Until the engine exists a player's value is the masked share of his skills, and a chance
-// played as a scene ends without a shot.
-int32_t Spieler_Aktionswert(uint16_t player, int32_t mask, int32_t scale, uint16_t, int32_t, int32_t) {
-    if (player >= Anzahl_Spieler) return 0;
-    const uint32_t sk = Spieler_Skills[player];
-    int32_t v = 0, m = 0;
-    if (mask & 1) v += sk >> 14 & 0x7F, m += 100;
-    if (mask & 2) v += sk >> 7 & 0x7F, m += 100;
-    for (int b = 5; b <= 11; ++b)
-        if (mask >> b & 1) v += 5 * int32_t(Spieler_Daten[player] >> (2 * b - 10) & 3), m += 15;
-    return m > 0 ? scale * v / m : 0;
-}
-int32_t Szene_Distanz = 0;
-uint8_t Szene_Geblockt = 0;
-// A scene reaches the goal half of the time, from 4-10 columns, by a drawn scorer.
-int32_t Szene_Spielen(const uint16_t* clubs, int32_t side) {
-    Szene_Distanz = Random_Lcg(4, 10);
-    Szene_Geblockt = 0;
-    if (Random_Lcg(0, 1) == 0) return 0;
-    Torschuetze = Ausfuehrenden_Waehlen(clubs[side & 1], 0, 4094);
-    Vorlagengeber = Ausfuehrenden_Waehlen(clubs[side & 1], 0x81, Torschuetze);
-    return 1;
-}
-void Trikotfarben_Waehlen(int32_t, int32_t) {}
 
 int32_t Praemien_Erwartung(int32_t, int32_t, const uint8_t*, uint16_t, int32_t) { return 0; }
 
@@ -168,6 +144,10 @@ void Spannung_Melden(int32_t board, int32_t value) {
     note(t);
 }
 void End_Scene() {}
+// Without the 3-D scene a replay is noted and over at once.
+void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
+    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " + std::to_string(kind));
+}
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
 int32_t Halbzeit_Ablauf() { return 0; }

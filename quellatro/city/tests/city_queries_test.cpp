@@ -322,7 +322,7 @@ TEST_F(AppearanceTest, AHoodRecordMakesOneHood) {
         EXPECT_EQ(hood->GetFavour(g), 128);
     }
     EXPECT_EQ(hood->m_bLoyalty, 128);
-    EXPECT_NE(hood->m_GangWord & (1u << 22), 0u);
+    EXPECT_NE(hood->m_dwMemberFlags.Pack() & (1u << 22), 0u);
     EXPECT_TRUE(record.IsUsed());
     EXPECT_EQ(record.MakeHood(), nullptr) << "a used record";
 }

@@ -10,7 +10,10 @@
 #include "city/battle_noise.h"
 #include "city/city.h"
 #include "foundation/random.h"
+#include "gang/gangster.h"
 #include "gang/hood.h"
+#include "movement/vehicle_kinds.h"
+#include "people/accountant.h"
 #include "law/officials.h"
 #include "map/ambient_object.h"
 #include "map/people.h"
@@ -30,11 +33,18 @@
 namespace {
 
 std::vector<std::string> g_Steps;
+int g_GangVehicleTicks = 0;
+
+/// An accountant's car that counts the gangs' pre-steps.
+class GangCar : public CCar {
+public:
+    void Tick() override { ++g_GangVehicleTicks; }
+};
 
 /// What the pre-steps and economy managers have counted when an object is stepped.
 std::string Counts() {
     int gangs = 0, econ = 0;
-    for (CGangLeader* g : g_pCity->m_Gangs) gangs += g ? g->m_PreTicks : 0;
+    gangs = g_GangVehicleTicks;
     for (CAiEconomy& e : g_pCity->m_AiEconomies) econ += e.m_Ticks;
     const int officials = g_pCity->m_pPoliceChief->m_PreTicks + g_pCity->m_pFbiHead->m_PreTicks;
     return " g" + std::to_string(gangs) + " o" + std::to_string(officials) + " e" + std::to_string(econ);
@@ -145,7 +155,13 @@ protected:
         city& c = *m_City;
         c.m_RailBlock = 10;
         c.m_pTrain = new Rec<CTrain>("train", true);
-        for (int g = 0; g < 4; ++g) c.m_Gangs[g] = new Rec<CGangLeader>("gang " + std::to_string(g));
+        g_GangVehicleTicks = 0;
+        for (int g = 0; g < 4; ++g) {
+            c.m_Gangs[g] = new Rec<CGangLeader>("gang " + std::to_string(g));
+            c.m_Gangs[g]->m_pAccountant = new CAccountant;
+            m_GangCars.emplace_back(new GangCar);
+            c.m_Gangs[g]->m_pAccountant->m_pVehicle = m_GangCars.back().get();
+        }
         c.m_pPoliceChief = new Rec<CPoliceChief>("chief");
         c.m_pFbiHead = new Rec<CFbiHead>("fbi");
         c.m_pMayor = new Rec<CMayor>("mayor");
@@ -168,8 +184,8 @@ protected:
         AddPerson<CJudge>(c.m_Judges, "judge", kAlive, true);
         AddPerson<CHood>(c.m_HireHoods, "hood", kAlive, true);
         AddPerson<CHood>(c.m_HireHoods, "deleted hood", kDeleted, false);
-        AddPerson<CGangMember>(c.m_HirePool, "pooled", kAlive, true);
-        AddPerson<CGangMember>(c.m_HirePool, "dead pooled", kDead, false);
+        AddPerson<CAccountant>(c.m_HirePool, "pooled", kAlive, true);
+        AddPerson<CAccountant>(c.m_HirePool, "dead pooled", kDead, false);
         AddPerson(c.m_LeavingPersons, "leaving", kDeleted, true);
     }
     template <class T = CPerson, class L>
@@ -193,6 +209,7 @@ protected:
         m_Dropped.clear();
     }
     std::vector<std::unique_ptr<CPerson>> m_Dropped;  // left their lists, owned here
+    std::vector<std::unique_ptr<GangCar>> m_GangCars;  // the accountants' cars, owned here
 };
 
 TEST_F(CityTickOrderTest, VehiclesGangsOfficialsAndEconomyEveryTickTheListsOnEverySecond) {
@@ -251,7 +268,7 @@ TEST_F(CityTickOrderTest, NoRailwayNoTrainAndAClientWithoutItsTurnStepsNothing) 
 
 TEST_F(CityTickOrderTest, ExtraTickPersonsAreTickedOnlyWhenNoSuperiorTicksThem) {
     auto* crewLeader = new CGangster;
-    auto* lieutenant = new CGangster;
+    auto* lieutenant = new CLieutenant;
     m_City->m_HirePool.AddUnique(crewLeader);
     m_City->m_HirePool.AddUnique(lieutenant);
     CGangLeader* gang = m_City->m_Gangs[0];
@@ -271,8 +288,8 @@ TEST_F(CityTickOrderTest, ExtraTickPersonsAreTickedOnlyWhenNoSuperiorTicksThem) 
             h->m_pCrewLeader = crewLeader;
             if (c.listed) crewLeader->m_Followers.AddUnique(h);
         } else if (c.superior == 1) {
-            h->m_pSecondSuperior = lieutenant;
-            if (c.listed) lieutenant->m_Crew.AddUnique(h);
+            h->m_pTeamLeader = lieutenant;
+            if (c.listed) lieutenant->m_Team.AddUnique(h);
         } else if (c.superior == 2) {
             h->m_pBoss = gang;
             if (c.listed) gang->m_Members2.AddUnique(h);

@@ -77,8 +77,8 @@ TEST_F(PopulationTest, KindsDecideWhatTheProfileSets) {
         const uint32_t seed = 1234;
         const std::vector<int32_t> r = Draws(seed, 12);
         GameRandomSeed(seed);
-        CGangMember m;
-        m.m_Kind = c.kind;
+        CHood m;
+        m.m_Kind = static_cast<uint8_t>(c.kind);
         for (uint8_t& s : m.m_Skills) s = 200;
         // An explicit profile takes no weight draw: the first draw is the Intelligence's.
         m_CharGen.Apply(&m, 1);

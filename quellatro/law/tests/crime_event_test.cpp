@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<CGangMember> MemberOf(int gang) {
     auto m = std::make_unique<CGangMember>();
-    m->m_GangWord = static_cast<uint32_t>(gang);
+    m->m_dwMemberFlags.Unpack(static_cast<uint32_t>(gang));
     return m;
 }
 

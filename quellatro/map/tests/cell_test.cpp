@@ -371,7 +371,7 @@ TEST_F(CellTest, RuinedThreePlaceBuildingLeavesThreePlots) {
     CBuilding* main = dynamic_cast<CBuilding*>(c->At(2, 1));
     ASSERT_NE(main, nullptr);
     CGangster* g = Make<CGangster>();
-    g->m_GangWord = 2;
+    g->m_dwMemberFlags.m_nMemberGang = 2;
     g->m_pBoss = boss;
     main->SetRunner(g);
     main->SetRepairTime(3);

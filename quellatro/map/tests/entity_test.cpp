@@ -166,8 +166,8 @@ TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
     near->m_Pos = At(53, 47);
     far->m_Pos = At(54, 50);
     CGangLeader watching, other;
-    watching.m_nWatched = 1;
-    other.m_nWatched = 1;
+    watching.m_nSeenMembers = 1;
+    other.m_nSeenMembers = 1;
     m_City->m_Gangs[2] = &watching;
     m_City->m_Gangs[1] = &other;
     e.m_Targets[0] = far;
@@ -178,10 +178,10 @@ TEST_F(EntityTest, TargetsThatLeaveTheAreaAreDroppedAndToldOnce) {
     EXPECT_EQ(e.GetTargetCount(), 1);
     EXPECT_EQ(e.m_Targets[0], near);
     EXPECT_EQ(e.GetTargetGang(0), 1);
-    EXPECT_EQ(watching.m_nWatched, 0) << "gang 2 counts the far one out";
+    EXPECT_EQ(watching.m_nSeenMembers, 0) << "gang 2 counts the far one out";
     e.PruneTargets();
-    EXPECT_EQ(watching.m_nWatched, 0) << "once";
-    EXPECT_EQ(other.m_nWatched, 1);
+    EXPECT_EQ(watching.m_nSeenMembers, 0) << "once";
+    EXPECT_EQ(other.m_nSeenMembers, 1);
     m_City->m_Gangs[1] = m_City->m_Gangs[2] = nullptr;
 }
 
@@ -197,7 +197,7 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     e->m_HomeY = 23;
     e->m_Pos = At(22, 23);
     CGangster* intruder = Make<CGangster>();
-    intruder->m_GangWord = 2;
+    intruder->m_dwMemberFlags.m_nMemberGang = 2;
     intruder->m_Pos = At(22, 23);
     intruder->m_Skills[kStealth] = 0;
     // Draw until the stealth test passes (a draw mod 256 above 0).
@@ -310,7 +310,7 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     CGangster* t = Make<CGangster>();
     t->m_Pos = At(2, 3);
     CGangLeader watching;
-    watching.m_nWatched = 1;
+    watching.m_nSeenMembers = 1;
     m_City->m_Gangs[3] = &watching;
     e->m_Targets[0] = t;
     e->m_TargetGangs = 3;
@@ -323,7 +323,7 @@ TEST_F(EntityTest, DieCuesMarksHomeAndUnwatches) {
     EXPECT_EQ(cry->m_X, 2 * 96 + 10);
     EXPECT_EQ(cry->m_Y, 3 * 96 + 20);
     EXPECT_EQ(home->GetMark() & 2, 2);
-    EXPECT_EQ(watching.m_nWatched, 0) << "gang 3 no longer watches its target";
+    EXPECT_EQ(watching.m_nSeenMembers, 0) << "gang 3 no longer watches its target";
     m_City->m_Gangs[3] = nullptr;
     EXPECT_EQ(e->GetTargetCount(), 0);
     EXPECT_EQ(e->GetStatus(), kDeleted);

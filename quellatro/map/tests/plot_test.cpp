@@ -24,15 +24,15 @@ protected:
         for (int g = 0; g < 4; ++g) {
             CGangLeader* l = Make<CGangLeader>();
             l->m_GangNumber = static_cast<uint8_t>(g);
-            l->m_GangWord = static_cast<uint32_t>(g);
-            l->m_HeadquartersPos = At(100 + g, 100);
+            l->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(g);
+            l->m_BasePos = At(100 + g, 100);
             m_City->m_Gangs[g] = l;
         }
         m_City->m_pPlayerGang = m_City->m_Gangs[0];
     }
     CGangster* Gangster(int g) {
         CGangster* m = Make<CGangster>();
-        m->m_GangWord = static_cast<uint32_t>(g);
+        m->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(g);
         m->m_pBoss = m_City->m_Gangs[g];
         return m;
     }
@@ -49,7 +49,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_EQ(cell->m_OwnedTiles[1], 2);  // run and owned by gang 1
     EXPECT_TRUE(g1->m_Territory.TestBit(2, 2));
     EXPECT_EQ(m->m_Pos.m_X, 12);
-    EXPECT_EQ(m->m_Flags & 1u, 1u);
+    EXPECT_EQ(m->m_GangsterFlags & 1u, 1u);
     EXPECT_EQ(p->HasGangFlag(1), 1);
     EXPECT_EQ(p->IsVacant(), 1);  // an empty plot stays vacant while run
 
@@ -66,7 +66,7 @@ TEST_F(PlotTest, RunnerAndOwnerKeepTheCountersTerritoryAndSiteListsInStep) {
     EXPECT_EQ(p->GetIdleWeeks(), 4);
     EXPECT_EQ(p->IsVacant(), 1);
     EXPECT_EQ(m->m_Pos.m_X, 101);  // sent back to the gang's base
-    EXPECT_EQ(m->m_Flags & 1u, 0u);
+    EXPECT_EQ(m->m_GangsterFlags & 1u, 0u);
 
     // Owner kept while the runner goes: counter 1 and the bit stay; then the owner goes too.
     p->SetRunner(m);
@@ -90,7 +90,7 @@ TEST_F(PlotTest, AGangLeaderTakesAPlaceWithEveryStepOfAMember) {
         CMapCell* cell = m_City->GetCell(b, b);
         CGangLeader* g2 = m_City->m_Gangs[2];
         CGangMember* runner = leader ? static_cast<CGangMember*>(g2) : Gangster(2);
-        runner->m_Flags = 0;
+        if (CGangster* g = AsGangster(runner)) g->m_GangsterFlags = 0;
         runner->m_Pos = At(90, 90);
 
         p->SetRunner(runner);
@@ -99,14 +99,18 @@ TEST_F(PlotTest, AGangLeaderTakesAPlaceWithEveryStepOfAMember) {
         EXPECT_EQ(cell->m_OwnedTiles[2], 2);
         EXPECT_TRUE(g2->m_Territory.TestBit(b, b)) << "in the leader's own grid";
         EXPECT_EQ(p->GetOwner(), g2);
-        EXPECT_EQ(runner->m_Flags & 1u, 1u) << "at a site";
+        if (CGangster* g = AsGangster(runner)) {
+            EXPECT_EQ(g->m_GangsterFlags & 1u, 1u) << "at a site";
+        }
         EXPECT_EQ(runner->m_HomeX, b * 5 + 1);
         EXPECT_EQ(runner->m_HomeY, b * 5 + 3);
         EXPECT_EQ(runner->m_Pos.m_X, b * 5 + 1);
         EXPECT_EQ(runner->m_Pos.m_Y, b * 5 + 3);
 
         p->SetRunner(nullptr);
-        EXPECT_EQ(runner->m_Flags & 1u, 0u);
+        if (CGangster* g = AsGangster(runner)) {
+            EXPECT_EQ(g->m_GangsterFlags & 1u, 0u);
+        }
         EXPECT_EQ(cell->m_OwnedTiles[2], 0);
         EXPECT_FALSE(g2->m_Territory.TestBit(b, b));
     }

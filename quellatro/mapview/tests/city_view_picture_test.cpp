@@ -52,7 +52,7 @@ TEST_F(CityViewPicture, BothViewsAndBothTurnsOverTheLaidCity) {
     auto* g = AddPerson<CGangster>(28, 7777, m_World->Centre());
     g->m_FirstName = 3;
     g->m_Surname = 5;
-    g->m_GangWord = 0x40;
+    g->m_dwMemberFlags.Unpack(0x40);
     g->m_bIntelligence = 200;
     for (int i = 0; i < 10; ++i) g->m_Skills[i] = static_cast<uint8_t>(6 * i + 3);
     ASSERT_EQ(List().OpenViewFor(g), 1);

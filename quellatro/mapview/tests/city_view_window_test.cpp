@@ -30,7 +30,7 @@ protected:
     /// A gangster of the gang with a task of the order type.
     CGangster* Gangster(int32_t id, int gang, int orderType, int kind = 28) {
         auto* g = AddPerson<CGangster>(kind, id, m_At);
-        g->m_GangWord = static_cast<uint32_t>(gang);
+        g->m_dwMemberFlags.Unpack(static_cast<uint32_t>(gang));
         if (orderType >= 0) {
             g->m_pTask = new CTask;
             g->m_pTask->m_Order.m_Type = static_cast<uint8_t>(orderType);
@@ -136,7 +136,7 @@ TEST_F(CityView, CaptionPrefixAndActivityLineByKindAndGang) {
             m = Gangster(id++, 0, -1, k.kind);
         else
             m = AddPerson<CGangMember>(k.kind, id++, m_At);
-        m->m_GangWord = static_cast<uint32_t>(k.gang) | k.flags;
+        m->m_dwMemberFlags.Unpack(static_cast<uint32_t>(k.gang) | k.flags);
         CCityViewWindow* v = Open(m);
         ASSERT_NE(v, nullptr);
         char expected[128];
@@ -261,7 +261,7 @@ TEST_F(CityView, TheCommanderAndTheThreeButtons) {
     int32_t id = 5000;
     for (const auto& k : cases) {
         CGangster* g = Gangster(id++, k.ownGang ? 0 : 1, k.orderType, k.kind);
-        if (k.held) g->m_GangWord |= 0x80;
+        if (k.held) g->m_dwMemberFlags.m_bHeld = 1;
         if (k.vehicleStep) {
             auto* step = new CAction;
             step->m_Kind = GOAL_VEHICLE;
@@ -278,7 +278,7 @@ TEST_F(CityView, TheCommanderAndTheThreeButtons) {
     // A hood's commander is his crew leader; without one nothing is available.
     CGangster* boss = Gangster(id++, 0, 16);
     auto* hood = AddPerson<CHood>(29, id++, m_At);
-    hood->m_GangWord = 0;
+    hood->m_dwMemberFlags.Unpack(0);
     hood->m_pCrewLeader = boss;
     CCityViewWindow* v = Open(hood);
     EXPECT_EQ(v->m_pCommander, boss);
@@ -407,7 +407,7 @@ TEST(SkillPanel, RatingsAndBars) {
 
 TEST_F(CityView, TheWindowClosesWhenTheFollowedPersonIsGoneAndClearsTheViewedMark) {
     CGangster* g = Gangster(6200, 0, 5);
-    g->m_GangWord |= 0x800000;
+    g->m_dwMemberFlags.m_bViewed = 1;
     CCityViewWindow* v = Open(g);
     const int index = List().m_Views[0].index;
     v->Draw();
@@ -421,10 +421,10 @@ TEST_F(CityView, TheWindowClosesWhenTheFollowedPersonIsGoneAndClearsTheViewedMar
     DestroyWindowAt(index);
 
     CGangster* h = Gangster(6201, 0, 5);
-    h->m_GangWord |= 0x800000;
+    h->m_dwMemberFlags.m_bViewed = 1;
     Open(h);
     DestroyWindowAt(List().m_Views[0].index);
-    EXPECT_EQ(h->m_GangWord & 0x800000, 0u) << "closing clears the viewed mark";
+    EXPECT_EQ(h->m_dwMemberFlags.m_bViewed, 0u) << "closing clears the viewed mark";
 }
 
 }  // namespace

@@ -196,17 +196,17 @@ TEST_F(People, APersonIsPutTogetherFromTheLooksParts) {
 TEST_F(People, GangMembersCarryTheirGangsMarkerWhenThePlayerKnowsThem) {
     m_City->m_PlayerSlot = 0;
     m_City->m_GangCodes[1] = 3;
-    m_Member.m_GangWord = 0;
+    m_Member.m_dwMemberFlags.Unpack(0);
     Draw(m_Member);
     EXPECT_TRUE(HasMarker(0)) << "the player's own member";
     EXPECT_EQ(Markers(), 1);
-    m_Member.m_GangWord = 1;
+    m_Member.m_dwMemberFlags.Unpack(1);
     Draw(m_Member);
     EXPECT_EQ(Markers(), 0) << "a rival member the player does not know";
     m_Member.SetKnownToGang(0);
     Draw(m_Member);
     EXPECT_TRUE(HasMarker(3)) << "by the rival's gang code";
-    m_Member.m_GangWord = 15;
+    m_Member.m_dwMemberFlags.m_nMemberGang = 15;
     Draw(m_Member);
     EXPECT_TRUE(HasMarker(5)) << "no gang";
     m_Member.SetStatus(kDead);
@@ -221,17 +221,17 @@ TEST_F(People, GangMembersCarryTheirGangsMarkerWhenThePlayerKnowsThem) {
 
 TEST_F(People, TheSelectionCounterStepsBetweenOneAndSixAndBack) {
     m_City->m_PlayerSlot = 0;
-    m_Member.m_GangWord = 1u << 12;  // gang 0, counter 1
+    m_Member.m_dwMemberFlags.Unpack(1u << 12);  // gang 0, counter 1
     std::vector<int> seen;
     for (int i = 0; i < 12; ++i) {
-        const int counter = int((m_Member.m_GangWord >> 12) & 31);
+        const int counter = int((m_Member.m_dwMemberFlags.Pack() >> 12) & 31);
         Draw(m_Member);
         EXPECT_TRUE(HasMarker(6, counter - 1)) << "counter " << counter;
-        seen.push_back(int((m_Member.m_GangWord >> 12) & 31));
+        seen.push_back(int((m_Member.m_dwMemberFlags.Pack() >> 12) & 31));
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 2, 3}));
     // Assigned and waiting members carry their own markers besides the gang's.
-    m_Member.m_GangWord = 1u << 7;
+    m_Member.m_dwMemberFlags.Unpack(1u << 7);
     CTask task;
     task.m_Order.m_Type = 30;
     m_Member.m_pTask = &task;

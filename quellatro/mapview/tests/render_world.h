@@ -133,7 +133,7 @@ public:
                 p->m_Anim = static_cast<uint8_t>(n % 8);
                 p->m_Anim2 = static_cast<uint8_t>((n + 4) % 8);
                 p->m_Frame = static_cast<uint8_t>(n % 3);
-                if (auto* g = dynamic_cast<CGangster*>(p)) g->m_GangWord = static_cast<uint32_t>(n % 2);
+                if (auto* g = dynamic_cast<CGangster*>(p)) g->m_dwMemberFlags.Unpack(static_cast<uint32_t>(n % 2));
                 p->SetPosition(CMapPos(t->m_X, t->m_Y, int8_t(20 + (n * 17) % 56), int8_t(30 + (n * 29) % 40)));
                 m_City->m_Civilians.AddUnique(p);
                 ++n;

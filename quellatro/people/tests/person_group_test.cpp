@@ -142,7 +142,7 @@ TEST_F(GroupTest, ATeamKeepsOnlyTheTasksItsSizeMeets) {
 TEST_F(GroupTest, ATeamWithoutMembersHandsItsWorkBackToTheLeader) {
     CTeamGroup team;
     auto* leader = Make<CGangster>(990200);
-    leader->m_Flags = 0xF;
+    leader->m_GangsterFlags = 0xF;
     team.JoinTeam(leader);
     ASSERT_EQ(team.m_pLeader, leader);
     CPerson* member = Make(990201);
@@ -156,7 +156,7 @@ TEST_F(GroupTest, ATeamWithoutMembersHandsItsWorkBackToTheLeader) {
     EXPECT_EQ(team.m_pLeader, nullptr);
     EXPECT_EQ(leader->m_Tasks.GetCount(), 1);
     EXPECT_EQ(leader->m_Tasks.m_pHead->m_Order.m_Type, 8);
-    EXPECT_EQ(leader->m_Flags & 0xCu, 0u);
+    EXPECT_EQ(leader->m_GangsterFlags & 0xCu, 0u);
     EXPECT_EQ(team.m_Tasks.GetCount(), 0);
     EXPECT_EQ(team.Update(), 1) << "already empty";
 }

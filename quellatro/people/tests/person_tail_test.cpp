@@ -58,7 +58,7 @@ TEST_F(TailTest, AGangThatSeesItsTargetGoesToWhereItWasSeenFromAnyPhaseButTwo) {
     for (uint8_t phase : {1, 3, 4}) {
         SCOPED_TRACE(int(phase));
         auto* gangster = Make<CGangster>(at);
-        gangster->m_GangWord = 2;
+        gangster->m_dwMemberFlags.m_nMemberGang = 2;
         CPerson* target = Make(At(at.m_X + 4, at.m_Y));
         CAction* t = Tail(gangster, target, 4);
         t->m_Data.m_Tail.m_Phase = phase;

@@ -278,7 +278,7 @@ TEST_F(PersonTest, RidesShotsAndFightsAreReadFromTheFrontStep) {
     q.Clear();
 
     CGangster* rival = new CGangster;
-    rival->m_GangWord = 2;
+    rival->m_dwMemberFlags.m_nMemberGang = 2;
     q.PushFrontShoot(rival);
     EXPECT_EQ(p->GetShootTargetGang(), 2);
     q.Front()->m_Data.m_Shoot.m_pTarget = vehicleStandIn;

@@ -118,15 +118,16 @@ const PageSourceRecord kDesk[] = {
 
 const PageSourceRecord kLieutenantsLeft[] = {
     Pic("Lieutenants page", kLX, kPY, kPW, kPH, kLtLeft, 0, A::Page),
+    Pic("Team panel", 40, 196, 240, 152, kLtLeft1, 0, A::Box),
     Row("Roster tabs", 288, 40, 2, kLtLeft, 10, 8, 709, 132, 132, "1|2|3|4|5|6|7|8"),
-    Btn("Sack lieutenant", 42, 152, 64, 18, kLtLeft, 27, 101, 118, 118),
+    Btn("Dismiss", 42, 152, 64, 18, kLtLeft, 27, 101, 118, 118),
     Btn("Promote", 110, 152, 64, 18, kLtLeft, 30, 102, 119, 119),
     Btn("Demote", 178, 152, 64, 18, kLtLeft, 33, 103, 120, 120),
     Btn("Team", 42, 174, 64, 18, kLtLeft, 36, 104, 121, 121),
     Btn("Orders", 110, 174, 64, 18, kLtLeft, 39, 106, 123, 123),
     Btn("Close", 246, 174, 34, 18, kLtLeft, 42, 107, 0, 0),
     Btn("Release", 42, 376, 56, 18, kLtLeft, 45, 108, 126, 126),
-    Btn("Make lieutenant", 102, 376, 56, 18, kLtLeft, 48, 109, 127, 127),
+    Btn("Step up", 102, 376, 56, 18, kLtLeft, 48, 109, 127, 127),
     Btn("Sack", 162, 376, 56, 18, kLtLeft, 51, 110, 128, 128),
     Btn("Kill", 222, 376, 56, 18, kLtLeft, 54, 111, 129, 129),
     Btn("Back", 222, 354, 56, 18, kLtLeft, 57, 112, 130, 130),
@@ -140,7 +141,6 @@ const PageSourceRecord kLieutenantsLeft[] = {
     Dig("Cash", 168, 444, 120, 18, kLtLeft, 98),
     Pic("Lieutenant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
     Fld("Team name", 116, 130, 20, 160),
-    Pic("Team panel", 40, 196, 240, 152, kLtLeft1, 0, A::Box),
     Pic("Week gauge", 240, 62, 40, 60, kLtLeft1, 1, A::Box),
 };
 
@@ -208,7 +208,8 @@ const PageSourceRecord kRoster[] = {
 // The map spread: the map lies under the pages and shows through the spread's window.
 const PageSourceRecord kMapPage[] = {
     Pic("Map spread", kLX, kPY, 580, kPH, kMap, 0, A::Spread),
-    Txt("Map spread map area", 44, 26, 422, 428),
+    // Map windows keep their left edge on a multiple of 4: the areas start on multiples of 16.
+    Txt("Map spread map area", 48, 26, 418, 428),
     Btn("Map back", 472, 60, 128, 22, kMap, 2, 172, 160, 160),
     Row("Map view", 472, 30, 4, kMap, 5, 3, 779, 22, 217, "City|Area|Home", A::Button),
     Row("Map flags", 472, 120, 3, kMap, 12, 10, 782, 9, 220,
@@ -216,7 +217,7 @@ const PageSourceRecord kMapPage[] = {
     Row("Small map flags", 472, 120, 3, kMap, 33, 5, 782, 9, 220, "Territory|Team|Businesses|Police|Targets",
         A::Button),
     Pic("Map page", kRX, kPY, kPW, kPH, kMap, 1, A::Spread),
-    Txt("Map page map area", 342, 26, 254, 200),
+    Txt("Map page map area", 336, 26, 256, 200),
     Btn("Map page back", 342, 232, 128, 22, kMap, 2, 172, 160, 160),
     Row("Map page view", 472, 232, 4, kMap, 5, 3, 779, 22, 217, "City|Area|Home", A::Button),
     Row("Map page flags", 342, 258, 3, kMap, 12, 10, 782, 9, 220,
@@ -227,6 +228,7 @@ const PageSourceRecord kMapPage[] = {
 
 const PageSourceRecord kSkillList[] = {
     Pic("Skill clipboard", kRX, kPY, kPW, kPH, kClip, 0, A::Clipboard),
+    Pic("Skill panel", 340, 70, 258, 80, kClip1, 0, A::Box),
     Row("Skills", 342, 40, 8, kClip, 1, 11, 743, 206, 206, "IQ|Org|Bus|Gun|Fst|Kni|Ars|Exp|Int|Drv|Stl", A::Button),
     Btn("Skill back", 520, 404, 60, 20, kClip, 24, 165, 160, 160),
     Btn("Skill scroll up", 342, 404, 40, 20, kClip, 27, 231, 0, 0, A::Arrow),
@@ -237,7 +239,6 @@ const PageSourceRecord kSkillList[] = {
     Btn("Skill row assign", 508, 140, 40, 18, kClip, 42, 157, 129, 129),
     Btn("Skill row sack", 420, 118, 40, 18, kClip, 45, 158, 130, 130),
     Btn("Skill row kill", 464, 118, 40, 18, kClip, 48, 159, 131, 131),
-    Pic("Skill panel", 340, 70, 258, 80, kClip1, 0, A::Box),
 };
 
 const PageSourceRecord kSkillRows[] = {
@@ -285,6 +286,7 @@ const PageSourceRecord kHireRows[] = {
 
 const PageSourceRecord kOrderCard[] = {
     Pic("Order card", 40, 236, 262, 196, kOrder, 0, A::Box),
+    Pic("Order option box", 60, 250, 220, 100, kOrder1, 0, A::Box),
     Btn("Give order", 48, 404, 56, 20, kOrder, 1, 187, 312, 312),
     Btn("Cancel order", 110, 404, 56, 20, kOrder, 4, 188, 313, 313),
     Btn("Order target", 172, 404, 56, 20, kOrder, 7, 189, 314, 314),
@@ -295,7 +297,6 @@ const PageSourceRecord kOrderCard[] = {
     Btn("Order accept", 48, 404, 72, 20, kOrder, 20, 193, 318, 318),
     Btn("Order decline", 126, 404, 72, 20, kOrder, 23, 194, 319, 319),
     Btn("Order close", 204, 404, 72, 20, kOrder, 26, 196, 321, 321),
-    Pic("Order option box", 60, 250, 220, 100, kOrder1, 0, A::Box),
     Btn("Option less", 70, 320, 40, 20, kOrder, 29, 197, 141, 141, A::Arrow),
     Btn("Option more", 230, 320, 40, 20, kOrder, 32, 198, 140, 140, A::Arrow),
     Txt("Order title", 48, 244, 246, 14),
@@ -324,25 +325,25 @@ const PageSourceRecord kPicker[] = {
 
 const PageSourceRecord kAccountantLeft[] = {
     Pic("Accountant page", kLX, kPY, kPW, kPH, kAccLeft, 0, A::Page),
-    Btn("Sack accountant", 42, 152, 64, 18, kAccLeft, 1, 101, 356, 356),
-    Btn("Kill accountant", 110, 152, 64, 18, kAccLeft, 4, 102, 357, 357),
-    Btn("Accountant orders", 178, 152, 64, 18, kAccLeft, 7, 106, 358, 358),
-    Btn("Accountant target", 42, 400, 56, 18, kAccLeft, 10, 230, 114, 114),
-    Btn("Accountant equipment", 102, 400, 76, 18, kAccLeft, 13, 118, 145, 145),
-    Btn("Accountant vehicles", 182, 400, 76, 18, kAccLeft, 16, 119, 146, 146),
-    Btn("Hire accountant", 42, 174, 64, 18, kAccLeft, 19, 103, 359, 359),
-    Btn("Second person", 110, 174, 64, 18, kAccLeft, 22, 109, 233, 233),
-    Btn("Close card", 246, 174, 34, 18, kAccLeft, 25, 110, 0, 0),
-    Row("Accountant order buttons", 42, 196, 5, kAccLeft, 28, 7, 739, 399, 399,
+    Pic("Accountant ledger", 40, 196, 140, 180, kAccLeft1, 0, A::Box),
+    Btn("Sack", 42, 152, 64, 18, kAccLeft, 1, 101, 356, 356),
+    Btn("Kill", 110, 152, 64, 18, kAccLeft, 4, 102, 357, 357),
+    Btn("Orders", 178, 152, 64, 18, kAccLeft, 7, 106, 358, 358),
+    Btn("Target", 42, 400, 56, 18, kAccLeft, 10, 230, 114, 114),
+    Btn("Equipment", 102, 400, 76, 18, kAccLeft, 13, 118, 145, 145),
+    Btn("Vehicles", 182, 400, 76, 18, kAccLeft, 16, 119, 146, 146),
+    Btn("Hire", 42, 174, 64, 18, kAccLeft, 19, 103, 359, 359),
+    Btn("Client", 110, 174, 64, 18, kAccLeft, 22, 109, 233, 233),
+    Btn("Close", 246, 174, 34, 18, kAccLeft, 25, 110, 0, 0),
+    Row("Order buttons", 42, 196, 5, kAccLeft, 28, 7, 739, 399, 399,
         "Hire|Review|Wages|Accounts|Launder|Bribe|Invest", A::Button),
-    Row("Accountant equipment list", 186, 196, 5, kAccLeft, 43, 5, 719, 360, 360,
+    Row("Equipment list", 186, 196, 5, kAccLeft, 43, 5, 719, 360, 360,
         "Pistols|Shotguns|Tommy guns|Knives|Explosives", A::Button),
-    Row("Accountant vehicle list", 186, 196, 6, kAccLeft, 54, 1, 729, 365, 365, "Car", A::Button),
+    Row("Vehicle list", 186, 196, 6, kAccLeft, 54, 1, 729, 365, 365, "Car", A::Button),
     Txt("Accountant first name", 116, 66, 120, 14), Txt("Accountant nickname", 116, 82, 120, 14),
     Txt("Accountant surname", 116, 98, 120, 14),    Txt("Accountant wage", 116, 114, 56, 14),
     Txt("Accountant demand", 176, 114, 56, 14),
     Pic("Accountant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
-    Pic("Accountant ledger", 40, 196, 140, 180, kAccLeft1, 0, A::Box),
 };
 
 const PageSourceRecord kAccountantRight[] = {
@@ -354,32 +355,32 @@ const PageSourceRecord kAccountantRight[] = {
 
 const PageSourceRecord kLawyerLeft[] = {
     Pic("Lawyer page", kLX, kPY, kPW, kPH, kLawLeft, 0, A::Page),
-    Btn("Sack lawyer", 42, 152, 64, 18, kLawLeft, 1, 101, 325, 325),
-    Btn("Kill lawyer", 110, 152, 64, 18, kLawLeft, 4, 102, 326, 326),
-    Btn("Lawyer orders", 178, 152, 64, 18, kLawLeft, 7, 106, 327, 327),
-    Btn("Lawyer target", 42, 400, 56, 18, kLawLeft, 10, 230, 114, 114),
-    Btn("Lawyer equipment", 102, 400, 76, 18, kLawLeft, 13, 118, 145, 145),
-    Btn("Lawyer vehicles", 182, 400, 76, 18, kLawLeft, 16, 119, 146, 146),
-    Btn("Case detail", 42, 374, 56, 18, kLawLeft, 19, 223, 318, 318),
-    Btn("Case close", 102, 374, 56, 18, kLawLeft, 22, 224, 319, 319),
-    Btn("Court earlier", 162, 374, 56, 18, kLawLeft, 25, 226, 0, 0),
-    Btn("Court later", 222, 374, 56, 18, kLawLeft, 28, 227, 0, 0),
-    Row("Lawyer order buttons", 42, 196, 5, kLawLeft, 31, 7, 739, 399, 399,
+    Pic("Lawyer brief", 40, 196, 140, 170, kLawLeft1, 0, A::Box),
+    Btn("Sack", 42, 152, 64, 18, kLawLeft, 1, 101, 325, 325),
+    Btn("Kill", 110, 152, 64, 18, kLawLeft, 4, 102, 326, 326),
+    Btn("Orders", 178, 152, 64, 18, kLawLeft, 7, 106, 327, 327),
+    Btn("Target", 42, 400, 56, 18, kLawLeft, 10, 230, 114, 114),
+    Btn("Equipment", 102, 400, 76, 18, kLawLeft, 13, 118, 145, 145),
+    Btn("Vehicles", 182, 400, 76, 18, kLawLeft, 16, 119, 146, 146),
+    Btn("Detail", 42, 374, 56, 18, kLawLeft, 19, 223, 318, 318),
+    Btn("Close", 102, 374, 56, 18, kLawLeft, 22, 224, 319, 319),
+    Btn("Earlier", 162, 374, 56, 18, kLawLeft, 25, 226, 0, 0),
+    Btn("Later", 222, 374, 56, 18, kLawLeft, 28, 227, 0, 0),
+    Row("Order buttons", 42, 196, 5, kLawLeft, 31, 7, 739, 399, 399,
         "Hire|Review|Wages|Cases|Bribe|Defend|Pay", A::Button),
     Row("Lawyer tabs", 186, 196, 5, kLawLeft, 46, 6, 719, 479, 479, "Cases|Judges|Police|FBI|Paid|Court", A::Button),
-    Row("Lawyer vehicle list", 186, 196, 6, kLawLeft, 59, 4, 729, 332, 332, "Car|Fast car|Truck|Return", A::Button),
+    Row("Vehicle list", 186, 196, 6, kLawLeft, 59, 4, 729, 332, 332, "Car|Fast car|Truck|Return", A::Button),
     Txt("Lawyer first name", 116, 66, 120, 14), Txt("Lawyer nickname", 116, 82, 120, 14),
     Txt("Lawyer surname", 116, 98, 120, 14),    Txt("Lawyer wage", 116, 114, 56, 14),
     Txt("Lawyer demand", 176, 114, 56, 14),
     Pic("Lawyer portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
-    Pic("Lawyer brief", 40, 196, 140, 170, kLawLeft1, 0, A::Box),
 };
 
 const PageSourceRecord kLawyerRight[] = {
     Pic("Court page", kRX, kPY, kPW, kPH, kLawRight, 0, A::Page),
+    Pic("Court panel", 342, 96, 250, 120, kLawRight1, 0, A::Box),
     Btn("Court back", 520, 404, 60, 20, kLawRight, 1, 145, 0, 0),
     Txt("Court case", 342, 40, 250, 14), Txt("Court judge", 342, 56, 250, 14), Txt("Court verdict", 342, 72, 250, 14),
-    Pic("Court panel", 342, 96, 250, 120, kLawRight1, 0, A::Box),
     // The crime categories stand over the right page while the lawyer page is open.
     Row("Crime categories", 340, 200, 7, kLawRight, 4, 11, 743, 343, 343,
         "Extortion|Threats|Bombing|Murder|Damage|Arson|Taxes|Bribery|Rackets|Assault|Other", A::Button),
@@ -401,26 +402,27 @@ const PageSourceRecord kResources[] = {
     Btn("Stock 4", 342, 204, 60, 40, kRes1, 1, 251, 0, 0, A::Box), Btn("Give stock 4", 410, 214, 60, 18, kRes1, 4, 252, 424, 424),
     Btn("Stock 5", 342, 252, 60, 40, kRes1, 1, 253, 0, 0, A::Box), Btn("Give stock 5", 410, 262, 60, 18, kRes1, 4, 254, 424, 424),
     Btn("Stock 6", 342, 300, 60, 40, kRes1, 1, 255, 0, 0, A::Box), Btn("Give stock 6", 410, 310, 60, 18, kRes1, 4, 256, 424, 424),
-    Btn("Stock close", 520, 404, 60, 20, kRes1, 7, 267, 425, 425),
+    Btn("Done", 520, 404, 60, 20, kRes1, 7, 267, 425, 425),
     Btn("Buy", 480, 70, 50, 18, kRes1, 10, 265, 431, 431),
     Btn("Sell", 534, 70, 50, 18, kRes1, 13, 266, 432, 432),
     Pic("Price box", 480, 94, 104, 24, kRes1, 16, A::Box),
-    Btn("Shop close", 520, 380, 60, 20, kRes1, 17, 268, 426, 426),
+    Btn("Close", 520, 380, 60, 20, kRes1, 17, 268, 426, 426),
 };
 
 const PageSourceRecord kNewsPage[] = {
     Pic("Newspaper left", kLX, kPY, kPW, kPH, kNews, 0, A::Page),
     Pic("Newspaper right", kRX, kPY, kPW, kPH, kNews, 1, A::Page),
+    Pic("News article", 342, 60, 256, 360, kNews1, 0, A::Box),
     Row("News sections", 250, 60, 2, kNews, 2, 7, 101, 434, 434, "1|2|3|4|5|6|7"),
     Btn("Page back", 342, 438, 60, 20, kNews, 17, 108, 441, 441, A::Arrow),
     Btn("Page on", 440, 438, 60, 20, kNews, 20, 109, 442, 442, A::Arrow),
     Txt("Headline", 42, 24, 258, 30),
-    Pic("News article", 342, 60, 256, 360, kNews1, 0, A::Box),
 };
 
 const PageSourceRecord kGraphPage[] = {
     Pic("Report left", kLX, kPY, kPW, kPH, kGraph, 0, A::Page),
     Pic("Report right", kRX, kPY, kPW, kPH, kGraph, 1, A::Page),
+    Pic("Report legend", 342, 290, 256, 80, kGraph1, 0, A::Box),
     Btn("Cash graph", 42, 60, 80, 20, kGraph, 2, 104, 443, 443),
     Btn("Income graph", 42, 84, 80, 20, kGraph, 5, 105, 444, 444),
     Btn("Expense graph", 42, 108, 80, 20, kGraph, 8, 106, 445, 445),
@@ -434,12 +436,12 @@ const PageSourceRecord kGraphPage[] = {
     Btn("Show orange", 42, 332, 80, 20, kGraph, 32, 103, 452, 452),
     Txt("Report graph", 342, 60, 256, 220),
     Txt("Report title", 342, 30, 256, 20),
-    Pic("Report legend", 342, 290, 256, 80, kGraph1, 0, A::Box),
 };
 
 const PageSourceRecord kSaveLoad[] = {
     Pic("Options left", kLX, kPY, kPW, kPH, kSave, 0, A::Page),
     Pic("Options right", kRX, kPY, kPW, kPH, kSave, 1, A::Page),
+    Pic("Options panel", 136, 52, 164, 220, kSave1, 0, A::Box),
     Btn("Save", 42, 60, 80, 20, kSave, 2, 100, 453, 453),
     Btn("Load", 42, 84, 80, 20, kSave, 5, 101, 454, 454),
     Btn("Sound", 42, 108, 80, 20, kSave, 8, 105, 485, 485),
@@ -477,12 +479,12 @@ const PageSourceRecord kSaveLoad[] = {
     Txt("Slot 12 name", 342, 346, 140, 14, 152), Txt("Slot 12 date", 486, 346, 70, 14, 152),
     Fld("Save name", 342, 380, 20, 200),
     Txt("Saving message", 342, 410, 250, 14),
-    Pic("Options panel", 136, 52, 164, 220, kSave1, 0, A::Box),
 };
 
 const PageSourceRecord kDiplomacy[] = {
     Pic("Diplomacy left", kLX, kPY, kPW, kPH, kDipl, 0, A::Page),
     Pic("Rivals page", kRX, kPY, kPW, kPH, kDipl, 1, A::Page),
+    Pic("Bribe box", 126, 336, 150, 60, kDipl1, 0, A::Box),
     Row("Rival gangs", 288, 40, 2, kDipl, 2, 5, 709, 459, 459, "1|2|3|4|5"),
     Row("Intelligence", 288, 260, 2, kDipl, 13, 1, 708, 472, 472, "I"),
     Btn("Alliance", 42, 220, 70, 20, kDipl, 16, 100, 467, 467),
@@ -493,7 +495,6 @@ const PageSourceRecord kDiplomacy[] = {
     Row("Rival tabs", 342, 40, 9, kDipl, 31, 3, 714, 464, 464, "Members|Premises|Money"),
     Btn("Bribe", 130, 340, 60, 20, kDipl, 38, 116, 478, 478),
     Btn("Bribe close", 196, 340, 40, 20, kDipl, 41, 117, 0, 0),
-    Pic("Bribe box", 126, 336, 150, 60, kDipl1, 0, A::Box),
     Txt("Gang name", 42, 30, 240, 20),
     Txt("Gang stance", 42, 54, 240, 14),
     Btn("Rival back", 520, 404, 60, 20, kDipl, 44, 165, 160, 160),

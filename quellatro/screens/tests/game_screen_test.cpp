@@ -17,46 +17,10 @@
 #include "shell/sprite_set.h"
 #include "shell/text_label.h"
 #include "ui/tooltips.h"
+#include "mini_world.h"
 #include "../../ui/tests/ui_fixture.h"
 
 namespace {
-
-// A small world: a player's gang with lieutenants, their followers, members and candidates.
-struct MiniWorld {
-    city world;
-    CGangLeader leader;
-    std::vector<std::unique_ptr<CGangMember>> people;
-
-    MiniWorld() {
-        world.m_pPlayerGang = &leader;
-        world.m_Gangs[0] = &leader;
-        g_pCity = &world;
-    }
-    ~MiniWorld() {
-        world.m_Gangs[0] = nullptr;
-        g_pCity = nullptr;
-    }
-    template <typename T>
-    T* Make(int kind, int id) {
-        auto p = std::make_unique<T>();
-        p->m_Kind = kind;
-        p->m_Id = id;
-        T* raw = p.get();
-        people.push_back(std::move(p));
-        return raw;
-    }
-    CGangster* Lieutenant(int id) {
-        CGangster* l = Make<CGangster>(31, id);
-        leader.m_Gangsters.AddUnique(l);
-        return l;
-    }
-    CGangMember* Member(int id, int skill = 0) {
-        CGangMember* m = Make<CGangMember>(28, id);
-        m->m_Skills[kDriving] = static_cast<uint8_t>(skill);
-        leader.m_Members.AddUnique(m);
-        return m;
-    }
-};
 
 class Screens : public UiScreen, public ::testing::WithParamInterface<int> {
 protected:
@@ -123,6 +87,24 @@ TEST_P(Screens, EveryRecordHasItsFrameOnItsPage) {
     }
 }
 
+// Fields and lists over elements: the page origin at 800 and 1024, the record's place three
+// pixels higher at 640.
+TEST_P(Screens, FieldsAndListsStandOverTheirElements) {
+    CGameScreen* s = Create(GetParam());
+    const ScreenTextFieldElement& f = s->Layout(kLayoutLieutenantsLeft).Field("Team name");
+    CWindow* field = reinterpret_cast<CWindow*>(s->CreateTextField(f));
+    ASSERT_NE(field, nullptr);
+    const int dy = GetParam() == 640 ? -3 : s->m_nOriginY;
+    EXPECT_EQ(field->m_nX, f.x + s->m_nOriginX);
+    EXPECT_EQ(field->m_nY, f.y + dy);
+    const ScreenListBoxElement& l = s->Layout(kLayoutPicker).List("Target list");
+    CWindow* list = reinterpret_cast<CWindow*>(s->CreateListBox(l));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_nX, l.x + s->m_nOriginX);
+    EXPECT_EQ(list->m_nY, l.y + s->m_nOriginY);
+    EXPECT_EQ(s->m_nOriginX, GetParam() == 1024 ? 112 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, Screens, ::testing::Values(640, 800, 1024));
 
 class Screen640 : public Screens {
@@ -146,21 +128,45 @@ TEST_F(Screen640, OpensOnTheNewspaperWithTheClockOffAndThePaletteOnTheSecondFram
     EXPECT_EQ(m_screen->m_nFramesDrawn, 2);
 }
 
-// Digits are centred: each glyph advances its width + 2.
-TEST_F(Screen640, NumbersAreCentredAndKeepTheirGlyphs) {
+// The glyphs of the four number forms: 10 leads, 11 and 12 sign, 13 closes a signed number.
+TEST(ScreenRules, NumberGlyphs) {
+    struct Case {
+        NumberForm form;
+        int32_t value;
+        std::vector<int> glyphs;
+    } cases[] = {
+        {NumberForm::Plain, -25, {2, 5}},          {NumberForm::Plain, 0, {0}},
+        {NumberForm::LeadGlyph, 0, {10, 0}},       {NumberForm::LeadGlyph, -7, {10, 0}},
+        {NumberForm::LeadGlyph, 1234, {10, 1, 2, 3, 4}},
+        {NumberForm::Signed, 5, {11, 5, 13}},      {NumberForm::Signed, -40, {12, 4, 0, 13}},
+        {NumberForm::TrailGlyph, -3, {3, 10}},
+    };
+    for (const Case& c : cases) {
+        int g[16];
+        const int n = NumberGlyphs(c.form, c.value, g);
+        EXPECT_EQ(std::vector<int>(g, g + n), c.glyphs) << c.value;
+    }
+}
+
+// Digits are centred: each glyph advances its width + 2, the first starts at
+// x + (w - total + 2) / 2.
+TEST_F(Screen640, NumbersAreCentredInTheirBox) {
     const ScreenDigitBox& d = m_screen->Layout(kLayoutLieutenantsLeft).Digits("Cash");
     CSpriteSet* s = m_screen->m_apSheets[d.digits.sheet];
     FillBack(0);
     m_screen->DrawNumber(100, 100, 200, 40, d.digits, -25);
     const int total = s->GetWidth(d.digits.frame + 2) + s->GetWidth(d.digits.frame + 5) + 4;
     const int x0 = 100 + (200 - total + 2) / 2;
-    // Nothing left of the first glyph, something inside it.
-    int first = -1;
-    for (int x = 100; x < 300 && first < 0; ++x)
-        for (int y = 100; y < 140 && first < 0; ++y)
-            if (Back(x, y)) first = x;
+    int first = -1, last = -1;
+    for (int x = 100; x < 300; ++x)
+        for (int y = 100; y < 140; ++y)
+            if (Back(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
     EXPECT_GE(first, x0);
     EXPECT_LT(first, x0 + s->GetWidth(d.digits.frame + 2));
+    EXPECT_LT(last, x0 + total);
 }
 
 TEST_F(Screen640, ButtonRowsAnswerTenOffAButtonAndElevenOnADisabledOne) {
@@ -204,11 +210,11 @@ TEST(ScreenRules, WorkGaugeWantsRaiseAndSkillLevels) {
     EXPECT_EQ(WorkGauge(1), 1);
     EXPECT_EQ(WorkGauge(720000 / 60), 12);
     EXPECT_EQ(WorkGauge(720000), 12);
-    CGangMember m;
-    m.m_Wage = 100;
-    m.m_WageDemand = 120;
+    CGangster m;
+    m.m_nWage = 100;
+    m.m_nWageDemand = 120;
     EXPECT_EQ(WantsRaise(&m), 0);
-    m.m_WageDemand = 121;
+    m.m_nWageDemand = 121;
     EXPECT_EQ(WantsRaise(&m), 1);
     struct Case {
         int intelligence, driving, levelIq, levelDriving;
@@ -287,6 +293,15 @@ TEST_F(Screen640, APressFiresOnceUntilReleased) {
     EXPECT_EQ(m_screen->m_nDispatchCount, before + 2);
 }
 
+TEST_F(Screen640, APendingNetworkActionRunsAtOnceOutsideANetworkGame) {
+    m_screen->m_bNetworkBusy = 1;
+    m_screen->m_pNetworkConfirm = &CGameScreen::ClearPages;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
+    EXPECT_EQ(m_screen->m_pNetworkConfirm, nullptr);
+    EXPECT_EQ(m_screen->m_nLeftMode, 9);
+}
+
 TEST_F(Screen640, TheMoneyChordPaysOncePerChord) {
     MiniWorld w;
     CGangLeader rival;
@@ -358,7 +373,7 @@ TEST_F(Screen640, TheLieutenantsSelectionsAreSavedResetAndRestored) {
 TEST_F(Screen640, EndingAWageEditCommitsIt) {
     MiniWorld w;
     CGangster* l = w.Lieutenant(10);
-    l->m_Wage = 100;
+    l->m_nWage = 100;
     m_screen->RefreshRoster();
     m_screen->SetPanelMode(3, 2);
     m_screen->m_nLeftSlot = 0;
@@ -366,19 +381,19 @@ TEST_F(Screen640, EndingAWageEditCommitsIt) {
     EXPECT_EQ(m_screen->m_nEditedWage, 100);
     m_screen->m_nEditedWage = 140;
     m_screen->SetPanelMode(12, 12);
-    EXPECT_EQ(l->m_Wage, 140);
+    EXPECT_EQ(l->m_nWage, 140);
 }
 
 // The roster and people lists.
 TEST_F(Screen640, TheRosterShowsNineFollowersHoodsFirst) {
     MiniWorld w;
-    CGangster* l = w.Lieutenant(1);
+    CLieutenant* l = w.Lieutenant(1);
     CGangster* crew = w.Make<CGangster>(28, 2);
     l->m_Crew.AddUnique(crew);
     for (int i = 0; i < 6; ++i) crew->m_Followers.AddUnique(w.Make<CHood>(29, 100 + i));
     for (int i = 0; i < 6; ++i) l->m_Followers.AddUnique(w.Make<CHood>(29, 200 + i));
     l->m_Followers.AddUnique(w.Make<CGangMember>(28, 300));
-    crew->m_Status |= 1u << 6;  // flagged for arrest
+    crew->m_dwMemberFlags.m_bWanted = 1;  // wanted, not held: marked
     m_screen->RefreshRoster();
     ASSERT_EQ(m_screen->m_nRosterCount, 1);
     const CRosterSlot& s = m_screen->m_Roster[0];
@@ -405,17 +420,16 @@ TEST_F(Screen640, SkillListsKeepTheBestNinetySixAndNeverSwapEquals) {
     for (int i = 1; i < 96; ++i) {
         CGangMember* a = m_screen->m_apSkillLists[driving][i - 1];
         CGangMember* b = m_screen->m_apSkillLists[driving][i];
-        EXPECT_GE(a->m_Skills[kDriving], b->m_Skills[kDriving]);
+        EXPECT_GE(static_cast<CHood*>(a)->m_Skills[kDriving], static_cast<CHood*>(b)->m_Skills[kDriving]);
     }
     EXPECT_EQ(m_screen->m_anSkillListCount[0], 96);
 }
 
 TEST_F(Screen640, HireListsByKindAndTheLastLawyerSwitchesTheList) {
     MiniWorld w;
-    CGangMember* lawyer = w.Make<CGangMember>(27, 1);
-    w.leader.m_Candidates.AddUnique(lawyer);
-    w.leader.m_Candidates.AddUnique(w.Make<CHood>(29, 2));
-    w.leader.m_Candidates.AddUnique(w.Make<CHood>(29, 3));
+    CGangMember* lawyer = w.Candidate(27, 1);
+    w.Candidate(29, 2);
+    w.Candidate(29, 3);
     m_screen->m_bHireListsStale = 1;
     m_screen->RebuildHireLists();
     EXPECT_EQ(m_screen->m_anHireCount[0], 0);

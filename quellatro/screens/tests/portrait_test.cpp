@@ -147,8 +147,8 @@ TEST_F(Portraits, TheCategoryFollowsTheKind) {
         EXPECT_EQ(PortraitCategory(p.get(), false), c.standard) << c.kind;
         EXPECT_EQ(PortraitCategory(p.get(), true), c.newspaper) << c.kind;
     }
-    auto hood = Person<CGangMember>(29, 3, 0);
-    hood->SetPresetCharacter(true);
+    auto hood = Person<CHood>(29, 3, 0);
+    hood->m_dwMemberFlags.m_bPresetCharacter = 1;
     EXPECT_EQ(PortraitCategory(hood.get(), false), 3) << "a preset character";
 }
 

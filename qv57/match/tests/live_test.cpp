@@ -80,9 +80,9 @@ TEST_F(MatchTest, TheTwelfthGoalPushesTheFirstOutOfTheGoalList) {
 }
 
 TEST_F(MatchTest, AShootOutIsStoredWithinTheResultWordAndTheChampionsCupPays) {
-    // The shoot-out's kicks from a fixed start, whatever the new game drew before.
+    // Seeded: a home win by two kicks or more would reach the cap of 15 goals.
     Runtime_Srand(3);
-    Lcg_State = 12345;
+    Lcg_State = 3;
     handState(3, KO | ENTSCHEIDUNG, {5, 6, 7, 8});
     Spieltag_Zuruecksetzen();
     Spiel_Arbeit[0].Ereignisse.assign(500, 0);

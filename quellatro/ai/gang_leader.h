@@ -1,0 +1,112 @@
+// CGangLeader: a gang, held as its leader person, as far as the city, the map and the people
+// work with it: the gang's number, money and weekly figures, its territory and bases, its
+// single member places and member lists, its sites and vehicles, the target trackers on its
+// captives, and the membership, finance and tracker operations the people rely on. The
+// organisation's own planning and succession come with the gangs and the AI.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/bit_grid.h"
+#include "foundation/list.h"
+#include "foundation/map_pos.h"
+#include "movement/vehicle_owner.h"
+#include "people/gang_member.h"
+
+class CAccountant;
+class CGangster;
+class CLieutenant;
+class CMapTile;
+class CPlot;
+class COrder;
+class CTargetTracker;
+class CVehicle;
+
+class CGangLeader : public CVehicleOwner, public CGangMember {
+public:
+    CGangLeader();
+    ~CGangLeader() override;
+
+    /// Passes the two values on to the accountant, the lawyer and every lieutenant.
+    void Relay(int32_t a, int32_t b) override;
+    void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
+
+    /// Takes the person on: boss, gang number and colours, a fresh wage demand; an accountant's
+    /// ledger starts empty.
+    void AttachMember(CGangMember* person);
+    /// Takes the member (matched by id) out of the place or list that holds him; when he was
+    /// established every member first loses 2 loyalty. 1 when found.
+    int RemoveMember(CGangMember* member);
+    /// Takes the person out of the member places and lists; 1 when found.
+    int RemovePerson(CGangMember* person);
+    /// The leader, one of his members or their vehicles by id; null when none has it.
+    CMapObject* FindById(int32_t id);
+    /// Appends every member of the gang.
+    void CollectMembers(std::vector<CGangMember*>& out);
+    void AddHostilityToAll(int g, int delta);
+    void AddContentmentToAll(int delta);
+    /// Closes the tracker on the person and drops it; its result, 0 when there is none.
+    int CloseTargetTracker(CGangMember* person);
+    /// The reference pass over the trackers: captives gone are dropped with their trackers.
+    void PruneTrackers();
+    /// The order's result for the last-week report and the gang's order records (recorded).
+    void ReportOrderEvent(COrder* order, int result, CPerson* person, CPerson* target);
+    /// The week's tax on a profit (20 %, none on a loss) less what the accountant saves, taken
+    /// from the cash, then each tracker's week with its attempt to make the captive talk; the
+    /// tax paid.
+    int32_t PayWeeklyTax(int32_t profit);
+    /// The gang's per-tick step before the vehicles move: the accountant's vehicle.
+    void TickVehicles();
+    int IsJailed() const { return (m_StatusFlags & 0x80) != 0; }
+
+    /// One order outcome as ReportOrderEvent recorded it.
+    struct OrderEvent {
+        int32_t type;
+        int32_t result;
+        const CPerson* person;
+    };
+
+    uint8_t m_GangNumber = 0;
+    int32_t m_Cash = 0;
+    /// Bit 7: the leader is in prison.
+    uint8_t m_StatusFlags = 0;
+    CBitGrid m_Territory{40, 32};
+    /// Blocks of rival territory the gang knows of (the map renderer's territory borders).
+    CBitGrid m_KnownTerritory{40, 32};
+    /// The gang's base, where members start each week, and its second base.
+    CMapPos m_BasePos;
+    CMapPos m_BasePos2;
+    uint8_t m_abGrudge[4] = {};
+    /// Members of this gang that gangs see, and those seen in the watching gang's territory.
+    int32_t m_nSeenMembers = 0;
+    int32_t m_nSeenInTerritory = 0;
+    CAccountant* m_pAccountant = nullptr;  // owned
+    CGangMember* m_pLawyer = nullptr;      // owned
+    CList<CLieutenant> m_Lieutenants;
+    CList<CLieutenant> m_Lieutenants2;
+    /// The gang's crew leaders, not owned.
+    CList<CGangster> m_Gangsters;
+    /// The gang's two member lists, not owned.
+    CList<CGangMember> m_Members;
+    CList<CGangMember> m_Members2;
+    /// The people the gang can hire this week, not owned.
+    CList<CGangMember> m_Candidates;
+    CList<CPlot> m_Sites;
+    CList<CPlot> m_Sites2;
+    /// The gang's vehicles no member holds.
+    CList<CVehicle> m_Vehicles;
+    CList<CTargetTracker> m_Trackers;  // owned
+    int32_t m_nHiddenFunds = 0;
+    /// The week's takings from collections and building payments.
+    int32_t m_nTakings = 0;
+    CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
+    int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
+            m_RunningTotal = 0;
+    std::vector<CMapTile*> m_Received;
+    std::vector<OrderEvent> m_OrderEvents;
+};
+
+inline CGangLeader* AsGangLeader(CMapObject* o) {
+    return (o && o->m_Kind == 30) ? dynamic_cast<CGangLeader*>(o) : nullptr;
+}

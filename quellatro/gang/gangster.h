@@ -1,0 +1,60 @@
+// The gangster (kind 28), who leads a party of hoods, and the lieutenant (kind 31), who leads
+// a team and a crew of gangsters, as far as the city, the people and the gang work with them:
+// their lists, takings, car and flags, promotion, and the lieutenant's relay down his crew.
+// Their orders, party movement and team planning come with the gang members.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/list.h"
+#include "gang/hood.h"
+#include "people/task.h"
+
+class CMapObject;
+
+/// Bits of CGangster::m_GangsterFlags.
+enum : uint32_t {
+    GANGSTER_RUNS_BUSINESS = 1u << 0,  ///< runs the business of the building on his home tile
+    GANGSTER_SPLIT_STATE = 3u << 2,    ///< the state of a party meeting
+};
+
+class CGangster : public CHood {
+public:
+    CGangster() { m_Kind = 28; }
+    /// A gangster made from another gang member (promotion).
+    void AssignFrom(const CGangMember& member);
+    /// Replaces the current task by a copy (the reaction to an attack on the tile).
+    void ReplaceTask(const CTask& task);
+
+    /// The crew, not owned.
+    CList<CGangMember> m_Followers;
+    /// Money collected this week (the weekly profit of a business he runs goes here).
+    int32_t m_WeekTakings = 0;
+    int32_t m_LastTakings = 0;
+    /// What he kept back of the business he runs.
+    int32_t m_LastSkim = 0;
+    /// Added to the weekly income of premises he runs.
+    int16_t m_Bonus = 0;
+    CTaskList m_SetAsideTasks;
+    uint32_t m_GangsterFlags = 0;
+    CMapObject* m_pCar = nullptr;
+};
+
+class CLieutenant : public CGangster {
+public:
+    CLieutenant() { m_Kind = 31; }
+    /// Passes the two values on to each gangster of his crew.
+    void Relay(int32_t a, int32_t b) override;
+    /// A lieutenant made from another gang member (promotion).
+    void AssignFrom(const CGangMember& member);
+
+    /// The team's members, not owned.
+    CList<CGangMember> m_Team;
+    /// The gangsters under him, not owned.
+    CList<CGangster> m_Crew;
+};
+
+/// The gangster part of a gangster or lieutenant; null for everybody else.
+inline CGangster* AsGangster(CMapObject* o) {
+    return (o && (o->m_Kind == 28 || o->m_Kind == 31)) ? dynamic_cast<CGangster*>(o) : nullptr;
+}

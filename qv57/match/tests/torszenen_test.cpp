@@ -1,0 +1,212 @@
+// Goal scenes in the save slot: storing a recording, the index's numbering, searches and
+// deletions, loading checks, the top scorers' list, the replay, and a watched match day.
+#include <gtest/gtest.h>
+
+#include <host/files.h>
+
+#include <string>
+#include <vector>
+
+#include "match/hooks.h"
+#include "match/minuten.h"
+#include "match/spieltag.h"
+#include "match/torszenen.h"
+#include "platform/system/files.h"
+#include "szene_fixture.h"
+
+namespace {
+
+using matchtest::SceneTest;
+
+std::string slot_file(const char* name) {
+    char path[256];
+    return Spielstand_Pfad(path, name);
+}
+std::string read_text(const char* name) {
+    std::vector<uint8_t> bytes;
+    host::readWholeFile(slot_file(name), bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+void write_bytes(const char* name, const std::string& bytes) {
+    ASSERT_TRUE(host::writeFileAtomic(slot_file(name), bytes.data(), bytes.size()));
+}
+
+class GoalScenes : public SceneTest {
+protected:
+    // A finished recording of a seeded scene, as the minute loop leaves it for storing.
+    void record(uint32_t s) {
+        play(s);
+        ASSERT_NE(Szenenpuffer, nullptr);
+        Szenenpuffer_Ende();
+    }
+    std::vector<Torszenen_Anfrage> lines(std::vector<std::vector<int32_t>> fields) {
+        std::vector<Torszenen_Anfrage> r(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) std::copy(fields[i].begin(), fields[i].end(), r[i].feld);
+        return r;
+    }
+};
+
+TEST_F(GoalScenes, TheFirstSceneOfAnEmptyFolderIsNumberZero) {
+    record(11);
+    const int32_t length = Szenenpuffer_Pos;
+    Szene.Minute = 37;
+    ASSERT_EQ(Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], 100, 101, 1, 0, 9, Kein_Spieler), 1);
+    ASSERT_EQ(Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], 102, 4095, 1, 1, 9, Kein_Spieler), 2);
+    const std::string day = std::to_string(Saison_Tag);
+    const std::string c = std::to_string(m_clubs[0]) + " " + std::to_string(m_clubs[1]) + " " + day + " 37 ";
+    EXPECT_EQ(read_text("torsch\\list.dat"), "100 101 " + c + "1 0 0\r\n102 4095 " + c + "0 1 1\r\n");
+    const std::string file = read_text("torsch\\0");
+    ASSERT_EQ(file.size(), size_t(length + 8));
+    EXPECT_EQ(file.substr(0, 4), "QVTZ");
+    int32_t got = 0;
+    uint8_t* scene = Torszene_Laden("torsch", 1, &got);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(got, length);
+    EXPECT_EQ(scene[0] | scene[1] << 8, 544);
+    EXPECT_EQ(scene[2] | scene[3] << 8, 708);
+    EXPECT_EQ(scene[8] | scene[9] << 8, 102);
+    EXPECT_EQ(scene[18], 37);
+    EXPECT_EQ(scene[22], 1);
+    EXPECT_EQ(scene[23], 1);
+    EXPECT_EQ(scene[37] | scene[38] << 8, player(0, 0));
+    Torszene_Namen(scene);
+    EXPECT_STREQ(Torszene_Labels[0].name, Spieler_Name_Text(player(0, 0)));
+    EXPECT_EQ(Torszene_Labels[23].nummer, -1) << "no assisting player";
+    M_Free(scene);
+    Szenenpuffer_Freigeben();
+    EXPECT_EQ(Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], 100, 101, 1, 0, 9, Kein_Spieler), 0)
+        << "without a recording nothing is stored";
+}
+
+TEST_F(GoalScenes, SearchesMatchSkipAndDelete) {
+    auto add = lines({{7, 4095, 5, 6, 10, 20, 1, 0}, {8, 7, 6, 5, 11, 30, 0, 1}, {7, 4095, 9, 5, 12, 40, 2, 0},
+                      {9, 4095, 5, 9, 12, 50, 1, 1}});
+    ASSERT_TRUE(Torszenen_Liste("torsch", 0, add.data(), int32_t(add.size())));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(add[size_t(i)].feld[8], i);
+    write_bytes("torsch\\2", "QVTZ");
+    // Blank lines and lone terminators are kept as they are.
+    write_bytes("torsch\\list.dat", read_text("torsch\\list.dat") + "\n\r\n");
+    struct Case {
+        std::vector<int32_t> key;
+        int32_t skip, hits, number;
+    } cases[] = {
+        {{-1, -1, -1, -1, -1}, -2, 4, 3},  // everything matches; the last line stays
+        {{-1, -1, -1, -1, -1}, 0, 4, 0},   // the first line is taken, the rest counted
+        {{-1, -1, -1, -1, -1}, 2, 4, 2},   // two lines are skipped
+        {{7, -1, -1, -1, -1}, -2, 2, 2},   // one scorer
+        {{-1, -1, 5, -1, -1}, -2, 4, 3},   // a club on either side
+        {{-1, -1, 5, 9, -1}, -2, 1, 3},    // a pairing
+        {{-1, -1, -1, -1, 12}, 0, 2, 2},   // a day
+        {{3, -1, -1, -1, -1}, 0, 0, -7},   // nobody
+    };
+    for (const Case& c : cases) {
+        Torszenen_Anfrage r{};
+        std::fill(r.feld, r.feld + 9, -1);
+        std::copy(c.key.begin(), c.key.end(), r.feld);
+        r.feld[8] = -7;
+        r.skip = c.skip;
+        ASSERT_TRUE(Torszenen_Liste("torsch", 1, &r, 1));
+        EXPECT_EQ(r.treffer, c.hits) << c.key[0] << " " << c.skip;
+        EXPECT_EQ(r.feld[8], c.number) << c.key[0] << " " << c.skip;
+    }
+    Torszenen_Anfrage del{{7, -1, -1, -1, -1, -1, -1, -1, -1}, -2, 0};
+    ASSERT_TRUE(Torszenen_Liste("torsch", 2, &del, 1));
+    EXPECT_EQ(read_text("torsch\\list.dat"), "8 7 6 5 11 30 0 1 1\r\n9 4095 5 9 12 50 1 1 3\r\n\n\r\n");
+    EXPECT_FALSE(host::fileExists(slot_file("torsch\\2"))) << "a deleted line takes its scene file";
+    EXPECT_FALSE(host::fileExists(slot_file("torsch\\list.da0")));
+    auto more = lines({{1, 1, 1, 1, 1, 1, 1, 1}});
+    Torszenen_Liste("torsch", 0, more.data(), 1);
+    EXPECT_EQ(more[0].feld[8], 4) << "numbers go on above the highest";
+}
+
+TEST_F(GoalScenes, BadIndexLinesAndSceneFilesAreRefused) {
+    Torszenen_Liste("torsch", 1, nullptr, 0);  // makes the folder
+    write_bytes("torsch\\list.dat", "1 2 3\r\nabc\r\n99999999999999999999 1 1 1 1 1 1 1 5\r\n1 1 1 1 1 1 1 1 6\r\n");
+    Torszenen_Anfrage r{{-1, -1, -1, -1, -1, -1, -1, -1, -1}, -2, 0};
+    Torszenen_Liste("torsch", 1, &r, 1);
+    EXPECT_EQ(r.treffer, 1) << "only the whole line counts";
+    record(5);
+    ASSERT_EQ(Torszene_Speichern("spschau", m_clubs[0], m_clubs[1], 100, 101, 0, 0, 9, Kein_Spieler), 1);
+    const std::string good = read_text("spschau\\0");
+    int32_t n = 0;
+    uint8_t* ok = Torszene_Laden("spschau", 0, &n);
+    ASSERT_NE(ok, nullptr);
+    M_Free(ok);
+    auto with = [&](size_t at, char c) {
+        std::string s = good;
+        s[at] = c;
+        return s;
+    };
+    std::string too_long = good;
+    too_long[4] = char(0x21), too_long[5] = char(0x4E), too_long[6] = 0, too_long[7] = 0;  // 20001
+    const std::string bad[] = {with(0, 'X'), good.substr(0, good.size() - 1), too_long, with(8, 0),
+                               with(good.size() - 4, 0), with(8 + 708, 60), good.substr(0, 6)};
+    for (const std::string& b : bad) {
+        write_bytes("spschau\\1", b);
+        EXPECT_EQ(Torszene_Laden("spschau", 1, &n), nullptr);
+        EXPECT_EQ(n, 0);
+    }
+    EXPECT_EQ(Torszene_Laden("spschau", 9, &n), nullptr) << "a missing file";
+}
+
+TEST_F(GoalScenes, TheTopScorersListTheirScenesAndTheReplayGoesToTheThreeDScene) {
+    const uint16_t a = player(0, 9), b = player(0, 10), c = player(0, 8);
+    for (uint16_t p : {a, b, c}) Spieler_Status[p] &= ~(63u << 2);
+    Spieler_Status[a] |= 3u << 2;
+    Spieler_Status[b] |= 5u << 2;
+    Spieler_Status[c] |= 3u << 2;
+    record(5);
+    for (int i = 0; i < 2; ++i) Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], a, b, 1, 0, 9, Kein_Spieler);
+    const int32_t league = Get_Liga(m_clubs[0]);
+    Torschuetzen_Szenen(league, 2);
+    ASSERT_GE(Torschuetzen_Anzahl, 3);
+    int ia = -1, ib = -1, ic = -1;
+    for (int i = 0; i < Torschuetzen_Anzahl; ++i) {
+        if (Torschuetzen_Liste[i].spieler == a) ia = i;
+        if (Torschuetzen_Liste[i].spieler == b) ib = i;
+        if (Torschuetzen_Liste[i].spieler == c) ic = i;
+        if (i > 0) {
+            EXPECT_GE(Torschuetzen_Liste[i - 1].tore, Torschuetzen_Liste[i].tore);
+        }
+    }
+    ASSERT_GE(ia, 0);
+    ASSERT_GE(ib, 0);
+    EXPECT_LT(ib, ia);
+    ASSERT_GE(ic, 0);
+    EXPECT_LT(ic, ia) << "ties keep the earlier player first";
+    EXPECT_EQ(Torschuetzen_Liste[ia].szenen, 2);
+    EXPECT_EQ(Torschuetzen_Liste[ib].szenen, 0);
+    Praesentation_Protokoll.clear();
+    const uint32_t kept = Lcg_State;
+    Torszene_Abspielen(1);
+    EXPECT_EQ(Lcg_State, kept);
+    bool shown = false;
+    for (const std::string& l : Praesentation_Protokoll) shown |= l.rfind("Szene_3D ", 0) == 0;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(GoalScenes, AWatchedMatchDayKeepsItsGoalsAndDropsItsShots) {
+    int days = 0;
+    for (; days < 6 && !host::fileExists(slot_file("torsch\\list.dat")); ++days) {
+        Einstellungen[40] = 0;
+        Einstellungen[8] = 0;   // no pause between the minutes
+        Einstellungen[31] = 1;  // nor for the ball marker
+        leagueDay();
+        Spieltag();
+        EXPECT_FALSE(host::fileExists(slot_file("spschau\\list.dat"))) << "the day's shots are gone after the day";
+        EXPECT_TRUE(host::fileExists(slot_file("spschau\\0"))) << "the watched match played its chances as scenes";
+    }
+    const std::string goals = read_text("torsch\\list.dat");
+    int lines = 0;
+    for (char ch : goals) lines += ch == '\n';
+    ASSERT_GT(lines, 0) << "a goal scene after " << days << " days";
+    for (int i = 0; i < lines; ++i) {
+        int32_t n = 0;
+        uint8_t* scene = Torszene_Laden("torsch", i, &n);
+        ASSERT_NE(scene, nullptr) << i;
+        EXPECT_EQ(scene[22], 1);
+        M_Free(scene);
+    }
+}
+
+}  // namespace

@@ -108,25 +108,29 @@ std::vector<SprSprite> menuButtonSprites() {
 }
 
 std::vector<SprSprite> flagSprites() {
+    // Sprite set x 8 + colour x 2 flies to the right of its pole, the next one to the left;
+    // set 1 is the larger pair of the new-game and multiplayer pages.
     std::vector<SprSprite> s;
-    for (uint8_t colour : pal::kGang) {
-        Canvas c(32, 24, 0);
-        c.fillRect(2, 0, 2, 24, pal::kDarkGrey);
-        c.fillRect(4, 2, 26, 14, colour);
-        c.frame(4, 2, 26, 14, 1, pal::kBlack);
-        s.push_back(c.toSprite());
-    }
+    for (int set = 0; set < 2; ++set)
+        for (uint8_t colour : pal::kGang)
+            for (int side = 0; side < 2; ++side) {
+                const int w = set ? 40 : 32, h = set ? 30 : 24;
+                Canvas c(w, h, 0);
+                c.fillRect(side ? w - 4 : 2, 0, 2, h, pal::kDarkGrey);
+                const int left = side ? 2 : 4;
+                c.fillRect(left, 2, w - 6, h * 3 / 5, colour);
+                c.frame(left, 2, w - 6, h * 3 / 5, 1, pal::kBlack);
+                s.push_back(c.toSprite());
+            }
     return s;
 }
 
-BmpPicture mainMenuBackground() {
-    BmpPicture p;
-    p.width = 640;
-    p.height = 480;
-    p.palette = gamePalette();
+namespace {
+
+// A skyline of the city at night along the bottom, with lit windows, under a sky of one ramp.
+Canvas cityPicture(int skyRamp) {
     Canvas c(640, 480, 0);
-    c.verticalRamp(12, false);
-    // A skyline of the city at night along the bottom, with lit windows.
+    c.verticalRamp(skyRamp, false);
     uint32_t seed = 1932;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -141,14 +145,50 @@ BmpPicture mainMenuBackground() {
                 if (next() % 3 == 0) c.fillRect(wx, wy, 4, 6, pal::ramp(3, 12));
         x += w;
     }
+    return c;
+}
+
+BmpPicture picture(const Canvas& c, const Palette256& palette) {
+    BmpPicture p;
+    p.width = c.width;
+    p.height = c.height;
+    p.palette = palette;
     p.pixels = c.pixels;
     return p;
 }
 
+}  // namespace
+
+BmpPicture mainMenuBackground() {
+    return picture(cityPicture(12), gamePalette());
+}
+
+std::vector<MenuPage> menuPages() {
+    // Each page under a sky of its own, so that a look tells which background is up.
+    const char* names[] = {"Main Menu",        "New Game Menu", "Single Player Details", "Game Options",
+                           "Advanced Options", "Scenarios",     "Short Game",            "Load Game",
+                           "Multiplayer",      "Hall Of Fame1", "Hall Of Fame2",         "Change Details"};
+    std::vector<MenuPage> pages;
+    int ramp = 12;
+    for (const char* name : names) {
+        pages.push_back({std::string("Graphics\\Menu\\") + name + ".bmp", picture(cityPicture(ramp), gamePalette())});
+        ramp = (ramp + 5) % 16;
+    }
+    // The tutorial's picture brings a palette of its own: warm browns in place of the game's.
+    Palette256 warm{};
+    for (int i = 0; i < 256; ++i)
+        warm[i] = Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3 / 4), static_cast<uint8_t>(i / 3)};
+    Canvas tutorial(640, 480, 0);
+    for (int y = 0; y < 480; ++y) tutorial.fillRect(0, y, 640, 1, static_cast<uint8_t>(40 + y * 200 / 480));
+    pages.push_back({"Graphics\\Menu\\Tutorial.bmp", picture(tutorial, warm)});
+    return pages;
+}
+
 bool writeMenuArt(const std::filesystem::path& installDir) {
-    return writeSpriteFile(installPath(installDir, "Graphics\\Menu\\Menu Buttons.spr"), menuButtonSprites()) &&
-           writeSpriteFile(installPath(installDir, "Graphics\\Menu\\Flags.spr"), flagSprites()) &&
-           writeBmpFile(installPath(installDir, "Graphics\\Menu\\Main Menu.bmp"), mainMenuBackground());
+    bool ok = writeSpriteFile(installPath(installDir, "Graphics\\Menu\\Menu Buttons.spr"), menuButtonSprites()) &&
+              writeSpriteFile(installPath(installDir, "Graphics\\Menu\\Flags.spr"), flagSprites());
+    for (const MenuPage& page : menuPages()) ok = writeBmpFile(installPath(installDir, page.file), page.picture) && ok;
+    return ok;
 }
 
 }  // namespace datakit::quellatro

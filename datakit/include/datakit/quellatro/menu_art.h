@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "datakit/quellatro/bmp_file.h"
@@ -16,10 +17,18 @@ namespace datakit::quellatro {
 /// male and female signs of the gender button, 5 and 6 back and forward arrows, 7 and 8 the face
 /// and head marks, 10 the processor emblem, 13 and 14 a check mark on and off.
 std::vector<SprSprite> menuButtonSprites();
-/// Graphics\Menu\Flags.spr: the four gangs' flags (red, green, blue, orange).
+/// Graphics\Menu\Flags.spr: 16 flags, sprite set x 8 + colour x 2 and the one after it a pair
+/// (colours red, green, blue, orange).
 std::vector<SprSprite> flagSprites();
 /// Graphics\Menu\Main Menu.bmp.
 BmpPicture mainMenuBackground();
+/// Every page background of Graphics\Menu\ with its file name (640 x 480, 8 bits); the
+/// tutorial's picture has a palette of its own.
+struct MenuPage {
+    std::string file;
+    BmpPicture picture;
+};
+std::vector<MenuPage> menuPages();
 
 bool writeMenuArt(const std::filesystem::path& installDir);
 

@@ -478,6 +478,11 @@ void CGameScreen::DispatchCommand(int32_t command) {
     m_nLastDispatched = command;
     ++m_nDispatchCount;
     if (m_nLeftMode == 11 && command == 100) SetPanelMode(1, 1);
+    // Every page's handler begins the working week on its button.
+    if (command == 400) {
+        PlayClickSample();
+        m_nLeaveState = 4;
+    }
 }
 
 void CGameScreen::Update() {

@@ -261,6 +261,25 @@ TEST_F(UiScreen, TheGamePaletteIsReadAndAMissingFileKeepsThePaletteItHad) {
     EXPECT_EQ(again[200].green, read[200].green);
 }
 
+TEST_F(UiScreen, TheWaitWindowReturnsToTheCityMapAndCloses) {
+    city world;
+    CGangLeader leader;
+    leader.m_Pos = CMapPos(10, 20, 5, 7);
+    world.m_pPlayerGang = &leader;
+    world.m_WeekEnding = 1;
+    g_pCity = &world;
+    CreateGameWindow(nullptr, 2, 0, 0, 632, 455, -1);
+    EnterInterfaceLayer();
+    ASSERT_EQ(GetWindowLayer(), 1);
+    const int wait = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(wait, 0);
+    GetWindowAt(wait)->Update();
+    EXPECT_EQ(GetWindowLayer(), 0);
+    EXPECT_EQ(GetWindowAt(wait)->m_bCloseRequest, 1);
+    EXPECT_EQ(world.m_WeekEnding, 0) << "the week begins";
+    g_pCity = nullptr;
+}
+
 TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     city world;
     CGangLeader leader;

@@ -50,6 +50,10 @@ public:
     int CloseTargetTracker(CGangMember* person);
     /// The reference pass over the trackers: captives gone are dropped with their trackers.
     void PruneTrackers();
+    /// Gives the order to the persons of the selection (a copy each; the caller destroys its
+    /// order). Until the gang forms crews from a selection, each selected person's task takes
+    /// the order and the call is kept for the gang's order records; the last person handled.
+    CPerson* GiveOrderToSelection(CList<CPerson>& selection, COrder* order);
     /// The order's result for the last-week report and the gang's order records (recorded).
     void ReportOrderEvent(COrder* order, int result, CPerson* person, CPerson* target);
     /// The week's tax on a profit (20 %, none on a loss) less what the accountant saves, taken
@@ -59,10 +63,6 @@ public:
     /// The gang's per-tick step before the vehicles move: the accountant's vehicle.
     void TickVehicles();
     int IsJailed() const { return (m_StatusFlags & 0x80) != 0; }
-    /// Gives a copy of the order to the selected persons: their order marks cleared, each
-    /// one's crew leader (himself for a gangster or lieutenant) handed the order as his task.
-    /// The last crew leader handled, or null.
-    CGangster* GiveOrderToSelection(CList<CGangMember>& selection, const COrder& order);
 
     /// One order outcome as ReportOrderEvent recorded it.
     struct OrderEvent {
@@ -108,13 +108,21 @@ public:
     int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
-    /// The player's pick of members for an order on the map, its count, the order's target
-    /// person and target position (tile x -1: none). Not saved.
-    CList<CGangMember> m_Selection;
+    /// The count of the player's pick of members for an order on the map (m_Selection), the
+    /// order's target person and target position (tile x -1: none). Not saved.
     int32_t m_nSelected = 0;
     CMapObject* m_pOrderTarget = nullptr;
     CMapPos m_TargetPos = CMapPos(-1, -1, 0, 0);
     std::vector<OrderEvent> m_OrderEvents;
+    /// The persons a group order is being given to (filled and emptied by the caller).
+    CList<CPerson> m_Selection;
+    /// Group orders given (type, flags, how many persons took them).
+    struct OrderGiven {
+        int32_t type;
+        uint32_t flags;
+        int32_t persons;
+    };
+    std::vector<OrderGiven> m_OrdersGiven;
 
     // What the management screens show of the gang and let its player set; the gang's weekly
     // planning fills the figures and moves the stances on.

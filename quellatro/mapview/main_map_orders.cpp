@@ -41,8 +41,8 @@ void Put32(std::vector<uint8_t>& r, size_t at, int32_t v) {
 void CMainMapWindow::ClearSelection() {
     CGangLeader* g = PlayerGangLeader();
     if (!g) return;
-    for (CGangMember* p : g->m_Selection)
-        if (p) p->m_dwMemberFlags.m_nInWeekOrder = 0;
+    for (CPerson* p : g->m_Selection)
+        if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
     g->m_pOrderTarget = nullptr;
     g->m_TargetPos = CMapPos(-1, -1, 0, 0);
     g->m_nSelected = 0;
@@ -61,12 +61,13 @@ void CMainMapWindow::ToggleSelection(CMapObject* person, CMapObject* other) {
     if (!m->IsAlive() || m->m_dwMemberFlags.m_bHeld) return;
     CGangLeader* g = m->m_pBoss ? m->m_pBoss : PlayerGangLeader();
     if (!g) return;
+    CPerson* const picked = m;
     if (m->m_dwMemberFlags.m_nInWeekOrder == 0) {
-        g->m_Selection.AddUnique(m);
+        g->m_Selection.AddUnique(picked);
         ++g->m_nSelected;
         m->m_dwMemberFlags.m_nInWeekOrder = 1;
     } else if (!other) {
-        g->m_Selection.Remove(m);
+        g->m_Selection.Remove(picked);
         --g->m_nSelected;
         m->m_dwMemberFlags.m_nInWeekOrder = 0;
     }
@@ -185,21 +186,23 @@ void CMainMapWindow::IssueOrder(int32_t command, int32_t type, uint32_t flags, i
         }
         Put16(record, entries - 2, n);
         size_t at = entries;
-        for (CGangMember* p : g->m_Selection) {
+        for (CPerson* p : g->m_Selection) {
             if (at + 6 > record.size()) break;
             Put16(record, at, GetNetObjectKind(p));
             Put32(record, at + 2, p ? p->m_Id : -1);
             at += 6;
         }
         g_pNetSession->IssueCommand(command, record.data(), static_cast<int>(record.size()));
-        for (CGangMember* p : g->m_Selection)
-            if (p) p->m_dwMemberFlags.m_nInWeekOrder = 0;
+        for (CPerson* p : g->m_Selection)
+            if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
     } else {
-        std::vector<CGangMember*> gone;
-        for (CGangMember* p : g->m_Selection)
-            if (p && (!p->IsAlive() || p->m_dwMemberFlags.m_bHeld)) gone.push_back(p);
-        for (CGangMember* p : gone) {
-            p->m_dwMemberFlags.m_nInWeekOrder = 0;
+        std::vector<CPerson*> gone;
+        for (CPerson* p : g->m_Selection) {
+            const CGangMember* m = AsGangMember(p);
+            if (p && (!p->IsAlive() || (m && m->m_dwMemberFlags.m_bHeld))) gone.push_back(p);
+        }
+        for (CPerson* p : gone) {
+            if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
             --g->m_nSelected;
             g->m_Selection.Remove(p);
         }
@@ -213,10 +216,10 @@ void CMainMapWindow::IssueOrder(int32_t command, int32_t type, uint32_t flags, i
             } else if (command == 10) {
                 order.m_TargetPos = g->m_TargetPos;
             }
-            g->GiveOrderToSelection(g->m_Selection, order);
+            g->GiveOrderToSelection(g->m_Selection, &order);
         }
-        for (CGangMember* p : g->m_Selection)
-            if (p) p->m_dwMemberFlags.m_nInWeekOrder = 0;
+        for (CPerson* p : g->m_Selection)
+            if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
     }
     g->m_pOrderTarget = nullptr;
     g->m_TargetPos = CMapPos(-1, -1, 0, 0);

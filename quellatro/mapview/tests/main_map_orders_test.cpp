@@ -22,13 +22,12 @@ protected:
     bool Selected(CGangMember* m) const { return m->m_dwMemberFlags.m_nInWeekOrder != 0; }
     std::vector<CGangMember*> Selection() const {
         std::vector<CGangMember*> out;
-        for (CGangMember* m : m_Leader->m_Selection) out.push_back(m);
+        for (CPerson* p : m_Leader->m_Selection) out.push_back(AsGangMember(p));
         return out;
     }
     /// The record of the last command the session took.
     std::vector<uint8_t> LastCommand() const {
-        const CNetSession::IssuedCommand& c = m_Net->m_Issued[m_Net->m_nIssued - 1];
-        return std::vector<uint8_t>(c.bytes, c.bytes + c.length);
+        return m_Net->m_CommandQueue.empty() ? std::vector<uint8_t>{} : m_Net->m_CommandQueue.back();
     }
 };
 
@@ -261,6 +260,7 @@ TEST_F(MainMapOrders, APlainPersonOutsideTheGangIsNoTargetAndDeadSelectedMakeNoO
 
 TEST_F(MainMapOrders, InANetworkGameTheOrdersGoOutAsCommandRecords) {
     m_Net->m_bNetworkGame = 1;
+    m_Net->m_bHost = 1;
     CGangster* g = Member<CGangster>(28, 0x01020304);
     CHood* h = Member(29, 0x0A0B0C0D);
     CHood* target = Member(29, 0x11223344, 1);

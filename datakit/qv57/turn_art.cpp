@@ -47,11 +47,14 @@ void newspaper(Picture565& p, int x, int y) {
     }
 }
 
+// The lawn the game says goodbye on (the same sheet serves 437 and 889).
 void parting(Picture565& p, int x, int y) {
-    p.gradient(x, y, 640, 480, rgb565(10, 10, 50), rgb565(0, 0, 10));
-    for (int i = 0; i < 120; ++i) p.set(x + (i * 193) % 640, y + (i * 97) % 300, 0xFFFF);
-    centred(p, x + 320, y + 200, "AUF WIEDERSEHEN", rgb565(255, 230, 0), 4);
-    centred(p, x + 320, y + 260, "QV57", 0xFFFF, 3);
+    for (int row = 0; row < 480; row += 30)
+        p.fill(x, y + row, 640, 30, (row / 30) % 2 ? rgb565(40, 150, 50) : rgb565(30, 125, 40));
+    p.frame(x + 40, y + 40, 560, 400, 0xFFFF);
+    p.fill(x + 320, y + 40, 1, 400, 0xFFFF);
+    centred(p, x + 320, y + 190, "AUF WIEDERSEHEN", rgb565(255, 230, 0), 4);
+    centred(p, x + 320, y + 250, "QV57", 0xFFFF, 3);
 }
 
 // The window bar's icons, in its order: the window each switches, then load and save.
@@ -77,7 +80,7 @@ bool drawTurnPicture(Picture565& p, int n, int x, int y, int w, int h) {
         if (n == kPagePictures[page] && w == 640 && h == 480)
             return pageBackground(p, x, y, kPages[page], uint32_t(page) * 37 + 5), true;
     if (n == 446 && w == 39 && h == 32) return newspaper(p, x, y), true;
-    if (n == 437 && w == 640 && h == 480) return parting(p, x, y), true;
+    if ((n == 437 || n == 889) && w == 640 && h == 480) return parting(p, x, y), true;
     if (n >= 929 && n <= 944 && w == 36 && h == 36) return barIcon(p, n - 929, x, y), true;
     return false;
 }

@@ -23,16 +23,16 @@ Button bar(int32_t i, const char* label) {
 Button optionen[9] = {PAGE("QV57@beenden", "Laden@Sichern", "3DKonfi-@guration", "Einstel-@lungen", "Editor",
                            "Automatik", "Neuer@Spieler", "Vereins-@wechsel")};
 Button verein[9] = {PAGE("", "", "", "Nach-@wuchs", "Umfeld", "Stadion", "Marketing", "Bilanz")};
-Button finanzen[9] = {PAGE("", "", "Festgeld", "Aktien", "Immo@bilien", "Kredit", "Spar@buch", "Finanz@über@sicht")};
+Button finanzen[9] = {PAGE("", "", "Festgeld", "Aktien", "Immo@bilien", "Kredit", "Spar@buch", "Finanz@\x81" "ber@sicht")};
 // The further buttons of the players page lie where its transfer pages put them.
 Button spieler[Spieler_Seite_Groesse] = {
-    PAGE("", "", "", "", "", "Transfer", "Suchen", "Verträge"),
+    PAGE("", "", "", "", "", "Transfer", "Suchen", "Vertr\x84" "ge"),
     {"Abwerben", 0, 0, 1, 0, 0}, {"Verkaufen", 0, 0, 1, 0, 0}, {"Verleihen", 0, 0, 1, 0, 0},
     {"Markieren", 0, 0, 1, 0, 0}, {"Transfer", 0, 0, 1, 0, 0},  {"Filter", 0, 0, 1, 0, 0},
     {"Abbruch", 0, 0, 1, 0, 0}};
-Button statistik[9] = {PAGE("", "", "", "High@score", "Tor@schützen", "Fairplay", "Erfolge", "Statistik")};
-Button saison[9] = {PAGE("", "Übrige@Spiele", "Freund@schafts@spiele", "Liga@spiele", "Hallen@turnier",
-                         "WM@Testspiel", "Stärken", "Tabelle")};
+Button statistik[9] = {PAGE("", "", "", "High@score", "Tor@sch\x81" "tzen", "Fairplay", "Erfolge", "Statistik")};
+Button saison[9] = {PAGE("", "\x9A" "brige@Spiele", "Freund@schafts@spiele", "Liga@spiele", "Hallen@turnier",
+                         "WM@Testspiel", "St\x84" "rken", "Tabelle")};
 Button termine[9] = {PAGE("", "", "", "", "", "Verlegen", "Trai@nings@lager", "Kalender")};
 Button setup[9] = {PAGE("", "", "", "", "TOTO", "Training", "Taktik", "Aufstel@lung")};
 #undef PAGE

@@ -404,7 +404,7 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
         }
         if (result == 0 && Entfernter_Manager == 0xFF && Auslaender_Anzahl(z.club) >= 4) {
             if (!Zugzeit_Abgelaufen) {
-                Meldung("Zu viele Ausländer im Team!");
+                Meldung("Zu viele Ausl\x84nder im Team!");
                 Desk_Zeichnen();
                 auf_den_schirm();
                 Set_Pointer(StdPointer);

@@ -9,6 +9,7 @@
 
 #include "city/city.h"
 #include "frontend/front_end.h"
+#include "host/controls.h"
 #include "host/dialog.h"
 #include "host/sync.h"
 #include "host/headless.h"
@@ -519,35 +520,39 @@ TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
     EXPECT_EQ(g_pDisplayDevice, nullptr);
 }
 
-TEST_F(Spine, FrontEndPageTakesKeysAndClicks) {
+// The main menu's buttons, clicked by the mouse: Quit ends the program, New Game plays a game
+// and comes back to the front end.
+TEST_F(Spine, TheMainMenuTakesClicks) {
     struct Case {
-        std::function<void()> act;
+        int button;
         std::vector<int32_t> tail;
     };
     StartSessionHook = FakeSession;
     host::setLobbyLaunched(true);
     const Case cases[] = {
-        {[] { host::headless::injectText("q"); }, {7, 13}},
-        {[] { host::headless::injectKeyPress(1); }, {7, 13}},  // Escape
-        {[] {
-             const host::Rect r = g_pFrontEnd->QuitRect();
-             host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-             host::headless::injectMouseButton(0, true);
-         },
-         {7, 13}},
-        {[] { host::headless::injectText("n"); }, {7, 8, 9, 10, 11, 6, 7, 13}},
+        {CFrontEnd::kQuit, {7, 13}},
+        {CFrontEnd::kNewGame, {7, 8, 9, 10, 11, 6, 7, 13}},
     };
     for (const Case& c : cases) {
-        int round = 0, passes7 = 0;
+        int step = 0, passes7 = 0;
         std::vector<int32_t> states;
-        // A few passes in, so that the page has read the mouse once with no button down.
+        auto click = [](int button) {
+            const host::Rect r = host::windowRect(*g_pFrontEnd->MainMenuButton(button));
+            host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            host::headless::injectMouseButton(0, true);
+        };
         ASSERT_EQ(run(states, [&] {
-                      if (AppState == 7 && g_pFrontEnd && round == 0 && ++passes7 == 3) {
-                          round = 1;
-                          c.act();
-                      } else if (AppState == 7 && g_pFrontEnd && round == 1 && g_Sessions > 0) {
-                          round = 2;
-                          host::headless::injectText("q");
+                      if (AppState != 7 || !g_pFrontEnd || !g_pFrontEnd->MainMenuButton(0)) return;
+                      ++passes7;
+                      if (step == 0 && passes7 == 3) {
+                          step = 1;
+                          click(c.button);
+                      } else if (step == 1 || step == 3) {
+                          ++step;
+                          host::headless::injectMouseButton(0, false);
+                      } else if (step == 2 && g_Sessions > 0) {
+                          step = 3;
+                          click(CFrontEnd::kQuit);
                       }
                   }),
                   0)

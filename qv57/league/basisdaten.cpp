@@ -403,6 +403,9 @@ void Team_Zufallswerte(int new_game) {
 
 bool Welt_Initialisieren() {
     Wettbewerb_Listen_Binden();
+    // The market and the stadiums' cycle start afresh with every new game.
+    Zinsniveau = 60;
+    Stadion_Zyklus = 0;
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 10; ++j) {
             Banden_Wert[i][j] = (Random_Range(0, 10) * 1000 + 95000) << i;

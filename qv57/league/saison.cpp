@@ -295,7 +295,7 @@ void Neuer_Tag() {
     if (phase) Nationalteam_Beenden(0);
     if (twice_weekly && Manager_Verein(0) == Kein_Verein) Erholung_Woche();
     Wertpapiere_Faellig();
-    Tagesereignis_Pruefen();
+    Tagesereignis_Pruefen(1);
     Trainingslager_Tag();
     if (twice_weekly) {
         if (weekday == 3) Wochenereignisse();

@@ -5,40 +5,6 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 
-void Kader_Niveau_Setzen(uint16_t, int32_t) {}
-void Aktienkurse_Tag() {}
-int32_t Dauerkarten_Einnahmen(uint16_t) { return 0; }
-void Festgeld_Angebote_Erzeugen() {}
 void Nachwuchs_Spieltag() {}
-void Wertpapiere_Faellig() {}
-void Tagesereignis_Pruefen() {}
-void Trainingslager_Tag() {}
-bool Trainingslager_Gebucht(int32_t, int32_t) { return false; }
-// Until the weekly events exist, injured players heal one week at a time so that the match
-// days' injuries do not empty the squads.
-void Wochenereignisse() {
-    for (int32_t slot = 0; slot < Slot_Ende_Vereine; ++slot) {
-        const uint16_t pl = Kader_Slots[slot] & 0x0FFF;
-        if (pl >= Anzahl_Spieler) continue;
-        const uint32_t L = Spieler_Skills[pl] >> 27;
-        if (L == 0 || L == 31) continue;
-        const uint32_t n = Spieler_Status[pl] >> 16 & 15;
-        if (n > 1) {
-            Spieler_Status[pl] = (Spieler_Status[pl] & ~(31u << 16)) | (n - 1) << 16;
-            continue;
-        }
-        Spieler_Status[pl] &= ~(31u << 16);
-        Spieler_Skills[pl] &= 0x07FFFFFFu;
-        const int16_t club = Get_Verein_Von_Slot(int16_t(slot));
-        if (club >= 0) Auto_Aufstellung(uint16_t(club), 100);
-    }
-}
-void Training_Woche() {}
-void Monatsereignisse() {}
-void Saisonpraemien() {}
-void Saisonabschluss_Finanzen() {}
-// Until the holdings are counted, a manager holds his balance.
-int32_t Vermoegen_Berechnen(int32_t, int32_t, int32_t) {
-    return Aktueller_Manager < 5 ? Manager_I32(Aktueller_Manager, MD::Kontostand) : 0;
-}
+void Nachwuchs_Saison(int32_t) {}
 

@@ -7,25 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "league/geld.h"
+#include "league/jugend.h"
+#include "league/monat.h"
+#include "league/saisonende.h"
+#include "league/stadion_angebot.h"
+#include "league/training.h"
+#include "league/woche.h"
+
 // League model.
-void Kader_Niveau_Setzen(uint16_t club, int32_t variant);
-void Aktienkurse_Tag();
-int32_t Dauerkarten_Einnahmen(uint16_t club);
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
 void Wappen_Auffrischen();
-void Festgeld_Angebote_Erzeugen();
-int32_t Vermoegen_Berechnen(int32_t mask, int32_t prices_off, int32_t payees);
 void Nachwuchs_Spieltag();
-void Wertpapiere_Faellig();
-void Tagesereignis_Pruefen();
-void Trainingslager_Tag();
-/// True when the manager has a training camp booked on that season day.
-bool Trainingslager_Gebucht(int32_t manager, int32_t day);
-void Wochenereignisse();
-void Training_Woche();
-void Monatsereignisse();
-void Saisonpraemien();
-void Saisonabschluss_Finanzen();
+/// The youth teams' change of class at the season turn.
+void Nachwuchs_Saison(int32_t manager);
 
 // Match.
 /// The match day: plays the day's match states.
@@ -57,6 +52,8 @@ void Tagesform_Wuerfeln(int32_t manager);
 void Vorstandswahl(int32_t manager);
 /// Man-marking may be ordered (the settings' byte 13 forbids it).
 extern uint8_t Manndeckung_Erlaubt;
+/// The press's factor on a monthly measure of the manager (x in and out).
+void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 
 // Club management.
 void Pool_Monat();
@@ -83,6 +80,8 @@ extern int32_t Spielerkarte_Basis_Slot;
 extern int16_t Spielerkarte_Verein;
 /// The windows opened so far, until they exist.
 extern std::vector<std::string> Fenster_Protokoll;
+/// The slot's player leaves his club.
+void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
@@ -90,6 +89,46 @@ void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
+void Angebote_Monat();
+void Umfeld_Monat(int32_t manager);
+/// The current manager's income and expenses of the month; with book also into his statistics.
+int32_t Einnahmen_Berechnen(int32_t book);
+int32_t Ausgaben_Berechnen(int32_t book);
+/// Closes the gap after a sponsor entry was cleared.
+void Vertragsliste_Ordnen(int32_t manager, int32_t index);
+/// The new contract months of a player (below 1: none).
+int32_t Vertrag_Entscheidung(uint16_t club, int32_t slot, int32_t final, int32_t manager);
+/// Moves the slot's player to the buyer of the accepted offer; non-zero on success.
+int32_t Transfer_Ausfuehren(uint16_t club, int32_t slot, int32_t buyer, const uint8_t* record, int32_t flag);
+/// The player's value for a share in percent.
+int32_t Marktwert(int32_t slot, int32_t a, int32_t share, int32_t* amount, int32_t* b, int32_t count, int32_t flag);
+/// Index + 1 of the player's entry in Transferliste, 0 when none; the clubs and months when asked.
+int32_t Transferliste_Finden(uint16_t player, uint16_t* home, uint16_t* borrower, uint8_t* months);
+/// The first empty slot of a range, -1 when none.
+int32_t Freier_Kader_Slot(int32_t first, int32_t count);
+/// The first free extra pool entry 0-3, 4 when none.
+int32_t Freier_Pool_Eintrag();
+void Pool_Verhandlung_Starten(int32_t slot, int32_t a, int32_t value_a, int32_t value_b, int32_t entry);
+/// Entry + 1 of the slot's player in the Spielerpool list, 0 when not listed.
+int32_t Spielerpool_Position(int32_t slot);
+/// The player matches search profile 0-4 of the manager.
+bool Suchprofil_Passt(int32_t manager, const uint8_t* record, uint16_t player, int32_t value, int32_t profile);
+/// The state byte of the player's active transfer offer, -1 when none; 2 accepted.
+int32_t Angebot_Status(uint16_t player);
+void Assistent_Angebot(int32_t slot, int32_t pool_entry, int32_t a, int32_t b);
+/// Recounts the stadium's capacity sum from the blocks not under construction.
+void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium);
+int32_t Stadion_Kosten(int32_t manager);
+/// The price of a stand-section project for the wanted places, roof and seats.
+int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats);
+/// Books a stadium cost for the current manager; false when it cannot be paid.
+bool Stadion_Bezahlen(int32_t cost, int32_t kind);
+/// The club's attractiveness 0-100; with book a human manager's club also gets its title rewards.
+int32_t Verein_Attraktivitaet(uint16_t club, int32_t book);
+/// The weekly insurance pay-out for an insured value and class.
+int32_t Versicherungswert(int32_t value, int32_t kind, int32_t flag);
+/// The stadium's attractiveness; covered receives the share of roofed places in percent.
+int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered);
 void Umfeld_Holen();
 /// The name of training camp n (0-15).
 const char* Trainingslager_Name(int32_t camp);
@@ -113,7 +152,13 @@ void Hinweise_Aktualisieren(int32_t manager);
 void Call_UebrigeSpiele();
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
+/// Opens the current manager's line-up screen for the player of a squad position.
+void Call_Aufstellung(int32_t position, int32_t flag, int32_t flag2);
+/// The positions the line-up screen was opened for, for tests.
+extern std::vector<int32_t> Call_Aufstellung_Protokoll;
 void Einstellungen_Uebernehmen();
+/// The league club with the best fair-play record.
+int32_t Fairplay_Sieger(int32_t league, int32_t show);
 /// The pool screen of the current manager; the settlement shows its results with 1, 1.
 int32_t Call_TOTO(int32_t pause, int32_t backup);
 /// 1 while the pool screen shows the settled results.

@@ -397,6 +397,8 @@ bool Personal_Behandelt(int32_t m, uint32_t skills) {
     return false;
 }
 
+int64_t Konto_Buchungen[5];
+
 bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
     if (Schwierigkeit == 0) return true;
     const uint8_t saved = Aktueller_Manager;
@@ -410,6 +412,7 @@ bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
         return false;
     }
     Manager_I32_Setzen(m, MD::Kontostand, int32_t(Manager_I32(m, MD::Kontostand) - int64_t(amount)));
+    Konto_Buchungen[m] += amount;
     Hinweise_Aktualisieren(m);
     if (Spiel_Optionen[5]) {
         Spiel_Optionen[5] = 0;

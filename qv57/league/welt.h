@@ -48,6 +48,9 @@ bool Personal_Stufe_Pruefen(int32_t m, int32_t b);
 bool Personal_Behandelt(int32_t m, uint32_t skills);
 
 bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced);
+/// Every amount booked per manager record since the program started (costs positive): the log
+/// that accounts for each change of a balance.
+extern int64_t Konto_Buchungen[5];
 char* Kontostand_Text(char* text);
 
 /// Sets the next table screen's title (the table widget's left and right texts). A second text of 1-4 names the club of manager n - 1; a text over 70 characters keeps the

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "league/woche.h"
 #include "match/szene.h"
+#include "match/zuschauer.h"
 
-// Attendance and money.
-int32_t Zuschauer_Berechnen(uint16_t home, uint16_t away, int32_t flags, int32_t temperature, int32_t weather);
-/// Pays bonus kind k of a line-up entry times times.
-void Praemie_Zahlen(int32_t manager, int32_t entry, int32_t kind, int32_t times);
+// Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 int32_t Praemien_Erwartung(int32_t manager, int32_t place, const uint8_t* entry, uint16_t player, int32_t kind);
 
 // Interviews and standing.
@@ -25,9 +24,6 @@ void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, u
                       int32_t minute, int32_t distance);
 void Spielberichte_Schreiben();
 
-// Weekly measures.
-void Manager_Wert_Eintragen(int32_t manager, int32_t measure, int32_t value);
-void Team_Stufe_Aendern(uint16_t team, int32_t delta);
 void Verein_Ereignis(int32_t manager, int32_t kind);
 
 // Presentation board and the other match screens.

@@ -320,7 +320,7 @@ void Manager_Ergebnis_Buchen(int32_t s, int32_t p, const uint8_t* goals) {
                     rec = Wettbewerbe[rec][WB::Vorstufe];
                 }
             }
-            Manager_Wert_Eintragen(m, 0, std::clamp(value + weight, 0, 200));
+            Manager_Wert_Eintragen(m, std::clamp(value + weight, 0, 200), 0);
         }
         const uint16_t opponent = at_home ? away : home;
         const uint8_t o = uint8_t(opponent);

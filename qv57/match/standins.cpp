@@ -21,19 +21,14 @@
 
 void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
-void WM_Abschluss() {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
 void Tagesform_Wuerfeln(int32_t) {}
 void Vorstandswahl(int32_t) {}
+// Until the press exists its factor leaves a measure as it is.
+void Faktoren_Anwenden(int32_t, int32_t, int32_t*) {}
 
 
-// Until the crowd model exists a ground is three quarters full.
-int32_t Zuschauer_Berechnen(uint16_t home, uint16_t, int32_t, int32_t, int32_t) {
-    if (home >= Anzahl_Vereine) return 20000;
-    return Verein_Stadion[home][106] * 750;
-}
-void Praemie_Zahlen(int32_t, int32_t, int32_t, int32_t) {}
 int32_t Praemien_Erwartung(int32_t, int32_t, const uint8_t*, uint16_t, int32_t) { return 0; }
 
 void Ereignisse_Loeschen(int32_t, int32_t) {}
@@ -41,12 +36,6 @@ void Spiel_Bewertung(int32_t, uint16_t, int32_t) {}
 void Interviews_Fuehren(int32_t, int32_t) {}
 void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
 void Spielberichte_Schreiben() {}
-void Manager_Wert_Eintragen(int32_t, int32_t, int32_t) {}
-void Team_Stufe_Aendern(uint16_t team, int32_t delta) {
-    if (team >= Anzahl_Teams) return;
-    const int32_t v = std::clamp(int32_t(Team_Merkmale[team] >> 9 & 7) + delta, 0, 7);
-    Team_Merkmale[team] = uint16_t((Team_Merkmale[team] & ~(7u << 9)) | uint32_t(v) << 9);
-}
 void Verein_Ereignis(int32_t, int32_t) {}
 void Aufstellung_Im_Spiel(int32_t) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}

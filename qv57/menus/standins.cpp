@@ -80,6 +80,25 @@ int32_t Call_Laden(int32_t pause, int32_t backup) {
 
 void Menue_Buttons_Freischalten(RastPort*, int32_t redraw) { note("Menue_Buttons_Freischalten %d", redraw); }
 void Highscore_Aktualisieren(int32_t) {}
+// The fewest cards, a sending-off weighing four cautions and a forfeit more.
+int32_t Fairplay_Sieger(int32_t league, int32_t) {
+    if (league < 0 || league >= Anzahl_Ligen) return Kein_Verein;
+    int32_t best = Kein_Verein;
+    uint32_t fewest = UINT32_MAX;
+    for (int c = 0; c < Liga_Groesse[league]; ++c) {
+        const int32_t club = Liga_Erster_Verein[league] + c;
+        const uint32_t w = Fairplay_Konto[club];
+        const uint32_t v = (w & 0xFF) + 4 * (w >> 8);
+        if (v < fewest) fewest = v, best = club;
+    }
+    return best;
+}
+std::vector<int32_t> Call_Aufstellung_Protokoll;
+// Until the line-up screen exists the player's contract stays as it was.
+void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {
+    if (Call_Aufstellung_Protokoll.size() < 1000) Call_Aufstellung_Protokoll.push_back(position);
+    note("Call_Aufstellung %d %d", position, flag);
+}
 void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
 
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {

@@ -215,13 +215,17 @@ TEST_F(Season, ANewGameSetsUpEveryManager) {
     EXPECT_EQ(Einstellungs_Kennung, 3 * 4 + 3 + 4 * 64);
     EXPECT_EQ(Aktueller_Manager, 4);
     for (int m = 0; m < 2; ++m) {
-        EXPECT_EQ(Manager_I32(m, MD::Kontostand), 3000000 - 200000 * 4);
+        // The start money and the season tickets sold for the first season.
+        const uint16_t club = Manager_Verein(m);
+        const int32_t tickets = Verein_Dauerkarten[club] * Verein_Dauerkartenpreis[club];
+        EXPECT_GT(tickets, 0);
+        EXPECT_EQ(Manager_I32(m, MD::Kontostand), 3000000 - 200000 * 4 + tickets);
         EXPECT_EQ(Manager_I32(m, 824), 3000000 - 200000 * 4);
         for (const auto& club : Manager_Verein_Info[m])
             for (uint8_t b : club) ASSERT_EQ(b, 0xFF);
         int greetings = 0;
         for (int i = 0; i < News_Anzahl; ++i) greetings += (News_Empfaenger(i) >> m) & 1;
-        EXPECT_EQ(greetings, 3) << "manager " << m;
+        EXPECT_EQ(greetings, 3 + 1) << "manager " << m << ": the greetings and the season tickets";
         EXPECT_EQ(Manager_Daten[m][553], 15);
     }
     EXPECT_EQ(Manager_I32(0, MD::Kreditrahmen), 400000);
@@ -439,6 +443,9 @@ TEST_F(Season, RefereesWeatherAndCards) {
 }
 
 TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
+    // The same two seasons whichever tests ran before: the club must stay in the first league.
+    Runtime_Srand(4711);
+    Lcg_State = 4711;
     Menue_Antworten.Verein[0] = 5;
     newGame(1, 2, 4);
     Saison_Schleife(0);

@@ -88,10 +88,14 @@ TEST_F(NewWorld, ANewGameDrawsMarketsAgesContractsAndStadiums) {
             EXPECT_GE(Banden_Preis[i][j], Banden_Wert[i][j] * 100 / 105);
             EXPECT_LE(Banden_Preis[i][j], Banden_Wert[i][j] * 100 / 95);
         }
-    int32_t price;
-    std::memcpy(&price, Aktien[3], 4);
-    EXPECT_EQ(price, 16000);
-    EXPECT_EQ(Aktien[3][106] | Aktien[3][107] << 8, 160);
+    // 44 trading days from their first prices fill every share's quote history.
+    for (const auto& share : Aktien) {
+        uint32_t price;
+        std::memcpy(&price, share, 4);
+        EXPECT_GE(price, 3000u);
+        EXPECT_LE(price, 300000u);
+        for (int q = 0; q < 44; ++q) EXPECT_NE(share[20 + 2 * q] | share[21 + 2 * q] << 8, 0) << q;
+    }
     for (int m = 0; m < 4; ++m) {
         EXPECT_STREQ(Manager_Name(m), Text(830 + m));
         EXPECT_EQ(Manager_Bit[m], 1 << m);

@@ -12,12 +12,17 @@
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
 
 namespace matchtest {
 
 class MatchTest : public leaguetest::GameTest {
 protected:
     void SetUp() override {
+        // Every test starts from the same draws, whichever tests ran before it.
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
         GameTest::SetUp();
         newGame(1, 2, 4, 5);
         Einstellungen[40] = 1;

@@ -253,7 +253,9 @@ int32_t Random_Range(int32_t lo, int32_t hi) {
 
 int32_t Random_Lcg(int32_t lo, int32_t hi) {
     Lcg_State = (16 * Lcg_State + 167) % 4000000;
-    uint32_t product = uint32_t(hi - lo + 1) * Lcg_State;
+    if (hi < lo) return lo;
+    // In 64 bits: wide ranges (hundreds of thousands) would wrap a 32-bit product.
+    const uint64_t product = uint64_t(int64_t(hi) - lo + 1) * Lcg_State;
     return lo + int32_t(product / 4000000);
 }
 

@@ -109,6 +109,7 @@ void CFrontEnd::SetBackground(host::Window* window, const char* bitmapName, int3
 
 void CFrontEnd::BeginPage(const char* bitmapName) {
     ClearElements();
+    m_SummaryLabel = nullptr;
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
     SetBackground(m_pMainWindow, bitmapName, 0);
     if (m_pMainWindow) host::invalidateRect(*m_pMainWindow, nullptr, true);
@@ -260,6 +261,9 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
     switch (m_Page) {
         case 1:
             OnMainMenuCommand(control);
+            break;
+        case 4:
+            OnNewGameCommand(control);
             break;
         default:
             break;

@@ -66,7 +66,16 @@ public:
     // Pages -----------------------------------------------------------------------------------
     /// Page 1.
     void ShowMainMenu();
+    /// Page 4 and its parts: the leader's portrait, flags (set 1 here, 0 on page 5) and name line,
+    /// and the options summary.
     void ShowNewGame();
+    void DrawLeaderPortrait(int32_t x, int32_t y);
+    void DrawGangFlags(int32_t x, int32_t y, int32_t set);
+    void ShowLeaderName(int32_t x, int32_t y);
+    void ShowOptionsSummary(int32_t x, int32_t y);
+    void BackupLeader();
+    void ShowChangeDetails();
+    void ShowGameOptions();
     void ShowLoadGame();
     void ShowMultiplayer();
     void ShowTutorials(int32_t reload);
@@ -205,6 +214,16 @@ public:
     void LoadTutorialList();
     void SelectMultiplayerScenario(int32_t index);
 
+    // The registry's pre-game settings (each group's fallbacks written when its first value is
+    // missing) ------------------------------------------------------------------------------
+    /// The three names of the leader, at most 13 characters each.
+    void LoadLeaderNames();
+    /// Gender, ethnic group, head and face parts of the leader, first-run looks when missing.
+    void LoadLeaderLooks();
+    /// The ten option values into the options or the multiplayer options.
+    void LoadOptions();
+    void LoadMultiplayerOptions();
+
     GameSetup& Setup() { return m_GameSetup; }
     GameOptions& Options() { return m_Options; }
     int32_t SavedGameCount() const { return m_SavedGameCount; }
@@ -216,12 +235,17 @@ public:
 
     /// The entry a lobby launch turns every entry into.
     static constexpr int kLobbyEntry = 5;
+    /// The buttons of page 4.
+    enum NewGameControl { kChangeDetails, kGameOptions, kStartGame, kCancelNewGame, kNewGameControlCount };
+    /// The window of a page-4 button; null off page 4.
+    host::Window* NewGameButton(int index) const;
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
 
 private:
     void OnMainMenuCommand(host::Window* control);
+    void OnNewGameCommand(host::Window* control);
     /// The lobby's part of the entry; 1 when the program was launched by a lobby.
     int32_t TakeLobbyLaunch();
     /// The two interface sheets of the current release; otherwise the update-error box.
@@ -273,6 +297,12 @@ private:
     int32_t m_NarrationKey = -1;
     GameSetup m_GameSetup;
     std::array<host::Window*, kMainMenuControlCount> m_MainMenu{};
+    std::array<host::Window*, kNewGameControlCount> m_NewGamePage{};
+    int32_t m_PortraitItem = 0;
+    std::array<int32_t, 2> m_FlagItems{};
+    host::Window* m_SummaryLabel = nullptr;
+    PlayerSetup m_LeaderBackup;
+    GameOptions m_OptionsBackup;
 };
 
 extern CFrontEnd* g_pFrontEnd;
@@ -294,6 +324,9 @@ extern int32_t DrawAlternation;
 /// The hall-of-fame slot (0..10) the local player's leader last got, or -1.
 extern int32_t HallOfFameHighlight;
 
+/// The options summary of pages 4 and 6: the game type's sentence, then resolution, economy and
+/// opponents on lines of their own.
+std::string OptionsSummaryText(const GameOptions& options);
 /// Reads the five start-up switches (SP_SOUND, SP_CD, SP_VSYNC, SP_MMX, SP_MOUSE), writing their
 /// first-run values when SP_SOUND is missing.
 void LoadStartupSwitches();

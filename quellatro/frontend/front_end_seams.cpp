@@ -1,18 +1,13 @@
 // Small versions of the front end's pages and lists that are built later: until then each page
-// builder shows the main menu again (the new-game page starts a new game with the leader as he
-// stands, so that a game can still be reached), the lists stay empty, the hall of fame counts as the
+// builder shows the main menu again, the lists stay empty, the hall of fame counts as the
 // default one and the saved-game scan notes only which slots exist. Their owners replace them.
 #include <cstdio>
 
 #include "frontend/front_end.h"
 #include "host/files.h"
 
-void CFrontEnd::ShowNewGame() {
-    ShowMainMenu();
-    m_GameSetup.m_Options = m_Options;
-    m_GameSetup.m_Players[0] = m_Leader;
-    m_GameSetup.m_Kind = kGameNew;
-}
+void CFrontEnd::ShowChangeDetails() { ShowMainMenu(); }
+void CFrontEnd::ShowGameOptions() { ShowMainMenu(); }
 void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
@@ -27,7 +22,6 @@ void CFrontEnd::LoadTutorialList() {}
 void CFrontEnd::SelectMultiplayerScenario(int32_t) {}
 void CFrontEnd::ScanMultiplayerSavedGames() {}
 void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {}
-void LoadStartupSwitches() {}
 
 // Slot s is the first file of "Saved Games" with the extension 0s; slot 12 is the auto-save.
 void CFrontEnd::ScanSavedGames() {

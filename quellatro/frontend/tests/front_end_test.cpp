@@ -631,4 +631,122 @@ TEST_F(FrontEndMachine, AClickOnAButtonReachesThePage) {
     EXPECT_EQ(m_frontEnd->Idle(out), kGameQuit);
 }
 
+// ---- page 4 ----
+
+TEST_F(FrontEndMachine, NewGameShowsTheLeaderHisFlagsNameAndTheOptionsSummary) {
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_COLOUR", 2);
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_GAMETYPE", 1);
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_SGTERRITORY", 250);
+    Enter();
+    Click(CFrontEnd::kNewGame);
+    ASSERT_EQ(m_frontEnd->Page(), 4);
+    const struct {
+        int button;
+        const char* text;
+        host::Rect rect;
+    } buttons[] = {{CFrontEnd::kChangeDetails, "Change Details", {256, 144, 384, 168}},
+                   {CFrontEnd::kGameOptions, "Game Options", {256, 336, 384, 360}},
+                   {CFrontEnd::kStartGame, "Start Game", {64, 440, 192, 464}},
+                   {CFrontEnd::kCancelNewGame, "Cancel", {448, 440, 576, 464}}};
+    for (const auto& b : buttons) {
+        host::Window* w = m_frontEnd->NewGameButton(b.button);
+        ASSERT_NE(w, nullptr) << b.text;
+        EXPECT_EQ(host::windowTitle(*w), b.text);
+        EXPECT_EQ(host::windowRect(*w), b.rect) << b.text;
+        EXPECT_EQ(m_frontEnd->FindElement(w)->m_NormalFrame, 9);
+        EXPECT_EQ(m_frontEnd->FindElement(w)->m_DisabledFrame, 12);
+    }
+    std::vector<std::pair<std::string, host::Rect>> labels;
+    std::vector<std::pair<int32_t, host::Rect>> sprites;
+    int portraits = 0;
+    for (const auto& e : m_frontEnd->Elements()) {
+        if (e->m_Kind == kMenuLabel) labels.emplace_back(host::windowTitle(*e->Window()), host::windowRect(*e->Window()));
+        if (e->m_Kind == kMenuSprite) sprites.emplace_back(e->m_NormalFrame, e->m_Rect);
+        if (e->m_Kind == kMenuPortrait) {
+            ++portraits;
+            EXPECT_EQ(e->m_Rect, (host::Rect{288, 40, 352, 104}));
+        }
+    }
+    EXPECT_EQ(portraits, 1);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0].first, 8 + 2 * 2) << "set 1, blue";
+    EXPECT_EQ(sprites[1].first, 8 + 2 * 2 + 1);
+    EXPECT_EQ(sprites[0].second.left, 240);
+    EXPECT_EQ(sprites[1].second.left, 352);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].first, "Gang Leader");
+    EXPECT_EQ(labels[0].second, (host::Rect{220, 20, 420, 40}));
+    EXPECT_EQ(labels[1].first, "Louie \"Pembrill\" Drake");
+    EXPECT_EQ(labels[1].second, (host::Rect{180, 112, 460, 132}));
+    EXPECT_EQ(labels[2].second, (host::Rect{64, 200, 576, 328}));
+    EXPECT_EQ(labels[2].first.rfind("You are about to play a short game. The winner will be the first Gang Leader to "
+                                    "control 250 blocks.",
+                                    0),
+              0u);
+    GameSetup out;
+    Pump();
+    m_frontEnd->Idle(out);
+    Shot("new-game");
+}
+
+TEST_F(FrontEndMachine, TheSummaryNamesTheGameTypeResolutionEconomyAndOpponents) {
+    auto options = [](uint8_t type, int32_t res, uint8_t economy, uint8_t opponents) {
+        GameOptions o;
+        o.m_GameType = type;
+        o.m_TerritoryGoal = 300;
+        o.m_WealthGoal = 250000;
+        o.m_PowerGoal = 40;
+        o.m_ScreenRes = res;
+        o.m_Economy = economy;
+        o.m_Opponents = opponents;
+        return o;
+    };
+    const struct {
+        GameOptions o;
+        const char* text;
+    } cases[] = {
+        {options(0, 640, 0, 0),
+         "You are about to play a normal length game.\n\nScreen Resolution=640x480\nEconomy=Weak\nOpponents=Passive"},
+        {options(1, 800, 1, 1),
+         "You are about to play a short game. The winner will be the first Gang Leader to control 300 blocks.\n\n"
+         "Screen Resolution=800x600\nEconomy=Normal\nOpponents=Normal"},
+        {options(2, 1024, 2, 2),
+         "You are about to play a short game. The winner will be the first Gang Leader to possess $250,000 of "
+         "assets.\n\nScreen Resolution=1024x768\nEconomy=Strong\nOpponents=Aggressive"},
+        {options(3, 1280, 7, 3),
+         "You are about to play a short game. The winner will be the most powerful Gang Leader after 40 game "
+         "weeks.\n\nScreen Resolution=1024x768\nEconomy=Strong\nOpponents=Random"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OptionsSummaryText(c.o), c.text);
+}
+
+TEST_F(FrontEndMachine, StartGameHandsOverTheOptionsAndTheLeaderAndCancelGoesBack) {
+    RegistryWriteString(kQuellatroKey, "DEFAULT_FIRSTNAME", "Frankie");
+    m_frontEnd->LoadOptions();  // the first-run values
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_MONEY", 8000);
+    Enter();
+    Click(CFrontEnd::kNewGame);
+    ASSERT_EQ(m_frontEnd->Page(), 4);
+    host::Window* cancel = m_frontEnd->NewGameButton(CFrontEnd::kCancelNewGame);
+    host::sendMessage(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(cancel));
+    Pump();
+    EXPECT_EQ(m_frontEnd->Page(), 1);
+    GameSetup out;
+    EXPECT_EQ(m_frontEnd->Idle(out), kGameNone);
+
+    Click(CFrontEnd::kNewGame);
+    host::Window* start = m_frontEnd->NewGameButton(CFrontEnd::kStartGame);
+    host::sendMessage(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(start));
+    Pump();
+    EXPECT_TRUE(m_frontEnd->Elements().empty());
+    EXPECT_TRUE(Black());
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameNew);
+    EXPECT_STREQ(out.m_Players[0].m_FirstName, "Frankie");
+    EXPECT_EQ(out.m_Players[0].m_Details.m_Kind, 30);
+    EXPECT_EQ(out.m_Players[0].m_Details.m_Flags & 0x80, 0x80);
+    EXPECT_EQ(out.m_Options.m_StartingMoney, 8000);
+    EXPECT_EQ(out.m_Options.m_Opponents, 1);
+}
+
 }  // namespace
+

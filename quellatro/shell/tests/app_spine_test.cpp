@@ -520,40 +520,44 @@ TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
     EXPECT_EQ(g_pDisplayDevice, nullptr);
 }
 
-// The main menu's buttons, clicked by the mouse: Quit ends the program, New Game plays a game
-// and comes back to the front end.
-TEST_F(Spine, TheMainMenuTakesClicks) {
+// The front end's buttons, clicked by the mouse: Quit ends the program; New Game and then
+// Start Game play a game, which comes back to the front end.
+TEST_F(Spine, TheFrontEndTakesClicks) {
+    using Target = std::function<host::Window*()>;
+    const Target quit = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kQuit); };
+    const Target newGame = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kNewGame); };
+    const Target start = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kStartGame); };
     struct Case {
-        int button;
+        std::vector<Target> clicks;  // the last one after the game
         std::vector<int32_t> tail;
     };
     StartSessionHook = FakeSession;
     host::setLobbyLaunched(true);
     const Case cases[] = {
-        {CFrontEnd::kQuit, {7, 13}},
-        {CFrontEnd::kNewGame, {7, 8, 9, 10, 11, 6, 7, 13}},
+        {{quit}, {7, 13}},
+        {{newGame, start, quit}, {7, 8, 9, 10, 11, 6, 7, 13}},
     };
     for (const Case& c : cases) {
-        int step = 0, passes7 = 0;
+        size_t next = 0;
+        int passes7 = 0;
+        bool down = false;
         std::vector<int32_t> states;
-        auto click = [](int button) {
-            const host::Rect r = host::windowRect(*g_pFrontEnd->MainMenuButton(button));
-            host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            host::headless::injectMouseButton(0, true);
-        };
         ASSERT_EQ(run(states, [&] {
-                      if (AppState != 7 || !g_pFrontEnd || !g_pFrontEnd->MainMenuButton(0)) return;
-                      ++passes7;
-                      if (step == 0 && passes7 == 3) {
-                          step = 1;
-                          click(c.button);
-                      } else if (step == 1 || step == 3) {
-                          ++step;
+                      if (AppState != 7 || !g_pFrontEnd) return;
+                      if (down) {
                           host::headless::injectMouseButton(0, false);
-                      } else if (step == 2 && g_Sessions > 0) {
-                          step = 3;
-                          click(CFrontEnd::kQuit);
+                          down = false;
+                          return;
                       }
+                      if (++passes7 < 3 || next >= c.clicks.size()) return;
+                      if (next + 1 == c.clicks.size() && c.clicks.size() > 1 && g_Sessions == 0) return;
+                      host::Window* w = c.clicks[next]();
+                      if (!w) return;
+                      const host::Rect r = host::windowRect(*w);
+                      host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                      host::headless::injectMouseButton(0, true);
+                      down = true;
+                      ++next;
                   }),
                   0)
             << ::testing::PrintToString(states) << " case " << (&c - cases);

@@ -113,9 +113,9 @@ void contract(int32_t slot) {
     if (h != 0) return;
     if (entry && (entry[AE::Merker] & 0x20)) {
         player_news(m, pl, "Karriere beendet!", Text(1044));
-        int32_t amount = 0, b = 0;
-        const int32_t value = Marktwert(slot, 0, Random_Range(15, 30), &amount, &b, 1, 0);
-        const int32_t severance = value / 10000 * 10000;
+        uint32_t value = 0, wage = 0;
+        Spielerwert_Berechnen(slot, 0, Random_Range(15, 30), &value, &wage, 1, 0);
+        const int32_t severance = int32_t(value / 10000 * 10000);
         char money[48] = {}, t[News_Text_Groesse];
         Format_Money(money, severance, 0x101, "");
         std::snprintf(t, sizeof t, "%s%s.", Text(1045), money);
@@ -248,8 +248,10 @@ void transfer_due(int32_t slot) {
 // The monthly money, measures and line-up upkeep of one manager.
 void manager_month(int m) {
     for (int k = 0; k < 3; ++k) Manager_Wert_Eintragen(m, Personal_Gehalt(k) / 150, 1 + k);
-    Ausgaben_Berechnen(1);
-    Einnahmen_Berechnen(1);
+    // The first pass only computes: booking both passes would count the month twice in the
+    // statistics while the account is charged once.
+    Ausgaben_Berechnen(0);
+    Einnahmen_Berechnen(0);
     const int32_t expenses = Ausgaben_Berechnen(1), income = Einnahmen_Berechnen(1);
     Konto_Buchen(uint8_t(m), expenses - income, true);
     add32(m, MM::Summe_A, Manager_I32(m, MM::Statistik_A));
@@ -295,9 +297,10 @@ void manager_month(int m) {
                 --ins;
                 if ((ins & 0x3F) == 0) ins = 0;
             }
-            int32_t amount = 0, b = 0;
+            uint32_t value = 0, wage = 0;
+            Spielerwert_Berechnen(slot, 0, 100, &value, &wage, 0, 0);
             const uint32_t sk = Spieler_Skills[pl];
-            a[AE::Verlauf_Wert + place] = uint8_t(std::clamp(Marktwert(slot, 0, 100, &amount, &b, 0, 0) / 8000, 0, 255));
+            a[AE::Verlauf_Wert + place] = uint8_t(std::min<uint32_t>(value / 8000, 255));
             a[AE::Verlauf_AB + place] =
                 uint8_t(std::clamp(int32_t((sk >> 14 & 0x7F) + (sk >> 7 & 0x7F)) * 3 / 2 * 255 / 300, 0, 255));
             a[AE::Verlauf_C + place] = uint8_t(std::clamp(int32_t(sk & 0x7F) * 140 / 90, 0, 255));

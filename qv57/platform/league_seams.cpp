@@ -116,16 +116,6 @@ QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 
 #include "platform/system/clock_dial.h"
 #include "platform/kit/clock_symbols.h"
 
-QV57_STANDIN int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag) {
-    if (flag) return 7;
-    const uint32_t count = (status >> 16) & 31;
-    if (top_bits || count) {
-        if (!top_bits) return 5;
-        if (top_bits == 31) return 8;
-        return count ? 3 : 4;
-    }
-    return 2 - ((slot >> 14) & 3);
-}
 QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                           int32_t, int32_t) {}
 QV57_STANDIN void Uhr_Laden() {

@@ -103,8 +103,8 @@ extern uint32_t* Spieler_Status;
 extern uint16_t* Team_Wappen;
 /// The nation of a club below 357.
 uint8_t Verein_Nation(uint16_t team);
-/// The row (0-8) of the 32 x 12 status symbols of a player.
-int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag);
+/// The row (0-8) of the 32 x 12 status symbols of a player (club management's transfer records).
+int32_t Spieler_Statussymbol(uint32_t status, uint16_t slot_word, uint32_t injury, int32_t highlight);
 /// A player's training marks in a table row (mode limited to 1).
 void Trainingszeile_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t mode, int32_t a, int32_t b,
                              int32_t first, int32_t count, int32_t player, int32_t kind);

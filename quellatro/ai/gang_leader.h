@@ -105,6 +105,28 @@ public:
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
     std::vector<OrderEvent> m_OrderEvents;
+
+    // What the management screens show of the gang and let its player set; the gang's weekly
+    // planning fills the figures and moves the stances on.
+    /// Equipment in stock, 0..200 of each of the six items.
+    uint8_t m_abStock[6] = {};
+    /// The accounts: three income figures, four expense figures and two further charges.
+    int32_t m_anIncome[3] = {};
+    int32_t m_anExpense[4] = {};
+    int32_t m_anCharge[2] = {};
+    /// Stances toward gang index 0..3 (0 Alliance, 1 Peace, 2 Cease fire, 3 Aggression, 4 War):
+    /// this week's, the one chosen for next week and last week's.
+    uint8_t m_abStance[4] = {1, 1, 1, 1};
+    uint8_t m_abRequestedStance[4] = {1, 1, 1, 1};
+    uint8_t m_abLastStance[4] = {1, 1, 1, 1};
+    char m_szGangName[32] = {};
+    /// The gang's colour index 0..3.
+    int GetColour() const { return m_GangNumber & 3; }
+    /// Cash plus the value of the gang's sites and vehicles (the sites carry no value yet).
+    int32_t GetAssets() const { return m_Cash; }
+    /// The exposure figure from the FBI's suspicion, the income and the accountant; the FBI
+    /// keeps no case against a gang yet, so it is 0.
+    int32_t GetExposure() const { return 0; }
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {

@@ -82,4 +82,6 @@ public:
     /// The weekly step against one gang.
     void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
     std::vector<int> m_WeeklyGangs;
+    /// The suspicion of each gang index.
+    int32_t m_anSuspicion[4] = {};
 };

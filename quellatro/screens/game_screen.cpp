@@ -126,6 +126,8 @@ void CGameScreen::ResetState() {
     m_pSkillPerson = m_pHireCandidate = nullptr;
     m_bForcedCommand = 0;
     m_bQuit = 0;
+    m_AccountantPages.Reset();
+    m_nOpenTab = m_nOpenSubPage = -1;
     m_nHeldCommand = m_nPrevCommand = 0;
     const int w = ScreenWidth;
     std::snprintf(m_szArtFolder, sizeof m_szArtFolder, "Graphics\\Interface\\%s\\", w == 640 ? "640" : "800");
@@ -146,6 +148,7 @@ void CGameScreen::ResetState() {
 
 void CGameScreen::FreeContent() {
     m_pPendingOrder = nullptr;
+    m_AccountantPages.FreeAll();
     for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
     for (CGangMember**& a : m_apHireLists) delete[] a, a = nullptr;
     for (int& c : m_anHireCount) c = 0;
@@ -291,6 +294,7 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     RedrawRosterLabels();
     RedrawSkillRowLabels();
     RedrawHireRowLabels();
+    m_AccountantPages.RedrawAll();
 }
 
 // Notifications -------------------------------------------------------------------------------

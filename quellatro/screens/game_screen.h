@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "screens/accountant_pages.h"
 #include "screens/person_rows.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
@@ -23,6 +24,7 @@ class CTextField;
 class CListBox;
 class CGangMember;
 class COrder;
+class CPerson;
 struct ScreenSpriteElement;
 
 /// A page's saved view: tabs, view selector and selections (-1 for none).
@@ -35,7 +37,6 @@ struct PageViewState {
 };
 
 /// Page objects whose contents later parts of the screens fill; empty until then.
-struct CAccountantPages {};
 struct CLawyerPages {};
 struct COrderButtonPages {};
 struct CRivalGangPages {};
@@ -181,6 +182,19 @@ public:
     bool HasAccountant() const { return CurrentAccountant() != nullptr; }
     bool HasLawyer() const { return CurrentLawyer() != nullptr; }
 
+    // Accountant screen pages -------------------------------------------------------------------
+    void ShowAccounts();
+    void ShowAccountantHistory();
+    void ShowAccountantClient();
+    /// The person card of a bribe target chosen in the order dialogs.
+    void ShowBribeTarget(CPerson* person);
+    void SetPersonCard(int32_t shown);
+    /// The right page's close buttons on the accountant screen, by the open tab.
+    void CloseAccountantTab();
+    /// The target picker panel of the order dialogs: hidden, and its filter back to none.
+    void HidePickerPanel() { m_bPickerShown = 0; }
+    void ResetPickerFilter() { m_bPickerFilter = 0; }
+
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
     void AskBeginWeek();
@@ -291,6 +305,11 @@ public:
     std::vector<std::pair<int32_t, uint32_t>> m_MapViewMessages;
     /// The view record handed from a map on the right page to the next one.
     uint8_t m_bCarriedView = 0;
+    /// The tab open on the staff screens' right page and its sub-page, -1 for none.
+    int32_t m_nOpenTab = -1;
+    int32_t m_nOpenSubPage = -1;
+    uint8_t m_bPickerShown = 0;
+    uint8_t m_bPickerFilter = 0;
 
     /// The face sets shared by every screen set: "Heads" and "Hatless Heads".
     static CFaceSet* s_pHeads;
@@ -301,6 +320,7 @@ public:
 
 private:
     void StepLeaveSequence();
+    void EnterStaffPage(bool present, PageViewState& view);
     void DispatchCommand(int32_t command);
     void RunPageSteps();
     void StepMoneyChord();

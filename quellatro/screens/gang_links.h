@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "map/people.h"
 
@@ -30,4 +31,41 @@ inline int32_t CandidatePrice(const CGangMember* m, int) {
         case 29: return 50 + m->m_nWageDemand / 4;
         default: return 0;
     }
+}
+
+// What the staff pages read of persons that the people keep no field for yet: a person's
+// notoriety, the accountant's current client with his two amounts and what the lawyer pays each
+// person a week. The screens hold them in this table until the people take them over.
+struct CStaffLinks {
+    struct Client {
+        CPerson* person = nullptr;
+        int32_t first = 0, second = 0;
+    };
+    std::map<const CEntity*, int32_t> notoriety;
+    /// By accountant.
+    std::map<const CGangMember*, Client> clients;
+    /// By payee.
+    std::map<const CEntity*, int32_t> lawyerPayments;
+};
+inline CStaffLinks& StaffLinks() {
+    static CStaffLinks links;
+    return links;
+}
+inline int32_t GetNotoriety(const CEntity* person) {
+    auto it = StaffLinks().notoriety.find(person);
+    return it == StaffLinks().notoriety.end() ? 0 : it->second;
+}
+inline CStaffLinks::Client AccountantClient(const CGangMember* accountant) {
+    auto it = StaffLinks().clients.find(accountant);
+    return it == StaffLinks().clients.end() ? CStaffLinks::Client{} : it->second;
+}
+/// What the gang's lawyer pays the person each week; 0 when nothing.
+inline int32_t LawyerPaymentTo(const CGangMember*, const CEntity* person) {
+    auto it = StaffLinks().lawyerPayments.find(person);
+    return it == StaffLinks().lawyerPayments.end() ? 0 : it->second;
+}
+inline int32_t LawyerPaymentTotal(const CGangMember*) {
+    int32_t sum = 0;
+    for (const auto& p : StaffLinks().lawyerPayments) sum += p.second;
+    return sum;
 }

@@ -285,34 +285,18 @@ void CGameScreen::EnterLieutenantsPage() {
 void CGameScreen::EnterAccountantPage() {
     std::memset(m_abAccountantButtons, 0, sizeof m_abAccountantButtons);
     m_awAccountantButtons[0] = m_awAccountantButtons[1] = 0;
-    if (!HasAccountant()) {
-        m_bTabA = 1;
-        m_bTabB = 2;
-        m_bHireButton = 2;
-        m_nViewSelector = -1;
-        m_anSelection[1] = -1;
-    } else {
-        m_bHireButton = 0;
-        if (m_bOrderDialogOpen) m_bTabB = 1;
-        else {
-            m_bTabA = 1;
-            m_nViewSelector = -1;
-            m_anSelection[1] = m_anSelection[2] = m_anSelection[4] = -1;
-        }
-    }
-    m_bSkillListButton = 2;
-    PageViewState& v = m_aViewStates[1];
-    if (v.valid) {
-        if (m_bTabA == 2) v.tabA = 2;
-        else if (v.tabA == 2) v.tabA = 0;
-        if (m_bTabB == 2) v.tabB = 2;
-        else if (v.tabB == 2) v.tabB = 0;
-    }
+    EnterStaffPage(HasAccountant(), m_aViewStates[1]);
 }
 
 void CGameScreen::EnterLawyerPage() {
     std::memset(m_abLawyerButtons, 0, sizeof m_abLawyerButtons);
-    if (!HasLawyer()) {
+    EnterStaffPage(HasLawyer(), m_aViewStates[2]);
+}
+
+// The accountant's and the lawyer's pages open alike: without the person only the hire tab is
+// live; the saved view follows the tabs' disabled states.
+void CGameScreen::EnterStaffPage(bool present, PageViewState& v) {
+    if (!present) {
         m_bTabA = 1;
         m_bTabB = 2;
         m_bHireButton = 2;
@@ -328,7 +312,6 @@ void CGameScreen::EnterLawyerPage() {
         }
     }
     m_bSkillListButton = 2;
-    PageViewState& v = m_aViewStates[2];
     if (v.valid) {
         if (m_bTabA == 2) v.tabA = 2;
         else if (v.tabA == 2) v.tabA = 0;

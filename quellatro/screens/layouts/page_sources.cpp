@@ -349,8 +349,35 @@ const PageSourceRecord kAccountantLeft[] = {
 const PageSourceRecord kAccountantRight[] = {
     Pic("Accounts page", kRX, kPY, kPW, kPH, kAccRight, 0, A::Page),
     Btn("Accounts back", 520, 404, 60, 20, kAccRight, 1, 146, 0, 0),
-    Txt("Accounts income", 342, 40, 250, 14), Txt("Accounts expenses", 342, 56, 250, 14),
-    Txt("Accounts balance", 342, 72, 250, 14),
+    // The accounts: income to net down the left column, cash to exposure down the right.
+    Txt("Accounts income 1", 342, 40, 120, 14),       Txt("Accounts income 2", 342, 56, 120, 14),
+    Txt("Accounts income 3", 342, 72, 120, 14),       Txt("Accounts total income", 342, 88, 120, 14),
+    Txt("Accounts total expenses", 342, 104, 120, 14), Txt("Accounts profit", 342, 120, 120, 14),
+    Txt("Accounts charge 1", 342, 136, 120, 14),      Txt("Accounts charge 2", 342, 152, 120, 14),
+    Txt("Accounts net", 342, 168, 120, 14),           Txt("Accounts cash", 470, 40, 120, 14),
+    Txt("Accounts expense 1", 470, 56, 120, 14),      Txt("Accounts expense 2", 470, 72, 120, 14),
+    Txt("Accounts expense 4", 470, 88, 120, 14),      Txt("Accounts property", 470, 104, 120, 14),
+    Txt("Accounts assets", 470, 120, 120, 14),        Txt("Accounts expense 3", 470, 136, 120, 14),
+    Txt("Accounts exposure", 470, 152, 120, 14),      Txt("Accounts suspicion", 470, 168, 120, 14),
+    Txt("Accounts week", 342, 188, 250, 14),
+    // The history and the client's card share the box under the accounts.
+    Pic("History frame", 340, 214, 258, 150, kAccRight, 4, A::Box),
+    Txt("History week 1", 350, 222, 110, 14), Txt("History week 2", 350, 238, 110, 14),
+    Txt("History week 3", 350, 254, 110, 14), Txt("History week 4", 350, 270, 110, 14),
+    Txt("History week 5", 350, 286, 110, 14), Txt("History week 6", 350, 302, 110, 14),
+    Txt("History week 7", 350, 318, 110, 14), Txt("History week 8", 350, 334, 110, 14),
+    Txt("History total", 474, 222, 110, 14),
+    Pic("Client card", 340, 214, 258, 150, kAccRight, 5, A::Box),
+    Pic("Client portrait frame", 348, 222, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Client nickname", 424, 224, 160, 14), Txt("Client surname", 424, 240, 160, 14),
+    Txt("Client place", 348, 296, 236, 14),    Txt("Client wage", 424, 256, 80, 14),
+    Txt("Client amount", 348, 314, 110, 14),   Txt("Client balance", 348, 330, 110, 14),
+    Txt("Client second amount", 348, 346, 110, 14),
+    // The bribe target's card of the order dialogs.
+    Pic("Bribe card", 340, 300, 258, 96, kAccRight, 6, A::Box),
+    Pic("Bribe portrait frame", 348, 314, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Bribe first name", 424, 316, 160, 14), Txt("Bribe surname", 424, 332, 160, 14),
+    Txt("Bribe payment", 424, 348, 160, 14),    Txt("Bribe total", 424, 364, 160, 14),
 };
 
 const PageSourceRecord kLawyerLeft[] = {

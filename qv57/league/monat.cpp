@@ -97,8 +97,8 @@ void contract(int32_t slot) {
     if (h) {
         --h;
         if (h < 15 && automatic) {
-            const int32_t n = Vertrag_Entscheidung(uint16_t(club), slot, 0, m);
-            if (n >= 1) h = uint32_t(std::min(n, 62));
+            const int32_t n = Vertrag_Verlaengern(uint16_t(club), slot, 0, m);
+            if (n != 255) h = uint32_t(std::min(n, 62));
         }
         set_months(pl, h);
         if (entry) entry[AE::Vertragsmonate] = uint8_t(h);
@@ -107,7 +107,7 @@ void contract(int32_t slot) {
         if (m >= 0 && Angebot_Status(pl) != 2)
             player_news(m, pl, "Vertrag l\x84uft aus!",
                         "'s Vertrag l\x84uft in einem Monat ab. Wenn Sie nicht verl\x84ngern, ist er weg.");
-        if (automatic) Vertrag_Entscheidung(uint16_t(club), slot, 0, m);
+        if (automatic) Vertrag_Verlaengern(uint16_t(club), slot, 0, m);
         return;
     }
     if (h != 0) return;
@@ -121,7 +121,7 @@ void contract(int32_t slot) {
         std::snprintf(t, sizeof t, "%s%s.", Text(1045), money);
         news(m, "Abfindung erhalten", t);
         Konto_Buchen(uint8_t(m), -severance, true);
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     int32_t n;
@@ -138,17 +138,18 @@ void contract(int32_t slot) {
             n = after != h ? int32_t(after) : -1;
         }
     } else {
-        n = Vertrag_Entscheidung(uint16_t(club), slot, 1, m);
+        n = Vertrag_Verlaengern(uint16_t(club), slot, 1, m);
+        if (n == 255) n = -1;
         if (n > 0) set_months(pl, uint32_t(std::min(n, 62)));
     }
     if (m >= 0 && n <= 0) player_news(m, pl, "Team verlassen!", Text(1046));
     if (n > 0) return;
     if (!accepted) {
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     if (!Transfer_Ausfuehren(uint16_t(club), slot, -1, nullptr, 0)) {
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     int bm = -1;
@@ -312,7 +313,7 @@ void manager_month(int m) {
 }  // namespace
 
 void Monatsereignisse() {
-    Angebote_Monat();
+    Angebote_Pruefen();
     auto* counters = reinterpret_cast<uint8_t*>(Banden_Daten_B);
     for (int i = 0; i < 60; ++i) {
         uint32_t v = get32(counters + 4 * i);

@@ -44,11 +44,8 @@ int32_t Nationalteam_Beenden(int32_t value) {
 }
 
 void Team_Stil_Berechnen(uint16_t) {}
-void Angebote_Monat() {}
 void Umfeld_Monat(int32_t) {}
 void Vertragsliste_Ordnen(int32_t, int32_t) {}
-// Until the contract talks exist every contract is extended by one to three years.
-int32_t Vertrag_Entscheidung(uint16_t, int32_t, int32_t, int32_t) { return Random_Range(12, 36); }
 int32_t Transfer_Ausfuehren(uint16_t, int32_t, int32_t, const uint8_t*, int32_t) { return 0; }
 int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
     for (int32_t s = first; s < first + count && s < Slot_Tabelle_Groesse; ++s)
@@ -57,7 +54,6 @@ int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
 }
 int32_t Freier_Pool_Eintrag() { return 4; }
 void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int32_t Angebot_Status(uint16_t) { return -1; }
 void Assistent_Angebot(int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
 // for the stadium model.
@@ -105,8 +101,6 @@ bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-// Until the departure exists the player stays where he is.
-void Spieler_Abgang(int32_t) {}
 // Until the squad screens exist a newcomer takes the first empty place of the 24 with a fresh
 // entry; a given place just hands back its entry.
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot) {
@@ -135,8 +129,6 @@ int32_t Spielerpool_Position(int32_t slot) {
         if ((Spielerpool[e][8] | (Spielerpool[e][9] & 0x0F) << 8) == pl) return e + 1;
     return 0;
 }
-// Until the search profiles exist every player fits.
-bool Suchprofil_Passt(int32_t, const uint8_t*, uint16_t, int32_t, int32_t) { return true; }
 int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display/blit.h"
@@ -53,6 +54,15 @@ QV57_STANDIN void Video_Abspielen(int32_t n) {
     Play_Video(0, 0, 0, path);
     if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
 }
+
+// Until the menus draw bar charts, each call is noted.
+QV57_STANDIN std::vector<std::string> Balken_Protokoll;
+QV57_STANDIN void Balken_Laden(int32_t style) { Balken_Protokoll.push_back("Balken_Laden " + std::to_string(style)); }
+QV57_STANDIN void Balken_Zeichnen(RastPort*, int32_t x, int32_t y, int32_t n, int32_t style) {
+    Balken_Protokoll.push_back("Balken_Zeichnen " + std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(n) + " " + std::to_string(style));
+}
+QV57_STANDIN void Balken_Freigeben() { Balken_Protokoll.push_back("Balken_Freigeben"); }
 
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // League model.
 /// The game's fixed texts by number, filled from textd.blk; null, or a null entry, when not
@@ -56,6 +58,12 @@ extern uint16_t Old_Turn_Key;
 void Hauptmaske_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);
+/// The bar-chart pieces of style 0-3, a vertical bar of n middle pieces, and their release.
+void Balken_Laden(int32_t style);
+void Balken_Zeichnen(struct RastPort* picture, int32_t x, int32_t y, int32_t n, int32_t style);
+void Balken_Freigeben();
+/// The bar-chart calls made so far, until the menus draw them.
+extern std::vector<std::string> Balken_Protokoll;
 
 // What the interface kit reads of the league model, the match and the menus.
 struct Button;

@@ -443,10 +443,11 @@ TEST_F(Season, RefereesWeatherAndCards) {
 }
 
 TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
-    // The same two seasons whichever tests ran before: the club must stay in the first league.
+    // The same two seasons whichever tests ran before: the club, the league's strongest, must stay
+    // in the first league.
     Runtime_Srand(4711);
     Lcg_State = 4711;
-    Menue_Antworten.Verein[0] = 5;
+    Menue_Antworten.Verein[0] = 0;
     newGame(1, 2, 4);
     Saison_Schleife(0);
     // Day 0 is a calendar day: the first turn comes on it.

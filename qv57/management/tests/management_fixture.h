@@ -18,7 +18,7 @@ protected:
         Runtime_Srand(4711);
         Lcg_State = 4711;
         GameTest::SetUp();
-        newGame(managers(), 2, 4, 5);
+        newGame(managers(), managers() > 1 ? 1 : 2, 4, 5);
     }
     virtual int managers() const { return 1; }
     static uint16_t club() { return Manager_Verein(0); }

@@ -11,7 +11,17 @@ class CElection {
 public:
     /// Back to no election running.
     void Reset() { ++m_Resets; }
+    /// Opens a new election (counted until the weekly cycle runs the campaign).
+    void Start() {
+        m_bRunning = 1;
+        ++m_Starts;
+    }
+    /// Drops the candidates who have left the city.
+    void DropDepartedCandidates() { ++m_Drops; }
+    void UpdatePoll() { ++m_PollUpdates; }
     int32_t m_Resets = 0;
+    int32_t m_bRunning = 0;
+    int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0;
 };
 
 /// One weekly case record (the city's own list of open court cases of the week).

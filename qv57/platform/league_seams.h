@@ -55,7 +55,8 @@ extern uint8_t Turn_Time_Limit;
 extern uint32_t Turn_Start_Time;
 /// Key code x 256 + modifier of the last key Read_Key took during a live match, 0 when free.
 extern uint16_t Old_Turn_Key;
-void Hauptmaske_Laden(const char* path);
+/// Reads a design file of the turn screen's information windows.
+void Design_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);
 /// The bar-chart pieces of style 0-3, a vertical bar of n middle pieces, and their release.

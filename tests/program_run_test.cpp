@@ -115,7 +115,7 @@ void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
 }  // namespace
 
 // The football game's start: the introduction clip, the title, the new game's two questions
-// (a click answers yes), the first turn, which a held Escape ends with the game, the play-time
+// (a click answers yes), the first turn, which a click on its quit corner ends with the game, the play-time
 // notice that waits for a click, and the end. The live match days of a whole game are the match
 // tests' matter: with the scene view on they would run far longer than a start.
 TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
@@ -125,10 +125,10 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     // every four seconds answers whatever waits for one (the questions, the notice), however
     // many there are; those after the end do no harm.
     std::string script =
-        "# the introduction stopped, Escape held for the first turn, then a click for each question\n"
+        "# the introduction stopped, the pointer to the quit corner, then a click for each question\n"
         "frame 40 button left down\n"
         "after 2000 button left up\n"
-        "after 0 key Escape down\n";
+        "after 0 move 639 0\n";
     for (int press = 0; press < 8; ++press) script += "after 2000 button left down\nafter 2000 button left up\n";
     const auto [first, second] = inst.playTwice(script);
     ASSERT_EQ(first.code, 0) << first.output;

@@ -2,6 +2,7 @@
 
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
+#include "datakit/qv57/turn_art.h"
 
 #include <cmath>
 #include <string>
@@ -107,6 +108,7 @@ void drawSheetBackground(Picture565& sheet, const std::string& name) {
 
 void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 0) return title(p, x, y, w, h);
+    if (drawTurnPicture(p, n, x, y, w, h)) return;
     if (drawKitPicture(p, n, x, y, w, h)) return;
     if (drawKit2Picture(p, n, x, y, w, h)) return;
     if (n == 164 || n == 165 || n == 68) {

@@ -33,3 +33,7 @@ struct Menue_Skript {
     std::vector<std::string> Protokoll;
 };
 extern Menue_Skript Menue_Antworten;
+/// While set, a turn answers from the script (the season's tests run turns without a screen):
+/// it records the call, runs Bei_Zug and ends the game at Ende_Nach_Zuegen.
+extern bool Zug_Skript_Aktiv;
+uint16_t Manager_Zug_Skript(int32_t manager, int16_t* opponents, int8_t* kinds);

@@ -3,13 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/app.h"
-#include "host/window.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"
 #include "menus/menue_skript.h"
-#include "platform/system/input.h"
 
 Menue_Skript Menue_Antworten;
 
@@ -101,7 +98,9 @@ void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {
 }
 void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
 
-uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
+bool Zug_Skript_Aktiv = false;
+
+uint16_t Manager_Zug_Skript(int32_t manager, int16_t* opponents, int8_t* kinds) {
     const int m = manager & 3;
     char line[96];
     std::snprintf(line, sizeof line, "Manager_Zug %d %d %d day %u", int(manager), opponents ? opponents[m] : -1,
@@ -110,9 +109,5 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
     ++Menue_Antworten.Zuege;
     if (Menue_Antworten.Bei_Zug) Menue_Antworten.Bei_Zug();
     if (Menue_Antworten.Ende_Nach_Zuegen && Menue_Antworten.Zuege >= Menue_Antworten.Ende_Nach_Zuegen) return 1;
-    // On a desktop the player ends the turn with a click; headless it ends at once, and a
-    // player who holds Escape there leaves the game as the options screen's quit does.
-    if (host::backendKind() != host::BackendKind::Headless) Wait_Input();
-    else if (host::asyncKeyState(host::vk::kEscape) & 0x8000) return 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display/blit.h"
@@ -19,8 +20,6 @@
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
 QV57_STANDIN uint8_t Program_Error_Switch = 0;
-QV57_STANDIN uint8_t Turn_Time_Limit = 200;
-QV57_STANDIN uint32_t Turn_Start_Time = 0;
 
 // Flags of the game state that the input polls read and write. No other subsystem builds them,
 // so they have their single definition here, under their owners' sections of the header.
@@ -35,24 +34,16 @@ QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
 QV57_STANDIN void Low_Memory_Settings() {}
-QV57_STANDIN void Hauptmaske_Laden(const char*) {}
 
-namespace {
-const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",
-                                 "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV", "LANDESME.MOV", "MEISTER.MOV",
-                                 "POKALSIE.MOV", "STEUER1.MOV",  "STEUER2.MOV",  "STEUER3.MOV",  "STEUER4.MOV",
-                                 "TV.MOV",       "UEFA_CUP.MOV", "VERTRAG.MOV",  "WORLDCUP.MOV"};
-}  // namespace
 
-QV57_STANDIN void Video_Abspielen(int32_t n) {
-    if (Param_NoVideo || n < 0 || n >= 19) return;
-    char path[300];
-    std::snprintf(path, sizeof path, "%s", Make_Path(kVideos[n], 12));
-    if (!File_Exists(path)) return;
-    CD_Stop();
-    Play_Video(0, 0, 0, path);
-    if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
+// Until the menus draw bar charts, each call is noted.
+QV57_STANDIN std::vector<std::string> Balken_Protokoll;
+QV57_STANDIN void Balken_Laden(int32_t style) { Balken_Protokoll.push_back("Balken_Laden " + std::to_string(style)); }
+QV57_STANDIN void Balken_Zeichnen(RastPort*, int32_t x, int32_t y, int32_t n, int32_t style) {
+    Balken_Protokoll.push_back("Balken_Zeichnen " + std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(n) + " " + std::to_string(style));
 }
+QV57_STANDIN void Balken_Freigeben() { Balken_Protokoll.push_back("Balken_Freigeben"); }
 
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
@@ -86,28 +77,7 @@ QV57_STANDIN uint8_t Sound_Lautstaerken[4] = {70, 90, 70, 100};
 QV57_STANDIN int32_t Test_Stimmen[4];
 QV57_STANDIN int32_t Test_Samples[4];
 QV57_STANDIN uint8_t Einstellungen_Reserve[400];
-QV57_STANDIN uint8_t Fenster_Tabelle[400];
-QV57_STANDIN uint8_t Quick_Call_Icons[10];
-QV57_STANDIN uint8_t Quick_Call_Icon2_Allowed = 0;
 
-namespace {
-// Until the menus exist, empty arrays of the registered sizes stand in for them (the twin
-// shares the ninth array's buttons).
-Button standin_buttons[328];
-}  // namespace
-#define S standin_buttons
-QV57_STANDIN Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
-    S + 0, S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63,
-    S + 72, S + 81, S + 90, S + 99, S + 111, S + 115, S + 122, S + 134,
-    S + 143, S + 145, S + 150, S + 158, S + 166, S + 170, S + 176, S + 183,
-    S + 185, S + 187, S + 189, S + 190, S + 192, S + 194, S + 196, S + 204,
-    S + 210, S + 72, S + 214, S + 218, S + 222, S + 224, S + 229, S + 238,
-    S + 244, S + 245, S + 251, S + 255, S + 256, S + 260, S + 262, S + 268,
-    S + 274, S + 277, S + 279, S + 281, S + 284, S + 288, S + 292, S + 297,
-    S + 301, S + 305, S + 312, S + 315, S + 319, S + 321, S + 324,
-};
-QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 54, S + 63, S + 72};
-#undef S
 
 // What the interface kit's clock, symbols, tables and crests read of club management and the
 // menus.
@@ -116,22 +86,8 @@ QV57_STANDIN Button* Menu_Bars[8] = {S + 9, S + 18, S + 27, S + 36, S + 45, S + 
 #include "platform/system/clock_dial.h"
 #include "platform/kit/clock_symbols.h"
 
-QV57_STANDIN int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag) {
-    if (flag) return 7;
-    const uint32_t count = (status >> 16) & 31;
-    if (top_bits || count) {
-        if (!top_bits) return 5;
-        if (top_bits == 31) return 8;
-        return count ? 3 : 4;
-    }
-    return 2 - ((slot >> 14) & 3);
-}
 QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                           int32_t, int32_t) {}
-QV57_STANDIN void Uhr_Laden() {
-    if (!Uhr_Dial_RP && (Uhr_Dial_RP = Load_Gfx(444))) Make_Transparent(Uhr_Dial_RP);
-    if (!Uhr_Marks_RP && (Uhr_Marks_RP = Load_Gfx(445))) Make_Transparent(Uhr_Marks_RP);
-}
 QV57_STANDIN uint8_t Tabelle_Fly_In = 0;
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
 // Until the nation screens exist, a nation under the pointer shows nothing.

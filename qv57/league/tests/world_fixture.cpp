@@ -8,11 +8,13 @@
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "league/basisdaten.h"
+#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 
 namespace leaguetest {
 
 void WorldTest::SetUp() {
+    Zug_Skript_Aktiv = true;  // the turns answer from the script
     static std::atomic<int> counter{0};
     // Test processes run side by side: each keeps its folders apart by a number of its own.
     static const unsigned run = std::random_device{}();

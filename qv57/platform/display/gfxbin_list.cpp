@@ -117,7 +117,8 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("buttons2.all", 6, 48, 48);                  // 438-443
     l.at("zeit.all", 0, 0, 72, 72);                      // 444 clock dial
     l.at("zeit.all", 0, 72, 480, 24);                    // 445 dial marks: 8 x 8 cells, 60 columns
-    l.parts("kicker.all", 4, 64, 64);                    // 446-449
+    l.whole("zeitsym.all", 39, 32);                      // 446 newspaper symbol
+    l.parts("kicker.all", 3, 64, 64);                    // 447-449
     l.parts("stadionw.all", 2, 100, 60);                 // 450-451
     l.parts("heimatw.all", 2, 100, 60);                  // 452-453
     l.at("regimask.all", 0, 0, 192, 164);                // 454
@@ -199,8 +200,8 @@ std::vector<Gfx_Build_Entry> build() {
                           "hgtkabin.all"})
         l.at(s, 546, 93, 94, 118);                       // 916-926 the menu corner of each background
     l.parts("as_1a.all", 2, 100, 40);                    // 927-928 match display
-    l.parts("object2b.all", 2, 64, 64);                  // 929-930
-    l.parts("icons_b.all", 16, 36, 36);                  // 931-946
+    l.parts("icons_b.all", 16, 36, 36);                  // 929-944 window bar
+    l.parts("object2b.all", 2, 64, 64);                  // 945-946
     for (const char* s : {"sp_2b.all", "anz_de.all", "anz_l1.all", "anz_l2.all", "butt_1.all", "butt_2.all",
                           "butt_1a.all", "butt_2a.all", "sp_3a.all", "minbalk.all", "zahlen.all", "kam_1.all",
                           "kam_2.all", "kam_1a.all", "txt_1.all", "txt_1a.all"})

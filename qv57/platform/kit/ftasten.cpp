@@ -22,7 +22,7 @@
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
 
-int32_t Menu_Request = -1;
+int32_t Menue_Anforderung = -1;
 uint8_t Quick_Call_Active = 0;
 FTaste FTasten[FTasten_Count];
 int32_t FTasten_Highlight = -1;
@@ -130,7 +130,7 @@ int32_t dispatch(const FTaste* records, int32_t i) {
         Manager_Hinweis(4, FTasten_Unavailable_Text);
         return -1;
     }
-    Menu_Request = code;
+    Menue_Anforderung = code;
     return i;
 }
 
@@ -244,7 +244,7 @@ void Draw_FTasten(RastPort* picture, const FTaste* records) {
                 const int32_t key = Get_Pixel(plate, 90, 24 * i + 9);
                 Swap_Color(plate, 0, 24 * i, 94, 24, key, 0);
             }
-            RastPort* background = half == 0 ? Load_Gfx(FTasten_Background_Number(Menu_Background_Name))
+            RastPort* background = half == 0 ? Load_Gfx(FTasten_Background_Number(Hintergrund_Name))
                                               : Open_Lock_RP(94, 118, Screen_Depth);
             if (background) {
                 if (half == 1) Blit(picture, 546, 269, 94, 118, background, 0, 0);
@@ -363,7 +363,7 @@ int32_t Check_Quickbar() {
     if (on >= 0 && on == Quickbar_Highlight && Get_Buttons() == 1) {
         const int32_t code = Quickbar_Code(on);
         if (code < 0) return -1;
-        Menu_Request = code;
+        Menue_Anforderung = code;
         return on;
     }
     return -1;

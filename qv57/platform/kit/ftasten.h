@@ -20,7 +20,7 @@ constexpr int FTasten_Count = 10;
 constexpr int32_t FTaste_Bytes = 52;
 
 /// The pending menu request (menu x 10 + entry, 90 the main menu, -1 none).
-extern int32_t Menu_Request;
+extern int32_t Menue_Anforderung;
 /// Set by the quick-call handlers while they run; the panel and the bar then report nothing.
 extern uint8_t Quick_Call_Active;
 /// The manager's records (start-up loads manager 0's; the turn screen each manager's).

@@ -42,7 +42,7 @@ Font* Helv13 = nullptr;
 Pointer_Shape* StdPointer = nullptr;
 Pointer_Shape* UhrPointer = nullptr;
 Pointer_Shape* KrzPointer = nullptr;
-char Menu_Background_Name[32] = "";
+char Hintergrund_Name[32] = "";
 
 int (*Program_Pool_Init)(int32_t size, int32_t limit, int32_t unused) = M_Init;
 int (*Program_Screen_Open)(int32_t width, int32_t height, int32_t depth) = Screen_Open;
@@ -349,12 +349,12 @@ void Load_Interface_Kit() {
     Load_Text_Button_Pics();
     Trace_Name("Transparent Rahmen");
     Load_Frame_Corners();
-    std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
+    std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "hghauptm.all");
     Trace_Name("Symbole");
     Get_Frame_Pics();
     Init_FTasten(FTasten);
     Load_FTasten(0, FTasten);
-    Hauptmaske_Laden(Make_Path("alle1.hpt", 6));
+    Design_Laden(Make_Path("alle1.hpt", 6));
 }
 
 // Every end frees the kit's pictures, whichever screens still hold the symbols.

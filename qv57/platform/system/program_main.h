@@ -49,7 +49,7 @@ extern Pointer_Shape* StdPointer;
 extern Pointer_Shape* UhrPointer;
 extern Pointer_Shape* KrzPointer;
 /// The file name of the current menu background.
-extern char Menu_Background_Name[32];
+extern char Hintergrund_Name[32];
 
 /// How the main routine asks for its pool and opens the display (tests put in their own).
 extern int (*Program_Pool_Init)(int32_t size, int32_t limit, int32_t unused);

@@ -130,7 +130,7 @@ protected:
         Init_FTasten(keys);
         BackgroundRP = Load_Gfx(1);
         Background2RP = Load_Gfx(1);
-        std::snprintf(Menu_Background_Name, sizeof Menu_Background_Name, "hghauptm.all");
+        std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "hghauptm.all");
         Draw_FTasten(BackgroundRP, keys);
         Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
         menu[0] = Button{"Spieler-Kader", 0, 0, 1, 0, 0};
@@ -208,12 +208,12 @@ TEST_F(FTastenTest, AssigningByClickAndShiftKeysAndCallingByKey) {
     Pending_Key = '0';
     Pending_Shift = 0;
     EXPECT_EQ(Check_FTasten(keys, 3, menu), 9);
-    EXPECT_EQ(Menu_Request, 31);
+    EXPECT_EQ(Menue_Anforderung, 31);
     EXPECT_EQ(Input.key, -1);
     // 1 calls the main menu.
     Pending_Key = '1';
     EXPECT_EQ(Check_FTasten(keys, 3, menu), 0);
-    EXPECT_EQ(Menu_Request, 90);
+    EXPECT_EQ(Menue_Anforderung, 90);
     // A menu without a selected button assigns nothing; menu -1 assigns nothing at all.
     menu[1].selected = 0;
     Pending_Key = '5';
@@ -250,13 +250,13 @@ TEST_F(FTastenTest, AnUnavailableMenuWarnsAndRequestsNothing) {
         result = Check_FTasten(keys, 3, menu);
     }
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(Menu_Request, -1);
+    EXPECT_EQ(Menue_Anforderung, -1);
     EXPECT_EQ(seen_manager, 4);
     // Menus 8 and 9 are always there.
     keys[1].code = 84;
     Pending_Key = '2';
     EXPECT_EQ(Check_FTasten(keys, 3, menu), 1);
-    EXPECT_EQ(Menu_Request, 84);
+    EXPECT_EQ(Menue_Anforderung, 84);
 }
 
 TEST_F(FTastenTest, ThePanelShowsBandsNumbersAndLabels) {
@@ -290,23 +290,23 @@ TEST_F(FTastenTest, QuickCallIconsSetTheirCodes) {
     Draw_Quickbar(Quick_Call_Icons);
     Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
     for (const auto& c : cases) {
-        Menu_Request = -1;
+        Menue_Anforderung = -1;
         Pointer.hot_x = 160 + 32 * c.icon + 10;
         Pointer.hot_y = 10;
         host::headless::injectMouseButton(0, true);
         EXPECT_EQ(Check_Quickbar(), c.icon) << c.icon;
         host::headless::injectMouseButton(0, false);
-        EXPECT_EQ(Menu_Request, c.code) << c.icon;
+        EXPECT_EQ(Menue_Anforderung, c.code) << c.icon;
     }
     Pointer.hot_x = 160 + 64 + 10;
     host::headless::injectMouseButton(0, true);
     Quick_Call_Icon2_Allowed = 0;
-    Menu_Request = -1;
+    Menue_Anforderung = -1;
     EXPECT_EQ(Check_Quickbar(), -1);
-    EXPECT_EQ(Menu_Request, -1);
+    EXPECT_EQ(Menue_Anforderung, -1);
     Quick_Call_Icon2_Allowed = 1;
     EXPECT_EQ(Check_Quickbar(), 2);
-    EXPECT_EQ(Menu_Request, 16);
+    EXPECT_EQ(Menue_Anforderung, 16);
     Quick_Call_Icons[2] = 0;  // a disabled icon is not there
     Quickbar_Highlight = -1;
     EXPECT_EQ(Check_Quickbar(), -1);

@@ -120,7 +120,7 @@ void KitTest::Start(const Install& setup) {
     for (auto& b : Interface_Switches) b = 0;
     for (auto& b : Sound_Switches) b = 0;
     Button_Highlight = Text_Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
-    Menu_Request = -1;
+    Menue_Anforderung = -1;
     Quick_Call_Active = 0;
     Aktueller_Manager = 0;
     Aktueller_Slot = 0;

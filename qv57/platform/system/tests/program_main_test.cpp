@@ -250,6 +250,7 @@ void start_game(std::vector<std::string> words) {
     // A national-team game of one season asks no questions: the season loop runs its days
     // through to the national team's first match day, whose turn ends the game.
     Menue_Antworten = Menue_Skript{};
+    Zug_Skript_Aktiv = true;
     Menue_Antworten.Ende_Nach_Zuegen = 1;
     Menue_Antworten.Einstellungen[0] = 0;
     Menue_Antworten.Einstellungen[1] = 1;

@@ -39,7 +39,6 @@ namespace {
 using datakit::qv57::Picture565;
 
 constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEscapeKey = 0x01;
 constexpr int kClipChunks = 20;  // the default installation's introduction
 
 // The numbered pictures the start-up and the end show, drawn as the default installation
@@ -120,8 +119,8 @@ void click(host::VirtualClock& clock) {
 }
 
 // The player: watches the clip, stops it, looks at the title once the start-up has handed
-// over (the new game's first question then waits on it for a click), holds Escape to leave the
-// game at its first turn and clicks until the program has ended.
+// over (the new game's first question then waits on it for a click), goes to the quit corner
+// and clicks until the program has ended: the questions, then the first turn's quit.
 void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& file) {
     const auto clip = datakit::qv57::introClip(kClipChunks);
     const Picture565 title = startPictures()[0];
@@ -159,7 +158,7 @@ void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& fi
             o.title_seen = true;
             o.std_pointer = true;
             writeObserved(file, o);
-            host::headless::injectKey(kEscapeKey, true);
+            host::headless::injectMouseDelta(2000, -2000);  // to the quit corner, top right
             phase = 3;
         } else if (phase == 3) {
             click(clock);  // the questions, then the play-time picture

@@ -1,0 +1,82 @@
+#include "menus_fixture.h"
+
+#include <atomic>
+#include <random>
+
+#include "datakit/bytes.h"
+#include "datakit/qv57/league_data.h"
+#include "datakit/qv57/texts.h"
+#include "league/basisdaten.h"
+#include "league/neues_spiel.h"
+#include "league/spieldaten.h"
+#include "menus/menue_skript.h"
+#include "platform/league_seams.h"
+
+namespace menustest {
+
+namespace {
+std::filesystem::path fresh_root() {
+    static std::atomic<int> counter{0};
+    static const unsigned run = std::random_device{}();
+    auto root = std::filesystem::temp_directory_path() /
+                ("qv57_menus_" + std::to_string(run) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(root);
+    return root;
+}
+}  // namespace
+
+void FilesTest::SetUp() {
+    m_root = fresh_root();
+    m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
+    ASSERT_TRUE(m_session->ok());
+}
+
+void FilesTest::TearDown() {
+    m_session.reset();
+    std::filesystem::remove_all(m_root);
+}
+
+std::filesystem::path FilesTest::file(const std::string& folder, const std::string& name) const {
+    return m_root / folder / name;
+}
+
+std::string FilesTest::dos(int folder, const std::string& name) const { return m_session->dos(folder, name); }
+
+void GameTest::SetUp() {
+    Zug_Skript_Aktiv = false;
+    m_root = fresh_root();
+    m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
+    ASSERT_TRUE(m_session->ok());
+    Startparameter = 0;
+    namespace dq = datakit::qv57;
+    ASSERT_TRUE(datakit::writeFile(file("text", "textd.blk"), dq::textdBlk(dq::defaultTexts())));
+    ASSERT_TRUE(datakit::writeFile(file("daten", "K7.MEN"), dq::k7Men()));
+    ASSERT_TRUE(datakit::writeFile(file("daten", "K7.DAT"), dq::k7Dat()));
+    ASSERT_TRUE(dq::writeWorld(m_root, nullptr));
+    Basisdaten_Laden();
+    Aktueller_Slot = 0;
+    Menue_Antworten = Menue_Skript{};
+}
+
+void GameTest::TearDown() {
+    Spieldaten_Freigeben();
+    m_session.reset();
+    std::filesystem::remove_all(m_root);
+}
+
+void GameTest::newGame(int club, int seasons) {
+    for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+    Menue_Antworten.Verein[0] = int16_t(club);
+    Menue_Antworten.Einstellungen[0] = 1;
+    Menue_Antworten.Einstellungen[1] = 0;
+    Menue_Antworten.Einstellungen[2] = 0;
+    Menue_Antworten.Einstellungen[3] = int16_t(seasons - 1);
+    Menue_Antworten.Einstellungen[4] = 4;
+    ASSERT_FALSE(Neues_Spiel_Fragen());
+}
+
+std::filesystem::path GameTest::file(const std::string& folder, const std::string& name) const {
+    return m_root / folder / name;
+}
+
+}  // namespace menustest

@@ -299,6 +299,13 @@ bool WriteFolder(const std::filesystem::path& dir, bool big) {
 
 }  // namespace
 
+bool dq::writeLieutenantsRightSheet(const std::filesystem::path& dir, bool big, size_t size) {
+    std::vector<dq::SprSprite> sprites{dq::SprSprite::filled(8, 8, 0)};
+    if (!PadTo(sprites, size)) return false;
+    const std::string folder = std::string("Graphics\\Interface\\") + (big ? "800" : "640") + "\\";
+    return dq::writeSpriteFile(datakit::installPath(dir, folder + "LieutenantsRightScreen.spr"), sprites);
+}
+
 bool dq::writeInterfaceArt(const std::filesystem::path& dir) { return WriteFolder(dir, false) && WriteFolder(dir, true); }
 
 DATAKIT_GENERATOR(quellatro, interface_art) { return dq::writeInterfaceArt(dir); }

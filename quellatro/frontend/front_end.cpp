@@ -1,24 +1,23 @@
-// The small front end: one page, two choices.
+// The front end's state and page machine: construction, the first build, the idle step, the
+// main window's command, paint and minimise messages, the page backgrounds and the end.
 #include "frontend/front_end.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "foundation/registry.h"
 #include "host/controls.h"
-#include "host/dialog.h"
-#include "host/files.h"
 #include "host/window.h"
+#include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/bmp.h"
+#include "shell/cd_player.h"
 #include "shell/display_device.h"
-#include "shell/gdi_font.h"
-#include "shell/input.h"
 #include "shell/mixer_levels.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
-#include "shell/text.h"
+#include "ui/mouse_pointer.h"
 
 CFrontEnd* g_pFrontEnd = nullptr;
 int32_t HallOfFameHighlight = -1;
@@ -26,13 +25,8 @@ int32_t HallOfFameHighlight = -1;
 namespace {
 
 std::deque<GameSetup> g_Presets;
-
-constexpr int32_t kTextColour = 255;  // the glyphs' own colours
-// The picture's caption ends about a half of the screen's height down; the panel starts below.
-constexpr int32_t kPanelTop = 280;
-// The menu's lettering: the large headline font, else the small text font.
-constexpr const char* kLabelFont = "Graphics\\Interface\\800\\SP_HEADLINE_FONT.spr";
-constexpr const char* kFallbackFont = "graphics\\TextFont.spr";
+// Set-ups of messages 8 and 9 that arrive while no front end exists.
+PlayerSetup g_SpareSetups[4];
 
 char* CopyText(const char* text) {
     if (!text) return nullptr;
@@ -42,15 +36,12 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-bool Inside(const host::Rect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+void WriteDword(const char* name, uint32_t value) { RegistryWriteDword(kQuellatroKey, name, value); }
 
 }  // namespace
 
 void PresetFrontEndChoice(const GameSetup& setup) {
-    GameSetup copy = setup;
-    copy.m_pFileName = nullptr;
-    copy.m_pDescription = nullptr;
-    g_Presets.push_back(copy);
+    g_Presets.push_back(setup);
     g_Presets.back().m_pFileName = CopyText(setup.m_pFileName);
     g_Presets.back().m_pDescription = CopyText(setup.m_pDescription);
 }
@@ -60,6 +51,8 @@ void ClearFrontEndChoices() {
     g_Presets.clear();
 }
 
+PlayerSetup* FrontEndPlayerSetups() { return g_pFrontEnd ? g_pFrontEnd->Setup().m_Players : g_SpareSetups; }
+
 CFrontEnd::CFrontEnd(void* instance) : m_hInstance(instance) {
     m_Elements.reserve(100);
     if (g_pDisplayDevice) m_pPrimary = g_pDisplayDevice->GetPrimary();
@@ -67,9 +60,20 @@ CFrontEnd::CFrontEnd(void* instance) : m_hInstance(instance) {
 }
 
 CFrontEnd::~CFrontEnd() {
-    ClearElements();
     m_pBackground.reset();
+    ClearElements();
+    m_pLargeFont.reset();
+    m_pSmallFont.reset();
+    m_pPalette.reset();
+    m_pPaletteBlock.reset();
+    m_pMenuButtons.reset();
+    m_pFlags.reset();
     if (m_pFaceSet) m_pFaceSet->Free();
+    m_pFaceSet.reset();
+    // The file name and description now belong to the application's copy of the set-up.
+    m_GameSetup.m_pFileName = nullptr;
+    m_GameSetup.m_pDescription = nullptr;
+    GameSetup::DestroyPlayers(&m_GameSetup);
     if (g_pFrontEnd == this) g_pFrontEnd = nullptr;
 }
 
@@ -82,74 +86,132 @@ void CFrontEnd::LoadMenuArt() {
     m_pFaceSet->Load("graphics\\Menu\\Heads.dat", "graphics\\Menu\\", 64, 64);
 }
 
-void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {
-    // The multiplayer saved-game list comes with the load pages.
-}
-
 void CFrontEnd::MakeCurrent(host::Window* mainWindow) {
     g_pFrontEnd = this;
     m_pMainWindow = mainWindow;
 }
 
+void CFrontEnd::SetBackground(host::Window* window, const char* bitmapName, int32_t takePalette) {
+    if (bitmapName) m_BackgroundName = bitmapName;
+    CBMP bitmap(m_BackgroundName.c_str());
+    if (takePalette) {
+        BuildPalette(window, &bitmap);
+        if (g_pDisplayDevice) g_pDisplayDevice->BlackOut();
+    }
+    m_pBackground.reset();
+    if (!bitmap.GetPixels() || !g_pDisplayDevice) return;
+    bitmap.RemapPixels(m_RemapTable.data());
+    SurfacePtr surface;
+    if (!g_pDisplayDevice->CreateSurfaceFromBMP(bitmap, surface)) return;
+    m_pBackground = surface;
+    g_pDisplayDevice->BltRect(m_pBackground.get(), 0, 0, 0, 0, 640, 480);
+}
+
+void CFrontEnd::BeginPage(const char* bitmapName) {
+    ClearElements();
+    m_SummaryLabel = nullptr;
+    if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
+    SetBackground(m_pMainWindow, bitmapName, 0);
+    if (m_pMainWindow) host::invalidateRect(*m_pMainWindow, nullptr, true);
+}
+
+void CFrontEnd::EndPage(int32_t page) {
+    if (m_pMainWindow) host::updateWindow(*m_pMainWindow);
+    m_FadeInPending = true;
+    m_Page = page;
+}
+
 void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
     m_pMainWindow = mainWindow;
     m_Entry = entry;
-    if (!m_pFont) m_pFont = std::make_unique<CText>(host::fileExists(kLabelFont) ? kLabelFont : kFallbackFont);
-    if (g_pInput) {
-        g_pInput->ClearTypedChars();
-        g_pInput->FlushMouse();
+    // 1. A black screen on the GDI surface; the modes on offer.
+    if (g_pDisplayDevice) g_pDisplayDevice->BlackOut();
+    ProbeDisplayModes();
+    if (g_pDisplayDevice) {
+        g_pDisplayDevice->ClearScreen();
+        g_pDisplayDevice->FlipToGDISurface();
     }
-    DrawPage();
+    // 2. The main menu's background gives the page palette.
+    SetBackground(mainWindow, "Graphics\\Menu\\Main Menu.bmp", 1);
+    // 3. Sprite sets and faces.
+    LoadMenuArt();
+    CountHeads();
+    // 4, 5. Hall of fame, lists, switches and saved games.
+    LoadHallOfFame();
+    LoadScenarioList();
+    LoadMultiplayerScenarioList();
+    LoadTutorialList();
+    LoadStartupSwitches();
+    ScanSavedGames();
+    ScanMultiplayerSavedGames();
+    if (g_pNetSession) g_pNetSession->CloseStatusDialogs();
+    // 6. Interface music.
+    if (g_pCDPlayer && !g_pCDPlayer->IsPlaying()) g_pCDPlayer->PlayNextTrack(0);
+    // 7. Fonts.
+    CreateFonts();
+    // 8. A lobby launch opens the multiplayer page.
+    if (TakeLobbyLaunch()) m_Entry = kLobbyEntry;
+    // 9. The entry page.
+    switch (m_Entry) {
+        case 1:
+            ShowScenarios();
+            break;
+        case 2:
+            ShowHallOfFameTop();
+            break;
+        case 3:
+            ShowHallOfFameNext();
+            break;
+        case 6:
+            ShowTutorials(0);
+            break;
+        case kLobbyEntry:
+            ShowMultiplayer();
+            break;
+        default:
+            ShowMainMenu();
+            break;
+    }
+    if (m_Entry != 2 && m_Entry != 3) HallOfFameHighlight = -1;
+    // 10.
+    if (m_pMainWindow) host::updateWindow(*m_pMainWindow);
+    m_FadeInPending = true;
+    SetSystemCursor(1);
 }
 
-void CFrontEnd::DrawPage() {
-    if (!g_pDisplayDevice || !g_pDisplayDevice->GetBackBuffer()) return;
-    if (!m_pFont) m_pFont = std::make_unique<CText>(host::fileExists(kLabelFont) ? kLabelFont : kFallbackFont);
-    host::Surface* back = g_pDisplayDevice->GetBackBuffer();
-    g_pDisplayDevice->ClearScreen();
-    host::PaletteEntries palette{};
-    bool havePalette = false;
-    CBMP picture("graphics\\Loading640.bmp");
-    if (picture.GetPixels()) {
-        picture.GetPalette(palette.data());
-        havePalette = true;
-        g_pDisplayDevice->SetPaletteEntries(palette.data());
-        SurfacePtr surface;
-        if (g_pDisplayDevice->CreateSurfaceFromBMP(picture, surface)) {
-            g_pDisplayDevice->BltFastToBackUnclipped(surface.get(), 0, 0, 0, 0, picture.GetWidth(), picture.GetHeight());
-            g_pDisplayDevice->ReleaseSurface(surface);
+int32_t CFrontEnd::TakeLobbyLaunch() {
+    if (!g_pNetSession || !g_pNetSession->LaunchFromLobby()) return 0;
+    CNetSession& session = *g_pNetSession;
+    if (!session.m_LobbyPlayerName.empty()) {
+        std::strncpy(m_Leader.m_FirstName, session.m_LobbyPlayerName.c_str(), sizeof m_Leader.m_FirstName - 1);
+        m_Leader.m_FirstName[sizeof m_Leader.m_FirstName - 1] = 0;
+        RegistryWriteString(kQuellatroKey, "DEFAULT_FIRSTNAME", m_Leader.m_FirstName);
+    }
+    if (session.m_bHost) {
+        GameOptions launch = m_MultiplayerOptions;
+        if (DecodeLaunchSettings(&launch)) {
+            // The launch data come from outside: each ranged value is kept inside its range.
+            ClampGameOptions(launch);
+            m_MultiplayerOptions = launch;
+            const GameOptions& o = m_MultiplayerOptions;
+            WriteDword("DEFAULT_MULTIPLAYER_GAMETYPE", o.m_GameType);
+            WriteDword("DEFAULT_MULTIPLAYER_SGPOWER", static_cast<uint32_t>(o.m_PowerGoal));
+            WriteDword("DEFAULT_MULTIPLAYER_SGWEALTH", static_cast<uint32_t>(o.m_WealthGoal));
+            WriteDword("DEFAULT_MULTIPLAYER_SGTERRITORY", static_cast<uint32_t>(o.m_TerritoryGoal));
+            WriteDword("DEFAULT_MULTIPLAYER_ECONOMY", o.m_Economy);
+            WriteDword("DEFAULT_MULTIPLAYER_OPPONENTS", o.m_Opponents);
+            WriteDword("DEFAULT_MULTIPLAYER_MONEY", static_cast<uint32_t>(o.m_StartingMoney));
+            WriteDword("DEFAULT_MULTIPLAYER_HOODS", static_cast<uint32_t>(o.m_StartingHoods));
+            WriteDword("DEFAULT_MULTIPLAYER_TERRITORY", static_cast<uint32_t>(o.m_StartingBusinesses));
+            SelectMultiplayerScenario(o.m_GameType == 4 ? o.m_ScenarioIndex : -1);
         }
+    } else {
+        m_MultiplayerOptions.m_GameType = 0;
+        WriteDword("DEFAULT_MULTIPLAYER_GAMETYPE", 0);
+        std::free(m_GameSetup.m_pDescription);
+        m_GameSetup.m_pDescription = nullptr;
     }
-
-    // The choices sit on a plain light panel below the picture's own caption, so that the
-    // dark lettering never stands on the lit windows of the city.
-    const char* newGame = "New game";
-    const char* quit = "Quit";
-    const int32_t h = m_pFont->GetLineHeight() > 0 ? m_pFont->GetLineHeight() : 16;
-    const int32_t wNew = m_pFont->GetStringWidth(newGame), wQuit = m_pFont->GetStringWidth(quit);
-    const int32_t gap = h / 2 > 8 ? h / 2 : 8;
-    const int32_t panelWidth = std::max(wNew, wQuit) + 8 * gap;
-    const int32_t panelHeight = 2 * h + 5 * gap;
-    m_Panel = {320 - panelWidth / 2, kPanelTop, 320 - panelWidth / 2 + panelWidth, kPanelTop + panelHeight};
-    const int32_t paper = havePalette ? NearestPaletteIndex(palette, 236, 226, 196) : 255;
-    const int32_t ink = havePalette ? NearestPaletteIndex(palette, 24, 20, 16) : 0;
-    g_pDisplayDevice->FillRect(m_Panel.left, m_Panel.top, panelWidth, panelHeight, paper);
-    g_pDisplayDevice->DrawFrame(m_Panel, ink, 2);
-
-    const int32_t y = m_Panel.top + 2 * gap;
-    m_NewGame = {320 - wNew / 2, y, 320 - wNew / 2 + wNew, y + h};
-    m_Quit = {320 - wQuit / 2, y + h + gap, 320 - wQuit / 2 + wQuit, y + 2 * h + gap};
-    m_pFont->DrawString(back, newGame, m_NewGame.left, m_NewGame.top, kTextColour, kTextColour, 0);
-    m_pFont->DrawString(back, quit, m_Quit.left, m_Quit.top, kTextColour, kTextColour, 0);
-    g_pDisplayDevice->Flip();
-    ++m_PagesDrawn;
-}
-
-int32_t CFrontEnd::Choose(int32_t kind, GameSetup& out) {
-    out.FreeTexts();
-    out = GameSetup{};
-    out.m_Kind = kind;
-    return kind;
+    return 1;
 }
 
 int32_t CFrontEnd::Idle(GameSetup& out) {
@@ -159,39 +221,65 @@ int32_t CFrontEnd::Idle(GameSetup& out) {
         g_Presets.pop_front();
         return out.m_Kind;
     }
-    if (!g_pInput) return kGameNone;
-    uint8_t c = 0;
-    while (g_pInput->GetTypedChar(&c)) {
-        if (c == 'n' || c == 'N' || c == '\r') return Choose(kGameNew, out);
-        if (c == 'q' || c == 'Q' || c == 27) return Choose(kGameQuit, out);
+    // 1. Fade in once every control has painted.
+    if (m_FadeInPending && m_pMainWindow) {
+        host::Rect dirty;
+        if (!host::getUpdateRect(*m_pMainWindow, dirty)) {
+            if (g_pDisplayDevice) {
+                g_pDisplayDevice->WaitVerticalBlank();
+                g_pDisplayDevice->FadeToPalette(m_PagePalette.data(), 5);
+            }
+            m_FadeInPending = false;
+        }
     }
-    host::Point position;
-    int32_t left = 0, right = 0, doubleClick = 0, drag = 0;
-    // The page is under the system's pointer, as the menu pages' controls are.
-    if (g_pInput->ReadMouse(&position, &left, &right, &doubleClick, &drag) && left) {
-        position = host::cursorPos();
-        if (Inside(m_NewGame, position.x, position.y)) return Choose(kGameNew, out);
-        if (Inside(m_Quit, position.x, position.y)) return Choose(kGameQuit, out);
+    // 4. The host's start of a network game ends the front end.
+    if (g_pNetSession && g_pNetSession->Poll() == 1) {
+        m_GameSetup.m_Options = m_MultiplayerOptions;
+        if (g_pNetSession->m_bResumedGame)
+            m_GameSetup.m_Kind = kGameSaved;
+        else if (m_GameSetup.m_pDescription)
+            m_GameSetup.m_Kind = kGameScenario;
+        else
+            m_GameSetup.m_Kind = kGameNew;
+        ClearElements();
+        if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
     }
-    return kGameNone;
+    // 5. The caller's copy; its texts are the front end's until the front end ends.
+    out = m_GameSetup;
+    return m_GameSetup.m_Kind;
 }
 
 void CFrontEnd::Leave() {
+    SetSystemCursor(0);
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
-    m_pFont.reset();
+    m_pBackground.reset();
 }
 
-intptr_t CFrontEnd::OnCommand(int controlId, host::Window* control, int notification) {
-    m_LastCommand = {controlId, control, notification};
-    return 0;
-}
-
-void CFrontEnd::Paint(const host::Rect&) {
-    // This page draws itself whole: after a restore it shows again.
-    if (m_FadeInPending) {
-        m_FadeInPending = false;
-        DrawPage();
+void CFrontEnd::OnCommand(host::Window* control, int notification) {
+    (void)notification;
+    if (!control || !FindElement(control)) return;
+    switch (m_Page) {
+        case 1:
+            OnMainMenuCommand(control);
+            break;
+        case 4:
+            OnNewGameCommand(control);
+            break;
+        default:
+            break;
     }
+}
+
+void CFrontEnd::Paint(const host::Rect& rect) {
+    if (rect.left == 0 && rect.right == 0) return;
+    if (g_pDisplayDevice) {
+        if (g_pDisplayDevice->clipper && m_pMainWindow) g_pDisplayDevice->clipper->setWindow(m_pMainWindow);
+        if (m_pBackground)
+            g_pDisplayDevice->BltRect(m_pBackground.get(), rect.left, rect.top, rect.left, rect.top, rect.right,
+                                      rect.bottom);
+    }
+    DrawPortraits(rect);
+    DrawSprites(rect);
 }
 
 void CFrontEnd::OnMinimise() {

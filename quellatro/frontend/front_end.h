@@ -1,13 +1,14 @@
-// The front end's menu pages between the introduction and a game. This is the small version
-// the application runs until the full menu pages exist: one page on the 640 x 480 screen,
-// drawn with the game's own picture and fonts (the choices on a plain panel), that starts a new game ("New game": N, Enter
-// or a click) or quits ("Quit": Q, Escape or a click). A test can queue the set-ups it returns.
+// The front end: the menu pages between the introduction videos and a game. One page exists at a
+// time, a 640 x 480 background with real child controls and drawn items over it; every page
+// change clears the old page, fades to black, shows the new background and controls and fades in
+// once every control has painted. What the player chose leaves as a GameSetup.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/game_setup.h"
@@ -28,7 +29,6 @@ class CBMP;
 class CEntity;
 class CFaceSet;
 class CSpriteSet;
-class CText;
 
 /// The classes the front end subclasses, in the order of its saved class procedures.
 enum MenuClass { kClassButton, kClassEdit, kClassListBox, kClassStatic, kClassScrollBar, kClassCheckBox,
@@ -49,23 +49,43 @@ public:
 
     /// Makes this front end the current one; the main window becomes the controls' parent.
     void MakeCurrent(host::Window* mainWindow);
-    /// Builds the first page: 0 or 4 the main menu, 1 scenarios, 2 and 3 the hall of fame,
-    /// 6 tutorials (this version has one page for all of them).
+    /// The first build: 0 or 4 the main menu, 1 scenarios, 2 and 3 the hall of fame, 6 tutorials;
+    /// a lobby launch opens the multiplayer page whatever the entry.
     void Enter(host::Window* mainWindow, int entry);
     /// One idle step: copies the game set-up into out and returns its kind (0 while choosing).
     int32_t Idle(GameSetup& out);
-    /// Fades out and releases the front end's surface before it is destroyed.
+    /// Switches the system cursor off, fades out and releases the background surface.
     void Leave();
+    /// A control's WM_COMMAND: its window and notification (0 click or scroll-bar change, 1
+    /// selection change, 2 double click, 768 edit change). A window of no element is ignored.
+    void OnCommand(host::Window* control, int notification);
+    /// Shows a page background: the bitmap's palette becomes the page palette when taken; with
+    /// no name the current one is loaded again.
+    void SetBackground(host::Window* window, const char* bitmapName, int32_t takePalette);
 
-    /// A control's command: its id (low word), window and notification code (high word).
-    intptr_t OnCommand(int controlId, host::Window* control, int notification);
-    /// The last command that arrived (this page has no controls of its own to act on it).
-    struct Command {
-        int controlId = 0;
-        host::Window* control = nullptr;
-        int notification = 0;
-    };
-    Command LastCommand() const { return m_LastCommand; }
+    // Pages -----------------------------------------------------------------------------------
+    /// Page 1.
+    void ShowMainMenu();
+    /// Page 4 and its parts: the leader's portrait, flags (set 1 here, 0 on page 5) and name line,
+    /// and the options summary.
+    void ShowNewGame();
+    void DrawLeaderPortrait(int32_t x, int32_t y);
+    void DrawGangFlags(int32_t x, int32_t y, int32_t set);
+    void ShowLeaderName(int32_t x, int32_t y);
+    void ShowOptionsSummary(int32_t x, int32_t y);
+    void BackupLeader();
+    void ShowChangeDetails();
+    void ShowGameOptions();
+    void ShowLoadGame();
+    void ShowMultiplayer();
+    void ShowTutorials(int32_t reload);
+    void ShowScenarios();
+    void ShowHallOfFameTop();
+    void ShowHallOfFameNext();
+    /// The page protocol's first steps: clear the page, fade to black, show the background.
+    void BeginPage(const char* bitmapName);
+    /// The page protocol's last step: update the main window, fade-in pending, the page id.
+    void EndPage(int32_t page);
 
     // Controls (positions and sizes in pixels of the 640 x 480 screen) ---------------------
     host::Window* CreateButton(const char* text, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -182,22 +202,54 @@ public:
     const uint8_t* FaceVariations() const { return m_FaceVariations.data(); }
     PlayerSetup& Leader() { return m_Leader; }
     GameOptions& MultiplayerOptions() { return m_MultiplayerOptions; }
-    /// How often the credits showed the main menu again (for tests).
-    int32_t CreditsPlayed() const { return m_CreditsPlayed; }
     void Paint(const host::Rect& rect);
     void OnMinimise();
 
-    /// The page's two choices on the screen (for clicks).
-    host::Rect NewGameRect() const { return m_NewGame; }
-    host::Rect QuitRect() const { return m_Quit; }
-    /// The plain panel the two choices stand on.
-    host::Rect PanelRect() const { return m_Panel; }
+    // Lists the main menu reads, the hall of fame and the start-up switches ------------------
+    void LoadHallOfFame();
+    void ScanSavedGames();
+    void ScanMultiplayerSavedGames();
+    void LoadScenarioList();
+    void LoadMultiplayerScenarioList();
+    void LoadTutorialList();
+    void SelectMultiplayerScenario(int32_t index);
+
+    // The registry's pre-game settings (each group's fallbacks written when its first value is
+    // missing) ------------------------------------------------------------------------------
+    /// The three names of the leader, at most 13 characters each.
+    void LoadLeaderNames();
+    /// Gender, ethnic group, head and face parts of the leader, first-run looks when missing.
+    void LoadLeaderLooks();
+    /// The ten option values into the options or the multiplayer options.
+    void LoadOptions();
+    void LoadMultiplayerOptions();
+
+    GameSetup& Setup() { return m_GameSetup; }
+    GameOptions& Options() { return m_Options; }
+    int32_t SavedGameCount() const { return m_SavedGameCount; }
+    int32_t AutoSavePresent() const { return m_AutoSavePresent; }
+    /// The entry the application gave (the lobby entry once a lobby launched the program).
     int Entry() const { return m_Entry; }
-    int PagesDrawn() const { return m_PagesDrawn; }
+    /// The window of a main-menu button, 0 "New Game" .. 7 "Quit"; null off page 1.
+    host::Window* MainMenuButton(int index) const;
+
+    /// The entry a lobby launch turns every entry into.
+    static constexpr int kLobbyEntry = 5;
+    /// The buttons of page 4.
+    enum NewGameControl { kChangeDetails, kGameOptions, kStartGame, kCancelNewGame, kNewGameControlCount };
+    /// The window of a page-4 button; null off page 4.
+    host::Window* NewGameButton(int index) const;
+    /// The main menu's buttons.
+    enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
+                           kQuit, kMainMenuControlCount };
 
 private:
-    void DrawPage();
-    int32_t Choose(int32_t kind, GameSetup& out);
+    void OnMainMenuCommand(host::Window* control);
+    void OnNewGameCommand(host::Window* control);
+    /// The lobby's part of the entry; 1 when the program was launched by a lobby.
+    int32_t TakeLobbyLaunch();
+    /// The two interface sheets of the current release; otherwise the update-error box.
+    void CheckInterfaceFiles();
     /// Creates a control, subclasses it with its kind's procedure and records its element.
     MenuControl* AddControl(uint8_t kind, MenuClass cls, host::ControlClass hostClass, uint32_t style,
                             uint32_t exStyle, const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -230,17 +282,27 @@ private:
     int32_t m_FirstFemaleHead = 0;
     int32_t m_FemaleHeadCount = 0;
     std::array<uint8_t, 1000> m_FaceVariations{};
-    int32_t m_CreditsPlayed = 0;
     int32_t m_Page = 1;
     bool m_FadeInPending = false;
-    Command m_LastCommand;
-    std::unique_ptr<CText> m_pFont;
     int m_Entry = 0;
-    int m_PagesDrawn = 0;
     bool m_RestorePending = false;
-    host::Rect m_NewGame;
-    host::Rect m_Quit;
-    host::Rect m_Panel;
+    std::string m_BackgroundName;
+    uint8_t m_HallOfFameIsDefault = 0;
+    GameOptions m_Options;
+    int32_t m_SavedGameCount = 0;
+    int32_t m_AutoSavePresent = 0;
+    int32_t m_AutoSavePosition = 0;
+    std::array<std::string, 12> m_SavedGameFiles;
+    int32_t m_ConnectionsAwaited = 0;
+    int32_t m_NarrationKey = -1;
+    GameSetup m_GameSetup;
+    std::array<host::Window*, kMainMenuControlCount> m_MainMenu{};
+    std::array<host::Window*, kNewGameControlCount> m_NewGamePage{};
+    int32_t m_PortraitItem = 0;
+    std::array<int32_t, 2> m_FlagItems{};
+    host::Window* m_SummaryLabel = nullptr;
+    PlayerSetup m_LeaderBackup;
+    GameOptions m_OptionsBackup;
 };
 
 extern CFrontEnd* g_pFrontEnd;
@@ -261,6 +323,13 @@ int32_t PreviousMaleHead(int32_t head);
 extern int32_t DrawAlternation;
 /// The hall-of-fame slot (0..10) the local player's leader last got, or -1.
 extern int32_t HallOfFameHighlight;
+
+/// The options summary of pages 4 and 6: the game type's sentence, then resolution, economy and
+/// opponents on lines of their own.
+std::string OptionsSummaryText(const GameOptions& options);
+/// Reads the five start-up switches (SP_SOUND, SP_CD, SP_VSYNC, SP_MMX, SP_MOUSE), writing their
+/// first-run values when SP_SOUND is missing.
+void LoadStartupSwitches();
 
 /// Queues a set-up for the next front end's idle steps to return, one per step, before the
 /// player's own choice (its kind must be 1 to 6; its heap texts are copied).

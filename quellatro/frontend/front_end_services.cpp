@@ -7,7 +7,6 @@
 #include "foundation/registry.h"
 #include "frontend/front_end.h"
 #include "host/dialog.h"
-#include "net/net_messages.h"
 #include "screens/face_set.h"
 #include "shell/direct_sound.h"
 #include "shell/display_device.h"
@@ -44,9 +43,7 @@ void CFrontEnd::PlayCredits() {
     if (g_pInput) g_pInput->SetMouseAcquired(1);
     while (host::showCursor(true) < 0) {
     }
-    // The main menu with its background again (this version's one page).
-    ++m_CreditsPlayed;
-    DrawPage();
+    ShowMainMenu();
     player.Close();
 }
 
@@ -58,7 +55,7 @@ int32_t DecodeLaunchSettings(GameOptions* options) {
     uint8_t bytes[40];
     for (int i = 0; i < 40; ++i)
         bytes[i] = static_cast<uint8_t>((text[2 * i] - 65) * 16 + (text[2 * i + 1] - 65));
-    if (options) netmsg::ReadGameOptions(bytes, *options);
+    if (options) ReadGameOptions(bytes, *options);
     return 1;
 }
 

@@ -51,16 +51,6 @@ std::vector<uint8_t> Blank(uint16_t number, uint32_t payload) {
     return m;
 }
 
-void PutName(uint8_t* p, const char (&name)[14]) {
-    std::memcpy(p, name, 14);
-    p[13] = 0;
-}
-
-void GetName(const uint8_t* p, char (&name)[14]) {
-    std::memcpy(name, p, 14);
-    name[13] = 0;  // a peer's name ends inside its field
-}
-
 }  // namespace
 
 const Entry* Find(int number) { return number >= 1 && number <= kMessageCount ? &kCatalogue[number - 1] : nullptr; }
@@ -83,65 +73,6 @@ void Put16(uint8_t* p, uint32_t v) {
 void Put32(uint8_t* p, uint32_t v) {
     Put16(p, v);
     Put16(p + 2, v >> 16);
-}
-
-void WritePlayerSetup(uint8_t* p, const PlayerSetup& s) {
-    std::memset(p, 0, kPlayerSetupSize);
-    p[0] = s.m_DetailFlags;
-    p[1] = s.m_EthnicGroup;
-    Put32(p + 8, static_cast<uint32_t>(s.m_PersonKind));
-    Put32(p + 12, s.m_Face);
-    Put32(p + 16, static_cast<uint32_t>(s.m_Id));
-    // 20, 24, 28: the text references, always 0 on the network.
-    p[32] = s.m_Colour;
-    PutName(p + 33, s.m_FirstName);
-    PutName(p + 47, s.m_SecondName);
-    PutName(p + 61, s.m_NickName);
-    Put32(p + 76, static_cast<uint32_t>(s.m_LastMaleHead));
-    Put32(p + 80, static_cast<uint32_t>(s.m_LastFemaleHead));
-}
-
-void ReadPlayerSetup(const uint8_t* p, PlayerSetup& s) {
-    s.m_DetailFlags = p[0];
-    s.m_EthnicGroup = p[1];
-    s.m_PersonKind = static_cast<int32_t>(Get32(p + 8));
-    s.m_Face = Get32(p + 12);
-    s.m_Id = static_cast<int32_t>(Get32(p + 16));
-    s.m_Colour = p[32];
-    GetName(p + 33, s.m_FirstName);
-    GetName(p + 47, s.m_SecondName);
-    GetName(p + 61, s.m_NickName);
-    s.m_LastMaleHead = static_cast<int32_t>(Get32(p + 76));
-    s.m_LastFemaleHead = static_cast<int32_t>(Get32(p + 80));
-}
-
-void WriteGameOptions(uint8_t* p, const GameOptions& o) {
-    std::memset(p, 0, kGameOptionsSize);
-    p[0] = o.m_GameType;
-    Put32(p + 4, static_cast<uint32_t>(o.m_TerritoryGoal));
-    Put32(p + 8, static_cast<uint32_t>(o.m_WealthGoal));
-    Put32(p + 12, static_cast<uint32_t>(o.m_PowerGoal));
-    Put32(p + 16, static_cast<uint32_t>(o.m_ScreenRes));
-    p[20] = o.m_Economy;
-    p[21] = o.m_Opponents;
-    Put32(p + 24, static_cast<uint32_t>(o.m_StartingMoney));
-    Put32(p + 28, static_cast<uint32_t>(o.m_StartingHoods));
-    Put32(p + 32, static_cast<uint32_t>(o.m_StartingBusinesses));
-    p[36] = o.m_ScenarioIndex;
-}
-
-void ReadGameOptions(const uint8_t* p, GameOptions& o) {
-    o.m_GameType = p[0];
-    o.m_TerritoryGoal = static_cast<int32_t>(Get32(p + 4));
-    o.m_WealthGoal = static_cast<int32_t>(Get32(p + 8));
-    o.m_PowerGoal = static_cast<int32_t>(Get32(p + 12));
-    o.m_ScreenRes = static_cast<int32_t>(Get32(p + 16));
-    o.m_Economy = p[20];
-    o.m_Opponents = p[21];
-    o.m_StartingMoney = static_cast<int32_t>(Get32(p + 24));
-    o.m_StartingHoods = static_cast<int32_t>(Get32(p + 28));
-    o.m_StartingBusinesses = static_cast<int32_t>(Get32(p + 32));
-    o.m_ScenarioIndex = p[36];
 }
 
 std::vector<uint8_t> HeaderOnly(uint16_t number) { return Blank(number, 0); }

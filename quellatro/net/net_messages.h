@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-struct GameOptions;
-struct PlayerSetup;
+#include "frontend/game_setup.h"
 
 namespace netmsg {
 
@@ -67,14 +66,13 @@ uint32_t Get32(const uint8_t* p);
 void Put16(uint8_t* p, uint32_t v);
 void Put32(uint8_t* p, uint32_t v);
 
-/// The 84 bytes of a `PlayerSetup`; reading ends each name inside its 14 bytes.
-inline constexpr uint32_t kPlayerSetupSize = 84;
-void WritePlayerSetup(uint8_t* p, const PlayerSetup& setup);
-void ReadPlayerSetup(const uint8_t* p, PlayerSetup& setup);
-/// The 40 bytes of a `GameOptions`.
-inline constexpr uint32_t kGameOptionsSize = 40;
-void WriteGameOptions(uint8_t* p, const GameOptions& options);
-void ReadGameOptions(const uint8_t* p, GameOptions& options);
+// The payloads of messages 8, 9 and 30 are the front end's records.
+using ::kGameOptionsSize;
+using ::kPlayerSetupSize;
+using ::ReadGameOptions;
+using ::ReadPlayerSetup;
+using ::WriteGameOptions;
+using ::WritePlayerSetup;
 
 /// The slot table of message 7, entries in the host's slot order.
 struct SlotTable {

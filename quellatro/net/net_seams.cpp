@@ -12,13 +12,6 @@
 #include "net/net_session.h"
 #include "shell/shell_globals.h"
 
-namespace {
-
-PlayerSetup FrontEndPlayers[4];
-
-}  // namespace
-
-PlayerSetup* FrontEndPlayerSetups() { return FrontEndPlayers; }
 
 void CNetSession::SeedGame() {
     const uint32_t seed = host::tickCount();
@@ -72,6 +65,9 @@ void CNetSession::UpdateChatRecipients() {}
 void CNetSession::RefreshWaitingDialog() {}
 void CNetSession::CloseWaitingDialog() { m_hWaitingDialog = nullptr; }
 void CNetSession::CloseStatusDialogs() {}
+// Without the lobby's connection settings the session keeps what was set of a lobby launch
+// (launched, host, player name).
+int CNetSession::LaunchFromLobby() { return m_bLobby; }
 void CNetSession::RefreshStartWaits() {}
 void CNetSession::RefreshSessionList() {}
 void CNetSession::RefreshMultiplayerPage() {}

@@ -85,6 +85,11 @@ public:
     void SetComputerGang(int gang, int flag);
     void ListOtherPlayers(uint32_t ids[3], const char* names[3]) const;
 
+    /// 1 when a lobby started the program and the session has been set up from its settings.
+    int LaunchFromLobby();
+    /// Closes the session's status dialogs.
+    void CloseStatusDialogs();
+
     // Pause and minimise.
     int TogglePause();
     /// Whether the game stands paused (by any player in a network game).
@@ -322,7 +327,6 @@ private:
     void OnMultiplayerOptions(const GameOptions& options);
     void RefreshWaitingDialog();
     void CloseWaitingDialog();
-    void CloseStatusDialogs();
     void RefreshStartWaits();
     void RefreshSessionList();
     void RefreshMultiplayerPage();

@@ -2,6 +2,7 @@
 
 host::CriticalSection WorldLock(host::LockRank::World, "WorldLock");
 uint8_t KeyStateTable[256] = {};
+uint8_t StartupSwitches[5] = {1, 1, 1, 1, 0};
 uint16_t ScreenWidth = 640;
 uint16_t ScreenHeight = 480;
 

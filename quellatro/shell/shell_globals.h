@@ -18,6 +18,8 @@ class CVideoPlayer;
 extern host::CriticalSection WorldLock;
 /// One byte per DirectInput scan code, non-zero while the key is down (written by CInput).
 extern uint8_t KeyStateTable[256];
+/// The start-up switches: sound, CD audio, vertical sync, MMX, mouse reversal (SP_ values).
+extern uint8_t StartupSwitches[5];
 /// The current display resolution (640 x 480 outside a game).
 extern uint16_t ScreenWidth;
 extern uint16_t ScreenHeight;

@@ -11,9 +11,11 @@ namespace MG {
 constexpr int Ersparnisse = 1908;       ///< 32-bit savings
 constexpr int Wertpapiere = 1912;       ///< 10 entries of 12 bytes
 constexpr int Wertpapier_Groesse = 12;  ///< amount (0 = free), due day, rate per mille, years, 2 bytes
-constexpr int Zinsen_Statistik = 2200;  ///< 32-bit interest paid
-constexpr int Sonstige_Einnahmen = 2204;  ///< 32-bit interest and board income
-constexpr int Vertrags_Ausgaben = 2208;   ///< 32-bit payments of agreements
+// Three of the season's 18 booked amounts from 2172: item 5 the interest, rents and other
+// income, item 16 the interest and the instalments paid.
+constexpr int Zinsen_Statistik = 2236;    ///< 32-bit interest paid
+constexpr int Sonstige_Einnahmen = 2192;  ///< 32-bit interest and board income
+constexpr int Vertrags_Ausgaben = 2236;   ///< 32-bit payments of agreements
 constexpr int Bild_Variante = 562;
 }  // namespace MG
 

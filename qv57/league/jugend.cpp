@@ -121,7 +121,7 @@ int32_t Talent_Suchen() {
             if (slot < 2160) slot -= slot % 24;
             continue;
         }
-        if (!Suchprofil_Passt(m, nullptr, pl, 0, 4)) continue;
+        if (!Suchprofil_Pruefen(m, nullptr, pl, 0, 4)) continue;
         if (int32_t(Spieler_Status[pl] >> 21 & 31) <= Random_Lcg(13, 15)) continue;
         const uint32_t position = Spieler_Status[pl] & 3;
         if (slot < Slot_Ende_Vereine && position == 0) continue;

@@ -97,8 +97,8 @@ void contract(int32_t slot) {
     if (h) {
         --h;
         if (h < 15 && automatic) {
-            const int32_t n = Vertrag_Entscheidung(uint16_t(club), slot, 0, m);
-            if (n >= 1) h = uint32_t(std::min(n, 62));
+            const int32_t n = Vertrag_Verlaengern(uint16_t(club), slot, 0, m);
+            if (n != 255) h = uint32_t(std::min(n, 62));
         }
         set_months(pl, h);
         if (entry) entry[AE::Vertragsmonate] = uint8_t(h);
@@ -107,21 +107,21 @@ void contract(int32_t slot) {
         if (m >= 0 && Angebot_Status(pl) != 2)
             player_news(m, pl, "Vertrag l\x84uft aus!",
                         "'s Vertrag l\x84uft in einem Monat ab. Wenn Sie nicht verl\x84ngern, ist er weg.");
-        if (automatic) Vertrag_Entscheidung(uint16_t(club), slot, 0, m);
+        if (automatic) Vertrag_Verlaengern(uint16_t(club), slot, 0, m);
         return;
     }
     if (h != 0) return;
     if (entry && (entry[AE::Merker] & 0x20)) {
         player_news(m, pl, "Karriere beendet!", Text(1044));
-        int32_t amount = 0, b = 0;
-        const int32_t value = Marktwert(slot, 0, Random_Range(15, 30), &amount, &b, 1, 0);
-        const int32_t severance = value / 10000 * 10000;
+        uint32_t value = 0, wage = 0;
+        Spielerwert_Berechnen(slot, 0, Random_Range(15, 30), &value, &wage, 1, 0);
+        const int32_t severance = int32_t(value / 10000 * 10000);
         char money[48] = {}, t[News_Text_Groesse];
         Format_Money(money, severance, 0x101, "");
         std::snprintf(t, sizeof t, "%s%s.", Text(1045), money);
         news(m, "Abfindung erhalten", t);
         Konto_Buchen(uint8_t(m), -severance, true);
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     int32_t n;
@@ -138,17 +138,18 @@ void contract(int32_t slot) {
             n = after != h ? int32_t(after) : -1;
         }
     } else {
-        n = Vertrag_Entscheidung(uint16_t(club), slot, 1, m);
+        n = Vertrag_Verlaengern(uint16_t(club), slot, 1, m);
+        if (n == 255) n = -1;
         if (n > 0) set_months(pl, uint32_t(std::min(n, 62)));
     }
     if (m >= 0 && n <= 0) player_news(m, pl, "Team verlassen!", Text(1046));
     if (n > 0) return;
     if (!accepted) {
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     if (!Transfer_Ausfuehren(uint16_t(club), slot, -1, nullptr, 0)) {
-        Spieler_Abgang(slot);
+        Spieler_Ersetzen(slot);
         return;
     }
     int bm = -1;
@@ -248,8 +249,10 @@ void transfer_due(int32_t slot) {
 // The monthly money, measures and line-up upkeep of one manager.
 void manager_month(int m) {
     for (int k = 0; k < 3; ++k) Manager_Wert_Eintragen(m, Personal_Gehalt(k) / 150, 1 + k);
-    Ausgaben_Berechnen(1);
-    Einnahmen_Berechnen(1);
+    // The first pass only computes: booking both passes would count the month twice in the
+    // statistics while the account is charged once.
+    Ausgaben_Berechnen(0);
+    Einnahmen_Berechnen(0);
     const int32_t expenses = Ausgaben_Berechnen(1), income = Einnahmen_Berechnen(1);
     Konto_Buchen(uint8_t(m), expenses - income, true);
     add32(m, MM::Summe_A, Manager_I32(m, MM::Statistik_A));
@@ -295,9 +298,10 @@ void manager_month(int m) {
                 --ins;
                 if ((ins & 0x3F) == 0) ins = 0;
             }
-            int32_t amount = 0, b = 0;
+            uint32_t value = 0, wage = 0;
+            Spielerwert_Berechnen(slot, 0, 100, &value, &wage, 0, 0);
             const uint32_t sk = Spieler_Skills[pl];
-            a[AE::Verlauf_Wert + place] = uint8_t(std::clamp(Marktwert(slot, 0, 100, &amount, &b, 0, 0) / 8000, 0, 255));
+            a[AE::Verlauf_Wert + place] = uint8_t(std::min<uint32_t>(value / 8000, 255));
             a[AE::Verlauf_AB + place] =
                 uint8_t(std::clamp(int32_t((sk >> 14 & 0x7F) + (sk >> 7 & 0x7F)) * 3 / 2 * 255 / 300, 0, 255));
             a[AE::Verlauf_C + place] = uint8_t(std::clamp(int32_t(sk & 0x7F) * 140 / 90, 0, 255));
@@ -309,7 +313,7 @@ void manager_month(int m) {
 }  // namespace
 
 void Monatsereignisse() {
-    Angebote_Monat();
+    Angebote_Pruefen();
     auto* counters = reinterpret_cast<uint8_t*>(Banden_Daten_B);
     for (int i = 0; i < 60; ++i) {
         uint32_t v = get32(counters + 4 * i);

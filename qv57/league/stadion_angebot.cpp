@@ -36,7 +36,7 @@ void Stadion_Ausbau_Angebot(uint16_t club) {
     if (human && Manager_I32(m, MD::Kontostand) > 1000000) p += Manager_I32(m, MD::Kontostand) / 500000 + 1;
     Aktueller_Manager = human ? m : Kein_Manager;
     const int32_t a = Stadion_Attraktivitaet(club, 0, nullptr) - Reiz_Abstand[L];
-    const int32_t f = Verein_Attraktivitaet(club, 0);
+    const int32_t f = Vereins_Ansehen(club, 0);
     if (a >= 10 - p || f <= Random_Range(30, 80) || Random_Range(0, 2) != 0 ||
         Random_Range(0, std::max(0, (Liga_Spieltage[league] - d) / 4)) != 0)
         return;

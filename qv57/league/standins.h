@@ -15,6 +15,11 @@
 #include "league/stadion_angebot.h"
 #include "league/training.h"
 #include "league/woche.h"
+#include "management/kader_wechsel.h"
+#include "management/monatsgeld.h"
+#include "management/spielerwert.h"
+#include "management/suchprofil.h"
+#include "management/transfer_daten.h"
 
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -61,13 +66,6 @@ bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
-/// The player of the slot leaves his club for good: his transfer goes, his season counters and
-/// long absence are cleared, he becomes young again in a slot outside the clubs (or stays when
-/// those are full) and the club's later players move up.
-void Spieler_Ersetzen(int32_t slot);
-/// Takes the player out of the club's squad (and the market slots); 4095 or -1 takes him out of
-/// the market and the outside slots only.
-void Spieler_Aus_Kader(uint16_t club, uint16_t player);
 /// The team information window of a club (page 1 "Daten A", 0 "Daten B").
 void Team_Info(int32_t page, uint16_t club);
 /// The player card of row `row` of the calling table (slot = base slot + row); 1 when a
@@ -78,8 +76,6 @@ extern int32_t Spielerkarte_Basis_Slot;
 extern int16_t Spielerkarte_Verein;
 /// The windows opened so far, until they exist.
 extern std::vector<std::string> Fenster_Protokoll;
-/// The slot's player leaves his club.
-void Spieler_Abgang(int32_t slot);
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
 int32_t Sponsor_Angebot_Waehlen(int32_t kind);
 void Sponsor_Angebote(int32_t manager);
@@ -87,21 +83,11 @@ void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Team_Stil_Berechnen(uint16_t team);
-void Angebote_Monat();
 void Umfeld_Monat(int32_t manager);
-/// The current manager's income and expenses of the month; with book also into his statistics.
-int32_t Einnahmen_Berechnen(int32_t book);
-int32_t Ausgaben_Berechnen(int32_t book);
 /// Closes the gap after a sponsor entry was cleared.
 void Vertragsliste_Ordnen(int32_t manager, int32_t index);
-/// The new contract months of a player (below 1: none).
-int32_t Vertrag_Entscheidung(uint16_t club, int32_t slot, int32_t final, int32_t manager);
 /// Moves the slot's player to the buyer of the accepted offer; non-zero on success.
 int32_t Transfer_Ausfuehren(uint16_t club, int32_t slot, int32_t buyer, const uint8_t* record, int32_t flag);
-/// The player's value for a share in percent.
-int32_t Marktwert(int32_t slot, int32_t a, int32_t share, int32_t* amount, int32_t* b, int32_t count, int32_t flag);
-/// Index + 1 of the player's entry in Transferliste, 0 when none; the clubs and months when asked.
-int32_t Transferliste_Finden(uint16_t player, uint16_t* home, uint16_t* borrower, uint8_t* months);
 /// The first empty slot of a range, -1 when none.
 int32_t Freier_Kader_Slot(int32_t first, int32_t count);
 /// The first free extra pool entry 0-3, 4 when none.
@@ -109,20 +95,13 @@ int32_t Freier_Pool_Eintrag();
 void Pool_Verhandlung_Starten(int32_t slot, int32_t a, int32_t value_a, int32_t value_b, int32_t entry);
 /// Entry + 1 of the slot's player in the Spielerpool list, 0 when not listed.
 int32_t Spielerpool_Position(int32_t slot);
-/// The player matches search profile 0-4 of the manager.
-bool Suchprofil_Passt(int32_t manager, const uint8_t* record, uint16_t player, int32_t value, int32_t profile);
-/// The state byte of the player's active transfer offer, -1 when none; 2 accepted.
-int32_t Angebot_Status(uint16_t player);
 void Assistent_Angebot(int32_t slot, int32_t pool_entry, int32_t a, int32_t b);
 /// Recounts the stadium's capacity sum from the blocks not under construction.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium);
-int32_t Stadion_Kosten(int32_t manager);
 /// The price of a stand-section project for the wanted places, roof and seats.
 int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats);
 /// Books a stadium cost for the current manager; false when it cannot be paid.
 bool Stadion_Bezahlen(int32_t cost, int32_t kind);
-/// The club's attractiveness 0-100; with book a human manager's club also gets its title rewards.
-int32_t Verein_Attraktivitaet(uint16_t club, int32_t book);
 /// The weekly insurance pay-out for an insured value and class.
 int32_t Versicherungswert(int32_t value, int32_t kind, int32_t flag);
 /// The stadium's attractiveness; covered receives the share of roofed places in percent.

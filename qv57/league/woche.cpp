@@ -214,7 +214,7 @@ int32_t Manager_Wert_Eintragen(int32_t manager, int32_t value, int32_t kind) {
 int32_t Dauerkarten_Einnahmen(uint16_t club) {
     if (club >= Anzahl_Vereine) return 0;
     const int l = Get_Liga(club) % Anzahl_Ligen;
-    const int32_t a = Verein_Attraktivitaet(club, 1);
+    const int32_t a = Vereins_Ansehen(club, 1);
     const int32_t v = std::max(0, a - Dauerkarten_B[l]);
     int32_t count = (100 - 5 * Schwierigkeit) * (Dauerkarten_C[l] + Random_Range(v, v + 10) * 300) / 100;
     const int m = human_of(club);

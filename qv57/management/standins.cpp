@@ -44,45 +44,9 @@ int32_t Nationalteam_Beenden(int32_t value) {
 }
 
 void Team_Stil_Berechnen(uint16_t) {}
-void Angebote_Monat() {}
 void Umfeld_Monat(int32_t) {}
-// Until the monthly accounts exist the month brings the contracts' amounts and costs nothing.
-int32_t Einnahmen_Berechnen(int32_t book) {
-    const int m = Aktueller_Manager < 5 ? Aktueller_Manager : 0;
-    int32_t income = 0;
-    for (int k = 0; k < 16; ++k) {
-        int32_t amount;
-        std::memcpy(&amount, Manager_Daten[m] + MD::Vertraege + 24 * k, 4);
-        income += amount;
-    }
-    if (book) Manager_I32_Setzen(m, MD::Einnahmen, Manager_I32(m, MD::Einnahmen) + income);
-    return income;
-}
-int32_t Ausgaben_Berechnen(int32_t) { return 0; }
 void Vertragsliste_Ordnen(int32_t, int32_t) {}
-// Until the contract talks exist every contract is extended by one to three years.
-int32_t Vertrag_Entscheidung(uint16_t, int32_t, int32_t, int32_t) { return Random_Range(12, 36); }
 int32_t Transfer_Ausfuehren(uint16_t, int32_t, int32_t, const uint8_t*, int32_t) { return 0; }
-// Until the valuation exists a player is worth a thousand DM per skill point.
-int32_t Marktwert(int32_t slot, int32_t, int32_t share, int32_t* amount, int32_t*, int32_t, int32_t) {
-    const uint16_t pl = slot >= 0 && slot < Slot_Tabelle_Groesse ? Kader_Slots[slot] & 0x0FFF : Kein_Spieler;
-    if (pl >= Anzahl_Spieler) return 0;
-    const uint32_t sk = Spieler_Skills[pl];
-    const int32_t value = int32_t((sk >> 14 & 0x7F) + (sk >> 7 & 0x7F) + (sk & 0x7F)) * 1000 * share / 100;
-    if (amount) *amount = value;
-    return value;
-}
-int32_t Transferliste_Finden(uint16_t player, uint16_t* home, uint16_t* borrower, uint8_t* months) {
-    for (int i = 0; i < 200; ++i) {
-        const uint32_t w = Transferliste[i];
-        if (!w || (w & 0x0FFF) != player) continue;
-        if (home) *home = uint16_t(w >> 12 & 0x3FF);
-        if (borrower) *borrower = uint16_t(w >> 22 & 0x3FF);
-        if (months) *months = Transferliste_Info[i];
-        return i + 1;
-    }
-    return 0;
-}
 int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
     for (int32_t s = first; s < first + count && s < Slot_Tabelle_Groesse; ++s)
         if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) return s;
@@ -90,7 +54,6 @@ int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
 }
 int32_t Freier_Pool_Eintrag() { return 4; }
 void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int32_t Angebot_Status(uint16_t) { return -1; }
 void Assistent_Angebot(int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
 // for the stadium model.
@@ -101,7 +64,6 @@ void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium) {
         if (!stadium[66 + k]) sum += stadium[90 + k];
     stadium[106] = uint8_t(std::min(sum, 255));
 }
-int32_t Stadion_Kosten(int32_t) { return 0; }
 // Until the stadium model exists a thousand places cost 100,000 DM, the roof and the seats a
 // share of the whole section.
 int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats) {
@@ -110,8 +72,6 @@ int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places
     return (wanted - now) * 100000 + roof * wanted * 30000 + seats * wanted * 45000;
 }
 bool Stadion_Bezahlen(int32_t cost, int32_t) { return Konto_Buchen(Aktueller_Manager, cost, false); }
-// Until the club model exists a club attracts by its league level.
-int32_t Verein_Attraktivitaet(uint16_t club, int32_t) { return club < Anzahl_Ligavereine ? 80 - 20 * std::min<int>(Get_Liga_Ebene(club), 3) : 10; }
 int32_t Versicherungswert(int32_t value, int32_t kind, int32_t) { return value * 100 * (kind + 1); }
 // Until the stadium model exists every facility weighs the same.
 int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered) {
@@ -141,8 +101,6 @@ bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-// Until the departure exists the player stays where he is.
-void Spieler_Abgang(int32_t) {}
 // Until the squad screens exist a newcomer takes the first empty place of the 24 with a fresh
 // entry; a given place just hands back its entry.
 uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot) {
@@ -171,8 +129,6 @@ int32_t Spielerpool_Position(int32_t slot) {
         if ((Spielerpool[e][8] | (Spielerpool[e][9] & 0x0F) << 8) == pl) return e + 1;
     return 0;
 }
-// Until the search profiles exist every player fits.
-bool Suchprofil_Passt(int32_t, const uint8_t*, uint16_t, int32_t, int32_t) { return true; }
 int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}

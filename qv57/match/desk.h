@@ -16,4 +16,4 @@ int32_t Desk_Icon_Waehlen();
 /// The full-screen parting picture (gfx.bin 437).
 void Desk_Hintergrund();
 /// A value 0-200 from the manager's ten factor bytes weighted by one row of the weight table.
-int32_t Faktoren_Anwenden(int32_t manager, int32_t row, int32_t* value);
+void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);

@@ -72,7 +72,3 @@ QV57_STANDIN void Desk_Hintergrund() {
     Free_RP(picture);
 }
 
-QV57_STANDIN int32_t Faktoren_Anwenden(int32_t, int32_t, int32_t* value) {
-    if (value) *value = 100;
-    return 100;
-}

@@ -12,7 +12,6 @@
 #include "match/zuschauer.h"
 
 // Attendance and money (the crowd and the bonuses in match/zuschauer.h).
-int32_t Praemien_Erwartung(int32_t manager, int32_t place, const uint8_t* entry, uint16_t player, int32_t kind);
 
 // Interviews and standing.
 void Ereignisse_Loeschen(int32_t manager, int32_t mask);

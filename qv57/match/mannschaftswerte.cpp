@@ -111,7 +111,7 @@ int32_t Mannschaftsteil_Staerke(uint16_t team, const uint16_t* weights, int32_t 
                 base = 1;
                 Aufstellung[manager][k][AE::Wert] = 1;
             }
-            const uint32_t expectation = uint32_t(Praemien_Erwartung(manager, expected_place(manager), e, pl, 0));
+            const uint32_t expectation = uint32_t(Spieler_Praemien(manager, expected_place(manager), e, pl, 0));
             if (uint32_t(Random_Lcg(20, 100)) < uint32_t(uint64_t(expectation) * 100 / base)) value += 5;
             if (Schwierigkeit > 7) value -= Schwierigkeit - 6;
             if (e[AE::Belastung] > 70) value -= (e[AE::Belastung] - 50) / 4;

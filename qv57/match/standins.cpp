@@ -29,7 +29,6 @@ void Vorstandswahl(int32_t) {}
 void Faktoren_Anwenden(int32_t, int32_t, int32_t*) {}
 
 
-int32_t Praemien_Erwartung(int32_t, int32_t, const uint8_t*, uint16_t, int32_t) { return 0; }
 
 void Ereignisse_Loeschen(int32_t, int32_t) {}
 void Spiel_Bewertung(int32_t, uint16_t, int32_t) {}

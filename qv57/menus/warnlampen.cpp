@@ -50,7 +50,7 @@ bool freier_werbeplatz(int32_t m) {
 int32_t Finanz_Pruefung(const uint8_t* record) {
     if (!record) return 0;
     int32_t f = 100;
-    f = Faktoren_Anwenden(Aktueller_Manager, 2, &f);
+    Faktoren_Anwenden(Aktueller_Manager, 2, &f);
     const int64_t v = int64_t(Vermoegen_Berechnen(0x8F, 0, 0)) - Vermoegen_Berechnen(0x10, 0, 0) +
                       int64_t(record[MD::Bonitaet]) * f * 800;
     if (v < -4000000) return 1;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display/blit.h"
@@ -34,6 +35,15 @@ QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
 QV57_STANDIN void Low_Memory_Settings() {}
 
+
+// Until the menus draw bar charts, each call is noted.
+QV57_STANDIN std::vector<std::string> Balken_Protokoll;
+QV57_STANDIN void Balken_Laden(int32_t style) { Balken_Protokoll.push_back("Balken_Laden " + std::to_string(style)); }
+QV57_STANDIN void Balken_Zeichnen(RastPort*, int32_t x, int32_t y, int32_t n, int32_t style) {
+    Balken_Protokoll.push_back("Balken_Zeichnen " + std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(n) + " " + std::to_string(style));
+}
+QV57_STANDIN void Balken_Freigeben() { Balken_Protokoll.push_back("Balken_Freigeben"); }
 
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
@@ -76,16 +86,6 @@ QV57_STANDIN uint8_t Einstellungen_Reserve[400];
 #include "platform/system/clock_dial.h"
 #include "platform/kit/clock_symbols.h"
 
-QV57_STANDIN int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag) {
-    if (flag) return 7;
-    const uint32_t count = (status >> 16) & 31;
-    if (top_bits || count) {
-        if (!top_bits) return 5;
-        if (top_bits == 31) return 8;
-        return count ? 3 : 4;
-    }
-    return 2 - ((slot >> 14) & 3);
-}
 QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                           int32_t, int32_t) {}
 QV57_STANDIN uint8_t Tabelle_Fly_In = 0;

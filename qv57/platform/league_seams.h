@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // League model.
 /// The game's fixed texts by number, filled from textd.blk; null, or a null entry, when not
@@ -57,6 +59,12 @@ extern uint16_t Old_Turn_Key;
 void Design_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);
+/// The bar-chart pieces of style 0-3, a vertical bar of n middle pieces, and their release.
+void Balken_Laden(int32_t style);
+void Balken_Zeichnen(struct RastPort* picture, int32_t x, int32_t y, int32_t n, int32_t style);
+void Balken_Freigeben();
+/// The bar-chart calls made so far, until the menus draw them.
+extern std::vector<std::string> Balken_Protokoll;
 
 // What the interface kit reads of the league model, the match and the menus.
 struct Button;
@@ -104,8 +112,8 @@ extern uint32_t* Spieler_Status;
 extern uint16_t* Team_Wappen;
 /// The nation of a club below 357.
 uint8_t Verein_Nation(uint16_t team);
-/// The row (0-8) of the 32 x 12 status symbols of a player.
-int32_t Spieler_Symbol_Zeile(uint32_t status, uint16_t slot, int32_t top_bits, int32_t flag);
+/// The row (0-8) of the 32 x 12 status symbols of a player (club management's transfer records).
+int32_t Spieler_Statussymbol(uint32_t status, uint16_t slot_word, uint32_t injury, int32_t highlight);
 /// A player's training marks in a table row (mode limited to 1).
 void Trainingszeile_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t mode, int32_t a, int32_t b,
                              int32_t first, int32_t count, int32_t player, int32_t kind);

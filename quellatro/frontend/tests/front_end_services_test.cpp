@@ -2,6 +2,7 @@
 // face, and the credits video ended by Escape or the left button but not the right one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -206,7 +207,7 @@ TEST_F(Credits, EscapeOrTheLeftButtonEndTheVideoButTheRightButtonDoesNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t before = host::headless::presentedFrames();
-        const int32_t played = m_frontEnd->CreditsPlayed();
+        m_frontEnd->SetPage(0);
         c.press();
         m_frontEnd->PlayCredits();
         const uint32_t shown = host::headless::presentedFrames() - before;
@@ -217,7 +218,8 @@ TEST_F(Credits, EscapeOrTheLeftButtonEndTheVideoButTheRightButtonDoesNot) {
         } else {
             EXPECT_LT(shown + kFrames / 2, full);
         }
-        EXPECT_EQ(m_frontEnd->CreditsPlayed(), played + 1) << "the main menu again";
+        EXPECT_EQ(m_frontEnd->Page(), 1) << "the main menu again";
+        EXPECT_NE(m_frontEnd->MainMenuButton(CFrontEnd::kQuit), nullptr);
         EXPECT_GE(host::showCursor(true), 0) << "the cursor is shown again";
         host::showCursor(false);
         host::headless::injectKey(1, false);
@@ -231,8 +233,16 @@ TEST_F(Credits, EscapeOrTheLeftButtonEndTheVideoButTheRightButtonDoesNot) {
 
 TEST_F(Credits, WithoutTheVideoTheMainMenuComesBackWithoutAMessage) {
     host::headless::clearMessageBoxes();
+    m_frontEnd->SetPage(0);
     m_frontEnd->PlayCredits();
-    EXPECT_EQ(m_frontEnd->CreditsPlayed(), 1);
+    EXPECT_EQ(m_frontEnd->Page(), 1);
+    EXPECT_NE(m_frontEnd->MainMenuButton(CFrontEnd::kNewGame), nullptr);
+    if (const char* dir = std::getenv("FRONTEND_SCREENSHOT_DIR"); dir && *dir) {
+        Pump();
+        GameSetup out;
+        m_frontEnd->Idle(out);
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/credits-return.png"));
+    }
     for (const auto& box : host::headless::messageBoxes())
         EXPECT_EQ(box.text.find("Credits"), std::string::npos) << box.caption << ": " << box.text;
 }

@@ -68,7 +68,9 @@ protected:
             case host::msg::kPaint: {
                 if (fe && !host::isMinimized(w)) fe->RestoreSurfaces();
                 host::PaintInfo paint = host::beginPaint(w);
-                if (fe && m_paintPage) {
+                if (fe && m_routeToFrontEnd) {
+                    fe->Paint(paint.rect);
+                } else if (fe && m_paintPage) {
                     // As the page machine's paint: the clipper is the main window's again.
                     m_device->clipper->setWindow(&w);
                     if (!paint.rect.empty()) PaintBackground(paint.rect);
@@ -82,6 +84,7 @@ protected:
                 return fe ? fe->DrawButton(&w, reinterpret_cast<const host::DrawItem*>(lp)) : 1;
             case host::msg::kCommand:
                 m_commands.push_back({reinterpret_cast<host::Window*>(lp), static_cast<int>(wp >> 16)});
+                if (fe && m_routeToFrontEnd) fe->OnCommand(reinterpret_cast<host::Window*>(lp), static_cast<int>(wp >> 16));
                 return 0;
             case host::msg::kHScroll:
             case host::msg::kVScroll:
@@ -153,6 +156,8 @@ protected:
     std::vector<Command> m_commands;
     std::vector<uint32_t> m_altKeys;
     bool m_paintPage = true;
+    /// Paint and commands go to the front end, as the program's main window gives them.
+    bool m_routeToFrontEnd = false;
     int m_pageIndex = 0;
     std::shared_ptr<host::Surface> m_backgroundSurface;
 };

@@ -164,10 +164,10 @@ TEST_F(NetSessionTest, EveryMessageIsWrittenAtItsCatalogueLength) {
 
 TEST_F(NetSessionTest, PayloadsKeepTheirFieldsLittleEndianAtTheirOffsets) {
     PlayerSetup s;
-    s.m_DetailFlags = 0x81;
-    s.m_EthnicGroup = 7;
-    s.m_PersonKind = 30;
-    s.m_Face = 0x8123;
+    s.m_Details.m_Flags = 0x81;
+    s.m_Details.m_EthnicGroup = 7;
+    s.m_Details.m_Kind = 30;
+    s.m_Details.m_Face = 0x8123;
     s.m_Colour = 2;
     std::strcpy(s.m_FirstName, "Luigi");
     std::strcpy(s.m_SecondName, "Rossi");

@@ -9,6 +9,7 @@
 
 #include "city/city.h"
 #include "frontend/front_end.h"
+#include "host/controls.h"
 #include "host/dialog.h"
 #include "host/sync.h"
 #include "host/headless.h"
@@ -519,36 +520,44 @@ TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
     EXPECT_EQ(g_pDisplayDevice, nullptr);
 }
 
-TEST_F(Spine, FrontEndPageTakesKeysAndClicks) {
+// The front end's buttons, clicked by the mouse: Quit ends the program; New Game and then
+// Start Game play a game, which comes back to the front end.
+TEST_F(Spine, TheFrontEndTakesClicks) {
+    using Target = std::function<host::Window*()>;
+    const Target quit = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kQuit); };
+    const Target newGame = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kNewGame); };
+    const Target start = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kStartGame); };
     struct Case {
-        std::function<void()> act;
+        std::vector<Target> clicks;  // the last one after the game
         std::vector<int32_t> tail;
     };
     StartSessionHook = FakeSession;
     host::setLobbyLaunched(true);
     const Case cases[] = {
-        {[] { host::headless::injectText("q"); }, {7, 13}},
-        {[] { host::headless::injectKeyPress(1); }, {7, 13}},  // Escape
-        {[] {
-             const host::Rect r = g_pFrontEnd->QuitRect();
-             host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-             host::headless::injectMouseButton(0, true);
-         },
-         {7, 13}},
-        {[] { host::headless::injectText("n"); }, {7, 8, 9, 10, 11, 6, 7, 13}},
+        {{quit}, {7, 13}},
+        {{newGame, start, quit}, {7, 8, 9, 10, 11, 6, 7, 13}},
     };
     for (const Case& c : cases) {
-        int round = 0, passes7 = 0;
+        size_t next = 0;
+        int passes7 = 0;
+        bool down = false;
         std::vector<int32_t> states;
-        // A few passes in, so that the page has read the mouse once with no button down.
         ASSERT_EQ(run(states, [&] {
-                      if (AppState == 7 && g_pFrontEnd && round == 0 && ++passes7 == 3) {
-                          round = 1;
-                          c.act();
-                      } else if (AppState == 7 && g_pFrontEnd && round == 1 && g_Sessions > 0) {
-                          round = 2;
-                          host::headless::injectText("q");
+                      if (AppState != 7 || !g_pFrontEnd) return;
+                      if (down) {
+                          host::headless::injectMouseButton(0, false);
+                          down = false;
+                          return;
                       }
+                      if (++passes7 < 3 || next >= c.clicks.size()) return;
+                      if (next + 1 == c.clicks.size() && c.clicks.size() > 1 && g_Sessions == 0) return;
+                      host::Window* w = c.clicks[next]();
+                      if (!w) return;
+                      const host::Rect r = host::windowRect(*w);
+                      host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                      host::headless::injectMouseButton(0, true);
+                      down = true;
+                      ++next;
                   }),
                   0)
             << ::testing::PrintToString(states) << " case " << (&c - cases);

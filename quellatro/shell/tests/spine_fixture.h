@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datakit/generator.h"
+#include "datakit/quellatro/interface_art.h"
 #include "foundation/registry.h"
 #include "host/clock.h"
 #include "host/files.h"
@@ -53,10 +54,12 @@ protected:
         std::filesystem::remove_all(m_root, ec);
     }
 
-    /// The parts of the default installation the start and the videos read.
+    /// The parts of the default installation the start, the videos and the main menu read.
     static void writeInstallation(const std::filesystem::path& dir) {
         static const char* const kSteps[] = {"gfx_fonts", "gfx_palette", "gfx_pictures", "media_cd_music",
-                                             "sound_stage", "video_scenes"};
+                                             "sound_stage", "video_scenes", "menu_art"};
+        ASSERT_TRUE(datakit::quellatro::writeLieutenantsRightSheet(dir, false, 381844));
+        ASSERT_TRUE(datakit::quellatro::writeLieutenantsRightSheet(dir, true, 589594));
         for (const auto& step : datakit::generatorSteps("quellatro"))
             for (const char* name : kSteps)
                 if (step.name == name) {

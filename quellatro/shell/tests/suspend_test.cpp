@@ -339,7 +339,8 @@ TEST_F(SuspendTest, MinimisingInTheFrontEndStopsNothingAndTheFrontEndRestoresIts
     auto* frontEnd = new CFrontEnd(nullptr);
     frontEnd->MakeCurrent(m_window);
     frontEnd->Enter(m_window, 0);
-    const int pages = frontEnd->PagesDrawn();
+    frontEnd->SetFadeInPending(false);
+    SessionTraceTake();
     ASSERT_EQ(m_cd->Play(2), 1);
 
     Minimise();
@@ -351,8 +352,10 @@ TEST_F(SuspendTest, MinimisingInTheFrontEndStopsNothingAndTheFrontEndRestoresIts
     EXPECT_TRUE(MixerNow() == (MixerSet{kSystemCd, kSystemWave, 0, 0}));
 
     Restore();
-    EXPECT_TRUE(SessionTraceTake().empty()) << "no city video, no resume";
-    EXPECT_EQ(frontEnd->PagesDrawn(), pages + 1);
+    for (const std::string& step : SessionTraceTake())
+        EXPECT_EQ(step.rfind("CFaceSet::", 0), 0u) << step << ": only the faces come back, no city video, no resume";
+    EXPECT_FALSE(frontEnd->RestorePending());
+    EXPECT_TRUE(frontEnd->FadeInPending()) << "the restored page fades in again";
     EXPECT_EQ(ResumedFlag, 1);
     EXPECT_EQ(g_pVideoPlayer, nullptr);
     // The front end's own minimise ran after the suspend had already given the levels back: the
@@ -361,17 +364,19 @@ TEST_F(SuspendTest, MinimisingInTheFrontEndStopsNothingAndTheFrontEndRestoresIts
     EXPECT_EQ(Dword("MIXER_SFX_VOLUME"), kGameWave);
 }
 
-TEST_F(SuspendTest, CommandsReachTheFrontEndWithTheirControlId) {
+TEST_F(SuspendTest, CommandsReachTheFrontEndByTheControlsWindow) {
     auto* frontEnd = new CFrontEnd(nullptr);
     frontEnd->MakeCurrent(m_window);
-    auto* control = reinterpret_cast<host::Window*>(uintptr_t{0x5000});
-    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, (uintptr_t{768} << 16) | 1042,
-                          reinterpret_cast<intptr_t>(control)),
-              0);
-    const CFrontEnd::Command c = frontEnd->LastCommand();
-    EXPECT_EQ(c.controlId, 1042);
-    EXPECT_EQ(c.control, control);
-    EXPECT_EQ(c.notification, 768);
+    frontEnd->Enter(m_window, 0);
+    GameSetup setup;
+    // A window of no element of the page changes nothing.
+    auto* stale = reinterpret_cast<host::Window*>(uintptr_t{0x5000});
+    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(stale)), 0);
+    EXPECT_EQ(frontEnd->Idle(setup), kGameNone);
+    host::Window* quit = frontEnd->MainMenuButton(CFrontEnd::kQuit);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(quit)), 0);
+    EXPECT_EQ(frontEnd->Idle(setup), kGameQuit);
 }
 
 TEST_F(SuspendTest, WithoutAFrontEndTheRepaintOfAShownWindowEndsTheSuspension) {

@@ -7,12 +7,17 @@
 #include "game_fixture.h"
 #include "league/saison.h"
 #include "league/welt.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
 
 namespace {
 
 using leaguetest::GameTest;
 
 TEST_F(GameTest, ASeasonsMoneyIsAllBookedAndNoPlayerStandsTwice) {
+    // The same season whichever tests ran before.
+    Runtime_Srand(4711);
+    Lcg_State = 4711;
     newGame(1, 1, 4, 5);
     const int64_t start = int64_t(Manager_I32(0, MD::Kontostand)) + Konto_Buchungen[0];
     int turns = 0, doubled = 0;

@@ -90,14 +90,15 @@ TEST_F(MonthTest, ARetiringPlayerBringsASeveranceInWholeTenThousands) {
     const uint16_t pl = player(1);
     months(pl, 1);
     Aufstellung[0][1][AE::Merker] |= 0x20;
-    int32_t value = 0, b = 0;
-    const int32_t full = Marktwert(first() + 1, 0, 100, &value, &b, 0, 0);
-    // Contracts open-ended: the month brings their amounts and nothing else.
+    uint32_t value = 0, wage = 0;
+    Spielerwert_Berechnen(first() + 1, 0, 100, &value, &wage, 1, 0);
+    const int32_t full = int32_t(value);
+    // Contracts open-ended: the month brings the club's own money and the severance.
     for (int k = 0; k < 18; ++k) Manager_Daten[0][MD::Vertraege + 24 * k + 5] = 0;
-    const int32_t income = Einnahmen_Berechnen(0);
+    const int32_t net = Einnahmen_Berechnen(1) - Ausgaben_Berechnen(1);
     const int32_t before = Manager_I32(0, MD::Kontostand);
     Monatsereignisse();
-    const int32_t severance = Manager_I32(0, MD::Kontostand) - before - income;
+    const int32_t severance = Manager_I32(0, MD::Kontostand) - before - net;
     EXPECT_EQ(severance % 10000, 0);
     EXPECT_GE(severance, full * 15 / 100 / 10000 * 10000);
     EXPECT_LE(severance, full * 30 / 100);

@@ -62,8 +62,8 @@ void Draw_Spieler_Icon3(RastPort* picture, int32_t slot, int32_t x, int32_t y, i
     RastPort* sheet = symbols(691);
     const int32_t player = slot & 0xFFF;
     if (!picture || !sheet || !known_player(player)) return;
-    const int32_t row = Spieler_Symbol_Zeile(Spieler_Status[player], static_cast<uint16_t>(slot),
-                                             static_cast<int32_t>(Spieler_Skills[player] >> 27), flag);
+    const int32_t row = Spieler_Statussymbol(Spieler_Status[player], static_cast<uint16_t>(slot), Spieler_Skills[player] >> 27,
+                                             flag);
     if (row < 0 || row > 8) return;
     Blit(sheet, 0, 12 * row, 32, 12, picture, x, y);
 }

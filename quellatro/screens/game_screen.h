@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "screens/accountant_pages.h"
+#include "screens/diplomacy_pages.h"
+#include "screens/order_page.h"
 #include "screens/person_rows.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
@@ -38,8 +41,6 @@ struct PageViewState {
 
 /// Page objects whose contents later parts of the screens fill; empty until then.
 struct CLawyerPages {};
-struct COrderButtonPages {};
-struct CRivalGangPages {};
 
 inline constexpr int kScreenSheetCount = 30;
 inline constexpr int kFixedLabelCount = 11;
@@ -195,6 +196,30 @@ public:
     void HidePickerPanel() { m_bPickerShown = 0; }
     void ResetPickerFilter() { m_bPickerFilter = 0; }
 
+    // Resources page ----------------------------------------------------------------------------
+    void OpenEquipmentPage();
+    void OpenEquipmentShop();
+    void OpenVehiclePage();
+    void OpenVehicleShop();
+    void ShowHolderName();
+    void EndEquipmentTab();
+    void EndVehicleTab();
+    void ResetEquipmentPage();
+    /// The lieutenant of the page's holder slot; null for an empty slot.
+    CGangMember* ResourceHolder();
+
+    // Diplomacy screen pages ----------------------------------------------------------------------
+    void ShowDiplomacyNews();
+    /// Stance or toggle buttons 100..104 give 0..4.
+    void ChooseStance(int32_t value);
+    void ShowGangRows();
+    void ShowInformants();
+    void ShowIntelRows();
+    void ShowPurchaseText();
+    void BuyInformation();
+    void ApplyIntelPicker();
+    void ScrollIntelToPerson(CGangMember* person);
+
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
     void AskBeginWeek();
@@ -250,8 +275,9 @@ public:
     uint16_t m_wHireRowValue = 0;
     CAccountantPages m_AccountantPages;
     CLawyerPages m_LawyerPages;
-    COrderButtonPages m_OrderButtonPages;
-    CRivalGangPages m_RivalPages;
+    COrderPage m_OrderPage;
+    COrderPanel m_OrderPanel;
+    CDiplomacyPages m_DiplomacyPages;
     COrder* m_pPendingOrder = nullptr;
     uint8_t m_nFramesDrawn = 2;
     CGangMember** m_apHireLists[3] = {};
@@ -310,6 +336,8 @@ public:
     int32_t m_nOpenSubPage = -1;
     uint8_t m_bPickerShown = 0;
     uint8_t m_bPickerFilter = 0;
+    /// The target picker's category and sub-choice as the pages last set them.
+    int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
 
     /// The face sets shared by every screen set: "Heads" and "Hatless Heads".
     static CFaceSet* s_pHeads;
@@ -321,6 +349,9 @@ public:
 private:
     void StepLeaveSequence();
     void EnterStaffPage(bool present, PageViewState& view);
+    void OpenResourcesSubPage(int which);
+    void EnableHolderButtons();
+    void ShowVehicleHolder();
     void DispatchCommand(int32_t command);
     void RunPageSteps();
     void StepMoneyChord();
@@ -350,6 +381,12 @@ int32_t WorkGauge(uint32_t time);
 int32_t WantsRaise(const CGangMember* member);
 /// The level 1..10 of a 0..63 skill value.
 int32_t SkillLevel(int32_t value);
+/// The text broken where the font's lines of that width end: at most `maxLines` lines (the rest
+/// dropped), each cut to `maxChars` characters when that is not 0.
+std::vector<std::string> BreakLines(const CText* font, const std::string& text, int32_t width, int maxLines,
+                                    int maxChars);
+/// The value of sort key 0..10: Intelligence, then the ten skills in display order.
+int32_t SkillValueOf(const CGangMember* member, int key);
 /// The 11 skill levels in display order.
 void GetSkillLevels(uint8_t* levels, const CGangMember* member);
 /// The four keys of the hidden money chord (DirectInput scan codes): M, O, N, Y.

@@ -434,6 +434,7 @@ const PageSourceRecord kResources[] = {
     Btn("Sell", 534, 70, 50, 18, kRes1, 13, 266, 432, 432),
     Pic("Price box", 480, 94, 104, 24, kRes1, 16, A::Box),
     Btn("Close", 520, 380, 60, 20, kRes1, 17, 268, 426, 426),
+    Txt("Holder name", 342, 30, 250, 14),
 };
 
 const PageSourceRecord kNewsPage[] = {
@@ -527,6 +528,36 @@ const PageSourceRecord kDiplomacy[] = {
     Btn("Rival back", 520, 404, 60, 20, kDipl, 44, 165, 160, 160),
     Btn("Rival scroll up", 342, 404, 40, 20, kDipl, 47, 231, 0, 0, A::Arrow),
     Btn("Rival scroll down", 386, 404, 40, 20, kDipl, 50, 232, 0, 0, A::Arrow),
+    // The gang rows and the purchase box on the left page; the intelligence rows and the
+    // informants on the right.
+    Txt("Gang 1 first name", 42, 76, 110, 14), Txt("Gang 1 nickname", 42, 90, 110, 14),
+    Txt("Gang 1 surname", 156, 76, 120, 14), Txt("Gang 1 name", 156, 90, 120, 14),
+    Txt("Gang 2 first name", 42, 110, 110, 14), Txt("Gang 2 nickname", 42, 124, 110, 14),
+    Txt("Gang 2 surname", 156, 110, 120, 14), Txt("Gang 2 name", 156, 124, 120, 14),
+    Txt("Gang 3 first name", 42, 144, 110, 14), Txt("Gang 3 nickname", 42, 158, 110, 14),
+    Txt("Gang 3 surname", 156, 144, 120, 14), Txt("Gang 3 name", 156, 158, 120, 14),
+    Txt("Gang 4 first name", 42, 178, 110, 14), Txt("Gang 4 nickname", 42, 192, 110, 14),
+    Txt("Gang 4 surname", 156, 178, 120, 14), Txt("Gang 4 name", 156, 192, 120, 14),
+    Txt("Purchase line 1", 120, 222, 176, 14),
+    Txt("Purchase line 2", 120, 238, 176, 14),
+    Txt("Purchase line 3", 120, 254, 176, 14),
+    Txt("Purchase line 4", 120, 270, 176, 14),
+    Txt("Purchase line 5", 120, 286, 176, 14),
+    Txt("Purchase line 6", 120, 302, 176, 14),
+    Txt("Purchase line 7", 120, 318, 176, 14),
+    Txt("Price tag", 126, 400, 150, 18),
+    Txt("Diplomacy news", 190, 150, 260, 160),
+    Txt("Intel 1 first name", 416, 70, 170, 14), Txt("Intel 1 surname", 416, 84, 170, 14),
+    Txt("Intel 1 nickname", 416, 98, 170, 14),
+    Txt("Intel 2 first name", 416, 128, 170, 14), Txt("Intel 2 surname", 416, 142, 170, 14),
+    Txt("Intel 2 nickname", 416, 156, 170, 14),
+    Txt("Intel 3 first name", 416, 186, 170, 14), Txt("Intel 3 surname", 416, 200, 170, 14),
+    Txt("Intel 3 nickname", 416, 214, 170, 14),
+    Txt("Intel 4 first name", 416, 244, 170, 14), Txt("Intel 4 surname", 416, 258, 170, 14),
+    Txt("Intel 4 nickname", 416, 272, 170, 14),
+    Txt("Informant 1 first name", 342, 306, 120, 14), Txt("Informant 1 surname", 466, 306, 120, 14),
+    Txt("Informant 2 first name", 342, 336, 120, 14), Txt("Informant 2 surname", 466, 336, 120, 14),
+    Txt("Informant 3 first name", 342, 366, 120, 14), Txt("Informant 3 surname", 466, 366, 120, 14),
 };
 
 // At 1024 the 800 layout is drawn at (112, 84): the strip fills the desk under the pages.

@@ -182,7 +182,6 @@ void CDiplomacyPages::RedrawAll() {
             if (l) l->Redraw();
     for (CTextLabel* l : m_apPurchase)
         if (l) l->Redraw();
-    if (CGameScreen::s_pHeads) CGameScreen::s_pHeads->RebuildPortraits(nullptr);
 }
 
 void CDiplomacyPages::RefreshStances() {

@@ -127,6 +127,7 @@ void CGameScreen::ResetState() {
     m_bForcedCommand = 0;
     m_bQuit = 0;
     m_AccountantPages.Reset();
+    m_LawyerPages.Reset();
     m_OrderPage.Reset();
     m_OrderPanel.Reset();
     m_nOpenTab = m_nOpenSubPage = -1;
@@ -152,6 +153,7 @@ void CGameScreen::FreeContent() {
     m_pPendingOrder = nullptr;
     m_AccountantPages.FreeAll();
     m_DiplomacyPages.FreeAll();
+    m_LawyerPages.FreeAll();
     m_OrderPage.FreeLabel();
     m_OrderPanel.Free();
     for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
@@ -301,6 +303,7 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     RedrawHireRowLabels();
     m_AccountantPages.RedrawAll();
     m_DiplomacyPages.RedrawAll();
+    m_LawyerPages.RedrawAll();
     m_OrderPanel.RedrawLabels(mainWindow);
     if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
 }

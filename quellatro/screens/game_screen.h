@@ -13,8 +13,10 @@
 
 #include "screens/accountant_pages.h"
 #include "screens/diplomacy_pages.h"
+#include "screens/lawyer_pages.h"
 #include "screens/order_page.h"
 #include "screens/person_rows.h"
+#include "foundation/bit_grid.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
 
@@ -40,7 +42,6 @@ struct PageViewState {
 };
 
 /// Page objects whose contents later parts of the screens fill; empty until then.
-struct CLawyerPages {};
 
 inline constexpr int kScreenSheetCount = 30;
 inline constexpr int kFixedLabelCount = 11;
@@ -196,6 +197,23 @@ public:
     void HidePickerPanel() { m_bPickerShown = 0; }
     void ResetPickerFilter() { m_bPickerFilter = 0; }
 
+    // Lawyer screen pages -------------------------------------------------------------------------
+    void BuildMostWanted();
+    void ShowCourtEntry();
+    void PreviousCourtEntry();
+    void NextCourtEntry();
+    void ShowDefendant();
+    void PreviousDefendant();
+    void NextDefendant();
+    void OpenElection();
+    /// The right page's close buttons on the lawyer screen, by the open tab.
+    void CloseLawyerTab();
+    /// The court entry's places on the map: its merged places and its crime's own place.
+    void ShowEntryPlace(CCourtEntry* entry);
+    /// The text into detail lines 1 to 5 at the width of line 1; the rest is dropped.
+    void WrapDetailText(const char* text);
+    void ClearMapHighlight();
+
     // Resources page ----------------------------------------------------------------------------
     void OpenEquipmentPage();
     void OpenEquipmentShop();
@@ -338,6 +356,10 @@ public:
     uint8_t m_bPickerFilter = 0;
     /// The target picker's category and sub-choice as the pages last set them.
     int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
+    /// The tiles the pages highlight on the open map window.
+    CBitGrid m_HighlightGrid{200, 160};
+    /// How often the map was centred on the highlight.
+    int32_t m_nCentredOnHighlight = 0;
 
     /// The face sets shared by every screen set: "Heads" and "Hatless Heads".
     static CFaceSet* s_pHeads;
@@ -352,6 +374,9 @@ private:
     void OpenResourcesSubPage(int which);
     void EnableHolderButtons();
     void ShowVehicleHolder();
+    /// The highlight grid to the overview map when it is open, else to the small map.
+    void SendHighlight();
+    void SetDetailLine(CTextLabel*& label, const char* element, const char* text);
     void DispatchCommand(int32_t command);
     void RunPageSteps();
     void StepMoneyChord();

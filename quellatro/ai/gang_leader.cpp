@@ -10,6 +10,7 @@
 #include "net/net_session.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
+#include "people/task.h"
 
 CGangLeader::CGangLeader() { m_Kind = 30; }
 
@@ -174,4 +175,20 @@ int32_t CGangLeader::PayWeeklyTax(int32_t profit) {
 
 void CGangLeader::TickVehicles() {
     if (m_pAccountant) m_pAccountant->TickVehicle();
+}
+
+CPerson* CGangLeader::GiveOrderToSelection(CList<CPerson>& selection, COrder* order) {
+    if (!order) return nullptr;
+    CPerson* last = nullptr;
+    int32_t persons = 0;
+    for (CPerson* p : selection) {
+        if (!p) continue;
+        p->EnsureTask();
+        if (!p->m_pTask) continue;
+        p->m_pTask->SetOrder(*order);
+        last = p;
+        ++persons;
+    }
+    m_OrdersGiven.push_back({order->m_Type, order->m_Flags, persons});
+    return last;
 }

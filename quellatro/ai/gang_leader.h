@@ -50,6 +50,10 @@ public:
     int CloseTargetTracker(CGangMember* person);
     /// The reference pass over the trackers: captives gone are dropped with their trackers.
     void PruneTrackers();
+    /// Gives the order to the persons of the selection (a copy each; the caller destroys its
+    /// order). Until the gang forms crews from a selection, each selected person's task takes
+    /// the order and the call is kept for the gang's order records; the last person handled.
+    CPerson* GiveOrderToSelection(CList<CPerson>& selection, COrder* order);
     /// The order's result for the last-week report and the gang's order records (recorded).
     void ReportOrderEvent(COrder* order, int result, CPerson* person, CPerson* target);
     /// The week's tax on a profit (20 %, none on a loss) less what the accountant saves, taken
@@ -105,6 +109,15 @@ public:
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
     std::vector<OrderEvent> m_OrderEvents;
+    /// The persons a group order is being given to (filled and emptied by the caller).
+    CList<CPerson> m_Selection;
+    /// Group orders given (type, flags, how many persons took them).
+    struct OrderGiven {
+        int32_t type;
+        uint32_t flags;
+        int32_t persons;
+    };
+    std::vector<OrderGiven> m_OrdersGiven;
 
     // What the management screens show of the gang and let its player set; the gang's weekly
     // planning fills the figures and moves the stances on.

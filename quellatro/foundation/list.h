@@ -91,6 +91,13 @@ public:
     /// Randomised three-way quicksort on the nodes (draws from GameRandom).
     void Sort(Compare compare, void* context);
 
+    /// Order of AddSorted: below 0 when a goes before b, above 0 after, 0 equal.
+    using Order = int32_t (*)(T* a, T* b, void* context);
+    /// Inserts p in front of the first element that compares greater, at the tail when none
+    /// does, so that equal elements keep their arrival order; 0 (nothing added) when p is
+    /// already listed.
+    int AddSorted(T* p, Order compare, void* context);
+
     /// The node that GetAt returns for an index outside the list; its element is null.
     static Node* EmptyNode() { return &s_EmptyNode; }
 
@@ -337,6 +344,26 @@ CListNode<T>* CList<T>::SortChain(Node* chain, int32_t n, Compare compare, void*
     if (nBefore > 1) before = SortChain(before, nBefore, compare, context);
     if (nAfter > 1) after = SortChain(after, nAfter, compare, context);
     return Join(before, equal, after);
+}
+
+template <class T>
+int CList<T>::AddSorted(T* p, Order compare, void* context) {
+    Node* before = nullptr;
+    for (Node* n = m_Head; n; n = n->m_Next) {
+        if (n->m_Element == p) return 0;
+        if (!before && compare(n->m_Element, p, context) > 0) before = n;
+    }
+    if (!AddUnique(p)) return 0;
+    if (!before) return 1;
+    Node* fresh = m_Tail;
+    m_Tail = fresh->m_Prev;
+    m_Tail->m_Next = nullptr;
+    fresh->m_Prev = before->m_Prev;
+    fresh->m_Next = before;
+    if (before->m_Prev) before->m_Prev->m_Next = fresh;
+    else m_Head = fresh;
+    before->m_Prev = fresh;
+    return 1;
 }
 
 template <class T>

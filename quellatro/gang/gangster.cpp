@@ -21,6 +21,27 @@ void CGangster::ReplaceTask(const CTask& task) {
     *m_pTask = task;
 }
 
+void CGangster::DropTask() {
+    delete m_pTask;
+    m_pTask = m_Tasks.PopFront();
+    UpdateAnimation();
+}
+
+void CGangster::BreakOffTask() {
+    if (!m_pTask) return;
+    m_pTask->m_Steps.Clear();
+    m_pTask->m_bPlanned = 0;
+    UpdateAnimation();
+}
+
+void CGangster::EndResumeTask() {
+    if (m_pTask && m_pTask->m_Order.m_Type == 30) DropTask();
+}
+
+void CGangster::BreakOffIfActing() {
+    if (IsAlive()) BreakOffTask();
+}
+
 void CLieutenant::Relay(int32_t a, int32_t b) {
     for (CGangster* g : m_Crew)
         if (g) g->Relay(a, b);

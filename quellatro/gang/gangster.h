@@ -25,6 +25,14 @@ public:
     void AssignFrom(const CGangMember& member);
     /// Replaces the current task by a copy (the reaction to an attack on the tile).
     void ReplaceTask(const CTask& task);
+    /// The player's task controls. Drops the current task for the next queued one.
+    void DropTask();
+    /// Breaks the current task off: it starts again from a fresh plan.
+    void BreakOffTask();
+    /// Ends a current resume task (type 30) for the next queued one.
+    void EndResumeTask();
+    /// BreakOffTask for a member in play.
+    void BreakOffIfActing();
 
     /// The crew, not owned.
     CList<CGangMember> m_Followers;

@@ -37,6 +37,7 @@ void CCrimeEvent::CopyFrom(const CCrimeEvent& other) {
     m_Id = other.m_Id;
     m_Status = other.m_Status;
     m_GangCode = other.m_GangCode;
+    m_Agency = other.m_Agency;
     m_pJudge = other.m_pJudge;
     m_pAttorney = other.m_pAttorney;
     m_pThird = other.m_pThird;

@@ -30,6 +30,8 @@ public:
     /// Low five bits: the state; 0x80: covered by a newspaper.
     uint32_t m_Status = 0;
     uint8_t m_GangCode = 15;
+    /// Who handles the case: 0 the police chief, 1 the FBI head.
+    int32_t m_Agency = 0;
     CPerson* m_pJudge = nullptr;
     CPerson* m_pAttorney = nullptr;
     CPerson* m_pThird = nullptr;

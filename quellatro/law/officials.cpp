@@ -11,6 +11,7 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
     CCrimeEvent* event = new CCrimeEvent;
     event->m_CrimeKind = static_cast<uint8_t>(crimeKind);
     event->m_Id = ++g_CrimeEventIdCounter;
+    event->m_Agency = m_Agency;
     m_CrimeEvents.AddUnique(event);
     return event;
 }
@@ -18,6 +19,18 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
 CCrimeEvent* COfficial::FindCrimeEvent(int32_t id) const {
     for (CCrimeEvent* event : m_CrimeEvents)
         if (event->m_Id == id) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCaseOfJudge(const CPerson* person) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (event->m_pJudge == person) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCaseOfAttorney(const CPerson* person) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (event->m_pAttorney == person) return event;
     return nullptr;
 }
 

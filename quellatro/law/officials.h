@@ -59,6 +59,10 @@ public:
     /// The event that names the person as a witness; null when none. The events here record
     /// no witnesses yet, so none is found.
     CCrimeEvent* FindCrimeEventByPerson(const CPerson*) const { return nullptr; }
+    /// The event whose judge is the person; null when none.
+    CCrimeEvent* FindCaseOfJudge(const CPerson* person) const;
+    /// The event whose attorney is the person; null when none.
+    CCrimeEvent* FindCaseOfAttorney(const CPerson* person) const;
     /// The official himself or one of his officers by id; null when none.
     CMapObject* FindById(int32_t id);
     /// The per-tick step before the vehicles move.
@@ -69,6 +73,8 @@ public:
     /// Crime events, owned, in order of creation.
     CList<CCrimeEvent> m_CrimeEvents;
     int32_t m_PreTicks = 0;
+    /// The agency its new events name (0 police, 1 FBI).
+    int32_t m_Agency = 0;
 };
 
 class CPoliceChief : public CVehicleOwner, public COfficial {
@@ -78,7 +84,10 @@ public:
 
 class CFbiHead : public CVehicleOwner, public COfficial {
 public:
-    CFbiHead() { m_Kind = 25; }
+    CFbiHead() {
+        m_Kind = 25;
+        m_Agency = 1;
+    }
     /// The weekly step against one gang.
     void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
     std::vector<int> m_WeeklyGangs;

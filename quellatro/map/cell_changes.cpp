@@ -159,12 +159,11 @@ void CMapCell::RuinBuilding(CMapTile* t) {
 void CMapCell::PlaceNewspaperEditor(const CMapPos& pos) {
     if (m_Type != 7 || !g_pCity || g_pCity->m_Editors.m_Count >= 4) return;
     CBitGrid taken(40, 32);
-    for (CNewspaperEditor* ed : g_pCity->m_Editors) taken.Union(ed->m_Area);
+    for (CNewspaperEditor* ed : g_pCity->m_Editors) taken.Union(ed->m_Beat);
     CNewspaperEditor* ed = new CNewspaperEditor;
     ed->m_HomeX = static_cast<uint8_t>(pos.m_X);
     ed->m_HomeY = static_cast<uint8_t>(pos.m_Y);
-    ed->m_Pos = pos;
-    ed->Initialise();
+    ed->m_Office = pos;
     static const int kFirstX[4] = {0, 20, 20, 0}, kFirstY[4] = {0, 0, 16, 16};
     int col = pos.m_X / 5, row = pos.m_Y / 5;
     int q = col < 20 ? (row < 16 ? 0 : 3) : (row < 16 ? 1 : 2);
@@ -185,9 +184,8 @@ void CMapCell::PlaceNewspaperEditor(const CMapPos& pos) {
         if (isFree(kDiagonal[q]) && (pick < 0 || dRow < dist)) pick = kDiagonal[q];
         if (pick >= 0) chosen = pick;
     }
-    ed->m_Area.ClearAll();
-    for (int x = kFirstX[chosen]; x < kFirstX[chosen] + 20; ++x)
-        for (int y = kFirstY[chosen]; y < kFirstY[chosen] + 16; ++y) ed->m_Area.SetBit(x, y);
+    ed->CoverQuarter(chosen);
+    ed->Initialise();
     g_pCity->m_Editors.AddUnique(ed);
 }
 

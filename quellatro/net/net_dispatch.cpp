@@ -59,8 +59,11 @@ int CNetSession::DispatchMessage(uint32_t sender, const uint8_t* message, uint32
     // Messages that the sender's role does not allow are dropped, unanswered.
     if (!SenderMayAsk(sender, number, message)) return 1;
     if (number != netmsg::kAcknowledgement) SendAck(sender, message);
-    if (number >= netmsg::kCommandBatch && number <= netmsg::kInterfaceCommandForAll &&
-        IsDuplicate(sender, netmsg::Get32(message + 4)))
+    const uint32_t sequence = netmsg::Get32(message + 4);
+    if (number >= netmsg::kCommandBatch && number <= netmsg::kInterfaceCommandForAll && IsDuplicate(sender, sequence))
+        return 1;
+    // Message 3 travels with the session layer's own guaranteed delivery and no sequence.
+    if (number != netmsg::kHostAnnouncement && number != netmsg::kAcknowledgement && AlreadyHandled(sender, sequence))
         return 1;
     HandleGameMessage(sender, number, message, length);
     return 1;
@@ -131,7 +134,7 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
             m_bVerdictReceived = 0;
             m_bCatchUpMode = 1;
             if (m_HostId) {
-                auto reply = Word(kPendingCommandCount, static_cast<uint32_t>(CountUnexecutedCommands()));
+                auto reply = Word(kPendingCommandCount, static_cast<uint32_t>(CountReceivedCommands()));
                 SendToHost(kPendingCommandCount, reply.data(), static_cast<uint32_t>(reply.size()));
             }
         }
@@ -228,7 +231,7 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         break;
     }
     case kClientCommand:
-        m_CommandQueue.emplace_back(m + 8, m + length);
+        QueueClientCommand(sender, m, length);
         break;
     case kCommandBatch:
         TakeCommandBatch(m, length);
@@ -357,7 +360,7 @@ void CNetSession::BecomeHost() {
         m_CatchUpTarget = dwGameClock * 20 + 40;
         for (int32_t& c : m_PendingCounts) c = -1;
         const int own = FindSlot(m_HostId);
-        if (own >= 0) m_PendingCounts[own] = CountUnexecutedCommands();
+        if (own >= 0) m_PendingCounts[own] = CountReceivedCommands();
     } else {
         m_CatchUpTarget = 0;
     }

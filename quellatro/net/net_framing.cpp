@@ -132,6 +132,8 @@ void CNetSession::ClearDuplicateWindow() {
     std::fill(std::begin(m_DuplicateSequence), std::end(m_DuplicateSequence), 0);
     std::fill(std::begin(m_DuplicateSender), std::end(m_DuplicateSender), 0);
     DuplicateCount = 0;
+    for (SeenWindow& w : m_Seen) w = SeenWindow{};
+    m_SeenUses = 0;
 }
 
 bool CNetSession::IsDuplicate(uint32_t sender, uint32_t sequence) {
@@ -145,5 +147,51 @@ bool CNetSession::IsDuplicate(uint32_t sender, uint32_t sequence) {
     m_DuplicateSequence[m_DuplicateNext] = sequence;
     m_DuplicateNext = (m_DuplicateNext + 1) % 100;
     if (m_DuplicateHeld < 100) ++m_DuplicateHeld;
+    return false;
+}
+
+bool CNetSession::AlreadyHandled(uint32_t sender, uint32_t sequence) {
+    host::CriticalSectionLock hold(m_SendLock);
+    ++m_SeenUses;
+    SeenWindow* w = nullptr;
+    for (SeenWindow& s : m_Seen)
+        if (s.sender == sender) w = &s;
+    if (!w) {
+        // A new sender takes the window used longest ago; senders are the session's players.
+        w = std::min_element(std::begin(m_Seen), std::end(m_Seen),
+                             [](const SeenWindow& a, const SeenWindow& b) { return a.lastUse < b.lastUse; });
+        *w = SeenWindow{};
+        w->sender = sender;
+        w->highest = sequence;
+        w->lastUse = m_SeenUses;
+        w->bits[0] = 1;
+        return false;
+    }
+    w->lastUse = m_SeenUses;
+    // Bit i stands for the sequence `highest - i`.
+    const auto test = [&](uint32_t i) { return (w->bits[i / 64] >> (i % 64)) & 1u; };
+    const auto set = [&](uint32_t i) { w->bits[i / 64] |= uint64_t{1} << (i % 64); };
+    const uint32_t ahead = sequence - w->highest;
+    if (ahead != 0 && ahead < 0x80000000u) {
+        // Newer than any seen: the window slides up by `ahead`.
+        if (ahead >= kSeenSpan) {
+            std::fill(std::begin(w->bits), std::end(w->bits), 0);
+        } else {
+            const uint32_t words = ahead / 64, shift = ahead % 64, n = kSeenSpan / 64;
+            for (uint32_t i = n; i-- > 0;) {
+                uint64_t v = i >= words ? w->bits[i - words] << shift : 0;
+                if (shift && i >= words + 1) v |= w->bits[i - words - 1] >> (64 - shift);
+                w->bits[i] = v;
+            }
+        }
+        w->highest = sequence;
+        set(0);
+        return false;
+    }
+    const uint32_t behind = w->highest - sequence;
+    // Older than the window: taken as seen, so that nothing is ever handled twice.
+    if (behind >= kSeenSpan) return true;
+    if (test(behind)) return true;
+    set(behind);
     return false;
 }

@@ -1,6 +1,14 @@
-// The kind codes by which network commands name map objects.
+// Network references: the kind codes by which network commands name map objects, and the
+// search that finds the object a reference names in this machine's world.
+#include "city/city.h"
+#include "law/officials.h"
 #include "map/people.h"
+#include "movement/train.h"
+#include "movement/tram.h"
+#include "movement/vehicle_kinds.h"
 #include "net/net_session.h"
+#include "people/city_officials.h"
+#include "people/informant.h"
 
 int GetNetObjectKind(const CMapObject* object) {
     if (!object) return 0;
@@ -31,4 +39,61 @@ int GetNetObjectKind(const CMapObject* object) {
         case 36: return 19;
         default: return 0;
     }
+}
+
+namespace {
+
+template <class T>
+CMapObject* FindIn(const CList<T>& list, int32_t id) {
+    for (T* o : list)
+        if (o && o->m_Id == id) return o;
+    return nullptr;
+}
+
+// The kind's own search; null when it finds nothing.
+CMapObject* FindByKind(city& c, int32_t id, int kind) {
+    switch (kind) {
+        case 1: return FindIn(c.m_Civilians, id);
+        case 2: case 3: case 4: case 5: {
+            CGangLeader* g = c.GetGangLeader(kind - 2);
+            return g ? g->FindById(id) : nullptr;
+        }
+        case 6: return c.m_pPoliceChief ? c.m_pPoliceChief->FindById(id) : nullptr;
+        case 7: return c.m_pFbiHead ? c.m_pFbiHead->FindById(id) : nullptr;
+        case 8: return FindIn(c.m_Trams, id);
+        case 9: return FindIn(c.m_Trucks, id);
+        case 10: return FindIn(c.m_Cars, id);
+        case 11: return c.m_pTrain && c.m_pTrain->m_Id == id ? c.m_pTrain : nullptr;
+        case 12: return FindIn(c.m_Editors, id);
+        case 13: {
+            if (CMapObject* o = FindIn(c.m_HireHoods, id)) return o;
+            if (CMapObject* o = FindIn(c.m_HirePool, id)) return o;
+            if (CGangLeader* g = c.GetGangLeader(0))
+                if (CMapObject* o = FindIn(g->m_Members, id)) return o;
+            if (CMapObject* o = c.FindObjectById(id)) return o;
+            for (int gang = 1; gang < 4; ++gang)
+                if (CGangLeader* g = c.GetGangLeader(gang))
+                    if (CMapObject* o = FindIn(g->m_Members, id)) return o;
+            return nullptr;
+        }
+        case 14: return c.m_pMayor && c.m_pMayor->m_Id == id ? static_cast<CPerson*>(c.m_pMayor) : nullptr;
+        case 16:
+            for (CNewspaperEditor* e : c.m_Editors)
+                if (CMapObject* o = e ? e->FindById(id) : nullptr) return o;
+            return nullptr;
+        case 17: return FindIn(c.m_Judges, id);
+        case 18: return FindIn(c.m_Attorneys, id);
+        case 19: return FindIn(c.m_Informants, id);
+        default: return nullptr;  // 15: the city keeps no list of its own for them
+    }
+}
+
+}  // namespace
+
+CMapObject* FindNetObject(int32_t id, int kind) {
+    if (!g_pCity) return nullptr;
+    if (CMapObject* o = FindByKind(*g_pCity, id, kind)) return o;
+    // The police, the FBI and the mayor are never looked for elsewhere.
+    if (kind == 6 || kind == 7 || kind == 14) return nullptr;
+    return g_pCity->FindObjectById(id);
 }

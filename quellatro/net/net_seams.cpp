@@ -1,6 +1,6 @@
-// Small versions of the parts of network play that are built later: the turn cycle, the game
-// commands and their batches, interface commands for everyone, the chat, the session dialogs,
-// the front end's multiplayer pages and the seeding of a game. Each keeps what it is handed
+// Small versions of the parts of network play that are built later: interface commands for
+// everyone, the chat, the session dialogs, the front end's multiplayer pages and the seeding
+// of a game. Each keeps what it is handed
 // where a test can see it and does nothing else; their owners replace them.
 #include <algorithm>
 
@@ -20,28 +20,6 @@ PlayerSetup FrontEndPlayers[4];
 
 PlayerSetup* FrontEndPlayerSetups() { return FrontEndPlayers; }
 
-int CNetSession::NoCommandPending() const { return 1; }
-
-void CNetSession::IssueCommand(int kind, uint8_t* record, int length) {
-    if (!record || length < 2) return;
-    record[0] = static_cast<uint8_t>(kind);
-    record[1] = static_cast<uint8_t>(kind >> 8);
-    if (m_bNetworkGame) {
-        m_CommandState = 0;
-        m_bCommandPending = 1;
-        if (m_nIssued < 16) {
-            IssuedCommand& c = m_Issued[m_nIssued++];
-            c.kind = kind;
-            c.length = std::min(length, 32);
-            std::copy(record, record + c.length, c.bytes);
-        }
-        return;
-    }
-    m_CommandState = 2;
-    host::CriticalSectionLock hold(WorldLock);
-    if (kind == 17 && length >= 3 && g_pCity) g_pCity->m_TickStep = record[2];
-}
-
 void CNetSession::SeedGame() {
     const uint32_t seed = host::tickCount();
     GameRandomSeed(seed);
@@ -49,12 +27,10 @@ void CNetSession::SeedGame() {
     if (g_pCity) g_pCity->m_InitialSeed = seed;
 }
 
-int CNetSession::TurnStep() { return m_bNetworkGame ? m_nTurnStep : 1; }
-
 void CNetSession::BeginWeekHandshake() {
-    if (!m_bNetworkGame) return;
-    m_StartPhase = 1;
-    m_nIssued = 0;
+    DiscardReceivedCommands();
+    DiscardCommandQueue();
+    if (m_bNetworkGame) m_StartPhase = 1;
 }
 
 int CNetSession::StepStartPhase() {
@@ -76,18 +52,6 @@ void CNetSession::PollStatus() { ReleaseIfRequested(); }
 void CNetSession::UpdateChat() {}
 void CNetSession::CloseChat() {}
 void CNetSession::RequestStatusRefresh() {}
-
-int CNetSession::CountUnexecutedCommands() const { return static_cast<int>(m_ReceivedCommands.size()); }
-
-void CNetSession::OnPendingCount(uint32_t sender, int32_t count) {
-    const int slot = FindSlot(sender);
-    if (slot >= 0) m_PendingCounts[slot] = count;
-}
-
-void CNetSession::TakeCommandBatch(const uint8_t* message, uint32_t length) {
-    m_ReceivedCommands.emplace_back(message + 8, message + length);
-    m_CommandState = 1;
-}
 
 void CNetSession::ApplyInterfaceCommand(const uint8_t* record, uint32_t length) {
     m_AppliedInterfaceCommands.emplace_back(record, record + length);

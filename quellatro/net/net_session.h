@@ -128,14 +128,36 @@ public:
     void AssignColour(uint32_t playerId, int index);
     int GetHostAddress(uint32_t hostId);
 
-    // Parts of the game's network play that other parts of the program reach through the
-    // session (turn cycle, commands, chat, status dialogs, seeding).
+    // Game commands (net_commands.cpp): every machine applies the same commands at the same
+    // simulation step.
+    /// 1 when no network command of this machine is waiting for its batch (the clock asks).
     int NoCommandPending() const;
     /// 1 once the last command ran: at once for a local command, after its batch in a network game.
-    int CommandsApplied() const { return m_CommandState == 2; }
-    void IssueCommand(int kind, uint8_t* record, int length);
-    void SeedGame();
+    int CommandsApplied() const;
+    /// Takes a command record (its number written into its first 16 bits): queued on the host,
+    /// sent to the host from a client, executed at once under WorldLock without a session.
+    /// 0 for a number outside 1..18 or a record whose length does not fit its number.
+    int IssueCommand(int number, uint8_t* record, int length);
+    /// Message 19 on the host: the record joins the command queue.
+    void QueueClientCommand(uint32_t sender, const uint8_t* message, uint32_t length);
+    /// Host, turn step 8: one batch of every queued record, sent as message 20 and taken here.
+    void FlushCommandQueue();
+    /// Message 20 (and the host's own batch): the records join the received list unless a
+    /// batch is still unexecuted.
+    void TakeCommandBatch(const uint8_t* message, uint32_t length);
+    /// Runs every received record in order and empties the list; the caller holds WorldLock.
+    void ExecuteCommandBatch();
+    int CountReceivedCommands() const;
+    void DiscardReceivedCommands();
+    void DiscardCommandQueue();
+
+    // The lock-step turn cycle (net_turn.cpp).
+    /// Once per simulation step under WorldLock: 1 when the step may run, 0 to skip it.
     int TurnStep();
+    /// Message 24 on the host: a machine's count of received, unexecuted commands.
+    void OnPendingCount(uint32_t sender, int32_t count);
+
+    void SeedGame();
     void ApplyPlayerSetup(const GameSetup& setup);
     void FormatPlayerNames();
     void EnableChat(int flag);
@@ -143,8 +165,8 @@ public:
     void UpdateChat();
     void CloseChat();
     void RequestStatusRefresh();
-    /// The end of each week: in a network game the start handshake begins again (phase 1) and
-    /// the waiting game commands are dropped.
+    /// The end of each week: the waiting game commands are dropped and, in a network game, the
+    /// start handshake begins again (phase 1).
     void BeginWeekHandshake();
     /// Run when the game screen comes up; 1 when the game may go on. Phase 0 starts the
     /// working week on every machine (it clears the city's week-ending flag); phases 1 and 2
@@ -232,6 +254,20 @@ public:
     int32_t m_DuplicateHeld = 0;
     uint32_t m_DuplicateSequence[100] = {};
     uint32_t m_DuplicateSender[100] = {};
+    /// Every message a peer sends through the reliable layer is applied once, whichever its
+    /// number: a copy sent again after a lost acknowledgement can arrive after newer messages
+    /// (a "paused" after the "resumed" that followed it). Per sender: the highest sequence
+    /// seen and one bit for each of the kSeenSpan sequences below it. A sender's sequences
+    /// only grow, and nobody sends that many messages while one of its own stays unacknowledged.
+    static constexpr uint32_t kSeenSpan = 2048;
+    struct SeenWindow {
+        uint32_t sender = 0;
+        uint32_t highest = 0;
+        uint32_t lastUse = 0;
+        uint64_t bits[kSeenSpan / 64] = {};
+    };
+    SeenWindow m_Seen[8];
+    uint32_t m_SeenUses = 0;
     int32_t m_bSampleArmed = 0;
     /// 1 for a gang the computer plays. Without a network gang 0 is the local player's and
     /// gangs 1 to 3 are the computer's.
@@ -243,16 +279,6 @@ public:
     uint32_t m_ResumedIdentity = 0;
     uint8_t m_bCommandPending = 0;
 
-    /// The game commands issued in a network game, until the command queues carry them.
-    struct IssuedCommand {
-        int kind;
-        uint8_t bytes[32];
-        int length;
-    };
-    IssuedCommand m_Issued[16] = {};
-    int32_t m_nIssued = 0;
-    /// What TurnStep answers in a network game, until the turn cycle decides it.
-    int32_t m_nTurnStep = 1;
     /// What arrived for the parts built later: interface commands for everyone, chat texts
     /// (sender, text) and multiplayer options.
     std::vector<std::vector<uint8_t>> m_AppliedInterfaceCommands;
@@ -268,19 +294,25 @@ private:
     void ClearDuplicateWindow();
     /// True when (sender, sequence) was seen; otherwise it is remembered.
     bool IsDuplicate(uint32_t sender, uint32_t sequence);
+    /// True when the message (sender, sequence) was handled before; otherwise it is marked.
+    bool AlreadyHandled(uint32_t sender, uint32_t sequence);
     /// The role check: host-to-all messages only from the current host, client-to-host
     /// messages only on the host.
     bool SenderMayAsk(uint32_t sender, int number, const uint8_t* message) const;
     void HandleSystemMessage(const uint8_t* message, uint32_t length);
     void HandleGameMessage(uint32_t sender, int number, const uint8_t* message, uint32_t length);
     int SendGuaranteedToAll(uint8_t* message, uint32_t length);
-    int CountUnexecutedCommands() const;
+    /// Catch-up after a host change: free running to the target, then the verdict.
+    int CatchUpStep();
+    /// The end of a turn: the next turn's pacing from this turn's over-runs.
+    void EndOfTurn();
+    /// Any occupied slot other than the own still owes its turn acknowledgement.
+    bool AnyOtherAwaited() const;
+    /// Host: every occupied slot has reported its count; the verdict goes to all.
+    void DecideCatchUp();
 
-    // What the later parts of network play take over: the turn cycle's pending counts, the
-    // command batches, interface commands for everyone, chat texts, the multiplayer options,
-    // the session dialogs and the front end's multiplayer pages.
-    void OnPendingCount(uint32_t sender, int32_t count);
-    void TakeCommandBatch(const uint8_t* message, uint32_t length);
+    // What the later parts of network play take over: interface commands for everyone, chat
+    // texts, the multiplayer options, the session dialogs and the front end's multiplayer pages.
     void ApplyInterfaceCommand(const uint8_t* record, uint32_t length);
     void ForwardInterfaceCommand();
     void OnChatText(uint32_t sender, const char* text);
@@ -302,6 +334,8 @@ class CMapObject;
 /// The kind code 1..19 that names an object in network commands (0 for none), from its kind
 /// and, for gang members and leaders, their gang.
 int GetNetObjectKind(const CMapObject* object);
+/// The object a network reference names in this machine's world; null when none.
+CMapObject* FindNetObject(int32_t id, int kind);
 
 /// The four player set-ups of the front end's game set-up, by colour 1..4 at index 0..3, as
 /// messages 8 and 9 fill them.

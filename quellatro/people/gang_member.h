@@ -67,6 +67,8 @@ public:
     virtual int BeTaken(CPerson* custodian);
     /// Sacked or leaving for the hire pool.
     virtual void LeaveGang();
+    /// Sacked by the gang: the member leaves it.
+    virtual void Sack() { LeaveGang(); }
     virtual int32_t GetAverageSkill();
     virtual int32_t GetBestSkill();
     /// 1 when the pressure beats the member's loyalty; the counts of members and sites he knows.

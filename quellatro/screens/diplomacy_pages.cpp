@@ -319,7 +319,8 @@ void CGameScreen::ChooseStance(int32_t value) {
                                     static_cast<uint32_t>(value)};
         for (int f = 0; f < 3; ++f)
             for (int i = 0; i < 4; ++i) record[8 + 4 * f + i] = static_cast<uint8_t>(fields[f] >> (8 * i));
-        g_pNetSession->IssueCommand(45, record, sizeof record);
+        // Message 45 to the host, which applies it and answers every machine.
+        g_pNetSession->SendMessage(g_pNetSession->m_ClientId, g_pNetSession->m_HostId, 45, record, sizeof record);
         m_bNetworkBusy = 1;
         return;
     }

@@ -18,11 +18,25 @@ public:
         m_Candidates.clear();
         m_Polls.clear();
     }
+    /// Opens a new election (counted until the weekly cycle runs the campaign).
+    void Start() {
+        m_bRunning = 1;
+        ++m_Starts;
+    }
+    /// Drops the candidates who have left the city.
+    void DropDepartedCandidates() { ++m_Drops; }
+    void UpdatePoll() { ++m_PollUpdates; }
     int32_t GetCandidateCount() const { return static_cast<int32_t>(m_Candidates.size()); }
     /// Candidate i (0 first); null past the last.
-    CPerson* GetCandidate(int i) const { return i >= 0 && i < GetCandidateCount() ? m_Candidates[static_cast<std::size_t>(i)] : nullptr; }
-    int32_t GetPollPoints(int i) const { return i >= 0 && i < static_cast<int32_t>(m_Polls.size()) ? m_Polls[static_cast<std::size_t>(i)] : 0; }
+    CPerson* GetCandidate(int i) const {
+        return i >= 0 && i < GetCandidateCount() ? m_Candidates[static_cast<std::size_t>(i)] : nullptr;
+    }
+    int32_t GetPollPoints(int i) const {
+        return i >= 0 && i < static_cast<int32_t>(m_Polls.size()) ? m_Polls[static_cast<std::size_t>(i)] : 0;
+    }
     int32_t m_Resets = 0;
+    int32_t m_bRunning = 0;
+    int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0;
     std::vector<CPerson*> m_Candidates;
     std::vector<int32_t> m_Polls;
 };

@@ -5,6 +5,4 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 
-void Nachwuchs_Spieltag() {}
-void Nachwuchs_Saison(int32_t) {}
 

@@ -10,6 +10,7 @@
 #include "league/geld.h"
 #include "league/jugend.h"
 #include "league/monat.h"
+#include "league/nachwuchs.h"
 #include "league/saisonende.h"
 #include "league/stadion_angebot.h"
 #include "league/training.h"
@@ -18,9 +19,6 @@
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
 void Wappen_Auffrischen();
-void Nachwuchs_Spieltag();
-/// The youth teams' change of class at the season turn.
-void Nachwuchs_Saison(int32_t manager);
 
 // Match.
 /// The match day: plays the day's match states.

@@ -253,8 +253,14 @@ TEST_F(CityTickOrderTest, NoRailwayNoTrainAndAClientWithoutItsTurnStepsNothing) 
     EXPECT_EQ(g_Steps.front(), "tram g4 o2 e0");
 
     CNetSession net(nullptr);
+    // A client of two players held at the end of its turn: the host's turn tick is missing.
     net.m_bNetworkGame = 1;
-    net.m_nTurnStep = 0;
+    net.m_Slots[0].m_Id = 5;
+    net.m_Slots[1].m_Id = 6;
+    net.m_ClientId = 6;
+    net.m_HostId = 5;
+    net.m_TurnStep = 19;
+    net.dwHostClock = 1;
     g_pNetSession = &net;
     g_Steps.clear();
     m_City->m_TickIdle = 1;

@@ -395,11 +395,11 @@ TEST_F(CellTest, NewspaperEditorsTakeQuadrants) {
     c->m_Type = 7;
     c->PlaceNewspaperEditor(At(127, 27));
     ASSERT_EQ(m_City->m_Editors.m_Count, 1);
-    EXPECT_TRUE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(20, 0));
-    EXPECT_FALSE(ListAt(m_City->m_Editors, 0)->m_Area.TestBit(0, 0));
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 0)->m_Beat.TestBit(20, 0));
+    EXPECT_FALSE(ListAt(m_City->m_Editors, 0)->m_Beat.TestBit(0, 0));
     c->PlaceNewspaperEditor(At(127, 27));
     ASSERT_EQ(m_City->m_Editors.m_Count, 2);
-    EXPECT_TRUE(ListAt(m_City->m_Editors, 1)->m_Area.TestBit(0, 0));
+    EXPECT_TRUE(ListAt(m_City->m_Editors, 1)->m_Beat.TestBit(0, 0));
     for (int i = 0; i < 5; ++i) c->PlaceNewspaperEditor(At(127, 27));
     EXPECT_EQ(m_City->m_Editors.m_Count, 4);
 }

@@ -333,30 +333,29 @@ TEST_F(CityView, CommandIconsIssueTheirCommandWithKindAndIdAndWaitForTheBatch) {
     g->m_pTask->m_Steps.Front()->m_Kind = GOAL_VEHICLE;
     CCityViewWindow* v = Open(g);
     m_Net->m_bNetworkGame = 1;
+    m_Net->m_bHost = 1;  // the host queues its own commands for the next batch
     const struct {
         int slot, command;
     } icons[] = {{2, 14}, {3, 15}, {4, 16}};
     for (const auto& k : icons) {
-        const int before = m_Net->m_nIssued;
+        const size_t before = m_Net->m_CommandQueue.size();
         PointAt(v, k.slot);
         Click(v);
-        ASSERT_EQ(m_Net->m_nIssued, before + 1) << k.command;
-        const auto& c = m_Net->m_Issued[before];
-        EXPECT_EQ(c.kind, k.command);
-        ASSERT_EQ(c.length, 12);
-        const uint8_t expected[12] = {uint8_t(k.command), 0, 2, 0, 0x71, 0x17, 0, 0, 0, 0, 0, 0};
-        EXPECT_EQ(std::memcmp(c.bytes, expected, 12), 0) << "number, kind 2, id 6001, no pointer on the wire";
+        ASSERT_EQ(m_Net->m_CommandQueue.size(), before + 1) << k.command;
+        const std::vector<uint8_t> expected = {uint8_t(k.command), 0, 2, 0, 0x71, 0x17, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(m_Net->m_CommandQueue[before], expected) << "number, kind 2, id 6001, no pointer on the wire";
         EXPECT_EQ(v->m_bCommandPending, 1);
         EXPECT_EQ(v->GetCursorForHit(kHitClient), 9);
         // Input waits until the batch has been applied.
         Click(v);
-        EXPECT_EQ(m_Net->m_nIssued, before + 1) << "blocked while pending";
+        EXPECT_EQ(m_Net->m_CommandQueue.size(), before + 1) << "blocked while pending";
         m_Net->m_CommandState = 2;
         Frame(v, false);
         EXPECT_EQ(v->m_bCommandPending, 0);
     }
     // Outside a network game the pending flag clears on the next frame.
     m_Net->m_bNetworkGame = 0;
+    m_Net->m_bHost = 0;
     PointAt(v, 2);
     Click(v);
     EXPECT_EQ(v->m_bCommandPending, 0);

@@ -27,7 +27,7 @@ namespace {
 namespace msg = netmsg;
 
 constexpr uint32_t kWaitMs = 60000;
-const uint8_t kRecord[6] = {19, 0, 1, 2, 3, 4};
+const uint8_t kRecord[4] = {17, 0, 3, 0};
 
 host::NetGuid Application() {
     host::NetGuid g;
@@ -179,7 +179,7 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     CHILD_CHECK(m.PollUntil([&] { return n.IsAnyPaused() == 0 && n.m_OutstandingList.empty(); }), 9);
 
     CHILD_CHECK(m.PollUntil([&] {
-        return n.m_bGameStartReceived && n.m_ReceivedCommands.size() >= 10 && !n.m_AppliedInterfaceCommands.empty() &&
+        return n.m_bGameStartReceived && n.m_ReceivedCommands.size() == 10 && !n.m_AppliedInterfaceCommands.empty() &&
                n.m_bVerdictReceived && !n.m_MultiplayerOptions.empty() && n.dwHostClock == 42;
     }), 10);
     CHILD_CHECK(n.m_Seed == 4242, 11);
@@ -235,14 +235,16 @@ TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
                !n.m_bAnyPaused;
     }));
     EXPECT_STREQ(FrontEndPlayerSetups()[1].m_FirstName, "Carl");
-    // A client command sent again after a lost acknowledgement is queued again: only batches
-    // and interface commands pass the duplicate window.
+    // A client command sent again after a lost acknowledgement is queued once.
+    ASSERT_EQ(n.m_CommandQueue.size(), 1u);
     EXPECT_EQ(n.m_CommandQueue[0], std::vector<uint8_t>(kRecord, kRecord + sizeof kRecord));
     EXPECT_EQ(n.m_InterfaceCommandQueue[0].size(), 4u);
     EXPECT_EQ(n.m_bAnyMinimised, 0);
 
     host.SendToAll(msg::TurnTick(42, 1, 2));
-    for (uint32_t b = 0; b < 10; ++b) host.SendToAll(msg::CommandBatch(1, kRecord, sizeof kRecord));
+    std::vector<uint8_t> records;
+    for (int r = 0; r < 10; ++r) records.insert(records.end(), kRecord, kRecord + sizeof kRecord);
+    host.SendToAll(msg::CommandBatch(10, records.data(), static_cast<uint32_t>(records.size())));
     host.SendToAll(msg::Record(msg::kInterfaceCommandForAll, kRecord, 4));
     host.SendToAll(msg::CatchUpVerdict(1, 0));
     GameOptions options;

@@ -1,5 +1,5 @@
 // The parts of network play that are built later, as the session keeps them for now: the seed
-// the world keeps, the turn step, and the week's start and end handshake; the computer-gang flags.
+// the world keeps and the week's start and end handshake; the computer-gang flags.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,12 +32,6 @@ TEST(NetSeamsTest, SeedGameSeedsWithTheTickCountAndTheWorldKeepsTheSeed) {
     EXPECT_EQ(world->m_InitialSeed, 0x9E3779B9u);
 }
 
-TEST(NetSeamsTest, OutsideANetworkGameEveryStepRuns) {
-    CNetSession session(nullptr);
-    EXPECT_EQ(session.IsNetworkGame(), 0);
-    EXPECT_EQ(session.TurnStep(), 1);
-}
-
 TEST(NetSeamsTest, GangOneIsThePlayersAndTheOthersTheComputersUntilSet) {
     CNetSession session(nullptr);
     const int expected[] = {0, 1, 1, 1};
@@ -62,13 +56,14 @@ TEST(NetSeamsTest, TheNetworkWeekStartsFromPhaseZeroAndTheWeekEndRestartsTheHand
     EXPECT_EQ(session.m_StartPhase, 0);
 
     session.m_bNetworkGame = 1;
-    session.m_nIssued = 3;
+    session.m_CommandQueue.push_back({17, 0, 2, 0});
+    session.m_ReceivedCommands.push_back({17, 0, 2, 0});
     EXPECT_EQ(session.StepStartPhase(), 1);
     EXPECT_EQ(world->m_WeekEnding, 0);
     world->m_WeekEnding = 1;
     session.BeginWeekHandshake();
     EXPECT_EQ(session.m_StartPhase, 1);
-    EXPECT_EQ(session.m_nIssued, 0) << "waiting commands are dropped";
+    EXPECT_TRUE(session.m_CommandQueue.empty() && session.m_ReceivedCommands.empty()) << "waiting commands are dropped";
     EXPECT_EQ(session.StepStartPhase(), 1);
     EXPECT_EQ(session.m_StartPhase, 4);
     EXPECT_EQ(world->m_WeekEnding, 1);

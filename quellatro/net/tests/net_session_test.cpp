@@ -53,8 +53,10 @@ protected:
         m_net->m_HostId = kHanna;
         m_fake->sent.clear();
     }
-    int Deliver(uint32_t from, std::vector<uint8_t> m, uint32_t sequence = 77) {
-        auto framed = Framed(std::move(m), sequence);
+    /// A message from another machine; without a sequence each one carries a fresh number, as
+    /// every new message of a peer does.
+    int Deliver(uint32_t from, std::vector<uint8_t> m, uint32_t sequence = 0) {
+        auto framed = Framed(std::move(m), sequence ? sequence : m_nextSequence++);
         return m_net->DispatchMessage(from, framed.data(), static_cast<uint32_t>(framed.size()));
     }
     int Slot(uint32_t id) const { return m_net->FindSlot(id); }
@@ -63,6 +65,7 @@ protected:
     std::filesystem::path m_dir;
     std::unique_ptr<CNetSession> m_net;
     FakeNet* m_fake = nullptr;
+    uint32_t m_nextSequence = 10000;
 };
 
 TEST_F(NetSessionTest, TheCheckWordIsTheMeanByteAfterIt) {
@@ -322,24 +325,59 @@ TEST_F(NetSessionTest, ARecordForADepartedPlayerIsDroppedWhenDueAndOutstandingCo
 
 TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
     AsClient();
-    const uint8_t record[4] = {9, 8, 7, 6};
+    const uint8_t record[4] = {17, 0, 2, 0};
     const auto batch = msg::CommandBatch(1, record, sizeof record);
     EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
     EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
     EXPECT_EQ(Acks(), 2u);
     EXPECT_EQ(m_net->DuplicateCount, 1u);
     EXPECT_EQ(m_net->m_ReceivedCommands.size(), 1u);
-    // Other messages are handled again.
+    // Only command messages count as duplicates.
     Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
     Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
     EXPECT_EQ(m_net->DuplicateCount, 1u);
-    // After 100 further pairs the old one is forgotten.
+    m_net->ExecuteCommandBatch();
+    // After 100 further command messages the old pair has left their window, yet the late
+    // copy is still not taken a second time.
     for (uint32_t s = 1000; s < 1100; ++s) Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, record, 4), s);
     EXPECT_EQ(m_net->m_AppliedInterfaceCommands.size(), 100u);
     EXPECT_EQ(m_net->m_DuplicateHeld, 100);
     Deliver(kHanna, batch, 5);
-    EXPECT_EQ(m_net->m_ReceivedCommands.size(), 2u);
+    EXPECT_TRUE(m_net->m_ReceivedCommands.empty());
     EXPECT_EQ(m_net->DuplicateCount, 1u);
+}
+
+// A message sent again after its acknowledgement was lost can come after newer ones: applied
+// again, the "paused" of a player who has resumed since would hold every machine for good.
+TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
+    AsClient();
+    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kDora), 40);
+    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kDora), 41);
+    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kDora), 40);
+    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    EXPECT_EQ(Acks(), 3u) << "the repeat is acknowledged, so that it is not sent again";
+    EXPECT_EQ(m_net->DuplicateCount, 0u);
+
+    AsHost();
+    const uint8_t record[4] = {17, 0, 4, 0};
+    Deliver(kCarl, msg::Record(msg::kClientCommand, record, 4), 9);
+    Deliver(kCarl, msg::Record(msg::kClientCommand, record, 4), 9);
+    EXPECT_EQ(m_net->m_CommandQueue.size(), 1u);
+
+    // One sender's sequences in arrival order: a late first copy is still handled, a copy
+    // from further back than the window remembers is taken as seen. Windows are per sender.
+    const struct {
+        uint32_t from, sequence;
+        bool handled;
+    } arrivals[] = {{kDora, 10, true},   {kDora, 12, true},   {kDora, 11, true},  {kDora, 12, false},
+                    {kCarl, 12, true},   {kDora, 3000, true}, {kDora, 11, false}, {kDora, 1000, true},
+                    {kDora, 1000, false}, {kDora, 953, true}, {kDora, 952, false}};
+    size_t handled = 0;
+    for (const auto& a : arrivals) {
+        Deliver(a.from, msg::Chat("x"), a.sequence);
+        handled += a.handled;
+        EXPECT_EQ(m_net->m_ChatReceived.size(), handled) << a.from << " " << a.sequence;
+    }
 }
 
 TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
@@ -573,10 +611,10 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     Deliver(kDora, msg::Word(msg::kTurnAcknowledgement, 7));
     EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Awaiting, 0u);
 
-    const uint8_t record[5] = {1, 2, 3, 4, 5};
-    Deliver(kDora, msg::Record(msg::kClientCommand, record, 5));
+    const uint8_t record[4] = {17, 0, 2, 0};
+    Deliver(kDora, msg::Record(msg::kClientCommand, record, 4));
     ASSERT_EQ(m_net->m_CommandQueue.size(), 1u);
-    EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 5));
+    EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 4));
     Deliver(kDora, msg::Record(msg::kInterfaceCommand, record, 3));
     ASSERT_EQ(m_net->m_InterfaceCommandQueue.size(), 1u);
     EXPECT_EQ(m_net->m_InterfaceCommandQueue[0].size(), 3u);
@@ -773,7 +811,7 @@ TEST_F(NetSessionTest, PollTicksAndReleasesTheLayerWhenAsked) {
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
     // While saving nothing is received.
     m_net->m_bSaving = 1;
-    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest))});
+    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest), 79)});
     m_net->Poll();
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
     m_net->m_bSaving = 0;

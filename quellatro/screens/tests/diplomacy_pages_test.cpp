@@ -116,14 +116,15 @@ TEST_F(DiplomacyPages, InANetworkGameTheStanceTravelsAsCommand45) {
     Pages().RefreshStances();
     Pages().m_nGroup = 2;
     m_screen->ChooseStance(1);
-    EXPECT_EQ(session.m_nIssued, 0) << "the stance already requested";
+    EXPECT_TRUE(session.m_OutstandingList.empty()) << "the stance already requested";
     m_screen->ChooseStance(3);
-    ASSERT_EQ(session.m_nIssued, 1);
-    EXPECT_EQ(session.m_Issued[0].kind, 45);
-    EXPECT_EQ(session.m_Issued[0].length, 20);
-    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "set when the command comes back";
+    ASSERT_EQ(session.m_OutstandingList.size(), 1u);
+    const OutstandingMessage& sent = session.m_OutstandingList.back();
+    EXPECT_EQ(sent.m_Length, 20u);
+    EXPECT_EQ(sent.m_Message[2], 45) << "the message number";
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "set when the message comes back";
     g_pNetSession = nullptr;
-    EXPECT_EQ(ApplyStanceCommand(0, session.m_Issued[0].bytes, 20), 1);
+    EXPECT_EQ(ApplyStanceCommand(0, sent.m_Message.data(), 20), 1);
     EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 3);
 }
 

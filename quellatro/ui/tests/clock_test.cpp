@@ -60,7 +60,17 @@ protected:
         m_net->m_bNetworkGame = 1;
         m_net->m_bLobby = lobby;
         m_net->m_bHost = host;
+        // A client's command waits, unsent, in the outstanding list (no session layer here).
+        m_net->m_HostId = host ? 0 : 7;
         g_pNetSession = m_net.get();
+    }
+    /// The command records this machine issued: queued on a host, sent as message 19 by a client.
+    std::vector<std::vector<uint8_t>> Issued() const {
+        if (m_net->m_bHost) return m_net->m_CommandQueue;
+        std::vector<std::vector<uint8_t>> out;
+        for (const OutstandingMessage& m : m_net->m_OutstandingList)
+            if (m.m_Message.size() > 8 && m.m_Message[2] == 19) out.emplace_back(m.m_Message.begin() + 8, m.m_Message.end());
+        return out;
     }
 
     std::unique_ptr<city> m_city;
@@ -171,14 +181,13 @@ TEST_F(ClockTest, NetworkSpeedKeysSendTheSpeedCommand) {
         KeyStateTable[c.key] = 0;
         KeyboardTaken = 0;
         EXPECT_EQ(m_city->m_TickStep, c.speed) << "applied when the command comes back";
+        const auto issued = Issued();
         if (!c.sent) {
-            EXPECT_EQ(m_net->m_nIssued, 0) << c.lobby << c.host << c.speed << c.key;
+            EXPECT_TRUE(issued.empty()) << c.lobby << c.host << c.speed << c.key;
             continue;
         }
-        ASSERT_EQ(m_net->m_nIssued, 1) << c.lobby << c.host << c.speed << c.key;
-        EXPECT_EQ(m_net->m_Issued[0].kind, 17);
-        EXPECT_EQ(m_net->m_Issued[0].length, 4);
-        EXPECT_EQ(m_net->m_Issued[0].bytes[2], c.sent);
+        ASSERT_EQ(issued.size(), 1u) << c.lobby << c.host << c.speed << c.key;
+        EXPECT_EQ(issued[0], (std::vector<uint8_t>{17, 0, uint8_t(c.sent), 0}));
     }
 }
 
@@ -191,7 +200,7 @@ TEST_F(ClockTest, ANetworkClockHasNoButtons) {
     g_LeftButtonState = 0;
     Frame();
     EXPECT_EQ(Clock().m_bDrawn, 0);
-    EXPECT_EQ(m_net->m_nIssued, 0);
+    EXPECT_TRUE(Issued().empty());
 }
 
 TEST_F(ClockTest, BothButtonsHeldAtTheHighSpeedsDropToNormal) {
@@ -206,8 +215,8 @@ TEST_F(ClockTest, BothButtonsHeldAtTheHighSpeedsDropToNormal) {
         g_LeftButtonState = 0;
         MouseRightButton = 0;
         if (network) {
-            ASSERT_EQ(m_net->m_nIssued, 1);
-            EXPECT_EQ(m_net->m_Issued[0].bytes[2], 1);
+            ASSERT_EQ(Issued().size(), 1u);
+            EXPECT_EQ(Issued()[0][2], 1);
         } else {
             EXPECT_EQ(m_city->m_TickStep, 1);
             EXPECT_EQ(Clock().m_nSpeedIndex, 0);

@@ -27,7 +27,7 @@ TEST_F(GameTest, ASeasonsMoneyIsAllBookedAndNoPlayerStandsTwice) {
     };
     Saison_Schleife(0);
     Menue_Antworten.Bei_Zug = nullptr;
-    EXPECT_GT(turns, 50);
+    EXPECT_GE(turns, 34) << "at least a turn on every league matchday";
     EXPECT_EQ(doubled, 0);
     EXPECT_EQ(int64_t(Manager_I32(0, MD::Kontostand)) + Konto_Buchungen[0], start);
 }

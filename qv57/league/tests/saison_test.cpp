@@ -443,11 +443,11 @@ TEST_F(Season, RefereesWeatherAndCards) {
 }
 
 TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
-    // The same two seasons whichever tests ran before: the club must stay in the first league.
+    // The club must stay in the first league: the first league's first club, the strongest,
+    // whatever the draws of the tests that ran before.
     Runtime_Srand(4711);
     Lcg_State = 4711;
-    Menue_Antworten.Verein[0] = 5;
-    newGame(1, 2, 4);
+    newGame(1, 2, 4, 0);
     Saison_Schleife(0);
     // Day 0 is a calendar day: the first turn comes on it.
     ASSERT_FALSE(Menue_Antworten.Protokoll.empty());

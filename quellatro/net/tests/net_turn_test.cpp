@@ -1,0 +1,352 @@
+// The lock-step turn cycle of one machine, the other machines played by the test through a
+// session layer that keeps what is sent: the host's batch and tick, the client's
+// acknowledgement and its wait for the tick, pacing, pause and minimise, the random samples
+// and the catch-up after a host change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/random.h"
+#include "host/net.h"
+#include "net/net_messages.h"
+#include "net/net_session.h"
+#include "net_fake.h"
+
+namespace {
+
+using nettest::FakeNet;
+using nettest::Framed;
+namespace msg = netmsg;
+
+constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100, kEmil = 50;
+
+class NetTurnTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_net = std::make_unique<CNetSession>(nullptr);
+        m_fake = new FakeNet;
+        m_net->m_pDirectPlay.reset(m_fake);
+        m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        GameRandomSeed(1234);
+    }
+    void AsHost() {
+        m_net->ResetForHost(kHanna);
+        m_fake->sent.clear();
+    }
+    void AsClient() {
+        m_net->ResetForClient(kCarl);
+        m_net->m_HostId = kHanna;
+        m_fake->sent.clear();
+    }
+    void Deliver(uint32_t from, std::vector<uint8_t> m) {
+        auto framed = Framed(std::move(m), m_sequence++);
+        m_net->DispatchMessage(from, framed.data(), static_cast<uint32_t>(framed.size()));
+    }
+    /// The peers acknowledge everything sent so far; the next resend pass counts nothing.
+    void AcknowledgeAll() {
+        std::vector<uint32_t> sequences;
+        for (const OutstandingMessage& r : m_net->m_OutstandingList) sequences.push_back(r.m_Sequence);
+        for (uint32_t s : sequences) {
+            auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), s);
+            m_net->DispatchMessage(kCarl, ack.data(), static_cast<uint32_t>(ack.size()));
+        }
+        m_net->ResendOutstanding();
+    }
+    /// Calls TurnStep until it has run `steps` steps; the calls held on the way.
+    int Run(int steps) {
+        int held = 0;
+        while (steps > 0)
+            if (m_net->TurnStep()) --steps;
+            else if (++held > 10000) break;
+        return held;
+    }
+    /// A client's turn from step 0 to step 0 with the host's tick on time.
+    void ClientTurn() {
+        for (int i = 0; i < 20; ++i) {
+            if (m_net->m_TurnStep == 19) m_net->dwHostClock = m_net->dwGameClock;
+            ASSERT_EQ(m_net->TurnStep(), 1) << "turn step " << m_net->m_TurnStep;
+        }
+    }
+
+    std::unique_ptr<CNetSession> m_net;
+    FakeNet* m_fake = nullptr;
+    uint32_t m_sequence = 5000;
+};
+
+TEST_F(NetTurnTest, WithoutASessionEveryStepRunsAndAloneTheSessionEnds) {
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    AsHost();
+    m_fake->players = {{kHanna, "Hanna"}};
+    m_net->RefreshPlayers();
+    EXPECT_EQ(m_net->TurnStep(), 1) << "the step goes on";
+    EXPECT_EQ(m_net->m_StatusCode, 5);
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->TurnStep(), 1);
+}
+
+TEST_F(NetTurnTest, TheHostTicksAtStepTenOnceEveryClientHasAcknowledged) {
+    AsHost();
+    EXPECT_EQ(Run(10), 0);
+    ASSERT_EQ(m_net->m_TurnStep, 10);
+    // Carl has not acknowledged the previous turn: every held call is an over-run.
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->OverRun, 2u);
+    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 1));  // not this turn's
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 0));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->m_TurnStep, 11);
+    EXPECT_EQ(m_net->dwGameClock, 1u);
+    const auto ticks = m_fake->of(msg::kTurnTick);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].to, kCarl);
+    EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 8), 1u);
+    EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 12), 1u) << "the sample taken at step counter 0";
+    EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 16), static_cast<uint32_t>(m_net->m_OwnSampleValue));
+    for (const PlayerSlot& s : m_net->m_Slots) EXPECT_EQ(s.m_Awaiting, 1u);
+    EXPECT_EQ(m_net->SkipCount, 6u) << "20 / 3 over-runs";
+    EXPECT_EQ(m_net->OverRun, 0u);
+    // Nothing else waits: an unacknowledged tick holds the next one.
+    EXPECT_EQ(m_net->m_StepCounter, 11u);
+    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 1));
+    m_net->ResendOutstanding();
+    EXPECT_EQ(Run(19), 3) << "paced: every 7th call held";
+    EXPECT_EQ(m_net->m_TurnStep, 10);
+    EXPECT_EQ(m_net->TurnStep(), 0) << "the tick is not acknowledged yet";
+    AcknowledgeAll();
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->dwGameClock, 2u);
+    // With no commands the host still ticks every turn, and sends no batch.
+    EXPECT_TRUE(m_fake->of(msg::kCommandBatch).empty());
+}
+
+TEST_F(NetTurnTest, TheHostSendsItsBatchAtStepEightAndExecutesItAtNineteen) {
+    AsHost();
+    uint8_t speed[4] = {0, 0, 4, 0};
+    EXPECT_EQ(m_net->IssueCommand(17, speed, 4), 1);
+    EXPECT_EQ(m_net->NoCommandPending(), 0);
+    EXPECT_EQ(m_net->CommandsApplied(), 0);
+    EXPECT_EQ(Run(8), 0);
+    // Carl still owes the last turn's acknowledgement: the batch waits.
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->OverRun, 1u);
+    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 0));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    const auto batches = m_fake->of(msg::kCommandBatch);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].bytes, Framed(msg::CommandBatch(1, speed, 4), batches[0].sequence()));
+    EXPECT_TRUE(m_net->m_CommandQueue.empty());
+    ASSERT_EQ(m_net->CountReceivedCommands(), 1);
+    EXPECT_EQ(m_net->CommandsApplied(), 0);
+    // Issued after step 8: with the next turn's batch.
+    uint8_t later[4] = {0, 0, 8, 0};
+    m_net->IssueCommand(17, later, 4);
+    AcknowledgeAll();
+    EXPECT_EQ(Run(11), 0);
+    EXPECT_EQ(m_net->m_TurnStep, 0);
+    EXPECT_EQ(m_net->CountReceivedCommands(), 0) << "executed at step 19";
+    EXPECT_EQ(m_net->CommandsApplied(), 0) << "the later command waits for its batch";
+    EXPECT_EQ(m_net->NoCommandPending(), 1) << "pending only until the next execution";
+    EXPECT_EQ(m_net->m_CommandQueue.size(), 1u);
+    EXPECT_EQ(m_fake->of(msg::kCommandBatch).size(), 1u);
+}
+
+TEST_F(NetTurnTest, AClientAcknowledgesAtStepZeroAndWaitsAtNineteenForTheTick) {
+    AsClient();
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    const auto acks = m_fake->of(msg::kTurnAcknowledgement);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].to, kHanna);
+    EXPECT_EQ(msg::Get32(acks[0].bytes.data() + 8), 0u) << "the counter before it advanced";
+    EXPECT_EQ(m_net->dwGameClock, 1u);
+    EXPECT_EQ(Run(18), 0);
+    ASSERT_EQ(m_net->m_TurnStep, 19);
+    // A batch arrives in time; the tick has not.
+    const uint8_t speed[4] = {17, 0, 2, 0};
+    Deliver(kHanna, msg::CommandBatch(1, speed, 4));
+    EXPECT_EQ(m_net->CountReceivedCommands(), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->OverRun, 4u);
+    Deliver(kHanna, msg::TurnTick(1, 1, 0));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->m_TurnStep, 0);
+    EXPECT_EQ(m_net->CountReceivedCommands(), 0);
+    EXPECT_EQ(m_net->SkipCount, 5u);
+    EXPECT_EQ(m_net->m_StepCounter, 20u);
+    // Step 0 holds while anything sent waits for its acknowledgement, without an over-run.
+    m_net->ResendOutstanding();
+    ASSERT_EQ(m_net->Outstanding, 1u);
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->OverRun, 0u);
+    AcknowledgeAll();
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_fake->of(msg::kTurnAcknowledgement).size(), 2u);
+}
+
+TEST_F(NetTurnTest, OverRunsPaceTheNextTurn) {
+    // Over-runs of one turn, the skip count they give, and the held calls of the next turn
+    // of 20 steps on a client whose tick is on time.
+    const struct {
+        uint32_t overRuns, skipCount;
+        int held;
+    } cases[] = {{0, 0, 0}, {1, 20, 0}, {3, 6, 3}, {9, 2, 9}, {20, 1, 19}, {21, 1, 19}, {60, 1, 19}};
+    for (const auto& c : cases) {
+        AsClient();
+        m_net->OverRun = c.overRuns;
+        ClientTurn();
+        EXPECT_EQ(m_net->SkipCount, c.skipCount) << c.overRuns;
+        int held = 0;
+        for (int steps = 0; steps < 20;) {
+            if (m_net->m_TurnStep == 19) m_net->dwHostClock = m_net->dwGameClock;
+            if (m_net->TurnStep()) ++steps;
+            else ++held;
+        }
+        EXPECT_EQ(held, c.held) << c.overRuns;
+        m_net->SkipCount = 0;
+    }
+}
+
+TEST_F(NetTurnTest, APauseHoldsAtStepFifteenAndMinimisingHoldsEveryStep) {
+    AsClient();
+    EXPECT_EQ(Run(16), 0);
+    ASSERT_EQ(m_net->m_TurnStep, 16);
+    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kHanna));
+    ASSERT_EQ(m_net->IsAnyPaused(), 1);
+    EXPECT_EQ(Run(3), 0) << "asked at step 16: the turn ends";
+    m_net->dwHostClock = m_net->dwGameClock;
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_EQ(Run(15), 0);
+    ASSERT_EQ(m_net->m_TurnStep, 15);
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->OverRun, 0u) << "a pause is no over-run";
+    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kHanna));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+
+    Deliver(kHanna, msg::Word(msg::kPlayerMinimised, kHanna));
+    const uint32_t counter = m_net->m_StepCounter;
+    EXPECT_EQ(m_net->TurnStep(), 0);
+    EXPECT_EQ(m_net->m_StepCounter, counter);
+    Deliver(kHanna, msg::Word(msg::kPlayerRestored, kHanna));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+}
+
+TEST_F(NetTurnTest, SamplesEvery256StepsFindADivergenceFromTheSecondOn) {
+    AsClient();
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->m_OwnSampleCount, 1u);
+    EXPECT_EQ(m_net->m_OwnSampleValue, static_cast<uint32_t>(GameRandomPeek()));
+    // The first sample is never compared.
+    Deliver(kHanna, msg::TurnTick(0, 1, m_net->m_OwnSampleValue + 1));
+    for (int t = 0; t < 12; ++t) ClientTurn();
+    ASSERT_EQ(m_net->IsNetworkGame(), 1);
+    ASSERT_EQ(m_net->m_StepCounter, 241u);
+    GameRandom();
+    while (m_net->m_StepCounter < 256) ASSERT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->m_OwnSampleCount, 1u) << "taken when the call finds the counter at 256";
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->m_OwnSampleCount, 2u);
+    EXPECT_EQ(m_net->m_OwnSampleValue, static_cast<uint32_t>(GameRandomPeek()));
+    EXPECT_EQ(m_net->m_bSampleArmed, 0);
+    // The host's second sample agrees: the game goes on; then it disagrees.
+    m_net->m_HostSampleCount = 2;
+    m_net->m_HostSampleValue = m_net->m_OwnSampleValue;
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->IsNetworkGame(), 1);
+    m_net->m_HostSampleValue = m_net->m_OwnSampleValue ^ 1;
+    EXPECT_EQ(m_net->TurnStep(), 1) << "the game goes on alone";
+    EXPECT_EQ(m_net->m_StatusCode, 9);
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+}
+
+TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdict) {
+    // The new host's count, the other players after the change with their counts, and the
+    // verdict (execute, discard). The old host's slot, once empty, counts as holding none.
+    const struct {
+        int32_t own;
+        std::vector<std::pair<uint32_t, int32_t>> others;
+        uint32_t execute, discard;
+    } cases[] = {
+        {1, {{kHanna, 1}, {kDora, 1}, {kEmil, 1}}, 1, 0},
+        {1, {{kHanna, 1}, {kDora, 0}, {kEmil, 1}}, 0, 1},
+        {1, {{kDora, 1}, {kEmil, 1}}, 0, 1},
+        {0, {{kDora, 0}, {kEmil, 0}}, 0, 0},
+        {2, {{kDora, 2}}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        bool hannaStays = false;
+        m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        for (const auto& [id, count] : c.others)
+            if (id == kHanna) hannaStays = true;
+            else m_fake->players.push_back({id, "x"});
+        AsClient();
+        ClientTurn();
+        ClientTurn();
+        EXPECT_EQ(Run(5), 0);
+        const uint8_t speed[8] = {17, 0, 2, 0, 17, 0, 4, 0};
+        if (c.own > 0) Deliver(kHanna, msg::CommandBatch(static_cast<uint32_t>(c.own), speed, 4u * c.own));
+        ASSERT_EQ(m_net->CountReceivedCommands(), c.own);
+        if (!hannaStays) {
+            m_fake->players.erase(m_fake->players.begin());
+            m_net->OnPlayerLeft(kHanna);
+        }
+        m_net->BecomeHost();
+        m_fake->sent.clear();
+        ASSERT_EQ(m_net->m_bCatchUpMode, 1);
+        EXPECT_EQ(m_net->m_CatchUpTarget, 3u * 20 + 40);
+        uint32_t held = 0;
+        while (m_net->m_StepCounter < m_net->m_CatchUpTarget) held += m_net->TurnStep() == 0;
+        EXPECT_EQ(held, 1u) << "free running up to the target, then held";
+        EXPECT_EQ(m_net->TurnStep(), 0);
+        for (const auto& [id, count] : c.others) {
+            EXPECT_TRUE(m_fake->of(msg::kCatchUpVerdict).empty()) << "every player reports first";
+            Deliver(id, msg::Word(msg::kPendingCommandCount, static_cast<uint32_t>(count)));
+        }
+        const auto verdicts = m_fake->of(msg::kCatchUpVerdict);
+        ASSERT_EQ(verdicts.size(), c.others.size());
+        EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 8), c.execute) << c.own << " " << c.others.size();
+        EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 12), c.discard) << c.own << " " << c.others.size();
+        m_net->m_OutstandingList.emplace_back();
+        EXPECT_EQ(m_net->TurnStep(), 1);
+        EXPECT_EQ(m_net->m_bCatchUpMode, 0);
+        EXPECT_EQ(m_net->CountReceivedCommands(), c.execute || c.discard ? 0 : c.own);
+        EXPECT_EQ(m_net->m_StepCounter, 0u);
+        EXPECT_EQ(m_net->m_TurnStep, 0);
+        EXPECT_TRUE(m_net->m_OutstandingList.empty());
+        EXPECT_EQ(m_net->m_bSampleArmed, 1);
+        EXPECT_EQ(m_net->dwGameClock, 0u);
+        m_net = std::make_unique<CNetSession>(nullptr);
+        m_fake = new FakeNet;
+        m_net->m_pDirectPlay.reset(m_fake);
+    }
+}
+
+TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
+    m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}, {kDora, "Dora"}};
+    AsClient();
+    ClientTurn();
+    EXPECT_EQ(Run(3), 0);
+    const uint8_t speed[4] = {17, 0, 2, 0};
+    Deliver(kHanna, msg::CommandBatch(1, speed, 4));
+    m_fake->players.erase(m_fake->players.begin());
+    m_net->OnPlayerLeft(kHanna);
+    auto announce = msg::HostAnnouncement(kDora, 60);
+    m_net->DispatchMessage(kDora, Framed(announce, 0).data(), static_cast<uint32_t>(announce.size()));
+    ASSERT_EQ(m_net->m_HostId, kDora);
+    ASSERT_EQ(m_net->m_bCatchUpMode, 1);
+    const auto counts = m_fake->of(msg::kPendingCommandCount);
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 8), 1u);
+    EXPECT_EQ(Run(36), 0);
+    EXPECT_EQ(m_net->TurnStep(), 0) << "at the target until the verdict";
+    Deliver(kDora, msg::CatchUpVerdict(1, 0));
+    EXPECT_EQ(m_net->TurnStep(), 1);
+    EXPECT_EQ(m_net->CountReceivedCommands(), 0);
+    EXPECT_EQ(m_net->m_TurnStep, 0);
+    EXPECT_EQ(m_net->m_StepCounter, 0u);
+}
+
+}  // namespace

@@ -87,6 +87,8 @@ int32_t Text_Eingabe(char* text, int32_t max_length, int32_t x, int32_t y, int32
                      int32_t colour, int32_t cursor_colour) {
     if (!text || max_length < 0) return 0;
     Wait_Release();
+    // A key taken before the box opened and left in the input state is not the box's.
+    Clear_Key_State();
     RastPort* rp = ScreenRP;
     const int32_t font_height = rp && rp->font ? rp->font->height : 8;
     Eingabe = {};

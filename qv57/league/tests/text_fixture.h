@@ -26,6 +26,7 @@
 #include "platform/display/rastport.h"
 #include "platform/system/memory.h"
 #include "league/text_eingabe.h"
+#include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/system/shell.h"
@@ -79,9 +80,11 @@ protected:
         host::Message m;
         while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
         Pending_Key = -1;
-        m_feeder = std::thread([codes = std::move(codes)] {
+        Clear_Key_State();  // nothing left over from an earlier test
+        m_done = false;
+        m_feeder = std::thread([this, codes = std::move(codes)] {
             auto running = [] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0; };
-            while (!running()) std::this_thread::yield();
+            while (!running() && !m_done) std::this_thread::yield();
             for (int32_t code : codes) {
                 if (!running()) break;
                 if (code < 0) {
@@ -98,6 +101,7 @@ protected:
     }
     /// Waits for the feeder after the editor has returned.
     void fed() {
+        m_done = true;
         if (m_feeder.joinable()) m_feeder.join();
         if ((host::asyncKeyState(host::vk::kControl) & 0x8000) != 0)
             host::headless::injectKey(host::dik::kLControl, false);
@@ -112,6 +116,7 @@ protected:
         host::saveScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
     }
     std::thread m_feeder;
+    std::atomic<bool> m_done{false};
     std::filesystem::path m_dir;
     std::unique_ptr<host::headless::Session> m_session;
     Font* m_font = nullptr;

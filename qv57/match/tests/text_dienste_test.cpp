@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "league/tests/text_fixture.h"
 #include "league/text_eingabe.h"
+#include "platform/league_seams.h"
+#include "platform/system/files.h"
 #include "platform/text/textbox.h"
 
 namespace {
@@ -167,6 +172,67 @@ TEST_F(Cursor, NothingIsDrawnWhileTheEditorIsOffAndLongLinesAreCut) {
     Eingabe.cursor_y = -1000;
     Text_Cursor_Zeichnen(ScreenRP, line, 0, 100, 600);
     EXPECT_EQ(Text_Box.cursor, 0) << "an index at the line's end, not drawn, becomes the next line's start";
+}
+
+}  // namespace
+
+namespace {
+
+// The info viewer over a file of the program-texts folder; its page prompts do not wait.
+class InfoViewer : public TextServices {
+protected:
+    void SetUp() override {
+        TextServices::SetUp();
+        std::filesystem::create_directories(m_dir / "d10");
+        std::snprintf(Dir_Table[10], sizeof Dir_Table[10], "C:\\d10");
+        m_table.assign(900, "");
+        m_table[839] = "info.txt";
+        m_table[840] = "Info";
+        m_table[841] = "weiter";
+        m_saved = Text_Tabelle;
+        Text_Tabelle = m_table.data();
+        m_fast = Fast_Forward_Count;
+        Fast_Forward_Count = 1;
+        Info_Protokoll = {};
+    }
+    void TearDown() override {
+        Text_Tabelle = m_saved;
+        Fast_Forward_Count = m_fast;
+        TextServices::TearDown();
+    }
+    void write(const std::string& text) {
+        ASSERT_TRUE(datakit::writeFile(m_dir / "d10" / "info.txt", std::vector<uint8_t>(text.begin(), text.end())));
+    }
+    std::vector<const char*> m_table;
+    const char** m_saved = nullptr;
+    uint8_t m_fast = 0;
+};
+
+TEST_F(InfoViewer, AMissingFileShowsOnlyThePrompt) {
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    Info_Datei_Zeigen();
+    EXPECT_EQ(Info_Protokoll.prompts, 1);
+    EXPECT_EQ(Info_Protokoll.seiten, 0);
+    int white = 0;
+    for (int y = 238; y < 238 + m_font->height; ++y)
+        for (int x = 275; x < 275 + width("weiter"); ++x) white += Get_Pixel(ScreenRP, x, y) == 0xFFFF;
+    EXPECT_GT(white, 10) << "text 841 at (275, 238) in white";
+}
+
+TEST_F(InfoViewer, CodesAndLineFeedsLayThePagesOut) {
+    write("ab\ncd#0ef#1g\tZ#xhi");
+    Info_Datei_Zeigen();
+    EXPECT_EQ(Info_Protokoll.seiten, 2) << "#x ends the first page";
+    EXPECT_EQ(Info_Protokoll.prompts, 2) << "one before the second page, one after the last character";
+    EXPECT_EQ(Info_Protokoll.zeichen, 10) << "line feeds, tabs and codes are not printed";
+}
+
+TEST_F(InfoViewer, AtMost20000BytesArePaged) {
+    write(std::string(30000, 'i'));
+    Info_Datei_Zeigen();
+    EXPECT_EQ(Info_Protokoll.zeichen, 20000);
+    EXPECT_GT(Info_Protokoll.seiten, 1) << "full pages go on to the next";
+    EXPECT_EQ(Info_Protokoll.prompts, Info_Protokoll.seiten);
 }
 
 }  // namespace

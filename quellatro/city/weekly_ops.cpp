@@ -283,13 +283,14 @@ int city::CountCandidatesAt(int x, int y) {
             if (p == m) return true;
         return false;
     };
+    // The candidates stand on the building's tile, where RenewHirePool places them.
     CMapObject* o = nullptr;
-    for (int more = tile->FirstOccupant(&o); more; more = tile->NextOccupant(&o))
+    for (int more = tile->FirstObject(&o); more; more = tile->NextObject(&o))
         if (CGangMember* m = candidate(o); m && inPool(m) && (GameRandom() & 3) == 0) m->SetStatus(kDying);
     // Each leaver goes; the scan starts again after every removal.
     for (bool again = true; again;) {
         again = false;
-        for (int more = tile->FirstOccupant(&o); more && !again; more = tile->NextOccupant(&o)) {
+        for (int more = tile->FirstObject(&o); more && !again; more = tile->NextObject(&o)) {
             CGangMember* m = candidate(o);
             if (!m || m->GetStatus() != kDying) continue;
             m_HirePool.Remove(m);
@@ -298,7 +299,7 @@ int city::CountCandidatesAt(int x, int y) {
         }
     }
     int n = 0;
-    for (int more = tile->FirstOccupant(&o); more; more = tile->NextOccupant(&o)) n += candidate(o) ? 1 : 0;
+    for (int more = tile->FirstObject(&o); more; more = tile->NextObject(&o)) n += candidate(o) ? 1 : 0;
     return n;
 }
 

@@ -108,6 +108,11 @@ public:
     int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
             m_RunningTotal = 0;
     std::vector<CMapTile*> m_Received;
+    /// The count of the player's pick of members for an order on the map (m_Selection), the
+    /// order's target person and target position (tile x -1: none). Not saved.
+    int32_t m_nSelected = 0;
+    CMapObject* m_pOrderTarget = nullptr;
+    CMapPos m_TargetPos = CMapPos(-1, -1, 0, 0);
     std::vector<OrderEvent> m_OrderEvents;
     /// The persons a group order is being given to (filled and emptied by the caller).
     CList<CPerson> m_Selection;
@@ -140,6 +145,9 @@ public:
     /// The exposure figure from the FBI's suspicion, the income and the accountant; the FBI
     /// keeps no case against a gang yet, so it is 0.
     int32_t GetExposure() const { return 0; }
+    /// A sold vehicle of the code: out of the list (or the holder), the gang's vehicles and the map.
+    void DiscardVehicleFromList(CList<CVehicle>& list, int code);
+    void DiscardHolderVehicle(CVehicle*& holder, int code);
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {

@@ -117,8 +117,23 @@ public:
     /// The first group with the id; the group list's cursor stays on it.
     CPersonGroup* FindGroupById(int32_t id);
     uint8_t GetGangCode(int slot) const;
-    /// The part of the working week left, a whole week spanning the 32-bit range.
+    /// The part of the working week left, a whole week spanning the 32-bit range. At the
+    /// week's end the clock stays 60 units short of it, and once the tick has parked for the
+    /// planning phase the end of the week runs here (unless its notice is already open).
     uint32_t GetWeekTimeLeft();
+    /// 1 once the tick has parked for the planning phase; runs the tick here when no other
+    /// thread can, else waits for it a bounded time without holding the world lock.
+    int WaitForParkedTick();
+    /// The end of the working week (the clock's query runs it on the main thread).
+    void EndOfWeek();
+    /// Rebuilds the six most notorious gang members (m_Scratch) and makes them known to all.
+    void UpdateNotorietyList();
+    /// Offers one member to the notoriety list.
+    void OfferNotoriety(CGangMember* member);
+    /// The entrance tile of the block's charity (municipal) building of a sub-type; always 1,
+    /// (block x + 5, block y + 5) when the block has none.
+    int FindCharityEntrance(int tileX, int tileY, int subType, int* x, int* y);
+    int FindMunicipalEntrance(int tileX, int tileY, int subType, int* x, int* y);
     /// 1 while orders to people are taken: during the week until 5000 of its time units are
     /// left, and while it is stopped for planning only on the management screens.
     int AcceptsCommands();
@@ -177,6 +192,7 @@ public:
     CList<void> m_PlainAllocs;  // owned plain records (the noise of fights)
     CList<CGangMember> m_HirePool2;  // not owned
     CList<CPerson> m_LeavingPersons;  // owned
+    /// The notoriety list: the six most notorious gang members, most notorious first.
     CPerson* m_Scratch[6] = {};
     CGangLeader* m_Gangs[4] = {};  // owned
     uint8_t m_GangActive[4] = {1, 1, 1, 1};

@@ -184,6 +184,3 @@ void city::WeeklyPlotMarks() {
         }
 }
 
-// Stand-in until the week's clock is built: the time left only, without pinning the clock at
-// the week's end or running the end of the week.
-uint32_t city::GetWeekTimeLeft() { return (m_WeekLength + m_WeekStartClock - m_GameClock) * m_ClockScale; }

@@ -28,33 +28,6 @@ void MainTileOf(int& x, int& y, int subType, IsMain isMain) {
         }
 }
 
-// A municipal building is entered through the first inner tile of its sub-type with a door
-// onto the street (smallest x, then smallest y), else through its first tile in column
-// order. Found from the tiles alone, the entrance is the same after a save and a load.
-void MunicipalEntrance(int& x, int& y, int subType) {
-    const int bx = x - x % 5, by = y - y % 5;
-    auto ofSubType = [&](int tx, int ty) {
-        auto* m = dynamic_cast<CMunicipalBuilding*>(g_pCity->GetTile(tx, ty));
-        return m && m->GetKind() == kTileMunicipal && m->GetSubType() == subType;
-    };
-    for (int tx = bx + 1; tx <= bx + 3; ++tx)
-        for (int ty = by + 1; ty <= by + 3; ++ty)
-            if (ofSubType(tx, ty) && HasEntranceOnStreet(tx, ty)) {
-                x = tx;
-                y = ty;
-                return;
-            }
-    for (int tx = bx; tx < bx + 5; ++tx)
-        for (int ty = by; ty < by + 5; ++ty)
-            if (ofSubType(tx, ty)) {
-                x = tx;
-                y = ty;
-                return;
-            }
-    x = bx + 5;
-    y = by + 5;
-}
-
 }  // namespace
 
 int GetEntrancePosition(int& x, int& y) {
@@ -91,7 +64,7 @@ int GetEntrancePosition(int& x, int& y) {
                                              [](CCharityBuilding* u) { return u->m_CharityValue == 999; });
             break;
         case kTileMunicipal:
-            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) MunicipalEntrance(x, y, m->GetSubType());
+            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) g_pCity->FindMunicipalEntrance(x, y, m->GetSubType(), &x, &y);
             break;
         default:
             break;

@@ -30,7 +30,22 @@ public:
     void AddOrderStartingMessage(const CEntity* member, int type) { m_Posts.push_back({10, member, nullptr, type}); }
     /// "I've completed the %s order."
     void AddOrderCompletedMessage(const CEntity* member, int type) { m_Posts.push_back({11, member, nullptr, type}); }
+    /// The five message buttons above the main map's client area (drawn by the log's panel).
+    void DrawButtons(int32_t x, int32_t y) { (void)x, (void)y; }
+    void ShowPanel(int category) { m_ShownCategory = category; }
+    void ToggleSound() { m_bSound ^= 1; }
+    /// The map point of the newest message of a category; 0 when it has none.
+    int GetLatestPosition(int category, int32_t* x, int32_t* y) const {
+        (void)category, (void)x, (void)y;
+        return 0;
+    }
+    void SetButtonPressStates(const uint8_t* states) {
+        for (int i = 0; i < 5; ++i) m_PressStates[i] = states[i];
+    }
     uint8_t m_Gang = 0;
     std::vector<Post> m_Posts;
+    int m_ShownCategory = -1;
+    int m_bSound = 1;
+    uint8_t m_PressStates[5] = {};
 };
 

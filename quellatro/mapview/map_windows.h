@@ -1,4 +1,4 @@
-// Small stand-ins for the map windows the window framework creates (types 0, 1 and 2): a
+// Small stand-ins for the overview and small map windows (types 0 and 1): a
 // framed window with the view centre, the view flags and the clip region the window manager
 // cuts the windows above out of. The map views replace them.
 #pragma once
@@ -20,6 +20,8 @@ public:
     /// A view message: word 0 the operation, word 1 the bits. Bit 23 clears the given bits
     /// (all bits: every flag); bit 0 sets them.
     void SetViewFlags(uint32_t* message);
+    /// Switches one view flag (the window's own toggle of that view).
+    void ToggleViewFlag(uint32_t bit) { m_ViewFlags ^= bit; }
 
     uint32_t m_ViewFlags = 0;
     int32_t m_CentreX = 0, m_CentreY = 0;
@@ -31,10 +33,6 @@ public:
     using CMapWindowBase::CMapWindowBase;
 };
 class CSmallMapWindow : public CMapWindowBase {
-public:
-    using CMapWindowBase::CMapWindowBase;
-};
-class CMainMapWindow : public CMapWindowBase {
 public:
     using CMapWindowBase::CMapWindowBase;
 };

@@ -92,6 +92,8 @@ public:
 
     // Pause and minimise.
     int TogglePause();
+    /// Whether the game stands paused (by any player in a network game).
+    int IsPaused() const { return m_bAnyPaused; }
     void OnMinimise();
     void OnRestore();
 

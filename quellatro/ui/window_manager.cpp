@@ -5,9 +5,11 @@
 
 #include "mapview/city_view_window.h"
 #include "mapview/map_renderer.h"
+#include "mapview/main_map_window.h"
 #include "mapview/map_windows.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"
+#include "screens/wait_window.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -101,8 +103,9 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 19:
         case 20:
         case 21:
-        case 22:
             return new CFramedWindow(x, y, width, height);
+        case 22:
+            return new CWaitWindow(x, y, width, height);
         default:
             return nullptr;
     }

@@ -87,7 +87,7 @@ TEST_F(ClockTest, TheTimeIsFiveDaysOfThirteenHoursOfTwentyFiveSteps) {
         {0, 0, 0, 0},
         {360000, 2, 6, 12},
         {719999, 4, 12, 24},  // the last step before the end: 1624 units
-        {720000, 4, 0, 0},    // nothing left: 1625 units, day 5 held at 4
+        {720000, 4, 12, 24},  // run out: the week clock holds 60 units short of the end
     };
     for (const Case& c : cases) {
         m_city->m_WeekStartClock = 5000;

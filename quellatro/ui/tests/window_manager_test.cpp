@@ -6,6 +6,7 @@
 
 #include "city/city.h"
 #include "map/people.h"
+#include "mapview/main_map_window.h"
 #include "mapview/map_windows.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"
@@ -260,6 +261,25 @@ TEST_F(UiScreen, TheGamePaletteIsReadAndAMissingFileKeepsThePaletteItHad) {
     EXPECT_EQ(again[200].green, read[200].green);
 }
 
+TEST_F(UiScreen, TheWaitWindowReturnsToTheCityMapAndCloses) {
+    city world;
+    CGangLeader leader;
+    leader.m_Pos = CMapPos(10, 20, 5, 7);
+    world.m_pPlayerGang = &leader;
+    world.m_WeekEnding = 1;
+    g_pCity = &world;
+    CreateGameWindow(nullptr, 2, 0, 0, 632, 455, -1);
+    EnterInterfaceLayer();
+    ASSERT_EQ(GetWindowLayer(), 1);
+    const int wait = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(wait, 0);
+    GetWindowAt(wait)->Update();
+    EXPECT_EQ(GetWindowLayer(), 0);
+    EXPECT_EQ(GetWindowAt(wait)->m_bCloseRequest, 1);
+    EXPECT_EQ(world.m_WeekEnding, 0) << "the week begins";
+    g_pCity = nullptr;
+}
+
 TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     city world;
     CGangLeader leader;
@@ -298,10 +318,12 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
               (std::vector<std::string>{"ResumeMapLayer", "city::LoadMapLayerGraphics", "SetWindowLayer 0"}));
     EXPECT_EQ(GetWindowLayer(), 0);
     EXPECT_EQ(GetGameScreenIndex(), -1);
-    int cx, cy;
-    GetWindowAt(map)->GetScrollOffset(&cx, &cy);
-    EXPECT_EQ(cx, 10 * 96 + 5);
-    EXPECT_EQ(cy, 20 * 96 + 7);
+    int cx = 0, cy = 0;
+    auto* mainMap = dynamic_cast<CMainMapWindow*>(GetWindowAt(map));
+    ASSERT_NE(mainMap, nullptr);
+    mainMap->ViewCentre(&cx, &cy);
+    EXPECT_NEAR(cx, 10 * 96 + 5, 4) << "centred on the gang's base";
+    EXPECT_NEAR(cy, 20 * 96 + 7, 4);
     EXPECT_EQ(world.m_WeekEnding, 0) << "the week begins";
     SessionTraceRecord(false);
     g_pCity = nullptr;

@@ -1,0 +1,327 @@
+// The main map's clicks on the map (info box, name labels, members), the selection with its
+// band and panel, and the five order paths, locally and as network commands.
+#include "main_map_fixture.h"
+
+#include <vector>
+
+#include "map/civic.h"
+#include "map/map_tile.h"
+#include "map/plot.h"
+#include "people/accountant.h"
+
+namespace dik = host::dik;
+
+namespace {
+
+class MainMapOrders : public MainMap {
+protected:
+    void SetUp() override {
+        MainMap::SetUp();
+        City().m_Render.m_HitRects.clear();
+    }
+    bool Selected(CGangMember* m) const { return m->m_dwMemberFlags.m_nInWeekOrder != 0; }
+    std::vector<CGangMember*> Selection() const {
+        std::vector<CGangMember*> out;
+        for (CPerson* p : m_Leader->m_Selection) out.push_back(AsGangMember(p));
+        return out;
+    }
+    /// The record of the last command the session took.
+    std::vector<uint8_t> LastCommand() const {
+        return m_Net->m_CommandQueue.empty() ? std::vector<uint8_t>{} : m_Net->m_CommandQueue.back();
+    }
+};
+
+TEST_F(MainMapOrders, APlainClickSelectsAMemberAloneCtrlTogglesADoubleClickOpensHisView) {
+    CHood* a = Member(29, 601);
+    CGangster* b = Member<CGangster>(28, 602);
+    HitAt(a, 100, 100);
+    HitAt(b, 200, 100);
+    Click(105, 110);
+    EXPECT_EQ(Selection(), (std::vector<CGangMember*>{a}));
+    EXPECT_GE(m_Map->m_nPanelX, 0) << "the order panel shows";
+    KeyStateTable[dik::kLControl] = 0x80;
+    Click(205, 110);
+    EXPECT_EQ(Selection(), (std::vector<CGangMember*>{a, b}));
+    Click(105, 110);
+    EXPECT_EQ(Selection(), (std::vector<CGangMember*>{b})) << "Ctrl-click takes him out again";
+    EXPECT_FALSE(Selected(a));
+    KeyStateTable[dik::kLControl] = 0;
+    Click(105, 110);
+    EXPECT_EQ(Selection(), (std::vector<CGangMember*>{a})) << "a plain click: him alone";
+    EXPECT_EQ(m_Leader->m_nSelected, 1);
+    // A double click on the only selected member opens his view and leaves nothing selected.
+    Click(105, 110, true);
+    EXPECT_EQ(List().m_nViews, 1);
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    EXPECT_TRUE(Selection().empty());
+    EXPECT_EQ(m_Map->m_nPanelX, -1);
+}
+
+TEST_F(MainMapOrders, OnlyLivingFreeGangstersHoodsAndLieutenantsAreSelectable) {
+    CGangster* runner = Member<CGangster>(28, 611);
+    runner->m_GangsterFlags = GANGSTER_RUNS_BUSINESS;
+    CHood* held = Member(29, 612);
+    held->m_dwMemberFlags.m_bHeld = 1;
+    CHood* dead = Member(29, 613);
+    dead->SetStatus(2);
+    auto* accountant = Member<CAccountant>(26, 614);
+    CLieutenant* lieutenant = Member<CLieutenant>(31, 616);
+    for (CMapObject* o : {static_cast<CMapObject*>(runner), static_cast<CMapObject*>(held),
+                          static_cast<CMapObject*>(dead), static_cast<CMapObject*>(accountant)}) {
+        m_Map->ToggleSelection(o, nullptr);
+    }
+    EXPECT_TRUE(Selection().empty());
+    m_Map->ToggleSelection(lieutenant, nullptr);
+    m_Map->ToggleSelection(lieutenant, lieutenant);
+    EXPECT_EQ(Selection(), (std::vector<CGangMember*>{lieutenant})) << "with a second argument nothing goes";
+    EXPECT_EQ(lieutenant->m_dwMemberFlags.m_nInWeekOrder, 1u);
+}
+
+TEST_F(MainMapOrders, ABandReplacesTheSelectionWithTheFirstThirtyLabellingAccountants) {
+    CHood* old = Member(29, 620);
+    m_Map->ToggleSelection(old, nullptr);
+    auto* accountant = Member<CAccountant>(26, 621);
+    HitAt(accountant, 50, 50);
+    std::vector<CHood*> hoods;
+    for (int i = 0; i < 32; ++i) {
+        hoods.push_back(Member(29, 630 + i));
+        HitAt(hoods.back(), 60 + 8 * i, 60);
+    }
+    HitAt(hoods[0], 60, 62);  // met twice: toggled once
+    int32_t ox = 0, oy = 0;
+    m_Map->GetClientOrigin(&ox, &oy);
+    m_Map->m_nBandStartX = ox + 10, m_Map->m_nBandStartY = oy + 10;
+    m_Map->m_nBandEndX = ox + 600, m_Map->m_nBandEndY = oy + 200;
+    m_Map->SelectInBand();
+    EXPECT_EQ(m_Map->m_nBandStartX, -1);
+    EXPECT_FALSE(Selected(old)) << "without Ctrl the band replaces the selection";
+    EXPECT_FALSE(Selected(accountant));
+    // 31 distinct objects in the band: the accountant and the first 29 hoods count.
+    EXPECT_EQ(m_Leader->m_nSelected, 29);
+    EXPECT_TRUE(Selected(hoods[0]));
+    EXPECT_TRUE(Selected(hoods[28]));
+    EXPECT_FALSE(Selected(hoods[29]));
+    EXPECT_EQ(m_Map->m_Labels.size(), 30u);
+    // With Ctrl a band toggles.
+    KeyStateTable[dik::kRControl] = 0x80;
+    m_Map->m_nBandStartX = ox + 10, m_Map->m_nBandStartY = oy + 10;
+    m_Map->SelectInBand();
+    KeyStateTable[dik::kRControl] = 0;
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+}
+
+TEST_F(MainMapOrders, InfoBoxTextsAndLabelsExpireAfter4000Ms) {
+    // The building under the pointer comes from the hit grid the drawing leaves behind.
+    const auto boxOver = [&](CMapTile* tile) {
+        PointAt(300, 200);
+        CScreenCellBuffers& grid = City().m_ScreenBuffer;
+        std::fill(grid.m_pCells, grid.m_pCells + static_cast<size_t>(grid.m_nRows) * grid.m_nColumns, tile);
+        Click(300, 200);
+        return std::string(m_Map->m_szInfoText);
+    };
+    CMapTile* alley = nullptr;
+    CPlot* plot = nullptr;
+    for (int x = 0; x < 200 && !(alley && plot); ++x)
+        for (int y = 0; y < 160; ++y) {
+            CMapTile* t = City().GetTile(x, y);
+            if (!alley && t && t->GetKind() == 12) alley = t;
+            if (!plot && t && t->GetKind() == 3 && !dynamic_cast<CPlot*>(t)->GetEconomicsRecord().IsNone())
+                plot = dynamic_cast<CPlot*>(t);
+        }
+    if (alley) {
+        EXPECT_EQ(boxOver(alley), "Alley");
+    }
+    ASSERT_NE(plot, nullptr);
+    EXPECT_FALSE(boxOver(plot).empty());
+    EXPECT_NE(boxOver(plot), "Unknown");
+    EXPECT_EQ(m_Map->InfoBoxSubject(), plot);
+    // A long name from the data is cut to the box.
+    const EconomicsRef r = plot->GetEconomicsRecord();
+    std::string& name = r.legal ? r.legal->m_szName : r.illegal->m_szName;
+    name = std::string(80, 'N');
+    EXPECT_EQ(boxOver(plot), std::string(31, 'N'));
+    CHood* h = Member(29, 640, 1);
+    std::fill(City().m_ScreenBuffer.m_pCells,
+              City().m_ScreenBuffer.m_pCells +
+                  static_cast<size_t>(City().m_ScreenBuffer.m_nRows) * City().m_ScreenBuffer.m_nColumns,
+              nullptr);
+    HitAt(h, 50, 50);
+    Click(55, 60);
+    EXPECT_EQ(m_Map->m_Labels.size(), 1u) << "a click on a person labels him";
+    m_Clock->advance(3999);
+    Frame();
+    EXPECT_EQ(m_Map->m_Labels.size(), 1u);
+    m_Clock->advance(2);
+    Frame();
+    EXPECT_TRUE(m_Map->m_Labels.empty());
+    EXPECT_EQ(m_Map->InfoBoxSubject(), nullptr);
+}
+
+TEST_F(MainMapOrders, APersonWhoLeavesTheWorldTakesHisLabelWithHim) {
+    CHood* h = Member(29, 987650, 1);
+    m_Map->AddNameLabel(h);
+    ASSERT_EQ(m_Map->m_Labels.size(), 1u);
+    City().m_Civilians.Remove(h);
+    City().UnregisterObject(h);
+    m_Map->DrawNameLabels();
+    EXPECT_TRUE(m_Map->m_Labels.empty());
+    delete h;
+}
+
+TEST_F(MainMapOrders, ThePanelSitsAtThePointerInsideTheClientAreaAndBesideTheClock) {
+    ASSERT_GT(m_Map->m_nPanelWidth, 0);
+    CClock clock;
+    clock.m_nX = 540, clock.m_nY = 380, clock.m_nWidth = 90, clock.m_nHeight = 90;
+    g_pClock = &clock;
+    struct Case {
+        int mx, my;
+        bool besideClock;
+    } cases[] = {{100, 100, false}, {620, 440, true}, {530, 385, true}};
+    for (const Case& c : cases) {
+        MouseX = c.mx, MouseY = c.my;
+        m_Map->ShowOrderPanel(1);
+        EXPECT_GE(m_Map->m_nPanelX, m_Map->m_rcClient.left);
+        EXPECT_LE(m_Map->m_nPanelY + m_Map->m_nPanelHeight, m_Map->m_rcClient.bottom);
+        EXPECT_LE(m_Map->m_nPanelX + m_Map->m_nPanelWidth, m_Map->m_rcClient.right);
+        const int32_t want = c.besideClock ? clock.m_nX - m_Map->m_nPanelWidth - 1 : c.mx;
+        EXPECT_EQ(m_Map->m_nPanelX, want) << c.mx;
+    }
+    g_pClock = nullptr;
+    m_Map->ShowOrderPanel(0);
+    EXPECT_EQ(m_Map->m_nPanelX, -1);
+    EXPECT_EQ(m_Map->m_nTool, -1);
+}
+
+TEST_F(MainMapOrders, TheFiveOrderPathsGiveTheirTypesAndFlagsAndEmptyTheSelection) {
+    CGangster* g = Member<CGangster>(28, 660);
+    CHood* crew = Member(29, 661);
+    crew->m_pCrewLeader = g;
+    CHood* target = Member(29, 662, 1);
+    struct Case {
+        int tool;
+        uint8_t type;
+        uint32_t flags;
+    } cases[] = {{0, 26, 0x2}, {1, 24, 0x2}, {2, 29, 0x2}, {4, 0, 0x112}};
+    for (const Case& c : cases) {
+        m_Map->ToggleSelection(crew, nullptr);
+        m_Map->ToggleSelection(g, nullptr);
+        m_Map->m_nTool = c.tool;
+        if (c.tool == 4) {
+            PointAt(300, 200);
+            Frame();
+        } else {
+            m_Map->OrderOnTarget(target);
+        }
+        ASSERT_NE(g->m_pTask, nullptr) << c.tool;
+        EXPECT_EQ(g->m_pTask->m_Order.m_Type, c.type) << c.tool;
+        EXPECT_EQ(g->m_pTask->m_Order.m_Flags & 0x1FF, c.flags) << c.tool;
+        EXPECT_EQ(g->m_pTask->m_Order.m_pTarget, c.tool == 4 ? nullptr : target);
+        EXPECT_EQ(m_Leader->m_nSelected, 0);
+        EXPECT_TRUE(Selection().empty());
+        EXPECT_FALSE(Selected(g));
+        EXPECT_EQ(m_Leader->m_pOrderTarget, nullptr);
+        EXPECT_EQ(m_Map->m_nTool, -1);
+        delete g->m_pTask;
+        g->m_pTask = nullptr;
+    }
+    // Tool 3: an empty spot orders the selection to that exact sub-position.
+    m_Map->ToggleSelection(g, nullptr);
+    m_Map->m_nTool = 3;
+    PointAt(300, 200);
+    int32_t X = 0, Y = 0;
+    m_Map->MouseToMap(m_Map->m_nScrollX, m_Map->m_nScrollY, &X, &Y, 0);
+    Click(300, 200);
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 0);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_X, X / 96);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_Y, Y / 96);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_SubX, X % 96);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_SubY, Y % 96);
+    EXPECT_EQ(m_Leader->m_TargetPos.m_X, -1);
+}
+
+TEST_F(MainMapOrders, APlainPersonOutsideTheGangIsNoTargetAndDeadSelectedMakeNoOrder) {
+    CGangster* g = Member<CGangster>(28, 670);
+    CPerson* stranger = AddPerson(16, 671, m_At);
+    m_Map->ToggleSelection(g, nullptr);
+    m_Map->ShowOrderPanel(1);
+    m_Map->m_nTool = 0;
+    m_Map->OrderOnTarget(stranger);
+    EXPECT_EQ(m_Map->m_nTool, 0) << "not valid: tool and panel stay";
+    EXPECT_GE(m_Map->m_nPanelX, 0);
+    EXPECT_EQ(m_Leader->m_nSelected, 1);
+    stranger->SetReportedGang(0);
+    g->SetStatus(2);
+    m_Map->OrderOnTarget(stranger);
+    EXPECT_EQ(g->m_pTask, nullptr) << "the dead are dropped: no order";
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    EXPECT_EQ(m_Map->m_nTool, -1);
+}
+
+TEST_F(MainMapOrders, InANetworkGameTheOrdersGoOutAsCommandRecords) {
+    m_Net->m_bNetworkGame = 1;
+    m_Net->m_bHost = 1;
+    CGangster* g = Member<CGangster>(28, 0x01020304);
+    CHood* h = Member(29, 0x0A0B0C0D);
+    CHood* target = Member(29, 0x11223344, 1);
+    target->m_Pos = CMapPos(0x0123, 0x0045, 17, 33);
+    const auto select = [&] {
+        m_Map->ToggleSelection(g, nullptr);
+        m_Map->ToggleSelection(h, nullptr);
+    };
+    const uint8_t gangsterKind = static_cast<uint8_t>(GetNetObjectKind(g));
+    const uint8_t hoodKind = static_cast<uint8_t>(GetNetObjectKind(h));
+    const uint8_t leaderKind = static_cast<uint8_t>(GetNetObjectKind(m_Leader));
+    const std::vector<uint8_t> entries = {gangsterKind, 0, 0x04, 0x03, 0x02, 0x01,
+                                          hoodKind,     0, 0x0D, 0x0C, 0x0B, 0x0A};
+
+    select();
+    m_Map->m_nTool = 0;
+    m_Map->OrderOnTarget(target);
+    std::vector<uint8_t> want = {11, 0, 0x23, 0x01, 0x45, 0x00, 17, 33, leaderKind, 0, 0, 0, 0x58, 0x1B, 0, 0,
+                                 static_cast<uint8_t>(GetNetObjectKind(target)), 0, 0, 0, 0x44, 0x33, 0x22, 0x11,
+                                 2, 0};
+    want.insert(want.end(), entries.begin(), entries.end());
+    EXPECT_EQ(LastCommand(), want);
+
+    select();
+    m_Leader->m_TargetPos = CMapPos(0x0102, 0x0003, 5, 6);
+    m_Map->IssuePositionOrder();
+    want = {10, 0, 0x02, 0x01, 0x03, 0x00, 5, 6, leaderKind, 0, 0, 0, 0x58, 0x1B, 0, 0, 2, 0};
+    want.insert(want.end(), entries.begin(), entries.end());
+    EXPECT_EQ(LastCommand(), want);
+
+    select();
+    m_Map->IssueUntargetedOrder();
+    want = {18, 0, 0, 0, 0, 0, 0, 0, leaderKind, 0, 0, 0, 0x58, 0x1B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    want.insert(want.end(), entries.begin(), entries.end());
+    EXPECT_EQ(LastCommand(), want);
+    // Nothing changes here but the selection: the command comes back from the host.
+    EXPECT_EQ(g->m_pTask, nullptr);
+    EXPECT_FALSE(Selected(g));
+    EXPECT_FALSE(Selected(h));
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+}
+
+TEST_F(MainMapOrders, EscapeCancelsAndThePanelCarriesAcrossAReplacement) {
+    CGangster* g = Member<CGangster>(28, 680);
+    m_Map->ToggleSelection(g, nullptr);
+    MouseX = 200, MouseY = 150;
+    m_Map->ShowOrderPanel(1);
+    m_Map->m_nTool = 2;
+    m_Map->m_nPanelX = 222;
+    m_Map->OnClose();
+    const int again = CreateGameWindow(nullptr, 2, 0, 0, 632, 455, -1);
+    auto* next = dynamic_cast<CMainMapWindow*>(GetWindowAt(again));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_nPanelX, 222);
+    EXPECT_EQ(next->m_nTool, 2);
+    m_Map->AddNameLabel(g);
+    Tap(dik::kEscape);
+    EXPECT_EQ(m_Map->m_nPanelX, -1);
+    EXPECT_TRUE(m_Map->m_Labels.empty());
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    EXPECT_FALSE(Selected(g));
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The week clock's time left and end of the week, the notoriety list and the entrances of
+// charity and municipal buildings.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "ai/gang_leader.h"
+#include "city_view_fixture.h"
+#include "gang/gangster.h"
+#include "map/civic.h"
+#include "map/street_tile.h"
+#include "map/tests/map_fixture.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// The clock ----------------------------------------------------------------------------------
+
+class WeekClock : public CityViewScreen {
+protected:
+    void SetUp() override {
+        CityViewScreen::SetUp();
+        City().m_NoThread = 1;
+        City().m_WeekEnding = 0;
+        City().m_TickIdle = 0;
+    }
+    uint32_t End() { return City().m_WeekStartClock + City().m_WeekLength - 60; }
+};
+
+TEST_F(WeekClock, TheTimeLeftIsTheWeeksFractionAndStopsSixtyUnitsShortOfTheEnd) {
+    city& c = City();
+    struct Case {
+        uint32_t elapsed;
+        uint32_t clockAfter;
+    } cases[] = {{0, 1000}, {360000, 361000}, {719939, 720939}, {719940, 720940}, {800000, 720940}};
+    for (const Case& k : cases) {
+        c.m_GameClock = c.m_WeekStartClock + k.elapsed;
+        const uint32_t left = c.GetWeekTimeLeft();
+        EXPECT_EQ(c.m_GameClock, k.clockAfter) << k.elapsed;
+        EXPECT_EQ(left, (c.m_WeekLength + c.m_WeekStartClock - c.m_GameClock) * c.m_ClockScale) << k.elapsed;
+    }
+    EXPECT_EQ(FindWindowOfType(18, 0), -1) << "without the planning flag the week only stops";
+    // A clock behind the week's start (a wrapped start) is left alone.
+    c.m_WeekStartClock = 0xFFFFFF00u;
+    c.m_GameClock = 5;
+    c.GetWeekTimeLeft();
+    EXPECT_EQ(c.m_GameClock, 5u);
+}
+
+TEST_F(WeekClock, TheEndOfTheWeekRunsOnceAfterTheTickHasParked) {
+    city& c = City();
+    c.m_WeekEnding = 1;
+    c.m_GameClock = c.m_WeekStartClock + 700000;
+    c.GetWeekTimeLeft();
+    EXPECT_EQ(FindWindowOfType(18, 0), -1) << "not before the week has run out";
+
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
+    c.GetWeekTimeLeft();
+    EXPECT_EQ(c.m_GameClock, End());
+    EXPECT_EQ(c.m_TickIdle.load(), 1) << "without a simulation thread the tick parks inline";
+    const int notice = FindWindowOfType(18, 0);
+    ASSERT_GE(notice, 0) << "the week-ended notice";
+    int32_t w = 0, h = 0;
+    GetWindowAt(notice)->GetOuterSize(&w, &h);
+    EXPECT_EQ(GetWindowAt(notice)->m_nX, (640 - w) / 2) << "centred";
+    const int windows = GetWindowCount();
+    c.m_GameClock += 500;
+    c.GetWeekTimeLeft();
+    EXPECT_EQ(GetWindowCount(), windows) << "not again while the notice is open";
+    EXPECT_EQ(c.m_GameClock, End());
+}
+
+TEST_F(WeekClock, WithASimulationThreadTheEndWaitsForItsTickAndGivesUpAfterATimeOut) {
+    city& c = City();
+    c.m_NoThread = 0;
+    c.m_WeekEnding = 1;
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
+    // Nobody ticks: the wait times out on the virtual clock and the week stays open.
+    std::thread query([&] { c.GetWeekTimeLeft(); });
+    ASSERT_TRUE(m_Clock->waitForTimedWaiters(1));
+    m_Clock->advance(1000);
+    query.join();
+    EXPECT_EQ(FindWindowOfType(18, 0), -1);
+    EXPECT_EQ(c.m_GameClock, End());
+    // The tick parks while the query waits: the week ends.
+    std::thread again([&] { c.GetWeekTimeLeft(); });
+    ASSERT_TRUE(m_Clock->waitForTimedWaiters(1));
+    c.m_TickIdle = 1;
+    m_Clock->advance(5);
+    again.join();
+    EXPECT_GE(FindWindowOfType(18, 0), 0);
+}
+
+TEST_F(WeekClock, HoldingTheWorldLockTheTickParksInlineInsteadOfWaiting) {
+    city& c = City();
+    c.m_NoThread = 0;
+    c.m_WeekEnding = 1;
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
+    host::CriticalSectionLock hold(WorldLock);
+    c.GetWeekTimeLeft();
+    EXPECT_EQ(c.m_TickIdle.load(), 1);
+    EXPECT_GE(FindWindowOfType(18, 0), 0);
+}
+
+// The notoriety list -------------------------------------------------------------------------
+
+class Notoriety : public MapTest {
+protected:
+    template <class T = CHood>
+    T* Member(int score, int gang = 0) {
+        T* m = Make<T>();
+        m->m_nSuspicion = static_cast<int16_t>(score);
+        m->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(gang);
+        return m;
+    }
+    std::vector<CPerson*> List() const {
+        return std::vector<CPerson*>(m_City->m_Scratch, m_City->m_Scratch + m_City->m_ScratchCount);
+    }
+};
+
+TEST_F(Notoriety, TheListHoldsTheSixMostNotoriousInOfferOrderOnTies) {
+    city& c = *m_City;
+    CHood* nine = Member(9);
+    CHood* ten = Member(10);
+    CHood* held = Member(90);
+    held->m_dwMemberFlags.m_bHeld = 1;
+    CHood* a = Member(50);
+    CHood* b = Member(50);
+    CHood* top = Member(80);
+    for (CHood* m : {nine, ten, held, a, b, top}) c.OfferNotoriety(m);
+    EXPECT_EQ(List(), (std::vector<CPerson*>{top, a, b, ten})) << "9 and a held member stay out; ties keep order";
+
+    CHood* c20 = Member(20);
+    CHood* c30 = Member(30);
+    c.OfferNotoriety(c20);
+    c.OfferNotoriety(c30);
+    ASSERT_EQ(c.m_ScratchCount, 6);
+    EXPECT_EQ(List(), (std::vector<CPerson*>{top, a, b, c30, c20, ten}));
+    c.OfferNotoriety(Member(10));
+    EXPECT_EQ(List().back(), ten) << "a seventh equal to entry 5 stays out";
+    CHood* c40 = Member(40);
+    c.OfferNotoriety(c40);
+    EXPECT_EQ(List(), (std::vector<CPerson*>{top, a, b, c40, c30, c20})) << "entry 5 drops out";
+    c.OfferNotoriety(top);
+    EXPECT_EQ(List(), (std::vector<CPerson*>{top, top, a, b, c40, c30})) << "offered twice, held twice";
+}
+
+TEST_F(Notoriety, TheWeeklyRebuildWalksTheGangsAndMakesTheListKnownToAll) {
+    city& c = *m_City;
+    CGangLeader* leader = Member<CGangLeader>(15, 1);
+    c.m_Gangs[1] = leader;
+    CLieutenant* lieutenant = Member<CLieutenant>(15, 1);
+    CHood* teamHood = Member(15, 1);
+    CGangster* gangster = Member<CGangster>(15, 1);
+    CHood* follower = Member(15, 1);
+    leader->m_Lieutenants.AddUnique(lieutenant);
+    lieutenant->m_Team.AddUnique(teamHood);
+    lieutenant->m_Crew.AddUnique(gangster);
+    gangster->m_Followers.AddUnique(follower);
+    CHood* stray = Member(15, 2);
+    c.m_Civilians.AddUnique(stray);
+    c.m_Scratch[0] = stray;
+    c.m_ScratchCount = 1;
+    c.UpdateNotorietyList();
+    EXPECT_EQ(List(), (std::vector<CPerson*>{leader, lieutenant, teamHood, gangster, follower, stray}));
+    for (CPerson* p : List())
+        for (int g = 0; g < 4; ++g) EXPECT_TRUE(static_cast<CGangMember*>(p)->IsKnownToGang(g)) << g;
+    c.m_Civilians.Remove(stray);
+    c.m_Gangs[1] = nullptr;
+}
+
+// Entrances ------------------------------------------------------------------------------------
+
+class Entrances : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        MakeMap();
+        CBuildingLayout doors;
+        for (uint8_t& d : doors.m_Doors) d = 48;
+        m_City->m_BuildingLayouts = {CBuildingLayout{}, doors};
+        // Streets all round the inner tiles of block (10, 10).
+        for (int i = 50; i < 55; ++i)
+            for (int j : {50, 54}) {
+                Street(i, j);
+                Street(j, i);
+            }
+    }
+    void Street(int x, int y) {
+        auto* s = Put(x, y, new CStreetTile);
+        s->m_Piece = 20;
+        s->m_Class = 1;
+    }
+    template <class T>
+    T* Building(int x, int y, int subType, bool door) {
+        T* t = Put(x, y, new T);
+        t->SetSubType(subType);
+        t->GetGraphics()->m_Location = door ? 1 : 0;
+        return t;
+    }
+    std::pair<int, int> Charity(int subType) {
+        int x = -1, y = -1;
+        EXPECT_EQ(m_City->FindCharityEntrance(52, 53, subType, &x, &y), 1);
+        return {x, y};
+    }
+    std::pair<int, int> Municipal(int subType) {
+        int x = -1, y = -1;
+        EXPECT_EQ(m_City->FindMunicipalEntrance(53, 51, subType, &x, &y), 1);
+        return {x, y};
+    }
+};
+
+TEST_F(Entrances, TheInnerTileWithADoorAndTheSmallestXThenYIsTheEntrance) {
+    Building<CCharityBuilding>(53, 51, 2, true);
+    Building<CCharityBuilding>(51, 53, 2, true);
+    Building<CCharityBuilding>(51, 52, 2, true);
+    Building<CCharityBuilding>(51, 51, 2, false);
+    Building<CCharityBuilding>(52, 51, 3, true);
+    EXPECT_EQ(Charity(2), std::make_pair(51, 52));
+    EXPECT_EQ(Charity(3), std::make_pair(52, 51));
+    EXPECT_EQ(Charity(1), std::make_pair(55, 55)) << "a block without one gives the next block's corner";
+}
+
+TEST_F(Entrances, AMunicipalBuildingWithoutADoorFallsBackToItsFirstTileInColumnOrder) {
+    Building<CMunicipalBuilding>(52, 53, 4, false);
+    Building<CMunicipalBuilding>(52, 52, 4, false);
+    Building<CMunicipalBuilding>(53, 51, 4, false);
+    EXPECT_EQ(Municipal(4), std::make_pair(52, 52));
+    Building<CMunicipalBuilding>(53, 52, 4, true);
+    EXPECT_EQ(Municipal(4), std::make_pair(53, 52)) << "a door wins over the scan";
+    EXPECT_EQ(Municipal(6), std::make_pair(55, 55));
+}
+
+}  // namespace

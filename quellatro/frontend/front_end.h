@@ -96,6 +96,12 @@ public:
     void ShowMultiplayerShortGames();
     void ShowAdvancedOptions();
     void ShowMultiplayerAdvancedOptions();
+    /// The options backup's game type and three goals back, in memory and the registry.
+    void RestoreShortGameGoals();
+    void RestoreMultiplayerShortGameGoals();
+    /// The four switches and the mouse reversal, kept when the advanced options open.
+    void BackupStartupSwitches();
+    void RestoreStartupSwitches();
     void ShowLoadGame();
     void ShowMultiplayer();
     void ShowTutorials(int32_t reload);
@@ -276,7 +282,17 @@ public:
                           kOptionsControlCount };
     /// The window of a control of page 6 or 13; null off those pages.
     host::Window* OptionsControlWindow(int index) const;
-    const uint8_t* StartupSwitchesBackup() const { return m_StartupSwitchesBackup.data(); }
+    /// The controls of pages 8 and 15.
+    enum ShortGameControl { kPowerButton, kWealthButton, kTerritoryButton, kShortGameOk, kShortGameCancel, kPowerBar,
+                            kWealthBar, kTerritoryBar, kPowerField, kWealthField, kTerritoryField,
+                            kShortGameControlCount };
+    host::Window* ShortGameControlWindow(int index) const;
+    /// The buttons of pages 9 and 16, and the five switches' check buttons.
+    enum AdvancedControl { kAdvancedOk, kAdvancedDefaults, kAdvancedCancel, kAdvancedControlCount };
+    host::Window* AdvancedControlWindow(int index) const;
+    host::Window* SwitchButton(int index) const;
+    /// The goal text of a short-game page, or null.
+    host::Window* GoalLabel() const { return m_GoalLabel; }
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
@@ -295,6 +311,14 @@ private:
     /// resolutions the display lacks stay disabled).
     void SelectInGroup(int32_t first, int32_t count, int32_t chosen);
     void OptionsPageDone(int32_t send);
+    void BuildShortGamePage(int32_t multiplayer);
+    /// Makes a goal (0 power, 1 wealth, 2 territory) the page's; with write its game type too.
+    void ChooseGoal(int32_t goal, int32_t multiplayer, bool write);
+    void WriteGoals(int32_t multiplayer, const GameOptions& options);
+    void OnShortGameCommand(host::Window* control);
+    void BuildAdvancedPage(int32_t page);
+    void ShowSwitchButton(int32_t index);
+    void OnAdvancedCommand(host::Window* control);
     /// The lobby's part of the entry; 1 when the program was launched by a lobby.
     int32_t TakeLobbyLaunch();
     /// The two interface sheets of the current release; otherwise the update-error box.
@@ -353,7 +377,12 @@ private:
     PlayerSetup m_LeaderBackup;
     GameOptions m_OptionsBackup;
     GameOptions m_MultiplayerOptionsBackup;
-    std::array<uint8_t, 5> m_StartupSwitchesBackup{};
+    std::array<uint8_t, 4> m_StartupSwitchesBackup{};
+    uint8_t m_MouseSwitchBackup = 0;
+    std::array<host::Window*, kShortGameControlCount> m_ShortGamePage{};
+    host::Window* m_GoalLabel = nullptr;
+    std::array<host::Window*, kAdvancedControlCount> m_AdvancedPage{};
+    std::array<host::Window*, 5> m_SwitchButtons{};
     int32_t m_MaleVariation = 0;
     int32_t m_FemaleVariation = 0;
     std::array<host::Window*, kDetailsControlCount> m_DetailsPage{};

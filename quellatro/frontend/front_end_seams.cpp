@@ -10,12 +10,8 @@ void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
 void CFrontEnd::ShowScenarios() { ShowMainMenu(); }
-// The pages behind the option pages come back to the page they were opened from.
-void CFrontEnd::ShowShortGames() { ShowGameOptions(); }
-void CFrontEnd::ShowAdvancedOptions() { ShowGameOptions(); }
+// The multiplayer scenario list comes back to the page it was opened from.
 void CFrontEnd::ShowMultiplayerScenarios() { ShowMultiplayerOptions(); }
-void CFrontEnd::ShowMultiplayerShortGames() { ShowMultiplayerOptions(); }
-void CFrontEnd::ShowMultiplayerAdvancedOptions() { ShowMultiplayerOptions(); }
 void CFrontEnd::ShowHallOfFameTop() { ShowMainMenu(); }
 void CFrontEnd::ShowHallOfFameNext() { ShowMainMenu(); }
 

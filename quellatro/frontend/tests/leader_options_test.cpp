@@ -11,6 +11,8 @@
 #include "front_end_machine.h"
 #include "host/headless.h"
 #include "screens/face_set.h"
+#include "shell/shell_globals.h"
+#include "shell/system_startup.h"
 
 namespace {
 
@@ -377,6 +379,113 @@ TEST_F(LeaderPages, AClientKeepsOnlyItsResolutionAndAChosenScenarioLocksTheHosts
     EXPECT_TRUE(Enabled(CFrontEnd::kEconomyWeak));
     EXPECT_FALSE(Enabled(CFrontEnd::kTypeNormal));
     Net().m_bNetworkGame = 0;
+}
+
+// ---- pages 8, 9 and their multiplayer twins ----
+
+TEST_F(LeaderPages, AShortGamePageLocksTheGoalsOfTheOtherTypesAndCancelPutsBackTypeAndGoals) {
+    struct Case {
+        uint32_t type;
+        bool buttons[3], bars[3];
+        int32_t textY;  // 0: no goal text
+    } cases[] = {{0, {true, true, true}, {false, false, false}, 0},
+                 {1, {true, true, false}, {false, false, true}, 332},
+                 {2, {true, false, true}, {false, true, false}, 225},
+                 {3, {false, true, true}, {true, false, false}, 118}};
+    for (const Case& c : cases) {
+        m_frontEnd->LoadOptions();
+        RegistryWriteDword(kQuellatroKey, "DEFAULT_GAMETYPE", c.type);
+        Open(CFrontEnd::kGameOptions);
+        Option(CFrontEnd::kTypeShortGame);
+        ASSERT_EQ(m_frontEnd->Page(), 8) << c.type;
+        for (int g = 0; g < 3; ++g) {
+            host::Window* b = m_frontEnd->ShortGameControlWindow(CFrontEnd::kPowerButton + g);
+            host::Window* bar = m_frontEnd->ShortGameControlWindow(CFrontEnd::kPowerBar + g);
+            ASSERT_TRUE(b && bar);
+            EXPECT_EQ(host::isWindowEnabled(*b), c.buttons[g]) << "type " << c.type << " goal " << g;
+            EXPECT_EQ(host::isWindowEnabled(*bar), c.bars[g]) << "type " << c.type << " goal " << g;
+        }
+        host::Window* label = m_frontEnd->GoalLabel();
+        EXPECT_EQ(label != nullptr, c.textY != 0);
+        if (label) {
+            EXPECT_EQ(host::windowRect(*label), (host::Rect{64, c.textY, 576, c.textY + 30}));
+        }
+        m_frontEnd->Leave();
+    }
+
+    // Several changes, then Cancel: the type and all three goals as the page found them.
+    m_frontEnd->LoadOptions();
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_GAMETYPE", 3);
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_SGPOWER", 30);
+    Open(CFrontEnd::kGameOptions);
+    Option(CFrontEnd::kTypeShortGame);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthField)), "100000");
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthButton));
+    EXPECT_EQ(Dword("DEFAULT_GAMETYPE"), 2u);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->GoalLabel()), "Be the first Gang Leader to possess the above value of assets.");
+    m_frontEnd->OnScroll(host::msg::kSbThumbPosition, 2345, m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthBar));
+    Pump();
+    EXPECT_EQ(Dword("DEFAULT_SGWEALTH"), 234500u);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthField)), "234500");
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryButton));
+    m_frontEnd->OnScroll(host::msg::kSbThumbPosition, 420, m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryBar));
+    Pump();
+    EXPECT_EQ(Dword("DEFAULT_SGTERRITORY"), 420u);
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kShortGameCancel));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    EXPECT_EQ(Dword("DEFAULT_GAMETYPE"), 3u);
+    EXPECT_EQ(Dword("DEFAULT_SGPOWER"), 30u);
+    EXPECT_EQ(Dword("DEFAULT_SGWEALTH"), 100000u);
+    EXPECT_EQ(Dword("DEFAULT_SGTERRITORY"), 100u);
+    EXPECT_NE(Summary().find("after 30 game weeks"), std::string::npos);
+
+    Option(CFrontEnd::kTypeShortGame);
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryButton));
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kShortGameOk));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    EXPECT_NE(Summary().find("control 100 blocks"), std::string::npos);
+}
+
+TEST_F(LeaderPages, SwitchesChangeAtOnceAndCancelAfterTheDefaultsPutsThemBack) {
+    LoadStartupSwitches();
+    RegistryWriteDword(kQuellatroKey, "SP_VSYNC", 0);
+    RegistryWriteDword(kQuellatroKey, "SP_MOUSE", 1);
+    LoadStartupSwitches();
+    MouseReversal = 1;
+    Open(CFrontEnd::kGameOptions);
+    Option(CFrontEnd::kAdvancedOptions);
+    ASSERT_EQ(m_frontEnd->Page(), 9);
+    const int32_t frames[5] = {13, 13, 14, 13, 13};
+    for (int i = 0; i < 5; ++i) {
+        host::Window* b = m_frontEnd->SwitchButton(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(m_frontEnd->FindElement(b)->m_NormalFrame, frames[i]) << i;
+        EXPECT_EQ(host::windowRect(*b).left, 208);
+    }
+    Send(m_frontEnd->SwitchButton(4));
+    EXPECT_EQ(MouseReversal, 0) << "at once, without a restart";
+    EXPECT_EQ(Dword("SP_MOUSE"), 0u);
+    EXPECT_EQ(m_frontEnd->FindElement(m_frontEnd->SwitchButton(4))->m_NormalFrame, 14);
+    Send(m_frontEnd->SwitchButton(0));
+    EXPECT_EQ(StartupSwitches[0], 0);
+    EXPECT_EQ(Dword("SP_SOUND"), 0u);
+
+    Send(m_frontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedDefaults));
+    const uint8_t defaults[5] = {1, 1, 1, 1, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(StartupSwitches[i], defaults[i]) << i;
+    EXPECT_EQ(m_frontEnd->FindElement(m_frontEnd->SwitchButton(2))->m_NormalFrame, 13);
+    Send(m_frontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedCancel));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    const uint8_t opened[5] = {1, 1, 0, 1, 1};
+    const char* values[5] = {"SP_SOUND", "SP_CD", "SP_VSYNC", "SP_MMX", "SP_MOUSE"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(StartupSwitches[i], opened[i]) << i;
+        EXPECT_EQ(Dword(values[i]), opened[i]) << values[i];
+    }
+    EXPECT_EQ(MouseReversal, 1);
+    MouseReversal = 0;
+    RegistryWriteDword(kQuellatroKey, "SP_MOUSE", 0);
+    LoadStartupSwitches();
 }
 
 }  // namespace

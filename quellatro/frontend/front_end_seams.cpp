@@ -9,17 +9,10 @@
 void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
-void CFrontEnd::ShowScenarios() { ShowMainMenu(); }
-// The multiplayer scenario list comes back to the page it was opened from.
-void CFrontEnd::ShowMultiplayerScenarios() { ShowMultiplayerOptions(); }
 void CFrontEnd::ShowHallOfFameTop() { ShowMainMenu(); }
 void CFrontEnd::ShowHallOfFameNext() { ShowMainMenu(); }
 
 void CFrontEnd::LoadHallOfFame() { m_HallOfFameIsDefault = 1; }
-void CFrontEnd::LoadScenarioList() {}
-void CFrontEnd::LoadMultiplayerScenarioList() {}
-void CFrontEnd::LoadTutorialList() {}
-void CFrontEnd::SelectMultiplayerScenario(int32_t) {}
 void CFrontEnd::ScanMultiplayerSavedGames() {}
 void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {}
 

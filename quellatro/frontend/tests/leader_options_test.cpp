@@ -8,6 +8,8 @@
 #include <string>
 
 #include "datakit/generator.h"
+#include "datakit/quellatro/menu_lists.h"
+#include "datakit/quellatro/text_tables.h"
 #include "front_end_machine.h"
 #include "host/headless.h"
 #include "screens/face_set.h"
@@ -486,6 +488,97 @@ TEST_F(LeaderPages, SwitchesChangeAtOnceAndCancelAfterTheDefaultsPutsThemBack) {
     MouseReversal = 0;
     RegistryWriteDword(kQuellatroKey, "SP_MOUSE", 0);
     LoadStartupSwitches();
+}
+
+// ---- the scenario and tutorial tables and pages 7 and 14 ----
+
+TEST_F(LeaderPages, ScenarioTablesJoinTheirDescriptionFieldsAndKeepWhatCouldBeRead) {
+    namespace dq = datakit::quellatro;
+    const std::vector<dq::ScenarioListEntry> entries = {
+        {"One", {"[Alone]"}, "one.sce"},
+        {"Three", {"[First", "second", "third]"}, "three.sce"},
+        {"Lines", {"[Top~bottom]"}, "lines.sce"},
+        {"Inner", {"[Ends] here", "not.sce"}, "next"}};
+    const std::string text = dq::scenarioTableText(entries);
+    ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"), text));
+    const std::vector<ScenarioEntry> list = ReadScenarioTable("Data\\Scenario.txt");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].m_Description, "Alone");
+    EXPECT_EQ(list[0].m_FileName, "one.sce");
+    EXPECT_EQ(list[1].m_Description, "First second third") << "one blank between fields";
+    EXPECT_EQ(list[2].m_Description, "Top\nbottom");
+    EXPECT_EQ(list[3].m_Description, "Ends] here ") << "a bracket inside a field ends the description and stays";
+    EXPECT_EQ(list[3].m_FileName, "not.sce");
+
+    // Scrambled, missing, short.
+    ASSERT_TRUE(dq::writeXtx(datakit::installPath(m_folder.path(), "Data\\Tutorial.xtx"), text));
+    EXPECT_EQ(ReadScenarioTable("Data\\Tutorial.txt").size(), 4u);
+    EXPECT_TRUE(ReadScenarioTable("Data\\Nothing.txt").empty());
+    ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"),
+                                   text.substr(0, text.find("three.sce"))));
+    EXPECT_EQ(ReadScenarioTable("Data\\Scenario.txt").size(), 1u);
+}
+
+TEST_F(LeaderPages, ScenarioPagesStartASingleGameAndChooseTheMultiplayerOne) {
+    namespace dq = datakit::quellatro;
+    ASSERT_TRUE(dq::writeScenarioTable(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"), dq::defaultScenarios()));
+    ASSERT_TRUE(dq::writeScenarioTable(datakit::installPath(m_folder.path(), "Data\\ScenarioMultiplayer.txt"),
+                                       dq::defaultMultiplayerScenarios()));
+    Open(CFrontEnd::kGameOptions);
+    ASSERT_EQ(m_frontEnd->Scenarios().size(), 2u);
+    Option(CFrontEnd::kTypeScenarios);
+    ASSERT_EQ(m_frontEnd->Page(), 7);
+    host::Window* list = m_frontEnd->ScenarioControlWindow(CFrontEnd::kScenarioList);
+    host::Window* load = m_frontEnd->ScenarioControlWindow(CFrontEnd::kLoadScenario);
+    ASSERT_TRUE(list && load);
+    EXPECT_EQ(host::sendMessage(*list, host::msg::kLbGetCount, 0, 0), 2);
+    EXPECT_FALSE(host::isWindowEnabled(*load));
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 1, 0);
+    Send(list, 1);
+    EXPECT_TRUE(host::isWindowEnabled(*load));
+    ASSERT_NE(m_frontEnd->DescriptionLabel(), nullptr);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->DescriptionLabel()), m_frontEnd->Scenarios()[1].m_Description);
+    EXPECT_EQ(host::windowRect(*m_frontEnd->DescriptionLabel()), (host::Rect{64, 226, 576, 354}));
+    FadeIn();
+    Shot("scenarios");
+    // A double click starts at once.
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 0, 0);
+    Send(list, 2);
+    GameSetup out;
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameScenario);
+    EXPECT_STREQ(out.m_pFileName, "Scenarios\\Waterfront.sce");
+    EXPECT_STREQ(out.m_pDescription, "The docks are split between two families. Take the warehouses before winter.");
+    EXPECT_EQ(out.m_Players[0].m_Details.m_Kind, 30);
+    out.FreeTexts();  // the texts are the application's once the front end has handed them over
+    m_frontEnd->Leave();
+
+    // Page 14 keeps the choice and shows it as page 13's summary.
+    m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
+    m_frontEnd->MakeCurrent(m_window);
+    Enter();
+    Net();
+    m_frontEnd->ShowMultiplayerOptions();
+    Pump();
+    Option(CFrontEnd::kTypeScenarios);
+    ASSERT_EQ(m_frontEnd->Page(), 14);
+    list = m_frontEnd->ScenarioControlWindow(CFrontEnd::kScenarioList);
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 1, 0);
+    Send(list, 1);
+    Send(m_frontEnd->ScenarioControlWindow(CFrontEnd::kLoadScenario));
+    ASSERT_EQ(m_frontEnd->Page(), 13);
+    EXPECT_EQ(m_frontEnd->Idle(out), kGameNone) << "no game starts";
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Downtown Rush.sce");
+    EXPECT_EQ(m_frontEnd->MultiplayerOptions().m_ScenarioIndex, 1);
+    EXPECT_EQ(Dword("DEFAULT_MULTIPLAYER_GAMETYPE"), 4u) << "every machine chooses the same scenario";
+    EXPECT_EQ(Summary(), "Everyone starts downtown with little money and no friends.");
+
+    m_frontEnd->SelectMultiplayerScenario(2);
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Downtown Rush.sce") << "past the list";
+    m_frontEnd->SelectMultiplayerScenario(0);
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Four Corners.sce");
+    m_frontEnd->SelectMultiplayerScenario(-1);
+    EXPECT_EQ(m_frontEnd->Setup().m_pFileName, nullptr);
+    EXPECT_EQ(m_frontEnd->Setup().m_pDescription, nullptr);
 }
 
 }  // namespace

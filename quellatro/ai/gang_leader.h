@@ -138,6 +138,15 @@ public:
     uint8_t m_abRequestedStance[4] = {1, 1, 1, 1};
     uint8_t m_abLastStance[4] = {1, 1, 1, 1};
     char m_szGangName[32] = {};
+    /// The leader's own names, each cut to its field, and the short name ("F. Surname"); the
+    /// name queries answer from them once they are set, else from the name table.
+    char m_szFirstName[14] = {};
+    char m_szSurname[14] = {};
+    char m_szNickname[14] = {};
+    char m_szShortName[20] = {};
+    const char* GetFirstName() override { return m_szFirstName[0] ? m_szFirstName : CGangMember::GetFirstName(); }
+    const char* GetSurname() override { return m_szSurname[0] ? m_szSurname : CGangMember::GetSurname(); }
+    const char* GetNickname() override { return m_szNickname[0] ? m_szNickname : CGangMember::GetNickname(); }
     /// The gang's colour index 0..3.
     int GetColour() const { return m_GangNumber & 3; }
     /// Cash plus the value of the gang's sites and vehicles (the sites carry no value yet).

@@ -374,12 +374,6 @@ void city::ResetLists() {
     m_SuspectedPremises.Clear();
 }
 
-void city::PruneBuildingNames() {
-    // Nothing the city holds refers to a recorded name yet, so every record goes.
-    for (CBuildingNameRecord* r : m_BuildingNames) delete r;
-    m_BuildingNames.clear();
-}
-
 void city::CreateCells() {
     FreeCells();
     m_ppCells = new CMapCell*[static_cast<size_t>(m_BlocksWide * m_BlocksHigh)];

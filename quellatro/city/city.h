@@ -51,6 +51,7 @@ class CGangLeader;
 class CHood;
 class CNewspaperEditor;
 struct GameSetup;
+struct PlayerSetup;
 class CTileEffect;
 class CTileEffectSource;
 class CSpreadingEffect;
@@ -442,14 +443,46 @@ public:
     CVehicleScript* m_pVehicleScript = nullptr;
     /// Set when the system's primary language is German.
     int32_t m_GermanLanguage = 0;
-    /// Builds a new city from the economics file; 0 on failure.
+    /// Builds a new city from the economics file under WorldLock: the AND of the last-week
+    /// report's texts, the close-combat moves and the map build. The world is complete either way.
     int NewCity(const char* economicsFile);
-    /// Gives the streets their names from the two name files; 0 on failure.
+    /// Gives the streets their names from the two name files; 0 when a file is missing or too
+    /// short (every name is then still a string, empty where no entry was read).
     int LoadStreetNames(const char* verticalFile, const char* horizontalFile);
+    /// One of the two files: distinct entries drawn from the first `entries`, in file order.
+    int ReadStreetNames(const char* fileName, int horizontal, int entries);
+    /// The four headquarters with their first members, premises and starting businesses, and
+    /// the owners' attitudes around them.
+    void PlaceGangHeadquarters();
+    /// The starting-business walk's test: 1 go on, 0 stop.
+    int ClaimStartBusiness(int x, int y, int limit, int* counter, int gang);
     /// Loads a saved game into the world; 0 on failure.
     int Load(const char* fileName);
     /// Copies the bosses' names of the four player entries into the four gang leaders.
     void SetGangLeaderNames(const GameSetup& setup);
+
+    // --- Records and hand-overs (city_records.cpp) ---
+    /// Keeps the names of a building tile that leaves the map (one record per tile, newest last).
+    void RecordBuildingNames(int x, int y);
+    /// The recorded type name of a tile; null when it has no record.
+    const char* GetRecordedTypeName(int x, int y) const;
+    /// Recorded name 0..4 of a tile; null without a record or for another index.
+    const char* GetRecordedName(int x, int y, int index) const;
+    /// An arrested member who has left his gang: his first open crime event goes on without
+    /// the gang, and the gang's other perpetrators become wanted.
+    void OnGangMemberLost(CGangMember* member);
+    /// One player entry into a leader; 0 (nothing copied) when its first name is empty.
+    int CopySetupToLeader(CGangLeader* leader, const PlayerSetup& entry);
+    /// A leader's names and looks into a player entry.
+    void CopyLeaderToSetup(CGangLeader* leader, PlayerSetup& entry);
+    /// The headquarters search's test: 1 go on, 0 found (the tile written to the outputs): a
+    /// building or civilian-business tile not yet used that is its own entrance.
+    int IsEntranceTileFree(int x, int y, int* outX, int* outY, const CBitGrid* used);
+
+    // --- Fights at a place (city_fight.cpp) ---
+    /// Resolves the attacker's fight at the position at once: bouts until a side is empty,
+    /// the losers die, and the shoot-out's noise plays over the following ticks.
+    void ResolveFight(CGangMember* attacker, const CMapPos& target);
 
     // --- The isometric map renderer (mapview/map_renderer.cpp) ---
     /// Redraws a map window's region (screen rectangles) for the view (a, b) of a window

@@ -29,11 +29,6 @@ int city::NewCity(const char* economicsFile) {
     return 1;
 }
 
-int city::LoadStreetNames(const char* verticalFile, const char* horizontalFile) {
-    SessionTrace("city::LoadStreetNames");
-    return FileExists(verticalFile) && FileExists(horizontalFile);
-}
-
 int city::Load(const char* fileName) {
     SessionTrace("city::Load %s", fileName ? fileName : "");
     if (!FileExists(fileName)) return 0;
@@ -43,7 +38,6 @@ int city::Load(const char* fileName) {
     return 1;
 }
 
-void city::SetGangLeaderNames(const GameSetup&) { SessionTrace("city::SetGangLeaderNames"); }
 
 int LoadWorldFile(const char* fileName) {
     SessionTrace("LoadWorldFile %s", fileName ? fileName : "");

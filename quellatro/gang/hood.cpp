@@ -34,6 +34,7 @@ void CHood::LeaveGang() {
     }
     if (g_pCity) g_pCity->m_HirePool.AddUnique(this);
     RemoveFromTile();
+    if (m_dwMemberFlags.m_bHeld && g_pCity) g_pCity->OnGangMemberLost(this);
 }
 
 int32_t CHood::GetAverageSkill() {

@@ -448,6 +448,7 @@ void CAccountant::LeaveGang() {
     m_pBoss = nullptr;
     if (g_pCity) g_pCity->m_HirePool.AddUnique(this);
     RemoveFromTile();
+    if (m_dwMemberFlags.m_bHeld && g_pCity) g_pCity->OnGangMemberLost(this);
 }
 
 void CAccountant::ResolveReferences() {

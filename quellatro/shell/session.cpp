@@ -78,6 +78,10 @@ uint32_t ReadSetting(const char* name, uint32_t fallback) {
     return value;
 }
 
+// Saved games and world files get their streets named too; the names do not decide whether
+// the game starts.
+void LoadStreetNames(city& world) { world.LoadStreetNames("Data\\street.ver", "Data\\street.hor"); }
+
 // Builds the world for the kind of game chosen; 1 when it succeeded.
 int BuildWorld(city& world) {
     GameSetup& setup = g_GameSetup;
@@ -89,13 +93,17 @@ int BuildWorld(city& world) {
             FormatPlayerNames();
             return ok;
         }
-        case kGameSaved:
-            return world.Load(setup.m_pFileName);
+        case kGameSaved: {
+            const int ok = world.Load(setup.m_pFileName);
+            if (ok) LoadStreetNames(world);
+            return ok;
+        }
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
             const int ok = LoadWorldFile(setup.m_pFileName);
             world.SetGangLeaderNames(setup);
             if (IsNetworkGame()) FormatPlayerNames();
+            if (ok) LoadStreetNames(world);
             return ok;
         }
         case kGameTutorial: {
@@ -106,6 +114,7 @@ int BuildWorld(city& world) {
             setup.m_Players[0] = local;
             world.SetGangLeaderNames(setup);
             world.m_bTutorial = 1;
+            if (ok) LoadStreetNames(world);
             return ok;
         }
         default:

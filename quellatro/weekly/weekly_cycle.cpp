@@ -6,10 +6,29 @@
 #include "city/city.h"
 #include "foundation/buffer.h"
 #include "gang/gangster.h"
+#include "law/crime_event.h"
 #include "map/map_cell.h"
 #include "people/gang_member.h"
 
 CLastWeekReport* g_pLastWeekReport = nullptr;
+
+CCrimeEvent* CWeeklyCase::GetCrimeEvent() const {
+    return g_pCity && m_CrimeEventId ? g_pCity->FindCrimeEvent(m_CrimeEventId) : nullptr;
+}
+
+CWeeklyCase* CWeeklyCaseList::AddCase(const CCrimeEvent* event) {
+    auto* c = new CWeeklyCase;
+    c->m_CrimeEventId = event ? event->m_Id : 0;
+    m_Cases.push_back(c);
+    return c;
+}
+
+CWeeklyCase* CWeeklyCaseList::FindCase(const CCrimeEvent* event) const {
+    if (!event) return nullptr;
+    for (CWeeklyCase* c : m_Cases)
+        if (c->m_CrimeEventId == event->m_Id) return c;
+    return nullptr;
+}
 
 namespace {
 

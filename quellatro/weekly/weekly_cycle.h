@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CCrimeEvent;
 class CEntity;
 class CPerson;
 
@@ -52,6 +53,10 @@ struct CWeeklyCase {
     uint8_t m_State = 0;
     /// With a verdict: 0 none, 1 not guilty, 2 guilty, 3 case dropped.
     uint8_t m_Outcome = 0;
+    /// Weeks until the case's next step.
+    uint8_t m_Countdown = 0;
+    /// The crime event the case follows (found by its id among the officials' events).
+    CCrimeEvent* GetCrimeEvent() const;
 };
 
 class CWeeklyCaseList {
@@ -64,6 +69,10 @@ public:
     }
     /// The records' step at the end of the week (counted until the court cases run).
     void WeeklyStep() { ++m_WeeklySteps; }
+    /// Appends a new case for the crime event and returns it.
+    CWeeklyCase* AddCase(const CCrimeEvent* event);
+    /// The first case that follows the event; null when none.
+    CWeeklyCase* FindCase(const CCrimeEvent* event) const;
     std::vector<CWeeklyCase*> m_Cases;
     int32_t m_WeeklySteps = 0;
 };

@@ -74,6 +74,8 @@ void Vereine_Tauschen(uint16_t a, uint16_t b) {
     }
     if (a < Anzahl_Ligavereine && b < Anzahl_Ligavereine)
         for (uint32_t& entry : Transferliste) {
+            // A free entry stays free.
+            if (!entry) continue;
             uint32_t buyer = entry >> 12 & 0x3FF, seller = entry >> 22;
             buyer = buyer == a ? b : buyer == b ? a : buyer;
             seller = seller == a ? b : seller == b ? a : seller;

@@ -137,7 +137,7 @@ void Manager_Verein_Einrichten(int32_t m, int32_t new_game, int32_t adding) {
             Spieler_Status[p] &= ~(0x1Fu << 21);
             Spieler_Status[p] |= uint32_t(Random_Range(4, 9)) << 21;
         }
-        Spieler_In_Kader(m, p, k, first);
+        Spieler_In_Kader(m, first + k, k, first);
         const int32_t e = Random_Range(5, 35);
         Aufstellung[m][k][13] = 100;
         Aufstellung[m][k][12] = uint8_t(e);

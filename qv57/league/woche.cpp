@@ -589,7 +589,7 @@ void Wochenereignisse() {
         const int32_t slot = Slot_Ende_Vereine + e;
         if (Random_Range(0, 1) != 0 || (Kader_Slots[slot] & 0x0FFF) >= Anzahl_Spieler || Random_Range(0, 1) != 1)
             continue;
-        do Assistent_Angebot(slot, e, 0, -1);
+        do Kaeufer_Suchen(slot, Marktplatz(e), 0, -1);
         while (Random_Range(0, 2) == 0);
     }
     injuries();

@@ -46,15 +46,8 @@ int32_t Nationalteam_Beenden(int32_t value) {
 void Team_Stil_Berechnen(uint16_t) {}
 void Umfeld_Monat(int32_t) {}
 void Vertragsliste_Ordnen(int32_t, int32_t) {}
-int32_t Transfer_Ausfuehren(uint16_t, int32_t, int32_t, const uint8_t*, int32_t) { return 0; }
-int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
-    for (int32_t s = first; s < first + count && s < Slot_Tabelle_Groesse; ++s)
-        if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) return s;
-    return -1;
-}
 int32_t Freier_Pool_Eintrag() { return 4; }
 void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Assistent_Angebot(int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
 // for the stadium model.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium) {
@@ -101,34 +94,6 @@ bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-// Until the squad screens exist a newcomer takes the first empty place of the 24 with a fresh
-// entry; a given place just hands back its entry.
-uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot) {
-    if (manager < 0 || manager > 4 || slot < -1 || slot >= 24) return nullptr;
-    if (slot >= 0) return Aufstellung[manager][slot];
-    if (Aufstellung_Sperre) return nullptr;
-    for (int k = 0; k < 24 && first_slot + k < Slot_Ende_Vereine; ++k) {
-        if ((Kader_Slots[first_slot + k] & 0x0FFF) != Kein_Spieler) continue;
-        if ((player & 0xF000) == 0xF000) Kader_Slots[first_slot + k] = uint16_t(player & 0x0FFF);
-        uint8_t* e = Aufstellung[manager][k];
-        std::memset(e, 0, Eintrag_Groesse);
-        e[AE::Partner] = 255;
-        return e;
-    }
-    Meldung(Text(975));
-    return nullptr;
-}
-int32_t Spielerpool_Position(int32_t slot) {
-    if (slot < 0 || slot >= Slot_Tabelle_Groesse) return 0;
-    const uint16_t pl = Kader_Slots[slot] & 0x0FFF;
-    if (pl == Kein_Spieler) {
-        Program_Error(55);
-        return 0;
-    }
-    for (int e = 0; e < 44; ++e)
-        if ((Spielerpool[e][8] | (Spielerpool[e][9] & 0x0F) << 8) == pl) return e + 1;
-    return 0;
-}
 int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
 void Sponsor_Angebote(int32_t) {}
 void Werbevertraege_Sortieren(int32_t) {}

@@ -12,8 +12,8 @@
 #include "management/spielerwert.h"
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
+#include "match/interviews.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
 
@@ -104,6 +104,8 @@ bool Transfer_Durchfuehren(uint16_t seller, int32_t slot, uint16_t buyer, const 
         e[AEK::Vertrag_Frei] = 0;
         const uint8_t saved = Aktueller_Manager;
         Aktueller_Manager = uint8_t(mb);
+        Ereignis_Subjekt = Ereignis_Subjekt_Werte{};
+        Ereignis_Subjekt.spieler = pl;
         if (contentment > 125 && fee) Vereinsereignis_Eintragen(mb, 49);
         if (Random_Range(0, 4) == 0 && fee) Vereinsereignis_Eintragen(mb, 47);
         Aktueller_Manager = saved;

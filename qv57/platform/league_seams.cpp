@@ -34,12 +34,6 @@ QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
 QV57_STANDIN void Training_Bild_Frei() {}
 QV57_STANDIN void Low_Memory_Settings() {}
-// Until the press keeps its club events, each is noted.
-QV57_STANDIN std::vector<std::pair<int32_t, int32_t>> Vereinsereignis_Protokoll;
-QV57_STANDIN int32_t Vereinsereignis_Eintragen(int32_t manager, int32_t kind) {
-    Vereinsereignis_Protokoll.emplace_back(manager, kind);
-    return 1;
-}
 
 
 // Until the menus draw bar charts, each call is noted.

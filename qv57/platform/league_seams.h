@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // League model.
@@ -40,10 +39,6 @@ void Torszenen_Loeschen(const char* folder);
 extern uint8_t Live_Match_Flag;
 /// Set by NDelay when the right button is down after its wait; the match scenes skip ahead.
 extern int32_t Match_Skip_Flag;
-/// Notes an event of a human manager's club for the press; non-zero when it was entered.
-int32_t Vereinsereignis_Eintragen(int32_t manager, int32_t kind);
-/// The events noted so far (manager, kind), until the press keeps its own list.
-extern std::vector<std::pair<int32_t, int32_t>> Vereinsereignis_Protokoll;
 
 // Club management.
 extern uint8_t Program_Error_Flag;

@@ -14,7 +14,7 @@
 #include "management/transfermarkt.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "match/interviews.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         ManagementTest::SetUp();
         Dialog_Antworten = Dialog_Skript{};
-        Vereinsereignis_Protokoll.clear();
+        std::memset(Vereinsereignisse, 0, sizeof Vereinsereignisse);
+        std::fill(std::begin(Interview_Gefragt), std::end(Interview_Gefragt), 0);
         for (int m = 0; m < 2; ++m) Manager_I32_Setzen(m, MD::Kontostand, 20000000);
         std::fill(std::begin(Neuzugang), std::end(Neuzugang), 0);
         std::memset(m_bid, 0, sizeof m_bid);
@@ -59,6 +60,13 @@ protected:
         for (int32_t s = 0; s < Slot_Ende_Vereine; ++s) n += (Kader_Slots[s] & 0x0FFF) == pl;
         return n;
     }
+    /// The kinds of the club events noted for manager m, with their subject players.
+    static std::vector<std::pair<int, int>> events(int m) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& e : Vereinsereignisse[m])
+            if (e[0]) out.emplace_back(e[0], e[2] | e[3] << 8);
+        return out;
+    }
     uint8_t m_bid[Pool_Eintrag_Groesse];
 };
 
@@ -72,7 +80,7 @@ TEST_F(Transfer, BetweenComputerClubs) {
     EXPECT_EQ(slots_holding(pl), 1);
     EXPECT_EQ(Spieler_Vertrag[pl] >> 9 & 63, 36u);
     EXPECT_EQ(Letzte_Abloese.zahler, -1);
-    EXPECT_TRUE(Vereinsereignis_Protokoll.empty());
+    EXPECT_TRUE(events(0).empty());
 }
 
 TEST_F(Transfer, AHumanBuyersContract) {
@@ -91,8 +99,9 @@ TEST_F(Transfer, AHumanBuyersContract) {
     EXPECT_EQ(Manager_Daten[0][MV::Historie_Anzahl], history + 1);
     EXPECT_EQ(Historie_B(0, 0) & 0x0FFF, pl);
     EXPECT_EQ(Neuzugang[0], 0) << "not bought from another manager";
-    ASSERT_FALSE(Vereinsereignis_Protokoll.empty());
-    EXPECT_EQ(Vereinsereignis_Protokoll[0], std::make_pair(0, 49));
+    const auto noted = events(0);
+    ASSERT_FALSE(noted.empty());
+    EXPECT_EQ(noted[0], std::make_pair(49, int(pl))) << "a contract far above his demand, about him";
 }
 
 TEST_F(Transfer, AFreePlayerNeverRaisesTheClubEvents) {
@@ -103,7 +112,7 @@ TEST_F(Transfer, AFreePlayerNeverRaisesTheClubEvents) {
         ASSERT_TRUE(Transfer_Durchfuehren(seller, slot, mine, bid(mine, 12, 5000000, 0), 0));
         Spieler_Aus_Kader(mine, pl);
     }
-    EXPECT_TRUE(Vereinsereignis_Protokoll.empty());
+    EXPECT_TRUE(events(0).empty());
 }
 
 TEST_F(Transfer, BetweenHumanManagers) {

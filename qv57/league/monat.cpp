@@ -58,7 +58,7 @@ void sponsor_contracts() {
                 if (c[6] & 0x80) {
                     std::memset(c, 0, 4);
                     c[6] = 0;
-                    Vertragsliste_Ordnen(m, k);
+                    Nachfolgevertraege_Aktivieren(Manager_Daten[m], k);
                 }
                 continue;
             }
@@ -72,7 +72,7 @@ void sponsor_contracts() {
                 } else {
                     std::memset(c, 0, 4);
                     Werbevertraege_Sortieren(0);
-                    Vertragsliste_Ordnen(m, k);
+                    Nachfolgevertraege_Aktivieren(Manager_Daten[m], k);
                 }
             }
         }
@@ -338,7 +338,6 @@ void Monatsereignisse() {
         for (int b = 0; b < 4; ++b) counters[4 * i + b] = uint8_t(v >> (8 * b));
     }
     sponsor_contracts();
-    Pool_Monat();
     Zinsniveau_Aendern();
     Festgeld_Angebote_Erzeugen();
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Umfeld_Monat(m);

@@ -16,12 +16,14 @@
 #include "league/training.h"
 #include "league/woche.h"
 #include "management/kader_wechsel.h"
+#include "management/marktwoche.h"
 #include "management/monatsgeld.h"
 #include "management/spielerwert.h"
 #include "management/suchprofil.h"
 #include "management/transfer.h"
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
+#include "management/werbung.h"
 
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -61,9 +63,6 @@ extern uint8_t Manndeckung_Erlaubt;
 void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 
 // Club management.
-void Pool_Monat();
-/// The pool negotiations' weekly step; with the flag every open one is decided.
-void Pool_Verhandlungen_Woche(int32_t flag);
 bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
@@ -78,15 +77,9 @@ extern int32_t Spielerkarte_Basis_Slot;
 extern int16_t Spielerkarte_Verein;
 /// The windows opened so far, until they exist.
 extern std::vector<std::string> Fenster_Protokoll;
-int32_t Sponsor_Angebot_Waehlen(int32_t kind);
-void Sponsor_Angebote(int32_t manager);
-void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
-void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Monat(int32_t manager);
-/// Closes the gap after a sponsor entry was cleared.
-void Vertragsliste_Ordnen(int32_t manager, int32_t index);
 /// The first free extra pool entry 0-3, 4 when none.
 int32_t Freier_Pool_Eintrag();
 void Pool_Verhandlung_Starten(int32_t slot, int32_t a, int32_t value_a, int32_t value_b, int32_t entry);

@@ -1,6 +1,7 @@
 // Stand-ins for club management's Parts not built yet; their owners replace them.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "league/standins.h"
 #include "league/aufstellung.h"
 #include "league/welt.h"
+#include "management/marktwoche.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/program_error.h"
 #include "platform/system/common.h"
@@ -43,9 +45,7 @@ int32_t Nationalteam_Beenden(int32_t value) {
     return value;
 }
 
-void Team_Stil_Berechnen(uint16_t) {}
 void Umfeld_Monat(int32_t) {}
-void Vertragsliste_Ordnen(int32_t, int32_t) {}
 int32_t Freier_Pool_Eintrag() { return 4; }
 void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
@@ -89,20 +89,22 @@ int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered
     if (covered) *covered = r;
     return (b + u / 4 + r / 16) * 90 / 114 + 24;
 }
-void Pool_Monat() {}
 bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
-void Sponsor_Angebote(int32_t) {}
-void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 // Until the camp screen exists only the home camps have names.
 const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }
 void Vereinswechsel_Daten_Auffrischen() {}
 
-void Pool_Verhandlungen_Woche(int32_t) {}
+std::deque<int32_t> Transfer_Entscheidung_Skript;
+int32_t Transfer_Entscheidung(uint8_t*, uint16_t, int32_t leader, int32_t seller_decides, int32_t) {
+    if (Transfer_Entscheidung_Skript.empty()) return seller_decides ? 255 : leader;
+    const int32_t answer = Transfer_Entscheidung_Skript.front();
+    Transfer_Entscheidung_Skript.pop_front();
+    return answer;
+}
 
 int32_t Spielerkarte_Basis_Slot = 0;
 int16_t Spielerkarte_Verein = -1;

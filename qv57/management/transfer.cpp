@@ -26,17 +26,6 @@ int human(uint16_t club) {
     return club < Anzahl_Vereine && Ist_Manager_Verein(club, &m) && m <= 3 ? m : -1;
 }
 
-// Position of the player in the club's squad, -1 when he is not there.
-int32_t squad_position(uint16_t club, uint16_t pl) {
-    if (club >= Anzahl_Vereine) return -1;
-    uint16_t first = 0;
-    uint8_t count = 0;
-    Get_Kader_Bereich(club, &first, &count);
-    for (int32_t i = 0; i < count; ++i)
-        if ((Kader_Slots[first + i] & 0x0FFF) == pl) return i;
-    return -1;
-}
-
 bool transferliste_voll() {
     return std::none_of(std::begin(Transferliste), std::end(Transferliste), [](uint32_t w) { return w == 0; });
 }
@@ -59,6 +48,16 @@ bool refund(int32_t code) {
 
 }  // namespace
 
+int32_t Kader_Position(uint16_t club, uint16_t pl) {
+    if (club >= Anzahl_Vereine) return -1;
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(club, &first, &count);
+    for (int32_t i = 0; i < count; ++i)
+        if ((Kader_Slots[first + i] & 0x0FFF) == (pl & 0x0FFF)) return i;
+    return -1;
+}
+
 bool Transfer_Durchfuehren(uint16_t seller, int32_t slot, uint16_t buyer, const uint8_t* entry, int32_t bid) {
     const uint16_t pl = slot >= 0 && slot < Slot_Tabelle_Groesse ? Kader_Slots[slot] & 0x0FFF : Kein_Spieler;
     if (pl < Anzahl_Spieler && Transferliste_Finden(pl, nullptr, nullptr, nullptr)) return refund(48);
@@ -74,7 +73,7 @@ bool Transfer_Durchfuehren(uint16_t seller, int32_t slot, uint16_t buyer, const 
 
     // Everything that can refuse the move is checked before anything changes, so that a
     // refusal never leaves a player in two squads or moved without his loan records.
-    const int32_t seller_pos = squad_position(seller, pl);
+    const int32_t seller_pos = Kader_Position(seller, pl);
     if (seller != Kein_Spieler && seller_pos < 0) return refund(ms >= 0 && loan ? 53 : 50);
     if (ms >= 0 && seller_pos >= 24) return refund(50);
     if (Aufstellung_Sperre) return refund(49);

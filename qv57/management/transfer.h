@@ -8,6 +8,8 @@
 /// The post-match club events read and clear it.
 extern int32_t Neuzugang[4];
 
+/// The player's place in the club's squad, -1 when he is not there.
+int32_t Kader_Position(uint16_t club, uint16_t player);
 /// Moves the slot's player from seller (4095 a free pool) to buyer on bid `bid` of the entry;
 /// the fee has been paid already. Every condition is checked before anything moves: a refused
 /// transfer gives the fee back and changes nothing else.

@@ -380,6 +380,24 @@ TEST_F(HirePoolTest, AQuarterOfTheIdleCandidatesLeaveAndTheQuotaHoldsAtFive) {
     EXPECT_LT(share, 0.4);
 }
 
+TEST_F(HirePoolTest, APoolMemberWhoFitsIsMovedBeforeAnyoneIsCreated) {
+    Building(1, 2, AllDoors(), 57);
+    auto* held = new CHood;
+    held->m_dwMemberFlags.m_bHeld = 1;
+    auto* free = new CHood;
+    free->m_HomeX = free->m_HomeY = 0;  // a street: not a hood site
+    for (CHood* h : {held, free}) {
+        h->m_dwMemberFlags.m_nMemberGang = 15;
+        C().m_HirePool.AddUnique(h);
+    }
+    C().RenewHirePool();
+    EXPECT_EQ(C().m_HirePool.m_Count, 3) << "the free hood moved, one more created";
+    EXPECT_EQ(free->m_HomeX, 1);
+    EXPECT_EQ(free->m_HomeY, 2);
+    EXPECT_EQ(held->m_HomeX, 0) << "an arrested hood stays where he was";
+    EXPECT_EQ(Candidates(29), 2);
+}
+
 TEST_F(HirePoolTest, ABuildingWithoutAStreetDoorOffersNobody) {
     Building(1, 2, Layout(255, 255, 255, 255), 67);
     C().RenewHirePool();

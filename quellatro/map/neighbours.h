@@ -43,6 +43,8 @@ public:
         for (int i = 0; i < 5; ++i) m_PressStates[i] = states[i];
     }
     uint8_t m_Gang = 0;
+    /// 1 when this is not the local player's log (a computer gang's).
+    uint8_t m_bNotLocalPlayer = 0;
     std::vector<Post> m_Posts;
     int m_ShownCategory = -1;
     int m_bSound = 1;

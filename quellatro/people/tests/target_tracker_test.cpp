@@ -59,8 +59,10 @@ TEST_F(TargetTrackerTest, ACaptiveKnowsMembersAfterEightWeeksAndSitesAfterSixtee
     // What the captors knew before is never picked.
     Gang(1)->m_Members.Clear();
     CHood* captive = Captive(255);
+    CList<CGangMember> list;
+    Gang(1)->CollectMembers(&list);
     std::vector<CGangMember*> members;
-    Gang(1)->CollectMembers(members);
+    for (CGangMember* m : list) members.push_back(m);
     for (size_t i = 0; i < 3; ++i) members[i]->SetKnownToGang(2);
     plots[0]->SetGangFlag(2);
     CTargetTracker t;

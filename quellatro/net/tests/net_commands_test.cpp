@@ -248,7 +248,7 @@ TEST_F(NetCommandsTest, SackingTakesTheMemberOutOfHisGang) {
 }
 
 TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
-    Gangster(0, 21);
+    Gangster(0, 21)->m_WeaponKind = 1;  // a kill order needs a weapon
     CGangster* b = Gangster(0, 22);
     CPerson* target = Make<CPerson>();
     target->m_Id = 30;
@@ -259,7 +259,7 @@ TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
     Run(11, Rec(38).u16(2, 40).u16(4, 41).u8(6, 5).u8(7, 6).u16(8, 2).u32(12, 500).u16(16, 1).u32(20, 30).u16(24, 2)
                 .refs(26, {{2, 21}, {2, 22}}));
     // The crew leader is made again for his new crew: the current object of his id carries it.
-    auto current = [this](int32_t id) { return AsGangster(m_City->FindObjectById(id)); };
+    auto current = [this](int32_t id) { return AsGangster(m_City->m_Gangs[0]->FindById(id)); };
     CGangster* crew = current(21);
     ASSERT_NE(crew, nullptr);
     ASSERT_NE(crew->m_pTask, nullptr);

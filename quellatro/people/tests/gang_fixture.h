@@ -47,6 +47,7 @@ protected:
         m->m_Id = id;
         m_City->RegisterObject(m);
         Gang(1)->AttachMember(m);
+        m->m_pTask = new CTask;  // joining drops the task; the tests walk the member with one
         Gang(1)->m_Members.AddUnique(m);
         m->m_bLoyalty = 200;
         return m;

@@ -87,7 +87,7 @@ TEST_F(TargetTrackerTest, TheWeekEasesThePressureAndAngersTheBossAtFirst) {
     t.Setup(captive, 2);
     t.m_nPressure = 2;
     t.m_bTriedThisWeek = 1;
-    Gang(1)->SetHostility(2, 0);
+    Gang(1)->m_Hostility[2] = 0;  // below the leader's floor, as no setter leaves it
     const int pressure[] = {1, 0, 0, 0, 0};
     const int hostility[] = {106, 122, 138, 154, 154};
     for (int week = 0; week < 5; ++week) {

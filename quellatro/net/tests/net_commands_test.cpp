@@ -163,7 +163,7 @@ TEST_F(NetCommandsTest, ReferencesNameObjectsByKindAndAreFoundInTheCityOrNot) {
         int32_t id;
     } cases[] = {{civilian, 1, 1}, {g1, 3, 2}, {loose, 13, 3}, {policeman, 6, 9},
                  {judge, 17, 5},   {informant, 19, 6}, {tram, 8, 7}, {static_cast<CPerson*>(mayor), 14, 8},
-                 {leader, 5, 503}};
+                 {leader, 5, 503}, {m_City->m_pPoliceChief, 6, 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetNetObjectKind(c.object), c.kind) << c.id;
         EXPECT_EQ(FindNetObject(c.id, c.kind), c.object) << c.id;

@@ -11,9 +11,9 @@
 #include "host/clock.h"
 #include "map/list_walk.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
 #include "movement/vehicle.h"
 #include "net/net_session.h"
+#include "weekly/message_log.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
@@ -43,7 +43,8 @@ CGangLeader::CGangLeader()
       m_Territory(BlocksWide(), BlocksHigh()),
       m_TileGridA(BlocksWide() * 5, BlocksHigh() * 5),
       m_TileGridB(BlocksWide() * 5, BlocksHigh() * 5),
-      m_WatchedBlocks(BlocksWide(), BlocksHigh()) {
+      m_WatchedBlocks(BlocksWide(), BlocksHigh()),
+      m_GangKey(NewGangKey()) {
     m_Kind = 30;
     // The character: one record of the group the Opponents setting names, any of the 24 else.
     if (g_pCity) {

@@ -120,7 +120,7 @@ public:
     /// Takes up to the amount of one goods kind from the headquarters and the warehouses.
     int32_t TakeStock(int goodsKind, int32_t amount);
     CMapPos GetNearestBase(const CMapPos& position);
-    int32_t GetTerritoryBlocks();
+    int32_t GetTerritoryBlocks() const;
     int32_t GetTerritoryValue();
     /// The illegal income the legal business cannot explain.
     int32_t GetUnexplainedIncome();
@@ -186,7 +186,8 @@ public:
     int32_t m_SpareInt = 0;
     int32_t m_BestBlocks = 0, m_BestManpower = 0, m_BestAssets = 0, m_BestIncome = 0;
     int32_t m_GameEndKind = 0;
-    int32_t m_StraightWeeks = 0;
+    /// Weeks since the gang went straight; above 2 ends the game for the gang.
+    int32_t m_nStraightWeeks = 0;
     int32_t m_HeadlineMilestones = 0;
     /// The week's money: legal and illegal income and sales; wages paid, bribes, other costs
     /// and purchases; tax due and tax paid.
@@ -249,6 +250,26 @@ public:
     int32_t PayWeeklyTax(int32_t profit);
     /// The reference pass over the trackers: captives gone are dropped with their trackers.
     void PruneTrackers();
+    /// The end of the week's steps the city runs on every gang besides the site lists: the week
+    /// closed, and the review of a gang whose leader is lost.
+    void WeeklyUpdate();
+    void ResolveSuccession();
+    /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
+    int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
+    // What the city's game-end check and the hall of fame read and write.
+    /// Set once the gang's leader has become mayor.
+    uint8_t m_bMayor = 0;
+    /// The bonus of the game's end (20, 10 or 1), written by the game-end check.
+    int32_t m_nEndBonus = 0;
+    /// Figures carried over into the hall-of-fame score: territory, manpower, assets, then the
+    /// three activity figures.
+    int32_t m_anScoreCarry[6] = {};
+    /// A number no other gang carries, that finds the gang's hall-of-fame record.
+    int32_t m_GangKey = 0;
+    /// A key unlike any before it in this run (the tick count mixed with a serial number).
+    static int32_t NewGangKey();
+    /// Site-list rebuilds, weekly updates and succession reviews run so far.
+    int32_t m_WeekSteps[3] = {};
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {

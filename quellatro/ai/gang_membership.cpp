@@ -6,7 +6,7 @@
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "map/list_walk.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "movement/vehicle.h"
 #include "people/accountant.h"
@@ -374,7 +374,7 @@ void CGangLeader::Die() {
     const uint32_t status = GetStatus();
     if (status == kAlive || status == kBurning) {
         if (g_pLastWeekReport) g_pLastWeekReport->AddDeparted(this);
-        if (status != kBurning && g_pCity) g_pCity->m_Casualties.push_back({this, 2});
+        if (status != kBurning && g_pLastWeekReport) g_pLastWeekReport->AddCasualty(this, CLastWeekReport::kCauseGunfire);
         if (g_pCity && g_pCity->m_MessageLogs[m_GangNumber & 3]) g_pCity->m_MessageLogs[m_GangNumber & 3]->AddDeadMessage(this);
         SetStatus(kDead);
     }

@@ -57,6 +57,7 @@ int BusinessTypeOf(CMapTile* t) {
 }  // namespace
 
 void CGangLeader::RebuildSiteLists() {
+    ++m_WeekSteps[0];
     m_RunBuildings.Clear();
     m_Premises.Clear();
     m_OwnedBuildings.Clear();
@@ -178,7 +179,7 @@ CMapPos CGangLeader::GetNearestBase(const CMapPos& position) {
     return best;
 }
 
-int32_t CGangLeader::GetTerritoryBlocks() {
+int32_t CGangLeader::GetTerritoryBlocks() const {
     if (!g_pCity) return 0;
     const int g = m_GangNumber & 3;
     int32_t n = 0;

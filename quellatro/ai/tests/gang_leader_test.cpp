@@ -70,7 +70,7 @@ TEST_F(GangLeaderTest, ConstructionDefaultsAndTheCharacterBySetting) {
         {"stock", g.m_Stock[5], 0},
         {"goal count", g.m_GoalCounts[60], 0},
         {"hidden", g.m_nHiddenFunds, 0},
-        {"straight weeks", g.m_StraightWeeks, 0},
+        {"straight weeks", g.m_nStraightWeeks, 0},
         {"eliminated", g.m_bEliminated, 0},
         {"headquarters x", g.m_BasePos.m_X, -1},
         {"hideaway x", g.m_BasePos2.m_X, -1},

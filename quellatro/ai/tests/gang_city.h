@@ -28,6 +28,16 @@ protected:
     }
     void TearDown() override {
         g_pLastWeekReport = nullptr;
+        // The fixture frees the groups before the city's last reference pass: the members
+        // let go of them first.
+        for (CGangLeader* g : m_City->m_Gangs) {
+            if (!g) continue;
+            CList<CGangMember> all;
+            g->CollectMembers(&all);
+            for (CGangster* c : g->m_Gangsters)
+                for (CGangMember* m : c->m_Followers) all.AddUnique(m);
+            for (CGangMember* m : all) m->m_pGroup = nullptr;
+        }
         PeopleTest::TearDown();
     }
     CGangLeader* NewGang(int g) {

@@ -40,4 +40,6 @@ void CMapWindowBase::SetViewFlags(uint32_t* message) {
         m_ViewFlags = message[1] == 0xFFFFFFFFu ? 0 : (m_ViewFlags & ~message[1]);
     else if (message[0] & 1u)
         m_ViewFlags |= message[1];
+    if (message[0] & (1u << 14)) message[1] = m_ViewFlags;
+    if ((message[0] & (1u << 27)) && m_bFitMode) message[0] |= 1u << 25;
 }

@@ -14,6 +14,7 @@
 #include "gang/hood.h"
 #include "law/officials.h"
 #include "map/building.h"
+#include "shell/app_state.h"
 
 namespace {
 
@@ -285,11 +286,14 @@ TEST_F(CityRecordsTest, LongNamesAreCutToTheirFields) {
     l->m_Status = (l->m_Status & ~0x7FFFu) | 0x0ABC;
     l->m_FlagWord = (l->m_FlagWord & ~0x1Fu) | 1u | (9u << 1);
     l->m_GangNumber = 2;
+    const uint8_t colour = g_GameSetup.m_Players[2].m_Colour;
+    g_GameSetup.m_Players[2].m_Colour = 3;
     m_City->CopyLeaderToSetup(l, back);
+    g_GameSetup.m_Players[2].m_Colour = colour;
     EXPECT_STREQ(back.m_FirstName, "Thirteenchars");
     EXPECT_STREQ(back.m_SecondName, "Averyverylong");
     EXPECT_STREQ(back.m_NickName, "Nick");
-    EXPECT_EQ(back.m_Colour, 2);
+    EXPECT_EQ(back.m_Colour, 3) << "the gang's colour";
     EXPECT_EQ(back.m_Details.m_Flags, 0x81);
     EXPECT_EQ(back.m_Details.m_EthnicGroup, 9);
     EXPECT_EQ(back.m_Details.m_Face, 0xFFFF8ABCu);

@@ -17,6 +17,7 @@
 #include "match/minuten.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "platform/display/rastport.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -88,7 +89,8 @@ void karten_zaehlen(int32_t s, uint16_t home, int32_t* counters) {
 int32_t Praesentation_Start(int32_t value) {
     Praesentation_Aktiv = 1;
     Anzeige_Halten = 0;
-    Anzeige_Flaechen_Anlegen();
+    // Without a display (a match day played without a screen) there is nothing to draw on.
+    if (ScreenRP) Anzeige_Flaechen_Anlegen();
     Anzeige_Tafel.refresh |= Anzeige_Neu;
     return Anzeige_Wert(value);
 }

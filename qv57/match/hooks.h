@@ -26,7 +26,6 @@ void Spielberichte_Schreiben();
 int32_t Praesentation_Start(int32_t value);
 void Praesentation_Schliessen();
 void Praesentation_Zeilen(const char* const* lines, int32_t count, int32_t flag);
-void Paarung_Praesentieren(uint16_t home, uint16_t away, int32_t state);
 void End_Scene();
 /// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);

@@ -18,6 +18,7 @@
 #include "match/auswertung.h"
 #include "match/entscheidungen.h"
 #include "match/anzeige.h"
+#include "match/aufstellung_zeigen.h"
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/mannschaftswerte.h"
@@ -182,7 +183,7 @@ void prepare_state(int32_t s) {
         uint16_t home, away;
         if ((Spiel_Status_U32(s, SS::Entschieden) >> p & 1) || !Paarung_Von(s, p, &home, &away)) continue;
         Aktuelle_Paarung = p;
-        if (Paarung_Merken(home, away)) Paarung_Praesentieren(home, away, s);
+        if (Paarung_Merken(home, away)) Aufstellung_Zeigen(home, away, s);
     }
 }
 

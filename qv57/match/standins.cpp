@@ -68,9 +68,6 @@ void note(const std::string& s) {
 void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
     for (int i = 0; i < count && i < 2; ++i) note(std::string("Zeile ") + (text[i] ? text[i] : ""));
 }
-void Paarung_Praesentieren(uint16_t home, uint16_t away, int32_t) {
-    note("Paarung " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away));
-}
 void End_Scene() {}
 // Without the 3-D scene a replay is noted and over at once.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {

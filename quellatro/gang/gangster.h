@@ -60,6 +60,8 @@ public:
     CList<CGangMember> m_Team;
     /// The gangsters under him, not owned.
     CList<CGangster> m_Crew;
+    /// The blocks of his area (40 x 32), edited on the map windows.
+    CBitGrid m_AreaGrid{40, 32};
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

@@ -145,6 +145,9 @@ public:
     /// The exposure figure from the FBI's suspicion, the income and the accountant; the FBI
     /// keeps no case against a gang yet, so it is 0.
     int32_t GetExposure() const { return 0; }
+    /// A sold vehicle of the code: out of the list (or the holder), the gang's vehicles and the map.
+    void DiscardVehicleFromList(CList<CVehicle>& list, int code);
+    void DiscardHolderVehicle(CVehicle*& holder, int code);
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {

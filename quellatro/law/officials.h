@@ -79,13 +79,13 @@ public:
 
 class CPoliceChief : public CVehicleOwner, public COfficial {
 public:
-    CPoliceChief() { m_Kind = 23; }
+    CPoliceChief() { m_Kind = 33; }
 };
 
 class CFbiHead : public CVehicleOwner, public COfficial {
 public:
     CFbiHead() {
-        m_Kind = 25;
+        m_Kind = 34;
         m_Agency = 1;
     }
     /// The weekly step against one gang.

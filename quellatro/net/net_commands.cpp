@@ -159,6 +159,18 @@ void ExecuteCommand(const uint8_t* r) {
     }
 }
 
+// The bytes where the issuing machine's own object pointers would stand: they travel as 0,
+// and every machine finds the objects by reference.
+void ClearLocalPointers(uint8_t* r) {
+    const auto zero = [r](size_t from, size_t to) { std::fill(r + from, r + to, uint8_t{0}); };
+    switch (Get16(r)) {
+        case 1: zero(2, 6); break;
+        case 3: case 8: case 9: zero(4, 8); break;
+        case 14: case 15: case 16: zero(8, 12); break;
+        default: break;
+    }
+}
+
 // The leader of a group order, by reference.
 bool IsGroupOrder(int number) { return (number >= 10 && number <= 13) || number == 18; }
 
@@ -173,6 +185,7 @@ int CNetSession::IssueCommand(int number, uint8_t* record, int length) {
     netmsg::Put16(record, static_cast<uint32_t>(number));
     // A record that every machine would cut to another length would part the machines.
     if (CommandRecordLength(record, static_cast<uint32_t>(length)) != static_cast<uint32_t>(length)) return 0;
+    ClearLocalPointers(record);
     if (m_bNetworkGame) {
         if (m_bHost) {
             // The simulation thread flushes the queue under the same lock.

@@ -127,6 +127,9 @@ void CGameScreen::ResetState() {
     m_bForcedCommand = 0;
     m_bQuit = 0;
     m_AccountantPages.Reset();
+    m_LawyerPages.Reset();
+    m_OrderPage.Reset();
+    m_OrderPanel.Reset();
     m_nOpenTab = m_nOpenSubPage = -1;
     m_nHeldCommand = m_nPrevCommand = 0;
     const int w = ScreenWidth;
@@ -149,6 +152,10 @@ void CGameScreen::ResetState() {
 void CGameScreen::FreeContent() {
     m_pPendingOrder = nullptr;
     m_AccountantPages.FreeAll();
+    m_DiplomacyPages.FreeAll();
+    m_LawyerPages.FreeAll();
+    m_OrderPage.FreeLabel();
+    m_OrderPanel.Free();
     for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
     for (CGangMember**& a : m_apHireLists) delete[] a, a = nullptr;
     for (int& c : m_anHireCount) c = 0;
@@ -295,6 +302,10 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     RedrawSkillRowLabels();
     RedrawHireRowLabels();
     m_AccountantPages.RedrawAll();
+    m_DiplomacyPages.RedrawAll();
+    m_LawyerPages.RedrawAll();
+    m_OrderPanel.RedrawLabels(mainWindow);
+    if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
 }
 
 // Notifications -------------------------------------------------------------------------------
@@ -312,6 +323,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
                 if (m_nLeaveState == 8) m_nLeaveState = 7;
             } else if (index == m_nNoticeBox) m_nNoticeBox = -1;
             else if (index == m_nRefreshBox) m_nRefreshBox = -1;
+            else if (index == m_DiplomacyPages.m_nMessageBox) m_DiplomacyPages.m_nMessageBox = -1;
             break;
         case 6:
             if (index == 3 || index == 4 || index == 7) m_anHook[0] = 0;
@@ -337,6 +349,9 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nRefreshBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nRefreshBox = -1;
+            } else if (index == m_DiplomacyPages.m_nMessageBox && index >= 0) {
+                CloseWindowAt(index);
+                m_DiplomacyPages.m_nMessageBox = -1;
             }
             break;
         case 8:

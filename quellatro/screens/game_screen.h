@@ -7,11 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "screens/accountant_pages.h"
+#include "screens/diplomacy_pages.h"
+#include "screens/lawyer_pages.h"
+#include "screens/order_page.h"
 #include "screens/person_rows.h"
+#include "foundation/bit_grid.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
 
@@ -37,9 +42,6 @@ struct PageViewState {
 };
 
 /// Page objects whose contents later parts of the screens fill; empty until then.
-struct CLawyerPages {};
-struct COrderButtonPages {};
-struct CRivalGangPages {};
 
 inline constexpr int kScreenSheetCount = 30;
 inline constexpr int kFixedLabelCount = 11;
@@ -195,6 +197,47 @@ public:
     void HidePickerPanel() { m_bPickerShown = 0; }
     void ResetPickerFilter() { m_bPickerFilter = 0; }
 
+    // Lawyer screen pages -------------------------------------------------------------------------
+    void BuildMostWanted();
+    void ShowCourtEntry();
+    void PreviousCourtEntry();
+    void NextCourtEntry();
+    void ShowDefendant();
+    void PreviousDefendant();
+    void NextDefendant();
+    void OpenElection();
+    /// The right page's close buttons on the lawyer screen, by the open tab.
+    void CloseLawyerTab();
+    /// The court entry's places on the map: its merged places and its crime's own place.
+    void ShowEntryPlace(CCourtEntry* entry);
+    /// The text into detail lines 1 to 5 at the width of line 1; the rest is dropped.
+    void WrapDetailText(const char* text);
+    void ClearMapHighlight();
+
+    // Resources page ----------------------------------------------------------------------------
+    void OpenEquipmentPage();
+    void OpenEquipmentShop();
+    void OpenVehiclePage();
+    void OpenVehicleShop();
+    void ShowHolderName();
+    void EndEquipmentTab();
+    void EndVehicleTab();
+    void ResetEquipmentPage();
+    /// The lieutenant of the page's holder slot; null for an empty slot.
+    CGangMember* ResourceHolder();
+
+    // Diplomacy screen pages ----------------------------------------------------------------------
+    void ShowDiplomacyNews();
+    /// Stance or toggle buttons 100..104 give 0..4.
+    void ChooseStance(int32_t value);
+    void ShowGangRows();
+    void ShowInformants();
+    void ShowIntelRows();
+    void ShowPurchaseText();
+    void BuyInformation();
+    void ApplyIntelPicker();
+    void ScrollIntelToPerson(CGangMember* person);
+
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
     void AskBeginWeek();
@@ -250,8 +293,9 @@ public:
     uint16_t m_wHireRowValue = 0;
     CAccountantPages m_AccountantPages;
     CLawyerPages m_LawyerPages;
-    COrderButtonPages m_OrderButtonPages;
-    CRivalGangPages m_RivalPages;
+    COrderPage m_OrderPage;
+    COrderPanel m_OrderPanel;
+    CDiplomacyPages m_DiplomacyPages;
     COrder* m_pPendingOrder = nullptr;
     uint8_t m_nFramesDrawn = 2;
     CGangMember** m_apHireLists[3] = {};
@@ -310,6 +354,12 @@ public:
     int32_t m_nOpenSubPage = -1;
     uint8_t m_bPickerShown = 0;
     uint8_t m_bPickerFilter = 0;
+    /// The target picker's category and sub-choice as the pages last set them.
+    int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
+    /// The tiles the pages highlight on the open map window.
+    CBitGrid m_HighlightGrid{200, 160};
+    /// How often the map was centred on the highlight.
+    int32_t m_nCentredOnHighlight = 0;
 
     /// The face sets shared by every screen set: "Heads" and "Hatless Heads".
     static CFaceSet* s_pHeads;
@@ -321,6 +371,12 @@ public:
 private:
     void StepLeaveSequence();
     void EnterStaffPage(bool present, PageViewState& view);
+    void OpenResourcesSubPage(int which);
+    void EnableHolderButtons();
+    void ShowVehicleHolder();
+    /// The highlight grid to the overview map when it is open, else to the small map.
+    void SendHighlight();
+    void SetDetailLine(CTextLabel*& label, const char* element, const char* text);
     void DispatchCommand(int32_t command);
     void RunPageSteps();
     void StepMoneyChord();
@@ -350,6 +406,12 @@ int32_t WorkGauge(uint32_t time);
 int32_t WantsRaise(const CGangMember* member);
 /// The level 1..10 of a 0..63 skill value.
 int32_t SkillLevel(int32_t value);
+/// The text broken where the font's lines of that width end: at most `maxLines` lines (the rest
+/// dropped), each cut to `maxChars` characters when that is not 0.
+std::vector<std::string> BreakLines(const CText* font, const std::string& text, int32_t width, int maxLines,
+                                    int maxChars);
+/// The value of sort key 0..10: Intelligence, then the ten skills in display order.
+int32_t SkillValueOf(const CGangMember* member, int key);
 /// The 11 skill levels in display order.
 void GetSkillLevels(uint8_t* levels, const CGangMember* member);
 /// The four keys of the hidden money chord (DirectInput scan codes): M, O, N, Y.

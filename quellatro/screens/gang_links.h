@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "map/people.h"
+#include "people/informant.h"
 
 inline CList<CLieutenant>& LieutenantsOf(CGangLeader* gang) { return gang->m_Lieutenants; }
 inline CList<CGangMember>& LieutenantTeam(CGangster* lieutenant) { return lieutenant->m_Followers; }
@@ -69,3 +73,54 @@ inline int32_t LawyerPaymentTotal(const CGangMember*) {
     for (const auto& p : StaffLinks().lawyerPayments) sum += p.second;
     return sum;
 }
+
+// What the resources page reads of holders that the gang members keep no field for yet: a
+// member's six equipment counts, a lieutenant's vehicle list and the lawyer's one vehicle.
+struct CHolderLinks {
+    std::map<const CGangMember*, std::array<int32_t, 6>> equipment;
+    std::map<const CGangMember*, CList<CVehicle>> vehicles;
+    std::map<const CGangMember*, CVehicle*> lawyerVehicle;
+};
+inline CHolderLinks& HolderLinks() {
+    static CHolderLinks links;
+    return links;
+}
+/// The member's equipment counts by the member's own field order; zeros for nobody.
+inline int32_t* MemberEquipment(const CGangMember* member) { return HolderLinks().equipment[member].data(); }
+inline CList<CVehicle>& MemberVehicles(const CGangMember* member) { return HolderLinks().vehicles[member]; }
+inline CVehicle*& LawyerVehicle(const CGangMember* lawyer) { return HolderLinks().lawyerVehicle[lawyer]; }
+
+// What the intelligence side reads of the informants, whose trade comes with the people: the
+// busy flag, the five known counts, the base price of each group's knowledge and what each has
+// sold to which gang.
+struct CInformantLinks {
+    struct Record {
+        uint8_t busy = 0;
+        int32_t known[5] = {};
+        int32_t base[5] = {};
+        std::vector<std::pair<int, int>> sold;  ///< (group, buyer)
+    };
+    std::map<const CInformant*, Record> records;
+};
+inline CInformantLinks& InformantLinks() {
+    static CInformantLinks links;
+    return links;
+}
+inline CInformantLinks::Record& InformantRecord(const CInformant* informant) { return InformantLinks().records[informant]; }
+/// How many hoods of group g (0..3 a gang index, 4 the hoods for hire) the informant knows.
+inline int32_t InformantKnownCount(const CInformant* informant, int g) {
+    return g >= 0 && g < 5 ? InformantRecord(informant).known[g] : 0;
+}
+/// The price of that knowledge for the buyer: a quarter of the base, a half, or three eighths
+/// between, by how the informant stands toward the buyer.
+inline int32_t InformantPrice(const CInformant* informant, int g, int buyer) {
+    if (!informant || g < 0 || g > 4) return 0;
+    const int32_t base = InformantRecord(informant).base[g];
+    const int d = (informant->GetHostility(buyer) - informant->GetFavour(buyer) + 256) / 2;
+    return d < 81 ? base / 4 : d > 111 ? base / 2 : base / 4 + base / 8;
+}
+inline void InformantSellKnowledge(const CInformant* informant, int g, int buyer) {
+    InformantRecord(informant).sold.emplace_back(g, buyer);
+}
+/// The informant's counts for the buyer are worked out by the people's trade; nothing here.
+inline void InformantUpdateKnowledge(const CInformant*, int) {}

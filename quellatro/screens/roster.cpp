@@ -26,12 +26,6 @@ const uint8_t kLevelTable[16] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 1
 const GangSkill kDisplayOrder[10] = {kOrganization, kBusiness,  kFirearms,     kFists,   kKnives,
                                      kArson,        kExplosives, kIntimidation, kDriving, kStealth};
 
-int SkillValue(const CGangMember* m, int k) {
-    if (k == 0) return m->m_bIntelligence;
-    const auto* h = dynamic_cast<const CHood*>(m);
-    return h ? h->m_Skills[kDisplayOrder[k - 1]] : 0;
-}
-
 CGangLeader* PlayerGang() { return g_pCity ? g_pCity->m_pPlayerGang : nullptr; }
 
 // The nickname's marker: flagged for arrest and not in custody.
@@ -51,13 +45,19 @@ int32_t WorkGauge(uint32_t time) {
     return static_cast<int32_t>(g);
 }
 
+int32_t SkillValueOf(const CGangMember* m, int k) {
+    if (k == 0) return m->m_bIntelligence;
+    const auto* h = dynamic_cast<const CHood*>(m);
+    return h ? h->m_Skills[kDisplayOrder[k - 1]] : 0;
+}
+
 int32_t WantsRaise(const CGangMember* m) { return m && m->m_nWage + 20 < m->m_nWageDemand ? 1 : 0; }
 
 int32_t SkillLevel(int32_t value) { return kLevelTable[(value < 0 ? 0 : value > 63 ? 63 : value) / 4]; }
 
 void GetSkillLevels(uint8_t* levels, const CGangMember* m) {
     levels[0] = kLevelTable[m->m_bIntelligence / 16];
-    for (int k = 1; k < 11; ++k) levels[k] = static_cast<uint8_t>(SkillLevel(SkillValue(m, k)));
+    for (int k = 1; k < 11; ++k) levels[k] = static_cast<uint8_t>(SkillLevel(SkillValueOf(m, k)));
 }
 
 // Rows -------------------------------------------------------------------------------------------
@@ -337,14 +337,14 @@ void CGameScreen::RebuildSkillLists() {
                     CGangMember** a = m_apSkillLists[k];
                     int& n = m_anSkillListCount[k];
                     if (first || n < 96) a[n++] = m;
-                    else if (SkillValue(m, k) > SkillValue(a[95], k)) a[95] = m;
+                    else if (SkillValueOf(m, k) > SkillValueOf(a[95], k)) a[95] = m;
                     else continue;
                     if (first) continue;
                     // Selection by exchange: a later entry with a greater value moves up; equal
                     // values never change places.
                     for (int w = 0; w < n; ++w)
                         for (int j = w + 1; j < n; ++j)
-                            if (SkillValue(a[j], k) > SkillValue(a[w], k)) std::swap(a[j], a[w]);
+                            if (SkillValueOf(a[j], k) > SkillValueOf(a[w], k)) std::swap(a[j], a[w]);
                 }
                 first = false;
             }

@@ -337,3 +337,20 @@ CListBox* MakeList(CGameScreen* screen, int type, const ScreenListBoxElement& e)
 
 CListBox* CGameScreen::CreateListBox(const ScreenListBoxElement& e) { return MakeList(this, 4, e); }
 CListBox* CGameScreen::CreateScrollList(const ScreenListBoxElement& e) { return MakeList(this, 9, e); }
+
+std::vector<std::string> BreakLines(const CText* font, const std::string& text, int32_t width, int maxLines,
+                                    int maxChars) {
+    std::vector<std::string> lines;
+    int32_t at = 0;
+    const int32_t length = static_cast<int32_t>(text.size());
+    while (at < length && static_cast<int>(lines.size()) < maxLines) {
+        int32_t end = length;
+        if (font) font->FindLineBreak(text.c_str(), width, at, &end);
+        if (end <= at) end = at + 1;
+        std::string line = text.substr(static_cast<size_t>(at), static_cast<size_t>(end - at));
+        if (maxChars > 0 && static_cast<int>(line.size()) > maxChars) line.resize(static_cast<size_t>(maxChars));
+        lines.push_back(std::move(line));
+        at = end;
+    }
+    return lines;
+}

@@ -4,6 +4,7 @@
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
+#include "people/city_officials.h"
 #include "people/person.h"
 #include "map/map_tile.h"
 #include "map/premises.h"
@@ -49,6 +50,11 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
     }
     // A person's animation is its action, the column of the animation table.
     if (auto* person = AsPerson(object)) out.animation = person->m_Action;
+    // A reporter's camera is his animation row; each pending click sounds once.
+    if (auto* reporter = dynamic_cast<CReporter*>(object)) {
+        out.weapon = reporter->m_AnimRow;
+        out.triggerCount = &reporter->m_nPendingClicks;
+    }
     // The car's action code, state bits and stage, its carried persons' targets and the persons'
     // weapons come with the person actions and the gang code.
     return true;

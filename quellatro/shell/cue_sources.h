@@ -35,7 +35,7 @@ struct CueObjectInfo {
     uint8_t weapon = 0;
     uint8_t animation = 0;
     uint8_t frame = 0;
-    int32_t* triggerCount = nullptr;  ///< raised by trigger frames; null when the person keeps none
+    uint8_t* triggerCount = nullptr;  ///< raised by trigger frames; null when the person keeps none
 };
 
 bool GetCueTileInfo(CMapTile* tile, CueTileInfo& out);

@@ -3,14 +3,21 @@
 // behaviour comes with the weekly cycle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class CPerson;
 
 /// The mayoral election.
 class CElection {
 public:
     /// Back to no election running.
-    void Reset() { ++m_Resets; }
+    void Reset() {
+        ++m_Resets;
+        m_Candidates.clear();
+        m_Polls.clear();
+    }
     /// Opens a new election (counted until the weekly cycle runs the campaign).
     void Start() {
         m_bRunning = 1;
@@ -19,14 +26,28 @@ public:
     /// Drops the candidates who have left the city.
     void DropDepartedCandidates() { ++m_Drops; }
     void UpdatePoll() { ++m_PollUpdates; }
+    int32_t GetCandidateCount() const { return static_cast<int32_t>(m_Candidates.size()); }
+    /// Candidate i (0 first); null past the last.
+    CPerson* GetCandidate(int i) const {
+        return i >= 0 && i < GetCandidateCount() ? m_Candidates[static_cast<std::size_t>(i)] : nullptr;
+    }
+    int32_t GetPollPoints(int i) const {
+        return i >= 0 && i < static_cast<int32_t>(m_Polls.size()) ? m_Polls[static_cast<std::size_t>(i)] : 0;
+    }
     int32_t m_Resets = 0;
     int32_t m_bRunning = 0;
     int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0;
+    std::vector<CPerson*> m_Candidates;
+    std::vector<int32_t> m_Polls;
 };
 
 /// One weekly case record (the city's own list of open court cases of the week).
 struct CWeeklyCase {
     int32_t m_CrimeEventId = 0;
+    /// 0 interrogating, 1 part read, 2 adjourned, 3 verdict.
+    uint8_t m_State = 0;
+    /// With a verdict: 0 none, 1 not guilty, 2 guilty, 3 case dropped.
+    uint8_t m_Outcome = 0;
 };
 
 class CWeeklyCaseList {

@@ -110,6 +110,13 @@ TEST_F(NetCommandsTest, RecordsAreTakenOnlyAtTheLengthTheirNumberGives) {
         }
         EXPECT_EQ(msg::Get16(m_Net->m_CommandQueue.back().data()), c.number) << "the number is written in";
     }
+    // Pointer fields of this machine travel as 0.
+    Rec wage = Rec(20).u32(4, 0xDEADBEEF).u16(8, 2).u32(12, 61).u32(16, 300);
+    m_Net->IssueCommand(3, wage.b.data(), 20);
+    EXPECT_EQ(m_Net->m_CommandQueue.back(), Rec(20).u16(0, 3).u16(8, 2).u32(12, 61).u32(16, 300).b);
+    Rec control = Rec(12).u16(2, 2).u32(4, 40).u32(8, 0xDEADBEEF);
+    m_Net->IssueCommand(15, control.b.data(), 12);
+    EXPECT_EQ(m_Net->m_CommandQueue.back(), Rec(12).u16(0, 15).u16(2, 2).u32(4, 40).b);
     // Numbers outside 1..18 (42 and 43 are the screens' accountant and lawyer wages) are refused.
     for (const int number : {0, 19, 42, 43, -1}) {
         Rec r(20);
@@ -156,7 +163,7 @@ TEST_F(NetCommandsTest, ReferencesNameObjectsByKindAndAreFoundInTheCityOrNot) {
         int32_t id;
     } cases[] = {{civilian, 1, 1}, {g1, 3, 2}, {loose, 13, 3}, {policeman, 6, 9},
                  {judge, 17, 5},   {informant, 19, 6}, {tram, 8, 7}, {static_cast<CPerson*>(mayor), 14, 8},
-                 {leader, 5, 503}};
+                 {leader, 5, 503}, {m_City->m_pPoliceChief, 6, 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetNetObjectKind(c.object), c.kind) << c.id;
         EXPECT_EQ(FindNetObject(c.id, c.kind), c.object) << c.id;

@@ -14,6 +14,7 @@
 #include "map/entity.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
+#include "people/city_officials.h"
 #include "shell/cue_sources.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
@@ -405,6 +406,38 @@ TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {
     ac.object = &alive;
     sm().Evaluate(ac);
     EXPECT_FALSE(ac.flags & kCueStart);
+}
+
+TEST_F(SoundCuesTest, EachPendingCameraClickOfAReporterSoundsOnce) {
+    CReporter rep;
+    rep.m_AnimRow = 6;
+    rep.m_Action = ACTION_USE;
+    rep.m_nPendingClicks = 2;
+    for (int expected : {1, 0}) {
+        SoundCue cue;
+        cue.object = &rep;
+        sm().Evaluate(cue);
+        EXPECT_TRUE(cue.flags & kCueStart);
+        EXPECT_EQ(cue.sampleId, 62);
+        EXPECT_EQ(rep.m_nPendingClicks, expected);
+    }
+    SoundCue none;
+    none.object = &rep;
+    sm().Evaluate(none);
+    EXPECT_FALSE(none.flags & kCueStart) << "no click left";
+
+    // Outside the camera row, or not using it, the clicks wait.
+    struct Case { uint8_t row, action; } cases[] = {{5, ACTION_USE}, {6, ACTION_STAND}};
+    for (const Case& c : cases) {
+        rep.m_AnimRow = c.row;
+        rep.m_Action = c.action;
+        rep.m_nPendingClicks = 1;
+        SoundCue cue;
+        cue.object = &rep;
+        sm().Evaluate(cue);
+        EXPECT_FALSE(cue.flags & kCueStart) << int(c.row) << "/" << int(c.action);
+        EXPECT_EQ(rep.m_nPendingClicks, 1);
+    }
 }
 
 TEST_F(SoundCuesTest, SimulationThreadQueuesWhileTheMainThreadServes) {

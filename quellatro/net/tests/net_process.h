@@ -1,0 +1,157 @@
+// Machines for the tests that run session objects in separate processes over 127.0.0.1:
+// each opens a session through the host's session layer and hands it to a session object.
+// Every wait ends on the player event or a process's end and is bounded in real time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../../host/tests/child_process.h"
+#include "host/clock.h"
+#include "host/net.h"
+#include "host/registry.h"
+#include "net/net_messages.h"
+#include "net/net_session.h"
+
+namespace nettest {
+
+namespace msg = netmsg;
+
+inline constexpr uint32_t kWaitMs = 60000;
+
+inline host::NetGuid Application() {
+    host::NetGuid g;
+    for (int i = 0; i < 16; ++i) g.bytes[i] = static_cast<uint8_t>(0x51 + i);
+    return g;
+}
+
+// One machine: a session object over a session layer of its own.
+struct Machine {
+    Machine() {
+        // No stored checksum on any machine: all agree on 0.
+        host::setRegistryFile((std::filesystem::temp_directory_path() / "quellatro-net-none" / "registry.txt").string());
+        net = std::make_unique<CNetSession>(nullptr);
+    }
+    ~Machine() { host::setRegistryFile(""); }
+
+    bool Host(uint16_t port, const char* name) {
+        auto layer = host::createNetSession();
+        const auto blob = host::netAddressBlob("127.0.0.1", port);
+        host::NetSessionDesc d;
+        d.application = Application();
+        d.flags = host::kNetSessionKeepAlive | host::kNetSessionMigrateHost;
+        d.name = "Chicago";
+        host::NetPlayerId id = 0;
+        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok ||
+            layer->open(host::NetOpen::Create, d) != host::NetResult::Ok ||
+            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
+            return false;
+        net->m_pDirectPlay = std::move(layer);
+        net->m_SessionName = "Chicago";
+        net->ResetForHost(id);
+        return true;
+    }
+
+    bool Join(uint16_t port, const char* name) {
+        auto layer = host::createNetSession();
+        const auto blob = host::netAddressBlob("127.0.0.1", port);
+        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok) return false;
+        std::vector<host::NetSessionDesc> found;
+        const uint64_t end = host::tickCount64() + kWaitMs;
+        while (found.empty() && host::tickCount64() < end)
+            layer->enumSessions(Application(), 500, host::kNetEnumAvailable, [&](const host::NetSessionDesc& s) {
+                found.push_back(s);
+                return true;
+            });
+        host::NetPlayerId id = 0;
+        if (found.empty() || layer->open(host::NetOpen::Join, found[0]) != host::NetResult::Ok ||
+            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
+            return false;
+        net->m_pDirectPlay = std::move(layer);
+        net->m_JoinedSessionName = found[0].name;
+        net->ResetForClient(id);
+        return true;
+    }
+
+    /// Pumps the session until `done`; false after kWaitMs.
+    bool PollUntil(const std::function<bool()>& done) {
+        const uint64_t end = host::tickCount64() + kWaitMs;
+        while (!done()) {
+            if (host::tickCount64() >= end) return false;
+            net->Poll();
+            net->m_PlayerEvent->wait(20);
+        }
+        return true;
+    }
+
+    int OwnSlot() const { return net->FindSlot(net->GetOwnPlayerId()); }
+    bool ChatFrom(uint32_t id, const std::string& text) const {
+        for (const auto& [from, t] : net->m_ChatReceived)
+            if ((id == 0 || from == id) && t == text) return true;
+        return false;
+    }
+    int SendToHost(std::vector<uint8_t> m) {
+        const int n = msg::Get16(m.data() + 2);
+        return net->SendToHost(n, m.data(), static_cast<uint32_t>(m.size()));
+    }
+    int SendToAll(std::vector<uint8_t> m) {
+        const int n = msg::Get16(m.data() + 2);
+        return net->SendToAll(n, m.data(), static_cast<uint32_t>(m.size()));
+    }
+
+    std::unique_ptr<CNetSession> net;
+};
+
+// A port of the dynamic range for one try; a port that turns out to be taken makes the host
+// process end at once, and the test tries another.
+inline uint16_t RandomPort() {
+    static std::mt19937 gen{std::random_device{}()};
+    return static_cast<uint16_t>(20000 + gen() % 40000);
+}
+
+inline uint16_t EnvPort() { return static_cast<uint16_t>(std::atoi(std::getenv("NET_TEST_PORT"))); }
+
+#define CHILD_CHECK(cond, code)                                              \
+    do {                                                                     \
+        if (!(cond)) {                                                       \
+            std::fprintf(stderr, "child check failed: %s (%d)\n", #cond, code); \
+            std::_Exit(code);                                                \
+        }                                                                    \
+    } while (0)
+
+// Runs a child entry of this executable on its own thread; exitCode() waits for its end.
+class ChildRun {
+public:
+    ChildRun(const std::string& entry, const std::string& environment)
+        : m_thread([this, cmd = hosttest::childCommand(entry, environment)] {
+              m_rc = std::system(cmd.c_str());
+              m_done = true;
+          }) {}
+    ~ChildRun() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    /// True once the child has ended.
+    bool finished() const { return m_done; }
+    int exitCode() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_rc;
+    }
+
+private:
+    std::atomic<int> m_rc{-1};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+
+}  // namespace nettest

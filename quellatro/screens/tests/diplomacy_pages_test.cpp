@@ -1,0 +1,275 @@
+// The diplomacy screen's pages: rivals and stances, the weekly news box, choosing a stance at
+// home and in a network game, the checked stance command, the purchase text and its price, the
+// intelligence lists' sort and buying.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/net_session.h"
+#include "people/informant.h"
+#include "screens/diplomacy_pages.h"
+#include "screens/gang_links.h"
+#include "screen_fixture.h"
+
+namespace {
+
+class DiplomacyPages : public ScreenPages {
+protected:
+    void SetUp() override {
+        ScreenPages::SetUp();
+        m_world.Names({"Al", "Bugs", "Dutch", "Lucky"}, {"Capone", "Moran", "Schultz", "Luciano"},
+                      {"Scarface", "Bugsy", "Dutchman", "Lucky"});
+        m_world.leader.m_Id = 500;
+        m_world.Name(&m_world.leader, 0, 0, 0);
+        for (int slot = 1; slot < 4; ++slot) m_world.Name(m_world.Rival(slot, 500 + slot), slot, slot, slot);
+    }
+    void TearDown() override {
+        InformantLinks() = CInformantLinks{};
+        ScreenPages::TearDown();
+    }
+    CDiplomacyPages& Pages() { return m_screen->m_DiplomacyPages; }
+    CGangLeader* Gang(int slot) { return m_world.world.m_Gangs[slot]; }
+};
+
+TEST_F(DiplomacyPages, RivalsAreTheOtherSlotsWithTheirStancesTowardTheLocalGang) {
+    Gang(2)->m_abStance[0] = 4;
+    Gang(2)->m_abLastStance[0] = 3;
+    Gang(3)->SetStatus(2);
+    Pages().RefreshStances();
+    EXPECT_EQ(Pages().m_apRivals[0], Gang(1));
+    EXPECT_EQ(Pages().m_apRivals[2], Gang(3));
+    EXPECT_EQ(Pages().m_abRivalStance[1], 4);
+    EXPECT_EQ(Pages().m_abRivalLastStance[1], 3);
+    EXPECT_EQ(Pages().m_abColourSlot[0], 255) << "the local gang has no rival slot";
+    EXPECT_EQ(Pages().m_abColourSlot[3], 2);
+    const uint8_t gone[4] = {1, 0, 0, 1};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(Pages().m_abGone[c], gone[c]) << c;
+    EXPECT_EQ(Pages().GetRivalStance(2), 4);
+    // With the local gang in slot 2 the rivals are slots 0, 1 and 3.
+    m_world.world.m_pPlayerGang = Gang(2);
+    Pages().RefreshStances();
+    EXPECT_EQ(Pages().m_apRivals[0], Gang(0));
+    EXPECT_EQ(Pages().m_apRivals[1], Gang(1));
+    EXPECT_EQ(Pages().m_apRivals[2], Gang(3));
+    m_world.world.m_pPlayerGang = &m_world.leader;
+}
+
+TEST(StanceNews, EveryChangeHasItsSentence) {
+    const char* table[5][5] = {
+        {"", "%s has canceled the alliance! ", "%s has canceled the alliance! ", "%s has canceled the alliance! ",
+         "%s is after our blood! "},
+        {"%s has offered an alliance! ", "", "%s has told us to stay away! ", "%s has told us to stay away! ",
+         "%s is after our blood! "},
+        {"%s has offered an alliance! ", "%s wants to make peace! ", "", "%s has told us to stay away! ",
+         "%s is after our blood! "},
+        {"%s has offered an alliance! ", "%s wants to make peace! ", "%s has called a Cease-Fire! ", "",
+         "%s is after our blood! "},
+        {"%s has offered an alliance! ", "%s wants to make peace! ", "%s has called a Cease-Fire! ",
+         "%s has called off the war!", ""},
+    };
+    for (int last = 0; last < 5; ++last)
+        for (int now = 0; now < 5; ++now) EXPECT_STREQ(StanceChangeText(last, now), table[last][now]) << last << now;
+}
+
+TEST_F(DiplomacyPages, FirstWeekBoxListsEveryRivalsStance) {
+    Gang(1)->m_abStance[0] = 3;
+    Pages().RefreshStances();
+    m_screen->ShowDiplomacyNews();
+    ASSERT_GE(Pages().m_nMessageBox, 0);
+    const std::string& news = Pages().m_News;
+    EXPECT_EQ(news.substr(0, 2), "\x02\x08") << "the colour byte of gang code 1";
+    EXPECT_NE(news.find("\"Bugsy\" Moran:\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01" "Aggression\n"), std::string::npos);
+    EXPECT_NE(news.find("\"Lucky\" Luciano:"), std::string::npos);
+    EXPECT_EQ(std::count(news.begin(), news.end(), '\n'), 3);
+}
+
+TEST_F(DiplomacyPages, LaterWeeksReportOnlyLivingRivalsThatChanged) {
+    m_world.world.m_WeekNumber = 5;
+    Pages().RefreshStances();
+    m_screen->ShowDiplomacyNews();
+    EXPECT_EQ(Pages().m_nMessageBox, -1) << "no change, no box";
+    Gang(1)->m_abLastStance[0] = 3, Gang(1)->m_abStance[0] = 4;
+    Gang(2)->m_abLastStance[0] = 4, Gang(2)->m_abStance[0] = 3;
+    Gang(3)->m_abLastStance[0] = 1, Gang(3)->m_abStance[0] = 0;
+    Gang(3)->SetStatus(2);
+    Pages().RefreshStances();
+    m_screen->ShowDiplomacyNews();
+    ASSERT_GE(Pages().m_nMessageBox, 0);
+    EXPECT_EQ(Pages().m_News, "Bugs Moran is after our blood! \nDutch Schultz has called off the war!");
+}
+
+TEST_F(DiplomacyPages, ChoosingTheRequestedStanceSendsNothing) {
+    Pages().RefreshStances();
+    Pages().m_nGroup = 1;
+    m_screen->ChooseStance(1);
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[1], 1);
+    m_screen->ChooseStance(4);
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[1], 4);
+    EXPECT_EQ(Pages().GetRequestedStance(1), 4);
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "only the selected gang";
+}
+
+TEST_F(DiplomacyPages, InANetworkGameTheStanceTravelsAsCommand45) {
+    CNetSession session(nullptr);
+    session.m_bNetworkGame = 1;
+    g_pNetSession = &session;
+    Pages().RefreshStances();
+    Pages().m_nGroup = 2;
+    m_screen->ChooseStance(1);
+    EXPECT_TRUE(session.m_OutstandingList.empty()) << "the stance already requested";
+    m_screen->ChooseStance(3);
+    ASSERT_EQ(session.m_OutstandingList.size(), 1u);
+    const OutstandingMessage& sent = session.m_OutstandingList.back();
+    EXPECT_EQ(sent.m_Length, 20u);
+    EXPECT_EQ(sent.m_Message[2], 45) << "the message number";
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "set when the message comes back";
+    g_pNetSession = nullptr;
+    EXPECT_EQ(ApplyStanceCommand(0, sent.m_Message.data(), 20), 1);
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 3);
+}
+
+TEST_F(DiplomacyPages, StanceCommandsFromPeersAreCheckedBeforeTheyApply) {
+    auto record = [](int32_t leader, uint32_t rival, uint32_t stance) {
+        std::array<uint8_t, 20> r{};
+        r[0] = 45;
+        for (int i = 0; i < 4; ++i) {
+            r[8 + i] = static_cast<uint8_t>(static_cast<uint32_t>(leader) >> (8 * i));
+            r[12 + i] = static_cast<uint8_t>(rival >> (8 * i));
+            r[16 + i] = static_cast<uint8_t>(stance >> (8 * i));
+        }
+        return r;
+    };
+    struct Case {
+        int sender;
+        int32_t leader;
+        uint32_t rival, stance;
+        int length;
+        int applied;
+    } cases[] = {
+        {1, 501, 0, 4, 20, 1},    // gang 1 declares war on gang 0
+        {1, 500, 0, 4, 20, 0},    // another gang's leader
+        {1, 501, 4, 4, 20, 0},    // no gang 4
+        {1, 501, 1, 4, 20, 0},    // toward itself
+        {1, 501, 0, 5, 20, 0},    // no stance 5
+        {1, 501, 0, 2, 19, 0},    // short
+        {7, 501, 0, 2, 20, 0},    // no sender slot 7
+    };
+    for (const Case& c : cases) {
+        Gang(1)->m_abRequestedStance[0] = 1;
+        auto r = record(c.leader, c.rival, c.stance);
+        EXPECT_EQ(ApplyStanceCommand(c.sender, r.data(), c.length), c.applied) << c.leader << " " << c.rival;
+        EXPECT_EQ(Gang(1)->m_abRequestedStance[0], c.applied ? c.stance : 1u);
+    }
+}
+
+TEST_F(DiplomacyPages, PurchaseTextNamesWhatTheInformantKnowsWithItsPrice) {
+    CInformant* inf = m_world.Informant(40);
+    m_world.Name(inf, 2, 3, 0);
+    CInformantLinks::Record& r = InformantRecord(inf);
+    r.known[1] = 1;
+    r.known[2] = 4;
+    r.base[1] = 800, r.base[2] = 400, r.base[4] = 160;
+    Pages().RefreshStances();
+    m_screen->ShowInformants();
+    Pages().m_nInformant = 0;
+    m_screen->ShowPurchaseText();
+    EXPECT_EQ(Pages().m_PurchaseText, "Dutch Luciano asks which gangs you want information on.");
+    EXPECT_EQ(Pages().m_nPrice, 0);
+    m_screen->ChooseStance(1);
+    m_screen->ChooseStance(4);
+    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods and no available hoods.");
+    // Favour equal to hostility: d = 128, half the base.
+    EXPECT_EQ(Pages().m_nPrice, 400 + 80);
+    m_screen->ChooseStance(0);
+    EXPECT_EQ(Pages().m_abToggles[0], 0) << "the local gang's own toggle does nothing";
+    m_screen->ChooseStance(2);
+    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods, 4 of Schultz's hoods and no available hoods.");
+    m_screen->ChooseStance(4);
+    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods and 4 of Schultz's hoods.");
+    std::string shown;
+    for (CTextLabel* l : Pages().m_apPurchase) shown += Text(l);
+    EXPECT_EQ(shown, Pages().m_PurchaseText) << "the lines hold the whole text";
+    m_world.leader.m_Cash = Pages().m_nPrice - 1;
+    m_screen->ShowPurchaseText();
+    EXPECT_EQ(Pages().m_bBuy, 2);
+    m_world.leader.m_Cash = Pages().m_nPrice;
+    m_screen->ShowPurchaseText();
+    EXPECT_EQ(Pages().m_bBuy, 0);
+}
+
+TEST(InformantPrices, ScaleByTheBuyersStanding) {
+    CInformant inf;
+    InformantRecord(&inf).base[0] = 800;
+    struct Case {
+        int hostility, favour, price;
+    } cases[] = {{0, 96, 200}, {0, 94, 300}, {0, 33, 300}, {0, 31, 400}, {200, 0, 400}};
+    for (const Case& c : cases) {
+        inf.m_Hostility[1] = static_cast<uint8_t>(c.hostility);
+        inf.m_Favour[1] = static_cast<uint8_t>(c.favour);
+        EXPECT_EQ(InformantPrice(&inf, 0, 1), c.price) << c.hostility << " " << c.favour;
+    }
+    InformantLinks() = CInformantLinks{};
+}
+
+TEST_F(DiplomacyPages, IntelligenceListsSortEachSkillWithoutSwappingEquals) {
+    CGangLeader* rival = Gang(1);
+    CGangMember* people[4];
+    const int firearms[4] = {30, 50, 30, 10};
+    for (int i = 0; i < 4; ++i) {
+        CGangster* m = m_world.Make<CGangster>(28, 600 + i);
+        m->m_Skills[kFirearms] = static_cast<uint8_t>(firearms[i]);
+        m->m_bIntelligence = static_cast<uint8_t>(10 * i);
+        m->m_dwMemberFlags.m_nKnownTo = 1;  // known to gang 0
+        rival->m_Members.AddUnique(m);
+        people[i] = m;
+    }
+    CGangster* unknown = m_world.Make<CGangster>(28, 700);
+    rival->m_Members.AddUnique(unknown);
+    Pages().RefreshStances();
+    Pages().BuildIntelLists();
+    EXPECT_EQ(Pages().m_anIntelCount[1], 4) << "only the people the local gang knows";
+    EXPECT_EQ(Pages().m_anIntelCount[2], 0);
+    CGangMember** byFirearms = Pages().m_apIntel[1][3];
+    const CGangMember* expected[4] = {people[1], people[0], people[2], people[3]};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(byFirearms[i], expected[i]) << i;
+    CGangMember** byIntelligence = Pages().m_apIntel[1][0];
+    EXPECT_EQ(byIntelligence[0], people[3]);
+    EXPECT_EQ(Pages().m_bRebuild, 0);
+    Pages().m_nGroup = 1;
+    Pages().m_nSortKey = 3;
+    m_screen->ShowIntelRows();
+    EXPECT_EQ(Pages().m_IntelRows[0].person, people[1]);
+    EXPECT_EQ(Pages().m_abScroll[0], 2);
+    EXPECT_EQ(Pages().m_abScroll[1], 2) << "four fit on the page";
+    m_screen->ScrollIntelToPerson(people[2]);
+    EXPECT_EQ(Pages().m_nFirstRow, 2);
+    EXPECT_EQ(Pages().m_IntelRows[0].person, people[2]);
+    EXPECT_EQ(Pages().m_IntelRows[2].person, nullptr);
+    EXPECT_EQ(Pages().m_abScroll[0], 0);
+}
+
+TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
+    CInformant* a = m_world.Informant(41);
+    CInformant* b = m_world.Informant(42);
+    InformantRecord(a).base[2] = 400;
+    InformantRecord(b).busy = 1;
+    Pages().RefreshStances();
+    m_screen->ShowInformants();
+    EXPECT_EQ(Pages().m_Informants[0].informant, a);
+    EXPECT_EQ(Pages().m_Informants[1].informant, nullptr) << "a busy informant is not shown";
+    EXPECT_EQ(Pages().m_Informants[1].state, 2);
+    Pages().m_nInformant = 0;
+    m_screen->ChooseStance(2);
+    m_world.leader.m_Cash = 1000;
+    m_screen->BuyInformation();
+    EXPECT_EQ(m_world.leader.m_Cash, 800);
+    EXPECT_EQ(Pages().m_nInformant, -1);
+    EXPECT_EQ(Pages().m_Informants[0].state, 2);
+    EXPECT_EQ(InformantRecord(a).busy, 1);
+    ASSERT_EQ(InformantRecord(a).sold.size(), 1u);
+    EXPECT_EQ(InformantRecord(a).sold[0], std::make_pair(2, 0));
+    EXPECT_EQ(m_screen->m_nPickerCategory, 3);
+    EXPECT_EQ(m_screen->m_nPickerChoice, Pages().m_nGroup + 2);
+}
+
+}  // namespace

@@ -256,7 +256,6 @@ void CFrontEnd::Leave() {
 }
 
 void CFrontEnd::OnCommand(host::Window* control, int notification) {
-    (void)notification;
     if (!control || !FindElement(control)) return;
     switch (m_Page) {
         case 1:
@@ -264,6 +263,14 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
             break;
         case 4:
             OnNewGameCommand(control);
+            break;
+        case 5:
+            OnDetailsCommand(control, notification);
+            break;
+        case 6:
+        case 13:
+            // Their buttons and scroll bars act on clicks and changes; the value fields are read-only.
+            if (notification == 0) OnOptionsCommand(control);
             break;
         default:
             break;

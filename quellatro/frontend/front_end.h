@@ -74,8 +74,28 @@ public:
     void ShowLeaderName(int32_t x, int32_t y);
     void ShowOptionsSummary(int32_t x, int32_t y);
     void BackupLeader();
+    /// Page 5 and its parts: the backup copied back (and written, all but the colour), the four
+    /// colour swatches (-1 makes them all, else the previous and the present colour's again),
+    /// and the face parts of the gender's variation written for the head just stored.
     void ShowChangeDetails();
+    void RestoreLeader();
+    void ShowColourButtons(int32_t previous);
+    void StoreFaceVariation();
+    /// Pages 6 and 13 and their summaries; the backups are plain copies of the records.
     void ShowGameOptions();
+    void ShowMultiplayerOptions();
+    void ShowMultiplayerOptionsSummary(int32_t x, int32_t y);
+    void BackupOptions();
+    void RestoreOptions();
+    void BackupMultiplayerOptions();
+    void RestoreMultiplayerOptions();
+    /// The pages the option pages lead to: scenarios (7, 14), short games (8, 15) and the
+    /// advanced options (9, 16).
+    void ShowMultiplayerScenarios();
+    void ShowShortGames();
+    void ShowMultiplayerShortGames();
+    void ShowAdvancedOptions();
+    void ShowMultiplayerAdvancedOptions();
     void ShowLoadGame();
     void ShowMultiplayer();
     void ShowTutorials(int32_t reload);
@@ -239,6 +259,24 @@ public:
     enum NewGameControl { kChangeDetails, kGameOptions, kStartGame, kCancelNewGame, kNewGameControlCount };
     /// The window of a page-4 button; null off page 4.
     host::Window* NewGameButton(int index) const;
+    /// The controls of page 5 (the colour swatches apart).
+    enum DetailsControl { kGenderButton, kHeadBack, kHeadForward, kFaceBack, kFaceForward, kDetailsOk,
+                          kDetailsCancel, kFirstNameField, kNickNameField, kLastNameField, kDetailsControlCount };
+    /// The window of a page-5 control or colour swatch 0..3; null off page 5.
+    host::Window* DetailsControlWindow(int index) const;
+    host::Window* ColourButton(int colour) const;
+    /// The variation index (0..999) of each gender's face.
+    int32_t FaceVariation(int female) const { return female ? m_FemaleVariation : m_MaleVariation; }
+    void SetFaceVariation(int female, int32_t index) { (female ? m_FemaleVariation : m_MaleVariation) = index; }
+    /// The controls of pages 6 and 13.
+    enum OptionsControl { kTypeNormal, kTypeScenarios, kTypeShortGame, kRes640, kRes800, kRes1024, kEconomyWeak,
+                          kEconomyNormal, kEconomyStrong, kOpponentsPassive, kOpponentsNormal, kOpponentsAggressive,
+                          kOpponentsRandom, kRestoreDefaults, kAdvancedOptions, kOptionsOk, kOptionsCancel, kMoneyBar,
+                          kHoodsBar, kBusinessesBar, kMoneyField, kHoodsField, kBusinessesField,
+                          kOptionsControlCount };
+    /// The window of a control of page 6 or 13; null off those pages.
+    host::Window* OptionsControlWindow(int index) const;
+    const uint8_t* StartupSwitchesBackup() const { return m_StartupSwitchesBackup.data(); }
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
@@ -246,6 +284,17 @@ public:
 private:
     void OnMainMenuCommand(host::Window* control);
     void OnNewGameCommand(host::Window* control);
+    void OnDetailsCommand(host::Window* control, int notification);
+    /// The leader's controls of page 5, which the multiplayer page shares (its portrait at y 40);
+    /// 0 when the control is none of them.
+    int32_t OnLeaderCommand(host::Window* control, int notification, int32_t portraitY);
+    void OnOptionsCommand(host::Window* control);
+    /// Page 6 (0) or 13 (1), laid out over the present options.
+    void BuildOptionsPage(int32_t multiplayer);
+    /// Disables the chosen button of a group of page 6 or 13 and enables the others (the
+    /// resolutions the display lacks stay disabled).
+    void SelectInGroup(int32_t first, int32_t count, int32_t chosen);
+    void OptionsPageDone(int32_t send);
     /// The lobby's part of the entry; 1 when the program was launched by a lobby.
     int32_t TakeLobbyLaunch();
     /// The two interface sheets of the current release; otherwise the update-error box.
@@ -303,6 +352,13 @@ private:
     host::Window* m_SummaryLabel = nullptr;
     PlayerSetup m_LeaderBackup;
     GameOptions m_OptionsBackup;
+    GameOptions m_MultiplayerOptionsBackup;
+    std::array<uint8_t, 5> m_StartupSwitchesBackup{};
+    int32_t m_MaleVariation = 0;
+    int32_t m_FemaleVariation = 0;
+    std::array<host::Window*, kDetailsControlCount> m_DetailsPage{};
+    std::array<host::Window*, 4> m_ColourButtons{};
+    std::array<host::Window*, kOptionsControlCount> m_OptionsPage{};
 };
 
 extern CFrontEnd* g_pFrontEnd;
@@ -327,6 +383,8 @@ extern int32_t HallOfFameHighlight;
 /// The options summary of pages 4 and 6: the game type's sentence, then resolution, economy and
 /// opponents on lines of their own.
 std::string OptionsSummaryText(const GameOptions& options);
+/// The multiplayer page's form: the same sentences with spaces between the three values.
+std::string MultiplayerOptionsSummaryText(const GameOptions& options);
 /// Reads the five start-up switches (SP_SOUND, SP_CD, SP_VSYNC, SP_MMX, SP_MOUSE), writing their
 /// first-run values when SP_SOUND is missing.
 void LoadStartupSwitches();

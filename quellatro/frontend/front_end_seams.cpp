@@ -6,12 +6,16 @@
 #include "frontend/front_end.h"
 #include "host/files.h"
 
-void CFrontEnd::ShowChangeDetails() { ShowMainMenu(); }
-void CFrontEnd::ShowGameOptions() { ShowMainMenu(); }
 void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
 void CFrontEnd::ShowScenarios() { ShowMainMenu(); }
+// The pages behind the option pages come back to the page they were opened from.
+void CFrontEnd::ShowShortGames() { ShowGameOptions(); }
+void CFrontEnd::ShowAdvancedOptions() { ShowGameOptions(); }
+void CFrontEnd::ShowMultiplayerScenarios() { ShowMultiplayerOptions(); }
+void CFrontEnd::ShowMultiplayerShortGames() { ShowMultiplayerOptions(); }
+void CFrontEnd::ShowMultiplayerAdvancedOptions() { ShowMultiplayerOptions(); }
 void CFrontEnd::ShowHallOfFameTop() { ShowMainMenu(); }
 void CFrontEnd::ShowHallOfFameNext() { ShowMainMenu(); }
 

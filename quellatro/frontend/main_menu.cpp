@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr host::ColorRef kButtonText = host::rgb(0, 0, 0);
-constexpr host::ColorRef kButtonHighlight = host::rgb(230, 230, 230);
-constexpr host::ColorRef kButtonShadow = host::rgb(220, 220, 220);
-constexpr host::ColorRef kButtonFrame = host::rgb(10, 10, 10);
-constexpr host::ColorRef kLabelText = host::rgb(255, 255, 255);
 
 constexpr const char* kMainMenuBackground = "Graphics\\Menu\\Main Menu.bmp";
 constexpr const char* kButtonTexts[CFrontEnd::kMainMenuControlCount] = {
@@ -36,10 +31,10 @@ void CFrontEnd::ShowMainMenu() {
     BeginPage(kMainMenuBackground);
     m_MainMenu.fill(nullptr);
     if (UseMmxCopies) AddSprite(m_pMenuButtons.get(), 10, 9, 434);
-    CreateLabel("V1.3", 10, 10, 128, 45, kLabelText, kNoColour, m_pLargeFont.get());
+    CreateLabel("V1.3", 10, 10, 128, 45, kMenuWhite, kNoColour, m_pLargeFont.get());
     for (int i = 0; i < kMainMenuControlCount; ++i)
-        m_MainMenu[i] = CreateButton(kButtonTexts[i], 224, 87 + 40 * i, 192, 24, kButtonText, kButtonHighlight,
-                                     kButtonShadow, kButtonFrame, m_pLargeFont.get(), 0, 15);
+        m_MainMenu[i] = CreateButton(kButtonTexts[i], 224, 87 + 40 * i, 192, 24, kMenuButtonText, kMenuButtonHighlight,
+                                     kMenuButtonShadow, kMenuButtonFrame, m_pLargeFont.get(), 0, 15);
     if (!m_AutoSavePresent && m_MainMenu[kContinue]) host::enableWindow(*m_MainMenu[kContinue], false);
     if (m_SavedGameCount == 0 && m_MainMenu[kLoadGame]) host::enableWindow(*m_MainMenu[kLoadGame], false);
     if (m_pMainWindow) host::updateWindow(*m_pMainWindow);

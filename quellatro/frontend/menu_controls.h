@@ -29,6 +29,13 @@ enum MenuControlKind : uint8_t {
 
 /// A colour that is none (for the background: transparent).
 inline constexpr host::ColorRef kNoColour = 0xFFFFFFFF;
+/// The colours of the menus' buttons and of their white texts.
+inline constexpr host::ColorRef kMenuButtonText = host::rgb(0, 0, 0);
+inline constexpr host::ColorRef kMenuButtonHighlight = host::rgb(230, 230, 230);
+inline constexpr host::ColorRef kMenuButtonShadow = host::rgb(220, 220, 220);
+inline constexpr host::ColorRef kMenuButtonFrame = host::rgb(10, 10, 10);
+inline constexpr host::ColorRef kMenuWhite = host::rgb(255, 255, 255);
+inline constexpr host::ColorRef kMenuBlack = host::rgb(0, 0, 0);
 /// The child identifier of every control: the front end tells them apart by handle only.
 inline constexpr int32_t kMenuControlId = 5000;
 

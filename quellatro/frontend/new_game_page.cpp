@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr host::ColorRef kButtonText = host::rgb(0, 0, 0);
-constexpr host::ColorRef kButtonHighlight = host::rgb(230, 230, 230);
-constexpr host::ColorRef kButtonShadow = host::rgb(220, 220, 220);
-constexpr host::ColorRef kButtonFrame = host::rgb(10, 10, 10);
-constexpr host::ColorRef kWhite = host::rgb(255, 255, 255);
-
 constexpr const char* kNewGameTexts[CFrontEnd::kNewGameControlCount] = {"Change Details", "Game Options",
                                                                         "Start Game", "Cancel"};
 constexpr int32_t kNewGameX[CFrontEnd::kNewGameControlCount] = {256, 256, 64, 448};
@@ -50,11 +44,11 @@ const char* OpponentsText(uint8_t opponents) {
 void CFrontEnd::ShowNewGame() {
     BeginPage("Graphics\\Menu\\New Game Menu.bmp");
     m_NewGamePage.fill(nullptr);
-    CreateCentredLabel("Gang Leader", 220, 20, 200, 20, kWhite, kNoColour, m_pLargeFont.get());
+    CreateCentredLabel("Gang Leader", 220, 20, 200, 20, kMenuWhite, kNoColour, m_pLargeFont.get());
     for (int i = 0; i < kNewGameControlCount; ++i)
         m_NewGamePage[static_cast<size_t>(i)] =
-            CreateButton(kNewGameTexts[i], kNewGameX[i], kNewGameY[i], 128, 24, kButtonText, kButtonHighlight,
-                         kButtonShadow, kButtonFrame, m_pLargeFont.get(), 9, 12);
+            CreateButton(kNewGameTexts[i], kNewGameX[i], kNewGameY[i], 128, 24, kMenuButtonText, kMenuButtonHighlight,
+                         kMenuButtonShadow, kMenuButtonFrame, m_pLargeFont.get(), 9, 12);
     DrawLeaderPortrait(288, 40);
     DrawGangFlags(240, 40, 1);
     ShowLeaderName(180, 112);
@@ -98,10 +92,12 @@ void CFrontEnd::ShowLeaderName(int32_t x, int32_t y) {
     LoadLeaderNames();
     char line[64];
     std::snprintf(line, sizeof line, "%s \"%s\" %s", m_Leader.m_FirstName, m_Leader.m_NickName, m_Leader.m_SecondName);
-    CreateCentredLabel(line, x, y, 640 - 2 * x, 20, kWhite, kNoColour, m_pLargeFont.get());
+    CreateCentredLabel(line, x, y, 640 - 2 * x, 20, kMenuWhite, kNoColour, m_pLargeFont.get());
 }
 
-std::string OptionsSummaryText(const GameOptions& o) {
+namespace {
+
+std::string SummaryText(const GameOptions& o, bool multiplayer) {
     char text[512];
     switch (o.m_GameType) {
         case 0:
@@ -135,16 +131,24 @@ std::string OptionsSummaryText(const GameOptions& o) {
             break;
     }
     std::string s = text;
-    std::snprintf(text, sizeof text, "\n\nScreen Resolution=%s\nEconomy=%s\nOpponents=%s", ResolutionText(o.m_ScreenRes),
-                  EconomyText(o.m_Economy), OpponentsText(o.m_Opponents));
+    // The multiplayer page has less room: its separators are spaces where these break the line.
+    std::snprintf(text, sizeof text,
+                  multiplayer ? "\n\nScreen Resolution=%s Economy=%s Opponents=%s"
+                              : "\n\nScreen Resolution=%s\nEconomy=%s\nOpponents=%s",
+                  ResolutionText(o.m_ScreenRes), EconomyText(o.m_Economy), OpponentsText(o.m_Opponents));
     return s + text;
 }
+
+}  // namespace
+
+std::string OptionsSummaryText(const GameOptions& o) { return SummaryText(o, false); }
+std::string MultiplayerOptionsSummaryText(const GameOptions& o) { return SummaryText(o, true); }
 
 void CFrontEnd::ShowOptionsSummary(int32_t x, int32_t y) {
     LoadOptions();
     const std::string text = OptionsSummaryText(m_Options);
     if (m_SummaryLabel) DestroyElement(reinterpret_cast<uintptr_t>(m_SummaryLabel));
-    m_SummaryLabel = CreateLabel(text.c_str(), x, y, 2 * (320 - x), 128, kWhite, kNoColour, m_pLargeFont.get());
+    m_SummaryLabel = CreateLabel(text.c_str(), x, y, 2 * (320 - x), 128, kMenuWhite, kNoColour, m_pLargeFont.get());
 }
 
 void CFrontEnd::BackupLeader() { m_LeaderBackup = m_Leader; }
@@ -168,7 +172,7 @@ void CFrontEnd::OnNewGameCommand(host::Window* control) {
             ShowChangeDetails();
             break;
         case kGameOptions:
-            m_OptionsBackup = m_Options;
+            BackupOptions();
             ShowGameOptions();
             break;
         case kStartGame:

@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "foundation/registry.h"
 #include "frontend/front_end.h"
+#include "frontend/option_values.h"
 #include "screens/face_set.h"
 #include "shell/shell_globals.h"
 #include "shell/system_startup.h"
@@ -28,8 +29,6 @@ uint32_t Read(const char* name) {
 void Write(const char* name, uint32_t value) { RegistryWriteDword(kQuellatroKey, name, value); }
 
 // The ten option values, single-player names first, the multiplayer twins after.
-enum OptionValue { kType, kPower, kWealth, kTerritoryGoal, kScreenRes, kEconomy, kOpponents, kMoney, kHoods,
-                   kBusinesses, kOptionValueCount };
 constexpr const char* kOptionNames[2][kOptionValueCount] = {
     {"DEFAULT_GAMETYPE", "DEFAULT_SGPOWER", "DEFAULT_SGWEALTH", "DEFAULT_SGTERRITORY", "DEFAULT_SCREENRES",
      "DEFAULT_ECONOMY", "DEFAULT_OPPONENTS", "DEFAULT_MONEY", "DEFAULT_HOODS", "DEFAULT_TERRITORY"},
@@ -56,18 +55,18 @@ void ReadName(const char* value, char (&field)[14]) {
 
 void ReadOptionValues(int multiplayer, GameOptions& o) {
     const char* const* names = kOptionNames[multiplayer];
-    if (!Has(names[kType]))
+    if (!Has(names[kOptionGameType]))
         for (int i = 0; i < kOptionValueCount; ++i) Write(names[i], kOptionFallbacks[multiplayer][i]);
-    o.m_GameType = static_cast<uint8_t>(Read(names[kType]));
-    o.m_PowerGoal = static_cast<int32_t>(Read(names[kPower]));
-    o.m_WealthGoal = static_cast<int32_t>(Read(names[kWealth]));
-    o.m_TerritoryGoal = static_cast<int32_t>(Read(names[kTerritoryGoal]));
-    o.m_ScreenRes = static_cast<int32_t>(Read(names[kScreenRes]));
-    o.m_Economy = static_cast<uint8_t>(Read(names[kEconomy]));
-    o.m_Opponents = static_cast<uint8_t>(Read(names[kOpponents]));
-    o.m_StartingMoney = static_cast<int32_t>(Read(names[kMoney]));
-    o.m_StartingHoods = static_cast<int32_t>(Read(names[kHoods]));
-    o.m_StartingBusinesses = static_cast<int32_t>(Read(names[kBusinesses]));
+    o.m_GameType = static_cast<uint8_t>(Read(names[kOptionGameType]));
+    o.m_PowerGoal = static_cast<int32_t>(Read(names[kOptionPower]));
+    o.m_WealthGoal = static_cast<int32_t>(Read(names[kOptionWealth]));
+    o.m_TerritoryGoal = static_cast<int32_t>(Read(names[kOptionTerritoryGoal]));
+    o.m_ScreenRes = static_cast<int32_t>(Read(names[kOptionScreenRes]));
+    o.m_Economy = static_cast<uint8_t>(Read(names[kOptionEconomy]));
+    o.m_Opponents = static_cast<uint8_t>(Read(names[kOptionOpponents]));
+    o.m_StartingMoney = static_cast<int32_t>(Read(names[kOptionMoney]));
+    o.m_StartingHoods = static_cast<int32_t>(Read(names[kOptionHoods]));
+    o.m_StartingBusinesses = static_cast<int32_t>(Read(names[kOptionBusinesses]));
 }
 
 int32_t RandomModulo(int32_t n) { return n > 0 ? SystemRandom() % n : 0; }
@@ -121,6 +120,23 @@ void CFrontEnd::LoadLeaderLooks() {
     d.m_Face = 0x8000u | head | (hair << 6) | (eyes << 8) | (nose << 11) | (mouth << 12);
     d.m_Kind = 30;
     d.m_Id = 0;
+}
+
+const char* OptionValueName(int multiplayer, OptionValue value) {
+    return kOptionNames[multiplayer ? 1 : 0][value];
+}
+
+void WriteOptionValue(int multiplayer, OptionValue value, uint32_t number) {
+    Write(OptionValueName(multiplayer, value), number);
+}
+
+void WriteOptionValues(int multiplayer, const GameOptions& o) {
+    const uint32_t values[kOptionValueCount] = {
+        o.m_GameType, static_cast<uint32_t>(o.m_PowerGoal), static_cast<uint32_t>(o.m_WealthGoal),
+        static_cast<uint32_t>(o.m_TerritoryGoal), static_cast<uint32_t>(o.m_ScreenRes), o.m_Economy, o.m_Opponents,
+        static_cast<uint32_t>(o.m_StartingMoney), static_cast<uint32_t>(o.m_StartingHoods),
+        static_cast<uint32_t>(o.m_StartingBusinesses)};
+    for (int i = 0; i < kOptionValueCount; ++i) WriteOptionValue(multiplayer, static_cast<OptionValue>(i), values[i]);
 }
 
 void CFrontEnd::LoadOptions() { ReadOptionValues(0, m_Options); }

@@ -71,5 +71,7 @@ int CNetSession::LaunchFromLobby() { return m_bLobby; }
 void CNetSession::RefreshStartWaits() {}
 void CNetSession::RefreshSessionList() {}
 void CNetSession::RefreshMultiplayerPage() {}
+void CNetSession::SelectConnectionInList() {}
+int CNetSession::FillPlayerList() { return 1; }
 
 void CheckDataFiles(void*) {}

@@ -89,6 +89,16 @@ public:
     int LaunchFromLobby();
     /// Closes the session's status dialogs.
     void CloseStatusDialogs();
+    /// The front end's multiplayer page through the session: its refresh, the connection
+    /// selected in its list, its player list refilled (1).
+    void RefreshMultiplayerPage();
+    /// Selects the session's connection in the multiplayer page's connection list.
+    void SelectConnectionInList();
+    /// Refills the multiplayer page's player list; 1.
+    int FillPlayerList();
+    /// Host only: the front end's multiplayer options to every other player (message 30); the
+    /// send result, 0 on a client.
+    int SendMultiplayerOptions();
 
     // Pause and minimise.
     int TogglePause();
@@ -329,7 +339,6 @@ private:
     void CloseWaitingDialog();
     void RefreshStartWaits();
     void RefreshSessionList();
-    void RefreshMultiplayerPage();
 
     host::CriticalSection m_SendLock{host::LockRank::NetSession, "net send"};
 };

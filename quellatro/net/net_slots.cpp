@@ -2,6 +2,7 @@
 // sends, the colour claims, and the host's address.
 #include <algorithm>
 
+#include "frontend/front_end.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 
@@ -113,4 +114,10 @@ int CNetSession::GetHostAddress(uint32_t hostId) {
     }
     m_HostAddress.resize(size);
     return 1;
+}
+
+int CNetSession::SendMultiplayerOptions() {
+    if (!m_bHost || !g_pFrontEnd) return 0;
+    std::vector<uint8_t> m = netmsg::MultiplayerOptions(g_pFrontEnd->MultiplayerOptions());
+    return SendToAll(netmsg::kMultiplayerOptions, m.data(), static_cast<uint32_t>(m.size()));
 }

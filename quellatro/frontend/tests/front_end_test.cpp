@@ -15,7 +15,7 @@
 #include "host/controls.h"
 #include "host/dialog.h"
 #include "host/registry.h"
-#include "menu_fixture.h"
+#include "front_end_machine.h"
 #include "net/net_session.h"
 #include "shell/fast_copy.h"
 #include "shell/system_startup.h"
@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kRight640 = 381844;
-constexpr size_t kRight800 = 589594;
+using fe_test::kRight640;
+using fe_test::kRight800;
 constexpr const char* kUpdateError = "Sprite files have not been updated correctly, Please contact the online service.";
 
 // ---- the records' bytes ----
@@ -172,86 +172,7 @@ TEST(GameSetupBytes, ClampingKeepsEachRangedFieldInsideItsRange) {
 
 // ---- the page machine on the headless screen ----
 
-class FrontEndMachine : public MenuScreen {
-protected:
-    void SetUp() override {
-        MenuScreen::SetUp();
-        m_registry = fs::temp_directory_path() / ("fe_" + std::to_string(std::random_device{}()) + ".txt");
-        host::setRegistryFile(m_registry.string());
-        RegistryCreateKey(kQuellatroKey);
-        ASSERT_TRUE(datakit::quellatro::writeLieutenantsRightSheet(m_folder.path(), false, kRight640));
-        ASSERT_TRUE(datakit::quellatro::writeLieutenantsRightSheet(m_folder.path(), true, kRight800));
-        m_routeToFrontEnd = true;
-        m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
-        m_frontEnd->MakeCurrent(m_window);
-        host::headless::clearMessageBoxes();
-        m_mmx = UseMmxCopies;
-    }
-    void TearDown() override {
-        UseMmxCopies = m_mmx;
-        m_frontEnd.reset();
-        m_net.reset();
-        g_pNetSession = nullptr;
-        MenuScreen::TearDown();
-        fs::remove(m_registry);
-        fs::remove(m_registry.string() + ".lock");
-    }
-    void Enter(int entry = 0) {
-        m_frontEnd->Enter(m_window, entry);
-        Pump();
-    }
-    void SaveFile(const char* name) {
-        ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), std::string("Saved Games\\") + name),
-                                       std::vector<uint8_t>(64, 0)));
-    }
-    CNetSession& Net() {
-        if (!m_net) {
-            m_net = std::make_unique<CNetSession>(nullptr);
-            g_pNetSession = m_net.get();
-        }
-        return *m_net;
-    }
-    void Click(int button) {
-        host::Window* w = m_frontEnd->MainMenuButton(button);
-        ASSERT_NE(w, nullptr);
-        host::sendMessage(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(w));
-        Pump();
-    }
-    host::PaletteEntries ShownPalette() {
-        host::PaletteEntries p{};
-        m_device->palette->getEntries(0, 256, p.data());
-        return p;
-    }
-    bool Black() {
-        for (const host::PaletteEntry& e : ShownPalette())
-            if (e.red || e.green || e.blue) return false;
-        return true;
-    }
-    int Boxes(const char* text) {
-        int n = 0;
-        for (const auto& b : host::headless::messageBoxes()) n += b.text == text;
-        return n;
-    }
-    static void Shot(const std::string& name) {
-        const char* dir = std::getenv("FRONTEND_SCREENSHOT_DIR");
-        if (!dir || !*dir) return;
-        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/" + name + ".png"));
-    }
-    std::string Registry(const char* name) {
-        char text[128] = "(missing)";
-        RegistryReadString(kQuellatroKey, name, text, sizeof text);
-        return text;
-    }
-    uint32_t Dword(const char* name) {
-        uint32_t v = 0xDEAD;
-        RegistryReadDword(kQuellatroKey, name, &v);
-        return v;
-    }
-
-    fs::path m_registry;
-    std::unique_ptr<CNetSession> m_net;
-    int32_t m_mmx = 0;
-};
+using fe_test::FrontEndMachine;
 
 TEST_F(FrontEndMachine, EnterBuildsTheMainMenuAndFadesInOnlyWhenNothingIsLeftToPaint) {
     Enter();

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "league/text_eingabe.h"
+#include "match/text_dienste.h"
 #include "platform/text/font.h"
 #include "platform/system/memory.h"
 #include "platform/display/rastport.h"
 
 Text_Box_State Text_Box;
-Find_Hyphen_Point_Fn Find_Hyphen_Point_Hook = nullptr;
-Draw_Text_Cursor_Fn Draw_Text_Cursor_Hook = nullptr;
-int32_t Text_Cursor_Saved = 0;
 
 namespace {
 
@@ -71,19 +70,11 @@ void print_line(RastPort* rp, int32_t width, int32_t colour) {
         Print_Centered(rp, Text_Box.line, lx, lx + lw, Text_Box.y, colour);
     else
         Print_Text(rp, Text_Box.line, lx, Text_Box.y, colour);
-    if (Draw_Text_Cursor_Hook) Draw_Text_Cursor_Hook(rp, Text_Box.line, lx, Text_Box.y, lw);
-    Text_Box.printed += line_length();
+    Text_Cursor_Zeichnen(rp, Text_Box.line, lx, Text_Box.y, lw);
+    Text_Box.printed += line_length() + 1;
     Text_Box.y = static_cast<int16_t>(Text_Box.y + height + 1);
     if ((Text_Box.flags & 4) && Text_Box.y > 93) Text_Box.y = static_cast<int16_t>(Text_Box.y - 7);
     empty_line();
-}
-
-void insert_blank(int32_t position) {
-    const int32_t len = line_length();
-    if (len >= kLineMax || position > len) return;
-    std::memmove(Text_Box.line + position + 1, Text_Box.line + position,
-                 static_cast<size_t>(len - position + 1));
-    Text_Box.line[position] = ' ';
 }
 
 // A line that wraps: justified first when asked, dropped when still too wide.
@@ -94,7 +85,9 @@ void wrap_line(RastPort* rp, int32_t width, int32_t colour) {
         const int32_t gaps = Text_Box.words - 1;
         for (int32_t g = 0; width_of(rp, Text_Box.line) < lw - 1; g = (g + 1) % gaps) {
             const int32_t before = width_of(rp, Text_Box.line);
-            insert_blank(Text_Box.gaps[g]);
+            if (line_length() >= kLineMax || Text_Box.gaps[g] > line_length()) break;
+            Leerzeichen_Einfuegen(Text_Box.line, Text_Box.gaps[g]);
+            ++Text_Box.added;
             for (int32_t k = g; k < gaps; ++k) ++Text_Box.gaps[k];
             if (Text_Box.gaps[g] <= Text_Box.cursor) ++Text_Box.cursor;
             // A font without a blank glyph, or a full line buffer, cannot widen the line.
@@ -127,7 +120,7 @@ void add_word(RastPort* rp, const char* source, int32_t width, int32_t colour) {
         const int32_t len = static_cast<int32_t>(std::strlen(word));
         int32_t split = -1;
         const int32_t used = width_of(rp, Text_Box.line) + (Text_Box.line[0] ? width_of(rp, " ") : 0);
-        if (Find_Hyphen_Point_Hook && len >= 4 && Find_Hyphen_Point_Hook(rp, word, lw - 8, used, &split) &&
+        if (len >= 4 && Trennstelle_Suchen(rp, word, lw - 8, used, &split) &&
             (split < 0 || split >= len - 1))
             split = -1;
         if (split < 0 && Text_Box.words > 0) {
@@ -147,6 +140,9 @@ void add_word(RastPort* rp, const char* source, int32_t width, int32_t colour) {
         ++Text_Box.words;
         std::memmove(word, word + split + 1, std::strlen(word + split + 1) + 1);
         wrap_line(rp, width, colour);
+        // The hyphen and the break that the text does not have.
+        Text_Box.added += 2;
+        Text_Box.cursor += 2;
         make_trial();
     }
     if (Text_Box.line[0]) append(" ", 1);
@@ -178,8 +174,9 @@ int16_t Text_Wort_Ausgeben(RastPort* rp, const char* word, int32_t width, int32_
 uint8_t Text_Umbrechen(RastPort* rp, const char* text, int32_t width, int32_t colour) {
     char* word = static_cast<char*>(Mem_Alloc(400, 1));
     if (!word) return static_cast<uint8_t>(Text_Box.y);
-    Text_Box.cursor = Text_Cursor_Saved;
+    Text_Box.cursor = Eingabe.cursor;
     Text_Box.printed = 0;
+    Text_Box.added = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text ? text : "");
     while (*p) {
         int32_t n = 0;

@@ -16,9 +16,10 @@ struct Text_Box_State {
     int32_t bottom;  ///< 0 = no limit
     uint8_t full;    ///< a line would have passed the bottom limit
     int32_t obstacle_left = -1, obstacle_right, obstacle_top, obstacle_bottom;
-    int32_t printed;    ///< source characters printed so far
+    int32_t printed;    ///< characters of the lines before the current one, each with its break
+    int32_t added;      ///< characters the box added itself: justification blanks, hyphens
     int32_t gaps[200];  ///< line length behind each word, where the gap after it begins
-    int32_t cursor;     ///< the text input dialog's cursor, counted in characters
+    int32_t cursor;     ///< the text entry's cursor relative to the current line
 };
 extern Text_Box_State Text_Box;
 
@@ -27,12 +28,3 @@ int16_t Text_Wort_Ausgeben(RastPort* rp, const char* word, int32_t width, int32_
 uint8_t Text_Umbrechen(RastPort* rp, const char* text, int32_t width, int32_t colour);
 void Print_Centered(RastPort* rp, const char* text, int32_t x1, int32_t x2, int32_t y, int32_t colour);
 
-/// The match subsystem's hyphenation and cursor drawing, and the league model's cursor
-/// state, used by the box. Until they exist no word is hyphenated and no cursor drawn.
-using Find_Hyphen_Point_Fn = int (*)(RastPort* rp, char* word, int32_t room, int32_t used, int32_t* split);
-extern Find_Hyphen_Point_Fn Find_Hyphen_Point_Hook;
-using Draw_Text_Cursor_Fn = void (*)(RastPort* rp, const char* line, int32_t x, int32_t y, int32_t width);
-extern Draw_Text_Cursor_Fn Draw_Text_Cursor_Hook;
-/// The text input dialog's saved cursor position (league model), copied into the box's
-/// cursor at the start of every text.
-extern int32_t Text_Cursor_Saved;

@@ -241,9 +241,9 @@ TEST_F(TextTest, TextBoxWrapsJustifiesAndStopsAtTheBottom) {
     // A word wider than the box and without a hyphenation point is cut after half of it.
     Bar(box, 0, 0, 200, 100, 0);
     Text_Wort_Ausgeben(box, nullptr, 30, 0, 0, 1, 0, 0xFFFF);
-    Text_Umbrechen(box, "ABCDEFGHIJ", 30, 0xFFFF);
+    Text_Umbrechen(box, "BCDFGHJKLM", 30, 0xFFFF);
     Text_Wort_Ausgeben(box, nullptr, 30, 0, 0, 2, 0, 0xFFFF);
-    // "ABCDE-" on the first line, "FGHIJ" on the second.
+    // "BCDFG-" on the first line, "HJKLM" on the second.
     EXPECT_EQ(Text_Box.y, 12);
     EXPECT_GT(first_ink(box, 6), -1);
     for (int32_t y = 0; y < 100; ++y) EXPECT_LE(last_ink(box, y), 30 + 2) << y;  // nothing beyond the box

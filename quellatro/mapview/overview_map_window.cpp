@@ -423,6 +423,11 @@ void COverviewMapWindow::ShowBlockLabel() {
     const char* name = cell ? BlockName(cell->m_Type) : nullptr;
     CText* font = InterfaceFont;
     if (!name || !font) return;
+    // Held over the same block: the label shown stays, only its time runs on.
+    if (m_nLabelColumn == column && m_nLabelRow == row && m_pLabelSurface) {
+        m_dwLabelExpiry = host::tickCount() + 4000;
+        return;
+    }
     m_nLabelColumn = column;
     m_nLabelRow = row;
     m_nLabelWidth = font->GetStringWidth(name) + 6;

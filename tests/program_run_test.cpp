@@ -114,22 +114,25 @@ void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
 
 }  // namespace
 
-// The football game's start: the introduction clip, the title, the new game's two questions
-// (a click answers yes), the first turn, which a click on its quit corner ends with the game, the play-time
+// The football game's start: the introduction clip, the title, the start menus' "Weiter" and
+// "Start" (a click beside a button does nothing), the new game's two questions (a click answers
+// yes), the first turn, which a click on its quit corner ends with the game, the play-time
 // notice that waits for a click, and the end. The live match days of a whole game are the match
 // tests' matter: with the scene view on they would run far longer than a start.
 TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     // The game reads the button's state, not its messages: each press is held a while. A click
-    // every four seconds answers whatever waits for one (the questions, the notice), however
-    // many there are; those after the end do no harm.
+    // every four seconds answers whatever waits for one (the questions, the start menus, the
+    // notice), however many there are; those after the end do no harm.
     std::string script =
-        "# the introduction stopped, the pointer to the quit corner, then a click for each question\n"
+        "# the introduction stopped, then clicks by turns on the start menus' buttons and the quit corner\n"
         "frame 40 button left down\n"
-        "after 2000 button left up\n"
-        "after 0 move 639 0\n";
-    for (int press = 0; press < 8; ++press) script += "after 2000 button left down\nafter 2000 button left up\n";
+        "after 2000 button left up\n";
+    for (int press = 0; press < 8; ++press)
+        script +=
+            "after 0 move 560 400\nafter 2000 button left down\nafter 2000 button left up\n"
+            "after 0 move 639 0\nafter 2000 button left down\nafter 2000 button left up\n";
     const auto [first, second] = inst.playTwice(script);
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_GT(first.frames.size(), 30u) << "the clip and the title were shown";

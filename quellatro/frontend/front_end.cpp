@@ -272,6 +272,18 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
             // Their buttons and scroll bars act on clicks and changes; the value fields are read-only.
             if (notification == 0) OnOptionsCommand(control);
             break;
+        case 7:
+        case 14:
+            OnScenarioCommand(control, notification);
+            break;
+        case 8:
+        case 15:
+            if (notification == 0) OnShortGameCommand(control);
+            break;
+        case 9:
+        case 16:
+            if (notification == 0) OnAdvancedCommand(control);
+            break;
         default:
             break;
     }

@@ -30,6 +30,18 @@ class CEntity;
 class CFaceSet;
 class CSpriteSet;
 
+/// One ready-made game of a list: the line the list shows, the text shown when it is selected
+/// (line breaks kept) and its file, relative to the list's folder.
+struct ScenarioEntry {
+    std::string m_Name;
+    std::string m_Description;
+    std::string m_FileName;
+};
+
+/// Reads a scenario or tutorial table (a missing .txt from its .xtx); a missing or short table
+/// gives the entries that could be read.
+std::vector<ScenarioEntry> ReadScenarioTable(const char* fileName);
+
 /// The classes the front end subclasses, in the order of its saved class procedures.
 enum MenuClass { kClassButton, kClassEdit, kClassListBox, kClassStatic, kClassScrollBar, kClassCheckBox,
                  kClassComboBox, kMenuClassCount };
@@ -96,6 +108,12 @@ public:
     void ShowMultiplayerShortGames();
     void ShowAdvancedOptions();
     void ShowMultiplayerAdvancedOptions();
+    /// The options backup's game type and three goals back, in memory and the registry.
+    void RestoreShortGameGoals();
+    void RestoreMultiplayerShortGameGoals();
+    /// The four switches and the mouse reversal, kept when the advanced options open.
+    void BackupStartupSwitches();
+    void RestoreStartupSwitches();
     void ShowLoadGame();
     void ShowMultiplayer();
     void ShowTutorials(int32_t reload);
@@ -232,7 +250,15 @@ public:
     void LoadScenarioList();
     void LoadMultiplayerScenarioList();
     void LoadTutorialList();
+    /// Index -1 forgets the chosen multiplayer scenario; an index past the list changes nothing.
     void SelectMultiplayerScenario(int32_t index);
+    /// The names of a list, in order, at the end of a list box.
+    void FillScenarioList(host::Window* listBox);
+    void FillMultiplayerScenarioList(host::Window* listBox);
+    void FillTutorialList(host::Window* listBox);
+    const std::vector<ScenarioEntry>& Scenarios() const { return m_Scenarios; }
+    const std::vector<ScenarioEntry>& MultiplayerScenarios() const { return m_MultiplayerScenarios; }
+    const std::vector<ScenarioEntry>& Tutorials() const { return m_Tutorials; }
 
     // The registry's pre-game settings (each group's fallbacks written when its first value is
     // missing) ------------------------------------------------------------------------------
@@ -276,7 +302,21 @@ public:
                           kOptionsControlCount };
     /// The window of a control of page 6 or 13; null off those pages.
     host::Window* OptionsControlWindow(int index) const;
-    const uint8_t* StartupSwitchesBackup() const { return m_StartupSwitchesBackup.data(); }
+    /// The controls of pages 8 and 15.
+    enum ShortGameControl { kPowerButton, kWealthButton, kTerritoryButton, kShortGameOk, kShortGameCancel, kPowerBar,
+                            kWealthBar, kTerritoryBar, kPowerField, kWealthField, kTerritoryField,
+                            kShortGameControlCount };
+    host::Window* ShortGameControlWindow(int index) const;
+    /// The controls of pages 7 and 14.
+    enum ScenarioControl { kLoadScenario, kScenarioCancel, kScenarioList, kScenarioControlCount };
+    host::Window* ScenarioControlWindow(int index) const;
+    host::Window* DescriptionLabel() const { return m_DescriptionLabel; }
+    /// The buttons of pages 9 and 16, and the five switches' check buttons.
+    enum AdvancedControl { kAdvancedOk, kAdvancedDefaults, kAdvancedCancel, kAdvancedControlCount };
+    host::Window* AdvancedControlWindow(int index) const;
+    host::Window* SwitchButton(int index) const;
+    /// The goal text of a short-game page, or null.
+    host::Window* GoalLabel() const { return m_GoalLabel; }
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
@@ -295,6 +335,18 @@ private:
     /// resolutions the display lacks stay disabled).
     void SelectInGroup(int32_t first, int32_t count, int32_t chosen);
     void OptionsPageDone(int32_t send);
+    void BuildShortGamePage(int32_t multiplayer);
+    void BuildScenarioPage(int32_t page);
+    void OnScenarioCommand(host::Window* control, int notification);
+    /// The game set-up's file name (the folder and the entry's file) and description.
+    void ChooseGameFile(const char* folder, const ScenarioEntry& entry);
+    /// Makes a goal (0 power, 1 wealth, 2 territory) the page's; with write its game type too.
+    void ChooseGoal(int32_t goal, int32_t multiplayer, bool write);
+    void WriteGoals(int32_t multiplayer, const GameOptions& options);
+    void OnShortGameCommand(host::Window* control);
+    void BuildAdvancedPage(int32_t page);
+    void ShowSwitchButton(int32_t index);
+    void OnAdvancedCommand(host::Window* control);
     /// The lobby's part of the entry; 1 when the program was launched by a lobby.
     int32_t TakeLobbyLaunch();
     /// The two interface sheets of the current release; otherwise the update-error box.
@@ -353,7 +405,17 @@ private:
     PlayerSetup m_LeaderBackup;
     GameOptions m_OptionsBackup;
     GameOptions m_MultiplayerOptionsBackup;
-    std::array<uint8_t, 5> m_StartupSwitchesBackup{};
+    std::array<uint8_t, 4> m_StartupSwitchesBackup{};
+    uint8_t m_MouseSwitchBackup = 0;
+    std::array<host::Window*, kShortGameControlCount> m_ShortGamePage{};
+    std::vector<ScenarioEntry> m_Scenarios;
+    std::vector<ScenarioEntry> m_MultiplayerScenarios;
+    std::vector<ScenarioEntry> m_Tutorials;
+    std::array<host::Window*, kScenarioControlCount> m_ScenarioPage{};
+    host::Window* m_DescriptionLabel = nullptr;
+    host::Window* m_GoalLabel = nullptr;
+    std::array<host::Window*, kAdvancedControlCount> m_AdvancedPage{};
+    std::array<host::Window*, 5> m_SwitchButtons{};
     int32_t m_MaleVariation = 0;
     int32_t m_FemaleVariation = 0;
     std::array<host::Window*, kDetailsControlCount> m_DetailsPage{};

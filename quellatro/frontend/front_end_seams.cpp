@@ -9,21 +9,10 @@
 void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
-void CFrontEnd::ShowScenarios() { ShowMainMenu(); }
-// The pages behind the option pages come back to the page they were opened from.
-void CFrontEnd::ShowShortGames() { ShowGameOptions(); }
-void CFrontEnd::ShowAdvancedOptions() { ShowGameOptions(); }
-void CFrontEnd::ShowMultiplayerScenarios() { ShowMultiplayerOptions(); }
-void CFrontEnd::ShowMultiplayerShortGames() { ShowMultiplayerOptions(); }
-void CFrontEnd::ShowMultiplayerAdvancedOptions() { ShowMultiplayerOptions(); }
 void CFrontEnd::ShowHallOfFameTop() { ShowMainMenu(); }
 void CFrontEnd::ShowHallOfFameNext() { ShowMainMenu(); }
 
 void CFrontEnd::LoadHallOfFame() { m_HallOfFameIsDefault = 1; }
-void CFrontEnd::LoadScenarioList() {}
-void CFrontEnd::LoadMultiplayerScenarioList() {}
-void CFrontEnd::LoadTutorialList() {}
-void CFrontEnd::SelectMultiplayerScenario(int32_t) {}
 void CFrontEnd::ScanMultiplayerSavedGames() {}
 void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {}
 

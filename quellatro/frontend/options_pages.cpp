@@ -278,7 +278,7 @@ void CFrontEnd::OnOptionsCommand(host::Window* control) {
         }
         case kAdvancedOptions:
             leave();
-            for (size_t i = 0; i < m_StartupSwitchesBackup.size(); ++i) m_StartupSwitchesBackup[i] = StartupSwitches[i];
+            BackupStartupSwitches();
             if (mp)
                 ShowMultiplayerAdvancedOptions();
             else

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "match/desk.h"
+#include "menus/datei_dialog.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
@@ -176,7 +177,7 @@ void Fenster_Leiste_Bedienen() {
         Design_Speichern(Make_Path(file, 7));
     } else if (icon == 14) {
         char chosen[300] = "";
-        if (Datei_Laden_Dialog(148, 240, 7, "*.hpt", chosen, sizeof chosen)) {
+        if (Datei_Laden_Dialog(148, 240, Make_Path("", 7), "*.hpt", chosen, sizeof chosen)) {
             Design_Laden(chosen);
             Desk_Zeichnen();
         }

@@ -37,3 +37,6 @@ extern Menue_Skript Menue_Antworten;
 /// it records the call, runs Bei_Zug and ends the game at Ende_Nach_Zuegen.
 extern bool Zug_Skript_Aktiv;
 uint16_t Manager_Zug_Skript(int32_t manager, int16_t* opponents, int8_t* kinds);
+/// The start menus' answers while the script is active: the preset bytes, the club, third and league.
+int32_t Spielstart_Skript(uint8_t* record);
+int32_t Startwahl_Skript(uint8_t* record);

@@ -75,11 +75,7 @@ QV57_STANDIN void Platzierungs_Praemie() {}
 QV57_STANDIN void Zeitung_Zeigen() {
     Wait_Release();
 }
-// Until the text field exists an entry is cancelled, and so is the file dialog.
+// Until the text field exists an entry is cancelled.
 QV57_STANDIN bool Text_Feld_Eingabe(int32_t, int32_t, char*, int32_t) {
-    return false;
-}
-QV57_STANDIN bool Datei_Laden_Dialog(int32_t, int32_t, int32_t, const char*, char* chosen, int32_t size) {
-    if (chosen && size > 0) chosen[0] = 0;
     return false;
 }

@@ -52,7 +52,7 @@ void Kalender_Zeile(const char* text) { Menue_Antworten.Kalender_Zeile = text ? 
 // Until the text field exists a comment is kept as it stands.
 bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
 
-int32_t Spielstart_Menue(uint8_t* record) {
+int32_t Spielstart_Skript(uint8_t* record) {
     for (int i = 0; i < 6; ++i)
         if (Menue_Antworten.Einstellungen[i] >= 0) record[i] = uint8_t(Menue_Antworten.Einstellungen[i]);
     record[9] = Menue_Antworten.Laden;
@@ -60,7 +60,7 @@ int32_t Spielstart_Menue(uint8_t* record) {
     return 0;
 }
 
-int32_t Startwahl_Manager(uint8_t* record) {
+int32_t Startwahl_Skript(uint8_t* record) {
     const int m = Aktueller_Manager < 4 ? Aktueller_Manager : 0;
     if (Menue_Antworten.Verein[m] >= 0) record[6] = uint8_t(Menue_Antworten.Verein[m]);
     record[7] = Menue_Antworten.Staerke[m];

@@ -75,5 +75,3 @@ void Platzierungs_Praemie();
 void Zeitung_Zeigen();
 /// Lets the manager edit a text at (x, y) of at most `length` characters; false when cancelled.
 bool Text_Feld_Eingabe(int32_t x, int32_t y, char* text, int32_t length);
-/// The file dialog at (x, y) over a folder with a pattern; true with the chosen file's path.
-bool Datei_Laden_Dialog(int32_t x, int32_t y, int32_t folder, const char* pattern, char* chosen, int32_t size);

@@ -200,7 +200,7 @@ TEST_F(FrontEndMachine, EnterBuildsTheMainMenuAndFadesInOnlyWhenNothingIsLeftToP
     Shot("main-menu");
 }
 
-TEST_F(FrontEndMachine, EveryEntryWithoutItsPageYetOpensTheMainMenu) {
+TEST_F(FrontEndMachine, EveryEntryOpensItsPageOrTheMainMenu) {
     for (int entry : {0, 1, 2, 3, 4, 6}) {
         SCOPED_TRACE(entry);
         m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
@@ -208,7 +208,7 @@ TEST_F(FrontEndMachine, EveryEntryWithoutItsPageYetOpensTheMainMenu) {
         HallOfFameHighlight = 7;
         Enter(entry);
         EXPECT_EQ(m_frontEnd->Entry(), entry);
-        EXPECT_EQ(m_frontEnd->Page(), 1);
+        EXPECT_EQ(m_frontEnd->Page(), entry == 1 ? 7 : 1) << "the scenarios, or the main menu where no page is yet";
         EXPECT_EQ(HallOfFameHighlight, entry == 2 || entry == 3 ? 7 : -1) << "kept only for the hall of fame";
     }
     HallOfFameHighlight = -1;

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "datakit/generator.h"
+#include "datakit/quellatro/menu_lists.h"
+#include "datakit/quellatro/text_tables.h"
 #include "front_end_machine.h"
 #include "host/headless.h"
 #include "screens/face_set.h"
+#include "shell/shell_globals.h"
+#include "shell/system_startup.h"
 
 namespace {
 
@@ -377,6 +381,204 @@ TEST_F(LeaderPages, AClientKeepsOnlyItsResolutionAndAChosenScenarioLocksTheHosts
     EXPECT_TRUE(Enabled(CFrontEnd::kEconomyWeak));
     EXPECT_FALSE(Enabled(CFrontEnd::kTypeNormal));
     Net().m_bNetworkGame = 0;
+}
+
+// ---- pages 8, 9 and their multiplayer twins ----
+
+TEST_F(LeaderPages, AShortGamePageLocksTheGoalsOfTheOtherTypesAndCancelPutsBackTypeAndGoals) {
+    struct Case {
+        uint32_t type;
+        bool buttons[3], bars[3];
+        int32_t textY;  // 0: no goal text
+    } cases[] = {{0, {true, true, true}, {false, false, false}, 0},
+                 {1, {true, true, false}, {false, false, true}, 332},
+                 {2, {true, false, true}, {false, true, false}, 225},
+                 {3, {false, true, true}, {true, false, false}, 118}};
+    for (const Case& c : cases) {
+        m_frontEnd->LoadOptions();
+        RegistryWriteDword(kQuellatroKey, "DEFAULT_GAMETYPE", c.type);
+        Open(CFrontEnd::kGameOptions);
+        Option(CFrontEnd::kTypeShortGame);
+        ASSERT_EQ(m_frontEnd->Page(), 8) << c.type;
+        for (int g = 0; g < 3; ++g) {
+            host::Window* b = m_frontEnd->ShortGameControlWindow(CFrontEnd::kPowerButton + g);
+            host::Window* bar = m_frontEnd->ShortGameControlWindow(CFrontEnd::kPowerBar + g);
+            ASSERT_TRUE(b && bar);
+            EXPECT_EQ(host::isWindowEnabled(*b), c.buttons[g]) << "type " << c.type << " goal " << g;
+            EXPECT_EQ(host::isWindowEnabled(*bar), c.bars[g]) << "type " << c.type << " goal " << g;
+        }
+        host::Window* label = m_frontEnd->GoalLabel();
+        EXPECT_EQ(label != nullptr, c.textY != 0);
+        if (label) {
+            EXPECT_EQ(host::windowRect(*label), (host::Rect{64, c.textY, 576, c.textY + 30}));
+        }
+        m_frontEnd->Leave();
+    }
+
+    // Several changes, then Cancel: the type and all three goals as the page found them.
+    m_frontEnd->LoadOptions();
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_GAMETYPE", 3);
+    RegistryWriteDword(kQuellatroKey, "DEFAULT_SGPOWER", 30);
+    Open(CFrontEnd::kGameOptions);
+    Option(CFrontEnd::kTypeShortGame);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthField)), "100000");
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthButton));
+    EXPECT_EQ(Dword("DEFAULT_GAMETYPE"), 2u);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->GoalLabel()), "Be the first Gang Leader to possess the above value of assets.");
+    m_frontEnd->OnScroll(host::msg::kSbThumbPosition, 2345, m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthBar));
+    Pump();
+    EXPECT_EQ(Dword("DEFAULT_SGWEALTH"), 234500u);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->ShortGameControlWindow(CFrontEnd::kWealthField)), "234500");
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryButton));
+    m_frontEnd->OnScroll(host::msg::kSbThumbPosition, 420, m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryBar));
+    Pump();
+    EXPECT_EQ(Dword("DEFAULT_SGTERRITORY"), 420u);
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kShortGameCancel));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    EXPECT_EQ(Dword("DEFAULT_GAMETYPE"), 3u);
+    EXPECT_EQ(Dword("DEFAULT_SGPOWER"), 30u);
+    EXPECT_EQ(Dword("DEFAULT_SGWEALTH"), 100000u);
+    EXPECT_EQ(Dword("DEFAULT_SGTERRITORY"), 100u);
+    EXPECT_NE(Summary().find("after 30 game weeks"), std::string::npos);
+
+    Option(CFrontEnd::kTypeShortGame);
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kTerritoryButton));
+    Send(m_frontEnd->ShortGameControlWindow(CFrontEnd::kShortGameOk));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    EXPECT_NE(Summary().find("control 100 blocks"), std::string::npos);
+}
+
+TEST_F(LeaderPages, SwitchesChangeAtOnceAndCancelAfterTheDefaultsPutsThemBack) {
+    LoadStartupSwitches();
+    RegistryWriteDword(kQuellatroKey, "SP_VSYNC", 0);
+    RegistryWriteDword(kQuellatroKey, "SP_MOUSE", 1);
+    LoadStartupSwitches();
+    MouseReversal = 1;
+    Open(CFrontEnd::kGameOptions);
+    Option(CFrontEnd::kAdvancedOptions);
+    ASSERT_EQ(m_frontEnd->Page(), 9);
+    const int32_t frames[5] = {13, 13, 14, 13, 13};
+    for (int i = 0; i < 5; ++i) {
+        host::Window* b = m_frontEnd->SwitchButton(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(m_frontEnd->FindElement(b)->m_NormalFrame, frames[i]) << i;
+        EXPECT_EQ(host::windowRect(*b).left, 208);
+    }
+    Send(m_frontEnd->SwitchButton(4));
+    EXPECT_EQ(MouseReversal, 0) << "at once, without a restart";
+    EXPECT_EQ(Dword("SP_MOUSE"), 0u);
+    EXPECT_EQ(m_frontEnd->FindElement(m_frontEnd->SwitchButton(4))->m_NormalFrame, 14);
+    Send(m_frontEnd->SwitchButton(0));
+    EXPECT_EQ(StartupSwitches[0], 0);
+    EXPECT_EQ(Dword("SP_SOUND"), 0u);
+
+    Send(m_frontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedDefaults));
+    const uint8_t defaults[5] = {1, 1, 1, 1, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(StartupSwitches[i], defaults[i]) << i;
+    EXPECT_EQ(m_frontEnd->FindElement(m_frontEnd->SwitchButton(2))->m_NormalFrame, 13);
+    Send(m_frontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedCancel));
+    ASSERT_EQ(m_frontEnd->Page(), 6);
+    const uint8_t opened[5] = {1, 1, 0, 1, 1};
+    const char* values[5] = {"SP_SOUND", "SP_CD", "SP_VSYNC", "SP_MMX", "SP_MOUSE"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(StartupSwitches[i], opened[i]) << i;
+        EXPECT_EQ(Dword(values[i]), opened[i]) << values[i];
+    }
+    EXPECT_EQ(MouseReversal, 1);
+    MouseReversal = 0;
+    RegistryWriteDword(kQuellatroKey, "SP_MOUSE", 0);
+    LoadStartupSwitches();
+}
+
+// ---- the scenario and tutorial tables and pages 7 and 14 ----
+
+TEST_F(LeaderPages, ScenarioTablesJoinTheirDescriptionFieldsAndKeepWhatCouldBeRead) {
+    namespace dq = datakit::quellatro;
+    const std::vector<dq::ScenarioListEntry> entries = {
+        {"One", {"[Alone]"}, "one.sce"},
+        {"Three", {"[First", "second", "third]"}, "three.sce"},
+        {"Lines", {"[Top~bottom]"}, "lines.sce"},
+        {"Inner", {"[Ends] here", "not.sce"}, "next"}};
+    const std::string text = dq::scenarioTableText(entries);
+    ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"), text));
+    const std::vector<ScenarioEntry> list = ReadScenarioTable("Data\\Scenario.txt");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].m_Description, "Alone");
+    EXPECT_EQ(list[0].m_FileName, "one.sce");
+    EXPECT_EQ(list[1].m_Description, "First second third") << "one blank between fields";
+    EXPECT_EQ(list[2].m_Description, "Top\nbottom");
+    EXPECT_EQ(list[3].m_Description, "Ends] here ") << "a bracket inside a field ends the description and stays";
+    EXPECT_EQ(list[3].m_FileName, "not.sce");
+
+    // Scrambled, missing, short.
+    ASSERT_TRUE(dq::writeXtx(datakit::installPath(m_folder.path(), "Data\\Tutorial.xtx"), text));
+    EXPECT_EQ(ReadScenarioTable("Data\\Tutorial.txt").size(), 4u);
+    EXPECT_TRUE(ReadScenarioTable("Data\\Nothing.txt").empty());
+    ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"),
+                                   text.substr(0, text.find("three.sce"))));
+    EXPECT_EQ(ReadScenarioTable("Data\\Scenario.txt").size(), 1u);
+}
+
+TEST_F(LeaderPages, ScenarioPagesStartASingleGameAndChooseTheMultiplayerOne) {
+    namespace dq = datakit::quellatro;
+    ASSERT_TRUE(dq::writeScenarioTable(datakit::installPath(m_folder.path(), "Data\\Scenario.txt"), dq::defaultScenarios()));
+    ASSERT_TRUE(dq::writeScenarioTable(datakit::installPath(m_folder.path(), "Data\\ScenarioMultiplayer.txt"),
+                                       dq::defaultMultiplayerScenarios()));
+    Open(CFrontEnd::kGameOptions);
+    ASSERT_EQ(m_frontEnd->Scenarios().size(), 2u);
+    Option(CFrontEnd::kTypeScenarios);
+    ASSERT_EQ(m_frontEnd->Page(), 7);
+    host::Window* list = m_frontEnd->ScenarioControlWindow(CFrontEnd::kScenarioList);
+    host::Window* load = m_frontEnd->ScenarioControlWindow(CFrontEnd::kLoadScenario);
+    ASSERT_TRUE(list && load);
+    EXPECT_EQ(host::sendMessage(*list, host::msg::kLbGetCount, 0, 0), 2);
+    EXPECT_FALSE(host::isWindowEnabled(*load));
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 1, 0);
+    Send(list, 1);
+    EXPECT_TRUE(host::isWindowEnabled(*load));
+    ASSERT_NE(m_frontEnd->DescriptionLabel(), nullptr);
+    EXPECT_EQ(host::windowTitle(*m_frontEnd->DescriptionLabel()), m_frontEnd->Scenarios()[1].m_Description);
+    EXPECT_EQ(host::windowRect(*m_frontEnd->DescriptionLabel()), (host::Rect{64, 226, 576, 354}));
+    FadeIn();
+    Shot("scenarios");
+    // A double click starts at once.
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 0, 0);
+    Send(list, 2);
+    GameSetup out;
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameScenario);
+    EXPECT_STREQ(out.m_pFileName, "Scenarios\\Waterfront.sce");
+    EXPECT_STREQ(out.m_pDescription, "The docks are split between two families. Take the warehouses before winter.");
+    EXPECT_EQ(out.m_Players[0].m_Details.m_Kind, 30);
+    out.FreeTexts();  // the texts are the application's once the front end has handed them over
+    m_frontEnd->Leave();
+
+    // Page 14 keeps the choice and shows it as page 13's summary.
+    m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
+    m_frontEnd->MakeCurrent(m_window);
+    Enter();
+    Net();
+    m_frontEnd->ShowMultiplayerOptions();
+    Pump();
+    Option(CFrontEnd::kTypeScenarios);
+    ASSERT_EQ(m_frontEnd->Page(), 14);
+    list = m_frontEnd->ScenarioControlWindow(CFrontEnd::kScenarioList);
+    host::sendMessage(*list, host::msg::kLbSetCurSel, 1, 0);
+    Send(list, 1);
+    Send(m_frontEnd->ScenarioControlWindow(CFrontEnd::kLoadScenario));
+    ASSERT_EQ(m_frontEnd->Page(), 13);
+    EXPECT_EQ(m_frontEnd->Idle(out), kGameNone) << "no game starts";
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Downtown Rush.sce");
+    EXPECT_EQ(m_frontEnd->MultiplayerOptions().m_ScenarioIndex, 1);
+    EXPECT_EQ(Dword("DEFAULT_MULTIPLAYER_GAMETYPE"), 4u) << "every machine chooses the same scenario";
+    EXPECT_EQ(Summary(), "Everyone starts downtown with little money and no friends.");
+
+    m_frontEnd->SelectMultiplayerScenario(2);
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Downtown Rush.sce") << "past the list";
+    m_frontEnd->SelectMultiplayerScenario(0);
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Scenarios\\Four Corners.sce");
+    m_frontEnd->SelectMultiplayerScenario(-1);
+    EXPECT_EQ(m_frontEnd->Setup().m_pFileName, nullptr);
+    EXPECT_EQ(m_frontEnd->Setup().m_pDescription, nullptr);
 }
 
 }  // namespace

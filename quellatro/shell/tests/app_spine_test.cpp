@@ -521,21 +521,35 @@ TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
 }
 
 // The front end's buttons, clicked by the mouse: Quit ends the program; New Game and then
-// Start Game play a game, which comes back to the front end.
+// Start Game play a game, which comes back to the front end; the leader's details and the game
+// options pages lead back to the new game and the main menu.
 TEST_F(Spine, TheFrontEndTakesClicks) {
     using Target = std::function<host::Window*()>;
     const Target quit = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kQuit); };
     const Target newGame = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kNewGame); };
     const Target start = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kStartGame); };
+    const Target details = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kChangeDetails); };
+    const Target detailsOk = [] { return g_pFrontEnd->DetailsControlWindow(CFrontEnd::kDetailsOk); };
+    const Target options = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kGameOptions); };
+    const Target shortGame = [] { return g_pFrontEnd->OptionsControlWindow(CFrontEnd::kTypeShortGame); };
+    const Target shortOk = [] { return g_pFrontEnd->ShortGameControlWindow(CFrontEnd::kShortGameOk); };
+    const Target advanced = [] { return g_pFrontEnd->OptionsControlWindow(CFrontEnd::kAdvancedOptions); };
+    const Target advancedOk = [] { return g_pFrontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedOk); };
+    const Target optionsOk = [] { return g_pFrontEnd->OptionsControlWindow(CFrontEnd::kOptionsOk); };
+    const Target back = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kCancelNewGame); };
     struct Case {
-        std::vector<Target> clicks;  // the last one after the game
+        std::vector<Target> clicks;
         std::vector<int32_t> tail;
+        bool lastAfterGame;  // the last click waits for the game's end
     };
     StartSessionHook = FakeSession;
     host::setLobbyLaunched(true);
     const Case cases[] = {
-        {{quit}, {7, 13}},
-        {{newGame, start, quit}, {7, 8, 9, 10, 11, 6, 7, 13}},
+        {{quit}, {7, 13}, false},
+        {{newGame, start, quit}, {7, 8, 9, 10, 11, 6, 7, 13}, true},
+        {{newGame, details, detailsOk, options, shortGame, shortOk, advanced, advancedOk, optionsOk, back, quit},
+         {7, 13},
+         false},
     };
     for (const Case& c : cases) {
         size_t next = 0;
@@ -550,7 +564,7 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
                           return;
                       }
                       if (++passes7 < 3 || next >= c.clicks.size()) return;
-                      if (next + 1 == c.clicks.size() && c.clicks.size() > 1 && g_Sessions == 0) return;
+                      if (next + 1 == c.clicks.size() && c.lastAfterGame && g_Sessions == 0) return;
                       host::Window* w = c.clicks[next]();
                       if (!w) return;
                       const host::Rect r = host::windowRect(*w);

@@ -72,7 +72,11 @@ void GameTest::newGame(int club, int seasons) {
     Menue_Antworten.Einstellungen[2] = 0;
     Menue_Antworten.Einstellungen[3] = int16_t(seasons - 1);
     Menue_Antworten.Einstellungen[4] = 4;
-    ASSERT_FALSE(Neues_Spiel_Fragen());
+    // The start menus answer from the script; the turns are the real turn screen's.
+    Zug_Skript_Aktiv = true;
+    const bool loaded = Neues_Spiel_Fragen();
+    Zug_Skript_Aktiv = false;
+    ASSERT_FALSE(loaded);
 }
 
 std::filesystem::path GameTest::file(const std::string& folder, const std::string& name) const {

@@ -83,7 +83,7 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("tricol1b.all", 32, 16);                     // 165 second text colours
     l.at("colofbm.all", 0, 0, 32, 1);                    // 166 interface colours
     l.parts("buttons.all", 3, 48, 48);                   // 167-169 icon-button faces and shadow
-    l.parts("optio_1.all", 1, 96, 24);                   // 170
+    l.whole("dateidlg.all", 342, 220);                   // 170 file dialog
     l.parts("buttons.all", 2, 94, 118);                  // 171-172 function-key plates
     l.parts("imw.all", 2, 98, 320);                      // 173-174 strips
     for (int i = 0; i <= 5; ++i) l.whole(fmt("imo%d.all", i), 820, 95);  // 175-180
@@ -149,15 +149,16 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("ausbauc.all", 40, 68, 24, 5);               // 589-628
     l.parts("ausbaub.all", 40, 68, 24, 5);               // 629-668
     l.parts("ausbaua.all", 6, 68, 46, 5);                // 669-674
-    l.whole("button1.all", 96, 32);                      // 675
-    l.whole("uebers.all", 640, 40);                      // 676
-    for (int i = 1; i <= 3; ++i) l.whole(fmt("nummer%d.all", i), 32, 32);  // 677-679
-    l.whole("menu1.all", 640, 480);                      // 680
-    l.whole("verein.all", 200, 100);                     // 681
-    l.whole("managbut.all", 96, 32);                     // 682
-    l.whole("manager.all", 640, 480);                    // 683
-    l.whole("font23.all", 256, 64);                      // 684
-    l.at("button2.all", 0, 0, 96, 32);                   // 685
+    // The start menus: sheets cut by the screens themselves, so each is taken whole.
+    l.whole("startmen.all", 640, 472);                   // 675 mode pictures, dial piles, switches
+    l.whole("startbut.all", 640, 316);                   // 676 big buttons, club, manager, league, third
+    l.whole("startdek.all", 120, 40);                    // 677 three decorations of 40 x 40
+    for (int i = 1; i <= 3; ++i) l.whole(fmt("nummer%d.all", i), 264, 40);  // 678-680 digits of 24 x 40
+    l.whole("menu1.all", 640, 480);                      // 681 start background
+    l.whole("verein.all", 640, 480);                     // 682 club choice background
+    l.whole("managbut.all", 561, 97);                    // 683 ABBRUCH and OK
+    l.whole("manager.all", 640, 480);                    // 684 manager choice background
+    l.whole("startfnt.all", 1600, 23);                   // 685 label font sheet
     l.whole("warnlamp.all", 320, 32);                    // 686 quick-bar overlay
     l.at("buttons.all", 0, 300, 24, 24);                 // 687
     l.at("buttons.all", 24, 300, 48, 12);                // 688 four 12 x 12 symbols

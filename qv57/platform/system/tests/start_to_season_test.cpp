@@ -1,5 +1,5 @@
 // A whole start on generated data through the headless backend: the introduction clip with
-// its sound, stopped by a key or a click, the title picture, the hand-over to the season loop
+// its sound, stopped by a key or a click, the hand-over to the season loop's start menus
 // and the normal end. The start runs in a child process (it ends the process itself); a driver
 // thread moves a virtual clock, injects the player's input and writes what it saw to a file
 // that the test reads afterwards.
@@ -41,12 +41,15 @@ using datakit::qv57::Picture565;
 constexpr uint8_t kSpaceKey = 0x39;
 constexpr int kClipChunks = 20;  // the default installation's introduction
 
-// The numbered pictures the start-up and the end show, drawn as the default installation
-// draws them; every other number is a small plate.
+// The numbered pictures the start-up, the start menus and the end show, drawn as the default
+// installation draws them; every other number is a small plate.
+constexpr int kStartBackground = 681;
 std::vector<Picture565> startPictures() {
     std::vector<Picture565> pictures(Gfx_Picture_Count, Picture565(2, 2, 0x1234));
     const auto& list = Gfx_Build_List();
-    for (int n : {0, 1, 164, 165, 166, 216, 888}) {
+    std::vector<int> numbers = {0, 1, 164, 165, 166, 216, 888};
+    for (int n = 675; n <= 685; ++n) numbers.push_back(n);
+    for (int n : numbers) {
         const auto& e = list[size_t(n)];
         Picture565 p(e.w, e.h);
         datakit::qv57::drawGfxPicture(p, n, 0, 0, e.w, e.h);
@@ -68,19 +71,19 @@ struct Observed {
     int shown_at_stop = 0;
     int shown_at_end = 0;
     double loud_ms = 0;  // mixed sound above a whisper
-    bool title_seen = false;
+    bool menu_seen = false;  // the first start menu, waiting
     bool std_pointer = false;
 };
 
 void writeObserved(const std::filesystem::path& file, const Observed& o) {
     std::ofstream out(file);
     out << o.video_seen << ' ' << o.shown_at_stop << ' ' << o.shown_at_end << ' ' << o.loud_ms << ' '
-        << o.title_seen << ' ' << o.std_pointer << '\n';
+        << o.menu_seen << ' ' << o.std_pointer << '\n';
 }
 
 bool readObserved(const std::filesystem::path& file, Observed& o) {
     std::ifstream in(file);
-    return bool(in >> o.video_seen >> o.shown_at_stop >> o.shown_at_end >> o.loud_ms >> o.title_seen >>
+    return bool(in >> o.video_seen >> o.shown_at_stop >> o.shown_at_end >> o.loud_ms >> o.menu_seen >>
                 o.std_pointer);
 }
 
@@ -99,13 +102,12 @@ bool showsClip(const host::headless::Frame& f, const std::vector<datakit::qv57::
     return false;
 }
 
-// Share of the screen's top and bottom rows that equals the picture: the pointer covers a
-// little of them, the world set-up's progress box and the question boxes nothing.
+// Share of the screen's top rows that equals the picture: the pointer covers a little of
+// them, the first start menu's dials and buttons nothing.
 double sameShare(const host::headless::Frame& f, const Picture565& p) {
     if (f.width != uint32_t(p.w) || f.height != uint32_t(p.h) || f.pixels.size() != p.px.size()) return 0;
     size_t same = 0, looked = 0;
-    for (int y = 0; y < p.h; ++y) {
-        if (y >= 90 && y < 370) continue;
+    for (int y = 0; y < 30; ++y) {
         for (size_t i = size_t(y * p.w); i < size_t((y + 1) * p.w); ++i, ++looked) same += f.pixels[i] == p.px[i];
     }
     return looked ? double(same) / double(looked) : 0;
@@ -118,12 +120,12 @@ void click(host::VirtualClock& clock) {
     clock.advance(30);
 }
 
-// The player: watches the clip, stops it, looks at the title once the start-up has handed
-// over (the new game's first question then waits on it for a click), goes to the quit corner
-// and clicks until the program has ended: the questions, then the first turn's quit.
+// The player: watches the clip, stops it, looks at the first start menu once the start-up has
+// handed over, and clicks by turns on the start menus' buttons and the quit corner until the
+// program has ended: the start menus, the questions, then the first turn's quit.
 void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& file) {
     const auto clip = datakit::qv57::introClip(kClipChunks);
-    const Picture565 title = startPictures()[0];
+    const Picture565 menu = startPictures()[kStartBackground];
     Observed o;
     int phase = 0;
     // Ten virtual milliseconds for each real one, so that the game's busy stretches (loading,
@@ -153,15 +155,19 @@ void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& fi
             const double frame_ms = 1000.0 / host::soundMixRate();
             o.loud_ms = double(loud / 2) * frame_ms;
             phase = 2;
-        } else if (phase == 2 && sameShare(host::headless::currentFrame(), title) > 0.98 && Current_Pointer &&
-                   Current_Pointer == StdPointer) {
-            o.title_seen = true;
+        } else if (phase == 2 && Current_Pointer && Current_Pointer == StdPointer &&
+                   sameShare(host::headless::currentFrame(), menu) > 0.98) {
+            o.menu_seen = true;
             o.std_pointer = true;
             writeObserved(file, o);
-            host::headless::injectMouseDelta(2000, -2000);  // to the quit corner, top right
             phase = 3;
         } else if (phase == 3) {
-            click(clock);  // the questions, then the play-time picture
+            // The start menus' "Weiter" and "Start" (a click beside them does nothing), the
+            // questions, the first turn's quit corner, then the play-time picture.
+            host::headless::injectMouseMove(560, 400);
+            click(clock);
+            host::headless::injectMouseDelta(2000, -2000);
+            click(clock);
         }
     }
     writeObserved(file, o);
@@ -229,7 +235,7 @@ TEST_P(StartToSeasonTest, TheIntroductionStopsAndTheStartReachesTheSeasonLoop) {
     // The clip's tone was mixed (the driver's clock runs free of the game here, so the
     // pacing itself is the player test's matter).
     EXPECT_GT(o.loud_ms, 100.0);
-    EXPECT_TRUE(o.title_seen) << "the title picture at the hand-over";
+    EXPECT_TRUE(o.menu_seen) << "the first start menu at the hand-over";
     EXPECT_TRUE(o.std_pointer);
     EXPECT_TRUE(std::filesystem::exists(m_root / "fastgfx" / "allfcut.lst")) << "the normal end";
 }

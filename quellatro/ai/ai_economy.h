@@ -21,10 +21,13 @@ public:
     CMapObject* FindById(int32_t) const { return nullptr; }
     /// The per-tick step of its deliveries (counted until the computer gangs' own code).
     void Tick() { ++m_Ticks; }
+    /// The week's close of its deliveries (counted likewise).
+    void EndOfWeek() { ++m_Weeks; }
 
     CGangLeader* m_pGang = nullptr;
     int32_t m_Tallies = 0;
     int32_t m_Ticks = 0;
+    int32_t m_Weeks = 0;
 };
 
 /// The condition trees of the computer players' goals, saved with the game.

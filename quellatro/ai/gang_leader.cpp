@@ -12,7 +12,7 @@
 #include "people/target_tracker.h"
 #include "people/task.h"
 
-CGangLeader::CGangLeader() { m_Kind = 30; }
+CGangLeader::CGangLeader() : m_GangKey(NewGangKey()) { m_Kind = 30; }
 
 CGangLeader::~CGangLeader() {
     m_Trackers.DeleteAll();

@@ -142,6 +142,34 @@ public:
     int GetColour() const { return m_GangNumber & 3; }
     /// Cash plus the value of the gang's sites and vehicles (the sites carry no value yet).
     int32_t GetAssets() const { return m_Cash; }
+    /// The gang's presence in blocks: blocks whose territory flag for the gang is set.
+    int32_t GetTerritoryBlocks() const;
+    /// The people of the gang (the weekly report's "Manpower").
+    int32_t GetManpower();
+    /// The end of the week's steps the city runs on every gang: the site lists rebuilt,
+    /// then the week closed; and the review of a gang whose leader is lost.
+    void RebuildSiteLists();
+    void WeeklyUpdate();
+    void ResolveSuccession();
+    /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
+    int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
+
+    // What the city's game-end check and the hall of fame read and write.
+    /// Set once the gang's leader has become mayor.
+    uint8_t m_bMayor = 0;
+    /// Weeks since the gang went straight; above 2 ends the game for the gang.
+    int32_t m_nStraightWeeks = 0;
+    /// The bonus of the game's end (20, 10 or 1), written by the game-end check.
+    int32_t m_nEndBonus = 0;
+    /// Figures carried over into the hall-of-fame score: territory, manpower, assets, then the
+    /// three activity figures.
+    int32_t m_anScoreCarry[6] = {};
+    /// A number no other gang carries, that finds the gang's hall-of-fame record.
+    int32_t m_GangKey = 0;
+    /// A key unlike any before it in this run (the tick count mixed with a serial number).
+    static int32_t NewGangKey();
+    /// Site-list rebuilds, weekly updates and succession reviews run so far.
+    int32_t m_WeekSteps[3] = {};
     /// The exposure figure from the FBI's suspicion, the income and the accountant; the FBI
     /// keeps no case against a gang yet, so it is 0.
     int32_t GetExposure() const { return 0; }

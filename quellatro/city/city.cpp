@@ -372,16 +372,6 @@ void city::ResetLists() {
     // Lookups must not find what the reset freed.
     m_Known.Clear();
     m_SuspectedPremises.Clear();
-    m_Casualties.clear();
-}
-
-void city::ResolveReferences() {
-    // The scratch list keeps only living persons.
-    int kept = 0;
-    for (int i = 0; i < m_ScratchCount && i < 6; ++i)
-        if (m_Scratch[i] && m_Scratch[i]->IsAlive()) m_Scratch[kept++] = m_Scratch[i];
-    for (int i = kept; i < 6; ++i) m_Scratch[i] = nullptr;
-    m_ScratchCount = kept;
 }
 
 void city::PruneBuildingNames() {

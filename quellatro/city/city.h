@@ -26,7 +26,7 @@
 #include "foundation/map_pos.h"
 #include "foundation/random.h"
 #include "map/list_walk.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/shot_impact.h"
 #include "mapview/map_graphics.h"
 #include "mapview/map_renderer.h"
@@ -126,6 +126,45 @@ public:
     int WaitForParkedTick();
     /// The end of the working week (the clock's query runs it on the main thread).
     void EndOfWeek();
+    // The weekly operations of the end of the week (city/weekly_ops.cpp).
+    /// The persons' week: dead citizens and informants dropped, editors without their paper
+    /// removed with their staff, dead hire hoods dropped; NewWeek for the others.
+    void WeeklyPersons();
+    /// Judges and attorneys created up to their targets.
+    void TopUpOfficials();
+    /// The market shares: every site's owned and run counters per gang.
+    void CountSitesByGang();
+    /// Groups, spreading effects, the deletion queue, impacts and the plots' weekly markers.
+    void WeeklyCleanup();
+    /// Replaces lost informants: all at once in the first week, later one after 2, 4, 8 weeks.
+    void CheckInformants();
+    /// One new informant under the first free number.
+    void CreateInformant();
+    /// Hire hoods from the hood records, and the candidates at the buildings that offer them.
+    void RenewHirePool();
+    /// The idle candidates standing in a building, after about a quarter of them left.
+    int CountCandidatesAt(int x, int y);
+    /// Each live gang's power as a share of the four gangs' total, in per cent.
+    void UpdatePowerPercent();
+    /// 1 for a gang slot the computer plays (without a session, every slot but the player's).
+    int IsComputerSlot(int g) const;
+    /// Every cell's mark level: its mark counter scaled to 0..255 by the largest counter.
+    void NormaliseMarkLevels();
+    /// Deletes every tile effect and every tile effect source with their nodes.
+    void FreeTileEffects();
+    template <class F>
+    void ForEachCell(F f) {
+        if (!m_ppCells) return;
+        for (int i = 0; i < m_BlocksWide * m_BlocksHigh; ++i)
+            if (m_ppCells[i]) f(*m_ppCells[i]);
+    }
+    // The game's end and the hall of fame (city/game_end.cpp).
+    /// Judges the week for the local player: m_GameOver (and the gang's end bonus), or 0.
+    void CheckGameEnd();
+    /// Scores a gang and enters it into "Data\Hall Of Fame.dat" when it earns a place.
+    void UpdateHallOfFame(CGangLeader* gang);
+    /// UpdateHallOfFame for every gang slot a person plays.
+    void UpdateHallOfFameAll();
     /// Rebuilds the six most notorious gang members (m_Scratch) and makes them known to all.
     void UpdateNotorietyList();
     /// Offers one member to the notoriety list.
@@ -349,7 +388,6 @@ public:
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
     std::vector<std::pair<int, int>> m_TileChanges;
     CList<CMapObject> m_Known;
-    std::vector<std::pair<const CEntity*, int>> m_Casualties;  // the last-week report's entries
     CList<CMapTile> m_SuspectedPremises;
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     /// 1 when the game runs without a simulation thread.
@@ -374,8 +412,9 @@ public:
     void Tick();
     /// The object lists' pass of every second tick, in the tick's order.
     void TickObjectLists();
-    /// Restarts the game clock from the tick count: the clock and the week start both take it.
-    void ResetGameClock();
+    /// Starts the week clock from the tick count: the clock and the week start both take it,
+    /// and the scale spreads the week over the 32-bit range.
+    void StartWeekClock();
     // The map graphics' loading around the layers (mapview/city_map_graphics.cpp).
     /// Loads the name tables and the vehicle script; 1 when the vehicle script loaded.
     int LoadNamesAndVehicleScript();

@@ -17,18 +17,15 @@ namespace {
 bool FileExists(const char* name) { return name && host::fileExists(name) && !host::isDirectory(name); }
 }  // namespace
 
-void city::ResetGameClock() {
-    m_GameClock = m_WeekStartClock = host::tickCount();
-    m_ClockScale = m_WeekLength ? std::numeric_limits<uint32_t>::max() / m_WeekLength : 0;
-    SessionTrace("city::ResetGameClock");
-}
-
 int city::NewCity(const char* economicsFile) {
     SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");
     ResetLists();
     if (!FileExists(economicsFile)) return 0;
+    g_pLastWeekReport = new CLastWeekReport;
+    g_pLastWeekReport->LoadTexts("Data\\LastWeekReport.txt");
     CreateCells();
     CreateAmbientMovers();
+    g_pLastWeekReport->RecordWeek();
     return 1;
 }
 
@@ -41,6 +38,7 @@ int city::Load(const char* fileName) {
     SessionTrace("city::Load %s", fileName ? fileName : "");
     if (!FileExists(fileName)) return 0;
     ResetLists();
+    g_pLastWeekReport = new CLastWeekReport;
     if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*this, fileName);
     return 1;
 }

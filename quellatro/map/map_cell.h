@@ -92,7 +92,7 @@ public:
     uint8_t m_HostilityAverage = 0;
     uint8_t m_DefenceAverage = 0;
     uint16_t m_MarkCount = 0;
-    /// The weekly mark level (0..255), set by the city at the end of each week.
+    /// The mark count scaled to 0..255 against the map's largest, set at each week's end.
     uint8_t m_MarkLevel = 0;
     uint8_t m_EffectCount = 0;
     uint8_t m_GangLevels[4] = {2, 2, 2, 2};

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "map/map_object.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "mapview/tile_graphic.h"
 
 class CMapCell;

@@ -28,7 +28,7 @@ int GangOf(CEntity* e) {
 }
 
 void AddCasualty(CEntity* person, int outcome) {
-    if (g_pCity) g_pCity->m_Casualties.push_back({person, outcome});
+    if (g_pLastWeekReport) g_pLastWeekReport->AddCasualty(person, outcome);
 }
 
 int Evasion(CMapObject* o) {

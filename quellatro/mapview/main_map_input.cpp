@@ -10,7 +10,7 @@
 #include "host/clock.h"
 #include "host/input.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "mapview/main_map_window.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"

@@ -12,7 +12,7 @@
 #include "host/clock.h"
 #include "host/input.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "mapview/location_description.h"
 #include "mapview/map_renderer.h"

@@ -2,6 +2,7 @@
 // weekly list of the six most notorious gang members, and the entrances of charity and
 // municipal buildings that cover several tiles of a block.
 #include <cstdint>
+#include <limits>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
@@ -11,6 +12,7 @@
 #include "map/civic.h"
 #include "map/map_tile.h"
 #include "people/accountant.h"
+#include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "ui/window_manager.h"
 
@@ -22,9 +24,18 @@ constexpr uint32_t kParkWaitMs = 1000;
 
 }  // namespace
 
+void city::StartWeekClock() {
+    m_ClockScale = m_WeekLength ? std::numeric_limits<uint32_t>::max() / m_WeekLength : 0;
+    m_GameClock = m_WeekStartClock = host::tickCount();
+    SessionTrace("city::StartWeekClock");
+}
+
 uint32_t city::GetWeekTimeLeft() {
     const uint32_t end = m_WeekStartClock + m_WeekLength - 60;
-    if (m_WeekStartClock < m_GameClock && m_GameClock - m_WeekStartClock >= m_WeekLength - 60) {
+    // Only the unsigned distance from the week's start counts, so that a tick count wrapping
+    // inside a week still ends it.
+    const uint32_t elapsed = m_GameClock - m_WeekStartClock;
+    if (elapsed != 0 && elapsed >= m_WeekLength - 60) {
         m_GameClock = end;
         if (m_WeekEnding && FindWindowOfType(18, GetWindowLayer()) < 0 && WaitForParkedTick()) EndOfWeek();
     }

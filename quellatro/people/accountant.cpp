@@ -8,7 +8,7 @@
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/stream_io.h"
 #include "movement/vehicle.h"
 #include "movement/vehicle_kinds.h"

@@ -10,7 +10,7 @@
 #include "foundation/spiral_walk.h"
 #include "gang/gangster.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "people/accountant.h"

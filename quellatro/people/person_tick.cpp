@@ -10,7 +10,7 @@
 #include "gang/hood.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/people.h"
 #include "map/street_tile.h"
 #include "movement/tram.h"
@@ -500,7 +500,7 @@ void CPerson::LayBody(bool burnt) {
         m->m_pCustodian = nullptr;
         if (c && gang >= 0 && gang <= 3 && c->m_MessageLogs[gang]) c->m_MessageLogs[gang]->AddDeadMessage(this);
     }
-    if (!burnt && c) c->m_Casualties.push_back({this, 2});
+    if (!burnt && g_pLastWeekReport) g_pLastWeekReport->AddCasualty(this, CLastWeekReport::kCauseGunfire);
     SetTargetCount(0);
     SetStatus(kDead);
     if (CMapTile* t = c ? c->GetTile(m_Pos.m_X, m_Pos.m_Y) : nullptr) {

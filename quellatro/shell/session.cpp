@@ -226,7 +226,7 @@ int StartSession() {
     SetWindowIconStrip(mapWindow, 1);
     WorldActive = 1;
     DiagnosticSwitch = 0;
-    world.ResetGameClock();
+    world.StartWeekClock();
     if (g_pSoundManager) g_pSoundManager->StopAll();
 
     // The pointer thread settles meanwhile.
@@ -248,7 +248,7 @@ int StartSession() {
     CleanUpLoading(false);
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
     RefreshScreen();
-    world.ResetGameClock();
+    world.StartWeekClock();
     AppState = 10;
     world.m_GameOver = 0;
     if (g_pNetSession) g_pNetSession->EnableChat(1);

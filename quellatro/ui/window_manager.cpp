@@ -26,7 +26,7 @@
 #include "ui/tooltips.h"
 #include "ui/window.h"
 #include "ui/window_manager_state.h"
-#include "weekly/week_end_popup.h"
+#include "weekly/week_end_notice.h"
 
 std::atomic<int32_t> WindowManagerBusy{0};
 std::atomic<int32_t> KeyboardTaken{0};
@@ -89,7 +89,7 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 17:
             return new CQuitDialog(x, y, width, height);
         case 18:
-            return new CWeekEndPopup(x, y, width, height);
+            return new CWeekEndNotice(x, y, width, height);
         case 23: {
             // The business list's variant: a list window with icon strip 8, filed as type 12.
             tableType = 12;

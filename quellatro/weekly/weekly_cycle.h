@@ -1,12 +1,14 @@
-// The weekly cycle's objects the city holds, as far as it constructs, resets and frees them:
-// the mayoral election, the weekly case records and the last-week report. Their weekly
-// behaviour comes with the weekly cycle.
+// The weekly cycle's objects the city holds: the mayoral election, the weekly case records and
+// the last-week report, as far as the city constructs, resets and steps them each week. The
+// report keeps its 13 texts, its casualties (one each) and the eight-week history of the
+// gangs; the paging, the other entries and the campaign come with the weekly cycle.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+class CEntity;
 class CPerson;
 
 /// The mayoral election.
@@ -26,6 +28,8 @@ public:
     /// Drops the candidates who have left the city.
     void DropDepartedCandidates() { ++m_Drops; }
     void UpdatePoll() { ++m_PollUpdates; }
+    /// The election's step at the end of the week (counted until the campaign runs).
+    void WeeklyStep() { ++m_WeeklySteps; }
     int32_t GetCandidateCount() const { return static_cast<int32_t>(m_Candidates.size()); }
     /// Candidate i (0 first); null past the last.
     CPerson* GetCandidate(int i) const {
@@ -36,7 +40,7 @@ public:
     }
     int32_t m_Resets = 0;
     int32_t m_bRunning = 0;
-    int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0;
+    int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0, m_WeeklySteps = 0;
     std::vector<CPerson*> m_Candidates;
     std::vector<int32_t> m_Polls;
 };
@@ -58,19 +62,64 @@ public:
         for (CWeeklyCase* c : m_Cases) delete c;
         m_Cases.clear();
     }
+    /// The records' step at the end of the week (counted until the court cases run).
+    void WeeklyStep() { ++m_WeeklySteps; }
     std::vector<CWeeklyCase*> m_Cases;
+    int32_t m_WeeklySteps = 0;
 };
 
 /// The report of the last week's events shown at the week's end.
 class CLastWeekReport {
 public:
-    virtual ~CLastWeekReport() = default;
+    static constexpr int kTextCount = 13;
+    static constexpr int kHistoryRows = 8;
+    /// Causes of a casualty.
+    enum { kCauseExplosion = 0, kCauseFire = 1, kCauseGunfire = 2 };
+
+    /// One gang's figures of one week.
+    struct Column {
+        int32_t assets = 0, territory = 0, manpower = 0, loyalty = 0, crimes = 0, suspicion = 0;
+    };
+    /// A casualty: the person's id, kind, tile and the cause of death.
+    struct Casualty {
+        const void* person;
+        int32_t id;
+        int32_t kind;
+        uint8_t x, y;
+        uint8_t cause;
+    };
+
+    CLastWeekReport() = default;
+    virtual ~CLastWeekReport();
+    CLastWeekReport(const CLastWeekReport&) = delete;
+    CLastWeekReport& operator=(const CLastWeekReport&) = delete;
+
+    /// Reads the 13 texts, one a line (at most 200 characters each); 1 when all were read.
+    int LoadTexts(const char* path);
+    /// Text i, "" when it was not read or i is outside 0..12.
+    const char* GetText(int i) const;
+    /// Records the city's current week as the newest history row (the ninth drops the oldest).
+    void RecordWeek();
+    /// The newest row's column of a gang; a zero column before the first recording.
+    const Column& Latest(int gang) const;
+    /// A person's death, once per person.
+    void AddCasualty(const CEntity* person, int cause);
     /// A gang member who has just died.
     void AddDeparted(const void* person) { m_Departed.push_back(person); }
     /// A person who has left his gang alive.
     void AddLeaver(const void* person) { m_Leavers.push_back(person); }
+    /// The report's part of the city's reference pass (counted until the entries it checks).
+    void ResolveReferences() { ++m_ReferencePasses; }
+
     std::vector<const void*> m_Departed;
     std::vector<const void*> m_Leavers;
+    std::vector<Casualty> m_Casualties;
+    Column m_History[kHistoryRows][4] = {};
+    int32_t m_nRows = 0;
+    /// City blocks of kind 1..18, counted at the first recording.
+    int32_t m_nBlockCount = 0;
+    char* m_apszTexts[kTextCount] = {};  // owned
+    int32_t m_ReferencePasses = 0;
 };
 
 /// The report of the running game; null while there is none.

@@ -14,7 +14,7 @@ int32_t Manager_Ansehen(int32_t manager) {
                                Manager_U16(manager, MD::Werte) * 100 / 1100, balance,
                                Manager_Daten[manager][MD::Bonitaet]};
     int32_t standing = 0;
-    for (int i = 0; i < 4; ++i) standing += Ansehen_Gewichte[i] * values[i] / 100;
+    for (int i = 0; i < 4; ++i) standing += Ansehen_Anteile[i] * values[i] / 100;
     standing = std::min(standing, 100);
     Manager_Daten[manager][MD::Ansehen] = uint8_t(std::max(standing, 0));
     return standing;

@@ -232,7 +232,11 @@ void Verletzung(int32_t slot, int32_t k, int32_t flag, int32_t m) {
         }
         const int32_t L = Manager_U16(m, MR::Medizin) / 100;
         w -= w * (L - 5) / 8;
-        if (w > 3 && Random_Range(0, 4) == 0) Verein_Ereignis(m, 46);
+        if (w > 3 && Random_Range(0, 4) == 0) {
+            Ereignis_Subjekt = {};
+            Ereignis_Subjekt.spieler = pl;
+            Vereinsereignis_Eintragen(m, 46);
+        }
     }
     w = std::clamp(w, 0, 30);
     Spieler_Status[pl] = (Spieler_Status[pl] & ~(31u << 16)) | uint32_t(w) << 16;

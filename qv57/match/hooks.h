@@ -8,22 +8,18 @@
 #include <vector>
 
 #include "league/woche.h"
+#include "match/interviews.h"
 #include "match/szene.h"
 #include "match/zuschauer.h"
 
 // Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 
-// Interviews and standing.
-void Ereignisse_Loeschen(int32_t manager, int32_t mask);
-void Spiel_Bewertung(int32_t manager, uint16_t opponent, int32_t flag);
-void Interviews_Fuehren(int32_t manager, int32_t mask);
 
 // Reports and goal scenes.
 void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, uint16_t scorer, uint16_t assist,
                       int32_t minute, int32_t distance);
 void Spielberichte_Schreiben();
 
-void Verein_Ereignis(int32_t manager, int32_t kind);
 
 // Presentation board and the other match screens.
 void Praesentation_Zuruecksetzen();

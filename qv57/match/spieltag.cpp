@@ -71,7 +71,7 @@ bool lineup_check(int32_t s, int32_t p, uint16_t team, uint16_t opponent) {
     if (m >= 0) {
         Manager_Spielt_Heute[m] = 1;
         Aktueller_Manager = uint8_t(m);
-        Spiel_Bewertung(m, opponent, 1);
+        Spiel_Bewertung(m, opponent, nullptr, 1);
         Interviews_Fuehren(m, 1);
     }
     const int32_t om = manager_of(opponent);
@@ -460,7 +460,7 @@ void Spieltag() {
     // 13.
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         Aktueller_Manager = uint8_t(m);
-        Spiel_Bewertung(m, Kein_Verein, 4);
+        Spiel_Bewertung(m, Kein_Verein, nullptr, 4);
         Interviews_Fuehren(m, 6);
     }
 }

@@ -75,7 +75,3 @@ QV57_STANDIN void Platzierungs_Praemie() {}
 QV57_STANDIN void Zeitung_Zeigen() {
     Wait_Release();
 }
-// Until the text field exists an entry is cancelled.
-QV57_STANDIN bool Text_Feld_Eingabe(int32_t, int32_t, char*, int32_t) {
-    return false;
-}

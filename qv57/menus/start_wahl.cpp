@@ -6,6 +6,7 @@
 #include <string>
 
 #include "league/spieldaten.h"
+#include "league/text_eingabe.h"
 #include "league/welt.h"
 #include "menus/datei_dialog.h"
 #include "menus/start_bilder.h"
@@ -280,6 +281,12 @@ void Manager_Waehlen(uint8_t* r) {
             const int32_t picture = Manager_Daten[m][MD::Bild];
             if (Manager_Bild_Dialog(290, 80, folder, "*.pcx", chosen, sizeof chosen) && picture < 12)
                 Manager_Bild_Kopieren(chosen, picture + 1);
+            manager_seite(w, r);
+            std::fill(state, state + 12, -1);
+        } else if (Mouse_In_Rect(362, 336, 200, 14)) {
+            Klick();
+            Wait_Release();
+            Text_Eingabe(name, 24, 400, 341, 200, 14, kWeiss, kGelb);
             manager_seite(w, r);
             std::fill(state, state + 12, -1);
         } else if (Mouse_In_Rect(360, 370, 95, 96)) {

@@ -42,7 +42,7 @@ Tilt_State tilt;
 template <typename T>
 T* take(int32_t bytes, int32_t error) {
     void* p = bytes > 0 ? M_Alloc(bytes) : nullptr;
-    if (!p) Program_Error(error);
+    if (!p && error) Program_Error(error);
     return static_cast<T*>(p);
 }
 
@@ -76,8 +76,8 @@ void Init_Tilt(const Tilt_Model* model) {
     tilt.turned = take<int32_t>(tilt.vertices * 12, 2);
     tilt.projected = take<int32_t>(tilt.vertices * 8, 3);
     tilt.model = take<int32_t>(tilt.vertices * 12, 4);
-    tilt.list = take<int32_t>(tilt.list_length * 4, 5);
-    tilt.list2 = take<int32_t>(tilt.list_length * 4, 5);
+    tilt.list = take<int32_t>(tilt.list_length * 4, 0);
+    tilt.list2 = take<int32_t>(tilt.list_length * 4, 0);
     if (tilt.model) std::memcpy(tilt.model, model->vertices, size_t(tilt.vertices) * 12);
     if (tilt.list) std::memcpy(tilt.list, model->polygons, size_t(tilt.list_length) * 4);
     if (tilt.list2) std::memcpy(tilt.list2, model->polygons, size_t(tilt.list_length) * 4);

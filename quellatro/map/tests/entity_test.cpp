@@ -7,7 +7,7 @@
 #include "datakit/quellatro/people_tables.h"
 #include "foundation/tests/temp_folder.h"
 #include "map/entity.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"

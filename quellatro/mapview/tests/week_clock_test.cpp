@@ -12,6 +12,7 @@
 #include "map/street_tile.h"
 #include "map/tests/map_fixture.h"
 #include "ui/window_manager.h"
+#include "weekly/week_end_notice.h"
 
 namespace {
 
@@ -101,6 +102,64 @@ TEST_F(WeekClock, HoldingTheWorldLockTheTickParksInlineInsteadOfWaiting) {
     c.GetWeekTimeLeft();
     EXPECT_EQ(c.m_TickIdle.load(), 1);
     EXPECT_GE(FindWindowOfType(18, 0), 0);
+}
+
+TEST_F(WeekClock, ANewGamesWeekRunsOutAtTopSpeedAndClosingTheNoticeStartsTheNext) {
+    city& c = City();
+    c.m_WeekEnding = 1;  // a new game waits on the management screens
+    SetWindowLayer(1);
+    ResumeMapLayer();
+    ASSERT_EQ(c.m_WeekEnding.load(), 0) << "the map layer starts the working week";
+    c.m_TickStep = 10;
+    int ticks = 0;
+    while (!c.m_WeekEnding && ticks < 5000) {
+        c.Tick();
+        ++ticks;
+    }
+    // 300 clock units a tick at speed 10; the tick that finds the week over still counts.
+    EXPECT_EQ(ticks, static_cast<int>((c.m_WeekLength - 60 + 299) / 300 + 1));
+    EXPECT_EQ(FindWindowOfType(18, 0), -1) << "the end waits for the main thread";
+
+    c.GetWeekTimeLeft();  // the clock window's query on the main thread
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(c.m_TickStep, 1) << "back to normal speed";
+    const int index = FindWindowOfType(18, 0);
+    ASSERT_GE(index, 0);
+    auto* notice = dynamic_cast<CWeekEndNotice*>(GetWindowAt(index));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->m_pszText, nullptr);
+    EXPECT_STREQ(notice->m_pszText, "Week 1 has ended.");
+
+    // Enter down and up closes it: the new week's time starts now, on the management screens.
+    c.m_GameClock += 777;
+    KeyStateTable[28] = 1;
+    notice->Update();
+    EXPECT_EQ(notice->m_bClosed, 0);
+    KeyStateTable[28] = 0;
+    notice->Update();
+    EXPECT_EQ(notice->m_bClosed, 1);
+    EXPECT_EQ(c.m_WeekStartClock, c.m_GameClock);
+    EXPECT_EQ(GetWindowLayer(), 1);
+    ResumeMapLayer();
+    EXPECT_EQ(c.m_WeekEnding.load(), 0);
+    c.Tick();
+    EXPECT_EQ(c.m_GameClock, c.m_WeekStartClock + 30) << "week 2 runs";
+    EXPECT_GT(c.GetWeekTimeLeft(), 0xFFFFFFFFu - c.m_ClockScale * 100);
+}
+
+TEST_F(WeekClock, InANetworkGameTheNoticeClosesItselfAfter300Frames) {
+    city& c = City();
+    c.m_WeekEnding = 1;
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
+    c.GetWeekTimeLeft();
+    auto* notice = dynamic_cast<CWeekEndNotice*>(GetWindowAt(FindWindowOfType(18, 0)));
+    ASSERT_NE(notice, nullptr);
+    m_Net->m_bNetworkGame = 1;
+    for (int frame = 1; frame < CWeekEndNotice::kNetworkFrames; ++frame) notice->Update();
+    EXPECT_EQ(notice->m_bClosed, 0);
+    notice->Update();
+    EXPECT_EQ(notice->m_bClosed, 1);
+    m_Net->m_bNetworkGame = 0;
 }
 
 // The notoriety list -------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gang_fixture.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "net/net_session.h"

@@ -34,6 +34,8 @@ protected:
                 l->m_Gangsters.Clear();
                 l->m_Vehicles.Clear();
                 l->m_pAccountant = nullptr;
+                // The city's reference pass on its way out must not meet the test's persons.
+                l->m_pCustodian = nullptr;
             }
         m_City->m_HirePool.Clear();
         PeopleTest::TearDown();

@@ -6,7 +6,7 @@
 #include "foundation/in_order.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "people/accountant.h"

@@ -12,7 +12,18 @@
 
 namespace {
 
-class PersonTickTest : public PeopleTest {};
+class PersonTickTest : public PeopleTest {
+protected:
+    void SetUp() override {
+        PeopleTest::SetUp();
+        g_pLastWeekReport = &m_Report;
+    }
+    void TearDown() override {
+        g_pLastWeekReport = nullptr;
+        PeopleTest::TearDown();
+    }
+    CLastWeekReport m_Report;
+};
 
 TEST_F(PersonTickTest, AWaitOfMode0CountsDownAndOneOfMode1WaitsForItsWord) {
     CPerson* p = Make(StreetOfPiece(0));
@@ -129,8 +140,8 @@ TEST_F(PersonTickTest, AFallEndsInTheDeathAnimationACasualtyAndACrowdRoundTheBod
     }
     EXPECT_TRUE(sawDeath);
     EXPECT_EQ(p->GetStatus(), kDead);
-    ASSERT_EQ(m_City->m_Casualties.size(), 1u);
-    EXPECT_EQ(m_City->m_Casualties[0].second, 2);
+    ASSERT_EQ(m_Report.m_Casualties.size(), 1u);
+    EXPECT_EQ(m_Report.m_Casualties[0].cause, CLastWeekReport::kCauseGunfire);
     EXPECT_EQ(m_City->m_Civilians.m_Count, 0);
     EXPECT_EQ(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(p)), 1);
     CMapTile* t = m_City->GetTile(p->m_Pos.m_X, p->m_Pos.m_Y);
@@ -163,7 +174,7 @@ TEST_F(PersonTickTest, ABurningFallDiesWithoutTheDeathAnimationOrACasualty) {
     }
     EXPECT_EQ(p->GetStatus(), kDead);
     EXPECT_FALSE(sawDeath);
-    EXPECT_TRUE(m_City->m_Casualties.empty());
+    EXPECT_TRUE(m_Report.m_Casualties.empty());
 }
 
 TEST_F(PersonTickTest, ARiderGetsOutAtTheTramAndWalksOnToWhereTheLegEnded) {

@@ -42,7 +42,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "CreateGameWindow 2 0 0 632 455 -1",
         "SetWindowClickable 0 0",
         "SetWindowIconStrip 0 1",
-        "city::ResetGameClock",
+        "city::StartWeekClock",
         "busy wait",
         "StartSimulationThread",
         "SetWindowLayer 1",
@@ -52,7 +52,7 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
         "CleanUpLoading 0",
         "RefreshScreen",
-        "city::ResetGameClock",
+        "city::StartWeekClock",
         "StartSession ready",
     };
     EXPECT_EQ(SessionTraceTake(), expected);

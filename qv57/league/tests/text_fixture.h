@@ -96,6 +96,9 @@ protected:
                 }
                 Pending_Key = code;
                 while (Pending_Key.load() == code && running()) std::this_thread::yield();
+                // Taken is not yet handled: a button pressed before the editor has cleared the
+                // key would be seen by the poll that took the key, and passed over.
+                while (std::atomic_ref<int32_t>(Input.key).load() == code && running()) std::this_thread::yield();
             }
         });
     }

@@ -1,5 +1,6 @@
-// Small stand-in for the message logs that the map classes post to: it keeps the posts, so
-// that the tests can see them.
+// A gang's message log, as far as the people post to it and the week's end empties it: the
+// posts with their kind and the text of the kind's message line. Categories, the panel, the
+// blinking buttons and the saved filters come with the log's own panel.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +12,35 @@ class CEntity;
 class CMessageLog {
 public:
     explicit CMessageLog(uint8_t gang = 0) : m_Gang(gang) {}
-    /// Empties the log.
-    void Reset() { m_Posts.clear(); }
+    /// Empties the log; `current` marks it as the local player's log.
+    void Reset(int current = 0) {
+        m_Posts.clear();
+        m_bCurrent = static_cast<uint8_t>(current != 0);
+    }
     struct Post {
         int kind;
         const CEntity* from;
         const CEntity* about;
         int orderType = -1;
+        /// The message line of the kind ("%s" stands for the order's or the person's name).
+        const char* Text() const { return MessageText(kind); }
     };
+    /// The message line of a kind 0..11; null for any other kind.
+    static const char* MessageText(int kind) {
+        static const char* const kTexts[12] = {"I'm under attack!",
+                                               "DEAD!",
+                                               "There's a fight going on!",
+                                               "I've been kidnapped!",
+                                               "The police are raiding my site!",
+                                               "The F.B.I. are raiding my site!",
+                                               "I've been arrested!",
+                                               "I've just seen %s moving round here!",
+                                               "%s order failed.",
+                                               "I'm waiting to do the %s order.",
+                                               "I'm about to start the %s order.",
+                                               "I've completed the %s order."};
+        return kind >= 0 && kind < 12 ? kTexts[kind] : nullptr;
+    }
     void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
     void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
     void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
@@ -43,6 +65,7 @@ public:
         for (int i = 0; i < 5; ++i) m_PressStates[i] = states[i];
     }
     uint8_t m_Gang = 0;
+    uint8_t m_bCurrent = 0;
     std::vector<Post> m_Posts;
     int m_ShownCategory = -1;
     int m_bSound = 1;

@@ -9,7 +9,7 @@
 #include "foundation/bit_grid.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/premises.h"
 #include "mapview/main_map_window.h"

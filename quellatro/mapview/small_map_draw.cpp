@@ -10,7 +10,7 @@
 #include "map/civic.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/people.h"
 #include "map/plot.h"
 #include "map/premises.h"

@@ -12,7 +12,7 @@
 #include "host/input.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
-#include "map/neighbours.h"
+#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "mapview/main_map_window.h"
 #include "mapview/open_window_list.h"

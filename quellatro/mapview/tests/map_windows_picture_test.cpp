@@ -38,6 +38,20 @@ protected:
                 cell->m_OwnedTiles[0] = 1;
             }
         City().UpdateTerritoryBorders();
+        // Two gangs' areas overlapping, so that the borders alternate where they meet.
+        const auto area = [&](int g, int x0, int y0, int x1, int y1) {
+            for (int by = y0; by <= y1; ++by)
+                for (int bx = x0; bx <= x1; ++bx) {
+                    uint8_t code = 0;
+                    if (by == y0) code |= 0x1;
+                    if (by == y1) code |= 0x2;
+                    if (bx == x0) code |= 0x4;
+                    if (bx == x1) code |= 0x8;
+                    City().m_Render.m_TerritoryBorders[g][by * 40 + bx] = code;
+                }
+        };
+        area(0, 14, 10, 19, 13);
+        area(1, 18, 12, 23, 16);
         m_A.SetRect(60, 40, 119, 89);
         m_B.SetRect(80, 50, 89, 59);
         m_C.SetRect(95, 60, 104, 69);

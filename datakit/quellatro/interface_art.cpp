@@ -197,6 +197,30 @@ bool AddRecord(SheetArt& art, const PageSource& src, const PageSourceRecord& r, 
             case ArtLook::Clip: return Clip(w, h);
             case ArtLook::Clipboard: return Clipboard(w, h);
             case ArtLook::Page: return Paper(w, h, true);
+            case ArtLook::Frame: {
+                dq::Canvas c(w, h, 0);
+                c.frame(0, 0, w, h, 2, dq::pal::kFrame);
+                return c;
+            }
+            case ArtLook::Pip:
+            case ArtLook::HalfPip: {
+                dq::Canvas c(w, h, 0);
+                const int cw = r.look == ArtLook::Pip ? w : (w + 1) / 2;
+                c.fillRect(0, 0, cw, h, dq::pal::kWarning);
+                return c;
+            }
+            case ArtLook::Purse: {
+                dq::Canvas c(w, h, 0);
+                c.fillRect(2, h / 3, w - 4, h - h / 3 - 1, dq::pal::ramp(9, 6));
+                c.frame(2, h / 3, w - 4, h - h / 3 - 1, 1, dq::pal::kFrame);
+                c.fillRect(w / 2 - 2, 1, 4, h / 3, dq::pal::ramp(9, 4));
+                return c;
+            }
+            case ArtLook::Light: {
+                dq::Canvas c(w, h, 0);
+                c.fillRect(2, 2, w - 4, h - 4, dq::pal::kWarning);
+                return c;
+            }
             case ArtLook::Box: {
                 dq::Canvas c(w, h, state == 2 ? dq::pal::kMidGrey : dq::pal::kParchment);
                 c.frame(0, 0, w, h, 1, state == 1 ? dq::pal::kWarning : dq::pal::kFrame);
@@ -218,6 +242,24 @@ bool AddRecord(SheetArt& art, const PageSource& src, const PageSourceRecord& r, 
             default: return dq::Canvas(w, h, dq::pal::kParchment);
         }
     };
+    if (r.look == ArtLook::Gauge) {
+        // A bar filled by twelfths over the paper: frame f + k is k twelfths full.
+        for (int k = 0; k < kGaugeFrames; ++k) {
+            dq::Canvas c(w, h, dq::pal::kParchment);
+            c.frame(0, 0, w, h, 1, dq::pal::kFrame);
+            const bool across = w > h;
+            const int inner = (across ? w : h) - 4;
+            const int filled = inner * k / 12;
+            if (filled > 0) {
+                if (across) c.fillRect(2, 2, filled, h - 4, dq::pal::ramp(0, 10));
+                else c.fillRect(2, h - 2 - filled, w - 4, filled, dq::pal::ramp(0, 10));
+            }
+            if (!art.Add(r.sheet, r.frame + k, std::move(c), name)) return false;
+        }
+        if (r.frameSelected != r.frame && !art.Add(r.sheet, r.frameSelected, look(1), name)) return false;
+        if (r.frameDisabled != r.frame && !art.Add(r.sheet, r.frameDisabled, look(2), name)) return false;
+        return true;
+    }
     if (!art.Add(r.sheet, r.frame, look(0), name)) return false;
     if (r.frameSelected != r.frame && !art.Add(r.sheet, r.frameSelected, look(1), name)) return false;
     if (r.frameDisabled != r.frame && !art.Add(r.sheet, r.frameDisabled, look(2), name)) return false;

@@ -335,6 +335,10 @@ private:
     /// resolutions the display lacks stay disabled).
     void SelectInGroup(int32_t first, int32_t count, int32_t chosen);
     void OptionsPageDone(int32_t send);
+    /// A grey horizontal scroll bar (16 high) over a range at a position, and beside it the
+    /// read-only, disabled digit field (64 x 16) showing a value.
+    void CreateValueBar(int32_t barX, int32_t y, int32_t barWidth, int32_t low, int32_t high, int32_t position,
+                        int32_t fieldX, int32_t digits, int32_t shown, host::Window*& bar, host::Window*& field);
     void BuildShortGamePage(int32_t multiplayer);
     void BuildScenarioPage(int32_t page);
     void OnScenarioCommand(host::Window* control, int notification);

@@ -420,3 +420,7 @@ intptr_t CFrontEnd::OnCtlColorScrollBar(uintptr_t deviceContext, host::Window* c
     host::setBkMode(dc, host::BkMode::Opaque);
     return BrushOf(*e);
 }
+
+void EnableControl(host::Window* control, bool enable) {
+    if (control) host::enableWindow(*control, enable);
+}

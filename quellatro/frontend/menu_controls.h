@@ -36,6 +36,8 @@ inline constexpr host::ColorRef kMenuButtonShadow = host::rgb(220, 220, 220);
 inline constexpr host::ColorRef kMenuButtonFrame = host::rgb(10, 10, 10);
 inline constexpr host::ColorRef kMenuWhite = host::rgb(255, 255, 255);
 inline constexpr host::ColorRef kMenuBlack = host::rgb(0, 0, 0);
+/// Enables or disables a control; nothing for none.
+void EnableControl(host::Window* control, bool enable);
 /// The child identifier of every control: the front end tells them apart by handle only.
 inline constexpr int32_t kMenuControlId = 5000;
 

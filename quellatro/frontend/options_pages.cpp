@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr host::ColorRef kBarGrey = host::rgb(200, 200, 200);
-
 struct Placed {
     const char* text;
     int32_t x, y;
@@ -56,10 +54,6 @@ int32_t BarPosition(host::Window* bar) {
     return bar ? static_cast<int32_t>(host::sendMessage(*bar, host::msg::kSbmGetPos, 0, 0)) : 0;
 }
 
-void Enable(host::Window* w, bool enable) {
-    if (w) host::enableWindow(*w, enable);
-}
-
 }  // namespace
 
 void CFrontEnd::ShowGameOptions() { BuildOptionsPage(0); }
@@ -85,7 +79,7 @@ void CFrontEnd::BuildOptionsPage(int32_t multiplayer) {
                             kMenuButtonFrame, large, 9, 12);
     };
     for (int i = 0; i < 3; ++i) m_OptionsPage[static_cast<size_t>(kTypeNormal + i)] = big(kTypeButtons[i]);
-    if (o.m_GameType == 0) Enable(m_OptionsPage[kTypeNormal], false);
+    if (o.m_GameType == 0) EnableControl(m_OptionsPage[kTypeNormal], false);
     for (int i = 0; i < 10; ++i)
         m_OptionsPage[static_cast<size_t>(kRes640 + i)] =
             CreateButton(kSmallButtons[i].text, kSmallButtons[i].x, kSmallButtons[i].y, 64, 16, kMenuButtonText,
@@ -96,33 +90,23 @@ void CFrontEnd::BuildOptionsPage(int32_t multiplayer) {
     for (int i = 0; i < 4; ++i) m_OptionsPage[static_cast<size_t>(kRestoreDefaults + i)] = big(kPageButtons[i]);
 
     const int32_t values[3] = {o.m_StartingMoney / 100, o.m_StartingHoods, o.m_StartingBusinesses};
-    for (int i = 0; i < 3; ++i) {
-        host::Window* bar = CreateScrollBar(390, kBars[i].y, 128, 16, 0, kBarGrey);
-        if (bar) host::sendMessage(*bar, host::msg::kSbmSetRange, static_cast<uintptr_t>(kBars[i].low), kBars[i].high);
-        SetBar(bar, values[i]);
-        m_OptionsPage[static_cast<size_t>(kMoneyBar + i)] = bar;
-        const int32_t shown = i == 0 ? values[i] * 100 : values[i];
-        host::Window* field = CreateEdit(525, kBars[i].y, 64, 16, kBars[i].digits, std::to_string(shown).c_str(),
-                                         kMenuWhite, kMenuBlack, large, "0123456789");
-        if (field) {
-            host::sendMessage(*field, host::msg::kEmSetReadOnly, 1, 0);
-            host::enableWindow(*field, false);
-        }
-        m_OptionsPage[static_cast<size_t>(kMoneyField + i)] = field;
-    }
+    for (int i = 0; i < 3; ++i)
+        CreateValueBar(390, kBars[i].y, 128, kBars[i].low, kBars[i].high, values[i], 525, kBars[i].digits,
+                       i == 0 ? values[i] * 100 : values[i], m_OptionsPage[static_cast<size_t>(kMoneyBar + i)],
+                       m_OptionsPage[static_cast<size_t>(kMoneyField + i)]);
 
     if (multiplayer) {
         const bool client = NetworkClient();
         const bool scenario = m_GameSetup.m_pDescription != nullptr;
         if (client || scenario) {
-            for (int i = kEconomyWeak; i <= kOpponentsRandom; ++i) Enable(m_OptionsPage[static_cast<size_t>(i)], false);
-            Enable(m_OptionsPage[kRestoreDefaults], false);
-            Enable(m_OptionsPage[kOptionsCancel], false);
-            for (int i = kMoneyBar; i <= kBusinessesBar; ++i) Enable(m_OptionsPage[static_cast<size_t>(i)], false);
+            for (int i = kEconomyWeak; i <= kOpponentsRandom; ++i) EnableControl(m_OptionsPage[static_cast<size_t>(i)], false);
+            EnableControl(m_OptionsPage[kRestoreDefaults], false);
+            EnableControl(m_OptionsPage[kOptionsCancel], false);
+            for (int i = kMoneyBar; i <= kBusinessesBar; ++i) EnableControl(m_OptionsPage[static_cast<size_t>(i)], false);
         }
         // A chosen scenario can be given up through any game type, "Normal" included.
         for (int i = kTypeNormal; i <= kTypeShortGame; ++i)
-            Enable(m_OptionsPage[static_cast<size_t>(i)], client ? false : scenario ? true : i != kTypeNormal || o.m_GameType != 0);
+            EnableControl(m_OptionsPage[static_cast<size_t>(i)], client ? false : scenario ? true : i != kTypeNormal || o.m_GameType != 0);
         ShowMultiplayerOptionsSummary(64, 78);
     } else {
         ShowOptionsSummary(64, 78);
@@ -130,11 +114,25 @@ void CFrontEnd::BuildOptionsPage(int32_t multiplayer) {
     EndPage(multiplayer ? 13 : 6);
 }
 
+void CFrontEnd::CreateValueBar(int32_t barX, int32_t y, int32_t barWidth, int32_t low, int32_t high, int32_t position,
+                               int32_t fieldX, int32_t digits, int32_t shown, host::Window*& bar,
+                               host::Window*& field) {
+    bar = CreateScrollBar(barX, y, barWidth, 16, 0, host::rgb(200, 200, 200));
+    if (bar) host::sendMessage(*bar, host::msg::kSbmSetRange, static_cast<uintptr_t>(low), high);
+    SetBar(bar, position);
+    field = CreateEdit(fieldX, y, 64, 16, digits, std::to_string(shown).c_str(), kMenuWhite, kMenuBlack,
+                       m_pLargeFont.get(), "0123456789");
+    if (field) {
+        host::sendMessage(*field, host::msg::kEmSetReadOnly, 1, 0);
+        host::enableWindow(*field, false);
+    }
+}
+
 void CFrontEnd::SelectInGroup(int32_t first, int32_t count, int32_t chosen) {
-    for (int32_t i = 0; i < count; ++i) Enable(m_OptionsPage[static_cast<size_t>(first + i)], i != chosen);
+    for (int32_t i = 0; i < count; ++i) EnableControl(m_OptionsPage[static_cast<size_t>(first + i)], i != chosen);
     if (first == kRes640)
         for (int32_t i = 0; i < 3; ++i)
-            if (!ModeAvailable(kResolutions[i])) Enable(m_OptionsPage[static_cast<size_t>(first + i)], false);
+            if (!ModeAvailable(kResolutions[i])) EnableControl(m_OptionsPage[static_cast<size_t>(first + i)], false);
 }
 
 host::Window* CFrontEnd::OptionsControlWindow(int index) const {
@@ -213,7 +211,7 @@ void CFrontEnd::OnOptionsCommand(host::Window* control) {
                 m_Options.m_GameType = 0;
                 WriteOptionValue(0, kOptionGameType, 0);
                 summary();
-                Enable(control, false);
+                EnableControl(control, false);
             }
             return;
         case kTypeScenarios:

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr host::ColorRef kBarGrey = host::rgb(200, 200, 200);
-
 // The three goals in the order of their rows: button, bar and field row, ranges of the bar, the
 // factor from bar position to goal, the field's digits, the game type, the goal text and its row.
 struct Goal {
@@ -39,10 +37,6 @@ int GoalOfType(uint8_t type) { return type == 3 ? 0 : type == 2 ? 1 : type == 1 
 
 int32_t GoalValue(const GameOptions& o, int goal) {
     return goal == 0 ? o.m_PowerGoal : goal == 1 ? o.m_WealthGoal : o.m_TerritoryGoal;
-}
-
-void Enable(host::Window* w, bool enable) {
-    if (w) host::enableWindow(*w, enable);
 }
 
 constexpr const char* kSwitchLabels[5] = {"Enable Sound (Default=ON)", "Enable CD (Default=ON)",
@@ -73,30 +67,20 @@ void CFrontEnd::BuildShortGamePage(int32_t multiplayer) {
     m_ShortGamePage[kShortGameCancel] = button("Cancel", 448, 440);
     for (int g = 0; g < 3; ++g) {
         const Goal& goal = kGoals[g];
-        host::Window* bar = CreateScrollBar(156, goal.barY, 256, 16, 0, kBarGrey);
-        if (bar) {
-            host::sendMessage(*bar, host::msg::kSbmSetRange, static_cast<uintptr_t>(goal.low), goal.high);
-            host::sendMessage(*bar, host::msg::kSbmSetPos, static_cast<uintptr_t>(GoalValue(o, g) / goal.factor), 1);
-        }
-        m_ShortGamePage[static_cast<size_t>(kPowerBar + g)] = bar;
-        host::Window* field = CreateEdit(420, goal.barY, 64, 16, goal.digits, std::to_string(GoalValue(o, g)).c_str(),
-                                         kMenuWhite, kMenuBlack, font, "0123456789");
-        if (field) {
-            host::sendMessage(*field, host::msg::kEmSetReadOnly, 1, 0);
-            host::enableWindow(*field, false);
-        }
-        m_ShortGamePage[static_cast<size_t>(kPowerField + g)] = field;
+        CreateValueBar(156, goal.barY, 256, goal.low, goal.high, GoalValue(o, g) / goal.factor, 420, goal.digits,
+                       GoalValue(o, g), m_ShortGamePage[static_cast<size_t>(kPowerBar + g)],
+                       m_ShortGamePage[static_cast<size_t>(kPowerField + g)]);
     }
     const int chosen = GoalOfType(o.m_GameType);
-    for (int g = 0; g < 3; ++g) Enable(m_ShortGamePage[static_cast<size_t>(kPowerBar + g)], g == chosen);
+    for (int g = 0; g < 3; ++g) EnableControl(m_ShortGamePage[static_cast<size_t>(kPowerBar + g)], g == chosen);
     if (chosen >= 0) ChooseGoal(chosen, multiplayer, false);
     EndPage(multiplayer ? 15 : 8);
 }
 
 void CFrontEnd::ChooseGoal(int32_t goal, int32_t multiplayer, bool write) {
     for (int g = 0; g < 3; ++g) {
-        Enable(m_ShortGamePage[static_cast<size_t>(kPowerButton + g)], g != goal);
-        Enable(m_ShortGamePage[static_cast<size_t>(kPowerBar + g)], g == goal);
+        EnableControl(m_ShortGamePage[static_cast<size_t>(kPowerButton + g)], g != goal);
+        EnableControl(m_ShortGamePage[static_cast<size_t>(kPowerBar + g)], g == goal);
     }
     if (m_GoalLabel) DestroyElement(reinterpret_cast<uintptr_t>(m_GoalLabel));
     m_GoalLabel = CreateLabel(kGoals[goal].text, 64, kGoals[goal].textY, 512, 30, kMenuWhite, kNoColour,

@@ -46,6 +46,11 @@ enum : uint32_t {
     kViewMode7 = 0x40000000,
     kViewModeNone = 0x1000000,
     kViewReportMode = 0x10000000,
+    // The overview map's own: frame-placing mode on and off, and its report (answered by
+    // setting the "on" bit).
+    kOverviewFramePlacingOn = 0x2000000,
+    kOverviewFramePlacingOff = 0x4000000,
+    kOverviewReportFramePlacing = 0x8000000,
 };
 
 /// The view-flag message: eleven fields. The grids and the member are the caller's and stay

@@ -291,16 +291,16 @@ int32_t COverviewMapWindow::GetHelpTopic(int32_t hit) {
 void COverviewMapWindow::SetViewFlags(CViewFlagMessage* message) {
     if (!message) return;
     const uint32_t op = message->m_Op;
-    if (op & 0x2000000) {
+    if (op & kOverviewFramePlacingOn) {
         m_bFramePlacing = 1;
         m_nFrameKind = 1;
     }
-    if (op & 0x4000000) {
+    if (op & kOverviewFramePlacingOff) {
         m_bFramePlacing = 0;
         m_nFrameLeft = -1;
     }
     ApplyViewMessage(*message);
-    if ((op & 0x8000000) && m_bFramePlacing) message->m_Op |= 0x2000000;
+    if ((op & kOverviewReportFramePlacing) && m_bFramePlacing) message->m_Op |= kOverviewFramePlacingOn;
 }
 
 int32_t COverviewMapWindow::OpenMemberList(CListener* listener) {

@@ -3,7 +3,10 @@
 // saved games there is no writer and the weekly save writes nothing.
 #pragma once
 
+#include <cstdint>
+
 class CGameScreen;
+class CTextLabel;
 
 class CSaveSlotPanel {
 public:
@@ -20,4 +23,23 @@ public:
 
     /// Writes a saved game to a file; 1 on success. Null until the city saves games.
     static int (*s_pWriter)(const char* path);
+
+    // What the save, load and options page draws and tests, until the page itself comes.
+    /// Button states of commands 100 to 140, at command - 100.
+    uint8_t m_abButtons[41] = {};
+    uint8_t m_abPanels[3] = {};
+    uint8_t m_bListOpen = 0;
+    CTextLabel* m_apOptionLines[4] = {};
+    uint8_t m_abOptionStates[4] = {};
+    /// How far the two slider knobs are moved down.
+    int32_t m_anSliders[2] = {};
+    CTextLabel* m_apSlotNames[12] = {};
+    CTextLabel* m_apSlotDates[12] = {};
+    uint8_t m_abSlotStates[12] = {};
+    /// 4: the list shows ten rows.
+    int32_t m_nListKind = 0;
+    /// 1..12, 0 for none.
+    int32_t m_nSelected = 0;
+    /// The second flag chooses the marker drawing; the third hides buttons 103 and 104.
+    uint8_t m_bMarkerFlag = 0, m_bHideArrows = 0;
 };

@@ -271,12 +271,6 @@ void CGameScreen::OnClose() {
         CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
 }
 
-void CGameScreen::Draw() {
-    // The session start faded the display out: the palette comes back once the screen is on
-    // both buffers.
-    if (m_nFramesDrawn < 2 && ++m_nFramesDrawn == 2) LoadGamePalette();
-}
-
 int32_t CGameScreen::GetCursorForHit(int32_t hit) {
     if (m_bNetworkBusy || !m_bStarted) return 9;
     if (GetHelpPointerMode()) return 20;

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "orders/order_choices.h"
+#include "orders/target_picker.h"
+#include "persistence/save_slot_panel.h"
 #include "screens/accountant_pages.h"
 #include "screens/diplomacy_pages.h"
 #include "screens/lawyer_pages.h"
@@ -19,6 +22,8 @@
 #include "foundation/bit_grid.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
+#include "weekly/newspaper.h"
+#include "weekly/week_report_panel.h"
 
 class CFaceSet;
 class CPortrait;
@@ -30,6 +35,7 @@ class CListBox;
 class CGangMember;
 class COrder;
 class CPerson;
+struct PlacementRecord;
 struct ScreenSpriteElement;
 
 /// A page's saved view: tabs, view selector and selections (-1 for none).
@@ -57,10 +63,12 @@ public:
     void OnCreate(host::Window* mainWindow) override;
     void Update() override;
     void OnClose() override;
-    /// Counts the frames drawn and brings the palette back on the second.
+    /// The window, then the left and the right page by their modes, under the world lock; the
+    /// palette comes back on the second frame.
     void Draw() override;
     int32_t GetCursorForHit(int32_t hit) override;
-    int32_t HitTest() override { return 0; }
+    /// The command under the pointer; leaves the hover text and help topic of its element.
+    int32_t HitTest() override;
     void DrawFrame() override {}
     void ResetSurfaces(host::Window* mainWindow) override;
     int32_t GetHelpTopic(int32_t hit) override;
@@ -112,6 +120,80 @@ public:
     CListBox* CreateScrollList(const ScreenListBoxElement& e);
     /// The layout of a page group at this screen's width.
     const ScreenLayout& Layout(int group) const;
+
+    // Panel painting (panel_painting.cpp, roster_painting.cpp, record_painting.cpp) ---------
+    /// The money clip at (x, y) with the amount and its arrows in the states given.
+    void PaintMoneyClip(int32_t x, int32_t y, int32_t amount, int32_t leftState, int32_t rightState);
+    void PaintRightPageLayer();
+    void PaintOrderCard();
+    void PaintTargetPicker();
+    void PaintOptionList();
+    void PaintOverviewMapLeft();
+    void PaintOverviewMapRight();
+    void PaintSmallMapLeft();
+    void PaintSmallMapRight();
+    void PaintOverviewMapLights();
+    void PaintSmallMapLights();
+    void PaintLieutenantsPage();
+    void PaintSkillListPage();
+    void PaintHirePage();
+    void PaintRivalMembersPage();
+    void PaintAccountantPage();
+    void PaintAccountsPage();
+    void PaintLawyerPage();
+    void PaintCasesPage();
+    void PaintResourcesPage();
+    void PaintResourcesRightPage();
+    void PaintNewspaperPage();
+    void PaintGraphsPage();
+    void PaintSaveLoadPage();
+    void PaintDiplomacyPage();
+    /// Copies the hover box to the back buffer; nothing calls it.
+    void PaintTooltips();
+    /// A tab row from a copy of the stored tab states, with tab `lit` (0..3, -1 none) lit.
+    void PaintTabRow(int side, int32_t lit);
+    /// The begin-week and help-pointer buttons in state 0.
+    void PaintCornerButtons();
+    /// Level 0..10 on the pip row whose first full pip is `full` and first half pip `half`.
+    void PaintPips(const ScreenSpriteElement& full, const ScreenSpriteElement& half, int32_t level);
+    /// A money amount in its text element: the state-2 colours when negative.
+    void PaintAmount(const ScreenTextElement& e, CTextLabel* label, int32_t amount);
+    /// The player's cash in money digits at the digit box.
+    void PaintCash(const ScreenDigitBox& box);
+    void PaintPortrait(const ScreenSpriteElement& frame, CPortrait* portrait);
+
+    // Hot spots (hot_spots.cpp, page_hot_spots.cpp) -------------------------------------------
+    int32_t HitTestPages();
+    int32_t HitShortcutKeys();
+    /// The money clip drawn by PaintMoneyClip at (x, y).
+    int32_t HitMoneyClip(int32_t x, int32_t y, int32_t leftState, int32_t rightState);
+    int32_t HitOverviewMapLeft();
+    int32_t HitSmallMapLeft();
+    int32_t HitOverviewMapRight();
+    int32_t HitSmallMapRight();
+    int32_t HitLieutenantsPage();
+    int32_t HitRightPageLayer();
+    int32_t HitSkillListPage();
+    int32_t HitTargetPicker();
+    int32_t HitOrderCard();
+    int32_t HitOptionList();
+    int32_t HitPlacementChooser();
+    int32_t HitHirePage();
+    int32_t HitAccountantPage();
+    int32_t HitAccountsPage();
+    int32_t HitLawyerPage();
+    int32_t HitCasesPage();
+    int32_t HitResourcesPage();
+    int32_t HitResourcesRightPage();
+    int32_t HitNewspaperPage();
+    int32_t HitGraphsPage();
+    int32_t HitSaveLoadPage();
+    int32_t HitDiplomacyPage();
+    int32_t HitRivalMembersPage();
+    /// The hover text of the element under the pointer to the hover help.
+    void SetHoverText();
+    /// A button tested in a state: its command, 0 when disabled or missed.
+    int32_t HitButton(const ScreenSpriteElement& e, int32_t state) { return HitElement(e, state); }
 
     // Panel modes -----------------------------------------------------------------------------
     int32_t SetPanelMode(int32_t left, int32_t right);
@@ -356,6 +438,43 @@ public:
     uint8_t m_bPickerFilter = 0;
     /// The target picker's category and sub-choice as the pages last set them.
     int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
+    // What painting and the hot spots read beside the pages' own records.
+    /// The tab rows: left tabs 0..3 (lieutenants, accountant, lawyer, diplomacy), right tabs
+    /// 4..7 (newspaper, graphs, map, save and load).
+    uint8_t m_abTabStates[8] = {};
+    /// The right page's two pop-up choices: the open row (-1 closed), its lit entry (-1 none)
+    /// and the eight states kept for the row.
+    int32_t m_anPopupRow[2] = {-1, -1};
+    int32_t m_anPopupLit[2] = {-1, -1};
+    uint8_t m_abPopupStates[2][8] = {};
+    /// The map pages' centre-on-headquarters highlight.
+    uint8_t m_bCentreHighlight = 0;
+    /// Button 230 of the lieutenants and staff pages.
+    uint8_t m_bTargetButton = 0;
+    COrderTargetOverlay m_OrderOverlay;
+    CTargetPicker m_TargetPicker;
+    /// The building-placement cursor's record while its chooser may show; null for none.
+    PlacementRecord* m_pPlacement = nullptr;
+    CNewspaper m_Newspaper;
+    CWeekReportPanel m_WeekReport;
+    CSaveSlotPanel m_SaveSlots;
+    /// The newspaper's five caption labels.
+    CTextLabel* m_apCaptions[5] = {};
+    /// The arrows of the four wage boxes of the right page: lieutenant, follower, accountant,
+    /// lawyer.
+    uint8_t m_abWageArrows[4][2] = {};
+    /// The six buttons of button 118's pop-up row (719 to 724).
+    uint8_t m_abPopupTabStates[6] = {};
+    /// The order detail box of the lieutenants page: its buttons 223 to 229, its flags and its
+    /// two portraits.
+    uint8_t m_abDetailStates[7] = {};
+    uint8_t m_bDetailBox = 0, m_bCourtView = 0;
+    CPortrait* m_apDetailPortraits[2] = {};
+    /// When set, every page painter appends its name, with " unlocked" when it ran without the
+    /// world lock (for checking the drawing order).
+    std::vector<std::string>* m_pPaintLog = nullptr;
+    /// The shortcut keys' latch, one for the program.
+    static int32_t s_nShortcutLatch;
     /// The tiles the pages highlight on the open map window.
     CBitGrid m_HighlightGrid{200, 160};
     /// How often the map was centred on the highlight.
@@ -369,6 +488,18 @@ public:
     static uint8_t s_bMapCentreSet;
 
 private:
+    void NotePainter(const char* name);
+    /// The order card's elements are moved up to the top of the page over a map.
+    int32_t OrderCardShift() const;
+    void PaintMapButtons(const char* view, const char* flags, const char* back, bool tabs, bool overview);
+    void PaintMapLights(const char* view, const char* flags, bool overview);
+    void PaintWageBox(const char* name, int32_t amount, const uint8_t* arrows, bool purse);
+    void PaintStaffCard(int group, const char* person, CTextLabel* const* labels, CPortrait* portrait,
+                        const CGangMember* member, uint8_t flags);
+    void PaintSkillGrid(int group, const char* prefix, const uint8_t* levels, int32_t count);
+    void PaintPersonRow(int group, const char* row, const CPersonRow& r, int32_t level, bool hire);
+    int32_t HitMapPanel(const char* view, const char* flags, const char* back);
+    int32_t HitWageArrows(const char* box, const char* down, const char* up, bool test);
     void StepLeaveSequence();
     void EnterStaffPage(bool present, PageViewState& view);
     void OpenResourcesSubPage(int which);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <array>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,19 @@ inline CList<CGangster>& LieutenantSecondList(CGangster* lieutenant) {
 /// members keep none yet.
 inline uint32_t LieutenantScheduledTime(const CGangster*) { return 0; }
 inline int LieutenantOrderCount(const CGangster* lieutenant) { return lieutenant ? lieutenant->m_Tasks.GetCount() : 0; }
+/// The team names lieutenants keep ("Al's team"); the gang members keep no field for it yet.
+inline std::map<const CGangster*, std::string>& TeamNames() {
+    static std::map<const CGangster*, std::string> names;
+    return names;
+}
+/// A lieutenant's team name; null when he has none.
+inline const char* LieutenantTeamName(const CGangster* lieutenant) {
+    auto it = TeamNames().find(lieutenant);
+    return it == TeamNames().end() ? nullptr : it->second.c_str();
+}
+/// How the gang's last wage payment went: 0 not paid, 1 half paid, 2 paid in full. The gangs
+/// keep no record of it yet: paid in full.
+inline int LastWagePayment(const CGangLeader*) { return 2; }
 /// The weekly wage a candidate asks of a gang: the base of his kind.
 inline int32_t CandidatePrice(const CGangMember* m, int) {
     switch (m->m_Kind) {

@@ -55,6 +55,11 @@ public:
     uint8_t m_bCardFlags = 0;
     int32_t m_nCategory = 0;
     uint8_t m_abCategoryStates[11] = {};
+    /// The crime category row's second state set, used while the first pop-up choice is open.
+    uint8_t m_abCategoryStates2[11] = {};
+    /// The six lawyer tabs (719 to 724) and the four vehicle buttons (729 to 732).
+    uint8_t m_abTabStates[6] = {};
+    uint8_t m_abVehicleStates[4] = {};
     uint8_t m_abWitnessFilter[16] = {};
     CBitGrid m_WitnessGrid;
     CCrimeEvent* m_pCourtCase = nullptr;

@@ -71,6 +71,8 @@ public:
     CTextLabel* m_pHolderName = nullptr;
     /// 0 a lieutenant, 1 the accountant, 2 the lawyer.
     uint8_t m_bHolderKind = 0;
+    /// The order buttons of the pages (739 to 745).
+    uint8_t m_abOrderButtons[7] = {};
 
 private:
     /// The take-back rules and the 200 cap of one item or vehicle kind.
@@ -126,4 +128,9 @@ public:
     void* m_apPointers[2] = {};
     uint8_t m_abFlags[4] = {};
     int32_t m_nIndex = -1;
+    /// The option list the pages show: open flag, its five-button row and its scroll buttons;
+    /// the lines are the 11 labels in their selection states.
+    uint8_t m_bListOpen = 0;
+    uint8_t m_abRowStates[5] = {};
+    uint8_t m_abScrollStates[2] = {};
 };

@@ -22,7 +22,16 @@ enum class ArtLook : uint8_t {
     Digits,   ///< gold digits 0..9 and the glyphs "$", "+", "-" and "."
     Clipboard,
     Arrow,    ///< a small brass arrow button
+    Frame,    ///< a border round a portrait, open inside
+    Gauge,    ///< frames f .. f + 12: a bar filled by twelfths
+    Pip,      ///< a full rating pip
+    HalfPip,  ///< half a rating pip
+    Purse,    ///< the purse beside a cash amount
+    Light,    ///< the light over a lit map button
 };
+
+/// The frames a gauge record draws from: its frame + 0 .. + 12.
+inline constexpr int kGaugeFrames = 13;
 
 struct PageSourceRecord {
     LayoutKind kind;

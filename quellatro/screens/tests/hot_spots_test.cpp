@@ -1,0 +1,400 @@
+// The hit test of the management screens: every element's command, hover text and help topic
+// probed at its centre on its page, the answers without a command (10, 11, 9), the order of the
+// tests where elements lie over one another, the keyboard shortcuts and their latch, and the
+// hover texts of the roster tabs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screens/gang_links.h"
+#include "screens/layouts/page_source.h"
+#include "shell/shell_globals.h"
+#include "ui/placement_record.h"
+#include "ui/tooltips.h"
+#include "ui/window_manager.h"
+#include "paint_fixture.h"
+
+namespace {
+
+class HotSpots : public PaintedPages {
+protected:
+    void TearDown() override {
+        std::memset(KeyStateTable, 0, sizeof KeyStateTable);
+        KeyboardTaken = 0;
+        CGameScreen::s_nShortcutLatch = 0;
+        TeamNames().clear();
+        PaintedPages::TearDown();
+    }
+    void Pages(int left, int right) {
+        m_screen->m_nLeftMode = left;
+        m_screen->m_nRightMode = right;
+    }
+    /// The centre of a sprite element, of button i of a row (i >= 0), or of a text element.
+    void AtSprite(const ScreenSpriteElement& e) {
+        CSpriteSet* s = m_screen->m_apSheets[e.sheet];
+        Mouse(e.x + s->GetWidth(e.frame) / 2, e.y + s->GetHeight(e.frame) / 2);
+    }
+    void AtButton(const ScreenButtonRow& row, int i) {
+        const RowOffsets& o = GetRowOffsets(row.kind, 640);
+        Mouse(row.x + o.x[i] + o.buttonWidth / 2, row.y + o.y[i] + o.buttonHeight / 2);
+    }
+    void AtText(const ScreenTextElement& e) { Mouse(e.x + e.width / 2, e.y + e.height / 2); }
+    /// A lieutenant of the player's gang in roster slot 0, selected on the left page.
+    CLieutenant* RosterOfOne() {
+        m_world.Names({"Al"}, {"Capone"}, {"Scarface"});
+        CLieutenant* l = m_world.Name(m_world.Lieutenant(7), 0, 0, 0);
+        m_screen->RefreshRoster();
+        m_screen->m_nLeftSlot = 0;
+        return l;
+    }
+};
+
+struct Probe {
+    const char* what;
+    int left, right;
+    std::function<void(CGameScreen&)> setup;
+    int group;
+    const char* element;
+    int button;  ///< a row's button, -1 for a sprite, -2 for a text
+    int command, hover;
+};
+
+void Nothing(CGameScreen&) {}
+
+// The commands and hover texts of the pages' elements, as the pages list them.
+std::vector<Probe> Probes() {
+    auto lieutenant = [](CGameScreen& s) { s.m_nLeftSlot = 0; };
+    auto overlay = [](bool full) {
+        return [full](CGameScreen& s) {
+            s.m_OrderOverlay.m_bShowsCard = 1;
+            s.m_OrderOverlay.m_bFullCard = full ? 1 : 0;
+        };
+    };
+    auto picker = [](CGameScreen& s) { s.m_TargetPicker.m_bOpen = 1; };
+    auto chooser = [](CGameScreen& s) {
+        static PlacementRecord p;
+        p.m_bOpen = 1;
+        p.m_bLineCount = 2;
+        s.m_pPlacement = &p;
+    };
+    auto paperButtons = [](CGameScreen& s) { s.m_Newspaper.m_bPageBack = s.m_Newspaper.m_bPageOn = 0; };
+    auto equipment = [](CGameScreen& s) {
+        s.m_OrderPage.m_bEquipmentTransfer = 1;
+        s.m_OrderPage.m_bEquipmentTab = 0;
+    };
+    auto hireLists = [](CGameScreen& s) { s.m_abHireTabs[0] = s.m_abHireTabs[1] = s.m_abHireTabs[2] = 0; };
+    auto hireTab = [](CGameScreen& s) { s.m_AccountantPages.m_abButtons[0] = 0; };
+    auto stance = [](CGameScreen& s) {
+        s.m_DiplomacyPages.m_nGroup = 0;
+        s.m_DiplomacyPages.m_abGroupStance[0] = 1;
+    };
+    return {
+        {"desk", 11, 11, Nothing, kLayoutDesk, "Begin the working week", -1, 400, 109},
+        {"desk", 11, 11, Nothing, kLayoutDesk, "Help pointer", -1, 438, 108},
+        {"desk", 3, 5, Nothing, kLayoutDesk, "Begin the working week", -1, 400, 109},
+        {"left tabs", 11, 11, Nothing, kLayoutDesk, "Left tabs", 2, 702, 102},
+        {"right tabs", 11, 11, Nothing, kLayoutDesk, "Right tabs", 3, 707, 107},
+        {"sections", 11, 11, Nothing, kLayoutNews, "News sections 2", 4, 105, 438},
+        {"paper", 11, 11, paperButtons, kLayoutNews, "Page back", -1, 108, 441},
+        {"paper", 11, 11, paperButtons, kLayoutNews, "Page on", -1, 109, 442},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Sack", -1, 101, 118},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Kill", -1, 102, 119},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Team", -1, 103, 120},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Demote", -1, 104, 121},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Wage", -1, 106, 123},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Target", -1, 230, 114},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Equipment", -1, 118, 145},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Vehicles", -1, 119, 146},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Order buttons", 1, 740, 400},
+        {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Roster tabs", 0, 709, 132},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Give order", -1, 187, 312},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Cancel order", -1, 188, 313},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Order target", -1, 189, 314},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Order options", -1, 190, 315},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Order cost", -1, 191, 316},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Order risk", -1, 192, 317},
+        {"card", 7, 1, overlay(false), kLayoutOrder, "Order accept", -1, 193, 318},
+        {"card", 8, 1, overlay(false), kLayoutOrder, "Order decline", -1, 194, 319},
+        {"card", 3, 1, overlay(false), kLayoutOrder, "Order close", -1, 196, 321},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target page 0 0", 2, 804, 245},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target categories 0", 7, 799, 242},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target choice", 1, 737, 158},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target all", -1, 173, 309},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target scroll up", -1, 174, 310},
+        {"picker", 3, 1, picker, kLayoutPicker, "Target scroll down", -1, 175, 311},
+        {"chooser", 3, 1, chooser, kLayoutLieutenantsRight, "Place less", -1, 199, 194},
+        {"chooser", 3, 1, chooser, kLayoutLieutenantsRight, "Place top left", -1, 208, 203},
+        {"chooser", 3, 1, chooser, kLayoutLieutenantsRight, "Placement line 2", -2, 211, 197},
+        {"map", 2, 1, Nothing, kLayoutMap, "Map back", -1, 172, 160},
+        {"map", 2, 1, Nothing, kLayoutMap, "Map view", 2, 781, 219},
+        {"map", 2, 1, Nothing, kLayoutMap, "Map flags", 9, 791, 229},
+        {"map", 9, 4, Nothing, kLayoutMap, "Map page small flags", 4, 786, 224},
+        {"map", 9, 2, Nothing, kLayoutMap, "Map page back", -1, 172, 160},
+        {"skills", 9, 5, Nothing, kLayoutSkillList, "Skills", 10, 753, 216},
+        {"skills", 9, 5, Nothing, kLayoutSkillList, "Skill back", -1, 165, 160},
+        {"hire", 9, 6, hireLists, kLayoutHire, "Hire lists", 1, 744, 413},
+        {"hire", 9, 6, Nothing, kLayoutHire, "Hire back", -1, 165, 160},
+        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Sack", -1, 101, 356},
+        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Kill", -1, 102, 357},
+        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Orders", -1, 106, 358},
+        {"accountant", 7, 9, hireTab, kLayoutAccountantLeft, "Hire", -1, 103, 359},
+        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Order buttons", 6, 745, 405},
+        {"accounts", 9, 7, Nothing, kLayoutAccountantRight, "Accounts back", -1, 146, 0},
+        {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Sack", -1, 101, 325},
+        {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Kill", -1, 102, 326},
+        {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Orders", -1, 106, 327},
+        {"cases", 9, 8, Nothing, kLayoutLawyerRight, "Court back", -1, 145, 0},
+        {"resources", 10, 9, equipment, kLayoutResources, "Take item 6", -1, 244, 423},
+        {"resources", 10, 9, equipment, kLayoutResources, "Resources buttons", 0, 739, 399},
+        {"stock", 9, 10, equipment, kLayoutResources, "Give stock 2", -1, 248, 424},
+        {"stock", 9, 10, equipment, kLayoutResources, "Done", -1, 267, 425},
+        {"report", 12, 12, Nothing, kLayoutGraph, "Cash graph", -1, 104, 443},
+        {"report", 12, 12, Nothing, kLayoutGraph, "Power graph", -1, 110, 498},
+        {"report", 12, 12, Nothing, kLayoutGraph, "Show orange", -1, 103, 452},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Save", -1, 100, 453},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Load", -1, 101, 454},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Sound", -1, 105, 485},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Options", -1, 124, 486},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Objectives", -1, 127, 487},
+        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Quit game", -1, 140, 68},
+        {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Rival gangs", 4, 713, 463},
+        {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Intelligence", 0, 708, 472},
+        {"diplomacy", 14, 9, stance, kLayoutDiplomacy, "Peace", -1, 101, 468},
+        {"rivals", 9, 14, Nothing, kLayoutSkillList, "Skill back", -1, 165, 160},
+    };
+}
+
+TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
+    RosterOfOne();
+    for (const Probe& p : Probes()) {
+        SCOPED_TRACE(std::string(p.what) + ": " + p.element);
+        m_screen->ResetState();
+        m_screen->m_OrderOverlay = COrderTargetOverlay{};
+        m_screen->m_TargetPicker = CTargetPicker{};
+        m_screen->m_pPlacement = nullptr;
+        m_screen->RefreshRoster();
+        Pages(p.left, p.right);
+        p.setup(*m_screen);
+        const ScreenLayout& t = L(p.group);
+        int help = 0;
+        if (p.button >= 0) {
+            const ScreenButtonRow& row = t.Row(p.element);
+            AtButton(row, p.button);
+            help = row.firstHelp + p.button;
+        } else if (p.button == -1) {
+            AtSprite(t.Sprite(p.element));
+            help = t.Sprite(p.element).help;
+        } else {
+            AtText(t.Text(p.element));
+            help = t.Text(p.element).help;
+        }
+        EXPECT_EQ(m_screen->HitTest(), p.command);
+        EXPECT_EQ(m_screen->m_nHoverText, p.hover);
+        EXPECT_EQ(m_screen->m_nHelpTopic, p.command == 709 ? 132 : help);
+    }
+}
+
+TEST_F(HotSpots, ADisabledButtonAnswersNothingButKeepsItsHover) {
+    RosterOfOne();
+    Pages(3, 1);
+    m_screen->m_abLieutenantButtons[2] = 2;
+    AtSprite(L(kLayoutLieutenantsLeft).Sprite("Kill"));
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    EXPECT_EQ(m_screen->m_nHoverText, 119);
+    // A disabled tab of a row answers 11, the row's picture between buttons 10.
+    m_screen->m_abTabStates[1] = 2;
+    const ScreenButtonRow& tabs = L(kLayoutDesk).Row("Left tabs");
+    AtButton(tabs, 1);
+    EXPECT_EQ(m_screen->HitTest(), 11);
+    EXPECT_EQ(m_screen->m_nHoverText, 101);
+    Mouse(tabs.x + 1, tabs.y + 1);
+    EXPECT_EQ(m_screen->HitTest(), 10);
+}
+
+TEST_F(HotSpots, PanelBackgroundsAnswerNine) {
+    Pages(3, 1);
+    m_screen->m_TargetPicker.m_bOpen = 1;
+    Mouse(590, 300);  // the clipboard beside its lines, under no button
+    EXPECT_EQ(m_screen->HitTest(), 9);
+    m_screen->m_TargetPicker.m_bOpen = 0;
+    m_screen->m_OrderPanel.m_bListOpen = 1;
+    EXPECT_EQ(m_screen->HitTest(), 9);
+    m_screen->m_OrderPanel.m_bListOpen = 0;
+    PlacementRecord chooser;
+    chooser.m_bOpen = 1;
+    m_screen->m_pPlacement = &chooser;
+    Mouse(590, 420);
+    EXPECT_EQ(m_screen->HitTest(), 9);
+    m_screen->m_pPlacement = nullptr;
+}
+
+// A picker in category 0 on page 2 tests its page row and the category row: the other rows
+// under the pointer answer nothing.
+TEST_F(HotSpots, ThePickerTestsOnlyItsCategorysRows) {
+    Pages(3, 1);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.m_bOpen = 1;
+    p.m_nCategory = 0;
+    p.m_nPage = 2;
+    const ScreenLayout& t = L(kLayoutPicker);
+    AtButton(t.Row("Target page 0 2"), 0);
+    EXPECT_EQ(m_screen->HitTest(), 802);
+    EXPECT_EQ(m_screen->m_nHoverText, 251);
+    AtButton(t.Row("Target page 0 0"), 3);  // beyond page 2's one button, still on its column
+    EXPECT_EQ(m_screen->HitTest(), 9);
+    AtButton(t.Row("Target categories 0"), 2);
+    EXPECT_EQ(m_screen->HitTest(), 794);
+    p.m_nCategory = 2;
+    AtButton(t.Row("Target categories 2"), 1);
+    EXPECT_EQ(m_screen->HitTest(), 793);
+    EXPECT_EQ(m_screen->m_nHoverText, 300);
+}
+
+TEST_F(HotSpots, RosterTabsShareTheFirstTabsHelp) {
+    RosterOfOne();
+    Pages(3, 1);
+    const ScreenButtonRow& tabs = L(kLayoutLieutenantsLeft).Row("Roster tabs");
+    for (int i = 0; i < 8; ++i) {
+        AtButton(tabs, i);
+        EXPECT_EQ(m_screen->HitTest(), 709 + i);
+        EXPECT_EQ(m_screen->m_nHoverText, 132 + i);
+        EXPECT_EQ(m_screen->m_nHelpTopic, 132);
+    }
+}
+
+// The map pages end the chain: what the map test found is the answer, nothing included.
+TEST_F(HotSpots, TheMapPagesEndTheChain) {
+    Pages(2, 5);
+    AtSprite(L(kLayoutSkillList).Sprite("Skill back"));
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    Pages(3, 5);
+    EXPECT_EQ(m_screen->HitTest(), 165);
+}
+
+TEST_F(HotSpots, TheMoneyClipAnswersItsArrows) {
+    const ScreenLayout& t = L(kLayoutSharedGroup);
+    const ScreenSpriteElement& less = t.Sprite("Clip less");
+    const ScreenSpriteElement& more = t.Sprite("Clip more");
+    for (const auto& [x, y] : {std::pair{0, 0}, {300, 200}}) {
+        Mouse(x + less.x + 4, y + less.y + 4);
+        EXPECT_EQ(m_screen->HitMoneyClip(x, y, 0, 0), 199);
+        EXPECT_EQ(m_screen->HitMoneyClip(x, y, 2, 0), 11);
+        Mouse(x + more.x + 4, y + more.y + 4);
+        EXPECT_EQ(m_screen->HitMoneyClip(x, y, 0, 0), 200);
+        EXPECT_EQ(m_screen->HitMoneyClip(x, y, 0, 2), 11);
+        Mouse(x + 60, y + 2);
+        EXPECT_EQ(m_screen->HitMoneyClip(x, y, 0, 0), 0);
+    }
+    if (CTooltips* tips = GetTooltips()) {
+        Mouse(more.x + 4, more.y + 4);
+        m_screen->HitMoneyClip(0, 0, 0, 0);
+        EXPECT_EQ(tips->m_nRequestedId, 144);
+    }
+}
+
+// Shortcuts ----------------------------------------------------------------------------------
+
+TEST_F(HotSpots, ShortcutsFollowTheirConditions) {
+    Pages(11, 11);
+    Mouse(5, 470);
+    KeyStateTable[0x3C] = 0x80;  // F2: the accountant tab
+    EXPECT_EQ(m_screen->HitTest(), 701);
+    KeyStateTable[0x3C] = 0;
+    m_screen->HitTest();
+    m_screen->m_abTabStates[1] = 2;
+    KeyStateTable[0x3C] = 0x80;
+    EXPECT_EQ(m_screen->HitTest(), 0) << "a disabled tab has no shortcut";
+    KeyStateTable[0x3C] = 0;
+    // Nothing while a text field has the keyboard.
+    KeyboardTaken = 1;
+    KeyStateTable[0x35] = 0x80;
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    KeyboardTaken = 0;
+    EXPECT_EQ(m_screen->HitTest(), 438);
+    KeyStateTable[0x35] = 0;
+    m_screen->HitTest();
+    // 1 to 8 for the other slots that exist.
+    RosterOfOne();
+    m_world.Lieutenant(8);
+    m_screen->RefreshRoster();
+    m_screen->m_nLeftSlot = 0;
+    Pages(3, 1);
+    const struct {
+        uint8_t key;
+        int32_t answer;
+    } digits[] = {{0x02, 0}, {0x03, 710}, {0x04, 0}, {0x09, 0}};
+    for (const auto& d : digits) {
+        KeyStateTable[d.key] = 0x80;
+        EXPECT_EQ(m_screen->HitShortcutKeys(), d.answer) << int(d.key);
+        KeyStateTable[d.key] = 0;
+        m_screen->HitShortcutKeys();
+    }
+    // C, V for the staff pages while their buttons are not disabled; H and W for the roster's.
+    Pages(7, 1);
+    KeyStateTable[0x2F] = 0x80;
+    EXPECT_EQ(m_screen->HitShortcutKeys(), 740);
+    KeyStateTable[0x2F] = 0;
+    m_screen->HitShortcutKeys();
+    KeyStateTable[0x23] = 0x80;
+    EXPECT_EQ(m_screen->HitShortcutKeys(), 0);
+}
+
+// A held Ctrl+S repeats in the active window, whose step clears the forced flag every frame; in
+// an inactive one the flag stays set, and the latch stops the command after its second test.
+TEST_F(HotSpots, AHeldShortcutRepeatsOnlyWhileTheStepClearsItsFlag) {
+    Pages(11, 11);
+    Mouse(5, 470);
+    KeyStateTable[0x1D] = KeyStateTable[0x1F] = 0x80;
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(m_screen->HitTest(), 419) << frame;
+        EXPECT_EQ(m_screen->m_bForcedCommand, 1);
+        m_screen->m_bForcedCommand = 0;  // what the active window's step does
+    }
+    KeyStateTable[0x1D] = KeyStateTable[0x1F] = 0;
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    KeyStateTable[0x9D] = KeyStateTable[0x1F] = 0x80;  // the right Ctrl, in a window not active
+    EXPECT_EQ(m_screen->HitTest(), 419);
+    EXPECT_EQ(m_screen->HitTest(), 419);
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    KeyStateTable[0x9D] = KeyStateTable[0x1F] = 0;
+    EXPECT_EQ(m_screen->HitTest(), 0);
+    KeyStateTable[0x9D] = KeyStateTable[0x1F] = 0x80;
+    EXPECT_EQ(m_screen->HitTest(), 419) << "released, the keys work again";
+}
+
+// Hover texts ----------------------------------------------------------------------------------
+
+TEST_F(HotSpots, ARosterTabNamesItsLieutenantAndHisTeam) {
+    CTooltips* tips = GetTooltips();
+    ASSERT_NE(tips, nullptr);
+    CLieutenant* l = RosterOfOne();
+    Pages(3, 1);
+    const ScreenButtonRow& tabs = L(kLayoutLieutenantsLeft).Row("Roster tabs");
+    TeamNames()[l] = "Al's team";
+    AtButton(tabs, 0);
+    m_screen->HitTest();
+    ASSERT_NE(tips->m_pRequestedText, nullptr);
+    EXPECT_STREQ(tips->m_pRequestedText, "Al \"Scarface\" Capone\nAl's team");
+    // Without a team name the second line says so, as the name field does.
+    TeamNames().clear();
+    m_screen->HitTest();
+    EXPECT_STREQ(tips->m_pRequestedText, "Al \"Scarface\" Capone\nNo name");
+    // An empty slot's tab shows its own text.
+    AtButton(tabs, 1);
+    m_screen->HitTest();
+    EXPECT_EQ(tips->m_pRequestedText, nullptr);
+    EXPECT_EQ(tips->m_nRequestedId, 133);
+    // While a window is moved no hover text is asked for.
+    tips->SetTextId(0, host::Point{});
+    MouseCaptured = 1;
+    AtSprite(L(kLayoutDesk).Sprite("Help pointer"));
+    EXPECT_EQ(m_screen->HitTest(), 438);
+    EXPECT_EQ(tips->m_nRequestedId, 0);
+    MouseCaptured = 0;
+}
+
+}  // namespace

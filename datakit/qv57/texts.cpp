@@ -361,6 +361,42 @@ std::vector<std::string> defaultTexts() {
     texts[1379] = "Spendenaufruf: 4 DM f\x81r die Vereinskasse?";
     texts[1380] = "Bandenkauf";
     texts[1381] = "Abschied";
+    // The transfer market: placement, decisions, completed transfers. The texts of the
+    // decisions' refusals and of the important-transfer news have numbers of their own.
+    texts[855] = " steht nur noch eine Woche auf dem Transfermarkt.";
+    texts[856] = "Sie k\x94nnen die Abl\x94se f\x81r ";
+    texts[857] = " nicht bezahlen. Ihr Angebot wird \x81" "bergangen.";
+    texts[858] = "Der Spieler ";
+    texts[859] = " wechselt nun doch nicht den Verein.";
+    texts[861] = "F\x81r ";
+    texts[862] = " hat niemand ein Angebot abgegeben.";
+    texts[868] = "Der Spieler verdient k\x81nftig weniger. Zahlen Sie ihm einen Ausgleich von ";
+    texts[869] = "Ohne Ausgleich kommt der Transfer nicht zustande.";
+    texts[870] = "Der Transfer ist perfekt!";
+    texts[975] = "Im Kader ist kein Platz mehr frei!";
+    texts[1185] = "Ihr Kader ist voll: Ihr Angebot wird gestrichen.";
+    texts[1354] = "Der Spieler steht bereits auf dem Transfermarkt.";
+    texts[1355] = "Auf dem Transfermarkt ist kein Platz mehr frei.";
+    texts[1356] = "Sie haben alle Angebote abgelehnt.";
+    texts[1357] = "Schon drei Ihrer Spieler sind ausgeliehen.";
+    texts[1358] = "Der Spieler lehnt dieses Gehalt ab.";
+    texts[1359] = " wechselt von ";
+    texts[1360] = " f\x81r ";
+    texts[1361] = " (ausgeliehen).";
+    texts[1362] = ".";
+    // Sponsor offers: the kinds' names, the firms of boards and shirt, the television stations.
+    texts[1057] = "Firmen bieten Ihnen neue Werbevertr\x84ge an.";
+    texts[1323] = "Trikotvertrag";
+    texts[1324] = "Bandenvertrag";
+    texts[1325] = "Fernsehvertrag";
+    const char* const firms[10] = {"Brauerei Hopfenquell", "Autohaus Kr\x84mer", "Sparkasse Mittelland",
+                                   "Elektro Blitz",        "Versicherung Fels",  "Reisen Sonnenschein",
+                                   "M\x94" "bel Eiche",    "Getr\x84nke Quelle", "Baustoffe Stein",
+                                   "Computer Byte"};
+    for (int f = 0; f < 10; ++f) texts[size_t(298 + f)] = firms[f];
+    const char* const stations[10] = {"Kanal Eins", "Sport TV", "Regional 3", "Stadion-TV", "Tele West",
+                                      "Arena Plus", "Kanal Nord", "Sat Sport", "Fan-TV",   "Tele S\x81" "d"};
+    for (int f = 0; f < 10; ++f) texts[size_t(308 + f)] = stations[f];
     return texts;
 }
 

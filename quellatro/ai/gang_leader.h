@@ -1,13 +1,16 @@
-// CGangLeader: a gang, held as its leader person, as far as the city, the map and the people
-// work with it: the gang's number, money and weekly figures, its territory and bases, its
-// single member places and member lists, its sites and vehicles, the target trackers on its
-// captives, and the membership, finance and tracker operations the people rely on. The
-// organisation's own planning and succession come with the gangs and the AI.
+// CGangLeader: a gang, held as its leader person. The object carries the whole organisation:
+// money and the week's accounts, the accountant and the lawyer, the lieutenants with their
+// teams, the hoods, the crew leaders of no lieutenant, the recruits on offer, vehicles, sites,
+// the stock of weapons, territory and the other grids, the character, diplomacy towards the
+// other gangs and the computer player's goal tree and counters. The city owns four, one per
+// gang number.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "ai/goal_tree.h"
 #include "foundation/bit_grid.h"
 #include "foundation/list.h"
 #include "foundation/map_pos.h"
@@ -16,149 +19,246 @@
 
 class CAccountant;
 class CGangster;
+class CHood;
 class CLieutenant;
 class CMapTile;
 class CPlot;
 class COrder;
 class CTargetTracker;
 class CVehicle;
+struct PlayerSetup;
+
+/// A gang's character, copied from one of the city's 24 records: four traits the planner
+/// reads, the aggression, the volatility and the level (0..2, the group of the record).
+struct CGangCharacter {
+    uint8_t m_Traits[4] = {};
+    uint8_t m_Aggression = 0;
+    uint8_t m_Volatility = 0;
+    uint8_t m_Level = 0;
+};
+
+/// What a gang knows of one rival gang; the computer gang's weekly turn fills it.
+struct CRivalIntel {
+    int32_t m_Known = 0;
+};
+
+/// Diplomacy statuses, each gang's own view of each other gang.
+enum DiplomacyStatus : uint8_t { kAlliance = 0, kPeace = 1, kCeaseFire = 2, kAggression = 3, kWar = 4 };
+
+/// Indexes of the week's money figures.
+enum : int { kLegalIncome = 0, kIllegalIncome = 1, kSales = 2 };
+enum : int { kWagesPaid = 0, kBribes = 1, kOtherCosts = 2, kPurchases = 3 };
+enum : int { kTaxDue = 0, kTaxPaid = 1 };
 
 class CGangLeader : public CVehicleOwner, public CGangMember {
 public:
     CGangLeader();
     ~CGangLeader() override;
 
-    /// Passes the two values on to the accountant, the lawyer and every lieutenant.
+    // The operations the gang overrides on its person bases.
+    /// Clears the goal tree, dies and leaves the world; a replacement found by id stays.
+    void RemoveFromWorld() override;
+    void Die() override;
+    void Tick() override;
+    void ResolveReferences() override;
+    /// As the base, but never below 106.
+    void SetHostility(int g, int value) override;
+    const char* GetFirstName() override { return m_szFirstName; }
+    const char* GetSurname() override { return m_szSurname; }
+    const char* GetNickname() override { return m_szNickname; }
+    int GetAttitudeGoal(int) override { return 0; }
+    /// The leader dies at once.
+    void SetOnFire() override { Die(); }
+    /// Passes the two values to the accountant, the lawyer and every lieutenant of both lists.
     void Relay(int32_t a, int32_t b) override;
-    void ReceiveObject(CMapTile* t) { m_Received.push_back(t); }
 
-    /// Takes the person on: boss, gang number and colours, a fresh wage demand; an accountant's
-    /// ledger starts empty.
-    void AttachMember(CGangMember* person);
-    /// Takes the member (matched by id) out of the place or list that holds him; when he was
-    /// established every member first loses 2 loyalty. 1 when found.
-    int RemoveMember(CGangMember* member);
-    /// Takes the person out of the member places and lists; 1 when found.
-    int RemovePerson(CGangMember* person);
-    /// The leader, one of his members or their vehicles by id; null when none has it.
+    // The gang object.
+    /// First set-up of a new leader from the gang's set-up record (null: generated names).
+    void SetUpLeader(const PlayerSetup* record);
+    /// The leader, a member or a vehicle of the gang by id; null when none has it.
     CMapObject* FindById(int32_t id);
-    /// Appends every member of the gang.
-    void CollectMembers(std::vector<CGangMember*>& out);
+    /// Takes the person (by pointer) out of the member slots, hood lists and lieutenants; 1 when found.
+    int RemovePerson(CGangMember* person);
+    /// The per-tick step of the gang's vehicles.
+    void TickVehicles();
+    int32_t GetWageBill();
+    /// Pays the week's wages (divisor 1, or 2 for half); the sum paid.
+    int32_t PayWages(int divisor);
     void AddHostilityToAll(int g, int delta);
     void AddContentmentToAll(int delta);
-    /// Closes the tracker on the person and drops it; its result, 0 when there is none.
+
+    // Membership.
+    /// Makes the person a member; the caller puts him into a list.
+    void AttachMember(CGangMember* person);
+    /// Takes the member (matched by id) out of the gang and lets him leave; 1 when found.
+    int RemoveMember(CGangMember* member);
+    /// The gang's side of a member's violent death (matched by pointer); 1 when found.
+    int KillMember(CGangMember* person);
+    /// The number of people in the gang.
+    int32_t GetManpower();
+    /// Appends every member: the slots, the hood lists, the crew leaders, then each lieutenant
+    /// with his people.
+    void CollectMembers(CList<CGangMember>* list);
+    /// The weekly repair pass: bosses set again, the dead dropped.
+    void TidyHierarchy();
+    /// Empties the gang whose leader is gone.
+    void Dissolve();
+    void SetHeadquarters(const CMapTile* tile);
+    void SetHideaway(const CMapTile* tile);
+    /// The gang's colour index 0..3 from the game set-up.
+    int GetColour() const;
+    /// Closes the tracker on the person and drops it; 1 when found.
     int CloseTargetTracker(CGangMember* person);
-    /// The reference pass over the trackers: captives gone are dropped with their trackers.
-    void PruneTrackers();
-    /// Gives the order to the persons of the selection (a copy each; the caller destroys its
-    /// order). Until the gang forms crews from a selection, each selected person's task takes
-    /// the order and the call is kept for the gang's order records; the last person handled.
-    CPerson* GiveOrderToSelection(CList<CPerson>& selection, COrder* order);
-    /// The order's result for the last-week report and the gang's order records (recorded).
-    void ReportOrderEvent(COrder* order, int result, CPerson* person, CPerson* target);
-    /// The week's tax on a profit (20 %, none on a loss) less what the accountant saves, taken
-    /// from the cash, then each tracker's week with its attempt to make the captive talk; the
-    /// tax paid.
-    int32_t PayWeeklyTax(int32_t profit);
-    /// The gang's per-tick step before the vehicles move: the accountant's vehicle.
-    void TickVehicles();
-    int IsJailed() const { return (m_StatusFlags & 0x80) != 0; }
 
-    /// One order outcome as ReportOrderEvent recorded it.
-    struct OrderEvent {
-        int32_t type;
-        int32_t result;
-        const CPerson* person;
-    };
+    // Property and figures.
+    /// The five site lists from the map, entrance tiles only.
+    void RebuildSiteLists();
+    /// The sale of a site the gang runs; 1 when sold.
+    int ReceiveObject(CMapTile* tile);
+    /// Cash plus half the value of stock and vehicles, plus the sites: the "Assets ($)".
+    int32_t GetAssets();
+    /// Takes up to the amount of one goods kind from the headquarters and the warehouses.
+    int32_t TakeStock(int goodsKind, int32_t amount);
+    CMapPos GetNearestBase(const CMapPos& position);
+    int32_t GetTerritoryBlocks() const;
+    int32_t GetTerritoryValue();
+    /// The illegal income the legal business cannot explain.
+    int32_t GetUnexplainedIncome();
+    void RaiseHostilityAroundFlaggedSites();
 
+    // Orders to a selection.
+    /// Forms crews from the selection and hands each the order; the last crew leader.
+    CGangster* GiveOrderToSelection(CList<CPerson>& selection, COrder* order);
+    /// Forms one crew from the working list and hands it the order; null when nothing was done.
+    CGangster* FormCrew(CList<CPerson>& w, COrder* order);
+    /// A carrier's order outcome: reported and recorded when the order asks for it.
+    void ReportOrderEvent(COrder* order, int code, CPerson* carrier, CList<CPerson>* affected);
+    void RecordOrderEffect(COrder* order, int code, CPerson* carrier, CList<CPerson>* affected);
+
+    /// Each member that the wage bill, the hostility and the contentment changes walk.
+    void ForEachPaidMember(const std::function<void(CGangMember*)>& visit);
+    int IsPlayerGang() const;
+
+    // Fields, in the gang's order.
+    uint8_t* m_pOptionRecords = nullptr;  // owned: three 10-byte flag records
     uint8_t m_GangNumber = 0;
-    int32_t m_Cash = 0;
-    /// Bit 7: the leader is in prison.
-    uint8_t m_StatusFlags = 0;
-    CBitGrid m_Territory{40, 32};
-    /// Blocks of rival territory the gang knows of (the map renderer's territory borders).
-    CBitGrid m_KnownTerritory{40, 32};
-    /// The gang's base, where members start each week, and its second base.
+    CList<CLieutenant> m_Lieutenants;   // owned
+    CList<CLieutenant> m_Lieutenants2;  // owned: the promoted lieutenants
+    /// The hoods in no team and at no post, and the hoods at a post; owned.
+    CList<CGangMember> m_Members;
+    CList<CGangMember> m_Members2;
+    CList<CTargetTracker> m_Trackers;  // owned
+    CList<CVehicle> m_Vehicles;        // owned
+    /// Crew leaders that belong to no lieutenant; owned.
+    CList<CGangster> m_Gangsters;
+    CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
+    /// The recruits on offer this week; owned.
+    CList<CGangMember> m_Candidates;
+    std::vector<int32_t> m_NotedIds;
+    char m_szShortName[20] = {};
+    /// The headquarters tile (the leader is put here every week) and the hideaway.
     CMapPos m_BasePos;
     CMapPos m_BasePos2;
+    /// Persons picked for an order (emptied every week, not saved) and the second selection.
+    CList<CPerson> m_Selection;
+    CList<CPerson> m_Selection2;
+    int32_t m_SpareWord = 0;
+    CMapPos m_SparePos;
+    int32_t m_SpareWord2 = 0;
+    /// Weapons and bombs in store: kinds 10, 9, 2, 1, 3, then bombs.
+    int32_t m_Stock[6] = {};
+    CGoalTree m_GoalTree;
+    int32_t m_GoalCounts[61] = {};
+    CAccountant* m_pAccountant = nullptr;  // owned
+    CGangMember* m_pLawyer = nullptr;      // owned
+    uint8_t m_AttitudeSeeds[4] = {};
+    /// Raw 8-byte records from the world file, the first byte a gang number.
+    std::vector<uint64_t> m_RelationRecords;
+    CGangCharacter m_Character;
+    /// Diplomacy towards each gang number: current, requested by the player, last week's, level.
+    uint8_t m_abStance[4] = {};
+    uint8_t m_abRequestedStance[4] = {};
+    uint8_t m_abLastStance[4] = {};
+    uint8_t m_abDiplomacyLevel[4] = {};
+    uint8_t m_bElectionCandidate = 0;
+    uint8_t m_bFlagByte = 0;
+    uint8_t m_bEliminated = 0;
+    int32_t m_SpareInt = 0;
+    int32_t m_BestBlocks = 0, m_BestManpower = 0, m_BestAssets = 0, m_BestIncome = 0;
+    int32_t m_GameEndKind = 0;
+    /// Weeks since the gang went straight; above 2 ends the game for the gang.
+    int32_t m_nStraightWeeks = 0;
+    int32_t m_HeadlineMilestones = 0;
+    /// The week's money: legal and illegal income and sales; wages paid, bribes, other costs
+    /// and purchases; tax due and tax paid.
+    int32_t m_anIncome[3] = {};
+    int32_t m_anExpense[4] = {};
+    int32_t m_anCharge[2] = {};
+    int32_t m_Cash = 0;
+    int32_t m_Budget = 0;
+    /// 2 wages paid in full, 1 half, 0 none.
+    uint8_t m_WageState = 0;
+    int32_t m_Counters[2] = {};
+    int32_t m_Manpower = 0;
+    uint8_t m_PerGangBytes[16] = {};
+    /// Blocks of rival sites that carry this gang's flag (the map view's known territory),
+    /// territory, the week's taken tiles, tile grid B and the week's watched blocks.
+    CBitGrid m_KnownTerritory;
+    CBitGrid m_Territory;
+    CBitGrid m_TileGridA;
+    CBitGrid m_TileGridB;
+    CBitGrid m_WatchedBlocks;
+    int32_t m_PlanningWords[2] = {};
+    int32_t m_Power[4] = {};
+    CRivalIntel m_RivalIntel[4];
+    char m_szFirstName[14] = {};
+    char m_szSurname[14] = {};
+    char m_szNickname[14] = {};
+    uint8_t m_LastHostility[4] = {};
+    uint32_t m_CreationTick = 0;
+    uint32_t m_PlanningFlags = 0;
+    int32_t m_WeekMarker = 0;
+    /// The tax hidden so far by the gang's accountant.
+    int32_t m_nHiddenFunds = 0;
+    int32_t m_GroupWords[3] = {};
+    int32_t m_LastSpareWord = 0;
+
+    // What the map, the people and the screens keep in the gang besides.
+    /// Bit 7: the leader is in prison.
+    uint8_t m_StatusFlags = 0;
+    int IsJailed() const { return (m_StatusFlags & 0x80) != 0; }
     uint8_t m_abGrudge[4] = {};
     /// Members of this gang that gangs see, and those seen in the watching gang's territory.
     int32_t m_nSeenMembers = 0;
     int32_t m_nSeenInTerritory = 0;
-    CAccountant* m_pAccountant = nullptr;  // owned
-    CGangMember* m_pLawyer = nullptr;      // owned
-    CList<CLieutenant> m_Lieutenants;
-    CList<CLieutenant> m_Lieutenants2;
-    /// The gang's crew leaders, not owned.
-    CList<CGangster> m_Gangsters;
-    /// The gang's two member lists, not owned.
-    CList<CGangMember> m_Members;
-    CList<CGangMember> m_Members2;
-    /// The people the gang can hire this week, not owned.
-    CList<CGangMember> m_Candidates;
+    /// The sites the members can betray.
     CList<CPlot> m_Sites;
     CList<CPlot> m_Sites2;
-    /// The gang's vehicles no member holds.
-    CList<CVehicle> m_Vehicles;
-    CList<CTargetTracker> m_Trackers;  // owned
-    int32_t m_nHiddenFunds = 0;
     /// The week's takings from collections and building payments.
     int32_t m_nTakings = 0;
-    CList<CMapTile> m_RunBuildings, m_Premises, m_OwnedBuildings, m_Warehouses, m_Charities;
-    int32_t m_WeeklyBalance = 0, m_IllegalIncome = 0, m_RepairSpending = 0, m_ConstructionSpending = 0,
-            m_RunningTotal = 0;
-    std::vector<CMapTile*> m_Received;
-    /// The count of the player's pick of members for an order on the map (m_Selection), the
-    /// order's target person and target position (tile x -1: none). Not saved.
+    int32_t m_WeeklyBalance = 0, m_RepairSpending = 0, m_ConstructionSpending = 0, m_RunningTotal = 0;
+    /// The main map's pick: how many members are selected, the order's target person and
+    /// target position (tile x -1: none).
     int32_t m_nSelected = 0;
     CMapObject* m_pOrderTarget = nullptr;
     CMapPos m_TargetPos = CMapPos(-1, -1, 0, 0);
-    std::vector<OrderEvent> m_OrderEvents;
-    /// The persons a group order is being given to (filled and emptied by the caller).
-    CList<CPerson> m_Selection;
-    /// Group orders given (type, flags, how many persons took them).
-    struct OrderGiven {
-        int32_t type;
-        uint32_t flags;
-        int32_t persons;
-    };
-    std::vector<OrderGiven> m_OrdersGiven;
-
-    // What the management screens show of the gang and let its player set; the gang's weekly
-    // planning fills the figures and moves the stances on.
-    /// Equipment in stock, 0..200 of each of the six items.
-    uint8_t m_abStock[6] = {};
-    /// The accounts: three income figures, four expense figures and two further charges.
-    int32_t m_anIncome[3] = {};
-    int32_t m_anExpense[4] = {};
-    int32_t m_anCharge[2] = {};
-    /// Stances toward gang index 0..3 (0 Alliance, 1 Peace, 2 Cease fire, 3 Aggression, 4 War):
-    /// this week's, the one chosen for next week and last week's.
-    uint8_t m_abStance[4] = {1, 1, 1, 1};
-    uint8_t m_abRequestedStance[4] = {1, 1, 1, 1};
-    uint8_t m_abLastStance[4] = {1, 1, 1, 1};
     char m_szGangName[32] = {};
-    /// The gang's colour index 0..3.
-    int GetColour() const { return m_GangNumber & 3; }
-    /// Cash plus the value of the gang's sites and vehicles (the sites carry no value yet).
-    int32_t GetAssets() const { return m_Cash; }
-    /// The gang's presence in blocks: blocks whose territory flag for the gang is set.
-    int32_t GetTerritoryBlocks() const;
-    /// The people of the gang (the weekly report's "Manpower").
-    int32_t GetManpower();
-    /// The end of the week's steps the city runs on every gang: the site lists rebuilt,
-    /// then the week closed; and the review of a gang whose leader is lost.
-    void RebuildSiteLists();
+    /// A sold vehicle of the code: out of the list (or the holder), the gang's vehicles and the map.
+    void DiscardVehicleFromList(CList<CVehicle>& list, int code);
+    void DiscardHolderVehicle(CVehicle*& holder, int code);
+    /// The week's tax on a profit less what the accountant saves, then each tracker's week.
+    int32_t PayWeeklyTax(int32_t profit);
+    /// The reference pass over the trackers: captives gone are dropped with their trackers.
+    void PruneTrackers();
+    /// The end of the week's steps the city runs on every gang besides the site lists: the week
+    /// closed, and the review of a gang whose leader is lost.
     void WeeklyUpdate();
     void ResolveSuccession();
     /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
     int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
-
     // What the city's game-end check and the hall of fame read and write.
     /// Set once the gang's leader has become mayor.
     uint8_t m_bMayor = 0;
-    /// Weeks since the gang went straight; above 2 ends the game for the gang.
-    int32_t m_nStraightWeeks = 0;
     /// The bonus of the game's end (20, 10 or 1), written by the game-end check.
     int32_t m_nEndBonus = 0;
     /// Figures carried over into the hall-of-fame score: territory, manpower, assets, then the
@@ -170,14 +270,15 @@ public:
     static int32_t NewGangKey();
     /// Site-list rebuilds, weekly updates and succession reviews run so far.
     int32_t m_WeekSteps[3] = {};
-    /// The exposure figure from the FBI's suspicion, the income and the accountant; the FBI
-    /// keeps no case against a gang yet, so it is 0.
-    int32_t GetExposure() const { return 0; }
-    /// A sold vehicle of the code: out of the list (or the holder), the gang's vehicles and the map.
-    void DiscardVehicleFromList(CList<CVehicle>& list, int code);
-    void DiscardHolderVehicle(CVehicle*& holder, int code);
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {
     return (o && o->m_Kind == 30) ? dynamic_cast<CGangLeader*>(o) : nullptr;
 }
+
+/// The printed name of a diplomacy status ("unknown status" for any other value).
+void FormatDiplomacyStatus(char* buffer, int status);
+/// Successors first by intelligence + 4 x organisation.
+int CompareSuccessors(CGangMember* a, CGangMember* b);
+/// Sites nearer the gang's headquarters first.
+int CompareByDistanceFromHeadquarters(CGangLeader* gang, CMapTile* a, CMapTile* b);

@@ -17,6 +17,8 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
+#include "movement/vehicle.h"
+#include "people/accountant.h"
 #include "map/spreading_effect.h"
 #include "map/tile_effect.h"
 #include "mapview/open_window_list.h"
@@ -60,6 +62,22 @@ public:
     template <class T>
     void Note(T* object) {
         if (object) m_Deleted.insert(Key(object));
+    }
+    /// Unlinks what a list before has deleted, then marks the rest as deleted by the list's
+    /// owner (a gang deletes its members itself).
+    template <class T>
+    void HandOver(CList<T>& list) {
+        for (CListNode<T>* n = list.m_Head; n;) {
+            CListNode<T>* next = n->m_Next;
+            if (m_Deleted.count(Key(n->m_Element))) list.Remove(n->m_Element);
+            else Note(n->m_Element);
+            n = next;
+        }
+    }
+    template <class T>
+    void HandOver(T*& slot) {
+        if (slot && m_Deleted.count(Key(slot))) slot = nullptr;
+        else Note(slot);
     }
 
 private:
@@ -312,6 +330,29 @@ void city::ResetLists() {
     owned.DeleteList(m_LeavingPersons);
     // 7. The trams stay in their own list; the lines only point at them.
     for (CGangLeader*& g : m_Gangs) {
+        if (g) {
+            owned.HandOver(g->m_Lieutenants);
+            owned.HandOver(g->m_Lieutenants2);
+            owned.HandOver(g->m_Gangsters);
+            for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
+                for (CListNode<CLieutenant>* n = list->m_Head; n; n = n->m_Next) {
+                    CLieutenant* l = n->m_Element;
+                    owned.HandOver(l->m_Team);
+                    owned.HandOver(l->m_Posted);
+                    owned.HandOver(l->m_Followers);
+                    owned.HandOver(l->m_Crew);
+                    for (CListNode<CGangster>* c = l->m_Crew.m_Head; c; c = c->m_Next)
+                        owned.HandOver(c->m_Element->m_Followers);
+                }
+            for (CListNode<CGangster>* c = g->m_Gangsters.m_Head; c; c = c->m_Next)
+                owned.HandOver(c->m_Element->m_Followers);
+            owned.HandOver(g->m_Members);
+            owned.HandOver(g->m_Members2);
+            owned.HandOver(g->m_Vehicles);
+            owned.HandOver(g->m_Candidates);
+            owned.HandOver(g->m_pAccountant);
+            owned.HandOver(g->m_pLawyer);
+        }
         owned.Delete(g);
         g = nullptr;
     }

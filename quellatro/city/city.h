@@ -342,6 +342,8 @@ public:
     uint8_t m_GoalEconomy = 0;
     /// The Opponents option of the game goal: 0 passive, 1 normal, 2 aggressive, 3 random.
     uint8_t m_Opponents = 0;
+    /// The difficulty 0..3 (the gangs' unexplained income reads it).
+    uint8_t m_Difficulty = 0;
     int32_t m_StartCash = 0, m_StartGangSize = 0, m_StartTerritory = 0, m_GoalWord9 = 0;
     std::vector<CDrawRecord*> m_MapDrawRecords;
     std::vector<CHoodRecord> m_Hoods;

@@ -17,7 +17,6 @@ enum Outcome {
     kLosePower = 15
 };
 enum GoalType { kGoalNormal = 0, kGoalTerritory = 1, kGoalMoney = 2, kGoalWeeks = 3 };
-constexpr uint8_t kAlliance = 0;
 
 // The count of leading thresholds not above the value, at most 20 (a table holds 21).
 int CountThresholds(int64_t value, int64_t (*threshold)(int n)) {

@@ -11,6 +11,7 @@
 #include "people/task.h"
 
 class CMapObject;
+class CVehicle;
 
 /// Bits of CGangster::m_GangsterFlags.
 enum : uint32_t {
@@ -33,6 +34,10 @@ public:
     void EndResumeTask();
     /// BreakOffTask for a member in play.
     void BreakOffIfActing();
+    /// The gangster or a member of his crew by id; null when none has it.
+    CMapObject* FindById(int32_t id);
+    /// Starts the crew on its order: the leader walks to the order's position, the crew with him.
+    void SetOut();
 
     /// The crew, not owned.
     CList<CGangMember> m_Followers;
@@ -44,6 +49,7 @@ public:
     /// Added to the weekly income of premises he runs.
     int16_t m_Bonus = 0;
     CTaskList m_SetAsideTasks;
+    /// The crew state: GANGSTER_SPLIT_STATE's bit 2 marks a crew under way, bit 3 goes with it.
     uint32_t m_GangsterFlags = 0;
     CMapObject* m_pCar = nullptr;
 };
@@ -55,6 +61,20 @@ public:
     void Relay(int32_t a, int32_t b) override;
     /// A lieutenant made from another gang member (promotion).
     void AssignFrom(const CGangMember& member);
+    /// The lieutenant, his crews, team, posted members or vehicles by id; null when none.
+    CMapObject* FindById(int32_t id);
+    /// Takes the person out of the team's lists; 1 when found.
+    int RemoveTeamMember(CGangMember* person);
+    /// Takes the person (matched by id) out of his crew, team, posts and crews and lets him
+    /// leave the gang; 1 when found.
+    int RemoveMemberById(CGangMember* person);
+    /// Takes the person (matched by pointer) out of his crew, team or crews' crews; 1 when found.
+    int RemoveDeadPerson(CGangMember* person);
+    /// Hands his people back to the gang, then leaves the world.
+    void Leave();
+    /// Team and posted members back to the gang's hood lists, crews broken up into hoods,
+    /// vehicles back to the gang.
+    void Disband();
 
     /// The team's members, not owned.
     CList<CGangMember> m_Team;
@@ -62,6 +82,12 @@ public:
     CList<CGangster> m_Crew;
     /// The blocks of his area (40 x 32), edited on the map windows.
     CBitGrid m_AreaGrid{40, 32};
+    /// Members posted at a site, not owned.
+    CList<CGangMember> m_Posted;
+    /// The team's vehicles, not owned.
+    CList<CVehicle> m_Vehicles;
+    /// The team's weapons and bombs, as the gang's six stock counters.
+    int32_t m_Stock[6] = {};
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

@@ -105,6 +105,9 @@ public:
     void RaiseAttackCount(int g);
     int IsShowingDamage() const { return (m_WordB >> 14) & 1; }
     void SetShowingDamage(int on) { m_WordB = on ? (m_WordB | (1u << 14)) : (m_WordB & ~(1u << 14)); }
+    /// The plot's level 0..7 (a headquarters stands on premises of level 0).
+    int GetLevel() const { return static_cast<int>((m_WordA >> 5) & 7); }
+    void SetLevel(int level) { m_WordA = (m_WordA & ~0xE0u) | ((static_cast<uint32_t>(level) & 7u) << 5); }
     int GetFlagBit1() const { return (m_WordC >> 1) & 1; }
     void SetFlagBit1(int on) { m_WordC = on ? (m_WordC | 2u) : (m_WordC & ~2u); }
     int IsInCellList() const { return m_WordC & 1; }

@@ -144,7 +144,7 @@ int CBusinessPremises::TradeWeek(int districtByte) {
     if (r && r->m_Kind == 28) {
         if (CGangster* m = AsGangster(r)) m->m_WeekTakings += m_Profit;
     } else if (CGangLeader* l = AsGangLeader(r)) {
-        l->m_IllegalIncome += m_Profit;
+        l->m_anIncome[kIllegalIncome] += m_Profit;
         l->m_RunningTotal += m_Profit;
     }
     m_LastProfit = m_Profit;

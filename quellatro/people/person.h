@@ -120,6 +120,9 @@ public:
     virtual void WalkTo(const CMapPos& pos);
     /// 1 when the vehicle being ridden was asked to stop, else 0.
     virtual int BreakOffInteraction();
+    /// 1 while the current step (or the first ride of a tail's nested steps) is a ride not yet
+    /// in its last phase.
+    int IsInInteraction();
     virtual int HasVehicle() { return 0; }
     virtual int IsOnValidGround();
     /// Runs from the object.

@@ -204,6 +204,15 @@ void CTeamGroup::UpdateNeededSize() {
     for (CTask* t = m_Tasks.m_pHead; t; t = t->m_pNext) m_nNeededSize = std::max(m_nNeededSize, MinTeam(t->m_Order.m_Type));
 }
 
+void CTeamGroup::EstimateTime() {
+    m_nTime = 0;
+    const CMapPos from = m_Spiral.m_Position;
+    for (CTask* t = m_Tasks.m_pHead; t; t = t->m_pNext) {
+        const int32_t effort = t->m_Order.GetEffort(from, 0);
+        if (effort > 0) m_nTime += effort;
+    }
+}
+
 int CTeamGroup::Update() {
     for (CPerson* p : Snapshot(m_Members))
         if (p->GetStatus() != kAlive) m_Members.Remove(p);

@@ -71,12 +71,15 @@ public:
 
     /// The largest minimum team size of the first list's order types.
     void UpdateNeededSize();
+    /// The time the first list's orders take from the group's centre.
+    void EstimateTime();
 
     CGangster* m_pLeader = nullptr;
     CTaskList m_Tasks;
     CTaskList m_Tasks2;
     int32_t m_nNeededSize = 0;
     CMapObject* m_pVehicle = nullptr;
+    int32_t m_nTime = 0;
 
 private:
     int TeamSize() const;

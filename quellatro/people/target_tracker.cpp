@@ -35,8 +35,8 @@ void CTargetTracker::Setup(CGangMember* captive, int g) {
     CGangLeader* gang = captive->m_pBoss;
     const int weeks = captive->m_bWeeksServed;
 
-    std::vector<CGangMember*> members;
-    gang->CollectMembers(members);
+    CList<CGangMember> members;
+    gang->CollectMembers(&members);
     std::vector<CGangMember*> candidates;
     for (CGangMember* m : members)
         if (m && !m->IsKnownToGang(g)) candidates.push_back(m);
@@ -74,8 +74,8 @@ void CTargetTracker::TryToMakeTalk() {
     if (!m_pTarget) return;
     int best = 0;
     if (CGangLeader* captors = g_pCity ? g_pCity->GetGangLeader(m_bGang) : nullptr) {
-        std::vector<CGangMember*> members;
-        captors->CollectMembers(members);
+        CList<CGangMember> members;
+        captors->CollectMembers(&members);
         for (CGangMember* m : members)
             if (m && (m->m_Kind == 28 || m->m_Kind == 29 || m->m_Kind == 31))
                 if (auto* h = dynamic_cast<CHood*>(m); h && h->m_Skills[kIntimidation] > best)

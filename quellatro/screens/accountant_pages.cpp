@@ -158,7 +158,7 @@ void CGameScreen::ShowAccounts() {
     f.assets = g->GetAssets();
     f.property = f.assets - f.cash;
     f.expense3 = g->m_anExpense[2];
-    f.exposure = g->GetExposure();
+    f.exposure = g->GetUnexplainedIncome();
     const CFbiHead* fbi = g_pCity->m_pFbiHead;
     f.suspicion = fbi ? fbi->m_anSuspicion[g->GetColour()] : 0;
     const int32_t values[kAccountItems] = {f.income[0], f.income[1], f.income[2], f.totalIncome, f.totalExpenses,

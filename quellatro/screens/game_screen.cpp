@@ -145,7 +145,7 @@ void CGameScreen::ResetState() {
     for (const ScreenTextElement& e : roster.texts)
         if (e.text && n < kFixedLabelCount) {
             delete m_apFixedLabels[n];
-            m_apFixedLabels[n++] = CreateTextItem(e, "", 0);
+            m_apFixedLabels[n++] = CreateFixedTextItem(e);
         }
 }
 

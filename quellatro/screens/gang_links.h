@@ -99,9 +99,18 @@ inline CHolderLinks& HolderLinks() {
     static CHolderLinks links;
     return links;
 }
-/// The member's equipment counts by the member's own field order; zeros for nobody.
-inline int32_t* MemberEquipment(const CGangMember* member) { return HolderLinks().equipment[member].data(); }
-inline CList<CVehicle>& MemberVehicles(const CGangMember* member) { return HolderLinks().vehicles[member]; }
+/// The member's equipment counts by the member's own field order; zeros for nobody. A
+/// lieutenant keeps his team's own.
+inline int32_t* MemberEquipment(const CGangMember* member) {
+    if (auto* l = member && member->m_Kind == 31 ? dynamic_cast<const CLieutenant*>(member) : nullptr)
+        return const_cast<CLieutenant*>(l)->m_Stock;
+    return HolderLinks().equipment[member].data();
+}
+inline CList<CVehicle>& MemberVehicles(const CGangMember* member) {
+    if (auto* l = member && member->m_Kind == 31 ? dynamic_cast<const CLieutenant*>(member) : nullptr)
+        return const_cast<CLieutenant*>(l)->m_Vehicles;
+    return HolderLinks().vehicles[member];
+}
 inline CVehicle*& LawyerVehicle(const CGangMember* lawyer) { return HolderLinks().lawyerVehicle[lawyer]; }
 
 // What the intelligence side reads of the informants, whose trade comes with the people: the

@@ -123,7 +123,7 @@ void COrderPage::FreeLabel() {
 void COrderPage::UpdateStock() {
     const CGangLeader* g = PlayerGang();
     for (int k = 0; k < 6; ++k) {
-        m_abStock[k] = g ? Capped(g->m_abStock[kEquipmentField[k]]) : 0;
+        m_abStock[k] = g ? Capped(g->m_Stock[kEquipmentField[k]]) : 0;
         m_abGiveEquipment[k] = m_abStock[k] == 0 ? 2 : 0;
         m_abStockHas[k] = m_abStock[k] != 0 ? 1 : 0;
     }

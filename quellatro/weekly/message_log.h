@@ -66,6 +66,8 @@ public:
     }
     uint8_t m_Gang = 0;
     uint8_t m_bCurrent = 0;
+    /// 1 when this is not the local player's log (a computer gang's).
+    uint8_t m_bNotLocalPlayer = 0;
     std::vector<Post> m_Posts;
     int m_ShownCategory = -1;
     int m_bSound = 1;

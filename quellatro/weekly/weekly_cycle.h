@@ -108,6 +108,14 @@ public:
     void AddDeparted(const void* person) { m_Departed.push_back(person); }
     /// A person who has left his gang alive.
     void AddLeaver(const void* person) { m_Leavers.push_back(person); }
+    /// An order's outcome reported by its carrier (the order type and the event code).
+    void AddOrderEvent(int orderType, int code, const void* carrier) { m_OrderEvents.push_back({orderType, code, carrier}); }
+    struct OrderEvent {
+        int type;
+        int code;
+        const void* carrier;
+    };
+    std::vector<OrderEvent> m_OrderEvents;
     /// The report's part of the city's reference pass (counted until the entries it checks).
     void ResolveReferences() { ++m_ReferencePasses; }
 

@@ -74,6 +74,8 @@ void Vereine_Tauschen(uint16_t a, uint16_t b) {
     }
     if (a < Anzahl_Ligavereine && b < Anzahl_Ligavereine)
         for (uint32_t& entry : Transferliste) {
+            // A free entry stays free.
+            if (!entry) continue;
             uint32_t buyer = entry >> 12 & 0x3FF, seller = entry >> 22;
             buyer = buyer == a ? b : buyer == b ? a : buyer;
             seller = seller == a ? b : seller == b ? a : seller;
@@ -166,7 +168,7 @@ void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int3
 
 void Auf_Abstieg() {
     for (int m = 0; m < 4; ++m) Manager_I32_Setzen(m, kLiga_Zur_Saisonwende, Get_Liga(Manager_Verein(m)));
-    Pool_Verhandlungen_Woche(1);
+    Transfermarkt_Entscheiden(1);
     uint8_t old_league[4] = {};
     bool had_manager[Anzahl_Inlandsligen] = {};
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {

@@ -397,7 +397,7 @@ void Team_Zufallswerte(int new_game) {
             }
         }
         Team_Taktik[i] = uint16_t(Team_Taktik[i] | b << 14 | c << 12);
-        Team_Stil_Berechnen(uint16_t(i));
+        Vereinsprofil_Setzen(uint16_t(i));
     }
 }
 
@@ -406,6 +406,9 @@ bool Welt_Initialisieren() {
     // The market and the stadiums' cycle start afresh with every new game.
     Zinsniveau = 60;
     Stadion_Zyklus = 0;
+    Verkauf_Start = 0;
+    Sofortentscheidung = 0;
+    std::fill(std::begin(Neuzugang), std::end(Neuzugang), 0);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 10; ++j) {
             Banden_Wert[i][j] = (Random_Range(0, 10) * 1000 + 95000) << i;
@@ -476,7 +479,7 @@ bool Welt_Initialisieren() {
     limit(Kein_Verein, Anzahl_Teams);
     Team_Bonus[Kein_Verein] = uint8_t((Team_Bonus[Kein_Verein] & 0x3F) | 0x80);
     for (uint16_t club = 0; club < Anzahl_Ligavereine; ++club) {
-        Team_Stil_Berechnen(club);
+        Vereinsprofil_Setzen(club);
         Auto_Aufstellung(club, 100 + (Ist_Manager_Verein(club) ? 128 : 0));
     }
     Wettbewerb_U16_Setzen(13, 34, Anzahl_Ligavereine + Anzahl_Zusatzvereine + Anzahl_Namensvereine);

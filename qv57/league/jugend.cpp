@@ -114,7 +114,7 @@ int32_t Talent_Suchen() {
     const uint8_t* r = Manager_Daten[m];
     for (int32_t slot = Slot_Nationalkader - 1; slot >= 0; --slot) {
         const uint16_t pl = Kader_Slots[slot] & 0x0FFF;
-        if (pl >= Anzahl_Spieler || Spielerpool_Position(slot) || bound(pl)) continue;
+        if (pl >= Anzahl_Spieler || Marktplatz_Finden(slot) || bound(pl)) continue;
         const int16_t owner = slot < Slot_Ende_Vereine ? Get_Verein_Von_Slot(int16_t(slot)) : -1;
         if (!(r[MJ::Talent_Optionen] & 2) && (owner < 0 || owner >= Anzahl_Topvereine)) continue;
         if (owner >= 0 && Ist_Manager_Verein(uint16_t(owner))) {

@@ -58,7 +58,7 @@ void sponsor_contracts() {
                 if (c[6] & 0x80) {
                     std::memset(c, 0, 4);
                     c[6] = 0;
-                    Vertragsliste_Ordnen(m, k);
+                    Nachfolgevertraege_Aktivieren(Manager_Daten[m], k);
                 }
                 continue;
             }
@@ -72,12 +72,28 @@ void sponsor_contracts() {
                 } else {
                     std::memset(c, 0, 4);
                     Werbevertraege_Sortieren(0);
-                    Vertragsliste_Ordnen(m, k);
+                    Nachfolgevertraege_Aktivieren(Manager_Daten[m], k);
                 }
             }
         }
     }
     Aktueller_Manager = saved;
+}
+
+// The accepted contract offer becomes the bid of a transfer without a fee.
+bool free_transfer(uint16_t club, int32_t slot, uint16_t pl) {
+    uint8_t* offer = Vertragsangebot(Angebot_Finden(pl));
+    if (!offer) return false;
+    uint8_t bid[Pool_Eintrag_Groesse] = {};
+    const uint16_t buyer = uint16_t(Feld_I16(offer + VA::Werber));
+    for (int i = 0; i < 4; ++i) Feld_I16_Setzen(bid + TE::Bieter + 2 * i, i ? -1 : int16_t(buyer));
+    Feld_I16_Setzen(bid + TE::Verkaeufer, int16_t(club));
+    Feld_I32_Setzen(bid + TE::Gehalt, Feld_I32(offer + VA::Gehalt));
+    bid[TE::Laufzeit] = offer[VA::Monate] & 0x7F;
+    std::memcpy(bid + TE::Praemien, offer + VA::Praemien, 7);
+    Feld_I32_Setzen(offer + VA::Gehalt, 0);
+    Letzte_Abloese = Abloese_Eintrag{};
+    return Transfer_Durchfuehren(club, slot, buyer, bid, 0);
 }
 
 // The contract step of one slot's player.
@@ -148,7 +164,7 @@ void contract(int32_t slot) {
         Spieler_Ersetzen(slot);
         return;
     }
-    if (!Transfer_Ausfuehren(uint16_t(club), slot, -1, nullptr, 0)) {
+    if (!free_transfer(uint16_t(club), slot, pl)) {
         Spieler_Ersetzen(slot);
         return;
     }
@@ -180,7 +196,7 @@ void transfer_due(int32_t slot) {
     uint16_t first;
     uint8_t count;
     Get_Kader_Bereich(buyer, &first, &count);
-    int32_t target = Freier_Kader_Slot(first, std::min<int>(count, 24));
+    int32_t target = Freien_Kaderplatz_Suchen(first, std::min<int>(count, 24));
     if (target < 0) target = first + std::min<int>(count, 24) - 1;
     if (target < 0 || target >= Slot_Ende_Vereine) {
         Program_Error(46);
@@ -322,7 +338,6 @@ void Monatsereignisse() {
         for (int b = 0; b < 4; ++b) counters[4 * i + b] = uint8_t(v >> (8 * b));
     }
     sponsor_contracts();
-    Pool_Monat();
     Zinsniveau_Aendern();
     Festgeld_Angebote_Erzeugen();
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Umfeld_Monat(m);

@@ -137,7 +137,7 @@ void Manager_Verein_Einrichten(int32_t m, int32_t new_game, int32_t adding) {
             Spieler_Status[p] &= ~(0x1Fu << 21);
             Spieler_Status[p] |= uint32_t(Random_Range(4, 9)) << 21;
         }
-        Spieler_In_Kader(m, p, k, first);
+        Spieler_In_Kader(m, first + k, k, first);
         const int32_t e = Random_Range(5, 35);
         Aufstellung[m][k][13] = 100;
         Aufstellung[m][k][12] = uint8_t(e);
@@ -293,10 +293,14 @@ void Manager_Neu_Einrichten(int32_t m, uint16_t club, int16_t* week_words, uint8
     for (int kind = 0; kind < 3; ++kind) {
         if (kind == u) continue;
         int32_t offer = -1;
+        const uint8_t saved = Aktueller_Manager;
+        Aktueller_Manager = uint8_t(m);
         for (int guard = 0; guard < 20 && offer < 0; ++guard) {
-            if (Random_Range(0, 2) < 2) offer = Sponsor_Angebot_Waehlen(kind);
-            if (offer < 0) Sponsor_Angebote(m);
+            if (Random_Range(0, 2) < 2) offer = Bestes_Werbeangebot(kind);
+            if (offer == 255) offer = -1;
+            if (offer < 0) Werbeangebote_Erzeugen(m);
         }
+        Aktueller_Manager = saved;
         if (offer >= 0) Sponsor_Angebot_Annehmen(m, kind, offer, Random_Range(1, 26));
     }
 }

@@ -408,7 +408,7 @@ void Saison_Schleife(uint8_t geladen) {
         Monate_Seit_Autosave = 0;
         delete_calendar_work_files();
         Ligen_Mischen();
-        Pool_Monat();
+        Transfermarkt_Auffuellen();
     }
     for (;;) {
         if (!resume) {
@@ -477,7 +477,7 @@ void Saison_Schleife(uint8_t geladen) {
             Neuer_Tag();
             Date_Text(Spieltag_Zaehler, nullptr, 0);
         } while (Date_Weekday != 5);
-        Pool_Monat();
+        Transfermarkt_Auffuellen();
         Saison_Starttag = uint16_t(Spieltag_Zaehler);
         Saison_Tag = 0;
         Hallenturnier_Nummer = 0;
@@ -617,7 +617,7 @@ void Saison_Neu() {
         std::memset(r + 2302, 0, 12);
         std::memset(r + 1884, 0, 12);
         std::memset(r + 2160, 0, 12);
-        Sponsor_Angebote(m);
+        Werbeangebote_Erzeugen(m);
         std::memset(r + 840, 0, 12);
         for (auto& e : Aufstellung[m]) {
             e[6] = 0;

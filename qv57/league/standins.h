@@ -16,10 +16,14 @@
 #include "league/training.h"
 #include "league/woche.h"
 #include "management/kader_wechsel.h"
+#include "management/marktwoche.h"
 #include "management/monatsgeld.h"
 #include "management/spielerwert.h"
 #include "management/suchprofil.h"
+#include "management/transfer.h"
 #include "management/transfer_daten.h"
+#include "management/transfermarkt.h"
+#include "management/werbung.h"
 
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -59,9 +63,6 @@ extern uint8_t Manndeckung_Erlaubt;
 void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 
 // Club management.
-void Pool_Monat();
-/// The pool negotiations' weekly step; with the flag every open one is decided.
-void Pool_Verhandlungen_Woche(int32_t flag);
 bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
@@ -76,26 +77,12 @@ extern int32_t Spielerkarte_Basis_Slot;
 extern int16_t Spielerkarte_Verein;
 /// The windows opened so far, until they exist.
 extern std::vector<std::string> Fenster_Protokoll;
-uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot);
-int32_t Sponsor_Angebot_Waehlen(int32_t kind);
-void Sponsor_Angebote(int32_t manager);
-void Werbevertraege_Sortieren(int32_t half);
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
-void Team_Stil_Berechnen(uint16_t team);
 void Umfeld_Monat(int32_t manager);
-/// Closes the gap after a sponsor entry was cleared.
-void Vertragsliste_Ordnen(int32_t manager, int32_t index);
-/// Moves the slot's player to the buyer of the accepted offer; non-zero on success.
-int32_t Transfer_Ausfuehren(uint16_t club, int32_t slot, int32_t buyer, const uint8_t* record, int32_t flag);
-/// The first empty slot of a range, -1 when none.
-int32_t Freier_Kader_Slot(int32_t first, int32_t count);
 /// The first free extra pool entry 0-3, 4 when none.
 int32_t Freier_Pool_Eintrag();
 void Pool_Verhandlung_Starten(int32_t slot, int32_t a, int32_t value_a, int32_t value_b, int32_t entry);
-/// Entry + 1 of the slot's player in the Spielerpool list, 0 when not listed.
-int32_t Spielerpool_Position(int32_t slot);
-void Assistent_Angebot(int32_t slot, int32_t pool_entry, int32_t a, int32_t b);
 /// Recounts the stadium's capacity sum from the blocks not under construction.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium);
 /// The price of a stand-section project for the wanted places, roof and seats.

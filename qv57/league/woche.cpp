@@ -581,15 +581,16 @@ void Wochenereignisse() {
         Aktueller_Manager = uint8_t(m);
         Talentsucher_Schritt();
         Angebote_Woche();
-        if (Stadion_Zyklus % 3 == 0) Sponsor_Angebote(m);
+        if (Stadion_Zyklus % 3 == 0) Werbeangebote_Erzeugen(m);
     }
     Aktueller_Manager = saved;
-    Pool_Verhandlungen_Woche(0);
+    Transfermarkt_Entscheiden(0);
+    Transfermarkt_Auffuellen();
     for (int e = 0; e < 40; ++e) {
         const int32_t slot = Slot_Ende_Vereine + e;
         if (Random_Range(0, 1) != 0 || (Kader_Slots[slot] & 0x0FFF) >= Anzahl_Spieler || Random_Range(0, 1) != 1)
             continue;
-        do Assistent_Angebot(slot, e, 0, -1);
+        do Kaeufer_Suchen(slot, Marktplatz(e), 0, -1);
         while (Random_Range(0, 2) == 0);
     }
     injuries();

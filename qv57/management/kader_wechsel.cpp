@@ -14,6 +14,7 @@
 #include "management/spielerwert.h"
 #include "management/suchprofil.h"
 #include "management/transfer_daten.h"
+#include "management/transfermarkt.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
@@ -30,14 +31,6 @@ int human(uint16_t club) {
 }
 
 char* money(char* text, int32_t amount) { return Format_Money(text, amount, 0x180, ""); }
-
-void news(int32_t m, const char* heading, const char* text, int32_t player) {
-    char t[News_Text_Groesse];
-    std::snprintf(t, sizeof t, "%s", text);
-    News_Text_Voranstellen(t, heading);
-    News_Bezug_Spieler = player;
-    News_Hinzufuegen(m, t);
-}
 
 void set_months(uint16_t pl, uint32_t months) {
     Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | (months & 63) << 9;
@@ -128,8 +121,9 @@ void Spieler_Ersetzen(int32_t slot) {
     int32_t free = -1;
     for (int32_t s = from; s < to && free < 0; ++s)
         if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) free = s;
-    // With the pool full and no club to take him he stays where he is rather than vanish.
-    if (free < 0) return;
+    // With the pool full the best-suited club takes him; when none does he stays where he is
+    // rather than vanish.
+    if (free < 0 && !Kaeufer_Suchen(slot, nullptr, 0, 0)) return;
     const int32_t offer = Angebot_Finden(player);
     if (offer >= 0) Angebot_Ablehnen(offer, 1);
     if (const int32_t loan = Transferliste_Finden(player, nullptr, nullptr, nullptr)) Transferliste[loan - 1] = 0;
@@ -141,7 +135,7 @@ void Spieler_Ersetzen(int32_t slot) {
     Spieler_Status[player] = (Spieler_Status[player] & 3) + (uint32_t(Random_Range(1, 8)) << 21);
     Spieler_Skills[player] &= 0x07FFFFFF;
     if (club < 0) Kader_Slots[slot] = Kein_Spieler;
-    Kader_Slots[free] = player;
+    if (free >= 0) Kader_Slots[free] = player;
     if (club < 0) return;
     if (club >= Kein_Spieler) {
         Program_Error(34);
@@ -197,7 +191,7 @@ int32_t Angebot_Eintragen(int32_t index, int32_t player, int32_t club, int32_t c
         std::snprintf(text, sizeof text, "%s m\x94" "chte %s nach Ablauf seines Vertrages abl\x94sefrei verpflichten (Gehalt: %s).",
                       Team_Name_Text(Feld_I16(e + VA::Werber)), Spieler_Name_Text(pl),
                       money(amount, Feld_I32(e + VA::Gehalt)));
-        news(m, "Spieler umworben", text, pl);
+        Spieler_News(m, "Spieler umworben", text, pl);
     }
     return index;
 }
@@ -210,7 +204,7 @@ void Angebot_Ablehnen(int32_t index, int32_t tell) {
     if (tell && m >= 0 && pl < Anzahl_Spieler) {
         char text[News_Text_Groesse];
         std::snprintf(text, sizeof text, "Der von Ihnen umworbene Spieler %s lehnt Ihr Angebot ab.", Spieler_Name_Text(pl));
-        news(m, "Angebot abgelehnt", text, pl);
+        Spieler_News(m, "Angebot abgelehnt", text, pl);
     }
     Feld_I32_Setzen(e + VA::Gehalt, 0);
 }

@@ -1,6 +1,7 @@
 // Stand-ins for club management's Parts not built yet; their owners replace them.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "league/standins.h"
 #include "league/aufstellung.h"
 #include "league/welt.h"
+#include "management/marktwoche.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/program_error.h"
 #include "platform/system/common.h"
@@ -43,18 +45,9 @@ int32_t Nationalteam_Beenden(int32_t value) {
     return value;
 }
 
-void Team_Stil_Berechnen(uint16_t) {}
 void Umfeld_Monat(int32_t) {}
-void Vertragsliste_Ordnen(int32_t, int32_t) {}
-int32_t Transfer_Ausfuehren(uint16_t, int32_t, int32_t, const uint8_t*, int32_t) { return 0; }
-int32_t Freier_Kader_Slot(int32_t first, int32_t count) {
-    for (int32_t s = first; s < first + count && s < Slot_Tabelle_Groesse; ++s)
-        if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) return s;
-    return -1;
-}
 int32_t Freier_Pool_Eintrag() { return 4; }
 void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void Assistent_Angebot(int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
 // for the stadium model.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium) {
@@ -96,48 +89,22 @@ int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered
     if (covered) *covered = r;
     return (b + u / 4 + r / 16) * 90 / 114 + 24;
 }
-void Pool_Monat() {}
 bool Nationalkader_Nominieren() { return false; }
 void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
 void Merker_Spieler_Fragen(int32_t, int32_t) {}
-// Until the squad screens exist a newcomer takes the first empty place of the 24 with a fresh
-// entry; a given place just hands back its entry.
-uint8_t* Spieler_In_Kader(int32_t manager, int32_t player, int32_t slot, int32_t first_slot) {
-    if (manager < 0 || manager > 4 || slot < -1 || slot >= 24) return nullptr;
-    if (slot >= 0) return Aufstellung[manager][slot];
-    if (Aufstellung_Sperre) return nullptr;
-    for (int k = 0; k < 24 && first_slot + k < Slot_Ende_Vereine; ++k) {
-        if ((Kader_Slots[first_slot + k] & 0x0FFF) != Kein_Spieler) continue;
-        if ((player & 0xF000) == 0xF000) Kader_Slots[first_slot + k] = uint16_t(player & 0x0FFF);
-        uint8_t* e = Aufstellung[manager][k];
-        std::memset(e, 0, Eintrag_Groesse);
-        e[AE::Partner] = 255;
-        return e;
-    }
-    Meldung(Text(975));
-    return nullptr;
-}
-int32_t Spielerpool_Position(int32_t slot) {
-    if (slot < 0 || slot >= Slot_Tabelle_Groesse) return 0;
-    const uint16_t pl = Kader_Slots[slot] & 0x0FFF;
-    if (pl == Kein_Spieler) {
-        Program_Error(55);
-        return 0;
-    }
-    for (int e = 0; e < 44; ++e)
-        if ((Spielerpool[e][8] | (Spielerpool[e][9] & 0x0F) << 8) == pl) return e + 1;
-    return 0;
-}
-int32_t Sponsor_Angebot_Waehlen(int32_t) { return -1; }
-void Sponsor_Angebote(int32_t) {}
-void Werbevertraege_Sortieren(int32_t) {}
 void Umfeld_Holen() {}
 // Until the camp screen exists only the home camps have names.
 const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }
 void Vereinswechsel_Daten_Auffrischen() {}
 
-void Pool_Verhandlungen_Woche(int32_t) {}
+std::deque<int32_t> Transfer_Entscheidung_Skript;
+int32_t Transfer_Entscheidung(uint8_t*, uint16_t, int32_t leader, int32_t seller_decides, int32_t) {
+    if (Transfer_Entscheidung_Skript.empty()) return seller_decides ? 255 : leader;
+    const int32_t answer = Transfer_Entscheidung_Skript.front();
+    Transfer_Entscheidung_Skript.pop_front();
+    return answer;
+}
 
 int32_t Spielerkarte_Basis_Slot = 0;
 int16_t Spielerkarte_Verein = -1;

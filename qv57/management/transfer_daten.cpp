@@ -1,8 +1,10 @@
 // The transfer records' accessors and the small operations that write them directly.
 #include "management/transfer_daten.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "league/news.h"
 #include "league/spieldaten.h"
 #include "platform/system/program_error.h"
 
@@ -21,6 +23,14 @@ void Feld_Addieren(int manager, int offset, int32_t amount) {
     if (manager < 0 || manager > 4) return;
     uint8_t* p = Manager_Daten[manager] + offset;
     Feld_I32_Setzen(p, int32_t(uint32_t(Feld_I32(p)) + uint32_t(amount)));
+}
+
+void Spieler_News(int32_t m, const char* heading, const char* text, int32_t player) {
+    char t[News_Text_Groesse];
+    std::snprintf(t, sizeof t, "%s", text);
+    News_Text_Voranstellen(t, heading);
+    News_Bezug_Spieler = player;
+    News_Hinzufuegen(m, t);
 }
 
 uint8_t* Marktplatz(int32_t k) { return k >= 0 && k < Marktfenster_Plaetze ? Spielerpool[k] : nullptr; }

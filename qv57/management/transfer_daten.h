@@ -78,6 +78,10 @@ int16_t Feld_I16(const uint8_t* p);
 void Feld_I16_Setzen(uint8_t* p, int16_t v);
 void Feld_Addieren(int manager, int offset, int32_t amount);
 
+/// A news item with its heading, referring to the player (-1 none), for manager m (-1 all human
+/// managers, another negative value a mask).
+void Spieler_News(int32_t m, const char* heading, const char* text, int32_t player);
+
 /// The market entry of place k (0-43), null outside.
 uint8_t* Marktplatz(int32_t k);
 int16_t Markt_Bieter(const uint8_t* entry, int32_t i);

@@ -184,9 +184,12 @@ TEST_F(CityQueriesTest, WeeklyPlotMarksFollowTheOpenMarkAndHandOverPlots) {
     city& c = *m_City;
     MakeMap();
     CGangLeader* leader = new CGangLeader;
+    leader->m_GangNumber = 1;
+    leader->m_dwMemberFlags.m_nMemberGang = 1;
     c.m_Gangs[1] = leader;
     CGangster* runner = new CGangster;
     runner->m_pBoss = leader;
+    runner->m_dwMemberFlags.m_nMemberGang = 1;
     c.m_Civilians.AddUnique(runner);  // owned somewhere for the test
 
     CPlot* open = Put(10, 10, new CPlot);
@@ -201,11 +204,12 @@ TEST_F(CityQueriesTest, WeeklyPlotMarksFollowTheOpenMarkAndHandOverPlots) {
     EXPECT_EQ(open->GetPlotFlags(), kPlotOpen);
     EXPECT_EQ(shut->GetPlotFlags(), kPlotHandOver | kPlotClosed);
     EXPECT_EQ(leaderPlot->GetPlotFlags(), kPlotHandOver | kPlotOpen);
-    ASSERT_EQ(leader->m_Received.size(), 2u);
-    EXPECT_EQ(leader->m_Received[0], shut) << "row by row, west to east";
-    EXPECT_EQ(leader->m_Received[1], leaderPlot);
+    // Both go to the gang for sale: a plot sells only when the leader runs it himself.
+    EXPECT_EQ(shut->GetRunner(), runner);
+    EXPECT_EQ(leaderPlot->GetRunner(), nullptr);
+    EXPECT_EQ(leader->m_Cash, leaderPlot->GetDistrictValue());
+    EXPECT_EQ(leader->m_anIncome[kSales], leader->m_Cash);
     shut->SetRunner(nullptr);
-    leaderPlot->SetRunner(nullptr);
 }
 
 // A portrait set of fourteen ethnic groups (group 1 without male bodies) and a sprite bank whose look lists the bodies name.

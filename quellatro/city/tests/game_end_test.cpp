@@ -192,6 +192,8 @@ TEST_F(GameEndTest, TheFirstRuleThatAppliesDecidesTheOutcome) {
 }
 
 TEST_F(GameEndTest, AJailedLeaderGoesToPrisonOrTheChairByTheSystemGeneratorsParity) {
+    for (CGangLeader* l : m_G)
+        for (uint8_t& s : l->m_abStance) s = 1;  // at peace, as set up for play
     m_G[0]->m_StatusFlags |= 0x80;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         const uint32_t next = seed * 214013u + 2531011u;

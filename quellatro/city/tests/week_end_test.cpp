@@ -268,7 +268,7 @@ TEST_F(WeekEndTest, PowerIsEachLiveGangsShareOfTheTotal) {
     city& c = C();
     CGangLeader* g[4] = {Leader(0), Leader(1), Leader(2), Leader(3)};
     c.UpdatePowerPercent();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.m_PowerPercent[i], 0) << "all zero: the total counts as 1";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.m_PowerPercent[i], 25) << "each the leader alone";
 
     g[0]->m_Cash = 30000000;  // capped at 20,000
     g[1]->m_Cash = 5999;      // 5
@@ -277,10 +277,11 @@ TEST_F(WeekEndTest, PowerIsEachLiveGangsShareOfTheTotal) {
     g[3]->m_Cash = 90000000;
     g[3]->SetStatus(kDead);
     c.UpdatePowerPercent();
-    const int64_t total = 20000 + 8 + 12000;
-    EXPECT_EQ(c.m_PowerPercent[0], 20000 * 100 / total);
-    EXPECT_EQ(c.m_PowerPercent[1], 8 * 100 / total);
-    EXPECT_EQ(c.m_PowerPercent[2], 12000 * 100 / total);
+    // Each live gang's manpower is its leader.
+    const int64_t total = 20001 + 9 + 12001;
+    EXPECT_EQ(c.m_PowerPercent[0], 20001 * 100 / total);
+    EXPECT_EQ(c.m_PowerPercent[1], 9 * 100 / total);
+    EXPECT_EQ(c.m_PowerPercent[2], 12001 * 100 / total);
     EXPECT_EQ(c.m_PowerPercent[3], 0) << "a gang without a live leader";
 }
 

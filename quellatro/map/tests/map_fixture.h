@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "ai/tests/gang_release.h"
 #include "city/city.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -120,6 +121,10 @@ protected:
             if (auto* p = dynamic_cast<CPerson*>(o)) m_City->m_Civilians.Remove(p);
             m_City->UnregisterObject(o);
         }
+        // A gang the test owns lets go of the members the test owns too.
+        for (CMapObject* o : owned)
+            if (auto* g = dynamic_cast<CGangLeader*>(o))
+                ReleaseGangMembers(g, [&owned](CMapObject* m) { return owned.count(m) != 0; });
         for (CGangLeader*& g : m_City->m_Gangs)
             if (owned.count(g)) g = nullptr;
         if (owned.count(m_City->m_pPlayerGang)) m_City->m_pPlayerGang = nullptr;

@@ -194,17 +194,18 @@ TEST_F(MainMapOrders, ThePanelSitsAtThePointerInsideTheClientAreaAndBesideTheClo
 
 TEST_F(MainMapOrders, TheFiveOrderPathsGiveTheirTypesAndFlagsAndEmptyTheSelection) {
     CGangster* g = Member<CGangster>(28, 660);
-    CHood* crew = Member(29, 661);
-    crew->m_pCrewLeader = g;
+    g->m_WeaponKind = 1;  // a kill order needs a weapon
+    m_Leader->m_Gangsters.AddUnique(g);
     CHood* target = Member(29, 662, 1);
+    // The gang forms the crew anew for each order: its leader is the current object of the id.
+    auto current = [this] { return AsGangster(m_Leader->FindById(660)); };
     struct Case {
         int tool;
         uint8_t type;
         uint32_t flags;
-    } cases[] = {{0, 26, 0x2}, {1, 24, 0x2}, {2, 29, 0x2}, {4, 0, 0x112}};
+    } cases[] = {{0, 26, 0x82}, {1, 24, 0x82}, {2, 29, 0x82}, {4, 0, 0x192}};
     for (const Case& c : cases) {
-        m_Map->ToggleSelection(crew, nullptr);
-        m_Map->ToggleSelection(g, nullptr);
+        m_Map->ToggleSelection(current(), nullptr);
         m_Map->m_nTool = c.tool;
         if (c.tool == 4) {
             PointAt(300, 200);
@@ -212,6 +213,8 @@ TEST_F(MainMapOrders, TheFiveOrderPathsGiveTheirTypesAndFlagsAndEmptyTheSelectio
         } else {
             m_Map->OrderOnTarget(target);
         }
+        g = current();
+        ASSERT_NE(g, nullptr) << c.tool;
         ASSERT_NE(g->m_pTask, nullptr) << c.tool;
         EXPECT_EQ(g->m_pTask->m_Order.m_Type, c.type) << c.tool;
         EXPECT_EQ(g->m_pTask->m_Order.m_Flags & 0x1FF, c.flags) << c.tool;
@@ -221,22 +224,22 @@ TEST_F(MainMapOrders, TheFiveOrderPathsGiveTheirTypesAndFlagsAndEmptyTheSelectio
         EXPECT_FALSE(Selected(g));
         EXPECT_EQ(m_Leader->m_pOrderTarget, nullptr);
         EXPECT_EQ(m_Map->m_nTool, -1);
-        delete g->m_pTask;
-        g->m_pTask = nullptr;
     }
-    // Tool 3: an empty spot orders the selection to that exact sub-position.
-    m_Map->ToggleSelection(g, nullptr);
+    // Tool 3: an empty spot orders the selection to that spot's nearest open street.
+    m_Map->ToggleSelection(current(), nullptr);
     m_Map->m_nTool = 3;
     PointAt(300, 200);
     int32_t X = 0, Y = 0;
     m_Map->MouseToMap(m_Map->m_nScrollX, m_Map->m_nScrollY, &X, &Y, 0);
     Click(300, 200);
+    g = current();
+    ASSERT_NE(g, nullptr);
     ASSERT_NE(g->m_pTask, nullptr);
     EXPECT_EQ(g->m_pTask->m_Order.m_Type, 0);
-    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_X, X / 96);
-    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_Y, Y / 96);
-    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_SubX, X % 96);
-    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_SubY, Y % 96);
+    CMapPos spot(static_cast<int16_t>(X / 96), static_cast<int16_t>(Y / 96), static_cast<int8_t>(X % 96),
+                 static_cast<int8_t>(Y % 96));
+    spot.FindNearestStreet();
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos, spot);
     EXPECT_EQ(m_Leader->m_TargetPos.m_X, -1);
 }
 

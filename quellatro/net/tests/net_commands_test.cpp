@@ -248,7 +248,7 @@ TEST_F(NetCommandsTest, SackingTakesTheMemberOutOfHisGang) {
 }
 
 TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
-    CGangster* a = Gangster(0, 21);
+    Gangster(0, 21)->m_WeaponKind = 1;  // a kill order needs a weapon
     CGangster* b = Gangster(0, 22);
     CPerson* target = Make<CPerson>();
     target->m_Id = 30;
@@ -258,17 +258,19 @@ TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
 
     Run(11, Rec(38).u16(2, 40).u16(4, 41).u8(6, 5).u8(7, 6).u16(8, 2).u32(12, 500).u16(16, 1).u32(20, 30).u16(24, 2)
                 .refs(26, {{2, 21}, {2, 22}}));
-    ASSERT_EQ(leader->m_OrdersGiven.size(), 1u);
-    EXPECT_EQ(leader->m_OrdersGiven[0].type, 26);
-    EXPECT_EQ(leader->m_OrdersGiven[0].flags & 0x112u, 0x2u);
-    EXPECT_EQ(leader->m_OrdersGiven[0].persons, 1) << "the dead one is left out";
-    ASSERT_NE(a->m_pTask, nullptr);
-    EXPECT_EQ(a->m_pTask->m_Order.m_Type, 26);
-    EXPECT_EQ(a->m_pTask->m_Order.m_pTarget, target);
-    EXPECT_EQ(a->m_pTask->m_Order.m_TargetPos.m_X, 40);
-    EXPECT_EQ(a->m_pTask->m_Order.m_TargetPos.m_Y, 41);
-    EXPECT_EQ(a->m_pTask->m_Order.m_TargetPos.m_SubX, 5);
-    EXPECT_EQ(a->m_pTask->m_Order.m_TargetPos.m_SubY, 6);
+    // The crew leader is made again for his new crew: the current object of his id carries it.
+    auto current = [this](int32_t id) { return AsGangster(m_City->m_Gangs[0]->FindById(id)); };
+    CGangster* crew = current(21);
+    ASSERT_NE(crew, nullptr);
+    ASSERT_NE(crew->m_pTask, nullptr);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_Type, 26);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_Flags & 0x192u, 0x82u) << "handed out directly";
+    EXPECT_EQ(crew->m_pTask->m_Order.m_pTarget, target);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_TargetPos.m_X, 40);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_TargetPos.m_Y, 41);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_TargetPos.m_SubX, 5);
+    EXPECT_EQ(crew->m_pTask->m_Order.m_TargetPos.m_SubY, 6);
+    EXPECT_EQ(crew->m_Followers.m_Count, 0) << "the dead one is left out";
     EXPECT_EQ(leader->m_Selection.m_Count, 0) << "the selection is emptied again";
 
     // The order types by number; 18 adds its two flags and takes no parameters.
@@ -281,15 +283,18 @@ TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
         Rec r(o.number == 10 ? 24 : 32);
         r.u16(2, 7).u16(8, 2).u32(12, 500).u16(o.number == 10 ? 16 : 24, 1).refs(o.number == 10 ? 18 : 26, {{2, 21}});
         Run(o.number, r);
-        EXPECT_EQ(leader->m_OrdersGiven.back().type, o.type) << o.number;
-        EXPECT_EQ(leader->m_OrdersGiven.back().flags & 0x112u, o.flags) << o.number;
-        EXPECT_EQ(a->m_pTask->m_Order.m_TargetPos.m_X, o.number == 18 ? -1 : 7) << o.number;
+        crew = current(21);
+        ASSERT_NE(crew, nullptr) << o.number;
+        ASSERT_NE(crew->m_pTask, nullptr) << o.number;
+        EXPECT_EQ(crew->m_pTask->m_Order.m_Type, o.type) << o.number;
+        EXPECT_EQ(crew->m_pTask->m_Order.m_Flags & 0x112u, o.flags) << o.number;
+        EXPECT_EQ(crew->m_pTask->m_Order.m_TargetPos.m_X, o.number == 18 ? -1 : 7) << o.number;
     }
     // Nobody left in play: no order is given; an unknown leader: nothing at all.
-    const size_t given = leader->m_OrdersGiven.size();
+    CTask* given = current(21)->m_pTask;
     Run(10, Rec(24).u16(8, 2).u32(12, 500).u16(16, 1).refs(18, {{2, 22}}));
     Run(10, Rec(24).u16(8, 2).u32(12, 777).u16(16, 1).refs(18, {{2, 21}}));
-    EXPECT_EQ(leader->m_OrdersGiven.size(), given);
+    EXPECT_EQ(current(21)->m_pTask, given);
     EXPECT_EQ(leader->m_Selection.m_Count, 0);
 }
 

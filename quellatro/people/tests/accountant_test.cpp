@@ -334,12 +334,12 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     EXPECT_EQ(a->FrontStep()->m_Data.m_Stop.m_Mode, 1);
     EXPECT_EQ(a->m_pTask->m_Order.m_Type, 36) << "still the current task";
 
-    Gang(1)->m_OrderEvents.clear();
+    m_Report.m_OrderEvents.clear();
     a->m_nWage = a->m_nWageDemand = 100;
     a->NewWeek();
-    ASSERT_EQ(Gang(1)->m_OrderEvents.size(), 2u);
-    EXPECT_EQ(Gang(1)->m_OrderEvents[0].result, 0) << "the filed audit with a bad target";
-    EXPECT_EQ(Gang(1)->m_OrderEvents[1].result, 1) << "the audit at stage 3";
+    ASSERT_EQ(m_Report.m_OrderEvents.size(), 2u);
+    EXPECT_EQ(m_Report.m_OrderEvents[0].code, 0) << "the filed audit with a bad target";
+    EXPECT_EQ(m_Report.m_OrderEvents[1].code, 1) << "the audit at stage 3";
     EXPECT_EQ(a->m_pTask, nullptr);
     EXPECT_EQ(a->m_DoneTasks.GetCount(), 0);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ai/gang_leader.h"
+#include "ai/tests/gang_release.h"
+#include "people/target_tracker.h"
 #include "gang/gangster.h"
 #include "people/accountant.h"
 #include "map/list_walk.h"
@@ -29,11 +31,8 @@ protected:
         g_pLastWeekReport = nullptr;
         for (CGangLeader* l : m_City->m_Gangs)
             if (l) {
-                l->m_Members.Clear();
-                l->m_Lieutenants.Clear();
-                l->m_Gangsters.Clear();
-                l->m_Vehicles.Clear();
-                l->m_pAccountant = nullptr;
+                ReleaseGangMembers(l);
+                l->m_Trackers.DeleteAll();
                 // The city's reference pass on its way out must not meet the test's persons.
                 l->m_pCustodian = nullptr;
             }
@@ -49,6 +48,7 @@ protected:
         m->m_Id = id;
         m_City->RegisterObject(m);
         Gang(1)->AttachMember(m);
+        m->m_pTask = new CTask;  // joining drops the task; the tests walk the member with one
         Gang(1)->m_Members.AddUnique(m);
         m->m_bLoyalty = 200;
         return m;

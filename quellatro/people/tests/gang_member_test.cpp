@@ -157,7 +157,7 @@ TEST_F(GangMemberTest, ContactLevelsAndKnownGangs) {
     m->SetKnownToGang(9);
     EXPECT_EQ(m->IsKnownToGang(3), 1);
     EXPECT_EQ(m->IsKnownToGang(0), 0);
-    EXPECT_EQ(m->m_dwMemberFlags.m_nKnownTo, 8u);
+    EXPECT_EQ(m->m_dwMemberFlags.m_nKnownTo, 8u | 2u) << "and to his own gang since he joined";
 }
 
 TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {

@@ -59,8 +59,10 @@ TEST_F(TargetTrackerTest, ACaptiveKnowsMembersAfterEightWeeksAndSitesAfterSixtee
     // What the captors knew before is never picked.
     Gang(1)->m_Members.Clear();
     CHood* captive = Captive(255);
+    CList<CGangMember> list;
+    Gang(1)->CollectMembers(&list);
     std::vector<CGangMember*> members;
-    Gang(1)->CollectMembers(members);
+    for (CGangMember* m : list) members.push_back(m);
     for (size_t i = 0; i < 3; ++i) members[i]->SetKnownToGang(2);
     plots[0]->SetGangFlag(2);
     CTargetTracker t;
@@ -85,7 +87,7 @@ TEST_F(TargetTrackerTest, TheWeekEasesThePressureAndAngersTheBossAtFirst) {
     t.Setup(captive, 2);
     t.m_nPressure = 2;
     t.m_bTriedThisWeek = 1;
-    Gang(1)->SetHostility(2, 0);
+    Gang(1)->m_Hostility[2] = 0;  // below the leader's floor, as no setter leaves it
     const int pressure[] = {1, 0, 0, 0, 0};
     const int hostility[] = {106, 122, 138, 154, 154};
     for (int week = 0; week < 5; ++week) {

@@ -4,6 +4,7 @@
 
 #include "people/accountant.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "city/city.h"
 #include "gang/hood.h"
 #include "map/people.h"
+#include "ai/tests/gang_release.h"
 #include "people/informant.h"
+#include "shell/app_state.h"
+#include "frontend/game_setup.h"
 
 struct MiniWorld {
     city world;
@@ -20,13 +24,22 @@ struct MiniWorld {
     std::vector<std::unique_ptr<CGangLeader>> rivals;
 
     MiniWorld() {
+        // The gangs as set up for play: colours by slot, at peace.
+        for (int i = 0; i < 4; ++i) g_GameSetup.m_Players[i].m_Colour = static_cast<uint8_t>(i);
+        AtPeace(&leader);
         world.m_pPlayerGang = &leader;
         world.m_Gangs[0] = &leader;
         g_pCity = &world;
     }
     ~MiniWorld() {
+        // The persons are the world's here, not the gangs'.
+        ReleaseGangMembers(&leader);
+        for (auto& r : rivals) ReleaseGangMembers(r.get());
         for (CGangLeader*& g : world.m_Gangs) g = nullptr;  // not the city's to free
         g_pCity = nullptr;
+    }
+    static void AtPeace(CGangLeader* g) {
+        for (int i = 0; i < 4; ++i) g->m_abStance[i] = g->m_abRequestedStance[i] = g->m_abLastStance[i] = 1;
     }
     MiniWorld(const MiniWorld&) = delete;
     MiniWorld& operator=(const MiniWorld&) = delete;
@@ -69,6 +82,15 @@ struct MiniWorld {
         person->m_FirstName = static_cast<uint8_t>(first);
         person->m_Surname = static_cast<uint8_t>(surname);
         if (auto* m = dynamic_cast<CGangMember*>(static_cast<CEntity*>(person))) m->m_bNickname = static_cast<uint8_t>(nickname);
+        // A gang leader keeps his names in the gang.
+        if (auto* l = dynamic_cast<CGangLeader*>(static_cast<CEntity*>(person))) {
+            auto copy = [](char (&to)[14], const char* from) {
+                std::snprintf(to, sizeof to, "%s", from ? from : "");
+            };
+            copy(l->m_szFirstName, l->CGangMember::GetFirstName());
+            copy(l->m_szSurname, l->CGangMember::GetSurname());
+            copy(l->m_szNickname, l->CGangMember::GetNickname());
+        }
         return person;
     }
     /// A rival gang in that slot with the leader's id; its gang code is the slot.
@@ -77,6 +99,7 @@ struct MiniWorld {
         CGangLeader* g = rivals.back().get();
         g->m_GangNumber = static_cast<uint8_t>(slot);
         g->m_Id = id;
+        AtPeace(g);
         world.m_Gangs[slot] = g;
         return g;
     }

@@ -41,7 +41,7 @@ protected:
     }
     /// Sets the gang's stock and the holder's count of page item k.
     void SetItem(int k, int stock, int held) {
-        m_world.leader.m_abStock[kEquipmentField[k]] = static_cast<uint8_t>(stock);
+        m_world.leader.m_Stock[kEquipmentField[k]] = stock;
         MemberEquipment(m_lieutenant)[kEquipmentField[k]] = held;
     }
     COrderPage& Page() { return m_screen->m_OrderPage; }
@@ -69,7 +69,7 @@ TEST_F(ResourcesPage, ResetLeavesBothTabsAndPriceButtonsDisabled) {
 // Item k of the page reads the gang's and the member's fields 1, 5, 4, 3, 2, 6.
 TEST_F(ResourcesPage, ItemsPairTheStockAndEquipmentFieldsInThePagesOrder) {
     for (int f = 0; f < 6; ++f) {
-        m_world.leader.m_abStock[f] = static_cast<uint8_t>(10 + f);
+        m_world.leader.m_Stock[f] = 10 + f;
         MemberEquipment(m_lieutenant)[f] = 20 + f;
     }
     m_screen->OpenEquipmentPage();

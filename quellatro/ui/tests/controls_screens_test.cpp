@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/tests/gang_release.h"
 #include "city/city.h"
 #include "map/people.h"
 #include "screens/face_set.h"
@@ -65,6 +66,7 @@ TEST_P(ControlScreens, FieldsListsHelpAndBusinessList) {
     for (int k = 0; k < 15; ++k) world.m_IllegalEconomy.m_Records[k].m_szName = illegal[k % 5] + std::string(k >= 5 ? " " + std::to_string(k / 5 + 1) : "");
     CGangLeader leader;
     CGangster a, b, c;
+    const GangRelease release(leader);
     for (CGangster* g : {&a, &b, &c}) leader.m_Gangsters.AddUnique(g);
     world.m_pPlayerGang = &leader;
     g_pCity = &world;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tests/gang_release.h"
 #include "city/city.h"
 #include "map/people.h"
 #include "shell/input.h"
@@ -462,6 +463,7 @@ TEST_F(Lists, TheMemberListShowsTheLieutenantsOrNone) {
     g_pCity = &world;
     CGangLeader leader;
     CGangster a, b;
+    const GangRelease release(leader);
     leader.m_Gangsters.AddUnique(&a);
     leader.m_Gangsters.AddUnique(&b);
     world.m_pPlayerGang = &leader;

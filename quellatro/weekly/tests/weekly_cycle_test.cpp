@@ -68,7 +68,7 @@ TEST_F(ReportTest, TheHistoryKeepsEightWeeksAndForgetsAGangOutOfTheGame) {
     for (int r = 0; r < 8; ++r) EXPECT_EQ(m_Report.m_History[r][0].assets, (r + 2) * 100) << "weeks 2 to 9";
     const CLastWeekReport::Column& newest = m_Report.Latest(0);
     EXPECT_EQ(newest.territory, 2);
-    EXPECT_EQ(newest.manpower, 0) << "the accountant's single place is not counted";
+    EXPECT_EQ(newest.manpower, 1) << "the leader; the accountant's single place is not counted";
     EXPECT_EQ(newest.suspicion, -7);
     EXPECT_EQ(newest.loyalty, 0) << "nobody in the lists";
     EXPECT_EQ(m_Report.m_nBlockCount, 6) << "blocks of kind 1..18";

@@ -25,7 +25,9 @@ TEST_F(GameTest, ASeasonsMoneyIsAllBookedAndNoPlayerStandsTwice) {
         ++turns;
         EXPECT_EQ(int64_t(Manager_I32(0, MD::Kontostand)) + Konto_Buchungen[0], start) << "day " << Spieltag_Zaehler;
         std::vector<uint8_t> seen(Anzahl_Spieler, 0);
+        // A player offered on the market stays in his squad: the market window is left out.
         for (int s = 0; s < Slot_Poolende; ++s) {
+            if (s >= Slot_Ende_Vereine) break;
             const uint16_t pl = Kader_Slots[s] & 0x0FFF;
             if (pl < Anzahl_Spieler && seen[pl]++) ++doubled;
         }

@@ -88,6 +88,12 @@ TEST_F(MonthTest, AutomaticContractsAreExtendedWithoutAsking) {
 
 TEST_F(MonthTest, ARetiringPlayerBringsASeveranceInWholeTenThousands) {
     const uint16_t pl = player(1);
+    // No other contract of the squad ends this month, and he stays in the squad's costs: the
+    // pools and every other squad are full, so no club takes him.
+    for (int k = 0; k < 24; ++k)
+        if (player(k) < Anzahl_Spieler) months(player(k), 40);
+    for (int32_t s = 0; s < Slot_Nationalkader; ++s)
+        if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler && (s < first() || s >= first() + 24)) Kader_Slots[s] = 2000;
     months(pl, 1);
     Aufstellung[0][1][AE::Merker] |= 0x20;
     uint32_t value = 0, wage = 0;

@@ -243,6 +243,9 @@ TEST_F(Cups, ADrawIsPresentedUnlessItsSwitchOrTheModeSaysNo) {
 }
 
 TEST_F(Cups, EveryCupEndsWithOneWinner) {
+    // The cups' matches from fixed draws, whichever tests ran before.
+    Runtime_Srand(4711);
+    Lcg_State = 4711;
     Wettbewerb_U16_Setzen(0, WB::Sieger, 7);
     Wettbewerb_U16_Setzen(0, WB::Zweiter, 40);
     Saison_Auslosung(3);

@@ -223,8 +223,17 @@ TEST_F(Season, ANewGameSetsUpEveryManager) {
         EXPECT_EQ(Manager_I32(m, 824), 3000000 - 200000 * 4);
         for (const auto& club : Manager_Verein_Info[m])
             for (uint8_t b : club) ASSERT_EQ(b, 0xFF);
+        // The new-game set-up makes sponsor offers, which bring their own news.
         int greetings = 0;
-        for (int i = 0; i < News_Anzahl; ++i) greetings += (News_Empfaenger(i) >> m) & 1;
+        for (int i = 0; i < News_Anzahl; ++i) {
+            if (!((News_Empfaenger(i) >> m) & 1)) continue;
+            uint8_t kind;
+            int32_t length, value;
+            char* text = News_Datei_Lesen(i, &kind, &length, &value);
+            const bool offers = text && std::string(text, size_t(length)).find("Neue Angebote!") != std::string::npos;
+            if (text) Mem_Free(text, length);
+            greetings += !offers;
+        }
         EXPECT_EQ(greetings, 3 + 1) << "manager " << m << ": the greetings and the season tickets";
         EXPECT_EQ(Manager_Daten[m][553], 15);
     }

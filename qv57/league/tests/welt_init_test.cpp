@@ -69,7 +69,8 @@ TEST_F(NewWorld, TeamValuesAtANewGameAndAtASeasonStart) {
         EXPECT_GE(Team_Bonus[t] & 0x3F, 20);
         EXPECT_LE(Team_Bonus[t] & 0x3F, 30);
         EXPECT_EQ(Team_Taktik[t] >> 12, 0x5) << "both values 1 at a new game";
-        EXPECT_EQ(Team_Taktik[t] & 0x0FF9, 0);
+        // Bits 8-11 hold the club's two profile values.
+        EXPECT_EQ(Team_Taktik[t] & 0x00F9, 0);
     }
     // At a season start the winner of a competition gets 3 and 0.
     Wettbewerb_U16_Setzen(15, 34, 44);

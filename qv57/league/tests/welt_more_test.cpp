@@ -144,13 +144,19 @@ TEST_F(WorldHelpers, ADepartingPlayerLeavesTheSquadForTheOutsideSlots) {
     EXPECT_GE(age, 1u);
     EXPECT_LE(age, 8u);
     EXPECT_EQ(Transferliste[7], 0u);
-    // With the outside slots full he stays in his club.
+    // With the outside slots full the best-suited club takes him: he stands in one squad.
     for (int s = Slot_Poolende; s < Slot_Auslaender; ++s) Kader_Slots[s] = 2000;
-    const uint16_t stays = Kader_Slots[first] & 0x0FFF;
-    Spieler_Daten[stays] &= 0x07FFFFFF;
-    Spieler_Flags[stays] &= 0x7F;
+    const uint16_t moves = Kader_Slots[first] & 0x0FFF;
+    Spieler_Daten[moves] &= 0x07FFFFFF;
+    Spieler_Flags[moves] &= 0x7F;
     Spieler_Ersetzen(first);
-    EXPECT_EQ(Kader_Slots[first] & 0x0FFF, stays);
+    int32_t held = 0;
+    for (int32_t s = 0; s < Slot_Ende_Vereine; ++s)
+        if ((Kader_Slots[s] & 0x0FFF) == moves) {
+            ++held;
+            EXPECT_NE(Get_Verein_Von_Slot(int16_t(s)), 3);
+        }
+    EXPECT_EQ(held, 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Squad removal, fee payment with the agent, contract offers, extensions and attractiveness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "league/aufstellung.h"
 #include "management/kader_wechsel.h"
@@ -107,13 +109,30 @@ TEST_F(SquadRemoval, ALeavingPlayerEndsHisOfferAndLoanAndComesBackYoung) {
     for (int i = 0; i < 24; ++i) EXPECT_NE(Kader_Slots[first + i] & 0x0FFF, pl);
 }
 
-TEST_F(SquadRemoval, WithThePoolFullNoPlayerIsLost) {
+TEST_F(SquadRemoval, WithThePoolFullABuyerTakesHimAndNoPlayerIsLost) {
     const uint16_t c = 7, first = first_slot(c), pl = Kader_Slots[first + 2] & 0x0FFF;
     Spieler_Flags[pl] &= 0x7F;
     Spieler_Daten[pl] &= 0x07FFFFFF;
     for (int s = Slot_Poolende; s < Slot_Auslaender; ++s) Kader_Slots[s] = 2000;
+    const std::vector<uint16_t> slots(Kader_Slots, Kader_Slots + Slot_Tabelle_Groesse);
+    const auto where = [pl] {
+        std::vector<int16_t> clubs;
+        for (int32_t s = 0; s < Slot_Tabelle_Groesse; ++s)
+            if ((Kader_Slots[s] & 0x0FFF) == pl) clubs.push_back(Get_Verein_Von_Slot(int16_t(s)));
+        return clubs;
+    };
     Spieler_Ersetzen(first + 2);
-    EXPECT_EQ(Kader_Slots[first + 2] & 0x0FFF, pl);
+    const auto now = where();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], int16_t(c));
+    EXPECT_GE(now[0], 0) << "a club took him";
+
+    // With every squad full he stays where he was.
+    std::copy(slots.begin(), slots.end(), Kader_Slots);
+    for (int32_t s = 0; s < Slot_Ende_Vereine; ++s)
+        if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) Kader_Slots[s] = 2001;
+    Spieler_Ersetzen(first + 2);
+    EXPECT_EQ(where(), std::vector<int16_t>{int16_t(c)});
 }
 
 TEST_F(SquadRemoval, ForeignersAndTargetCounts) {

@@ -18,6 +18,8 @@
 #include "platform/media/sound_fx.h"
 #include "platform/text/textbox.h"
 
+Dialog_Skript Dialog_Antworten;
+
 Button Dialog_Buttons[2] = {{"", 48, 120, 1, 0, 0}, {"", 248, 120, 1, 0, 0}};
 
 namespace {
@@ -48,7 +50,16 @@ RastPort* Load_Dialog_Symbol(int32_t k) {
 int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, int32_t buttons, int32_t kind) {
     buttons = buttons < 0 ? 0 : buttons > 2 ? 2 : buttons;
     const Kind& k = kKinds[kind >= 0 && kind < 4 ? kind : 0];
-    if (!ScreenRP) return buttons ? 0 : 2;
+    if (!ScreenRP) {
+        // A long run keeps only its latest texts.
+        if (Dialog_Antworten.Texte.size() >= 4096) Dialog_Antworten.Texte.clear();
+        Dialog_Antworten.Texte.emplace_back(text ? text : "");
+        if (!buttons) return 2;
+        if (Dialog_Antworten.Antworten.empty()) return 0;
+        const int32_t answer = Dialog_Antworten.Antworten.front();
+        Dialog_Antworten.Antworten.pop_front();
+        return answer;
+    }
     RastPort* saved = Open_Lock_RP(kW, kH, Screen_Depth);
     if (saved) Blit(ScreenRP, kX, kY, kW, kH, saved, 0, 0);
     RastPort* panel = Load_Gfx(514);

@@ -3,12 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 struct RastPort;
 struct Button;
 
 /// The box's two text buttons; labels are set from the text table on every call.
 extern Button Dialog_Buttons[2];
+
+/// Without a screen (tests, soak runs) a box shows nothing: it notes its text and a question
+/// takes the next scripted answer, "no" (0) when none is left (a long run keeps its latest 4096 texts).
+struct Dialog_Skript {
+    std::deque<int32_t> Antworten;
+    std::vector<std::string> Texte;
+};
+extern Dialog_Skript Dialog_Antworten;
 
 /// Shows the box and waits: 1 for the first button, 0 for the second, 2 without buttons.
 int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, int32_t buttons, int32_t kind);

@@ -7,6 +7,7 @@
 #include "host/headless.h"
 #include "host/input.h"
 #include "host/launch.h"
+#include "host/net.h"
 #include "host/modeless_dialog.h"
 #include "host/sound.h"
 #include "host/window.h"
@@ -36,6 +37,51 @@ TEST(Launch, LobbyProbeRegistrationAndRefusedLaunches) {
     host::resetLaunchState();
     EXPECT_TRUE(host::launchRequests().empty());
     EXPECT_FALSE(host::lobbyRegistration().has_value());
+}
+
+TEST(Launch, LobbyConnectionSettingsComeFromTheEnvironmentOrATest) {
+    host::resetLaunchState();
+    ::setenv("HOST_LOBBY_LAUNCHED", "1", 1);
+    ::setenv("HOST_LOBBY_MODE", "join", 1);
+    ::setenv("HOST_LOBBY_SESSION", "Chicago", 1);
+    ::setenv("HOST_LOBBY_PLAYER", "Carl", 1);
+    ::setenv("HOST_LOBBY_ADDRESS", "127.0.0.1:4711", 1);
+    auto c = host::lobbyConnection();
+    ASSERT_TRUE(c.has_value());
+    EXPECT_TRUE(c->joinSession);
+    EXPECT_FALSE(c->createSession);
+    EXPECT_EQ(c->sessionName, "Chicago");
+    EXPECT_EQ(c->playerShortName, "Carl");
+    EXPECT_EQ(c->provider, "Local network");
+    EXPECT_EQ(c->address, host::netAddressBlob("127.0.0.1", 4711));
+    // Without an address the provider's own; an unknown mode asks for neither.
+    ::unsetenv("HOST_LOBBY_ADDRESS");
+    ::setenv("HOST_LOBBY_MODE", "watch", 1);
+    c = host::lobbyConnection();
+    ASSERT_TRUE(c.has_value());
+    EXPECT_FALSE(c->joinSession || c->createSession);
+    EXPECT_EQ(c->address, host::netConnections()[0].data);
+    for (const char* name : {"HOST_LOBBY_LAUNCHED", "HOST_LOBBY_MODE", "HOST_LOBBY_SESSION", "HOST_LOBBY_PLAYER"})
+        ::unsetenv(name);
+    EXPECT_FALSE(host::lobbyLaunched());
+
+    host::LobbyConnection given;
+    given.createSession = true;
+    given.playerShortName = "Hanna";
+    host::setLobbyConnection(given);
+    ASSERT_TRUE(host::lobbyLaunched());
+    EXPECT_EQ(host::lobbyConnection()->playerShortName, "Hanna");
+    host::resetLaunchState();
+    EXPECT_FALSE(host::lobbyLaunched());
+}
+
+TEST(Launch, AnAddressForAProviderIsItsOwnConnection) {
+    uint32_t size = 0;
+    ASSERT_EQ(host::netCreateAddress("Local network", nullptr, size), host::NetResult::BufferTooSmall);
+    std::vector<uint8_t> address(size);
+    ASSERT_EQ(host::netCreateAddress("Local network", address.data(), size), host::NetResult::Ok);
+    EXPECT_EQ(address, host::netConnections()[0].data);
+    EXPECT_EQ(host::netCreateAddress("Modem", nullptr, size), host::NetResult::InvalidParams);
 }
 
 TEST(ModelessDialog, ItemsChangeAndEveryChangeIsRecorded) {

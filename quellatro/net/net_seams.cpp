@@ -65,11 +65,7 @@ void CNetSession::UpdateChatRecipients() {}
 void CNetSession::RefreshWaitingDialog() {}
 void CNetSession::CloseWaitingDialog() { m_hWaitingDialog = nullptr; }
 void CNetSession::CloseStatusDialogs() {}
-// Without the lobby's connection settings the session keeps what was set of a lobby launch
-// (launched, host, player name).
-int CNetSession::LaunchFromLobby() { return m_bLobby; }
 void CNetSession::RefreshStartWaits() {}
-void CNetSession::RefreshSessionList() {}
 void CNetSession::RefreshMultiplayerPage() {}
 void CNetSession::SelectConnectionInList() {}
 int CNetSession::FillPlayerList() { return 1; }

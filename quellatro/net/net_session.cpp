@@ -208,12 +208,25 @@ void CNetSession::LeaveSession() {
         if (m_pDirectPlay) m_pDirectPlay->close();
         m_bNetworkGame = 0;
         m_bHost = 0;
-        RefreshMultiplayerPage();
+        // The multiplayer pages start again from the choice of a connection.
+        const int page = g_pFrontEnd ? g_pFrontEnd->Page() : 0;
+        if (page == 12 || page == 17) {
+            m_ConnectionIndex = 0;
+            m_pConnection = nullptr;
+            EnumerateSessions();
+            RefreshPlayers();
+            if (page == 12) {
+                SelectConnectionInList();
+                FillPlayerList();
+                RefreshMultiplayerPage();
+            }
+        }
         m_HostId = 0;
         m_ClientId = 0;
         m_bGameStartReceived = 0;
         m_StartPhase = 0;
         CloseChat();
+        if (g_pCity) g_pCity->m_NetworkTicks = 0;
     }
     m_bResumedGame = 0;
 }
@@ -236,9 +249,11 @@ void CNetSession::ResetForPlay() {
     std::fill(std::begin(m_Minimised), std::end(m_Minimised), 0);
     m_bAnyPaused = m_bAnyMinimised = 0;
     ClearDuplicateWindow();
-    RefreshPlayers();
-    m_ReceivedCommands.clear();
-    m_CommandQueue.clear();
+}
+
+void CNetSession::ResetCommandsAndTiming() {
+    DiscardReceivedCommands();
+    DiscardCommandQueue();
     m_InterfaceCommandQueue.clear();
     m_bCatchUpMode = 0;
     m_StepCounter = 0;
@@ -259,9 +274,13 @@ void CNetSession::ResetForHost(uint32_t hostId) {
         s.m_Reserved = 0;
     }
     ResetForPlay();
+    EnumerateSessions();
+    RefreshPlayers();
     ClaimColour(0);
+    FillPlayerList();
+    RefreshMultiplayerPage();
+    ResetCommandsAndTiming();
     GetHostAddress(hostId);
-    EnableChat(1);
 }
 
 void CNetSession::ResetForClient(uint32_t clientId) {
@@ -269,7 +288,10 @@ void CNetSession::ResetForClient(uint32_t clientId) {
     m_bHost = 0;
     m_ClientId = clientId;
     ResetForPlay();
+    RefreshPlayers();
+    FillPlayerList();
+    RefreshMultiplayerPage();
+    ResetCommandsAndTiming();
     m_bSlotTableReceived = 0;
     m_bClaimPending = 1;
-    EnableChat(1);
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -23,12 +24,15 @@
 #include <vector>
 
 #include "frontend/game_setup.h"
+#include "frontend/name_value_list.h"
 #include "host/net.h"
 #include "host/sync.h"
 
 namespace host {
 class Window;
 }
+class CChunkFile;
+class CGangLeader;
 
 /// One player of the session; an empty slot has player id 0.
 struct PlayerSlot {
@@ -85,8 +89,41 @@ public:
     void SetComputerGang(int gang, int flag);
     void ListOtherPlayers(uint32_t ids[3], const char* names[3]) const;
 
+    // Connections, the lobby and resuming (net_connections.cpp, net_resume.cpp).
+    /// The connection list: "None", "Lobby", the online service, then the layer's connections.
+    int BuildConnectionList();
+    /// Initialises the connection of list entry `index`; 1 when it is ready.
+    int ChooseConnection(int index);
+    /// 1 for success; otherwise the result's text in a "Direct play error" box (nothing for
+    /// the results kept silent) and 0.
+    int CheckDirectPlayResult(host::NetResult result);
     /// 1 when a lobby started the program and the session has been set up from its settings.
     int LaunchFromLobby();
+    /// Keeps a copy of the connection in use for the saved games of this session.
+    void KeepConnectionData();
+    /// A chunk file holding only the session's description; 0 without a session.
+    int SaveSessionFile(const char* fileName);
+    /// Creates or joins again the session a saved multiplayer game was played in; 1 on success.
+    int ResumeSession(const char* fileName);
+
+    // Sessions (net_sessions.cpp).
+    /// Rebuilds the session list; 1 on success.
+    int EnumerateSessions();
+    /// Joins the selected session as a client; 1 on success.
+    int JoinSession();
+    /// Creates a session named after the session name, as its host; 1 on success.
+    int CreateSession();
+    /// One session reported by the layer's enumeration; false ends the enumeration.
+    bool EnumSessionsCallback(const host::NetSessionDesc* session, uint32_t timeoutMs, uint32_t flags);
+
+    // The session description in saved games (net_resume.cpp).
+    /// Chunk 17 into the chunk file; 0 without a session.
+    int WriteSessionChunk(CChunkFile* file);
+    void SetPlayerIdentity(uint32_t playerId, uint32_t identity);
+    /// 1 when every player resumes the host's saved game with all of its players.
+    int SameSavedGame() const;
+    /// Tells everyone that the saved games differ and leaves the session (status 8).
+    void RejectSavedGame();
     /// Closes the session's status dialogs.
     void CloseStatusDialogs();
     /// The front end's multiplayer page through the session: its refresh, the connection
@@ -133,7 +170,7 @@ public:
     void OnRingCount(const uint8_t* message);
 
     // Reset of the session object after the session layer has created or joined a session
-    // and created the own player.
+    // and created the own player (CreateSession, JoinSession).
     void ResetForHost(uint32_t hostId);
     void ResetForClient(uint32_t clientId);
 
@@ -144,6 +181,12 @@ public:
     void ClaimColour(int index);
     void AssignColour(uint32_t playerId, int index);
     int GetHostAddress(uint32_t hostId);
+    /// Shows the players' "Waiting for" dialog while the start gathers the set-ups.
+    void ShowWaitingDialog(host::Window* owner);
+    /// The start handshake's waits for every player's loaded and ready messages; 1 when
+    /// nobody has to be waited for.
+    int WaitForLoaded();
+    int WaitForReady();
 
     // Game commands (net_commands.cpp): every machine applies the same commands at the same
     // simulation step.
@@ -174,9 +217,21 @@ public:
     /// Message 24 on the host: a machine's count of received, unexecuted commands.
     void OnPendingCount(uint32_t sender, int32_t count);
 
+    // The game start (net_start.cpp).
+    /// The player starts the network game: the own set-up to the host, or the host's own
+    /// taken; 1 without a session, else 0.
+    int SubmitPlayerSetup();
+    /// Host, once nobody is awaited: the seed and the four set-ups to everyone (message 9).
+    void StartNetworkGame();
     void SeedGame();
     void ApplyPlayerSetup(const GameSetup& setup);
     void FormatPlayerNames();
+    /// The gangs nobody leads become the computer's, their leaders named by initial and surname.
+    void NameComputerGangs();
+    /// The leader's name field: `name`, or the initial of the first name, ". " and the surname.
+    static void FormatLeaderName(CGangLeader* leader, const char* name);
+    void ClearBarrierFlags();
+    void MarkAllAwaited();
     void EnableChat(int flag);
     void PollStatus();
     void UpdateChat();
@@ -217,9 +272,22 @@ public:
     int32_t m_ColourFree[4] = {};
     /// Session open: created or joined, with the own player.
     int32_t m_bNetworkGame = 0;
-    const std::vector<uint8_t>* m_pConnection = nullptr;
+    /// The connection in use: data owned by the connection list or by the lobby launch.
+    const uint8_t* m_pConnection = nullptr;
+    uint32_t m_ConnectionLength = 0;
     const host::NetGuid* m_pSelectedSession = nullptr;
     std::unique_ptr<host::NetSession> m_pDirectPlay;
+    /// Makes the session layer's object (CoCreateInstance); tests put a fake in.
+    std::function<std::unique_ptr<host::NetSession>()> m_CreateDirectPlay = host::createNetSession;
+    /// The connections offered (values: a 32-bit length and the connection's data) and the
+    /// sessions found (values: the 16-byte instance GUID).
+    CNameValueList m_ConnectionList;
+    CNameValueList m_SessionList;
+    /// The lobby's address made for its service provider (the connection in use after a lobby
+    /// launch).
+    std::vector<uint8_t> m_LobbyAddress;
+    /// The periodic session-list refresh: next due time.
+    uint32_t m_NextRefreshTime = 0;
     std::shared_ptr<host::Event> m_PlayerEvent;
     void* m_hInstance = nullptr;
     host::NetCaps m_Caps;
@@ -304,8 +372,18 @@ public:
 
 private:
     void Pump();
-    /// What creating and joining both reset: flags, duplicate window, slots, command lists.
+    /// Entry i of the session list becomes the selected session, its name the joined name.
+    void SelectSession(int i);
+    /// Empties the session list; the selected session was one of its entries.
+    void ClearSessionList();
+    /// The local player in the session just opened (1); on failure the session is closed again.
+    int CreateOwnPlayer(uint32_t& id);
+    /// The local player's name in the session: the leader's first name from the front end.
+    std::string OwnPlayerName() const;
+    /// What creating and joining both reset first: pause and minimise flags, duplicate window.
     void ResetForPlay();
+    /// ... and then: the command lists, catch-up, timing samples and the saving flag.
+    void ResetCommandsAndTiming();
     void SetStatus(int code, int slot = -1);
     void RecountPausedAndMinimised();
     void ClearDuplicateWindow();
@@ -344,6 +422,8 @@ private:
 };
 
 extern CNetSession* g_pNetSession;
+/// The game's identity in the session layer: sessions and connections are listed for it.
+extern const host::NetGuid g_ApplicationGuid;
 
 class CMapObject;
 /// The kind code 1..19 that names an object in network commands (0 for none), from its kind

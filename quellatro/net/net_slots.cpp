@@ -99,23 +99,6 @@ void CNetSession::AssignColour(uint32_t playerId, int index) {
     BroadcastSlotTable();
 }
 
-int CNetSession::GetHostAddress(uint32_t hostId) {
-    m_HostAddress.clear();
-    if (!m_pDirectPlay) return 0;
-    uint32_t size = 0;
-    host::NetResult r = m_pDirectPlay->getPlayerAddress(hostId, nullptr, size);
-    if (r == host::NetResult::NotImplemented || r == host::NetResult::Unavailable) return 1;
-    if (r != host::NetResult::BufferTooSmall) return 0;
-    m_HostAddress.assign(size, 0);
-    r = m_pDirectPlay->getPlayerAddress(hostId, m_HostAddress.data(), size);
-    if (r != host::NetResult::Ok) {
-        m_HostAddress.clear();
-        return 0;
-    }
-    m_HostAddress.resize(size);
-    return 1;
-}
-
 int CNetSession::SendMultiplayerOptions() {
     if (!m_bHost || !g_pFrontEnd) return 0;
     std::vector<uint8_t> m = netmsg::MultiplayerOptions(g_pFrontEnd->MultiplayerOptions());

@@ -21,20 +21,11 @@ void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, u
 void Spielberichte_Schreiben();
 
 
-// Presentation board and the other match screens.
-void Praesentation_Zuruecksetzen();
+// The live display's on and off (the scoreboard of match/anzeige.h draws it), its lines, and
+// the other match screens.
 int32_t Praesentation_Start(int32_t value);
-void Praesentation_Ende();
 void Praesentation_Schliessen();
-void Praesentation_Refresh();
-void Praesentation_Minute(int32_t minute);
-int32_t Praesentation_Knoepfe(int32_t state);
 void Praesentation_Zeilen(const char* const* lines, int32_t count, int32_t flag);
-void Paarung_Praesentieren(uint16_t home, uint16_t away, int32_t state);
-void Tafel_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t away_goals, const uint16_t* values,
-                     int32_t attendance, int32_t highlight, int32_t colour, int32_t board, int32_t weather,
-                     int32_t temperature);
-void Spannung_Melden(int32_t board, int32_t value);
 void End_Scene();
 /// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);
@@ -46,10 +37,10 @@ void Elf_Anzeigen(const uint16_t* eleven);
 void TV_Bericht_Anzeigen(const char* kind, int32_t cautions, int32_t sendings_off, int32_t attendance,
                          int32_t counter);
 void TV_Zeile_Anzeigen(const char* text, int32_t attendance, uint16_t home, uint16_t away, int32_t minute);
-/// Whether the presentation is showing (its pause switch, its layout).
+/// Whether the live display is on, and its pause switch.
 extern uint8_t Praesentation_Aktiv;
 extern uint8_t Praesentation_Pause;
-/// The stand-in presentation's lines and calls, for tests.
+/// The live display's lines and the stand-ins' calls, for tests.
 extern std::vector<std::string> Praesentation_Protokoll;
 
 // Menus.

@@ -11,11 +11,13 @@
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "match/anzeige.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "platform/display/rastport.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -29,6 +31,12 @@ int32_t Szenen_Paarungen_Anzahl = 0;
 int32_t Formation_Index = 0;
 const int32_t Tafel_Zeile[Tafel_Max] = {138, 172, 104, 206, 0, 0};
 uint8_t Praemie_Gezahlt = 0;
+uint8_t Praesentation_Aktiv = 0;
+int32_t Anzeige_Brett_Tafel[Anzeige_Bretter] = {-1, -1, -1, -1};
+int32_t Anzeige_Halten = 0;
+int32_t Anzeige_Gezeichnet = 0;
+int32_t Praesentation_Laeuft = 0;
+int32_t Torszenen_Fenster = 0;
 
 namespace {
 
@@ -39,6 +47,10 @@ constexpr int32_t kRemis_Praemie[11] = {600000, 600000, 600000, 600000, 400000, 
                                         400000, 200000, 300000, 100000, 0};
 
 bool watched(uint16_t team) { return team < Anzahl_Teams && (Team_Bonus[team] & 0x80); }
+bool human(uint16_t team) {
+    uint8_t m;
+    return team < Anzahl_Teams && Ist_Manager_Verein(team, &m) && m < 4;
+}
 int32_t last_board_change = -1;
 bool shown_drawn = false;
 
@@ -48,7 +60,61 @@ int32_t board_of(uint16_t team) {
     return -1;
 }
 
+// The scoreboard shows only the human managers' matches: board b's place among them, or -1.
+int32_t anzeige_brett(int32_t b) {
+    if (b < 0 || b >= Tafel_Anzahl || b >= Tafel_Max) return -1;
+    if (!human(Tafeln[b].teams[0]) && !human(Tafeln[b].teams[1])) return -1;
+    int32_t n = 0;
+    for (int i = 0; i < b; ++i) n += human(Tafeln[i].teams[0]) || human(Tafeln[i].teams[1]);
+    return n < Anzeige_Bretter ? n : -1;
+}
+
+// The scoreboard's counters of a pairing from the event list: bookings at 3 and 8, sendings-off
+// at 4 and 9.
+void karten_zaehlen(int32_t s, uint16_t home, int32_t* counters) {
+    const std::vector<uint16_t>& list = Spiel_Arbeit[s].Ereignisse;
+    const int32_t used = std::min<int32_t>(Spiel_Status_U16(s, SS::Ereignisse_Belegt), int32_t(list.size()));
+    for (int32_t i = 0; i + 1 < used; i += 2) {
+        const int32_t kind = list[i] >> 12;
+        const uint16_t team = list[i + 1] >> 7;
+        const int32_t side = team == home ? 0 : 1;
+        if (kind == 3) ++counters[3 + 5 * side];
+        if (kind == 4 || kind == 5) ++counters[4 + 5 * side];
+        if (kind == 0 || kind == 1) i += 2;
+    }
+}
+
 }  // namespace
+
+int32_t Praesentation_Start(int32_t value) {
+    Praesentation_Aktiv = 1;
+    Anzeige_Halten = 0;
+    // Without a display (a match day played without a screen) there is nothing to draw on.
+    if (ScreenRP) Anzeige_Flaechen_Anlegen();
+    Anzeige_Tafel.refresh |= Anzeige_Neu;
+    return Anzeige_Wert(value);
+}
+void Praesentation_Schliessen() { Praesentation_Aktiv = 0; }
+
+void Ereignisse_Uebernehmen() {
+    for (int32_t a = 0; a < Anzeige_Tafel.anzahl && a < Anzeige_Bretter; ++a) {
+        const int32_t b = Anzeige_Brett_Tafel[a];
+        if (b < 0 || b >= Tafel_Anzahl) continue;
+        const Tafel& t = Tafeln[b];
+        Anzeige_Ereignisblock& e = Anzeige_Tafel.ereignisse[a];
+        e = Anzeige_Ereignisblock{};
+        for (int32_t i = 0; i < t.anzahl && i < Anzeige_Ereignisse_Max; ++i) {
+            const Tafel_Ereignis& x = t.ereignisse[i];
+            e.minute[i] = x.minute;
+            e.art[i] = x.code;
+            e.spieler[i] = x.spieler;
+            e.seite[i] = x.seite;
+            std::snprintf(e.name1[i], sizeof e.name1[i], "%s", x.name);
+            std::snprintf(e.name2[i], sizeof e.name2[i], "%s", x.name2);
+        }
+    }
+    Pause_Anfrage = 1;
+}
 
 int32_t Spiel_Interesse(int32_t s) {
     const int32_t kind = Spiel_Status[s][SS::Art];
@@ -109,7 +175,10 @@ void Spieldruck_Setzen(int32_t s, int32_t p, int32_t side, int32_t kind) {
     const int32_t b = board_of(side == 0 ? away : home);
     if (b < 0) return;
     Trace_Printf("-> SP[%d]: A(%d) Z(%d)", b, shown, target);
-    Spannung_Melden(b, shown);
+    const int32_t a = anzeige_brett(b);
+    if (a < 0) return;
+    Anzeige_Tafel.spannung[a] = shown;
+    Spannung_Protokollieren(a);
 }
 
 void Torliste_Eintragen(int32_t s, int32_t p, int32_t away, uint16_t scorer, int32_t minute) {
@@ -157,7 +226,10 @@ char* Spielort_Text(int32_t s, uint16_t team, char* text) {
 
 int32_t Tafel_Anlegen(int32_t flags, int32_t s, int32_t p) {
     if (!Praesentation_Aktiv) return 0;
-    if (flags & 1) Tafel_Anzahl = 0;
+    if (flags & 1) {
+        Tafel_Anzahl = 0;
+        Anzeige_Anzahl_Loeschen();
+    }
     if (!(flags & 2)) return 0;
     uint16_t teams[2];
     if (!Paarung_Von(s, p, &teams[0], &teams[1])) return 0;
@@ -178,10 +250,7 @@ int32_t Tafel_Anlegen(int32_t flags, int32_t s, int32_t p) {
     }
     int32_t g[2];
     Spiel_Ergebnis(s, 0, p, &g[0], &g[1], 0, 255, 0);
-    uint16_t values[4] = {Spiel_Arbeit[s].Chancen[p][0], Spiel_Arbeit[s].Chancen[p][1], Spiel_Status[s][SS::Druck + p], 0};
-    int32_t highlight = (flags & 8) ? 0 : 0xFFFF;
     const uint32_t attendance = Spiel_Arbeit[s].Zuschauer[p];
-    if (teams[0] < Anzahl_Vereine && attendance && Verein_Stadion[teams[0]][106] == attendance / 1000) highlight = 0xD000;
     if (flags & 0x10) {
         Spielort_Text(s, teams[0], Tafeln[b].titel);
         const uint8_t ref = Schiedsrichter_Werte[Spiel_Status[s][SS::Schiedsrichter + p] % Anzahl_Schiedsrichter];
@@ -190,12 +259,19 @@ int32_t Tafel_Anlegen(int32_t flags, int32_t s, int32_t p) {
         const char* lines[2] = {Tafeln[b].titel, line};
         Praesentation_Zeilen(lines, 2, 0);
     }
-    const int32_t weather = Hallenturnier_Aktiv ? 0 : Spiel_Status[s][SS::Wetter + p];
     const int32_t temperature = Hallenturnier_Aktiv ? 21 : int8_t(Spiel_Status[s][SS::Temperatur + p]);
-    if (watched(teams[0]) || watched(teams[1]))
-        Tafel_Eintragen(teams[0], teams[1], std::min(g[0], 9), std::min(g[1], 9), values, int32_t(attendance), highlight,
-                        0xFFFF, b, weather, temperature);
     if (!(flags & 4)) ++Tafel_Anzahl;
+    const int32_t a = anzeige_brett(b);
+    if (a >= 0) {
+        Anzeige_Brett_Tafel[a] = b;
+        int32_t counters[10] = {};
+        karten_zaehlen(s, teams[0], counters);
+        char venue[64];
+        Spielort_Text(s, teams[0], venue);
+        std::snprintf(Anzeige_Tafel.ort[a], sizeof Anzeige_Tafel.ort[a], "%s", venue);
+        Anzeige_Eintragen(teams[0], teams[1], std::min(g[0], 9), std::min(g[1], 9), counters, int32_t(attendance), a,
+                          uint8_t(temperature));
+    }
     return 1;
 }
 
@@ -244,7 +320,7 @@ void Tafel_Update() {
         Ereignisse_Sammeln(Tafeln[b].state, Tafeln[b].p, b);
     }
     Trace_Printf("E-U");
-    Pause_Anfrage = 1;
+    Balken_Tore();
 }
 
 void Spielfeld_Aufbau(const uint32_t* ended, int32_t mode, int32_t minute) {
@@ -273,6 +349,7 @@ void Spielfeld_Aufbau(const uint32_t* ended, int32_t mode, int32_t minute) {
             Trace_Printf("SP-Malen:%d %d %d %d", paint, int(rebuild), s, p);
             if (!list_cleared) {
                 Tafel_Anzahl = 0;
+                Anzeige_Anzahl_Loeschen();
                 list_cleared = true;
             }
             Tafel_Anlegen(paint, s, p);
@@ -282,18 +359,20 @@ void Spielfeld_Aufbau(const uint32_t* ended, int32_t mode, int32_t minute) {
     if (Tafel_Anzahl && ((minute != last_board_change && (minute % 10 == 0 || minute == 1)) || Aktuelle_Tafel >= Tafel_Anzahl)) {
         Aktuelle_Tafel = Random_Range(0, Tafel_Anzahl - 1);
         last_board_change = minute;
+        const int32_t a = anzeige_brett(Aktuelle_Tafel);
+        if (a >= 0 && a < Anzeige_Tafel.anzahl) Anzeige_Tafel.auswahl = a;
     }
     if (Praesentation_Aktiv && redraw) {
         Trace_Printf("Tafel_Update");
         Tafel_Update();
         Trace_Printf("Spiel_Refresh");
-        Praesentation_Refresh();
+        Anzeige_Zeichnen();
         Trace_Printf("Spiel_Refresh2");
     }
 }
 
 void Minute_Anzeigen(int32_t minute) {
-    if (Praesentation_Aktiv) Praesentation_Minute(minute);
+    if (Praesentation_Aktiv) Anzeige_Minute(minute);
 }
 
 void Ballmarke_Bewegen(int32_t, int32_t, int32_t offset) {
@@ -316,7 +395,8 @@ void Paarung_Meldung(int32_t flags) {
     if (!Praesentation_Aktiv) return;
     const char* lines[1] = {line};
     Praesentation_Zeilen(lines, 1, flags & 0x40 ? 247 : 0xFFFF);
-    Praesentation_Refresh();
+    Anzeige_Anfordern();
+    Anzeige_Zeichnen();
 }
 
 void Verzweiger_Zeigen(int32_t view, int32_t minute) {
@@ -396,7 +476,7 @@ void Spielpraemien_Buchen() {
                     Trikotfarben_Waehlen(teams[1], 1);
                     Paarung_Meldung(3);
                     Praesentation_Hinweis(4);
-                    Praesentation_Minute(minute);
+                    Anzeige_Minute(minute);
                 }
                 int32_t g[2];
                 Spiel_Ergebnis(s, 0, p, &g[0], &g[1], 0, 255, 0);

@@ -11,6 +11,7 @@
 #include "league/wettbewerb.h"
 #include "match/elfmeter.h"
 #include "match/entscheidungen.h"
+#include "match/anzeige.h"
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/mannschaftswerte.h"
@@ -148,7 +149,8 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
         if (Praesentation_Pause && Pause_Anfrage && Praesentation_Aktiv && m >= 2) {
             Trace_Printf("CHECK_BUTTONS1");
             if (Pause_Menue("Spiel ist unterbrochen")) {
-                Praesentation_Refresh();
+                Anzeige_Anfordern();
+                Anzeige_Zeichnen();
                 Spielfeld_Neu = 1;
             }
         }
@@ -222,7 +224,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     const int32_t h = K == 0 ? 0 : (home_flag ? 1 : 0);
                     if (Praesentation_Aktiv) {
                         Trace_Printf("CHECK_BUTTONS2");
-                        Praesentation_Knoepfe(0);
+                        Szenen_Schalter(&Anzeige_Tafel);
                     }
                     Szene.Seite = K;
                     Szene.Paarung = p;
@@ -232,7 +234,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         const int32_t code = Foul_Folgen(-1, 0, K);
                         if (code & 0x80) {
                             Spielfeld_Neu = 1;
-                            Praesentation_Refresh();
+                            Anzeige_Zeichnen();
                         }
                     }
                     const int32_t threshold = Chancen_Schwelle(o[8], x[8], indoor, traits_of(own), traits_of(other));
@@ -241,7 +243,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     const bool watch = watched(teams[0]) || watched(teams[1]);
                     if (watch) {
                         Tafel_Anlegen(2 | 4, s, p);
-                        Praesentation_Refresh();
+                        Anzeige_Zeichnen();
                     }
                     if (o[2] == 0) continue;
                     Spieldruck_Setzen(s, p, K, 2);
@@ -281,7 +283,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     Spieldruck_Setzen(s, p, K, 3);
                     if (live) {
                         Tafel_Anlegen(2 | 4, s, p);
-                        Praesentation_Refresh();
+                        Anzeige_Zeichnen();
                     }
                     Torschuetze = Vorlagengeber = Torwart = Kein_Spieler;
                     if (live == 1) Praesentation_Hinweis(1);

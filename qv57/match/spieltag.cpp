@@ -17,6 +17,8 @@
 #include "league/wettbewerb.h"
 #include "match/auswertung.h"
 #include "match/entscheidungen.h"
+#include "match/anzeige.h"
+#include "match/aufstellung_zeigen.h"
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/mannschaftswerte.h"
@@ -28,6 +30,7 @@
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
+#include "platform/system/program_error.h"
 
 Spiel_Arbeitsdaten Spiel_Arbeit[6];
 uint8_t Manager_Spielt_Heute[4];
@@ -180,7 +183,7 @@ void prepare_state(int32_t s) {
         uint16_t home, away;
         if ((Spiel_Status_U32(s, SS::Entschieden) >> p & 1) || !Paarung_Von(s, p, &home, &away)) continue;
         Aktuelle_Paarung = p;
-        if (Paarung_Merken(home, away)) Paarung_Praesentieren(home, away, s);
+        if (Paarung_Merken(home, away)) Aufstellung_Zeigen(home, away, s);
     }
 }
 
@@ -335,8 +338,9 @@ void Manager_Ergebnis_Buchen(int32_t s, int32_t p, const uint8_t* goals) {
 void Uebrige_Ergebnisse_Zeigen() { Ergebnistafel_Oeffnen(1); }
 void Uebrige_Ergebnisse_Schliessen() { Ergebnistafel_Schliessen(); }
 
+// The scoreboard has no cues of its own: a cue is not a minute, so it leaves the minute bar alone.
 void Praesentation_Hinweis(int32_t cue) {
-    if (Praesentation_Aktiv) Praesentation_Minute(cue);
+    if (Praesentation_Aktiv) Trace_Printf("Hinweis:%d", cue);
 }
 
 void Spieltag() {
@@ -386,7 +390,9 @@ void Spieltag() {
     Spiel_Laeuft = 1;
     Match_Finished = 0;
     for (int c = 4; c <= 6; ++c) Einstellungen[c] |= 0x40;
-    Praesentation_Zuruecksetzen();
+    Anzeige_Halten = 1;
+    Anzeige_Gezeichnet = 0;
+    Anzeige_Zuruecksetzen();
     // 7. The periods.
     if (Hallenturnier_Aktiv) {
         Spielminuten_Schleife(1, 20, 0, 0);
@@ -401,7 +407,7 @@ void Spieltag() {
     // 8.
     Spiel_Laeuft = 0;
     Spielpraemien_Buchen();
-    Praesentation_Ende();
+    Anzeige_Freigeben();
     for (int c = 4; c <= 6; ++c) Einstellungen[c] &= uint8_t(~0x40);
     End_Scene();
     Praesentation_Schliessen();

@@ -148,6 +148,10 @@ struct NetConnection {
 std::vector<NetConnection> netConnections();
 /// The connection data (and player address) for `address` and `port`.
 std::vector<uint8_t> netAddressBlob(std::string_view address, uint16_t port);
+/// CreateAddress for a service provider (by its name in netConnections()) with no address data:
+/// the provider's own connection data. Copies it when `buffer` holds `size` bytes (Ok), else
+/// BufferTooSmall with the size needed; InvalidParams for an unknown provider.
+NetResult netCreateAddress(std::string_view provider, void* buffer, uint32_t& size);
 /// Reads a blob back; false when it is not one.
 bool netParseAddressBlob(const uint8_t* data, size_t size, std::string& address, uint16_t& port);
 

@@ -2,10 +2,10 @@
 #include "host/launch.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "host/log.h"
+#include "host/net.h"
 
 namespace host {
 
@@ -13,7 +13,8 @@ namespace {
 
 struct LaunchState {
     std::mutex m;
-    int lobby = -1;  // -1: from the environment
+    bool fromTest = false;  // else from the environment
+    std::optional<LobbyConnection> lobby;
     std::optional<LobbyRegistration> registration;
     std::vector<std::string> requests;
 };
@@ -25,18 +26,56 @@ LaunchState& state() {
 
 }  // namespace
 
-bool lobbyLaunched() {
+namespace {
+
+std::string setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::optional<LobbyConnection> settingsFromEnvironment() {
+    if (setting("HOST_LOBBY_LAUNCHED") != "1") return std::nullopt;
+    LobbyConnection c;
+    const std::string mode = setting("HOST_LOBBY_MODE");
+    c.createSession = mode == "create";
+    c.joinSession = mode == "join";
+    c.sessionName = setting("HOST_LOBBY_SESSION");
+    c.playerShortName = setting("HOST_LOBBY_PLAYER");
+    c.provider = setting("HOST_LOBBY_PROVIDER");
+    if (c.provider.empty()) c.provider = "Local network";
+    const std::string address = setting("HOST_LOBBY_ADDRESS");
+    const size_t colon = address.rfind(':');
+    char* end = nullptr;
+    const unsigned long port = colon == std::string::npos ? 0 : std::strtoul(address.c_str() + colon + 1, &end, 10);
+    if (colon != std::string::npos && colon > 0 && end && *end == 0 && port > 0 && port <= 65535) {
+        c.address = netAddressBlob(address.substr(0, colon), static_cast<uint16_t>(port));
+    } else {
+        for (const NetConnection& n : netConnections())
+            if (n.name == c.provider) c.address = n.data;
+    }
+    return c;
+}
+
+}  // namespace
+
+bool lobbyLaunched() { return lobbyConnection().has_value(); }
+
+std::optional<LobbyConnection> lobbyConnection() {
     LaunchState& s = state();
     std::lock_guard lk(s.m);
-    if (s.lobby >= 0) return s.lobby == 1;
-    const char* env = std::getenv("HOST_LOBBY_LAUNCHED");
-    return env && std::strcmp(env, "1") == 0;
+    if (s.fromTest) return s.lobby;
+    return settingsFromEnvironment();
+}
+
+void setLobbyConnection(std::optional<LobbyConnection> settings) {
+    LaunchState& s = state();
+    std::lock_guard lk(s.m);
+    s.fromTest = true;
+    s.lobby = std::move(settings);
 }
 
 void setLobbyLaunched(bool launched) {
-    LaunchState& s = state();
-    std::lock_guard lk(s.m);
-    s.lobby = launched ? 1 : 0;
+    setLobbyConnection(launched ? std::optional<LobbyConnection>(LobbyConnection{}) : std::nullopt);
 }
 
 bool registerLobbyApplication(const LobbyRegistration& registration) {
@@ -72,7 +111,8 @@ std::vector<std::string> launchRequests() {
 void resetLaunchState() {
     LaunchState& s = state();
     std::lock_guard lk(s.m);
-    s.lobby = -1;
+    s.fromTest = false;
+    s.lobby.reset();
     s.registration.reset();
     s.requests.clear();
 }

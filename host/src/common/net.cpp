@@ -1126,6 +1126,20 @@ std::vector<NetConnection> netConnections() {
     return {{"Local network", netAddressBlob(address && *address ? address : "127.0.0.1", port)}};
 }
 
+NetResult netCreateAddress(std::string_view provider, void* buffer, uint32_t& size) {
+    for (const NetConnection& c : netConnections()) {
+        if (c.name != provider) continue;
+        if (!buffer || size < c.data.size()) {
+            size = static_cast<uint32_t>(c.data.size());
+            return NetResult::BufferTooSmall;
+        }
+        std::memcpy(buffer, c.data.data(), c.data.size());
+        size = static_cast<uint32_t>(c.data.size());
+        return NetResult::Ok;
+    }
+    return NetResult::InvalidParams;
+}
+
 NetFaults netParseFaults(std::string_view text) {
     NetFaults f;
     while (!text.empty()) {

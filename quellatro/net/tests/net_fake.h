@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,25 +26,38 @@ struct Sent {
 
 class FakeNet : public host::NetSession {
 public:
-    host::NetResult initializeConnection(const void*, size_t) override { return host::NetResult::Ok; }
+    host::NetResult initializeConnection(const void* data, size_t size) override {
+        const auto* b = static_cast<const uint8_t*>(data);
+        connections.emplace_back(b, b + size);
+        return initResult;
+    }
     host::NetResult getCaps(host::NetCaps& caps) override {
         caps = {};
-        return host::NetResult::Ok;
+        return capsResult;
     }
-    host::NetResult enumSessions(const host::NetGuid&, uint32_t, uint32_t,
-                                 const std::function<bool(const host::NetSessionDesc&)>&) override {
-        return host::NetResult::Ok;
+    host::NetResult enumSessions(const host::NetGuid& application, uint32_t, uint32_t flags,
+                                 const std::function<bool(const host::NetSessionDesc&)>& found) override {
+        ++enumerations;
+        enumApplication = application;
+        enumFlags = flags;
+        for (const host::NetSessionDesc& d : sessions)
+            if (!found(d)) break;
+        return enumResult;
     }
-    host::NetResult open(host::NetOpen, const host::NetSessionDesc&) override { return host::NetResult::Ok; }
+    host::NetResult open(host::NetOpen how, const host::NetSessionDesc& desc) override {
+        opens.emplace_back(how, desc);
+        return openResult;
+    }
     host::NetResult close() override {
         ++closes;
         return host::NetResult::Ok;
     }
     host::NetResult getSessionDesc(host::NetSessionDesc&) override { return host::NetResult::Ok; }
     host::NetResult setSessionDesc(const host::NetSessionDesc&) override { return host::NetResult::Ok; }
-    host::NetResult createPlayer(std::string_view, std::shared_ptr<host::Event>, host::NetPlayerId& id) override {
-        id = 0;
-        return host::NetResult::CantCreatePlayer;
+    host::NetResult createPlayer(std::string_view name, std::shared_ptr<host::Event>, host::NetPlayerId& id) override {
+        createdNames.emplace_back(name);
+        id = createResult == host::NetResult::Ok ? createId : 0;
+        return createResult;
     }
     host::NetResult destroyPlayer(host::NetPlayerId id) override {
         destroyed.push_back(id);
@@ -54,6 +68,7 @@ public:
         return host::NetResult::Ok;
     }
     host::NetResult getPlayerAddress(host::NetPlayerId, void* buffer, uint32_t& size) override {
+        if (addressResult != host::NetResult::Ok) return addressResult;
         const auto blob = host::netAddressBlob("127.0.0.1", 4000);
         if (!buffer || size < blob.size()) {
             size = static_cast<uint32_t>(blob.size());
@@ -93,6 +108,22 @@ public:
             if (s.number() == number) r.push_back(s);
         return r;
     }
+
+    // What the layer answers, and what it was asked.
+    host::NetResult initResult = host::NetResult::Ok;
+    host::NetResult capsResult = host::NetResult::Ok;
+    host::NetResult enumResult = host::NetResult::Ok;
+    host::NetResult openResult = host::NetResult::Ok;
+    host::NetResult createResult = host::NetResult::CantCreatePlayer;
+    host::NetResult addressResult = host::NetResult::Ok;  // Ok: the size query, then the address
+    host::NetPlayerId createId = 0;
+    std::vector<host::NetSessionDesc> sessions;
+    std::vector<std::vector<uint8_t>> connections;
+    std::vector<std::pair<host::NetOpen, host::NetSessionDesc>> opens;
+    std::vector<std::string> createdNames;
+    host::NetGuid enumApplication;
+    uint32_t enumFlags = 0;
+    int enumerations = 0;
 
     std::vector<host::NetPlayerInfo> players;
     std::vector<Sent> sent;

@@ -1,5 +1,5 @@
-// Machines for the tests that run session objects in separate processes over 127.0.0.1:
-// each opens a session through the host's session layer and hands it to a session object.
+// Machines for the tests that run session objects in separate processes over 127.0.0.1: each
+// chooses the local network's connection and creates or joins a session as the game does.
 // Every wait ends on the player event or a process's end and is bounded in real time.
 #pragma once
 
@@ -29,12 +29,6 @@ namespace msg = netmsg;
 
 inline constexpr uint32_t kWaitMs = 60000;
 
-inline host::NetGuid Application() {
-    host::NetGuid g;
-    for (int i = 0; i < 16; ++i) g.bytes[i] = static_cast<uint8_t>(0x51 + i);
-    return g;
-}
-
 // One machine: a session object over a session layer of its own.
 struct Machine {
     Machine() {
@@ -44,43 +38,25 @@ struct Machine {
     }
     ~Machine() { host::setRegistryFile(""); }
 
-    bool Host(uint16_t port, const char* name) {
-        auto layer = host::createNetSession();
-        const auto blob = host::netAddressBlob("127.0.0.1", port);
-        host::NetSessionDesc d;
-        d.application = Application();
-        d.flags = host::kNetSessionKeepAlive | host::kNetSessionMigrateHost;
-        d.name = "Chicago";
-        host::NetPlayerId id = 0;
-        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok ||
-            layer->open(host::NetOpen::Create, d) != host::NetResult::Ok ||
-            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
-            return false;
-        net->m_pDirectPlay = std::move(layer);
-        net->m_SessionName = "Chicago";
-        net->ResetForHost(id);
-        return true;
+    /// The connection of the layer at 127.0.0.1:port, chosen as the player chooses it.
+    bool Connect(uint16_t port, const char* name) {
+        ::setenv("HOST_NET_PORT", std::to_string(port).c_str(), 1);
+        // Without a front end the session names its player by this name.
+        net->m_LobbyPlayerName = name;
+        return net->BuildConnectionList() && net->ChooseConnection(3);
+    }
+
+    bool Host(uint16_t port, const char* name, const char* session = "Chicago") {
+        if (!Connect(port, name)) return false;
+        net->m_SessionName = session;
+        return net->CreateSession() == 1;
     }
 
     bool Join(uint16_t port, const char* name) {
-        auto layer = host::createNetSession();
-        const auto blob = host::netAddressBlob("127.0.0.1", port);
-        if (layer->initializeConnection(blob.data(), blob.size()) != host::NetResult::Ok) return false;
-        std::vector<host::NetSessionDesc> found;
+        if (!Connect(port, name)) return false;
         const uint64_t end = host::tickCount64() + kWaitMs;
-        while (found.empty() && host::tickCount64() < end)
-            layer->enumSessions(Application(), 500, host::kNetEnumAvailable, [&](const host::NetSessionDesc& s) {
-                found.push_back(s);
-                return true;
-            });
-        host::NetPlayerId id = 0;
-        if (found.empty() || layer->open(host::NetOpen::Join, found[0]) != host::NetResult::Ok ||
-            layer->createPlayer(name, net->m_PlayerEvent, id) != host::NetResult::Ok)
-            return false;
-        net->m_pDirectPlay = std::move(layer);
-        net->m_JoinedSessionName = found[0].name;
-        net->ResetForClient(id);
-        return true;
+        while (net->m_SessionList.Count() == 0 && host::tickCount64() < end) net->EnumerateSessions();
+        return net->JoinSession() == 1;
     }
 
     /// Pumps the session until `done`; false after kWaitMs.

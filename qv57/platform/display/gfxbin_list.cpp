@@ -71,10 +71,17 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("boerse.all", 5, 120, 40);                   // 37-41 share market
     l.parts("raster.all", 4, 64, 64);                    // 42-45
     l.parts("aufsymbo.all", 22, 24, 24);                 // 46-67 line-up symbols
-    l.at("tricol1a.all", 0, 0, 32, 16);                  // 68
-    for (int f = 4; f >= 1; --f) l.whole(fmt("feld%d.all", f), 440, 182);  // 69-72 pitches
-    l.whole("halle.all", 440, 182);                      // 73 indoor pitch
-    l.parts("feldsym.all", 8, 24, 24);                   // 74-81 symbols
+    l.whole("trikot1.all", 32, 16);                      // 68 line-up colours of the own team
+    l.whole("trikot2.all", 32, 16);                      // 69 and of the opponent
+    for (int f = 0; f < 4; ++f) l.whole(fmt("feld%d.all", f), 440, 182);  // 70-73 pitches by kind
+    l.whole("halle.all", 440, 182);                      // 74 indoor pitch
+    l.whole("formaus.all", 440, 23);                     // 75 formation strip
+    l.whole("formhal.all", 440, 23);                     // 76 indoor formation strip
+    l.whole("raumdeck.all", 220, 91);                    // 77 zone ellipse
+    l.parts("feldsym.all", 1, 24, 24);                   // 78
+    l.whole("automat.all", 440, 74);                     // 79 Automatik panel
+    l.whole("assist.all", 440, 370);                     // 80 automation table
+    l.whole("assknopf.all", 96, 20);                     // 81 its button face
     l.parts("rechner.all", 72, 32, 20);                  // 82-153 calculator keys and digits
     l.whole("schiri.all", 64, 64);                       // 154
     l.whole("font23.all", 256, 64);                      // 155
@@ -143,7 +150,11 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("bigfont.all", 6, 32, 40);                   // 532-537
     l.whole("saufstel.all", 300, 200);                   // 538
     l.whole("font23.all", 256, 64);                      // 539
-    l.parts("sptvelem.all", 8, 80, 30);                  // 540-547 sports-television elements
+    l.parts("sptvelem.all", 4, 216, 112);                // 540-543 sports-television panels
+    l.whole("torsym.all", 18, 36);                       // 544 goal and missed-penalty symbols
+    l.whole("gelbk.all", 12, 16);                        // 545 yellow card
+    l.whole("rotk.all", 12, 16);                         // 546 red card
+    l.whole("minskala.all", 443, 12);                    // 547 minute scale
     l.whole("tv_logo.all", 64, 32);                      // 548
     l.parts("ausbaud.all", 40, 68, 46, 5);               // 549-588 stadium construction
     l.parts("ausbauc.all", 40, 68, 24, 5);               // 589-628
@@ -200,14 +211,24 @@ std::vector<Gfx_Build_Entry> build() {
                           "hgsetup.all", "hgtermin.all", "hgdeutsc.all", "hgeuropa.all", "hgsaison.all",
                           "hgtkabin.all"})
         l.at(s, 546, 93, 94, 118);                       // 916-926 the menu corner of each background
-    l.parts("as_1a.all", 2, 100, 40);                    // 927-928 match display
+    l.whole("as_1a.all", 640, 480);                      // 927 pre-match overlay
+    l.whole("as_1b.all", 100, 40);                       // 928
     l.parts("icons_b.all", 16, 36, 36);                  // 929-944 window bar
-    l.parts("object2b.all", 2, 64, 64);                  // 945-946
-    for (const char* s : {"sp_2b.all", "anz_de.all", "anz_l1.all", "anz_l2.all", "butt_1.all", "butt_2.all",
-                          "butt_1a.all", "butt_2a.all", "sp_3a.all", "minbalk.all", "zahlen.all", "kam_1.all",
-                          "kam_2.all", "kam_1a.all", "txt_1.all", "txt_1a.all"})
-        l.parts(s, 1, 80, 24);                           // 947-962
-    l.parts("zahlen.all", 5, 16, 20);                    // 963-967
+    l.whole("hgkonf.all", 640, 480);                     // 945 conference background
+    for (int b = 1; b <= 4; ++b) l.whole(fmt("tafel%d.all", b), 124, 138);  // 946-949 small boards
+    for (int b = 1; b <= 4; ++b) l.whole(fmt("rahmen%d.all", b), 174, 180);  // 950-953 selection frames
+    for (const char* s : {"sz_an.all", "sz_aus.all", "sz_an_h.all", "sz_aus_h.all"})
+        l.whole(s, 142, 80);                             // 954-957 scene toggle, then its hover
+    l.whole("hgeinzel.all", 640, 480);                   // 958 single-view background
+    l.whole("minbalk.all", 552, 12);                     // 959 minute bar
+    l.whole("zahlen.all", 506, 102);                     // 960 score digits
+    l.whole("hgzwisch.all", 640, 480);                   // 961 intermediate page
+    l.whole("txt_1.all", 82, 62);                        // 962 label-mode rows
+    l.whole("txt_1a.all", 82, 57);                       // 963 pressed rows
+    l.whole("kam_1.all", 330, 65);                       // 964 camera strip
+    l.whole("kam_1a.all", 330, 65);                      // 965 pressed
+    l.whole("butt_1.all", 194, 62);                      // 966
+    l.whole("butt_2.all", 194, 62);                      // 967 text-button panel
     l.at("rechner.all", 226, 155, 124, 24, Gfx_Part_Screen);  // 968
     return l.entries;
 }

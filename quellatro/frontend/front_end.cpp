@@ -261,6 +261,10 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
         case 1:
             OnMainMenuCommand(control);
             break;
+        case 2:
+        case 3:
+            if (notification == 0) OnHallOfFameCommand(control);
+            break;
         case 4:
             OnNewGameCommand(control);
             break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/game_setup.h"
+#include "frontend/hall_of_fame.h"
 #include "frontend/menu_controls.h"
 #include "host/display.h"
 #include "host/gdi.h"
@@ -118,8 +119,12 @@ public:
     void ShowMultiplayer();
     void ShowTutorials(int32_t reload);
     void ShowScenarios();
+    /// Pages 2 (places one to three) and 3 (four to eleven) of the hall of fame; the three
+    /// buttons of the view shown again; the question before "Clear" resets the file.
     void ShowHallOfFameTop();
     void ShowHallOfFameNext();
+    void ShowHallOfFameButtons();
+    void AskClearHallOfFame();
     /// The page protocol's first steps: clear the page, fade to black, show the background.
     void BeginPage(const char* bitmapName);
     /// The page protocol's last step: update the main window, fade-in pending, the page id.
@@ -244,7 +249,16 @@ public:
     void OnMinimise();
 
     // Lists the main menu reads, the hall of fame and the start-up switches ------------------
+    /// Reads the 11 entries from the file (rebuilt when it cannot be read); a record the file
+    /// does not hold whole leaves its entry as it was.
     void LoadHallOfFame();
+    const HallOfFameEntry& HallOfFame(int slot) const { return m_HallOfFame[static_cast<size_t>(slot)]; }
+    uint8_t HallOfFameIsDefault() const { return m_HallOfFameIsDefault; }
+    /// The buttons of pages 2 and 3 ("Next Best" or "Top Quellatro", "Clear", "Exit") and the
+    /// question's label, "Yes" and "No"; null where there is none.
+    enum HallOfFameControl { kHallOfFameMove, kHallOfFameClear, kHallOfFameExit, kHallOfFameQuestion,
+                             kHallOfFameYes, kHallOfFameNo, kHallOfFameControlCount };
+    host::Window* HallOfFameControlWindow(int index) const;
     void ScanSavedGames();
     void ScanMultiplayerSavedGames();
     void LoadScenarioList();
@@ -323,6 +337,10 @@ public:
 
 private:
     void OnMainMenuCommand(host::Window* control);
+    void OnHallOfFameCommand(host::Window* control);
+    /// The portrait, the three names and the figures of one entry of a hall-of-fame view.
+    void ShowHallOfFameLeader(int32_t slot, CEntity& person, int32_t portraitX, int32_t portraitY, int32_t x,
+                              int32_t y, int32_t width);
     void OnNewGameCommand(host::Window* control);
     void OnDetailsCommand(host::Window* control, int notification);
     /// The leader's controls of page 5, which the multiplayer page shares (its portrait at y 40);
@@ -393,6 +411,8 @@ private:
     bool m_RestorePending = false;
     std::string m_BackgroundName;
     uint8_t m_HallOfFameIsDefault = 0;
+    std::array<HallOfFameEntry, kHallOfFameEntries> m_HallOfFame;
+    std::array<host::Window*, kHallOfFameControlCount> m_HallOfFamePage{};
     GameOptions m_Options;
     int32_t m_SavedGameCount = 0;
     int32_t m_AutoSavePresent = 0;

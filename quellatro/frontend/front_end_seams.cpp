@@ -9,10 +9,6 @@
 void CFrontEnd::ShowLoadGame() { ShowMainMenu(); }
 void CFrontEnd::ShowMultiplayer() { ShowMainMenu(); }
 void CFrontEnd::ShowTutorials(int32_t) { ShowMainMenu(); }
-void CFrontEnd::ShowHallOfFameTop() { ShowMainMenu(); }
-void CFrontEnd::ShowHallOfFameNext() { ShowMainMenu(); }
-
-void CFrontEnd::LoadHallOfFame() { m_HallOfFameIsDefault = 1; }
 void CFrontEnd::ScanMultiplayerSavedGames() {}
 void CFrontEnd::DeleteMultiplayerSavedGame(host::Window*) {}
 

@@ -3,9 +3,11 @@
 #include "frontend/hall_of_fame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/buffer.h"
+#include "screens/accountant_pages.h"
 
 namespace {
 
@@ -40,7 +42,9 @@ int ResetHallOfFame() {
         const uint32_t face = bits(2, 63, 0) | bits(3, 3, 6) | bits(4, 7, 8) | bits(5, 1, 11) | bits(6, 7, 12);
         PutI32(r + 76, static_cast<int32_t>(face));
     }
-    for (int e = 0; e < count; ++e) {
+    // Every slot is completed and written, also past a short table's entries, so that the file
+    // always holds the 11 records a game enters its leaders into.
+    for (int e = 0; e < kHallOfFameEntries; ++e) {
         uint8_t* r = entries[e];
         r[64] |= 0x80;
         r[77] |= 0x80;  // bit 15 of the face word
@@ -51,6 +55,48 @@ int ResetHallOfFame() {
         PutI32(r + 100, 1);
     }
     CBuffer out;
-    for (int e = 0; e < count; ++e) out.Write(entries[e], kHallOfFameRecordSize);
+    for (const auto& r : entries) out.Write(r, kHallOfFameRecordSize);
     return out.SaveFile(kHallOfFameFile);
+}
+
+namespace {
+
+int32_t GetI32(const uint8_t* at) {
+    return static_cast<int32_t>(at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24));
+}
+
+void GetName(const uint8_t* at, char (&name)[14]) {
+    std::memcpy(name, at, sizeof name);
+    name[sizeof name - 1] = 0;
+}
+
+}  // namespace
+
+void ReadHallOfFameEntry(const uint8_t* r, HallOfFameEntry& e) {
+    e.m_Score = GetI32(r);
+    e.m_Territory = GetI32(r + 4);
+    e.m_Hoods = GetI32(r + 8);
+    e.m_Wealth = GetI32(r + 12);
+    e.m_Fifth = GetI32(r + 16);
+    GetName(r + 20, e.m_FirstName);
+    GetName(r + 34, e.m_SecondName);
+    GetName(r + 48, e.m_NickName);
+    CPersonDetails& d = e.m_Details;
+    d.FreeStrings();
+    d.m_Flags = r[64];
+    d.m_EthnicGroup = r[65];
+    std::memcpy(d.m_Spare, r + 66, sizeof d.m_Spare);
+    d.m_Kind = GetI32(r + 72);
+    d.m_Face = static_cast<uint32_t>(GetI32(r + 76));
+    d.m_Id = GetI32(r + 80);
+    for (char*& name : d.m_pNames) name = nullptr;
+    e.m_LeaderId = GetI32(r + 96);
+    e.m_Default = static_cast<uint32_t>(GetI32(r + 100));
+}
+
+void FormatHallOfFameStats(char* buffer, size_t size, const HallOfFameEntry& e) {
+    char money[32];
+    FormatMoneyText(money, e.m_Wealth);
+    std::snprintf(buffer, size, "Score:\t\t\t%i\nTerritory:\t\t%i\nWealth:\t\t\t%s\nHoods:\t\t\t%i\n", e.m_Score,
+                  e.m_Territory, money, e.m_Hoods);
 }

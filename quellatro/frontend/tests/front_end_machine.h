@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/interface_art.h"
 #include "foundation/registry.h"
@@ -48,6 +49,13 @@ protected:
         MenuScreen::TearDown();
         fs::remove(m_registry);
         fs::remove(m_registry.string() + ".lock");
+    }
+    /// The installation's faces and people tables, for pages with portraits.
+    void WriteFaces() {
+        for (const auto& step : datakit::generatorSteps("quellatro"))
+            if (step.name == "faces" || step.name == "people_tables") {
+                ASSERT_TRUE(step.run(m_folder.path()));
+            }
     }
     void Enter(int entry = 0) {
         m_frontEnd->Enter(m_window, entry);

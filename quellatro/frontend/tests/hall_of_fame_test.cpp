@@ -64,22 +64,36 @@ TEST_F(HallOfFameDefaults, TheDefaultTableBecomesElevenRecordsBestFirst) {
     }
 }
 
-TEST_F(HallOfFameDefaults, LongNamesAreCutAndTheCountDecidesHowManyAreWritten) {
+TEST_F(HallOfFameDefaults, LongNamesAreCutAndAShortTableStillGivesElevenCompletedRecords) {
     std::vector<dq::HallOfFameLine> lines = dq::defaultHallOfFame();
     lines[0].first = "Bartholomew-Maximilian";
     Defaults(dq::hallOfFameText(lines, 3));
     EXPECT_EQ(ResetHallOfFame(), 1);
     std::vector<uint8_t> b = File();
-    ASSERT_EQ(b.size(), 3u * 104);
+    ASSERT_EQ(b.size(), 1144u) << "a game can still enter its leaders";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[20])), "Bartholomew-M");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[3 * 104 + 20])), "") << "past the table";
+    for (int e = 3; e < 11; ++e) {
+        SCOPED_TRACE(e);
+        const size_t r = size_t(e) * 104;
+        EXPECT_EQ(U32(b, r), 0u);
+        EXPECT_EQ(b[r + 64], 0x80);
+        EXPECT_EQ(U32(b, r + 72), 30u);
+        EXPECT_EQ(U32(b, r + 76), 0x8000u);
+        EXPECT_EQ(U32(b, r + 80), uint32_t(e));
+        EXPECT_EQ(U32(b, r + 100), 1u);
+    }
 
     Defaults(dq::hallOfFameText(lines, 40));
     ResetHallOfFame();
     EXPECT_EQ(File().size(), 1144u) << "at most 11";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&File()[10 * 104 + 20])), lines[10].first);
 
     Defaults("none\r\n");
     ResetHallOfFame();
-    EXPECT_EQ(File().size(), 0u) << "a count that cannot be read counts as 0";
+    b = File();
+    ASSERT_EQ(b.size(), 1144u) << "a count that cannot be read counts as 0";
+    EXPECT_EQ(U32(b, 100), 1u);
 }
 
 }  // namespace

@@ -24,10 +24,7 @@ class LeaderPages : public FrontEndMachine {
 protected:
     void SetUp() override {
         FrontEndMachine::SetUp();
-        for (const auto& step : datakit::generatorSteps("quellatro"))
-            if (step.name == "faces" || step.name == "people_tables") {
-                ASSERT_TRUE(step.run(m_folder.path()));
-            }
+        WriteFaces();
     }
     // Main menu, page 4, then the page-4 button.
     void Open(int newGameButton) {

@@ -652,8 +652,14 @@ std::vector<uint8_t> RoofTile(int record, bool second) {
                          : ramp(s.roofRamp, s.roofLevel + ((x / 5 + y / 5) % 2));
                 if ((record - kGroundRoofs) % 2 && x >= 8 && x < 13 && y >= 8 && y < 13) c = ramp(14, 7);
             }
-            // Image B is the same seen with evening light.
-            t[size_t(y * 20 + x)] = second && c > 1 ? uint8_t(c - 1) : c;
+            // Image B is the colour-keyed one the small map draws over an overlay colour: the
+            // roof's trim and its feature on a clear (0) ground, a ground's texture every
+            // other pixel.
+            if (second) {
+                const bool trim = x == 0 || y == 0 || x == 19 || y == 19 || (x >= 8 && x < 13 && y >= 8 && y < 13);
+                if (record < kGroundRoofs ? (x + y) % 2 == 0 : !trim) c = 0;
+            }
+            t[size_t(y * 20 + x)] = c;
         }
     return t;
 }

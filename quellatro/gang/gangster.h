@@ -80,6 +80,8 @@ public:
     CList<CGangMember> m_Team;
     /// The gangsters under him, not owned.
     CList<CGangster> m_Crew;
+    /// The blocks of his area (40 x 32), edited on the map windows.
+    CBitGrid m_AreaGrid{40, 32};
     /// Members posted at a site, not owned.
     CList<CGangMember> m_Posted;
     /// The team's vehicles, not owned.

@@ -24,6 +24,7 @@ void CMapCell::Reset() {
     m_BuildingCount = m_DistrictFloor = m_Column = m_Row = 0;
     m_HostilityAverage = m_DefenceAverage = 0;
     m_MarkCount = 0;
+    m_MarkLevel = 0;
     m_EffectCount = 0;
 }
 

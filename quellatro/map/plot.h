@@ -95,6 +95,12 @@ public:
 
     void AssignFrom(CMapTile& tile);
     int GetSizeClass();
+    /// The set-up size byte of the economics record: the tiles the building covers.
+    int GetEconomicsValue64() { return GetSizeClass(); }
+    /// Sets (clears) in a tile grid the tiles of this tile's block that belong to its building;
+    /// (x, y) is the tile's position.
+    void MarkBuildingTiles(CBitGrid* grid, int x, int y);
+    void ClearBuildingTiles(CBitGrid* grid, int x, int y);
     int GetAttackCount(int g) const { return (g >= 0 && g <= 3) ? (m_AttackCounts & (3 << (2 * g))) : 0; }
     void RaiseAttackCount(int g);
     int IsShowingDamage() const { return (m_WordB >> 14) & 1; }

@@ -10,6 +10,7 @@
 #include "map/plot.h"
 #include "map/premises.h"
 #include "mapview/city_view_window.h"
+#include "mapview/topdown_pieces.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle.h"
@@ -21,38 +22,9 @@
 
 namespace {
 
+using namespace topdown;
+
 constexpr int32_t kCell = 20;
-
-// Floor division: the view origin may lie left of or above the map.
-int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// The roof image of a location piece (its byte picks the roof record).
-host::Surface* RoofOfPiece(const CMapGraphics& g, int32_t piece) {
-    const CLocationPiece* p = g.GetPiece(piece);
-    if (!p || p->m_Extra >= g.m_RoofSurfacesA.size()) return nullptr;
-    return g.m_RoofSurfacesA[p->m_Extra].get();
-}
-
-// Draws a frame centred on (x, y).
-void DrawCentred(CSpriteSet* set, int32_t frame, int32_t x, int32_t y, const host::Rect& clip) {
-    if (!set || frame < 0 || frame >= set->GetCount()) return;
-    set->Draw(x - set->GetOffsetX(frame) - (set->GetWidth(frame) + 1) / 2,
-              y - set->GetOffsetY(frame) - (set->GetHeight(frame) + 1) / 2, frame, clip);
-}
-
-// The icon of a municipal building by its sub-type; -1 for none.
-int32_t MunicipalIcon(int32_t subType) {
-    static const int32_t kIcons[13] = {21, 28, 24, 31, 25, 22, 27, 23, 33, 29, -1, 32, 26};
-    return subType >= 0 && subType < 13 ? kIcons[subType] : -1;
-}
-
-// The gang leader behind a runner: the leader himself, or a gangster's leader.
-CGangLeader* LeaderOfRunner(CEntity* runner) {
-    if (CGangLeader* l = AsGangLeader(runner)) return l;
-    if (runner && runner->m_Kind == 28)
-        if (auto* g = dynamic_cast<CGangster*>(runner)) return g->m_pBoss;
-    return nullptr;
-}
 
 // The headquarters icon of a tile; -1 for none.
 int32_t TileIcon(CMapTile* tile, int32_t x, int32_t y) {
@@ -80,30 +52,6 @@ int32_t TileIcon(CMapTile* tile, int32_t x, int32_t y) {
     return -1;
 }
 
-// The dot of a person; -1 when he is not drawn.
-int32_t PersonDot(CMapObject* o) {
-    auto* e = dynamic_cast<CEntity*>(o);
-    if (!e) return -1;
-    const int32_t plain = (e->m_Id & 15) + 7;
-    const int player = PlayerGangNumber();
-    switch (e->m_Kind) {
-        case 16: case 25: case 35: case 36: return plain;
-        case 17: case 18: case 33: return 4;
-        case 19: case 20: case 34: return 6;
-        case 26: case 27: case 28: case 29: case 31: case 30: {
-            auto* m = dynamic_cast<CGangMember*>(e);
-            auto* p = dynamic_cast<CPerson*>(e);
-            if (!m || !p) return plain;
-            const bool seen = player >= 0 && player < 4 && p->m_abSeenBy[player] != 0;
-            const int gang = e->m_Kind == 30 ? static_cast<CGangLeader*>(m)->m_GangNumber : m->GetGang();
-            if (gang < 0 || gang > 3) return seen ? 5 : plain;
-            if (gang == player || seen) return g_pCity->GetGangCode(gang);
-            return plain;
-        }
-        default: return -1;
-    }
-}
-
 }  // namespace
 
 void CCityViewWindow::DrawTopDown(int32_t ox, int32_t oy, int32_t w, int32_t h) {
@@ -126,11 +74,7 @@ void CCityViewWindow::DrawTopDown(int32_t ox, int32_t oy, int32_t w, int32_t h) 
             const host::Rect cell = host::intersect(host::Rect{x, y, x + kCell, y + kCell}, clip);
             if (cell.empty()) continue;
             CMapTile* tile = c->GetTile(tx, ty);
-            host::Surface* roof = nullptr;
-            if (tile) {
-                const CTileGraphic* stack = tile->GetGraphics();
-                if (stack && !stack->m_Pieces.empty()) roof = RoofOfPiece(g, stack->m_Pieces.back());
-            }
+            host::Surface* roof = SmallImageOf(g, tile, false);
             if (roof)
                 g_pDisplayDevice->BltFastToBack(roof, x, y, 0, 0, kCell, kCell, clip);
             else

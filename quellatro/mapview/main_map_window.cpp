@@ -125,13 +125,13 @@ void CMainMapWindow::GetScrollOffset(int32_t* x, int32_t* y) {
     *y = m_nScrollY;
 }
 
-void CMainMapWindow::SetViewFlags(uint32_t* message) {
+void CMainMapWindow::SetViewFlags(CViewFlagMessage* message) {
     if (!message) return;
-    if (message[0] & 1u)
-        m_dwViewFlags = message[1];
-    else if (message[0] & 0x400000u) {
-        message[0] = 1;
-        message[1] = m_dwViewFlags;
+    if (message->m_Op & kViewSet) {
+        m_dwViewFlags = message->m_Bits;
+    } else if (message->m_Op & kViewReportAll) {
+        message->m_Op = kViewSet;
+        message->m_Bits = m_dwViewFlags;
     }
 }
 
@@ -346,8 +346,7 @@ CMapTile* CMainMapWindow::InfoBoxSubject() const {
     return g_pCity && m_nInfoTileX >= 0 ? g_pCity->GetTile(m_nInfoTileX, m_nInfoTileY) : nullptr;
 }
 
-void CMainMapWindow::ShowInfoBox(CMapTile* tile) {
-    if (!tile) return;
+const char* InfoBoxText(CMapTile* tile) {
     const CGangLeader* g = PlayerGangLeader();
     const int gang = g ? g->m_GangNumber : -1;
     auto* plot = dynamic_cast<CPlot*>(tile);
@@ -374,6 +373,12 @@ void CMainMapWindow::ShowInfoBox(CMapTile* tile) {
         case 12: text = "Alley"; break;
         default: break;
     }
+    return text;
+}
+
+void CMainMapWindow::ShowInfoBox(CMapTile* tile) {
+    if (!tile) return;
+    const char* text = InfoBoxText(tile);
     // The name comes from the economics data: cut to the box's 31 characters.
     std::snprintf(m_szInfoText, sizeof m_szInfoText, "%s", text);
     m_nInfoTileX = tile->m_X;
@@ -476,8 +481,10 @@ void CMainMapWindow::SwitchMapWindow(int32_t hit, int32_t click) {
     map->CentreOn(X, Y, 1);
     MouseCaptured = 0;
     SetLeftButtonState(0);
-    uint32_t message[8] = {1u, m_dwViewFlags & ~(0x8u | 0x20u | 0x100u)};
-    map->SetViewFlags(message);
+    CViewFlagMessage message;
+    message.m_Op = kViewSet;
+    message.m_Bits = m_dwViewFlags & ~(0x8u | 0x20u | 0x100u);
+    map->SetViewFlags(&message);
     for (uint32_t bit : {0x8u, 0x20u, 0x100u})
         if (m_dwViewFlags & bit) map->ToggleViewFlag(bit);
 }

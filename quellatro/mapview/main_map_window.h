@@ -19,6 +19,7 @@ class CGangLeader;
 class CGangMember;
 class CMapObject;
 class CMapTile;
+struct CViewFlagMessage;
 
 /// A name label over a person: its rendered text and where it was last drawn.
 struct CNameLabel {
@@ -59,8 +60,8 @@ public:
     void ExcludeRegion(const CRegion* region) override;
     const CRegion* GetClipRegion() override { return &m_DrawRegion; }
 
-    /// The view-flag message {operation, bits}: bit 0 stores the bits, 0x400000 reads them back.
-    void SetViewFlags(uint32_t* message);
+    /// The view-flag message: the set operation stores the bits, report-everything reads them back.
+    void SetViewFlags(CViewFlagMessage* message);
 
     // View geometry (sub-units, client pixels) -------------------------------------------------
     void MapToClient(int32_t X, int32_t Y, int32_t* cx, int32_t* cy) const;
@@ -161,6 +162,8 @@ public:
     static Shared s_Shared;
 };
 
+/// The name the info box shows for a tile ("Unknown" for what the player's gang does not know).
+const char* InfoBoxText(CMapTile* tile);
 /// The player's gang, or null.
 CGangLeader* PlayerGangLeader();
 /// A vehicle's first passenger, the object itself for a person; null for a vehicle without one.

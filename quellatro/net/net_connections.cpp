@@ -214,12 +214,7 @@ int CNetSession::LaunchFromLobby() {
     while (!m_SessionName.empty() && !m_bNetworkGame && host::tickCount() - searchStart < kLobbyWaitMs) {
         // A failed enumeration has shown its box; the next try comes a moment later.
         if (!EnumerateSessions()) host::sleepMs(200);
-        int found = -1;
-        for (int i = 0; i < m_SessionList.Count(); ++i) {
-            std::vector<char> name(static_cast<size_t>(CNameValueList::GetNameLength(&m_SessionList, i)) + 1);
-            CNameValueList::CopyName(&m_SessionList, name.data(), i);
-            if (m_SessionName == name.data() && CNameValueList::GetValue(&m_SessionList, i)) found = i;
-        }
+        const int found = FindSessionNamed(m_SessionName);
         if (found < 0) continue;
         SelectSession(found);
         JoinSession();

@@ -290,13 +290,16 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
 
 void CNetSession::OnConnectReply(const uint8_t* message) {
     const netmsg::SlotTable t = netmsg::ReadSlotTable(message);
+    // Colours and gangs are 1..4 (0: none yet); a table with anything else is dropped whole.
+    for (int i = 0; i < 4; ++i)
+        if (t.colour[i] > 4 || t.gang[i] > 4) return;
     for (int i = 0; i < 4; ++i) {
         const int slot = FindSlot(t.id[i]);
         if (slot < 0) continue;
         PlayerSlot& s = m_Slots[slot];
         s.m_Id = t.id[i];
-        s.m_Colour = t.colour[i] <= 4 ? t.colour[i] : 0;
-        s.m_Gang = t.gang[i] <= 4 ? t.gang[i] : 0;
+        s.m_Colour = t.colour[i];
+        s.m_Gang = t.gang[i];
         s.m_Awaiting = t.awaiting[i];
         s.m_Reserved = t.reserved[i];
         s.m_Ready = t.ready[i];

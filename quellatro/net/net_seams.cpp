@@ -1,7 +1,7 @@
 // Small versions of the parts of network play that are built later: interface commands for
-// everyone, the chat, the session dialogs, the front end's multiplayer pages and the seeding
-// of a game. Each keeps what it is handed
-// where a test can see it and does nothing else; their owners replace them.
+// everyone, the chat, the session dialogs, the waiting dialog and the start handshake's waits,
+// and the front end's multiplayer pages. Each keeps what it is handed where a test can see it
+// and does nothing else; their owners replace them.
 #include <algorithm>
 
 #include "city/city.h"
@@ -13,32 +13,6 @@
 #include "shell/shell_globals.h"
 
 
-void CNetSession::SeedGame() {
-    const uint32_t seed = host::tickCount();
-    GameRandomSeed(seed);
-    // The world keeps the seed it was started with; saved games carry it.
-    if (g_pCity) g_pCity->m_InitialSeed = seed;
-}
-
-void CNetSession::BeginWeekHandshake() {
-    DiscardReceivedCommands();
-    DiscardCommandQueue();
-    if (m_bNetworkGame) m_StartPhase = 1;
-}
-
-int CNetSession::StepStartPhase() {
-    if (!m_bNetworkGame) return 1;
-    if (m_StartPhase == 0) {
-        if (g_pCity) g_pCity->m_WeekEnding = 0;
-        return 1;
-    }
-    // Nobody has to be waited for here: each wait completes at once.
-    if (m_StartPhase == 1) m_StartPhase = 2;
-    if (m_StartPhase == 2) m_StartPhase = 4;
-    return 1;
-}
-void CNetSession::ApplyPlayerSetup(const GameSetup&) {}
-void CNetSession::FormatPlayerNames() {}
 void CNetSession::EnableChat(int flag) { m_bChatOn = flag ? 1 : 0; }
 // The status dialogs' per-frame poll, which also finishes a requested release.
 void CNetSession::PollStatus() { ReleaseIfRequested(); }
@@ -62,7 +36,21 @@ void CNetSession::OnMultiplayerOptions(const GameOptions& options) {
 }
 
 void CNetSession::UpdateChatRecipients() {}
-void CNetSession::RefreshWaitingDialog() {}
+// Nobody left to wait for: the host starts the game.
+void CNetSession::RefreshWaitingDialog() {
+    if (m_bHost && std::none_of(std::begin(m_Slots), std::end(m_Slots), [](auto& s) { return s.m_Id && s.m_Awaiting; }))
+        StartNetworkGame();
+}
+void CNetSession::ShowWaitingDialog(host::Window*) {}
+// Nobody is waited for: each wait completes at once.
+int CNetSession::WaitForLoaded() {
+    m_StartPhase = 2;
+    return 1;
+}
+int CNetSession::WaitForReady() {
+    m_StartPhase = 4;
+    return 1;
+}
 void CNetSession::CloseWaitingDialog() { m_hWaitingDialog = nullptr; }
 void CNetSession::CloseStatusDialogs() {}
 void CNetSession::RefreshStartWaits() {}

@@ -224,7 +224,9 @@ public:
     /// Host, once nobody is awaited: the seed and the four set-ups to everyone (message 9).
     void StartNetworkGame();
     void SeedGame();
-    void ApplyPlayerSetup(const GameSetup& setup);
+    /// The agreed set-up to the city's gangs: the local gang, each gang's colour, the computer's
+    /// gangs; the set-up's four records are put in gang order.
+    void ApplyPlayerSetup(GameSetup& setup);
     void FormatPlayerNames();
     /// The gangs nobody leads become the computer's, their leaders named by initial and surname.
     void NameComputerGangs();
@@ -374,6 +376,8 @@ private:
     void Pump();
     /// Entry i of the session list becomes the selected session, its name the joined name.
     void SelectSession(int i);
+    /// The last entry of the session list that names a session `name`; -1 when none.
+    int FindSessionNamed(const std::string& name);
     /// Empties the session list; the selected session was one of its entries.
     void ClearSessionList();
     /// The local player in the session just opened (1); on failure the session is closed again.

@@ -35,6 +35,16 @@ void CNetSession::SelectSession(int i) {
     m_JoinedSessionName = name.data();
 }
 
+int CNetSession::FindSessionNamed(const std::string& name) {
+    int found = -1;
+    for (int i = 0; i < m_SessionList.Count(); ++i) {
+        std::vector<char> listed(static_cast<size_t>(CNameValueList::GetNameLength(&m_SessionList, i)) + 1);
+        CNameValueList::CopyName(&m_SessionList, listed.data(), i);
+        if (name == listed.data() && CNameValueList::GetValue(&m_SessionList, i)) found = i;
+    }
+    return found;
+}
+
 std::string CNetSession::OwnPlayerName() const {
     if (!g_pFrontEnd) return m_LobbyPlayerName.substr(0, kMaxPlayerName);
     const PlayerSetup& own = g_pFrontEnd->Leader();

@@ -26,6 +26,7 @@ int CNetSession::RefreshPlayers() {
         r = m_pDirectPlay->enumPlayers(nullptr, players);
     else if (m_pDirectPlay && m_pSelectedSession)
         r = m_pDirectPlay->enumPlayers(m_pSelectedSession, players);
+    if (!CheckDirectPlayResult(r)) players.clear();
     for (const host::NetPlayerInfo& p : players) {
         auto free = std::find_if(std::begin(m_Slots), std::end(m_Slots), [](auto& s) { return s.m_Name.empty() && !s.m_Id; });
         if (free == std::end(m_Slots) || p.id == 0) continue;
@@ -72,7 +73,11 @@ void CNetSession::BroadcastSlotTable() {
     for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
     for (const PlayerSlot& s : m_Slots)
         if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
-    RefreshMultiplayerPage();
+    if (g_pFrontEnd && g_pFrontEnd->Page() == 12) {
+        SendMultiplayerOptions();
+        FillPlayerList();
+        RefreshMultiplayerPage();
+    }
     UpdateChatRecipients();
 }
 

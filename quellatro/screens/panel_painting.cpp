@@ -372,18 +372,20 @@ void CGameScreen::PaintMapButtons(const char* view, const char* flags, const cha
 }
 
 void CGameScreen::PaintMapLights(const char* view, const char* flags, bool overview) {
-    // The map window's answer: its view flags, and for the overview map whether fit mode is on.
-    uint32_t message[2] = {overview ? (1u << 14) | (1u << 27) : 1u << 14, 0};
+    // The map window's answer: its view flags, and for the overview map whether frame-placing
+    // (fit) mode is on.
+    CViewFlagMessage message;
+    message.m_Op = overview ? kViewReportFlags | kOverviewReportFramePlacing : kViewReportFlags;
     auto* map = dynamic_cast<CMapWindowBase*>(overview ? m_pOverviewMap : m_pSmallMap);
     if (map) {
-        map->SetViewFlags(message);
-        m_dwMapViewFlags = message[1];
+        map->SetViewFlags(&message);
+        m_dwMapViewFlags = message.m_Bits;
     }
-    const uint32_t viewFlags = map ? message[1] : m_dwMapViewFlags;
+    const uint32_t viewFlags = map ? message.m_Bits : m_dwMapViewFlags;
     const ScreenLayout& t = Layout(kLayoutMap);
     const ScreenSpriteElement& light = t.Sprite("Map light");
     const ScreenButtonRow& top = t.Row(view);
-    const bool lit[3] = {overview, overview ? (message[0] & (1u << 25)) != 0 : true, m_bCentreHighlight != 0};
+    const bool lit[3] = {overview, overview ? (message.m_Op & kOverviewFramePlacingOn) != 0 : true, m_bCentreHighlight != 0};
     for (int i = 0; i < 3; ++i)
         if (lit[i]) DrawAtRowPosition(top, light, i);
     const ScreenButtonRow& column = t.Row(flags);

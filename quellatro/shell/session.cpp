@@ -40,7 +40,7 @@ CConstructionSound* g_pConstructionSound = nullptr;
 
 bool IsNetworkGame() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
 
-void ApplyPlayerSetup(const GameSetup& setup) {
+void ApplyPlayerSetup(GameSetup& setup) {
     SessionTrace("ApplyPlayerSetup");
     if (g_pNetSession) g_pNetSession->ApplyPlayerSetup(setup);
 }

@@ -152,8 +152,10 @@ void EnterInterfaceLayer() {
     for (int i = 0; i < kMaxGameWindows; ++i) {
         const GameWindowSlot& e = s.table[i];
         if (!e.window || e.layer != 0 || (e.type != 0 && e.type != 1)) continue;
-        uint32_t message[8] = {0x800000u, 0xFFFFFFFFu};
-        static_cast<CMapWindowBase*>(e.window)->SetViewFlags(message);
+        CViewFlagMessage message;
+        message.m_Op = kViewClear;
+        message.m_Bits = 0xFFFFFFFFu;
+        static_cast<CMapWindowBase*>(e.window)->SetViewFlags(&message);
     }
     DestroyWindowsOfType(21, 0);
     if (IsWindowTypeOpen(11)) DestroyWindowsOfType(11, 0);

@@ -247,15 +247,20 @@ TEST_F(MainMap, TheSpaceBarAndTheIconsHandTheCentreAndTheViewFlagsToTheOtherMap)
     ASSERT_GE(small, 0);
     auto* map = dynamic_cast<CMapWindowBase*>(GetWindowAt(small));
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->m_ViewFlags, 0x1u | 0x8u | 0x100u | 0x400u) << "set without the three, then toggled on";
-    EXPECT_NEAR(map->m_CentreX, 6000, 4);
-    EXPECT_NEAR(map->m_CentreY, 7000, 4);
+    // Set without the three, then toggled on: the member list needs a lieutenant, the gang has none.
+    EXPECT_EQ(map->m_ViewFlags, 0x1u | 0x100u | 0x400u);
+    EXPECT_GE(map->m_nFullListIndex, 0) << "the full list opened with its flag";
+    int32_t X = 0, Y = 0;
+    map->GetScrollOffset(&X, &Y);
+    EXPECT_NEAR(X, 6000, 10);
+    EXPECT_NEAR(Y, 7000, 10);
     EXPECT_EQ(map->m_nIconStrip, 2);
     // The message back: the stored word read out.
-    uint32_t message[8] = {0x400000u, 0};
-    m_Map->SetViewFlags(message);
-    EXPECT_EQ(message[0], 1u);
-    EXPECT_EQ(message[1], 0x1u | 0x8u | 0x100u | 0x400u);
+    CViewFlagMessage message;
+    message.m_Op = kViewReportAll;
+    m_Map->SetViewFlags(&message);
+    EXPECT_EQ(message.m_Op, 1u);
+    EXPECT_EQ(message.m_Bits, 0x1u | 0x8u | 0x100u | 0x400u);
 }
 
 }  // namespace

@@ -52,8 +52,14 @@ public:
         ++closes;
         return host::NetResult::Ok;
     }
-    host::NetResult getSessionDesc(host::NetSessionDesc&) override { return host::NetResult::Ok; }
-    host::NetResult setSessionDesc(const host::NetSessionDesc&) override { return host::NetResult::Ok; }
+    host::NetResult getSessionDesc(host::NetSessionDesc& d) override {
+        d = desc;
+        return host::NetResult::Ok;
+    }
+    host::NetResult setSessionDesc(const host::NetSessionDesc& d) override {
+        desc = d;
+        return host::NetResult::Ok;
+    }
     host::NetResult createPlayer(std::string_view name, std::shared_ptr<host::Event>, host::NetPlayerId& id) override {
         createdNames.emplace_back(name);
         id = createResult == host::NetResult::Ok ? createId : 0;
@@ -118,6 +124,7 @@ public:
     host::NetResult addressResult = host::NetResult::Ok;  // Ok: the size query, then the address
     host::NetPlayerId createId = 0;
     std::vector<host::NetSessionDesc> sessions;
+    host::NetSessionDesc desc;  ///< the open session's description
     std::vector<std::vector<uint8_t>> connections;
     std::vector<std::pair<host::NetOpen, host::NetSessionDesc>> opens;
     std::vector<std::string> createdNames;

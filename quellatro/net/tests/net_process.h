@@ -95,6 +95,15 @@ inline uint16_t RandomPort() {
     return static_cast<uint16_t>(20000 + gen() % 40000);
 }
 
+/// Hosts on the first of a few random ports that is free; 0 when none was.
+inline uint16_t HostOnSomePort(Machine& m, const char* name) {
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t p = RandomPort();
+        if (m.Host(p, name)) return p;
+    }
+    return 0;
+}
+
 inline uint16_t EnvPort() { return static_cast<uint16_t>(std::atoi(std::getenv("NET_TEST_PORT"))); }
 
 #define CHILD_CHECK(cond, code)                                              \

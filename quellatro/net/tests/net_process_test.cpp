@@ -70,11 +70,7 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
 
 TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
     Machine host;
-    uint16_t port = 0;
-    for (int i = 0; i < 5 && !port; ++i) {
-        const uint16_t p = RandomPort();
-        if (host.Host(p, "Hanna")) port = p;
-    }
+    const uint16_t port = HostOnSomePort(host, "Hanna");
     ASSERT_NE(port, 0);
     CNetSession& n = *host.net;
     host::NetFaults faults;

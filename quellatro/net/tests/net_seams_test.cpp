@@ -1,5 +1,4 @@
-// The parts of network play that are built later, as the session keeps them for now: the seed
-// the world keeps and the week's start and end handshake; the computer-gang flags.
+// The seed the world keeps, the week's start and end handshake, and the computer-gang flags.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,7 +64,9 @@ TEST(NetSeamsTest, TheNetworkWeekStartsFromPhaseZeroAndTheWeekEndRestartsTheHand
     EXPECT_EQ(session.m_StartPhase, 1);
     EXPECT_TRUE(session.m_CommandQueue.empty() && session.m_ReceivedCommands.empty()) << "waiting commands are dropped";
     EXPECT_EQ(session.StepStartPhase(), 1);
-    EXPECT_EQ(session.m_StartPhase, 4);
+    EXPECT_EQ(session.m_StartPhase, 2) << "every machine has loaded";
+    EXPECT_EQ(session.StepStartPhase(), 1);
+    EXPECT_EQ(session.m_StartPhase, 4) << "everyone is ready";
     EXPECT_EQ(world->m_WeekEnding, 1);
     g_pCity = nullptr;
 }

@@ -59,15 +59,17 @@ protected:
 
 TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
     // The maps show through the spread, and the resources' right page stays empty until a
-    // list is opened.
+    // list is opened. The overview map draws only the city's cells, which the mini world
+    // lacks, so the desk shows through it.
     const struct {
         int left, right;
         const char* name;
         bool rightPaper;
+        bool leftPaper = true;
     } pairs[] = {{11, 11, "newspaper", true},  {3, 2, "lieutenants-map", false}, {3, 5, "lieutenants-skills", true},
                  {3, 6, "lieutenants-hire", true}, {7, 7, "accountant", true}, {8, 8, "lawyer", true},
                  {10, 10, "resources", false}, {12, 12, "report", true}, {13, 13, "options", true},
-                 {14, 14, "diplomacy", true},   {2, 2, "map", false},      {4, 4, "small-map", false}};
+                 {14, 14, "diplomacy", true},   {2, 2, "map", false, false}, {4, 4, "small-map", false}};
     // The desk alone, to tell the pages from it.
     m_screen->SetPanelMode(9, 9);
     RefreshScreen();
@@ -78,7 +80,9 @@ TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.name);
         Show(p.left, p.right);
-        EXPECT_NE(Front(lx, y), deskLeft) << "the left page is on the desk";
+        if (p.leftPaper) {
+            EXPECT_NE(Front(lx, y), deskLeft) << "the left page is on the desk";
+        }
         if (p.rightPaper) {
             EXPECT_NE(Front(rx, y), deskRight) << "the right page is on the desk";
         }

@@ -9,6 +9,7 @@
 
 #include "datakit/quellatro/palette.h"
 #include "mapview/map_windows.h"
+#include "mapview/overview_map_window.h"
 #include "screens/layouts/page_source.h"
 #include "shell/shell_globals.h"
 #include "ui/placement_record.h"
@@ -224,7 +225,7 @@ TEST_F(PaintedPages, MapLightsFollowTheMapWindowsAnswer) {
     const ScreenButtonRow& view = t.Row("Map view");
     COverviewMapWindow map(0, 0, 100, 100);
     map.m_ViewFlags = 0x800 | 0x10;
-    map.m_bFitMode = 1;
+    map.m_bFramePlacing = 1;
     m_screen->m_pOverviewMap = &map;
     m_screen->m_nRosterCount = 0;
     FillBack(0);

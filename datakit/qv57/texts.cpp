@@ -126,6 +126,12 @@ std::vector<std::string> defaultTexts() {
     texts[1150] = "Randalierende Fans haben das Stadion verw\x81stet. Die Reparatur kostet";
     texts[1151] = ".";
     texts[1152] = "Das Pokalspiel bringt eine Zusatzeinnahme von";
+    texts[1231] = "Dieser Spieler ist gesperrt.";
+    texts[1233] = "Dieser Spieler ist nicht einsatzf\x84hig.";
+    texts[1234] = "Es d\x81rfen nicht mehr als drei Ausl\x84nder auf dem Platz stehen.";
+    texts[1235] = "Dieser Spieler hat schon gespielt und darf nicht wieder eingewechselt werden.";
+    texts[1236] = "Sie haben schon alle erlaubten Auswechslungen vorgenommen.";
+    texts[1237] = "Eine Aufstellung l\x84\xe1t sich nur mit elf Spielern auf dem Platz speichern.";
     texts[1270] = "Ein Teil Ihres Verm\x94gens ist bei einer Bankpleite verloren gegangen:";
     texts[1271] = " sind weg.";
     // The football pool.
@@ -236,6 +242,10 @@ std::vector<std::string> defaultTexts() {
     texts[376] = "Sporthotel Allg\x84u";
     texts[377] = "Hotel Nordseeblick";
     texts[378] = "Sportzentrum Alpenrose";
+    texts[629] = "Torwart";
+    texts[630] = "Abwehr";
+    texts[631] = "Mittelfeld";
+    texts[632] = "Sturm";
     texts[633] = "des Kapit\x84ns";
     texts[634] = "des Torwarts";
     texts[635] = "des Trainers";

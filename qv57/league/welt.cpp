@@ -200,7 +200,8 @@ int32_t Spieler_Platz_Abstand(int32_t slot, int32_t x, int32_t y) {
     const uint16_t word = Kader_Slots[slot];
     const uint16_t player = word & 0x0FFF;
     if (player >= Anzahl_Spieler) return -1;
-    if ((word & 0xC000) || (Spieler_Status[player] >> 16 & 0x1F)) return 9;
+    // Neither on the pitch nor on the bench, or absent: the worst fit.
+    if (!(word & 0xC000) || (Spieler_Status[player] >> 16 & 0x1F)) return 9;
     static const int32_t column_of[4] = {0, 3, 9, 16};
     const int32_t column = x * 19 / 350, row = y * 8 / 177;
     const uint32_t skills = Spieler_Skills[player];

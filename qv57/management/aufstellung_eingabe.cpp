@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "league/aufstellung.h"
+#include "league/standins.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/aufstellung_intern.h"
@@ -33,7 +34,8 @@ int32_t hovered = -1, hovered_opponent = -1;
 Scroll_View regler[4];
 int32_t regler_entry = -1;
 // Slider k of the panel: its screen position.
-constexpr int32_t kReglerX[4] = {210, 370, 210, 370}, kReglerY[4] = {352, 352, 372, 372};
+// Right of the hand, in two rows of two.
+constexpr int32_t kReglerX[4] = {250, 400, 250, 400}, kReglerY[4] = {352, 352, 372, 372};
 constexpr int32_t kKnopfX[8] = {0, 54, 109, 164, 219, 273, 328, 383};
 
 int32_t rahmen_farbe() { return int32_t(Colour_Table[27]); }
@@ -356,4 +358,47 @@ void Automatik_Einstellen() {
     }
     if (m < 4 && Manager_Optionen[m][0] == 0) Manager_Optionen[m][0] = 1;
     Auto_Aufstellung(uint16_t(Manager_Verein(m)), im_spiel() ? 229 : 228);
+}
+
+int32_t Aufstellung_Schritt(Button* buttons, RastPort* background) {
+    const int32_t b = buttons ? Pulldown_Select(background, buttons, 6, 0, 0) : -1;
+    if (b == 0 || b == 1) {
+        DeInit();
+        Team_Info(b == 0 ? 1 : 0, uint16_t(Manager_Verein(manager())));
+        return b + 1;
+    }
+    if (b >= 2 && b != 3) {
+        if (b == 2) Gegner_Zeigen ^= 1;
+        if (b == 4) Automatik_Einstellen();
+        if (b == 5) Raumdeckung_Zeigen ^= 1;
+        Aufstellung_Init(ScreenRP, background);
+    }
+    Regler_Pruefen();
+    int32_t click = 1, e = Eigene_Spieler_Pruefen(&click);
+    while (e >= 0 && !click && Fast_Forward_Count == 0) {
+        Poll_Input();
+        click = 1;
+        e = Eigene_Spieler_Pruefen(&click);
+    }
+    if (e >= 0 && click) {
+        if (e == Aufstellung_Auswahl) {
+            Spieler_Ziehen(e);
+        } else {
+            Spieler_Auswaehlen(e);
+            if (Raumdeckung_Zeigen) {
+                Raumdeckung_Zeichnen(e);
+                bild_aufbauen(-1, 0, 0, false);
+                feld_zeigen();
+                Spieler_Auswaehlen(e);
+            }
+            Raumdeckung_Hervorheben(e, -1);
+            Spieler_Info_Zeigen(&Aufstellung_Team, e);
+            if (gehalten(200)) Spieler_Ziehen(e);
+        }
+    }
+    if (Gegner_Zeigen)
+        while (Gegner_Pruefen() >= 0 && Fast_Forward_Count == 0) Poll_Input();
+    const int32_t f = Formation_Knopf();
+    if (f >= 0) Formation_Klick(f);
+    return 0;
 }

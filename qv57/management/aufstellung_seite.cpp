@@ -405,7 +405,7 @@ void Raumdeckung_Zeichnen(int32_t skip) {
         if (!scaled) continue;
         Blit_Scaled(B.ellipse, scaled, w, h);
         const int32_t cx = v.pos[p][0] + v.regler[p][0] - 33, cy = v.pos[p][1];
-        Blit_Transp(scaled, 0, 0, w, h, B.raum, cx - w / 2 + 13, cy - h / 2 + 26, 0);
+        Blit_Transp(scaled, 0, 0, w, h, B.raum, cx - w / 2, cy - h / 2, 0);
         Free_RP(scaled);
     }
 }
@@ -429,7 +429,7 @@ void Raumdeckung_Hervorheben(int32_t e, int32_t colour) {
         RastPort* layer = Open_Lock_RP(440, 229, 16);
         if (layer) {
             Bar(layer, 0, 0, 440, 229, 0);
-            Blit_Transp(scaled, 0, 0, w, h, layer, cx - w / 2 + 13, cy - h / 2 + 26, 0);
+            Blit_Transp(scaled, 0, 0, w, h, layer, cx - w / 2, cy - h / 2, 0);
             blend_over(layer, area, 0, 0);
             Free_RP(layer);
         }

@@ -8,6 +8,7 @@
 
 #include "league/spieldaten.h"
 
+struct Button;
 struct RastPort;
 
 /// Entry flags of a working record.
@@ -79,6 +80,10 @@ void Formation_Speichern(int32_t f);
 void Formationen_Zeichnen(RastPort* picture, int32_t x, int32_t y);
 void Automatik_Einstellen();
 void DeInit();
+/// One pass of a host's loop over the page: the six buttons ("Daten A", "Daten B", "Gegner",
+/// "Aufstellung", "Automatik", "Raumdeckung"), the sliders, the own players, the opponent's and
+/// the formation buttons. 1 or 2 when "Daten A" or "Daten B" closed the screen, else 0.
+int32_t Aufstellung_Schritt(Button* buttons, RastPort* background);
 /// The current formation 0-8 of the manager, and whether formation f (1-8) holds positions.
 int32_t Aktuelle_Formation();
 bool Formation_Definiert(int32_t f);

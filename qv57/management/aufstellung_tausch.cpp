@@ -98,7 +98,9 @@ int32_t Spieler_Tauschen(int32_t a, int32_t b, int32_t keep) {
                 Team_Taktik[Aufstellung_Verein] =
                     uint16_t((Team_Taktik[Aufstellung_Verein] & ~0xE0) | (Aufstellung_Wechsel & 7) << 5);
         }
+        // The outgoing player has left the pitch: his entry now stands at the incoming place.
         partner_loesen(m, out);
+        Aufstellung[m][in][AE::Partner] = 255;
         if (Hallenturnier_Aktiv)
             Hallen_Partner_Setzen(out, eintrag_x(Aufstellung[m][a]), eintrag_y(Aufstellung[m][a]));
     }

@@ -202,12 +202,19 @@ TEST_F(Aufstellung, DropsMarkMoveAndFillFreePlaces) {
     EXPECT_EQ(marking(8), marked);
     EXPECT_EQ(marking(3), Kein_Spieler) << "one marker per opponent";
 
+    // Onto another own entry: the two places are exchanged.
+    const uint16_t two = player(2), twelve = player(12);
+    EXPECT_TRUE(Spieler_Absetzen(2, 110, 70, 12, -1));
+    EXPECT_EQ(player(2), twelve);
+    EXPECT_EQ(player(12), two);
+
     // Free ground with the eleven complete: only the position changes.
     EXPECT_TRUE(Spieler_Absetzen(3, 250, 120, -1, -1));
     EXPECT_EQ(::Aufstellung[0][3][AE::X] | ::Aufstellung[0][3][AE::X + 1] << 8, 150);
     EXPECT_EQ(::Aufstellung[0][3][AE::Y] | ::Aufstellung[0][3][AE::Y + 1] << 8, 60);
     const uint16_t bench = player(12);
     EXPECT_TRUE(Spieler_Absetzen(12, 250, 120, -1, -1));
+    Aufstellung_Laden();
     EXPECT_EQ(player(12), bench);
 
     // An injured player of the eleven frees his place for a bench player dropped on the pitch.
@@ -267,6 +274,36 @@ TEST_F(Aufstellung, FormationsAreStoredWithElevenAndNeverOnTheFixedButtons) {
 TEST_F(Aufstellung, AutomatikGivesAFormationToAFreeLineUp) {
     Automatik_Einstellen();
     EXPECT_EQ(Manager_Optionen[0][0], 1);
+}
+
+TEST_F(Aufstellung, IndoorPartnersAreTheNearestTeamMatesAndAChangeAcrossTheElevenDissolvesThem) {
+    Hallenturnier_Aktiv = 1;
+    Spiel_Laeuft = 1;
+    auto put = [](int p, int x, int y) {
+        ::Aufstellung[0][p][AE::X] = uint8_t(x), ::Aufstellung[0][p][AE::X + 1] = uint8_t(x >> 8);
+        ::Aufstellung[0][p][AE::Y] = uint8_t(y), ::Aufstellung[0][p][AE::Y + 1] = uint8_t(y >> 8);
+    };
+    for (int p = 0; p < 24; ++p) put(p, 20 * p, 170), ::Aufstellung[0][p][AE::Partner] = 255;
+    put(2, 100, 50);
+    put(3, 125, 85);  // within 30 across and 40 down
+    put(4, 170, 50);  // too far across
+    Aufstellung_Laden();
+    Hallen_Partner_Setzen(2, 100, 50);
+    EXPECT_EQ(::Aufstellung[0][2][AE::Partner], 3);
+    EXPECT_EQ(::Aufstellung[0][3][AE::Partner], 2);
+    Hallen_Partner_Setzen(4, 170, 50);
+    EXPECT_EQ(::Aufstellung[0][4][AE::Partner], 255) << "nobody near";
+    EXPECT_EQ(::Aufstellung[0][3][AE::Partner], 2);
+    const uint16_t leaving = player(3);
+    ASSERT_EQ(Spieler_Tauschen(3, 12, 0), 1);
+    ASSERT_EQ(player(12), leaving);
+    EXPECT_EQ(::Aufstellung[0][12][AE::Partner], 255) << "the outgoing player's partnership is gone";
+    EXPECT_EQ(::Aufstellung[0][3][AE::Partner], 2) << "the incoming player pairs anew where he stands";
+    EXPECT_EQ(::Aufstellung[0][2][AE::Partner], 3);
+    Hallenturnier_Aktiv = 0;
+    ::Aufstellung[0][2][AE::Partner] = 255;
+    Hallen_Partner_Setzen(2, 100, 50);
+    EXPECT_EQ(::Aufstellung[0][2][AE::Partner], 255) << "outdoors nobody pairs";
 }
 
 }  // namespace

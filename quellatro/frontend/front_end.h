@@ -120,6 +120,8 @@ public:
     void ShowLoadGame();
     void ShowMultiplayerLoadGame();
     void ShowMultiplayer();
+    /// The multiplayer page with the session's refresh of it, its connection and its players.
+    void ShowRefreshedMultiplayer();
     /// Page 11; with reload 1 (back from the overview) the screen is cleared and the page takes
     /// its background's palette and loads the menu buttons again.
     void ShowTutorials(int32_t reload);
@@ -415,6 +417,13 @@ private:
     void BuildAdvancedPage(int32_t page);
     void ShowSwitchButton(int32_t index);
     void OnAdvancedCommand(host::Window* control);
+    /// The selected line of a list box, or -1.
+    static int32_t ListSelection(host::Window* listBox);
+    /// Removes a page's description label and forgets it.
+    void DropLabel(host::Window*& label);
+    /// The list pages' description at 64, 226 in place of the old one; the page's button to
+    /// take the selection is enabled.
+    void ShowDescription(host::Window*& label, const char* text, host::Window* button);
     void BuildLoadPage(int32_t page);
     void OnLoadCommand(host::Window* control, int notification);
     /// Page 17's "Load Game": the saved game's session resumed, the host waiting for the others.
@@ -423,6 +432,11 @@ private:
     void OnOverviewCommand(host::Window* control);
     /// Slide n of the overview: its picture (palette kept) and its narration.
     void ShowOverviewSlide(int32_t slide);
+    /// Reads an overview's table; 0 when it is missing or has no slides.
+    int32_t LoadOverview(int32_t tutorial);
+    /// Slide 0 with its own palette, the menu buttons remapped to it, its narration, page 18.
+    void ShowFirstSlide();
+    void StartNarration();
     void EndOverview();
     /// The idle step's part on pages 17 and 18.
     void IdleMultiplayerLoad();
@@ -488,6 +502,7 @@ private:
     std::vector<std::string> m_OverviewPictures;
     std::vector<std::string> m_OverviewNarrations;
     int32_t m_OverviewSlide = 0;
+    bool m_OverviewButtonsDue = false;
     int32_t m_NarrationKey = -1;
     GameSetup m_GameSetup;
     std::array<host::Window*, kMainMenuControlCount> m_MainMenu{};

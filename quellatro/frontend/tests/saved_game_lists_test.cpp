@@ -52,16 +52,6 @@ protected:
         ASSERT_TRUE(dq::writeSavedGame(m_folder.path(), {file, o, at}));
     }
     host::Window* ListBox() { return m_frontEnd->CreateListBox(64, 38, 512, 180, kMenuWhite, kMenuBlack, nullptr); }
-    static std::vector<std::string> Lines(host::Window* list) {
-        std::vector<std::string> lines;
-        const auto n = host::sendMessage(*list, host::msg::kLbGetCount, 0, 0);
-        for (intptr_t i = 0; i < n; ++i) {
-            char text[128] = {};
-            host::sendMessage(*list, host::msg::kLbGetText, static_cast<uintptr_t>(i), reinterpret_cast<intptr_t>(text));
-            lines.push_back(text);
-        }
-        return lines;
-    }
     std::vector<std::string> MultiplayerNames() {
         std::vector<std::string> names;
         for (const auto& g : m_frontEnd->MultiplayerSavedGames()) names.push_back(g.m_Name);
@@ -93,7 +83,7 @@ TEST_F(SavedGameLists, SlotsArePackedInOrderTakingTheFirstFileOfASlot) {
     host::Window* list = ListBox();
     host::sendMessage(*list, host::msg::kLbAddString, 0, reinterpret_cast<intptr_t>("kept"));
     m_frontEnd->FillSavedGameList(list);
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"kept", "[12/5/1999] - Week 3", "[12/5/1999] - Alpha",
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"kept", "[12/5/1999] - Week 3", "[12/5/1999] - Alpha",
                                                      "[12/5/1999] - .07", "[12/5/1999] - Weekly"}));
 }
 
@@ -114,7 +104,7 @@ TEST_F(SavedGameLists, NoFolderGivesEmptyLists) {
     EXPECT_TRUE(m_frontEnd->MultiplayerSavedGames().empty());
     host::Window* list = ListBox();
     m_frontEnd->FillMultiplayerSavedGameList(list);
-    EXPECT_TRUE(Lines(list).empty());
+    EXPECT_TRUE(ListLines(list).empty());
 }
 
 TEST_F(SavedGameLists, MultiplayerSavesAreListedNewestFirstWhateverTheirExtension) {
@@ -135,8 +125,8 @@ TEST_F(SavedGameLists, MultiplayerSavesAreListedNewestFirstWhateverTheirExtensio
     host::Window* list = ListBox();
     host::sendMessage(*list, host::msg::kLbAddString, 0, reinterpret_cast<intptr_t>("stale"));
     m_frontEnd->FillMultiplayerSavedGameList(list);
-    EXPECT_EQ(Lines(list).size(), 4u);
-    EXPECT_EQ(Lines(list)[0], "[12/5/1999] - Latest");
+    EXPECT_EQ(ListLines(list).size(), 4u);
+    EXPECT_EQ(ListLines(list)[0], "[12/5/1999] - Latest");
 }
 
 TEST_F(SavedGameLists, SavesOfTheSameTimeKeepTheOrderTheyWereFoundIn) {
@@ -251,7 +241,7 @@ TEST_F(SavedGameLists, DeleteAsksFirstThenRemovesTheFileAndListsTheRestAgain) {
     EXPECT_EQ(box.text, "Delete?");
     EXPECT_EQ(box.caption, "");
     EXPECT_EQ(box.buttons, host::MessageBoxButtons::YesNo);
-    EXPECT_EQ(Lines(list).size(), 3u);
+    EXPECT_EQ(ListLines(list).size(), 3u);
     EXPECT_TRUE(host::fileExists("Multiplayer Saved Games\\Week 3.011"));
 
     host::sendMessage(*list, host::msg::kLbSetCurSel, 1, 0);
@@ -259,7 +249,7 @@ TEST_F(SavedGameLists, DeleteAsksFirstThenRemovesTheFileAndListsTheRestAgain) {
     m_frontEnd->DeleteMultiplayerSavedGame(list);
     EXPECT_FALSE(host::fileExists("Multiplayer Saved Games\\Week 3.011"));
     EXPECT_EQ(MultiplayerNames(), (std::vector<std::string>{"Four Corners", "Old Town"}));
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"[12/5/1999] - Four Corners", "[12/5/1999] - Old Town"}));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"[12/5/1999] - Four Corners", "[12/5/1999] - Old Town"}));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "datakit/quellatro/front_end_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <chrono>
 #include <random>
 
 #include "datakit/audio.h"
@@ -35,8 +33,10 @@ GameOptions Options(uint8_t type, uint8_t economy, uint8_t opponents) {
 }
 
 bool SetWriteTime(const std::filesystem::path& file, int64_t seconds) {
-    struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
-    return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+    std::error_code ec;
+    std::filesystem::last_write_time(
+        file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{seconds}}), ec);
+    return !ec;
 }
 
 }  // namespace

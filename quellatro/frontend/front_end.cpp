@@ -60,6 +60,7 @@ CFrontEnd::CFrontEnd(void* instance) : m_hInstance(instance) {
 }
 
 CFrontEnd::~CFrontEnd() {
+    StopNarration();
     m_pBackground.reset();
     ClearElements();
     m_pLargeFont.reset();
@@ -232,6 +233,10 @@ int32_t CFrontEnd::Idle(GameSetup& out) {
             m_FadeInPending = false;
         }
     }
+    // 2. Page 17: the start once nobody is awaited any more.
+    if (m_Page == 17) IdleMultiplayerLoad();
+    // 3. Page 18: the buttons once the slide's narration has ended.
+    if (m_Page == 18) IdleOverview();
     // 4. The host's start of a network game ends the front end.
     if (g_pNetSession && g_pNetSession->Poll() == 1) {
         m_GameSetup.m_Options = m_MultiplayerOptions;
@@ -287,6 +292,16 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
         case 9:
         case 16:
             if (notification == 0) OnAdvancedCommand(control);
+            break;
+        case 10:
+        case 17:
+            OnLoadCommand(control, notification);
+            break;
+        case 11:
+            OnTutorialCommand(control, notification);
+            break;
+        case 18:
+            if (notification == 0) OnOverviewCommand(control);
             break;
         default:
             break;

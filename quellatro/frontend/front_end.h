@@ -17,6 +17,7 @@
 #include "host/display.h"
 #include "host/gdi.h"
 #include "host/geometry.h"
+#include "host/sysinfo.h"
 #include "host/window.h"
 
 namespace host {
@@ -115,9 +116,20 @@ public:
     /// The four switches and the mouse reversal, kept when the advanced options open.
     void BackupStartupSwitches();
     void RestoreStartupSwitches();
+    /// Pages 10 and 17, the single-player and multiplayer saved games.
     void ShowLoadGame();
+    void ShowMultiplayerLoadGame();
     void ShowMultiplayer();
+    /// The multiplayer page with the session's refresh of it, its connection and its players.
+    void ShowRefreshedMultiplayer();
+    /// Page 11; with reload 1 (back from the overview) the screen is cleared and the page takes
+    /// its background's palette and loads the menu buttons again.
     void ShowTutorials(int32_t reload);
+    /// Page 18: the slides of the tutorial at a list position (0 = first), from
+    /// Tutorials\Tutorial<position + 1>.txt; a missing table leaves the page as it is.
+    void StartOverview(int32_t tutorial);
+    /// The session of the chosen multiplayer scenario resumed from its file; the session's result.
+    int32_t LoadScenarioSession();
     void ShowScenarios();
     /// Pages 2 (places one to three) and 3 (four to eleven) of the hall of fame; the three
     /// buttons of the view shown again; the question before "Clear" resets the file.
@@ -259,8 +271,31 @@ public:
     enum HallOfFameControl { kHallOfFameMove, kHallOfFameClear, kHallOfFameExit, kHallOfFameQuestion,
                              kHallOfFameYes, kHallOfFameNo, kHallOfFameControlCount };
     host::Window* HallOfFameControlWindow(int index) const;
+    /// The saved games on disk: slots 1 to 12 of "Saved Games" packed in slot order, and every
+    /// .011 and .012 file of "Multiplayer Saved Games", newest first.
     void ScanSavedGames();
     void ScanMultiplayerSavedGames();
+    /// One "[date] - name" line per saved game at the end of the list box; the multiplayer
+    /// form empties the list box first.
+    void FillSavedGameList(host::Window* listBox);
+    void FillMultiplayerSavedGameList(host::Window* listBox);
+    /// Reads the options of the saved game at a list position into the options (or the
+    /// multiplayer options) and describes them; empty when the file holds none.
+    void DescribeSavedGame(int32_t position, std::string& text);
+    void DescribeMultiplayerSavedGame(int32_t position, std::string& text);
+    /// The saved games found, by list position.
+    struct SavedGame {
+        std::string m_Date;
+        std::string m_Name;
+        std::string m_FileName;
+        host::SystemTime m_Time;  // multiplayer saved games only
+    };
+    const std::array<SavedGame, 12>& SavedGames() const { return m_SavedGames; }
+    const std::array<uint8_t, 12>& SlotPresent() const { return m_SlotPresent; }
+    int32_t AutoSavePosition() const { return m_AutoSavePosition; }
+    const std::vector<SavedGame>& MultiplayerSavedGames() const { return m_MultiplayerSavedGames; }
+    int32_t ConnectionsAwaited() const { return m_ConnectionsAwaited; }
+    void SetConnectionsAwaited(int32_t count) { m_ConnectionsAwaited = count; }
     void LoadScenarioList();
     void LoadMultiplayerScenarioList();
     void LoadTutorialList();
@@ -331,6 +366,19 @@ public:
     host::Window* SwitchButton(int index) const;
     /// The goal text of a short-game page, or null.
     host::Window* GoalLabel() const { return m_GoalLabel; }
+    /// The controls of pages 10 and 17, of page 11 and of the overview (null while a narration
+    /// plays).
+    enum LoadControl { kLoadGameButton, kLoadCancel, kLoadList, kLoadControlCount };
+    host::Window* LoadControlWindow(int index) const;
+    host::Window* LoadDescriptionLabel() const { return m_LoadDescriptionLabel; }
+    enum TutorialControl { kLoadTutorial, kTutorialCancel, kTutorialList, kTutorialOverview, kTutorialControlCount };
+    host::Window* TutorialControlWindow(int index) const;
+    host::Window* TutorialDescriptionLabel() const { return m_TutorialDescriptionLabel; }
+    enum OverviewControl { kOverviewPrevious, kOverviewCancel, kOverviewNext, kOverviewControlCount };
+    host::Window* OverviewControlWindow(int index) const;
+    int32_t OverviewSlide() const { return m_OverviewSlide; }
+    int32_t OverviewSlideCount() const { return static_cast<int32_t>(m_OverviewPictures.size()); }
+    int32_t NarrationKey() const { return m_NarrationKey; }
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
@@ -369,6 +417,31 @@ private:
     void BuildAdvancedPage(int32_t page);
     void ShowSwitchButton(int32_t index);
     void OnAdvancedCommand(host::Window* control);
+    /// The selected line of a list box, or -1.
+    static int32_t ListSelection(host::Window* listBox);
+    /// Removes a page's description label and forgets it.
+    void DropLabel(host::Window*& label);
+    /// The list pages' description at 64, 226 in place of the old one; the page's button to
+    /// take the selection is enabled.
+    void ShowDescription(host::Window*& label, const char* text, host::Window* button);
+    void BuildLoadPage(int32_t page);
+    void OnLoadCommand(host::Window* control, int notification);
+    /// Page 17's "Load Game": the saved game's session resumed, the host waiting for the others.
+    void ResumeMultiplayerSavedGame(int32_t position);
+    void OnTutorialCommand(host::Window* control, int notification);
+    void OnOverviewCommand(host::Window* control);
+    /// Slide n of the overview: its picture (palette kept) and its narration.
+    void ShowOverviewSlide(int32_t slide);
+    /// Reads an overview's table; 0 when it is missing or has no slides.
+    int32_t LoadOverview(int32_t tutorial);
+    /// Slide 0 with its own palette, the menu buttons remapped to it, its narration, page 18.
+    void ShowFirstSlide();
+    void StartNarration();
+    void EndOverview();
+    /// The idle step's part on pages 17 and 18.
+    void IdleMultiplayerLoad();
+    void IdleOverview();
+    void StopNarration();
     /// The lobby's part of the entry; 1 when the program was launched by a lobby.
     int32_t TakeLobbyLaunch();
     /// The two interface sheets of the current release; otherwise the update-error box.
@@ -417,8 +490,19 @@ private:
     int32_t m_SavedGameCount = 0;
     int32_t m_AutoSavePresent = 0;
     int32_t m_AutoSavePosition = 0;
-    std::array<std::string, 12> m_SavedGameFiles;
+    std::array<uint8_t, 12> m_SlotPresent{};
+    std::array<SavedGame, 12> m_SavedGames;
+    std::vector<SavedGame> m_MultiplayerSavedGames;
     int32_t m_ConnectionsAwaited = 0;
+    host::Window* m_LoadDescriptionLabel = nullptr;
+    host::Window* m_TutorialDescriptionLabel = nullptr;
+    std::array<host::Window*, kLoadControlCount> m_LoadPage{};
+    std::array<host::Window*, kTutorialControlCount> m_TutorialPage{};
+    std::array<host::Window*, kOverviewControlCount> m_OverviewButtons{};
+    std::vector<std::string> m_OverviewPictures;
+    std::vector<std::string> m_OverviewNarrations;
+    int32_t m_OverviewSlide = 0;
+    bool m_OverviewButtonsDue = false;
     int32_t m_NarrationKey = -1;
     GameSetup m_GameSetup;
     std::array<host::Window*, kMainMenuControlCount> m_MainMenu{};
@@ -465,6 +549,14 @@ int32_t PreviousMaleHead(int32_t head);
 extern int32_t DrawAlternation;
 /// The hall-of-fame slot (0..10) the local player's leader last got, or -1.
 extern int32_t HallOfFameHighlight;
+
+/// 1 when time a is later than b, -1 when earlier, 0 when equal, by year, month, day, hour,
+/// minute and second (the day of the week and the milliseconds do not count).
+int32_t CompareSaveTimes(const host::SystemTime& a, const host::SystemTime& b);
+/// Cuts a text at its last dot; a dot that opens the text does not count.
+void StripExtension(char* text);
+/// A sum of money as the game writes it ("$250,000").
+std::string MoneyText(int32_t amount);
 
 /// The options summary of pages 4 and 6: the game type's sentence, then resolution, economy and
 /// opponents on lines of their own.

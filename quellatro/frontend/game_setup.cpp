@@ -52,6 +52,12 @@ void GameSetup::FreeTexts() {
     m_pDescription = nullptr;
 }
 
+char* GameSetup::HeapText(const std::string& text) {
+    char* p = static_cast<char*>(std::malloc(text.size() + 1));
+    if (p) std::memcpy(p, text.c_str(), text.size() + 1);
+    return p;
+}
+
 void GameSetup::DestroyPlayers(GameSetup* setup) {
     if (!setup) return;
     for (PlayerSetup& player : setup->m_Players) player.m_Details.FreeStrings();

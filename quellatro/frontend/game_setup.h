@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "map/entity.h"
 
@@ -60,6 +61,8 @@ struct GameSetup {
 
     /// Frees and clears the two heap texts.
     void FreeTexts();
+    /// A heap copy of a text (malloc), as the file name and description are held.
+    static char* HeapText(const std::string& text);
     /// Frees the texts of the four players' person details.
     static void DestroyPlayers(GameSetup* setup);
 };

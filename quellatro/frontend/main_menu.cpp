@@ -74,7 +74,7 @@ void CFrontEnd::OnMainMenuCommand(host::Window* control) {
             break;
         case kContinue: {
             m_GameSetup.FreeTexts();
-            const std::string& autoSave = m_SavedGameFiles[static_cast<size_t>(m_AutoSavePosition)];
+            const std::string& autoSave = m_SavedGames[static_cast<size_t>(m_AutoSavePosition)].m_FileName;
             const size_t n = std::strlen("Saved Games") + 1 + autoSave.size() + 1;
             m_GameSetup.m_pFileName = static_cast<char*>(std::malloc(n));
             if (m_GameSetup.m_pFileName)

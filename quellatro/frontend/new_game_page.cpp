@@ -95,6 +95,17 @@ void CFrontEnd::ShowLeaderName(int32_t x, int32_t y) {
     CreateCentredLabel(line, x, y, 640 - 2 * x, 20, kMenuWhite, kNoColour, m_pLargeFont.get());
 }
 
+std::string MoneyText(int32_t amount) {
+    // The amount is written right-aligned, at the end of the buffer.
+    char money[32];
+    std::memset(money, ' ', sizeof money);
+    int32_t size = sizeof money;
+    FormatMoney(money, amount, &size);
+    const char* m = money;
+    while (*m == ' ') ++m;
+    return m;
+}
+
 namespace {
 
 std::string SummaryText(const GameOptions& o, bool multiplayer) {
@@ -109,20 +120,12 @@ std::string SummaryText(const GameOptions& o, bool multiplayer) {
                           "blocks.",
                           o.m_TerritoryGoal);
             break;
-        case 2: {
-            // The amount is written right-aligned, at the end of the buffer.
-            char money[32];
-            std::memset(money, ' ', sizeof money);
-            int32_t size = sizeof money;
-            FormatMoney(money, o.m_WealthGoal, &size);
-            const char* m = money;
-            while (*m == ' ') ++m;
+        case 2:
             std::snprintf(text, sizeof text,
                           "You are about to play a short game. The winner will be the first Gang Leader to possess %s "
                           "of assets.",
-                          m);
+                          MoneyText(o.m_WealthGoal).c_str());
             break;
-        }
         default:
             std::snprintf(text, sizeof text,
                           "You are about to play a short game. The winner will be the most powerful Gang Leader after "

@@ -169,13 +169,16 @@ void CFrontEnd::OptionsPageDone(int32_t send) {
         ShowNewGame();
         return;
     }
+    ShowRefreshedMultiplayer();
+    if (send && g_pNetSession && g_pNetSession->m_bHost) g_pNetSession->SendMultiplayerOptions();
+}
+
+void CFrontEnd::ShowRefreshedMultiplayer() {
     ShowMultiplayer();
-    if (g_pNetSession) {
-        g_pNetSession->RefreshMultiplayerPage();
-        g_pNetSession->SelectConnectionInList();
-        g_pNetSession->FillPlayerList();
-        if (send && g_pNetSession->m_bHost) g_pNetSession->SendMultiplayerOptions();
-    }
+    if (!g_pNetSession) return;
+    g_pNetSession->RefreshMultiplayerPage();
+    g_pNetSession->SelectConnectionInList();
+    g_pNetSession->FillPlayerList();
 }
 
 void CFrontEnd::OnOptionsCommand(host::Window* control) {

@@ -9,17 +9,13 @@
 #include "frontend/front_end.h"
 #include "frontend/option_values.h"
 #include "host/controls.h"
+#include "host/dialog.h"
+#include "net/net_session.h"
 
 namespace {
 
 // The reading buffer of one field.
 constexpr size_t kFieldSize = 1004;
-
-char* HeapCopy(const std::string& text) {
-    char* p = static_cast<char*>(std::malloc(text.size() + 1));
-    if (p) std::memcpy(p, text.c_str(), text.size() + 1);
-    return p;
-}
 
 // The description runs from the field opening with "[" to the first field holding "]": each
 // field loses an opening "[", one that then ends with "]" loses it, the others are followed by
@@ -88,8 +84,8 @@ void CFrontEnd::FillTutorialList(host::Window* listBox) { FillList(m_Tutorials, 
 
 void CFrontEnd::ChooseGameFile(const char* folder, const ScenarioEntry& entry) {
     m_GameSetup.FreeTexts();
-    m_GameSetup.m_pFileName = HeapCopy(std::string(folder) + "\\" + entry.m_FileName);
-    m_GameSetup.m_pDescription = HeapCopy(entry.m_Description);
+    m_GameSetup.m_pFileName = GameSetup::HeapText(std::string(folder) + "\\" + entry.m_FileName);
+    m_GameSetup.m_pDescription = GameSetup::HeapText(entry.m_Description);
 }
 
 void CFrontEnd::SelectMultiplayerScenario(int32_t index) {
@@ -101,7 +97,29 @@ void CFrontEnd::SelectMultiplayerScenario(int32_t index) {
     ChooseGameFile("Multiplayer Scenarios", m_MultiplayerScenarios[static_cast<size_t>(index)]);
 }
 
+int32_t CFrontEnd::LoadScenarioSession() {
+    host::setCursor(host::CursorShape::Wait);
+    const int32_t result = g_pNetSession ? g_pNetSession->ResumeSession(m_GameSetup.m_pFileName) : 0;
+    host::setCursor(host::CursorShape::Arrow);
+    return result;
+}
+
 // ---- pages 7 and 14 ----
+
+int32_t CFrontEnd::ListSelection(host::Window* listBox) {
+    return listBox ? static_cast<int32_t>(host::sendMessage(*listBox, host::msg::kLbGetCurSel, 0, 0)) : -1;
+}
+
+void CFrontEnd::DropLabel(host::Window*& label) {
+    if (label) DestroyElement(reinterpret_cast<uintptr_t>(label));
+    label = nullptr;
+}
+
+void CFrontEnd::ShowDescription(host::Window*& label, const char* text, host::Window* button) {
+    DropLabel(label);
+    label = CreateLabel(text, 64, 226, 512, 128, kMenuWhite, kNoColour, m_pLargeFont.get());
+    if (button) host::enableWindow(*button, true);
+}
 
 void CFrontEnd::ShowScenarios() { BuildScenarioPage(7); }
 void CFrontEnd::ShowMultiplayerScenarios() { BuildScenarioPage(14); }
@@ -134,13 +152,8 @@ void CFrontEnd::OnScenarioCommand(host::Window* control, int notification) {
     const bool multiplayer = m_Page == 14;
     const std::vector<ScenarioEntry>& list = multiplayer ? m_MultiplayerScenarios : m_Scenarios;
     host::Window* listBox = m_ScenarioPage[kScenarioList];
-    auto selection = [&]() -> int32_t {
-        return listBox ? static_cast<int32_t>(host::sendMessage(*listBox, host::msg::kLbGetCurSel, 0, 0)) : -1;
-    };
-    auto dropDescription = [&] {
-        if (m_DescriptionLabel) DestroyElement(reinterpret_cast<uintptr_t>(m_DescriptionLabel));
-        m_DescriptionLabel = nullptr;
-    };
+    auto selection = [&] { return ListSelection(listBox); };
+    auto dropDescription = [&] { DropLabel(m_DescriptionLabel); };
     auto leave = [&] {
         ClearElements();
         m_ScenarioPage.fill(nullptr);
@@ -169,10 +182,8 @@ void CFrontEnd::OnScenarioCommand(host::Window* control, int notification) {
         if (notification == 1) {
             const int32_t s = selection();
             if (s < 0 || static_cast<size_t>(s) >= list.size()) return;
-            dropDescription();
-            m_DescriptionLabel = CreateLabel(list[static_cast<size_t>(s)].m_Description.c_str(), 64, 226, 512, 128,
-                                             kMenuWhite, kNoColour, m_pLargeFont.get());
-            if (m_ScenarioPage[kLoadScenario]) host::enableWindow(*m_ScenarioPage[kLoadScenario], true);
+            ShowDescription(m_DescriptionLabel, list[static_cast<size_t>(s)].m_Description.c_str(),
+                            m_ScenarioPage[kLoadScenario]);
         } else if (notification == 2) {
             dropDescription();
             load();

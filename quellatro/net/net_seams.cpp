@@ -6,7 +6,9 @@
 
 #include "city/city.h"
 #include "foundation/random.h"
+#include "frontend/front_end.h"
 #include "frontend/game_setup.h"
+#include "host/controls.h"
 #include "host/clock.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
@@ -57,5 +59,19 @@ void CNetSession::RefreshStartWaits() {}
 void CNetSession::RefreshMultiplayerPage() {}
 void CNetSession::SelectConnectionInList() {}
 int CNetSession::FillPlayerList() { return 1; }
+// The owner stands for the dialog until it is closed.
+void CNetSession::ShowConnectionsDialog(host::Window* owner) {
+    m_hWaitingDialog = owner;
+    if (owner) host::enableWindow(*owner, false);
+}
+// The saved game's player count (the low half of the host's identity) less the players here.
+void CNetSession::UpdateConnectionsCount() {
+    const int host = m_HostId ? FindSlot(m_HostId) : -1;
+    if (host < 0 || !g_pFrontEnd) return;
+    const int32_t players = static_cast<int32_t>(m_Slots[host].m_Identity & 0xFFFF);
+    const int32_t here = static_cast<int32_t>(
+        std::count_if(std::begin(m_Slots), std::end(m_Slots), [](const PlayerSlot& s) { return s.m_Id != 0; }));
+    g_pFrontEnd->SetConnectionsAwaited(players - here);
+}
 
 void CheckDataFiles(void*) {}

@@ -133,6 +133,12 @@ public:
     void SelectConnectionInList();
     /// Refills the multiplayer page's player list; 1.
     int FillPlayerList();
+    /// The host's dialog of the connections still awaited while it resumes a saved game; the
+    /// main window is disabled while it is open.
+    void ShowConnectionsDialog(host::Window* owner);
+    /// The number of the saved game's players not connected yet, into the front end's count.
+    void UpdateConnectionsCount();
+    void CloseWaitingDialog();
     /// Host only: the front end's multiplayer options to every other player (message 30); the
     /// send result, 0 on a client.
     int SendMultiplayerOptions();
@@ -418,7 +424,6 @@ private:
     void UpdateChatRecipients();
     void OnMultiplayerOptions(const GameOptions& options);
     void RefreshWaitingDialog();
-    void CloseWaitingDialog();
     void RefreshStartWaits();
     void RefreshSessionList();
 

@@ -65,6 +65,17 @@ protected:
         ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), std::string("Saved Games\\") + name),
                                        std::vector<uint8_t>(64, 0)));
     }
+    /// The lines of a list box.
+    static std::vector<std::string> ListLines(host::Window* list) {
+        std::vector<std::string> lines;
+        const auto n = host::sendMessage(*list, host::msg::kLbGetCount, 0, 0);
+        for (intptr_t i = 0; i < n; ++i) {
+            char text[128] = {};
+            host::sendMessage(*list, host::msg::kLbGetText, static_cast<uintptr_t>(i), reinterpret_cast<intptr_t>(text));
+            lines.push_back(text);
+        }
+        return lines;
+    }
     CNetSession& Net() {
         if (!m_net) {
             m_net = std::make_unique<CNetSession>(nullptr);

@@ -208,8 +208,8 @@ TEST_F(FrontEndMachine, EveryEntryOpensItsPageOrTheMainMenu) {
         HallOfFameHighlight = 7;
         Enter(entry);
         EXPECT_EQ(m_frontEnd->Entry(), entry);
-        const int page = entry == 1 ? 7 : entry == 2 || entry == 3 ? entry : 1;
-        EXPECT_EQ(m_frontEnd->Page(), page) << "the scenarios, the hall of fame, or the main menu where no page is yet";
+        const int page = entry == 1 ? 7 : entry == 2 || entry == 3 ? entry : entry == 6 ? 11 : 1;
+        EXPECT_EQ(m_frontEnd->Page(), page) << "the scenarios, the hall of fame, the tutorials or the main menu";
         EXPECT_EQ(HallOfFameHighlight, entry == 2 || entry == 3 ? 7 : -1) << "kept only for the hall of fame";
     }
     HallOfFameHighlight = -1;

@@ -27,6 +27,7 @@
 #include "shell/shell_globals.h"
 #include "shell/system_startup.h"
 #include "spine_fixture.h"
+#include "datakit/quellatro/front_end_files.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ uint8_t g_EndCode = 1;
 uint8_t g_ReturnPage = 0;
 int g_Sessions = 0;
 uint16_t g_SessionWidth = 0, g_SessionHeight = 0;
+std::string g_SessionFile;
 int FakeSession() {
     ++g_Sessions;
+    g_SessionFile = g_GameSetup.m_pFileName ? g_GameSetup.m_pFileName : "";
     g_SessionWidth = ScreenWidth;
     g_SessionHeight = ScreenHeight;
     g_pCity = new city();
@@ -522,7 +525,8 @@ TEST_F(Spine, AltF4ClosesTheProgramFromTheFrontEnd) {
 
 // The front end's buttons, clicked by the mouse: Quit ends the program; New Game and then
 // Start Game play a game, which comes back to the front end; the leader's details and the game
-// options pages lead back to the new game and the main menu.
+// options pages lead back to the new game and the main menu; the tutorial page goes back to the
+// main menu; a saved game chosen on the load page is played.
 TEST_F(Spine, TheFrontEndTakesClicks) {
     using Target = std::function<host::Window*()>;
     const Target quit = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kQuit); };
@@ -537,8 +541,19 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
     const Target advancedOk = [] { return g_pFrontEnd->AdvancedControlWindow(CFrontEnd::kAdvancedOk); };
     const Target optionsOk = [] { return g_pFrontEnd->OptionsControlWindow(CFrontEnd::kOptionsOk); };
     const Target back = [] { return g_pFrontEnd->NewGameButton(CFrontEnd::kCancelNewGame); };
+    const Target tutorial = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kTutorial); };
+    const Target tutorialCancel = [] { return g_pFrontEnd->TutorialControlWindow(CFrontEnd::kTutorialCancel); };
+    const Target loadGame = [] { return g_pFrontEnd->MainMenuButton(CFrontEnd::kLoadGame); };
+    const Target saves = [] { return g_pFrontEnd->LoadControlWindow(CFrontEnd::kLoadList); };
+    const Target load = [] { return g_pFrontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton); };
+    // A click in the middle of a control, or on the first line of a list.
+    struct Click {
+        Click(Target t, bool line = false) : target(std::move(t)), firstLine(line) {}
+        Target target;
+        bool firstLine;
+    };
     struct Case {
-        std::vector<Target> clicks;
+        std::vector<Click> clicks;
         std::vector<int32_t> tail;
         bool lastAfterGame;  // the last click waits for the game's end
     };
@@ -550,7 +565,10 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
         {{newGame, details, detailsOk, options, shortGame, shortOk, advanced, advancedOk, optionsOk, back, quit},
          {7, 13},
          false},
+        {{tutorial, tutorialCancel, quit}, {7, 13}, false},
+        {{loadGame, {saves, true}, load, quit}, {7, 8, 9, 10, 11, 6, 7, 13}, true},
     };
+    ASSERT_TRUE(datakit::quellatro::writeSavedGameFixtures(m_install));
     for (const Case& c : cases) {
         size_t next = 0;
         int passes7 = 0;
@@ -565,10 +583,11 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
                       }
                       if (++passes7 < 3 || next >= c.clicks.size()) return;
                       if (next + 1 == c.clicks.size() && c.lastAfterGame && g_Sessions == 0) return;
-                      host::Window* w = c.clicks[next]();
+                      host::Window* w = c.clicks[next].target();
                       if (!w) return;
                       const host::Rect r = host::windowRect(*w);
-                      host::headless::injectMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                      host::headless::injectMouseMove((r.left + r.right) / 2,
+                                                      c.clicks[next].firstLine ? r.top + 6 : (r.top + r.bottom) / 2);
                       host::headless::injectMouseButton(0, true);
                       down = true;
                       ++next;
@@ -578,6 +597,9 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
         host::headless::injectMouseButton(0, false);
         ASSERT_GE(states.size(), c.tail.size());
         EXPECT_EQ(std::vector<int32_t>(states.end() - static_cast<long>(c.tail.size()), states.end()), c.tail);
+        if (&c == &cases[4]) {
+            EXPECT_EQ(g_SessionFile, "Saved Games\\Week 3.02") << "the first saved game, loaded";
+        }
         g_Sessions = 0;
     }
 }

@@ -1,0 +1,354 @@
+// The load pages (10 and 17), the tutorial page (11) and the tutorial overview (18) on the
+// headless screen, with saved games written by the program's chunk-file code and a narration
+// heard through the headless mixer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "datakit/quellatro/front_end_files.h"
+#include "datakit/quellatro/menu_lists.h"
+#include "front_end_machine.h"
+#include "host/clock.h"
+#include "host/files.h"
+#include "host/sound.h"
+#include "net/tests/net_fake.h"
+#include "shell/direct_sound.h"
+
+namespace fe_test {
+namespace {
+
+namespace dq = datakit::quellatro;
+
+class LoadPages : public FrontEndMachine {
+protected:
+    void SetUp() override {
+        FrontEndMachine::SetUp();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    void TearDown() override {
+        // The set-up's texts are the application's once chosen; here the test frees them.
+        if (m_frontEnd) m_frontEnd->Setup().FreeTexts();
+        m_frontEnd.reset();
+        g_pDirectSound = nullptr;
+        m_sound.reset();
+        host::setHeadlessAudioCapture(false);
+        unsetenv("TZ");
+        tzset();
+        FrontEndMachine::TearDown();
+    }
+    void WriteSaves() { ASSERT_TRUE(dq::writeSavedGameFixtures(m_folder.path())); }
+    void WriteTutorials() {
+        ASSERT_TRUE(dq::writeScenarioTable(datakit::installPath(m_folder.path(), "Data\\Tutorial.txt"),
+                                           dq::defaultTutorials()));
+    }
+    void Sound() {
+        host::setHeadlessAudioCapture(true);
+        host::takeHeadlessAudio();
+        m_sound = std::make_unique<CDirectSound>();
+        ASSERT_EQ(m_sound->Enable(nullptr, 1), 1);
+        g_pDirectSound = m_sound.get();
+    }
+    /// Selects a line of a list box as a click would and tells the page.
+    void Select(host::Window* list, int line, int notification = 1) {
+        ASSERT_NE(list, nullptr);
+        host::sendMessage(*list, host::msg::kLbSetCurSel, static_cast<uintptr_t>(line), 0);
+        Send(list, notification);
+    }
+    std::string Text(host::Window* w) { return w ? host::windowTitle(*w) : "(none)"; }
+    int32_t Step() {
+        GameSetup out;
+        const int32_t kind = m_frontEnd->Idle(out);
+        Pump();
+        return kind;
+    }
+    /// Mixes sound in 10 ms steps with the idle step between, until the buttons come or the
+    /// time is up; the loudest sample heard.
+    int Listen(uint32_t ms) {
+        int loudest = 0;
+        for (uint32_t t = 0; t < ms && !m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewCancel); t += 10) {
+            host::renderHeadlessAudio(host::soundMixRate() / 100);
+            m_clock.advance(10);
+            for (int16_t s : host::takeHeadlessAudio()) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+            Step();
+        }
+        return loudest;
+    }
+    static bool HasColour(const host::PaletteEntries& p, uint8_t r, uint8_t g, uint8_t b) {
+        return std::any_of(p.begin(), p.end(),
+                           [&](const host::PaletteEntry& e) { return e.red == r && e.green == g && e.blue == b; });
+    }
+
+    host::VirtualClock m_clock;
+    std::unique_ptr<CDirectSound> m_sound;
+};
+
+TEST_F(LoadPages, LoadGameListsTheSavesAndLoadsTheChosenOneWithItsOptions) {
+    WriteSaves();
+    Enter();
+    const uint32_t registryType = Dword("DEFAULT_GAMETYPE");
+    Click(CFrontEnd::kLoadGame);
+    ASSERT_EQ(m_frontEnd->Page(), 10);
+    host::Window* list = m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList);
+    host::Window* load = m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton);
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"[12/5/1999] - Week 3", "[12/5/1999] - Alpha",
+                                                     "[12/5/1999] - .07", "[12/5/1999] - Weekly"}));
+    EXPECT_FALSE(host::isWindowEnabled(*load));
+    EXPECT_EQ(Text(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadCancel)), "Cancel");
+    Step();
+    Shot("load-game-page");
+
+    Select(list, 1);
+    EXPECT_TRUE(host::isWindowEnabled(*load));
+    EXPECT_EQ(Text(m_frontEnd->LoadDescriptionLabel()),
+              "Short game. The winner will be the first Gang Leader to possess $250,000 of assets.\nEconomy=Weak\n"
+              "Opponents=Normal");
+    EXPECT_EQ(m_frontEnd->Options().m_GameType, 2);
+    EXPECT_EQ(Dword("DEFAULT_GAMETYPE"), registryType) << "the registry keeps its options";
+    Step();
+    Shot("load-game-selected");
+
+    // Another line replaces the description; one without options shows none.
+    Select(list, 2);
+    EXPECT_EQ(Text(m_frontEnd->LoadDescriptionLabel()), "");
+    EXPECT_EQ(m_frontEnd->Options().m_GameType, 2);
+    Select(list, 0);
+    int labels = 0;
+    for (const auto& e : m_frontEnd->Elements())
+        labels += e->m_Kind <= 8 && host::windowRect(*e->Window()) == host::Rect{64, 226, 576, 354};
+    EXPECT_EQ(labels, 1);
+
+    EXPECT_EQ(Step(), kGameNone);
+    Send(load);
+    GameSetup out;
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameSaved);
+    EXPECT_STREQ(out.m_pFileName, "Saved Games\\Week 3.02");
+    EXPECT_EQ(out.m_pDescription, nullptr);
+    EXPECT_EQ(out.m_Options.m_GameType, 0) << "the set-up's options are the session start's business";
+}
+
+TEST_F(LoadPages, ADoubleClickLoadsAtOnceAndCancelGoesBackToTheMainMenu) {
+    WriteSaves();
+    Enter();
+    m_frontEnd->ShowLoadGame();
+    Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 3, 2);
+    GameSetup out;
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameSaved);
+    EXPECT_STREQ(out.m_pFileName, "Saved Games\\Weekly.012");
+    EXPECT_EQ(m_frontEnd->LoadDescriptionLabel(), nullptr);
+
+    m_frontEnd->Setup().m_Kind = kGameNone;
+    m_frontEnd->ShowLoadGame();
+    Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 0);
+    Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadCancel));
+    EXPECT_EQ(m_frontEnd->Page(), 1);
+    EXPECT_EQ(m_frontEnd->LoadDescriptionLabel(), nullptr);
+    EXPECT_NE(m_frontEnd->MainMenuButton(CFrontEnd::kLoadGame), nullptr);
+}
+
+TEST_F(LoadPages, AMultiplayerSaveThatCannotBeResumedLeavesThePageAsItWas) {
+    WriteSaves();
+    Net();
+    Enter();
+    std::strcpy(m_frontEnd->Setup().m_Players[2].m_FirstName, "Carl");
+    m_frontEnd->ShowMultiplayerLoadGame();
+    ASSERT_EQ(m_frontEnd->Page(), 17);
+    host::Window* list = m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList);
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"[12/5/1999] - Four Corners", "[12/5/1999] - Week 3",
+                                                     "[12/5/1999] - Old Town"}));
+    Select(list, 0);
+    EXPECT_EQ(Text(m_frontEnd->LoadDescriptionLabel()), "\nEconomy=Strong\nOpponents=Aggressive");
+    EXPECT_EQ(m_frontEnd->MultiplayerOptions().m_GameType, 4);
+    EXPECT_STREQ(m_frontEnd->Setup().m_Players[2].m_FirstName, "") << "the others' names come from the session";
+    Step();
+    Shot("multiplayer-load-game");
+
+    // The fixtures hold no session description.
+    Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton));
+    EXPECT_EQ(Boxes("Can't find saved game file."), 1);
+    EXPECT_EQ(m_frontEnd->Page(), 17);
+    EXPECT_STREQ(m_frontEnd->Setup().m_pFileName, "Multiplayer Saved Games\\Four Corners.012");
+    EXPECT_EQ(host::currentCursor(), host::CursorShape::Arrow);
+    EXPECT_TRUE(host::isWindowEnabled(*m_window));
+    EXPECT_EQ(Step(), kGameNone);
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 0);
+
+    // The Delete key in the list removes the selected save after the question.
+    host::headless::queueMessageBoxAnswer(host::MessageBoxAnswer::Yes);
+    host::sendMessage(*list, host::msg::kKeyDown, 46, 0);
+    Pump();
+    EXPECT_EQ(Boxes("Delete?"), 1);
+    EXPECT_FALSE(host::fileExists("Multiplayer Saved Games\\Four Corners.012"));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"[12/5/1999] - Week 3", "[12/5/1999] - Old Town"}));
+}
+
+TEST_F(LoadPages, AScenarioSessionIsResumedFromTheChosenFile) {
+    EXPECT_EQ(m_frontEnd->LoadScenarioSession(), 0) << "no session";
+    Net();
+    m_frontEnd->Setup().m_pFileName = GameSetup::HeapText("Multiplayer Scenarios\\Missing.sce");
+    EXPECT_EQ(m_frontEnd->LoadScenarioSession(), 0);
+    EXPECT_EQ(Boxes("Can't find saved game file."), 1);
+    EXPECT_EQ(host::currentCursor(), host::CursorShape::Arrow);
+}
+
+TEST_F(LoadPages, TheHostOfAResumedGameWaitsForItsPlayersThenStarts) {
+    constexpr uint32_t kHanna = 300, kCarl = 200;
+    std::vector<nettest::FakeNet*> fakes;
+    CNetSession& net = Net();
+    net.m_CreateDirectPlay = [&]() -> std::unique_ptr<host::NetSession> {
+        auto* f = new nettest::FakeNet;
+        f->createResult = host::NetResult::Ok;
+        f->createId = kHanna;
+        f->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        fakes.push_back(f);
+        return std::unique_ptr<host::NetSession>(f);
+    };
+    Enter();
+    // A game of Hanna and Carl, saved by Hanna, the host.
+    ASSERT_EQ(net.BuildConnectionList(), 1);
+    ASSERT_EQ(net.ChooseConnection(3), 1);
+    net.m_SessionName = "Chicago";
+    std::strcpy(m_frontEnd->Leader().m_FirstName, "Hanna");
+    ASSERT_EQ(net.CreateSession(), 1);
+    net.ClaimColour(0);
+    net.m_Slots[net.FindSlot(kHanna)].m_Gang = 1;
+    ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
+    ASSERT_EQ(net.SaveSessionFile("Multiplayer Saved Games\\Chicago.011"), 1);
+    m_frontEnd->ScanMultiplayerSavedGames();
+    // Back on the page, Carl is not here yet.
+    fakes.back()->players = {{kHanna, "Hanna"}};
+    m_frontEnd->ShowMultiplayerLoadGame();
+    Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 0);
+    Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton));
+    ASSERT_EQ(net.m_bResumedGame, 1);
+    EXPECT_TRUE(host::headless::messageBoxes().empty());
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 1);
+    EXPECT_FALSE(host::isWindowEnabled(*m_window));
+    EXPECT_NE(net.m_hWaitingDialog, nullptr);
+    Step();
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 1) << "still waiting";
+
+    // Carl is back: nobody is awaited, the host sends its set-up.
+    fakes.back()->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+    net.RefreshPlayers();
+    net.UpdateConnectionsCount();
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 0);
+    Step();
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 999);
+    EXPECT_TRUE(host::isWindowEnabled(*m_window));
+    EXPECT_EQ(net.m_hWaitingDialog, nullptr);
+    EXPECT_EQ(net.m_Slots[net.FindSlot(kHanna)].m_Awaiting, 0u);
+    EXPECT_FALSE(fakes.back()->of(7).empty()) << "the slot table went out";
+}
+
+TEST_F(LoadPages, TutorialPageListsDescribesAndStartsATutorialWithTheLeader) {
+    WriteTutorials();
+    RegistryWriteString(kQuellatroKey, "DEFAULT_FIRSTNAME", "Vito");
+    Enter(6);
+    ASSERT_EQ(m_frontEnd->Page(), 11);
+    host::Window* list = m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialList);
+    host::Window* load = m_frontEnd->TutorialControlWindow(CFrontEnd::kLoadTutorial);
+    EXPECT_EQ(ListLines(list), std::vector<std::string>{"Running a Gang"});
+    EXPECT_FALSE(host::isWindowEnabled(*load));
+    EXPECT_EQ(Text(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialOverview)), "Overview");
+    Select(list, 0);
+    EXPECT_TRUE(host::isWindowEnabled(*load));
+    EXPECT_EQ(Text(m_frontEnd->TutorialDescriptionLabel()), "Hire hoods, buy a business and give your first orders.");
+    Step();
+    Shot("tutorial-page");
+
+    Send(load);
+    GameSetup out;
+    ASSERT_EQ(m_frontEnd->Idle(out), kGameTutorial);
+    EXPECT_STREQ(out.m_pFileName, "Tutorials\\Tutorial1.sav");
+    EXPECT_STREQ(out.m_pDescription, "Hire hoods, buy a business and give your first orders.");
+    EXPECT_STREQ(out.m_Players[0].m_FirstName, "Vito");
+
+    m_frontEnd->Setup().m_Kind = kGameNone;
+    m_frontEnd->ShowTutorials(0);
+    Select(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialList), 0, 2);
+    EXPECT_EQ(m_frontEnd->Idle(out), kGameTutorial) << "a double click starts it";
+    m_frontEnd->Setup().m_Kind = kGameNone;
+    m_frontEnd->ShowTutorials(0);
+    Send(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialCancel));
+    EXPECT_EQ(m_frontEnd->Page(), 1);
+}
+
+TEST_F(LoadPages, OverviewShowsEachSlideAndItsButtonsOnlyAfterItsNarration) {
+    WriteTutorials();
+    ASSERT_TRUE(dq::writeTutorialOverview(m_folder.path()));
+    Sound();
+    Enter(6);
+    Step();
+    Send(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialOverview));
+    ASSERT_EQ(m_frontEnd->Page(), 18);
+    EXPECT_EQ(m_frontEnd->OverviewSlideCount(), 3);
+    EXPECT_NE(m_frontEnd->NarrationKey(), -1);
+    // Slide 0 brings its own palette: a ramp of blue.
+    EXPECT_TRUE(HasColour(m_frontEnd->PagePalette(), 50, 100, 200));
+    host::SoundBuffer* narration = m_sound->StreamBuffer(m_frontEnd->NarrationKey());
+    ASSERT_NE(narration, nullptr);
+    EXPECT_EQ(narration->frequency(), 22050u);
+    EXPECT_EQ(narration->pan(), 0);
+    EXPECT_EQ(narration->volume(), 0);
+    Step();
+    for (int b = 0; b < CFrontEnd::kOverviewControlCount; ++b) EXPECT_EQ(m_frontEnd->OverviewControlWindow(b), nullptr);
+    Shot("overview-slide-1-narrating");
+
+    EXPECT_GT(Listen(3000), 1000) << "the narration is heard";
+    EXPECT_EQ(m_frontEnd->NarrationKey(), -1);
+    EXPECT_EQ(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewPrevious), nullptr) << "none on the first slide";
+    EXPECT_EQ(Text(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewCancel)), "Cancel");
+    EXPECT_EQ(Text(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext)), "Next");
+    Step();
+    Shot("overview-slide-1");
+
+    Send(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext));
+    EXPECT_EQ(m_frontEnd->OverviewSlide(), 1);
+    EXPECT_EQ(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext), nullptr);
+    Listen(3000);
+    ASSERT_NE(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewPrevious), nullptr);
+    Send(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewPrevious));
+    EXPECT_EQ(m_frontEnd->OverviewSlide(), 0);
+    for (int slide = 0; slide < 3; ++slide) {
+        Listen(3000);
+        ASSERT_NE(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext), nullptr) << slide;
+        Send(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext));
+    }
+    // Past the last slide: the tutorial page with its own palette.
+    ASSERT_EQ(m_frontEnd->Page(), 11);
+    EXPECT_TRUE(HasColour(m_frontEnd->PagePalette(), 200, 150, 66));
+    EXPECT_NE(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialList), nullptr);
+    Step();
+    EXPECT_EQ(ShownPalette(), m_frontEnd->PagePalette());
+    Shot("tutorial-page-after-overview");
+
+    // Cancel ends it too.
+    Send(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialOverview));
+    Listen(3000);
+    Send(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewCancel));
+    EXPECT_EQ(m_frontEnd->Page(), 11);
+}
+
+TEST_F(LoadPages, WithoutAnOverviewTableTheTutorialPageStaysAndASilentSlideGetsItsButtonsAtOnce) {
+    WriteTutorials();
+    Enter(6);
+    Send(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialOverview));
+    EXPECT_EQ(m_frontEnd->Page(), 11);
+    EXPECT_NE(m_frontEnd->TutorialControlWindow(CFrontEnd::kLoadTutorial), nullptr);
+    EXPECT_EQ(m_frontEnd->Elements().size(), 5u) << "the title and the four controls";
+
+    // A table whose narration cannot be played (no sound here at all).
+    ASSERT_TRUE(datakit::writeFile(datakit::installPath(m_folder.path(), "Tutorials\\Tutorial1.txt"),
+                                   std::string("1\r\nGraphics\\Menu\\Load Game.bmp\tTutorials\\None.wav\r\n")));
+    Send(m_frontEnd->TutorialControlWindow(CFrontEnd::kTutorialOverview));
+    ASSERT_EQ(m_frontEnd->Page(), 18);
+    Step();
+    EXPECT_EQ(Text(m_frontEnd->OverviewControlWindow(CFrontEnd::kOverviewNext)), "Next");
+}
+
+}  // namespace
+}  // namespace fe_test

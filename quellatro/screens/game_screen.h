@@ -35,6 +35,8 @@ class CListBox;
 class CGangMember;
 class COrder;
 class CPerson;
+class CGangster;
+class CMapWindowBase;
 struct PlacementRecord;
 struct ScreenSpriteElement;
 
@@ -320,6 +322,80 @@ public:
     void ApplyIntelPicker();
     void ScrollIntelToPerson(CGangMember* person);
 
+    // Screen commands (screen_commands.cpp) ---------------------------------------------------
+    /// The pages whose push buttons share a pressed reference.
+    enum PressGroup {
+        kPressLists,
+        kPressStaff,
+        kPressResources,
+        kPressNews,
+        kPressGraphs,
+        kPressOptions,
+        kPressDiplomacy,
+        kPressRival,
+        kPressGroupCount
+    };
+    /// The pages by their navigation rules.
+    enum class NavPage { OverviewSpread, SmallSpread, Lieutenants, Accountant, Lawyer, Newspaper, Graphs, Options,
+                         Diplomacy, RivalList };
+    /// A push button: the click, shown pressed and remembered until the release (a disabled
+    /// one is neither).
+    void PressButton(uint8_t& state, int group);
+    /// The release rule of a page group: the command whose release action runs this frame, 0
+    /// for none (the pointer left the button, or nothing was pressed).
+    int32_t ReleasedCommand(int group);
+    /// A Yes/No question at a page element, unless `asked`; Yes runs the routine.
+    void AskQuestion(uint8_t& asked, const ScreenSpriteElement& at, const std::string& text,
+                     void (CGameScreen::*routine)());
+    /// The question text with a person's nickname and surname cut for display.
+    static std::string PersonQuestion(const char* format, CGangMember* person);
+    /// The navigation row from a page: 1 when the command was one of its ids.
+    bool Navigate(int32_t command, NavPage from);
+    /// Command 400: the click, the order ended where the page gives orders, leave state 4.
+    void BeginWeek(bool endOrder);
+    void OnOverviewMapCommand();
+    void OnSmallMapCommand();
+    void OnOverviewPanelCommand();
+    void OnSmallMapPanelCommand();
+    void UpdateMapPage();
+    /// The map window of a page (2 overview, 4 small map); null when not open.
+    CMapWindowBase* MapOfPage(int32_t mode) const;
+    /// The view-flag message to a map window.
+    void MapViewMessage(CWindow* map, uint32_t operation, uint32_t bits, CGangster* member = nullptr);
+
+    // Page handlers (lieutenant_commands.cpp, list_commands.cpp, staff_commands.cpp,
+    // resource_commands.cpp, report_commands.cpp) -----------------------------------------------
+    void OnLieutenantsCommand();
+    void UpdateLieutenantsPage();
+    void OnSkillListCommand();
+    void UpdateSkillListPage();
+    void OnHireCommand();
+    void UpdateHirePage();
+    void OnAccountantCommand();
+    void UpdateAccountantPage();
+    void OnLawyerCommand();
+    void UpdateLawyerPage();
+    void OnPlanningCommand();
+    void OnCourtPanelCommand();
+    void OnEquipmentCommand();
+    void UpdateEquipmentPage();
+    void OnEquipmentPanelCommand();
+    void UpdateEquipmentPanel();
+    void OnNewspaperCommand();
+    void UpdateNewspaperPage();
+    void OnReportCommand();
+    void UpdateReportPage();
+    void OnOptionsCommand();
+    void UpdateOptionsPage();
+    void OnDiplomacyCommand();
+    void UpdateDiplomacyPage();
+    void OnRivalListCommand();
+    void UpdateRivalList();
+
+    // Actions of the orders (through the host in a network game) --------------------------------
+    /// Ends an order being given (0) or marks the overlay as giving one (1).
+    void SetOrderDialogOpen(int32_t open);
+
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
     void AskBeginWeek();
@@ -411,7 +487,21 @@ public:
     uint8_t m_bLeftWageEdit = 0;
     int32_t m_nGangColour = 188;
 
+    /// The orders' actions that the pages started, in order, with their objects, recorded by
+    /// the orders' stand-ins until their own code runs them.
+    struct ActionCall {
+        std::string name;
+        const void* a = nullptr;
+        const void* b = nullptr;
+    };
+    std::vector<ActionCall> m_ActionCalls;
     // The per-frame step's own state.
+    /// This frame's command (the held one while the button is down).
+    int32_t m_nCommand = 0;
+    /// The state byte of each page group's push button waiting for its release.
+    uint8_t* m_apPressed[kPressGroupCount] = {};
+    /// Space swaps the maps once per press.
+    uint8_t m_bSpaceLatch = 0;
     int32_t m_nHeldCommand = 0;
     int32_t m_nPrevCommand = 0;
     uint8_t m_bPressRepeat = 0;

@@ -1,0 +1,375 @@
+// The pages' shared command rules: push buttons acting on release, questions, the navigation
+// row, the week question, the map pages' commands, and the wait window's planning steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "mapview/map_windows.h"
+#include "mapview/overview_map_window.h"
+#include "mapview/small_map_window.h"
+#include "net/net_session.h"
+#include "screens/wait_window.h"
+#include "shell/shell_globals.h"
+#include "ui/message_box.h"
+#include "ui/window_manager.h"
+#include "screen_fixture.h"
+
+namespace {
+
+void* Index(int i) { return reinterpret_cast<void*>(static_cast<intptr_t>(i)); }
+
+class Commands : public ScreenPages {
+protected:
+    void TearDown() override {
+        g_LeftButtonState = 0;
+        KeyStateTable[0x39] = 0;
+        KeyboardTaken = 0;
+        ScreenPages::TearDown();
+    }
+    /// A press of the command on the page handlers, as the frame's dispatch gives it.
+    void Press(int32_t command, void (CGameScreen::*handler)()) {
+        CGameScreen* s = m_screen;
+        s->m_nCommand = command;
+        (s->*handler)();
+        s->m_nPrevCommand = command;
+    }
+    /// A frame of a page's step with the command under the pointer and the button's state.
+    void Step(int32_t command, int down, void (CGameScreen::*step)()) {
+        CGameScreen* s = m_screen;
+        g_LeftButtonState = down;
+        s->m_nCommand = command;
+        (s->*step)();
+    }
+};
+
+TEST_F(Commands, APushButtonActsOnlyWhenPressAndReleaseFallOnIt) {
+    uint8_t state = 0;
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    EXPECT_EQ(state, 1);
+    m_screen->m_nPrevCommand = m_screen->m_nCommand = 781;
+    g_LeftButtonState = 1;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0) << "still held";
+    EXPECT_EQ(state, 1);
+    g_LeftButtonState = 0;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 781);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0) << "forgotten";
+    // Pressed, then released over another element: back to normal, no action.
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    m_screen->m_nCommand = 782;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(m_screen->m_apPressed[CGameScreen::kPressLists], nullptr);
+    // A disabled button is neither pressed nor remembered.
+    state = 2;
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(m_screen->m_apPressed[CGameScreen::kPressLists], nullptr);
+}
+
+TEST_F(Commands, AQuestionOpensOncePerPressAndYesRunsItsRoutine) {
+    uint8_t asked = 0;
+    const ScreenSpriteElement& at = m_screen->Layout(kLayoutLieutenantsLeft).Sprite("Sack");
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    const int box = m_screen->m_nQuestionBox;
+    ASSERT_GE(box, 0);
+    EXPECT_EQ(asked, 1);
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    EXPECT_EQ(m_screen->m_nQuestionBox, box) << "the asked byte stops a second box";
+    m_screen->Notify(7, Index(box), 3);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    EXPECT_NE(m_screen->m_nLeftMode, 9) << "No runs nothing";
+    asked = 0;
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    m_screen->Notify(7, Index(m_screen->m_nQuestionBox), 2);
+    EXPECT_EQ(m_screen->m_nLeftMode, 9) << "Yes runs the routine";
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+}
+
+TEST_F(Commands, QuestionNamesAreCutForDisplay) {
+    m_world.Names({"Al"}, {std::string(30, 'S')}, {std::string(30, 'N')});
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(5), 0, 0, 0);
+    const std::string q = CGameScreen::PersonQuestion("Do you really want to sack \"%s\" %s?", l);
+    EXPECT_EQ(q, "Do you really want to sack \"" + std::string(20, 'N') + "\" " + std::string(15, 'S') + "?");
+}
+
+// From each page the navigation row's ids go to their pages, through the lieutenants page where
+// a back request must return there.
+TEST_F(Commands, TheNavigationRowGoesWhereEachPageSends) {
+    using H = void (CGameScreen::*)();
+    struct Case {
+        int left, right;
+        H handler;
+        int command;
+        int newLeft, newRight, previousLeft;
+    };
+    const Case cases[] = {
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 700, 3, 2, -1},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 703, 14, 14, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 704, 11, 9, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 705, 12, 12, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 706, 2, 2, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 707, 13, 13, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 701, 7, 7, 3},
+        {4, 4, &CGameScreen::OnSmallMapCommand, 700, 3, 4, -1},
+        {4, 4, &CGameScreen::OnSmallMapCommand, 706, 4, 4, -1},
+        {2, 2, &CGameScreen::OnOverviewMapCommand, 700, 3, 2, -1},
+        {12, 12, &CGameScreen::OnReportCommand, 704, 11, 11, 12},
+        {12, 12, &CGameScreen::OnReportCommand, 705, 12, 12, -1},
+        {12, 12, &CGameScreen::OnReportCommand, 706, 2, 2, 3},
+        {13, 13, &CGameScreen::OnOptionsCommand, 707, 13, 13, -1},
+        {13, 13, &CGameScreen::OnOptionsCommand, 704, 11, 11, 13},
+        {13, 13, &CGameScreen::OnOptionsCommand, 702, 8, 8, 3},
+        {11, 9, &CGameScreen::OnNewspaperCommand, 704, 11, 9, -1},
+        {11, 9, &CGameScreen::OnNewspaperCommand, 701, 7, 7, 3},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 703, 14, 14, -1},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 702, 8, 8, 3},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 706, 2, 2, 14},
+        {14, 14, &CGameScreen::OnRivalListCommand, 703, 14, 14, -1},
+        {14, 14, &CGameScreen::OnRivalListCommand, 706, 2, 2, 3},
+        {14, 14, &CGameScreen::OnRivalListCommand, 704, 11, 11, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.right) + " " + std::to_string(c.command));
+        m_screen->SetPanelMode(3, 2);
+        m_screen->SetPanelMode(c.left, c.right);
+        const int before = m_screen->m_nPrevLeftMode;
+        Press(c.command, c.handler);
+        EXPECT_EQ(m_screen->m_nLeftMode, c.newLeft);
+        EXPECT_EQ(m_screen->m_nRightMode, c.newRight);
+        EXPECT_EQ(m_screen->m_nPrevLeftMode, c.previousLeft < 0 ? before : c.previousLeft);
+    }
+}
+
+TEST_F(Commands, TheWeekQuestionIsCentredCaptionedAndAskedAgainAfterNo) {
+    m_world.world.m_WeekNumber = 4;
+    m_world.world.m_GoalType = 3;
+    m_world.world.m_GoalWeeks = 20;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->SetPanelMode(3, 2);
+    Press(400, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nLeaveState, 4);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 3);
+    ASSERT_GE(m_screen->m_nQuestionBox, 0);
+    CWindow* box = GetWindowAt(m_screen->m_nQuestionBox);
+    ASSERT_NE(box->m_pszCaption, nullptr);
+    EXPECT_STREQ(box->m_pszCaption, "Week 5 of 20");
+    const int32_t x = box->m_nX, y = box->m_nY;
+    box->CentreOnScreen();
+    EXPECT_EQ(std::make_tuple(box->m_nX, box->m_nY), std::make_tuple(x, y)) << "centred";
+    m_screen->Notify(7, Index(m_screen->m_nQuestionBox), 3);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 3) << "No leaves the sequence idle";
+    m_world.world.m_GoalType = 0;
+    Press(400, &CGameScreen::OnLieutenantsCommand);
+    m_screen->Update();
+    ASSERT_GE(m_screen->m_nQuestionBox, 0) << "400 asks again";
+    EXPECT_STREQ(GetWindowAt(m_screen->m_nQuestionBox)->m_pszCaption, "Week 5");
+}
+
+// The map pages -----------------------------------------------------------------------------------
+
+TEST_F(Commands, OverlayCommandsToggleTheMapsBits) {
+    m_screen->SetPanelMode(2, 2);
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    const uint32_t before = map->m_ViewFlags;
+    Press(782, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0x800, (before & 0x800) ^ 0x800);
+    Press(786, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0x80, (before & 0x80) ^ 0x80);
+    Press(791, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0xFF8, 0u) << "all overlays off";
+}
+
+TEST_F(Commands, TheFittedViewIsEnteredAndLeftOnTheRightOverview) {
+    m_screen->SetPanelMode(3, 2);
+    auto* map = dynamic_cast<COverviewMapWindow*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_bFramePlacing, 0);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 1);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 0);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    Press(779, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 0) << "779 leaves it";
+}
+
+TEST_F(Commands, TheGroupOverlayShowsTheSelectedLieutenant) {
+    CLieutenant* l = m_world.Lieutenant(7);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    m_screen->m_dwMapViewFlags = 0;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_NE(map->m_ViewFlags & 8, 0u);
+    EXPECT_EQ(map->m_pSelectedMember, l);
+    m_screen->m_dwMapViewFlags = 8;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+}
+
+TEST_F(Commands, CentreOnTheBaseActsOnTheRelease) {
+    m_world.leader.m_BasePos.m_X = 60;
+    m_world.leader.m_BasePos.m_Y = 50;
+    m_screen->SetPanelMode(3, 4);
+    CWindow* map = m_screen->m_pSmallMap;
+    ASSERT_NE(map, nullptr);
+    map->CentreOn(48, 48, 4);
+    int32_t x0 = 0, y0 = 0;
+    map->GetScrollOffset(&x0, &y0);
+    Press(781, &CGameScreen::OnSmallMapPanelCommand);
+    EXPECT_EQ(m_screen->m_bCentreHighlight, 1);
+    Step(782, 0, &CGameScreen::UpdateMapPage);
+    int32_t x = 0, y = 0;
+    map->GetScrollOffset(&x, &y);
+    EXPECT_EQ(std::make_tuple(x, y), std::make_tuple(x0, y0)) << "released off the button";
+    EXPECT_EQ(m_screen->m_bCentreHighlight, 0);
+    Press(781, &CGameScreen::OnSmallMapPanelCommand);
+    Step(781, 1, &CGameScreen::UpdateMapPage);
+    Step(781, 0, &CGameScreen::UpdateMapPage);
+    map->GetScrollOffset(&x, &y);
+    EXPECT_NE(std::make_tuple(x, y), std::make_tuple(x0, y0));
+    EXPECT_NEAR(x, 60 * 96 + 48, 96);
+    EXPECT_NEAR(y, 50 * 96 + 48, 96);
+}
+
+TEST_F(Commands, SpaceSwapsTheMapsOncePerPressKeepingTheCentre) {
+    m_screen->SetPanelMode(2, 2);
+    ASSERT_NE(m_screen->m_pOverviewMap, nullptr);
+    m_screen->m_pOverviewMap->CentreOn(90 * 96, 70 * 96, 3);
+    int32_t x = 0, y = 0;
+    m_screen->m_pOverviewMap->GetScrollOffset(&x, &y);
+    KeyboardTaken = 1;
+    KeyStateTable[0x39] = 0x80;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 2) << "a text field has the keyboard";
+    KeyboardTaken = 0;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4);
+    EXPECT_EQ(m_screen->m_nRightMode, 4);
+    ASSERT_NE(m_screen->m_pSmallMap, nullptr);
+    int32_t sx = 0, sy = 0;
+    m_screen->m_pSmallMap->GetScrollOffset(&sx, &sy);
+    EXPECT_NEAR(sx, x, 96);
+    EXPECT_NEAR(sy, y, 96);
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4) << "held: once";
+    KeyStateTable[0x39] = 0;
+    m_screen->UpdateMapPage();
+    KeyStateTable[0x39] = 0x80;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 2);
+}
+
+TEST_F(Commands, APendingZoomInShowsTheSmallMapThere) {
+    m_screen->SetPanelMode(2, 2);
+    m_screen->Notify(22, Index(40 * 96), 30 * 96);
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4);
+    EXPECT_EQ(m_screen->m_nRightMode, 4);
+    EXPECT_EQ(m_screen->m_bMapNotify, 0);
+    ASSERT_NE(m_screen->m_pSmallMap, nullptr);
+    int32_t x = 0, y = 0;
+    m_screen->m_pSmallMap->GetScrollOffset(&x, &y);
+    EXPECT_NEAR(x, 40 * 96, 96);
+    EXPECT_NEAR(y, 30 * 96, 96);
+}
+
+// The wait window -------------------------------------------------------------------------------
+
+class WaitWindow : public UiScreen {
+protected:
+    void SetUp() override {
+        UiScreen::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            m_world.m_Gangs[i] = &m_gangs[i];
+            std::snprintf(m_gangs[i].m_szGangName, sizeof m_gangs[i].m_szGangName, "Gang %c", 'A' + i);
+        }
+        m_world.m_pPlayerGang = &m_gangs[0];
+        m_world.m_WeekEnding = 1;
+        g_pCity = &m_world;
+        g_pNetSession = &m_net;
+        // Outside a network game every gang but the player's is the computer's; the week's
+        // start names their leaders.
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(m_gangs[i].m_szFirstName, sizeof m_gangs[i].m_szFirstName, "Al");
+            std::snprintf(m_gangs[i].m_szSurname, sizeof m_gangs[i].m_szSurname, "%c%c", 'A' + i, 'a' + i);
+        }
+    }
+    void TearDown() override {
+        for (CGangLeader*& g : m_world.m_Gangs) g = nullptr;
+        g_pCity = nullptr;
+        g_pNetSession = nullptr;
+        UiScreen::TearDown();
+    }
+    city m_world;
+    CGangLeader m_gangs[4];
+    CNetSession m_net{nullptr};
+};
+
+TEST_F(WaitWindow, PlansOneStepAFrameAndNamesTheWaitingComputerGangs) {
+    CreateGameWindow(nullptr, 2, 0, 0, 632, 455, -1);
+    EnterInterfaceLayer();
+    const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(index, 0);
+    auto* wait = static_cast<CWaitWindow*>(GetWindowAt(index));
+    EXPECT_EQ(wait->Text(), "Waiting for computer gangs:\n\nGang B\nGang C\nGang D");
+    const char* const kTexts[10] = {
+        "\n\nGang B\nGang C\nGang D", "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
+        "\n\nA. Bb\nA. Cc\nA. Dd",    "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
+        "\n\nA. Cc\nA. Dd",          "\n\nA. Dd",               "\n",
+        "\n",
+    };
+    for (int s = 0; s < 10; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(wait->Text(), std::string("Waiting for computer gangs:") + kTexts[s]);
+        EXPECT_EQ(GetWindowLayer(), 1);
+        wait->Update();
+    }
+    EXPECT_EQ(m_gangs[0].m_TurnSteps[0], 1);
+    EXPECT_EQ(m_gangs[2].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[1].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[3].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[1].m_TurnSteps[0], 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_world.m_AiEconomies[i].m_Turns, 1);
+        EXPECT_EQ(m_world.m_AiEconomies[i].m_pGang, &m_gangs[i]);
+    }
+    EXPECT_EQ(wait->m_bDone, 1);
+    EXPECT_EQ(GetWindowLayer(), 0);
+    EXPECT_EQ(wait->m_bCloseRequest, 1);
+    EXPECT_EQ(m_world.m_WeekEnding, 0);
+}
+
+TEST_F(WaitWindow, AGangOutOfTheGameIsNotListedAndAnEndedGameOpensNone) {
+    m_net.SetComputerGang(2, 0);
+    m_world.m_GangActive[1] = 0;
+    const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(index))->Text(), "Waiting for computer gangs:\n\nGang D");
+    DestroyWindowAt(index);
+    // The screens close over an ended game: no wait window.
+    SetWindowLayer(1);
+    const int screens = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+    ASSERT_GE(screens, 0);
+    m_world.m_GameOver = 1;
+    GetWindowAt(screens)->m_bCloseRequest = 1;
+    DestroyWindowAt(screens);
+    EXPECT_LT(FindWindowOfType(22, 1), 0);
+    m_world.m_GameOver = 0;
+    const int again = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+    GetWindowAt(again)->m_bCloseRequest = 1;
+    DestroyWindowAt(again);
+    EXPECT_GE(FindWindowOfType(22, 1), 0) << "a close the screens asked for opens it";
+}
+
+}  // namespace

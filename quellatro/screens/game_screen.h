@@ -392,9 +392,85 @@ public:
     void OnRivalListCommand();
     void UpdateRivalList();
 
+    // The lieutenants page's shared routines (lieutenant_commands.cpp) -------------------------
+    int32_t BeginPortraitDrag(int32_t item, CPortrait* portrait);
+    void SelectLieutenant(int32_t slot);
+    void AskPromoteCarried();
+    void AskPromoteFollower();
+    void PickNextOrderTarget();
+    void DropOnLieutenantsPage();
+    CGangster* SelectedLieutenant() const;
+    CPersonRow* SelectedFollowerRow();
+    int32_t FollowerCount() const;
+    /// The pointer over the left page's half of the spread.
+    bool PointerOnLeftPage() const;
+    /// The lieutenant's and the follower's wage edits end (committed).
+    void EndBothWageEdits();
+    /// The promotion question with the extra weekly cost; none when it costs nothing more.
+    void AskPromote(CGangMember* person, void (CGameScreen::*promote)());
+    void AskHire();
+    /// The hire question for the candidate's kind: replacing the accountant or lawyer asks
+    /// while one is employed, a hood only where `hoodAsks`; then the action.
+    void AskHireAs(void (CGameScreen::*hire)(), bool hoodAsks);
+    /// The skill list's chosen member let go: wage edits ended, row cleared.
+    void ClearSkillPerson();
+    bool RowPortraitUnderPointer(const ScreenLayout& rows, const char* prefix, int row);
+    void AskHireForLieutenant();
+    void AskHireAsMember();
+    /// The target picker of a staff tab: 1 the first person list, 2 and 5 the lawyer's cases.
+    void OpenPickerTab(int32_t tab);
+    /// The staff card's wage arrows 158 and 159, press and repeat.
+    void StaffWageArrows(uint8_t* arrows);
+    /// A staff order: the command into the order group, then the order dialog.
+    void StartStaffOrder(int32_t command, int32_t choice);
+    // The lawyer's witnesses and crimes pages.
+    void ShowWitnesses();
+    void OpenCrimesPage();
+    void ShowCrime();
+    void PreviousCrime();
+    void NextCrime();
+    /// Opens information category 0..4 of the last week (the review pages).
+    void OpenInformation(int32_t category);
+    /// A release on the review pages' buttons (223..228, 743).
+    void StepInformation(int32_t command);
+
     // Actions of the orders (through the host in a network game) --------------------------------
     /// Ends an order being given (0) or marks the overlay as giving one (1).
     void SetOrderDialogOpen(int32_t open);
+    void FillOrderCard(int32_t order, int32_t flag);
+    void OpenOrderDialog();
+    void RefreshOrderTarget();
+    void TakeFollowerAsTarget(int32_t flag);
+    void ShowTargetPicker(int32_t open);
+    void OpenPickerList();
+    void SelectPickerEntry(int32_t entry);
+    void CommitTeamName(int32_t side);
+    void ShowTeamName(int32_t side);
+    void SackLieutenant();
+    void KillLieutenant();
+    void SackFollower();
+    void KillFollower();
+    void DemoteLieutenant();
+    void PromoteFollower();
+    void ReleaseFollower();
+    void AssignMember();
+    void PromoteMember();
+    void MoveFollower();
+    void SackMember();
+    void KillMember();
+    void HireCandidateForLieutenant();
+    void HireCandidate();
+    void HireCandidateAsMember();
+    void HireAllCandidates();
+    void SackAccountant();
+    void KillAccountant();
+    void SackLawyer();
+    void KillLawyer();
+    void AssaultTarget();
+    void DisposeOfTarget();
+    void ReleaseTarget();
+    void SetAccountantSwitch();
+    void StopPayingPerson();
 
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
@@ -502,6 +578,8 @@ public:
     uint8_t* m_apPressed[kPressGroupCount] = {};
     /// Space swaps the maps once per press.
     uint8_t m_bSpaceLatch = 0;
+    /// A new selection shows the lieutenant's name view (1) or his team view (0).
+    uint8_t m_bRosterView = 1;
     int32_t m_nHeldCommand = 0;
     int32_t m_nPrevCommand = 0;
     uint8_t m_bPressRepeat = 0;

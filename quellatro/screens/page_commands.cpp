@@ -8,43 +8,7 @@ using NavPage = CGameScreen::NavPage;
 
 // Lieutenants, skill list and hire pages ---------------------------------------------------------
 
-void CGameScreen::OnLieutenantsCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(true);
-    Navigate(c, NavPage::Lieutenants);
-}
-
-void CGameScreen::UpdateLieutenantsPage() {}
-
-void CGameScreen::OnSkillListCommand() {
-    if (m_nCommand == 400) BeginWeek(false);
-}
-
-void CGameScreen::UpdateSkillListPage() {}
-
-void CGameScreen::OnHireCommand() {
-    if (m_nCommand == 400) BeginWeek(false);
-}
-
-void CGameScreen::UpdateHirePage() {}
-
 // Accountant and lawyer -----------------------------------------------------------------------
-
-void CGameScreen::OnAccountantCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(true);
-    Navigate(c, NavPage::Accountant);
-}
-
-void CGameScreen::UpdateAccountantPage() {}
-
-void CGameScreen::OnLawyerCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(true);
-    Navigate(c, NavPage::Lawyer);
-}
-
-void CGameScreen::UpdateLawyerPage() {}
 
 void CGameScreen::OnPlanningCommand() {
     if (!HasAccountant() || (m_nCommand != 145 && m_nCommand != 146)) return;

@@ -373,3 +373,216 @@ TEST_F(WaitWindow, AGangOutOfTheGameIsNotListedAndAnEndedGameOpensNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lieutenants, skill list and hire pages -----------------------------------------------------
+
+class ListCommands : public Commands {
+protected:
+    std::string QuestionText() {
+        if (m_screen->m_nQuestionBox < 0) return "";
+        auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nQuestionBox));
+        return box->m_pszText ? box->m_pszText : "";
+    }
+    int Calls(const std::string& name) {
+        int n = 0;
+        for (const auto& c : m_screen->m_ActionCalls) n += c.name == name;
+        return n;
+    }
+    void Answer(int answer) { m_screen->Notify(7, Index(m_screen->m_nQuestionBox), answer); }
+};
+
+TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
+    CGangMember* m = m_world.Member(3);
+    const int32_t demand = m->GetWageDemand(31);
+    m->m_nWage = static_cast<int16_t>(demand - 80);
+    m_screen->m_pSkillPerson = m;
+    m_screen->AskPromoteCarried();
+    EXPECT_NE(QuestionText().find("cost an extra $80 each week"), std::string::npos) << QuestionText();
+    EXPECT_EQ(Calls("PromoteMember"), 0);
+    Answer(2);
+    EXPECT_EQ(Calls("PromoteMember"), 1);
+    m->m_nWage = static_cast<int16_t>(demand);
+    m_screen->AskPromoteCarried();
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1) << "nothing more to pay: no question";
+    EXPECT_EQ(Calls("PromoteMember"), 2);
+}
+
+TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
+    struct Case {
+        int kind;
+        bool employed;
+        void (CGameScreen::*ask)();
+        const char* question;  // null: hired at once
+        const char* action;
+    };
+    const Case cases[] = {
+        {26, true, &CGameScreen::AskHire, "replace your current accountant", "HireCandidate"},
+        {26, false, &CGameScreen::AskHire, nullptr, "HireCandidate"},
+        {27, true, &CGameScreen::AskHireAsMember, "replace your current lawyer", "HireCandidateAsMember"},
+        {29, false, &CGameScreen::AskHire, "extra $50", "HireCandidate"},
+        {29, false, &CGameScreen::AskHireForLieutenant, nullptr, "HireCandidateForLieutenant"},
+        {29, false, &CGameScreen::AskHireAsMember, nullptr, "HireCandidateAsMember"},
+    };
+    CAccountant accountant;
+    CGangMember lawyer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.employed ? " employed" : ""));
+        m_world.leader.m_pAccountant = c.employed && c.kind == 26 ? &accountant : nullptr;
+        m_world.leader.m_pLawyer = c.employed && c.kind == 27 ? &lawyer : nullptr;
+        CGameScreen* screen = m_screen;
+        screen->m_pHireCandidate = m_world.Candidate(c.kind, 40 + c.kind);
+        screen->m_ActionCalls.clear();
+        (screen->*c.ask)();
+        if (c.question) {
+            EXPECT_NE(QuestionText().find(c.question), std::string::npos) << QuestionText();
+            EXPECT_EQ(Calls(c.action), 0);
+            Answer(2);
+        } else {
+            EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+        }
+        EXPECT_EQ(Calls(c.action), 1);
+    }
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+TEST_F(ListCommands, TheListsScrollByPagesOnTheirRelease) {
+    for (int i = 0; i < 6; ++i) m_world.Member(20 + i, i);
+    m_screen->SetPanelMode(3, 5);
+    Press(232, &CGameScreen::OnSkillListCommand);
+    Step(233, 0, &CGameScreen::UpdateSkillListPage);
+    EXPECT_EQ(m_screen->m_nSkillScroll, 0) << "released off the button";
+    m_screen->SetPanelMode(3, 6);
+    m_screen->m_anHireCount[m_screen->m_nHireList] = 3;
+    Press(232, &CGameScreen::OnHireCommand);
+    Step(232, 0, &CGameScreen::UpdateHirePage);
+    EXPECT_EQ(m_screen->m_nHireScroll, 0) << "a list shorter than a page stays at its top";
+}
+
+TEST_F(ListCommands, AFlaggedMemberCanOnlyBeSacked) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->m_nLeftSlot = 0;
+    m_screen->SetPanelMode(3, 5);
+    m_screen->m_nSkillRowSelected = 0;
+    m_screen->m_SkillRows[0].m_bStatus1 = 1;
+    m_screen->UpdateSkillListPage();
+    EXPECT_EQ(m_screen->m_abHireRowBytes[157 - 153], 2);
+    EXPECT_EQ(m_screen->m_abHireRowBytes[159 - 153], 2);
+    EXPECT_EQ(m_screen->m_abHireRowBytes[156 - 153], 2);
+    EXPECT_NE(m_screen->m_abHireRowBytes[155 - 153], 2);
+    m_screen->m_pSkillPerson = m_world.Member(9);
+    Press(156, &CGameScreen::OnSkillListCommand);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    Press(155, &CGameScreen::OnSkillListCommand);
+    EXPECT_NE(QuestionText().find("sack"), std::string::npos);
+}
+
+TEST_F(ListCommands, TheLieutenantsCommandsAskOncePerPress) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->UpdateLieutenantsPage();
+    Press(101, &CGameScreen::OnLieutenantsCommand);
+    const int box = m_screen->m_nQuestionBox;
+    ASSERT_GE(box, 0);
+    EXPECT_NE(QuestionText().find("sack"), std::string::npos);
+    m_screen->m_nPrevCommand = 0;
+    Press(101, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nQuestionBox, box);
+    Answer(2);
+    EXPECT_EQ(Calls("SackLieutenant"), 1);
+    m_screen->UpdateLieutenantsPage();
+    EXPECT_EQ(m_screen->m_abLieutenantButtons[1], 0) << "asked again once the box is gone";
+    // Keys 1..8 choose only slots the roster holds.
+    Press(710, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nLeftSlot, 0);
+}
+
+TEST_F(ListCommands, WageArrowsRepeatWithinTheirRange) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->m_nEditedWage = 998;
+    m_screen->m_bPressRepeat = 1;
+    for (int i = 0; i < 3; ++i) Step(160, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 999);
+    m_screen->m_nEditedWage = 1;
+    for (int i = 0; i < 3; ++i) Step(161, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 0);
+    m_screen->m_bPressRepeat = 0;
+    Step(160, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 0) << "between the first frame and the repeat";
+}
+
+}  // namespace
+
+namespace {
+
+// The accountant's and the lawyer's pages -------------------------------------------------------
+
+TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
+    CAccountant accountant;
+    m_world.leader.m_pAccountant = &accountant;
+    m_screen->SetPanelMode(7, 2);
+    uint8_t& sw = m_screen->m_AccountantPages.m_abButtons[0];
+    sw = 0;
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 1);
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 0);
+    EXPECT_EQ(Calls("SetAccountantSwitch"), 2);
+    sw = 2;
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 2);
+    EXPECT_EQ(Calls("SetAccountantSwitch"), 2) << "disabled: nothing";
+    m_screen->SetPanelMode(3, 2);
+    m_world.leader.m_pAccountant = nullptr;
+}
+
+TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
+    CGangMember lawyer;
+    m_world.leader.m_pLawyer = &lawyer;
+    m_screen->SetPanelMode(8, 2);
+    m_screen->m_bTabA = 0;
+    m_screen->m_bTabB = 1;
+    CGameScreen* s = m_screen;
+    auto order = [&](int command) {
+        Press(command, &CGameScreen::OnLawyerCommand);
+        return s->m_anSelection[2];
+    };
+    EXPECT_EQ(order(731), 27);
+    m_world.leader.m_nStraightWeeks = 1;
+    EXPECT_EQ(order(731), 30);
+    EXPECT_EQ(order(732), 28);
+    CGangMember candidate;
+    candidate.m_pBoss = &m_world.leader;
+    m_world.world.m_Election.m_Candidates.push_back(&candidate);
+    EXPECT_EQ(order(732), 29);
+    m_world.world.m_Election.m_Candidates.clear();
+    // Employ police: the first crime category that is not disabled.
+    uint8_t* cats = s->m_LawyerPages.m_abCategoryStates;
+    cats[0] = cats[1] = 2;
+    cats[2] = 0;
+    EXPECT_EQ(order(730), 26);
+    EXPECT_EQ(s->m_LawyerPages.m_nCategory, 2);
+    EXPECT_EQ(cats[2], 1);
+    EXPECT_EQ(Calls("OpenOrderDialog"), 5);
+    // The crimes tab opens the first category that has crimes.
+    s->m_bTabA = 1;
+    s->m_bTabB = 0;
+    int32_t* counts = s->m_LawyerPages.m_anCategoryCounts;
+    counts[0] = counts[1] = counts[2] = 0;
+    counts[3] = 4;
+    Press(721, &CGameScreen::OnLawyerCommand);
+    EXPECT_EQ(s->m_LawyerPages.m_nCategory, 3);
+    EXPECT_EQ(Calls("ShowCrime"), 1);
+    s->SetPanelMode(3, 2);
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+}  // namespace

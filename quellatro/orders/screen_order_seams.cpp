@@ -60,3 +60,21 @@ void CGameScreen::DisposeOfTarget() { Record(this, "DisposeOfTarget"); }
 void CGameScreen::ReleaseTarget() { Record(this, "ReleaseTarget"); }
 void CGameScreen::SetAccountantSwitch() { Record(this, "SetAccountantSwitch", CurrentAccountant()); }
 void CGameScreen::StopPayingPerson() { Record(this, "StopPayingPerson", CurrentLawyer()); }
+
+// The resources page's transfers work on the page's chosen item or vehicle kind and its holder.
+namespace {
+
+void Transfer(CGameScreen* s, const char* name, int32_t value) {
+    s->m_ActionCalls.push_back({std::string(name) + " " + std::to_string(value), s->ResourceHolder()});
+}
+
+}  // namespace
+
+void CGameScreen::GiveItem() { Transfer(this, "GiveItem", m_OrderPage.m_nItem); }
+void CGameScreen::TakeBackItem() { Transfer(this, "TakeBackItem", m_OrderPage.m_nItem); }
+void CGameScreen::BuyItem() { Transfer(this, "BuyItem", m_OrderPage.m_nItem); }
+void CGameScreen::SellItem() { Transfer(this, "SellItem", m_OrderPage.m_nItem); }
+void CGameScreen::GiveVehicle() { Transfer(this, "GiveVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::TakeBackVehicle() { Transfer(this, "TakeBackVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::BuyVehicle() { Transfer(this, "BuyVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::SellVehicle() { Transfer(this, "SellVehicle", m_OrderPage.m_nVehicleKind); }

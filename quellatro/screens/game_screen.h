@@ -423,6 +423,26 @@ public:
     void StaffWageArrows(uint8_t* arrows);
     /// A staff order: the command into the order group, then the order dialog.
     void StartStaffOrder(int32_t command, int32_t choice);
+    // The resources page (resource_commands.cpp).
+    int32_t BeginItemDrag(int32_t item, const ScreenSpriteElement& element);
+    /// The holder's item or vehicle chosen for a sale at half price.
+    void PrepareSale(int32_t item, bool vehicle);
+    /// The state of the open tab's page buttons 267 and 268.
+    uint8_t* PagePressState(int32_t command);
+    void GiveItem();
+    void TakeBackItem();
+    void BuyItem();
+    void SellItem();
+    void GiveVehicle();
+    void TakeBackVehicle();
+    void BuyVehicle();
+    void SellVehicle();
+    // The newspaper and the week report (the weekly cycle's).
+    void OpenNewspaperSection(int32_t section);
+    void NewspaperPageOn();
+    void NewspaperPageBack();
+    void DrawReportGraph();
+    void UpdateReportGraphs();
     // The lawyer's witnesses and crimes pages.
     void ShowWitnesses();
     void OpenCrimesPage();
@@ -578,6 +598,14 @@ public:
     uint8_t* m_apPressed[kPressGroupCount] = {};
     /// Space swaps the maps once per press.
     uint8_t m_bSpaceLatch = 0;
+    /// The graph kind 0..6 of the week report.
+    int32_t m_nGraphKind = 0;
+    /// Diplomacy: the small map beside the page, a gang (1) or an informant (0) shown, the
+    /// intelligence kind (0 or 2) and the rival list's selected row.
+    uint8_t m_bMapBeside = 0;
+    uint8_t m_bGangView = 1;
+    int32_t m_nIntelKind = 0;
+    int32_t m_nRivalRow = 0;
     /// A new selection shows the lieutenant's name view (1) or his team view (0).
     uint8_t m_bRosterView = 1;
     int32_t m_nHeldCommand = 0;

@@ -24,36 +24,7 @@ void CGameScreen::OnCourtPanelCommand() {
     CloseLawyerTab();
 }
 
-// Resources -----------------------------------------------------------------------------------
-
-void CGameScreen::OnEquipmentCommand() {
-    if (m_nCommand == 400) BeginWeek(false);
-}
-
-void CGameScreen::UpdateEquipmentPage() {}
-void CGameScreen::OnEquipmentPanelCommand() {}
-void CGameScreen::UpdateEquipmentPanel() {}
-
-// Newspaper, graphs, options, diplomacy ------------------------------------------------------------
-
-void CGameScreen::OnNewspaperCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(false);
-    if (c == 100) return PressButton(m_Newspaper.m_bButtonPicture, kPressNews);
-    Navigate(c, NavPage::Newspaper);
-}
-
-void CGameScreen::UpdateNewspaperPage() {
-    if (ReleasedCommand(kPressNews) == 100) SetPanelMode(1, 1);
-}
-
-void CGameScreen::OnReportCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(false);
-    Navigate(c, NavPage::Graphs);
-}
-
-void CGameScreen::UpdateReportPage() { ReleasedCommand(kPressGraphs); }
+// Save, load and options -----------------------------------------------------------------------
 
 void CGameScreen::OnOptionsCommand() {
     const int32_t c = m_nCommand;
@@ -62,17 +33,3 @@ void CGameScreen::OnOptionsCommand() {
 }
 
 void CGameScreen::UpdateOptionsPage() {}
-
-void CGameScreen::OnDiplomacyCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(false);
-    Navigate(c, NavPage::Diplomacy);
-}
-
-void CGameScreen::UpdateDiplomacyPage() {
-    if (ReleasedCommand(kPressDiplomacy) == 116) BuyInformation();
-}
-
-void CGameScreen::OnRivalListCommand() { Navigate(m_nCommand, NavPage::RivalList); }
-
-void CGameScreen::UpdateRivalList() {}

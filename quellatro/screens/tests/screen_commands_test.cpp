@@ -15,6 +15,7 @@
 #include "screens/wait_window.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
+#include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 #include "screen_fixture.h"
 
@@ -583,6 +584,113 @@ TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
     EXPECT_EQ(Calls("ShowCrime"), 1);
     s->SetPanelMode(3, 2);
     m_world.leader.m_pLawyer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The resources page --------------------------------------------------------------------------------
+
+class ResourceCommands : public ListCommands {
+protected:
+    void TearDown() override {
+        DropCursorSprite();
+        MouseX = MouseY = 0;
+        ListCommands::TearDown();
+    }
+    /// A carried item let go at x.
+    void Drop(int item, int x) {
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, item);
+        g_LeftButtonState = 0;
+        MouseX = x;
+        MouseY = 200;
+    }
+};
+
+TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentTransfer = 1;
+    Drop(13 + 2, 500);
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(Calls("GiveItem 2"), 0) << "the stock's item belongs on the left half";
+    EXPECT_EQ(IsCursorCarrying(), 1);
+    MouseX = 60;
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(Calls("GiveItem 2"), 1);
+    EXPECT_EQ(IsCursorCarrying(), 0);
+    p.m_bEquipmentTransfer = 0;
+    p.m_bEquipmentShop = 1;
+    Drop(7 + 3, 500);
+    m_screen->UpdateEquipmentPanel();
+    EXPECT_EQ(Calls("SellItem 3"), 1) << "the holder's item sold in the shop";
+    Drop(28, 60);
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(IsCursorCarrying(), 1) << "a vehicle is not taken on the equipment pages";
+}
+
+TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentShop = 1;
+    m_screen->m_bHover = 1;
+    Step(260, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 0);
+    Step(257, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 1);
+    Step(262, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 4);
+}
+
+TEST_F(ResourceCommands, AnotherHolderKeepsThePriceOnlyWhileBuying) {
+    m_world.Lieutenant(1);
+    m_world.Lieutenant(2);
+    m_screen->RefreshRoster();
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentTransfer = 1;
+    p.m_abHolderButtons[0] = p.m_abHolderButtons[1] = 0;
+    p.m_bBuying = 1;
+    p.m_nPrice = 120;
+    Press(710, &CGameScreen::OnEquipmentCommand);
+    EXPECT_EQ(p.m_nHolderSlot, 1);
+    EXPECT_EQ(p.m_nPrice, 120);
+    p.m_bBuying = 0;
+    Press(709, &CGameScreen::OnEquipmentCommand);
+    EXPECT_EQ(p.m_nHolderSlot, 0);
+    EXPECT_EQ(p.m_nPrice, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The newspaper and the graphs ----------------------------------------------------------------------
+
+TEST_F(ListCommands, TheNewspapersButtonsActOnRelease) {
+    m_screen->SetPanelMode(3, 2);
+    m_screen->SetPanelMode(11, 9);
+    m_screen->m_Newspaper.m_bPageBack = 0;
+    Press(108, &CGameScreen::OnNewspaperCommand);
+    Step(108, 0, &CGameScreen::UpdateNewspaperPage);
+    EXPECT_EQ(Calls("NewspaperPageBack"), 1);
+    Press(103, &CGameScreen::OnNewspaperCommand);
+    EXPECT_EQ(Calls("OpenNewspaperSection 2"), 1);
+    Press(100, &CGameScreen::OnNewspaperCommand);
+    Step(100, 0, &CGameScreen::UpdateNewspaperPage);
+    EXPECT_EQ(m_screen->m_nLeftMode, 3) << "back to the previous pages";
+}
+
+TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
+    m_screen->SetPanelMode(12, 12);
+    uint8_t* b = m_screen->m_WeekReport.m_abButtons;
+    Press(106, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[6], 1);
+    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
+    Press(106, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
+    Press(101, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[6], 1) << "the pairs and the kinds are apart";
 }
 
 }  // namespace

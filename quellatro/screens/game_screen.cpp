@@ -337,6 +337,8 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nSaveQuestionBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nSaveQuestionBox = -1;
+                if (value == 2) ConfirmLoadOrSave();
+                else CloseSaveLoadQuestion();
             } else if (index == m_nSavingBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nSavingBox = -1;
@@ -547,6 +549,7 @@ void CGameScreen::Update() {
             const int32_t tab = command == 418 ? 101 : 100;
             if (m_SaveSlots.m_abButtons[tab - 100] == 0) {
                 command = tab;
+                m_bOptionsShortcut = 1;
                 m_nSaveLoadSubPage = command == 101 ? 1 : 2;
             }
             break;

@@ -257,7 +257,7 @@ public:
     void RedrawHireRowLabels();
 
     // Person actions the pages start (local, or through the host in a network game) --------
-    /// Commit the edited wage to the person (game commands 11, 12, 12, 42, 43 in a network game).
+    /// Commit the edited wage to the person (the session's wage command in a network game).
     void ApplyLieutenantWage(CGangMember* member);
     void ApplyFollowerWage(CGangMember* member);
     void ApplyMemberWage(CGangMember* member);
@@ -437,6 +437,37 @@ public:
     void TakeBackVehicle();
     void BuyVehicle();
     void SellVehicle();
+    // The save, load and options page (options_commands.cpp).
+    /// A question at the page's element, centred on the screen.
+    void AskCentred(uint8_t& asked, const char* text, void (CGameScreen::*routine)());
+    /// The load or overwrite question, a box of its own beside the screen's question box.
+    void AskSaveLoad(const char* text);
+    /// The tabs and panels that are open show on again.
+    void ShowOpenOptionButtons();
+    int32_t SliderTrackHeight() const;
+    void NewCityConfirmed();
+    void RestartConfirmed();
+    /// A box without buttons, then the deferred step that starts the long operation.
+    void ShowWaitNotice(const char* text, int32_t step);
+    // The save and load page's own (the saved games').
+    int32_t SlotHoldsGame(int32_t slot);
+    std::string SlotName(int32_t slot);
+    void ChooseLoadSlot(int32_t slot);
+    void ChooseSaveSlot(int32_t slot);
+    void LoadChosenGame();
+    void SaveChosenGame();
+    void RegenerateCity();
+    void BuildNewCity();
+    void ResetSaveLoadPanels();
+    void ShowVolumeSliders();
+    void ShowMusicOptions();
+    void ApplyMusicOptions();
+    void ApplyVolumeSliders();
+    void FillObjectivesBox();
+    void StartSaving();
+    void ConfirmLoadOrSave();
+    void CloseSaveLoadQuestion();
+    void CloseSaveNameField();
     // The newspaper and the week report (the weekly cycle's).
     void OpenNewspaperSection(int32_t section);
     void NewspaperPageOn();
@@ -598,6 +629,24 @@ public:
     uint8_t* m_apPressed[kPressGroupCount] = {};
     /// Space swaps the maps once per press.
     uint8_t m_bSpaceLatch = 0;
+    /// The save, load and options page: its state (0 none, 1 load panel, 4 save panel, 2-3, 5-6,
+    /// 7-8, 9-10 the deferred steps), the panel, the chosen slot (slot + 1, 0 none), the
+    /// shortcut byte, the mutes, the music choices and track, the slider dragged (1, 2; 0 none),
+    /// the test sound and the objectives box.
+    int32_t m_nOptionsState = 0;
+    uint8_t m_bOptionsPanelOpen = 0;
+    int32_t m_nChosenSlot = 0;
+    uint8_t m_bOptionsShortcut = 0;
+    uint8_t m_bWaveMute = 0, m_bCdMute = 0;
+    uint8_t m_abMusicChoice[3] = {1, 0, 0};
+    uint8_t m_abMusicSwitch[2] = {};
+    int32_t m_nMusicTrack = 2;
+    int32_t m_nSliderDrag = 0;
+    int32_t m_nTestSoundKey = -1;
+    uint8_t m_bTestSoundPlaying = 0;
+    int32_t m_nObjectivesBox = -1;
+    /// The saved games' names by slot as the page shows them ("" for an empty slot).
+    std::string m_asSlotNames[12];
     /// The graph kind 0..6 of the week report.
     int32_t m_nGraphKind = 0;
     /// Diplomacy: the small map beside the page, a gang (1) or an informant (0) shown, the

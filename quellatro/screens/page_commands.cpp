@@ -24,12 +24,3 @@ void CGameScreen::OnCourtPanelCommand() {
     CloseLawyerTab();
 }
 
-// Save, load and options -----------------------------------------------------------------------
-
-void CGameScreen::OnOptionsCommand() {
-    const int32_t c = m_nCommand;
-    if (c == 400) return BeginWeek(false);
-    Navigate(c, NavPage::Options);
-}
-
-void CGameScreen::UpdateOptionsPage() {}

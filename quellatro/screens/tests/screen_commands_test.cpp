@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <tuple>
 
@@ -691,6 +694,132 @@ TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
     EXPECT_EQ(b[0], 0);
     EXPECT_EQ(b[1], 1);
     EXPECT_EQ(b[6], 1) << "the pairs and the kinds are apart";
+}
+
+}  // namespace
+
+namespace {
+
+// The save, load and options page -------------------------------------------------------------------
+
+class OptionsCommands : public ListCommands {
+protected:
+    void SetUp() override {
+        ListCommands::SetUp();
+        m_screen->SetPanelMode(13, 13);
+    }
+    void Release(int32_t command) {
+        Press(command, &CGameScreen::OnOptionsCommand);
+        Step(command, 0, &CGameScreen::UpdateOptionsPage);
+    }
+};
+
+TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1);
+    EXPECT_EQ(m_screen->m_nOptionsState, 4);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 1);
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 0);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 0);
+    Release(101);
+    EXPECT_EQ(m_screen->m_nOptionsState, 1);
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1) << "from the load panel the save tab switches";
+    EXPECT_EQ(m_screen->m_nOptionsState, 4);
+}
+
+TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
+    m_screen->m_asSlotNames[3] = "Chicago " + std::string(100, 'x');
+    Release(100);
+    Press(109 + 2, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(m_screen->m_nChosenSlot, 3);
+    Release(103);
+    EXPECT_EQ(m_screen->m_nSaveQuestionBox, -1) << "an empty slot saves at once";
+    EXPECT_EQ(Calls("StartSaving 3"), 1);
+    // The deferred save runs two frames later, after its waiting box.
+    m_screen->UpdateOptionsPage();
+    EXPECT_EQ(Calls("SaveChosenGame 3"), 0);
+    m_screen->UpdateOptionsPage();
+    EXPECT_EQ(Calls("SaveChosenGame 3"), 1);
+    Press(109 + 3, &CGameScreen::OnOptionsCommand);
+    Release(103);
+    ASSERT_GE(m_screen->m_nSaveQuestionBox, 0);
+    auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nSaveQuestionBox));
+    const std::string text = box->m_pszText;
+    EXPECT_EQ(text.rfind("Do you really want to overwrite 'Chicago xxx", 0), 0u) << text;
+    EXPECT_NE(text.find("' with this game?"), std::string::npos) << "a long name is cut, not the question";
+    m_screen->Notify(7, Index(m_screen->m_nSaveQuestionBox), 2);
+    EXPECT_EQ(Calls("StartSaving 4"), 1);
+}
+
+TEST_F(OptionsCommands, TheQuitNewCityAndRestartQuestions) {
+    CGameScreen* s = m_screen;
+    Press(107, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("start on a new city"), std::string::npos);
+    Answer(2);
+    EXPECT_EQ(s->m_nOptionsState, 9);
+    ASSERT_GE(s->m_nNoticeBox, 0);
+    s->UpdateOptionsPage();
+    EXPECT_EQ(Calls("BuildNewCity"), 0);
+    s->UpdateOptionsPage();
+    EXPECT_EQ(Calls("BuildNewCity"), 1);
+    Press(108, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("restart this city"), std::string::npos);
+    Answer(3);
+    EXPECT_EQ(s->m_nOptionsState, 0);
+    Press(106, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("really want to quit"), std::string::npos);
+    Answer(2);
+    EXPECT_EQ(s->m_nLeaveState, 4);
+    EXPECT_EQ(s->m_bQuit, 1);
+}
+
+TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
+    CGameScreen* s = m_screen;
+    Press(133, &CGameScreen::OnOptionsCommand);
+    g_LeftButtonState = 1;
+    MouseY = 0;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_SaveSlots.m_anSliders[0], 0);
+    MouseY = 470;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_SaveSlots.m_anSliders[0], s->SliderTrackHeight());
+    g_LeftButtonState = 0;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_nSliderDrag, 0);
+    MouseY = 0;
+    Press(129, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_abMusicChoice[0] + 2 * s->m_abMusicChoice[1] + 4 * s->m_abMusicChoice[2], 2);
+    Press(136, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_nMusicTrack, 3);
+    Press(132, &CGameScreen::OnOptionsCommand);
+    Press(132, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_nMusicTrack, 6) << "the second switch off";
+    EXPECT_EQ(Calls("ApplyMusicOptions 6"), 1);
+    Press(125, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_bWaveMute, 1);
+    // Without a sound device the test sound cannot start.
+    Press(139, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_bTestSoundPlaying, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestSound, IsAShortToneAt22050Hz) {
+    const auto dir = std::filesystem::temp_directory_path() / ("q-test-sound-" + std::to_string(::getpid()));
+    for (const auto& step : datakit::generatorSteps("quellatro")) {
+        if (step.name != "test_sound") continue;
+        ASSERT_TRUE(step.run(dir));
+    }
+    std::ifstream in(dir / "Sound" / "Test.wav", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "host/display.h"
 #include "mapview/map_windows.h"
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
@@ -821,5 +822,92 @@ TEST(TestSound, IsAShortToneAt22050Hz) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050);
 }
+
+}  // namespace
+
+namespace {
+
+// The questions and the wait window as the player sees them, at 800 and 1024; with
+// HOST_SCREENSHOT_DIR set the pictures are kept for looking at.
+class CommandPictures : public ScreenPages, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        m_screen = Create(GetParam());
+        m_world.Names({"Al", "Bugs", "Dutch"}, {"Capone", "Moran", "Schultz"}, {"Scarface", "Bugsy", "Dutchman"});
+        m_world.Name(&m_world.leader, 0, 0, 0);
+        m_world.Name(m_world.Lieutenant(10), 1, 1, 1);
+        m_world.Name(m_world.Lieutenant(11), 2, 2, 2);
+        m_world.world.m_WeekNumber = 4;
+        m_world.world.m_GoalType = 3;
+        m_world.world.m_GoalWeeks = 20;
+    }
+    void Frame() {
+        RefreshScreen();
+        for (int i = 0; i < 3; ++i) UpdateWindows();
+        m_device->Flip();
+    }
+    void Keep(const std::string& name) {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (!dir || !*dir) return;
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/commands-" + name + "-" + std::to_string(GetParam()) + ".png"));
+    }
+};
+
+TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
+    CGameScreen* s = m_screen;
+    s->EnterScreens();
+    s->SetPanelMode(3, 2);
+    s->m_nLeftSlot = 0;
+    s->UpdateLieutenantsPage();
+    s->m_nCommand = 101;
+    s->OnLieutenantsCommand();
+    ASSERT_GE(s->m_nQuestionBox, 0);
+    Frame();
+    Keep("sack-question");
+    s->Notify(7, Index(s->m_nQuestionBox), 3);
+    s->m_nFramesDrawn = 2;
+    s->m_nLeaveState = 4;
+    s->Update();
+    ASSERT_GE(s->m_nQuestionBox, 0);
+    EXPECT_STREQ(GetWindowAt(s->m_nQuestionBox)->m_pszCaption, "Week 5 of 20");
+    Frame();
+    Keep("week-question");
+    s->Notify(7, Index(s->m_nQuestionBox), 3);
+    s->SetPanelMode(13, 13);
+    s->m_asSlotNames[1] = "Week 4 in Chicago";
+    s->m_nCommand = 100;
+    s->OnOptionsCommand();
+    s->m_nPrevCommand = 100;
+    s->UpdateOptionsPage();
+    s->m_nCommand = 110;
+    s->OnOptionsCommand();
+    s->m_nCommand = s->m_nPrevCommand = 103;
+    s->OnOptionsCommand();
+    s->UpdateOptionsPage();
+    ASSERT_GE(s->m_nSaveQuestionBox, 0);
+    Frame();
+    Keep("overwrite-question");
+}
+
+TEST_P(CommandPictures, TheWaitWindowNamesTheComputerGangs) {
+    CNetSession net(nullptr);
+    g_pNetSession = &net;
+    for (int slot = 1; slot < 4; ++slot) {
+        CGangLeader* g = m_world.Name(m_world.Rival(slot, 500 + slot), slot % 3, slot % 3, slot % 3);
+        std::snprintf(g->m_szGangName, sizeof g->m_szGangName, "Gang of %s", g->GetSurname());
+    }
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    const int wait = CreateGameWindow(m_window, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(wait, 0);
+    Frame();
+    Keep("wait-window");
+    // The week's start has named the computer gangs' leaders.
+    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(wait))->Text(),
+              "Waiting for computer gangs:\n\nB. Moran\nD. Schultz\nA. Capone");
+    g_pNetSession = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CommandPictures, ::testing::Values(800, 1024));
 
 }  // namespace

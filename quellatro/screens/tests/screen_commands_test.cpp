@@ -911,3 +911,35 @@ TEST_P(CommandPictures, TheWaitWindowNamesTheComputerGangs) {
 INSTANTIATE_TEST_SUITE_P(Widths, CommandPictures, ::testing::Values(800, 1024));
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListCommands, DiplomacyChoosesGangsInformantsAndTheMapBeside) {
+    CGameScreen* s = m_screen;
+    s->SetPanelMode(14, 14);
+    CDiplomacyPages& d = s->m_DiplomacyPages;
+    Press(711, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(d.m_nGroup, 2);
+    EXPECT_EQ(s->m_bGangView, 1);
+    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1);
+    Press(711, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1) << "the same gang again: nothing";
+    Press(715, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(d.m_nInformant, 1);
+    EXPECT_EQ(s->m_bGangView, 0);
+    Press(737, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nIntelKind, 2);
+    EXPECT_EQ(d.m_abChoiceStates[1], 1);
+    EXPECT_EQ(d.m_abChoiceStates[0], 0);
+    Press(708, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nRightMode, 4) << "the small map beside";
+    Press(708, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nRightMode, 14);
+    d.m_nFirstRow = 0;
+    d.m_abScroll[1] = 0;
+    Press(232, &CGameScreen::OnRivalListCommand);
+    Step(232, 0, &CGameScreen::UpdateRivalList);
+    EXPECT_EQ(d.m_nFirstRow, 4);
+}
+
+}  // namespace

@@ -39,3 +39,13 @@ DATAKIT_GENERATOR(quellatro, speech_lines) {
 }
 
 }  // namespace datakit::quellatro
+
+namespace datakit::quellatro {
+
+// The options page's test sound: half a second of a plain tone.
+DATAKIT_GENERATOR(quellatro, test_sound) {
+    PcmSpec spec{22050, 16, 1};
+    return writeFile(dir / "Sound" / "Test.wav", wavBytes(spec, toneBytes(spec, 440.0, 11025, 0.4)));
+}
+
+}  // namespace datakit::quellatro

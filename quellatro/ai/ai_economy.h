@@ -23,11 +23,14 @@ public:
     void Tick() { ++m_Ticks; }
     /// The week's close of its deliveries (counted likewise).
     void EndOfWeek() { ++m_Weeks; }
+    /// The turn's distribution of the goods (counted until the computer gangs' own code).
+    void PlanTurn() { ++m_Turns; }
 
     CGangLeader* m_pGang = nullptr;
     int32_t m_Tallies = 0;
     int32_t m_Ticks = 0;
     int32_t m_Weeks = 0;
+    int32_t m_Turns = 0;
 };
 
 /// The condition trees of the computer players' goals, saved with the game.

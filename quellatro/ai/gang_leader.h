@@ -253,6 +253,9 @@ public:
     /// The end of the week's steps the city runs on every gang besides the site lists: the week
     /// closed, and the review of a gang whose leader is lost.
     void WeeklyUpdate();
+    /// The weekly turn step of a gang played by a person and of one played by the computer.
+    void RunPlayerWeek();
+    void RunComputerWeek();
     void ResolveSuccession();
     /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
     int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
@@ -270,6 +273,8 @@ public:
     static int32_t NewGangKey();
     /// Site-list rebuilds, weekly updates and succession reviews run so far.
     int32_t m_WeekSteps[3] = {};
+    /// The weekly turn steps as counted until the gangs' own: player-run, computer-run.
+    int32_t m_TurnSteps[2] = {};
 };
 
 inline CGangLeader* AsGangLeader(CMapObject* o) {

@@ -8,6 +8,8 @@
 
 void CGangLeader::WeeklyUpdate() { ++m_WeekSteps[1]; }
 void CGangLeader::ResolveSuccession() { ++m_WeekSteps[2]; }
+void CGangLeader::RunPlayerWeek() { ++m_TurnSteps[0]; }
+void CGangLeader::RunComputerWeek() { ++m_TurnSteps[1]; }
 
 int32_t CGangLeader::NewGangKey() {
     // Gangs made in the same millisecond still get keys of their own.

@@ -80,6 +80,9 @@ public:
 class CPoliceChief : public CVehicleOwner, public COfficial {
 public:
     CPoliceChief() { m_Kind = 33; }
+    /// The week's start: the staff's steps begin again (counted until the police's own code).
+    void ClearStaffSteps() { ++m_nWeekStarts; }
+    int32_t m_nWeekStarts = 0;
 };
 
 class CFbiHead : public CVehicleOwner, public COfficial {
@@ -90,6 +93,9 @@ public:
     }
     /// The weekly step against one gang.
     void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
+    /// The week's start: the alerts looked at again (counted until the FBI's own code).
+    void UpdateAlerts() { ++m_nWeekStarts; }
+    int32_t m_nWeekStarts = 0;
     std::vector<int> m_WeeklyGangs;
     /// The suspicion of each gang index.
     int32_t m_anSuspicion[4] = {};

@@ -34,4 +34,7 @@ public:
     uint8_t m_bKindChoice = 0;
     /// 26, 27 or 29.
     uint8_t m_bTargetKind = 0;
+    /// The overlay's two flags: an order is being given; it picks a person for it.
+    uint8_t m_bGivingOrder = 0;
+    uint8_t m_bPickingPerson = 0;
 };

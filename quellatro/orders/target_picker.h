@@ -29,4 +29,13 @@ public:
     uint8_t m_bAllState = 0;
     uint8_t m_abScrollStates[2] = {};
     Line m_aLines[11];
+    /// The categories that have candidates (bits 0..3), the list last built and whether it
+    /// holds an entry, as the orders' own picker will keep them.
+    uint32_t m_dwAvailable = 0;
+    int32_t m_nBuiltList = -1;
+    uint8_t m_bHasChoice = 0;
+    int32_t m_nButtonRefreshes = 0;
+    void RefreshButtons() { ++m_nButtonRefreshes; }
+    int HasChoice() const { return m_bHasChoice; }
+    void BuildList(int category) { m_nBuiltList = category; }
 };

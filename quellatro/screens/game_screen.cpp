@@ -13,6 +13,7 @@
 #include "persistence/save_slot_panel.h"
 #include "screens/face_set.h"
 #include "screens/portrait.h"
+#include "screens/wait_window.h"
 #include "shell/display_device.h"
 #include "shell/input.h"
 #include "shell/session.h"
@@ -267,8 +268,11 @@ void CGameScreen::OnClose() {
     if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
     // The wait window follows a close the screens asked for; a shut-down destroys the window
     // without one.
-    if (m_bCloseRequest && g_pCity && !g_pCity->m_GameOver)
-        CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
+    if (m_bCloseRequest && g_pCity && !g_pCity->m_GameOver) {
+        const int wait = CreateGameWindow(GetMainWindowHandle(), 22, 100, 100, 140, 100, -1);
+        // From the network wait the palette is loaded already.
+        if (wait >= 0 && m_nLeaveState >= 9) static_cast<CWaitWindow*>(GetWindowAt(wait))->ClearPaletteFlag();
+    }
 }
 
 int32_t CGameScreen::GetCursorForHit(int32_t hit) {
@@ -333,6 +337,8 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nSaveQuestionBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nSaveQuestionBox = -1;
+                if (value == 2) ConfirmLoadOrSave();
+                else CloseSaveLoadQuestion();
             } else if (index == m_nSavingBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nSavingBox = -1;
@@ -366,15 +372,6 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
 }
 
 // The leave sequence ---------------------------------------------------------------------------
-
-void CGameScreen::AskBeginWeek() {
-    DestroyAt(m_nQuestionBox);
-    const int index = CreateGameWindow(GetMainWindowHandle(), 14, ScreenWidth / 2 - 120, ScreenHeight / 2 - 40, 240, 80, -1);
-    if (index < 0) return;
-    static_cast<CMessageBox*>(GetWindowAt(index))->SetModalMessage("Begin the Working Week?", nullptr, 4, this);
-    m_nQuestionBox = index;
-    m_pPendingQuestion = &CGameScreen::OnBeginWeekConfirmed;
-}
 
 void CGameScreen::OnBeginWeekConfirmed() {
     if (NetworkGame()) {
@@ -478,22 +475,6 @@ void CGameScreen::StepMoneyChord() {
             leader->m_Cash += leader == g_pCity->m_pPlayerGang ? 1000 : 1100;
 }
 
-void CGameScreen::RunPageSteps() {
-    // The page steps belong to the pages; until they come only the release step of the
-    // newspaper has something to do, and it acts through the command below.
-}
-
-void CGameScreen::DispatchCommand(int32_t command) {
-    m_nLastDispatched = command;
-    ++m_nDispatchCount;
-    if (m_nLeftMode == 11 && command == 100) SetPanelMode(1, 1);
-    // Every page's handler begins the working week on its button.
-    if (command == 400) {
-        PlayClickSample();
-        m_nLeaveState = 4;
-    }
-}
-
 void CGameScreen::Update() {
     // 1. The command under the pointer, held while the button is down.
     int32_t command = 0;
@@ -502,6 +483,7 @@ void CGameScreen::Update() {
         else command = m_nHeldCommand = HitTest();
     }
     if (GetHelpPointerMode()) command = m_nHeldCommand = 0;
+    m_nCommand = command;
     // 2. The help pointer's click.
     if (GetHelpPointerMode() && m_bHover && g_LeftButtonState) {
         SetHelpPointerMode(0);
@@ -560,13 +542,18 @@ void CGameScreen::Update() {
             m_nPrevCommand = command;
             return;
         case 418:
+        case 419: {
+            // The load and save shortcuts press the page's own tab.
+            SetOrderDialogOpen(0);
             if (m_nLeftMode != 13) SetPanelMode(13, 13);
-            m_nSaveLoadSubPage = 1;
+            const int32_t tab = command == 418 ? 101 : 100;
+            if (m_SaveSlots.m_abButtons[tab - 100] == 0) {
+                command = tab;
+                m_bOptionsShortcut = 1;
+                m_nSaveLoadSubPage = command == 101 ? 1 : 2;
+            }
             break;
-        case 419:
-            if (m_nLeftMode != 13) SetPanelMode(13, 13);
-            m_nSaveLoadSubPage = 2;
-            break;
+        }
         case 420:
             m_nLeaveState = 4;
             m_bQuit = 1;
@@ -574,6 +561,7 @@ void CGameScreen::Update() {
         default:
             break;
     }
+    m_nCommand = command;
     if (command != 0) DispatchCommand(command);
     m_nPrevCommand = command;
 }

@@ -35,6 +35,8 @@ class CListBox;
 class CGangMember;
 class COrder;
 class CPerson;
+class CGangster;
+class CMapWindowBase;
 struct PlacementRecord;
 struct ScreenSpriteElement;
 
@@ -255,7 +257,7 @@ public:
     void RedrawHireRowLabels();
 
     // Person actions the pages start (local, or through the host in a network game) --------
-    /// Commit the edited wage to the person (game commands 11, 12, 12, 42, 43 in a network game).
+    /// Commit the edited wage to the person (the session's wage command in a network game).
     void ApplyLieutenantWage(CGangMember* member);
     void ApplyFollowerWage(CGangMember* member);
     void ApplyMemberWage(CGangMember* member);
@@ -319,6 +321,207 @@ public:
     void BuyInformation();
     void ApplyIntelPicker();
     void ScrollIntelToPerson(CGangMember* person);
+
+    // Screen commands (screen_commands.cpp) ---------------------------------------------------
+    /// The pages whose push buttons share a pressed reference.
+    enum PressGroup {
+        kPressLists,
+        kPressStaff,
+        kPressResources,
+        kPressNews,
+        kPressGraphs,
+        kPressOptions,
+        kPressDiplomacy,
+        kPressRival,
+        kPressGroupCount
+    };
+    /// The pages by their navigation rules.
+    enum class NavPage { OverviewSpread, SmallSpread, Lieutenants, Accountant, Lawyer, Newspaper, Graphs, Options,
+                         Diplomacy, RivalList };
+    /// A push button: the click, shown pressed and remembered until the release (a disabled
+    /// one is neither).
+    void PressButton(uint8_t& state, int group);
+    /// The release rule of a page group: the command whose release action runs this frame, 0
+    /// for none (the pointer left the button, or nothing was pressed).
+    int32_t ReleasedCommand(int group);
+    /// A Yes/No question at a page element, unless `asked`; Yes runs the routine.
+    void AskQuestion(uint8_t& asked, const ScreenSpriteElement& at, const std::string& text,
+                     void (CGameScreen::*routine)());
+    /// The question text with a person's nickname and surname cut for display.
+    static std::string PersonQuestion(const char* format, CGangMember* person);
+    /// The navigation row from a page: 1 when the command was one of its ids.
+    bool Navigate(int32_t command, NavPage from);
+    /// Command 400: the click, the order ended where the page gives orders, leave state 4.
+    void BeginWeek(bool endOrder);
+    void OnOverviewMapCommand();
+    void OnSmallMapCommand();
+    void OnOverviewPanelCommand();
+    void OnSmallMapPanelCommand();
+    void UpdateMapPage();
+    /// The map window of a page (2 overview, 4 small map); null when not open.
+    CMapWindowBase* MapOfPage(int32_t mode) const;
+    /// The view-flag message to a map window.
+    void MapViewMessage(CWindow* map, uint32_t operation, uint32_t bits, CGangster* member = nullptr);
+
+    // Page handlers (lieutenant_commands.cpp, list_commands.cpp, staff_commands.cpp,
+    // resource_commands.cpp, report_commands.cpp) -----------------------------------------------
+    void OnLieutenantsCommand();
+    void UpdateLieutenantsPage();
+    void OnSkillListCommand();
+    void UpdateSkillListPage();
+    void OnHireCommand();
+    void UpdateHirePage();
+    void OnAccountantCommand();
+    void UpdateAccountantPage();
+    void OnLawyerCommand();
+    void UpdateLawyerPage();
+    void OnPlanningCommand();
+    void OnCourtPanelCommand();
+    void OnEquipmentCommand();
+    void UpdateEquipmentPage();
+    void OnEquipmentPanelCommand();
+    void UpdateEquipmentPanel();
+    void OnNewspaperCommand();
+    void UpdateNewspaperPage();
+    void OnReportCommand();
+    void UpdateReportPage();
+    void OnOptionsCommand();
+    void UpdateOptionsPage();
+    void OnDiplomacyCommand();
+    void UpdateDiplomacyPage();
+    void OnRivalListCommand();
+    void UpdateRivalList();
+
+    // The lieutenants page's shared routines (lieutenant_commands.cpp) -------------------------
+    int32_t BeginPortraitDrag(int32_t item, CPortrait* portrait);
+    void SelectLieutenant(int32_t slot);
+    void AskPromoteCarried();
+    void AskPromoteFollower();
+    void PickNextOrderTarget();
+    void DropOnLieutenantsPage();
+    CGangster* SelectedLieutenant() const;
+    CPersonRow* SelectedFollowerRow();
+    int32_t FollowerCount() const;
+    /// The pointer over the left page's half of the spread.
+    bool PointerOnLeftPage() const;
+    /// The lieutenant's and the follower's wage edits end (committed).
+    void EndBothWageEdits();
+    /// The promotion question with the extra weekly cost; none when it costs nothing more.
+    void AskPromote(CGangMember* person, void (CGameScreen::*promote)());
+    void AskHire();
+    /// The hire question for the candidate's kind: replacing the accountant or lawyer asks
+    /// while one is employed, a hood only where `hoodAsks`; then the action.
+    void AskHireAs(void (CGameScreen::*hire)(), bool hoodAsks);
+    /// The skill list's chosen member let go: wage edits ended, row cleared.
+    void ClearSkillPerson();
+    bool RowPortraitUnderPointer(const ScreenLayout& rows, const char* prefix, int row);
+    void AskHireForLieutenant();
+    void AskHireAsMember();
+    /// The target picker of a staff tab: 1 the first person list, 2 and 5 the lawyer's cases.
+    void OpenPickerTab(int32_t tab);
+    /// The staff card's wage arrows 158 and 159, press and repeat.
+    void StaffWageArrows(uint8_t* arrows);
+    /// A staff order: the command into the order group, then the order dialog.
+    void StartStaffOrder(int32_t command, int32_t choice);
+    // The resources page (resource_commands.cpp).
+    int32_t BeginItemDrag(int32_t item, const ScreenSpriteElement& element);
+    /// The holder's item or vehicle chosen for a sale at half price.
+    void PrepareSale(int32_t item, bool vehicle);
+    /// The state of the open tab's page buttons 267 and 268.
+    uint8_t* PagePressState(int32_t command);
+    void GiveItem();
+    void TakeBackItem();
+    void BuyItem();
+    void SellItem();
+    void GiveVehicle();
+    void TakeBackVehicle();
+    void BuyVehicle();
+    void SellVehicle();
+    // The save, load and options page (options_commands.cpp).
+    /// A question at the page's element, centred on the screen.
+    void AskCentred(uint8_t& asked, const char* text, void (CGameScreen::*routine)());
+    /// The load or overwrite question, a box of its own beside the screen's question box.
+    void AskSaveLoad(const char* text);
+    /// The tabs and panels that are open show on again.
+    void ShowOpenOptionButtons();
+    int32_t SliderTrackHeight() const;
+    void NewCityConfirmed();
+    void RestartConfirmed();
+    /// A box without buttons, then the deferred step that starts the long operation.
+    void ShowWaitNotice(const char* text, int32_t step);
+    // The save and load page's own (the saved games').
+    int32_t SlotHoldsGame(int32_t slot);
+    std::string SlotName(int32_t slot);
+    void ChooseLoadSlot(int32_t slot);
+    void ChooseSaveSlot(int32_t slot);
+    void LoadChosenGame();
+    void SaveChosenGame();
+    void RegenerateCity();
+    void BuildNewCity();
+    void ResetSaveLoadPanels();
+    void ShowVolumeSliders();
+    void ShowMusicOptions();
+    void ApplyMusicOptions();
+    void ApplyVolumeSliders();
+    void FillObjectivesBox();
+    void StartSaving();
+    void ConfirmLoadOrSave();
+    void CloseSaveLoadQuestion();
+    void CloseSaveNameField();
+    // The newspaper and the week report (the weekly cycle's).
+    void OpenNewspaperSection(int32_t section);
+    void NewspaperPageOn();
+    void NewspaperPageBack();
+    void DrawReportGraph();
+    void UpdateReportGraphs();
+    // The lawyer's witnesses and crimes pages.
+    void ShowWitnesses();
+    void OpenCrimesPage();
+    void ShowCrime();
+    void PreviousCrime();
+    void NextCrime();
+    /// Opens information category 0..4 of the last week (the review pages).
+    void OpenInformation(int32_t category);
+    /// A release on the review pages' buttons (223..228, 743).
+    void StepInformation(int32_t command);
+
+    // Actions of the orders (through the host in a network game) --------------------------------
+    /// Ends an order being given (0) or marks the overlay as giving one (1).
+    void SetOrderDialogOpen(int32_t open);
+    void FillOrderCard(int32_t order, int32_t flag);
+    void OpenOrderDialog();
+    void RefreshOrderTarget();
+    void TakeFollowerAsTarget(int32_t flag);
+    void ShowTargetPicker(int32_t open);
+    void OpenPickerList();
+    void SelectPickerEntry(int32_t entry);
+    void CommitTeamName(int32_t side);
+    void ShowTeamName(int32_t side);
+    void SackLieutenant();
+    void KillLieutenant();
+    void SackFollower();
+    void KillFollower();
+    void DemoteLieutenant();
+    void PromoteFollower();
+    void ReleaseFollower();
+    void AssignMember();
+    void PromoteMember();
+    void MoveFollower();
+    void SackMember();
+    void KillMember();
+    void HireCandidateForLieutenant();
+    void HireCandidate();
+    void HireCandidateAsMember();
+    void HireAllCandidates();
+    void SackAccountant();
+    void KillAccountant();
+    void SackLawyer();
+    void KillLawyer();
+    void AssaultTarget();
+    void DisposeOfTarget();
+    void ReleaseTarget();
+    void SetAccountantSwitch();
+    void StopPayingPerson();
 
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
@@ -411,7 +614,49 @@ public:
     uint8_t m_bLeftWageEdit = 0;
     int32_t m_nGangColour = 188;
 
+    /// The orders' actions that the pages started, in order, with their objects, recorded by
+    /// the orders' stand-ins until their own code runs them.
+    struct ActionCall {
+        std::string name;
+        const void* a = nullptr;
+        const void* b = nullptr;
+    };
+    std::vector<ActionCall> m_ActionCalls;
     // The per-frame step's own state.
+    /// This frame's command (the held one while the button is down).
+    int32_t m_nCommand = 0;
+    /// The state byte of each page group's push button waiting for its release.
+    uint8_t* m_apPressed[kPressGroupCount] = {};
+    /// Space swaps the maps once per press.
+    uint8_t m_bSpaceLatch = 0;
+    /// The save, load and options page: its state (0 none, 1 load panel, 4 save panel, 2-3, 5-6,
+    /// 7-8, 9-10 the deferred steps), the panel, the chosen slot (slot + 1, 0 none), the
+    /// shortcut byte, the mutes, the music choices and track, the slider dragged (1, 2; 0 none),
+    /// the test sound and the objectives box.
+    int32_t m_nOptionsState = 0;
+    uint8_t m_bOptionsPanelOpen = 0;
+    int32_t m_nChosenSlot = 0;
+    uint8_t m_bOptionsShortcut = 0;
+    uint8_t m_bWaveMute = 0, m_bCdMute = 0;
+    uint8_t m_abMusicChoice[3] = {1, 0, 0};
+    uint8_t m_abMusicSwitch[2] = {};
+    int32_t m_nMusicTrack = 2;
+    int32_t m_nSliderDrag = 0;
+    int32_t m_nTestSoundKey = -1;
+    uint8_t m_bTestSoundPlaying = 0;
+    int32_t m_nObjectivesBox = -1;
+    /// The saved games' names by slot as the page shows them ("" for an empty slot).
+    std::string m_asSlotNames[12];
+    /// The graph kind 0..6 of the week report.
+    int32_t m_nGraphKind = 0;
+    /// Diplomacy: the small map beside the page, a gang (1) or an informant (0) shown, the
+    /// intelligence kind (0 or 2) and the rival list's selected row.
+    uint8_t m_bMapBeside = 0;
+    uint8_t m_bGangView = 1;
+    int32_t m_nIntelKind = 0;
+    int32_t m_nRivalRow = 0;
+    /// A new selection shows the lieutenant's name view (1) or his team view (0).
+    uint8_t m_bRosterView = 1;
     int32_t m_nHeldCommand = 0;
     int32_t m_nPrevCommand = 0;
     uint8_t m_bPressRepeat = 0;

@@ -29,6 +29,8 @@ public:
     CGangMember* m_pPerson = nullptr;
     CPortrait* m_pPortrait = nullptr;
     uint8_t m_bSelected = 0;
+    /// The row under the pointer on the lieutenants page.
+    uint8_t m_bHover = 0;
     uint8_t m_bWageEdit = 0;
     uint8_t m_bWantsRaise = 0;
     uint8_t m_bStatus1 = 0;  ///< status flag bit 7

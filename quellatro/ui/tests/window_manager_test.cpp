@@ -273,6 +273,9 @@ TEST_F(UiScreen, TheWaitWindowReturnsToTheCityMapAndCloses) {
     ASSERT_EQ(GetWindowLayer(), 1);
     const int wait = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
     ASSERT_GE(wait, 0);
+    // Ten planning steps, one a frame; the last returns to the city map.
+    for (int i = 0; i < 9; ++i) GetWindowAt(wait)->Update();
+    EXPECT_EQ(GetWindowLayer(), 1);
     GetWindowAt(wait)->Update();
     EXPECT_EQ(GetWindowLayer(), 0);
     EXPECT_EQ(GetWindowAt(wait)->m_bCloseRequest, 1);

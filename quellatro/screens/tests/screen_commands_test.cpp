@@ -1,0 +1,945 @@
+// The pages' shared command rules: push buttons acting on release, questions, the navigation
+// row, the week question, the map pages' commands, and the wait window's planning steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "host/display.h"
+#include "mapview/map_windows.h"
+#include "mapview/overview_map_window.h"
+#include "mapview/small_map_window.h"
+#include "net/net_session.h"
+#include "screens/wait_window.h"
+#include "shell/shell_globals.h"
+#include "ui/message_box.h"
+#include "ui/mouse_pointer.h"
+#include "ui/window_manager.h"
+#include "screen_fixture.h"
+
+namespace {
+
+void* Index(int i) { return reinterpret_cast<void*>(static_cast<intptr_t>(i)); }
+
+class Commands : public ScreenPages {
+protected:
+    void TearDown() override {
+        g_LeftButtonState = 0;
+        KeyStateTable[0x39] = 0;
+        KeyboardTaken = 0;
+        ScreenPages::TearDown();
+    }
+    /// A press of the command on the page handlers, as the frame's dispatch gives it.
+    void Press(int32_t command, void (CGameScreen::*handler)()) {
+        CGameScreen* s = m_screen;
+        s->m_nCommand = command;
+        (s->*handler)();
+        s->m_nPrevCommand = command;
+    }
+    /// A frame of a page's step with the command under the pointer and the button's state.
+    void Step(int32_t command, int down, void (CGameScreen::*step)()) {
+        CGameScreen* s = m_screen;
+        g_LeftButtonState = down;
+        s->m_nCommand = command;
+        (s->*step)();
+    }
+};
+
+TEST_F(Commands, APushButtonActsOnlyWhenPressAndReleaseFallOnIt) {
+    uint8_t state = 0;
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    EXPECT_EQ(state, 1);
+    m_screen->m_nPrevCommand = m_screen->m_nCommand = 781;
+    g_LeftButtonState = 1;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0) << "still held";
+    EXPECT_EQ(state, 1);
+    g_LeftButtonState = 0;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 781);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0) << "forgotten";
+    // Pressed, then released over another element: back to normal, no action.
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    m_screen->m_nCommand = 782;
+    EXPECT_EQ(m_screen->ReleasedCommand(CGameScreen::kPressLists), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(m_screen->m_apPressed[CGameScreen::kPressLists], nullptr);
+    // A disabled button is neither pressed nor remembered.
+    state = 2;
+    m_screen->PressButton(state, CGameScreen::kPressLists);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(m_screen->m_apPressed[CGameScreen::kPressLists], nullptr);
+}
+
+TEST_F(Commands, AQuestionOpensOncePerPressAndYesRunsItsRoutine) {
+    uint8_t asked = 0;
+    const ScreenSpriteElement& at = m_screen->Layout(kLayoutLieutenantsLeft).Sprite("Sack");
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    const int box = m_screen->m_nQuestionBox;
+    ASSERT_GE(box, 0);
+    EXPECT_EQ(asked, 1);
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    EXPECT_EQ(m_screen->m_nQuestionBox, box) << "the asked byte stops a second box";
+    m_screen->Notify(7, Index(box), 3);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    EXPECT_NE(m_screen->m_nLeftMode, 9) << "No runs nothing";
+    asked = 0;
+    m_screen->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+    m_screen->Notify(7, Index(m_screen->m_nQuestionBox), 2);
+    EXPECT_EQ(m_screen->m_nLeftMode, 9) << "Yes runs the routine";
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+}
+
+TEST_F(Commands, QuestionNamesAreCutForDisplay) {
+    m_world.Names({"Al"}, {std::string(30, 'S')}, {std::string(30, 'N')});
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(5), 0, 0, 0);
+    const std::string q = CGameScreen::PersonQuestion("Do you really want to sack \"%s\" %s?", l);
+    EXPECT_EQ(q, "Do you really want to sack \"" + std::string(20, 'N') + "\" " + std::string(15, 'S') + "?");
+}
+
+// From each page the navigation row's ids go to their pages, through the lieutenants page where
+// a back request must return there.
+TEST_F(Commands, TheNavigationRowGoesWhereEachPageSends) {
+    using H = void (CGameScreen::*)();
+    struct Case {
+        int left, right;
+        H handler;
+        int command;
+        int newLeft, newRight, previousLeft;
+    };
+    const Case cases[] = {
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 700, 3, 2, -1},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 703, 14, 14, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 704, 11, 9, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 705, 12, 12, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 706, 2, 2, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 707, 13, 13, 3},
+        {3, 2, &CGameScreen::OnLieutenantsCommand, 701, 7, 7, 3},
+        {4, 4, &CGameScreen::OnSmallMapCommand, 700, 3, 4, -1},
+        {4, 4, &CGameScreen::OnSmallMapCommand, 706, 4, 4, -1},
+        {2, 2, &CGameScreen::OnOverviewMapCommand, 700, 3, 2, -1},
+        {12, 12, &CGameScreen::OnReportCommand, 704, 11, 11, 12},
+        {12, 12, &CGameScreen::OnReportCommand, 705, 12, 12, -1},
+        {12, 12, &CGameScreen::OnReportCommand, 706, 2, 2, 3},
+        {13, 13, &CGameScreen::OnOptionsCommand, 707, 13, 13, -1},
+        {13, 13, &CGameScreen::OnOptionsCommand, 704, 11, 11, 13},
+        {13, 13, &CGameScreen::OnOptionsCommand, 702, 8, 8, 3},
+        {11, 9, &CGameScreen::OnNewspaperCommand, 704, 11, 9, -1},
+        {11, 9, &CGameScreen::OnNewspaperCommand, 701, 7, 7, 3},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 703, 14, 14, -1},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 702, 8, 8, 3},
+        {14, 14, &CGameScreen::OnDiplomacyCommand, 706, 2, 2, 14},
+        {14, 14, &CGameScreen::OnRivalListCommand, 703, 14, 14, -1},
+        {14, 14, &CGameScreen::OnRivalListCommand, 706, 2, 2, 3},
+        {14, 14, &CGameScreen::OnRivalListCommand, 704, 11, 11, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.right) + " " + std::to_string(c.command));
+        m_screen->SetPanelMode(3, 2);
+        m_screen->SetPanelMode(c.left, c.right);
+        const int before = m_screen->m_nPrevLeftMode;
+        Press(c.command, c.handler);
+        EXPECT_EQ(m_screen->m_nLeftMode, c.newLeft);
+        EXPECT_EQ(m_screen->m_nRightMode, c.newRight);
+        EXPECT_EQ(m_screen->m_nPrevLeftMode, c.previousLeft < 0 ? before : c.previousLeft);
+    }
+}
+
+TEST_F(Commands, TheWeekQuestionIsCentredCaptionedAndAskedAgainAfterNo) {
+    m_world.world.m_WeekNumber = 4;
+    m_world.world.m_GoalType = 3;
+    m_world.world.m_GoalWeeks = 20;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->SetPanelMode(3, 2);
+    Press(400, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nLeaveState, 4);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 3);
+    ASSERT_GE(m_screen->m_nQuestionBox, 0);
+    CWindow* box = GetWindowAt(m_screen->m_nQuestionBox);
+    ASSERT_NE(box->m_pszCaption, nullptr);
+    EXPECT_STREQ(box->m_pszCaption, "Week 5 of 20");
+    const int32_t x = box->m_nX, y = box->m_nY;
+    box->CentreOnScreen();
+    EXPECT_EQ(std::make_tuple(box->m_nX, box->m_nY), std::make_tuple(x, y)) << "centred";
+    m_screen->Notify(7, Index(m_screen->m_nQuestionBox), 3);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 3) << "No leaves the sequence idle";
+    m_world.world.m_GoalType = 0;
+    Press(400, &CGameScreen::OnLieutenantsCommand);
+    m_screen->Update();
+    ASSERT_GE(m_screen->m_nQuestionBox, 0) << "400 asks again";
+    EXPECT_STREQ(GetWindowAt(m_screen->m_nQuestionBox)->m_pszCaption, "Week 5");
+}
+
+// The map pages -----------------------------------------------------------------------------------
+
+TEST_F(Commands, OverlayCommandsToggleTheMapsBits) {
+    m_screen->SetPanelMode(2, 2);
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    const uint32_t before = map->m_ViewFlags;
+    Press(782, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0x800, (before & 0x800) ^ 0x800);
+    Press(786, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0x80, (before & 0x80) ^ 0x80);
+    Press(791, &CGameScreen::OnOverviewMapCommand);
+    EXPECT_EQ(map->m_ViewFlags & 0xFF8, 0u) << "all overlays off";
+}
+
+TEST_F(Commands, TheFittedViewIsEnteredAndLeftOnTheRightOverview) {
+    m_screen->SetPanelMode(3, 2);
+    auto* map = dynamic_cast<COverviewMapWindow*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_bFramePlacing, 0);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 1);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 0);
+    Press(780, &CGameScreen::OnOverviewPanelCommand);
+    Press(779, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_bFramePlacing, 0) << "779 leaves it";
+}
+
+TEST_F(Commands, TheGroupOverlayShowsTheSelectedLieutenant) {
+    CLieutenant* l = m_world.Lieutenant(7);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    m_screen->m_dwMapViewFlags = 0;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_NE(map->m_ViewFlags & 8, 0u);
+    EXPECT_EQ(map->m_pSelectedMember, l);
+    m_screen->m_dwMapViewFlags = 8;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+}
+
+TEST_F(Commands, CentreOnTheBaseActsOnTheRelease) {
+    m_world.leader.m_BasePos.m_X = 60;
+    m_world.leader.m_BasePos.m_Y = 50;
+    m_screen->SetPanelMode(3, 4);
+    CWindow* map = m_screen->m_pSmallMap;
+    ASSERT_NE(map, nullptr);
+    map->CentreOn(48, 48, 4);
+    int32_t x0 = 0, y0 = 0;
+    map->GetScrollOffset(&x0, &y0);
+    Press(781, &CGameScreen::OnSmallMapPanelCommand);
+    EXPECT_EQ(m_screen->m_bCentreHighlight, 1);
+    Step(782, 0, &CGameScreen::UpdateMapPage);
+    int32_t x = 0, y = 0;
+    map->GetScrollOffset(&x, &y);
+    EXPECT_EQ(std::make_tuple(x, y), std::make_tuple(x0, y0)) << "released off the button";
+    EXPECT_EQ(m_screen->m_bCentreHighlight, 0);
+    Press(781, &CGameScreen::OnSmallMapPanelCommand);
+    Step(781, 1, &CGameScreen::UpdateMapPage);
+    Step(781, 0, &CGameScreen::UpdateMapPage);
+    map->GetScrollOffset(&x, &y);
+    EXPECT_NE(std::make_tuple(x, y), std::make_tuple(x0, y0));
+    EXPECT_NEAR(x, 60 * 96 + 48, 96);
+    EXPECT_NEAR(y, 50 * 96 + 48, 96);
+}
+
+TEST_F(Commands, SpaceSwapsTheMapsOncePerPressKeepingTheCentre) {
+    m_screen->SetPanelMode(2, 2);
+    ASSERT_NE(m_screen->m_pOverviewMap, nullptr);
+    m_screen->m_pOverviewMap->CentreOn(90 * 96, 70 * 96, 3);
+    int32_t x = 0, y = 0;
+    m_screen->m_pOverviewMap->GetScrollOffset(&x, &y);
+    KeyboardTaken = 1;
+    KeyStateTable[0x39] = 0x80;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 2) << "a text field has the keyboard";
+    KeyboardTaken = 0;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4);
+    EXPECT_EQ(m_screen->m_nRightMode, 4);
+    ASSERT_NE(m_screen->m_pSmallMap, nullptr);
+    int32_t sx = 0, sy = 0;
+    m_screen->m_pSmallMap->GetScrollOffset(&sx, &sy);
+    EXPECT_NEAR(sx, x, 96);
+    EXPECT_NEAR(sy, y, 96);
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4) << "held: once";
+    KeyStateTable[0x39] = 0;
+    m_screen->UpdateMapPage();
+    KeyStateTable[0x39] = 0x80;
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 2);
+}
+
+TEST_F(Commands, APendingZoomInShowsTheSmallMapThere) {
+    m_screen->SetPanelMode(2, 2);
+    m_screen->Notify(22, Index(40 * 96), 30 * 96);
+    m_screen->UpdateMapPage();
+    EXPECT_EQ(m_screen->m_nLeftMode, 4);
+    EXPECT_EQ(m_screen->m_nRightMode, 4);
+    EXPECT_EQ(m_screen->m_bMapNotify, 0);
+    ASSERT_NE(m_screen->m_pSmallMap, nullptr);
+    int32_t x = 0, y = 0;
+    m_screen->m_pSmallMap->GetScrollOffset(&x, &y);
+    EXPECT_NEAR(x, 40 * 96, 96);
+    EXPECT_NEAR(y, 30 * 96, 96);
+}
+
+// The wait window -------------------------------------------------------------------------------
+
+class WaitWindow : public UiScreen {
+protected:
+    void SetUp() override {
+        UiScreen::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            m_world.m_Gangs[i] = &m_gangs[i];
+            std::snprintf(m_gangs[i].m_szGangName, sizeof m_gangs[i].m_szGangName, "Gang %c", 'A' + i);
+        }
+        m_world.m_pPlayerGang = &m_gangs[0];
+        m_world.m_WeekEnding = 1;
+        g_pCity = &m_world;
+        g_pNetSession = &m_net;
+        // Outside a network game every gang but the player's is the computer's; the week's
+        // start names their leaders.
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(m_gangs[i].m_szFirstName, sizeof m_gangs[i].m_szFirstName, "Al");
+            std::snprintf(m_gangs[i].m_szSurname, sizeof m_gangs[i].m_szSurname, "%c%c", 'A' + i, 'a' + i);
+        }
+    }
+    void TearDown() override {
+        for (CGangLeader*& g : m_world.m_Gangs) g = nullptr;
+        g_pCity = nullptr;
+        g_pNetSession = nullptr;
+        UiScreen::TearDown();
+    }
+    city m_world;
+    CGangLeader m_gangs[4];
+    CNetSession m_net{nullptr};
+};
+
+TEST_F(WaitWindow, PlansOneStepAFrameAndNamesTheWaitingComputerGangs) {
+    CreateGameWindow(nullptr, 2, 0, 0, 632, 455, -1);
+    EnterInterfaceLayer();
+    const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(index, 0);
+    auto* wait = static_cast<CWaitWindow*>(GetWindowAt(index));
+    EXPECT_EQ(wait->Text(), "Waiting for computer gangs:\n\nGang B\nGang C\nGang D");
+    const char* const kTexts[10] = {
+        "\n\nGang B\nGang C\nGang D", "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
+        "\n\nA. Bb\nA. Cc\nA. Dd",    "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
+        "\n\nA. Cc\nA. Dd",          "\n\nA. Dd",               "\n",
+        "\n",
+    };
+    for (int s = 0; s < 10; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(wait->Text(), std::string("Waiting for computer gangs:") + kTexts[s]);
+        EXPECT_EQ(GetWindowLayer(), 1);
+        wait->Update();
+    }
+    EXPECT_EQ(m_gangs[0].m_TurnSteps[0], 1);
+    EXPECT_EQ(m_gangs[2].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[1].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[3].m_TurnSteps[1], 1);
+    EXPECT_EQ(m_gangs[1].m_TurnSteps[0], 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_world.m_AiEconomies[i].m_Turns, 1);
+        EXPECT_EQ(m_world.m_AiEconomies[i].m_pGang, &m_gangs[i]);
+    }
+    EXPECT_EQ(wait->m_bDone, 1);
+    EXPECT_EQ(GetWindowLayer(), 0);
+    EXPECT_EQ(wait->m_bCloseRequest, 1);
+    EXPECT_EQ(m_world.m_WeekEnding, 0);
+}
+
+TEST_F(WaitWindow, AGangOutOfTheGameIsNotListedAndAnEndedGameOpensNone) {
+    m_net.SetComputerGang(2, 0);
+    m_world.m_GangActive[1] = 0;
+    const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
+    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(index))->Text(), "Waiting for computer gangs:\n\nGang D");
+    DestroyWindowAt(index);
+    // The screens close over an ended game: no wait window.
+    SetWindowLayer(1);
+    const int screens = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+    ASSERT_GE(screens, 0);
+    m_world.m_GameOver = 1;
+    GetWindowAt(screens)->m_bCloseRequest = 1;
+    DestroyWindowAt(screens);
+    EXPECT_LT(FindWindowOfType(22, 1), 0);
+    m_world.m_GameOver = 0;
+    const int again = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+    GetWindowAt(again)->m_bCloseRequest = 1;
+    DestroyWindowAt(again);
+    EXPECT_GE(FindWindowOfType(22, 1), 0) << "a close the screens asked for opens it";
+}
+
+}  // namespace
+
+namespace {
+
+// The lieutenants, skill list and hire pages -----------------------------------------------------
+
+class ListCommands : public Commands {
+protected:
+    std::string QuestionText() {
+        if (m_screen->m_nQuestionBox < 0) return "";
+        auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nQuestionBox));
+        return box->m_pszText ? box->m_pszText : "";
+    }
+    int Calls(const std::string& name) {
+        int n = 0;
+        for (const auto& c : m_screen->m_ActionCalls) n += c.name == name;
+        return n;
+    }
+    void Answer(int answer) { m_screen->Notify(7, Index(m_screen->m_nQuestionBox), answer); }
+};
+
+TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
+    CGangMember* m = m_world.Member(3);
+    const int32_t demand = m->GetWageDemand(31);
+    m->m_nWage = static_cast<int16_t>(demand - 80);
+    m_screen->m_pSkillPerson = m;
+    m_screen->AskPromoteCarried();
+    EXPECT_NE(QuestionText().find("cost an extra $80 each week"), std::string::npos) << QuestionText();
+    EXPECT_EQ(Calls("PromoteMember"), 0);
+    Answer(2);
+    EXPECT_EQ(Calls("PromoteMember"), 1);
+    m->m_nWage = static_cast<int16_t>(demand);
+    m_screen->AskPromoteCarried();
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1) << "nothing more to pay: no question";
+    EXPECT_EQ(Calls("PromoteMember"), 2);
+}
+
+TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
+    struct Case {
+        int kind;
+        bool employed;
+        void (CGameScreen::*ask)();
+        const char* question;  // null: hired at once
+        const char* action;
+    };
+    const Case cases[] = {
+        {26, true, &CGameScreen::AskHire, "replace your current accountant", "HireCandidate"},
+        {26, false, &CGameScreen::AskHire, nullptr, "HireCandidate"},
+        {27, true, &CGameScreen::AskHireAsMember, "replace your current lawyer", "HireCandidateAsMember"},
+        {29, false, &CGameScreen::AskHire, "extra $50", "HireCandidate"},
+        {29, false, &CGameScreen::AskHireForLieutenant, nullptr, "HireCandidateForLieutenant"},
+        {29, false, &CGameScreen::AskHireAsMember, nullptr, "HireCandidateAsMember"},
+    };
+    CAccountant accountant;
+    CGangMember lawyer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.employed ? " employed" : ""));
+        m_world.leader.m_pAccountant = c.employed && c.kind == 26 ? &accountant : nullptr;
+        m_world.leader.m_pLawyer = c.employed && c.kind == 27 ? &lawyer : nullptr;
+        CGameScreen* screen = m_screen;
+        screen->m_pHireCandidate = m_world.Candidate(c.kind, 40 + c.kind);
+        screen->m_ActionCalls.clear();
+        (screen->*c.ask)();
+        if (c.question) {
+            EXPECT_NE(QuestionText().find(c.question), std::string::npos) << QuestionText();
+            EXPECT_EQ(Calls(c.action), 0);
+            Answer(2);
+        } else {
+            EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+        }
+        EXPECT_EQ(Calls(c.action), 1);
+    }
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+TEST_F(ListCommands, TheListsScrollByPagesOnTheirRelease) {
+    for (int i = 0; i < 6; ++i) m_world.Member(20 + i, i);
+    m_screen->SetPanelMode(3, 5);
+    Press(232, &CGameScreen::OnSkillListCommand);
+    Step(233, 0, &CGameScreen::UpdateSkillListPage);
+    EXPECT_EQ(m_screen->m_nSkillScroll, 0) << "released off the button";
+    m_screen->SetPanelMode(3, 6);
+    m_screen->m_anHireCount[m_screen->m_nHireList] = 3;
+    Press(232, &CGameScreen::OnHireCommand);
+    Step(232, 0, &CGameScreen::UpdateHirePage);
+    EXPECT_EQ(m_screen->m_nHireScroll, 0) << "a list shorter than a page stays at its top";
+}
+
+TEST_F(ListCommands, AFlaggedMemberCanOnlyBeSacked) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->m_nLeftSlot = 0;
+    m_screen->SetPanelMode(3, 5);
+    m_screen->m_nSkillRowSelected = 0;
+    m_screen->m_SkillRows[0].m_bStatus1 = 1;
+    m_screen->UpdateSkillListPage();
+    EXPECT_EQ(m_screen->m_abHireRowBytes[157 - 153], 2);
+    EXPECT_EQ(m_screen->m_abHireRowBytes[159 - 153], 2);
+    EXPECT_EQ(m_screen->m_abHireRowBytes[156 - 153], 2);
+    EXPECT_NE(m_screen->m_abHireRowBytes[155 - 153], 2);
+    m_screen->m_pSkillPerson = m_world.Member(9);
+    Press(156, &CGameScreen::OnSkillListCommand);
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1);
+    Press(155, &CGameScreen::OnSkillListCommand);
+    EXPECT_NE(QuestionText().find("sack"), std::string::npos);
+}
+
+TEST_F(ListCommands, TheLieutenantsCommandsAskOncePerPress) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->UpdateLieutenantsPage();
+    Press(101, &CGameScreen::OnLieutenantsCommand);
+    const int box = m_screen->m_nQuestionBox;
+    ASSERT_GE(box, 0);
+    EXPECT_NE(QuestionText().find("sack"), std::string::npos);
+    m_screen->m_nPrevCommand = 0;
+    Press(101, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nQuestionBox, box);
+    Answer(2);
+    EXPECT_EQ(Calls("SackLieutenant"), 1);
+    m_screen->UpdateLieutenantsPage();
+    EXPECT_EQ(m_screen->m_abLieutenantButtons[1], 0) << "asked again once the box is gone";
+    // Keys 1..8 choose only slots the roster holds.
+    Press(710, &CGameScreen::OnLieutenantsCommand);
+    EXPECT_EQ(m_screen->m_nLeftSlot, 0);
+}
+
+TEST_F(ListCommands, WageArrowsRepeatWithinTheirRange) {
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->m_nEditedWage = 998;
+    m_screen->m_bPressRepeat = 1;
+    for (int i = 0; i < 3; ++i) Step(160, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 999);
+    m_screen->m_nEditedWage = 1;
+    for (int i = 0; i < 3; ++i) Step(161, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 0);
+    m_screen->m_bPressRepeat = 0;
+    Step(160, 1, &CGameScreen::UpdateLieutenantsPage);
+    EXPECT_EQ(m_screen->m_nEditedWage, 0) << "between the first frame and the repeat";
+}
+
+}  // namespace
+
+namespace {
+
+// The accountant's and the lawyer's pages -------------------------------------------------------
+
+TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
+    CAccountant accountant;
+    m_world.leader.m_pAccountant = &accountant;
+    m_screen->SetPanelMode(7, 2);
+    uint8_t& sw = m_screen->m_AccountantPages.m_abButtons[0];
+    sw = 0;
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 1);
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 0);
+    EXPECT_EQ(Calls("SetAccountantSwitch"), 2);
+    sw = 2;
+    Press(103, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(sw, 2);
+    EXPECT_EQ(Calls("SetAccountantSwitch"), 2) << "disabled: nothing";
+    m_screen->SetPanelMode(3, 2);
+    m_world.leader.m_pAccountant = nullptr;
+}
+
+TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
+    CGangMember lawyer;
+    m_world.leader.m_pLawyer = &lawyer;
+    m_screen->SetPanelMode(8, 2);
+    m_screen->m_bTabA = 0;
+    m_screen->m_bTabB = 1;
+    CGameScreen* s = m_screen;
+    auto order = [&](int command) {
+        Press(command, &CGameScreen::OnLawyerCommand);
+        return s->m_anSelection[2];
+    };
+    EXPECT_EQ(order(731), 27);
+    m_world.leader.m_nStraightWeeks = 1;
+    EXPECT_EQ(order(731), 30);
+    EXPECT_EQ(order(732), 28);
+    CGangMember candidate;
+    candidate.m_pBoss = &m_world.leader;
+    m_world.world.m_Election.m_Candidates.push_back(&candidate);
+    EXPECT_EQ(order(732), 29);
+    m_world.world.m_Election.m_Candidates.clear();
+    // Employ police: the first crime category that is not disabled.
+    uint8_t* cats = s->m_LawyerPages.m_abCategoryStates;
+    cats[0] = cats[1] = 2;
+    cats[2] = 0;
+    EXPECT_EQ(order(730), 26);
+    EXPECT_EQ(s->m_LawyerPages.m_nCategory, 2);
+    EXPECT_EQ(cats[2], 1);
+    EXPECT_EQ(Calls("OpenOrderDialog"), 5);
+    // The crimes tab opens the first category that has crimes.
+    s->m_bTabA = 1;
+    s->m_bTabB = 0;
+    int32_t* counts = s->m_LawyerPages.m_anCategoryCounts;
+    counts[0] = counts[1] = counts[2] = 0;
+    counts[3] = 4;
+    Press(721, &CGameScreen::OnLawyerCommand);
+    EXPECT_EQ(s->m_LawyerPages.m_nCategory, 3);
+    EXPECT_EQ(Calls("ShowCrime"), 1);
+    s->SetPanelMode(3, 2);
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The resources page --------------------------------------------------------------------------------
+
+class ResourceCommands : public ListCommands {
+protected:
+    void TearDown() override {
+        DropCursorSprite();
+        MouseX = MouseY = 0;
+        ListCommands::TearDown();
+    }
+    /// A carried item let go at x.
+    void Drop(int item, int x) {
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, item);
+        g_LeftButtonState = 0;
+        MouseX = x;
+        MouseY = 200;
+    }
+};
+
+TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentTransfer = 1;
+    Drop(13 + 2, 500);
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(Calls("GiveItem 2"), 0) << "the stock's item belongs on the left half";
+    EXPECT_EQ(IsCursorCarrying(), 1);
+    MouseX = 60;
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(Calls("GiveItem 2"), 1);
+    EXPECT_EQ(IsCursorCarrying(), 0);
+    p.m_bEquipmentTransfer = 0;
+    p.m_bEquipmentShop = 1;
+    Drop(7 + 3, 500);
+    m_screen->UpdateEquipmentPanel();
+    EXPECT_EQ(Calls("SellItem 3"), 1) << "the holder's item sold in the shop";
+    Drop(28, 60);
+    m_screen->UpdateEquipmentPage();
+    EXPECT_EQ(IsCursorCarrying(), 1) << "a vehicle is not taken on the equipment pages";
+}
+
+TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentShop = 1;
+    m_screen->m_bHover = 1;
+    Step(260, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 0);
+    Step(257, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 1);
+    Step(262, 1, &CGameScreen::UpdateEquipmentPanel);
+    EXPECT_EQ(p.m_nItem, 4);
+}
+
+TEST_F(ResourceCommands, AnotherHolderKeepsThePriceOnlyWhileBuying) {
+    m_world.Lieutenant(1);
+    m_world.Lieutenant(2);
+    m_screen->RefreshRoster();
+    COrderPage& p = m_screen->m_OrderPage;
+    p.m_bEquipmentTransfer = 1;
+    p.m_abHolderButtons[0] = p.m_abHolderButtons[1] = 0;
+    p.m_bBuying = 1;
+    p.m_nPrice = 120;
+    Press(710, &CGameScreen::OnEquipmentCommand);
+    EXPECT_EQ(p.m_nHolderSlot, 1);
+    EXPECT_EQ(p.m_nPrice, 120);
+    p.m_bBuying = 0;
+    Press(709, &CGameScreen::OnEquipmentCommand);
+    EXPECT_EQ(p.m_nHolderSlot, 0);
+    EXPECT_EQ(p.m_nPrice, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The newspaper and the graphs ----------------------------------------------------------------------
+
+TEST_F(ListCommands, TheNewspapersButtonsActOnRelease) {
+    m_screen->SetPanelMode(3, 2);
+    m_screen->SetPanelMode(11, 9);
+    m_screen->m_Newspaper.m_bPageBack = 0;
+    Press(108, &CGameScreen::OnNewspaperCommand);
+    Step(108, 0, &CGameScreen::UpdateNewspaperPage);
+    EXPECT_EQ(Calls("NewspaperPageBack"), 1);
+    Press(103, &CGameScreen::OnNewspaperCommand);
+    EXPECT_EQ(Calls("OpenNewspaperSection 2"), 1);
+    Press(100, &CGameScreen::OnNewspaperCommand);
+    Step(100, 0, &CGameScreen::UpdateNewspaperPage);
+    EXPECT_EQ(m_screen->m_nLeftMode, 3) << "back to the previous pages";
+}
+
+TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
+    m_screen->SetPanelMode(12, 12);
+    uint8_t* b = m_screen->m_WeekReport.m_abButtons;
+    Press(106, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[6], 1);
+    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
+    Press(106, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
+    Press(101, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[6], 1) << "the pairs and the kinds are apart";
+}
+
+}  // namespace
+
+namespace {
+
+// The save, load and options page -------------------------------------------------------------------
+
+class OptionsCommands : public ListCommands {
+protected:
+    void SetUp() override {
+        ListCommands::SetUp();
+        m_screen->SetPanelMode(13, 13);
+    }
+    void Release(int32_t command) {
+        Press(command, &CGameScreen::OnOptionsCommand);
+        Step(command, 0, &CGameScreen::UpdateOptionsPage);
+    }
+};
+
+TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1);
+    EXPECT_EQ(m_screen->m_nOptionsState, 4);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 1);
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 0);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 0);
+    Release(101);
+    EXPECT_EQ(m_screen->m_nOptionsState, 1);
+    Release(100);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1) << "from the load panel the save tab switches";
+    EXPECT_EQ(m_screen->m_nOptionsState, 4);
+}
+
+TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
+    m_screen->m_asSlotNames[3] = "Chicago " + std::string(100, 'x');
+    Release(100);
+    Press(109 + 2, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(m_screen->m_nChosenSlot, 3);
+    Release(103);
+    EXPECT_EQ(m_screen->m_nSaveQuestionBox, -1) << "an empty slot saves at once";
+    EXPECT_EQ(Calls("StartSaving 3"), 1);
+    // The deferred save runs two frames later, after its waiting box.
+    m_screen->UpdateOptionsPage();
+    EXPECT_EQ(Calls("SaveChosenGame 3"), 0);
+    m_screen->UpdateOptionsPage();
+    EXPECT_EQ(Calls("SaveChosenGame 3"), 1);
+    Press(109 + 3, &CGameScreen::OnOptionsCommand);
+    Release(103);
+    ASSERT_GE(m_screen->m_nSaveQuestionBox, 0);
+    auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nSaveQuestionBox));
+    const std::string text = box->m_pszText;
+    EXPECT_EQ(text.rfind("Do you really want to overwrite 'Chicago xxx", 0), 0u) << text;
+    EXPECT_NE(text.find("' with this game?"), std::string::npos) << "a long name is cut, not the question";
+    m_screen->Notify(7, Index(m_screen->m_nSaveQuestionBox), 2);
+    EXPECT_EQ(Calls("StartSaving 4"), 1);
+}
+
+TEST_F(OptionsCommands, TheQuitNewCityAndRestartQuestions) {
+    CGameScreen* s = m_screen;
+    Press(107, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("start on a new city"), std::string::npos);
+    Answer(2);
+    EXPECT_EQ(s->m_nOptionsState, 9);
+    ASSERT_GE(s->m_nNoticeBox, 0);
+    s->UpdateOptionsPage();
+    EXPECT_EQ(Calls("BuildNewCity"), 0);
+    s->UpdateOptionsPage();
+    EXPECT_EQ(Calls("BuildNewCity"), 1);
+    Press(108, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("restart this city"), std::string::npos);
+    Answer(3);
+    EXPECT_EQ(s->m_nOptionsState, 0);
+    Press(106, &CGameScreen::OnOptionsCommand);
+    EXPECT_NE(QuestionText().find("really want to quit"), std::string::npos);
+    Answer(2);
+    EXPECT_EQ(s->m_nLeaveState, 4);
+    EXPECT_EQ(s->m_bQuit, 1);
+}
+
+TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
+    CGameScreen* s = m_screen;
+    Press(133, &CGameScreen::OnOptionsCommand);
+    g_LeftButtonState = 1;
+    MouseY = 0;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_SaveSlots.m_anSliders[0], 0);
+    MouseY = 470;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_SaveSlots.m_anSliders[0], s->SliderTrackHeight());
+    g_LeftButtonState = 0;
+    s->UpdateOptionsPage();
+    EXPECT_EQ(s->m_nSliderDrag, 0);
+    MouseY = 0;
+    Press(129, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_abMusicChoice[0] + 2 * s->m_abMusicChoice[1] + 4 * s->m_abMusicChoice[2], 2);
+    Press(136, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_nMusicTrack, 3);
+    Press(132, &CGameScreen::OnOptionsCommand);
+    Press(132, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_nMusicTrack, 6) << "the second switch off";
+    EXPECT_EQ(Calls("ApplyMusicOptions 6"), 1);
+    Press(125, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_bWaveMute, 1);
+    // Without a sound device the test sound cannot start.
+    Press(139, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_bTestSoundPlaying, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestSound, IsAShortToneAt22050Hz) {
+    const auto dir = std::filesystem::temp_directory_path() / ("q-test-sound-" + std::to_string(std::random_device{}()));
+    for (const auto& step : datakit::generatorSteps("quellatro")) {
+        if (step.name != "test_sound") continue;
+        ASSERT_TRUE(step.run(dir));
+    }
+    std::ifstream in(dir / "Sound" / "Test.wav", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050);
+}
+
+}  // namespace
+
+namespace {
+
+// The questions and the wait window as the player sees them, at 800 and 1024; with
+// HOST_SCREENSHOT_DIR set the pictures are kept for looking at.
+class CommandPictures : public ScreenPages, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        m_screen = Create(GetParam());
+        m_world.Names({"Al", "Bugs", "Dutch"}, {"Capone", "Moran", "Schultz"}, {"Scarface", "Bugsy", "Dutchman"});
+        m_world.Name(&m_world.leader, 0, 0, 0);
+        m_world.Name(m_world.Lieutenant(10), 1, 1, 1);
+        m_world.Name(m_world.Lieutenant(11), 2, 2, 2);
+        m_world.world.m_WeekNumber = 4;
+        m_world.world.m_GoalType = 3;
+        m_world.world.m_GoalWeeks = 20;
+    }
+    void Frame() {
+        RefreshScreen();
+        for (int i = 0; i < 3; ++i) UpdateWindows();
+        m_device->Flip();
+    }
+    void Keep(const std::string& name) {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (!dir || !*dir) return;
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/commands-" + name + "-" + std::to_string(GetParam()) + ".png"));
+    }
+};
+
+TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
+    CGameScreen* s = m_screen;
+    s->EnterScreens();
+    s->SetPanelMode(3, 2);
+    s->m_nLeftSlot = 0;
+    s->UpdateLieutenantsPage();
+    s->m_nCommand = 101;
+    s->OnLieutenantsCommand();
+    ASSERT_GE(s->m_nQuestionBox, 0);
+    Frame();
+    Keep("sack-question");
+    s->Notify(7, Index(s->m_nQuestionBox), 3);
+    s->m_nFramesDrawn = 2;
+    s->m_nLeaveState = 4;
+    s->Update();
+    ASSERT_GE(s->m_nQuestionBox, 0);
+    EXPECT_STREQ(GetWindowAt(s->m_nQuestionBox)->m_pszCaption, "Week 5 of 20");
+    Frame();
+    Keep("week-question");
+    s->Notify(7, Index(s->m_nQuestionBox), 3);
+    s->SetPanelMode(13, 13);
+    s->m_asSlotNames[1] = "Week 4 in Chicago";
+    s->m_nCommand = 100;
+    s->OnOptionsCommand();
+    s->m_nPrevCommand = 100;
+    s->UpdateOptionsPage();
+    s->m_nCommand = 110;
+    s->OnOptionsCommand();
+    s->m_nCommand = s->m_nPrevCommand = 103;
+    s->OnOptionsCommand();
+    s->UpdateOptionsPage();
+    ASSERT_GE(s->m_nSaveQuestionBox, 0);
+    Frame();
+    Keep("overwrite-question");
+}
+
+TEST_P(CommandPictures, TheWaitWindowNamesTheComputerGangs) {
+    CNetSession net(nullptr);
+    g_pNetSession = &net;
+    for (int slot = 1; slot < 4; ++slot) {
+        CGangLeader* g = m_world.Name(m_world.Rival(slot, 500 + slot), slot % 3, slot % 3, slot % 3);
+        std::snprintf(g->m_szGangName, sizeof g->m_szGangName, "Gang of %s", g->GetSurname());
+    }
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    const int wait = CreateGameWindow(m_window, 22, 100, 100, 140, 100, -1);
+    ASSERT_GE(wait, 0);
+    Frame();
+    Keep("wait-window");
+    // The week's start has named the computer gangs' leaders.
+    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(wait))->Text(),
+              "Waiting for computer gangs:\n\nB. Moran\nD. Schultz\nA. Capone");
+    g_pNetSession = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CommandPictures, ::testing::Values(800, 1024));
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListCommands, DiplomacyChoosesGangsInformantsAndTheMapBeside) {
+    CGameScreen* s = m_screen;
+    s->SetPanelMode(14, 14);
+    CDiplomacyPages& d = s->m_DiplomacyPages;
+    Press(711, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(d.m_nGroup, 2);
+    EXPECT_EQ(s->m_bGangView, 1);
+    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1);
+    Press(711, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1) << "the same gang again: nothing";
+    Press(715, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(d.m_nInformant, 1);
+    EXPECT_EQ(s->m_bGangView, 0);
+    Press(737, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nIntelKind, 2);
+    EXPECT_EQ(d.m_abChoiceStates[1], 1);
+    EXPECT_EQ(d.m_abChoiceStates[0], 0);
+    Press(708, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nRightMode, 4) << "the small map beside";
+    Press(708, &CGameScreen::OnDiplomacyCommand);
+    EXPECT_EQ(s->m_nRightMode, 14);
+    d.m_nFirstRow = 0;
+    d.m_abScroll[1] = 0;
+    Press(232, &CGameScreen::OnRivalListCommand);
+    Step(232, 0, &CGameScreen::UpdateRivalList);
+    EXPECT_EQ(d.m_nFirstRow, 4);
+}
+
+}  // namespace

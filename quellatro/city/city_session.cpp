@@ -1,6 +1,4 @@
 // The world's run as the application shell drives it.
-#include "city/city_session.h"
-
 #include <limits>
 #include <string>
 
@@ -10,8 +8,6 @@
 #include "host/files.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
-
-CitySessionSeam g_CitySessionSeam;
 
 namespace {
 bool FileExists(const char* name) { return name && host::fileExists(name) && !host::isDirectory(name); }
@@ -26,23 +22,5 @@ int city::NewCity(const char* economicsFile) {
     CreateCells();
     CreateAmbientMovers();
     g_pLastWeekReport->RecordWeek();
-    return 1;
-}
-
-int city::Load(const char* fileName) {
-    SessionTrace("city::Load %s", fileName ? fileName : "");
-    if (!FileExists(fileName)) return 0;
-    ResetLists();
-    g_pLastWeekReport = new CLastWeekReport;
-    if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*this, fileName);
-    return 1;
-}
-
-
-int LoadWorldFile(const char* fileName) {
-    SessionTrace("LoadWorldFile %s", fileName ? fileName : "");
-    if (!g_pCity || !FileExists(fileName)) return 0;
-    g_pCity->ResetLists();
-    if (g_CitySessionSeam.onLoad) g_CitySessionSeam.onLoad(*g_pCity, fileName);
     return 1;
 }

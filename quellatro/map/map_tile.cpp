@@ -2,12 +2,15 @@
 // and the tile's save-game record.
 #include "map/map_tile.h"
 
+#include <vector>
+
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
+#include "map/street_tile.h"
 #include "movement/vehicle.h"
 
 using namespace mapio;
@@ -289,24 +292,29 @@ int CMapTile::LoadTilePart(CBuffer& s) {
         // A count the remaining bytes cannot hold is a damaged record, not a reason to
         // allocate millions of objects.
         uint32_t left = s.GetSize() - s.GetPosition();
-        if (n > left / kObjectRecordSize) {
+        // Ground objects stand only on streets; a street tile's destructor frees them.
+        if (n > left / kObjectRecordSize || (n && !dynamic_cast<CStreetTile*>(this))) {
             ok = 0;
         } else {
+            // The chain is rebuilt in its saved order (each object goes in at the head).
+            std::vector<CMapObject*> loaded;
             for (uint32_t i = 0; i < n; ++i) {
                 CMapObject* o = new CMapObject;
                 int r = o->Load(s);
                 // Load may already have put the object on a tile by its own position.
                 if (g_pCity)
                     if (CMapTile* t = g_pCity->GetTile(o->m_Pos.m_X, o->m_Pos.m_Y)) t->RemoveObject(o);
-                if (!r) {
+                // Only ground objects travel with their tile; any other kind is a damaged record.
+                if (!r || o->m_Kind > 3) {
                     delete o;
                     ok = 0;
                     break;
                 }
                 o->m_Pos.m_X = m_X;
                 o->m_Pos.m_Y = m_Y;
-                AddObject(o);
+                loaded.push_back(o);
             }
+            for (auto o = loaded.rbegin(); o != loaded.rend(); ++o) AddObject(*o);
         }
     }
     ok &= GetU8(s, m_Mark);

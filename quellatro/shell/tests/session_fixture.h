@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "city/city.h"
-#include "city/city_session.h"
+#include "persistence/world_loader.h"
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/interface_art.h"
@@ -108,7 +108,6 @@ protected:
         CloseCityVideo();
         g_GameSetup.FreeTexts();
         g_GameSetup = GameSetup{};
-        g_CitySessionSeam = CitySessionSeam{};
         AppState = -1;
         WorldActive = 0;
         SuspendedFlag = 0;

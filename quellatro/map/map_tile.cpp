@@ -10,7 +10,6 @@
 #include "map/people.h"
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
-#include "map/street_tile.h"
 #include "movement/vehicle.h"
 
 using namespace mapio;
@@ -39,6 +38,15 @@ int PlayerGangNumber() { return g_pCity ? g_pCity->m_PlayerSlot : 0; }
 CMapTile::CMapTile() = default;
 
 CMapTile::~CMapTile() {
+    // The ground objects go with their tile (a street tile has freed its own already); persons
+    // and vehicles belong to their lists and are only unlinked.
+    for (CMapObject* o = m_pObjects; o;) {
+        CMapObject* next = o->m_pNext;
+        o->m_pNext = nullptr;
+        if (o->m_Kind <= 3) delete o;
+        o = next;
+    }
+    m_pObjects = nullptr;
     ReleaseOccupants();
     m_Graphics.Free();
 }
@@ -292,8 +300,7 @@ int CMapTile::LoadTilePart(CBuffer& s) {
         // A count the remaining bytes cannot hold is a damaged record, not a reason to
         // allocate millions of objects.
         uint32_t left = s.GetSize() - s.GetPosition();
-        // Ground objects stand only on streets; a street tile's destructor frees them.
-        if (n > left / kObjectRecordSize || (n && !dynamic_cast<CStreetTile*>(this))) {
+        if (n > left / kObjectRecordSize) {
             ok = 0;
         } else {
             // The chain is rebuilt in its saved order (each object goes in at the head).

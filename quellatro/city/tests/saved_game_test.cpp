@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "foundation/random.h"
+#include "people/action.h"
+#include "people/task.h"
+#include "net/net_session.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/tram.h"
@@ -142,6 +145,91 @@ TEST_F(SavedGameTest, TheLoadCopiesTheLeadersAndTheGoalIntoTheGameSetUp) {
     EXPECT_STREQ(g_GameSetup.m_pDescription, "Harbor");
     EXPECT_EQ(g_GameSetup.m_pFileName, nullptr);
     g_GameSetup.FreeTexts();
+}
+
+TEST_F(SavedGameTest, ANetworkGameLeadsWithItsSessionChunkAndKeepsItsHumanPlayers) {
+    MakeGame(5);
+    CNetSession net(nullptr);
+    net.m_bNetworkGame = 1;
+    net.m_Slots[0].m_Id = 5;
+    net.m_Slots[0].m_Gang = 1;
+    net.m_Slots[0].m_Colour = 1;
+    net.m_HostId = 5;
+    for (int g = 0; g < 4; ++g) net.SetComputerGang(g, g % 2);
+    g_pNetSession = &net;
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_FALSE(first.empty());
+    const std::vector<uint8_t> order = ChunkOrder("game.sav");
+    ASSERT_EQ(order.size(), 26u);
+    EXPECT_EQ(order.front(), 17);
+    EXPECT_EQ(order[1], 25);
+    net.SetComputerGang(1, 0);
+    net.SetComputerGang(2, 1);
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_EQ(net.IsHumanGang(0), 1);
+    EXPECT_EQ(net.IsHumanGang(1), 0);
+    EXPECT_EQ(net.IsHumanGang(2), 1);
+    EXPECT_EQ(net.IsHumanGang(3), 0);
+    EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
+    g_pNetSession = nullptr;
+}
+
+TEST_F(SavedGameTest, TheNotorietyListKeepsAtMostSixAndDropsThoseWhoAreGone) {
+    MakeGame(5);
+    city& c = C();
+    int i = 0;
+    for (CPerson* p : c.m_Civilians)
+        if (i < 6) c.m_Scratch[i++] = p;
+    c.m_ScratchCount = 6;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    EXPECT_EQ(c.m_ScratchCount, 6);
+    // The second entry's person is leaving the city when the game is saved (the leaving are
+    // not saved): its id is dropped on the way back in.
+    CPerson* gone = c.m_Scratch[1];
+    c.m_Civilians.Remove(gone);
+    c.m_LeavingPersons.AddUnique(gone);
+    const int32_t goneId = gone->m_Id;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    EXPECT_EQ(c.m_ScratchCount, 5);
+    for (int k = 0; k < 5; ++k) EXPECT_NE(c.m_Scratch[k]->m_Id, goneId);
+}
+
+TEST_F(SavedGameTest, RidersOfATramGetOutWhereItStandsAfterALoad) {
+    MakeGame(5);
+    city& c = C();
+    CTram* tram = c.m_Trams.m_Head->m_Element;
+    CPerson* rider = c.m_Civilians.m_Head->m_Element;
+    CPerson* tail = c.m_Civilians.m_Head->m_Next->m_Element;
+    rider->EnsureTask();
+    CAction* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = tram;
+    ride->m_Data.m_Vehicle.m_Phase = 2;
+    rider->m_pTask->m_Steps.PushFront(ride);
+    // A ride nested in a tail goal: its vehicle is not among the saved references.
+    tail->EnsureTask();
+    CAction* follow = new CAction(GOAL_TAIL);
+    follow->m_Data.m_Tail.m_pSubQueue = new CActionQueue;
+    CAction* nested = new CAction(GOAL_VEHICLE);
+    nested->m_Data.m_Vehicle.m_pVehicle = tram;
+    follow->m_Data.m_Tail.m_pSubQueue->PushFront(nested);
+    tail->m_pTask->m_Steps.PushFront(follow);
+    const int32_t riderId = rider->m_Id, tailId = tail->m_Id;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    CPerson* back = dynamic_cast<CPerson*>(c.FindObjectById(riderId));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->FrontStep(), nullptr);
+    ASSERT_EQ(back->FrontStep()->m_Kind, GOAL_VEHICLE);
+    EXPECT_EQ(back->FrontStep()->m_Data.m_Vehicle.m_Phase, 3) << "getting out";
+    EXPECT_NE(dynamic_cast<CTram*>(back->FrontStep()->m_Data.m_Vehicle.m_pVehicle), nullptr);
+    CPerson* tailBack = dynamic_cast<CPerson*>(c.FindObjectById(tailId));
+    ASSERT_NE(tailBack, nullptr);
+    ASSERT_NE(tailBack->FrontStep(), nullptr);
+    ASSERT_EQ(tailBack->FrontStep()->m_Kind, GOAL_TAIL);
+    ASSERT_NE(tailBack->FrontStep()->m_Data.m_Tail.m_pSubQueue, nullptr);
+    EXPECT_EQ(tailBack->FrontStep()->m_Data.m_Tail.m_pSubQueue->GetCount(), 0) << "the ride without its vehicle ended";
 }
 
 // Damaged copies of a saved game: each gives 0 without harm, and the city is playable again

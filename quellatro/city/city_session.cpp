@@ -17,18 +17,6 @@ namespace {
 bool FileExists(const char* name) { return name && host::fileExists(name) && !host::isDirectory(name); }
 }  // namespace
 
-int city::NewCity(const char* economicsFile) {
-    SessionTrace("city::NewCity %s", economicsFile ? economicsFile : "");
-    ResetLists();
-    if (!FileExists(economicsFile)) return 0;
-    g_pLastWeekReport = new CLastWeekReport;
-    g_pLastWeekReport->LoadTexts("Data\\LastWeekReport.txt");
-    CreateCells();
-    CreateAmbientMovers();
-    g_pLastWeekReport->RecordWeek();
-    return 1;
-}
-
 int city::Load(const char* fileName) {
     SessionTrace("city::Load %s", fileName ? fileName : "");
     if (!FileExists(fileName)) return 0;

@@ -3,6 +3,7 @@
 // call is recorded in the session trace. The city model and the persistence code replace it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class city;
@@ -14,6 +15,10 @@ struct CitySessionSeam {
     std::function<void(city&, const char* fileName)> onLoad;
 };
 extern CitySessionSeam g_CitySessionSeam;
+
+/// The planning hour and the planning hours of a week unit, set by a new city from its clock.
+extern uint32_t g_HourLength;
+extern uint32_t g_HoursPerWeekUnit;
 
 /// Loads a scenario's world file into the world (g_pCity); 0 on failure.
 int LoadWorldFile(const char* fileName);

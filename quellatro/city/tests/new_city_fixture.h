@@ -59,6 +59,8 @@ protected:
             std::strcpy(p.m_FirstName, names[g][0]);
             std::strcpy(p.m_SecondName, names[g][1]);
         }
+        // Heads registered first, so that records an earlier test left behind go too.
+        PreparePools();
         PoolFreeAll();
         PreparePools();
         m_Session = std::make_unique<host::headless::Session>();

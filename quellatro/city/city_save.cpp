@@ -10,6 +10,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "city/city_session.h"
 #include "city/saved_forms.h"
 #include "foundation/chunk_file.h"
 #include "foundation/in_order.h"
@@ -483,6 +484,8 @@ int city::Load(const char* fileName) {
 
     m_WeekLength = 720000;
     m_DayLength = 12000;
+    g_HourLength = 500;
+    g_HoursPerWeekUnit = 24;
     if (m_ppCells) ResolveReferences();
     ResetLists();
 

@@ -210,7 +210,7 @@ TEST_F(SavedGameTest, RidersOfATramGetOutWhereItStandsAfterALoad) {
     // A ride nested in a tail goal: its vehicle is not among the saved references.
     tail->EnsureTask();
     CAction* follow = new CAction(GOAL_TAIL);
-    follow->m_Data.m_Tail.m_pSubQueue = new CActionQueue;
+    if (!follow->m_Data.m_Tail.m_pSubQueue) follow->m_Data.m_Tail.m_pSubQueue = new CActionQueue;
     CAction* nested = new CAction(GOAL_VEHICLE);
     nested->m_Data.m_Vehicle.m_pVehicle = tram;
     follow->m_Data.m_Tail.m_pSubQueue->PushFront(nested);

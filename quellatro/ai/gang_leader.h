@@ -75,6 +75,9 @@ public:
     // The gang object.
     /// First set-up of a new leader from the gang's set-up record (null: generated names).
     void SetUpLeader(const PlayerSetup* record);
+    /// The new city's starting organisation at the headquarters: the cars, one lieutenant with
+    /// one team hood and n - 1 free hoods (n = the starting gang size less one).
+    void SetUpStartingGang(int n);
     /// The leader, a member or a vehicle of the gang by id; null when none has it.
     CMapObject* FindById(int32_t id);
     /// Takes the person (by pointer) out of the member slots, hood lists and lieutenants; 1 when found.

@@ -75,6 +75,7 @@ class COpenWindowList;
 struct CHoodRecord;
 struct CDrawRecord;
 class CRegion;
+class CChunkFile;
 
 /// A band record of one block column: bit 0 of the word says the river bends in the column,
 /// bits 1..7 are its block row; the signed byte is how many rows the bend spans.
@@ -458,8 +459,20 @@ public:
     void PlaceGangHeadquarters();
     /// The starting-business walk's test: 1 go on, 0 stop.
     int ClaimStartBusiness(int x, int y, int limit, int* counter, int gang);
-    /// Loads a saved game into the world; 0 on failure.
+    /// Loads a saved game into the world under WorldLock; 0 on failure (the objects made
+    /// before the failure stay until the world is emptied).
     int Load(const char* fileName);
+    /// Writes the game in play as a saved game under WorldLock; 0 on failure.
+    int Save(const char* fileName);
+    /// The reference pass of a saved game (chunk 12); 1 on success.
+    int SaveRefs(CBuffer& s);
+    int LoadRefs(CBuffer& s);
+    /// The world's own fields, the junctions, the cells and the CART table (chunk 2); the load
+    /// returns -1 for a fault that stops it and reports the generator's seed and next id.
+    int SaveWorldState(CBuffer& s);
+    int LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId);
+    /// Chunk 6 + g: gang g and its economy manager (chunk 6 begins with the players' slots).
+    int SaveGangChunk(CChunkFile& file, int g);
     /// Copies the bosses' names of the four player entries into the four gang leaders.
     void SetGangLeaderNames(const GameSetup& setup);
 

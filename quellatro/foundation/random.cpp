@@ -24,6 +24,8 @@ int32_t GameRandomPeek() { return Output(Step(g_GameSeed)); }
 
 void GameRandomSeed(uint32_t value) { g_GameSeed = value; }
 
+uint32_t GameRandomState() { return g_GameSeed; }
+
 int32_t SystemRandom() {
     t_SystemSeed = Step(t_SystemSeed);
     return Output(t_SystemSeed);

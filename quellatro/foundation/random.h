@@ -11,6 +11,8 @@ int32_t GameRandom();
 int32_t GameRandomPeek();
 /// Sets the game generator's seed.
 void GameRandomSeed(uint32_t value);
+/// The game generator's seed as it stands: GameRandomSeed with it continues the same numbers.
+uint32_t GameRandomState();
 
 /// Next value 0..32767 of this thread's own generator (same rule; every thread starts at 1).
 int32_t SystemRandom();

@@ -19,6 +19,8 @@ public:
     /// The member's set-up, then random looks, a character-generation profile and the look
     /// variant for the weapon.
     void Initialise() override;
+    /// The same set-up with the character template given (-1: one drawn at random).
+    void InitialiseFromTemplate(int profile);
     /// Keeps pace behind a custodian, then the member's tick.
     void Tick() override;
     /// Leaves the gang, remembered as the former gang, for the hire pool.

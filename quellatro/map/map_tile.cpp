@@ -2,6 +2,8 @@
 // and the tile's save-game record.
 #include "map/map_tile.h"
 
+#include <vector>
+
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "map/map_cell.h"
@@ -36,6 +38,15 @@ int PlayerGangNumber() { return g_pCity ? g_pCity->m_PlayerSlot : 0; }
 CMapTile::CMapTile() = default;
 
 CMapTile::~CMapTile() {
+    // The ground objects go with their tile (a street tile has freed its own already); persons
+    // and vehicles belong to their lists and are only unlinked.
+    for (CMapObject* o = m_pObjects; o;) {
+        CMapObject* next = o->m_pNext;
+        o->m_pNext = nullptr;
+        if (o->m_Kind <= 3) delete o;
+        o = next;
+    }
+    m_pObjects = nullptr;
     ReleaseOccupants();
     m_Graphics.Free();
 }
@@ -292,21 +303,25 @@ int CMapTile::LoadTilePart(CBuffer& s) {
         if (n > left / kObjectRecordSize) {
             ok = 0;
         } else {
+            // The chain is rebuilt in its saved order (each object goes in at the head).
+            std::vector<CMapObject*> loaded;
             for (uint32_t i = 0; i < n; ++i) {
                 CMapObject* o = new CMapObject;
                 int r = o->Load(s);
                 // Load may already have put the object on a tile by its own position.
                 if (g_pCity)
                     if (CMapTile* t = g_pCity->GetTile(o->m_Pos.m_X, o->m_Pos.m_Y)) t->RemoveObject(o);
-                if (!r) {
+                // Only ground objects travel with their tile; any other kind is a damaged record.
+                if (!r || o->m_Kind > 3) {
                     delete o;
                     ok = 0;
                     break;
                 }
                 o->m_Pos.m_X = m_X;
                 o->m_Pos.m_Y = m_Y;
-                AddObject(o);
+                loaded.push_back(o);
             }
+            for (auto o = loaded.rbegin(); o != loaded.rend(); ++o) AddObject(*o);
         }
     }
     ok &= GetU8(s, m_Mark);

@@ -246,15 +246,18 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         r->m_HomeX = static_cast<uint8_t>(ox + px);
         r->m_HomeY = static_cast<uint8_t>(oy + py);
     };
-    auto empty = [&](int px, int py, CBuilding** keptMain) {
+    // Main buildings go last, once no tile of theirs is left to point at them; a lot may
+    // hold several.
+    auto empty = [&](int px, int py, std::vector<CBuilding*>* keptMains) {
         CMapTile*& slot = At(px, py);
         if (!slot) return;
-        if (IsMainBuilding(slot) && keptMain) *keptMain = dynamic_cast<CBuilding*>(slot);
+        if (IsMainBuilding(slot) && keptMains) keptMains->push_back(dynamic_cast<CBuilding*>(slot));
         else DeleteBuilding(slot);
         slot = nullptr;
     };
-    auto deleteMain = [&](CBuilding* m) {
-        if (m) DeleteBuilding(m);
+    auto deleteMain = [&](std::vector<CBuilding*>& mains) {
+        for (CBuilding* m : mains) DeleteBuilding(m);
+        mains.clear();
     };
     if (fp == 1) {
         if (x == 2 && y == 2) return;
@@ -300,7 +303,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         const Choice* c = plotsWithIdle(c1.ax, c1.ay, c1.bx, c1.by) ? &c1
                           : (plotsWithIdle(c2.ax, c2.ay, c2.bx, c2.by) ? &c2 : nullptr);
         if (!c) return;
-        CBuilding* kept = nullptr;
+        std::vector<CBuilding*> kept;
         empty(x, y, &kept);
         empty(c->ax, c->ay, &kept);
         empty(c->bx, c->by, &kept);
@@ -311,7 +314,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         moveRunner(At(c->ax, c->ay), c->ax, c->ay);
         moveRunner(At(c->bx, c->by), c->bx, c->by);
     } else if (fp == 8 || fp == 9) {
-        CBuilding* kept = nullptr;
+        std::vector<CBuilding*> kept;
         for (int i = 0; i < 8; ++i) empty(kRingX[i], kRingY[i], &kept);
         int remembered = m_Type;
         m_Type = 58;

@@ -1,31 +1,101 @@
 #include "persistence/save_slot_panel.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "city/city.h"
+#include "frontend/game_setup.h"
+#include "persistence/world_loader.h"
+#include "shell/app_state.h"
 #include "net/net_session.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
 #include "ui/window_manager.h"
 
-int (*CSaveSlotPanel::s_pWriter)(const char* path) = nullptr;
-
 namespace {
+
+int SaveCity(const char* path) { return g_pCity ? g_pCity->Save(path) : 0; }
+
+std::string g_LastMessage;
 
 void CloseBox(int32_t& index) {
     if (index >= 0) CloseWindowAt(index);
     index = -1;
 }
 
-int OpenBox(CGameScreen* screen, const char* text, int buttonSet) {
+int OpenBox(CGameScreen* screen, const char* text, int buttonSet, bool modal = false) {
+    g_LastMessage = text;
     const int index = CreateGameWindow(GetMainWindowHandle(), 14, ScreenWidth / 2 - 150, ScreenHeight / 2 - 40, 300, 80, -1);
     if (index < 0) return -1;
-    static_cast<CMessageBox*>(GetWindowAt(index))->SetMessage(text, nullptr, buttonSet, screen);
+    auto* box = static_cast<CMessageBox*>(GetWindowAt(index));
+    if (modal) box->SetModalMessage(text, nullptr, buttonSet, screen);
+    else box->SetMessage(text, nullptr, buttonSet, screen);
     return index;
 }
 
 }  // namespace
+
+int (*CSaveSlotPanel::s_pWriter)(const char* path) = SaveCity;
+
+const char* CSaveSlotPanel::LastMessage() { return g_LastMessage.c_str(); }
+
+int CSaveSlotPanel::SlotPath(char* buffer, int size, const char* folder, const char* name, int slot) {
+    if (size > 0) buffer[0] = '\0';
+    if (!name || !*name || slot < 1 || slot > 12) return 0;
+    if (std::strpbrk(name, "\\/:") || std::strstr(name, "..")) return 0;
+    const int n = std::snprintf(buffer, static_cast<size_t>(size), "%s\\%s.0%i", folder, name, slot);
+    if (n < 0 || n >= size) {
+        if (size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int CSaveSlotPanel::Save(CGameScreen* screen, const char* name, int slot) {
+    const int network = g_pNetSession && g_pNetSession->IsNetworkGame();
+    char path[260];
+    const int ok = SlotPath(path, sizeof path, network ? "Multiplayer Saved Games" : "Saved Games", name, slot) &&
+                   g_pCity && g_pCity->Save(path);
+    if (!ok) OpenBox(screen, "There was a problem saving the game, please make sure you have enough disk space.", 9000);
+    return ok;
+}
+
+int CSaveSlotPanel::Load(CGameScreen* screen, const char* name, int slot) {
+    char path[260];
+    const int ok = SlotPath(path, sizeof path, "Saved Games", name, slot) && g_pCity && g_pCity->Load(path);
+    if (ok) {
+        OpenBox(screen, "Game loaded successfully.", 0, true);
+        return 1;
+    }
+    OpenBox(screen, "The save game file is corrupt. Please quit Quellatro and start again.", 9000, true);
+    RestoreStart();
+    return 0;
+}
+
+int CSaveSlotPanel::RestoreStart() {
+    city* c = g_pCity;
+    if (!c) return 0;
+    GameSetup& setup = g_GameSetup;
+    // The start file is copied: the loads below replace the set-up's texts.
+    const std::string start = setup.m_pFileName ? setup.m_pFileName : "";
+    if (!start.empty()) {
+        if (setup.m_Kind == kGameTutorial || setup.m_Kind == kGameSaved) {
+            if (c->Load(start.c_str())) {
+                if (setup.m_Kind == kGameTutorial) {
+                    c->SetGangLeaderNames(setup);
+                    c->m_bTutorial = 1;
+                }
+                return 1;
+            }
+        } else if (setup.m_Kind == kGameScenario && LoadWorldFile(start.c_str())) {
+            c->SetGangLeaderNames(setup);
+            return 1;
+        }
+    }
+    return c->NewCity("Data\\economics.txt") && c->LoadStreetNames("Data\\street.ver", "Data\\street.hor");
+}
 
 void CSaveSlotPanel::WeeklySaveName(char* buffer, int size, int week, int network, const char* playerName) {
     const int next = week + 1;

@@ -1,6 +1,6 @@
 // The save and load page's services that the management screens use before the page itself
-// comes: the weekly save with its "Saving game." box and its error box. Until the city writes
-// saved games there is no writer and the weekly save writes nothing.
+// comes: the weekly save with its "Saving game." box and its error box, and the small forms of
+// saving into and loading from a named slot with their message boxes.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,26 @@ public:
     /// The file name of the weekly save (the city's week number w gives week w + 1).
     static void WeeklySaveName(char* buffer, int size, int week, int network, const char* playerName);
 
-    /// Writes a saved game to a file; 1 on success. Null until the city saves games.
+    /// Writes a saved game to a file; 1 on success. The city's save (a test may stand in for
+    /// it; null writes nothing).
     static int (*s_pWriter)(const char* path);
+
+    /// The file of slot 1..12: "%s\%s.0%i" with the folder, the name and the slot. 0 (and an
+    /// empty buffer) for a name that would leave the folder (a separator, a colon or ".."), an
+    /// empty name or another slot.
+    static int SlotPath(char* buffer, int size, const char* folder, const char* name, int slot);
+    /// Saves the game in play into a slot of "Saved Games" ("Multiplayer Saved Games" in a
+    /// network game); on failure "There was a problem saving the game, ..." is shown. The
+    /// result of the save.
+    static int Save(CGameScreen* screen, const char* name, int slot);
+    /// Loads a slot of "Saved Games": "Game loaded successfully.", or "The save game file is
+    /// corrupt. ..." and the game's starting point rebuilt. The result of the load.
+    static int Load(CGameScreen* screen, const char* name, int slot);
+    /// Builds the game's starting point again: the tutorial or saved game it began from, the
+    /// scenario's world file, else a new city. 1 when that succeeded.
+    static int RestoreStart();
+    /// The text of the last message box these operations opened ("" when none).
+    static const char* LastMessage();
 
     // What the save, load and options page draws and tests, until the page itself comes.
     /// Button states of commands 100 to 140, at command - 100.

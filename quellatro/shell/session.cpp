@@ -2,7 +2,7 @@
 #include "shell/session.h"
 
 #include "city/city.h"
-#include "city/city_session.h"
+#include "persistence/world_loader.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"

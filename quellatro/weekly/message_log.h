@@ -72,5 +72,7 @@ public:
     int m_ShownCategory = -1;
     int m_bSound = 1;
     uint8_t m_PressStates[5] = {};
+    /// The mutes and filters in their saved 32-bit form.
+    uint32_t m_FilterWord = 0;
 };
 

@@ -466,6 +466,41 @@ TEST_F(CellTest, IdlePlotsAreBuiltOnButNeverTheCentreOrASideMiddleForThreePlaces
     EXPECT_LE(c->m_Type, 18);
 }
 
+TEST_F(CellTest, ALargeBusinessClearsEveryBuildingOfItsLot) {
+    CEconomyTables& e = m_City->m_Economy;
+    int large = -1, small = -1;
+    for (int r = 0; r < e.m_nFirst[kCatIndustrial] + e.m_nCount[kCatIndustrial]; ++r) {
+        const int fp = e.GetRecord(r)->m_bSizeClass;
+        if ((fp == 8 || fp == 9) && r >= e.m_nFirst[kCatIndustrial] && large < 0) large = r;
+        if (fp == 1 && small < 0) small = r;
+    }
+    ASSERT_GE(large, 0);
+    ASSERT_GE(small, 0);
+    CMapCell* c = Cell(8, 8);
+    c->m_Type = 15;
+    c->BuildStreetRing(15);
+    // Two single-place buildings stand in the lot's ring: both go, each with its count, for
+    // the large business.
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            const bool building = (x == 1 && y == 1) || (x == 3 && y == 3);
+            CPlot* t = building ? new CBuilding : new CPlot;
+            if (building) static_cast<CBuilding*>(t)->m_BusinessType = static_cast<uint8_t>(small);
+            t->m_X = static_cast<uint8_t>(40 + x);
+            t->m_Y = static_cast<uint8_t>(40 + y);
+            c->At(x, y) = t;
+        }
+    e.GetRecord(small)->m_nSupply = 128;
+    c->BuildBusinessAt(1, 2, large);
+    EXPECT_EQ(e.GetRecord(small)->m_nSupply, 0);
+    EXPECT_TRUE(Full(c));
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            if (auto* b = dynamic_cast<CBuilding*>(c->At(x, y))) {
+                EXPECT_NE(b->GetBusinessType(), small);
+            }
+}
+
 TEST_F(CellTest, DecorationsOnOpenGroundAndStreets) {
     CMapCell* open = Cell(1, 1);
     open->SetType(26);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "city/city.h"
-#include "city/city_session.h"
+#include "persistence/world_loader.h"
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/interface_art.h"
@@ -31,6 +31,7 @@
 #include "datakit/quellatro/street_names.h"
 #include "datakit/quellatro/vehicle_script.h"
 #include "datakit/quellatro/vehicle_sprites.h"
+#include "datakit/quellatro/week_tables.h"
 #include "datakit/quellatro/window_sprites.h"
 #include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
@@ -108,7 +109,6 @@ protected:
         CloseCityVideo();
         g_GameSetup.FreeTexts();
         g_GameSetup = GameSetup{};
-        g_CitySessionSeam = CitySessionSeam{};
         AppState = -1;
         WorldActive = 0;
         SuspendedFlag = 0;
@@ -140,6 +140,8 @@ protected:
                                         dq::headquartersSprites()));
         ASSERT_TRUE(dq::writeDamage(dir, dq::defaultDamage()));
         ASSERT_TRUE(dq::writeWorldTables(dir));
+        ASSERT_TRUE(datakit::writeFile(dir / "Data" / "LastWeekReport.txt",
+                                       dq::lastWeekReportText(dq::defaultLastWeekReportTexts())));
         ASSERT_TRUE(dq::writeNames(dir, dq::defaultNames()));
         ASSERT_TRUE(dq::writeHeads(dir, dq::defaultHeads()));
         ASSERT_TRUE(dq::writeWindowSprites(dir));

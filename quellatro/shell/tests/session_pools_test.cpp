@@ -2,6 +2,8 @@
 // game frees the blocks and empties the heads, and the next game carves fresh blocks.
 #include "session_fixture.h"
 
+#include <vector>
+
 #include "host/sync.h"
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
@@ -57,17 +59,23 @@ TEST_F(SessionTest, ThreeGamesInARowEachRegisterTheirPoolsAndGiveThemBack) {
             ExpectFreshBlock<CDrawRecord>(record, CDrawRecord::FreeListHead(), 10);
             EXPECT_EQ(CDrawRecord::Allocate(), reinterpret_cast<CDrawRecord*>(record) + 9);
 
-            // Route steps come 1,024 to a block.
+            // Route steps come 1,024 to a block: once the new city's traffic has taken what
+            // its blocks hold, the next step opens a fresh one.
+            std::vector<CRouteStep*> taken;
+            while (CRouteStep::FreeCount() > 0) taken.push_back(CRouteStep::Alloc());
             CRouteStep* step = CRouteStep::Alloc();
             EXPECT_EQ(PoolBlockCount(), ++blocks);
             ExpectFreshBlock<CRouteStep>(step, CRouteStep::FreeListHead(), 1024);
             EXPECT_EQ(CRouteStep::FreeCount(), 1023);
 
             // Action steps too; the node at the block's highest address goes out first.
+            std::vector<CAction*> held;
+            while (*CAction::FreeListHead()) held.push_back(new CAction);
             CAction* action = new CAction;
             EXPECT_EQ(PoolBlockCount(), ++blocks);
             EXPECT_EQ(*CAction::FreeListHead(), reinterpret_cast<char*>(action) - sizeof(CAction));
             delete action;
+            for (CAction* a : held) delete a;
         }
 
         g_pCity->m_GameOver = 1;

@@ -12,7 +12,6 @@
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "map/shot_impact.h"
-#include "map/tests/economy_fixture.h"
 #include "map/tile_effect.h"
 
 namespace dq = datakit::quellatro;
@@ -38,22 +37,16 @@ protected:
         ASSERT_TRUE(m_clock.waitForTimedWaiters(1));
     }
 
-    /// Plain tiles on every place of the new city's cells, and a burning building.
-    CPlot* LayMap(city& world) {
-        FillEconomy(world, dq::defaultEconomy());
+    /// A burning building: the first plot of the new city, damaged.
+    static CPlot* SetAlight(city& world) {
         for (int x = 0; x < 200; ++x)
-            for (int y = 0; y < 160; ++y) {
-                CMapTile* t = x == 60 && y == 60 ? new CPlot : new CMapTile;
-                t->m_X = static_cast<uint8_t>(x);
-                t->m_Y = static_cast<uint8_t>(y);
-                CMapTile*& slot = world.GetCell(x / 5, y / 5)->At(x % 5, y % 5);
-                delete slot;
-                slot = t;
-            }
-        auto* building = static_cast<CPlot*>(world.GetTile(60, 60));
-        building->SetKind(kTilePlot);
-        building->SetDamageLevel(2);
-        return building;
+            for (int y = 0; y < 160; ++y)
+                if (CMapTile* t = world.GetTile(x, y); t && t->GetKind() == kTilePlot)
+                    if (auto* plot = dynamic_cast<CPlot*>(t)) {
+                        plot->SetDamageLevel(2);
+                        return plot;
+                    }
+        return nullptr;
     }
 
     // Free records of the tile-effect pool, walked through their link field.
@@ -78,7 +71,8 @@ TEST_F(SessionRunTest, TicksStepTheImpactsEffectsAndMoversAndFinishedOnesGoBackT
         host::CriticalSectionLock lock(WorldLock);
         city& world = *g_pCity;
         ASSERT_EQ(world.m_AmbientMovers.m_Count, 50) << "a new city has its movers";
-        CPlot* building = LayMap(world);
+        CPlot* building = SetAlight(world);
+        ASSERT_NE(building, nullptr);
         const auto bytes = dq::damageBytes(dq::defaultDamage());
         CBuffer b;
         b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));

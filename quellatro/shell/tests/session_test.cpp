@@ -1,6 +1,9 @@
 // The session start: the order of its steps, the world it leaves ready, the screen widths, the
 // kinds of game and the failures that send the player back to the front end.
 #include "session_fixture.h"
+#include "ai/gang_leader.h"
+#include "host/files.h"
+#include "weekly/weekly_cycle.h"
 
 #include "foundation/random.h"
 #include "shell/game_constants.h"
@@ -202,7 +205,6 @@ TEST_F(SessionTest, AFailedStartGoesBackToTheFrontEndsMode) {
         SCOPED_TRACE(c.name);
         WriteInstallation();
         NewGame();
-        g_CitySessionSeam = CitySessionSeam{};
         WriteCityVideo(800, 600);
         SetScreen(800, 600);
         AppState = 9;
@@ -233,13 +235,26 @@ TEST_F(SessionTest, AShortConstantsFileKeepsTheNumbersItHeld) {
 }
 
 TEST_F(SessionTest, ATutorialKeepsTheLocalPlayersEntryAndTurnsTheAutoSaveOff) {
-    datakit::writeFile(m_folder.path() / "Tutorial" / "Tut1.sav", std::string_view("tutorial"));
+    // The tutorial's saved game, written by the program from a built city whose four leaders
+    // are all called "Saved".
+    {
+        city world;
+        g_pCity = &world;
+        world.LoadNamesAndVehicleScript();
+        world.CreateCells();
+        GameRandomSeed(3);
+        ASSERT_EQ(world.BuildMap("Data\\economics.txt"), 1);
+        g_pLastWeekReport = new CLastWeekReport;
+        for (int g = 0; g < 4; ++g) {
+            world.m_Gangs[g] = new CGangLeader;
+            world.m_Gangs[g]->m_GangNumber = static_cast<uint8_t>(g);
+            std::strcpy(world.m_Gangs[g]->m_szFirstName, "Saved");
+        }
+        host::createDirectory("Tutorial");
+        ASSERT_EQ(world.Save("Tutorial\\Tut1.sav"), 1);
+    }
     SetGame(kGameTutorial, "Tutorial\\Tut1.sav");
     std::strcpy(g_GameSetup.m_Players[0].m_FirstName, "Local");
-    g_CitySessionSeam.onLoad = [](city&, const char*) {
-        // The saved game brings its own four players.
-        for (PlayerSetup& p : g_GameSetup.m_Players) std::strcpy(p.m_FirstName, "Saved");
-    };
     ASSERT_EQ(RunStartSession(), 1);
     EXPECT_STREQ(g_GameSetup.m_Players[0].m_FirstName, "Local");
     EXPECT_STREQ(g_GameSetup.m_Players[1].m_FirstName, "Saved");

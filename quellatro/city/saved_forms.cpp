@@ -1,0 +1,404 @@
+// The saved-game records of the gangs, the two law officials and the weekly objects, in the
+// stream's little-endian field form; references are ids, resolved through the city.
+#include "city/saved_forms.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ai/ai_economy.h"
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "foundation/in_order.h"
+#include "gang/gangster.h"
+#include "gang/hood.h"
+#include "law/crime_event.h"
+#include "law/officials.h"
+#include "map/shot_impact.h"
+#include "map/stream_io.h"
+#include "movement/train.h"
+#include "movement/tram.h"
+#include "movement/vehicle_kinds.h"
+#include "people/accountant.h"
+#include "people/city_officials.h"
+#include "people/informant.h"
+#include "people/newspaper_editor.h"
+#include "weekly/message_log.h"
+#include "weekly/weekly_cycle.h"
+
+using namespace mapio;
+
+namespace savedforms {
+
+unsigned BytesLeft(CBuffer& s) {
+    const uint32_t size = s.GetSize(), at = s.GetPosition();
+    return at < size ? size - at : 0;
+}
+
+int LoadKeepingKind(CMapObject& o, CBuffer& s) {
+    const uint8_t kind = o.m_Kind;
+    const int ok = o.Load(s);
+    if (o.m_Kind == kind) return ok;
+    o.m_Kind = kind;
+    return 0;
+}
+
+CMapObject* MakeObjectOfCode(unsigned code) {
+    switch (code) {
+        case 1: case 2: case 3: {
+            CMapObject* o = new CMapObject;
+            o->m_Kind = static_cast<uint8_t>(code);
+            return o;
+        }
+        case 7: return new CShotImpact;
+        case 8: return new CTram;
+        case 9: return new CTrain;
+        case 11: return new CVehicleKind11;
+        case 12: return new CTruck;
+        case 13: return new CCar;
+        case 15: return new CEntity;
+        case 16: return new CPerson;
+        case 17: return new CPoliceman;
+        case 18: return new CPoliceLieutenant;
+        case 19: return new CFbiAgent;
+        case 20: return new CFbiLieutenant;
+        case 21: return new CJudge;
+        case 22: return new CAttorney;
+        case 24: return new CReligiousLeader;
+        case 25: return new CReporter;
+        case 26: return new CAccountant;
+        case 27: {
+            // The lawyer keeps the gang-member record until its own class comes.
+            CGangMember* lawyer = new CGangMember;
+            lawyer->m_Kind = 27;
+            return lawyer;
+        }
+        case 28: return new CGangster;
+        case 29: return new CHood;
+        case 30: return static_cast<CGangMember*>(new CGangLeader);
+        case 31: return new CLieutenant;
+        case 32: return static_cast<CPerson*>(new CMayor);
+        case 33: return static_cast<COfficial*>(new CPoliceChief);
+        case 34: return static_cast<COfficial*>(new CFbiHead);
+        case 35: return new CNewspaperEditor;
+        case 36: return new CInformant;
+        default: return nullptr;
+    }
+}
+
+namespace {
+
+int PutId(CBuffer& s, const CEntity* e) { return e ? AllInOrder({PutI32(s, 1), PutI32(s, e->m_Id)}) : PutI32(s, 0); }
+
+/// A presence flag and an id; the object found for it (null for 0 or an id nobody has).
+int GetId(CBuffer& s, CMapObject*& out) {
+    int32_t present = 0, id = 0;
+    out = nullptr;
+    if (!GetI32(s, present)) return 0;
+    if (present == 0) return 1;
+    if (present != 1 || !GetI32(s, id)) return 0;
+    out = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+    return 1;
+}
+
+template <class T>
+int GetPerson(CBuffer& s, T*& out) {
+    CMapObject* o = nullptr;
+    const int ok = GetId(s, o);
+    out = dynamic_cast<T*>(o);
+    return ok;
+}
+
+int PutText(CBuffer& s, const char* text, uint32_t size) {
+    char field[32] = {};
+    std::strncpy(field, text, size - 1);
+    return s.Write(field, size);
+}
+
+int GetText(CBuffer& s, char* text, uint32_t size) {
+    const int ok = s.Read(text, size);
+    text[size - 1] = '\0';
+    return ok;
+}
+
+/// A count that the stream can hold at `least` bytes an entry; -1 when it cannot.
+int32_t GetCount(CBuffer& s, uint32_t least) {
+    int32_t n = 0;
+    if (!GetI32(s, n) || n < 0 || uint64_t(n) * least > BytesLeft(s)) return -1;
+    return n;
+}
+
+bool IsMemberCode(unsigned code) { return code == 26 || code == 27 || code == 28 || code == 29 || code == 31; }
+bool IsOfficerCode(unsigned code) { return code >= 17 && code <= 20; }
+
+/// A counted list of persons, each with its type code.
+template <class T>
+int SaveCoded(CBuffer& s, CList<T>& list) {
+    int ok = PutI32(s, list.m_Count);
+    for (T* p : list) ok &= AllInOrder({PutU8(s, p->m_Kind), p->Save(s)});
+    return ok;
+}
+
+/// Reads such a list; 0 at once for a code `accept` refuses or a count the stream cannot hold.
+template <class T, class Accept>
+int LoadCoded(CBuffer& s, CList<T>& list, Accept accept) {
+    const int32_t n = GetCount(s, 2);
+    if (n < 0) return 0;
+    int ok = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t code = 0;
+        if (!GetU8(s, code) || !accept(code)) return 0;
+        T* p = dynamic_cast<T*>(MakeObjectOfCode(code));
+        if (!p) return 0;
+        ok &= LoadKeepingKind(*p, s);
+        list.AddUnique(p);
+    }
+    return ok;
+}
+
+template <class T>
+int ListRefs(CBuffer& s, CList<T>& list, bool save) {
+    int ok = 1;
+    for (T* p : list) ok &= save ? p->SaveRefs(s) : p->LoadRefs(s);
+    return ok;
+}
+
+int Bytes(CBuffer& s, bool save, void* p, uint32_t n) { return save ? s.Write(p, n) : s.Read(p, n); }
+int Word(CBuffer& s, bool save, int32_t& v) { return save ? PutI32(s, v) : GetI32(s, v); }
+int Byte(CBuffer& s, bool save, uint8_t& v) { return save ? PutU8(s, v) : GetU8(s, v); }
+int Pos(CBuffer& s, bool save, CMapPos& p) { return save ? PutPos(s, p) : GetPos(s, p); }
+
+/// The gang's own fields, both ways.
+int GangFields(CBuffer& s, CGangLeader& g, bool save) {
+    int ok = Byte(s, save, g.m_GangNumber);
+    ok &= Bytes(s, save, g.m_szShortName, sizeof g.m_szShortName);
+    for (char* name : {g.m_szFirstName, g.m_szSurname, g.m_szNickname})
+        ok &= save ? PutText(s, name, 14) : GetText(s, name, 14);
+    if (!save) g.m_szShortName[sizeof g.m_szShortName - 1] = '\0';
+    for (int32_t* v : {&g.m_Cash, &g.m_Budget, &g.m_Manpower, &g.m_nEndBonus, &g.m_nStraightWeeks,
+                       &g.m_HeadlineMilestones, &g.m_BestBlocks, &g.m_BestManpower, &g.m_BestAssets,
+                       &g.m_BestIncome, &g.m_GameEndKind})
+        ok &= Word(s, save, *v);
+    for (int32_t& v : g.m_Stock) ok &= Word(s, save, v);
+    for (int32_t& v : g.m_anIncome) ok &= Word(s, save, v);
+    for (int32_t& v : g.m_anExpense) ok &= Word(s, save, v);
+    for (int32_t& v : g.m_anScoreCarry) ok &= Word(s, save, v);
+    for (int32_t& v : g.m_Power) ok &= Word(s, save, v);
+    for (uint8_t* a : {g.m_abStance, g.m_abRequestedStance, g.m_abLastStance, g.m_abDiplomacyLevel, g.m_AttitudeSeeds})
+        ok &= Bytes(s, save, a, 4);
+    for (uint8_t* b : {&g.m_bElectionCandidate, &g.m_bFlagByte, &g.m_bEliminated, &g.m_bMayor, &g.m_WageState})
+        ok &= Byte(s, save, *b);
+    ok &= AllInOrder({Pos(s, save, g.m_BasePos), Pos(s, save, g.m_BasePos2)});
+    return ok;
+}
+
+}  // namespace
+
+int SaveGang(CBuffer& s, CGangLeader& g) {
+    int ok = AllInOrder({g.Save(s), g.SaveVehicles(s), GangFields(s, g, true), SaveCoded(s, g.m_Members)});
+    ok &= PutU8(s, g.m_pAccountant ? 1 : 0);
+    if (g.m_pAccountant) ok &= g.m_pAccountant->Save(s);
+    return ok;
+}
+
+int LoadGang(CBuffer& s, CGangLeader& g) {
+    int ok = AllInOrder({LoadKeepingKind(g, s), g.LoadVehicles(s), GangFields(s, g, false)});
+    if (!LoadCoded(s, g.m_Members, IsMemberCode)) return 0;
+    uint8_t accountant = 0;
+    if (!GetU8(s, accountant) || accountant > 1) return 0;
+    if (accountant) {
+        g.m_pAccountant = new CAccountant;
+        ok &= LoadKeepingKind(*g.m_pAccountant, s);
+    }
+    return ok;
+}
+
+int SaveGangRefs(CBuffer& s, CGangLeader& g) {
+    int ok = AllInOrder({g.SaveRefs(s), ListRefs(s, g.m_Members, true)});
+    if (g.m_pAccountant) ok &= g.m_pAccountant->SaveRefs(s);
+    return ok;
+}
+
+int LoadGangRefs(CBuffer& s, CGangLeader& g) {
+    int ok = AllInOrder({g.LoadRefs(s), ListRefs(s, g.m_Members, false)});
+    if (g.m_pAccountant) ok &= g.m_pAccountant->LoadRefs(s);
+    return ok;
+}
+
+namespace {
+
+int EventFields(CBuffer& s, CCrimeEvent& e, bool save) {
+    int32_t agency = e.m_Agency;
+    uint32_t status = e.m_Status;
+    int ok = AllInOrder({Pos(s, save, e.m_Pos), Byte(s, save, e.m_CrimeKind), Word(s, save, e.m_Id),
+                         save ? PutU32(s, status) : GetU32(s, status), Byte(s, save, e.m_GangCode),
+                         Word(s, save, agency), Word(s, save, e.m_Weight), Bytes(s, save, e.m_Counts, 2)});
+    e.m_Status = status;
+    e.m_Agency = agency;
+    return ok;
+}
+
+}  // namespace
+
+int SaveOfficial(CBuffer& s, COfficial& o) {
+    CVehicleOwner* owner = dynamic_cast<CVehicleOwner*>(&o);
+    int ok = AllInOrder({o.Save(s), owner ? owner->SaveVehicles(s) : 0, PutI32(s, o.m_Agency),
+                         PutI32(s, g_CrimeEventIdCounter), SaveCoded(s, o.m_Officers), PutI32(s, o.m_CrimeEvents.m_Count)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= EventFields(s, *e, true);
+    if (CFbiHead* head = dynamic_cast<CFbiHead*>(&o))
+        for (int32_t& v : head->m_anSuspicion) ok &= PutI32(s, v);
+    return ok;
+}
+
+int LoadOfficial(CBuffer& s, COfficial& o) {
+    CVehicleOwner* owner = dynamic_cast<CVehicleOwner*>(&o);
+    int ok = AllInOrder({LoadKeepingKind(o, s), owner ? owner->LoadVehicles(s) : 0, GetI32(s, o.m_Agency),
+                         GetI32(s, g_CrimeEventIdCounter)});
+    if (!LoadCoded(s, o.m_Officers, IsOfficerCode)) return 0;
+    const int32_t n = GetCount(s, 26);
+    if (n < 0) return 0;
+    for (int32_t i = 0; i < n; ++i) {
+        CCrimeEvent* e = new CCrimeEvent;
+        ok &= EventFields(s, *e, false);
+        o.m_CrimeEvents.AddUnique(e);
+    }
+    if (CFbiHead* head = dynamic_cast<CFbiHead*>(&o))
+        for (int32_t& v : head->m_anSuspicion) ok &= GetI32(s, v);
+    return ok;
+}
+
+int SaveOfficialRefs(CBuffer& s, COfficial& o) {
+    int ok = AllInOrder({o.SaveRefs(s), ListRefs(s, o.m_Officers, true)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) {
+        ok &= PutI32(s, e->m_PerpetratorCount);
+        for (int i = 0; i < e->m_PerpetratorCount && i < CCrimeEvent::kMaxPerpetrators; ++i)
+            ok &= PutId(s, e->m_Perpetrators[i]);
+        ok &= AllInOrder({PutId(s, e->m_pJudge), PutId(s, e->m_pAttorney), PutId(s, e->m_pThird)});
+    }
+    return ok;
+}
+
+int LoadOfficialRefs(CBuffer& s, COfficial& o) {
+    int ok = AllInOrder({o.LoadRefs(s), ListRefs(s, o.m_Officers, false)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) {
+        int32_t n = 0;
+        if (!GetI32(s, n) || n < 0 || n > CCrimeEvent::kMaxPerpetrators) return 0;
+        e->m_PerpetratorCount = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            CPerson* p = nullptr;
+            ok &= GetPerson(s, p);
+            // A perpetrator who is no more drops out of the event.
+            if (p) e->m_Perpetrators[e->m_PerpetratorCount++] = p;
+        }
+        ok &= AllInOrder({GetPerson(s, e->m_pJudge), GetPerson(s, e->m_pAttorney), GetPerson(s, e->m_pThird)});
+    }
+    return ok;
+}
+
+int SaveReport(CBuffer& s, const CLastWeekReport& r) {
+    int ok = AllInOrder({PutI32(s, r.m_nRows), PutI32(s, r.m_nBlockCount)});
+    for (const auto& row : r.m_History)
+        for (const CLastWeekReport::Column& c : row)
+            for (int32_t v : {c.assets, c.territory, c.manpower, c.loyalty, c.crimes, c.suspicion}) ok &= PutI32(s, v);
+    ok &= PutI32(s, static_cast<int32_t>(r.m_Casualties.size()));
+    for (const CLastWeekReport::Casualty& c : r.m_Casualties)
+        ok &= AllInOrder({PutI32(s, c.id), PutI32(s, c.kind), PutU8(s, c.x), PutU8(s, c.y), PutU8(s, c.cause)});
+    return ok;
+}
+
+int LoadReport(CBuffer& s, CLastWeekReport& r) {
+    int ok = AllInOrder({GetI32(s, r.m_nRows), GetI32(s, r.m_nBlockCount)});
+    if (r.m_nRows < 0 || r.m_nRows > CLastWeekReport::kHistoryRows) return 0;
+    for (auto& row : r.m_History)
+        for (CLastWeekReport::Column& c : row)
+            for (int32_t* v : {&c.assets, &c.territory, &c.manpower, &c.loyalty, &c.crimes, &c.suspicion})
+                ok &= GetI32(s, *v);
+    const int32_t n = GetCount(s, 11);
+    if (n < 0) return 0;
+    r.m_Casualties.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        CLastWeekReport::Casualty c{nullptr, 0, 0, 0, 0, 0};
+        ok &= AllInOrder({GetI32(s, c.id), GetI32(s, c.kind), GetU8(s, c.x), GetU8(s, c.y), GetU8(s, c.cause)});
+        r.m_Casualties.push_back(c);
+    }
+    return ok;
+}
+
+int SaveReportRefs(CBuffer& s, const CLastWeekReport& r) {
+    int ok = 1;
+    for (const CLastWeekReport::Casualty& c : r.m_Casualties)
+        ok &= c.person ? AllInOrder({PutI32(s, 1), PutI32(s, c.id)}) : PutI32(s, 0);
+    return ok;
+}
+
+int LoadReportRefs(CBuffer& s, CLastWeekReport& r) {
+    int ok = 1;
+    for (CLastWeekReport::Casualty& c : r.m_Casualties) {
+        CEntity* person = nullptr;
+        ok &= GetPerson(s, person);
+        c.person = person;
+    }
+    return ok;
+}
+
+int SaveElection(CBuffer& s, const CElection& e) {
+    int ok = AllInOrder({PutI32(s, e.m_bRunning), PutI32(s, static_cast<int32_t>(e.m_Polls.size()))});
+    for (int32_t v : e.m_Polls) ok &= PutI32(s, v);
+    return ok;
+}
+
+int LoadElection(CBuffer& s, CElection& e) {
+    int ok = GetI32(s, e.m_bRunning);
+    const int32_t n = GetCount(s, 4);
+    if (n < 0) return 0;
+    e.m_Polls.assign(size_t(n), 0);
+    for (int32_t& v : e.m_Polls) ok &= GetI32(s, v);
+    return ok;
+}
+
+int SaveElectionRefs(CBuffer& s, const CElection& e) {
+    int ok = PutI32(s, e.GetCandidateCount());
+    for (CPerson* p : e.m_Candidates) ok &= PutId(s, p);
+    return ok;
+}
+
+int LoadElectionRefs(CBuffer& s, CElection& e) {
+    const int32_t n = GetCount(s, 4);
+    if (n < 0) return 0;
+    int ok = 1;
+    e.m_Candidates.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        CPerson* p = nullptr;
+        ok &= GetPerson(s, p);
+        // A candidate who has left the city leaves the race.
+        if (p) e.m_Candidates.push_back(p);
+    }
+    return ok;
+}
+
+int SaveWeeklyCases(CBuffer& s, const CWeeklyCaseList& cases) {
+    int ok = PutI32(s, static_cast<int32_t>(cases.m_Cases.size()));
+    for (const CWeeklyCase* c : cases.m_Cases)
+        ok &= AllInOrder({PutI32(s, c->m_CrimeEventId), PutU8(s, c->m_State), PutU8(s, c->m_Outcome), PutU8(s, c->m_Countdown)});
+    return ok;
+}
+
+int LoadWeeklyCases(CBuffer& s, CWeeklyCaseList& cases) {
+    cases.Reset();
+    const int32_t n = GetCount(s, 7);
+    if (n < 0) return 0;
+    int ok = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        CWeeklyCase* c = new CWeeklyCase;
+        ok &= AllInOrder({GetI32(s, c->m_CrimeEventId), GetU8(s, c->m_State), GetU8(s, c->m_Outcome), GetU8(s, c->m_Countdown)});
+        cases.m_Cases.push_back(c);
+    }
+    return ok;
+}
+
+int SaveCondTrees(CBuffer& s, const CCondTreeStore& trees) { return PutI32(s, trees.m_Count); }
+int LoadCondTrees(CBuffer& s, CCondTreeStore& trees) { return GetI32(s, trees.m_Count); }
+
+int SaveLogFilters(CBuffer& s, const CMessageLog& log) { return PutU32(s, log.m_FilterWord); }
+int LoadLogFilters(CBuffer& s, CMessageLog& log) { return GetU32(s, log.m_FilterWord); }
+
+}  // namespace savedforms

@@ -1,0 +1,371 @@
+// Saved games: the chunks and their order, exact round trips of games from fixed seeds, the
+// generator and the ids going on where the save left them, absent officials, and damaged files
+// that fail without harm.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "foundation/random.h"
+#include "people/action.h"
+#include "people/task.h"
+#include "net/net_session.h"
+#include "map/stream_io.h"
+#include "movement/train.h"
+#include "movement/tram.h"
+#include "people/city_officials.h"
+#include "saved_game_fixture.h"
+#include "frontend/game_setup.h"
+#include "shell/app_state.h"
+
+namespace {
+
+std::vector<uint8_t> ChunkOrder(const char* file) {
+    CChunkFile f;
+    std::string name(file);
+    EXPECT_EQ(f.Load(name.data(), 0), 1);
+    std::vector<uint8_t> ids;
+    // The reader puts each chunk it reads in front of those before it.
+    for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) ids.insert(ids.begin(), c->m_Id);
+    return ids;
+}
+
+TEST_F(SavedGameTest, TheChunksLieInTheirOrderAndChunk24HoldsTheVersion) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveBytes().empty());
+    const std::vector<uint8_t> expected = {25, 24, 23, 22, 21, 20, 19, 16, 15, 14, 13, 12, 11,
+                                           10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  18};
+    EXPECT_EQ(ChunkOrder("game.sav"), expected);
+    CChunkFile f;
+    char name[] = "game.sav";
+    ASSERT_EQ(f.Load(name, 0), 1);
+    ASSERT_EQ(f.SelectChunk(24), 1);
+    const CChunk* v = f.GetCurrentChunk();
+    ASSERT_EQ(v->m_Size, 24u);
+    EXPECT_EQ(v->m_Data[0], 20);
+    EXPECT_EQ(std::memcmp(v->m_Data + 4, "V1.0-quellatro-0(E)", 20), 0);
+}
+
+TEST_F(SavedGameTest, SaveLoadAndSaveAgainGiveTheSameBytes) {
+    MakeGame(5);
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_FALSE(first.empty());
+    // Into the city that holds the game: everything of it goes first.
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
+    EXPECT_EQ(C().m_Trams.m_Count, 64);
+    EXPECT_EQ(C().m_Gangs[1]->m_Members.m_Count, 2);
+    EXPECT_STREQ(C().m_VertStreetNames[40], "Avenue 40");
+    EXPECT_EQ(C().m_ScratchCount, 1);
+    // Into a new city.
+    m_City.reset();
+    m_City = std::make_unique<city>();
+    g_pCity = m_City.get();
+    LoadUniformSpriteDefs(C(), 4);
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_EQ(SaveBytes("third.sav"), first) << FirstDifference("game.sav", "third.sav");
+}
+
+TEST_F(SavedGameTest, AGamePlayedOnAfterALoadGoesAsTheGameWithoutTheSave) {
+    MakeGame(9);
+    ASSERT_FALSE(SaveBytes().empty());
+    auto play = [this] {
+        for (int i = 0; i < 120; ++i) C().Tick();
+    };
+    play();
+    const std::vector<uint8_t> played = SaveBytes("played.sav");
+    ASSERT_FALSE(played.empty());
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    play();
+    EXPECT_EQ(SaveBytes("replayed.sav"), played) << FirstDifference("played.sav", "replayed.sav");
+    // And a game saved after its ticks reads back exactly too.
+    ASSERT_EQ(C().Load("played.sav"), 1);
+    EXPECT_EQ(SaveBytes("played2.sav"), played) << FirstDifference("played.sav", "played2.sav");
+}
+
+TEST_F(SavedGameTest, TheGeneratorAndTheIdsGoOnWhereTheSaveLeftThem) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveBytes().empty());
+    const uint32_t state = GameRandomState();
+    const int32_t nextId = C().m_NextObjectId;
+    const std::vector<int32_t> next = {GameRandom(), GameRandom(), GameRandom()};
+    GameRandomSeed(1234);
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_EQ(GameRandomState(), state);
+    EXPECT_EQ(C().m_NextObjectId, nextId);
+    EXPECT_EQ((std::vector<int32_t>{GameRandom(), GameRandom(), GameRandom()}), next);
+}
+
+TEST_F(SavedGameTest, AbsentOfficialsSaveAsZeroAndLoadAsNull) {
+    MakeGame(5);
+    city& c = C();
+    ASSERT_EQ(c.m_pMayor, nullptr);
+    delete c.m_pFbiHead;
+    c.m_pFbiHead = nullptr;
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_FALSE(first.empty());
+    CChunkFile f;
+    char name[] = "game.sav";
+    ASSERT_EQ(f.Load(name, 0), 1);
+    ASSERT_EQ(f.SelectChunk(10), 1);
+    const uint8_t* d = f.GetCurrentChunk()->m_Data;
+    EXPECT_EQ(d[0] | d[1] | d[2] | d[3], 0) << "no FBI head";
+    EXPECT_EQ(d[4], 1) << "the police chief follows";
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    EXPECT_EQ(c.m_pFbiHead, nullptr);
+    EXPECT_EQ(c.m_pMayor, nullptr);
+    ASSERT_NE(c.m_pPoliceChief, nullptr);
+    EXPECT_EQ(c.m_pPoliceChief->m_Officers.m_Count, 1);
+    ASSERT_EQ(c.m_pPoliceChief->m_CrimeEvents.m_Count, 1);
+    EXPECT_EQ(c.m_pPoliceChief->m_CrimeEvents.m_Head->m_Element->m_PerpetratorCount, 1);
+    EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
+}
+
+TEST_F(SavedGameTest, AGameWithoutItsMapTrainOrGangsIsNotSaved) {
+    EXPECT_EQ(C().Save("none.sav"), 0) << "no map";
+    MakeGame(5);
+    delete C().m_Gangs[2];
+    C().m_Gangs[2] = nullptr;
+    EXPECT_EQ(C().Save("none.sav"), 0);
+    EXPECT_FALSE(host::fileExists("none.sav"));
+}
+
+TEST_F(SavedGameTest, TheLoadCopiesTheLeadersAndTheGoalIntoTheGameSetUp) {
+    MakeGame(5);
+    delete[] C().m_pScenarioName;
+    C().m_pScenarioName = new char[8];
+    std::strcpy(C().m_pScenarioName, "Harbor");
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_STREQ(g_GameSetup.m_Players[3].m_FirstName, "Boss3");
+    EXPECT_STREQ(g_GameSetup.m_Players[2].m_SecondName, "Family2");
+    EXPECT_EQ(g_GameSetup.m_Options.m_GameType, 2);
+    EXPECT_EQ(g_GameSetup.m_Options.m_WealthGoal, 300000);
+    ASSERT_NE(g_GameSetup.m_pDescription, nullptr);
+    EXPECT_STREQ(g_GameSetup.m_pDescription, "Harbor");
+    EXPECT_EQ(g_GameSetup.m_pFileName, nullptr);
+    g_GameSetup.FreeTexts();
+}
+
+TEST_F(SavedGameTest, ANetworkGameLeadsWithItsSessionChunkAndKeepsItsHumanPlayers) {
+    MakeGame(5);
+    CNetSession net(nullptr);
+    net.m_bNetworkGame = 1;
+    net.m_Slots[0].m_Id = 5;
+    net.m_Slots[0].m_Gang = 1;
+    net.m_Slots[0].m_Colour = 1;
+    net.m_HostId = 5;
+    for (int g = 0; g < 4; ++g) net.SetComputerGang(g, g % 2);
+    g_pNetSession = &net;
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_FALSE(first.empty());
+    const std::vector<uint8_t> order = ChunkOrder("game.sav");
+    ASSERT_EQ(order.size(), 26u);
+    EXPECT_EQ(order.front(), 17);
+    EXPECT_EQ(order[1], 25);
+    net.SetComputerGang(1, 0);
+    net.SetComputerGang(2, 1);
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    EXPECT_EQ(net.IsHumanGang(0), 1);
+    EXPECT_EQ(net.IsHumanGang(1), 0);
+    EXPECT_EQ(net.IsHumanGang(2), 1);
+    EXPECT_EQ(net.IsHumanGang(3), 0);
+    EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
+    g_pNetSession = nullptr;
+}
+
+TEST_F(SavedGameTest, TheNotorietyListKeepsAtMostSixAndDropsThoseWhoAreGone) {
+    MakeGame(5);
+    city& c = C();
+    int i = 0;
+    for (CPerson* p : c.m_Civilians)
+        if (i < 6) c.m_Scratch[i++] = p;
+    c.m_ScratchCount = 6;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    EXPECT_EQ(c.m_ScratchCount, 6);
+    // The second entry's person is leaving the city when the game is saved (the leaving are
+    // not saved): its id is dropped on the way back in.
+    CPerson* gone = c.m_Scratch[1];
+    c.m_Civilians.Remove(gone);
+    c.m_LeavingPersons.AddUnique(gone);
+    const int32_t goneId = gone->m_Id;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    EXPECT_EQ(c.m_ScratchCount, 5);
+    for (int k = 0; k < 5; ++k) EXPECT_NE(c.m_Scratch[k]->m_Id, goneId);
+}
+
+TEST_F(SavedGameTest, RidersOfATramGetOutWhereItStandsAfterALoad) {
+    MakeGame(5);
+    city& c = C();
+    CTram* tram = c.m_Trams.m_Head->m_Element;
+    CPerson* rider = c.m_Civilians.m_Head->m_Element;
+    CPerson* tail = c.m_Civilians.m_Head->m_Next->m_Element;
+    rider->EnsureTask();
+    CAction* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = tram;
+    ride->m_Data.m_Vehicle.m_Phase = 2;
+    rider->m_pTask->m_Steps.PushFront(ride);
+    // A ride nested in a tail goal: its vehicle is not among the saved references.
+    tail->EnsureTask();
+    CAction* follow = new CAction(GOAL_TAIL);
+    if (!follow->m_Data.m_Tail.m_pSubQueue) follow->m_Data.m_Tail.m_pSubQueue = new CActionQueue;
+    CAction* nested = new CAction(GOAL_VEHICLE);
+    nested->m_Data.m_Vehicle.m_pVehicle = tram;
+    follow->m_Data.m_Tail.m_pSubQueue->PushFront(nested);
+    tail->m_pTask->m_Steps.PushFront(follow);
+    const int32_t riderId = rider->m_Id, tailId = tail->m_Id;
+    ASSERT_FALSE(SaveBytes().empty());
+    ASSERT_EQ(c.Load("game.sav"), 1);
+    CPerson* back = dynamic_cast<CPerson*>(c.FindObjectById(riderId));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->FrontStep(), nullptr);
+    ASSERT_EQ(back->FrontStep()->m_Kind, GOAL_VEHICLE);
+    EXPECT_EQ(back->FrontStep()->m_Data.m_Vehicle.m_Phase, 3) << "getting out";
+    EXPECT_NE(dynamic_cast<CTram*>(back->FrontStep()->m_Data.m_Vehicle.m_pVehicle), nullptr);
+    CPerson* tailBack = dynamic_cast<CPerson*>(c.FindObjectById(tailId));
+    ASSERT_NE(tailBack, nullptr);
+    ASSERT_NE(tailBack->FrontStep(), nullptr);
+    ASSERT_EQ(tailBack->FrontStep()->m_Kind, GOAL_TAIL);
+    ASSERT_NE(tailBack->FrontStep()->m_Data.m_Tail.m_pSubQueue, nullptr);
+    EXPECT_EQ(tailBack->FrontStep()->m_Data.m_Tail.m_pSubQueue->GetCount(), 0) << "the ride without its vehicle ended";
+}
+
+// Damaged copies of a saved game: each gives 0 without harm, and the city is playable again
+// once a sound game is loaded. Each group of damages is a suite of its own, so that none runs
+// long under the sanitizers.
+class DamagedSaveTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        MakeGame(5);
+        m_Good = SaveBytes("good.sav");
+        ASSERT_FALSE(m_Good.empty());
+    }
+    void TearDown() override {
+        // After whatever the damaged files left, the sound game loads, plays and saves as before.
+        if (!HasFatalFailure()) {
+            EXPECT_EQ(C().Load("good.sav"), 1);
+            EXPECT_EQ(SaveBytes("restored.sav"), m_Good);
+            for (int i = 0; i < 4; ++i) C().Tick();
+        }
+        SavedGameTest::TearDown();
+    }
+    void ExpectFails(const std::string& what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(C().Load("bad.sav"), 0);
+    }
+    /// A copy with one chunk cut to half its size, or taken out.
+    void Damage(uint8_t id, bool drop) {
+        Rewrite("good.sav", "bad.sav", [&](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(id), 1);
+            CChunk* c = f.GetCurrentChunk();
+            c->m_Size = drop ? 0 : c->m_Size / 2;
+            if (drop) c->m_Id = 50;  // a chunk no reader asks for
+        });
+    }
+    std::vector<uint8_t> m_Good;
+};
+
+class DamagedSaveCutTest : public DamagedSaveTest {};
+
+TEST_F(DamagedSaveCutTest, EveryChunkCutShortFails) {
+    for (uint8_t id : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25}) {
+        Damage(id, false);
+        ExpectFails(std::to_string(id) + " cut");
+    }
+}
+
+class DamagedSaveMissingTest : public DamagedSaveTest {};
+
+TEST_F(DamagedSaveMissingTest, AMissingChunkFails) {
+    // 0, 1, 11, 18 and 20 stop the load at once; any other makes it fail at the end.
+    for (uint8_t id : {0, 1, 11, 18, 20, 2, 4, 9, 12, 14}) {
+        Damage(id, true);
+        ExpectFails(std::to_string(id) + " missing");
+    }
+}
+
+TEST_F(DamagedSaveMissingTest, TheVersionTextAndChunk17AreNotChecked) {
+    Rewrite("good.sav", "other.sav", [](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(24), 1);
+        f.GetCurrentChunk()->m_Data[10] = 'X';
+        f.AddChunk(17);
+        f.SelectChunk(17);
+        f.Write("anything", 8);
+    });
+    EXPECT_EQ(C().Load("other.sav"), 1);
+}
+
+/// Puts a 32-bit value into a chunk's data at an offset.
+void Poke32(CChunkFile& f, uint8_t id, uint32_t offset, uint32_t v) {
+    ASSERT_EQ(f.SelectChunk(id), 1);
+    CChunk* c = f.GetCurrentChunk();
+    ASSERT_LE(offset + 4, c->m_Size);
+    for (int i = 0; i < 4; ++i) c->m_Data[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+class DamagedSaveValueTest : public DamagedSaveTest {};
+
+TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
+    struct Case {
+        const char* name;
+        std::function<void(CChunkFile&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a map of 41 blocks", [](CChunkFile& f) { Poke32(f, 2, 8, 41); }},
+        {"a map of 16 rows", [](CChunkFile& f) { Poke32(f, 2, 12, 16); }},
+        {"a huge group count", [](CChunkFile& f) { Poke32(f, 20, 0, 0x7FFFFFFF); }},
+        {"a negative group count", [](CChunkFile& f) { Poke32(f, 20, 0, 0xFFFFFFFF); }},
+        {"a huge citizen count", [](CChunkFile& f) { Poke32(f, 5, 0, 0x40000000); }},
+        {"a citizen's code 5",
+         [](CChunkFile& f) {
+             ASSERT_EQ(f.SelectChunk(5), 1);
+             f.GetCurrentChunk()->m_Data[4] = 5;
+         }},
+        {"a huge judge count", [](CChunkFile& f) { Poke32(f, 22, 0, 0x7FFFFFF0); }},
+        {"a huge casualty count", [](CChunkFile& f) { Poke32(f, 18, 8 + 8 * 4 * 6 * 4, 0x7FFFFFFF); }},
+        {"a street name too long",
+         [](CChunkFile& f) {
+             ASSERT_EQ(f.SelectChunk(13), 1);
+             f.GetCurrentChunk()->m_Data[0] = 200;
+         }},
+        {"a scenario name without its text",
+         [](CChunkFile& f) {
+             ASSERT_EQ(f.SelectChunk(25), 1);
+             f.GetCurrentChunk()->m_Data[40] = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        Rewrite("good.sav", "bad.sav", c.edit);
+        ExpectFails(c.name);
+    }
+}
+
+TEST_F(DamagedSaveValueTest, AFileThatIsNoChunkFileFails) {
+    ASSERT_TRUE(host::writeFileAtomic("bad.sav", "not a saved game", 16));
+    ExpectFails("text");
+    std::vector<uint8_t> cut(m_Good.begin(), m_Good.begin() + static_cast<long>(m_Good.size() / 3));
+    ASSERT_TRUE(host::writeFileAtomic("bad.sav", cut.data(), cut.size()));
+    ExpectFails("a third of the file");
+    EXPECT_EQ(C().Load("no such file.sav"), 0);
+}
+
+class DamagedSaveBitsTest : public DamagedSaveTest {};
+
+TEST_F(DamagedSaveBitsTest, FlippedBitsNeverCrash) {
+    // Bits flipped at spread places of a chunk; the load may give 0 or 1, but it never reads or
+    // writes outside what it owns, and the next load empties whatever it made.
+    for (uint8_t id : {0, 2, 5, 6, 10, 12, 14, 15, 19, 20}) {
+        Rewrite("good.sav", "bad.sav", [&](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(id), 1);
+            CChunk* c = f.GetCurrentChunk();
+            for (uint32_t at = id % 7; at < c->m_Size; at += c->m_Size / 9 + 13) c->m_Data[at] ^= 0xA5;
+        });
+        SCOPED_TRACE(int(id));
+        C().Load("bad.sav");
+    }
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
 #include "management/werbung.h"
+#include "menus/einstellungen.h"
 
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -107,7 +108,6 @@ struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);
 int32_t Startwahl_Manager(uint8_t* record);
 int32_t Call_Laden(int32_t pause, int32_t backup);
-void Menue_Buttons_Freischalten(RastPort* picture, int32_t redraw);
 void Highscore_Aktualisieren(int32_t flag);
 void Vereinsmenue(int32_t a, int32_t b);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
@@ -120,7 +120,6 @@ bool Lizenz_Gefaehrdet(const uint8_t* record);
 void Call_Aufstellung(int32_t position, int32_t flag, int32_t flag2);
 /// The positions the line-up screen was opened for, for tests.
 extern std::vector<int32_t> Call_Aufstellung_Protokoll;
-void Einstellungen_Uebernehmen();
 /// The league club with the best fair-play record.
 int32_t Fairplay_Sieger(int32_t league, int32_t show);
 /// The pool screen of the current manager; the settlement shows its results with 1, 1.

@@ -28,7 +28,6 @@ bool Lizenz_Gefaehrdet(const uint8_t* record) {
         if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;
     return false;
 }
-void Einstellungen_Uebernehmen() {}
 uint8_t Toto_Auswertung = 0;
 int32_t Call_TOTO(int32_t pause, int32_t backup) {
     Toto_Auswertung = uint8_t(pause);
@@ -75,7 +74,6 @@ int32_t Call_Laden(int32_t pause, int32_t backup) {
     return Menue_Antworten.Laden_Ergebnis;
 }
 
-void Menue_Buttons_Freischalten(RastPort*, int32_t redraw) { note("Menue_Buttons_Freischalten %d", redraw); }
 void Highscore_Aktualisieren(int32_t) {}
 // The fewest cards, a sending-off weighing four cautions and a forfeit more.
 int32_t Fairplay_Sieger(int32_t league, int32_t) {

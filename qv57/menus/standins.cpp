@@ -21,7 +21,6 @@ void note(const char* format, int a = 0, int b = 0, int c = 0) {
 }  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
-void Call_UebrigeSpiele() {}
 void Portraet_Wiederherstellen(int32_t) {}
 bool Lizenz_Gefaehrdet(const uint8_t* record) {
     for (int m = 0; m < 4; ++m)
@@ -48,8 +47,6 @@ int32_t Kalender_Treffer(RastPort*, const uint8_t*, int32_t* clicked) {
     return day;
 }
 void Kalender_Zeile(const char* text) { Menue_Antworten.Kalender_Zeile = text ? text : ""; }
-// Until the text field exists a comment is kept as it stands.
-bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
 
 int32_t Spielstart_Skript(uint8_t* record) {
     for (int i = 0; i < 6; ++i)
@@ -67,11 +64,6 @@ int32_t Startwahl_Skript(uint8_t* record) {
     record[8] = Menue_Antworten.Liga[m] ? Menue_Antworten.Liga[m] : uint8_t(Get_Liga(club) + 1);
     note("Startwahl_Manager %d club %d league %d", m, record[6], record[8]);
     return 0;
-}
-
-int32_t Call_Laden(int32_t pause, int32_t backup) {
-    note("Call_Laden %d %d", pause, backup);
-    return Menue_Antworten.Laden_Ergebnis;
 }
 
 void Highscore_Aktualisieren(int32_t) {}

@@ -23,7 +23,6 @@
 #include "platform/display/regions.h"
 
 int32_t Menue_Anforderung = -1;
-int32_t Schnellaufruf_Aktiv = 0;
 FTaste FTasten[FTasten_Count];
 int32_t FTasten_Highlight = -1;
 int32_t Quickbar_Highlight = -1;

@@ -8,8 +8,11 @@
 #include "menus/datei_dialog.h"
 #include "menus/fenster.h"
 #include "menus/zugschirm.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/files.h"
+#include "platform/system/program_main.h"
+#include "platform/text/font.h"
 
 uint8_t Spielfunktionen[30] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 uint8_t Optionen_Modus[12] = {0, 1, 0, 1};
@@ -204,6 +207,8 @@ bool Einstellungen_Datei_Lesen(const char* path) {
 
 void Einstellungen_Speichern() {
     char name[16] = "einstell";
+    if (ScreenRP) Set_Font(ScreenRP, Helv09, 17, 1);
+    if (Background2RP) Set_Font(Background2RP, Helv09, 17, 1);
     // A cancelled entry writes nothing; a name that is no plain file name neither.
     if (!Text_Feld_Eingabe(270, 410, name, 8) || !Design_Name_Gueltig(name)) return;
     char file[24];

@@ -170,6 +170,7 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
             if (!fragen || frage(4, "M\x94" "chten Sie den Spielstand wirklich \x81" "berschreiben?", 0)) {
                 Slot_Abgebrochen = 0;
                 if (Spielstand_In_Slot(slot, 1)) {
+                    Spiel_Gesichert = 1;
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt gespeichert.");
                     if (Abschied_Gewaehlt) return Weiter::Sofort;
                     kategorie() = vorherige;

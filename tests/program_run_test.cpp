@@ -116,9 +116,10 @@ void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
 
 // The football game's start: the introduction clip, the title, the start menus' "Weiter" and
 // "Start" (a click beside a button does nothing), the new game's two questions (a click answers
-// yes), the first turn, which a click on its quit corner ends with the game, the play-time
-// notice that waits for a click, and the end. The live match days of a whole game are the match
-// tests' matter: with the scene view on they would run far longer than a start.
+// yes), the first turn, whose quit corner asks through the options screen whether to quit (yes)
+// and to save the game first (no), the play-time notice that waits for a click, and the end.
+// The live match days of a whole game are the match tests' matter: with the scene view on they
+// would run far longer than a start.
 TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -126,13 +127,17 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     // every four seconds answers whatever waits for one (the questions, the start menus, the
     // notice), however many there are; those after the end do no harm.
     std::string script =
-        "# the introduction stopped, then clicks by turns on the start menus' buttons and the quit corner\n"
+        "# the introduction stopped, then clicks by turns on the start menus' buttons and the quit\n"
+        "# corner, a left click (yes to quitting) and a right one (no to saving first; it also leaves\n"
+        "# the other matches of the cup draw)\n"
         "frame 40 button left down\n"
         "after 2000 button left up\n";
     for (int press = 0; press < 8; ++press)
         script +=
             "after 0 move 560 400\nafter 2000 button left down\nafter 2000 button left up\n"
-            "after 0 move 639 0\nafter 2000 button left down\nafter 2000 button left up\n";
+            "after 0 move 639 0\nafter 2000 button left down\nafter 2000 button left up\n"
+            "after 0 move 560 400\nafter 2000 button left down\nafter 2000 button left up\n"
+            "after 2000 button right down\nafter 2000 button right up\n";
     const auto [first, second] = inst.playTwice(script);
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_GT(first.frames.size(), 30u) << "the clip and the title were shown";

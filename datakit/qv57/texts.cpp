@@ -371,6 +371,9 @@ std::vector<std::string> defaultTexts() {
     texts[1379] = "Spendenaufruf: 4 DM f\x81r die Vereinskasse?";
     texts[1380] = "Bandenkauf";
     texts[1381] = "Abschied";
+    // Notices of the settings: the indoor season and the European leagues.
+    texts[852] = "Die Hallenturniere lassen sich erst nach der Hallensaison wieder umstellen.";
+    texts[853] = "Die europ\x84ischen Ligen werden erst zur n\x84" "chsten Saison ber\x81" "cksichtigt.";
     // The transfer market: placement, decisions, completed transfers. The texts of the
     // decisions' refusals and of the important-transfer news have numbers of their own.
     texts[855] = " steht nur noch eine Woche auf dem Transfermarkt.";

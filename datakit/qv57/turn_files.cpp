@@ -78,6 +78,25 @@ std::vector<uint8_t> designFile(const std::vector<DesignWindow>& windows) {
     return out;
 }
 
+std::vector<uint8_t> settingsFile(const SettingsBlocks& b) {
+    std::vector<uint8_t> out;
+    auto bytes = [&out](const std::vector<uint8_t>& v, size_t n) {
+        for (size_t i = 0; i < n; ++i) out.push_back(i < v.size() ? v[i] : 0);
+    };
+    auto words = [&out](const int32_t* v, size_t n, size_t size) {
+        const size_t at = out.size();
+        out.resize(at + size, 0);
+        for (size_t i = 0; i < n; ++i) put32(out, at + 4 * i, v[i]);
+    };
+    bytes(b.functions, 30), bytes(b.modes, 12), bytes(b.report, 12), bytes(b.sound, 35);
+    words(b.voices, 4, 16), words(b.samples, 4, 16);
+    for (uint8_t v : b.volumes) out.push_back(v);
+    bytes(b.reserve, 400);
+    words(b.scenes, 13, 60);
+    bytes(b.table, 180), bytes(b.values, 13);
+    return out;
+}
+
 std::vector<DesignWindow> defaultDesign() {
     return {{440, 40, 100, 100, 1, 0, 0, 1},  {446, 140, -1, -1, 1, 1, 0, 0},  {216, 278, 72, 72, 1, 2, 0, 1},
             {296, 294, -1, -1, 1, 3, 0, 0},   {140, 42, 108, 76, 1, 4, 0, 1},  {296, 320, -1, -1, 1, 5, 0, 0},

@@ -18,6 +18,7 @@
 #include "league/verlegte_spiele.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "match/minuten.h"
 #include "match/spiele_anlegen.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -592,5 +593,8 @@ void Auslosung_Praesentieren(int32_t record) {
     TV_Ergebnisse_Sprechen(record);
     if (kind == POKAL) Pokal_Heimrecht(Wettbewerbe[record][WB::Anzahl] >> Get_Wettbewerb_Zaehler(record),
                                        Runden_Beginn(record, Get_Wettbewerb_Zaehler(record)));
-    Call_UebrigeSpiele();
+    Aufruf_Wettbewerb_Art = kind;
+    Spielminute = 0;
+    Call_UebrigeSpiele(record, 1, 1);
+    Aufruf_Wettbewerb_Art = -1;
 }

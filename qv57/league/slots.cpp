@@ -12,6 +12,7 @@
 #include "league/spielstand.h"
 #include "league/standins.h"
 #include "league/welt.h"
+#include "menus/zugschirm.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
@@ -21,6 +22,7 @@
 int32_t Aktueller_Slot = 0;
 int32_t Erster_Slot_Sichtbar = 0;
 char Letzter_Kommentar[81];
+uint8_t Slot_Abgebrochen = 0;
 
 namespace {
 
@@ -137,8 +139,12 @@ bool Spielstand_In_Slot(int32_t n, int32_t ask_comment) {
     char comment[81];
     std::snprintf(comment, sizeof comment, "%s", texts);
     if (!comment[0] && Letzter_Kommentar[0]) std::snprintf(comment, sizeof comment, "%s", Letzter_Kommentar);
+    Slot_Abgebrochen = 0;
     if (ask_comment) {
-        if (!Text_Bearbeiten(270, 84 + 60 * (n - Erster_Slot_Sichtbar), comment, 80)) return false;
+        if (!Text_Feld_Eingabe(270, 84 + 60 * (n - Erster_Slot_Sichtbar), comment, 80)) {
+            Slot_Abgebrochen = 1;
+            return false;
+        }
         std::snprintf(Letzter_Kommentar, sizeof Letzter_Kommentar, "%s", comment);
     }
     Show_Busy_Pointer();

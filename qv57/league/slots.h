@@ -27,6 +27,8 @@ bool Slot_Belegt(int32_t n);
 void Slot_Zeilen(int32_t n, char lines[4][96]);
 
 bool Spielstand_In_Slot(int32_t n, int32_t ask_comment);
+/// Set when the last Spielstand_In_Slot ended because the comment entry was cancelled.
+extern uint8_t Slot_Abgebrochen;
 /// 0, 1 or 2 as the loader; a slot that does not load leaves the old slot current.
 int32_t Spielstand_Aus_Slot(int32_t n, int16_t* day_words, uint8_t* day_bytes);
 /// Flags 0: the file source to the path destination; 12: every entry of the pattern source

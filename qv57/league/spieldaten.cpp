@@ -240,20 +240,32 @@ constexpr std::array<uint16_t, 366> kalender() {
     return k;
 }
 
-constexpr std::array<uint8_t, 180> einstellungen() {
-    std::array<uint8_t, 180> e{};
-    for (int row = 0; row < 9; ++row)
-        for (int b = 0; b < 4; ++b) e[size_t(9 * row + b)] = 1;
-    const uint8_t delays[20] = {0, 30, 20, 16, 26, 2, 20, 2, 5, 44, 0, 50, 20, 100, 100, 50, 200, 200, 200, 200};
-    for (int row = 0; row < 20; ++row) e[size_t(9 * row + 8)] = delays[row];
-    e[88] = 3;
-    e[97] = 3;
-    e[141] = 1;
-    return e;
-}
+// The settings before any game or settings file: per competition row what is shown (0) at the
+// draw or table, half-time, final result and television report, then the settings stored there.
+constexpr std::array<uint8_t, 180> kEinstellungenVorlage = {
+    0, 1, 0, 0, 0, 0, 0, 0,   0,    //
+    1, 1, 1, 1, 1, 0, 0, 2,   30,   //
+    1, 1, 1, 1, 1, 0, 0, 2,   20,   //
+    1, 1, 1, 1, 1, 1, 0, 1,   16,   //
+    1, 1, 1, 1, 0, 1, 1, 1,   26,   //
+    0, 1, 0, 1, 1, 0, 0, 0,   2,    //
+    1, 1, 1, 1, 1, 0, 0, 0,   20,   //
+    1, 1, 1, 1, 1, 1, 0, 0,   2,    //
+    1, 1, 1, 1, 1, 0, 0, 3,   5,    //
+    1, 1, 1, 1, 2, 2, 0, 3,   44,   //
+    1, 1, 1, 1, 0, 2, 0, 3,   0,    //
+    1, 1, 1, 1, 1, 2, 0, 200, 50,   //
+    1, 1, 1, 1, 0, 2, 0, 200, 20,   //
+    2, 1, 1, 1, 0, 2, 0, 200, 100,  //
+    2, 1, 1, 1, 2, 2, 1, 200, 100,  //
+    2, 1, 1, 1, 0, 2, 1, 200, 50,   //
+    0, 1, 1, 1, 0, 2, 0, 200, 200,  //
+    1, 1, 1, 1, 0, 2, 2, 200, 200,  //
+    1, 1, 1, 1, 0, 2, 0, 200, 200,  //
+    1, 1, 1, 1, 1, 0, 0, 200, 200,  //
+};
 
 constexpr auto kKalenderVorlage = kalender();
-constexpr auto kEinstellungenVorlage = einstellungen();
 
 }  // namespace
 

@@ -519,7 +519,7 @@ struct Sicherung {
 void after_load(int32_t keep_day, int16_t* day_words, uint8_t* day_bytes) {
     Hallen_Titel[35] = 0;
     Liga_Tabellen_Ableiten();
-    Einstellungen_Uebernehmen();
+    Einstellungen_Lesen();
     Umfeld_Holen();
     Wettbewerb_Listen_Binden();
     if (!keep_day) Spieltag_Vorbereiten(day_words, day_bytes, 0);

@@ -24,6 +24,8 @@
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
 #include "management/werbung.h"
+#include "menus/einstellungen.h"
+#include "menus/schnellaufruf.h"
 
 // League model.
 /// Shows the current manager's club crest again in its corner of the screen (match screens).
@@ -102,25 +104,19 @@ void Vereinswechsel_Daten_Auffrischen();
 // Manager menus.
 /// Puts portrait n back as it was before the editor changed it.
 void Portraet_Wiederherstellen(int32_t n);
-bool Text_Bearbeiten(int32_t x, int32_t y, char* text, int32_t length);
 struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);
 int32_t Startwahl_Manager(uint8_t* record);
-int32_t Call_Laden(int32_t pause, int32_t backup);
-void Menue_Buttons_Freischalten(RastPort* picture, int32_t redraw);
 void Highscore_Aktualisieren(int32_t flag);
 void Vereinsmenue(int32_t a, int32_t b);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
-/// The list of the other matches of a draw.
-void Call_UebrigeSpiele();
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
 /// Opens the current manager's line-up screen for the player of a squad position.
 void Call_Aufstellung(int32_t position, int32_t flag, int32_t flag2);
 /// The positions the line-up screen was opened for, for tests.
 extern std::vector<int32_t> Call_Aufstellung_Protokoll;
-void Einstellungen_Uebernehmen();
 /// The league club with the best fair-play record.
 int32_t Fairplay_Sieger(int32_t league, int32_t show);
 /// The pool screen of the current manager; the settlement shows its results with 1, 1.

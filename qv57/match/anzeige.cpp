@@ -268,7 +268,7 @@ void Out_Anziege_Tafel_Neu1(Anzeige_Tafel_Daten* r) {
         Trace_Printf("Out_Anziege_Tafel_Neu6");
         if (back) Draw_Pulldown(back, kSpielKnoepfe, 4);
         if (BackgroundRP) Draw_Pulldown(BackgroundRP, kSpielKnoepfe, 4);
-        r->szenen = Interface_Switches[kNormaleSzenen] == 0 ? 1 : 0;
+        r->szenen = Spielfunktionen[kNormaleSzenen] == 0 ? 1 : 0;
         const int32_t toggle = r->szenen ? 954 : 955;
         draw_loaded(toggle, BackgroundRP, 0, 400, false);
         draw_loaded(toggle, back, 0, 400, false);
@@ -354,8 +354,8 @@ bool Szenen_Schalter(Anzeige_Tafel_Daten* r) {
     if (!Get_Buttons()) return false;
     r->szenen = r->szenen ? 0 : 1;
     const uint8_t value = r->szenen ? 0 : 1;
-    Interface_Switches[kNormaleSzenen] = value;
-    Interface_Switches[kStandardSzenen] = value;
+    Spielfunktionen[kNormaleSzenen] = value;
+    Spielfunktionen[kStandardSzenen] = value;
     schalter_bild(r->szenen ? 954 : 955);
     schalter_hover = false;
     Wait_Release();

@@ -179,8 +179,15 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         if (x >= 21 * b && x <= 21 * b + 21) button = b;
             }
             if (button == 0 || button == 1) {
-                if (Spiel_Status[0][SS::Wettbewerb] < 9) Verzweiger_Zeigen(button + 1, m + 200);
-                else Call_UebrigeSpiele();
+                const int32_t w = Spiel_Status[0][SS::Wettbewerb];
+                if (w < 9) {
+                    Verzweiger_Zeigen(button + 1, m + 200);
+                } else {
+                    const int32_t record = w >= Spiel_Status_Record_Basis ? w - Spiel_Status_Record_Basis : -1;
+                    Aufruf_Wettbewerb_Art = record >= 0 ? Wettbewerb_Art_Von(record) : -1;
+                    Call_UebrigeSpiele(record, 1, 0);
+                    Aufruf_Wettbewerb_Art = -1;
+                }
                 Spielfeld_Neu = 1;
             }
         }

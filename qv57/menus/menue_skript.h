@@ -11,9 +11,8 @@
 struct Menue_Skript {
     /// Bytes 0-5 the start menu leaves in the set-up record; -1 keeps the preset.
     int16_t Einstellungen[6] = {-1, -1, -1, -1, -1, -1};
-    /// 1: the start menu asks to load; the load dialog then answers Laden_Ergebnis.
+    /// 1: the start menu asks to load (the load screen then runs).
     uint8_t Laden = 0;
-    int32_t Laden_Ergebnis = 0;
     /// Per manager the club chosen (-1 keeps the record's), the strength choice and the league
     /// chosen + 1 (0: the club's own league).
     int16_t Verein[4] = {-1, -1, -1, -1};

@@ -41,15 +41,6 @@ int32_t seite_zeigen(int32_t menu, Button* page) {
 
 }  // namespace
 
-// The options screen: its quit entry (request 0) ends the program as its question's yes does.
-QV57_STANDIN int32_t Optionen_Menue(int32_t, Button* page, int16_t*, int8_t*) {
-    if (Menue_Anforderung == 0) {
-        Menue_Anforderung = -1;
-        Abschied_Gewaehlt = 1;
-        return 0;
-    }
-    return seite_zeigen(Menue_Optionen, page);
-}
 QV57_STANDIN int32_t Verein_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Verein, page);
 }

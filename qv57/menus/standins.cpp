@@ -21,14 +21,12 @@ void note(const char* format, int a = 0, int b = 0, int c = 0) {
 }  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
-void Call_UebrigeSpiele() {}
 void Portraet_Wiederherstellen(int32_t) {}
 bool Lizenz_Gefaehrdet(const uint8_t* record) {
     for (int m = 0; m < 4; ++m)
         if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;
     return false;
 }
-void Einstellungen_Uebernehmen() {}
 uint8_t Toto_Auswertung = 0;
 int32_t Call_TOTO(int32_t pause, int32_t backup) {
     Toto_Auswertung = uint8_t(pause);
@@ -49,8 +47,6 @@ int32_t Kalender_Treffer(RastPort*, const uint8_t*, int32_t* clicked) {
     return day;
 }
 void Kalender_Zeile(const char* text) { Menue_Antworten.Kalender_Zeile = text ? text : ""; }
-// Until the text field exists a comment is kept as it stands.
-bool Text_Bearbeiten(int32_t, int32_t, char*, int32_t) { return true; }
 
 int32_t Spielstart_Skript(uint8_t* record) {
     for (int i = 0; i < 6; ++i)
@@ -70,12 +66,6 @@ int32_t Startwahl_Skript(uint8_t* record) {
     return 0;
 }
 
-int32_t Call_Laden(int32_t pause, int32_t backup) {
-    note("Call_Laden %d %d", pause, backup);
-    return Menue_Antworten.Laden_Ergebnis;
-}
-
-void Menue_Buttons_Freischalten(RastPort*, int32_t redraw) { note("Menue_Buttons_Freischalten %d", redraw); }
 void Highscore_Aktualisieren(int32_t) {}
 // The fewest cards, a sending-off weighing four cautions and a forfeit more.
 int32_t Fairplay_Sieger(int32_t league, int32_t) {

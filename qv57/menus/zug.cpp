@@ -83,7 +83,7 @@ void auf_den_schirm() {
 }
 
 void wappen_starten(Zug& z) {
-    z.animiert = !Low_Memory_Mode && !Interface_Switches[10];
+    z.animiert = !Low_Memory_Mode && !Spielfunktionen[10];
     if (!z.animiert) {
         if (ScreenRP) Draw_Wappen(z.club, ScreenRP, 565, 25);
         return;
@@ -210,7 +210,7 @@ void zug_beginnen(Zug& z) {
     Menue_Buttons_Setzen(Spiel_Optionen[0]);
     z.zeitung = Load_Gfx(446);
     CD_Stop();
-    if (!Sound_Switches[0]) CD_Play_Track(std::rand() % 5 + 1);
+    if (!Optionen_Sound[0]) CD_Play_Track(std::rand() % 5 + 1);
     Load_FTasten(z.manager, FTasten);
     tagesspiel(z, "sp_art:%d %d");
     if (!Background2RP) Background2RP = Open_Lock_RP(640, 480, Screen_Depth);

@@ -19,7 +19,6 @@
 
 QV57_STANDIN uint16_t* Spieler_Bild_Nummern = nullptr;
 QV57_STANDIN uint8_t Program_Error_Flag = 0;
-QV57_STANDIN uint8_t Program_Error_Switch = 0;
 
 // Flags of the game state that the input polls read and write. No other subsystem builds them,
 // so they have their single definition here, under their owners' sections of the header.
@@ -27,8 +26,6 @@ uint8_t Fast_Forward_Count = 0;
 uint8_t Live_Match_Flag = 1;
 int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
-
-QV57_STANDIN uint8_t Interface_Switches[30];
 
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Training_Bild_Laden() {}
@@ -69,15 +66,6 @@ QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
     }
     fi_fclose(f);
 }
-QV57_STANDIN uint8_t Sound_Switches[35];
-QV57_STANDIN uint8_t Optionen_Modus[12];
-QV57_STANDIN uint8_t Optionen_Werte[13];
-QV57_STANDIN uint8_t Optionen_Fernsehbericht[12];
-QV57_STANDIN uint8_t Sound_Lautstaerken[4] = {70, 90, 70, 100};
-QV57_STANDIN int32_t Test_Stimmen[4];
-QV57_STANDIN int32_t Test_Samples[4];
-QV57_STANDIN uint8_t Einstellungen_Reserve[400];
-
 
 // What the interface kit's clock, symbols, tables and crests read of club management and the
 // menus.
@@ -88,7 +76,7 @@ QV57_STANDIN uint8_t Einstellungen_Reserve[400];
 
 QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                           int32_t, int32_t) {}
-QV57_STANDIN uint8_t Tabelle_Fly_In = 0;
+QV57_STANDIN uint8_t Tabelle_Einflug_Erlaubt = 0;
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
 // Until the nation screens exist, a nation under the pointer shows nothing.
 QV57_STANDIN void Nation_Info(RastPort*, int32_t) {}

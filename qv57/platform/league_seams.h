@@ -47,9 +47,8 @@ void Training_Bild_Frei();
 void Low_Memory_Settings();
 
 // Manager menus.
-extern uint8_t Program_Error_Switch;
-/// The interface switches of the settings screen.
-extern uint8_t Interface_Switches[30];
+/// The game functions of the settings screens (0 on, 1 off; entry 27 the program warnings).
+extern uint8_t Spielfunktionen[30];
 extern uint8_t Turn_Time_Limit;
 /// Seconds of the host clock at which the current turn started, 0 when none.
 extern uint32_t Turn_Start_Time;
@@ -79,8 +78,9 @@ extern uint8_t Match_Finished;
 /// Writes 640 x 480 screen pixels (5-6-5) as a TGA file.
 void TGA_Schreiben(const uint16_t* pixels, const char* name);
 /// The settings lists kept in the button-state block: sound switches (a sound plays while its
-/// byte is 0), the option lists, volumes, test-sound handles and the reserved table.
-extern uint8_t Sound_Switches[35];
+/// byte is 0), the option lists, volumes, test-sound handles and the reserved table
+/// (menus/einstellungen.h).
+extern uint8_t Optionen_Sound[35];
 extern uint8_t Optionen_Modus[12];
 extern uint8_t Optionen_Werte[13];
 extern uint8_t Optionen_Fernsehbericht[12];
@@ -120,7 +120,7 @@ void Trainingszeile_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t mo
 /// Loads the clock dial (gfx.bin 444) and its marks (445) when missing, both transparent.
 void Uhr_Laden();
 /// Set by the table screens while a screen is built for the first time: tables may fly in.
-extern uint8_t Tabelle_Fly_In;
+extern uint8_t Tabelle_Einflug_Erlaubt;
 /// The statistics screens' selector grid: 4 rows of 6 (0 empty, 1 entry, 2 current entry).
 extern uint8_t Selector_Grid_Data[4][6];
 /// Draws a nation's panel into a 440 x 320 picture and shows it (nation = club number 357 + n).

@@ -52,7 +52,8 @@ TEST(Settings, TheShippedValues) {
     EXPECT_EQ(Einstellungen_Vorlage[97], 3);
     EXPECT_EQ(Einstellungen_Vorlage[141], 1);
     for (int b : {50, 78, 87, 96, 139, 148, 157}) EXPECT_EQ(Einstellungen_Vorlage[b], 0) << b;
-    for (int row = 0; row < 9; ++row) EXPECT_EQ(Einstellungen_Vorlage[9 * row], 1);
+    // The first league's table and the cup's draw are shown, the other tables and draws not.
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(Einstellungen_Vorlage[9 * row], row == 0 || row == 5 ? 0 : 1) << row;
 }
 
 class DefaultData : public leaguetest::WorldTest {};

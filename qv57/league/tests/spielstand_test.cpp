@@ -43,6 +43,8 @@ protected:
         Kader_Slots[3000] = 77;
         std::memset(Verein_Rekorde, 0x5A, 100);
         Button_State_Block[1556 * 2] = 9;
+        // The settings' locks as the new game derived them; loading derives them again.
+        Menue_Buttons_Freischalten(nullptr, 0);
         unsetenv("HOST_DISK_FREE");
     }
     void TearDown() override {

@@ -207,15 +207,15 @@ TEST_F(Anzeige, TheToggleWritesBothSceneSwitches) {
     // The toggle waits for the release: the button is let go once the switches are written.
     for (uint8_t expected : {uint8_t(1), uint8_t(0)}) {
         std::thread releaser([expected] {
-            while (reinterpret_cast<volatile uint8_t&>(Interface_Switches[24]) != expected) std::this_thread::yield();
+            while (reinterpret_cast<volatile uint8_t&>(Spielfunktionen[24]) != expected) std::this_thread::yield();
             release();
         });
         click(40, 430);
         EXPECT_TRUE(Szenen_Schalter(&Anzeige_Tafel));
         releaser.join();
         EXPECT_EQ(Anzeige_Tafel.szenen, expected ? 0 : 1);
-        EXPECT_EQ(Interface_Switches[24], expected);
-        EXPECT_EQ(Interface_Switches[25], expected);
+        EXPECT_EQ(Spielfunktionen[24], expected);
+        EXPECT_EQ(Spielfunktionen[25], expected);
         move(300, 200);
         EXPECT_FALSE(Szenen_Schalter(&Anzeige_Tafel));
     }

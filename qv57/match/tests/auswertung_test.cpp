@@ -45,6 +45,7 @@ TEST_F(Evaluation, TheScoreIsReplayedFromTheGoalEventsWithTheirScenes) {
     Spielereignis_Anhaengen(0, 7, 3, player(7, 4), 40);
     Spielereignis_Anhaengen(0, 7, 0, player(7, 9), 60);
     Spielereignis_Anhaengen(0, 7, 7, Kein_Spieler, 25);
+    for (int row = 0; row < 20; ++row) Einstellungen[9 * row + 3] = 0;  // every competition reported
     int h = 5, a = 5;
     Spiel_Ergebnis(0, 1, 0, &h, &a, 0, 255, 0);
     Spiel_Auswerten(0, 0);

@@ -113,7 +113,7 @@ protected:
         Praesentation_Laeuft = 0;
         Torszenen_Fenster = 0;
         Anzeige_Halten = 0;
-        Interface_Switches[24] = Interface_Switches[25] = 0;
+        Spielfunktionen[24] = Spielfunktionen[25] = 0;
     }
     void TearDown() override {
         host::headless::injectMouseButton(0, false);

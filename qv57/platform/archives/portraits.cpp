@@ -98,7 +98,7 @@ int write_entry(const uint8_t* px565, int32_t n) {
 }  // namespace
 
 RastPort* SpieKo(int32_t n) {
-    if (Interface_Switches[12]) return nullptr;
+    if (Spielfunktionen[12]) return nullptr;
     if (open_sppic()) {
         RastPort* rp = Open_Lock_RP(SpieKo_Width, SpieKo_Height, 16);
         if (!rp) return nullptr;

@@ -24,8 +24,8 @@ struct Settings_Part {
 };
 // The game-wide settings in record 0; bytes 1122-1123 stay 0.
 const Settings_Part kSettingsParts[] = {
-    {1016, Interface_Switches, 30},  {1046, Optionen_Modus, 12},     {1058, Optionen_Werte, 13},
-    {1071, Optionen_Fernsehbericht, 12}, {1083, Sound_Switches, 35}, {1118, Sound_Lautstaerken, 4},
+    {1016, Spielfunktionen, 30},  {1046, Optionen_Modus, 12},     {1058, Optionen_Werte, 13},
+    {1071, Optionen_Fernsehbericht, 12}, {1083, Optionen_Sound, 35}, {1118, Sound_Lautstaerken, 4},
     {1156, Einstellungen_Reserve, 400},
 };
 // The test-sound handles, four 32-bit words each.

@@ -120,7 +120,7 @@ void draw_buttons(RastPort* picture, RastPort* background, Button* buttons, int3
     for (int32_t i = 0; i < count; ++i) {
         Button& b = buttons[i];
         if (background) Blit(background, b.x - 8, b.y - 8, 64, 64, picture, b.x - 8, b.y - 8);
-        if (Interface_Switches[2] == 0 && !Low_Memory_Mode) blend_area(picture, b.x + 6, b.y + 6, w48.get(), Button_Shadow, 6);
+        if (Spielfunktionen[2] == 0 && !Low_Memory_Mode) blend_area(picture, b.x + 6, b.y + 6, w48.get(), Button_Shadow, 6);
         if (!b.enabled) {
             blend_area(picture, b.x, b.y, w48.get(), Button_Face, 6);
             continue;
@@ -252,7 +252,7 @@ int32_t Button_Select(RastPort* screen_copy, Button* buttons, int32_t count) {
                 }
             }
             if (now == 1 && inside && !pressed) {
-                if (Sound_Switches[5] == 0) Play_Digi_File(Make_Path("fx10.wav", 4), 255, 0, -1, -1);
+                if (Optionen_Sound[5] == 0) Play_Digi_File(Make_Path("fx10.wav", 4), 255, 0, -1, -1);
                 state = 1;
                 continue;
             }

@@ -137,7 +137,7 @@ struct Calculator {
     }
 
     void click_sound(const char* name) {
-        if (Sound_Switches[6] == 0) Play_Digi_File(Make_Path(name, 4), 255, 0, -1, -1);
+        if (Optionen_Sound[6] == 0) Play_Digi_File(Make_Path(name, 4), 255, 0, -1, -1);
     }
 
     // A key's action; true when the entry ends.

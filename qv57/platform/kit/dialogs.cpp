@@ -94,7 +94,7 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
     Dialog_Buttons[0].x = buttons == 1 ? 148 : 48;
     Draw_Pulldown(panel, Dialog_Buttons, buttons);
     Bevel_Frame(ScreenRP, panel, kX, kY);
-    if (Sound_Switches[7] == 0 && k.sound) Play_Digi_File(Make_Path(k.sound, 4), 255, 0, -1, -1);
+    if (Optionen_Sound[7] == 0 && k.sound) Play_Digi_File(Make_Path(k.sound, 4), 255, 0, -1, -1);
     Wait_Release();
     while (Get_Key()) {
     }

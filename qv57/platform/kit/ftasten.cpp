@@ -23,7 +23,6 @@
 #include "platform/display/regions.h"
 
 int32_t Menue_Anforderung = -1;
-uint8_t Quick_Call_Active = 0;
 FTaste FTasten[FTasten_Count];
 int32_t FTasten_Highlight = -1;
 int32_t Quickbar_Highlight = -1;
@@ -268,7 +267,7 @@ void Draw_FTasten(RastPort* picture, const FTaste* records) {
 }
 
 int32_t Check_FTasten(FTaste* records, int32_t menu, Button* buttons) {
-    if (Quick_Call_Active || !records) return -1;
+    if (Schnellaufruf_Aktiv || !records) return -1;
     int32_t on = -1;
     if (Mouse_In_Rect(536, 90, 104, 300))
         for (int i = 0; i < FTasten_Count && on < 0; ++i)
@@ -340,7 +339,7 @@ void Draw_Quickbar(const uint8_t* enabled) {
 }
 
 int32_t Check_Quickbar() {
-    if (Quick_Call_Active || !ScreenRP) return -1;
+    if (Schnellaufruf_Aktiv || !ScreenRP) return -1;
     int32_t on = -1;
     if (Mouse_In_Rect(160, 0, 320, 32))
         for (int i = 0; i < 10 && on < 0; ++i)

@@ -21,8 +21,9 @@ constexpr int32_t FTaste_Bytes = 52;
 
 /// The pending menu request (menu x 10 + entry, 90 the main menu, -1 none).
 extern int32_t Menue_Anforderung;
-/// Set by the quick-call handlers while they run; the panel and the bar then report nothing.
-extern uint8_t Quick_Call_Active;
+/// Set while a quick call runs its menu (menus/schnellaufruf.h); the panel and the bar then
+/// report nothing.
+extern int32_t Schnellaufruf_Aktiv;
 /// The manager's records (start-up loads manager 0's; the turn screen each manager's).
 extern FTaste FTasten[FTasten_Count];
 extern int32_t FTasten_Highlight;

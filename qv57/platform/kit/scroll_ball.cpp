@@ -199,7 +199,7 @@ void Scroll_View_Draw(Scroll_View* r, RastPort* screen, int32_t x_value, int32_t
     r->ball_y = static_cast<int16_t>(y_position);
     r->last_ball_width = static_cast<int16_t>(ax.ball);
     r->last_ball_height = static_cast<int16_t>(ay.ball);
-    const bool hop = Interface_Switches[9] == 0 && first_drawing && r->hop && !move_mode;
+    const bool hop = Spielfunktionen[9] == 0 && first_drawing && r->hop && !move_mode;
     first_drawing = false;
     if (hop) {
         hop_in(r, screen, r->view_x + r->ball_x_offset + x_position, r->view_y + r->ball_y_offset + y_position);

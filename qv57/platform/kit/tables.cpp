@@ -153,10 +153,10 @@ void Tabelle_Area_Add(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 int32_t Tabelle_Transition(int32_t mode) {
     if (mode == -1) return -1;
-    if (Interface_Switches[6] == 0) mode = 1;
-    if (Interface_Switches[7] == 0) mode = 0;
-    if (Interface_Switches[8] == 0) mode = -1;
-    if (mode == 0 && !Tabelle_Fly_In) mode = -1;
+    if (Spielfunktionen[6] == 0) mode = 1;
+    if (Spielfunktionen[7] == 0) mode = 0;
+    if (Spielfunktionen[8] == 0) mode = -1;
+    if (mode == 0 && !Tabelle_Einflug_Erlaubt) mode = -1;
     if (Param_486) mode = -1;
     if (mode > 1) return 2;
     return mode < 0 ? -1 : mode;

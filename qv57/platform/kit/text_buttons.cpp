@@ -71,7 +71,7 @@ void draw_items(RastPort* picture, Button* items, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         Button& b = items[i];
         if (!b.enabled) continue;
-        if (Text_Button_Shadow && Interface_Switches[2] == 0 && !Low_Memory_Mode && shadow_area) {
+        if (Text_Button_Shadow && Spielfunktionen[2] == 0 && !Low_Memory_Mode && shadow_area) {
             Blit(picture, b.x + 3, b.y + 3, 72, 16, shadow_area.get(), 0, 0);
             Blende(shadow_area.get(), Text_Button_Shadow, shadow_area.get(), 0, 0, 2, 6);
             Blit(shadow_area.get(), 0, 0, 72, 16, picture, b.x + 3, b.y + 3);
@@ -140,7 +140,7 @@ int32_t left_state() {
 }
 
 void click_sound() {
-    if (Sound_Switches[4] == 0) Play_Digi_File(Make_Path("fx08.wav", 4), 255, 0, -1, -1);
+    if (Optionen_Sound[4] == 0) Play_Digi_File(Make_Path("fx08.wav", 4), 255, 0, -1, -1);
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ int32_t Return_1_Low(int32_t a, ...) { return (a & ~0xFF) | 1; }
 uint8_t Old_Sound_Request = 0;
 int32_t Settings_Answer(int32_t a, ...) {
     Old_Sound_Request = 0;
-    return Interface_Switches[5] ? 1 : a;
+    return Spielfunktionen[5] ? 1 : a;
 }
 
 intptr_t Old_Palette_Set(const uint8_t* palette) {

@@ -91,7 +91,7 @@ void Program_Error(int32_t code) {
     // With the settings' switch on no notice is shown; the game state is put back all the
     // same (skipping that would leave the animations stopped and fast-forward lost). While
     // the program ends its screen is going away: the number is printed only.
-    if (Program_Error_Switch == 0) {
+    if (Spielfunktionen[27] == 0) {
         if (ScreenRP && Helv08 && !Program_Ending) {
             show_notice(code);
         } else {

@@ -32,6 +32,19 @@ std::vector<uint8_t> designFile(const std::vector<DesignWindow>& windows);
 /// The built-in arrangement of the fifteen windows.
 std::vector<DesignWindow> defaultDesign();
 
+/// The blocks of a settings file (.est) as the game holds them; the defaults of a first run.
+struct SettingsBlocks {
+    std::vector<uint8_t> functions = std::vector<uint8_t>(30), modes = std::vector<uint8_t>(12),
+                         report = std::vector<uint8_t>(12), sound = std::vector<uint8_t>(35);
+    int32_t voices[4] = {}, samples[4] = {};
+    uint8_t volumes[4] = {70, 90, 70, 100};
+    std::vector<uint8_t> reserve = std::vector<uint8_t>(400);
+    int32_t scenes[13] = {1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0};
+    std::vector<uint8_t> table = std::vector<uint8_t>(180), values = std::vector<uint8_t>(13);
+};
+/// A settings file: the eleven blocks end to end, 778 bytes (the 3-D block ends in 8 zeros).
+std::vector<uint8_t> settingsFile(const SettingsBlocks& blocks);
+
 /// A short clip for event video n: a field of coloured squares and a tone told apart by n.
 std::vector<VideoChunk> eventClip(int entry);
 /// The event videos' file names by entry 0-18.

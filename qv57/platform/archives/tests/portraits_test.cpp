@@ -34,11 +34,11 @@ protected:
     void SetUp() override {
         ArchiveTest::SetUp();
         Close_SpieKo_File();
-        Interface_Switches[12] = 0;
+        Spielfunktionen[12] = 0;
     }
     void TearDown() override {
         Close_SpieKo_File();
-        Interface_Switches[12] = 0;
+        Spielfunktionen[12] = 0;
         Screen_Depth = 16;
         ArchiveTest::TearDown();
     }
@@ -74,7 +74,7 @@ TEST_F(PortraitTest, SwitchedOffPortraitsAreGrey) {
     EXPECT_EQ(pixel(screen, 10, 10), 3);
     EXPECT_EQ(pixel(screen, 29, 32), 3);
     EXPECT_EQ(pixel(screen, 30, 33), 0);
-    Interface_Switches[12] = 1;
+    Spielfunktionen[12] = 1;
     EXPECT_EQ(SpieKo(2), nullptr);
     Draw_SpieKo(2, screen, 50, 50, 20, 23);
     EXPECT_EQ(pixel(screen, 50, 50), 31503);

@@ -119,7 +119,7 @@ TEST_F(ButtonsTest, LooksOfShadowSelectedAndGhost) {
     EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0xc2676cb757c2c1c9ull);
     EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0x44a2d95f5e5763cbull);
     EXPECT_EQ(Hash(Background2RP, 390, 190, 70, 70), 0x980e381f25da9accull);
-    Interface_Switches[2] = 1;  // shadows off
+    Spielfunktionen[2] = 1;  // shadows off
     RastPort* plain = Pattern(0x3186);
     Draw_Buttons(plain, buttons, 1);
     EXPECT_EQ(Pixel16(plain, 150, 230), Pixel16(clean, 150, 230));
@@ -168,7 +168,7 @@ TEST_F(ButtonsTest, HoverPressAndReleaseChooseTheButton) {
 }
 
 TEST_F(ButtonsTest, PressingAndLeavingChoosesNothingAndRemovesTheHighlight) {
-    Sound_Switches[5] = 1;
+    Optionen_Sound[5] = 1;
     const Button& b = buttons[0];
     const uint16_t clean = Player::Shown(GlowX(b), GlowY(b));
     Pointer.hot_x = b.x + 24;
@@ -284,8 +284,8 @@ TEST_F(ButtonStatesTest, TheBlockHoldsTheArraysInRegistrationOrder) {
 }
 
 TEST_F(ButtonStatesTest, SettingsLiveOnlyInRecordZero) {
-    Sound_Switches[7] = 1;
-    Interface_Switches[2] = 1;
+    Optionen_Sound[7] = 1;
+    Spielfunktionen[2] = 1;
     Sound_Lautstaerken[0] = 33;
     Test_Stimmen[1] = -1;
     Set_S_Buttons(3);
@@ -294,15 +294,15 @@ TEST_F(ButtonStatesTest, SettingsLiveOnlyInRecordZero) {
     EXPECT_EQ(Button_State_Block[1118], 33);
     EXPECT_EQ(Button_State_Block[1128], 0xFF);
     for (int i = 1016; i < 1556; ++i) EXPECT_EQ(Button_State_Block[3 * 1556 + i], 0) << i;
-    Sound_Switches[7] = 0;
-    Interface_Switches[2] = 0;
+    Optionen_Sound[7] = 0;
+    Spielfunktionen[2] = 0;
     Test_Stimmen[1] = 0;
     Get_S_Buttons(3);
-    EXPECT_EQ(Sound_Switches[7], 1);
-    EXPECT_EQ(Interface_Switches[2], 1);
+    EXPECT_EQ(Optionen_Sound[7], 1);
+    EXPECT_EQ(Spielfunktionen[2], 1);
     EXPECT_EQ(Test_Stimmen[1], -1);
-    Sound_Switches[7] = 0;
-    Interface_Switches[2] = 0;
+    Optionen_Sound[7] = 0;
+    Spielfunktionen[2] = 0;
     Test_Stimmen[1] = 0;
     Sound_Lautstaerken[0] = 70;
 }

@@ -176,7 +176,7 @@ TEST_F(DialogsTest, TheKindsSoundUnlessSwitchSeven) {
     EXPECT_TRUE(Any_Voice());
     Sound_Reset();
     Sound_Start(0);
-    Sound_Switches[7] = 1;
+    Optionen_Sound[7] = 1;
     Run([] { return Manager_Hinweis(1, "Achtung"); }, [](Player& p) { p.Key(13); });
     EXPECT_FALSE(Any_Voice());
 }

@@ -223,11 +223,11 @@ TEST_F(FTastenTest, AssigningByClickAndShiftKeysAndCallingByKey) {
     Pending_Key = '5';
     EXPECT_EQ(Check_FTasten(keys, -1, menu), -1);
     EXPECT_EQ(keys[4].assigned, 0);
-    Quick_Call_Active = 1;
+    Schnellaufruf_Aktiv = 1;
     Pending_Key = '1';
     Pending_Shift = 0;
     EXPECT_EQ(Check_FTasten(keys, 3, menu), -1);
-    Quick_Call_Active = 0;
+    Schnellaufruf_Aktiv = 0;
 }
 
 TEST_F(FTastenTest, AnUnavailableMenuWarnsAndRequestsNothing) {

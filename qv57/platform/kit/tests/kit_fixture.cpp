@@ -117,11 +117,11 @@ void KitTest::Start(const Install& setup) {
     Sound_Reset();
     Param_NoSound = 0;
     Sound_Start(0);
-    for (auto& b : Interface_Switches) b = 0;
-    for (auto& b : Sound_Switches) b = 0;
+    for (auto& b : Spielfunktionen) b = 0;
+    for (auto& b : Optionen_Sound) b = 0;
     Button_Highlight = Text_Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
     Menue_Anforderung = -1;
-    Quick_Call_Active = 0;
+    Schnellaufruf_Aktiv = 0;
     Aktueller_Manager = 0;
     Aktueller_Slot = 0;
     Pointer.hot_x = 0;

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         Load_Frame_Corners();
-        Interface_Switches[9] = 1;  // no hop unless a test asks for it
+        Spielfunktionen[9] = 1;  // no hop unless a test asks for it
         RastPort* back = Pattern(0x4208);
         Blit(back, 0, 0, 640, 480, ScreenRP, 0, 0);
         Free_RP(back);
@@ -245,7 +245,7 @@ TEST_F(ScrollBallTest, TheBallHopsInUnlessSwitchNineIsSet) {
     EXPECT_EQ(Lcg_State, 0u);  // switch 9 set: no start point drawn
     Scroll_View_Free(&ball);
 
-    Interface_Switches[9] = 0;
+    Spielfunktionen[9] = 0;
     RastPort* back = Pattern(0x4208);
     Blit(back, 0, 0, 640, 480, ScreenRP, 0, 0);
     Layout(11, 149, 20);

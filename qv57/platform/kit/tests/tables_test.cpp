@@ -34,14 +34,14 @@ protected:
         std::memset(Selector_Grid_Data, 0, sizeof Selector_Grid_Data);
         Stat_Hover = -1;
         List_Highlight = -1;
-        Tabelle_Fly_In = 0;
+        Tabelle_Einflug_Erlaubt = 0;
         Param_486 = 0;
         MoveTo(630, 10);
     }
     void TearDown() override {
         Statistik_Bilder_Freigeben();
         if (List_Text_RP) List_Text_RP = Free_RP(List_Text_RP);
-        Tabelle_Fly_In = 0;
+        Tabelle_Einflug_Erlaubt = 0;
         KitTest::TearDown();
     }
     static RastPort* Solid(int32_t w, int32_t h, uint16_t c) {
@@ -73,8 +73,8 @@ TEST_F(TablesTest, TheSwitchesChooseTheTransitionLaterOnesWinning) {
         {0, 0, 1, 1, 0, -1, -1}, // -1 asks for the plain copy whatever the switches say
     };
     for (const auto& c : cases) {
-        Interface_Switches[6] = c.s6, Interface_Switches[7] = c.s7, Interface_Switches[8] = c.s8;
-        Tabelle_Fly_In = c.fly;
+        Spielfunktionen[6] = c.s6, Spielfunktionen[7] = c.s7, Spielfunktionen[8] = c.s8;
+        Tabelle_Einflug_Erlaubt = c.fly;
         Param_486 = c.p486;
         EXPECT_EQ(Tabelle_Transition(c.mode), c.want) << int(c.s6) << int(c.s7) << int(c.s8) << " mode " << c.mode;
     }
@@ -100,7 +100,7 @@ TEST_F(TablesTest, PlainAndFadeLeaveTheTableOnScreenAndInTheTarget) {
     for (int mode : {-1, 1}) {
         Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
         Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
-        Interface_Switches[6] = Interface_Switches[7] = Interface_Switches[8] = 1;
+        Spielfunktionen[6] = Spielfunktionen[7] = Spielfunktionen[8] = 1;
         Show_Tabelle(table, Background2RP, mode, 100, 60);
         EXPECT_EQ(Hash(Back_RP, 100, 60, 200, 100), Hash(table)) << mode;
         EXPECT_EQ(Hash(Background2RP, 100, 60, 200, 100), Hash(table)) << mode;
@@ -121,8 +121,8 @@ TEST_F(TablesTest, PlainAndFadeLeaveTheTableOnScreenAndInTheTarget) {
 
 TEST_F(TablesTest, TheFlyInSlidesItsAreasInAndFallsBackToThePlainCopy) {
     RastPort* table = Solid(200, 100, 0x07E0);
-    Interface_Switches[6] = 1, Interface_Switches[7] = 0, Interface_Switches[8] = 1;
-    Tabelle_Fly_In = 1;
+    Spielfunktionen[6] = 1, Spielfunktionen[7] = 0, Spielfunktionen[8] = 1;
+    Tabelle_Einflug_Erlaubt = 1;
     Bar(Background2RP, 0, 0, 640, 480, 0x001F);
     Tabelle_Areas_Clear();
     Tabelle_Area_Add(0, 0, 100, 50);
@@ -151,8 +151,8 @@ TEST_F(TablesTest, TheFlyInSlidesItsAreasInAndFallsBackToThePlainCopy) {
 TEST_F(TablesTest, FlyingAreasKeepThoseAlreadyLanded) {
     RastPort* table = Open_Lock_RP(300, 60, 16);
     for (int32_t k = 0; k < 6; ++k) Bar(table, 50 * k, 0, 50, 60, uint16_t(0x0841 * (k + 3)));
-    Interface_Switches[6] = 1, Interface_Switches[7] = 0, Interface_Switches[8] = 1;
-    Tabelle_Fly_In = 1;
+    Spielfunktionen[6] = 1, Spielfunktionen[7] = 0, Spielfunktionen[8] = 1;
+    Tabelle_Einflug_Erlaubt = 1;
     Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Tabelle_Areas_Clear();
     const int32_t areas[5][4] = {{0, 0, 50, 30}, {250, 0, 50, 30}, {100, 0, 50, 30}, {150, 30, 50, 30}, {200, 0, 50, 30}};

@@ -167,12 +167,12 @@ TEST(Helpers, OldInterfaceRoutinesAndColourScale) {
     EXPECT_EQ(Old_Text_Box(0, 10, 10, "Text"), 255);
     EXPECT_EQ(Old_Text_Box(1, 10, 10, "Text"), 252);
     Old_Sound_Request = 7;
-    Interface_Switches[5] = 0;
+    Spielfunktionen[5] = 0;
     EXPECT_EQ(Settings_Answer(42), 42);
     EXPECT_EQ(Old_Sound_Request, 0);
-    Interface_Switches[5] = 1;  // switched off
+    Spielfunktionen[5] = 1;  // switched off
     EXPECT_EQ(Settings_Answer(42), 1);
-    Interface_Switches[5] = 0;
+    Spielfunktionen[5] = 0;
 
     // Channels 31, 16 and 1 at half: (31 x 50 + 50) / 100 = 16, (16 x 50 + 50) / 100 = 8, 1 stays.
     uint16_t pixels[4] = {0x7FFF, 0x4210, 0x0421, 0x7C00};

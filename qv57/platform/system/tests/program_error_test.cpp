@@ -72,7 +72,7 @@ protected:
         Blit(picture, 0, 0, 640, 480, ScreenRP, 0, 0);
         Free_RP(picture);
         Program_Error_Flag = 0;
-        Program_Error_Switch = 0;
+        Spielfunktionen[27] = 0;
     }
     void TearDown() override {
         Text_Tabelle = nullptr;
@@ -164,12 +164,12 @@ TEST_F(NoticeTest, LowCodesTheSwitchAndTheEndShowNothing) {
     });
     testing::internal::CaptureStdout();
     Program_Error(99);
-    Program_Error_Switch = 1;
+    Spielfunktionen[27] = 1;
     Fast_Forward_Count = 2;
     Program_Error(403);
     // The settings' switch hides the notice but leaves the game state as it was.
     EXPECT_EQ(Fast_Forward_Count, 2);
-    Program_Error_Switch = 0;
+    Spielfunktionen[27] = 0;
     Fast_Forward_Count = 0;
     Program_Ending = 1;
     Program_Error(7016);

@@ -113,10 +113,10 @@ double sameShare(const host::headless::Frame& f, const Picture565& p) {
     return looked ? double(same) / double(looked) : 0;
 }
 
-void click(host::VirtualClock& clock) {
-    host::headless::injectMouseButton(0, true);
+void click(host::VirtualClock& clock, int button = 0) {
+    host::headless::injectMouseButton(button, true);
     clock.advance(30);
-    host::headless::injectMouseButton(0, false);
+    host::headless::injectMouseButton(button, false);
     clock.advance(30);
 }
 
@@ -163,11 +163,16 @@ void drive(host::VirtualClock& clock, Stop stop, const std::filesystem::path& fi
             phase = 3;
         } else if (phase == 3) {
             // The start menus' "Weiter" and "Start" (a click beside them does nothing), the
-            // questions, the first turn's quit corner, then the play-time picture.
+            // questions, the first turn's quit corner with its two questions (a left click
+            // answers yes to quitting, a right one no to saving first; the right one also leaves
+            // the other matches of the cup draw), then the play-time picture.
             host::headless::injectMouseMove(560, 400);
             click(clock);
             host::headless::injectMouseDelta(2000, -2000);
             click(clock);
+            host::headless::injectMouseMove(560, 400);
+            click(clock);
+            click(clock, 1);
         }
     }
     writeObserved(file, o);

@@ -1,0 +1,265 @@
+// The options screen's entry, leaving and questions, and the quick calls' frame and checks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "league/basisdaten.h"
+#include "league/spieldaten.h"
+#include "league/wettbewerb.h"
+#include "match/hooks.h"
+#include "match/minuten.h"
+#include "menus/einstellungen.h"
+#include "menus/optionen.h"
+#include "menus/schnellaufruf.h"
+#include "menus/zugschirm.h"
+#include "menus_fixture.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/ftasten.h"
+#include "platform/system/program_main.h"
+
+namespace {
+
+Button page[9] = {{"QV57@beenden", 73, 1, 1, 0, 0},     {"Laden@Sichern", 41, 39, 1, 0, 0},
+                  {"3DKonfi-@guration", 16, 82, 1, 0, 0}, {"Einstel-@lungen", 0, 129, 1, 0, 0},
+                  {"Editor", 0, 303, 1, 0, 0},           {"Automatik", 16, 350, 1, 0, 0},
+                  {"Neuer@Spieler", 41, 393, 1, 0, 0},    {"Vereins-@wechsel", 73, 431, 1, 0, 0},
+                  {"Haupt@Menu", 576, 416, 1, 0, 0}};
+
+const char* const kTolle = "Wollen Sie dieses unbeschreiblich tolle Programm wirklich schon beenden?";
+const char* const kSpeichern = "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie nun speichern?";
+const char* const kEntfernen = "Soll der aktuelle Manager aus dem Spielstand entfernt werden ?";
+const char* const kEndgueltig = "Diese Aktion ist nicht R\x81" "ckg\x84ngig zu machen!";
+const char* const kEinMalProTag =
+    "Sie k\x94nnen pro Spieltag nur einen Manager entfernen! Wollen Sie das Programm beenden?";
+
+// The screen without a display: questions answer from the script, the turn time is up so that
+// every call makes exactly one pass.
+class OptionsScreen : public menustest::FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+        m_managers = Anzahl_Manager, m_current = Aktueller_Manager, m_category = Menue_Eintrag[Menue_Optionen];
+        std::memcpy(m_table, Einstellungen, 180);
+        std::memcpy(m_values, Optionen_Werte, 13);
+        Anzahl_Manager = 1, Aktueller_Manager = 0, Entfernter_Manager = 0xFF;
+        Spiel_Gesichert = 1, Abschied_Gewaehlt = 0, Menue_Anforderung = -1, Zugzeit_Abgelaufen = 1;
+        Dialog_Antworten = Dialog_Skript{};
+    }
+    void TearDown() override {
+        Anzahl_Manager = m_managers, Aktueller_Manager = m_current, Menue_Eintrag[Menue_Optionen] = m_category;
+        std::memcpy(Einstellungen, m_table, 180);
+        std::memcpy(Optionen_Werte, m_values, 13);
+        Entfernter_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
+        Dialog_Antworten = Dialog_Skript{};
+        FilesTest::TearDown();
+    }
+    void open(int32_t request, std::vector<int32_t> answers = {}) {
+        Dialog_Antworten = Dialog_Skript{};
+        for (int32_t a : answers) Dialog_Antworten.Antworten.push_back(a);
+        Menue_Anforderung = request;
+        int16_t opponents[4] = {};
+        int8_t kinds[4] = {};
+        Optionen_Menue(0, page, opponents, kinds);
+    }
+    std::vector<std::string> asked() const { return Dialog_Antworten.Texte; }
+    uint8_t m_managers = 1, m_current = 0;
+    int32_t m_category = 3;
+    uint8_t m_table[180], m_values[13];
+};
+
+TEST_F(OptionsScreen, OneManagerIsAskedOnlyWhetherToQuit) {
+    open(0, {1});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kTolle}));
+    EXPECT_EQ(Abschied_Gewaehlt, 1) << "the quit survives the leaving";
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "back on the category before";
+    EXPECT_EQ(Menue_Anforderung, -1);
+
+    open(0, {0});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kTolle}));
+    EXPECT_EQ(Abschied_Gewaehlt, 0) << "no: nothing changes";
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1);
+}
+
+TEST_F(OptionsScreen, AnUnsavedGameAsksToSaveAndAnUnfinishedSaveCancelsTheQuit) {
+    Spiel_Gesichert = 0;
+    open(0, {1, 0});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kTolle, kSpeichern}));
+    EXPECT_EQ(Abschied_Gewaehlt, 1) << "no to saving still quits";
+    // Yes opens the slots; leaving there without a save (here the time) is no quit.
+    open(0, {1, 1});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kTolle, kSpeichern}));
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1);
+    EXPECT_EQ(Abschied_Gewaehlt, 0);
+}
+
+TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
+    Anzahl_Manager = 3, Aktueller_Manager = 2;
+    open(0, {1, 1});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
+    EXPECT_EQ(Entfernter_Manager, 2);
+    EXPECT_EQ(Abschied_Gewaehlt, 0) << "a removal is no quit";
+
+    // Another removal the same day is refused; its yes quits at once.
+    Spiel_Gesichert = 0;
+    open(0, {1, 0});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kEinMalProTag, kSpeichern}));
+    EXPECT_EQ(Abschied_Gewaehlt, 1);
+    EXPECT_EQ(Entfernter_Manager, 2);
+
+    Entfernter_Manager = 0xFF;
+    open(0, {1, 0});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
+    EXPECT_EQ(Entfernter_Manager, 0xFF) << "no to the second question keeps him";
+    open(0, {0, 0});
+    EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kTolle})) << "no removal: the quit question";
+    EXPECT_EQ(Abschied_Gewaehlt, 0);
+}
+
+TEST_F(OptionsScreen, TheRequestChoosesTheCategory) {
+    // 3 opens the settings, which are applied on leaving.
+    Optionen_Werte[0] = 5;
+    open(13);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 3);
+    EXPECT_EQ(Einstellungen[Einstellung(10, 7)], 5);
+    // 8 leaves after one pass, without the turn time.
+    Zugzeit_Abgelaufen = 0;
+    Abschied_Gewaehlt = 1;
+    open(8);
+    EXPECT_EQ(Abschied_Gewaehlt, 0);
+    Zugzeit_Abgelaufen = 1;
+    // Without a request the last category opens; the settings were not opened this time.
+    Menue_Eintrag[Menue_Optionen] = 2;
+    Optionen_Werte[0] = 4;
+    open(-1);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 2);
+    EXPECT_EQ(Einstellungen[Einstellung(10, 7)], 5);
+}
+
+TEST_F(OptionsScreen, ANewManagerIsRefusedOnARemovalDayAndWithFour) {
+    const struct {
+        uint8_t managers, removed;
+        const char* message;
+    } cases[] = {
+        {2, 1, "In dieser Runde kann kein Manager hinzu kommen."},
+        {4, 0xFF, "Sie spielen schon mit vier Spielern"},
+    };
+    for (const auto& c : cases) {
+        Anzahl_Manager = c.managers, Entfernter_Manager = c.removed, Aktueller_Manager = 1;
+        open(6);
+        EXPECT_EQ(asked(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "the screen leaves to the slots";
+        EXPECT_EQ(Aktueller_Manager, 1);
+    }
+}
+
+TEST_F(OptionsScreen, AuswahlLoeschenClearsOnlyTheSelection) {
+    Button row[3] = {{"a", 1, 2, 1, 1, 0}, {"b", 3, 4, 0, 1, 0}, {"c", 5, 6, 1, 1, 0}};
+    Auswahl_Loeschen(row, 2);
+    EXPECT_EQ(row[0].selected, 0);
+    EXPECT_EQ(row[1].selected, 0);
+    EXPECT_EQ(row[1].enabled, 0);
+    EXPECT_EQ(row[2].selected, 1);
+}
+
+// The quick calls with background pictures but no display.
+class QuickCalls : public OptionsScreen {
+protected:
+    void SetUp() override {
+        OptionsScreen::SetUp();
+        BackgroundRP = Open_Lock_RP(640, 480, 16);
+        Background2RP = Open_Lock_RP(640, 480, 16);
+        ASSERT_TRUE(BackgroundRP && Background2RP);
+        Spielminute = 0, Spielfeld_Neu = 0, Aufruf_Wettbewerb_Art = -1;
+    }
+    void TearDown() override {
+        BackgroundRP = Free_RP(BackgroundRP);
+        Background2RP = Free_RP(Background2RP);
+        Spielminute = 0, Spielfeld_Neu = 0, Hallenturnier_Aktiv = 0;
+        OptionsScreen::TearDown();
+    }
+};
+
+TEST_F(QuickCalls, TheLeagueMatchesLeaveExactlyTheirTwoFixturesOptions) {
+    for (auto& b : Paarungen_Optionen) b.selected = 1;
+    Menue_Eintrag[Menue_Saison] = 4;
+    Call_Ligaspiele(1, 1, 0);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Paarungen_Optionen[i].selected, i == 0 || i == 5 ? 1 : 0) << i;
+    EXPECT_EQ(Menue_Eintrag[Menue_Saison], 4) << "the remembered entry is put back";
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_STREQ(Schnell_Seite[3].label, "Liga@spiele");
+    EXPECT_EQ(Schnell_Seite[3].selected, 1);
+    EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
+    Paarungen_Optionen[1].selected = 1;
+    Call_Ligaspiele(1, 0, 1);
+    EXPECT_EQ(Paarungen_Optionen[1].selected, 1) << "the strengths leave the options alone";
+    EXPECT_EQ(Schnell_Seite[6].selected, 1);
+    EXPECT_EQ(Schnell_Seite[3].selected, 0);
+}
+
+TEST_F(QuickCalls, AMissingBackgroundEndsACallUnseen) {
+    Background2RP = Free_RP(Background2RP);
+    Spiel_Gesichert = 1;
+    EXPECT_EQ(Call_Laden(1, 1), 0);
+    EXPECT_EQ(Call_Manager_Neu(0, 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("tmp", "rasen.tmp")));
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], m_category);
+    Background2RP = Open_Lock_RP(640, 480, 16);
+}
+
+TEST_F(QuickCalls, LoadingAloneRefusesNothingAndGivesBackTheCategory) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+    Spiel_Gesichert = 1;
+    EXPECT_EQ(Call_Laden(1, 1), 0) << "nothing loaded";
+    EXPECT_EQ(Spiel_Gesichert, 0);
+    EXPECT_EQ(Laden_Sichern_Zeile[1].selected, 1) << "the row offers loading";
+    EXPECT_EQ(Laden_Sichern_Zeile[0].selected, 0);
+    EXPECT_EQ(Schnell_Laden_Modus, 0);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 5);
+    Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+}
+
+TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
+    // Three records given the kinds of a cup, an indoor tournament and a promotion round (shown
+    // by the rows of both regional leagues).
+    const int32_t pokal = 0, halle = 1, runde = 2;
+    const uint16_t kinds[3] = {Wettbewerb_U16(0, WB::Art), Wettbewerb_U16(1, WB::Art), Wettbewerb_U16(2, WB::Art)};
+    Wettbewerb_U16_Setzen(pokal, WB::Art, POKAL);
+    Wettbewerb_U16_Setzen(halle, WB::Art, HALLENTURNIER);
+    Wettbewerb_U16_Setzen(runde, WB::Art, AUFSTIEGSRUNDE);
+    const struct {
+        int32_t record, minute;
+        uint8_t indoor;
+        std::vector<std::pair<int, int>> off;
+        bool shown;
+        int32_t minute_after;
+    } cases[] = {
+        {pokal, 45, 0, {{5, 2}}, true, 45},  {pokal, 45, 0, {{5, 1}}, false, 45},
+        {pokal, 46, 0, {{5, 1}}, true, 46},  {pokal, 46, 0, {{5, 2}}, false, 46},
+        {halle, 40, 1, {{16, 1}}, true, 90}, {halle, 40, 1, {{16, 2}}, false, 90},
+        {pokal, 245, 0, {{5, 1}, {5, 2}}, true, 45},
+        {runde, 80, 0, {{2, 2}}, true, 80},  {runde, 80, 0, {{2, 2}, {3, 2}}, false, 80},
+        {pokal, 0, 0, {{5, 1}, {5, 2}}, true, 0},
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row < 20; ++row) Einstellungen[Einstellung(row, 1)] = Einstellungen[Einstellung(row, 2)] = 0;
+        for (auto [row, col] : c.off) Einstellungen[Einstellung(row, col)] = 1;
+        Spielminute = c.minute, Hallenturnier_Aktiv = c.indoor, Spielfeld_Neu = 0;
+        Menue_Eintrag[Menue_Saison] = 6;
+        Aufruf_Wettbewerb_Art = Wettbewerb_Art_Von(c.record);
+        Call_UebrigeSpiele(c.record, 1, 0);
+        EXPECT_EQ(Spielfeld_Neu, c.shown ? 1 : 0) << c.record << " at " << c.minute;
+        EXPECT_EQ(Spielminute, c.minute_after) << c.record << " at " << c.minute;
+        EXPECT_EQ(Menue_Eintrag[Menue_Saison], 6);
+    }
+    for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -810,7 +810,7 @@ TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
 namespace {
 
 TEST(TestSound, IsAShortToneAt22050Hz) {
-    const auto dir = std::filesystem::temp_directory_path() / ("q-test-sound-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("q-test-sound-" + std::to_string(std::random_device{}()));
     for (const auto& step : datakit::generatorSteps("quellatro")) {
         if (step.name != "test_sound") continue;
         ASSERT_TRUE(step.run(dir));

@@ -13,10 +13,9 @@ function(project_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# The standard headers most sources include, compiled once per target: parsing them was most of
-# a source's compile time. PROJECT_PCH=OFF builds without (to check that each file includes
-# what it uses).
-option(PROJECT_PCH "Precompile the common standard headers" ON)
+# The standard headers most sources include, compiled once per target: parsing them is most of
+# a source's compile time (GoogleTest's header alone is most of a test source's lines).
+option(PROJECT_PCH "Precompile the common standard headers and GoogleTest's" OFF)
 set(PROJECT_PCH_HEADERS <algorithm> <array> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib>
     <cstring> <functional> <memory> <mutex> <string> <utility> <vector>)
 
@@ -53,7 +52,6 @@ function(project_test name dir)
   # The code under test keeps the build's optimisation; the tests' own code, mostly expanded
   # assertion macros, compiles in half the time unoptimised and runs about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  # GoogleTest's header alone is most of a test source's lines.
   project_precompile(${name} <filesystem> <gtest/gtest.h>)
   # Where tests find the sources and the data generators.
   target_compile_definitions(${name} PRIVATE

@@ -13,6 +13,20 @@ function(project_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The standard headers most sources include, compiled once per target: parsing them is most of
+# a source's compile time (GoogleTest's header alone is most of a test source's lines).
+option(PROJECT_PCH "Precompile the common standard headers and GoogleTest's" OFF)
+set(PROJECT_PCH_HEADERS <algorithm> <array> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <functional> <memory> <mutex> <string> <utility> <vector>)
+
+# project_precompile(<target> [headers...]): the common headers, and any others given, as the
+# target's precompiled header.
+function(project_precompile target)
+  if(PROJECT_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>]): one GoogleTest executable from
 # <dir>/*.cpp and the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp),
 # registered with ctest on the headless backend. TIMEOUT replaces ctest's default for its tests
@@ -38,6 +52,7 @@ function(project_test name dir)
   # The code under test keeps the build's optimisation; the tests' own code, mostly expanded
   # assertion macros, compiles in half the time unoptimised and runs about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  project_precompile(${name} <filesystem> <gtest/gtest.h>)
   # Where tests find the sources and the data generators.
   target_compile_definitions(${name} PRIVATE
     PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"

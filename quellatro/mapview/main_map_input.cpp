@@ -12,6 +12,7 @@
 #include "map/map_tile.h"
 #include "weekly/message_log.h"
 #include "mapview/main_map_window.h"
+#include "mapview/map_window_input.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"
 #include "people/gang_member.h"
@@ -36,10 +37,6 @@ void FlushKeys() {
 // 1 when the time has passed the mark (on the wrapping millisecond clock).
 bool Passed(uint32_t now, uint32_t mark) { return static_cast<int32_t>(now - mark) > 0; }
 
-CMessageLog* PlayerLog() {
-    const CGangLeader* g = PlayerGangLeader();
-    return g && g->m_GangNumber < 4 && g_pCity ? g_pCity->m_MessageLogs[g->m_GangNumber] : nullptr;
-}
 
 struct ScrollKey {
     uint8_t key;
@@ -100,7 +97,7 @@ void CMainMapWindow::KeyboardCommands() {
     for (int i = 0; i < 4; ++i)
         if (once(static_cast<uint8_t>(kF5 + i))) {
             PlayClickSound();
-            CMessageLog* log = PlayerLog();
+            CMessageLog* log = PlayerMessageLog();
             if (!log) continue;
             int32_t X = 0, Y = 0;
             if (!CtrlDown()) log->ShowPanel(i);
@@ -366,34 +363,10 @@ void CMainMapWindow::MapClick() {
 
 void CMainMapWindow::LeftClickAction(int32_t hit) {
     if (hit < 408 || hit > 412) PlayClickSound();
-    CGangLeader* g = PlayerGangLeader();
     switch (hit) {
-        case 100:
-            if (g_pNetSession) g_pNetSession->TogglePause();
-            return;
-        case 101:
-            SetHelpPointerMode(GetHelpPointerMode() ? 0 : 1);
-            FlushKeys();
-            return;
-        case 105:
-            if (g) CentreOn(g->m_BasePos.m_X * 96 + 48, g->m_BasePos.m_Y * 96 + 48, 1);
-            return;
-        case 106: {
-            const int orders = FindWindowOfType(8, GetWindowLayer());
-            if (orders >= 0) BringWindowToFront(orders);
-            else if (g && g->m_Lieutenants.m_Count > 0) CreateGameWindow(GetMainWindowHandle(), 8, 400, 70, 96, 96, -1);
-            return;
-        }
-        case 107:
-            if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseViewsOf(GetWindowLayer());
-            return;
         case 108: m_bTurnMode ^= 1; return;
         case 109:
             if (g_pCity) g_pCity->m_PanelToggle ^= 1;
-            return;
-        case kHitCloseBox: OpenQuitDialog(); return;
-        case 412:
-            if (CMessageLog* log = PlayerLog()) log->ToggleSound();
             return;
         case 418:
             ShowOrderPanel(0);
@@ -403,31 +376,12 @@ void CMainMapWindow::LeftClickAction(int32_t hit) {
             return;
         default: break;
     }
-    if (hit >= 408 && hit <= 411) {
-        if (CMessageLog* log = PlayerLog()) log->ShowPanel(hit - 408);
-    } else if (hit >= 413 && hit <= 417) {
-        m_nTool = hit - 413;
-    }
+    if (MapWindowCommonCommand(*this, hit)) return;
+    if (hit >= 413 && hit <= 417) m_nTool = hit - 413;
 }
 
 void CMainMapWindow::RightButton() {
-    Shared& s = s_Shared;
-    if (!MouseRightButton || MouseCaptured) {
-        s.rightLatch = 0;
-        return;
-    }
-    int32_t hit = m_nHit;
-    if (s.rightLatch != 0) hit = s.rightLatch;
-    if (hit != s.rightLatch) {
-        if (hit >= 408 && hit <= 411)
-            if (CMessageLog* log = PlayerLog()) {
-                int32_t X = 0, Y = 0;
-                host::CriticalSectionLock hold(WorldLock);
-                if (log->GetLatestPosition(hit - 408, &X, &Y)) CentreOn(X, Y, 1);
-            }
-        s.rightLatch = hit;
-    }
-    if (hit >= 408 && hit <= 411) m_abButtonStates[hit - 408] = 3;
+    MapWindowLogRightButton(*this, m_nHit, s_Shared.rightLatch, m_abButtonStates);
 }
 
 // The frame ------------------------------------------------------------------------------------
@@ -500,7 +454,7 @@ void CMainMapWindow::Update() {
             RightButton();
         }
     }
-    if (CMessageLog* log = PlayerLog()) log->SetButtonPressStates(m_abButtonStates);
+    if (CMessageLog* log = PlayerMessageLog()) log->SetButtonPressStates(m_abButtonStates);
 }
 
 // Hit codes -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the info box, the name labels and the switch to the other map windows. The per-frame input
 // is in main_map_input.cpp, the selection and the orders in main_map_orders.cpp.
 #include "mapview/main_map_window.h"
+#include "mapview/map_window_input.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,15 +45,6 @@ CMapObject* PersonFor(CMapObject* o) {
         if (p && p->m_Kind >= 16 && p->m_Kind <= 36) return p;
     return nullptr;
 }
-
-namespace {
-
-CMessageLog* PlayerLog() {
-    const CGangLeader* g = PlayerGangLeader();
-    return g && g->m_GangNumber < 4 ? g_pCity->m_MessageLogs[g->m_GangNumber] : nullptr;
-}
-
-}  // namespace
 
 CMainMapWindow::CMainMapWindow(int32_t x, int32_t y, int32_t width, int32_t height) : CWindow(x, y, width, height) {
     m_bRightDragEnabled = 1;
@@ -419,7 +411,7 @@ void CMainMapWindow::DrawFrame() {
     int32_t ox = 0, oy = 0, w = 0, h = 0;
     GetClientOrigin(&ox, &oy);
     GetClientSize(&w, &h);
-    if (CMessageLog* log = PlayerLog()) log->DrawButtons(ox + m_nStripOffset, oy - 24);
+    if (CMessageLog* log = PlayerMessageLog()) log->DrawButtons(ox + m_nStripOffset, oy - 24);
     if (g_pCity)
         g_pCity->RedrawMapRegion(m_nScrollX, m_nScrollY, ox, oy, m_nWidth, m_nHeight, &m_DrawRegion, 1, m_bTurned);
     CSpriteSet* icons = GetIconSheet();

@@ -15,6 +15,7 @@
 #include "weekly/message_log.h"
 #include "map/plot.h"
 #include "mapview/main_map_window.h"
+#include "mapview/map_window_input.h"
 #include "mapview/open_window_list.h"
 #include "mapview/small_map_window.h"
 #include "mapview/topdown_pieces.h"
@@ -45,10 +46,6 @@ bool Passed(uint32_t now, uint32_t mark) {
     return static_cast<int32_t>(now - mark) > 0;
 }
 
-CMessageLog* PlayerLog() {
-    const CGangLeader* g = PlayerGangLeader();
-    return g && g->m_GangNumber < 4 && g_pCity ? g_pCity->m_MessageLogs[g->m_GangNumber] : nullptr;
-}
 
 bool Paused() {
     return g_pNetSession && g_pNetSession->IsPaused();
@@ -104,7 +101,7 @@ void CSmallMapWindow::KeyboardCommands() {
     for (int i = 0; i < 4; ++i)
         if (once(static_cast<uint8_t>(kF5 + i))) {
             PlayClickSound();
-            CMessageLog* log = PlayerLog();
+            CMessageLog* log = PlayerMessageLog();
             if (!log) continue;
             int32_t X = 0, Y = 0;
             if (!CtrlDown())
@@ -340,69 +337,23 @@ void CSmallMapWindow::ApplyDrag() {
 
 void CSmallMapWindow::LeftClickAction(int32_t hit) {
     if (hit != kHitClient && (hit < 408 || hit > 412)) PlayClickSound();
-    CGangLeader* g = PlayerGangLeader();
     static const uint32_t kToggles[9] = {0x800, 0x8, 0x20, 0x10, 0x80, 0x200, 0x100, 0x400, 0x40};
     switch (hit) {
         case kHitClient:
             SelectAt();
             return;
-        case 100:
-            if (g_pNetSession) g_pNetSession->TogglePause();
-            return;
-        case 101:
-            SetHelpPointerMode(GetHelpPointerMode() ? 0 : 1);
-            FlushKeys();
-            return;
-        case 105:
-            if (g) CentreOn(g->m_BasePos.m_X * 96 + 48, g->m_BasePos.m_Y * 96 + 48, 1);
-            return;
-        case 106: {
-            const int orders = FindWindowOfType(8, GetWindowLayer());
-            if (orders >= 0)
-                BringWindowToFront(orders);
-            else if (g && g->m_Lieutenants.m_Count > 0)
-                CreateGameWindow(GetMainWindowHandle(), 8, 400, 70, 96, 96, -1);
-            return;
-        }
-        case 107:
-            if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseViewsOf(GetWindowLayer());
-            return;
         case 117:
             ToggleViewFlag(0);
-            return;
-        case kHitCloseBox:
-            OpenQuitDialog();
-            return;
-        case 412:
-            if (CMessageLog* log = PlayerLog()) log->ToggleSound();
             return;
         default:
             break;
     }
-    if (hit >= 108 && hit <= 116)
-        ToggleViewFlag(kToggles[hit - 108]);
-    else if (hit >= 408 && hit <= 411)
-        if (CMessageLog* log = PlayerLog()) log->ShowPanel(hit - 408);
+    if (MapWindowCommonCommand(*this, hit)) return;
+    if (hit >= 108 && hit <= 116) ToggleViewFlag(kToggles[hit - 108]);
 }
 
 void CSmallMapWindow::RightButton() {
-    Shared& s = s_Shared;
-    if (!MouseRightButton || MouseCaptured) {
-        s.rightLatch = 0;
-        return;
-    }
-    int32_t hit = m_nHit;
-    if (s.rightLatch != 0) hit = s.rightLatch;
-    if (hit != s.rightLatch) {
-        if (hit >= 408 && hit <= 411)
-            if (CMessageLog* log = PlayerLog()) {
-                int32_t X = 0, Y = 0;
-                host::CriticalSectionLock hold(WorldLock);
-                if (log->GetLatestPosition(hit - 408, &X, &Y)) CentreOn(X, Y, 1);
-            }
-        s.rightLatch = hit;
-    }
-    if (hit >= 408 && hit <= 411) m_abButtonStates[hit - 408] = 3;
+    MapWindowLogRightButton(*this, m_nHit, s_Shared.rightLatch, m_abButtonStates);
 }
 
 // The frame ------------------------------------------------------------------------------------
@@ -486,5 +437,5 @@ void CSmallMapWindow::Update() {
         }
         RightButton();
     }
-    if (CMessageLog* log = PlayerLog()) log->SetButtonPressStates(m_abButtonStates);
+    if (CMessageLog* log = PlayerMessageLog()) log->SetButtonPressStates(m_abButtonStates);
 }

@@ -16,7 +16,6 @@ QV57_STANDIN void Einstellungen_Seite_Schritt() {}
 QV57_STANDIN void Einstellungen_Freigeben() {}
 QV57_STANDIN void Editor_Oeffnen(RastPort*) {}
 QV57_STANDIN void Editor_Schritt() {}
-QV57_STANDIN void Restore() {}
 
 namespace {
 uint8_t automatik_karten[13][2];

@@ -76,7 +76,6 @@ QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
 
 QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                           int32_t, int32_t) {}
-QV57_STANDIN uint8_t Tabelle_Einflug_Erlaubt = 0;
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
 // Until the nation screens exist, a nation under the pointer shows nothing.
 QV57_STANDIN void Nation_Info(RastPort*, int32_t) {}

@@ -27,16 +27,17 @@ function(project_precompile target)
   endif()
 endfunction()
 
-# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>]): one GoogleTest executable from
-# <dir>/*.cpp and the tests of the subsystem's role sub-folders (<subsystem>/*/tests/*.cpp),
-# registered with ctest on the headless backend. TIMEOUT replaces ctest's default for its tests
-# (whole-program runs that write a data set first); CHUNK is how many tests of a suite share a
-# process (default 6).
+# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>] [PATHS "<NAME> <value>"...]):
+# one GoogleTest executable from <dir>/*.cpp and the tests of the subsystem's role sub-folders
+# (<subsystem>/*/tests/*.cpp), registered with ctest on the headless backend. TIMEOUT replaces
+# ctest's default for its tests (whole-program runs that write a data set first); CHUNK is how
+# many tests of a suite share a process (default 6); PATHS adds defines to the target's
+# test_paths.h.
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "" "TIMEOUT;CHUNK" "LIBS" ${ARGN})
+  cmake_parse_arguments(PT "" "TIMEOUT;CHUNK" "LIBS;PATHS" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -53,11 +54,17 @@ function(project_test name dir)
   # assertion macros, compiles in half the time unoptimised and runs about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   project_precompile(${name} <filesystem> <gtest/gtest.h>)
-  # Where tests find the sources and the data generators.
-  target_compile_definitions(${name} PRIVATE
-    PROJECT_SOURCE_PATH="${PROJECT_SOURCE_DIR}"
-    DATAKIT_QUELLATRO_EXE="$<TARGET_FILE:datakit-quellatro>"
-    DATAKIT_QV57_EXE="$<TARGET_FILE:datakit-qv57>")
+  # Where tests find the sources and the data generators: a generated header, included only by
+  # the tests that need it, so that the other test objects' command lines name no absolute path
+  # and the compiler cache serves them to every checkout of the tree.
+  set(paths "#pragma once\n")
+  foreach(def "PROJECT_SOURCE_PATH \"${PROJECT_SOURCE_DIR}\""
+              "DATAKIT_QUELLATRO_EXE \"$<TARGET_FILE:datakit-quellatro>\""
+              "DATAKIT_QV57_EXE \"$<TARGET_FILE:datakit-qv57>\"" ${PT_PATHS})
+    string(APPEND paths "#define ${def}\n")
+  endforeach()
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths/test_paths.h" CONTENT "${paths}")
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths")
   # ctest lists the tests when it starts and runs them in chunks of one suite (see
   # gtest_chunks.cmake); CHUNK 1 gives each test its own process.
   if(NOT PT_CHUNK)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "datakit/bytes.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 
 #include "host/registry.h"
 #include "temp_dir.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "map/entity.h"
 #include "menu_fixture.h"
 #include "screens/face_set.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/system/common.h"
+#include "test_paths.h"
 
 namespace {
 

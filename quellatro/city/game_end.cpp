@@ -41,7 +41,10 @@ uint32_t GetI32(const uint8_t* at) {
 }
 void PutName(uint8_t* at, size_t width, const char* name) {
     std::memset(at, 0, width);
-    if (name) std::strncpy(reinterpret_cast<char*>(at), name, width - 1);
+    if (!name) return;
+    size_t n = 0;
+    while (n + 1 < width && name[n]) ++n;
+    std::memcpy(at, name, n);
 }
 
 }  // namespace

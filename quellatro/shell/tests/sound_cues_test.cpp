@@ -11,6 +11,8 @@
 #include "foundation/random.h"
 #include "host/clock.h"
 #include "host/sound.h"
+#include "gang/hood.h"
+#include "law/officials.h"
 #include "map/entity.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
@@ -373,6 +375,35 @@ TEST(CueSources, VehiclesAreHeardByTheirSpeedTheTrainsStateAndTheCarsModel) {
     EXPECT_EQ(info.carModel, 2);
     ASSERT_TRUE(GetCueObjectInfo(&train, info));
     EXPECT_EQ(info.trainMotion, TRAIN_PULLING_IN);
+}
+
+// Shots are heard by the weapon of the one who fires: a gang member's own weapon, a
+// policeman's or agent's fighting row, a reporter's camera row with his pending clicks.
+TEST(CueSources, PersonsAreHeardByTheirOwnWeapons) {
+    CHood hood;
+    hood.m_WeaponKind = 3;
+    hood.m_AnimRow = 1;
+    CFbiAgent agent;
+    agent.m_CombatRow = 9;
+    CPoliceman policeman;
+    policeman.m_CombatRow = 2;
+    CReporter reporter;
+    reporter.m_AnimRow = 6;
+    CPerson walker;
+    walker.m_AnimRow = 4;
+    const struct {
+        CMapObject* person;
+        int kind, weapon;
+        bool counted;
+    } cases[] = {{&hood, 29, 3, false}, {&agent, 19, 9, false}, {&policeman, 17, 2, false},
+                 {&reporter, 25, 6, true}, {&walker, 16, 0, false}};
+    for (const auto& c : cases) {
+        CueObjectInfo info;
+        ASSERT_TRUE(GetCueObjectInfo(c.person, info));
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_EQ(info.weapon, c.weapon) << c.kind;
+        EXPECT_EQ(info.triggerCount != nullptr, c.counted) << c.kind;
+    }
 }
 
 TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {

@@ -6,6 +6,8 @@
 
 #include "city/city.h"
 #include "foundation/in_order.h"
+#include "law/crime_event.h"
+#include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -39,6 +41,18 @@ int BossGang(CEntity* e) {
 
 void TellUnwatched(CEntity* target, int g) {
     if (CPerson* p = AsPerson(target)) p->OnSpottedByGang(g);
+}
+
+// Set by the crime events on an entity they name as a witness.
+constexpr uint32_t kCrimeWitnessFlag = 1u << 15;
+
+// The case that names the entity as a witness: the police chief's, then the FBI head's.
+const CCrimeEvent* WitnessedCase(CEntity* e) {
+    const CPerson* p = AsPerson(e);
+    if (!g_pCity || !p) return nullptr;
+    if (g_pCity->m_pPoliceChief)
+        if (const CCrimeEvent* c = g_pCity->m_pPoliceChief->FindCrimeEventByPerson(p)) return c;
+    return g_pCity->m_pFbiHead ? g_pCity->m_pFbiHead->FindCrimeEventByPerson(p) : nullptr;
 }
 
 }  // namespace
@@ -291,8 +305,11 @@ void CEntity::React(CEntity* source, uint8_t code) {
 }
 
 int32_t CEntity::GetWitnessWeight(int g) {
-    int net = GetNetHostility(g);
-    // No case lists are kept here yet, so the weight is the plain witness's.
+    const int net = GetNetHostility(g);
+    // A witness in a case against the gang weighs by the case; the police chief's cases first.
+    if (m_Status & kCrimeWitnessFlag)
+        if (const CCrimeEvent* e = WitnessedCase(this); e && e->HasPerpetratorOfGang(g))
+            return GameConstant(91) + (e->m_Weight + net) * GameConstant(92) / 510;
     return GameConstant(93) + net * GameConstant(94) / 255;
 }
 

@@ -634,7 +634,7 @@ void COverviewMapWindow::Update() {
         } else {
             int32_t vx = 0, vy = 0;
             MapToView(m_nBlocksWide * 240, m_nBlocksHigh * 240, &vx, &vy, 0);
-            g_pSoundManager->Update(vx, vy, 0);
+            g_pSoundManager->UpdateTilesOnly(vx, vy);
         }
     }
     if (m_nLabelColumn >= 0 && Passed(now, m_dwLabelExpiry)) m_nLabelColumn = -1;

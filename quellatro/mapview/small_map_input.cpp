@@ -379,7 +379,7 @@ void CSmallMapWindow::Update() {
                 GetMouseInClient(&cx, &cy);
             int32_t vx = 0, vy = 0;
             MapToView((cx + m_nScrollX) * 96 / 20, (cy + m_nScrollY) * 96 / 20, &vx, &vy, 0);
-            g_pSoundManager->Update(vx, vy, 0);
+            g_pSoundManager->UpdateTilesOnly(vx, vy);
         }
     }
     if (m_nInfoTileX >= 0 && Passed(now, m_dwInfoExpiry)) m_nInfoTileX = m_nInfoTileY = -1;

@@ -1,6 +1,8 @@
 #include "shell/cue_sources.h"
 
 #include "city/city.h"
+#include "gang/hood.h"
+#include "law/officials.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
@@ -55,8 +57,11 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         out.weapon = reporter->m_AnimRow;
         out.triggerCount = &reporter->m_nPendingClicks;
     }
-    // The car's action code, state bits and stage, its carried persons' targets and the persons'
-    // weapons come with the person actions and the gang code.
+    // A gang member shoots the weapon he carries, a policeman or agent the row he fights in.
+    // Their shots sound once the fighting counts its trigger frames; until then the count
+    // stays null and nothing starts.
+    if (CHood* hood = AsHood(object)) out.weapon = hood->m_WeaponKind;
+    if (auto* police = dynamic_cast<CPoliceman*>(object)) out.weapon = police->m_CombatRow;
     return true;
 }
 

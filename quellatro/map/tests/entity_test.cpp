@@ -6,6 +6,7 @@
 
 #include "datakit/quellatro/people_tables.h"
 #include "foundation/tests/temp_folder.h"
+#include "law/officials.h"
 #include "map/entity.h"
 #include "weekly/message_log.h"
 #include "map/plot.h"
@@ -89,6 +90,29 @@ TEST_F(EntityTest, CaseCountStaysWithinAByte) {
     for (int i = 0; i < 300; ++i) e.AddCase();
     EXPECT_EQ(e.m_CaseCount, 255);
     EXPECT_EQ(e.HasCases(), 1);
+}
+
+// A witness weighs by the case that names him; without one (and a plain citizen is never
+// named) the weight is the plain witness's, the crime-witness flag or not.
+TEST_F(EntityTest, AWitnessWithoutACaseWeighsAsAPlainOne) {
+    SetGameConstant(91, 1000);
+    SetGameConstant(92, 510);
+    SetGameConstant(93, 7);
+    SetGameConstant(94, 255);
+    CEntity e;
+    e.m_Hostility[1] = 200;
+    e.m_Favour[1] = 0;
+    const int net = e.GetNetHostility(1);
+    EXPECT_EQ(e.GetWitnessWeight(1), 7 + net);
+    e.m_Status |= 1u << 15;
+    EXPECT_EQ(e.GetWitnessWeight(1), 7 + net);
+    g_pCity->m_pPoliceChief = new CPoliceChief;
+    g_pCity->m_pFbiHead = new CFbiHead;
+    EXPECT_EQ(e.GetWitnessWeight(1), 7 + net) << "the officials' cases name no such witness";
+    delete g_pCity->m_pPoliceChief;
+    delete g_pCity->m_pFbiHead;
+    g_pCity->m_pPoliceChief = nullptr;
+    g_pCity->m_pFbiHead = nullptr;
 }
 
 TEST_F(EntityTest, PendingEventsFromSelfOrToTheGoneAreIgnored) {

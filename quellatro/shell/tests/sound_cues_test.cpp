@@ -3,21 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
+#include "city/city.h"
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "foundation/random.h"
+#include "gang/hood.h"
 #include "host/clock.h"
 #include "host/sound.h"
+#include "law/officials.h"
 #include "map/entity.h"
+#include "map/map_cell.h"
+#include "map/street_tile.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
 #include "people/city_officials.h"
 #include "shell/cue_sources.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
+#include "shell/tests/session_pools.h"
 
 namespace {
 
@@ -254,6 +262,91 @@ TEST_F(SoundCuesTest, TheSmallMapsRenewTheRandomNumberEvery100msAsTheMainViewDoe
     }
 }
 
+// A city of plain tiles with a sounding street tile (piece 41) at every fourth column and row
+// between 30 and 70, and a person standing on the first row of the scan window around
+// (52, 50), where the background scan of the objects begins.
+class SoundScanTest : public SoundCuesTest {
+protected:
+    void SetUp() override {
+        SoundCuesTest::SetUp();
+        GameRandomSeed(1);
+        m_City = std::make_unique<city>();
+        g_pCity = m_City.get();
+        m_City->CreateCells();
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 160; ++y) {
+                CMapTile* t = new CMapTile;
+                if (x >= 30 && x <= 70 && y >= 30 && y <= 70 && x % 4 == 0 && y % 4 == 0) {
+                    auto* street = new CStreetTile;
+                    street->m_Piece = 41;
+                    delete t;
+                    t = street;
+                }
+                CMapTile*& slot = m_City->GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+                delete slot;
+                slot = t;
+                t->m_X = static_cast<uint8_t>(x);
+                t->m_Y = static_cast<uint8_t>(y);
+            }
+        m_Person.m_Kind = 16;
+        m_City->GetTile(52, 38)->AddObject(&m_Person);
+    }
+    void TearDown() override {
+        sm().StopAll();
+        sm().MainCandidates().Clear();
+        sm().BackgroundCandidates().Clear();
+        m_City->GetTile(52, 38)->RemoveObject(&m_Person);
+        m_City.reset();
+        g_pCity = nullptr;
+        SoundCuesTest::TearDown();
+    }
+    // Tile candidates by column, and the object candidates, of a list.
+    static std::map<int, int> TileColumns(SoundCueList& list, int* objects) {
+        std::map<int, int> columns;
+        *objects = 0;
+        for (SoundCue* c = list.head; c; c = c->next) {
+            if (c->tile) ++columns[static_cast<CMapTile*>(c->tile)->m_X];
+            if (c->object) ++*objects;
+        }
+        return columns;
+    }
+
+    SessionPools m_Pools;
+    std::unique_ptr<city> m_City;
+    CEntity m_Person;
+};
+
+// The view origins that centre the 640 x 480 view on tile (52, 50) and on the tile east of it.
+constexpr int32_t kVx = 9568, kVy = -384;
+
+TEST_F(SoundScanTest, TheSmallMapsScanTilesOnlyAndStepTheirStripsAsTheMainViewDoes) {
+    for (const bool tilesOnly : {false, true}) {
+        SCOPED_TRACE(tilesOnly ? "UpdateTilesOnly" : "Update");
+        sm().StopAll();
+        auto update = [&](int32_t vx, int32_t vy) { tilesOnly ? sm().UpdateTilesOnly(vx, vy) : sm().Update(vx, vy, 0); };
+        update(kVx, kVy);
+        int objects = 0;
+        std::map<int, int> columns = TileColumns(sm().MainCandidates(), &objects);
+        // The 24 x 24 window around (52, 50): columns 40 .. 63, rows 38 .. 61.
+        EXPECT_EQ(columns, (std::map<int, int>{{40, 6}, {44, 6}, {48, 6}, {52, 6}, {56, 6}, {60, 6}}));
+        EXPECT_EQ(objects, tilesOnly ? 0 : 1);
+
+        // The same tile again: after the rescan that a jump asks for, the main view takes its
+        // first background strip of objects (rows 37 .. 40), the small maps only evaluate again.
+        update(kVx, kVy);
+        EXPECT_EQ(sm().BackgroundCandidates().count, 0);
+        update(kVx, kVy);
+        TileColumns(sm().BackgroundCandidates(), &objects);
+        EXPECT_EQ(objects, tilesOnly ? 0 : 1);
+
+        // One tile east: column 40 leaves the window and the strip of column 64 comes in.
+        update(kVx + 96, kVy - 48);
+        columns = TileColumns(sm().MainCandidates(), &objects);
+        EXPECT_EQ(columns, (std::map<int, int>{{44, 6}, {48, 6}, {52, 6}, {56, 6}, {60, 6}, {64, 6}}));
+        EXPECT_EQ(objects, tilesOnly ? 0 : 1);
+    }
+}
+
 TEST_F(SoundCuesTest, EventsOutOfEarshotAreDeletedUnheardAndPlayLimitsCutOff) {
     // View centre (320, 240) at vx = vy = 0: X = -228, Y = 548 is 100 px below it.
     sm().QueueCue(-228, 548, 5, 3, 500, 4000, 600, 100);
@@ -373,6 +466,35 @@ TEST(CueSources, VehiclesAreHeardByTheirSpeedTheTrainsStateAndTheCarsModel) {
     EXPECT_EQ(info.carModel, 2);
     ASSERT_TRUE(GetCueObjectInfo(&train, info));
     EXPECT_EQ(info.trainMotion, TRAIN_PULLING_IN);
+}
+
+// Shots are heard by the weapon of the one who fires: a gang member's own weapon, a
+// policeman's or agent's fighting row, a reporter's camera row with his pending clicks.
+TEST(CueSources, PersonsAreHeardByTheirOwnWeapons) {
+    CHood hood;
+    hood.m_WeaponKind = 3;
+    hood.m_AnimRow = 1;
+    CFbiAgent agent;
+    agent.m_CombatRow = 9;
+    CPoliceman policeman;
+    policeman.m_CombatRow = 2;
+    CReporter reporter;
+    reporter.m_AnimRow = 6;
+    CPerson walker;
+    walker.m_AnimRow = 4;
+    const struct {
+        CMapObject* person;
+        int kind, weapon;
+        bool counted;
+    } cases[] = {{&hood, 29, 3, false}, {&agent, 19, 9, false}, {&policeman, 17, 2, false},
+                 {&reporter, 25, 6, true}, {&walker, 16, 0, false}};
+    for (const auto& c : cases) {
+        CueObjectInfo info;
+        ASSERT_TRUE(GetCueObjectInfo(c.person, info));
+        EXPECT_EQ(info.kind, c.kind);
+        EXPECT_EQ(info.weapon, c.weapon) << c.kind;
+        EXPECT_EQ(info.triggerCount != nullptr, c.counted) << c.kind;
+    }
 }
 
 TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {

@@ -1,0 +1,156 @@
+// A started game's first working week, played on the game state's frames: the city map resumed,
+// the faster key held, the simulation thread ticking the new city until the week runs out, the
+// week's end run by the clock on the main thread, and the notice closed to start the next week.
+#include "session_fixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "datakit/quellatro/week_tables.h"
+#include "frontend/hall_of_fame.h"
+#include "host/sync.h"
+#include "weekly/week_end_notice.h"
+
+namespace dq = datakit::quellatro;
+
+namespace {
+
+constexpr int kScanEnter = 28, kScanFaster = 27;
+
+class SessionWeekTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        // The options the front end gives a first game.
+        GameOptions& o = g_GameSetup.m_Options;
+        o.m_TerritoryGoal = 100;
+        o.m_WealthGoal = 100000;
+        o.m_PowerGoal = 20;
+        o.m_ScreenRes = 640;
+        o.m_Economy = 1;
+        o.m_Opponents = 1;
+        o.m_StartingMoney = 6000;
+        o.m_StartingHoods = 6;
+        o.m_StartingBusinesses = 1;
+        ASSERT_TRUE(datakit::writeFile(m_folder.path() / "Data" / "DefaultHST.txt",
+                                       dq::hallOfFameText(dq::defaultHallOfFame())));
+    }
+    void TearDown() override {
+        StopKeeper();
+        SessionTest::TearDown();
+    }
+
+    /// Time moves on by itself, as on a screen: a millisecond every few microseconds, so that
+    /// the simulation thread's bursts end while the main thread waits for the world.
+    void StartKeeper() {
+        m_stop = false;
+        m_keeper = std::thread([this] {
+            while (!m_stop) {
+                m_clock.advance(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    }
+    void StopKeeper() {
+        m_stop = true;
+        if (m_keeper.joinable()) m_keeper.join();
+    }
+
+    static void SetKey(int scanCode, uint8_t down) {
+        host::CriticalSectionLock hold(g_pClock->m_Lock);
+        KeyStateTable[scanCode] = down;
+    }
+
+    /// Game-state frames on this thread until `done` holds (checked before each frame);
+    /// false when it does not within the time allowed.
+    static bool FramesUntil(const std::function<bool()>& done, int seconds = 240) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            RunAppState();
+        }
+        return true;
+    }
+
+    static CWeekEndNotice* Notice() {
+        const int index = FindWindowOfType(18, 0);
+        return index < 0 ? nullptr : dynamic_cast<CWeekEndNotice*>(GetWindowAt(index));
+    }
+
+    std::thread m_keeper;
+    std::atomic<bool> m_stop{false};
+};
+
+TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNoticeStartsTheNext) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(RunStartSession(), 1);
+    ASSERT_TRUE(HasSimulationThread());
+    ASSERT_EQ(AppState, 10);
+    city& c = *g_pCity;
+    ASSERT_EQ(c.m_WeekEnding.load(), 1) << "a new game waits on the management screens";
+    StartKeeper();
+    SessionTraceTake();
+
+    // The player goes to the city map and holds the faster key until the clock is at its top.
+    ResumeMapLayer();
+    ASSERT_EQ(c.m_WeekEnding.load(), 0) << "the working week runs";
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60)) << "speed " << int{c.m_TickStep};
+    SetKey(kScanFaster, 0);
+
+    // The week runs out on the simulation thread, which then parks; the clock's query in a
+    // frame of this thread runs the week's end.
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; }))
+        << "week " << c.m_WeekNumber << ", clock " << c.m_GameClock - c.m_WeekStartClock;
+
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(c.m_TickStep, 1) << "back to normal speed";
+    EXPECT_EQ(c.m_GameClock, c.m_WeekStartClock + c.m_WeekLength - 60) << "the clock stops short of the end";
+    EXPECT_EQ(c.m_GameOver, 0);
+    const std::vector<std::string> trace = SessionTraceTake();
+    EXPECT_TRUE(Contains(trace, "city::EndOfWeek 1"));
+    EXPECT_TRUE(Contains(trace, "city::EndOfWeek judged 0"));
+    CWeekEndNotice* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->m_pszText, nullptr);
+    EXPECT_STREQ(notice->m_pszText, "Week 1 has ended.");
+    // The player's gang was scored against the hall of fame, rebuilt from its defaults; a
+    // first week's figures do not reach its lowest score.
+    const fs::path hallOfFame = m_folder.path() / "Data" / "Hall Of Fame.dat";
+    const std::vector<uint8_t> records = datakit::readFile(hallOfFame);
+    ASSERT_EQ(records.size(), static_cast<size_t>(kHallOfFameEntries * kHallOfFameRecordSize));
+    EXPECT_EQ(records[0], dq::defaultHallOfFame()[0].numbers[0]);
+    EXPECT_EQ(c.m_HallOfFameRank, -1);
+
+    // Frames go on while the notice waits: the week does not end again.
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(Notice(), notice);
+
+    // Enter down and up closes it: the new week's time starts at the clock, on the screens.
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    EXPECT_EQ(notice->m_bClosed, 0) << "not before Enter is released";
+    SetKey(kScanEnter, 0);
+    RunAppState();
+    ASSERT_EQ(notice->m_bClosed, 1);
+    EXPECT_EQ(c.m_WeekStartClock, c.m_GameClock);
+    EXPECT_EQ(GetWindowLayer(), 1) << "the management screens";
+    EXPECT_EQ(c.m_WeekEnding.load(), 1) << "held until the map is resumed";
+
+    // Back on the map the second week runs from its start.
+    ResumeMapLayer();
+    const uint32_t start = c.m_WeekStartClock;
+    const auto clock = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        return c.m_GameClock;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return clock() != start && Notice() == nullptr; }, 30))
+        << "the closed notice goes with the map's next frames";
+    host::CriticalSectionLock hold(WorldLock);
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_GT(c.GetWeekTimeLeft(), 0xFFFFFFFFu - c.m_ClockScale * 3000) << "the week has only begun";
+}
+
+}  // namespace

@@ -330,8 +330,8 @@ void facts(int32_t s, uint8_t* r, RastPort* rp) {
     const int32_t own = side();
     static char text[kFacts_Size];
     int32_t y = 280;
-    const int32_t colour = 0;
-    if (rp) Set_Font(rp, Helv08, 16, 1);
+    const int32_t colour = Bericht_Tinte;
+    if (rp) Set_Font(rp, Helv08, 0, 1);
     for (int k = 0; k < 2; ++k) {
         text[0] = 0;
         if (teams[k] < Anzahl_Teams) add(text, sizeof text, "%s: ", Team_Name_Text(teams[k]));
@@ -434,15 +434,15 @@ void print_report(RastPort* rp) {
     if (!text) return;
     char* body = std::strchr(text, 1);
     if (body) *body++ = 0;
-    const int32_t colour = 0;
-    Set_Font(rp, Helv13, 16, 1);
+    const int32_t colour = Bericht_Tinte;
+    Set_Font(rp, Helv13, 0, 1);
     Text_Wort_Ausgeben(rp, nullptr, 380, 30, 95, 1, 1, colour);
     Text_Box.bottom = 277;
     Text_Umbrechen(rp, text, 380, colour);
     Text_Wort_Ausgeben(rp, nullptr, 380, 0, 0, 2, 0, colour);
     if (body) {
         const int32_t y = Text_Box.y + 4;
-        Set_Font(rp, Helv09, 16, 1);
+        Set_Font(rp, Helv09, 0, 1);
         Text_Wort_Ausgeben(rp, nullptr, 380, 30, y, 1, 2, colour);
         Text_Box.bottom = 277;
         Text_Umbrechen(rp, body, 380, colour);
@@ -624,6 +624,12 @@ void Spielbericht(int32_t state, int32_t p) {
     // 1. The side, and the page of a league state.
     r[SB::Seite] = Ist_Manager_Verein(away) ? 1 : 0;
     const int32_t s = r[SB::Seite];
+    const uint16_t own_club = s ? away : home;
+    uint8_t reported = Kein_Manager;
+    Ist_Manager_Verein(own_club, &reported);
+    // The report, its snapshot and its bookings are the reported manager's.
+    const uint8_t saved_manager = Aktueller_Manager;
+    if (reported < 5) Aktueller_Manager = reported;
     const bool league = Bericht_Lage[19] == 0;
     RastPort* page = league ? report_page() : nullptr;
     // 2.
@@ -651,7 +657,6 @@ void Spielbericht(int32_t state, int32_t p) {
     Bericht_Lage[13] = std::min(Bericht_Lage[13], 2);
     const int32_t rating = std::clamp(int32_t(r[SB::Wertung]), 3, 10);
     r[SB::Wertung] = uint8_t(rating);
-    const uint16_t own_club = s ? away : home;
     Bericht_Lage[2] = s + 1;
     Bericht_Lage[3] = std::min((rating - 3) / 2 + 1 + (res == 1), 4);
     Bericht_Lage[4] = res == 0 ? 1 : res == 1 ? 2 : 3;
@@ -664,13 +669,12 @@ void Spielbericht(int32_t state, int32_t p) {
     const int32_t count = Bericht_Saetze_Waehlen(r, sentences);
     const int32_t headline = Bericht_Schlagzeile_Waehlen(r);
     // 7. The text: the headline, the line mark, the sentences; kept as the report's news file.
-    uint8_t reported = Kein_Manager;
-    Ist_Manager_Verein(own_club, &reported);
     const int32_t size = Bericht_Satz_Max * (count + 2);
     char* text = static_cast<char*>(M_Alloc(size));
     if (!text) {
         if (page) Free_RP(page);
         Bericht_Satz = nullptr;
+        Aktueller_Manager = saved_manager;
         return;
     }
     TV_Schlagzeile(reported, headline);
@@ -694,6 +698,7 @@ void Spielbericht(int32_t state, int32_t p) {
     Wait_Input();
     if (page) Free_RP(page);
     Bericht_Satz = nullptr;
+    Aktueller_Manager = saved_manager;
 }
 
 void Spielberichte() {

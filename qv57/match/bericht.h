@@ -39,6 +39,9 @@ extern char Bericht_Fakten[7][600];
 /// Raised when the template language nested deeper than six levels.
 extern uint8_t Bericht_Ueberlauf;
 
+/// The report's ink on the newspaper (5-6-5).
+constexpr int32_t Bericht_Tinte = 0x2104;
+
 /// The ring index outside the news ring under which the last report is kept.
 constexpr int Bericht_News_Index = 400;
 

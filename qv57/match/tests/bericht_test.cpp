@@ -369,3 +369,53 @@ TEST_F(Report, OnlyPlayedMatchesOfAHumansClubAreReportedOutsideTheNationalTeamPh
 }
 
 }  // namespace
+
+namespace {
+
+// A whole match day of the league with the paper switched on.
+class ReportDay : public matchtest::MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        m_fast = Fast_Forward_Count;
+        Fast_Forward_Count = 1;
+        Spielfunktionen[26] = 0;
+        std::memset(Vereinsereignisse, 0, sizeof Vereinsereignisse);
+        std::memset(Vereinsereignis_Anzahl, 0, sizeof Vereinsereignis_Anzahl);
+        std::memset(Interview_Gefragt, 0, sizeof Interview_Gefragt);
+        Interview_Antworten_Skript.clear();
+    }
+    void TearDown() override {
+        Fast_Forward_Count = m_fast;
+        Spielfunktionen[26] = 1;
+        Interview_Antworten_Skript.clear();
+        MatchTest::TearDown();
+    }
+    uint8_t m_fast = 0;
+};
+
+TEST_F(ReportDay, AHumansMatchDayLeavesHisReportAndHisAnswersMoveHisStanding) {
+    leagueDay();
+    News_Datei_Schreiben(Bericht_News_Index, "alt", 4, 0, 0);
+    // A question about the club waits for the end of the day; the second answer is given.
+    Ereignis_Subjekt = {};
+    ASSERT_TRUE(Vereinsereignis_Eintragen(0, 58));
+    Interview_Antworten_Skript = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::fill(std::begin(Personen_Ansehen), std::end(Personen_Ansehen), uint8_t(100));
+    Spieltag();
+    int32_t length = 0;
+    char* text = News_Datei_Lesen(Bericht_News_Index, nullptr, &length, nullptr);
+    ASSERT_NE(text, nullptr);
+    const std::string report(text);
+    Mem_Free(text, length + 1);
+    EXPECT_NE(report, "alt");
+    const size_t mark = report.find('\x01');
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_GT(report.size(), mark + 20) << "the sentences follow the headline";
+    EXPECT_EQ(Vereinsereignis_Anzahl[0], 0) << "the question was asked at the end of the day";
+    int moved = 0;
+    for (int i = 0; i < 10; ++i) moved += Personen_Ansehen[i] != 100;
+    EXPECT_GT(moved, 0);
+}
+
+}  // namespace

@@ -46,6 +46,11 @@ int32_t times_in(const std::vector<uint16_t>& list, uint16_t player) {
 
 uint16_t slot_ref(int32_t s, int32_t i) { return Spiel_Status_U16(s, 252 + 2 * i); }
 
+void put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
 }  // namespace
 
 int32_t Note_Von_Punkten(int32_t points) {
@@ -189,8 +194,8 @@ void Spiel_Auswerten(int32_t s, int32_t p) {
             const uint32_t grade = uint32_t(Note_Von_Punkten(points));
             Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(7u << 6)) | grade << 6;
         }
-        record[16 + 4 * k] = uint8_t(best_player), record[17 + 4 * k] = uint8_t(best_player >> 8);
-        record[18 + 4 * k] = uint8_t(weak_player), record[19 + 4 * k] = uint8_t(weak_player >> 8);
+        put16(record + SB::Beste + 2 * k, best_player);
+        put16(record + SB::Schwaechste + 2 * k, weak_player);
     }
     (void)goals;
     Auswertung_Fertig = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "league/woche.h"
+#include "match/bericht.h"
 #include "match/interviews.h"
 #include "match/szene.h"
 #include "match/zuschauer.h"
@@ -15,10 +16,6 @@
 // Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 
 
-// Reports and goal scenes.
-void Bericht_Ereignis(int32_t state, int32_t p, int32_t side, int32_t no_goal, uint16_t scorer, uint16_t assist,
-                      int32_t minute, int32_t distance);
-void Spielberichte_Schreiben();
 
 
 // The live display's on and off (the scoreboard of match/anzeige.h draws it), its lines, and

@@ -228,6 +228,10 @@ const char* skip_alternative(const char* p) {
 
 }  // namespace
 
+const char* Alternative_Ueberspringen(const char* p) {
+    return skip_alternative(p);
+}
+
 const char* Text_Expandieren(const char* tpl, char* out, const uint8_t* record) {
     out[0] = 0;
     if (!tpl) return tpl;

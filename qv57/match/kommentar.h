@@ -51,3 +51,6 @@ void Kommentar_Erzeugen(const uint8_t* record);
 /// Expands a template into out (a 200-byte buffer) and appends its codes to the current script
 /// buffer; returns where the expansion stopped in the template.
 const char* Text_Expandieren(const char* tpl, char* out, const uint8_t* record);
+/// Skips one alternative of a template, nested blocks whole: returns the "#" that ends it or
+/// the terminator (the scan the report language shares).
+const char* Alternative_Ueberspringen(const char* p);

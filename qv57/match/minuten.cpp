@@ -438,7 +438,8 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         }
                     }
                     const int32_t side_of_own = own == teams[1] ? 1 : 0;
-                    Bericht_Ereignis(s, p, side_of_own, goal ? 0 : 1, Torschuetze, Vorlagengeber, capped, d);
+                    Bericht_Ereignis(Spiel_Arbeit[s].Bericht[p], goal ? 0 : 1, side_of_own, Torschuetze,
+                                     Vorlagengeber, capped);
                     Spielereignis_Anhaengen(s, own, goal ? 0 : 1, Torschuetze, capped);
                     const int32_t kind = Spiel_Status[s][SS::Art];
                     if (goal && Torschuetze != Kein_Spieler) Einsatz_Buchen(kind, slot_of(own, Torschuetze), 100, own, 1, capped);

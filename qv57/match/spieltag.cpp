@@ -450,7 +450,7 @@ void Spieltag() {
     // 11.
     End_Scene();
     Uebrige_Ergebnisse_Schliessen();
-    Spielberichte_Schreiben();
+    Spielberichte();
     // 12.
     Spiel_Arbeit_Freigeben();
     Toto_Auswerten(1);

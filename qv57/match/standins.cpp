@@ -28,8 +28,6 @@ void Vorstandswahl(int32_t) {}
 
 
 
-void Bericht_Ereignis(int32_t, int32_t, int32_t, int32_t, uint16_t, uint16_t, int32_t, int32_t) {}
-void Spielberichte_Schreiben() {}
 void Aufstellung_Im_Spiel(int32_t) {}
 
 // The interview screen: nothing drawn; the scripted answer, else the first box.

@@ -223,10 +223,12 @@ void city::UpdateTerritoryBorders() {
     const int bw = m_BlocksWide, bh = m_BlocksHigh;
     if (bw != 40 || bh != 32 || !m_ppCells) return;
     for (int g = 0; g < 4; ++g) {
-        CGangLeader* leader = m_Gangs[g];
-        // A block counts for g with g's territory bit and an inner tile of g flagged by the player.
+        // A block counts for g with the block's territory byte of g and an inner tile of g
+        // flagged by the player.
         auto territory = [&](int x, int y) {
-            return leader && x >= 0 && y >= 0 && x < bw && y < bh && leader->m_Territory.TestBit(x, y);
+            if (x < 0 || y < 0 || x >= bw || y >= bh) return false;
+            const CMapCell* cell = GetCell(x, y);
+            return cell && cell->m_OwnedTiles[g] != 0;
         };
         auto counts = [&](int x, int y) {
             if (!territory(x, y)) return false;

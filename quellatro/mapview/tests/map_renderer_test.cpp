@@ -152,9 +152,9 @@ protected:
         m_City->m_pPlayerGang = nullptr;
         RendererCity::TearDown();
     }
-    // A block counts for g: its territory bit and an inner building of g the player flagged.
+    // A block counts for g: its territory byte and an inner building of g the player flagged.
+    // The building is taken over as the game does, which sets the byte.
     void Claim(int g, int bx, int by, bool flagged = true) {
-        m_Leaders[g].m_Territory.SetBit(bx, by);
         CMapCell* cell = m_City->GetCell(bx, by);
         if (!cell->At(2, 2)) {
             auto* p = new CPlot;
@@ -163,9 +163,11 @@ protected:
             cell->At(2, 2) = p;
         }
         auto* p = static_cast<CPlot*>(cell->At(2, 2));
-        p->m_pOwner = &m_Leaders[g];
+        p->SetOwner(&m_Leaders[g]);
+        p->ClearGangFlags();
         if (flagged) p->SetGangFlag(0);
     }
+    uint8_t& TerritoryByte(int g, int bx, int by) { return m_City->GetCell(bx, by)->m_OwnedTiles[g]; }
     uint8_t Code(int g, int bx, int by) const { return m_City->m_Render.m_TerritoryBorders[g][by * 40 + bx]; }
     CGangLeader m_Leaders[4];
 };
@@ -194,8 +196,8 @@ TEST_F(Territory, BorderCodesOpenTowardsCountingNeighboursWithInnerCorners) {
     EXPECT_TRUE(known.TestBit(30, 21));
     EXPECT_FALSE(known.TestBit(10, 10));
     EXPECT_FALSE(known.TestBit(21, 10));
-    // Recomputing starts from a cleared grid.
-    m_Leaders[1].m_Territory.ClearBit(20, 10);
+    // Recomputing starts from a cleared grid; the block's own byte decides, not the gang's grid.
+    TerritoryByte(1, 20, 10) = 0;
     m_City->UpdateTerritoryBorders();
     EXPECT_FALSE(m_Leaders[0].m_KnownTerritory.TestBit(20, 10));
     EXPECT_EQ(Code(1, 20, 10), 0);
@@ -206,7 +208,7 @@ TEST_F(Territory, AnInnerCornerNeedsTheDiagonalFreeOfTheGangsTerritoryAndBuildin
     m_City->UpdateTerritoryBorders();
     EXPECT_EQ(Code(1, 10, 10), (15 & ~4 & ~1) | 0x10) << "left and above count";
     // The diagonal in the gang's territory without a flagged building closes the corner.
-    m_Leaders[1].m_Territory.SetBit(9, 9);
+    TerritoryByte(1, 9, 9) = 1;
     m_City->UpdateTerritoryBorders();
     EXPECT_EQ(Code(1, 10, 10), 15 & ~4 & ~1);
     EXPECT_EQ(Code(1, 9, 9), 0) << "territory alone does not count";

@@ -305,8 +305,9 @@ void kalenderblatt(RastPort* rp, int32_t x, int32_t y) {
     char year[8];
     std::snprintf(year, sizeof year, "%d", int(Date_Year));
     zentriert(rp, 1, Text(402 + Date_Month), x + 54, y + 3, 0xFFFF);
-    zentriert(rp, 1, Text(539 + Date_Weekday), x + 54, y + 46, 0x0821);
-    zentriert(rp, 1, year, x + 54, y + 60, 0x0821);
+    char line[48];
+    std::snprintf(line, sizeof line, "%s %s", Text(539 + Date_Weekday), year);
+    zentriert(rp, 1, line, x + 54, y + 52, 0x0821);
     if (RastPort* digits = Load_Gfx(441)) {
         const int32_t tens = Date_Day / 10, ones = Date_Day % 10;
         Blit_Transp(digits, 18 * tens, 0, 18, 27, rp, x + 36, y + 18, 0);
@@ -361,6 +362,8 @@ void element(int32_t n, RastPort* rp, int32_t x, int32_t y, bool drag_text) {
     case 13: tacho(rp, x, y); break;
     default: break;
     }
+    // The past meetings are nothing at all without an opponent, not even their frame.
+    if (n == 12 && opponent < 0) return;
     if (n < kElemente && kGerahmt[n]) Make_Frame(rp, x, y, w, h, 0);
 }
 

@@ -540,6 +540,29 @@ TEST_F(Screens, TheCompetitionsListShowsItsPairsOrOneLine) {
     keep(pairs, "wettbewerb_paare");
 }
 
+// League names: the regional leagues add their group letter, foreign leagues name the country
+// (after the league's own name while the match presentation asks for it).
+TEST_F(Screens, LeagueNamesCarryTheGroupLetterOrTheCountry) {
+    auto name = [](int league) {
+        char text[256] = "";
+        return std::string(Get_Liga_Name(text, league));
+    };
+    std::string group = Text(924);
+    ASSERT_FALSE(group.empty());
+    group.back() = 'A';
+    EXPECT_EQ(name(2), std::string(Liga_Name[2]) + group);
+    group.back() = 'B';
+    EXPECT_EQ(name(3), std::string(Liga_Name[3]) + group);
+    EXPECT_EQ(name(0), Liga_Name[0]);
+    EXPECT_EQ(name(6), Team_Name_Text(357 + 2));
+    Liga_Namen_Zeigen = 1;
+    EXPECT_EQ(name(6), std::string(Liga_Name[6]) + " " + Team_Name_Text(357 + 2));
+    EXPECT_EQ(name(6 | 0x80), Team_Name_Text(357 + 2)) << "the country alone";
+    Liga_Namen_Zeigen = 0;
+    char text[256] = "Tabelle ";
+    EXPECT_EQ(std::string(Get_Liga_Name(text, 0)), std::string("Tabelle ") + Liga_Name[0]) << "appends";
+}
+
 // Away matches only: the form shows uppercase letters only.
 TEST_F(Screens, AnAwayTableShowsUppercaseFormLetters) {
     play(6);

@@ -11,6 +11,7 @@
 #include "league/spieldaten.h"
 #include "match/desk.h"
 #include "match/spiele_anlegen.h"
+#include "match/spieltag.h"
 #include "match/tests/screen_fixture.h"
 #include "menus/fenster.h"
 #include "menus/zugschirm.h"
@@ -183,6 +184,21 @@ TEST_F(Desk, TheIconRowDimsTheElementsOffTheDesk) {
     });
     EXPECT_EQ(Desk_Icon_Waehlen(), -1);
     right.join();
+}
+
+TEST_F(Desk, WithoutAnOpponentThePastMeetingsAreLeftOutAndTheResultsGrow) {
+    Gegner_Heute = -1;
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen, human());
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 2, uint16_t(human() + 1));
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 4, uint16_t(human() + 2));
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 6, human());
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 8, 0);
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 10, 0);
+    Desk_Zeichnen();
+    EXPECT_EQ(differing(Background2RP, 300, 232, 260, 40, 0) - differing(BackgroundRP, 300, 232, 260, 40, 0), 0)
+        << "nothing where the past meetings lie";
+    EXPECT_EQ(Fenster_Lesen(3).w, 0) << "no opponent's name";
+    EXPECT_EQ(Fenster_Lesen(8).h, 48 + 2 * 14) << "two results, the list ends at a pair of equal clubs";
 }
 
 }  // namespace

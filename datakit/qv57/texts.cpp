@@ -1,5 +1,6 @@
 // textd.blk of the default installation (see texts.h).
 #include "datakit/qv57/texts.h"
+#include "datakit/qv57/texts_league_screens.h"
 
 #include <cstdio>
 
@@ -411,6 +412,7 @@ std::vector<std::string> defaultTexts() {
                                       "Arena Plus", "Kanal Nord", "Sat Sport", "Fan-TV",   "Tele S\x81" "d"};
     for (int f = 0; f < 10; ++f) texts[size_t(308 + f)] = stations[f];
     pressTexts(texts);
+    leagueScreenTexts(texts);
     return texts;
 }
 

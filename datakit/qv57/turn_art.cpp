@@ -68,6 +68,30 @@ void barIcon(Picture565& p, int icon, int x, int y) {
     centred(p, x + 18, y + 14, kLabels[icon], 0x0821, 1);
 }
 
+// The desk's calendar sheet: a white leaf under a red head band, and its rings.
+void calendarSheet(Picture565& p, int x, int y) {
+    p.fill(x, y, 108, 76, rgb565(245, 242, 230));
+    p.fill(x, y, 108, 16, rgb565(180, 30, 30));
+    p.frame(x, y, 108, 76, rgb565(90, 90, 90));
+}
+
+void calendarRings(Picture565& p, int x, int y) {
+    p.fill(x, y, 108, 12, 0);  // transparent but for the rings
+    for (int r : {8, 94}) p.frame(x + r, y + 1, 6, 10, rgb565(160, 160, 170));
+}
+
+void dayDigits(Picture565& p, int x, int y) {
+    for (int d = 0; d < 10; ++d) {
+        p.fill(x + 18 * d, y, 18, 27, 0);
+        centred(p, x + 18 * d + 9, y + 6, std::string(1, char('0' + d)), 0x0821, 2);
+    }
+}
+
+void moneyBar(Picture565& p, int x, int y, bool full) {
+    p.fill(x, y, 124, 20, full ? rgb565(230, 190, 40) : rgb565(70, 60, 40));
+    p.frame(x, y, 124, 20, rgb565(30, 30, 30));
+}
+
 }  // namespace
 
 bool drawTurnPicture(Picture565& p, int n, int x, int y, int w, int h) {
@@ -82,6 +106,10 @@ bool drawTurnPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 446 && w == 39 && h == 32) return newspaper(p, x, y), true;
     if ((n == 437 || n == 889) && w == 640 && h == 480) return parting(p, x, y), true;
     if (n >= 929 && n <= 944 && w == 36 && h == 36) return barIcon(p, n - 929, x, y), true;
+    if (n == 439 && w == 108 && h == 76) return calendarSheet(p, x, y), true;
+    if (n == 440 && w == 108 && h == 12) return calendarRings(p, x, y), true;
+    if (n == 441 && w == 180 && h == 27) return dayDigits(p, x, y), true;
+    if ((n == 442 || n == 443) && w == 124 && h == 20) return moneyBar(p, x, y, n == 443), true;
     return false;
 }
 

@@ -73,6 +73,25 @@ int32_t pairing_of(int32_t league, int32_t matchday, uint16_t club) {
     return -1;
 }
 
+// The manager's own league match of the day: its pairing with the result, or the matchday.
+void eigene_paarung(char* text, size_t size, int32_t m, int32_t day) {
+    const uint16_t club = Manager_Verein(m);
+    if (club >= Anzahl_Ligavereine) return;
+    const int32_t league = Get_Liga(club);
+    const int32_t n = matchday_on(league, day);
+    const int32_t p = n >= 0 ? pairing_of(league, n, club) : -1;
+    if (p < 0) return;
+    uint16_t pairs[20] = {};
+    Paarungen_Holen(pairs, n + 1, Liga_Spieltage[league] / 2, Liga_Plan(league), Liga_Erster_Verein[league]);
+    const uint8_t b = Liga_Ergebnisse[league][n * 10 + p];
+    char result[24];
+    if ((b & 0xCF) < 0xCC) std::snprintf(result, sizeof result, "%d:%d", b >> 4, b & 15);
+    else std::snprintf(result, sizeof result, "%d%s", int(n + 1), Text(935));
+    const size_t len = std::strlen(text);
+    std::snprintf(text + len, size - len, "%s%s - %s %s", len ? ": " : "", Team_Name_Text(pairs[2 * p]),
+                  Team_Name_Text(pairs[2 * p + 1]), result);
+}
+
 void remove_entry(int i) {
     for (int k = i; k + 1 < kTermine; ++k) {
         Freundschaft_Termine[k] = Freundschaft_Termine[k + 1];
@@ -236,6 +255,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
             const size_t len = std::strlen(text);
             std::snprintf(text + len, sizeof text - len, "%s%s", len ? ", " : "", part);
         }
+        eigene_paarung(text, sizeof text, m, day);
     }
     Kalender_Titel(text, day);
     if (!clicked) return -1;

@@ -9,6 +9,7 @@
 #include "host/files.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "match/desk.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"

@@ -27,10 +27,6 @@
 #include "menus/einstellungen.h"
 #include "menus/schnellaufruf.h"
 
-// League model.
-/// Shows the current manager's club crest again in its corner of the screen (match screens).
-void Wappen_Auffrischen();
-
 // Match.
 /// The match day: plays the day's match states.
 void Spieltag();

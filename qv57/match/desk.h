@@ -4,16 +4,28 @@
 
 #include <cstdint>
 
+struct RastPort;
+
+/// Fields of a manager record the desk keeps (byte offsets).
+namespace DK {
+constexpr int Schieber = 3424;  ///< the money bar's slider, 5-35
+constexpr int Anzeige = 3426;   ///< 16-bit display settings of the turn screen; bit 9 the venue of the next match
+}  // namespace DK
+
 /// Composes the turn screen's foreground into Background2RP.
 void Desk_Zeichnen();
+/// Renders element n into a new picture of its size (null for an element without size).
+RastPort* Desk_Element_Bild(int32_t n);
 /// Drags the topmost element under a pressed pointer; always -1.
 int32_t Desk_Ziehen();
 /// The money bar's slider while the pointer holds it; the value 5-35.
 int32_t Desk_Schieber();
 void Desk_Icons_Zeigen();
-/// Waits for a click on the icon row: the icon 0-15, -1 for a click elsewhere or the right button.
+/// Waits for a click on the icon row: the icon 0-15, -1 for the right button.
 int32_t Desk_Icon_Waehlen();
 /// The full-screen parting picture (gfx.bin 437).
 void Desk_Hintergrund();
+/// Redraws the current manager's crest at the top right after a load or the options.
+void Wappen_Auffrischen();
 /// A value 0-200 from the manager's ten factor bytes weighted by one row of the weight table.
 void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);

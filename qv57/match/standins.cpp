@@ -20,7 +20,6 @@
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 
-void Wappen_Auffrischen() {}
 void Praesentation_Hintergrund(int32_t) {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }

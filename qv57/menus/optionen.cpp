@@ -4,6 +4,7 @@
 #include "league/slots.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "match/desk.h"
 #include "menus/einstellungen.h"
 #include "menus/schnellaufruf.h"
 #include "menus/zugschirm.h"
@@ -190,7 +191,7 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
                 if (Spielstand_Aus_Slot(slot, opponents, reinterpret_cast<uint8_t*>(kinds)) == 1) {
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt geladen.");
                     Load_FTasten(Aktueller_Manager, FTasten);
-                    if (!Schnell_Laden_Modus) Wappen_Anzeige_Erneuern();
+                    if (!Schnell_Laden_Modus) Wappen_Auffrischen();
                     Spiel_Gesichert = 1;
                     w = Weiter::Nach_Durchgang;
                 } else {
@@ -262,7 +263,7 @@ void neuer_spieler() {
 Weiter vereinswechsel(int16_t* opponents, int8_t* kinds) {
     if (Vereinswechsel_Knopf_Pruefen() >= 0) {
         Vereinswechsel_Ausfuehren(opponents, kinds);
-        Wappen_Anzeige_Erneuern();
+        Wappen_Auffrischen();
         return Weiter::Nach_Durchgang;
     }
     const int32_t eintrag = Vereinswechsel_Liste_Pruefen();

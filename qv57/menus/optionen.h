@@ -62,5 +62,3 @@ int32_t Vereinswechsel_Liste_Pruefen();
 void Vereinswechsel_Eintrag_Setzen(int32_t entry);
 void Vereinswechsel_Ausfuehren(int16_t* opponents, int8_t* kinds);
 void Vereinswechsel_Freigeben();
-/// The match's redraw of the current manager's crest on the main screens.
-void Wappen_Anzeige_Erneuern();

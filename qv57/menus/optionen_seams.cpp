@@ -41,9 +41,8 @@ QV57_STANDIN int32_t Vereinswechsel_Liste_Pruefen() { return -1; }
 QV57_STANDIN void Vereinswechsel_Eintrag_Setzen(int32_t) {}
 QV57_STANDIN void Vereinswechsel_Ausfuehren(int16_t*, int8_t*) {}
 QV57_STANDIN void Vereinswechsel_Freigeben() {}
-QV57_STANDIN void Wappen_Anzeige_Erneuern() {}
 
-QV57_STANDIN Button Paarungen_Optionen[7] = {
+QV57_STANDIN Button Paarungen_Schalter[7] = {
     {"Paarungen", 0, 0, 1, 1, 0},     {"Spiele von...", 0, 0, 1, 0, 0}, {"Computertip", 0, 0, 1, 0, 0},
     {"Spiel suchen", 0, 0, 1, 0, 0},  {"Nachholspiele", 0, 0, 1, 0, 0}, {"Daten A", 0, 0, 1, 0, 0},
     {"Daten B", 0, 0, 1, 0, 0},

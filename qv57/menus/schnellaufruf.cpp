@@ -170,8 +170,8 @@ void Call_Ligaspiele(int32_t, int32_t backup, int32_t mode) {
     const int32_t page = mode == 0 ? 3 : mode == 1 ? 6 : 7;
     Schnell_Seite[page].selected = 1;
     if (mode == 0) {
-        Auswahl_Loeschen(Paarungen_Optionen, 7);
-        Paarungen_Optionen[0].selected = Paarungen_Optionen[5].selected = 1;
+        Auswahl_Loeschen(Paarungen_Schalter, 7);
+        Paarungen_Schalter[0].selected = Paarungen_Schalter[5].selected = 1;
     }
     laufen(Menue_Saison, page, [] { Saison_Menue(Background2RP, 0, Schnell_Seite); });
     rahmen.zurueck();

@@ -30,7 +30,7 @@ void Call_Setup_Aufstellung(int32_t pause, int32_t backup);
 // Of the menus' pages the calls set, built by their owners; stand-ins until then.
 /// The season menu's fixtures options ("Paarungen", "Spiele von...", "Computertip", "Spiel
 /// suchen", "Nachholspiele", "Daten A", "Daten B").
-extern Button Paarungen_Optionen[7];
+extern Button Paarungen_Schalter[7];
 /// The season menu's competition list (one record a competition), its kinds (ended by 20),
 /// the competition selection and the chosen stage.
 extern Button Saison_Wettbewerb_Liste[11];

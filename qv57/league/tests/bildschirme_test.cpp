@@ -21,6 +21,8 @@
 #include "host/window.h"
 #include "league/aufstellung.h"
 #include "league/hallenturnier.h"
+#include "league/paarungen.h"
+#include "platform/system/common.h"
 #include "league/historie.h"
 #include "league/pokale.h"
 #include "league/spieldaten.h"
@@ -536,6 +538,166 @@ TEST_F(Screens, TheCompetitionsListShowsItsPairsOrOneLine) {
     EXPECT_GT(drawn(later, 0, 4, 440, 12, 0xFFFF), 0);
     EXPECT_EQ(drawn(later, 0, 20, 440, 280, 0xFFFF), 0) << "one line for pairs not known";
     keep(pairs, "wettbewerb_paare");
+}
+
+// League names: the regional leagues add their group letter, foreign leagues name the country
+// (after the league's own name while the match presentation asks for it).
+TEST_F(Screens, LeagueNamesCarryTheGroupLetterOrTheCountry) {
+    auto name = [](int league) {
+        char text[256] = "";
+        return std::string(Get_Liga_Name(text, league));
+    };
+    std::string group = Text(924);
+    ASSERT_FALSE(group.empty());
+    group.back() = 'A';
+    EXPECT_EQ(name(2), std::string(Liga_Name[2]) + group);
+    group.back() = 'B';
+    EXPECT_EQ(name(3), std::string(Liga_Name[3]) + group);
+    EXPECT_EQ(name(0), Liga_Name[0]);
+    EXPECT_EQ(name(6), Team_Name_Text(357 + 2));
+    Liga_Namen_Zeigen = 1;
+    EXPECT_EQ(name(6), std::string(Liga_Name[6]) + " " + Team_Name_Text(357 + 2));
+    EXPECT_EQ(name(6 | 0x80), Team_Name_Text(357 + 2)) << "the country alone";
+    Liga_Namen_Zeigen = 0;
+    char text[256] = "Tabelle ";
+    EXPECT_EQ(std::string(Get_Liga_Name(text, 0)), std::string("Tabelle ") + Liga_Name[0]) << "appends";
+}
+
+// Away matches only: the form shows uppercase letters only.
+TEST_F(Screens, AnAwayTableShowsUppercaseFormLetters) {
+    play(6);
+    Tabelle_Berechnen(0, 0, 6, 6, 1);
+    int letters = 0;
+    for (int r = 0; r < 18; ++r) {
+        char form[9];
+        Form_Text(form, r, 6);
+        for (char c : std::string(form)) {
+            EXPECT_TRUE(c == '-' || c == 'N' || c == 'U' || c == 'S') << form;
+            letters += c != '-';
+        }
+    }
+    EXPECT_GT(letters, 0);
+}
+
+// The fixture screen: a matchday's pairs stepping round the season, a club's matches in pages
+// with the dates of the unplayed ones, the postponed matches with their new dates, the
+// forecast, a pairing picked by two clicks and the first leg beside a second-half match.
+class Fixtures : public Screens {
+protected:
+    static constexpr uint8_t kMatchdays[7] = {1, 0, 0, 0, 0, 1, 0};
+    static std::string line(int r, int which) {
+        char a[400], b[400];
+        Paarungen_Zeile_Texte(r, a, b);
+        return which ? b : a;
+    }
+};
+
+TEST_F(Fixtures, AMatchdaysPairsStepRoundTheSeason) {
+    play(3);
+    Paarungen_Start(kMatchdays, 0);
+    EXPECT_EQ(Paarungen.spieltag, 3) << "the league's coming matchday";
+    ASSERT_EQ(Paarungen_Zeilen(), 9);
+    Paarungen.spieltag = 2;
+    Paarungen_Sammeln();
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(Paarungen.zeilen[r].ergebnis, Liga_Ergebnisse[0][20 + r]) << r;
+    const uint8_t b = Liga_Ergebnisse[0][20];
+    EXPECT_NE(line(0, 0).find(std::to_string(b >> 4) + ":" + std::to_string(b & 15)), std::string::npos) << line(0, 0);
+    for (int step : {1, 0, 33}) {
+        Paarungen_Blaettern(1);
+        EXPECT_EQ(Paarungen.spieltag, step);
+    }
+    Paarungen_Blaettern(2);
+    EXPECT_EQ(Paarungen.spieltag, 0) << "forward from the last comes the first";
+    // Another league resets the choice.
+    Paarungen.spieltag = 5;
+    Paarungen_Optionen(kMatchdays, 1);
+    EXPECT_EQ(Paarungen.spieltag, Liga_Spieltag[1]);
+    EXPECT_EQ(Paarungen.verein, Kein_Paarungs_Verein);
+}
+
+TEST_F(Fixtures, AClubsMatchesComeInPagesOfTenWithTheirDates) {
+    play(3);
+    const uint8_t club_mode[7] = {0, 1, 0, 0, 0, 1, 0};
+    Paarungen_Start(club_mode, 0);
+    ASSERT_EQ(Paarungen_Zeilen(), 9) << "without a club the matchday";
+    const uint16_t club = Paarungen.zeilen[0].heim;
+    EXPECT_EQ(Paarungen_Klick(0), 1);
+    Paarungen_Sammeln();
+    ASSERT_EQ(Paarungen_Zeilen(), 10);
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_TRUE(Paarungen.zeilen[r].heim == club || Paarungen.zeilen[r].gast == club);
+        EXPECT_EQ(Paarungen.zeilen[r].spieltag, r);
+    }
+    // The fourth match is not played yet: its matchday number and its date.
+    char date[80];
+    Termin_Text(date, nullptr, 0, 3, 0, 0, 0);
+    EXPECT_NE(line(3, 1).find(" 4" + std::string(Text(935))), std::string::npos) << line(3, 1);
+    EXPECT_NE(line(3, 0).find(std::string("(") + date + ")"), std::string::npos) << line(3, 0);
+    for (int page : {10, 20, 30, 30}) {
+        Paarungen_Blaettern(2);
+        EXPECT_EQ(Paarungen.erste_zeile, page);
+    }
+    EXPECT_EQ(Paarungen_Zeilen(), 4) << "34 matches: the last page holds four";
+    Paarungen.erste_zeile = 0;
+    Paarungen_Blaettern(1);
+    EXPECT_EQ(Paarungen.erste_zeile, 30) << "back from the first page to row 50, moved back to the last";
+}
+
+TEST_F(Fixtures, PostponedMatchesShowTheirNewDate) {
+    play(3);
+    Liga_Ergebnisse[0][10 + 2] = 0xCD;
+    std::memset(Verschobene_Spiele, 0, sizeof Verschobene_Spiele);
+    Verschobene_Spiele[4][0] = 40;
+    Verschobene_Spiele[4][2] = 1, Verschobene_Spiele[4][3] = 0, Verschobene_Spiele[4][4] = 2;
+    const uint8_t postponed[7] = {0, 0, 0, 0, 1, 1, 0};
+    Paarungen_Start(postponed, 0);
+    ASSERT_EQ(Paarungen_Zeilen(), 1);
+    EXPECT_EQ(Paarungen.zeilen[0].spieltag, 1);
+    EXPECT_EQ(Paarungen.zeilen[0].spiel, 2);
+    char date[80] = "";
+    Date_Text(Saison_Starttag + 40, date, 1);
+    EXPECT_NE(line(0, 0).find(date), std::string::npos) << line(0, 0);
+}
+
+TEST_F(Fixtures, TheForecastFillsOnlyUnplayedMatches) {
+    play(3);
+    const uint8_t forecast[7] = {1, 0, 1, 0, 0, 1, 0};
+    Paarungen_Start(forecast, 0);
+    for (int r = 0; r < 9; ++r) EXPECT_NE(Paarungen.zeilen[r].ergebnis, 0xCC) << r;
+    EXPECT_EQ(Liga_Ergebnisse[0][30], 0xCC) << "the league keeps its bytes";
+    Paarungen.spieltag = 1;
+    Paarungen_Sammeln();
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(Paarungen.zeilen[r].ergebnis, Liga_Ergebnisse[0][10 + r]) << r;
+}
+
+TEST_F(Fixtures, TwoClicksPickAPairingAndTheSecondHalfShowsTheFirstLeg) {
+    play(20);
+    const uint8_t search[7] = {0, 0, 0, 1, 0, 1, 0};
+    Paarungen_Start(search, 0);
+    Paarungen.spieltag = 0;
+    Paarungen_Sammeln();
+    const uint16_t host = Paarungen.zeilen[0].heim, guest = Paarungen.zeilen[1].gast;
+    EXPECT_EQ(Paarungen_Klick(0), 1);
+    EXPECT_EQ(Paarungen_Klick(3), 1);
+    EXPECT_EQ(Paarungen.verein, host);
+    EXPECT_EQ(Paarungen.zweiter, guest);
+    uint16_t pairs[20];
+    Paarungen_Holen(pairs, Paarungen.spieltag + 1, 17, Liga_Plan(0), 0);
+    bool found = false;
+    for (int i = 0; i < 9; ++i) found |= pairs[2 * i] == host && pairs[2 * i + 1] == guest;
+    EXPECT_TRUE(found) << "the matchday of " << host << " at home against " << guest;
+    // Matchday 18 turns the first one round: its rows show matchday 1's results away first.
+    Paarungen_Start(kMatchdays, 0);
+    Paarungen.spieltag = 17;
+    Paarungen_Sammeln();
+    const uint8_t leg = Liga_Ergebnisse[0][Paarungen.zeilen[0].spiel];
+    const std::string expected = std::to_string(leg & 15) + ":" + std::to_string(leg >> 4) + Text(936);
+    EXPECT_NE(line(0, 1).find(expected), std::string::npos) << line(0, 1);
+    RastPort* picture = list();
+    Paarungen_Zeigen(picture, 4, nullptr);
+    for (int r = 0; r < 9; ++r) EXPECT_GT(drawn(picture, 0, 4 + 27 * r, 440, 24, 0xFFFF), 0) << r;
+    EXPECT_EQ(Get_Table_Row_Id(1), Paarungen.zeilen[0].gast);
+    keep(picture, "paarungen");
 }
 
 }  // namespace

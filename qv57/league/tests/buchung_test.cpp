@@ -13,6 +13,7 @@
 #include "league/verlegte_spiele.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 
 namespace {
@@ -199,6 +200,61 @@ TEST_F(BookingCalendar, AFriendlysFeeAndItsRefund) {
     Freundschaft_Termin_Buchen(-1);
     EXPECT_EQ(Manager_I32(0, MD::Kontostand), money);
     EXPECT_EQ(Manager_I32(0, MD::Ausgaben), spent);
+}
+
+TEST_F(BookingCalendar, PointingAtADayDescribesTheManagersOwnMatch) {
+    Buchung_Setzen(0, 0, 0);
+    Kalender_Aufbauen(nullptr, 0, 0);
+    const int32_t league = Get_Liga(club());
+    uint16_t pairs[20];
+    Paarungen_Holen(pairs, 3, Liga_Spieltage[league] / 2, Liga_Plan(league), Liga_Erster_Verein[league]);
+    int p = 0;
+    while (pairs[2 * p] != club() && pairs[2 * p + 1] != club()) ++p;
+    const std::string pairing = std::string(Team_Name_Text(pairs[2 * p])) + " - " + Team_Name_Text(pairs[2 * p + 1]);
+    click(matchday(2), 0);
+    Kalender_Klick(nullptr, 0);
+    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 3" + Text(935)), std::string::npos)
+        << Menue_Antworten.Kalender_Zeile;
+    Liga_Ergebnisse[league][20 + p] = 0x21;
+    click(matchday(2), 0);
+    Kalender_Klick(nullptr, 0);
+    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 2:1"), std::string::npos) << Menue_Antworten.Kalender_Zeile;
+    // A day without a match shows its date.
+    const int32_t q = quiet_day(40);
+    click(q, 0);
+    Kalender_Klick(nullptr, 0);
+    char date[64] = "";
+    Date_Text(uint32_t(Saison_Starttag + q), date, 1);
+    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(date), std::string::npos) << Menue_Antworten.Kalender_Zeile;
+}
+
+TEST_F(BookingCalendar, AHostPaysTheFeeOnlyWhenHeConfirmsAndCanCoverIt) {
+    const uint16_t other = uint16_t(club() == 20 ? 21 : 20);
+    const int32_t money = 5000000;
+    Manager_I32_Setzen(0, MD::Kontostand, money);
+    struct Case {
+        std::vector<int32_t> answers;
+        int32_t balance;
+        int32_t requested;
+        int32_t charged;
+    } cases[] = {
+        {{1, 1}, money, 1, 1},  // hosts and confirms the fee
+        {{1, 0}, money, 0, 0},  // hosts, but the fee is too much for him
+        {{1, 1}, -100000000, 0, 0},  // the account cannot cover it
+    };
+    for (const Case& c : cases) {
+        Manager_I32_Setzen(0, MD::Kontostand, c.balance);
+        Dialog_Antworten.Antworten.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(Freundschaft_Anfragen(other), c.requested) << c.answers[1];
+        const int32_t fee = Anfrage.gebuehr;
+        EXPECT_GT(fee, 0);
+        EXPECT_EQ(Manager_I32(0, MD::Kontostand), c.balance - (c.charged ? fee : 0)) << c.answers[1];
+        if (c.requested) {
+            EXPECT_EQ(Anfrage.heim, club());
+            EXPECT_EQ(Anfrage.gast, other);
+        }
+    }
+    Dialog_Antworten.Antworten.clear();
 }
 
 }  // namespace

@@ -186,19 +186,19 @@ protected:
 };
 
 TEST_F(QuickCalls, TheLeagueMatchesLeaveExactlyTheirTwoFixturesOptions) {
-    for (auto& b : Paarungen_Optionen) b.selected = 1;
+    for (auto& b : Paarungen_Schalter) b.selected = 1;
     Menue_Eintrag[Menue_Saison] = 4;
     Call_Ligaspiele(1, 1, 0);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Paarungen_Optionen[i].selected, i == 0 || i == 5 ? 1 : 0) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Paarungen_Schalter[i].selected, i == 0 || i == 5 ? 1 : 0) << i;
     EXPECT_EQ(Menue_Eintrag[Menue_Saison], 4) << "the remembered entry is put back";
     EXPECT_EQ(Schnellaufruf_Aktiv, 0);
     EXPECT_STREQ(Schnell_Seite[3].label, "Liga@spiele");
     EXPECT_EQ(Schnell_Seite[3].selected, 1);
     EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
-    Paarungen_Optionen[1].selected = 1;
+    Paarungen_Schalter[1].selected = 1;
     Call_Ligaspiele(1, 0, 1);
-    EXPECT_EQ(Paarungen_Optionen[1].selected, 1) << "the strengths leave the options alone";
+    EXPECT_EQ(Paarungen_Schalter[1].selected, 1) << "the strengths leave the options alone";
     EXPECT_EQ(Schnell_Seite[6].selected, 1);
     EXPECT_EQ(Schnell_Seite[3].selected, 0);
 }

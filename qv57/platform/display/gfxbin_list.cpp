@@ -121,7 +121,12 @@ std::vector<Gfx_Build_Entry> build() {
             l.whole(std::string("bande") + c + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
     for (int n = 0; n <= 15; ++n) l.whole(std::string("bandeX") + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
     l.whole("rasen.all", 640, 480);                      // 437 grass
-    l.parts("buttons2.all", 6, 48, 48);                  // 438-443
+    l.parts("buttons2.all", 1, 48, 48);                  // 438
+    l.whole("kalblatt.all", 108, 76);                    // 439 the desk's calendar sheet
+    l.whole("kalring.all", 108, 12);                     // 440 its rings
+    l.whole("kalzahl.all", 180, 27);                     // 441 the day's digits 0-9, 18 wide
+    l.at("geldbalk.all", 0, 0, 124, 20);                 // 442 the money bar, empty
+    l.at("geldbalk.all", 0, 20, 124, 20);                // 443 the money bar, full
     l.at("zeit.all", 0, 0, 72, 72);                      // 444 clock dial
     l.at("zeit.all", 0, 72, 480, 24);                    // 445 dial marks: 8 x 8 cells, 60 columns
     l.whole("zeitsym.all", 39, 32);                      // 446 newspaper symbol

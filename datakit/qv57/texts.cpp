@@ -410,6 +410,7 @@ std::vector<std::string> defaultTexts() {
     const char* const stations[10] = {"Kanal Eins", "Sport TV", "Regional 3", "Stadion-TV", "Tele West",
                                       "Arena Plus", "Kanal Nord", "Sat Sport", "Fan-TV",   "Tele S\x81" "d"};
     for (int f = 0; f < 10; ++f) texts[size_t(308 + f)] = stations[f];
+    clubWindowTexts(texts);
     return texts;
 }
 

@@ -18,5 +18,7 @@ std::vector<uint8_t> textdBlk(const std::vector<std::string>& texts, uint8_t ver
 /// (weekdays, the program-error notice, dialog buttons, message-box title, calculator); the
 /// others hold a short placeholder naming their number.
 std::vector<std::string> defaultTexts();
+/// The texts of the club information window and the player card.
+void clubWindowTexts(std::vector<std::string>& texts);
 
 }  // namespace datakit::qv57

@@ -135,6 +135,7 @@ TEST_F(ClubWindowScreen, BothPagesOfThePlayerCard) {
     Spielerkarte_Daten_Zeigen(3);
     EXPECT_GT(matchtest::differing(ScreenRP, 90, 20, 460, 450, 0x4208), 100000);
     keep("spielerkarte_daten");
+    Bar(ScreenRP, 0, 0, 640, 480, 0x4208);
     Spielerkarte_Statistik_Zeigen(3);
     EXPECT_EQ(Statistik_Kurven[0].anzahl, 8);
     keep("spielerkarte_statistik");
@@ -171,6 +172,23 @@ TEST_F(ClubWindowScreen, TheClubWindowRestoresTheScreenAndKeepsTheView) {
     Vereinsinfo_Ansicht = 1;
 }
 
+TEST_F(ClubWindowScreen, TheCardPutsTheScreenAndTheRowIdsBack) {
+    rows_of(human());
+    Push_Table_Row_Id(4000);
+    std::vector<int32_t> ids;
+    for (int n = 0; Get_Table_Row_Id(n) >= 0; ++n) ids.push_back(Get_Table_Row_Id(n));
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    for (int x = 0; x < 640; x += 4) Bar(ScreenRP, x, 0, 2, 480, 0x3186);
+    const auto before = screen();
+    int32_t result = -1;
+    close_with_right_button([&result] { result = Spielerkarte(1, 2); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(screen(), before);
+    std::vector<int32_t> after;
+    for (int n = 0; Get_Table_Row_Id(n) >= 0; ++n) after.push_back(Get_Table_Row_Id(n));
+    EXPECT_EQ(after, ids);
+}
+
 TEST_F(ClubWindowScreen, TheTeamWindowPutsScreenAndBackgroundsBackByteForByte) {
     for (bool starved : {false, true}) {
         pattern(BackgroundRP, 11);
@@ -180,6 +198,8 @@ TEST_F(ClubWindowScreen, TheTeamWindowPutsScreenAndBackgroundsBackByteForByte) {
         const auto screen_before = screen(), back = bytes(BackgroundRP), back2 = bytes(Background2RP);
         if (starved) {
             while (void* p = M_Alloc(std::max(M_Largest_Free() - 64, 16))) m_hogs.push_back(p);
+            EXPECT_FALSE(Team_Info_Anlegen()) << "the window's pictures cannot be had";
+            Team_Info_Freigeben();
         }
         close_with_right_button([] { Team_Info(1, human()); });
         for (void* p : m_hogs) M_Free(p);

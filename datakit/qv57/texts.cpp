@@ -413,6 +413,7 @@ std::vector<std::string> defaultTexts() {
     for (int f = 0; f < 10; ++f) texts[size_t(308 + f)] = stations[f];
     pressTexts(texts);
     leagueScreenTexts(texts);
+    clubWindowTexts(texts);
     return texts;
 }
 

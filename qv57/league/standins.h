@@ -18,8 +18,10 @@
 #include "management/kader_wechsel.h"
 #include "management/marktwoche.h"
 #include "management/monatsgeld.h"
+#include "management/spielerkarte.h"
 #include "management/spielerwert.h"
 #include "management/suchprofil.h"
+#include "management/team_info.h"
 #include "management/transfer.h"
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
@@ -65,16 +67,6 @@ bool Nationalkader_Nominieren();
 void Spieler_Umworben(int32_t manager);
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Merker_Spieler_Fragen(int32_t slot, int32_t entry);
-/// The team information window of a club (page 1 "Daten A", 0 "Daten B").
-void Team_Info(int32_t page, uint16_t club);
-/// The player card of row `row` of the calling table (slot = base slot + row); 1 when a
-/// nomination changed the national squad.
-int32_t Spielerkarte(int32_t save_screen, int32_t row);
-/// The calling table's first squad slot and the club of the card's row.
-extern int32_t Spielerkarte_Basis_Slot;
-extern int16_t Spielerkarte_Verein;
-/// The windows opened so far, until they exist.
-extern std::vector<std::string> Fenster_Protokoll;
 int32_t Nationalteam_Beginnen(int32_t value);
 int32_t Nationalteam_Beenden(int32_t value);
 void Umfeld_Monat(int32_t manager);

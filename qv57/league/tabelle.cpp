@@ -442,10 +442,4 @@ int32_t Show_Row_Team_Info(int32_t n) {
     return 1;
 }
 
-int32_t Show_Row_Player_Card(int32_t first, int32_t n) {
-    if (n < 0 || n >= Zeilen_Anzahl) return 0;
-    Spielerkarte_Basis_Slot = first;
-    Spielerkarte_Verein = Get_Verein_Von_Slot(int16_t(first + n));
-    Spielerkarte(1, n);
-    return 1;
-}
+int32_t Show_Row_Player_Card(int32_t first, int32_t n) { return Spielerkarte_Oeffnen(first, n); }

@@ -105,13 +105,3 @@ int32_t Transfer_Entscheidung(uint8_t*, uint16_t, int32_t leader, int32_t seller
     Transfer_Entscheidung_Skript.pop_front();
     return answer;
 }
-
-int32_t Spielerkarte_Basis_Slot = 0;
-int16_t Spielerkarte_Verein = -1;
-std::vector<std::string> Fenster_Protokoll;
-// Until the windows exist, each opening is noted.
-void Team_Info(int32_t page, uint16_t club) { Fenster_Protokoll.push_back("Team_Info " + std::to_string(page) + " " + std::to_string(club)); }
-int32_t Spielerkarte(int32_t save, int32_t row) {
-    Fenster_Protokoll.push_back("Spielerkarte " + std::to_string(save) + " " + std::to_string(row));
-    return 0;
-}

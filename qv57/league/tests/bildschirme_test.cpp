@@ -3,12 +3,15 @@
 // shared text and drawing helpers. With HOST_SCREENSHOT_DIR set the looks are written as PNGs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datakit/bytes.h"
@@ -127,6 +130,24 @@ protected:
         m_pictures.push_back(rp);
         return rp;
     }
+    // A window opened by the call is closed with the right button, clicked until it returns.
+    template <typename Fn>
+    static int32_t closed_with_right_button(Fn call) {
+        std::atomic<bool> done{false};
+        std::thread player([&done] {
+            while (!done) {
+                host::headless::injectMouseButton(1, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                host::headless::injectMouseButton(1, false);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+        });
+        const int32_t result = call();
+        done = true;
+        player.join();
+        host::headless::injectMouseButton(1, false);
+        return result;
+    }
     static void keep(RastPort* rp, const std::string& name) {
         const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
         if (!dir) return;
@@ -169,7 +190,7 @@ TEST_F(Screens, TheLeagueTableListsItsClubsByPlaceWithTheirLinesAndRowIds) {
     keep(rp, "liga_tabelle");
     // A click on a row opens its club; the empty club and a row beyond the list open nothing.
     const int32_t third = Get_Table_Row_Id(2);
-    EXPECT_EQ(Show_Row_Team_Info(2), 1);
+    EXPECT_EQ(closed_with_right_button([] { return Show_Row_Team_Info(2); }), 1);
     EXPECT_EQ(Show_Row_Team_Info(18), 0);
     Clear_Table_Row_Ids();
     Push_Table_Row_Id(4095);
@@ -371,7 +392,7 @@ TEST_F(Screens, DigitsInputCharactersProgressAndPictureScripts) {
 TEST_F(Screens, ASquadRowOpensThePlayerCardWithItsBaseSlotAndClub) {
     Clear_Table_Row_Ids();
     for (int i = 0; i < 3; ++i) Push_Table_Row_Id(Kader_Slots[24 * 5 + i] & 0xFFF);
-    EXPECT_EQ(Show_Row_Player_Card(24 * 5, 2), 1);
+    EXPECT_EQ(closed_with_right_button([] { return Show_Row_Player_Card(24 * 5, 2); }), 1);
     EXPECT_EQ(Spielerkarte_Basis_Slot, 24 * 5);
     EXPECT_EQ(Spielerkarte_Verein, 5);
     EXPECT_EQ(Show_Row_Player_Card(24 * 5, 3), 0);

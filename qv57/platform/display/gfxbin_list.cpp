@@ -191,7 +191,9 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("training.all", 5, 80, 60);                  // 786-790
     l.newRow("training.all");
     l.parts("training.all", 1, 320, 200);                // 791 training picture
-    l.parts("charakt.all", 8, 48, 48);                   // 792-799
+    l.parts("charakt.all", 5, 48, 48);                   // 792-796
+    l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
+    l.parts("charakt.all", 2, 48, 48);                   // 798-799
     l.parts("stimmung.all", 1, 64, 64);                  // 800
     l.whole("spinfo3.all", 640, 480);                    // 801
     for (int i = 0; i < 6; ++i) l.at("world.all", (i % 3) * 192, (i / 3) * 164, 192, 164);   // 802-807

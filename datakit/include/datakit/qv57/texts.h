@@ -20,5 +20,7 @@ std::vector<uint8_t> textdBlk(const std::vector<std::string>& texts, uint8_t ver
 std::vector<std::string> defaultTexts();
 /// The press's texts: the info viewer's and the referee's wording.
 void pressTexts(std::vector<std::string>& texts);
+/// The texts of the club information window and the player card.
+void clubWindowTexts(std::vector<std::string>& texts);
 
 }  // namespace datakit::qv57

@@ -10,6 +10,7 @@
 #include "mapview/small_map_window.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"
+#include "screens/orders_window.h"
 #include "screens/wait_window.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -101,6 +102,7 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 10:
             return new CBuildingWindow(x, y, width, height);
         case 8:
+            return new COrdersWindow(x, y, width, height);
         case 19:
         case 20:
         case 21:

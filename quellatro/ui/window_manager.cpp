@@ -18,6 +18,7 @@
 #include "shell/text.h"
 #include "ui/framed_window.h"
 #include "ui/message_box.h"
+#include "ui/status_overlay.h"
 #include "ui/help_window.h"
 #include "ui/list_box.h"
 #include "ui/list_window.h"
@@ -104,6 +105,7 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 8:
             return new COrdersWindow(x, y, width, height);
         case 19:
+            return new CTooltipWindow(x, y, width, height);
         case 20:
         case 21:
             return new CFramedWindow(x, y, width, height);

@@ -1,10 +1,6 @@
 // The developer's object inspector.
 #include "ui/inspector_window.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
 #include "city/city.h"
 #include "movement/train.h"
 #include "people/action.h"
@@ -13,13 +9,9 @@
 #include "people/task.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
-#include "shell/text.h"
 #include "ui/mouse_pointer.h"
 
 namespace {
-
-constexpr int32_t kInk = 136, kPaper = 251;
-constexpr int32_t kLastLine = 480, kLineStep = 12;
 
 const char* StatusName(uint32_t status) {
     static const char* const kNames[5] = {"Alive", "Dying", "Dead", "Deleted", "Burning"};
@@ -76,56 +68,7 @@ bool IsPersonKind(int kind) { return (kind >= 16 && kind <= 22) || (kind >= 24 &
 }  // namespace
 
 CInspectorWindow::CInspectorWindow(int32_t x, int32_t y, int32_t width, int32_t height)
-    : CWindow(x, y, width, height) {
-    m_bMovable = 1;
-    m_bResizable = 1;
-    m_bRightDragEnabled = 0;
-    m_bClickable = 1;
-    m_nIconStrip = 0;
-    m_nTitleStyle = 2;
-    m_nBorder = -1;
-    m_pFont = new CText("Graphics\\TooltipFont.spr");
-    Relayout();
-}
-
-CInspectorWindow::~CInspectorWindow() { delete m_pFont; }
-
-void CInspectorWindow::OnCreate(host::Window*) {
-    if (g_pDisplayDevice) g_pDisplayDevice->CreateSurface(kPageWidth, kPageHeight, m_pPage);
-    ClearPage();
-}
-
-void CInspectorWindow::OnClose() {
-    if (g_pDisplayDevice && m_pPage) g_pDisplayDevice->ReleaseSurface(m_pPage);
-    m_pPage.reset();
-}
-
-void CInspectorWindow::ResetSurfaces(host::Window* mainWindow) {
-    CWindow::ResetSurfaces(mainWindow);
-    if (!m_pPage || m_pPage->isLost() != host::DisplayResult::Ok) {
-        if (g_pDisplayDevice) g_pDisplayDevice->CreateSurface(kPageWidth, kPageHeight, m_pPage);
-        ClearPage();
-    }
-}
-
-void CInspectorWindow::ClearPage() {
-    if (m_pPage) FillSurfaceColour(m_pPage.get(), kPageWidth, kPageHeight, kPaper);
-}
-
-void CInspectorWindow::AddLine(const char* text) {
-    if (!text || !m_pFont || m_nLine >= kLastLine || m_pFont->GetStringWidth(text) >= kPageWidth) return;
-    if (m_pPage) m_pFont->DrawString(m_pPage.get(), text, 0, m_nLine, kPaper, kInk, 0);
-    m_nLine += kLineStep;
-}
-
-void CInspectorWindow::AddFormatted(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    AddLine(text);
-}
+    : CDebugPageWindow(x, y, width, height, kPageHeight, 480) {}
 
 void CInspectorWindow::CheckCloseBox() {
     if (HitTest() != kHitCloseBox) return;
@@ -155,9 +98,7 @@ void CInspectorWindow::Draw() {
         }
     if (m_rcClient.empty()) return;
     WritePage();
-    if (!g_pDisplayDevice || !m_pPage) return;
-    const int32_t sr = std::min(kPageWidth, m_rcClient.width()), sb = std::min(kPageHeight, m_rcClient.height());
-    g_pDisplayDevice->BltFastToBack(m_pPage.get(), m_rcClient.left, m_rcClient.top, 0, 0, sr, sb, m_rcClient);
+    BlitPage();
 }
 
 void CInspectorWindow::WritePage() {

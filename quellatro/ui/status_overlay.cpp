@@ -2,8 +2,6 @@
 #include "ui/status_overlay.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
@@ -14,15 +12,12 @@
 #include "people/task.h"
 #include "shell/shell_globals.h"
 #include "shell/sound_manager.h"
-#include "shell/text.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 #include "weekly/weekly_cycle.h"
 
 namespace {
 
-constexpr int32_t kInk = 136, kPaper = 251;
-constexpr int32_t kLastLine = 280, kLineStep = 12;
 const char* const kGangWords[4] = {"one", "two", "three", "four"};
 
 const char* DiplomaticStatus(int stance) {
@@ -40,57 +35,8 @@ void CountEvents(const CList<CCrimeEvent>& events, int32_t (&counts)[7]) {
 
 }  // namespace
 
-CTooltipWindow::CTooltipWindow(int32_t x, int32_t y, int32_t width, int32_t height) : CWindow(x, y, width, height) {
-    m_bMovable = 1;
-    m_bResizable = 1;
-    m_bRightDragEnabled = 0;
-    m_bClickable = 1;
-    m_nIconStrip = 0;
-    m_nTitleStyle = 2;
-    m_nBorder = -1;
-    m_pFont = new CText("Graphics\\TooltipFont.spr");
-    Relayout();
-}
-
-CTooltipWindow::~CTooltipWindow() { delete m_pFont; }
-
-void CTooltipWindow::OnCreate(host::Window*) {
-    if (g_pDisplayDevice) g_pDisplayDevice->CreateSurface(kPageWidth, kPageHeight, m_pPage);
-    ClearPage();
-}
-
-void CTooltipWindow::OnClose() {
-    if (g_pDisplayDevice && m_pPage) g_pDisplayDevice->ReleaseSurface(m_pPage);
-    m_pPage.reset();
-}
-
-void CTooltipWindow::ResetSurfaces(host::Window* mainWindow) {
-    CWindow::ResetSurfaces(mainWindow);
-    if (!m_pPage || m_pPage->isLost() != host::DisplayResult::Ok) {
-        if (g_pDisplayDevice) g_pDisplayDevice->CreateSurface(kPageWidth, kPageHeight, m_pPage);
-        ClearPage();
-    }
-}
-
-void CTooltipWindow::ClearPage() {
-    if (m_pPage) FillSurfaceColour(m_pPage.get(), kPageWidth, kPageHeight, kPaper);
-    m_nLine = 0;
-}
-
-void CTooltipWindow::AddLine(const char* text) {
-    if (!text || !m_pFont || m_nLine >= kLastLine || m_pFont->GetStringWidth(text) >= kPageWidth) return;
-    if (m_pPage) m_pFont->DrawString(m_pPage.get(), text, 0, m_nLine, kPaper, kInk, 0);
-    m_nLine += kLineStep;
-}
-
-void CTooltipWindow::AddFormatted(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    AddLine(text);
-}
+CTooltipWindow::CTooltipWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+    : CDebugPageWindow(x, y, width, height, kPageHeight, 280) {}
 
 void CTooltipWindow::CheckCloseBox() {
     if (HitTest() == kHitCloseBox) m_bCloseRequest = 1;
@@ -125,16 +71,10 @@ void CTooltipWindow::RenderPage() {
 
 void CTooltipWindow::Draw() {
     DrawFrame();
+    m_nLine = 0;
     ClearPage();
     RenderPage();
-    if (!g_pDisplayDevice || !m_pPage || m_rcClient.empty()) return;
-    // A client area that starts left of or above the screen blits that much into the page.
-    const int32_t sl = std::max(0, -m_rcClient.left), st = std::max(0, -m_rcClient.top);
-    const int32_t sr = std::min(kPageWidth, m_rcClient.width());
-    const int32_t sb = std::min(kPageHeight, m_rcClient.height());
-    if (sr <= sl || sb <= st) return;
-    g_pDisplayDevice->BltFastToBack(m_pPage.get(), m_rcClient.left + sl, m_rcClient.top + st, sl, st, sr, sb,
-                                    m_rcClient);
+    BlitPage();
 }
 
 void CTooltipWindow::DrawGeneralPage() {

@@ -15,7 +15,7 @@
 #include "people/action.h"
 #include "people/person.h"
 #include "people/task.h"
-#include "screens/person_activity.h"
+#include "screens/orders_window.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -232,7 +232,7 @@ void CCityViewWindow::ReleaseActivityLine() {
 void CCityViewWindow::BuildActivityLine(CMapObject* person) {
     if (!person || !person->IsGangMember()) return;
     char text[128];
-    DescribePersonActivity(person, text, 100);
+    FormatOrderStatus(person, text, 101);
     m_ActivityText = text[0] == '\t' ? text + 1 : text;
     RenderActivityLine();
 }
@@ -416,7 +416,7 @@ void CCityViewWindow::Update() {
         member = person && person->m_Kind >= 27 && PlayerMember(person);
         if (member) {
             char text[128];
-            DescribePersonActivity(person, text, 61);
+            FormatOrderStatus(person, text, 62);
             const char* shown = text[0] == '\t' ? text + 1 : text;
             if (m_ActivityText.compare(0, std::string::npos, shown) != 0) BuildActivityLine(person);
         }

@@ -23,7 +23,7 @@
 #include "people/action.h"
 #include "people/gang_member.h"
 #include "people/person.h"
-#include "screens/order_icon.h"
+#include "screens/orders_window.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "shell/sound_manager.h"

@@ -10,6 +10,7 @@
 #include "mapview/small_map_window.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"
+#include "screens/orders_window.h"
 #include "screens/wait_window.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -17,6 +18,7 @@
 #include "shell/text.h"
 #include "ui/framed_window.h"
 #include "ui/message_box.h"
+#include "ui/status_overlay.h"
 #include "ui/help_window.h"
 #include "ui/list_box.h"
 #include "ui/list_window.h"
@@ -101,7 +103,9 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 10:
             return new CBuildingWindow(x, y, width, height);
         case 8:
+            return new COrdersWindow(x, y, width, height);
         case 19:
+            return new CTooltipWindow(x, y, width, height);
         case 20:
         case 21:
             return new CFramedWindow(x, y, width, height);

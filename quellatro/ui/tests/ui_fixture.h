@@ -41,7 +41,7 @@ struct DataSet {
         static const char* const kSteps[] = {"gfx_control_sprites", "gfx_fonts",          "gfx_palette",
                                              "gfx_pictures",        "gfx_window_sprites", "help_texts",
                                              "people_tables",       "faces",
-                                             "interface_art"};
+                                             "interface_art",       "gfx_window_art"};
         for (const auto& step : datakit::generatorSteps("quellatro"))
             for (const char* name : kSteps)
                 if (step.name == name) step.run(dir);

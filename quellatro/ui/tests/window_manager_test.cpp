@@ -140,8 +140,8 @@ TEST_F(UiScreen, AModalWindowAloneIsHitTestedAndItsDestructionEndsIt) {
 
 TEST_F(UiScreen, ACloseAskedBeforeTheFrameIsDestroyedInItsUpdatePassAndNotDrawn) {
     // A type still shown by the plain framed window, whose client is filled.
-    const int keep = CreateGameWindow(nullptr, 19, 300, 100, 100, 100, -1);
-    const int index = CreateGameWindow(nullptr, 19, 100, 100, 100, 100, -1);
+    const int keep = CreateGameWindow(nullptr, 21, 300, 100, 100, 100, -1);
+    const int index = CreateGameWindow(nullptr, 21, 100, 100, 100, 100, -1);
     FillBack(0);
     CloseWindowAt(index);
     UpdateWindows();

@@ -35,8 +35,9 @@ private:
     uint32_t m_State;
 };
 
-/// The palette index each index becomes in the newspaper's tones.
-extern const uint8_t NewspaperToneTable[256];
+/// The palette index each index becomes in the newspaper's tones: the display device's fixed
+/// remap table, which CDisplayDevice::RemapSurface applies.
+inline constexpr const uint8_t (&NewspaperToneTable)[256] = DisplayRemapTable;
 
 /// The portrait category of a person (which costume list dresses it); -1 for none.
 int32_t PortraitCategory(const CEntity* person, bool newspaper);

@@ -64,7 +64,8 @@ public:
     int32_t Rebuild(host::Window* mainWindow, const uint8_t* colourTable);
     void Free();
 
-    /// Who it shows. The pointer is compared, never followed: the person may be gone.
+    /// Who it shows, the newest requester; never followed here (the person may be gone):
+    /// requests are matched by the id kept at composition.
     CEntity* m_pPerson = nullptr;
     int32_t m_nPersonId = 0;
     uint8_t m_nReferences = 0;

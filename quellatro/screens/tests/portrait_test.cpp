@@ -116,7 +116,7 @@ TEST_F(Portraits, EveryDefaultSetLoadsWhole) {
         CFaceSet set(m_window);
         ASSERT_EQ(set.Load(c.file.c_str(), c.folder.c_str(), c.size, c.size), 1) << c.file;
         EXPECT_EQ(set.m_nHeadGroupCount, 16);
-        EXPECT_EQ(set.m_nHeadCount, 36);
+        EXPECT_EQ(set.m_nHeadCount, 51);
         EXPECT_EQ(set.m_HeadTables.m_nLayoutCount, c.costumes);
         for (int g = 0; g < 16; ++g)
             for (int sex = 0; sex < 2; ++sex) EXPECT_FALSE(set.GetHeadGroup(g)->m_Heads[sex].empty()) << g;
@@ -135,7 +135,7 @@ TEST_F(Portraits, ADatabaseThatDoesNotHoldIsRefused) {
         {"21 random parts", [](dq::HeadsData& d) { d.layouts[2].parts.resize(21, d.layouts[2].parts[0]); }},
         {"a part without options", [](dq::HeadsData& d) { d.layouts[2].parts[1] = {}; }},
         {"five hair options", [](dq::HeadsData& d) { d.heads[3].optionCounts[4] = 5; }},
-        {"a head past the heads", [](dq::HeadsData& d) { d.headGroups[5].heads[1].push_back(36); }},
+        {"a head past the heads", [](dq::HeadsData& d) { d.headGroups[5].heads[1].push_back(51); }},
         {"a head's costume-list set past the sets", [](dq::HeadsData& d) { d.heads[0].headSet = 2; }},
         {"a frame base the features overflow", [](dq::HeadsData& d) { d.heads[4].frameBases[5] = INT32_MAX - 2; }},
         {"no mouths", [](dq::HeadsData& d) { d.heads[6].optionCounts[5] = 0; }},
@@ -284,7 +284,7 @@ TEST_F(Portraits, TheGeneratorAndTheGoldenPictures) {
         uint32_t hash;
     };
     const Case cases[] = {
-        {31, 101, 4, 1, 2, 1, 2, 937105349u}, {17, 202, 20, 0, 3, 0, 1, 3807920777u}, {29, 303, 33, 1, 0, 1, 0, 448692590u},
+        {31, 101, 4, 1, 2, 0, 2, 2255570494u}, {17, 202, 20, 0, 3, 0, 1, 1753130605u}, {29, 303, 33, 1, 0, 1, 0, 2348752070u},
     };
     for (const Case& c : cases) {
         auto p = Person(c.kind, c.id, c.head, c.hair, c.eyes, c.nose, c.mouth);
@@ -411,7 +411,7 @@ TEST_F(Portraits, APortraitOfNoCategoryWearsPlainClothes) {
     const std::string& file = m_set->m_HeadTables.m_ImageNames[static_cast<size_t>(
         m_set->m_HeadTables.m_Layouts[static_cast<size_t>(portrait->m_nCostume)].m_Images[0][0])];
     EXPECT_TRUE(file == "Casual.spr" || file == "poor.spr" || file == "over.spr") << file;
-    auto bad = Person(31, 6, 50);  // no such head
+    auto bad = Person(31, 6, 60);  // no such head
     CPortrait* none = m_set->AcquirePortrait(bad.get());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->m_nCostume, -1);

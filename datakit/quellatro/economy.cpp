@@ -26,6 +26,7 @@ LegalRow Row(const std::string& name, int i) {
     r.startCash = 500 + (i % 13) * 100;
     r.landValue = 1000 + (i % 9) * 250;
     r.capacity = static_cast<uint8_t>(2 + i % 5);
+    r.portraitGroup = 6;  // plain clothes
     r.goods[0] = static_cast<uint8_t>(i % 2);
     r.goods[1] = static_cast<uint8_t>((i / 2) % 2);
     r.goods[2] = static_cast<uint8_t>((i % 3) == 0);
@@ -41,6 +42,8 @@ EconomyData defaultEconomy() {
     for (int i = 0; i < 116; ++i) {
         LegalRow r = Row("Shop " + std::to_string(i), i);
         r.sizeClass = (i == 31 || i == 67 || i == 68) ? 8 : (IsThreePlace(i) ? 3 : 1);
+        // Their owners' portraits: a businessman's suit for one shop in four, else plain clothes.
+        r.portraitGroup = i % 4 == 0 ? 3 : 5;
         r.districtMin = static_cast<uint8_t>((i * 37) % 150);
         r.districtMax = static_cast<uint8_t>(r.districtMin + 100 > 255 ? 255 : r.districtMin + 100);
         r.demand = 64 * (3 + i % 4);
@@ -52,6 +55,7 @@ EconomyData defaultEconomy() {
     for (int i = 116; i < 150; ++i) {
         LegalRow r = Row("Works " + std::to_string(i), i);
         r.sizeClass = 9;
+        r.portraitGroup = 7;  // working clothes
         r.districtMin = static_cast<uint8_t>((i * 53) % 120);
         r.districtMax = static_cast<uint8_t>(r.districtMin + 110);
         r.demand = 64 * (1 + i % 3);

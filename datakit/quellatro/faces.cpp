@@ -234,9 +234,16 @@ std::vector<SprSprite> costumeSprites(const std::string& file, int size) {
 
 bool writeSet(const std::filesystem::path& dir, const std::string& folder, int size, FaceSetKind kind) {
     const HeadsData d = defaultHeads(kind);
-    for (size_t h = 0; h < d.heads.size(); ++h)
-        if (!writeSpriteFile(installPath(dir, folder + "Faces\\" + d.heads[h].name), headSprites(d.heads[h], h, size)))
-            return false;
+    // A file holds the frames of its heads one after the other.
+    for (const std::string& file : headFileNames()) {
+        std::vector<SprSprite> sprites;
+        for (size_t h = 0; h < d.heads.size(); ++h)
+            if (d.heads[h].name == file) {
+                std::vector<SprSprite> more = headSprites(d.heads[h], h, size);
+                sprites.insert(sprites.end(), more.begin(), more.end());
+            }
+        if (!writeSpriteFile(installPath(dir, folder + "Faces\\" + file), sprites)) return false;
+    }
     for (const std::string& file : d.imageNames)
         if (!writeSpriteFile(installPath(dir, folder + "Faces\\" + file), costumeSprites(file, size))) return false;
     return true;

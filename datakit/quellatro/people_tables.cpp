@@ -220,30 +220,44 @@ HeadsData defaultHeads(FaceSetKind kind) {
         }
         d.headSets.push_back(set);
     }
-    // The heads: frame 0 the back, 1 the head, then the noses, eyes, hair and mouths.
+    // The heads: the men are heads 0 to 24 and the women 25 to 50, the numbers the leader's
+    // head buttons step through. The first men's and women's files hold two heads each (a
+    // second skin); a head's frames are its back, its head, then its noses, eyes, hair and
+    // mouths, after those of the file's earlier head.
     const std::vector<std::string> files = headFileNames();
-    for (size_t h = 0; h < files.size(); ++h) {
-        HeadData head;
-        head.name = files[h];
-        const bool woman = head.name[head.name.size() - 6] == 'f';
-        head.headSet = woman ? 1 : 0;
-        const int nose = 1 + static_cast<int>(h % 2), eyes = 4 + static_cast<int>(h % 5),
-                  hair = 2 + static_cast<int>(h % 3), mouth = 3 + static_cast<int>(h * 5 % 6);
-        head.optionCounts = {1, 1, nose, eyes, hair, mouth};
-        head.frameBases = {0, 1, 2, 2 + nose, 2 + nose + eyes, 2 + nose + eyes + hair};
-        int group = 0;
-        for (size_t g = 0; g < std::size(kHeadGroups); ++g)
-            if (head.name.rfind(kHeadGroups[g], 0) == 0 && head.name.size() == std::strlen(kHeadGroups[g]) + 6)
-                group = static_cast<int>(g);
-        head.spriteGroup = static_cast<int16_t>((group + (woman ? 1 : 0)) % 8);
-        d.heads.push_back(head);
+    for (int woman = 0; woman < 2; ++woman) {
+        const size_t doubled = woman ? 7 : 8;
+        size_t nth = 0;
+        for (const std::string& file : files) {
+            if ((file[file.size() - 6] == 'f') != (woman == 1)) continue;
+            int32_t frame = 0;
+            for (size_t twice = 0; twice < (nth < doubled ? 2u : 1u); ++twice) {
+                const size_t h = d.heads.size();
+                HeadData head;
+                head.name = file;
+                head.headSet = woman;
+                const int nose = 1 + static_cast<int>(h % 2), eyes = 4 + static_cast<int>(h % 5),
+                          hair = 2 + static_cast<int>(h % 3), mouth = 3 + static_cast<int>(h * 5 % 6);
+                head.optionCounts = {1, 1, nose, eyes, hair, mouth};
+                head.frameBases = {frame, frame + 1, frame + 2, frame + 2 + nose, frame + 2 + nose + eyes,
+                                   frame + 2 + nose + eyes + hair};
+                frame += 2 + nose + eyes + hair + mouth;
+                int group = 0;
+                for (size_t g = 0; g < std::size(kHeadGroups); ++g)
+                    if (file.rfind(kHeadGroups[g], 0) == 0 && file.size() == std::strlen(kHeadGroups[g]) + 6)
+                        group = static_cast<int>(g);
+                head.spriteGroup = static_cast<int16_t>((group + woman) % 8);
+                d.heads.push_back(head);
+            }
+            ++nth;
+        }
     }
     // Sixteen ethnic groups: list A the men of the group's names, list B the women.
     for (int g = 0; g < 16; ++g) {
         HeadGroupData group;
         const std::string prefix = kHeadGroups[kEthnicNameGroup[g]];
-        for (size_t h = 0; h < files.size(); ++h) {
-            const std::string& n = files[h];
+        for (size_t h = 0; h < d.heads.size(); ++h) {
+            const std::string& n = d.heads[h].name;
             if (n.size() != prefix.size() + 6 || n.rfind(prefix, 0) != 0) continue;
             group.heads[n[prefix.size()] == 'f' ? 1 : 0].push_back(static_cast<int32_t>(h));
         }

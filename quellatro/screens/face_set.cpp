@@ -2,6 +2,7 @@
 #include "screens/face_set.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -23,8 +24,9 @@ constexpr int kCostumeListsPerSet = 11;
 constexpr int kMaxHeads = 64;
 constexpr int kHeadLayers = 6;
 constexpr size_t kPortraitTrim = 25;
-// The widest option count each feature's bits hold: nose 1 bit, eyes 3, hair 2, mouth 3.
-constexpr int32_t kFeatureLimit[kHeadLayers] = {1, 1, 2, 8, 4, 8};
+// The widest option count each feature's bits hold: nose 1 bit, eyes 3, hair 2, mouth 3 (the
+// back and the head are one frame each; their counts are not read).
+constexpr int32_t kFeatureLimit[kHeadLayers] = {0, 0, 2, 8, 4, 8};
 constexpr int kSpriteSide = 80;
 
 int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
@@ -152,8 +154,9 @@ bool CFaceSet::Holds() const {
         if (h.m_nHeadSet < 0 || h.m_nHeadSet >= t.m_nHeadSetCount) return false;
         for (int layer = 0; layer < kHeadLayers; ++layer) {
             const int32_t options = h.m_OptionCounts[static_cast<size_t>(layer)];
-            if (options <= 0 || options > kFeatureLimit[layer] || h.m_FrameBases[static_cast<size_t>(layer)] < 0)
-                return false;
+            const int32_t base = h.m_FrameBases[static_cast<size_t>(layer)];
+            if (base < 0 || base > INT32_MAX - 8) return false;  // base + feature stays a frame number
+            if (kFeatureLimit[layer] && (options <= 0 || options > kFeatureLimit[layer])) return false;
         }
         files.insert(h.m_szName);
     }
@@ -245,9 +248,10 @@ CPortrait* CFaceSet::Acquire(CEntity* person, bool newspaper) {
     const int32_t id = person->m_Id;
     for (CPortrait* p : m_Cache) {
         if (((p->m_bFlags & CPortrait::kNewspaper) != 0) != newspaper || (p->m_bFlags & CPortrait::kMenu)) continue;
-        // The same object, or a newcomer with the id (the portrait then follows it); the
-        // stored id is compared, the old object is never read.
-        if (p->m_pPerson == person || p->m_nPersonId == id) {
+        // The same object or a newcomer with the id (the portrait then follows it). Only the
+        // id kept at composition is compared: the old object may be gone, and its address
+        // may since hold somebody else.
+        if (p->m_nPersonId == id) {
             p->m_pPerson = person;
             ++p->m_nReferences;
             return p;

@@ -15,27 +15,6 @@
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
 
-// clang-format off
-const uint8_t NewspaperToneTable[256] = {
-    0, 1, 1, 3, 248, 238, 254, 250, 174, 102, 102, 102, 34, 34, 34, 34,
-    65, 65, 34, 34, 34, 65, 67, 34, 65, 65, 65, 65, 65, 65, 65, 65,
-    34, 34, 34, 34, 34, 34, 34, 34, 34, 34, 34, 67, 65, 65, 65, 67,
-    34, 34, 34, 34, 34, 34, 34, 65, 34, 34, 65, 65, 65, 65, 34, 67,
-    65, 65, 34, 67, 70, 67, 67, 70, 70, 70, 67, 70, 70, 70, 70, 70,
-    65, 67, 67, 67, 70, 70, 70, 84, 70, 70, 67, 102, 67, 84, 67, 84,
-    84, 102, 84, 84, 84, 102, 102, 102, 84, 102, 102, 102, 102, 109, 109, 174,
-    102, 70, 70, 84, 84, 84, 102, 109, 84, 109, 102, 109, 153, 174, 153, 174,
-    67, 67, 67, 70, 102, 102, 102, 109, 102, 102, 109, 153, 145, 145, 145, 145,
-    109, 109, 145, 145, 145, 145, 153, 153, 153, 153, 153, 153, 153, 157, 153, 157,
-    84, 102, 109, 153, 157, 157, 153, 157, 157, 157, 157, 157, 174, 174, 174, 174,
-    109, 153, 153, 145, 157, 174, 174, 225, 157, 174, 174, 174, 153, 174, 201, 225,
-    174, 174, 201, 201, 174, 225, 201, 231, 174, 201, 201, 225, 225, 225, 225, 231,
-    225, 231, 225, 238, 238, 238, 250, 254, 225, 225, 231, 231, 238, 248, 248, 254,
-    174, 225, 174, 225, 231, 201, 225, 231, 231, 238, 238, 248, 238, 238, 238, 250,
-    238, 238, 238, 248, 248, 250, 250, 254, 248, 248, 248, 254, 254, 254, 254, 255,
-};
-// clang-format on
-
 int32_t PortraitCategory(const CEntity* person, bool newspaper) {
     if (!person) return -1;
     switch (person->m_Kind) {
@@ -108,14 +87,15 @@ void CPortrait::Choose(CEntity* person, CFaceSet* set, uint32_t seed, bool newsp
     std::fill(std::begin(m_anRandomChoices), std::end(m_anRandomChoices), 0);
     std::fill(std::begin(m_anFixedChoices), std::end(m_anFixedChoices), 0);
     m_nCostume = -1;
-    // A person of no category still needs clothes: it wears the plain ones.
-    int32_t category = PortraitCategory(person, newspaper);
-    if (category < 0) category = kDefaultPortraitCategory;
     const CHeadEntry* head = set ? set->GetHead(m_nHead) : nullptr;
     if (!head) return;
     const CHeadTables& t = set->m_HeadTables;
     if (head->m_nHeadSet < 0 || head->m_nHeadSet >= t.m_nHeadSetCount) return;
     const CHeadSet& lists = t.m_HeadSets[static_cast<size_t>(head->m_nHeadSet)];
+    // A person of no category, or of one the lists do not reach (an owner's business record
+    // names any byte), still needs clothes: it wears the plain ones.
+    int32_t category = PortraitCategory(person, newspaper);
+    if (category < 0 || category >= lists.m_nCount) category = kDefaultPortraitCategory;
     if (category >= lists.m_nCount) return;
     const CIndexList& list = lists.m_Lists[static_cast<size_t>(category)];
     if (list.m_nCount <= 0) return;
@@ -167,8 +147,6 @@ void CPortrait::Layer(uint8_t* canvas, bool backLayer) const {
 void CPortrait::Present(uint8_t* canvas, const uint8_t* colourTable) {
     const int32_t w = m_pFaceSet->Width(), h = m_pFaceSet->Height();
     const size_t n = static_cast<size_t>(w) * h;
-    if (m_bFlags & kNewspaper)
-        for (size_t i = 0; i < n; ++i) canvas[i] = NewspaperToneTable[canvas[i]];
     if ((m_bFlags & kMenu) && colourTable)
         for (size_t i = 0; i < n; ++i) canvas[i] = colourTable[canvas[i]];
     if (!g_pDisplayDevice || w <= 0 || h <= 0) return;
@@ -193,6 +171,7 @@ void CPortrait::Present(uint8_t* canvas, const uint8_t* colourTable) {
     delete m_pSprite;
     m_pSprite = new CSpriteSet();
     m_pSprite->InitSingle(m_pSurface.get(), w, h);
+    if (m_bFlags & kNewspaper) g_pDisplayDevice->RemapSurface(m_pSurface.get());
 }
 
 void CPortrait::ComposeWith(CEntity* person, CFaceSet* set, uint32_t seed, const uint8_t* colourTable) {

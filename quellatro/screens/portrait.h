@@ -35,8 +35,9 @@ private:
     uint32_t m_State;
 };
 
-/// The palette index each index becomes in the newspaper's tones.
-extern const uint8_t NewspaperToneTable[256];
+/// The palette index each index becomes in the newspaper's tones: the display device's fixed
+/// remap table, which CDisplayDevice::RemapSurface applies.
+inline constexpr const uint8_t (&NewspaperToneTable)[256] = DisplayRemapTable;
 
 /// The portrait category of a person (which costume list dresses it); -1 for none.
 int32_t PortraitCategory(const CEntity* person, bool newspaper);
@@ -63,7 +64,8 @@ public:
     int32_t Rebuild(host::Window* mainWindow, const uint8_t* colourTable);
     void Free();
 
-    /// Who it shows. The pointer is compared, never followed: the person may be gone.
+    /// Who it shows, the newest requester; never followed here (the person may be gone):
+    /// requests are matched by the id kept at composition.
     CEntity* m_pPerson = nullptr;
     int32_t m_nPersonId = 0;
     uint8_t m_nReferences = 0;

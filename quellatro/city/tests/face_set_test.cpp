@@ -64,7 +64,7 @@ TEST_F(FaceSetTest, TheDefaultDatabaseLoadsWhole) {
             }
         }
     EXPECT_EQ(m_Set.GetHeadGroup(16), nullptr);
-    EXPECT_EQ(m_Set.GetHead(36), nullptr);
+    EXPECT_EQ(m_Set.GetHead(51), nullptr);
     EXPECT_EQ(m_Set.GetHead(0)->OptionCount(6), 0);
 
     m_Set.Free();
@@ -115,7 +115,7 @@ TEST_F(FaceSetTest, CountsAndNamesAreChecked) {
     bad = whole;
     bad[bad.size() - 2 - 6 * 8 - 4] = 100;  // the last head's layer count
     EXPECT_EQ(Load(bad), 0);
-    EXPECT_EQ(m_Set.m_nHeadCount, 35);
+    EXPECT_EQ(m_Set.m_nHeadCount, 50);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(EntityTest, InitialiseDrawsInItsOrder) {
     for (int g = 0; g < 4; ++g) golden += "," + std::to_string(e.m_Hostility[g]) + "/" + std::to_string(e.m_Favour[g]);
     golden += "," + std::to_string(e.GetSex()) + "," + std::to_string(e.GetEthnicGroup()) + "," +
               std::to_string(e.m_FirstName) + "," + std::to_string(e.m_Surname) + "," + std::to_string(e.m_Status & 0x7FFF);
-    EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,4,3,5660");
+    EXPECT_EQ(golden, "160,114/134,125/138,105/127,113/130,1,4,4,3,175");
     EXPECT_EQ(GameRandomPeek(), 26075);
     // The head is one of the group's for the sex, the features within its option counts.
     const int head = int(e.m_Status & 63);

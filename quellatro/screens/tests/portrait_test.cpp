@@ -4,6 +4,7 @@
 // once; the rebuild after a lost surface; a gallery of screens when UI_SCREENSHOT_DIR is set.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "host/files.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "map/building.h"
+#include "map/map_cell.h"
 #include "map/people.h"
 #include "screens/face_set.h"
 #include "screens/portrait.h"
@@ -77,6 +80,25 @@ protected:
         return h;
     }
 
+    /// A business building of a type on tile (x, y) of the city's map (made on first use),
+    /// its record dressing the owners in a portrait category.
+    static void Business(city& world, int x, int y, int type, int category) {
+        if (!world.m_ppCells) world.CreateCells();
+        CEconomyTables& e = world.m_Economy;
+        if (type >= 0 && static_cast<size_t>(type) >= e.m_Records.size()) {
+            e.m_Records.resize(static_cast<size_t>(type) + 1);
+            e.m_nRecordCount = static_cast<int32_t>(e.m_Records.size());
+        }
+        if (type >= 0) e.m_Records[static_cast<size_t>(type)].m_bPortraitGroup = static_cast<uint8_t>(category);
+        CMapTile*& slot = world.GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+        delete slot;
+        auto* b = new CBuilding;
+        b->m_X = static_cast<uint8_t>(x);
+        b->m_Y = static_cast<uint8_t>(y);
+        b->SetBusinessType(type < 0 ? 99 : type);
+        slot = b;
+    }
+
     std::unique_ptr<CFaceSet> m_set;
 };
 
@@ -94,7 +116,7 @@ TEST_F(Portraits, EveryDefaultSetLoadsWhole) {
         CFaceSet set(m_window);
         ASSERT_EQ(set.Load(c.file.c_str(), c.folder.c_str(), c.size, c.size), 1) << c.file;
         EXPECT_EQ(set.m_nHeadGroupCount, 16);
-        EXPECT_EQ(set.m_nHeadCount, 36);
+        EXPECT_EQ(set.m_nHeadCount, 51);
         EXPECT_EQ(set.m_HeadTables.m_nLayoutCount, c.costumes);
         for (int g = 0; g < 16; ++g)
             for (int sex = 0; sex < 2; ++sex) EXPECT_FALSE(set.GetHeadGroup(g)->m_Heads[sex].empty()) << g;
@@ -113,8 +135,10 @@ TEST_F(Portraits, ADatabaseThatDoesNotHoldIsRefused) {
         {"21 random parts", [](dq::HeadsData& d) { d.layouts[2].parts.resize(21, d.layouts[2].parts[0]); }},
         {"a part without options", [](dq::HeadsData& d) { d.layouts[2].parts[1] = {}; }},
         {"five hair options", [](dq::HeadsData& d) { d.heads[3].optionCounts[4] = 5; }},
-        {"a head past the heads", [](dq::HeadsData& d) { d.headGroups[5].heads[1].push_back(36); }},
+        {"a head past the heads", [](dq::HeadsData& d) { d.headGroups[5].heads[1].push_back(51); }},
         {"a head's costume-list set past the sets", [](dq::HeadsData& d) { d.heads[0].headSet = 2; }},
+        {"a frame base the features overflow", [](dq::HeadsData& d) { d.heads[4].frameBases[5] = INT32_MAX - 2; }},
+        {"no mouths", [](dq::HeadsData& d) { d.heads[6].optionCounts[5] = 0; }},
         {"201 part files",
          [](dq::HeadsData& d) {
              for (int i = 0; i < 150; ++i) d.imageNames.push_back("extra" + std::to_string(i) + ".spr");
@@ -130,6 +154,60 @@ TEST_F(Portraits, ADatabaseThatDoesNotHoldIsRefused) {
         EXPECT_EQ(set.Load(file.c_str(), k640, 64, 64), 0) << c.what;
         EXPECT_EQ(set.m_nHeadCount, 0) << c.what;
         EXPECT_EQ(set.GetHeadGroup(0), nullptr) << c.what;
+    }
+}
+
+// A short fuzz run over both readers, under the sanitizers: damaged databases load or are
+// refused, and whatever loads composes; damaged part files draw or are refused.
+TEST_F(Portraits, DamagedDatabasesAndPartFilesStayInBounds) {
+    std::mt19937 random(44);
+    const auto damage = [&](std::vector<uint8_t> bytes) {
+        switch (random() % 3) {
+            case 0:  // a few bytes anywhere
+                for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i)
+                    bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+                break;
+            case 1:  // a count or index made large or negative
+                bytes[(random() % (bytes.size() / 4)) * 4 + 3] = random() % 2 ? 0x80 : 0x7F;
+                break;
+            default:  // cut short
+                bytes.resize(random() % bytes.size());
+                break;
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> heads = dq::headsBytes(dq::defaultHeads());
+    const std::string file = std::string(k640) + "Fuzzed Heads.dat";
+    int loaded = 0;
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<uint8_t> bytes = damage(heads);
+        ASSERT_TRUE(host::writeFileAtomic(file, bytes.data(), bytes.size()));
+        CFaceSet set(m_window);
+        if (set.Load(file.c_str(), k640, 64, 64) != 1) continue;
+        ++loaded;
+        for (int32_t id = 0; id < 4; ++id) {
+            auto p = Person(15 + id * 7, id, id * 9, id % 4, id, id % 2, id * 2);
+            set.ReleasePortrait(set.AcquirePortrait(p.get()));
+            set.ReleasePortrait(set.AcquirePortraitAlt(p.get()));
+            set.ReleasePortrait(set.AcquireBitmapPortrait(p.get(), nullptr));
+        }
+    }
+    EXPECT_GT(loaded, 0) << "some damage leaves a database that holds";
+
+    std::vector<uint8_t> part;
+    ASSERT_TRUE(host::readWholeFile(std::string(k640) + "Faces\\cop.spr", part));
+    const std::string partFile = std::string(k640) + "Faces\\fuzzed.spr";
+    for (int round = 0; round < 150; ++round) {
+        std::vector<uint8_t> bytes = part;
+        // Mostly the header and the sprite entries, where the sizes and offsets are.
+        for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i)
+            bytes[random() % std::min<size_t>(bytes.size(), 4 + 16 * 7)] = static_cast<uint8_t>(random());
+        if (round % 5 == 0) bytes.resize(random() % bytes.size());
+        ASSERT_TRUE(host::writeFileAtomic(partFile, bytes.data(), bytes.size()));
+        CFaceSet set(m_window);
+        set.Load("missing.dat", k640, 64, 64);
+        std::vector<uint8_t> canvas(64 * 64);
+        for (int frame = -1; frame < 9; ++frame) set.DrawPartToMemory(canvas.data(), -3, 2, "fuzzed.spr", frame);
     }
 }
 
@@ -152,6 +230,46 @@ TEST_F(Portraits, TheCategoryFollowsTheKind) {
     EXPECT_EQ(PortraitCategory(hood.get(), false), 3) << "a preset character";
 }
 
+TEST_F(Portraits, TheBackAndHeadLayersCountsAreNotRead) {
+    dq::HeadsData d = dq::defaultHeads();
+    d.heads[0].optionCounts[kLayerBack] = 0;
+    d.heads[1].optionCounts[kLayerHead] = 9;
+    const std::string file = std::string(k640) + "Loose Heads.dat";
+    const std::vector<uint8_t> bytes = dq::headsBytes(d);
+    ASSERT_TRUE(host::writeFileAtomic(file, bytes.data(), bytes.size()));
+    CFaceSet set(m_window);
+    EXPECT_EQ(set.Load(file.c_str(), k640, 64, 64), 1);
+}
+
+TEST_F(Portraits, AnOwnerDressesForTheBusinessOnHisHomeTile) {
+    city world;
+    g_pCity = &world;
+    Business(world, 12, 7, 1, 7);
+    Business(world, 13, 7, 2, 200);  // past every costume list
+    Business(world, 14, 7, -1, 0);   // a business type without a record
+    struct Case {
+        int x, y, category;
+        const char* what;
+    };
+    const Case cases[] = {{12, 7, 7, "the record's category"},
+                          {13, 7, 200, "the record's byte as it stands"},
+                          {14, 7, 6, "no record"},
+                          {3, 3, 6, "no building"},
+                          {250, 3, 6, "off the map"}};
+    for (const Case& c : cases) {
+        auto owner = Person(15, 40 + c.x, 2);
+        owner->m_HomeX = static_cast<uint8_t>(c.x);
+        owner->m_HomeY = static_cast<uint8_t>(c.y);
+        EXPECT_EQ(PortraitCategory(owner.get(), false), c.category) << c.what;
+        CPortrait p;
+        p.Compose(m_window, owner.get(), m_set.get());
+        // The head's costume-list set, list by category (plain clothes past the lists).
+        const CHeadSet& lists = m_set->m_HeadTables.m_HeadSets[size_t(m_set->GetHead(2)->m_nHeadSet)];
+        const std::vector<int32_t>& open = lists.m_Lists[size_t(c.category < lists.m_nCount ? c.category : 6)].m_Values;
+        EXPECT_EQ(std::count(open.begin(), open.end(), p.m_nCostume), 1) << c.what;
+    }
+}
+
 TEST_F(Portraits, TheGeneratorAndTheGoldenPictures) {
     CPortraitRandom r(1);
     EXPECT_EQ(r.Next(), 41);
@@ -166,7 +284,7 @@ TEST_F(Portraits, TheGeneratorAndTheGoldenPictures) {
         uint32_t hash;
     };
     const Case cases[] = {
-        {31, 101, 4, 1, 2, 1, 2, 937105349u}, {17, 202, 20, 0, 3, 0, 1, 3807920777u}, {29, 303, 33, 1, 0, 1, 0, 448692590u},
+        {31, 101, 4, 1, 2, 0, 2, 2255570494u}, {17, 202, 20, 0, 3, 0, 1, 1753130605u}, {29, 303, 33, 1, 0, 1, 0, 2348752070u},
     };
     for (const Case& c : cases) {
         auto p = Person(c.kind, c.id, c.head, c.hair, c.eyes, c.nose, c.mouth);
@@ -254,6 +372,16 @@ TEST_F(Portraits, TheCacheSharesSeparatesAndTrims) {
     EXPECT_EQ(std::count(m_set->Cache().begin(), m_set->Cache().end(), last), 1);
     m_set->FreePortraits();
     EXPECT_TRUE(m_set->Cache().empty());
+    // An object whose address now holds another id (a freed person's memory reused) is
+    // somebody else: a portrait of its own.
+    auto reused = Person(31, 7, 4);
+    CPortrait* first = m_set->AcquirePortrait(reused.get());
+    reused->m_Id = 8;
+    CPortrait* second = m_set->AcquirePortrait(reused.get());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->m_nPersonId, 8);
+    m_set->ReleasePortrait(first);
+    m_set->ReleasePortrait(second);
 }
 
 TEST_F(Portraits, PartFilesOpenOnceAndStaySorted) {
@@ -283,7 +411,7 @@ TEST_F(Portraits, APortraitOfNoCategoryWearsPlainClothes) {
     const std::string& file = m_set->m_HeadTables.m_ImageNames[static_cast<size_t>(
         m_set->m_HeadTables.m_Layouts[static_cast<size_t>(portrait->m_nCostume)].m_Images[0][0])];
     EXPECT_TRUE(file == "Casual.spr" || file == "poor.spr" || file == "over.spr") << file;
-    auto bad = Person(31, 6, 50);  // no such head
+    auto bad = Person(31, 6, 60);  // no such head
     CPortrait* none = m_set->AcquirePortrait(bad.get());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->m_nCostume, -1);
@@ -296,6 +424,9 @@ TEST_F(Portraits, ALostSurfaceIsRebuiltIntoTheSamePicture) {
     const std::vector<uint8_t> a = Pixels(standard), b = Pixels(news);
     const std::set<uint8_t> tones(std::begin(NewspaperToneTable), std::end(NewspaperToneTable));
     for (uint8_t v : b) EXPECT_EQ(tones.count(v), 1u) << "only newspaper tones";
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_NE(a[0], 0) << "the standard portrait stands on its back";
+    EXPECT_EQ(b[0], 0) << "the newspaper's has none: the colour fill shows";
     host::headless::loseSurfaces();
     EXPECT_TRUE(Pixels(standard).empty());
     m_set->RebuildPortraits(nullptr);
@@ -317,22 +448,32 @@ TEST_F(Portraits, AGalleryOfEveryCategorySexAndVariant) {
     ASSERT_EQ(menu.Load((std::string(kMenu) + "Heads.dat").c_str(), kMenu, 64, 64), 1);
     m_device->FillRect(0, 0, 1024, 768, 251);
     struct Kind {
-        int kind, idParity;
+        int kind, idParity, homeX;
     };
-    // Categories 0, 1, 2, 3, 4, 6, 8, 9, 10.
-    const Kind kinds[] = {{31, 0}, {28, 0}, {28, 1}, {21, 0}, {17, 0}, {16, 0}, {24, 0}, {19, 0}, {25, 0}};
+    // Categories 0 to 10 in order: owners of businesses dressing them in 5 and 7.
+    Business(world, 12, 7, 0, 5);
+    Business(world, 13, 7, 1, 7);
+    const Kind kinds[] = {{31, 0, 0}, {28, 0, 0},  {28, 1, 0}, {21, 0, 0}, {17, 0, 0}, {15, 0, 12},
+                          {16, 0, 0}, {15, 0, 13}, {24, 0, 0}, {19, 0, 0}, {25, 0, 0}};
+    constexpr int kKinds = static_cast<int>(std::size(kinds));
     std::vector<std::unique_ptr<CEntity>> people;
     const auto person = [&](int k, int sex, int row) {
         const int group = (k + row) % 16;
         const std::vector<int32_t>& heads = m_set->GetHeadGroup(group)->m_Heads[sex];
         const int head = heads[static_cast<size_t>(k + row) % heads.size()];
-        people.push_back(Person(kinds[k].kind, 1000 + k * 2 + kinds[k].idParity + row * 100, head, k % 4, (k + row) % 4,
-                                k % 2, (k * 3 + row) % 3));
+        // Features within the head's option counts, as person creation draws them.
+        const CHeadEntry* h = m_set->GetHead(head);
+        const auto pick = [&](int layer, int n) { return n % h->OptionCount(layer); };
+        people.push_back(Person(kinds[k].kind, 1000 + k * 2 + kinds[k].idParity + row * 100, head,
+                                pick(kLayerHair, k + row), pick(kLayerEyes, k * 3 + row), pick(kLayerNose, k + row),
+                                pick(kLayerMouth, k * 5 + row)));
+        people.back()->m_HomeX = static_cast<uint8_t>(kinds[k].homeX);
+        people.back()->m_HomeY = 7;
         return people.back().get();
     };
     const host::Rect screen{0, 0, 1024, 768};
     std::vector<std::pair<CFaceSet*, CPortrait*>> held;
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < kKinds; ++k)
         for (int sex = 0; sex < 2; ++sex) {
             CPortrait* small = m_set->AcquirePortrait(person(k, sex, sex));
             small->Draw(nullptr, 8 + k * 84, 8 + sex * 70, screen);
@@ -341,7 +482,7 @@ TEST_F(Portraits, AGalleryOfEveryCategorySexAndVariant) {
             held.push_back({m_set.get(), small});
             held.push_back({&big, large});
         }
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKinds; ++k) {
         CPortrait* news = hatless.AcquirePortraitAlt(person(k, k % 2, 4));
         m_device->FillRect(8 + k * 84, 330, 80, 80, 254);
         news->Draw(nullptr, 8 + k * 84, 330, screen);

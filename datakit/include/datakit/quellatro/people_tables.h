@@ -56,12 +56,12 @@ struct HeadsData {
 
 /// The face sets: the screens' (and the game's) with hats, the newspaper's without, the menus'.
 enum class FaceSetKind { Standard, Hatless, Menu };
-/// 36 heads in nine name groups (their part files "aaf1.spr" ...), sixteen ethnic groups with
-/// heads of both sexes, 22 costumes (one per costume part file: jacket and shirt drawn at
+/// 51 heads in 36 part files of nine name groups ("aaf1.spr" ...), the men 0 to 24 and the
+/// women 25 to 50, sixteen ethnic groups with heads of both sexes, 22 costumes (one per costume part file: jacket and shirt drawn at
 /// random, the hat fixed; none in the hatless set) and two costume-list sets of eleven
 /// portrait categories (men, women). The menu set has no "lucky" and no "none" costume.
 HeadsData defaultHeads(FaceSetKind kind = FaceSetKind::Standard);
-/// The heads' part file names, in head order.
+/// The heads' part file names, by name group.
 std::vector<std::string> headFileNames();
 /// Whether a costume part file has a hat (frame 6).
 bool costumeHasHat(const std::string& file);

@@ -156,6 +156,13 @@ void destroyControl(Window* window) {
         Window& parent = *window->parent;
         parent.update = unite(parent.update, window->rect);
         parent.erase = true;
+        // The update region is one rectangle: the other controls in it paint again over what the
+        // parent paints there.
+        const Rect origin = screenRectLocked(parent);
+        invalidateControlsLocked(s, parent,
+                                 Rect{parent.update.left + origin.left, parent.update.top + origin.top,
+                                      parent.update.right + origin.left, parent.update.bottom + origin.top},
+                                 true);
         s.waiters.notifyAll();
     }
     s.destroyed.push_back(std::move(*it));

@@ -406,11 +406,13 @@ void invalidateRect(Window& window, const Rect* rect, bool erase) {
     if (r.empty()) return;
     window.update = unite(window.update, r);
     window.erase = window.erase || erase;
-    // A window that does not clip its children repaints the ones under the rectangle too.
+    // A window that does not clip its children repaints the ones under its update region too
+    // (one rectangle, which may have grown past r).
     if (!(window.style & style::kClipChildren)) {
         const Rect origin = detail::screenRectLocked(window);
+        const Rect u = window.update;
         detail::invalidateControlsLocked(
-            s, window, Rect{r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top},
+            s, window, Rect{u.left + origin.left, u.top + origin.top, u.right + origin.left, u.bottom + origin.top},
             erase);
     }
     s.waiters.notifyAll();

@@ -445,6 +445,12 @@ HOST_CHILD_ENTRY(MultiplayerPages, Player) {
     ASSERT_TRUE(page.StepUntil([&] { return page.Enabled(CFrontEnd::kMultiplayerStartGame); }));
     EXPECT_NE(page.OwnColour(), 0);
     EXPECT_EQ(page.Text(CFrontEnd::kJoinGame), "Disconnect");
+    // The host's slot table brings the colours into the list.
+    EXPECT_TRUE(page.StepUntil([&] {
+        std::vector<std::string> lines = page.ListLines(page.Control(CFrontEnd::kPlayerList));
+        std::sort(lines.begin(), lines.end());
+        return lines == std::vector<std::string>{std::string(name) + " (GREEN)", "Hanna (RED)"};
+    }));
     page.Settle();
     page.Shot(std::string("multiplayer-page-") + name);
     page.Send(page.Control(CFrontEnd::kMultiplayerStartGame));

@@ -167,7 +167,7 @@ void CFrontEnd::Enter(host::Window* mainWindow, int entry) {
             ShowTutorials(0);
             break;
         case kLobbyEntry:
-            ShowMultiplayer();
+            OpenMultiplayerPage(true);
             break;
         default:
             ShowMainMenu();
@@ -299,6 +299,9 @@ void CFrontEnd::OnCommand(host::Window* control, int notification) {
             break;
         case 11:
             OnTutorialCommand(control, notification);
+            break;
+        case 12:
+            OnMultiplayerCommand(control, notification);
             break;
         case 18:
             if (notification == 0) OnOverviewCommand(control);

@@ -120,6 +120,15 @@ public:
     void ShowLoadGame();
     void ShowMultiplayerLoadGame();
     void ShowMultiplayer();
+    /// Page 12 as the main menu (or, with lobbyLaunch, the entry of a lobby launch) opens it:
+    /// the leader read and backed up, the session's page opening, the page and its refresh.
+    void OpenMultiplayerPage(bool lobbyLaunch);
+    /// The four colour swatches of page 12 in their colour while the session has it free, else
+    /// grey; only a swatch whose state changed is made again.
+    void ShowSessionColourButtons();
+    /// The session's connections and sessions into page 12's combo box and session list.
+    void FillConnectionList();
+    void FillSessionList();
     /// The multiplayer page with the session's refresh of it, its connection and its players.
     void ShowRefreshedMultiplayer();
     /// Page 11; with reload 1 (back from the overview) the screen is cleared and the page takes
@@ -379,6 +388,14 @@ public:
     int32_t OverviewSlide() const { return m_OverviewSlide; }
     int32_t OverviewSlideCount() const { return static_cast<int32_t>(m_OverviewPictures.size()); }
     int32_t NarrationKey() const { return m_NarrationKey; }
+    /// The controls of page 12 (the leader's buttons are page 5's, DetailsControl).
+    enum MultiplayerControl { kJoinGame, kMultiplayerLoadGame, kMultiplayerGameOptions, kCreateGame,
+                              kMultiplayerStartGame, kMultiplayerCancel, kSessionNameField, kConnectionList,
+                              kSessionList, kPlayerList, kMultiplayerControlCount, kMultiplayerFirstName,
+                              kMultiplayerNickName, kMultiplayerLastName };
+    /// The window of a page-12 control (also the three name fields); null off page 12.
+    host::Window* MultiplayerControlWindow(int index) const;
+    host::Window* SessionColourButton(int colour) const;
     /// The main menu's buttons.
     enum MainMenuControl { kNewGame, kContinue, kLoadGame, kMultiplayerGame, kTutorial, kHallOfFame, kCredits,
                            kQuit, kMainMenuControlCount };
@@ -391,6 +408,9 @@ private:
                               int32_t y, int32_t width);
     void OnNewGameCommand(host::Window* control);
     void OnDetailsCommand(host::Window* control, int notification);
+    void OnMultiplayerCommand(host::Window* control, int notification);
+    /// Clears page 12 and forgets its controls, portrait and flags.
+    void LeaveMultiplayerPage();
     /// The leader's controls of page 5, which the multiplayer page shares (its portrait at y 40);
     /// 0 when the control is none of them.
     int32_t OnLeaderCommand(host::Window* control, int notification, int32_t portraitY);
@@ -528,6 +548,8 @@ private:
     int32_t m_FemaleVariation = 0;
     std::array<host::Window*, kDetailsControlCount> m_DetailsPage{};
     std::array<host::Window*, 4> m_ColourButtons{};
+    std::array<host::Window*, kMultiplayerControlCount> m_MultiplayerPage{};
+    std::array<bool, 4> m_SwatchShowsColour{};
     std::array<host::Window*, kOptionsControlCount> m_OptionsPage{};
 };
 

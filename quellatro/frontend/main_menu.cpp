@@ -90,8 +90,7 @@ void CFrontEnd::OnMainMenuCommand(host::Window* control) {
             if (g_pNetSession && !g_pNetSession->m_bLobbyInterface)
                 host::messageBox(m_pMainWindow, "Multiplayer requires DirectX V6 or later.", "Error",
                                  host::MessageBoxButtons::Ok, host::MessageBoxIcon::Exclamation);
-            ClearElements();
-            ShowMultiplayer();
+            OpenMultiplayerPage(false);
             break;
         case kTutorial:
             ClearElements();

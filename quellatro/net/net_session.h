@@ -27,12 +27,14 @@
 #include "frontend/name_value_list.h"
 #include "host/net.h"
 #include "host/sync.h"
+#include "map/map_object.h"
 
 namespace host {
 class Window;
 }
 class CChunkFile;
 class CGangLeader;
+class CMessageBox;
 
 /// One player of the session; an empty slot has player id 0.
 struct PlayerSlot {
@@ -59,10 +61,10 @@ struct OutstandingMessage {
     uint8_t m_Tries = 2;
 };
 
-class CNetSession {
+class CNetSession : public CListener {
 public:
     explicit CNetSession(void* instance);
-    virtual ~CNetSession();
+    ~CNetSession() override;
     CNetSession(const CNetSession&) = delete;
     CNetSession& operator=(const CNetSession&) = delete;
 
@@ -124,10 +126,23 @@ public:
     int SameSavedGame() const;
     /// Tells everyone that the saved games differ and leaves the session (status 8).
     void RejectSavedGame();
-    /// Closes the session's status dialogs.
+    /// Closes the session's status box and status dialog and clears the close request.
     void CloseStatusDialogs();
-    /// The front end's multiplayer page through the session: its refresh, the connection
-    /// selected in its list, its player list refilled (1).
+    /// The status message in the form that fits the program's state: a dialog before the game
+    /// state or while minimised, else an in-game box with the button set (0, 9001, 9002).
+    void ShowStatusMessage(const char* text, int32_t buttons);
+    /// The message of status code 4: the status slot's player has left.
+    void ShowPlayerLeft();
+    /// The status box's events: a closed window (1) and an answer (7). Always 1.
+    int32_t Notify(int32_t event, void* object, int32_t value) override;
+    /// The start handshake's waiting box rebuilt and the end of the wait detected; 1 when
+    /// nobody is waited for.
+    int RefreshReadyWait();
+    int RefreshLoadedWait();
+    /// Builds the multiplayer page's session side: its connections, sessions and players.
+    void OpenMultiplayerPage();
+    /// The front end's multiplayer page kept in step with the session: what is enabled, what
+    /// the join button says, the colour swatches, the start.
     void RefreshMultiplayerPage();
     /// Selects the session's connection in the multiplayer page's connection list.
     void SelectConnectionInList();
@@ -276,6 +291,10 @@ public:
     std::string m_JoinedSessionName;
     host::Window* m_hJoinDialog = nullptr;
     host::Window* m_hWaitingDialog = nullptr;
+    host::Window* m_hStatusDialog = nullptr;
+    CMessageBox* m_pStatusBox = nullptr;
+    /// 0 joining disabled, 1 the join button joins, 2 it disconnects.
+    int32_t m_JoinButtonMode = 0;
     PlayerSlot m_Slots[4];
     int32_t m_ColourFree[4] = {};
     /// Session open: created or joined, with the own player.
@@ -372,11 +391,10 @@ public:
     uint32_t m_ResumedIdentity = 0;
     uint8_t m_bCommandPending = 0;
 
-    /// What arrived for the parts built later: interface commands for everyone, chat texts
-    /// (sender, text) and multiplayer options.
+    /// What arrived for the parts built later: interface commands for everyone and chat texts
+    /// (sender, text).
     std::vector<std::vector<uint8_t>> m_AppliedInterfaceCommands;
     std::vector<std::pair<uint32_t, std::string>> m_ChatReceived;
-    std::vector<GameOptions> m_MultiplayerOptions;
 
 private:
     void Pump();
@@ -424,7 +442,17 @@ private:
     void UpdateChatRecipients();
     void OnMultiplayerOptions(const GameOptions& options);
     void RefreshWaitingDialog();
+    /// The ready wait's refresh in phase 3, the loaded wait's in phase 1.
     void RefreshStartWaits();
+    /// The in-game status box closed (when it is still the window at its index) and forgotten;
+    /// the status box and dialog both.
+    void CloseStatusBox();
+    void CloseStatusForms();
+    /// A new "Waiting for " box of the start handshake.
+    void OpenWaitingBox();
+    int WaitFor(bool ready);
+    int RefreshWait(bool ready);
+    friend bool StatusDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
     void RefreshSessionList();
 
     host::CriticalSection m_SendLock{host::LockRank::NetSession, "net send"};

@@ -47,7 +47,7 @@ namespace host {
 class DeviceContext;
 
 /// The classes of controls.
-enum class ControlClass { None, Button, Edit, ListBox, Static, ScrollBar, ComboBox, UpDown };
+enum class ControlClass { None, Button, Edit, ListBox, Static, ScrollBar, ComboBox, UpDown, Dialog };
 
 /// Window and class styles (WS_*, BS_*, ES_*, LBS_*, SS_*, SBS_*, CBS_*, UDS_*, WS_EX_*).
 namespace style {
@@ -60,6 +60,7 @@ inline constexpr uint32_t kBorder = 0x00800000;
 inline constexpr uint32_t kVScroll = 0x00200000;
 inline constexpr uint32_t kHScroll = 0x00100000;
 inline constexpr uint32_t kBsPushButton = 0x0;
+inline constexpr uint32_t kBsDefPushButton = 0x1;
 inline constexpr uint32_t kBsCheckBox = 0x2;
 inline constexpr uint32_t kBsAutoCheckBox = 0x3;
 inline constexpr uint32_t kBsOwnerDraw = 0xB;
@@ -83,6 +84,8 @@ inline constexpr uint32_t kExTransparent = 0x00000020;
 namespace msg {
 inline constexpr uint32_t kSetText = 0x000C;
 inline constexpr uint32_t kGetFont = 0x0031;
+inline constexpr uint32_t kEmGetSel = 0x00B0;  ///< wParam, lParam: uint32_t* start, end; start | end << 16
+inline constexpr uint32_t kEmSetSel = 0x00B1;  ///< wParam start, lParam end (-1: the end)
 inline constexpr uint32_t kEmLimitText = 0x00C5;
 inline constexpr uint32_t kEmSetReadOnly = 0x00CF;
 inline constexpr uint32_t kSbmSetPos = 0x00E0;  ///< wParam position, lParam redraw

@@ -57,15 +57,25 @@ bool descendsFrom(const Window& w, const Window& ancestor) {
 
 }  // namespace
 
+Window* dialogOfLocked(const Window& w) {
+    const Window* top = &w;
+    while (top->parent) top = top->parent;
+    return top->cls == ControlClass::Dialog ? const_cast<Window*>(top) : nullptr;
+}
+
 Window* hitTestLocked(UiState& s, Point screen) {
-    // The newest control is on top (a combo's open list above everything).
-    for (auto it = s.controls.rbegin(); it != s.controls.rend(); ++it) {
-        Window& c = **it;
-        if (!showsLocked(c) || !visibleRectLocked(c).contains(screen)) continue;
-        for (const Window* p = &c; p; p = p->parent)
-            if (!p->enabled) return s.window;
-        return &c;
-    }
+    // Dialogs and their controls are above the program's window; among the others the newest
+    // control is on top (a combo's open list above everything). A dialog's own frame takes the
+    // click itself; its owner's state does not count.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = s.controls.rbegin(); it != s.controls.rend(); ++it) {
+            Window& c = **it;
+            if ((dialogOfLocked(c) != nullptr) != (pass == 0)) continue;
+            if (!showsLocked(c) || !visibleRectLocked(c).contains(screen)) continue;
+            for (const Window* p = &c; p; p = p->parent)
+                if (!p->enabled) return pass == 0 ? dialogOfLocked(c) : s.window;
+            return &c;
+        }
     return s.window;
 }
 
@@ -81,6 +91,16 @@ void invalidateControlsLocked(UiState& s, const Window& ancestor, const Rect& sc
     s.waiters.notifyAll();
 }
 
+void uncoverLocked(UiState& s, const Rect& screen) {
+    if (!s.window) return;
+    const Rect r = intersect(screen, s.window->rect);
+    if (r.empty()) return;
+    s.window->update = unite(s.window->update, Rect{r.left - s.window->rect.left, r.top - s.window->rect.top,
+                                                    r.right - s.window->rect.left, r.bottom - s.window->rect.top});
+    s.window->erase = true;
+    invalidateControlsLocked(s, *s.window, r, true);
+}
+
 ControlState* stateOf(Window& w) {
     return w.control.get();
 }
@@ -88,13 +108,17 @@ ControlState* stateOf(Window& w) {
 void destroyControl(Window* window);
 
 void destroyAllControls() {
+    // A dialog without an owner is nobody's control: it stays until it is destroyed.
     for (;;) {
         Window* last = nullptr;
         {
             std::lock_guard lk(ui().m);
-            if (ui().controls.empty()) return;
-            last = ui().controls.back().get();
+            for (auto it = ui().controls.rbegin(); it != ui().controls.rend() && !last; ++it) {
+                const Window* d = dialogOfLocked(**it);
+                if (!d || d->control->dialog->owner) last = it->get();
+            }
         }
+        if (!last) return;
         destroyControl(last);
     }
 }
@@ -107,8 +131,11 @@ void destroyControl(Window* window) {
         {
             std::lock_guard lk(s.m);
             if (!aliveLocked(s, window)) return;
-            for (auto it = s.controls.rbegin(); it != s.controls.rend() && !child; ++it)
-                if ((*it)->parent == window || ((*it)->control && (*it)->control->owner == window)) child = it->get();
+            for (auto it = s.controls.rbegin(); it != s.controls.rend() && !child; ++it) {
+                const ControlState* c = (*it)->control.get();
+                if ((*it)->parent == window || (c && c->owner == window) || (c && c->dialog && c->dialog->owner == window))
+                    child = it->get();
+            }
         }
         if (!child) break;
         destroyControl(child);
@@ -123,11 +150,19 @@ void destroyControl(Window* window) {
     std::erase_if(s.queue, [&](const QueuedMessage& q) { return q.message.window == window; });
     if (s.focus == window) s.focus = nullptr;
     if (s.capture == window) s.capture = nullptr;
-    // What it covered shows its parent again.
+    // What it covered shows its parent again; under a dialog the program's window and controls.
+    if (window->cls == ControlClass::Dialog && showsLocked(*window)) uncoverLocked(s, window->rect);
     if (window->parent && showsLocked(*window)) {
         Window& parent = *window->parent;
         parent.update = unite(parent.update, window->rect);
         parent.erase = true;
+        // The update region is one rectangle: the other controls in it paint again over what the
+        // parent paints there.
+        const Rect origin = screenRectLocked(parent);
+        invalidateControlsLocked(s, parent,
+                                 Rect{parent.update.left + origin.left, parent.update.top + origin.top,
+                                      parent.update.right + origin.left, parent.update.bottom + origin.top},
+                                 true);
         s.waiters.notifyAll();
     }
     s.destroyed.push_back(std::move(*it));
@@ -335,6 +370,20 @@ intptr_t editProc(Window& w, uint32_t message, uintptr_t wParam, intptr_t lParam
         case msg::kEmLimitText:
             st.limit = wParam ? static_cast<uint32_t>(wParam) : 30000;
             return 0;
+        case msg::kEmGetSel: {
+            // The field selects nothing: the selection is the caret.
+            const uint32_t at = static_cast<uint32_t>(std::min(st.caret, textOf(w).size()));
+            if (auto* start = reinterpret_cast<uint32_t*>(wParam)) *start = at;
+            if (auto* end = reinterpret_cast<uint32_t*>(lParam)) *end = at;
+            return static_cast<intptr_t>(at | (at << 16));
+        }
+        case msg::kEmSetSel: {
+            const size_t length = textOf(w).size();
+            const intptr_t at = static_cast<intptr_t>(lParam);
+            st.caret = at < 0 ? length : std::min(static_cast<size_t>(at), length);
+            invalidate(w);
+            return 0;
+        }
         case msg::kEmSetReadOnly:
             w.style = wParam ? (w.style | style::kEsReadOnly) : (w.style & ~style::kEsReadOnly);
             invalidate(w);
@@ -787,6 +836,8 @@ WindowProc classProc(ControlClass cls) {
             return comboProc;
         case ControlClass::UpDown:
             return upDownProc;
+        case ControlClass::Dialog:
+            return detail::dialogClassProc;
         case ControlClass::None:
             break;
     }

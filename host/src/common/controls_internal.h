@@ -2,17 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/controls.h"
 #include "host/gdi.h"
+#include "host/modeless_dialog.h"
 
 namespace host::detail {
 
 struct ListItem {
     std::string text;
     intptr_t data = 0;
+};
+
+/// What a dialog keeps beside its window.
+struct DialogState {
+    DialogHandle number = 0;
+    Window* owner = nullptr;
+    DialogProc proc;
+    std::unique_ptr<Font> font;
+    // The face brush, made again when the palette gives its grey another index.
+    std::unique_ptr<Brush> face;
+    int32_t faceIndex = -1;
 };
 
 struct ControlState {
@@ -42,6 +55,8 @@ struct ControlState {
     int32_t lower = 0;
     int32_t upper = 100;
     Window* buddy = nullptr;
+    // Dialogs (modeless_dialog.cpp)
+    std::shared_ptr<DialogState> dialog;
 };
 
 /// The state of a control (null for the main window).
@@ -60,6 +75,15 @@ int32_t visibleRows(Window& w);
 /// True when a list shows its scroll bar (more rows than fit).
 bool listScrolls(Window& w);
 inline constexpr int32_t kScrollBarWidth = 16;
+
+/// The class procedure of dialogs (modeless_dialog.cpp).
+intptr_t dialogClassProc(Window& w, uint32_t message, uintptr_t wParam, intptr_t lParam);
+/// The dialog at the top of a window's parents (the window itself when it is one), or null.
+/// Caller holds ui().m.
+Window* dialogOfLocked(const Window& w);
+/// The size of a dialog's frame and of its caption bar, in pixels.
+inline constexpr int32_t kDialogFrame = 3;
+inline constexpr int32_t kDialogCaption = 18;
 
 /// The class painting, run inside WM_PAINT of the class procedure.
 void paintControl(Window& w);

@@ -81,6 +81,30 @@ void paintButton(Window& w, DeviceContext& dc) {
         if (w.parent) sendMessage(*w.parent, msg::kDrawItem, static_cast<uintptr_t>(w.id), reinterpret_cast<intptr_t>(&item));
         return;
     }
+    if (type == style::kBsPushButton || type == style::kBsDefPushButton) {
+        // A raised grey face, pressed in while held; the default button has a second black frame.
+        const Plain p = plainColours(dc);
+        const Rect all = client(w);
+        const bool isDefault = type == style::kBsDefPushButton;
+        const Rect face = isDefault ? Rect{1, 1, all.right - 1, all.bottom - 1} : all;
+        fillIndex(dc, all, p.face);
+        if (isDefault) frame(dc, all, p.black);
+        frame(dc, face, p.black);
+        const Rect inner{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
+        fillIndex(dc, Rect{inner.left, inner.top, inner.right, inner.top + 1}, st.pressed ? p.shadow : p.white);
+        fillIndex(dc, Rect{inner.left, inner.top, inner.left + 1, inner.bottom}, st.pressed ? p.shadow : p.white);
+        if (!st.pressed) {
+            fillIndex(dc, Rect{inner.left, inner.bottom - 1, inner.right, inner.bottom}, p.shadow);
+            fillIndex(dc, Rect{inner.right - 1, inner.top, inner.right, inner.bottom}, p.shadow);
+        }
+        selectFont(dc, controlFont(w));
+        setTextColor(dc, isWindowEnabled(w) ? rgb(0, 0, 0) : rgb(128, 128, 128));
+        const BkMode kept = setBkMode(dc, BkMode::Transparent);
+        Rect r = st.pressed ? Rect{1, 1, all.right + 1, all.bottom + 1} : all;
+        drawText(dc, windowTitle(w), r, dt::kCenter | dt::kVCenter | dt::kSingleLine);
+        setBkMode(dc, kept);
+        return;
+    }
     // A check box: the box, its mark and the text beside it.
     Brush* brush = askColours(w, msg::kCtlColorStatic, dc);
     fillRect(dc, client(w), brush);
@@ -108,6 +132,14 @@ void paintEdit(Window& w, DeviceContext& dc) {
     if (!isWindowEnabled(w)) setTextColor(dc, rgb(128, 128, 128));
     selectFont(dc, controlFont(w));
     const std::string text = windowTitle(w);
+    if (w.style & style::kEsMultiLine) {
+        // Lines from the top, words wrapped at the field's width, in a sunken frame.
+        const Plain p = plainColours(dc);
+        frame(dc, client(w), p.shadow);
+        Rect r{2, 2, w.rect.width() - 2, w.rect.height() - 2};
+        drawText(dc, text, r, dt::kLeft | dt::kWordBreak);
+        return;
+    }
     const int32_t th = getTextMetrics(dc).height;
     const int32_t y = std::max(0, (w.rect.height() - th) / 2);
     textOut(dc, 1, y, text);
@@ -147,7 +179,7 @@ void paintList(Window& w, DeviceContext& dc) {
     const bool bar = listScrolls(w);
     const int32_t width = bar ? w.rect.width() - kScrollBarWidth : w.rect.width();
     paintRows(w, dc, st.items, st.top, st.selection, width);
-    if (st.owner) frame(dc, client(w), plainColours(dc).black);
+    if (st.owner || (w.style & style::kBorder)) frame(dc, client(w), plainColours(dc).black);
     if (bar) {
         const int32_t most = std::max<int32_t>(0, static_cast<int32_t>(st.items.size()) - visibleRows(w));
         paintScrollBar(dc, Rect{width, 0, w.rect.width(), w.rect.height()}, true, 0, most, st.top, brush);
@@ -289,6 +321,8 @@ void paintControl(Window& w) {
             break;
         case ControlClass::UpDown:
             paintUpDown(w, dc);
+            break;
+        case ControlClass::Dialog:
             break;
         case ControlClass::None:
             break;

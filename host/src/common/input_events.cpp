@@ -5,6 +5,7 @@
 
 #include "host/controls.h"
 #include "host/input.h"
+#include "controls_internal.h"
 #include "ui_internal.h"
 #include "window_state.h"
 
@@ -55,21 +56,28 @@ intptr_t pointParam(Point p) {
     return static_cast<intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16));
 }
 
+// The screen gives input while the window shows; a disabled window leaves it to the dialogs.
 bool windowTakesInput(const UiState& s) {
-    return s.window && s.window->visible && !s.window->minimized && s.window->enabled;
+    return s.window && s.window->visible && !s.window->minimized;
+}
+
+// A window below the dialogs takes input only while the program's window is enabled.
+Window* unlessDisabled(const UiState& s, Window* target) {
+    if (target && !s.window->enabled && !detail::dialogOfLocked(*target)) return nullptr;
+    return target;
 }
 
 // Keys and characters go to the control with the focus, else to the main window.
 Window* keyTarget(const UiState& s) {
     Window* f = s.focus;
-    if (f && detail::aliveLocked(s, f) && f->enabled) return f;
-    return s.window;
+    if (f && detail::aliveLocked(s, f) && f->enabled) return unlessDisabled(s, f);
+    return unlessDisabled(s, s.window);
 }
 
 // The mouse goes to the window that captured it, else to the control under the pointer.
 Window* mouseTarget(UiState& s) {
-    if (s.capture && detail::aliveLocked(s, s.capture)) return s.capture;
-    return detail::hitTestLocked(s, s.cursor);
+    if (s.capture && detail::aliveLocked(s, s.capture)) return unlessDisabled(s, s.capture);
+    return unlessDisabled(s, detail::hitTestLocked(s, s.cursor));
 }
 
 Point clientOf(const Window& w, Point screen) {
@@ -119,9 +127,10 @@ void onKey(uint8_t scanCode, bool down, bool repeat, uint8_t virtualKey) {
             const uint32_t message =
                 down ? (system ? msg::kSysKeyDown : msg::kKeyDown) : (system ? msg::kSysKeyUp : msg::kKeyUp);
             Window* target = keyTarget(s);
-            postLocked(
-                s, makeMessage(s, target, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
-            if (down && !system) {
+            if (target)
+                postLocked(
+                    s, makeMessage(s, target, message, key, static_cast<intptr_t>(static_cast<int32_t>(lp))));
+            if (target && down && !system) {
                 // The characters TranslateMessage makes from keys that type no text.
                 int ch = -1;
                 if (key == vk::kBack)
@@ -151,6 +160,7 @@ void onText(std::string_view utf8) {
     std::lock_guard lk(s.m);
     if (!windowTakesInput(s)) return;
     Window* target = keyTarget(s);
+    if (!target) return;
     for (char c : bytes) postLocked(s, makeMessage(s, target, msg::kChar, static_cast<uint8_t>(c), 1));
 }
 
@@ -161,8 +171,8 @@ void onMouseMotion(int32_t x, int32_t y, int32_t dx, int32_t dy) {
         std::lock_guard lk(s.m);
         s.cursor =
             Point{std::clamp(x, 0, std::max(0, screen.x - 1)), std::clamp(y, 0, std::max(0, screen.y - 1))};
-        if (windowTakesInput(s)) {
-            Window* target = mouseTarget(s);
+        Window* target = windowTakesInput(s) ? mouseTarget(s) : nullptr;
+        if (target) {
             const Point client = clientOf(*target, s.cursor);
             // Windows keeps only the newest mouse move in the queue.
             if (!s.queue.empty() && s.queue.back().message.message == msg::kMouseMove &&
@@ -197,6 +207,7 @@ void onMouseButton(int button, bool down) {
             const uint32_t upMsg[] = {msg::kLButtonUp, msg::kRButtonUp, msg::kMButtonUp};
             const uint32_t dblMsg[] = {msg::kLButtonDblClk, msg::kRButtonDblClk, msg::kMButtonDblClk};
             Window* target = mouseTarget(s);
+            if (!target) target = s.window;  // taken by nobody below
             const Point client = clientOf(*target, s.cursor);
             uint32_t message = down ? downMsg[button] : upMsg[button];
             if (down) {
@@ -214,7 +225,8 @@ void onMouseButton(int button, bool down) {
                     s.lastDownPos = s.cursor;
                 }
             }
-            postLocked(s, makeMessage(s, target, message, mouseFlags(s), pointParam(client)));
+            if (target != s.window || s.window->enabled)
+                postLocked(s, makeMessage(s, target, message, mouseFlags(s), pointParam(client)));
         }
     }
     inputMouseButton(button, down);
@@ -224,10 +236,10 @@ void onMouseWheel(int32_t notches) {
     UiState& s = ui();
     {
         std::lock_guard lk(s.m);
-        if (windowTakesInput(s)) {
+        if (Window* target = windowTakesInput(s) ? keyTarget(s) : nullptr) {
             const uintptr_t w =
                 mouseFlags(s) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16);
-            postLocked(s, makeMessage(s, keyTarget(s), msg::kMouseWheel, w, pointParam(s.cursor)));
+            postLocked(s, makeMessage(s, target, msg::kMouseWheel, w, pointParam(s.cursor)));
         }
     }
     inputMouseWheel(notches * 120);

@@ -8,6 +8,7 @@
 #include "host/gdi.h"
 #include "common/gdi_internal.h"
 #include "clock_internal.h"
+#include "controls_internal.h"
 #include "ui_internal.h"
 #include "window_state.h"
 
@@ -68,14 +69,34 @@ bool showsLocked(const Window& w) {
     return true;
 }
 
-// The window whose paint request is next: the main window, then the controls in creation
-// order. Caller holds the lock.
+// The window whose paint request is next: the main window, then its controls in creation
+// order, then the dialogs with theirs (they are above everything). Caller holds the lock.
 Window* paintTarget(const UiState& s) {
     if (!s.window || !s.window->visible || s.window->minimized) return nullptr;
     if (!s.window->update.empty()) return s.window;
-    for (const auto& c : s.controls)
-        if (!c->update.empty() && showsLocked(*c)) return c.get();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : s.controls)
+            if ((detail::dialogOfLocked(*c) != nullptr) == (pass == 1) && !c->update.empty() && showsLocked(*c))
+                return c.get();
     return nullptr;
+}
+
+// What a window below the dialogs paints over them is theirs to paint again afterwards. Caller
+// holds the lock.
+void repaintDialogsOverLocked(UiState& s, const Window& painted, const Rect& local) {
+    if (detail::dialogOfLocked(painted)) return;
+    const Rect origin = detail::screenRectLocked(painted);
+    const Rect screen{local.left + origin.left, local.top + origin.top, local.right + origin.left,
+                      local.bottom + origin.top};
+    for (const auto& c : s.controls) {
+        if (c->cls != ControlClass::Dialog || !showsLocked(*c)) continue;
+        const Rect hit = intersect(screen, c->rect);
+        if (hit.empty()) continue;
+        c->update = unite(c->update, Rect{hit.left - c->rect.left, hit.top - c->rect.top, hit.right - c->rect.left,
+                                          hit.bottom - c->rect.top});
+        c->erase = true;
+        detail::invalidateControlsLocked(s, *c, hit, true);
+    }
 }
 
 bool paintPending(const UiState& s) {
@@ -385,11 +406,13 @@ void invalidateRect(Window& window, const Rect* rect, bool erase) {
     if (r.empty()) return;
     window.update = unite(window.update, r);
     window.erase = window.erase || erase;
-    // A window that does not clip its children repaints the ones under the rectangle too.
+    // A window that does not clip its children repaints the ones under its update region too
+    // (one rectangle, which may have grown past r).
     if (!(window.style & style::kClipChildren)) {
         const Rect origin = detail::screenRectLocked(window);
+        const Rect u = window.update;
         detail::invalidateControlsLocked(
-            s, window, Rect{r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top},
+            s, window, Rect{u.left + origin.left, u.top + origin.top, u.right + origin.left, u.bottom + origin.top},
             erase);
     }
     s.waiters.notifyAll();
@@ -419,6 +442,7 @@ PaintInfo beginPaint(Window& window) {
         erase = window.erase;
         window.update = Rect{};
         window.erase = false;
+        if (!info.rect.empty()) repaintDialogsOverLocked(ui(), window, info.rect);
     }
     DeviceContextPtr dc = getDC(&window);
     if (!info.rect.empty()) intersectClip(*dc, info.rect);

@@ -120,6 +120,9 @@ Rect visibleRectLocked(const Window& w);
 Window* hitTestLocked(UiState& s, Point screen);
 /// Invalidates the descendants of ancestor that a screen rectangle covers. Caller holds ui().m.
 void invalidateControlsLocked(UiState& s, const Window& ancestor, const Rect& screen, bool erase);
+/// The program's window and its controls repaint a screen rectangle a dialog covered. Caller
+/// holds ui().m.
+void uncoverLocked(UiState& s, const Rect& screen);
 /// Destroys a control with its own controls. Takes the lock itself.
 void destroyControl(Window* window);
 /// Destroys every control (the main window goes). Takes the lock itself.

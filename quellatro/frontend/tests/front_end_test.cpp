@@ -358,8 +358,10 @@ TEST_F(FrontEndMachine, ALobbyClientPlaysANormalGameAndShortLaunchDataStayUntouc
     Enter(6);
     EXPECT_EQ(m_frontEnd->Entry(), CFrontEnd::kLobbyEntry);
     EXPECT_EQ(Registry("ONLINESVC"), std::string(79, 'B'));
-    EXPECT_EQ(m_frontEnd->MultiplayerOptions().m_Economy, 2);
-    EXPECT_EQ(Dword("DEFAULT_MULTIPLAYER_GAMETYPE"), 0xDEADu) << "nothing written";
+    // The page shows the registry's options (their first-run values); the launch data are not read.
+    EXPECT_EQ(m_frontEnd->Page(), 12);
+    EXPECT_EQ(m_frontEnd->MultiplayerOptions().m_Economy, Dword("DEFAULT_MULTIPLAYER_ECONOMY"));
+    EXPECT_EQ(Dword("DEFAULT_MULTIPLAYER_GAMETYPE"), 0u);
 
     m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
     m_frontEnd->MakeCurrent(m_window);
@@ -535,7 +537,8 @@ TEST_F(FrontEndMachine, MultiplayerWithoutTheLobbyInterfaceSaysSoAndGoesOn) {
             EXPECT_EQ(boxes[0].caption, "Error");
             EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Exclamation);
         }
-        EXPECT_NE(m_frontEnd->MainMenuButton(CFrontEnd::kQuit), nullptr) << "a page is up again";
+        EXPECT_EQ(m_frontEnd->Page(), 12) << "the multiplayer page opens all the same";
+        EXPECT_NE(m_frontEnd->MultiplayerControlWindow(CFrontEnd::kJoinGame), nullptr);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "front_end_machine.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/modeless_dialog.h"
 #include "host/sound.h"
 #include "net/tests/net_fake.h"
 #include "shell/direct_sound.h"
@@ -239,7 +240,10 @@ TEST_F(LoadPages, TheHostOfAResumedGameWaitsForItsPlayersThenStarts) {
     Step();
     EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 999);
     EXPECT_TRUE(host::isWindowEnabled(*m_window));
-    EXPECT_EQ(net.m_hWaitingDialog, nullptr);
+    // The connections dialog gave way to the one of the players' set-ups: Carl's is awaited.
+    ASSERT_NE(net.m_hWaitingDialog, nullptr);
+    EXPECT_EQ(ListLines(host::dialogItem(net.m_hWaitingDialog, 1029)), std::vector<std::string>{"Carl"});
+    net.CloseWaitingDialog();
     EXPECT_EQ(net.m_Slots[net.FindSlot(kHanna)].m_Awaiting, 0u);
     EXPECT_FALSE(fakes.back()->of(7).empty()) << "the slot table went out";
 }

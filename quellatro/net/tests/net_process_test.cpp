@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/front_end.h"
 #include "frontend/game_setup.h"
 #include "net_process.h"
 
@@ -21,6 +22,9 @@ const uint8_t kRecord[4] = {17, 0, 3, 0};
 // time once the previous one is acknowledged, and checks what the host sends back.
 HOST_CHILD_ENTRY(NetProcess, Client) {
     Machine m;
+    // The host's options land in the front end's.
+    CFrontEnd frontEnd(nullptr);
+    g_pFrontEnd = &frontEnd;
     CHILD_CHECK(m.Join(EnvPort(), "Carl"), 2);
     CNetSession& n = *m.net;
     auto acknowledged = [&] { return m.PollUntil([&] { return n.m_OutstandingList.empty(); }); };
@@ -50,11 +54,11 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
 
     CHILD_CHECK(m.PollUntil([&] {
         return n.m_bGameStartReceived && n.m_ReceivedCommands.size() == 10 && !n.m_AppliedInterfaceCommands.empty() &&
-               n.m_bVerdictReceived && !n.m_MultiplayerOptions.empty() && n.dwHostClock == 42;
+               n.m_bVerdictReceived && frontEnd.MultiplayerOptions().m_StartingHoods == 9 && n.dwHostClock == 42;
     }), 10);
     CHILD_CHECK(n.m_Seed == 4242, 11);
     CHILD_CHECK(std::strcmp(FrontEndPlayerSetups()[colour - 1].m_FirstName, "Carl") == 0, 12);
-    CHILD_CHECK(n.m_MultiplayerOptions[0].m_StartingHoods == 9, 13);
+    CHILD_CHECK(frontEnd.MultiplayerOptions().m_StartingHoods == 9, 13);
     CHILD_CHECK(n.m_bExecuteVerdict == 1 && n.m_bDiscardVerdict == 0, 14);
     CHILD_CHECK(n.m_RingCounter == 1, 15);
     CHILD_CHECK(n.m_AppliedInterfaceCommands.size() == 1, 16);
@@ -139,6 +143,9 @@ HOST_CHILD_ENTRY(NetProcess, Host) {
 // The second client: stays in the session when the host is gone and follows the new host.
 HOST_CHILD_ENTRY(NetProcess, Survivor) {
     Machine m;
+    // The host's options land in the front end's.
+    CFrontEnd frontEnd(nullptr);
+    g_pFrontEnd = &frontEnd;
     CHILD_CHECK(m.Join(EnvPort(), "Carl"), 2);
     CNetSession& n = *m.net;
     CHILD_CHECK(m.PollUntil([&] { return n.m_HostId != 0 && m.OwnSlot() >= 0 && n.m_Slots[m.OwnSlot()].m_Colour; }), 3);

@@ -666,11 +666,18 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     EXPECT_EQ(m_net->m_bVerdictReceived, 1);
     EXPECT_EQ(m_net->m_bExecuteVerdict, 1);
     EXPECT_EQ(m_net->m_bDiscardVerdict, 0);
-    GameOptions o;
-    o.m_StartingHoods = 8;
-    Deliver(kHanna, msg::MultiplayerOptions(o));
-    ASSERT_EQ(m_net->m_MultiplayerOptions.size(), 1u);
-    EXPECT_EQ(m_net->m_MultiplayerOptions[0].m_StartingHoods, 8);
+    {
+        // The host's options replace the front end's, each inside its range.
+        CFrontEnd frontEnd(nullptr);
+        g_pFrontEnd = &frontEnd;
+        GameOptions o;
+        o.m_StartingHoods = 8;
+        o.m_StartingMoney = 999999;
+        Deliver(kHanna, msg::MultiplayerOptions(o));
+        EXPECT_EQ(frontEnd.MultiplayerOptions().m_StartingHoods, 8);
+        EXPECT_EQ(frontEnd.MultiplayerOptions().m_StartingMoney, 10000);
+        g_pFrontEnd = nullptr;
+    }
 
     // A host announcement with a catch-up target asks for the count of pending commands.
     m_fake->sent.clear();

@@ -357,11 +357,16 @@ TEST_F(NetStartTest, TheStartHandshakeRunsOnePhasePerGameScreenAndEachWeekBegins
     m_net->BeginWeekHandshake();
     EXPECT_EQ(m_net->m_StartPhase, 1);
     EXPECT_TRUE(m_net->m_CommandQueue.empty() && m_net->m_ReceivedCommands.empty());
-    // Every machine has loaded, then everyone is ready.
-    EXPECT_EQ(m_net->StepStartPhase(), 1);
-    EXPECT_EQ(m_net->m_StartPhase, 2);
-    EXPECT_EQ(m_net->StepStartPhase(), 1);
-    EXPECT_EQ(m_net->m_StartPhase, 4);
+    // The waits need the game screen: without one the host marks itself loaded and waits.
+    EXPECT_EQ(m_net->StepStartPhase(), 0);
+    EXPECT_EQ(m_net->m_StartPhase, 1);
+    EXPECT_EQ(m_net->m_Slots[m_net->FindSlot(m_net->GetOwnPlayerId())].m_Loaded, 1u);
+    // Phase 2 moves on to the ready wait.
+    m_net->m_StartPhase = 2;
+    EXPECT_EQ(m_net->StepStartPhase(), 0);
+    EXPECT_EQ(m_net->m_StartPhase, 3);
+    EXPECT_EQ(m_net->m_Slots[m_net->FindSlot(m_net->GetOwnPlayerId())].m_Ready, 1u);
+    m_net->m_StartPhase = 4;
     EXPECT_EQ(m_net->StepStartPhase(), 1);
     EXPECT_EQ(m_net->m_StartPhase, 4);
     for (PlayerSlot& s : m_net->m_Slots) s.m_Ready = s.m_Loaded = 1;

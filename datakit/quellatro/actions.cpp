@@ -14,6 +14,11 @@ ActionTable defaultActions() {
             if (c == 50) v = -1;                        // no animation for this activity
             else if (c >= 40 && c <= 44) v = r == 7 ? static_cast<int16_t>(c - 20) : -1;  // only the pose of row 7
             else if (r > 0 && c % 9 == 4) v = -1;       // falls back to row 0
+            // Walking and running move a person by the frame's step length, which only the
+            // walk animations (number % 4 == 1) carry: every row walks with one (step 4) and
+            // runs with one of the faster ones (number % 8 == 5, step 8).
+            if (c == 0) v = static_cast<int16_t>(1 + 8 * (r % 5));
+            else if (c == 1) v = static_cast<int16_t>(5 + 8 * (r % 5));
             t.entries[r][c] = v;
         }
     return t;

@@ -3,12 +3,15 @@
 // tram, closing in, waiting beside a target, gestures and the plain citizen's errands.
 #include <gtest/gtest.h>
 
+#include "datakit/quellatro/actions.h"
+#include "datakit/quellatro/people_sprites.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
 #include "movement/tram.h"
 #include "net/net_session.h"
 #include "people/person_group.h"
 #include "person_fixture.h"
+#include "shell/tests/shell_fixture.h"
 
 namespace {
 
@@ -60,6 +63,42 @@ TEST_F(PersonTickTest, AWalkLegStopsExactlyOnItsEnd) {
     }
     EXPECT_EQ(p->m_Pos, end);
     EXPECT_EQ(p->FrontStep(), nullptr);
+}
+
+// With the animations and the action table the game ships, a walker of any row covers a leg
+// by the step lengths of its frames, and a runner covers it faster.
+TEST_F(PersonTickTest, TheShippedAnimationsCarryWalkersAndRunnersOfEveryRow) {
+    ShellTempFolder folder;
+    ASSERT_TRUE(datakit::quellatro::writePeopleSprites(folder.path()));
+    ASSERT_TRUE(datakit::quellatro::writeActions(folder.path(), datakit::quellatro::defaultActions()));
+    ASSERT_EQ(m_City->m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
+    ASSERT_EQ(m_City->m_Actions.Load("graphics\\actions.txt"), 1);
+    m_City->m_TickStep = 1;
+    const CMapPos start = StreetOfPiece(0);
+    ASSERT_NE(start.m_X, -1);
+    // 20 sub-units without leaving the quadrant: no pavement rule runs.
+    const int half = start.m_SubX > 47 ? 48 : 0;
+    CMapPos end = start;
+    end.m_SubX = static_cast<int8_t>(start.m_SubX - half >= 20 ? start.m_SubX - 20 : start.m_SubX + 20);
+    const int dx = end.m_SubX > start.m_SubX ? 1 : -1;
+    for (uint8_t row = 0; row < 13; ++row) {
+        int ticksAt[2] = {0, 0};
+        for (uint8_t speed = 0; speed < 2; ++speed) {
+            SCOPED_TRACE(testing::Message() << "row " << int(row) << " speed " << int(speed));
+            CPerson* p = Make(start);
+            p->m_AnimRow = row;
+            Walk(p, dx, 0, end, speed);
+            p->UpdateAnimation();
+            int& ticks = ticksAt[speed];
+            while (p->FrontStep() && ticks < 200) {
+                p->Tick();
+                ++ticks;
+            }
+            EXPECT_EQ(p->m_Pos, end);
+            EXPECT_LE(ticks, 7) << "at least 3 sub-units a tick";
+        }
+        EXPECT_LT(ticksAt[1], ticksAt[0]) << "row " << int(row);
+    }
 }
 
 TEST_F(PersonTickTest, APedestrianSteppingOntoARoadWithTrafficWaits16TicksAndWalksOn) {

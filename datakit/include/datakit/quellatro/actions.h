@@ -12,7 +12,8 @@ struct ActionTable {
 };
 
 /// The default table: most entries set, column 50 empty in every row, columns 40..44 set in
-/// one later row only (so the row fall-back is exercised).
+/// one later row only (so the row fall-back is exercised); walking and running (columns 0
+/// and 1) name walk animations in every row, whose frames carry step lengths.
 ActionTable defaultActions();
 /// The file's text: one commented line per row, numbers separated by blanks.
 std::string actionsText(const ActionTable& table);

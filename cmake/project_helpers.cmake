@@ -15,7 +15,7 @@ endfunction()
 
 # The standard headers most sources include, compiled once per target: parsing them is most of
 # a source's compile time (GoogleTest's header alone is most of a test source's lines).
-option(PROJECT_PCH "Precompile the common standard headers and GoogleTest's" OFF)
+option(PROJECT_PCH "Precompile the common standard headers and GoogleTest's" ON)
 set(PROJECT_PCH_HEADERS <algorithm> <array> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib>
     <cstring> <functional> <memory> <mutex> <string> <utility> <vector>)
 
@@ -53,6 +53,12 @@ function(project_test name dir)
   # The code under test keeps the build's optimisation; the tests' own code, mostly expanded
   # assertion macros, compiles in half the time unoptimised and runs about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # The sanitizers watch the code under test (its libraries stay instrumented and the runtime is
+  # linked in); instrumenting the tests' own expanded assertions would cost a third of their
+  # compile time and guard only the tests.
+  if(PROJECT_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
   project_precompile(${name} <filesystem> <gtest/gtest.h>)
   # Where tests find the sources and the data generators: a generated header, included only by
   # the tests that need it, so that the other test objects' command lines name no absolute path

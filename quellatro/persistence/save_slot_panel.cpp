@@ -5,6 +5,7 @@
 #include <string>
 
 #include "city/city.h"
+#include "host/files.h"
 #include "frontend/game_setup.h"
 #include "persistence/world_loader.h"
 #include "shell/app_state.h"
@@ -53,11 +54,20 @@ int CSaveSlotPanel::SlotPath(char* buffer, int size, const char* folder, const c
     return 1;
 }
 
+namespace {
+// A save folder the player deleted (or an installation without one) is made again rather than
+// failing every save with the disk-space message.
+void MakeSaveFolder(const char* folder) {
+    if (!host::isDirectory(folder)) host::createDirectory(folder);
+}
+}  // namespace
+
 int CSaveSlotPanel::Save(CGameScreen* screen, const char* name, int slot) {
     const int network = g_pNetSession && g_pNetSession->IsNetworkGame();
+    const char* folder = network ? "Multiplayer Saved Games" : "Saved Games";
+    MakeSaveFolder(folder);
     char path[260];
-    const int ok = SlotPath(path, sizeof path, network ? "Multiplayer Saved Games" : "Saved Games", name, slot) &&
-                   g_pCity && g_pCity->Save(path);
+    const int ok = SlotPath(path, sizeof path, folder, name, slot) && g_pCity && g_pCity->Save(path);
     if (!ok) OpenBox(screen, "There was a problem saving the game, please make sure you have enough disk space.", 9000);
     return ok;
 }
@@ -116,6 +126,7 @@ int CSaveSlotPanel::WeeklySave(CGameScreen* screen) {
     char name[260];
     const int network = g_pNetSession && g_pNetSession->IsNetworkGame();
     WeeklySaveName(name, sizeof name, g_pCity ? g_pCity->m_WeekNumber : 0, network, nullptr);
+    MakeSaveFolder(network ? "Multiplayer Saved Games" : "Saved Games");
     if (s_pWriter(name)) {
         CloseBox(screen->m_nSavingBox);
         return 1;

@@ -66,6 +66,13 @@ TEST_F(SaveSlotTest, AGameSavedToASlotLoadsBackAndPlaysOn) {
     EXPECT_GT(C().m_GameClock, clock) << "the loaded game plays on";
 }
 
+TEST_F(SaveSlotTest, ASaveMakesTheSavedGamesFolderAgainWhenItIsGone) {
+    ASSERT_TRUE(host::removeDirectory("Saved Games"));
+    ASSERT_EQ(CSaveSlotPanel::Save(nullptr, "Fresh Install", 1), 1);
+    EXPECT_TRUE(host::isDirectory("Saved Games"));
+    EXPECT_TRUE(host::fileExists("Saved Games\\Fresh Install.01"));
+}
+
 TEST_F(SaveSlotTest, AFailedSaveOrADamagedSlotSaysSoAndLeavesAPlayableCity) {
     EXPECT_EQ(CSaveSlotPanel::Save(nullptr, "..\\Escape", 2), 0);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(),

@@ -38,11 +38,19 @@ int32_t get32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-// A window of a loaded design that lies off the screen comes back onto it.
+// A window of a loaded design comes back onto the screen: no larger than the rows it may use,
+// a text label keeping its -1 sizes, shown either 0 or 1.
 void auf_den_schirm(Fenster_Eintrag& e) {
+    constexpr int32_t kHoehe = Masken_Letzte_Zeile - Masken_Erste_Zeile;
+    const bool label = e.w == -1 && e.h == -1;
+    if (!label) {
+        e.w = std::clamp(e.w, 1, 640);
+        e.h = std::clamp(e.h, 1, kHoehe);
+    }
     const int32_t w = std::max(e.w, 1), h = std::max(e.h, 1);
     e.x = std::clamp(e.x, 0, std::max(0, 640 - w));
     e.y = std::clamp(e.y, Masken_Erste_Zeile, std::max(Masken_Erste_Zeile, Masken_Letzte_Zeile - h));
+    e.shown = e.shown ? 1 : 0;
 }
 
 // Levels 0-13 once each, in the order the file gave them, so that stacking and dragging find

@@ -89,6 +89,8 @@ TEST_F(Designs, ALoadedDesignComesBackOntoTheDeskWithDistinctLevels) {
     windows[0] = {-500, 5, 100, 100, 1, 7, 0, 1};       // left of and above the screen
     windows[8] = {600, 900, 356, 118, 1, 7, 0, 1};      // below and right of it
     windows[1] = {2000000000, -9, -1, -1, 1, 200, 0, 0};  // a label far off
+    windows[9] = {10, 50, 5000, -300, 7, 9, 0, 1};       // sizes no blit could take
+    windows[10] = {10, 50, 152, 2000000000, 0, 10, 0, 1};
     write("weit.hpt", datakit::qv57::designFile(windows));
     Design_Laden(dos(7, "weit.hpt").c_str());
     EXPECT_EQ(Fenster_Lesen(0).x, 0);
@@ -98,6 +100,13 @@ TEST_F(Designs, ALoadedDesignComesBackOntoTheDeskWithDistinctLevels) {
     EXPECT_EQ(Fenster_Lesen(1).w, -1) << "a label keeps its text size";
     EXPECT_LE(Fenster_Lesen(1).x, 639);
     EXPECT_EQ(Fenster_Lesen(1).y, 36);
+    EXPECT_EQ(Fenster_Lesen(9).w, 640) << "no wider than the screen";
+    EXPECT_EQ(Fenster_Lesen(9).h, 1);
+    EXPECT_EQ(Fenster_Lesen(9).x, 0);
+    EXPECT_EQ(Fenster_Lesen(9).shown, 1) << "shown is a flag";
+    EXPECT_EQ(Fenster_Lesen(10).h, 440 - 36) << "no higher than the rows windows may use";
+    EXPECT_EQ(Fenster_Lesen(10).y, 36);
+    EXPECT_EQ(Fenster_Lesen(10).shown, 0);
     std::vector<int> levels;
     for (int n = 0; n < Fenster_Anzahl; ++n) levels.push_back(Fenster_Lesen(n).level);
     std::sort(levels.begin(), levels.end());

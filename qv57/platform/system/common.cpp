@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/clock.h"
+#include "league/spieldaten.h"
 #include "platform/display/colours.h"
 #include "platform/league_seams.h"
 #include "platform/system/console.h"
@@ -314,6 +315,18 @@ int32_t Always_3(...) { return int32_t(Return_Arg(3)); }
 int32_t Mask_Low_Byte(int32_t a, ...) { return a & ~0xFF; }
 int32_t Set_Low_Byte(int32_t a, ...) { return a | 0xFF; }
 int32_t Return_1_Low(int32_t a, ...) { return (a & ~0xFF) | 1; }
+void Leer_Marke(int32_t, const char*) {}
+RastPort* Bild_Uebergang_Leer(RastPort* picture, RastPort*, int32_t) { return picture; }
+void Schnellaufruf_Pause() {}
+void Schnellaufruf_Weiter() {}
+namespace {
+// The old interface's flag before the other matches; nothing reads it.
+uint8_t andere_spiele_frei = 0;
+}  // namespace
+void Spiel_Hook_Leer() {
+    andere_spiele_frei = 0;
+    if (Einstellungen[9 * 0 + 5] == 0) No_Op(andere_spiele_frei);
+}
 uint8_t Old_Sound_Request = 0;
 int32_t Settings_Answer(int32_t a, ...) {
     Old_Sound_Request = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct RastPort;
+
 extern char Number_Buffer[64];
 extern int32_t Currency_Factor;
 extern int32_t Currency_Divisor;
@@ -74,6 +76,15 @@ int32_t Always_3(...);
 int32_t Mask_Low_Byte(int32_t a, ...);
 int32_t Set_Low_Byte(int32_t a, ...);
 int32_t Return_1_Low(int32_t a, ...);
+/// The line-up tab marks the team window's opening with it (1, "DatenAB") and its close (0).
+void Leer_Marke(int32_t flag, const char* text);
+/// The old picture transition; the first picture comes back unchanged.
+RastPort* Bild_Uebergang_Leer(RastPort* picture, RastPort* other, int32_t number);
+/// Run around a quick call's menu when its pause flag is set.
+void Schnellaufruf_Pause();
+void Schnellaufruf_Weiter();
+/// Run before the other matches are shown during a live match.
+void Spiel_Hook_Leer();
 /// The old sound request: clears its request byte; answers `a`, or 1 while interface switch 5 is
 /// off (not 0).
 extern uint8_t Old_Sound_Request;

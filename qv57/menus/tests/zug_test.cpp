@@ -1,0 +1,484 @@
+// The turn screen played as a manager plays it: a headless screen over a new one-manager game
+// with the default installation's pictures and files, a player on a thread of his own who moves
+// the pointer, presses the buttons and keys while the turn waits for him, and a watchdog that
+// ends a turn that would not end by itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "datakit/bytes.h"
+#include "datakit/generator.h"
+#include "datakit/qv57/archives.h"
+#include "datakit/qv57/gfx_art.h"
+#include "datakit/qv57/kit2_art.h"
+#include "host/display.h"
+#include "host/headless.h"
+#include "host/window.h"
+#include "league/spieldaten.h"
+#include "league/welt.h"
+#include "menus/fenster.h"
+#include "menus/zugschirm.h"
+#include "menus_fixture.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/display.h"
+#include "platform/display/gfxbin.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
+#include "platform/kit/button_states.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/ftasten.h"
+#include "platform/kit/shapes.h"
+#include "platform/kit/text_buttons.h"
+#include "platform/league_seams.h"
+#include "platform/media/video.h"
+#include "platform/system/clock_dial.h"
+#include "platform/system/memory.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+#include "platform/system/shell.h"
+#include "platform/text/font.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pictures of gfx.bin the turn screen, its menus' pages, the kit and the desk show, drawn
+// as the default installation draws them; every other number is a small plate.
+std::vector<datakit::qv57::Picture565> turnPictures() {
+    using datakit::qv57::Picture565;
+    std::vector<Picture565> pictures(Gfx_Picture_Count, Picture565(2, 2, 0x1234));
+    const auto& list = Gfx_Build_List();
+    std::vector<int> numbers = {1,   164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 437, 887, 899,
+                                913, 914, 915, 916, 511, 512, 513, 514, 444, 445, 819, 820};
+    for (int n = 904; n <= 910; ++n) numbers.push_back(n);
+    for (int n = 929; n <= 944; ++n) numbers.push_back(n);
+    for (int n = 439; n <= 446; ++n) numbers.push_back(n);
+    for (int n = 185; n <= 195; ++n) numbers.push_back(n);
+    for (int n = 469; n <= 479; ++n) numbers.push_back(n);
+    for (int n = 686; n <= 691; ++n) numbers.push_back(n);
+    for (int n = 815; n <= 818; ++n) numbers.push_back(n);
+    for (int n = 821; n <= 883; ++n) numbers.push_back(n);
+    for (int n : numbers) {
+        const auto& e = list[size_t(n)];
+        Picture565 p(e.w, e.h);
+        datakit::qv57::drawSheetBackground(p, e.name);
+        datakit::qv57::drawGfxPicture(p, n, 0, 0, e.w, e.h);
+        pictures[size_t(n)] = std::move(p);
+    }
+    return pictures;
+}
+
+// What the turn screen shows and reads of the default installation, written once.
+struct Installation {
+    fs::path dir = fs::temp_directory_path() / ("qv57-zug-" + std::to_string(std::random_device{}()));
+    bool ok = true;
+    Installation() {
+        fs::create_directories(dir);
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            for (const char* name :
+                 {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files"})
+                if (step.name == name && !step.run(dir)) {
+                    std::fprintf(stderr, "step %s failed\n", name);
+                    ok = false;
+                }
+        // The first crests are enough for the clubs played here.
+        ok = ok && datakit::qv57::writeCrestFiles(dir, 12, false);
+        ok = ok && datakit::writeFile(dir / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(turnPictures()));
+    }
+    ~Installation() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+// Set once the turn has returned: the player then waits no longer.
+std::atomic<bool> turn_over{false};
+
+// The player: his script runs on its own thread and waits for what the turn polls.
+class Player {
+public:
+    explicit Player(std::function<void(Player&)> script) : m_thread([this, script] { script(*this); }) {}
+    ~Player() { m_thread.join(); }
+    static void move(int32_t x, int32_t y) {
+        host::headless::injectMouseMove(x, y);
+        Pointer.hot_x = x;
+        Pointer.hot_y = y;
+    }
+    /// True once the turn has polled the buttons three times and seen the state.
+    static bool polled(int32_t state) {
+        for (int i = 0; i < 3; ++i) {
+            Pointer.buttons = -7;
+            if (!until([state] { return Pointer.buttons.load() == state; })) return false;
+        }
+        return true;
+    }
+    static bool until(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+            if (turn_over) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+    /// A press of the button at (x, y) that the turn saw, then its release.
+    static bool click(int32_t x, int32_t y, int button = 0) {
+        move(x, y);
+        if (!polled(0)) return false;
+        host::headless::injectMouseButton(button, true);
+        const bool seen = polled(button == 0 ? 1 : 2);
+        host::headless::injectMouseButton(button, false);
+        return seen;
+    }
+    /// The window bar slid in from the strip at the bottom, then its icon chosen.
+    static bool bar_icon(int32_t icon) {
+        // The icons' white frames tell when the bar has gone and when it is there.
+        auto bar_shown = [] { return Get_Pixel(ScreenRP, 32, 428) == 0xFFFF; };
+        move(300, 100);
+        if (!until([&] { return !bar_shown(); })) return false;
+        move(300, 478);
+        if (!until(bar_shown)) return false;
+        return click(32 + 36 * icon + 18, 446);
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// Ends a turn that runs too long: first as the turn time would, then with the right button
+// for a box or a dialog that waits, and at last the whole run, so that a test fails, not hangs.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds) : m_thread([this, seconds] { run(seconds); }) {}
+    ~Watchdog() {
+        finish();
+        m_thread.join();
+    }
+    /// The turn has returned.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    void run(int seconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) return;
+        m_fired = true;
+        for (int i = 0; i < 40 && !m_done; ++i) {
+            Zugzeit_Abgelaufen = 1;
+            Player::move(320, 100);
+            host::headless::injectMouseButton(1, (i & 1) == 0);
+            m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_done; });
+        }
+        if (!m_done) {
+            std::fprintf(stderr, "the turn did not end\n");
+            std::abort();
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+// The bar's centres and the kick-off's.
+constexpr int32_t kWeiter[2] = {600, 440};
+constexpr int32_t kVerein[2] = {65, 63};
+constexpr int32_t kSetup[2] = {97, 455};
+
+class TurnScreen : public menustest::GameTest {
+protected:
+    void SetUp() override {
+        // Written before the game's own session opens: the writers open one of their own.
+        static const Installation installation;
+        ASSERT_TRUE(installation.ok);
+        GameTest::SetUp();
+        if (HasFatalFailure()) return;
+        newGame(5);
+        if (HasFatalFailure()) return;
+        fs::copy(installation.dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        ASSERT_TRUE(Open_Main_Window(nullptr, 1, Arg_Table));
+        host::Message m;
+        while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
+        ASSERT_TRUE(Screen_Open(640, 480, 16) && Init_Screen_RP() && Init_RP_Mem(400));
+        Screen_Depth = 16;
+        Low_Memory_Mode = 0;
+        Cache_Off = 1;
+        Load_Fonts();
+        Load_Pointers();
+        Open_Gfx();
+        Init_Colours();
+        Load_Button_Pics();
+        Load_FTasten_Pics();
+        Load_Text_Button_Pics();
+        Load_Frame_Corners();
+        Get_Frame_Pics();
+        Load_Wappen_Icons();
+        Init_FTasten(FTasten);
+        Design_Laden(Make_Path("alle1.hpt", 6));
+        Init_Button_States();
+        BackgroundRP = Load_Gfx(1);
+        Background2RP = Open_Lock_RP(640, 480, 16);
+        for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+        Player::move(320, 100);
+        Optionen_Sound[0] = 1;  // no music
+        Menue_Anforderung = -1, Entfernter_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+        Zugzeit_Abgelaufen = 0;
+        Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
+        Aktueller_Manager = 0;
+        m_club = Manager_Verein(0);
+        Get_Kader_Bereich(m_club, &m_first, &m_count);
+        // A video's background step, which the platform's timer runs in the program.
+        m_pump = std::thread([this] {
+            while (m_pumping.load()) {
+                if (Video_Playing.load())
+                    if (auto step = Video_Pump.load()) step(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    void TearDown() override {
+        m_pumping = false;
+        if (m_pump.joinable()) m_pump.join();
+        for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+        Pending_Key = 0;
+        Zugzeit_Abgelaufen = 0;
+        Free_Wappen_Icons();
+        Free_Button_Pics();
+        Free_Text_Button_Pics();
+        Free_FTasten_Pics();
+        Free_Frame_Corners();
+        Free_Frame_Pics();
+        for (RastPort** rp : {&BackgroundRP, &Background2RP})
+            if (*rp) *rp = Free_RP(*rp);
+        Free_Pointers();
+        Free_Fonts();
+        Close_Gfx();
+        Free_Screen_RP();
+        DD_Release();
+        Free_RP_Mem();
+        Close_Main_Window();
+        m_session.reset();
+        Fenster_Grundlayout();
+        GameTest::TearDown();
+    }
+    /// Plays one turn of manager 0 against club 7 while the player's script runs.
+    uint16_t turn(std::function<void(Player&)> script) {
+        int16_t opponents[4] = {7, -1, -1, -1};
+        int8_t kinds[4] = {3, 0, 0, 0};
+        m_returned = false;
+        turn_over = false;
+        Watchdog dog(60);
+        uint16_t result;
+        {
+            Player player([this, script](Player& p) {
+                script(p);
+                // Whatever the script left pressed is let go.
+                for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+            });
+            result = Manager_Zug(0, opponents, kinds);
+            m_returned = true;
+            turn_over = true;
+            dog.finish();
+        }
+        EXPECT_FALSE(dog.fired()) << "the turn ended only by the watchdog";
+        return result;
+    }
+    void foreigners(int n) {
+        for (int s = 0; s < n; ++s) Spieler_Flags[Kader_Slots[m_first + s] & 0xFFF] |= 0x80;
+    }
+    static void keep(const std::string& name) {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (dir) host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
+    }
+
+    std::unique_ptr<host::headless::Session> m_session;
+    std::atomic<bool> m_pumping{true};
+    std::thread m_pump;
+    std::atomic<bool> m_returned{false};
+    uint16_t m_club = 0;
+    uint16_t m_first = 0;
+    uint8_t m_count = 0;
+};
+
+TEST_F(TurnScreen, TheKickOffEndsTheTurnWithThreeForeignersAndKeepsTheDayAndLayout) {
+    foreigners(3);
+    const uint16_t result = turn([](Player& p) {
+        ASSERT_TRUE(p.polled(0));
+        keep("turn_screen");
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Gegner_Heute, 7);
+    EXPECT_EQ(Spielart_Heute, 3);
+    EXPECT_EQ(Zugzeit_Abgelaufen, 0);
+    EXPECT_EQ(Zugphase_Aktiv, 0) << "the lamps are computed only during a turn";
+    EXPECT_EQ(Fenster_Maske, nullptr) << "the mask lives for the turn";
+    EXPECT_EQ(Uhr.active, 0);
+    EXPECT_EQ(std::memcmp(Button_State_Block + 616, Fenster_Tabelle, 400), 0) << "the manager keeps his layout";
+}
+
+TEST_F(TurnScreen, OnlyThePixelAtTheTopRightCornerEndsTheProgram) {
+    const uint16_t result = turn([this](Player& p) {
+        for (const auto& at : {std::pair{639, 1}, std::pair{638, 0}}) {
+            EXPECT_TRUE(p.click(at.first, at.second) && p.polled(0));
+            EXPECT_FALSE(m_returned) << at.first << ", " << at.second << " is no quit corner";
+        }
+        p.move(639, 0);
+        ASSERT_TRUE(p.polled(0));
+        host::headless::injectMouseButton(0, true);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 1) << "the program is to end";
+    EXPECT_EQ(Get_Pixel(ScreenRP, 320, 240), 0) << "black after the credits";
+}
+
+TEST_F(TurnScreen, FourForeignersRefuseTheKickOffAndTheTimeUpLinesTheTeamUpAnew) {
+    foreigners(4);
+    const uint8_t choice = Manager_Optionen[0][0] = 3;
+    // No one in the line-up: what the time-up's automatic line-up puts there shows it ran.
+    for (int s = 0; s < m_count; ++s) Kader_Slots[m_first + s] &= 0x3FFF;
+    const uint16_t result = turn([this](Player& p) {
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0));
+        keep("turn_foreigners");
+        // The message waits for a click; the turn then goes on.
+        EXPECT_TRUE(p.click(320, 100));
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_FALSE(m_returned) << "the kick-off was refused";
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Manager_Optionen[0][0], choice) << "the option byte is held at 0 only for the line-up";
+    int lined_up = 0;
+    for (int s = 0; s < m_count; ++s) lined_up += (Kader_Slots[m_first + s] & 0x8000) != 0;
+    EXPECT_EQ(lined_up, 11) << "the automatic line-up";
+    EXPECT_EQ(Zugzeit_Abgelaufen, 0) << "cleared when the turn returns";
+}
+
+TEST_F(TurnScreen, MenusReturnOnTheirMainMenuButtonAndWhenTheTimeIsUp) {
+    const uint16_t result = turn([this](Player& p) {
+        EXPECT_TRUE(p.click(kVerein[0], kVerein[1]) && p.polled(0));
+        keep("turn_verein");
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_FALSE(m_returned) << "back on the main screen";
+        EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
+        // A button waits while the pointer rests on it; off the buttons the page sees the time.
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {
+    const fs::path saved = file("tmp", "design.hpt");
+    std::error_code ec;
+    fs::remove(saved, ec);
+    int folders = 1;  // the parent folder is listed first
+    for (const auto& e : fs::directory_iterator(m_root / "tmp"))
+        if (e.is_directory()) ++folders;
+    const uint16_t result = turn([&](Player& p) {
+        // Icon 8 switches the portrait, and the name with it.
+        EXPECT_TRUE(p.bar_icon(8));
+        EXPECT_TRUE(p.until([] { return Fenster_Lesen(0).shown == 0; }));
+        EXPECT_EQ(Fenster_Lesen(1).shown, 0);
+        ASSERT_TRUE(p.polled(0));
+        keep("turn_bar");
+        // Icon 15 saves; the name field left with the right button keeps the preset name.
+        EXPECT_TRUE(p.bar_icon(15));
+        EXPECT_TRUE(p.until([] { return Get_Pixel(ScreenRP, 270, 410) == 0xFFFF; })) << "the name field";
+        EXPECT_TRUE(p.click(300, 100, 1));
+        EXPECT_TRUE(p.until([&] { return fs::exists(saved) && fs::file_size(saved) == 400; }));
+        EXPECT_TRUE(p.bar_icon(8));
+        EXPECT_TRUE(p.until([] { return Fenster_Lesen(0).shown == 1; }));
+        // Icon 14 loads: the file dialog lists the folders, then design.hpt; "Laden" takes it.
+        const int32_t under = Get_Pixel(ScreenRP, 348, 340);
+        EXPECT_TRUE(p.bar_icon(14));
+        EXPECT_TRUE(p.until([under] { return Get_Pixel(ScreenRP, 348, 340) != under; })) << "the file dialog";
+        ASSERT_TRUE(p.polled(0));
+        keep("turn_dialog");
+        EXPECT_TRUE(p.click(148 + 150, 240 + 64 + 10 * folders + 4));
+        EXPECT_TRUE(p.click(148 + 12 + 30, 240 + 20 + 8));
+        EXPECT_TRUE(p.until([] { return Fenster_Lesen(0).shown == 0; })) << "the saved design";
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(fs::exists(saved));
+    const auto bytes = datakit::readFile(saved);
+    ASSERT_EQ(bytes.size(), 400u);
+    EXPECT_EQ(bytes[16], 0) << "window 0 hidden in the file";
+    EXPECT_EQ(bytes[20 + 16], 0) << "and window 1";
+    EXPECT_EQ(Fenster_Lesen(0).shown, 0);
+    EXPECT_EQ(Fenster_Lesen(13).w, 72);
+    EXPECT_EQ(Fenster_Lesen(13).h, 25);
+    EXPECT_EQ(std::memcmp(Button_State_Block + 616, Fenster_Tabelle, 400), 0);
+}
+
+TEST_F(TurnScreen, TheClubHeaderNamesTheClubRightAlignedAndTheVersion) {
+    Bar(Background2RP, 0, 0, 640, 480, 0);
+    Aktueller_Manager = uint8_t(Anzahl_Manager);
+    Verein_Kopfzeile();
+    int drawn = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) drawn += Get_Pixel(Background2RP, x, y) != 0;
+    EXPECT_EQ(drawn, 0) << "no manager, no header";
+    Aktueller_Manager = 0;
+    Verein_Kopfzeile();
+    int white = 0, version = 0, rightmost = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 300; x < 640; ++x)
+            if (Get_Pixel(Background2RP, x, y) == 0xFFFF) ++white, rightmost = std::max(rightmost, x);
+    for (int y = 450; y < 475; ++y)
+        for (int x = 530; x < 640; ++x) version += Get_Pixel(Background2RP, x, y) == 0x1E0F;
+    EXPECT_GT(white, 20) << "the club's name at the top";
+    EXPECT_GT(rightmost, 620) << "right-aligned";
+    EXPECT_LT(rightmost, 636) << "ending 4 pixels before the edge";
+    EXPECT_GT(version, 20) << "the version text";
+    keep("turn_header");
+}
+
+TEST_F(TurnScreen, EventVideosPlayOnlyWithTheirFileAndWithoutNOVIDEO) {
+    // What a video leaves: a black screen and no pending key.
+    auto played = [](int32_t n) {
+        Bar(ScreenRP, 0, 0, 640, 480, 0x1234);
+        Pending_Key = 5;
+        Video_Abspielen(n);
+        return Get_Pixel(ScreenRP, 320, 240) == 0 && Pending_Key == 0;
+    };
+    Param_NoVideo = 1;
+    EXPECT_FALSE(played(9)) << "NOVIDEO skips every video";
+    Param_NoVideo = 0;
+    EXPECT_FALSE(played(19));
+    EXPECT_FALSE(played(-1));
+    fs::remove(file("CD/QV57/movie", "MEISTER.MOV"));
+    EXPECT_FALSE(played(9)) << "no file, no video, no message";
+    Param_NoVideoSound = 1;
+    EXPECT_TRUE(played(10)) << "without its sound";
+    Param_NoVideoSound = 0;
+    EXPECT_TRUE(played(10));
+}
+
+}  // namespace

@@ -35,6 +35,7 @@
 // Threads: the kit is used by one thread (the program's main thread).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,7 +74,7 @@ struct PixelMap {
     int stride = 0;             ///< bytes from one row to the next
     uint8_t* pixels = nullptr;  ///< the first row
 
-    uint8_t* row8(int y) const { return pixels + static_cast<ptrdiff_t>(y) * stride; }
+    uint8_t* row8(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
     uint16_t* row16(int y) const { return reinterpret_cast<uint16_t*>(row8(y)); }
     /// Sets every pixel (the low byte for 8-bit maps).
     void fill(uint16_t value);

@@ -502,4 +502,52 @@ TEST_F(Scene3dRender, PointsProjectWhereTheyAreDrawnAndBadTargetsAreRefused) {
     for (int i = 0; i < kW; ++i) EXPECT_EQ(at(i, kH / 2), kBackground);
 }
 
+TEST_F(Scene3dRender, ScatteredTrianglesNeverDrawOutsideTheirMaps) {
+    // Triangles of every size and place (behind the camera, across the near plane, slivers,
+    // far off to the side), into maps framed by guard words inside larger buffers.
+    constexpr int kPad = 8, kStride = kW + 2 * kPad, kRows = kH + 2 * kPad;
+    constexpr uint16_t kGuard = 0xBEEF;
+    std::vector<uint16_t> colourWords(kStride * kRows, kGuard), depthWords(kStride * kRows, kGuard);
+    s3d::PixelMap* c = s3d::wrapPixelMap(s3d::PixelType::Rgb555, kW, kH, kStride * 2, &colourWords[kPad * kStride + kPad]);
+    s3d::PixelMap* d = s3d::wrapPixelMap(s3d::PixelType::Depth16, kW, kH, kStride * 2, &depthWords[kPad * kStride + kPad]);
+    s3d::PixelMap* texture = s3d::allocPixelMap(s3d::PixelType::Rgb555, 3, 5, "odd");
+    texture->fill(0x1234);
+    s3d::Model* model = s3d::allocModel("scatter");
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 600; ++i) {
+        const float scale = i % 3 == 0 ? 400.0f : i % 3 == 1 ? 20.0f : 0.01f;
+        for (int k = 0; k < 3; ++k)
+            model->vertices.push_back({(next() - 0.5f) * scale, (next() - 0.5f) * scale, (next() - 0.8f) * scale,
+                                       (next() - 0.5f) * 1e4f, next() * 3});
+        const auto v = static_cast<uint16_t>(3 * i);
+        model->faces.push_back({{v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)}, nullptr});
+    }
+    model->faces.push_back({{0, 1, 60000}, nullptr});  // a vertex the model does not have: skipped
+    s3d::Actor* a = s3d::allocActor(s3d::ActorKind::Model, "scatter");
+    a->model = model;
+    a->material = textured(texture);
+    s3d::addChild(*root, *a);
+    for (s3d::DepthTest test : {s3d::DepthTest::Less, s3d::DepthTest::LessEqual}) {
+        c->fill(kBackground);
+        d->fill(s3d::kDepthFar);
+        ASSERT_TRUE(s3d::render(*root, *camera, *c, *d, test));
+    }
+    int inside = 0;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kStride; ++x) {
+            const bool frame = y < kPad || y >= kPad + kH || x < kPad || x >= kPad + kW;
+            if (frame) {
+                ASSERT_EQ(colourWords[y * kStride + x], kGuard) << x << "," << y;
+                ASSERT_EQ(depthWords[y * kStride + x], kGuard) << x << "," << y;
+            } else {
+                inside += colourWords[y * kStride + x] == 0x1234;
+            }
+        }
+    EXPECT_GT(inside, kW * kH / 4) << "the scatter covers much of the picture";
+}
+
 }  // namespace

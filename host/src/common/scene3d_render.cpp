@@ -103,6 +103,8 @@ int wrap(int i, int n) {
 }
 
 int floorToInt(float f) {
+    // A sliver of a triangle can extrapolate far at its pixel centres; keep the cast defined.
+    if (!(f > -1e9f && f < 1e9f)) return 0;
     const int i = static_cast<int>(f);
     return f < static_cast<float>(i) ? i - 1 : i;
 }
@@ -293,16 +295,18 @@ void drawModel(Frame& f, const Model& model, const Material* actorMaterial, cons
             }
             row = shadeRow(level);
         }
-        const PixelMap* tex = p.texture;
+        const PixelMap* tex = p.texture && p.texture->pixels && p.texture->width > 0 && p.texture->height > 0
+                                  ? p.texture
+                                  : nullptr;
         float texW = 1, texH = 1;
-        if (tex && tex->pixels && tex->type == PixelType::Rgb555) {
+        if (tex && tex->type == PixelType::Rgb555) {
             s.fill = Fill::Texture15;
             s.texture = tex;
             if (row != kShadePlainRow) {
                 s.shaded = true;
                 for (int c = 0; c < 32; ++c) s.ramp[c] = shadeChannel(c, row);
             }
-        } else if (tex && tex->pixels && tex->type == PixelType::Index8) {
+        } else if (tex && tex->type == PixelType::Index8) {
             // An indexed texture without a shade table keeps its shape in the material's colour.
             s.fill = Fill::Texture8;
             s.texture = tex;

@@ -28,9 +28,13 @@
 // the depth map with kDepthFar before a frame. Triangles are clipped at the near and far planes
 // and the picture's edges, are drawn from both sides, textured perspective-correct with the
 // nearest texel, and keep a pixel only where they are nearer than the depth map holds (a second
-// pass with DepthTest::LessEqual also keeps surfaces lying on what the first pass drew). Texel 0
-// is transparent: it writes neither colour nor depth. A material's changes take effect when it is
-// updated.
+// pass with DepthTest::LessEqual also keeps surfaces lying on what the first pass drew). Depth is
+// the distance along the view axis, (z - near) / (far - near) x 65,535. Texel 0 is transparent:
+// it writes neither colour nor depth. An unlit face draws its 5-5-5 texels or its colour as they
+// are and its 8-bit texels through its shade table's row 48. A lit face takes the row
+// 48 x (ambient + diffuse x attenuation x |cos| summed over the lights), rounded and kept within
+// 0-63, cos being between the face's normal and the light; 5-5-5 texels and colours follow the
+// same ramp the shade tables hold. A material's changes take effect when it is updated.
 //
 // Threads: the kit is used by one thread (the program's main thread).
 #pragma once

@@ -9,6 +9,10 @@
 #include "league/editor_daten.h"
 #include "menus/datei_dialog.h"
 #include "menus/editor_eingaben.h"
+#include "menus/zugschirm.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
+#include "platform/system/program_main.h"
 #include "platform/system/files.h"
 #include "start_fixture.h"
 
@@ -52,6 +56,47 @@ TEST(ReplacedPictures, TheListsGrowAsTheyMust) {
 }
 
 class PopUps : public starttest::StartScreen {};
+
+TEST_F(PopUps, TheTextFieldGivesItsTextOnlyWhenConfirmedAndPutsBackWhatItCovered) {
+    const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 210, 110));
+    char text[16] = "alt";
+    int32_t answer = -1;
+    {
+        Player player([](Player& p) {
+            for (int32_t k : {int32_t('n'), int32_t('e'), int32_t('u'), 13}) p.Key(k);
+        });
+        With_Watchdog("the text field", [&] { answer = Text_Feld_Eingabe(200, 100, text, 8); });
+    }
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(text, "neu");
+    EXPECT_EQ(uint16_t(Get_Pixel(ScreenRP, 210, 110)), under) << "the box is gone again";
+    {
+        Player player([](Player& p) {
+            for (int32_t k : {int32_t('x'), 27}) p.Key(k);
+        });
+        With_Watchdog("the text field", [&] { answer = Text_Feld_Eingabe(200, 100, text, 8); });
+    }
+    EXPECT_EQ(answer, 0);
+    EXPECT_STREQ(text, "neu") << "cancelled";
+}
+
+TEST_F(PopUps, AnEmptiedNameFieldKeepsTheOldName) {
+    char name[20] = "Meier";
+    {
+        Player player([](Player& p) {
+            for (int32_t k : {8, 8, 8, 8, 8, 13}) p.Key(k);
+        });
+        With_Watchdog("the name field", [&] { Editor_Namensfeld(200, 100, name); });
+    }
+    EXPECT_STREQ(name, "Meier");
+    {
+        Player player([](Player& p) {
+            for (int32_t k : {int32_t('K'), int32_t('o'), int32_t('c'), int32_t('h'), 13}) p.Key(k);
+        });
+        With_Watchdog("the name field", [&] { Editor_Namensfeld(200, 100, name); });
+    }
+    EXPECT_STREQ(name, "Koch");
+}
 
 TEST_F(PopUps, TheNationGridGivesTheLastValidNationAndNeverTheLastTwoFlags) {
     int32_t nation = 0;

@@ -20,6 +20,7 @@
 #include "host/headless.h"
 #include "host/window.h"
 #include "league/basisdaten.h"
+#include "league/text_eingabe.h"
 #include "league/spieldaten.h"
 #include "menus/menue_skript.h"
 #include "platform/display/blit.h"
@@ -34,6 +35,7 @@
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/system/shell.h"
+#include "platform/text/font.h"
 
 namespace starttest {
 
@@ -111,6 +113,8 @@ void StartScreen::Start(const std::set<int>& missing) {
     Screen_Depth = 16;
     Open_Gfx();
     Load_Fonts();
+    ASSERT_EQ(Open_Text_Buffers(), 1);
+    Set_Font(ScreenRP, Helv09, 17, 1);
     Load_Pointers();
     Init_Colours();
     Load_Wappen_Icons();
@@ -134,6 +138,8 @@ void StartScreen::TearDown() {
     Free_Text_Button_Pics();
     Free_Wappen_Icons();
     Free_Pointers();
+    if (ScreenRP) ScreenRP->font = nullptr;
+    Free_Text_Buffers();
     Free_Fonts();
     Close_Gfx();
     Spieldaten_Freigeben();
@@ -199,6 +205,19 @@ void Player::Click(int32_t x, int32_t y, int button) {
     host::headless::injectMouseButton(button, false);
     // Long enough for the screen to redraw and wait for the next click.
     Polled(0, 40);
+}
+
+void Player::Key(int32_t code) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto wait = [&](auto still) {
+        while (still() && !screen_done && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    };
+    wait([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() == 0; });
+    Pending_Key = code;
+    wait([code] { return Pending_Key.load() == code; });
+    wait([code] {
+        return std::atomic_ref<int32_t>(Input.key).load() == code && std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0;
+    });
 }
 
 void Player::Hover(int32_t x, int32_t y) {

@@ -48,6 +48,8 @@ public:
     void Click(int32_t x, int32_t y, int button = 0);
     /// The pointer moved there and left there until the screen has polled it a while.
     void Hover(int32_t x, int32_t y);
+    /// A key as the keyboard layer hands it over, held until the screen has taken and handled it.
+    void Key(int32_t code);
     /// Waits until the game has polled the buttons n times and seen this state.
     bool Polled(int32_t state, int n);
 

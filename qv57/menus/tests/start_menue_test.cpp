@@ -148,6 +148,21 @@ TEST_F(StartMenus, AManagersStartScreenTurnsItsDialsAndOpensBothChoices) {
     EXPECT_EQ(Manager_Daten[1][MD::Bild], 1);
 }
 
+TEST_F(StartMenus, AManagersStartScreenReportsItsMissingPicturesAndGoesOn) {
+    for (const auto& [missing, error] : {std::pair{685, "1722"}, {676, "1729"}}) {
+        TearDown();
+        Start({missing});
+        preset();
+        m_record[6] = 3, m_record[8] = 1;
+        Program_Ending = 1;  // the reports are printed
+        testing::internal::CaptureStdout();
+        manager([](Player& p) { p.Click(570, 400); });
+        const std::string out = testing::internal::GetCapturedStdout();
+        Program_Ending = 0;
+        EXPECT_NE(out.find(error), std::string::npos) << missing << ": " << out;
+    }
+}
+
 // The club choice with the first manager holding the first club of the first league.
 class ClubChoice : public StartMenus {
 protected:

@@ -163,6 +163,63 @@ void dialog_art(Picture565& p, int x, int y) {
     p.frame(x + 7, y + 89, 86, 98, kBlack);
 }
 
+// The data editor's pop-ups.
+void stadium_kind(Picture565& p, int x, int y, int kind) {
+    p.fill(x, y, 128, 72, rgb565(90, 150, 220));
+    p.fill(x, y + 52, 128, 20, rgb565(40, 130, 50));
+    p.fill(x + 34, y + 56, 60, 12, rgb565(60, 160, 70));
+    const uint16_t stand = rgb565(150, 150, 160), roof = rgb565(200, 60, 40);
+    // From an open ground to a roofed arena.
+    const int height = 10 + 8 * kind;
+    p.fill(x + 6, y + 52 - height, 116, height, stand);
+    for (int row = y + 52 - height + 3; row < y + 52; row += 4) p.fill(x + 8, row, 112, 1, shade(stand, 70));
+    if (kind >= 2) p.fill(x + 4, y + 48 - height, 120, 4, roof);
+    if (kind == 3) p.fill(x + 4, y + 8, 4, 44, roof), p.fill(x + 120, y + 8, 4, 44, roof);
+    p.frame(x, y, 128, 72, kBlack);
+}
+
+void stadium_panel(Picture565& p, int x, int y) {
+    p.fill(x, y, 295, 328, rgb565(60, 70, 100));
+    p.frame(x, y, 295, 328, kWhite);
+    p.fill(x + 12, y + 36, 140, 17, rgb565(230, 230, 220));
+    p.fill(x + 12, y + 89, 140, 17, rgb565(230, 230, 220));
+    p.text(x + 14, y + 28, "KAPAZITAET", kWhite);
+    p.text(x + 14, y + 81, "STADIONNAME", kWhite);
+}
+
+void search_window(Picture565& p, int x, int y, int w, int h) {
+    p.fill(x, y, w, h, rgb565(50, 60, 90));
+    p.frame(x, y, w, h, kWhite);
+    p.fill(x + 24, y + 12, 157, 15, rgb565(20, 25, 40));
+    p.frame(x + 24, y + 12, 157, 15, kWhite);
+}
+
+// The map of the home regions: land in green on the sea; the mask is the land alone.
+bool on_land(int i, int j) {
+    if (i < 140 && j >= 84 && j < 122) return false;  // the region name's field
+    const double dx = (i - 210) / 120.0, dy = (j - 170) / 140.0;
+    return i >= 60 && dx * dx + dy * dy + 0.15 * std::sin(i / 17.0) * std::cos(j / 23.0) < 1;
+}
+
+void region_map(Picture565& p, int x, int y, bool mask) {
+    for (int j = 0; j < 328; ++j)
+        for (int i = 0; i < 368; ++i) {
+            const bool land = on_land(i, j);
+            p.set(x + i, y + j, mask ? (land ? kWhite : 0) : (land ? rgb565(70, 150, 60) : rgb565(40, 70, 140)));
+        }
+    if (mask) return;
+    p.fill(x, y, 60, 328, rgb565(60, 70, 100));
+    p.frame(x, y, 368, 328, kWhite);
+    p.fill(x + 12, y + 86, 124, 34, rgb565(60, 70, 100));
+    p.frame(x + 12, y + 86, 124, 34, kWhite);
+}
+
+void pin(Picture565& p, int x, int y) {
+    p.fill(x, y, 12, 20, 0);
+    p.fill(x + 1, y + 6, 2, 14, rgb565(60, 60, 60));
+    ellipse(p, x + 1, y, 11, 9, rgb565(230, 30, 30), kWhite);
+}
+
 }  // namespace
 
 Picture565 labelSheet(int w, int h) {
@@ -180,6 +237,12 @@ Picture565 labelSheet(int w, int h) {
 bool drawStartPicture(Picture565& p, int n, int x, int y, int w, int h) {
     switch (n) {
         case 170: dialog_art(p, x, y); return true;
+        case 447: search_window(p, x, y, w, h); return true;
+        case 448: case 449: case 450: case 451: stadium_kind(p, x, y, n - 448); return true;
+        case 452: stadium_panel(p, x, y); return true;
+        case 453: search_window(p, x, y, w, h); return true;
+        case 454: pin(p, x, y); return true;
+        case 455: case 456: region_map(p, x, y, n == 456); return true;
         case 675: p.fill(x, y, w, h, 0); main_sheet(p, x, y); return true;
         case 676: p.fill(x, y, w, h, 0); button_sheet(p, x, y); return true;
         case 677: p.fill(x, y, w, h, 0); decorations(p, x, y); return true;

@@ -229,8 +229,8 @@ uint8_t Get_Editor_Spieler_Nation(uint16_t player) {
 Scroll_View Editor_Scroll_Views[7];
 RastPort* Editor_Bilder[3] = {};
 uint8_t Editor_Gefragt = 0;
-int16_t Editor_Portraets_Geaendert[64] = {-1};
-int16_t Editor_Wappen_Geaendert[64] = {-1};
+std::vector<int32_t> Editor_Portraets_Geaendert;
+std::vector<int32_t> Editor_Wappen_Geaendert;
 
 void Restore() {
     for (Scroll_View& view : Editor_Scroll_Views) Scroll_View_Free(&view);
@@ -239,17 +239,16 @@ void Restore() {
         if (Manager_Dialog(Aktueller_Manager, "\x8E" "nderungen speichern?", 0x0101) != 0) {
             Editor_Daten_Schreiben();
         } else {
-            for (int i = 0; i < 64 && Editor_Portraets_Geaendert[i] >= 0; ++i) {
-                const int16_t n = Editor_Portraets_Geaendert[i];
+            for (const int32_t n : Editor_Portraets_Geaendert) {
+                if (n < 0) continue;
                 Portraet_Wiederherstellen(n);
                 char name[16];
                 std::snprintf(name, sizeof name, "%04d.sav", n);
                 Delete_File(Make_Path(name, 16));
             }
             // The crest the file had comes back from the CD; the team keeps its edited number.
-            for (int i = 0; i < 64 && Editor_Wappen_Geaendert[i] >= 0; ++i) {
-                const int16_t team = Editor_Wappen_Geaendert[i];
-                if (!Editor_Daten || !Team_Wappen || team >= Anzahl_Teams) continue;
+            for (const int32_t team : Editor_Wappen_Geaendert) {
+                if (!Editor_Daten || !Team_Wappen || team < 0 || team >= Anzahl_Teams) continue;
                 const uint16_t edited = Team_Wappen[team];
                 Team_Wappen[team] = Editor_Daten->Wappen[team];
                 Restore_Wappen(team);

@@ -56,10 +56,9 @@ extern Scroll_View Editor_Scroll_Views[7];
 extern RastPort* Editor_Bilder[3];
 /// Set once the player was asked whether to keep the changes; the editor's start clears it.
 extern uint8_t Editor_Gefragt;
-/// The portraits and the teams whose crests were changed since the editor was entered, each
-/// list ended by -1.
-extern int16_t Editor_Portraets_Geaendert[64];
-extern int16_t Editor_Wappen_Geaendert[64];
+/// The portraits and the teams whose crests were changed since the editor was entered.
+extern std::vector<int32_t> Editor_Portraets_Geaendert;
+extern std::vector<int32_t> Editor_Wappen_Geaendert;
 /// Leaving the editor: keeps the changes in K7D.MAN or undoes the picture changes, then frees
 /// the working copy.
 void Restore();

@@ -263,6 +263,9 @@ void Manager_Waehlen(uint8_t* r) {
                 pressed = n;
         }
         const int32_t buttons = Get_Buttons();
+        // A press that came after its cell was looked at still counts for that cell.
+        for (int32_t n = 0; n < 12 && pressed < 0 && buttons == 1; ++n)
+            if (Mouse_In_Rect(zelle_x(n), zelle_y(n), kZelle_W, kZelle_H)) pressed = n;
         if (pressed >= 0) {
             Klick();
             if (Low_Memory_Mode || !von_frueherem(r, Startmenue_Bilder, pressed)) waehlen(r, pressed);

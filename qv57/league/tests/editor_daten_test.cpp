@@ -38,8 +38,8 @@ TEST_F(EditorData, LeavingWithoutKeepingUndoesThePortraitsOnceAndFreesTheCopy) {
     ASSERT_TRUE(Editor_Daten_Laden());
     std::strcpy(Editor_Daten->Teamnamen[3], "Umbenannt");
     for (const char* name : {"0007.sav", "0123.sav"}) ASSERT_TRUE(datakit::writeFile(file("spbilder", name), {1, 2}));
-    Editor_Portraets_Geaendert[0] = 7, Editor_Portraets_Geaendert[1] = -1;
-    Editor_Wappen_Geaendert[0] = -1;
+    Editor_Portraets_Geaendert = {7};
+    Editor_Wappen_Geaendert.clear();
     Editor_Gefragt = 0;
     Restore();
     EXPECT_FALSE(std::filesystem::exists(file("spbilder", "0007.sav")));

@@ -110,6 +110,25 @@ TEST_F(Tilt, TheStartScreenPosesDrawInsideTheTarget) {
     EXPECT_GT(changed(), crest + 5000) << "the portrait comes beside it";
 }
 
+// The two poses of the start screen as they look: FNV-1a of the whole target.
+TEST_F(Tilt, TheStartScreenPosesLookAsTheyAlwaysDid) {
+    auto hash = [this] {
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint16_t p = at(x, y);
+                for (uint8_t b : {uint8_t(p & 0xFF), uint8_t(p >> 8)}) h = (h ^ b) * 1099511628211ull;
+            }
+        return h;
+    };
+    draw(-180, 235, 192, 8, 7, 5);
+    EXPECT_EQ(hash(), 0xdccc22b26b4f00cfull) << "the crest";
+    Free_Tilt();
+    fill(m_target, [](int, int) { return kBackground; });
+    draw(188, 232, 202, 7, -8, -6);
+    EXPECT_EQ(hash(), 0xa3238012108c51a7ull) << "the portrait";
+}
+
 TEST_F(Tilt, APoseOutsideTheTargetIsClippedAndAMissingBufferDrawsNothing) {
     draw(-700, -500, 100, 0, 0, 0);  // mostly off the top left
     draw(400, 300, 50, 20, 10, 0);   // off the bottom right

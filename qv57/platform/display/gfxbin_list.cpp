@@ -130,11 +130,15 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("zeit.all", 0, 0, 72, 72);                      // 444 clock dial
     l.at("zeit.all", 0, 72, 480, 24);                    // 445 dial marks: 8 x 8 cells, 60 columns
     l.whole("zeitsym.all", 39, 32);                      // 446 newspaper symbol
-    l.parts("kicker.all", 3, 64, 64);                    // 447-449
-    l.parts("stadionw.all", 2, 100, 60);                 // 450-451
-    l.parts("heimatw.all", 2, 100, 60);                  // 452-453
-    l.at("regimask.all", 0, 0, 192, 164);                // 454
-    l.parts("flags.all", 4, 60, 48);                     // 455-458
+    // The data editor's pop-ups.
+    l.whole("suchwin.all", 200, 187);                    // 447 the player search window
+    l.parts("stadionw.all", 4, 128, 72, 4);              // 448-451 the four stadium kinds
+    l.whole("stadpan.all", 295, 328);                    // 452 the stadium panel
+    l.whole("suchtext.all", 200, 64);                    // 453 the search text field
+    l.whole("heimpin.all", 12, 20);                      // 454 the map's pin
+    l.at("heimatw.all", 0, 0, 368, 328);                 // 455 the home region map panel
+    l.at("heimatw.all", 0, 328, 368, 328);               // 456 its land mask
+    l.parts("flags.all", 2, 60, 48);                     // 457-458
     l.parts("pictors.all", 3, 64, 64);                   // 459-461
     l.parts("statis.all", 4, 80, 40);                    // 462-465
     l.newRow("saison.all");

@@ -1,6 +1,7 @@
 // The gfx.bin pictures of the start menus and the file dialog: the start sheets with their mode
 // pictures, dial piles, switches and buttons, the digit strips, the backgrounds of the start,
-// club choice and manager choice, their buttons, the label font sheet and the dialog's art.
+// club choice and manager choice, their buttons, the label font sheet, the dialog's art and the
+// data editor's pop-ups (search window and field, stadium kinds and panel, region map, pin, mask).
 #pragma once
 
 #include "datakit/qv57/draw.h"

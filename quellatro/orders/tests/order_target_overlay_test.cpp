@@ -60,6 +60,8 @@ protected:
 
 TEST_F(OverlayTest, ABuildingOfSeveralTilesIsListedOnceAndMarkedWhole) {
     CGangster* p = Gangster(0, 10);
+    // He stands in his place: a click on it finds him.
+    p->m_Pos = At(11, 11);
     CBuilding* main = Business(11, 11, p);
     Part(12, 11, main);
     Part(11, 12, main);

@@ -98,7 +98,7 @@ void CNetSession::FreeCommandQueue() {
 
 void CNetSession::TakeForwardedCommand(const uint8_t* record, uint32_t length) {
     if (WorldStandsStill(*this)) {
-        ApplyGameCommand(record, length);
+        ApplyGameCommand(*this, record, length);
         return;
     }
     // While the simulation runs the machines apply it at the turn step of the host's next
@@ -111,18 +111,18 @@ void CNetSession::TakeForwardedCommand(const uint8_t* record, uint32_t length) {
 void CNetSession::ApplyHeldCommands() {
     std::vector<std::vector<uint8_t>> held;
     held.swap(m_HeldGameCommands);
-    for (const auto& r : held) ApplyGameCommand(r.data(), static_cast<uint32_t>(r.size()));
+    for (const auto& r : held) ApplyGameCommand(*this, r.data(), static_cast<uint32_t>(r.size()));
 }
 
-void ApplyGameCommand(const uint8_t* record, uint32_t length) {
-    if (!record || length < kCommandHeader || !g_pNetSession) return;
+void ApplyGameCommand(CNetSession& net, const uint8_t* record, uint32_t length) {
+    if (!record || length < kCommandHeader) return;
     host::CriticalSectionLock world(WorldLock);
-    if (CGameScreen* screen = FindGameScreen()) {
+    if (CGameScreen* screen = g_pNetSession == &net ? FindGameScreen() : nullptr) {
         screen->ApplyCommand(record, length);
         return;
     }
-    host::CriticalSectionLock session(g_pNetSession->m_Lock);
-    if (Get32(record + 4) == g_pNetSession->GetOwnPlayerId()) g_pNetSession->m_bOwnCommandBack = 1;
+    host::CriticalSectionLock session(net.m_Lock);
+    if (Get32(record + 4) == net.GetOwnPlayerId()) net.m_bOwnCommandBack = 1;
     else RunRemoteApplication(record, length);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CGameScreen;
+class CNetSession;
 class COrder;
 
 inline constexpr int kCommandIssueOrder = 21;
@@ -27,7 +28,7 @@ CGameScreen* FindGameScreen();
 /// Applies one command on this machine whatever the window layer shows: the world lock, then
 /// the session's; this machine's own command completes the screen's pending action (at once,
 /// or when the screen is next stepped), any other runs its remote application.
-void ApplyGameCommand(const uint8_t* record, uint32_t length);
+void ApplyGameCommand(CNetSession& net, const uint8_t* record, uint32_t length);
 /// The world part of another machine's command: the remote application of its id.
 void RunRemoteApplication(const uint8_t* record, uint32_t length);
 /// The remote applications of the person actions (ids 1 to 20 and 23 to 47); 1 when the world

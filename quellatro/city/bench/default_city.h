@@ -17,8 +17,10 @@
 #include "host/files.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "shell/app_state.h"
 #include "shell/display_device.h"
 #include "shell/game_constants.h"
+#include "shell/session.h"
 #include "shell/shell_globals.h"
 
 class DefaultCityBench {

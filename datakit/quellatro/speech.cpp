@@ -6,6 +6,7 @@
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
+#include "orders/refusals.h"
 #include "shell/sound_manager.h"
 
 namespace datakit::quellatro {
@@ -33,6 +34,19 @@ DATAKIT_GENERATOR(quellatro, speech_lines) {
         for (bool female : {false, true}) {
             auto file = dir / "Samples" / (female ? "Female" : "Male") / (std::string(name) + ".wav");
             ok &= writeFile(file, TonePhrase(static_cast<size_t>(id), female));
+        }
+    }
+    return ok;
+}
+
+// The order recipients' refusals, spoken in the same voices.
+DATAKIT_GENERATOR(quellatro, refusal_samples) {
+    bool ok = true;
+    for (const int32_t code : kSpokenRefusals) {
+        const char* name = RefusalSampleName(code);
+        for (bool female : {false, true}) {
+            auto file = dir / "Samples" / (female ? "Female" : "Male") / (std::string(name) + ".wav");
+            ok &= writeFile(file, TonePhrase(static_cast<size_t>(100 - code), female));
         }
     }
     return ok;

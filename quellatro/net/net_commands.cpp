@@ -26,6 +26,10 @@ uint8_t CommandBatchCounter = 0;
 using netmsg::Get16;
 using netmsg::Get32;
 
+// The host's mark in a batch: the game commands of the immediate path held until this step
+// are applied here (orders/game_commands.cpp writes it).
+constexpr int kHeldCommandsMark = 19;
+
 // The length of the record at p by its number, as every machine cuts a batch; 0 for a number
 // outside 1..18 or a record that would end past `available` bytes.
 uint32_t CommandRecordLength(const uint8_t* p, uint32_t available) {
@@ -33,7 +37,7 @@ uint32_t CommandRecordLength(const uint8_t* p, uint32_t available) {
     uint32_t length = 0;
     switch (Get16(p)) {
         case 1: case 14: case 15: case 16: length = 12; break;
-        case 2: case 17: length = 4; break;
+        case 2: case 17: case kHeldCommandsMark: length = 4; break;
         case 3: case 9: length = 20; break;
         case 4: case 5: length = 8; break;
         case 6: case 7: length = 6; break;
@@ -211,7 +215,7 @@ void CNetSession::QueueClientCommand(uint32_t sender, const uint8_t* message, ui
     const uint32_t size = length - netmsg::kHeader;
     // A record every machine would cut otherwise, or a group order for another player's
     // gang, is not the sender's to give.
-    if (CommandRecordLength(r, size) != size) return;
+    if (CommandRecordLength(r, size) != size || Get16(r) == kHeldCommandsMark) return;
     if (IsGroupOrder(Get16(r))) {
         const int slot = FindSlot(sender);
         if (slot < 0) return;
@@ -264,7 +268,10 @@ void CNetSession::ExecuteCommandBatch() {
     // Taken whole first: a command may end the session, which empties the lists.
     std::vector<std::vector<uint8_t>> records;
     records.swap(m_ReceivedCommands);
-    for (const auto& r : records) ExecuteCommand(r.data());
+    for (const auto& r : records) {
+        if (Get16(r.data()) == kHeldCommandsMark) ApplyHeldCommands();
+        else ExecuteCommand(r.data());
+    }
 }
 
 int CNetSession::CountReceivedCommands() const { return static_cast<int>(m_ReceivedCommands.size()); }

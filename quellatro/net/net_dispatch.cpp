@@ -237,10 +237,10 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         TakeCommandBatch(m, length);
         break;
     case kInterfaceCommand:
-        m_InterfaceCommandQueue.emplace_back(m + 8, m + length);
+        OnClientCommand(sender, m, length);
         break;
     case kInterfaceCommandForAll:
-        ApplyInterfaceCommand(m + 8, length - 8);
+        OnHostCommand(m, length);
         break;
     case kPlayerLeft:
         OnPlayerLeft(Get32(m + 8));

@@ -1,5 +1,5 @@
-// Small versions of the parts of network play that are built later: interface commands for
-// everyone, the chat and the first-run data check. Each keeps what it is handed where a test
+// Small versions of the parts of network play that are built later: the chat and the
+// first-run data check. Each keeps what it is handed where a test
 // can see it and does nothing else; their owners replace them.
 #include <algorithm>
 
@@ -17,12 +17,6 @@
 void CNetSession::EnableChat(int flag) { m_bChatOn = flag ? 1 : 0; }
 void CNetSession::UpdateChat() {}
 void CNetSession::CloseChat() {}
-
-void CNetSession::ApplyInterfaceCommand(const uint8_t* record, uint32_t length) {
-    m_AppliedInterfaceCommands.emplace_back(record, record + length);
-}
-
-void CNetSession::ForwardInterfaceCommand() {}
 
 void CNetSession::OnChatText(uint32_t sender, const char* text) {
     // Bounded like the chat's own line.

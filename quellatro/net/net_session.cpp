@@ -23,12 +23,13 @@ CNetSession::~CNetSession() {
     // Releasing the session layer ends its session; the own player is not destroyed first.
     m_pDirectPlay.reset();
     FreeOutstanding();
+    FreeCommandQueue();
 }
 
 void CNetSession::Pump() {
     if (m_bNetworkGame && m_pDirectPlay) ReceiveAll();
     ResendOutstanding();
-    if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardInterfaceCommand();
+    if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
 }
 
 int CNetSession::Poll() {
@@ -59,7 +60,7 @@ int CNetSession::Tick() {
     if (m_bNetworkGame && m_pDirectPlay) {
         ReceiveAll();
         ResendOutstanding();
-        if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardInterfaceCommand();
+        if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
     }
     return 1;
 }
@@ -254,7 +255,7 @@ void CNetSession::ResetForPlay() {
 void CNetSession::ResetCommandsAndTiming() {
     DiscardReceivedCommands();
     DiscardCommandQueue();
-    m_InterfaceCommandQueue.clear();
+    FreeCommandQueue();
     m_bCatchUpMode = 0;
     m_StepCounter = 0;
     m_OwnSampleCount = m_OwnSampleValue = m_HostSampleCount = m_HostSampleValue = 0;

@@ -232,6 +232,28 @@ public:
     void DiscardReceivedCommands();
     void DiscardCommandQueue();
 
+    // Game commands of the immediate path (orders/game_commands.cpp): the management screens'
+    // actions, applied on every machine in the host's order.
+    /// Writes the id and the originator into the record (its length counts the 8 header bytes)
+    /// and queues it (host) or sends it to the host as message 21 (client). 0 when a client
+    /// does not know its host yet: nothing is sent.
+    int PostCommand(int id, uint8_t* record, uint32_t length);
+    /// Message 21 on the host: a record of the shape its id asks joins the queue, its
+    /// originator the sender.
+    void OnClientCommand(uint32_t sender, const uint8_t* message, uint32_t length);
+    /// Host, each network step: the oldest command to every other player as message 22 once
+    /// all earlier messages are acknowledged, and applied here.
+    void ForwardNextCommand();
+    /// Message 22 on a client: the host's next command, applied here.
+    void OnHostCommand(const uint8_t* message, uint32_t length);
+    void FreeCommandQueue();
+    /// Applies a forwarded command now while the world stands still for the management
+    /// screens; while the simulation runs it is held for the turn batch (and the host marks
+    /// its place there).
+    void TakeForwardedCommand(const uint8_t* record, uint32_t length);
+    /// The turn batch's mark: every held command is applied, in order.
+    void ApplyHeldCommands();
+
     // The lock-step turn cycle (net_turn.cpp).
     /// Once per simulation step under WorldLock: 1 when the step may run, 0 to skip it.
     int TurnStep();
@@ -342,7 +364,15 @@ public:
     int32_t m_bProgramMinimised = 0;
     std::vector<std::vector<uint8_t>> m_ReceivedCommands;
     std::vector<std::vector<uint8_t>> m_CommandQueue;
-    std::vector<std::vector<uint8_t>> m_InterfaceCommandQueue;
+    /// The host's queue of game commands of the immediate path, oldest first: each a whole
+    /// record (id, originator, payload).
+    std::vector<std::vector<uint8_t>> m_GameCommands;
+    /// Game commands forwarded (host) or received (client) while the simulation runs, held for
+    /// the turn step at which every machine applies them.
+    std::vector<std::vector<uint8_t>> m_HeldGameCommands;
+    /// This machine's own command came back while no game screen was on the current layer:
+    /// the screen runs its pending completion when it is next stepped.
+    int32_t m_bOwnCommandBack = 0;
     int32_t m_bSessionListUsable = 1;
     std::atomic<int32_t> m_bReleaseRequested{0};
     uint32_t m_CatchUpTarget = 0;
@@ -391,9 +421,7 @@ public:
     uint32_t m_ResumedIdentity = 0;
     uint8_t m_bCommandPending = 0;
 
-    /// What arrived for the parts built later: interface commands for everyone and chat texts
-    /// (sender, text).
-    std::vector<std::vector<uint8_t>> m_AppliedInterfaceCommands;
+    /// What arrived for the parts built later: chat texts (sender, text).
     std::vector<std::pair<uint32_t, std::string>> m_ChatReceived;
 
 private:
@@ -434,10 +462,7 @@ private:
     /// Host: every occupied slot has reported its count; the verdict goes to all.
     void DecideCatchUp();
 
-    // What the later parts of network play take over: interface commands for everyone, chat
-    // texts, the multiplayer options, the session dialogs and the front end's multiplayer pages.
-    void ApplyInterfaceCommand(const uint8_t* record, uint32_t length);
-    void ForwardInterfaceCommand();
+    // What the later parts of network play take over: chat texts, the multiplayer options, the session dialogs and the front end's multiplayer pages.
     void OnChatText(uint32_t sender, const char* text);
     void UpdateChatRecipients();
     void OnMultiplayerOptions(const GameOptions& options);

@@ -22,3 +22,17 @@ const signed char kChoiceOfType[44] = {
 const char* GetOrderChoiceName(int choice) { return choice >= 1 && choice <= 30 ? kChoiceNames[choice] : kChoiceNames[0]; }
 
 int COrderTargetOverlay::OrderTypeToChoice(int type) { return type >= 0 && type < 44 ? kChoiceOfType[type] : 0; }
+
+int GetOrderChoiceCarrier(int choice) {
+    if (choice >= 1 && choice <= 23) return 1;
+    if (choice == 24) return 2;
+    return choice >= 25 && choice <= 30 ? 3 : 0;
+}
+
+int OrderChoiceOfButton(int page, int button) {
+    // First choice and button count of pages 0..3.
+    static const int kFirst[4] = {1, 8, 13, 18};
+    static const int kButtons[4] = {7, 5, 5, 6};
+    if (page < 0 || page > 3 || button < 0 || button >= kButtons[page]) return 0;
+    return kFirst[page] + button;
+}

@@ -6,35 +6,11 @@
 /// number. The text is constant.
 const char* GetOrderChoiceName(int choice);
 
-#include <cstdint>
+/// The carrier class of a choice: 1 a lieutenant's team, 2 the accountant, 3 the lawyer, 0
+/// none (choice 0 and numbers outside 1..30).
+int GetOrderChoiceCarrier(int choice);
+/// The choice that button `button` of order panel page `page` picks; 0 for a button the page
+/// does not have.
+int OrderChoiceOfButton(int page, int button);
 
-class CTextLabel;
-
-/// The order target overlay, as far as its order-type mapping goes and as far as the
-/// management screens read the order card it shows; the order dialogs fill these.
-class COrderTargetOverlay {
-public:
-    /// The choice that shows an order of the type; 0 for a type without one.
-    static int OrderTypeToChoice(int type);
-
-    uint8_t m_bShowsCard = 0;
-    /// The card's full button set; the short set otherwise.
-    uint8_t m_bFullCard = 0;
-    /// The full set: buttons 187, 188, 189 (first picture), 189 (second picture), 190, 191
-    /// and the indicator value of 192.
-    uint8_t m_abFullStates[7] = {};
-    /// The short set: buttons 196, 194, 193.
-    uint8_t m_abShortStates[3] = {};
-    CTextLabel* m_apLines[4] = {};
-    uint8_t m_bOptionBox = 0;
-    uint8_t m_abOptionStates[2] = {};
-    int32_t m_nOptionIndicator = 0;
-    uint8_t m_bCostBox = 0;
-    int32_t m_nCost = 0;
-    uint8_t m_bKindChoice = 0;
-    /// 26, 27 or 29.
-    uint8_t m_bTargetKind = 0;
-    /// The overlay's two flags: an order is being given; it picks a person for it.
-    uint8_t m_bGivingOrder = 0;
-    uint8_t m_bPickingPerson = 0;
-};
+#include "orders/order_target_overlay.h"

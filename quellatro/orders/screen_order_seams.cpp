@@ -1,6 +1,7 @@
 // Stand-ins for the orders' entry points that the management pages call, until the orders'
 // own dialogs and person actions come: each call is recorded on the screen with its objects
 // (the selected lieutenant, follower, member or candidate as the action will read them).
+#include "orders/game_commands.h"
 #include "screens/game_screen.h"
 
 namespace {
@@ -78,3 +79,6 @@ void CGameScreen::GiveVehicle() { Transfer(this, "GiveVehicle", m_OrderPage.m_nV
 void CGameScreen::TakeBackVehicle() { Transfer(this, "TakeBackVehicle", m_OrderPage.m_nVehicleKind); }
 void CGameScreen::BuyVehicle() { Transfer(this, "BuyVehicle", m_OrderPage.m_nVehicleKind); }
 void CGameScreen::SellVehicle() { Transfer(this, "SellVehicle", m_OrderPage.m_nVehicleKind); }
+
+// The person actions' remote applications come with the person actions themselves.
+int ApplyRemotePersonAction(const uint8_t*, uint32_t) { return 0; }

@@ -157,6 +157,7 @@ void CGameScreen::FreeContent() {
     m_LawyerPages.FreeAll();
     m_OrderPage.FreeLabel();
     m_OrderPanel.Free();
+    m_OrderOverlay.Clear();
     for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
     for (CGangMember**& a : m_apHireLists) delete[] a, a = nullptr;
     for (int& c : m_anHireCount) c = 0;
@@ -174,7 +175,11 @@ void CGameScreen::FreeContent() {
 }
 
 void CGameScreen::EnterScreens() {
+    // The order targets are a picture of the city as the screens come up.
+    m_OrderOverlay.Clear();
+    m_OrderOverlay.Rebuild();
     RefreshRoster();
+    ClaimRosterOrderTargets();
     static const int32_t kGangColours[4] = {188, 8, 227, 209};
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     const int colour = leader ? leader->m_GangNumber : 0;
@@ -476,6 +481,7 @@ void CGameScreen::StepMoneyChord() {
 }
 
 void CGameScreen::Update() {
+    PollRefusal();
     // 1. The command under the pointer, held while the button is down.
     int32_t command = 0;
     if (!MouseCaptured) {
@@ -493,7 +499,9 @@ void CGameScreen::Update() {
     }
     // 3. A network action waits for the host.
     if (m_bNetworkBusy) {
-        if (NetworkGame()) return;
+        // The own command came back while another layer was shown: its completion runs now.
+        if (NetworkGame() && !g_pNetSession->m_bOwnCommandBack) return;
+        if (NetworkGame()) g_pNetSession->m_bOwnCommandBack = 0;
         if (auto routine = m_pNetworkConfirm) {
             m_pNetworkConfirm = nullptr;
             (this->*routine)();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orders/order_choices.h"
+#include "orders/order_target_overlay.h"
 #include "orders/target_picker.h"
 #include "persistence/save_slot_panel.h"
 #include "screens/accountant_pages.h"
@@ -36,6 +37,7 @@ class CGangMember;
 class COrder;
 class CPerson;
 class CGangster;
+class CLieutenant;
 class CMapWindowBase;
 struct PlacementRecord;
 struct ScreenSpriteElement;
@@ -523,6 +525,29 @@ public:
     void SetAccountantSwitch();
     void StopPayingPerson();
 
+    // Game commands and refusals (orders/game_commands.cpp, orders/refusals.cpp) ----------------
+    /// Applies one command of the host's order on this machine: this machine's own completes
+    /// the pending action, another machine's runs its remote application.
+    void ApplyCommand(const uint8_t* record, uint32_t length);
+    /// Runs the action's local application at once outside a network game; in one, posts the
+    /// command with the local application as the pending completion. 0 when it could not be
+    /// posted (no longer awaiting then).
+    int PostGameCommand(int id, uint8_t* record, uint32_t length, void (CGameScreen::*local)());
+    /// Speaks a refusal code in the recipient's voice (male unless `female`); dropped while a
+    /// refusal is still spoken.
+    int SayRefusal(int32_t code, int32_t female);
+    /// The frame's look at the refusal stream: a finished one is stopped and forgotten.
+    void PollRefusal();
+
+    // Order-target claims (orders/remote_orders.cpp) -----------------------------------------------
+    /// The cells of every order of the roster's lieutenants leave their target grids.
+    void ClaimRosterOrderTargets();
+    /// The cells of one order go back to the target grid of its type.
+    void ReturnOrderTargets(COrder* order);
+    static int IsTeamHood(CLieutenant* lieutenant, CGangMember* person);
+    /// Each marked tile's building within its block is marked too.
+    static void VisitMarkedTiles(CBitGrid& grid);
+
     // Leave sequence --------------------------------------------------------------------------
     /// Opens "Begin the Working Week?".
     void AskBeginWeek();
@@ -665,7 +690,8 @@ public:
     uint8_t m_bChordArmed = 1;
     uint8_t m_bNetworkWaitBegun = 0;
     uint8_t m_bCloseStarted = 0;
-    int32_t m_nStreamKey = 0;
+    /// The refusal being spoken, -1 for none.
+    int32_t m_nRefusalKey = -1;
     /// The pointer position the hit tests work on.
     int32_t m_nTestX = 0, m_nTestY = 0;
     /// Which commands reached the page handlers (for the dispatch; the handlers come later).
@@ -734,6 +760,8 @@ public:
 
 private:
     void NotePainter(const char* name);
+    /// An order's cells taken out of (claim) or given back to its type's target grid.
+    void ChangeOrderTargets(COrder& order, bool giveBack);
     /// The order card's elements are moved up to the top of the page over a map.
     int32_t OrderCardShift() const;
     void PaintMapButtons(const char* view, const char* flags, const char* back, bool tabs, bool overview);

@@ -413,9 +413,10 @@ TEST_F(NetBatchTest, AClientsCommandGoesToTheHostAndComesBackInTheBatch) {
 }
 
 TEST_F(NetBatchTest, ABatchThatCannotBeCutEndsTheSession) {
-    // Bad records: a number outside 1..18; a person count running past the message.
+    // Bad records: a number outside 1..19 (19 is the host's mark of the held game commands); a
+    // person count running past the message.
     const std::vector<std::vector<uint8_t>> bad = {
-        {17, 0, 1, 0, 19, 0, 0, 0},
+        {17, 0, 1, 0, 21, 0, 0, 0},
         Rec(24).u16(0, 10).u16(16, 3).b,
     };
     for (const auto& records : bad) {

@@ -363,7 +363,7 @@ TEST_F(NetConnectionsTest, JoiningResetsThePlayAndArmsTheColourClaim) {
     m_net->m_bAnyPaused = m_net->m_bAnyMinimised = 1;
     m_net->m_ReceivedCommands.push_back({17, 0, 2, 0});
     m_net->m_CommandQueue.push_back({17, 0, 2, 0});
-    m_net->m_InterfaceCommandQueue.push_back({1, 2});
+    m_net->m_GameCommands.push_back({1, 2});
     m_net->m_bCatchUpMode = 1;
     m_net->m_StepCounter = 99;
     m_net->m_bSlotTableReceived = 1;
@@ -378,7 +378,7 @@ TEST_F(NetConnectionsTest, JoiningResetsThePlayAndArmsTheColourClaim) {
     EXPECT_EQ(m_net->GetOwnPlayerId(), 200u);
     EXPECT_EQ(m_net->m_bAnyPaused + m_net->m_bAnyMinimised + m_net->m_Paused[1] + m_net->m_Minimised[2], 0);
     EXPECT_TRUE(m_net->m_ReceivedCommands.empty() && m_net->m_CommandQueue.empty() &&
-                m_net->m_InterfaceCommandQueue.empty());
+                m_net->m_GameCommands.empty());
     EXPECT_EQ(m_net->m_bCatchUpMode + m_net->m_bSlotTableReceived + m_net->m_bSaving, 0);
     EXPECT_EQ(m_net->m_StepCounter + m_net->m_OwnSampleCount, 0u);
     EXPECT_EQ(m_net->m_bClaimPending, 1);

@@ -17,6 +17,8 @@ namespace {
 using namespace nettest;
 
 const uint8_t kRecord[4] = {17, 0, 3, 0};
+// A game command of an id without a payload: it travels and changes nothing.
+const uint8_t kGameCommand[8] = {48, 0, 0, 0, 0, 0, 0, 0};
 
 // The client of the two-process test: joins, sends every message a client sends, one at a
 // time once the previous one is acknowledged, and checks what the host sends back.
@@ -35,7 +37,7 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     std::strcpy(setup.m_FirstName, "Carl");
     const std::vector<std::vector<uint8_t>> toHost = {
         msg::PlayerSetupMessage(setup, colour), msg::Word(msg::kTurnAcknowledgement, 0), msg::Word(msg::kReady, 1),
-        msg::Record(msg::kClientCommand, kRecord, sizeof kRecord), msg::Record(msg::kInterfaceCommand, kRecord, 4),
+        msg::Record(msg::kClientCommand, kRecord, sizeof kRecord), msg::Record(msg::kInterfaceCommand, kGameCommand, 8),
         msg::Word(msg::kPendingCommandCount, 3), msg::ResumedPlayer(777, 2), msg::Chat("hello host"),
         msg::HeaderOnly(msg::kLoaded), msg::Word(msg::kRingCount, 0)};
     for (const auto& out : toHost) {
@@ -53,7 +55,7 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     CHILD_CHECK(m.PollUntil([&] { return n.IsAnyPaused() == 0 && n.m_OutstandingList.empty(); }), 9);
 
     CHILD_CHECK(m.PollUntil([&] {
-        return n.m_bGameStartReceived && n.m_ReceivedCommands.size() == 10 && !n.m_AppliedInterfaceCommands.empty() &&
+        return n.m_bGameStartReceived && n.m_ReceivedCommands.size() == 10 && n.m_bOwnCommandBack &&
                n.m_bVerdictReceived && frontEnd.MultiplayerOptions().m_StartingHoods == 9 && n.dwHostClock == 42;
     }), 10);
     CHILD_CHECK(n.m_Seed == 4242, 11);
@@ -61,7 +63,6 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     CHILD_CHECK(frontEnd.MultiplayerOptions().m_StartingHoods == 9, 13);
     CHILD_CHECK(n.m_bExecuteVerdict == 1 && n.m_bDiscardVerdict == 0, 14);
     CHILD_CHECK(n.m_RingCounter == 1, 15);
-    CHILD_CHECK(n.m_AppliedInterfaceCommands.size() == 1, 16);
     CHILD_CHECK(n.m_ReceivedCommands.size() == 10, 17);  // repeats dropped
     CHILD_CHECK(n.CheckSum > 0, 18);                      // the damaged ones were noticed
     m.SendToHost(msg::Chat("client done"));
@@ -100,7 +101,7 @@ TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
         if (carl < 0) return false;
         const PlayerSlot& s = n.m_Slots[carl];
         return s.m_Colour == 2 && s.m_Ready && s.m_Loaded && !s.m_Awaiting && s.m_Gang == 2 && s.m_Identity == 777 &&
-               !n.m_CommandQueue.empty() && !n.m_InterfaceCommandQueue.empty() && n.m_PendingCounts[carl] == 3 &&
+               !n.m_CommandQueue.empty() && !n.m_GameCommands.empty() && n.m_PendingCounts[carl] == 3 &&
                host.ChatFrom(s.m_Id, "hello host") && n.m_RingCounter == 1 && sawMinimised && sawPaused &&
                !n.m_bAnyPaused;
     }));
@@ -108,14 +109,19 @@ TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
     // A client command sent again after a lost acknowledgement is queued once.
     ASSERT_EQ(n.m_CommandQueue.size(), 1u);
     EXPECT_EQ(n.m_CommandQueue[0], std::vector<uint8_t>(kRecord, kRecord + sizeof kRecord));
-    EXPECT_EQ(n.m_InterfaceCommandQueue[0].size(), 4u);
+    ASSERT_EQ(n.m_GameCommands.size(), 1u);
+    EXPECT_EQ(n.m_GameCommands[0].size(), 8u);
+    EXPECT_EQ(msg::Get32(n.m_GameCommands[0].data() + 4), n.m_Slots[carl].m_Id) << "the sender is the originator";
     EXPECT_EQ(n.m_bAnyMinimised, 0);
 
     host.SendToAll(msg::TurnTick(42, 1, 2));
     std::vector<uint8_t> records;
     for (int r = 0; r < 10; ++r) records.insert(records.end(), kRecord, kRecord + sizeof kRecord);
     host.SendToAll(msg::CommandBatch(10, records.data(), static_cast<uint32_t>(records.size())));
-    host.SendToAll(msg::Record(msg::kInterfaceCommandForAll, kRecord, 4));
+    // The client's own command comes back to it.
+    uint8_t back[8] = {48, 0, 0, 0};
+    msg::Put32(back + 4, n.m_Slots[carl].m_Id);
+    host.SendToAll(msg::Record(msg::kInterfaceCommandForAll, back, 8));
     host.SendToAll(msg::CatchUpVerdict(1, 0));
     GameOptions options;
     options.m_StartingHoods = 9;

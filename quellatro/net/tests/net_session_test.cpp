@@ -339,8 +339,14 @@ TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
     m_net->ExecuteCommandBatch();
     // After 100 further command messages the old pair has left their window, yet the late
     // copy is still not taken a second time.
-    for (uint32_t s = 1000; s < 1100; ++s) Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, record, 4), s);
-    EXPECT_EQ(m_net->m_AppliedInterfaceCommands.size(), 100u);
+    // (Game commands held while the simulation runs, so that they can be counted.)
+    city running;
+    running.m_WeekEnding = 0;
+    g_pCity = &running;
+    const uint8_t command[8] = {48, 0, 0, 0, 1, 0, 0, 0};
+    for (uint32_t s = 1000; s < 1100; ++s) Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, command, 8), s);
+    g_pCity = nullptr;
+    EXPECT_EQ(m_net->m_HeldGameCommands.size(), 100u);
     EXPECT_EQ(m_net->m_DuplicateHeld, 100);
     Deliver(kHanna, batch, 5);
     EXPECT_TRUE(m_net->m_ReceivedCommands.empty());
@@ -615,9 +621,16 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     Deliver(kDora, msg::Record(msg::kClientCommand, record, 4));
     ASSERT_EQ(m_net->m_CommandQueue.size(), 1u);
     EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 4));
-    Deliver(kDora, msg::Record(msg::kInterfaceCommand, record, 3));
-    ASSERT_EQ(m_net->m_InterfaceCommandQueue.size(), 1u);
-    EXPECT_EQ(m_net->m_InterfaceCommandQueue[0].size(), 3u);
+    // A game command shorter than its id's shape is dropped; the originator of one taken is
+    // its sender, whoever it names.
+    const uint8_t command[20] = {2, 0, 0, 0, 44, 1, 0, 0};
+    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 19));
+    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 7));
+    EXPECT_TRUE(m_net->m_GameCommands.empty());
+    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 20));
+    ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
+    EXPECT_EQ(m_net->m_GameCommands[0].size(), 20u);
+    EXPECT_EQ(msg::Get32(m_net->m_GameCommands[0].data() + 4), kDora);
     Deliver(kDora, msg::Word(msg::kPendingCommandCount, 4));
     EXPECT_EQ(m_net->m_PendingCounts[Slot(kDora)], 4);
     Deliver(kDora, msg::ResumedPlayer(1234, 3));

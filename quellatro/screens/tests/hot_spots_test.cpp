@@ -172,7 +172,8 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
     for (const Probe& p : Probes()) {
         SCOPED_TRACE(std::string(p.what) + ": " + p.element);
         m_screen->ResetState();
-        m_screen->m_OrderOverlay = COrderTargetOverlay{};
+        m_screen->m_OrderOverlay.Clear();
+        m_screen->m_OrderOverlay.Rebuild();
         m_screen->m_TargetPicker = CTargetPicker{};
         m_screen->m_pPlacement = nullptr;
         m_screen->RefreshRoster();

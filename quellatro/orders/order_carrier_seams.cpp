@@ -1,0 +1,73 @@
+// The recipients' order lists until the gang members and the law keep their own: one keyed
+// list per recipient, keys from one counter, every schedule accepted.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "orders/order_carriers.h"
+#include "orders/order_ids.h"
+#include "people/task.h"
+
+namespace {
+
+struct Keyed {
+    int32_t key;
+    std::unique_ptr<COrder> order;
+};
+
+std::map<const void*, std::vector<Keyed>>& Lists() {
+    static std::map<const void*, std::vector<Keyed>> lists;
+    return lists;
+}
+
+int32_t Add(const void* holder, const COrder& order) {
+    const int32_t key = ++g_TeamOrderKeyCounter;
+    Lists()[holder].push_back({key, std::make_unique<COrder>(order)});
+    return key;
+}
+
+COrder* Find(const void* holder, int32_t key) {
+    for (Keyed& k : Lists()[holder])
+        if (k.key == key) return k.order.get();
+    return nullptr;
+}
+
+int Remove(const void* holder, int32_t key) {
+    auto& list = Lists()[holder];
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->key == key) {
+            list.erase(it);
+            return 1;
+        }
+    return 0;
+}
+
+OrderCarriers Defaults() {
+    OrderCarriers c;
+    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember*) { return Add(l, o); };
+    c.scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
+    c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
+    c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
+    c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return Remove(l, key); };
+    c.forEachTeamOrder = [](CLieutenant* l, const std::function<void(COrder&)>& fn) {
+        for (Keyed& k : Lists()[l]) fn(*k.order);
+    };
+    c.committedBombs = [](CLieutenant*) { return int32_t{0}; };
+    c.addLawyerOrder = [](CGangMember* lawyer, const COrder& o) { return Add(lawyer, o); };
+    c.checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };
+    c.removeLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Remove(lawyer, key); };
+    c.setUpShape = [](const COrder&) { return 1; };
+    return c;
+}
+
+}  // namespace
+
+OrderCarriers& GetOrderCarriers() {
+    static OrderCarriers carriers = Defaults();
+    return carriers;
+}
+
+void ResetOrderCarriers() {
+    Lists().clear();
+    GetOrderCarriers() = Defaults();
+}

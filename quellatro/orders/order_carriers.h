@@ -1,0 +1,41 @@
+// What the orders ask of the recipients of an order that keep order lists: a lieutenant's team
+// and the lawyer. Their order lists belong to the gang members and to the law; the orders reach
+// them through this table, which those parts fill in with their own operations. The defaults
+// keep a plain keyed list per recipient that schedules everything.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class COrder;
+class CGangMember;
+class CLieutenant;
+
+struct OrderCarriers {
+    /// CLieutenant::AddOrder: a team order copied from the order, with the chosen member (or
+    /// none); its key.
+    std::function<int32_t(CLieutenant*, const COrder&, CGangMember*)> addTeamOrder;
+    /// CLieutenant::ScheduleOrders: the time used, or a refusal code.
+    std::function<int32_t(CLieutenant*)> scheduleOrders;
+    /// CLieutenant::FindOrder: the team order's order; null when none has the key.
+    std::function<COrder*(CLieutenant*, int32_t)> findTeamOrder;
+    /// CLieutenant::FitOrderArea: shrinks an area order until it fits; the scheduling result.
+    std::function<int32_t(CLieutenant*, COrder*)> fitOrderArea;
+    /// CLieutenant::RemoveOrder: 1 when the key was found.
+    std::function<int(CLieutenant*, int32_t)> removeTeamOrder;
+    /// Every queued team order of the lieutenant, oldest first.
+    std::function<void(CLieutenant*, const std::function<void(COrder&)>&)> forEachTeamOrder;
+    /// The bombs the team's orders have committed.
+    std::function<int32_t(CLieutenant*)> committedBombs;
+    /// CLawyer::AddOrder, CLawyer::CheckOrdersCost and CLawyer::RemoveOrder.
+    std::function<int32_t(CGangMember*, const COrder&)> addLawyerOrder;
+    std::function<int32_t(CGangMember*)> checkLawyerOrders;
+    std::function<int(CGangMember*, int32_t)> removeLawyerOrder;
+    /// CBusinessTypeList::GetSize for a set-up order: the shape of its site.
+    std::function<int(const COrder&)> setUpShape;
+};
+
+/// The table in use.
+OrderCarriers& GetOrderCarriers();
+/// Back to the default lists (emptied).
+void ResetOrderCarriers();

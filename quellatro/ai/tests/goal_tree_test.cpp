@@ -7,11 +7,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/goal.h"
 #include "foundation/buffer.h"
+#include "foundation/tests/temp_folder.h"
 #include "host/files.h"
 #include "gang_city.h"
 #include "map/building.h"
@@ -183,6 +185,21 @@ TEST_F(GoalTreeTest, HasGoalOfTypeLooksBelowOnly) {
     EXPECT_FALSE(root->HasGoalOfType(kScriptedA));
     EXPECT_FALSE(mid->HasGoalOfType(kScriptedB));
     delete root;
+}
+
+TEST_F(GoalTreeTest, TheGangsReferencePassRevalidatesItsTree) {
+    CGangLeader* g = Gang(1);
+    g->m_GoalTree.Start(49, g, 0);
+    auto* bribe = new CGoal(36, g, &g->m_GoalTree, 0);
+    CPerson* p = Make<CPerson>(m_Home);
+    bribe->m_pPerson = p;
+    g->m_GoalTree.m_pRoot->AddChild(bribe);
+    g->ResolveReferences();
+    EXPECT_EQ(bribe->m_pPerson, p);
+    p->SetStatus(2);
+    g->ResolveReferences();
+    EXPECT_EQ(bribe->m_pPerson, nullptr);
+    g->m_GoalTree.Clear();
 }
 
 class GoalOrderTest : public GoalTreeTest {
@@ -498,6 +515,10 @@ TEST_F(GoalSaveTest, NestingBeyondAnyPlanIsRefused) {
 
 class GoalLogTest : public GoalTreeTest {
 protected:
+    void SetUp() override {
+        GoalTreeTest::SetUp();
+        m_Install = std::make_unique<TempInstallFolder>();  // the logs land in its root
+    }
     /// Where the program's "AILog%d.txt" lands.
     static std::filesystem::path File(int g) { return host::resolvePath("AILog" + std::to_string(g) + ".txt"); }
     std::string Log(int g) {
@@ -507,9 +528,10 @@ protected:
         return s.str();
     }
     void TearDown() override {
-        for (int g = 0; g < 4; ++g) std::filesystem::remove(File(g));
+        m_Install.reset();
         GoalTreeTest::TearDown();
     }
+    std::unique_ptr<TempInstallFolder> m_Install;
 };
 
 TEST_F(GoalLogTest, TheTurnIsLoggedOnlyWithTheSwitchOn) {

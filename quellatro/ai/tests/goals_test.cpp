@@ -450,6 +450,14 @@ TEST_F(StrengthTest, BuyWeaponsArmsTheMenWithinTheBudget) {
         }
         delete w;
     }
+    // A price of 0 in the tables: every man gets one for nothing.
+    m_City->m_EquipmentPrices[4] = 0;
+    std::fill(m_Gang->m_Stock, m_Gang->m_Stock + 6, 0);
+    m_Gang->m_Budget = 10;
+    CGoal w(45, m_Gang, m_Tree, 0);
+    EXPECT_EQ(w.Execute(m_List), 0);
+    EXPECT_EQ(m_Gang->m_Stock[1], 4);
+    EXPECT_EQ(m_Gang->m_Budget, 10);
 }
 
 TEST_F(StrengthTest, BuyWeaponsTradesUpInPairs) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/goal_tree.h"
+#include "ai/rival_intel.h"
 #include "foundation/bit_grid.h"
 #include "foundation/list.h"
 #include "foundation/map_pos.h"
@@ -35,11 +36,6 @@ struct CGangCharacter {
     uint8_t m_Aggression = 0;
     uint8_t m_Volatility = 0;
     uint8_t m_Level = 0;
-};
-
-/// What a gang knows of one rival gang; the computer gang's weekly turn fills it.
-struct CRivalIntel {
-    int32_t m_Known = 0;
 };
 
 /// Diplomacy statuses, each gang's own view of each other gang.
@@ -128,6 +124,15 @@ public:
     /// The illegal income the legal business cannot explain.
     int32_t GetUnexplainedIncome();
     void RaiseHostilityAroundFlaggedSites();
+
+    // Rivals and hostility.
+    /// Weighs the other gangs' power into the power values and picks the rival to target:
+    /// one far ahead in the game's goal or in assets draws 200 more hostility.
+    void ChooseRivalTarget();
+    /// The week's drift of the hostility towards each other gang and the statuses it gives.
+    void UpdateHostilityToGangs();
+    /// The requested statuses become current; each status gives its diplomacy level.
+    void UpdateDiplomacyLevels();
 
     // Orders to a selection.
     /// Forms crews from the selection and hands each the order; the last crew leader.

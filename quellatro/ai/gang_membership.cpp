@@ -400,6 +400,7 @@ void CGangLeader::ResolveReferences() {
         if (m_pAccountant->GetStatus() == kDying) m_pAccountant = nullptr;
         else m_pAccountant->ResolveReferences();
     }
+    m_GoalTree.Revalidate();
     for (int more = m_Candidates.First(); more; more = m_Candidates.Next()) {
         CGangMember* m = m_Candidates.GetCurrent();
         if (!m || m->IsAlive()) continue;

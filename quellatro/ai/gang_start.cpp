@@ -62,7 +62,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
     SetHostility(own, 0);
     std::snprintf(m_szShortName, sizeof m_szShortName, "%c. %s", m_szFirstName[0], m_szSurname);
-    m_GoalTree.Start(this);
+    m_GoalTree.Start(49, this, 0);
     // 4.
     m_Stock[1] = n;
     // 5.

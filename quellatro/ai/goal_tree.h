@@ -1,25 +1,50 @@
-// CGoalTree: the computer player's tree of goals that each gang holds. Here only what the gang
-// object needs of it: a tree started for its gang, cleared with it, and saved as an empty form.
+// CGoalTree: the computer player's tree of goals that each gang holds. The root goal runs its
+// subtree once per planning turn and collects the turn's order proposals; the tree keeps which
+// goal types stand in it, hands out plan numbers and writes the planner's AI log while the
+// diagnostic switch is on.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/list.h"
+
 class CBuffer;
 class CGangLeader;
+class CGoal;
+class CGoalOrder;
+
+inline constexpr int kGoalTypeCount = 61;
 
 class CGoalTree {
 public:
-    /// Binds the tree to its gang for a new planning run.
-    void Start(CGangLeader* gang) { m_pGang = gang; }
-    /// Drops every goal and unbinds the tree from its gang.
-    void Clear() {
-        m_pGang = nullptr;
-        m_GoalCount = 0;
-    }
-    /// The saved form of an empty tree: a goal count of 0.
+    CGoalTree() = default;
+    virtual ~CGoalTree();
+    CGoalTree(const CGoalTree&) = delete;
+    CGoalTree& operator=(const CGoalTree&) = delete;
+
+    /// Makes the tree the gang's with a new root of the type and value (the old root goes).
+    void Start(int type, CGangLeader* gang, int32_t value);
+    /// Deletes the root, clears the type flags and the plan counter; the gang stays.
+    void Clear();
+    /// One planning turn: the root's pass into the list; its answer (0 without a root).
+    uint8_t RunTurn(CList<CGoalOrder>& list);
+    /// One line of the gang's AI log (only while the diagnostic switch is on).
+    void Trace(const char* text);
+
     int Save(CBuffer& s) const;
+    /// Reads the saved form; a damaged form gives 0 and leaves the tree as it was.
     int Load(CBuffer& s);
+    int SaveRefs(CBuffer& s) const;
+    int LoadRefs(CBuffer& s);
+    void Revalidate();
 
     CGangLeader* m_pGang = nullptr;
-    int32_t m_GoalCount = 0;
+    int32_t m_PlanCounter = 0;
+    uint8_t m_TypeFlags[kGoalTypeCount] = {};
+    uint8_t m_bLawyerSearchDone = 0;
+    uint8_t m_bAccountantSearchDone = 0;
+    CGoal* m_pRoot = nullptr;  // owned
 };
+
+/// The AI log buffer of a gang number 0..3 (the turn's text until it is appended to the file).
+const char* GoalLogBuffer(int gang);

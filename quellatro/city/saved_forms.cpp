@@ -197,7 +197,7 @@ int SaveGang(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.Save(s), g.SaveVehicles(s), GangFields(s, g, true), SaveCoded(s, g.m_Members)});
     ok &= PutU8(s, g.m_pAccountant ? 1 : 0);
     if (g.m_pAccountant) ok &= g.m_pAccountant->Save(s);
-    return ok;
+    return AllInOrder({ok, g.m_GoalTree.Save(s)});
 }
 
 int LoadGang(CBuffer& s, CGangLeader& g) {
@@ -209,19 +209,21 @@ int LoadGang(CBuffer& s, CGangLeader& g) {
         g.m_pAccountant = new CAccountant;
         ok &= LoadKeepingKind(*g.m_pAccountant, s);
     }
-    return ok;
+    return ok && g.m_GoalTree.Load(s);
 }
 
 int SaveGangRefs(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.SaveRefs(s), ListRefs(s, g.m_Members, true)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->SaveRefs(s);
-    return ok;
+    return AllInOrder({ok, g.m_GoalTree.SaveRefs(s)});
 }
 
 int LoadGangRefs(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.LoadRefs(s), ListRefs(s, g.m_Members, false)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->LoadRefs(s);
-    return ok;
+    if (!ok || !g.m_GoalTree.LoadRefs(s)) return 0;
+    g.m_GoalTree.Revalidate();
+    return 1;
 }
 
 namespace {

@@ -1,0 +1,168 @@
+// CGoal: one node of a gang's goal tree, with its executor, the proposals it makes and the way
+// it cuts map areas into orders; CGoalOrder: one order proposal of a planning turn.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "ai/goal_tree.h"
+#include "foundation/list.h"
+#include "people/task.h"
+
+class CBitGrid;
+class CBuffer;
+class CGangLeader;
+class CMapTile;
+class CPerson;
+struct CWeeklyCase;
+
+/// An order a goal proposes for the turn: its plan number, the order (with a new id) and the
+/// priority offset of the goal at the time.
+class CGoalOrder {
+public:
+    CGoalOrder() : m_Order(0, 1) {}
+    virtual ~CGoalOrder() = default;
+    CGoalOrder(const CGoalOrder&) = delete;
+    CGoalOrder& operator=(const CGoalOrder&) = delete;
+
+    int32_t m_PlanNumber = 0;
+    COrder m_Order;
+    int32_t m_PriorityOffset = 0;
+};
+
+/// The number of people an order needs: the byte that follows its type.
+inline uint8_t& OrderPeople(COrder& o) { return o.m_Priority; }
+inline uint8_t OrderPeople(const COrder& o) { return o.m_Priority; }
+
+/// Sites by the income group of their business type, the higher first (the list sort's order).
+int32_t CompareByIncomeGroupDescending(CMapTile* const* pivot, CMapTile* const* other, void* context);
+
+/// Writes the printed name of a goal type ("Win Game | "; "Unknown | " above 60).
+void FormatGoalTypeName(char* buffer, int type);
+
+class CGoal {
+public:
+    static constexpr int kChildSlots = 20;
+    using Handler = uint8_t (*)(CGoal& goal, CList<CGoalOrder>& list);
+
+    /// An empty goal of type 0 with no gang and no tree, for the loaders.
+    CGoal();
+    CGoal(int type, CGangLeader* gang, CGoalTree* tree, int32_t value);
+    virtual ~CGoal();
+    CGoal(const CGoal&) = delete;
+    CGoal& operator=(const CGoal&) = delete;
+
+    /// One pass: the children first, then (unless waiting for them) the type's handler. 0
+    /// failed, 1 in progress, 2 done; the subtree's proposals go into the list.
+    uint8_t Execute(CList<CGoalOrder>& list);
+    /// 1 when a goal below this one (not this one) has the type.
+    int HasGoalOfType(int type) const;
+    /// Stores the goal in the next slot; with every slot taken it is deleted and 0 returned.
+    int AddChild(CGoal* goal);
+    /// A new proposal of the order type, not yet in any list.
+    CGoalOrder* NewOrder(int orderType);
+    /// Cuts the area (200 x 160 tiles or 40 x 32 blocks) into at most 10 proposals; the cells
+    /// used are cleared from the area.
+    void SplitAreaIntoOrders(CBitGrid& area, int orderType, CList<CGoalOrder>& list);
+    /// Cuts a copy of the area into patrols of n cells each (at least one).
+    void SplitAreaIntoBatches(const CBitGrid& area, CList<CGoalOrder>& list, int cellsPerOrder);
+    /// Grows the proposal's area from the headquarters through the nearest cells of the area
+    /// while the order keeps within the order-time limit.
+    void GrowOrderArea(CBitGrid& area, CGoalOrder* proposal);
+    /// Moves n cells (at least one) from one grid to the other: the first set cell in column
+    /// order and its nearest neighbours outside column 0.
+    static void TakeCells(CBitGrid& from, CBitGrid& to, int n);
+
+    int Save(CBuffer& s) const;
+    /// Reads the saved form into an empty goal of the tree; 0 at the first failed read or a
+    /// type, child count or nesting the tree cannot hold.
+    int Load(CBuffer& s, CGoalTree* tree, int depth = 0);
+    int SaveRefs(CBuffer& s) const;
+    int LoadRefs(CBuffer& s);
+    void Revalidate();
+
+    // What the handlers share.
+    /// Creates a goal of the type for this goal's gang and tree and runs it once: an answer
+    /// of 1 stores it as a child (when a slot is free), any other answer deletes it. The
+    /// child's answer. `setUp` prepares the new goal before it runs; with `keepDone` an answer
+    /// of 2 stores it too.
+    template <class F>
+    uint8_t RunChild(int type, CList<CGoalOrder>& list, F setUp, bool keepDone = false);
+    uint8_t RunChild(int type, CList<CGoalOrder>& list) {
+        return RunChild(type, list, [](CGoal&) {});
+    }
+    /// Appends the proposal unless the list already holds it.
+    static void Propose(CList<CGoalOrder>& list, CGoalOrder* proposal) { list.AddUnique(proposal); }
+    void Trace(const char* text) {
+        if (m_pTree) m_pTree->Trace(text);
+    }
+    /// Sets the re-plan flag and clears the planned flag: a handler that runs in every pass.
+    void BeginReplanning() {
+        m_bReplan = 1;
+        m_bPlanned = 0;
+    }
+    void DeleteChildren();
+
+    // The type data.
+    int32_t GetDataInt(int offset) const {
+        int32_t v;
+        std::memcpy(&v, m_TypeData + offset, 4);
+        return v;
+    }
+    void SetDataInt(int offset, int32_t v) { std::memcpy(m_TypeData + offset, &v, 4); }
+    int16_t GetDataShort(int offset) const {
+        int16_t v;
+        std::memcpy(&v, m_TypeData + offset, 2);
+        return v;
+    }
+    void SetDataShort(int offset, int16_t v) { std::memcpy(m_TypeData + offset, &v, 2); }
+
+    // The handlers of this families (the others answer 0 until they come).
+    uint8_t PlanWinGame(CList<CGoalOrder>& list);
+    uint8_t PlanSoleGangLeader(CList<CGoalOrder>& list);
+    uint8_t PlanElections(CList<CGoalOrder>& list);
+    uint8_t PlanMakeMeStrong(CList<CGoalOrder>& list);
+    uint8_t PlanExpandTerritory(CList<CGoalOrder>& list);
+    uint8_t PlanConsolidateTerritory(CList<CGoalOrder>& list);
+    uint8_t PlanBuyWeapons(CList<CGoalOrder>& list);
+    uint8_t PlanBuyVehicles(CList<CGoalOrder>& list);
+
+    int32_t m_Type = 0;
+    /// The type's parameter block: plain numbers only; the person of a "Bribe" goal and the
+    /// case of an "A Case" goal are held beside it.
+    uint8_t m_TypeData[8] = {};
+    CGangLeader* m_pGang = nullptr;
+    CGoalTree* m_pTree = nullptr;
+    int32_t m_Value = 0;
+    int32_t m_PlanNumber = 0;
+    /// The ids of the orders proposed, oldest first; owned.
+    CList<int32_t> m_OrderIds;
+    int32_t m_PriorityOffset = 0;
+    uint8_t m_bPlanned = 0;
+    uint8_t m_ChildCount = 0;
+    uint8_t m_bReplan = 0;
+    CGoal* m_Children[kChildSlots] = {};  // owned
+    CPerson* m_pPerson = nullptr;    // type 36
+    CWeeklyCase* m_pCase = nullptr;  // type 40
+
+private:
+    uint8_t RunHandler(CList<CGoalOrder>& list);
+};
+
+/// The handler of a goal type; null for a type without one (its goals fail).
+CGoal::Handler GoalTypeHandler(int type);
+/// Puts another handler in the type's row (0..60) and returns the one it replaces: the goal
+/// families that come later, and tests that script a goal's answers.
+CGoal::Handler SetGoalTypeHandler(int type, CGoal::Handler handler);
+/// The name of a goal type without the separator; null above 60.
+const char* GoalTypeName(int type);
+
+template <class F>
+uint8_t CGoal::RunChild(int type, CList<CGoalOrder>& list, F setUp, bool keepDone) {
+    CGoal* child = new CGoal(type, m_pGang, m_pTree, 0);
+    setUp(*child);
+    const uint8_t r = child->Execute(list);
+    if (r == 1 || (r == 2 && keepDone)) AddChild(child);
+    else delete child;
+    return r;
+}

@@ -1,0 +1,152 @@
+// The top of every computer gang's goal tree: "Win Game" and its two ways of winning, the
+// mayoral election ("Elections") and outgrowing the other gangs ("Become Sole Gang Leader").
+#include <vector>
+
+#include "ai/gang_leader.h"
+#include "ai/goal.h"
+#include "city/city.h"
+#include "shell/game_constants.h"
+#include "weekly/weekly_cycle.h"
+
+namespace {
+
+// The election as the planner sees it: candidate slots from 1, slot 0 for none.
+
+/// The week of the running campaign; 0 when no election runs.
+int CampaignWeek(const CElection& e) { return e.m_bRunning; }
+
+int FindGangSlot(const CElection& e, const CGangLeader* gang) {
+    for (int i = 0; i < e.GetCandidateCount(); ++i)
+        if (e.GetCandidate(i) == gang) return i + 1;
+    return 0;
+}
+
+int32_t PollPoints(const CElection& e, int slot) { return slot > 0 ? e.GetPollPoints(slot - 1) : 0; }
+
+/// The slot with the highest poll figure above 0 (the first of equals) and that figure; no
+/// poll is taken with fewer than two candidates.
+int FindLeader(const CElection& e, int32_t* figure) {
+    int best = 0;
+    int32_t top = 0;
+    if (e.GetCandidateCount() >= 2)
+        for (int slot = 1; slot <= e.GetCandidateCount(); ++slot)
+            if (PollPoints(e, slot) > top) top = PollPoints(e, slot), best = slot;
+    *figure = top;
+    return best;
+}
+
+int AddGangCandidate(CElection& e, CGangLeader* gang) {
+    if (const int slot = FindGangSlot(e, gang)) return slot;
+    e.m_Candidates.push_back(gang);
+    e.m_Polls.resize(e.m_Candidates.size(), 0);
+    return static_cast<int>(e.m_Candidates.size());
+}
+
+void RemoveGangCandidate(CElection& e, const CGangLeader* gang) {
+    const int slot = FindGangSlot(e, gang);
+    if (!slot) return;
+    const auto i = static_cast<std::ptrdiff_t>(slot - 1);
+    e.m_Candidates.erase(e.m_Candidates.begin() + i);
+    if (static_cast<std::ptrdiff_t>(e.m_Polls.size()) > i) e.m_Polls.erase(e.m_Polls.begin() + i);
+}
+
+}  // namespace
+
+uint8_t CGoal::PlanWinGame(CList<CGoalOrder>& list) {
+    BeginReplanning();
+    bool planned = false;
+    for (int type : {50, 25}) {
+        if (HasGoalOfType(type)) continue;
+        if (RunChild(type, list) != 0) planned = true;
+    }
+    return planned || m_ChildCount ? 1 : 0;
+}
+
+uint8_t CGoal::PlanSoleGangLeader(CList<CGoalOrder>& list) {
+    BeginReplanning();
+    if (!m_pGang || !g_pCity) return 0;
+    const int own = m_pGang->m_GangNumber & 3;
+    const int32_t o = g_pCity->m_PowerPercent[own];
+    const int k = m_pGang->m_Character.m_Traits[0] / 5 + 1, rise = m_pGang->m_Character.m_Level + 1;
+    bool alone = true;
+    for (int i = 0; i < 4; ++i) {
+        if (!g_pCity->m_GangActive[i]) continue;
+        const int32_t p = g_pCity->m_PowerPercent[i];
+        if (i != own) alone = false;
+        int amount = 0;
+        if (k * p < o) {  // much weaker
+            if (3 * k * p < o) amount = 20 * rise;
+            else if (2 * k * p < o) amount = 10 * rise;
+        } else if (p / k > o && p / (2 * k) > o) {  // much stronger
+            amount = p / (3 * k) > o ? 20 * rise : 10 * rise;
+        }
+        if (amount) m_pGang->AdjustGangByteMin106(i, amount);
+    }
+    if (alone) {
+        m_bPlanned = 1;
+        return 2;
+    }
+    for (int type : {22, 23})
+        if (!HasGoalOfType(type)) RunChild(type, list);
+    return m_ChildCount ? 1 : 0;
+}
+
+uint8_t CGoal::PlanElections(CList<CGoalOrder>& list) {
+    if (!m_pGang || !g_pCity) return 0;
+    CGangLeader& gang = *m_pGang;
+    CElection& e = g_pCity->m_Election;
+    // A leading rival gang is fought; with a city candidate ahead the leader is bribed too.
+    auto actAgainstLeader = [&](int slot, bool cityCandidate) {
+        CPerson* leader = e.GetCandidate(slot - 1);
+        if (CGangLeader* rival = AsGangLeader(leader)) {
+            const int g = rival->m_GangNumber & 3;
+            // Requested as well: the levels' update makes the requested statuses current.
+            gang.m_abRequestedStance[g] = gang.m_abStance[g] = kWar;
+            gang.UpdateDiplomacyLevels();
+            if (!HasGoalOfType(26)) RunChild(26, list, [g](CGoal& c) { c.m_TypeData[0] = static_cast<uint8_t>(g); });
+            return;
+        }
+        if (!cityCandidate || !leader) return;
+        if (RunChild(36, list, [leader](CGoal& c) { c.m_pPerson = leader; }) == 1) m_bPlanned = 1;
+        if (!HasGoalOfType(37)) RunChild(37, list);
+    };
+    for (bool restarted = false;;) {
+        BeginReplanning();
+        const int32_t perWeek = GameConstant(122);
+        const int32_t cost = perWeek != 0 ? gang.GetTerritoryValue() / perWeek : 0;
+        const int week = CampaignWeek(e);
+        if (week == 0) {
+            gang.m_bElectionCandidate = 0;
+            break;
+        }
+        int32_t figure = 0;
+        if (gang.m_bElectionCandidate) {
+            gang.m_Budget -= cost;
+            const int slot = FindLeader(e, &figure);
+            if (slot != 0 && slot != FindGangSlot(e, &gang)) actAgainstLeader(slot, true);
+            break;
+        }
+        if (gang.m_Territory.CountSet() >= GameConstant(121) && week <= 3 && gang.m_Cash > cost) {
+            if (!gang.m_pLawyer) {
+                if (!m_pTree || !m_pTree->m_TypeFlags[39]) RunChild(39, list);
+                break;
+            }
+            const int mine = AddGangCandidate(e, &gang);
+            const int slot = FindLeader(e, &figure);
+            if ((slot != 0 && slot == mine) || PollPoints(e, mine) > figure * 4 / 5) {
+                gang.m_bElectionCandidate = 1;
+                gang.m_Budget -= cost;
+                if (restarted) break;
+                restarted = true;
+                continue;  // the first week's campaign is paid at once
+            }
+            RemoveGangCandidate(e, &gang);
+            gang.m_bElectionCandidate = 0;
+            break;
+        }
+        const int slot = FindLeader(e, &figure);
+        if (slot != 0) actAgainstLeader(slot, false);
+        break;
+    }
+    return m_ChildCount ? 1 : 2;
+}

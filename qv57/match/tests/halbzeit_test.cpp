@@ -1,0 +1,418 @@
+// The half-time talk, the match-day menu's rules and loop, the board vote, the automation
+// table and the youth funding slider.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "league/geld.h"
+#include "league/training.h"
+#include "management/taktik.h"
+#include "match/foerderung.h"
+#include "match/kabine.h"
+#include "match/zuschauer.h"
+#include "match/spieltag_menue.h"
+#include "match/tests/screen_fixture.h"
+#include "match/vereinswahl.h"
+#include "menus/optionen.h"
+#include "platform/kit/buttons.h"
+
+namespace {
+
+using namespace matchtest;
+
+// Fails the test run instead of hanging when a modal loop does not return.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, int seconds = 120) {
+        m_thread = std::thread([this, what, seconds] {
+            for (int i = 0; i < seconds * 100 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!m_done) {
+                std::fprintf(stderr, "watchdog: %s did not return\n", what);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Watchdog() {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+void right_click() {
+    Pointer.hot_x = 320;
+    Pointer.hot_y = 300;
+    host::headless::injectMouseMove(320, 300);
+    host::headless::injectMouseButton(1, true);
+}
+void release_all() { host::headless::injectMouseButton(0, false), host::headless::injectMouseButton(1, false); }
+
+// A player who right-clicks while a talk or the menu runs, and notes the menu's exit captions.
+class Player {
+public:
+    Player() {
+        m_thread = std::thread([this] {
+            while (!m_done) {
+                const int32_t step = std::atomic_ref<int32_t>(Kabine_Schritt).load();
+                const int32_t page = std::atomic_ref<int32_t>(Spieltag_Seite).load();
+                if (page >= 0) {
+                    const char* label = std::atomic_ref<const char*>(Spieltag_Knoepfe[8].label).load();
+                    if (m_captions.empty() || m_captions.back() != label) m_captions.push_back(label);
+                }
+                if (step >= 0 || page >= 0) {
+                    right_click();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                    release_all();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+        });
+    }
+    std::vector<std::string> stop() {
+        m_done = true;
+        m_thread.join();
+        release_all();
+        return m_captions;
+    }
+    ~Player() {
+        if (m_thread.joinable()) stop();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::vector<std::string> m_captions;
+    std::thread m_thread;
+};
+
+class Halbzeit : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        Spielmodus = 0;
+        Kabine = Kabine_Daten{};
+        std::memset(Manager_Daten[0] + MH::Wahl_Ansehen, 0, 32);
+    }
+};
+
+TEST_F(Halbzeit, TheScoreSetsWhereTheCurveStarts) {
+    for (int seed = 1; seed < 40; ++seed) {
+        Lcg_State = uint32_t(seed);
+        Kabine.m = 200;
+        Kabine_Vorbereiten(0, 2, 0);
+        EXPECT_GE(Kabine.m, 165) << "pulled down by 3-6 from about 240";
+        EXPECT_LE(Kabine.m, 170);
+        Kabine.m = 200;
+        Kabine_Vorbereiten(0, 0, 4);
+        EXPECT_GE(Kabine.m, 105) << "about 120";
+        EXPECT_LE(Kabine.m, 135);
+    }
+}
+
+TEST_F(Halbzeit, InitialStatesFollowTheTrainingLevels) {
+    for (int i = 0; i < 9; ++i) Manager_Daten[0][MH::Trainingsstufen + i] = uint8_t(i % 4);
+    Manager_Daten[0][MH::Appelle] = 5;
+    Kabine_Vorbereiten(0, 0, 0);
+    static const int kLo[4] = {1, 1, 3, 4}, kHi[4] = {3, 3, 5, 7};
+    for (int i = 0; i < 9; ++i) {
+        const int level = (8 - i) % 4;
+        EXPECT_GE(Kabine.zustand[i], kLo[level]) << i;
+        EXPECT_LE(Kabine.zustand[i], kHi[level]) << i;
+    }
+    EXPECT_GE(Kabine.zustand[10], 7) << "more than four appeals";
+    EXPECT_EQ(Kabine.zustand[11], 0);
+    EXPECT_LE(Kabine.zustand[12], 4);
+}
+
+TEST_F(Halbzeit, ThreatsWearOutOnceMoreThanFiveWereUsed) {
+    Manager_Daten[0][MH::Drohungen] = 5;
+    Kabine.zustand[3] = 2;
+    Kabine.d = 0;
+    Kabine_Option(0, 3);
+    EXPECT_EQ(Kabine.d, Kabine_Wirkung[2]);
+    EXPECT_EQ(Manager_Daten[0][MH::Drohungen], 6);
+    EXPECT_TRUE(Kabine.zustand[3] == 8 || Kabine.zustand[3] == 9) << Kabine.zustand[3];
+    const int32_t state = Kabine.zustand[3];
+    Kabine.d = 0;
+    Kabine_Option(0, 3);
+    EXPECT_EQ(Kabine.d, state == 8 ? -3 : -8);
+    EXPECT_EQ(Kabine.zaehler[3], 2);
+}
+
+TEST_F(Halbzeit, TheBonusPromisedElevenTimesCanTurnItsStateToSix) {
+    std::set<int32_t> seen;
+    for (int seed = 1; seed < 60; ++seed) {
+        Lcg_State = uint32_t(seed);
+        Kabine = Kabine_Daten{};
+        Manager_I32_Setzen(0, MH::Spielerpraemie, 1000);
+        Kabine.praemie_start = 1000;
+        for (int i = 0; i < 11; ++i) Kabine_Option(0, 11);
+        seen.insert(Kabine.zustand[11]);
+        EXPECT_EQ(Kabine.zaehler[11], 5500);
+        EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 6500);
+    }
+    EXPECT_TRUE(seen.count(6)) << "a third of the time";
+    for (int32_t s : seen) EXPECT_TRUE(s == 6 || s == 10) << s;
+}
+
+TEST_F(Halbzeit, ADayOffIsTakenFromTraining) {
+    Manager_I32_Setzen(0, MT::Freie_Tage, 0);
+    Kabine_Option(0, 12);
+    Kabine_Option(0, 12);
+    EXPECT_EQ(Manager_I32(0, MT::Freie_Tage), 2);
+    EXPECT_EQ(Kabine.zaehler[12], 2);
+    Manager_Daten[0][MH::Appelle] = 8;
+    Kabine_Option(0, 12);
+    EXPECT_EQ(Kabine.zustand[12], 7) << "after more than seven appeals";
+}
+
+TEST_F(Halbzeit, NoBreakInGameKindTwoAndNoTalkWithoutTheDressingRoom) {
+    Manager_U16_Setzen(0, MH::Motivation, 77);
+    Spielmodus = 2;
+    Halbzeit_Pause();
+    EXPECT_EQ(Manager_U16(0, MH::Motivation), 77);
+    Spielmodus = 0;
+    Spielfunktionen[11] = 1;
+    Manager_Spielt_Heute[0] = 1;
+    Halbzeit_Pause();
+    EXPECT_EQ(Manager_U16(0, MH::Motivation), 200);
+    EXPECT_EQ(Spieltag_Seite, -1) << "no menu";
+    Spielfunktionen[11] = 0;
+}
+
+TEST_F(Halbzeit, TheMenuRules) {
+    Funktion_Umschalten(8);
+    EXPECT_EQ(Spielfunktionen[8], 0);
+    EXPECT_EQ(Spielfunktionen[6], 1);
+    EXPECT_EQ(Spielfunktionen[7], 1);
+    Button* t = Tabelle_Knoepfe;
+    t[1].selected = t[7].selected = 0, t[4].selected = 1;
+    Tabelle_Knopf(4);
+    EXPECT_TRUE(t[1].selected && t[4].selected && t[7].selected) << "never no criterion";
+    Tabelle_Knopf(3);
+    EXPECT_TRUE(t[3].selected && !t[0].selected && !t[6].selected);
+    struct {
+        int32_t view, from, direction, to;
+    } const cases[] = {{1, 0, -1, 50}, {1, 50, 1, 0}, {1, 20, 1, 30}, {0, 1, -1, 34}, {0, 34, 1, 1}};
+    for (const auto& c : cases) {
+        Spielplan_Eintrag = c.from;
+        Spielplan_Pfeil(c.direction, c.view, 34, 60);
+        EXPECT_EQ(Spielplan_Eintrag, c.to) << c.view << " " << c.from;
+    }
+    Aktueller_Manager = 0;
+    uint8_t* r = Manager_Daten[0];
+    r[Taktik_Basis + 3] = 3;  // setting 4, area 0
+    Taktik_Anwenden(0, 0);
+    EXPECT_EQ(r[Taktik_Basis + 3], 0) << "after 3 back to 0";
+    Manager_Optionen[0][2] = 1;
+    Taktik_Anwenden(3, 0);
+    EXPECT_EQ(Manager_Optionen[0][2], 0) << "the automatic tactics off";
+    const uint8_t before = r[Taktik_Basis + 5];
+    Taktik_Anwenden(4, 0);
+    EXPECT_EQ(r[Taktik_Basis + 5], before ^ 1);
+    Taktik_Anwenden(10, 7);
+    EXPECT_EQ(r[Taktik_Basis + 7], 7);
+}
+
+TEST_F(Halbzeit, TheVoteInGameKindTwoAndItsBallots) {
+    Spielmodus = 2;
+    EXPECT_EQ(Vereinswahl(), 51);
+    Spielmodus = 0;
+    const int32_t full[3] = {110, 110, 110};
+    Wahl_Gaenge_Berechnen(full);
+    EXPECT_EQ(Wahl_Gaenge[29].werte[6], 100);
+    EXPECT_EQ(Wahl_Gaenge[29].werte[7], 0);
+    for (int seed = 1; seed < 20; ++seed) {
+        Lcg_State = uint32_t(seed);
+        const int32_t half[3] = {50, 50, 50};
+        Wahl_Gaenge_Berechnen(half);
+        const int32_t f = Wahl_Gaenge[29].werte[6], a = Wahl_Gaenge[29].werte[7];
+        EXPECT_TRUE((f == 51 && a == 49) || (f == 49 && a == 51)) << f << ":" << a;
+        for (int b = 1; b <= 30; ++b) {
+            EXPECT_GE(Wahl_Gaenge[b - 1].werte[6] + Wahl_Gaenge[b - 1].werte[7], 100);
+            EXPECT_GE(Wahl_Zeiger_Stufe(b), 0);
+            EXPECT_LE(Wahl_Zeiger_Stufe(b), 16);
+        }
+    }
+}
+
+TEST_F(Halbzeit, ARichClubLosesAPartOfItsFinanceRating) {
+    Aktueller_Manager = 0;
+    Manager_Daten[0][MZ::Zuschlag_An] = 0;
+    const int32_t holdings = Vermoegen_Berechnen(158, 0, 255);
+    int32_t f, t, o;
+    Manager_I32_Setzen(0, MD::Kontostand, 1500000);
+    Manager_I32_Setzen(0, MH::Wahl_Finanzen, 0);
+    Wahl_Noten_Berechnen(&f, &t, &o);
+    const int32_t money = std::min(1000000 + holdings, 2000000);
+    EXPECT_EQ(Manager_I32(0, MH::Wahl_Finanzen), money) << "remembered for the next vote";
+    EXPECT_EQ(f, std::clamp(money / 30000 + 50, 0, 100) * 85 / 100 + 10);
+    // Grown again since the last vote, still cut.
+    Wahl_Noten_Berechnen(&f, &t, &o);
+    EXPECT_EQ(f, 50 * 85 / 100 + 10);
+}
+
+TEST_F(Halbzeit, TheYouthSlider) {
+    Aktueller_Manager = 0;
+    struct {
+        int32_t team, position, amount;
+    } const cases[] = {{2, 100, 60000}, {0, 100, 24000}, {1, 50, 24000}};
+    for (const auto& c : cases) {
+        Foerderung_Letzte = -1;
+        Jugend_Seite_Team = c.team;
+        Foerderung_Schieber.x_value = int16_t(c.position);
+        Foerderung_Regler();
+        EXPECT_EQ(Foerderung_Betrag(0, c.team), c.amount);
+    }
+    const int32_t kept = 12345;
+    std::memcpy(Nachwuchs[0] + 16 + 8, &kept, 4);
+    Foerderung_Regler();
+    EXPECT_EQ(Foerderung_Betrag(0, 2), 12345) << "the same position again";
+    Foerderung_Schieber.x_value = -1;
+    Foerderung_Regler();
+    EXPECT_EQ(Foerderung_Betrag(0, 2), 12345);
+    Foerderung_Freigeben();
+}
+
+class HalbzeitScreen : public ScreenTest {
+protected:
+    std::vector<int> pictures() const override {
+        auto drawn = ScreenTest::pictures();
+        for (int n : {80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76}) drawn.push_back(n);
+        return drawn;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Spielmodus = 0;
+        for (RastPort** rp : {&BackgroundRP, &Background2RP})
+            if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
+        Load_Button_Pics();
+    }
+    void TearDown() override {
+        Free_Button_Pics();
+        ScreenTest::TearDown();
+    }
+    // Two human managers, each with a match of the day.
+    void twoManagers() {
+        Anzahl_Manager = 2;
+        std::snprintf(Manager_Name(1), 20, "Zweiter");
+        Manager_U16_Setzen(1, MD::Verein, uint16_t(human() == 7 ? 8 : 7));
+        handState(0, 0, {human(), 30, Manager_Verein(1), 31});
+        for (int m = 0; m < 2; ++m) {
+            Manager_Spielstatus[m] = 0;
+            Manager_Spielt_Heute[m] = 1;
+            Manager_Ohne_Spiel[m] = 0;
+        }
+    }
+};
+
+TEST_F(HalbzeitScreen, AMatchDayWithTwoHumanManagersRunsBothTalksAndMenus) {
+    twoManagers();
+    Manager_U16_Setzen(0, MH::Motivation, 0);
+    Manager_U16_Setzen(1, MH::Motivation, 0);
+    Aktueller_Manager = 1;
+    Player player;
+    {
+        Watchdog dog("the half-time break");
+        Halbzeit_Pause();
+    }
+    const auto captions = player.stop();
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_GE(Manager_U16(m, MH::Motivation), 1);
+        EXPECT_LE(Manager_U16(m, MH::Motivation), 399);
+    }
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "N\x84" "chster@Spieler");
+    EXPECT_EQ(captions[1], "Zweite@Halbzeit");
+    EXPECT_EQ(Aktueller_Manager, 1) << "the manager current before the break";
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, TheDressingRoomLooksAsItShould) {
+    Kabine_Vorbereiten(0, 1, 0);
+    for (int k = 0; k < Kabine_Schritte; ++k) Kabine_Drift(k);
+    Kabine.zaehler[2] = 3;
+    Kabine.zaehler[11] = 1500;
+    Kabine_Zeigen("@TL0004Heim gegen Gast@TR0435Halbzeitstand 1:0");
+    Kabine_Optionen_Zeichnen();
+    Motivation_Kurve(Kabine_Schritte, 1);
+    EXPECT_NE(pixel(ScreenRP, 121, 259), pixel(ScreenRP, 121, 81)) << "the filled curve";
+    keep("halbzeit_kabine");
+    Kabine_Bilder_Freigeben();
+}
+
+TEST_F(HalbzeitScreen, TheMenuFromTheLiveMatchReturnsTheEntryManager) {
+    twoManagers();
+    Aktueller_Manager = 1;
+    Player player;
+    int32_t result;
+    {
+        Watchdog dog("the match-day menu");
+        result = Spieltag_Menue(35, "");
+    }
+    const auto captions = player.stop();
+    EXPECT_EQ(result & 0xFF, 1);
+    EXPECT_EQ(Aktueller_Manager, 1);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions[0], "Weiter");
+    Spieltag_Menue_Knoepfe_Zeichnen(ScreenRP, 5);
+    Kopfzeile_Zeichnen(ScreenRP);
+    keep("halbzeit_menue");
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, TheVoteScreen) {
+    Aktueller_Manager = 0;
+    Load_Gfx_Into(BackgroundRP, 887);
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Get_Tabelle_Vereinswahl();
+    const int32_t values[8] = {70, 30, 55, 45, 60, 40, 62, 38};
+    Wahl_Zeiger(ScreenRP, 221, 246, 12);
+    Wahl_Balken(ScreenRP, values);
+    EXPECT_NE(pixel(ScreenRP, 300, 300), pixel(BackgroundRP, 300, 300)) << "the needle";
+    keep("halbzeit_wahl");
+    Wahl_Freigeben();
+}
+
+TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
+    auto all = [](uint8_t on) {
+        for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = on;
+        for (int i = 0; i < 8; ++i) Automatik_Formationen()[i] = on;
+    };
+    all(1);
+    Get_Tabelle_Automatik();
+    const uint16_t lit = pixel(ScreenRP, 150, 140), bar = pixel(ScreenRP, 110, 390), sub = pixel(ScreenRP, 105, 420);
+    all(0);
+    Get_Tabelle_Automatik();
+    EXPECT_NE(pixel(ScreenRP, 150, 140), lit) << "a tile";
+    EXPECT_NE(pixel(ScreenRP, 110, 390), bar) << "the bar";
+    EXPECT_NE(pixel(ScreenRP, 105, 420), sub) << "a sub-button";
+    Automatik_Karte(12)[0] = 1;
+    Automatik_Formationen()[2] = 1;  // sub-button 15
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 214, 420), sub) << "sub-button 15 lit";
+    EXPECT_NE(pixel(ScreenRP, 105, 420), sub) << "the others darkened";
+    // Tile 7 has no switch label, whatever its switch.
+    Automatik_Karte(7)[1] = 1;
+    Get_Tabelle_Automatik();
+    const uint16_t seven = pixel(ScreenRP, 487, 215);
+    Automatik_Karte(7)[1] = 0;
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 487, 215), seven);
+    Automatik_Karte(10)[1] = 0x81;
+    *Automatik_Ausgaben() = 250000;
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
+    Get_Tabelle_Automatik();
+    keep("halbzeit_automatik");
+}
+
+}  // namespace

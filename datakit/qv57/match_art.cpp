@@ -252,14 +252,35 @@ void votePanels(Picture565& p, int x, int y) {
     }
 }
 
+// The automation page: the twelve area tiles, the line-up bar and its strip on a dark ground.
+void automationTable(Picture565& p, int x, int y) {
+    p.gradient(x, y, 440, 370, rgb565(30, 40, 70), rgb565(15, 20, 40));
+    for (int k = 0; k < 12; ++k) {
+        const int tx = x + (k % 4 == 0 ? 0 : k % 4 == 1 ? 112 : k % 4 == 2 ? 223 : 334), ty = y + 105 * (k / 4);
+        p.gradient(tx, ty, 106, 100, hueColour(uint32_t(k) * 13 + 5, 170), hueColour(uint32_t(k) * 13 + 5, 90));
+        p.frame(tx, ty, 106, 100, rgb565(220, 220, 230));
+    }
+    p.gradient(x, y + 317, 440, 24, rgb565(60, 120, 70), rgb565(30, 70, 40));
+    p.frame(x, y + 317, 440, 24, rgb565(220, 220, 230));
+    p.fill(x, y + 344, 440, 26, rgb565(20, 24, 30));
+}
+
+// The face of an ask-or-warn label.
+void askFace(Picture565& p, int x, int y) {
+    p.gradient(x, y, 96, 20, rgb565(235, 225, 170), rgb565(190, 170, 100));
+    p.frame(x, y, 96, 20, rgb565(90, 70, 30));
+}
+
 }  // namespace
 
-// The dressing room's and the board vote's pictures.
+// The dressing room's and the board vote's pictures, and the automation page's.
 bool drawTalkPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n >= 752 && n <= 755) return talkButton(p, x, y, w, h), true;
     if (n == 756 && w == 24 && h == 144) return threatIcons(p, x, y), true;
     if ((n == 799 || n == 800) && w == 198 && h == 122) return needle(p, x, y, n == 800), true;
     if (n == 801 && w == 426 && h == 130) return votePanels(p, x, y), true;
+    if (n == 80 && w == 440 && h == 370) return automationTable(p, x, y), true;
+    if (n == 81 && w == 96 && h == 20) return askFace(p, x, y), true;
     return false;
 }
 

@@ -119,7 +119,7 @@ void Get_Tabelle_Automatik() {
             if (face) Blit(face, 0, 0, 96, 20, t, x, y);
             mittig(t, "gpl.zus.Ausgaben:", x, y + 1, 96, kSchwarz);
         }
-        char money[48];
+        char money[48] = "";
         Format_Money(money, *Automatik_Ausgaben(), 0, "");
         const int32_t right = c.x - 100 + 94;
         Print_Text(t, money, right - int32_t(Text_Width(Helv08, money)), c.y - 60 + (invers ? 73 : 74), kSchwarz);

@@ -39,7 +39,7 @@ void Foerderung_Regler() {
     Foerderung_Letzte = p;
     const int32_t amount = p * 60 * kFaktor[team];
     std::memcpy(Nachwuchs[m] + kFoerderung + 4 * team, &amount, 4);
-    char money[48], text[80];
+    char money[48] = "", text[80];
     Format_Money(money, amount, 0, "");
     std::snprintf(text, sizeof text, "@TR0110%s", money);
     Wert_Kasten(text, 424, 337, 116, 16);

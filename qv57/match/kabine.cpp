@@ -58,6 +58,7 @@ Feld feld(int32_t o) {
 
 RastPort* kurve_bild = nullptr;  // 440 x 280, kept between the steps
 RastPort* tabelle_grund = nullptr;  // the table area of the background, 440 x 280
+RastPort* panel_grund = nullptr;    // the options panel's rows with the menu's buttons, 440 x 130
 int32_t hervorgehoben = -1;
 
 int32_t farbe(int n) { return int32_t(Colour_Table[n]); }
@@ -250,6 +251,7 @@ int32_t Halbzeit_Ablauf() {
 void Kabine_Bilder_Freigeben() {
     if (kurve_bild) kurve_bild = Free_RP(kurve_bild);
     if (tabelle_grund) tabelle_grund = Free_RP(tabelle_grund);
+    if (panel_grund) panel_grund = Free_RP(panel_grund);
     hervorgehoben = -1;
 }
 
@@ -261,6 +263,8 @@ void Kabine_Zeigen(const char* text) {
     Kopfzeile_Zeichnen(Background2RP);
     Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
     Get_Tabelle_Teamkabine(text);
+    panel_grund = Open_Lock_RP(440, 130, Screen_Depth);
+    if (panel_grund) Blit(Background2RP, 100, 350, 440, 130, panel_grund, 0, 0);
 }
 
 void Get_Tabelle_Teamkabine(const char* text) {
@@ -355,7 +359,8 @@ void Motivation_Kurve(int32_t steps, int32_t whole) {
 void Kabine_Optionen_Zeichnen() {
     RastPort* back = Background2RP;
     if (!back || !BackgroundRP || !ScreenRP) return;
-    Blit(BackgroundRP, 100, 350, 440, 130, back, 100, 350);
+    if (panel_grund) Blit(panel_grund, 0, 0, 440, 130, back, 100, 350);
+    else Blit(BackgroundRP, 100, 350, 440, 130, back, 100, 350);
     Set_Font(back, Helv13, 32, 1);
     layout(back, 350, kSchwarz, "@TZ0220Androhungen@TZ0440Versprechungen");
     RastPort* icons = Load_Gfx(756);

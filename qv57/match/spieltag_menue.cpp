@@ -8,13 +8,16 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
+#include "league/tabelle.h"
 #include "league/tabellen_texte.h"
+#include "management/team_info.h"
 #include "management/aufstellung_seite.h"
 #include "management/taktik.h"
 #include "match/kabine.h"
 #include "match/spieltag.h"
 #include "menus/einstellungen.h"
 #include "platform/display/blit.h"
+#include "platform/display/effects.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
@@ -30,6 +33,7 @@
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
+#include "platform/text/layout.h"
 
 Button Spieltag_Knoepfe[9] = {
     {"", 0, 0, 0, 0, 0},
@@ -84,6 +88,10 @@ bool einstellungen_frisch = false;
 RastPort* wappen_bild = nullptr;
 int32_t wappen_manager = -1;
 
+int32_t eigene_liga() {
+    return Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, 4) : 0;
+}
+
 bool spielt_heute(int32_t m) { return m >= 0 && m < 4 && m < Anzahl_Manager && Manager_Spielt_Heute[m]; }
 
 void seiten_hintergrund(int32_t number) {
@@ -118,7 +126,10 @@ void seite_oeffnen(int32_t page) {
     switch (page) {
     case 3: Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe); break;
     case 4: Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe); break;
-    case 5: Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe); break;
+    case 5:
+        Tabelle_Spieltage_Zuruecksetzen();
+        Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+        break;
     case 6: Seite_Aufstellung_Oeffnen(Background2RP, Aufstellung_Knoepfe); break;
     case 7: Seite_Taktik_Oeffnen(Background2RP, nullptr); break;
     default: break;
@@ -164,8 +175,22 @@ void einstellungen_schritt() {
 
 void tabelle_schritt() {
     const int32_t b = Pulldown_Select(Background2RP, Tabelle_Knoepfe, 9, 0, 0);
-    if (b < 0) return;
-    if (Tabelle_Knopf(b)) Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+    if (b >= 0) {
+        if (Tabelle_Knopf(b)) {
+            Draw_Pulldown(ScreenRP, Tabelle_Knoepfe, 9);
+            Tabelle_Seite_Zeigen();
+        }
+        return;
+    }
+    const int32_t row = Check_List_Rows(Background2RP);
+    if (row >= 0) {
+        const int32_t club = Get_Table_Row_Id(row);
+        Wait_Release();
+        if (club >= 0 && club < Anzahl_Vereine) {
+            Team_Info(1, uint16_t(club));
+            Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+        }
+    }
 }
 
 void liga_schritt() {
@@ -302,6 +327,52 @@ void Seite_Liga_Oeffnen(RastPort* picture, Button* list) {
 }
 void Seite_Tabelle_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 5, 909, list, 9);
+    Tabelle_Seite_Zeigen();
+}
+
+void Tabelle_Seite_Zeigen() {
+    Trace_Name("Get_Tabelle_Liga");
+    const Button* k = Tabelle_Knoepfe;
+    const uint8_t switches[7] = {k[1].selected, k[4].selected, k[7].selected, k[0].selected,
+                                 k[3].selected, k[6].selected, 0};
+    Show_Busy_Pointer();
+    Tabelle_Optionen_Anwenden(switches, eigene_liga(), 0);
+    if (!BackgroundRP || !ScreenRP) return;
+    RastPort* ground = Open_Lock_RP(440, 320, Screen_Depth);
+    RastPort* bars = Open_Lock_RP(440, 320, Screen_Depth);
+    RastPort* table = Open_Lock_RP(440, 320, Screen_Depth);
+    if (ground && bars && table) {
+        const int32_t league = std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1);
+        const int32_t n = Liga_Groesse[league];
+        Blit(BackgroundRP, 100, 60, 440, 320, ground, 0, 0);
+        Blit(ground, 0, 0, 440, 320, bars, 0, 0);
+        Bar(bars, 0, 0, 440, 16, int32_t(Colour_Table[27]));
+        Tabelle_Zeilenfarben(league, List_Row_Colours);
+        for (int32_t r = 0; r < n; ++r) Bar(bars, 0, 20 + 14 * r, 440, 13, int32_t(List_Row_Colours[r] & 0xFFFF));
+        Bar(bars, 0, 24 + 14 * n, 440, 16, int32_t(Colour_Table[27]));
+        Blende(ground, bars, table, 0, 0, 2, 11);
+        Set_Font(table, Helv09, 16, 1);
+        Tabelle_Zeigen(table, 21);
+        char line[200];
+        std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", Tabelle_Titel_Links, Tabelle_Titel_Rechts);
+        Print_Layout(table, line, 0, 4, 0x0821, nullptr);
+        List_Row_Count = n;
+        List_Top_Y = 2;  // the first row at screen row 80
+        Tabelle_Areas_Clear();
+        Tabelle_Area_Add(0, 0, 440, 40 + 14 * n);
+        // The back buffer holds the table too, so that a row's highlight restores from it.
+        if (Background2RP) Blit(table, 0, 0, 440, 320, Background2RP, 100, 60);
+        Show_Tabelle(table, ScreenRP, 0, 100, 60);
+    }
+    for (RastPort* rp : {ground, bars, table})
+        if (rp) Free_RP(rp);
+    Set_Pointer(StdPointer);
+}
+
+const char* Tabelle_Spieltage_Beschriften() {
+    std::snprintf(nur_caption, sizeof nur_caption, "Nur %02d-%02d", (Tabelle_Von + 1) % 100, Tabelle_Bis % 100);
+    Tabelle_Knoepfe[8].label = nur_caption;
+    return nur_caption;
 }
 void Seite_Aufstellung_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 6, 910, list, 6);
@@ -340,22 +411,13 @@ bool Tabelle_Knopf(int32_t b) {
     case 5:
         exklusiv(k, {5, 8}, 5);
         k[2].selected = 0;
-        Tabelle_Von = 1;
-        Tabelle_Bis = uint8_t(std::max<int32_t>(Liga_Spieltag[0], 1));
+        Tabelle_Spieltage_Zuruecksetzen();
         break;
-    case 8: {
+    case 8:
         exklusiv(k, {5, 8}, 8);
         k[2].selected = 0;
-        int32_t from = Tabelle_Von, to = Tabelle_Bis;
-        from = Rechner_Eingabe("Von Spieltag:", 1, 38, 1, 1, 1, from);
-        if (from > 0) to = Rechner_Eingabe("Bis Spieltag:", from, 38, from, 1, 1, std::max(from, to));
-        if (from > 0 && to >= from) {
-            Tabelle_Von = uint8_t(from), Tabelle_Bis = uint8_t(to);
-            std::snprintf(nur_caption, sizeof nur_caption, "Nur %02d-%02d", from % 100, to % 100);
-            k[8].label = nur_caption;
-        }
+        if (Tabelle_Spieltage_Waehlen()) Tabelle_Spieltage_Beschriften();
         break;
-    }
     default: return false;
     }
     return true;

@@ -53,6 +53,10 @@ void Seite_Schliessen();
 void Funktion_Umschalten(int32_t row);
 /// A click on table button b; true when the table has to be computed and drawn anew.
 bool Tabelle_Knopf(int32_t b);
+/// Builds and shows the league table page from the table buttons.
+void Tabelle_Seite_Zeigen();
+/// Writes the table's matchday range into the "Nur 01-10" caption.
+const char* Tabelle_Spieltage_Beschriften();
 /// A page arrow of the fixtures page (-1 back, 1 on) in the view with the league's last matchday.
 void Spielplan_Pfeil(int32_t direction, int32_t view, int32_t last_matchday, int32_t entries);
 /// Applies a click on tactics area 0-11 (slider: the value of area 10) to the current manager.

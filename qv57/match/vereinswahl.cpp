@@ -166,6 +166,17 @@ int32_t Wahl_Zeiger_Stufe(int32_t b) {
     return (p - m) * 16 / (100 - 2 * m);
 }
 
+void Wahl_Gang_Zeigen(RastPort* work, int32_t b) {
+    b = std::clamp(b, 1, 30);
+    std::memcpy(Wahl_Ergebnis, Wahl_Gaenge[b - 1].werte, sizeof Wahl_Gaenge[0].werte);
+    Wahl_Ergebnis[8] = Wahl_Zeiger_Stufe(b);
+    if (!work || !Background2RP || !ScreenRP) return;
+    Blit(Background2RP, 100, 60, 440, 340, work, 0, 0);
+    Wahl_Zeiger(work, 121, 186, Wahl_Ergebnis[8]);
+    Wahl_Balken(work, Wahl_Ergebnis);
+    Blit(work, 0, 0, 440, 340, ScreenRP, 100, 60);
+}
+
 int32_t Vereinswahl() {
     if (Spielmodus == 2) return 51;
     Wahl_Noten_Berechnen(&Wahl_Noten[0], &Wahl_Noten[1], &Wahl_Noten[2]);
@@ -178,14 +189,7 @@ int32_t Vereinswahl() {
     Get_Tabelle_Vereinswahl();
     RastPort* work = Open_Lock_RP(440, 340, Screen_Depth);
     for (int32_t b = 1; b <= 30; ++b) {
-        std::memcpy(Wahl_Ergebnis, Wahl_Gaenge[b - 1].werte, sizeof Wahl_Gaenge[0].werte);
-        Wahl_Ergebnis[8] = Wahl_Zeiger_Stufe(b);
-        if (work && Background2RP && ScreenRP) {
-            Blit(Background2RP, 100, 60, 440, 340, work, 0, 0);
-            Wahl_Zeiger(work, 121, 186, Wahl_Ergebnis[8]);
-            Wahl_Balken(work, Wahl_Ergebnis);
-            Blit(work, 0, 0, 440, 340, ScreenRP, 100, 60);
-        }
+        Wahl_Gang_Zeigen(work, b);
         NDelay(5);
     }
     if (work) Free_RP(work);
@@ -222,9 +226,10 @@ void Get_Tabelle_Vereinswahl() {
                      nullptr);
         Print_Layout(table, "@TZ0220Abstimmungsergebnis", 0, 172, kSchwarz, nullptr);
         char line[200];
-        const char* date = Date_Text(Spieltag_Zaehler, nullptr, 0);
+        char date[40] = "";
+        Date_Text(Spieltag_Zaehler, date, 0);
         const char* club = Aktueller_Manager < 4 ? Team_Name_Text(Manager_Verein(Aktueller_Manager)) : "";
-        std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", club ? club : "", date ? date : "");
+        std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", club ? club : "", date);
         Print_Layout(table, line, 0, 317, kSchwarz, nullptr);
         Tabelle_Areas_Clear();
         Tabelle_Area_Add(0, 0, 440, 329);

@@ -30,6 +30,9 @@ void Wahl_Noten_Berechnen(int32_t* finance, int32_t* team, int32_t* organisation
 void Wahl_Gaenge_Berechnen(const int32_t* ratings);
 /// The needle level 0-16 of ballot b (1-30).
 int32_t Wahl_Zeiger_Stufe(int32_t b);
+/// Ballot b (1-30) into the result record, drawn over the table into the work picture (440 x 340)
+/// and shown at (100, 60).
+void Wahl_Gang_Zeigen(RastPort* work, int32_t b);
 void Get_Tabelle_Vereinswahl();
 void Wahl_Balken(RastPort* picture, const int32_t* values);
 void Wahl_Zeiger(RastPort* picture, int32_t x, int32_t y, int32_t level);

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "league/geld.h"
+#include "league/tabelle.h"
+#include "league/tabellen_texte.h"
 #include "league/training.h"
 #include "management/taktik.h"
 #include "match/foerderung.h"
@@ -287,7 +289,7 @@ class HalbzeitScreen : public ScreenTest {
 protected:
     std::vector<int> pictures() const override {
         auto drawn = ScreenTest::pictures();
-        for (int n : {80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76}) drawn.push_back(n);
+        for (int n : {167, 168, 169, 80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76}) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -295,6 +297,7 @@ protected:
         Spielmodus = 0;
         for (RastPort** rp : {&BackgroundRP, &Background2RP})
             if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "alpha0.img", datakit::qv57::alpha0Img()));
         Load_Button_Pics();
     }
     void TearDown() override {
@@ -370,15 +373,39 @@ TEST_F(HalbzeitScreen, TheMenuFromTheLiveMatchReturnsTheEntryManager) {
     Anzahl_Manager = 1;
 }
 
+TEST_F(HalbzeitScreen, TheLeagueTablePage) {
+    Aktueller_Manager = 0;
+    Tabelle_Von = 0;
+    Tabelle_Bis = 10;
+    EXPECT_STREQ(Tabelle_Spieltage_Beschriften(), "Nur 01-10");
+    Tabelle_Von = 4;
+    Tabelle_Bis = 12;
+    Tabelle_Spieltage_Beschriften();
+    EXPECT_STREQ(Tabelle_Knoepfe[8].label, "Nur 05-12");
+    Tabelle_Knopf(5);
+    EXPECT_EQ(Tabelle_Von, 0) << "all matchdays";
+    EXPECT_TRUE(Tabelle_Knoepfe[5].selected && !Tabelle_Knoepfe[8].selected && !Tabelle_Knoepfe[2].selected);
+    Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+    EXPECT_GT(differing(ScreenRP, 100, 80, 440, 200, pixel(BackgroundRP, 300, 150)), 1000);
+    EXPECT_EQ(Get_Table_Row_Id(0) >= 0, true);
+    keep("halbzeit_tabelle");
+}
+
 TEST_F(HalbzeitScreen, TheVoteScreen) {
     Aktueller_Manager = 0;
     Load_Gfx_Into(BackgroundRP, 887);
     Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
     Get_Tabelle_Vereinswahl();
-    const int32_t values[8] = {70, 30, 55, 45, 60, 40, 62, 38};
-    Wahl_Zeiger(ScreenRP, 221, 246, 12);
-    Wahl_Balken(ScreenRP, values);
-    EXPECT_NE(pixel(ScreenRP, 300, 300), pixel(BackgroundRP, 300, 300)) << "the needle";
+    const int32_t ratings[3] = {75, 55, 60};
+    Wahl_Gaenge_Berechnen(ratings);
+    RastPort* work = Open_Lock_RP(440, 340, 16);
+    ASSERT_TRUE(work);
+    Wahl_Gang_Zeigen(work, 30);
+    Free_RP(work);
+    EXPECT_EQ(Wahl_Ergebnis[6], Wahl_Gaenge[29].werte[6]);
+    EXPECT_EQ(Wahl_Ergebnis[8], Wahl_Zeiger_Stufe(30));
+    EXPECT_NE(pixel(ScreenRP, 320, 300), pixel(BackgroundRP, 320, 300)) << "the needle";
     keep("halbzeit_wahl");
     Wahl_Freigeben();
 }

@@ -29,6 +29,10 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
+#include "platform/media/cd_audio.h"
+#include "platform/media/ds_layer.h"
+#include "platform/media/sound_fx.h"
+#include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
@@ -68,6 +72,12 @@ Button Spielplan_Knoepfe[7] = {{"Paarungen", 130, 430, 1, 1, 0},    {"Spiele von
 Button Aufstellung_Knoepfe[6] = {{"Daten A", 130, 452, 1, 0, 0},   {"Daten B", 208, 452, 1, 0, 0},
                                  {"Gegner", 286, 452, 1, 0, 0},    {"Aufstellung", 364, 452, 1, 1, 0},
                                  {"Automatik", 442, 452, 1, 0, 0}, {"Raumdeckung", 520, 452, 1, 0, 0}};
+Button Sound_Test_Knoepfe[4] = {{"Test", 460, 96, 1, 0, 0}, {"Test", 460, 120, 1, 0, 0},
+                                {"Test", 460, 144, 1, 0, 0}, {"Test", 460, 168, 1, 0, 0}};
+Button CD_Knoepfe[7] = {{"anhren", 460, 220, 1, 0, 0}, {"anhren", 460, 244, 1, 0, 0},
+                        {"anhren", 460, 268, 1, 0, 0}, {"anhren", 460, 292, 1, 0, 0},
+                        {"anhren", 460, 316, 1, 0, 0}, {"Titel 6", 460, 340, 1, 0, 0},
+                        {"Titel 7", 460, 364, 1, 0, 0}};
 int32_t Einstellung_Seite = 0, Anzeige_Seite = 0, Optionen_Seite = 0;
 int32_t Spielplan_Eintrag = 0;
 
@@ -136,6 +146,18 @@ void seite_oeffnen(int32_t page) {
     }
 }
 
+void sound_schritt() {
+    if (Sound_Test_Knoepfe[0].selected) Serve_Digi_Stream_Sound();
+    const int32_t t = Pulldown_Select(Background2RP, Sound_Test_Knoepfe, 4, 0, 0);
+    if (t >= 0) {
+        Sound_Test_Umschalten(t);
+        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
+        return;
+    }
+    const int32_t c = Pulldown_Select(Background2RP, CD_Knoepfe, 7, 0, 0);
+    if (c >= 0) CD_Anhoeren(c);
+}
+
 void einstellungen_schritt() {
     const int32_t b = Pulldown_Select(Background2RP, Einstellung_Knoepfe, 5, 0, 0);
     if (b >= 0) einstellungen_frisch = false;
@@ -154,7 +176,9 @@ void einstellungen_schritt() {
         Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
         return;
     }
-    if (Einstellung_Seite == 0) {
+    if (Einstellung_Seite == 2) {
+        sound_schritt();
+    } else if (Einstellung_Seite == 0) {
         const int32_t s = Pulldown_Select(Background2RP, Anzeige_Knoepfe, 5, 0, 0);
         if (s >= 0 && s != Anzeige_Seite) {
             exklusiv(Anzeige_Knoepfe, {0, 1, 2, 3, 4}, s);
@@ -318,6 +342,10 @@ void Seite_Einstellungen_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 3, 904, list, 5);
     if (Einstellung_Seite == 0) Draw_Pulldown(ScreenRP, Anzeige_Knoepfe, 5);
     if (Einstellung_Seite == 1) Draw_Pulldown(ScreenRP, Optionen_Knoepfe, 4);
+    if (Einstellung_Seite == 2) {
+        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
+        Draw_Pulldown(ScreenRP, CD_Knoepfe, 7);
+    }
     Einstellungen_Lesen();
     einstellungen_frisch = true;
 }
@@ -385,6 +413,44 @@ void Seite_Taktik_Oeffnen(RastPort* picture, Button* list) {
 void Seite_Schliessen() {
     if (Spieltag_Seite == 6) DeInit();
     Taktik_Bilder_Freigeben();
+}
+
+void Sound_Test_Umschalten(int32_t i) {
+    if (i < 0 || i > 3) return;
+    static const char* const kName[4] = {"poebel.wav", "ball.wav", "torph2.wav", "k63z01z1.wav"};
+    Button& b = Sound_Test_Knoepfe[i];
+    if (b.selected) {
+        if (i == 0) {
+            Stop_Digi_Stream_Sound();
+        } else {
+            if (Test_Stimmen[i] >= 0) Stop_Digi_Sound(Test_Stimmen[i]);
+            if (Test_Samples[i] >= 0) Free_Digi_Sample(Test_Samples[i]);
+            Test_Samples[i] = -1;
+        }
+        Test_Stimmen[i] = -1;
+        b.selected = 0;
+        return;
+    }
+    b.selected = 1;
+    const char* path = Make_Path(kName[i], i == 3 ? 17 : 18);
+    const int32_t volume = Sound_Lautstaerken[i];
+    if (i == 0) {
+        Test_Stimmen[0] = path ? Digi_Stream(path, 0, 0, volume, nullptr, 0) : -1;
+        return;
+    }
+    Test_Samples[i] = path ? Load_Digi_Sample(path) : -1;
+    Test_Stimmen[i] = Test_Samples[i] >= 0 ? Play_Digi_Sample(Test_Samples[i], 1, 0, 0, volume) : -1;
+}
+
+void CD_Anhoeren(int32_t button) {
+    if (button < 0 || button > 6) return;
+    Set_Pointer(UhrPointer);
+    CD_Play_Track(button + 1);
+    Wait_Release();
+    while (!Get_Buttons() && !Fast_Forward_Count) Poll_Input();
+    Wait_Release();
+    CD_Stop();
+    Set_Pointer(StdPointer);
 }
 
 void Funktion_Umschalten(int32_t row) {
@@ -510,6 +576,8 @@ int32_t Spieltag_Menue(int32_t mode, const char* text) {
         seite_schritt(page);
     }
     if (einstellungen_frisch) Einstellungen_Uebernehmen();
+    for (int32_t i = 0; i < 4; ++i)
+        if (Sound_Test_Knoepfe[i].selected) Sound_Test_Umschalten(i);
     Seite_Schliessen();
     Kabine_Freigeben();
     Spieltag_Seite = -1;

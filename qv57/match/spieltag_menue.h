@@ -23,6 +23,9 @@ extern Button Optionen_Knoepfe[4];
 extern Button Tabelle_Knoepfe[9];
 extern Button Spielplan_Knoepfe[7];
 extern Button Aufstellung_Knoepfe[6];
+/// The sound page's four "Test" buttons (crowd stream, ball, reaction, speech) and seven CD tracks.
+extern Button Sound_Test_Knoepfe[4];
+extern Button CD_Knoepfe[7];
 /// The sub-page of the settings (0 "Anzeige", 1 "Optionen", 2 "Sound") and of those two.
 extern int32_t Einstellung_Seite, Anzeige_Seite, Optionen_Seite;
 /// The fixtures page's view entry: a matchday in "Paarungen", else the first of ten rows.
@@ -57,6 +60,10 @@ bool Tabelle_Knopf(int32_t b);
 void Tabelle_Seite_Zeigen();
 /// Writes the table's matchday range into the "Nur 01-10" caption.
 const char* Tabelle_Spieltage_Beschriften();
+/// Switches test sound i on (at its volume setting) or off (stopped and freed).
+void Sound_Test_Umschalten(int32_t i);
+/// Plays CD track button + 1 with the busy pointer until the next mouse click.
+void CD_Anhoeren(int32_t button);
 /// A page arrow of the fixtures page (-1 back, 1 on) in the view with the league's last matchday.
 void Spielplan_Pfeil(int32_t direction, int32_t view, int32_t last_matchday, int32_t entries);
 /// Applies a click on tactics area 0-11 (slider: the value of area 10) to the current manager.

@@ -24,6 +24,8 @@
 #include "match/vereinswahl.h"
 #include "menus/optionen.h"
 #include "platform/kit/buttons.h"
+#include "platform/media/ds_layer.h"
+#include "platform/media/sound_fx.h"
 
 namespace {
 
@@ -389,6 +391,67 @@ TEST_F(HalbzeitScreen, TheLeagueTablePage) {
     EXPECT_GT(differing(ScreenRP, 100, 80, 440, 200, pixel(BackgroundRP, 300, 150)), 1000);
     EXPECT_EQ(Get_Table_Row_Id(0) >= 0, true);
     keep("halbzeit_tabelle");
+}
+
+TEST_F(HalbzeitScreen, TheSoundTestsPlayAtTheirVolumesAndStopWhenSwitchedOff) {
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "config_and_sounds") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
+    Sound_Start(0);
+    Sound_Lautstaerken[1] = 40;
+    Sound_Test_Umschalten(1);
+    EXPECT_TRUE(Sound_Test_Knoepfe[1].selected);
+    ASSERT_GE(Test_Stimmen[1], 0) << "ball.wav plays";
+    EXPECT_EQ(DS_Current_Volume(Sound_Slots[Test_Stimmen[1]].handle), DS_Volume_Scale(40));
+    Sound_Test_Umschalten(1);
+    EXPECT_FALSE(Sound_Test_Knoepfe[1].selected);
+    EXPECT_EQ(Test_Samples[1], -1) << "freed";
+    Sound_Test_Umschalten(0);
+    EXPECT_GE(Test_Stimmen[0], 0) << "the crowd streams";
+    Sound_Test_Umschalten(0);
+    EXPECT_EQ(Test_Stimmen[0], -1);
+    Sound_Test_Umschalten(3);
+    EXPECT_GE(Test_Samples[3], 0) << "the speech sample of the commentary folder";
+    Sound_Test_Umschalten(3);
+    Sound_Exit();
+}
+
+TEST_F(HalbzeitScreen, ACrestSwitchesToAManagerWhoseTeamPlays) {
+    twoManagers();
+    Aktueller_Manager = 1;
+    std::atomic<int> seen{-1};
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        while (std::atomic_ref<int32_t>(Spieltag_Seite).load() < 0 && !done) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ScreenTest::move(516 + 28, 3 + 28);
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+        for (int i = 0; i < 2000 && !done && std::atomic_ref<uint8_t>(Aktueller_Manager).load() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seen = std::atomic_ref<uint8_t>(Aktueller_Manager).load();
+        while (!done) {
+            right_click();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            release_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the match-day menu");
+        result = Spieltag_Menue(37, "");
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_EQ(seen, 0) << "the crest's manager became current";
+    EXPECT_EQ(result & 0xFF, 1);
+    EXPECT_EQ(Aktueller_Manager, 1) << "the entry manager again";
+    Anzahl_Manager = 1;
 }
 
 TEST_F(HalbzeitScreen, TheVoteScreen) {

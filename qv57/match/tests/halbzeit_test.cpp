@@ -17,12 +17,17 @@
 #include "league/training.h"
 #include "management/taktik.h"
 #include "match/foerderung.h"
+#include "match/anzeige.h"
+#include "match/hooks.h"
 #include "match/kabine.h"
+#include "match/minuten.h"
 #include "match/zuschauer.h"
 #include "match/spieltag_menue.h"
 #include "match/tests/screen_fixture.h"
 #include "match/vereinswahl.h"
+#include "menus/einstellungen.h"
 #include "menus/optionen.h"
+#include "host/clock.h"
 #include "platform/kit/buttons.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
@@ -66,13 +71,14 @@ class Player {
 public:
     Player() {
         m_thread = std::thread([this] {
+            int32_t last_page = -1;
             while (!m_done) {
                 const int32_t step = std::atomic_ref<int32_t>(Kabine_Schritt).load();
                 const int32_t page = std::atomic_ref<int32_t>(Spieltag_Seite).load();
-                if (page >= 0) {
-                    const char* label = std::atomic_ref<const char*>(Spieltag_Knoepfe[8].label).load();
-                    if (m_captions.empty() || m_captions.back() != label) m_captions.push_back(label);
-                }
+                // Each opening of the menu notes its exit caption.
+                if (page >= 0 && last_page < 0)
+                    m_captions.push_back(std::atomic_ref<const char*>(Spieltag_Knoepfe[8].label).load());
+                last_page = page;
                 if (step >= 0 || page >= 0) {
                     right_click();
                     std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -249,6 +255,33 @@ TEST_F(Halbzeit, TheVoteInGameKindTwoAndItsBallots) {
     }
 }
 
+TEST_F(Halbzeit, ThirtyBallotsOfFiveTicksEachThenTheResult) {
+    Aktueller_Manager = 0;
+    Fast_Forward_Count = 1;  // no player to click the result away, nor to choose an offer
+    host::VirtualClock clock(1000);
+    std::atomic<bool> done{false};
+    uint32_t advanced = 0;
+    std::thread ticker([&] {
+        while (!done) {
+            if (!clock.waitForTimedWaiters(1, 50)) continue;
+            clock.advance(1);
+            ++advanced;
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the board vote");
+        result = Vereinswahl();
+    }
+    done = true;
+    ticker.join();
+    Fast_Forward_Count = 0;
+    EXPECT_EQ(advanced, 30u * 5 * 30) << "five ticks of 30 ms a ballot";
+    EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
+    EXPECT_EQ(std::memcmp(Wahl_Ergebnis, Wahl_Gaenge[29].werte, sizeof Wahl_Gaenge[29].werte), 0)
+        << "the last ballot shown is the result";
+}
+
 TEST_F(Halbzeit, ARichClubLosesAPartOfItsFinanceRating) {
     Aktueller_Manager = 0;
     Manager_Daten[0][MZ::Zuschlag_An] = 0;
@@ -306,39 +339,59 @@ protected:
         Free_Button_Pics();
         ScreenTest::TearDown();
     }
-    // Two human managers, each with a match of the day.
-    void twoManagers() {
-        Anzahl_Manager = 2;
+    // Two human managers, each with a match of the day; a third one without.
+    void twoManagers(bool third = false) {
+        Anzahl_Manager = third ? 3 : 2;
         std::snprintf(Manager_Name(1), 20, "Zweiter");
         Manager_U16_Setzen(1, MD::Verein, uint16_t(human() == 7 ? 8 : 7));
         handState(0, 0, {human(), 30, Manager_Verein(1), 31});
-        for (int m = 0; m < 2; ++m) {
-            Manager_Spielstatus[m] = 0;
-            Manager_Spielt_Heute[m] = 1;
+        for (int m = 0; m < 3; ++m) {
+            Manager_Spielstatus[m] = int8_t(m < 2 ? 0 : -1);
+            Manager_Spielt_Heute[m] = uint8_t(m < 2);
             Manager_Ohne_Spiel[m] = 0;
+        }
+        if (third) {
+            std::snprintf(Manager_Name(2), 20, "Dritter");
+            Manager_U16_Setzen(2, MD::Verein, 9);
         }
     }
 };
 
 TEST_F(HalbzeitScreen, AMatchDayWithTwoHumanManagersRunsBothTalksAndMenus) {
-    twoManagers();
-    Manager_U16_Setzen(0, MH::Motivation, 0);
-    Manager_U16_Setzen(1, MH::Motivation, 0);
-    Aktueller_Manager = 1;
-    Player player;
-    {
-        Watchdog dog("the half-time break");
-        Halbzeit_Pause();
+    const char* const next = "N\x84" "chster@Spieler";
+    struct {
+        bool third;
+        std::vector<std::string> captions;
+    } const cases[] = {{false, {next, "Zweite@Halbzeit"}}, {true, {next, next}}};
+    for (const auto& c : cases) {
+        twoManagers(c.third);
+        for (int m = 0; m < 3; ++m) Manager_U16_Setzen(m, MH::Motivation, 0);
+        Aktueller_Manager = 1;
+        Spielfeld_Neu = 0;
+        Praesentation_Aktiv = 1;
+        Anzeige_Gezeichnet = 0;
+        Anzeige_Halten = 0;
+        Anzeige_Tafel.anzahl = 1;
+        Anzeige_Tafel.auswahl = 0;
+        Player player;
+        {
+            Watchdog dog("the half-time break");
+            Halbzeit_Pause();
+        }
+        const auto captions = player.stop();
+        for (int m = 0; m < 2; ++m) {
+            EXPECT_GE(Manager_U16(m, MH::Motivation), 1) << "stored after the undrawn steps";
+            EXPECT_LE(Manager_U16(m, MH::Motivation), 399);
+        }
+        if (c.third) {
+            EXPECT_EQ(Manager_U16(2, MH::Motivation), 200) << "no talk, neutral";
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(Aktueller_Manager, 1) << "the manager current before the break";
+        EXPECT_EQ(Spielfeld_Neu, 1) << "the pitch is rebuilt";
+        EXPECT_EQ(Anzeige_Gezeichnet, 1) << "the scoreboard drawn again";
+        Praesentation_Aktiv = 0;
     }
-    const auto captions = player.stop();
-    for (int m = 0; m < 2; ++m) {
-        EXPECT_GE(Manager_U16(m, MH::Motivation), 1);
-        EXPECT_LE(Manager_U16(m, MH::Motivation), 399);
-    }
-    ASSERT_EQ(captions.size(), 2u);
-    EXPECT_EQ(captions[0], "N\x84" "chster@Spieler");
-    EXPECT_EQ(captions[1], "Zweite@Halbzeit");
-    EXPECT_EQ(Aktueller_Manager, 1) << "the manager current before the break";
     Anzahl_Manager = 1;
 }
 
@@ -373,6 +426,20 @@ TEST_F(HalbzeitScreen, TheMenuFromTheLiveMatchReturnsTheEntryManager) {
     Kopfzeile_Zeichnen(ScreenRP);
     keep("halbzeit_menue");
     Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, SettingsOpenedAndLeftAtOnceApplyTheSwitches) {
+    Aktueller_Manager = 0;
+    Auswechslungen_Max = 77;
+    Player player;
+    {
+        Watchdog dog("the match-day menu");
+        Spieltag_Menue(33, "");
+    }
+    const auto captions = player.stop();
+    EXPECT_EQ(captions, std::vector<std::string>{"Weiter"});
+    EXPECT_NE(Auswechslungen_Max, 77) << "the settings were applied";
+    EXPECT_EQ(Spieltag_Seite, -1);
 }
 
 TEST_F(HalbzeitScreen, TheLeagueTablePage) {

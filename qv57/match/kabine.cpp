@@ -130,13 +130,12 @@ void gespraech_fuehren(int32_t manager, const char* text) {
         if (buttons & 2) Kabine.anzeige = false;
         if (o >= 0 || buttons) Wait_Release();
         // One step a frame: the curve runs across the break as the player watches.
-        if (Kabine.anzeige) Wait_Vbl(1);
+        if (Kabine.anzeige && ScreenRP) Wait_Vbl(1);
     }
     Kabine_Schritt = -1;
     Manager_U16_Setzen(manager, MH::Motivation, uint16_t(Kabine.m));
     Motivation_Kurve(Kabine_Schritte, 1);
     Manager_Wappen_Stoppen();
-    Manager_Wappen_Markieren(manager);
     if (ScreenRP && BackgroundRP) Blit(ScreenRP, 0, 0, 640, 480, BackgroundRP, 0, 0);
     if (BackgroundRP && Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Kabine_Bilder_Freigeben();

@@ -523,6 +523,8 @@ int32_t Spieltag_Menue(int32_t mode, const char* text) {
     (void)text;
     Knoepfe_Loeschen(Spieltag_Knoepfe, 9);
     const uint8_t entry = Aktueller_Manager;
+    // Without a screen (a scripted game) nobody can choose anything: the match goes on.
+    if (!ScreenRP || !Background2RP) return mode < 2 ? 0 : entry;
     talk_mode = mode < 2;
     int32_t page = talk_mode ? 1 : mode - 30;
     Spieltag_Knoepfe[8].label = mode == 0 ? "N\x84" "chster@Spieler" : mode == 1 ? "Zweite@Halbzeit" : "Weiter";

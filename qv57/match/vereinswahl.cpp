@@ -74,6 +74,11 @@ void vereinswechsel() {
     Set_Pointer(StdPointer);
     while (Manager_Verein(Aktueller_Manager) == club) {
         if (Fast_Forward_Count) break;
+        // Without a screen nobody can choose: the offer shown is taken.
+        if (!ScreenRP) {
+            Vereinswechsel_Ausfuehren(Tages_Gegner, reinterpret_cast<int8_t*>(Tages_Codes));
+            break;
+        }
         Poll_Input();
         if (Get_Buttons() == 2) {
             Meldung("Sie m\x81ssen schon ein Angebot annehmen!");
@@ -188,12 +193,13 @@ int32_t Vereinswahl() {
     }
     Get_Tabelle_Vereinswahl();
     RastPort* work = Open_Lock_RP(440, 340, Screen_Depth);
+    // The ballots run on the screen; a game without one (a scripted season) goes on at once.
     for (int32_t b = 1; b <= 30; ++b) {
         Wahl_Gang_Zeigen(work, b);
-        NDelay(5);
+        if (ScreenRP) NDelay(5);
     }
     if (work) Free_RP(work);
-    Wait_Input();
+    if (ScreenRP) Wait_Input();
     Wahl_Freigeben();
     const bool stays = Wahl_Gaenge[29].werte[6] >= 50;
     if (!stays) {

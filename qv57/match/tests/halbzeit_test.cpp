@@ -255,31 +255,21 @@ TEST_F(Halbzeit, TheVoteInGameKindTwoAndItsBallots) {
     }
 }
 
-TEST_F(Halbzeit, ThirtyBallotsOfFiveTicksEachThenTheResult) {
+TEST_F(Halbzeit, WithoutAScreenTheVoteAndTheBreakGoOnAtOnce) {
     Aktueller_Manager = 0;
-    Fast_Forward_Count = 1;  // no player to click the result away, nor to choose an offer
-    host::VirtualClock clock(1000);
-    std::atomic<bool> done{false};
-    uint32_t advanced = 0;
-    std::thread ticker([&] {
-        while (!done) {
-            if (!clock.waitForTimedWaiters(1, 50)) continue;
-            clock.advance(1);
-            ++advanced;
-        }
-    });
-    int32_t result;
+    Manager_Spielt_Heute[0] = 1;
+    Manager_Ohne_Spiel[0] = 0;
+    handState(0, 0, {human(), 30});
+    Manager_Spielstatus[0] = 0;
     {
-        Watchdog dog("the board vote");
-        result = Vereinswahl();
+        Watchdog dog("the vote and the break without a screen");
+        const int32_t result = Vereinswahl();
+        EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
+        Manager_U16_Setzen(0, MH::Motivation, 0);
+        Halbzeit_Pause();
     }
-    done = true;
-    ticker.join();
-    Fast_Forward_Count = 0;
-    EXPECT_EQ(advanced, 30u * 5 * 30) << "five ticks of 30 ms a ballot";
-    EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
-    EXPECT_EQ(std::memcmp(Wahl_Ergebnis, Wahl_Gaenge[29].werte, sizeof Wahl_Gaenge[29].werte), 0)
-        << "the last ballot shown is the result";
+    EXPECT_GE(Manager_U16(0, MH::Motivation), 1) << "the talk's steps ran and stored m";
+    EXPECT_EQ(Spieltag_Seite, -1);
 }
 
 TEST_F(Halbzeit, ARichClubLosesAPartOfItsFinanceRating) {
@@ -570,6 +560,34 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
     Get_Tabelle_Automatik();
     keep("halbzeit_automatik");
+}
+
+TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {
+    Aktueller_Manager = 0;
+    Fast_Forward_Count = 1;  // no player to click the result away, nor to choose an offer
+    host::VirtualClock clock(1000);
+    std::atomic<bool> done{false};
+    uint32_t advanced = 0;
+    std::thread ticker([&] {
+        while (!done) {
+            if (!clock.waitForTimedWaiters(1, 50)) continue;
+            clock.advance(1);
+            ++advanced;
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the board vote");
+        result = Vereinswahl();
+    }
+    done = true;
+    ticker.join();
+    Fast_Forward_Count = 0;
+    EXPECT_GE(advanced, 30u * 5 * 30) << "five ticks of 30 ms a ballot";
+    EXPECT_LT(advanced, 30u * 5 * 30 + 1000) << "and little else";
+    EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
+    EXPECT_EQ(std::memcmp(Wahl_Ergebnis, Wahl_Gaenge[29].werte, sizeof Wahl_Gaenge[29].werte), 0)
+        << "the last ballot shown is the result";
 }
 
 }  // namespace

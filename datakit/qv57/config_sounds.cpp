@@ -26,7 +26,5 @@ DATAKIT_GENERATOR(qv57, config_and_sounds) {
     ok = ok && datakit::writeFile(dir / "sounds" / "poebel.wav", datakit::wavBytes(spec, crowd));
     ok = ok && datakit::writeFile(dir / "sounds" / "ball.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 180, 1800)));
     ok = ok && datakit::writeFile(dir / "sounds" / "torph2.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 13230, 0.4)));
-    ok = ok && datakit::writeFile(dir / "CD" / "QV57" / "komment" / "k63z01z1.wav",
-                                  datakit::wavBytes(spec, datakit::toneBytes(spec, 240, 8820)));
     return ok;
 }

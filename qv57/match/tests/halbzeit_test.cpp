@@ -452,7 +452,7 @@ TEST_F(HalbzeitScreen, TheLeagueTablePage) {
 
 TEST_F(HalbzeitScreen, TheSoundTestsPlayAtTheirVolumesAndStopWhenSwitchedOff) {
     for (const auto& step : datakit::generatorSteps("qv57")) {
-        if (step.name == "config_and_sounds") {
+        if (step.name == "config_and_sounds" || step.name == "turn_screen_files") {
             ASSERT_TRUE(step.run(m_root));
         }
     }

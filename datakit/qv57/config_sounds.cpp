@@ -16,5 +16,15 @@ DATAKIT_GENERATOR(qv57, config_and_sounds) {
                    {"fx18.wav", 330, 6615}, {"fx19.wav", 990, 1100}, {"fx20.wav", 220, 8820}};
     for (const auto& e : effects)
         ok = ok && datakit::writeFile(dir / "sounds" / e.name, datakit::wavBytes(spec, datakit::toneBytes(spec, e.hz, e.frames)));
+    // The settings' sound tests: the crowd (a murmur of low tones, long enough to stream), the
+    // ball, the crowd's reaction and a commentator's line.
+    std::vector<uint8_t> crowd;
+    for (int k = 0; k < 12; ++k) {
+        const auto tone = datakit::toneBytes(spec, 110.0 + 17 * (k % 5), 11025, 0.2);
+        crowd.insert(crowd.end(), tone.begin(), tone.end());
+    }
+    ok = ok && datakit::writeFile(dir / "sounds" / "poebel.wav", datakit::wavBytes(spec, crowd));
+    ok = ok && datakit::writeFile(dir / "sounds" / "ball.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 180, 1800)));
+    ok = ok && datakit::writeFile(dir / "sounds" / "torph2.wav", datakit::wavBytes(spec, datakit::toneBytes(spec, 300, 13230, 0.4)));
     return ok;
 }

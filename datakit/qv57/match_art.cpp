@@ -207,7 +207,85 @@ std::vector<uint8_t> aufsymMask(bool shirt) {
     return m;
 }
 
+namespace {
+
+// The dressing room's option buttons: a wooden plate with a bevel.
+void talkButton(Picture565& p, int x, int y, int w, int h) {
+    p.gradient(x, y, w, h, rgb565(150, 100, 50), rgb565(100, 60, 30));
+    p.frame(x, y, w, h, rgb565(220, 180, 120));
+    p.frame(x + 1, y + 1, w - 2, h - 2, rgb565(60, 36, 18));
+}
+
+// The nine threat icons, one 24 x 16 row each: a fist, a finger, a whistle... as simple signs.
+void threatIcons(Picture565& p, int x, int y) {
+    for (int i = 0; i < 9; ++i) {
+        const int top = y + 16 * i;
+        p.fill(x, top, 24, 16, hueColour(uint32_t(i) * 7 + 3, 150));
+        p.frame(x, top, 24, 16, rgb565(30, 30, 30));
+        p.text(x + 9, top + 4, std::string(1, char('1' + i)), rgb565(250, 250, 250));
+    }
+}
+
+// The vote's needle over its dial, leaning to "against" (799) or to "for" (800).
+void needle(Picture565& p, int x, int y, bool pro) {
+    p.fill(x, y, 198, 122, rgb565(230, 226, 210));
+    p.frame(x, y, 198, 122, rgb565(60, 60, 60));
+    for (int a = 0; a <= 180; a += 2) {
+        const double r = a * 3.14159265 / 180;
+        p.set(x + 99 + int(84 * std::cos(r)), y + 110 - int(84 * std::sin(r)), rgb565(80, 80, 80));
+    }
+    const double r = (pro ? 30 : 150) * 3.14159265 / 180;
+    line(p, x + 99, y + 110, x + 99 + int(78 * std::cos(r)), y + 110 - int(78 * std::sin(r)),
+         pro ? rgb565(30, 150, 40) : rgb565(200, 30, 30), 3);
+    disc(p, x + 99, y + 110, 6, rgb565(40, 40, 40));
+}
+
+// The three area panels of the vote: money, team and club, each a symbol on its own ground.
+void votePanels(Picture565& p, int x, int y) {
+    static const char* const kLabels[3] = {"DM", "TEAM", "CLUB"};
+    for (int k = 0; k < 3; ++k) {
+        const int px = x + 142 * k;
+        p.gradient(px, y, 142, 130, hueColour(uint32_t(k) * 11 + 2, 120), rgb565(20, 20, 30));
+        p.frame(px, y, 142, 130, rgb565(200, 200, 210));
+        const int tw = Picture565::textWidth(kLabels[k], 3);
+        p.text(px + (142 - tw) / 2, y + 20, kLabels[k], rgb565(250, 240, 200), 3);
+    }
+}
+
+// The automation page: the twelve area tiles, the line-up bar and its strip on a dark ground.
+void automationTable(Picture565& p, int x, int y) {
+    p.gradient(x, y, 440, 370, rgb565(30, 40, 70), rgb565(15, 20, 40));
+    for (int k = 0; k < 12; ++k) {
+        const int tx = x + (k % 4 == 0 ? 0 : k % 4 == 1 ? 112 : k % 4 == 2 ? 223 : 334), ty = y + 105 * (k / 4);
+        p.gradient(tx, ty, 106, 100, hueColour(uint32_t(k) * 13 + 5, 170), hueColour(uint32_t(k) * 13 + 5, 90));
+        p.frame(tx, ty, 106, 100, rgb565(220, 220, 230));
+    }
+    p.gradient(x, y + 317, 440, 24, rgb565(60, 120, 70), rgb565(30, 70, 40));
+    p.frame(x, y + 317, 440, 24, rgb565(220, 220, 230));
+    p.fill(x, y + 344, 440, 26, rgb565(20, 24, 30));
+}
+
+// The face of an ask-or-warn label.
+void askFace(Picture565& p, int x, int y) {
+    p.gradient(x, y, 96, 20, rgb565(235, 225, 170), rgb565(190, 170, 100));
+    p.frame(x, y, 96, 20, rgb565(90, 70, 30));
+}
+
+}  // namespace
+
+// The dressing room's and the board vote's pictures, and the automation page's.
+bool drawTalkPicture(Picture565& p, int n, int x, int y, int w, int h) {
+    if (n >= 752 && n <= 755) return talkButton(p, x, y, w, h), true;
+    if (n == 756 && w == 24 && h == 144) return threatIcons(p, x, y), true;
+    if ((n == 799 || n == 800) && w == 198 && h == 122) return needle(p, x, y, n == 800), true;
+    if (n == 801 && w == 426 && h == 130) return votePanels(p, x, y), true;
+    if (n == 80 && w == 440 && h == 370) return automationTable(p, x, y), true;
+    if (n == 81 && w == 96 && h == 20) return askFace(p, x, y), true;
+    return false;
+}
+
 bool drawMatchPicture(Picture565& p, int n, int x, int y, int w, int h) {
+    if (drawTalkPicture(p, n, x, y, w, h)) return true;
     switch (n) {
     case 68:
     case 69:

@@ -121,6 +121,9 @@ DATAKIT_GENERATOR(qv57, turn_screen_files) {
         if (n == 3) continue;  // the introduction is movie_intro's
         ok = ok && datakit::writeFile(dir / "CD" / "QV57" / "movie" / dq::kEventVideos[n], dq::videoFile(dq::eventClip(n)));
     }
+    // The settings' speech test: a commentator's line in the commentary folder.
+    ok = ok && datakit::writeFile(dir / "CD" / "QV57" / "komment" / "k63z01z1.wav",
+                                  datakit::wavBytes({22050, 8, 1}, datakit::toneBytes({22050, 8, 1}, 240, 8820)));
     // A chant per crest: a rising call of three notes, pitched by the crest's number.
     const datakit::PcmSpec spec{22050, 8, 1};
     for (int crest = 1; crest <= 131; ++crest) {

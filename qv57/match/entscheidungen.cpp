@@ -224,7 +224,7 @@ void Verletzung(int32_t slot, int32_t k, int32_t flag, int32_t m) {
         if (e >= 0 && e < 24 && Aufstellung[m][e][AE::Versicherung]) {
             const uint8_t* x = Aufstellung[m][e] + AE::Versicherungswert;
             const int32_t amount = int32_t(x[0] | x[1] << 8 | x[2] << 16 | uint32_t(x[3]) << 24);
-            char money[48], text[News_Text_Groesse];
+            char money[48] = "", text[News_Text_Groesse];
             Format_Money(money, amount, 0, "");
             std::snprintf(text, sizeof text, "%s %s %s %s", Text(820), Spieler_Name_Text(pl), Text(821), money);
             News_Text_Voranstellen(text, "Versicherung zahlt!");

@@ -18,6 +18,7 @@
 #include "match/nachbereitung.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "match/spieltag_menue.h"
 #include "match/szene.h"
 #include "match/torszenen.h"
 #include "platform/league_seams.h"
@@ -153,6 +154,11 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                 Anzeige_Zeichnen();
                 Spielfeld_Neu = 1;
             }
+        }
+        if (Praesentation_Aktiv && buttons == 1 && m != first && Get_Mouse_Y() >= 430 && Spiel_Knopfleiste("")) {
+            Anzeige_Anfordern();
+            Anzeige_Zeichnen();
+            Spielfeld_Neu = 1;
         }
         int32_t button = -1;
         if (Praesentation_Aktiv) {

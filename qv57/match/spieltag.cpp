@@ -107,7 +107,7 @@ void attendance(int32_t s, int32_t p, uint16_t home, uint16_t away) {
         people = 10000;
     } else if (kind == 0 && m >= 0 && Manager_Daten[m][MR::Sonderaktion_Betrag]) {
         const int32_t amount = Manager_Daten[m][MR::Sonderaktion_Betrag] * 10000;
-        char money[48], text[200];
+        char money[48] = "", text[200];
         Format_Money(money, amount, 0, "");
         std::snprintf(text, sizeof text, "%s %s %s", Text(1180), money, Text(1181));
         Manager_Hinweis(m, text);

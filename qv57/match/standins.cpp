@@ -23,7 +23,6 @@
 void Praesentation_Hintergrund(int32_t) {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
 void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
-void Vorstandswahl(int32_t) {}
 
 
 
@@ -72,7 +71,6 @@ void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_
 }
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
-int32_t Halbzeit_Ablauf() { return 0; }
 int32_t Pause_Menue(const char*) { return 0; }
 void Elf_Anzeigen(const uint16_t*) { note("Elf_Anzeigen"); }
 void TV_Bericht_Anzeigen(const char* kind, int32_t, int32_t, int32_t, int32_t) {

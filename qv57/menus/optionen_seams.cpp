@@ -22,7 +22,6 @@ uint8_t automatik_karten[13][2];
 int32_t automatik_ausgaben = 0;
 uint8_t automatik_formationen[8];
 }  // namespace
-QV57_STANDIN void Get_Tabelle_Automatik() {}
 QV57_STANDIN int32_t Automatik_Regler_Pruefen() { return 0; }
 QV57_STANDIN int32_t Automatik_Nachfrage_Waehlen() { return 0; }
 QV57_STANDIN int32_t Automatik_Ausgaben_Waehlen() { return -1; }

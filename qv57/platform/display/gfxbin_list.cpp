@@ -188,7 +188,12 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("taktik2.all", 300, 200);                    // 692
     l.whole("tatifont.all", 256, 32);                    // 693
     l.parts("taktik1.all", 58, 32, 32);                  // 694-751 tactics screen
-    l.parts("tkabpic.all", 8, 64, 64);                   // 752-759
+    l.at("tkabpic.all", 0, 0, 82, 40);                  // 752 the talk's buttons: "Wir werden siegen!"
+    l.at("tkabpic.all", 82, 0, 92, 40);                  // 753 "Wichtiges Spiel!"
+    l.at("tkabpic.all", 0, 40, 82, 20);                  // 754 "Prämie"
+    l.at("tkabpic.all", 82, 40, 92, 20);                 // 755 "Trainingsfrei"
+    l.at("tkabpic.all", 176, 0, 24, 144);                // 756 the nine threat icons, one a row
+    for (int i = 0; i < 3; ++i) l.at("tkabpic.all", 200 + 64 * i, 0, 64, 64);  // 757-759
     l.parts("toto.all", 6, 40, 40);                      // 760-765
     l.parts("saison.all", 4, 64, 32);                    // 766-769
     l.parts("alles.all", 16, 198, 120, 4);               // 770-785
@@ -197,9 +202,10 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("training.all", 1, 320, 200);                // 791 training picture
     l.parts("charakt.all", 5, 48, 48);                   // 792-796
     l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
-    l.parts("charakt.all", 2, 48, 48);                   // 798-799
-    l.parts("stimmung.all", 1, 64, 64);                  // 800
-    l.whole("spinfo3.all", 640, 480);                    // 801
+    l.parts("charakt.all", 1, 48, 48);                   // 798
+    l.whole("zeiger1.all", 198, 122);                    // 799 the vote's needle, both states
+    l.whole("zeiger2.all", 198, 122);                    // 800
+    l.whole("wahlbild.all", 426, 130);                   // 801 the vote's three panels
     for (int i = 0; i < 6; ++i) l.at("world.all", (i % 3) * 192, (i / 3) * 164, 192, 164);   // 802-807
     for (int i = 0; i < 6; ++i) l.at("worldc.all", (i % 3) * 192, (i / 3) * 164, 192, 164);  // 808-813
     l.whole("zeitung2.all", 400, 300);                   // 814

@@ -11,6 +11,8 @@ namespace datakit::qv57 {
 
 /// Draws picture n of gfx.bin at (x, y, w, h) of its sheet; false when n is not one of these.
 bool drawMatchPicture(Picture565& sheet, int n, int x, int y, int w, int h);
+/// The dressing room's buttons and threat icons, the board vote's needles and panels.
+bool drawTalkPicture(Picture565& sheet, int n, int x, int y, int w, int h);
 /// The base colour of line-up colour number c (0-15) and its shade k of 32 (0 dark, 31 light).
 uint16_t trikotFarbe(int c, int k, bool opponent);
 /// The 8-bit mask sheet of the line-up symbols (315 x 438): `shirt` the xaufsym mask (shirt

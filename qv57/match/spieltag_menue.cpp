@@ -1,0 +1,601 @@
+// The match-day menu and the live match's button bar: the loop over the nine buttons and the
+// crests, the page openers, and the pages' click rules (function switches, league table and
+// fixtures buttons, tactics areas).
+#include "match/spieltag_menue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "league/spieldaten.h"
+#include "league/tabelle.h"
+#include "league/tabellen_texte.h"
+#include "management/team_info.h"
+#include "management/aufstellung_seite.h"
+#include "management/taktik.h"
+#include "match/kabine.h"
+#include "match/spieltag.h"
+#include "menus/einstellungen.h"
+#include "platform/display/blit.h"
+#include "platform/display/effects.h"
+#include "platform/display/gfxbin.h"
+#include "platform/display/rastport.h"
+#include "platform/display/regions.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/calculator.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/shapes.h"
+#include "platform/kit/tables.h"
+#include "platform/kit/text_buttons.h"
+#include "platform/league_seams.h"
+#include "platform/media/cd_audio.h"
+#include "platform/media/ds_layer.h"
+#include "platform/media/sound_fx.h"
+#include "platform/system/files.h"
+#include "platform/system/input.h"
+#include "platform/system/program_error.h"
+#include "platform/system/program_main.h"
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
+
+Button Spieltag_Knoepfe[9] = {
+    {"", 0, 0, 0, 0, 0},
+    {"Team@kabine", 41, 39, 1, 0, 0},
+    {"3D-Einstel-@lungen", 16, 82, 0, 0, 0},
+    {"Einstel-@lungen", 0, 129, 1, 0, 0},
+    {"Liga", 0, 303, 1, 0, 0},
+    {"Tabelle", 16, 350, 1, 0, 0},
+    {"Aufstel@lung", 41, 393, 1, 0, 0},
+    {"Taktik", 73, 431, 1, 0, 0},
+    {"Weiter", 576, 416, 1, 0, 0},
+};
+int32_t Spieltag_Seite = -1;
+const int16_t Wappen_Position[4][2] = {{516, 3}, {551, 58}, {576, 114}, {586, 170}};
+Button Einstellung_Knoepfe[5] = {{"Anzeige", 130, 430, 1, 1, 0}, {"Optionen", 208, 430, 1, 0, 0},
+                                 {"Sound", 286, 430, 1, 0, 0},   {"Laden", 364, 430, 1, 0, 0},
+                                 {"Speichern", 442, 430, 1, 0, 0}};
+Button Anzeige_Knoepfe[5] = {{"Halbzeit", 130, 452, 1, 1, 0}, {"Endergebnis", 208, 452, 1, 0, 0},
+                             {"Fernsehbericht", 286, 452, 1, 0, 0}, {"Tabelle", 364, 452, 1, 0, 0},
+                             {"Auslosung", 442, 452, 1, 0, 0}};
+Button Optionen_Knoepfe[4] = {{"Funktionen", 130, 452, 1, 1, 0}, {"Werte", 208, 452, 1, 0, 0},
+                              {"Modus", 286, 452, 1, 0, 0}, {"Fernsehbericht", 364, 452, 1, 0, 0}};
+Button Tabelle_Knoepfe[9] = {{"Gesamt", 130, 430, 1, 1, 0},      {"Punkte", 208, 430, 1, 1, 0},
+                             {"Computertip", 286, 430, 1, 0, 0}, {"Heim", 130, 448, 1, 0, 0},
+                             {"Tore", 208, 448, 1, 1, 0},        {"Alle Spiele", 286, 448, 1, 1, 0},
+                             {"Ausw\x84rts", 130, 466, 1, 0, 0}, {"Gegentore", 208, 466, 1, 0, 0},
+                             {"Nur 01-10", 286, 466, 1, 0, 0}};
+Button Spielplan_Knoepfe[7] = {{"Paarungen", 130, 430, 1, 1, 0},    {"Spiele von...", 208, 430, 1, 0, 0},
+                               {"Computertip", 286, 430, 1, 0, 0},  {"Spiel suchen", 130, 448, 1, 0, 0},
+                               {"Nachholspiele", 208, 448, 1, 0, 0}, {"Daten A", 286, 448, 1, 1, 0},
+                               {"Daten B", 286, 466, 1, 0, 0}};
+Button Aufstellung_Knoepfe[6] = {{"Daten A", 130, 452, 1, 0, 0},   {"Daten B", 208, 452, 1, 0, 0},
+                                 {"Gegner", 286, 452, 1, 0, 0},    {"Aufstellung", 364, 452, 1, 1, 0},
+                                 {"Automatik", 442, 452, 1, 0, 0}, {"Raumdeckung", 520, 452, 1, 0, 0}};
+Button Sound_Test_Knoepfe[4] = {{"Test", 460, 96, 1, 0, 0}, {"Test", 460, 120, 1, 0, 0},
+                                {"Test", 460, 144, 1, 0, 0}, {"Test", 460, 168, 1, 0, 0}};
+Button CD_Knoepfe[7] = {{"anhren", 460, 220, 1, 0, 0}, {"anhren", 460, 244, 1, 0, 0},
+                        {"anhren", 460, 268, 1, 0, 0}, {"anhren", 460, 292, 1, 0, 0},
+                        {"anhren", 460, 316, 1, 0, 0}, {"Titel 6", 460, 340, 1, 0, 0},
+                        {"Titel 7", 460, 364, 1, 0, 0}};
+int32_t Einstellung_Seite = 0, Anzeige_Seite = 0, Optionen_Seite = 0;
+int32_t Spielplan_Eintrag = 0;
+
+namespace {
+
+constexpr uint16_t kNationalteam = 357;
+// The live match's bar and the page each button leads to.
+Button kLeiste[4] = {{"Taktik", 150, 430, 1, 0, 0},
+                     {"Tabelle", 240, 430, 1, 0, 0},
+                     {"Aufstellung", 328, 430, 1, 0, 0},
+                     {"Optionen", 418, 430, 1, 0, 0}};
+constexpr int32_t kLeisten_Seite[4] = {7, 5, 6, 3};
+
+char nur_caption[16] = "Nur 01-10";
+bool talk_mode = false;
+// The settings were opened or reloaded and not stepped since.
+bool einstellungen_frisch = false;
+RastPort* wappen_bild = nullptr;
+int32_t wappen_manager = -1;
+
+int32_t eigene_liga() {
+    return Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, 4) : 0;
+}
+
+bool spielt_heute(int32_t m) { return m >= 0 && m < 4 && m < Anzahl_Manager && Manager_Spielt_Heute[m]; }
+
+void seiten_hintergrund(int32_t number) {
+    if (!BackgroundRP) return;
+    Load_Gfx_Into(BackgroundRP, number);
+}
+
+// The common frame of a page: background, the nine buttons with the page's highlighted, the
+// sub-buttons and the header, copied to the screen.
+void seite_rahmen(RastPort* picture, int32_t page, int32_t background, Button* list, int32_t n) {
+    Show_Busy_Pointer();
+    seiten_hintergrund(background);
+    if (picture && BackgroundRP) Blit(BackgroundRP, 0, 0, 640, 480, picture, 0, 0);
+    Spieltag_Menue_Knoepfe_Zeichnen(picture, page);
+    if (list && n) Draw_Pulldown(picture, list, n);
+    Kopfzeile_Zeichnen(picture);
+    if (picture && ScreenRP && picture != ScreenRP) Blit(picture, 0, 0, 640, 480, ScreenRP, 0, 0);
+    Set_Pointer(StdPointer);
+}
+
+int32_t knopf_von(Button* list, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (list[i].selected) return i;
+    return -1;
+}
+
+void exklusiv(Button* list, const std::initializer_list<int32_t>& group, int32_t b) {
+    for (int32_t i : group) list[i].selected = uint8_t(i == b);
+}
+
+void seite_oeffnen(int32_t page) {
+    switch (page) {
+    case 3: Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe); break;
+    case 4: Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe); break;
+    case 5:
+        Tabelle_Spieltage_Zuruecksetzen();
+        Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+        break;
+    case 6: Seite_Aufstellung_Oeffnen(Background2RP, Aufstellung_Knoepfe); break;
+    case 7: Seite_Taktik_Oeffnen(Background2RP, nullptr); break;
+    default: break;
+    }
+}
+
+void sound_schritt() {
+    if (Sound_Test_Knoepfe[0].selected) Serve_Digi_Stream_Sound();
+    const int32_t t = Pulldown_Select(Background2RP, Sound_Test_Knoepfe, 4, 0, 0);
+    if (t >= 0) {
+        Sound_Test_Umschalten(t);
+        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
+        return;
+    }
+    const int32_t c = Pulldown_Select(Background2RP, CD_Knoepfe, 7, 0, 0);
+    if (c >= 0) CD_Anhoeren(c);
+}
+
+void einstellungen_schritt() {
+    const int32_t b = Pulldown_Select(Background2RP, Einstellung_Knoepfe, 5, 0, 0);
+    if (b >= 0) einstellungen_frisch = false;
+    if (b >= 0 && b <= 2) {
+        if (b != Einstellung_Seite) {
+            exklusiv(Einstellung_Knoepfe, {0, 1, 2}, b);
+            Einstellung_Seite = b;
+            Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+        }
+        return;
+    }
+    if (b == 3 || b == 4) {
+        Einstellung_Knoepfe[b].selected = 0;
+        if (b == 3) Einstellungen_Laden();
+        else Einstellungen_Speichern();
+        Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+        return;
+    }
+    if (Einstellung_Seite == 2) {
+        sound_schritt();
+    } else if (Einstellung_Seite == 0) {
+        const int32_t s = Pulldown_Select(Background2RP, Anzeige_Knoepfe, 5, 0, 0);
+        if (s >= 0 && s != Anzeige_Seite) {
+            exklusiv(Anzeige_Knoepfe, {0, 1, 2, 3, 4}, s);
+            Anzeige_Seite = s;
+            einstellungen_frisch = false;
+            Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+        }
+    } else if (Einstellung_Seite == 1) {
+        const int32_t s = Pulldown_Select(Background2RP, Optionen_Knoepfe, 4, 0, 0);
+        if (s >= 0 && s != Optionen_Seite) {
+            exklusiv(Optionen_Knoepfe, {0, 1, 2, 3}, s);
+            Optionen_Seite = s;
+            einstellungen_frisch = false;
+            Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+        }
+    }
+}
+
+void tabelle_schritt() {
+    const int32_t b = Pulldown_Select(Background2RP, Tabelle_Knoepfe, 9, 0, 0);
+    if (b >= 0) {
+        if (Tabelle_Knopf(b)) {
+            Draw_Pulldown(ScreenRP, Tabelle_Knoepfe, 9);
+            Tabelle_Seite_Zeigen();
+        }
+        return;
+    }
+    const int32_t row = Check_List_Rows(Background2RP);
+    if (row >= 0) {
+        const int32_t club = Get_Table_Row_Id(row);
+        Wait_Release();
+        if (club >= 0 && club < Anzahl_Vereine) {
+            Team_Info(1, uint16_t(club));
+            Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+        }
+    }
+}
+
+void liga_schritt() {
+    const int32_t view = knopf_von(Spielplan_Knoepfe, 5);
+    const int32_t arrow = Check_Side_Arrows(Background2RP);
+    if (arrow == 1 || arrow == 2) {
+        const int32_t league = Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, Anzahl_Ligen - 1) : 0;
+        Spielplan_Pfeil(arrow == 1 ? -1 : 1, view, std::max<int32_t>(Liga_Spieltage[league], 1), 60);
+        Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+    }
+    const int32_t b = Pulldown_Select(Background2RP, Spielplan_Knoepfe, 7, 0, 0);
+    if (b < 0) return;
+    if (b == 0 || b == 1 || b == 3 || b == 4) {
+        exklusiv(Spielplan_Knoepfe, {0, 1, 3, 4}, b);
+        Spielplan_Eintrag = 0;
+    } else if (b == 2) {
+        Spielplan_Knoepfe[2].selected ^= 1;
+    } else {
+        exklusiv(Spielplan_Knoepfe, {5, 6}, b);
+    }
+    Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+}
+
+void taktik_schritt() {
+    int32_t slider = 0;
+    const int32_t area = Taktik_Eingabe(&slider);
+    if (area < 0) return;
+    Taktik_Anwenden(area, slider);
+    Wait_Release();
+    Get_Tabelle_Taktik(ScreenRP, BackgroundRP);
+}
+
+void seite_schritt(int32_t page) {
+    switch (page) {
+    case 3: einstellungen_schritt(); break;
+    case 4: liga_schritt(); break;
+    case 5: tabelle_schritt(); break;
+    case 6:
+        if (Aufstellung_Schritt(Aufstellung_Knoepfe, Background2RP)) Seite_Aufstellung_Oeffnen(Background2RP, Aufstellung_Knoepfe);
+        break;
+    case 7: taktik_schritt(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void Knoepfe_Loeschen(Button* list, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) list[i].selected = 0;
+}
+
+void Spieltag_Menue_Knoepfe_Zeichnen(RastPort* picture, int32_t page) {
+    if (!picture) return;
+    Knoepfe_Loeschen(Spieltag_Knoepfe, 9);
+    if (page >= 0 && page < 9) Spieltag_Knoepfe[page].selected = 1;
+    Draw_Buttons(picture, Spieltag_Knoepfe + 1, 8);
+}
+
+void Kopfzeile_Zeichnen(RastPort* picture) {
+    if (!picture || Aktueller_Manager >= 4) return;
+    Set_Font(picture, Helv11, 17, 1);
+    const char* name = Team_Name_Text(Manager_Verein(Aktueller_Manager));
+    Print_Centered_At(picture, name ? name : "", 320, 13, 0xFFFF);
+    Set_Font(picture, Helv09, 16, 1);
+    Print_Text(picture, Version_Text, 540, 455, 0x1E0F);
+}
+
+void Manager_Wappen_Zeichnen() {
+    for (int32_t m = 0; m < Anzahl_Manager && m < 4; ++m) {
+        const int32_t x = Wappen_Position[m][0], y = Wappen_Position[m][1];
+        if (Background2RP) Draw_Wappen(Manager_Verein(m), Background2RP, x, y);
+        if (ScreenRP) Draw_Wappen(Manager_Verein(m), ScreenRP, x, y);
+    }
+}
+
+void Manager_Wappen_Markieren(int32_t current) {
+    Manager_Wappen_Zeichnen();
+    for (int32_t m = 0; m < Anzahl_Manager && m < 4; ++m) {
+        if (m == current) continue;
+        const int32_t x = Wappen_Position[m][0], y = Wappen_Position[m][1];
+        if (Background2RP) Darken_Area(Background2RP, x, y, 56, 56, 40);
+        if (ScreenRP) Darken_Area(ScreenRP, x, y, 56, 56, 40);
+    }
+}
+
+int32_t Manager_Wappen_Waehlen() {
+    if (Get_Buttons() != 1) return -1;
+    for (int32_t m = 0; m < Anzahl_Manager && m < 4; ++m)
+        if (Mouse_In_Rect(Wappen_Position[m][0], Wappen_Position[m][1], 56, 56)) {
+            Wait_Release();
+            return m;
+        }
+    return -1;
+}
+
+void Manager_Wappen_Stoppen() {
+    Anim_Clear(0);
+    if (wappen_bild) wappen_bild = Free_RP(wappen_bild);
+    if (wappen_manager >= 0 && wappen_manager < 4 && ScreenRP)
+        Draw_Wappen(Manager_Verein(wappen_manager), ScreenRP, Wappen_Position[wappen_manager][0],
+                    Wappen_Position[wappen_manager][1]);
+    wappen_manager = -1;
+}
+
+void Manager_Wappen_Animieren(int32_t, int32_t m) {
+    Manager_Wappen_Stoppen();
+    if (m < 0 || m >= 4) return;
+    Aktueller_Manager = uint8_t(m);
+    int32_t strip = 0;
+    wappen_bild = LoadWapp(Manager_Verein(m), Screen_Depth, &strip);
+    if (!wappen_bild) return;
+    wappen_manager = m;
+    const int32_t x = Wappen_Position[m][0], y = Wappen_Position[m][1];
+    if (strip) Anim_Set(wappen_bild, x, y, 60, 48, 16, 1, 60, 0);
+    else Anim_Set(wappen_bild, x, y, 56, 56, 64, -1, 56, 0);
+    Anim_Start(0);
+}
+
+void Kabine_Freigeben() {
+    Manager_Wappen_Stoppen();
+    Kabine_Bilder_Freigeben();
+}
+
+void Seite_Einstellungen_Oeffnen(RastPort* picture, Button* list) {
+    seite_rahmen(picture, 3, 904, list, 5);
+    if (Einstellung_Seite == 0) Draw_Pulldown(ScreenRP, Anzeige_Knoepfe, 5);
+    if (Einstellung_Seite == 1) Draw_Pulldown(ScreenRP, Optionen_Knoepfe, 4);
+    if (Einstellung_Seite == 2) {
+        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
+        Draw_Pulldown(ScreenRP, CD_Knoepfe, 7);
+    }
+    Einstellungen_Lesen();
+    einstellungen_frisch = true;
+}
+void Seite_Liga_Oeffnen(RastPort* picture, Button* list) {
+    seite_rahmen(picture, 4, 909, list, 7);
+    if (ScreenRP) Draw_Side_Arrows(ScreenRP);
+}
+void Seite_Tabelle_Oeffnen(RastPort* picture, Button* list) {
+    seite_rahmen(picture, 5, 909, list, 9);
+    Tabelle_Seite_Zeigen();
+}
+
+void Tabelle_Seite_Zeigen() {
+    Trace_Name("Get_Tabelle_Liga");
+    const Button* k = Tabelle_Knoepfe;
+    const uint8_t switches[7] = {k[1].selected, k[4].selected, k[7].selected, k[0].selected,
+                                 k[3].selected, k[6].selected, 0};
+    Show_Busy_Pointer();
+    Tabelle_Optionen_Anwenden(switches, eigene_liga(), 0);
+    if (!BackgroundRP || !ScreenRP) return;
+    RastPort* ground = Open_Lock_RP(440, 320, Screen_Depth);
+    RastPort* bars = Open_Lock_RP(440, 320, Screen_Depth);
+    RastPort* table = Open_Lock_RP(440, 320, Screen_Depth);
+    if (ground && bars && table) {
+        const int32_t league = std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1);
+        const int32_t n = Liga_Groesse[league];
+        Blit(BackgroundRP, 100, 60, 440, 320, ground, 0, 0);
+        Blit(ground, 0, 0, 440, 320, bars, 0, 0);
+        Bar(bars, 0, 0, 440, 16, int32_t(Colour_Table[27]));
+        Tabelle_Zeilenfarben(league, List_Row_Colours);
+        for (int32_t r = 0; r < n; ++r) Bar(bars, 0, 20 + 14 * r, 440, 13, int32_t(List_Row_Colours[r] & 0xFFFF));
+        Bar(bars, 0, 24 + 14 * n, 440, 16, int32_t(Colour_Table[27]));
+        Blende(ground, bars, table, 0, 0, 2, 11);
+        Set_Font(table, Helv09, 16, 1);
+        Tabelle_Zeigen(table, 21);
+        char line[200];
+        std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", Tabelle_Titel_Links, Tabelle_Titel_Rechts);
+        Print_Layout(table, line, 0, 4, 0x0821, nullptr);
+        List_Row_Count = n;
+        List_Top_Y = 2;  // the first row at screen row 80
+        Tabelle_Areas_Clear();
+        Tabelle_Area_Add(0, 0, 440, 40 + 14 * n);
+        // The back buffer holds the table too, so that a row's highlight restores from it.
+        if (Background2RP) Blit(table, 0, 0, 440, 320, Background2RP, 100, 60);
+        Show_Tabelle(table, ScreenRP, 0, 100, 60);
+    }
+    for (RastPort* rp : {ground, bars, table})
+        if (rp) Free_RP(rp);
+    Set_Pointer(StdPointer);
+}
+
+const char* Tabelle_Spieltage_Beschriften() {
+    std::snprintf(nur_caption, sizeof nur_caption, "Nur %02d-%02d", (Tabelle_Von + 1) % 100, Tabelle_Bis % 100);
+    Tabelle_Knoepfe[8].label = nur_caption;
+    return nur_caption;
+}
+void Seite_Aufstellung_Oeffnen(RastPort* picture, Button* list) {
+    seite_rahmen(picture, 6, 910, list, 6);
+    Aufstellung_Init(ScreenRP, picture);
+}
+void Seite_Taktik_Oeffnen(RastPort* picture, Button* list) {
+    seite_rahmen(picture, 7, 910, list, 0);
+    Get_Tabelle_Taktik(ScreenRP, BackgroundRP);
+}
+void Seite_Schliessen() {
+    if (Spieltag_Seite == 6) DeInit();
+    Taktik_Bilder_Freigeben();
+}
+
+void Sound_Test_Umschalten(int32_t i) {
+    if (i < 0 || i > 3) return;
+    static const char* const kName[4] = {"poebel.wav", "ball.wav", "torph2.wav", "k63z01z1.wav"};
+    Button& b = Sound_Test_Knoepfe[i];
+    if (b.selected) {
+        if (i == 0) {
+            Stop_Digi_Stream_Sound();
+        } else {
+            if (Test_Stimmen[i] >= 0) Stop_Digi_Sound(Test_Stimmen[i]);
+            if (Test_Samples[i] >= 0) Free_Digi_Sample(Test_Samples[i]);
+            Test_Samples[i] = -1;
+        }
+        Test_Stimmen[i] = -1;
+        b.selected = 0;
+        return;
+    }
+    b.selected = 1;
+    const char* path = Make_Path(kName[i], i == 3 ? 17 : 18);
+    const int32_t volume = Sound_Lautstaerken[i];
+    if (i == 0) {
+        Test_Stimmen[0] = path ? Digi_Stream(path, 0, 0, volume, nullptr, 0) : -1;
+        return;
+    }
+    Test_Samples[i] = path ? Load_Digi_Sample(path) : -1;
+    Test_Stimmen[i] = Test_Samples[i] >= 0 ? Play_Digi_Sample(Test_Samples[i], 1, 0, 0, volume) : -1;
+}
+
+void CD_Anhoeren(int32_t button) {
+    if (button < 0 || button > 6) return;
+    Set_Pointer(UhrPointer);
+    CD_Play_Track(button + 1);
+    Wait_Release();
+    while (!Get_Buttons() && !Fast_Forward_Count) Poll_Input();
+    Wait_Release();
+    CD_Stop();
+    Set_Pointer(StdPointer);
+}
+
+void Funktion_Umschalten(int32_t row) {
+    if (row < 0 || row >= 30) return;
+    if (row >= 6 && row <= 8) {
+        for (int32_t r = 6; r <= 8; ++r) Spielfunktionen[r] = uint8_t(r == row ? 0 : 1);
+        return;
+    }
+    Spielfunktionen[row] ^= 1;
+}
+
+bool Tabelle_Knopf(int32_t b) {
+    Button* k = Tabelle_Knoepfe;
+    switch (b) {
+    case 0: case 3: case 6: exklusiv(k, {0, 3, 6}, b); break;
+    case 1: case 4: case 7:
+        // Never all three criteria off.
+        k[b].selected ^= 1;
+        if (!k[1].selected && !k[4].selected && !k[7].selected) k[1].selected = k[4].selected = k[7].selected = 1;
+        break;
+    case 2:
+        k[2].selected ^= 1;  // on: the forecast at once; off: the normal table
+        break;
+    case 5:
+        exklusiv(k, {5, 8}, 5);
+        k[2].selected = 0;
+        Tabelle_Spieltage_Zuruecksetzen();
+        break;
+    case 8:
+        exklusiv(k, {5, 8}, 8);
+        k[2].selected = 0;
+        if (Tabelle_Spieltage_Waehlen()) Tabelle_Spieltage_Beschriften();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void Spielplan_Pfeil(int32_t direction, int32_t view, int32_t last, int32_t entries) {
+    if (view == 0) {
+        Spielplan_Eintrag += direction;
+        if (Spielplan_Eintrag < 1) Spielplan_Eintrag = last;
+        if (Spielplan_Eintrag > last) Spielplan_Eintrag = 1;
+        return;
+    }
+    Spielplan_Eintrag += 10 * direction;
+    if (Spielplan_Eintrag < 0) Spielplan_Eintrag = 50;
+    if (Spielplan_Eintrag >= entries) Spielplan_Eintrag = 0;
+}
+
+void Taktik_Anwenden(int32_t area, int32_t slider) {
+    const int32_t m = Aktueller_Manager;
+    if (m >= 4) return;
+    // The setting (1-11) each area changes.
+    static const int8_t kSetting[11] = {4, 2, 3, 1, 6, 10, 7, 9, 11, 5, 8};
+    if (area == 11) {
+        const int32_t bonus = Rechner_Eingabe("Spielerpr\x84mie", 500, 500000, 500, 5, 0, 1000);
+        if (bonus >= 0) Manager_I32_Setzen(m, MH::Spielerpraemie, bonus);
+        return;
+    }
+    if (area < 0 || area > 10) return;
+    uint8_t& v = Manager_Daten[m][Taktik_Basis + kSetting[area] - 1];
+    if (area <= 3) v = uint8_t((v + 1) % 4);
+    else if (area <= 9) v ^= 1;
+    else v = uint8_t(std::clamp(slider, 0, 10));
+    if (area == 3) Manager_Optionen[m][2] = 0;
+}
+
+int32_t Spieltag_Menue(int32_t mode, const char* text) {
+    (void)text;
+    Knoepfe_Loeschen(Spieltag_Knoepfe, 9);
+    const uint8_t entry = Aktueller_Manager;
+    // Without a screen (a scripted game) nobody can choose anything: the match goes on.
+    if (!ScreenRP || !Background2RP) return mode < 2 ? 0 : entry;
+    talk_mode = mode < 2;
+    int32_t page = talk_mode ? 1 : mode - 30;
+    Spieltag_Knoepfe[8].label = mode == 0 ? "N\x84" "chster@Spieler" : mode == 1 ? "Zweite@Halbzeit" : "Weiter";
+    Spieltag_Seite = page;
+    if (Background2RP) {
+        Spieltag_Menue_Knoepfe_Zeichnen(Background2RP, page);
+        if (ScreenRP) Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
+    }
+    einstellungen_frisch = false;
+    seite_oeffnen(page);
+    if (!talk_mode) Manager_Wappen_Markieren(Aktueller_Manager);
+    for (;;) {
+        if (Fast_Forward_Count) break;
+        Poll_Input();
+        int32_t chosen = -1;
+        if (!talk_mode) {
+            const int32_t w = Manager_Wappen_Waehlen();
+            if (w >= 0 && w != Aktueller_Manager) {
+                if (spielt_heute(w)) {
+                    Aktueller_Manager = uint8_t(w);
+                    chosen = page;
+                } else {
+                    Meldung("Ihr Team spielt heute leider nicht.");
+                }
+            }
+        }
+        if (Get_Buttons() == 2) {
+            Wait_Release();
+            break;
+        }
+        if (chosen < 0) {
+            const int32_t b = Button_Select(Background2RP, Spieltag_Knoepfe, 9);
+            if (b == 8) break;
+            if (b >= 1 && b <= 7 && b != 2) chosen = b;
+        }
+        if (chosen >= 0) {
+            Seite_Schliessen();
+            page = chosen;
+            Spieltag_Seite = page;
+            if (page == 1) {
+                if (talk_mode) {
+                    Kabine_Zeigen(text);
+                    Motivation_Kurve(Kabine_Schritte, 1);
+                    Kabine_Optionen_Zeichnen();
+                }
+            } else {
+                seite_oeffnen(page);
+            }
+            Manager_Wappen_Markieren(Aktueller_Manager);
+        }
+        seite_schritt(page);
+    }
+    if (einstellungen_frisch) Einstellungen_Uebernehmen();
+    for (int32_t i = 0; i < 4; ++i)
+        if (Sound_Test_Knoepfe[i].selected) Sound_Test_Umschalten(i);
+    Seite_Schliessen();
+    Kabine_Freigeben();
+    Spieltag_Seite = -1;
+    if (talk_mode) return 0;
+    Aktueller_Manager = entry;
+    return entry;
+}
+
+bool Spiel_Knopfleiste(const char* text) {
+    const int32_t b = Button_Select(Background2RP, kLeiste, 4);
+    if (b < 0 || b > 3) return false;
+    kLeiste[b].selected = 0;
+    if (BackgroundRP) {
+        Load_Gfx_Into(BackgroundRP, 887);
+        if (Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    }
+    Spieltag_Menue(30 + kLeisten_Seite[b], text);
+    return true;
+}

@@ -1,0 +1,593 @@
+// The half-time talk, the match-day menu's rules and loop, the board vote, the automation
+// table and the youth funding slider.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "league/geld.h"
+#include "league/tabelle.h"
+#include "league/tabellen_texte.h"
+#include "league/training.h"
+#include "management/taktik.h"
+#include "match/foerderung.h"
+#include "match/anzeige.h"
+#include "match/hooks.h"
+#include "match/kabine.h"
+#include "match/minuten.h"
+#include "match/zuschauer.h"
+#include "match/spieltag_menue.h"
+#include "match/tests/screen_fixture.h"
+#include "match/vereinswahl.h"
+#include "menus/einstellungen.h"
+#include "menus/optionen.h"
+#include "host/clock.h"
+#include "platform/kit/buttons.h"
+#include "platform/media/ds_layer.h"
+#include "platform/media/sound_fx.h"
+
+namespace {
+
+using namespace matchtest;
+
+// Fails the test run instead of hanging when a modal loop does not return.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, int seconds = 120) {
+        m_thread = std::thread([this, what, seconds] {
+            for (int i = 0; i < seconds * 100 && !m_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!m_done) {
+                std::fprintf(stderr, "watchdog: %s did not return\n", what);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Watchdog() {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+void right_click() {
+    Pointer.hot_x = 320;
+    Pointer.hot_y = 300;
+    host::headless::injectMouseMove(320, 300);
+    host::headless::injectMouseButton(1, true);
+}
+void release_all() { host::headless::injectMouseButton(0, false), host::headless::injectMouseButton(1, false); }
+
+// A player who right-clicks while a talk or the menu runs, and notes the menu's exit captions.
+class Player {
+public:
+    Player() {
+        m_thread = std::thread([this] {
+            int32_t last_page = -1;
+            while (!m_done) {
+                const int32_t step = std::atomic_ref<int32_t>(Kabine_Schritt).load();
+                const int32_t page = std::atomic_ref<int32_t>(Spieltag_Seite).load();
+                // Each opening of the menu notes its exit caption.
+                if (page >= 0 && last_page < 0)
+                    m_captions.push_back(std::atomic_ref<const char*>(Spieltag_Knoepfe[8].label).load());
+                last_page = page;
+                if (step >= 0 || page >= 0) {
+                    right_click();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                    release_all();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+        });
+    }
+    std::vector<std::string> stop() {
+        m_done = true;
+        m_thread.join();
+        release_all();
+        return m_captions;
+    }
+    ~Player() {
+        if (m_thread.joinable()) stop();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::vector<std::string> m_captions;
+    std::thread m_thread;
+};
+
+class Halbzeit : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        Spielmodus = 0;
+        Kabine = Kabine_Daten{};
+        std::memset(Manager_Daten[0] + MH::Wahl_Ansehen, 0, 32);
+    }
+};
+
+TEST_F(Halbzeit, TheScoreSetsWhereTheCurveStarts) {
+    for (int seed = 1; seed < 40; ++seed) {
+        Lcg_State = uint32_t(seed);
+        Kabine.m = 200;
+        Kabine_Vorbereiten(0, 2, 0);
+        EXPECT_GE(Kabine.m, 165) << "pulled down by 3-6 from about 240";
+        EXPECT_LE(Kabine.m, 170);
+        Kabine.m = 200;
+        Kabine_Vorbereiten(0, 0, 4);
+        EXPECT_GE(Kabine.m, 105) << "about 120";
+        EXPECT_LE(Kabine.m, 135);
+    }
+}
+
+TEST_F(Halbzeit, InitialStatesFollowTheTrainingLevels) {
+    for (int i = 0; i < 9; ++i) Manager_Daten[0][MH::Trainingsstufen + i] = uint8_t(i % 4);
+    Manager_Daten[0][MH::Appelle] = 5;
+    Kabine_Vorbereiten(0, 0, 0);
+    static const int kLo[4] = {1, 1, 3, 4}, kHi[4] = {3, 3, 5, 7};
+    for (int i = 0; i < 9; ++i) {
+        const int level = (8 - i) % 4;
+        EXPECT_GE(Kabine.zustand[i], kLo[level]) << i;
+        EXPECT_LE(Kabine.zustand[i], kHi[level]) << i;
+    }
+    EXPECT_GE(Kabine.zustand[10], 7) << "more than four appeals";
+    EXPECT_EQ(Kabine.zustand[11], 0);
+    EXPECT_LE(Kabine.zustand[12], 4);
+}
+
+TEST_F(Halbzeit, ThreatsWearOutOnceMoreThanFiveWereUsed) {
+    Manager_Daten[0][MH::Drohungen] = 5;
+    Kabine.zustand[3] = 2;
+    Kabine.d = 0;
+    Kabine_Option(0, 3);
+    EXPECT_EQ(Kabine.d, Kabine_Wirkung[2]);
+    EXPECT_EQ(Manager_Daten[0][MH::Drohungen], 6);
+    EXPECT_TRUE(Kabine.zustand[3] == 8 || Kabine.zustand[3] == 9) << Kabine.zustand[3];
+    const int32_t state = Kabine.zustand[3];
+    Kabine.d = 0;
+    Kabine_Option(0, 3);
+    EXPECT_EQ(Kabine.d, state == 8 ? -3 : -8);
+    EXPECT_EQ(Kabine.zaehler[3], 2);
+}
+
+TEST_F(Halbzeit, TheBonusPromisedElevenTimesCanTurnItsStateToSix) {
+    std::set<int32_t> seen;
+    for (int seed = 1; seed < 60; ++seed) {
+        Lcg_State = uint32_t(seed);
+        Kabine = Kabine_Daten{};
+        Manager_I32_Setzen(0, MH::Spielerpraemie, 1000);
+        Kabine.praemie_start = 1000;
+        for (int i = 0; i < 11; ++i) Kabine_Option(0, 11);
+        seen.insert(Kabine.zustand[11]);
+        EXPECT_EQ(Kabine.zaehler[11], 5500);
+        EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 6500);
+    }
+    EXPECT_TRUE(seen.count(6)) << "a third of the time";
+    for (int32_t s : seen) EXPECT_TRUE(s == 6 || s == 10) << s;
+}
+
+TEST_F(Halbzeit, ADayOffIsTakenFromTraining) {
+    Manager_I32_Setzen(0, MT::Freie_Tage, 0);
+    Kabine_Option(0, 12);
+    Kabine_Option(0, 12);
+    EXPECT_EQ(Manager_I32(0, MT::Freie_Tage), 2);
+    EXPECT_EQ(Kabine.zaehler[12], 2);
+    Manager_Daten[0][MH::Appelle] = 8;
+    Kabine_Option(0, 12);
+    EXPECT_EQ(Kabine.zustand[12], 7) << "after more than seven appeals";
+}
+
+TEST_F(Halbzeit, NoBreakInGameKindTwoAndNoTalkWithoutTheDressingRoom) {
+    Manager_U16_Setzen(0, MH::Motivation, 77);
+    Spielmodus = 2;
+    Halbzeit_Pause();
+    EXPECT_EQ(Manager_U16(0, MH::Motivation), 77);
+    Spielmodus = 0;
+    Spielfunktionen[11] = 1;
+    Manager_Spielt_Heute[0] = 1;
+    Halbzeit_Pause();
+    EXPECT_EQ(Manager_U16(0, MH::Motivation), 200);
+    EXPECT_EQ(Spieltag_Seite, -1) << "no menu";
+    Spielfunktionen[11] = 0;
+}
+
+TEST_F(Halbzeit, TheMenuRules) {
+    Funktion_Umschalten(8);
+    EXPECT_EQ(Spielfunktionen[8], 0);
+    EXPECT_EQ(Spielfunktionen[6], 1);
+    EXPECT_EQ(Spielfunktionen[7], 1);
+    Button* t = Tabelle_Knoepfe;
+    t[1].selected = t[7].selected = 0, t[4].selected = 1;
+    Tabelle_Knopf(4);
+    EXPECT_TRUE(t[1].selected && t[4].selected && t[7].selected) << "never no criterion";
+    Tabelle_Knopf(3);
+    EXPECT_TRUE(t[3].selected && !t[0].selected && !t[6].selected);
+    struct {
+        int32_t view, from, direction, to;
+    } const cases[] = {{1, 0, -1, 50}, {1, 50, 1, 0}, {1, 20, 1, 30}, {0, 1, -1, 34}, {0, 34, 1, 1}};
+    for (const auto& c : cases) {
+        Spielplan_Eintrag = c.from;
+        Spielplan_Pfeil(c.direction, c.view, 34, 60);
+        EXPECT_EQ(Spielplan_Eintrag, c.to) << c.view << " " << c.from;
+    }
+    Aktueller_Manager = 0;
+    uint8_t* r = Manager_Daten[0];
+    r[Taktik_Basis + 3] = 3;  // setting 4, area 0
+    Taktik_Anwenden(0, 0);
+    EXPECT_EQ(r[Taktik_Basis + 3], 0) << "after 3 back to 0";
+    Manager_Optionen[0][2] = 1;
+    Taktik_Anwenden(3, 0);
+    EXPECT_EQ(Manager_Optionen[0][2], 0) << "the automatic tactics off";
+    const uint8_t before = r[Taktik_Basis + 5];
+    Taktik_Anwenden(4, 0);
+    EXPECT_EQ(r[Taktik_Basis + 5], before ^ 1);
+    Taktik_Anwenden(10, 7);
+    EXPECT_EQ(r[Taktik_Basis + 7], 7);
+}
+
+TEST_F(Halbzeit, TheVoteInGameKindTwoAndItsBallots) {
+    Spielmodus = 2;
+    EXPECT_EQ(Vereinswahl(), 51);
+    Spielmodus = 0;
+    const int32_t full[3] = {110, 110, 110};
+    Wahl_Gaenge_Berechnen(full);
+    EXPECT_EQ(Wahl_Gaenge[29].werte[6], 100);
+    EXPECT_EQ(Wahl_Gaenge[29].werte[7], 0);
+    for (int seed = 1; seed < 20; ++seed) {
+        Lcg_State = uint32_t(seed);
+        const int32_t half[3] = {50, 50, 50};
+        Wahl_Gaenge_Berechnen(half);
+        const int32_t f = Wahl_Gaenge[29].werte[6], a = Wahl_Gaenge[29].werte[7];
+        EXPECT_TRUE((f == 51 && a == 49) || (f == 49 && a == 51)) << f << ":" << a;
+        for (int b = 1; b <= 30; ++b) {
+            EXPECT_GE(Wahl_Gaenge[b - 1].werte[6] + Wahl_Gaenge[b - 1].werte[7], 100);
+            EXPECT_GE(Wahl_Zeiger_Stufe(b), 0);
+            EXPECT_LE(Wahl_Zeiger_Stufe(b), 16);
+        }
+    }
+}
+
+TEST_F(Halbzeit, WithoutAScreenTheVoteAndTheBreakGoOnAtOnce) {
+    Aktueller_Manager = 0;
+    Manager_Spielt_Heute[0] = 1;
+    Manager_Ohne_Spiel[0] = 0;
+    handState(0, 0, {human(), 30});
+    Manager_Spielstatus[0] = 0;
+    {
+        Watchdog dog("the vote and the break without a screen");
+        const int32_t result = Vereinswahl();
+        EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
+        Manager_U16_Setzen(0, MH::Motivation, 0);
+        Halbzeit_Pause();
+    }
+    EXPECT_GE(Manager_U16(0, MH::Motivation), 1) << "the talk's steps ran and stored m";
+    EXPECT_EQ(Spieltag_Seite, -1);
+}
+
+TEST_F(Halbzeit, ARichClubLosesAPartOfItsFinanceRating) {
+    Aktueller_Manager = 0;
+    Manager_Daten[0][MZ::Zuschlag_An] = 0;
+    const int32_t holdings = Vermoegen_Berechnen(158, 0, 255);
+    int32_t f, t, o;
+    Manager_I32_Setzen(0, MD::Kontostand, 1500000);
+    Manager_I32_Setzen(0, MH::Wahl_Finanzen, 0);
+    Wahl_Noten_Berechnen(&f, &t, &o);
+    const int32_t money = std::min(1000000 + holdings, 2000000);
+    EXPECT_EQ(Manager_I32(0, MH::Wahl_Finanzen), money) << "remembered for the next vote";
+    EXPECT_EQ(f, std::clamp(money / 30000 + 50, 0, 100) * 85 / 100 + 10);
+    // Grown again since the last vote, still cut.
+    Wahl_Noten_Berechnen(&f, &t, &o);
+    EXPECT_EQ(f, 50 * 85 / 100 + 10);
+}
+
+TEST_F(Halbzeit, TheYouthSlider) {
+    Aktueller_Manager = 0;
+    struct {
+        int32_t team, position, amount;
+    } const cases[] = {{2, 100, 60000}, {0, 100, 24000}, {1, 50, 24000}};
+    for (const auto& c : cases) {
+        Foerderung_Letzte = -1;
+        Jugend_Seite_Team = c.team;
+        Foerderung_Schieber.x_value = int16_t(c.position);
+        Foerderung_Regler();
+        EXPECT_EQ(Foerderung_Betrag(0, c.team), c.amount);
+    }
+    const int32_t kept = 12345;
+    std::memcpy(Nachwuchs[0] + 16 + 8, &kept, 4);
+    Foerderung_Regler();
+    EXPECT_EQ(Foerderung_Betrag(0, 2), 12345) << "the same position again";
+    Foerderung_Schieber.x_value = -1;
+    Foerderung_Regler();
+    EXPECT_EQ(Foerderung_Betrag(0, 2), 12345);
+    Foerderung_Freigeben();
+}
+
+class HalbzeitScreen : public ScreenTest {
+protected:
+    std::vector<int> pictures() const override {
+        auto drawn = ScreenTest::pictures();
+        for (int n : {167, 168, 169, 80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76}) drawn.push_back(n);
+        return drawn;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Spielmodus = 0;
+        for (RastPort** rp : {&BackgroundRP, &Background2RP})
+            if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "alpha0.img", datakit::qv57::alpha0Img()));
+        Load_Button_Pics();
+    }
+    void TearDown() override {
+        Free_Button_Pics();
+        ScreenTest::TearDown();
+    }
+    // Two human managers, each with a match of the day; a third one without.
+    void twoManagers(bool third = false) {
+        Anzahl_Manager = third ? 3 : 2;
+        std::snprintf(Manager_Name(1), 20, "Zweiter");
+        Manager_U16_Setzen(1, MD::Verein, uint16_t(human() == 7 ? 8 : 7));
+        handState(0, 0, {human(), 30, Manager_Verein(1), 31});
+        for (int m = 0; m < 3; ++m) {
+            Manager_Spielstatus[m] = int8_t(m < 2 ? 0 : -1);
+            Manager_Spielt_Heute[m] = uint8_t(m < 2);
+            Manager_Ohne_Spiel[m] = 0;
+        }
+        if (third) {
+            std::snprintf(Manager_Name(2), 20, "Dritter");
+            Manager_U16_Setzen(2, MD::Verein, 9);
+        }
+    }
+};
+
+TEST_F(HalbzeitScreen, AMatchDayWithTwoHumanManagersRunsBothTalksAndMenus) {
+    const char* const next = "N\x84" "chster@Spieler";
+    struct {
+        bool third;
+        std::vector<std::string> captions;
+    } const cases[] = {{false, {next, "Zweite@Halbzeit"}}, {true, {next, next}}};
+    for (const auto& c : cases) {
+        twoManagers(c.third);
+        for (int m = 0; m < 3; ++m) Manager_U16_Setzen(m, MH::Motivation, 0);
+        Aktueller_Manager = 1;
+        Spielfeld_Neu = 0;
+        Praesentation_Aktiv = 1;
+        Anzeige_Gezeichnet = 0;
+        Anzeige_Halten = 0;
+        Anzeige_Tafel.anzahl = 1;
+        Anzeige_Tafel.auswahl = 0;
+        Player player;
+        {
+            Watchdog dog("the half-time break");
+            Halbzeit_Pause();
+        }
+        const auto captions = player.stop();
+        for (int m = 0; m < 2; ++m) {
+            EXPECT_GE(Manager_U16(m, MH::Motivation), 1) << "stored after the undrawn steps";
+            EXPECT_LE(Manager_U16(m, MH::Motivation), 399);
+        }
+        if (c.third) {
+            EXPECT_EQ(Manager_U16(2, MH::Motivation), 200) << "no talk, neutral";
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(Aktueller_Manager, 1) << "the manager current before the break";
+        EXPECT_EQ(Spielfeld_Neu, 1) << "the pitch is rebuilt";
+        EXPECT_EQ(Anzeige_Gezeichnet, 1) << "the scoreboard drawn again";
+        Praesentation_Aktiv = 0;
+    }
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, TheDressingRoomLooksAsItShould) {
+    Kabine_Vorbereiten(0, 1, 0);
+    for (int k = 0; k < Kabine_Schritte; ++k) Kabine_Drift(k);
+    Kabine.zaehler[2] = 3;
+    Kabine.zaehler[11] = 1500;
+    Kabine_Zeigen("@TL0004Heim gegen Gast@TR0435Halbzeitstand 1:0");
+    Kabine_Optionen_Zeichnen();
+    Motivation_Kurve(Kabine_Schritte, 1);
+    EXPECT_NE(pixel(ScreenRP, 121, 259), pixel(ScreenRP, 121, 81)) << "the filled curve";
+    keep("halbzeit_kabine");
+    Kabine_Bilder_Freigeben();
+}
+
+TEST_F(HalbzeitScreen, TheMenuFromTheLiveMatchReturnsTheEntryManager) {
+    twoManagers();
+    Aktueller_Manager = 1;
+    Player player;
+    int32_t result;
+    {
+        Watchdog dog("the match-day menu");
+        result = Spieltag_Menue(35, "");
+    }
+    const auto captions = player.stop();
+    EXPECT_EQ(result & 0xFF, 1);
+    EXPECT_EQ(Aktueller_Manager, 1);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions[0], "Weiter");
+    Spieltag_Menue_Knoepfe_Zeichnen(ScreenRP, 5);
+    Kopfzeile_Zeichnen(ScreenRP);
+    keep("halbzeit_menue");
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, SettingsOpenedAndLeftAtOnceApplyTheSwitches) {
+    Aktueller_Manager = 0;
+    Auswechslungen_Max = 77;
+    Player player;
+    {
+        Watchdog dog("the match-day menu");
+        Spieltag_Menue(33, "");
+    }
+    const auto captions = player.stop();
+    EXPECT_EQ(captions, std::vector<std::string>{"Weiter"});
+    EXPECT_NE(Auswechslungen_Max, 77) << "the settings were applied";
+    EXPECT_EQ(Spieltag_Seite, -1);
+}
+
+TEST_F(HalbzeitScreen, TheLeagueTablePage) {
+    Aktueller_Manager = 0;
+    Tabelle_Von = 0;
+    Tabelle_Bis = 10;
+    EXPECT_STREQ(Tabelle_Spieltage_Beschriften(), "Nur 01-10");
+    Tabelle_Von = 4;
+    Tabelle_Bis = 12;
+    Tabelle_Spieltage_Beschriften();
+    EXPECT_STREQ(Tabelle_Knoepfe[8].label, "Nur 05-12");
+    Tabelle_Knopf(5);
+    EXPECT_EQ(Tabelle_Von, 0) << "all matchdays";
+    EXPECT_TRUE(Tabelle_Knoepfe[5].selected && !Tabelle_Knoepfe[8].selected && !Tabelle_Knoepfe[2].selected);
+    Seite_Tabelle_Oeffnen(Background2RP, Tabelle_Knoepfe);
+    EXPECT_GT(differing(ScreenRP, 100, 80, 440, 200, pixel(BackgroundRP, 300, 150)), 1000);
+    EXPECT_EQ(Get_Table_Row_Id(0) >= 0, true);
+    keep("halbzeit_tabelle");
+}
+
+TEST_F(HalbzeitScreen, TheSoundTestsPlayAtTheirVolumesAndStopWhenSwitchedOff) {
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "config_and_sounds" || step.name == "turn_screen_files") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
+    Sound_Start(0);
+    Sound_Lautstaerken[1] = 40;
+    Sound_Test_Umschalten(1);
+    EXPECT_TRUE(Sound_Test_Knoepfe[1].selected);
+    ASSERT_GE(Test_Stimmen[1], 0) << "ball.wav plays";
+    EXPECT_EQ(DS_Current_Volume(Sound_Slots[Test_Stimmen[1]].handle), DS_Volume_Scale(40));
+    Sound_Test_Umschalten(1);
+    EXPECT_FALSE(Sound_Test_Knoepfe[1].selected);
+    EXPECT_EQ(Test_Samples[1], -1) << "freed";
+    Sound_Test_Umschalten(0);
+    EXPECT_GE(Test_Stimmen[0], 0) << "the crowd streams";
+    Sound_Test_Umschalten(0);
+    EXPECT_EQ(Test_Stimmen[0], -1);
+    Sound_Test_Umschalten(3);
+    EXPECT_GE(Test_Samples[3], 0) << "the speech sample of the commentary folder";
+    Sound_Test_Umschalten(3);
+    Sound_Exit();
+}
+
+TEST_F(HalbzeitScreen, ACrestSwitchesToAManagerWhoseTeamPlays) {
+    twoManagers();
+    Aktueller_Manager = 1;
+    std::atomic<int> seen{-1};
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        while (std::atomic_ref<int32_t>(Spieltag_Seite).load() < 0 && !done) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ScreenTest::move(516 + 28, 3 + 28);
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+        for (int i = 0; i < 2000 && !done && std::atomic_ref<uint8_t>(Aktueller_Manager).load() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seen = std::atomic_ref<uint8_t>(Aktueller_Manager).load();
+        while (!done) {
+            right_click();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            release_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the match-day menu");
+        result = Spieltag_Menue(37, "");
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_EQ(seen, 0) << "the crest's manager became current";
+    EXPECT_EQ(result & 0xFF, 1);
+    EXPECT_EQ(Aktueller_Manager, 1) << "the entry manager again";
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, TheVoteScreen) {
+    Aktueller_Manager = 0;
+    Load_Gfx_Into(BackgroundRP, 887);
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
+    Get_Tabelle_Vereinswahl();
+    const int32_t ratings[3] = {75, 55, 60};
+    Wahl_Gaenge_Berechnen(ratings);
+    RastPort* work = Open_Lock_RP(440, 340, 16);
+    ASSERT_TRUE(work);
+    Wahl_Gang_Zeigen(work, 30);
+    Free_RP(work);
+    EXPECT_EQ(Wahl_Ergebnis[6], Wahl_Gaenge[29].werte[6]);
+    EXPECT_EQ(Wahl_Ergebnis[8], Wahl_Zeiger_Stufe(30));
+    EXPECT_NE(pixel(ScreenRP, 320, 300), pixel(BackgroundRP, 320, 300)) << "the needle";
+    keep("halbzeit_wahl");
+    Wahl_Freigeben();
+}
+
+TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
+    auto all = [](uint8_t on) {
+        for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = on;
+        for (int i = 0; i < 8; ++i) Automatik_Formationen()[i] = on;
+    };
+    all(1);
+    Get_Tabelle_Automatik();
+    const uint16_t lit = pixel(ScreenRP, 150, 140), bar = pixel(ScreenRP, 110, 390), sub = pixel(ScreenRP, 105, 420);
+    all(0);
+    Get_Tabelle_Automatik();
+    EXPECT_NE(pixel(ScreenRP, 150, 140), lit) << "a tile";
+    EXPECT_NE(pixel(ScreenRP, 110, 390), bar) << "the bar";
+    EXPECT_NE(pixel(ScreenRP, 105, 420), sub) << "a sub-button";
+    Automatik_Karte(12)[0] = 1;
+    Automatik_Formationen()[2] = 1;  // sub-button 15
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 214, 420), sub) << "sub-button 15 lit";
+    EXPECT_NE(pixel(ScreenRP, 105, 420), sub) << "the others darkened";
+    // Tile 7 has no switch label, whatever its switch.
+    Automatik_Karte(7)[1] = 1;
+    Get_Tabelle_Automatik();
+    const uint16_t seven = pixel(ScreenRP, 487, 215);
+    Automatik_Karte(7)[1] = 0;
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 487, 215), seven);
+    Automatik_Karte(10)[1] = 0x81;
+    *Automatik_Ausgaben() = 250000;
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
+    Get_Tabelle_Automatik();
+    keep("halbzeit_automatik");
+}
+
+TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {
+    Aktueller_Manager = 0;
+    Fast_Forward_Count = 1;  // no player to click the result away, nor to choose an offer
+    host::VirtualClock clock(1000);
+    std::atomic<bool> done{false};
+    uint32_t advanced = 0;
+    std::thread ticker([&] {
+        while (!done) {
+            if (!clock.waitForTimedWaiters(1, 50)) continue;
+            clock.advance(1);
+            ++advanced;
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the board vote");
+        result = Vereinswahl();
+    }
+    done = true;
+    ticker.join();
+    Fast_Forward_Count = 0;
+    EXPECT_GE(advanced, 30u * 5 * 30) << "five ticks of 30 ms a ballot";
+    EXPECT_LT(advanced, 30u * 5 * 30 + 1000) << "and little else";
+    EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
+    EXPECT_EQ(std::memcmp(Wahl_Ergebnis, Wahl_Gaenge[29].werte, sizeof Wahl_Gaenge[29].werte), 0)
+        << "the last ballot shown is the result";
+}
+
+}  // namespace

@@ -307,6 +307,7 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     CAccountant* a = Accountant();
     CPerson* civilian = Make(m_Home);
     COrder bad;
+    bad.m_nId = 1;  // two orders, two entries of the report
     bad.m_Type = 36;
     bad.m_pTarget = civilian;
     a->AcceptOrder(&bad);
@@ -320,6 +321,7 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     CGangster* audited = Member<CGangster>(150);
     a->m_pTask = new CTask;
     COrder staying;
+    staying.m_nId = 2;
     staying.m_Type = 36;
     staying.m_Flags |= 1u << 5;
     staying.m_pTarget = audited;

@@ -131,11 +131,7 @@ void CGangLeader::SetUpLeader(const PlayerSetup* record) {
     // The starting hostilities: towards a human gang by both gangs' aggression, between two
     // computer gangs 122.
     const bool computer = IsComputerGangNumber(own) != 0;
-    if (!computer) {
-        m_Character.m_Aggression = 126;
-    } else if (g_pCity && g_pCity->m_MessageLogs[own]) {
-        g_pCity->m_MessageLogs[own]->m_bNotLocalPlayer = 1;
-    }
+    if (!computer) m_Character.m_Aggression = 126;
     for (int g = 0; g < 4; ++g) {
         const int other = (g == own) ? m_Character.m_Aggression : aggressionOf(g);
         const bool both = computer && IsComputerGangNumber(g);

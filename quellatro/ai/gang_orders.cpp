@@ -332,7 +332,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
 
 void CGangLeader::ReportOrderEvent(COrder* order, int code, CPerson* carrier, CList<CPerson>* affected) {
     if (!order || !(order->m_Flags & 0x20)) return;
-    if (g_pLastWeekReport) g_pLastWeekReport->AddOrderEvent(order->m_Type, code, carrier);
+    if (g_pLastWeekReport) g_pLastWeekReport->AddOrderEvent(order, code, carrier, affected);
     RecordOrderEffect(order, code, carrier, affected);
 }
 

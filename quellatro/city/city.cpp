@@ -118,7 +118,10 @@ city::city(host::Window* hWnd) {
     // 2. Every session starts its event log afresh.
     host::deleteFile("EventLog.txt");
     // 3. One message log per gang slot.
-    for (int g = 0; g < 4; ++g) m_MessageLogs[g] = new CMessageLog(static_cast<uint8_t>(g));
+    for (int g = 0; g < 4; ++g) {
+        m_MessageLogs[g] = new CMessageLog;
+        m_MessageLogs[g]->m_GangIndex = static_cast<uint8_t>(g);
+    }
     // 4. The headquarters icons.
     m_pHeadquartersSprites = new CSpriteSet("Graphics\\Headquarters.spr");
     // 5. Sizes, prices and switches.

@@ -319,7 +319,7 @@ int city::Save(const char* fileName) {
             for (CTileEffectSource* src : m_TileEffectSources) ok &= src->Save(s);
             return AllInOrder({ok, SaveList(s, m_TileEffects, false), SaveList(s, m_ShotImpacts, false)});
         },
-        [&] { return AllInOrder({in(18), g_pLastWeekReport ? savedforms::SaveReport(s, *g_pLastWeekReport) : 0}); },
+        [&] { return AllInOrder({in(18), g_pLastWeekReport ? g_pLastWeekReport->Save(s) : 0}); },
         [&] {
             int ok = in(0);
             for (const CRiverCourse& r : m_RiverCourse)
@@ -367,7 +367,7 @@ int city::Save(const char* fileName) {
         [&] { return SaveGangChunk(file, 2); },
         [&] {
             return AllInOrder({SaveGangChunk(file, 3),
-                               m_pCurrentLog ? savedforms::SaveLogFilters(s, *m_pCurrentLog) : PutU32(s, 0)});
+                               m_pCurrentLog ? m_pCurrentLog->Save(s) : PutU32(s, 0)});
         },
         [&] {
             int ok = AllInOrder({in(10), PutI32(s, m_pFbiHead ? 1 : 0)});
@@ -451,7 +451,7 @@ int city::SaveRefs(CBuffer& s) {
     ok &= m_pTrain->SaveRefs(s);
     refs(m_Trams), refs(m_Trucks), refs(m_Cars);
     // 5.
-    if (g_pLastWeekReport) ok &= savedforms::SaveReportRefs(s, *g_pLastWeekReport);
+    if (g_pLastWeekReport) ok &= g_pLastWeekReport->SaveRefs(s);
     // 6.
     const int scratch = m_ScratchCount < 0 ? 0 : (m_ScratchCount > 6 ? 6 : m_ScratchCount);
     ok &= PutI32(s, scratch);
@@ -551,8 +551,7 @@ int city::Load(const char* fileName) {
     // 18.
     if (!need(18)) return 0;
     g_pLastWeekReport = new CLastWeekReport;
-    g_pLastWeekReport->LoadTexts("Data\\LastWeekReport.txt");
-    if (!savedforms::LoadReport(s, *g_pLastWeekReport)) return 0;
+    if (!g_pLastWeekReport->Load(s)) return 0;
     // 20.
     if (!need(20)) return 0;
     {
@@ -684,8 +683,8 @@ int city::Load(const char* fileName) {
             m_pPlayerGang = m_Gangs[m_PlayerSlot];
             m_pCurrentLog = m_MessageLogs[m_PlayerSlot];
             if (m_pCurrentLog) {
-                m_pCurrentLog->Reset(1);
-                ok &= savedforms::LoadLogFilters(s, *m_pCurrentLog);
+                m_pCurrentLog->Reset();
+                ok &= m_pCurrentLog->Load(s);
             }
         }
     }
@@ -815,7 +814,7 @@ int city::LoadRefs(CBuffer& s) {
     if (m_pTrain) ok &= m_pTrain->LoadRefs(s);
     refs(m_Trams), refs(m_Trucks), refs(m_Cars);
     // 5.
-    if (g_pLastWeekReport) ok &= savedforms::LoadReportRefs(s, *g_pLastWeekReport);
+    if (g_pLastWeekReport) ok &= g_pLastWeekReport->LoadRefs(s);
     // 6. At most the six places of the list; ids that name nobody are dropped.
     int32_t scratch = 0;
     if (!GetI32(s, scratch) || scratch < 0 || scratch > 6) return 0;

@@ -212,7 +212,7 @@ int city::NewCity(const char* economicsFile) {
     const int slot = m_PlayerSlot & 3;
     m_pPlayerGang = m_Gangs[slot];
     m_pCurrentLog = m_MessageLogs[slot];
-    if (m_pCurrentLog) m_pCurrentLog->Reset(1);
+    if (m_pCurrentLog) m_pCurrentLog->Reset();
     // 24. The owners stand on the tiles they run.
     for (int by = 0; by < m_BlocksHigh; ++by)
         for (int bx = 0; bx < m_BlocksWide; ++bx) {

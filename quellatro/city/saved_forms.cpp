@@ -22,7 +22,6 @@
 #include "people/city_officials.h"
 #include "people/informant.h"
 #include "people/newspaper_editor.h"
-#include "weekly/message_log.h"
 #include "weekly/weekly_cycle.h"
 
 using namespace mapio;
@@ -296,52 +295,6 @@ int LoadOfficialRefs(CBuffer& s, COfficial& o) {
     return ok;
 }
 
-int SaveReport(CBuffer& s, const CLastWeekReport& r) {
-    int ok = AllInOrder({PutI32(s, r.m_nRows), PutI32(s, r.m_nBlockCount)});
-    for (const auto& row : r.m_History)
-        for (const CLastWeekReport::Column& c : row)
-            for (int32_t v : {c.assets, c.territory, c.manpower, c.loyalty, c.crimes, c.suspicion}) ok &= PutI32(s, v);
-    ok &= PutI32(s, static_cast<int32_t>(r.m_Casualties.size()));
-    for (const CLastWeekReport::Casualty& c : r.m_Casualties)
-        ok &= AllInOrder({PutI32(s, c.id), PutI32(s, c.kind), PutU8(s, c.x), PutU8(s, c.y), PutU8(s, c.cause)});
-    return ok;
-}
-
-int LoadReport(CBuffer& s, CLastWeekReport& r) {
-    int ok = AllInOrder({GetI32(s, r.m_nRows), GetI32(s, r.m_nBlockCount)});
-    if (r.m_nRows < 0 || r.m_nRows > CLastWeekReport::kHistoryRows) return 0;
-    for (auto& row : r.m_History)
-        for (CLastWeekReport::Column& c : row)
-            for (int32_t* v : {&c.assets, &c.territory, &c.manpower, &c.loyalty, &c.crimes, &c.suspicion})
-                ok &= GetI32(s, *v);
-    const int32_t n = GetCount(s, 11);
-    if (n < 0) return 0;
-    r.m_Casualties.clear();
-    for (int32_t i = 0; i < n; ++i) {
-        CLastWeekReport::Casualty c{nullptr, 0, 0, 0, 0, 0};
-        ok &= AllInOrder({GetI32(s, c.id), GetI32(s, c.kind), GetU8(s, c.x), GetU8(s, c.y), GetU8(s, c.cause)});
-        r.m_Casualties.push_back(c);
-    }
-    return ok;
-}
-
-int SaveReportRefs(CBuffer& s, const CLastWeekReport& r) {
-    int ok = 1;
-    for (const CLastWeekReport::Casualty& c : r.m_Casualties)
-        ok &= c.person ? AllInOrder({PutI32(s, 1), PutI32(s, c.id)}) : PutI32(s, 0);
-    return ok;
-}
-
-int LoadReportRefs(CBuffer& s, CLastWeekReport& r) {
-    int ok = 1;
-    for (CLastWeekReport::Casualty& c : r.m_Casualties) {
-        CEntity* person = nullptr;
-        ok &= GetPerson(s, person);
-        c.person = person;
-    }
-    return ok;
-}
-
 int SaveElection(CBuffer& s, const CElection& e) {
     int ok = AllInOrder({PutI32(s, e.m_bRunning), PutI32(s, static_cast<int32_t>(e.m_Polls.size()))});
     for (int32_t v : e.m_Polls) ok &= PutI32(s, v);
@@ -399,8 +352,5 @@ int LoadWeeklyCases(CBuffer& s, CWeeklyCaseList& cases) {
 
 int SaveCondTrees(CBuffer& s, const CCondTreeStore& trees) { return PutI32(s, trees.m_Count); }
 int LoadCondTrees(CBuffer& s, CCondTreeStore& trees) { return GetI32(s, trees.m_Count); }
-
-int SaveLogFilters(CBuffer& s, const CMessageLog& log) { return PutU32(s, log.m_FilterWord); }
-int LoadLogFilters(CBuffer& s, CMessageLog& log) { return GetU32(s, log.m_FilterWord); }
 
 }  // namespace savedforms

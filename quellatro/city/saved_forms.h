@@ -1,18 +1,15 @@
 // The saved-game records of the objects the city holds whose own classes do not save
-// themselves yet: the gangs, the police chief and the FBI head, the last-week report, the
-// election, the weekly cases, the condition trees and the message log's filter word. Each
-// keeps what the running game has of the object, so that a saved game reads back exactly;
-// the classes' own saves take their places as they come.
+// themselves yet: the gangs, the police chief and the FBI head, the election, the weekly cases
+// and the condition trees. Each keeps what the running game has of the object, so that a saved
+// game reads back exactly; the classes' own saves take their places as they come.
 #pragma once
 
 class CBuffer;
 class CGangLeader;
 class COfficial;
-class CLastWeekReport;
 class CElection;
 class CWeeklyCaseList;
 class CCondTreeStore;
-class CMessageLog;
 class CMapObject;
 
 namespace savedforms {
@@ -31,11 +28,6 @@ int LoadOfficial(CBuffer& s, COfficial& official);
 int SaveOfficialRefs(CBuffer& s, COfficial& official);
 int LoadOfficialRefs(CBuffer& s, COfficial& official);
 
-int SaveReport(CBuffer& s, const CLastWeekReport& report);
-int LoadReport(CBuffer& s, CLastWeekReport& report);
-int SaveReportRefs(CBuffer& s, const CLastWeekReport& report);
-int LoadReportRefs(CBuffer& s, CLastWeekReport& report);
-
 int SaveElection(CBuffer& s, const CElection& election);
 int LoadElection(CBuffer& s, CElection& election);
 int SaveElectionRefs(CBuffer& s, const CElection& election);
@@ -46,10 +38,6 @@ int LoadWeeklyCases(CBuffer& s, CWeeklyCaseList& cases);
 
 int SaveCondTrees(CBuffer& s, const CCondTreeStore& trees);
 int LoadCondTrees(CBuffer& s, CCondTreeStore& trees);
-
-/// The log's 32-bit filter word.
-int SaveLogFilters(CBuffer& s, const CMessageLog& log);
-int LoadLogFilters(CBuffer& s, CMessageLog& log);
 
 /// A new object of a saved type code (the object's kind byte); null for a code no class has.
 CMapObject* MakeObjectOfCode(unsigned code);

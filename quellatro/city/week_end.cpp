@@ -74,7 +74,7 @@ void city::EndOfWeek() {
     m_ExtraTickPersons.Clear();
     // 7.
     for (CMessageLog* log : m_MessageLogs)
-        if (log) log->Reset(log == m_pCurrentLog);
+        if (log) log->Reset();
     // 8.
     const int notice = CreateGameWindow(GetMainWindowHandle(), 18, 0, 0, 200, 60, -1);
     if (CWindow* w = GetWindowAt(notice)) w->CentreOnScreen();

@@ -28,6 +28,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 
 CFaceSet* CGameScreen::s_pHeads = nullptr;
 CFaceSet* CGameScreen::s_pHatlessHeads = nullptr;
@@ -271,6 +272,8 @@ void CGameScreen::OnClose() {
     delete m_pSmallFont;
     m_pSmallFont = nullptr;
     if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
+    // The report holds what happened since the player last left the screens.
+    if (g_pLastWeekReport) g_pLastWeekReport->ClearEntries();
     // The wait window follows a close the screens asked for; a shut-down destroys the window
     // without one.
     if (m_bCloseRequest && g_pCity && !g_pCity->m_GameOver) {

@@ -10,6 +10,7 @@
 #include "mapview/small_map_window.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"
+#include "screens/message_window.h"
 #include "screens/orders_window.h"
 #include "screens/wait_window.h"
 #include "shell/session_trace.h"
@@ -107,8 +108,9 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 19:
             return new CTooltipWindow(x, y, width, height);
         case 20:
-        case 21:
             return new CFramedWindow(x, y, width, height);
+        case 21:
+            return new CMessageWindow(x, y, width, height);
         case 22:
             return new CWaitWindow(x, y, width, height);
         default:

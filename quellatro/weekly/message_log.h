@@ -1,78 +1,136 @@
-// A gang's message log, as far as the people post to it and the week's end empties it: the
-// posts with their kind and the text of the kind's message line. Categories, the panel, the
-// blinking buttons and the saved filters come with the log's own panel.
+// A gang's message log: the short-lived mailbox in which the gang's people report what
+// happens to them while the week runs. Twelve kinds of message in four categories of at most
+// ten each; near-duplicates of three kinds are dropped. The local player's log lights its
+// category buttons on the map windows, sounds and drops the game speed back to normal, and
+// opens the message panel (window type 21). The week's end empties every log; only the local
+// player's mutes and filters are saved (one 32-bit word).
+//
+// Threads: the makers, Post, RemoveMessage and GetLatestPosition run under WorldLock (the
+// makers on the simulation thread). DrawButtons, the toggles and the setters run on the main
+// thread without the lock; the bytes and tick counts they share are atomics.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <vector>
 
+#include "foundation/list.h"
+#include "foundation/map_pos.h"
+#include "map/map_object.h"
+
+class CBuffer;
 class CEntity;
+class CWindow;
 
-/// A gang's message log (recorded posts), knowing the gang slot it belongs to.
-class CMessageLog {
-public:
-    explicit CMessageLog(uint8_t gang = 0) : m_Gang(gang) {}
-    /// Empties the log; `current` marks it as the local player's log.
-    void Reset(int current = 0) {
-        m_Posts.clear();
-        m_bCurrent = static_cast<uint8_t>(current != 0);
-    }
-    struct Post {
-        int kind;
-        const CEntity* from;
-        const CEntity* about;
-        int orderType = -1;
-        /// The message line of the kind ("%s" stands for the order's or the person's name).
-        const char* Text() const { return MessageText(kind); }
-    };
-    /// The message line of a kind 0..11; null for any other kind.
-    static const char* MessageText(int kind) {
-        static const char* const kTexts[12] = {"I'm under attack!",
-                                               "DEAD!",
-                                               "There's a fight going on!",
-                                               "I've been kidnapped!",
-                                               "The police are raiding my site!",
-                                               "The F.B.I. are raiding my site!",
-                                               "I've been arrested!",
-                                               "I've just seen %s moving round here!",
-                                               "%s order failed.",
-                                               "I'm waiting to do the %s order.",
-                                               "I'm about to start the %s order.",
-                                               "I've completed the %s order."};
-        return kind >= 0 && kind < 12 ? kTexts[kind] : nullptr;
-    }
-    void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
-    void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
-    void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }
-    /// "DEAD!": a member of the gang died.
-    void AddDeadMessage(const CEntity* member) { m_Posts.push_back({1, member, nullptr}); }
-    /// "I've been arrested!"
-    void AddArrestedMessage(const CEntity* member) { m_Posts.push_back({6, member, nullptr}); }
-    /// "I'm about to start the %s order." with the order type's name.
-    void AddOrderStartingMessage(const CEntity* member, int type) { m_Posts.push_back({10, member, nullptr, type}); }
-    /// "I've completed the %s order."
-    void AddOrderCompletedMessage(const CEntity* member, int type) { m_Posts.push_back({11, member, nullptr, type}); }
-    /// The five message buttons above the main map's client area (drawn by the log's panel).
-    void DrawButtons(int32_t x, int32_t y) { (void)x, (void)y; }
-    void ShowPanel(int category) { m_ShownCategory = category; }
-    void ToggleSound() { m_bSound ^= 1; }
-    /// The map point of the newest message of a category; 0 when it has none.
-    int GetLatestPosition(int category, int32_t* x, int32_t* y) const {
-        (void)category, (void)x, (void)y;
-        return 0;
-    }
-    void SetButtonPressStates(const uint8_t* states) {
-        for (int i = 0; i < 5; ++i) m_PressStates[i] = states[i];
-    }
-    uint8_t m_Gang = 0;
-    uint8_t m_bCurrent = 0;
-    /// 1 when this is not the local player's log (a computer gang's).
-    uint8_t m_bNotLocalPlayer = 0;
-    std::vector<Post> m_Posts;
-    int m_ShownCategory = -1;
-    int m_bSound = 1;
-    uint8_t m_PressStates[5] = {};
-    /// The mutes and filters in their saved 32-bit form.
-    uint32_t m_FilterWord = 0;
+/// One message of a log.
+struct CLogMessage {
+    CLogMessage() = default;
+    ~CLogMessage();
+    CLogMessage(const CLogMessage&) = delete;
+    CLogMessage& operator=(const CLogMessage&) = delete;
+
+    uint8_t m_Kind = 0;
+    char* m_pszCategory = nullptr;  // owned: the name of the kind's category
+    char* m_pszText = nullptr;      // owned: "From: ...\nLocation: ...\nMessage: ..."
+    CMapPos m_Pos;
+    int32_t m_nSerial = 0;
 };
 
+class CMessageLog : public CListener {
+public:
+    static constexpr int kCategories = 4;
+    static constexpr int kKinds = 12;
+    static constexpr int kMaxPerCategory = 10;
+    /// Closer than this (sub-units) a repeated report of kinds 0, 2 and 7 is dropped.
+    static constexpr int kDuplicateRange = 1000;
+    static constexpr uint32_t kHighlightMs = 5000;
+    static constexpr uint32_t kBlinkMs = 1000;
+    /// Filter slots: gang codes 0..3, then police raids and FBI raids.
+    enum { kFilterPolice = 4, kFilterFbi = 5, kFilters = 6 };
+
+    CMessageLog();
+    ~CMessageLog() override;
+    CMessageLog(const CMessageLog&) = delete;
+    CMessageLog& operator=(const CMessageLog&) = delete;
+
+    /// The fixed text of a kind's message line; null for a kind above 11.
+    static const char* MessageText(int kind);
+    /// The category of a kind, -1 for a kind without one.
+    static int CategoryOf(int kind);
+    static const char* CategoryName(int category);
+    /// The palette index of a gang code's text colour.
+    static uint8_t GangCodeColour(int code);
+    /// The serial number the next message will take.
+    static int32_t PeekSerial();
+
+    // Makers: the reporting person is of the log's gang.
+    void AddUnderAttackMessage(CEntity* person);
+    void AddDeadMessage(CEntity* person);
+    void AddFightMessage(CEntity* person, const CMapPos& where);
+    void AddKidnappedMessage(CEntity* person);
+    void AddPoliceRaidMessage(CEntity* person);
+    void AddFbiRaidMessage(CEntity* person);
+    void AddArrestedMessage(CEntity* person);
+    void AddSightingMessage(CEntity* witness, CEntity* seen);
+    void AddOrderFailedMessage(CEntity* person, int orderType);
+    void AddOrderWaitingMessage(CEntity* person, int orderType);
+    void AddOrderStartingMessage(CEntity* person, int orderType);
+    void AddOrderCompletedMessage(CEntity* person, int orderType);
+
+    // Filing and keeping.
+    /// Takes ownership: files the message or frees it.
+    void Post(CLogMessage* message);
+    /// 1 to keep the message, 0 to drop it (called by Post).
+    int AcceptMessage(CLogMessage* message);
+    /// Empties the log for a new week; silent unless it is the city's local-player log. 0.
+    int Reset();
+    /// Frees every message of the category with that serial number.
+    void RemoveMessage(int category, int32_t serial);
+    /// 0 for an empty category, else 1 and the newest message's map point in sub-units.
+    int GetLatestPosition(int category, int32_t* x, int32_t* y);
+
+    // Panel and buttons.
+    /// Opens (or reuses) the message panel and shows the category's newest message.
+    void ShowPanel(int category);
+    int32_t Notify(int32_t event, void* object, int32_t value) override;
+    void SetLastShown(int category, int32_t serial);
+    void SetPanelPosition(int32_t x, int32_t y);
+    void SetCategoryEnabled(int category, int on);
+    void SetButtonPressStates(const uint8_t* states);
+    /// The button strip from graphics\WindowIcons.spr at (x, y), the whole screen as clip.
+    void DrawButtons(int32_t x, int32_t y);
+    /// The strip's pictures handed to `draw` (frame, x, y) in drawing order.
+    void DrawButtonsWith(int32_t x, int32_t y, void (*draw)(void* context, int frame, int x, int y), void* context);
+    /// Inverts the sound switch (and the silent flag with it); the old switch.
+    int ToggleSound();
+
+    /// The saved word of mutes and filters.
+    uint32_t GetSaveWord() const;
+    void SetSaveWord(uint32_t word);
+    int Save(CBuffer& s) const;
+    int Load(CBuffer& s);
+
+    CList<CLogMessage> m_Categories[kCategories];
+    std::atomic<uint8_t> m_bChanged[kCategories] = {};
+    std::atomic<uint8_t> m_bMuted[kCategories] = {};
+    std::atomic<uint8_t> m_bSilent{0};
+    uint8_t m_GangIndex = 15;
+    std::atomic<uint8_t> m_Filters[kFilters] = {};
+    int32_t m_nPanelIndex = -1;
+    CWindow* m_pPanel = nullptr;
+    /// 0 normal, 2 muted.
+    std::atomic<uint8_t> m_ButtonStates[kCategories] = {};
+    /// 0 sound on, 1 off.
+    std::atomic<uint8_t> m_bSoundOff{0};
+    /// The four category buttons and the sound button; 3 and 4 mean pressed.
+    std::atomic<uint8_t> m_PressStates[5] = {};
+    std::atomic<uint32_t> m_Deadlines[kCategories] = {};
+    int32_t m_LastShown[kCategories] = {};
+    int32_t m_nPanelX = 0, m_nPanelY = 70;
+
+private:
+    // Steps 2 to 8 of every maker once the filter has let the message through.
+    void Make(int kind, CEntity* person, const CMapPos& where, const char* line);
+    void MakeForOrder(int kind, CEntity* person, int orderType);
+    bool Filtered(int kind, CEntity* person) const;
+    void FreeAll();
+};

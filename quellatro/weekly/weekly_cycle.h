@@ -1,12 +1,13 @@
-// The weekly cycle's objects the city holds: the mayoral election, the weekly case records and
-// the last-week report, as far as the city constructs, resets and steps them each week. The
-// report keeps its 13 texts, its casualties (one each) and the eight-week history of the
-// gangs; the paging, the other entries and the campaign come with the weekly cycle.
+// The weekly cycle's objects the city holds: the mayoral election and the weekly case records,
+// as far as the city constructs, resets and steps them each week (the campaign and the court
+// cases come with the weekly cycle), and the last-week report.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "weekly/last_week_report.h"
 
 class CCrimeEvent;
 class CEntity;
@@ -76,68 +77,3 @@ public:
     std::vector<CWeeklyCase*> m_Cases;
     int32_t m_WeeklySteps = 0;
 };
-
-/// The report of the last week's events shown at the week's end.
-class CLastWeekReport {
-public:
-    static constexpr int kTextCount = 13;
-    static constexpr int kHistoryRows = 8;
-    /// Causes of a casualty.
-    enum { kCauseExplosion = 0, kCauseFire = 1, kCauseGunfire = 2 };
-
-    /// One gang's figures of one week.
-    struct Column {
-        int32_t assets = 0, territory = 0, manpower = 0, loyalty = 0, crimes = 0, suspicion = 0;
-    };
-    /// A casualty: the person's id, kind, tile and the cause of death.
-    struct Casualty {
-        const void* person;
-        int32_t id;
-        int32_t kind;
-        uint8_t x, y;
-        uint8_t cause;
-    };
-
-    CLastWeekReport() = default;
-    virtual ~CLastWeekReport();
-    CLastWeekReport(const CLastWeekReport&) = delete;
-    CLastWeekReport& operator=(const CLastWeekReport&) = delete;
-
-    /// Reads the 13 texts, one a line (at most 200 characters each); 1 when all were read.
-    int LoadTexts(const char* path);
-    /// Text i, "" when it was not read or i is outside 0..12.
-    const char* GetText(int i) const;
-    /// Records the city's current week as the newest history row (the ninth drops the oldest).
-    void RecordWeek();
-    /// The newest row's column of a gang; a zero column before the first recording.
-    const Column& Latest(int gang) const;
-    /// A person's death, once per person.
-    void AddCasualty(const CEntity* person, int cause);
-    /// A gang member who has just died.
-    void AddDeparted(const void* person) { m_Departed.push_back(person); }
-    /// A person who has left his gang alive.
-    void AddLeaver(const void* person) { m_Leavers.push_back(person); }
-    /// An order's outcome reported by its carrier (the order type and the event code).
-    void AddOrderEvent(int orderType, int code, const void* carrier) { m_OrderEvents.push_back({orderType, code, carrier}); }
-    struct OrderEvent {
-        int type;
-        int code;
-        const void* carrier;
-    };
-    std::vector<OrderEvent> m_OrderEvents;
-    /// The report's part of the city's reference pass (counted until the entries it checks).
-    void ResolveReferences() { ++m_ReferencePasses; }
-
-    std::vector<const void*> m_Departed;
-    std::vector<const void*> m_Leavers;
-    std::vector<Casualty> m_Casualties;
-    Column m_History[kHistoryRows][4] = {};
-    int32_t m_nRows = 0;
-    /// City blocks of kind 1..18, counted at the first recording.
-    int32_t m_nBlockCount = 0;
-    char* m_apszTexts[kTextCount] = {};  // owned
-    int32_t m_ReferencePasses = 0;
-};
-
-/// The report of the running game; null while there is none.
-extern CLastWeekReport* g_pLastWeekReport;

@@ -161,7 +161,7 @@ TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {
     quiet.m_TargetPos = CMapPos(12, 12, 48, 48);
     g->ReportOrderEvent(&quiet, 0, nullptr, nullptr);
     EXPECT_EQ(target->GetAttackCount(1), 0) << "without bit 5 nothing happens";
-    EXPECT_TRUE(m_Report.m_OrderEvents.empty());
+    EXPECT_EQ(m_Report.GetEntryCount(), 0);
 
     const struct {
         int type, code;
@@ -174,13 +174,14 @@ TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {
         target->m_AttackCounts = 0;
         target->SetGangLevel(1, 2);
         COrder o = Order(c.type);
+        o.m_nId = static_cast<uint16_t>(500 + (&c - cases));
         o.m_Flags |= 0x20;
         o.m_TargetPos = CMapPos(12, 12, 48, 48);
-        g->ReportOrderEvent(&o, c.code, nullptr, nullptr);
+        g->ReportOrderEvent(&o, c.code, g, nullptr);
         EXPECT_EQ(target->GetAttackCount(1) != 0, c.attacked) << c.type << "/" << c.code;
         EXPECT_EQ(target->GetGangLevel(1), c.level) << c.type << "/" << c.code;
     }
-    EXPECT_EQ(m_Report.m_OrderEvents.size(), 6u);
+    EXPECT_EQ(m_Report.GetEntryCount(), 6) << "one entry an order";
 
     // Extortion raises the level of the victims' buildings up to 4.
     auto* home = Put(13, 12, new CPlot);

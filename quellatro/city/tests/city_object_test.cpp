@@ -78,7 +78,7 @@ TEST_F(CityObjectTest, ConstructionReadsTheDataSetAndSetsTheFixedTables) {
     EXPECT_EQ(HallOfFameHighlight, -1);
     for (int g = 0; g < 4; ++g) {
         ASSERT_NE(c.m_MessageLogs[g], nullptr);
-        EXPECT_EQ(c.m_MessageLogs[g]->m_Gang, g);
+        EXPECT_EQ(c.m_MessageLogs[g]->m_GangIndex, g);
     }
     EXPECT_EQ(c.m_pCurrentLog, nullptr);
     ASSERT_NE(c.m_pHeadquartersSprites, nullptr);
@@ -261,7 +261,7 @@ protected:
         c.m_WeeklyCases.m_Cases.push_back(new CWeeklyCase);
         g_pLastWeekReport = new CLastWeekReport;
         c.m_BuildingNames.push_back(new CBuildingNameRecord);
-        c.m_MessageLogs[2]->AddPoliceRaidMessage(nullptr);
+        c.m_MessageLogs[2]->AddPoliceRaidMessage(leaver);
         c.m_Scratch[0] = leaver;
         c.m_ScratchCount = 1;
         c.m_WeekNumber = 12;
@@ -298,7 +298,7 @@ TEST_F(FilledWorldTest, ResetLeavesNoObjectAndFreesEachOnce) {
         EXPECT_EQ(c.m_Gangs[i], nullptr);
         EXPECT_EQ(c.m_HireGrids[i], nullptr);
         EXPECT_EQ(c.m_TramLinesX[i].m_Trams[0].m_Count + c.m_TramLinesY[i].m_Trams[1].m_Count, 0);
-        EXPECT_TRUE(c.m_MessageLogs[i]->m_Posts.empty());
+        for (const auto& category : c.m_MessageLogs[i]->m_Categories) EXPECT_EQ(category.m_Count, 0);
     }
     EXPECT_EQ(c.m_pPoliceChief, nullptr);
     EXPECT_EQ(c.m_pFbiHead, nullptr);

@@ -325,7 +325,15 @@ TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
              f.GetCurrentChunk()->m_Data[4] = 5;
          }},
         {"a huge judge count", [](CChunkFile& f) { Poke32(f, 22, 0, 0x7FFFFFF0); }},
-        {"a huge casualty count", [](CChunkFile& f) { Poke32(f, 18, 8 + 8 * 4 * 6 * 4, 0x7FFFFFFF); }},
+        {"a huge report entry count",
+         [](CChunkFile& f) {
+             // The entry count follows the report's 13 texts, each its length and its bytes.
+             ASSERT_EQ(f.SelectChunk(18), 1);
+             const uint8_t* d = f.GetCurrentChunk()->m_Data;
+             uint32_t at = 0;
+             for (int i = 0; i < 13; ++i) at += 4 + (d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24);
+             Poke32(f, 18, at, 0x7FFFFFFF);
+         }},
         {"a street name too long",
          [](CChunkFile& f) {
              ASSERT_EQ(f.SelectChunk(13), 1);

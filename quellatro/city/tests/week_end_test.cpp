@@ -88,9 +88,10 @@ TEST_F(WeekEndTest, TheWeekEndRunsItsStepsInOrderAndResetsThePace) {
     EXPECT_EQ(GetCursorFrame(), 8) << "shape 8 when none was selected";
     EXPECT_EQ(c.m_ExtraTickPersons.m_Count, 0);
     EXPECT_TRUE(Listed(c.m_Civilians, extra)) << "the extra-tick list only drops its nodes";
-    EXPECT_TRUE(c.m_MessageLogs[1]->m_Posts.empty());
-    EXPECT_EQ(c.m_MessageLogs[0]->m_bCurrent, 1);
-    EXPECT_EQ(c.m_MessageLogs[1]->m_bCurrent, 0);
+    for (const CMessageLog* log : c.m_MessageLogs)
+        for (const auto& category : log->m_Categories) EXPECT_EQ(category.m_Count, 0);
+    EXPECT_EQ(c.m_MessageLogs[0]->m_bSilent, 0) << "the local player's log may sound";
+    EXPECT_EQ(c.m_MessageLogs[1]->m_bSilent, 1);
     EXPECT_EQ(c.m_LeavingPersons.m_Count, 0);
     EXPECT_TRUE(Listed(c.m_DeleteQueue, leaver));
     EXPECT_EQ(leaver->GetPurgeCounter(), 1u) << "queued at step 10, aged once by the clean-up";

@@ -225,9 +225,12 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     intruder->m_Pos = At(22, 23);
     intruder->m_Skills[kStealth] = 0;
     // Draw until the stealth test passes (a draw mod 256 above 0).
+    const int32_t serial = CMessageLog::PeekSerial();
     e->React(intruder, 9);
-    int posts = static_cast<int>(m_City->m_MessageLogs[1]->m_Posts.size());
-    EXPECT_EQ(posts, 2);  // seen on the home tile, then watched
+    // Seen on the home tile, then watched: the second report of the same person at the same
+    // place is made and dropped as a repeat.
+    EXPECT_EQ(CMessageLog::PeekSerial(), serial + 2);
+    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Categories[1].m_Count, 1);
     ASSERT_EQ(e->GetTargetCount(), 1);
     {
         EXPECT_EQ(e->m_Targets[0], intruder);
@@ -239,15 +242,16 @@ TEST_F(EntityTest, ASightingAtTheHomeBusinessAddsATarget) {
     full->m_HomeX = 22;
     full->m_HomeY = 23;
     full->SetTargetCount(3);
-    size_t before = m_City->m_MessageLogs[1]->m_Posts.size();
+    const int32_t before = CMessageLog::PeekSerial();
     full->React(intruder, 9);
-    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Posts.size(), before);
+    EXPECT_EQ(CMessageLog::PeekSerial(), before);
     EXPECT_EQ(full->GetTargetCount(), 3);
     // A raid by a police lieutenant gives the police form.
     CPerson* police = Make<CPerson>();
     police->m_Kind = 18;
     e->React(police, 22);
-    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Posts.back().kind, 4);
+    ASSERT_NE(m_City->m_MessageLogs[1]->m_Categories[1].m_Tail, nullptr);
+    EXPECT_EQ(m_City->m_MessageLogs[1]->m_Categories[1].m_Tail->m_Element->m_Kind, 4);
     home->m_pOwner = nullptr;
 }
 

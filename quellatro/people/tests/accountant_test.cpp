@@ -184,23 +184,23 @@ TEST_F(AccountantTest, StartingAnIssuedOrderIsAnnounced) {
     own.m_TargetPos = At(m_Home.m_X + 3, m_Home.m_Y);
     a->AcceptOrder(&own);
     a->Tick();
-    EXPECT_TRUE(log.m_Posts.empty()) << "an order without the issuer's bit is not announced";
+    CList<CLogMessage>& posts = log.m_Categories[3];
+    EXPECT_EQ(posts.m_Count, 0) << "an order without the issuer's bit is not announced";
     a->DropAllTasks();
 
     COrder issued = own;
     issued.m_Flags |= 1u << 1;
     a->AcceptOrder(&issued);
     a->Tick();
-    ASSERT_EQ(log.m_Posts.size(), 1u);
-    EXPECT_EQ(log.m_Posts[0].kind, 10) << "I'm about to start the %s order.";
-    EXPECT_EQ(log.m_Posts[0].orderType, 0);
+    ASSERT_EQ(posts.m_Count, 1);
+    EXPECT_EQ(posts.m_Tail->m_Element->m_Kind, 10) << "I'm about to start the %s order.";
 
     a->m_pTask->m_Order.SetStage(2);
     a->m_pTask->m_Order.m_Flags |= 1;
     a->m_pTask->m_Steps.Clear();
     a->Tick();
-    ASSERT_EQ(log.m_Posts.size(), 2u);
-    EXPECT_EQ(log.m_Posts[1].kind, 11) << "I've completed the %s order.";
+    ASSERT_EQ(posts.m_Count, 2);
+    EXPECT_EQ(posts.m_Tail->m_Element->m_Kind, 11) << "I've completed the %s order.";
     EXPECT_EQ(a->m_DoneTasks.GetCount(), 1);
 }
 
@@ -307,6 +307,7 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     CAccountant* a = Accountant();
     CPerson* civilian = Make(m_Home);
     COrder bad;
+    bad.m_nId = 1;  // two orders, two entries of the report
     bad.m_Type = 36;
     bad.m_pTarget = civilian;
     a->AcceptOrder(&bad);
@@ -320,6 +321,7 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     CGangster* audited = Member<CGangster>(150);
     a->m_pTask = new CTask;
     COrder staying;
+    staying.m_nId = 2;
     staying.m_Type = 36;
     staying.m_Flags |= 1u << 5;
     staying.m_pTarget = audited;
@@ -334,12 +336,12 @@ TEST_F(AccountantTest, AnAuditEndsByItsTargetAndIsReportedAtTheWeekEnd) {
     EXPECT_EQ(a->FrontStep()->m_Data.m_Stop.m_Mode, 1);
     EXPECT_EQ(a->m_pTask->m_Order.m_Type, 36) << "still the current task";
 
-    m_Report.m_OrderEvents.clear();
+    m_Report.ClearEntries();
     a->m_nWage = a->m_nWageDemand = 100;
     a->NewWeek();
-    ASSERT_EQ(m_Report.m_OrderEvents.size(), 2u);
-    EXPECT_EQ(m_Report.m_OrderEvents[0].code, 0) << "the filed audit with a bad target";
-    EXPECT_EQ(m_Report.m_OrderEvents[1].code, 1) << "the audit at stage 3";
+    ASSERT_EQ(m_Report.GetEntryCount(), 2);
+    EXPECT_EQ(m_Report.GetHead()->m_Outcome, 0) << "the filed audit with a bad target";
+    EXPECT_EQ(m_Report.GetHead()->m_pNext->m_Outcome, 1) << "the audit at stage 3";
     EXPECT_EQ(a->m_pTask, nullptr);
     EXPECT_EQ(a->m_DoneTasks.GetCount(), 0);
 }

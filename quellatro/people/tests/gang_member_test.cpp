@@ -80,7 +80,7 @@ TEST_F(GangMemberTest, LowLoyaltyOrAForcedLeaveEndsTheMembership) {
     int32_t id = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Report.m_Leavers.clear();
+        m_Report.ClearEntries();
         CHood* m = Member(id++);
         m->m_nWage = 90;
         m->m_nWageDemand = 100;  // a gap of 10: loyalty stays
@@ -89,7 +89,7 @@ TEST_F(GangMemberTest, LowLoyaltyOrAForcedLeaveEndsTheMembership) {
         m->m_dwMemberFlags.m_bHeld = c.held;
         m->NewWeek();
         EXPECT_EQ(ListContains(Gang(1)->m_Members, m) == 0, c.leaves);
-        EXPECT_EQ(m_Report.m_Leavers.size(), c.leaves ? 1u : 0u);
+        EXPECT_EQ(m_Report.GetEntryCount(), c.leaves ? 1 : 0);
         EXPECT_EQ(m->m_dwMemberFlags.m_bForceLeave, 0u) << "always cleared";
         m_City->UnregisterObject(m);
     }
@@ -170,8 +170,8 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     EXPECT_EQ(m->BeTaken(officer), 1);
     EXPECT_EQ(m->m_dwMemberFlags.m_bHeld, 1u);
     EXPECT_EQ(m->m_pCustodian, officer);
-    ASSERT_EQ(log.m_Posts.size(), 1u);
-    EXPECT_EQ(log.m_Posts[0].kind, 6) << "I've been arrested!";
+    ASSERT_EQ(log.m_Categories[1].m_Count, 1);
+    EXPECT_EQ(log.m_Categories[1].m_Head->m_Element->m_Kind, 6) << "I've been arrested!";
     ASSERT_NE(m->FrontStep(), nullptr);
     EXPECT_EQ(m->FrontStep()->m_Kind, GOAL_WAIT_NEAR);
     EXPECT_EQ(m->BeTaken(Make(m_Home)), 0) << "already held";
@@ -204,7 +204,7 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     log.Reset();
     EXPECT_EQ(leader->BeTaken(officer), 1);
     EXPECT_EQ(leader->m_dwMemberFlags.m_bHeld, 1u);
-    EXPECT_EQ(log.m_Posts.size(), 1u);
+    EXPECT_EQ(log.m_Categories[1].m_Count, 1);
     EXPECT_EQ(leader->m_Tasks.GetCount(), 1);
     EXPECT_EQ(leader->m_pTask->m_Order.m_Type, 7);
     leader->m_dwMemberFlags.m_bHeld = 0;

@@ -179,8 +179,9 @@ TEST_F(PersonTickTest, AFallEndsInTheDeathAnimationACasualtyAndACrowdRoundTheBod
     }
     EXPECT_TRUE(sawDeath);
     EXPECT_EQ(p->GetStatus(), kDead);
-    ASSERT_EQ(m_Report.m_Casualties.size(), 1u);
-    EXPECT_EQ(m_Report.m_Casualties[0].cause, CLastWeekReport::kCauseGunfire);
+    ASSERT_EQ(m_Report.GetEntryCount(), 1);
+    EXPECT_EQ(m_Report.GetHead()->m_Type, 6) << "a casualty";
+    EXPECT_EQ(m_Report.GetHead()->m_pDetails->m_Spare[2], CLastWeekReport::kCauseGunfire);
     EXPECT_EQ(m_City->m_Civilians.m_Count, 0);
     EXPECT_EQ(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(p)), 1);
     CMapTile* t = m_City->GetTile(p->m_Pos.m_X, p->m_Pos.m_Y);
@@ -213,7 +214,7 @@ TEST_F(PersonTickTest, ABurningFallDiesWithoutTheDeathAnimationOrACasualty) {
     }
     EXPECT_EQ(p->GetStatus(), kDead);
     EXPECT_FALSE(sawDeath);
-    EXPECT_TRUE(m_Report.m_Casualties.empty());
+    EXPECT_EQ(m_Report.GetEntryCount(), 0);
 }
 
 TEST_F(PersonTickTest, ARiderGetsOutAtTheTramAndWalksOnToWhereTheLegEnded) {

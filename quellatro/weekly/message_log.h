@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/map_pos.h"
+
 class CEntity;
 
 /// A gang's message log (recorded posts), knowing the gang slot it belongs to.
@@ -22,6 +24,8 @@ public:
         const CEntity* from;
         const CEntity* about;
         int orderType = -1;
+        /// Where it happens, for a message that names a place.
+        CMapPos at = CMapPos();
         /// The message line of the kind ("%s" stands for the order's or the person's name).
         const char* Text() const { return MessageText(kind); }
     };
@@ -41,6 +45,10 @@ public:
                                                "I've completed the %s order."};
         return kind >= 0 && kind < 12 ? kTexts[kind] : nullptr;
     }
+    /// "I'm under attack!"
+    void AddUnderAttackMessage(const CEntity* member) { m_Posts.push_back({0, member, nullptr}); }
+    /// "There's a fight going on!" at the fighter's position.
+    void AddFightMessage(const CEntity* fighter, const CMapPos& at) { m_Posts.push_back({2, fighter, nullptr, -1, at}); }
     void AddSightingMessage(const CEntity* witness, const CEntity* seen) { m_Posts.push_back({7, witness, seen}); }
     void AddPoliceRaidMessage(const CEntity* witness) { m_Posts.push_back({4, witness, nullptr}); }
     void AddFbiRaidMessage(const CEntity* witness) { m_Posts.push_back({5, witness, nullptr}); }

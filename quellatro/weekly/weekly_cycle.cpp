@@ -9,6 +9,7 @@
 #include "law/crime_event.h"
 #include "map/map_cell.h"
 #include "people/gang_member.h"
+#include "people/task.h"
 
 CLastWeekReport* g_pLastWeekReport = nullptr;
 
@@ -132,6 +133,14 @@ const CLastWeekReport::Column& CLastWeekReport::Latest(int gang) const {
     static const Column kNone{};
     if (m_nRows <= 0 || gang < 0 || gang > 3) return kNone;
     return m_History[m_nRows - 1][gang];
+}
+
+void CLastWeekReport::AddSighting(const CGangMember* member, const CEntity* other, const COrder* order) {
+    if (!member || !other || member->GetGang() == 15) return;
+    const Sighting entry{member->m_Id, other->m_Id, order ? order->m_Type : -1};
+    for (const Sighting& s : m_Sightings)
+        if (s.memberId == entry.memberId && s.otherId == entry.otherId && s.orderType == entry.orderType) return;
+    m_Sightings.push_back(entry);
 }
 
 void CLastWeekReport::AddCasualty(const CEntity* person, int cause) {

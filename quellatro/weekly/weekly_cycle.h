@@ -10,6 +10,8 @@
 
 class CCrimeEvent;
 class CEntity;
+class CGangMember;
+class COrder;
 class CPerson;
 
 /// The mayoral election.
@@ -119,6 +121,15 @@ public:
     void AddLeaver(const void* person) { m_Leavers.push_back(person); }
     /// An order's outcome reported by its carrier (the order type and the event code).
     void AddOrderEvent(int orderType, int code, const void* carrier) { m_OrderEvents.push_back({orderType, code, carrier}); }
+    /// An encounter of a gang member with a member of another gang, by order (-1 none).
+    struct Sighting {
+        int32_t memberId;
+        int32_t otherId;
+        int32_t orderType;
+    };
+    /// Records the encounter once; skipped for a member of no gang.
+    void AddSighting(const CGangMember* member, const CEntity* other, const COrder* order);
+    std::vector<Sighting> m_Sightings;
     struct OrderEvent {
         int type;
         int code;

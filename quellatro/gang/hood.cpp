@@ -20,9 +20,11 @@ int Below(int n) { return n > 0 ? GameRandom() % n : 0; }
 
 bool ValidGang(int g) { return g >= 0 && g <= 3; }
 
-/// A replaced object found again by its id, as the class it must be; null otherwise.
+/// A replaced object found again by its id, as the class it must be; null otherwise. A dead
+/// leader leads nobody: the dead are deleted with the week's clearing.
 template <class T>
 T* FindAgain(T* old) {
+    if (old && old->GetStatus() == kDead) return nullptr;
     if (!old || old->GetStatus() != kDeleted) return old;
     return g_pCity ? dynamic_cast<T*>(g_pCity->FindObjectById(old->m_Id)) : nullptr;
 }

@@ -183,8 +183,6 @@ private:
     void TickWaitBeside(CAction* front);
     void TickCloseCombatStep(CAction* front);
     void TickHoldStep(CAction* front);
-    /// The position moved by sub-units, carried into the tiles.
-    static CMapPos Offset(const CMapPos& pos, int dx, int dy);
     /// Ends the front step: pops, deletes and updates the animation.
     void EndFront();
     /// The sighting report to the boss (or the member's own reaction).

@@ -410,7 +410,7 @@ void CHood::TickShoot(CAction* front) {
             CGangster* boss = m_Kind == 29 ? m_pCrewLeader : nullptr;
             if (boss && m_Pos.Distance(boss->m_Pos) < 16) {
                 const uint8_t angle = boss->m_Pos.AngleTo(m_Pos);
-                const CMapPos next = Offset(m_Pos, AngleStepX(angle, 4 * step), AngleStepY(angle, 4 * step));
+                const CMapPos next = MovedBy(m_Pos, AngleStepX(angle, 4 * step), AngleStepY(angle, 4 * step));
                 if (next.IsWalkable()) {
                     FaceTowards(next);
                     SetAction(ACTION_RUN);
@@ -462,7 +462,7 @@ void CHood::TickShoot(CAction* front) {
         }
         case SHOOT_MOVING: {
             const uint8_t angle = m_Pos.AngleTo(opponent->m_Pos);
-            const CMapPos next = Offset(m_Pos, AngleStepX(angle, 4 * step), AngleStepY(angle, 4 * step));
+            const CMapPos next = MovedBy(m_Pos, AngleStepX(angle, 4 * step), AngleStepY(angle, 4 * step));
             if (next.IsOnStreet(1)) {
                 SetAction(ACTION_RUN);
                 FaceTowards(next);

@@ -75,16 +75,6 @@ void CHood::Tick() {
 
 void CHood::EndFront() { EndStep(); }
 
-CMapPos CHood::Offset(const CMapPos& pos, int dx, int dy) {
-    CMapPosWide w;
-    w.SetFromPos(pos);
-    w.m_SubX = static_cast<int16_t>(w.m_SubX + dx);
-    w.m_SubY = static_cast<int16_t>(w.m_SubY + dy);
-    w.Normalize();
-    CMapPos out;
-    out.SetFromWide(w);
-    return out;
-}
 
 void CHood::DropFront() {
     CActionQueue* q = Steps();
@@ -163,7 +153,7 @@ void CHood::TickFall(CAction* front) {
     const int count = FrameCount();
     const int frame = m_Frame + TickStep();
     const int length = StepLength(std::min(frame, count - 1)) * TickStep();
-    const CMapPos next = Offset(m_Pos, g.m_dx * length, g.m_dy * length);
+    const CMapPos next = MovedBy(m_Pos, g.m_dx * length, g.m_dy * length);
     if (g_pCity && g_pCity->GetTile(next.m_X, next.m_Y)) MoveOnMap(next, false);
     if (frame < count - 1) {
         m_Frame = static_cast<uint8_t>(frame);

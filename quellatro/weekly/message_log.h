@@ -56,6 +56,12 @@ public:
     void AddDeadMessage(const CEntity* member) { m_Posts.push_back({1, member, nullptr}); }
     /// "I've been arrested!"
     void AddArrestedMessage(const CEntity* member) { m_Posts.push_back({6, member, nullptr}); }
+    /// "I've been kidnapped!"
+    void AddKidnappedMessage(const CEntity* member) { m_Posts.push_back({3, member, nullptr}); }
+    /// "%s order failed."
+    void AddOrderFailedMessage(const CEntity* member, int type) { m_Posts.push_back({8, member, nullptr, type}); }
+    /// "I'm waiting to do the %s order."
+    void AddOrderWaitingMessage(const CEntity* member, int type) { m_Posts.push_back({9, member, nullptr, type}); }
     /// "I'm about to start the %s order." with the order type's name.
     void AddOrderStartingMessage(const CEntity* member, int type) { m_Posts.push_back({10, member, nullptr, type}); }
     /// "I've completed the %s order."

@@ -38,6 +38,26 @@ public:
     CPerson* GetCandidate(int i) const {
         return i >= 0 && i < GetCandidateCount() ? m_Candidates[static_cast<std::size_t>(i)] : nullptr;
     }
+    /// The candidate slot (3 to 6) of gang g; 0 when it is not standing.
+    int FindGangSlot(int g) const {
+        for (size_t i = 0; i < m_GangSlots.size(); ++i)
+            if (m_GangSlots[i] == g) return static_cast<int>(i) + 3;
+        return 0;
+    }
+    /// Gang g stands for mayor: its slot, the one it has when it stands already.
+    int AddGangCandidate(int g) {
+        if (const int slot = FindGangSlot(g)) return slot;
+        m_GangSlots.push_back(g);
+        return static_cast<int>(m_GangSlots.size()) + 2;
+    }
+    /// Gang g withdraws; the gangs after it move up a slot.
+    void RemoveGangCandidate(int g) {
+        for (size_t i = 0; i < m_GangSlots.size(); ++i)
+            if (m_GangSlots[i] == g) {
+                m_GangSlots.erase(m_GangSlots.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
     int32_t GetPollPoints(int i) const {
         return i >= 0 && i < static_cast<int32_t>(m_Polls.size()) ? m_Polls[static_cast<std::size_t>(i)] : 0;
     }
@@ -46,6 +66,10 @@ public:
     int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0, m_WeeklySteps = 0;
     std::vector<CPerson*> m_Candidates;
     std::vector<int32_t> m_Polls;
+    /// The campaign's week (0 while no election runs).
+    int32_t m_CampaignWeek = 0;
+    /// The standing gangs in slot order (slot 3 first).
+    std::vector<int> m_GangSlots;
 };
 
 /// One weekly case record (the city's own list of open court cases of the week).
@@ -75,6 +99,12 @@ public:
     CWeeklyCase* AddCase(const CCrimeEvent* event);
     /// The first case that follows the event; null when none.
     CWeeklyCase* FindCase(const CCrimeEvent* event) const;
+    /// The first case that follows the crime event with that id; null when none.
+    CWeeklyCase* FindById(int32_t id) const {
+        for (CWeeklyCase* c : m_Cases)
+            if (c && c->m_CrimeEventId == id) return c;
+        return nullptr;
+    }
     std::vector<CWeeklyCase*> m_Cases;
     int32_t m_WeeklySteps = 0;
 };
@@ -121,6 +151,38 @@ public:
     void AddLeaver(const void* person) { m_Leavers.push_back(person); }
     /// An order's outcome reported by its carrier (the order type and the event code).
     void AddOrderEvent(int orderType, int code, const void* carrier) { m_OrderEvents.push_back({orderType, code, carrier}); }
+    /// The report's other entries as they are recorded until the report pages show them: a
+    /// type (the report's numbering: 9 arrest, 10 new police chief, 11 new FBI head, 15 to 18
+    /// the gang events) or a tag of its own, and two values.
+    enum {
+        kEntryCrimeEvent = 100, kEntryDonation, kEntryTakeOver, kEntryConstruction, kEntryKidnapping, kEntryRaid,
+        kEntryArrest = 9, kEntryNewPoliceChief = 10, kEntryNewFbiHead = 11,
+    };
+    struct Entry {
+        int type;
+        int32_t a;
+        int32_t b;
+    };
+    std::vector<Entry> m_Entries;
+    void AddCrimeEventId(int32_t id) { m_Entries.push_back({kEntryCrimeEvent, id, 0}); }
+    void AddDonation(int gang, int32_t amount) { m_Entries.push_back({kEntryDonation, gang, amount}); }
+    /// A notable building taken over: its tile (x 256 + y) and the gang.
+    void AddTakeOver(int32_t tile, int gang) { m_Entries.push_back({kEntryTakeOver, tile, gang}); }
+    void AddConstruction(int32_t tile) { m_Entries.push_back({kEntryConstruction, tile, 0}); }
+    /// Only for the local player's gang (the caller knows it).
+    void AddKidnapping(int32_t gangsterId, int32_t hostageId) { m_Entries.push_back({kEntryKidnapping, gangsterId, hostageId}); }
+    /// A person taken in with his crime event, once per person.
+    void AddArrest(int32_t personId, int32_t crimeEventId) {
+        for (const Entry& e : m_Entries)
+            if (e.type == kEntryArrest && e.a == personId) return;
+        m_Entries.push_back({kEntryArrest, personId, crimeEventId});
+    }
+    void AddNewPoliceChief(int32_t personId) { m_Entries.push_back({kEntryNewPoliceChief, personId, 0}); }
+    void AddNewFbiHead(int32_t personId) { m_Entries.push_back({kEntryNewFbiHead, personId, 0}); }
+    /// Types 15 campaign launched, 16 gone straight, 17 campaign withdrawn, 18 crime resumed.
+    void AddGangEvent(int type, int gang) { m_Entries.push_back({type, gang, 0}); }
+    /// An FBI raid's end: the tile and whether a prisoner was taken.
+    void AddRaid(int32_t tile, int prisoner) { m_Entries.push_back({kEntryRaid, tile, prisoner}); }
     /// An encounter of a gang member with a member of another gang, by order (-1 none).
     struct Sighting {
         int32_t memberId;

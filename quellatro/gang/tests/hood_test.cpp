@@ -343,3 +343,24 @@ TEST_F(HoodTest, LeavingTheGangAngersTheHoodAndPutsHimForHire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HoodTest, ReferencesFollowAReplacedLeaderAndDropADeadOne) {
+    CLieutenant* lt = Lieutenant(1, 700);
+    auto* boss = Hood<CGangster>(1, 701, m_Street);
+    auto* h = Hood(1, 702, m_Street);
+    h->m_pTeamLeader = lt;
+    h->m_pCrewLeader = boss;
+    auto* replacement = Keep(new CLieutenant);
+    replacement->AssignFrom(*lt);
+    Gang(1)->m_Lieutenants.Remove(lt);
+    Gang(1)->m_Lieutenants.AddUnique(replacement);
+    lt->SetStatus(kDeleted);
+    boss->SetStatus(kDead);
+    h->ResolveReferences();
+    EXPECT_EQ(h->m_pTeamLeader, replacement);
+    EXPECT_EQ(h->m_pCrewLeader, nullptr);
+}
+
+}  // namespace

@@ -98,12 +98,41 @@ TEST_F(ReportTest, ACasualtyIsRecordedOncePerPerson) {
     EXPECT_EQ(m_Report.m_Casualties[0].y, 3);
 }
 
+TEST_F(ReportTest, AnArrestIsEnteredOncePerPersonAndTheOtherEntriesAsTheyCome) {
+    m_Report.AddArrest(41, 7);
+    m_Report.AddArrest(41, 8);
+    m_Report.AddGangEvent(16, 2);
+    m_Report.AddRaid(300, 1);
+    ASSERT_EQ(m_Report.m_Entries.size(), 3u);
+    EXPECT_EQ(m_Report.m_Entries[0].b, 7);
+    EXPECT_EQ(m_Report.m_Entries[1].type, 16);
+    EXPECT_EQ(m_Report.m_Entries[2].type, CLastWeekReport::kEntryRaid);
+}
+
+TEST(ElectionTest, GangsStandInSlotsFromThreeAndCloseTheGapWhenOneWithdraws) {
+    CElection e;
+    EXPECT_EQ(e.FindGangSlot(1), 0);
+    EXPECT_EQ(e.AddGangCandidate(1), 3);
+    EXPECT_EQ(e.AddGangCandidate(3), 4);
+    EXPECT_EQ(e.AddGangCandidate(1), 3) << "standing already";
+    e.RemoveGangCandidate(1);
+    EXPECT_EQ(e.FindGangSlot(3), 3);
+    EXPECT_EQ(e.FindGangSlot(1), 0);
+}
+
 TEST(MessageLogTest, ThePostsCarryTheirKindsMessageLine) {
     CMessageLog log(2);
     log.AddDeadMessage(nullptr);
     log.AddArrestedMessage(nullptr);
     log.AddOrderStartingMessage(nullptr, 4);
-    ASSERT_EQ(log.m_Posts.size(), 3u);
+    log.AddUnderAttackMessage(nullptr);
+    log.AddFightMessage(nullptr, CMapPos(3, 4, 5, 6));
+    log.AddOrderWaitingMessage(nullptr, 9);
+    ASSERT_EQ(log.m_Posts.size(), 6u);
+    EXPECT_STREQ(log.m_Posts[3].Text(), "I'm under attack!");
+    EXPECT_STREQ(log.m_Posts[4].Text(), "There's a fight going on!");
+    EXPECT_EQ(log.m_Posts[4].at, CMapPos(3, 4, 5, 6));
+    EXPECT_STREQ(log.m_Posts[5].Text(), "I'm waiting to do the %s order.");
     EXPECT_STREQ(log.m_Posts[0].Text(), "DEAD!");
     EXPECT_STREQ(log.m_Posts[1].Text(), "I've been arrested!");
     EXPECT_STREQ(log.m_Posts[2].Text(), "I'm about to start the %s order.");

@@ -11,8 +11,7 @@ ActionTable defaultActions() {
     for (int r = 0; r < 13; ++r)
         for (int c = 0; c < 51; ++c) {
             int16_t v = static_cast<int16_t>((r * 7 + c * 3) % 40);
-            if (c == 50) v = -1;                        // no animation for this activity
-            else if (c >= 40 && c <= 44) v = r == 7 ? static_cast<int16_t>(c - 20) : -1;  // only the pose of row 7
+            if (c >= 40 && c <= 44) v = r == 7 ? static_cast<int16_t>(c - 20) : -1;  // only the pose of row 7
             else if (r > 0 && c % 9 == 4) v = -1;       // falls back to row 0
             // Walking and running move a person by the frame's step length, which only the
             // walk animations (number % 4 == 1) carry: every row walks with one (step 4) and

@@ -1,6 +1,8 @@
 // The default crime, combat, character-generation and close-combat tables and their files.
 #include "datakit/quellatro/world_tables.h"
 
+#include <algorithm>
+
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
 #include "datakit/install_path.h"
@@ -128,8 +130,9 @@ std::vector<CharGenRow> defaultCharGen() {
         r.intelligenceBase = p.intBase;
         r.intelligenceRange = p.intRange;
         for (int i = 0; i < 10; ++i) {
+            // A hood's skills run from 0 to 63: base + range - 1 stays within them.
             r.skillBase[i] = p.base[i];
-            r.skillRange[i] = p.range[i];
+            r.skillRange[i] = std::min(p.range[i], 64 - p.base[i]);
         }
         rows.push_back(r);
     }

@@ -18,18 +18,6 @@
 
 namespace {
 
-/// The gang's stock counter of a carried weapon kind; -1 for any other kind.
-int StockIndexOfWeapon(int kind) {
-    switch (kind) {
-        case 10: return 0;
-        case 9: return 1;
-        case 2: return 2;
-        case 1: return 3;
-        case 3: return 4;
-        default: return -1;
-    }
-}
-
 /// Drops from the list every member whose status is not Alive, removing him from the world;
 /// the others get the boss.
 template <class T>
@@ -66,7 +54,7 @@ void CGangLeader::AttachMember(CGangMember* person) {
     person->SetWage(person->m_nWageDemand);
     person->ResetAttitudes();
     if (CHood* h = AsHood(person)) {
-        const int k = StockIndexOfWeapon(h->m_WeaponKind);
+        const int k = CHood::StockSlot(h->m_WeaponKind);
         if (k >= 0) ++m_Stock[k];
         h->m_WeaponKind = 0;
     }

@@ -80,7 +80,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     // 7.
     for (int i = 0; i < n - 1; ++i) {
         auto* hood = new CHood;
-        if (i < 7) hood->InitialiseFromTemplate(kHoodTemplates[i]);
+        if (i < 7) hood->InitialiseFromRow(kHoodTemplates[i]);
         else hood->CGangMember::Initialise();
         Attach(this, hood);
         hood->m_pCrewLeader = nullptr;

@@ -319,6 +319,9 @@ public:
     CList<CSpreadingEffect> m_SpreadingEffects;  // owned
     /// The psycho-mode start option; the session start copies it.
     int32_t m_PsychoMode = 0;
+    /// The see-everybody switch: every person a gang member sees becomes its target. Only the
+    /// start-up dialog's switch sets it; it is off in play.
+    uint8_t m_bSeeEverybody = 0;
     /// Police, FBI, city hall, courthouse, fire department, hospital, bank.
     CMapPos m_CivicSites[7];
     CMapPos m_LandmarkSites[30];

@@ -38,6 +38,9 @@ public:
     CMapObject* FindById(int32_t id);
     /// Starts the crew on its order: the leader walks to the order's position, the crew with him.
     void SetOut();
+    /// A close-combat opponent for a member of the party whose fight step has none: the
+    /// leader of the enemy's party or one of his followers not yet paired; null when none.
+    CPerson* FindUnpairedOpponent();
 
     /// The crew, not owned.
     CList<CGangMember> m_Followers;
@@ -88,6 +91,8 @@ public:
     CList<CVehicle> m_Vehicles;
     /// The team's weapons and bombs, as the gang's six stock counters.
     int32_t m_Stock[6] = {};
+    /// Set when a member on team duty is lost; the team is planned again.
+    uint8_t m_bTeamChanged = 0;
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

@@ -273,5 +273,8 @@ private:
 /// The crossing point of the river for a walk from `from` to `to`; 0 when no bridge is found.
 int FindFootBridge(const CMapPos& from, const CMapPos& to, CMapPos& out);
 
+/// The position moved by sub-units, carried into the tiles (walk_plan.cpp).
+CMapPos MovedBy(const CMapPos& p, int dx, int dy);
+
 /// A map object's id as saved references carry it (a vehicle's vehicle id); 0 for null.
 int32_t MapObjectId(const CMapObject* o);

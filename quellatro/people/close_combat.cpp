@@ -95,15 +95,15 @@ int CCartTable::HitTest(CPerson* a, CPerson* d) {
     const int distance = static_cast<int>(a->m_Pos.Distance(d->m_Pos));
     int c = 1;
     if (CHood* m = AsHood(a)) {
-        if (a->m_AnimRow == 0 || a->m_AnimRow == 4 || a->m_AnimRow == 5) c = m->m_bCombatA / 8 + 1;
-        else if (a->m_AnimRow == 11) c = m->m_bCombatB / 8 + 1;
+        if (a->m_AnimRow == 0 || a->m_AnimRow == 4 || a->m_AnimRow == 5) c = m->m_Skills[kFists] / 8 + 1;
+        else if (a->m_AnimRow == 11) c = m->m_Skills[kKnives] / 8 + 1;
     }
     int f = 0;
     if (d->m_Kind == 17 || d->m_Kind == 19) {
         auto* p = dynamic_cast<CPoliceman*>(d);
         f = (p ? p->m_Combat : 0) / 32 + 1;
     } else if ((d->m_Kind == 28 || d->m_Kind == 29 || d->m_Kind == 31) && AsHood(d)) {
-        f = AsHood(d)->m_bDefence / 8 + 1;
+        f = AsHood(d)->m_Skills[kStealth] / 8 + 1;
     } else {
         f = 1 + GameRandom() % 4;
     }

@@ -28,24 +28,24 @@ bool ValidGang(int g) { return g >= 0 && g <= 3; }
 
 CGangLeader* GangSlot(int g) { return g_pCity && ValidGang(g) ? g_pCity->m_Gangs[g] : nullptr; }
 
-int PutRef(CBuffer& s, const CEntity* o) { return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)}) : PutI32(s, 0); }
+CEntity* FindEntity(int32_t id) { return g_pCity ? dynamic_cast<CEntity*>(g_pCity->FindObjectById(id)) : nullptr; }
 
-/// Reads a reference written by PutRef; the id is resolved through the city.
-template <class T>
-int GetRef(CBuffer& s, T*& out) {
+}  // namespace
+
+int CGangMember::PutRef(CBuffer& s, const CEntity* o) {
+    return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)}) : PutI32(s, 0);
+}
+
+int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) {
     int32_t present = 0, id = 0;
     int ok = GetI32(s, present);
     out = nullptr;
     if (ok && present) {
         ok &= GetI32(s, id);
-        if (ok && g_pCity) out = dynamic_cast<T*>(g_pCity->FindObjectById(id));
+        if (ok && g_pCity) out = g_pCity->FindObjectById(id);
     }
     return ok;
 }
-
-CEntity* FindEntity(int32_t id) { return g_pCity ? dynamic_cast<CEntity*>(g_pCity->FindObjectById(id)) : nullptr; }
-
-}  // namespace
 
 uint32_t CMemberFlags::Pack() const {
     return (m_nMemberGang & 31u) | (m_bFlaggedForArrest << 5) | (m_bWanted << 6) | (m_bHeld << 7) |
@@ -355,7 +355,10 @@ void CGangMember::KeepPace() {
     }
     CAction* mine = FrontStep();
     if (!mine || mine->m_Kind != GOAL_WALK) return;
-    CAction* theirs = c->FrontStep();
+    PaceWith(c, mine, c->FrontStep());
+}
+
+void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
     const CWalkGoal& leg = mine->m_Data.m_Walk;
     const bool theyWalk = theirs && theirs->m_Kind == GOAL_WALK;
     const bool diagonal = (leg.m_dx && leg.m_dy) || (theyWalk && theirs->m_Data.m_Walk.m_dx && theirs->m_Data.m_Walk.m_dy);

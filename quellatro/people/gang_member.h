@@ -134,12 +134,27 @@ public:
     void SetOffenceWeeks(int n) { m_Record = (m_Record & ~0xE0u) | ((static_cast<uint32_t>(n) & 7u) << 5); }
 
 protected:
+    /// A saved reference: a 4-byte presence flag and, when 1, the object's id.
+    static int PutRef(CBuffer& s, const CEntity* o);
+    /// Reads a reference; the object with the id through the city, null when absent.
+    static int GetRefObject(CBuffer& s, CMapObject*& out);
+    /// The same; an object of another class than T counts as missing.
+    template <class T>
+    static int GetRef(CBuffer& s, T*& out) {
+        CMapObject* o = nullptr;
+        const int ok = GetRefObject(s, o);
+        out = dynamic_cast<T*>(o);
+        return ok;
+    }
     /// F(k): the wage a member of kind k is worth with his current values.
     int32_t WageFor(int kind);
     /// Steps 5 to 9 of being taken: the tasks go, the member joins the custodian's group and
     /// walks to him to wait there.
     void FollowCustodian(CPerson* custodian);
     void DeleteTasks() { m_Tasks.DeleteAll(); }
+    /// The pace of the member's walk leg `mine` behind the leader walking `theirs` (null when
+    /// the leader is not walking): walk, run or wait by the leader's lead along his axis.
+    void PaceWith(CPerson* leader, CAction* mine, CAction* theirs);
 };
 
 /// The gang member behind an object, or null.

@@ -60,8 +60,8 @@ uint8_t CombatRow(CPerson& p) {
     if (p.m_Kind == 18 || p.m_Kind == 20)
         if (auto* c = dynamic_cast<CPoliceLieutenant*>(&p)) return c->m_CombatRow;
     if (p.m_Kind == 28 || p.m_Kind == 29 || p.m_Kind == 31)
-        if (CHood* m = AsHood(&p); m && !(m->m_WeaponFlags & 2)) {
-            if (m->m_bCombatB >= m->m_bCombatA || p.GetSex()) return 11;
+        if (CHood* m = AsHood(&p); m && !m->IsArmed()) {
+            if (m->m_Skills[kKnives] >= m->m_Skills[kFists] || p.GetSex()) return 11;
             return static_cast<uint8_t>(4 + (GameRandom() & 1));
         }
     return p.NormalRow();

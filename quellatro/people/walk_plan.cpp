@@ -54,18 +54,6 @@ bool AlongY(const CWalkGoal& w) { return w.m_dx == 0 && w.m_dy != 0; }
 bool Diagonal(const CWalkGoal& w) { return w.m_dx != 0 && w.m_dy != 0; }
 bool Shaped(const CAction* a) { return (a->m_Flags & ACTION_SHAPED) != 0; }
 
-/// Moves a position by sub-units, carrying into the tiles.
-CMapPos Moved(const CMapPos& p, int ddx, int ddy) {
-    CMapPosWide w;
-    w.SetFromPos(p);
-    w.m_SubX = static_cast<int16_t>(w.m_SubX + ddx);
-    w.m_SubY = static_cast<int16_t>(w.m_SubY + ddy);
-    w.Normalize();
-    CMapPos out;
-    out.SetFromWide(w);
-    return out;
-}
-
 /// The crossing lane of a junction for the leg that runs through it.
 void PickLane(CMapPos& p, const CWalkGoal& leg) { p.JitterAcrossStreet(leg.m_dx != 0); }
 
@@ -372,10 +360,10 @@ void CActionQueue::SmoothWalk(const CMapPos& walker) {
         const int lenB = std::abs(xThenY ? corner.DeltaY(b.m_EndPos) : corner.DeltaX(b.m_EndPos));
         const int ax = a.m_dx, ay = a.m_dy, bx = b.m_dx, by = b.m_dy;
         if (lenA > kCornerCut && lenB > kCornerCut) {
-            CAction* n = NewLeg(ax + bx, ay + by, Moved(corner, bx * kCornerCut, by * kCornerCut), b.m_Speed,
+            CAction* n = NewLeg(ax + bx, ay + by, MovedBy(corner, bx * kCornerCut, by * kCornerCut), b.m_Speed,
                                 ACTION_SHAPED);
             if (!n) continue;
-            a.m_EndPos = Moved(corner, -ax * kCornerCut, -ay * kCornerCut);
+            a.m_EndPos = MovedBy(corner, -ax * kCornerCut, -ay * kCornerCut);
             InsertAfter(p, n);
             start = n->m_Data.m_Walk.m_EndPos;
             p = n;
@@ -383,13 +371,13 @@ void CActionQueue::SmoothWalk(const CMapPos& walker) {
             b.m_dx = static_cast<int8_t>(bx + ax);
             b.m_dy = static_cast<int8_t>(by + ay);
             q->m_Flags |= ACTION_SHAPED;
-            a.m_EndPos = Moved(corner, -ax * lenB, -ay * lenB);
+            a.m_EndPos = MovedBy(corner, -ax * lenB, -ay * lenB);
             start = a.m_EndPos;
         } else if (lenB > kCornerCut) {
             a.m_dx = static_cast<int8_t>(ax + bx);
             a.m_dy = static_cast<int8_t>(ay + by);
             p->m_Flags |= ACTION_SHAPED;
-            a.m_EndPos = Moved(corner, bx * lenA, by * lenA);
+            a.m_EndPos = MovedBy(corner, bx * lenA, by * lenA);
             start = a.m_EndPos;
         }
     }
@@ -532,4 +520,15 @@ int CActionQueue::RefineWalk(const CMapPos& walker) {
     }
     SmoothWalk(walker);
     return result;
+}
+
+CMapPos MovedBy(const CMapPos& p, int ddx, int ddy) {
+    CMapPosWide w;
+    w.SetFromPos(p);
+    w.m_SubX = static_cast<int16_t>(w.m_SubX + ddx);
+    w.m_SubY = static_cast<int16_t>(w.m_SubY + ddy);
+    w.Normalize();
+    CMapPos out;
+    out.SetFromWide(w);
+    return out;
 }

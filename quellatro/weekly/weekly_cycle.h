@@ -11,6 +11,8 @@
 
 class CCrimeEvent;
 class CEntity;
+class CGangMember;
+class COrder;
 class CPerson;
 
 /// The mayoral election.
@@ -37,6 +39,26 @@ public:
     CPerson* GetCandidate(int i) const {
         return i >= 0 && i < GetCandidateCount() ? m_Candidates[static_cast<std::size_t>(i)] : nullptr;
     }
+    /// The candidate slot (3 to 6) of gang g; 0 when it is not standing.
+    int FindGangSlot(int g) const {
+        for (size_t i = 0; i < m_GangSlots.size(); ++i)
+            if (m_GangSlots[i] == g) return static_cast<int>(i) + 3;
+        return 0;
+    }
+    /// Gang g stands for mayor: its slot, the one it has when it stands already.
+    int AddGangCandidate(int g) {
+        if (const int slot = FindGangSlot(g)) return slot;
+        m_GangSlots.push_back(g);
+        return static_cast<int>(m_GangSlots.size()) + 2;
+    }
+    /// Gang g withdraws; the gangs after it move up a slot.
+    void RemoveGangCandidate(int g) {
+        for (size_t i = 0; i < m_GangSlots.size(); ++i)
+            if (m_GangSlots[i] == g) {
+                m_GangSlots.erase(m_GangSlots.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
     int32_t GetPollPoints(int i) const {
         return i >= 0 && i < static_cast<int32_t>(m_Polls.size()) ? m_Polls[static_cast<std::size_t>(i)] : 0;
     }
@@ -45,6 +67,10 @@ public:
     int32_t m_Starts = 0, m_Drops = 0, m_PollUpdates = 0, m_WeeklySteps = 0;
     std::vector<CPerson*> m_Candidates;
     std::vector<int32_t> m_Polls;
+    /// The campaign's week (0 while no election runs).
+    int32_t m_CampaignWeek = 0;
+    /// The standing gangs in slot order (slot 3 first).
+    std::vector<int> m_GangSlots;
 };
 
 /// One weekly case record (the city's own list of open court cases of the week).
@@ -74,6 +100,12 @@ public:
     CWeeklyCase* AddCase(const CCrimeEvent* event);
     /// The first case that follows the event; null when none.
     CWeeklyCase* FindCase(const CCrimeEvent* event) const;
+    /// The first case that follows the crime event with that id; null when none.
+    CWeeklyCase* FindById(int32_t id) const {
+        for (CWeeklyCase* c : m_Cases)
+            if (c && c->m_CrimeEventId == id) return c;
+        return nullptr;
+    }
     std::vector<CWeeklyCase*> m_Cases;
     int32_t m_WeeklySteps = 0;
 };

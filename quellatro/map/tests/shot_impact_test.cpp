@@ -59,7 +59,7 @@ TEST(AnimTable, LooksUpWithTheRowFallBack) {
     fs::remove_all(dir);
 
     EXPECT_EQ(t.Lookup(3, 2), 33);
-    EXPECT_EQ(t.Lookup(0, 50), 0);                  // empty in every row
+    EXPECT_EQ(t.Lookup(0, 50), data.entries[0][50]);  // the column the law's arrests use
     for (int row = 0; row < 13; ++row) EXPECT_EQ(t.Lookup(row, 41), 21) << row;  // only row 7 has one
     EXPECT_EQ(t.Lookup(5, 4), data.entries[0][4]);  // row 5 is empty there: row 0's entry
     EXPECT_EQ(t.Lookup(0x105, 4), data.entries[0][4]);

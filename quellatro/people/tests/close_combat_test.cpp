@@ -36,8 +36,8 @@ TEST_F(CloseCombatTest, AFixedSeedDuelEndsInAKnockDownOrExhaustion) {
         GameRandomSeed(seed);
         auto* a = Make<CGangster>(at);
         auto* b = Make<CGangster>(At(at.m_X, at.m_Y, at.m_SubX, at.m_SubY > 47 ? at.m_SubY - 30 : at.m_SubY + 30));
-        a->m_bCombatA = a->m_bCombatB = 200;
-        b->m_bDefence = 10;
+        a->m_Skills[kFists] = a->m_Skills[kKnives] = 200;
+        b->m_Skills[kStealth] = 10;
         a->m_Anim = 1;
         a->StartCloseCombat(b);
         b->StartCloseCombat(a);

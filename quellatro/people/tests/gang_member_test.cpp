@@ -131,8 +131,9 @@ TEST_F(GangMemberTest, WageDemandAttitudeGoalAndTheHostilityFloor) {
     SetGameConstant(68, 40);
     m->SetHostility(2, 200);
     m->SetFavour(2, 0);
-    EXPECT_EQ(m->GetAttitudeGoal(2), 4) << "200 + 40 + 20 outside the territory wraps";
-    EXPECT_EQ(m->GetAttitudeGoal(4), 0);
+    // The gang member's own goal (a hood has his own, on constant 70).
+    EXPECT_EQ(m->CGangMember::GetAttitudeGoal(2), 4) << "200 + 40 + 20 outside the territory wraps";
+    EXPECT_EQ(m->CGangMember::GetAttitudeGoal(4), 0);
 
     m->SetHostility(3, 120);
     m->AdjustGangByteMin106(3, -50);
@@ -167,14 +168,15 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     log.Reset();
 
     // A custodian who stands in no group: the member is held and waits beside him.
-    EXPECT_EQ(m->BeTaken(officer), 1);
+    // The gang member's own custody (a hood without a boss is promoted first).
+    EXPECT_EQ(m->CGangMember::BeTaken(officer), 1);
     EXPECT_EQ(m->m_dwMemberFlags.m_bHeld, 1u);
     EXPECT_EQ(m->m_pCustodian, officer);
     ASSERT_EQ(log.m_Categories[1].m_Count, 1);
     EXPECT_EQ(log.m_Categories[1].m_Head->m_Element->m_Kind, 6) << "I've been arrested!";
     ASSERT_NE(m->FrontStep(), nullptr);
     EXPECT_EQ(m->FrontStep()->m_Kind, GOAL_WAIT_NEAR);
-    EXPECT_EQ(m->BeTaken(Make(m_Home)), 0) << "already held";
+    EXPECT_EQ(m->CGangMember::BeTaken(Make(m_Home)), 0) << "already held";
     EXPECT_EQ(m->m_pCustodian, officer);
 
     // In the custodian's group: the member joins it and walks to the spiral's next point.
@@ -185,7 +187,7 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     officer->m_pGroup = group;
     CHood* other = Member(101);
     other->m_Tasks.PushBack(new CTask);
-    EXPECT_EQ(other->BeTaken(officer), 1);
+    EXPECT_EQ(other->CGangMember::BeTaken(officer), 1);
     EXPECT_EQ(other->m_pGroup, group);
     EXPECT_EQ(group->Contains(other), 1);
     EXPECT_EQ(other->m_Tasks.GetCount(), 0);

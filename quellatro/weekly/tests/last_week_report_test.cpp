@@ -24,6 +24,7 @@
 #include "weekly/last_week_report.h"
 #include "weekly/message_log.h"
 #include "weekly/tests/named_gangs.h"
+#include "weekly/weekly_cycle.h"
 
 namespace dq = datakit::quellatro;
 
@@ -611,3 +612,14 @@ TEST_F(ReportSaveTest, BadTypesAndDamagedRecordsFailSafely) {
 }
 
 }  // namespace
+
+TEST(ElectionTest, GangsStandInSlotsFromThreeAndCloseTheGapWhenOneWithdraws) {
+    CElection e;
+    EXPECT_EQ(e.FindGangSlot(1), 0);
+    EXPECT_EQ(e.AddGangCandidate(1), 3);
+    EXPECT_EQ(e.AddGangCandidate(3), 4);
+    EXPECT_EQ(e.AddGangCandidate(1), 3) << "standing already";
+    e.RemoveGangCandidate(1);
+    EXPECT_EQ(e.FindGangSlot(3), 3);
+    EXPECT_EQ(e.FindGangSlot(1), 0);
+}

@@ -45,6 +45,8 @@ protected:
 };
 
 TEST_F(HoodTickTest, AWaitScansEveryThirtySecondCountAndReportsEverySixtyFourth) {
+    // The report keeps a sighting without an order only for the local player's gang.
+    m_City->m_pPlayerGang = Gang(1);
     CHood* enemy = Enemy(101, 3);
     CHood* w = Watcher(100);
     w->m_TickPhase = 30;  // the tick makes it 31: no scan

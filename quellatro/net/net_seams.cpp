@@ -1,20 +1,20 @@
-// Small versions of the parts of network play that are built later: the chat and the
-// first-run data check. Each keeps what it is handed where a test
-// can see it and does nothing else; their owners replace them.
+// A small version of the chat, built later: it keeps what it is handed where a test can see
+// it and does nothing else; its owner replaces it.
 #include <algorithm>
 
 #include "city/city.h"
 #include "foundation/random.h"
 #include "frontend/front_end.h"
 #include "frontend/game_setup.h"
-#include "host/controls.h"
 #include "host/clock.h"
+#include "host/controls.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "shell/shell_globals.h"
 
-
-void CNetSession::EnableChat(int flag) { m_bChatOn = flag ? 1 : 0; }
+void CNetSession::EnableChat(int flag) {
+    m_bChatOn = flag ? 1 : 0;
+}
 void CNetSession::UpdateChat() {}
 void CNetSession::CloseChat() {}
 
@@ -24,4 +24,3 @@ void CNetSession::OnChatText(uint32_t sender, const char* text) {
 }
 
 void CNetSession::UpdateChatRecipients() {}
-void CheckDataFiles(void*) {}

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "city/city.h"
-#include "foundation/registry.h"
 #include "frontend/front_end.h"
 #include "host/clock.h"
+#include "net/first_run.h"
 #include "net/net_messages.h"
 #include "shell/shell_globals.h"
 
@@ -15,7 +15,7 @@ CNetSession* g_pNetSession = nullptr;
 CNetSession::CNetSession(void* instance) : m_hInstance(instance) {
     m_PlayerEvent = host::openEvent("Network player", false, false);
     // No checksum stored yet (before the first run has summed the data files): 0.
-    if (!RegistryReadDword(kQuellatroKey, "Checksum", &m_DataChecksum)) m_DataChecksum = 0;
+    if (!ReadDataChecksum(&m_DataChecksum)) m_DataChecksum = 0;
 }
 
 CNetSession::~CNetSession() {

@@ -498,6 +498,3 @@ CMapObject* FindNetObject(int32_t id, int kind);
 /// messages 8 and 9 fill them.
 PlayerSetup* FrontEndPlayerSetups();
 
-/// On the first run sums the data files into the registry value "Checksum" and writes
-/// "FirstTime".
-void CheckDataFiles(void* instance);

@@ -13,6 +13,7 @@
 #include "host/dialog.h"
 #include "host/launch.h"
 #include "host/window.h"
+#include "net/first_run.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
@@ -122,7 +123,7 @@ void FlipToGdi() {
 }
 
 void StateDisplay() {
-    CheckDataFiles(g_hInstance);
+    RunFirstTimeSetup(g_hInstance);
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
     if (g_hMainWindow) {
         host::setClassBackground(*g_hMainWindow, host::ClassBrush::Black);

@@ -15,6 +15,7 @@
 #include "host/headless.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
+#include "net/first_run.h"
 #include "net/net_session.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
@@ -125,6 +126,10 @@ protected:
 };
 
 TEST_F(Spine, QuitRunPlaysLogoAndIntroductionThenEndsInTheLastState) {
+    // The program writes some of the summed files as it runs (the hall of fame): the sum is
+    // the installation's as it was at the start.
+    host::setCurrentDirectory(m_install.string());
+    const uint32_t installed = ComputeDataChecksum();
     PresetFrontEndChoice(Kind(kGameQuit));
     std::vector<int32_t> states;
     EXPECT_EQ(run(states), 0);
@@ -141,6 +146,17 @@ TEST_F(Spine, QuitRunPlaysLogoAndIntroductionThenEndsInTheLastState) {
     EXPECT_EQ(reg->applicationName, "Quellatro");
     EXPECT_EQ(reg->fileName, "Quellatro.exe");
     EXPECT_EQ(reg->path, "C:\\");
+    // The first state summed the installation's data files behind the wait dialog.
+    uint32_t firstTime = 0, checksum = 0;
+    EXPECT_TRUE(RegistryReadDword(kQuellatroKey, "FirstTime", &firstTime));
+    EXPECT_EQ(firstTime, 1u);
+    ASSERT_TRUE(ReadDataChecksum(&checksum));
+    EXPECT_EQ(checksum, installed);
+    EXPECT_NE(checksum, 0u);
+    const auto events = host::dialogEvents();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const host::DialogEvent& e) {
+        return e.itemId == 1050 && e.text.find("Quellatro is being run for the first time.") != std::string::npos;
+    }));
 }
 
 TEST_F(Spine, ShutdownRunsItsStepsInOrderBehindTheStatusWindow) {

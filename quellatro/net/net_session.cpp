@@ -16,10 +16,12 @@ CNetSession::CNetSession(void* instance) : m_hInstance(instance) {
     m_PlayerEvent = host::openEvent("Network player", false, false);
     // No checksum stored yet (before the first run has summed the data files): 0.
     if (!ReadDataChecksum(&m_DataChecksum)) m_DataChecksum = 0;
+    InitChat();
 }
 
 CNetSession::~CNetSession() {
     CloseStatusDialogs();
+    FreeChat();
     // Releasing the session layer ends its session; the own player is not destroyed first.
     m_pDirectPlay.reset();
     FreeOutstanding();

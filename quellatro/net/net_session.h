@@ -19,6 +19,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -421,10 +422,43 @@ public:
     uint32_t m_ResumedIdentity = 0;
     uint8_t m_bCommandPending = 0;
 
-    /// What arrived for the parts built later: chat texts (sender, text).
-    std::vector<std::pair<uint32_t, std::string>> m_ChatReceived;
+    // The chat (net_chat.cpp): the last kChatLines lines, oldest first.
+    static constexpr int kChatLines = 20;
+    std::string m_ChatHistory[kChatLines];
+    int32_t m_nChatLines = 0;
+    /// Set when a line was added; the chat window clears it after copying the history.
+    int32_t m_bChatHistoryChanged = 0;
+    /// Set when the window's labels are to be written again; the window clears it.
+    int32_t m_bChatRecipientsChanged = 0;
+    /// A line arrived while the chat was off: the next enabling opens it.
+    int32_t m_bChatWaiting = 0;
+    int32_t m_bChatOpen = 0;
+    /// The in-game window is wanted: the next chat step makes it.
+    int32_t m_bChatWindowRequest = 0;
+    int32_t m_ChatWindowIndex = -1;
+    host::Window* m_hChatDialog = nullptr;
+    /// The player written to; 0 for everybody.
+    uint32_t m_ChatRecipient = 0;
+    /// The text of the last message 28 shown.
+    std::optional<std::string> m_LastChatText;
+
+    void InitChat();
+    void FreeChat();
+    void OpenChat();
+    void SendChat(uint32_t recipient, const char* text);
+    void SendChatToRecipient(const char* text);
+    void AddChatMessage(uint32_t sender, const char* text);
+    void AddChatLine(const char* line);
+    void ShowChatLine(int index, int scrolled);
+    void FillChatDialog();
+    /// The three other players' names and colour numbers 0..3 (-1 for none), then the
+    /// recipient's (null and -1 for everybody).
+    void GetChatLabelColours(const char* names[4], int32_t colours[4]) const;
 
 private:
+    /// A function key's step: the chat brought up, the recipient chosen.
+    void RaiseChat(uint32_t recipient, bool choose);
+    const char* ChatRecipientName() const;
     void Pump();
     /// Entry i of the session list becomes the selected session, its name the joined name.
     void SelectSession(int i);
@@ -462,8 +496,9 @@ private:
     /// Host: every occupied slot has reported its count; the verdict goes to all.
     void DecideCatchUp();
 
-    // What the later parts of network play take over: chat texts, the multiplayer options, the session dialogs and the front end's multiplayer pages.
+    /// Message 28: a chat line from a player.
     void OnChatText(uint32_t sender, const char* text);
+    /// The dialog's labels; the window's are marked for writing again.
     void UpdateChatRecipients();
     void OnMultiplayerOptions(const GameOptions& options);
     void RefreshWaitingDialog();
@@ -498,3 +533,8 @@ CMapObject* FindNetObject(int32_t id, int kind);
 /// messages 8 and 9 fill them.
 PlayerSetup* FrontEndPlayerSetups();
 
+/// Removes every character a chat line may not carry (all but blank, digits, letters and
+/// !"$%&?().) in place; the new length.
+int32_t FilterChatText(char* text);
+/// The procedure of the chat dialog shown before the game runs.
+bool ChatDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -240,6 +240,10 @@ int32_t CNetSession::Notify(int32_t event, void* object, int32_t value) {
         m_StatusBoxIndex = -1;
         m_pStatusBox = nullptr;
     }
+    if (event == 1 && m_ChatWindowIndex >= 0 && index == m_ChatWindowIndex) {
+        m_ChatWindowIndex = -1;
+        m_bChatOpen = 0;
+    }
     if (event == 7 && m_StatusBoxIndex >= 0 && index == m_StatusBoxIndex) {
         if (g_pInput) g_pInput->ClearTypedChars();
         if (value == kAnswerOk) {

@@ -8,6 +8,7 @@
 #include "mapview/main_map_window.h"
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
+#include "net/chat_window.h"
 #include "screens/building_window.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
@@ -108,7 +109,7 @@ CWindow* MakeWindow(int type, int x, int y, int width, int height, uint8_t& tabl
         case 19:
             return new CTooltipWindow(x, y, width, height);
         case 20:
-            return new CFramedWindow(x, y, width, height);
+            return new CChatWindow(x, y, width, height);
         case 21:
             return new CMessageWindow(x, y, width, height);
         case 22:

@@ -33,7 +33,8 @@ inline constexpr uint32_t kWaitMs = 60000;
 struct Machine {
     Machine() {
         // No stored checksum on any machine: all agree on 0.
-        host::setRegistryFile((std::filesystem::temp_directory_path() / "quellatro-net-none" / "registry.txt").string());
+        host::setRegistryFile(
+            (std::filesystem::temp_directory_path() / "quellatro-net-none" / "registry.txt").string());
         net = std::make_unique<CNetSession>(nullptr);
     }
     ~Machine() { host::setRegistryFile(""); }
@@ -71,9 +72,18 @@ struct Machine {
     }
 
     int OwnSlot() const { return net->FindSlot(net->GetOwnPlayerId()); }
+    /// A chat line with the text arrived: from the player, or from anybody with id 0 (the last
+    /// text received counts too, as its sender may not be in a slot here yet).
     bool ChatFrom(uint32_t id, const std::string& text) const {
-        for (const auto& [from, t] : net->m_ChatReceived)
-            if ((id == 0 || from == id) && t == text) return true;
+        if (id == 0 && net->m_LastChatText == text) return true;
+        const int slot = id ? net->FindSlot(id) : -1;
+        for (int i = 0; i < net->m_nChatLines; ++i) {
+            const std::string& line = net->m_ChatHistory[i];
+            if (id ? line == "<" + (slot >= 0 ? net->m_Slots[slot].m_Name : std::string()) + "> " + text
+                   : line.size() > text.size() + 2 &&
+                         line.compare(line.size() - text.size() - 2, std::string::npos, "> " + text) == 0)
+                return true;
+        }
         return false;
     }
     int SendToHost(std::vector<uint8_t> m) {
@@ -104,14 +114,16 @@ inline uint16_t HostOnSomePort(Machine& m, const char* name) {
     return 0;
 }
 
-inline uint16_t EnvPort() { return static_cast<uint16_t>(std::atoi(std::getenv("NET_TEST_PORT"))); }
+inline uint16_t EnvPort() {
+    return static_cast<uint16_t>(std::atoi(std::getenv("NET_TEST_PORT")));
+}
 
-#define CHILD_CHECK(cond, code)                                              \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
+#define CHILD_CHECK(cond, code)                                                 \
+    do {                                                                        \
+        if (!(cond)) {                                                          \
             std::fprintf(stderr, "child check failed: %s (%d)\n", #cond, code); \
-            std::_Exit(code);                                                \
-        }                                                                    \
+            std::_Exit(code);                                                   \
+        }                                                                       \
     } while (0)
 
 // Runs a child entry of this executable on its own thread; exitCode() waits for its end.
@@ -137,6 +149,5 @@ private:
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
-
 
 }  // namespace nettest

@@ -108,7 +108,7 @@ TEST_F(NetSessionTest, AMessageShorterThanItsCatalogueLengthIsCountedAndNotAnswe
         chat.back() = '!';
         m_fake->sent.clear();
         EXPECT_EQ(Deliver(kCarl, chat), 0);
-        EXPECT_TRUE(m_net->m_ChatReceived.empty());
+        EXPECT_FALSE(m_net->m_LastChatText.has_value());
     }
 }
 
@@ -378,11 +378,12 @@ TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
     } arrivals[] = {{kDora, 10, true},   {kDora, 12, true},   {kDora, 11, true},  {kDora, 12, false},
                     {kCarl, 12, true},   {kDora, 3000, true}, {kDora, 11, false}, {kDora, 1000, true},
                     {kDora, 1000, false}, {kDora, 953, true}, {kDora, 952, false}};
-    size_t handled = 0;
+    // Each arrival carries a text of its own: a handled one becomes the last text received.
+    int n = 0;
     for (const auto& a : arrivals) {
-        Deliver(a.from, msg::Chat("x"), a.sequence);
-        handled += a.handled;
-        EXPECT_EQ(m_net->m_ChatReceived.size(), handled) << a.from << " " << a.sequence;
+        const std::string text = "x" + std::to_string(n++);
+        Deliver(a.from, msg::Chat(text), a.sequence);
+        EXPECT_EQ(m_net->m_LastChatText == text, a.handled) << a.from << " " << a.sequence;
     }
 }
 
@@ -639,9 +640,8 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     Deliver(kDora, msg::ResumedPlayer(1, 9));  // no such gang
     EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Gang, 3);
     Deliver(kDora, msg::Chat("hello"));
-    ASSERT_EQ(m_net->m_ChatReceived.size(), 1u);
-    EXPECT_EQ(m_net->m_ChatReceived[0].first, kDora);
-    EXPECT_EQ(m_net->m_ChatReceived[0].second, "hello");
+    ASSERT_EQ(m_net->m_nChatLines, 1);
+    EXPECT_EQ(m_net->m_ChatHistory[0], "<Dora> hello");
 }
 
 TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {

@@ -44,10 +44,10 @@ SprSprite tagButton(const std::vector<SprSprite>& font, const char* word, bool l
 Canvas buttonFace(int w, int h, int look) {
     Canvas c(w, h, 0);
     c.fillRect(0, 0, w, h, kOutline);
-    const uint8_t face = look == 2 ? pal::ramp(0, 8) : brass(look == 1 ? 7 : 11);
+    const uint8_t face = look == 2 ? pal::kMidGrey : brass(look == 1 ? 7 : 11);
     c.fillRect(1, 1, w - 2, h - 2, face);
-    const uint8_t light = look == 2 ? pal::ramp(0, 11) : brass(look == 1 ? 4 : 14);
-    const uint8_t dark = look == 2 ? pal::ramp(0, 5) : brass(look == 1 ? 14 : 4);
+    const uint8_t light = look == 2 ? pal::kLightGrey : brass(look == 1 ? 4 : 14);
+    const uint8_t dark = look == 2 ? pal::kDarkGrey : brass(look == 1 ? 14 : 4);
     c.line(1, 1, w - 2, 1, light);
     c.line(1, 1, 1, h - 2, light);
     c.line(1, h - 2, w - 2, h - 2, dark);
@@ -129,7 +129,7 @@ SprSprite buildingButton(int which, int look) {
         c.fillRect(cx - 7, cy + 2, 15, 3, ink);
         c.fillRect(cx - 4, cy - 6, 9, 8, ink);
     } else {
-        c.disc(cx, cy, 7, look == 2 ? pal::ramp(0, 6) : pal::kGold);
+        c.disc(cx, cy, 7, look == 2 ? pal::kLightGrey : pal::kGold);
         c.text(labelFont(), "$", cx - 3, cy - 6, ink);
     }
     return c.toSprite();

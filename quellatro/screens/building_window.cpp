@@ -1053,6 +1053,9 @@ void CBuildingWindow::ComposeText() {
         font->SetCursor(0, 0);
     }
     host::CriticalSectionLock hold(WorldLock);
+    // A text without a goods block still takes the stock it was composed with: the staleness
+    // check would otherwise compose it again every frame.
+    m_nGoodsTotal = GoodsSum();
     const Values& v = m_V;
     const int k = v.kind;
     CEntity* runner = v.runner;

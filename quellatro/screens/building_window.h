@@ -119,6 +119,8 @@ public:
     void FitToText();
 
     CMapTile* Tile() const { return m_pTile; }
+    /// The opener's two values (0 or 1).
+    int32_t OpenerValue(int n) const { return n == 0 ? m_nOpenerA : m_nOpenerB; }
     const Values& Refreshed() const { return m_V; }
     int32_t Page() const { return m_nPage; }
     uint8_t& State(int slot) { return m_abStates[slot]; }

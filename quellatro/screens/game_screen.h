@@ -34,6 +34,7 @@ class CTextLabel;
 class CTextField;
 class CListBox;
 class CGangMember;
+class CGangLeader;
 class COrder;
 class CPerson;
 class CGangster;
@@ -128,6 +129,15 @@ public:
     // Panel painting (panel_painting.cpp, roster_painting.cpp, record_painting.cpp) ---------
     /// The money clip at (x, y) with the amount and its arrows in the states given.
     void PaintMoneyClip(int32_t x, int32_t y, int32_t amount, int32_t leftState, int32_t rightState);
+    // The building window's actions on the management screens: the same game commands the
+    // city map issues, applied at once outside a network game.
+    void ActSetWage(CGangMember* member, int32_t wage);
+    void ActToggleOpen(int32_t x, int32_t y, int32_t on);
+    void ActToggleFlag(int32_t x, int32_t y, int32_t on);
+    void ActShutDown(int32_t x, int32_t y);
+    void ActSell(int32_t x, int32_t y);
+    void ActSack(CGangMember* member);
+    void ActTakeCharge(CGangLeader* leader, int32_t x, int32_t y);
     void PaintRightPageLayer();
     void PaintOrderCard();
     void PaintTargetPicker();

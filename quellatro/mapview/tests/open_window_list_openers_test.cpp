@@ -57,7 +57,8 @@ TEST_F(OpenWindowList, ViewsCascadeFromTheTopLeftAndRestartRowsTenPixelsLower) {
             EXPECT_EQ((outer.top - th) % 10, 0) << "rows step by 10 pixels";
             EXPECT_LT(outer.left, before.left) << "and start again at the left";
         }
-        EXPECT_LE(outer.bottom - (outer.bottom - outer.top) + (ih + th + 76), ScreenHeight) << "never below the screen";
+        EXPECT_LE(outer.bottom - (outer.bottom - outer.top) + (ih + th + 76), ScreenHeight)
+            << "never below the screen";
     }
     EXPECT_GE(opened, 4);
     EXPECT_LT(opened, 10) << "the small screen runs out of room first";
@@ -78,7 +79,8 @@ TEST_F(OpenWindowList, AFullListReusesTheOldestWindowAndBringsItToTheFront) {
 
     EXPECT_EQ(List().OpenViewFor(people[10]), 0);
     ASSERT_EQ(List().m_nViews, 10);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(List().m_Views[i].index, indices[size_t(i + 1)]) << "the others move up";
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(List().m_Views[i].index, indices[size_t(i + 1)]) << "the others move up";
     EXPECT_EQ(List().m_Views[9].index, indices[0]) << "the oldest goes to the end";
     EXPECT_EQ(List().m_Views[9].object, people[10]);
     EXPECT_EQ(View(9)->m_nPersonId, 710);
@@ -145,9 +147,9 @@ TEST_F(OpenWindowList, BuildingWindowsAreKeyedByTheEntranceTile) {
     EXPECT_EQ(List().m_Buildings[0].object, entrance);
     auto* window = dynamic_cast<CBuildingWindow*>(List().m_Buildings[0].window);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->m_pBuilding, entrance);
-    EXPECT_EQ(window->m_nBuildingX, 3);
-    EXPECT_EQ(window->m_nBuildingY, 4);
+    EXPECT_EQ(window->Tile(), entrance);
+    EXPECT_EQ(window->OpenerValue(0), 3);
+    EXPECT_EQ(window->OpenerValue(1), 4);
     EXPECT_FALSE(window->m_bResizable);
     EXPECT_EQ(window->m_nIconStrip, 0);
     EXPECT_EQ(List().OpenBuildingWindow(entrance, 0, 0), 0) << "the same building";

@@ -140,8 +140,8 @@ TEST_F(UiScreen, AModalWindowAloneIsHitTestedAndItsDestructionEndsIt) {
 
 TEST_F(UiScreen, ACloseAskedBeforeTheFrameIsDestroyedInItsUpdatePassAndNotDrawn) {
     // A type still shown by the plain framed window, whose client is filled.
-    const int keep = CreateGameWindow(nullptr, 21, 300, 100, 100, 100, -1);
-    const int index = CreateGameWindow(nullptr, 21, 100, 100, 100, 100, -1);
+    const int keep = CreateGameWindow(nullptr, 20, 300, 100, 100, 100, -1);
+    const int index = CreateGameWindow(nullptr, 20, 100, 100, 100, 100, -1);
     FillBack(0);
     CloseWindowAt(index);
     UpdateWindows();
@@ -298,12 +298,11 @@ TEST_F(UiScreen, TheLayerSwitchesRunTheirStepsInOrder) {
     SessionTraceRecord(true);
     EnterInterfaceLayer();
     EXPECT_EQ(SessionTraceTake(),
-              (std::vector<std::string>{"EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette",
-                                        "SetWindowLayer 1", "city::FreeMapLayerGraphics",
-                                        "CreateGameWindow 13 0 0 640 480 -1",
-                                        "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
-                                        "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
-                                        "RefreshScreen"}));
+              (std::vector<std::string>{
+                  "EnterInterfaceLayer", "RefreshScreen", "LoadGamePalette", "SetWindowLayer 1",
+                  "city::FreeMapLayerGraphics", "CreateGameWindow 13 0 0 640 480 -1",
+                  "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
+                  "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat", "RefreshScreen"}));
     EXPECT_EQ(GetWindowLayer(), 1);
     EXPECT_EQ(FindWindowOfType(10, 0), -1) << "building windows closed";
     EXPECT_EQ(FindWindowOfType(21, 0), -1) << "message window closed";

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "datakit/generator.h"
 #include "datakit/qv57/scene3d_data.h"
 #include "host/files.h"
+#include "host/headless.h"
 #include "host/scene3d.h"
 #include "host/scene3d_files.h"
 #include "match/figuren.h"
@@ -25,6 +27,7 @@
 #include "platform/league_seams.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
+#include "platform/system/memory.h"
 #include "platform/system/trace.h"
 
 namespace k = host::scene3d;
@@ -45,6 +48,10 @@ struct DataSets {
         full = base / "full";
         bare = base / "bare";
         EXPECT_TRUE(datakit::qv57::writeScene3dData(full));
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            if (step.name == "config_and_sounds") {
+                EXPECT_TRUE(step.run(full));
+            }
         EXPECT_TRUE(datakit::qv57::writeScene3dData(bare, {true, true, false}));
     }
     ~DataSets() {
@@ -593,22 +600,34 @@ TEST_F(Scene3dTest, ThePreviewIsSetUpAndTornDownOnce) {
 }
 
 TEST_F(Scene3dTest, TheSceneSoundsAreLoadedAndFreed) {
-    NoDigiSound = 0;
+    host::headless::Session session(host::AppConfig{"qv57", host::CodePage::Dos437});
+    ASSERT_TRUE(M_Init(4000000, 4000000, 0));
+    Sound_Reset();
+    Sound_Start(0);
+    ASSERT_EQ(NoDigiSound, 0);
     set_up();
-    EXPECT_TRUE(traced("Load Smp #1 (tok:" + std::to_string(Scene.sample[1]) + ")"));
-    for (int i = 0; i < 3; ++i)
-        if (Scene.sample[i] == -1) {
-            EXPECT_TRUE(traced(std::string(i == 0   ? "BALL.WAV"
-                                           : i == 1 ? "DANEBEN.WAV"
-                                                    : "TORPH2.WAV") +
-                               " Fehler"));
-        }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(Scene.sample[i], 8) << i;
+        EXPECT_TRUE(
+            traced("Load Smp #" + std::to_string(i) + " (tok:" + std::to_string(Scene.sample[i]) + ")"));
+    }
     const int32_t first = Scene.sample[0];
     End_Scene();
     EXPECT_TRUE(traced("Free Smp #0 (tok:" + std::to_string(first) + ")"));
-    if (first != -1) {
+    if (first >= 0) {
         EXPECT_EQ(Sound_Slots[first].data, nullptr);
     }
+    // A sound that is missing leaves its slot at -1.
+    std::filesystem::rename(data().full / "sounds" / "daneben.wav", data().full / "sounds" / "daneben.tmp");
+    lines.clear();
+    set_up();
+    std::filesystem::rename(data().full / "sounds" / "daneben.tmp", data().full / "sounds" / "daneben.wav");
+    EXPECT_EQ(Scene.sample[1], -1);
+    EXPECT_TRUE(traced("DANEBEN.WAV Fehler"));
+    End_Scene();
+    Sound_Exit();
+    Sound_Reset();
+    M_Exit();
 }
 
 // ---- stills ----

@@ -255,7 +255,7 @@ host::scene3d::Palette player_palette() {
     return p;
 }
 
-constexpr int kFigureW = 24, kFigureH = 64;
+constexpr int kFigureH = 64;
 constexpr uint8_t kSkin = 12, kHair = 4, kBoot = 2, kOutline = 1, kNumber = 190;
 constexpr uint8_t kShirt = 32 + 56, kShirtDark = 32 + 40, kShorts = 96 + 56, kSocks = 192 + 56;
 
@@ -265,13 +265,14 @@ struct P {
 };
 
 struct Figure {
-    std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kFigureW) * kFigureH, 0);
+    int w;
+    std::vector<uint8_t> px = std::vector<uint8_t>(size_t(w) * kFigureH, 0);
     float angle = 0;  ///< the direction it is seen from
     float tilt = 0;   ///< a dive: the body turned towards the horizontal
     float lift = 0;   ///< a jump
 
     void put(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < kFigureW && y < kFigureH) px[size_t(y) * kFigureW + size_t(x)] = c;
+        if (x >= 0 && y >= 0 && x < w && y < kFigureH) px[size_t(y) * w + size_t(x)] = c;
     }
     /// Where a point lands in the picture.
     void project(P p, float& sx, float& sy) const {
@@ -279,8 +280,8 @@ struct Figure {
         const float yy = p.y - 0.5f, xx = lateral;
         const float rx = xx * std::cos(tilt) - yy * std::sin(tilt),
                     ry = xx * std::sin(tilt) + yy * std::cos(tilt) + 0.5f;
-        sx = kFigureW / 2.0f + rx * 28.0f;
-        sy = float(kFigureH - 2) - (ry + lift) * 56.0f;
+        sx = w / 2.0f + rx * 28.0f;
+        sy = float(kFigureH - 2) - (ry + lift) * 50.0f;
     }
     void limb(P a, P b, float thick, uint8_t c) {
         float ax, ay, bx, by;
@@ -298,14 +299,13 @@ struct Figure {
     void outline() {
         std::vector<uint8_t> out = px;
         for (int y = 0; y < kFigureH; ++y)
-            for (int x = 0; x < kFigureW; ++x) {
-                if (px[size_t(y) * kFigureW + size_t(x)]) continue;
+            for (int x = 0; x < w; ++x) {
+                if (px[size_t(y) * w + size_t(x)]) continue;
                 for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < kFigureW && ny < kFigureH &&
-                        px[size_t(ny) * kFigureW + size_t(nx)] &&
-                        px[size_t(ny) * kFigureW + size_t(nx)] != kOutline)
-                        out[size_t(y) * kFigureW + size_t(x)] = kOutline;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < kFigureH && px[size_t(ny) * w + size_t(nx)] &&
+                        px[size_t(ny) * w + size_t(nx)] != kOutline)
+                        out[size_t(y) * w + size_t(x)] = kOutline;
                 }
             }
         px = out;
@@ -313,8 +313,8 @@ struct Figure {
 };
 
 /// Draws one picture of a pose: arms and legs as angles (radians) swung forwards.
-std::vector<uint8_t> draw_figure(int pose, int phase, int direction) {
-    Figure f;
+std::vector<uint8_t> draw_figure(int pose, int phase, int direction, int width) {
+    Figure f{width};
     const int dirs = Pose_Directions(pose);
     f.angle = float(direction) * 6.2831853f / 8.0f;
     const int phases = Pose_Phases[pose];
@@ -341,7 +341,7 @@ std::vector<uint8_t> draw_figure(int pose, int phase, int direction) {
             leg_l = 0.8f, leg_r = -0.4f, arm_up_l = 0.8f * (1 + swing) / 2;
             break;  // action
         case 6:
-            arm_up_l = arm_up_r = 2.6f + 0.3f * swing, f.lift = 0.05f * (1 + swing);
+            arm_up_l = arm_up_r = 2.5f + 0.3f * swing, f.lift = 0.03f * (1 + swing);
             break;  // cheering
         case 7:
             arm_up_l = arm_up_r = 1.4f;
@@ -403,10 +403,12 @@ bool write_figures(const std::string& dosPath) {
                 std::snprintf(name, sizeof name, "PL%03d", n);
                 m.name = name;
                 m.type = k::PixelType::Index8;
-                m.width = kFigureW;
+                // Square pixels on the figure's quad (1.25 x 2 m scaled by the table).
+                const auto& size = Player_Picture_Table[size_t(n)];
+                m.width = std::clamp(int(std::lround(kFigureH * 0.625f * size[0] / size[1])), 20, 48);
                 m.height = kFigureH;
-                m.stride = kFigureW;
-                m.m_own = draw_figure(pose, ph, d);
+                m.stride = m.width;
+                m.m_own = draw_figure(pose, ph, d, m.width);
                 m.pixels = m.m_own.data();
             }
     }

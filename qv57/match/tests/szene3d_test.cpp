@@ -480,7 +480,18 @@ TEST_F(Scene3dTest, TexturesColoursAndShadeTablesFollowTheDescription) {
     EXPECT_EQ(s.entries[48][200], c555(90, 110, 5));
     EXPECT_EQ(Scene.shadow[7]->material->shadeTable, &s);
 
+    // A hall: every roof, each name in its slot's size.
     RemoveActors();
+    d.Halle = 1;
+    Set_Scene_Description(&d);
+    Load_Scene_Textures();
+    for (int slot : {int(Slot_Halle), int(Slot_DachA), int(Slot_DachB)})
+        EXPECT_TRUE(Scene.slots[slot].loaded) << slot;
+    EXPECT_EQ(k::findMaterial("DACH2")->texture->height, 48);
+    RemoveActors();
+    d.Halle = 0;
+    std::memset(d.DachA, 0, 8);
+    std::memset(d.DachB, 0, 8);
     d.Schnee = 1;
     Set_Scene_Description(&d);
     Load_Scene_Textures();
@@ -628,6 +639,79 @@ TEST_F(Scene3dTest, TheSceneSoundsAreLoadedAndFreed) {
     Sound_Exit();
     Sound_Reset();
     M_Exit();
+}
+
+TEST_F(Scene3dTest, TheDataSetHoldsEveryPictureAtItsSlotsSize) {
+    set_up();
+    // Figures: index 0 around them, the kit colours from the three team ramps, everything else
+    // from the fixed entries.
+    ASSERT_EQ(Scene.player_picture_count, Player_Picture_Count);
+    int ramps[3] = {};
+    for (int n = 0; n < Player_Picture_Count; ++n) {
+        const k::PixelMap& m = *Scene.player_pictures[n];
+        ASSERT_EQ(m.type, k::PixelType::Index8);
+        EXPECT_EQ(m.row8(0)[0], 0) << n;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                const int i = m.row8(y)[x];
+                ramps[0] += i >= 32 && i < 96;
+                ramps[1] += i >= 96 && i < 160;
+                ramps[2] += i >= 192;
+            }
+    }
+    for (int r : ramps) EXPECT_GT(r, 1000);
+    k::Palette on_disk;
+    ASSERT_TRUE(k::loadPalette("C:\\3d\\player\\player.pal", on_disk));
+    EXPECT_NE(on_disk[12], 0u);   // skin
+    EXPECT_NE(on_disk[175], 0u);  // the numbers' whites
+    // Textures asked for by name come from the resolution's folder; "[NONE]" is none.
+    k::PixelMap* wall = k::findTexture("WAND05.15");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->width, 128);
+    EXPECT_EQ(k::findTexture("WAND05.15"), wall);
+    EXPECT_EQ(k::findTexture("[NONE]"), nullptr);
+    End_Scene();
+    struct Size {
+        const char* path;
+        int w, h;
+    } sizes[] = {{"HIRES\\RASEN09.15", 256, 256},     {"LORES\\RASEN01.15", 128, 128},
+                 {"HIRES\\TRIB08C.15", 256, 256},     {"LORES\\TRIB01A.15", 128, 128},
+                 {"HIRES\\DACH04.15", 256, 256},      {"LORES\\TOP02.15", 128, 128},
+                 {"HIRES\\RELING03.15", 128, 48},     {"LORES\\RELING01.15", 128, 48},
+                 {"HIRES\\WAND06.15", 128, 64},       {"LORES\\MAUER04.15", 128, 64},
+                 {"HIRES\\WERB10.15", 128, 48},       {"LORES\\WERB00.15", 96, 32},
+                 {"LORES\\SNOWBALL.15", 512, 64},     {"HIRES\\BALL.15", 512, 64},
+                 {"BACKGRND\\BG640240.15", 640, 240}, {"BACKGRND\\BG408152.15", 408, 152},
+                 {"BACKGRND\\BG320240.15", 320, 240}, {"BACKGRND\\BG204152.15", 204, 152},
+                 {"BACKGRND\\BG320120.15", 320, 120}, {"BACKGRND\\BG204076.15", 204, 76}};
+    k::startKit();
+    for (const Size& z : sizes) {
+        k::PixelMap* m = k::loadPixelMap15(std::string("C:\\3D\\") + z.path);
+        ASSERT_TRUE(m) << z.path;
+        EXPECT_EQ(m->width * 1000 + m->height, z.w * 1000 + z.h) << z.path;
+    }
+    // The stadium's named parts and its camera.
+    std::vector<k::Material*> materials = k::loadMaterials("C:\\3d\\matlib.C8");
+    for (k::Material* m : materials) k::registerMaterial(*m);
+    std::vector<k::Model*> models = k::loadModels("C:\\3d\\QV57\\QV57.MOD");
+    for (k::Model* m : models) k::registerModel(*m);
+    std::vector<k::Actor*> trees = k::loadActors("C:\\3d\\QV57\\QV57.ACT");
+    ASSERT_EQ(trees.size(), 1u);
+    for (const char* name : {"rasen01", "rasen18", "tribA01", "tribB08", "dachA04", "dachB05", "wand06",
+                             "wandA07", "reling08", "hallendach", "Light01", "bande14"})
+        EXPECT_TRUE(k::findActor(*trees[0], name)) << name;
+    EXPECT_TRUE(k::findActorPath(*trees[0], "CamDum_01/Camera01"));
+    EXPECT_EQ(k::findActor(*trees[0], "bande14")->material->name, "WERBUNG14");
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    for (int n = 1; n <= 18; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "rasen%02d", n);
+        for (const k::Vertex& v : k::findActor(*trees[0], name)->model->vertices)
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), z0 = std::min(z0, v.z), z1 = std::max(z1, v.z);
+    }
+    EXPECT_GE(x1 - x0, 105.0f);
+    EXPECT_GE(z1 - z0, 70.0f);
+    k::stopKit();
 }
 
 // ---- stills ----

@@ -143,7 +143,8 @@ extern int32_t Scene_Camera_Preset;
 
 // ---- operations ----
 
-/// Sets the world up under the data root (its "3d" folder).
+/// Sets the world up under the data root (its "3d" folder); a world already set up is ended
+/// first. Without a stadium or its camera it ends at once and sets Scene.no_3d.
 void Init_Scene(const char* path);
 /// Frees the world and shuts the kit down; nothing when it is not set up.
 void End_Scene();

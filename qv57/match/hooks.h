@@ -15,14 +15,12 @@
 
 // Attendance and money (the crowd and the bonuses in match/zuschauer.h).
 
-
-
-
 // The live display's on and off (the scoreboard of match/anzeige.h draws it), its lines, and
 // the other match screens.
 int32_t Praesentation_Start(int32_t value);
 void Praesentation_Schliessen();
 void Praesentation_Zeilen(const char* const* lines, int32_t count, int32_t flag);
+/// Frees the 3-D world (match/szene3d.h).
 void End_Scene();
 /// Plays the current recording (kind 0) or stages a set piece (1-3) in three dimensions.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t match, int32_t kind, int32_t flag);

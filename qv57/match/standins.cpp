@@ -1,11 +1,12 @@
 // Stand-ins for the match's Parts not built yet and for what the match day calls of the other
 // subsystems; their owners replace them.
+#include "league/standins.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
 #include "league/welt.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
@@ -13,6 +14,7 @@
 #include "match/live.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
+#include "match/szene3d.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
@@ -22,9 +24,9 @@
 
 void Praesentation_Hintergrund(int32_t) {}
 std::vector<int32_t> TV_Ergebnisse_Protokoll;
-void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
-
-
+void TV_Ergebnisse_Sprechen(int32_t record) {
+    TV_Ergebnisse_Protokoll.push_back(record);
+}
 
 void Aufstellung_Im_Spiel(int32_t) {}
 
@@ -64,15 +66,21 @@ void note(const std::string& s) {
 void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
     for (int i = 0; i < count && i < 2; ++i) note(std::string("Zeile ") + (text[i] ? text[i] : ""));
 }
-void End_Scene() {}
-// Without the 3-D scene a replay is noted and over at once.
+// Without the 3-D scene a replay is noted and over at once; a world that found no stadium
+// plays nothing.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
-    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " + std::to_string(kind));
+    if (Scene.no_3d) return;
+    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " +
+         std::to_string(kind));
 }
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
-int32_t Pause_Menue(const char*) { return 0; }
-void Elf_Anzeigen(const uint16_t*) { note("Elf_Anzeigen"); }
+int32_t Pause_Menue(const char*) {
+    return 0;
+}
+void Elf_Anzeigen(const uint16_t*) {
+    note("Elf_Anzeigen");
+}
 void TV_Bericht_Anzeigen(const char* kind, int32_t, int32_t, int32_t, int32_t) {
     note(std::string("TV_Bericht ") + (kind ? kind : ""));
 }

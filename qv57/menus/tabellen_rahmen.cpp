@@ -124,6 +124,9 @@ void paar_balken(RastPort* p, int32_t top, int32_t n, uint16_t colour) {
 int32_t start(int32_t n, int32_t height) {
     Rahmen_Zeilen = n;
     Rahmen_Oben = List_Top(height);
+    // The row highlight of the list polls reads them.
+    List_Row_Count = n;
+    List_Top_Y = Rahmen_Oben;
     return Rahmen_Oben;
 }
 
@@ -133,6 +136,9 @@ void kopf(RastPort* layer, const char* text, int32_t top) {
 
 // The national teams' rows t = f .. f + 17 with their flags.
 void wm_zeilen(RastPort* layer, RastPort* flags, int32_t top) {
+    // The small flags' strip, for this call when no one holds it.
+    const bool own_strip = !Flag_Strip;
+    Load_Flag_Strip();
     for (int32_t t = WM_Gegner_Erster; t < WM_Gegner_Erster + 18 && t < kNationen; ++t) {
         const int32_t k = t - WM_Gegner_Erster;
         char summary[120] = "";
@@ -142,6 +148,7 @@ void wm_zeilen(RastPort* layer, RastPort* flags, int32_t top) {
         Print_Layout(layer, line, 0, top + 21 + 14 * k, kText, nullptr);
         Draw_Flagge_Klein(flags, t, 20, top + 18 + 14 * k);
     }
+    if (own_strip) Free_Flag_Strip();
 }
 
 void wm_balken(RastPort* p, int32_t top, bool areas) {
@@ -156,7 +163,7 @@ int32_t hallen_zeilen() {
 void hallen_texte(RastPort* p, int32_t top) {
     char line[160];
     char level[48];
-    std::snprintf(level, sizeof level, "%s", Hallenturnier_Aktiv ? "" : Hallen_Titel);
+    level[0] = 0;
     if (Hallenturnier_Aktiv) std::snprintf(level, sizeof level, "Stufe %d", int(Hallen_Stufe));
     std::snprintf(line, sizeof line, "@TL0282aktuelles Turnier:@TR0432%s", level);
     Print_Layout(p, line, 0, top + 26, kText, nullptr);
@@ -331,8 +338,8 @@ void Hallenturnier_Rollen(int32_t position) {
 
 int32_t WM_Gegner_Zeigen(RastPort* target, RastPort* background) {
     zeilen_farben_setzen(0xFFFF);
-    Rahmen_Zeilen = 18;
-    Rahmen_Oben = 31;
+    Rahmen_Zeilen = List_Row_Count = 18;
+    Rahmen_Oben = List_Top_Y = 31;
     Tabelle_Titel_Manager("W\x84hlen Sie einen Gegner");
     Rahmen r;
     r.balken = [](RastPort* p, int32_t top) {

@@ -73,8 +73,10 @@ struct Textebene {
     bool eigen = false;
     Textebene() {
         if (!rp) eigen = (rp = Open_Lock_RP(kW, kH, Screen_Depth)) != nullptr;
-        if (rp && Lock_RP(rp))
+        if (rp && Lock_RP(rp)) {
             std::memset(rp->bitmap->plane, 0, size_t(rp->bitmap->row_bytes) * size_t(rp->bitmap->height));
+            Unlock_RP(rp);
+        }
     }
     ~Textebene() {
         if (eigen) Free_RP(rp);
@@ -204,7 +206,7 @@ void hallen_balken(RastPort* p, int32_t top) {
     }
     // The prize panel: the current tournament, then places 1-4.
     Bar(p, 276, top + 18, 164, 24, farbe(26));
-    for (int32_t row = 2; row <= 5 && row < std::max<int32_t>(n, 6); ++row) {
+    for (int32_t row = 2; row <= 5; ++row) {
         const int32_t y = top + 18 + 26 * row;
         Bar(p, 276, y, 60, 24, farbe(row == 2 ? 27 : 26));
         Bar(p, 338, y, 102, 24, farbe(25));
@@ -316,6 +318,7 @@ int32_t Paarungen_Zeigen(RastPort* target, RastPort* background) {
     };
     r.texte = [](RastPort*, RastPort* layer, int32_t top) {
         kopf(layer, kPaarKopf, top);
+        // The symbols' picture is held for the call; the row printer writes the weather as text.
         RastPort* symbols = Load_Gfx(23);
         Paarungen_Drucken(layer, top + 21, nullptr);
         if (symbols) Free_RP(symbols);

@@ -19,13 +19,16 @@
 #include "league/wettbewerb.h"
 #include "league/wettbewerb_bildschirm.h"
 #include "management/trainingsmarken.h"
+#include "match/desk.h"
 #include "match/zuschauer.h"
 #include "menus/balken.h"
+#include "menus/fenster.h"
 #include "menus/reihen.h"
 #include "menus/tabellen_rahmen.h"
 #include "menus/tabellenverlauf.h"
 #include "menus/tests/menus_fixture.h"
 #include "menus/tests/zug_buehne.h"
+#include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/gfxbin.h"
@@ -78,8 +81,15 @@ protected:
     void SetUp() override {
         static const zugtest::Installation installation;
         ASSERT_TRUE(installation.ok);
+        // The same new game whatever ran before: the golden tables show its squads.
+        Spieldaten_Zuruecksetzen();
+        Wettbewerbe_Zuruecksetzen();
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
         newGame(5);
         if (HasFatalFailure()) return;
         fs::copy(installation.dir, m_root,
@@ -397,6 +407,13 @@ class Frames : public TableKit, public ::testing::WithParamInterface<FrameCase> 
 
 TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
     const FrameCase& f = GetParam();
+    // Whatever an earlier screen left in the shared state is set as each screen sets it.
+    Tabelle_Titel_Setzen(f.name, "Titel rechts");
+    WM_Gegner_Erster = 0;
+    Paarungen = Paarungen_Zustand{};
+    WB_Runde = WB_Seite = WB_Gruppe = 0;
+    WB_Rueckspiel = 0;
+    Markierter_Verein = 0xFFFF;
     if (f.league >= 0) season(f.league);
     if (f.frame == Staerken_Zeigen) {
         const uint8_t switches[11] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
@@ -441,11 +458,11 @@ INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
     ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x2354416c596d5fd3ull},
                       FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x43ec11d1368b48e6ull},
-                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0xf92eb73b5a7f19e6ull},
-                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0x2bc68b982f547d00ull},
-                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0xd3352e1c31011dc6ull},
+                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0xeffb5db630f82589ull},
+                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xf590288b6ffc8411ull},
+                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x832e85742e72be7dull},
                       FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0x2ec9e6d2e0bc516bull},
-                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0x6bd4070225c573f3ull}),
+                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0xbcc9c7d17eb02d47ull}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {
@@ -510,6 +527,47 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     Hallenturnier_Rollen(0);
     EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 320), hall) << "the same table again";
     EXPECT_EQ(fnv(Background2RP, 100, 60, 440, 320), hall);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableKit, TheDesksCurveWindowsShowTheOwnAndTheOpponentsCurve) {
+    const uint16_t own = Manager_Verein(0), opponent = uint16_t(own == 7 ? 8 : 7);
+    const int32_t league = Get_Liga(own);
+    for (uint16_t club : {own, opponent}) {
+        std::memset(Tabellenverlauf + club * Tabellenverlauf_Groesse, 0, Tabellenverlauf_Groesse);
+        for (int d = 0; d < 12; ++d) set_place(club, d, club == own ? d : 17 - d);
+    }
+    Fenster_Grundlayout();
+    Gegner_Heute = opponent;
+    Spielart_Heute = 0;
+    // The desk before the first matchday, without bars, then after twelve.
+    RastPort* before = picture();
+    Liga_Spieltag[league] = 0;
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Desk_Zeichnen();
+    Blit(Background2RP, 0, 0, 640, 480, before, 0, 0);
+    Liga_Spieltag[league] = 12;
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    Desk_Zeichnen();
+    // Window 10 (276, 40) holds the own curve, window 9 (64, 246) the opponent's: feet at +88,
+    // the first bar's colour from +9. The own club fell from first to twelfth.
+    auto top = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (pixel(Background2RP, x, y) != pixel(before, x, y)) return y;
+        return -1;
+    };
+    EXPECT_EQ(top(285, 40, 131), 128 - 79 + 1) << "the leader on matchday 1";
+    EXPECT_EQ(top(285 + 44, 40, 131), 128 - (18 - 11) * 79 / 18 + 1) << "place 12 on matchday 12";
+    EXPECT_EQ(top(73, 246, 337), 334 - 79 / 18 + 1) << "last on matchday 1";
+    EXPECT_EQ(top(73 + 44, 246, 337), 334 - (18 - 6) * 79 / 18 + 1);
+    EXPECT_EQ(top(285 + 48, 40, 131), -1) << "twelve bars";
+    Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
+    keep("desk_kurven");
+    Gegner_Heute = -1;
+    Fenster_Grundlayout();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "datakit/qv57/gfx_art.h"
 
+#include "datakit/qv57/chart_art.h"
 #include "datakit/qv57/club_art.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
@@ -112,6 +113,7 @@ void drawSheetBackground(Picture565& sheet, const std::string& name) {
 
 void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 0) return title(p, x, y, w, h);
+    if (drawChartPicture(p, n, x, y, w, h)) return;
     if (drawTurnPicture(p, n, x, y, w, h)) return;
     if (drawClubWindowPicture(p, n, x, y, w, h)) return;
     if (drawKitPicture(p, n, x, y, w, h)) return;

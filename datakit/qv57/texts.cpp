@@ -157,6 +157,17 @@ std::vector<std::string> defaultTexts() {
     texts[592] = "Aufstiegsrunde";
     // The indoor tournament's title is written into its own 36-byte buffer from this text.
     texts[590] = "Hallenturnier                      ";
+    // The stadium's attendance block: its three kinds of home matches and five figures.
+    texts[38] = "Liga";
+    texts[39] = "Pokal";
+    texts[40] = "Sonstige";
+    texts[41] = "Zuschauerrekord";
+    texts[42] = "Zuschauer";
+    texts[43] = "Einnahmerekord";
+    texts[44] = "Einnahmen";
+    texts[45] = "Heimspiele";
+    texts[46] = "Zuschauerschnitt";
+    texts[47] = "Einnahmen gesamt";
     // The reachable places' news: a goal out of reach, a goal made safe.
     texts[1058] = " kann es nicht mehr schaffen: ";
     texts[1059] = "Die Meisterschaft ist verloren.";

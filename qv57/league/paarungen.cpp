@@ -240,7 +240,7 @@ void Paarungen_Zeile_Texte(int32_t r, char* first, char* second) {
     std::snprintf(second, 400, "@TL0005%s@TL0180@TL0224%s@TL0%d%s", home_text, away_text, kErgebnis_X, extra);
 }
 
-void Paarungen_Zeigen(RastPort* picture, int32_t y, RastPort* crests) {
+void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests) {
     char second[80] = "";
     const char* first = Text(932);
     const char* second_text = nullptr;

@@ -43,5 +43,5 @@ int32_t Paarungen_Klick(int32_t line);
 void Paarungen_Zeile_Texte(int32_t r, char* first, char* second);
 /// Prints the gathered rows from row y, 27 pixels apart, with the title; crests go into
 /// `crests` (the picture itself when null).
-void Paarungen_Zeigen(RastPort* picture, int32_t y, RastPort* crests);
+void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests);
 void Paarungen_Liste_Freigeben();

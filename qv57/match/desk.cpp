@@ -17,6 +17,7 @@
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "menus/fenster.h"
+#include "menus/tabellenverlauf.h"
 #include "menus/zugschirm.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
@@ -248,27 +249,12 @@ void letzte_ergebnisse(RastPort* rp, int32_t x, int32_t y) {
     }
 }
 
-// The club's league places over the season, one point a matchday, first place at the top.
-void platz_kurve(RastPort* rp, uint16_t club, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (club >= Anzahl_Ligavereine || !Tabellenverlauf) return;
-    const int32_t league = Get_Liga(club), size = std::max<int32_t>(Liga_Groesse[league], 2);
-    const int32_t days = std::max<int32_t>(Liga_Spieltage[league], 2), played = Liga_Spieltag[league];
-    Bar(rp, x, y, w, 1, 0x8410);
-    Bar(rp, x, y + h - 1, w, 1, 0x8410);
-    for (int32_t d = 0; d < played && d < 39; ++d) {
-        const uint8_t* word = Tabellenverlauf + Tabellenverlauf_Groesse * club + 2 * (d / 3);
-        const int32_t place = ((word[0] | word[1] << 8) >> (5 * (d % 3))) & 31;
-        const int32_t px = x + d * (w - 3) / (days - 1), py = y + place * (h - 3) / (size - 1);
-        Bar(rp, px, py, 3, 3, farbe(26));
-    }
-}
-
 void karte(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h, int32_t club, bool curve) {
     if (club < 0) {
         zentriert(rp, 3, "Noch kein Gegner", x + w / 2, y + h / 2 - 6, farbe(26));
         return;
     }
-    if (curve) platz_kurve(rp, uint16_t(club), x + 16, y + 16, w - 32, std::max<int32_t>(h - 88 + 72 - 32, 8));
+    if (curve && club < Anzahl_Ligavereine) Tabellenverlauf_Zeichnen(rp, x + 16, y + 88, uint16_t(club));
     zentriert(rp, 3, Team_Name_Text(club), x + w / 2, y + h - 8 - hoehe(3), farbe(25));
 }
 

@@ -16,6 +16,7 @@
 #include "match/kabine.h"
 #include "match/spieltag.h"
 #include "menus/einstellungen.h"
+#include "menus/tabellen_rahmen.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
 #include "platform/display/gfxbin.h"
@@ -365,35 +366,7 @@ void Tabelle_Seite_Zeigen() {
                                  k[3].selected, k[6].selected, 0};
     Show_Busy_Pointer();
     Tabelle_Optionen_Anwenden(switches, eigene_liga(), 0);
-    if (!BackgroundRP || !ScreenRP) return;
-    RastPort* ground = Open_Lock_RP(440, 320, Screen_Depth);
-    RastPort* bars = Open_Lock_RP(440, 320, Screen_Depth);
-    RastPort* table = Open_Lock_RP(440, 320, Screen_Depth);
-    if (ground && bars && table) {
-        const int32_t league = std::min<int32_t>(Tabelle_Liga, Anzahl_Ligen - 1);
-        const int32_t n = Liga_Groesse[league];
-        Blit(BackgroundRP, 100, 60, 440, 320, ground, 0, 0);
-        Blit(ground, 0, 0, 440, 320, bars, 0, 0);
-        Bar(bars, 0, 0, 440, 16, int32_t(Colour_Table[27]));
-        Tabelle_Zeilenfarben(league, List_Row_Colours);
-        for (int32_t r = 0; r < n; ++r) Bar(bars, 0, 20 + 14 * r, 440, 13, int32_t(List_Row_Colours[r] & 0xFFFF));
-        Bar(bars, 0, 24 + 14 * n, 440, 16, int32_t(Colour_Table[27]));
-        Blende(ground, bars, table, 0, 0, 2, 11);
-        Set_Font(table, Helv09, 16, 1);
-        Tabelle_Zeigen(table, 21);
-        char line[200];
-        std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", Tabelle_Titel_Links, Tabelle_Titel_Rechts);
-        Print_Layout(table, line, 0, 4, 0x0821, nullptr);
-        List_Row_Count = n;
-        List_Top_Y = 2;  // the first row at screen row 80
-        Tabelle_Areas_Clear();
-        Tabelle_Area_Add(0, 0, 440, 40 + 14 * n);
-        // The back buffer holds the table too, so that a row's highlight restores from it.
-        if (Background2RP) Blit(table, 0, 0, 440, 320, Background2RP, 100, 60);
-        Show_Tabelle(table, ScreenRP, 0, 100, 60);
-    }
-    for (RastPort* rp : {ground, bars, table})
-        if (rp) Free_RP(rp);
+    if (BackgroundRP && ScreenRP) Ligatabelle_Zeigen(Background2RP, BackgroundRP);
     Set_Pointer(StdPointer);
 }
 

@@ -28,19 +28,8 @@ int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 
 QV57_STANDIN void Torszenen_Loeschen(const char*) {}
-QV57_STANDIN void Training_Bild_Laden() {}
-QV57_STANDIN void Training_Bild_Frei() {}
 QV57_STANDIN void Low_Memory_Settings() {}
 
-
-// Until the menus draw bar charts, each call is noted.
-QV57_STANDIN std::vector<std::string> Balken_Protokoll;
-QV57_STANDIN void Balken_Laden(int32_t style) { Balken_Protokoll.push_back("Balken_Laden " + std::to_string(style)); }
-QV57_STANDIN void Balken_Zeichnen(RastPort*, int32_t x, int32_t y, int32_t n, int32_t style) {
-    Balken_Protokoll.push_back("Balken_Zeichnen " + std::to_string(x) + " " + std::to_string(y) + " " +
-                               std::to_string(n) + " " + std::to_string(style));
-}
-QV57_STANDIN void Balken_Freigeben() { Balken_Protokoll.push_back("Balken_Freigeben"); }
 
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
@@ -74,8 +63,6 @@ QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
 #include "platform/system/clock_dial.h"
 #include "platform/kit/clock_symbols.h"
 
-QV57_STANDIN void Trainingszeile_Zeichnen(RastPort*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                          int32_t, int32_t) {}
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
 // Until the nation screens exist, a nation under the pointer shows nothing.
 QV57_STANDIN void Nation_Info(RastPort*, int32_t) {}

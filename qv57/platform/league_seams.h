@@ -42,8 +42,6 @@ extern int32_t Match_Skip_Flag;
 
 // Club management.
 extern uint8_t Program_Error_Flag;
-void Training_Bild_Laden();
-void Training_Bild_Frei();
 void Low_Memory_Settings();
 
 // Manager menus.
@@ -58,12 +56,8 @@ extern uint16_t Old_Turn_Key;
 void Design_Laden(const char* path);
 /// Plays clip n of the event-video list from the movie folder (nothing with NOVIDEO).
 void Video_Abspielen(int32_t n);
-/// The bar-chart pieces of style 0-3, a vertical bar of n middle pieces, and their release.
-void Balken_Laden(int32_t style);
-void Balken_Zeichnen(struct RastPort* picture, int32_t x, int32_t y, int32_t n, int32_t style);
-void Balken_Freigeben();
-/// The bar-chart calls made so far, until the menus draw them.
-extern std::vector<std::string> Balken_Protokoll;
+// The bar charts (menus/balken.h).
+#include "menus/balken.h"
 
 // What the interface kit reads of the league model, the match and the menus.
 struct Button;
@@ -114,9 +108,6 @@ extern uint16_t* Team_Wappen;
 uint8_t Verein_Nation(uint16_t team);
 /// The row (0-8) of the 32 x 12 status symbols of a player (club management's transfer records).
 int32_t Spieler_Statussymbol(uint32_t status, uint16_t slot_word, uint32_t injury, int32_t highlight);
-/// A player's training marks in a table row (mode limited to 1).
-void Trainingszeile_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t mode, int32_t a, int32_t b,
-                             int32_t first, int32_t count, int32_t player, int32_t kind);
 /// Loads the clock dial (gfx.bin 444) and its marks (445) when missing, both transparent.
 void Uhr_Laden();
 /// Set by the table screens while a screen is built for the first time: tables may fly in.

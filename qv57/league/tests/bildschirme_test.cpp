@@ -715,7 +715,7 @@ TEST_F(Fixtures, TwoClicksPickAPairingAndTheSecondHalfShowsTheFirstLeg) {
     const std::string expected = std::to_string(leg & 15) + ":" + std::to_string(leg >> 4) + Text(936);
     EXPECT_NE(line(0, 1).find(expected), std::string::npos) << line(0, 1);
     RastPort* picture = list();
-    Paarungen_Zeigen(picture, 4, nullptr);
+    Paarungen_Drucken(picture, 4, nullptr);
     for (int r = 0; r < 9; ++r) EXPECT_GT(drawn(picture, 0, 4 + 27 * r, 440, 24, 0xFFFF), 0) << r;
     EXPECT_EQ(Get_Table_Row_Id(1), Paarungen.zeilen[0].gast);
     keep(picture, "paarungen");

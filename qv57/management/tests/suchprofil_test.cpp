@@ -7,6 +7,7 @@
 #include "management/kader_wechsel.h"
 #include "management/suchprofil.h"
 #include "management/transfer_daten.h"
+#include "menus/balken.h"
 #include "management_fixture.h"
 
 namespace {
@@ -141,17 +142,15 @@ TEST_F(SquadAnalysis, AnEmptySquadGivesZerosAndDrawsTheBars) {
     const uint16_t c = 7, first = first_slot(c);
     for (int i = 0; i < 24; ++i) Kader_Slots[first + i] = Kein_Spieler;
     int32_t out[5] = {1, 1, 1, 1, 1};
-    Balken_Protokoll.clear();
     Kader_Analyse(nullptr, 10, 20, c, 1, out, 1, 19);
     for (int q = 0; q < 5; ++q) {
         EXPECT_EQ(out[q], 0);
         EXPECT_EQ(Kader_Analyse_Werte[q].anzahl, 0);
         EXPECT_EQ(Kader_Analyse_Werte[q].staerke, 0);
     }
-    ASSERT_EQ(Balken_Protokoll.size(), 6u);
-    EXPECT_EQ(Balken_Protokoll[0], "Balken_Laden 2");
-    EXPECT_EQ(Balken_Protokoll[1], "Balken_Zeichnen 10 20 1 2");
-    EXPECT_EQ(Balken_Protokoll[4], "Balken_Zeichnen 142 20 1 2");
+    // The chart's bar pieces are freed again.
+    for (auto& row : Balken_Teile)
+        for (RastPort* slot : row) EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(SquadAnalysis, HumanValueDevelopmentFollowsTheFeePaid) {

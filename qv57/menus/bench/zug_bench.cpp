@@ -14,11 +14,15 @@
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
+#include "league/tabellen_texte.h"
 #include "menus/menue_skript.h"
+#include "menus/tabellen_rahmen.h"
 #include "menus/tests/zug_buehne.h"
 #include "menus/zugschirm.h"
+#include "platform/display/rastport.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "platform/system/program_main.h"
 
 namespace {
 
@@ -38,7 +42,8 @@ struct Game {
         datakit::writeFile(root / "daten" / "K7.MEN", dq::k7Men());
         datakit::writeFile(root / "daten" / "K7.DAT", dq::k7Dat());
         dq::writeWorld(root);
-        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
+        for (int n = 0; n < 3; ++n)
+            std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
         Basisdaten_Laden();
         Aktueller_Slot = 0;
         Menue_Antworten = Menue_Skript{};
@@ -48,8 +53,9 @@ struct Game {
         Zug_Skript_Aktiv = true;
         const bool loaded = Neues_Spiel_Fragen();
         Zug_Skript_Aktiv = false;
-        std::filesystem::copy(installation.dir, root,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            installation.dir, root,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         stage = std::make_unique<zugtest::Stage>();
         Optionen_Sound[0] = 1;
         ok = !loaded && stage->ok();
@@ -62,9 +68,13 @@ struct Game {
     }
 };
 
+Game& game() {
+    static Game g;
+    return g;
+}
+
 void BM_Zug_Start(benchmark::State& state) {
-    static Game game;
-    if (!game.ok) state.SkipWithError("no game on the screen");
+    if (!game().ok) state.SkipWithError("no game on the screen");
     int16_t opponents[4] = {7, -1, -1, -1};
     int8_t kinds[4] = {3, 0, 0, 0};
     for (auto _ : state) {
@@ -73,5 +83,18 @@ void BM_Zug_Start(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Zug_Start)->Unit(benchmark::kMillisecond);
+
+// Building and showing an 18-club league table frame as a plain copy, against the 55 ms step of
+// the turn clock.
+void BM_Ligatabelle_Zeigen(benchmark::State& state) {
+    if (!game().ok) state.SkipWithError("no game on the screen");
+    const uint8_t plain = Spielfunktionen[8];
+    Spielfunktionen[8] = 0;
+    const uint8_t switches[7] = {1, 0, 0, 1, 0, 0, 0};
+    Tabelle_Optionen_Anwenden(switches, 0, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(Ligatabelle_Zeigen(Background2RP, BackgroundRP));
+    Spielfunktionen[8] = plain;
+}
+BENCHMARK(BM_Ligatabelle_Zeigen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,6 +53,10 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     for (int n = 686; n <= 691; ++n) numbers.push_back(n);
     for (int n = 815; n <= 818; ++n) numbers.push_back(n);
     for (int n = 821; n <= 883; ++n) numbers.push_back(n);
+    // The bar pieces of the desk's curves, the training marks and the weather symbols.
+    for (int n = 82; n <= 153; ++n) numbers.push_back(n);
+    numbers.push_back(791);
+    numbers.push_back(23);
     for (int n : numbers) {
         const auto& e = list[size_t(n)];
         Picture565 p(e.w, e.h);

@@ -82,7 +82,13 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("automat.all", 440, 74);                     // 79 Automatik panel
     l.whole("assist.all", 440, 370);                     // 80 automation table
     l.whole("assknopf.all", 96, 20);                     // 81 its button face
-    l.parts("rechner.all", 72, 32, 20);                  // 82-153 calculator keys and digits
+    // 82-153 bar pieces of styles 0-3: feet, bodies, heads of six colours each; one key column
+    // at the left, bodies one pixel high.
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 18; ++k) {
+            const int widths[4] = {4, 17, 25, 33};
+            l.at("balken.all", 35 * k, 8 * s, widths[s], k / 6 == 1 ? 1 : 3);
+        }
     l.whole("schiri.all", 64, 64);                       // 154
     l.whole("font23.all", 256, 64);                      // 155
     l.parts("optio_1.all", 8, 96, 24);                   // 156-163 option parts
@@ -199,7 +205,7 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("alles.all", 16, 198, 120, 4);               // 770-785
     l.parts("training.all", 5, 80, 60);                  // 786-790
     l.newRow("training.all");
-    l.parts("training.all", 1, 320, 200);                // 791 training picture
+    l.parts("training.all", 1, 320, 200);                // 791 training marks in two sizes
     l.parts("charakt.all", 5, 48, 48);                   // 792-796
     l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
     l.parts("charakt.all", 1, 48, 48);                   // 798

@@ -1,6 +1,8 @@
 // The clock dial and the player symbols (see clock_symbols.h).
 #include "platform/kit/clock_symbols.h"
 
+#include "management/trainingsmarken.h"
+
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/kit_pixels.h"
@@ -75,5 +77,5 @@ void Draw_Record_Icon(RastPort* picture, const uint8_t* entry, int32_t x, int32_
 }
 
 void Draw_Training_Marks(RastPort* picture, int32_t x, int32_t y, int32_t player, int32_t a, int32_t b, int32_t c) {
-    Trainingszeile_Zeichnen(picture, x, y, 1, a, 0, b, c, player, 1);
+    Trainingsmarken_Zeichnen(picture, x, y, 1, a, 0, b, c, player, 1);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "management/trainingsmarken.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/media/cd_audio.h"
@@ -370,7 +371,7 @@ void Free_Interface_Kit() {
 }  // namespace
 
 void Load_Interface_Pictures() {
-    Training_Bild_Laden();
+    Trainingsmarken_Laden();
     Load_Button_Pics();
     Load_FTasten_Pics();
     Load_Text_Button_Pics();
@@ -379,7 +380,7 @@ void Load_Interface_Pictures() {
 }
 
 void Free_Interface_Pictures() {
-    Training_Bild_Frei();
+    Trainingsmarken_Freigeben();
     Free_Button_Pics();
     Free_FTasten_Pics();
     Free_Text_Button_Pics();
@@ -395,7 +396,7 @@ void Free_Interface_Pictures() {
         if (Started) Show_Play_Time();
         if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
         if (Background2RP) Background2RP = Free_RP(Background2RP);
-        Training_Bild_Frei();
+        Trainingsmarken_Freigeben();
         Free_Interface_Kit();
         Close_SpieKo_File();
         Close_Gfx();
@@ -455,7 +456,7 @@ int Program_Main(int count, char** args) {
     Trace_Name("DataLoad");
     Basisdaten_Laden();
     Trace_Name("Tr_Art_Rein");
-    Training_Bild_Laden();
+    Trainingsmarken_Laden();
     Trace_Name("Load Table");
     Open_Gfx();
     Set_Pointer(UhrPointer);

@@ -139,16 +139,17 @@ TEST_F(UiScreen, AModalWindowAloneIsHitTestedAndItsDestructionEndsIt) {
 }
 
 TEST_F(UiScreen, ACloseAskedBeforeTheFrameIsDestroyedInItsUpdatePassAndNotDrawn) {
-    // A type still shown by the plain framed window, whose client is filled.
-    const int keep = CreateGameWindow(nullptr, 20, 300, 100, 100, 100, -1);
-    const int index = CreateGameWindow(nullptr, 20, 100, 100, 100, 100, -1);
+    // Message boxes: windows with the sprite frame.
+    const int keep = CreateGameWindow(nullptr, 14, 300, 100, 100, 100, -1);
+    const int index = CreateGameWindow(nullptr, 14, 100, 100, 100, 100, -1);
     FillBack(0);
     CloseWindowAt(index);
     UpdateWindows();
     EXPECT_EQ(GetWindowAt(index), nullptr);
     EXPECT_EQ(GetWindowCount(), 1);
-    EXPECT_EQ(Back(150, 160), 0) << "not drawn";
-    EXPECT_EQ(Back(350, 160), 240) << "the other window is";
+    EXPECT_EQ(Back(100, 100), 0) << "not drawn";
+    EXPECT_EQ(Back(150, 160), 0);
+    EXPECT_NE(Back(300, 100), 0) << "the other window's frame is";
     EXPECT_NE(GetWindowAt(keep), nullptr);
     CloseWindowAt(index);  // an empty entry: nothing
 }

@@ -239,7 +239,7 @@ std::vector<std::string> defaultTexts() {
     const char* const bonuses[7] = {"Torpr\x84mie", "Punktpr\x84mie", "Auflaufpr\x84mie", "Meisterpr\x84mie",
                                     "Pr\x84mie Platz 2-5", "Pr\x84mie Platz 6-10", "Nichtabstiegspr\x84mie"};
     for (int i = 0; i < 7; ++i) texts[size_t(681 + i)] = bonuses[i];
-    texts[1282] = " (gesch\x84tzt)";
+    texts[1282] = " (Sch\x84tzung)";
     texts[1316] = "Sie haben schon drei Spieler auf dem Transfermarkt!";
     texts[1317] = "Dieser Spieler wurde in dieser Saison schon dreimal angeboten.";
     texts[1318] = "Dieser Spieler beendet seine Karriere und wird nicht angeboten.";
@@ -250,8 +250,8 @@ std::vector<std::string> defaultTexts() {
     texts[1333] = "Geforderte Abl\x94se:";
     texts[1334] = "Gefordertes Gehalt:";
     texts[1335] = "Vertrag \x81" "ber ";
-    texts[1336] = " Abl\x94se, ";
-    texts[1337] = " Gehalt";
+    texts[1336] = " + ";
+    texts[1337] = " mtl.";
     texts[1339] = "Bitte nennen Sie Gehalt und Abl\x94se!";
     texts[1340] = "Diese Abl\x94se k\x94nnen Sie nicht bezahlen!";
     texts[1341] = "Ihr Kader ist voll!";

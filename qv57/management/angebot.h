@@ -21,6 +21,8 @@ extern int32_t Vertragsjahre_Position;
 /// Place 0-43; loan 1 for a loan bid; view -1 the current manager bids, -2 he looks at his own
 /// player. False.
 bool Get_Tabelle_Angebot(int32_t place, int32_t loan, int32_t view, int32_t flag);
+/// Draws the screen of the place over the current screen (the open screen's own pictures while it runs).
+void Angebot_Zeigen(int32_t place, int32_t view);
 /// Place 0-3 prepares market place 40 + place (4: false at once); true when only prepared.
 bool Kaufangebot_Starten(int32_t slot, int32_t loan, int32_t price_factor, int32_t min_wage_percent,
                          int32_t prepare_only, int32_t place);

@@ -35,7 +35,8 @@
 
 namespace {
 
-constexpr int32_t kWeiss = 0xFFFF, kGebot = 2081, kLeihe = 31503;
+// Dark text on a light panel; a loan bid in grey.
+constexpr int32_t kText = 2081, kGebot = 2081, kLeihe = 31503, kPanel = 0xC618, kKante = 0x4208;
 constexpr int32_t kFensterX = 100, kFensterY = 60;
 
 Button knoepfe[7] = {{"Abbruch", 182, 415, 1, 0, 0},  {"Spielerinfo", 260, 415, 1, 0, 0},
@@ -69,12 +70,12 @@ void draw(int32_t k, int32_t q, int32_t view) {
     Blit(unter, 0, 0, 640, 480, bild, 0, 0);
     RastPort* w = Open_Lock_RP(440, 340, Screen_Depth);
     if (!w) return;
-    Bar(w, 0, 0, 440, 340, 0x18C3);
-    Bar(w, 0, 0, 440, 1, 0x8410), Bar(w, 0, 339, 440, 1, 0x8410);
-    Bar(w, 0, 0, 1, 340, 0x8410), Bar(w, 439, 0, 1, 340, 0x8410);
+    Bar(w, 0, 0, 440, 340, kPanel);
+    Bar(w, 0, 0, 440, 1, kKante), Bar(w, 0, 339, 440, 1, kKante);
+    Bar(w, 0, 0, 1, 340, kKante), Bar(w, 439, 0, 1, 340, kKante);
     Set_Font(w, Helv09, 16, 1);
-    layout(w, "@TZ0110Vorliegende Angebote@TZ0326Neues Angebot", 30, kWeiss);
-    char line[400], a[32], b[32];
+    layout(w, "@TZ0110Vorliegende Angebote@TZ0326Neues Angebot", 30, kText);
+    char line[400], a[32];
     int32_t y = 52;
     for (int32_t i = 0; i < 4; ++i) {
         const int16_t bidder = Markt_Bieter(e, i);
@@ -97,10 +98,10 @@ void draw(int32_t k, int32_t q, int32_t view) {
         y += 68;
     }
     Draw_SpieKo(pl, w, 223, 50, 41, 46);
-    Print_Text(w, Spieler_Name_Text(pl), 273, 53, kWeiss);
+    Print_Text(w, Spieler_Name_Text(pl), 273, 53, kText);
     Draw_Flagge_Klein(w, Get_Spieler_Nation(pl), 415, 51);
     if (seller != Kein_Spieler) {
-        Print_Text(w, Team_Name_Text(seller), 273, 69, kWeiss);
+        Print_Text(w, Team_Name_Text(seller), 273, 69, kText);
         Draw_Wappen_Klein(seller, w, 410, 71);
     }
     const uint32_t skills = Spieler_Skills[pl];
@@ -108,29 +109,29 @@ void draw(int32_t k, int32_t q, int32_t view) {
     std::snprintf(position, sizeof position, "@TR0323%d J.@TL0330%2d%%%2d%%%2d%%} %d",
                   int(Spieler_Status[pl] >> 21 & 31) + 16, int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F),
                   int(skills & 0x7F), Spieler_Staerke(skills, 1));
-    std::snprintf(line, sizeof line, "@TL0272%s%s", Text(629 + int(Spieler_Status[pl] & 3)), position);
-    layout(w, line, 85, kWeiss);
+    char name[32];
+    std::snprintf(line, sizeof line, "@TL0272%s%s",
+                  Positionsname(name, int32_t(Spieler_Status[pl] & 3), w, 26), position);
+    layout(w, line, 85, kText);
     uint32_t fee = 0, wage = 0;
     Marktpreis_Berechnen(e, &fee, &wage, q);
     const uint32_t own_wage = q >= 0 ? Markt_Gehalt(e, q) : 0, own_fee = q >= 0 ? Markt_Abloese(e, q) : 0;
-    const char* rows[6][2] = {{"Spielerg\x65halt:", ""},   {Text(1334), money(a, wage)},
-                              {"Eigenes Angebot:", ""},    {"Abl\x94sesumme:", ""},
-                              {Text(1333), money(b, fee)}, {"Eigenes Angebot:", ""}};
-    char own[2][32];
-    money(own[0], own_wage), money(own[1], own_fee);
-    rows[0][0] = "Spielergehalt:";
-    rows[2][1] = own[0], rows[5][1] = own[1];
+    char asked[2][32], own[2][32];
+    money(asked[0], wage), money(asked[1], fee), money(own[0], own_wage), money(own[1], own_fee);
+    // The wage rows stand above the wage button, the fee rows above the fee button.
+    const char* const rows[6][2] = {{"Spielergehalt:", ""},       {Text(1334), asked[0]},
+                                    {"Eigenes Angebot:", own[0]}, {"Abl\x94sesumme:", ""},
+                                    {Text(1333), asked[1]},       {"Eigenes Angebot:", own[1]}};
+    static const int32_t row_y[6] = {191, 199, 207, 261, 269, 277};
     for (int32_t r = 0; r < 6; ++r) {
-        char joined[160];
-        std::snprintf(joined, sizeof joined, "%s@TR0430%s", rows[r][0], rows[r][1]);
-        std::snprintf(line, sizeof line, "@TL0227%s", joined);
-        layout(w, line, 205 - 100 + (r < 3 ? r * 12 : 36 + (r - 3) * 12 + 14), kWeiss);
+        std::snprintf(line, sizeof line, "@TL0227%s@TR0430%s", rows[r][0], rows[r][1]);
+        layout(w, line, row_y[r], kText);
     }
-    Print_Text(w, "Vertrag", 227, 146, kWeiss);
+    Print_Text(w, "Vertrag", 227, 146, kText);
     const int32_t years =
         q >= 0 && (e[TE::Laufzeit + q] & 0x7F) >= 12 ? (e[TE::Laufzeit + q] & 0x7F) / 12 : 2;
     std::snprintf(line, sizeof line, "<  %d %s  >", years, year_unit(years));
-    Print_Text(w, line, 325, 146, kWeiss);
+    Print_Text(w, line, 325, 146, kText);
     Angebot_Vertragszeilen(w, years, 0, 0, 0);
     Blit(w, 0, 0, 440, 340, bild, kFensterX, kFensterY);
     Free_RP(w);
@@ -161,16 +162,32 @@ void praemien(int32_t k, int32_t q) {
 
 }  // namespace
 
+void Angebot_Zeigen(int32_t k, int32_t view) {
+    const uint8_t* e = Marktplatz(k);
+    if (!ScreenRP || !e) return;
+    const bool open = bild != nullptr;
+    if (!open) {
+        bild = Open_Lock_RP(640, 480, Screen_Depth);
+        unter = Open_Lock_RP(640, 480, Screen_Depth);
+        if (unter) Blit(ScreenRP, 0, 0, 640, 480, unter, 0, 0);
+    }
+    draw(k, Angebot_Gebot_Suchen(e), view);
+    if (!open) {
+        if (bild) bild = Free_RP(bild);
+        if (unter) unter = Free_RP(unter);
+    }
+}
+
 void Angebot_Vertragszeilen(RastPort* surface, int32_t years, int32_t backgrounds, int32_t x, int32_t y) {
     if (!surface) return;
     char line[200], a[32], b[32];
-    if (backgrounds) Bar(surface, 323 - x, 164 - y, 213, 12, 0x18C3);
+    if (backgrounds) Bar(surface, 323 - x, 164 - y, 213, 12, kPanel);
     std::snprintf(line, sizeof line, "%s%d %s", Text(1335), years, year_unit(years));
     Set_Font(surface, Helv09, 16, 1);
     Print_Text(surface, line, 327 - x, 166 - y, kGebot);
     uint32_t fee = 0, wage = 0;
     Spielerwert_Gerundet(Angebot_Slot, &fee, &wage, Angebot_Leihe, uint8_t(years * 12), Angebot_Schaetzung);
-    if (backgrounds) Bar(surface, 323 - x, 179 - y, 213, 12, 0x18C3);
+    if (backgrounds) Bar(surface, 323 - x, 179 - y, 213, 12, kPanel);
     std::snprintf(line, sizeof line, "%s%s%s%s%s", money(a, fee), Text(1336), money(b, wage), Text(1337),
                   Text(1282));
     Print_Text(surface, line, 327 - x, 182 - y, kGebot);

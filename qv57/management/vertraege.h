@@ -60,9 +60,13 @@ bool Vertrag_Gesperrt(const uint8_t* entry);
 void Get_Tabelle_Vertrage(RastPort* picture, RastPort* background);
 int32_t Vertraege_Zeile_Waehlen(RastPort* picture);
 void Vertrag_Dialog(int32_t row);
+/// Draws the dialog's two panels for the squad index as prepared by Vertrag_Vorbereiten.
+void Vertrag_Dialog_Zeigen(int32_t index);
 void Vertraege_Neu_Zeichnen();
 void Vertraege_Freigeben();
 
+/// The name of a position (0-3) in at most width pixels of the picture's font.
+const char* Positionsname(char* out, int32_t position, RastPort* picture, int32_t width);
 /// The player bonus panel "Spielerprämien" with its values and their amounts for the wage.
 void Spielerpraemien_Zeigen(RastPort* picture, const uint8_t* values, uint32_t wage, int32_t x, int32_t y,
                             const char* title);

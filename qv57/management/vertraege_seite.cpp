@@ -107,9 +107,11 @@ void zeile(RastPort* rp, int32_t index, int32_t y) {
     std::snprintf(line, sizeof line, "@TL0224Vertragsdauer:@TR0436%s", duration);
     layout(rp, line, y + 19, Vertrag_Gesperrt(entry) ? kWarnung : kWeiss);
     const uint32_t skills = Spieler_Skills[pl];
+    char name[32];
     std::snprintf(line, sizeof line, "@TL0048%s@TR0099%d J.@TL0136%02d\x20%02d\x20%02d",
-                  Text(629 + int(Spieler_Status[pl] & 3)), int(Spieler_Status[pl] >> 21 & 31) + 16,
-                  int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F), int(skills & 0x7F));
+                  Positionsname(name, int32_t(Spieler_Status[pl] & 3), rp, 26),
+                  int(Spieler_Status[pl] >> 21 & 31) + 16, int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F),
+                  int(skills & 0x7F));
     layout(rp, line, y + 35, kWeiss);
     Spieler_Staerke_Zeigen(rp, 193, y + 35, word);
     Set_Font(rp, Helv09, 16, 1);
@@ -207,6 +209,15 @@ int32_t Versicherung_Stufe_Unter_Zeiger() {
 
 }  // namespace
 
+const char* Positionsname(char* out, int32_t position, RastPort* rp, int32_t width) {
+    std::snprintf(out, 32, "%s", Text(629 + (position & 3)));
+    // A long name is cut to its first letters and a point, so that the age beside it stays clear.
+    if (rp && rp->font)
+        for (size_t n = std::strlen(out); n > 2 && int32_t(Text_Width(rp->font, out)) > width; --n)
+            out[n - 2] = '.', out[n - 1] = 0;
+    return out;
+}
+
 void Spielerpraemien_Zeigen(RastPort* rp, const uint8_t* values, uint32_t wage, int32_t x, int32_t y,
                             const char* title) {
     if (!rp || !values) return;
@@ -231,6 +242,10 @@ int32_t Praemie_Waehlen(int32_t x, int32_t y) {
     for (int32_t k = 0; k < 7; ++k)
         if (Mouse_In_Rect(x + 96, y + 33 + 30 * k, 40, 14)) return k;
     return -1;
+}
+
+void Vertrag_Dialog_Zeigen(int32_t index) {
+    if (ScreenRP && index >= 0 && index < 24 && Aktueller_Manager <= 4) dialog_zeichnen(index, -1);
 }
 
 void Get_Tabelle_Vertrage(RastPort* picture, RastPort* background) {

@@ -72,3 +72,25 @@ void Spielerpraemien_Zeigen(RastPort* picture, const uint8_t* values, uint32_t w
                             const char* title);
 /// The bonus row 0-6 under a left click of the panel at x, y, else -1.
 int32_t Praemie_Waehlen(int32_t x, int32_t y);
+/// The seven values and their amounts of a bonus panel at x, y (value and amount columns).
+void Praemien_Werte_Zeigen(RastPort* picture, const uint8_t* values, uint32_t wage, int32_t x, int32_t y,
+                           int32_t value_x, int32_t amount_x);
+/// The squad-wide bonus panel "Mannschaftsprämien" of the player menu.
+void Mannschaftspraemien_Zeigen(RastPort* picture, const uint8_t* values, uint32_t wage);
+void Mannschaftspraemien_Werte_Zeigen(RastPort* picture, const uint8_t* values, uint32_t wage);
+/// The value field 0-6 of the squad-wide panel under a left click, else -1.
+int32_t Mannschaftspraemie_Waehlen();
+void Praemien_Freigeben();
+
+/// The row's background and the row of squad index `index` at y of the table picture.
+void Vertraege_Zeile_Hintergrund(RastPort* picture, int32_t row);
+void Vertraege_Zeile_Zeigen(RastPort* picture, int32_t index, int32_t y);
+/// The insurance level 0-3 under the pointer, -1 none; pointing shows its figures.
+int32_t Versicherung_Waehlen();
+void Versicherung_Markieren(int32_t level);
+void Versicherung_Feld_Zeigen(const char* text);
+/// 1 when the wage field was clicked, else -1.
+int32_t Gehalt_Feld_Pruefen();
+void Gehalt_Feld_Zeigen(const char* text);
+/// The years list's choice: stores the years and shows them with their demand.
+void Dauer_Gewaehlt();

@@ -42,6 +42,9 @@ const char* const kVersicherer[4] = {"Rhein-Ruhr Sport", "Hanse Versicherung", "
                                      "Germania Gold"};
 
 Button dialog_knoepfe[2] = {{"Abbruch", 346, 335, 1, 0, 0}, {"Angebot", 444, 335, 1, 0, 0}};
+// The squad-wide panel lies at 210, 80; its buttons below its rows.
+constexpr int32_t kMannschaftX = 210;
+Button mannschaft_knoepfe[2] = {{"Abbruch", 234, 385, 1, 0, 0}, {"Angebot", 356, 385, 1, 0, 0}};
 
 RastPort* tabelle = nullptr;    // the table picture while the screen is open
 RastPort* portraets = nullptr;  // the strip of 44 x 48 portraits, one per squad slot
@@ -68,7 +71,13 @@ void abgleichen(uint8_t* entry, uint16_t pl) {
     if (int32_t(Spieler_Vertrag[pl] >> 9 & 63) != months) Program_Error(99);
 }
 
-void zeile(RastPort* rp, int32_t index, int32_t y) {
+}  // namespace
+
+void Vertraege_Zeile_Hintergrund(RastPort* rp, int32_t row) {
+    if (rp) Bar(rp, 1, kErsteY + row * kZeilenHoehe, 438, kZeilenHoehe, kGrund);
+}
+
+void Vertraege_Zeile_Zeigen(RastPort* rp, int32_t index, int32_t y) {
     const Vertragsdialog_Daten& d = Vertragsdialog;
     const int32_t m = Aktueller_Manager;
     const int32_t slot = d.erster_slot + index;
@@ -127,13 +136,14 @@ void zeile(RastPort* rp, int32_t index, int32_t y) {
     layout(rp, line, y + 35, kWeiss);
 }
 
+namespace {
+
 void zeilen(RastPort* rp) {
     const Vertragsdialog_Daten& d = Vertragsdialog;
-    Bar(rp, 1, kErsteY, 438, kZeilen * kZeilenHoehe, kGrund);
     for (int32_t i = 0; i < kZeilen; ++i) {
+        Vertraege_Zeile_Hintergrund(rp, i);
         const int32_t index = d.erste_zeile + i;
-        if (index >= 24) break;
-        zeile(rp, index, kErsteY + i * kZeilenHoehe);
+        if (index < 24) Vertraege_Zeile_Zeigen(rp, index, kErsteY + i * kZeilenHoehe);
     }
 }
 
@@ -166,15 +176,14 @@ void dialog_zeichnen(int32_t index, int32_t hover) {
     std::snprintf(line, sizeof line, "<  %d Jahr%s  >", d.jahre, d.jahre == 1 ? "" : "e");
     Print_Text(rp, line, 424, 161, kWeiss);
     Print_Text(rp, "Gehalt:", x, kPanelY + 104, kWeiss);
-    Bar(rp, kDialogX + 94, kPanelY + 101, 116, 14, kMarke);
-    right(money(a, d.gehalt), kPanelY + 104, kWeiss);
+    Gehalt_Feld_Zeigen(money(a, d.gehalt));
     Print_Text(rp, "Forderung:", x, kPanelY + 122, kWeiss);
     const int32_t demand = Dauer_Forderung();
     right(demand < 0 ? "-" : money(a, demand), kPanelY + 122, kWeiss);
     Print_Text(rp, "Versicherung:", x, kPanelY + 146, kWeiss);
     const uint8_t ins = entry[AEV::Versicherung];
     if (ins) std::snprintf(line, sizeof line, "%d Mon.", ins & 63);
-    right(ins ? line : "keine", kPanelY + 146, kWeiss);
+    Versicherung_Feld_Zeigen(ins ? line : "keine");
     const int32_t stored = Feld_I16(entry + AEV::Praemienwort) & 0x3FFF;
     const int32_t base = stored ? stored : wage * 20 / 1000;
     const int32_t level = ins ? ins >> 6 : hover;
@@ -201,13 +210,45 @@ void dialog_zeichnen(int32_t index, int32_t hover) {
     Draw_Pulldown(rp, dialog_knoepfe, 2);
 }
 
-int32_t Versicherung_Stufe_Unter_Zeiger() {
+int32_t dialog_index = 0;
+
+// A field of the dialog with its text at the right edge.
+void feld(int32_t x, int32_t y, int32_t w, int32_t h, int32_t back, const char* text) {
+    if (!ScreenRP) return;
+    Bar(ScreenRP, x, y, w, h, back);
+    Set_Font(ScreenRP, Helv09, 16, 1);
+    Print_Text(ScreenRP, text, kDialogX + kPanelW - 8 - int32_t(Text_Width(ScreenRP->font, text)),
+               y + 2 + (h - 12) / 2, kWeiss);
+}
+
+}  // namespace
+
+int32_t Versicherung_Waehlen() {
     for (int32_t l = 0; l < 4; ++l)
         if (Mouse_In_Rect(kDialogX + 8 + 52 * l, kPanelY + 206, 46, 20)) return l;
     return -1;
 }
 
-}  // namespace
+void Versicherung_Markieren(int32_t level) {
+    dialog_zeichnen(dialog_index, level);
+}
+
+void Versicherung_Feld_Zeigen(const char* text) {
+    feld(kDialogX + 120, kPanelY + 144, 90, 12, kGrund, text);
+}
+
+int32_t Gehalt_Feld_Pruefen() {
+    return (Get_Buttons() & 1) && Mouse_In_Rect(kDialogX + 94, kPanelY + 101, 116, 14) ? 1 : -1;
+}
+
+void Gehalt_Feld_Zeigen(const char* text) {
+    feld(kDialogX + 94, kPanelY + 101, 116, 14, kMarke, text);
+}
+
+void Dauer_Gewaehlt() {
+    Vertragsdialog.jahre = std::clamp(Vertragsdialog.jahre + (Get_Mouse_X() < 468 ? -1 : 1), 1, 5);
+    dialog_zeichnen(dialog_index, -1);
+}
 
 const char* Positionsname(char* out, int32_t position, RastPort* rp, int32_t width) {
     std::snprintf(out, 32, "%s", Text(629 + (position & 3)));
@@ -218,23 +259,59 @@ const char* Positionsname(char* out, int32_t position, RastPort* rp, int32_t wid
     return out;
 }
 
+void Praemien_Werte_Zeigen(RastPort* rp, const uint8_t* values, uint32_t wage, int32_t x, int32_t y,
+                           int32_t value_x, int32_t amount_x) {
+    if (!rp || !values) return;
+    Set_Font(rp, Helv09, 16, 1);
+    char line[32];
+    for (int32_t k = 0; k < 7; ++k) {
+        const int32_t ry = y + 36 + 30 * k;
+        const uint8_t v = values[k] == 255 ? 0 : values[k];
+        Bar(rp, x + value_x - 4, ry - 3, 40, 14, kMarke);
+        std::snprintf(line, sizeof line, "%d", v * (k < 3 ? 1 : 5));
+        Print_Text(rp, line, x + value_x, ry, kWeiss);
+        Bar(rp, x + amount_x - 60, ry - 3, 60, 14, kGrund);
+        std::snprintf(line, sizeof line, "%u DM", Praemie_Betrag(wage, v, k));
+        Print_Text(rp, line, x + amount_x - int32_t(Text_Width(rp->font, line)), ry, kWeiss);
+    }
+}
+
 void Spielerpraemien_Zeigen(RastPort* rp, const uint8_t* values, uint32_t wage, int32_t x, int32_t y,
                             const char* title) {
     if (!rp || !values) return;
     frame(rp, x, y, kPanelW, kPanelH);
     Set_Font(rp, Helv09, 16, 1);
     Print_Text(rp, title, x + (kPanelW - int32_t(Text_Width(rp->font, title))) / 2, y + 8, kWeiss);
-    char line[32];
-    for (int32_t k = 0; k < 7; ++k) {
-        const int32_t ry = y + 36 + 30 * k;
-        const int32_t shown = values[k] == 255 ? 0 : values[k] * (k < 3 ? 1 : 5);
-        Print_Text(rp, kZeilenNamen[k], x + 8, ry, kWeiss);
-        Bar(rp, x + 96, ry - 3, 40, 14, kMarke);
-        std::snprintf(line, sizeof line, "%d", shown);
-        Print_Text(rp, line, x + 100, ry, kWeiss);
-        std::snprintf(line, sizeof line, "%u DM", Praemie_Betrag(wage, values[k] == 255 ? 0 : values[k], k));
-        Print_Text(rp, line, x + kPanelW - 8 - int32_t(Text_Width(rp->font, line)), ry, kWeiss);
-    }
+    for (int32_t k = 0; k < 7; ++k) Print_Text(rp, kZeilenNamen[k], x + 8, y + 36 + 30 * k, kWeiss);
+    Praemien_Werte_Zeigen(rp, values, wage, x, y, 100, kPanelW - 8);
+}
+
+void Mannschaftspraemien_Werte_Zeigen(RastPort* rp, const uint8_t* values, uint32_t wage) {
+    Praemien_Werte_Zeigen(rp, values, wage, kMannschaftX, kPanelY, 100, 190 + 40);
+}
+
+void Mannschaftspraemien_Zeigen(RastPort* rp, const uint8_t* values, uint32_t wage) {
+    if (!rp || !values) return;
+    frame(rp, kMannschaftX, kPanelY, kPanelW + 20, kPanelH + 40);
+    Set_Font(rp, Helv09, 16, 1);
+    const char* title = "Mannschaftspr\x84mien";
+    Print_Text(rp, title, kMannschaftX + (kPanelW + 20 - int32_t(Text_Width(rp->font, title))) / 2,
+               kPanelY + 8, kWeiss);
+    for (int32_t k = 0; k < 7; ++k)
+        Print_Text(rp, kZeilenNamen[k], kMannschaftX + 8, kPanelY + 36 + 30 * k, kWeiss);
+    Mannschaftspraemien_Werte_Zeigen(rp, values, wage);
+    Draw_Pulldown(rp, mannschaft_knoepfe, 2);
+}
+
+int32_t Mannschaftspraemie_Waehlen() {
+    if (!(Get_Buttons() & 1)) return -1;
+    for (int32_t k = 0; k < 7; ++k)
+        if (Mouse_In_Rect(310 - 4, kPanelY + 33 + 30 * k, 40, 14)) return k;
+    return -1;
+}
+
+void Praemien_Freigeben() {
+    Button_Highlight = -1;
 }
 
 int32_t Praemie_Waehlen(int32_t x, int32_t y) {
@@ -308,6 +385,7 @@ void Vertrag_Dialog(int32_t row) {
     if (pl >= Anzahl_Spieler) return;
     Vertrag_Vorbereiten(index, 0);
     d.gehalt = Feld_I32(entry + AEV::Gehalt);
+    dialog_index = index;
     if (!ScreenRP) return;
     RastPort* saved = Open_Lock_RP(640, 480, Screen_Depth);
     if (saved) Blit(ScreenRP, 0, 0, 640, 480, saved, 0, 0);
@@ -324,10 +402,10 @@ void Vertrag_Dialog(int32_t row) {
             offer = true;
             break;
         }
-        const int32_t pointed = entry[AEV::Versicherung] ? -1 : Versicherung_Stufe_Unter_Zeiger();
+        const int32_t pointed = entry[AEV::Versicherung] ? -1 : Versicherung_Waehlen();
         if (pointed != hover) {
             hover = pointed;
-            dialog_zeichnen(index, hover);
+            Versicherung_Markieren(hover);
         }
         if (!(Get_Buttons() & 1)) {
             Sleep_Ms(1);
@@ -335,10 +413,10 @@ void Vertrag_Dialog(int32_t row) {
         }
         bool changed = false;
         if (Mouse_In_Rect(416, 156, 104, 20)) {
-            d.jahre = std::clamp(d.jahre + (Get_Mouse_X() < 468 ? -1 : 1), 1, 5);
+            Dauer_Gewaehlt();
             Wait_Release();
             changed = true;
-        } else if (Mouse_In_Rect(kDialogX + 94, kPanelY + 101, 116, 14)) {
+        } else if (Gehalt_Feld_Pruefen() == 1) {
             Wait_Release();
             const int32_t demand = std::max(Dauer_Forderung(), 0);
             const int32_t r = Rechner_Eingabe(Text(799), 0, 200000 | 1 << 30, -1, 1000, 0, demand);
@@ -375,5 +453,6 @@ void Vertrag_Dialog(int32_t row) {
         Blit(saved, 0, 0, 640, 480, ScreenRP, 0, 0);
         Free_RP(saved);
     }
+    Praemien_Freigeben();
     if (offer) Vertrag_Verhandeln(index);
 }

@@ -304,6 +304,15 @@ TEST_F(Offers, ContractOffersForAFreeTransfer) {
     EXPECT_EQ(uint16_t(Feld_I16(Vertragsangebot(now) + VA::Werber)), club());
 }
 
+TEST_F(Offers, ACancelledBonusEntryLeavesTheValue) {
+    uint8_t value = 7;
+    for (int kind = 0; kind < 7; ++kind) {
+        EXPECT_FALSE(Praemie_Eingeben(&value, kind, nullptr, nullptr)) << "no calculator without a screen";
+        EXPECT_EQ(value, 7);
+    }
+    EXPECT_FALSE(Praemie_Eingeben(&value, 7, nullptr, nullptr));
+}
+
 class HumanSeller : public Offers {
 protected:
     int managers() const override { return 2; }

@@ -18,11 +18,14 @@
 #include "management/vertraege.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
+#include "platform/display/display.h"
+#include "platform/display/effects.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -140,6 +143,23 @@ void draw(int32_t k, int32_t q, int32_t view) {
     Blit(bild, 0, 0, 640, 480, ScreenRP, 0, 0);
 }
 
+// The window fades in over nine blend levels unless the interface draws tables straight; a
+// pressed mouse button jumps to the last level.
+void einblenden() {
+    if (!bild || !unter || Tabelle_Transition(1) != 1) return;
+    RastPort* mix = Open_Lock_RP(640, 480, Screen_Depth);
+    if (!mix) return;
+    for (int32_t level = 0; level <= 16; level += 2) {
+        Poll_Input();
+        if (Get_Buttons()) level = 16;
+        Blende(unter, bild, mix, 0, 0, 0, level);
+        Blit(mix, 0, 0, 640, 480, ScreenRP, 0, 0);
+        Wait_Vbl(1);
+    }
+    Free_RP(mix);
+    Blit(bild, 0, 0, 640, 480, ScreenRP, 0, 0);
+}
+
 // The player bonus panel over the screen until the right button closes it.
 void praemien(int32_t k, int32_t q) {
     uint8_t* e = Marktplatz(k);
@@ -252,6 +272,7 @@ bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
     if (unter) Blit(ScreenRP, 0, 0, 640, 480, unter, 0, 0);
     Clear_Table_Row_Ids();
     draw(k, q, view);
+    einblenden();
     Wait_Release();
     uint32_t fee = 0, wage = 0;
     while (Fast_Forward_Count == 0) {

@@ -180,7 +180,7 @@ TEST_F(ContractScreens, TheOffersScreen) {
     golden("angebot");
     // The screen's loop: "Abbruch" leaves, and the screen under it comes back.
     Bar(ScreenRP, 0, 0, 640, 480, kGrund);
-    click_when_shown([] { Get_Tabelle_Angebot(40, 0, -1, 1); }, 105, 65, 0x18C3, 182 + 36, 415 + 8);
+    click_when_shown([] { Get_Tabelle_Angebot(40, 0, -1, 1); }, 105, 65, 0xC618, 182 + 36, 415 + 8);
     EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), 0);
     EXPECT_EQ(Markt_Bieter(e, 2), -1) << "leaving submits nothing";
 }

@@ -67,8 +67,13 @@ void frame(RastPort* rp, int32_t x, int32_t y, int32_t w, int32_t h) {
 void abgleichen(uint8_t* entry, uint16_t pl) {
     const int32_t months = entry[AEV::Monate];
     if (months == 255 || pl >= Anzahl_Spieler || int32_t(Spieler_Vertrag[pl] >> 9 & 63) == months) return;
-    Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | uint32_t(months & 63) << 9;
-    if (int32_t(Spieler_Vertrag[pl] >> 9 & 63) != months) Program_Error(99);
+    // Months the six bits cannot hold are not cut into a wrong contract: the word stays and the
+    // error is noted.
+    if (months > 63) {
+        Program_Error(99);
+        return;
+    }
+    Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | uint32_t(months) << 9;
 }
 
 }  // namespace

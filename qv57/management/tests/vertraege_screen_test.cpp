@@ -107,7 +107,15 @@ protected:
 };
 
 TEST_F(ContractScreens, TheContractsTable) {
+    // A contract word whose months differ from the line-up entry's follows it; months it cannot
+    // hold leave it as it was.
+    const uint16_t first_player = Kader_Slots[m_first] & 0x0FFF, fifth = Kader_Slots[m_first + 4] & 0x0FFF;
+    Spieler_Vertrag[first_player] = (Spieler_Vertrag[first_player] & ~(63u << 9)) | 5u << 9;
+    Spieler_Vertrag[fifth] = (Spieler_Vertrag[fifth] & ~(63u << 9)) | 7u << 9;
+    Aufstellung[0][4][AEV::Monate] = 100;
     RastPort* pic = table();
+    EXPECT_EQ(Spieler_Vertrag[first_player] >> 9 & 63, 12u);
+    EXPECT_EQ(Spieler_Vertrag[fifth] >> 9 & 63, 7u) << "100 months do not fit the contract word";
     ASSERT_NE(pic, nullptr);
     EXPECT_GT(matchtest::differing(ScreenRP, 100, 80, 440, 300, kGrund), 20000);
     // The refusing player's contract line is in the warning colour, the others' are not.

@@ -11,6 +11,7 @@
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
+#include "league/welt.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
@@ -96,6 +97,19 @@ TEST_F(Approach, AnApproachPreparesItsPlaceAnnouncesItAndKeepsARecord) {
     EXPECT_EQ(Umworben_Finden(0, pl), k + 1);
     EXPECT_EQ(Umworben_Finden(-1, pl), k + 1);
     EXPECT_EQ(Umworben_Finden(1, pl), 0);
+}
+
+TEST_F(Approach, NoBidderMeansNoApproachAndNoNews) {
+    // Every other club's squad is full, so no club bids.
+    const uint16_t own = club();
+    for (int32_t s = 0; s < Slot_Ende_Vereine; ++s)
+        if (Get_Verein_Von_Slot(int16_t(s)) != own && (Kader_Slots[s] & 0x0FFF) == Kein_Spieler)
+            Kader_Slots[s] = 1;
+    EXPECT_EQ(Spieler_Umwerben(0), -1);
+    EXPECT_EQ(courted_index(), -1);
+    EXPECT_EQ(Kader_Slots[2968], Kein_Spieler);
+    EXPECT_TRUE(Dialog_Antworten.Texte.empty());
+    EXPECT_EQ(news_with("Spieler umworben!"), 0);
 }
 
 // A courted player with a richer offer: "yes" keeps him at the offered wage, "no" lets him go

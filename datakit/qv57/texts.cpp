@@ -217,11 +217,66 @@ std::vector<std::string> defaultTexts() {
     texts[1188] = "keine Liga";
     texts[1191] = "nicht im Spiel";
     texts[1192] = " im ";
-    texts[809] = "Der Spielstand-Ordner ist nicht lesbar.";
-    texts[812] = "Nicht genug Platz auf der Festplatte!";
-    texts[813] = "Dieser Spielstand wurde schon geladen.";
-    texts[814] = "Das ist kein Spielstand.";
-    texts[815] = "Falsche Version des Spielstands.";
+    texts[1240] = "Der Spielstand-Ordner ist nicht lesbar.";
+    texts[1241] = "Nicht genug Platz auf der Festplatte!";
+    texts[1242] = "Dieser Spielstand wurde schon geladen.";
+    texts[1243] = "Das ist kein Spielstand.";
+    texts[1244] = "Falsche Version des Spielstands.";
+    // Contracts: the request, the table, the dialog, insurance refusals and the outcome.
+    texts[784] = " bittet um einen neuen Vertrag.";
+    texts[785] = "Vertr\x84ge";
+    texts[787] = "Vertrag: ";
+    texts[799] = "Monatsgehalt";
+    texts[808] = "Ein Spieler, der seine Karriere beendet, wird nicht versichert.";
+    texts[809] = "Nach seiner abgelehnten Forderung ist der Spieler nicht zu versichern.";
+    texts[810] = "Der Spieler ist bereits versichert.";
+    texts[811] = "Ein verletzter Spieler wird nicht versichert.";
+    texts[812] = "Versicherungsdauer in Monaten";
+    texts[813] = "Der Spieler unterschreibt den Vertrag!";
+    texts[814] = "Der Spieler lehnt Ihr Angebot ab!";
+    texts[1089] = "nicht versichert";
+    // An approach for a squad player and the answer to a richer offer.
+    const char* const approach[13] = {"Der Verein ", " m\x94" "chte Ihren Spieler ", " abwerben und bietet ihm ",
+                                      " im Monat (bisher ", "). Ihnen bietet er eine Abl\x94se von ", "Der Verein ",
+                                      " interessiert sich f\x81r ", " und bietet Ihnen ", "f\x81r eine Leihe",
+                                      "f\x81r einen Wechsel", ". Sie entscheiden nach Ihrem Zug.", " w\x81rde f\x81r ",
+                                      " im Monat bei Ihnen bleiben. Sind Sie einverstanden?"};
+    for (int i = 0; i < 13; ++i) texts[size_t(890 + i)] = approach[i];
+    // The offers screen.
+    texts[227] = "Kaufangebot: ";
+    texts[228] = "Leihangebot: ";
+    texts[229] = "Angebote f\x81r ";
+    texts[957] = "Jahr";
+    const char* const bonuses[7] = {"Torpr\x84mie", "Punktpr\x84mie", "Auflaufpr\x84mie", "Meisterpr\x84mie",
+                                    "Pr\x84mie Platz 2-5", "Pr\x84mie Platz 6-10", "Nichtabstiegspr\x84mie"};
+    for (int i = 0; i < 7; ++i) texts[size_t(681 + i)] = bonuses[i];
+    texts[1282] = " (Sch\x84tzung)";
+    texts[1316] = "Sie haben schon drei Spieler auf dem Transfermarkt!";
+    texts[1317] = "Dieser Spieler wurde in dieser Saison schon dreimal angeboten.";
+    texts[1318] = "Dieser Spieler beendet seine Karriere und wird nicht angeboten.";
+    texts[1319] = "Dieser Spieler ist schon verliehen oder verkauft.";
+    texts[1320] = "Ein vereinsloser Spieler kann nicht geliehen werden.";
+    texts[1321] = "Wollen Sie ";
+    texts[1322] = " vom Transfermarkt nehmen?\r(Nein: die Angebote werden sofort entschieden.)";
+    texts[1333] = "Geforderte Abl\x94se:";
+    texts[1334] = "Gefordertes Gehalt:";
+    texts[1335] = "Vertrag \x81" "ber ";
+    texts[1336] = " + ";
+    texts[1337] = " mtl.";
+    texts[1339] = "Bitte nennen Sie Gehalt und Abl\x94se!";
+    texts[1340] = "Diese Abl\x94se k\x94nnen Sie nicht bezahlen!";
+    texts[1341] = "Ihr Kader ist voll!";
+    texts[1342] = "Ein Manager bietet Ihnen ";
+    texts[1343] = " Abl\x94se f\x81r Ihren Spieler. Nehmen Sie an?";
+    texts[1344] = "Der Verein nimmt Ihr Angebot an!";
+    texts[1345] = "Ihr Angebot wurde sofort angenommen!";
+    texts[1346] = "Ihr Angebot wird in der n\x84" "chsten Transferrunde entschieden.";
+    texts[1347] = " entscheidet in der n\x84" "chsten Transferrunde.";
+    texts[1348] = "Der Verein verlangt eine Abl\x94se von ";
+    texts[1349] = ". Sind Sie einverstanden?";
+    texts[1350] = " lehnt Ihr Angebot ab!";
+    texts[1351] = "Abl\x94se";
+    texts[1352] = "Gehalt";
     const char* const managers[4] = {"Manager 1", "Manager 2", "Manager 3", "Manager 4"};
     for (int m = 0; m < 4; ++m) texts[size_t(830 + m)] = managers[m];
     texts[834] = " A:";

@@ -109,7 +109,7 @@ void Manager_Entfernen(int32_t a) {
         if (owner == a + 1) owner = 0;
         else if (owner > a + 1 && owner <= n) --owner;
     }
-    for (int32_t& mark : Manager_Merker) {
+    for (int32_t& mark : Umwerbung) {
         if (mark == -1) continue;
         const int32_t m = mark & 31;
         if (m == a) mark = -1;

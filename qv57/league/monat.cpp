@@ -235,8 +235,8 @@ void transfer_due(int32_t slot) {
         if (Manager_Dialog(sm, q, Ja_Nein) == 1) {
             const uint8_t saved = Aktueller_Manager;
             Aktueller_Manager = uint8_t(sm);
-            const int32_t e = Freier_Pool_Eintrag();
-            Pool_Verhandlung_Starten(target, 0, Random_Range(90, 100), Random_Range(90, 100), e);
+            const int32_t e = Umwerbung_Frei();
+            Kaufangebot_Starten(target, 0, Random_Range(90, 100), Random_Range(90, 100), 0, e);
             if (e < 4) {
                 std::memset(Spielerpool[40 + e], 0, Pool_Eintrag_Groesse);
                 Kader_Slots[Slot_Ende_Vereine + 40 + e] = Kein_Spieler;

@@ -77,7 +77,7 @@ void Stadien_Originalgroesse() {
 bool Neues_Spiel_Fragen() {
     Festgeld_Angebote_Erzeugen();
     Liga_Tabellen_Ableiten();
-    std::fill(std::begin(Manager_Merker), std::end(Manager_Merker), -1);
+    std::fill(std::begin(Umwerbung), std::end(Umwerbung), -1);
     const bool loaded = Welt_Initialisieren();
     if (!loaded) {
         if (Spielmodus & 1) {

@@ -354,7 +354,7 @@ int32_t Was_Der(int32_t fortsetzen) {
         while (Zug_Position < Zug_Anzahl) {
             Aktueller_Manager = uint8_t(Zug_Anzahl == 1 ? Zug_Position : Zugfolge[Zug_Position % 4]);
             const int m = Aktueller_Manager;
-            Spieler_Umworben(m);
+            Spieler_Umwerben(m);
             Toto_Start();
             Spieltag_Laeuft = 0;
             if (Manager_Verein(m) != Kein_Verein) {
@@ -366,7 +366,7 @@ int32_t Was_Der(int32_t fortsetzen) {
             int8_t kinds[4];
             for (int i = 0; i < 4; ++i) kinds[i] = int8_t(Tages_Codes[i]);
             if (Manager_Zug(m, Tages_Gegner, kinds)) return 1;
-            for (int32_t& mark : Manager_Merker) {
+            for (int32_t& mark : Umwerbung) {
                 if (mark == -1 || (mark & 31) != m) continue;
                 const uint16_t player = uint16_t(mark >> 10 & 0x0FFF);
                 uint16_t first;
@@ -374,7 +374,7 @@ int32_t Was_Der(int32_t fortsetzen) {
                 Get_Kader_Bereich(Manager_Verein(m), &first, &count);
                 for (int k = 0; k < count; ++k)
                     if ((Kader_Slots[first + k] & 0x0FFF) == player) {
-                        Merker_Spieler_Fragen(first + k, k);
+                        Umwerbung_Entscheiden(first + k, k);
                         break;
                     }
             }
@@ -386,7 +386,7 @@ int32_t Was_Der(int32_t fortsetzen) {
             Abgang_Manager = 255;
         }
         for (int slot = 2968; slot < 2972; ++slot) Kader_Slots[slot] = Kein_Spieler;
-        std::fill(std::begin(Manager_Merker), std::end(Manager_Merker), -1);
+        std::fill(std::begin(Umwerbung), std::end(Umwerbung), -1);
     }
     Show_Busy_Pointer();
     if (Saisonende_Flag) return 0;

@@ -98,7 +98,7 @@ uint32_t Transferliste[200];
 uint8_t Transferliste_Info[200];
 uint8_t Angebote[150][Angebot_Groesse];
 uint8_t Spielerpool[44][Pool_Eintrag_Groesse];
-int32_t Manager_Merker[4] = {-1, -1, -1, -1};
+int32_t Umwerbung[4] = {-1, -1, -1, -1};
 uint16_t Neuzugaenge_Verein[12];
 uint8_t Neuzugaenge_Aufstellung[12][Eintrag_Groesse];
 uint16_t Neuzugaenge[12];

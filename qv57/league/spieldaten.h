@@ -205,7 +205,7 @@ constexpr int Angebot_Groesse = 24;
 extern uint8_t Angebote[150][Angebot_Groesse];
 constexpr int Pool_Eintrag_Groesse = 88;
 extern uint8_t Spielerpool[44][Pool_Eintrag_Groesse];
-extern int32_t Manager_Merker[4];
+extern int32_t Umwerbung[4];
 extern uint16_t Neuzugaenge_Verein[12];
 extern uint8_t Neuzugaenge_Aufstellung[12][Eintrag_Groesse];
 extern uint16_t Neuzugaenge[12];

@@ -200,7 +200,7 @@ std::vector<Block> state_blocks() {
         {Datum_Reserve, 3, 1},
         {&Ereignis_Merker, 1, 1},
         {&Werbe_Zaehler, 1, 1},
-        {Manager_Merker, 16, 4},
+        {Umwerbung, 16, 4},
         {Fremdteam_Staerke, 251, 1},
         {Fremdverein_Byte, 189, 1},
         {Reserviert_C, 168, 1},
@@ -323,7 +323,7 @@ void Spieldaten_Zuruecksetzen() {
     for (const Block& b : state_blocks())
         if (b.data) std::memset(b.data, 0, size_t(b.size));
     Wettbewerbe_Zuruecksetzen();
-    std::fill(std::begin(Manager_Merker), std::end(Manager_Merker), -1);
+    std::fill(std::begin(Umwerbung), std::end(Umwerbung), -1);
     std::fill(std::begin(Liga_Siegbonus), std::end(Liga_Siegbonus), uint8_t(1));
     Spieljahre_Rest = 0;
     Spiel_Optionen[5] = Spiel_Optionen[7] = 0;
@@ -414,14 +414,14 @@ void put32(std::vector<uint8_t>& image, uint32_t v) {
 
 bool Speicher_Pruefen(int for_writing, const char* path) {
     if (!host::isDirectory(folder_of(path))) {
-        Meldung(Text(809));
+        Meldung(Text(1240));
         return false;
     }
     if (!for_writing) return true;
     uint64_t room = Disk_Free(path[0] && path[1] == ':' ? path[0] : 'C');
     if (host::fileExists(path)) room += 1000000;
     if (room < 1000000) {
-        Meldung(Text(812));
+        Meldung(Text(1241));
         return false;
     }
     return true;
@@ -542,25 +542,25 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
     uint8_t head[kKopf_Groesse + 10 + 4 + 6 + 4 + 2];
     if (File_Read(f, head, int32_t(sizeof head)) != int32_t(sizeof head)) {
         File_Close(f);
-        Manager_Hinweis(4, Text(814));
+        Manager_Hinweis(4, Text(1243));
         return 0;
     }
     const uint8_t* magic = head + kKopf_Groesse;
     if (std::memcmp(magic, "QV57_WZT", 9) != 0) {
         File_Close(f);
-        Manager_Hinweis(4, Text(814));
+        Manager_Hinweis(4, Text(1243));
         return 0;
     }
     if (std::memcmp(magic + 14, Spielstand_Version, 4) != 0) {
         File_Close(f);
-        Meldung(Text(815));
+        Meldung(Text(1244));
         return 0;
     }
     const uint8_t* rest = magic + 20;
     const uint32_t id = uint32_t(rest[0] | rest[1] << 8 | rest[2] << 16) | uint32_t(rest[3]) << 24;
     if (std::find(Spielstand_Kennungen, Spielstand_Kennungen + Spielstand_Kennungen_Anzahl, id) !=
         Spielstand_Kennungen + Spielstand_Kennungen_Anzahl) {
-        Meldung(Text(813));
+        Meldung(Text(1242));
         File_Close(f);
         Wait_Release();
         return 2;

@@ -241,7 +241,7 @@ void Spielerpool_Entfernen(int32_t flag, int32_t key) {
         }
         if (e >= 40) {
             Kader_Slots[Slot_Ende_Vereine + e] = Kein_Spieler;
-            Manager_Merker[e - 40] = -1;
+            Umwerbung[e - 40] = -1;
         }
     }
 }

@@ -291,7 +291,7 @@ void Wochenstatistik(int32_t manager) {
 
 int32_t Versicherung_Betrag(const uint8_t* entry) {
     const int32_t value = (entry[AE::Versicherungswert] | entry[AE::Versicherungswert + 1] << 8) & 0x3FFF;
-    return Versicherungswert(value, entry[AE::Versicherung] >> 6, 0);
+    return Versicherung_Leistung(value, entry[AE::Versicherung] >> 6, 0);
 }
 
 void Versicherung_Auszahlung(int32_t manager, int32_t entry, uint16_t player) {

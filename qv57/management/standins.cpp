@@ -14,40 +14,7 @@
 #include "platform/system/program_error.h"
 #include "platform/system/common.h"
 
-namespace {
-
-// The national coach's record and the club manager's change places, with their line-ups and
-// menus.
-void swap_records() {
-    std::swap_ranges(Manager_Daten[0], Manager_Daten[0] + Manager_Groesse, Manager_Daten[4]);
-    std::swap_ranges(&Aufstellung[0][0][0], &Aufstellung[0][0][0] + sizeof Aufstellung[0], &Aufstellung[4][0][0]);
-    std::swap_ranges(Manager_Menue[0], Manager_Menue[0] + Menue_Groesse, Manager_Menue[4]);
-}
-
-}  // namespace
-
-int32_t Nationalteam_Beginnen(int32_t value) {
-    if (Nationalteam_Phase || !(Spielmodus & 2)) return value;
-    Gesicherte_Managerzahl = Anzahl_Manager;
-    Nationalteam_Manager = Aktueller_Manager;
-    swap_records();
-    Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
-    Anzahl_Manager = 1;
-    Nationalteam_Phase = 1;
-    return value;
-}
-
-int32_t Nationalteam_Beenden(int32_t value) {
-    if (!Nationalteam_Phase) return value;
-    swap_records();
-    Anzahl_Manager = Gesicherte_Managerzahl;
-    Nationalteam_Phase = 0;
-    return value;
-}
-
 void Umfeld_Monat(int32_t) {}
-int32_t Freier_Pool_Eintrag() { return 4; }
-void Pool_Verhandlung_Starten(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 // The capacity counts the blocks not under construction; the season-ticket compensation waits
 // for the stadium model.
 void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium) {
@@ -65,7 +32,6 @@ int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places
     return (wanted - now) * 100000 + roof * wanted * 30000 + seats * wanted * 45000;
 }
 bool Stadion_Bezahlen(int32_t cost, int32_t) { return Konto_Buchen(Aktueller_Manager, cost, false); }
-int32_t Versicherungswert(int32_t value, int32_t kind, int32_t) { return value * 100 * (kind + 1); }
 // Until the stadium model exists every facility weighs the same.
 int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered) {
     if (covered) *covered = 0;
@@ -89,10 +55,7 @@ int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered
     if (covered) *covered = r;
     return (b + u / 4 + r / 16) * 90 / 114 + 24;
 }
-bool Nationalkader_Nominieren() { return false; }
-void Spieler_Umworben(int32_t) {}
 void Konto_Ausgleich_Anbieten(int32_t) {}
-void Merker_Spieler_Fragen(int32_t, int32_t) {}
 void Umfeld_Holen() {}
 // Until the camp screen exists only the home camps have names.
 const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }

@@ -252,6 +252,7 @@ TEST_F(SaveFile, WithoutARecordTableNoneIsSavedOrLoaded) {
 
 TEST_F(SaveFile, ASaveInTheNationalTeamPhaseKeepsTheClubsOwnRecords) {
     std::vector<uint8_t> lineup(&Aufstellung[0][0][0], &Aufstellung[0][0][0] + sizeof Aufstellung[0]);
+    Manager_Daten[0][MD::Kandidat] = 1;  // the national side goes to its candidate
     Nationalteam_Beginnen(0);
     ASSERT_EQ(Manager_Verein(0), Kein_Verein);
     ASSERT_EQ(Anzahl_Manager, 1);

@@ -86,6 +86,7 @@ void CGameScreen::ResetCandidateFilters() {
     // The export picker offers the warehouses the player runs: the run list's bytes.
     std::memcpy(m_abCandidateFilters[kTargetsExport] + 1, m_abCandidateFilters[kTargetsRun] + 1, 15);
     PumpLoadingVideo();
+    ++p.m_nVideoPumps;
     if (!p.m_bPersonListsBuilt || !p.m_bPremisesListsBuilt) p.Prepare();
     for (int list = 0; list < kTargetSetCount; ++list) {
         uint8_t* f = m_abCandidateFilters[list];

@@ -142,7 +142,7 @@ public:
     std::vector<TargetPerson> m_Allowed;
     uint8_t m_bAllowedGiven = 0;
     int32_t m_nShownIndex = -1;
-    /// How often the builds let the loading video move on.
+    /// How often the builds and the filters reset let the loading video move on.
     int32_t m_nVideoPumps = 0;
 
 private:

@@ -1,12 +1,12 @@
 #include "orders/game_commands.h"
 
-#include "city/city.h"
 #include "net/net_messages.h"
-#include "net/net_session.h"
 #include "people/task.h"
+#include "net/net_session.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "ui/window_manager.h"
+#include "city/city.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ constexpr uint8_t kShapes[48] = {
 
 // Nothing moves in the world while the week ends (the management screens' time) or without a
 // running city: a command applied then lands at the same world step on every machine.
-bool WorldStandsStill(const CNetSession& net) {
-    return !net.m_bNetworkGame || !g_pCity || g_pCity->m_WeekEnding;
-}
+bool WorldStandsStill(const CNetSession& net) { return !net.m_bNetworkGame || !g_pCity || g_pCity->m_WeekEnding; }
 
 }  // namespace
 
@@ -82,8 +80,7 @@ void CNetSession::ForwardNextCommand() {
     if (m_GameCommands.empty() || Outstanding) return;
     std::vector<uint8_t> record = std::move(m_GameCommands.front());
     m_GameCommands.erase(m_GameCommands.begin());
-    auto m =
-        netmsg::Record(netmsg::kInterfaceCommandForAll, record.data(), static_cast<uint32_t>(record.size()));
+    auto m = netmsg::Record(netmsg::kInterfaceCommandForAll, record.data(), static_cast<uint32_t>(record.size()));
     SendToAll(netmsg::kInterfaceCommandForAll, m.data(), static_cast<uint32_t>(m.size()));
     TakeForwardedCommand(record.data(), static_cast<uint32_t>(record.size()));
 }
@@ -125,22 +122,17 @@ void ApplyGameCommand(CNetSession& net, const uint8_t* record, uint32_t length) 
         return;
     }
     host::CriticalSectionLock session(net.m_Lock);
-    if (Get32(record + 4) == net.GetOwnPlayerId())
-        net.m_bOwnCommandBack = 1;
-    else
-        RunRemoteApplication(record, length);
+    if (Get32(record + 4) == net.GetOwnPlayerId()) net.m_bOwnCommandBack = 1;
+    else RunRemoteApplication(record, length);
 }
 
 void RunRemoteApplication(const uint8_t* record, uint32_t length) {
     if (!record || length < kCommandHeader) return;
     const int id = Get16(record);
     if (id < 1 || id > 47 || length < GameCommandShape(id)) return;
-    if (id == kCommandIssueOrder)
-        ApplyRemoteIssueOrder(record, length);
-    else if (id == kCommandCancelOrder)
-        ApplyRemoteCancelOrder(record, length);
-    else
-        ApplyRemotePersonAction(record, length);
+    if (id == kCommandIssueOrder) ApplyRemoteIssueOrder(record, length);
+    else if (id == kCommandCancelOrder) ApplyRemoteCancelOrder(record, length);
+    else ApplyRemotePersonAction(record, length);
 }
 
 void CGameScreen::ApplyCommand(const uint8_t* record, uint32_t length) {

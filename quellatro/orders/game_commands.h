@@ -50,7 +50,7 @@ class CMapObject;
 /// the chosen member or none, 2 the accountant, 3 the lawyer; only that carrier's fields are
 /// filled): the order saved with its references and packed behind the 48 fixed bytes. The
 /// id and the originator are the poster's to write.
-std::vector<uint8_t> MakeIssueOrderCommand(int carrierClass, CMapObject* carrier, CMapObject* member,
-                                           int gang, COrder& order);
+std::vector<uint8_t> MakeIssueOrderCommand(int carrierClass, CMapObject* carrier, CMapObject* member, int gang,
+                                           COrder& order);
 /// The 36 bytes of command 22 for the queued order with the key.
 std::vector<uint8_t> MakeCancelOrderCommand(int carrierClass, CMapObject* carrier, int32_t key);

@@ -23,20 +23,12 @@
 
 namespace {
 
-int TilesWide() {
-    return g_pCity ? g_pCity->m_BlocksWide * 5 : 200;
-}
-int TilesHigh() {
-    return g_pCity ? g_pCity->m_BlocksHigh * 5 : 160;
-}
+int TilesWide() { return g_pCity ? g_pCity->m_BlocksWide * 5 : 200; }
+int TilesHigh() { return g_pCity ? g_pCity->m_BlocksHigh * 5 : 160; }
 
-bool IsBuildingKind(int kind) {
-    return kind >= kTilePlot && kind <= kTileCityLimit;
-}
+bool IsBuildingKind(int kind) { return kind >= kTilePlot && kind <= kTileCityLimit; }
 
-bool InSet(int v, std::initializer_list<int> set) {
-    return std::find(set.begin(), set.end(), v) != set.end();
-}
+bool InSet(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
 // What the passes ask of one tile, seen from the local player's gang.
 struct TileView {
@@ -66,9 +58,7 @@ struct TileView {
     bool CommonBusiness() const { return InSet(Category(), {0, 1, 7}); }
     // A big business building of type 139.
     bool Type139() const { return kind == kTileBusiness && Key() == 139 && Category() == 1; }
-    bool MunicipalOf(std::initializer_list<int> subTypes) const {
-        return Category() == 6 && InSet(Key(), subTypes);
-    }
+    bool MunicipalOf(std::initializer_list<int> subTypes) const { return Category() == 6 && InSet(Key(), subTypes); }
 };
 
 // The persons standing on a tile, in the tile's chain order.
@@ -87,16 +77,12 @@ bool KnownRivalMember(CPerson* p, int player) {
     return gang != player && gang != 15 && m->m_pBoss != g_pCity->m_pPlayerGang && m->IsKnownToGang(player);
 }
 
-bool OnPlayersSide(CPerson* p, int player) {
-    return p->BelongsToGang(player) || p->HasReportedGang(player);
-}
+bool OnPlayersSide(CPerson* p, int player) { return p->BelongsToGang(player) || p->HasReportedGang(player); }
 
 }  // namespace
 
 COrderTargetOverlay::COrderTargetOverlay()
-    : m_TilesWide(TilesWide()),
-      m_TilesHigh(TilesHigh()),
-      m_BlocksWide(TilesWide() / 5),
+    : m_TilesWide(TilesWide()), m_TilesHigh(TilesHigh()), m_BlocksWide(TilesWide() / 5),
       m_BlocksHigh(TilesHigh() / 5) {
     m_BlockGrid.Resize(m_BlocksWide, m_BlocksHigh);
     for (CBitGrid* g : {&m_InteriorGrid, &m_SelectionGrid, &m_CandidateMask, &m_DialogGrid, &m_ExploreCopy,
@@ -106,9 +92,7 @@ COrderTargetOverlay::COrderTargetOverlay()
     for (CBitGrid& g : m_aSetUpGrids) g.Resize(m_TilesWide, m_TilesHigh);
 }
 
-COrderTargetOverlay::~COrderTargetOverlay() {
-    Clear();
-}
+COrderTargetOverlay::~COrderTargetOverlay() { Clear(); }
 
 void COrderTargetOverlay::Clear() {
     m_WorkList.clear();
@@ -203,30 +187,14 @@ void COrderTargetOverlay::AddMembersAtHome(CGangLeader* leader) {
 // The scan --------------------------------------------------------------------------------
 
 void COrderTargetOverlay::ScanTargets() {
-    static const int kOrder[] = {kTargetsExplore,
-                                 kTargetsProtection,
-                                 kTargetsProtectionAdjust,
-                                 kTargetsExtortion,
-                                 kTargetsBuildingAttack,
-                                 kTargetsPurchase,
-                                 kTargetsAmbush,
-                                 kTargetsPatrol,
-                                 kTargetsStreet,
-                                 kTargetsRun,
-                                 kTargetsGuard,
-                                 kTargetsAssault,
-                                 kTargetsIntimidation,
-                                 kTargetsDonation,
-                                 kTargetsBribe,
-                                 kTargetsLawyerBribe,
-                                 kTargetsRecruitHoods,
-                                 kTargetsRecruitAccountants,
-                                 kTargetsRecruitLawyers,
-                                 kTargetsRaid,
-                                 kTargetsKidnap,
-                                 kTargetsKill,
-                                 kTargetsPolice,
-                                 kTargetsAudit,
+    static const int kOrder[] = {kTargetsExplore,       kTargetsProtection,    kTargetsProtectionAdjust,
+                                 kTargetsExtortion,     kTargetsBuildingAttack, kTargetsPurchase,
+                                 kTargetsAmbush,        kTargetsPatrol,         kTargetsStreet,
+                                 kTargetsRun,           kTargetsGuard,          kTargetsAssault,
+                                 kTargetsIntimidation,  kTargetsDonation,       kTargetsBribe,
+                                 kTargetsLawyerBribe,   kTargetsRecruitHoods,   kTargetsRecruitAccountants,
+                                 kTargetsRecruitLawyers, kTargetsRaid,          kTargetsKidnap,
+                                 kTargetsKill,          kTargetsPolice,         kTargetsAudit,
                                  kTargetsExport};
     for (int set : kOrder) {
         ReleaseWorkList();
@@ -292,8 +260,7 @@ void COrderTargetOverlay::ScanSet(int set) {
     };
     // Persons inside buildings: a qualifying person is a candidate; at the entrance tile its
     // building is marked (premises only when the player knows the runner, where asked).
-    auto personsInside = [&](const TileView& v, const std::function<int(CPerson*)>& qualifies,
-                             bool premisesKnown) {
+    auto personsInside = [&](const TileView& v, const std::function<int(CPerson*)>& qualifies, bool premisesKnown) {
         ForEachPersonOn(v.tile, [&](CPerson* p) {
             const int q = qualifies(p);
             if (!q) return;
@@ -331,8 +298,8 @@ void COrderTargetOverlay::ScanSet(int set) {
             break;
         case kTargetsExtortion:
             allTiles([&](const TileView& v) {
-                if (v.Building() && !v.RunByPlayer() && !v.OwnedByPlayer() && v.OwnEntrance() &&
-                    v.CommonBusiness() && v.kind != kTileWarehouse)
+                if (v.Building() && !v.RunByPlayer() && !v.OwnedByPlayer() && v.OwnEntrance() && v.CommonBusiness() &&
+                    v.kind != kTileWarehouse)
                     markWithRunner(v);
             });
             break;
@@ -342,26 +309,22 @@ void COrderTargetOverlay::ScanSet(int set) {
                 if (v.OwnEntrance()) {
                     const int c = v.Category();
                     bool ok = v.MunicipalOf({0, 1, 3, 7}) || (c == 9 && v.KnowsRunner()) ||
-                              (v.CommonBusiness() && (v.RunnerAgainstPlayer() || v.Level() == 2 ||
-                                                      (v.KnowsRunner() && v.RivalHolds())));
-                    if (BombAnyone && (v.CommonBusiness() || c == 9 || v.MunicipalOf({0, 1, 3, 7})))
-                        ok = true;
+                              (v.CommonBusiness() &&
+                               (v.RunnerAgainstPlayer() || v.Level() == 2 || (v.KnowsRunner() && v.RivalHolds())));
+                    if (BombAnyone && (v.CommonBusiness() || c == 9 || v.MunicipalOf({0, 1, 3, 7}))) ok = true;
                     if (ok) markWithRunner(v);
                 }
-                personsInside(
-                    v,
-                    [&](CPerson* p) -> int {
-                        const int k = p->m_Kind;
-                        if ((k >= 19 && k <= 22) || (k >= 32 && k <= 34)) return 1;
-                        return k >= 26 && k <= 31 && KnownRivalMember(p, player) && v.KnowsRunner() ? 1 : 0;
-                    },
-                    false);
+                personsInside(v, [&](CPerson* p) -> int {
+                    const int k = p->m_Kind;
+                    if ((k >= 19 && k <= 22) || (k >= 32 && k <= 34)) return 1;
+                    return k >= 26 && k <= 31 && KnownRivalMember(p, player) && v.KnowsRunner() ? 1 : 0;
+                }, false);
             });
             break;
         case kTargetsPurchase:
             allTiles([&](const TileView& v) {
-                if (v.Building() && !v.RunByPlayer() && v.OwnEntrance() &&
-                    InSet(v.Category(), {0, 1, 2, 7, 9}) && IsNearPlayerTerritory(v.x, v.y))
+                if (v.Building() && !v.RunByPlayer() && v.OwnEntrance() && InSet(v.Category(), {0, 1, 2, 7, 9}) &&
+                    IsNearPlayerTerritory(v.x, v.y))
                     markWithRunner(v);
             });
             break;
@@ -387,8 +350,7 @@ void COrderTargetOverlay::ScanSet(int set) {
                             TileView v = view(bx * 5 + dx, by * 5 + dy);
                             if (!v.Building() || !v.OwnEntrance()) continue;
                             mark(v);
-                            if ((v.RunByPlayer() || v.OwnedByPlayer()) &&
-                                (v.kind != kTilePremises || v.KnowsRunner()))
+                            if ((v.RunByPlayer() || v.OwnedByPlayer()) && (v.kind != kTilePremises || v.KnowsRunner()))
                                 AddCandidate(v.Runner());
                         }
                 }
@@ -428,23 +390,19 @@ void COrderTargetOverlay::ScanSet(int set) {
                 const CEntity* r = v.Runner();
                 if (!v.RunByPlayer() &&
                     ((v.Category() == 5 && v.Key() != 2) ||
-                     (v.CommonBusiness() &&
-                      ((r && r->m_Kind == 35) || v.RunnerAgainstPlayer() || v.Level() >= 1 || v.Type139()))))
+                     (v.CommonBusiness() && ((r && r->m_Kind == 35) || v.RunnerAgainstPlayer() || v.Level() >= 1 ||
+                                             v.Type139()))))
                     markWithRunner(v);
-                personsInside(
-                    v,
-                    [&](CPerson* p) -> int {
-                        const int k = p->m_Kind;
-                        if (k == 16) return OnPlayersSide(p, player) ? 1 : 0;
-                        return k == 24 || k == 25 || k == 35 ? 1 : 0;
-                    },
-                    false);
+                personsInside(v, [&](CPerson* p) -> int {
+                    const int k = p->m_Kind;
+                    if (k == 16) return OnPlayersSide(p, player) ? 1 : 0;
+                    return k == 24 || k == 25 || k == 35 ? 1 : 0;
+                }, false);
             });
             break;
         case kTargetsDonation:
             allTiles([&](const TileView& v) {
-                if (v.plot && v.kind == kTileCharity && InSet(v.Key(), {1, 2}) && v.OwnEntrance())
-                    markWithRunner(v);
+                if (v.plot && v.kind == kTileCharity && InSet(v.Key(), {1, 2}) && v.OwnEntrance()) markWithRunner(v);
             });
             break;
         case kTargetsBribe: {
@@ -469,8 +427,7 @@ void COrderTargetOverlay::ScanSet(int set) {
         }
         case kTargetsLawyerBribe:
             allTiles([&](const TileView& v) {
-                if (!v.plot || v.kind != kTileMunicipal || !InSet(v.Key(), {0, 1, 7}) || !v.OwnEntrance())
-                    return;
+                if (!v.plot || v.kind != kTileMunicipal || !InSet(v.Key(), {0, 1, 7}) || !v.OwnEntrance()) return;
                 mark(v);
                 ForEachPersonOn(v.tile, [&](CPerson* p) {
                     if (InSet(p->m_Kind, {21, 22, 32, 33})) AddCandidate(p);
@@ -495,15 +452,13 @@ void COrderTargetOverlay::ScanSet(int set) {
         case kTargetsRecruitLawyers:
             allTiles([&](const TileView& v) {
                 if (v.plot && v.OwnEntrance() &&
-                    ((v.kind == kTileBusiness && v.Key() == 70) ||
-                     (v.kind == kTileMunicipal && v.Key() == 0)))
+                    ((v.kind == kTileBusiness && v.Key() == 70) || (v.kind == kTileMunicipal && v.Key() == 0)))
                     mark(v);
             });
             break;
         case kTargetsRaid:
             allTiles([&](const TileView& v) {
-                if (v.Building() && v.OwnEntrance() && v.CommonBusiness() && !v.RunByPlayer() &&
-                    !v.OwnedByPlayer())
+                if (v.Building() && v.OwnEntrance() && v.CommonBusiness() && !v.RunByPlayer() && !v.OwnedByPlayer())
                     markWithRunner(v);
             });
             break;
@@ -522,9 +477,10 @@ void COrderTargetOverlay::ScanSet(int set) {
                 if (!v.Building()) return;
                 const int c = v.Category();
                 const bool place = v.CommonBusiness() || (c == 5 && v.Key() == 0);
-                if (!v.RunByPlayer() && (v.MunicipalOf({0, 1, 3, 7}) ||
-                                         (place && (v.RunnerAgainstPlayer() || v.Level() == 2 ||
-                                                    v.Type139() || (v.KnowsRunner() && v.RivalHolds())))))
+                if (!v.RunByPlayer() &&
+                    (v.MunicipalOf({0, 1, 3, 7}) ||
+                     (place && (v.RunnerAgainstPlayer() || v.Level() == 2 || v.Type139() ||
+                                (v.KnowsRunner() && v.RivalHolds())))))
                     markWithRunner(v);
                 personsInside(v, assaultPerson, true);
             });
@@ -678,12 +634,9 @@ void COrderTargetOverlay::ShowBusinessKind(int kind) {
 }
 
 void COrderTargetOverlay::ShowRecruitKind(int personKind) {
-    if (personKind == 29)
-        ShowTargetSet(kTargetsRecruitHoods);
-    else if (personKind == 26)
-        ShowTargetSet(kTargetsRecruitAccountants);
-    else if (personKind == 27)
-        ShowTargetSet(kTargetsRecruitLawyers);
+    if (personKind == 29) ShowTargetSet(kTargetsRecruitHoods);
+    else if (personKind == 26) ShowTargetSet(kTargetsRecruitAccountants);
+    else if (personKind == 27) ShowTargetSet(kTargetsRecruitLawyers);
 }
 
 CEntity* COrderTargetOverlay::CandidateAt(int x, int y) const {
@@ -691,9 +644,7 @@ CEntity* COrderTargetOverlay::CandidateAt(int x, int y) const {
     return m_TileCandidates[static_cast<size_t>(y) * m_TilesWide + x];
 }
 
-void COrderTargetOverlay::AllowAllTargets() {
-    m_CandidateMask.SetAll();
-}
+void COrderTargetOverlay::AllowAllTargets() { m_CandidateMask.SetAll(); }
 
 void COrderTargetOverlay::MarkTargetBuilding(int x, int y) {
     CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
@@ -703,11 +654,11 @@ void COrderTargetOverlay::MarkTargetBuilding(int x, int y) {
 
 void COrderTargetOverlay::MarkShape(int x, int y, int shape, CBitGrid* grid) {
     CBitGrid& g = grid ? *grid : m_SelectionGrid;
-    auto set = [&](int cx, int cy) { g.SetBit(cx, cy); };
+    auto set = [&](int cx, int cy) {
+        g.SetBit(cx, cy);
+    };
     switch (shape) {
-        case 1:
-            set(x, y);
-            break;
+        case 1: set(x, y); break;
         case 3:
             if (x % 5 == 2 && (y % 5 == 1 || y % 5 == 3))
                 for (int d = -1; d <= 1; ++d) set(x + d, y);
@@ -720,8 +671,7 @@ void COrderTargetOverlay::MarkShape(int x, int y, int shape, CBitGrid* grid) {
                 for (int dx = -1; dx <= 1; ++dx)
                     if (shape == 9 || dx || dy) set(x + dx, y + dy);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -729,8 +679,7 @@ CBitGrid& COrderTargetOverlay::BlocksToInteriors(const CBitGrid& blocks) {
     m_InteriorGrid.ClearAll();
     for (int by = 0; by < blocks.GetHeight(); ++by)
         for (int bx = 0; bx < blocks.GetWidth(); ++bx)
-            if (blocks.TestBit(bx, by))
-                m_InteriorGrid.SetRect(bx * 5 + 1, by * 5 + 1, bx * 5 + 3, by * 5 + 3);
+            if (blocks.TestBit(bx, by)) m_InteriorGrid.SetRect(bx * 5 + 1, by * 5 + 1, bx * 5 + 3, by * 5 + 3);
     return m_InteriorGrid;
 }
 
@@ -742,8 +691,8 @@ CBitGrid& COrderTargetOverlay::TilesToBlocks(const CBitGrid& tiles) {
     return m_BlockGrid;
 }
 
-int COrderTargetOverlay::FindCategoryTileInBlock(int bx, int by, int category, const EconomicsRef* record,
-                                                 int* x, int* y) {
+int COrderTargetOverlay::FindCategoryTileInBlock(int bx, int by, int category, const EconomicsRef* record, int* x,
+                                                 int* y) {
     if (!g_pCity) return 0;
     uint32_t passed = 0;
     int fx = 0, fy = 0;

@@ -20,32 +20,11 @@ struct EconomicsRef;
 
 /// The target sets in the order of their candidate lists.
 enum TargetSet : int {
-    kTargetsExplore,
-    kTargetsProtection,
-    kTargetsExtortion,
-    kTargetsBuildingAttack,
-    kTargetsPurchase,
-    kTargetsAmbush,
-    kTargetsPatrol,
-    kTargetsStreet,
-    kTargetsRun,
-    kTargetsGuard,
-    kTargetsAssault,
-    kTargetsIntimidation,
-    kTargetsDonation,
-    kTargetsBribe,
-    kTargetsLawyerBribe,
-    kTargetsRecruitHoods,
-    kTargetsRecruitAccountants,
-    kTargetsRecruitLawyers,
-    kTargetsRaid,
-    kTargetsKidnap,
-    kTargetsKill,
-    kTargetsPolice,
-    kTargetsProtectionAdjust,
-    kTargetsAudit,
-    kTargetsExport,
-    kTargetSetCount
+    kTargetsExplore, kTargetsProtection, kTargetsExtortion, kTargetsBuildingAttack, kTargetsPurchase,
+    kTargetsAmbush, kTargetsPatrol, kTargetsStreet, kTargetsRun, kTargetsGuard, kTargetsAssault,
+    kTargetsIntimidation, kTargetsDonation, kTargetsBribe, kTargetsLawyerBribe, kTargetsRecruitHoods,
+    kTargetsRecruitAccountants, kTargetsRecruitLawyers, kTargetsRaid, kTargetsKidnap, kTargetsKill,
+    kTargetsPolice, kTargetsProtectionAdjust, kTargetsAudit, kTargetsExport, kTargetSetCount
 };
 
 /// The business kinds that have a set-up grid: 0, 1, 3, 8 and 9, at these indexes.

@@ -5,29 +5,20 @@
 #include "screens/game_screen.h"
 #include "shell/direct_sound.h"
 
+
 const char* RefusalSampleName(int32_t code) {
     switch (code) {
-        case -1:
-            return "NotEnoughTime";
-        case -2:
-            return "NotEnoughPeople";
+        case -1: return "NotEnoughTime";
+        case -2: return "NotEnoughPeople";
         case -3:
-        case -5:
-            return "NotEnoughCars";
-        case -6:
-            return "NotEnoughBombs";
-        case -7:
-            return "NotEnoughMoney";
-        case -8:
-            return "NotEnoughLand";
-        case -10:
-            return "OnlyThisMuch";
-        case -11:
-            return "CrimesPending";
-        case -12:
-            return "NotEnoughGuns";
-        default:
-            return nullptr;
+        case -5: return "NotEnoughCars";
+        case -6: return "NotEnoughBombs";
+        case -7: return "NotEnoughMoney";
+        case -8: return "NotEnoughLand";
+        case -10: return "OnlyThisMuch";
+        case -11: return "CrimesPending";
+        case -12: return "NotEnoughGuns";
+        default: return nullptr;
     }
 }
 

@@ -47,22 +47,16 @@ CMapObject* Resolve(const uint8_t* kindAt, const uint8_t* idAt) {
     return FindNetObject(static_cast<int32_t>(Get32(idAt)), Get16(kindAt));
 }
 
-CLieutenant* AsLieutenant(CMapObject* o) {
-    return o && o->m_Kind == 31 ? dynamic_cast<CLieutenant*>(o) : nullptr;
-}
+CLieutenant* AsLieutenant(CMapObject* o) { return o && o->m_Kind == 31 ? dynamic_cast<CLieutenant*>(o) : nullptr; }
 
-bool IsAreaOrder(int type) {
-    return type == 7 || type == 12 || type == 15 || type == 18 || type == 19;
-}
+bool IsAreaOrder(int type) { return type == 7 || type == 12 || type == 15 || type == 18 || type == 19; }
 
-int32_t SpareBombs(CLieutenant* l) {
-    return l->m_Stock[kBombs] - GetOrderCarriers().committedBombs(l);
-}
+int32_t SpareBombs(CLieutenant* l) { return l->m_Stock[kBombs] - GetOrderCarriers().committedBombs(l); }
 
 }  // namespace
 
-std::vector<uint8_t> MakeIssueOrderCommand(int carrierClass, CMapObject* carrier, CMapObject* member,
-                                           int gang, COrder& order) {
+std::vector<uint8_t> MakeIssueOrderCommand(int carrierClass, CMapObject* carrier, CMapObject* member, int gang,
+                                           COrder& order) {
     CBuffer saved;
     order.Save(saved);
     order.SaveRefs(saved);
@@ -82,10 +76,8 @@ std::vector<uint8_t> MakeIssueOrderCommand(int carrierClass, CMapObject* carrier
     };
     if (carrierClass == 1) {
         ref(14, 16, carrier);
-        if (member)
-            ref(36, 40, member);
-        else
-            netmsg::Put16(r.data() + 36, 0xFFFF);
+        if (member) ref(36, 40, member);
+        else netmsg::Put16(r.data() + 36, 0xFFFF);
     } else if (carrierClass == 2) {
         ref(20, 24, carrier);
     } else if (carrierClass == 3) {
@@ -232,10 +224,11 @@ void CGameScreen::ChangeOrderTargets(COrder& order, bool giveBack) {
     const int w = o.m_CandidateMask.GetWidth(), h = o.m_CandidateMask.GetHeight();
     CBitGrid cells(w, h);
     const int tx = order.m_TargetPos.m_X, ty = order.m_TargetPos.m_Y;
-    auto target = [&] { cells.SetBit(tx, ty); };
+    auto target = [&] {
+        cells.SetBit(tx, ty);
+    };
     auto interiors = [&] {
-        if (order.m_Area.GetWidth() == o.m_BlockGrid.GetWidth() &&
-            order.m_Area.GetHeight() == o.m_BlockGrid.GetHeight())
+        if (order.m_Area.GetWidth() == o.m_BlockGrid.GetWidth() && order.m_Area.GetHeight() == o.m_BlockGrid.GetHeight())
             cells = o.BlocksToInteriors(order.m_Area);
     };
     auto area = [&] {
@@ -244,27 +237,13 @@ void CGameScreen::ChangeOrderTargets(COrder& order, bool giveBack) {
     CBitGrid* grid = nullptr;
     const CBitGrid* within = nullptr;
     switch (order.m_Type) {
-        case 1:
-            target(), grid = &o.Grid(kTargetsGuard);
-            break;
-        case 6:
-            target(), grid = &o.Grid(kTargetsPurchase);
-            break;
-        case 31:
-            target(), grid = &o.Grid(kTargetsExport);
-            break;
-        case 5:
-            interiors(), grid = &o.Grid(kTargetsProtectionAdjust), within = &o.m_ProtectionCopy;
-            break;
-        case 7:
-            interiors(), grid = &o.Grid(kTargetsProtection), within = &o.m_ProtectionCopy;
-            break;
-        case 12:
-            interiors(), grid = &o.Grid(kTargetsExplore), within = &o.m_ExploreCopy;
-            break;
-        case 18:
-            area(), grid = &o.Grid(kTargetsExtortion);
-            break;
+        case 1: target(), grid = &o.Grid(kTargetsGuard); break;
+        case 6: target(), grid = &o.Grid(kTargetsPurchase); break;
+        case 31: target(), grid = &o.Grid(kTargetsExport); break;
+        case 5: interiors(), grid = &o.Grid(kTargetsProtectionAdjust), within = &o.m_ProtectionCopy; break;
+        case 7: interiors(), grid = &o.Grid(kTargetsProtection), within = &o.m_ProtectionCopy; break;
+        case 12: interiors(), grid = &o.Grid(kTargetsExplore), within = &o.m_ExploreCopy; break;
+        case 18: area(), grid = &o.Grid(kTargetsExtortion); break;
         case 19:
             if (order.m_pTarget) {
                 const CMapPos& p = order.m_pTarget->m_Pos;
@@ -280,21 +259,16 @@ void CGameScreen::ChangeOrderTargets(COrder& order, bool giveBack) {
             int cx = 0, cy = 0;
             if (cells.Centroid(&cx, &cy) && cx % 5 == 2 && cy % 5 == 2 && cells.TestBit(cx, cy)) {
                 cells.ClearBit(cx, cy);
-                if (giveBack)
-                    kind0.SetBit(cx, cy);
-                else
-                    kind0.ClearBit(cx, cy);
+                if (giveBack) kind0.SetBit(cx, cy);
+                else kind0.ClearBit(cx, cy);
             }
             CBitGrid& kind1 = o.m_aSetUpGrids[kSetUpKind1];
-            if (giveBack)
-                kind1.Union(cells);
-            else
-                kind1.Subtract(cells);
+            if (giveBack) kind1.Union(cells);
+            else kind1.Subtract(cells);
             o.BuildSetUpGrids();
             return;
         }
-        default:
-            return;
+        default: return;
     }
     VisitMarkedTiles(cells);
     if (giveBack) {

@@ -19,118 +19,48 @@ const void* Follower(CGameScreen* s) {
 
 void CGameScreen::SetOrderDialogOpen(int32_t open) {
     Record(this, open ? "SetOrderDialogOpen 1" : "SetOrderDialogOpen 0");
-    if (!open)
-        m_OrderOverlay.m_bGivingOrder = m_OrderOverlay.m_bPickingPerson = 0;
-    else
-        m_OrderOverlay.m_bGivingOrder = 1;
+    if (!open) m_OrderOverlay.m_bGivingOrder = m_OrderOverlay.m_bPickingPerson = 0;
+    else m_OrderOverlay.m_bGivingOrder = 1;
 }
-void CGameScreen::FillOrderCard(int32_t, int32_t) {
-    Record(this, "FillOrderCard");
-}
-void CGameScreen::OpenOrderDialog() {
-    Record(this, "OpenOrderDialog");
-}
-void CGameScreen::RefreshOrderTarget() {
-    Record(this, "RefreshOrderTarget");
-}
-void CGameScreen::TakeFollowerAsTarget(int32_t) {
-    Record(this, "TakeFollowerAsTarget", Follower(this));
-}
+void CGameScreen::FillOrderCard(int32_t, int32_t) { Record(this, "FillOrderCard"); }
+void CGameScreen::OpenOrderDialog() { Record(this, "OpenOrderDialog"); }
+void CGameScreen::RefreshOrderTarget() { Record(this, "RefreshOrderTarget"); }
+void CGameScreen::TakeFollowerAsTarget(int32_t) { Record(this, "TakeFollowerAsTarget", Follower(this)); }
 // The order dialog's and the front chooser's steps that the picker and the type list call.
 // STANDIN
-void CGameScreen::SetOrderTargetPerson(CEntity* person) {
-    Record(this, "SetOrderTargetPerson", person);
-}
-void CGameScreen::ShowChoiceTargets() {
-    Record(this, "ShowChoiceTargets");
-}
-void CGameScreen::OnBusinessSiteChanged() {
-    Record(this, "OnBusinessSiteChanged");
-}
-void CGameScreen::ShowFrontChooser(int32_t on) {
-    Record(this, on ? "ShowFrontChooser 1" : "ShowFrontChooser 0");
-}
-void CGameScreen::CommitTeamName(int32_t) {
-    Record(this, "CommitTeamName", SelectedLieutenant());
-}
-void CGameScreen::ShowTeamName(int32_t) {
-    Record(this, "ShowTeamName", SelectedLieutenant());
-}
-void CGameScreen::SackLieutenant() {
-    Record(this, "SackLieutenant", SelectedLieutenant());
-}
-void CGameScreen::KillLieutenant() {
-    Record(this, "KillLieutenant", SelectedLieutenant());
-}
-void CGameScreen::SackFollower() {
-    Record(this, "SackFollower", SelectedLieutenant(), Follower(this));
-}
-void CGameScreen::KillFollower() {
-    Record(this, "KillFollower", SelectedLieutenant(), Follower(this));
-}
-void CGameScreen::DemoteLieutenant() {
-    Record(this, "DemoteLieutenant", SelectedLieutenant());
-}
-void CGameScreen::PromoteFollower() {
-    Record(this, "PromoteFollower", SelectedLieutenant(), Follower(this));
-}
-void CGameScreen::ReleaseFollower() {
-    Record(this, "ReleaseFollower", SelectedLieutenant(), Follower(this));
-}
-void CGameScreen::AssignMember() {
-    Record(this, "AssignMember", SelectedLieutenant(), m_pSkillPerson);
-}
-void CGameScreen::PromoteMember() {
-    Record(this, "PromoteMember", m_pSkillPerson);
-}
-void CGameScreen::MoveFollower() {
-    Record(this, "MoveFollower", SelectedLieutenant(), Follower(this));
-}
-void CGameScreen::SackMember() {
-    Record(this, "SackMember", m_pSkillPerson);
-}
-void CGameScreen::KillMember() {
-    Record(this, "KillMember", m_pSkillPerson);
-}
+void CGameScreen::SetOrderTargetPerson(CEntity* person) { Record(this, "SetOrderTargetPerson", person); }
+void CGameScreen::ShowChoiceTargets() { Record(this, "ShowChoiceTargets"); }
+void CGameScreen::OnBusinessSiteChanged() { Record(this, "OnBusinessSiteChanged"); }
+void CGameScreen::ShowFrontChooser(int32_t on) { Record(this, on ? "ShowFrontChooser 1" : "ShowFrontChooser 0"); }
+void CGameScreen::CommitTeamName(int32_t) { Record(this, "CommitTeamName", SelectedLieutenant()); }
+void CGameScreen::ShowTeamName(int32_t) { Record(this, "ShowTeamName", SelectedLieutenant()); }
+void CGameScreen::SackLieutenant() { Record(this, "SackLieutenant", SelectedLieutenant()); }
+void CGameScreen::KillLieutenant() { Record(this, "KillLieutenant", SelectedLieutenant()); }
+void CGameScreen::SackFollower() { Record(this, "SackFollower", SelectedLieutenant(), Follower(this)); }
+void CGameScreen::KillFollower() { Record(this, "KillFollower", SelectedLieutenant(), Follower(this)); }
+void CGameScreen::DemoteLieutenant() { Record(this, "DemoteLieutenant", SelectedLieutenant()); }
+void CGameScreen::PromoteFollower() { Record(this, "PromoteFollower", SelectedLieutenant(), Follower(this)); }
+void CGameScreen::ReleaseFollower() { Record(this, "ReleaseFollower", SelectedLieutenant(), Follower(this)); }
+void CGameScreen::AssignMember() { Record(this, "AssignMember", SelectedLieutenant(), m_pSkillPerson); }
+void CGameScreen::PromoteMember() { Record(this, "PromoteMember", m_pSkillPerson); }
+void CGameScreen::MoveFollower() { Record(this, "MoveFollower", SelectedLieutenant(), Follower(this)); }
+void CGameScreen::SackMember() { Record(this, "SackMember", m_pSkillPerson); }
+void CGameScreen::KillMember() { Record(this, "KillMember", m_pSkillPerson); }
 void CGameScreen::HireCandidateForLieutenant() {
     Record(this, "HireCandidateForLieutenant", SelectedLieutenant(), m_pHireCandidate);
 }
-void CGameScreen::HireCandidate() {
-    Record(this, "HireCandidate", m_pHireCandidate);
-}
-void CGameScreen::HireCandidateAsMember() {
-    Record(this, "HireCandidateAsMember", m_pHireCandidate);
-}
-void CGameScreen::HireAllCandidates() {
-    Record(this, "HireAllCandidates");
-}
-void CGameScreen::SackAccountant() {
-    Record(this, "SackAccountant", CurrentAccountant());
-}
-void CGameScreen::KillAccountant() {
-    Record(this, "KillAccountant", CurrentAccountant());
-}
-void CGameScreen::SackLawyer() {
-    Record(this, "SackLawyer", CurrentLawyer());
-}
-void CGameScreen::KillLawyer() {
-    Record(this, "KillLawyer", CurrentLawyer());
-}
-void CGameScreen::AssaultTarget() {
-    Record(this, "AssaultTarget");
-}
-void CGameScreen::DisposeOfTarget() {
-    Record(this, "DisposeOfTarget");
-}
-void CGameScreen::ReleaseTarget() {
-    Record(this, "ReleaseTarget");
-}
-void CGameScreen::SetAccountantSwitch() {
-    Record(this, "SetAccountantSwitch", CurrentAccountant());
-}
-void CGameScreen::StopPayingPerson() {
-    Record(this, "StopPayingPerson", CurrentLawyer());
-}
+void CGameScreen::HireCandidate() { Record(this, "HireCandidate", m_pHireCandidate); }
+void CGameScreen::HireCandidateAsMember() { Record(this, "HireCandidateAsMember", m_pHireCandidate); }
+void CGameScreen::HireAllCandidates() { Record(this, "HireAllCandidates"); }
+void CGameScreen::SackAccountant() { Record(this, "SackAccountant", CurrentAccountant()); }
+void CGameScreen::KillAccountant() { Record(this, "KillAccountant", CurrentAccountant()); }
+void CGameScreen::SackLawyer() { Record(this, "SackLawyer", CurrentLawyer()); }
+void CGameScreen::KillLawyer() { Record(this, "KillLawyer", CurrentLawyer()); }
+void CGameScreen::AssaultTarget() { Record(this, "AssaultTarget"); }
+void CGameScreen::DisposeOfTarget() { Record(this, "DisposeOfTarget"); }
+void CGameScreen::ReleaseTarget() { Record(this, "ReleaseTarget"); }
+void CGameScreen::SetAccountantSwitch() { Record(this, "SetAccountantSwitch", CurrentAccountant()); }
+void CGameScreen::StopPayingPerson() { Record(this, "StopPayingPerson", CurrentLawyer()); }
 
 // The resources page's transfers work on the page's chosen item or vehicle kind and its holder.
 namespace {
@@ -141,32 +71,14 @@ void Transfer(CGameScreen* s, const char* name, int32_t value) {
 
 }  // namespace
 
-void CGameScreen::GiveItem() {
-    Transfer(this, "GiveItem", m_OrderPage.m_nItem);
-}
-void CGameScreen::TakeBackItem() {
-    Transfer(this, "TakeBackItem", m_OrderPage.m_nItem);
-}
-void CGameScreen::BuyItem() {
-    Transfer(this, "BuyItem", m_OrderPage.m_nItem);
-}
-void CGameScreen::SellItem() {
-    Transfer(this, "SellItem", m_OrderPage.m_nItem);
-}
-void CGameScreen::GiveVehicle() {
-    Transfer(this, "GiveVehicle", m_OrderPage.m_nVehicleKind);
-}
-void CGameScreen::TakeBackVehicle() {
-    Transfer(this, "TakeBackVehicle", m_OrderPage.m_nVehicleKind);
-}
-void CGameScreen::BuyVehicle() {
-    Transfer(this, "BuyVehicle", m_OrderPage.m_nVehicleKind);
-}
-void CGameScreen::SellVehicle() {
-    Transfer(this, "SellVehicle", m_OrderPage.m_nVehicleKind);
-}
+void CGameScreen::GiveItem() { Transfer(this, "GiveItem", m_OrderPage.m_nItem); }
+void CGameScreen::TakeBackItem() { Transfer(this, "TakeBackItem", m_OrderPage.m_nItem); }
+void CGameScreen::BuyItem() { Transfer(this, "BuyItem", m_OrderPage.m_nItem); }
+void CGameScreen::SellItem() { Transfer(this, "SellItem", m_OrderPage.m_nItem); }
+void CGameScreen::GiveVehicle() { Transfer(this, "GiveVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::TakeBackVehicle() { Transfer(this, "TakeBackVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::BuyVehicle() { Transfer(this, "BuyVehicle", m_OrderPage.m_nVehicleKind); }
+void CGameScreen::SellVehicle() { Transfer(this, "SellVehicle", m_OrderPage.m_nVehicleKind); }
 
 // The person actions' remote applications come with the person actions themselves.
-int ApplyRemotePersonAction(const uint8_t*, uint32_t) {
-    return 0;
-}
+int ApplyRemotePersonAction(const uint8_t*, uint32_t) { return 0; }

@@ -8,6 +8,7 @@
 #include "city/economy.h"
 #include "foundation/sort_array.h"
 #include "mapview/map_windows.h"
+#include "orders/target_picker.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "shell/text_label.h"
@@ -17,15 +18,6 @@
 namespace {
 
 enum : int32_t { kClose = 173, kPageUp = 174, kPageDown = 175, kFirstRow = 176, kLastRow = 186 };
-
-int CompareNames(const char* a, const char* b) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++x, ++y) {
-        if (*x != *y) return *x < *y ? -1 : 1;
-        if (!*x) return 0;
-    }
-}
 
 // The first record of a category plus a number, or null.
 CEconomicsRecord* CategoryRecord(int category, int number) {
@@ -43,17 +35,14 @@ const ScreenTextElement& RowElement(const CGameScreen* s, int r) {
 uint8_t g_abKeyWasDown[4] = {};
 
 bool KeyPressed(int i, uint8_t code) {
-    const bool down = KeyStateTable[code] != 0;
-    const bool pressed = down && !g_abKeyWasDown[i];
-    g_abKeyWasDown[i] = down ? 1 : 0;
-    return pressed;
+    return TakeKeyPress(g_abKeyWasDown[i], code) != 0;
 }
 
 }  // namespace
 
 int32_t CompareBusinessTypeNames(const void* a, const void* b, void*) {
-    return CompareNames(CBusinessTypeList::EntryName(*static_cast<const BusinessTypeEntry*>(a)),
-                        CBusinessTypeList::EntryName(*static_cast<const BusinessTypeEntry*>(b)));
+    return CompareNameBytes(CBusinessTypeList::EntryName(*static_cast<const BusinessTypeEntry*>(a)),
+                            CBusinessTypeList::EntryName(*static_cast<const BusinessTypeEntry*>(b)));
 }
 
 CBusinessTypeList::~CBusinessTypeList() {

@@ -41,15 +41,6 @@ const char* Name(const char* s) {
     return s ? s : "";
 }
 
-int CompareBytes(const char* a, const char* b) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++x, ++y) {
-        if (*x != *y) return *x < *y ? -1 : 1;
-        if (!*x) return 0;
-    }
-}
-
 CPlot* PlotAt(int x, int y) {
     return g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr;
 }
@@ -61,6 +52,15 @@ void ForEachLawyerCase(CGangMember* lawyer, Add&&) {
 }
 
 }  // namespace
+
+int CompareNameBytes(const char* a, const char* b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++x, ++y) {
+        if (*x != *y) return *x < *y ? -1 : 1;
+        if (!*x) return 0;
+    }
+}
 
 const char* PremisesName(CMapTile* tile) {
     auto* plot = dynamic_cast<CPlot*>(tile);
@@ -74,13 +74,13 @@ const char* PremisesName(CMapTile* tile) {
 int32_t ComparePersonNames(const void* a, const void* b, void*) {
     CEntity* x = static_cast<const TargetPerson*>(a)->person;
     CEntity* y = static_cast<const TargetPerson*>(b)->person;
-    if (const int c = CompareBytes(Name(x->GetSurname()), Name(y->GetSurname()))) return c;
-    return CompareBytes(Name(x->GetFirstName()), Name(y->GetFirstName()));
+    if (const int c = CompareNameBytes(Name(x->GetSurname()), Name(y->GetSurname()))) return c;
+    return CompareNameBytes(Name(x->GetFirstName()), Name(y->GetFirstName()));
 }
 
 int32_t ComparePremisesNames(const void* a, const void* b, void*) {
-    return CompareBytes(PremisesName(*static_cast<CMapTile* const*>(a)),
-                        PremisesName(*static_cast<CMapTile* const*>(b)));
+    return CompareNameBytes(PremisesName(*static_cast<CMapTile* const*>(a)),
+                            PremisesName(*static_cast<CMapTile* const*>(b)));
 }
 
 CTargetPicker::CTargetPicker() {

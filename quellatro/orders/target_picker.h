@@ -162,3 +162,7 @@ int32_t ComparePersonNames(const void* a, const void* b, void* picker);
 int32_t ComparePremisesNames(const void* a, const void* b, void* picker);
 /// The name of a tile's economics record ("" for none).
 const char* PremisesName(CMapTile* tile);
+/// Two names byte by byte as unsigned characters, a shorter name first on a common start.
+int CompareNameBytes(const char* a, const char* b);
+/// 1 on the frame a key of the key table goes down; wasDown keeps its last state.
+int TakeKeyPress(uint8_t& wasDown, uint8_t code);

@@ -35,10 +35,7 @@ const ScreenTextElement& RowElement(const CGameScreen* s, int r) {
 uint8_t g_abKeyWasDown[4] = {};
 
 bool KeyPressed(int i, uint8_t code) {
-    const bool down = KeyStateTable[code] != 0;
-    const bool pressed = down && !g_abKeyWasDown[i];
-    g_abKeyWasDown[i] = down ? 1 : 0;
-    return pressed;
+    return TakeKeyPress(g_abKeyWasDown[i], code) != 0;
 }
 
 }  // namespace
@@ -172,6 +169,13 @@ void CGameScreen::SelectPickerEntry(int32_t entry) {
         ShowPremisesOnMap(entry);
     else
         ShowPersonOnMap(entry);
+}
+
+int TakeKeyPress(uint8_t& wasDown, uint8_t code) {
+    const bool down = KeyStateTable[code] != 0;
+    const bool pressed = down && !wasDown;
+    wasDown = down ? 1 : 0;
+    return pressed ? 1 : 0;
 }
 
 // Presses and the frame --------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "orders/target_picker.h"
 #include "screens/game_screen.h"
 #include "shell/session.h"
+#include "shell/shell_globals.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ int CGameScreen::OpenBusinessTypeList() {
 }
 
 void CGameScreen::PrepareOrderPickers() {
+    // The builds read the whole world.
+    host::CriticalSectionLock hold(WorldLock);
     m_TargetPicker.FreeLists();
     m_TargetPicker.Reset();
     m_TargetPicker.m_pScreen = this;

@@ -484,10 +484,25 @@ void CTargetPicker::BuildPremisesLists() {
         if (fill < m_anCounts[list]) m_aPremisesLists[list - kPersonLists][static_cast<size_t>(fill)] = t;
         ++fill;
     });
+    // Each tile's name is looked up once: the sort then compares the names as
+    // ComparePremisesNames does, so the order is the same.
+    struct NamedTile {
+        const char* name;
+        CMapTile* tile;
+    };
+    auto byName = [](const void* a, const void* b, void*) -> int32_t {
+        return CompareNameBytes(static_cast<const NamedTile*>(a)->name,
+                                static_cast<const NamedTile*>(b)->name);
+    };
+    std::vector<NamedTile> named;
     for (int l = 0; l < kPremisesLists; ++l) {
         auto& list = m_aPremisesLists[l];
-        if (list.size() > 1)
-            SortArray(list.data(), list.size(), sizeof(CMapTile*), ComparePremisesNames, this);
+        if (list.size() > 1) {
+            named.clear();
+            for (CMapTile* t : list) named.push_back({PremisesName(t), t});
+            SortArray(named.data(), named.size(), sizeof(NamedTile), byName, this);
+            for (size_t i = 0; i < named.size(); ++i) list[i] = named[i].tile;
+        }
         if (l == kPremisesLists / 2) {
             PumpLoadingVideo();
             ++m_nVideoPumps;

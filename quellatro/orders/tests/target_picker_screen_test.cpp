@@ -10,6 +10,7 @@
 #include "../../screens/tests/screen_fixture.h"
 #include "city/economy.h"
 #include "datakit/quellatro/economy.h"
+#include "host/display.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
@@ -18,6 +19,7 @@
 #include "orders/business_type_list.h"
 #include "orders/candidate_pickers.h"
 #include "orders/target_picker.h"
+#include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "ui/text_field.h"
 #include "ui/window_manager.h"
@@ -289,6 +291,29 @@ TEST_F(PickerScreen, PersonsTheSimulationRemovedAreSkipped) {
     EXPECT_EQ(Calls("SetOrderTargetPerson"), 0);
     Key(200);
     EXPECT_EQ(Calls("SetOrderTargetPerson"), 1) << "only the one still there is handed over";
+}
+
+// The panel as the player sees it: with HOST_SCREENSHOT_DIR set, the picture is kept.
+TEST_F(PickerScreen, ThePickerIsPaintedWithItsRows) {
+    for (int i = 0; i < 14; ++i) Citizen(100 + i, i % 3, i % 4);
+    std::vector<std::string> log;
+    m_screen->m_pPaintLog = &log;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeftMode = 3;
+    m_screen->m_nRightMode = 1;
+    Open(0, 7, 0);
+    Key(208);
+    Click(175);
+    m_screen->Draw();
+    m_screen->m_pPaintLog = nullptr;
+    EXPECT_NE(std::find(log.begin(), log.end(), "PaintTargetPicker"), log.end());
+    EXPECT_EQ(m_screen->m_TargetPicker.m_nTopRow, 3);
+    EXPECT_EQ(Row(0), "Smith, Al") << "three Adamses above";
+    LoadGamePalette();
+    m_device->Flip();
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(host::saveScreenshot(std::string(dir) + "/target-picker-640.png"));
+    }
 }
 
 // The business type list ------------------------------------------------------------------

@@ -17,10 +17,14 @@ class CMapObject;
 class CPoliceman : public CPerson {
 public:
     CPoliceman() { m_Kind = 17; }
+    /// 1 while he investigates gang g (bit g of m_InvestigatedGangs).
+    int IsInvestigatingGang(int g) const { return g >= 0 && g <= 3 ? (m_InvestigatedGangs >> g) & 1 : 0; }
     uint8_t m_Combat = 0;
     /// The animation row he fights in.
     uint8_t m_CombatRow = 0;
     CPerson* m_pLieutenant = nullptr;
+    /// The gangs he investigates, one bit per gang number; the police's own code sets them.
+    uint8_t m_InvestigatedGangs = 0;
 };
 
 class CFbiAgent : public CPoliceman {

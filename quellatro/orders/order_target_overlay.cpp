@@ -105,6 +105,15 @@ void COrderTargetOverlay::Clear() {
         list.clear();
         list.shrink_to_fit();
     }
+    for (auto& ids : m_aCandidateIds) ids = {};
+}
+
+std::vector<CEntity*> COrderTargetOverlay::LiveCandidates(int set) const {
+    std::vector<CEntity*> live;
+    if (set < 0 || set >= kTargetSetCount || !g_pCity) return live;
+    for (int32_t id : m_aCandidateIds[set])
+        if (auto* e = dynamic_cast<CEntity*>(g_pCity->FindObjectById(id))) live.push_back(e);
+    return live;
 }
 
 int COrderTargetOverlay::RedrawLabels() {
@@ -121,6 +130,7 @@ void COrderTargetOverlay::Rebuild() {
     m_nDialogValue = 13;
     m_bShowsCard = m_bFullCard = m_bOptionBox = m_bCostBox = m_bKindChoice = m_bTargetKind = 0;
     m_bGivingOrder = m_bPickingPerson = 0;
+    m_bBusinessSiteMissing = 1;
     std::fill(std::begin(m_abFullStates), std::end(m_abFullStates), 0);
     std::fill(std::begin(m_abShortStates), std::end(m_abShortStates), 0);
     std::fill(std::begin(m_abOptionStates), std::end(m_abOptionStates), 0);
@@ -197,6 +207,8 @@ void COrderTargetOverlay::ScanTargets() {
         if (set == kTargetsPolice) m_PoliceCopy = m_CandidateMask;
         m_aCandidates[set] = m_WorkList;
         m_aCandidates[set].shrink_to_fit();
+        m_aCandidateIds[set].clear();
+        for (const CEntity* e : m_WorkList) m_aCandidateIds[set].push_back(e->m_Id);
         if (set == kTargetsAmbush || set == kTargetsRun || set == kTargetsRaid) {
             PumpLoadingVideo();
             ++m_nVideoPumps;
@@ -610,7 +622,8 @@ void COrderTargetOverlay::ShowTargets(CEntity* const* candidates, int32_t count,
 
 void COrderTargetOverlay::ShowTargetSet(int set) {
     if (set < 0 || set >= kTargetSetCount) return;
-    const auto& list = m_aCandidates[set];
+    // Found again by id: the scan's pointers may name persons the simulation has removed.
+    const std::vector<CEntity*> list = LiveCandidates(set);
     ShowTargets(list.data(), static_cast<int32_t>(list.size()), m_aTargetGrids[set]);
 }
 

@@ -89,6 +89,9 @@ public:
 
     CBitGrid& Grid(int set) { return m_aTargetGrids[set]; }
     const std::vector<CEntity*>& Candidates(int set) const { return m_aCandidates[set]; }
+    /// A target set's candidates found again by id: those the simulation removed since the
+    /// scan are left out, and one replaced under the same id is the new object.
+    std::vector<CEntity*> LiveCandidates(int set) const;
     /// A text dump of every grid and list (the same for the same city).
     std::string Dump() const;
 
@@ -117,8 +120,9 @@ public:
     /// Four pages of eight buttons: 0 enabled, 1 pressed, 2 disabled.
     uint8_t m_abButtonStates[32] = {};
 
-    /// The candidate lists, exact size (empty: no storage).
+    /// The candidate lists, exact size (empty: no storage), and their ids.
     std::vector<CEntity*> m_aCandidates[kTargetSetCount];
+    std::vector<int32_t> m_aCandidateIds[kTargetSetCount];
     /// One candidate per tile (row-major), empty while not allocated.
     std::vector<CEntity*> m_TileCandidates;
     /// How often the loading video was pumped by the last rebuild.
@@ -146,6 +150,8 @@ public:
     /// The overlay's two flags: an order is being given; it picks a person for it.
     uint8_t m_bGivingOrder = 0;
     uint8_t m_bPickingPerson = 0;
+    /// The order dialog's business-site-missing flag: 0 once a site for a set-up is placed.
+    uint8_t m_bBusinessSiteMissing = 1;
 
 private:
     void ScanTargets();

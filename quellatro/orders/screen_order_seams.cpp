@@ -26,12 +26,12 @@ void CGameScreen::FillOrderCard(int32_t, int32_t) { Record(this, "FillOrderCard"
 void CGameScreen::OpenOrderDialog() { Record(this, "OpenOrderDialog"); }
 void CGameScreen::RefreshOrderTarget() { Record(this, "RefreshOrderTarget"); }
 void CGameScreen::TakeFollowerAsTarget(int32_t) { Record(this, "TakeFollowerAsTarget", Follower(this)); }
-void CGameScreen::ShowTargetPicker(int32_t open) {
-    Record(this, open ? "ShowTargetPicker 1" : "ShowTargetPicker 0");
-    m_bPickerShown = open ? 1 : 0;
-}
-void CGameScreen::OpenPickerList() { Record(this, "OpenPickerList"); }
-void CGameScreen::SelectPickerEntry(int32_t) { Record(this, "SelectPickerEntry"); }
+// The order dialog's and the front chooser's steps that the picker and the type list call.
+// STANDIN
+void CGameScreen::SetOrderTargetPerson(CEntity* person) { Record(this, "SetOrderTargetPerson", person); }
+void CGameScreen::ShowChoiceTargets() { Record(this, "ShowChoiceTargets"); }
+void CGameScreen::OnBusinessSiteChanged() { Record(this, "OnBusinessSiteChanged"); }
+void CGameScreen::ShowFrontChooser(int32_t on) { Record(this, on ? "ShowFrontChooser 1" : "ShowFrontChooser 0"); }
 void CGameScreen::CommitTeamName(int32_t) { Record(this, "CommitTeamName", SelectedLieutenant()); }
 void CGameScreen::ShowTeamName(int32_t) { Record(this, "ShowTeamName", SelectedLieutenant()); }
 void CGameScreen::SackLieutenant() { Record(this, "SackLieutenant", SelectedLieutenant()); }

@@ -158,6 +158,7 @@ void CGameScreen::FreeContent() {
     m_LawyerPages.FreeAll();
     m_OrderPage.FreeLabel();
     m_OrderPanel.Free();
+    FreeOrderPickers();
     m_OrderOverlay.Clear();
     for (CTextLabel*& l : m_apFixedLabels) delete l, l = nullptr;
     for (CGangMember**& a : m_apHireLists) delete[] a, a = nullptr;
@@ -181,6 +182,7 @@ void CGameScreen::EnterScreens() {
     m_OrderOverlay.Rebuild();
     RefreshRoster();
     ClaimRosterOrderTargets();
+    PrepareOrderPickers();
     static const int32_t kGangColours[4] = {188, 8, 227, 209};
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     const int colour = leader ? leader->m_GangNumber : 0;

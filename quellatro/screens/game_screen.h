@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "orders/business_type_list.h"
 #include "orders/order_choices.h"
 #include "orders/order_target_overlay.h"
 #include "orders/target_picker.h"
@@ -505,8 +506,47 @@ public:
     void RefreshOrderTarget();
     void TakeFollowerAsTarget(int32_t flag);
     void ShowTargetPicker(int32_t open);
+    /// The target picker's current mode selected again and its rows filled.
     void OpenPickerList();
+    /// Makes the shown entry (-1 none) the selection and shows it on the maps.
     void SelectPickerEntry(int32_t entry);
+    // The target picker and the business type list (orders/target_picker_screen.cpp,
+    // orders/business_type_list.cpp, orders/candidate_pickers.cpp).
+    void RefreshPickerRows();
+    void RefreshPremisesRows();
+    void OnTargetPickerClick();
+    void UpdateTargetPicker();
+    void ShowPersonOnMap(int32_t index);
+    void ShowPremisesOnMap(int32_t index);
+    /// Takes a person who leaves out of the picker's kept lists, before the world changes.
+    void DropTargetPerson(int32_t id);
+    void ShowBusinessTypeList(int32_t open);
+    void RefreshBusinessTypeRows();
+    void OnBusinessTypeListClick();
+    void UpdateBusinessTypeList();
+    void ApplyBusinessType();
+    /// Opens the picker on a candidate list with its filter; 0 (picker closed) when nothing
+    /// is offered.
+    int OpenCandidatePicker(int32_t list);
+    int OpenAuditPicker();
+    /// Person kind 26, 27 or 29 (hoods).
+    int OpenRecruitPicker(int32_t kind);
+    int OpenBusinessTypeList();
+    void ResetCandidateFilters();
+    /// The picker's lists built afresh and the filters reset, as the screens come up.
+    void PrepareOrderPickers();
+    void FreeOrderPickers();
+    void SendPickerView(uint32_t operation, uint32_t bits, CBitGrid* highlight, int32_t value = 0);
+    void RefreshTargetRows(bool persons);
+    void RefreshShownRows();
+    void RunPickerSelection();
+    void ShowPickerSelection();
+    void CentrePickerMaps(int x, int y);
+    // Of the order dialog and the front chooser, which the picker and the type list call.
+    void SetOrderTargetPerson(CEntity* person);
+    void ShowChoiceTargets();
+    void OnBusinessSiteChanged();
+    void ShowFrontChooser(int32_t on);
     void CommitTeamName(int32_t side);
     void ShowTeamName(int32_t side);
     void SackLieutenant();
@@ -734,6 +774,9 @@ public:
     uint8_t m_bTargetButton = 0;
     COrderTargetOverlay m_OrderOverlay;
     CTargetPicker m_TargetPicker;
+    CBusinessTypeList m_BusinessTypeList;
+    /// The order dialog's candidate filters, one per candidate list.
+    uint8_t m_abCandidateFilters[kTargetSetCount][16] = {};
     /// The building-placement cursor's record while its chooser may show; null for none.
     PlacementRecord* m_pPlacement = nullptr;
     CNewspaper m_Newspaper;

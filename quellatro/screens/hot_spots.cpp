@@ -276,22 +276,22 @@ int32_t CGameScreen::HitTargetPicker() {
         if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), m_DiplomacyPages.m_abChoiceStates)) return c;
     } else {
         const int cat = p.m_nCategory;
-        if (cat != 2 && p.m_nPage >= 0 && p.m_nPage < PickerPages(cat)) {
-            std::snprintf(name, sizeof name, "Target page %d %d", cat, p.m_nPage);
-            if (int32_t c = HitButtonRowEnabled(t.Row(name), p.m_abPageStates)) return c;
+        if (cat != 2 && p.m_nSubChoice >= 0 && p.m_nSubChoice < PickerPages(cat)) {
+            std::snprintf(name, sizeof name, "Target page %d %d", cat, p.m_nSubChoice);
+            if (int32_t c = HitButtonRowEnabled(t.Row(name), p.m_abSubChoiceStates)) return c;
         }
         if (cat >= 0 && cat <= 3) {
             std::snprintf(name, sizeof name, "Target categories %d", cat);
             if (int32_t c = HitButtonRowEnabled(t.Row(name), p.m_abCategoryStates)) return c;
         }
         if (cat == 0 || cat == 1)
-            if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), p.m_abChoiceStates)) return c;
+            if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), p.m_abModeStates)) return c;
         if (int32_t c = HitElement(t.Sprite("Target all"), 0)) return c;
     }
-    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abScrollStates[0])) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abScrollStates[1])) return c;
+    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abButtonStates[1])) return c;
+    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abButtonStates[2])) return c;
     for (int i = 0; i < 11; ++i) {
-        if (!p.m_aLines[i].label) continue;
+        if (!p.m_apRowLabels[i]) continue;
         std::snprintf(name, sizeof name, "Target line %d", i + 1);
         if (int32_t c = HitTextElement(t.Text(name))) return c;
     }
@@ -299,15 +299,15 @@ int32_t CGameScreen::HitTargetPicker() {
 }
 
 int32_t CGameScreen::HitOptionList() {
-    const COrderPanel& p = m_OrderPanel;
-    if (!p.m_bListOpen) return 0;
+    const CBusinessTypeList& p = m_BusinessTypeList;
+    if (!p.m_bOpen) return 0;
     const ScreenLayout& t = Layout(kLayoutPicker);
-    if (int32_t c = HitButtonRowEnabled(t.Row("Option row"), p.m_abRowStates)) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abScrollStates[0])) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abScrollStates[1])) return c;
+    if (int32_t c = HitButtonRowEnabled(t.Row("Option row"), p.m_abCategoryStates)) return c;
+    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abButtonStates[1])) return c;
+    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abButtonStates[2])) return c;
     char name[32];
     for (int i = 0; i < 11; ++i) {
-        if (!p.m_apOptions[i]) continue;
+        if (!p.m_apRowLabels[i]) continue;
         std::snprintf(name, sizeof name, "Target line %d", i + 1);
         if (int32_t c = HitTextElement(t.Text(name))) return c;
     }

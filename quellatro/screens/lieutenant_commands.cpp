@@ -101,35 +101,33 @@ void CGameScreen::SelectLieutenant(int32_t slot) {
 
 void CGameScreen::PickNextOrderTarget() {
     CTargetPicker& p = m_TargetPicker;
-    for (uint8_t& b : p.m_abChoiceStates)
-        if (b == 1) b = 0;
-    const uint32_t bits = p.m_dwAvailable;
-    bool choice = false;
-    if (p.m_abCategoryStates[0] != 2 && (bits & 1)) {
-        p.m_abCategoryStates[0] = 1;
+    for (int m = 0; m < 2; ++m)
+        if (p.m_abModeStates[m] == 1) p.m_abModeStates[m] = 0;
+    m_anSelection[1] = -1;
+    p.m_nCategory = -1;
+    // The persons first, then the premises, the own people and the bribed.
+    if (p.m_abModeStates[0] != 2) {
+        p.m_abModeStates[0] = 1;
         ShowTargetPicker(1);
-        p.RefreshButtons();
-        m_anSelection[1] = -1;
-        if (p.HasChoice()) OpenPickerList();
+        p.EnterPersonMode();
+        OpenPickerList();
         return;
     }
-    if (p.m_abCategoryStates[1] != 2 && (bits & 2)) {
-        p.m_abCategoryStates[1] = 1;
-        p.BuildList(1);
-        m_anSelection[1] = -1;
-        if (p.HasChoice()) {
-            OpenPickerList();
+    if (p.m_abModeStates[1] != 2) {
+        p.m_abModeStates[1] = 1;
+        p.EnterPremisesMode();
+        if (p.SelectPremisesList()) {
+            RefreshPremisesRows();
             SelectPickerEntry(-1);
         }
         return;
     }
-    if (bits & 4) p.BuildList(2);
-    else if (bits & 8) p.BuildList(3);
+    if (p.m_abModeStates[2] != 2) p.EnterOwnMode();
+    else if (p.m_abModeStates[3] != 2) p.EnterBribedMode();
     else return ShowTargetPicker(0);
-    m_anSelection[1] = -1;
-    choice = p.HasChoice();
+    const bool choice = p.SelectCurrentMode() != 0;
     if (choice) {
-        OpenPickerList();
+        RefreshPickerRows();
         SelectPickerEntry(-1);
     }
     ShowTargetPicker(choice ? 1 : 0);

@@ -128,9 +128,4 @@ public:
     void* m_apPointers[2] = {};
     uint8_t m_abFlags[4] = {};
     int32_t m_nIndex = -1;
-    /// The option list the pages show: open flag, its five-button row and its scroll buttons;
-    /// the lines are the 11 labels in their selection states.
-    uint8_t m_bListOpen = 0;
-    uint8_t m_abRowStates[5] = {};
-    uint8_t m_abScrollStates[2] = {};
 };

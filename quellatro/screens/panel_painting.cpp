@@ -311,48 +311,47 @@ void CGameScreen::PaintTargetPicker() {
     } else {
         DrawElement(t.Sprite("Target second piece"));
         const int c = p.m_nCategory;
-        if (c == 0 || c == 1) DrawButtonRow(t.Row("Target choice"), p.m_abChoiceStates);
+        if (c == 0 || c == 1) DrawButtonRow(t.Row("Target choice"), p.m_abModeStates);
         char name[32];
         if (c >= 0 && c <= 3) {
             std::snprintf(name, sizeof name, "Target categories %d", c);
             DrawButtonRow(t.Row(name), p.m_abCategoryStates);
         }
-        if (p.m_nPage >= 0 && p.m_nPage < PickerPages(c)) {
-            std::snprintf(name, sizeof name, "Target page %d %d", c, p.m_nPage);
-            DrawButtonRow(t.Row(name), p.m_abPageStates);
+        if (p.m_nSubChoice >= 0 && p.m_nSubChoice < PickerPages(c)) {
+            std::snprintf(name, sizeof name, "Target page %d %d", c, p.m_nSubChoice);
+            DrawButtonRow(t.Row(name), p.m_abSubChoiceStates);
         }
-        DrawButton(t.Sprite("Target all"), p.m_bAllState);
+        DrawButton(t.Sprite("Target all"), p.m_abButtonStates[0]);
     }
-    if (p.m_abScrollStates[0] != 2) DrawButton(t.Sprite("Target scroll up"), p.m_abScrollStates[0]);
-    if (p.m_abScrollStates[1] != 2) DrawButton(t.Sprite("Target scroll down"), p.m_abScrollStates[1]);
+    if (p.m_abButtonStates[1] != 2) DrawButton(t.Sprite("Target scroll up"), p.m_abButtonStates[1]);
+    if (p.m_abButtonStates[2] != 2) DrawButton(t.Sprite("Target scroll down"), p.m_abButtonStates[2]);
     char name[32];
     for (int i = 0; i < 11; ++i) {
-        const CTargetPicker::Line& line = p.m_aLines[i];
-        if (!line.label) continue;
+        if (!p.m_apRowLabels[i]) continue;
         std::snprintf(name, sizeof name, "Target line %d", i + 1);
-        DrawTextItem(t.Text(name), line.label, line.state, line.colour);
+        DrawTextItem(t.Text(name), p.m_apRowLabels[i], p.m_abRowMarks[i], p.m_abRowColours[i]);
         std::snprintf(name, sizeof name, "Target line %d mark 1", i + 1);
-        if (line.marks[0]) DrawElement(t.Sprite(name));
+        if (p.m_abRowFlagA[i]) DrawElement(t.Sprite(name));
         std::snprintf(name, sizeof name, "Target line %d mark 2", i + 1);
-        if (line.marks[1]) DrawElement(t.Sprite(name));
+        if (p.m_abRowFlagB[i]) DrawElement(t.Sprite(name));
     }
 }
 
 void CGameScreen::PaintOptionList() {
-    const COrderPanel& p = m_OrderPanel;
-    if (m_nLeftMode != 3 || !p.m_bListOpen) return;
+    const CBusinessTypeList& p = m_BusinessTypeList;
+    if (m_nLeftMode != 3 || !p.m_bOpen) return;
     NotePainter("PaintOptionList");
     const ScreenLayout& t = Layout(kLayoutPicker);
     DrawElement(t.Sprite("Target clipboard"));
     DrawElement(t.Sprite("Target second piece"));
-    DrawButtonRow(t.Row("Option row"), p.m_abRowStates);
-    if (p.m_abScrollStates[0] != 2) DrawButton(t.Sprite("Target scroll up"), p.m_abScrollStates[0]);
-    if (p.m_abScrollStates[1] != 2) DrawButton(t.Sprite("Target scroll down"), p.m_abScrollStates[1]);
+    DrawButtonRow(t.Row("Option row"), p.m_abCategoryStates);
+    if (p.m_abButtonStates[1] != 2) DrawButton(t.Sprite("Target scroll up"), p.m_abButtonStates[1]);
+    if (p.m_abButtonStates[2] != 2) DrawButton(t.Sprite("Target scroll down"), p.m_abButtonStates[2]);
     char name[32];
     for (int i = 0; i < 11; ++i) {
-        if (!p.m_apOptions[i]) continue;
+        if (!p.m_apRowLabels[i]) continue;
         std::snprintf(name, sizeof name, "Target line %d", i + 1);
-        DrawTextItem(t.Text(name), p.m_apOptions[i], p.m_abSelected[i]);
+        DrawTextItem(t.Text(name), p.m_apRowLabels[i], p.m_abRowMarks[i]);
     }
 }
 

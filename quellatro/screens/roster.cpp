@@ -144,6 +144,8 @@ void StatusFlags(CPersonRow& r, const CGangMember* m) {
 // The roster -------------------------------------------------------------------------------------
 
 void CGameScreen::RefreshRoster() {
+    // The target picker's own lieutenants follow the roster.
+    if (m_TargetPicker.m_bPersonListsBuilt) m_TargetPicker.RebuildOwnLieutenants();
     m_nRosterCount = 0;
     for (CRosterSlot& s : m_Roster) {
         s.m_pLieutenant = nullptr;

@@ -298,6 +298,8 @@ void CGameScreen::UpdateMapPage() {
 // The per-frame dispatch by panel mode ----------------------------------------------------------
 
 void CGameScreen::RunPageSteps() {
+    UpdateTargetPicker();
+    UpdateBusinessTypeList();
     switch (m_nLeftMode) {
         case 2:
         case 4: UpdateMapPage(); break;
@@ -325,6 +327,11 @@ void CGameScreen::RunPageSteps() {
 void CGameScreen::DispatchCommand(int32_t command) {
     m_nLastDispatched = command;
     ++m_nDispatchCount;
+    // The target picker's and the business type list's own elements.
+    const bool pickerElement = (command >= 173 && command <= 186) || (command >= 792 && command <= 810);
+    if (m_BusinessTypeList.m_bOpen && pickerElement) return OnBusinessTypeListClick();
+    if ((m_TargetPicker.m_bOpen && pickerElement) || ((command == 736 || command == 737) && m_nLeftMode != 14))
+        return OnTargetPickerClick();
     const int32_t left = m_nLeftMode;
     switch (left) {
         case 2: OnOverviewMapCommand(); break;

@@ -33,16 +33,20 @@ void CGameScreen::OpenPickerTab(int32_t tab) {
     CTargetPicker& p = m_TargetPicker;
     ShowTargetPicker(1);
     if (tab == 1) {
-        p.BuildList(0);
+        p.ClearFilter();
+        p.m_nCategory = -1;
     } else {
         // The filter whose third byte is 2: the persons the lawyer's cases name.
+        const uint8_t filter[16] = {1, 0, 2};
         m_bPickerFilter = 2;
-        p.RefreshButtons();
-        m_nPickerCategory = 1;
+        p.SetFilter(filter, nullptr, 0);
+        m_nPickerCategory = p.m_nCategory = 1;
     }
-    SelectPickerEntry(-1);
-    if (p.HasChoice()) {
-        OpenPickerList();
+    p.EnterPersonMode();
+    p.m_nSubChoice = -1;
+    if (p.SelectPersonList()) {
+        RefreshPickerRows();
+        SelectPickerEntry(-1);
         SetPanelMode(0, 4);
     } else {
         ShowTargetPicker(0);

@@ -42,6 +42,8 @@ protected:
         m->m_Id = id;
         m->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(gang);
         m->m_pBoss = m_City->m_Gangs[gang];
+        // In his gang's crew list, where the city finds him by id.
+        m_City->m_Gangs[gang]->m_Gangsters.AddUnique(m);
         return m;
     }
     /// A business building of the type run by the runner (none: nobody).

@@ -174,7 +174,7 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
         m_screen->ResetState();
         m_screen->m_OrderOverlay.Clear();
         m_screen->m_OrderOverlay.Rebuild();
-        m_screen->m_TargetPicker = CTargetPicker{};
+        m_screen->m_TargetPicker.Reset();
         m_screen->m_pPlacement = nullptr;
         m_screen->RefreshRoster();
         Pages(p.left, p.right);
@@ -221,9 +221,9 @@ TEST_F(HotSpots, PanelBackgroundsAnswerNine) {
     Mouse(590, 300);  // the clipboard beside its lines, under no button
     EXPECT_EQ(m_screen->HitTest(), 9);
     m_screen->m_TargetPicker.m_bOpen = 0;
-    m_screen->m_OrderPanel.m_bListOpen = 1;
+    m_screen->m_BusinessTypeList.m_bOpen = 1;
     EXPECT_EQ(m_screen->HitTest(), 9);
-    m_screen->m_OrderPanel.m_bListOpen = 0;
+    m_screen->m_BusinessTypeList.m_bOpen = 0;
     PlacementRecord chooser;
     chooser.m_bOpen = 1;
     m_screen->m_pPlacement = &chooser;
@@ -239,7 +239,9 @@ TEST_F(HotSpots, ThePickerTestsOnlyItsCategorysRows) {
     CTargetPicker& p = m_screen->m_TargetPicker;
     p.m_bOpen = 1;
     p.m_nCategory = 0;
-    p.m_nPage = 2;
+    p.m_nSubChoice = 2;
+    // Every category on offer, whatever the small world's lists hold.
+    std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     const ScreenLayout& t = L(kLayoutPicker);
     AtButton(t.Row("Target page 0 2"), 0);
     EXPECT_EQ(m_screen->HitTest(), 802);

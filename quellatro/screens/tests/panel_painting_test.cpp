@@ -51,7 +51,7 @@ TEST_F(PaintedPages, EachModePairRunsItsPainters) {
     // The shared pieces join in while they are shown.
     m_screen->m_OrderOverlay.m_bShowsCard = 1;
     m_screen->m_TargetPicker.m_bOpen = 1;
-    m_screen->m_OrderPanel.m_bListOpen = 1;
+    m_screen->m_BusinessTypeList.m_bOpen = 1;
     EXPECT_EQ(Frame(3, 1), (Log{"PaintLieutenantsPage", "PaintTargetPicker", "PaintOptionList", "PaintOrderCard"}));
     EXPECT_EQ(Frame(7, 1), (Log{"PaintAccountantPage", "PaintTargetPicker", "PaintOrderCard"}));
     EXPECT_EQ(Frame(2, 1), (Log{"PaintOverviewMapLeft", "PaintRightPageLayer", "PaintOrderCard"}));
@@ -197,20 +197,22 @@ TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     CTargetPicker& p = m_screen->m_TargetPicker;
     p.m_bOpen = 1;
     p.m_nCategory = 1;
-    p.m_nPage = 7;
+    p.m_nSubChoice = 7;
+    // Every category on offer, whatever the small world's lists hold.
+    std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     FillBack(0);
     Frame(3, 1);
     EXPECT_EQ(RowButton(t.Row("Target categories 1"), 0), kButton[0]);
     EXPECT_EQ(ButtonFill(t.Sprite("Target all")), kButton[0]);
     EXPECT_NE(RowButton(t.Row("Target page 1 6"), 0), kButton[0]);
-    p.m_nPage = 6;
-    p.m_abPageStates[0] = 2;
+    p.m_nSubChoice = 6;
+    p.m_abSubChoiceStates[0] = 2;
     FillBack(0);
     Frame(3, 1);
     EXPECT_EQ(RowButton(t.Row("Target page 1 6"), 0), kButton[2]);
     // Category 2 has no pages; the diplomacy page shows only the choice row.
     p.m_nCategory = 2;
-    p.m_nPage = 0;
+    p.m_nSubChoice = 0;
     FillBack(0);
     Frame(14, 1);
     EXPECT_NE(ButtonFill(t.Sprite("Target all")), kButton[0]) << "no 173 on the diplomacy page";

@@ -921,9 +921,10 @@ TEST_F(ListCommands, DiplomacyChoosesGangsInformantsAndTheMapBeside) {
     Press(711, &CGameScreen::OnDiplomacyCommand);
     EXPECT_EQ(d.m_nGroup, 2);
     EXPECT_EQ(s->m_bGangView, 1);
-    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1);
+    EXPECT_EQ(s->m_TargetPicker.m_bOpen, 1);
+    s->ShowTargetPicker(0);
     Press(711, &CGameScreen::OnDiplomacyCommand);
-    EXPECT_EQ(Calls("ShowTargetPicker 1"), 1) << "the same gang again: nothing";
+    EXPECT_EQ(s->m_TargetPicker.m_bOpen, 0) << "the same gang again: nothing";
     Press(715, &CGameScreen::OnDiplomacyCommand);
     EXPECT_EQ(d.m_nInformant, 1);
     EXPECT_EQ(s->m_bGangView, 0);

@@ -1,0 +1,505 @@
+// The target picker and the business type list on the game screen: paging, keys and the name
+// search, premises rows and their highlight on the maps, the drop of a person who leaves, the
+// skipping of persons the simulation removed, the business types by size, and the openers of
+// the order dialog with their default filters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../../screens/tests/screen_fixture.h"
+#include "city/economy.h"
+#include "datakit/quellatro/economy.h"
+#include "host/display.h"
+#include "map/building.h"
+#include "map/map_cell.h"
+#include "map/plot.h"
+#include "map/warehouse.h"
+#include "mapview/overview_map_window.h"
+#include "orders/business_type_list.h"
+#include "orders/candidate_pickers.h"
+#include "orders/target_picker.h"
+#include "shell/display_device.h"
+#include "shell/shell_globals.h"
+#include "ui/text_field.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+// An overview map that records what the picker tells it.
+class RecordingMap : public COverviewMapWindow {
+public:
+    RecordingMap() : COverviewMapWindow(0, 0, 100, 100) {}
+    void SetViewFlags(CViewFlagMessage* m) override { messages.push_back(*m); }
+    void CentreOn(int32_t x, int32_t y, int32_t mode) override { centres.push_back({x, y, mode}); }
+    std::vector<CViewFlagMessage> messages;
+    std::vector<std::array<int32_t, 3>> centres;
+};
+
+class PickerScreen : public ScreenPages {
+protected:
+    void SetUp() override {
+        ScreenPages::SetUp();
+        city& w = m_world.world;
+        w.CreateCells();
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 160; ++y) Put(x, y, new CMapTile);
+        m_world.Names({"Al", "Bo", "Cy"}, {"Smith", "Smoke", "smart", "Adams"}, {"Ace"});
+        // Records named "Type n" with sizes: 3 for type 5, 1 otherwise; categories as the
+        // default economy lays them out.
+        CEconomyTables& e = w.m_Economy;
+        const auto data = datakit::quellatro::defaultEconomy();
+        int row = 0;
+        for (const auto& g : data.groups) {
+            e.m_nFirst[g.category] = row;
+            e.m_nCount[g.category] = static_cast<int32_t>(g.rows.size());
+            for (const auto& r : g.rows) {
+                CEconomicsRecord rec;
+                rec.m_szName = r.name;
+                rec.m_bSizeClass = r.sizeClass;
+                e.m_Records.push_back(rec);
+                ++row;
+            }
+        }
+        e.m_nRecordCount = row;
+        for (int i = 0; i < 15; ++i)
+            w.m_IllegalEconomy.m_Records[i].m_szName = "Illegal " + std::to_string(i);
+        m_screen->m_TargetPicker.FreeLists();
+        m_screen->m_TargetPicker.Reset();
+        m_screen->m_TargetPicker.m_pScreen = m_screen;
+        m_screen->m_pOverviewMap = &m_map;
+    }
+    void TearDown() override {
+        m_screen->ShowTargetPicker(0);
+        m_screen->ShowBusinessTypeList(0);
+        m_screen->m_pOverviewMap = nullptr;
+        KeyStateTable[208] = KeyStateTable[209] = KeyStateTable[200] = KeyStateTable[201] = 0;
+        g_LeftButtonState = 0;
+        ScreenPages::TearDown();
+    }
+    template <class T>
+    T* Put(int x, int y, T* t) {
+        CMapTile*& slot = m_world.world.GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+        delete slot;
+        slot = t;
+        t->m_X = static_cast<uint8_t>(x);
+        t->m_Y = static_cast<uint8_t>(y);
+        return t;
+    }
+    /// A citizen of the city's person list, which owns him.
+    CPerson* Citizen(int32_t id, int first, int surname) {
+        auto* p = new CPerson;
+        p->m_Id = id;
+        p->m_FirstName = static_cast<uint8_t>(first);
+        p->m_Surname = static_cast<uint8_t>(surname);
+        m_world.world.m_Civilians.AddUnique(p);
+        return p;
+    }
+    /// A plain runner of a business (the city's list owns him).
+    CEntity* Runner(int32_t id, int x, int y, int type = 6) {
+        auto* r = new CEntity;
+        r->m_Id = id;
+        r->m_Kind = 15;
+        r->m_Pos.m_X = static_cast<int16_t>(x);
+        r->m_Pos.m_Y = static_cast<int16_t>(y);
+        m_world.world.m_Owners.AddUnique(r);
+        CBuilding* b = Put(x, y, new CBuilding);
+        b->SetBusinessType(type);
+        b->m_pRunner = r;
+        return r;
+    }
+    /// The picker opened on a mode, category and sub-choice of the built lists.
+    void Open(int mode, int category, int subChoice) {
+        CTargetPicker& p = m_screen->m_TargetPicker;
+        p.Prepare();
+        m_screen->ShowTargetPicker(1);
+        if (mode == 0)
+            p.EnterPersonMode();
+        else
+            p.EnterPremisesMode();
+        p.m_nCategory = category;
+        p.m_nSubChoice = subChoice;
+        ASSERT_EQ(p.SelectCurrentMode(), 1);
+        if (mode == 0)
+            m_screen->RefreshPickerRows();
+        else
+            m_screen->RefreshPremisesRows();
+    }
+    /// A press of a picker element and its release over it.
+    void Click(int32_t command) {
+        m_screen->m_nCommand = command;
+        g_LeftButtonState = 1;
+        m_screen->OnTargetPickerClick();
+        g_LeftButtonState = 0;
+        m_screen->UpdateTargetPicker();
+    }
+    void Key(uint8_t code) {
+        KeyStateTable[code] = 1;
+        m_screen->UpdateTargetPicker();
+        KeyStateTable[code] = 0;
+        m_screen->UpdateTargetPicker();
+    }
+    std::string Row(int r) const { return Text(m_screen->m_TargetPicker.m_apRowLabels[r]); }
+    int Calls(const std::string& name) const {
+        return static_cast<int>(
+            std::count_if(m_screen->m_ActionCalls.begin(), m_screen->m_ActionCalls.end(),
+                          [&](const CGameScreen::ActionCall& c) { return c.name == name; }));
+    }
+    RecordingMap m_map;
+};
+
+TEST_F(PickerScreen, PagingThirtyEntriesAndTheKeys) {
+    for (int i = 0; i < 30; ++i) Citizen(100 + i, i % 3, i % 2);
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    EXPECT_EQ(p.m_nShownCount, 30);
+    EXPECT_EQ(p.m_abButtonStates[1], 2) << "page up off on the first page";
+    std::vector<int> tops;
+    for (int i = 0; i < 2; ++i) Click(175), tops.push_back(p.m_nTopRow);
+    EXPECT_EQ(p.m_abButtonStates[2], 2) << "page down off on the last page";
+    for (int i = 0; i < 2; ++i) Click(174), tops.push_back(p.m_nTopRow);
+    EXPECT_EQ(tops, (std::vector<int>{11, 19, 8, 0}));
+    EXPECT_EQ(Row(0), "Smith, Al");
+    // Page down by key moves the selection with the page; a held key acts once.
+    Key(209);
+    EXPECT_EQ(p.m_nTopRow, 11);
+    EXPECT_EQ(p.m_nSelected, 11);
+    KeyStateTable[208] = 1;
+    for (int i = 0; i < 3; ++i) m_screen->UpdateTargetPicker();
+    KeyStateTable[208] = 0;
+    EXPECT_EQ(p.m_nSelected, 12);
+    EXPECT_EQ(Calls("SetOrderTargetPerson"), 2) << "each key shows and hands over the selection";
+    Key(201);
+    EXPECT_EQ(p.m_nTopRow, 0);
+}
+
+TEST_F(PickerScreen, CursorDownStaysOnTheLastEntryOfAShortList) {
+    for (int i = 0; i < 4; ++i) Citizen(100 + i, i % 3, 0);
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    for (int i = 0; i < 6; ++i) Key(208);
+    EXPECT_EQ(p.m_nSelected, 3);
+    EXPECT_EQ(p.m_nTopRow, 0);
+    EXPECT_EQ(p.m_abRowMarks[3], 2);
+    Key(209);
+    EXPECT_EQ(p.m_nTopRow, 0);
+    EXPECT_EQ(p.m_nSelected, 3);
+}
+
+TEST_F(PickerScreen, TheNameSearchIsCaseSensitiveOnSurnameAndFirstName) {
+    Citizen(1, 0, 3);  // Adams Al
+    Citizen(2, 1, 0);  // Smith Bo
+    Citizen(3, 0, 0);  // Smith Al
+    Citizen(4, 2, 1);  // Smoke Cy
+    Citizen(5, 0, 2);  // smart Al
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    const int field = FindWindowIndex(p.m_pNameField);
+    ASSERT_GE(field, 0);
+    EXPECT_EQ(p.FindByName(field, "Sm"), 1);
+    EXPECT_EQ(p.m_nSelected, 1) << "the first of the Smiths";
+    EXPECT_EQ(p.m_nTopRow, 0);
+    EXPECT_EQ(p.m_abRowMarks[1], 2);
+    EXPECT_EQ(p.FindByName(field, "Smith Bo  "), 1) << "trailing blanks dropped";
+    EXPECT_EQ(p.m_nSelected, 2);
+    EXPECT_EQ(p.FindByName(field, "sM"), 0);
+    EXPECT_EQ(p.m_bSelectionValid, 0);
+    EXPECT_EQ(p.FindByName(field, "sm"), 1) << "the small s of smart";
+    EXPECT_EQ(p.m_nSelected, 4);
+    EXPECT_EQ(p.FindByName(field + 1000, "Sm"), 0) << "another field";
+}
+
+TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {
+    // A three-tile building of type 5 and two one-tile places of type 6.
+    CBuilding* main = Put(11, 11, new CBuilding);
+    main->SetBusinessType(5);
+    Put(12, 11, new CMapProxy(main));
+    Put(13, 11, new CMapProxy(main));
+    m_world.world.m_Economy.m_Records[5].m_bSizeClass = 3;
+    for (int x : {21, 41}) Put(x, 21, new CBuilding)->SetBusinessType(6);
+    Open(1, 0, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_EQ(p.m_nShownPremisesCount, 2);
+    EXPECT_EQ(Row(0), "Shop 5");
+    EXPECT_EQ(Row(1), "Shop 6");
+    m_map.centres.clear();
+    Click(176);
+    EXPECT_EQ(p.m_Highlight.CountSet(), 3);
+    EXPECT_TRUE(p.m_Highlight.TestBit(13, 11));
+    ASSERT_EQ(m_map.centres.size(), 1u);
+    EXPECT_EQ(m_map.centres[0], (std::array<int32_t, 3>{12 / 5 * 480, 11 / 5 * 480, 4}));
+    Click(177);
+    EXPECT_EQ(p.m_Highlight.CountSet(), 2);
+    EXPECT_TRUE(p.m_Highlight.TestBit(41, 21));
+    EXPECT_EQ(m_map.centres.size(), 1u) << "two places of one size-1 type: no centring";
+    int category = -1;
+    EconomicsRef record;
+    p.GetSelectedPremises(&category, &record);
+    EXPECT_EQ(category, 0);
+    EXPECT_EQ(record.legal, &m_world.world.m_Economy.m_Records[6]);
+}
+
+TEST_F(PickerScreen, TheMapsShowTheHighlightWhileThePickerIsOpen) {
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    m_screen->ShowTargetPicker(1);
+    m_screen->ShowTargetPicker(1);
+    ASSERT_EQ(m_map.messages.size(), 1u) << "opened once";
+    EXPECT_EQ(m_map.messages[0].m_Op, 5u);
+    EXPECT_EQ(m_map.messages[0].m_Bits, 2u);
+    EXPECT_EQ(m_map.messages[0].m_pGridB, &p.m_Highlight);
+    EXPECT_NE(p.m_pNameField, nullptr);
+    EXPECT_EQ(m_screen->m_bPickerShown, 1);
+    m_screen->ShowTargetPicker(0);
+    ASSERT_EQ(m_map.messages.size(), 2u);
+    EXPECT_EQ(m_map.messages[1].m_Op, 1u << 23);
+    EXPECT_EQ(m_map.messages[1].m_Bits, 2u);
+    EXPECT_EQ(p.m_pNameField, nullptr);
+    EXPECT_EQ(p.m_nShownIndex, -1);
+}
+
+TEST_F(PickerScreen, APersonWhoLeavesIsDroppedAndThePickerFollows) {
+    Runner(100, 11, 11);
+    Runner(101, 16, 11);
+    Open(0, 6, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    const int before = p.Count(27);
+    m_screen->DropTargetPerson(999);
+    EXPECT_EQ(p.m_nShownCount, 2) << "a person in none of the lists changes nothing";
+    m_screen->DropTargetPerson(100);
+    EXPECT_EQ(p.Count(23), 1);
+    EXPECT_EQ(p.m_nShownCount, 1) << "selected again";
+    EXPECT_EQ(p.Count(27), before);
+    EXPECT_EQ(p.m_bOpen, 1);
+    m_screen->DropTargetPerson(101);
+    EXPECT_EQ(p.m_bOpen, 0) << "nothing left in the runners' list";
+}
+
+TEST_F(PickerScreen, PersonsTheSimulationRemovedAreSkipped) {
+    Citizen(1, 0, 3);
+    CPerson* gone = Citizen(2, 0, 0);
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_EQ(p.m_nShownCount, 2);
+    m_world.world.m_Civilians.Remove(gone);
+    delete gone;
+    m_screen->RefreshPickerRows();
+    EXPECT_EQ(Row(0), "Adams, Al");
+    EXPECT_EQ(p.m_apRowLabels[1], nullptr) << "no row for the removed person";
+    Click(177);
+    EXPECT_EQ(Calls("SetOrderTargetPerson"), 0);
+    Key(208);
+    EXPECT_EQ(Calls("SetOrderTargetPerson"), 0);
+    Key(200);
+    EXPECT_EQ(Calls("SetOrderTargetPerson"), 1) << "only the one still there is handed over";
+}
+
+// The panel as the player sees it: with HOST_SCREENSHOT_DIR set, the picture is kept.
+TEST_F(PickerScreen, ThePickerIsPaintedWithItsRows) {
+    for (int i = 0; i < 14; ++i) Citizen(100 + i, i % 3, i % 4);
+    std::vector<std::string> log;
+    m_screen->m_pPaintLog = &log;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeftMode = 3;
+    m_screen->m_nRightMode = 1;
+    Open(0, 7, 0);
+    Key(208);
+    Click(175);
+    m_screen->Draw();
+    m_screen->m_pPaintLog = nullptr;
+    EXPECT_NE(std::find(log.begin(), log.end(), "PaintTargetPicker"), log.end());
+    EXPECT_EQ(m_screen->m_TargetPicker.m_nTopRow, 3);
+    EXPECT_EQ(Row(0), "Smith, Al") << "three Adamses above";
+    LoadGamePalette();
+    m_device->Flip();
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(host::saveScreenshot(std::string(dir) + "/target-picker-640.png"));
+    }
+}
+
+// The business type list ------------------------------------------------------------------
+
+TEST_F(PickerScreen, BusinessTypesBySizeLimit) {
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    auto all = [&] {
+        std::vector<BusinessTypeEntry> v;
+        for (const auto& l : b.m_aLists) v.insert(v.end(), l.begin(), l.end());
+        return v;
+    };
+    b.SetLimits(1, 0);
+    for (const BusinessTypeEntry& e : all()) EXPECT_EQ(e.size, 1) << CBusinessTypeList::EntryName(e);
+    EXPECT_EQ(b.m_anCounts[4], 0);
+    b.SetLimits(1, 1);
+    EXPECT_EQ(b.m_anCounts[4], 15);
+    b.SetLimits(9, 1);
+    const CEconomyTables& e = m_world.world.m_Economy;
+    EXPECT_EQ(b.m_anCounts[0], e.m_nCount[kCatCommercial]);
+    EXPECT_EQ(b.m_anCounts[1], e.m_nCount[kCatIndustrial] - 2 + 1) << "without 124 and 139, with housing";
+    EXPECT_EQ(b.m_anCounts[2], e.m_nCount[kCatCivilian]);
+    EXPECT_EQ(b.m_anCounts[3], 1);
+    for (const BusinessTypeEntry& x : all()) EXPECT_FALSE(x.klass == 3 && (x.type == 124 || x.type == 139));
+    for (const auto& l : b.m_aLists)
+        for (size_t i = 1; i < l.size(); ++i)
+            EXPECT_LE(std::string(CBusinessTypeList::EntryName(l[i - 1])),
+                      CBusinessTypeList::EntryName(l[i]));
+    // The lookups of the classes.
+    EXPECT_EQ(CBusinessTypeList::GetSize(0, 10), 0);
+    EXPECT_EQ(CBusinessTypeList::GetRecord(0, 10).legal,
+              &m_world.world.m_Economy.m_Records[size_t(e.m_nFirst[4])]);
+    EXPECT_EQ(CBusinessTypeList::GetSize(3, 2), 1);
+    EXPECT_EQ(CBusinessTypeList::GetSize(31, 3), 8);
+    EXPECT_TRUE(CBusinessTypeList::GetRecord(0, 4).IsNone());
+    EXPECT_STREQ(CBusinessTypeList::EntryName({}), "");
+}
+
+TEST_F(PickerScreen, AShortTypeListHasNoSecondPage) {
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
+    b.SetLimits(1, 0);
+    m_screen->ShowBusinessTypeList(1);
+    b.EnterDefaults();
+    b.m_nCategory = -1;
+    ASSERT_EQ(b.SelectCategory(), 1);
+    EXPECT_EQ(b.m_nCategory, 0);
+    m_screen->RefreshBusinessTypeRows();
+    EXPECT_EQ(b.m_abButtonStates[2], 2);
+    EXPECT_EQ(b.FindByName(FindWindowIndex(b.m_pNameField), "Shop 3"), 1);
+    EXPECT_EQ(b.m_nTopRow, 0);
+    EXPECT_EQ(b.m_nSelected, 3);
+    EXPECT_EQ(b.m_abRowMarks[3], 2);
+    int32_t type = 0, klass = 0;
+    b.GetSelection(&type, &klass);
+    EXPECT_EQ(type, 3);
+    EXPECT_EQ(klass, 3);
+}
+
+TEST_F(PickerScreen, ApplyingATypeMasksBySize) {
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    o.m_aSetUpGrids[kSetUpKind3].SetBit(7, 7);
+    o.m_aSetUpGrids[kSetUpKind0].SetBit(12, 12);
+    o.m_SelectionGrid.SetBit(7, 7);
+    o.m_SelectionGrid.SetBit(30, 30);
+    o.m_bBusinessSiteMissing = 0;
+    b.SetLimits(9, 1);
+    m_screen->ShowBusinessTypeList(1);
+    b.EnterDefaults();
+    b.m_nCategory = 0;
+    b.SelectCategory();
+    m_screen->RefreshBusinessTypeRows();
+    // The first three-tile shop in the list's order.
+    int i = 0;
+    while (b.m_aLists[0][size_t(i)].size != 3) ++i;
+    b.m_nTopRow = i;
+    m_screen->m_nCommand = 176;
+    m_screen->OnBusinessTypeListClick();
+    EXPECT_TRUE(o.m_CandidateMask == o.m_aSetUpGrids[kSetUpKind3]);
+    EXPECT_EQ(o.m_SelectionGrid.CountSet(), 1) << "the selection within the mask";
+    EXPECT_EQ(Calls("OnBusinessSiteChanged"), 1);
+    EXPECT_EQ(Calls("ShowFrontChooser 0"), 1);
+    ASSERT_FALSE(m_map.messages.empty());
+    EXPECT_EQ(m_map.messages.back().m_Op, 8192u);
+    EXPECT_EQ(m_map.messages.back().m_nSubType, 3);
+    // An illegal business takes the kind-0 sites.
+    b.m_nCategory = 4;
+    b.SelectCategory();
+    b.m_nSelected = 0;
+    m_screen->ApplyBusinessType();
+    EXPECT_TRUE(o.m_CandidateMask == o.m_aSetUpGrids[kSetUpKind0]);
+    EXPECT_EQ(m_map.messages.back().m_nSubType, 1);
+}
+
+TEST(DefaultEconomics, HoldsEverySetUpSize) {
+    const auto data = datakit::quellatro::defaultEconomy();
+    for (int size : {1, 3, 8, 9}) {
+        bool found = false;
+        for (const auto& g : data.groups)
+            for (const auto& r : g.rows) found = found || r.sizeClass == size;
+        EXPECT_TRUE(found) << size;
+    }
+}
+
+// The candidate pickers ------------------------------------------------------------------
+
+TEST(CandidateFilters, RivalGangBitsLeaveOutThePlayersCode) {
+    EXPECT_EQ(RivalGangBits(0), 0x38);
+    EXPECT_EQ(RivalGangBits(0) | 3, 0x3B);
+    EXPECT_EQ(RivalGangBits(2), 0x2C);
+    EXPECT_EQ(RivalGangBits(3), 0x1C);
+}
+
+TEST_F(PickerScreen, DefaultFiltersAreNarrowedToTheirLists) {
+    Runner(100, 11, 11)->SetReportedGang(0);
+    m_screen->m_OrderOverlay.Rebuild();
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.Prepare();
+    const int pumps = p.m_nVideoPumps;
+    m_screen->ResetCandidateFilters();
+    EXPECT_EQ(p.m_nVideoPumps, pumps + 1);
+    const uint8_t* assault = m_screen->m_abCandidateFilters[kTargetsAssault];
+    EXPECT_EQ(assault[0] & 1, 1);
+    EXPECT_EQ(assault[7], 0x09) << "the runner who reported the gang: all runners and those who reported";
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(assault[i], 0) << i;
+    // The audit filter keeps its bytes; the export filter, given the run list's, narrows to
+    // the player's warehouses, of which there are none.
+    const uint8_t* audit = m_screen->m_abCandidateFilters[kTargetsAudit];
+    EXPECT_EQ(audit[4], 0xFF);
+    EXPECT_EQ(audit[7], 0xFF);
+    EXPECT_EQ(audit[10], 0xFF);
+    const uint8_t* exportFilter = m_screen->m_abCandidateFilters[kTargetsExport];
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(exportFilter[i], 0) << i;
+}
+
+TEST_F(PickerScreen, EachPickerClosesWhenNothingIsOffered) {
+    m_screen->m_OrderOverlay.Rebuild();
+    m_screen->PrepareOrderPickers();
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    for (int list : {0, 8, 10, 12, 15, 16, 17, 19, 24}) {
+        EXPECT_EQ(m_screen->OpenCandidatePicker(list), 0) << list;
+        EXPECT_EQ(p.m_bOpen, 0) << list;
+    }
+    EXPECT_EQ(m_screen->OpenAuditPicker(), 0);
+    EXPECT_EQ(m_screen->OpenRecruitPicker(29), 0);
+    EXPECT_EQ(m_screen->OpenBusinessTypeList(), 0) << "no site: nothing fits";
+    EXPECT_EQ(m_screen->m_BusinessTypeList.m_bOpen, 0);
+}
+
+TEST_F(PickerScreen, OpenersShowTheirLists) {
+    Runner(100, 11, 11)->SetReportedGang(0);
+    CGangster* own = m_world.Make<CGangster>(28, 10);
+    own->m_pBoss = &m_world.leader;
+    own->m_dwMemberFlags.m_nMemberGang = 0;
+    m_world.leader.m_Gangsters.AddUnique(own);
+    CPlot* run = Put(16, 16, new CPlot);
+    run->SetVacant(1);
+    run->m_pRunner = own;
+    m_screen->m_OrderOverlay.Rebuild();
+    m_screen->PrepareOrderPickers();
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_EQ(m_screen->OpenCandidatePicker(kTargetsAssault), 1);
+    EXPECT_EQ(p.m_bOpen, 1);
+    EXPECT_EQ(p.m_nMode, 0);
+    EXPECT_EQ(p.m_abModeStates[0], 1);
+    EXPECT_EQ(p.m_nCategory, 6);
+    EXPECT_EQ(p.m_nShownCount, 2) << "every runner while no order is being given";
+    // While an order is given, only the order's own candidates: not the player's own man.
+    m_screen->m_OrderOverlay.m_bGivingOrder = 1;
+    ASSERT_EQ(m_screen->OpenCandidatePicker(kTargetsAssault), 1);
+    EXPECT_EQ(p.m_nShownCount, 1);
+    EXPECT_EQ(p.ShownPerson(0)->m_Id, 100);
+    m_screen->m_OrderOverlay.m_bGivingOrder = 0;
+    // The audit picker's own filter: only the own people, no candidate list.
+    ASSERT_EQ(m_screen->OpenAuditPicker(), 1);
+    EXPECT_EQ(p.m_abFilter[0], 4);
+    EXPECT_EQ(p.m_nMode, 2);
+    EXPECT_EQ(p.m_nCategory, 1) << "the runner of the player's own place";
+    // The set-up order's type list with the overlay's default size.
+    m_screen->m_OrderOverlay.m_nDefaultSetUpKind = 1;
+    ASSERT_EQ(m_screen->OpenBusinessTypeList(), 1);
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    EXPECT_EQ(b.m_bOpen, 1);
+    EXPECT_EQ(b.m_nCategory, 0);
+    EXPECT_EQ(b.m_bSelectionValid, 0);
+    EXPECT_NE(b.m_apRowLabels[0], nullptr);
+}
+
+}  // namespace

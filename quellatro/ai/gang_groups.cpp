@@ -412,6 +412,7 @@ void CGangLeader::AllocateGroups() {
         if (!c.checkWeek(l)) {
             // His team goes back among the hoods first: leaving with him they would be lost
             // to the gang's lists while still his.
+            c.dropTeamOrders(l);
             l->Disband();
             RemoveMember(l);
             g->m_pLeader = nullptr;

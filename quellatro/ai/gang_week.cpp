@@ -111,6 +111,7 @@ void CGangLeader::DisbandTeams() {
             CLieutenant* l = list->m_Head->m_Element;
             list->Remove(l);
             if (!l) continue;
+            GetOrderCarriers().dropTeamOrders(l);
             l->Disband();
             CHood* h = ReplaceMember<CHood>(l, true);
             h->m_pBoss = this;

@@ -54,6 +54,7 @@ OrderCarriers Defaults() {
     c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
     c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
     c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return Remove(l, key); };
+    c.dropTeamOrders = [](CLieutenant* l) { Lists().erase(l); };
     c.forEachTeamOrder = [](CLieutenant* l, const std::function<void(COrder&)>& fn) {
         for (Keyed& k : Lists()[l]) fn(*k.order);
     };

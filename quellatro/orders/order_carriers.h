@@ -23,6 +23,8 @@ struct OrderCarriers {
     std::function<int32_t(CLieutenant*, COrder*)> fitOrderArea;
     /// CLieutenant::RemoveOrder: 1 when the key was found.
     std::function<int(CLieutenant*, int32_t)> removeTeamOrder;
+    /// Drops every team order of the lieutenant (his team is dissolved).
+    std::function<void(CLieutenant*)> dropTeamOrders;
     /// Every queued team order of the lieutenant, oldest first.
     std::function<void(CLieutenant*, const std::function<void(COrder&)>&)> forEachTeamOrder;
     /// CLieutenant::CheckWeek: prepares the lieutenant's week from his scheduled orders; 0

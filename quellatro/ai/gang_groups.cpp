@@ -414,7 +414,12 @@ void CGangLeader::AllocateGroups() {
             // to the gang's lists while still his.
             c.dropTeamOrders(l);
             l->Disband();
-            RemoveMember(l);
+            // He leaves as a hood: the city's pool of free persons holds no lieutenants.
+            m_Lieutenants.Remove(l);
+            CHood* h = ReplaceMember<CHood>(l, true);
+            h->m_pBoss = this;
+            m_Members.AddUnique(h);
+            RemoveMember(h);
             g->m_pLeader = nullptr;
         }
     }

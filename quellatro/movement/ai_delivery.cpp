@@ -3,6 +3,7 @@
 #include "movement/ai_delivery.h"
 
 #include "ai/ai_economy.h"
+#include "ai/gang_leader.h"
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "map/stream_io.h"
@@ -117,11 +118,18 @@ int CAiEconomy::Load(CBuffer& s) {
 int CAiEconomy::SaveRefs(CBuffer& s) {
     int ok = 1;
     for (CAiDelivery* d : m_Deliveries) ok &= d->SaveRefs(s);
-    return ok;
+    return AllInOrder({ok, PutI32(s, m_pGang ? 1 : 0), PutI32(s, m_pGang ? m_pGang->m_Id : 0)});
 }
 
 int CAiEconomy::LoadRefs(CBuffer& s) {
     int ok = 1;
     for (CAiDelivery* d : m_Deliveries) ok &= d->LoadRefs(s);
+    int32_t present = 0, id = 0;
+    ok &= AllInOrder({GetI32(s, present), GetI32(s, id)});
+    // A gang that cannot be found again keeps the manager's gang of the slot.
+    if (ok && !present)
+        m_pGang = nullptr;
+    else if (ok && g_pCity)
+        if (CGangLeader* g = AsGangLeader(g_pCity->FindObjectById(id))) m_pGang = g;
     return ok;
 }

@@ -300,7 +300,8 @@ TEST_F(ComputerWeekTest, ALeaderWithoutAWeekPlanLeavesTheGang) {
     g->AllocateGroups();
     EXPECT_EQ(g->m_Lieutenants.m_Count, 0);
     EXPECT_EQ(g->m_Members.m_Count, 2) << "his team is back among the hoods";
-    EXPECT_EQ(m_City->m_HirePool.m_Count, 1);
+    ASSERT_EQ(m_City->m_HirePool.m_Count, 1);
+    EXPECT_EQ(m_City->m_HirePool.m_Head->m_Element->m_Kind, 29) << "he leaves as a hood";
 }
 
 TEST_F(ComputerWeekTest, TheRecruitingGoalsProposalsAreCutAndTriedOnThePromoted) {

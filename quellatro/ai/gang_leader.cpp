@@ -13,15 +13,19 @@
 #include "map/map_tile.h"
 #include "movement/vehicle.h"
 #include "net/net_session.h"
-#include "weekly/message_log.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
+#include "weekly/message_log.h"
 
 namespace {
 
-int BlocksWide() { return g_pCity ? g_pCity->GetBlocksWide() : 40; }
-int BlocksHigh() { return g_pCity ? g_pCity->GetBlocksHigh() : 32; }
+int BlocksWide() {
+    return g_pCity ? g_pCity->GetBlocksWide() : 40;
+}
+int BlocksHigh() {
+    return g_pCity ? g_pCity->GetBlocksHigh() : 32;
+}
 
 // The three option records' defaults; no operation reads them.
 constexpr uint8_t kOptionDefaults[30] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1,  //
@@ -36,7 +40,9 @@ void CopyName(char (&to)[14], const char* from) {
 }  // namespace
 
 /// 1 for a gang the computer plays; without a network session every gang but 0.
-static int IsComputerGangNumber(int g) { return g_pNetSession ? g_pNetSession->IsComputerGang(g) : (g != 0); }
+static int IsComputerGangNumber(int g) {
+    return g_pNetSession ? g_pNetSession->IsComputerGang(g) : (g != 0);
+}
 
 CGangLeader::CGangLeader()
     : m_KnownTerritory(BlocksWide(), BlocksHigh()),
@@ -98,6 +104,8 @@ CGangLeader::~CGangLeader() {
             }
             l->m_Crew.Clear();
             dropCrew(l);
+            // A team's vehicles are the gang's: they are freed once, with its own.
+            for (CVehicle* v : l->m_Vehicles) m_Vehicles.AddUnique(v);
             l->m_Vehicles.Clear();
         }
     for (CGangster* g : m_Gangsters) dropCrew(g);
@@ -143,11 +151,16 @@ void CGangLeader::SetUpLeader(const PlayerSetup* record) {
         SetKnownToGang(g);
         const int h = GetHostility(g);
         uint8_t status, level;
-        if (h < 123) status = kPeace, level = 2;
-        else if (h <= 155) status = kPeace, level = 7;
-        else if (h <= 188) status = kCeaseFire, level = 12;
-        else if (h <= 221) status = kAggression, level = 17;
-        else status = kWar, level = 22;
+        if (h < 123)
+            status = kPeace, level = 2;
+        else if (h <= 155)
+            status = kPeace, level = 7;
+        else if (h <= 188)
+            status = kCeaseFire, level = 12;
+        else if (h <= 221)
+            status = kAggression, level = 17;
+        else
+            status = kWar, level = 22;
         m_abStance[g] = m_abRequestedStance[g] = m_abLastStance[g] = status;
         m_abDiplomacyLevel[g] = level;
     }
@@ -178,7 +191,9 @@ void CGangLeader::SetUpLeader(const PlayerSetup* record) {
     }
 }
 
-void CGangLeader::SetHostility(int g, int value) { CGangMember::SetHostility(g, value < 106 ? 106 : value); }
+void CGangLeader::SetHostility(int g, int value) {
+    CGangMember::SetHostility(g, value < 106 ? 106 : value);
+}
 
 void CGangLeader::Relay(int32_t a, int32_t b) {
     if (m_pAccountant) m_pAccountant->Relay(a, b);
@@ -192,7 +207,8 @@ CMapObject* CGangLeader::FindById(int32_t id) {
     if (m_Id == id) return this;
     if (m_pAccountant) {
         if (m_pAccountant->m_Id == id) return m_pAccountant;
-        if (m_pAccountant->m_pVehicle && m_pAccountant->m_pVehicle->m_Id == id) return m_pAccountant->m_pVehicle;
+        if (m_pAccountant->m_pVehicle && m_pAccountant->m_pVehicle->m_Id == id)
+            return m_pAccountant->m_pVehicle;
     }
     if (m_pLawyer && m_pLawyer->m_Id == id) return m_pLawyer;
     for (CList<CGangMember>* list : {&m_Members, &m_Members2})
@@ -321,7 +337,8 @@ void CGangLeader::AddContentmentToAll(int delta) {
 }
 
 int CGangLeader::IsPlayerGang() const {
-    return g_pCity && g_pCity->m_pPlayerGang ? g_pCity->m_pPlayerGang == this : !IsComputerGangNumber(m_GangNumber & 3);
+    return g_pCity && g_pCity->m_pPlayerGang ? g_pCity->m_pPlayerGang == this
+                                             : !IsComputerGangNumber(m_GangNumber & 3);
 }
 
 void FormatDiplomacyStatus(char* buffer, int status) {

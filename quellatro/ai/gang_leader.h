@@ -25,6 +25,7 @@ class CLieutenant;
 class CMapTile;
 class CPlot;
 class COrder;
+class COrderGroup;
 class CTargetTracker;
 class CVehicle;
 struct PlayerSetup;
@@ -264,6 +265,31 @@ public:
     /// The weekly turn step of a gang played by a person and of one played by the computer.
     void RunPlayerWeek();
     void RunComputerWeek();
+
+    // The computer gang's week: its teams, order groups, weapons and recruits.
+    /// Every lieutenant of both lists becomes a hood again, his people back among the hoods.
+    void DisbandTeams();
+    /// Gathers the proposals into order groups by plan number (the proposals move into them).
+    void GroupOrderRequests(CList<CGoalOrder>& proposals, CList<COrderGroup>& groups);
+    /// The free hood that scores best on Intelligence and the masked skills; unlinked, or null.
+    CHood* TakeBestHood(int mask);
+    /// The same with the Organization skill added, made a lieutenant of the lieutenants list.
+    CLieutenant* MakeGroupLeader(int mask);
+    /// The week's plan: proposals grouped, leaders and hoods given, orders scheduled.
+    void AllocateGroups();
+    /// Hands out the gang's weapons afresh by the danger of each person's orders.
+    void DistributeWeapons();
+    /// Crews leaving one base start 16 apart.
+    void StaggerDepartures();
+    /// The pending hostility rows, oldest last, added to the hostility and moved on one row.
+    void ApplyPendingHostility();
+    /// The week's recruits trimmed and hired, and the recruiting lieutenants made.
+    void Recruit();
+    /// Every recruit of no boss back to the city's pool; the recruits list emptied.
+    void ReleaseRecruits();
+    /// Proposals by base priority, then nearer the headquarters (the gang is the context).
+    static int32_t CompareOrderRequests(CGoalOrder* const* a, CGoalOrder* const* b, void* gang);
+    static int32_t CompareGroupsByTime(COrderGroup* const* a, COrderGroup* const* b, void*);
     void ResolveSuccession();
     /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
     int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
@@ -281,7 +307,7 @@ public:
     static int32_t NewGangKey();
     /// Site-list rebuilds, weekly updates and succession reviews run so far.
     int32_t m_WeekSteps[3] = {};
-    /// The weekly turn steps as counted until the gangs' own: player-run, computer-run.
+    /// The weekly turn steps run so far: player-run, computer-run.
     int32_t m_TurnSteps[2] = {};
 };
 

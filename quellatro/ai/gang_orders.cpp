@@ -2,7 +2,7 @@
 // belongs to at most one crew leader, one crew is formed under one leader and handed the order.
 // Also the carriers' order outcomes and the lasting marks the gang records from them.
 #include "ai/gang_leader.h"
-
+#include "ai/member_replace.h"
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "map/list_walk.h"
@@ -19,7 +19,9 @@ void ClearSelectionBits(CPerson* p) {
     if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
 }
 
-int IsCrewLeader(const CPerson* p) { return p && (p->m_Kind == 28 || p->m_Kind == 31); }
+int IsCrewLeader(const CPerson* p) {
+    return p && (p->m_Kind == 28 || p->m_Kind == 31);
+}
 
 /// A person's leader: himself, or for a hood his crew leader.
 CGangster* LeaderOf(CPerson* p) {
@@ -30,35 +32,18 @@ CGangster* LeaderOf(CPerson* p) {
 
 void Speak(CPerson* p, int line) {
     if (!g_pSoundManager || !p) return;
-    g_pSoundManager->QueueSpeech(p->m_Pos.m_X * 96 + p->m_Pos.m_SubX, p->m_Pos.m_Y * 96 + p->m_Pos.m_SubY, line,
-                                 p->GetSex(), -1, 0, -1, 0);
+    g_pSoundManager->QueueSpeech(p->m_Pos.m_X * 96 + p->m_Pos.m_SubX, p->m_Pos.m_Y * 96 + p->m_Pos.m_SubY,
+                                 line, p->GetSex(), -1, 0, -1, 0);
 }
 
 /// The crew-state bits of a crew under way.
-void MarkUnderWay(CGangster* g) { g->m_GangsterFlags = (g->m_GangsterFlags | 4u) & ~8u; }
+void MarkUnderWay(CGangster* g) {
+    g->m_GangsterFlags = (g->m_GangsterFlags | 4u) & ~8u;
+}
 
 void ReplaceByNone(CGangster* g) {
     delete g->m_pTask;
     g->m_pTask = nullptr;
-}
-
-/// Replaces a member by a new object of another rank: the new one takes the old one's place
-/// on the map and in its group, the old one leaves the world as replaced.
-template <class T>
-T* Replace(CGangMember* old) {
-    auto* fresh = new T;
-    fresh->AssignFrom(*old);
-    const CMapPos at = old->m_Pos;
-    CPersonGroup* group = old->m_pGroup;
-    old->RemoveFromWorld();
-    old->SetStatus(kDeleted);
-    fresh->m_pGroup = nullptr;
-    delete fresh->m_pTask;
-    fresh->m_pTask = nullptr;
-    fresh->SetPosition(at);
-    if (group) group->AddMember(fresh);
-    fresh->m_pGroup = group;
-    return fresh;
 }
 
 }  // namespace
@@ -145,12 +130,14 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         if (lieutenant) lieutenant->m_Team.Remove(h);
         m_Members.Remove(h);
         m_Members2.Remove(h);
-        auto* g = Replace<CGangster>(h);
+        auto* g = ReplaceMember<CGangster>(h);
         g->m_pCrewLeader = nullptr;
         g->m_pTeamLeader = lieutenant;
         // A crew leader of no lieutenant belongs to the gang's own list, or nobody would hold him.
-        if (lieutenant) lieutenant->m_Crew.AddUnique(g);
-        else m_Gangsters.AddUnique(g);
+        if (lieutenant)
+            lieutenant->m_Crew.AddUnique(g);
+        else
+            m_Gangsters.AddUnique(g);
         w.AddUnique(g);
         candidate = g;
     }
@@ -169,8 +156,10 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         CGangster* l = LeaderOf(p);
         if (!l) continue;
         if (l->m_pCar) vehicle = l->m_pCar;
-        if (l->m_pGroup) grouped.AddUnique(l);
-        else ungrouped.AddUnique(l);
+        if (l->m_pGroup)
+            grouped.AddUnique(l);
+        else
+            ungrouped.AddUnique(l);
     }
 
     // The rest of a leader's crew that was not selected keeps a crew of its own.
@@ -179,11 +168,13 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         if (l->m_Followers.m_Count > 0) {
             CGangMember* first = l->m_Followers.m_Head->m_Element;
             l->m_Followers.Remove(first);
-            auto* k = Replace<CGangster>(first);
+            auto* k = ReplaceMember<CGangster>(first);
             k->m_pCrewLeader = nullptr;
             k->m_pTeamLeader = lieutenant && lieutenant != l ? lieutenant : nullptr;
-            if (k->m_pTeamLeader) k->m_pTeamLeader->m_Crew.AddUnique(k);
-            else m_Gangsters.AddUnique(k);
+            if (k->m_pTeamLeader)
+                k->m_pTeamLeader->m_Crew.AddUnique(k);
+            else
+                m_Gangsters.AddUnique(k);
             if (group && k->m_pGroup != group) group->AddMember(k), k->m_pGroup = group;
             MarkUnderWay(k);
             k->m_Tasks.DeleteAll();
@@ -200,7 +191,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
             return;
         }
         // A crew leader with no crew left is a hood again.
-        auto* h = Replace<CHood>(l);
+        auto* h = ReplaceMember<CHood>(l);
         h->m_pCrewLeader = nullptr;
         h->m_pTeamLeader = lieutenant;
         if (group && h->m_pGroup != group) group->AddMember(h), h->m_pGroup = group;
@@ -259,8 +250,10 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
             l->m_Followers.Remove(x);
             if (CHood* h = AsHood(x)) h->m_pCrewLeader = nullptr;
         }
-        if (ListContains(w, l)) splitRest(l, l->m_pGroup, grouped);
-        else MarkUnderWay(l);
+        if (ListContains(w, l))
+            splitRest(l, l->m_pGroup, grouped);
+        else
+            MarkUnderWay(l);
     }
 
     // The new crew's leader: the first lieutenant of the list, else its first person.
@@ -274,7 +267,8 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         }
     if (first && first->m_Kind == 31)
         for (CPerson* p : w)
-            if (p && p != first && p->m_Kind == 31) static_cast<CLieutenant*>(AsGangster(p))->m_pTeamLeader = firstLieutenant;
+            if (p && p != first && p->m_Kind == 31)
+                static_cast<CLieutenant*>(AsGangster(p))->m_pTeamLeader = firstLieutenant;
     CPerson* chosen = firstLieutenant ? static_cast<CPerson*>(firstLieutenant) : first;
     CGangster* leader = nullptr;
     if (chosen->m_Kind == 31) {
@@ -292,12 +286,14 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         m_Members.Remove(m);
         m_Members2.Remove(m);
         w.Remove(chosen);
-        auto* g = Replace<CGangster>(m);
+        auto* g = ReplaceMember<CGangster>(m);
         g->m_Tasks.DeleteAll();
         g->m_pCrewLeader = nullptr;
         g->m_pTeamLeader = lieutenant;
-        if (lieutenant) lieutenant->m_Crew.AddUnique(g);
-        else m_Gangsters.AddUnique(g);
+        if (lieutenant)
+            lieutenant->m_Crew.AddUnique(g);
+        else
+            m_Gangsters.AddUnique(g);
         leader = g;
         chosen = g;
     }
@@ -363,8 +359,10 @@ void CGangLeader::RecordOrderEffect(COrder* order, int code, CPerson*, CList<CPe
         case 28: {
             CPlot* plot = plotAt(order->m_TargetPos.m_X, order->m_TargetPos.m_Y);
             if (!plot) return;
-            if (code == 0 || code == 3 || code == 4) plot->RaiseAttackCount(own);
-            else if (code == 1) plot->SetGangLevel(own, 0);
+            if (code == 0 || code == 3 || code == 4)
+                plot->RaiseAttackCount(own);
+            else if (code == 1)
+                plot->SetGangLevel(own, 0);
             return;
         }
         case 24:
@@ -376,6 +374,7 @@ void CGangLeader::RecordOrderEffect(COrder* order, int code, CPerson*, CList<CPe
             if ((k >= 26 && k <= 29) || k == 31) target->RaiseContactLevel(own);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }

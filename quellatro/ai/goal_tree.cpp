@@ -24,7 +24,9 @@ constexpr size_t kLogBufferSize = 204800;
 /// One NUL-terminated text per gang number; the turn's log until it goes to the file.
 char g_GoalLogs[4][kLogBufferSize];
 
-void LogFileName(char (&name)[32], int gang) { std::snprintf(name, sizeof name, "AILog%d.txt", gang & 3); }
+void LogFileName(char (&name)[32], int gang) {
+    std::snprintf(name, sizeof name, "AILog%d.txt", gang & 3);
+}
 
 /// Appends to the gang's buffer; text that would pass its end is cut off there.
 void AppendLog(int gang, const char* text) {
@@ -44,13 +46,26 @@ void AppendGrid(int gang, const CBitGrid& grid) {
     AppendLog(gang, "\r\n");
 }
 
-int CaseCount(const COfficial* o) { return o ? o->m_CrimeEvents.m_Count : 0; }
+int CaseCount(const COfficial* o) {
+    return o ? o->m_CrimeEvents.m_Count : 0;
+}
 
 }  // namespace
 
-const char* GoalLogBuffer(int gang) { return g_GoalLogs[gang & 3]; }
+const char* GoalLogBuffer(int gang) {
+    return g_GoalLogs[gang & 3];
+}
 
-CGoalTree::~CGoalTree() { delete m_pRoot; }
+void AiLog(int gang, const char* text) {
+    if (!DiagnosticSwitch || !text) return;
+    char name[32];
+    LogFileName(name, gang);
+    if (auto f = host::openFile(name, host::OpenMode::AppendRead)) f->write(text, std::strlen(text));
+}
+
+CGoalTree::~CGoalTree() {
+    delete m_pRoot;
+}
 
 void CGoalTree::Start(int type, CGangLeader* gang, int32_t value) {
     m_pGang = gang;
@@ -97,10 +112,11 @@ uint8_t CGoalTree::RunTurn(CList<CGoalOrder>& list) {
             CGangLeader* other = g_pCity ? g_pCity->GetGangLeader(g) : nullptr;
             char status[32];
             FormatDiplomacyStatus(status, me.m_abStance[g]);
-            std::snprintf(text, sizeof text,
-                          "Money = %d, Territory = %d, Gang size = %d, Power = %d, Our Hostility = %d, %s\r\n",
-                          other ? other->m_Cash : 0, other ? other->m_Territory.CountSet() : 0,
-                          other ? other->GetManpower() : 0, me.m_Power[g], me.GetHostility(g), status);
+            std::snprintf(
+                text, sizeof text,
+                "Money = %d, Territory = %d, Gang size = %d, Power = %d, Our Hostility = %d, %s\r\n",
+                other ? other->m_Cash : 0, other ? other->m_Territory.CountSet() : 0,
+                other ? other->GetManpower() : 0, me.m_Power[g], me.GetHostility(g), status);
             AppendLog(own, text);
         }
         std::snprintf(text, sizeof text, "\r\nWages = %d, Income = %d\r\n%d Police Cases\r\n%d FBI Cases\r\n",

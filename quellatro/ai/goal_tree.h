@@ -46,5 +46,7 @@ public:
     CGoal* m_pRoot = nullptr;  // owned
 };
 
+/// Appends the text to the gang's "AILog%d.txt" at once, only while the diagnostic switch is on.
+void AiLog(int gang, const char* text);
 /// The AI log buffer of a gang number 0..3 (the turn's text until it is appended to the file).
 const char* GoalLogBuffer(int gang);

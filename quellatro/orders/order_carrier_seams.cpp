@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "gang/gangster.h"
 #include "orders/order_carriers.h"
 #include "orders/order_ids.h"
 #include "people/task.h"
@@ -42,6 +43,10 @@ int Remove(const void* holder, int32_t key) {
     return 0;
 }
 
+int CrewCount(CLieutenant* l) {
+    return l ? l->m_Crew.m_Count : 0;
+}
+
 OrderCarriers Defaults() {
     OrderCarriers c;
     c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember*) { return Add(l, o); };
@@ -49,9 +54,13 @@ OrderCarriers Defaults() {
     c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
     c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
     c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return Remove(l, key); };
+    c.dropTeamOrders = [](CLieutenant* l) { Lists().erase(l); };
     c.forEachTeamOrder = [](CLieutenant* l, const std::function<void(COrder&)>& fn) {
         for (Keyed& k : Lists()[l]) fn(*k.order);
     };
+    // A week plan results while any team order is queued.
+    c.checkWeek = [](CLieutenant* l) { return Lists()[l].empty() ? 0 : 1; };
+    c.staggerStart = [](CLieutenant* l, int32_t& counter) { counter += 16 * (1 + CrewCount(l)); };
     c.committedBombs = [](CLieutenant*) { return int32_t{0}; };
     c.addLawyerOrder = [](CGangMember* lawyer, const COrder& o) { return Add(lawyer, o); };
     c.checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };

@@ -23,8 +23,16 @@ struct OrderCarriers {
     std::function<int32_t(CLieutenant*, COrder*)> fitOrderArea;
     /// CLieutenant::RemoveOrder: 1 when the key was found.
     std::function<int(CLieutenant*, int32_t)> removeTeamOrder;
+    /// Drops every team order of the lieutenant (his team is dissolved).
+    std::function<void(CLieutenant*)> dropTeamOrders;
     /// Every queued team order of the lieutenant, oldest first.
     std::function<void(CLieutenant*, const std::function<void(COrder&)>&)> forEachTeamOrder;
+    /// CLieutenant::CheckWeek: prepares the lieutenant's week from his scheduled orders; 0
+    /// when no week plan results.
+    std::function<int(CLieutenant*)> checkWeek;
+    /// CLieutenant::StaggerStart: his crew and then each of his crews wait the counter's
+    /// value, the counter rising by 16 per crew.
+    std::function<void(CLieutenant*, int32_t&)> staggerStart;
     /// The bombs the team's orders have committed.
     std::function<int32_t(CLieutenant*)> committedBombs;
     /// CLawyer::AddOrder, CLawyer::CheckOrdersCost and CLawyer::RemoveOrder.

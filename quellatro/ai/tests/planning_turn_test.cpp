@@ -2,6 +2,9 @@
 // built so far and the random generator's state after them stay as they were recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -9,6 +12,9 @@
 #include "ai/goal.h"
 #include "city/tests/new_city_fixture.h"
 #include "foundation/random.h"
+#include "gang/gangster.h"
+#include "orders/order_carriers.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -18,11 +24,12 @@ std::string Describe(CList<CGoalOrder>& list) {
     std::ostringstream s;
     for (CGoalOrder* p : list) {
         const COrder& o = p->m_Order;
-        s << int(o.m_Type) << " @" << o.m_TargetPos.m_X << "," << o.m_TargetPos.m_Y << " area " << o.m_Area.CountSet();
+        s << int(o.m_Type) << " @" << o.m_TargetPos.m_X << "," << o.m_TargetPos.m_Y << " area "
+          << o.m_Area.CountSet();
         int x = 0, y = 0;
         if (o.m_Area.FindSetCell(&x, &y)) s << " at " << x << "," << y;
-        s << " people " << int(OrderPeople(o)) << " plan " << p->m_PlanNumber << " offset " << p->m_PriorityOffset
-          << "\n";
+        s << " people " << int(OrderPeople(o)) << " plan " << p->m_PlanNumber << " offset "
+          << p->m_PriorityOffset << "\n";
     }
     return s.str();
 }
@@ -61,6 +68,79 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     ASSERT_GE(root->m_ChildCount, 1);
     EXPECT_TRUE(root->HasGoalOfType(22));
     EXPECT_TRUE(root->HasGoalOfType(24));
+}
+
+}  // namespace
+
+namespace {
+
+/// The week's turn as the turn window runs it: the people's gangs, the computer's gangs, then
+/// every manager's reset and distribution.
+void RunTurn(city& c) {
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && l->IsPlayerGang()) l->RunPlayerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && !l->IsPlayerGang()) l->RunComputerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g)) {
+            c.m_AiEconomies[g].Reset(l);
+            c.m_AiEconomies[g].PlanTurn();
+        }
+}
+
+/// The organisation the turn left: groups with their leaders and teams, scheduled orders,
+/// weapons, recruiting lieutenants and transport jobs.
+std::string DumpWeek(city& c) {
+    std::ostringstream s;
+    OrderCarriers& carriers = GetOrderCarriers();
+    for (CGangLeader* g : c.m_Gangs) {
+        s << "gang " << int(g->m_GangNumber) << " hoods " << g->m_Members.m_Count << " flags "
+          << g->m_PlanningFlags << " bombs " << g->m_Stock[5] << " jobs "
+          << c.m_AiEconomies[g->m_GangNumber].m_Deliveries.m_Count << '\n';
+        for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
+            for (CLieutenant* l : *list) {
+                s << (list == &g->m_Lieutenants ? " leader " : " recruiter ") << l->m_Id << " weapon "
+                  << int(l->m_WeaponKind) << " team";
+                for (CGangMember* m : l->m_Team) s << ' ' << m->m_Id << ':' << int(AsHood(m)->m_WeaponKind);
+                s << " orders";
+                carriers.forEachTeamOrder(l, [&s](COrder& o) { s << ' ' << int(o.m_Type); });
+                s << '\n';
+            }
+    }
+    return s.str();
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PlanningTurnTest, TheWeeksTurnOfThreeComputerGangsRepeatsFromASeed) {
+    std::string dumps[2], logs[2];
+    const uint8_t savedSwitch = DiagnosticSwitch;
+    for (int run = 0; run < 2; ++run) {
+        ResetOrderCarriers();
+        for (int g = 0; g < 4; ++g)
+            std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
+        DiagnosticSwitch = 1;
+        ASSERT_EQ(Build(11), 1);
+        C().m_pPlayerGang = C().m_Gangs[0];
+        for (int week = 0; week < 2; ++week) {
+            C().UpdatePowerPercent();
+            RunTurn(C());
+            dumps[run] += DumpWeek(C());
+        }
+        for (int g = 1; g < 4; ++g)
+            logs[run] += ReadText(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
+    }
+    DiagnosticSwitch = savedSwitch;
+    ResetOrderCarriers();
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_NE(dumps[0].find(" leader "), std::string::npos) << dumps[0];
+    EXPECT_NE(logs[0].find("people up for recruitment\r\n"), std::string::npos);
+    EXPECT_NE(logs[0].find("members available\r\n"), std::string::npos);
+    EXPECT_NE(logs[0].find("Group time = "), std::string::npos) << logs[0].substr(0, 3000);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The economy managers' deliveries in a saved game: the manager's record, the packed flags,
 // the vehicle travelling inside its delivery, and records the loader refuses.
+#include "movement/ai_delivery.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ai/ai_economy.h"
+#include "ai/gang_leader.h"
 #include "foundation/buffer.h"
 #include "map/stream_io.h"
-#include "movement/ai_delivery.h"
 #include "movement/vehicle_kinds.h"
 
 namespace {
@@ -66,7 +68,9 @@ TEST(AiDelivery, TheFlagFieldsKeepTheirPackedPlaces) {
 
 TEST(AiDelivery, TrucksAndCarsTravelInsideTheirDeliveriesAndTheGangStaysBehind) {
     CAiEconomy e;
-    e.m_pGang = reinterpret_cast<CGangLeader*>(&e);  // only compared, never used
+    CGangLeader gang;
+    gang.m_Id = 77;
+    e.m_pGang = &gang;  // the references name it by id
     CTruck* truck = new CTruck;
     truck->m_Id = 501;
     truck->m_Crates = 4;
@@ -104,6 +108,11 @@ TEST(AiDelivery, TrucksAndCarsTravelInsideTheirDeliveriesAndTheGangStaysBehind) 
     // The references are the vehicles'.
     CBuffer refs;
     ASSERT_EQ(e.SaveRefs(refs), 1);
+    const std::vector<uint8_t> saved = Bytes(refs);
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(saved.end() - 8, saved.end()),
+              (std::vector<uint8_t>{1, 0, 0, 0, 77, 0, 0, 0}))
+        << "the gang's presence flag and id close them";
     refs.Seek(0);
     EXPECT_EQ(back.LoadRefs(refs), 1);
 }

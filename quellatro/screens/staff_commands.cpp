@@ -19,8 +19,10 @@ CGangLeader* PlayerGang() { return g_pCity ? g_pCity->m_pPlayerGang : nullptr; }
 // The gang has a candidate standing in the mayoral election.
 bool StandsInElection(const CGangLeader* gang) {
     if (!gang || !g_pCity) return false;
-    for (CPerson* p : g_pCity->m_Election.m_Candidates)
-        if (auto* m = dynamic_cast<CGangMember*>(static_cast<CEntity*>(p)); m && m->m_pBoss == gang) return true;
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto* m = dynamic_cast<CGangMember*>(static_cast<CEntity*>(g_pCity->m_Election.GetCandidate(slot)));
+        if (m && m->m_pBoss == gang) return true;
+    }
     return false;
 }
 

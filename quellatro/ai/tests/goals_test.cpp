@@ -169,7 +169,11 @@ protected:
         // block of a gang's ground is one vote.
         for (int y = 0; y < m_City->m_BlocksHigh; ++y)
             for (int x = 0; x < m_City->m_BlocksWide; ++x)
-                if (CMapCell* c = m_City->GetCell(x, y)) c->m_Type = 0;
+                if (CMapCell* c = m_City->GetCell(x, y)) {
+                    c->m_Type = 0;
+                    // Only the two blocks of the gang's ground priced above cost its campaign.
+                    if (x > 1 || y > 0) c->m_District = 0;
+                }
     }
     void TearDown() override {
         m_City->m_Election.Reset();
@@ -187,6 +191,10 @@ protected:
             int need = votes - g->m_Territory.CountSet();
             for (int y = 31; y > 0 && need > 0; --y)
                 for (int x = 0; x < 40 && need > 0; ++x, --need) g->m_Territory.SetBit(x, y);
+            // The gang's blocks are of a kind that always keeps its vote.
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (CMapCell* c = m_City->GetCell(x, y); c && g->m_Territory.TestBit(x, y)) c->m_Type = 11;
             e.AddGangCandidate(g);
         }
         m_Cost = m_Gang->GetTerritoryValue() / 10;

@@ -286,11 +286,13 @@ TEST_F(CityOfficialsTest, ADeadMayorLeavesTheCityAndStartsOrUpdatesAnElection) {
     CMayor* second = Make<CMayor>(m_Home);
     m_City->m_pMayor = second;
     e.m_pCandidate1 = second;
+    auto* fresh = new CJudge;
+    m_City->m_Judges.AddUnique(fresh);
     second->Die();  // the election is running now
     EXPECT_EQ(m_City->m_pMayor, nullptr);
     EXPECT_EQ(e.m_Week, 1) << "the running campaign goes on";
     ASSERT_NE(e.GetCandidate(1), nullptr);
-    EXPECT_NE(e.GetCandidate(1), second) << "the dead mayor leaves the race for a judge";
+    EXPECT_EQ(e.GetCandidate(1), fresh) << "the dead mayor leaves the race for a judge who has not stood";
     m_City->m_DeleteQueue.Remove(second);
 }
 

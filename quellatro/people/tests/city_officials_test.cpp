@@ -205,6 +205,7 @@ TEST_F(CityOfficialsTest, AMayorsTermCallsElectionsAtHisEighteenthWeekEndThenEve
         if (m_City->m_Election.IsRunning()) elections.push_back(week);
     }
     EXPECT_EQ(elections, (std::vector<int>{18, 40, 62}));
+    DeleteCityJudges();
 }
 
 TEST_F(CityOfficialsTest, TheMayorPullsTheChiefAndTheJudgesATenthOfTheWayToHim) {
@@ -294,6 +295,7 @@ TEST_F(CityOfficialsTest, ADeadMayorLeavesTheCityAndStartsOrUpdatesAnElection) {
     ASSERT_NE(e.GetCandidate(1), nullptr);
     EXPECT_EQ(e.GetCandidate(1), fresh) << "the dead mayor leaves the race for a judge who has not stood";
     m_City->m_DeleteQueue.Remove(second);
+    DeleteCityJudges();
 }
 
 TEST_F(CityOfficialsTest, CopyFromPersonMakesTheWinnerTheMayor) {

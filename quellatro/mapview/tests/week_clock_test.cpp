@@ -2,10 +2,13 @@
 // charity and municipal buildings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "ai/gang_leader.h"
+#include "host/display.h"
 #include "city_view_fixture.h"
 #include "gang/gangster.h"
 #include "map/civic.h"
@@ -160,6 +163,15 @@ TEST_F(WeekClock, TheNoticeWaitsForThePlayerAlsoInANetworkGameAndWhileHeTypes) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(clock.m_bButtons, 0) << "no speed buttons while the notice stands";
     EXPECT_EQ(clock.HitTest(), 0);
+    // The notice on the screen (MAP_VIEW_PNG_DIR keeps the picture to be looked at).
+    notice->Draw();
+    size_t drawn = 0;
+    for (uint8_t p : m_World->Screen()) drawn += p != 0;
+    EXPECT_GT(drawn, 200u * 60u / 2) << "the box and its text";
+    ASSERT_EQ(m_World->device().Flip(), 1);
+    if (const char* dir = std::getenv("MAP_VIEW_PNG_DIR")) {
+        EXPECT_TRUE(host::saveScreenshot((std::filesystem::path(dir) / "week_end_notice.png").string()));
+    }
     m_Net->m_bNetworkGame = 1;
     for (int frame = 0; frame < 400; ++frame) notice->Update();
     EXPECT_EQ(notice->m_bClosed, 0) << "every player closes his own notice";

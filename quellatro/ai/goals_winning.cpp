@@ -13,42 +13,26 @@ namespace {
 // The election as the planner sees it: candidate slots from 1, slot 0 for none.
 
 /// The week of the running campaign; 0 when no election runs.
-int CampaignWeek(const CElection& e) { return e.m_bRunning; }
+int CampaignWeek(const CElection& e) { return e.m_Week; }
 
-int FindGangSlot(const CElection& e, const CGangLeader* gang) {
-    for (int i = 0; i < e.GetCandidateCount(); ++i)
-        if (e.GetCandidate(i) == gang) return i + 1;
-    return 0;
+int FindGangSlot(const CElection& e, const CGangLeader* gang) { return e.FindGangSlot(gang); }
+
+int32_t PollPoints(const CElection& e, int slot) { return e.GetPollPoints(slot); }
+
+/// The slot with the highest poll figure above 0 (the first of equals) and that figure.
+int FindLeader(CElection& e, int32_t* figure) {
+    int slot = 0;
+    e.GetLeader(&slot, figure);
+    return slot;
 }
 
-int32_t PollPoints(const CElection& e, int slot) { return slot > 0 ? e.GetPollPoints(slot - 1) : 0; }
-
-/// The slot with the highest poll figure above 0 (the first of equals) and that figure; no
-/// poll is taken with fewer than two candidates.
-int FindLeader(const CElection& e, int32_t* figure) {
-    int best = 0;
-    int32_t top = 0;
-    if (e.GetCandidateCount() >= 2)
-        for (int slot = 1; slot <= e.GetCandidateCount(); ++slot)
-            if (PollPoints(e, slot) > top) top = PollPoints(e, slot), best = slot;
-    *figure = top;
-    return best;
-}
-
+/// Enters the gang; its slot, 0 when the race is full.
 int AddGangCandidate(CElection& e, CGangLeader* gang) {
-    if (const int slot = FindGangSlot(e, gang)) return slot;
-    e.m_Candidates.push_back(gang);
-    e.m_Polls.resize(e.m_Candidates.size(), 0);
-    return static_cast<int>(e.m_Candidates.size());
+    e.AddGangCandidate(gang);
+    return e.FindGangSlot(gang);
 }
 
-void RemoveGangCandidate(CElection& e, const CGangLeader* gang) {
-    const int slot = FindGangSlot(e, gang);
-    if (!slot) return;
-    const auto i = static_cast<std::ptrdiff_t>(slot - 1);
-    e.m_Candidates.erase(e.m_Candidates.begin() + i);
-    if (static_cast<std::ptrdiff_t>(e.m_Polls.size()) > i) e.m_Polls.erase(e.m_Polls.begin() + i);
-}
+void RemoveGangCandidate(CElection& e, CGangLeader* gang) { e.RemoveGangCandidate(gang); }
 
 }  // namespace
 
@@ -97,7 +81,7 @@ uint8_t CGoal::PlanElections(CList<CGoalOrder>& list) {
     CElection& e = g_pCity->m_Election;
     // A leading rival gang is fought; with a city candidate ahead the leader is bribed too.
     auto actAgainstLeader = [&](int slot, bool cityCandidate) {
-        CPerson* leader = e.GetCandidate(slot - 1);
+        CPerson* leader = e.GetCandidate(slot);
         if (CGangLeader* rival = AsGangLeader(leader)) {
             const int g = rival->m_GangNumber & 3;
             // Requested as well: the levels' update makes the requested statuses current.

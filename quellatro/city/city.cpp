@@ -331,6 +331,7 @@ void city::ResetLists() {
     owned.DeleteList(m_HirePool);
     m_HirePool2.Clear();
     owned.DeleteList(m_LeavingPersons);
+    owned.DeleteList(m_Prisoners);
     // 7. The trams stay in their own list; the lines only point at them.
     for (CGangLeader*& g : m_Gangs) {
         if (g) {

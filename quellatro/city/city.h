@@ -364,6 +364,8 @@ public:
     void* m_DrawList[4096] = {};
     int32_t m_DrawListCount = 0;
     CWeeklyCaseList m_WeeklyCases;
+    /// The convicted members serving their sentences until their case is closed; owned.
+    CList<CPerson> m_Prisoners;
     CCondTreeStore m_CondTrees;
     CCartTable m_CartTable;
     CJunction* m_Junctions[41 * 33] = {};  // owned

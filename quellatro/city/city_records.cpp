@@ -133,13 +133,13 @@ void city::OnGangMemberLost(CGangMember* member) {
                     copy->m_Counts[0] = copy->m_Counts[1] = 0;
                     SetEventState7(*copy);
                     copy->AddPerpetrator(member);
-                    CWeeklyCase* c = m_WeeklyCases.AddCase(copy);
+                    CWeeklyCase* c = m_WeeklyCases.AddForCrimeEvent(copy);
                     c->m_State = 3;
                     c->m_Countdown = 1;
                     c->m_Outcome = 2;
                     handedOn = copy;
                 } else if (state == 5) {
-                    if (CWeeklyCase* c = m_WeeklyCases.FindCase(e)) {
+                    if (CWeeklyCase* c = m_WeeklyCases.FindById(e->m_Id)) {
                         c->m_State = 3;
                         c->m_Countdown = 1;
                         c->m_Outcome = 2;

@@ -303,7 +303,7 @@ int city::Save(const char* fileName) {
             WriteGoal(*this, goal);
             return AllInOrder({in(25), s.Write(goal, kGoalSize), PutCityText(s, m_pScenarioName), PutCityText(s, m_pScenarioText)});
         },
-        [&] { return AllInOrder({in(23), savedforms::SaveElection(s, m_Election)}); },
+        [&] { return AllInOrder({in(23), m_Election.Save(s)}); },
         [&] {
             int ok = AllInOrder({in(21), savedforms::SaveCondTrees(s, m_CondTrees)});
             if (ok && g_pNetSession && g_pNetSession->IsNetworkGame()) ok &= g_pNetSession->WriteSessionChunk(&file);
@@ -346,7 +346,7 @@ int city::Save(const char* fileName) {
             return ok;
         },
         [&] { return AllInOrder({in(22), SaveList(s, m_Judges, false), SaveList(s, m_Attorneys, false)}); },
-        [&] { return AllInOrder({in(16), savedforms::SaveWeeklyCases(s, m_WeeklyCases)}); },
+        [&] { return AllInOrder({in(16), m_WeeklyCases.Save(s)}); },
         [&] {
             // Only what a load can make again goes into the file: the queue's sounds and
             // effects end with the week anyway.
@@ -458,7 +458,7 @@ int city::SaveRefs(CBuffer& s) {
     for (int i = 0; i < scratch; ++i) ok &= PutI32(s, m_Scratch[i] ? m_Scratch[i]->m_Id : -1);
     // 7.
     refs(m_Groups), refs(m_SpreadingEffects);
-    ok &= savedforms::SaveElectionRefs(s, m_Election);
+    ok &= m_Election.SaveRefs(s);
     // 8.
     for (CJunction* j : m_Junctions)
         if (j) ok &= j->SaveRefs(&s);
@@ -545,7 +545,7 @@ int city::Load(const char* fileName) {
     }
     if (!m_ppCells) return 0;
     // 23.
-    if (in(23) && !savedforms::LoadElection(s, m_Election)) return 0;
+    if (in(23) && !m_Election.Load(s)) return 0;
     // 21.
     if (in(21) && !savedforms::LoadCondTrees(s, m_CondTrees)) return 0;
     // 18.
@@ -637,7 +637,7 @@ int city::Load(const char* fileName) {
                    !list(LoadList(s, m_Attorneys, false, MakeNew<CAttorney>()))))
         return 0;
     // 16.
-    if (in(16)) ok &= savedforms::LoadWeeklyCases(s, m_WeeklyCases);
+    if (in(16)) ok &= m_WeeklyCases.Load(s);
     // 15: queued objects are not on the map.
     if (in(15)) {
         CList<CMapObject> queued;
@@ -827,7 +827,7 @@ int city::LoadRefs(CBuffer& s) {
     }
     // 7.
     refs(m_Groups), refs(m_SpreadingEffects);
-    ok &= savedforms::LoadElectionRefs(s, m_Election);
+    ok &= m_Election.LoadRefs(s);
     // 8.
     for (CJunction* j : m_Junctions)
         if (j) ok &= j->LoadRefs(&s);

@@ -1,4 +1,4 @@
-// The saved-game records of the gangs, the two law officials and the weekly objects, in the
+// The saved-game records of the gangs, the two law officials and the condition trees, in the
 // stream's little-endian field form; references are ids, resolved through the city.
 #include "city/saved_forms.h"
 
@@ -291,61 +291,6 @@ int LoadOfficialRefs(CBuffer& s, COfficial& o) {
             if (p) e->m_Perpetrators[e->m_PerpetratorCount++] = p;
         }
         ok &= AllInOrder({GetPerson(s, e->m_pJudge), GetPerson(s, e->m_pAttorney), GetPerson(s, e->m_pThird)});
-    }
-    return ok;
-}
-
-int SaveElection(CBuffer& s, const CElection& e) {
-    int ok = AllInOrder({PutI32(s, e.m_bRunning), PutI32(s, static_cast<int32_t>(e.m_Polls.size()))});
-    for (int32_t v : e.m_Polls) ok &= PutI32(s, v);
-    return ok;
-}
-
-int LoadElection(CBuffer& s, CElection& e) {
-    int ok = GetI32(s, e.m_bRunning);
-    const int32_t n = GetCount(s, 4);
-    if (n < 0) return 0;
-    e.m_Polls.assign(size_t(n), 0);
-    for (int32_t& v : e.m_Polls) ok &= GetI32(s, v);
-    return ok;
-}
-
-int SaveElectionRefs(CBuffer& s, const CElection& e) {
-    int ok = PutI32(s, e.GetCandidateCount());
-    for (CPerson* p : e.m_Candidates) ok &= PutId(s, p);
-    return ok;
-}
-
-int LoadElectionRefs(CBuffer& s, CElection& e) {
-    const int32_t n = GetCount(s, 4);
-    if (n < 0) return 0;
-    int ok = 1;
-    e.m_Candidates.clear();
-    for (int32_t i = 0; i < n; ++i) {
-        CPerson* p = nullptr;
-        ok &= GetPerson(s, p);
-        // A candidate who has left the city leaves the race.
-        if (p) e.m_Candidates.push_back(p);
-    }
-    return ok;
-}
-
-int SaveWeeklyCases(CBuffer& s, const CWeeklyCaseList& cases) {
-    int ok = PutI32(s, static_cast<int32_t>(cases.m_Cases.size()));
-    for (const CWeeklyCase* c : cases.m_Cases)
-        ok &= AllInOrder({PutI32(s, c->m_CrimeEventId), PutU8(s, c->m_State), PutU8(s, c->m_Outcome), PutU8(s, c->m_Countdown)});
-    return ok;
-}
-
-int LoadWeeklyCases(CBuffer& s, CWeeklyCaseList& cases) {
-    cases.Reset();
-    const int32_t n = GetCount(s, 7);
-    if (n < 0) return 0;
-    int ok = 1;
-    for (int32_t i = 0; i < n; ++i) {
-        CWeeklyCase* c = new CWeeklyCase;
-        ok &= AllInOrder({GetI32(s, c->m_CrimeEventId), GetU8(s, c->m_State), GetU8(s, c->m_Outcome), GetU8(s, c->m_Countdown)});
-        cases.m_Cases.push_back(c);
     }
     return ok;
 }

@@ -1,14 +1,12 @@
 // The saved-game records of the objects the city holds whose own classes do not save
-// themselves yet: the gangs, the police chief and the FBI head, the election, the weekly cases
-// and the condition trees. Each keeps what the running game has of the object, so that a saved
-// game reads back exactly; the classes' own saves take their places as they come.
+// themselves yet: the gangs, the police chief and the FBI head and the condition trees. Each keeps what the
+// running game has of the object, so that a saved game reads back exactly; the classes' own saves take their
+// places as they come.
 #pragma once
 
 class CBuffer;
 class CGangLeader;
 class COfficial;
-class CElection;
-class CWeeklyCaseList;
 class CCondTreeStore;
 class CMapObject;
 
@@ -27,14 +25,6 @@ int SaveOfficial(CBuffer& s, COfficial& official);
 int LoadOfficial(CBuffer& s, COfficial& official);
 int SaveOfficialRefs(CBuffer& s, COfficial& official);
 int LoadOfficialRefs(CBuffer& s, COfficial& official);
-
-int SaveElection(CBuffer& s, const CElection& election);
-int LoadElection(CBuffer& s, CElection& election);
-int SaveElectionRefs(CBuffer& s, const CElection& election);
-int LoadElectionRefs(CBuffer& s, CElection& election);
-
-int SaveWeeklyCases(CBuffer& s, const CWeeklyCaseList& cases);
-int LoadWeeklyCases(CBuffer& s, CWeeklyCaseList& cases);
 
 int SaveCondTrees(CBuffer& s, const CCondTreeStore& trees);
 int LoadCondTrees(CBuffer& s, CCondTreeStore& trees);

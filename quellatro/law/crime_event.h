@@ -12,6 +12,8 @@ class CCrimeEvent {
 public:
     /// Most perpetrators an event records; further ones are ignored.
     static constexpr int kMaxPerpetrators = 10;
+    /// Most witnesses an event records.
+    static constexpr int kMaxWitnesses = 6;
 
     /// Appends the person (ignored when full or null) and takes the person's gang code.
     void AddPerpetrator(CPerson* person);
@@ -21,6 +23,14 @@ public:
     int HasPerpetratorOfGang(int g) const;
     /// Copies every field but the perpetrators, which this event keeps.
     void CopyFrom(const CCrimeEvent& other);
+    /// Appends a witness (ignored when full or null); the evidence grows by a quarter.
+    void AddWitness(CPerson* person);
+    /// 1 when an arrested perpetrator talks while some perpetrator is still free; the free
+    /// ones are then wanted.
+    int CheckSquealed();
+    /// The low five bits of the status word.
+    int GetState() const { return static_cast<int>(m_Status & 0x1F); }
+    void SetState(int state) { m_Status = (m_Status & ~0x1Fu) | (static_cast<uint32_t>(state) & 0x1Fu); }
 
     CMapPos m_Pos;
     uint8_t m_CrimeKind = 0;
@@ -34,10 +44,15 @@ public:
     int32_t m_Agency = 0;
     CPerson* m_pJudge = nullptr;
     CPerson* m_pAttorney = nullptr;
+    /// The investigator working the case (his skill byte rates the squeal test).
     CPerson* m_pThird = nullptr;
     /// Added to a witness's net hostility.
     int32_t m_Weight = 0;
     uint8_t m_Counts[2] = {};
+    /// Strength of the evidence.
+    int32_t m_Evidence = 0;
+    CPerson* m_Witnesses[kMaxWitnesses] = {};
+    int32_t m_WitnessCount = 0;
 };
 
 /// The gang code of a person: its gang for a gang member, else 15 (none).

@@ -103,4 +103,10 @@ public:
     std::vector<int> m_WeeklyGangs;
     /// The suspicion of each gang index.
     int32_t m_anSuspicion[4] = {};
+    /// The gravest conviction of each gang: its crime kind and its evidence.
+    struct CSuspicionRecord {
+        uint8_t m_CrimeKind = 0;
+        int32_t m_Evidence = 0;
+    };
+    CSuspicionRecord m_SuspicionRecords[4];
 };

@@ -487,9 +487,9 @@ void CMayor::Die() {
     if (g_pCity->m_pMayor == this) g_pCity->m_pMayor = nullptr;
     RemoveFromWorld();
     CElection& e = g_pCity->m_Election;
-    if (e.m_bRunning) {
-        e.DropDepartedCandidates();
-        e.UpdatePoll();
+    if (e.IsRunning()) {
+        e.RefreshCandidates();
+        e.ComputePoll();
     } else {
         e.Start();
     }

@@ -31,6 +31,8 @@ public:
     int32_t m_CaseCount[4] = {};
     /// Set once the judge has stood for mayor; nothing clears it.
     uint8_t m_bCandidate = 0;
+    /// How hard the judge sentences: weighs his verdicts and the FBI's record of convictions.
+    uint8_t m_bSeverity = 0;
 };
 
 /// A district attorney (kind 22).

@@ -403,9 +403,8 @@ void CGameScreen::OpenElection() {
     CElection& el = g_pCity->m_Election;
     const ScreenLayout& t = Layout(kLayoutLawyerRight);
     char text[64], name[32];
-    for (int k = el.GetCandidateCount(); k >= 1; --k) {
-        if (k > 6) continue;
-        CPerson* c = el.GetCandidate(k - 1);
+    for (int k = 6; k >= 1; --k) {
+        CPerson* c = el.GetCandidate(k);
         if (!c) continue;
         uint8_t colour = 0;
         if (c->m_Kind == 21) std::snprintf(text, sizeof text, "Judge %s", c->GetSurname());
@@ -422,7 +421,7 @@ void CGameScreen::OpenElection() {
         p.m_apCandidates[k - 1] = CreateTextItem(e, "", colour);
         p.m_apCandidates[k - 1]->SetTextCentred(text, e.colour2, colour ? colour : e.colour,
                                                 host::Rect{0, 0, e.width, e.height});
-        p.m_anPolls[k - 1] = el.GetPollPoints(k - 1);
+        p.m_anPolls[k - 1] = el.GetPollPoints(k);
     }
 }
 

@@ -19,9 +19,7 @@ CGangLeader* PlayerGang() { return g_pCity ? g_pCity->m_pPlayerGang : nullptr; }
 // The gang has a candidate standing in the mayoral election.
 bool StandsInElection(const CGangLeader* gang) {
     if (!gang || !g_pCity) return false;
-    for (CPerson* p : g_pCity->m_Election.m_Candidates)
-        if (auto* m = dynamic_cast<CGangMember*>(static_cast<CEntity*>(p)); m && m->m_pBoss == gang) return true;
-    return false;
+    return g_pCity->m_Election.FindGangSlot(gang) != 0;
 }
 
 // Either status flag of a staff card: held or captive.

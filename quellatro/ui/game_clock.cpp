@@ -96,7 +96,7 @@ void CClock::Draw() {
         if (m_nHour) face.Draw(m_nX, m_nY, 30 + m_nHour, clip);
         face.Draw(m_nX, m_nY, 1 + m_nMinute, clip);
     }
-    if (NetworkGame()) return;
+    if (NetworkGame() || !m_bButtons) return;
 
     if (g_LeftButtonState) {
         if (m_nHovered != m_nPressed) {
@@ -126,7 +126,9 @@ void CClock::Draw() {
 int CClock::HitTest() {
     m_nHovered = 0;
     if (!g_pCity || g_pCity->m_WeekEnding || !m_pButtonSprites) return 0;
-    if (NetworkGame()) {
+    if (!m_bButtons) {
+        // Neither served nor keyed while switched off.
+    } else if (NetworkGame()) {
         HandleSpeedKeys();
     } else {
         host::CriticalSectionLock hold(m_Lock);

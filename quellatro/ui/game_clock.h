@@ -55,6 +55,9 @@ public:
     int32_t m_Speeds[5] = {1, 2, 4, 8, 10};
     int32_t m_nSpeedIndex = 0;
     int32_t m_bDrawn = 0;
+    /// 0 while the speed and pause buttons are neither drawn nor served (the week-ended
+    /// notice); the city map's resumption switches them on again.
+    int32_t m_bButtons = 1;
     int32_t m_nDragOffsetX = 0, m_nDragOffsetY = 0;
     host::CriticalSection m_Lock{host::LockRank::None, "clock"};
 

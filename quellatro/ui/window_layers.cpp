@@ -197,6 +197,7 @@ void ResumeMapLayer() {
         GetWindowAt(chat)->OnShow();
     }
     SetClockVisible(1);
+    if (g_pClock) g_pClock->m_bButtons = 1;
     if (g_pInput) g_pInput->ClearTypedChars();
     if (g_pCity) g_pCity->m_WeekEnding = 0;
 }

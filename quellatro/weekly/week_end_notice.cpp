@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "city/city.h"
-#include "net/net_session.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "ui/game_clock.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -21,6 +21,7 @@ void CWeekEndNotice::OnCreate(host::Window* mainWindow) {
     char text[64];
     std::snprintf(text, sizeof text, "Week %i has ended.", g_pCity ? g_pCity->m_WeekNumber : 0);
     SetMessage(text, nullptr, 0, nullptr);
+    if (g_pClock) g_pClock->m_bButtons = 0;
 }
 
 void CWeekEndNotice::Close() {
@@ -33,7 +34,6 @@ void CWeekEndNotice::Close() {
 
 void CWeekEndNotice::Update() {
     if (m_bClosed) return;
-    if (g_pNetSession && g_pNetSession->IsNetworkGame() && ++m_nFrames >= kNetworkFrames) return Close();
     ClearPressed();
     if (!KeyboardTaken) {
         if (KeyStateTable[kScanEnter]) {

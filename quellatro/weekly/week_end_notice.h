@@ -1,6 +1,6 @@
 // The week-ended notice (window type 18): "Week %i has ended." with one button. Closing it
-// starts the new week's time and brings the player to the management screens; in a network
-// game it closes itself after 300 frames.
+// starts the new week's time and brings the player to the management screens. The clock's speed
+// and pause buttons are off while it stands, until the city map is resumed.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 
 class CWeekEndNotice : public CMessageBox {
 public:
-    static constexpr int32_t kNetworkFrames = 300;
-
     using CMessageBox::CMessageBox;
     void OnCreate(host::Window* mainWindow) override;
     void Update() override;
@@ -19,7 +17,7 @@ public:
     /// management screens; nothing once closed.
     void Close();
 
+    /// The button is held down (by the mouse or by Enter).
     uint8_t m_bButtonHeld = 0;
     uint8_t m_bClosed = 0;
-    int32_t m_nFrames = 0;
 };

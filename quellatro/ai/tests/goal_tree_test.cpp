@@ -376,7 +376,8 @@ TEST_F(GoalSaveTest, TheSavedFormRoundTripsByteForByte) {
     CPerson* candidate = Make<CPerson>(m_Home);
     candidate->m_Id = 4321;
     m_City->m_Civilians.AddUnique(candidate);
-    CWeeklyCase* wc = m_City->m_WeeklyCases.AddCase(nullptr);
+    auto* wc = new CWeeklyCase;
+    m_City->m_WeeklyCases.m_Cases.AddUnique(wc);
     wc->m_CrimeEventId = 77;
     Build(candidate, wc);
     const std::vector<uint8_t> record = Saved(m_Tree), refs = Saved(m_Tree, true);

@@ -10,6 +10,7 @@
 #include "foundation/random.h"
 #include "gang_city.h"
 #include "map/building.h"
+#include "map/map_cell.h"
 #include "movement/vehicle_kinds.h"
 #include "shell/game_constants.h"
 
@@ -163,16 +164,40 @@ protected:
         ASSERT_GT(m_Cost, 0);
         m_Gang->m_Budget = m_Gang->m_Cash = 1000;
         m_Mayor = Make<CPerson>(m_Home);
-        m_City->m_Election.m_bRunning = 2;
+        m_City->m_Election.m_Week = 2;
+        // No block votes for the city: its candidates share the least 500 votes, and every
+        // block of a gang's ground is one vote.
+        for (int y = 0; y < m_City->m_BlocksHigh; ++y)
+            for (int x = 0; x < m_City->m_BlocksWide; ++x)
+                if (CMapCell* c = m_City->GetCell(x, y)) {
+                    c->m_Type = 0;
+                    // Only the two blocks of the gang's ground priced above cost its campaign.
+                    if (x > 1 || y > 0) c->m_District = 0;
+                }
     }
     void TearDown() override {
-        m_City->m_Election.m_Candidates.clear();
-        m_City->m_Election.m_Polls.clear();
+        m_City->m_Election.Reset();
         GoalsTest::TearDown();
     }
-    void Candidates(std::vector<CPerson*> who, std::vector<int32_t> polls) {
-        m_City->m_Election.m_Candidates = who;
-        m_City->m_Election.m_Polls = polls;
+    /// The mayor as the one city candidate against the gangs, each with that many votes.
+    void Race(std::vector<std::pair<CGangLeader*, int>> gangs) {
+        CElection& e = m_City->m_Election;
+        for (CGangLeader*& g : e.m_apGangCandidates) g = nullptr;
+        e.m_pCandidate1 = m_Mayor;
+        e.m_pCandidate2 = nullptr;
+        for (auto [g, votes] : gangs) {
+            g->m_Territory.ClearAll();
+            if (g == m_Gang) g->m_Territory.SetRect(0, 0, 3, 0);
+            int need = votes - g->m_Territory.CountSet();
+            for (int y = 31; y > 0 && need > 0; --y)
+                for (int x = 0; x < 40 && need > 0; ++x, --need) g->m_Territory.SetBit(x, y);
+            // The gang's blocks are of a kind that always keeps its vote.
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (CMapCell* c = m_City->GetCell(x, y); c && g->m_Territory.TestBit(x, y)) c->m_Type = 11;
+            e.AddGangCandidate(g);
+        }
+        m_Cost = m_Gang->GetTerritoryValue() / 10;
     }
     uint8_t Pass() {
         CGoal* g = Goal(50);
@@ -189,7 +214,7 @@ protected:
 };
 
 TEST_F(ElectionsTest, NoElectionClearsTheCandidacy) {
-    m_City->m_Election.m_bRunning = 0;
+    m_City->m_Election.m_Week = 0;
     m_Gang->m_bElectionCandidate = 1;
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(m_Gang->m_bElectionCandidate, 0);
@@ -198,13 +223,13 @@ TEST_F(ElectionsTest, NoElectionClearsTheCandidacy) {
 
 TEST_F(ElectionsTest, AStandingGangPaysAndFightsTheLeader) {
     m_Gang->m_bElectionCandidate = 1;
-    // Leading: the week's cost and nothing more.
-    Candidates({m_Mayor, m_Gang}, {30, 50});
+    // Leading (34 to 66): the week's cost and nothing more.
+    Race({{m_Gang, 1000}});
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(m_Gang->m_Budget, 1000 - m_Cost);
     EXPECT_TRUE(g_Made.empty());
-    // A rival gang's leader ahead: War and an attack on that gang.
-    Candidates({m_Mayor, m_Gang, Gang(3)}, {30, 50, 60});
+    // A rival gang's leader ahead (32, 31, 37): War and an attack on that gang.
+    Race({{m_Gang, 500}, {Gang(3), 600}});
     m_Gang->m_abStance[3] = 1;
     g_Answer[26] = 1;
     EXPECT_EQ(Pass(), 1);
@@ -214,9 +239,9 @@ TEST_F(ElectionsTest, AStandingGangPaysAndFightsTheLeader) {
     EXPECT_EQ(g_Made[0].type, 26);
     EXPECT_EQ(g_Made[0].selector, 3);
     EXPECT_EQ(m_Kept, std::vector<int>{26});
-    // A city candidate ahead: a bribe for him and a donation.
+    // A city candidate ahead (72 to 28): a bribe for him and a donation.
     g_Made.clear();
-    Candidates({m_Mayor, m_Gang}, {70, 50});
+    Race({{m_Gang, 200}});
     g_Answer[36] = 1;
     EXPECT_EQ(Pass(), 1);
     EXPECT_EQ(MadeTypes(), (std::vector<int>{36, 37}));
@@ -236,28 +261,28 @@ TEST_F(ElectionsTest, EnteringWantsALawyerAndAGoodPoll) {
     m_Tree->m_TypeFlags[39] = 0;
     CHood* lawyer = Join<CHood>(1, 801);
     m_Gang->m_pLawyer = lawyer;
-    // A poll of exactly 4/5 of the leader's: the gang withdraws in the same pass.
-    Candidates({m_Mayor, m_Gang}, {50, 40});
+    // A poll of exactly 4/5 of the leader's (56 and 44): the gang withdraws in the same pass.
+    Race({{m_Gang, 400}});
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(m_Gang->m_bElectionCandidate, 0);
     EXPECT_EQ(m_City->m_Election.GetCandidateCount(), 1);
     EXPECT_EQ(m_Gang->m_Budget, 1000);
-    // Above it: the gang stands and pays the entry and the first week.
-    Candidates({m_Mayor, m_Gang}, {50, 41});
+    // Above it (55 and 45): the gang stands and pays the entry and the first week.
+    Race({{m_Gang, 410}});
     g_Answer[36] = 1;
     EXPECT_EQ(Pass(), 1) << "the city candidate leads: a bribe";
     EXPECT_EQ(m_Gang->m_bElectionCandidate, 1);
     EXPECT_EQ(m_Gang->m_Budget, 1000 - 2 * m_Cost);
     // Too late in the campaign, too little ground or too little cash: no entry.
-    for (auto spoil : {+[](city& c, CGangLeader&) { c.m_Election.m_bRunning = 4; },
+    for (auto spoil : {+[](city& c, CGangLeader&) { c.m_Election.m_Week = 4; },
                        +[](city&, CGangLeader& g) { g.m_Territory.ClearAll(); },
                        +[](city&, CGangLeader& g) { g.m_Cash = 0; }}) {
         m_Gang->m_bElectionCandidate = 0;
-        m_City->m_Election.m_bRunning = 2;
+        m_City->m_Election.m_Week = 2;
         m_Gang->m_Territory.SetRect(0, 0, 3, 0);
         m_Gang->m_Cash = 1000;
         spoil(*m_City, *m_Gang);
-        Candidates({m_Mayor, Gang(2)}, {10, 20});
+        Race({{Gang(2), 600}});
         g_Made.clear();
         EXPECT_EQ(Pass(), 2);
         EXPECT_EQ(m_Gang->m_bElectionCandidate, 0);
@@ -268,7 +293,7 @@ TEST_F(ElectionsTest, EnteringWantsALawyerAndAGoodPoll) {
 TEST_F(ElectionsTest, NoCampaignCostWithoutAWeeklyRate) {
     SetGameConstant(122, 0);
     m_Gang->m_bElectionCandidate = 1;
-    Candidates({m_Mayor, m_Gang}, {30, 50});
+    Race({{m_Gang, 1000}});
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(m_Gang->m_Budget, 1000);
 }

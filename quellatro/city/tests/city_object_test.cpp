@@ -258,7 +258,7 @@ protected:
         c.m_pScenarioText = new char[4]();
         c.m_Junctions[0] = new CJunction;
         c.m_Junctions[41 * 33 - 1] = new CJunction;
-        c.m_WeeklyCases.m_Cases.push_back(new CWeeklyCase);
+        c.m_WeeklyCases.m_Cases.AddUnique(new CWeeklyCase);
         g_pLastWeekReport = new CLastWeekReport;
         c.m_BuildingNames.push_back(new CBuildingNameRecord);
         c.m_MessageLogs[2]->AddPoliceRaidMessage(leaver);
@@ -309,7 +309,7 @@ TEST_F(FilledWorldTest, ResetLeavesNoObjectAndFreesEachOnce) {
     for (char* n : c.m_VertStreetNames) ASSERT_EQ(n, nullptr);
     EXPECT_EQ(c.m_pScenarioName, nullptr);
     EXPECT_EQ(c.m_pScenarioText, nullptr);
-    EXPECT_TRUE(c.m_WeeklyCases.m_Cases.empty());
+    EXPECT_EQ(c.m_WeeklyCases.GetCount(), 0);
     EXPECT_EQ(g_pLastWeekReport, nullptr);
     EXPECT_TRUE(c.m_BuildingNames.empty());
     EXPECT_EQ(c.m_Scratch[0], nullptr);

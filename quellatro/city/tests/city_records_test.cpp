@@ -110,11 +110,11 @@ TEST_F(CityRecordsTest, PruningKeepsOnlyTilesThatCrimeEventsOrCasesName) {
     CCrimeEvent* fbi = Event(Fbi(), 1, {}, 2, 7);
     // A case follows an event the chief holds; an event of neither official keeps nothing.
     CCrimeEvent* followed = Event(Chief(), 1, {}, 1, 7);
-    m_City->m_WeeklyCases.AddCase(followed);
+    m_City->m_WeeklyCases.AddForCrimeEvent(followed);
     CCrimeEvent stray;
     stray.m_Id = 999;
     stray.m_Pos = CMapPos(3, 7, 48, 48);
-    m_City->m_WeeklyCases.AddCase(&stray);
+    m_City->m_WeeklyCases.AddForCrimeEvent(&stray);
     (void)fbi;
     m_City->PruneBuildingNames();
     std::vector<int32_t> keys;
@@ -130,7 +130,7 @@ TEST_F(CityRecordsTest, AMemberWhoIsNotArrestedLeavesWithoutTouchingCrimeEvents)
     m_City->OnGangMemberLost(m);
     EXPECT_TRUE(Names(*e, m));
     EXPECT_EQ(Chief()->m_CrimeEvents.m_Count, 1);
-    EXPECT_TRUE(m_City->m_WeeklyCases.m_Cases.empty());
+    EXPECT_EQ(m_City->m_WeeklyCases.GetCount(), 0);
 }
 
 TEST_F(CityRecordsTest, TheFirstOpenEventIsHandedOnAndLaterOnesMakeTheMemberWanted) {
@@ -160,8 +160,8 @@ TEST_F(CityRecordsTest, TheFirstOpenEventIsHandedOnAndLaterOnesMakeTheMemberWant
     EXPECT_EQ(handed->m_pThird, nullptr);
     EXPECT_EQ(handed->m_Counts[0] + handed->m_Counts[1], 0);
 
-    ASSERT_EQ(m_City->m_WeeklyCases.m_Cases.size(), 1u);
-    const CWeeklyCase* c = m_City->m_WeeklyCases.m_Cases[0];
+    ASSERT_EQ(m_City->m_WeeklyCases.GetCount(), 1);
+    const CWeeklyCase* c = m_City->m_WeeklyCases.m_Cases.m_Head->m_Element;
     EXPECT_EQ(c->GetCrimeEvent(), handed);
     EXPECT_EQ(c->m_State, 3);
     EXPECT_EQ(c->m_Countdown, 1);
@@ -191,7 +191,7 @@ TEST_F(CityRecordsTest, AStateFiveEventHandsOnItsCaseOrOnlyDropsTheMember) {
     CHood* n = Member(10, 0, true);
     CHood* other = Member(11, 0, true);
     CCrimeEvent* cased = Event(Chief(), 5, {n, other});
-    CWeeklyCase* c = m_City->m_WeeklyCases.AddCase(cased);
+    CWeeklyCase* c = m_City->m_WeeklyCases.AddForCrimeEvent(cased);
     m_City->OnGangMemberLost(n);
     EXPECT_EQ(cased->m_Status & 31u, 7u);
     EXPECT_EQ(c->m_State, 3);

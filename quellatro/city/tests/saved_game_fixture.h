@@ -81,9 +81,13 @@ protected:
         for (int i = 0; i <= c.m_BlocksHigh; ++i) c.m_HorzStreetNames[i] = Name("Street", i);
         c.m_Scratch[0] = c.m_Civilians.m_Head->m_Element;
         c.m_ScratchCount = 1;
-        c.m_WeeklyCases.AddCase(event);
-        c.m_Election.m_Candidates.push_back(c.m_Judges.m_Head->m_Element);
-        c.m_Election.m_Polls = {3, 9};
+        c.m_WeeklyCases.AddForCrimeEvent(event)->m_Spare = 7;
+        c.m_Election.m_Week = 3;
+        c.m_Election.m_bHold = 1;
+        c.m_Election.m_pCandidate1 = c.m_Judges.m_Head->m_Element;
+        c.m_Election.m_CandidateCount = 1;
+        c.m_Election.m_anPoll[0] = 3;
+        c.m_Election.m_anPoll[1] = 9;
         CBuildingNameRecord* names = new CBuildingNameRecord;
         names->m_Texts[0] = "Joe's Diner";
         names->m_Key = 4242;

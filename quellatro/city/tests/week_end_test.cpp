@@ -98,8 +98,8 @@ TEST_F(WeekEndTest, TheWeekEndRunsItsStepsInOrderAndResetsThePace) {
     EXPECT_EQ(c.m_Civilians.m_Count, 4) << "topped up to the citizen target";
     EXPECT_EQ(c.m_Judges.m_Count, 3);
     EXPECT_EQ(c.m_Attorneys.m_Count, 2);
-    EXPECT_EQ(c.m_Election.m_WeeklySteps, 1);
-    EXPECT_EQ(c.m_WeeklyCases.m_WeeklySteps, 1);
+    EXPECT_EQ(c.m_Election.m_Week, 0) << "no election runs";
+    EXPECT_EQ(c.m_WeeklyCases.GetCount(), 0);
     for (const CAiEconomy& e : c.m_AiEconomies) EXPECT_EQ(e.m_Weeks, 1);
 
     PublishCursorFrame(3);

@@ -2,15 +2,19 @@
 // charity and municipal buildings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "ai/gang_leader.h"
+#include "host/display.h"
 #include "city_view_fixture.h"
 #include "gang/gangster.h"
 #include "map/civic.h"
 #include "map/street_tile.h"
 #include "map/tests/map_fixture.h"
+#include "ui/game_clock.h"
 #include "ui/window_manager.h"
 #include "weekly/week_end_notice.h"
 
@@ -147,19 +151,47 @@ TEST_F(WeekClock, ANewGamesWeekRunsOutAtTopSpeedAndClosingTheNoticeStartsTheNext
     EXPECT_GT(c.GetWeekTimeLeft(), 0xFFFFFFFFu - c.m_ClockScale * 100);
 }
 
-TEST_F(WeekClock, InANetworkGameTheNoticeClosesItselfAfter300Frames) {
+TEST_F(WeekClock, TheNoticeWaitsForThePlayerAlsoInANetworkGameAndWhileHeTypes) {
     city& c = City();
+    CClock clock;
+    CClock* const savedClock = g_pClock;
+    g_pClock = &clock;
     c.m_WeekEnding = 1;
     c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
     c.GetWeekTimeLeft();
     auto* notice = dynamic_cast<CWeekEndNotice*>(GetWindowAt(FindWindowOfType(18, 0)));
     ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(clock.m_bButtons, 0) << "no speed buttons while the notice stands";
+    EXPECT_EQ(clock.HitTest(), 0);
+    // The notice on the screen (MAP_VIEW_PNG_DIR keeps the picture to be looked at).
+    notice->Draw();
+    size_t drawn = 0;
+    for (uint8_t p : m_World->Screen()) drawn += p != 0;
+    EXPECT_GT(drawn, 200u * 60u / 2) << "the box and its text";
+    ASSERT_EQ(m_World->device().Flip(), 1);
+    if (const char* dir = std::getenv("MAP_VIEW_PNG_DIR")) {
+        EXPECT_TRUE(host::saveScreenshot((std::filesystem::path(dir) / "week_end_notice.png").string()));
+    }
     m_Net->m_bNetworkGame = 1;
-    for (int frame = 1; frame < CWeekEndNotice::kNetworkFrames; ++frame) notice->Update();
+    for (int frame = 0; frame < 400; ++frame) notice->Update();
+    EXPECT_EQ(notice->m_bClosed, 0) << "every player closes his own notice";
+    m_Net->m_bNetworkGame = 0;
+    // Enter pressed and released while a text field has the keyboard is the field's.
+    KeyboardTaken = 1;
+    KeyStateTable[28] = 1;
+    notice->Update();
+    KeyStateTable[28] = 0;
+    notice->Update();
     EXPECT_EQ(notice->m_bClosed, 0);
+    KeyboardTaken = 0;
+    KeyStateTable[28] = 1;
+    notice->Update();
+    KeyStateTable[28] = 0;
     notice->Update();
     EXPECT_EQ(notice->m_bClosed, 1);
-    m_Net->m_bNetworkGame = 0;
+    ResumeMapLayer();
+    EXPECT_EQ(clock.m_bButtons, 1) << "the city map brings them back";
+    g_pClock = savedClock;
 }
 
 // The notoriety list -------------------------------------------------------------------------

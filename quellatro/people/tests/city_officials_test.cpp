@@ -200,11 +200,12 @@ TEST_F(CityOfficialsTest, AMayorsTermCallsElectionsAtHisEighteenthWeekEndThenEve
     EXPECT_EQ(m->m_nTermWeeks, 4);
     std::vector<int> elections;
     for (int week = 1; week <= 62; ++week) {
-        const int before = m_City->m_Election.m_Starts;
+        m_City->m_Election.Reset();
         m->NewWeek();
-        if (m_City->m_Election.m_Starts != before) elections.push_back(week);
+        if (m_City->m_Election.IsRunning()) elections.push_back(week);
     }
     EXPECT_EQ(elections, (std::vector<int>{18, 40, 62}));
+    DeleteCityJudges();
 }
 
 TEST_F(CityOfficialsTest, TheMayorPullsTheChiefAndTheJudgesATenthOfTheWayToHim) {
@@ -276,18 +277,25 @@ TEST_F(CityOfficialsTest, ADeadMayorLeavesTheCityAndStartsOrUpdatesAnElection) {
     m_City->m_pMayor = m;
     m->Die();
     EXPECT_EQ(m_City->m_pMayor, nullptr);
-    EXPECT_EQ(m_City->m_Election.m_Starts, 1);
-    EXPECT_EQ(m_City->m_Election.m_Drops, 0);
+    CElection& e = m_City->m_Election;
+    EXPECT_EQ(e.IsRunning(), 1) << "a mayor who dies outside a campaign calls an election";
+    EXPECT_EQ(e.m_Week, 1);
+    ASSERT_NE(e.GetCandidate(1), nullptr);
+    EXPECT_EQ(e.GetCandidate(1)->m_Kind, 21) << "no mayor: a judge stands first";
     m_City->m_DeleteQueue.Remove(m);
 
     CMayor* second = Make<CMayor>(m_Home);
     m_City->m_pMayor = second;
+    e.m_pCandidate1 = second;
+    auto* fresh = new CJudge;
+    m_City->m_Judges.AddUnique(fresh);
     second->Die();  // the election is running now
     EXPECT_EQ(m_City->m_pMayor, nullptr);
-    EXPECT_EQ(m_City->m_Election.m_Starts, 1);
-    EXPECT_EQ(m_City->m_Election.m_Drops, 1);
-    EXPECT_EQ(m_City->m_Election.m_PollUpdates, 1);
+    EXPECT_EQ(e.m_Week, 1) << "the running campaign goes on";
+    ASSERT_NE(e.GetCandidate(1), nullptr);
+    EXPECT_EQ(e.GetCandidate(1), fresh) << "the dead mayor leaves the race for a judge who has not stood";
     m_City->m_DeleteQueue.Remove(second);
+    DeleteCityJudges();
 }
 
 TEST_F(CityOfficialsTest, CopyFromPersonMakesTheWinnerTheMayor) {

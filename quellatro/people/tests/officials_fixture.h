@@ -31,6 +31,14 @@ protected:
         m_City->m_Judges.RemoveAll();
         GangTest::TearDown();
     }
+    /// Frees the judges the city made itself (an election's new candidates): the fixture's
+    /// judge list holds the tests' own.
+    void DeleteCityJudges() {
+        while (CJudge* j = m_City->m_Judges.m_Head ? m_City->m_Judges.m_Head->m_Element : nullptr) {
+            m_City->m_Judges.Remove(j);
+            delete j;
+        }
+    }
     /// Sets the person's bytes towards gang g.
     static void Bytes(CPerson& p, int g, int hostility, int favour) {
         p.SetHostility(g, hostility);

@@ -92,10 +92,10 @@ TEST_F(LawyerPages, OtherKindsCustodyAndCourtCasesNeverMerge) {
     CCrimeEvent* tried = Crime(m_police, 24, m_suspect, 11, 11, 5);
     auto* w = new CWeeklyCase;
     w->m_CrimeEventId = tried->m_Id;
-    m_world.world.m_WeeklyCases.m_Cases.push_back(w);
+    m_world.world.m_WeeklyCases.m_Cases.AddUnique(w);
     auto* w2 = new CWeeklyCase;
     w2->m_CrimeEventId = tried->m_Id;
-    m_world.world.m_WeeklyCases.m_Cases.push_back(w2);
+    m_world.world.m_WeeklyCases.m_Cases.AddUnique(w2);
     Pages().BuildCourtList();
     std::vector<std::pair<int, int>> kinds;  // (entry kind, crime kind)
     for (CCourtEntry* e = Pages().m_pCourtHead; e; e = e->m_pNext) kinds.emplace_back(e->m_bKind, e->m_pCrime->m_CrimeKind);
@@ -139,7 +139,7 @@ TEST_F(LawyerPages, ACourtCaseShowsJudgeAttorneyDefendantsAndItsStatus) {
     w->m_CrimeEventId = c->m_Id;
     w->m_State = 3;
     w->m_Outcome = 2;
-    m_world.world.m_WeeklyCases.m_Cases.push_back(w);
+    m_world.world.m_WeeklyCases.m_Cases.AddUnique(w);
     Pages().BuildCourtList();
     m_screen->ShowCourtEntry();
     EXPECT_EQ(Pages().m_bCourtView, 1);
@@ -217,8 +217,17 @@ TEST_F(LawyerPages, MostWantedAndCandidatesCarryTheirGangsColours) {
     CElection& el = m_world.world.m_Election;
     CMayor mayor;
     m_world.Name(&mayor, 0, 0, 0);
-    el.m_Candidates = {&mayor, &judge, m_suspect, rival};
-    el.m_Polls = {40, 25, 20, 15};
+    // The gangs stand by their leaders: the player's own (gang 0) and the rival's (gang 2).
+    m_world.Name(&m_world.leader, 1, 1, 1);
+    m_world.leader.m_dwMemberFlags.m_nMemberGang = 0;
+    CGangLeader* rivalBoss = m_world.Name(m_world.Rival(2, 77), 3, 3, 3);
+    rivalBoss->m_dwMemberFlags.m_nMemberGang = 2;
+    el.m_pCandidate1 = &mayor;
+    el.m_pCandidate2 = &judge;
+    el.AddGangCandidate(&m_world.leader);
+    el.AddGangCandidate(rivalBoss);
+    const int32_t polls[4] = {40, 25, 20, 15};
+    for (int k = 0; k < 4; ++k) el.m_anPoll[k] = polls[k];
     m_screen->SetPanelMode(8, 2);
     m_screen->OpenElection();
     EXPECT_EQ(Text(Pages().m_apCandidates[0]), "Mayor Capone");
@@ -227,7 +236,7 @@ TEST_F(LawyerPages, MostWantedAndCandidatesCarryTheirGangsColours) {
     const uint8_t colours[4] = {0, 0, 188, 209};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(Pages().m_abCandidateColours[k], colours[k]) << k;
-        EXPECT_EQ(Pages().m_anPolls[k], el.m_Polls[size_t(k)]);
+        EXPECT_EQ(Pages().m_anPolls[k], polls[k]);
     }
     EXPECT_EQ(Pages().m_bElection, 1);
     EXPECT_EQ(m_screen->m_nRightMode, 8);
@@ -236,7 +245,7 @@ TEST_F(LawyerPages, MostWantedAndCandidatesCarryTheirGangsColours) {
     EXPECT_EQ(Pages().m_bElection, 0);
     EXPECT_EQ(m_screen->m_nRightMode, 2);
     EXPECT_EQ(m_screen->m_nOpenTab, -1);
-    el.m_Candidates.clear();
+    el.Reset();
 }
 
 TEST_F(LawyerPages, CampaignCostIsAQuarterOfThePresentBlocksValues) {

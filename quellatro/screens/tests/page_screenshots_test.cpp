@@ -35,7 +35,7 @@ protected:
         StaffLinks() = CStaffLinks{};
         InformantLinks() = CInformantLinks{};
         LawLinks() = CLawLinks{};
-        m_world.world.m_Election.m_Candidates.clear();
+        m_world.world.m_Election.Reset();
         ScreenPages::TearDown();
     }
     // Draws the label at its element and checks that it stays inside the element's box.
@@ -219,8 +219,12 @@ TEST_P(PagePictures, CourtEntryMostWantedAndElection) {
         m_screen->DrawTextItem(t.Text((slot + " surname").c_str()), p.m_apWantedSurname[i], 0, p.m_abWantedColours[i]);
     }
     CElection& el = m_world.world.m_Election;
-    el.m_Candidates = {suspects[1], suspects[2], suspects[3], suspects[0]};
-    el.m_Polls = {30, 30, 20, 20};
+    el.m_pCandidate1 = suspects[1];
+    el.m_pCandidate2 = suspects[2];
+    el.AddGangCandidate(m_world.world.m_Gangs[3]);
+    el.AddGangCandidate(m_world.world.m_Gangs[1]);
+    const int32_t polls[4] = {30, 30, 20, 20};
+    for (int k = 0; k < 4; ++k) el.m_anPoll[k] = polls[k];
     m_screen->OpenElection();
     for (int k = 0; k < 4; ++k) {
         const ScreenTextElement& e = t.Text(("Candidate " + std::to_string(k + 1)).c_str());

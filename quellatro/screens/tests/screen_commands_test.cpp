@@ -564,11 +564,9 @@ TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
     m_world.leader.m_nStraightWeeks = 1;
     EXPECT_EQ(order(731), 30);
     EXPECT_EQ(order(732), 28);
-    CGangMember candidate;
-    candidate.m_pBoss = &m_world.leader;
-    m_world.world.m_Election.m_Candidates.push_back(&candidate);
+    m_world.world.m_Election.AddGangCandidate(&m_world.leader);
     EXPECT_EQ(order(732), 29);
-    m_world.world.m_Election.m_Candidates.clear();
+    m_world.world.m_Election.Reset();
     // Employ police: the first crime category that is not disabled.
     uint8_t* cats = s->m_LawyerPages.m_abCategoryStates;
     cats[0] = cats[1] = 2;

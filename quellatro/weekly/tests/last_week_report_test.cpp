@@ -613,13 +613,3 @@ TEST_F(ReportSaveTest, BadTypesAndDamagedRecordsFailSafely) {
 
 }  // namespace
 
-TEST(ElectionTest, GangsStandInSlotsFromThreeAndCloseTheGapWhenOneWithdraws) {
-    CElection e;
-    EXPECT_EQ(e.FindGangSlot(1), 0);
-    EXPECT_EQ(e.AddGangCandidate(1), 3);
-    EXPECT_EQ(e.AddGangCandidate(3), 4);
-    EXPECT_EQ(e.AddGangCandidate(1), 3) << "standing already";
-    e.RemoveGangCandidate(1);
-    EXPECT_EQ(e.FindGangSlot(3), 3);
-    EXPECT_EQ(e.FindGangSlot(1), 0);
-}

@@ -15,7 +15,18 @@ class CGangster;
 class CLieutenant;
 class COrder;
 
-enum GangSkill { kArson, kFists, kDriving, kBusiness, kStealth, kExplosives, kIntimidation, kFirearms, kKnives, kOrganization };
+enum GangSkill {
+    kArson,
+    kFists,
+    kDriving,
+    kBusiness,
+    kStealth,
+    kExplosives,
+    kIntimidation,
+    kFirearms,
+    kKnives,
+    kOrganization
+};
 
 /// Bits of CHood::m_HoodFlags.
 enum : uint32_t {
@@ -108,12 +119,18 @@ public:
     /// for the kinds that are never stocked.
     static int StockSlot(int kind) {
         switch (kind) {
-            case 10: return 0;
-            case 9: return 1;
-            case 2: return 2;
-            case 1: return 3;
-            case 3: return 4;
-            default: return -1;
+            case 10:
+                return 0;
+            case 9:
+                return 1;
+            case 2:
+                return 2;
+            case 1:
+                return 3;
+            case 3:
+                return 4;
+            default:
+                return -1;
         }
     }
     /// A hood made from another gang member (demotion); its attitudes set afresh.
@@ -146,7 +163,7 @@ public:
     /// One shot; 1 when the opponent is hit fatally.
     int Shoot(CPerson* opponent);
     /// The pace of a walking hood behind its walking boss.
-    void ChooseGait();
+    virtual void ChooseGait();
 
     uint8_t m_Skills[10] = {};
     uint32_t m_HoodFlags = HOOD_CLOSED;

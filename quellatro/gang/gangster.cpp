@@ -9,6 +9,7 @@
 #include "city/city.h"
 #include "foundation/buffer.h"
 #include "foundation/in_order.h"
+#include "gang/followers.h"
 #include "map/entity.h"
 #include "map/list_walk.h"
 #include "map/map_tile.h"
@@ -33,21 +34,11 @@ CPlot* BuildingAt(int x, int y, int last) {
     return dynamic_cast<CPlot*>(t);
 }
 
-/// The followers as they stand now: a walk over them that its callees cannot disturb.
-std::vector<CGangMember*> Snapshot(const CList<CGangMember>& list) {
-    std::vector<CGangMember*> out;
-    out.reserve(static_cast<size_t>(list.m_Count));
-    for (auto* n = list.m_Head; n; n = n->m_Next)
-        if (n->m_Element) out.push_back(n->m_Element);
-    return out;
-}
-
 }  // namespace
 
-int OrderTypeClass(int type) {
-    static const uint8_t kClass[32] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 0,
-                                       0, 1, 1, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2, 0, 1, 2};
-    return type >= 0 && type < 32 ? kClass[type] : 0;
+void Retired(CGangMember* replaced) {
+    replaced->SetStatus(kDeleted);
+    if (g_pCity) g_pCity->m_DeleteQueue.AddUnique(replaced);
 }
 
 CGangster::CGangster() {
@@ -56,8 +47,8 @@ CGangster::CGangster() {
 }
 
 CGangster::~CGangster() {
-    // The party goes with its leader; whoever took a follower over has unlinked it first.
-    for (CGangMember* f : Snapshot(m_Followers)) delete f;
+    // The followers belong to the lists that hold them (the gang's, the city's), which delete
+    // each once; the party only lets go of them.
     m_Followers.Clear();
     m_EventQueue.RemoveAll();
     ClearAllTasks();
@@ -97,7 +88,7 @@ void CGangster::NewWeek() {
     m_pCar = nullptr;
     if (!(m_GangsterFlags & GANGSTER_RUNS_BUSINESS)) {
         CHood::NewWeek();
-        for (CGangMember* f : Snapshot(m_Followers)) f->NewWeek();
+        for (CGangMember* f : FollowersNow(m_Followers)) f->NewWeek();
         return;
     }
     SettleTakings();
@@ -171,7 +162,7 @@ void CGangster::Die() {
     } else {
         if (interacting && car) car->PlanToDestination();
         if (m_pTeamLeader) {
-            for (CGangMember* f : Snapshot(m_Followers)) {
+            for (CGangMember* f : FollowersNow(m_Followers)) {
                 m_Followers.Remove(f);
                 if (f->GetGang() == 15) {
                     if (g_pCity) g_pCity->m_LeavingPersons.AddUnique(f);
@@ -206,7 +197,7 @@ void CGangster::SucceedBy(CGangMember* f, bool interacting) {
         }
         const CMapPos at = f->m_Pos;
         f->RemoveFromWorld();
-        f->SetStatus(kDeleted);
+        Retired(f);
         delete next->m_pTask;
         next->m_pTask = nullptr;
         if (interacting) {
@@ -232,7 +223,7 @@ void CGangster::SucceedBy(CGangMember* f, bool interacting) {
     }
     next->m_Tasks = m_Tasks;
     next->m_EventQueue = m_EventQueue;
-    for (CGangMember* rest : Snapshot(m_Followers)) {
+    for (CGangMember* rest : FollowersNow(m_Followers)) {
         m_Followers.Remove(rest);
         if (CHood* h = AsHood(rest)) h->m_pCrewLeader = next;
         next->m_Followers.AddUnique(rest);
@@ -389,14 +380,16 @@ void CGangster::LeaveGang() {
     }
     const CMapPos at = m_Pos;
     RemoveFromWorld();
-    SetStatus(kDeleted);
+    m_pBoss = nullptr;
+    m_dwMemberFlags.m_nMemberGang = 15;
+    Retired(this);
     h->SetPosition(at);
     h->LeaveGang();
 }
 
 int CGangster::RemoveMemberById(CPerson* person) {
     if (!person) return 0;
-    for (CGangMember* f : Snapshot(m_Followers))
+    for (CGangMember* f : FollowersNow(m_Followers))
         if (f->m_Id == person->m_Id) {
             m_Followers.Remove(f);
             if (CHood* h = AsHood(f)) h->m_pCrewLeader = nullptr;
@@ -411,7 +404,7 @@ int CGangster::DetachMember(CHood* member) {
 }
 
 void CGangster::DisbandTeam() {
-    for (CGangMember* f : Snapshot(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         m_Followers.Remove(f);
         if (CHood* h = AsHood(f)) {
             h->m_pCrewLeader = nullptr;
@@ -423,7 +416,7 @@ void CGangster::DisbandTeam() {
 }
 
 void CGangster::Retire() {
-    for (CGangMember* f : Snapshot(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         m_Followers.Remove(f);
         if (f->GetGang() != 15 && m_pTeamLeader) {
             if (CHood* h = AsHood(f)) h->m_pCrewLeader = nullptr;
@@ -443,7 +436,7 @@ void CGangster::RemoveFromWorld() {
 void CGangster::ResolveReferences() {
     CHood::ResolveReferences();
     m_EventQueue.Revalidate();
-    for (CGangMember* f : Snapshot(m_Followers)) f->ResolveReferences();
+    for (CGangMember* f : FollowersNow(m_Followers)) f->ResolveReferences();
     if (m_pCustodian && m_pCustodian->GetStatus() != kAlive) {
         const bool replaced = m_pCustodian->GetStatus() == kDeleted;
         m_pCustodian = replaced && g_pCity ? AsPerson(g_pCity->FindObjectById(m_pCustodian->m_Id)) : nullptr;
@@ -480,7 +473,7 @@ void CGangster::Replan() {
 
 void CGangster::Hurry() {
     CPerson::Hurry();
-    for (CGangMember* f : Snapshot(m_Followers)) f->Hurry();
+    for (CGangMember* f : FollowersNow(m_Followers)) f->Hurry();
 }
 
 int CGangster::IsInCloseCombat() {
@@ -499,13 +492,13 @@ int CGangster::GetShootTargetGang() {
 
 void CGangster::KnockDown() {
     CPerson::KnockDown();
-    for (CGangMember* f : Snapshot(m_Followers)) f->KnockDown();
+    for (CGangMember* f : FollowersNow(m_Followers)) f->KnockDown();
 }
 
 int CGangster::CanTeamHit(const CMapPos& pos) {
     if (!CanHitFrom(pos)) return 0;
     int yes = 1, no = 0;
-    for (CGangMember* f : Snapshot(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         CHood* h = AsHood(f);
         if (!h || StockSlot(h->m_WeaponKind) < 0) continue;
         (h->CanHitFrom(pos) ? yes : no) += 1;
@@ -516,14 +509,14 @@ int CGangster::CanTeamHit(const CMapPos& pos) {
 int CGangster::IsTeamWithinOneTile(const CMapPos& pos) {
     int yes = 0, no = 0;
     (IsWithinOneTile(pos) ? yes : no) += 1;
-    for (CGangMember* f : Snapshot(m_Followers)) (f->IsWithinOneTile(pos) ? yes : no) += 1;
+    for (CGangMember* f : FollowersNow(m_Followers)) (f->IsWithinOneTile(pos) ? yes : no) += 1;
     return no < yes ? 1 : 0;
 }
 
 int CGangster::BreakOffInteraction() {
     const int r = CPerson::BreakOffInteraction();
     if (!r) return r;
-    for (CGangMember* f : Snapshot(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         CAction* front = f->m_pTask ? f->m_pTask->m_Steps.Front() : nullptr;
         if (!front || front->m_Kind != GOAL_TAIL || !front->m_Data.m_Tail.m_pSubQueue) continue;
         CActionQueue* inner = front->m_Data.m_Tail.m_pSubQueue;
@@ -549,12 +542,12 @@ int CGangster::PartyOnStreetOrInside() {
 
 void CGangster::VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {
     CGangMember::VisitSpot(spiral, speed, person, mode);
-    for (CGangMember* f : Snapshot(m_Followers)) f->VisitSpot(spiral, speed, person, mode);
+    for (CGangMember* f : FollowersNow(m_Followers)) f->VisitSpot(spiral, speed, person, mode);
 }
 
 int CGangster::RecordOutcome(int status) {
     CHood::RecordOutcome(status);
-    for (CGangMember* f : Snapshot(m_Followers))
+    for (CGangMember* f : FollowersNow(m_Followers))
         if (CHood* h = AsHood(f)) h->RecordOutcome(status);
     return status;
 }
@@ -635,7 +628,7 @@ void CGangster::Attack(CEntity* target) {
     if (candidates.empty()) return;
     CHood::Attack(candidates.front());
     size_t next = candidates.size() > 1 ? 1 : 0;
-    for (CGangMember* f : Snapshot(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         if (CHood* h = AsHood(f)) h->Attack(candidates[next]);
         next = (next + 1) % candidates.size();
     }

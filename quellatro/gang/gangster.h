@@ -33,10 +33,6 @@ inline constexpr uint32_t ORDER_GATHERING = 1u << 7;
 inline constexpr uint32_t ORDER_CALLED_OFF = 1u << 8;
 inline constexpr uint32_t ORDER_WAITING_FOR_HOODS = 1u << 15;
 
-/// The class of each order type up to 31: 2 for the attacks and roaming orders, 1 for the
-/// visits that count money or pressure, 0 for the rest; 0 beyond the table.
-int OrderTypeClass(int type);
-
 class CGangster : public CHood, public CVehicleOwner {
 public:
     CGangster();

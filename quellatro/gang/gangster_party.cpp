@@ -9,6 +9,7 @@
 #include "city/city.h"
 #include "city/crime_tables.h"
 #include "city/economy.h"
+#include "gang/followers.h"
 #include "gang/gangster.h"
 #include "map/building.h"
 #include "map/list_walk.h"
@@ -18,13 +19,6 @@
 #include "people/action.h"
 
 namespace {
-
-std::vector<CGangMember*> Party(const CList<CGangMember>& list) {
-    std::vector<CGangMember*> out;
-    for (auto* n = list.m_Head; n; n = n->m_Next)
-        if (n->m_Element) out.push_back(n->m_Element);
-    return out;
-}
 
 int BaseEffort(int type) {
     return g_pCity && type >= 0 && type < kCrimeKindCount ? g_pCity->m_CrimeKinds[type].m_nBaseEffort : 0;
@@ -59,7 +53,7 @@ void CGangster::WalkPartyToTarget(int n) {
     const int mode = (m_pTask->m_Order.m_Flags & ORDER_RUN) ? 1 : 0;
     m_pTask->m_Steps.PlanWalk(m_Pos, target, mode, 0);
     UpdateAnimation();
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         if (n > 0) {
             f->FaceTile(target);
             --n;
@@ -122,13 +116,13 @@ void CGangster::WalkTo(const CMapPos& pos) {
         p->UpdateAnimation();
     };
     board(this);
-    for (CGangMember* f : Party(m_Followers)) board(f);
+    for (CGangMember* f : FollowersNow(m_Followers)) board(f);
 }
 
 void CGangster::ShareSubPlan() {
     CAction* mine = FrontStep();
     if (!mine || mine->m_Kind != GOAL_TAIL || !mine->m_Data.m_Tail.m_pSubQueue) return;
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         if (!f->IsAlive()) continue;
         f->EnsureTask();
         CActionQueue& q = f->m_pTask->m_Steps;
@@ -160,7 +154,7 @@ int CGangster::IsTeamReady() {
 
 void CGangster::ShareTask() {
     if (!m_pTask) return;
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         if (!f->IsAlive()) continue;
         f->EnsureTask();
         *f->m_pTask = *m_pTask;

@@ -10,6 +10,7 @@
 #include "city/crime_tables.h"
 #include "foundation/random.h"
 #include "foundation/spiral_walk.h"
+#include "gang/followers.h"
 #include "gang/gangster.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -21,13 +22,6 @@
 namespace {
 
 enum Speech { kTargetDestroyed1 = 4, kGetLoaded = 20, kUnload = 21, kGuardBusiness = 24 };
-
-std::vector<CGangMember*> Party(const CList<CGangMember>& list) {
-    std::vector<CGangMember*> out;
-    for (auto* n = list.m_Head; n; n = n->m_Next)
-        if (n->m_Element) out.push_back(n->m_Element);
-    return out;
-}
 
 bool SameTile(const CMapPos& a, const CMapPos& b) {
     return a.m_X == b.m_X && a.m_Y == b.m_Y;
@@ -474,7 +468,7 @@ void CGangster::StepWait() {
             m_pTask->m_Steps.Clear();
             m_pTask->m_Steps.PlanWalk(m_Pos, to, 0, 0);
             UpdateAnimation();
-            for (CGangMember* f : Party(m_Followers)) {
+            for (CGangMember* f : FollowersNow(m_Followers)) {
                 f->EnsureTask();
                 f->m_pTask->m_Steps.Clear();
                 spiral.Next(to);
@@ -570,5 +564,5 @@ void CGangster::Retreat(CPerson* other) {
     ReplaceTask(retreat);
     if (IsInInteraction() || !other) return;
     FleeFrom(other);
-    for (CGangMember* f : Party(m_Followers)) f->FleeFrom(other);
+    for (CGangMember* f : FollowersNow(m_Followers)) f->FleeFrom(other);
 }

@@ -9,6 +9,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "gang/followers.h"
 #include "gang/gangster.h"
 #include "map/list_walk.h"
 #include "map/map_tile.h"
@@ -19,13 +20,6 @@
 #include "weekly/message_log.h"
 
 namespace {
-
-std::vector<CGangMember*> Party(const CList<CGangMember>& list) {
-    std::vector<CGangMember*> out;
-    for (auto* n = list.m_Head; n; n = n->m_Next)
-        if (n->m_Element) out.push_back(n->m_Element);
-    return out;
-}
 
 CMessageLog* LogOf(const CGangMember* m) {
     const int g = m->GetGang();
@@ -64,7 +58,7 @@ void CGangster::Tick() {
         if ((m_TickPhase & 31) == 0) DropEmptyGroup();
         if ((m_TickPhase & 63) == 48) {
             CHood::ResolveReferences();
-            for (CGangMember* f : Party(m_Followers)) f->ResolveReferences();
+            for (CGangMember* f : FollowersNow(m_Followers)) f->ResolveReferences();
         }
         if (m_pTask && GetSplitState() == 3 && m_pGroup && m_pGroup->m_bEmpty) {
             // The meeting is over: what is queued waits, the party goes home.
@@ -130,7 +124,7 @@ void CGangster::TickWithoutTask() {
             else
                 m_pTask->m_Order.m_TargetPos = m_Pos;
             m_pTask->Plan(m_Pos);
-            for (CGangMember* f : Party(m_Followers)) {
+            for (CGangMember* f : FollowersNow(m_Followers)) {
                 f->EnsureTask();
                 f->m_pTask->m_Steps.Clear();
                 f->m_pTask->m_Steps.PushFrontWait(1, 0);
@@ -184,7 +178,7 @@ void CGangster::TickWithoutTask() {
 
 void CGangster::TickFollowers() {
     if (!m_dwPersonFlags.m_bOuterTick) return;
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         if (!ListContains(m_Followers, f)) continue;
         if (f->GetStatus() == kDead) {
             m_Followers.Remove(f);
@@ -325,7 +319,7 @@ void CGangster::ReturnToBase() {
     m_pTask->m_Order.m_Flags &= ~ORDER_RUN;
     m_pTask->m_Order.m_TargetPos = base;
     SetWeapon(0);
-    for (CGangMember* f : Party(m_Followers))
+    for (CGangMember* f : FollowersNow(m_Followers))
         if (CHood* h = AsHood(f)) h->SetWeapon(0);
 }
 
@@ -333,7 +327,7 @@ void CGangster::ReturnToBase() {
 
 void CGangster::RegroupParty() {
     std::vector<std::vector<CGangMember*>> parts{{this}};
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         m_Followers.Remove(f);
         auto same = std::find_if(parts.begin(), parts.end(), [f](const std::vector<CGangMember*>& p) {
             return p.front()->m_pGroup == f->m_pGroup;
@@ -377,7 +371,7 @@ void CGangster::RegroupParty() {
             CPersonGroup* group = leader->m_pGroup;
             const CMapPos at = leader->m_Pos;
             leader->RemoveFromWorld();
-            leader->SetStatus(kDeleted);
+            Retired(leader);
             made->SetPosition(at);
             if (made->m_pTeamLeader) {
                 made->m_pTeamLeader->m_Crew.AddUnique(made);
@@ -413,7 +407,7 @@ void CGangster::RegroupParty() {
                 const CMapPos at = m->m_Pos;
                 if (m != this) {
                     m->RemoveFromWorld();
-                    m->SetStatus(kDeleted);
+                    Retired(m);
                 }
                 h->SetPosition(at);
                 if (group) group->AddMember(h);
@@ -443,7 +437,7 @@ void CGangster::GatherParty() {
         m_pTask->m_Steps.PlanWalk(m_Pos, to, 1, 0);
     }
     UpdateAnimation();
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         f->EnsureTask();
         if (std::abs(f->m_Pos.DeltaX(m_Pos)) <= 96 && std::abs(f->m_Pos.DeltaY(m_Pos)) <= 96) {
             f->m_pTask->m_Steps.PushFrontWait(1, 0);
@@ -461,7 +455,7 @@ void CGangster::GatherParty() {
 
 void CGangster::SetPartyGait(int gait) {
     SetAction(static_cast<uint8_t>(gait));
-    for (CGangMember* f : Party(m_Followers)) f->SetAction(static_cast<uint8_t>(gait));
+    for (CGangMember* f : FollowersNow(m_Followers)) f->SetAction(static_cast<uint8_t>(gait));
 }
 
 void CGangster::PartyWait(int mode, int duration) {
@@ -469,7 +463,7 @@ void CGangster::PartyWait(int mode, int duration) {
     EnsureTask();
     m_pTask->m_Steps.PushFrontWait(mode, duration);
     UpdateAnimation();
-    for (CGangMember* f : Party(m_Followers)) {
+    for (CGangMember* f : FollowersNow(m_Followers)) {
         f->EnsureTask();
         f->m_pTask->m_Steps.PushFrontWait(mode, duration);
         f->UpdateAnimation();
@@ -485,7 +479,7 @@ void CGangster::ChooseGait() {
     if (!m_dwMemberFlags.m_bHeld) {
         if (!mine || mine->m_Kind != GOAL_WALK) return;
         const int xd = mine->m_Data.m_Walk.m_dx, yd = mine->m_Data.m_Walk.m_dy;
-        for (CGangMember* f : Party(m_Followers)) {
+        for (CGangMember* f : FollowersNow(m_Followers)) {
             CAction* leg = Inner(f->FrontStep());
             if (!leg || leg->m_Kind != GOAL_WALK || leg->m_Data.m_Walk.m_Speed > 1) continue;
             int lx = m_Pos.DeltaX(f->m_Pos);

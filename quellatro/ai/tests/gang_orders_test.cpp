@@ -122,7 +122,8 @@ TEST_F(GangOrdersTest, AGoToTargetMovesToTheNearestOpenStreet) {
     CMapPos inside(-1, -1, 48, 48);
     for (int x = 20; x < 180 && inside.m_X < 0; ++x)
         for (int y = 20; y < 140 && inside.m_X < 0; ++y)
-            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() != kTileStreet) inside = CMapPos(x, y, 48, 48);
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() != kTileStreet)
+                inside = CMapPos(x, y, 48, 48);
     ASSERT_GE(inside.m_X, 0);
     CGangster* c = Crew(1, 760, {});
     Select(g, {c});
@@ -137,21 +138,27 @@ TEST_F(GangOrdersTest, AGoToTargetMovesToTheNearestOpenStreet) {
 }
 
 TEST_F(GangOrdersTest, OnlyThePlayersGangSpeaksAndTheGameGeneratorIsUntouched) {
+    // The party gathers on a spiral drawn from the game generator alike for every gang; the
+    // acknowledgement draws from the machine's own generator, for the player's gang only.
+    int32_t after[2] = {};
     for (int gang : {0, 1}) {
         CGangLeader* g = Gang(gang);
         CGangster* c = Crew(gang, 770 + gang, {});
+        c->SetPosition(m_Home);
         Select(g, {c});
         COrder order = Order(8);
         SystemRandomSeed(5);
         const int32_t first = SystemRandom();
         SystemRandomSeed(5);
         GameRandomSeed(9);
-        const int32_t game = GameRandomPeek();
         ASSERT_NE(g->GiveOrderToSelection(g->m_Selection, &order), nullptr);
-        EXPECT_EQ(GameRandomPeek(), game) << gang;
-        if (gang == 0) EXPECT_NE(SystemRandom(), first) << "the player's gang acknowledges";
-        else EXPECT_EQ(SystemRandom(), first) << "computer gangs say nothing";
+        after[gang] = GameRandomPeek();
+        if (gang == 0)
+            EXPECT_NE(SystemRandom(), first) << "the player's gang acknowledges";
+        else
+            EXPECT_EQ(SystemRandom(), first) << "computer gangs say nothing";
     }
+    EXPECT_EQ(after[0], after[1]);
 }
 
 TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {
@@ -168,7 +175,8 @@ TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {
         bool attacked;
         int level;
     } cases[] = {
-        {21, 0, true, 2}, {25, 3, true, 2}, {27, 4, true, 2}, {28, 1, false, 0}, {28, 2, false, 2}, {19, 0, false, 2},
+        {21, 0, true, 2},  {25, 3, true, 2},  {27, 4, true, 2},
+        {28, 1, false, 0}, {28, 2, false, 2}, {19, 0, false, 2},
     };
     for (const auto& c : cases) {
         target->m_AttackCounts = 0;

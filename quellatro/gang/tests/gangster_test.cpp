@@ -10,6 +10,7 @@
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
+#include "orders/order_choices.h"
 
 namespace {
 

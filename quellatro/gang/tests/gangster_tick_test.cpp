@@ -350,21 +350,32 @@ TEST_F(GangsterTickTest, SimpleOrderEdgeCases) {
     ASSERT_EQ(Posts(1, 8).size(), 1u);
 }
 
-TEST_F(GangsterTickTest, AWarehouseWithoutAWaitingTruckFailsTheExport) {
+TEST_F(GangsterTickTest, AnExportFailsWithoutAWaitingTruckAndWhenTheWarehouseIsReplaced) {
     CGangster* g = Party(750, 0, m_Street);
-    CMapPos warehouse;
-    for (int y = 0; y < 160 && warehouse.m_X == -1; ++y)
-        for (int x = 0; x < 200 && warehouse.m_X == -1; ++x)
-            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileWarehouse)
-                warehouse = CMapPos(x, y, 48, 48);
-    if (warehouse.m_X == -1) GTEST_SKIP() << "the walk city has no warehouse";
-    delete g->m_pTask;
-    g->m_pTask = TaskOf(31, warehouse, ORDER_TEAM);
-    g->m_pTask->m_Order.SetStage(1);
-    g->StepExportGoods();
-    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
-    EXPECT_EQ(g->m_pCar, nullptr);
-    EXPECT_EQ(Posts(1, 8).size(), 1u);
+    CMapTile* tile = nullptr;
+    CMapPos at;
+    for (int y = 0; y < 160 && !tile; ++y)
+        for (int x = 0; x < 200 && !tile; ++x)
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileBusiness) {
+                tile = t;
+                at = CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48);
+            }
+    ASSERT_NE(tile, nullptr);
+    const uint8_t kind = tile->GetKind();
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "no truck");
+        tile->SetKind(kTileWarehouse);
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(31, at, ORDER_TEAM);
+        g->StepExportGoods();
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+        if (replaced) tile->SetKind(kind);
+        g->StepExportGoods();
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+        EXPECT_EQ(g->m_pCar, nullptr);
+    }
+    tile->SetKind(kind);
+    EXPECT_EQ(Posts(1, 8).size(), 2u);
 }
 
 }  // namespace

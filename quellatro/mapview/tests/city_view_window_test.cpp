@@ -3,8 +3,8 @@
 // buttons, the input, and closing when the followed person has left the world.
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "city_view_fixture.h"
 #include "gang/hood.h"
@@ -121,8 +121,7 @@ TEST_F(CityView, CaptionPrefixAndActivityLineByKindAndGang) {
     } cases[] = {
         {28, 0, 0x40, 141, true, 11},  // the player's gangster shown by his flag
         {28, 0, 0xC0, ' ', true, 11},  // held
-        {31, 0, 0x00, ' ', true, 11},
-        {29, 0, 0x40, 141, true, 11},
+        {31, 0, 0x00, ' ', true, 11}, {29, 0, 0x40, 141, true, 11},
         {27, 0, 0x40, ' ', true, 1},   // a lawyer: intelligence only
         {26, 0, 0x00, ' ', false, 1},  // an accountant has no activity line
         {28, 2, 0x40, ' ', false, 0},  // a rival shows nothing
@@ -141,8 +140,8 @@ TEST_F(CityView, CaptionPrefixAndActivityLineByKindAndGang) {
         ASSERT_NE(v, nullptr);
         char expected[128];
         const char* first = m->GetFirstName();
-        std::snprintf(expected, sizeof expected, "%c%c. %s", static_cast<char>(k.prefix), first && *first ? *first : ' ',
-                      m->GetSurname() ? m->GetSurname() : "");
+        std::snprintf(expected, sizeof expected, "%c%c. %s", static_cast<char>(k.prefix),
+                      first && *first ? *first : ' ', m->GetSurname() ? m->GetSurname() : "");
         EXPECT_STREQ(v->m_pszCaption, expected) << "kind " << k.kind;
         EXPECT_EQ(v->m_nCaptionColour, 255);
         EXPECT_EQ(v->m_pActivitySurface != nullptr, k.activity) << "kind " << k.kind;
@@ -263,9 +262,7 @@ TEST_F(CityView, TheCommanderAndTheThreeButtons) {
         CGangster* g = Gangster(id++, k.ownGang ? 0 : 1, k.orderType, k.kind);
         if (k.held) g->m_dwMemberFlags.m_bHeld = 1;
         if (k.vehicleStep) {
-            auto* step = new CAction;
-            step->m_Kind = GOAL_VEHICLE;
-            g->m_pTask->m_Steps.PushFront(step);
+            g->m_pTask->m_Steps.PushFront(new CAction(GOAL_VEHICLE));
         }
         CCityViewWindow* v = Open(g);
         EXPECT_EQ(v->m_abButtons[0], k.b2) << k.what;
@@ -329,21 +326,19 @@ TEST_F(CityView, TheCityAcceptsCommandsUntil5000UnitsAreLeftOrOnTheScreensWhileP
 
 TEST_F(CityView, CommandIconsIssueTheirCommandWithKindAndIdAndWaitForTheBatch) {
     CGangster* g = Gangster(6001, 0, 5);
-    g->m_pTask->m_Steps.PushFront(new CAction);
-    g->m_pTask->m_Steps.Front()->m_Kind = GOAL_VEHICLE;
+    g->m_pTask->m_Steps.PushFront(new CAction(GOAL_VEHICLE));
     CCityViewWindow* v = Open(g);
     m_Net->m_bNetworkGame = 1;
     m_Net->m_bHost = 1;  // the host queues its own commands for the next batch
-    const struct {
-        int slot, command;
-    } icons[] = {{2, 14}, {3, 15}, {4, 16}};
+    const struct { int slot, command; } icons[] = {{2, 14}, {3, 15}, {4, 16}};
     for (const auto& k : icons) {
         const size_t before = m_Net->m_CommandQueue.size();
         PointAt(v, k.slot);
         Click(v);
         ASSERT_EQ(m_Net->m_CommandQueue.size(), before + 1) << k.command;
         const std::vector<uint8_t> expected = {uint8_t(k.command), 0, 2, 0, 0x71, 0x17, 0, 0, 0, 0, 0, 0};
-        EXPECT_EQ(m_Net->m_CommandQueue[before], expected) << "number, kind 2, id 6001, no pointer on the wire";
+        EXPECT_EQ(m_Net->m_CommandQueue[before], expected)
+            << "number, kind 2, id 6001, no pointer on the wire";
         EXPECT_EQ(v->m_bCommandPending, 1);
         EXPECT_EQ(v->GetCursorForHit(kHitClient), 9);
         // Input waits until the batch has been applied.

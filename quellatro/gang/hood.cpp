@@ -16,13 +16,9 @@ using namespace mapio;
 namespace {
 
 /// A draw below n; a range of 0 (or less) draws nothing and gives 0.
-int Below(int n) {
-    return n > 0 ? GameRandom() % n : 0;
-}
+int Below(int n) { return n > 0 ? GameRandom() % n : 0; }
 
-bool ValidGang(int g) {
-    return g >= 0 && g <= 3;
-}
+bool ValidGang(int g) { return g >= 0 && g <= 3; }
 
 /// A replaced object found again by its id, as the class it must be; null otherwise. A dead
 /// leader leads nobody: the dead are deleted with the week's clearing.
@@ -35,8 +31,8 @@ T* FindAgain(T* old) {
 
 bool OnMap(const CMapPos& p) {
     if (p.m_X == -1 && p.m_Y == -1) return true;
-    return p.m_X >= 0 && p.m_X < 200 && p.m_Y >= 0 && p.m_Y < 160 && p.m_SubX >= 0 &&
-           p.m_SubX < MAP_SUB_UNITS && p.m_SubY >= 0 && p.m_SubY < MAP_SUB_UNITS;
+    return p.m_X >= 0 && p.m_X < 200 && p.m_Y >= 0 && p.m_Y < 160 && p.m_SubX >= 0 && p.m_SubX < MAP_SUB_UNITS &&
+           p.m_SubY >= 0 && p.m_SubY < MAP_SUB_UNITS;
 }
 
 }  // namespace
@@ -48,9 +44,7 @@ CHood::CHood() {
 
 // ---- set-up ----
 
-void CHood::Initialise() {
-    InitialiseFromRow(-1);
-}
+void CHood::Initialise() { InitialiseFromRow(-1); }
 
 void CHood::InitialiseFromRow(int row) {
     CGangMember::Initialise();
@@ -99,10 +93,8 @@ void CHood::SetWeapon(int kind) {
 void CHood::DropWeapon() {
     const int slot = StockSlot(m_WeaponKind);
     if (slot >= 0) {
-        if (m_pTeamLeader && m_pTeamLeader->m_Stock[slot] > 0)
-            --m_pTeamLeader->m_Stock[slot];
-        else if (m_pBoss && m_pBoss->m_Stock[slot] > 0)
-            --m_pBoss->m_Stock[slot];
+        if (m_pTeamLeader && m_pTeamLeader->m_Stock[slot] > 0) --m_pTeamLeader->m_Stock[slot];
+        else if (m_pBoss && m_pBoss->m_Stock[slot] > 0) --m_pBoss->m_Stock[slot];
     }
     m_WeaponKind = 0;
     m_bSpriteVariant = 0;
@@ -112,21 +104,11 @@ void CHood::DropWeapon() {
 int CHood::IsInWeaponRange(const CMapPos& pos) const {
     int range = 0;
     switch (m_WeaponKind) {
-        case 1:
-        case 3:
-            range = 5;
-            break;
-        case 2:
-            range = 3;
-            break;
-        case 9:
-            range = 2;
-            break;
-        case 10:
-            range = 4;
-            break;
-        default:
-            return 0;
+        case 1: case 3: range = 5; break;
+        case 2: range = 3; break;
+        case 9: range = 2; break;
+        case 10: range = 4; break;
+        default: return 0;
     }
     return static_cast<int>(m_Pos.Distance(pos)) / MAP_SUB_UNITS < range;
 }
@@ -145,29 +127,15 @@ int CHood::CanDoTaskTypes(uint32_t mask) const {
             return b;
         };
         switch (type) {
-            case 1:
-                return bits({kKnives});
-            case 2:
-            case 6:
-            case 9:
-                return bits({kBusiness, kOrganization});
-            case 14:
-            case 23:
-                return bits({kArson, kStealth, kFirearms});
-            case 18:
-            case 19:
-                return bits({kIntimidation});
-            case 20:
-            case 26:
-                return bits({kStealth, kIntimidation, kFirearms});
-            case 24:
-                return bits({kFists, kStealth, kIntimidation, kKnives});
-            case 25:
-                return bits({kExplosives});
-            case 28:
-                return bits({kArson});
-            default:
-                return 0;
+            case 1: return bits({kKnives});
+            case 2: case 6: case 9: return bits({kBusiness, kOrganization});
+            case 14: case 23: return bits({kArson, kStealth, kFirearms});
+            case 18: case 19: return bits({kIntimidation});
+            case 20: case 26: return bits({kStealth, kIntimidation, kFirearms});
+            case 24: return bits({kFists, kStealth, kIntimidation, kKnives});
+            case 25: return bits({kExplosives});
+            case 28: return bits({kArson});
+            default: return 0;
         }
     };
     int free = 0;
@@ -207,10 +175,8 @@ int32_t CHood::CountGoodSkills() {
 }
 
 int CHood::RecordOutcome(int status) {
-    if (status)
-        ++m_Successes;
-    else
-        ++m_Failures;
+    if (status) ++m_Successes;
+    else ++m_Failures;
     return status;
 }
 
@@ -274,10 +240,9 @@ CHood& CHood::AssignFromKeepState(const CGangMember& m) {
 // ---- saved form ----
 
 int CHood::Save(CBuffer& s) {
-    return AllInOrder({CGangMember::Save(s), s.Write(m_Skills, 10),
-                       PutU8(s, m_HoodFlags & HOOD_TEAM_DUTY ? 1 : 0),
-                       PutU8(s, m_HoodFlags & HOOD_CLOSED ? 1 : 0), PutU8(s, m_WeaponKind),
-                       PutU16(s, m_Failures), PutU16(s, m_Successes)});
+    return AllInOrder({CGangMember::Save(s), s.Write(m_Skills, 10), PutU8(s, m_HoodFlags & HOOD_TEAM_DUTY ? 1 : 0),
+                       PutU8(s, m_HoodFlags & HOOD_CLOSED ? 1 : 0), PutU8(s, m_WeaponKind), PutU16(s, m_Failures),
+                       PutU16(s, m_Successes)});
 }
 
 int CHood::Load(CBuffer& s) {
@@ -309,18 +274,10 @@ int CHood::LoadRefs(CBuffer& s) {
 
 // The world file's own layout belongs to the scenario loader; the hood reads and writes the
 // object part there.
-int CHood::LoadWorld(CBuffer& s) {
-    return CGangMember::LoadWorld(s);
-}
-int CHood::SaveWorld(CBuffer& s) {
-    return CGangMember::SaveWorld(s);
-}
-int CHood::LoadWorldRefs(CBuffer& s) {
-    return CGangMember::LoadWorldRefs(s);
-}
-int CHood::SaveWorldRefs(CBuffer& s) {
-    return CGangMember::SaveWorldRefs(s);
-}
+int CHood::LoadWorld(CBuffer& s) { return CGangMember::LoadWorld(s); }
+int CHood::SaveWorld(CBuffer& s) { return CGangMember::SaveWorld(s); }
+int CHood::LoadWorldRefs(CBuffer& s) { return CGangMember::LoadWorldRefs(s); }
+int CHood::SaveWorldRefs(CBuffer& s) { return CGangMember::SaveWorldRefs(s); }
 
 // ---- the week and references ----
 
@@ -398,8 +355,7 @@ void CHood::Die() {
         }
     }
     if (m_pBoss) {
-        if (const int left = StockSlot(m_WeaponKind); left >= 0 && m_pBoss->m_Stock[left] > 0)
-            --m_pBoss->m_Stock[left];
+        if (const int left = StockSlot(m_WeaponKind); left >= 0 && m_pBoss->m_Stock[left] > 0) --m_pBoss->m_Stock[left];
         m_WeaponKind = 0;
     }
     ForgetTargets();
@@ -408,13 +364,11 @@ void CHood::Die() {
         if (CAction* front = FrontStep()) {
             if (front->m_Kind == GOAL_SHOOT && front->m_Data.m_Shoot.m_pTarget &&
                 front->m_Data.m_Shoot.m_pTarget == m_pTask->m_Order.m_pTarget) {
-                if (auto* e = dynamic_cast<CEntity*>(front->m_Data.m_Shoot.m_pTarget))
-                    m_pCrewLeader->React(e, 5);
+                if (auto* e = dynamic_cast<CEntity*>(front->m_Data.m_Shoot.m_pTarget)) m_pCrewLeader->React(e, 5);
             } else if (front->m_Kind == GOAL_TAIL && (front->m_Data.m_Tail.m_Settings & TAIL_IN_SIGHT) &&
                        front->m_Data.m_Tail.m_pTarget) {
                 front->m_Data.m_Tail.m_Settings &= ~TAIL_IN_SIGHT;
-                if (auto* e = dynamic_cast<CEntity*>(front->m_Data.m_Tail.m_pTarget))
-                    m_pCrewLeader->React(e, 5);
+                if (auto* e = dynamic_cast<CEntity*>(front->m_Data.m_Tail.m_pTarget)) m_pCrewLeader->React(e, 5);
             }
         }
     }
@@ -473,8 +427,7 @@ int CHood::Hold(int32_t taker) {
         if (m_pCrewLeader) return m_pCrewLeader->Hold(taker);
         if (m_pTeamLeader) return Promote(m_pTeamLeader, false)->Hold(taker);
         if (m_pBoss) {
-            CLieutenant* first =
-                m_pBoss->m_Lieutenants.m_Head ? m_pBoss->m_Lieutenants.m_Head->m_Element : nullptr;
+            CLieutenant* first = m_pBoss->m_Lieutenants.m_Head ? m_pBoss->m_Lieutenants.m_Head->m_Element : nullptr;
             return (first ? Promote(first, false) : Promote(nullptr, true))->Hold(taker);
         }
     }

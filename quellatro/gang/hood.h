@@ -15,18 +15,7 @@ class CGangster;
 class CLieutenant;
 class COrder;
 
-enum GangSkill {
-    kArson,
-    kFists,
-    kDriving,
-    kBusiness,
-    kStealth,
-    kExplosives,
-    kIntimidation,
-    kFirearms,
-    kKnives,
-    kOrganization
-};
+enum GangSkill { kArson, kFists, kDriving, kBusiness, kStealth, kExplosives, kIntimidation, kFirearms, kKnives, kOrganization };
 
 /// Bits of CHood::m_HoodFlags.
 enum : uint32_t {
@@ -119,18 +108,12 @@ public:
     /// for the kinds that are never stocked.
     static int StockSlot(int kind) {
         switch (kind) {
-            case 10:
-                return 0;
-            case 9:
-                return 1;
-            case 2:
-                return 2;
-            case 1:
-                return 3;
-            case 3:
-                return 4;
-            default:
-                return -1;
+            case 10: return 0;
+            case 9: return 1;
+            case 2: return 2;
+            case 1: return 3;
+            case 3: return 4;
+            default: return -1;
         }
     }
     /// A hood made from another gang member (demotion); its attitudes set afresh.

@@ -18,25 +18,15 @@
 
 namespace {
 
-int TickStep() {
-    return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1;
-}
+int TickStep() { return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1; }
 
-bool ValidGang(int g) {
-    return g >= 0 && g <= 3;
-}
+bool ValidGang(int g) { return g >= 0 && g <= 3; }
 
-bool IsFighter(int kind) {
-    return kind == 28 || kind == 29 || kind == 31;
-}
+bool IsFighter(int kind) { return kind == 28 || kind == 29 || kind == 31; }
 
-CMessageLog* LogOf(int g) {
-    return g_pCity && ValidGang(g) ? g_pCity->m_MessageLogs[g] : nullptr;
-}
+CMessageLog* LogOf(int g) { return g_pCity && ValidGang(g) ? g_pCity->m_MessageLogs[g] : nullptr; }
 
-int WholeTiles(const CMapPos& a, const CMapPos& b) {
-    return static_cast<int>(a.Distance(b)) / MAP_SUB_UNITS;
-}
+int WholeTiles(const CMapPos& a, const CMapPos& b) { return static_cast<int>(a.Distance(b)) / MAP_SUB_UNITS; }
 
 /// Visits the persons on a tile: each person, and the passengers of a car or truck.
 template <class Visit>
@@ -82,17 +72,12 @@ void CHood::LookAround() {
         return;
     }
     switch (front->m_Kind) {
-        case GOAL_WALK:
-            ScanAhead(front->m_Data.m_Walk.m_dx, front->m_Data.m_Walk.m_dy);
-            break;
+        case GOAL_WALK: ScanAhead(front->m_Data.m_Walk.m_dx, front->m_Data.m_Walk.m_dy); break;
         case GOAL_STOP:
         case GOAL_SHOOT:
         case GOAL_TAIL:
-        case GOAL_SCAN:
-            ScanSquare();
-            break;
-        default:
-            break;
+        case GOAL_SCAN: ScanSquare(); break;
+        default: break;
     }
 }
 
@@ -155,8 +140,8 @@ void CHood::RecordSighting(CPerson* other, bool speech) {
     // Speech only for the local player: its line comes from the run-time generator.
     const int line = 2 + (SystemRandom() & 1);
     if (g_pSoundManager)
-        g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX,
-                                     m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY, line, GetSex(), 0, 0, 0, 0);
+        g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX, m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY,
+                                 line, GetSex(), 0, 0, 0, 0);
 }
 
 void CHood::ConsiderPerson(CPerson* other) {
@@ -228,22 +213,15 @@ CPerson* CHood::ChooseTarget(CPerson* previous) {
                 if (auto* cop = dynamic_cast<CPoliceman*>(previous)) addSquad(cop->m_pLieutenant);
                 break;
             case 18:
-            case 20:
-                addSquad(previous);
-                break;
+            case 20: addSquad(previous); break;
             case 29:
                 if (CHood* hood = AsHood(previous)) addParty(hood->m_pCrewLeader, hood);
                 break;
-            case 28:
-                addParty(AsGangster(previous), previous);
-                break;
+            case 28: addParty(AsGangster(previous), previous); break;
             case 31:
-                if (auto* l = dynamic_cast<CLieutenant*>(previous))
-                    addParty(l->m_pTeamLeader == l ? l : l->m_pCrewLeader, l);
+                if (auto* l = dynamic_cast<CLieutenant*>(previous)) addParty(l->m_pTeamLeader == l ? l : l->m_pCrewLeader, l);
                 break;
-            default:
-                add(previous);
-                break;
+            default: add(previous); break;
         }
         for (int i = 0; i < n && GetTargetCount() < 3; ++i) {
             CPerson* p = found[i];
@@ -269,19 +247,12 @@ CPerson* CHood::ChooseTarget(CPerson* previous) {
             if (m && ValidGang(theirs) && theirs != g && m_pBoss) {
                 const int h = GetNetHostility(theirs) - m_bLoyalty / 8 + 16;
                 switch (m_pBoss->m_abStance[theirs]) {
-                    case 4:
-                        keep = true;
-                        break;
-                    case 3:
-                        keep = h > 50;
-                        break;
+                    case 4: keep = true; break;
+                    case 3: keep = h > 50; break;
                     case 2:
-                        keep =
-                            (m_pBoss->m_Territory.TestBit(p->m_Pos.m_X / 5, p->m_Pos.m_Y / 5) && h >= 51) ||
-                            h >= 201;
+                        keep = (m_pBoss->m_Territory.TestBit(p->m_Pos.m_X / 5, p->m_Pos.m_Y / 5) && h >= 51) || h >= 201;
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
             }
         }
@@ -348,8 +319,7 @@ void CHood::CombatState(int phase) {
         CShootGoal& s = front->m_Data.m_Shoot;
         m_ShotsFired = 0;
         const int old = s.m_Phase;
-        if ((old == SHOOT_GET_OUT_GUN || old == SHOOT_MOVING) && phase == SHOOT_FACING)
-            UseSixteenDirections();
+        if ((old == SHOOT_GET_OUT_GUN || old == SHOOT_MOVING) && phase == SHOOT_FACING) UseSixteenDirections();
         if ((old == SHOOT_FACING && phase == SHOOT_PUT_AWAY) ||
             (old == SHOOT_SHOOTING && (phase == SHOOT_MOVING || phase == SHOOT_PUT_AWAY)))
             UseEightDirections();
@@ -379,8 +349,7 @@ void CHood::CombatState(int phase) {
                 m_AnimRow = m_WeaponKind;
                 SetAction(ACTION_PUT_AWAY);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     const int directions = DirectionCount();
@@ -395,10 +364,8 @@ int CHood::NewOpponent(CAction* front, CPerson* opponent) {
         DropFront();
         return 0;
     }
-    if (s.m_Phase == SHOOT_SHOOTING || s.m_Phase == SHOOT_MOVING)
-        CombatState(SHOOT_FACING);
-    else if (s.m_Phase == SHOOT_PUT_AWAY)
-        CombatState(SHOOT_GET_OUT_GUN);
+    if (s.m_Phase == SHOOT_SHOOTING || s.m_Phase == SHOOT_MOVING) CombatState(SHOOT_FACING);
+    else if (s.m_Phase == SHOOT_PUT_AWAY) CombatState(SHOOT_GET_OUT_GUN);
     return 1;
 }
 
@@ -456,10 +423,8 @@ void CHood::TickShoot(CAction* front) {
             break;
         }
         case SHOOT_GET_OUT_GUN:
-            if (m_Frame + step >= FrameCount())
-                CombatState(SHOOT_FACING);
-            else
-                m_Frame = static_cast<uint8_t>(m_Frame + step);
+            if (m_Frame + step >= FrameCount()) CombatState(SHOOT_FACING);
+            else m_Frame = static_cast<uint8_t>(m_Frame + step);
             break;
         case SHOOT_FACING:
             if (TurnTowards(opponent->m_Pos)) CombatState(SHOOT_SHOOTING);
@@ -516,8 +481,7 @@ void CHood::TickShoot(CAction* front) {
             }
             if (CanHitFrom(opponent->m_Pos)) {
                 if (s.m_Count == 0)
-                    CombatState((m_AnimRow != ROW_NORMAL && m_AnimRow != ROW_ALT) ? SHOOT_FACING
-                                                                                  : SHOOT_GET_OUT_GUN);
+                    CombatState((m_AnimRow != ROW_NORMAL && m_AnimRow != ROW_ALT) ? SHOOT_FACING : SHOOT_GET_OUT_GUN);
             } else {
                 s.m_Count = 0;
             }
@@ -582,8 +546,7 @@ void CHood::UpdateAnimation() {
 
 void CHood::Attack(CEntity* target) {
     if (m_dwMemberFlags.m_bHeld || !IsAlive() || GetShootTargetGang() != -1 || !target || !IsArmed()) return;
-    if (CAction* front = FrontStep(); front && (front->m_Kind == GOAL_SHOOT || front->m_Kind == GOAL_VEHICLE))
-        return;
+    if (CAction* front = FrontStep(); front && (front->m_Kind == GOAL_SHOOT || front->m_Kind == GOAL_VEHICLE)) return;
     EnsureTask();
     m_pTask->m_Steps.PushFrontShoot(target);
     UpdateAnimation();
@@ -592,18 +555,15 @@ void CHood::Attack(CEntity* target) {
 // ---- pacing ----
 
 void CHood::KeepPace() {
-    if (m_dwMemberFlags.m_bHeld)
-        CGangMember::KeepPace();
-    else
-        ChooseGait();
+    if (m_dwMemberFlags.m_bHeld) CGangMember::KeepPace();
+    else ChooseGait();
 }
 
 void CHood::ChooseGait() {
     if (!IsAlive() || !m_pCrewLeader) return;
     auto walkOf = [](const CPerson* p) -> CAction* {
         CAction* a = p->FrontStep();
-        if (a && a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue)
-            a = a->m_Data.m_Tail.m_pSubQueue->Front();
+        if (a && a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue) a = a->m_Data.m_Tail.m_pSubQueue->Front();
         return a;
     };
     CAction* mine = walkOf(this);
@@ -637,10 +597,8 @@ void CHood::React(CEntity* source, uint8_t code) {
     }
     CAction* front = FrontStep();
     if (code == 1) {
-        if (front && front->m_Kind == GOAL_STOP)
-            front->m_Data.m_Stop.m_nDuration = 1;
-        else if (front && front->m_Kind == GOAL_WAIT_NEAR)
-            front->m_Data.m_WaitNear.m_nDuration = 1;
+        if (front && front->m_Kind == GOAL_STOP) front->m_Data.m_Stop.m_nDuration = 1;
+        else if (front && front->m_Kind == GOAL_WAIT_NEAR) front->m_Data.m_WaitNear.m_nDuration = 1;
         return;
     }
     if (personal) {
@@ -659,9 +617,7 @@ void CHood::React(CEntity* source, uint8_t code) {
         if (m_pCrewLeader) m_pCrewLeader->React(source, 0);
     } else if (m_Kind == 29 && code == 4) {
         // A hood without a boss answers the attack himself.
-        if (m_pCrewLeader)
-            m_pCrewLeader->React(source, 3);
-        else
-            Attack(source);
+        if (m_pCrewLeader) m_pCrewLeader->React(source, 3);
+        else Attack(source);
     }
 }

@@ -15,9 +15,7 @@
 
 namespace {
 
-int TickStep() {
-    return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1;
-}
+int TickStep() { return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1; }
 
 /// 1 when the counter is a multiple of base / tick step (a pace kept at every speed).
 bool Every(int counter, int base) {
@@ -37,10 +35,8 @@ void CHood::Tick() {
     }
     if (GetStatus() == kDead) return;
     if (!m_pTask) {
-        if (GetStatus() == kDying)
-            Collapse();
-        else
-            UpdateAnimation();
+        if (GetStatus() == kDying) Collapse();
+        else UpdateAnimation();
         return;
     }
     CAction* front = FrontStep();
@@ -60,50 +56,25 @@ void CHood::Tick() {
         return;
     }
     switch (front->m_Kind) {
-        case GOAL_STOP:
-            TickWait(front);
-            break;
-        case GOAL_WALK:
-            TickWalkLeg(front);
-            break;
-        case GOAL_SHOOT:
-            TickShoot(front);
-            break;
-        case GOAL_DIE:
-            TickFall(front);
-            break;
-        case GOAL_TAIL:
-            TickTail();
-            break;
-        case GOAL_SCAN:
-            TickScan();
-            break;
-        case GOAL_THROW:
-            TickThrow(front);
-            break;
-        case GOAL_VEHICLE:
-            TickVehicleGoal(front);
-            break;
-        case GOAL_WAIT_NEAR:
-            TickWaitBeside(front);
-            break;
-        case GOAL_CLOSE_COMBAT:
-            TickCloseCombatStep(front);
-            break;
-        case GOAL_HOLD:
-            TickHoldStep(front);
-            break;
-        default:
-            CGangMember::Tick();
-            break;
+        case GOAL_STOP: TickWait(front); break;
+        case GOAL_WALK: TickWalkLeg(front); break;
+        case GOAL_SHOOT: TickShoot(front); break;
+        case GOAL_DIE: TickFall(front); break;
+        case GOAL_TAIL: TickTail(); break;
+        case GOAL_SCAN: TickScan(); break;
+        case GOAL_THROW: TickThrow(front); break;
+        case GOAL_VEHICLE: TickVehicleGoal(front); break;
+        case GOAL_WAIT_NEAR: TickWaitBeside(front); break;
+        case GOAL_CLOSE_COMBAT: TickCloseCombatStep(front); break;
+        case GOAL_HOLD: TickHoldStep(front); break;
+        default: CGangMember::Tick(); break;
     }
 }
 
 // ---- shared pieces ----
 
-void CHood::EndFront() {
-    EndStep();
-}
+void CHood::EndFront() { EndStep(); }
+
 
 void CHood::DropFront() {
     CActionQueue* q = Steps();
@@ -123,10 +94,8 @@ void CHood::ReportSighting() {
     CPerson* seen = ChooseTarget(nullptr);
     if (!seen) return;
     // A hood tells its boss; one without a boss, and the ranks above, react themselves.
-    if (m_Kind == 29 && m_pCrewLeader)
-        m_pCrewLeader->React(seen, 0);
-    else
-        React(seen, 0);
+    if (m_Kind == 29 && m_pCrewLeader) m_pCrewLeader->React(seen, 0);
+    else React(seen, 0);
 }
 
 // ---- waiting and walking ----
@@ -233,8 +202,7 @@ void CHood::LieDead(bool special) {
     } else if (m_Kind == 29) {
         if (m_pCrewLeader) m_pCrewLeader->m_Followers.Remove(this);
         if (m_pBoss)
-            for (CList<CGangMember>* list :
-                 {&m_pBoss->m_Members, &m_pBoss->m_Members2, &m_pBoss->m_Candidates})
+            for (CList<CGangMember>* list : {&m_pBoss->m_Members, &m_pBoss->m_Members2, &m_pBoss->m_Candidates})
                 list->Remove(this);
         if (c) {
             c->m_Civilians.Remove(this);
@@ -313,9 +281,7 @@ void CHood::TickVehicleGoal(CAction* front) {
                 vehicle->OpenDoor(g.m_ByteC);
             }
             break;
-        default:
-            EndFront();
-            break;
+        default: EndFront(); break;
     }
 }
 
@@ -339,8 +305,7 @@ void CHood::TickWaitBeside(CAction* front) {
     if (m_Frame == 0) {
         if (w.m_pTarget) FaceTowards(w.m_pTarget->m_Pos);
         const int r = GameRandom() % 100;
-        SetAction(r == 0 ? ((m_Id % 4 == 0) ? ACTION_SMOKE : ACTION_LOOK)
-                         : (r <= 9 ? ACTION_LOOK : ACTION_STAND));
+        SetAction(r == 0 ? ((m_Id % 4 == 0) ? ACTION_SMOKE : ACTION_LOOK) : (r <= 9 ? ACTION_LOOK : ACTION_STAND));
     }
     AdvanceFrame();
 }

@@ -3,54 +3,25 @@
 namespace {
 
 const char* const kChoiceNames[31] = {
-    "NOTHING",
-    "Buy premises",
-    "Set up business",
-    "Run business",
-    "Collect protection",
-    "Adjust protection",
-    "Export",
-    "Donate",
-    "Guard business",
-    "Patrol",
-    "Explore",
-    "Recruit",
-    "Go to",
-    "Bribe",
-    "Intimidate",
-    "Extort",
-    "Raid",
-    "Kidnap",
-    "Smash up",
-    "Assault",
-    "Torch",
-    "Bomb",
-    "Kill",
-    "Ambush",
-    "Audit",
-    "Bribe",
-    "Employ police",
-    "Go straight",
-    "Launch campaign",
-    "Withdraw from campaign",
+    "NOTHING",       "Buy premises", "Set up business", "Run business", "Collect protection", "Adjust protection",
+    "Export",        "Donate",       "Guard business",  "Patrol",       "Explore",            "Recruit",
+    "Go to",         "Bribe",        "Intimidate",      "Extort",       "Raid",               "Kidnap",
+    "Smash up",      "Assault",      "Torch",           "Bomb",         "Kill",               "Ambush",
+    "Audit",         "Bribe",        "Employ police",   "Go straight",  "Launch campaign",    "Withdraw from campaign",
     "Resume crime",
 };
 
 // The choice of each order type 0..43.
 const signed char kChoiceOfType[44] = {
-    12, 8,  3,  0,  0,  5,  1,  4, 7,  2, 0, 0, 10, 0, 9,  11, 0,  13, 15, 14, 17, 16,
-    0,  23, 19, 21, 22, 18, 20, 0, 12, 6, 0, 0, 0,  0, 24, 0,  26, 27, 28, 25, 30, 29,
+    12, 8,  3,  0,  0,  5,  1,  4,  7,  2,  0,  0,  10, 0,  9,  11, 0,  13, 15, 14, 17, 16,
+    0,  23, 19, 21, 22, 18, 20, 0,  12, 6,  0,  0,  0,  0,  24, 0,  26, 27, 28, 25, 30, 29,
 };
 
 }  // namespace
 
-const char* GetOrderChoiceName(int choice) {
-    return choice >= 1 && choice <= 30 ? kChoiceNames[choice] : kChoiceNames[0];
-}
+const char* GetOrderChoiceName(int choice) { return choice >= 1 && choice <= 30 ? kChoiceNames[choice] : kChoiceNames[0]; }
 
-int COrderTargetOverlay::OrderTypeToChoice(int type) {
-    return type >= 0 && type < 44 ? kChoiceOfType[type] : 0;
-}
+int COrderTargetOverlay::OrderTypeToChoice(int type) { return type >= 0 && type < 44 ? kChoiceOfType[type] : 0; }
 
 int OrderTypeClass(int type) {
     static const signed char kClass[32] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 0,

@@ -122,8 +122,7 @@ TEST_F(GangOrdersTest, AGoToTargetMovesToTheNearestOpenStreet) {
     CMapPos inside(-1, -1, 48, 48);
     for (int x = 20; x < 180 && inside.m_X < 0; ++x)
         for (int y = 20; y < 140 && inside.m_X < 0; ++y)
-            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() != kTileStreet)
-                inside = CMapPos(x, y, 48, 48);
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() != kTileStreet) inside = CMapPos(x, y, 48, 48);
     ASSERT_GE(inside.m_X, 0);
     CGangster* c = Crew(1, 760, {});
     Select(g, {c});
@@ -153,10 +152,8 @@ TEST_F(GangOrdersTest, OnlyThePlayersGangSpeaksAndTheGameGeneratorIsUntouched) {
         GameRandomSeed(9);
         ASSERT_NE(g->GiveOrderToSelection(g->m_Selection, &order), nullptr);
         after[gang] = GameRandomPeek();
-        if (gang == 0)
-            EXPECT_NE(SystemRandom(), first) << "the player's gang acknowledges";
-        else
-            EXPECT_EQ(SystemRandom(), first) << "computer gangs say nothing";
+        if (gang == 0) EXPECT_NE(SystemRandom(), first) << "the player's gang acknowledges";
+        else EXPECT_EQ(SystemRandom(), first) << "computer gangs say nothing";
     }
     EXPECT_EQ(after[0], after[1]);
 }
@@ -175,8 +172,7 @@ TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {
         bool attacked;
         int level;
     } cases[] = {
-        {21, 0, true, 2},  {25, 3, true, 2},  {27, 4, true, 2},
-        {28, 1, false, 0}, {28, 2, false, 2}, {19, 0, false, 2},
+        {21, 0, true, 2}, {25, 3, true, 2}, {27, 4, true, 2}, {28, 1, false, 0}, {28, 2, false, 2}, {19, 0, false, 2},
     };
     for (const auto& c : cases) {
         target->m_AttackCounts = 0;

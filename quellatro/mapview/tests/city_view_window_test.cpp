@@ -3,8 +3,8 @@
 // buttons, the input, and closing when the followed person has left the world.
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
+#include <string>
 
 #include "city_view_fixture.h"
 #include "gang/hood.h"
@@ -121,7 +121,8 @@ TEST_F(CityView, CaptionPrefixAndActivityLineByKindAndGang) {
     } cases[] = {
         {28, 0, 0x40, 141, true, 11},  // the player's gangster shown by his flag
         {28, 0, 0xC0, ' ', true, 11},  // held
-        {31, 0, 0x00, ' ', true, 11}, {29, 0, 0x40, 141, true, 11},
+        {31, 0, 0x00, ' ', true, 11},
+        {29, 0, 0x40, 141, true, 11},
         {27, 0, 0x40, ' ', true, 1},   // a lawyer: intelligence only
         {26, 0, 0x00, ' ', false, 1},  // an accountant has no activity line
         {28, 2, 0x40, ' ', false, 0},  // a rival shows nothing
@@ -140,8 +141,8 @@ TEST_F(CityView, CaptionPrefixAndActivityLineByKindAndGang) {
         ASSERT_NE(v, nullptr);
         char expected[128];
         const char* first = m->GetFirstName();
-        std::snprintf(expected, sizeof expected, "%c%c. %s", static_cast<char>(k.prefix),
-                      first && *first ? *first : ' ', m->GetSurname() ? m->GetSurname() : "");
+        std::snprintf(expected, sizeof expected, "%c%c. %s", static_cast<char>(k.prefix), first && *first ? *first : ' ',
+                      m->GetSurname() ? m->GetSurname() : "");
         EXPECT_STREQ(v->m_pszCaption, expected) << "kind " << k.kind;
         EXPECT_EQ(v->m_nCaptionColour, 255);
         EXPECT_EQ(v->m_pActivitySurface != nullptr, k.activity) << "kind " << k.kind;
@@ -330,15 +331,16 @@ TEST_F(CityView, CommandIconsIssueTheirCommandWithKindAndIdAndWaitForTheBatch) {
     CCityViewWindow* v = Open(g);
     m_Net->m_bNetworkGame = 1;
     m_Net->m_bHost = 1;  // the host queues its own commands for the next batch
-    const struct { int slot, command; } icons[] = {{2, 14}, {3, 15}, {4, 16}};
+    const struct {
+        int slot, command;
+    } icons[] = {{2, 14}, {3, 15}, {4, 16}};
     for (const auto& k : icons) {
         const size_t before = m_Net->m_CommandQueue.size();
         PointAt(v, k.slot);
         Click(v);
         ASSERT_EQ(m_Net->m_CommandQueue.size(), before + 1) << k.command;
         const std::vector<uint8_t> expected = {uint8_t(k.command), 0, 2, 0, 0x71, 0x17, 0, 0, 0, 0, 0, 0};
-        EXPECT_EQ(m_Net->m_CommandQueue[before], expected)
-            << "number, kind 2, id 6001, no pointer on the wire";
+        EXPECT_EQ(m_Net->m_CommandQueue[before], expected) << "number, kind 2, id 6001, no pointer on the wire";
         EXPECT_EQ(v->m_bCommandPending, 1);
         EXPECT_EQ(v->GetCursorForHit(kHitClient), 9);
         // Input waits until the batch has been applied.

@@ -81,9 +81,7 @@ protected:
     }
     CPlot* Plot(int x, int y) { return Put(x, y, new CPlot); }
     /// Issues a record outside a network game: it runs at once.
-    int Run(int number, Rec r) {
-        return m_Net->IssueCommand(number, r.b.data(), static_cast<int>(r.b.size()));
-    }
+    int Run(int number, Rec r) { return m_Net->IssueCommand(number, r.b.data(), static_cast<int>(r.b.size())); }
 
     std::unique_ptr<CNetSession> m_Net;
 };
@@ -97,10 +95,10 @@ TEST_F(NetCommandsTest, RecordsAreTakenOnlyAtTheLengthTheirNumberGives) {
         size_t length;
         size_t countAt;
         uint32_t count;
-    } cases[] = {{1, 12, 0, 0},   {2, 4, 0, 0},    {3, 20, 0, 0},   {4, 8, 0, 0},    {5, 8, 0, 0},
-                 {6, 6, 0, 0},    {7, 6, 0, 0},    {8, 16, 0, 0},   {9, 20, 0, 0},   {10, 18, 16, 0},
-                 {10, 30, 16, 2}, {11, 26, 24, 0}, {12, 32, 24, 1}, {13, 26, 24, 0}, {14, 12, 0, 0},
-                 {15, 12, 0, 0},  {16, 12, 0, 0},  {17, 4, 0, 0},   {18, 38, 24, 2}};
+    } cases[] = {{1, 12, 0, 0},  {2, 4, 0, 0},   {3, 20, 0, 0},  {4, 8, 0, 0},   {5, 8, 0, 0},   {6, 6, 0, 0},
+                 {7, 6, 0, 0},   {8, 16, 0, 0},  {9, 20, 0, 0},  {10, 18, 16, 0}, {10, 30, 16, 2}, {11, 26, 24, 0},
+                 {12, 32, 24, 1}, {13, 26, 24, 0}, {14, 12, 0, 0}, {15, 12, 0, 0}, {16, 12, 0, 0}, {17, 4, 0, 0},
+                 {18, 38, 24, 2}};
     for (const auto& c : cases) {
         for (const size_t length : {c.length - 1, c.length + 1, c.length}) {
             Rec r(length);
@@ -163,10 +161,8 @@ TEST_F(NetCommandsTest, ReferencesNameObjectsByKindAndAreFoundInTheCityOrNot) {
         const CMapObject* object;
         int kind;
         int32_t id;
-    } cases[] = {{civilian, 1, 1}, {g1, 3, 2},
-                 {loose, 13, 3},   {policeman, 6, 9},
-                 {judge, 17, 5},   {informant, 19, 6},
-                 {tram, 8, 7},     {static_cast<CPerson*>(mayor), 14, 8},
+    } cases[] = {{civilian, 1, 1}, {g1, 3, 2}, {loose, 13, 3}, {policeman, 6, 9},
+                 {judge, 17, 5},   {informant, 19, 6}, {tram, 8, 7}, {static_cast<CPerson*>(mayor), 14, 8},
                  {leader, 5, 503}, {m_City->m_pPoliceChief, 6, 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetNetObjectKind(c.object), c.kind) << c.id;
@@ -260,16 +256,7 @@ TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
     CGangLeader* leader = m_City->m_Gangs[0];
     b->SetStatus(kDead);
 
-    Run(11, Rec(38)
-                .u16(2, 40)
-                .u16(4, 41)
-                .u8(6, 5)
-                .u8(7, 6)
-                .u16(8, 2)
-                .u32(12, 500)
-                .u16(16, 1)
-                .u32(20, 30)
-                .u16(24, 2)
+    Run(11, Rec(38).u16(2, 40).u16(4, 41).u8(6, 5).u8(7, 6).u16(8, 2).u32(12, 500).u16(16, 1).u32(20, 30).u16(24, 2)
                 .refs(26, {{2, 21}, {2, 22}}));
     // The crew leader is made again for his new crew: the current object of his id carries it.
     auto current = [this](int32_t id) { return AsGangster(m_City->m_Gangs[0]->FindById(id)); };
@@ -294,11 +281,7 @@ TEST_F(NetCommandsTest, GroupOrdersBuildOneOrderForThePersonsStillInPlay) {
     } orders[] = {{10, 0, 0x2}, {12, 24, 0x2}, {13, 29, 0x2}, {18, 0, 0x112}};
     for (const auto& o : orders) {
         Rec r(o.number == 10 ? 24 : 32);
-        r.u16(2, 7)
-            .u16(8, 2)
-            .u32(12, 500)
-            .u16(o.number == 10 ? 16 : 24, 1)
-            .refs(o.number == 10 ? 18 : 26, {{2, 21}});
+        r.u16(2, 7).u16(8, 2).u32(12, 500).u16(o.number == 10 ? 16 : 24, 1).refs(o.number == 10 ? 18 : 26, {{2, 21}});
         Run(o.number, r);
         crew = current(21);
         ASSERT_NE(crew, nullptr) << o.number;
@@ -336,7 +319,7 @@ TEST_F(NetCommandsTest, TaskControlsActOnAGangsterInPlayByHisTask) {
         bool inPlay;
         int after;
     } cases[] = {{14, 3, -1, true, 99}, {14, 16, -1, true, 16}, {14, 3, -1, false, 3}, {15, 30, -1, true, 99},
-                 {15, 3, 10, true, 30}, {16, 3, 10, true, 30},  {16, 3, 4, true, 3},   {16, 3, 10, false, 3}};
+                 {15, 3, 10, true, 30}, {16, 3, 10, true, 30}, {16, 3, 4, true, 3},   {16, 3, 10, false, 3}};
     for (const auto& c : cases) {
         give(c.type, c.front);
         g->SetStatus(c.inPlay ? kAlive : kDead);
@@ -369,13 +352,7 @@ TEST_F(NetBatchTest, TheHostQueuesOnlyWhatTheSendingPlayerMayAsk) {
     Gangster(1, 61);
     Gangster(0, 62);
     auto order = [](int32_t leader, int32_t person) {
-        return Rec(24)
-            .u16(0, 10)
-            .u16(8, 2)
-            .u32(12, static_cast<uint32_t>(leader))
-            .u16(16, 1)
-            .refs(18, {{2, person}})
-            .b;
+        return Rec(24).u16(0, 10).u16(8, 2).u32(12, static_cast<uint32_t>(leader)).u16(16, 1).refs(18, {{2, person}}).b;
     };
     // Carl holds slot 1 and plays gang 1.
     const struct {
@@ -383,17 +360,16 @@ TEST_F(NetBatchTest, TheHostQueuesOnlyWhatTheSendingPlayerMayAsk) {
         bool queued;
     } cases[] = {
         {order(501, 61), true},
-        {order(500, 62), false},                   // another player's gang
-        {order(999, 61), false},                   // no such leader
-        {Rec(24).u16(0, 10).u16(16, 2).b, false},  // two persons do not fit
+        {order(500, 62), false},                          // another player's gang
+        {order(999, 61), false},                          // no such leader
+        {Rec(24).u16(0, 10).u16(16, 2).b, false},         // two persons do not fit
         {Rec(4).u16(0, 17).u8(2, 2).b, true},
         {Rec(5).u16(0, 17).b, false},
         {Rec(4).u16(0, 19).b, false},
     };
     for (const auto& c : cases) {
         const size_t before = m_Net->m_CommandQueue.size();
-        Deliver(200,
-                msg::Record(msg::kClientCommand, c.record.data(), static_cast<uint32_t>(c.record.size())));
+        Deliver(200, msg::Record(msg::kClientCommand, c.record.data(), static_cast<uint32_t>(c.record.size())));
         EXPECT_EQ(m_Net->m_CommandQueue.size(), before + c.queued) << msg::Get16(c.record.data());
     }
     m_Net->m_Slots[1].m_Gang = 1;  // a resumed game gave Carl the first gang
@@ -409,8 +385,7 @@ TEST_F(NetBatchTest, AClientsCommandGoesToTheHostAndComesBackInTheBatch) {
     EXPECT_EQ(m_Net->IssueCommand(17, speed, 4), 1);
     const auto sent = m_Fake->of(msg::kClientCommand);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(std::vector<uint8_t>(sent[0].bytes.begin() + 8, sent[0].bytes.end()),
-              (std::vector<uint8_t>{17, 0, 8, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(sent[0].bytes.begin() + 8, sent[0].bytes.end()), (std::vector<uint8_t>{17, 0, 8, 0}));
     EXPECT_EQ(m_City->m_TickStep, 1) << "not before the batch";
     EXPECT_EQ(m_Net->CommandsApplied(), 0);
     EXPECT_EQ(m_Net->NoCommandPending(), 0);

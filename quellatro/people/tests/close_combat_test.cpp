@@ -14,15 +14,14 @@ protected:
     void SetUp() override {
         PeopleTest::SetUp();
         // Every move: one variant a list, a little length, a loss of up to 3; a blow that lands
-        // pushes (the attacker goes on while it has stamina).
+    // pushes (the attacker goes on while it has stamina).
         CCartTable& t = m_City->m_CartTable;
         t.m_nCount = 16;
         t.m_Moves.assign(16, CCartMove{});
         for (int m = 0; m < 16; ++m)
             for (int l = 0; l < 4; ++l) {
                 t.m_Moves[m].m_abCounts[l] = 1;
-                t.m_Moves[m].m_Lists[l] = {
-                    CCartVariant{static_cast<uint8_t>(l >= 2 ? 3 : 0), 6, static_cast<uint8_t>(l >= 2), 3}};
+                t.m_Moves[m].m_Lists[l] = {CCartVariant{static_cast<uint8_t>(l >= 2 ? 3 : 0), 6, static_cast<uint8_t>(l >= 2), 3}};
             }
         // Every hit row: a sure blow close by.
         m_City->m_Combat.m_HitRows.assign(7, std::vector<int32_t>{100, 100, 50});
@@ -36,8 +35,7 @@ TEST_F(CloseCombatTest, AFixedSeedDuelEndsInAKnockDownOrExhaustion) {
         SCOPED_TRACE(seed);
         GameRandomSeed(seed);
         auto* a = Make<CGangster>(at);
-        auto* b =
-            Make<CGangster>(At(at.m_X, at.m_Y, at.m_SubX, at.m_SubY > 47 ? at.m_SubY - 30 : at.m_SubY + 30));
+        auto* b = Make<CGangster>(At(at.m_X, at.m_Y, at.m_SubX, at.m_SubY > 47 ? at.m_SubY - 30 : at.m_SubY + 30));
         a->m_Skills[kFists] = a->m_Skills[kKnives] = 200;
         b->m_Skills[kStealth] = 10;
         a->m_Anim = 1;
@@ -56,8 +54,8 @@ TEST_F(CloseCombatTest, AFixedSeedDuelEndsInAKnockDownOrExhaustion) {
         }
         EXPECT_LT(ticks, 5000) << "the fight ends";
         EXPECT_NE(std::find(phases.begin(), phases.end(), 2), phases.end()) << "a blow was struck";
-        EXPECT_TRUE(a->m_dwPersonFlags.m_nKnockDown || b->m_dwPersonFlags.m_nKnockDown || a->FrontStep() ||
-                    b->FrontStep())
+        EXPECT_TRUE(a->m_dwPersonFlags.m_nKnockDown || b->m_dwPersonFlags.m_nKnockDown ||
+                    a->FrontStep() || b->FrontStep())
             << "someone went down or the loser walks off";
         // A gangster whose fight is over may have dropped his empty task.
         for (CPerson* p : {static_cast<CPerson*>(a), static_cast<CPerson*>(b)})

@@ -13,18 +13,18 @@ namespace {
 
 std::string N(int v) { return std::to_string(v) + "\t"; }
 
-// Order types 0..43 by the names the order panel shows them with; the types it never shows
-// get names of their own.
+// Order types 0..43 by the labels of the person status line; the types it never labels get
+// names of their own.
 const char* const kOrderNames[44] = {
-    "NOTHING",          "Guard business",  "Run business",    "Deliver goods",   "Collect goods",
-    "Adjust protection", "Buy premises",   "Collect protection", "Donate",        "Set up business",
-    "Move goods",       "Sell goods",      "Explore",         "Go to hideout",   "Patrol",
-    "Recruit",          "Go to headquarters", "Bribe",        "Extort",          "Intimidate",
-    "Kidnap",           "Raid",            "Follow",          "Ambush",          "Assault",
-    "Bomb",             "Kill",            "Smash up",        "Torch",           "Escort",
-    "Go to",            "Export",          "Wait",            "Rescue",          "Hide",
-    "Flee",             "Audit",           "Tax evasion",     "Employ police",   "Go straight",
-    "Launch campaign",  "Bribe",           "Resume crime",    "Withdraw from campaign"};
+    "NOTHING",          "Guard",          "Run",            "Kill",           "Collect goods",
+    "Adjust protection", "Buying",        "Collect protection", "Donate to",  "Set up",
+    "Move goods",       "Sell goods",     "Exploring",      "Go to hideout",  "Patrolling",
+    "Recruiting",       "Returning to base", "Bribing",     "Extorting",      "Intimidating",
+    "Kidnapping",       "Raiding",        "Follow",         "Ambushing",      "Assaulting",
+    "Bombing",          "Killing",        "Smashing up",    "Torching",       "Tailing",
+    "Waiting",          "Exporting goods", "Wait",          "Rescue",         "Hide",
+    "Flee",             "Audit",          "Tax evasion",    "Employ police",  "Go straight",
+    "Launch campaign",  "Bribe",          "Resume crime",   "Withdraw from campaign"};
 
 // Crime kinds 44..60: the illegal trades of the premises, then deeds of violence.
 const char* const kCrimeNames[17] = {

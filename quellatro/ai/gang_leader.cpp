@@ -109,6 +109,8 @@ CGangLeader::~CGangLeader() {
             l->m_Vehicles.Clear();
         }
     for (CGangster* g : m_Gangsters) dropCrew(g);
+    for (CList<CGangMember>* list : {&m_Members, &m_Members2})
+        for (CGangMember* m : *list) dropCrew(AsGangster(m));
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2}) {
         for (CLieutenant* l : *list) drop(l);
         list->Clear();

@@ -320,7 +320,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
     task.m_Order.m_Flags |= 0x80;
     leader->ReplaceTask(task);
     MarkUnderWay(leader);
-    leader->SetOut();
+    leader->GatherParty();
     // The acknowledgement is heard only: it draws from the machine's own generator.
     if (IsPlayerGang()) Speak(leader, (SystemRandom() & 3) ? 49 + SystemRandom() % 3 : 8);
     return leader;

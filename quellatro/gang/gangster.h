@@ -1,13 +1,16 @@
 // The gangster (kind 28), who leads a party of hoods, and the lieutenant (kind 31), who leads
-// a team and a crew of gangsters, as far as the city, the people and the gang work with them:
-// their lists, takings, car and flags, promotion, and the lieutenant's relay down his crew.
-// Their orders, party movement and team planning come with the gang members.
+// a team and a crew of gangsters. The gangster's class, week, death and succession, events,
+// saved form and party operations (gangster.cpp), his tick and the control of his tasks
+// (gangster_tick.cpp), the party's movement and the queueing of orders (gangster_party.cpp)
+// and the steps of his simple orders (gangster_steps.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/list.h"
 #include "gang/hood.h"
+#include "map/ref_list.h"
+#include "movement/vehicle_owner.h"
 #include "people/task.h"
 
 class CMapObject;
@@ -16,45 +19,179 @@ class CVehicle;
 /// Bits of CGangster::m_GangsterFlags.
 enum : uint32_t {
     GANGSTER_RUNS_BUSINESS = 1u << 0,  ///< runs the business of the building on his home tile
+    GANGSTER_KEPT_BIT = 1u << 1,       ///< kept, copied and saved
     GANGSTER_SPLIT_STATE = 3u << 2,    ///< the state of a party meeting
+    GANGSTER_WEEK_BIT = 1u << 4,       ///< cleared each week and by the task close
+    GANGSTER_SAVED_BITS = 0x1Fu,
 };
 
-class CGangster : public CHood {
+/// Bits of an order's flag word that the gangster's steps read (besides those of task.h).
+inline constexpr uint32_t ORDER_DONE = 1u << 0;
+inline constexpr uint32_t ORDER_UNCHECKED = 1u << 1;
+inline constexpr uint32_t ORDER_SET_ASIDE = 1u << 6;
+inline constexpr uint32_t ORDER_GATHERING = 1u << 7;
+inline constexpr uint32_t ORDER_CALLED_OFF = 1u << 8;
+inline constexpr uint32_t ORDER_WAITING_FOR_HOODS = 1u << 15;
+
+class CGangster : public CHood, public CVehicleOwner {
 public:
-    CGangster() { m_Kind = 28; }
-    /// A gangster made from another gang member (promotion).
+    CGangster();
+    ~CGangster() override;
+
+    // Life cycle and the week (gangster.cpp).
+    void RemoveFromWorld() override;
+    void Initialise() override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    int LoadVehicles(CBuffer& s) override { return CVehicleOwner::LoadVehicles(s); }
+    int SaveVehicles(CBuffer& s) override { return CVehicleOwner::SaveVehicles(s); }
+    void Die() override;
+    void NewWeek() override;
+    void ResolveReferences() override;
+    void ProcessPendingEvent() override;
+    void PostEvent(CEntity* source, uint8_t code) override;
+    void LeaveGang() override;
+
+    // Party-wide overrides.
+    int IsNear(const CEntity* e) override;
+    int GetAttitudeGoal(int g) override;
+    void Replan() override;
+    void ResetAttitudes() override;
+    void Hurry() override;
+    int IsInCloseCombat() override;
+    int GetShootTargetGang() override;
+    void KnockDown() override;
+    /// The party's vote on hitting from the position.
+    int CanTeamHit(const CMapPos& pos) override;
+    int IsTeamWithinOneTile(const CMapPos& pos) override;
+    CMapObject* GetVehicle() override { return m_pCar; }
+    int BreakOffInteraction() override;
+    int HasVehicle() override { return m_pCar ? 1 : 0; }
+    /// The gangster on a walkable quadrant or a building tile, every follower the same.
+    int PartyOnStreetOrInside();
+    void VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) override;
+    int RecordOutcome(int status) override;
+    int IsArmed() override;
+    void Attack(CEntity* target) override;
+    void Tick() override;
+    void DropEmptyGroup() override;
+    void ShareTask() override;
+    int IsTeamReady() override;
+    void WalkTo(const CMapPos& pos) override;
+
+    // The gangster's own operations.
+    virtual int RemoveMemberById(CPerson* person);
+    virtual void Retire();
+    virtual void DisbandTeam();
+    virtual int DetachMember(CHood* member);
+    virtual void SettleWeekOrders();
+
+    /// Promotion: a fresh gangster made from another gang member.
     void AssignFrom(const CGangMember& member);
-    /// Replaces the current task by a copy (the reaction to an attack on the tile).
-    void ReplaceTask(const CTask& task);
-    /// The player's task controls. Drops the current task for the next queued one.
-    void DropTask();
-    /// Breaks the current task off: it starts again from a fresh plan.
-    void BreakOffTask();
-    /// Ends a current resume task (type 30) for the next queued one.
-    void EndResumeTask();
-    /// BreakOffTask for a member in play.
-    void BreakOffIfActing();
-    /// The gangster or a member of his crew by id; null when none has it.
-    CMapObject* FindById(int32_t id);
-    /// Starts the crew on its order: the leader walks to the order's position, the crew with him.
-    void SetOut();
+    /// A copy of a gangster or lieutenant; the followers are not carried.
+    void AssignFromGangster(const CGangster& source);
+    /// The gangster or the first follower with the id; null when none has it.
+    CPerson* FindPartyMember(int32_t id);
+    CMapObject* FindById(int32_t id) { return FindPartyMember(id); }
+    void ClearAllTasks();
     /// A close-combat opponent for a member of the party whose fight step has none: the
     /// leader of the enemy's party or one of his followers not yet paired; null when none.
     CPerson* FindUnpairedOpponent();
 
-    /// The crew, not owned.
+    // Tick dispatch and task control (gangster_tick.cpp).
+    void CloseTask();
+    void FinishTask();
+    void Halt();
+    void HaltIfFree();
+    void Resume();
+    void ReturnToBase();
+    void RegroupParty();
+    void GatherParty();
+    /// Pacing the party on walks, or a captive behind his captor.
+    void ChooseGait() override;
+    void KeepPace() override;
+    void SetPartyGait(int gait);
+    void PartyWait(int mode, int duration);
+    CMapPos FindTargetTileNear();
+    int IsOrderTargetTile(int x, int y);
+    CMapPos PickRandomAreaPoint();
+
+    // Party movement and orders (gangster_party.cpp).
+    void WalkPartyToTarget(int n);
+    void TravelToTarget();
+    void ShareSubPlan();
+    int QueueOrder(const COrder& order);
+    void AdjustProtection(const CBitGrid& area, int level);
+    void SetTaskAside();
+    /// Sets the current task aside and installs a copy of the given one (none: only aside).
+    int ReplaceTask(const CTask* task);
+    int ReplaceTask(const CTask& task) { return ReplaceTask(&task); }
+    void CopyTasksFrom(const CGangMember& member);
+
+    // Order steps (gangster_steps.cpp).
+    void RunStepRoutine();
+    void StepGoTo();
+    void StepGuard();
+    void StepExplore();
+    void StepGoToSite();
+    void StepReturnToBase();
+    void StepPatrol();
+    void StepTail();
+    void StepWait();
+    void StepExportGoods();
+    /// Replaces the task by a retreat unless it is one already.
+    void Retreat(CPerson* other);
+    /// No known rival who knows the party stands there (the law's eyes come with the crimes).
+    int CanWorkUnseen(const CMapPos&) { return 1; }
+    int IsLawWatching(const CMapPos&) { return 0; }
+
+    int GetSplitState() const { return static_cast<int>((m_GangsterFlags >> 2) & 3u); }
+    void SetSplitState(int s) {
+        m_GangsterFlags = (m_GangsterFlags & ~GANGSTER_SPLIT_STATE) | ((s & 3u) << 2);
+    }
+
+    /// The party, not owned by any list but deleted with the gangster.
     CList<CGangMember> m_Followers;
     /// Money collected this week (the weekly profit of a business he runs goes here).
     int32_t m_WeekTakings = 0;
     int32_t m_LastTakings = 0;
-    /// What he kept back of the business he runs.
+    /// What he kept back of last week's takings.
     int32_t m_LastSkim = 0;
-    /// Added to the weekly income of premises he runs.
-    int16_t m_Bonus = 0;
     CTaskList m_SetAsideTasks;
-    /// The crew state: GANGSTER_SPLIT_STATE's bit 2 marks a crew under way, bit 3 goes with it.
     uint32_t m_GangsterFlags = 0;
     CMapObject* m_pCar = nullptr;
+    /// Pending events (source, code), newest first; not saved.
+    CRefList m_EventQueue;
+    /// Added to the weekly income of premises he runs (the premises' own bookkeeping).
+    int16_t m_Bonus = 0;
+
+protected:
+    // Step protocol (gangster_steps.cpp).
+    /// Hold when the hoods are not ready; 1 when they are.
+    int HoodsReady();
+    void HoldForHoods();
+    void ApproachSite();
+    /// The door move and, unless `unseen` is off, the unseen check; walks with `facing` hoods.
+    int Arrive(int facing, bool unseen);
+    void FailureSpeech();
+    void FailureReport();
+    void Fail();
+    void Speak(int line);
+    void NotifyTarget();
+    /// The pending interaction step taken out of the queue; null when there is none.
+    CAction* TakeOutInteraction();
+    /// The gangster's position brought onto a walkable street quadrant.
+    CMapPos StreetPosition() const;
+    void ReleaseCaptivity();
+
+private:
+    void TickFrontStep();
+    void TickWithoutTask();
+    void TickFollowers();
+    void SettleTakings();
+    void SucceedBy(CGangMember* successor, bool interacting);
 };
 
 class CLieutenant : public CGangster {
@@ -70,7 +207,8 @@ public:
     int RemoveTeamMember(CGangMember* person);
     /// Takes the person (matched by id) out of his crew, team, posts and crews and lets him
     /// leave the gang; 1 when found.
-    int RemoveMemberById(CGangMember* person);
+    int RemoveMemberById(CPerson* person) override;
+    int RemoveMemberById(CGangMember* person) { return RemoveMemberById(static_cast<CPerson*>(person)); }
     /// Takes the person (matched by pointer) out of his crew, team or crews' crews; 1 when found.
     int RemoveDeadPerson(CGangMember* person);
     /// Hands his people back to the gang, then leaves the world.
@@ -93,6 +231,8 @@ public:
     int32_t m_Stock[6] = {};
     /// Set when a member on team duty is lost; the team is planned again.
     uint8_t m_bTeamChanged = 0;
+    /// Set when the team's week must be planned again.
+    uint8_t m_bReplan = 0;
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

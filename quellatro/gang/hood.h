@@ -146,7 +146,7 @@ public:
     /// One shot; 1 when the opponent is hit fatally.
     int Shoot(CPerson* opponent);
     /// The pace of a walking hood behind its walking boss.
-    void ChooseGait();
+    virtual void ChooseGait();
 
     uint8_t m_Skills[10] = {};
     uint32_t m_HoodFlags = HOOD_CLOSED;

@@ -112,13 +112,13 @@ void ExecuteTaskControl(const uint8_t* r, int number) {
     if (!InPlay(g) || !g->m_pTask) return;
     const int type = g->m_pTask->m_Order.m_Type;
     if (number == 14) {
-        if (type != 16) g->DropTask();
+        if (type != 16) g->FinishTask();
     } else if (number == 15) {
-        if (type == 30) g->EndResumeTask();
-        else g->BreakOffTask();
+        if (type == 30) g->Resume();
+        else g->Halt();
     } else {
         const CAction* front = g->m_pTask->m_Steps.Front();
-        if (front && front->m_Kind == 10) g->BreakOffIfActing();
+        if (front && front->m_Kind == 10) g->HaltIfFree();
     }
 }
 

@@ -23,6 +23,12 @@ const char* GetOrderChoiceName(int choice) { return choice >= 1 && choice <= 30 
 
 int COrderTargetOverlay::OrderTypeToChoice(int type) { return type >= 0 && type < 44 ? kChoiceOfType[type] : 0; }
 
+int OrderTypeClass(int type) {
+    static const signed char kClass[32] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 2, 0,
+                                           0, 1, 1, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2, 0, 1, 2};
+    return type >= 0 && type < 32 ? kClass[type] : 0;
+}
+
 int GetOrderChoiceCarrier(int choice) {
     if (choice >= 1 && choice <= 23) return 1;
     if (choice == 24) return 2;

@@ -6,6 +6,10 @@
 /// number. The text is constant.
 const char* GetOrderChoiceName(int choice);
 
+/// The class of order type 0..31: 2 for the attacks and roaming orders, 1 for the visits that
+/// count money or pressure, 0 for the rest; 0 beyond the table.
+int OrderTypeClass(int type);
+
 /// The carrier class of a choice: 1 a lieutenant's team, 2 the accountant, 3 the lawyer, 0
 /// none (choice 0 and numbers outside 1..30).
 int GetOrderChoiceCarrier(int choice);

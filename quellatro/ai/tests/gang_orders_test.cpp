@@ -137,21 +137,25 @@ TEST_F(GangOrdersTest, AGoToTargetMovesToTheNearestOpenStreet) {
 }
 
 TEST_F(GangOrdersTest, OnlyThePlayersGangSpeaksAndTheGameGeneratorIsUntouched) {
+    // The party gathers on a spiral drawn from the game generator alike for every gang; the
+    // acknowledgement draws from the machine's own generator, for the player's gang only.
+    int32_t after[2] = {};
     for (int gang : {0, 1}) {
         CGangLeader* g = Gang(gang);
         CGangster* c = Crew(gang, 770 + gang, {});
+        c->SetPosition(m_Home);
         Select(g, {c});
         COrder order = Order(8);
         SystemRandomSeed(5);
         const int32_t first = SystemRandom();
         SystemRandomSeed(5);
         GameRandomSeed(9);
-        const int32_t game = GameRandomPeek();
         ASSERT_NE(g->GiveOrderToSelection(g->m_Selection, &order), nullptr);
-        EXPECT_EQ(GameRandomPeek(), game) << gang;
+        after[gang] = GameRandomPeek();
         if (gang == 0) EXPECT_NE(SystemRandom(), first) << "the player's gang acknowledges";
         else EXPECT_EQ(SystemRandom(), first) << "computer gangs say nothing";
     }
+    EXPECT_EQ(after[0], after[1]);
 }
 
 TEST_F(GangOrdersTest, ReportedOutcomesLeaveTheirMarks) {

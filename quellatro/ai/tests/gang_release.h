@@ -33,6 +33,10 @@ void ReleaseGangMembers(CGangLeader* g, Mine mine) {
     }
     for (CListNode<CGangster>* c = g->m_Gangsters.m_Head; c; c = c->m_Next) releaseCrew(c->m_Element);
     release(g->m_Gangsters);
+    // A crew leader among the hoods keeps his followers too; they belong to the test.
+    for (CList<CGangMember>* list : {&g->m_Members, &g->m_Members2})
+        for (CListNode<CGangMember>* n = list->m_Head; n; n = n->m_Next)
+            if (CGangster* c = AsGangster(n->m_Element)) releaseCrew(c);
     release(g->m_Members);
     release(g->m_Members2);
     release(g->m_Vehicles);

@@ -263,9 +263,7 @@ TEST_F(CityView, TheCommanderAndTheThreeButtons) {
         CGangster* g = Gangster(id++, k.ownGang ? 0 : 1, k.orderType, k.kind);
         if (k.held) g->m_dwMemberFlags.m_bHeld = 1;
         if (k.vehicleStep) {
-            auto* step = new CAction;
-            step->m_Kind = GOAL_VEHICLE;
-            g->m_pTask->m_Steps.PushFront(step);
+            g->m_pTask->m_Steps.PushFront(new CAction(GOAL_VEHICLE));
         }
         CCityViewWindow* v = Open(g);
         EXPECT_EQ(v->m_abButtons[0], k.b2) << k.what;
@@ -329,8 +327,7 @@ TEST_F(CityView, TheCityAcceptsCommandsUntil5000UnitsAreLeftOrOnTheScreensWhileP
 
 TEST_F(CityView, CommandIconsIssueTheirCommandWithKindAndIdAndWaitForTheBatch) {
     CGangster* g = Gangster(6001, 0, 5);
-    g->m_pTask->m_Steps.PushFront(new CAction);
-    g->m_pTask->m_Steps.Front()->m_Kind = GOAL_VEHICLE;
+    g->m_pTask->m_Steps.PushFront(new CAction(GOAL_VEHICLE));
     CCityViewWindow* v = Open(g);
     m_Net->m_bNetworkGame = 1;
     m_Net->m_bHost = 1;  // the host queues its own commands for the next batch

@@ -305,8 +305,7 @@ TEST_F(NetCommandsTest, TaskControlsActOnAGangsterInPlayByHisTask) {
         g->m_pTask = new CTask;
         g->m_pTask->m_Order.m_Type = static_cast<uint8_t>(type);
         if (frontKind >= 0) {
-            g->m_pTask->m_Steps.PushFront(new CAction);
-            g->m_pTask->m_Steps.Front()->m_Kind = static_cast<uint8_t>(frontKind);
+            g->m_pTask->m_Steps.PushFront(new CAction(frontKind));
         }
         auto* queued = new CTask;
         queued->m_Order.m_Type = 99;
@@ -314,24 +313,19 @@ TEST_F(NetCommandsTest, TaskControlsActOnAGangsterInPlayByHisTask) {
         g->m_Tasks.PushBack(queued);
     };
     // Command, the current task's type, its front step's kind (-1: none), whether the member
-    // is in play, and the current task's type afterwards (-1: a fresh plan of the same task).
+    // is in play, and the current task's type afterwards (30: halted to wait).
     const struct {
         int number, type, front;
         bool inPlay;
         int after;
     } cases[] = {{14, 3, -1, true, 99}, {14, 16, -1, true, 16}, {14, 3, -1, false, 3}, {15, 30, -1, true, 99},
-                 {15, 3, 10, true, -1}, {16, 3, 10, true, -1}, {16, 3, 4, true, 3},   {16, 3, 10, false, 3}};
+                 {15, 3, 10, true, 30}, {16, 3, 10, true, 30}, {16, 3, 4, true, 3},   {16, 3, 10, false, 3}};
     for (const auto& c : cases) {
         give(c.type, c.front);
         g->SetStatus(c.inPlay ? kAlive : kDead);
         Run(c.number, Rec(12).u16(2, 2).u32(4, 40));
         ASSERT_NE(g->m_pTask, nullptr) << c.number << " " << c.type;
-        if (c.after == -1) {
-            EXPECT_EQ(g->m_pTask->m_Order.m_Type, c.type) << c.number;
-            EXPECT_EQ(g->m_pTask->m_Steps.GetCount(), 0) << c.number << " breaks the task off";
-        } else {
-            EXPECT_EQ(g->m_pTask->m_Order.m_Type, c.after) << c.number << " " << c.type;
-        }
+        EXPECT_EQ(g->m_pTask->m_Order.m_Type, c.after) << c.number << " " << c.type;
     }
     g->SetStatus(kAlive);
 }

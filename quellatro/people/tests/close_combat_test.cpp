@@ -57,8 +57,9 @@ TEST_F(CloseCombatTest, AFixedSeedDuelEndsInAKnockDownOrExhaustion) {
         EXPECT_TRUE(a->m_dwPersonFlags.m_nKnockDown || b->m_dwPersonFlags.m_nKnockDown ||
                     a->FrontStep() || b->FrontStep())
             << "someone went down or the loser walks off";
-        a->m_pTask->m_Steps.Clear();
-        b->m_pTask->m_Steps.Clear();
+        // A gangster whose fight is over may have dropped his empty task.
+        for (CPerson* p : {static_cast<CPerson*>(a), static_cast<CPerson*>(b)})
+            if (p->m_pTask) p->m_pTask->m_Steps.Clear();
     }
 }
 

@@ -1,0 +1,688 @@
+// The gangster's tick: who does the work this tick (the hood's tick, the business runner's
+// events, the front step, the order's step routine or the party meeting), then the party's
+// followers; and the control of his tasks: closing, finishing, halting and resuming, the way
+// back to base, regrouping a party split over several groups, pacing the party and the
+// searches for an order's next site.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "gang/followers.h"
+#include "gang/gangster.h"
+#include "map/list_walk.h"
+#include "map/map_tile.h"
+#include "map/plot.h"
+#include "movement/vehicle.h"
+#include "people/action.h"
+#include "people/person_group.h"
+#include "weekly/message_log.h"
+
+namespace {
+
+CMessageLog* LogOf(const CGangMember* m) {
+    const int g = m->GetGang();
+    return g_pCity && g >= 0 && g <= 3 ? g_pCity->m_MessageLogs[g] : nullptr;
+}
+
+/// The gang's nearest base to the position; the position itself without a gang.
+CMapPos NearestBase(CGangMember* m) {
+    return m->m_pBoss ? m->m_pBoss->GetNearestBase(m->m_Pos) : m->m_Pos;
+}
+
+/// The step a person stands on: a nested list stands for its own first step.
+CAction* Inner(CAction* a) {
+    if (a && a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue && a->m_Data.m_Tail.m_pSubQueue->Front())
+        return a->m_Data.m_Tail.m_pSubQueue->Front();
+    return a;
+}
+
+}  // namespace
+
+// ---- the tick ----
+
+void CGangster::Tick() {
+    const int directions = DirectionCount();
+    if (m_Anim >= directions || m_Anim2 >= directions) {
+        m_Anim = 0;
+        m_Anim2 = 4;
+    }
+    const uint32_t status = GetStatus();
+    if (status != kAlive && status != kBurning) {
+        CHood::Tick();
+    } else if ((m_GangsterFlags & GANGSTER_RUNS_BUSINESS) && status != kBurning) {
+        PruneTargets();
+        ProcessPendingEvent();
+    } else {
+        if ((m_TickPhase & 31) == 0) DropEmptyGroup();
+        if ((m_TickPhase & 63) == 48) {
+            CHood::ResolveReferences();
+            for (CGangMember* f : FollowersNow(m_Followers)) f->ResolveReferences();
+        }
+        if (m_pTask && GetSplitState() == 3 && m_pGroup && m_pGroup->m_bEmpty) {
+            // The meeting is over: what is queued waits, the party goes home.
+            while (CTask* t = m_Tasks.PopFront()) {
+                t->m_Order.m_Flags |= ORDER_SET_ASIDE;
+                m_SetAsideTasks.PushBack(t);
+            }
+            m_pTask->m_Steps.Clear();
+            m_pTask->m_Order.m_Type = 16;
+            m_pTask->m_Order.m_TargetPos = NearestBase(this);
+            SetSplitState(0);
+            m_pGroup = nullptr;
+            return;
+        }
+        if (m_pTask && m_pTask->m_Steps.Front())
+            TickFrontStep();
+        else if (m_pTask)
+            RunStepRoutine();
+        else if (!m_dwMemberFlags.m_bHeld)
+            TickWithoutTask();
+    }
+    TickFollowers();
+}
+
+void CGangster::TickFrontStep() {
+    CAction* front = m_pTask->m_Steps.Front();
+    const int type = m_pTask->m_Order.m_Type;
+    switch (front->m_Kind) {
+        case GOAL_STOP:
+            if (front->m_Data.m_Stop.m_Mode == 1 && type != 4 && IsTeamReady())
+                front->m_Data.m_Stop.m_nDuration = 1;
+            CHood::Tick();
+            break;
+        case GOAL_WAIT_NEAR: {
+            CPerson* other = AsPerson(front->m_Data.m_WaitNear.m_pTarget);
+            CAction* theirs = other ? other->FrontStep() : nullptr;
+            if (front->m_Data.m_WaitNear.m_Mode == 1 && type != 4 && theirs &&
+                theirs->m_Kind == GOAL_WAIT_NEAR)
+                front->m_Data.m_WaitNear.m_nDuration = 1;
+            CHood::Tick();
+            break;
+        }
+        default:
+            CHood::Tick();
+            break;
+    }
+}
+
+void CGangster::TickWithoutTask() {
+    if (m_pGroup && m_pGroup->m_bEmpty) {
+        m_pGroup = nullptr;
+        SetSplitState(0);
+    }
+    switch (GetSplitState()) {
+        case 1: {
+            RegroupParty();
+            SetSplitState(2);
+            m_pTask = new CTask;
+            m_pTask->m_Order.m_Type = 0;
+            m_pTask->m_Order.m_Flags |= ORDER_RUN | ORDER_TEAM | ORDER_GATHERING;
+            if (m_pGroup)
+                m_pGroup->m_Spiral.Next(m_pTask->m_Order.m_TargetPos);
+            else
+                m_pTask->m_Order.m_TargetPos = m_Pos;
+            m_pTask->Plan(m_Pos);
+            for (CGangMember* f : FollowersNow(m_Followers)) {
+                f->EnsureTask();
+                f->m_pTask->m_Steps.Clear();
+                f->m_pTask->m_Steps.PushFrontWait(1, 0);
+                f->m_pTask->m_Order.m_Type = 0;
+                f->m_pTask->m_Order.m_Flags |= ORDER_RUN;
+                if (m_pGroup)
+                    m_pGroup->m_Spiral.Next(f->m_pTask->m_Order.m_TargetPos);
+                else
+                    f->m_pTask->m_Order.m_TargetPos = f->m_Pos;
+                f->m_pTask->Plan(f->m_Pos);
+                f->UpdateAnimation();
+            }
+            UpdateAnimation();
+            return;
+        }
+        case 2:
+            SetSplitState(3);
+            if (m_pGroup) m_pGroup->JoinTeam(this);
+            [[fallthrough]];
+        case 3:
+            m_pTask = new CTask;
+            m_pTask->m_Order.m_Type = 4;
+            m_pTask->m_Steps.PushFrontWait(1, 0);
+            ShareTask();
+            UpdateAnimation();
+            return;
+        default:
+            break;
+    }
+    CloseTask();
+    if (m_pTask) return;
+    if (m_pBoss) {
+        const CMapPos base = NearestBase(this);
+        if (base.m_X == m_Pos.m_X && base.m_Y == m_Pos.m_Y) return;
+        if (m_HoodFlags & HOOD_TEAM_DUTY) {
+            if (m_pTeamLeader) m_pTeamLeader->m_bReplan = 1;
+            return;
+        }
+        m_pTask = new CTask;
+        m_pTask->m_Order.m_Type = 16;
+        m_pTask->m_Order.m_TargetPos = base;
+    } else {
+        if (m_Pos.m_X == m_HomeX && m_Pos.m_Y == m_HomeY) return;
+        m_pTask = new CTask;
+        m_pTask->m_Order.m_Type = 16;
+        m_pTask->m_Order.m_TargetPos = CMapPos(m_HomeX, m_HomeY, 48, 48);
+    }
+    ShareTask();
+    UpdateAnimation();
+}
+
+void CGangster::TickFollowers() {
+    if (!m_dwPersonFlags.m_bOuterTick) return;
+    for (CGangMember* f : FollowersNow(m_Followers)) {
+        if (!ListContains(m_Followers, f)) continue;
+        if (f->GetStatus() == kDead) {
+            m_Followers.Remove(f);
+            if (g_pCity) g_pCity->m_DeleteQueue.AddUnique(f);
+        } else {
+            f->Tick();
+        }
+    }
+}
+
+// ---- closing a task ----
+
+void CGangster::CloseTask() {
+    m_GangsterFlags &= ~GANGSTER_WEEK_BIT;
+    m_HoodFlags |= HOOD_CLOSED;
+    for (CGangMember* f : m_Followers)
+        if (CHood* h = AsHood(f)) h->m_HoodFlags |= HOOD_CLOSED;
+    if (m_pTask) {
+        const COrder& o = m_pTask->m_Order;
+        if ((o.m_Flags & ORDER_TEAM) && !(o.m_Flags & ORDER_GATHERING) && m_pBoss &&
+            (o.m_Flags & ORDER_UNCHECKED) && o.IsComplete())
+            if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
+        static const uint32_t kApplies = (1u << 1) | (1u << 2) | (0x1Fu << 6) | (1u << 12) | (1u << 14) |
+                                         (1u << 15) | (0x1Fu << 17) | (0x3Fu << 23) | (1u << 31);
+        if (o.m_Type <= 31 && (kApplies >> o.m_Type) & 1u) ApplyToArea(5, 3, 20, 1);
+        delete m_pTask;
+        m_pTask = nullptr;
+    }
+    m_pTask = m_Tasks.PopFront();
+    if (m_pTask) {
+        const COrder& o = m_pTask->m_Order;
+        if (!(o.m_Flags & ORDER_GATHERING) && (o.m_Flags & ORDER_TEAM) && (o.m_Flags & ORDER_UNCHECKED) &&
+            m_pBoss)
+            if (CMessageLog* log = LogOf(this)) log->AddOrderStartingMessage(this, o.m_Type);
+    }
+    ShareTask();
+    UpdateAnimation();
+}
+
+CAction* CGangster::TakeOutInteraction() {
+    CAction* front = m_pTask ? m_pTask->m_Steps.Front() : nullptr;
+    if (!front) return nullptr;
+    if (front->m_Kind == GOAL_VEHICLE && front->m_Data.m_Vehicle.m_Phase != 1) {
+        m_pTask->m_Steps.Remove(front);
+        return front;
+    }
+    if (front->m_Kind == GOAL_TAIL && front->m_Data.m_Tail.m_pSubQueue) {
+        CActionQueue* inner = front->m_Data.m_Tail.m_pSubQueue;
+        if (CAction* a = inner->Front(); a && a->m_Kind == GOAL_VEHICLE) {
+            inner->Remove(a);
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+CMapPos CGangster::StreetPosition() const {
+    CMapPos p = m_Pos;
+    if (p.IsOpenStreetTile())
+        p.SnapToWalkableQuadrant();
+    else
+        p.FindNearestStreet();
+    return p;
+}
+
+void CGangster::FinishTask() {
+    if (m_dwMemberFlags.m_bHeld || !IsAlive() || !m_pTask || m_pTask->m_Order.m_Type == 16) return;
+    const COrder& o = m_pTask->m_Order;
+    if ((o.m_Flags & ORDER_TEAM) && !(o.m_Flags & ORDER_GATHERING) && m_pBoss &&
+        (o.m_Flags & ORDER_UNCHECKED))
+        if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
+    CAction* kept = TakeOutInteraction();
+    m_pTask->m_Order.m_Flags |= ORDER_SET_ASIDE;
+    delete m_pTask;
+    m_pTask = m_Tasks.PopFront();
+    if (m_pTask) {
+        const COrder& n = m_pTask->m_Order;
+        if (!(n.m_Flags & ORDER_GATHERING) && (n.m_Flags & ORDER_TEAM) && m_pBoss &&
+            (n.m_Flags & ORDER_UNCHECKED))
+            if (CMessageLog* log = LogOf(this)) log->AddOrderStartingMessage(this, n.m_Type);
+    }
+    if (kept) {
+        if (!m_pTask) {
+            m_pTask = new CTask;
+            m_pTask->m_Order.m_TargetPos = StreetPosition();
+            kept->m_Data.m_Vehicle.m_Destination = m_pTask->m_Order.m_TargetPos;
+        }
+        m_pTask->m_Steps.PushFront(kept);
+        BreakOffInteraction();
+    }
+    UpdateAnimation();
+}
+
+void CGangster::Halt() {
+    if (m_dwMemberFlags.m_bHeld || !IsAlive() || (m_pTask && m_pTask->m_Order.m_Type == 30)) return;
+    const int was = m_pTask ? m_pTask->m_Order.m_Type : 0;
+    CAction* kept = TakeOutInteraction();
+    auto* wait = new CTask;
+    wait->m_Order.m_Type = 30;
+    if (kept) {
+        wait->m_Order.m_TargetPos = StreetPosition();
+        kept->m_Data.m_Vehicle.m_Destination = wait->m_Order.m_TargetPos;
+        wait->m_Steps.PushFront(kept);
+    }
+    ReplaceTask(wait);
+    delete wait;
+    BreakOffInteraction();
+    if (m_pBoss)
+        if (CMessageLog* log = LogOf(this)) log->AddOrderWaitingMessage(this, was);
+}
+
+void CGangster::HaltIfFree() {
+    if (!m_dwMemberFlags.m_bHeld && IsAlive()) Halt();
+}
+
+void CGangster::Resume() {
+    if (m_dwMemberFlags.m_bHeld || !IsAlive() || !m_pTask || m_pTask->m_Order.m_Type != 30) return;
+    m_pTask->m_Order.m_Flags |= ORDER_DONE;
+    m_pTask->m_Steps.Clear();
+    CloseTask();
+}
+
+void CGangster::ReturnToBase() {
+    if (m_pTask) {
+        COrder& o = m_pTask->m_Order;
+        o.m_Flags |= ORDER_DONE;
+        if (!(o.m_Flags & ORDER_GATHERING) && m_pBoss && (o.m_Flags & ORDER_UNCHECKED))
+            if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
+        delete m_pTask;
+    }
+    m_pTask = new CTask;
+    m_pTask->m_Order.m_Type = 16;
+    m_pTask->m_Order.m_Flags |= ORDER_RUN;
+    m_pTask->m_Order.m_TargetPos = m_Pos;
+    const CMapPos base = m_pBoss ? m_pBoss->m_BasePos : m_Pos;
+    m_pTask->m_Order.m_TargetPos.MoveTowards(base, 15);
+    TravelToTarget();
+    m_pTask->m_Order.m_Flags &= ~ORDER_RUN;
+    m_pTask->m_Order.m_TargetPos = base;
+    SetWeapon(0);
+    for (CGangMember* f : FollowersNow(m_Followers))
+        if (CHood* h = AsHood(f)) h->SetWeapon(0);
+}
+
+// ---- regrouping ----
+
+void CGangster::RegroupParty() {
+    std::vector<std::vector<CGangMember*>> parts{{this}};
+    for (CGangMember* f : FollowersNow(m_Followers)) {
+        m_Followers.Remove(f);
+        auto same = std::find_if(parts.begin(), parts.end(), [f](const std::vector<CGangMember*>& p) {
+            return p.front()->m_pGroup == f->m_pGroup;
+        });
+        if (same != parts.end())
+            same->push_back(f);
+        else
+            parts.push_back({f});
+    }
+    if (parts.size() == 1) {
+        for (size_t i = 1; i < parts[0].size(); ++i) {
+            m_Followers.AddUnique(parts[0][i]);
+            if (CHood* h = AsHood(parts[0][i])) h->m_pCrewLeader = this;
+        }
+        return;
+    }
+    for (std::vector<CGangMember*>& part : parts) {
+        CGangMember* leader = nullptr;
+        for (CGangMember* m : part) {
+            CGangster* g = AsGangster(m);
+            if (m->m_Kind == 31) {
+                if (CGangster* old = AsGangster(leader); old && old->m_Kind == 28 && old->m_pTeamLeader)
+                    old->m_pTeamLeader->m_Crew.Remove(old);
+                leader = m;
+            } else if (m->m_Kind == 29 || m->m_Kind == 28) {
+                if (!leader)
+                    leader = m;
+                else if (g && g->m_pTeamLeader)
+                    g->m_pTeamLeader->m_Crew.Remove(g);
+            }
+        }
+        if (!leader) continue;
+        part.erase(std::find(part.begin(), part.end(), leader));
+        CGangster* head = AsGangster(leader);
+        if (leader->m_Kind == 29) {
+            auto* made = new CGangster;
+            made->AssignFrom(*leader);
+            made->m_Tasks.DeleteAll();
+            delete made->m_pTask;
+            made->m_pTask = nullptr;
+            CPersonGroup* group = leader->m_pGroup;
+            const CMapPos at = leader->m_Pos;
+            leader->RemoveFromWorld();
+            Retired(leader);
+            made->SetPosition(at);
+            if (made->m_pTeamLeader) {
+                made->m_pTeamLeader->m_Crew.AddUnique(made);
+                made->m_pTeamLeader->m_Team.Remove(leader);
+            } else if (made->m_pBoss) {
+                made->m_pBoss->m_Gangsters.AddUnique(made);
+            }
+            if (made->m_pBoss) {
+                made->m_pBoss->m_Members.Remove(leader);
+                made->m_pBoss->m_Members2.Remove(leader);
+            }
+            if (!group) {
+                auto* team = new CTeamGroup;
+                team->SetPosition(at);
+                if (g_pCity) g_pCity->m_Groups.AddUnique(team);
+                group = team;
+            }
+            made->m_pGroup = group;
+            group->AddMember(made);
+            head = made;
+        } else if (leader->m_Kind == 31) {
+            head->m_pTeamLeader = static_cast<CLieutenant*>(head);
+        }
+        head->SetSplitState(1);
+        delete head->m_pTask;
+        head->m_pTask = nullptr;
+        for (CGangMember* m : part) {
+            CGangMember* member = m;
+            if (m->m_Kind == 28 || m->m_Kind == 31) {
+                auto* h = new CHood;
+                h->CopyHoodFields(*m);
+                CPersonGroup* group = m->m_pGroup;
+                const CMapPos at = m->m_Pos;
+                if (m != this) {
+                    m->RemoveFromWorld();
+                    Retired(m);
+                }
+                h->SetPosition(at);
+                if (group) group->AddMember(h);
+                member = h;
+            }
+            head->m_Followers.AddUnique(member);
+            if (CHood* h = AsHood(member)) h->m_pCrewLeader = head;
+        }
+    }
+}
+
+void CGangster::GatherParty() {
+    if (!m_pTask) return;
+    m_pTask->m_Steps.PushFrontWait(1, 0);
+    CSpiralWalk spiral;
+    if (m_Pos.IsWalkable()) {
+        spiral.Init(m_Pos);
+    } else {
+        CMapPos start = m_Pos;
+        if (m_pTask->m_Order.m_TargetPos.m_X == -1)
+            start.FindNearestStreet();
+        else
+            start.SnapToStreetTowards(m_pTask->m_Order.m_TargetPos);
+        spiral.Init(start);
+        CMapPos to;
+        spiral.Next(to);
+        m_pTask->m_Steps.PlanWalk(m_Pos, to, 1, 0);
+    }
+    UpdateAnimation();
+    for (CGangMember* f : FollowersNow(m_Followers)) {
+        f->EnsureTask();
+        if (std::abs(f->m_Pos.DeltaX(m_Pos)) <= 96 && std::abs(f->m_Pos.DeltaY(m_Pos)) <= 96) {
+            f->m_pTask->m_Steps.PushFrontWait(1, 0);
+        } else {
+            CMapPos to;
+            spiral.Next(to);
+            f->m_pTask->m_Steps.Clear();
+            f->m_pTask->m_Steps.PlanWalk(f->m_Pos, to, 1, 0);
+        }
+        f->UpdateAnimation();
+    }
+}
+
+// ---- pacing ----
+
+void CGangster::SetPartyGait(int gait) {
+    SetAction(static_cast<uint8_t>(gait));
+    for (CGangMember* f : FollowersNow(m_Followers)) f->SetAction(static_cast<uint8_t>(gait));
+}
+
+void CGangster::PartyWait(int mode, int duration) {
+    if (!m_Pos.IsWalkable()) return;
+    EnsureTask();
+    m_pTask->m_Steps.PushFrontWait(mode, duration);
+    UpdateAnimation();
+    for (CGangMember* f : FollowersNow(m_Followers)) {
+        f->EnsureTask();
+        f->m_pTask->m_Steps.PushFrontWait(mode, duration);
+        f->UpdateAnimation();
+    }
+}
+
+void CGangster::KeepPace() {
+    ChooseGait();
+}
+
+void CGangster::ChooseGait() {
+    CAction* mine = Inner(FrontStep());
+    if (!m_dwMemberFlags.m_bHeld) {
+        if (!mine || mine->m_Kind != GOAL_WALK) return;
+        const int xd = mine->m_Data.m_Walk.m_dx, yd = mine->m_Data.m_Walk.m_dy;
+        for (CGangMember* f : FollowersNow(m_Followers)) {
+            CAction* leg = Inner(f->FrontStep());
+            if (!leg || leg->m_Kind != GOAL_WALK || leg->m_Data.m_Walk.m_Speed > 1) continue;
+            int lx = m_Pos.DeltaX(f->m_Pos);
+            if (!((lx < 0 && xd == 1) || (lx > 0 && xd == -1))) lx = 0;
+            int lag = lx;
+            const int ly = m_Pos.DeltaY(f->m_Pos);
+            if ((ly < 0 && yd == 1 && lx < std::abs(ly)) || (ly > 0 && yd == -1 && lx < ly)) lag = ly;
+            if (std::abs(lag) > 100 && m_Pos.IsWalkable()) {
+                m_pTask->m_Steps.PushFrontWait(0, 16);
+                UpdateAnimation();
+                return;
+            }
+        }
+        return;
+    }
+    if (!IsAlive()) return;
+    if (!m_pCustodian || m_pCustodian->GetStatus() != kAlive) {
+        // The captor is gone: the party walks home, its followers keep what they do.
+        m_pCustodian = nullptr;
+        m_dwMemberFlags.m_bHeld = 0;
+        for (CGangMember* f : m_Followers)
+            if (f) f->m_dwMemberFlags.m_bHeld = 0;
+        m_Tasks.DeleteAll();
+        EnsureTask();
+        m_pTask->m_Order.m_Type = 16;
+        m_pTask->m_Order.m_TargetPos = NearestBase(this);
+        m_pTask->m_Steps.Clear();
+        ShareTask();
+        UpdateAnimation();
+        return;
+    }
+    if (!mine || mine->m_Kind != GOAL_WALK) return;
+    CAction* theirs = Inner(m_pCustodian->FrontStep());
+    const bool captorWalks = theirs && theirs->m_Kind == GOAL_WALK;
+    const bool diagonal = (mine->m_Data.m_Walk.m_dx && mine->m_Data.m_Walk.m_dy) ||
+                          (captorWalks && theirs->m_Data.m_Walk.m_dx && theirs->m_Data.m_Walk.m_dy);
+    int gap = 0;
+    if (captorWalks) {
+        const CMapPos& c = m_pCustodian->m_Pos;
+        if (theirs->m_Data.m_Walk.m_dx)
+            gap = ((c.m_X - m_Pos.m_X) * 96 + c.m_SubX - m_Pos.m_SubX) * theirs->m_Data.m_Walk.m_dx;
+        else
+            gap = ((c.m_Y - m_Pos.m_Y) * 96 + c.m_SubY - m_Pos.m_SubY) * theirs->m_Data.m_Walk.m_dy;
+    }
+    const bool moving = mine->m_Data.m_Walk.m_Speed != 0;
+    if (moving) {
+        if (!captorWalks || diagonal)
+            SetPartyGait(ACTION_RUN);
+        else if (m_Action == ACTION_WALK && gap > 64)
+            SetPartyGait(ACTION_RUN);
+        else if (m_Action == ACTION_RUN && gap < -32)
+            SetPartyGait(ACTION_WALK);
+        return;
+    }
+    if (!captorWalks || theirs->m_Data.m_Walk.m_Speed != 0 || diagonal) {
+        SetPartyGait(ACTION_WALK);
+        return;
+    }
+    if (m_Action == ACTION_WALK) {
+        if (gap > 64)
+            SetPartyGait(ACTION_RUN);
+        else if (gap < -64 && m_Pos.IsWalkable())
+            PartyWait(0, 20);
+    } else if (m_Action == ACTION_RUN) {
+        if (gap < -32 && m_Pos.IsWalkable()) PartyWait(0, 20);
+        if (std::abs(gap) < 32) SetPartyGait(ACTION_WALK);
+    } else if (m_Action == ACTION_STAND) {
+        if (gap > 42) SetPartyGait(ACTION_RUN);
+        if (std::abs(gap) < 32) SetPartyGait(ACTION_WALK);
+    }
+}
+
+// ---- groups and captivity ----
+
+void CGangster::ReleaseCaptivity() {
+    m_dwMemberFlags.m_bHeld = 0;
+    m_pCustodian = nullptr;
+    m_pGroup = nullptr;
+    for (CGangMember* f : m_Followers)
+        if (f) {
+            f->m_dwMemberFlags.m_bHeld = 0;
+            f->m_pGroup = nullptr;
+        }
+    ClearAllTasks();
+    m_pTask = new CTask;
+    m_pTask->m_Order.m_Type = 16;
+    m_pTask->m_Order.m_TargetPos = NearestBase(this);
+    ShareTask();
+    UpdateAnimation();
+}
+
+void CGangster::DropEmptyGroup() {
+    CPersonGroup* g = m_pGroup;
+    if (g && m_dwMemberFlags.m_bHeld) {
+        if (g->m_bEmpty) {
+            ReleaseCaptivity();
+            g->RemoveMember(this);
+        } else if (m_pCustodian && !g->Contains(m_pCustodian)) {
+            ReleaseCaptivity();
+            g->RemoveMember(this);
+            g->MarkEmpty();
+        }
+    } else if (g) {
+        if (!g->m_bEmpty) return;
+        if (GetSplitState() != 0) {
+            delete m_pTask;
+            m_pTask = nullptr;
+        } else if (m_pTask) {
+            m_pTask->m_Steps.Clear();
+        }
+    } else if (m_dwMemberFlags.m_bHeld && !m_pCustodian) {
+        ReleaseCaptivity();
+    }
+}
+
+// ---- where an order goes next ----
+
+CMapPos CGangster::FindTargetTileNear() {
+    const int x = m_Pos.m_X, y = m_Pos.m_Y;
+    const int wide = g_pCity ? g_pCity->GetBlocksWide() * 5 : 200,
+              high = g_pCity ? g_pCity->GetBlocksHigh() * 5 : 160;
+    auto hit = [this](int tx, int ty, CMapPos& out) {
+        if (!IsOrderTargetTile(tx, ty)) return false;
+        out = CMapPos(tx, ty, 48, 48);
+        return true;
+    };
+    CMapPos out;
+    for (int i = 1;; ++i) {
+        if (x - i < 0 && x + i >= wide && y + i >= high && y - i < 0) return m_Pos;
+        if (hit(x, y + i, out) || hit(x, y - i, out) || hit(x + i, y, out) || hit(x - i, y, out)) return out;
+        for (int j = 1; j < i; ++j)
+            if (hit(x + j, y + i, out) || hit(x + j, y - i, out) || hit(x - j, y + i, out) ||
+                hit(x - j, y - i, out) || hit(x + i, y + j, out) || hit(x + i, y - j, out) ||
+                hit(x - i, y + j, out) || hit(x - i, y - j, out))
+                return out;
+        if (hit(x + i, y + i, out) || hit(x + i, y - i, out) || hit(x - i, y + i, out) ||
+            hit(x - i, y - i, out))
+            return out;
+    }
+}
+
+int CGangster::IsOrderTargetTile(int x, int y) {
+    if (!m_pTask || !g_pCity) return 0;
+    CMapTile* tile = g_pCity->GetTile(x, y);
+    if (!tile) return 0;
+    const COrder& o = m_pTask->m_Order;
+    const int kind = tile->GetKind();
+    auto* plot = dynamic_cast<CPlot*>(tile);
+    const CMapPos at(x, y, 48, 48);
+    const int g = GetGang();
+    const bool shop = (kind == 3 || kind == 9) && at.HasStreetDoor();
+    const unsigned visits = plot ? plot->GetPlotFlags() : 0u;
+    switch (o.m_Type) {
+        case 7: {
+            CPerson* runner = plot ? dynamic_cast<CPerson*>(plot->GetRunner()) : nullptr;
+            return o.m_Area.TestBit(x / 5, y / 5) && shop && plot->GetOwner() == m_pBoss && runner &&
+                   runner->m_Kind == 15 && !(visits & 0xBu);
+        }
+        case 12:
+            return o.m_Area.TestBit(x / 5, y / 5) && kind >= 1 && kind <= 11 && at.HasStreetDoor() && plot &&
+                   !plot->HasGangFlag(g) && !(visits & 2u);
+        case 15:
+            return o.m_Area.TestBit(x, y) && shop;
+        case 18:
+            if (!o.m_Area.TestBit(x, y) || !shop || !plot) return 0;
+            if (plot->GetOwner() == m_pBoss) {
+                plot->SetPlotFlags(static_cast<uint16_t>(visits | 4u));
+                return 0;
+            }
+            return !(visits & 6u);
+        case 19:
+            return o.m_Area.TestBit(x, y) && shop && !(visits & 0x16u);
+        default:
+            return 0;
+    }
+}
+
+CMapPos CGangster::PickRandomAreaPoint() {
+    const CBitGrid& area = m_pTask->m_Order.m_Area;
+    const int wide = std::max(1, area.GetWidth()), high = std::max(1, area.GetHeight());
+    // Bounded draws; then the first fitting place in order, or the gangster's own position.
+    for (int tries = 0; tries < 64; ++tries) {
+        const int bx = GameRandom() % wide;
+        const int by = GameRandom() % high;
+        if (!area.TestBit(bx, by)) continue;
+        for (int t = 0; t < 64; ++t) {
+            CMapPos p(bx * 5 + GameRandom() % 5, 0, 48, 48);
+            p.m_Y = by * 5 + GameRandom() % 5;
+            if (p.IsOpenStreetTile()) {
+                p.SnapToWalkableQuadrant();
+                return p;
+            }
+        }
+    }
+    for (int by = 0; by < high; ++by)
+        for (int bx = 0; bx < wide; ++bx)
+            if (area.TestBit(bx, by))
+                for (int t = 0; t < 25; ++t) {
+                    CMapPos p(bx * 5 + t % 5, by * 5 + t / 5, 48, 48);
+                    if (p.IsOpenStreetTile()) {
+                        p.SnapToWalkableQuadrant();
+                        return p;
+                    }
+                }
+    return m_Pos;
+}

@@ -1,0 +1,381 @@
+// The gangster's tick and the control of his party: who runs in which state, closing tasks with
+// their messages, the party meeting, queueing orders, setting tasks aside, pacing, halting and
+// resuming, captivity, the searches for a site and the steps of the simple orders.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "hood_fixture.h"
+#include "map/map_tile.h"
+#include "people/person_group.h"
+
+namespace {
+
+class GangsterTickTest : public HoodTest {
+protected:
+    void SetUp() override {
+        HoodTest::SetUp();
+        const std::vector<datakit::quellatro::CrimeRow> rows = datakit::quellatro::defaultCrimeKinds();
+        for (size_t k = 0; k < rows.size() && k < size_t(kCrimeKindCount); ++k) {
+            m_City->m_CrimeKinds[k].m_szName = rows[k].name;
+            m_City->m_CrimeKinds[k].m_nBaseEffort = rows[k].baseEffort;
+        }
+    }
+    CGangster* Party(int32_t id, int n, const CMapPos& at) {
+        auto* g = Hood<CGangster>(1, id, at);
+        for (int i = 0; i < n; ++i) {
+            auto* h = Hood(1, id + 1 + i, at);
+            Gang(1)->m_Members.Remove(h);
+            h->m_pCrewLeader = g;
+            g->m_Followers.AddUnique(h);
+        }
+        return g;
+    }
+    CHood* Follower(CGangster* g, int i) {
+        return AsHood(g->m_Followers.GetAt(static_cast<uint32_t>(i))->m_Element);
+    }
+    static COrder Order(int type, const CMapPos& at, uint32_t flags = 0) {
+        COrder o;
+        o.m_Type = static_cast<uint8_t>(type);
+        o.m_TargetPos = at;
+        o.m_Flags = flags;
+        return o;
+    }
+    static CTask* TaskOf(int type, const CMapPos& at, uint32_t flags = 0) {
+        auto* t = new CTask;
+        t->SetOrder(Order(type, at, flags));
+        return t;
+    }
+    /// Makes every follower wait on a held wait step.
+    static void AllWait(CGangster* g, bool wait) {
+        for (CGangMember* f : g->m_Followers) {
+            f->EnsureTask();
+            f->m_pTask->m_Order.m_Type = 1;
+            f->m_pTask->m_Steps.Clear();
+            if (wait)
+                f->m_pTask->m_Steps.PushFrontWait(1, 0);
+            else
+                f->m_pTask->m_Steps.PlanWalk(f->m_Pos, At(f->m_Pos.m_X + 3, f->m_Pos.m_Y), 0, 0);
+        }
+    }
+};
+
+TEST_F(GangsterTickTest, ADyingGangsterRunsOnlyTheHoodTickAndHisFollowers) {
+    CGangster* g = Party(500, 1, m_Street);
+    g->SetStatus(kDying);
+    g->m_pTask->SetOrder(Order(22, m_Street));
+    g->m_Tasks.PushBack(TaskOf(1, East(2)));
+    g->Tick();
+    // No task was closed: the dispatch did not run.
+    EXPECT_EQ(g->m_Tasks.GetCount(), 1);
+}
+
+TEST_F(GangsterTickTest, ATaskWithoutRoutineClosesAtOnceAndTheNextOneStartsWithItsMessage) {
+    CGangster* g = Party(510, 0, m_Street);
+    g->m_pTask->SetOrder(Order(22, m_Street));
+    g->m_Tasks.PushBack(TaskOf(14, East(2), ORDER_TEAM | ORDER_UNCHECKED));
+    g->Tick();
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 14);
+    ASSERT_EQ(Posts(1, 10).size(), 1u);
+    EXPECT_NE(std::string(Posts(1, 10)[0]->m_pszText).find("I'm about to start the"), std::string::npos);
+}
+
+TEST_F(GangsterTickTest, CloseTaskReportsACompleteOrder) {
+    CGangster* g = Party(520, 0, m_Street);
+    g->m_pTask->SetOrder(Order(1, m_Street, ORDER_TEAM | ORDER_UNCHECKED));
+    g->m_pTask->m_Order.SetStage(2);
+    g->CloseTask();
+    EXPECT_EQ(g->m_pTask, nullptr);
+    ASSERT_EQ(Posts(1, 11).size(), 1u);
+    EXPECT_NE(std::string(Posts(1, 11)[0]->m_pszText).find("I've completed the Guard order."),
+              std::string::npos);
+    // A gathering order of the planner is not the player's to hear about.
+    delete g->m_pTask;
+    g->m_pTask = TaskOf(1, m_Street, ORDER_TEAM | ORDER_UNCHECKED | ORDER_GATHERING);
+    g->m_pTask->m_Order.SetStage(2);
+    g->CloseTask();
+    EXPECT_EQ(Posts(1, 11).size(), 1u);
+}
+
+TEST_F(GangsterTickTest, AHeldWaitEndsOnlyWhenEveryFollowerWaits) {
+    CGangster* g = Party(530, 2, m_Street);
+    g->m_pTask->SetOrder(Order(1, East(4)));
+    g->m_pTask->m_Steps.PushFrontWait(1, 0);
+    AllWait(g, false);
+    g->m_dwPersonFlags.m_bOuterTick = 0;
+    g->Tick();
+    EXPECT_NE(g->m_pTask->m_Steps.Front()->m_Data.m_Stop.m_nDuration, 1);
+    AllWait(g, true);
+    g->Tick();
+    CAction* front = g->m_pTask->m_Steps.Front();
+    EXPECT_TRUE(!front || front->m_Kind != GOAL_STOP || front->m_Data.m_Stop.m_nDuration == 1);
+}
+
+TEST_F(GangsterTickTest, NoTaskOnTheBaseTileGivesNoNewTaskElsewhereTheWayHome) {
+    CGangster* g = Party(540, 0, Gang(1)->m_BasePos);
+    delete g->m_pTask;
+    g->m_pTask = nullptr;
+    g->Tick();
+    EXPECT_EQ(g->m_pTask, nullptr);
+    g->SetPosition(East(6));
+    g->Tick();
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 16);
+}
+
+TEST_F(GangsterTickTest, ADeadFollowerGoesOnTheDeadList) {
+    CGangster* g = Party(550, 2, m_Street);
+    CHood* dead = Follower(g, 0);
+    dead->SetStatus(kDead);
+    g->m_pTask->SetOrder(Order(1, East(4)));
+    g->m_pTask->m_Steps.PushFrontWait(0, 100);
+    g->Tick();
+    EXPECT_EQ(g->m_Followers.m_Count, 1);
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(dead)));
+    m_City->m_DeleteQueue.Remove(dead);
+}
+
+TEST_F(GangsterTickTest, TheMeetingRunsFromWeekOrderToGatheringToTheMeetingAndHome) {
+    CGangster* g = Party(560, 1, m_Street);
+    auto owned = std::make_unique<CTeamGroup>();
+    CTeamGroup* group = owned.get();
+    group->SetPosition(m_Street);
+    g->m_pGroup = group;
+    group->AddMember(g);
+    Follower(g, 0)->m_pGroup = group;
+    delete g->m_pTask;
+    g->m_pTask = nullptr;
+    g->SetSplitState(1);
+    g->Tick();
+    EXPECT_EQ(g->GetSplitState(), 2);
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 0);
+    delete g->m_pTask;
+    g->m_pTask = nullptr;
+    g->Tick();
+    EXPECT_EQ(g->GetSplitState(), 3);
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 4);
+    // The meeting is over: the queued orders are set aside and the party goes to base.
+    g->m_Tasks.PushBack(TaskOf(7, East(3)));
+    group->MarkEmpty();
+    g->m_TickPhase = 1;
+    g->Tick();
+    EXPECT_EQ(g->GetSplitState(), 0);
+    EXPECT_EQ(g->m_pGroup, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 16);
+    EXPECT_EQ(g->m_Tasks.GetCount(), 0);
+    ASSERT_EQ(g->m_SetAsideTasks.GetCount(), 1);
+    EXPECT_NE(g->m_SetAsideTasks.m_pHead->m_Order.m_Flags & ORDER_SET_ASIDE, 0u);
+    group->m_Members.Clear();
+}
+
+TEST_F(GangsterTickTest, QueueOrderByType) {
+    CGangster* g = Party(570, 0, m_Street);
+    EXPECT_EQ(g->QueueOrder(Order(22, m_Street)), 0);
+    EXPECT_EQ(g->QueueOrder(Order(40, m_Street)), 0);
+    EXPECT_EQ(g->m_Tasks.GetCount(), 0);
+    auto last = [g] { return g->m_Tasks.m_pTail->m_Order; };
+    ASSERT_EQ(g->QueueOrder(Order(12, m_Street)), 1);
+    EXPECT_EQ(last().m_Area.GetWidth(), 200);
+    EXPECT_EQ(last().m_Area.GetHeight(), 160);
+    EXPECT_EQ(last().m_nParamA, m_City->m_CrimeKinds[12].m_nBaseEffort);
+    ASSERT_EQ(g->QueueOrder(Order(18, m_Street)), 1);
+    EXPECT_EQ(last().m_Area.GetWidth(), 200);
+    ASSERT_EQ(g->QueueOrder(Order(13, East(5))), 1);
+    EXPECT_EQ(last().m_TargetPos, Gang(1)->m_BasePos);
+    ASSERT_EQ(g->QueueOrder(Order(25, CMapPos(12, 17, 48, 48))), 1);
+    EXPECT_NE(last().m_Flags & ORDER_FOUR_STAGES, 0u);
+    ASSERT_EQ(g->QueueOrder(Order(27, CMapPos(13, 17, 48, 48))), 1);
+    EXPECT_EQ(last().m_Flags & ORDER_FOUR_STAGES, 0u);
+    const int before = g->m_Tasks.GetCount();
+    COrder protection = Order(5, m_Street);
+    protection.m_Area.Resize(40, 32);
+    protection.m_Area.SetBit(m_Street.m_X / 5, m_Street.m_Y / 5);
+    protection.m_ParamB = 3;
+    EXPECT_EQ(g->QueueOrder(protection), 1);
+    EXPECT_EQ(g->m_Tasks.GetCount(), before);
+    EXPECT_EQ(m_City->GetCell(m_Street.m_X / 5, m_Street.m_Y / 5)->m_GangLevels[1], 3);
+}
+
+TEST_F(GangsterTickTest, SettingAKidnappingAsideKeepsAHostageAtTheLastStep) {
+    CGangster* g = Party(580, 0, m_Street);
+    auto* hostage = Hood(2, 589, East(2));
+    delete g->m_pTask;
+    for (int stage : {5, 6}) {
+        g->m_pTask = TaskOf(20, East(2), ORDER_TEAM);
+        g->m_pTask->m_Order.m_pTarget = hostage;
+        g->m_pTask->m_Order.SetStage(stage);
+        g->SetTaskAside();
+        EXPECT_EQ(g->m_pTask, nullptr);
+        CTask* aside = g->m_Tasks.PopFront();
+        ASSERT_NE(aside, nullptr);
+        EXPECT_EQ(aside->m_Order.GetStage(), stage == 6 ? 6 : 0);
+        delete aside;
+    }
+    CAction* wait = hostage->m_pTask->m_Steps.Front();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->m_Kind, GOAL_STOP);
+    EXPECT_EQ(wait->m_Data.m_Stop.m_nDuration, 12000);
+}
+
+TEST_F(GangsterTickTest, AFollowerOverAHundredBehindMakesTheGangsterWait) {
+    auto eastward = [](CPerson* p) {
+        p->m_pTask->m_Steps.Clear();
+        auto* leg = new CAction(GOAL_WALK);
+        leg->m_Data.m_Walk.m_dx = 1;
+        leg->m_Data.m_Walk.m_dy = 0;
+        leg->m_Data.m_Walk.m_Speed = 0;
+        p->m_pTask->m_Steps.PushFront(leg);
+    };
+    for (int lag : {100, 101}) {
+        CGangster* g = Party(590 + lag, 1, East(4));
+        CHood* f = Follower(g, 0);
+        CMapPos behind = g->m_Pos;
+        const int sub = behind.m_X * 96 + behind.m_SubX - lag;
+        behind.m_X = static_cast<int16_t>(sub / 96);
+        behind.m_SubX = static_cast<int8_t>(sub % 96);
+        f->SetPosition(behind);
+        eastward(g);
+        eastward(f);
+        g->ChooseGait();
+        CAction* front = g->FrontStep();
+        if (lag == 101) {
+            ASSERT_EQ(front->m_Kind, GOAL_STOP);
+            EXPECT_EQ(front->m_Data.m_Stop.m_nDuration, 16);
+        } else {
+            EXPECT_EQ(front->m_Kind, GOAL_WALK);
+        }
+    }
+}
+
+TEST_F(GangsterTickTest, HaltAndFinishLeaveWaitingAndReturningAlone) {
+    CGangster* g = Party(700, 0, m_Street);
+    g->m_pTask->SetOrder(Order(30, m_Street));
+    g->Halt();
+    EXPECT_EQ(Posts(1, 9).size(), 0u);
+    g->m_pTask->SetOrder(Order(16, East(3)));
+    g->m_Tasks.PushBack(TaskOf(1, East(2)));
+    g->FinishTask();
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 16);
+    EXPECT_EQ(g->m_Tasks.GetCount(), 1);
+    // Resume of another order type does nothing; Halt of it waits, Resume goes on with the next.
+    g->Resume();
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 16);
+    g->Halt();
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 30);
+    EXPECT_EQ(Posts(1, 9).size(), 1u);
+    g->Resume();
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_NE(g->m_pTask->m_Order.m_Type, 30);
+}
+
+TEST_F(GangsterTickTest, FindTargetTileNearGivesUpOnceTheRingsCoverTheMap) {
+    CGangster* g = Party(710, 0, m_Street);
+    g->m_pTask->SetOrder(Order(12, m_Street));
+    g->m_pTask->m_Order.m_Area.Resize(40, 32);
+    EXPECT_EQ(g->FindTargetTileNear(), g->m_Pos);
+}
+
+TEST_F(GangsterTickTest, ACaptiveWhoseCaptorDiesWalksBackToBase) {
+    CGangster* g = Party(720, 1, East(5));
+    auto* captor = Hood(2, 729, East(6));
+    g->m_dwMemberFlags.m_bHeld = 1;
+    g->m_pCustodian = captor;
+    CHood* f = Follower(g, 0);
+    f->m_dwMemberFlags.m_bHeld = 1;
+    f->m_pTask->SetOrder(Order(1, East(2)));
+    g->m_Tasks.PushBack(TaskOf(1, East(2)));
+    captor->SetStatus(kDead);
+    g->ChooseGait();
+    EXPECT_EQ(g->m_dwMemberFlags.m_bHeld, 0u);
+    EXPECT_EQ(f->m_dwMemberFlags.m_bHeld, 0u);
+    EXPECT_EQ(g->m_pCustodian, nullptr);
+    EXPECT_EQ(g->m_Tasks.GetCount(), 0);
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 16);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos, Gang(1)->GetNearestBase(g->m_Pos));
+}
+
+TEST_F(GangsterTickTest, WalkPartyToTargetLetsTheFirstFollowersOnlyFaceTheTarget) {
+    CGangster* g = Party(730, 3, m_Street);
+    g->m_pTask->SetOrder(Order(1, East(8)));
+    for (CGangMember* f : g->m_Followers) f->m_pTask->m_Steps.Clear();
+    g->WalkPartyToTarget(1);
+    EXPECT_NE(g->FrontStep(), nullptr);
+    EXPECT_EQ(Follower(g, 0)->FrontStep(), nullptr);
+    EXPECT_NE(Follower(g, 1)->FrontStep(), nullptr);
+    EXPECT_NE(Follower(g, 2)->FrontStep(), nullptr);
+}
+
+TEST_F(GangsterTickTest, SimpleOrderEdgeCases) {
+    // A guard on his own tile ends step 0 at once, then waits in blocks of 12,000.
+    CGangster* g = Party(740, 0, m_Street);
+    g->m_pTask->SetOrder(Order(1, m_Street));
+    g->StepGuard();
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+    g->StepGuard();
+    ASSERT_NE(g->FrontStep(), nullptr);
+    EXPECT_EQ(g->FrontStep()->m_Data.m_Stop.m_nDuration, 12000);
+
+    // A go-to that ended with both report bits waits 32 and becomes type 4; one bit waits on.
+    g->m_pTask->SetOrder(Order(0, m_Street, ORDER_DONE | ORDER_TEAM | ORDER_GATHERING));
+    g->StepGoTo();
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 4);
+    EXPECT_EQ(g->FrontStep()->m_Data.m_Stop.m_nDuration, 32);
+    g->m_pTask->SetOrder(Order(0, m_Street, ORDER_DONE | ORDER_TEAM));
+    g->StepGoTo();
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 30);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+
+    // Exploring an area without a site ends at step 0 with step 4 and done.
+    g->m_pTask->SetOrder(Order(12, m_Street));
+    g->m_pTask->m_Order.m_Area.Resize(40, 32);
+    g->StepExplore();
+    EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 4);
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+
+    // A patrol over an empty area ends on its first call.
+    g->m_pTask->SetOrder(Order(14, m_Street));
+    g->m_pTask->m_Order.m_Area.Resize(40, 32);
+    g->StepPatrol();
+    EXPECT_EQ(g->m_pTask, nullptr);
+
+    // Exporting from a place that is no warehouse fails with the order-failed message.
+    delete g->m_pTask;
+    g->m_pTask = TaskOf(31, m_Street, ORDER_TEAM);
+    g->StepExportGoods();
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+    ASSERT_EQ(Posts(1, 8).size(), 1u);
+}
+
+TEST_F(GangsterTickTest, AnExportFailsWithoutAWaitingTruckAndWhenTheWarehouseIsReplaced) {
+    CGangster* g = Party(750, 0, m_Street);
+    CMapTile* tile = nullptr;
+    CMapPos at;
+    for (int y = 0; y < 160 && !tile; ++y)
+        for (int x = 0; x < 200 && !tile; ++x)
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileBusiness) {
+                tile = t;
+                at = CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48);
+            }
+    ASSERT_NE(tile, nullptr);
+    const uint8_t kind = tile->GetKind();
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "no truck");
+        tile->SetKind(kTileWarehouse);
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(31, at, ORDER_TEAM);
+        g->StepExportGoods();
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+        if (replaced) tile->SetKind(kind);
+        g->StepExportGoods();
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+        EXPECT_EQ(g->m_pCar, nullptr);
+    }
+    tile->SetKind(kind);
+    EXPECT_EQ(Posts(1, 8).size(), 2u);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/controls.h"
 #include "host/window.h"
 #include "map/map_object.h"
 
@@ -82,6 +83,11 @@ int CDebugMonitor::Listen(host::Window* owner, void* instance) {
     m_Role = 0;
     m_pOwner = owner;
     m_pInstance = instance;
+    if (owner) {
+        const host::Rect client = host::clientRect(*owner);
+        m_ViewWidth = client.width();
+        m_ViewHeight = client.height();
+    }
     CreateLink();
     if (!m_pLink->ListenOn()) {
         m_pLink.reset();
@@ -187,6 +193,11 @@ int CDebugMonitor::GetEnteredText(uint16_t id, char* buffer, size_t size) {
 }
 
 void CDebugMonitor::DestroyControls() {
+    for (auto& control : m_Controls) {
+        if (control->window) {
+            host::destroyWindow(control->window);
+        }
+    }
     m_Controls.clear();
     m_nFocusId = -1;
 }
@@ -236,7 +247,15 @@ void CDebugMonitor::HandlePacketsMonitor() {
 
 void CDebugMonitor::HandleControl(const DebugControlRecord& record) {
     if (record.kind == kDebugRemove) {
-        std::erase_if(m_Controls, [&](const auto& c) { return c->record.id == record.id; });
+        std::erase_if(m_Controls, [&](const auto& c) {
+            if (c->record.id != record.id) {
+                return false;
+            }
+            if (c->window) {
+                host::destroyWindow(c->window);
+            }
+            return true;
+        });
         if (m_nFocusId == record.id) {
             m_nFocusId = -1;
         }
@@ -277,6 +296,7 @@ void CDebugMonitor::HandleControl(const DebugControlRecord& record) {
     created->changed = record.kind != kDebugLabel;
     created->windowText = record.kind == kDebugLabel ? created->record.text : std::string();
     ApplyRecord(*created, record);
+    CreateWindowOf(*created);
     ApplyToWindow(*created);
     m_Controls.push_back(std::move(created));
 }
@@ -343,6 +363,73 @@ void CDebugMonitor::ApplyToWindow(DebugControl& stored) {
         stored.windowText.resize(r.textLimit);
     }
     stored.changed = false;
+    SyncWindow(stored);
+}
+
+void CDebugMonitor::CreateWindowOf(DebugControl& control) {
+    if (!m_pOwner) {
+        return;
+    }
+    host::ControlDesc desc;
+    desc.style = host::style::kChild | host::style::kVisible;
+    desc.rect = {control.windowX, control.windowY, control.windowX + 100, control.windowY + 20};
+    desc.text = control.windowText;
+    switch (control.record.kind) {
+        case kDebugLabel:
+            desc.cls = host::ControlClass::Static;
+            break;
+        case kDebugEdit:
+            desc.cls = host::ControlClass::Edit;
+            desc.style |= host::style::kBorder | host::style::kEsAutoHScroll;
+            desc.id = control.record.id;
+            break;
+        default:
+            desc.cls = host::ControlClass::Button;
+            desc.style |= host::style::kBsDefPushButton;
+            desc.id = control.record.id;
+            break;
+    }
+    control.window = host::createControl(*m_pOwner, desc);
+    if (control.window && control.record.kind == kDebugEdit) {
+        m_EditProc = host::setWindowProc(*control.window,
+                                         [this](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
+                                             return RemoteEditProc(w, m, wp, lp);
+                                         });
+    }
+}
+
+void CDebugMonitor::SyncWindow(DebugControl& control) {
+    if (!control.window) {
+        return;
+    }
+    host::Window& w = *control.window;
+    host::moveWindow(w,
+                     {control.windowX, control.windowY, control.windowX + control.windowWidth,
+                      control.windowY + control.windowHeight},
+                     true);
+    host::showWindow(
+        w, (control.windowStyle & kDebugStyleVisible) ? host::ShowCommand::Show : host::ShowCommand::Hide);
+    if (control.record.kind == kDebugEdit && (control.record.flags & kDebugHasTextLimit)) {
+        host::sendMessage(w, host::msg::kEmLimitText, control.record.textLimit, 0);
+    }
+    if (host::windowTitle(w) != control.windowText) {
+        host::setWindowTitle(w, control.windowText);
+    }
+}
+
+intptr_t CDebugMonitor::RemoteEditProc(host::Window& window, uint32_t message, uintptr_t wParam,
+                                       intptr_t lParam) {
+    const auto id = static_cast<uint16_t>(host::controlId(window));
+    if (message == host::msg::kKeyDown && wParam == host::vk::kReturn) {
+        OnEditEnter(id);
+    } else if (message == host::msg::kLButtonDown) {
+        OnEditClick(id);
+    } else if (message == host::msg::kSetFocus) {
+        OnCommand(id, 0x100);
+    } else if (message == host::msg::kKillFocus) {
+        OnCommand(id, 0x200);
+    }
+    return host::callWindowProc(m_EditProc, window, message, wParam, lParam);
 }
 
 void CDebugMonitor::SendEditText(DebugControl& control) {
@@ -351,6 +438,9 @@ void CDebugMonitor::SendEditText(DebugControl& control) {
     event.id = control.record.id;
     event.textLimit = control.record.textLimit;
     event.userValue = control.record.userValue;
+    if (control.window) {
+        control.windowText = host::windowTitle(*control.window);
+    }
     event.text = control.windowText.substr(0, control.record.textLimit);
     const std::vector<uint8_t> bytes = EncodeEventRecord(event);
     m_pLink->Send(bytes.data(), bytes.size());
@@ -410,6 +500,9 @@ void CDebugMonitor::OnEditClick(uint16_t id) {
 void CDebugMonitor::SetWindowText(uint16_t id, const std::string& text) {
     if (DebugControl* control = FindControl(id)) {
         control->windowText = text.substr(0, control->record.textLimit);
+        if (control->window) {
+            host::setWindowTitle(*control->window, control->windowText);
+        }
     }
 }
 
@@ -417,6 +510,7 @@ void CDebugMonitor::Reposition() {
     for (auto& control : m_Controls) {
         control->windowX = control->record.x - m_nScrollX;
         control->windowY = control->record.y - m_nScrollY;
+        SyncWindow(*control);
     }
 }
 

@@ -177,6 +177,7 @@ struct DebugControl {
     int windowHeight = 20;
     uint32_t windowStyle = 0;
     std::string windowText;
+    host::Window* window = nullptr;  ///< its child of the owner window, when there is one
 };
 
 /// One end of the monitor: the game side (role 1) or the monitor side (role 0).
@@ -256,13 +257,18 @@ private:
     void DestroyControls();
     void OnLost();
     void SetCaption(const std::string& caption);
+    void CreateWindowOf(DebugControl& control);
+    void SyncWindow(DebugControl& control);
+    intptr_t RemoteEditProc(host::Window& window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     std::unique_ptr<CDebugSocket> m_pLink;
     host::Window* m_pOwner = nullptr;
     void* m_pInstance = nullptr;
     std::vector<std::unique_ptr<DebugControl>> m_Controls;
     std::deque<DebugEventRecord> m_Pending;
-    std::deque<uint32_t> m_Posted;  ///< the link's messages when there is no owner window
+    std::deque<uint32_t> m_Posted;
+    std::function<intptr_t(host::Window&, uint32_t, uintptr_t, intptr_t)>
+        m_EditProc;  ///< the edit class's  ///< the link's messages when there is no owner window
     std::map<uint32_t, CListener*> m_Listeners;
     uint32_t m_NextListener = 1;
     std::string m_Caption;

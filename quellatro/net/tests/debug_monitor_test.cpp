@@ -13,7 +13,10 @@
 #include <functional>
 #include <thread>
 
+#include "host/controls.h"
+#include "host/headless.h"
 #include "host/stream.h"
+#include "host/window.h"
 #include "map/map_object.h"
 
 namespace {
@@ -483,6 +486,95 @@ TEST_F(DebugMonitorEnv, UnknownUserValuesReachNoListener) {
     game.RemoveListener(id);
     raw.reset();
     ASSERT_TRUE(PollUntil(game, [&] { return !game.Link()->IsConnected(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The monitor's own window on the headless host: the game's controls become its child windows.
+TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
+    host::headless::Session session;
+    CDebugMonitor monitor;
+    host::WindowDesc desc;
+    desc.title = "Debug Monitor";
+    desc.rect = {0, 0, 640, 480};
+    desc.proc = [&monitor](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+        if (m >= WM_DEBUG_ACCEPT && m <= WM_DEBUG_LOST) {
+            monitor.OnMessage(m, wp, lp);
+            return 0;
+        }
+        if (m == host::msg::kCommand) {
+            monitor.OnCommand(static_cast<uint16_t>(wp & 0xFFFF), static_cast<uint16_t>(wp >> 16));
+            return 0;
+        }
+        return host::defWindowProc(w, m, wp, lp);
+    };
+    host::Window* window = host::createWindow(desc);
+    ASSERT_NE(window, nullptr);
+    monitor.m_Port = FreePort();
+    ASSERT_EQ(monitor.Listen(window, nullptr), 1);
+    auto pump = [&](const std::function<bool()>& done) {
+        return PollUntil(monitor, [&] {
+            host::Message message;
+            while (host::peekMessage(message, host::PeekMode::Remove)) {
+                host::dispatchMessage(message);
+            }
+            return done();
+        });
+    };
+
+    Recorder recorder;
+    CDebugMonitor game;
+    game.m_Port = monitor.m_Port;
+    ASSERT_EQ(game.Connect(nullptr, "localhost"), 1);
+    const uint32_t listener = game.AddListener(&recorder);
+    DebugControlRecord label = Control(kDebugLabel, 1, kDebugHasPosition, "Week 3");
+    label.x = 10;
+    label.y = 600;
+    game.SendControl(label);
+    DebugControlRecord edit =
+        Control(kDebugEdit, 2, kDebugHasPosition | kDebugHasTextLimit | kDebugHasUserValue, "");
+    edit.x = 10;
+    edit.y = 30;
+    edit.textLimit = 8;
+    edit.userValue = listener;
+    game.SendControl(edit);
+    game.SendControl(Control(kDebugButton, 3, kDebugHasUserValue | kDebugHasPosition, "Step"));
+    ASSERT_TRUE(pump([&] { return monitor.Controls().size() == 3; }));
+    EXPECT_EQ(host::windowTitle(*window).rfind("Messages ", 0), 0u);
+
+    const DebugControl* shown = monitor.FindControl(1);
+    ASSERT_NE(shown->window, nullptr);
+    EXPECT_EQ(host::controlClass(*shown->window), host::ControlClass::Static);
+    EXPECT_EQ(host::windowTitle(*shown->window), "Week 3");
+    EXPECT_EQ(host::windowRect(*shown->window), (host::Rect{10, 600, 10 + 6 * 8 + 8, 600 + 13 + 8}));
+    monitor.ScrollPageDown();
+    EXPECT_EQ(host::windowRect(*shown->window).top, 600 - 480);
+    DebugControl* field = monitor.FindControl(2);
+    ASSERT_NE(field->window, nullptr);
+    EXPECT_EQ(host::controlClass(*field->window), host::ControlClass::Edit);
+    EXPECT_EQ(host::controlId(*field->window), 2);
+    EXPECT_EQ(host::controlClass(*monitor.FindControl(3)->window), host::ControlClass::Button);
+
+    // Typing and Enter in the field send its text to the game.
+    host::setWindowTitle(*field->window, "go north");
+    host::sendMessage(*field->window, host::msg::kKeyDown, host::vk::kReturn, 0);
+    ASSERT_TRUE(PollUntil(game, [&] { return !recorder.events.empty(); }));
+    char text[16];
+    ASSERT_EQ(game.GetEnteredText(2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "go north");
+
+    host::Window* removed = monitor.FindControl(3)->window;
+    game.SendControl(Control(kDebugRemove, 3, 0));
+    ASSERT_TRUE(pump([&] { return monitor.FindControl(3) == nullptr; }));
+    EXPECT_FALSE(host::isWindow(removed));
+    game.Disconnect();
+    ASSERT_TRUE(pump([&] { return monitor.Controls().empty(); }));
+    EXPECT_EQ(host::windowTitle(*window), "Debug Monitor [Disconnected]");
+    EXPECT_TRUE(host::childWindows(*window).empty());
+    monitor.Disconnect();
+    host::destroyWindow(window);
 }
 
 }  // namespace

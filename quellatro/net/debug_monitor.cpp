@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "host/controls.h"
+#include "host/files.h"
 #include "host/window.h"
 #include "map/map_object.h"
 
@@ -21,14 +23,15 @@ constexpr uint32_t kWhiteBrush = 0xFFFFFF;
 }  // namespace
 
 int ReadHostNameFile(const char* path, char (&name)[kDebugHostNameSize]) {
-    std::FILE* file = std::fopen(path, "r");
+    host::OpenMode mode;
+    host::parseOpenMode("r", mode);
+    const std::unique_ptr<host::File> file = host::openFile(path, mode);
     if (!file) {
         return 0;
     }
     // At most 19 characters, whatever the file holds.
-    const size_t got = std::fread(name, 1, kDebugHostNameSize - 1, file);
+    const size_t got = file->read(name, kDebugHostNameSize - 1);
     name[got] = 0;
-    std::fclose(file);
     return 1;
 }
 

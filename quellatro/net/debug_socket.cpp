@@ -231,7 +231,9 @@ void CDebugSocket::ReadPacket(uint32_t event) {
 }
 
 int CDebugSocket::Send(const void* payload, size_t length) {
-    if (g_bDebugSendTimedOut || !m_pStream || length > 0xFFFF) {
+    // A link whose peer has gone sends nothing, rather than spinning out the time-out that
+    // would silence every later link too.
+    if (g_bDebugSendTimedOut || !m_pStream || !m_bConnected || length > 0xFFFF) {
         return 0;
     }
     std::vector<uint8_t> frame(4 + length);

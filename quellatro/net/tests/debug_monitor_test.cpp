@@ -1,7 +1,6 @@
 #include "net/debug_monitor.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "host/controls.h"
+#include "host/files.h"
 #include "host/headless.h"
 #include "host/stream.h"
 #include "host/window.h"
@@ -245,22 +245,22 @@ TEST_F(DebugMonitorEnv, ASendThatTimesOutStopsEveryLaterSend) {
 }
 
 TEST_F(DebugMonitorEnv, HostNameFileIsReadIntoAtMostNineteenCharacters) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qdm-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / "quellatro-debug-monitor";
     std::filesystem::create_directories(dir);
     const auto path = (dir / "HOST.NAM").string();
     std::ofstream(path) << std::string(40, 'h');
+    const std::string savedInstall = host::installDir();
+    host::setInstallDir(dir.string());
     char name[kDebugHostNameSize];
     std::memset(name, 'x', sizeof name);
-    ASSERT_EQ(ReadHostNameFile(path.c_str(), name), 1);
+    ASSERT_EQ(ReadHostNameFile("C:\\HOST.NAM", name), 1);
     EXPECT_EQ(std::string(name), std::string(19, 'h'));
-    EXPECT_EQ(ReadHostNameFile((dir / "none").string().c_str(), name), 0);
+    EXPECT_EQ(ReadHostNameFile("C:\\NONE", name), 0);
 
     // Without a name the game side connects to the machine HOST.NAM names.
     std::ofstream(path) << "localhost";
     auto listener = host::listenLoopback(0, 1);
     ASSERT_NE(listener, nullptr);
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     CDebugMonitor game;
     game.m_Port = listener->port();
     EXPECT_EQ(game.Connect(nullptr, nullptr), 1);
@@ -269,7 +269,7 @@ TEST_F(DebugMonitorEnv, HostNameFileIsReadIntoAtMostNineteenCharacters) {
     missing.m_Port = listener->port();
     EXPECT_EQ(missing.Connect(nullptr, nullptr), 0);
     EXPECT_EQ(missing.Link(), nullptr);
-    std::filesystem::current_path(cwd);
+    host::setInstallDir(savedInstall);
     std::filesystem::remove_all(dir);
     // A name that does not resolve or a refused connection leave no link.
     CDebugMonitor refused;
@@ -486,6 +486,11 @@ TEST_F(DebugMonitorEnv, UnknownUserValuesReachNoListener) {
     game.RemoveListener(id);
     raw.reset();
     ASSERT_TRUE(PollUntil(game, [&] { return !game.Link()->IsConnected(); }));
+    // Once the monitor has gone, sending is refused at once and later links still send.
+    uint32_t now = 0;
+    game.Link()->m_Clock = [&now] { return now += 1000; };
+    EXPECT_EQ(game.SendControl(Control(kDebugLabel, 1, 0, "late")), 0);
+    EXPECT_FALSE(g_bDebugSendTimedOut);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "host/app.h"
 #include "host/controls.h"
+#include "host/gdi.h"
 #include "host/window.h"
 #include "net/debug_monitor.h"
 
@@ -59,6 +60,10 @@ int MonitorMain() {
                 Scroll(monitor, m == host::msg::kVScroll, static_cast<uint32_t>(wp & 0xFFFF),
                        static_cast<int16_t>(wp >> 16));
                 return 0;
+            case host::msg::kCtlColorEdit:
+            case host::msg::kCtlColorStatic:
+                return monitor.OnCtlColorMessage(*reinterpret_cast<host::DeviceContext*>(wp),
+                                                 *reinterpret_cast<const host::Window*>(lp));
             case host::msg::kClose:
                 host::postQuitMessage(0);
                 return 0;

@@ -9,6 +9,7 @@
 
 #include "host/controls.h"
 #include "host/files.h"
+#include "host/gdi.h"
 #include "host/window.h"
 #include "map/map_object.h"
 
@@ -19,6 +20,14 @@ constexpr int kCharWidth = 8;
 constexpr int kCharHeight = 13;
 constexpr int kTextMargin = 8;
 constexpr uint32_t kWhiteBrush = 0xFFFFFF;
+
+std::shared_ptr<host::Brush> SolidBrush(host::DeviceContext& dc, uint32_t colour) {
+    host::GdiBitmap pattern;
+    pattern.width = 8;
+    pattern.height = 8;
+    pattern.bits.assign(64, host::colourIndex(dc, colour));
+    return host::createPatternBrush(pattern);
+}
 
 }  // namespace
 
@@ -319,6 +328,7 @@ void CDebugMonitor::ApplyRecord(DebugControl& stored, const DebugControlRecord& 
     if (in.flags & kDebugHasBackColour) {
         r.backColour = in.backColour;
         stored.brush = in.backColour;
+        stored.solid.reset();
         r.flags |= kDebugHasBackColour;
     }
     if (in.flags & kDebugHasTextLimit) {
@@ -487,6 +497,33 @@ uint32_t CDebugMonitor::OnCtlColor(uint16_t id, uint32_t* textColour, bool* tran
         }
     }
     return kWhiteBrush;
+}
+
+intptr_t CDebugMonitor::OnCtlColorMessage(host::DeviceContext& dc, const host::Window& window) {
+    if (!m_bActive) {
+        return 0;
+    }
+    const auto found = std::find_if(m_Controls.begin(), m_Controls.end(),
+                                    [&](const auto& c) { return c->window == &window; });
+    uint32_t textColour = 0;
+    bool transparent = false;
+    const uint32_t colour =
+        found != m_Controls.end() ? OnCtlColor((*found)->record.id, &textColour, &transparent) : kWhiteBrush;
+    if (found != m_Controls.end() && ((*found)->record.flags & kDebugHasTextColour)) {
+        host::setTextColor(dc, textColour);
+    }
+    if (transparent) {
+        DebugControl& control = **found;
+        host::setBkMode(dc, host::BkMode::Transparent);
+        if (!control.solid) {
+            control.solid = SolidBrush(dc, colour);
+        }
+        return reinterpret_cast<intptr_t>(control.solid.get());
+    }
+    if (!m_WhiteBrush) {
+        m_WhiteBrush = SolidBrush(dc, kWhiteBrush);
+    }
+    return reinterpret_cast<intptr_t>(m_WhiteBrush.get());
 }
 
 void CDebugMonitor::OnEditEnter(uint16_t id) {

@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace host {
+class Brush;
+class DeviceContext;
 class StreamConnection;
 class StreamListener;
 class Window;
@@ -177,7 +179,8 @@ struct DebugControl {
     int windowHeight = 20;
     uint32_t windowStyle = 0;
     std::string windowText;
-    host::Window* window = nullptr;  ///< its child of the owner window, when there is one
+    host::Window* window = nullptr;      ///< its child of the owner window, when there is one
+    std::shared_ptr<host::Brush> solid;  ///< the brush of `brush` on the screen
 };
 
 /// One end of the monitor: the game side (role 1) or the monitor side (role 0).
@@ -215,6 +218,8 @@ public:
     void OnCommand(uint16_t id, uint16_t code);
     /// Control colours: the brush colour answered (0 the null brush, 0xFFFFFF the white one).
     uint32_t OnCtlColor(uint16_t id, uint32_t* textColour, bool* transparent);
+    /// The owner window's WM_CTLCOLOR* answer for one of the controls' windows (a Brush*).
+    intptr_t OnCtlColorMessage(host::DeviceContext& dc, const host::Window& window);
     /// RemoteEditProc's keys and clicks: Enter sends the text, a left click takes the focus.
     void OnEditEnter(uint16_t id);
     void OnEditClick(uint16_t id);
@@ -271,6 +276,7 @@ private:
         m_EditProc;  ///< the edit class's  ///< the link's messages when there is no owner window
     std::map<uint32_t, CListener*> m_Listeners;
     uint32_t m_NextListener = 1;
+    std::shared_ptr<host::Brush> m_WhiteBrush;
     std::string m_Caption;
     bool m_bCaptionShown = false;
 };

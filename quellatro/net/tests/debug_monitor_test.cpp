@@ -14,6 +14,7 @@
 
 #include "host/controls.h"
 #include "host/files.h"
+#include "host/gdi.h"
 #include "host/headless.h"
 #include "host/stream.h"
 #include "host/window.h"
@@ -544,6 +545,9 @@ TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
     edit.y = 30;
     edit.textLimit = 8;
     edit.userValue = listener;
+    edit.flags |= kDebugHasTextColour | kDebugHasBackColour;
+    edit.textColour = host::rgb(255, 255, 0);
+    edit.backColour = host::rgb(0, 0, 128);
     game.SendControl(edit);
     game.SendControl(Control(kDebugButton, 3, kDebugHasUserValue | kDebugHasPosition, "Step"));
     ASSERT_TRUE(pump([&] { return monitor.Controls().size() == 3; }));
@@ -561,6 +565,18 @@ TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
     EXPECT_EQ(host::controlClass(*field->window), host::ControlClass::Edit);
     EXPECT_EQ(host::controlId(*field->window), 2);
     EXPECT_EQ(host::controlClass(*monitor.FindControl(3)->window), host::ControlClass::Button);
+
+    // The colour answers: the field's own brush and text colour, white for the others.
+    auto dc = host::getDC(window);
+    ASSERT_NE(dc, nullptr);
+    const auto* own = reinterpret_cast<const host::Brush*>(monitor.OnCtlColorMessage(*dc, *field->window));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->indexAt(0, 0), host::colourIndex(*dc, host::rgb(0, 0, 128)));
+    EXPECT_EQ(host::textColor(*dc), host::rgb(255, 255, 0));
+    EXPECT_EQ(host::bkMode(*dc), host::BkMode::Transparent);
+    const auto* white = reinterpret_cast<const host::Brush*>(monitor.OnCtlColorMessage(*dc, *shown->window));
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->indexAt(3, 3), host::colourIndex(*dc, host::rgb(255, 255, 255)));
 
     // Typing and Enter in the field send its text to the game.
     host::setWindowTitle(*field->window, "go north");

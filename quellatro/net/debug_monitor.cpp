@@ -307,8 +307,8 @@ void CDebugMonitor::HandleControl(const DebugControlRecord& record) {
     }
     created->changed = record.kind != kDebugLabel;
     created->windowText = record.kind == kDebugLabel ? created->record.text : std::string();
-    ApplyRecord(*created, record);
     CreateWindowOf(*created);
+    ApplyRecord(*created, record);
     ApplyToWindow(*created);
     m_Controls.push_back(std::move(created));
 }
@@ -340,8 +340,19 @@ void CDebugMonitor::ApplyRecord(DebugControl& stored, const DebugControlRecord& 
         r.height = in.height;
         r.flags |= kDebugHasSize;
     } else if (!r.text.empty()) {
-        r.width = static_cast<uint16_t>(r.text.size() * kCharWidth + kTextMargin);
-        r.height = static_cast<uint16_t>(kCharHeight + kTextMargin);
+        host::Point extent{static_cast<int32_t>(r.text.size()) * kCharWidth, kCharHeight};
+        if (stored.window) {
+            const auto dc = host::getDC(stored.window);
+            if (dc) {
+                host::selectFont(*dc, m_Font.get());
+            }
+            const host::Point measured = dc ? host::getTextExtent(*dc, r.text) : host::Point{};
+            if (measured.x > 0) {
+                extent = measured;
+            }
+        }
+        r.width = static_cast<uint16_t>(extent.x + kTextMargin);
+        r.height = static_cast<uint16_t>(extent.y + kTextMargin);
         r.flags |= kDebugHasSize;
     }
     if (in.flags & kDebugHasStyle) {
@@ -403,6 +414,14 @@ void CDebugMonitor::CreateWindowOf(DebugControl& control) {
             break;
     }
     control.window = host::createControl(*m_pOwner, desc);
+    if (!m_Font) {
+        host::LogFont font;
+        font.height = kCharHeight;
+        m_Font = host::createFont(font);
+    }
+    if (control.window) {
+        host::sendMessage(*control.window, host::msg::kSetFont, reinterpret_cast<uintptr_t>(m_Font.get()), 0);
+    }
     if (control.window && control.record.kind == kDebugEdit) {
         m_EditProc = host::setWindowProc(*control.window,
                                          [this](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {

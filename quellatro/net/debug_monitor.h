@@ -22,6 +22,7 @@
 namespace host {
 class Brush;
 class DeviceContext;
+class Font;
 class StreamConnection;
 class StreamListener;
 class Window;
@@ -277,6 +278,7 @@ private:
     std::map<uint32_t, CListener*> m_Listeners;
     uint32_t m_NextListener = 1;
     std::shared_ptr<host::Brush> m_WhiteBrush;
+    std::shared_ptr<host::Font> m_Font;  ///< the monitor's own font, for every control
     std::string m_Caption;
     bool m_bCaptionShown = false;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <thread>
 
+#include "datakit/host_fonts.h"
 #include "host/controls.h"
 #include "host/files.h"
 #include "host/gdi.h"
@@ -500,6 +501,10 @@ namespace {
 
 // The monitor's own window on the headless host: the game's controls become its child windows.
 TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
+    const auto fonts = std::filesystem::temp_directory_path() / "quellatro-debug-monitor-fonts";
+    ASSERT_TRUE(datakit::writeFrontEndFonts(fonts));
+    ::setenv("HOST_FONT_DIR", (fonts / "Fonts").c_str(), 1);
+    host::reloadFonts();
     host::headless::Session session;
     CDebugMonitor monitor;
     host::WindowDesc desc;
@@ -557,7 +562,15 @@ TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
     ASSERT_NE(shown->window, nullptr);
     EXPECT_EQ(host::controlClass(*shown->window), host::ControlClass::Static);
     EXPECT_EQ(host::windowTitle(*shown->window), "Week 3");
-    EXPECT_EQ(host::windowRect(*shown->window), (host::Rect{10, 600, 10 + 6 * 8 + 8, 600 + 13 + 8}));
+    // Sized to the text's extent in the window plus 8 pixels each way.
+    auto labelDc = host::getDC(shown->window);
+    host::LogFont logFont;
+    logFont.height = 13;
+    const auto font = host::createFont(logFont);
+    host::selectFont(*labelDc, font.get());
+    const host::Point extent = host::getTextExtent(*labelDc, "Week 3");
+    EXPECT_GT(extent.x, 0);
+    EXPECT_EQ(host::windowRect(*shown->window), (host::Rect{10, 600, 10 + extent.x + 8, 600 + extent.y + 8}));
     monitor.ScrollPageDown();
     EXPECT_EQ(host::windowRect(*shown->window).top, 600 - 480);
     DebugControl* field = monitor.FindControl(2);
@@ -596,6 +609,9 @@ TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
     EXPECT_TRUE(host::childWindows(*window).empty());
     monitor.Disconnect();
     host::destroyWindow(window);
+    ::unsetenv("HOST_FONT_DIR");
+    host::reloadFonts();
+    std::filesystem::remove_all(fonts);
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ TEST_F(ControlsTest, ControlsAreChildWindowsWithOpaqueHandlesClassesAndStyles) {
     pump();
     Rect none;
     EXPECT_FALSE(getUpdateRect(*main, none));
+    // Moving a control repaints where it was and the control itself.
+    EXPECT_TRUE(moveWindow(*button, {20, 200, 148, 224}, true));
+    EXPECT_EQ(windowRect(*button), (Rect{20, 200, 148, 224}));
+    Rect was;
+    ASSERT_TRUE(getUpdateRect(*main, was));
+    EXPECT_EQ(was, (Rect{10, 10, 138, 34}));
+    EXPECT_TRUE(getUpdateRect(*button, was));
+    EXPECT_FALSE(moveWindow(*main, {0, 0, 1, 1}, false));
+    pump();
     EXPECT_TRUE(destroyWindow(edit));
     EXPECT_FALSE(isWindow(edit));
     EXPECT_FALSE(isWindow(inner));  // went with its parent

@@ -182,6 +182,9 @@ int32_t controlId(const Window& window);
 std::vector<Window*> childWindows(const Window& window);
 /// GetWindowRect: the window's rectangle in screen coordinates.
 Rect windowRect(const Window& window);
+/// MoveWindow of a control: the new rectangle in its parent's client coordinates; with repaint
+/// the parent shows where it was and the control paints anew. False for no live control.
+bool moveWindow(Window& window, const Rect& rect, bool repaint);
 /// The window's visible part on the screen (its rectangle inside every parent's), which the
 /// display's clipper bound to the window clips to.
 Rect visibleRect(const Window& window);

@@ -925,6 +925,23 @@ Rect windowRect(const Window& window) {
     return detail::screenRectLocked(window);
 }
 
+bool moveWindow(Window& window, const Rect& rect, bool repaint) {
+    Rect old;
+    Window* parent = nullptr;
+    {
+        std::lock_guard lk(ui().m);
+        if (!detail::aliveLocked(ui(), &window) || !window.parent) return false;
+        parent = window.parent;
+        old = window.rect;
+        window.rect = rect;
+    }
+    if (repaint) {
+        invalidateRect(*parent, &old, true);
+        invalidateRect(window, nullptr, true);
+    }
+    return true;
+}
+
 Rect visibleRect(const Window& window) {
     std::lock_guard lk(ui().m);
     return detail::visibleRectLocked(window);

@@ -107,6 +107,9 @@ TEST(GameCommandProcesses, EveryMachineHoldsTheHostsOrderOneCommandAStepOnceAckn
     EXPECT_EQ(n.m_CommandQueue.size(), 3u);
     n.m_StartPhase = 0;
     ASSERT_TRUE(host.PollUntil([&] { return host.ChatFrom(0, "Carl ok") && host.ChatFrom(0, "Dora ok"); }));
+    // The clients wait for the acknowledgement of their last line, which the faults may drop:
+    // the host keeps answering their copies until both have gone.
+    host.PollUntil([&] { return carl.finished() && dora.finished(); });
     EXPECT_EQ(carl.exitCode(), 0);
     EXPECT_EQ(dora.exitCode(), 0);
     g_pCity = nullptr;

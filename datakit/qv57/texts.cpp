@@ -414,6 +414,7 @@ std::vector<std::string> defaultTexts() {
     pressTexts(texts);
     leagueScreenTexts(texts);
     clubWindowTexts(texts);
+    stadiumTexts(texts);
     return texts;
 }
 

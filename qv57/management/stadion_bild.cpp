@@ -2,12 +2,16 @@
 #include "management/stadion_bild.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "league/spieldaten.h"
+#include "league/welt.h"
 #include "management/stadion.h"
+#include "match/match_dienste.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
 #include "platform/display/rastport.h"
+#include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/program_main.h"
 
@@ -219,4 +223,43 @@ void Peripherie_Bild_Zeichnen(RastPort* target, int32_t x, int32_t y, const uint
     if (p[6]) draw(d, 103, target, x + 96, y + 96);
     if (p[7]) draw(d, 104, target, x + 160, y + 96);
     Stadion_Datei_Schliessen(d);
+}
+
+namespace {
+
+char title_text[96];
+
+}  // namespace
+
+const char* Stadion_Titel_Text() {
+    return title_text;
+}
+
+void Stadion_Titel() {
+    const uint16_t club = Manager_Verein(Aktueller_Manager < 5 ? Aktueller_Manager : 0);
+    char name[64] = {}, places[16] = {}, short_name[32] = {};
+    Vereinsname_Text(club, name, sizeof name);
+    Get_Verein_Kurzname(club, short_name);
+    const int32_t total = club < Anzahl_Topvereine ? Verein_Stadion[club][ST::Gesamt] * 1000 : 0;
+    Format_Number(places, total, 0x80);
+    std::snprintf(title_text, sizeof title_text, "%s - %s%s", name, places, Text(1095));
+    Tabelle_Titel_Verein(short_name, intptr_t(title_text));
+}
+
+bool Leiste_Abgedunkelt(int32_t page, int32_t n) {
+    if (n < 0 || n > 7) return false;
+    if (page == 0) {
+        const int32_t level = Stadion_Beschreibung[Innen_Platz[n]];
+        return n < 2 ? level > 3 : n < 4 ? level != 0 : level > 2;
+    }
+    constexpr int8_t limit[8] = {3, 2, 3, 3, 0, 0, 0, 0};
+    return Peripherie_Beschreibung[n] > limit[n];
+}
+
+int32_t Tribuenen_Leiste_Plaetze(int32_t block, int32_t ordered) {
+    const uint16_t club = Manager_Verein(Aktueller_Manager < 5 ? Aktueller_Manager : 0);
+    if (club >= Anzahl_Topvereine || block < 0 || block > 7) return 0;
+    const uint8_t* st = Verein_Stadion[club];
+    if (st[ST::Wochen + 22 + block]) return ordered ? st[ST::Ziel + block] * 1000 : 0;
+    return st[ST::Plaetze + block] * 1000;
 }

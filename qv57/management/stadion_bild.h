@@ -39,3 +39,13 @@ void Stadion_Bild_Zeichnen(RastPort* target, int32_t x, int32_t y, const uint8_t
 /// The surroundings with the stadium reduced into them; nothing without "stadion.img".
 void Peripherie_Bild_Zeichnen(RastPort* target, int32_t x, int32_t y, const uint8_t* description,
                               const uint8_t* surroundings);
+
+/// Sets the title of the stadium screens: the club's short name, then its full name and places.
+void Stadion_Titel();
+/// The text the title line shows beside the short name.
+const char* Stadion_Titel_Text();
+/// Side-list entry n (0-7) of the inner facilities (page 0) or surroundings (page 1) is at its
+/// maximum and shown darkened.
+bool Leiste_Abgedunkelt(int32_t page, int32_t n);
+/// The places a stand-block entry of the side list shows for the described view.
+int32_t Tribuenen_Leiste_Plaetze(int32_t block, int32_t ordered);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/stadium_art.h"
@@ -138,6 +139,26 @@ TEST_F(StadiumPicture, BlocksAreDrawnTierByTierAndTheSurroundingsHoldTheReducedS
     EXPECT_EQ(pixel(land, 100, 48), pieces[105].at(110, 48));
     Free_RP(land);
     Free_RP(rp);
+}
+
+TEST_F(StadiumPicture, TitleAndSideList) {
+    st()[ST::Gesamt] = 23;
+    Stadion_Titel();
+    EXPECT_NE(std::string(Stadion_Titel_Text()).find(" - 23.000"), std::string::npos) << Stadion_Titel_Text();
+    // Darkened at the maximum: 14 and 15 above 3, 16 and 17 when present, 18-21 above 2.
+    st()[ST::Stufe_B + 0] = 4, st()[ST::Stufe_B + 1] = 3, st()[ST::Stufe_B + 2] = 1, st()[ST::Stufe_B + 4] = 3;
+    Stadion_Bild_Daten(0, club());
+    const bool inner[8] = {true, false, true, false, true, false, false, false};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(Leiste_Abgedunkelt(0, n), inner[n]) << n;
+    st()[ST::Stufe_A + 0] = 3, st()[ST::Stufe_A + 2] = 1, st()[ST::Stufe_A + 4] = 3;
+    Peripherie_Bild_Daten(0);
+    const bool outer[8] = {false, true, false, false, true, false, false, false};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(Leiste_Abgedunkelt(1, n), outer[n]) << n;
+    st()[ST::Plaetze + 2] = 4, st()[ST::Ziel + 2] = 7, st()[ST::Wochen + 24] = 3;
+    EXPECT_EQ(Tribuenen_Leiste_Plaetze(2, 0), 0);
+    EXPECT_EQ(Tribuenen_Leiste_Plaetze(2, 1), 7000);
+    st()[ST::Wochen + 24] = 0;
+    EXPECT_EQ(Tribuenen_Leiste_Plaetze(2, 0), 4000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "league/spieldaten.h"
+#include "league/woche.h"
 #include "management/stadion.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
@@ -135,6 +136,24 @@ TEST_F(StadiumOrders, ASurroundingsOrderInProgressIsExtended) {
     EXPECT_TRUE(Peripherie_Ausbaubar(4));
     st()[ST::Stufe_A + 2] = 1;
     EXPECT_FALSE(Peripherie_Ausbaubar(4));
+}
+
+TEST_F(StadiumOrders, TheWeeklyProcessingCompletesAStandBlockOrder) {
+    st()[ST::Plaetze + 3] = 4;
+    st()[ST::Plaetze + 5] = 6;
+    answers({0});
+    ASSERT_TRUE(Tribuene_Bestellen(3, 7000, 1, 1, 95));
+    st()[ST::Wochen + 25] = 2;  // two weeks left
+    EXPECT_EQ(st()[ST::Gesamt], 6);
+    Stadion_Alterung(club());
+    EXPECT_EQ(st()[ST::Plaetze + 3], 4);
+    Stadion_Alterung(club());
+    EXPECT_EQ(st()[ST::Wochen + 25], 0);
+    EXPECT_EQ(st()[ST::Plaetze + 3], 7);
+    EXPECT_EQ(st()[ST::Flags + 3] & 3, 3);
+    EXPECT_EQ(st()[ST::Gesamt], 13);
+    EXPECT_GE(st()[25], 30 * 4);
+    EXPECT_TRUE(Block_Ausbaubar(3));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "management/stadion.h"
 #include "match/match_dienste.h"
 #include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/display/effects.h"
 #include "platform/display/rastport.h"
 #include "platform/system/common.h"
@@ -262,4 +263,16 @@ int32_t Tribuenen_Leiste_Plaetze(int32_t block, int32_t ordered) {
     const uint8_t* st = Verein_Stadion[club];
     if (st[ST::Wochen + 22 + block]) return ordered ? st[ST::Ziel + block] * 1000 : 0;
     return st[ST::Plaetze + block] * 1000;
+}
+
+int32_t Kurve_Y(int32_t height) {
+    return 190 - std::clamp(height, 0, 70);
+}
+
+void Stadion_Kurve_Zeichnen(RastPort* target, const uint8_t* h, int32_t count, int32_t colour) {
+    if (!target || !h || count < 2) return;
+    count = std::min(count, 38);
+    const int32_t step = 432 / (count - 1);
+    for (int32_t i = 0; i + 1 < count; ++i)
+        Draw_Line(target, i * step + 3, Kurve_Y(h[i]), (i + 1) * step, Kurve_Y(h[i + 1]), colour);
 }

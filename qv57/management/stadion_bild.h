@@ -49,3 +49,9 @@ const char* Stadion_Titel_Text();
 bool Leiste_Abgedunkelt(int32_t page, int32_t n);
 /// The places a stand-block entry of the side list shows for the described view.
 int32_t Tribuenen_Leiste_Plaetze(int32_t block, int32_t ordered);
+
+/// The y of a prepared curve height 0-70 in the data page's curve area; higher values stay at
+/// the top of the area.
+int32_t Kurve_Y(int32_t height);
+/// Draws one curve of the data page as a polyline; a curve of one point is not drawn.
+void Stadion_Kurve_Zeichnen(RastPort* target, const uint8_t* heights, int32_t count, int32_t colour);

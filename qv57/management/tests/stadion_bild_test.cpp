@@ -161,4 +161,22 @@ TEST_F(StadiumPicture, TitleAndSideList) {
     EXPECT_EQ(Tribuenen_Leiste_Plaetze(2, 0), 4000);
 }
 
+TEST_F(StadiumPicture, DataCurves) {
+    EXPECT_EQ(Kurve_Y(0), 190);
+    EXPECT_EQ(Kurve_Y(35), 155);
+    EXPECT_EQ(Kurve_Y(70), 120);  // the top of the area, not the bottom axis
+    EXPECT_EQ(Kurve_Y(99), 120);
+    RastPort* rp = Open_Lock_RP(440, 360, 16);
+    ASSERT_NE(rp, nullptr);
+    Bar(rp, 0, 0, 440, 360, 0);
+    const uint8_t one[1] = {30};
+    Stadion_Kurve_Zeichnen(rp, one, 1, 0x07E0);
+    for (int x = 0; x < 440; ++x) ASSERT_EQ(pixel(rp, x, 160), 0) << x;
+    const uint8_t two[2] = {0, 70};
+    Stadion_Kurve_Zeichnen(rp, two, 2, 0x07E0);
+    EXPECT_EQ(pixel(rp, 3, 190), 0x07E0);
+    EXPECT_EQ(pixel(rp, 432, 120), 0x07E0);
+    Free_RP(rp);
+}
+
 }  // namespace

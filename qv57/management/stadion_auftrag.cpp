@@ -114,3 +114,50 @@ bool Peripherie_Bestellen(int32_t row, int32_t d) {
     if (Stadion_Bau_Bezahlen(int32_t(int64_t(Stadion_Posten[f].preis) * d / 100), 1)) Anlage_Auftrag(st, f);
     return true;
 }
+
+namespace {
+
+bool store_byte(int offset, int32_t position, int32_t base, int32_t top) {
+    if (position < 0 || position > top) return false;
+    uint8_t& v = Manager_Daten[manager()][offset];
+    if (v == position + base) return false;
+    v = uint8_t(position + base);
+    return true;
+}
+
+}  // namespace
+
+bool Eintritt_Regler(int32_t position) {
+    return store_byte(MS::Eintritt, position, 5, 30);
+}
+
+bool Dauerkarten_Regler(int32_t position) {
+    const uint16_t c = Manager_Verein(manager());
+    if (position < 0 || position > 799 || c >= Anzahl_Vereine || Verein_Dauerkartenpreis[c] == position + 1)
+        return false;
+    Verein_Dauerkartenpreis[c] = uint16_t(position + 1);
+    return true;
+}
+
+bool Topzuschlag_Regler(int32_t position) {
+    return store_byte(MS::Topzuschlag, position, 1, 14);
+}
+
+int32_t Eintritt_Position() {
+    return std::clamp(Manager_Daten[manager()][MS::Eintritt] - 5, 0, 30);
+}
+
+int32_t Dauerkarten_Position() {
+    const uint16_t c = Manager_Verein(manager());
+    return c < Anzahl_Vereine ? std::clamp(Verein_Dauerkartenpreis[c] - 1, 0, 799) : 0;
+}
+
+int32_t Topzuschlag_Position() {
+    return std::clamp(Manager_Daten[manager()][MS::Topzuschlag] - 1, 0, 14);
+}
+
+int32_t Topzuschlag_Schalten() {
+    uint8_t& on = Manager_Daten[manager()][MS::Topschalter];
+    on = on ? 0 : 1;
+    return on;
+}

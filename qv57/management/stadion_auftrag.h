@@ -29,3 +29,16 @@ int32_t Peripherie_Wochen(int32_t row);
 /// Asks whether to build surroundings row 0-7 and orders it at discount d; true when the manager
 /// said yes (the page is rebuilt whether or not the payment went through).
 bool Peripherie_Bestellen(int32_t row, int32_t d);
+
+/// The data page's sliders: entry price (positions 0-30 give 5-35 DM), season-ticket price
+/// (0-799 give 1-800 DM) and top surcharge (0-14 give 1-15 DM). A negative or unchanged
+/// position changes nothing; true when the stored value changed.
+bool Eintritt_Regler(int32_t position);
+bool Dauerkarten_Regler(int32_t position);
+bool Topzuschlag_Regler(int32_t position);
+/// The slider positions of the stored values.
+int32_t Eintritt_Position();
+int32_t Dauerkarten_Position();
+int32_t Topzuschlag_Position();
+/// "Aktivieren": flips the top-surcharge switch the match day reads; returns the new state.
+int32_t Topzuschlag_Schalten();

@@ -156,4 +156,23 @@ TEST_F(StadiumOrders, TheWeeklyProcessingCompletesAStandBlockOrder) {
     EXPECT_TRUE(Block_Ausbaubar(3));
 }
 
+TEST_F(StadiumOrders, TheDataPageSlidersStoreThePrices) {
+    Manager_Daten[0][MS::Eintritt] = 20;
+    EXPECT_EQ(Eintritt_Position(), 15);
+    EXPECT_FALSE(Eintritt_Regler(15));  // unchanged
+    EXPECT_FALSE(Eintritt_Regler(-1));
+    EXPECT_TRUE(Eintritt_Regler(30));
+    EXPECT_EQ(Manager_Daten[0][MS::Eintritt], 35);
+    EXPECT_TRUE(Dauerkarten_Regler(0));
+    EXPECT_EQ(Verein_Dauerkartenpreis[club()], 1);
+    EXPECT_TRUE(Dauerkarten_Regler(799));
+    EXPECT_EQ(Dauerkarten_Position(), 799);
+    EXPECT_FALSE(Dauerkarten_Regler(800));
+    EXPECT_TRUE(Topzuschlag_Regler(14));
+    EXPECT_EQ(Manager_Daten[0][MS::Topzuschlag], 15);
+    Manager_Daten[0][MS::Topschalter] = 0;
+    EXPECT_EQ(Topzuschlag_Schalten(), 1);
+    EXPECT_EQ(Topzuschlag_Schalten(), 0);
+}
+
 }  // namespace

@@ -480,6 +480,7 @@ std::vector<std::string> defaultTexts() {
     pressTexts(texts);
     leagueScreenTexts(texts);
     clubWindowTexts(texts);
+    stadiumTexts(texts);
     return texts;
 }
 

@@ -78,13 +78,13 @@ void Stadion_Ausbau_Angebot(uint16_t club) {
     if (n == b) return;
     int32_t e = st[60 + k] & 7;
     if (e < 3) e = std::min(e + Random_Range(0, 1) + 2 * big, 3);
-    int32_t cost = Tribuenen_Kosten(st, s, n * 1000, e & 1, e >> 1 & 1);
+    int32_t cost = Tribuenen_Ausbau_Kosten(st, s, n * 1000, e & 1, e >> 1 & 1);
     if (human) {
         const int64_t means = int64_t(Manager_I32(m, MD::Kontostand)) + Manager_I32(m, MD::Kreditrahmen);
         if (means < cost) {
             if (e <= st[60 + k]) return;
             e = st[60 + k] & 7;
-            cost = Tribuenen_Kosten(st, s, n * 1000, e & 1, e >> 1 & 1);
+            cost = Tribuenen_Ausbau_Kosten(st, s, n * 1000, e & 1, e >> 1 & 1);
             if (means < cost) return;
         }
         const bool roof = (e | st[60 + k]) & 1, seats = (e | st[60 + k]) & 2;
@@ -96,11 +96,11 @@ void Stadion_Ausbau_Angebot(uint16_t club) {
         std::snprintf(text, sizeof text, "Wollen Sie Ihr Stadion ausbauen: %s von %d auf %d Pl\x84tze. %s.\rKosten: %s",
                       Text(720 + k), b * 1000, n * 1000, extras, money);
         if (Manager_Daten[m][Fragen_Vor_Ausgaben] && Manager_Dialog(m, text, Ja_Nein) != 1) return;
-        if (!Stadion_Bezahlen(cost, 0)) return;
+        if (!Stadion_Bau_Bezahlen(cost, 0)) return;
     }
     // 9. The order.
     st[44 + k] = Projekt_Wochen[k];
     st[60 + k] = uint8_t(st[60 + k] | e << 4);
     st[98 + s] = uint8_t(std::min<int32_t>(n, Block_Grenze[s]));
-    Stadion_Kapazitaet_Pruefen(club, st);
+    Dauerkarten_Entschaedigung(club, st);
 }

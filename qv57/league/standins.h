@@ -14,6 +14,7 @@
 #include "league/saisonende.h"
 #include "league/stadion_angebot.h"
 #include "league/training.h"
+#include "management/stadion.h"
 #include "league/woche.h"
 #include "management/angebot.h"
 #include "management/kader_wechsel.h"
@@ -68,14 +69,6 @@ void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 // Club management.
 void Konto_Ausgleich_Anbieten(int32_t manager);
 void Umfeld_Monat(int32_t manager);
-/// Recounts the stadium's capacity sum from the blocks not under construction.
-void Stadion_Kapazitaet_Pruefen(uint16_t club, uint8_t* stadium);
-/// The price of a stand-section project for the wanted places, roof and seats.
-int32_t Tribuenen_Kosten(const uint8_t* stadium, int32_t section, int32_t places, int32_t roof, int32_t seats);
-/// Books a stadium cost for the current manager; false when it cannot be paid.
-bool Stadion_Bezahlen(int32_t cost, int32_t kind);
-/// The stadium's attractiveness; covered receives the share of roofed places in percent.
-int32_t Stadion_Attraktivitaet(uint16_t club, int32_t building, int32_t* covered);
 void Umfeld_Holen();
 /// The name of training camp n (0-15).
 const char* Trainingslager_Name(int32_t camp);

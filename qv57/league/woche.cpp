@@ -21,14 +21,6 @@ uint8_t Stadion_Zyklus = 0;
 
 namespace {
 
-// Lowest and highest lifetime of a new or renewed stadium item 0-29.
-struct Lebensdauer {
-    uint8_t low, high;
-};
-constexpr Lebensdauer Stadion_Posten[30] = {
-    {15, 30}, {15, 22}, {15, 22}, {22, 30}, {13, 19}, {15, 22}, {7, 12},  {7, 12},  {7, 12},  {7, 12},
-    {7, 12},  {7, 12},  {7, 12},  {7, 12},  {12, 16}, {12, 16}, {18, 22}, {18, 22}, {3, 6},   {4, 7},
-    {4, 7},   {5, 7},   {30, 50}, {30, 50}, {30, 50}, {30, 50}, {30, 50}, {30, 50}, {30, 50}, {30, 50}};
 // The text class of an item and of a cause in the incident news.
 constexpr uint8_t Posten_Klasse(int i) { return i < 14 ? 0 : i < 22 ? 1 : 2; }
 constexpr uint8_t Ursache_Klasse[6] = {0, 1, 2, 0, 1, 2};
@@ -337,18 +329,18 @@ void Stadion_Alterung(uint16_t club) {
             } else if (i < 22) {
                 if (level_byte(st, i) > 1) {
                     --level_byte(st, i);
-                    cond = uint8_t(Stadion_Posten[i].low * 4);
+                    cond = uint8_t(Stadion_Posten[i].leben_min * 4);
                     lost = true;
                 }
             } else if (st[106] && st[90 + i - 22]) {
                 st[90 + i - 22] = uint8_t(st[90 + i - 22] / 3);
-                if (st[90 + i - 22]) cond = uint8_t(Stadion_Posten[i].low * 4);
+                if (st[90 + i - 22]) cond = uint8_t(Stadion_Posten[i].leben_min * 4);
                 lost = true;
             }
             if (lost && m >= 0) (Nachricht{} << Text(1086) << Text(720 + i)).senden(m, "Altersschwach!");
         }
         if (weeks && --weeks == 0) {
-            cond = uint8_t(Random_Range(Stadion_Posten[i].low, Stadion_Posten[i].high) * 4);
+            cond = uint8_t(Random_Range(Stadion_Posten[i].leben_min, Stadion_Posten[i].leben_max) * 4);
             uint8_t& lv = level_byte(st, i);
             if (i < 22) {
                 lv = uint8_t(lv >> 4 & 7);
@@ -361,7 +353,7 @@ void Stadion_Alterung(uint16_t club) {
             if (m >= 0) (Nachricht{} << Text(1087) << Text(720 + i) << Text(1088)).senden(m, "Ausbau abgeschlossen!");
         }
     }
-    Stadion_Kapazitaet_Pruefen(club, st);
+    Dauerkarten_Entschaedigung(club, st);
 }
 
 void Stadion_Zwischenfall(uint16_t club) {
@@ -372,7 +364,7 @@ void Stadion_Zwischenfall(uint16_t club) {
     if (m >= 0 && Manager_Daten[m][MW::Zwischenfall_Zwang]) forced = Random_Range(0, 52) == 0;
     if (m < 0 || Manager_Daten[m][MW::Stadionangebot]) Stadion_Ausbau_Angebot(club);
     if (!forced && !(Random_Range(0, 175) < Schwierigkeit && Get_Liga(club) < Random_Range(1, 3))) {
-        Stadion_Kapazitaet_Pruefen(club, st);
+        Dauerkarten_Entschaedigung(club, st);
         return;
     }
     int i;
@@ -431,7 +423,7 @@ void Stadion_Zwischenfall(uint16_t club) {
         }
     }
     if (made && m >= 0) n.senden(m, title);
-    Stadion_Kapazitaet_Pruefen(club, st);
+    Dauerkarten_Entschaedigung(club, st);
 }
 
 void Angebote_Woche() {

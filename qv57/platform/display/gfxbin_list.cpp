@@ -174,7 +174,12 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("ausbaud.all", 40, 68, 46, 5);               // 549-588 stadium construction
     l.parts("ausbauc.all", 40, 68, 24, 5);               // 589-628
     l.parts("ausbaub.all", 40, 68, 24, 5);               // 629-668
-    l.parts("ausbaua.all", 6, 68, 46, 5);                // 669-674
+    l.at("ausbaua.all", 0, 0, 12, 10);                   // 669 roof mark of a block entry
+    l.at("ausbaua.all", 12, 0, 12, 10);                  // 670 upgrade mark
+    l.at("ausbaua.all", 24, 0, 68, 24);                  // 671 block entry
+    l.at("ausbaua.all", 0, 24, 180, 160);                // 672 roof and upgrade pictures, 90 x 80 each
+    l.at("ausbaua.all", 180, 24, 160, 24);               // 673 block letters A-H, 20 x 24 each
+    l.at("ausbaua.all", 0, 184, 272, 66);                // 674 surroundings money panel
     // The start menus: sheets cut by the screens themselves, so each is taken whole.
     l.whole("startmen.all", 640, 472);                   // 675 mode pictures, dial piles, switches
     l.whole("startbut.all", 640, 316);                   // 676 big buttons, club, manager, league, third

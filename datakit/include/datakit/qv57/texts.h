@@ -22,5 +22,7 @@ std::vector<std::string> defaultTexts();
 void pressTexts(std::vector<std::string>& texts);
 /// The texts of the club information window and the player card.
 void clubWindowTexts(std::vector<std::string>& texts);
+/// The texts of the stadium pages and the construction payment.
+void stadiumTexts(std::vector<std::string>& texts);
 
 }  // namespace datakit::qv57

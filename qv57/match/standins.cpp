@@ -1,11 +1,12 @@
 // Stand-ins for the match's Parts not built yet and for what the match day calls of the other
 // subsystems; their owners replace them.
+#include "league/standins.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
 #include "league/welt.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
@@ -19,12 +20,6 @@
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
-
-void Praesentation_Hintergrund(int32_t) {}
-std::vector<int32_t> TV_Ergebnisse_Protokoll;
-void TV_Ergebnisse_Sprechen(int32_t record) { TV_Ergebnisse_Protokoll.push_back(record); }
-
-
 
 void Aufstellung_Im_Spiel(int32_t) {}
 
@@ -45,7 +40,6 @@ int32_t Interview_Symbol_Zeigen() {
     return -1;
 }
 void Tacho_Zeichnen(int32_t, int32_t, int32_t) {}
-void Skript_Abspielen(const char*) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}
 void Liga_Tabelle_Zeigen(int32_t, uint16_t, int32_t) {}
 
@@ -67,12 +61,17 @@ void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
 void End_Scene() {}
 // Without the 3-D scene a replay is noted and over at once.
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
-    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " + std::to_string(kind));
+    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " +
+         std::to_string(kind));
 }
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
-int32_t Pause_Menue(const char*) { return 0; }
-void Elf_Anzeigen(const uint16_t*) { note("Elf_Anzeigen"); }
+int32_t Pause_Menue(const char*) {
+    return 0;
+}
+void Elf_Anzeigen(const uint16_t*) {
+    note("Elf_Anzeigen");
+}
 void TV_Bericht_Anzeigen(const char* kind, int32_t, int32_t, int32_t, int32_t) {
     note(std::string("TV_Bericht ") + (kind ? kind : ""));
 }

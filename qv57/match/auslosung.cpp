@@ -121,7 +121,6 @@ void verein_panel(const char* caption, const char* line_shadow, const char* line
     RastPort* ground = panel_grund(bars);
     RastPort* panel = Open_Lock_RP(440, 340, Screen_Depth);
     if (ground && bars && panel && ScreenRP) {
-        Bar(bars, 0, 0, 440, 16, farbe(27));
         Blende(ground, bars, panel, 0, 0, 2, 11);
         if (Helv13) Set_Font(panel, Helv13, 16, 1);
         char text[256];

@@ -23,23 +23,14 @@
 
 void Aufstellung_Im_Spiel(int32_t) {}
 
-// The interview screen: nothing drawn; the scripted answer, else the first box.
+// The interview answer: the scripted one, else the first box.
 std::vector<int32_t> Interview_Antworten_Skript;
-void Interview_Bild_Aufbauen() {}
-void Interview_Bild_Freigeben() {}
-void Interview_Frage_Zeigen(int32_t, const char*) {}
-void Interview_Antworten_Zeigen(const char*, const char*, const char*) {}
 int32_t Interview_Antwort_Waehlen() {
     if (Interview_Antworten_Skript.empty()) return 0;
     const int32_t a = Interview_Antworten_Skript.front();
     Interview_Antworten_Skript.erase(Interview_Antworten_Skript.begin());
     return a;
 }
-void Interview_Statuszeile(const char*) {}
-int32_t Interview_Symbol_Zeigen() {
-    return -1;
-}
-void Tacho_Zeichnen(int32_t, int32_t, int32_t) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}
 void Liga_Tabelle_Zeigen(int32_t, uint16_t, int32_t) {}
 

@@ -245,6 +245,11 @@ void Teilnehmer_Zeigen(int32_t record, const char* title, int32_t competition, i
         if (ScreenRP) Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
         if (Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     }
+    // Without a screen (the new game's first draws before the display opens) nothing is shown.
+    if (!ScreenRP) {
+        std::free(buffer);
+        return;
+    }
     // The opening announcement; the sound array's start gives no voice, so it ends at once.
     Ansage_Sample samples[5];
     const int32_t k = Ansage_Samples(Random_Range(0, 6), competition, round, mode, samples);

@@ -2,8 +2,6 @@
 // each token letter after it builds a sample name from the token's own characters.
 #include "match/sprache.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstring>
 
@@ -18,6 +16,14 @@ uint8_t Sprache_Abgebrochen = 0;
 namespace {
 
 constexpr size_t kMax_Samples = 10;
+
+bool gleich_ohne_fall(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
 
 // Builds a name from literal parts and token positions (negative: -position); a position past
 // the text or a character that is no letter or digit gives no name.
@@ -46,7 +52,7 @@ bool name_fuer(char kind, const char* tok, size_t rest, Sprach_Sample& s) {
         if (letter == 'T') {
             const char* lit[] = {"F", "Z"};
             if (!bauen(tok, rest, {0, -3, -4, 0, -9}, lit, s.name)) return false;
-            if (strcasecmp(s.name.c_str(), "f24z2.wav") == 0) s.name = "f24z3.wav";
+            if (gleich_ohne_fall(s.name, "f24z2.wav")) s.name = "f24z3.wav";
             return true;
         }
         if (letter == 'S') {

@@ -9,13 +9,14 @@
 #include "league/aufstellung.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
-#include "league/saison.h"
 #include "league/pokale.h"
+#include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "match/auslosung.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 
@@ -44,7 +45,9 @@ void swap_field(uint8_t* record, int offset, uint16_t a, uint16_t b) {
     record[offset + 1] = uint8_t(w >> 8);
 }
 
-bool listed(const uint16_t* list, int32_t n, uint16_t club) { return std::find(list, list + n, club) != list + n; }
+bool listed(const uint16_t* list, int32_t n, uint16_t club) {
+    return std::find(list, list + n, club) != list + n;
+}
 
 void news(int32_t manager, const char* heading, const char* text) {
     char buffer[News_Text_Groesse];
@@ -57,8 +60,10 @@ void news(int32_t manager, const char* heading, const char* text) {
 
 void Werte_Tauschen(int32_t n, uint16_t* list, uint16_t a, uint16_t b) {
     for (int32_t i = 0; i < n; ++i) {
-        if (list[i] == a) list[i] = b;
-        else if (list[i] == b) list[i] = a;
+        if (list[i] == a)
+            list[i] = b;
+        else if (list[i] == b)
+            list[i] = a;
     }
 }
 
@@ -134,7 +139,8 @@ uint16_t Club_An_Platz(int32_t league, int32_t place, const uint8_t* places) {
     return 0;
 }
 
-void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int32_t* count, const uint8_t* places) {
+void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int32_t* count,
+                   const uint8_t* places) {
     const int32_t first = Liga_Erster_Verein[league];
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         const uint16_t club = Manager_Verein(m);
@@ -142,7 +148,10 @@ void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int3
         if (places[club - first] <= 5 || !Liga_Abstiegsplaetze[league]) continue;
         if (!Lizenz_Gefaehrdet(Manager_Daten[m]) || Manager_Daten[m][MD::Liga] != 30) continue;
         Manager_Daten[m][MD::Liga] = 0;
-        news(m, "Schwerer R\x81" "ckschlag", Text(1158));
+        news(m,
+             "Schwerer R\x81"
+             "ckschlag",
+             Text(1158));
         if (*count < kMax_Wechsel && !listed(relegated, *count, club)) relegated[(*count)++] = club;
         *remaining = std::max(0, *remaining - 1);
     }
@@ -162,7 +171,10 @@ void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int3
     relegated[(*count)++] = club;
     char text[News_Text_Groesse];
     std::snprintf(text, sizeof text, "%s%s%s", Text(1159), Team_Name_Text(club), Text(1160));
-    news(-1, "Gro\xE1" "e Trauer", text);
+    news(-1,
+         "Gro\xE1"
+         "e Trauer",
+         text);
     *remaining = std::max(0, *remaining - 1);
 }
 
@@ -181,7 +193,7 @@ void Auf_Abstieg() {
         Tabelle_Berechnen(l, 0, Liga_Spieltage[l], 7, Liga_Siegbonus[l]);
         for (int i = 0; i < Liga_Groesse[l]; ++i) places[l][i] = uint8_t(Tab_Rang[i] >> 11);
     }
-    Praesentation_Hintergrund(0);
+    Teilnehmer_Hintergrund(0);
     for (int g = 0; g < 4; ++g) {
         uint16_t down[kMax_Wechsel], up[kMax_Wechsel];
         int32_t n_down = 0, n_up = 0;
@@ -204,16 +216,21 @@ void Auf_Abstieg() {
             const uint16_t second = uint16_t(round[WB::Zweiter] | round[WB::Zweiter + 1] << 8);
             for (int l = next; l < next + leagues; ++l) {
                 if (leagues > 1) {
-                    if (winner == 0) n_down = std::min<int32_t>(n_down, 2);
-                    else if (n_up < kMax_Wechsel) up[n_up++] = l == next ? second : winner;
+                    if (winner == 0)
+                        n_down = std::min<int32_t>(n_down, 2);
+                    else if (n_up < kMax_Wechsel)
+                        up[n_up++] = l == next ? second : winner;
                     per = 1;
                 }
-                for (int p = 0; p < per && n_up < kMax_Wechsel; ++p) up[n_up++] = Club_An_Platz(l, p, places[l]);
+                for (int p = 0; p < per && n_up < kMax_Wechsel; ++p)
+                    up[n_up++] = Club_An_Platz(l, p, places[l]);
             }
         } else {
             for (int32_t i = 0; i < n_down; ++i) {
                 uint16_t club;
-                do club = uint16_t(Random_Range(Anzahl_Ligavereine, Anzahl_Ligavereine + Anzahl_Zusatzvereine - 1));
+                do
+                    club = uint16_t(
+                        Random_Range(Anzahl_Ligavereine, Anzahl_Ligavereine + Anzahl_Zusatzvereine - 1));
                 while (listed(up, n_up, club));
                 up[n_up++] = club;
             }
@@ -245,8 +262,10 @@ void Auf_Abstieg() {
         // A league without an average price asks nothing (it would divide by zero).
         if (average && std::abs(Verein_Dauerkartenpreis[club] * 100 / average - 100) > 10) {
             Aktueller_Manager = uint8_t(m);
-            if (Manager_Dialog(m, "Ihr Dauerkartenpreis entspricht nicht dem Ligadurchschnitt. Wollen Sie ihn anpassen ?",
-                               0x0101) == 1)
+            if (Manager_Dialog(
+                    m,
+                    "Ihr Dauerkartenpreis entspricht nicht dem Ligadurchschnitt. Wollen Sie ihn anpassen ?",
+                    0x0101) == 1)
                 Verein_Dauerkartenpreis[club] = uint16_t(average);
         }
         if (league < Anzahl_Ligen && old_league[m] < Anzahl_Ligen)

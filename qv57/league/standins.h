@@ -47,12 +47,8 @@ extern std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
 void Erholung_Woche();
 /// Enters the world championship's four final places and pays the national coach.
 void WM_Abschluss();
-/// Presents the pairs of a competition record's draw on the television screen.
+/// Presents the pairs of a competition record's draw, the announcer speaking.
 void TV_Ergebnisse_Sprechen(int32_t record);
-/// The records whose draws the stand-in presentation was asked to show.
-extern std::vector<int32_t> TV_Ergebnisse_Protokoll;
-/// The presentation background, full screen.
-void Praesentation_Hintergrund(int32_t index);
 /// Repairs a manual line-up: unavailable players among the first 17 slots are exchanged, the
 /// eleven and bench are marked again.
 void Aufstellung_Bereinigen(int32_t manager, int32_t first_slot, int32_t count);
@@ -73,7 +69,6 @@ void Umfeld_Holen();
 /// The name of training camp n (0-15).
 const char* Trainingslager_Name(int32_t camp);
 void Vereinswechsel_Daten_Auffrischen();
-
 
 // Manager menus.
 /// Puts portrait n back as it was before the editor changed it.

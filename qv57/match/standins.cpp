@@ -22,32 +22,16 @@
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 
-void Praesentation_Hintergrund(int32_t) {}
-std::vector<int32_t> TV_Ergebnisse_Protokoll;
-void TV_Ergebnisse_Sprechen(int32_t record) {
-    TV_Ergebnisse_Protokoll.push_back(record);
-}
-
 void Aufstellung_Im_Spiel(int32_t) {}
 
-// The interview screen: nothing drawn; the scripted answer, else the first box.
+// The interview answer: the scripted one, else the first box.
 std::vector<int32_t> Interview_Antworten_Skript;
-void Interview_Bild_Aufbauen() {}
-void Interview_Bild_Freigeben() {}
-void Interview_Frage_Zeigen(int32_t, const char*) {}
-void Interview_Antworten_Zeigen(const char*, const char*, const char*) {}
 int32_t Interview_Antwort_Waehlen() {
     if (Interview_Antworten_Skript.empty()) return 0;
     const int32_t a = Interview_Antworten_Skript.front();
     Interview_Antworten_Skript.erase(Interview_Antworten_Skript.begin());
     return a;
 }
-void Interview_Statuszeile(const char*) {}
-int32_t Interview_Symbol_Zeigen() {
-    return -1;
-}
-void Tacho_Zeichnen(int32_t, int32_t, int32_t) {}
-void Skript_Abspielen(const char*) {}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}
 void Liga_Tabelle_Zeigen(int32_t, uint16_t, int32_t) {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "match/bildschirm_datei.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
 #include "platform/display/gfxbin.h"
@@ -38,11 +39,12 @@ struct Dialog {
     std::string path, pattern, file;
     std::vector<std::string> entries;  // folders as "[name]" first, then the files
     size_t folders = 0;
-    RastPort* art = nullptr;     // the clean art (the screen's area for the manager variant)
-    RastPort* dialog = nullptr;  // what is drawn, then shown
-    RastPort* under = nullptr;   // the screen under the framed dialog and its shadow
-    RastPort* preview = nullptr;
-    Scroll_View scroll;
+    // The pictures and the list live in the picker's slots, so that one release frees them.
+    RastPort*& dialog = Picker_Bilder[20];  // what is drawn, then shown
+    RastPort*& art = Picker_Bilder[21];     // the clean art (the screen's area for the manager variant)
+    RastPort*& under = Picker_Bilder[22];   // the screen under the framed dialog and its shadow
+    RastPort*& preview = Picker_Bilder[23];
+    Scroll_View& scroll = Picker_Liste;
     Button buttons[2] = {{"Laden", 0, 0, 1, 0, 0}, {"Abbruch", 0, 0, 1, 0, 0}};
 };
 Dialog* current = nullptr;
@@ -56,8 +58,10 @@ void liste_lesen(Dialog& d) {
     d.entries.clear();
     host::FileFinder finder;
     host::FindData data;
-    for (bool found = finder.findFirst("*.*", data, host::kAttrDirectory); found; found = finder.findNext(data))
-        if ((data.attributes & host::kAttrDirectory) && data.name != ".") d.entries.push_back("[" + data.name + "]");
+    for (bool found = finder.findFirst("*.*", data, host::kAttrDirectory); found;
+         found = finder.findNext(data))
+        if ((data.attributes & host::kAttrDirectory) && data.name != ".")
+            d.entries.push_back("[" + data.name + "]");
     d.folders = d.entries.size();
     host::FileFinder files;
     for (bool found = files.findFirst(d.pattern, data, 0); found; found = files.findNext(data))
@@ -97,8 +101,10 @@ void zeichnen(Dialog& d, bool with_file = false) {
     }
     const int32_t lx = d.manager ? 210 : 110, ly = d.manager ? 84 : 64;
     for (int32_t i = 0; i < d.lines && d.first + i < int32_t(d.entries.size()); ++i)
-        text(d.dialog, d.entries[size_t(d.first + i)].c_str(), lx, ly + 10 * i, i == d.lit ? farbe(27) : plain);
-    if (with_file && d.preview) Blit(d.preview, 0, 0, 84, 96, d.dialog, d.manager ? 88 : 8, d.manager ? 96 : 90);
+        text(d.dialog, d.entries[size_t(d.first + i)].c_str(), lx, ly + 10 * i,
+             i == d.lit ? farbe(27) : plain);
+    if (with_file && d.preview)
+        Blit(d.preview, 0, 0, 84, 96, d.dialog, d.manager ? 88 : 8, d.manager ? 96 : 90);
 }
 
 void zeigen(Dialog& d, int32_t w = 342) {
@@ -109,7 +115,8 @@ void zeigen(Dialog& d, int32_t w = 342) {
 void rollen() {
     if (!current) return;
     Dialog& d = *current;
-    d.first = std::clamp<int32_t>(d.scroll.y_value, 0, std::max<int32_t>(0, int32_t(d.entries.size()) - d.lines));
+    d.first =
+        std::clamp<int32_t>(d.scroll.y_value, 0, std::max<int32_t>(0, int32_t(d.entries.size()) - d.lines));
     zeichnen(d);
     Blit(d.dialog, 0, 0, 309, 220, ScreenRP, d.x, d.y);
 }
@@ -251,9 +258,7 @@ int32_t ausfuehren(Dialog& d, const char* start, const char* pattern, char* resu
     }
     if (d.manager && d.art) Blit(d.art, 0, 0, 342, 220, ScreenRP, d.x, d.y);
     if (!d.manager && d.under) Blit(d.under, 0, 0, 348, 226, ScreenRP, d.x, d.y);
-    Scroll_View_Free(&d.scroll);
-    for (RastPort** p : {&d.art, &d.dialog, &d.under, &d.preview})
-        if (*p) *p = Free_RP(*p);
+    Picker_Pictures_Release();
     Change_Dir(before);
     d.path.clear();
     current = nullptr;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/display/blit.h"
+#include "platform/display/rastport.h"
 #include "platform/media/cd_audio.h"
+#include "platform/media/video.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
-#include "platform/display/rastport.h"
-#include "platform/media/video.h"
 
 #define QV57_STANDIN __attribute__((weak))
 
@@ -35,33 +35,13 @@ QV57_STANDIN void Low_Memory_Settings() {}
 #include "platform/kit/buttons.h"
 
 QV57_STANDIN uint8_t Match_Finished = 1;
-// An uncompressed 16-bit true-colour TGA, rows from the top (descriptor bit 5), pixels 5-5-5.
-QV57_STANDIN void TGA_Schreiben(const uint16_t* pixels, const char* name) {
-    if (!pixels || !name) return;
-    File_Handle f = fi_fopen(name, "wb");
-    if (!f) return;
-    uint8_t head[18] = {0, 0, 2};
-    head[12] = 640 & 0xFF, head[13] = 640 >> 8, head[14] = 480 & 0xFF, head[15] = 480 >> 8, head[16] = 16;
-    head[17] = 0x20;
-    fi_fwrite(head, 1, 18, f);
-    std::vector<uint8_t> row(640 * 2);
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const uint16_t c = pixels[y * 640 + x];
-            const auto v = static_cast<uint16_t>(((c >> 1) & 0x7FE0) | (c & 0x1F));
-            row[size_t(2 * x)] = uint8_t(v), row[size_t(2 * x + 1)] = uint8_t(v >> 8);
-        }
-        fi_fwrite(row.data(), 1, 1280, f);
-    }
-    fi_fclose(f);
-}
 
 // What the interface kit's clock, symbols, tables and crests read of club management and the
 // menus.
 #include "platform/display/gfxbin.h"
 #include "platform/display/regions.h"
-#include "platform/system/clock_dial.h"
 #include "platform/kit/clock_symbols.h"
+#include "platform/system/clock_dial.h"
 
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
 // Until the nation screens exist, a nation under the pointer shows nothing.
@@ -74,7 +54,8 @@ QV57_STANDIN void Statistik_Bilder_Laden() {
     const struct {
         RastPort** back;
         int32_t x, y, w, h;
-    } areas[] = {{&Stat_Marker_Back, 100, 388, 96, 18}, {&Stat_Selector_Back, 456, 388, 108, 64},
+    } areas[] = {{&Stat_Marker_Back, 100, 388, 96, 18},
+                 {&Stat_Selector_Back, 456, 388, 108, 64},
                  {&Stat_Corner_Back, 392, 388, 152, 88}};
     for (const auto& a : areas) {
         if (*a.back || !BackgroundRP) continue;

@@ -69,8 +69,6 @@ constexpr int32_t Manager_Bild_Offset = 562;
 extern uint8_t Manager_Daten[5][Manager_Record_Size];
 /// Set while no match is being simulated.
 extern uint8_t Match_Finished;
-/// Writes 640 x 480 screen pixels (5-6-5) as a TGA file.
-void TGA_Schreiben(const uint16_t* pixels, const char* name);
 /// The settings lists kept in the button-state block: sound switches (a sound plays while its
 /// byte is 0), the option lists, volumes, test-sound handles and the reserved table
 /// (menus/einstellungen.h).

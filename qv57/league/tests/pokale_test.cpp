@@ -1,15 +1,17 @@
 // The competitions: the season's draws, the national cup's home rule, the national-team field,
 // the best-thirds rule, and every cup played to its winner on simulated results.
+#include "league/pokale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 #include "game_fixture.h"
 #include "league/basisdaten.h"
-#include "league/pokale.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
@@ -17,6 +19,7 @@
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "platform/system/common.h"
+#include "platform/system/program_main.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ protected:
             uint16_t pairs[20];
             Paarungen_Holen(pairs, d + 1, half, Liga_Plan(league), first);
             for (int m = 0; m < Liga_Groesse[league] / 2; ++m)
-                Liga_Ergebnisse[league][d * 10 + m] = (pairs[2 * m] < pairs[2 * m + 1]) != reversed ? 0x10 : 0x01;
+                Liga_Ergebnisse[league][d * 10 + m] =
+                    (pairs[2 * m] < pairs[2 * m + 1]) != reversed ? 0x10 : 0x01;
         }
         Liga_Spieltag[league] = Liga_Spieltage[league];
     }
@@ -83,7 +87,8 @@ TEST_F(Cups, TheHomeRuleTurnsRoundALowerLeagueClubAndOrdersThePairs) {
     struct Case {
         uint16_t a, b;
         bool turned;
-    } cases[] = {{20, 40, true}, {3, 60, true}, {40, 20, false}, {40, 60, false}, {3, 10, false}, {20, 30, false}};
+    } cases[] = {{20, 40, true},  {3, 60, true},  {40, 20, false},
+                 {40, 60, false}, {3, 10, false}, {20, 30, false}};
     for (const Case& c : cases) {
         Pokal_Teilnehmer[0] = c.a;
         Pokal_Teilnehmer[1] = c.b;
@@ -116,8 +121,10 @@ TEST_F(Cups, TheEuropeanCupsDrawNoClubTwice) {
     for (uint16_t c : all) EXPECT_EQ(all.count(c), 1u) << "club " << c;
     // Home entrants: the champion seeded, the runner-up in the qualifying round, the cup winner in
     // the cup winners' cup, the league cup from the next places.
-    EXPECT_NE(std::find(Landesmeister_Teilnehmer, Landesmeister_Teilnehmer + 8, 0), Landesmeister_Teilnehmer + 8);
-    EXPECT_NE(std::find(Landesmeister_Teilnehmer + 8, Landesmeister_Teilnehmer + 24, 1), Landesmeister_Teilnehmer + 24);
+    EXPECT_NE(std::find(Landesmeister_Teilnehmer, Landesmeister_Teilnehmer + 8, 0),
+              Landesmeister_Teilnehmer + 8);
+    EXPECT_NE(std::find(Landesmeister_Teilnehmer + 8, Landesmeister_Teilnehmer + 24, 1),
+              Landesmeister_Teilnehmer + 24);
     EXPECT_NE(std::find(Pokalsieger_Teilnehmer, Pokalsieger_Teilnehmer + 32, 7), Pokalsieger_Teilnehmer + 32);
     EXPECT_EQ(Titeltraeger[1], 7);
     const uint16_t league_cup[7] = {7, 0, 3, 4, 1, 2, 5};
@@ -146,10 +153,12 @@ TEST_F(Cups, TheTitleHoldersRules) {
         EXPECT_NE(std::find(Landesmeister_Teilnehmer, Landesmeister_Teilnehmer + 8, c.in_lm_seeded),
                   Landesmeister_Teilnehmer + 8)
             << c.what;
-        EXPECT_NE(std::find(Pokalsieger_Teilnehmer, Pokalsieger_Teilnehmer + 32, c.in_ps), Pokalsieger_Teilnehmer + 32)
+        EXPECT_NE(std::find(Pokalsieger_Teilnehmer, Pokalsieger_Teilnehmer + 32, c.in_ps),
+                  Pokalsieger_Teilnehmer + 32)
             << c.what;
         if (c.lm_holder == 17) {
-            for (int i = 8; i < 24; ++i) EXPECT_GE(Landesmeister_Teilnehmer[i], 90) << "a foreign club in place " << i;
+            for (int i = 8; i < 24; ++i)
+                EXPECT_GE(Landesmeister_Teilnehmer[i], 90) << "a foreign club in place " << i;
         }
     }
 }
@@ -165,7 +174,8 @@ TEST_F(Cups, TheNationalTeamFieldComesFromThePots) {
         Saison_Nummer = uint16_t(c.season);
         Saison_Auslosung(1);
         const auto field = entrants(Turnier_Teilnehmer, c.size);
-        EXPECT_EQ(std::set<uint16_t>(field.begin(), field.end()).size(), size_t(c.size)) << "season " << c.season;
+        EXPECT_EQ(std::set<uint16_t>(field.begin(), field.end()).size(), size_t(c.size))
+            << "season " << c.season;
         for (uint16_t t : field) EXPECT_GE(t, 357);
         EXPECT_EQ(Aktive_Wettbewerbe[5], c.kind);
         if (c.season % 2 == 0) {
@@ -231,12 +241,13 @@ TEST_F(Cups, ADrawIsPresentedUnlessItsSwitchOrTheModeSaysNo) {
         {13, 2, 0, true},
     };
     for (const Case& c : cases) {
-        TV_Ergebnisse_Protokoll.clear();
+        Hintergrund_Name[0] = 0;
         Spielmodus = c.mode;
         const int kind = Wettbewerb_Art_Von(c.record);
         Einstellungen[9 * (5 + kind)] = c.off;
         Auslosung_Praesentieren(c.record);
-        EXPECT_EQ(!TV_Ergebnisse_Protokoll.empty(), c.shown) << "record " << c.record << " mode " << c.mode;
+        EXPECT_EQ(std::string(Hintergrund_Name).rfind("teiln_", 0) == 0, c.shown)
+            << "record " << c.record << " mode " << c.mode;
         Einstellungen[9 * (5 + kind)] = 0;
     }
     Spielmodus = 1;
@@ -251,13 +262,15 @@ TEST_F(Cups, EveryCupEndsWithOneWinner) {
     Saison_Auslosung(3);
     struct Case {
         int kind, final_record, category;
-    } cases[] = {{POKAL, 0, 1}, {UEFA_POKAL, 15, 2}, {LANDESMEISTER, 19, 3}, {POKALSIEGER, 21, 4}, {UI_CUP, 37, -1}};
+    } cases[] = {
+        {POKAL, 0, 1}, {UEFA_POKAL, 15, 2}, {LANDESMEISTER, 19, 3}, {POKALSIEGER, 21, 4}, {UI_CUP, 37, -1}};
     for (const Case& c : cases) {
         // Club 0 may win a cup: the winner's word starts empty instead.
         Wettbewerb_U16_Setzen(c.final_record, WB::Sieger, Kein_Spieler);
         EXPECT_LT(play(c.kind), 60) << "kind " << c.kind;
         const uint16_t winner = word(c.final_record, WB::Sieger);
-        EXPECT_GE(Get_Wettbewerb_Zaehler(c.final_record), Wettbewerbe[c.final_record][WB::Runden]) << "kind " << c.kind;
+        EXPECT_GE(Get_Wettbewerb_Zaehler(c.final_record), Wettbewerbe[c.final_record][WB::Runden])
+            << "kind " << c.kind;
         EXPECT_LT(winner, Anzahl_Teams) << "kind " << c.kind;
         if (c.category >= 0) {
             EXPECT_EQ(Liga_Sieger[c.category][0], int16_t(winner)) << "kind " << c.kind;
@@ -266,7 +279,8 @@ TEST_F(Cups, EveryCupEndsWithOneWinner) {
     EXPECT_EQ(Ligapokal_Teilnehmer[0], word(0, WB::Sieger)) << "the cup winner is seeded in the league cup";
     EXPECT_LT(play(LIGAPOKAL), 60);
     EXPECT_EQ(Liga_Sieger[8][0], int16_t(word(38, WB::Sieger)));
-    EXPECT_EQ(std::count(UEFA_Teilnehmer, UEFA_Teilnehmer + 64, 4095), 0) << "the Intertoto qualifiers took their places";
+    EXPECT_EQ(std::count(UEFA_Teilnehmer, UEFA_Teilnehmer + 64, 4095), 0)
+        << "the Intertoto qualifiers took their places";
 }
 
 }  // namespace

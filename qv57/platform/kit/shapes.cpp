@@ -4,19 +4,20 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "match/bildschirm_datei.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
-#include "platform/system/files.h"
 #include "platform/display/gfxbin.h"
-#include "platform/kit/kit_pixels.h"
-#include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
-#include "platform/system/trace.h"
 #include "platform/display/regions.h"
+#include "platform/kit/kit_pixels.h"
+#include "platform/league_seams.h"
+#include "platform/system/files.h"
+#include "platform/system/program_main.h"
+#include "platform/system/trace.h"
 
-using kit::Work_Picture;
 using kit::px16;
+using kit::Work_Picture;
 
 RastPort* Symbol_Pics[Symbol_Pic_Count] = {};
 int32_t Symbol_Pic_Uses[Symbol_Pic_Count] = {};
@@ -29,12 +30,13 @@ struct Shape {
 };
 // By type; a file of 0 marks a type without a shape.
 constexpr Shape kShapes[43] = {
-    {2, 80, 96},   {3, 80, 96},   {5, 80, 80},    {4, 64, 80},    {6, 56, 72},    {7, 56, 72},   {9, 56, 72},
-    {8, 56, 72},   {10, 96, 18},  {11, 320, 32},  {12, 64, 32},   {0, 0, 0},      {0, 0, 0},     {13, 218, 286},
-    {14, 218, 286}, {15, 34, 34}, {16, 34, 34},   {17, 34, 34},   {18, 34, 34},   {19, 34, 34},  {20, 34, 34},
-    {21, 34, 34},  {22, 34, 34},  {23, 64, 60},   {24, 64, 60},   {25, 64, 64},   {26, 64, 64},  {28, 200, 144},
-    {29, 640, 480}, {0, 0, 0},    {30, 64, 48},   {31, 436, 311}, {32, 32, 64},   {33, 256, 100}, {34, 259, 119},
-    {35, 260, 100}, {36, 118, 248}, {37, 320, 32}, {38, 272, 34}, {39, 336, 32},  {40, 218, 132}, {41, 640, 480},
+    {2, 80, 96},    {3, 80, 96},    {5, 80, 80},    {4, 64, 80},    {6, 56, 72},    {7, 56, 72},
+    {9, 56, 72},    {8, 56, 72},    {10, 96, 18},   {11, 320, 32},  {12, 64, 32},   {0, 0, 0},
+    {0, 0, 0},      {13, 218, 286}, {14, 218, 286}, {15, 34, 34},   {16, 34, 34},   {17, 34, 34},
+    {18, 34, 34},   {19, 34, 34},   {20, 34, 34},   {21, 34, 34},   {22, 34, 34},   {23, 64, 60},
+    {24, 64, 60},   {25, 64, 64},   {26, 64, 64},   {28, 200, 144}, {29, 640, 480}, {0, 0, 0},
+    {30, 64, 48},   {31, 436, 311}, {32, 32, 64},   {33, 256, 100}, {34, 259, 119}, {35, 260, 100},
+    {36, 118, 248}, {37, 320, 32},  {38, 272, 34},  {39, 336, 32},  {40, 218, 132}, {41, 640, 480},
     {42, 640, 480},
 };
 
@@ -246,8 +248,8 @@ void Bevel_Frame(RastPort* target, RastPort* picture, int32_t x, int32_t y) {
     Blit(area.get(), 0, 0, w, h, target, x, y);
 }
 
-void Draw_Bevel_Box(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t h, RastPort* target, int32_t tx,
-                    int32_t ty) {
+void Draw_Bevel_Box(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t h, RastPort* target,
+                    int32_t tx, int32_t ty) {
     if (!source || !target) return;
     const int32_t W = w + 8, H = h + 8;
     Work_Picture plain(W, H, Screen_Depth), rimmed(W, H, Screen_Depth);
@@ -263,18 +265,20 @@ void Draw_Bevel_Box(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t h
     Blit(plain.get(), 0, 0, W, H, target, tx - 4, ty - 4);
 }
 
-void Blit_With_Margin(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t h, RastPort* target, int32_t tx,
-                      int32_t ty) {
+void Blit_With_Margin(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t h, RastPort* target,
+                      int32_t tx, int32_t ty) {
     Blit(source, x - 4, y - 4, w + 8, h + 8, target, tx - 4, ty - 4);
 }
 
-void Blend_Colour(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, int32_t percent) {
+void Blend_Colour(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour,
+                  int32_t percent) {
     if (!kit::high_colour(picture)) return;
     const kit::Channels mix = kit::split(colour_at_depth(colour, picture), is565(picture));
     area_pixels(picture, x, y, w, h, [&](uint16_t p, bool c565) {
         kit::Channels ch = kit::split(p, c565);
         for (int i = 0; i < 3; ++i)
-            ch.c[i] = std::clamp((ch.c[i] * (100 - percent) + mix.c[i] * percent) / 100, 0, kit::channel_max(i, c565));
+            ch.c[i] = std::clamp((ch.c[i] * (100 - percent) + mix.c[i] * percent) / 100, 0,
+                                 kit::channel_max(i, c565));
         return kit::join(ch, c565);
     });
 }
@@ -284,7 +288,8 @@ void Darken_Area(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, 
 }
 
 void Brighten_Area(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t percent) {
-    area_pixels(picture, x, y, w, h, [&](uint16_t p, bool c565) { return scale_channels(p, c565, 100 + percent); });
+    area_pixels(picture, x, y, w, h,
+                [&](uint16_t p, bool c565) { return scale_channels(p, c565, 100 + percent); });
 }
 
 void Shadow_Mask(RastPort* mask, RastPort* target, int32_t x, int32_t y, int32_t percent) {
@@ -368,5 +373,5 @@ void Save_Screenshot() {
     Blit(ScreenRP, 0, 0, 640, 480, copy.get(), 0, 0);
     char name[32];
     std::snprintf(name, sizeof name, "%d.tga", static_cast<int>(number++));
-    TGA_Schreiben(px16(copy.get()), name);
+    Write_Tga(px16(copy.get()), name);
 }

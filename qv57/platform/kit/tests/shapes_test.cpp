@@ -263,7 +263,7 @@ TEST_F(ShapesTest, TheToolsNothingCallsCountCellsAndWriteScreenshots) {
     Save_Screenshot();
     Save_Screenshot();
     ASSERT_TRUE(std::filesystem::exists(m_root / "1.tga"));
-    EXPECT_EQ(std::filesystem::file_size(m_root / "1.tga"), 18u + 640 * 480 * 2);
+    EXPECT_EQ(std::filesystem::file_size(m_root / "1.tga"), 18u + 640 * 480 * 3);  // 24-bit pixels
 }
 
 TEST_F(ShapesTest, SymbolPicturesLiveWhileAScreenHoldsThem) {

@@ -1,7 +1,7 @@
 // Pictures of the windows over the city map at 640 and 1024: the hood orders window in both
-// views, the status overlay on two pages, the message window and the building window on its
-// pages for a business the player runs, one he knows and one he does not. With HOST_SCREENSHOT_DIR set each
-// picture is kept.
+// views, the status overlay on two pages, the object inspector on a lieutenant, the message
+// window and the building window on its pages for a business the player runs, one he knows and
+// one he does not. With HOST_SCREENSHOT_DIR set each picture is kept.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "screens/message_window.h"
 #include "screens/orders_window.h"
 #include "shell/shell_globals.h"
+#include "ui/inspector_window.h"
 #include "ui/list_box.h"
 #include "ui/status_overlay.h"
 #include "weekly/message_log.h"
@@ -103,6 +104,22 @@ TEST_P(WindowPictures, StatusOverlayTwoPages) {
     Keep("overlay-gang");
     EXPECT_EQ(w->Page(), 5);
     DestroyWindowAt(index);
+}
+
+TEST_P(WindowPictures, InspectorOnALieutenant) {
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(10), 2, 2, 0);
+    l->m_dwMemberFlags.m_nMemberGang = 0;
+    l->m_dwMemberFlags.m_bWanted = 1;
+    l->m_Pos = CMapPos(20, 30, 10, 20);
+    Give(l, 24);
+    CInspectorWindow inspector(60, 60, 220, 420);
+    inspector.OnCreate(m_window);
+    inspector.SetObject(l);
+    FillBack(100);
+    inspector.Draw();
+    Keep("inspector");
+    EXPECT_GT(inspector.LinePosition(), 12 * 10) << "the person's, gang's and order's lines";
+    inspector.OnClose();
 }
 
 TEST_P(WindowPictures, MessageWindow) {

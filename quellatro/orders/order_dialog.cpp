@@ -412,7 +412,7 @@ void CGameScreen::OnOrderSelectionChanged() {
             } else if (kind == 1) {
                 SetOrderLine(2, "Free site");
             } else {
-                char street[96] = "";
+                char street[256] = "";
                 DescribeLocation(x, y, street, sizeof street);
                 std::string name = street;
                 if (name.rfind("on ", 0) == 0) name.erase(0, 3);

@@ -152,6 +152,8 @@ void CGameScreen::ResetState() {
 }
 
 void CGameScreen::FreeContent() {
+    // The working order of the order dialog is the screen's own.
+    delete m_pPendingOrder;
     m_pPendingOrder = nullptr;
     m_AccountantPages.FreeAll();
     m_DiplomacyPages.FreeAll();

@@ -4,6 +4,7 @@
 // amounts, recruit orders and the front chooser of a set-up order.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "map/plot.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
+#include "mapview/location_description.h"
 #include "mapview/overview_map_window.h"
 #include "net/net_messages.h"
 #include "orders/business_type_list.h"
@@ -245,6 +247,36 @@ TEST_F(OrderDialog, ALocationPromptsByTheKindOfItsTile) {
     Select(50, 50);
     EXPECT_EQ(Line(2), PremisesName(b));
     EXPECT_EQ(Line(2), "Shop 1");
+}
+
+TEST_F(OrderDialog, GoToAStreetDropsTheLeadingOnAndWrapsOverThreeLines) {
+    city& w = m_world.world;
+    auto name = [](const char* text) {
+        char* n = new char[std::strlen(text) + 1];
+        std::strcpy(n, text);
+        return n;
+    };
+    w.GetCell(8, 8)->m_Type = 34;
+    auto goTo = [&](const char* across, const char* along) {
+        for (char*& n : w.m_HorzStreetNames) delete[] n, n = name(across);
+        for (char*& n : w.m_VertStreetNames) delete[] n, n = name(along);
+        char phrase[256] = "";
+        EXPECT_NE(DescribeLocation(42, 40, phrase, sizeof phrase), nullptr);
+        EXPECT_EQ(std::string(phrase).substr(0, 3), "On ");
+        OpenChoice(12);
+        Select(42, 40);
+        EXPECT_EQ(Line(1).substr(0, 6), "Go to ");
+        EXPECT_EQ(State(kOk), 0);
+        return "Go to " + std::string(phrase + 3);
+    };
+    const std::string full = goTo("LAKE SHORE DRIVE", "STATE STREET");
+    EXPECT_EQ(Line(1) + Line(2) + Line(3), full) << "the lines read on";
+    EXPECT_FALSE(Line(2).empty()) << "wrapped";
+    // Past three lines the rest is dropped.
+    const std::string longer = goTo("WEST NORTH LAKE SHORE BOULEVARD EXTENSION", "SOUTH MICHIGAN AVENUE");
+    const std::string shown = Line(1) + Line(2) + Line(3);
+    EXPECT_LT(shown.size(), longer.size());
+    EXPECT_EQ(longer.substr(0, shown.size()), shown);
 }
 
 TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {

@@ -178,19 +178,32 @@ TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
         {1, "Select location", kOrderModeLocation, 2, 2, 2},
         {2, "Select location", 0, 2, 2, 2},
         {3, "Select location", kOrderModeLocation, 2, 2, 2},
+        {4, "Select territory", kOrderModeAreaOrPerson, 2, 0, 2},
+        {5, "Select territory", kOrderModeProtection, 2, 2, 2},
         {6, "Select location", kOrderModeLocation, 2, 2, 2},
         {7, "Select person", kOrderModePerson, 2, 2, 2},
         {8, "Select location", kOrderModeLocation, 2, 0, 2},
+        {9, "Select territory", kOrderModeAreaOrPerson, 2, 0, 2},
         {10, "Select territory", kOrderModeAreaOrPerson, 2, 2, 2},
         {11, "Select territory / hood", kOrderModeArea, 2, 2, 2},
+        {12, "Select location", kOrderModeLocation, 2, 2, 2},
         {13, "Select person", kOrderModePerson, 2, 2, 2},
         {14, "Select territory / person", kOrderModeArea, 2, 2, 2},
         {15, "Select territory", kOrderModeArea, 2, 2, 2},
+        {16, "Select location", kOrderModeLocation, 2, 2, 2},
+        {17, "Select person", kOrderModePerson, 2, 2, 2},
         {18, "Select location", kOrderModeLocation, 0, 2, 2},
+        {19, "Select person", kOrderModePerson, 2, 2, 2},
+        {20, "Select location", kOrderModeLocation, 0, 2, 2},
         {21, "Select location", kOrderModeLocation, 0, 2, 2},
         {22, "Select person", kOrderModePerson, 2, 2, 2},
         {23, "Select territory", kOrderModeAreaOrPerson, 2, 2, 2},
+        {24, "Select person", kOrderModePerson, 2, 2, 2},
+        {25, "Select person", kOrderModePerson, 2, 2, 2},
+        {26, "Select territory", kOrderModeArea, 2, 2, 2},
         {27, "", 0, 2, 2, 0},
+        {28, "", 0, 2, 2, 0},
+        {29, "", 0, 2, 2, 0},
         {30, "", 0, 2, 2, 0},
     };
     m_world.leader.m_pAccountant = static_cast<CAccountant*>(m_world.Candidate(26, 60));
@@ -290,10 +303,18 @@ TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {
     EXPECT_EQ(Line(2), "Select person");
     EXPECT_EQ(Line(3), "");
     EXPECT_EQ(State(kOk), 2);
+    // Donate: the land value of the person's home tile.
+    OpenChoice(7);
+    CPlot* home = Put(21, 21, new CPlot);
+    home->SetKind(kTilePlot);
+    CPerson* q = Citizen(75, 21, 21);
+    m_screen->SetOrderTargetPerson(q);
+    EXPECT_EQ(Line(3), "$" + std::to_string(home->GetLandValue()));
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_SelectionGrid.TestBit(21, 21), 1) << "the home tile selected";
     // Not while only showing.
     m_screen->m_OrderOverlay.m_bFullCard = 0;
     m_screen->SetOrderTargetPerson(p);
-    EXPECT_EQ(m_screen->m_OrderOverlay.m_pTargetPerson, nullptr);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_pTargetPerson, q) << "unchanged";
 }
 
 // Buttons -----------------------------------------------------------------------------------------
@@ -400,6 +421,7 @@ TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
         {15, 18, {{6, 6}, {11, 6}}, false, -1, -1, 200},
         {13, 17, {}, true, -1, -1, 0},
         {22, 26, {}, true, 30, 30, 0},
+        {19, 24, {}, true, 30, 30, 0},
         {27, 39, {}, false, -1, -1, 0},
     };
     m_world.leader.m_pLawyer = m_world.Candidate(27, 61);
@@ -426,6 +448,20 @@ TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
         m_screen->SetOrderDialogOpen(0);
     }
     (void)shop;
+    // A person in premises the gang does not know is aimed at without a position.
+    auto* unknown = Put(30, 30, new CBusinessPremises);
+    unknown->SetKind(kTilePremises);
+    OpenChoice(17);
+    m_screen->SetOrderTargetPerson(p);
+    m_screen->BuildOrder();
+    EXPECT_EQ(Built().m_Type, 20);
+    EXPECT_EQ(Built().m_TargetPos.m_X, -1);
+    EXPECT_EQ(Built().m_pTarget, p);
+    unknown->SetGangFlag(0);
+    OpenChoice(17);
+    m_screen->SetOrderTargetPerson(p);
+    m_screen->BuildOrder();
+    EXPECT_EQ(Built().m_TargetPos.m_X, 30) << "known premises give the tile";
     // A block area names the blocks of the selected tiles.
     ResetOrderCarriers();
     OpenChoice(10);
@@ -607,6 +643,22 @@ TEST_F(OrderDialog, RefitsDropGoneMembersOrdersAndOtherwiseTheNewest) {
     ASSERT_EQ(Keys().size(), 1u);
     EXPECT_EQ(Keys().front(), oldest) << "the newest dropped";
     EXPECT_NE(m_screen->m_nRefusalKey, -1) << "spoken";
+}
+
+TEST_F(OrderDialog, ALawyersRefitDropsTheNewestUntilHisWeekFits) {
+    CGangMember* lawyer = m_world.Candidate(27, 61);
+    lawyer->m_FlagWord |= 1;  // a woman
+    OrderCarriers& c = GetOrderCarriers();
+    COrder order;
+    order.m_Type = 41;
+    for (int i = 0; i < 3; ++i) c.addLawyerOrder(lawyer, order);
+    const int32_t oldest = c.lawyerOrderKeys(lawyer).front();
+    c.checkLawyerOrders = [&](CGangMember* w) { return int32_t{c.lawyerOrderKeys(w).size() > 1 ? -1 : 0}; };
+    m_screen->RefitLawyerOrders(lawyer, 1);
+    ASSERT_EQ(c.lawyerOrderKeys(lawyer).size(), 1u);
+    EXPECT_EQ(c.lawyerOrderKeys(lawyer).front(), oldest);
+    EXPECT_NE(m_screen->m_nRefusalKey, -1) << "spoken once";
+    m_screen->RefitAccountantOrders(nullptr, 1);
 }
 
 // Levels, amounts and workload ----------------------------------------------------------------------
@@ -805,6 +857,25 @@ TEST_F(SetUpOrder, AThreeTileNorthBuildingPickedByItsCornerMarksItsSide) {
     EXPECT_FALSE(o.m_aSetUpGrids[kSetUpKind1].TestBit(20, 20));
     Click(196);
     EXPECT_TRUE(o.m_aSetUpGrids[kSetUpKind1].TestBit(20, 20)) << "given back";
+}
+
+TEST_F(SetUpOrder, ANameRowPicksItsDirection) {
+    Business(21, 20, 1, true);  // east, row 0
+    Business(19, 20, 2, true);  // west, row 1
+    Place(20, 20);
+    ASSERT_EQ(m_screen->m_pPlacement, &Chooser());
+    EXPECT_EQ(Chooser().m_abStates[0], 2) << "choose waits for a row";
+    EXPECT_EQ(Text(Chooser().m_apLabels[1]), "Shop 2");
+    m_screen->m_nCommand = 211;
+    m_screen->FrontChooserPress();
+    EXPECT_EQ(Chooser().m_abStates[2 + 6], 1) << "west marked";
+    EXPECT_EQ(Chooser().m_abStates[2 + 2], 0);
+    m_screen->m_nCommand = 199;
+    m_screen->FrontChooserPress();
+    m_screen->FrontChooserRelease();
+    EXPECT_EQ(Chooser().m_bDirection, 64);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_nFrontX, 19);
+    EXPECT_EQ(Line(2), "Behind Shop 2");
 }
 
 TEST_F(SetUpOrder, CancelInTheChooserAsksForTheFrontAgain) {

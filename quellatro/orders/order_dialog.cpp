@@ -206,7 +206,6 @@ void CGameScreen::SetOrderDialogOpen(int32_t open) {
     m_bOrderDialogOpen = 0;
     o.m_bGivingOrder = o.m_bPickingPerson = 0;
     o.m_nCarrierClass = 0;
-    if (m_anSelection[2] < 0) m_anSelection[2] = -1;
     m_anSelection[4] = -1;
     ShowTargetPicker(0);
     ShowBusinessTypeList(0);
@@ -232,6 +231,7 @@ static void SetUpChoice(CGameScreen& s, bool keep) {
     if (!keep) o.m_SelectionGrid.ClearAll();
     if (choice == 26) {
         o.AllowAllTargets();
+        s.ShowPoliceCategory();
     } else if (choice == 11) {
         o.ShowRecruitKind(keep ? o.m_bTargetKind : 29);
     } else if (setup.targets >= 0) {
@@ -545,6 +545,8 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
     o.m_abFullStates[kOptionB] = o.m_abFullStates[kOptionC] = 2;
     if (m_nLeftMode == 8) m_anSelection[4] = -1;
     int32_t index = o.m_nShownIndex, count = 1;
+    CGangMember* shownMember = nullptr;
+    bool fromTeam = false;
     if (!order) {
         int cls = o.m_nCarrierClass;
         if (m_nLeftMode == 3) cls = 1;
@@ -564,6 +566,7 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
                 for (int32_t i = 0; i < count; ++i)
                     if (keys[i] == key) index = i;
             order = cls == 1 ? c.findTeamOrder(l, keys[index]) : c.findLawyerOrder(lawyer, keys[index]);
+            if (cls == 1) shownMember = c.teamOrderMember(l, keys[index]), fromTeam = true;
         } else if (cls == 2) {
             CGangMember* a = CurrentAccountant();
             count = a ? a->m_Tasks.GetCount() : 0;
@@ -624,6 +627,14 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
         ShowOrderSelection(0);
         CentreMapsOnSelection();
     }
+    if (fromTeam && m_nLeftSlot >= 0 && m_nLeftSlot < 8) {
+        // The member the order was given to is the slot's selected one.
+        CRosterSlot& slot = m_Roster[m_nLeftSlot];
+        bool found = false;
+        for (int f = 0; shownMember && f < slot.m_nFollowers && f < 9; ++f)
+            if (slot.m_Followers[f].m_pPerson == shownMember) slot.m_nSelectedFollower = f, found = true;
+        SetOrderRecipientLine(found ? 1 : 0);
+    }
     o.m_abFullStates[kPeople] = static_cast<uint8_t>(order->m_ParamB > 0 ? order->m_ParamB - 1 : 0);
     o.m_abFullStates[kOptionA] = (order->m_Flags >> 1) & 1;
     o.m_abFullStates[kOptionD] = (order->m_Flags >> 8) & 1;
@@ -667,7 +678,6 @@ void CGameScreen::EditQueuedOrder(int32_t key) {
     if (o.m_abFullStates[kPeople] > std::max(0, o.m_nMaxPeople - 1))
         o.m_abFullStates[kPeople] = static_cast<uint8_t>(std::max(0, o.m_nMaxPeople - 1));
     SetUpChoice(*this, true);
-    if (o.m_nChoice == 26) ShowPoliceCategory();
     const int choice = o.m_nChoice;
     if (choice == 11 || choice == 14 || (choice >= 27 && choice <= 30)) ApplyOkRule();
     MenuEntryOf(choice, &m_anSelection[2], &m_anSelection[4]);

@@ -317,6 +317,28 @@ TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {
     EXPECT_EQ(m_screen->m_OrderOverlay.m_pTargetPerson, q) << "unchanged";
 }
 
+TEST_F(OrderDialog, TheRecipientLineNamesTheChosenMemberAndTheShownOrderSelectsHim) {
+    CGangMember* member = m_world.Name(m_world.Member(83), 1, 1, 1);
+    CRosterSlot& slot = m_screen->m_Roster[0];
+    slot.m_Followers[1].m_pPerson = member;
+    slot.m_Followers[1].m_bSelected = 1;
+    slot.m_nSelectedFollower = 1;
+    OpenChoice(10);
+    EXPECT_EQ(Line(0), std::string("\"") + member->GetNickname() + "\" " + member->GetSurname());
+    Select(12, 12);
+    Click(191);
+    ASSERT_EQ(Keys().size(), 1u);
+    EXPECT_EQ(GetOrderCarriers().teamOrderMember(m_l, Keys()[0]), member) << "given to him";
+    slot.m_Followers[1].m_bSelected = 0;
+    slot.m_nSelectedFollower = 0;
+    m_screen->ShowQueuedOrder(-1, nullptr);
+    EXPECT_EQ(slot.m_nSelectedFollower, 1) << "his row selected again";
+    EXPECT_EQ(Line(0), std::string("\"") + member->GetNickname() + "\" " + member->GetSurname());
+    // Without a chosen member the lieutenant is named.
+    OpenChoice(10);
+    EXPECT_EQ(Line(0), std::string("\"") + m_l->GetNickname() + "\" " + m_l->GetSurname());
+}
+
 // Buttons -----------------------------------------------------------------------------------------
 
 TEST_F(OrderDialog, ButtonsActOnReleaseOverThemselvesAndPeopleStopAtTheLimit) {

@@ -503,7 +503,7 @@ void CGameScreen::ShowOrderTargetPerson() {
     const int choice = o.m_nChoice;
     if (!o.m_bFullCard) return;
     if (choice == 7) {
-        auto* home = dynamic_cast<CPlot*>(TileAt(p->m_Pos.m_X, p->m_Pos.m_Y));
+        auto* home = dynamic_cast<CPlot*>(TileAt(p->m_HomeX, p->m_HomeY));
         ShowOrderAmount(home ? home->GetLandValue() : 0, "$%i", true);
     } else if (choice == 13 || choice == 25) {
         ShowOrderAmount(p->GetWitnessWeight(PlayerGangNumber()), "With $%i", true);

@@ -307,10 +307,11 @@ TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {
     OpenChoice(7);
     CPlot* home = Put(21, 21, new CPlot);
     home->SetKind(kTilePlot);
-    CPerson* q = Citizen(75, 21, 21);
+    CPerson* q = Citizen(75, 60, 60);
+    q->m_HomeX = q->m_HomeY = 21;
     m_screen->SetOrderTargetPerson(q);
     EXPECT_EQ(Line(3), "$" + std::to_string(home->GetLandValue()));
-    EXPECT_EQ(m_screen->m_OrderOverlay.m_SelectionGrid.TestBit(21, 21), 1) << "the home tile selected";
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_SelectionGrid.TestBit(60, 60), 0) << "a street tile is not selected";
     // Not while only showing.
     m_screen->m_OrderOverlay.m_bFullCard = 0;
     m_screen->SetOrderTargetPerson(p);

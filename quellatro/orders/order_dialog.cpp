@@ -504,9 +504,9 @@ void CGameScreen::ShowOrderTargetPerson() {
     if (!o.m_bFullCard) return;
     if (choice == 7) {
         auto* home = dynamic_cast<CPlot*>(TileAt(p->m_HomeX, p->m_HomeY));
-        ShowOrderAmount(home ? home->GetLandValue() : 0, "$%i", true);
+        ShowOrderAmount(home ? home->GetLandValue() : 0, "$%i");
     } else if (choice == 13 || choice == 25) {
-        ShowOrderAmount(p->GetWitnessWeight(PlayerGangNumber()), "With $%i", true);
+        ShowOrderAmount(p->GetWitnessWeight(PlayerGangNumber()), "With $%i");
     }
 }
 
@@ -600,8 +600,7 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
             o.m_nOptionIndicator = o.m_nLevel;
             ShowOrderLevel();
         } else if (const char* format = OrderAmountFormat(order->m_Type)) {
-            ShowOrderAmount(order->m_nSeenBy, format, order->m_Type == 40 || order->m_Type == 17 ||
-                                                          order->m_Type == 41 || order->m_Type == 8);
+            ShowOrderAmount(order->m_nSeenBy, format, order->m_Type == 40);
         }
         o.m_pTargetPerson = dynamic_cast<CEntity*>(order->m_pTarget);
         if (o.m_pTargetPerson && IsPersonChoice(choice)) {

@@ -4,6 +4,8 @@
 // amounts, recruit orders and the front chooser of a set-up order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "ai/gang_leader.h"
 #include "city/economy.h"
 #include "gang/gangster.h"
+#include "host/display.h"
 #include "host/sound.h"
 #include "map/building.h"
 #include "map/map_cell.h"
@@ -297,7 +300,8 @@ TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {
     CPerson* p = Citizen(70, 20, 20);
     m_screen->SetOrderTargetPerson(p);
     EXPECT_EQ(Line(2), "Bo Brown");
-    EXPECT_EQ(Line(3), "With $" + std::to_string(p->GetWitnessWeight(0)));
+    const int32_t price = p->GetWitnessWeight(0);
+    EXPECT_EQ(Line(3), price ? "With $" + std::to_string(price) : "") << "0 prints nothing";
     EXPECT_EQ(State(kOk), 0);
     m_screen->SetOrderTargetPerson(nullptr);
     EXPECT_EQ(Line(2), "Select person");
@@ -338,6 +342,25 @@ TEST_F(OrderDialog, TheRecipientLineNamesTheChosenMemberAndTheShownOrderSelectsH
     // Without a chosen member the lieutenant is named.
     OpenChoice(10);
     EXPECT_EQ(Line(0), std::string("\"") + m_l->GetNickname() + "\" " + m_l->GetSurname());
+}
+
+// The card as the player sees it: with HOST_SCREENSHOT_DIR set, the picture is kept.
+TEST_F(OrderDialog, TheOrderCardIsPaintedWithItsLines) {
+    std::vector<std::string> log;
+    m_screen->m_pPaintLog = &log;
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nRightMode = 1;
+    OpenChoice(13);
+    m_screen->SetOrderTargetPerson(Citizen(76, 20, 20));
+    Click(192);
+    m_screen->Draw();
+    m_screen->m_pPaintLog = nullptr;
+    EXPECT_NE(std::find(log.begin(), log.end(), "PaintOrderCard"), log.end());
+    LoadGamePalette();
+    m_device->Flip();
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(host::saveScreenshot(std::string(dir) + "/order-card-640.png"));
+    }
 }
 
 // Buttons -----------------------------------------------------------------------------------------

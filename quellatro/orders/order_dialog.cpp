@@ -11,6 +11,7 @@
 #include "map/street_tile.h"
 #include "mapview/location_description.h"
 #include "mapview/map_windows.h"
+#include "orders/business_type_list.h"
 #include "orders/candidate_pickers.h"
 #include "orders/order_carriers.h"
 #include "orders/order_levels.h"
@@ -619,6 +620,9 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
             o.m_nBusinessType = order->m_ParamE;
             o.m_nFrontX = order->m_PosB.m_X;
             o.m_nFrontY = order->m_PosB.m_Y;
+            BusinessTypeEntry e;
+            e.record = CBusinessTypeList::GetRecord(o.m_nBusinessType, o.m_bBusinessClass);
+            SetOrderLine(1, CBusinessTypeList::EntryName(e));
         }
         if (choice == 12) SetOrderLine(1, "Go to");
         if (setup.optionB) o.m_abFullStates[kOptionB] = (order->m_Flags >> 2) & 1;

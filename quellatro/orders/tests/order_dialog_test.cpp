@@ -707,6 +707,22 @@ TEST_F(OrderDialog, ALawyersRefitDropsTheNewestUntilHisWeekFits) {
     m_screen->RefitAccountantOrders(nullptr, 1);
 }
 
+TEST_F(OrderDialog, ARefitThatNoDroppedOrderAnswersEnds) {
+    OrderCarriers& c = GetOrderCarriers();
+    COrder order;
+    order.m_Type = 12;
+    CGangMember* stays = m_world.Member(84);
+    m_l->m_Team.AddUnique(stays);
+    c.addTeamOrder(m_l, order, stays);
+    c.scheduleOrders = [](CLieutenant*) { return int32_t{-4}; };
+    m_screen->RefitTeamOrders(m_l, 0);
+    EXPECT_EQ(Keys().size(), 1u) << "no order of a gone member: nothing to drop, and no endless round";
+    c.scheduleOrders = [](CLieutenant*) { return int32_t{-1}; };
+    m_screen->RefitTeamOrders(m_l, 0);
+    EXPECT_TRUE(Keys().empty()) << "every order dropped, then the refit stops";
+    EXPECT_EQ(m_screen->m_nRefusalKey, -1) << "silent without speak";
+}
+
 // Levels, amounts and workload ----------------------------------------------------------------------
 
 TEST_F(OrderDialog, LevelsTextsAndTheirButtons) {

@@ -1,6 +1,6 @@
-// Stand-ins for the orders' entry points that the management pages call, until the orders'
-// own dialogs and person actions come: each call is recorded on the screen with its objects
-// (the selected lieutenant, follower, member or candidate as the action will read them).
+// Stand-ins for the person actions and transfers that the management pages call, until they
+// come: each call is recorded on the screen with its objects (the selected lieutenant,
+// follower, member or candidate as the action will read them).
 #include "orders/game_commands.h"
 #include "screens/game_screen.h"
 
@@ -17,7 +17,6 @@ const void* Follower(CGameScreen* s) {
 
 }  // namespace
 
-// The management pages' person actions until the person actions come.
 // STANDIN
 void CGameScreen::CommitTeamName(int32_t) { Record(this, "CommitTeamName", SelectedLieutenant()); }
 void CGameScreen::ShowTeamName(int32_t) { Record(this, "ShowTeamName", SelectedLieutenant()); }

@@ -348,8 +348,8 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
                 m_pPendingQuestion = nullptr;
                 if (value == 2 && routine) (this->*routine)();
             } else if (index == m_nRepeatBox && index >= 0) {
-                CloseWindowAt(index);
                 m_nRepeatBox = -1;
+                CloseWindowAt(index);
                 if (value == 2) ConfirmRepeatOrder();
                 else RejectRepeatOrder();
             } else if (index == m_nSaveQuestionBox && index >= 0) {

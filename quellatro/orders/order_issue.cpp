@@ -363,6 +363,9 @@ void CGameScreen::ShowRepeatWarning() {
 
 void CGameScreen::ConfirmRepeatOrder() {
     m_OrderOverlay.m_bConfirmedRepeat = 1;
+    // The other machines queued and checked the order when it first came round; posting it
+    // again would queue it twice there.
+    if (Networked()) return IssueOrder();
     SubmitOrder();
 }
 

@@ -319,4 +319,30 @@ TEST_F(GameCommandsTest, AnOrderIssuedInANetworkGameWaitsForTheHostAndIsNotQuest
     m_screen->SetOrderDialogOpen(0);
 }
 
+TEST_F(GameCommandsTest, ARepeatedLawyersOrderConfirmedInANetworkGameIsNotPostedAgain) {
+    AsHost();
+    CGangMember* lawyer = m_world.Candidate(27, 61);
+    m_world.leader.m_pLawyer = lawyer;
+    m_screen->m_nLeftMode = 8;
+    auto give = [&] {
+        m_screen->m_anSelection[2] = 30;
+        m_screen->m_anSelection[4] = -1;
+        m_screen->SetOrderDialogOpen(1);
+        m_screen->OpenOrderChoice();
+        m_screen->BuildOrder();
+        Forward();
+    };
+    give();
+    give();
+    const int box = m_screen->m_nRepeatBox;
+    ASSERT_GE(box, 0) << "the lawyer's repeat is questioned";
+    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(box)), 2);
+    EXPECT_TRUE(m_net->m_GameCommands.empty()) << "yes checks here and posts nothing";
+    EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
+    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    m_screen->SetOrderDialogOpen(0);
+    m_world.leader.m_pLawyer = nullptr;
+}
+
 }  // namespace

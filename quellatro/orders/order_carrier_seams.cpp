@@ -14,6 +14,7 @@ namespace {
 struct Keyed {
     int32_t key;
     std::unique_ptr<COrder> order;
+    CGangMember* member = nullptr;
 };
 
 std::map<const void*, std::vector<Keyed>>& Lists() {
@@ -21,9 +22,9 @@ std::map<const void*, std::vector<Keyed>>& Lists() {
     return lists;
 }
 
-int32_t Add(const void* holder, const COrder& order) {
+int32_t Add(const void* holder, const COrder& order, CGangMember* member = nullptr) {
     const int32_t key = ++g_TeamOrderKeyCounter;
-    Lists()[holder].push_back({key, std::make_unique<COrder>(order)});
+    Lists()[holder].push_back({key, std::make_unique<COrder>(order), member});
     return key;
 }
 
@@ -43,13 +44,19 @@ int Remove(const void* holder, int32_t key) {
     return 0;
 }
 
+std::vector<int32_t> Keys(const void* holder) {
+    std::vector<int32_t> keys;
+    for (Keyed& k : Lists()[holder]) keys.push_back(k.key);
+    return keys;
+}
+
 int CrewCount(CLieutenant* l) {
     return l ? l->m_Crew.m_Count : 0;
 }
 
 OrderCarriers Defaults() {
     OrderCarriers c;
-    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember*) { return Add(l, o); };
+    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember* m) { return Add(l, o, m); };
     c.scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
     c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
     c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
@@ -65,6 +72,15 @@ OrderCarriers Defaults() {
     c.addLawyerOrder = [](CGangMember* lawyer, const COrder& o) { return Add(lawyer, o); };
     c.checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };
     c.removeLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Remove(lawyer, key); };
+    c.teamOrderKeys = [](CLieutenant* l) { return Keys(l); };
+    c.lawyerOrderKeys = [](CGangMember* lawyer) { return Keys(lawyer); };
+    c.findLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Find(lawyer, key); };
+    c.teamOrderMember = [](CLieutenant* l, int32_t key) -> CGangMember* {
+        for (Keyed& k : Lists()[l])
+            if (k.key == key) return k.member;
+        return nullptr;
+    };
+    c.setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
     c.setUpShape = [](const COrder&) { return 1; };
     return c;
 }

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class COrder;
 class CGangMember;
 class CLieutenant;
+class CMapTile;
 
 struct OrderCarriers {
     /// CLieutenant::AddOrder: a team order copied from the order, with the chosen member (or
@@ -39,6 +41,15 @@ struct OrderCarriers {
     std::function<int32_t(CGangMember*, const COrder&)> addLawyerOrder;
     std::function<int32_t(CGangMember*)> checkLawyerOrders;
     std::function<int(CGangMember*, int32_t)> removeLawyerOrder;
+    /// The keys of the lieutenant's and of the lawyer's queued orders, oldest first, and the
+    /// lawyer's order with a key (null when none has it).
+    std::function<std::vector<int32_t>(CLieutenant*)> teamOrderKeys;
+    std::function<std::vector<int32_t>(CGangMember*)> lawyerOrderKeys;
+    std::function<COrder*(CGangMember*, int32_t)> findLawyerOrder;
+    /// The member a team order was given to; null for the whole team or an unknown key.
+    std::function<CGangMember*(CLieutenant*, int32_t)> teamOrderMember;
+    /// CPlot::GetSetUpCost: what setting up a business of the class and type costs on the tile.
+    std::function<int32_t(CMapTile*, int, int)> setUpCost;
     /// CBusinessTypeList::GetSize for a set-up order: the shape of its site.
     std::function<int(const COrder&)> setUpShape;
 };

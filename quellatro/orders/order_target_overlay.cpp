@@ -101,6 +101,7 @@ void COrderTargetOverlay::Clear() {
     m_TileCandidates.clear();
     m_TileCandidates.shrink_to_fit();
     for (CTextLabel*& l : m_apLines) delete l, l = nullptr;
+    m_FrontChooser.FreeLabels();
     for (auto& list : m_aCandidates) {
         list.clear();
         list.shrink_to_fit();

@@ -12,6 +12,7 @@
 
 #include "foundation/bit_grid.h"
 #include "map/map_object.h"
+#include "ui/placement_record.h"
 
 class CTextLabel;
 class CEntity;
@@ -152,6 +153,35 @@ public:
     uint8_t m_bPickingPerson = 0;
     /// The order dialog's business-site-missing flag: 0 once a site for a set-up is placed.
     uint8_t m_bBusinessSiteMissing = 1;
+
+    // The order dialog (the card's fields above: m_bShowsCard open, m_bFullCard editing, the
+    // full states cancel, option A, B, C, D, OK and people, the short states edit, next and
+    // previous, the option box the level, the cost box the amount, the kind choice the
+    // recruit title with m_bTargetKind the recruit kind, m_bPickingPerson wants-person).
+    /// The queued order being edited or waiting for the repeat answer; -1 for none.
+    int32_t m_nQueuedKey = -1;
+    int32_t m_nShownIndex = 0, m_nShownCount = 0;
+    uint8_t m_bNewOrderButton = 0;
+    int32_t m_nMaxPeople = 9;
+    int32_t m_nLevel = 2;
+    uint8_t m_bAreaMissing = 0, m_bPersonMissing = 0, m_bFrontMissing = 0;
+    uint8_t m_bWantsLocation = 0, m_bAreaOrPerson = 0;
+    CEntity* m_pTargetPerson = nullptr;
+    /// The team member the order is given to; null for the whole team.
+    CEntity* m_pChosenMember = nullptr;
+    int32_t m_nBusinessType = 0;
+    uint8_t m_bBusinessClass = 0;
+    int32_t m_nFrontX = -1, m_nFrontY = -1;
+    uint8_t m_bConfirmedRepeat = 0;
+    /// The pressed button whose action runs on its release; 0 for none.
+    int32_t m_nPendingButton = 0;
+    uint8_t m_bSecondaryDown = 0;
+    /// The texts of the recipient, title, prompt and info lines as last set.
+    std::string m_asLines[4];
+    /// The front chooser of a premises business (the screen points at it while shown), and
+    /// which directions belong to one front building.
+    PlacementRecord m_FrontChooser;
+    uint8_t m_abFrontLinks[8][8] = {};
 
 private:
     void ScanTargets();

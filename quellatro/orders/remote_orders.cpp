@@ -14,6 +14,7 @@
 #include "net/net_session.h"
 #include "orders/game_commands.h"
 #include "orders/order_carriers.h"
+#include "orders/order_issue.h"
 #include "people/accountant.h"
 #include "people/gang_member.h"
 #include "people/task.h"
@@ -134,6 +135,8 @@ int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
             if (!lawyer || lawyer->m_Kind != 27) return 0;
             const int32_t key = c.addLawyerOrder(lawyer, order);
             if (c.checkLawyerOrders(lawyer) < 0) c.removeLawyerOrder(lawyer, key);
+            // Going straight ends the game for that gang here as on the originator.
+            else if (order.m_Type == 39) EndGameGoingStraight();
             return 1;
         }
         case 1: {

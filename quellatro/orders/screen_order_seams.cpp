@@ -1,6 +1,6 @@
-// Stand-ins for the orders' entry points that the management pages call, until the orders'
-// own dialogs and person actions come: each call is recorded on the screen with its objects
-// (the selected lieutenant, follower, member or candidate as the action will read them).
+// Stand-ins for the person actions and transfers that the management pages call, until they
+// come: each call is recorded on the screen with its objects (the selected lieutenant,
+// follower, member or candidate as the action will read them).
 #include "orders/game_commands.h"
 #include "screens/game_screen.h"
 
@@ -17,21 +17,7 @@ const void* Follower(CGameScreen* s) {
 
 }  // namespace
 
-void CGameScreen::SetOrderDialogOpen(int32_t open) {
-    Record(this, open ? "SetOrderDialogOpen 1" : "SetOrderDialogOpen 0");
-    if (!open) m_OrderOverlay.m_bGivingOrder = m_OrderOverlay.m_bPickingPerson = 0;
-    else m_OrderOverlay.m_bGivingOrder = 1;
-}
-void CGameScreen::FillOrderCard(int32_t, int32_t) { Record(this, "FillOrderCard"); }
-void CGameScreen::OpenOrderDialog() { Record(this, "OpenOrderDialog"); }
-void CGameScreen::RefreshOrderTarget() { Record(this, "RefreshOrderTarget"); }
-void CGameScreen::TakeFollowerAsTarget(int32_t) { Record(this, "TakeFollowerAsTarget", Follower(this)); }
-// The order dialog's and the front chooser's steps that the picker and the type list call.
 // STANDIN
-void CGameScreen::SetOrderTargetPerson(CEntity* person) { Record(this, "SetOrderTargetPerson", person); }
-void CGameScreen::ShowChoiceTargets() { Record(this, "ShowChoiceTargets"); }
-void CGameScreen::OnBusinessSiteChanged() { Record(this, "OnBusinessSiteChanged"); }
-void CGameScreen::ShowFrontChooser(int32_t on) { Record(this, on ? "ShowFrontChooser 1" : "ShowFrontChooser 0"); }
 void CGameScreen::CommitTeamName(int32_t) { Record(this, "CommitTeamName", SelectedLieutenant()); }
 void CGameScreen::ShowTeamName(int32_t) { Record(this, "ShowTeamName", SelectedLieutenant()); }
 void CGameScreen::SackLieutenant() { Record(this, "SackLieutenant", SelectedLieutenant()); }

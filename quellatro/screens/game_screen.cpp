@@ -152,6 +152,8 @@ void CGameScreen::ResetState() {
 }
 
 void CGameScreen::FreeContent() {
+    // The working order of the order dialog is the screen's own.
+    delete m_pPendingOrder;
     m_pPendingOrder = nullptr;
     m_AccountantPages.FreeAll();
     m_DiplomacyPages.FreeAll();
@@ -325,6 +327,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             if (index == m_nOverviewMap) m_nOverviewMap = -1, m_pOverviewMap = nullptr;
             else if (index == m_nSmallMap) m_nSmallMap = -1, m_pSmallMap = nullptr;
             else if (index == m_nQuestionBox) m_nQuestionBox = -1;
+            else if (index == m_nRepeatBox && index >= 0) m_nRepeatBox = -1, RejectRepeatOrder();
             else if (index == m_nSaveQuestionBox) m_nSaveQuestionBox = -1;
             else if (index == m_nSavingBox) {
                 m_nSavingBox = -1;
@@ -344,6 +347,11 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
                 m_nQuestionBox = -1;
                 m_pPendingQuestion = nullptr;
                 if (value == 2 && routine) (this->*routine)();
+            } else if (index == m_nRepeatBox && index >= 0) {
+                m_nRepeatBox = -1;
+                CloseWindowAt(index);
+                if (value == 2) ConfirmRepeatOrder();
+                else RejectRepeatOrder();
             } else if (index == m_nSaveQuestionBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nSaveQuestionBox = -1;
@@ -366,6 +374,16 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             break;
         case 8:
             if (!NetworkGame()) m_bCloseRequest = 1;
+            break;
+        case 12:
+        case 14:
+            OnOrderSelectionChanged();
+            break;
+        case 13:
+            OnPremisesPicked(value);
+            break;
+        case 18:
+            OnBusinessSiteChanged();
             break;
         case 21:
             m_bStarted = 1;

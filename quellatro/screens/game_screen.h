@@ -499,12 +499,84 @@ public:
     void StepInformation(int32_t command);
 
     // Actions of the orders (through the host in a network game) --------------------------------
-    /// Ends an order being given (0) or marks the overlay as giving one (1).
+    // The order dialog (orders/order_dialog.cpp).
+    /// 1 opens the dialog; 0 closes it and everything it opened.
     void SetOrderDialogOpen(int32_t open);
-    void FillOrderCard(int32_t order, int32_t flag);
-    void OpenOrderDialog();
-    void RefreshOrderTarget();
-    void TakeFollowerAsTarget(int32_t flag);
+    /// The order menu's choice set up for a new order.
+    void OpenOrderChoice();
+    /// A queued order shown read-only: `order`, or the recipient's one with the key (-1 the
+    /// one at the shown index).
+    void ShowQueuedOrder(int32_t key, COrder* order);
+    /// The queued order with the key (-9999 the one shown) taken off and opened for editing.
+    void EditQueuedOrder(int32_t key);
+    void RefreshOrderDialog();
+    /// The recipient line; `chosen` makes the slot's selected member the order's.
+    void SetOrderRecipientLine(int32_t chosen);
+    void OnOrderSelectionChanged();
+    void ShowOrderTargetPerson();
+    void OnPremisesPicked(int32_t value);
+    /// The dialog's buttons for this frame's command: presses, then releases.
+    void OrderDialogPress();
+    void OrderDialogRelease();
+    /// The OK button from the missing-input flags.
+    void ApplyOkRule();
+    void SetOrderLine(int line, const std::string& text);
+    /// The view request to both map views that exist.
+    void SendOrderMaps(uint32_t operation, uint32_t bits, CBitGrid* grid1, CBitGrid* selection);
+    void ShowOrderSelection(uint32_t mode);
+    void LeaveOrderSelectionModes();
+    void CentreMapsOnSelection();
+    /// The lieutenant of the selected roster slot; null for none.
+    CGangster* OrderLieutenant() const;
+    /// Employ police: one grid per crime category from the roster's queued team orders.
+    void BuildPoliceCategoryGrids();
+    void ShowPoliceCategory();
+    void HidePoliceCategory();
+    // Issuing (orders/order_issue.cpp).
+    void BuildOrder();
+    void ConfirmRunningPlace();
+    void SubmitOrder();
+    void IssueOrder();
+    void RequestCancelOrder();
+    void CancelOrder();
+    void ConfirmRepeatOrder();
+    void RejectRepeatOrder();
+    void ShowRepeatWarning();
+    void RefitTeamOrders(CLieutenant* lieutenant, int32_t speak);
+    void RefitLawyerOrders(CGangMember* lawyer, int32_t speak);
+    void RefitAccountantOrders(CGangMember* accountant, int32_t speak);
+    void UpdateTeamGauge(CLieutenant* lieutenant);
+    /// The queued orders recounted and the order summary button set.
+    void RecountQueuedOrders();
+    // Levels, amounts and workload (orders/order_levels.cpp).
+    void ShowOrderLevel();
+    int32_t GetChoiceMaxPeople() const;
+    static int32_t GetWorkloadGauge(uint32_t time);
+    /// Levels 197 and 198, at once while the level control is shown.
+    void OrderLevelPress();
+    /// The amount into the price element with its text ("Cost $%i" ...); 0 prints nothing
+    /// unless `always`.
+    void ShowOrderAmount(int32_t amount, const char* format, bool always = false);
+    void HideOrderAmount();
+    // Recruit orders (orders/recruit_orders.cpp).
+    void ShowRecruitTitle(int32_t kind);
+    void RecruitKindPress();
+    // Set-up orders and the front chooser (orders/business_setup_orders.cpp).
+    int32_t FindFrontBuildings(int32_t x, int32_t y);
+    void GetFrontTile(int32_t direction);
+    void ShowFrontBuilding(int32_t found);
+    void FrontChooserPress();
+    void FrontChooserRelease();
+    /// The set-up site of an issued (take) or cancelled (give back) order.
+    void UpdateSetUpGrids(int32_t x, int32_t y, bool giveBack);
+    int32_t m_nRepeatBox = -1;
+    int32_t m_nRunningPlaceBox = -1;
+    /// The workload gauges of the accountant and the lawyer, the queued orders per roster slot
+    /// and in all, and the order summary button.
+    int32_t m_nAccountantGauge = 0, m_nLawyerGauge = 0;
+    int32_t m_anQueuedOrders[10] = {};
+    int32_t m_nQueuedTotal = 0;
+    uint8_t m_bOrderSummaryButton = 2;
     void ShowTargetPicker(int32_t open);
     /// The target picker's current mode selected again and its rows filled.
     void OpenPickerList();
@@ -857,8 +929,6 @@ private:
 enum class NumberForm { Plain, LeadGlyph, Signed, TrailGlyph };
 /// The glyphs of a number in reading order (0..9 digits, 10..13 the extra glyphs); the count.
 int NumberGlyphs(NumberForm form, int32_t value, int* glyphs);
-/// The week gauge (0..12) of a scheduled time.
-int32_t WorkGauge(uint32_t time);
 /// 1 when the member asks for more than 20 over his wage.
 int32_t WantsRaise(const CGangMember* member);
 /// The level 1..10 of a 0..63 skill value.

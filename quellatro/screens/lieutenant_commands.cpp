@@ -85,7 +85,7 @@ void CGameScreen::SelectLieutenant(int32_t slot) {
         ShowTeamName(1);
         m_abLieutenantButtons[3] = 0;
         m_Roster[slot].m_bNameMark = 1;
-        RefreshOrderTarget();
+        RefreshOrderDialog();
         return;
     }
     ClearRosterMarks(1);
@@ -94,7 +94,7 @@ void CGameScreen::SelectLieutenant(int32_t slot) {
     if (m_bRosterView) SelectRosterName(1);
     else SelectRosterTeam(1);
     if (m_bTabB == 1) m_OrderOverlay.m_bGivingOrder = 1;
-    RefreshOrderTarget();
+    RefreshOrderDialog();
     if (m_dwMapViewFlags & 8) MapViewMessage(m_pOverviewMap ? m_pOverviewMap : m_pSmallMap, kViewMember, 0,
                                              SelectedLieutenant());
 }
@@ -232,7 +232,7 @@ void CGameScreen::OnLieutenantsCommand() {
             m_anSelection[2] = -1;
             b[3] = 0;
             m_bTabB = 1;
-            FillOrderCard(-1, 0);
+            ShowQueuedOrder(-1, nullptr);
             break;
         case 120:
             PlayClickSample();
@@ -289,7 +289,7 @@ void CGameScreen::OnLieutenantsCommand() {
                 PlayClickSample();
                 if (m_nLeftSlot >= 0 && m_nLeftSlot < 8) m_Roster[m_nLeftSlot].m_nSelectedFollower = c - 121;
                 if (m_OrderOverlay.m_bGivingOrder) {
-                    if (m_OrderOverlay.m_bPickingPerson) TakeFollowerAsTarget(1);
+                    if (m_OrderOverlay.m_bPickingPerson) SetOrderRecipientLine(1);
                 } else {
                     SelectFollowerRow(1);
                 }
@@ -337,7 +337,7 @@ void CGameScreen::OnLieutenantsCommand() {
         m_anSelection[4] = c - 743;
         SetOrderDialogOpen(1);
         if (m_nRightMode == 5) SetPanelMode(0, 2);
-        OpenOrderDialog();
+        OpenOrderChoice();
         SelectRosterTeam(1);
         if (g_pInput) g_pInput->FlushMouse();
     }

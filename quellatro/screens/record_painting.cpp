@@ -58,7 +58,7 @@ void CGameScreen::PaintStaffCard(int group, const char* person, CTextLabel* cons
         DrawElement(t.Sprite(p + " overlay 3"));
     }
     DrawElement(t.Sprite(p + " portrait border"));
-    DrawElementFrame(t.Sprite(p + " gauge"), Frame12(WorkGauge(0)));
+    DrawElementFrame(t.Sprite(p + " gauge"), Frame12(p == "Accountant" ? m_nAccountantGauge : m_nLawyerGauge));
     const int state = WantsRaise(member) ? 2 : 0;
     DrawTextItem(t.Text(p + " first name"), labels[0], state);
     DrawTextItem(t.Text(p + " nickname"), labels[1], state);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Week length in the city's time units.
-constexpr uint32_t kWeekLength = 720000;
-
 const uint8_t kLevelTable[16] = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
 
 // The skill bytes in display order (after Intelligence): Organization, Business, Firearms, Fists,
@@ -37,13 +34,6 @@ void Free(CTextLabel*& l) {
 }
 
 }  // namespace
-
-int32_t WorkGauge(uint32_t time) {
-    const uint32_t a = (time * 64u / (kWeekLength / 60u)) * 13u;
-    uint32_t g = a >= 832 ? 12 : a / 64;
-    if (time != 0 && g == 0) g = 1;
-    return static_cast<int32_t>(g);
-}
 
 int32_t SkillValueOf(const CGangMember* m, int k) {
     if (k == 0) return m->m_bIntelligence;
@@ -176,7 +166,7 @@ void CGameScreen::RefreshRoster() {
             s.m_bCleared = 0;
             s.m_anCleared[0] = s.m_anCleared[1] = 0;
             s.m_bWantsRaise = static_cast<uint8_t>(WantsRaise(l));
-            s.m_nWeekGauge = WorkGauge(LieutenantScheduledTime(l));
+            s.m_nWeekGauge = GetWorkloadGauge(LieutenantScheduledTime(l));
             GetSkillLevels(s.m_abSkills, l);
             // The team's hoods first, then each member of the second list with his own team.
             auto fill = [&](CGangMember* m, bool late) {

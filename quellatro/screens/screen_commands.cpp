@@ -8,6 +8,7 @@
 #include "mapview/map_windows.h"
 #include "net/net_session.h"
 #include "screens/game_screen.h"
+#include "ui/placement_record.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -300,6 +301,8 @@ void CGameScreen::UpdateMapPage() {
 void CGameScreen::RunPageSteps() {
     UpdateTargetPicker();
     UpdateBusinessTypeList();
+    OrderDialogRelease();
+    FrontChooserRelease();
     switch (m_nLeftMode) {
         case 2:
         case 4: UpdateMapPage(); break;
@@ -332,6 +335,10 @@ void CGameScreen::DispatchCommand(int32_t command) {
     if (m_BusinessTypeList.m_bOpen && pickerElement) return OnBusinessTypeListClick();
     if ((m_TargetPicker.m_bOpen && pickerElement) || ((command == 736 || command == 737) && m_nLeftMode != 14))
         return OnTargetPickerClick();
+    // The order dialog's and the front chooser's own buttons.
+    if (m_pPlacement && m_pPlacement->m_bOpen && command >= 199 && command <= 217) return FrontChooserPress();
+    if (m_OrderOverlay.m_bShowsCard && ((command >= 187 && command <= 198) || (command >= 754 && command <= 756)))
+        return OrderDialogPress();
     const int32_t left = m_nLeftMode;
     switch (left) {
         case 2: OnOverviewMapCommand(); break;

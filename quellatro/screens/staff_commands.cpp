@@ -62,7 +62,7 @@ void CGameScreen::StartStaffOrder(int32_t command, int32_t choice) {
     m_anSelection[3] = choice;
     m_anSelection[4] = -1;
     SetOrderDialogOpen(1);
-    OpenOrderDialog();
+    OpenOrderChoice();
     if (g_pInput) g_pInput->FlushMouse();
 }
 
@@ -120,7 +120,7 @@ void CGameScreen::OnAccountantCommand() {
             if (m_nOpenTab == 3) InvalidateElement(Layout(kLayoutAccountantRight).Sprite("History frame"));
             m_anSelection[2] = m_anSelection[3] = -1;
             m_bTabB = 1;
-            FillOrderCard(-1, 0);
+            ShowQueuedOrder(-1, nullptr);
             return;
         }
         case 230:
@@ -232,7 +232,7 @@ void CGameScreen::OnLawyerCommand() {
             m_bTabA = 0;
             m_bTabB = 1;
             m_anSelection[4] = -1;
-            FillOrderCard(-1, 0);
+            ShowQueuedOrder(-1, nullptr);
             return;
         case 223:
             return PressButton(l.m_bBack, kPressStaff);

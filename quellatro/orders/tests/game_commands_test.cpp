@@ -278,3 +278,71 @@ TEST_F(GameCommandsTest, WhileTheSimulationRunsCommandsLandAtTheTurnBatchOnEvery
 }
 
 }  // namespace
+
+namespace {
+
+// The order dialog's OK in a network game: the order travels as command 21 and is issued when
+// the host's order brings it back; a repeated team order is not questioned there.
+TEST_F(GameCommandsTest, AnOrderIssuedInANetworkGameWaitsForTheHostAndIsNotQuestioned) {
+    AsHost();
+    CLieutenant* l = m_world.Lieutenant(31);
+    l->m_pBoss = &m_world.leader;
+    m_screen->m_Roster[0].m_pLieutenant = l;
+    m_screen->m_nRosterCount = 1;
+    m_screen->m_nLeftSlot = 0;
+    m_screen->m_nLeftMode = 3;
+    auto give = [&] {
+        m_screen->m_anSelection[2] = 1;
+        m_screen->m_anSelection[4] = 2;  // explore
+        m_screen->SetOrderDialogOpen(1);
+        m_screen->OpenOrderChoice();
+        m_screen->m_OrderOverlay.m_SelectionGrid.SetBit(12, 12);
+        m_screen->OnOrderSelectionChanged();
+        m_screen->BuildOrder();
+    };
+    give();
+    EXPECT_EQ(m_screen->m_bNetworkBusy, 1);
+    ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
+    const std::vector<uint8_t>& c = m_net->m_GameCommands[0];
+    EXPECT_EQ(msg::Get16(c.data()), static_cast<uint32_t>(kCommandIssueOrder));
+    EXPECT_EQ(msg::Get16(c.data() + 12), 1u) << "a team order";
+    EXPECT_EQ(msg::Get32(c.data() + 16), 31u);
+    EXPECT_EQ(c.size(), kIssueOrderFixed + msg::Get32(c.data() + 8));
+    EXPECT_TRUE(GetOrderCarriers().teamOrderKeys(l).empty()) << "nothing before the host's order";
+    Forward();
+    EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
+    EXPECT_EQ(GetOrderCarriers().teamOrderKeys(l).size(), 1u);
+    give();
+    Forward();
+    EXPECT_EQ(m_screen->m_nRepeatBox, -1) << "no warning in a network game";
+    EXPECT_EQ(GetOrderCarriers().teamOrderKeys(l).size(), 2u);
+    m_screen->SetOrderDialogOpen(0);
+}
+
+TEST_F(GameCommandsTest, ARepeatedLawyersOrderConfirmedInANetworkGameIsNotPostedAgain) {
+    AsHost();
+    CGangMember* lawyer = m_world.Candidate(27, 61);
+    m_world.leader.m_pLawyer = lawyer;
+    m_screen->m_nLeftMode = 8;
+    auto give = [&] {
+        m_screen->m_anSelection[2] = 30;
+        m_screen->m_anSelection[4] = -1;
+        m_screen->SetOrderDialogOpen(1);
+        m_screen->OpenOrderChoice();
+        m_screen->BuildOrder();
+        Forward();
+    };
+    give();
+    give();
+    const int box = m_screen->m_nRepeatBox;
+    ASSERT_GE(box, 0) << "the lawyer's repeat is questioned";
+    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(box)), 2);
+    EXPECT_TRUE(m_net->m_GameCommands.empty()) << "yes checks here and posts nothing";
+    EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
+    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    m_screen->SetOrderDialogOpen(0);
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+}  // namespace

@@ -140,17 +140,21 @@ protected:
         m_screen->UpdateTargetPicker();
     }
     std::string Row(int r) const { return Text(m_screen->m_TargetPicker.m_apRowLabels[r]); }
-    int Calls(const std::string& name) const {
-        return static_cast<int>(
-            std::count_if(m_screen->m_ActionCalls.begin(), m_screen->m_ActionCalls.end(),
-                          [&](const CGameScreen::ActionCall& c) { return c.name == name; }));
+    /// The order dialog editing a new order of the choice.
+    void Editing(int choice) {
+        COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+        o.m_bShowsCard = o.m_bFullCard = 1;
+        o.m_nChoice = choice;
+        o.m_nCarrierClass = GetOrderChoiceCarrier(choice);
     }
+    CEntity* Target() const { return m_screen->m_OrderOverlay.m_pTargetPerson; }
     RecordingMap m_map;
 };
 
 TEST_F(PickerScreen, PagingThirtyEntriesAndTheKeys) {
     for (int i = 0; i < 30; ++i) Citizen(100 + i, i % 3, i % 2);
     Open(0, 7, 0);
+    Editing(17);
     CTargetPicker& p = m_screen->m_TargetPicker;
     EXPECT_EQ(p.m_nShownCount, 30);
     EXPECT_EQ(p.m_abButtonStates[1], 2) << "page up off on the first page";
@@ -168,7 +172,7 @@ TEST_F(PickerScreen, PagingThirtyEntriesAndTheKeys) {
     for (int i = 0; i < 3; ++i) m_screen->UpdateTargetPicker();
     KeyStateTable[208] = 0;
     EXPECT_EQ(p.m_nSelected, 12);
-    EXPECT_EQ(Calls("SetOrderTargetPerson"), 2) << "each key shows and hands over the selection";
+    EXPECT_EQ(Target(), p.ShownPerson(12)) << "each key shows and hands over the selection";
     Key(201);
     EXPECT_EQ(p.m_nTopRow, 0);
 }
@@ -278,6 +282,7 @@ TEST_F(PickerScreen, PersonsTheSimulationRemovedAreSkipped) {
     Citizen(1, 0, 3);
     CPerson* gone = Citizen(2, 0, 0);
     Open(0, 7, 0);
+    Editing(17);
     CTargetPicker& p = m_screen->m_TargetPicker;
     ASSERT_EQ(p.m_nShownCount, 2);
     m_world.world.m_Civilians.Remove(gone);
@@ -286,11 +291,12 @@ TEST_F(PickerScreen, PersonsTheSimulationRemovedAreSkipped) {
     EXPECT_EQ(Row(0), "Adams, Al");
     EXPECT_EQ(p.m_apRowLabels[1], nullptr) << "no row for the removed person";
     Click(177);
-    EXPECT_EQ(Calls("SetOrderTargetPerson"), 0);
+    EXPECT_EQ(Target(), nullptr);
     Key(208);
-    EXPECT_EQ(Calls("SetOrderTargetPerson"), 0);
+    EXPECT_EQ(Target(), nullptr);
     Key(200);
-    EXPECT_EQ(Calls("SetOrderTargetPerson"), 1) << "only the one still there is handed over";
+    ASSERT_NE(Target(), nullptr) << "only the one still there is handed over";
+    EXPECT_EQ(Target()->m_Id, 1);
 }
 
 // The panel as the player sees it: with HOST_SCREENSHOT_DIR set, the picture is kept.
@@ -379,7 +385,9 @@ TEST_F(PickerScreen, ApplyingATypeMasksBySize) {
     o.m_aSetUpGrids[kSetUpKind0].SetBit(12, 12);
     o.m_SelectionGrid.SetBit(7, 7);
     o.m_SelectionGrid.SetBit(30, 30);
+    Editing(2);
     o.m_bBusinessSiteMissing = 0;
+    m_screen->ShowFrontChooser(1);
     b.SetLimits(9, 1);
     m_screen->ShowBusinessTypeList(1);
     b.EnterDefaults();
@@ -394,8 +402,9 @@ TEST_F(PickerScreen, ApplyingATypeMasksBySize) {
     m_screen->OnBusinessTypeListClick();
     EXPECT_TRUE(o.m_CandidateMask == o.m_aSetUpGrids[kSetUpKind3]);
     EXPECT_EQ(o.m_SelectionGrid.CountSet(), 1) << "the selection within the mask";
-    EXPECT_EQ(Calls("OnBusinessSiteChanged"), 1);
-    EXPECT_EQ(Calls("ShowFrontChooser 0"), 1);
+    EXPECT_EQ(o.m_asLines[1], b.m_aLists[0][size_t(i)].record.legal->m_szName) << "the site's business named";
+    EXPECT_EQ(o.m_bBusinessSiteMissing, 0);
+    EXPECT_EQ(m_screen->m_pPlacement, nullptr) << "the front chooser closed";
     ASSERT_FALSE(m_map.messages.empty());
     EXPECT_EQ(m_map.messages.back().m_Op, 8192u);
     EXPECT_EQ(m_map.messages.back().m_nSubType, 3);

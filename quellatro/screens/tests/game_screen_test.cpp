@@ -206,10 +206,10 @@ TEST_F(Screen640, LabelsSitThreePixelsHigherAndFieldsIgnoreTheOrigin) {
 }
 
 TEST(ScreenRules, WorkGaugeWantsRaiseAndSkillLevels) {
-    EXPECT_EQ(WorkGauge(0), 0);
-    EXPECT_EQ(WorkGauge(1), 1);
-    EXPECT_EQ(WorkGauge(720000 / 60), 12);
-    EXPECT_EQ(WorkGauge(720000), 12);
+    EXPECT_EQ(CGameScreen::GetWorkloadGauge(0), 0);
+    EXPECT_EQ(CGameScreen::GetWorkloadGauge(1), 1);
+    EXPECT_EQ(CGameScreen::GetWorkloadGauge(720000 / 60), 12);
+    EXPECT_EQ(CGameScreen::GetWorkloadGauge(720000), 12);
     CGangster m;
     m.m_nWage = 100;
     m.m_nWageDemand = 120;

@@ -574,7 +574,9 @@ TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
     EXPECT_EQ(order(730), 26);
     EXPECT_EQ(s->m_LawyerPages.m_nCategory, 2);
     EXPECT_EQ(cats[2], 1);
-    EXPECT_EQ(Calls("OpenOrderDialog"), 5);
+    EXPECT_EQ(s->m_OrderOverlay.m_nChoice, 26) << "each order opened the dialog on its choice";
+    EXPECT_EQ(s->m_OrderOverlay.m_nCarrierClass, 3);
+    EXPECT_EQ(s->m_OrderOverlay.m_bFullCard, 1);
     // The crimes tab opens the first category that has crimes.
     s->m_bTabA = 1;
     s->m_bTabB = 0;

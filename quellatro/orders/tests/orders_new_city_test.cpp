@@ -1,0 +1,111 @@
+// Orders given on a generated game: the lieutenants page's order menu opens choices, targets
+// are picked from the choices' own candidates and confirmed, and the queued orders read the
+// same on every build of the same seed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../../city/tests/new_city_fixture.h"
+#include "gang/gangster.h"
+#include "orders/order_carriers.h"
+#include "orders/target_picker.h"
+#include "people/task.h"
+#include "screens/game_screen.h"
+
+namespace {
+
+class OrdersNewCity : public NewCityFixture {
+protected:
+    void TearDown() override {
+        ResetOrderCarriers();
+        NewCityFixture::TearDown();
+    }
+    /// The script: three orders of the first lieutenant, picked as the player would.
+    std::string GiveOrders() {
+        ResetOrderCarriers();
+        auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+        CGameScreen& s = *screen;
+        s.m_OrderOverlay.Rebuild();
+        s.PrepareOrderPickers();
+        s.RefreshRoster();
+        EXPECT_GT(s.m_nRosterCount, 0);
+        s.m_nLeftMode = 3;
+        s.m_nLeftSlot = 0;
+        COrderTargetOverlay& o = s.m_OrderOverlay;
+        auto open = [&](int page, int button) {
+            s.m_anSelection[2] = page;
+            s.m_anSelection[4] = button;
+            s.SetOrderDialogOpen(1);
+            s.OpenOrderChoice();
+        };
+        auto confirm = [&] {
+            s.m_nCommand = 191;
+            s.OrderDialogPress();
+            s.OrderDialogRelease();
+        };
+        auto firstOf = [&](int set, int* x, int* y) {
+            const CBitGrid& g = o.Grid(set);
+            for (*y = 0; *y < g.GetHeight(); ++*y)
+                for (*x = 0; *x < g.GetWidth(); ++*x)
+                    if (g.TestBit(*x, *y)) return true;
+            return false;
+        };
+        int x = 0, y = 0;
+        // Explore (page 1, button 2) a block of the explore targets, on the map.
+        open(1, 2);
+        EXPECT_EQ(o.m_nChoice, 10);
+        if (firstOf(kTargetsExplore, &x, &y)) {
+            o.m_SelectionGrid.SetBit(x, y);
+            s.Notify(12, nullptr, 0);
+        }
+        EXPECT_EQ(o.m_asLines[2], "Territory selected");
+        confirm();
+        // Go to (page 1, button 4) a street.
+        open(1, 4);
+        if (firstOf(kTargetsStreet, &x, &y)) {
+            o.m_SelectionGrid.SetBit(x, y);
+            s.Notify(14, nullptr, 0);
+        }
+        EXPECT_EQ(o.m_asLines[1].substr(0, 5), "Go to");
+        confirm();
+        // Guard business (page 1, button 0) the first site the picker lists.
+        open(1, 0);
+        if (CTargetPicker& p = s.m_TargetPicker; p.m_bOpen && p.ShownCount() > 0) {
+            p.m_nSelected = 0;
+            p.m_bSelectionValid = 1;
+            s.RunPickerSelection();
+        }
+        if (o.m_SelectionGrid.IsEmpty() && firstOf(kTargetsGuard, &x, &y)) {
+            o.m_SelectionGrid.SetBit(x, y);
+            s.OnOrderSelectionChanged();
+        }
+        confirm();
+        // The queued orders.
+        std::ostringstream dump;
+        auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
+        EXPECT_NE(l, nullptr);
+        if (l)
+            GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+                dump << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ',' << q.m_TargetPos.m_Y << " area "
+                     << q.m_Area.CountSet() << " people " << int(q.m_ParamB) << '\n';
+            });
+        s.SetOrderDialogOpen(0);
+        s.FreeOrderPickers();
+        o.Clear();
+        return dump.str();
+    }
+};
+
+TEST_F(OrdersNewCity, TheOrdersOfAScriptedPageFollowTheSeed) {
+    ASSERT_EQ(Build(4242), 1);
+    const std::string first = GiveOrders();
+    EXPECT_EQ(first.substr(0, 5), "12 at") << first;
+    EXPECT_NE(first.find("\n0 at"), std::string::npos) << first;
+    EXPECT_NE(first.find("\n1 at"), std::string::npos) << first;
+    ASSERT_EQ(Build(4242), 1);
+    EXPECT_EQ(GiveOrders(), first);
+}
+
+}  // namespace

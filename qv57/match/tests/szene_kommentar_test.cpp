@@ -15,6 +15,7 @@
 
 #include "datakit/generator.h"
 #include "host/files.h"
+#include "host/display.h"
 #include "host/headless.h"
 #include "host/scene3d.h"
 #include "host/sound.h"
@@ -26,6 +27,11 @@
 #include "platform/system/program_main.h"
 #include "platform/system/trace.h"
 #include "platform/text/font.h"
+#include "platform/display/display.h"
+#include "platform/system/shell.h"
+#include "test_paths.h"
+#include <fstream>
+#include <sstream>
 
 namespace k = host::scene3d;
 
@@ -346,6 +352,100 @@ TEST_F(CaptionTest, RollingTextsAreCentredInTheirYellows) {
     EXPECT_EQ(count(0xABAB), 0) << "the line is cleared first";
     for (int i = 0; i < 5; ++i) Draw_Caption();  // step 6
     EXPECT_GT(count(yellow(21 * 6 - 63), 10, 14), 0) << "the newest text moves up";
+}
+
+/// The line as characters over the columns the texts use: '.' black, '#' the caption colour,
+/// 'a'-'z' the yellows by level.
+std::string picture(const k::PixelMap& m) {
+    std::ostringstream o;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 150; x < 258; ++x) {
+            const uint16_t p = m.row16(y)[x];
+            o << (p == 0 ? '.' : p == 0x6F60 ? '#' : char('a' + ((p >> 5) & 31) % 26));
+        }
+        o << "\n";
+    }
+    return o.str();
+}
+
+TEST_F(CaptionTest, GoldenCaptionLine) {
+    std::string dump;
+    Set_Caption_Text("Tor!");
+    Set_Caption_Text("Ecke f\x81r Bayern");
+    for (int step = 1; step <= 14; ++step) {
+        Draw_Caption();
+        if (step == 1 || step == 6 || step == 13) dump += "roll " + std::to_string(step) + "\n" + picture(m_map);
+    }
+    Draw_Caption();
+    dump += "idle\n" + picture(m_map);
+    const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/match/tests/golden/caption_line.txt";
+    std::ifstream in(path);
+    if (!in || std::getenv("QV57_GOLDEN_UPDATE")) {
+        std::ofstream(path) << dump;
+        GTEST_SKIP() << "golden caption written: " << path;
+    }
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(golden.str(), dump);
+}
+
+TEST_F(CaptionTest, TheLineGoesBelowTheWindowAndTheFullScreenFramesIt) {
+    ASSERT_TRUE(Open_Main_Window(nullptr, 1, Arg_Table));
+    ASSERT_TRUE(Screen_Open(640, 480, 16));
+    auto screen = [](int x, int y) {
+        int32_t pitch = 0;
+        const uint8_t* bits = Screen_Lock("t", &pitch, 0, 0, 640, 480);
+        const uint16_t v = bits ? reinterpret_cast<const uint16_t*>(bits + y * pitch)[x] : 0xFFFF;
+        Screen_Unlock("t");
+        return v;
+    };
+    auto fill = [](uint16_t v) {
+        int32_t pitch = 0;
+        uint8_t* bits = Screen_Lock("t", &pitch, 0, 0, 640, 480);
+        for (int y = 0; y < 480 && bits; ++y)
+            for (int x = 0; x < 640; ++x) reinterpret_cast<uint16_t*>(bits + y * pitch)[x] = v;
+        Screen_Unlock("t");
+    };
+    m_map.fill(0x7C1F);  // 5-5-5 magenta, 5-6-5 0xF81F on the screen
+    Caption_Step = -1, Caption_Idle = 40;  // rolling out next: the line is cleared and copied
+    Caption_Text[0] = 0;
+    fill(0x1234);
+    Scene_Window = 1;
+    Caption_First_Picture = 1;
+    Draw_Caption();
+    EXPECT_EQ(screen(30, 328), 0xF81F) << "windowed: at (30, 328)";
+    EXPECT_EQ(screen(30 + 407, 328 + 13), 0xF81F);
+    EXPECT_EQ(screen(29, 328), 0x1234);
+    EXPECT_EQ(screen(10, 400), 0x1234) << "no bars with a window";
+    fill(0x1234);
+    m_map.fill(0x7C1F);
+    Scene_Window = 0;
+    Caption_First_Picture = 1;
+    Caption_Step = -1, Caption_Idle = 40;
+    Draw_Caption();
+    EXPECT_EQ(screen(117, 398), 0xF81F) << "full screen: at (117, 398)";
+    EXPECT_EQ(screen(0, 398), 0) << "the first picture's bars";
+    EXPECT_EQ(screen(116, 411), 0);
+    EXPECT_EQ(screen(525, 398), 0);
+    EXPECT_EQ(screen(639, 411), 0);
+    EXPECT_EQ(screen(0, 397), 0x1234);
+    fill(0x1234);
+    m_map.fill(0x7C1F);
+    Caption_Step = -1, Caption_Idle = 40;
+    Draw_Caption();
+    EXPECT_EQ(screen(0, 398), 0x1234) << "only on the first picture";
+    // A still of the full-screen line for the eye.
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR")) {
+        fill(0x2945);
+        Caption_First_Picture = 1;
+        Set_Caption_Text("Freistoss - Gro\xE1" "chance f\x81r M\x81nchen");
+        for (int i = 0; i < 14; ++i) Draw_Caption();
+        Draw_Caption();
+        Wait_Vbl(1);
+        host::saveScreenshot((std::filesystem::path(dir) / "caption_line.png").string());
+    }
+    DD_Release();
+    Close_Main_Window();
 }
 
 }  // namespace

@@ -283,6 +283,44 @@ TEST_F(ShotTest, AStraightShotFliesAndTheBallFallsAndBounces) {
     EXPECT_EQ(height(399), 0.0f);
 }
 
+TEST_F(ShotTest, GravityPullsBounceLosesAndTheBallComesToRest) {
+    // A ball kicked along the open pitch: each frame vz falls by 0.4905, so the height's second
+    // difference is -0.4905 / 40; a bounce keeps 0.3 of the speed, so the next hop is 0.09 as high.
+    Schuss_Daten l = shot_at(1.0f, 0.0f, 0);
+    l.ball_x = -50.0f, l.ball_y = 20.0f, l.target_x = 50.0f, l.target_y = 20.0f, l.speed = 20.0f;
+    l.keeper_reacts = 0;
+    shoot(l, 0);
+    float sum = 0;
+    int n = 0, f = 41;
+    for (; f + 2 < 400 && height(f + 2) > 0.0f; ++f) sum += height(f + 2) - 2 * height(f + 1) + height(f), ++n;
+    ASSERT_GT(n, 10);
+    EXPECT_NEAR(sum / float(n), -0.4905f / 40.0f, 0.002f);
+    float apex[2] = {}, *a = apex;
+    bool up = false;
+    for (int g = 40; g < 400 && a < apex + 2; ++g) {
+        if (height(g) > *a) *a = height(g), up = true;
+        else if (up && height(g) == 0.0f) ++a, up = false;
+    }
+    ASSERT_GT(apex[0], 1.0f);
+    EXPECT_NEAR(apex[1] / apex[0], 0.09f, 0.03f);
+    EXPECT_EQ(height(399), 0.0f);
+}
+
+TEST_F(ShotTest, ALowPassIsPlayedOnWithTheFootAndTheEndFrameFollowsTheBall) {
+    Schuss_Daten d = shot_at(1.0f, -2.5f, 0);
+    d.ball_x = 52.2f, d.ball_y = -34.8f, d.receiver = 7, d.receiver_x = 40.0f, d.receiver_y = -3.0f, d.pass_high = 0;
+    const int32_t end = shoot(d, 0);
+    int foot = 0;
+    for (int f = 0; f < 400; ++f) foot += kind(7, f) == 2;
+    EXPECT_EQ(foot, 8) << "8 frames of the kick";
+    // The ball does not move after the end frame - 1; the scene ends no earlier than kick + 22.
+    EXPECT_GE(end, 40 + 22);
+    for (int f = end - 1; f < 400; ++f) {
+        EXPECT_EQ(at(Scene_Ball, f).x, at(Scene_Ball, 399).x) << f;
+        EXPECT_EQ(at(Scene_Ball, f).y, at(Scene_Ball, 399).y) << f;
+    }
+}
+
 TEST_F(ShotTest, BallsOutsideThePitchStopWithTheOutFrame) {
     for (float s : {1.0f, -1.0f}) {
         // Beyond the end: 58.8 m on the attacked end.

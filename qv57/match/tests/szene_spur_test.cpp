@@ -534,6 +534,42 @@ TEST_F(SetPieceTest, ACornerWithoutASecondPlayerTakesTheFirstTwoAndSaysNothing) 
     EXPECT_EQ(Scene_State.cue_count, 2);
 }
 
+TEST_F(SetPieceTest, TheCameraPresetsOfEachSetPiece) {
+    auto expect = [](int n, std::initializer_list<float> want, int flag, const char* what) {
+        const Scene_Camera& c = Scene_State.cameras[n];
+        const float got[6] = {c.position[0], c.position[1], c.position[2], c.look_at[0], c.look_at[1], c.look_at[2]};
+        int i = 0;
+        for (float w : want) {
+            EXPECT_NEAR(got[i], w, 0.01f) << what << " camera " << n + 1 << " value " << i;
+            ++i;
+        }
+        EXPECT_EQ(c.flag, flag) << what << " camera " << n + 1;
+    };
+    Lcg_State = 17;
+    Szene_Elfmeter(0, 1, 18, 4095);
+    expect(0, {-22, 4, 5, -51.5f, 0, 0}, 0, "penalty");
+    expect(1, {-30, 4, 20, -51.5f, 0, -3.5f}, 1, "penalty");
+    expect(2, {-10, 8, -20, -51.5f, 0, 3.5f}, 1, "penalty");
+    expect(3, {-65, 1.6f, 6, -35.5f, 0, -2}, 1, "penalty");
+    EXPECT_EQ(Scene_State.home_attacks, 0);
+    // Free kick 22.5 m out, 2.8 m left of the centre line's axis: ball (30, -2.8).
+    Szene_Freistoss(22, 12, 1, 0, 7, 4095);
+    const float bx = 30.5f, by = 12 * 70.0f / 25.0f - 35.0f;
+    const float gx = 52.0f - bx, gy = -by, g = std::sqrt(gx * gx + gy * gy);
+    const float px = gy / g, py = -gx / g;
+    expect(0, {bx - gx / g * 18 + px * 5, 4, by - gy / g * 18 + py * 5, 51.5f, 0, 0}, 0, "free kick");
+    expect(1, {42.5f, 8, 35, bx, 0, by}, 1, "free kick");
+    expect(2, {0, 16, -35, bx, 0, by}, 1, "free kick");
+    expect(3, {70, 5, 3, bx, 0, by}, 1, "free kick");
+    // Corner from flag side 0 for the home team: camera 1 along -p.
+    Szene_Ecke(1, 0, 0, 7, 15, 4095);
+    const float cx = 52.2f, cy = -34.8f, hx = 52.0f - cx, hy = -cy, h = std::sqrt(hx * hx + hy * hy);
+    expect(0, {cx - hx / h * 20 - hy / h * 7, 4, cy - hy / h * 20 + hx / h * 7, 51.5f, 0, 0}, 0, "corner");
+    expect(1, {20, 8, 20, 51.5f, 0, -18}, 1, "corner");
+    expect(2, {-10, 20, 20, 51.5f, 0, 0}, 1, "corner");
+    expect(3, {60, 2.4f, 4.5f, 51.5f, 0, -35}, 1, "corner");
+}
+
 TEST_F(SetPieceTest, EveryPlacedPlayerIsRegistered) {
     for (int kind = 1; kind <= 3; ++kind) {
         Lcg_State = 21;

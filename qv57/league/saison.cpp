@@ -594,7 +594,7 @@ void season_players() {
 
 void Saison_Neu() {
     char path[300];
-    Torszenen_Loeschen(Spielstand_Pfad(path, "torsch"));
+    Delete_Scene_Store(Spielstand_Pfad(path, "torsch"));
     Delete_File(Spielstand_Pfad(path, "torsch\\list.dat"));
     Saison_Rekorde_Init();
     Aktiver_Wettbewerb_Entfernen(AUFSTIEGSRUNDE);

@@ -459,7 +459,7 @@ void Spieltag() {
     if (option_forced) Manager_Optionen[0][0] = Optionen_Sicherung[0];
     char path[260];
     Spielstand_Pfad(path, "spschau");
-    Torszenen_Loeschen(path);
+    Delete_Scene_Store(path);
     Spielstand_Pfad(path, "spschau\\list.dat");
     Delete_File(path);
     Spieltag_Gestartet = 0;

@@ -12,6 +12,7 @@
 
 #include "match/figuren.h"
 #include "match/szene.h"
+#include "match/szene_standard.h"
 #include "menus/einstellungen.h"
 #include "platform/league_seams.h"
 #include "platform/media/sound_fx.h"

@@ -168,6 +168,5 @@ void Make_Team_Shade_Table(host::scene3d::ShadeTable* table, uint32_t a, uint32_
 /// The preview's fixed description.
 extern const Scene_Description Preview_Description;
 
-// What the playback and the scene builders give; their owners replace these.
-void Szene_Ecke(int32_t side, int32_t flag_side, int32_t goal, int32_t a, int32_t b, int32_t c);
+// What the playback gives; its owner replaces it.
 void AniUnload();

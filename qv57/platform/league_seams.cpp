@@ -27,7 +27,6 @@ uint8_t Live_Match_Flag = 1;
 int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 
-QV57_STANDIN void Torszenen_Loeschen(const char*) {}
 QV57_STANDIN void Low_Memory_Settings() {}
 
 

@@ -34,7 +34,8 @@ void Saison_Schleife(uint8_t geladen);
 void Spieldaten_Freigeben();
 
 // Match.
-void Torszenen_Loeschen(const char* folder);
+/// Deletes "TORSZENE.IDX" and then "TORSZENE.DAT" of a scene folder: 0 when both went, else -1.
+int32_t Delete_Scene_Store(const char* folder);
 /// While not 0, Read_Key returns the key byte and Poll_Input runs the turn time check (1 at start).
 extern uint8_t Live_Match_Flag;
 /// Set by NDelay when the right button is down after its wait; the match scenes skip ahead.

@@ -421,8 +421,8 @@ void Free_Interface_Pictures() {
 int Program_Main(int count, char** args) {
     Aktueller_Slot = 20;
     char folder[256];
-    Torszenen_Loeschen(Spielstand_Pfad(folder, "torsch"));
-    Torszenen_Loeschen(Spielstand_Pfad(folder, "spschau"));
+    Delete_Scene_Store(Spielstand_Pfad(folder, "torsch"));
+    Delete_Scene_Store(Spielstand_Pfad(folder, "spschau"));
     Init_Play_Time();
     Read_Start_Parameters(count, args);
     Open_Protocol();

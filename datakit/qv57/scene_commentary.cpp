@@ -1,0 +1,32 @@
+// The goal scenes' commentary samples that the set-piece commentary names: the openings in the
+// CD's scene-sample folder ("C4vv.WAV", variants 0-14), the endings in its commentary folder
+// ("ZAvv.WAV": 00-09 the goals, 20-30 the misses). 22,050 Hz 16-bit mono, so that a file's
+// bytes / 44,100 x 40 gives its length in scene frames; each of its own pitch and length.
+#include <cstdio>
+
+#include "datakit/audio.h"
+#include "datakit/bytes.h"
+#include "datakit/generator.h"
+
+DATAKIT_GENERATOR(qv57, scene_commentary_samples) {
+    const datakit::PcmSpec spec{22050, 16, 1};
+    const auto cd = dir / "CD" / "QV57";
+    bool ok = true;
+    auto write = [&](const std::filesystem::path& folder, const char* name, int n) {
+        // 0.5 s and 0.05 s more per variant.
+        const auto tone = datakit::toneBytes(spec, 300.0 + 15 * n, 11025 + 1102 * uint32_t(n % 20));
+        ok = ok && datakit::writeFile(folder / name, datakit::wavBytes(spec, tone));
+    };
+    for (int v = 0; v <= 14; ++v) {
+        char name[16];
+        std::snprintf(name, sizeof name, "C4%02d.WAV", v);
+        write(cd / "cdsound", name, v);
+    }
+    for (int v = 0; v <= 30; ++v) {
+        if (v >= 10 && v < 20) continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "ZA%02d.WAV", v);
+        write(cd / "komment", name, v);
+    }
+    return ok;
+}

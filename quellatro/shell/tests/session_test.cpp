@@ -269,7 +269,7 @@ TEST_F(SessionTest, AScenarioAloneSkipsTheNetworkSetUp) {
     SetGame(kGameScenario, "Scenarios\\Chicago.wld");
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    EXPECT_TRUE(Contains(trace, "LoadWorldFile Scenarios\\Chicago.wld"));
+    EXPECT_TRUE(Contains(trace, "city::LoadWorld Scenarios\\Chicago.wld"));
     EXPECT_TRUE(Contains(trace, "city::SetGangLeaderNames"));
     EXPECT_FALSE(Contains(trace, "ApplyPlayerSetup"));
     EXPECT_FALSE(Contains(trace, "FormatPlayerNames"));

@@ -54,7 +54,12 @@ int CVehicle::LoadWorldRefs(CBuffer& s) {
 
 int CTrain::LoadWorld(CBuffer& s) {
     const int ok = Load(s);
-    if (g_pCity) m_Pos.m_X = static_cast<int16_t>(g_pCity->m_RailBlock * 5 + 2);
+    if (!g_pCity) return ok;
+    // The train runs down the railway column whatever the file says; it moves to that tile's
+    // chain with it, so that no tile keeps a train that stands elsewhere.
+    RemoveFromTile();
+    m_Pos.m_X = static_cast<int16_t>(g_pCity->m_RailBlock * 5 + 2);
+    EnterLoadedTile();
     return ok;
 }
 

@@ -111,12 +111,13 @@ int city::LoadWorldRefs(CBuffer& s) {
     if (!GetI32(s, ranked) || ranked < 0 || ranked > 6) return 0;
     for (CPerson*& p : m_Scratch) p = nullptr;
     m_ScratchCount = 0;
+    // The places are read by everybody who shows the ranking: an id that names nobody takes
+    // none, so the ranking holds no empty place.
     for (int32_t i = 0; i < ranked; ++i) {
         int32_t id = 0;
         ok &= GetI32(s, id);
-        m_Scratch[i] = dynamic_cast<CPerson*>(FindObjectById(id));
+        if (CPerson* p = dynamic_cast<CPerson*>(FindObjectById(id))) m_Scratch[m_ScratchCount++] = p;
     }
-    m_ScratchCount = ranked;
     // 8, 9, 10.
     for (CPersonGroup* g : m_Groups) ok &= g->LoadRefs(s);
     refs(m_SpreadingEffects);

@@ -1,0 +1,200 @@
+// World files: the chunks the writer makes and their order, loading a world twice giving the
+// same world, files the loader refuses before it touches the running city, the table errors,
+// the type codes of the object lists and the discard list, and the lock free on every exit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "city/saved_forms.h"
+#include "host/headless.h"
+#include "map/map_tile.h"
+#include "map/stream_io.h"
+#include "movement/train.h"
+#include "movement/vehicle_kinds.h"
+#include "persistence/world_file.h"
+#include "world_file_fixture.h"
+
+namespace {
+
+using namespace mapio;
+
+std::vector<uint8_t> Int32(int32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(uint32_t(v) >> 24)};
+}
+
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+/// The world record of a plain map object of a kind, off the map.
+std::vector<uint8_t> PlainRecord(uint8_t kind) {
+    CMapObject o;
+    o.m_Kind = kind;
+    CBuffer b;
+    o.SaveWorld(b);
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    b.GetData(&data, &size);
+    return std::vector<uint8_t>(data, data + size);
+}
+
+TEST_F(WorldFileTest, TheWriterMakesItsChunksInOrderWithTheVersionText) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    CChunkFile f;
+    char name[] = "city.wld";
+    ASSERT_EQ(f.Load(name, 0), 1);
+    std::vector<uint8_t> ids;
+    for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) ids.insert(ids.begin(), c->m_Id);
+    const std::vector<uint8_t> expected = {25, 24, 23, 22, 21, 20, 19, 16, 15, 14, 13, 12, 11,
+                                           10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  18};
+    EXPECT_EQ(ids, expected);  // no chunk 17 outside a network game
+    ASSERT_EQ(f.SelectChunk(24), 1);
+    const CChunk* v = f.GetCurrentChunk();
+    ASSERT_EQ(v->m_Size, 24u);
+    EXPECT_EQ(v->m_Data[0], 20);
+    EXPECT_EQ(std::memcmp(v->m_Data + 4, "V1.0-quellatro-0(E)", 20), 0);
+    EXPECT_TRUE(WorldLockFree());
+}
+
+TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    ASSERT_EQ(C().LoadWorld("city.wld"), 1);
+    EXPECT_TRUE(WorldLockFree());
+    const std::vector<uint8_t> first = SaveWorldBytes("first.wld");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(C().LoadWorld("city.wld"), 1);
+    EXPECT_EQ(SaveWorldBytes("second.wld"), first) << FirstDifference("first.wld", "second.wld");
+    city& c = C();
+    ASSERT_NE(c.m_pTrain, nullptr);
+    EXPECT_EQ(c.m_pTrain->m_Pos.m_X, c.m_RailBlock * 5 + 2);
+    EXPECT_EQ(c.m_Trams.m_Count, 64);
+    for (CGangLeader* g : c.m_Gangs) EXPECT_NE(g, nullptr);
+    EXPECT_EQ(c.m_pPlayerGang, c.m_Gangs[0]);
+    EXPECT_STREQ(c.m_VertStreetNames[40], "Avenue 40");
+    ASSERT_EQ(c.m_BuildingNames.size(), 1u);
+    EXPECT_EQ(c.m_BuildingNames[0]->m_Texts[0], "Joe's Diner");
+    EXPECT_EQ(c.m_GoalAssets, 300000);
+    EXPECT_EQ(c.m_WeekLength, 720000u);
+    EXPECT_EQ(c.m_DayLength, 12000u);
+}
+
+TEST_F(WorldFileTest, AFileWithoutAChunkOrNotUnpackingLeavesTheCityAsItWas) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    for (uint8_t missing : worldfile::kReadOrder) {
+        SCOPED_TRACE(int(missing));
+        auto chunks = Chunks("city.wld");
+        chunks.erase(missing);
+        ASSERT_TRUE(WriteChunks("cut.wld", chunks));
+        CMapCell** cells = C().m_ppCells;
+        const int trams = C().m_Trams.m_Count;
+        EXPECT_EQ(C().LoadWorld("cut.wld"), 0);
+        EXPECT_EQ(C().m_ppCells, cells);
+        EXPECT_EQ(C().m_Trams.m_Count, trams);
+        EXPECT_TRUE(WorldLockFree());
+    }
+    ASSERT_TRUE(datakit::writeFile("junk.wld", std::string("not a world at all")));
+    EXPECT_EQ(C().LoadWorld("junk.wld"), 0);
+    EXPECT_EQ(C().LoadWorld("nowhere.wld"), 0);
+    EXPECT_EQ(C().m_Trams.m_Count, 64);
+    EXPECT_TRUE(WorldLockFree());
+}
+
+TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Data\\Land Value Reductions.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\economics.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\illegal economics.txt", "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        ASSERT_TRUE(datakit::quellatro::writeEconomy(m_Install.path(), datakit::quellatro::defaultEconomy()));
+        std::filesystem::remove(datakit::installPath(m_Install.path(), k.file));
+        host::headless::Session session;
+        host::headless::clearMessageBoxes();
+        EXPECT_EQ(C().LoadWorld("city.wld"), 0);
+        const auto boxes = host::headless::messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, k.text);
+        EXPECT_EQ(boxes[0].caption, "Error...");
+        EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
+        EXPECT_TRUE(WorldLockFree());
+    }
+}
+
+TEST_F(WorldFileTest, TheObjectListsTakeOnlyTheirTypeCodes) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    struct Case {
+        const char* name;
+        uint8_t chunk;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    for (uint8_t code : {0, 15, 17, 26, 25}) {
+        std::vector<uint8_t> b = Int32(1);
+        b.push_back(code);
+        Append(b, PlainRecord(code));
+        cases.push_back({"plain person", 5, b});
+    }
+    // The mixed list comes sixth in chunk 5, after five empty lists.
+    for (uint8_t code : {16, 28, 30}) {
+        std::vector<uint8_t> b;
+        for (int i = 0; i < 5; ++i) Append(b, Int32(0));
+        Append(b, Int32(1));
+        b.push_back(code);
+        Append(b, PlainRecord(code));
+        cases.push_back({"mixed list", 5, b});
+    }
+    for (uint8_t code : {0, 4, 5, 6, 10, 14, 23, 37, 38, 200}) {
+        std::vector<uint8_t> b = Int32(1);
+        b.push_back(code);
+        Append(b, PlainRecord(code));
+        Append(b, Int32(0));
+        cases.push_back({"discard list", 15, b});
+    }
+    // Counts far beyond the bytes.
+    cases.push_back({"huge plain-person count", 5, Int32(0x7FFFFFFF)});
+    cases.push_back({"huge discard count", 15, Int32(0x40000000)});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " " + std::to_string(k.bytes.size() > 4 ? k.bytes[4 + (k.name[0] == 'm' ? 20 : 0)] : 0));
+        auto chunks = Chunks("city.wld");
+        chunks[k.chunk] = k.bytes;
+        ASSERT_TRUE(WriteChunks("bad.wld", chunks));
+        EXPECT_EQ(C().LoadWorld("bad.wld"), 0);
+        EXPECT_TRUE(WorldLockFree());
+    }
+}
+
+TEST_F(WorldFileTest, DiscardedObjectsComeBackOnlyInTheDiscardList) {
+    MakeGame(5);
+    std::vector<unsigned> codes;
+    for (unsigned code = 0; code < 40; ++code) {
+        CMapObject* o = worldfile::MakeDiscarded(code);
+        EXPECT_EQ(o != nullptr, savedforms::IsQueueCode(code)) << code;
+        if (!o) continue;
+        codes.push_back(code);
+        if (CCar* car = dynamic_cast<CCar*>(o)) car->SetModel(1);
+        o->m_Pos = CMapPos(60, 60, 10, 10);
+        C().m_DeleteQueue.AddUnique(o);
+    }
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    ASSERT_EQ(C().LoadWorld("city.wld"), 1);
+    std::vector<unsigned> loaded;
+    for (CMapObject* o : C().m_DeleteQueue) {
+        loaded.push_back(o->m_Kind);
+        for (CMapObject* on = C().GetTile(60, 60)->m_pObjects; on; on = on->m_pNext) EXPECT_NE(on, o) << int(o->m_Kind);
+    }
+    // The adjustments may add the persons they discard; the file's objects come first.
+    ASSERT_GE(loaded.size(), codes.size());
+    loaded.resize(codes.size());
+    EXPECT_EQ(loaded, codes);
+}
+
+}  // namespace

@@ -47,14 +47,15 @@ void Discard(CMapObject* o) {
     if (o) o->RemoveFromWorld();
 }
 
-/// Clears street tiles of a rectangle's ring (decorations) or of graphics 38 to 40.
-void ClearStreets(city& c, int x0, int y0, int x1, int y1, bool ring) {
+/// Clears the street tiles on the ring of a rectangle (a line when it is one tile wide or
+/// high): of every decoration, or only of the graphics 38 to 40.
+void ClearRing(city& c, int x0, int y0, int x1, int y1, bool everyDecoration) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            if (ring && x != x0 && x != x1 && y != y0 && y != y1) continue;
+            if (x != x0 && x != x1 && y != y0 && y != y1) continue;
             CStreetTile* t = dynamic_cast<CStreetTile*>(c.GetTile(x, y));
             if (!t || t->GetKind() != kTileStreet) continue;
-            if (ring) {
+            if (everyDecoration) {
                 t->DeleteDecorations();
                 continue;
             }
@@ -121,20 +122,20 @@ void ClearParkRings(city& c) {
                     if (BlockType(c, right, y) == 30) bottom = y;
                 if (right < 0 || bottom < 0) continue;
                 const int x0 = bx * 5, x1 = right * 5 + 4, y0 = by * 5, y1 = bottom * 5 + 4;
-                ClearStreets(c, x0 + 1, y0 + 1, x1 - 1, y1 - 1, true);
-                ClearStreets(c, x0 + 2, y0 + 2, x1 - 2, y1 - 2, false);
+                ClearRing(c, x0 + 1, y0 + 1, x1 - 1, y1 - 1, true);
+                ClearRing(c, x0 + 2, y0 + 2, x1 - 2, y1 - 2, false);
             } else if (type == 62) {
                 int end = -1;
                 for (int x = bx; x < w && end < 0; ++x)
                     if (BlockType(c, x, by) == 63 || BlockType(c, x, by) == 70) end = x;
                 if (end < 0 || BlockType(c, end, by) != 63) continue;
-                ClearStreets(c, bx * 5 + 2, by * 5 + 2, end * 5 + 2, by * 5 + 2, false);
+                ClearRing(c, bx * 5 + 2, by * 5 + 2, end * 5 + 2, by * 5 + 2, false);
             } else if (type == 64) {
                 int end = -1;
                 for (int y = by; y < h && end < 0; ++y)
                     if (BlockType(c, bx, y) == 65 || BlockType(c, bx, y) == 68) end = y;
                 if (end < 0 || BlockType(c, bx, end) != 65) continue;
-                ClearStreets(c, bx * 5 + 2, by * 5 + 2, bx * 5 + 2, end * 5 + 2, false);
+                ClearRing(c, bx * 5 + 2, by * 5 + 2, bx * 5 + 2, end * 5 + 2, false);
             }
         }
 }

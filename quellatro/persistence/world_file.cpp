@@ -170,11 +170,9 @@ int city::LoadWorld(const char* fileName) {
     m_DayLength = 12000;
     g_HourLength = 500;
     g_HoursPerWeekUnit = 24;
-    // 3.
-    if (m_ppCells) {
-        ResolveReferences();
-        ResetLists();
-    }
+    // 3. Emptied even without a map: a load that failed before the map leaves objects too.
+    if (m_ppCells) ResolveReferences();
+    ResetLists();
     // 4.
     int legal = m_Economy.LoadEconomics("Data\\economics.txt");
     legal &= m_Economy.LoadRunningCosts("Data\\RunningCosts.txt");

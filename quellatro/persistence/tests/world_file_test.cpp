@@ -7,11 +7,14 @@
 
 #include "city/saved_forms.h"
 #include "host/headless.h"
+#include "map/building.h"
+#include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
 #include "persistence/world_file.h"
+#include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
 
 namespace {
@@ -76,6 +79,119 @@ TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {
     EXPECT_EQ(c.m_GoalAssets, 300000);
     EXPECT_EQ(c.m_WeekLength, 720000u);
     EXPECT_EQ(c.m_DayLength, 12000u);
+    // The newest history row was recorded again, not added.
+    ASSERT_NE(g_pLastWeekReport, nullptr);
+    EXPECT_EQ(g_pLastWeekReport->m_nRows, 1);
+}
+
+TEST_F(WorldFileTest, TheWriterLeavesNoFileForAWorldItCannotWrite) {
+    MakeGame(5);
+    CTrain* train = C().m_pTrain;
+    C().m_pTrain = nullptr;
+    EXPECT_EQ(C().SaveWorld("none.wld"), 0);
+    C().m_pTrain = train;
+    EXPECT_FALSE(host::fileExists("none.wld"));
+    // A car of a model no reader takes is written as it is, and the reader refuses the file.
+    CCar* car = new CCar;
+    C().m_Cars.AddUnique(car);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    EXPECT_EQ(C().LoadWorld("city.wld"), 0);
+    EXPECT_TRUE(WorldLockFree());
+}
+
+TEST_F(WorldFileTest, TheRankingHoldsAtMostSixAndDropsIdsThatNameNobody) {
+    city fresh;
+    g_pCity = &fresh;
+    CLastWeekReport* report = g_pLastWeekReport;
+    g_pLastWeekReport = nullptr;
+    CPerson* known = new CPerson;
+    known->m_Id = 654321;
+    fresh.m_Civilians.AddUnique(known);
+    auto pass = [&fresh](int32_t count, std::vector<int32_t> ids) {
+        std::vector<uint8_t> b(16, 0);  // the four gangs' economy managers without a gang
+        Append(b, Int32(count));
+        for (int32_t id : ids) Append(b, Int32(id));
+        b.resize(b.size() + 24 + 64, 0);  // the election's six references, the tram lines' lists
+        CBuffer s;
+        s.SetData(b.data(), static_cast<uint32_t>(b.size()));
+        return fresh.LoadWorldRefs(s);
+    };
+    EXPECT_EQ(pass(7, {1, 2, 3, 4, 5, 6, 7}), 0);
+    EXPECT_EQ(pass(-1, {}), 0);
+    EXPECT_EQ(pass(3, {99, 654321, 98}), 1);
+    EXPECT_EQ(fresh.m_ScratchCount, 1);
+    EXPECT_EQ(fresh.m_Scratch[0], known);
+    EXPECT_EQ(fresh.m_Scratch[1], nullptr);
+    g_pLastWeekReport = report;
+    g_pCity = m_City.get();
+}
+
+TEST_F(WorldFileTest, ACellsTileKindsChooseTheirClasses) {
+    // A cell of plain tiles with two buildings, written in its world form.
+    auto cellBytes = [] {
+        CMapCell cell;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y) cell.At(x, y) = x == 1 && y == 2 ? new CBuilding : (x == 2 && y == 1 ? new CBuilding : new CMapTile);
+        CBuffer b;
+        EXPECT_EQ(cell.Save(b, true), 1);
+        uint8_t* data = nullptr;
+        uint32_t size = 0;
+        b.GetData(&data, &size);
+        std::vector<uint8_t> bytes(data, data + size);
+        for (CMapTile*& t : cell.m_pTiles) {
+            delete t;
+            t = nullptr;
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> bytes = cellBytes();
+    CMapTile plain;
+    CBuffer one;
+    plain.SaveWorld(one);
+    const uint32_t tileEntry = 9 + one.GetSize();
+    constexpr uint32_t kHeader = 17;
+    auto load = [](const std::vector<uint8_t>& b, CMapCell& cell) {
+        CBuffer s;
+        s.SetData(b.data(), static_cast<uint32_t>(b.size()));
+        return cell.Load(s, true);
+    };
+    // Tile 0 (the first stored) takes the kind byte of each case.
+    for (uint8_t kind : {11, 14, 200}) {
+        std::vector<uint8_t> b = bytes;
+        b[kHeader] = kind;
+        CMapCell cell;
+        EXPECT_EQ(load(b, cell), 0) << int(kind);
+        for (CMapTile*& t : cell.m_pTiles) delete t, t = nullptr;
+    }
+    for (uint8_t kind : {12, 13}) {
+        std::vector<uint8_t> b = bytes;
+        b[kHeader] = kind;
+        CMapCell cell;
+        EXPECT_EQ(load(b, cell), 1) << int(kind);
+        for (CMapTile*& t : cell.m_pTiles) delete t, t = nullptr;
+    }
+    // Tile 7 (stored twelfth, the cell writing row by row) with link values 2 and 1 stands
+    // for tile 11 of its cell (stored eighth).
+    CBuilding building;
+    CBuffer big;
+    building.SaveWorld(big);
+    std::vector<uint8_t> b = bytes;
+    const uint32_t at = kHeader + 10 * tileEntry + 9 + big.GetSize();
+    ASSERT_EQ(b[at], 3);
+    const std::vector<uint8_t> x = Int32(2), y = Int32(1);
+    std::copy(x.begin(), x.end(), b.begin() + at + 1);
+    std::copy(y.begin(), y.end(), b.begin() + at + 5);
+    CMapCell cell;
+    ASSERT_EQ(load(b, cell), 1);
+    CMapProxy* proxy = dynamic_cast<CMapProxy*>(cell.At(1, 2));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->GetLinkedBuilding(), cell.At(2, 1));
+    CMapCell kept;
+    ASSERT_EQ(load(bytes, kept), 1);
+    EXPECT_EQ(dynamic_cast<CMapProxy*>(kept.At(1, 2)), nullptr);
+    EXPECT_NE(dynamic_cast<CBuilding*>(kept.At(1, 2)), nullptr);
+    for (CMapCell* c : {&cell, &kept})
+        for (CMapTile*& t : c->m_pTiles) delete t, t = nullptr;
 }
 
 TEST_F(WorldFileTest, AFileWithoutAChunkOrNotUnpackingLeavesTheCityAsItWas) {
@@ -158,6 +274,12 @@ TEST_F(WorldFileTest, TheObjectListsTakeOnlyTheirTypeCodes) {
         Append(b, PlainRecord(code));
         Append(b, Int32(0));
         cases.push_back({"discard list", 15, b});
+    }
+    {
+        std::vector<uint8_t> b = Int32(1);
+        b.push_back(4);
+        b.resize(64, 0);
+        cases.push_back({"group type 4", 20, b});
     }
     // Counts far beyond the bytes.
     cases.push_back({"huge plain-person count", 5, Int32(0x7FFFFFFF)});

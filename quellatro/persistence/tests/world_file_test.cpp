@@ -84,6 +84,20 @@ TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {
     EXPECT_EQ(g_pLastWeekReport->m_nRows, 1);
 }
 
+TEST_F(WorldFileTest, TheVersionTextIsNeverCompared) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    auto chunks = Chunks("city.wld");
+    chunks[24] = Int32(3);
+    for (char ch : std::string("abc")) chunks[24].push_back(uint8_t(ch));
+    ASSERT_TRUE(WriteChunks("other.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("other.wld"), 1);
+    // A length beyond the chunk is a damaged chunk, not a text to skip.
+    chunks[24] = Int32(1000);
+    ASSERT_TRUE(WriteChunks("long.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("long.wld"), 0);
+}
+
 TEST_F(WorldFileTest, TheWriterLeavesNoFileForAWorldItCannotWrite) {
     MakeGame(5);
     CTrain* train = C().m_pTrain;

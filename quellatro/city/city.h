@@ -474,8 +474,18 @@ public:
     int LoadRefs(CBuffer& s);
     /// The world's own fields, the junctions, the cells and the CART table (chunk 2); the load
     /// returns -1 for a fault that stops it and reports the generator's seed and next id.
-    int SaveWorldState(CBuffer& s);
-    int LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId);
+    int SaveWorldState(CBuffer& s, bool world = false);
+    int LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId, bool world = false);
+    /// Builds the world from a world file (a scenario) under WorldLock; 0 on failure.
+    int LoadWorld(const char* fileName);
+    /// Writes the world in play as a world file under WorldLock; 0 and no file on failure.
+    int SaveWorld(const char* fileName);
+    /// The reference pass of a world file (chunk 12); 1 on success.
+    int LoadWorldRefs(CBuffer& s);
+    int SaveWorldRefs(CBuffer& s);
+    /// What a loaded world file still needs: set-up texts, officials at their landmarks,
+    /// editors in their quarters, the traffic limit and the parks' surroundings.
+    void AdjustLoadedWorld();
     /// Chunk 6 + g: gang g and its economy manager (chunk 6 begins with the players' slots).
     int SaveGangChunk(CChunkFile& file, int g);
     /// Copies the bosses' names of the four player entries into the four gang leaders.

@@ -41,6 +41,7 @@
 using namespace mapio;
 using savedforms::BytesLeft;
 using savedforms::MakeObjectOfCode;
+using namespace savedforms;
 
 const char kSavedGameVersion[] = "V1.0-quellatro-0(E)";
 
@@ -114,6 +115,10 @@ template <class T>
 auto MakeNew() {
     return [](uint8_t) -> T* { return new T; };
 }
+
+}  // namespace
+
+namespace savedforms {
 
 /// Codes the deletion queue accepts (the table of the saved game); others make the load fail.
 bool IsQueueCode(unsigned code) {
@@ -251,6 +256,10 @@ void ReadGoal(city& c, const uint8_t (&b)[kGoalSize]) {
     c.m_StartTerritory = get(8);
     c.m_GoalWord9 = get(9);
 }
+
+}  // namespace savedforms
+
+namespace {
 
 /// Tram riders are not saved, so a loaded tram never puts anybody off: a person riding one
 /// gets out where it stands. A ride nested in another step lost its vehicle with the
@@ -408,7 +417,7 @@ int city::SaveGangChunk(CChunkFile& file, int g) {
     return AllInOrder({ok, savedforms::SaveGang(s, *m_Gangs[g]), m_AiEconomies[g].Save(s)});
 }
 
-int city::SaveWorldState(CBuffer& s) {
+int city::SaveWorldState(CBuffer& s, bool world) {
     int ok = AllInOrder({PutU32(s, GameRandomState()), PutU32(s, m_InitialSeed), PutI32(s, m_BlocksWide),
                          PutI32(s, m_BlocksHigh), PutI32(s, m_NextObjectId), PutI32(s, m_FaceSeed), PutU8(s, m_TickStep),
                          PutU8(s, m_SpeedLatch), PutU32(s, m_GameClock), PutU32(s, m_WeekStartClock),
@@ -425,7 +434,7 @@ int city::SaveWorldState(CBuffer& s) {
         if (!ok) return 0;
     }
     for (int y = 0; y < m_BlocksHigh; ++y)
-        for (int x = 0; x < m_BlocksWide; ++x) ok &= GetCell(x, y)->Save(s);
+        for (int x = 0; x < m_BlocksWide; ++x) ok &= GetCell(x, y)->Save(s, world);
     return AllInOrder({ok, m_CartTable.Save(s)});
 }
 
@@ -758,7 +767,7 @@ int city::Load(const char* fileName) {
     return ok;
 }
 
-int city::LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId) {
+int city::LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId, bool world) {
     int32_t wide = 0, high = 0;
     int ok = AllInOrder({GetU32(s, seed), GetU32(s, m_InitialSeed), GetI32(s, wide), GetI32(s, high)});
     // The junction table, the street names and the river records are made for 40 x 32 blocks.
@@ -786,7 +795,7 @@ int city::LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId) {
     if (!m_ppCells) return -1;
     for (int y = 0; y < m_BlocksHigh; ++y)
         for (int x = 0; x < m_BlocksWide; ++x)
-            if (!GetCell(x, y)->Load(s)) return -1;
+            if (!GetCell(x, y)->Load(s, world)) return -1;
     if (!m_CartTable.Load(s)) return -1;
     return ok;
 }

@@ -4,11 +4,16 @@
 // places as they come.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class CBuffer;
 class CGangLeader;
 class COfficial;
 class CCondTreeStore;
 class CMapObject;
+class city;
+struct CVehicleKindRecord;
 
 namespace savedforms {
 
@@ -35,6 +40,27 @@ CMapObject* MakeObjectOfCode(unsigned code);
 /// The object's Load, refused (0, its kind kept) when the record names another kind: the
 /// kind byte decides how the city treats the object, so it must stay its class's.
 int LoadKeepingKind(CMapObject& o, CBuffer& s);
+
+/// Type codes a list of objects of any kind (the deletion queue, the discard list) holds.
+bool IsQueueCode(unsigned code);
+/// An optional city text: presence byte, then length with the NUL and the bytes.
+int PutCityText(CBuffer& s, const char* text);
+int GetCityText(CBuffer& s, char*& text);
+/// A street name: length byte and the bytes without NUL (longer names than the lists hold fail).
+int PutStreetName(CBuffer& s, const char* name);
+int GetStreetName(CBuffer& s, char*& name);
+/// A building-name text: length byte with the NUL, then the bytes.
+int PutNameText(CBuffer& s, const std::string& text);
+int GetNameText(CBuffer& s, std::string& text);
+/// The seven vehicle kind records, 11 bytes each.
+int VehicleKinds(CBuffer& s, CVehicleKindRecord (&kinds)[7], bool save);
+/// Whether gang slot g is played by a person (the session's word in a network game).
+bool IsHumanSlot(const city& c, int g);
+/// Replaces a malloc'ed text by a copy (null stays null).
+void CopyText(char*& to, const char* from);
+/// The 40-byte game-goal block of the city.
+void WriteGoal(const city& c, uint8_t (&b)[40]);
+void ReadGoal(city& c, const uint8_t (&b)[40]);
 
 /// Bytes left to read in the stream (the current chunk of a chunk file).
 unsigned BytesLeft(CBuffer& s);

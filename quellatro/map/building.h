@@ -226,6 +226,8 @@ public:
     ~CGarage() override { m_Vehicles.RemoveAll(); }
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     CList<CVehicle> m_Vehicles;
 };
 
@@ -244,3 +246,7 @@ public:
 /// Saves and loads a building's vehicle list: a count, then kind byte and record each.
 int SaveVehicles(CBuffer& s, CList<CVehicle>& list);
 int LoadVehicles(CBuffer& s, CList<CVehicle>& list);
+/// The same list in a world file: the vehicles' world records; a kind other than 12 or 13
+/// fails the record.
+int SaveWorldVehicles(CBuffer& s, CList<CVehicle>& list);
+int LoadWorldVehicles(CBuffer& s, CList<CVehicle>& list);

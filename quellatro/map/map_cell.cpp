@@ -40,7 +40,7 @@ void CMapCell::Clear() {
     m_Type = 58;
 }
 
-int CMapCell::Save(CBuffer& s) {
+int CMapCell::Save(CBuffer& s, bool world) {
     int ok = AllInOrder({PutU8(s, m_District), PutU8(s, m_DistrictFloor), PutU8(s, m_Look),
                          PutU8(s, m_BuildingCount), PutI32(s, m_Type)});
     for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_OwnedTiles[g]);
@@ -67,12 +67,12 @@ int CMapCell::Save(CBuffer& s) {
                 }
             }
             ok &= AllInOrder({PutU8(s, k), PutI32(s, lx), PutI32(s, ly)});
-            ok &= t->Save(s);
+            ok &= world ? t->SaveWorld(s) : t->Save(s);
         }
     return ok;
 }
 
-int CMapCell::Load(CBuffer& s) {
+int CMapCell::Load(CBuffer& s, bool world) {
     int ok = AllInOrder({GetU8(s, m_District), GetU8(s, m_DistrictFloor), GetU8(s, m_Look),
                          GetU8(s, m_BuildingCount), GetI32(s, m_Type)});
     for (int g = 0; g < 4; ++g) ok &= GetU8(s, m_OwnedTiles[g]);
@@ -109,7 +109,7 @@ int CMapCell::Load(CBuffer& s) {
                 links[5 * x + y][0] = lx16;
                 links[5 * x + y][1] = ly16;
             }
-            ok &= t->Load(s);
+            ok &= world ? t->LoadWorld(s) : t->Load(s);
         }
     // Proxies are tied to their main tile only when the link names a main building tile of
     // this cell; any other link is a damaged record.
@@ -128,14 +128,14 @@ int CMapCell::Load(CBuffer& s) {
     return ok;
 }
 
-int CMapCell::SaveTileRefs(CBuffer& s) {
+int CMapCell::SaveTileRefs(CBuffer& s, bool world) {
     int ok = 1;
-    for (CMapTile* t : m_pTiles) ok &= t ? t->SaveRefs(s) : 0;
+    for (CMapTile* t : m_pTiles) ok &= t ? (world ? t->SaveWorldRefs(s) : t->SaveRefs(s)) : 0;
     return ok;
 }
 
-int CMapCell::LoadTileRefs(CBuffer& s) {
+int CMapCell::LoadTileRefs(CBuffer& s, bool world) {
     int ok = 1;
-    for (CMapTile* t : m_pTiles) ok &= t ? t->LoadRefs(s) : 0;
+    for (CMapTile* t : m_pTiles) ok &= t ? (world ? t->LoadWorldRefs(s) : t->LoadRefs(s)) : 0;
     return ok;
 }

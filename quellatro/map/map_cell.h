@@ -20,10 +20,11 @@ public:
 
     void Reset();
     void Clear();
-    int Save(CBuffer& s);
-    int Load(CBuffer& s);
-    int SaveTileRefs(CBuffer& s);
-    int LoadTileRefs(CBuffer& s);
+    /// The cell and its 25 tiles, each through its world record when `world` is set.
+    int Save(CBuffer& s, bool world = false);
+    int Load(CBuffer& s, bool world = false);
+    int SaveTileRefs(CBuffer& s, bool world = false);
+    int LoadTileRefs(CBuffer& s, bool world = false);
 
     // Cell types and street layouts.
     int SetType(int type);

@@ -40,6 +40,9 @@ public:
     int Save(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    /// Runner, then owner, each a single reference (the world file's reference pass).
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     void Tick() override;
     int AddObject(CMapObject* o) override { return CMapTile::AddObject(o); }
     int RemoveObject(CMapObject* o) override { return CMapTile::RemoveObject(o); }

@@ -15,6 +15,8 @@ public:
     int Reset() override;
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override { return CPlot::LoadRefs(s) & 1; }
     int SaveRefs(CBuffer& s) override { return CPlot::SaveRefs(s) & 1; }
     void Tick() override;

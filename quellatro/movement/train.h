@@ -37,6 +37,8 @@ public:
     void UpdateMotion();
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    /// The record, then the train stands on the railway column's middle tile.
+    int LoadWorld(CBuffer& s) override;
 
     /// Names of the states as the inspector shows them.
     static const char* StateName(uint8_t state);

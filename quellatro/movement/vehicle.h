@@ -55,6 +55,12 @@ public:
     int Load(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
+    /// The world record is the saved game's record of the kind; the references are the
+    /// passengers and the three links.
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
 
     /// First placement of a new vehicle on a free kerb place near pos.
     virtual void PlaceParked(const CMapPos& pos);

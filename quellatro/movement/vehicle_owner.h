@@ -21,8 +21,9 @@ public:
     /// Flag, then the car and the truck lists, each a count and the records; AND of every read.
     virtual int LoadVehicles(CBuffer& s);
     virtual int SaveVehicles(CBuffer& s);
-    virtual int LoadWorldVehicles(CBuffer& s) { return LoadVehicles(s); }
-    virtual int SaveWorldVehicles(CBuffer& s) { return SaveVehicles(s); }
+    /// The same in a world file: the cars' and trucks' world records.
+    virtual int LoadWorldVehicles(CBuffer& s);
+    virtual int SaveWorldVehicles(CBuffer& s);
 
     uint8_t m_OwnerFlag = 0;
     CList<CCar> m_Cars;

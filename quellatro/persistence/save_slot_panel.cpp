@@ -7,7 +7,6 @@
 #include "city/city.h"
 #include "host/files.h"
 #include "frontend/game_setup.h"
-#include "persistence/world_loader.h"
 #include "shell/app_state.h"
 #include "net/net_session.h"
 #include "screens/game_screen.h"
@@ -99,7 +98,7 @@ int CSaveSlotPanel::RestoreStart() {
                 }
                 return 1;
             }
-        } else if (setup.m_Kind == kGameScenario && LoadWorldFile(start.c_str())) {
+        } else if (setup.m_Kind == kGameScenario && c->LoadWorld(start.c_str())) {
             c->SetGangLeaderNames(setup);
             return 1;
         }

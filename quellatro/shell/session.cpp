@@ -2,7 +2,6 @@
 #include "shell/session.h"
 
 #include "city/city.h"
-#include "persistence/world_loader.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
@@ -100,7 +99,7 @@ int BuildWorld(city& world) {
         }
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
-            const int ok = LoadWorldFile(setup.m_pFileName);
+            const int ok = world.LoadWorld(setup.m_pFileName);
             world.SetGangLeaderNames(setup);
             if (IsNetworkGame()) FormatPlayerNames();
             if (ok) LoadStreetNames(world);

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "city/city.h"
-#include "persistence/world_loader.h"
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/interface_art.h"

@@ -265,11 +265,26 @@ TEST_F(SessionTest, ATutorialKeepsTheLocalPlayersEntryAndTurnsTheAutoSaveOff) {
 }
 
 TEST_F(SessionTest, AScenarioAloneSkipsTheNetworkSetUp) {
-    datakit::writeFile(m_folder.path() / "Scenarios" / "Chicago.wld", std::string_view("world"));
+    // The scenario, written by the program from a built city.
+    {
+        city world;
+        g_pCity = &world;
+        world.LoadNamesAndVehicleScript();
+        world.CreateCells();
+        GameRandomSeed(3);
+        ASSERT_EQ(world.BuildMap("Data\\economics.txt"), 1);
+        g_pLastWeekReport = new CLastWeekReport;
+        for (int g = 0; g < 4; ++g) {
+            world.m_Gangs[g] = new CGangLeader;
+            world.m_Gangs[g]->m_GangNumber = static_cast<uint8_t>(g);
+        }
+        host::createDirectory("Scenarios");
+        ASSERT_EQ(world.SaveWorld("Scenarios\\Chicago.wld"), 1);
+    }
     SetGame(kGameScenario, "Scenarios\\Chicago.wld");
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();
-    EXPECT_TRUE(Contains(trace, "LoadWorldFile Scenarios\\Chicago.wld"));
+    EXPECT_TRUE(Contains(trace, "city::LoadWorld Scenarios\\Chicago.wld"));
     EXPECT_TRUE(Contains(trace, "city::SetGangLeaderNames"));
     EXPECT_FALSE(Contains(trace, "ApplyPlayerSetup"));
     EXPECT_FALSE(Contains(trace, "FormatPlayerNames"));

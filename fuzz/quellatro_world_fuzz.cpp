@@ -1,0 +1,135 @@
+// World files: the world records of map objects, vehicles, vehicle owners and tiles read from
+// the input into a city with its cell grid, written again when they were read whole; and the
+// input as a whole world file (which without the installation's tables ends at them). The
+// first byte picks the record; the rest is its bytes.
+// seeds: *.wld
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "city/city.h"
+#include "fuzz_input.h"
+#include "host/files.h"
+#include "map/ambient_object.h"
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/map_tile.h"
+#include "map/premises.h"
+#include "map/shot_impact.h"
+#include "map/spreading_effect.h"
+#include "map/street_tile.h"
+#include "map/tile_effect.h"
+#include "map/warehouse.h"
+#include "movement/train.h"
+#include "movement/tram.h"
+#include "movement/vehicle_kinds.h"
+#include "movement/vehicle_owner.h"
+
+namespace {
+
+city& World() {
+    static city* world = [] {
+        host::setInstallDir(fuzz::scratch().dir().string());
+        city* c = new city;
+        g_pCity = c;
+        c->CreateCells();
+        return c;
+    }();
+    return *world;
+}
+
+/// Reads an object's world record and references, writes it again, and lets it go.
+template <class T>
+void Object(CBuffer& in) {
+    auto o = std::make_unique<T>();
+    if (o->LoadWorld(in) && o->LoadWorldRefs(in)) {
+        CBuffer out;
+        o->SaveWorld(out);
+        o->SaveWorldRefs(out);
+    }
+    o->RemoveFromTile();
+}
+
+template <class T>
+void Tile(CBuffer& in) {
+    auto t = std::make_unique<T>();
+    if (t->LoadWorld(in) && t->LoadWorldRefs(in)) {
+        CBuffer out;
+        t->SaveWorld(out);
+        t->SaveWorldRefs(out);
+    }
+    // The tile owns its plain objects; the stored vehicles belong to nobody here.
+    while (CMapObject* o = t->m_pObjects) {
+        t->RemoveObject(o);
+        delete o;
+    }
+    if constexpr (std::is_base_of_v<CGarage, T> || std::is_base_of_v<CWarehouse, T>) {
+        for (CVehicle* v : t->m_Vehicles) {
+            v->RemoveFromTile();
+            delete v;
+        }
+        t->m_Vehicles.RemoveAll();
+    }
+}
+
+void Owner(CBuffer& in) {
+    CVehicleOwner owner;
+    if (owner.LoadWorldVehicles(in)) {
+        CBuffer out;
+        owner.SaveWorldVehicles(out);
+    }
+    for (CCar* c : owner.m_Cars) {
+        c->RemoveFromTile();
+        delete c;
+    }
+    for (CTruck* t : owner.m_Trucks) {
+        t->RemoveFromTile();
+        delete t;
+    }
+}
+
+void Source(CBuffer& in) {
+    CTileEffectSource s;
+    if (s.LoadWorld(in)) {
+        CBuffer out;
+        s.SaveWorld(out);
+    }
+}
+
+void WholeFile(CBuffer& in) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    in.GetData(&data, &size);
+    const uint32_t at = in.GetPosition();
+    fuzz::scratch().write("input.wld", data + at, size - at);
+    World().LoadWorld("input.wld");
+}
+
+const std::vector<std::function<void(CBuffer&)>>& Readers() {
+    static const std::vector<std::function<void(CBuffer&)>> readers = {
+        Object<CMapObject>,      Object<CShotImpact>,        Object<CTileEffect>,      Object<CSpreadingEffect>,
+        Object<CAmbientObject>,  Object<CAmbientMover>,      Source,                   Object<CTruck>,
+        Object<CCar>,            Object<CTram>,              Object<CTrain>,           Object<CCarriage>,
+        Object<CVehicleKind11>,  Owner,                      Tile<CMapTile>,           Tile<CStreetTile>,
+        Tile<CStreetTileShaped>, Tile<CPlot>,                Tile<CBusinessPremises>,  Tile<CPremisesKind4>,
+        Tile<CBuilding>,         Tile<CGarage>,              Tile<CCivilianBusiness>,  Tile<CMapProxy>,
+        Tile<CWarehouse>,        Tile<CCharityBuilding>,     Tile<CMunicipalBuilding>, Tile<CCityLimitTile>,
+        WholeFile,
+    };
+    return readers;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    World();
+    CBuffer in;
+    in.SetData(data, static_cast<uint32_t>(size));
+    in.Seek(1);
+    Readers()[data[0] % Readers().size()](in);
+    return 0;
+}

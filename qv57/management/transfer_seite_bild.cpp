@@ -86,11 +86,11 @@ void alter_position(RastPort* w, uint16_t pl, uint16_t word, int32_t x, int32_t 
     char line[300], skills[32], name[32];
     std::snprintf(line, sizeof line, "@TR%04d%d J.@TL%04d%s", int(99 + x), int(Spieler_Status[pl] >> 21 & 31) + 16,
                   int(136 + x - (x ? 30 : 0)), skill_text(skills, sizeof skills, pl));
-    layout(w, line, y + 28);
+    layout(w, line, y + 24);
     std::snprintf(line, sizeof line, "@TL%04d%s", int(x ? 272 : 48),
                   Positionsname(name, int32_t(Spieler_Status[pl] & 3), w, 50));
-    layout(w, line, y + 40);
-    Spieler_Staerke_Zeigen(w, x ? 387 : 193, y + 40, word);
+    layout(w, line, y + 36);
+    Spieler_Staerke_Zeigen(w, x ? 387 : 193, y + 36, word);
 }
 
 void kader_zeile(RastPort* w, int32_t row) {
@@ -111,12 +111,12 @@ void kader_zeile(RastPort* w, int32_t row) {
     layout(w, line, y);
     Draw_Spieler_Icon3(w, word, 180, y, 0);
     std::snprintf(line, sizeof line, "@TR0102%d cm", int(Spieler_Vertrag[pl] & 31) + 168);
-    layout(w, line, y + 14);
-    Faehigkeiten_Zeichnen(w, 107, y + 14, 1, 15, 0, 0, 7, pl, 0);
+    layout(w, line, y + 12);
+    Faehigkeiten_Zeichnen(w, 107, y + 12, 1, 15, 0, 0, 7, pl, 0);
     alter_position(w, pl, word, 0, y);
-    Draw_Record_Icon(w, Aufstellung[Aktueller_Manager][place], 48, y + 26);
-    Draw_Spieler_Icon1(w, pl, 103, y + 26);
-    Draw_Spieler_Icon2(w, pl, 119, y + 26);
+    Draw_Record_Icon(w, Aufstellung[Aktueller_Manager][place], 48, y + 24);
+    Draw_Spieler_Icon1(w, pl, 103, y + 36);
+    Draw_Spieler_Icon2(w, pl, 119, y + 36);
 }
 
 void markt_zeile(RastPort* w, int32_t row) {
@@ -133,10 +133,10 @@ void markt_zeile(RastPort* w, int32_t row) {
     Print_Text(w, Spieler_Name_Text(pl), 273, y, kText);
     const uint16_t seller = Markt_Verkaeufer(Marktplatz(k));
     if (seller < Anzahl_Vereine) {
-        Print_Text(w, Team_Name_Text(seller), 273, y + 14, Verein_Farbe(seller, kText));
-        Draw_Wappen_Klein(seller, w, 410, y + 14);
+        Print_Text(w, Team_Name_Text(seller), 273, y + 12, Verein_Farbe(seller, kText));
+        Draw_Wappen_Klein(seller, w, 410, y + 12);
     } else {
-        Print_Text(w, "Vereinslos", 273, y + 14, kText);
+        Print_Text(w, "Vereinslos", 273, y + 12, kText);
     }
     Draw_Flagge_Klein(w, Get_Spieler_Nation(pl), 415, y);
     alter_position(w, pl, word, 224, y);

@@ -83,9 +83,12 @@ void tabelle_zeigen(RastPort* rp) {
 
 void seite_oeffnen(RastPort* screen, Button* bar, int32_t page) {
     Spieler_Seite = page;
+    // Each page starts from the menu's clean background.
+    if (BackgroundRP && screen && screen != BackgroundRP) Blit(BackgroundRP, 0, 0, 640, 480, screen, 0, 0);
     if (page == 5) Transfer_Seite_Zeigen(screen, bar);
     else if (page == 6) Suchen_Seite_Zeigen(screen, bar, schnell ? 1 : Suchprofil_Waehlen(), schnell);
     else Vertraege_Seite_Zeigen(screen, bar);
+    if (screen && ScreenRP && screen != ScreenRP) Blit(screen, 0, 0, 640, 480, ScreenRP, 0, 0);
 }
 
 uint8_t* profil() {

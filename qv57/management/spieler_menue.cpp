@@ -85,9 +85,12 @@ void seite_oeffnen(RastPort* screen, Button* bar, int32_t page) {
     Spieler_Seite = page;
     // Each page starts from the menu's clean background.
     if (BackgroundRP && screen && screen != BackgroundRP) Blit(BackgroundRP, 0, 0, 640, 480, screen, 0, 0);
-    if (page == 5) Transfer_Seite_Zeigen(screen, bar);
-    else if (page == 6) Suchen_Seite_Zeigen(screen, bar, schnell ? 1 : Suchprofil_Waehlen(), schnell);
-    else Vertraege_Seite_Zeigen(screen, bar);
+    if (page == 5)
+        Transfer_Seite_Zeigen(screen, bar);
+    else if (page == 6)
+        Suchen_Seite_Zeigen(screen, bar, schnell ? 1 : Suchprofil_Waehlen(), schnell);
+    else
+        Vertraege_Seite_Zeigen(screen, bar);
     if (screen && ScreenRP && screen != ScreenRP) Blit(screen, 0, 0, 640, 480, ScreenRP, 0, 0);
 }
 
@@ -116,7 +119,8 @@ void suchen_schritt(RastPort* screen, Button* bar) {
         if (b == kVorschlag) {
             int32_t means[5] = {};
             Kader_Analyse(nullptr, 0, 0, Manager_Verein(m), 1, means, 0, 0);
-            const uint16_t values[4] = {uint16_t(means[0]), uint16_t(means[1]), uint16_t(means[2]), uint16_t(means[3])};
+            const uint16_t values[4] = {uint16_t(means[0]), uint16_t(means[1]), uint16_t(means[2]),
+                                        uint16_t(means[3])};
             Vereinsbedarf_Profil(profil(), values, Manager_Verein(m));
             redraw = true;
         } else if (b == kSuchen) {
@@ -179,7 +183,8 @@ bool Suchmodus_Waehlen(int32_t mode) {
     const int32_t m = Aktueller_Manager;
     if (m > 3) return false;
     if (mode == Modus_Talentsucher && Manager_Daten[m][MJ::Talent_Perioden]) {
-        if (Manager_Dialog(m, "Wollen Sie die aktuelle Talentsuche wirklich abbrechen?", 0x0101) != 1) return false;
+        if (Manager_Dialog(m, "Wollen Sie die aktuelle Talentsuche wirklich abbrechen?", 0x0101) != 1)
+            return false;
         Manager_Daten[m][MJ::Talent_Perioden] = 0;
     }
     if (uint8_t* p = Suchprofil(m, kModusProfil[mode])) p[0] |= 0x40;
@@ -211,24 +216,27 @@ void Suche_Starten(int32_t k, int32_t quick) {
     p[0] &= 0x3F;
     if (quick) return;
     switch (Suchmodus_Aktiv()) {
-    case Modus_Jugend:
-        if (Manager_Dialog(m, "Wollen Sie einen Spieler aus der eigenen Jugend in Ihren Kader aufnehmen?", 0x0101) ==
-            1)
-            Jugendspieler_Ergaenzen(0, 0, 0);
-        break;
-    case Modus_Talentsucher:
-        Talentsucher_Dialog();
-        if (Manager_Daten[m][MJ::Talent_Perioden]) Suchmodus_Waehlen(Modus_Jugend);
-        break;
-    case Modus_Auslaufend: Auslaufende_Vertraege(); break;
-    case Modus_Auto_Suche:
-        Meldung(Text(1303));
-        for (int32_t place = 0; place < 40; ++place) {
-            const uint16_t pl = Kader_Slots[Marktfenster_Erster_Slot + place] & 0x0FFF;
-            if (pl < Anzahl_Spieler) Suchprofil_Pruefen(m, Marktplatz(place), pl, 0, 0);
-        }
-        break;
-    default: break;
+        case Modus_Jugend:
+            if (Manager_Dialog(m, "Wollen Sie einen Spieler aus der eigenen Jugend in Ihren Kader aufnehmen?",
+                               0x0101) == 1)
+                Jugendspieler_Ergaenzen(0, 0, 0);
+            break;
+        case Modus_Talentsucher:
+            Talentsucher_Dialog();
+            if (Manager_Daten[m][MJ::Talent_Perioden]) Suchmodus_Waehlen(Modus_Jugend);
+            break;
+        case Modus_Auslaufend:
+            Auslaufende_Vertraege();
+            break;
+        case Modus_Auto_Suche:
+            Meldung(Text(1303));
+            for (int32_t place = 0; place < 40; ++place) {
+                const uint16_t pl = Kader_Slots[Marktfenster_Erster_Slot + place] & 0x0FFF;
+                if (pl < Anzahl_Spieler) Suchprofil_Pruefen(m, Marktplatz(place), pl, 0, 0);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -276,7 +284,8 @@ void Auslaufende_Vertraege() {
         const int16_t owner = Get_Verein_Von_Slot(int16_t(s));
         const uint16_t pl = Kader_Slots[s] & 0x0FFF;
         if (owner < 0 || uint16_t(owner) == club || pl >= Anzahl_Spieler) continue;
-        if (Marktplatz_Finden(s) || Transferliste_Finden(pl, nullptr, nullptr, nullptr) || Angebot_Status(pl) == 2)
+        if (Marktplatz_Finden(s) || Transferliste_Finden(pl, nullptr, nullptr, nullptr) ||
+            Angebot_Status(pl) == 2)
             continue;
         const int32_t offer = Angebot_Finden(pl);
         if (offer >= 0 && uint16_t(Feld_I16(Vertragsangebot(offer) + VA::Werber)) == club) continue;
@@ -335,7 +344,8 @@ void Mannschaftspraemien_Anbieten(const uint8_t* values) {
     if (m > 3) return;
     const uint16_t first = kader_erster(Manager_Verein(m));
     for (int32_t k = 0; k < 24; ++k)
-        if ((Kader_Slots[first + k] & 0x0FFF) < Anzahl_Spieler) std::memcpy(Aufstellung[m][k] + AE_Praemien, values, 7);
+        if ((Kader_Slots[first + k] & 0x0FFF) < Anzahl_Spieler)
+            std::memcpy(Aufstellung[m][k] + AE_Praemien, values, 7);
     Meldung(Text(973));
 }
 
@@ -356,7 +366,8 @@ void Mannschaftspraemien_Dialog() {
         if (c >= 0) {
             Wait_Release();
             uint8_t value = values[c];
-            if (Praemie_Eingeben(&value, c, nullptr, nullptr)) Mannschaftspraemie_Setzen(values, start, c, value);
+            if (Praemie_Eingeben(&value, c, nullptr, nullptr))
+                Mannschaftspraemie_Setzen(values, start, c, value);
             Mannschaftspraemien_Werte_Zeigen(ScreenRP, values, wage);
             continue;
         }

@@ -18,10 +18,10 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/text_buttons.h"
+#include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
-#include "platform/league_seams.h"
 #include "platform/system/program_main.h"
 #include "platform/system/shell.h"
 #include "platform/text/font.h"
@@ -42,10 +42,10 @@ constexpr int32_t kPanel = 0xC618, kFeld = 0xB596, kText = 2081, kKante = 0x4208
 constexpr int32_t kMaximum[2] = {32, 100};
 const char* const kSkills[3] = {"Kondition", "Technik", "Form"};
 
-RastPort* chart = nullptr;      // 218 x 290
-RastPort* balance = nullptr;    // gfx.bin 18: ten 18 x 18 trait-balance symbols
-RastPort* mark = nullptr;       // gfx.bin 19: the 12 x 36 value-development mark
-RastPort* strips[3] = {};       // the form's symbols: skills bars, traits, price classes
+RastPort* chart = nullptr;    // 218 x 290
+RastPort* balance = nullptr;  // gfx.bin 18: ten 18 x 18 trait-balance symbols
+RastPort* mark = nullptr;     // gfx.bin 19: the 12 x 36 value-development mark
+RastPort* strips[3] = {};     // the form's symbols: skills bars, traits, price classes
 
 void text(RastPort* rp, const char* s, int32_t x, int32_t y, int32_t colour = kText) {
     if (!rp || !Helv09) return;
@@ -150,7 +150,8 @@ void Bereichsregler_Zeichnen(RastPort* rp, int32_t x, int32_t y, int32_t width, 
     Bar(rp, x, y, width, 20, kFeld);
     rahmen(rp, x, y, width, 20, kKante);
     for (int32_t t = 0; t < width; t += 4) Bar(rp, x + t, y + 16, 1, 3, kKante);
-    const int32_t a = Bereichsregler_Position(low, width, maximum), b = Bereichsregler_Position(high, width, maximum);
+    const int32_t a = Bereichsregler_Position(low, width, maximum),
+                  b = Bereichsregler_Position(high, width, maximum);
     if (b - a > 8) Bar(rp, x + a + 8, y + 6, b - a - 8, 8, kVoll);
     for (const int32_t h : {a, b}) {
         Bar(rp, x + h, y, 8, 20, kText);
@@ -174,12 +175,13 @@ void Bereichsregler_Setzen(int32_t x, int32_t width, uint8_t* low, uint8_t* high
     }
 }
 
-int32_t Bereichsregler_Pruefen(void (*callback)(), int32_t x, int32_t y, int32_t width, uint8_t* low, uint8_t* high,
-                               int32_t slider) {
+int32_t Bereichsregler_Pruefen(void (*callback)(), int32_t x, int32_t y, int32_t width, uint8_t* low,
+                               uint8_t* high, int32_t slider) {
     if (!Mouse_In_Rect(x, y, width, 20) || !(Get_Buttons() & 3)) return -1;
     Suchen_Arbeitsbytes[0] = *low, Suchen_Arbeitsbytes[1] = *high;
     Bereichsregler_Setzen(x, width, low, high, slider);
-    for (RastPort* rp : {ScreenRP, Background2RP}) Bereichsregler_Zeichnen(rp, x, y, width, *low, *high, slider);
+    for (RastPort* rp : {ScreenRP, Background2RP})
+        Bereichsregler_Zeichnen(rp, x, y, width, *low, *high, slider);
     if (callback) callback();
     return 1;
 }
@@ -343,7 +345,9 @@ Button scout_buttons[4] = {{"Im Inland", 346, 272, 1, 1, 0},
                            {"Abbruch", 346, 342, 1, 0, 0},
                            {"Suchen", 444, 342, 1, 0, 0}};
 
-uint8_t& scout_weeks() { return Manager_Daten[Aktueller_Manager < 5 ? Aktueller_Manager : 0][MJ::Talent_Perioden]; }
+uint8_t& scout_weeks() {
+    return Manager_Daten[Aktueller_Manager < 5 ? Aktueller_Manager : 0][MJ::Talent_Perioden];
+}
 
 }  // namespace
 
@@ -359,7 +363,8 @@ bool Talentsucher_Buchen(int32_t m, int32_t weeks, int32_t home, int32_t abroad)
                   "Wollen Sie einen Talentsucher nach Ihrem Wunschspieler suchen lassen? Gehalt und Spesen "
                   "belaufen sich bei %s.",
                   Format_Money(money, Talentsucher_Kosten(weeks, abroad), 0x180, ""));
-    if (Manager_Dialog(m, question, 0x0101) != 1 || !Konto_Buchen(uint8_t(m), Talentsucher_Kosten(weeks, abroad), false)) {
+    if (Manager_Dialog(m, question, 0x0101) != 1 ||
+        !Konto_Buchen(uint8_t(m), Talentsucher_Kosten(weeks, abroad), false)) {
         record[MJ::Talent_Perioden] = 0;
         return false;
     }

@@ -31,13 +31,13 @@ void Raum_Zeigen(RastPort* picture, int32_t x, int32_t y, const uint8_t* flags);
 void Preis_Zeigen(RastPort* picture, int32_t x, int32_t y, const uint8_t* flags);
 
 /// Slider 0 the age (maximum 32), 1 the strength (maximum 100).
-void Bereichsregler_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t width, uint8_t low, uint8_t high,
-                             int32_t slider);
+void Bereichsregler_Zeichnen(RastPort* picture, int32_t x, int32_t y, int32_t width, uint8_t low,
+                             uint8_t high, int32_t slider);
 /// Moves the low or high end to the pointer's x; equal ends are pushed one apart.
 void Bereichsregler_Setzen(int32_t x, int32_t width, uint8_t* low, uint8_t* high, int32_t slider);
 /// 1 when the slider was clicked (the range set, redrawn and the callback called), else -1.
-int32_t Bereichsregler_Pruefen(void (*callback)(), int32_t x, int32_t y, int32_t width, uint8_t* low, uint8_t* high,
-                               int32_t slider);
+int32_t Bereichsregler_Pruefen(void (*callback)(), int32_t x, int32_t y, int32_t width, uint8_t* low,
+                               uint8_t* high, int32_t slider);
 void Alter_Bereich_Zeigen();
 void Staerke_Bereich_Zeigen();
 void Spielerwert_Zeigen();

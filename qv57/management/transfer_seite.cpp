@@ -17,6 +17,7 @@
 #include "management/transfermarkt.h"
 #include "management/umwerbung.h"
 #include "menus/zugschirm.h"
+#include "platform/display/rastport.h"
 #include "platform/display/saved_screens.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
@@ -24,7 +25,6 @@
 #include "platform/system/input.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
-#include "platform/display/rastport.h"
 
 Transfer_Seite_Zustand Transfer_Seite;
 RastPort* Spieler_Arbeitsbild = nullptr;
@@ -176,7 +176,9 @@ void Transfer_Ausfuehren() {
         }
     }
     if (banned)
-        Meldung("Erinnern Sie sich doch:\rIhnen wurde ein Spielerkauf untersagt.\rBeachten Sie Ihre DFB-Auflagen.");
+        Meldung(
+            "Erinnern Sie sich doch:\rIhnen wurde ein Spielerkauf untersagt.\rBeachten Sie Ihre "
+            "DFB-Auflagen.");
     if (!marked) {
         Meldung("Sie sollten in Betracht ziehen, einen Spieler auszuw\x84hlen.");
         return;

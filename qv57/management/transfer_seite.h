@@ -19,8 +19,8 @@ struct Transfer_Seite_Zustand {
     int32_t markt_oben = 0;  ///< first visible market row (0 to length - 4)
     uint8_t markt_marke[40] = {};
     int32_t markt_farbe[40] = {};
-    uint8_t leihen = 0;     ///< "Verleihen" pressed instead of "Verkaufen"
-    uint8_t markieren = 0;  ///< "Markieren" pressed
+    uint8_t leihen = 0;                          ///< "Verleihen" pressed instead of "Verkaufen"
+    uint8_t markieren = 0;                       ///< "Markieren" pressed
     int32_t kader_zeile = -1, markt_zeile = -1;  ///< hovered rows, -1 none
 };
 extern Transfer_Seite_Zustand Transfer_Seite;

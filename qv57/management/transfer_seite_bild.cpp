@@ -32,7 +32,7 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 
-Button Transfer_Knoepfe[6] = {{"Abwerben", 182, 415, 1, 0, 0}, {"Verkaufen", 260, 415, 1, 1, 0},
+Button Transfer_Knoepfe[6] = {{"Abwerben", 182, 415, 1, 0, 0},  {"Verkaufen", 260, 415, 1, 1, 0},
                               {"Verleihen", 260, 439, 1, 0, 0}, {"Markieren", 338, 415, 1, 0, 0},
                               {"Transfer", 416, 415, 1, 0, 0},  {"Filter", 338, 439, 1, 0, 0}};
 
@@ -45,10 +45,10 @@ constexpr int32_t kPanel = 0xC618, kZeile = 0xB596, kText = 2081, kKante = 0x420
 constexpr int32_t kBalken[2] = {0x9CD3, 0xFE60};
 constexpr int32_t kZeiger = 0xDEFB;
 
-RastPort* tabelle = nullptr;      // the page's 440 x 340 work picture as last drawn
-RastPort* geldzeile = nullptr;    // 202 x 10
-RastPort* kader_bilder = nullptr; // 24 portraits of 41 x 46
-RastPort* markt_bilder = nullptr; // 40 portraits of 41 x 46
+RastPort* tabelle = nullptr;       // the page's 440 x 340 work picture as last drawn
+RastPort* geldzeile = nullptr;     // 202 x 10
+RastPort* kader_bilder = nullptr;  // 24 portraits of 41 x 46
+RastPort* markt_bilder = nullptr;  // 40 portraits of 41 x 46
 Scroll_View kader_rolle, markt_rolle;
 
 uint16_t kader_erster() {
@@ -84,8 +84,9 @@ RastPort* bilder_holen(RastPort*& cache, int32_t count) {
 // Age and skills, then position and strength, of a row whose column starts at x.
 void alter_position(RastPort* w, uint16_t pl, uint16_t word, int32_t x, int32_t y) {
     char line[300], skills[32], name[32];
-    std::snprintf(line, sizeof line, "@TR%04d%d J.@TL%04d%s", int(99 + x), int(Spieler_Status[pl] >> 21 & 31) + 16,
-                  int(136 + x - (x ? 30 : 0)), skill_text(skills, sizeof skills, pl));
+    std::snprintf(line, sizeof line, "@TR%04d%d J.@TL%04d%s", int(99 + x),
+                  int(Spieler_Status[pl] >> 21 & 31) + 16, int(136 + x - (x ? 30 : 0)),
+                  skill_text(skills, sizeof skills, pl));
     layout(w, line, y + 24);
     std::snprintf(line, sizeof line, "@TL%04d%s", int(x ? 272 : 48),
                   Positionsname(name, int32_t(Spieler_Status[pl] & 3), w, 50));
@@ -105,7 +106,8 @@ void kader_zeile(RastPort* w, int32_t row) {
     portrait(kader_bilder, place, pl, w, 2, y - 2);
     char line[300];
     if (word & 0xC000)
-        std::snprintf(line, sizeof line, "@TR0058%d@TL0070%s", (Spieler_Nummer[pl] & 31) + 1, Spieler_Name_Text(pl));
+        std::snprintf(line, sizeof line, "@TR0058%d@TL0070%s", (Spieler_Nummer[pl] & 31) + 1,
+                      Spieler_Name_Text(pl));
     else
         std::snprintf(line, sizeof line, "-@TL0070%s", Spieler_Name_Text(pl));
     layout(w, line, y);
@@ -316,24 +318,29 @@ void Transfer_Seite_Schritt(RastPort* screen) {
     if (b >= 0) {
         Wait_Release();
         switch (b) {
-        case kAbwerben:
-            Spieler_Abwerben();
-            Transfer_Listen_Fuellen();
-            Get_Tabelle_Transfermarkt(screen, nullptr, 3);
-            break;
-        case kVerkaufen:
-        case kVerleihen:
-            t.leihen ^= 1;
-            Transfer_Knoepfe[kVerkaufen].selected = uint8_t(!t.leihen);
-            Transfer_Knoepfe[kVerleihen].selected = t.leihen;
-            break;
-        case kMarkieren: t.markieren ^= 1; Transfer_Knoepfe[kMarkieren].selected = t.markieren; break;
-        case kTransfer: Transfer_Ausfuehren(); break;
-        case kFilter:
-            Call_Suchen();
-            Transfer_Listen_Fuellen();
-            Get_Tabelle_Transfermarkt(screen, nullptr, 7);
-            break;
+            case kAbwerben:
+                Spieler_Abwerben();
+                Transfer_Listen_Fuellen();
+                Get_Tabelle_Transfermarkt(screen, nullptr, 3);
+                break;
+            case kVerkaufen:
+            case kVerleihen:
+                t.leihen ^= 1;
+                Transfer_Knoepfe[kVerkaufen].selected = uint8_t(!t.leihen);
+                Transfer_Knoepfe[kVerleihen].selected = t.leihen;
+                break;
+            case kMarkieren:
+                t.markieren ^= 1;
+                Transfer_Knoepfe[kMarkieren].selected = t.markieren;
+                break;
+            case kTransfer:
+                Transfer_Ausfuehren();
+                break;
+            case kFilter:
+                Call_Suchen();
+                Transfer_Listen_Fuellen();
+                Get_Tabelle_Transfermarkt(screen, nullptr, 7);
+                break;
         }
         if (screen) Draw_Pulldown(screen, Transfer_Knoepfe, 6);
         if (screen && ScreenRP && screen != ScreenRP) Blit(screen, 0, 400, 640, 80, ScreenRP, 0, 400);

@@ -50,7 +50,8 @@ protected:
         Spiel_Optionen[0] = 3;
         Dialog_Antworten = Dialog_Skript{};
         Bar(ScreenRP, 0, 0, 640, 480, kGrund);
-        for (int k = 0; k < Marktfenster_Plaetze; ++k) Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
+        for (int k = 0; k < Marktfenster_Plaetze; ++k)
+            Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
         const uint16_t other = uint16_t(Manager_Verein(0) == 10 ? 11 : 10);
         uint16_t first;
         uint8_t count;
@@ -146,7 +147,8 @@ TEST_F(PlayerMenuScreens, TheSearchPage) {
     uint8_t* f = Suchprofil(0, 1);
     click(396 + 100, 165);
     Poll_Input();
-    EXPECT_EQ(Bereichsregler_Pruefen(Alter_Bereich_Zeigen, 396, 160, 144, f + SP::Alter, f + SP::Alter + 1, 0), 1);
+    EXPECT_EQ(
+        Bereichsregler_Pruefen(Alter_Bereich_Zeigen, 396, 160, 144, f + SP::Alter, f + SP::Alter + 1, 0), 1);
     EXPECT_EQ(f[SP::Alter + 1], 25);
     EXPECT_EQ(Suchen_Arbeitsbytes[1], 14);
     release();

@@ -38,7 +38,8 @@ protected:
         Schwierigkeit = 2;
         Spiel_Optionen[0] = 3;
         std::fill(std::begin(Umwerbung), std::end(Umwerbung), -1);
-        for (int k = 0; k < Marktfenster_Plaetze; ++k) Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
+        for (int k = 0; k < Marktfenster_Plaetze; ++k)
+            Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
         Suchmodus_Waehlen(Modus_Auto_Suche);
         Manager_Daten[0][MJ::Talent_Perioden] = 0;
         Zugzeit_Abgelaufen = 0;
@@ -160,10 +161,12 @@ TEST_F(ExpiringContracts, AYesOpensTheOffersScreenForAFreeTransfer) {
     Fenster_Protokoll.clear();
     Auslaufende_Vertraege();
     ASSERT_FALSE(Dialog_Antworten.Texte.empty());
-    EXPECT_EQ(Dialog_Antworten.Texte[0], std::string("Wollen Sie Spieler ") + Spieler_Name_Text(m_player) + "\r(" +
-                                             Team_Name_Text(m_other) + ") in 10 Monaten\rverpflichten?");
+    EXPECT_EQ(Dialog_Antworten.Texte[0], std::string("Wollen Sie Spieler ") + Spieler_Name_Text(m_player) +
+                                             "\r(" + Team_Name_Text(m_other) +
+                                             ") in 10 Monaten\rverpflichten?");
     ASSERT_FALSE(Fenster_Protokoll.empty());
     EXPECT_EQ(Fenster_Protokoll[0], "Get_Tabelle_Angebot 40");
+    EXPECT_EQ(Marktplatz(40)[TE::Preisfaktor], 105);
     EXPECT_EQ(Transfermodus, 0);
     EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 40], Kein_Spieler);
     EXPECT_EQ(Umwerbung[0], -1);
@@ -231,11 +234,21 @@ TEST_F(PlayerMenu, TeamBonusesStartAtTheHighestAndCannotBeLowered) {
     }
 }
 
+TEST(PlayerMenuRows, APriceLevelSetsItsClassAndThoseBelow) {
+    uint8_t p[SP::Groesse] = {};
+    const uint8_t expected[3][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    for (int level : {2, 0, 1}) {
+        Preisstufe_Setzen(p, level);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(p[SP::Preis + c], expected[level][c]) << level;
+    }
+}
+
 TEST(PlayerMenuRows, AHandedOverRowScrollsNoFurtherThanSixRowsBeforeTheEnd) {
     struct Case {
         int row, rows, first;
     } const cases[] = {{0, 24, 0}, {3, 24, 3}, {18, 24, 18}, {22, 24, 18}, {5, 4, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Vertraege_Erste_Zeile(c.row, c.rows), c.first) << c.row << "/" << c.rows;
+    for (const auto& c : cases)
+        EXPECT_EQ(Vertraege_Erste_Zeile(c.row, c.rows), c.first) << c.row << "/" << c.rows;
 }
 
 TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallTheFilter) {

@@ -23,7 +23,8 @@ using managementtest::ManagementTest;
 TEST(SearchSliders, AValueLiesAtItsShareOfTheTrack) {
     struct Case {
         int v, width, maximum, x;
-    } const cases[] = {{0, 144, 32, 0}, {16, 144, 32, 64}, {32, 144, 32, 128}, {50, 144, 100, 64}, {99, 144, 100, 126}};
+    } const cases[] = {
+        {0, 144, 32, 0}, {16, 144, 32, 64}, {32, 144, 32, 128}, {50, 144, 100, 64}, {99, 144, 100, 126}};
     for (const auto& c : cases) EXPECT_EQ(Bereichsregler_Position(c.v, c.width, c.maximum), c.x) << c.v;
 }
 
@@ -100,7 +101,8 @@ TEST_F(TalentScout, ABookedOrderSetsItsPlacesPositionsAndProfile) {
     EXPECT_EQ(r[MJ::Talent_Wunsch], 0x0F) << "no position button on: all four";
     EXPECT_EQ(Suchprofil(0, 4)[0] & 0xC0, 0) << "the scout's profile is switched on";
     ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
-    EXPECT_NE(Dialog_Antworten.Texte[0].find("Wollen Sie einen Talentsucher nach Ihrem Wunschspieler suchen lassen?"),
+    EXPECT_NE(Dialog_Antworten.Texte[0].find(
+                  "Wollen Sie einen Talentsucher nach Ihrem Wunschspieler suchen lassen?"),
               std::string::npos);
 
     Suchen_Positionen[1].selected = Suchen_Positionen[3].selected = 1;
@@ -108,7 +110,8 @@ TEST_F(TalentScout, ABookedOrderSetsItsPlacesPositionsAndProfile) {
     ASSERT_TRUE(Talentsucher_Buchen(0, 3, 1, 0));
     EXPECT_EQ(r[MJ::Talent_Wunsch], 0x0A);
     EXPECT_EQ(r[MJ::Talent_Optionen], 1);
-    EXPECT_EQ(Manager_I32(0, MD::Kontostand), 5000000 - 900000 - 225000) << "at home only: no expenses abroad";
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), 5000000 - 900000 - 225000)
+        << "at home only: no expenses abroad";
 }
 
 TEST_F(TalentScout, NoOrderWhenTheManagerDeclinesOrCannotPay) {

@@ -34,7 +34,8 @@ protected:
         Transfermodus = 0;
         Spiel_Optionen[0] = 3;
         std::fill(std::begin(Umwerbung), std::end(Umwerbung), -1);
-        for (int k = 0; k < Marktfenster_Plaetze; ++k) Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
+        for (int k = 0; k < Marktfenster_Plaetze; ++k)
+            Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
         for (int i = 0; i < 5; ++i) Manager_U16_Setzen(0, 2292 + 2 * i, 0xFFFF);
         Manager_Daten[0][MV::Sanktion] = 0;
         Manager_I32_Setzen(0, MD::Kontostand, 50000000);
@@ -71,6 +72,7 @@ protected:
         e[TE::Countdown] = uint8_t(countdown);
         return pl;
     }
+
 public:
     uint16_t m_seller = 10;
 };
@@ -198,8 +200,9 @@ TEST_F(TransferPage, TransferOffersOwnPlayersBidsAndKeepsAPlayerDecidingThisWeek
     t.markt_marke[0] = t.markt_marke[1] = 1;
     Transfer_Ausfuehren();
     EXPECT_GT(Marktplatz_Finden(first_slot(club()) + own), 0) << "the own player is on the market";
-    EXPECT_TRUE(said(std::string(Spieler_Name_Text(deciding)) +
-                     " wird sich in dieser Woche entscheiden. Das Angebot kann nicht mehr ge\x84ndert werden!"));
+    EXPECT_TRUE(
+        said(std::string(Spieler_Name_Text(deciding)) +
+             " wird sich in dieser Woche entscheiden. Das Angebot kann nicht mehr ge\x84ndert werden!"));
     EXPECT_EQ(t.markt_marke[0], 1) << "the player deciding this week keeps his mark";
     EXPECT_EQ(t.markt_marke[1], 0);
     EXPECT_EQ(t.kader_marke[own], 0);
@@ -221,8 +224,9 @@ TEST_F(TransferPage, APurchaseBanStopsTheMarketMarksAfterTheOwnOnes) {
     EXPECT_GT(Marktplatz_Finden(first_slot(club()) + own), 0);
     EXPECT_TRUE(said(Text(1304)));
     ASSERT_FALSE(Dialog_Antworten.Texte.empty());
-    EXPECT_EQ(Dialog_Antworten.Texte.back(),
-              "Erinnern Sie sich doch:\rIhnen wurde ein Spielerkauf untersagt.\rBeachten Sie Ihre DFB-Auflagen.");
+    EXPECT_EQ(
+        Dialog_Antworten.Texte.back(),
+        "Erinnern Sie sich doch:\rIhnen wurde ein Spielerkauf untersagt.\rBeachten Sie Ihre DFB-Auflagen.");
     for (const auto& w : Fenster_Protokoll) EXPECT_EQ(w.find("Get_Tabelle_Angebot"), std::string::npos);
 }
 
@@ -233,6 +237,7 @@ protected:
         m_slot = first_slot(m_seller) + 6;
         m_player = Kader_Slots[m_slot] & 0x0FFF;
     }
+
 public:
     int32_t m_slot = 0;
     uint16_t m_player = 0;
@@ -299,6 +304,9 @@ TEST_F(Poaching, AnAcceptedApproachOpensTheOffersScreenAndTakesAnEntry) {
     EXPECT_TRUE(said(std::string("Wollen Sie Spieler ") + Spieler_Name_Text(m_player) + " abwerben?"));
     ASSERT_FALSE(Fenster_Protokoll.empty());
     EXPECT_EQ(Fenster_Protokoll.back(), "Get_Tabelle_Angebot 40");
+    EXPECT_EQ(Marktplatz(40)[TE::Preisfaktor], readiness) << "the readiness is the price factor";
+    EXPECT_GE(Marktplatz(40)[TE::Mindestgehalt], 80);
+    EXPECT_LE(Marktplatz(40)[TE::Mindestgehalt], 100);
     EXPECT_EQ(Transfermodus, 0);
     EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 40], Kein_Spieler);
     EXPECT_EQ(Umwerbung[0], -1);

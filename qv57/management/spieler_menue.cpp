@@ -244,7 +244,8 @@ void Suchen_Seite_Zeigen(RastPort* rp, Button* bar, int32_t k, int32_t quick) {
     schnell = quick;
     aktives_profil = quick ? 1 : k;
     if (quick) Kader_Analyse(nullptr, 0, 0, Manager_Verein(Aktueller_Manager), 1, nullptr, 0, 0);
-    leiste(rp, bar, 6);
+    if (!quick) leiste(rp, bar, 6);
+    else if (rp && bar) Draw_Buttons(rp, bar, 9);
     if (rp && !quick) Draw_Pulldown(rp, Suchen_Knoepfe, 6);
     vereinsname(rp);
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
@@ -391,6 +392,8 @@ void Mannschaftspraemien_Dialog() {
 int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
     schnell = quick;
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
+    // A quick call shows the search page over another page, which stays the page last shown.
+    const int32_t outer = Spieler_Seite;
     int32_t page = Spieler_Seite;
     if (Menue_Anforderung >= 0 && Menue_Anforderung / 10 == Menue_Spieler) {
         page = Menue_Anforderung % 10;
@@ -441,6 +444,7 @@ int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
     }
     Seiten_Freigeben();
     if (!quick && Spieler_Arbeitsbild) Spieler_Arbeitsbild = Free_RP(Spieler_Arbeitsbild);
+    if (quick) Spieler_Seite = outer;
     schnell = 0;
     return 0;
 }

@@ -144,10 +144,13 @@ void markt_zeile(RastPort* w, int32_t row) {
     alter_position(w, pl, word, 224, y);
 }
 
-void bilder_fuellen(bool market) {
+// The portrait caches: the market's always, the squad's unless only the market's are asked for
+// (a cache made anew is filled either way).
+void bilder_fuellen(bool market_only) {
     const uint16_t first = kader_erster();
-    if (RastPort* c = bilder_holen(kader_bilder, 24))
-        for (int32_t i = 0; i < 24 && !market; ++i) {
+    const bool fresh = !kader_bilder;
+    if (RastPort* c = bilder_holen(kader_bilder, 24); c && (fresh || !market_only))
+        for (int32_t i = 0; i < 24; ++i) {
             const uint16_t pl = Kader_Slots[first + i] & 0x0FFF;
             if (pl < Anzahl_Spieler) Draw_SpieKo(pl, c, 41 * i, 0, 41, 46);
         }

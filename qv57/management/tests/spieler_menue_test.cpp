@@ -264,7 +264,7 @@ TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallTheFilter) {
     Spieler_Menue(nullptr, 0, bar, 0);
     EXPECT_EQ(Spieler_Seite, 7) << "the last page";
     Spieler_Menue(nullptr, 0, bar, 1);
-    EXPECT_EQ(Spieler_Seite, 6);
+    EXPECT_EQ(Spieler_Seite, 7) << "a quick call leaves the page last shown";
     EXPECT_EQ(Suchen_Profil, Suchprofil(0, 1)) << "a quick call edits the market filter";
     EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
 }

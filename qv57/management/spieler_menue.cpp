@@ -143,7 +143,6 @@ void suchen_schritt(RastPort* screen, Button* bar) {
 }
 
 void vertraege_schritt(RastPort* screen, Button* bar) {
-    const int32_t m = Aktueller_Manager;
     int32_t row = -1;
     if (Vertraege_Uebergabe >= 0) {
         Vertragsdialog.erste_zeile = Vertraege_Erste_Zeile(Vertraege_Uebergabe, Vertragsdialog.anzahl);
@@ -155,12 +154,7 @@ void vertraege_schritt(RastPort* screen, Button* bar) {
     }
     if (row >= 0) {
         Wait_Release();
-        const int32_t index = Vertragsdialog.erste_zeile + row;
-        const int32_t slot = kader_erster(Manager_Verein(m)) + index;
-        if (Umworben_Finden(m, Kader_Slots[slot] & 0x0FFF))
-            Umwerbung_Entscheiden(slot, index);
-        else
-            Vertrag_Dialog(row);
+        Vertraege_Zeile_Oeffnen(row);
         Vertraege_Seite_Zeigen(screen, bar);
         return;
     }
@@ -263,6 +257,17 @@ void Vertraege_Seite_Zeigen(RastPort* rp, Button* bar) {
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
     Get_Tabelle_Vertrage(Spieler_Arbeitsbild, nullptr);
     tabelle_zeigen(rp);
+}
+
+void Vertraege_Zeile_Oeffnen(int32_t row) {
+    const int32_t m = Aktueller_Manager;
+    const int32_t index = Vertragsdialog.erste_zeile + row;
+    if (m > 3 || index < 0 || index > 23) return;
+    const int32_t slot = kader_erster(Manager_Verein(m)) + index;
+    if (Umworben_Finden(m, Kader_Slots[slot] & 0x0FFF))
+        Umwerbung_Entscheiden(slot, index);
+    else
+        Vertrag_Dialog(row);
 }
 
 int32_t Vertraege_Erste_Zeile(int32_t row, int32_t rows) {

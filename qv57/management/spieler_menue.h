@@ -46,6 +46,8 @@ bool Mannschaftspraemie_Setzen(uint8_t* values, const uint8_t* start, int32_t c,
 /// "Angebot": the seven values into every squad player's line-up entry, with text 973.
 void Mannschaftspraemien_Anbieten(const uint8_t* values);
 void Mannschaftspraemien_Dialog();
+/// A chosen contracts row: the answer to a club courting its player, else the contract dialog.
+void Vertraege_Zeile_Oeffnen(int32_t row);
 /// The first row the contracts table shows for a handed-over row: no further than six rows
 /// before the table's end.
 int32_t Vertraege_Erste_Zeile(int32_t row, int32_t rows);

@@ -63,6 +63,8 @@ int32_t Kader_Zeile_Pruefen(RastPort* screen);
 int32_t Markt_Zeile_Pruefen(RastPort* screen);
 /// The money line: kind 0 the balance ("Kontostand:"), 1 the asking fee of a market place.
 void Geldzeile_Zeigen(int32_t kind, int32_t place);
+/// What button b (0-5 of Transfer_Knoepfe) does.
+void Transfer_Knopf(RastPort* screen, int32_t b);
 /// One pass of the page in the player menu's loop.
 void Transfer_Seite_Schritt(RastPort* screen);
 void Transfer_Seite_Freigeben(RastPort* screen);

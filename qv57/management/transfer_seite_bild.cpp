@@ -315,36 +315,40 @@ void Transfer_Seite_Zeigen(RastPort* screen, Button* bar) {
     Get_Tabelle_Transfermarkt(screen, nullptr, 3);
 }
 
+void Transfer_Knopf(RastPort* screen, int32_t b) {
+    Transfer_Seite_Zustand& t = Transfer_Seite;
+    switch (b) {
+        case kAbwerben:
+            Spieler_Abwerben();
+            Transfer_Listen_Fuellen();
+            Get_Tabelle_Transfermarkt(screen, nullptr, 3);
+            break;
+        case kVerkaufen:
+        case kVerleihen:
+            t.leihen ^= 1;
+            Transfer_Knoepfe[kVerkaufen].selected = uint8_t(!t.leihen);
+            Transfer_Knoepfe[kVerleihen].selected = t.leihen;
+            break;
+        case kMarkieren:
+            t.markieren ^= 1;
+            Transfer_Knoepfe[kMarkieren].selected = t.markieren;
+            break;
+        case kTransfer: Transfer_Ausfuehren(); break;
+        case kFilter:
+            Call_Suchen();
+            Transfer_Listen_Fuellen();
+            Get_Tabelle_Transfermarkt(screen, nullptr, 7);
+            break;
+        default: break;
+    }
+}
+
 void Transfer_Seite_Schritt(RastPort* screen) {
     Transfer_Seite_Zustand& t = Transfer_Seite;
     const int32_t b = Pulldown_Select(screen, Transfer_Knoepfe, 6, 0, 0);
     if (b >= 0) {
         Wait_Release();
-        switch (b) {
-            case kAbwerben:
-                Spieler_Abwerben();
-                Transfer_Listen_Fuellen();
-                Get_Tabelle_Transfermarkt(screen, nullptr, 3);
-                break;
-            case kVerkaufen:
-            case kVerleihen:
-                t.leihen ^= 1;
-                Transfer_Knoepfe[kVerkaufen].selected = uint8_t(!t.leihen);
-                Transfer_Knoepfe[kVerleihen].selected = t.leihen;
-                break;
-            case kMarkieren:
-                t.markieren ^= 1;
-                Transfer_Knoepfe[kMarkieren].selected = t.markieren;
-                break;
-            case kTransfer:
-                Transfer_Ausfuehren();
-                break;
-            case kFilter:
-                Call_Suchen();
-                Transfer_Listen_Fuellen();
-                Get_Tabelle_Transfermarkt(screen, nullptr, 7);
-                break;
-        }
+        Transfer_Knopf(screen, b);
         if (screen) Draw_Pulldown(screen, Transfer_Knoepfe, 6);
         if (screen && ScreenRP && screen != ScreenRP) Blit(screen, 0, 400, 640, 80, ScreenRP, 0, 400);
         return;

@@ -16,6 +16,7 @@
 #include "management/team_info.h"
 #include "management/transfer_daten.h"
 #include "management/transfer_seite.h"
+#include "management/umwerbung.h"
 #include "management/vertraege.h"
 #include "management_fixture.h"
 #include "menus/zugschirm.h"
@@ -267,6 +268,43 @@ TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallTheFilter) {
     EXPECT_EQ(Spieler_Seite, 7) << "a quick call leaves the page last shown";
     EXPECT_EQ(Suchen_Profil, Suchprofil(0, 1)) << "a quick call edits the market filter";
     EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerMenu, ACourtedPlayersRowOpensTheApproachOthersTheContractDialog) {
+    Vertragswunsch = 128;
+    Vertraege_Init();
+    const uint16_t pl = player(2);
+    Umwerbung[1] = int32_t(uint32_t(pl) * 1024);  // manager 0 is courted for him
+    ASSERT_GT(Umworben_Finden(0, pl), 0);
+    Vertraege_Zeile_Oeffnen(2);
+    EXPECT_FALSE(Dialog_Antworten.Texte.empty()) << "the approach asks its question";
+    Dialog_Antworten = Dialog_Skript{};
+    Vertraege_Zeile_Oeffnen(3);
+    EXPECT_TRUE(Dialog_Antworten.Texte.empty());
+    EXPECT_EQ(Vertragsdialog.gehalt, Feld_I32(Aufstellung[0][3] + AEV::Gehalt)) << "the contract dialog's player";
+}
+
+TEST_F(PlayerMenu, SellAndLendArePairedAndTheFilterRebuildsTheLists) {
+    Transfer_Seite = Transfer_Seite_Zustand{};
+    Transfer_Knopf(nullptr, 2);  // "Verleihen"
+    EXPECT_EQ(Transfer_Seite.leihen, 1);
+    EXPECT_EQ(Transfer_Knoepfe[1].selected, 0);
+    EXPECT_EQ(Transfer_Knoepfe[2].selected, 1);
+    Transfer_Knopf(nullptr, 2);
+    EXPECT_EQ(Transfer_Seite.leihen, 0) << "pressing either one toggles both";
+    EXPECT_EQ(Transfer_Knoepfe[1].selected, 1);
+    Transfer_Knopf(nullptr, 3);
+    EXPECT_EQ(Transfer_Seite.markieren, 1);
+    Transfer_Seite.kader_marke[4] = 1;
+    Spieler_Seite = 5;
+    Zugzeit_Abgelaufen = 1;  // the search page opens and closes at once
+    Transfer_Knopf(nullptr, 5);
+    EXPECT_EQ(Transfer_Seite.kader_marke[4], 0) << "the lists are rebuilt";
+    EXPECT_EQ(Spieler_Seite, 5);
 }
 
 }  // namespace

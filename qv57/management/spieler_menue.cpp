@@ -238,8 +238,10 @@ void Suchen_Seite_Zeigen(RastPort* rp, Button* bar, int32_t k, int32_t quick) {
     schnell = quick;
     aktives_profil = quick ? 1 : k;
     if (quick) Kader_Analyse(nullptr, 0, 0, Manager_Verein(Aktueller_Manager), 1, nullptr, 0, 0);
-    if (!quick) leiste(rp, bar, 6);
-    else if (rp && bar) Draw_Buttons(rp, bar, 9);
+    if (!quick)
+        leiste(rp, bar, 6);
+    else if (rp && bar)
+        Draw_Buttons(rp, bar, 9);
     if (rp && !quick) Draw_Pulldown(rp, Suchen_Knoepfe, 6);
     vereinsname(rp);
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
@@ -394,6 +396,16 @@ void Mannschaftspraemien_Dialog() {
     Praemien_Freigeben();
 }
 
+int32_t Spieler_Anforderung(int32_t page) {
+    const int32_t code = Menue_Anforderung;
+    if (code < 0) return -1;
+    if (code / 10 != Menue_Spieler) return 0;
+    Menue_Anforderung = -1;
+    // Entry 8 is "Haupt@Menu"; the bar's entries without a page do nothing.
+    if (code % 10 == 8) return 0;
+    return code % 10 >= 5 && code % 10 <= 7 && code % 10 != page ? code % 10 : -1;
+}
+
 int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
     schnell = quick;
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
@@ -429,21 +441,11 @@ int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
         else
             vertraege_schritt(screen, bar);
         if (Menue_Anforderung < 0 && Check_Quickbar() < 0) Check_FTasten(FTasten, Menue_Spieler, bar);
-        if (Menue_Anforderung >= 0) {
-            const int32_t code = Menue_Anforderung;
-            if (code == 30 + Spieler_Seite) {
-                Menue_Anforderung = -1;
-            } else if (code / 10 == Menue_Spieler && code % 10 >= 5 && code % 10 <= 7) {
-                Menue_Anforderung = -1;
-                Seiten_Freigeben();
-                seite_oeffnen(screen, bar, code % 10);
-            } else if (code / 10 == Menue_Spieler) {
-                // Entry 8 is "Haupt@Menu"; the bar's entries without a page do nothing.
-                Menue_Anforderung = -1;
-                if (code % 10 == 8) break;
-            } else {
-                break;
-            }
+        const int32_t next = Spieler_Anforderung(Spieler_Seite);
+        if (next == 0) break;
+        if (next > 0) {
+            Seiten_Freigeben();
+            seite_oeffnen(screen, bar, next);
         }
         Sleep_Ms(1);
     }

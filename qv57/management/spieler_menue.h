@@ -19,6 +19,10 @@ extern int32_t Spieler_Seite;
 extern int32_t Vertraege_Uebergabe;
 
 int32_t Spieler_Menue(RastPort* screen, int32_t unused, Button* bar, int32_t quick);
+/// A pending request of a function key or the quick bar on page `page`: -1 go on (a request
+/// for the page itself is dropped), 0 leave the menu (another menu's request stays pending),
+/// else the page to open.
+int32_t Spieler_Anforderung(int32_t page);
 void Suchen_Seite_Zeigen(RastPort* picture, Button* bar, int32_t profile, int32_t quick);
 void Vertraege_Seite_Zeigen(RastPort* picture, Button* bar);
 /// The active profile (0 "Auto Suche", 2 "Jugend", 3 "Auslaufend", 4 "Talentsucher"; -1 none),

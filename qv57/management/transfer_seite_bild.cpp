@@ -333,13 +333,16 @@ void Transfer_Knopf(RastPort* screen, int32_t b) {
             t.markieren ^= 1;
             Transfer_Knoepfe[kMarkieren].selected = t.markieren;
             break;
-        case kTransfer: Transfer_Ausfuehren(); break;
+        case kTransfer:
+            Transfer_Ausfuehren();
+            break;
         case kFilter:
             Call_Suchen();
             Transfer_Listen_Fuellen();
             Get_Tabelle_Transfermarkt(screen, nullptr, 7);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -285,7 +285,8 @@ TEST_F(PlayerMenu, ACourtedPlayersRowOpensTheApproachOthersTheContractDialog) {
     Dialog_Antworten = Dialog_Skript{};
     Vertraege_Zeile_Oeffnen(3);
     EXPECT_TRUE(Dialog_Antworten.Texte.empty());
-    EXPECT_EQ(Vertragsdialog.gehalt, Feld_I32(Aufstellung[0][3] + AEV::Gehalt)) << "the contract dialog's player";
+    EXPECT_EQ(Vertragsdialog.gehalt, Feld_I32(Aufstellung[0][3] + AEV::Gehalt))
+        << "the contract dialog's player";
 }
 
 TEST_F(PlayerMenu, SellAndLendArePairedAndTheFilterRebuildsTheLists) {
@@ -305,6 +306,29 @@ TEST_F(PlayerMenu, SellAndLendArePairedAndTheFilterRebuildsTheLists) {
     Transfer_Knopf(nullptr, 5);
     EXPECT_EQ(Transfer_Seite.kader_marke[4], 0) << "the lists are rebuilt";
     EXPECT_EQ(Spieler_Seite, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerMenuRows, FunctionKeysSwitchPagesIgnoreTheirOwnAndLeaveForOtherMenus) {
+    struct Case {
+        int32_t code, page, result, pending;
+    } const cases[] = {
+        {-1, 5, -1, -1},                                                   // nothing pending
+        {35, 5, -1, -1},                                                   // the current page
+        {36, 5, 6, -1},  {37, 6, 7, -1}, {35, 7, 5, -1}, {31, 5, -1, -1},  // an entry without a page
+        {38, 5, 0, -1},                                                    // "Haupt@Menu"
+        {12, 5, 0, 12},  // another menu: left, the request stays for the turn screen
+        {90, 6, 0, 90},
+    };
+    for (const auto& c : cases) {
+        Menue_Anforderung = c.code;
+        EXPECT_EQ(Spieler_Anforderung(c.page), c.result) << c.code << " on " << c.page;
+        EXPECT_EQ(Menue_Anforderung, c.pending) << c.code;
+    }
+    Menue_Anforderung = -1;
 }
 
 }  // namespace

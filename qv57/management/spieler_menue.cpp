@@ -111,17 +111,12 @@ bool kriterien(uint8_t* p) {
 }
 
 void suchen_schritt(RastPort* screen, Button* bar) {
-    const int32_t m = Aktueller_Manager;
     bool redraw = false;
     const int32_t b = schnell ? -1 : Pulldown_Select(screen, Suchen_Knoepfe, 6, 0, 0);
     if (b >= 0) {
         Wait_Release();
         if (b == kVorschlag) {
-            int32_t means[5] = {};
-            Kader_Analyse(nullptr, 0, 0, Manager_Verein(m), 1, means, 0, 0);
-            const uint16_t values[4] = {uint16_t(means[0]), uint16_t(means[1]), uint16_t(means[2]),
-                                        uint16_t(means[3])};
-            Vereinsbedarf_Profil(profil(), values, Manager_Verein(m));
+            Suchprofil_Vorschlag(aktives_profil);
             redraw = true;
         } else if (b == kSuchen) {
             Suche_Starten(aktives_profil, schnell);
@@ -184,6 +179,17 @@ bool Suchmodus_Waehlen(int32_t mode) {
     if (uint8_t* p = Suchprofil(m, kModusProfil[mode])) p[0] |= 0x40;
     for (int32_t i = 0; i < 4; ++i) Suchen_Knoepfe[kModusKnopf[i]].selected = uint8_t(i == mode);
     return true;
+}
+
+void Suchprofil_Vorschlag(int32_t k) {
+    const int32_t m = Aktueller_Manager;
+    if (m > 3) return;
+    const uint16_t club = Manager_Verein(m);
+    int32_t means[5] = {};
+    Kader_Analyse(nullptr, 0, 0, club, 1, means, 0, 0);
+    const uint16_t values[4] = {uint16_t(means[0]), uint16_t(means[1]), uint16_t(means[2]),
+                                uint16_t(means[3])};
+    Vereinsbedarf_Profil(Suchprofil(m, k), values, club);
 }
 
 void Preisstufe_Setzen(uint8_t* p, int32_t level) {

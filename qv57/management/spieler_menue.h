@@ -39,6 +39,8 @@ int32_t Suchmodus_Aktiv();
 bool Suchmodus_Waehlen(int32_t mode);
 /// The button "Suchen" in the current mode on the active profile.
 void Suche_Starten(int32_t profile, int32_t quick);
+/// "Vorschlag": profile k becomes the profile of what the manager's club needs.
+void Suchprofil_Vorschlag(int32_t k);
 /// The level of the price classes: bytes 15 to 15 + level set, the others clear.
 void Preisstufe_Setzen(uint8_t* profile, int32_t level);
 

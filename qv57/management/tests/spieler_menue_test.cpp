@@ -332,3 +332,21 @@ TEST(PlayerMenuRows, FunctionKeysSwitchPagesIgnoreTheirOwnAndLeaveForOtherMenus)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerMenu, AProposalFillsTheProfileWithTheClubsNeeds) {
+    uint8_t* p = Suchprofil(0, 3);
+    std::memset(p, 0xEE, SP::Groesse);
+    Suchprofil_Vorschlag(3);
+    int32_t means[5] = {};
+    Kader_Analyse(nullptr, 0, 0, club(), 1, means, 0, 0);
+    const uint16_t values[4] = {uint16_t(means[0]), uint16_t(means[1]), uint16_t(means[2]),
+                                uint16_t(means[3])};
+    uint8_t expected[18];
+    Vereinsbedarf_Profil(expected, values, club());
+    EXPECT_EQ(0, std::memcmp(p, expected, 18));
+    EXPECT_EQ(p[18], 0xEE) << "the bytes after the profile stay";
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "management/spieler_menue.h"
 #include "management/suchen_seite.h"
 #include "management/suchprofil.h"
+#include "management/team_info.h"
 #include "management/transfer_daten.h"
 #include "management/transfer_seite.h"
 #include "management/vertraege.h"
@@ -183,6 +184,32 @@ TEST_F(PlayerMenuScreens, TheContractsPageAndTheTeamBonusDialog) {
     click_when_shown([] { Mannschaftspraemien_Dialog(); }, 215, 85, 0x18C3, 234 + 36, 385 + 8);
     EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), before);
     EXPECT_EQ(Aufstellung[0][0][AE_Praemien + 1], 0) << "nothing was offered";
+}
+
+TEST_F(PlayerMenuScreens, TransferOpensTheOffersScreenForEachMarkedPlayerAndRestoresTheScreen) {
+    uint8_t* f = Suchprofil(0, 1);
+    std::memset(f, 0, SP::Groesse);
+    f[SP::Alter + 1] = 32, f[SP::Staerke + 1] = 100;
+    Transfer_Seite_Zeigen(ScreenRP, m_bar);
+    auto& t = Transfer_Seite;
+    ASSERT_GE(t.markt_laenge, 2);
+    t.markt_marke[t.markt[0]] = t.markt_marke[t.markt[1]] = 1;
+    std::vector<uint16_t> before(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) before[size_t(y * 640 + x)] = matchtest::pixel(ScreenRP, x, y);
+    Fenster_Protokoll.clear();
+    // Each offers screen is left with "Abbruch".
+    click_when_shown([] { Transfer_Ausfuehren(); }, 105, 65, 0xC618, 182 + 36, 415 + 8);
+    int offers = 0;
+    for (const auto& w : Fenster_Protokoll) offers += w.rfind("Get_Tabelle_Angebot", 0) == 0;
+    EXPECT_EQ(offers, 2);
+    EXPECT_EQ(t.markt_marke[t.markt[0]] + t.markt_marke[t.markt[1]], 0);
+    EXPECT_TRUE(std::filesystem::exists(m_root / "tmp" / "scall.tmp"));
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            changed += matchtest::pixel(ScreenRP, x, y) != before[size_t(y * 640 + x)];
+    EXPECT_EQ(changed, 0) << "the saved screen comes back";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
+#include "platform/system/clock_dial.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
@@ -453,6 +454,8 @@ int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
             Seiten_Freigeben();
             seite_oeffnen(screen, bar, next);
         }
+        if (screen) Uhr_Zeichnen(screen);
+        if (BackgroundRP) Uhr_Zeichnen(BackgroundRP);
         Sleep_Ms(1);
     }
     Seiten_Freigeben();

@@ -33,6 +33,7 @@
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
+#include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/system/shell.h"
 #include "platform/text/font.h"
@@ -340,6 +341,7 @@ void Mannschaftspraemien_Start(uint8_t* values, uint32_t* wage) {
         const uint8_t* e = Aufstellung[m][k];
         for (int32_t c = 0; c < 7; ++c) values[c] = std::max(values[c], e[AE_Praemien + c]);
         *wage += uint32_t(Feld_I32(e + AEV::Gehalt));
+        if (Param_Protokoll) Trace_Printf("Gehalt:%d", int(*wage));
     }
 }
 

@@ -141,3 +141,21 @@ TEST(SearchChart, ItsSymbolPicturesHaveTheirSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TalentScout, TheWeeksFieldRunsFrom1To19) {
+    uint8_t& weeks = Manager_Daten[0][MJ::Talent_Perioden];
+    weeks = 1;
+    Pointer.hot_x = 410;  // the field's left half
+    Suchdauer_Gewaehlt();
+    EXPECT_EQ(weeks, 1);
+    Pointer.hot_x = 480;
+    for (int i = 0; i < 25; ++i) Suchdauer_Gewaehlt();
+    EXPECT_EQ(weeks, 19);
+    Pointer.hot_x = 410;
+    Suchdauer_Gewaehlt();
+    EXPECT_EQ(weeks, 18);
+}
+
+}  // namespace

@@ -267,7 +267,7 @@ void Geldzeile_Zeigen(int32_t kind, int32_t place) {
 
 int32_t Kader_Zeile_Pruefen(RastPort* screen) {
     Transfer_Seite_Zustand& t = Transfer_Seite;
-    const int32_t row = Mouse_In_Rect(100, 93, 213, 275) ? (Get_Mouse_Y() - 93) / 55 : -1;
+    const int32_t row = Mouse_In_Rect(100, 93, 213, 275) ? std::min((Get_Mouse_Y() - 93) / 55, 4) : -1;
     if (row != t.kader_zeile) {
         balken(screen ? screen : ScreenRP, 0, t.kader_zeile, false);
         balken(screen ? screen : ScreenRP, 0, row, true);

@@ -6,6 +6,7 @@
 #include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/match_art.h"
 #include "datakit/qv57/press_art.h"
+#include "datakit/qv57/search_art.h"
 #include "datakit/qv57/start_art.h"
 #include "datakit/qv57/turn_art.h"
 
@@ -114,6 +115,7 @@ void drawSheetBackground(Picture565& sheet, const std::string& name) {
 void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 0) return title(p, x, y, w, h);
     if (drawChartPicture(p, n, x, y, w, h)) return;
+    if (drawSearchPicture(p, n, x, y, w, h)) return;
     if (drawTurnPicture(p, n, x, y, w, h)) return;
     if (drawClubWindowPicture(p, n, x, y, w, h)) return;
     if (drawKitPicture(p, n, x, y, w, h)) return;

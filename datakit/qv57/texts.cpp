@@ -277,6 +277,17 @@ std::vector<std::string> defaultTexts() {
     texts[1350] = " lehnt Ihr Angebot ab!";
     texts[1351] = "Abl\x94se";
     texts[1352] = "Gehalt";
+    // The player menu: the transfer page's refusals, the searches and the team bonuses.
+    texts[942] = "Dieser Spieler ist ausgeliehen und kann nicht abgeworben werden.";
+    texts[972] = "Die Pr\x84mien d\x81rfen nicht unter die bisherigen Werte gesenkt werden.";
+    texts[973] = "Die neuen Pr\x84mien gelten nun f\x81r die ganze Mannschaft.";
+    texts[1303] = "Die Spieler des Transfermarkts werden nun mit Ihrer Suche verglichen.";
+    texts[1304] = "Der DFB hat Ihnen den Kauf von Spielern untersagt!";
+    texts[1306] = "Sie bem\x81hen sich schon um f\x81nf Spieler anderer Vereine.";
+    texts[1307] = "Um diesen Spieler bem\x81hen Sie sich bereits.";
+    texts[1308] = "Dieser Spieler steht auf dem Transfermarkt. Bieten Sie dort f\x81r ihn.";
+    texts[1309] = "Zur Zeit werden zu viele Spieler umworben. Versuchen Sie es sp\x84ter noch einmal.";
+    texts[1311] = "Beim Verleihen kann kein Spieler abgeworben werden.";
     const char* const managers[4] = {"Manager 1", "Manager 2", "Manager 3", "Manager 4"};
     for (int m = 0; m < 4; ++m) texts[size_t(830 + m)] = managers[m];
     texts[834] = " A:";

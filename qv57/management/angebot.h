@@ -42,5 +42,10 @@ void Angebot_Verlassen(int32_t place, int32_t q);
 // The screen's frame: buttons, the contract-years slider and the work picture.
 void Angebot_Rahmen_Oeffnen();
 void Angebot_Rahmen_Schliessen();
-/// The slider's action: the years shown and the estimate lines that follow them.
-void Vertragsjahre_Regler(int32_t years);
+/// The contract-years slider's action for position p (years p + 1): the years shown and the
+/// estimate lines that follow them.
+void Vertragsjahre_Regler(int32_t p);
+/// The second slider's action: it only records its position.
+void Angebot_Regler_Merken(int32_t p);
+/// The two sliders' last positions, -1 after the frame opened.
+extern int32_t Angebot_Regler[2];

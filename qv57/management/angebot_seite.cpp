@@ -282,7 +282,7 @@ bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
         if ((Get_Buttons() & 1) && Mouse_In_Rect(kFensterX + 325, kFensterY + 144, 110, 14) && q >= 0) {
             const int32_t years = std::max((e[TE::Laufzeit + q] & 0x7F) / 12, 1);
             const int32_t next = std::clamp(years + (Get_Mouse_X() < kFensterX + 380 ? -1 : 1), 1, 5);
-            Vertragsjahre_Regler(next);
+            Vertragsjahre_Regler(next - 1);
             e[TE::Laufzeit + q] = uint8_t(next * 12 + (e[TE::Laufzeit + q] & 0x80));
             Wait_Release();
             draw(k, q, view);
@@ -331,10 +331,10 @@ bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
         draw(k, q, view);
     }
     Wait_Release();
-    Angebot_Rahmen_Schliessen();
     if (unter) Blit(unter, 0, 0, 640, 480, ScreenRP, 0, 0);
     if (bild) bild = Free_RP(bild);
     if (unter) unter = Free_RP(unter);
+    Angebot_Rahmen_Schliessen();
     Angebot_Verlassen(k, q);
     return false;
 }

@@ -47,9 +47,6 @@ QV57_STANDIN int32_t Verein_Menue(RastPort*, int32_t, Button* page) {
 QV57_STANDIN int32_t Finanz_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Finanzen, page);
 }
-QV57_STANDIN int32_t Spieler_Menue(RastPort*, int32_t, Button* page, int32_t) {
-    return seite_zeigen(Menue_Spieler, page);
-}
 QV57_STANDIN int32_t Statistik_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Statistik, page);
 }
@@ -62,6 +59,7 @@ QV57_STANDIN int32_t Termine_Menue(RastPort*, int32_t, Button* page, int32_t, in
 QV57_STANDIN int32_t Setup_Menue(RastPort*, int32_t, Button* page, int32_t) {
     return seite_zeigen(Menue_Setup, page);
 }
+QV57_STANDIN void Liga_Browser(int32_t, int32_t, int32_t) {}
 QV57_STANDIN void Platzierungs_Praemie() {}
 QV57_STANDIN void Zeitung_Zeigen() {
     Wait_Release();

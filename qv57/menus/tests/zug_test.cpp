@@ -22,6 +22,8 @@
 #include "host/headless.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/spieler_menue.h"
+#include "management/transfer_seite.h"
 #include "menus/fenster.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
@@ -142,6 +144,7 @@ private:
 constexpr int32_t kWeiter[2] = {600, 440};
 constexpr int32_t kVerein[2] = {65, 63};
 constexpr int32_t kSetup[2] = {97, 455};
+constexpr int32_t kSpieler[2] = {24, 153};
 
 class TurnScreen : public menustest::GameTest {
 protected:
@@ -286,6 +289,22 @@ TEST_F(TurnScreen, MenusReturnOnTheirMainMenuButtonAndWhenTheTimeIsUp) {
         EXPECT_FALSE(m_returned) << "back on the main screen";
         EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
         // A button waits while the pointer rests on it; off the buttons the page sees the time.
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
+    const uint16_t result = turn([this](Player& p) {
+        EXPECT_TRUE(p.click(kSpieler[0], kSpieler[1]) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild != nullptr; })) << "the menu's work picture";
+        EXPECT_EQ(Spieler_Seite, 5) << "the transfer page first";
+        keep("turn_spieler");
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild == nullptr; })) << "left";
         p.move(320, 100);
         ASSERT_TRUE(p.polled(0));
         Zugzeit_Abgelaufen = 1;

@@ -65,7 +65,9 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("buttons.all", 4, 40, 56);                   // 10-13 page arrows (11, 13)
     l.parts("buttons.all", 2, 160, 18);                  // 14-15 marker strips of 16 x 18 cells
     l.parts("buttons.all", 2, 16, 16);                   // 16-17 selector markers
-    l.parts("pfeile1.all", 5, 32, 32);                   // 18-22 arrows
+    l.at("suchsym.all", 0, 0, 180, 18);                  // 18 the search chart's balance symbols, ten of 18 x 18
+    l.at("suchsym.all", 0, 18, 12, 36);                  // 19 its value-development mark
+    l.parts("pfeile1.all", 3, 32, 32);                   // 20-22 arrows
     l.at("wettersy.all", 0, 0, 64, 182);                 // 23 weather symbols
     l.parts("3doptbut.all", 13, 96, 24);                 // 24-36 option buttons
     l.parts("boerse.all", 5, 120, 40);                   // 37-41 share market

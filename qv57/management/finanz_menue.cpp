@@ -48,7 +48,8 @@ void Finanz_Seite_Rahmen(RastPort* screen, Button* buttons, int32_t page, Button
     if (buttons) {
         for (int32_t i = 0; i < 9; ++i) buttons[i].selected = 0;
         if (page >= 0 && page < 9) buttons[page].selected = 1;
-        if (screen) Draw_Buttons(screen, buttons, 9);
+        // Buttons 0 and 1 have no page and are not shown.
+        if (screen) Draw_Buttons(screen, buttons + 2, 7);
     }
     if (screen && own && own_count) Draw_Pulldown(screen, own, own_count);
     const int32_t m = Aktueller_Manager < 5 ? Aktueller_Manager : 0;

@@ -72,6 +72,7 @@ int32_t rest_schuld() {
 
 char* geld(char* text, int32_t amount) {
     Format_Money(text, amount, 0x80, "");
+    if (!*text) std::strcpy(text, "0");
     std::strcat(text, Text(1281));
     return text;
 }

@@ -31,6 +31,7 @@
 #include "platform/kit/text_buttons.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
+#include "golden_png.h"
 #include "test_paths.h"
 
 namespace {
@@ -81,21 +82,7 @@ protected:
         release();
         ScreenTest::TearDown();
     }
-    static void golden(const std::string& name) {
-        Wait_Vbl(1);
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string shot = (dir / ("qv57-" + name + ".png")).string();
-        ASSERT_TRUE(host::saveScreenshot(shot));
-        const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/management/tests/golden/" + name + ".png";
-        const auto made = datakit::readFile(shot);
-        std::filesystem::remove(shot);
-        keep(name);
-        if (!std::filesystem::exists(path) || std::getenv("QV57_GOLDEN_UPDATE")) {
-            ASSERT_TRUE(datakit::writeFile(path, made));
-            return;
-        }
-        EXPECT_EQ(made, datakit::readFile(path)) << "screen differs from " << path;
-    }
+    static void golden(const std::string& name) { managementtest::golden_png(name); }
     static void holdings() {
         auto own = [](int kind, int object, int32_t paid, int32_t value) {
             Banden_Besitzer[kind * 10 + object] = 1;

@@ -254,6 +254,56 @@ TEST_F(FinanceScreens, ARequestOpensItsPageAndEveryWayOutFreesThePictures) {
     }
 }
 
+TEST_F(FinanceScreens, PointingAtAnObjectFillsTheInfoLineAndAKindTileOpensItsKind) {
+    holdings();
+    Immobilien_Art = 1;
+    Immobilien_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
+    const int info = matchtest::differing(ScreenRP, 130, 360, 230, 16, 0x2945);
+    move(100 + 5 + 86 * 3 + 40, 60 + 104 + 40);  // his own object 3: its value
+    Immobilien_Seite_Schritt(Background2RP);
+    EXPECT_EQ(Immobilien_Objekt, 3);
+    EXPECT_GT(matchtest::differing(ScreenRP, 130, 360, 230, 16, 0x2945), info + 20) << "the line is written";
+    move(320, 30);
+    Immobilien_Seite_Schritt(Background2RP);
+    EXPECT_EQ(Immobilien_Objekt, -1);
+    // A click on the tile of kind 4 (released a little later, as a hand does).
+    std::thread hand([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        release();
+    });
+    click(100 + 74 * 4 + 30, 60 + 38 + 20);
+    for (int i = 0; i < 3 && Immobilien_Art != 4; ++i) Immobilien_Seite_Schritt(Background2RP);
+    hand.join();
+    EXPECT_EQ(Immobilien_Art, 4);
+}
+
+TEST_F(FinanceScreens, ASectionHeaderOpensItsListAndAnItemShowsItsDetail) {
+    holdings();
+    Uebersicht_Abschnitt = -1;
+    Finanzuebersicht_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
+    const int32_t header = 60 + Uebersicht_Oben(-1) + 62 + 14 + 12 + 4;  // the shares header
+    std::thread hand([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        release();
+    });
+    click(300, header);
+    Finanzuebersicht_Seite_Schritt(Background2RP);
+    hand.join();
+    ASSERT_EQ(Uebersicht_Abschnitt, 1);
+    // The second share of the first line lies in the right column.
+    const int32_t first_line = 60 + Uebersicht_Oben(1) + 62 + 14 + 12 + 14 + 4;
+    move(100 + 300, first_line);
+    Finanzuebersicht_Seite_Schritt(Background2RP);
+    EXPECT_EQ(Uebersicht_Zeile, 1);
+    int32_t item = -1, column = -1;
+    EXPECT_EQ(Uebersicht_Zeile_Waehlen(&item, &column), 1);
+    EXPECT_EQ(column, 1);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60 + 326, 440, 16, 0x2945), 50);
+    move(320, 30);
+    Finanzuebersicht_Seite_Schritt(Background2RP);
+    EXPECT_EQ(Uebersicht_Zeile, -1) << "leaving the list clears the line";
+}
+
 TEST_F(FinanceScreens, TheStadiumSlidersAreFreed) {
     for (Scroll_View& r : Stadion_Regler) {
         r = Scroll_View{};

@@ -142,6 +142,16 @@ TEST_F(Credit, ACancelChangesNothing) {
     }
 }
 
+TEST_F(Credit, TheKeypadsCancelAndARowThatCannotBeEnteredLeaveTheForm) {
+    store(0, 600000, 24, 4);
+    Kredit_Laden(0);
+    const Kredit_Formular before = Kredit;
+    for (int row : {0, 2, 4, 5, 7}) {
+        Kredit_Eingabe(row);  // without a screen the keypad answers as cancelled
+        EXPECT_EQ(std::memcmp(Kredit.F, before.F, sizeof before.F), 0) << "row " << row;
+    }
+}
+
 TEST_F(Credit, TheBankChargesAFeeForAChangedDurationOrARepaymentButAManagerNever) {
     struct Case {
         int lender, row;

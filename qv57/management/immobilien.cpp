@@ -248,8 +248,9 @@ void Immobilien_Seite_Schritt(RastPort* screen) {
         const uint8_t sell = Immobilien_Knoepfe[0].selected;
         Immobilien_Knoepfe[0].selected = uint8_t(!sell);
         Immobilien_Knoepfe[1].selected = sell;
-        if (ScreenRP) Draw_Pulldown(ScreenRP, Immobilien_Knoepfe, 2);
-        if (screen && screen != ScreenRP) Draw_Pulldown(screen, Immobilien_Knoepfe, 2);
+        // Each button's look comes from the clean background first, so that the old one goes.
+        if (ScreenRP) Draw_Pulldown_Saved(ScreenRP, BackgroundRP, Immobilien_Knoepfe, 2);
+        if (screen && screen != ScreenRP) Draw_Pulldown_Saved(screen, BackgroundRP, Immobilien_Knoepfe, 2);
         Immobilien_Objekte_Zeigen(fenster, kReiheY[0], Immobilien_Art);
         zeigen(0, kH);
         return;

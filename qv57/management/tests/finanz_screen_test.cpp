@@ -177,7 +177,7 @@ TEST_F(FinanceScreens, TheRealEstatePageInBothModes) {
     const uint16_t bought = matchtest::pixel(ScreenRP, free_x, free_y);
     Immobilien_Knoepfe[0].selected = 0, Immobilien_Knoepfe[1].selected = 1;
     Immobilien_Zeigen(Background2RP, BackgroundRP);
-    Draw_Pulldown(ScreenRP, Immobilien_Knoepfe, 2);
+    Draw_Pulldown_Saved(ScreenRP, BackgroundRP, Immobilien_Knoepfe, 2);
     EXPECT_NE(matchtest::pixel(ScreenRP, free_x, free_y), bought);
     golden("immobilien_verkauf");
 }

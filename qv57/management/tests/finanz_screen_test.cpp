@@ -304,6 +304,15 @@ TEST_F(FinanceScreens, ASectionHeaderOpensItsListAndAnItemShowsItsDetail) {
     EXPECT_EQ(Uebersicht_Zeile, -1) << "leaving the list clears the line";
 }
 
+TEST_F(FinanceScreens, ARequestForTheMainMenuButtonLeavesAndIsNotRemembered) {
+    Finanz_Seite = 6;
+    Menue_Anforderung = 28;
+    menu([](std::atomic<bool>& over) { until([&over] { return over.load(); }, over); });
+    EXPECT_EQ(Menue_Anforderung, -1);
+    EXPECT_FALSE(Finanz_Seiten_Geladen());
+    EXPECT_EQ(Finanz_Seite, 6) << "the next opening shows the page of before";
+}
+
 TEST_F(FinanceScreens, TheStadiumSlidersAreFreed) {
     for (Scroll_View& r : Stadion_Regler) {
         r = Scroll_View{};

@@ -40,7 +40,8 @@ void house(Picture565& p, int x, int y, int w, int h, int kind, int variant) {
     }
     const uint16_t glass = variant % 2 ? rgb565(250, 230, 120) : rgb565(120, 170, 220);
     for (int s = 0; s < storeys; ++s)
-        for (int wx = bx + 3; wx + 4 <= bx + bw - 2; wx += 8) p.fill(wx, by + 3 + s * floor_h, 4, floor_h / 2, glass);
+        for (int wx = bx + 3; wx + 4 <= bx + bw - 2; wx += 8)
+            p.fill(wx, by + 3 + s * floor_h, 4, floor_h / 2, glass);
     p.fill(bx + bw / 2 - 2, by + bh - 7, 5, 7, rgb565(90, 60, 40));  // door
 }
 
@@ -50,7 +51,8 @@ bool drawFinancePicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (n == 175) {
         for (int k = 0; k < 6; ++k) {
             const int tx = x + 72 * k;
-            p.gradient(tx, y, 72, 42, hueColour(uint32_t(k * 7 + 3), 220), hueColour(uint32_t(k * 7 + 3), 120));
+            p.gradient(tx, y, 72, 42, hueColour(uint32_t(k * 7 + 3), 220),
+                       hueColour(uint32_t(k * 7 + 3), 120));
             p.frame(tx, y, 72, 42, rgb565(230, 230, 230));
             house(p, tx + 18, y + 2, 36, 38, k, 0);
         }

@@ -31,13 +31,26 @@ namespace {
 
 void seite_schritt(int32_t page, RastPort* screen) {
     switch (page) {
-    case 2: Festgeld_Seite_Schritt(screen); break;
-    case 3: Aktien_Seite_Schritt(screen); break;
-    case 4: Immobilien_Seite_Schritt(screen); break;
-    case 5: Kredit_Seite_Schritt(screen); break;
-    case 6: Sparbuch_Seite_Schritt(screen); break;
-    case 7: Finanzuebersicht_Seite_Schritt(screen); break;
-    default: break;
+        case 2:
+            Festgeld_Seite_Schritt(screen);
+            break;
+        case 3:
+            Aktien_Seite_Schritt(screen);
+            break;
+        case 4:
+            Immobilien_Seite_Schritt(screen);
+            break;
+        case 5:
+            Kredit_Seite_Schritt(screen);
+            break;
+        case 6:
+            Sparbuch_Seite_Schritt(screen);
+            break;
+        case 7:
+            Finanzuebersicht_Seite_Schritt(screen);
+            break;
+        default:
+            break;
     }
 }
 
@@ -71,13 +84,26 @@ void Finanz_Titel_Zeile(RastPort* window) {
 
 void Finanz_Seite_Oeffnen(int32_t page, RastPort* screen, Button* buttons) {
     switch (page) {
-    case 2: Festgeld_Seite_Oeffnen(screen, buttons); break;
-    case 3: Aktien_Seite_Oeffnen(screen, buttons); break;
-    case 4: Immobilien_Seite_Oeffnen(screen, buttons); break;
-    case 5: Kredit_Seite_Oeffnen(screen, buttons); break;
-    case 6: Sparbuch_Seite_Oeffnen(screen, buttons); break;
-    case 7: Finanzuebersicht_Seite_Oeffnen(screen, buttons); break;
-    default: break;
+        case 2:
+            Festgeld_Seite_Oeffnen(screen, buttons);
+            break;
+        case 3:
+            Aktien_Seite_Oeffnen(screen, buttons);
+            break;
+        case 4:
+            Immobilien_Seite_Oeffnen(screen, buttons);
+            break;
+        case 5:
+            Kredit_Seite_Oeffnen(screen, buttons);
+            break;
+        case 6:
+            Sparbuch_Seite_Oeffnen(screen, buttons);
+            break;
+        case 7:
+            Finanzuebersicht_Seite_Oeffnen(screen, buttons);
+            break;
+        default:
+            break;
     }
 }
 
@@ -90,7 +116,9 @@ void Finanz_Seiten_Freigeben() {
     Finanzuebersicht_Bilder_Freigeben();
 }
 
-bool Finanz_Seiten_Geladen() { return Kredit_Bilder_Geladen() || Immobilien_Bilder_Geladen() || Finanzuebersicht_Bilder_Geladen(); }
+bool Finanz_Seiten_Geladen() {
+    return Kredit_Bilder_Geladen() || Immobilien_Bilder_Geladen() || Finanzuebersicht_Bilder_Geladen();
+}
 
 void Finanzen_Menue(RastPort* screen, Button* buttons) {
     bool leave = false;
@@ -99,8 +127,10 @@ void Finanzen_Menue(RastPort* screen, Button* buttons) {
         Menue_Anforderung = -1;
         // A request for "Haupt@Menu" only leaves: remembered as the page, it would close the
         // menu at every later opening.
-        if (n == 8) leave = true;
-        else if (n >= 2 && n <= 7) Finanz_Seite = n;
+        if (n == 8)
+            leave = true;
+        else if (n >= 2 && n <= 7)
+            Finanz_Seite = n;
     }
     if (Finanz_Seite < 2 || Finanz_Seite > 7) Finanz_Seite = 5;
     if (!leave) Finanz_Seite_Oeffnen(Finanz_Seite, screen, buttons);

@@ -2,7 +2,6 @@
 // each opens the menu's frame with its own buttons and an empty window, takes no input and
 // holds no pictures.
 #include "management/finanz_menue.h"
-
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
@@ -23,9 +22,15 @@ void leer(RastPort* screen, Button* buttons, int32_t page, Button* own) {
 }  // namespace
 
 QV57_STANDIN int32_t Aktie_Gewaehlt = -1;
-QV57_STANDIN void Festgeld_Seite_Oeffnen(RastPort* screen, Button* buttons) { leer(screen, buttons, 2, festgeld_knoepfe); }
-QV57_STANDIN void Aktien_Seite_Oeffnen(RastPort* screen, Button* buttons) { leer(screen, buttons, 3, aktien_knoepfe); }
-QV57_STANDIN void Sparbuch_Seite_Oeffnen(RastPort* screen, Button* buttons) { leer(screen, buttons, 6, sparbuch_knoepfe); }
+QV57_STANDIN void Festgeld_Seite_Oeffnen(RastPort* screen, Button* buttons) {
+    leer(screen, buttons, 2, festgeld_knoepfe);
+}
+QV57_STANDIN void Aktien_Seite_Oeffnen(RastPort* screen, Button* buttons) {
+    leer(screen, buttons, 3, aktien_knoepfe);
+}
+QV57_STANDIN void Sparbuch_Seite_Oeffnen(RastPort* screen, Button* buttons) {
+    leer(screen, buttons, 6, sparbuch_knoepfe);
+}
 QV57_STANDIN void Festgeld_Seite_Schritt(RastPort*) {}
 QV57_STANDIN void Aktien_Seite_Schritt(RastPort*) {}
 QV57_STANDIN void Sparbuch_Seite_Schritt(RastPort*) {}

@@ -36,8 +36,8 @@ constexpr int32_t kWeiss = 0xFFFF, kGrund = 0x18C3, kTitel = 0x2124, kFeld = 0x2
 constexpr int32_t kW = 440, kH = 350, kKachelY = 38, kInfoY = 300;
 constexpr int32_t kReiheY[2] = {104, 203};
 
-const char* const kEndung[6][2] = {{"", "en"},          {"aus", "\x84user"}, {"aus", "\x84user"},
-                                   {"a", "en"},         {"aus", "\x84user"}, {"", ""}};
+const char* const kEndung[6][2] = {{"", "en"},  {"aus", "\x84user"}, {"aus", "\x84user"},
+                                   {"a", "en"}, {"aus", "\x84user"}, {"", ""}};
 
 RastPort* fenster = nullptr;
 RastPort* kacheln = nullptr;
@@ -45,19 +45,28 @@ RastPort* objekte = nullptr;
 int32_t objekte_art = -1;
 int32_t art_hover = -1;
 
-uint8_t* feld(uint8_t* table, int32_t kind, int32_t object) { return table + 4 * (kind * 10 + object); }
-int32_t lesen(uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+uint8_t* feld(uint8_t* table, int32_t kind, int32_t object) {
+    return table + 4 * (kind * 10 + object);
+}
+int32_t lesen(uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 void schreiben(uint8_t* p, int32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(v) >> (8 * i));
 }
 bool gueltig(int32_t kind, int32_t object) {
     return kind >= 0 && kind < Immobilien_Arten && object >= 0 && object < Immobilien_Je_Art;
 }
-int32_t manager() { return Aktueller_Manager < 4 ? Aktueller_Manager : -1; }
-void add32(int32_t m, int32_t offset, int64_t v) {
-    Manager_I32_Setzen(m, offset, int32_t(std::clamp<int64_t>(Manager_I32(m, offset) + v, INT32_MIN, INT32_MAX)));
+int32_t manager() {
+    return Aktueller_Manager < 4 ? Aktueller_Manager : -1;
 }
-bool verkaufsmodus() { return Immobilien_Knoepfe[1].selected != 0; }
+void add32(int32_t m, int32_t offset, int64_t v) {
+    Manager_I32_Setzen(m, offset,
+                       int32_t(std::clamp<int64_t>(Manager_I32(m, offset) + v, INT32_MIN, INT32_MAX)));
+}
+bool verkaufsmodus() {
+    return Immobilien_Knoepfe[1].selected != 0;
+}
 
 void zeigen(int32_t y, int32_t h) {
     if (fenster && ScreenRP) Blit(fenster, 0, y, kW, h, ScreenRP, 100, 60 + y);
@@ -66,8 +75,10 @@ void zeigen(int32_t y, int32_t h) {
 void kacheln_zeichnen(RastPort* rp) {
     if (!kacheln) kacheln = Load_Gfx(175);
     for (int32_t k = 0; k < Immobilien_Arten; ++k) {
-        if (kacheln) Blit(kacheln, 72 * k, 0, 72, 42, rp, 74 * k, kKachelY);
-        else Bar(rp, 74 * k, kKachelY, 72, 42, kFeld);
+        if (kacheln)
+            Blit(kacheln, 72 * k, 0, 72, 42, rp, 74 * k, kKachelY);
+        else
+            Bar(rp, 74 * k, kKachelY, 72, 42, kFeld);
         if (k != Immobilien_Art && k != art_hover) Darken_Area(rp, 74 * k, kKachelY, 72, 42, 50);
     }
 }
@@ -173,9 +184,12 @@ void Immobilien_Objekte_Zeigen(RastPort* picture, int32_t y, int32_t kind) {
         }
         // Tinted: green for free, blue for his own, red for another manager's.
         const int32_t owner = Immobilie_Besitzer(Immobilien_Art, i);
-        if (owner == 0) Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 40, 100, 40, 0);
-        else if (owner == m + 1) Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 50, 60, 100, 0);
-        else Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 100, 40, 40, 0);
+        if (owner == 0)
+            Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 40, 100, 40, 0);
+        else if (owner == m + 1)
+            Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 50, 60, 100, 0);
+        else
+            Blit_Col(objekte, 82 * i, 0, 82, 95, picture, x, oy, 2, 100, 40, 40, 0);
     }
 }
 
@@ -270,9 +284,11 @@ void Immobilien_Seite_Schritt(RastPort* screen) {
             char name[64], money[48];
             Immobilien_Name(Immobilien_Art, 0, name);
             const bool owned = Immobilie_Besitzer(Immobilien_Art, i) != 0;
-            Format_Money(money, owned ? Banden_Wert[Immobilien_Art][i] : Banden_Preis[Immobilien_Art][i], 0x180, "");
-            std::snprintf(text, sizeof text, owned ? "@TL0004%d@TL0034%s@TL0273Wert:@TR0436%s"
-                                                   : "@TL0004%d@TL0034%s@TL0273Preis:@TR0436%s",
+            Format_Money(money, owned ? Banden_Wert[Immobilien_Art][i] : Banden_Preis[Immobilien_Art][i],
+                         0x180, "");
+            std::snprintf(text, sizeof text,
+                          owned ? "@TL0004%d@TL0034%s@TL0273Wert:@TR0436%s"
+                                : "@TL0004%d@TL0034%s@TL0273Preis:@TR0436%s",
                           1, name, money);
         }
         Wait_Vbl(1);
@@ -293,4 +309,6 @@ void Immobilien_Bilder_Freigeben() {
     art_hover = -1;
 }
 
-bool Immobilien_Bilder_Geladen() { return fenster || kacheln || objekte; }
+bool Immobilien_Bilder_Geladen() {
+    return fenster || kacheln || objekte;
+}

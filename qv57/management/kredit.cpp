@@ -45,7 +45,9 @@ RastPort* bank_bild = nullptr;
 char titel[120] = "@TZ0220Kapital Bank AG";
 int32_t zeile_hover = -1, geber_hover = -1;
 
-int32_t manager() { return Aktueller_Manager < 4 ? Aktueller_Manager : -1; }
+int32_t manager() {
+    return Aktueller_Manager < 4 ? Aktueller_Manager : -1;
+}
 
 // The stored loan of the current manager from the chosen lender; a zero record for none.
 int32_t* vertrag() {
@@ -58,8 +60,8 @@ int32_t* vertrag() {
 }
 
 int32_t mittel(int32_t m) {
-    return int32_t(std::clamp<int64_t>(int64_t(Manager_I32(m, MD::Kontostand)) + Manager_I32(m, MD::Kreditrahmen),
-                                       INT32_MIN, INT32_MAX));
+    return int32_t(std::clamp<int64_t>(
+        int64_t(Manager_I32(m, MD::Kontostand)) + Manager_I32(m, MD::Kreditrahmen), INT32_MIN, INT32_MAX));
 }
 
 // D of the row limits: what is still owed of the form's loan.
@@ -130,7 +132,8 @@ void getilgt_zaehlen() {
     if (Kredit.umschuldung != 0) return;
     const int32_t* a = vertrag();
     const int64_t paid = a[KV::Bezahlt];
-    Kredit.getilgt = int32_t(a[KV::Monate] ? a[KV::Betrag] / a[KV::Monate] * paid : int64_t(a[KV::Betrag]) * paid);
+    Kredit.getilgt =
+        int32_t(a[KV::Monate] ? a[KV::Betrag] / a[KV::Monate] * paid : int64_t(a[KV::Betrag]) * paid);
 }
 
 void zeigen() {
@@ -159,7 +162,9 @@ void Kredit_Laden(int32_t lender) {
     Kredit.geaendert = 0;
 }
 
-void Kredit_Neu_Laden() { Kredit_Laden(Kredit.geber); }
+void Kredit_Neu_Laden() {
+    Kredit_Laden(Kredit.geber);
+}
 
 bool Kredit_Zeile_Waehlbar(int32_t row) {
     if (row == 0 || row == 3) return true;
@@ -177,36 +182,37 @@ bool Kredit_Grenzen(int32_t row, int32_t* lo, int32_t* hi, int32_t* step) {
     const int32_t m = manager();
     const int32_t g = F[0] - F[6] ? Raten_Betrag(F[3], F[0] - F[6]) : 0;
     switch (row) {
-    case 0: {
-        l = Kredit_Minimum;
-        h = Kredit_Maximum - D;
-        int32_t bound = h;
-        if (Kredit.geber > 0) {
-            const int32_t money = mittel(Kredit.geber - 1);
-            if (money < Kredit_Maximum - D) bound = h = money - D;
+        case 0: {
+            l = Kredit_Minimum;
+            h = Kredit_Maximum - D;
+            int32_t bound = h;
+            if (Kredit.geber > 0) {
+                const int32_t money = mittel(Kredit.geber - 1);
+                if (money < Kredit_Maximum - D) bound = h = money - D;
+            }
+            if (a[KV::Betrag] > l) {
+                l = a[KV::Betrag];
+                h = Kredit_Maximum;
+                // A manager lender pays the enlargement himself: his money still bounds it.
+                if (Kredit.geber > 0) h = std::min(h, bound);
+            }
+            break;
         }
-        if (a[KV::Betrag] > l) {
-            l = a[KV::Betrag];
-            h = Kredit_Maximum;
-            // A manager lender pays the enlargement himself: his money still bounds it.
-            if (Kredit.geber > 0) h = std::min(h, bound);
-        }
-        break;
-    }
-    case 2:
-        l = g / 5 * 4;
-        h = g / 5 * 6;
-        s = l >= 100000 ? 1000 : 1;
-        break;
-    case 3:
-        if (g == 0) return false;
-        l = 1, h = Kredit_Laufzeit;
-        break;
-    case 6:
-        l = 0, h = F[0];
-        if (m >= 0 && mittel(m) < D) h = mittel(m);
-        break;
-    default: return false;
+        case 2:
+            l = g / 5 * 4;
+            h = g / 5 * 6;
+            s = l >= 100000 ? 1000 : 1;
+            break;
+        case 3:
+            if (g == 0) return false;
+            l = 1, h = Kredit_Laufzeit;
+            break;
+        case 6:
+            l = 0, h = F[0];
+            if (m >= 0 && mittel(m) < D) h = mittel(m);
+            break;
+        default:
+            return false;
     }
     if (lo) *lo = l;
     if (hi) *hi = h;
@@ -286,8 +292,8 @@ void Kredit_Abschliessen() {
         Konto_Buchen(uint8_t(m), -refund, true);
         char money[48], text[240];
         Format_Money(money, refund, 0x180, "");
-        std::snprintf(text, sizeof text, "%s%s%s%s", lender > 0 ? Manager_Name(lender - 1) : Text(1290), Text(1291),
-                      money, Text(1292));
+        std::snprintf(text, sizeof text, "%s%s%s%s", lender > 0 ? Manager_Name(lender - 1) : Text(1290),
+                      Text(1291), money, Text(1292));
         Manager_Hinweis(m, text);
     }
     const int64_t h64 = int64_t(a[KV::Betrag]) + F[6] - F[0];
@@ -402,8 +408,10 @@ void Kredit_Seite_Schritt(RastPort* screen) {
     if (g >= 0) {
         Kredit_Laden(Kreditgeber[g]);
         char title[120];
-        if (Kreditgeber[g] == 0) std::snprintf(title, sizeof title, "%s", kBank);
-        else std::snprintf(title, sizeof title, "@TZ0220%s", Manager_Name(Kreditgeber[g] - 1));
+        if (Kreditgeber[g] == 0)
+            std::snprintf(title, sizeof title, "%s", kBank);
+        else
+            std::snprintf(title, sizeof title, "@TZ0220%s", Manager_Name(Kreditgeber[g] - 1));
         std::snprintf(titel, sizeof titel, "%s", title);
         Kredit_Formular_Zeigen(screen, BackgroundRP, Kreditgeber_Anzahl, Kreditgeber, 0);
         return;
@@ -421,4 +429,6 @@ void Kredit_Bilder_Freigeben() {
     zeile_hover = geber_hover = -1;
 }
 
-bool Kredit_Bilder_Geladen() { return fenster || bank_bild; }
+bool Kredit_Bilder_Geladen() {
+    return fenster || bank_bild;
+}

@@ -9,11 +9,11 @@ struct RastPort;
 
 /// The fields of a Kreditvertrag (32-bit words); the table is Zahlungsvertrag(borrower, lender).
 namespace KV {
-constexpr int Betrag = 0;        ///< principal in DM; 0 = no loan
-constexpr int Gesamt = 1;        ///< total repayment (instalment x months)
-constexpr int Rate = 2;          ///< monthly instalment
-constexpr int Monate = 3;        ///< duration 1-48
-constexpr int Bezahlt = 4;       ///< instalments paid
+constexpr int Betrag = 0;          ///< principal in DM; 0 = no loan
+constexpr int Gesamt = 1;          ///< total repayment (instalment x months)
+constexpr int Rate = 2;            ///< monthly instalment
+constexpr int Monate = 3;          ///< duration 1-48
+constexpr int Bezahlt = 4;         ///< instalments paid
 constexpr int Zurueckgezahlt = 5;  ///< amount repaid so far
 }  // namespace KV
 
@@ -25,13 +25,13 @@ constexpr int32_t Kredit_Gebuehr = 5000;
 /// The page's working form F0-F7 and its working amounts.
 struct Kredit_Formular {
     int32_t F[8] = {};
-    int32_t geber = 0;       ///< 0 the bank, k manager k - 1
-    int32_t gebuehr = 0;     ///< processing fee
+    int32_t geber = 0;        ///< 0 the bank, k manager k - 1
+    int32_t gebuehr = 0;      ///< processing fee
     int32_t umschuldung = 0;  ///< rescheduling charge
-    int32_t erstattung = 0;  ///< refund of repaid principal
-    int32_t getilgt = 0;     ///< principal counted as repaid
-    uint8_t frisch = 0;      ///< loaded and not drawn since
-    uint8_t geaendert = 0;   ///< a row was entered since loading
+    int32_t erstattung = 0;   ///< refund of repaid principal
+    int32_t getilgt = 0;      ///< principal counted as repaid
+    uint8_t frisch = 0;       ///< loaded and not drawn since
+    uint8_t geaendert = 0;    ///< a row was entered since loading
 };
 extern Kredit_Formular Kredit;
 /// The lender list: 0 the bank, then the other human managers (their number + 1).

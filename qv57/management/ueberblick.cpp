@@ -34,24 +34,35 @@ constexpr int32_t kW = 440, kH = 360, kInfoY = 326, kAbstand = 12;
 // Each section header is followed by its list when open.
 constexpr int32_t kKopfY = 62;
 
-const char* const kAusgeber[10] = {"Poweroption",         "Bundesobligation",    "Goldzahn AG ",
-                                   "K\x81hngeld Pfandbrief", "Schuldverschreibung", "Fresunius",
-                                   "TEKOLOM Anleihe",     "Accitental Petrol",   "Inter Oilfond",
-                                   "Moebius AG"};
+const char* const kAusgeber[10] = {
+    "Poweroption", "Bundesobligation", "Goldzahn AG ",      "K\x81hngeld Pfandbrief", "Schuldverschreibung",
+    "Fresunius",   "TEKOLOM Anleihe",  "Accitental Petrol", "Inter Oilfond",          "Moebius AG"};
 
 RastPort* fenster = nullptr;
-int32_t kopf_y[3] = {};    // the headers' y in the window at the last drawing
-int32_t liste_y = -1;      // the open list's first line
+int32_t kopf_y[3] = {};  // the headers' y in the window at the last drawing
+int32_t liste_y = -1;    // the open list's first line
 int32_t kopf_hover = -1;
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-int32_t manager() { return Aktueller_Manager < 4 ? Aktueller_Manager : -1; }
-const uint8_t* papier(int32_t m, int32_t i) { return Manager_Daten[m] + MG::Wertpapiere + MG::Wertpapier_Groesse * i; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+int32_t manager() {
+    return Aktueller_Manager < 4 ? Aktueller_Manager : -1;
+}
+const uint8_t* papier(int32_t m, int32_t i) {
+    return Manager_Daten[m] + MG::Wertpapiere + MG::Wertpapier_Groesse * i;
+}
 
-int32_t eng(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t eng(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
-char* geld(char* text, int64_t v) { return Format_Money(text, eng(v), 0x180, ""); }
+char* geld(char* text, int64_t v) {
+    return Format_Money(text, eng(v), 0x180, "");
+}
 
 // "(", the sign of a figure ("+", "-" or none for 0), its size and ")".
 char* klammer(char* text, int64_t figure) {
@@ -70,11 +81,13 @@ void kopf(RastPort* rp, int32_t section) {
     char text[200], amount[48], figure[64] = "";
     const int32_t y = kopf_y[section], back = section == kopf_hover ? kHell : kKopf;
     if (section == 2) {
-        std::snprintf(text, sizeof text, "@TL0004Festgelder@TR0214%s@TR0436%s", geld(amount, Ueberblick.papier_summe), "");
+        std::snprintf(text, sizeof text, "@TL0004Festgelder@TR0214%s@TR0436%s",
+                      geld(amount, Ueberblick.papier_summe), "");
     } else {
         const int32_t v = Uebersicht_Betrag(section == 0 ? 2 : 3);
         if (v) klammer(figure, section == 0 ? Ueberblick.immo_zahl : Ueberblick.aktien_zahl);
-        std::snprintf(text, sizeof text, "@TL0004%s@TR0214%s@TR0436%s", Text(341 + section), geld(amount, v), figure);
+        std::snprintf(text, sizeof text, "@TL0004%s@TR0214%s@TR0436%s", Text(341 + section), geld(amount, v),
+                      figure);
     }
     zeile(rp, text, y, back);
 }
@@ -93,7 +106,9 @@ int32_t Aktie_Bestand(int32_t share, int32_t m) {
     if (share < 0 || share > 11 || m < 0 || m > 3) return 0;
     return le16(Aktien[share] + AK::Bestand + 2 * m);
 }
-int32_t Aktie_Kurs(int32_t share) { return share >= 0 && share <= 11 ? le16(Aktien[share] + AK::Notiz) : 0; }
+int32_t Aktie_Kurs(int32_t share) {
+    return share >= 0 && share <= 11 ? le16(Aktien[share] + AK::Notiz) : 0;
+}
 
 void Ueberblick_Berechnen() {
     Ueberblick = Ueberblick_Summen{};
@@ -128,18 +143,25 @@ void Ueberblick_Berechnen() {
 
 int32_t Uebersicht_Betrag(int32_t kind) {
     switch (kind) {
-    case 4: return Vermoegen_Berechnen(16, 0, 0x1F);
-    case 5: return Vermoegen_Berechnen(32, 0, 0x1F);
-    default: return kind >= 0 && kind <= 6 ? Vermoegen_Berechnen(1 << kind, 0, 0) : 0;
+        case 4:
+            return Vermoegen_Berechnen(16, 0, 0x1F);
+        case 5:
+            return Vermoegen_Berechnen(32, 0, 0x1F);
+        default:
+            return kind >= 0 && kind <= 6 ? Vermoegen_Berechnen(1 << kind, 0, 0) : 0;
     }
 }
 
 int32_t Uebersicht_Zeilen(int32_t section) {
     switch (section) {
-    case 0: return (Ueberblick.immo_arten + 1) / 2;
-    case 1: return (Ueberblick.aktien_arten + 1) / 2;
-    case 2: return Ueberblick.papiere;
-    default: return 0;
+        case 0:
+            return (Ueberblick.immo_arten + 1) / 2;
+        case 1:
+            return (Ueberblick.aktien_arten + 1) / 2;
+        case 2:
+            return Ueberblick.papiere;
+        default:
+            return 0;
     }
 }
 
@@ -155,8 +177,8 @@ const char* Uebersicht_Detail(int32_t section, int32_t item, int32_t long_form, 
         Immobilien_Name(k, n != 1, name);
         const int64_t figure = u.immo_kaufpreis[k] - u.immo_wert[k];
         if (long_form)
-            std::snprintf(text, size_t(size), "@TL0004%d  %s  (%s%s", n, name, geld(a, figure < 0 ? -figure : figure),
-                          Text(figure < 0 ? 1286 : 1285));
+            std::snprintf(text, size_t(size), "@TL0004%d  %s  (%s%s", n, name,
+                          geld(a, figure < 0 ? -figure : figure), Text(figure < 0 ? 1286 : 1285));
         else
             std::snprintf(text, size_t(size), "@TL0%3d%d  %s@TR0%3d(%s)", left, n, name, right,
                           geld(a, u.immo_kaufpreis[k]));
@@ -164,12 +186,12 @@ const char* Uebersicht_Detail(int32_t section, int32_t item, int32_t long_form, 
         const int32_t s = u.aktien_liste[item], n = Aktie_Bestand(s, m);
         const int64_t figure = int64_t(n) * Aktie_Kurs(s) - Aktie_Kaufkosten(s, m);
         if (long_form)
-            std::snprintf(text, size_t(size), "@TL0004Kaufpreis f\x81r %d %s Aktien: %s  (%s%s", n, Text(322 + s),
-                          geld(a, uint32_t(Aktie_Kaufkosten(s, m)) / uint32_t(std::max(n, 1))),
+            std::snprintf(text, size_t(size), "@TL0004Kaufpreis f\x81r %d %s Aktien: %s  (%s%s", n,
+                          Text(322 + s), geld(a, uint32_t(Aktie_Kaufkosten(s, m)) / uint32_t(std::max(n, 1))),
                           geld(b, figure < 0 ? -figure : figure), Text(figure < 0 ? 1286 : 1285));
         else
-            std::snprintf(text, size_t(size), "@TL0%3d%d  %s@TR0%3dakt. Kurs:%s", left, n, Text(322 + s), right,
-                          geld(a, Aktie_Kurs(s)));
+            std::snprintf(text, size_t(size), "@TL0%3d%d  %s@TR0%3dakt. Kurs:%s", left, n, Text(322 + s),
+                          right, geld(a, Aktie_Kurs(s)));
     } else if (section == 2 && item >= 0 && item < u.papiere && m >= 0 && !long_form) {
         const uint8_t* p = papier(m, u.papier_platz[item]);
         char date[48] = "", rate[16];
@@ -199,11 +221,11 @@ void Finanzuebersicht_Zeigen(RastPort* screen, RastPort*, int32_t section) {
     Bar(fenster, 0, top, kW, 16, kTitel);
     std::snprintf(text, sizeof text, "@TZ0220%s", Text(1276));
     Print_Layout(fenster, text, 0, top + 2, kWeiss, nullptr);
-    std::snprintf(text, sizeof text, "@TL0008%s@TR0214%s@TL0226%s@TR0436%s", Text(1253), geld(a, Uebersicht_Betrag(0)),
-                  Text(344), geld(b, Uebersicht_Betrag(5)));
+    std::snprintf(text, sizeof text, "@TL0008%s@TR0214%s@TL0226%s@TR0436%s", Text(1253),
+                  geld(a, Uebersicht_Betrag(0)), Text(344), geld(b, Uebersicht_Betrag(5)));
     zeile(fenster, text, top + 24, -1);
-    std::snprintf(text, sizeof text, "@TL0008%s@TR0214%s@TL0226%s@TR0436%s", Text(1254), geld(a, Uebersicht_Betrag(1)),
-                  Text(345), geld(b, Uebersicht_Betrag(6)));
+    std::snprintf(text, sizeof text, "@TL0008%s@TR0214%s@TL0226%s@TR0436%s", Text(1254),
+                  geld(a, Uebersicht_Betrag(1)), Text(345), geld(b, Uebersicht_Betrag(6)));
     zeile(fenster, text, top + 38, -1);
     int32_t y = top + kKopfY;
     liste_y = -1;
@@ -213,7 +235,9 @@ void Finanzuebersicht_Zeigen(RastPort* screen, RastPort*, int32_t section) {
         y += 14;
         if (s == Uebersicht_Abschnitt) {
             liste_y = y;
-            const int32_t items = s == 0 ? Ueberblick.immo_arten : s == 1 ? Ueberblick.aktien_arten : Ueberblick.papiere;
+            const int32_t items = s == 0   ? Ueberblick.immo_arten
+                                  : s == 1 ? Ueberblick.aktien_arten
+                                           : Ueberblick.papiere;
             for (int32_t i = 0; i < items; ++i) {
                 Uebersicht_Detail(s, i, 0, text, sizeof text);
                 const int32_t line = s == 2 ? i : i / 2;
@@ -307,4 +331,6 @@ void Finanzuebersicht_Bilder_Freigeben() {
     liste_y = -1;
 }
 
-bool Finanzuebersicht_Bilder_Geladen() { return fenster != nullptr; }
+bool Finanzuebersicht_Bilder_Geladen() {
+    return fenster != nullptr;
+}

@@ -9,19 +9,19 @@ struct RastPort;
 
 /// The overview sums, worked out anew for each drawing.
 struct Ueberblick_Summen {
-    int32_t papiere = 0;           ///< depot places with an amount
+    int32_t papiere = 0;            ///< depot places with an amount
     int32_t papier_platz[10] = {};  ///< their places, in place order
     int64_t papier_summe = 0;
-    int32_t immo_arten = 0;         ///< kinds in which he owns an object
+    int32_t immo_arten = 0;  ///< kinds in which he owns an object
     int32_t immo_liste[6] = {};
-    int32_t immo_anzahl[6] = {};    ///< per kind: objects owned
+    int32_t immo_anzahl[6] = {};     ///< per kind: objects owned
     int64_t immo_kaufpreis[6] = {};  ///< per kind: price paid
     int64_t immo_wert[6] = {};       ///< per kind: value
     int64_t immo_zahl = 0;           ///< price paid minus value, over the kinds held
     int32_t aktien_arten = 0;        ///< share kinds with holdings
     int32_t aktien_liste[12] = {};
-    int64_t aktien_kaufsumme = 0;    ///< purchase costs of the shares held
-    int64_t aktien_zahl = 0;         ///< holdings x today's price minus purchase cost
+    int64_t aktien_kaufsumme = 0;  ///< purchase costs of the shares held
+    int64_t aktien_zahl = 0;       ///< holdings x today's price minus purchase cost
 };
 extern Ueberblick_Summen Ueberblick;
 

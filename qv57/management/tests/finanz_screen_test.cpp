@@ -13,6 +13,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/kit_art.h"
+#include "golden_png.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/geld.h"
@@ -31,14 +32,13 @@
 #include "platform/kit/text_buttons.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
-#include "golden_png.h"
 #include "test_paths.h"
 
 namespace {
 
 constexpr uint16_t kGrund = 0x2104;
 // The bar's button centres, entries 2-8.
-constexpr int32_t kKnopf[9][2] = {{97, 25}, {65, 63}, {40, 106}, {24, 153}, {24, 327},
+constexpr int32_t kKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
                                   {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 class FinanceScreens : public matchtest::ScreenTest {
@@ -67,7 +67,8 @@ protected:
         std::fill(std::begin(Banden_Besitzer), std::end(Banden_Besitzer), 0);
         std::fill(std::begin(Banden_Daten_A), std::end(Banden_Daten_A), 0);
         std::fill(std::begin(Banden_Daten_B), std::end(Banden_Daten_B), 0);
-        for (auto& a : Aktien) std::fill(a + 4, a + 20, 0), std::fill(a + AK::Bestand, a + AK::Bestand + 8, 0);
+        for (auto& a : Aktien)
+            std::fill(a + 4, a + 20, 0), std::fill(a + AK::Bestand, a + AK::Bestand + 8, 0);
         std::memset(Manager_Daten[0] + MG::Wertpapiere, 0, 120);
         Manager_I32_Setzen(0, MD::Kontostand, 2500000);
         Manager_I32_Setzen(0, MD::Kreditrahmen, 400000);
@@ -120,7 +121,8 @@ protected:
     }
     // A press and release at (x, y) (a button acts when let go over it), then the wait for what
     // it brings about, then the pointer off the buttons.
-    static bool press(int x, int y, const std::function<bool()>& done, std::atomic<bool>& over, int button = 0) {
+    static bool press(int x, int y, const std::function<bool()>& done, std::atomic<bool>& over,
+                      int button = 0) {
         move(x, y);
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         host::headless::injectMouseButton(button, true);
@@ -202,21 +204,28 @@ TEST_F(FinanceScreens, TheFirstOpeningShowsTheBanksLoanAndEveryPageFreesTheLastO
     menu([](std::atomic<bool>& over) {
         EXPECT_TRUE(until([] { return Kredit_Bilder_Geladen(); }, over)) << "the credit page first";
         EXPECT_EQ(Kredit.geber, 0);
-        EXPECT_TRUE(press(kKnopf[4][0], kKnopf[4][1], [] { return Finanz_Seite == 4; }, over));
+        EXPECT_TRUE(press(
+            kKnopf[4][0], kKnopf[4][1], [] { return Finanz_Seite == 4; }, over));
         EXPECT_FALSE(Kredit_Bilder_Geladen()) << "freed on the page change";
         EXPECT_TRUE(until([] { return Immobilien_Bilder_Geladen(); }, over));
-        EXPECT_TRUE(press(kKnopf[3][0], kKnopf[3][1], [] { return Finanz_Seite == 3; }, over));
+        EXPECT_TRUE(press(
+            kKnopf[3][0], kKnopf[3][1], [] { return Finanz_Seite == 3; }, over));
         EXPECT_FALSE(Immobilien_Bilder_Geladen());
         EXPECT_EQ(Aktie_Gewaehlt, -1) << "the shares page starts with no share";
-        EXPECT_TRUE(press(kKnopf[7][0], kKnopf[7][1], [] { return Finanz_Seite == 7; }, over));
+        EXPECT_TRUE(press(
+            kKnopf[7][0], kKnopf[7][1], [] { return Finanz_Seite == 7; }, over));
         EXPECT_EQ(Uebersicht_Zeile, -1) << "the overview with no line";
         EXPECT_TRUE(until([] { return Finanzuebersicht_Bilder_Geladen(); }, over));
-        for (int page : {2, 6, 5}) EXPECT_TRUE(press(kKnopf[page][0], kKnopf[page][1], [page] { return Finanz_Seite == page; }, over));
+        for (int page : {2, 6, 5})
+            EXPECT_TRUE(press(
+                kKnopf[page][0], kKnopf[page][1], [page] { return Finanz_Seite == page; }, over));
         // A quick call of the page on show only clears the request.
         Menue_Anforderung = 25;
         EXPECT_TRUE(until([] { return Menue_Anforderung == -1; }, over));
         EXPECT_TRUE(Kredit_Bilder_Geladen()) << "still open";
-        EXPECT_TRUE(press(kKnopf[8][0], kKnopf[8][1], [&over] { return over.load(); }, over)) << "Haupt@Menu";
+        EXPECT_TRUE(press(
+            kKnopf[8][0], kKnopf[8][1], [&over] { return over.load(); }, over))
+            << "Haupt@Menu";
     });
     EXPECT_FALSE(Finanz_Seiten_Geladen());
     EXPECT_EQ(Finanz_Seite, 5) << "remembered for the next opening";
@@ -229,14 +238,18 @@ TEST_F(FinanceScreens, ARequestOpensItsPageAndEveryWayOutFreesThePictures) {
         int page;
         std::function<void(std::atomic<bool>&)> leave;
     } cases[] = {
-        {"the right button", 24, 4, [](std::atomic<bool>& over) {
-             press(320, 200, [&over] { return over.load(); }, over, 1);
+        {"the right button", 24, 4,
+         [](std::atomic<bool>& over) {
+             press(
+                 320, 200, [&over] { return over.load(); }, over, 1);
          }},
-        {"another quick call", 37, 7, [](std::atomic<bool>& over) {
+        {"another quick call", 37, 7,
+         [](std::atomic<bool>& over) {
              Menue_Anforderung = 33;
              until([&over] { return over.load(); }, over);
          }},
-        {"a function key's menu", 5, 5, [](std::atomic<bool>& over) {
+        {"a function key's menu", 5, 5,
+         [](std::atomic<bool>& over) {
              Menue_Anforderung = Anforderung_Hauptmenue;
              until([&over] { return over.load(); }, over);
          }},
@@ -244,7 +257,8 @@ TEST_F(FinanceScreens, ARequestOpensItsPageAndEveryWayOutFreesThePictures) {
     for (const auto& c : cases) {
         Menue_Anforderung = c.request;
         menu([&c](std::atomic<bool>& over) {
-            EXPECT_TRUE(until([&c] { return Finanz_Seite == c.page && Finanz_Seiten_Geladen(); }, over)) << c.way;
+            EXPECT_TRUE(until([&c] { return Finanz_Seite == c.page && Finanz_Seiten_Geladen(); }, over))
+                << c.way;
             EXPECT_EQ(Menue_Anforderung, -1) << c.way << ": the request is taken";
             c.leave(over);
         });

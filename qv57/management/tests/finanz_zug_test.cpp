@@ -29,7 +29,7 @@ namespace {
 using managementtest::ManagementTest;
 
 // The bar's button centres, entries 0-8 (the turn screen's and the menu's bars share them).
-constexpr int32_t kKnopf[9][2] = {{97, 25}, {65, 63}, {40, 106}, {24, 153}, {24, 327},
+constexpr int32_t kKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
                                   {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 class FinanceTurn : public ManagementTest {
@@ -39,9 +39,9 @@ protected:
         ASSERT_TRUE(installation.ok);
         ManagementTest::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(installation.dir, m_root,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            installation.dir, m_root,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         m_stage = std::make_unique<zugtest::Stage>();
         ASSERT_TRUE(m_stage->ok());
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
@@ -51,7 +51,7 @@ protected:
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
-        Finanz_Seite = 5;  // as at the start of a run
+        Finanz_Seite = 5;              // as at the start of a run
         Einstellungen[9 * 7 + 7] = 0;  // no turn clock: the walk takes its time under the sanitizers
         Zug_Skript_Aktiv = false;      // the real turn screen
     }

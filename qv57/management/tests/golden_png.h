@@ -21,7 +21,8 @@ inline void golden_png(const std::string& name) {
     const auto dir = std::filesystem::temp_directory_path();
     const std::string shot = (dir / ("qv57-" + name + ".png")).string();
     ASSERT_TRUE(host::saveScreenshot(shot));
-    const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/management/tests/golden/" + name + ".png";
+    const std::string path =
+        std::string(PROJECT_SOURCE_PATH) + "/qv57/management/tests/golden/" + name + ".png";
     const auto made = datakit::readFile(shot);
     std::filesystem::remove(shot);
     if (const char* keep = std::getenv("HOST_SCREENSHOT_DIR"))

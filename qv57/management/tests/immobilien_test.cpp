@@ -78,7 +78,8 @@ TEST_F(RealEstate, OtherKindsAddWholeHundredsOfExtraCosts) {
             ASSERT_EQ(deal(k, i, 0), 1);
             const int32_t extra = 4000000 - balance();
             EXPECT_EQ(extra % 100, 0);
-            EXPECT_EQ(Manager_I32(0, MS::Vortrag), 1000000 / 20 + 1000000 / 9 + extra) << "the extra is pending too";
+            EXPECT_EQ(Manager_I32(0, MS::Vortrag), 1000000 / 20 + 1000000 / 9 + extra)
+                << "the extra is pending too";
             EXPECT_EQ(last().rfind(Text(1287), 0), 0u);
             lowest = std::min(lowest, extra), highest = std::max(highest, extra);
         }

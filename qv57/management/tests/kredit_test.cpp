@@ -75,7 +75,8 @@ TEST_F(Credit, OnlyRowsZeroThreeAndSixAndForAManagerTwoCanBeChosen) {
         int lender;
         bool loan;
         const char* rows;  // rows 0-7
-    } cases[] = {{0, false, "10010000"}, {0, true, "10010010"}, {2, false, "10110000"}, {2, true, "10110010"}};
+    } cases[] = {
+        {0, false, "10010000"}, {0, true, "10010010"}, {2, false, "10110000"}, {2, true, "10110010"}};
     for (const auto& c : cases) {
         std::fill(std::begin(Zahlungsvertraege), std::end(Zahlungsvertraege), 0);
         if (c.loan) store(c.lender, 500000, 24, 3);
@@ -158,8 +159,8 @@ TEST_F(Credit, TheBankChargesAFeeForAChangedDurationOrARepaymentButAManagerNever
         int32_t value, fee;
     } cases[] = {
         {0, 3, 24, 5000},
-        {0, 3, 48, 0},                                    // the stored duration
-        {0, 6, 100000, 5000 + 1000},                      // plus a month's interest on the repayment
+        {0, 3, 48, 0},                // the stored duration
+        {0, 6, 100000, 5000 + 1000},  // plus a month's interest on the repayment
         {2, 3, 24, 0},
         {2, 6, 100000, 0},
     };

@@ -25,7 +25,8 @@ protected:
         std::fill(std::begin(Banden_Besitzer), std::end(Banden_Besitzer), 0);
         std::fill(std::begin(Banden_Daten_A), std::end(Banden_Daten_A), 0);
         std::fill(std::begin(Zahlungsvertraege), std::end(Zahlungsvertraege), 0);
-        for (auto& a : Aktien) std::fill(a + 4, a + 20, 0), std::fill(a + AK::Bestand, a + AK::Bestand + 8, 0);
+        for (auto& a : Aktien)
+            std::fill(a + 4, a + 20, 0), std::fill(a + AK::Bestand, a + AK::Bestand + 8, 0);
         std::memset(Manager_Daten[0] + MG::Wertpapiere, 0, 120);
         Manager_I32_Setzen(0, MD::Kontostand, 700000);
         Manager_I32_Setzen(0, MG::Ersparnisse, 50000);
@@ -52,9 +53,10 @@ TEST_F(Overview, TheSevenAmountsFollowTheKindBits) {
     shares(1, 100, 20000, 250);
     int32_t* credit = Zahlungsvertrag(0, 0);
     credit[ZV::Gesamt] = 120000, credit[ZV::Gezahlt] = 20000;
-    const int32_t want[7] = {700000, 50000, 450000, 25000, 100000,
-                             700000 + 50000 + 450000 + 25000 - 120000, 300000};
-    for (int kind = 0; kind < 7; ++kind) EXPECT_EQ(Uebersicht_Betrag(kind), want[kind]) << "kind bit " << kind;
+    const int32_t want[7] = {700000, 50000, 450000, 25000, 100000, 700000 + 50000 + 450000 + 25000 - 120000,
+                             300000};
+    for (int kind = 0; kind < 7; ++kind)
+        EXPECT_EQ(Uebersicht_Betrag(kind), want[kind]) << "kind bit " << kind;
 }
 
 TEST_F(Overview, NothingHeldShowsZeroAndOpensNoLines) {
@@ -75,8 +77,10 @@ TEST_F(Overview, ThreeObjectsOfOneKindAndOneOfAnotherMakeOneLine) {
     EXPECT_EQ(Uebersicht_Zeilen(0), 1);
     EXPECT_EQ(Ueberblick.immo_anzahl[1], 3);
     char name[64];
-    EXPECT_EQ(detail(0, 0, 0), std::string("@TL0  43  ") + Immobilien_Name(1, 1, name) + "@TR0192(600.000  DM)");
-    EXPECT_EQ(detail(0, 1, 0), std::string("@TL02261  ") + Immobilien_Name(4, 0, name) + "@TR0414(1.600.000  DM)");
+    EXPECT_EQ(detail(0, 0, 0),
+              std::string("@TL0  43  ") + Immobilien_Name(1, 1, name) + "@TR0192(600.000  DM)");
+    EXPECT_EQ(detail(0, 1, 0),
+              std::string("@TL02261  ") + Immobilien_Name(4, 0, name) + "@TR0414(1.600.000  DM)");
     // Kind 1 gained 30,000 in value (a negative figure), kind 4 lost 100,000.
     EXPECT_EQ(Ueberblick.immo_zahl, -30000 + 100000);
     EXPECT_NE(detail(0, 0, 1).find(Text(1286)), std::string::npos);
@@ -86,13 +90,14 @@ TEST_F(Overview, ThreeObjectsOfOneKindAndOneOfAnotherMakeOneLine) {
 
 TEST_F(Overview, SignsOfTheFigures) {
     own(0, 0, 100000, 150000);  // the value rose above the price paid
-    shares(3, 10, 2000, 250);    // bought below today's price
+    shares(3, 10, 2000, 250);   // bought below today's price
     Ueberblick_Berechnen();
     EXPECT_EQ(Ueberblick.immo_zahl, -50000) << "shown with \"-\"";
     EXPECT_EQ(Ueberblick.aktien_zahl, 500) << "shown with \"+\"";
     EXPECT_EQ(Ueberblick.aktien_kaufsumme, 2000);
     EXPECT_EQ(detail(1, 0, 0).rfind("@TL0  410  " + std::string(Text(325)) + "@TR0192akt. Kurs:", 0), 0u);
-    EXPECT_EQ(detail(1, 0, 1).rfind("@TL0004Kaufpreis f\x81r 10 " + std::string(Text(325)) + " Aktien: ", 0), 0u);
+    EXPECT_EQ(detail(1, 0, 1).rfind("@TL0004Kaufpreis f\x81r 10 " + std::string(Text(325)) + " Aktien: ", 0),
+              0u);
 }
 
 TEST_F(Overview, DepositsAreListedOneALine) {

@@ -5,6 +5,7 @@
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/match_art.h"
+#include "datakit/qv57/finance_art.h"
 #include "datakit/qv57/press_art.h"
 #include "datakit/qv57/search_art.h"
 #include "datakit/qv57/start_art.h"
@@ -123,6 +124,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (drawStartPicture(p, n, x, y, w, h)) return;
     if (drawMatchPicture(p, n, x, y, w, h)) return;
     if (drawPressPicture(p, n, x, y, w, h)) return;
+    if (drawFinancePicture(p, n, x, y, w, h)) return;
     if (n == 164 || n == 165) {
         const uint16_t* colours = n == 165 ? kTextColours2 : kTextColours;
         for (int row = 0; row < h && row < 16; ++row) p.fill(x, y + row, w, 1, colours[row]);

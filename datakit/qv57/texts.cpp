@@ -492,6 +492,7 @@ std::vector<std::string> defaultTexts() {
     leagueScreenTexts(texts);
     clubWindowTexts(texts);
     stadiumTexts(texts);
+    financeTexts(texts);
     return texts;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/kit/tables.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
+#include "golden_png.h"
 #include "test_paths.h"
 
 namespace {
@@ -59,24 +60,7 @@ protected:
         release();
         ScreenTest::TearDown();
     }
-    // Compares the shown screen with its stored PNG; a missing golden is written.
-    static void golden(const std::string& name) {
-        Wait_Vbl(1);
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string shot = (dir / ("qv57-" + name + ".png")).string();
-        ASSERT_TRUE(host::saveScreenshot(shot));
-        const std::string path =
-            std::string(PROJECT_SOURCE_PATH) + "/qv57/management/tests/golden/" + name + ".png";
-        const auto made = datakit::readFile(shot);
-        std::filesystem::remove(shot);
-        keep(name);
-        if (!std::filesystem::exists(path) || std::getenv("QV57_GOLDEN_UPDATE")) {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(datakit::writeFile(path, made));
-            return;
-        }
-        EXPECT_EQ(made, datakit::readFile(path)) << "screen differs from " << path;
-    }
+    static void golden(const std::string& name) { managementtest::golden_png(name); }
     // Runs a screen's loop while a player waits for its panel, then clicks at (x, y).
     template <typename Fn>
     static void click_when_shown(Fn screen, int px, int py, uint16_t colour, int x, int y) {

@@ -101,14 +101,17 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("dateidlg.all", 342, 220);                   // 170 file dialog
     l.parts("buttons.all", 2, 94, 118);                  // 171-172 function-key plates
     l.parts("imw.all", 2, 98, 320);                      // 173-174 strips
-    for (int i = 0; i <= 5; ++i) l.whole(fmt("imo%d.all", i), 820, 95);  // 175-180
-    l.parts("antwort.all", 4, 64, 24);                   // 181-184
+    l.whole("imoart.all", 432, 42);                      // 175 the six real-estate kind tiles, 72 x 42
+    for (int i = 0; i <= 5; ++i) l.whole(fmt("imo%d.all", i), 820, 95);  // 176-181 ten objects of 82 x 95
+    l.parts("antwort.all", 3, 64, 24);                   // 182-184
     l.parts("tacho.all", 22, 72, 25);                    // 185-206 gauge steps
     l.whole("promis.all", 120, 160);                     // 207
     l.whole("elements.all", 200, 100);                   // 208
     l.whole("bandex00.all", 160, 24);                    // 209
     l.whole("bandex15.all", 160, 24);                    // 210
-    l.parts("elemente.all", 5, 40, 40);                  // 211-215
+    l.parts("elemente.all", 2, 40, 40);                  // 211-212
+    l.whole("bank.all", 78, 100);                        // 213 the bank of the credit page
+    l.parts("elemente.all", 2, 40, 40);                  // 214-215
     l.whole("spielzt.all", 624, 31);                     // 216 play-time digits and words
     l.parts("elemente.all", 3, 40, 40);                  // 217-219
     for (int i = 0; i <= 5; ++i) l.whole(fmt("bkz%d.all", i), 120, 40);  // 220-225

@@ -24,5 +24,7 @@ void pressTexts(std::vector<std::string>& texts);
 void clubWindowTexts(std::vector<std::string>& texts);
 /// The texts of the stadium pages and the construction payment.
 void stadiumTexts(std::vector<std::string>& texts);
+/// The texts of the finance menu's credit, real-estate and overview pages.
+void financeTexts(std::vector<std::string>& texts);
 
 }  // namespace datakit::qv57

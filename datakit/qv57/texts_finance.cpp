@@ -1,0 +1,55 @@
+// The texts of the finance menu's credit, real-estate and overview pages.
+#include "datakit/qv57/texts.h"
+
+namespace datakit::qv57 {
+
+void financeTexts(std::vector<std::string>& texts) {
+    auto set = [&texts](int n, const char* text) { texts[size_t(n)] = text; };
+    // The overview: its title, the summary labels and the section headers; the balance and
+    // savings labels live at 1253 and 1254, beside the dialog buttons' 327-340.
+    set(1276,
+        "Finanz\x81"
+        "bersicht");
+    set(1253, "Kontostand:");
+    set(1254, "Sparbuch:");
+    set(341, "Immobilien");
+    set(342, "Aktien");
+    set(343, "Schulden aus Krediten");
+    set(344, "Gesamtverm\x94gen:");
+    set(345, "Kreditrahmen:");
+    set(1285, ")");
+    set(1286, " negativ)");
+    // Real-estate kinds, completed by their singular or plural endings.
+    const char* const kinds[6] = {"Wohnung",
+                                  "Reihenh",
+                                  "Gesch\x84"
+                                  "ftsh",
+                                  "Vill",
+                                  "Kaufh",
+                                  "B\x81rogeb\x84ude"};
+    for (int k = 0; k < 6; ++k) set(346 + k, kinds[k]);
+    set(1287, "F\x81r Notar, Makler und Grunderwerbsteuer fallen\rzus\x84tzlich ");
+    // The credit form's rows and units; the unit of months lives at 1255 (1282 is the offers
+    // screen's).
+    const char* const rows[8] = {"Kreditsumme",
+                                 "R\x81"
+                                 "ckzahlung gesamt",
+                                 "Monatliche Rate",
+                                 "Laufzeit",
+                                 "Restlaufzeit",
+                                 "Bereits getilgt",
+                                 "Sondertilgung",
+                                 "Kontostand danach"};
+    for (int r = 0; r < 8; ++r) set(352 + r, rows[r]);
+    set(1281, " DM");
+    set(1255, " Monat");
+    set(1288,
+        "F\x81r die \x8E"
+        "nderung des Kreditvertrags berechnet die Bank\r");
+    set(1289, " an Bearbeitungsgeb\x81hren. Einverstanden?");
+    set(1290, "Die Kapital Bank AG");
+    set(1291, " erstattet Ihnen bereits getilgte ");
+    set(1292, ".");
+}
+
+}  // namespace datakit::qv57

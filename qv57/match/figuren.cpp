@@ -7,7 +7,7 @@ const uint8_t Pose_Phases[Player_Poses] = {1, 6, 2, 4, 4, 4, 3, 1, 6, 4, 4, 6, 6
 
 namespace {
 
-constexpr std::array<std::array<float, 2>, Player_Picture_Count> make_table() {
+std::array<std::array<float, 2>, Player_Picture_Count> make_table() {
     std::array<std::array<float, 2>, Player_Picture_Count> t{};
     // Pose, then the width its phases reach from and to, and its height.
     struct Pose_Size {

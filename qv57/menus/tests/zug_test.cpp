@@ -16,13 +16,17 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "match/spiele_anlegen.h"
 #include "menus/fenster.h"
+#include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
@@ -292,6 +296,37 @@ TEST_F(TurnScreen, MenusReturnOnTheirMainMenuButtonAndWhenTheTimeIsUp) {
         p.until([this] { return m_returned.load(); });
     });
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
+    // A league day with its pool matches, so that the pool tab opens.
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t day[8] = {};
+    for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
+    const bool pool = Toto_Verfuegbar() != 0;
+    Setup_Reiter = 5;
+    std::vector<int32_t> tabs;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        keep("setup_training");
+        // Taktik, Aufstellung, TOTO: the page's buttons at the upper arc's positions.
+        for (const auto& [x, y, name] : {std::tuple{65, 417, "setup_taktik"}, std::tuple{97, 455, "setup_aufstellung"},
+                                         std::tuple{24, 327, "setup_toto"}}) {
+            EXPECT_TRUE(p.click(x, y));
+            p.move(320, 30);
+            EXPECT_TRUE(p.polled(0));
+            tabs.push_back(Setup_Reiter);
+            keep(name);
+        }
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_FALSE(m_returned) << "back on the main screen";
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tabs, (std::vector<int32_t>{5, 6, 7, pool ? 4 : 7}));
+    EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
 }
 
 TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {

@@ -27,6 +27,8 @@
 #include "match/spiele_anlegen.h"
 #include "menus/fenster.h"
 #include "menus/setup_menue.h"
+#include "menus/zeitung.h"
+#include "league/news.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
@@ -167,6 +169,8 @@ protected:
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
+        // The new game's greeting news would open the newspaper first: its own test opens it.
+        News_Ungelesen = 0;
         m_club = Manager_Verein(0);
         Get_Kader_Bereich(m_club, &m_first, &m_count);
         // A video's background step, which the platform's timer runs in the program.
@@ -327,6 +331,24 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tabs, (std::vector<int32_t>{5, 6, 7, pool ? 4 : 7}));
     EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
+}
+
+TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
+    News_Ungelesen = 1;
+    const int32_t before = Manager_I32(0, MD::Kontostand);
+    int32_t items = -1;
+    const uint16_t result = turn([&](Player& p) {
+        ASSERT_TRUE(p.polled(0));
+        items = Zeitung_Feld_Anzahl;
+        keep("turn_zeitung");
+        EXPECT_TRUE(p.click(320, 200, 1)) << "a right click closes the paper";
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_EQ(News_Ungelesen & 1, 0u);
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(items, 3) << "the new game's news, the greeting items among them";
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), before - 3) << "one opening, one charge";
 }
 
 TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {

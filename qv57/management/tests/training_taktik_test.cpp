@@ -8,6 +8,7 @@
 #include "league/spieldaten.h"
 #include "league/training.h"
 #include "management/taktik.h"
+#include "management/trainingsmarken.h"
 #include "management/tests/management_fixture.h"
 #include "management/training.h"
 #include "match/kabine.h"
@@ -192,9 +193,12 @@ protected:
         Bar(BackgroundRP, 0, 0, 640, 480, 0x2104);
         Aktueller_Manager = 0;
         Spielfunktionen[6] = Spielfunktionen[7] = Spielfunktionen[8] = 1;
+        // The marks picture of an earlier test went with its memory pool.
+        Trainingsmarken_Bild = nullptr;
     }
     void TearDown() override {
         release();
+        Trainingsmarken_Freigeben();
         Taktik_Bilder_Freigeben();
         Training_Bilder_Freigeben();
         ScreenTest::TearDown();

@@ -259,14 +259,14 @@ void angebote_zeigen(const Schirm& s, const uint8_t* e, int32_t n, int32_t highl
         const int32_t colour = i == highlighted ? 0xD000 : (e[TE::Laufzeit + i] & 0x80) ? 0x7B0F : 0x0821;
         const int32_t x = 100 + kTextX[i], y = 60 + kTextY[i];
         Blit(s.sauber, x - 50, y, 100, 60, ScreenRP, x - 50, y);
-        char line[64], unit[32], money[32];
+        char line[64], unit[32] = "", money[48] = "";
         const int32_t years = ((e[TE::Laufzeit + i] & 0x7F) - 1) / 12 + 1;
         Zahl_Mit_Einheit(unit, years, Text(957), years == 1 ? "" : "e");
         std::snprintf(line, sizeof line, "Gehalt auf %s", unit);
         Print_Centered_At(ScreenRP, line, x, y, colour);
-        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Gehalt(e, i)), 0x100, ""), x, y + 14, colour);
+        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Gehalt(e, i)), 0x180, ""), x, y + 14, colour);
         Print_Centered_At(ScreenRP, "Abl\x94sesumme", x, y + 28, colour);
-        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Abloese(e, i)), 0x100, ""), x, y + 42, colour);
+        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Abloese(e, i)), 0x180, ""), x, y + 42, colour);
     }
 }
 

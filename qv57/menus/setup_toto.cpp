@@ -61,7 +61,7 @@ void bilder_laden() {
 
 void einsatz_zeile(char* line, size_t size) {
     char money[40];
-    Format_Money(money, int32_t(Toto_Einsatz(Toto_Satz) & ~Toto_Einsatz_Verfallen), 0x100, "");
+    Format_Money(money, int32_t(Toto_Einsatz(Toto_Satz) & ~Toto_Einsatz_Verfallen), 0x180, "");
     std::snprintf(line, size, "@TR0090%s@TR0208%s", Text(197) ? Text(197) : "", money);
 }
 

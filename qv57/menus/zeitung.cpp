@@ -389,7 +389,7 @@ void Platzierungs_Praemie() {
             Spiel_Optionen[5] = 1;
             Konto_Buchen(uint8_t(m), -bonus, true);
             char money[32];
-            Format_Money(money, bonus, 0x100, "");
+            Format_Money(money, bonus, 0x180, "");
             std::snprintf(text, sizeof text, "%s%s%s%d%s%d%s", Text(1217), money, Text(1129), int(p), Text(1218),
                           int(t), Text(1219));
         } else {

@@ -2,14 +2,25 @@
 // the computer clubs' raises, the ball's path, and the screen's answers without a screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <string>
 #include <cstring>
+#include <thread>
+#include <vector>
 
+#include "host/clock.h"
+#include "host/display.h"
 #include "league/spieldaten.h"
 #include "management/marktwoche.h"
 #include "management/tests/management_fixture.h"
 #include "management/transfer_daten.h"
 #include "management/transfer_entscheidung.h"
+#include "match/tests/screen_fixture.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
+#include "platform/system/shell.h"
 
 namespace {
 
@@ -138,6 +149,89 @@ TEST_F(Auktion, WithoutAScreenTheLeaderOrNobodyWinsAndScriptsAnswerFirst) {
     // A list that ends with 4095 in its second slot holds one bidder.
     Feld_I16_Setzen(e + TE::Bieter + 2, 4095);
     EXPECT_EQ(Transfer_Entscheidung(e, player_no, 0, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The auction on a headless screen, its 2000 steps of 5 ms on a virtual clock.
+
+class AuktionSchirm : public matchtest::ScreenTest {
+protected:
+    std::vector<int> pictures() const override {
+        std::vector<int> drawn = ScreenTest::pictures();
+        for (int n : {162, 163, 884}) drawn.push_back(n);
+        return drawn;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        for (RastPort** rp : {&BackgroundRP, &Background2RP})
+            if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
+        Aktueller_Manager = 0;
+        Transfer_Entscheidung_Skript.clear();
+        Dialog_Antworten = Dialog_Skript{};
+        e = Marktplatz(5);
+        std::memset(e, 0, Pool_Eintrag_Groesse);
+        for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
+        Feld_I16_Setzen(e + TE::Verkaeufer, 4095);
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(human(), &first, &count);
+        player_no = Kader_Slots[first + 2] & 0x0FFF;
+        Kader_Slots[Marktfenster_Erster_Slot + 5] = uint16_t(0xC000 | player_no);
+        Fast_Forward_Count = 1;  // no wait for a click at the end
+    }
+    void TearDown() override {
+        Fast_Forward_Count = 0;
+        ScreenTest::TearDown();
+    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee) {
+        Feld_I16_Setzen(e + TE::Bieter + 2 * i, club);
+        Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(wage));
+        Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(fee));
+        e[TE::Laufzeit + i] = 24;
+    }
+    /// Runs the screen while a helper moves the virtual clock on; the virtual milliseconds used.
+    int32_t run(int32_t leader, int32_t seller, int32_t save, uint32_t* elapsed) {
+        host::VirtualClock clock(1000);
+        std::atomic<bool> done{false};
+        std::thread helper([&] {
+            for (int steps = 0; !done.load();) {
+                if (!clock.waitForTimedWaiters(1, 20)) continue;
+                clock.advance(5);
+                // Half-way the screen is kept when screenshots are asked for.
+                if (++steps == Auktion_Schritte / 2)
+                    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
+                        host::saveScreenshot(std::string(dir) + "/auktion.png");
+            }
+        });
+        const int32_t r = Transfer_Entscheidung(e, player_no, leader, seller, save);
+        done = true;
+        helper.join();
+        *elapsed = clock.now() - 1000;
+        return r;
+    }
+    uint8_t* e = nullptr;
+    uint16_t player_no = 0;
+};
+
+TEST_F(AuktionSchirm, ASingleBidderWinsWhenTheBallReachesHimAndTheCallersScreenComesBack) {
+    bid(0, 40, 30000, 500000);
+    Bar(ScreenRP, 0, 0, 640, 480, 0x1234);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(0, 0, 1, &elapsed), 0);
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5) << "2000 steps of 5 ms";
+    EXPECT_EQ(Get_Pixel(ScreenRP, 320, 240), 0x1234) << "the saved screen is restored";
+    EXPECT_EQ(Keypad_Digits.load(), 0);
+}
+
+TEST_F(AuktionSchirm, WithoutAChoiceTheSellersBallStaysInTheCentreAndNobodyWins) {
+    bid(0, 40, 30000, 500000);
+    bid(1, 41, 30000, 600000);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(1, 1, 0, &elapsed), 255);
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
 }
 
 }  // namespace

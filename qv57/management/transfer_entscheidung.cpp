@@ -11,11 +11,13 @@
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/kader_wechsel.h"
 #include "management/marktwoche.h"
 #include "management/spielerwert.h"
 #include "management/team_info.h"
 #include "management/transfer_daten.h"
 #include "menus/tabellen_rahmen.h"
+#include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
@@ -132,11 +134,6 @@ QV57_STANDIN int32_t Verein_Anziehung(uint16_t club) {
     return std::max(50 - 10 * int32_t(club < Anzahl_Ligavereine ? Get_Liga_Ebene(club) : 0), 0);
 }
 
-void Positions_Soll(uint16_t club, int32_t* counts) {
-    static const int32_t kTop[4] = {2, 6, 7, 5}, kOther[4] = {2, 4, 5, 4};
-    std::copy(club < Anzahl_Topvereine ? kTop : kOther, (club < Anzahl_Topvereine ? kTop : kOther) + 4, counts);
-}
-
 int32_t Computer_Bieten(uint8_t* e, uint16_t player, int32_t leader) {
     if (!e || player >= Anzahl_Spieler) return 0;
     int32_t raised = 0;
@@ -170,9 +167,7 @@ int32_t Computer_Bieten(uint8_t* e, uint16_t player, int32_t leader) {
         const int32_t r = Random_Range(b0 + 3, b0 + 13);
         if (d >= r) score -= 8 * d;
         else score += 16 * (b0 + 14 - d) + 100;
-        int32_t soll[4];
-        Positions_Soll(club, soll);
-        int32_t need = soll[position] - there[position];
+        int32_t need = int32_t(Positionsbedarf(club)[position]) - there[position];
         if (need < 0) {
             score += 256 * need;
         } else {
@@ -278,6 +273,47 @@ void ball_zeigen(const Schirm& s, const Auktion_Ball& b, int32_t n) {
     Blit_Transp(s.ball, 20 * (b.frame % 32), row + 20 * (b.frame / 32), 20, 20, ScreenRP, b.x, b.y, 0);
 }
 
+// The panel under the seats: bars, the bidders' stripes and crests, the human bidders' keys,
+// the table's centre and the player's block.
+void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) {
+    constexpr int32_t X = 100, Y = 60;
+    Bar(rp, X, Y, 440, 340, 0);
+    Bar(rp, X + 2, Y + 16, 436, 14, int32_t(Colour_Table[27]));
+    Bar(rp, X + 2, Y + 325, 436, 14, int32_t(Colour_Table[27]));
+    if (RastPort* centre = Open_Lock_RP(200, 144, Screen_Depth)) {
+        Blit(rp, 220, 163, 200, 144, centre, 0, 0);
+        Draw_Alpha(27, centre, centre);
+        Blit(centre, 0, 0, 200, 144, rp, 220, 163);
+        Free_RP(centre);
+    }
+    static const int32_t kWappen[4][2] = {{154, 38}, {230, 38}, {154, 264}, {230, 264}};
+    Set_Font(rp, Helv09, 16, 1);
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t k = 0; k < 4; ++k)
+            Bar(rp, X + kTextX[i] - 50, Y + kTextY[i] + 14 * k - 1, 100, 12, int32_t(Colour_Table[k % 2 ? 26 : 25]));
+        const int16_t club = Markt_Bieter(e, i);
+        Draw_Wappen(club, rp, X + kWappen[i][0], Y + kWappen[i][1]);
+        if (const int32_t m = mensch(club); m >= 0) {
+            char key[4];
+            std::snprintf(key, sizeof key, "%d", int(i + 1));
+            Print_Text(rp, key, kSitzX[i] + 67, kSitzY[i] + 3, 0x0821);
+            Print_Text(rp, key, kSitzX[i] + 66, kSitzY[i] + 2, 0xFFE0);
+        }
+    }
+    // The player: portrait, name, club, and his position, age and skills.
+    Draw_SpieKo(player, rp, X + 223, Y + 50, 41, 46);
+    Print_Text(rp, Spieler_Name_Text(player), X + 273, Y + 53, 0xFFFF);
+    const uint16_t seller = Markt_Verkaeufer(e);
+    Print_Text(rp, seller < Anzahl_Teams ? Team_Name_Text(seller) : "vereinslos", X + 273, Y + 69, 0xFFFF);
+    if (seller < Anzahl_Teams) Draw_Wappen_Klein(seller, rp, X + 410, Y + 71);
+    const uint32_t skills = Spieler_Skills[player], status = Spieler_Status[player];
+    char line[160];
+    std::snprintf(line, sizeof line, "@TL0272%s@TR0323%d J.@TL0330%2d%% %2d%% %2d%%} %d", Text(629 + int32_t(status & 3)),
+                  int(status >> 21 & 31) + 16, int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F),
+                  std::min(int(skills & 0x7F), 65), int(Spieler_Staerke(skills, 1)));
+    Print_Layout(rp, line, X, Y + 85, 0xFFFF, nullptr);
+}
+
 }  // namespace
 
 int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32_t seller, int32_t save) {
@@ -312,7 +348,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
         char date[64] = "";
         Date_Text(Spieltag_Zaehler, date, 1);
         Tabelle_Titel_Setzen("Transferentscheidung", date);
-        for (int32_t i = 0; i < n; ++i) Draw_Wappen(Markt_Bieter(e, i), s.sauber, kSitzX[i] + 4, kSitzY[i] + 2);
+        panel_zeichnen(s.sauber, e, n, player);
         Blit(s.sauber, 0, 0, 640, 480, ScreenRP, 0, 0);
         Draw_Pulldown(ScreenRP, plus_knoepfe, n);
         Auktion_Ball ball;

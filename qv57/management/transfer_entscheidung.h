@@ -32,8 +32,6 @@ bool Angebot_Zu_Gering(const uint8_t* entry, int32_t bidder, uint16_t player);
 /// credit line do not cover the fee; true when raised.
 bool Mensch_Erhoehen(uint8_t* entry, int32_t bidder);
 
-// What the auction asks of the club management that other issues build.
+// What the auction asks of the club management that another issue builds.
 /// How attractive the club is for a player (at least 0).
 int32_t Verein_Anziehung(uint16_t club);
-/// The four target counts of squad players per position.
-void Positions_Soll(uint16_t club, int32_t* counts);

@@ -2,7 +2,11 @@
 // switches, the pool tips and crosses, and the corner-panel pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -13,6 +17,8 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
+#include "platform/system/pointer.h"
+#include "zug_buehne.h"
 
 namespace {
 
@@ -135,6 +141,80 @@ TEST(SetupPanel, EachKindAndStateHasItsPicture) {
         EXPECT_EQ(Panel_Pic_Nummer(c.kind, 0), c.off) << "kind " << c.kind;
     }
     EXPECT_EQ(Get_Panel_Pic(10, 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The pool page's tip column on the turn screen's headless stage.
+class SetupToto : public menustest::GameTest {
+protected:
+    static const zugtest::Installation& installation() {
+        static const zugtest::Installation made;
+        return made;
+    }
+    void SetUp() override {
+        // Written before the game's own session opens: the writers open one of their own.
+        ASSERT_TRUE(installation().ok);
+        GameTest::SetUp();
+        if (HasFatalFailure()) return;
+        newGame(5);
+        std::filesystem::copy(installation().dir, m_root,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        m_stage = std::make_unique<zugtest::Stage>();
+        ASSERT_TRUE(m_stage->ok());
+        Aktueller_Manager = 0;
+        Toto_Satz = 0;
+        std::memset(Toto_Schein(0) + TS::Tipps, 1, Toto_Spiele);
+        Toto_Einsatz_Setzen(0, 0);
+        Toto_Zeile = -1;
+        Toto_Ergebnisliste = nullptr;
+    }
+    void TearDown() override {
+        press(false);
+        Toto_Bilder_Freigeben();
+        m_stage.reset();
+        GameTest::TearDown();
+    }
+    static void at(int x, int y) {
+        Pointer.hot_x = x;
+        Pointer.hot_y = y;
+        host::headless::injectMouseMove(x, y);
+    }
+    static void press(bool down) { host::headless::injectMouseButton(0, down); }
+    std::unique_ptr<zugtest::Stage> m_stage;
+};
+
+TEST_F(SetupToto, TheFirstClickOnAFreshRowSelectsItAndTheNextTogglesItsTip) {
+    uint8_t* tips = Toto_Schein(0) + TS::Tipps;
+    // Row 3, the draw column (x 311-330).
+    at(320, 75 + 20 * 3 + 5);
+    press(true);
+    int32_t mode = -1;
+    EXPECT_EQ(Toto_Tipp_Waehlen(&mode), 3);
+    EXPECT_EQ(mode, 0) << "a row not yet selected is only hovered";
+    press(false);
+    Toto_Schritt();
+    EXPECT_EQ(Toto_Zeile, 3);
+    EXPECT_EQ(tips[3], 1) << "the first click only selected the row";
+    press(true);
+    EXPECT_EQ(Toto_Tipp_Waehlen(&mode), 1);
+    EXPECT_EQ(mode, 1);
+    press(false);
+    // A whole pass: the tip toggles and the empty stake becomes 20.000 DM.
+    press(true);
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        press(false);
+    });
+    Toto_Schritt();
+    release.join();
+    EXPECT_EQ(tips[3], 1 | 2);
+    EXPECT_EQ(Toto_Einsatz(0), 20000u);
+    at(10, 10);
+    EXPECT_EQ(Toto_Tipp_Waehlen(&mode), -1);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ namespace {
 constexpr int32_t kW = 440, kH = 350, kX = 100, kY = 60;
 // Slots of pictures 692-751.
 RastPort* bild[60] = {};
-// The clean screen the highlights are removed from (the table's target).
+// The clean screen the highlights are removed from (the table's target), and a copy of our
+// own when a host shows the page straight on the screen.
 RastPort* sauber = nullptr;
+RastPort* eigene_kopie = nullptr;
 
 // Indexes of the working copy (setting n at n - 1).
 enum : int32_t { Ausrichtung = 0, B_Wert = 1, C_Wert = 2, A_Wert = 3, E_Wert = 4, Schalter1 = 5, Schalter2 = 6,
@@ -162,6 +164,7 @@ void Taktik_Bilder_Laden() {
 void Taktik_Bilder_Freigeben() {
     for (RastPort*& slot : bild)
         if (slot) slot = Free_RP(slot);
+    if (eigene_kopie) eigene_kopie = Free_RP(eigene_kopie);
     sauber = nullptr;
 }
 
@@ -315,6 +318,12 @@ void Get_Tabelle_Taktik(RastPort* target, RastPort* background) {
     if (erstes) {
         Show_Tabelle(erstes, target, 1, kX, kY);
         Free_RP(erstes);
+    }
+    // Shown straight on the screen, the page keeps a clean copy to lift its highlights from.
+    if (target == ScreenRP && ScreenRP) {
+        if (!eigene_kopie) eigene_kopie = Open_Lock_RP(640, 480, Screen_Depth);
+        if (eigene_kopie) Blit(ScreenRP, 0, 0, 640, 480, eigene_kopie, 0, 0);
+        sauber = eigene_kopie;
     }
 }
 

@@ -26,6 +26,19 @@ namespace {
 
 using managementtest::ManagementTest;
 
+// An empty market entry, and bid i of a club into it.
+void leeren(uint8_t* e) {
+    std::memset(e, 0, Pool_Eintrag_Groesse);
+    for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
+    Feld_I16_Setzen(e + TE::Verkaeufer, 4095);
+}
+void bieten(uint8_t* e, int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) {
+    Feld_I16_Setzen(e + TE::Bieter + 2 * i, club);
+    Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(wage));
+    Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(fee));
+    e[TE::Laufzeit + i] = months;
+}
+
 class Auktion : public ManagementTest {
 protected:
     void SetUp() override {
@@ -34,18 +47,11 @@ protected:
         Transfer_Entscheidung_Skript.clear();
         Dialog_Antworten = Dialog_Skript{};
         e = Marktplatz(3);
-        std::memset(e, 0, Pool_Eintrag_Groesse);
-        for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
-        Feld_I16_Setzen(e + TE::Verkaeufer, 4095);
+        leeren(e);
         player_no = player(3);
         Kader_Slots[Marktfenster_Erster_Slot + 3] = uint16_t(0xC000 | player_no);
     }
-    void bid(int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) {
-        Feld_I16_Setzen(e + TE::Bieter + 2 * i, club);
-        Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(wage));
-        Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(fee));
-        e[TE::Laufzeit + i] = months;
-    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) { bieten(e, i, club, wage, fee, months); }
     uint8_t* e = nullptr;
     uint16_t player_no = 0;
 };
@@ -172,9 +178,7 @@ protected:
         Transfer_Entscheidung_Skript.clear();
         Dialog_Antworten = Dialog_Skript{};
         e = Marktplatz(5);
-        std::memset(e, 0, Pool_Eintrag_Groesse);
-        for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
-        Feld_I16_Setzen(e + TE::Verkaeufer, 4095);
+        leeren(e);
         uint16_t first = 0;
         uint8_t count = 0;
         Get_Kader_Bereich(human(), &first, &count);
@@ -186,12 +190,7 @@ protected:
         Fast_Forward_Count = 0;
         ScreenTest::TearDown();
     }
-    void bid(int i, int16_t club, uint32_t wage, uint32_t fee) {
-        Feld_I16_Setzen(e + TE::Bieter + 2 * i, club);
-        Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(wage));
-        Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(fee));
-        e[TE::Laufzeit + i] = 24;
-    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee) { bieten(e, i, club, wage, fee); }
     /// Runs the screen while a helper moves the virtual clock on; the virtual milliseconds used.
     int32_t run(int32_t leader, int32_t seller, int32_t save, uint32_t* elapsed) {
         host::VirtualClock clock(1000);

@@ -18,7 +18,7 @@
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
 #include "platform/system/pointer.h"
-#include "zug_buehne.h"
+#include "buehne_spiel.h"
 
 namespace {
 
@@ -148,23 +148,12 @@ TEST(SetupPanel, EachKindAndStateHasItsPicture) {
 namespace {
 
 // The pool page's tip column on the turn screen's headless stage.
-class SetupToto : public menustest::GameTest {
+class SetupToto : public zugtest::StageGameTest {
 protected:
-    static const zugtest::Installation& installation() {
-        static const zugtest::Installation made;
-        return made;
-    }
     void SetUp() override {
-        // Written before the game's own session opens: the writers open one of their own.
-        ASSERT_TRUE(installation().ok);
-        GameTest::SetUp();
+        StageGameTest::SetUp();
         if (HasFatalFailure()) return;
-        newGame(5);
-        std::filesystem::copy(installation().dir, m_root,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        m_stage = std::make_unique<zugtest::Stage>();
-        ASSERT_TRUE(m_stage->ok());
+        ASSERT_NO_FATAL_FAILURE(stage());
         Aktueller_Manager = 0;
         Toto_Satz = 0;
         std::memset(Toto_Schein(0) + TS::Tipps, 1, Toto_Spiele);
@@ -175,8 +164,7 @@ protected:
     void TearDown() override {
         press(false);
         Toto_Bilder_Freigeben();
-        m_stage.reset();
-        GameTest::TearDown();
+        StageGameTest::TearDown();
     }
     static void at(int x, int y) {
         Pointer.hot_x = x;
@@ -184,7 +172,6 @@ protected:
         host::headless::injectMouseMove(x, y);
     }
     static void press(bool down) { host::headless::injectMouseButton(0, down); }
-    std::unique_ptr<zugtest::Stage> m_stage;
 };
 
 TEST_F(SetupToto, TheFirstClickOnAFreshRowSelectsItAndTheNextTogglesItsTip) {

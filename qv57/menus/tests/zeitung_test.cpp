@@ -17,24 +17,17 @@
 #include "platform/display/rastport.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
-#include "zug_buehne.h"
+#include "buehne_spiel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Zeitung : public menustest::GameTest {
+class Zeitung : public zugtest::StageGameTest {
 protected:
-    static const zugtest::Installation& installation() {
-        static const zugtest::Installation made;
-        return made;
-    }
     void SetUp() override {
-        // Written before the game's own session opens: the writers open one of their own.
-        ASSERT_TRUE(installation().ok);
-        GameTest::SetUp();
+        StageGameTest::SetUp();
         if (HasFatalFailure()) return;
-        newGame(5);
         Aktueller_Manager = 0;
         for (int i = 0; i < News_Anzahl; ++i) News_Empfaenger_Setzen(i, 0), News_Behalten_Setzen(i, 0);
         News_Ungelesen = 0;
@@ -42,13 +35,7 @@ protected:
     }
     void TearDown() override {
         Fast_Forward_Count = 0;
-        m_stage.reset();
-        GameTest::TearDown();
-    }
-    void stage() {
-        fs::copy(installation().dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        m_stage = std::make_unique<zugtest::Stage>();
-        ASSERT_TRUE(m_stage->ok());
+        StageGameTest::TearDown();
     }
     static int32_t balance() { return Manager_I32(0, MD::Kontostand); }
     static uint16_t add(const char* heading, const char* body, int32_t recipient = 0) {
@@ -57,7 +44,6 @@ protected:
         News_Text_Voranstellen(text, heading);
         return News_Hinzufuegen(recipient, text);
     }
-    std::unique_ptr<zugtest::Stage> m_stage;
 };
 
 TEST_F(Zeitung, TheTargetPlaceBonusGrowsWithThePlacesGainedAndIsSettledOnce) {

@@ -152,6 +152,12 @@ TEST_F(TaktikTest, FourPitchClicksComeBackAndTheFirstClearsTheAutomaticTactics) 
     EXPECT_EQ(Manager_Daten[0][Taktik_Basis + 4], 1) << "stored at once, setting 5";
 }
 
+TEST_F(TaktikTest, ACancelledBonusEntryKeepsTheBonus) {
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 7000);
+    EXPECT_FALSE(Taktik_Klick(11, 0, 0)) << "without a screen the calculator is cancelled";
+    EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 7000);
+}
+
 TEST(TaktikPraemie, TheGlyphsEndAt329WithADotEveryThreeDigits) {
     struct Case {
         int32_t amount;

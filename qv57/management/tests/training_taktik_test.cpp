@@ -21,7 +21,7 @@ namespace {
 
 using managementtest::ManagementTest;
 
-class TrainingTest : public ManagementTest {
+class TrainingRegeln : public ManagementTest {
 protected:
     void SetUp() override {
         ManagementTest::SetUp();
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(TrainingTest, HeavyLoadIsTheSumAboveTwoNeverBelowZero) {
+TEST_F(TrainingRegeln, HeavyLoadIsTheSumAboveTwoNeverBelowZero) {
     struct Case {
         std::vector<uint8_t> values;
         int32_t load;
@@ -50,7 +50,7 @@ TEST_F(TrainingTest, HeavyLoadIsTheSumAboveTwoNeverBelowZero) {
         EXPECT_EQ(Training_Ueberlast(c.values.data(), int32_t(c.values.size())), c.load) << int(c.values[0]);
 }
 
-TEST_F(TrainingTest, EachClickStoresItsValueAndClearsOnlyItsSwitch) {
+TEST_F(TrainingRegeln, EachClickStoresItsValueAndClearsOnlyItsSwitch) {
     EXPECT_EQ(Training_Typ_Setzen(2, 2), TA::Typ);
     EXPECT_EQ(Manager_Daten[0][MT::Einstellungen + 2], 3);
     EXPECT_EQ(Training_Typen[2], 3);
@@ -82,7 +82,7 @@ TEST_F(TrainingTest, EachClickStoresItsValueAndClearsOnlyItsSwitch) {
     EXPECT_EQ(Training_Sonder_Setzen(0, 9), 0);
 }
 
-TEST_F(TrainingTest, ASecondClickOnTheChosenSpecialTrainingClearsIt) {
+TEST_F(TrainingRegeln, ASecondClickOnTheChosenSpecialTrainingClearsIt) {
     Training_Sonder_Setzen(1, 4);
     EXPECT_EQ(Training_Arbeit[1][11], 5);
     Training_Sonder_Setzen(1, 4);

@@ -333,6 +333,33 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
 }
 
+TEST_F(TurnScreen, APoolTabPickedAfterThePoolWentShowsTheNoticeAndOpensTraining) {
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t day[8] = {};
+    for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
+    if (!Toto_Verfuegbar()) GTEST_SKIP() << "no pool on this day";
+    Setup_Reiter = 6;
+    std::vector<int32_t> tabs;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        // The day's matches go while the menu is open: the pool is asked for again on the pick.
+        Spiel_Status_Anzahl = 0;
+        EXPECT_TRUE(p.click(24, 327));
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_toto_weg");
+        EXPECT_TRUE(p.click(320, 100)) << "the notice waits for a click";
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0));
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tabs, (std::vector<int32_t>{6, 5}));
+}
+
 TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
     News_Ungelesen = 1;
     const int32_t before = Manager_I32(0, MD::Kontostand);

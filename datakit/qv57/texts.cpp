@@ -142,6 +142,14 @@ std::vector<std::string> defaultTexts() {
     texts[205] = "Gewinn:";
     texts[1293] = "Ihr Konto deckt den Toto-Einsatz nicht. Der Tippschein ist ung\x81ltig.";
     texts[1296] = "Toto-Einsatz";
+    texts[1295] = "Die Toto-Spiele dieses Spieltags stehen noch nicht fest.";
+    // The newspaper's sender line of an item for all managers, and the table-place bonus.
+    texts[999] = "An alle Manager";
+    texts[1217] = "Der Vorstand ist begeistert und zahlt eine Pr\x84mie von ";
+    texts[1218] = ". Platz erreicht, als Ziel war Platz ";
+    texts[1219] = " vorgegeben.";
+    texts[1220] = "Der Vorstand ist entt\x84uscht: Das Saisonziel, Platz ";
+    texts[1221] = ", wurde verfehlt.";
     // The booking calendar and the friendlies.
     texts[1199] = "Terminkalender";
     texts[1200] = "Freundschaftsspiel Buchung";

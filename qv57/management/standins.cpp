@@ -22,9 +22,3 @@ const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? T
 void Vereinswechsel_Daten_Auffrischen() {}
 
 std::deque<int32_t> Transfer_Entscheidung_Skript;
-int32_t Transfer_Entscheidung(uint8_t*, uint16_t, int32_t leader, int32_t seller_decides, int32_t) {
-    if (Transfer_Entscheidung_Skript.empty()) return seller_decides ? 255 : leader;
-    const int32_t answer = Transfer_Entscheidung_Skript.front();
-    Transfer_Entscheidung_Skript.pop_front();
-    return answer;
-}

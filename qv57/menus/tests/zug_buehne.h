@@ -57,6 +57,11 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     for (int n = 82; n <= 153; ++n) numbers.push_back(n);
     numbers.push_back(791);
     numbers.push_back(23);
+    // The set-up menu's tactics, pool and training pictures.
+    for (int n = 692; n <= 760; ++n) numbers.push_back(n);
+    for (int n = 786; n <= 790; ++n) numbers.push_back(n);
+    // The newspaper's page, buttons, separator and advertisements.
+    for (int n = 480; n <= 491; ++n) numbers.push_back(n);
     for (int n : numbers) {
         const auto& e = list[size_t(n)];
         Picture565 p(e.w, e.h);

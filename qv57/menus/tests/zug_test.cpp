@@ -16,6 +16,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "host/display.h"
@@ -24,7 +26,11 @@
 #include "league/welt.h"
 #include "management/spieler_menue.h"
 #include "management/transfer_seite.h"
+#include "match/spiele_anlegen.h"
 #include "menus/fenster.h"
+#include "menus/setup_menue.h"
+#include "menus/zeitung.h"
+#include "league/news.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
@@ -166,6 +172,8 @@ protected:
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
+        // The new game's greeting news would open the newspaper first: its own test opens it.
+        News_Ungelesen = 0;
         m_club = Manager_Verein(0);
         Get_Kader_Bereich(m_club, &m_first, &m_count);
         // A video's background step, which the platform's timer runs in the program.
@@ -311,6 +319,82 @@ TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
         p.until([this] { return m_returned.load(); });
     });
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
+    // A league day with its pool matches, so that the pool tab opens.
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t day[8] = {};
+    for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
+    const bool pool = Toto_Verfuegbar() != 0;
+    Setup_Reiter = 5;
+    std::vector<int32_t> tabs;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        keep("setup_training");
+        // Taktik, Aufstellung, TOTO: the page's buttons at the upper arc's positions.
+        for (const auto& [x, y, name] : {std::tuple{65, 417, "setup_taktik"}, std::tuple{97, 455, "setup_aufstellung"},
+                                         std::tuple{24, 327, "setup_toto"}}) {
+            EXPECT_TRUE(p.click(x, y));
+            p.move(320, 30);
+            EXPECT_TRUE(p.polled(0));
+            tabs.push_back(Setup_Reiter);
+            keep(name);
+        }
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_FALSE(m_returned) << "back on the main screen";
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tabs, (std::vector<int32_t>{5, 6, 7, pool ? 4 : 7}));
+    EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
+}
+
+TEST_F(TurnScreen, APoolTabPickedAfterThePoolWentShowsTheNoticeAndOpensTraining) {
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t day[8] = {};
+    for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
+    if (!Toto_Verfuegbar()) GTEST_SKIP() << "no pool on this day";
+    Setup_Reiter = 6;
+    std::vector<int32_t> tabs;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        // The day's matches go while the menu is open: the pool is asked for again on the pick.
+        Spiel_Status_Anzahl = 0;
+        EXPECT_TRUE(p.click(24, 327));
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_toto_weg");
+        EXPECT_TRUE(p.click(320, 100)) << "the notice waits for a click";
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        tabs.push_back(Setup_Reiter);
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0));
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tabs, (std::vector<int32_t>{6, 5}));
+}
+
+TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
+    News_Ungelesen = 1;
+    const int32_t before = Manager_I32(0, MD::Kontostand);
+    int32_t items = -1;
+    const uint16_t result = turn([&](Player& p) {
+        ASSERT_TRUE(p.polled(0));
+        items = Zeitung_Feld_Anzahl;
+        keep("turn_zeitung");
+        EXPECT_TRUE(p.click(320, 200, 1)) << "a right click closes the paper";
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_EQ(News_Ungelesen & 1, 0u);
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(items, 3) << "the new game's news, the greeting items among them";
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), before - 3) << "one opening, one charge";
 }
 
 TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {

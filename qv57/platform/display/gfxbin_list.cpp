@@ -54,6 +54,30 @@ std::string fmt(const char* f, int v) {
     return b;
 }
 
+// The tactics pictures 694-751, each at its own size, in rows of the sheet.
+void tactics(List& l) {
+    struct Group {
+        int count, w, h, grow;  // grow: height added per picture of a four-way group
+    };
+    const Group groups[] = {{2, 48, 40, 0}, {1, 14, 14, 0}, {4, 40, 52, 0}, {4, 44, 56, 0}, {4, 40, 14, 5},
+                            {4, 48, 14, 5}, {4, 40, 14, 6}, {4, 14, 10, 0}, {17, 28, 32, 0}, {1, 16, 16, 0},
+                            {1, 13, 12, 0}, {1, 16, 16, 0}, {1, 14, 14, 0}};
+    int x = 0, y = 0, row = 0, n = 0;
+    auto put = [&](int w, int h) {
+        if (x + w > 640) x = 0, y += row, row = 0;
+        l.at("taktik1.all", x, y, w, h);
+        x += w;
+        row = h > row ? h : row;
+        ++n;
+    };
+    for (const Group& g : groups) {
+        for (int i = 0; i < g.count; ++i) put(g.w, g.h + g.grow * i);
+        // The ten slider bars follow the orientation symbols.
+        if (g.w == 14 && g.h == 10)
+            for (int i = 0; i < 10; ++i) put(20 + 6 * i, 5);
+    }
+}
+
 std::vector<Gfx_Build_Entry> build() {
     List l;
     l.whole("start.all", 640, 480);                      // 0 the title picture
@@ -93,7 +117,9 @@ std::vector<Gfx_Build_Entry> build() {
         }
     l.whole("schiri.all", 64, 64);                       // 154
     l.whole("font23.all", 256, 64);                      // 155
-    l.parts("optio_1.all", 8, 96, 24);                   // 156-163 option parts
+    l.parts("optio_1.all", 6, 96, 24);                   // 156-161 option parts
+    l.at("optio_1.all", 0, 24, 375, 70);                 // 162 the transfer decision's lower panel
+    l.at("optio_1.all", 0, 94, 640, 80);                 // 163 its ball: 20 x 20 frames, 32 a row
     l.whole("tricol1a.all", 32, 16);                     // 164 text colours
     l.whole("tricol1b.all", 32, 16);                     // 165 second text colours
     l.at("colofbm.all", 0, 0, 32, 1);                    // 166 interface colours
@@ -155,8 +181,10 @@ std::vector<Gfx_Build_Entry> build() {
     l.newRow("saison.all");
     l.parts("saison.all", 3, 64, 32);                    // 466-468
     l.parts("butneu.all", 11, 72, 16, 1);                // 469-479 text-button faces, colour c = 469 + c
-    for (int i = 1; i <= 9; ++i) l.whole(fmt("logo%d.all", i), 100, 50);  // 480-488
-    l.parts("zeitung.all", 3, 200, 100);                 // 489-491
+    for (int i = 1; i <= 9; ++i) l.whole(fmt("logo%d.all", i), 199, i <= 7 ? 81 : 165);  // 480-488 advertisements
+    l.at("zeitung.all", 0, 0, 421, 364);                 // 489 the newspaper page
+    l.at("zeitung.all", 421, 0, 44, 144);                // 490 its buttons, normal and pressed
+    l.at("zeitung.all", 421, 144, 194, 2);               // 491 the separator line
     l.at("rechner.all", 0, 200, 204, 184);               // 492 calculator panel
     l.at("rechner.all", 208, 200, 224, 20);              // 493 digit sheet: 7 x 10 cells, 32 a row
     for (int i = 0; i < 17; ++i) l.at("rechner.all", 208 + (i % 8) * 32, 224 + (i / 8) * 20, 32, 20);  // 494-510
@@ -201,21 +229,27 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("buttons.all", 72, 300, 84, 12);                // 689 seven 12 x 12 symbols
     l.at("buttons.all", 156, 300, 84, 12);               // 690
     l.whole("spiestat.all", 32, 108);                    // 691 32 x 12 symbols, 9 rows
-    l.whole("taktik2.all", 300, 200);                    // 692
-    l.whole("tatifont.all", 256, 32);                    // 693
-    l.parts("taktik1.all", 58, 32, 32);                  // 694-751 tactics screen
+    l.whole("taktik2.all", 410, 350);                    // 692 the tactics panel
+    l.whole("tatifont.all", 201, 16);                    // 693 the bonus glyphs
+    tactics(l);                                          // 694-751 tactics screen
     l.at("tkabpic.all", 0, 0, 82, 40);                  // 752 the talk's buttons: "Wir werden siegen!"
     l.at("tkabpic.all", 82, 0, 92, 40);                  // 753 "Wichtiges Spiel!"
     l.at("tkabpic.all", 0, 40, 82, 20);                  // 754 "Prämie"
     l.at("tkabpic.all", 82, 40, 92, 20);                 // 755 "Trainingsfrei"
     l.at("tkabpic.all", 176, 0, 24, 144);                // 756 the nine threat icons, one a row
-    for (int i = 0; i < 3; ++i) l.at("tkabpic.all", 200 + 64 * i, 0, 64, 64);  // 757-759
-    l.parts("toto.all", 6, 40, 40);                      // 760-765
+    l.at("tkabpic.all", 200, 0, 58, 18);                 // 757 the pool's row highlight
+    l.at("tkabpic.all", 200, 18, 118, 18);               // 758 six tip crosses
+    l.at("tkabpic.all", 200, 36, 58, 18);                // 759 three result marks
+    l.at("toto.all", 0, 40, 58, 19);                     // 760 a clean tip row
+    l.parts("toto.all", 5, 40, 40);                      // 761-765
     l.parts("saison.all", 4, 64, 32);                    // 766-769
     l.parts("alles.all", 16, 198, 120, 4);               // 770-785
-    l.parts("training.all", 5, 80, 60);                  // 786-790
-    l.newRow("training.all");
-    l.parts("training.all", 1, 320, 200);                // 791 training marks in two sizes
+    l.at("training.all", 0, 0, 24, 144);                 // 786 the nine kinds' icons
+    l.at("training.all", 24, 0, 24, 12);                 // 787 dots, normal and heavy
+    l.at("training.all", 24, 12, 16, 16);                // 788 the pointer's highlight
+    l.at("training.all", 48, 0, 476, 140);               // 789 the four training types
+    l.at("training.all", 524, 0, 96, 64);                // 790 type buttons, normal and heavy
+    l.at("training.all", 0, 200, 320, 200);              // 791 training marks in two sizes
     l.parts("charakt.all", 5, 48, 48);                   // 792-796
     l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
     l.parts("charakt.all", 1, 48, 48);                   // 798

@@ -1,0 +1,236 @@
+// The transfer decision: the raise by a twentieth, the human bidder's cover, the best offer,
+// the computer clubs' raises, the ball's path, and the screen's answers without a screen.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "league/spieldaten.h"
+#include "management/marktwoche.h"
+#include "management/tests/management_fixture.h"
+#include "management/transfer_daten.h"
+#include "management/transfer_entscheidung.h"
+#include "match/tests/screen_fixture.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/dialogs.h"
+#include "platform/system/shell.h"
+
+namespace {
+
+using managementtest::ManagementTest;
+
+// An empty market entry, and bid i of a club into it.
+void leeren(uint8_t* e) {
+    std::memset(e, 0, Pool_Eintrag_Groesse);
+    for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
+    Feld_I16_Setzen(e + TE::Verkaeufer, 4095);
+}
+void bieten(uint8_t* e, int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) {
+    Feld_I16_Setzen(e + TE::Bieter + 2 * i, club);
+    Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(wage));
+    Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(fee));
+    e[TE::Laufzeit + i] = months;
+}
+
+class Auktion : public ManagementTest {
+protected:
+    void SetUp() override {
+        ManagementTest::SetUp();
+        Aktueller_Manager = 0;
+        Transfer_Entscheidung_Skript.clear();
+        Dialog_Antworten = Dialog_Skript{};
+        e = Marktplatz(3);
+        leeren(e);
+        player_no = player(3);
+        Kader_Slots[Marktfenster_Erster_Slot + 3] = uint16_t(0xC000 | player_no);
+    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) { bieten(e, i, club, wage, fee, months); }
+    uint8_t* e = nullptr;
+    uint16_t player_no = 0;
+};
+
+TEST_F(Auktion, ARaiseAddsATwentiethOfSalaryAndFee) {
+    bid(0, 20, 100000, 2000000);
+    bid(1, 21, 19, 39);
+    Angebot_Erhoehen(e, 0);
+    Angebot_Erhoehen(e, 1);
+    EXPECT_EQ(Markt_Gehalt(e, 0), 105000u);
+    EXPECT_EQ(Markt_Abloese(e, 0), 2100000u);
+    EXPECT_EQ(Markt_Gehalt(e, 1), 19u) << "the twentieth of 19 is nothing";
+    EXPECT_EQ(Markt_Abloese(e, 1), 40u);
+    Angebot_Erhoehen(e, 4);  // no such bidder
+    Angebot_Erhoehen(nullptr, 0);
+}
+
+TEST_F(Auktion, AHumanBidderRaisesOnlyWhenBalanceAndCreditCoverTheFee) {
+    const uint16_t own = club();
+    bid(0, int16_t(own), 50000, 1000000);
+    bid(1, 20, 50000, 1000000);
+    Manager_I32_Setzen(0, MD::Kontostand, 600000);
+    Manager_I32_Setzen(0, MD::Kreditrahmen, 400000);
+    EXPECT_TRUE(Mensch_Erhoehen(e, 0)) << "exactly covered";
+    EXPECT_EQ(Markt_Abloese(e, 0), 1050000u);
+    EXPECT_TRUE(Dialog_Antworten.Texte.empty());
+    EXPECT_FALSE(Mensch_Erhoehen(e, 0)) << "the raised fee is no longer covered";
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], "Konto nicht gedeckt!");
+    EXPECT_EQ(Markt_Abloese(e, 0), 1050000u) << "unchanged";
+    Manager_I32_Setzen(0, MD::Kontostand, -900000000);
+    Manager_I32_Setzen(0, MD::Kreditrahmen, -900000000);
+    EXPECT_FALSE(Mensch_Erhoehen(e, 0)) << "a negative sum covers nothing";
+    EXPECT_FALSE(Mensch_Erhoehen(e, 1)) << "a computer club is not raised by a key";
+    EXPECT_EQ(Aktueller_Manager, 0);
+}
+
+TEST_F(Auktion, TheBestOfferIsRatedAsTheFirstManagerAndAnUnacceptableOneLoses) {
+    Feld_I32_Setzen(e + TE::Forderung, 1000000);
+    Feld_I32_Setzen(e + TE::Gehaltsforderung, 40000);
+    bid(0, 20, 40000, 1000);      // far below the asking fee: rated 0
+    bid(1, 21, 60000, 3000000);
+    Aktueller_Manager = 2;
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(Bestes_Angebot(e), 1);
+    EXPECT_EQ(Aktueller_Manager, 2) << "the current manager comes back";
+    std::memset(e, 0xFF, 8);  // nobody bids
+    EXPECT_EQ(Bestes_Angebot(e), 4);
+}
+
+TEST_F(Auktion, ComputerClubsRaiseRarelyNeverTheLeaderAndNeverPastAWrappedProduct) {
+    bid(0, 20, 1000, 1000);
+    bid(1, 21, 1000, 1000);
+    bid(2, int16_t(club()), 1000, 1000);  // a human club never raises here
+    int raises = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t before[3] = {Markt_Abloese(e, 0), Markt_Abloese(e, 1), Markt_Abloese(e, 2)};
+        const int32_t r = Computer_Bieten(e, player_no, 0);
+        ASSERT_TRUE(r == 0 || r == 2) << "only bidder 1 may raise, leader 0 and the human club never";
+        EXPECT_EQ(Markt_Abloese(e, 0), before[0]);
+        EXPECT_EQ(Markt_Abloese(e, 2), before[2]);
+        raises += r != 0;
+    }
+    EXPECT_LT(raises, 200) << "about one pass in 641 considers a raise";
+    // A fee near the top of 32 bits is never outbid by a product that wrapped.
+    bid(1, 21, 0xFFFFFF00u, 0xFFFFFF00u);
+    for (int k = 0; k < 20000; ++k) ASSERT_EQ(Computer_Bieten(e, player_no, 0), 0);
+}
+
+TEST(AuktionBall, TheBallRollsFromTheCentreToTheSeatAndItsFramesTurnWithIt) {
+    Auktion_Ball b;
+    b.ziel = 0;
+    for (b.schritt = 1; b.schritt <= Auktion_Schritte; ++b.schritt) Auktion_Ball_Schritt(b);
+    EXPECT_EQ(b.x, 222);
+    EXPECT_EQ(b.y, 166);
+    Auktion_Ball m;
+    m.ziel = 3, m.schritt = Auktion_Schritte / 2;
+    Auktion_Ball_Schritt(m);
+    EXPECT_EQ(m.x, 307 - (307 - 384) / 2);
+    EXPECT_EQ(m.y, 227 - (227 - 274) / 2);
+    struct Case {
+        int32_t ziel, richtung, frame, next;
+    };
+    const Case cases[] = {{0, 1, 0, 63}, {1, 1, 5, 4}, {2, 1, 63, 0}, {3, 1, 10, 11}, {0, -1, 63, 0}, {3, -1, 0, 63}};
+    for (const Case& c : cases) {
+        Auktion_Ball f;
+        f.ziel = c.ziel, f.richtung = c.richtung, f.frame = c.frame, f.schritt = 1;
+        f.x = f.y = -1;
+        EXPECT_TRUE(Auktion_Ball_Schritt(f));
+        EXPECT_EQ(f.frame, c.next) << "seat " << c.ziel << " direction " << c.richtung;
+    }
+}
+
+TEST_F(Auktion, WithoutAScreenTheLeaderOrNobodyWinsAndScriptsAnswerFirst) {
+    bid(0, 20, 1000, 1000);
+    bid(1, 21, 1000, 1000);
+    EXPECT_EQ(Transfer_Entscheidung(e, player_no, 1, 0, 0), 1);
+    EXPECT_EQ(Transfer_Entscheidung(e, player_no, 1, 1, 0), 255) << "the seller did not choose";
+    Transfer_Entscheidung_Skript = {0, 255};
+    EXPECT_EQ(Transfer_Entscheidung(e, player_no, 1, 0, 0), 0);
+    EXPECT_EQ(Transfer_Entscheidung(e, player_no, 1, 0, 0), 255);
+    // A list that ends with 4095 in its second slot holds one bidder.
+    Feld_I16_Setzen(e + TE::Bieter + 2, 4095);
+    EXPECT_EQ(Transfer_Entscheidung(e, player_no, 0, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The auction on a headless screen, its 2000 steps of 5 ms on a virtual clock.
+
+class AuktionSchirm : public matchtest::ScreenTest {
+protected:
+    std::vector<int> pictures() const override {
+        std::vector<int> drawn = ScreenTest::pictures();
+        for (int n : {162, 163, 884}) drawn.push_back(n);
+        return drawn;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        for (RastPort** rp : {&BackgroundRP, &Background2RP})
+            if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
+        Aktueller_Manager = 0;
+        Transfer_Entscheidung_Skript.clear();
+        Dialog_Antworten = Dialog_Skript{};
+        e = Marktplatz(5);
+        leeren(e);
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(human(), &first, &count);
+        player_no = Kader_Slots[first + 2] & 0x0FFF;
+        Kader_Slots[Marktfenster_Erster_Slot + 5] = uint16_t(0xC000 | player_no);
+        Fast_Forward_Count = 1;  // no wait for a click at the end
+    }
+    void TearDown() override {
+        Fast_Forward_Count = 0;
+        ScreenTest::TearDown();
+    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee) { bieten(e, i, club, wage, fee); }
+    /// Runs the screen while a helper moves the virtual clock on; the virtual milliseconds used.
+    int32_t run(int32_t leader, int32_t seller, int32_t save, uint32_t* elapsed) {
+        host::VirtualClock clock(1000);
+        std::atomic<bool> done{false};
+        std::thread helper([&] {
+            for (int steps = 0; !done.load();) {
+                if (!clock.waitForTimedWaiters(1, 20)) continue;
+                clock.advance(5);
+                // Half-way the screen is kept when screenshots are asked for.
+                if (++steps == Auktion_Schritte / 2)
+                    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
+                        host::saveScreenshot(std::string(dir) + "/auktion.png");
+            }
+        });
+        const int32_t r = Transfer_Entscheidung(e, player_no, leader, seller, save);
+        done = true;
+        helper.join();
+        *elapsed = clock.now() - 1000;
+        return r;
+    }
+    uint8_t* e = nullptr;
+    uint16_t player_no = 0;
+};
+
+TEST_F(AuktionSchirm, ASingleBidderWinsWhenTheBallReachesHimAndTheCallersScreenComesBack) {
+    bid(0, 40, 30000, 500000);
+    Bar(ScreenRP, 0, 0, 640, 480, 0x1234);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(0, 0, 1, &elapsed), 0);
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5) << "2000 steps of 5 ms";
+    EXPECT_EQ(Get_Pixel(ScreenRP, 320, 240), 0x1234) << "the saved screen is restored";
+    EXPECT_EQ(Keypad_Digits.load(), 0);
+}
+
+TEST_F(AuktionSchirm, WithoutAChoiceTheSellersBallStaysInTheCentreAndNobodyWins) {
+    bid(0, 40, 30000, 500000);
+    bid(1, 41, 30000, 600000);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(1, 1, 0, &elapsed), 255);
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
+}
+
+}  // namespace

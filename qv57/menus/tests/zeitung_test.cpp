@@ -1,0 +1,203 @@
+// The newspaper and the table-place bonus: the bonus and its news, the turn start's one
+// opening with its charge, the filler items, marking and throwing away, paging, and the boxes
+// and advertisements a page is laid out with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "league/aufstellung.h"
+#include "league/news.h"
+#include "league/spieldaten.h"
+#include "league/welt.h"
+#include "match/spieltag.h"
+#include "menus/zeitung.h"
+#include "menus_fixture.h"
+#include "platform/display/rastport.h"
+#include "platform/league_seams.h"
+#include "platform/system/memory.h"
+#include "buehne_spiel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Zeitung : public zugtest::StageGameTest {
+protected:
+    void SetUp() override {
+        StageGameTest::SetUp();
+        if (HasFatalFailure()) return;
+        Aktueller_Manager = 0;
+        for (int i = 0; i < News_Anzahl; ++i) News_Empfaenger_Setzen(i, 0), News_Behalten_Setzen(i, 0);
+        News_Ungelesen = 0;
+        Fast_Forward_Count = 1;  // the paper lays out its page and closes
+    }
+    void TearDown() override {
+        Fast_Forward_Count = 0;
+        StageGameTest::TearDown();
+    }
+    static int32_t balance() { return Manager_I32(0, MD::Kontostand); }
+    static uint16_t add(const char* heading, const char* body, int32_t recipient = 0) {
+        char text[News_Text_Groesse] = {};
+        std::snprintf(text, sizeof text, "%s", body);
+        News_Text_Voranstellen(text, heading);
+        return News_Hinzufuegen(recipient, text);
+    }
+};
+
+TEST_F(Zeitung, TheTargetPlaceBonusGrowsWithThePlacesGainedAndIsSettledOnce) {
+    ASSERT_NO_FATAL_FAILURE(stage());
+    const uint16_t club = Manager_Verein(0);
+    if (Liga_Spieltag[Get_Liga(club)] == 0) Liga_Spieltag[Get_Liga(club)] = 1;
+    const int32_t p = Get_Tabellenplatz(club) + 1;
+    ASSERT_GE(p, 1);
+    struct Case {
+        int32_t target, level, bonus;
+    };
+    const Case cases[] = {
+        {p, 0, 200000},           // reached: (4 - 0) x 50,000
+        {p + 2, 1, 450000},       // three places better than the target
+        {p, 3, 100000},           // a level above 2 counts one lower
+        {p - 1, 0, 0},            // missed: news, no money
+    };
+    Saisonende_Flag = 1;
+    for (const Case& c : cases) {
+        if (c.target < 1) continue;
+        Manager_Daten[0][MD_Zielplatz] = uint8_t(c.target);
+        Manager_Daten[0][MR::Schwierigkeit] = uint8_t(c.level);
+        const int32_t before = balance();
+        Platzierungs_Praemie();
+        EXPECT_EQ(balance(), before + c.bonus - 3) << "target " << c.target << ": the bonus, and 3 DM for the paper";
+        EXPECT_EQ(Manager_Daten[0][MD_Zielplatz], 0);
+        EXPECT_EQ(News_Ungelesen & 1, 0u) << "the paper was read";
+        uint16_t items[News_Anzahl];
+        const int32_t n = Zeitung_Liste(0, items, nullptr);
+        ASSERT_GT(n, 0);
+        int32_t length = 0;
+        char* text = News_Datei_Lesen(items[n - 1], nullptr, &length, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::strncmp(text, "Wahnsinn!\x01", 10), 0);
+        Mem_Free(text, length + 1);
+        // Settled once: no second bonus, and no paper without news.
+        const int32_t after = balance();
+        Platzierungs_Praemie();
+        EXPECT_EQ(balance(), after);
+    }
+    Saisonende_Flag = 0;
+}
+
+TEST_F(Zeitung, TheNationalTeamNeverOpensThePaperAndAMissingPageChargesNothing) {
+    // No pictures loaded: the paper cannot be shown, costs nothing and does not come back.
+    add("Titel", "Text");
+    ASSERT_EQ(News_Ungelesen & 1, 1u);
+    const int32_t before = balance();
+    Platzierungs_Praemie();
+    EXPECT_EQ(balance(), before);
+    EXPECT_EQ(News_Ungelesen & 1, 0u);
+    News_Ungelesen = 1;
+    Manager_U16_Setzen(0, MD::Verein, 357);
+    Platzierungs_Praemie();
+    EXPECT_EQ(News_Ungelesen & 1, 1u) << "never opened for the national team";
+}
+
+TEST_F(Zeitung, AManagerWithoutNewsReadsFillersThatGoWithThePaper) {
+    ASSERT_NO_FATAL_FAILURE(stage());
+    const int32_t before = balance();
+    Zeitung_Zeigen();
+    EXPECT_EQ(balance(), before - 3);
+    EXPECT_EQ(Zeitung_Feld_Anzahl, 3) << "the three filler items were on the page";
+    for (uint16_t e : Start_News_Eintraege) EXPECT_EQ(News_Empfaenger(e), 0u);
+    uint16_t items[News_Anzahl];
+    EXPECT_EQ(Zeitung_Liste(0, items, nullptr), 0);
+}
+
+TEST_F(Zeitung, AtMostFiveItemsAreMarkedAndAMarkedOneIsAlwaysReleased) {
+    uint16_t idx[6];
+    for (int i = 0; i < 6; ++i) idx[i] = add("Titel", "Text");
+    int32_t marked = 0;
+    uint16_t items[News_Anzahl];
+    for (int i = 0; i < 5; ++i) {
+        Zeitung_Liste(0, items, &marked);
+        EXPECT_TRUE(Zeitung_Markieren(0, idx[i], marked));
+    }
+    Zeitung_Liste(0, items, &marked);
+    EXPECT_EQ(marked, 5);
+    EXPECT_FALSE(Zeitung_Markieren(0, idx[5], marked));
+    EXPECT_EQ(News_Behalten(idx[5]) & 1, 0u);
+    EXPECT_TRUE(Zeitung_Markieren(0, idx[2], marked));
+    EXPECT_EQ(News_Behalten(idx[2]) & 1, 0u);
+    // A marked item is not thrown away.
+    Zeitung_Wegwerfen(0, idx[0]);
+    EXPECT_EQ(News_Empfaenger(idx[0]) & 1, 1u);
+}
+
+TEST_F(Zeitung, AnItemForAllLeavesTheRingOnlyWhenEveryRecipientThrewItAway) {
+    const uint16_t e = add("Alle", "Text", int32_t(0x80000003u));
+    ASSERT_EQ(News_Empfaenger(e), 0x80000003u);
+    const fs::path still = file("save", "spiel0") / ("tor" + std::to_string(e) + ".all");
+    {
+        std::FILE* f = std::fopen(still.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    Zeitung_Wegwerfen(0, e);
+    EXPECT_EQ(News_Empfaenger(e), 0x80000002u);
+    EXPECT_TRUE(fs::exists(still));
+    Zeitung_Wegwerfen(1, e);
+    EXPECT_EQ(News_Empfaenger(e), 0u) << "free";
+    EXPECT_FALSE(fs::exists(still)) << "its still is deleted";
+}
+
+TEST(ZeitungBlaettern, BackFromTheFirstPageIsTheLastAndForwardFromTheLastIsTheFirst) {
+    struct Case {
+        int32_t first, printed, count, back, forward;
+    };
+    const Case cases[] = {
+        {0, 4, 10, 6, 4},  // back from the first page: the last page
+        {2, 4, 10, 0, 6},  // back from 1-3: the first page
+        {6, 4, 10, 2, 0},  // forward from the last page: the first
+        {4, 3, 10, 0, 6},  // fewer than four left: the last four
+        {0, 2, 2, 0, 0},
+        {0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Zeitung_Zurueck(c.first, c.count), c.back) << c.first << "/" << c.count;
+        EXPECT_EQ(Zeitung_Vor(c.first, c.printed, c.count), c.forward) << c.first << "/" << c.count;
+    }
+}
+
+TEST_F(Zeitung, ItemsGoIntoTheBoxesAndAdvertisementsFillTheRest) {
+    ASSERT_NO_FATAL_FAILURE(stage());
+    RastPort* page = Open_Lock_RP(421, 364, 16);
+    RastPort* back = Open_Lock_RP(421, 364, 16);
+    ASSERT_TRUE(page && back);
+    // The results of a single item.
+    EXPECT_EQ(Drucke_News(page, 5, 12, 90, 207, 337), 0) << "a free entry";
+    News_Empfaenger_Setzen(7, 1);
+    EXPECT_EQ(Drucke_News(page, 7, 12, 90, 207, 337), -1) << "no news file";
+    News_Empfaenger_Setzen(7, 0);
+    const uint16_t a = add("Kurz", "Ein kurzer Text.");
+    const int32_t below = Drucke_News(page, a, 12, 90, 207, 337);
+    EXPECT_GT(below, 90);
+    EXPECT_LT(below, 163);
+    EXPECT_EQ(Drucke_News(page, a, 12, 90, 207, 100), 0) << "no room";
+    // Two items: boxes 0 and 1, then advertisements; the paper shows the newest first.
+    add("Zweite", "Noch ein kurzer Text.");
+    uint16_t items[News_Anzahl];
+    const int32_t n = Zeitung_Liste(0, items, nullptr);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(Zeitung_Seite_Legen(page, back, items, n, 0), 2);
+    ASSERT_EQ(Zeitung_Feld_Anzahl, 2);
+    EXPECT_EQ(Zeitung_Felder[0].x0, 12);
+    EXPECT_EQ(Zeitung_Felder[0].y0, 90);
+    EXPECT_EQ(Zeitung_Felder[0].y1, below);
+    EXPECT_EQ(Zeitung_Felder[1].x0, 12);
+    EXPECT_GE(Zeitung_Felder[1].y0, 170);
+    EXPECT_GE(Zeitung_Anzeigen_Anzahl, 2) << "the rest of the left column and the right column";
+    for (int i = 0; i < Zeitung_Anzeigen_Anzahl; ++i) EXPECT_LE(Zeitung_Anzeigen[i].y + Zeitung_Anzeigen[i].height, 340);
+    Free_RP(page);
+    Free_RP(back);
+}
+
+}  // namespace

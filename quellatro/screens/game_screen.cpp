@@ -95,6 +95,7 @@ CGameScreen::CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height) : 
 
 CGameScreen::~CGameScreen() {
     FreeContent();
+    m_Newspaper.Free();
     for (CSpriteSet*& s : m_apSheets) delete s, s = nullptr;
     delete m_pHeadlineFont;
     delete m_pTitleFont;
@@ -246,6 +247,7 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
     LoadFonts();
     BuildSheetHitMasks();
     EnterScreens();
+    RefreshNewspaper();
     PumpLoadingVideo();
     SetPanelMode(11, 11);
     m_nFramesDrawn = 0;
@@ -314,6 +316,7 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     m_LawyerPages.RedrawAll();
     m_OrderPanel.RedrawLabels(mainWindow);
     if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
+    m_Newspaper.RedrawLabels();
 }
 
 // Notifications -------------------------------------------------------------------------------

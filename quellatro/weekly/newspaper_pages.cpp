@@ -107,6 +107,7 @@ void CGameScreen::LayOutFrontPage() {
         n.m_bLineClass = 0;
         SetLabel(label, picture ? story2 : story1, sub, true);
     }
+    // The cursor stands on the last line the measure laid out.
     int32_t cx = 0, cy = 0;
     if (font) font->GetCursor(&cx, &cy);
     n.m_nSubHeadlineHeight = cy;

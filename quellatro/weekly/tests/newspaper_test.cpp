@@ -5,12 +5,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/random.h"
+#include "host/display.h"
+#include "ui/window_manager.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/building.h"
@@ -929,3 +932,49 @@ TEST_F(Newspaper, PageButtonsActOnReleaseOverThemOnly) {
 }
 
 }  // namespace
+
+// The paper as the player sees it: front page and sections at each width. With
+// HOST_SCREENSHOT_DIR set the pictures are kept for looking at.
+class NewspaperPictures : public Newspaper, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        Newspaper::SetUp();
+        DestroyWindowAt(m_index);
+        m_index = -1;
+        Close();
+        m_screen = Create(GetParam());
+    }
+    void Show(const std::string& name) {
+        RefreshScreen();
+        for (int i = 0; i < 3; ++i) UpdateWindows();
+        m_device->Flip();
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        if (dir && *dir) {
+            ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/newspaper-" + name + "-" + std::to_string(GetParam()) + ".png"));
+        }
+    }
+};
+
+TEST_P(NewspaperPictures, FrontPageAndSections) {
+    Building(17, 35, "the Blue Moon club ");
+    Gang(1)->m_Pos = CMapPos(17, 35, 48, 48);
+    m_report.AddCasualty(Gang(1), 0);
+    Casualties(3);
+    m_report.AddArrest(Gang(2)->m_Id, nullptr);
+    m_report.AddDonation(0, 2500);
+    m_report.AddRaid(Put(17, 36, new CPlot), 1);
+    NewspaperBlock(20, 16, Worker(0));
+    Compose();
+    m_screen->SetPanelMode(11, 11);
+    m_screen->OpenNewspaper();
+    EXPECT_EQ(Headline(), "LOCAL WARLORD DEAD!");
+    EXPECT_EQ(Text(Paper().m_apLabels[N::kTitleLabel]), "New Temperance Tribune");
+    Show("front");
+    for (int code : {6, 2}) {
+        m_screen->SelectNewsSection(N::DisplayIndex(code));
+        EXPECT_EQ(Paper().m_bFrontPage, 0);
+        Show(std::string("section-") + std::to_string(code));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NewspaperPictures, ::testing::Values(640, 800, 1024));

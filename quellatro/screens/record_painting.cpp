@@ -2,6 +2,7 @@
 // cards and boxes, the accounts and the court pages on the right, the resources page with its
 // equipment and vehicle boxes, and the full-page newspaper, week report, save-and-load and
 // diplomacy screens.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -440,13 +441,18 @@ void CGameScreen::PaintNewspaperPage() {
         const bool beside = portrait && n.m_bLineClass == 0;
         DrawTextItem(t.Text(portrait ? "Caption 2 portrait" : "Caption 2"), n.m_apLabels[CNewspaper::kHeadlineLabel], 0);
         const char* sub = beside ? "Caption 3 portrait" : "Caption 3";
-        DrawTextItem(t.Text(sub), n.m_apLabels[CNewspaper::kSubHeadlineLabel], 0);
+        // A headline that wraps to more lines than its box holds pushes the sub-headline down.
+        ScreenTextElement subText = t.Text(sub);
+        const ScreenTextElement& head = t.Text(portrait ? "Caption 2 portrait" : "Caption 2");
+        if (const CTextLabel* h = n.m_apLabels[CNewspaper::kHeadlineLabel]; h && !beside)
+            subText.y = static_cast<int16_t>(std::max<int>(subText.y, head.y + h->GetHeight() + 2));
+        DrawTextItem(subText, n.m_apLabels[CNewspaper::kSubHeadlineLabel], 0);
         if (portrait) PaintPortrait(t.Sprite("Front portrait"), n.m_pPicture), DrawElement(t.Sprite("Front portrait"));
         bool gallery = false;
         for (CPortrait* p : n.m_apGalleryPortraits) gallery = gallery || p;
         if (!gallery) {
             ScreenSpriteElement p = below("Front picture", sub, CNewspaper::kSubHeadlineLabel);
-            p.y = static_cast<int16_t>(p.y + 3);
+            p.y = static_cast<int16_t>(p.y + 3 + subText.y - t.Text(sub).y);
             DrawElement(p);
         } else {
             for (int k = 0; k < 8; ++k)

@@ -52,6 +52,7 @@ public:
     // Phrases ------------------------------------------------------------------------------
     /// "First Surname", or for accountants, lawyers and gang workers "First `Nick' Surname".
     static std::string FormatPersonName(CEntity* person);
+    /// The same forms from the city's name table; a nickname index below 0 gives the two-part form.
     static std::string FormatNameTableName(int firstName, int surname, int nickname, int ethnicGroup, int sex);
     /// The two forms from given parts (null parts read as empty).
     static std::string TwoPartName(const char* first, const char* surname);

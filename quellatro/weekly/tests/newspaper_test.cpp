@@ -356,6 +356,25 @@ TEST_F(Newspaper, ADeathInABuildingIsToldByItsCause) {
     EXPECT_THAT(Section(6), ElementsAre(::testing::_, std::string("First1 `Nick1' Last1, killed in the fire the bank 2 ") + kOnStreet7));
 }
 
+TEST_F(Newspaper, DeadWorkersAreNamedFromTheNameTable) {
+    m_world.Names({"Al", "Bugs"}, {"Capone", "Moran"}, {"Scarface", "Bugsy"});
+    CGangMember* hood = Worker(1);
+    m_world.Name(hood, 1, 0, 1);
+    hood->m_Id = 61;
+    hood->m_Pos = CMapPos(17, 37, 48, 48);
+    CPerson* citizen = m_world.Name(Person(16), 0, 1, 0);
+    citizen->m_Id = 62;
+    citizen->m_Pos = CMapPos(17, 37, 48, 48);
+    m_report.AddCasualty(hood, 2);
+    m_report.AddCasualty(citizen, 2);
+    Compose();
+    EXPECT_THAT(Section(6), ElementsAre(::testing::_, std::string("Bugs `Bugsy' Capone, killed in the incident ") + kCentre37,
+                                        std::string("Al Moran, killed in the incident ") + kCentre37));
+    EXPECT_EQ(N::FormatNameTableName(1, 1, 0, 0, 0), "Bugs `Scarface' Moran");
+    EXPECT_EQ(N::FormatNameTableName(1, 1, -1, 0, 0), "Bugs Moran");
+    EXPECT_NE(Headline(), "LOCAL WARLORD DEAD!");
+}
+
 TEST_F(Newspaper, ABankruptcyHoldsTheFrontPageOverALeadersArrest) {
     m_report.AddArrest(Gang(1)->m_Id, nullptr);
     m_report.AddBankruptcy(Gang(2));

@@ -288,9 +288,21 @@ TEST_F(Newspaper, StoriesGoToTheirSectionsAndOnlyTheFirstHeadlineCounts) {
     EXPECT_EQ(Headline(), "ONE");
     EXPECT_EQ(Sub(), "first");
     EXPECT_EQ(Paper().m_pPicture, nullptr);
-    Paper().Free();
-    EXPECT_EQ(Paper().m_pszHeadline, nullptr);
-    EXPECT_THAT(Paper().m_anStoryCounts, ElementsAre(0, 0, 0, 0, 0, 0));
+    // Freeing leaves the button states, page indexes, the shown section and the front-page flag.
+    CNewspaper& n = Paper();
+    n.m_anPageIndex[2] = 3, n.m_abSectionButtons[1] = 1, n.m_bFrontPage = 0, n.m_nSection = 2, n.m_bNext = 0;
+    n.Free();
+    EXPECT_EQ(n.m_pszHeadline, nullptr);
+    EXPECT_EQ(n.m_pszSubHeadline, nullptr);
+    EXPECT_THAT(n.m_anStoryCounts, ElementsAre(0, 0, 0, 0, 0, 0));
+    for (CTextLabel* l : n.m_apLabels) EXPECT_EQ(l, nullptr);
+    for (char** pages : n.m_appPages) EXPECT_EQ(pages, nullptr);
+    EXPECT_EQ(n.m_anPageIndex[2], 3);
+    EXPECT_EQ(n.m_abSectionButtons[1], 1);
+    EXPECT_EQ(n.m_bFrontPage, 0);
+    EXPECT_EQ(n.m_nSection, 2);
+    EXPECT_EQ(n.m_bNext, 0);
+    n.RedrawLabels();
 }
 
 // Scripted weeks -------------------------------------------------------------------------------------

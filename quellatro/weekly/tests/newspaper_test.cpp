@@ -716,6 +716,36 @@ TEST_F(Newspaper, RaidsAndTheElectionCalled) {
     C().m_Election.m_bHold = 0;
 }
 
+TEST_F(Newspaper, TheCrackdownAndAnElectionAtTheEndOfTerm) {
+    struct Case {
+        uint8_t cases[2];
+        bool story;
+    };
+    for (const Case& c : {Case{{50, 50}, false}, Case{{50, 51}, true}}) {
+        Paper().Free();
+        CGangMember lawyers[2];
+        for (int i = 0; i < 2; ++i) lawyers[i].m_CaseCount = c.cases[i], Gang(1 + i)->m_pLawyer = &lawyers[i];
+        m_screen->AddCrackdownStory();
+        for (int i = 0; i < 2; ++i) Gang(1 + i)->m_pLawyer = nullptr;
+        if (c.story) {
+            EXPECT_THAT(Section(2), ElementsAre("FBI crackdown: officers dismissed"));
+            EXPECT_EQ(Headline(), "ROTTEN TO THE CORE!");
+            EXPECT_EQ(Sub(), "FBI FIND \"CORRUPTION THROUGHOUT THE POLICE FORCE\"!");
+        } else {
+            EXPECT_TRUE(Section(2).empty());
+            EXPECT_EQ(Headline(), "(none)");
+        }
+    }
+    Paper().Free();
+    C().m_pMayor = new CMayor;
+    C().m_Election.m_bHold = 1;
+    m_screen->AddElectionCalledStory();
+    EXPECT_THAT(Section(3), ElementsAre("End of term signals the run for office!"));
+    EXPECT_EQ(Headline(), "IT'S ELECTION TIME!");
+    EXPECT_EQ(Sub(), "THE RACE FOR OFFICE BEGINS!");
+    C().m_Election.m_bHold = 0;
+}
+
 // Milestones and the other headlines -------------------------------------------------------------------
 
 TEST_F(Newspaper, TerritoryMilestones) {

@@ -95,6 +95,7 @@ CGameScreen::CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height) : 
 
 CGameScreen::~CGameScreen() {
     FreeContent();
+    m_Newspaper.Free();
     for (CSpriteSet*& s : m_apSheets) delete s, s = nullptr;
     delete m_pHeadlineFont;
     delete m_pTitleFont;
@@ -248,6 +249,7 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
     LoadFonts();
     BuildSheetHitMasks();
     EnterScreens();
+    RefreshNewspaper();
     PumpLoadingVideo();
     SetPanelMode(11, 11);
     m_nFramesDrawn = 0;
@@ -316,6 +318,7 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     m_LawyerPages.RedrawAll();
     m_OrderPanel.RedrawLabels(mainWindow);
     if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
+    m_Newspaper.RedrawLabels();
 }
 
 // Notifications -------------------------------------------------------------------------------

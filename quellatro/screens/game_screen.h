@@ -41,6 +41,9 @@ class CPerson;
 class CGangster;
 class CLieutenant;
 class CMapWindowBase;
+class CCrimeEvent;
+class CEntity;
+struct CPersonDetails;
 struct PlacementRecord;
 struct ScreenSpriteElement;
 
@@ -481,10 +484,55 @@ public:
     void ConfirmLoadOrSave();
     void CloseSaveLoadQuestion();
     void CloseSaveNameField();
-    // The newspaper and the week report (the weekly cycle's).
-    void OpenNewspaperSection(int32_t section);
-    void NewspaperPageOn();
-    void NewspaperPageBack();
+    // The newspaper (weekly/newspaper_*.cpp).
+    /// Frees the issue, makes the five labels when missing and composes a new issue.
+    void RefreshNewspaper();
+    void ComposeNewspaper();
+    /// Appends a story to the section of code 1..6; other codes add nothing.
+    void AddNewsStory(int32_t section, const std::string& text);
+    /// Takes the front page when it is free (the picture from the person when given); 1 then.
+    int SetNewsFrontPage(const std::string& headline, const std::string& subHeadline, CEntity* pictured);
+    /// The gang of the gang worker who runs the newspaper of that block; null for none.
+    CGangLeader* NewspaperRunnerGang(int32_t blockX, int32_t blockY);
+    void AddCrimeEventStory(CCrimeEvent* event);
+    void AddDeathsHeader();
+    void AddDeathStory(const CPersonDetails& record, int32_t x, int32_t y);
+    /// The new police chief (fbi 0) or F.B.I. head.
+    void AddNewOfficialStory(int fbi, CEntity* person);
+    void AddRaidStory(int32_t x, int32_t y, int32_t value);
+    void AddAppealStory(CEntity* religiousLeader);
+    void AddDonationStory(CGangLeader* leader, int32_t amount);
+    void AddTakeOverStory(int32_t x, int32_t y, int gang);
+    void AddConstructionStory(int32_t x, int32_t y);
+    void AddArrestStory(int32_t personId, CCrimeEvent* event, int tipOff);
+    void AddTrialStory(CCrimeEvent* event, int outcome);
+    void AddMayorWarningStory();
+    void AddElectionStory();
+    void AddGangElectionStory(int type, int gang);
+    void AddElectionCalledStory();
+    void AddCrackdownStory();
+    void CheckTopHitmanHeadline();
+    void CheckTerritoryHeadline();
+    void CheckAssetsHeadline();
+    void CheckIncomeHeadline();
+    void CheckManpowerHeadline();
+    void AddSeizureHeadline(CEntity* oldBoss, CEntity* newBoss);
+    void AddBankruptcyHeadline(CEntity* leader);
+    /// With the report's casualty page selected and its cursor on the first entry.
+    void AddVictimsHeadline();
+    void ChooseDefaultHeadline();
+    void ChooseNewspaperTitle();
+    /// The headline and sub-headline placed by the sub-headline's wrapped height, then the pages.
+    void LayOutFrontPage();
+    void PaginateNewspaper();
+    void OpenNewspaper();
+    /// Button 0..5 a section, 6 the front page.
+    void SelectNewsSection(int32_t b);
+    void ShowNewsSection(int32_t i);
+    void NextNewsPage();
+    void PreviousNewsPage();
+    void InvalidateNewspaperPage();
+    // The week report (the weekly cycle's).
     void DrawReportGraph();
     void UpdateReportGraphs();
     // The lawyer's witnesses and crimes pages.
@@ -854,8 +902,6 @@ public:
     CNewspaper m_Newspaper;
     CWeekReportPanel m_WeekReport;
     CSaveSlotPanel m_SaveSlots;
-    /// The newspaper's five caption labels.
-    CTextLabel* m_apCaptions[5] = {};
     /// The arrows of the four wage boxes of the right page: lieutenant, follower, accountant,
     /// lawyer.
     uint8_t m_abWageArrows[4][2] = {};

@@ -308,10 +308,12 @@ int32_t CGameScreen::HitNewspaperPage() {
     const CNewspaper& n = m_Newspaper;
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Left tabs"), m_abTabStates)) return c;
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Right tabs"), m_abTabStates + 4)) return c;
-    if (n.m_abSectionTabs[0][6] == 1) return HitButtonRowEnabled(t.Row("News sections"), n.m_abSectionTabs[0]);
-    if (int32_t c = HitButtonRowEnabled(t.Row("News sections 2"), n.m_abSectionTabs[1])) return c;
-    if (int32_t c = HitElement(t.Sprite("Page back"), n.m_bPageBack)) return c;
-    return HitElement(t.Sprite("Page on"), n.m_bPageOn);
+    uint8_t row[7];
+    n.ButtonRowStates(row);
+    if (n.m_bFrontPage == 1) return HitButtonRowEnabled(t.Row("News sections"), row);
+    if (int32_t c = HitButtonRowEnabled(t.Row("News sections 2"), row)) return c;
+    if (int32_t c = HitElement(t.Sprite("Page back"), n.m_bPrevious)) return c;
+    return HitElement(t.Sprite("Page on"), n.m_bNext);
 }
 
 int32_t CGameScreen::HitGraphsPage() {

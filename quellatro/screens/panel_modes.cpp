@@ -215,6 +215,9 @@ void CGameScreen::EnterLeftPage(int32_t mode) {
         case 13:
             if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
             break;
+        case 11:
+            OpenNewspaper();
+            break;
         case 14:
             m_bDiplomacyFlag = 0;
             break;

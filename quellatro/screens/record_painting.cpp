@@ -2,6 +2,7 @@
 // cards and boxes, the accounts and the court pages on the right, the resources page with its
 // equipment and vehicle boxes, and the full-page newspaper, week report, save-and-load and
 // diplomacy screens.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -418,45 +419,58 @@ void CGameScreen::PaintNewspaperPage() {
     PaintTabRow(1, 0);
     DrawButton(t.Sprite("News begin week"), 0);
     DrawButton(t.Sprite("News help pointer"), 0);
-    auto below = [&](const char* picture, const char* label) {
+    auto below = [&](const char* picture, const char* label, int k) {
         const ScreenTextElement& e = t.Text(label);
-        CTextLabel* l = m_apCaptions[label[8] - '1'];
+        CTextLabel* l = n.m_apLabels[k];
         ScreenSpriteElement p = t.Sprite(picture);
         p.y = static_cast<int16_t>(e.y + (l ? l->GetHeight() : 0));
         return p;
     };
-    if (n.m_abSectionTabs[0][6] == 1) {
-        DrawButtonRow(t.Row("News sections"), n.m_abSectionTabs[0]);
-        DrawElementFrame(t.Sprite("Masthead"), Frame12(n.m_anFrames[0]));
-        DrawElementFrame(t.Sprite("Masthead variant"), Frame12(n.m_anFrames[1]));
-        DrawButton(t.Sprite("News button"), n.m_bButtonPicture);
-        DrawTextItem(t.Text("Caption 1"), m_apCaptions[0], 0);
-        if (n.m_bMarker == 1) DrawElement(t.Sprite("Marker 1a")), DrawElement(t.Sprite("Marker 1b"));
-        else if (n.m_bMarker == 2) DrawElement(t.Sprite("Marker 2a")), DrawElement(t.Sprite("Marker 2b"));
-        const bool portrait = n.m_pPortrait != nullptr;
-        DrawTextItem(t.Text(portrait ? "Caption 2 portrait" : "Caption 2"), m_apCaptions[1], 0);
-        DrawTextItem(t.Text(portrait ? "Caption 3 portrait" : "Caption 3"), m_apCaptions[2], 0);
-        if (portrait) PaintPortrait(t.Sprite("Front portrait"), n.m_pPortrait), DrawElement(t.Sprite("Front portrait"));
-        if (!n.m_bHasPictures) {
-            ScreenSpriteElement p = below("Front picture", "Caption 3");
-            p.y = static_cast<int16_t>(p.y + 3);
+    uint8_t row[7];
+    n.ButtonRowStates(row);
+    if (n.m_bFrontPage == 1) {
+        DrawButtonRow(t.Row("News sections"), row);
+        DrawElementFrame(t.Sprite("Masthead"), Frame12(n.m_bTitleIndex));
+        DrawElementFrame(t.Sprite("Masthead variant"), Frame12(n.m_bMasthead));
+        DrawButton(t.Sprite("News button"), n.m_bClose);
+        DrawTextItem(t.Text("Caption 1"), n.m_apLabels[CNewspaper::kTitleLabel], 0);
+        // The rules that frame a sub-headline of two lines, or of more.
+        if (n.m_bLineClass == 1) DrawElement(t.Sprite("Marker 1a")), DrawElement(t.Sprite("Marker 1b"));
+        else if (n.m_bLineClass == 2) DrawElement(t.Sprite("Marker 2a")), DrawElement(t.Sprite("Marker 2b"));
+        const bool portrait = n.m_pPicture != nullptr;
+        const bool beside = portrait && n.m_bLineClass == 0;
+        DrawTextItem(t.Text(portrait ? "Caption 2 portrait" : "Caption 2"), n.m_apLabels[CNewspaper::kHeadlineLabel], 0);
+        const char* sub = beside ? "Caption 3 portrait" : "Caption 3";
+        // A headline that wraps to more lines than its box holds pushes the sub-headline down.
+        ScreenTextElement subText = t.Text(sub);
+        const ScreenTextElement& head = t.Text(portrait ? "Caption 2 portrait" : "Caption 2");
+        if (const CTextLabel* h = n.m_apLabels[CNewspaper::kHeadlineLabel]; h && !beside)
+            subText.y = static_cast<int16_t>(std::max<int>(subText.y, head.y + h->GetHeight() + 2));
+        DrawTextItem(subText, n.m_apLabels[CNewspaper::kSubHeadlineLabel], 0);
+        if (portrait) PaintPortrait(t.Sprite("Front portrait"), n.m_pPicture), DrawElement(t.Sprite("Front portrait"));
+        bool gallery = false;
+        for (CPortrait* p : n.m_apGalleryPortraits) gallery = gallery || p;
+        if (!gallery) {
+            ScreenSpriteElement p = below("Front picture", sub, CNewspaper::kSubHeadlineLabel);
+            p.y = static_cast<int16_t>(p.y + 3 + subText.y - t.Text(sub).y);
             DrawElement(p);
         } else {
             for (int k = 0; k < 8; ++k)
-                if (n.m_apPictures[k]) PaintPortrait(t.Sprite(Numbered("Gallery ", k + 1)), n.m_apPictures[k]);
+                if (n.m_apGalleryPortraits[k])
+                    PaintPortrait(t.Sprite(Numbered("Gallery ", k + 1)), n.m_apGalleryPortraits[k]);
         }
     } else {
-        DrawButtonRow(t.Row("News sections 2"), n.m_abSectionTabs[1]);
-        DrawTextItem(t.Text("Caption 4"), m_apCaptions[3], 0);
+        DrawButtonRow(t.Row("News sections 2"), row);
+        DrawTextItem(t.Text("Caption 4"), n.m_apLabels[CNewspaper::kSectionNameLabel], 0);
         DrawElement(t.Sprite("Section rule"));
-        DrawButton(t.Sprite("News button"), n.m_bButtonPicture);
+        DrawButton(t.Sprite("News button"), n.m_bClose);
         DrawElement(t.Sprite("Section title"));
         DrawElement(t.Sprite("Section mark"));
         DrawElement(t.Sprite("Section frame"));
-        DrawTextItem(t.Text("Caption 5"), m_apCaptions[4], 0);
-        DrawElement(below("Section picture", "Caption 5"));
-        DrawButton(t.Sprite("Page back"), n.m_bPageBack);
-        DrawButton(t.Sprite("Page on"), n.m_bPageOn);
+        DrawTextItem(t.Text("Caption 5"), n.m_apLabels[CNewspaper::kSectionTextLabel], 0);
+        DrawElement(below("Section picture", "Caption 5", CNewspaper::kSectionTextLabel));
+        DrawButton(t.Sprite("Page back"), n.m_bPrevious);
+        DrawButton(t.Sprite("Page on"), n.m_bNext);
     }
     if (ScreenWidth == 1024) DrawElement(Layout(kLayoutPageBottom).Sprite("Page bottom"));
 }

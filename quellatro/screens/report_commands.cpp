@@ -11,15 +11,15 @@ void CGameScreen::OnNewspaperCommand() {
     const int32_t c = m_nCommand;
     CNewspaper& n = m_Newspaper;
     switch (c) {
-        case 100: return PressButton(n.m_bButtonPicture, kPressNews);
-        case 108: return PressButton(n.m_bPageBack, kPressNews);
-        case 109: return PressButton(n.m_bPageOn, kPressNews);
+        case 100: return PressButton(n.m_bClose, kPressNews);
+        case 108: return PressButton(n.m_bPrevious, kPressNews);
+        case 109: return PressButton(n.m_bNext, kPressNews);
         case 400: return BeginWeek(false);
         default: break;
     }
     if (c >= 101 && c <= 107) {
         PlayClickSample();
-        OpenNewspaperSection(c - 101);
+        SelectNewsSection(c - 101);
         return;
     }
     Navigate(c, NavPage::Newspaper);
@@ -28,8 +28,8 @@ void CGameScreen::OnNewspaperCommand() {
 void CGameScreen::UpdateNewspaperPage() {
     switch (ReleasedCommand(kPressNews)) {
         case 100: SetPanelMode(1, 1); break;
-        case 108: NewspaperPageBack(); break;
-        case 109: NewspaperPageOn(); break;
+        case 108: PreviousNewsPage(); break;
+        case 109: NextNewsPage(); break;
         default: break;
     }
 }

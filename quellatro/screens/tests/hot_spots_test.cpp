@@ -80,7 +80,11 @@ std::vector<Probe> Probes() {
         p.m_bLineCount = 2;
         s.m_pPlacement = &p;
     };
-    auto paperButtons = [](CGameScreen& s) { s.m_Newspaper.m_bPageBack = s.m_Newspaper.m_bPageOn = 0; };
+    auto paperButtons = [](CGameScreen& s) { s.m_Newspaper.m_bPrevious = s.m_Newspaper.m_bNext = 0; };
+    auto paperSections = [](CGameScreen& s) {
+        for (uint8_t& b : s.m_Newspaper.m_abSectionButtons) b = 0;
+        s.m_Newspaper.m_bFrontPage = 0;
+    };
     auto equipment = [](CGameScreen& s) {
         s.m_OrderPage.m_bEquipmentTransfer = 1;
         s.m_OrderPage.m_bEquipmentTab = 0;
@@ -97,7 +101,7 @@ std::vector<Probe> Probes() {
         {"desk", 3, 5, Nothing, kLayoutDesk, "Begin the working week", -1, 400, 109},
         {"left tabs", 11, 11, Nothing, kLayoutDesk, "Left tabs", 2, 702, 102},
         {"right tabs", 11, 11, Nothing, kLayoutDesk, "Right tabs", 3, 707, 107},
-        {"sections", 11, 11, Nothing, kLayoutNews, "News sections 2", 4, 105, 438},
+        {"sections", 11, 11, paperSections, kLayoutNews, "News sections 2", 4, 105, 438},
         {"paper", 11, 11, paperButtons, kLayoutNews, "Page back", -1, 108, 441},
         {"paper", 11, 11, paperButtons, kLayoutNews, "Page on", -1, 109, 442},
         {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Sack", -1, 101, 118},

@@ -672,12 +672,16 @@ namespace {
 TEST_F(ListCommands, TheNewspapersButtonsActOnRelease) {
     m_screen->SetPanelMode(3, 2);
     m_screen->SetPanelMode(11, 9);
-    m_screen->m_Newspaper.m_bPageBack = 0;
+    CNewspaper& n = m_screen->m_Newspaper;
+    n.m_nSection = 1;
+    n.m_anPageIndex[0] = 1;
+    n.m_bPrevious = 0;
     Press(108, &CGameScreen::OnNewspaperCommand);
     Step(108, 0, &CGameScreen::UpdateNewspaperPage);
-    EXPECT_EQ(Calls("NewspaperPageBack"), 1);
+    EXPECT_EQ(n.m_anPageIndex[0], 0);
     Press(103, &CGameScreen::OnNewspaperCommand);
-    EXPECT_EQ(Calls("OpenNewspaperSection 2"), 1);
+    EXPECT_EQ(n.m_nSection, 3);
+    EXPECT_EQ(n.m_abSectionButtons[2], 1);
     Press(100, &CGameScreen::OnNewspaperCommand);
     Step(100, 0, &CGameScreen::UpdateNewspaperPage);
     EXPECT_EQ(m_screen->m_nLeftMode, 3) << "back to the previous pages";

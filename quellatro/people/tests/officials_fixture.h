@@ -28,6 +28,9 @@ protected:
     }
     void TearDown() override {
         g_pNetSession = nullptr;
+        // The events name the tests' own persons, whom the city's last reference pass must not meet.
+        if (m_City->m_pPoliceChief) m_City->m_pPoliceChief->m_CrimeEvents.DeleteAll();
+        if (m_City->m_pFbiHead) m_City->m_pFbiHead->m_CrimeEvents.DeleteAll();
         m_City->m_Judges.RemoveAll();
         GangTest::TearDown();
     }

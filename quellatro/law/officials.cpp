@@ -164,11 +164,6 @@ CPoliceman& CPoliceman::Assign(const CPoliceman& other, int variant) {
 
 // ---- the police investigator, as far as the chief keeps him ----
 
-CPoliceLieutenant::~CPoliceLieutenant() {
-    m_Squad.DeleteAll();
-    delete m_pCar;
-}
-
 int CPoliceLieutenant::Save(CBuffer& s) {
     int ok = AllInOrder({CPoliceman::Save(s), PutI32(s, m_Squad.m_Count)});
     for (CPoliceman* member : m_Squad) ok &= member->Save(s);

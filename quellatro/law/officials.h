@@ -10,6 +10,7 @@
 #include "law/crime_event.h"
 #include "map/list_walk.h"
 #include "map/people.h"
+#include "map/ref_list.h"
 #include "movement/vehicle_owner.h"
 #include "people/task.h"
 
@@ -86,10 +87,31 @@ public:
         if (!m_pTask) m_pTask = new CTask;
         *m_pTask = task;
     }
+    void RemoveFromWorld() override;
+    void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    /// The succession: the first active member takes over the squad, the car and the task.
+    void Die() override;
+    void ResolveReferences() override;
+    void ProcessPendingEvent() override;
+    /// The last event posted is handled first.
+    void PostEvent(CEntity* source, uint8_t code) override;
+    int32_t GetWitnessWeight(int g) override;
+    int GetAttitudeGoal(int g) override;
+    /// 1 when every member of the squad is ready; an empty squad is.
+    int IsTeamReady() override;
+    /// The squad's vote on the person test, the investigator's own answer counted as a member's.
+    int IsTeamWithinOneTile(const CMapPos& pos) override;
+    int HasVehicle() override { return m_pCar ? 1 : 0; }
+
+    /// Copies a policeman into the investigator: `variant` as the policeman's copies; 4 and 5
+    /// take his own fields, 4 (the promotion) clears the leader and resets the attitudes.
+    CPoliceLieutenant& Assign(const CPoliceman& other, int variant);
+    /// Ticks the car; 0 without one.
+    int TickCar();
 
     /// The squad, owned.
     CList<CPoliceman> m_Squad;
@@ -99,6 +121,8 @@ public:
     CPerson* m_pPrisoner = nullptr;
     /// The crime event the investigator works; not owned.
     CCrimeEvent* m_pCrimeEvent = nullptr;
+    /// Events posted and not yet handled, the newest first.
+    CRefList m_PendingEvents;
 };
 
 /// The FBI's agent (kind 19) and lieutenant (kind 20), as far as the city asks them.
@@ -198,6 +222,8 @@ public:
             }
         for (CPoliceman* p : m_Reserve) f(static_cast<CPerson*>(p));
     }
+    /// The unit's place in its district's patrol list goes to the successor (none: it is taken out).
+    void ReplaceDistrictPatrol(CPoliceLieutenant* unit, CPoliceLieutenant* successor);
     /// The duty list 0..4.
     CList<CPoliceLieutenant>& DutyList(int i);
 

@@ -325,7 +325,11 @@ void CPoliceChief::ResolveReferences() {
         p->ResolveReferences();
         if (!p->IsAlive()) gone.push_back(p);
     }
-    for (CPoliceman* p : gone) m_Reserve.Remove(p);
+    // Nothing else owns a policeman taken off the reserve: the city's deletion queue frees him.
+    for (CPoliceman* p : gone) {
+        m_Reserve.Remove(p);
+        if (g_pCity) g_pCity->m_DeleteQueue.AddUnique(p);
+    }
     for (auto& column : m_DistrictPatrols)
         for (CList<CPoliceLieutenant>& list : column) {
             std::vector<CPoliceLieutenant*> units;

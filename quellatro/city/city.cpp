@@ -296,10 +296,13 @@ void city::ResetLists() {
     m_ExtraTickPersons.Clear();
     for (CAiEconomy& e : m_AiEconomies) e.Clear();
     // 4. The officials take their officers with them.
-    for (COfficial* official : {static_cast<COfficial*>(m_pPoliceChief), static_cast<COfficial*>(m_pFbiHead)}) {
-        if (!official) continue;
-        for (CPerson* officer : official->m_Officers) owned.Note(officer);
-        owned.Delete(official);
+    if (m_pPoliceChief) {
+        m_pPoliceChief->ForEachStaff([&](CPerson* officer) { owned.Note(officer); });
+        owned.Delete(static_cast<COfficial*>(m_pPoliceChief));
+    }
+    if (m_pFbiHead) {
+        for (CPerson* officer : m_pFbiHead->m_Officers) owned.Note(officer);
+        owned.Delete(static_cast<COfficial*>(m_pFbiHead));
     }
     m_pPoliceChief = nullptr;
     m_pFbiHead = nullptr;

@@ -319,6 +319,8 @@ public:
     CList<CSpreadingEffect> m_SpreadingEffects;  // owned
     /// The psycho-mode start option; the session start copies it.
     int32_t m_PsychoMode = 0;
+    /// The police strictness of the new-game settings: 0, 1 or 2 (other values are treated alike).
+    uint8_t m_PoliceStrictness = 1;
     /// The see-everybody switch: every person a gang member sees becomes its target. Only the
     /// start-up dialog's switch sets it; it is off in play.
     uint8_t m_bSeeEverybody = 0;

@@ -47,10 +47,10 @@ int FightingValue(CPerson* p) {
     switch (p->m_Kind) {
         case 28: case 29: case 31: return Skill(p, kFirearms);
         case 17: case 19:
-            if (auto* c = dynamic_cast<CPoliceman*>(p)) return c->m_Combat;
+            if (auto* c = dynamic_cast<CPoliceman*>(p)) return c->m_Skill;
             return 0;
         case 18: case 20:
-            if (auto* c = dynamic_cast<CPoliceLieutenant*>(p)) return c->m_Combat;
+            if (auto* c = dynamic_cast<CPoliceLieutenant*>(p)) return c->m_Skill;
             return 0;
         default: return 0;
     }
@@ -128,7 +128,7 @@ void city::ResolveFight(CGangMember* attacker, const CMapPos& target) {
             if (!p) continue;
             switch (p->m_Kind) {
                 case 17: case 19:
-                    if (auto* officer = dynamic_cast<CPoliceman*>(p); raid && officer && !officer->m_pLieutenant)
+                    if (auto* officer = dynamic_cast<CPoliceman*>(p); raid && officer && !officer->m_pLeader)
                         Enlist(defenders, p);
                     break;
                 case 18: case 20:

@@ -30,8 +30,8 @@ COfficial* OfficialOf(city& c, int agency) {
 }
 
 // The crime event's state: the low five bits of its status. State 7 keeps the other bits.
-int EventState(const CCrimeEvent& e) { return static_cast<int>(e.m_Status & 31u); }
-void SetEventState7(CCrimeEvent& e) { e.m_Status = (e.m_Status & ~0x18u) | 7u; }
+int EventState(const CCrimeEvent& e) { return e.GetStatus(); }
+void SetEventState7(CCrimeEvent& e) { e.SetStatus(Verdict); }
 
 // The gang the member counts as his: his gang code, or the gang he has just left when the
 // leave-gang step has already cleared it.
@@ -108,29 +108,28 @@ void city::OnGangMemberLost(CGangMember* member) {
         std::vector<CCrimeEvent*> events;
         for (CCrimeEvent* e : official->m_CrimeEvents) events.push_back(e);
         for (CCrimeEvent* e : events) {
-            CPerson* perpetrators[CCrimeEvent::kMaxPerpetrators];
-            const int n = e->m_PerpetratorCount;
-            std::memcpy(perpetrators, e->m_Perpetrators, sizeof perpetrators);
+            CGangMember* perpetrators[CCrimeEvent::kMaxPerps] = {};
+            const int n = e->m_PerpCount;
+            for (int i = 0; i < n; ++i) perpetrators[i] = e->GetPerp(i);
             for (int i = 0; i < n; ++i) {
-                CPerson* p = perpetrators[i];
+                CGangMember* p = perpetrators[i];
                 if (!p) continue;
                 if (handedOn || p->m_Id != member->m_Id) {
-                    if (CGangMember* m = AsGangMember(p); m && LostMemberGang(*m) == gang) m->m_dwMemberFlags.m_bWanted = 1;
+                    if (LostMemberGang(*p) == gang) p->m_dwMemberFlags.m_bWanted = 1;
                     continue;
                 }
                 e->RemovePerpetrator(p);
                 const int state = EventState(*e);
                 if (state >= 1 && state <= 4) {
-                    CCrimeEvent* copy = official->CreateCrimeEvent(e->m_CrimeKind);
+                    CCrimeEvent* copy = official->CreateCrimeEvent(e->m_Kind);
                     // The copy keeps the id it was created with: two events under one id would
                     // leave the new case following the old event.
                     const int32_t id = copy->m_Id;
                     copy->CopyFrom(*e);
                     copy->m_Id = id;
-                    for (CPerson*& q : copy->m_Perpetrators) q = nullptr;
-                    copy->m_PerpetratorCount = 0;
-                    copy->m_pJudge = copy->m_pAttorney = copy->m_pThird = nullptr;
-                    copy->m_Counts[0] = copy->m_Counts[1] = 0;
+                    copy->m_pJudge = nullptr;
+                    copy->m_pAttorney = nullptr;
+                    copy->m_pInvestigator = nullptr;
                     SetEventState7(*copy);
                     copy->AddPerpetrator(member);
                     CWeeklyCase* c = m_WeeklyCases.AddForCrimeEvent(copy);
@@ -151,8 +150,8 @@ void city::OnGangMemberLost(CGangMember* member) {
         }
     }
     if (!handedOn) return;
-    for (int i = 0; i < handedOn->m_PerpetratorCount; ++i) {
-        CGangMember* m = AsGangMember(handedOn->m_Perpetrators[i]);
+    for (int i = 0; i < handedOn->m_PerpCount; ++i) {
+        CGangMember* m = handedOn->GetPerp(i);
         if (!m || LostMemberGang(*m) == 15) continue;
         m->m_dwMemberFlags.m_bHeld = 0;
         const uint32_t code = m->m_dwMemberFlags.m_nMemberGang;

@@ -743,11 +743,14 @@ int city::Load(const char* fileName) {
             EndStrandedRides(g);
             EndStrandedRides(g->m_Members);
         }
-    for (COfficial* o : {static_cast<COfficial*>(m_pPoliceChief), static_cast<COfficial*>(m_pFbiHead)})
-        if (o) {
-            EndStrandedRides(o);
-            EndStrandedRides(o->m_Officers);
-        }
+    if (m_pPoliceChief) {
+        EndStrandedRides(m_pPoliceChief);
+        m_pPoliceChief->ForEachStaff([](CPerson* officer) { EndStrandedRides(officer); });
+    }
+    if (m_pFbiHead) {
+        EndStrandedRides(m_pFbiHead);
+        EndStrandedRides(m_pFbiHead->m_Officers);
+    }
     if (m_pMayor) EndStrandedRides(m_pMayor);
     // A loaded game counts its ticks afresh.
     m_Turn = 0;

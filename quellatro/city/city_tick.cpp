@@ -130,7 +130,7 @@ void city::Tick() {
     if (m_RailBlock != m_BlocksWide && m_pTrain) m_pTrain->Tick();
     for (CGangLeader* g : m_Gangs)
         if (g) g->TickVehicles();
-    if (m_pPoliceChief) m_pPoliceChief->PreTick();
+    if (m_pPoliceChief) m_pPoliceChief->TickVehicles();
     if (m_pFbiHead) m_pFbiHead->PreTick();
     TickVehicles(m_Trams);
     TickVehicles(m_Trucks);

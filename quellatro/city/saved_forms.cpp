@@ -86,8 +86,6 @@ CMapObject* MakeObjectOfCode(unsigned code) {
 
 namespace {
 
-int PutId(CBuffer& s, const CEntity* e) { return e ? AllInOrder({PutI32(s, 1), PutI32(s, e->m_Id)}) : PutI32(s, 0); }
-
 /// A presence flag and an id; the object found for it (null for 0 or an id nobody has).
 int GetId(CBuffer& s, CMapObject*& out) {
     int32_t present = 0, id = 0;
@@ -225,73 +223,44 @@ int LoadGangRefs(CBuffer& s, CGangLeader& g) {
     return 1;
 }
 
-namespace {
-
-int EventFields(CBuffer& s, CCrimeEvent& e, bool save) {
-    int32_t agency = e.m_Agency;
-    uint32_t status = e.m_Status;
-    int ok = AllInOrder({Pos(s, save, e.m_Pos), Byte(s, save, e.m_CrimeKind), Word(s, save, e.m_Id),
-                         save ? PutU32(s, status) : GetU32(s, status), Byte(s, save, e.m_GangCode),
-                         Word(s, save, agency), Word(s, save, e.m_Weight), Bytes(s, save, e.m_Counts, 2)});
-    e.m_Status = status;
-    e.m_Agency = agency;
-    return ok;
-}
-
-}  // namespace
-
+// The police chief saves himself; the FBI head's record keeps its officers and events here.
 int SaveOfficial(CBuffer& s, COfficial& o) {
-    CVehicleOwner* owner = dynamic_cast<CVehicleOwner*>(&o);
-    int ok = AllInOrder({o.Save(s), owner ? owner->SaveVehicles(s) : 0, PutI32(s, o.m_Agency),
-                         PutI32(s, g_CrimeEventIdCounter), SaveCoded(s, o.m_Officers), PutI32(s, o.m_CrimeEvents.m_Count)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= EventFields(s, *e, true);
-    if (CFbiHead* head = dynamic_cast<CFbiHead*>(&o))
-        for (int32_t& v : head->m_anSuspicion) ok &= PutI32(s, v);
+    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->Save(s);
+    CFbiHead& head = dynamic_cast<CFbiHead&>(o);
+    int ok = AllInOrder({o.Save(s), head.SaveVehicles(s), PutI32(s, o.m_Agency), SaveCoded(s, head.m_Officers),
+                         PutI32(s, o.m_CrimeEvents.m_Count)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->Save(s);
+    for (int32_t& v : head.m_anSuspicion) ok &= PutI32(s, v);
     return ok;
 }
 
 int LoadOfficial(CBuffer& s, COfficial& o) {
-    CVehicleOwner* owner = dynamic_cast<CVehicleOwner*>(&o);
-    int ok = AllInOrder({LoadKeepingKind(o, s), owner ? owner->LoadVehicles(s) : 0, GetI32(s, o.m_Agency),
-                         GetI32(s, g_CrimeEventIdCounter)});
-    if (!LoadCoded(s, o.m_Officers, IsOfficerCode)) return 0;
-    const int32_t n = GetCount(s, 26);
+    if (dynamic_cast<CPoliceChief*>(&o)) return LoadKeepingKind(o, s);
+    CFbiHead& head = dynamic_cast<CFbiHead&>(o);
+    int ok = AllInOrder({LoadKeepingKind(o, s), head.LoadVehicles(s), GetI32(s, o.m_Agency)});
+    if (!LoadCoded(s, head.m_Officers, IsOfficerCode)) return 0;
+    const int32_t n = GetCount(s, 20);
     if (n < 0) return 0;
     for (int32_t i = 0; i < n; ++i) {
         CCrimeEvent* e = new CCrimeEvent;
-        ok &= EventFields(s, *e, false);
+        ok &= e->Load(s);
         o.m_CrimeEvents.AddUnique(e);
     }
-    if (CFbiHead* head = dynamic_cast<CFbiHead*>(&o))
-        for (int32_t& v : head->m_anSuspicion) ok &= GetI32(s, v);
+    for (int32_t& v : head.m_anSuspicion) ok &= GetI32(s, v);
     return ok;
 }
 
 int SaveOfficialRefs(CBuffer& s, COfficial& o) {
-    int ok = AllInOrder({o.SaveRefs(s), ListRefs(s, o.m_Officers, true)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) {
-        ok &= PutI32(s, e->m_PerpetratorCount);
-        for (int i = 0; i < e->m_PerpetratorCount && i < CCrimeEvent::kMaxPerpetrators; ++i)
-            ok &= PutId(s, e->m_Perpetrators[i]);
-        ok &= AllInOrder({PutId(s, e->m_pJudge), PutId(s, e->m_pAttorney), PutId(s, e->m_pThird)});
-    }
+    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->SaveRefs(s);
+    int ok = AllInOrder({o.SaveRefs(s), ListRefs(s, dynamic_cast<CFbiHead&>(o).m_Officers, true)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->SaveRefs(s);
     return ok;
 }
 
 int LoadOfficialRefs(CBuffer& s, COfficial& o) {
-    int ok = AllInOrder({o.LoadRefs(s), ListRefs(s, o.m_Officers, false)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) {
-        int32_t n = 0;
-        if (!GetI32(s, n) || n < 0 || n > CCrimeEvent::kMaxPerpetrators) return 0;
-        e->m_PerpetratorCount = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            CPerson* p = nullptr;
-            ok &= GetPerson(s, p);
-            // A perpetrator who is no more drops out of the event.
-            if (p) e->m_Perpetrators[e->m_PerpetratorCount++] = p;
-        }
-        ok &= AllInOrder({GetPerson(s, e->m_pJudge), GetPerson(s, e->m_pAttorney), GetPerson(s, e->m_pThird)});
-    }
+    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->LoadRefs(s);
+    int ok = AllInOrder({o.LoadRefs(s), ListRefs(s, dynamic_cast<CFbiHead&>(o).m_Officers, false)});
+    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->LoadRefs(s);
     return ok;
 }
 

@@ -210,7 +210,7 @@ CPerson* CHood::ChooseTarget(CPerson* previous) {
         switch (previous->m_Kind) {
             case 17:
             case 19:
-                if (auto* cop = dynamic_cast<CPoliceman*>(previous)) addSquad(cop->m_pLieutenant);
+                if (auto* cop = dynamic_cast<CPoliceman*>(previous)) addSquad(cop->m_pLeader);
                 break;
             case 18:
             case 20: addSquad(previous); break;
@@ -513,7 +513,7 @@ int CHood::Shoot(CPerson* opponent) {
     const int d = WholeTiles(m_Pos, opponent->m_Pos);
     int c = 0;
     if (opponent->m_Kind == 17 || opponent->m_Kind == 19) {
-        c = static_cast<CPoliceman*>(opponent)->m_Combat / 8 + 1;
+        c = static_cast<CPoliceman*>(opponent)->m_Skill / 8 + 1;
     } else if (const CHood* h = IsFighter(opponent->m_Kind) ? AsHood(opponent) : nullptr) {
         c = h->m_Skills[kStealth] / 8 + 1;
     } else {

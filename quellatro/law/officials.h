@@ -1,6 +1,6 @@
-// The police chief and the FBI head with their officers, as far as the city holds and asks
-// them: their people, their crime events in order of creation, and the steps the city runs
-// on them each tick and each week (counted, for the city's own checks).
+// The city police: the policeman who walks the streets, the police investigator at the head of
+// a squad, and the police chief who owns them all with his crime events, prisoners and cars;
+// beside them the FBI head and his officers, as far as the city holds and asks them.
 #pragma once
 
 #include <cstdint>
@@ -8,42 +8,127 @@
 
 #include "foundation/list.h"
 #include "law/crime_event.h"
+#include "map/list_walk.h"
 #include "map/people.h"
+#include "map/ref_list.h"
 #include "movement/vehicle_owner.h"
+#include "people/task.h"
 
 class CMapObject;
+class CPoliceLieutenant;
+class CPoliceChief;
+class CVehicle;
 
-/// A policeman (kind 17) or an FBI agent (kind 19): a combat byte and his lieutenant.
+/// A uniformed policeman (kind 17), owned by the police chief.
 class CPoliceman : public CPerson {
 public:
-    CPoliceman() { m_Kind = 17; }
-    /// 1 while he investigates gang g (bit g of m_InvestigatedGangs).
-    int IsInvestigatingGang(int g) const { return g >= 0 && g <= 3 ? (m_InvestigatedGangs >> g) & 1 : 0; }
-    uint8_t m_Combat = 0;
-    /// The animation row he fights in.
-    uint8_t m_CombatRow = 0;
-    CPerson* m_pLieutenant = nullptr;
-    /// The gangs he investigates, one bit per gang number; the police's own code sets them.
+    CPoliceman();
+    ~CPoliceman() override;
+
+    void RemoveFromWorld() override;
+    void Initialise() override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    void NewWeek() override;
+    void ResolveReferences() override;
+    int32_t GetWitnessWeight(int g) override;
+    int GetAttitudeGoal(int g) override;
+    void ResetAttitudes() override;
+    void DropEmptyGroup() override {}
+
+    int IsOnPayroll(int g) const { return g >= 0 && g <= 3 ? (m_PayrollGangs >> g) & 1 : 0; }
+    void SetOnPayroll(int g) {
+        if (g >= 0 && g <= 3) m_PayrollGangs = static_cast<uint8_t>(m_PayrollGangs | (1u << g));
+    }
+    void ClearOnPayroll(int g) {
+        if (g >= 0 && g <= 3) m_PayrollGangs = static_cast<uint8_t>(m_PayrollGangs & ~(1u << g));
+    }
+    void SetInvestigating(int g) {
+        if (g >= 0 && g <= 3) m_InvestigatedGangs = static_cast<uint8_t>(m_InvestigatedGangs | (1u << g));
+    }
+    int IsInvestigating(int g) const { return g >= 0 && g <= 3 ? (m_InvestigatedGangs >> g) & 1 : 0; }
+    void ClearInvestigating() { m_InvestigatedGangs = 0; }
+    int WasApproachedBy(int g) const { return g >= 0 && g < 4 ? (m_ApproachedGangs >> g) & 1 : 0; }
+    /// Notes the approach of a member of gang g and passes it to the leader; 0 without one.
+    int Approach(CGangMember* member);
+
+    /// The copies when a policeman changes class: `variant` 1..5 copies the map object, the
+    /// mobile entity, the person, the person with the policeman's fields, and the same with
+    /// the attitudes reset (3 and 5 reset them).
+    CPoliceman& Assign(const CPoliceman& other, int variant);
+
+    /// The weapon kind that a skill gives.
+    static uint8_t WeaponForSkill(int skill) { return skill < 63 ? 9 : skill < 159 ? 2 : 1; }
+
+    uint8_t m_Skill = 0;
+    uint8_t m_Aim = 0;
+    uint8_t m_Toughness = 0;
+    uint8_t m_WeaponKind = 0;
+    uint8_t m_ShotsFired = 0;
+    CTaskList m_SuspendedTasks;
+    CPoliceLieutenant* m_pLeader = nullptr;
+    CPoliceChief* m_pChief = nullptr;
+    /// Bits 0-3 of the saved flag byte.
+    uint8_t m_PayrollGangs = 0;
+    /// Bits 4-7 of the saved flag byte.
     uint8_t m_InvestigatedGangs = 0;
+    uint8_t m_ApproachedGangs = 0;
 };
 
-class CFbiAgent : public CPoliceman {
-public:
-    CFbiAgent() { m_Kind = 19; }
-};
-
-/// A police lieutenant (kind 18) or an FBI lieutenant (kind 20): a combat byte and his squad.
-class CPoliceLieutenant : public CPerson {
+/// A police investigator (kind 18): a policeman at the head of a squad, with a car and a case.
+class CPoliceLieutenant : public CPoliceman {
 public:
     CPoliceLieutenant() { m_Kind = 18; }
+    ~CPoliceLieutenant() override;
     /// Replaces the current task by a copy (the reaction to an attack on the tile).
     void ReplaceTask(const CTask& task) {
         if (!m_pTask) m_pTask = new CTask;
         *m_pTask = task;
     }
-    uint8_t m_Combat = 0;
-    uint8_t m_CombatRow = 0;
-    CList<CPerson> m_Squad;
+    void RemoveFromWorld() override;
+    void Initialise() override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    /// The succession: the first active member takes over the squad, the car and the task.
+    void Die() override;
+    void ResolveReferences() override;
+    void ProcessPendingEvent() override;
+    /// The last event posted is handled first.
+    void PostEvent(CEntity* source, uint8_t code) override;
+    int32_t GetWitnessWeight(int g) override;
+    int GetAttitudeGoal(int g) override;
+    /// 1 when every member of the squad is ready; an empty squad is.
+    int IsTeamReady() override;
+    /// The squad's vote on the person test, the investigator's own answer counted as a member's.
+    int IsTeamWithinOneTile(const CMapPos& pos) override;
+    int HasVehicle() override { return m_pCar ? 1 : 0; }
+
+    /// Copies a policeman into the investigator: `variant` as the policeman's copies; 4 and 5
+    /// take his own fields, 4 (the promotion) clears the leader and resets the attitudes.
+    CPoliceLieutenant& Assign(const CPoliceman& other, int variant);
+    /// Ticks the car; 0 without one.
+    int TickCar();
+
+    /// The squad, owned.
+    CList<CPoliceman> m_Squad;
+    /// Owned.
+    CVehicle* m_pCar = nullptr;
+    /// The person being arrested or held for the station; not owned.
+    CPerson* m_pPrisoner = nullptr;
+    /// The crime event the investigator works; not owned.
+    CCrimeEvent* m_pCrimeEvent = nullptr;
+    /// Events posted and not yet handled, the newest first.
+    CRefList m_PendingEvents;
+};
+
+/// The FBI's agent (kind 19) and lieutenant (kind 20), as far as the city asks them.
+class CFbiAgent : public CPoliceman {
+public:
+    CFbiAgent() { m_Kind = 19; }
 };
 
 class CFbiLieutenant : public CPoliceLieutenant {
@@ -51,42 +136,117 @@ public:
     CFbiLieutenant() { m_Kind = 20; }
 };
 
-/// What the police chief and the FBI head share: their officers and their crime events.
+/// The crime events of an agency and the finders into them.
 class COfficial : public CPerson {
 public:
     ~COfficial() override;
 
-    /// A new event of the crime kind with the next id, appended to this official's list.
+    /// A new event of the crime kind, appended to this official's list.
     CCrimeEvent* CreateCrimeEvent(int crimeKind);
     /// The event with that id; null when none.
     CCrimeEvent* FindCrimeEvent(int32_t id) const;
-    /// The event that names the person as a witness; null when none. The events here record
-    /// no witnesses yet, so none is found.
-    CCrimeEvent* FindCrimeEventByPerson(const CPerson*) const { return nullptr; }
+    /// The event that names the person as a witness; null when none.
+    CCrimeEvent* FindCrimeEventByPerson(const CPerson* person) const;
     /// The event whose judge is the person; null when none.
     CCrimeEvent* FindCaseOfJudge(const CPerson* person) const;
     /// The event whose attorney is the person; null when none.
     CCrimeEvent* FindCaseOfAttorney(const CPerson* person) const;
-    /// The official himself or one of his officers by id; null when none.
-    CMapObject* FindById(int32_t id);
-    /// The per-tick step before the vehicles move.
-    void PreTick() { ++m_PreTicks; }
 
-    /// Officers, owned.
-    CList<CPerson> m_Officers;
     /// Crime events, owned, in order of creation.
     CList<CCrimeEvent> m_CrimeEvents;
-    int32_t m_PreTicks = 0;
     /// The agency its new events name (0 police, 1 FBI).
     int32_t m_Agency = 0;
 };
 
+/// The police duty at one watched building tile.
+struct CWatchRecord {
+    int Save(CBuffer& s);
+    int Load(CBuffer& s);
+    int SaveRefs(CBuffer& s);
+    int LoadRefs(CBuffer& s);
+
+    uint8_t m_Duty = 1;
+    int32_t m_Wanted = 0;
+    CList<CPoliceLieutenant> m_Members;
+    int32_t m_Quiet = 0;
+    CMapPos m_Pos;
+};
+
+/// The head of the city police (kind 33): stands at the station and owns the police.
 class CPoliceChief : public CVehicleOwner, public COfficial {
 public:
-    CPoliceChief() { m_Kind = 33; }
-    /// The week's start: the staff's steps begin again (counted until the police's own code).
-    void ClearStaffSteps() { ++m_nWeekStarts; }
-    int32_t m_nWeekStarts = 0;
+    static constexpr int kDutyLists = 5;
+    static constexpr int kWatchLists = 24;
+    static constexpr int kDistrictsX = 10, kDistrictsY = 8;
+
+    CPoliceChief();
+    ~CPoliceChief() override;
+
+    void Initialise() override;
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    void Die() override;
+    void Tick() override;
+    void ResolveReferences() override;
+    int32_t GetWitnessWeight(int g) override;
+    int GetAttitudeGoal(int g) override;
+
+    /// The set-up of a chief taking over from a dead one.
+    void InitialiseReplacement();
+    /// The chief, one of his people or one of their cars by id; null when none.
+    CMapObject* FindById(int32_t id);
+    int CountStaff();
+    int FirstStaff();
+    CPerson* GetStaff();
+    int NextStaff();
+    /// 1 when the person was found among the staff and taken off its duty.
+    int ReleaseFromDuty(CPerson* person);
+    /// A new police car heading from the station to the destination; the caller keeps it.
+    CVehicle* MakePoliceCar(CMapPos& destination);
+    CList<CWatchRecord>* GetWatchList(int tileKind, int type);
+    void TickVehicles();
+    void NoteDeath(const CMapPos&) {}
+    void NoteEvent() {}
+    /// Clears the steps of every suspended task of the staff before play resumes.
+    void ClearStaffSteps();
+    /// f(person) for every squad leader, squad member and reserve policeman, in walk order,
+    /// without touching the lists' cursors.
+    template <class F>
+    void ForEachStaff(F f) {
+        for (int i = 0; i < kDutyLists; ++i)
+            for (CPoliceLieutenant* l : DutyList(i)) {
+                f(static_cast<CPerson*>(l));
+                for (CPoliceman* m : l->m_Squad) f(static_cast<CPerson*>(m));
+            }
+        for (CPoliceman* p : m_Reserve) f(static_cast<CPerson*>(p));
+    }
+    /// The unit's place in its district's patrol list goes to the successor (none: it is taken out).
+    void ReplaceDistrictPatrol(CPoliceLieutenant* unit, CPoliceLieutenant* successor);
+    /// The duty list 0..4.
+    CList<CPoliceLieutenant>& DutyList(int i);
+
+    CList<CPerson> m_Prisoners;
+    CList<CVehicle> m_LooseCars;
+    CList<CPoliceLieutenant> m_GuardSquads;
+    CList<CPoliceLieutenant> m_PatrolUnits;
+    CList<CPoliceLieutenant> m_Investigators;
+    CList<CPoliceLieutenant> m_BackupSquads;
+    CList<CPoliceLieutenant> m_PostedSquads;
+    CList<CPoliceman> m_Reserve;
+    CList<CPoliceLieutenant> m_DistrictPatrols[kDistrictsX][kDistrictsY];
+    CList<CWatchRecord> m_WatchLists[kWatchLists];
+    int32_t m_GangAreaPatrols[4] = {};
+    CMapPos m_StationPos;
+    CPoliceLieutenant* m_pWalkLeader = nullptr;
+    int32_t m_WalkList = 0;
+    uint8_t m_FocusGang = 0;
+
+private:
+    int NextStaffList();
+    /// Steps 1 to 4 of the set-up, shared with the replacement.
+    void SetUpPerson();
 };
 
 class CFbiHead : public CVehicleOwner, public COfficial {
@@ -95,10 +255,18 @@ public:
         m_Kind = 34;
         m_Agency = 1;
     }
+    ~CFbiHead() override { m_Officers.DeleteAll(); }
+    /// The official himself or one of his officers by id; null when none.
+    CMapObject* FindById(int32_t id);
+    /// The per-tick step before the vehicles move.
+    void PreTick() { ++m_PreTicks; }
     /// The weekly step against one gang.
     void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
     /// The week's start: the alerts looked at again (counted until the FBI's own code).
     void UpdateAlerts() { ++m_nWeekStarts; }
+    /// Officers, owned.
+    CList<CPerson> m_Officers;
+    int32_t m_PreTicks = 0;
     int32_t m_nWeekStarts = 0;
     std::vector<int> m_WeeklyGangs;
     /// The suspicion of each gang index.

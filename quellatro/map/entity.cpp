@@ -309,7 +309,7 @@ int32_t CEntity::GetWitnessWeight(int g) {
     // A witness in a case against the gang weighs by the case; the police chief's cases first.
     if (m_Status & kCrimeWitnessFlag)
         if (const CCrimeEvent* e = WitnessedCase(this); e && e->HasPerpetratorOfGang(g))
-            return GameConstant(91) + (e->m_Weight + net) * GameConstant(92) / 510;
+            return GameConstant(91) + (e->m_Evidence + net) * GameConstant(92) / 510;
     return GameConstant(93) + net * GameConstant(94) / 255;
 }
 

@@ -34,9 +34,9 @@ void AddCasualty(CEntity* person, int outcome) {
 int Evasion(CMapObject* o) {
     // The police and FBI persons dodge by their combat byte.
     if (o->m_Kind == 17 || o->m_Kind == 19)
-        if (auto* p = dynamic_cast<CPoliceman*>(o)) return p->m_Combat;
+        if (auto* p = dynamic_cast<CPoliceman*>(o)) return p->m_Skill;
     if (o->m_Kind == 18 || o->m_Kind == 20)
-        if (auto* p = dynamic_cast<CPoliceLieutenant*>(o)) return p->m_Combat;
+        if (auto* p = dynamic_cast<CPoliceLieutenant*>(o)) return p->m_Skill;
     if (o->m_Kind == 28 || o->m_Kind == 29 || o->m_Kind == 31)
         if (CHood* m = AsHood(o)) return m->m_Skills[kStealth];
     return 32;

@@ -237,12 +237,11 @@ void CTargetPicker::VisitPersons(Visit&& visit, bool gangsOnly) {
     if (CPoliceChief* chief = g_pCity->m_pPoliceChief) {
         add(1, chief);
         add(7, chief);
-        for (CPerson* p : chief->m_Officers) {
-            if (!p) continue;
+        chief->ForEachStaff([&](CPerson* p) {
             add(7, p);
             auto* cop = dynamic_cast<CPoliceman*>(p);
-            if (cop && cop->IsInvestigatingGang(player)) add(9, p);
-        }
+            if (cop && cop->IsInvestigating(player)) add(9, p);
+        });
         CGangLeader* own = g_pCity->m_pPlayerGang;
         if (own && own->m_pLawyer) ForEachLawyerCase(own->m_pLawyer, [&](CEntity* e) { add(8, e); });
     }

@@ -95,8 +95,8 @@ int32_t CourtPrice(const CPerson& p, int g, bool judge, int caseBase, int plainB
         if (!e) e = find(g_pCity->m_pFbiHead);
     }
     if (e && e->HasPerpetratorOfGang(g)) {
-        const int s = g_pCity->m_CrimeKinds[e->m_CrimeKind % kCrimeKindCount].m_bSeriousness;
-        return C(caseBase) + Div((s * 17 + p.GetNetHostility(g) + e->m_Weight) * C(caseBase + 1), 765);
+        const int s = g_pCity->m_CrimeKinds[e->m_Kind % kCrimeKindCount].m_bSeriousness;
+        return C(caseBase) + Div((s * 17 + p.GetNetHostility(g) + e->m_Evidence) * C(caseBase + 1), 765);
     }
     return Price(p, g, plainBase, plainBase + 1);
 }

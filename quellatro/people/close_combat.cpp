@@ -101,7 +101,7 @@ int CCartTable::HitTest(CPerson* a, CPerson* d) {
     int f = 0;
     if (d->m_Kind == 17 || d->m_Kind == 19) {
         auto* p = dynamic_cast<CPoliceman*>(d);
-        f = (p ? p->m_Combat : 0) / 32 + 1;
+        f = (p ? p->m_Skill : 0) / 32 + 1;
     } else if ((d->m_Kind == 28 || d->m_Kind == 29 || d->m_Kind == 31) && AsHood(d)) {
         f = AsHood(d)->m_Skills[kStealth] / 8 + 1;
     } else {

@@ -24,8 +24,6 @@ bool MakesNews(int kind, int state) {
     return kind >= 23 && kind <= 28;
 }
 
-constexpr uint32_t kCovered = 0x80;
-
 }  // namespace
 
 CNewspaperEditor::CNewspaperEditor() {
@@ -51,7 +49,7 @@ int CNewspaperEditor::StoryPriority(int crimeKind) {
 }
 
 int32_t CNewspaperEditor::CompareStories(CCrimeEvent* a, CCrimeEvent* b, void*) {
-    const int pa = StoryPriority(a->m_CrimeKind), pb = StoryPriority(b->m_CrimeKind);
+    const int pa = StoryPriority(a->m_Kind), pb = StoryPriority(b->m_Kind);
     return pa < pb ? -1 : pa > pb ? 1 : 0;
 }
 
@@ -81,11 +79,11 @@ void CNewspaperEditor::Initialise() {
 }
 
 void CNewspaperEditor::ConsiderCrimeEvent(CCrimeEvent* event) {
-    if (!event || (event->m_Status & kCovered)) return;
+    if (!event || event->IsInNewspaper()) return;
     if (!m_Beat.TestBit(event->m_Pos.m_X / 5, event->m_Pos.m_Y / 5)) return;
-    if (!MakesNews(event->m_CrimeKind, static_cast<int>(event->m_Status & 31))) return;
+    if (!MakesNews(event->m_Kind, event->GetStatus())) return;
     m_Stories.AddSorted(event, &CNewspaperEditor::CompareStories, nullptr);
-    event->m_Status |= kCovered;
+    event->SetInNewspaper(1);
 }
 
 void CNewspaperEditor::Dispatch() {

@@ -176,7 +176,7 @@ int CPerson::GetAttitudeGoal(int g) {
 int32_t CPerson::GetWitnessWeight(int g) {
     if (m_dwPersonFlags.m_bWitness)
         if (CCrimeEvent* e = WitnessEvent(*this); e && e->HasPerpetratorOfGang(g))
-            return GameConstant(107) + (GetNetHostility(g) + e->m_Weight) * GameConstant(108) / 510;
+            return GameConstant(107) + (GetNetHostility(g) + e->m_Evidence) * GameConstant(108) / 510;
     return GameConstant(109) + GetNetHostility(g) * GameConstant(110) / 255;
 }
 

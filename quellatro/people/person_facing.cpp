@@ -56,9 +56,9 @@ int RandomRange(int base, int mask) { return base + (GameRandom() & mask); }
 /// The combat row of a person running into a fight.
 uint8_t CombatRow(CPerson& p) {
     if (p.m_Kind == 17 || p.m_Kind == 19)
-        if (auto* c = dynamic_cast<CPoliceman*>(&p)) return c->m_CombatRow;
+        if (auto* c = dynamic_cast<CPoliceman*>(&p)) return c->m_WeaponKind;
     if (p.m_Kind == 18 || p.m_Kind == 20)
-        if (auto* c = dynamic_cast<CPoliceLieutenant*>(&p)) return c->m_CombatRow;
+        if (auto* c = dynamic_cast<CPoliceLieutenant*>(&p)) return c->m_WeaponKind;
     if (p.m_Kind == 28 || p.m_Kind == 29 || p.m_Kind == 31)
         if (CHood* m = AsHood(&p); m && !m->IsArmed()) {
             if (m->m_Skills[kKnives] >= m->m_Skills[kFists] || p.GetSex()) return 11;

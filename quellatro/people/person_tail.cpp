@@ -309,7 +309,7 @@ void CPerson::WatchTarget() {
     if (target && SightTick(*this)) {
         CEntity* superior = nullptr;
         if (m_Kind == 17 || m_Kind == 19) {
-            if (auto* p = dynamic_cast<CPoliceman*>(this)) superior = p->m_pLieutenant;
+            if (auto* p = dynamic_cast<CPoliceman*>(this)) superior = p->m_pLeader;
         } else if (m_Kind == 29) {
             if (auto* h = dynamic_cast<CHood*>(this)) superior = h->m_pTeamLeader;
         }

@@ -38,8 +38,8 @@ inline std::string FormatFullName(CPerson* person) {
 }
 /// The crime kind's description as the city's crime table gives it.
 inline std::string DescribeCrime(const CCrimeEvent* crime) {
-    if (!crime || !g_pCity || crime->m_CrimeKind >= kCrimeKindCount) return std::string();
-    const CCrimeKind& k = g_pCity->m_CrimeKinds[crime->m_CrimeKind];
+    if (!crime || !g_pCity || crime->m_Kind >= kCrimeKindCount) return std::string();
+    const CCrimeKind& k = g_pCity->m_CrimeKinds[crime->m_Kind];
     return k.m_szDescription.empty() ? k.m_szName : k.m_szDescription;
 }
 inline int32_t LastWeekOrderCount(int type) {

@@ -178,10 +178,10 @@ void CLawyerPages::RedrawAll() {
 }
 
 CCourtEntry* CLawyerPages::FindCourtEntry(const CCourtEntry& n) {
-    if (n.m_bKind > 1 || !n.m_pCrime || !Merges(n.m_pCrime->m_CrimeKind)) return nullptr;
+    if (n.m_bKind > 1 || !n.m_pCrime || !Merges(n.m_pCrime->m_Kind)) return nullptr;
     for (CCourtEntry* e = m_pCourtHead; e; e = e->m_pNext)
         if (e->m_bKind == n.m_bKind && e->m_pPerson == n.m_pPerson && e->m_pCrime &&
-            e->m_pCrime->m_CrimeKind == n.m_pCrime->m_CrimeKind)
+            e->m_pCrime->m_Kind == n.m_pCrime->m_Kind)
             return e;
     return nullptr;
 }
@@ -211,14 +211,14 @@ void CLawyerPages::BuildCourtList() {
     for (int agency = 0; agency < 2; ++agency) {
         if (!officials[agency]) continue;
         for (CCrimeEvent* c : officials[agency]->m_CrimeEvents) {
-            const uint32_t status = c->m_Status & 31u;
+            const uint32_t status = c->m_StatusWord & 31u;
             if (status == 5 || status == 6 || status == 7) continue;
-            if (!c->HasPerpetratorOfGang(local) || c->m_PerpetratorCount == 0) continue;
-            for (int i = 0; i < c->m_PerpetratorCount; ++i) {
+            if (!c->HasPerpetratorOfGang(local) || c->m_PerpCount == 0) continue;
+            for (int i = 0; i < c->m_PerpCount; ++i) {
                 CCourtEntry e;
-                e.m_bKind = status == 3 ? 2 : InCustody(c->m_Perpetrators[i]) ? 1 : 0;
+                e.m_bKind = status == 3 ? 2 : InCustody(c->m_pPerps[i]) ? 1 : 0;
                 e.m_bAgency = static_cast<uint8_t>(agency);
-                e.m_pPerson = c->m_Perpetrators[i];
+                e.m_pPerson = c->m_pPerps[i];
                 e.m_pCrime = c;
                 AddCourtEntry(e);
             }
@@ -226,7 +226,7 @@ void CLawyerPages::BuildCourtList() {
     }
     for (CWeeklyCase* w : g_pCity->m_WeeklyCases.m_Cases) {
         CCrimeEvent* c = g_pCity->FindCrimeEvent(w->m_CrimeEventId);
-        if (!c || !c->HasPerpetratorOfGang(local) || c->m_PerpetratorCount == 0) continue;
+        if (!c || !c->HasPerpetratorOfGang(local) || c->m_PerpCount == 0) continue;
         CCourtEntry e;
         e.m_bKind = 3;
         e.m_pCrime = c;
@@ -343,14 +343,14 @@ void CGameScreen::NextCourtEntry() {
 void CGameScreen::ShowDefendant() {
     CLawyerPages& p = m_LawyerPages;
     const CCrimeEvent* c = p.m_pCourtCase;
-    const int n = c ? c->m_PerpetratorCount : 0;
+    const int n = c ? c->m_PerpCount : 0;
     if (n == 0) {
         SetDetailLine(p.m_pDefendant, "Detail defendant", "");
         p.m_bPrevDefendant = p.m_bNextDefendant = 2;
         return;
     }
     if (p.m_nDefendant >= n) p.m_nDefendant = n - 1;
-    CPerson* d = c->m_Perpetrators[p.m_nDefendant];
+    CPerson* d = c->m_pPerps[p.m_nDefendant];
     const std::string text = Limit(d->GetFirstName()) + " " + Limit(d->GetSurname());
     SetDetailLine(p.m_pDefendant, "Detail defendant", text.c_str());
     p.m_bPrevDefendant = p.m_nDefendant == 0 ? 2 : 0;
@@ -364,7 +364,7 @@ void CGameScreen::PreviousDefendant() {
 
 void CGameScreen::NextDefendant() {
     const CCrimeEvent* c = m_LawyerPages.m_pCourtCase;
-    if (c && m_LawyerPages.m_nDefendant + 1 < c->m_PerpetratorCount) ++m_LawyerPages.m_nDefendant;
+    if (c && m_LawyerPages.m_nDefendant + 1 < c->m_PerpCount) ++m_LawyerPages.m_nDefendant;
     ShowDefendant();
 }
 

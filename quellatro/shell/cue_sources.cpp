@@ -61,7 +61,7 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
     // Their shots sound once the fighting counts its trigger frames; until then the count
     // stays null and nothing starts.
     if (CHood* hood = AsHood(object)) out.weapon = hood->m_WeaponKind;
-    if (auto* police = dynamic_cast<CPoliceman*>(object)) out.weapon = police->m_CombatRow;
+    if (auto* police = dynamic_cast<CPoliceman*>(object)) out.weapon = police->m_WeaponKind;
     return true;
 }
 

@@ -28,7 +28,7 @@ const char* DiplomaticStatus(int stance) {
 void CountEvents(const CList<CCrimeEvent>& events, int32_t (&counts)[7]) {
     for (int32_t& c : counts) c = 0;
     for (CCrimeEvent* e : events) {
-        const uint32_t status = e->m_Status & 31u;
+        const int status = e->GetStatus();
         if (status >= 1 && status <= 6) ++counts[status];
     }
 }
@@ -112,16 +112,14 @@ void CTooltipWindow::DrawPolicePage() {
     AddLine("");
     CPoliceChief* chief = g_pCity ? g_pCity->m_pPoliceChief : nullptr;
     if (!chief) return;
-    // The officers' duties are not told apart yet: every officer counts as patrolling.
-    const int32_t officers = chief->m_Officers.m_Count;
-    AddFormatted("%3d police guarding.", 0);
-    AddFormatted("%3d police patrolling.", officers);
-    AddFormatted("%3d police investigating.", 0);
+    AddFormatted("%3d police guarding.", chief->m_GuardSquads.m_Count);
+    AddFormatted("%3d police patrolling.", chief->m_PatrolUnits.m_Count);
+    AddFormatted("%3d police investigating.", chief->m_Investigators.m_Count);
     // The fourth line repeats the investigating count.
-    AddFormatted("%3d police investigating.", 0);
-    AddFormatted("%3d police on backup.", 0);
-    for (const char* gang : kGangWords) AddFormatted("%3d police in gang %s's area", 0, gang);
-    AddFormatted("%3d prisoners.", 0);
+    AddFormatted("%3d police investigating.", chief->m_Investigators.m_Count);
+    AddFormatted("%3d police on backup.", chief->m_BackupSquads.m_Count);
+    for (int g = 0; g < 4; ++g) AddFormatted("%3d police in gang %s's area", chief->m_GangAreaPatrols[g], kGangWords[g]);
+    AddFormatted("%3d prisoners.", chief->m_Prisoners.m_Count);
     int32_t counts[7];
     CountEvents(chief->m_CrimeEvents, counts);
     AddFormatted("%3d crimes pending", counts[1]);

@@ -18,7 +18,7 @@ constexpr int kStatusDropped = 3, kStatusInCourt = 5, kStatusWaitingDeletion = 6
 constexpr uint32_t kRecordBytes = 9;
 
 CGangMember* Suspect(const CCrimeEvent& e, int i) {
-    return AsGangMember(e.m_Perpetrators[i]);
+    return AsGangMember(e.m_pPerps[i]);
 }
 
 bool InCustody(const CGangMember* m) {
@@ -39,15 +39,15 @@ int GangOf(const CGangMember* m) {
 }
 
 bool AnyHeldAndAlive(const CCrimeEvent& e) {
-    for (int i = 0; i < e.m_PerpetratorCount; ++i)
+    for (int i = 0; i < e.m_PerpCount; ++i)
         if (const CGangMember* m = Suspect(e, i); InCustody(m) && m->GetStatus() != 2) return true;
     return false;
 }
 
 bool AllHeld(const CCrimeEvent& e) {
-    for (int i = 0; i < e.m_PerpetratorCount; ++i)
+    for (int i = 0; i < e.m_PerpCount; ++i)
         if (!InCustody(Suspect(e, i))) return false;
-    return e.m_PerpetratorCount > 0;
+    return e.m_PerpCount > 0;
 }
 
 // The judge with the smallest case load, the first on a tie.
@@ -86,8 +86,8 @@ CCrimeEvent* CWeeklyCase::GetCrimeEvent() const {
 int CWeeklyCase::Evaluate() {
     CCrimeEvent* e = GetCrimeEvent();
     if (!e) return kNotGuilty;
-    CGangMember* first = e->m_PerpetratorCount > 0 ? Suspect(*e, 0) : nullptr;
-    if (!first || e->GetState() == kStatusDropped) return kDropped;
+    CGangMember* first = e->m_PerpCount > 0 ? Suspect(*e, 0) : nullptr;
+    if (!first || e->GetStatus() == kStatusDropped) return kDropped;
     if (e->m_WitnessCount <= 0) return kDropped;
     CJudge* judge = dynamic_cast<CJudge*>(e->m_pJudge);
     if (!judge) {
@@ -95,13 +95,13 @@ int CWeeklyCase::Evaluate() {
         if (!judge) return kDropped;
         e->m_pJudge = judge;
         // An event of no gang touches no gang's count.
-        if (e->m_GangCode <= 3) ++judge->m_CaseCount[e->m_GangCode];
+        if (e->m_Gang <= 3) ++judge->m_CaseCount[e->m_Gang];
     }
     const int g = GangOf(first);
     const int n = e->m_WitnessCount;
     int64_t sum = 0;
     for (int i = 0; i < n; ++i)
-        if (const CEntity* w = e->m_Witnesses[i]) sum += w->GetHostility(g);
+        if (const CEntity* w = e->m_pWitnesses[i].m_pEntity) sum += w->GetHostility(g);
     const int64_t w = (sum + n - 1) / n;
     const int64_t d = judge->GetHostility(g) + judge->m_bSeverity + 2 * (w + e->m_Evidence);
     CGangLeader* gang = g >= 0 && g <= 3 && g_pCity ? g_pCity->m_Gangs[g] : nullptr;
@@ -118,12 +118,12 @@ void CWeeklyCase::Close(CCrimeEvent* e, uint8_t outcome) {
     m_State = kClosed;
     m_Outcome = outcome;
     m_Countdown = 1;
-    if (e) e->SetState(kStatusVerdict);
+    if (e) e->SetStatus(kStatusVerdict);
 }
 
 void CWeeklyCase::Sentence(CCrimeEvent& e) {
     if (m_Outcome == kNotGuilty) {
-        for (int i = 0; i < e.m_PerpetratorCount; ++i)
+        for (int i = 0; i < e.m_PerpCount; ++i)
             if (CGangMember* m = Suspect(e, i)) {
                 m->m_dwMemberFlags.m_bHeld = 0;
                 m->m_dwMemberFlags.m_bWanted = 0;
@@ -131,17 +131,17 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
         return;
     }
     CJudge* judge = dynamic_cast<CJudge*>(e.m_pJudge);
-    for (int i = 0; i < e.m_PerpetratorCount; ++i) {
+    for (int i = 0; i < e.m_PerpCount; ++i) {
         CGangMember* m = Suspect(e, i);
         CGangLeader* leader = LeaderOf(m);
         if (!leader) continue;
         const int g = GangOf(m);
-        if (ConvictionCounts(e.m_CrimeKind) && judge &&
+        if (ConvictionCounts(e.m_Kind) && judge &&
             GameConstant(124) + m->m_bLoyalty < judge->m_bSeverity && g_pCity && g_pCity->m_pFbiHead &&
             g >= 0 && g <= 3) {
             CFbiHead::CSuspicionRecord& r = g_pCity->m_pFbiHead->m_SuspicionRecords[g];
             if (e.m_Evidence > r.m_Evidence) {
-                r.m_CrimeKind = e.m_CrimeKind;
+                r.m_CrimeKind = e.m_Kind;
                 r.m_Evidence = e.m_Evidence;
             }
         }
@@ -163,9 +163,9 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
 }
 
 void CWeeklyCase::Remove(CCrimeEvent& e) {
-    e.SetState(kStatusWaitingDeletion);
-    while (e.m_PerpetratorCount > 0) {
-        CPerson* p = e.m_Perpetrators[0];
+    e.SetStatus(kStatusWaitingDeletion);
+    while (e.m_PerpCount > 0) {
+        CGangMember* p = e.m_pPerps[0];
         e.RemovePerpetrator(p);
         if (p && g_pCity && g_pCity->m_Prisoners.Remove(p)) p->RemoveFromWorld();
     }
@@ -184,7 +184,7 @@ int CWeeklyCase::Step() {
         Close(nullptr, kDropped);
         return 0;
     }
-    if (m_State != kClosed && (!AnyHeldAndAlive(*e) || e->GetState() == kStatusDropped)) {
+    if (m_State != kClosed && (!AnyHeldAndAlive(*e) || e->GetStatus() == kStatusDropped)) {
         Close(e, kDropped);
         return 0;
     }
@@ -216,7 +216,7 @@ int CWeeklyCase::Step() {
         case kClosed:
             if (m_Countdown > 0) {
                 --m_Countdown;
-                e->SetState(kStatusVerdict);
+                e->SetStatus(kStatusVerdict);
                 return 0;
             }
             Remove(*e);
@@ -287,11 +287,11 @@ void CWeeklyCaseList::WeeklyStep() {
         if (!o) continue;
         for (CCrimeEvent* e : o->m_CrimeEvents) {
             if (!e) continue;
-            if (e->GetState() == kStatusInCourt && !FindById(e->m_Id)) {
+            if (e->GetStatus() == kStatusInCourt && !FindById(e->m_Id)) {
                 AddForCrimeEvent(e);
-            } else if (e->GetState() == kStatusDropped) {
+            } else if (e->GetStatus() == kStatusDropped) {
                 if (CWeeklyCase* c = FindById(e->m_Id)) {
-                    e->SetState(kStatusVerdict);
+                    e->SetStatus(kStatusVerdict);
                     c->m_State = CWeeklyCase::kClosed;
                     c->m_Outcome = CWeeklyCase::kDropped;
                     c->m_Countdown = 1;

@@ -52,7 +52,7 @@ protected:
     CPoliceman* Policeman(int combat) {
         auto* p = new CPoliceman;
         p->m_Id = ++m_NextId;
-        p->m_Combat = uint8_t(combat);
+        p->m_Skill = uint8_t(combat);
         p->SetPosition(CMapPos(kX, kY, 48, 48));
         m_City->m_Civilians.AddUnique(p);
         return p;
@@ -161,7 +161,7 @@ TEST_F(CityFightTest, TheLawAndRivalsWithoutABossFollowTheirOwnRules) {
     // In a raid the policeman and the hood are drawn in; a lawman without a combat value (e 0)
     // loses to any attacker with Firearms above 0.
     m_City->m_PlainAllocs.DeleteAll();
-    cop->m_Combat = 0;
+    cop->m_Skill = 0;
     GiveOrder(a, 20);
     a->m_Skills[kFirearms] = 1;
     loner->m_Skills[kFirearms] = 0;

@@ -239,7 +239,7 @@ protected:
         c.m_ExtraTickPersons.AddUnique(leaver);
         c.m_pPoliceChief = new CPoliceChief;
         CPoliceman* officer = Placed(new CPoliceman, 199, 159);
-        c.m_pPoliceChief->m_Officers.AddUnique(officer);
+        c.m_pPoliceChief->m_Reserve.AddUnique(officer);
         c.m_DeleteQueue.AddUnique(officer);  // a dead officer waiting for the week's end
         c.m_pFbiHead = new CFbiHead;
         c.m_pMayor = new CMayor;

@@ -88,7 +88,7 @@ TEST_F(CityQueriesTest, ObjectsAreFoundInTheSearchOrder) {
     c.m_Attorneys.AddUnique(WithId(new CAttorney, 44));
     c.m_Gangs[2] = WithId(new CGangLeader, 5);
     c.m_pPoliceChief = WithId(new CPoliceChief, 60);
-    c.m_pPoliceChief->m_Officers.AddUnique(WithId(new CPoliceman, 61));
+    c.m_pPoliceChief->m_Reserve.AddUnique(WithId(new CPoliceman, 61));
     c.m_pFbiHead = WithId(new CFbiHead, 62);
     c.m_pMayor = WithId(new CMayor, 7);
     c.m_Owners.AddUnique(WithId(new CEntity, 8));

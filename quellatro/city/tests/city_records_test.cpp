@@ -25,6 +25,9 @@ protected:
         MakeMap(8, 8);
     }
     void TearDown() override {
+        // The events name the test's members, whom the city's last reference pass must not meet.
+        if (m_City->m_pPoliceChief) m_City->m_pPoliceChief->m_CrimeEvents.DeleteAll();
+        if (m_City->m_pFbiHead) m_City->m_pFbiHead->m_CrimeEvents.DeleteAll();
         // Members the hand-over took off the hire pool are no longer the city's.
         for (CHood* h : m_Hoods)
             if (!Listed(h)) delete h;
@@ -47,11 +50,10 @@ protected:
     }
     CCrimeEvent* Event(COfficial* o, int state, std::initializer_list<CPerson*> perpetrators, int x = 1, int y = 1) {
         CCrimeEvent* e = o->CreateCrimeEvent(12);
-        e->m_Status = uint32_t(state) | 0x80u;  // covered by a newspaper: kept
+        e->m_StatusWord = uint32_t(state) | 0x80u;  // covered by a newspaper: kept
         e->m_Pos = CMapPos(int16_t(x), int16_t(y), 48, 48);
-        e->m_pJudge = e->m_pAttorney = e->m_pThird = perpetrators.size() ? *perpetrators.begin() : nullptr;
-        e->m_Counts[0] = e->m_Counts[1] = 3;
-        for (CPerson* p : perpetrators) e->AddPerpetrator(p);
+        e->m_pInvestigator = perpetrators.size() ? *perpetrators.begin() : nullptr;
+        for (CPerson* p : perpetrators) e->AddPerpetrator(AsGangMember(p));
         return e;
     }
     CPoliceChief* Chief() {
@@ -63,8 +65,8 @@ protected:
         return m_City->m_pFbiHead;
     }
     static bool Names(const CCrimeEvent& e, const CPerson* p) {
-        for (int i = 0; i < e.m_PerpetratorCount; ++i)
-            if (e.m_Perpetrators[i] == p) return true;
+        for (int i = 0; i < e.m_PerpCount; ++i)
+            if (e.GetPerp(i) == p) return true;
         return false;
     }
 
@@ -148,17 +150,17 @@ TEST_F(CityRecordsTest, TheFirstOpenEventIsHandedOnAndLaterOnesMakeTheMemberWant
     CCrimeEvent* handed = Chief()->m_CrimeEvents.m_Tail->m_Element;
     EXPECT_FALSE(Names(*first, m));
     EXPECT_TRUE(Names(*first, mate) && Names(*first, rival));
-    ASSERT_EQ(handed->m_PerpetratorCount, 1);
-    EXPECT_EQ(handed->m_Perpetrators[0], m);
-    EXPECT_EQ(handed->m_Status & 31u, 7u);
-    EXPECT_EQ(handed->m_Status, 0x87u);
+    ASSERT_EQ(handed->m_PerpCount, 1);
+    EXPECT_EQ(handed->GetPerp(0), m);
+    EXPECT_EQ(handed->GetStatus(), 7);
+    EXPECT_EQ(handed->m_StatusWord, 0x87u);
     EXPECT_EQ(handed->m_Pos, first->m_Pos);
-    EXPECT_EQ(handed->m_CrimeKind, first->m_CrimeKind);
+    EXPECT_EQ(handed->m_Kind, first->m_Kind);
     EXPECT_NE(handed->m_Id, first->m_Id) << "the copy keeps an id of its own";
     EXPECT_EQ(handed->m_pJudge, nullptr);
     EXPECT_EQ(handed->m_pAttorney, nullptr);
-    EXPECT_EQ(handed->m_pThird, nullptr);
-    EXPECT_EQ(handed->m_Counts[0] + handed->m_Counts[1], 0);
+    EXPECT_EQ(handed->m_pInvestigator, nullptr);
+    EXPECT_EQ(handed->m_WitnessCount + handed->m_JurorCount, 0);
 
     ASSERT_EQ(m_City->m_WeeklyCases.GetCount(), 1);
     const CWeeklyCase* c = m_City->m_WeeklyCases.m_Cases.m_Head->m_Element;
@@ -184,7 +186,7 @@ TEST_F(CityRecordsTest, AStateFiveEventHandsOnItsCaseOrOnlyDropsTheMember) {
     CCrimeEvent* lone = Event(Chief(), 5, {m});
     m_City->OnGangMemberLost(m);
     EXPECT_FALSE(Names(*lone, m));
-    EXPECT_EQ(lone->m_Status & 31u, 5u);
+    EXPECT_EQ(lone->GetStatus(), 5);
     EXPECT_EQ(Chief()->m_CrimeEvents.m_Count, 1);
     EXPECT_EQ(m->m_dwMemberFlags.m_bHeld, 1u) << "nothing handed on";
 
@@ -193,7 +195,7 @@ TEST_F(CityRecordsTest, AStateFiveEventHandsOnItsCaseOrOnlyDropsTheMember) {
     CCrimeEvent* cased = Event(Chief(), 5, {n, other});
     CWeeklyCase* c = m_City->m_WeeklyCases.AddForCrimeEvent(cased);
     m_City->OnGangMemberLost(n);
-    EXPECT_EQ(cased->m_Status & 31u, 7u);
+    EXPECT_EQ(cased->GetStatus(), 7);
     EXPECT_EQ(c->m_State, 3);
     EXPECT_EQ(c->m_Outcome, 2);
     EXPECT_FALSE(Names(*cased, n));

@@ -41,12 +41,20 @@ public:
     void Tick() override { ++g_GangVehicleTicks; }
 };
 
+int g_PoliceCarTicks = 0;
+
+/// A police car left to the chief that counts the chief's vehicle steps.
+class PoliceCar : public CCar {
+public:
+    void Tick() override { ++g_PoliceCarTicks; }
+};
+
 /// What the pre-steps and economy managers have counted when an object is stepped.
 std::string Counts() {
     int gangs = 0, econ = 0;
     gangs = g_GangVehicleTicks;
     for (CAiEconomy& e : g_pCity->m_AiEconomies) econ += e.m_Ticks;
-    const int officials = g_pCity->m_pPoliceChief->m_PreTicks + g_pCity->m_pFbiHead->m_PreTicks;
+    const int officials = g_PoliceCarTicks + g_pCity->m_pFbiHead->m_PreTicks;
     return " g" + std::to_string(gangs) + " o" + std::to_string(officials) + " e" + std::to_string(econ);
 }
 
@@ -163,6 +171,8 @@ protected:
             c.m_Gangs[g]->m_pAccountant->m_pVehicle = m_GangCars.back().get();
         }
         c.m_pPoliceChief = new Rec<CPoliceChief>("chief");
+        g_PoliceCarTicks = 0;
+        c.m_pPoliceChief->m_LooseCars.AddUnique(new PoliceCar);
         c.m_pFbiHead = new Rec<CFbiHead>("fbi");
         c.m_pMayor = new Rec<CMayor>("mayor");
         c.m_Trams.AddUnique(new Rec<CTram>("tram", true));

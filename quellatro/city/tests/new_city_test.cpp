@@ -187,11 +187,18 @@ TEST_F(NewCityTest, TheSameSeedBuildsTheSameCityAndAMissingTableGivesZero) {
     ASSERT_EQ(Build(21), 1);
     const std::string first = Dump();
     // A second build on the same object starts from an empty world (the named hoods of the
-    // first game stay hired, so the people differ).
+    // first game stay hired, so the people differ, and with them the draws of the opening
+    // week's redevelopment, which settles the number of owners).
     GameRandomSeed(21);
     ASSERT_EQ(C().NewCity("Data\\economics.txt"), 1);
+    auto withoutOwners = [](std::string s) {
+        const size_t at = s.find(" owners ");
+        if (at != std::string::npos) s.erase(at, s.find(' ', at + 8) - at);
+        return s;
+    };
     const std::string counts = first.substr(0, first.find("gang 0"));
-    EXPECT_EQ(Dump().substr(0, counts.size()), counts);
+    const std::string again = Dump();
+    EXPECT_EQ(withoutOwners(again.substr(0, again.find("gang 0"))), withoutOwners(counts));
     ASSERT_EQ(Build(21), 1);
     EXPECT_EQ(Dump(), first);
 

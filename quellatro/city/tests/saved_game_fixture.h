@@ -61,7 +61,8 @@ protected:
         c.m_pPoliceChief->Initialise();
         CPoliceman* officer = new CPoliceman;
         officer->Initialise();
-        c.m_pPoliceChief->m_Officers.AddUnique(officer);
+        officer->m_pChief = c.m_pPoliceChief;
+        c.m_pPoliceChief->m_Reserve.AddUnique(officer);
         CCrimeEvent* event = c.m_pPoliceChief->CreateCrimeEvent(3);
         event->AddPerpetrator(c.m_Gangs[1]->m_Members.m_Head->m_Element);
         c.m_pFbiHead = new CFbiHead;

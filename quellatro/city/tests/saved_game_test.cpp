@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/random.h"
+#include "shell/game_constants.h"
 #include "people/action.h"
 #include "people/task.h"
 #include "net/net_session.h"
@@ -115,9 +116,9 @@ TEST_F(SavedGameTest, AbsentOfficialsSaveAsZeroAndLoadAsNull) {
     EXPECT_EQ(c.m_pFbiHead, nullptr);
     EXPECT_EQ(c.m_pMayor, nullptr);
     ASSERT_NE(c.m_pPoliceChief, nullptr);
-    EXPECT_EQ(c.m_pPoliceChief->m_Officers.m_Count, 1);
+    EXPECT_EQ(c.m_pPoliceChief->m_Reserve.m_Count, GameConstant(9) + 1) << "the station's reserve and one more";
     ASSERT_EQ(c.m_pPoliceChief->m_CrimeEvents.m_Count, 1);
-    EXPECT_EQ(c.m_pPoliceChief->m_CrimeEvents.m_Head->m_Element->m_PerpetratorCount, 1);
+    EXPECT_EQ(c.m_pPoliceChief->m_CrimeEvents.m_Head->m_Element->m_PerpCount, 1);
     EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
 }
 

@@ -169,9 +169,9 @@ TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {
         CPlot* p = Put(x, 31, new CPlot);
         p->SetDamageLevel(1);  // no bystanders: they come only when the place was intact
         CPoliceman* quick = Make<CPoliceman>();
-        quick->m_Combat = 42;
+        quick->m_Skill = 42;
         CPoliceman* slow = Make<CPoliceman>();
-        slow->m_Combat = 41;
+        slow->m_Skill = 41;
         quick->SetPosition(At(x, 31));
         slow->SetPosition(At(x, 31));
         size_t sources = static_cast<size_t>(m_City->m_TileEffectSources.m_Count);

@@ -140,7 +140,7 @@ TEST_F(NetCommandsTest, ReferencesNameObjectsByKindAndAreFoundInTheCityOrNot) {
     m_City->m_pPoliceChief->m_Id = 4;
     auto* policeman = new CPoliceman;
     policeman->m_Id = 9;
-    m_City->m_pPoliceChief->m_Officers.AddUnique(policeman);
+    m_City->m_pPoliceChief->m_Reserve.AddUnique(policeman);
     auto* judge = new CJudge;
     judge->m_Id = 5;
     m_City->m_Judges.AddUnique(judge);

@@ -178,8 +178,8 @@ TEST_F(PickerLists, OfficialsNeedTheirChiefs) {
     chief->SetGangMark(0);
     auto* cop = Named(new CPoliceman, 51, 0, 0);
     cop->m_InvestigatedGangs = 1;
-    chief->m_Officers.AddUnique(cop);
-    chief->m_Officers.AddUnique(Named(new CPoliceman, 52, 0, 2));
+    chief->m_Reserve.AddUnique(cop);
+    chief->m_Reserve.AddUnique(Named(new CPoliceman, 52, 0, 2));
     m_City->m_pPoliceChief = chief;
     m_City->m_pFbiHead = Named(new CFbiHead, 60, 0, 0);
     m_Picker->BuildPersonLists();

@@ -100,7 +100,7 @@ TEST_F(CityOfficialsTest, BribePricesComeFromTheirConstants) {
     CCrimeEvent* fbi = m_City->m_pFbiHead->CreateCrimeEvent(5);
     fbi->m_pJudge = judge;
     fbi->m_pAttorney = attorney;
-    fbi->m_Weight = 40;
+    fbi->m_Evidence = 40;
     fbi->AddPerpetrator(perpetrator);
     const int judgeCase = 1010 + (3 * 17 + n + 40) * 1020 / 765;
     const int attorneyCase = 970 + (3 * 17 + n + 40) * 980 / 765;
@@ -111,6 +111,7 @@ TEST_F(CityOfficialsTest, BribePricesComeFromTheirConstants) {
     CCrimeEvent* police = m_City->m_pPoliceChief->CreateCrimeEvent(5);
     police->m_pJudge = judge;
     police->m_pAttorney = attorney;
+    police->m_Evidence = 0;
     EXPECT_EQ(judge->GetWitnessWeight(1), judgePlain) << "the police case comes first, even without the gang";
     EXPECT_EQ(attorney->GetWitnessWeight(1), attorneyPlain);
     police->AddPerpetrator(perpetrator);

@@ -23,7 +23,7 @@ protected:
     /// A police event of the kind and state at the position.
     CCrimeEvent* Event(int kind, int state, const CMapPos& at) {
         CCrimeEvent* e = m_City->m_pPoliceChief->CreateCrimeEvent(kind);
-        e->m_Status = static_cast<uint32_t>(state);
+        e->m_StatusWord = static_cast<uint32_t>(state);
         e->m_Pos = at;
         return e;
     }
@@ -83,13 +83,13 @@ TEST_F(NewspaperEditorTest, OnlyEventsOfTheBeatWhoseKindAndStateMakeNewsBecomeSt
         CCrimeEvent* event = Event(c.kind, c.state);
         e->ConsiderCrimeEvent(event);
         EXPECT_EQ(ListContains(e->m_Stories, event), c.taken ? 1 : 0);
-        EXPECT_EQ((event->m_Status & 0x80) != 0, c.taken) << "the covered flag";
+        EXPECT_EQ((event->m_StatusWord & 0x80) != 0, c.taken) << "the covered flag";
     }
     CCrimeEvent* outside = Event(25, 0);
     e->m_Beat.ClearBit(m_Home.m_X / 5, m_Home.m_Y / 5);
     e->ConsiderCrimeEvent(outside);
     EXPECT_EQ(ListContains(e->m_Stories, outside), 0) << "outside the beat";
-    EXPECT_EQ(outside->m_Status & 0x80, 0u);
+    EXPECT_EQ(outside->m_StatusWord & 0x80, 0u);
 }
 
 TEST_F(NewspaperEditorTest, AnEventBecomesAStoryOfTheFirstEditorOnly) {
@@ -190,7 +190,7 @@ TEST_F(NewspaperEditorTest, AfterTheWeekAShotEditorStandsAtItsOfficeWithEightRep
     EXPECT_EQ(e->GetStatus(), uint32_t(kAlive));
     EXPECT_EQ(e->m_Pos, m_Home);
     EXPECT_EQ(e->m_Stories.m_Count, 0);
-    EXPECT_NE(unserved->m_Status & 0x80, 0u) << "the event stays covered";
+    EXPECT_NE(unserved->m_StatusWord & 0x80, 0u) << "the event stays covered";
     ASSERT_EQ(e->m_Reporters.m_Count, 8);
     EXPECT_EQ(ListContains(e->m_Reporters, dead), 0) << "the dead reporter was replaced";
     EXPECT_EQ(ListContains(m_City->m_DeleteQueue, dead), 1) << "queued once, by leaving the staff";
@@ -227,7 +227,7 @@ TEST_F(NewspaperEditorTest, TheSavedFormCarriesStaffBeatOfficeAndStoriesWhoseEve
     e->m_GangCounters[1] = 3;
     CCrimeEvent* police = Event(25, 0);
     CCrimeEvent* fbi = m_City->m_pFbiHead->CreateCrimeEvent(45);
-    fbi->m_Status = 4;
+    fbi->m_StatusWord = 4;
     fbi->m_Pos = m_Home;
     CCrimeEvent* gone = Event(26, 0);
     for (CCrimeEvent* ev : {police, fbi, gone}) e->ConsiderCrimeEvent(ev);

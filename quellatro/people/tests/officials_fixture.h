@@ -28,6 +28,13 @@ protected:
     }
     void TearDown() override {
         g_pNetSession = nullptr;
+        // The events name the tests' own persons, whom the city's last reference pass must not meet.
+        if (CPoliceChief* chief = m_City->m_pPoliceChief) {
+            for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
+                for (CPoliceLieutenant* l : chief->DutyList(i)) l->m_pCrimeEvent = nullptr;
+            chief->m_CrimeEvents.DeleteAll();
+        }
+        if (m_City->m_pFbiHead) m_City->m_pFbiHead->m_CrimeEvents.DeleteAll();
         m_City->m_Judges.RemoveAll();
         GangTest::TearDown();
     }

@@ -65,7 +65,7 @@ TEST_F(GroupTest, TheGroupStandsOnTheStreetAndSpreadsItsMembersRoundIt) {
 TEST_F(GroupTest, MembersAndFollowersComeAndGoTogether) {
     CPersonGroup g;
     auto* lieutenant = Make<CPoliceLieutenant>(990001);
-    CPerson* cop = Make(990002);
+    CPoliceman* cop = Make<CPoliceman>(990002);
     lieutenant->m_Squad.AddUnique(cop);
     g.AddMember(lieutenant);
     EXPECT_EQ(g.m_Members.m_Count, 2);
@@ -75,6 +75,7 @@ TEST_F(GroupTest, MembersAndFollowersComeAndGoTogether) {
     EXPECT_EQ(g.Contains(watcher), 1);
     g.RemoveMember(lieutenant);
     EXPECT_EQ(g.m_Members.m_Count, 0);
+    lieutenant->m_Squad.RemoveAll();  // the test owns the squad member
 }
 
 TEST_F(GroupTest, UpdateDropsTheDeadFollowsTheReplacedAndMarksTheEmpty) {

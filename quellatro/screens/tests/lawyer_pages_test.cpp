@@ -43,10 +43,10 @@ protected:
     }
     CCrimeEvent* Crime(COfficial* by, int kind, CPerson* suspect, int x, int y, uint32_t status = 2) {
         CCrimeEvent* c = by->CreateCrimeEvent(kind);
-        c->AddPerpetrator(suspect);
+        c->AddPerpetrator(AsGangMember(suspect));
         c->m_Pos.m_X = static_cast<int16_t>(x);
         c->m_Pos.m_Y = static_cast<int16_t>(y);
-        c->m_Status = status;
+        c->m_StatusWord = status;
         return c;
     }
     std::string Detail() {
@@ -98,7 +98,7 @@ TEST_F(LawyerPages, OtherKindsCustodyAndCourtCasesNeverMerge) {
     m_world.world.m_WeeklyCases.m_Cases.AddUnique(w2);
     Pages().BuildCourtList();
     std::vector<std::pair<int, int>> kinds;  // (entry kind, crime kind)
-    for (CCourtEntry* e = Pages().m_pCourtHead; e; e = e->m_pNext) kinds.emplace_back(e->m_bKind, e->m_pCrime->m_CrimeKind);
+    for (CCourtEntry* e = Pages().m_pCourtHead; e; e = e->m_pNext) kinds.emplace_back(e->m_bKind, e->m_pCrime->m_Kind);
     const std::vector<std::pair<int, int>> expected = {{0, 18}, {0, 24}, {0, 24}, {1, 7}, {3, 24}, {3, 24}};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(Pages().m_nCourtCount, 6);

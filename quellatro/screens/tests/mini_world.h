@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "law/officials.h"
 #include "gang/hood.h"
 #include "map/people.h"
 #include "ai/tests/gang_release.h"
@@ -32,6 +33,9 @@ struct MiniWorld {
         g_pCity = &world;
     }
     ~MiniWorld() {
+        // The events name persons the city's last reference pass must not meet once freed.
+        if (world.m_pPoliceChief) world.m_pPoliceChief->m_CrimeEvents.DeleteAll();
+        if (world.m_pFbiHead) world.m_pFbiHead->m_CrimeEvents.DeleteAll();
         // The persons are the world's here, not the gangs'.
         ReleaseGangMembers(&leader);
         for (auto& r : rivals) ReleaseGangMembers(r.get());

@@ -197,7 +197,7 @@ TEST_P(PagePictures, CourtEntryMostWantedAndElection) {
     CCrimeEvent* c = police->CreateCrimeEvent(18);
     c->AddPerpetrator(suspects[0]);
     c->m_Pos.m_X = 20, c->m_Pos.m_Y = 30;
-    c->m_Status = 2;
+    c->m_StatusWord = 2;
     CLawyerPages& p = m_screen->m_LawyerPages;
     p.BuildCourtList();
     m_screen->ShowCourtEntry();

@@ -475,9 +475,9 @@ TEST(CueSources, PersonsAreHeardByTheirOwnWeapons) {
     hood.m_WeaponKind = 3;
     hood.m_AnimRow = 1;
     CFbiAgent agent;
-    agent.m_CombatRow = 9;
+    agent.m_WeaponKind = 9;
     CPoliceman policeman;
-    policeman.m_CombatRow = 2;
+    policeman.m_WeaponKind = 2;
     CReporter reporter;
     reporter.m_AnimRow = 6;
     CPerson walker;

@@ -73,7 +73,7 @@ protected:
         COfficial* o = fbi ? static_cast<COfficial*>(m_City->m_pFbiHead) : m_City->m_pPoliceChief;
         CCrimeEvent* e = o->CreateCrimeEvent(7);
         e->m_Agency = fbi ? 1 : 0;
-        e->SetState(5);
+        e->SetStatus(5);
         for (CGangMember* m : suspects) e->AddPerpetrator(m);
         e->m_Evidence = evidence;
         for (int i = 0; i < witnesses; ++i) e->AddWitness(Witness(200));
@@ -98,13 +98,13 @@ void ExpectWeeks(CWeeklyCaseList& cases, CCrimeEvent* e, const std::vector<Week>
         CWeeklyCase* c = cases.FindById(id);
         if (weeks[w].state < 0) {
             EXPECT_EQ(c, nullptr) << "week-end " << w + 1;
-            EXPECT_EQ(e->GetState(), weeks[w].status) << "week-end " << w + 1;
+            EXPECT_EQ(e->GetStatus(), weeks[w].status) << "week-end " << w + 1;
             continue;
         }
         ASSERT_NE(c, nullptr) << "week-end " << w + 1;
         EXPECT_EQ(c->m_State, weeks[w].state) << "week-end " << w + 1;
         EXPECT_EQ(c->m_Countdown, weeks[w].countdown) << "week-end " << w + 1;
-        EXPECT_EQ(e->GetState(), weeks[w].status) << "week-end " << w + 1;
+        EXPECT_EQ(e->GetStatus(), weeks[w].status) << "week-end " << w + 1;
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(CaseTest, AHeldGangGoesToTrialAtOnceAndToPrisonAfterFourWeeks) {
     CHood* a = Hood(11, true);
     CHood* b = Hood(12, true, 10);
     CCrimeEvent* e = Event({a, b});
-    e->m_CrimeKind = 41;
+    e->m_Kind = 41;
     m_Judge->m_bSeverity = 200;
     CWeeklyCase* c = Cases().AddForCrimeEvent(e);
     ASSERT_NE(c, nullptr);
@@ -136,7 +136,7 @@ TEST_F(CaseTest, AHeldGangGoesToTrialAtOnceAndToPrisonAfterFourWeeks) {
     // Closed: 7 at the next week-end as well, 6 and gone at the one after.
     ExpectWeeks(Cases(), e, {{3, 0, 7}, {-1, 0, 6}});
     EXPECT_EQ(m_City->m_Prisoners.m_Count, 0);
-    EXPECT_EQ(e->m_PerpetratorCount, 0);
+    EXPECT_EQ(e->m_PerpCount, 0);
     for (CHood* h : {a, b}) EXPECT_TRUE(m_City->m_DeleteQueue.AddUnique(h) == 0) << "removed from the world";
 }
 
@@ -209,7 +209,7 @@ TEST_F(CaseTest, TheWeeklyScanOpensCourtCasesAndDropsTheGivenUp) {
     CCrimeEvent* police = Event({a});
     CCrimeEvent* fbi = Event({a}, 1, 200, true);
     CCrimeEvent* pending = Event({a});
-    pending->SetState(1);
+    pending->SetStatus(1);
     Cases().WeeklyStep();
     ASSERT_EQ(Cases().GetCount(), 2);
     EXPECT_EQ(Cases().FindById(police->m_Id)->m_ListFlag, 1);
@@ -219,13 +219,13 @@ TEST_F(CaseTest, TheWeeklyScanOpensCourtCasesAndDropsTheGivenUp) {
     EXPECT_EQ(Cases().FindById(pending->m_Id), nullptr);
     Cases().WeeklyStep();
     EXPECT_EQ(Cases().GetCount(), 2) << "no second record for a followed event";
-    fbi->SetState(3);
+    fbi->SetStatus(3);
     Cases().WeeklyStep();
     CWeeklyCase* c = Cases().FindById(fbi->m_Id);
     EXPECT_EQ(c->m_State, 3);
     EXPECT_EQ(c->m_Outcome, 3);
     EXPECT_EQ(c->m_Countdown, 1);
-    EXPECT_EQ(fbi->GetState(), 7);
+    EXPECT_EQ(fbi->GetStatus(), 7);
 }
 
 TEST_F(CaseTest, ARecordWhoseEventIsGoneClosesAndGoes) {
@@ -260,7 +260,7 @@ TEST_F(CaseTest, TheVerdictWeighsJudgeWitnessesEvidenceAndLawyer) {
     m_City->m_Judges.AddUnique(third);
     // Mid-range figures: d = 50 + 50 + 2 x (50 + 10) = 220; guilty when 2 x (f / 2 + draw +
     // 255) < 3 x d, with f = 80 + a draw below 40, then a draw below 66.
-    e->m_Witnesses[0]->SetHostility(1, 50);
+    e->m_pWitnesses[0].m_pEntity->SetHostility(1, 50);
     e->m_Evidence = 10;
     second->SetHostility(1, 50);
     second->m_bSeverity = 50;
@@ -295,7 +295,7 @@ TEST_F(CaseTest, TheVerdictWeighsJudgeWitnessesEvidenceAndLawyer) {
         delete j;
     }
     EXPECT_EQ(c->Evaluate(), 3);
-    e->SetState(3);
+    e->SetStatus(3);
     EXPECT_EQ(c->Evaluate(), 3) << "a dropped event";
 }
 

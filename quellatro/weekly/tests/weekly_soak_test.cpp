@@ -33,7 +33,7 @@ TEST_F(WeeklySoak, ThirtyWeeksPassAWholeElectionAndCloseACase) {
         if (m->m_Kind == 29 && held.size() < 2) held.push_back(m);
     ASSERT_EQ(held.size(), 2u);
     CCrimeEvent* e = c.m_pPoliceChief->CreateCrimeEvent(7);
-    e->SetState(5);
+    e->SetStatus(5);
     for (CGangMember* m : held) {
         m->m_dwMemberFlags.m_bHeld = 1;
         e->AddPerpetrator(m);

@@ -203,7 +203,7 @@ std::string CNewspaper::GetStreetPhrase(int row) {
 
 std::string CNewspaper::GetChargePhrase(CCrimeEvent* event) {
     if (!event) return "crimes against the community";
-    const int kind = event->m_CrimeKind;
+    const int kind = event->m_Kind;
     switch (kind) {
         case 25: return "the bombing " + GetBuildingName(event->m_Pos, 3) + " " + GetLocationPhrase(event->m_Pos);
         case 26: return "the death of " + FormatPersonName(EventTarget(event));
@@ -218,7 +218,7 @@ std::string CNewspaper::GetChargePhrase(CCrimeEvent* event) {
 
 std::string CNewspaper::GetShortChargePhrase(CCrimeEvent* event) {
     if (!event) return "crimes against the community";
-    const int kind = event->m_CrimeKind;
+    const int kind = event->m_Kind;
     switch (kind) {
         case 18: return "extortion";
         case 19: return "intimidation";

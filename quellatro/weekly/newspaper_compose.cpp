@@ -99,9 +99,9 @@ void CGameScreen::ComposeNewspaper() {
         if (CPoliceChief* chief = g_pCity->m_pPoliceChief) {
             int bombings = 0, murders = 0;
             for (CCrimeEvent* e : chief->m_CrimeEvents)
-                if (e && (e->m_Status & 0x60)) {
-                    if (e->m_CrimeKind == 25) ++bombings;
-                    else if (e->m_CrimeKind == 26) ++murders;
+                if (e && (e->GetNewsAge() != 0)) {
+                    if (e->m_Kind == 25) ++bombings;
+                    else if (e->m_Kind == 26) ++murders;
                 }
             if (bombings > 8 || murders > 8) AddMayorWarningStory();
         }

@@ -1,5 +1,6 @@
 // The newspaper's section stories and the headlines that come with some of them. Every
 // headline goes through SetNewsFrontPage, which takes only the first one of an issue.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -76,13 +77,13 @@ int CGameScreen::SetNewsFrontPage(const std::string& headline, const std::string
 // Crimes -----------------------------------------------------------------------------------------
 
 void CGameScreen::AddCrimeEventStory(CCrimeEvent* event) {
-    if (!event || !(event->m_Status & 0x60)) return;
+    if (!event || event->GetNewsAge() == 0) return;
     CEntity* target = CrimeTarget(event);
     const bool dead = Dead(target);
     const std::string place = N::GetLocationPhrase(event->m_Pos);
     const std::string building = N::GetBuildingName(event->m_Pos, 2);
     const std::string role = target ? N::GetRoleName(target) : "";
-    switch (event->m_CrimeKind) {
+    switch (event->m_Kind) {
         case 25:
             if (dead) AddNewsStory(1, role + " dies in explosion " + building + ", " + place);
             else AddNewsStory(1, "Bomb explodes " + building + " " + place);
@@ -189,12 +190,10 @@ void CGameScreen::AddArrestStory(int32_t personId, CCrimeEvent* event, int tipOf
 
 void CGameScreen::AddTrialStory(CCrimeEvent* event, int outcome) {
     if (!event) return;
-    const int n = event->m_PerpetratorCount < 0 ? 0
-                  : event->m_PerpetratorCount > CCrimeEvent::kMaxPerpetrators ? CCrimeEvent::kMaxPerpetrators
-                                                                               : event->m_PerpetratorCount;
+    const int n = event->m_pPerps ? std::min<int>(event->m_PerpCount, CCrimeEvent::kMaxPerps) : 0;
     if (n == 0 && outcome != 3) return;
     std::string names;
-    for (int i = 0; i < n && i < 10; ++i) names += (i ? ", " : "") + N::FormatPersonName(event->m_Perpetrators[i]);
+    for (int i = 0; i < n && i < 10; ++i) names += (i ? ", " : "") + N::FormatPersonName(event->GetPerp(i));
     const std::string charge = N::GetChargePhrase(event);
     switch (outcome) {
         case 1:
@@ -214,7 +213,7 @@ void CGameScreen::AddTrialStory(CCrimeEvent* event, int outcome) {
             return;
     }
     for (int i = 0; i < n; ++i) {
-        CPerson* p = event->m_Perpetrators[i];
+        CPerson* p = event->GetPerp(i);
         if (!p || p->m_Kind != 30) continue;
         const std::string who = UpperName(p);
         if (outcome == 1) SetNewsFrontPage("CITY BENEFACTOR RELEASED!", who + " RELEASED AMID CLAIMS OF FALSE PROSECUTION!", nullptr);

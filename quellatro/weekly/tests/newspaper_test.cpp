@@ -197,7 +197,7 @@ TEST(NewspaperPhrases, ChargeTables) {
     };
     for (const Case& c : cases) {
         CCrimeEvent e;
-        e.m_CrimeKind = static_cast<uint8_t>(c.kind);
+        e.m_Kind = static_cast<uint8_t>(c.kind);
         EXPECT_EQ(N::GetChargePhrase(&e), c.full) << c.kind;
         EXPECT_EQ(N::GetShortChargePhrase(&e), c.brief) << c.kind;
     }
@@ -515,7 +515,7 @@ TEST_F(Newspaper, TheMayorWarnsAfterMoreThanEightBombingsOrMurders) {
         C().m_pPoliceChief = chief;
         for (int i = 0; i < c.bombings + c.murders; ++i) {
             CCrimeEvent* e = chief->CreateCrimeEvent(i < c.bombings ? 25 : 26);
-            e->m_Status |= 0x20;
+            e->m_StatusWord |= 0x20;
         }
         // Events without bit 5 or 6 do not count.
         for (int i = 0; i < 3; ++i) chief->CreateCrimeEvent(25);
@@ -571,9 +571,9 @@ TEST_F(Newspaper, CrimeEventStories) {
     for (const Case& c : cases) {
         Paper().Free();
         CCrimeEvent e;
-        e.m_CrimeKind = static_cast<uint8_t>(c.kind);
+        e.m_Kind = static_cast<uint8_t>(c.kind);
         e.m_Pos = CMapPos(17, 35, 48, 48);
-        e.m_Status = 0x40;
+        e.m_StatusWord = 0x40;
         LawLinks().targets.clear();
         if (c.targetKind) {
             CPerson* p = Person(c.targetKind);
@@ -590,9 +590,9 @@ TEST_F(Newspaper, CrimeEventStories) {
     // A murder off any building.
     Paper().Free();
     CCrimeEvent e;
-    e.m_CrimeKind = 26;
+    e.m_Kind = 26;
     e.m_Pos = CMapPos(17, 37, 48, 48);
-    e.m_Status = 0x20;
+    e.m_StatusWord = 0x20;
     CPerson* p = Person(23, 1);
     p->SetStatus(kDead);
     LawLinks().targets[&e] = p;
@@ -600,7 +600,7 @@ TEST_F(Newspaper, CrimeEventStories) {
     EXPECT_THAT(Section(1), ElementsAre(std::string("Business woman killed ") + kCentre37));
     // Without bit 5 or 6 no story.
     Paper().Free();
-    e.m_Status = 0x1F;
+    e.m_StatusWord = 0x1F;
     m_screen->AddCrimeEventStory(&e);
     EXPECT_TRUE(Section(1).empty());
 }

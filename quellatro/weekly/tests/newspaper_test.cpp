@@ -517,8 +517,8 @@ TEST_F(Newspaper, TheMayorWarnsAfterMoreThanEightBombingsOrMurders) {
             CCrimeEvent* e = chief->CreateCrimeEvent(i < c.bombings ? 25 : 26);
             e->m_StatusWord |= 0x20;
         }
-        // Events without bit 5 or 6 do not count.
-        for (int i = 0; i < 3; ++i) chief->CreateCrimeEvent(25);
+        // Events without bit 5 or 6 do not count (a new event starts at news age 2).
+        for (int i = 0; i < 3; ++i) chief->CreateCrimeEvent(25)->SetNewsAge(0);
         Compose();
         const std::vector<std::string> politics = Section(3);
         if (!c.story) {

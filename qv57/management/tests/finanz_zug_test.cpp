@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "league/news.h"
 #include "league/spieldaten.h"
 #include "management/finanz_menue.h"
 #include "management/immobilien.h"
@@ -51,6 +52,7 @@ protected:
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
+        News_Ungelesen = 0;            // the greeting news would open the newspaper first
         Finanz_Seite = 5;              // as at the start of a run
         Einstellungen[9 * 7 + 7] = 0;  // no turn clock: the walk takes its time under the sanitizers
         Zug_Skript_Aktiv = false;      // the real turn screen

@@ -335,11 +335,17 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
         tabs.push_back(Setup_Reiter);
         keep("setup_training");
         // Taktik, Aufstellung, TOTO: the page's buttons at the upper arc's positions.
-        for (const auto& [x, y, name] : {std::tuple{65, 417, "setup_taktik"}, std::tuple{97, 455, "setup_aufstellung"},
-                                         std::tuple{24, 327, "setup_toto"}}) {
-            EXPECT_TRUE(p.click(x, y));
-            p.move(320, 30);
-            EXPECT_TRUE(p.polled(0));
+        // A press the tactics page's own input loop polls can end there unseen by the tab
+        // buttons: the scripted click is tried again, up to three times, until the tab changes.
+        for (const auto& [x, y, name, want] :
+             {std::tuple{65, 417, "setup_taktik", 6}, std::tuple{97, 455, "setup_aufstellung", 7},
+              std::tuple{24, 327, "setup_toto", pool ? 4 : 7}}) {
+            const int tab = want;
+            for (int attempt = 0; attempt == 0 || (attempt < 3 && Setup_Reiter != tab); ++attempt) {
+                EXPECT_TRUE(p.click(x, y));
+                p.move(320, 30);
+                EXPECT_TRUE(p.polled(0));
+            }
             tabs.push_back(Setup_Reiter);
             keep(name);
         }

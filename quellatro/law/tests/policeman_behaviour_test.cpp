@@ -350,4 +350,59 @@ TEST_F(PolicemanBehaviourTest, ThePaceCheckKeepsItsPaceAtEverySpeed) {
     }
 }
 
+
+TEST_F(PolicemanBehaviourTest, AWantedMemberMetOnTheWalkIsPursuedAtOnce) {
+    CPoliceman* cop = Cop(10, m_Street);
+    Walk(cop, 1, 0, East(10));
+    CHood* wanted = Member(1, 20, East(3));
+    wanted->m_dwMemberFlags.m_bFlaggedForArrest = 1;
+    cop->m_TickPhase = 64;
+    cop->Tick();
+    ASSERT_NE(Shoot(cop), nullptr) << "the scan every 64 ticks finds him";
+    EXPECT_EQ(Shoot(cop)->m_pTarget, wanted);
+}
+
+TEST_F(PolicemanBehaviourTest, APatrollingMemberReportsASightingToHisLeader) {
+    struct Ear : CPoliceLieutenant {
+        void PostEvent(CEntity* source, uint8_t code) override { m_Posted.push_back({source, code}); }
+        std::vector<std::pair<CEntity*, uint8_t>> m_Posted;
+    };
+    auto* leader = Make<Ear>(m_Street);
+    CPoliceman* cop = Cop(10, m_Street);
+    CHood* seen = Member(1, 20, East(2));
+    EXPECT_EQ(cop->ReportSighting(seen), 0) << "no leader";
+    cop->m_pLeader = leader;
+    cop->m_pTask->m_Order.m_Type = 1;
+    EXPECT_EQ(cop->ReportSighting(seen), 0);
+    EXPECT_TRUE(leader->m_Posted.empty()) << "only on patrol";
+    cop->m_pTask->m_Order.m_Type = 14;
+    EXPECT_EQ(cop->ReportSighting(seen), 0);
+    ASSERT_EQ(leader->m_Posted.size(), 1u);
+    EXPECT_EQ(leader->m_Posted[0].second, 7);
+}
+
+TEST_F(PolicemanBehaviourTest, ADeadPolicemanLeavesTheStationAndHisSquad) {
+    CPoliceChief& chief = *m_City->m_pPoliceChief;
+    CPoliceLieutenant* leader = Leader(East(1));
+    CPoliceman* cop = Cop(10, m_Street);
+    cop->m_pChief = &chief;
+    cop->m_pLeader = leader;
+    leader->m_Squad.AddUnique(cop);
+    chief.m_Reserve.AddUnique(cop);
+    cop->m_SuspendedTasks.PushBack(new CTask);
+    cop->Die();
+    ASSERT_NE(cop->FrontStep(), nullptr);
+    EXPECT_EQ(cop->FrontStep()->m_Kind, GOAL_DIE);
+    for (int i = 0; i < 40 && cop->GetStatus() != kDead; ++i) cop->Tick();
+    EXPECT_EQ(cop->GetStatus(), kDead);
+    EXPECT_EQ(cop->m_Action, ACTION_DEATH) << "he lies down before he is dead";
+    EXPECT_EQ(chief.m_Reserve.m_Count, 0);
+    EXPECT_EQ(leader->m_Squad.m_Count, 0);
+    EXPECT_EQ(cop->m_pLeader, nullptr);
+    EXPECT_EQ(cop->m_SuspendedTasks.GetCount(), 0);
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(cop)));
+    CMapTile* tile = m_City->GetTile(cop->m_Pos.m_X, cop->m_Pos.m_Y);
+    EXPECT_NE(tile->GetMark() & 2, 0);
+}
+
 }  // namespace

@@ -19,6 +19,13 @@ struct Deaf : CPerson {
     void React(CEntity*, uint8_t) override {}
 };
 
+/// A leader who records what he is told and what is posted to him.
+struct Ear : CPoliceLieutenant {
+    void React(CEntity* source, uint8_t code) override { m_Heard.push_back({source, code}); }
+    void PostEvent(CEntity* source, uint8_t code) override { m_Posted.push_back({source, code}); }
+    std::vector<std::pair<CEntity*, uint8_t>> m_Heard, m_Posted;
+};
+
 /// A hood who does not answer a shot (his answer would draw from the generator).
 struct DeafHood : CHood {
     void React(CEntity*, uint8_t) override {}
@@ -306,10 +313,6 @@ TEST_F(PolicemanBehaviourTest, PursuitNeedsAnActiveFreePolicemanAndATarget) {
 }
 
 TEST_F(PolicemanBehaviourTest, BeingShotAtIsAnsweredAndTheLeaderTold) {
-    struct Ear : CPoliceLieutenant {
-        void React(CEntity* source, uint8_t code) override { m_Heard.push_back({source, code}); }
-        std::vector<std::pair<CEntity*, uint8_t>> m_Heard;
-    };
     auto* leader = Make<Ear>(m_Street);
     CPoliceman* cop = Cop(10, m_Street);
     cop->m_pLeader = leader;
@@ -363,10 +366,6 @@ TEST_F(PolicemanBehaviourTest, AWantedMemberMetOnTheWalkIsPursuedAtOnce) {
 }
 
 TEST_F(PolicemanBehaviourTest, APatrollingMemberReportsASightingToHisLeader) {
-    struct Ear : CPoliceLieutenant {
-        void PostEvent(CEntity* source, uint8_t code) override { m_Posted.push_back({source, code}); }
-        std::vector<std::pair<CEntity*, uint8_t>> m_Posted;
-    };
     auto* leader = Make<Ear>(m_Street);
     CPoliceman* cop = Cop(10, m_Street);
     CHood* seen = Member(1, 20, East(2));

@@ -175,7 +175,7 @@ void CPoliceLieutenant::SuspendCurrentTask() {
 int CPoliceLieutenant::StartTask(const CTask& model) {
     CAction* boarding = nullptr;
     if (CAction* front = FrontStep(); front && front->m_Kind == GOAL_VEHICLE) {
-        if (auto* car = dynamic_cast<CVehicle*>(front->m_Data.m_Vehicle.m_pVehicle)) car->CallPlanArrival();
+        if (auto* car = dynamic_cast<CVehicle*>(front->m_Data.m_Vehicle.m_pVehicle)) car->DropFirstStep();
         boarding = m_pTask->m_Steps.PopFront();
     }
     SuspendCurrentTask();

@@ -8,6 +8,7 @@
 #include "foundation/angles.h"
 #include "foundation/random.h"
 #include "law/officials.h"
+#include "movement/vehicle_kinds.h"
 #include "people/action.h"
 #include "people/tests/officials_fixture.h"
 
@@ -402,6 +403,70 @@ TEST_F(PolicemanBehaviourTest, ADeadPolicemanLeavesTheStationAndHisSquad) {
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(cop)));
     CMapTile* tile = m_City->GetTile(cop->m_Pos.m_X, cop->m_Pos.m_Y);
     EXPECT_NE(tile->GetMark() & 2, 0);
+}
+
+
+TEST_F(PolicemanBehaviourTest, ThePaceFollowsTheLeadersLeadAlongHisWalk) {
+    struct Case {
+        bool ownFlag, leaderTask, leaderFlag, diagonal;
+        int column, e, after;
+        bool waits;
+    };
+    const Case cases[] = {
+        {false, true, false, false, 0, 65, 1, false},  {false, true, false, false, 0, 64, 0, false},
+        {false, true, false, false, 0, -65, -1, true}, {false, true, false, false, 1, -33, 1, true},
+        {false, true, false, false, 1, 20, 0, false},  {false, true, false, false, 2, 43, 1, false},
+        {false, true, false, false, 2, 30, 0, false},  {false, true, false, false, 2, 35, 2, false},
+        {false, true, false, true, 1, 80, 0, false},   {false, true, true, false, 1, 80, 0, false},
+        {false, false, false, false, 1, 80, 0, false}, {true, false, false, false, 0, 0, 1, false},
+        {true, true, false, false, 0, 65, 1, false},   {true, true, false, false, 1, -33, 0, false},
+        {true, true, false, false, 1, 10, 1, false},   {true, true, false, true, 2, 0, 1, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        CPoliceman* cop = Cop(10 + n, East(4), 1);
+        CPoliceLieutenant* leader = Leader(MovedBy(cop->m_Pos, c.e, 0));
+        cop->m_pLeader = leader;
+        CAction* mine = Walk(cop, 1, 0, East(11));
+        mine->m_Flags = c.ownFlag ? 1 : 0;
+        CAction* theirs = Walk(leader, 1, c.diagonal ? 1 : 0, East(11));
+        theirs->m_Flags = c.leaderFlag ? 1 : 0;
+        if (!c.leaderTask) {
+            delete leader->m_pTask;
+            leader->m_pTask = nullptr;
+        }
+        cop->SetAction(static_cast<uint8_t>(c.column));
+        cop->KeepPace();
+        const bool waited = cop->FrontStep()->m_Kind == GOAL_STOP;
+        EXPECT_EQ(waited, c.waits) << "case " << n;
+        if (c.after >= 0) {
+            EXPECT_EQ(cop->m_Action, c.after) << "case " << n;
+        }
+        ++n;
+    }
+}
+
+TEST_F(PolicemanBehaviourTest, AnInvestigatorFarFromHisTargetDrivesThere) {
+    struct Driver : CPoliceLieutenant {
+        void WalkTo(const CMapPos& pos) override { m_Driven.push_back(pos); }
+        std::vector<CMapPos> m_Driven;
+    };
+    auto* l = Make<Driver>(m_Street);
+    l->CPerson::SetPosition(m_Street);
+    CCar car;
+    car.m_Pos = m_Street;
+    l->m_pCar = &car;
+    CMapPos far = m_Street;
+    far.m_X = static_cast<int16_t>(far.m_X + 25);  // 2400 sub-units
+    l->m_pTask->m_Order.m_TargetPos = far;
+    l->GoToTarget();
+    ASSERT_EQ(l->m_Driven.size(), 1u) << "the car is far and so is he";
+    EXPECT_EQ(l->m_Driven[0], far);
+    l->m_pTask->m_Order.m_TargetPos = East(4);
+    l->GoToTarget();
+    EXPECT_EQ(l->m_Driven.size(), 1u) << "a near target is walked to";
+    EXPECT_GT(l->m_pTask->m_Steps.GetCount(), 0);
+    l->m_pCar = nullptr;
 }
 
 }  // namespace

@@ -38,6 +38,44 @@ public:
     void ResetAttitudes() override;
     void DropEmptyGroup() override {}
 
+    // The policeman on the street (policeman_behaviour.cpp).
+    /// Active, not held, under 10 tiles away on both axes and on a clear street line.
+    int IsNear(const CEntity* e) override;
+    /// Drops the targets gone or out of sight without telling any gang: the police keep no
+    /// gang's count of the members it sees.
+    void PruneTargets() override;
+    void Tick() override;
+    void Die() override;
+    void React(CEntity* source, uint8_t code) override;
+    void ProcessPendingEvent() override;
+    void UpdateAnimation() override;
+    /// The person with the id when seen around (FindTargetNear); the two numbers are not used.
+    int FindTargetAt(int, int, int id) override;
+    int CanHit(const CMapPos& pos) override { return CanHitFrom(pos); }
+    /// A new pursuit task on the target; the current task is set aside.
+    virtual void StartPursuit(CPerson* target);
+    /// Tells the leader of a sighting while on patrol; 0, so the walk goes on.
+    virtual int ReportSighting(CPerson* person);
+
+    /// The gang member when it stands on the own tile or a ring round it in sight; null when not.
+    CPerson* FindTargetNear(CMapObject* object);
+    /// The line is clear and the weapon hits at that distance.
+    int CanHitFrom(const CMapPos& pos);
+    /// The closest target in sight; a member given brings his party in as targets first.
+    CPerson* FindNearestTarget(CPerson* member);
+    void ConsiderTarget(CPerson* member);
+    void ScanAround();
+    void ScanAhead(int dx, int dy);
+    void ScanTile(int x, int y);
+    void ScanByStep();
+    void SetPursuitPhase(int phase);
+    /// One shot: 1 when the target is to die.
+    int TryHit(CPerson* target);
+    /// A squad member's pace behind its walking leader.
+    void KeepPace();
+    int InWeaponRange(CPerson* target);
+    CPerson* FindOnTile(int x, int y, CMapObject* object);
+
     int IsOnPayroll(int g) const { return g >= 0 && g <= 3 ? (m_PayrollGangs >> g) & 1 : 0; }
     void SetOnPayroll(int g) {
         if (g >= 0 && g <= 3) m_PayrollGangs = static_cast<uint8_t>(m_PayrollGangs | (1u << g));
@@ -75,6 +113,17 @@ public:
     /// Bits 4-7 of the saved flag byte.
     uint8_t m_InvestigatedGangs = 0;
     uint8_t m_ApproachedGangs = 0;
+
+private:
+    void TickShootGoal(CAction* front);
+    void TickFall(CAction* front);
+    void TickRide(CAction* front);
+    /// The end of the fall: the body lies on its tile and leaves every police list.
+    void LieDead();
+    /// Pops the shoot goal, re-plans the first walk leg and updates the animation.
+    void EndShootGoal();
+    /// Appends a target: at most three, never one already held.
+    void AddTarget(CPerson* person);
 };
 
 /// A police investigator (kind 18): a policeman at the head of a squad, with a car and a case.
@@ -106,6 +155,32 @@ public:
     /// The squad's vote on the person test, the investigator's own answer counted as a member's.
     int IsTeamWithinOneTile(const CMapPos& pos) override;
     int HasVehicle() override { return m_pCar ? 1 : 0; }
+    CMapObject* GetVehicle() override;
+
+    // The squad at work (police_squad.cpp).
+    /// Places the investigator and then his squad: together on a building, scattered elsewhere.
+    int SetPosition(const CMapPos& pos) override;
+    /// A walk to a random building.
+    void Replan() override;
+    /// The squad's vote on hitting the position; 0 when the investigator cannot.
+    int CanTeamHit(const CMapPos& pos) override;
+    void ShareTask() override;
+    /// Every member's nested steps become a copy of the investigator's.
+    void ShareTailGoal() override;
+    /// The investigator and every member on a walkable quadrant or a building tile.
+    int IsOnValidGround() override;
+    int BreakOffInteraction() override;
+    /// Itself first, then every member in list order.
+    void StartPursuit(CPerson* target) override;
+    /// Queues the order as a suspended task; 0 for a type the police do not take.
+    int AddOrder(const COrder* order);
+    void SuspendCurrentTask();
+    int StartTask(const CTask& model);
+    void ResumeOldestTask();
+    /// Drives or walks the squad to the order's target.
+    void GoToTarget();
+    /// Puts the squad at the centre tile of a random set block of the grid.
+    void MoveToRandomBlock(const CBitGrid& grid);
 
     /// Copies a policeman into the investigator: `variant` as the policeman's copies; 4 and 5
     /// take his own fields, 4 (the promotion) clears the leader and resets the attitudes.

@@ -200,6 +200,7 @@ void CPoliceLieutenant::Die() {
                 }
     } else {
         if (m_pChief) m_pChief->ReplaceDistrictPatrol(this, nullptr);
+        if (inCar && m_pCar) m_pCar->DropFirstStep();
         // With nobody to lead them the members would belong to no squad and follow a leader the
         // city frees: they go back to the station's reserve instead.
         while (CPoliceman* m = m_Squad.m_Head ? m_Squad.m_Head->m_Element : nullptr) {

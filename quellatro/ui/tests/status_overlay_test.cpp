@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gang/gangster.h"
+#include "host/display.h"
+#include "law/officials.h"
 #include "shell/shell_globals.h"
 #include "shell/text.h"
 #include "ui/status_overlay.h"
@@ -101,4 +104,55 @@ TEST_F(StatusOverlay, GeneralAndSoundPagesWithoutAWorld) {
     world.world.m_PsychoMode = 1;
     m_overlay->Draw();
     EXPECT_EQ(Lines(), 7);
+}
+
+namespace {
+
+/// The rows of one line of the page (12 pixels each), as bytes.
+std::string LineBand(host::Surface* page, int line) {
+    host::LockedRect r;
+    if (page->lock(nullptr, r) != host::DisplayResult::Ok) return {};
+    std::string band;
+    for (int y = line * 12; y < line * 12 + 12 && y < static_cast<int>(page->height()); ++y)
+        band.append(reinterpret_cast<const char*>(r.bits + y * r.pitch), static_cast<size_t>(r.pitch));
+    page->unlock();
+    return band;
+}
+
+}  // namespace
+
+TEST_F(StatusOverlay, PolicePageShowsTheChiefsCountsLineByLine) {
+    MiniWorld world;
+    CPoliceChief chief;
+    world.world.m_pPoliceChief = &chief;
+    KeyStateTable[4] = 1;  // key 3: the police page
+    m_overlay->m_bHover = 1;
+    m_overlay->Update();
+    KeyStateTable[4] = 0;
+    ASSERT_EQ(m_overlay->Page(), 2);
+    auto draw = [&] {
+        m_overlay->Draw();
+        std::vector<std::string> bands;
+        for (int line = 0; line < 18; ++line) bands.push_back(LineBand(m_overlay->PageSurface(), line));
+        return bands;
+    };
+    const std::vector<std::string> empty = draw();
+    // Title, blank, five duty counts, four gang areas, prisoners and six crime states.
+    EXPECT_EQ(Lines(), 18);
+    CPoliceLieutenant guard;
+    chief.m_GuardSquads.AddUnique(&guard);
+    chief.m_GangAreaPatrols[2] = 7;
+    CPerson prisoner;
+    chief.m_Prisoners.AddUnique(&prisoner);
+    const std::vector<std::string> counted = draw();
+    EXPECT_EQ(Lines(), 18);
+    for (int line = 0; line < 18; ++line) {
+        const bool changes = line == 2 || line == 9 || line == 11;
+        EXPECT_EQ(counted[size_t(line)] != empty[size_t(line)], changes) << "line " << line;
+    }
+    chief.m_GuardSquads.RemoveAll();
+    chief.m_Prisoners.RemoveAll();
+    chief.m_GangAreaPatrols[2] = 0;
+    EXPECT_EQ(draw(), empty) << "the same counts draw the same page";
+    world.world.m_pPoliceChief = nullptr;
 }

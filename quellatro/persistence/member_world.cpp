@@ -23,7 +23,7 @@ using savedforms::BytesLeft;
 namespace {
 
 /// The smallest hood record: a person, the member part with an empty list, the hood fields.
-constexpr unsigned kMinHoodBytes = 13 + 30 + 6 + 18 + 16 + 4 + 17;
+constexpr unsigned kMinHoodBytes = 13 + 35 + 6 + 18 + 17 + 4 + 17;
 
 /// A vehicle behind a presence flag: kind 12 a truck, 13 a car; any other kind fails at once.
 int LoadVehicle(CBuffer& s, CVehicle*& slot) {

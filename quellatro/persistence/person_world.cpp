@@ -39,8 +39,8 @@ int GetInts(CBuffer& s, int32_t (&v)[4]) {
     return AllInOrder({GetI32(s, v[0]), GetI32(s, v[1]), GetI32(s, v[2]), GetI32(s, v[3])});
 }
 
-/// The smallest person record: 13 + 30 entity bytes, 6 mobile bytes, 18 person bytes.
-constexpr unsigned kMinPersonBytes = 13 + 30 + 6 + 18;
+/// The smallest person record: 13 + 35 entity bytes, 6 mobile bytes, 18 person bytes.
+constexpr unsigned kMinPersonBytes = 13 + 35 + 6 + 18;
 
 }  // namespace
 

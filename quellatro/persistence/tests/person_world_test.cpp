@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "city/tests/saved_game_fixture.h"
+#include "law/crime_event.h"
+#include "law/officials.h"
+#include "persistence/tests/world_file_fixture.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
 #include "map/map_tile.h"
@@ -446,6 +449,24 @@ TEST_F(PersonWorldTest, AnEditorKeepsHisReportersAsWholeRecords) {
     EXPECT_EQ(Read(refs, [&](CBuffer& b) { return back.LoadWorldRefs(b); }), std::make_pair(1, true));
     EXPECT_EQ(back.m_pEditor, nullptr);
 
+    // Noted events by service and id; one the service does not know is skipped.
+    C().m_pPoliceChief = new CPoliceChief;
+    C().m_pPoliceChief->Initialise();
+    CCrimeEvent* story = C().m_pPoliceChief->CreateCrimeEvent(3);
+    CNewspaperEditor noting;
+    noting.m_Stories.AddUnique(story);
+    Bytes noted = Written([&](CBuffer& b) { return noting.SaveWorldRefs(b); });
+    ASSERT_GE(noted.size(), 12u);
+    EXPECT_EQ(Bytes(noted.end() - 12, noted.end() - 8), (Bytes{1, 0, 0, 0}));
+    for (int32_t id : {story->m_Id, story->m_Id + 1000}) {
+        SCOPED_TRACE(id);
+        for (int i = 0; i < 4; ++i) noted[noted.size() - 4 + i] = uint8_t(id >> (8 * i));
+        CNewspaperEditor reading;
+        EXPECT_EQ(Read(noted, [&](CBuffer& b) { return reading.LoadWorldRefs(b); }), std::make_pair(1, true));
+        EXPECT_EQ(reading.m_Stories.m_Count, id == story->m_Id ? 1 : 0);
+    }
+    noting.m_Stories.Clear();
+
     // A reporter count the bytes cannot hold fails before a reporter is made.
     Bytes huge = empty;
     const size_t at = empty.size() - 8;
@@ -559,6 +580,79 @@ TEST(TrackerWorldTest, ATrackerKeepsItsPlacesAndWritesItsPersonsByIdAlone) {
     RoundTrip(t, withPlace);
     EXPECT_EQ(withPlace.m_Places.m_Count, 1);
     EXPECT_EQ(Written([&](CBuffer& b) { return t.SaveWorldRefs(b); }), (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+// --- A whole world ---
+
+namespace {
+
+class PeopleInWorldTest : public WorldFileTest {};
+
+TEST_F(PeopleInWorldTest, AGamesCiviliansAndMembersComeBackAndTheAdjustmentsRunOnThem) {
+    MakeGame(5);
+    city& c = C();
+    for (int i = 0; i < 3; ++i) {
+        CInformant* informant = new CInformant;
+        informant->Initialise();
+        informant->m_Id = 9100 + i;
+        c.m_Informants.AddUnique(informant);
+    }
+    CNewspaperEditor* editor = new CNewspaperEditor;
+    editor->Initialise();
+    editor->m_Id = 9200;
+    for (int i = 0; i < 2; ++i) {
+        CReporter* r = new CReporter;
+        r->Initialise();
+        r->m_Id = 9201 + i;
+        r->m_pEditor = editor;
+        editor->m_Reporters.AddUnique(r);
+    }
+    c.m_Editors.AddUnique(editor);
+    CAttorney* attorney = new CAttorney;
+    attorney->Initialise();
+    c.m_Attorneys.AddUnique(attorney);
+    CAccountant* accountant = new CAccountant;
+    accountant->Initialise();
+    accountant->m_Id = 9300;
+    accountant->m_dwMemberFlags.m_nInWeekOrder = 9;
+    c.m_HirePool.AddUnique(accountant);
+    CHood* forHire = new CHood;
+    forHire->Initialise();
+    forHire->m_Skills[0] = 77;
+    c.m_HireHoods.AddUnique(forHire);
+    c.m_pMayor = new CMayor;
+    static_cast<CPerson*>(c.m_pMayor)->Initialise();
+    c.m_pMayor->m_nTermWeeks = 6;
+
+    const int reporters = editor->m_Reporters.m_Count;
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    // The writer left the live accountant as the file has him.
+    EXPECT_EQ(accountant->m_dwMemberFlags.m_nInWeekOrder, 0u);
+    ASSERT_EQ(c.LoadWorld("city.wld"), 1);
+    const std::vector<uint8_t> first = SaveWorldBytes("first.wld");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(c.LoadWorld("city.wld"), 1);
+    EXPECT_EQ(SaveWorldBytes("second.wld"), first) << FirstDifference("first.wld", "second.wld");
+
+    ASSERT_EQ(c.m_Informants.m_Count, 3);
+    for (CInformant* i : c.m_Informants) EXPECT_EQ(i->m_bKnowledge, worldfile::InformantByte(i->m_Id));
+    ASSERT_EQ(c.m_Editors.m_Count, 1);
+    CNewspaperEditor* back = c.m_Editors.m_Head->m_Element;
+    ASSERT_EQ(back->m_Reporters.m_Count, reporters);
+    for (CReporter* r : back->m_Reporters) EXPECT_EQ(r->m_pEditor, back);
+    // The first editor works from the first newspaper landmark, his reporters with him.
+    EXPECT_EQ(back->m_Office, back->m_Pos);
+    for (CReporter* r : back->m_Reporters) EXPECT_EQ(r->m_Pos, back->m_Pos);
+    EXPECT_EQ(c.m_Attorneys.m_Count, 1);
+    ASSERT_EQ(c.m_HirePool.m_Count, 1);
+    EXPECT_EQ(c.m_HirePool.m_Head->m_Element->m_Kind, 26);
+    ASSERT_EQ(c.m_HireHoods.m_Count, 1);
+    EXPECT_EQ(c.m_HireHoods.m_Head->m_Element->m_Skills[0], 77);
+    ASSERT_NE(c.m_pMayor, nullptr);
+    EXPECT_EQ(c.m_pMayor->m_nTermWeeks, 6);
+    for (CPerson* p : c.m_Civilians) EXPECT_EQ(p->m_pGroup, nullptr);
 }
 
 }  // namespace

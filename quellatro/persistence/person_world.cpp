@@ -141,7 +141,9 @@ int CMobileEntity::LoadWorldRefs(CBuffer& s) {
 int CPerson::SaveWorld(CBuffer& s) { return AllInOrder({CMobileEntity::SaveWorld(s), SavePersonFields(s)}); }
 
 int CPerson::LoadWorld(CBuffer& s) {
-    const int ok = AllInOrder({CMobileEntity::LoadWorld(s), LoadPersonFields(s)});
+    int ok = AllInOrder({CMobileEntity::LoadWorld(s), LoadPersonFields(s)});
+    // The graphic variant picks one of a set's four pictures.
+    if (m_bSpriteVariant > 3) ok = 0;
     LieAmongOccupants();
     return ok;
 }

@@ -336,11 +336,14 @@ TEST_F(PersonWorldTest, APersonKeepsItsTaskAndLosesItsGroup) {
     // Without a task there is nothing between the entity's references and the group.
     EXPECT_EQ(Written([&](CBuffer& b) { return idle.SaveWorldRefs(b); }).size(), 4u + 1 + 4);
 
-    // A task flag other than 0 or 1 is damage.
-    Bytes odd = idleBytes;
-    odd[13 + 35 + 2] = 2;
-    CPerson damaged;
-    EXPECT_EQ(Read(odd, [&](CBuffer& b) { return damaged.LoadWorld(b); }).first, 0);
+    // A task flag other than 0 or 1, or a graphic variant beyond the set's four, is damage.
+    for (size_t at : {size_t(13 + 35 + 2), size_t(13 + 35 + 6 + 5)}) {
+        SCOPED_TRACE(at);
+        Bytes odd = idleBytes;
+        odd[at] = 4;
+        CPerson damaged;
+        EXPECT_EQ(Read(odd, [&](CBuffer& b) { return damaged.LoadWorld(b); }).first, 0);
+    }
     p->RemoveFromTile();
     copy.RemoveFromTile();
     delete p;

@@ -4,6 +4,7 @@
 // of its bytes, and a nested queue holds world records again.
 #include <cstdint>
 
+#include "city/crime_tables.h"
 #include "city/saved_forms.h"
 #include "foundation/in_order.h"
 #include "map/stream_io.h"
@@ -68,7 +69,8 @@ int COrder::LoadWorld(CBuffer& s) {
     m_Flags = orderflags::UnpackFlags(a, b, m_Flags);
     m_nSeenBy = static_cast<int32_t>((static_cast<uint32_t>(m_nSeenBy) & 0xFFFF0000u) | value);
     g_OrderIdCounter = counter;
-    return ok;
+    // An order type names a row of the crime-kind table.
+    return ok && m_Type < kCrimeKindCount;
 }
 
 // ---- steps ----

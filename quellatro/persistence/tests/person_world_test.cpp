@@ -111,6 +111,14 @@ TEST(PlanWorldTest, AnOrderPacksItsFlagsKeepsTheLowValueAndSetsTheCounter) {
         EXPECT_EQ(back.m_nSeenBy, 0x2345);
         EXPECT_EQ(g_OrderIdCounter, 77);
     }
+    // The type names a row of the crime-kind table.
+    for (uint8_t type : {uint8_t(60), uint8_t(61), uint8_t(255)}) {
+        COrder typed;
+        typed.m_Type = type;
+        const Bytes bytes = Written([&](CBuffer& b) { return typed.SaveWorld(b); });
+        COrder back;
+        EXPECT_EQ(Read(bytes, [&](CBuffer& b) { return back.LoadWorld(b); }).first, type < 61 ? 1 : 0) << int(type);
+    }
     COrder staged;
     staged.SetStage(21);
     const Bytes bytes = Written([&](CBuffer& b) { return staged.SaveWorld(b); });

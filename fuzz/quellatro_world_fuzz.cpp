@@ -1,7 +1,7 @@
-// World files: the world records of map objects, vehicles, vehicle owners and tiles read from
-// the input into a city with its cell grid, written again when they were read whole; and the
-// input as a whole world file (which without the installation's tables ends at them). The
-// first byte picks the record; the rest is its bytes.
+// World files: the world records of map objects, vehicles, vehicle owners, tiles, persons and
+// gang members read from the input into a city with its cell grid, written again when they
+// were read whole; and the input as a whole world file (which without the installation's
+// tables ends at them). The first byte picks the record; the rest is its bytes.
 // seeds: *.wld
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,11 @@
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
 #include "movement/vehicle_owner.h"
+#include "gang/gangster.h"
+#include "people/accountant.h"
+#include "people/city_officials.h"
+#include "people/informant.h"
+#include "people/newspaper_editor.h"
 
 namespace {
 
@@ -118,6 +123,10 @@ const std::vector<std::function<void(CBuffer&)>>& Readers() {
         Tile<CBuilding>,         Tile<CGarage>,              Tile<CCivilianBusiness>,  Tile<CMapProxy>,
         Tile<CWarehouse>,        Tile<CCharityBuilding>,     Tile<CMunicipalBuilding>, Tile<CCityLimitTile>,
         WholeFile,
+        // Persons and gang members, each with its task in the world's own form.
+        Object<CPerson>,         Object<CInformant>,         Object<CJudge>,           Object<CAttorney>,
+        Object<CReligiousLeader>, Object<CReporter>,         Object<CNewspaperEditor>, Object<CAccountant>,
+        Object<CHood>,           Object<CGangster>,
     };
     return readers;
 }

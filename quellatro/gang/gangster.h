@@ -45,6 +45,11 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    // The world file's records (persistence/member_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     int LoadVehicles(CBuffer& s) override { return CVehicleOwner::LoadVehicles(s); }
     int SaveVehicles(CBuffer& s) override { return CVehicleOwner::SaveVehicles(s); }
     void Die() override;

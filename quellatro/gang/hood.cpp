@@ -272,13 +272,6 @@ int CHood::LoadRefs(CBuffer& s) {
     return ok;
 }
 
-// The world file's own layout belongs to the scenario loader; the hood reads and writes the
-// object part there.
-int CHood::LoadWorld(CBuffer& s) { return CGangMember::LoadWorld(s); }
-int CHood::SaveWorld(CBuffer& s) { return CGangMember::SaveWorld(s); }
-int CHood::LoadWorldRefs(CBuffer& s) { return CGangMember::LoadWorldRefs(s); }
-int CHood::SaveWorldRefs(CBuffer& s) { return CGangMember::SaveWorldRefs(s); }
-
 // ---- the week and references ----
 
 void CHood::NewWeek() {

@@ -22,6 +22,11 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    // The world file's records (persistence/member_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     void Die() override;
     void Tick() override;
     void NewWeek() override;

@@ -182,6 +182,9 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record (plan_world.cpp); references as in the saved game.
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
 
     /// Reshapes one step for a walker who will be at r when the step starts (walk_plan.cpp);
     /// 0 only when the walker has no position. A diagonal leg re-planned into several links
@@ -232,6 +235,9 @@ public:
     int Load(CBuffer& s);
     /// The count (i16) and every step from the head.
     int Save(CBuffer& s);
+    /// The world file's record (plan_world.cpp).
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
     /// Every stop step goes; every walk leg runs.
     void Hurry();
     /// Links a step in after another of this queue (at the head when after is null).

@@ -22,6 +22,8 @@ public:
     void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     void NewWeek() override;
     int32_t GetWitnessWeight(int g) override;
     int GetAttitudeGoal(int g) override;
@@ -42,6 +44,8 @@ public:
     void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     void NewWeek() override;
     int32_t GetWitnessWeight(int g) override;
     int GetAttitudeGoal(int g) override;
@@ -59,6 +63,8 @@ public:
     void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     /// Stands where he was put.
     void Tick() override {}
     void NewWeek() override;
@@ -78,6 +84,10 @@ public:
     void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
     void Die() override;
@@ -113,6 +123,8 @@ public:
     void Initialise() override;
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     void Die() override;
     void NewWeek() override;
     int32_t GetWitnessWeight(int g) override;

@@ -21,6 +21,8 @@ public:
 
     int Save(CBuffer& s) override;
     int Load(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
     void Tick() override;
     void NewWeek() override;
     int32_t GetWitnessWeight(int g) override;

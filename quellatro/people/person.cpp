@@ -284,8 +284,10 @@ const char* CPerson::KindName(int kind, int female) {
     }
 }
 
-int CPerson::Save(CBuffer& s) {
-    int ok = CMobileEntity::Save(s);
+int CPerson::Save(CBuffer& s) { return AllInOrder({CMobileEntity::Save(s), SavePersonFields(s)}); }
+
+int CPerson::SavePersonFields(CBuffer& s) {
+    int ok = 1;
     for (uint8_t b : m_abSeenBy) ok &= PutU8(s, b);
     const CPersonFlags& f = m_dwPersonFlags;
     ok &= AllInOrder({PutU8(s, m_bGround), PutU8(s, m_bSpriteVariant), PutBit(s, f.m_bResumeWalk),
@@ -298,7 +300,23 @@ int CPerson::Save(CBuffer& s) {
 }
 
 int CPerson::Load(CBuffer& s) {
-    int ok = CMobileEntity::Load(s);
+    const int ok = AllInOrder({CMobileEntity::Load(s), LoadPersonFields(s)});
+    // The gang leader is never a body on a tile.
+    if (m_Kind != 30) LieAmongOccupants();
+    return ok;
+}
+
+void CPerson::LieAmongOccupants() {
+    // A body lies on its tile among the occupants.
+    if (GetStatus() == kDead && g_pCity)
+        if (CMapTile* t = g_pCity->GetTile(m_Pos.m_X, m_Pos.m_Y)) {
+            t->RemoveObject(this);
+            t->AddOccupant(this);
+        }
+}
+
+int CPerson::LoadPersonFields(CBuffer& s) {
+    int ok = 1;
     for (uint8_t& b : m_abSeenBy) ok &= GetU8(s, b);
     uint8_t v[13] = {};
     for (uint8_t& b : v) ok &= GetU8(s, b);
@@ -319,12 +337,6 @@ int CPerson::Load(CBuffer& s) {
     uint8_t knock = 0;
     ok &= GetU8(s, knock);
     f.m_nKnockDown = knock & 3u;
-    // A body lies on its tile among the occupants; the gang leader is never one.
-    if (GetStatus() == kDead && m_Kind != 30 && g_pCity)
-        if (CMapTile* t = g_pCity->GetTile(m_Pos.m_X, m_Pos.m_Y)) {
-            t->RemoveObject(this);
-            t->AddOccupant(this);
-        }
     return ok;
 }
 

@@ -73,6 +73,11 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    // The world file's records (persistence/person_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     void Tick() override;
     void NewWeek() override;
     void Die() override;
@@ -201,6 +206,11 @@ public:
     int PlayToEnd();
     /// Moves to pos, changing tile lists when the tile changes; `ground` also sets m_bGround.
     void MoveOnMap(const CMapPos& pos, bool ground);
+    /// The person's own fields after the mobile part; the same in the saved game and the world.
+    int SavePersonFields(CBuffer& s);
+    int LoadPersonFields(CBuffer& s);
+    /// A dead person moves from the tile's objects to its occupants.
+    void LieAmongOccupants();
 
 private:
     // The step kinds the base tick runs; 0 when the step ended the tick early.

@@ -38,6 +38,9 @@ public:
     virtual int Load(CBuffer& s);
     virtual int SaveRefs(CBuffer& s);
     virtual int LoadRefs(CBuffer& s);
+    /// The world file's record, this part alone for every kind (plan_world.cpp).
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
 
     /// Centres the group on the street nearest the position and gives it the next id.
     void SetPosition(const CMapPos& position);

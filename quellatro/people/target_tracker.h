@@ -36,6 +36,11 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record and references: the same bytes (persistence/lieutenant_world.cpp).
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
+    int LoadWorldRefs(CBuffer& s);
+    int SaveWorldRefs(CBuffer& s);
 
     CGangMember* m_pTarget = nullptr;
     int32_t m_bTalked = 0;

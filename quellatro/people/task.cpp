@@ -87,6 +87,10 @@ int SetTilesInBlock(const CBitGrid& tiles, int bx, int by) {
 
 int ManhattanTiles(const CMapPos& a, const CMapPos& b) { return std::abs(a.m_X - b.m_X) + std::abs(a.m_Y - b.m_Y); }
 
+}  // namespace
+
+namespace orderflags {
+
 uint8_t PackFlagsA(uint32_t f) {
     auto bit = [f](int n) { return static_cast<uint8_t>((f >> n) & 1u); };
     return static_cast<uint8_t>(bit(4) << 7 | bit(0) << 6 | bit(1) << 5 | bit(2) << 4 | bit(5) << 3 | bit(3) << 2 |
@@ -104,6 +108,14 @@ uint32_t UnpackFlags(uint8_t a, uint8_t b, uint32_t keepHigh) {
     f |= in(b, 0) << 8 | in(b, 1) << 9 | ((static_cast<uint32_t>(b) >> 2) & 31u) << 10 | in(b, 7) << 15;
     return f;
 }
+
+}  // namespace orderflags
+
+namespace {
+
+using orderflags::PackFlagsA;
+using orderflags::PackFlagsB;
+using orderflags::UnpackFlags;
 
 int PutRef(CBuffer& s, CMapObject* o) {
     if (!o) return PutI32(s, 0);

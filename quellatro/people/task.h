@@ -43,6 +43,9 @@ public:
     int LoadFromMessage(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record (plan_world.cpp); references as in the saved game.
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
 
     /// 1 without a target or with a living one; a replaced target is followed by its id.
     int CheckTarget();
@@ -83,6 +86,15 @@ private:
     int32_t VisitArea(const CBitGrid& blocks, const CMapPos& from, int fast, int perBlockBase, const CBitGrid* tiles);
 };
 
+namespace orderflags {
+/// Flag bits 0-7 in their stored order (4, 0, 1, 2, 5, 3, 6, 7 from the byte's bit 7 down).
+uint8_t PackFlagsA(uint32_t flags);
+/// Flag bits 8, 9, the 5-bit stage and bit 15.
+uint8_t PackFlagsB(uint32_t flags);
+/// The two stored bytes back into bits 0-15; bits 16-31 come from `keepHigh`.
+uint32_t UnpackFlags(uint8_t a, uint8_t b, uint32_t keepHigh);
+}  // namespace orderflags
+
 /// Writes the order type's name.
 void FormatOrderTypeName(char* buffer, int type);
 
@@ -104,6 +116,9 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record (plan_world.cpp); references as in the saved game.
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
 
     COrder m_Order;
     int32_t m_bPlanned = 0;
@@ -136,6 +151,9 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record (plan_world.cpp); references as in the saved game.
+    int LoadWorld(CBuffer& s);
+    int SaveWorld(CBuffer& s);
 
     CTask* m_pHead = nullptr;
     CTask* m_pTail = nullptr;

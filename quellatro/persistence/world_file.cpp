@@ -3,6 +3,7 @@
 // from outside: it is checked for every chunk before the running city is emptied, and every
 // count is checked against the bytes left before anything is made for it.
 #include "persistence/world_file.h"
+#include "persistence/world_records.h"
 
 #include <cstring>
 #include <functional>
@@ -259,7 +260,7 @@ int city::LoadWorld(const char* fileName) {
         int32_t n = 0;
         if (!GetI32(s, n) || (n > 0 && uint64_t(n) > BytesLeft(s))) return 0;
         for (int32_t i = 0; i < n; ++i) {
-            CPersonGroup* g = LoadPersonGroup(s);
+            CPersonGroup* g = worldfile::LoadGroup(s);
             if (!g) return 0;
             m_Groups.AddUnique(g);
         }
@@ -445,7 +446,7 @@ int city::SaveWorld(const char* fileName) {
         },
         [&] {
             int ok = AllInOrder({in(20), PutI32(s, m_Groups.m_Count)});
-            for (CPersonGroup* g : m_Groups) ok &= SavePersonGroup(s, *g);
+            for (CPersonGroup* g : m_Groups) ok &= worldfile::SaveGroup(s, *g);
             return ok;
         },
         [&] {

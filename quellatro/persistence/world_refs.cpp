@@ -59,7 +59,8 @@ int city::SaveWorldRefs(CBuffer& s) {
     ok &= PutI32(s, ranked);
     for (int i = 0; i < ranked; ++i) ok &= PutI32(s, m_Scratch[i] ? m_Scratch[i]->m_Id : -1);
     // 8, 9, 10.
-    for (CPersonGroup* g : m_Groups) ok &= g->SaveRefs(s);
+    // A team keeps no more than the members: its task lists are not in the world file.
+    for (CPersonGroup* g : m_Groups) ok &= g->CPersonGroup::SaveRefs(s);
     refs(m_SpreadingEffects);
     ok &= m_Election.SaveRefs(s);
     // 11.
@@ -119,7 +120,7 @@ int city::LoadWorldRefs(CBuffer& s) {
         if (CPerson* p = dynamic_cast<CPerson*>(FindObjectById(id))) m_Scratch[m_ScratchCount++] = p;
     }
     // 8, 9, 10.
-    for (CPersonGroup* g : m_Groups) ok &= g->LoadRefs(s);
+    for (CPersonGroup* g : m_Groups) ok &= g->CPersonGroup::LoadRefs(s);
     refs(m_SpreadingEffects);
     ok &= m_Election.LoadRefs(s);
     // 11.

@@ -122,7 +122,9 @@ TEST_F(WorldFileTest, TheRankingHoldsAtMostSixAndDropsIdsThatNameNobody) {
     known->m_Id = 654321;
     fresh.m_Civilians.AddUnique(known);
     auto pass = [&fresh](int32_t count, std::vector<int32_t> ids) {
-        std::vector<uint8_t> b(16, 0);  // the four gangs' economy managers without a gang
+        // The civilian's references (no pending source, no targets, no group), then the four
+        // gangs' economy managers without a gang.
+        std::vector<uint8_t> b(9 + 16, 0);
         Append(b, Int32(count));
         for (int32_t id : ids) Append(b, Int32(id));
         b.resize(b.size() + 24 + 64, 0);  // the election's six references, the tram lines' lists

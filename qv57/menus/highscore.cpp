@@ -15,7 +15,12 @@
 #include "platform/kit/crests.h"
 #include "league/welt.h"
 #include "menus/statistik_listen.h"
+#include "platform/archives/portraits.h"
+#include "platform/display/blit.h"
 #include "platform/display/colours.h"
+#include "platform/display/gfxbin.h"
+#include "platform/display/regions.h"
+#include "platform/text/layout.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/scroll_ball.h"
@@ -226,3 +231,34 @@ int32_t Highscore_Liste_Pruefen() {
 }
 
 void Highscore_Liste_Freigeben() { Scroll_View_Free(&Highscore_Regler); }
+
+void Highscore_Zeilen_Drucken(RastPort* picture, int32_t y) {
+    if (!picture) return;
+    RastPort* icons = Load_Gfx(215);
+    if (icons) Make_Transparent(icons);
+    const int32_t rows = Highscore_Zeilen_Anzahl();
+    constexpr int32_t text = 0x0821;
+    for (int32_t e = Highscore_Erster; e < Highscore_Erster + rows && e < Highscore_Plaetze; ++e) {
+        const Highscore_Eintrag& h = Highscore_Liste[e];
+        const int32_t t = y + 18 + 64 * (e - Highscore_Erster);
+        char line[96];
+        std::snprintf(line, sizeof line, "@TZ0007%d", int(e + 1));
+        Print_Layout(picture, line, 0, t + 6, text, nullptr);
+        Print_Text(picture, h.manager, 132, t + 6, text);
+        Print_Text(picture, h.verein, 132, t + 26, text);
+        Print_Text(picture, "Punkte", 132, t + 46, text);
+        std::snprintf(line, sizeof line, "@TR0250%d", int(h.punkte));
+        Print_Layout(picture, line, 0, t + 46, text, nullptr);
+        std::snprintf(line, sizeof line, "@TZ0275%d", int(h.titel[0]));
+        Print_Layout(picture, line, 0, t + 46, text, nullptr);
+        if (icons) Blit_Transp(icons, 0, 0, 25, 30, picture, 263, t + 6, 0);
+        for (int k = 1; k <= 6; ++k) {
+            std::snprintf(line, sizeof line, "@TZ0%d%d", int(304 + 25 * (k - 1)), int(h.titel[k]));
+            Print_Layout(picture, line, 0, t + 46, text, nullptr);
+            if (icons) Blit_Transp(icons, 28 + 24 * (k - 1), 0, 22, 30, picture, 292 + 25 * (k - 1), t + 6, 0);
+        }
+        Draw_Wappen_Nr(h.wappen, picture, 72, t);
+        Draw_Manager_Bild(h.bild, picture, 18, t, 54, 58);
+    }
+    if (icons) Free_RP(icons);
+}

@@ -45,3 +45,6 @@ void Highscore_Liste_Freigeben();
 struct Scroll_View;
 extern Scroll_View Highscore_Regler;
 extern void (*Highscore_Rollen_Rueckruf)();
+/// The visible entries into the picture from row top y + 18, 64 pixels each.
+struct RastPort;
+void Highscore_Zeilen_Drucken(RastPort* picture, int32_t y);

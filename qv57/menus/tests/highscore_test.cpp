@@ -91,9 +91,13 @@ TEST_F(Spiel, TheSeasonTurnWritesTheClassFileWithTheManager) {
     EXPECT_EQ(read(before).size(), 1260u);
 }
 
-TEST_F(Spiel, ClassZeroKeepsNoFile) {
+TEST_F(Spiel, ClassZeroKeepsNoFileAndItsPageShowsNoEntries) {
     Einstellungs_Kennung = 0;
     Highscore_Aktualisieren(0);
+    EXPECT_FALSE(std::filesystem::exists(path(0)));
+    Highscore_Anzahl = 3;
+    EXPECT_EQ(Highscore_Liste_Laden(), 0);  // the keypad, cancelled without a screen
+    EXPECT_EQ(Highscore_Zeilen_Anzahl(), 0);
     EXPECT_FALSE(std::filesystem::exists(path(0)));
 }
 

@@ -44,9 +44,6 @@ int32_t seite_zeigen(int32_t menu, Button* page) {
 QV57_STANDIN int32_t Verein_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Verein, page);
 }
-QV57_STANDIN int32_t Statistik_Menue(RastPort*, int32_t, Button* page) {
-    return seite_zeigen(Menue_Statistik, page);
-}
 QV57_STANDIN int32_t Saison_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Saison, page);
 }

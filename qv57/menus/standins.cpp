@@ -66,20 +66,6 @@ int32_t Startwahl_Skript(uint8_t* record) {
     return 0;
 }
 
-void Highscore_Aktualisieren(int32_t) {}
-// The fewest cards, a sending-off weighing four cautions and a forfeit more.
-int32_t Fairplay_Sieger(int32_t league, int32_t) {
-    if (league < 0 || league >= Anzahl_Ligen) return Kein_Verein;
-    int32_t best = Kein_Verein;
-    uint32_t fewest = UINT32_MAX;
-    for (int c = 0; c < Liga_Groesse[league]; ++c) {
-        const int32_t club = Liga_Erster_Verein[league] + c;
-        const uint32_t w = Fairplay_Konto[club];
-        const uint32_t v = (w & 0xFF) + 4 * (w >> 8);
-        if (v < fewest) fewest = v, best = club;
-    }
-    return best;
-}
 std::vector<int32_t> Call_Aufstellung_Protokoll;
 // Until the line-up screen exists the player's contract stays as it was.
 void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {

@@ -56,6 +56,8 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     // The bar pieces of the desk's curves, the training marks and the weather symbols.
     for (int n = 82; n <= 153; ++n) numbers.push_back(n);
     numbers.push_back(791);
+    // The statistics pages' trophies and headers.
+    for (int n : {215, 460, 461}) numbers.push_back(n);
     numbers.push_back(23);
     // The set-up menu's tactics, pool and training pictures.
     for (int n = 692; n <= 760; ++n) numbers.push_back(n);
@@ -80,7 +82,7 @@ struct Installation {
         fs::create_directories(dir);
         for (const auto& step : datakit::generatorSteps("qv57"))
             for (const char* name :
-                 {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files"})
+                 {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files", "statistics_files"})
                 if (step.name == name && !step.run(dir)) {
                     std::fprintf(stderr, "step %s failed\n", name);
                     ok = false;

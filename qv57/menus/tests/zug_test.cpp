@@ -28,7 +28,9 @@
 #include "management/transfer_seite.h"
 #include "match/spiele_anlegen.h"
 #include "menus/fenster.h"
+#include "menus/highscore.h"
 #include "menus/setup_menue.h"
+#include "menus/statistik.h"
 #include "menus/zeitung.h"
 #include "league/news.h"
 #include "menus/zugschirm.h"
@@ -492,3 +494,37 @@ TEST_F(TurnScreen, EventVideosPlayOnlyWithTheirFileAndWithoutNOVIDEO) {
 }
 
 }  // namespace
+
+TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheManager) {
+    const Button& entry = Hauptmenue_Buttons[Menue_Statistik];
+    Button* page = Menue_Seite[Menue_Statistik];
+    bool text_layer = false;
+    std::vector<int32_t> pages;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; })) << "the fair-play bars";
+        text_layer = Statistik_TextRP != nullptr && Statistik_HintergrundRP != nullptr;
+        pages.push_back(Statistik_Seite());
+        keep("statistik_fairplay");
+        EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; })) << "the high-score bars";
+        EXPECT_EQ(Statistik_Cache_Marken[Marke_Fairplay], 0) << "one screen's bars at a time";
+        pages.push_back(Statistik_Seite());
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_highscore");
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(text_layer);
+    EXPECT_EQ(pages, (std::vector<int32_t>{5, 3}));
+    EXPECT_EQ(Statistik_Seite(), 3) << "the page is kept";
+    for (uint8_t mark : Statistik_Cache_Marken) EXPECT_EQ(mark, 0);
+    EXPECT_TRUE(fs::exists(file("daten", "high." + std::to_string(Einstellungs_Kennung))));
+    EXPECT_STREQ(Highscore_Liste[0].manager, Manager_Name(0));
+}

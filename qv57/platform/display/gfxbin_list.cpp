@@ -137,7 +137,8 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("bandex15.all", 160, 24);                    // 210
     l.parts("elemente.all", 2, 40, 40);                  // 211-212
     l.whole("bank.all", 78, 100);                        // 213 the bank of the credit page
-    l.parts("elemente.all", 2, 40, 40);                  // 214-215
+    l.parts("elemente.all", 1, 40, 40);                  // 214
+    l.parts("elemente.all", 1, 172, 30);                 // 215 the trophy icons, seven of 22-25 x 30
     l.whole("spielzt.all", 624, 31);                     // 216 play-time digits and words
     l.parts("elemente.all", 3, 40, 40);                  // 217-219
     for (int i = 0; i <= 5; ++i) l.whole(fmt("bkz%d.all", i), 120, 40);  // 220-225
@@ -176,7 +177,8 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("heimatw.all", 0, 0, 368, 328);                 // 455 the home region map panel
     l.at("heimatw.all", 0, 328, 368, 328);               // 456 its land mask
     l.parts("flags.all", 2, 60, 48);                     // 457-458
-    l.parts("pictors.all", 3, 64, 64);                   // 459-461
+    l.parts("pictors.all", 1, 64, 64);                   // 459
+    l.parts("pictors.all", 2, 440, 64);                  // 460-461 high-score and goal-scorer headers
     l.parts("statis.all", 4, 80, 40);                    // 462-465
     l.newRow("saison.all");
     l.parts("saison.all", 3, 64, 32);                    // 466-468

@@ -213,6 +213,8 @@ TEST_F(FinanceScreens, TheSharesPageWithAChosenShare) {
     // Share 2 bought exactly at today's price: the marker of no gain.
     const int32_t today = Aktie_Kurs(2), cost = today * 150;
     std::memcpy(Aktien[2] + 4, &cost, 4);
+    const int32_t cheap = 300 * 100;  // share 11 bought well below today's price
+    std::memcpy(Aktien[11] + 4, &cheap, 4);
     Aktie_Gewaehlt = 4;
     Aktien_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
     EXPECT_EQ(Finanz_Seite, 3);
@@ -221,6 +223,12 @@ TEST_F(FinanceScreens, TheSharesPageWithAChosenShare) {
     for (int x = 120; x < 200; ++x)
         for (int y = 60 + 44 + 14 * 4; y < 60 + 56 + 14 * 4; ++y) white += matchtest::pixel(ScreenRP, x, y) == 0xFFFF;
     EXPECT_GT(white, 20);
+    // Marker 44 (red, bought at no gain) beside share 2, marker 43 (green) beside share 11.
+    const uint16_t at_cost = matchtest::pixel(ScreenRP, 100 + 8 + 5, 60 + 44 + 14 * 2 + 5);
+    const uint16_t gain = matchtest::pixel(ScreenRP, 100 + 8 + 5, 60 + 44 + 14 * 11 + 5);
+    EXPECT_GT(at_cost >> 11, 20);
+    EXPECT_LT(at_cost >> 5 & 63, 20);
+    EXPECT_GT(gain >> 5 & 63, 40);
     golden("aktien");
 }
 

@@ -315,6 +315,16 @@ TEST_F(Investments, AnEleventhPaperIsRefusedBeforeMoneyMoves) {
     EXPECT_EQ(balance(), 1000000);
 }
 
+TEST_F(Investments, ARefusedBookingBuysNoPaper) {
+    offer(0, 100000, 40, 1, 0);
+    Manager_I32_Setzen(0, MD::Kontostand, 50000);
+    Dialog_Antworten.Antworten = {1, 1};
+    EXPECT_EQ(Festgeld_Kaufen(0), 0);
+    int32_t places[10];
+    EXPECT_EQ(Festgeld_Depot_Liste(places), 0);
+    EXPECT_EQ(balance(), 50000) << "no surcharge either";
+}
+
 TEST_F(Investments, AnEarlySaleReturnsExactlyTheAmount) {
     offer(0, 300000, 60, 5, 2);
     std::memcpy(Festgeld_Papier(0, 3), Festgeld_Angebot(0), 12);

@@ -3,6 +3,7 @@
 #include "datakit/qv57/finance_art.h"
 
 #include <algorithm>
+#include <string>
 
 namespace datakit::qv57 {
 
@@ -47,7 +48,71 @@ void house(Picture565& p, int x, int y, int w, int h, int kind, int variant) {
 
 }  // namespace
 
+// The shares page's pictures: table edges and rules, the 6 x 12 picture font (code c in
+// column c mod 32, row c div 32; glyphs in a light grey that the brightened copy turns white),
+// the two holding markers and the table's background tile; the savings book and its icons.
+bool drawSharePicture(Picture565& p, int n, int x, int y, int w, int h) {
+    switch (n) {
+        case 37:
+        case 38:
+            p.fill(x, y, w, h, rgb565(150, 150, 160));
+            p.fill(x, y, n == 37 ? w : 1, n == 37 ? 1 : h, rgb565(220, 220, 230));
+            return true;
+        case 39:
+            p.fill(x, y, w, h, rgb565(90, 100, 120));
+            p.fill(x, y, w, 1, rgb565(190, 200, 220));
+            return true;
+        case 40:
+            p.fill(x, y, w, h, 0);
+            for (int c = 33; c < 127; ++c) {
+                const int cx = x + 6 * (c % 32), cy = y + 12 * (c / 32);
+                if (cy + 12 > y + h) continue;
+                p.text(cx, cy + 2, std::string(1, char(c)), rgb565(200, 200, 200));
+            }
+            return true;
+        case 43:
+        case 44: {
+            const uint16_t c = n == 43 ? rgb565(40, 200, 60) : rgb565(220, 50, 40);
+            p.fill(x, y, w, h, 0);
+            for (int r = 0; r < h; ++r) {
+                // An arrow up for a gain, down for a loss.
+                const int row = n == 43 ? r : h - 1 - r, half = std::min(w / 2, row / 2 + 1);
+                p.fill(x + w / 2 - half, y + r, 2 * half, 1, c);
+            }
+            return true;
+        }
+        case 45:
+            p.gradient(x, y, w, h, rgb565(30, 40, 70), rgb565(20, 25, 50));
+            for (int i = 0; i < w; i += 8) p.fill(x + i, y, 1, h, rgb565(36, 48, 82));
+            for (int j = 0; j < h; j += 8) p.fill(x, y + j, w, 1, rgb565(36, 48, 82));
+            return true;
+        case 517: {
+            // An open book: two cream pages with blue ruling and a spine.
+            p.fill(x, y, w, h, rgb565(90, 40, 30));
+            p.fill(x + 4, y + 4, w - 8, h - 8, rgb565(245, 238, 215));
+            p.fill(x + w / 2 - 1, y + 4, 2, h - 8, rgb565(180, 160, 130));
+            for (int j = y + 54; j < y + h - 8; j += 16) p.fill(x + 8, j, w - 16, 1, rgb565(170, 190, 225));
+            p.fill(x + 96, y + 40, 1, h - 48, rgb565(220, 120, 120));
+            return true;
+        }
+        case 518:
+        case 519:
+        case 520:
+        case 521: {
+            const uint16_t c = hueColour(uint32_t(n) * 17, 200);
+            p.fill(x, y, w, h, 0);
+            for (int j = 3; j < h - 3; ++j) p.fill(x + 3, y + j, w - 6, 1, c);  // a coin stack
+            p.frame(x + 3, y + 3, w - 6, h - 6, rgb565(60, 50, 20));
+            p.fill(x + 5, y + h / 2, w - 10, 1, rgb565(250, 240, 180));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 bool drawFinancePicture(Picture565& p, int n, int x, int y, int w, int h) {
+    if (drawSharePicture(p, n, x, y, w, h)) return true;
     if (n == 175) {
         for (int k = 0; k < 6; ++k) {
             const int tx = x + 72 * k;

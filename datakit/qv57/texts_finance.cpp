@@ -47,6 +47,18 @@ void financeTexts(std::vector<std::string>& texts) {
         "F\x81r die \x8E"
         "nderung des Kreditvertrags berechnet die Bank\r");
     set(1289, " an Bearbeitungsgeb\x81hren. Einverstanden?");
+    // The shares: the twelve companies' names in the free runs 1245-1252 and 1256-1259, the
+    // adviser's verdicts at 322-326 (327-340 are the message box's button labels), and the
+    // notice of a spent share limit.
+    const char* const shares[12] = {"Rhenania", "Nordstahl",  "Bavaria",   "Seereederei", "Elektra",    "Alpina",
+                                    "Westbank", "Teutobrau", "Sachsenbau", "Ostenergie", "Kaiser Tex", "Merkur"};
+    const int share_text[12] = {1245, 1246, 1247, 1248, 1249, 1250, 1251, 1252, 1256, 1257, 1258, 1259};
+    for (int k = 0; k < 12; ++k) set(share_text[k], shares[k]);
+    const char* const verdicts[5] = {"Verkaufen!", "Eher verkaufen", "Halten", "Eher kaufen", "Kaufen!"};
+    for (int v = 0; v < 5; ++v) set(322 + v, verdicts[v]);
+    set(1283,
+        "Ihr Rahmen f\x81r Aktien ist ausgesch\x94pft:\rMehr als ein Zwanzigstel von Kontostand\r"
+        "und Kreditrahmen legt die Bank nicht in Aktien an.");
     set(1290, "Die Kapital Bank AG");
     set(1291, " erstattet Ihnen bereits getilgte ");
     set(1292, ".");

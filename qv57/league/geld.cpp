@@ -91,9 +91,11 @@ void Festgeld_Angebote_Erzeugen() {
     for (int i = 0; i < 10; ++i) {
         uint8_t* e = offers + 12 * i;
         put32(e, uint32_t(Random_Lcg(1, 10) * 100000));
-        e[4] = uint8_t((10 - i) * Zinsniveau / 10 + i * 70 / 10 - Random_Lcg(0, 1) + 2);
-        e[5] = uint8_t(i + 1);
-        e[6] = uint8_t(Random_Range(0, 9));
+        // The same layout as a paper held, since a purchase copies the offer into the depot.
+        std::memset(e + 4, 0, 8);
+        e[8] = uint8_t((10 - i) * Zinsniveau / 10 + i * 70 / 10 - Random_Lcg(0, 1) + 2);
+        e[9] = uint8_t(i + 1);
+        e[10] = uint8_t(Random_Range(0, 9));
     }
 }
 

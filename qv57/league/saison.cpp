@@ -362,7 +362,7 @@ int32_t Was_Der(int32_t fortsetzen) {
                 Platz_Moeglichkeiten(Manager_Verein(m), 1, places);
             }
             Autosave_Pruefen(m);
-            Konto_Ausgleich_Anbieten(m);
+            Finanzen_Taeglich(m);
             int8_t kinds[4];
             for (int i = 0; i < 4; ++i) kinds[i] = int8_t(Tages_Codes[i]);
             if (Manager_Zug(m, Tages_Gegner, kinds)) return 1;

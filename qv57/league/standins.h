@@ -63,7 +63,8 @@ extern uint8_t Manndeckung_Erlaubt;
 void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 
 // Club management.
-void Konto_Ausgleich_Anbieten(int32_t manager);
+/// The daily finance assistant of a human manager.
+void Finanzen_Taeglich(int32_t manager);
 void Umfeld_Monat(int32_t manager);
 void Umfeld_Holen();
 /// The name of training camp n (0-15).

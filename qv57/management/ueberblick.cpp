@@ -9,6 +9,8 @@
 
 #include "league/geld.h"
 #include "league/spieldaten.h"
+#include "management/aktien.h"
+#include "management/festgeld.h"
 #include "management/finanz_menue.h"
 #include "management/immobilien.h"
 #include "platform/display/blit.h"
@@ -33,10 +35,6 @@ constexpr int32_t kWeiss = 0xFFFF, kGrund = 0x18C3, kTitel = 0x2124, kKopf = 0x2
 constexpr int32_t kW = 440, kH = 360, kInfoY = 326, kAbstand = 12;
 // Each section header is followed by its list when open.
 constexpr int32_t kKopfY = 62;
-
-const char* const kAusgeber[10] = {
-    "Poweroption", "Bundesobligation", "Goldzahn AG ",      "K\x81hngeld Pfandbrief", "Schuldverschreibung",
-    "Fresunius",   "TEKOLOM Anleihe",  "Accitental Petrol", "Inter Oilfond",          "Moebius AG"};
 
 RastPort* fenster = nullptr;
 int32_t kopf_y[3] = {};  // the headers' y in the window at the last drawing
@@ -187,10 +185,10 @@ const char* Uebersicht_Detail(int32_t section, int32_t item, int32_t long_form, 
         const int64_t figure = int64_t(n) * Aktie_Kurs(s) - Aktie_Kaufkosten(s, m);
         if (long_form)
             std::snprintf(text, size_t(size), "@TL0004Kaufpreis f\x81r %d %s Aktien: %s  (%s%s", n,
-                          Text(322 + s), geld(a, uint32_t(Aktie_Kaufkosten(s, m)) / uint32_t(std::max(n, 1))),
+                          Aktie_Name(s), geld(a, uint32_t(Aktie_Kaufkosten(s, m)) / uint32_t(std::max(n, 1))),
                           geld(b, figure < 0 ? -figure : figure), Text(figure < 0 ? 1286 : 1285));
         else
-            std::snprintf(text, size_t(size), "@TL0%3d%d  %s@TR0%3dakt. Kurs:%s", left, n, Text(322 + s),
+            std::snprintf(text, size_t(size), "@TL0%3d%d  %s@TR0%3dakt. Kurs:%s", left, n, Aktie_Name(s),
                           right, geld(a, Aktie_Kurs(s)));
     } else if (section == 2 && item >= 0 && item < u.papiere && m >= 0 && !long_form) {
         const uint8_t* p = papier(m, u.papier_platz[item]);
@@ -198,7 +196,7 @@ const char* Uebersicht_Detail(int32_t section, int32_t item, int32_t long_form, 
         Date_Text(le32(p + 4), date, 0);
         std::snprintf(rate, sizeof rate, "%d.%d #", p[8] / 10, p[8] % 10);
         std::snprintf(text, size_t(size), "@TL0004%s@TR0240%s@TR0330%s@TZ0356%s@TR0436%d Jahr%s",
-                      kAusgeber[std::min<int>(p[10], 9)], geld(a, int32_t(le32(p))), date, rate, p[9],
+                      Festgeld_Ausgeber(p[10]), geld(a, int32_t(le32(p))), date, rate, p[9],
                       p[9] > 1 ? "e" : "");
     }
     return text;

@@ -6,6 +6,7 @@
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/aktien.h"
 #include "match/desk.h"
 #include "menus/fenster.h"
 #include "menus/menue_skript.h"
@@ -118,6 +119,12 @@ void hauptschirm_neu(Zug& z) {
     if (BackgroundRP && Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Desk_Zeichnen();
     auf_den_schirm();
+    const Fenster_Eintrag band = Fenster_Lesen(Fenster_Ticker);
+    if (!Ticker_Streifen && band.shown) {
+        const char* text = Aktien_Ticker_Text();
+        Ticker_Streifen = Aktien_Ticker_Bild(text);
+        if (Ticker_Streifen) Anim_Set(Ticker_Streifen, band.x, band.y, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
+    }
     Ticker_Starten();
     if (!z.animiert) {
         for (RastPort* p : {BackgroundRP, Background2RP, ScreenRP})

@@ -171,8 +171,9 @@ TEST_F(MoneyTest, OffersFollowTheMarketLevelWhichStaysInItsBand) {
     const auto* e = reinterpret_cast<const uint8_t*>(Festgeld_Angebote);
     for (int i = 0; i < 10; ++i) {
         const int32_t rate = (10 - i) * 50 / 10 + i * 70 / 10 + 2;
-        EXPECT_TRUE(e[12 * i + 4] == rate || e[12 * i + 4] == rate - 1) << i;
-        EXPECT_EQ(e[12 * i + 5], i + 1);
+        EXPECT_TRUE(e[12 * i + 8] == rate || e[12 * i + 8] == rate - 1) << i;
+        EXPECT_EQ(e[12 * i + 9], i + 1);
+        EXPECT_LE(e[12 * i + 10], 9);
         int32_t amount;
         std::memcpy(&amount, e + 12 * i, 4);
         EXPECT_EQ(amount % 100000, 0);

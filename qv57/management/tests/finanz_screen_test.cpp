@@ -18,9 +18,12 @@
 #include "host/headless.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
+#include "management/aktien.h"
+#include "management/festgeld.h"
 #include "management/finanz_menue.h"
 #include "management/immobilien.h"
 #include "management/kredit.h"
+#include "management/sparbuch.h"
 #include "management/ueberblick.h"
 #include "match/tests/screen_fixture.h"
 #include "menus/zugschirm.h"
@@ -45,7 +48,9 @@ class FinanceScreens : public matchtest::ScreenTest {
 protected:
     std::vector<int> pictures() const override {
         std::vector<int> drawn = ScreenTest::pictures();
-        for (int n : {167, 168, 169, 175, 176, 177, 178, 179, 180, 181, 213}) drawn.push_back(n);
+        for (int n : {37,  38,  39,  40,  43,  44,  45,  167, 168, 169, 175, 176, 177, 178, 179,
+                      180, 181, 213, 517, 518, 519, 520, 521})
+            drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -196,6 +201,55 @@ TEST_F(FinanceScreens, TheOverviewWithEachSectionOpen) {
     // The block is centred by the open section's lines: deposits (two) sit lower than shares
     // (three kinds, two lines) only by their own count.
     EXPECT_EQ(Uebersicht_Oben(2), 180 - (2 * 14 + 162) / 2);
+}
+
+TEST_F(FinanceScreens, TheSharesPageWithAChosenShare) {
+    holdings();
+    for (int k = 0; k < 12; ++k)
+        for (int d = 0; d < 44; ++d) {
+            const int v = 60 + 10 * k + ((d * (k + 3)) % 17) + (k == 4 ? 0 : d / 2);
+            Aktien[k][AK::Verlauf + 2 * d] = uint8_t(v), Aktien[k][AK::Verlauf + 2 * d + 1] = uint8_t(v >> 8);
+        }
+    // Share 2 bought exactly at today's price: the marker of no gain.
+    const int32_t today = Aktie_Kurs(2), cost = today * 150;
+    std::memcpy(Aktien[2] + 4, &cost, 4);
+    const int32_t cheap = 300 * 100;  // share 11 bought well below today's price
+    std::memcpy(Aktien[11] + 4, &cheap, 4);
+    Aktie_Gewaehlt = 4;
+    Aktien_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
+    EXPECT_EQ(Finanz_Seite, 3);
+    // The chosen share's name is printed in the brightened font: white pixels in its row.
+    int white = 0;
+    for (int x = 120; x < 200; ++x)
+        for (int y = 60 + 44 + 14 * 4; y < 60 + 56 + 14 * 4; ++y) white += matchtest::pixel(ScreenRP, x, y) == 0xFFFF;
+    EXPECT_GT(white, 20);
+    // Marker 44 (red, bought at no gain) beside share 2, marker 43 (green) beside share 11.
+    const uint16_t at_cost = matchtest::pixel(ScreenRP, 100 + 8 + 5, 60 + 44 + 14 * 2 + 5);
+    const uint16_t gain = matchtest::pixel(ScreenRP, 100 + 8 + 5, 60 + 44 + 14 * 11 + 5);
+    EXPECT_GT(at_cost >> 11, 20);
+    EXPECT_LT(at_cost >> 5 & 63, 20);
+    EXPECT_GT(gain >> 5 & 63, 40);
+    golden("aktien");
+}
+
+TEST_F(FinanceScreens, BothDepositListsAndTheSavingsBook) {
+    holdings();
+    Zinsniveau = 55;
+    Festgeld_Angebote_Erzeugen();
+    Festgeld_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
+    EXPECT_EQ(Finanz_Seite, 2);
+    golden("festgeld_angebote");
+    Festgeld_Depot_Zeigen(Background2RP, BackgroundRP);
+    golden("festgeld_depot");
+    Manager_Daten[0][SB::Anzahl] = 0;
+    Manager_I32_Setzen(0, SB::Saldo, 0);
+    for (int i = 0; i < 7; ++i) {
+        Spieltag_Zaehler = uint32_t(30 + 9 * i);
+        Sparbuch_Buchen(i % 3 == 2 ? 1 : 0, 25000 + 10000 * i);
+    }
+    Sparbuch_Seite_Oeffnen(Background2RP, Menue_Seite[Menue_Finanzen]);
+    EXPECT_EQ(Finanz_Seite, 6);
+    golden("sparbuch");
 }
 
 TEST_F(FinanceScreens, TheFirstOpeningShowsTheBanksLoanAndEveryPageFreesTheLastOnesPictures) {

@@ -10,6 +10,7 @@
 
 #include "league/geld.h"
 #include "league/spieldaten.h"
+#include "management/aktien.h"
 #include "management/immobilien.h"
 #include "management_fixture.h"
 
@@ -95,8 +96,8 @@ TEST_F(Overview, SignsOfTheFigures) {
     EXPECT_EQ(Ueberblick.immo_zahl, -50000) << "shown with \"-\"";
     EXPECT_EQ(Ueberblick.aktien_zahl, 500) << "shown with \"+\"";
     EXPECT_EQ(Ueberblick.aktien_kaufsumme, 2000);
-    EXPECT_EQ(detail(1, 0, 0).rfind("@TL0  410  " + std::string(Text(325)) + "@TR0192akt. Kurs:", 0), 0u);
-    EXPECT_EQ(detail(1, 0, 1).rfind("@TL0004Kaufpreis f\x81r 10 " + std::string(Text(325)) + " Aktien: ", 0),
+    EXPECT_EQ(detail(1, 0, 0).rfind("@TL0  410  " + std::string(Aktie_Name(3)) + "@TR0192akt. Kurs:", 0), 0u);
+    EXPECT_EQ(detail(1, 0, 1).rfind("@TL0004Kaufpreis f\x81r 10 " + std::string(Aktie_Name(3)) + " Aktien: ", 0),
               0u);
 }
 

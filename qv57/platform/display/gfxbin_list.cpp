@@ -94,8 +94,15 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("pfeile1.all", 3, 32, 32);                   // 20-22 arrows
     l.at("wettersy.all", 0, 0, 64, 182);                 // 23 weather symbols
     l.parts("3doptbut.all", 13, 96, 24);                 // 24-36 option buttons
-    l.parts("boerse.all", 5, 120, 40);                   // 37-41 share market
-    l.parts("raster.all", 4, 64, 64);                    // 42-45
+    l.at("boerse.all", 0, 0, 440, 3);                    // 37 the share table's top and bottom edge
+    l.at("boerse.all", 0, 4, 3, 238);                    // 38 its sides and divider
+    l.at("boerse.all", 4, 4, 440, 2);                    // 39 the rules around the ticker
+    l.at("boerse.all", 0, 244, 192, 94);                 // 40 the 6 x 12 picture font
+    l.at("boerse.all", 200, 244, 120, 40);               // 41
+    l.at("raster.all", 0, 0, 64, 64);                    // 42
+    l.at("raster.all", 64, 0, 10, 10);                   // 43 share marker: bought below today's price
+    l.at("raster.all", 80, 0, 10, 10);                   // 44 share marker: bought at or above it
+    l.at("raster.all", 96, 0, 64, 64);                   // 45 the share table's background
     l.parts("aufsymbo.all", 22, 24, 24);                 // 46-67 line-up symbols
     l.whole("trikot1.all", 32, 16);                      // 68 line-up colours of the own team
     l.whole("trikot2.all", 32, 16);                      // 69 and of the opponent
@@ -194,8 +201,9 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("req.all", 0, 48, 384, 160);                    // 514 dialog frame
     l.whole("spinfo2.all", 640, 480);                    // 515
     l.whole("spinfo1.all", 640, 480);                    // 516
-    for (int i = 1; i <= 6; ++i) l.whole(fmt("hinter_%d.all", i), 640, 480);  // 517-522
-    l.parts("sparbuch.all", 5, 100, 40);                 // 523-527
+    l.at("sparbuch.all", 0, 0, 432, 298);                // 517 the savings book
+    for (int i = 0; i < 4; ++i) l.at("sparbuch.all", 16 * i, 300, 16, 16);  // 518-521 its row icons
+    for (int i = 1; i <= 6; ++i) l.whole(fmt("hinter_%d.all", i), 640, 480);  // 522-527
     l.parts("kamera.all", 4, 64, 48);                    // 528-531
     l.parts("bigfont.all", 6, 32, 40);                   // 532-537
     l.whole("saufstel.all", 300, 200);                   // 538

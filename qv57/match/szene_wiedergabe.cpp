@@ -367,6 +367,10 @@ bool Ani_Step(uint32_t time, int32_t single, int32_t direction) {
     }
     if (Scene_Clock <= 0 || Scene_Clock > double(time)) single = 1;
     bool reached = false;
+    // A clock that has reached the time already (a single step just resynchronised it) waits.
+    if (!single && Scene_Clock >= double(time)) return false;
+    // 45 ms a frame at 1.8 and 50 at 2.0, in the float the rate is kept in.
+    const double frame_ms = double(Scene_State.rate * 1000.0f / 40.0f);
     for (int guard = 0; guard < 100000; ++guard) {
         int32_t& f = Scene_State.next_cue;
         if (f < Scene_State.cue_count && f < Scene_Cue_Frames && Scene_State.current_frame >= Scene_State.cue_frames[f])
@@ -410,7 +414,7 @@ bool Ani_Step(uint32_t time, int32_t single, int32_t direction) {
             Scene_Clock = double(time);
             break;
         }
-        Scene_Clock += double(Scene_State.rate) * 1000.0 / 40.0;
+        Scene_Clock += frame_ms;
         if (stop || Scene_Clock >= double(time)) break;
     }
     if (Scene_State.current_frame > Scene_State.out_frame) Scene_Ball_Out = true;

@@ -21,6 +21,8 @@
 #include "match/szene_spur.h"
 #include "match/szene_standard.h"
 #include "match/szenen_panel.h"
+#include "match/hooks.h"
+#include "match/szene.h"
 #include "match/tests/screen_fixture.h"
 #include "menus/einstellungen.h"
 #include "match/tests/png_still.h"
@@ -58,7 +60,8 @@ protected:
         ScreenTest::SetUp();
         ASSERT_TRUE(datakit::qv57::writeScene3dData(m_root));
         std::snprintf(Dir_Table[15], sizeof Dir_Table[15], "C:");
-        const int32_t defaults[13] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+        // The small window at half size keeps the many pictures quick; the stills draw full size.
+        const int32_t defaults[13] = {0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0};
         std::copy(std::begin(defaults), std::end(defaults), Szenen_Optionen);
         NoDigiSound = 1;
         Scene = Scene_World{};
@@ -260,6 +263,8 @@ std::vector<uint8_t> rgb_of(const k::PixelMap& c) {
 
 TEST_F(PlaybackTest, StillsOfEachSceneKindThroughEachCamera) {
     const char* keep = std::getenv("SCENE3D_STILLS");
+    Set_Scene_Resolution(0);
+    Set_Scene_Window(0);
     struct Kind {
         const char* name;
         std::function<void()> build;
@@ -299,6 +304,54 @@ TEST_F(PlaybackTest, StillsOfEachSceneKindThroughEachCamera) {
             AniUnload();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t track_hash() {
+    uint32_t h = 2166136261u;
+    const auto* p = reinterpret_cast<const uint8_t*>(Scene_State.track);
+    for (size_t i = 0; p && i < size_t(Scene_State.frames) * Scene_Frame_Bytes; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+TEST_F(PlaybackTest, TheMatchsSceneCallBuildsAndPlaysEachKindAndAStoredSeedRepeatsIt) {
+    std::vector<uint8_t> rec = a_recording(3);
+    Szenenpuffer = rec.data();
+    Szenenpuffer_Pos = int32_t(rec.size());
+    uint32_t hashes[2] = {};
+    std::vector<int> frames[2];
+    for (int run = 0; run < 2; ++run) {
+        m_pictures = 0;
+        m_frames.clear();
+        m_ms = 45;
+        m_step = [&](int n) {
+            if (n == 1) hashes[run] = track_hash();
+        };
+        Lcg_State = 4242;  // the stored scene's seed
+        Szene_3D_Zeigen(1, 2, 0, 0, 0);
+        frames[run] = m_frames;
+        EXPECT_GT(m_pictures, 100);
+        EXPECT_EQ(Scene_State.track, nullptr);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(frames[0], frames[1]);
+    Szenenpuffer = nullptr;
+    Szenenpuffer_Pos = 0;
+    m_step = nullptr;
+    for (int kind = 1; kind <= 3; ++kind) {
+        SCOPED_TRACE(kind);
+        m_pictures = 0;
+        m_ms = 50;
+        Szene_3D_Zeigen(1, 2, 0, kind, 1);
+        EXPECT_GT(m_pictures, 100);
+    }
+    // Without a recording nothing is played.
+    m_pictures = 0;
+    Szene_3D_Zeigen(1, 2, 0, 0, 0);
+    EXPECT_EQ(m_pictures, 0);
 }
 
 }  // namespace

@@ -207,6 +207,19 @@ TEST_F(PlaybackTest, BackInTheFirstPictureLeavesWithCameraOneAndSoundsStopped) {
     EXPECT_EQ(Playing_Voice, -1);
     EXPECT_EQ(Scene_End_Counter, 0);
     EXPECT_EQ(Caption_First_Picture, 1);
+    // The picture went into the window doubled both ways, 5-6-5 on this 16-bit screen.
+    const int16_t* w = Scene_Window_Table[Scene_Window];
+    for (int y : {3, 40, 100})
+        for (int x : {5, 60, 150}) {
+            const uint16_t c = Scene.colour->row16(y)[x];
+            const uint16_t want = uint16_t((c & 0x7FE0) << 1 | (c & 0x1F));
+            int32_t pitch = 0;
+            const uint8_t* bits = Screen_Lock("t", &pitch, 0, 0, 640, 480);
+            ASSERT_NE(bits, nullptr);
+            const uint16_t got = reinterpret_cast<const uint16_t*>(bits + (w[3] + 2 * y + 1) * pitch)[w[2] + 2 * x + 1];
+            Screen_Unlock("t");
+            EXPECT_EQ(got, want) << x << "," << y;
+        }
 }
 
 TEST_F(PlaybackTest, LabelsAreDrawnOnlyForPlayersInTheScene) {

@@ -222,6 +222,25 @@ TEST_F(PlaybackTest, BackInTheFirstPictureLeavesWithCameraOneAndSoundsStopped) {
         }
 }
 
+TEST_F(PlaybackTest, ThePreviewLoopsAndWritesItsPictureRate) {
+    Szene_Ecke(1, 0, 1, 4095, 4095, 4095);
+    AniReplay();
+    bool wrapped = false;
+    int last = -1;
+    for (int i = 0; i < 500 && !wrapped; ++i) {
+        Preview_Frame();
+        wrapped = Current_Frame() < last;
+        last = Current_Frame();
+        m_clock->advance(100);
+    }
+    EXPECT_TRUE(wrapped);
+    int yellow = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 140; ++x) yellow += Scene.colour->row16(y)[x] == 0x6F60;
+    EXPECT_GT(yellow, 20) << "the rate's text";
+    EXPECT_NEAR(Frame_Rate, 10.0f, 0.01f);
+}
+
 TEST_F(PlaybackTest, LabelsAreDrawnOnlyForPlayersInTheScene) {
     recorded(0);
     static const char* const names[2] = {"Meier", "Schulz"};

@@ -458,6 +458,14 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         Torszene_Speichern("spschau", teams[0], teams[1], Torschuetze, Vorlagengeber, goal, side_of_own,
                                            Szene.Distanz, Torwart);
                     }
+                    // The watched match shows its chance in three dimensions when the scene
+                    // switches let it: the recorded play, or the set piece staged.
+                    if (live == 1 && Praesentation_Aktiv && scene_view) {
+                        if (engine_shot && Szenenpuffer && Spielfunktionen[24] == 0)
+                            Szene_3D_Zeigen(teams[0], teams[1], m, 0, goal ? 0 : 1);
+                        else if (set_piece && Spielfunktionen[25] == 0)
+                            Szene_3D_Zeigen(teams[0], teams[1], m, set_piece, goal ? 0 : 1);
+                    }
                     if (engine_shot) Szenenpuffer_Freigeben();
                     Spielereignis_Anhaengen(s, own, set_piece == 0 ? 2 : set_piece + 6, Vorlagengeber, std::min(d, 127));
                     if (goal) {

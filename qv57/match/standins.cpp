@@ -50,13 +50,6 @@ void note(const std::string& s) {
 void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
     for (int i = 0; i < count && i < 2; ++i) note(std::string("Zeile ") + (text[i] ? text[i] : ""));
 }
-// Without the 3-D scene a replay is noted and over at once; a world that found no stadium
-// plays nothing.
-void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t) {
-    if (Scene.no_3d) return;
-    note("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) + " " +
-         std::to_string(kind));
-}
 void Ergebnistafel_Oeffnen(int32_t) {}
 void Ergebnistafel_Schliessen() {}
 int32_t Pause_Menue(const char*) {

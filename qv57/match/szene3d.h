@@ -168,5 +168,5 @@ void Make_Team_Shade_Table(host::scene3d::ShadeTable* table, uint32_t a, uint32_
 /// The preview's fixed description.
 extern const Scene_Description Preview_Description;
 
-// What the playback gives; its owner replaces it.
+/// Frees the scene's track, segments and cues and restores the camera mode of the first selection.
 void AniUnload();

@@ -179,6 +179,15 @@ void screen_bar(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 }  // namespace
 
+void Scene_Print_Text(uint16_t* pixels, int32_t width, int32_t height, int32_t stride, const char* text, int32_t x,
+                      int32_t y, uint16_t colour) {
+    print(Caption_Map{pixels, width, height, stride}, text ? text : "", x, y, colour);
+}
+
+int32_t Scene_Text_Width(const char* text) {
+    return text ? text_width(text) : 0;
+}
+
 void* Scene_Alloc(int32_t size) {
     return M_Alloc(size);
 }

@@ -70,4 +70,8 @@ extern uint8_t Caption_First_Picture;
 /// Umlauts and sharp s (code page 437 and Windows) written out, cut at 77 characters.
 void Caption_Transliterate(const char* text, char* out);
 void Set_Caption_Text(const char* text);
+/// The caption's font into a 5-5-5 buffer (stride in pixels), clipped; its width of a text.
+void Scene_Print_Text(uint16_t* pixels, int32_t width, int32_t height, int32_t stride, const char* text, int32_t x,
+                      int32_t y, uint16_t colour);
+int32_t Scene_Text_Width(const char* text);
 void Draw_Caption();

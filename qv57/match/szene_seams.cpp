@@ -9,7 +9,6 @@
 
 QV57_STANDIN Scene_Player_Entry Scene_Player_Table[22] = {};
 QV57_STANDIN uint16_t Involved_Player_Codes[3] = {4095, 4095, 4095};
-QV57_STANDIN float Frame_Rate = 25.0f;
 
 // A line of its own per request, spoken from one sample: the openings (code 24) from the CD's
 // scene samples, the endings from the commentary folder.

@@ -298,7 +298,7 @@ void Set_Video_Wave_Header() {
     Put_LE32(h + 40, 7056);
 }
 
-int32_t Digi_Stream(const char* path, int32_t, int32_t, int32_t volume, int32_t* size_out, int32_t) {
+int32_t Digi_Stream(const char* path, int32_t start, int32_t, int32_t volume, int32_t* size_out, int32_t) {
     if (NoDigiSound || DigiSoundOff || !device || stream_buffer) return -1;
     if (Read_Stream_Header(path) != 44) return -1;
     stream_file = fi_fopen(path, "rb");
@@ -310,7 +310,8 @@ int32_t Digi_Stream(const char* path, int32_t, int32_t, int32_t volume, int32_t*
     stream_data_offset = 44;
     stream_data_size = int32_t(Get_LE32(Stream_Header + 40));
     if (stream_data_size > file_size - 44) stream_data_size = file_size - 44;
-    stream_read = 0;
+    // The start offset runs round the data, so that any file serves any offset; whole samples.
+    stream_read = start > 0 && stream_data_size > 0 ? (start % stream_data_size) & ~3 : 0;
     stream_buffer = new uint8_t[Stream_Buffer_Size];
     if (size_out) *size_out = Stream_Buffer_Size;
     read_stream(stream_buffer, Stream_Buffer_Size);

@@ -40,7 +40,8 @@ int32_t Read_Stream_Header(const char* path);
 void Set_Video_Wave_Header();
 bool Four_CC_Equal(const void* a, const void* b);
 
-/// Starts streaming a WAV file through sound slot 72; 72 or -1.
+/// Starts streaming a WAV file through sound slot 72 from a byte offset into its sound data
+/// (taken round the data's length); 72 or -1.
 int32_t Digi_Stream(const char* path, int32_t a, int32_t b, int32_t volume, int32_t* size_out, int32_t c);
 void Serve_Digi_Stream_Sound();
 void Stop_Digi_Stream_Sound();

@@ -138,6 +138,28 @@ TEST_F(SoundTest, TheLayerTakesOnlyCanonicalPcmAndThirtyBuffers) {
     EXPECT_EQ(DS_Create(lying.data(), 100, 0, 0, int32_t(lying.size())), e);
 }
 
+TEST_F(SoundTest, TheStreamStartsAtItsOffsetTakenRoundTheData) {
+    ASSERT_EQ(DS_Init(), 1);
+    host::setHeadlessAudioCapture(true);
+    host::takeHeadlessAudio();
+    datakit::PcmSpec spec{host::soundMixRate(), 16, 2};
+    const uint32_t frames = 50000;
+    std::vector<uint8_t> data(frames * 4);
+    for (uint32_t f = 0; f < frames; ++f)
+        for (int c = 0; c < 2; ++c) data[f * 4 + c * 2] = uint8_t(f), data[f * 4 + c * 2 + 1] = uint8_t(f >> 8);
+    const std::string path = wav("offset.wav", datakit::wavBytes(spec, data));
+    // An offset beyond the data goes round it; a part sample is dropped.
+    for (int32_t start : {int32_t(1000 * 4), int32_t(frames * 4 + 3000 * 4 + 2)}) {
+        ASSERT_EQ(Digi_Stream(path.c_str(), start, 0, -1, nullptr, 0), 72);
+        host::renderHeadlessAudio(10);
+        const auto got = host::takeHeadlessAudio();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(uint16_t(got[0]), start < int32_t(frames * 4) ? 1000 : 3000);
+        Stop_Digi_Stream_Sound();
+    }
+    host::setHeadlessAudioCapture(false);
+}
+
 TEST_F(SoundTest, TheStreamPlaysTheFileInOrderWithoutGaps) {
     ASSERT_EQ(DS_Init(), 1);
     host::setHeadlessAudioCapture(true);

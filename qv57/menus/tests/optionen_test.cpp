@@ -8,14 +8,18 @@
 
 #include "league/basisdaten.h"
 #include "league/spieldaten.h"
+#include "league/standins.h"
+#include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
+#include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
@@ -203,6 +207,26 @@ TEST_F(QuickCalls, TheLeagueMatchesLeaveExactlyTheirTwoFixturesOptions) {
     EXPECT_EQ(Schnell_Seite[3].selected, 0);
 }
 
+// The pool's call opens the pool tab on the settled outcomes and gives the remembered tab back.
+TEST_F(QuickCalls, ThePoolCallShowsTheOutcomesAndGivesTheRememberedTabBack) {
+    Setup_Reiter = 6;
+    Toto_Ergebnisliste = nullptr;
+    EXPECT_EQ(Call_TOTO(1, 1), 0);
+    EXPECT_EQ(Toto_Ergebnisliste, Toto_Ausgang()) << "the pool page showed the settled outcomes";
+    EXPECT_EQ(Toto_Auswertung, 0);
+    EXPECT_EQ(Setup_Reiter, 6);
+    EXPECT_STREQ(Schnell_Seite[4].label, "TOTO");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
+
+    Background2RP = Free_RP(Background2RP);
+    Toto_Ergebnisliste = nullptr;
+    EXPECT_EQ(Call_TOTO(1, 1), 0);
+    EXPECT_EQ(Toto_Ergebnisliste, nullptr) << "without a background nothing is shown";
+    Background2RP = Open_Lock_RP(640, 480, 16);
+    Setup_Reiter = 5;
+}
+
 TEST_F(QuickCalls, AMissingBackgroundEndsACallUnseen) {
     Background2RP = Free_RP(Background2RP);
     Spiel_Gesichert = 1;
@@ -260,6 +284,41 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
         EXPECT_EQ(Menue_Eintrag[Menue_Saison], 6);
     }
     for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
+}
+
+// The line-up call during a match, over a game: its tab on the set-up background, then both
+// background pictures as they were and the remembered tab back.
+class LineUpCall : public menustest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        newGame(5);
+        BackgroundRP = Open_Lock_RP(640, 480, 16);
+        Background2RP = Open_Lock_RP(640, 480, 16);
+        Zugzeit_Abgelaufen = 1, Menue_Anforderung = -1;
+    }
+    void TearDown() override {
+        BackgroundRP = Free_RP(BackgroundRP);
+        Background2RP = Free_RP(Background2RP);
+        Zugzeit_Abgelaufen = 0, Setup_Reiter = 5;
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(LineUpCall, TheBackgroundsAndTheTabAreGivenBack) {
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    Setup_Reiter = 6;
+    Set_Pixel(BackgroundRP, 320, 240, 0x1234);
+    Set_Pixel(Background2RP, 320, 240, 0x4321);
+    Call_Setup_Aufstellung(1, 1);
+    EXPECT_EQ(Setup_Reiter, 6);
+    EXPECT_STREQ(Schnell_Seite[7].label, "Aufstel@lung");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(Get_Pixel(BackgroundRP, 320, 240), 0x1234);
+    EXPECT_EQ(Get_Pixel(Background2RP, 320, 240), 0x4321);
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "gr11.tmp")), 614400u);
+    EXPECT_EQ(Schnell_Seite[7].selected, 1) << "the menu showed the line-up tab";
+    EXPECT_EQ(Schnell_Seite[6].selected, 0);
 }
 
 }  // namespace

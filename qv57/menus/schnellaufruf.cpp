@@ -209,7 +209,8 @@ int32_t Call_Laden(int32_t, int32_t backup) {
     Schnell_Laden_Modus = 1;
     Spiel_Gesichert = 0;
     Laden_Sichern_Zeile[0].selected = 0, Laden_Sichern_Zeile[1].selected = 1;
-    int16_t opponents[4] = {};
+    // Scratch day tables as large as the loader's rebuild of them writes (eight opponents).
+    int16_t opponents[8] = {};
     int8_t kinds[4] = {};
     laufen(Menue_Eintrag[Menue_Optionen], 1, [&] { Optionen_Menue(0, Schnell_Seite, opponents, kinds); });
     Schnell_Laden_Modus = 0;

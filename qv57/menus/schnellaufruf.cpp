@@ -6,9 +6,11 @@
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/wettbewerb.h"
+#include "management/spieler_menue.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "menus/optionen.h"
+#include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
@@ -23,6 +25,7 @@
 Button Schnell_Seite[9];
 int32_t Aufruf_Wettbewerb_Art = -1;
 int32_t Schnellaufruf_Aktiv = 0;
+uint8_t Toto_Auswertung = 0;
 
 namespace {
 
@@ -83,13 +86,13 @@ struct Rahmen {
 
 // Runs a menu on the quick page with its page's remembered entry set for the call.
 template <typename Menu>
-void laufen(int32_t menu, int32_t entry, Menu run) {
-    const int32_t before = Menue_Eintrag[menu];
-    Menue_Eintrag[menu] = entry;
+void laufen(int32_t& remembered, int32_t entry, Menu run) {
+    const int32_t before = remembered;
+    remembered = entry;
     Schnellaufruf_Aktiv = 1;
     run();
     Schnellaufruf_Aktiv = 0;
-    Menue_Eintrag[menu] = before;
+    remembered = before;
 }
 
 void suche_freigeben() {
@@ -150,7 +153,7 @@ void Call_UebrigeSpiele(int32_t record, int32_t, int32_t backup) {
     for (int32_t i = 0; i < n && i < 11; ++i)
         Saison_Wettbewerb_Liste[i].selected = Saison_Wettbewerb_Arten[i] == Aufruf_Wettbewerb_Art ? 1 : 0;
     if (record >= 0 && Wettbewerb_Art_Von(record) == 9) Saison_Wettbewerb_Auswahl = 9;
-    laufen(Menue_Saison, 1, [&] {
+    laufen(Menue_Eintrag[Menue_Saison], 1, [&] {
         Saison_Menue(Background2RP, 0, Schnell_Seite);
         Spielfeld_Neu = 1;
         if (praesentation) {
@@ -173,7 +176,7 @@ void Call_Ligaspiele(int32_t, int32_t backup, int32_t mode) {
         Auswahl_Loeschen(Paarungen_Schalter, 7);
         Paarungen_Schalter[0].selected = Paarungen_Schalter[5].selected = 1;
     }
-    laufen(Menue_Saison, page, [] { Saison_Menue(Background2RP, 0, Schnell_Seite); });
+    laufen(Menue_Eintrag[Menue_Saison], page, [] { Saison_Menue(Background2RP, 0, Schnell_Seite); });
     rahmen.zurueck();
 }
 
@@ -181,7 +184,8 @@ void Call_Kalender(int32_t mode, int32_t club_a, int32_t club_b) {
     Rahmen rahmen(true, false);
     seite_leeren();
     eintrag(7, "Kalender", 1);
-    laufen(Menue_Termine, 7, [&] { Termine_Menue(Background2RP, 0, Schnell_Seite, mode, club_a, club_b); });
+    laufen(Menue_Eintrag[Menue_Termine], 7,
+           [&] { Termine_Menue(Background2RP, 0, Schnell_Seite, mode, club_a, club_b); });
     rahmen.zurueck();
 }
 
@@ -189,7 +193,7 @@ void Call_Suchen() {
     Rahmen rahmen(true, false);
     seite_leeren();
     eintrag(1, "Suchen", 1);
-    laufen(Menue_Spieler, 6, [] { Spieler_Menue(Background2RP, 0, Schnell_Seite, 1); });
+    laufen(Spieler_Seite, 6, [] { Spieler_Menue(Background2RP, 0, Schnell_Seite, 1); });
     rahmen.zurueck();
 }
 
@@ -205,9 +209,10 @@ int32_t Call_Laden(int32_t, int32_t backup) {
     Schnell_Laden_Modus = 1;
     Spiel_Gesichert = 0;
     Laden_Sichern_Zeile[0].selected = 0, Laden_Sichern_Zeile[1].selected = 1;
-    int16_t opponents[4] = {};
+    // Scratch day tables as large as the loader's rebuild of them writes (eight opponents).
+    int16_t opponents[8] = {};
     int8_t kinds[4] = {};
-    laufen(Menue_Optionen, 1, [&] { Optionen_Menue(0, Schnell_Seite, opponents, kinds); });
+    laufen(Menue_Eintrag[Menue_Optionen], 1, [&] { Optionen_Menue(0, Schnell_Seite, opponents, kinds); });
     Schnell_Laden_Modus = 0;
     Toto_Auswertung = 0;
     rahmen.zurueck();
@@ -226,13 +231,31 @@ int32_t Call_Manager_Neu(int32_t, int32_t backup) {
     return Spiel_Gesichert;
 }
 
+int32_t Call_TOTO(int32_t, int32_t backup) {
+    Rahmen rahmen(backup != 0, true);
+    if (!Rahmen::bilder()) {
+        rahmen.ohne_zurueck();
+        return 0;
+    }
+    seite_leeren();
+    eintrag(4, "TOTO", 0);
+    // The set-up menu remembers its tab in Setup_Reiter.
+    laufen(Setup_Reiter, 4, [] {
+        Toto_Auswertung = 1;
+        Setup_Menue(Background2RP, 0, Schnell_Seite, 1);
+        Toto_Auswertung = 0;
+    });
+    rahmen.zurueck();
+    return 0;
+}
+
 void Call_Setup_Aufstellung(int32_t, int32_t backup) {
     Rahmen rahmen(backup != 0, true);
     suche_freigeben();
     if (!Rahmen::bilder()) return rahmen.ohne_zurueck();
     seite_leeren();
     eintrag(7, "Aufstel@lung", 0);
-    laufen(Menue_Setup, 7, [] {
+    laufen(Setup_Reiter, 7, [] {
         bild_sichern(BackgroundRP, "gr11.tmp");
         bild_sichern(Background2RP, "gr22.tmp");
         Load_Gfx_Into(BackgroundRP, kSetupBild);

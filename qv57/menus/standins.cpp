@@ -27,13 +27,6 @@ bool Lizenz_Gefaehrdet(const uint8_t* record) {
         if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;
     return false;
 }
-uint8_t Toto_Auswertung = 0;
-int32_t Call_TOTO(int32_t pause, int32_t backup) {
-    Toto_Auswertung = uint8_t(pause);
-    note("Call_TOTO %d %d", pause, backup);
-    Toto_Auswertung = 0;
-    return 0;
-}
 void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset) {
     note("Kalender_Monat_Setzen %d %d %d", days, first_weekday, offset);
 }

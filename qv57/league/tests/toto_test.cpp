@@ -16,6 +16,12 @@
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "menus/schnellaufruf.h"
+#include "menus/setup_menue.h"
+#include "menus/zugschirm.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/buttons.h"
+#include "platform/system/program_main.h"
 
 namespace {
 
@@ -98,6 +104,21 @@ protected:
         ASSERT_EQ(n, 11);
     }
     static int32_t balance() { return Manager_I32(0, MD::Kontostand); }
+    /// Settles the day's tickets over background pictures, the pool page making one pass for
+    /// the time is up; true when it showed the settled outcomes.
+    static bool settle() {
+        BackgroundRP = Open_Lock_RP(640, 480, 16);
+        Background2RP = Open_Lock_RP(640, 480, 16);
+        Zugzeit_Abgelaufen = 1;
+        Toto_Ergebnisliste = nullptr;
+        Schnell_Seite[4].label = "";
+        Toto_Auswerten(1);
+        Zugzeit_Abgelaufen = 0;
+        BackgroundRP = Free_RP(BackgroundRP);
+        Background2RP = Free_RP(Background2RP);
+        Setup_Reiter = 5;
+        return std::string(Schnell_Seite[4].label) == "TOTO" && Toto_Ergebnisliste == Toto_Ausgang();
+    }
     /// The day's league matches unplayed again, the pool chosen afresh.
     static void fresh() {
         for (int s = 0; s < Spiel_Status_Anzahl; ++s)
@@ -172,13 +193,11 @@ TEST_F(Pool, TicketsAreSettledByTheirCorrectMatches) {
         EXPECT_EQ(Toto_Resultate[0], 2);
         const int32_t before = balance();
         const int news = news_with("Gl\x81" "ck im Spiel!");
-        Toto_Auswerten(1);
+        EXPECT_TRUE(settle()) << "the results are shown";
         EXPECT_EQ(balance() - before, c.won - int32_t(c.stake));
         EXPECT_EQ(Toto_Schein(0)[TS::Richtige], c.correct);
         EXPECT_EQ(Toto_Einsatz(0), 0u) << "the settlement clears the stake";
         EXPECT_EQ(news_with("Gl\x81" "ck im Spiel!") - news, c.lucky);
-        ASSERT_FALSE(Menue_Antworten.Protokoll.empty());
-        EXPECT_EQ(Menue_Antworten.Protokoll.back(), "Call_TOTO 1 1") << "the results are shown";
         // Settled once: a second call finds no stake.
         Toto_Auswerten(1);
         EXPECT_EQ(balance() - before, c.won - int32_t(c.stake));
@@ -214,12 +233,10 @@ TEST_F(Pool, VoidTicketsAreNeitherChargedNorPaid) {
         const int news = news_with("Konto nicht gedeckt!");
         play(no_draws);
         Toto_Auswerten(0);
-        Menue_Antworten.Protokoll.clear();
-        Toto_Auswerten(1);
+        EXPECT_FALSE(settle()) << "no results screen for a void ticket";
         EXPECT_EQ(balance(), before);
         EXPECT_EQ(Toto_Einsatz(0), 0u);
         EXPECT_EQ(news_with("Konto nicht gedeckt!") - news, c.uncovered);
-        EXPECT_TRUE(Menue_Antworten.Protokoll.empty()) << "no results screen for a void ticket";
         Manager_I32_Setzen(0, MD::Kreditrahmen, line);
         Manager_I32_Setzen(0, MD::Kontostand, money);
     }
@@ -291,8 +308,6 @@ TEST_F(PoolSeason, ATicketAndAFriendlyAreSettledAndPlayed) {
     EXPECT_EQ(Toto_Einsatz(0), 0u) << "settled";
     EXPECT_EQ(Toto_Schein(0)[TS::Richtige], 11) << "every outcome ticked";
     EXPECT_GT(Toto_Schein(0)[TS::Gewinn], 0);
-    EXPECT_NE(std::find(Menue_Antworten.Protokoll.begin(), Menue_Antworten.Protokoll.end(), "Call_TOTO 1 1"),
-              Menue_Antworten.Protokoll.end());
     bool played = false;
     for (const auto& day : Spieltag_Protokoll) played |= int32_t(day.tag) == friendly_day && day.anzahl > 0;
     EXPECT_TRUE(played) << "the friendly of day " << friendly_day;

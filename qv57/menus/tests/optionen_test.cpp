@@ -1,26 +1,43 @@
 // The options screen's entry, leaving and questions, and the quick calls' frame and checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "host/headless.h"
+#include "host/window.h"
 #include "league/basisdaten.h"
+#include "league/slots.h"
+#include "league/spielstand.h"
 #include "league/spieldaten.h"
+#include "league/standins.h"
+#include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
+#include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
+#include "platform/system/input.h"
+#include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
+#include "platform/system/shell.h"
 
 namespace {
 
@@ -63,7 +80,7 @@ protected:
         Dialog_Antworten = Dialog_Skript{};
         for (int32_t a : answers) Dialog_Antworten.Antworten.push_back(a);
         Menue_Anforderung = request;
-        int16_t opponents[4] = {};
+        int16_t opponents[8] = {};
         int8_t kinds[4] = {};
         Optionen_Menue(0, page, opponents, kinds);
     }
@@ -203,6 +220,26 @@ TEST_F(QuickCalls, TheLeagueMatchesLeaveExactlyTheirTwoFixturesOptions) {
     EXPECT_EQ(Schnell_Seite[3].selected, 0);
 }
 
+// The pool's call opens the pool tab on the settled outcomes and gives the remembered tab back.
+TEST_F(QuickCalls, ThePoolCallShowsTheOutcomesAndGivesTheRememberedTabBack) {
+    Setup_Reiter = 6;
+    Toto_Ergebnisliste = nullptr;
+    EXPECT_EQ(Call_TOTO(1, 1), 0);
+    EXPECT_EQ(Toto_Ergebnisliste, Toto_Ausgang()) << "the pool page showed the settled outcomes";
+    EXPECT_EQ(Toto_Auswertung, 0);
+    EXPECT_EQ(Setup_Reiter, 6);
+    EXPECT_STREQ(Schnell_Seite[4].label, "TOTO");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
+
+    Background2RP = Free_RP(Background2RP);
+    Toto_Ergebnisliste = nullptr;
+    EXPECT_EQ(Call_TOTO(1, 1), 0);
+    EXPECT_EQ(Toto_Ergebnisliste, nullptr) << "without a background nothing is shown";
+    Background2RP = Open_Lock_RP(640, 480, 16);
+    Setup_Reiter = 5;
+}
+
 TEST_F(QuickCalls, AMissingBackgroundEndsACallUnseen) {
     Background2RP = Free_RP(Background2RP);
     Spiel_Gesichert = 1;
@@ -260,6 +297,198 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
         EXPECT_EQ(Menue_Eintrag[Menue_Saison], 6);
     }
     for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
+}
+
+// The line-up call during a match, over a game: its tab on the set-up background, then both
+// background pictures as they were and the remembered tab back.
+class LineUpCall : public menustest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        newGame(5);
+        BackgroundRP = Open_Lock_RP(640, 480, 16);
+        Background2RP = Open_Lock_RP(640, 480, 16);
+        Zugzeit_Abgelaufen = 1, Menue_Anforderung = -1;
+    }
+    void TearDown() override {
+        BackgroundRP = Free_RP(BackgroundRP);
+        Background2RP = Free_RP(Background2RP);
+        Zugzeit_Abgelaufen = 0, Setup_Reiter = 5;
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(LineUpCall, TheBackgroundsAndTheTabAreGivenBack) {
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    Setup_Reiter = 6;
+    Set_Pixel(BackgroundRP, 320, 240, 0x1234);
+    Set_Pixel(Background2RP, 320, 240, 0x4321);
+    Call_Setup_Aufstellung(1, 1);
+    EXPECT_EQ(Setup_Reiter, 6);
+    EXPECT_STREQ(Schnell_Seite[7].label, "Aufstel@lung");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(Get_Pixel(BackgroundRP, 320, 240), 0x1234);
+    EXPECT_EQ(Get_Pixel(Background2RP, 320, 240), 0x4321);
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "gr11.tmp")), 614400u);
+    EXPECT_EQ(Schnell_Seite[7].selected, 1) << "the menu showed the line-up tab";
+    EXPECT_EQ(Schnell_Seite[6].selected, 0);
+}
+
+// Clicks into the slot list of the load and save category, without a display: questions answer
+// from the script, the comment entry of a save is cancelled. A second thread presses the left
+// button over a row and then the right button, which leaves the screen.
+class SlotClicks : public menustest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // A window, so that the pressed buttons reach the game; no screen.
+        m_host = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        ASSERT_TRUE(Open_Main_Window(nullptr, 1, Arg_Table));
+        host::Message m;
+        while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
+        newGame(5);
+        ASSERT_TRUE(Spielstand_In_Slot(0, 0));
+        ASSERT_TRUE(Spielstand_In_Slot(1, 0));
+        Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
+        Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0, Schnell_Laden_Modus = 0;
+        Menue_Eintrag[Menue_Optionen] = 1;
+        Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+        Dialog_Antworten = Dialog_Skript{};
+    }
+    void TearDown() override {
+        Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+        Menue_Eintrag[Menue_Optionen] = 3, Schnell_Laden_Modus = 0;
+        Dialog_Antworten = Dialog_Skript{};
+        GameTest::TearDown();
+        Close_Main_Window();
+        m_host.reset();
+    }
+    std::unique_ptr<host::headless::Session> m_host;
+    // Waits until the screen has polled the buttons n times and read this state.
+    static bool polled(int32_t state, int n, const std::atomic<bool>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < n; ++i) {
+            Pointer.buttons = -7;
+            while (Pointer.buttons.load() != state)
+                if (done || std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+    // Runs the screen with a click on the row; true when the screen left before the right click.
+    static bool click_row(int32_t row) {
+        return click_row(row, [] {
+            int16_t opponents[8] = {};
+            int8_t kinds[4] = {};
+            Optionen_Menue(0, page, opponents, kinds);
+        });
+    }
+    static bool click_row(int32_t row, const std::function<void()>& screen) {
+        std::atomic<bool> done{false}, left_early{false};
+        std::thread player([&] {
+            host::headless::injectMouseMove(320, 60 + 20 + 60 * row + 29);
+            Pointer.hot_x = 320, Pointer.hot_y = 60 + 20 + 60 * row + 29;
+            // Once the screen polls in its loop, held over a few passes: the row is taken, then
+            // its step waits for the release.
+            polled(0, 200, done);
+            host::headless::injectMouseButton(0, true);
+            polled(1, 200, done);
+            host::headless::injectMouseButton(0, false);
+            if (!polled(0, 20, done)) {
+                left_early = true;
+                return;
+            }
+            host::headless::injectMouseMove(600, 20);
+            Pointer.hot_x = 600, Pointer.hot_y = 20;
+            // Held over a few passes; the screen leaves once it is released.
+            host::headless::injectMouseButton(1, true);
+            polled(2, 200, done);
+            host::headless::injectMouseButton(1, false);
+        });
+        screen();
+        done = true;
+        player.join();
+        for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+        return left_early;
+    }
+    static bool asked(const char* text) {
+        const auto& t = Dialog_Antworten.Texte;
+        return std::find(t.begin(), t.end(), text) != t.end();
+    }
+};
+
+const char* const kUeberschreiben = "M\x94" "chten Sie den Spielstand wirklich \x81" "berschreiben?";
+const char* const kWirklichLaden = "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?";
+const char* const kGeladen = "Ihr Spiel wurde korrekt geladen.";
+const char* const kLadefehler =
+    "W\x84hrend des Ladens trat ein Fehler auf. Der aktuelle Spielstand k\x94nnte besch\x84" "digt sein.";
+
+TEST_F(SlotClicks, SavingAsksToOverwriteOnlyAnotherOccupiedSlot) {
+    struct Case {
+        int32_t row;
+        bool overwrite_asked;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.row);
+        Dialog_Antworten = Dialog_Skript{};
+        Dialog_Antworten.Antworten = {0};  // no to overwriting
+        Spiel_Gesichert = 0;
+        click_row(c.row);
+        EXPECT_EQ(asked(kUeberschreiben), c.overwrite_asked);
+        EXPECT_EQ(Spiel_Gesichert, 0) << "no save: declined or its comment cancelled";
+        EXPECT_FALSE(asked("Ihr Spiel konnte nicht gespeichert werden.")) << "a cancelled comment says nothing";
+        EXPECT_FALSE(Slot_Belegt(2));
+    }
+}
+
+TEST_F(SlotClicks, TheLoadOnlyModeTurnsASaveIntoTheLoadRow) {
+    Schnell_Laden_Modus = 1;
+    click_row(1);
+    EXPECT_EQ(Laden_Sichern_Zeile[1].selected, 1);
+    EXPECT_EQ(Laden_Sichern_Zeile[0].selected, 0);
+    EXPECT_TRUE(Dialog_Antworten.Texte.empty()) << "nothing asked, nothing saved";
+}
+
+TEST_F(SlotClicks, LoadingAsksForAnUnsavedGameAndLeavesWhenItLoaded) {
+    Laden_Sichern_Zeile[0].selected = 0, Laden_Sichern_Zeile[1].selected = 1;
+    Spiel_Gesichert = 0;
+    Dialog_Antworten.Antworten = {0};
+    EXPECT_FALSE(click_row(1)) << "declined: the screen stays";
+    EXPECT_TRUE(asked(kWirklichLaden));
+    EXPECT_FALSE(asked(kGeladen));
+    EXPECT_EQ(Aktueller_Slot, 0);
+
+    Dialog_Antworten = Dialog_Skript{};
+    Spiel_Gesichert = 1;
+    Spielstand_Kennungen_Anzahl = 0;  // the slots hold saves of an earlier run
+    EXPECT_TRUE(click_row(1)) << "loaded: the screen leaves after the pass";
+    EXPECT_FALSE(asked(kWirklichLaden)) << "a saved game is not asked for";
+    EXPECT_TRUE(asked(kGeladen));
+    EXPECT_EQ(Aktueller_Slot, 1);
+    EXPECT_EQ(Spiel_Gesichert, 1);
+
+    // A slot whose game does not read is reported, and the screen stays.
+    std::filesystem::create_directories(m_root / "save" / "spiel2");
+    std::filesystem::copy_file(m_root / "save" / "spiel1" / "grafinfo.sav", m_root / "save" / "spiel2" / "grafinfo.sav");
+    ASSERT_TRUE(Slot_Belegt(2));
+    Dialog_Antworten = Dialog_Skript{};
+    EXPECT_FALSE(click_row(2));
+    EXPECT_TRUE(asked(kLadefehler));
+    EXPECT_EQ(Aktueller_Slot, 1) << "the slot of the running game stays";
+}
+
+TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
+    BackgroundRP = Open_Lock_RP(640, 480, 16);
+    Background2RP = Open_Lock_RP(640, 480, 16);
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    Spielstand_Kennungen_Anzahl = 0;  // the slots hold saves of an earlier run
+    int32_t loaded = -1;
+    EXPECT_TRUE(click_row(1, [&] { loaded = Call_Laden(1, 1); }));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(asked(kGeladen));
+    EXPECT_EQ(Aktueller_Slot, 1);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "the category is given back";
+    BackgroundRP = Free_RP(BackgroundRP);
+    Background2RP = Free_RP(Background2RP);
 }
 
 }  // namespace

@@ -38,8 +38,6 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 
-#define QV57_STANDIN __attribute__((weak))
-
 const int32_t Auktion_Ziel[5][2] = {{222, 166}, {384, 166}, {222, 274}, {384, 274}, {307, 227}};
 
 namespace {
@@ -130,7 +128,9 @@ int32_t Bestes_Angebot(uint8_t* e) {
     return ids[0];
 }
 
-QV57_STANDIN int32_t Verein_Anziehung(uint16_t club) {
+// The league level alone: the steps by the table places the club can still reach are not given
+// exactly enough to build.
+int32_t Verein_Anziehung(uint16_t club) {
     return std::max(50 - 10 * int32_t(club < Anzahl_Ligavereine ? Get_Liga_Ebene(club) : 0), 0);
 }
 

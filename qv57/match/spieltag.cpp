@@ -40,6 +40,8 @@ uint8_t Optionen_Sicherung[20];
 uint8_t Spiele_Rangliste_Wert[6][12];
 uint16_t Spiele_Rangliste_Verein[6][12];
 int32_t Aktueller_Spielstatus = 0;
+// 1 from the start; a match simulation clears it while it runs.
+uint8_t Match_Finished = 1;
 int32_t Aktuelle_Paarung = 0;
 uint8_t Spieltag_Gestartet = 0;
 uint8_t Spiel_Laeuft = 0;

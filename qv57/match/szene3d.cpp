@@ -418,6 +418,7 @@ void tear_down() {
     const int32_t mode = Scene.camera_mode, saved = Scene.saved_mode;
     const bool mode_saved = Scene.mode_saved;
     Scene = Scene_World{};
+    Szene_Aktiv = 0;
     Scene.camera_set_once = camera_set_once;
     Scene.camera_mode = mode, Scene.saved_mode = saved, Scene.mode_saved = mode_saved;
     trace("EndScene Done");
@@ -496,6 +497,7 @@ void Init_Scene(const char* path) {
     k::setTextureHook(texture_hook);
     k::setShadeTableHook(shade_table_hook);
     Scene.set_up = true;
+    Szene_Aktiv = 1;
     trace("Init3D");
     Init3D();
     static const char* const backgrounds[3][2] = {
@@ -543,6 +545,8 @@ void Init_Scene(const char* path) {
     }
     trace("Init Scene fertig");
 }
+
+uint8_t Szene_Aktiv = 0;
 
 void End_Scene() {
     if (Scene.set_up) tear_down();

@@ -148,6 +148,8 @@ extern int32_t Scene_Camera_Preset;
 void Init_Scene(const char* path);
 /// Frees the world and shuts the kit down; nothing when it is not set up.
 void End_Scene();
+/// 1 while a 3-D goal scene is set up (between Init_Scene and End_Scene).
+extern uint8_t Szene_Aktiv;
 /// Fills the texture slots, colours and visible parts; "AOK" or the first error in Ergebnis.
 void Set_Scene_Description(Scene_Description* description);
 void Show_Stadium_Parts();

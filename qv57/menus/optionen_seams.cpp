@@ -62,4 +62,3 @@ QV57_STANDIN RastPort* Suche_Ergebnis_Bild = nullptr;
 QV57_STANDIN void Spieltag_Anzeige_Beenden() {}
 QV57_STANDIN void Spieltag_Anzeige_Neu() {}
 QV57_STANDIN void Anzeigetafel_Zeichnen() {}
-QV57_STANDIN uint8_t Szene_Aktiv = 0;

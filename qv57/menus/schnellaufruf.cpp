@@ -9,6 +9,7 @@
 #include "management/spieler_menue.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
+#include "match/szene3d.h"
 #include "menus/optionen.h"
 #include "menus/setup_menue.h"
 #include "menus/zugschirm.h"

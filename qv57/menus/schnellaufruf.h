@@ -45,5 +45,3 @@ extern struct RastPort* Suche_Ergebnis_Bild;
 void Spieltag_Anzeige_Beenden();
 void Spieltag_Anzeige_Neu();
 void Anzeigetafel_Zeichnen();
-/// 1 while a 3-D goal scene is set up.
-extern uint8_t Szene_Aktiv;

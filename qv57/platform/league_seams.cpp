@@ -33,7 +33,6 @@ QV57_STANDIN void Low_Memory_Settings() {}
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
 
-QV57_STANDIN uint8_t Match_Finished = 1;
 
 // What the interface kit's clock, symbols, tables and crests read of club management and the
 // menus.

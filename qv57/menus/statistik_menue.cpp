@@ -9,6 +9,7 @@
 #include "menus/optionen.h"
 #include "menus/statistik.h"
 #include "menus/statistik_listen.h"
+#include "menus/statistik_unterseiten.h"
 #include "menus/warnlampen.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
@@ -93,6 +94,7 @@ void seite_bauen(int32_t page, RastPort* screen, Button* buttons) {
     vereinsname(screen);
     if (page != 7) Wait_Vbl(1);
     if (page == 4) torschuetzen_rechnen();
+    if (page == 6) Erfolge_Saison_Setzen();
     if (screen && ScreenRP) Blit(screen, 0, 0, 640, 480, ScreenRP, 0, 0);
     if (page == 3) Highscore_Liste_Vorbereiten();
     if (page == 5) {
@@ -170,6 +172,7 @@ void unterseite_steuern(RastPort* screen, Button* buttons) {
     Warnlampen_Berechnen(Aktueller_Manager);
     const int32_t h = Pulldown_Select(screen, Statistik_Unterseiten, 9, 0, 0);
     if (h >= 0) {
+        Ewige_Rollen_Setzen(Ewige_Rollen);
         Statistik_Aufraeumen();
         if (!Statistik_Unterseiten[h].selected) {
             for (int i = 0; i < 9; ++i) Statistik_Unterseiten[i].selected = uint8_t(i == h);
@@ -201,6 +204,7 @@ void Statistik_Aufraeumen() {
     Highscore_Liste_Freigeben();
     Scroll_View_Free(&Fairplay_Regler);
     Scroll_View_Free(&torschuetzen_regler);
+    Statistik_Unterseiten_Aufraeumen();
     Free_World_Map();
 }
 
@@ -223,13 +227,17 @@ int32_t Statistik_Menue(RastPort* screen, int32_t, Button* buttons) {
             Statistik_Aufraeumen();
             if (b == 6 && nationalteam()) b = 5;
             if (b == 8) break;
+            if (b == 7) WM_Statistik_Vorbereiten();
             seite_bauen(b, screen, buttons);
         }
         switch (Statistik_Seite()) {
         case 3: Highscore_Liste_Pruefen(); break;
         case 4: torschuetzen_steuern(screen); break;
         case 5: fairplay_steuern(screen); break;
-        case 6: Warnlampen_Berechnen(Aktueller_Manager); break;
+        case 6:
+            Warnlampen_Berechnen(Aktueller_Manager);
+            Erfolge_Pruefen();
+            break;
         case 7: unterseite_steuern(screen, buttons); break;
         default: break;
         }

@@ -42,8 +42,6 @@ QV57_STANDIN void Low_Memory_Settings() {}
 #include "platform/system/clock_dial.h"
 
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
-// Until the nation screens exist, a nation under the pointer shows nothing.
-QV57_STANDIN void Nation_Info(RastPort*, int32_t) {}
 #include "platform/kit/tables.h"
 
 QV57_STANDIN void Statistik_Bilder_Laden() {

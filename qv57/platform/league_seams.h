@@ -113,8 +113,9 @@ void Uhr_Laden();
 extern uint8_t Tabelle_Einflug_Erlaubt;
 /// The statistics screens' selector grid: 4 rows of 6 (0 empty, 1 entry, 2 current entry).
 extern uint8_t Selector_Grid_Data[4][6];
-/// Draws a nation's panel into a 440 x 320 picture and shows it (nation = club number 357 + n).
-void Nation_Info(RastPort* picture, int32_t nation);
+/// Rebuilds the World-Cup screen with the country panel of a national team (club number
+/// 357 + nation, -1 none) and shows it, also into the picture.
+void Land_Info_Zeigen(RastPort* picture, int32_t club);
 /// Loads the statistics widget pictures (gfx.bin 2-17, transparent) and saves the clean
 /// backgrounds of the marker strip, the selector area and the corner panel from BackgroundRP.
 void Statistik_Bilder_Laden();

@@ -84,7 +84,7 @@ int32_t Check_World_Map(int32_t x, int32_t y) {
     const int32_t px = Get_Mouse_X() - x, py = Get_Mouse_Y() - y;
     for (int32_t r = 0; r < World_Region_Count; ++r) {
         if (World_Regions[r].map != World_Map_Shown || !is_key(px, py, World_Regions[r].key)) continue;
-        if (r != World_Map_Highlight) Nation_Info(Background2RP, r + 357);
+        if (r != World_Map_Highlight) Land_Info_Zeigen(Background2RP, r + 357);
         World_Map_Highlight = r;
         return r;
     }

@@ -47,6 +47,61 @@ Picture565 karten() {
     return p;
 }
 
+// A strip of raised cells with centred labels; the active look is the same strip pressed and lit.
+void knopf_streifen(Picture565& p, int x, int y, const int* borders, int n, int h, const char* const* labels,
+                    bool active) {
+    const uint16_t face = active ? rgb565(240, 200, 60) : rgb565(70, 90, 150);
+    const uint16_t light = active ? rgb565(120, 90, 10) : rgb565(170, 190, 240);
+    const uint16_t dark = active ? rgb565(255, 240, 160) : rgb565(20, 30, 60);
+    const uint16_t ink = active ? rgb565(30, 20, 0) : rgb565(250, 250, 250);
+    for (int i = 0; i < n; ++i) {
+        const int cx = x + borders[i], cw = borders[i + 1] - borders[i];
+        p.fill(cx, y, cw, h, face);
+        p.fill(cx, y, cw, 1, light);
+        p.fill(cx, y, 1, h, light);
+        p.fill(cx, y + h - 1, cw, 1, dark);
+        p.fill(cx + cw - 1, y, 1, h, dark);
+        const int scale = h >= 40 ? 2 : 1;
+        const int tw = Picture565::textWidth(labels[i], scale);
+        p.text(cx + (cw - tw) / 2, y + (h - 7 * scale) / 2, labels[i], ink, scale);
+        if (h >= 40) cup(p, cx + cw / 2 - 10, y + 3, 20, active ? kDark : kGold);
+    }
+}
+
+// The minutes symbols: a ball, a net, a clock and a whistle, one per chart.
+void minuten_symbol(Picture565& p, int x, int y, int k) {
+    p.fill(x, y, 40, 60, kKey);
+    const uint16_t white = rgb565(250, 250, 250), black = rgb565(20, 20, 20), ring = rgb565(200, 40, 40);
+    auto disc = [&](int cx, int cy, int r, uint16_t c) {
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i)
+                if (i * i + j * j <= r * r) p.set(x + cx + i, y + cy + j, c);
+    };
+    switch (k) {
+    case 0:  // goals scored: a ball
+        disc(20, 30, 14, white);
+        disc(20, 30, 5, black);
+        for (int a : {-9, 9}) disc(20 + a, 22, 3, black), disc(20 + a, 38, 3, black);
+        break;
+    case 1:  // goals conceded: a goal with its net
+        p.frame(x + 2, y + 14, 36, 30, white);
+        for (int i = 6; i < 38; i += 5) p.fill(x + i, y + 15, 1, 28, rgb565(160, 160, 160));
+        for (int j = 19; j < 44; j += 5) p.fill(x + 3, y + j, 34, 1, rgb565(160, 160, 160));
+        break;
+    case 2:  // cards: a yellow and a red card
+        p.fill(x + 6, y + 14, 14, 22, rgb565(250, 220, 30));
+        p.fill(x + 20, y + 22, 14, 22, rgb565(220, 30, 30));
+        p.frame(x + 20, y + 22, 14, 22, black);
+        break;
+    default:  // substitutions: two arrows
+        p.fill(x + 8, y + 16, 24, 4, rgb565(40, 200, 60));
+        for (int i = 0; i < 6; ++i) p.fill(x + 28 + i, y + 12 + i, 1, 12 - 2 * i, rgb565(40, 200, 60));
+        p.fill(x + 8, y + 40, 24, 4, ring);
+        for (int i = 0; i < 6; ++i) p.fill(x + 12 - i, y + 36 + i, 1, 12 - 2 * i, ring);
+        break;
+    }
+}
+
 }  // namespace
 
 bool drawStatisticsPicture(Picture565& p, int n, int x, int y, int w, int h) {
@@ -58,6 +113,33 @@ bool drawStatisticsPicture(Picture565& p, int n, int x, int y, int w, int h) {
         return true;
     case 460: kopf(p, x, y, w, h, "HIGHSCORE"); return true;
     case 461: kopf(p, x, y, w, h, "TORSCHUETZEN"); return true;
+    case 458:
+    case 459: {
+        // The eternal table's kinds: the home leagues and the four foreign ones.
+        static const int borders[6] = {0, 28, 56, 84, 112, 140};
+        static const char* const labels[5] = {"D", "GB", "I", "F", "E"};
+        knopf_streifen(p, x, y, borders, 5, 21, labels, n == 458);
+        return true;
+    }
+    case 462:
+    case 463: {
+        // The winners' competitions: the five home leagues and the four foreign ones.
+        static const int borders[10] = {0, 58, 96, 134, 176, 218, 256, 294, 336, 374};
+        static const char* const labels[9] = {"1.LIGA", "2.L", "RL", "OL A", "OL B", "GB", "I", "F", "E"};
+        knopf_streifen(p, x, y, borders, 9, 54, labels, n == 462);
+        return true;
+    }
+    case 464:
+    case 465:
+    case 466:
+    case 467: minuten_symbol(p, x, y, n - 464); return true;
+    case 468:
+        // The step on top of a possibilities column.
+        p.fill(x, y, w, h, kKey);
+        p.fill(x, y + 2, 22, 8, rgb565(200, 200, 210));
+        p.fill(x, y, 22, 2, rgb565(250, 250, 255));
+        p.fill(x, y + 9, 22, 1, rgb565(90, 90, 100));
+        return true;
     default: return false;
     }
 }

@@ -1,6 +1,7 @@
 // textd.blk of the default installation (see texts.h).
 #include "datakit/qv57/texts.h"
 #include "datakit/qv57/texts_league_screens.h"
+#include "datakit/qv57/texts_statistics.h"
 
 #include <cstdio>
 
@@ -501,6 +502,7 @@ std::vector<std::string> defaultTexts() {
     clubWindowTexts(texts);
     stadiumTexts(texts);
     financeTexts(texts);
+    statisticsTexts(texts);
     return texts;
 }
 

@@ -46,6 +46,8 @@ constexpr int32_t kTurniere = 18, kNationen = 62;
 constexpr int32_t kLetzteErsteZeile = kNationen - 4;
 // Series rows start one below the head row; rows 11-18 hold the eight records.
 constexpr int32_t kRekordErsteZeile = 11;
+// Row labels are texts 766 + row, the last one's moved to a free number; the date's prefix.
+constexpr int32_t kZeilenText = 766, kLetzteZeileText = 1273, kDatumText = 1272;
 
 char rekord_text[200];
 
@@ -236,7 +238,7 @@ const char* Rekord_Text(int32_t l, int32_t m) {
     rekord_text[0] = 0;
     const uint16_t club = Manager_Verein(manager());
     if (club >= 90 || !Verein_Rekorde || l < 0 || l > 18 || m < 0 || m > 3) return rekord_text;
-    const char* label = Text(766 + l);
+    const char* label = Text(l == 18 ? kLetzteZeileText : kZeilenText + l);
     if (!label || label[0] == '!') return rekord_text;
     if (m == 0) {
         std::snprintf(rekord_text, sizeof rekord_text, "%s", label);
@@ -262,7 +264,7 @@ const char* Rekord_Text(int32_t l, int32_t m) {
         if (std::isdigit(static_cast<unsigned char>(result[0])) && day != 0xFFFF) {
             char date[80] = "";
             Date_Text(day, date, 0);
-            std::snprintf(rekord_text, sizeof rekord_text, "%s%s%s)", result, Text(910), date);
+            std::snprintf(rekord_text, sizeof rekord_text, "%s%s%s)", result, Text(kDatumText), date);
         } else {
             std::snprintf(rekord_text, sizeof rekord_text, "%s", result);
         }

@@ -24,6 +24,8 @@ int32_t Transfer_Erster = 0;
 namespace {
 
 constexpr int32_t kText = 0x0821, kRot = 0xD000;
+// A season played without a winner (the text number the season's messages do not use).
+constexpr int32_t kKeinSieger = 1274;
 // A manager's history has room for 30 transfers; a larger count byte reads no further.
 constexpr int32_t kTransferMax = 30;
 
@@ -73,7 +75,7 @@ void Sieger_Zeilen_Drucken(RastPort* picture, int32_t y) {
             text = Team_Name_Text(w);
             colour = Verein_Farbe(w, kText);
         } else if (s < Saison_Nummer) {
-            text = Text(913);
+            text = Text(kKeinSieger);
         }
         if (!text) continue;
         char line[160];

@@ -183,12 +183,15 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("heimpin.all", 12, 20);                      // 454 the map's pin
     l.at("heimatw.all", 0, 0, 368, 328);                 // 455 the home region map panel
     l.at("heimatw.all", 0, 328, 368, 328);               // 456 its land mask
-    l.parts("flags.all", 2, 60, 48);                     // 457-458
-    l.parts("pictors.all", 1, 64, 64);                   // 459
+    l.parts("flags.all", 1, 60, 48);                     // 457
+    l.parts("pictors.all", 2, 140, 21);                  // 458-459 eternal-table strip: active look, normal look
+    l.newRow("pictors.all");
     l.parts("pictors.all", 2, 440, 64);                  // 460-461 high-score and goal-scorer headers
-    l.parts("statis.all", 4, 80, 40);                    // 462-465
+    l.parts("statis.all", 2, 374, 54);                   // 462-463 winners strip: active look, normal look
+    l.newRow("statis.all");
+    l.parts("statis.all", 4, 40, 60);                    // 464-467 minutes symbols
     l.newRow("saison.all");
-    l.parts("saison.all", 3, 64, 32);                    // 466-468
+    l.parts("saison.all", 1, 22, 10);                    // 468 possibilities step
     l.parts("butneu.all", 11, 72, 16, 1);                // 469-479 text-button faces, colour c = 469 + c
     for (int i = 1; i <= 9; ++i) l.whole(fmt("logo%d.all", i), 199, i <= 7 ? 81 : 165);  // 480-488 advertisements
     l.at("zeitung.all", 0, 0, 421, 364);                 // 489 the newspaper page

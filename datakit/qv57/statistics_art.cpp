@@ -61,10 +61,10 @@ void knopf_streifen(Picture565& p, int x, int y, const int* borders, int n, int 
         p.fill(cx, y, 1, h, light);
         p.fill(cx, y + h - 1, cw, 1, dark);
         p.fill(cx + cw - 1, y, 1, h, dark);
-        const int scale = h >= 40 ? 2 : 1;
-        const int tw = Picture565::textWidth(labels[i], scale);
-        p.text(cx + (cw - tw) / 2, y + (h - 7 * scale) / 2, labels[i], ink, scale);
-        if (h >= 40) cup(p, cx + cw / 2 - 10, y + 3, 20, active ? kDark : kGold);
+        const int tw = Picture565::textWidth(labels[i]);
+        // A tall cell carries the competition's cup over its label.
+        p.text(cx + (cw - tw) / 2, h >= 40 ? y + h - 12 : y + (h - 7) / 2, labels[i], ink);
+        if (h >= 40) cup(p, cx + cw / 2 - 10, y + 6, 20, active ? kDark : kGold);
     }
 }
 

@@ -308,7 +308,7 @@ int32_t Get_Tabelle_Finanzen(RastPort* screen, RastPort* background) {
     constexpr int32_t kVorschub[11] = {14, 14, 14, 18, 18, 14, 14, 18, 18, 14, 14};
     int32_t y = 72;
     for (int32_t i = 0; i < 12; ++i) {
-        char line[200], money[48];
+        char line[200], money[48] = "";
         if (i == 4) {
             std::snprintf(line, sizeof line, "@TL0004%s", Text(31));
         } else if (i == 8) {

@@ -50,6 +50,8 @@ constexpr int32_t kRekordErsteZeile = 11;
 constexpr int32_t kZeilenText = 766, kLetzteZeileText = 1273, kDatumText = 1272;
 
 char rekord_text[200];
+// The small flags' strip, held while the World-Cup screen is up when no one else holds it.
+bool eigener_flaggenstreifen = false;
 
 void rangliste_zuruecksetzen() {
     for (int32_t i = 0; i < kNationen; ++i) WM_Rangliste[i] = uint16_t(i);
@@ -141,7 +143,10 @@ int32_t Get_Tabelle_WM(RastPort* screen, RastPort* background) {
     slider_entfernen();
     Tabelle_Areas_Clear();
     Tabelle_Area_Add(0, 0, kW, 340);
-    if (!Flag_Strip) Load_Flag_Strip();
+    if (!Flag_Strip) {
+        Load_Flag_Strip();
+        eigener_flaggenstreifen = Flag_Strip != nullptr;
+    }
     RastPort* p = bild(kW, 340);
     if (!p) return 0;
     if (Statistik_Cache_Marken[Marke_WM] && Statistik_HintergrundRP) {
@@ -220,7 +225,11 @@ void WM_Rollen() {
 
 int32_t WM_Liste_Pruefen() { return Liste_Pruefen(&WM_Regler, &WM_Erster); }
 
-void WM_Liste_Freigeben() { Scroll_View_Free(&WM_Regler); }
+void WM_Liste_Freigeben() {
+    Scroll_View_Free(&WM_Regler);
+    if (eigener_flaggenstreifen) Free_Flag_Strip();
+    eigener_flaggenstreifen = false;
+}
 
 void WM_Steuern() {
     const int32_t n = Flagge_Finden();

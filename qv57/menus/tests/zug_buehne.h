@@ -58,6 +58,9 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     numbers.push_back(791);
     // The statistics pages' trophies and headers.
     for (int n : {215, 460, 461}) numbers.push_back(n);
+    // The further statistics' strips, symbols and step, and the world maps with their twins.
+    for (int n = 458; n <= 468; ++n) numbers.push_back(n);
+    for (int n = 802; n <= 813; ++n) numbers.push_back(n);
     numbers.push_back(23);
     // The set-up menu's tactics, pool and training pictures.
     for (int n = 692; n <= 760; ++n) numbers.push_back(n);

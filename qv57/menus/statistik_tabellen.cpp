@@ -74,7 +74,9 @@ int32_t erster_aktiv(const uint8_t* flags, int32_t n) {
 // Eternal table.
 void ewige_balken(RastPort* p, int32_t n) {
     flaeche(p, 0, 0, kW, 16, 27);
-    flaeche(p, 0, n ? 26 * n + 56 : 18, kW, 16, 27);
+    // Without rows the footer's fly-in area lies under the header.
+    flaeche(p, 0, 26 * n + 56, kW, 16, 27, false);
+    Tabelle_Area_Add(0, n ? 26 * n + 56 : 18, kW, 16);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t y = 18 + 26 * i;
         flaeche(p, 0, y, 24, 24, i == 0 ? 27 : 25, false);

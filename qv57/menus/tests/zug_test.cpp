@@ -31,6 +31,8 @@
 #include "menus/highscore.h"
 #include "menus/setup_menue.h"
 #include "menus/statistik.h"
+#include "menus/statistik_listen.h"
+#include "menus/statistik_unterseiten.h"
 #include "menus/zeitung.h"
 #include "league/news.h"
 #include "menus/zugschirm.h"
@@ -527,4 +529,78 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
     for (uint8_t mark : Statistik_Cache_Marken) EXPECT_EQ(mark, 0);
     EXPECT_TRUE(fs::exists(file("daten", "high." + std::to_string(Einstellungs_Kennung))));
     EXPECT_STREQ(Highscore_Liste[0].manager, Manager_Name(0));
+}
+
+TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirControls) {
+    // A season of history: places and cup rounds, World-Cup results, winners and transfers.
+    const uint8_t history[3][3] = {{4, 3, 0}, {2, 6, 32 + 3}, {1, 2, 64 + 2}};
+    std::memcpy(Manager_Daten[0] + MD::Historie, history, sizeof history);
+    Saison_Nummer = 2;
+    for (int t = 0; t < 6; ++t)
+        for (int j = 0; j < 4; ++j) WM_Daten[4 * t + j] = uint8_t(0x80 | (3 * t + 5 * j) % 62);
+    for (int s = 0; s < 2; ++s) Liga_Sieger[0][s] = int16_t(s + 3);
+    for (int c = 0; c < 18 && Verein_Rekorde; ++c) {
+        const uint16_t v[6] = {uint16_t(60 - 2 * c), uint16_t(70 - c), uint16_t(30 + c), 18, 6, 10};
+        std::memcpy(Verein_Rekorde + c * Rekord_Groesse + 30, v, sizeof v);
+    }
+    Button* page = Menue_Seite[Menue_Statistik];
+    std::vector<int> shown;
+    const uint16_t result = turn([&](Player& p) {
+        const Button& entry = Hauptmenue_Buttons[Menue_Statistik];
+        EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
+        EXPECT_TRUE(p.click(page[6].x + 24, page[6].y + 24));
+        EXPECT_TRUE(p.until([] { return Erfolge_Zeilen[0] != nullptr; })) << "the successes page";
+        p.move(108 + 9 + 4, 150);
+        EXPECT_TRUE(p.until([] { return Erfolge_Gezeigt == 1; })) << "season 1's lines";
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_erfolge_zeilen");
+        p.move(320, 190);
+        EXPECT_TRUE(p.until([] { return Erfolge_Gezeigt == -1; })) << "lines emptied between the charts";
+        EXPECT_TRUE(p.click(page[7].x + 24, page[7].y + 24) && p.polled(0));
+        for (int h = 0; h < 9; ++h) {
+            const Button& b = Statistik_Unterseiten[h];
+            EXPECT_TRUE(p.click(b.x + 36, b.y + 8) && p.polled(0)) << h;
+            p.move(320, 30);
+            EXPECT_TRUE(p.polled(0));
+            if (Statistik_Unterseiten[h].selected) shown.push_back(h);
+            keep("statistik_unterseite_" + std::to_string(h));
+            switch (h) {
+            case 0:
+                EXPECT_TRUE(p.click(Moeglichkeiten_Knoepfe[1].x + 36, Moeglichkeiten_Knoepfe[1].y + 8) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Moeglichkeiten_Modus[0] == 2; })) << "\"Alle Spiele\"";
+                break;
+            case 2:
+                EXPECT_TRUE(p.click(Kurven_Knoepfe[7].x + 36, Kurven_Knoepfe[7].y + 8) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Kurven_Knoepfe[7].selected && !Kurven_Knoepfe[6].selected; }));
+                break;
+            case 3:
+                EXPECT_TRUE(p.click(Ewige_Knoepfe[1].x + 14, Ewige_Knoepfe[1].y + 10) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Ewige_Knopf_Aktiv() == 1; })) << "the second kind";
+                break;
+            case 4:
+                p.move(100 + 24 * 0 + 8 + 4, 60 + 60 + 4);
+                EXPECT_TRUE(p.until([] { return WM_Letztes_Land >= 357; })) << "the panel of the flag";
+                EXPECT_TRUE(p.polled(0));
+                keep("statistik_wm_panel");
+                break;
+            case 7:
+                EXPECT_TRUE(p.click(Sieger_Knoepfe[1].x + 10, Sieger_Knoepfe[1].y + 20) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Sieger_Klasse == 1; })) << "the second competition";
+                break;
+            default: break;
+            }
+        }
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Erfolge_Zeilen[0], nullptr) << "freed with the menu";
+    Ewige_Knopf_Aktiv_Flags[0] = 1, Ewige_Knopf_Aktiv_Flags[1] = 0;
+    Sieger_Knopf_Aktiv_Flags[0] = 1, Sieger_Knopf_Aktiv_Flags[1] = 0;
+    Kurven_Knoepfe[6].selected = 1, Kurven_Knoepfe[7].selected = 0;
 }

@@ -25,6 +25,11 @@ void slider_entfernen();
 void zeigen(RastPort* p, RastPort* screen, int32_t h, int32_t mode = 0);
 /// A picture of the screen depth, cleared.
 RastPort* bild(int32_t w, int32_t h);
+/// The common start of a screen: its name traced, the slider removed, the fly-in list emptied
+/// (with one area over the whole table when asked); the cleared 440 x 340 table picture.
+RastPort* anfangen(const char* name, bool whole_area);
+/// The text layer t laid over the table p, p shown and freed.
+void abschliessen(RastPort* p, RastPort* t, RastPort* screen, int32_t mode);
 /// The current manager (0-3).
 int manager();
 

@@ -133,9 +133,7 @@ void Stadion_Kurven_Daten(int32_t absolute) {
 }
 
 int32_t Get_Tabelle_Moeglichkeiten(RastPort* screen, RastPort* background, int32_t transition) {
-    Trace_Name("Get_Tabelle_Moeglichkeiten");
-    slider_entfernen();
-    Tabelle_Areas_Clear();
+    RastPort* p = anfangen("Get_Tabelle_Moeglichkeiten", false);
     const uint16_t club = eigener_verein();
     const int32_t league = club < Anzahl_Ligavereine ? Get_Liga(club) : -1;
     const int32_t n = league >= 0 ? std::min<int32_t>(Liga_Groesse[league], 18) : 0;
@@ -147,13 +145,12 @@ int32_t Get_Tabelle_Moeglichkeiten(RastPort* screen, RastPort* background, int32
     const int32_t r = league >= 0 ? Platz_Moeglichkeiten(club, word & 0xFF, places) : 0;
     for (int32_t& c : Moeglichkeiten_Spalten) c = -1;
     Moeglichkeiten_Wappen_Spalte = -1;
-    for (int32_t p = 1; p <= n; ++p) {
-        const int32_t c = places[p - 1], k = c == 0 ? 0 : c == 1 ? 1 : 2;
-        Moeglichkeiten_Spalten[18 - p] = c == 0 || c == 1 ? c : 255;
-        if (!first[k]) first[k] = p;
-        if (k == 1 && r != 0 && Moeglichkeiten_Wappen_Spalte < 0) Moeglichkeiten_Wappen_Spalte = 18 - p;
+    for (int32_t platz = 1; platz <= n; ++platz) {
+        const int32_t c = places[platz - 1], k = c == 0 ? 0 : c == 1 ? 1 : 2;
+        Moeglichkeiten_Spalten[18 - platz] = c == 0 || c == 1 ? c : 255;
+        if (!first[k]) first[k] = platz;
+        if (k == 1 && r != 0 && Moeglichkeiten_Wappen_Spalte < 0) Moeglichkeiten_Wappen_Spalte = 18 - platz;
     }
-    RastPort* p = bild(kW, 340);
     if (!p) return 0;
     flaeche(p, 0, 0, kW, 16, 27, false);
     Tabelle_Area_Add(0, 0, kW, 18);
@@ -217,11 +214,7 @@ void Moeglichkeiten_Steuern(RastPort* screen) {
 }
 
 int32_t Get_Tabelle_Kurven(RastPort* screen, RastPort* background) {
-    Trace_Name("Get_Tabelle_Kurven");
-    slider_entfernen();
-    Tabelle_Areas_Clear();
-    Tabelle_Area_Add(0, 0, kW, 340);
-    RastPort* p = bild(kW, 340);
+    RastPort* p = anfangen("Get_Tabelle_Kurven", true);
     if (!p) return 0;
     flaeche(p, 0, 0, kW, 16, 27, false);
     flaeche(p, 0, 18, kW, 239, 25, false);
@@ -274,11 +267,7 @@ void Kurven_Steuern(RastPort* screen) {
 }
 
 int32_t Get_Tabelle_Finanzen(RastPort* screen, RastPort* background) {
-    Trace_Name("Get_Tabelle_Finanzen");
-    slider_entfernen();
-    Tabelle_Areas_Clear();
-    Tabelle_Area_Add(0, 0, kW, 340);
-    RastPort* p = bild(kW, 340);
+    RastPort* p = anfangen("Get_Tabelle_Finanzen", true);
     if (!p) return 0;
     for (int32_t y : {50, 128, 192, 256}) flaeche(p, 0, y, kW, 16, 27, false);
     for (int32_t y : {70, 84, 98, 112, 148, 162, 176, 212, 226, 240}) {

@@ -175,9 +175,7 @@ int32_t Get_Tabelle_Ewige(RastPort* screen, RastPort* background, int32_t) {
     Print_Layout(t, "@TL0054Verein@TZ0216Sp.@TZ0246G@TZ0272U@TR0298V@TZ0324Punkte@TZ0408Tore", 0, 5, kText, nullptr);
     Tabelle_Area_Add(0, 26 * n + 26, kW, 24);
     Ewige_Zeilen_Drucken(t, 0);
-    if (t != p) Blit_Transp(t, 0, 0, kW, 340, p, 0, 0, 0);
-    zeigen(p, screen, 340, cached ? -1 : 0);
-    Free_RP(p);
+    abschliessen(p, t, screen, cached ? -1 : 0);
     return 0;
 }
 
@@ -261,9 +259,7 @@ int32_t Get_Tabelle_Sieger(RastPort* screen, RastPort* background, int32_t) {
     tisch_schrift(t);
     Tabelle_Titel_Zeigen(t, 4, 26 * n + 74);
     Sieger_Zeilen_Drucken(t, 0);
-    if (t != p) Blit_Transp(t, 0, 0, kW, 340, p, 0, 0, 0);
-    zeigen(p, screen, 340, cached ? -1 : 0);
-    Free_RP(p);
+    abschliessen(p, t, screen, cached ? -1 : 0);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/kit/world_map.h"
+#include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 
@@ -59,6 +60,20 @@ RastPort* bild(int32_t w, int32_t h) {
     RastPort* rp = Open_Lock_RP(w, h, Screen_Depth);
     if (rp) Bar(rp, 0, 0, w, h, 0);
     return rp;
+}
+
+RastPort* anfangen(const char* name, bool whole_area) {
+    Trace_Name(name);
+    slider_entfernen();
+    Tabelle_Areas_Clear();
+    if (whole_area) Tabelle_Area_Add(0, 0, kW, 340);
+    return bild(kW, 340);
+}
+
+void abschliessen(RastPort* p, RastPort* t, RastPort* screen, int32_t mode) {
+    if (t && t != p) Blit_Transp(t, 0, 0, kW, 340, p, 0, 0, 0);
+    zeigen(p, screen, 340, mode);
+    Free_RP(p);
 }
 
 int manager() { return Aktueller_Manager < 4 ? Aktueller_Manager : 0; }

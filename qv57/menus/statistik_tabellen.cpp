@@ -209,11 +209,12 @@ void Ewige_Steuern(RastPort* screen) {
     if (Ewige_Optionen[0].enabled) {
         const int32_t o = Pulldown_Select(screen, Ewige_Optionen, 2, 0, 0);
         if (o >= 0) {
+            // The choice already made is only redrawn.
+            const bool changed = !Ewige_Optionen[o].selected;
             for (int32_t i = 0; i < 2; ++i) Ewige_Optionen[i].selected = uint8_t(i == o);
-            Ewige_Tabelle_Berechnen(Ewige_Optionen, -1);
+            if (changed) Ewige_Tabelle_Berechnen(Ewige_Optionen, -1);
             if (screen) Draw_Pulldown_Saved(screen, BackgroundRP, Ewige_Optionen, 2);
-            Statistik_Cache_Marken[Marke_Ewige] = 0;
-            rebuild = true;
+            rebuild |= changed;
         }
     }
     if (rebuild) {

@@ -13,7 +13,7 @@ void statisticsTexts(std::vector<std::string>& texts) {
     const char* const finance[11] = {"Kontostand:",        "Verm\x94gen:",      "Frei verf\x81gbar:",
                                      "Saldo der Saison:",  "Laufende Kosten",   "Geh\x84lter:",
                                      "Pr\x84mien:",        "Versicherungen:",   "Einnahmen:",
-                                     "Ausgaben:",          "\x9A" "berschuss:"};
+                                     "Ausgaben:",          "\232berschuss:"};
     for (int i = 0; i < 11; ++i) set(27 + i, finance[i]);
     // The possibilities legend: places out of reach, within reach, already secured.
     set(60, "Unerreichbar");
@@ -36,12 +36,12 @@ void statisticsTexts(std::vector<std::string>& texts) {
                                   "Tore pro Spiel",
                                   "Gegentore pro Spiel",
                                   "!",
-                                  "H\x94" "chster Heimsieg",
-                                  "H\x94" "chste Heimniederlage",
+                                  "H\224chster Heimsieg",
+                                  "H\224chste Heimniederlage",
                                   "Meiste Heimtore",
                                   "Meiste Heimgegentore",
-                                  "H\x94" "chster Ausw\x84rtssieg",
-                                  "H\x94" "chste Ausw\x84rtsniederl.",
+                                  "H\224chster Ausw\x84rtssieg",
+                                  "H\224chste Ausw\x84rtsniederl.",
                                   "Meiste Ausw\x84rtstore"};
     for (int r = 0; r < 18; ++r) set(766 + r, rows[r]);
     set(1273, "Meiste Ausw\x84rtsgegentore");

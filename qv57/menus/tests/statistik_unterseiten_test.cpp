@@ -12,6 +12,7 @@
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
+#include "league/wettbewerb.h"
 #include "management/transfer_daten.h"
 #include "match/zuschauer.h"
 #include "menus/statistik.h"
@@ -23,6 +24,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/scroll_ball.h"
+#include "platform/kit/tables.h"
 #include "platform/kit/world_map.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -65,10 +67,14 @@ protected:
         static const zugtest::Installation installation;
         ASSERT_TRUE(installation.ok);
         Spieldaten_Zuruecksetzen();
+        Wettbewerbe_Zuruecksetzen();
         Runtime_Srand(4711);
         Lcg_State = 4711;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
+        // The same new game whatever ran before: the golden tables show its clubs.
+        Runtime_Srand(4711);
+        Lcg_State = 4711;
         newGame(5);
         if (HasFatalFailure()) return;
         fs::copy(installation.dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -420,5 +426,58 @@ TEST_F(Unterseiten, CurvesAndFinancesAreDrawnOverTheirBars) {
     Stadion_Kurven_Daten(1);
     for (int i = 0; i < 6; ++i) EXPECT_LE(Kurven_Tabelle.anzahl[i], 38);
 }
+
+}  // namespace
+
+namespace {
+
+uint64_t fnv(int x, int y, int w, int h) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            const uint16_t c = uint16_t(Get_Pixel(ScreenRP, i, j));
+            for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
+        }
+    return hash;
+}
+
+struct Golden {
+    const char* name;
+    int32_t h;  ///< sub-screen, -1 the successes page
+    uint64_t hash;
+};
+
+class Goldens : public Unterseiten, public ::testing::WithParamInterface<Golden> {};
+
+TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
+    const Golden& g = GetParam();
+    // The choices as at program start, whatever an earlier test chose.
+    Moeglichkeiten_Modus[0] = 1;
+    for (int i = 0; i < 8; ++i) Kurven_Knoepfe[i].selected = uint8_t(i != 7);
+    for (int i = 0; i < 5; ++i) Ewige_Knopf_Aktiv_Flags[i] = uint8_t(i == 0);
+    for (int i = 0; i < 9; ++i) Sieger_Knopf_Aktiv_Flags[i] = uint8_t(i == 0);
+    Ewige_Optionen[0].selected = 1, Ewige_Optionen[1].selected = 0;
+    geschichte();
+    Erfolge_Saison_Setzen();
+    for (int t = 0; t < 5; ++t)
+        for (int j = 0; j < 4; ++j) WM_Daten[4 * t + j] = uint8_t(0x80 | (7 * t + 3 * j) % 62);
+    for (int s = 0; s < 3; ++s) Liga_Sieger[0][s] = int16_t(2 * s + 1);
+    for (int i = 0; i < 3; ++i) transfer(i, i % 2, 300000u * uint32_t(i + 1), uint16_t(Kader_Slots[i] & 0xFFF));
+    Manager_Daten[0][MV::Historie_Anzahl] = 3;
+    Tabelle_Titel_Setzen(g.name, "Titel rechts");
+    if (g.h < 0) Get_Tabelle_Erfolge(Background2RP, BackgroundRP, 0);
+    else Statistik_Unterseite_Zeigen(g.h, Background2RP, BackgroundRP);
+    keep(std::string("golden_") + g.name);
+    // A change of a screen, its rows or its pictures changes the table: look at the new PNG and,
+    // when it is right, keep its hash here.
+    EXPECT_EQ(fnv(100, 60, 440, 340), g.hash) << std::hex << "new hash 0x" << fnv(100, 60, 440, 340);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Goldens,
+    ::testing::Values(Golden{"erfolge", -1, 0x6326790fe874414dull}, Golden{"moeglichkeiten", 0, 0xa2588304367e6a88ull}, Golden{"transfers", 1, 0x64372308ee4608ccull},
+                      Golden{"kurven", 2, 0x5492e797b8b7b8fbull}, Golden{"ewige", 3, 0xad224946b652fb1cull}, Golden{"wm", 4, 0xfaa70068887ad7f5ull}, Golden{"finanzen", 5, 0x1f087bbf49378096ull},
+                      Golden{"rekorde", 6, 0x8abd461e218bbd2eull}, Golden{"sieger", 7, 0xebbc754c0b3f2907ull}, Golden{"minuten", 8, 0xaff1c503207f339eull}),
+    [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 }  // namespace

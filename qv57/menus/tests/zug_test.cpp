@@ -603,4 +603,5 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     Ewige_Knopf_Aktiv_Flags[0] = 1, Ewige_Knopf_Aktiv_Flags[1] = 0;
     Sieger_Knopf_Aktiv_Flags[0] = 1, Sieger_Knopf_Aktiv_Flags[1] = 0;
     Kurven_Knoepfe[6].selected = 1, Kurven_Knoepfe[7].selected = 0;
+    Moeglichkeiten_Modus[0] = 1;
 }

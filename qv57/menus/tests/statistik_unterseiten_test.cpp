@@ -457,6 +457,7 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
     for (int i = 0; i < 5; ++i) Ewige_Knopf_Aktiv_Flags[i] = uint8_t(i == 0);
     for (int i = 0; i < 9; ++i) Sieger_Knopf_Aktiv_Flags[i] = uint8_t(i == 0);
     Ewige_Optionen[0].selected = 1, Ewige_Optionen[1].selected = 0;
+    Date_Month = 7;  // the finance screen's month of daily costs
     geschichte();
     Erfolge_Saison_Setzen();
     for (int t = 0; t < 5; ++t)

@@ -10,6 +10,8 @@
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "net/net_session.h"
+#include "people/city_officials.h"
+#include "people/gang_member.h"
 #include "shell/game_constants.h"
 #include "weekly/last_week_report.h"
 
@@ -226,6 +228,11 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
     CCrimeEvent* event = new CCrimeEvent(crimeKind);
     event->m_Agency = m_Agency;
     m_CrimeEvents.AddUnique(event);
+    if (!m_CrimeEvents.m_Cursor) m_CrimeEvents.m_Cursor = m_CrimeEvents.m_Head;
+    const char* name = g_pCity && crimeKind >= 0 && crimeKind < kCrimeKindCount
+                           ? g_pCity->m_CrimeKinds[crimeKind].m_szName.c_str()
+                           : "";
+    CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
     return event;
 }
 
@@ -235,22 +242,55 @@ CCrimeEvent* COfficial::FindCrimeEvent(int32_t id) const {
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCrimeEventByPerson(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCaseOfPerson(int32_t id) const {
+    CCrimeEvent* answer = nullptr;
     for (CCrimeEvent* event : m_CrimeEvents)
-        for (int i = 0; i < event->m_WitnessCount; ++i)
-            if (event->m_pWitnesses[i].m_pEntity == person) return event;
+        for (int i = 0; i < event->m_PerpCount; ++i) {
+            const CGangMember* m = event->GetPerp(i);
+            if (!m || m->m_Id != id) continue;
+            if (!answer || event->GetStatus() < answer->GetStatus()) answer = event;
+            break;
+        }
+    return answer;
+}
+
+namespace {
+
+bool Lists(const CCrimeParticipant* entries, int n, const CEntity* e) {
+    for (int i = 0; i < n; ++i)
+        if (entries[i].m_pEntity == e) return true;
+    return false;
+}
+
+}  // namespace
+
+CCrimeEvent* COfficial::FindCrimeEventByWitness(const CPerson* person) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (person && Lists(event->m_pWitnesses, event->m_WitnessCount, person)) return event;
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCaseOfJudge(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCrimeEventByJuror(const CEntity* entity) const {
     for (CCrimeEvent* event : m_CrimeEvents)
-        if (event->m_pJudge && event->m_pJudge == person) return event;
+        if (entity && Lists(event->m_pJurors, event->m_JurorCount, entity)) return event;
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCaseOfAttorney(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCrimeEventByJudge(const CPerson* judge) const {
     for (CCrimeEvent* event : m_CrimeEvents)
-        if (event->m_pAttorney && event->m_pAttorney == person) return event;
+        if (judge && event->m_pJudge == judge) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCrimeEventByAttorney(const CPerson* attorney) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (attorney && event->m_pAttorney == attorney) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCrimeEventByInvestigator(const CPerson* investigator) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (investigator && event->m_pInvestigator == investigator) return event;
     return nullptr;
 }
 

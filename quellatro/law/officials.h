@@ -220,12 +220,16 @@ public:
     CCrimeEvent* CreateCrimeEvent(int crimeKind);
     /// The event with that id; null when none.
     CCrimeEvent* FindCrimeEvent(int32_t id) const;
-    /// The event that names the person as a witness; null when none.
-    CCrimeEvent* FindCrimeEventByPerson(const CPerson* person) const;
-    /// The event whose judge is the person; null when none.
-    CCrimeEvent* FindCaseOfJudge(const CPerson* person) const;
-    /// The event whose attorney is the person; null when none.
-    CCrimeEvent* FindCaseOfAttorney(const CPerson* person) const;
+    /// Among the events naming a perpetrator of that id, the one of the lowest status (the
+    /// first of equals); null when none.
+    CCrimeEvent* FindCaseOfPerson(int32_t id) const;
+    /// The first event with the person among its witnesses, jurors, or as its judge, attorney
+    /// or investigator; null when none.
+    CCrimeEvent* FindCrimeEventByWitness(const CPerson* person) const;
+    CCrimeEvent* FindCrimeEventByJuror(const CEntity* entity) const;
+    CCrimeEvent* FindCrimeEventByJudge(const CPerson* judge) const;
+    CCrimeEvent* FindCrimeEventByAttorney(const CPerson* attorney) const;
+    CCrimeEvent* FindCrimeEventByInvestigator(const CPerson* investigator) const;
 
     /// Crime events, owned, in order of creation.
     CList<CCrimeEvent> m_CrimeEvents;

@@ -136,13 +136,12 @@ void CPoliceman::ResetAttitudes() {
     for (int g = 0; g < 4; ++g) SetAttitude(g, GetAttitudeGoal(g));
 }
 
-int CPoliceman::Approach(CGangMember* member) {
+int CPoliceman::Approach(CGangMember* member, CSpiralWalk* meeting) {
     if (member) {
         const int g = member->GetGang();
         if (g >= 0 && g < 8) m_ApproachedGangs = static_cast<uint8_t>(m_ApproachedGangs | (1u << g));
     }
-    // The investigator's side of the approach comes with the investigators' week.
-    return 0;
+    return m_pLeader ? m_pLeader->Approach(member, meeting) : 0;
 }
 
 CPoliceman& CPoliceman::Assign(const CPoliceman& other, int variant) {

@@ -91,10 +91,12 @@ void SortByNetHostility(CList<T>& list, int g) {
 namespace {
 
 // The watch record's weekly strength: raised by trouble nearby, back to base after quiet.
-void WeighTrouble(CList<CWatchRecord>& list, CWatchRecord& record, int x, int y, CMapTile* tile, int base, int most) {
+// A record made this week starts its quiet weeks from the next one.
+void WeighTrouble(CList<CWatchRecord>& list, CWatchRecord& record, bool fresh, int x, int y, CMapTile* tile, int base,
+                  int most) {
     const bool trouble = g_pCity && g_pCity->IsNearMarkedBlock(x, y);
     if (!trouble) {
-        if (--record.m_Quiet <= 0) record.m_Wanted = base;
+        if (!fresh && --record.m_Quiet <= 0) record.m_Wanted = base;
         return;
     }
     auto raise = [most](CWatchRecord& r) {
@@ -110,9 +112,11 @@ void WeighTrouble(CList<CWatchRecord>& list, CWatchRecord& record, int x, int y,
     }
 }
 
-CWatchRecord& RecordFor(CList<CWatchRecord>& list, int duty, int x, int y, int base) {
+CWatchRecord& RecordFor(CList<CWatchRecord>& list, int duty, int x, int y, int base, bool& fresh) {
+    fresh = false;
     for (CWatchRecord* r : list)
         if (r->m_Duty == duty && r->m_Pos.m_X == x && r->m_Pos.m_Y == y) return *r;
+    fresh = true;
     auto* r = new CWatchRecord;
     r->m_Duty = static_cast<uint8_t>(duty);
     r->m_Pos = TileCentre(x, y);
@@ -128,10 +132,11 @@ void CPoliceChief::PlanBuildingGuards() {
     ForEachWatchedTile([this](int x, int y, CMapTile* tile, const WatchBytes& b) {
         CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), dynamic_cast<CPlot*>(tile)->RecordKey());
         if (!list) return;
-        CWatchRecord& r = RecordFor(*list, 1, x, y, b.guardBase);
+        bool fresh = false;
+        CWatchRecord& r = RecordFor(*list, 1, x, y, b.guardBase, fresh);
         CPoliceLieutenant* leader = r.m_Members.m_Head ? r.m_Members.m_Head->m_Element : nullptr;
         int s = leader ? leader->m_Squad.m_Count + 1 : 0;
-        WeighTrouble(*list, r, x, y, tile, b.guardBase, b.guardMax);
+        WeighTrouble(*list, r, fresh, x, y, tile, b.guardBase, b.guardMax);
         if (r.m_Wanted == 0) {
             if (leader) {
                 for (CPoliceman* m = FirstOf(leader->m_Squad); m; m = FirstOf(leader->m_Squad)) {
@@ -204,9 +209,10 @@ void CPoliceChief::PlanBuildingPatrols() {
     ForEachWatchedTile([this](int x, int y, CMapTile* tile, const WatchBytes& b) {
         CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), dynamic_cast<CPlot*>(tile)->RecordKey());
         if (!list) return;
-        CWatchRecord& r = RecordFor(*list, 14, x, y, b.patrolBase);
+        bool fresh = false;
+        CWatchRecord& r = RecordFor(*list, 14, x, y, b.patrolBase, fresh);
         int s = r.m_Members.m_Count;
-        WeighTrouble(*list, r, x, y, tile, b.patrolBase, b.patrolMax);
+        WeighTrouble(*list, r, fresh, x, y, tile, b.patrolBase, b.patrolMax);
         auto shrink = [this, &r] {
             CPoliceLieutenant* u = r.m_Members.m_Head->m_Element;
             r.m_Members.Remove(u);

@@ -59,9 +59,9 @@ EconomyData defaultEconomy() {
         r.demand = 64 * (3 + i % 4);
         r.demandMin = r.demand / 2;
         r.demandMax = r.demand * 2;
-        // The big shops (31, 67, 68) are guarded; a few other watched types get a patrol.
-        if (i == 31 || i == 67 || i == 68) Watch(r, 1, 3, 0, 0, 0);
-        if (i == 3 || i == 47 || i == 102) Watch(r, 0, 0, 1, 2, 0);
+        // The big store (67) is guarded in times of trouble only; the bank-like 31 is patrolled.
+        if (i == 67) Watch(r, 0, 2, 0, 0, 0);
+        if (i == 31) Watch(r, 0, 0, 1, 2, 0);
         commercial.rows.push_back(r);
     }
     LegalGroup industrial{1, {}};
@@ -90,10 +90,10 @@ EconomyData defaultEconomy() {
         LegalRow r = Row("City building " + std::to_string(t), 158 + t);
         r.sizeClass = 9;
         r.demand = 64 * (t == 11 ? 4 : 2);  // a new city has four schools (type 11)
-        // The city hall (0) is guarded and has a man at the door; the courts and offices
-        // (1, 2, 3) are patrolled.
+        // The city hall (0) is guarded and has a man at the door; the court house (1) is
+        // patrolled.
         if (t == 0) Watch(r, 2, 4, 0, 0, 1);
-        if (t >= 1 && t <= 3) Watch(r, 0, 0, 1, 2, 0);
+        if (t == 1) Watch(r, 0, 0, 1, 2, 0);
         municipal.rows.push_back(r);
     }
     LegalGroup civilian{7, {}};

@@ -57,6 +57,8 @@ public:
     virtual void StartPursuit(CPerson* target);
     /// Tells the leader of a sighting while on patrol; 0, so the walk goes on.
     virtual int ReportSighting(CPerson* person);
+    /// A rival gang member met: the leader's answer; 0 without a leader.
+    virtual int MeetRival(CGangMember* member);
 
     /// The gang member when it stands on the own tile or a ring round it in sight; null when not.
     CPerson* FindTargetNear(CMapObject* object);
@@ -198,7 +200,7 @@ public:
     /// A patrolling investigator confronts the gang member seen; 1 when it arrests or chases.
     int ReportSighting(CPerson* person) override;
     /// A chase of the member (or the squad's pursuit while fighting); 2.
-    int MeetRival(CGangMember* member);
+    int MeetRival(CGangMember* member) override;
     /// The squad boards the car for the position, or the car is sent there.
     void WalkTo(const CMapPos& pos) override;
     /// Confronts the gang members on the tile.

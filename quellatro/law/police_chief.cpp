@@ -259,11 +259,8 @@ int CPoliceChief::ReleaseFromDuty(CPerson* person) {
 }
 
 CVehicle* CPoliceChief::MakePoliceCar(CMapPos& destination) {
-    auto* car = new CCar;
-    car->SetModel(2);
-    car->ParkNear(m_StationPos);
+    CVehicle* car = NewPoliceCar();
     car->SetDestination(destination);
-    car->m_Flags |= 4;
     return car;
 }
 
@@ -282,8 +279,11 @@ CList<CWatchRecord>* CPoliceChief::GetWatchList(int tileKind, int type) {
 }
 
 void CPoliceChief::Tick() {
+    // A leader's tick can take him off his list (his death) or add his heir to it.
+    std::vector<CPoliceLieutenant*> leaders;
     for (int i = 0; i < kDutyLists; ++i)
-        for (CPoliceLieutenant* l : DutyList(i)) l->Tick();
+        for (CPoliceLieutenant* l : DutyList(i)) leaders.push_back(l);
+    for (CPoliceLieutenant* l : leaders) l->Tick();
 }
 
 void CPoliceChief::TickVehicles() {

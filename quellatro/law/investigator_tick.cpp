@@ -643,12 +643,7 @@ int CPoliceLieutenant::ConfrontMember(CGangMember* member, bool raid, bool& goOn
     }
     goOn = raid && (m->m_Kind == 26 || m->m_Kind == 27);
     if (!givesIn) {
-        CTask chase;
-        chase.m_Order = COrder(0, 1);
-        chase.m_Order.m_Type = kChase;
-        chase.m_Order.m_pTarget = m;
-        chase.m_Order.m_TargetPos = m->m_Pos;
-        StartTask(chase);
+        Chase(m);
         return 1;
     }
     CPerson* prisoner = m;
@@ -714,26 +709,25 @@ int CPoliceLieutenant::MeetRival(CGangMember* member) {
         StartPursuit(member);
         return 2;
     }
-    CTask chase;
-    chase.m_Order = COrder(0, 1);
-    chase.m_Order.m_Type = kChase;
-    chase.m_Order.m_pTarget = member;
-    chase.m_Order.m_TargetPos = member->m_Pos;
-    StartTask(chase);
+    Chase(member);
     return 2;
 }
 
 // ---- reactions ----
 
-void CPoliceLieutenant::StartChaseOf(CEntity* source) {
-    CPerson* p = AsPerson(source);
-    if (!p || (m_pTask && m_pTask->m_Order.m_Type == kChase)) return;
+void CPoliceLieutenant::Chase(CPerson* person) {
     CTask chase;
     chase.m_Order = COrder(0, 1);
     chase.m_Order.m_Type = kChase;
-    chase.m_Order.m_pTarget = p;
-    chase.m_Order.m_TargetPos = p->m_Pos;
+    chase.m_Order.m_pTarget = person;
+    chase.m_Order.m_TargetPos = person->m_Pos;
     StartTask(chase);
+}
+
+void CPoliceLieutenant::StartChaseOf(CEntity* source) {
+    CPerson* p = AsPerson(source);
+    if (!p || (m_pTask && m_pTask->m_Order.m_Type == kChase)) return;
+    Chase(p);
     if (m_pChief) m_pChief->NoteEvent();
 }
 

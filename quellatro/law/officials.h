@@ -226,6 +226,8 @@ private:
     int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
     /// A chase of the source, unless one runs already.
     void StartChaseOf(CEntity* source);
+    /// A new chase task on the person at his position.
+    void Chase(CPerson* person);
 
 public:
     /// Copies a policeman into the investigator: `variant` as the policeman's copies; 4 and 5
@@ -367,6 +369,8 @@ public:
     CPoliceLieutenant* MakeLeader(CPoliceman* p, CList<CPoliceLieutenant>& duty);
     /// A plain policeman copy of the leader in the reserve; the leader leaves the world.
     CPoliceman* DemoteToReserve(CPoliceLieutenant* leader);
+    /// A squad member back from his squad to the reserve at the station.
+    void SendBack(CPoliceLieutenant* leader, CPoliceman* member);
     /// Takes the person out of every duty list.
     void TakeOffDuty(CPoliceLieutenant* leader);
     /// A new police car at the station, heading for it; owned by the leader who takes it.

@@ -61,14 +61,8 @@ void CPoliceChief::SetUpPerson() {
 void CPoliceChief::Initialise() {
     SetUpPerson();
     for (int i = 0; i < GameConstant(9); ++i) {
-        auto* officer = new CPoliceman;
-        officer->Initialise();
-        officer->SetPosition(m_StationPos);
-        officer->m_HomeX = static_cast<uint8_t>(m_StationPos.m_X);
-        officer->m_HomeY = static_cast<uint8_t>(m_StationPos.m_Y);
-        m_Reserve.AddUnique(officer);
+        Recruit();
         if (!m_Reserve.m_Cursor) m_Reserve.m_Cursor = m_Reserve.m_Head;
-        officer->m_pChief = this;
     }
     const int strictness = g_pCity ? g_pCity->m_PoliceStrictness : 1;
     for (int g = 0; g < 4; ++g) {

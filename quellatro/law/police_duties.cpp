@@ -128,6 +128,13 @@ CWatchRecord& RecordFor(CList<CWatchRecord>& list, int duty, int x, int y, int b
 
 }  // namespace
 
+void CPoliceChief::SendBack(CPoliceLieutenant* leader, CPoliceman* m) {
+    leader->m_Squad.Remove(m);
+    m->m_pLeader = nullptr;
+    m_Reserve.AddUnique(m);
+    m->SetPosition(m_StationPos);
+}
+
 void CPoliceChief::PlanBuildingGuards() {
     ForEachWatchedTile([this](int x, int y, CMapTile* tile, const WatchBytes& b) {
         CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), dynamic_cast<CPlot*>(tile)->RecordKey());
@@ -139,12 +146,7 @@ void CPoliceChief::PlanBuildingGuards() {
         WeighTrouble(*list, r, fresh, x, y, tile, b.guardBase, b.guardMax);
         if (r.m_Wanted == 0) {
             if (leader) {
-                for (CPoliceman* m = FirstOf(leader->m_Squad); m; m = FirstOf(leader->m_Squad)) {
-                    leader->m_Squad.Remove(m);
-                    m->m_pLeader = nullptr;
-                    m_Reserve.AddUnique(m);
-                    m->SetPosition(m_StationPos);
-                }
+                while (CPoliceman* m = FirstOf(leader->m_Squad)) SendBack(leader, m);
                 r.m_Members.Remove(leader);
                 DemoteToReserve(leader)->SetPosition(m_StationPos);
             }
@@ -169,12 +171,7 @@ void CPoliceChief::PlanBuildingGuards() {
                 }
             } else {
                 --s;
-                if (CPoliceman* m = leader ? FirstOf(leader->m_Squad) : nullptr) {
-                    leader->m_Squad.Remove(m);
-                    m->m_pLeader = nullptr;
-                    m_Reserve.AddUnique(m);
-                    m->SetPosition(m_StationPos);
-                }
+                if (CPoliceman* m = leader ? FirstOf(leader->m_Squad) : nullptr) SendBack(leader, m);
             }
         }
     });

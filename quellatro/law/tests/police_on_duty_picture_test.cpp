@@ -14,6 +14,8 @@
 #include "mapview/tests/city_view_fixture.h"
 #include "movement/vehicle.h"
 #include "shell/game_constants.h"
+#include "shell/shell_globals.h"
+#include "ui/status_overlay.h"
 
 namespace {
 
@@ -121,6 +123,23 @@ TEST_F(PoliceOnDutyPicture, AfterTheFirstWeekThePoliceAreOnDutyAndACrimeGetsAnIn
     EXPECT_TRUE(toSite);
     EXPECT_TRUE(drove) << "the car left the station";
     Shoot(investigator, "police_investigator.png");
+
+    // The status overlay's police page counts the duties.
+    const int index = CreateGameWindow(m_World->window(), 19, 20, 20, 210, 320, -1);
+    auto* overlay = dynamic_cast<CTooltipWindow*>(GetWindowAt(index));
+    ASSERT_NE(overlay, nullptr);
+    KeyStateTable[4] = 1;  // key 3: the police page
+    overlay->m_bHover = 1;
+    overlay->Update();
+    KeyStateTable[4] = 0;
+    EXPECT_EQ(overlay->Page(), 2);
+    m_World->device().FillRect(0, 0, ScreenWidth, ScreenHeight, 0);
+    overlay->Draw();
+    ASSERT_EQ(m_World->device().Flip(), 1);
+    const char* dir = std::getenv("MAP_VIEW_PNG_DIR");
+    const std::filesystem::path to = dir ? std::filesystem::path(dir) : m_World->dir();
+    ASSERT_TRUE(host::saveScreenshot((to / "police_page.png").string()));
+    DestroyWindowAt(index);
 }
 
 }  // namespace

@@ -335,6 +335,26 @@ TEST_F(InvestigatorTest, HandlersWalkWaitAndFinish) {
     EXPECT_EQ(patrol->m_pTask, nullptr) << "an area without blocks ends the patrol";
 }
 
+TEST_F(InvestigatorTest, ReactionsEndWaitsAndChaseTheViolent) {
+    CPoliceLieutenant* l = Investigator(Chief().m_GuardSquads, 1);
+    l->m_pTask->m_Steps.PushFrontWait(0, 500);
+    l->React(nullptr, 1);
+    EXPECT_EQ(l->FrontStep()->m_Data.m_Stop.m_nDuration, 1) << "code 1 ends the wait";
+    CGangster* g = Member<CGangster>(1980);
+    g->m_pTask->m_Order.m_Type = 12;
+    l->React(g, 20);
+    EXPECT_EQ(l->m_pTask->m_Order.m_Type, 1) << "no violence in exploring";
+    g->m_pTask->m_Order.m_Type = 25;
+    l->React(g, 20);
+    ASSERT_NE(l->m_pTask, nullptr);
+    EXPECT_EQ(l->m_pTask->m_Order.m_Type, 26) << "a bomber is chased";
+    EXPECT_EQ(l->m_pTask->m_Order.m_pTarget, g);
+    EXPECT_EQ(l->m_SuspendedTasks.GetCount(), 1) << "the guard duty waits for the chase";
+    CGangster* other = Member<CGangster>(1990);
+    l->React(other, 0);
+    EXPECT_EQ(l->m_pTask->m_Order.m_pTarget, g) << "one chase at a time";
+}
+
 TEST_F(InvestigatorTest, ARaidTakesTheGangLeaderOnTheTileToTheStation) {
     CPoliceLieutenant* l = Investigator(Chief().m_PatrolUnits, 21);
     const CMapPos door = EntranceTile();

@@ -15,6 +15,16 @@ bool IsThreePlace(int r) {
     return false;
 }
 
+// The police's strengths at the buildings that draw them by type: guard base and maximum,
+// patrol base and maximum (the row's watch bytes) and the men posted at the door.
+void Watch(LegalRow& r, uint8_t guard, uint8_t guardMax, uint8_t patrol, uint8_t patrolMax, uint8_t posted) {
+    r.watch[0] = guard;
+    r.watch[1] = guardMax;
+    r.watch[2] = patrol;
+    r.watch[3] = patrolMax;
+    r.guards = posted;
+}
+
 LegalRow Row(const std::string& name, int i) {
     LegalRow r;
     r.name = name;
@@ -49,6 +59,9 @@ EconomyData defaultEconomy() {
         r.demand = 64 * (3 + i % 4);
         r.demandMin = r.demand / 2;
         r.demandMax = r.demand * 2;
+        // The big store (67) is guarded in times of trouble only; the bank-like 31 is patrolled.
+        if (i == 67) Watch(r, 0, 2, 0, 0, 0);
+        if (i == 31) Watch(r, 0, 0, 1, 2, 0);
         commercial.rows.push_back(r);
     }
     LegalGroup industrial{1, {}};
@@ -77,6 +90,10 @@ EconomyData defaultEconomy() {
         LegalRow r = Row("City building " + std::to_string(t), 158 + t);
         r.sizeClass = 9;
         r.demand = 64 * (t == 11 ? 4 : 2);  // a new city has four schools (type 11)
+        // The city hall (0) is guarded and has a man at the door; the court house (1) is
+        // patrolled.
+        if (t == 0) Watch(r, 2, 4, 0, 0, 1);
+        if (t == 1) Watch(r, 0, 0, 1, 2, 0);
         municipal.rows.push_back(r);
     }
     LegalGroup civilian{7, {}};

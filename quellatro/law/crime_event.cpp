@@ -325,6 +325,7 @@ int CCrimeEvent::CheckSquealed() {
         m->m_dwMemberFlags.m_bWanted = 1;
         ++free;
     }
+    CrimeTrace("%6d Crime solved, someone squealed\r\n", m_Id);
     return free ? 1 : 0;
 }
 

@@ -87,6 +87,19 @@ public:
     /// ones are then wanted.
     int CheckSquealed();
 
+    /// The owner's weekly step for an event neither Dropped nor WaitingDeletion: the news
+    /// ages, the people are re-validated and the outcome rules of its kind run.
+    void EvaluateWeek();
+    /// A crime against a business: dropped when the premises no longer hold its business;
+    /// outside investigation its time counts down.
+    void CheckBusinessSite();
+    /// Drop, wanted, jury and court; returns the new weeks left.
+    int ApplyOutcomeRules();
+    /// Dropped, with one week left.
+    void Drop();
+    /// Dropped, and every perpetrator of a gang is suspected by half the evidence.
+    void DropWithSuspicion();
+
     int Save(CBuffer& s);
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
@@ -127,6 +140,10 @@ private:
     /// Adds delta to the judge's and the attorney's counts of m_Gang (gangs 0..3 only).
     static void CountCase(int32_t (&counts)[4], int gang, int delta);
 };
+
+/// Appends one line to EventLog.txt, its bytes as they are, while the diagnostic switch is set;
+/// the format takes the event's id and, when given, one text.
+void CrimeTrace(const char* format, int32_t id, const char* text = nullptr);
 
 /// The gang of a person: its gang for a gang member, else 15 (none).
 uint8_t GangCodeOf(const CPerson* person);

@@ -10,6 +10,8 @@
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "net/net_session.h"
+#include "people/city_officials.h"
+#include "people/gang_member.h"
 #include "shell/game_constants.h"
 #include "weekly/last_week_report.h"
 
@@ -134,14 +136,15 @@ void CPoliceman::ResetAttitudes() {
     for (int g = 0; g < 4; ++g) SetAttitude(g, GetAttitudeGoal(g));
 }
 
-int CPoliceman::Approach(CGangMember* member) {
+int CPoliceman::Approach(CGangMember* member, CSpiralWalk* meeting) {
     if (member) {
         const int g = member->GetGang();
         if (g >= 0 && g < 8) m_ApproachedGangs = static_cast<uint8_t>(m_ApproachedGangs | (1u << g));
     }
-    // The investigator's side of the approach comes with the investigators' week.
-    return 0;
+    return m_pLeader ? m_pLeader->Approach(member, meeting) : 0;
 }
+
+int CPoliceman::MeetRival(CGangMember* member) { return m_pLeader ? m_pLeader->MeetRival(member) : 0; }
 
 CPoliceman& CPoliceman::Assign(const CPoliceman& other, int variant) {
     if (variant == 1)
@@ -226,6 +229,11 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
     CCrimeEvent* event = new CCrimeEvent(crimeKind);
     event->m_Agency = m_Agency;
     m_CrimeEvents.AddUnique(event);
+    if (!m_CrimeEvents.m_Cursor) m_CrimeEvents.m_Cursor = m_CrimeEvents.m_Head;
+    const char* name = g_pCity && crimeKind >= 0 && crimeKind < kCrimeKindCount
+                           ? g_pCity->m_CrimeKinds[crimeKind].m_szName.c_str()
+                           : "";
+    CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
     return event;
 }
 
@@ -235,22 +243,55 @@ CCrimeEvent* COfficial::FindCrimeEvent(int32_t id) const {
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCrimeEventByPerson(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCaseOfPerson(int32_t id) const {
+    CCrimeEvent* answer = nullptr;
     for (CCrimeEvent* event : m_CrimeEvents)
-        for (int i = 0; i < event->m_WitnessCount; ++i)
-            if (event->m_pWitnesses[i].m_pEntity == person) return event;
+        for (int i = 0; i < event->m_PerpCount; ++i) {
+            const CGangMember* m = event->GetPerp(i);
+            if (!m || m->m_Id != id) continue;
+            if (!answer || event->GetStatus() < answer->GetStatus()) answer = event;
+            break;
+        }
+    return answer;
+}
+
+namespace {
+
+bool Lists(const CCrimeParticipant* entries, int n, const CEntity* e) {
+    for (int i = 0; i < n; ++i)
+        if (entries[i].m_pEntity == e) return true;
+    return false;
+}
+
+}  // namespace
+
+CCrimeEvent* COfficial::FindCrimeEventByWitness(const CPerson* person) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (person && Lists(event->m_pWitnesses, event->m_WitnessCount, person)) return event;
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCaseOfJudge(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCrimeEventByJuror(const CEntity* entity) const {
     for (CCrimeEvent* event : m_CrimeEvents)
-        if (event->m_pJudge && event->m_pJudge == person) return event;
+        if (entity && Lists(event->m_pJurors, event->m_JurorCount, entity)) return event;
     return nullptr;
 }
 
-CCrimeEvent* COfficial::FindCaseOfAttorney(const CPerson* person) const {
+CCrimeEvent* COfficial::FindCrimeEventByJudge(const CPerson* judge) const {
     for (CCrimeEvent* event : m_CrimeEvents)
-        if (event->m_pAttorney && event->m_pAttorney == person) return event;
+        if (judge && event->m_pJudge == judge) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCrimeEventByAttorney(const CPerson* attorney) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (attorney && event->m_pAttorney == attorney) return event;
+    return nullptr;
+}
+
+CCrimeEvent* COfficial::FindCrimeEventByInvestigator(const CPerson* investigator) const {
+    for (CCrimeEvent* event : m_CrimeEvents)
+        if (investigator && event->m_pInvestigator == investigator) return event;
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 
 class CMapObject;
 class CPoliceLieutenant;
+class CSpiralWalk;
 class CPoliceChief;
 class CVehicle;
 
@@ -56,6 +57,8 @@ public:
     virtual void StartPursuit(CPerson* target);
     /// Tells the leader of a sighting while on patrol; 0, so the walk goes on.
     virtual int ReportSighting(CPerson* person);
+    /// A rival gang member met: the leader's answer; 0 without a leader.
+    virtual int MeetRival(CGangMember* member);
 
     /// The gang member when it stands on the own tile or a ring round it in sight; null when not.
     CPerson* FindTargetNear(CMapObject* object);
@@ -89,8 +92,9 @@ public:
     int IsInvestigating(int g) const { return g >= 0 && g <= 3 ? (m_InvestigatedGangs >> g) & 1 : 0; }
     void ClearInvestigating() { m_InvestigatedGangs = 0; }
     int WasApproachedBy(int g) const { return g >= 0 && g < 4 ? (m_ApproachedGangs >> g) & 1 : 0; }
-    /// Notes the approach of a member of gang g and passes it to the leader; 0 without one.
-    int Approach(CGangMember* member);
+    /// Notes the approach of a member of gang g and passes it, with the meeting place, to the
+    /// leader; 0 without one.
+    virtual int Approach(CGangMember* member, CSpiralWalk* meeting = nullptr);
 
     /// The copies when a policeman changes class: `variant` 1..5 copies the map object, the
     /// mobile entity, the person, the person with the policeman's fields, and the same with
@@ -182,6 +186,50 @@ public:
     /// Puts the squad at the centre tile of a random set block of the grid.
     void MoveToRandomBlock(const CBitGrid& grid);
 
+    // The investigator's week (investigation_week.cpp).
+    /// Delivers the prisoner, gives up the car, takes back the oldest task and stays on duty
+    /// or goes back to the ranks; an investigation is worked one step.
+    void NewWeek() override;
+    /// An offer from a member of a gang: 1 accepted (a case of the gang is dropped and the
+    /// squad goes to the meeting), 0 refused (the investigator's hostility rises by 16).
+    int Approach(CGangMember* member, CSpiralWalk* meeting = nullptr) override;
+
+    // The investigator at work (investigator_tick.cpp).
+    void Tick() override;
+    void React(CEntity* source, uint8_t code) override;
+    /// A patrolling investigator confronts the gang member seen; 1 when it arrests or chases.
+    int ReportSighting(CPerson* person) override;
+    /// A chase of the member (or the squad's pursuit while fighting); 2.
+    int MeetRival(CGangMember* member) override;
+    /// The squad boards the car for the position, or the car is sent there.
+    void WalkTo(const CMapPos& pos) override;
+    /// Confronts the gang members on the tile.
+    void RaidTile(const CMapPos& pos);
+    /// The prisoner walks with the investigator's task.
+    void TakePrisonerAlong();
+    /// An open street spot of a random set block of the area; 0 when none could be found.
+    int PickPatrolPoint(const CBitGrid& area, CMapPos& out);
+    /// The current task ends: the first suspended one becomes current and is shared.
+    void NextTask();
+    /// Leaves a person group marked empty, and the arrests made in it.
+    void DropEmptyGroup() override;
+
+private:
+    void TickBoarding(CAction* front);
+    /// The handler of the order type, for a task without a front step.
+    void RunOrder();
+    void RunRaid();
+    void RunChase();
+    void RunArrest();
+    /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
+    /// to look at the next person on the tile; 1 when an arrest or chase began.
+    int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
+    /// A chase of the source, unless one runs already.
+    void StartChaseOf(CEntity* source);
+    /// A new chase task on the person at his position.
+    void Chase(CPerson* person);
+
+public:
     /// Copies a policeman into the investigator: `variant` as the policeman's copies; 4 and 5
     /// take his own fields, 4 (the promotion) clears the leader and resets the attitudes.
     CPoliceLieutenant& Assign(const CPoliceman& other, int variant);
@@ -199,6 +247,9 @@ public:
     /// Events posted and not yet handled, the newest first.
     CRefList m_PendingEvents;
 };
+
+/// Plans a walk from `from` to `to` and puts its legs in front of the queue's steps.
+void PushFrontWalk(CActionQueue& q, const CMapPos& from, const CMapPos& to);
 
 /// The FBI's agent (kind 19) and lieutenant (kind 20), as far as the city asks them.
 class CFbiAgent : public CPoliceman {
@@ -220,12 +271,16 @@ public:
     CCrimeEvent* CreateCrimeEvent(int crimeKind);
     /// The event with that id; null when none.
     CCrimeEvent* FindCrimeEvent(int32_t id) const;
-    /// The event that names the person as a witness; null when none.
-    CCrimeEvent* FindCrimeEventByPerson(const CPerson* person) const;
-    /// The event whose judge is the person; null when none.
-    CCrimeEvent* FindCaseOfJudge(const CPerson* person) const;
-    /// The event whose attorney is the person; null when none.
-    CCrimeEvent* FindCaseOfAttorney(const CPerson* person) const;
+    /// Among the events naming a perpetrator of that id, the one of the lowest status (the
+    /// first of equals); null when none.
+    CCrimeEvent* FindCaseOfPerson(int32_t id) const;
+    /// The first event with the person among its witnesses, jurors, or as its judge, attorney
+    /// or investigator; null when none.
+    CCrimeEvent* FindCrimeEventByWitness(const CPerson* person) const;
+    CCrimeEvent* FindCrimeEventByJuror(const CEntity* entity) const;
+    CCrimeEvent* FindCrimeEventByJudge(const CPerson* judge) const;
+    CCrimeEvent* FindCrimeEventByAttorney(const CPerson* attorney) const;
+    CCrimeEvent* FindCrimeEventByInvestigator(const CPerson* investigator) const;
 
     /// Crime events, owned, in order of creation.
     CList<CCrimeEvent> m_CrimeEvents;
@@ -301,6 +356,27 @@ public:
     void ReplaceDistrictPatrol(CPoliceLieutenant* unit, CPoliceLieutenant* successor);
     /// The duty list 0..4.
     CList<CPoliceLieutenant>& DutyList(int i);
+
+    // The weekly pass (police_week.cpp) and the duties it plans (police_duties.cpp).
+    void NewWeek() override;
+    void PlanBuildingGuards();
+    void PostGuards();
+    void PlanBuildingPatrols();
+    void AssignInvestigators();
+    void FormBackupSquads();
+    void PlanDistrictPatrols();
+    /// A reserve policeman promoted to lead a squad in the duty list; he leaves the reserve.
+    CPoliceLieutenant* MakeLeader(CPoliceman* p, CList<CPoliceLieutenant>& duty);
+    /// A plain policeman copy of the leader in the reserve; the leader leaves the world.
+    CPoliceman* DemoteToReserve(CPoliceLieutenant* leader);
+    /// A squad member back from his squad to the reserve at the station.
+    void SendBack(CPoliceLieutenant* leader, CPoliceman* member);
+    /// Takes the person out of every duty list.
+    void TakeOffDuty(CPoliceLieutenant* leader);
+    /// A new police car at the station, heading for it; owned by the leader who takes it.
+    CVehicle* NewPoliceCar();
+    /// A new policeman at the station in the reserve.
+    CPoliceman* Recruit();
 
     CList<CPerson> m_Prisoners;
     CList<CVehicle> m_LooseCars;

@@ -61,14 +61,8 @@ void CPoliceChief::SetUpPerson() {
 void CPoliceChief::Initialise() {
     SetUpPerson();
     for (int i = 0; i < GameConstant(9); ++i) {
-        auto* officer = new CPoliceman;
-        officer->Initialise();
-        officer->SetPosition(m_StationPos);
-        officer->m_HomeX = static_cast<uint8_t>(m_StationPos.m_X);
-        officer->m_HomeY = static_cast<uint8_t>(m_StationPos.m_Y);
-        m_Reserve.AddUnique(officer);
+        Recruit();
         if (!m_Reserve.m_Cursor) m_Reserve.m_Cursor = m_Reserve.m_Head;
-        officer->m_pChief = this;
     }
     const int strictness = g_pCity ? g_pCity->m_PoliceStrictness : 1;
     for (int g = 0; g < 4; ++g) {
@@ -259,11 +253,8 @@ int CPoliceChief::ReleaseFromDuty(CPerson* person) {
 }
 
 CVehicle* CPoliceChief::MakePoliceCar(CMapPos& destination) {
-    auto* car = new CCar;
-    car->SetModel(2);
-    car->ParkNear(m_StationPos);
+    CVehicle* car = NewPoliceCar();
     car->SetDestination(destination);
-    car->m_Flags |= 4;
     return car;
 }
 
@@ -282,8 +273,11 @@ CList<CWatchRecord>* CPoliceChief::GetWatchList(int tileKind, int type) {
 }
 
 void CPoliceChief::Tick() {
+    // A leader's tick can take him off his list (his death) or add his heir to it.
+    std::vector<CPoliceLieutenant*> leaders;
     for (int i = 0; i < kDutyLists; ++i)
-        for (CPoliceLieutenant* l : DutyList(i)) l->Tick();
+        for (CPoliceLieutenant* l : DutyList(i)) leaders.push_back(l);
+    for (CPoliceLieutenant* l : leaders) l->Tick();
 }
 
 void CPoliceChief::TickVehicles() {

@@ -82,13 +82,8 @@ void CPoliceLieutenant::ProcessPendingEvent() {
 
 int32_t CPoliceLieutenant::GetWitnessWeight(int g) {
     const int net = GetNetHostility(g);
-    if (m_pChief)
-        for (CCrimeEvent* e : m_pChief->m_CrimeEvents)
-            if (e->m_pInvestigator == this) {
-                if (e->HasPerpetratorOfGang(g))
-                    return GameConstant(111) + (net + e->m_Evidence) * GameConstant(112) / 510;
-                break;
-            }
+    if (const CCrimeEvent* e = m_pChief ? m_pChief->FindCrimeEventByInvestigator(this) : nullptr)
+        if (e->HasPerpetratorOfGang(g)) return GameConstant(111) + (net + e->m_Evidence) * GameConstant(112) / 510;
     return GameConstant(113) + net * GameConstant(114) / 255;
 }
 

@@ -51,8 +51,8 @@ const CCrimeEvent* WitnessedCase(CEntity* e) {
     const CPerson* p = AsPerson(e);
     if (!g_pCity || !p) return nullptr;
     if (g_pCity->m_pPoliceChief)
-        if (const CCrimeEvent* c = g_pCity->m_pPoliceChief->FindCrimeEventByPerson(p)) return c;
-    return g_pCity->m_pFbiHead ? g_pCity->m_pFbiHead->FindCrimeEventByPerson(p) : nullptr;
+        if (const CCrimeEvent* c = g_pCity->m_pPoliceChief->FindCrimeEventByWitness(p)) return c;
+    return g_pCity->m_pFbiHead ? g_pCity->m_pFbiHead->FindCrimeEventByWitness(p) : nullptr;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ int32_t CourtPrice(const CPerson& p, int g, bool judge, int caseBase, int plainB
     CCrimeEvent* e = nullptr;
     if (g_pCity) {
         auto find = [&](const COfficial* o) {
-            return !o ? nullptr : judge ? o->FindCaseOfJudge(&p) : o->FindCaseOfAttorney(&p);
+            return !o ? nullptr : judge ? o->FindCrimeEventByJudge(&p) : o->FindCrimeEventByAttorney(&p);
         };
         e = find(g_pCity->m_pPoliceChief);
         if (!e) e = find(g_pCity->m_pFbiHead);
@@ -115,7 +115,7 @@ void DropStaleCases(CPerson& p, int32_t (&counts)[4], bool judge) {
     if (g_pCity)
         for (const COfficial* o : {static_cast<const COfficial*>(g_pCity->m_pPoliceChief),
                                    static_cast<const COfficial*>(g_pCity->m_pFbiHead)})
-            if (o && (judge ? o->FindCaseOfJudge(&p) : o->FindCaseOfAttorney(&p))) return;
+            if (o && (judge ? o->FindCrimeEventByJudge(&p) : o->FindCrimeEventByAttorney(&p))) return;
     std::fill(std::begin(counts), std::end(counts), 0);
 }
 

@@ -45,8 +45,8 @@ CAction* RideStep(CPerson& p) {
 CCrimeEvent* WitnessEvent(const CPerson& p) {
     if (!g_pCity) return nullptr;
     if (g_pCity->m_pPoliceChief)
-        if (CCrimeEvent* e = g_pCity->m_pPoliceChief->FindCrimeEventByPerson(&p)) return e;
-    if (g_pCity->m_pFbiHead) return g_pCity->m_pFbiHead->FindCrimeEventByPerson(&p);
+        if (CCrimeEvent* e = g_pCity->m_pPoliceChief->FindCrimeEventByWitness(&p)) return e;
+    if (g_pCity->m_pFbiHead) return g_pCity->m_pFbiHead->FindCrimeEventByWitness(&p);
     return nullptr;
 }
 

@@ -33,15 +33,23 @@ TEST_F(PoliceNewCityTest, TheChiefAndHisReserveStandAtTheStation) {
     const int force = GameConstant(9);
     EXPECT_GE(force, 30) << "enough for the weekly planning to field squads";
     EXPECT_LE(force, 80);
-    ASSERT_EQ(chief->m_Reserve.m_Count, force);
+    // The first week's planning has sent the force out on its duties.
     EXPECT_EQ(chief->CountStaff(), force + 1);
-    for (CPoliceman* p : chief->m_Reserve) {
+    EXPECT_GT(chief->m_BackupSquads.m_Count, 0);
+    int staff = 0;
+    chief->ForEachStaff([&](CPerson* person) {
+        auto* p = dynamic_cast<CPoliceman*>(person);
+        ASSERT_NE(p, nullptr);
+        ++staff;
         EXPECT_EQ(p->m_pChief, chief);
-        EXPECT_EQ(p->m_Pos.m_X, station.m_X);
-        EXPECT_EQ(p->m_Pos.m_Y, station.m_Y);
         EXPECT_EQ(CPerson::KindName(p->m_Kind, p->GetSex()), std::string("Policeman"));
         EXPECT_STRNE(p->GetFirstName(), "");
         EXPECT_EQ(c.FindObjectById(p->m_Id), static_cast<CMapObject*>(p));
+    });
+    EXPECT_EQ(staff, force);
+    for (CPoliceman* p : chief->m_Reserve) {
+        EXPECT_EQ(p->m_Pos.m_X, station.m_X);
+        EXPECT_EQ(p->m_Pos.m_Y, station.m_Y);
     }
 
     // The chief's part of the saved game, read back into a chief of his own, saves the same.

@@ -25,15 +25,18 @@ TEST_F(WeeklySoak, ThirtyWeeksPassAWholeElectionAndCloseACase) {
     city& c = C();
     ASSERT_NE(c.m_pMayor, nullptr);
     ASSERT_NE(c.m_pPoliceChief, nullptr);
-    // Two hoods of gang 1 held for a crime in court, seen by two citizens.
+    // Two hoods of gang 1 held for a solved crime, seen by two citizens.
     CList<CGangMember> members;
     c.m_Gangs[1]->CollectMembers(&members);
     std::vector<CGangMember*> held;
     for (CGangMember* m : members)
         if (m->m_Kind == 29 && held.size() < 2) held.push_back(m);
     ASSERT_EQ(held.size(), 2u);
+    // Solved with the hoods held: the chief's first week sends it to court, where the week's
+    // case records take it up.
     CCrimeEvent* e = c.m_pPoliceChief->CreateCrimeEvent(7);
-    e->SetStatus(5);
+    e->SetStatus(4);
+    e->m_WeeksLeft = 5;
     for (CGangMember* m : held) {
         m->m_dwMemberFlags.m_bHeld = 1;
         e->AddPerpetrator(m);

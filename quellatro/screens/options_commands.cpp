@@ -201,8 +201,9 @@ void CGameScreen::UpdateOptionsPage() {
                 ResetSaveLoadPanels();
                 b[40] = 1;
                 const ScreenSpriteElement& e = Layout(kLayoutSaveLoad).Sprite("Save");
+                // Wide enough for the briefing's columns.
                 m_nObjectivesBox = CreateGameWindow(GetMainWindowHandle(), 14, e.x + m_nOriginX, e.y + m_nOriginY,
-                                                    200, 100, -1);
+                                                    360, 100, -1);
                 if (m_nObjectivesBox >= 0) {
                     FillObjectivesBox();
                     GetWindowAt(m_nObjectivesBox)->CentreOnScreen();

@@ -23,6 +23,7 @@
 #include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -690,16 +691,25 @@ TEST_F(ListCommands, TheNewspapersButtonsActOnRelease) {
 }
 
 TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
+    // Two recorded weeks make the line graph available.
+    CLastWeekReport report;
+    report.m_nRows = 2;
+    g_pLastWeekReport = &report;
     m_screen->SetPanelMode(12, 12);
     uint8_t* b = m_screen->m_WeekReport.m_abButtons;
     Press(106, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[6], 1);
     EXPECT_EQ(m_screen->m_WeekReport.m_nPage, 2);
     EXPECT_EQ(m_screen->m_WeekReport.OnCommand(106), 0) << "the page is shown already";
+    Press(100, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[1], 0);
     Press(101, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[0], 0);
     EXPECT_EQ(b[1], 1);
     EXPECT_EQ(b[6], 1) << "the pairs and the kinds are apart";
+    m_screen->SetPanelMode(3, 3);
+    g_pLastWeekReport = nullptr;
 }
 
 }  // namespace
@@ -721,12 +731,17 @@ protected:
 };
 
 TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[1], 2) << "no slot to load from";
+    m_screen->m_SaveSlots.m_abUsed[0] = 1;
+    m_screen->m_SaveSlots.m_abButtons[1] = 0;
     Release(100);
     EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1);
     EXPECT_EQ(m_screen->m_nOptionsState, 4);
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 1);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_bListOpen, 1) << "the slot list shows";
     Release(100);
     EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 0);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_bListOpen, 0);
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 0);
     Release(101);
     EXPECT_EQ(m_screen->m_nOptionsState, 1);
@@ -786,6 +801,8 @@ TEST_F(OptionsCommands, TheQuitNewCityAndRestartQuestions) {
     s->UpdateOptionsPage();
     EXPECT_EQ(s->m_nOptionsState, 10);
     EXPECT_GE(s->m_nNoticeBox, 0) << "the box shows for one update first";
+    // Building the city is the saved games' tests' concern.
+    s->m_nOptionsState = 0;
     Press(108, &CGameScreen::OnOptionsCommand);
     EXPECT_NE(QuestionText().find("restart this city"), std::string::npos);
     Answer(3);

@@ -80,8 +80,15 @@ int WriteThroughTemporary(const std::string& path, int (*writer)(const char*)) {
         if (g_pNetSession) g_pNetSession->m_bSaving = 0;
     }
     if (ok) {
-        if (host::fileExists(path)) host::deleteFile(path);
+        // A file of the same name steps aside until the new one has taken its place.
+        const std::string previous = path + ".old";
+        host::deleteFile(previous);
+        const bool moved = host::fileExists(path) && host::moveFile(path, previous);
         ok = host::moveFile(temporary, path) ? 1 : 0;
+        if (moved) {
+            if (ok) host::deleteFile(previous);
+            else host::moveFile(previous, path);
+        }
     }
     if (!ok) host::deleteFile(temporary);
     return ok;
@@ -265,6 +272,10 @@ void CSaveSlotPanel::OnOpen() {
     Deselect();
     std::memset(m_abPanels, 0, sizeof m_abPanels);
     m_bListOpen = 0;
+    if (m_pScreen) {
+        m_pScreen->ResetSaveLoadPanels();
+        m_pScreen->m_nOptionsState = 0;
+    }
     // The briefing has nothing to tell in the tutorial.
     m_abButtons[40] = g_pCity && g_pCity->m_bTutorial ? 2 : 0;
 }
@@ -464,43 +475,25 @@ void CSaveSlotPanel::RestartCity() {
     if (m_pScreen) m_pScreen->ShowWaitNotice("Regenerating city. Please wait.....", 7);
 }
 
-void CSaveSlotPanel::BuildNewCity() {
+void CSaveSlotPanel::ReplaceCity(bool restart) {
     city* c = g_pCity;
     if (!c) return;
     CConstructionSound sound;
     sound.Load();
     sound.Start();
-    // A scenario has no other city to go to: the game ends instead.
-    if (c->m_pScenarioText) {
+    // A scenario has no other city to go to: a new city ends the game instead.
+    if (!restart && c->m_pScenarioText) {
         sound.Stop();
         if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(5);
         c->m_GameOver = c->m_bTutorial ? 6 : 1;
         return;
     }
+    // The same seed builds the same city again.
+    if (restart) GameRandomSeed(c->m_InitialSeed);
     if (m_pScreen) m_pScreen->FreeContent();
     StopMusic();
-    MakeNewCity(*c);
-    if (m_pScreen) m_pScreen->ReopenPanels();
-    StartMusic();
-    sound.Stop();
-    if (m_pScreen) {
-        m_pScreen->m_nOptionsState = 0;
-        CloseBox(m_pScreen->m_nNoticeBox);
-        m_pScreen->SetPanelMode(11, 11);
-    }
-}
-
-void CSaveSlotPanel::RegenerateCity() {
-    city* c = g_pCity;
-    if (!c) return;
-    CConstructionSound sound;
-    sound.Load();
-    sound.Start();
-    GameRandomSeed(c->m_InitialSeed);
-    if (m_pScreen) m_pScreen->FreeContent();
-    StopMusic();
-    if (!c->m_pScenarioText) MakeNewCity(*c);
-    else RestoreStart();
+    if (restart && c->m_pScenarioText) RestoreStart();
+    else MakeNewCity(*c);
     if (m_pScreen) m_pScreen->ReopenPanels();
     StartMusic();
     sound.Stop();

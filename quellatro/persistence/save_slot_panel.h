@@ -41,9 +41,11 @@ public:
     /// Ask for a new city or a restart: the waiting box, the step one update later.
     void NewCity();
     void RestartCity();
-    /// The steps that run one update after their box.
-    void BuildNewCity();
-    void RegenerateCity();
+    /// The steps that run one update after their box: a new city (in a scenario the game ends
+    /// instead), or the city built again from its seed or its starting point.
+    void BuildNewCity() { ReplaceCity(false); }
+    void RegenerateCity() { ReplaceCity(true); }
+    void ReplaceCity(bool restart);
     void Quit();
 
     // Music, volumes and the briefing.

@@ -162,6 +162,8 @@ TEST_F(SaveSlotTest, ASlotSavedAgainKeepsOneFileAndAFailedWriteKeepsTheOldOne) {
     ASSERT_EQ(SaveAs(2, "First"), 1);
     ASSERT_EQ(SaveAs(2, "Second"), 1);
     EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"});
+    ASSERT_EQ(SaveAs(2, "Second"), 1) << "over its own name";
+    EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"});
     CSaveSlotPanel::s_pWriter = [](const char* path) {
         host::writeFileAtomic(path, "half", 4);
         return 0;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -119,23 +121,22 @@ protected:
         ScreenPages::TearDown();
     }
     P& Panel() { return m_screen->m_WeekReport; }
-    static uint64_t Hash(host::Surface* s) {
+    static std::vector<uint8_t> Pixels(host::Surface* s) {
+        std::vector<uint8_t> out;
         CDisplayDevice::LockedBits bits;
-        if (!s || !g_pDisplayDevice->LockSurface(s, bits, true)) return 0;
-        uint64_t h = 1469598103934665603ull;
-        for (int y = 0; y < bits.height; ++y)
-            for (int x = 0; x < bits.width; ++x) h = (h ^ bits.bits[y * bits.pitch + x]) * 1099511628211ull;
+        if (!s || !g_pDisplayDevice->LockSurface(s, bits, true)) return out;
+        for (int y = 0; y < bits.height; ++y) out.insert(out.end(), bits.bits + y * bits.pitch, bits.bits + y * bits.pitch + bits.width);
         g_pDisplayDevice->UnlockSurface(s);
+        return out;
+    }
+    static uint64_t Hash(host::Surface* s) {
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t v : Pixels(s)) h = (h ^ v) * 1099511628211ull;
         return h;
     }
-    int Count(host::Surface* s, uint8_t colour) {
-        CDisplayDevice::LockedBits bits;
-        if (!s || !g_pDisplayDevice->LockSurface(s, bits, true)) return 0;
-        int n = 0;
-        for (int y = 0; y < bits.height; ++y)
-            for (int x = 0; x < bits.width; ++x) n += bits.bits[y * bits.pitch + x] == colour;
-        g_pDisplayDevice->UnlockSurface(s);
-        return n;
+    static int Count(host::Surface* s, uint8_t colour) {
+        const std::vector<uint8_t> p = Pixels(s);
+        return static_cast<int>(std::count(p.begin(), p.end(), colour));
     }
     void Keep(const char* name) {
         m_screen->PaintGraphsPage();

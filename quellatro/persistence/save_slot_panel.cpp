@@ -657,11 +657,10 @@ std::string CSaveSlotPanel::BriefingText() {
             rows.push_back({g, latest >= 0 ? report.Value(page, g, latest) : 0});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.value > b.value; });
-        static const uint8_t kColourPalette[4] = {188, 8, 227, 209};
         for (const Row& r : rows) {
             CGangLeader* leader = c->GetGangLeader(r.gang);
             text += '\x02';
-            text += static_cast<char>(kColourPalette[leader->GetColour() & 3]);
+            text += static_cast<char>(CWeekReportPanel::kGangPalette[leader->GetColour() & 3]);
             char first[16], surname[16];
             std::snprintf(first, sizeof first, "%s", leader->GetFirstName());
             std::snprintf(surname, sizeof surname, "%s", leader->GetSurname());

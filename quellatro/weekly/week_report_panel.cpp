@@ -37,9 +37,6 @@ const int32_t kSteps[] = {1,     2,     5,      10,     20,     25,      50,    
                           500,   1000,  2000,   5000,   10000,  20000,   25000,   50000,   100000,
                           200000, 500000, 1000000, 2000000, 5000000, 10000000, 2146483647};
 
-// The palette entries of the four gang colours.
-const uint8_t kColourPalette[4] = {188, 8, 227, 209};
-
 // Who lies on top last: each surface draws the four lines in its own order.
 const int kLineOrders[4][4] = {{0, 1, 2, 3}, {1, 2, 3, 0}, {3, 0, 1, 2}, {2, 3, 0, 1}};
 
@@ -187,7 +184,7 @@ void CWeekReportPanel::Setup(CGameScreen* screen) {
     std::memset(m_abGangColours, 0, sizeof m_abGangColours);
     for (int g = 0; g < 4; ++g) {
         const CGangLeader* leader = g_pCity ? g_pCity->GetGangLeader(g) : nullptr;
-        if (leader) m_abGangColours[g] = kColourPalette[leader->GetColour() & 3];
+        if (leader) m_abGangColours[g] = CWeekReportPanel::kGangPalette[leader->GetColour() & 3];
     }
     for (int colour = 0; colour < 4; ++colour) {
         static const char* const kLegends[4] = {"Legend 1", "Legend 2", "Legend 3", "Legend 4"};
@@ -212,7 +209,7 @@ void CWeekReportPanel::Setup(CGameScreen* screen) {
     m_nTooltipHeight = m_pTooltipFont->GetLineHeight();
     // 3. The figures.
     const CGangLeader* own = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
-    m_bOwnColour = own ? kColourPalette[own->GetColour() & 3] : 0;
+    m_bOwnColour = own ? CWeekReportPanel::kGangPalette[own->GetColour() & 3] : 0;
     m_nWeekNumber = g_pCity ? g_pCity->m_WeekNumber : 0;
     if (g_pLastWeekReport) FillPages(*g_pLastWeekReport, own ? own->m_GangNumber : 0);
     else std::memset(m_anPages, 0, sizeof m_anPages), m_nWeeks = 0;

@@ -57,6 +57,8 @@ public:
     /// The number under week column i (0..7) in the city's week `week`.
     static int32_t WeekLabel(int i, int32_t week) { return week <= 8 ? i + 1 : i + week - 7; }
     static const char* AxisTitle(int page);
+    /// The palette entry of each of the four gang colours.
+    static constexpr uint8_t kGangPalette[4] = {188, 8, 227, 209};
     static const char* Caption(int page);
 
     // The screen draws and tests these.

@@ -301,6 +301,8 @@ public:
     uint32_t SkipCount = 0;
     uint32_t DuplicateCount = 0;
     std::atomic<int32_t> m_bSaving{0};
+    /// Set while the weekly save is not to be written.
+    std::atomic<int32_t> m_bSuppressWeeklySave{0};
     int32_t m_bLobbyInterface = 0;
     /// The session lock: the window framework's frame update holds it inside the world lock.
     /// Unranked: the frame draws (display lock) while holding it.

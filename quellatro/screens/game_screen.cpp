@@ -25,6 +25,7 @@
 #include "ui/game_clock.h"
 #include "ui/help_window.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
@@ -95,6 +96,8 @@ CGameScreen::CGameScreen(int32_t x, int32_t y, int32_t width, int32_t height) : 
 
 CGameScreen::~CGameScreen() {
     FreeContent();
+    m_WeekReport.Free();
+    m_SaveSlots.Free();
     m_Newspaper.Free();
     for (CSpriteSet*& s : m_apSheets) delete s, s = nullptr;
     delete m_pHeadlineFont;
@@ -142,6 +145,10 @@ void CGameScreen::ResetState() {
         std::snprintf(name, sizeof name, "%sFont.spr", m_szArtFolder);
         m_pSmallFont = new CText(name);
     }
+    CreateFixedLabels();
+}
+
+void CGameScreen::CreateFixedLabels() {
     // The fixed labels of the lieutenants pages, from the roster layout's records with a text.
     const ScreenLayout& roster = Layout(kLayoutRoster);
     int n = 0;
@@ -248,6 +255,8 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
     LoadSheets();
     LoadFonts();
     BuildSheetHitMasks();
+    m_SaveSlots.Init(this);
+    m_SaveSlots.ListSlots();
     EnterScreens();
     RefreshNewspaper();
     PumpLoadingVideo();
@@ -319,6 +328,19 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     m_OrderPanel.RedrawLabels(mainWindow);
     if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
     m_Newspaper.RedrawLabels();
+    m_WeekReport.RestoreSurfaces();
+    // The graph surfaces come back empty.
+    if (m_nLeftMode == 12 && m_WeekReport.m_pGraph) m_WeekReport.Draw();
+    m_SaveSlots.RestoreSurfaces();
+}
+
+void CGameScreen::ReopenPanels() {
+    CreateFixedLabels();
+    EnterScreens();
+    RefreshNewspaper();
+    m_SaveSlots.ListSlots();
+    EnterLeftPage(m_nLeftMode);
+    if (m_nRightMode != m_nLeftMode) EnterRightPage(m_nRightMode);
 }
 
 // Notifications -------------------------------------------------------------------------------
@@ -378,6 +400,14 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
         case 8:
             if (!NetworkGame()) m_bCloseRequest = 1;
             break;
+        case 9:
+            // The save name field's text.
+            if (index >= 0 && index == m_SaveSlots.m_nNameField && m_SaveSlots.m_pNameField) {
+                char text[64];
+                m_SaveSlots.m_pNameField->GetText(text, sizeof text);
+                m_SaveSlots.OnNameEntered(text);
+            }
+            break;
         case 12:
         case 14:
             OnOrderSelectionChanged();
@@ -410,7 +440,7 @@ void CGameScreen::OnBeginWeekConfirmed() {
         return;
     }
     HoverHelp(0);
-    CSaveSlotPanel::ShowSaving(this);
+    m_SaveSlots.ShowSaving();
     m_nLeaveState = 5;
 }
 
@@ -437,7 +467,7 @@ void CGameScreen::StepLeaveSequence() {
                 m_nLeaveState = 7;
             } else {
                 HoverHelp(0);
-                CSaveSlotPanel::ShowSaving(this);
+                m_SaveSlots.ShowSaving();
                 m_nLeaveState = 5;
             }
             break;
@@ -445,7 +475,7 @@ void CGameScreen::StepLeaveSequence() {
             m_nLeaveState = 6;
             break;
         case 6:
-            m_nLeaveState = CSaveSlotPanel::WeeklySave(this) ? 7 : 8;
+            m_nLeaveState = m_SaveSlots.WeeklySave() ? 7 : 8;
             HoverHelp(1);
             break;
         case 7:
@@ -473,7 +503,7 @@ void CGameScreen::StepLeaveSequence() {
             if (m_bNetworkWaitBegun && PlayersMayProceed()) {
                 m_bNetworkWaitBegun = 0;
                 HoverHelp(0);
-                CSaveSlotPanel::ShowSaving(this);
+                m_SaveSlots.ShowSaving();
                 m_nLeaveState = 9;
             }
             break;
@@ -481,7 +511,7 @@ void CGameScreen::StepLeaveSequence() {
             m_nLeaveState = 10;
             break;
         case 10:
-            m_nLeaveState = CSaveSlotPanel::WeeklySave(this) ? 11 : 8;
+            m_nLeaveState = m_SaveSlots.WeeklySave() ? 11 : 8;
             HoverHelp(1);
             break;
         case 11:

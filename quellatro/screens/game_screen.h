@@ -487,6 +487,9 @@ public:
     // The newspaper (weekly/newspaper_*.cpp).
     /// Frees the issue, makes the five labels when missing and composes a new issue.
     void RefreshNewspaper();
+    /// After a load or a new city: the panels set up anew from the city in play, the newspaper
+    /// composed again and the current pages entered again.
+    void ReopenPanels();
     void ComposeNewspaper();
     /// Appends a story to the section of code 1..6; other codes add nothing.
     void AddNewsStory(int32_t section, const std::string& text);
@@ -840,10 +843,6 @@ public:
     int32_t m_nTestSoundKey = -1;
     uint8_t m_bTestSoundPlaying = 0;
     int32_t m_nObjectivesBox = -1;
-    /// The saved games' names by slot as the page shows them ("" for an empty slot).
-    std::string m_asSlotNames[12];
-    /// The graph kind 0..6 of the week report.
-    int32_t m_nGraphKind = 0;
     /// Diplomacy: the small map beside the page, a gang (1) or an informant (0) shown, the
     /// intelligence kind (0 or 2) and the rival list's selected row.
     uint8_t m_bMapBeside = 0;
@@ -930,6 +929,7 @@ public:
     static uint8_t s_bMapCentreSet;
 
 private:
+    void CreateFixedLabels();
     void NotePainter(const char* name);
     /// An order's cells taken out of (claim) or given back to its type's target grid.
     void ChangeOrderTargets(COrder& order, bool giveBack);

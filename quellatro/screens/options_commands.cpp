@@ -91,8 +91,11 @@ void CGameScreen::OnOptionsCommand() {
     if (c >= 109 && c <= 120) {
         PlayClickSample();
         const int32_t s = c - 109;
-        if (m_nOptionsState == kLoadPanel && SlotHoldsGame(s)) ChooseLoadSlot(s);
-        else if (s < 10) ChooseSaveSlot(s);
+        if (m_nOptionsState == kLoadPanel) {
+            if (SlotHoldsGame(s)) ChooseLoadSlot(s);
+        } else if (s < 10) {
+            ChooseSaveSlot(s);
+        }
         return;
     }
     Navigate(c, NavPage::Options);
@@ -146,13 +149,13 @@ void CGameScreen::UpdateOptionsPage() {
     const int32_t r = ReleasedCommand(kPressOptions);
     auto tab = [&](int32_t panel, int32_t own, int32_t other) {
         if (m_bOptionsPanelOpen && m_nOptionsState == panel) {
-            m_bOptionsPanelOpen = 0;
-            m_nChosenSlot = 0;
+            m_bOptionsPanelOpen = m_SaveSlots.m_bListOpen = 0;
+            m_SaveSlots.Deselect();
             for (int32_t t : {own, other})
                 if (b[t - 100] != 2) b[t - 100] = 0;
         } else {
             ResetSaveLoadPanels();
-            m_bOptionsPanelOpen = 1;
+            m_bOptionsPanelOpen = m_SaveSlots.m_bListOpen = 1;
             b[own - 100] = 1;
             if (b[other - 100] != 2) b[other - 100] = 0;
         }
@@ -175,8 +178,6 @@ void CGameScreen::UpdateOptionsPage() {
             }
             break;
         case 104:
-            if (m_nChosenSlot > 0) m_SaveSlots.m_abSlotStates[m_nChosenSlot - 1] = 0;
-            m_nChosenSlot = 0;
             CloseSaveNameField();
             break;
         case 105: case 124: case 127: {
@@ -200,8 +201,9 @@ void CGameScreen::UpdateOptionsPage() {
                 ResetSaveLoadPanels();
                 b[40] = 1;
                 const ScreenSpriteElement& e = Layout(kLayoutSaveLoad).Sprite("Save");
+                // Wide enough for the briefing's columns.
                 m_nObjectivesBox = CreateGameWindow(GetMainWindowHandle(), 14, e.x + m_nOriginX, e.y + m_nOriginY,
-                                                    200, 100, -1);
+                                                    360, 100, -1);
                 if (m_nObjectivesBox >= 0) {
                     FillObjectivesBox();
                     GetWindowAt(m_nObjectivesBox)->CentreOnScreen();
@@ -232,8 +234,8 @@ void CGameScreen::AskSaveLoad(const char* text) {
 
 int32_t CGameScreen::SliderTrackHeight() const { return ScreenWidth == 640 ? 100 : 125; }
 
-void CGameScreen::NewCityConfirmed() { ShowWaitNotice("Generating new city. Please wait.....", 9); }
-void CGameScreen::RestartConfirmed() { ShowWaitNotice("Regenerating city. Please wait.....", 7); }
+void CGameScreen::NewCityConfirmed() { m_SaveSlots.NewCity(); }
+void CGameScreen::RestartConfirmed() { m_SaveSlots.RestartCity(); }
 
 void CGameScreen::ShowWaitNotice(const char* text, int32_t step) {
     const int index = CreateGameWindow(GetMainWindowHandle(), 14, 0, 0, 200, 100, -1);

@@ -135,6 +135,9 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             EndLawyerWageEdit();
             SaveView(kLawyerView);
             break;
+        case 12:
+            m_WeekReport.Free();
+            break;
         case 13:
             if (g_pCity && g_pCity->m_pOpenWindows) break;
             break;
@@ -212,8 +215,12 @@ void CGameScreen::EnterLeftPage(int32_t mode) {
             EnterLawyerPage();
             RestoreView(kLawyerView);
             break;
+        case 12:
+            m_WeekReport.Setup(this);
+            break;
         case 13:
             if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
+            m_SaveSlots.OnOpen();
             break;
         case 11:
             OpenNewspaper();

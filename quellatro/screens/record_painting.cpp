@@ -550,7 +550,7 @@ void CGameScreen::PaintSaveLoadPage() {
         } else {
             DrawElement(t.Sprite("Slot chosen"));
             DrawElement(t.Sprite(Numbered("Slot marker ", chosen)));
-            DrawTextItem(t.Text("Chosen slot"), s.m_apSlotNames[chosen - 1], 0);
+            DrawTextItem(t.Text("Chosen slot"), s.m_pSelectedName, 0);
         }
     }
     if (s.m_bHideArrows) {

@@ -38,17 +38,9 @@ void CGameScreen::UpdateNewspaperPage() {
 
 void CGameScreen::OnReportCommand() {
     const int32_t c = m_nCommand;
-    uint8_t* b = m_WeekReport.m_abButtons;
     if (c >= 100 && c <= 110) {
         PlayClickSample();
-        if (b[c - 100] == 1) return;
-        // 100/101 and 102/103 are pairs; 104..110 the seven graph kinds.
-        const int first = c <= 101 ? 0 : c <= 103 ? 2 : 4;
-        const int count = c <= 103 ? 2 : 7;
-        for (int i = first; i < first + count; ++i) b[i] = 0;
-        b[c - 100] = 1;
-        if (c >= 104) m_nGraphKind = c - 104;
-        DrawReportGraph();
+        m_WeekReport.OnCommand(c);
         return;
     }
     if (c == 400) return BeginWeek(false);

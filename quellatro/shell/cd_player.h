@@ -56,6 +56,8 @@ public:
     /// Delay of the pending end-of-track check, 0 when none.
     uint32_t EndDelay() const { return m_EndDelay; }
     host::CdAudio* Device() const { return m_pDevice.get(); }
+    /// Held while the play options change together.
+    host::CriticalSection& GetLock() { return m_Lock; }
 
 private:
     static void EndTimerProc(uint32_t timerId, void* user);

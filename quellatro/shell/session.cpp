@@ -2,6 +2,7 @@
 #include "shell/session.h"
 
 #include "city/city.h"
+#include "foundation/random.h"
 #include "foundation/pools.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
@@ -87,8 +88,11 @@ int BuildWorld(city& world) {
     switch (setup.m_Kind) {
         case kGameNew: {
             ApplyPlayerSetup(setup);
+            // A restart builds the same city again from this seed.
+            const uint32_t seed = GameRandomState();
             const int ok = world.NewCity("Data\\economics.txt") &&
                            world.LoadStreetNames("Data\\street.ver", "Data\\street.hor");
+            world.m_InitialSeed = seed;
             FormatPlayerNames();
             return ok;
         }

@@ -11,6 +11,7 @@
 #include "host/modeless_dialog.h"
 #include "host/sysinfo.h"
 #include "net/net_session.h"
+#include "persistence/save_slot_panel.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
@@ -81,10 +82,6 @@ void DestroyStartupObjects() {
     }
     delete g_pCDPlayer;
     g_pCDPlayer = nullptr;
-}
-
-void PlayNextTrackForLayer() {
-    if (g_pCDPlayer) g_pCDPlayer->PlayNextTrack(GetWindowLayer());
 }
 
 void ShowShutdownStep(const char* text) {

@@ -1,17 +1,21 @@
-// Saving into and loading from the slots of "Saved Games": the slot's file name, a game saved
-// and loaded back that plays on, and a damaged slot that leaves a playable city behind.
+// The save slots of "Saved Games": safe file names, the slot list from the folder, saving into
+// and loading from a slot with its failures, and the weekly save by the parity of the week.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "city/tests/saved_game_fixture.h"
 #include "frontend/game_setup.h"
+#include "host/sysinfo.h"
+#include "net/net_session.h"
 #include "persistence/save_slot_panel.h"
 #include "shell/app_state.h"
 
 namespace {
 
-TEST(SaveSlotPath, NamesThatWouldLeaveTheFolderAreRefused) {
+TEST(SaveSlotPath, OnlySafeNamesMakeAFileInTheFolder) {
     struct Case {
         const char* name;
         int slot;
@@ -20,11 +24,17 @@ TEST(SaveSlotPath, NamesThatWouldLeaveTheFolderAreRefused) {
     const Case cases[] = {
         {"My Game", 3, "Saved Games\\My Game.03"},
         {"Week 12", 12, "Saved Games\\Week 12.012"},
+        {"O'Hara, Jr. (2)!", 10, "Saved Games\\O'Hara, Jr. (2)!.010"},
+        {"my_save-1", 1, "Saved Games\\my_save-1.01"},
         {"..", 1, ""},
         {"a..b", 1, ""},
         {"sub\\dir", 1, ""},
         {"sub/dir", 1, ""},
         {"C:game", 1, ""},
+        {"any*", 1, ""},
+        {"one?", 1, ""},
+        {"a<b>|\"", 1, ""},
+        {"dot.", 1, ""},
         {"", 1, ""},
         {"Fine", 0, ""},
         {"Fine", 13, ""},
@@ -39,26 +49,108 @@ TEST(SaveSlotPath, NamesThatWouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(CSaveSlotPanel::SlotPath(small, sizeof small, "Saved Games", "Long name", 1), 0);
 }
 
+TEST(SaveSlotPath, WeeklySavesAlternateBetweenTheTwoWeeklySlots) {
+    struct Case {
+        int week;
+        int network;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 0, "Saved Games\\Week 1.011"},
+        {1, 0, "Saved Games\\Week 2.012"},
+        {2, 0, "Saved Games\\Week 3.011"},
+        {5, 1, "Multiplayer Saved Games\\Docks Week 6.012"},
+    };
+    for (const Case& c : cases) {
+        char name[64];
+        CSaveSlotPanel::WeeklySaveName(name, sizeof name, c.week, c.network, "Docks");
+        EXPECT_STREQ(name, c.name);
+    }
+    // A session name from another machine cannot leave the folder.
+    const Case unsafe[] = {
+        {1, 1, "Multiplayer Saved Games\\___x_ Week 2.012"},
+        {1, 1, "Multiplayer Saved Games\\C_boot Week 2.012"},
+    };
+    const char* const sessions[] = {"../x\\", "C:boot"};
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = unsafe[i];
+        char name[64];
+        CSaveSlotPanel::WeeklySaveName(name, sizeof name, c.week, c.network, sessions[i]);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
 class SaveSlotTest : public SavedGameTest {
 protected:
     void SetUp() override {
         SavedGameTest::SetUp();
         ASSERT_TRUE(host::createDirectory("Saved Games"));
         MakeGame(5);
+        m_Panel.Init(nullptr);
     }
     void TearDown() override {
+        CSaveSlotPanel::s_pWriter = m_Writer;
+        m_Panel.Free();
         g_GameSetup.FreeTexts();
         g_GameSetup = GameSetup{};
         SavedGameTest::TearDown();
     }
+    static void Touch(const char* path) { ASSERT_TRUE(host::writeFileAtomic(path, "x", 1)); }
+    /// Saves into a slot under a typed name.
+    int SaveAs(int slot, const char* typed) {
+        m_Panel.ListSlots();
+        m_Panel.SelectSaveSlot(slot - 1);
+        m_Panel.OnNameEntered(typed);
+        return m_Panel.Save();
+    }
+    int LoadSlot(int slot) {
+        m_Panel.ListSlots();
+        m_Panel.SelectLoadSlot(slot - 1);
+        return m_Panel.Load();
+    }
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        host::FileFinder finder;
+        host::FindData d;
+        for (bool more = finder.findFirst("Saved Games\\*.*", d, 0); more; more = finder.findNext(d)) names.push_back(d.name);
+        return names;
+    }
+    CSaveSlotPanel m_Panel;
+    int (*const m_Writer)(const char*) = CSaveSlotPanel::s_pWriter;
 };
 
+TEST_F(SaveSlotTest, TheListTakesTheFirstFileOfEachWholeExtension) {
+    m_Panel.ListSlots();
+    EXPECT_EQ(std::count(m_Panel.m_abUsed, m_Panel.m_abUsed + 12, 1), 0);
+    EXPECT_EQ(m_Panel.m_abButtons[1], 2) << "nothing to load";
+    Touch("Saved Games\\Beta.01");
+    Touch("Saved Games\\Alpha.01");
+    Touch("Saved Games\\Tenth.010");
+    Touch("Saved Games\\Week 3.011");
+    Touch("Saved Games\\v1.2.05");
+    ASSERT_TRUE(host::createDirectory("Saved Games\\Folder.02"));
+    m_Panel.ListSlots();
+    EXPECT_EQ(m_Panel.m_asNames[0], "Alpha") << "the first in name order";
+    EXPECT_EQ(m_Panel.m_asNames[9], "Tenth") << "\".01\" never takes \".010\"";
+    EXPECT_EQ(m_Panel.m_asNames[10], "Week 3");
+    EXPECT_EQ(m_Panel.m_asNames[4], "v1.2") << "cut at the last point";
+    EXPECT_EQ(m_Panel.m_abUsed[1], 0) << "a folder is no saved game";
+    EXPECT_EQ(m_Panel.m_abButtons[1], 0);
+    host::FileFinder finder;
+    host::FindData d;
+    ASSERT_TRUE(finder.findFirst("Saved Games\\Alpha.01", d, 0));
+    EXPECT_EQ(m_Panel.m_asDates[0], host::shortDate(host::fileTimeToLocal(d.lastWriteTime)));
+    EXPECT_TRUE(m_Panel.m_asDates[2].empty());
+}
+
 TEST_F(SaveSlotTest, AGameSavedToASlotLoadsBackAndPlaysOn) {
-    ASSERT_EQ(CSaveSlotPanel::Save(nullptr, "Harbor Job", 4), 1);
-    EXPECT_TRUE(host::fileExists("Saved Games\\Harbor Job.04"));
+    ASSERT_EQ(SaveAs(4, "Harbor Job   "), 1);
+    EXPECT_TRUE(host::fileExists("Saved Games\\Harbor Job.04")) << "trailing blanks dropped";
+    EXPECT_EQ(m_Panel.m_nSelected, 0);
+    EXPECT_EQ(m_Panel.m_asNames[3], "Harbor Job") << "the list is built again";
     const std::vector<uint8_t> saved = SaveBytes("direct.sav");
     for (int i = 0; i < 10; ++i) C().Tick();
-    ASSERT_EQ(CSaveSlotPanel::Load(nullptr, "Harbor Job", 4), 1);
+    ASSERT_EQ(LoadSlot(4), 1);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "Game loaded successfully.");
     EXPECT_EQ(SaveBytes("again.sav"), saved);
     const uint32_t clock = C().m_GameClock;
@@ -66,35 +158,118 @@ TEST_F(SaveSlotTest, AGameSavedToASlotLoadsBackAndPlaysOn) {
     EXPECT_GT(C().m_GameClock, clock) << "the loaded game plays on";
 }
 
+TEST_F(SaveSlotTest, ASlotSavedAgainKeepsOneFileAndAFailedWriteKeepsTheOldOne) {
+    ASSERT_EQ(SaveAs(2, "First"), 1);
+    ASSERT_EQ(SaveAs(2, "Second"), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"});
+    ASSERT_EQ(SaveAs(2, "Second"), 1) << "over its own name";
+    EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"});
+    CSaveSlotPanel::s_pWriter = [](const char* path) {
+        host::writeFileAtomic(path, "half", 4);
+        return 0;
+    };
+    EXPECT_EQ(SaveAs(2, "Third"), 0);
+    EXPECT_STREQ(CSaveSlotPanel::LastMessage(),
+                 "There was a problem saving the game, please make sure you have enough disk space.");
+    EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"}) << "the old save stays, no half file is left";
+    EXPECT_EQ(m_Panel.m_asNames[1], "Second");
+}
+
+TEST_F(SaveSlotTest, UnsafeOrBlankNamesAreRefused) {
+    m_Panel.ListSlots();
+    m_Panel.SelectSaveSlot(0);
+    EXPECT_EQ(m_Panel.m_abButtons[3], 2) << "an empty slot waits for a name";
+    m_Panel.OnNameEntered("              ");
+    EXPECT_EQ(m_Panel.m_abButtons[3], 2);
+    EXPECT_TRUE(m_Panel.m_sEnteredName.empty());
+    for (const char* name : {"..\\Escape", "C:\\boot", "*", "   "}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SaveAs(1, name), 0);
+    }
+    EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(SaveSlotTest, ASaveMakesTheSavedGamesFolderAgainWhenItIsGone) {
     ASSERT_TRUE(host::removeDirectory("Saved Games"));
-    ASSERT_EQ(CSaveSlotPanel::Save(nullptr, "Fresh Install", 1), 1);
-    EXPECT_TRUE(host::isDirectory("Saved Games"));
+    ASSERT_EQ(SaveAs(1, "Fresh Install"), 1);
     EXPECT_TRUE(host::fileExists("Saved Games\\Fresh Install.01"));
 }
 
-TEST_F(SaveSlotTest, AFailedSaveOrADamagedSlotSaysSoAndLeavesAPlayableCity) {
-    EXPECT_EQ(CSaveSlotPanel::Save(nullptr, "..\\Escape", 2), 0);
-    EXPECT_STREQ(CSaveSlotPanel::LastMessage(),
-                 "There was a problem saving the game, please make sure you have enough disk space.");
-    EXPECT_EQ(CSaveSlotPanel::Save(nullptr, "No Folder", 0), 0);
+TEST_F(SaveSlotTest, AFileThatIsNoSavedGameLeavesTheGameAsItWas) {
+    Touch("Saved Games\\Junk.03");
+    const std::vector<uint8_t> before = SaveBytes("before.sav");
+    EXPECT_EQ(LoadSlot(3), 0);
+    EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
+    EXPECT_EQ(SaveBytes("after.sav"), before);
+}
 
-    ASSERT_TRUE(host::writeFileAtomic("Saved Games\\Broken.05", "damaged", 7));
+TEST_F(SaveSlotTest, ADamagedSaveRebuildsTheStartingPoint) {
+    // A chunk file without the city's chunks.
+    ASSERT_FALSE(SaveBytes("whole.sav").empty());
+    Rewrite("whole.sav", "Saved Games\\Broken.05", [](CChunkFile& f) {
+        for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) c->m_Id = static_cast<uint8_t>(200 + (c->m_Id & 31));
+    });
     g_GameSetup.m_Kind = kGameNew;
-    EXPECT_EQ(CSaveSlotPanel::Load(nullptr, "Broken", 5), 0);
+    EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
     ASSERT_NE(C().m_ppCells, nullptr) << "a new city was built";
     for (int i = 0; i < 4; ++i) C().Tick();
 
     // A game begun from a saved game goes back to that file.
     MakeGame(6);
-    ASSERT_EQ(C().Save("Saved Games\\Start.01"), 1);
+    ASSERT_EQ(C().Save("Start.sav"), 1);
     const std::vector<uint8_t> start = SaveBytes("start.sav");
     g_GameSetup.m_Kind = kGameSaved;
-    g_GameSetup.m_pFileName = static_cast<char*>(std::malloc(32));
-    std::strcpy(g_GameSetup.m_pFileName, "Saved Games\\Start.01");
-    EXPECT_EQ(CSaveSlotPanel::Load(nullptr, "Broken", 5), 0);
+    g_GameSetup.m_pFileName = GameSetup::HeapText("Start.sav");
+    EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_EQ(SaveBytes("restored.sav"), start);
+}
+
+TEST_F(SaveSlotTest, WeeklySavesKeepOneFilePerParityWithTheNewestWeek) {
+    for (int week = 0; week < 4; ++week) {
+        C().m_WeekNumber = week;
+        ASSERT_EQ(m_Panel.WeeklySave(), 1);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Week 3.011", "Week 4.012"}));
+    EXPECT_EQ(m_Panel.m_asNames[10], "Week 3");
+    EXPECT_EQ(m_Panel.m_asNames[11], "Week 4");
+
+    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
+    C().m_WeekNumber = 4;
+    EXPECT_EQ(m_Panel.WeeklySave(), 0);
+    EXPECT_STREQ(CSaveSlotPanel::LastMessage(),
+                 "There was an error saving the game. Please check that you have sufficient disk space.");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Week 3.011", "Week 4.012"})) << "the older week stays";
+
+    CSaveSlotPanel::s_pWriter = m_Writer;
+    C().m_bTutorial = 1;
+    C().m_WeekNumber = 6;
+    EXPECT_EQ(m_Panel.WeeklySave(), 1) << "the tutorial writes nothing";
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(SaveSlotTest, ANetworkGameNamesItsWeeklySavesAfterTheSession) {
+    CNetSession net(nullptr);
+    net.m_bNetworkGame = 1;
+    net.m_bHost = 1;
+    net.m_SessionName = "Docks";
+    g_pNetSession = &net;
+    ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
+    for (int week = 0; week < 3; ++week) {
+        C().m_WeekNumber = week;
+        ASSERT_EQ(m_Panel.WeeklySave(), 1);
+    }
+    std::vector<std::string> names;
+    host::FileFinder finder;
+    host::FindData d;
+    for (bool more = finder.findFirst("Multiplayer Saved Games\\*.*", d, 0); more; more = finder.findNext(d))
+        names.push_back(d.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Docks Week 2.012", "Docks Week 3.011"})) << "week N - 2 removed";
+    net.m_bSuppressWeeklySave = 1;
+    C().m_WeekNumber = 3;
+    EXPECT_EQ(m_Panel.WeeklySave(), 1);
+    EXPECT_FALSE(host::fileExists("Multiplayer Saved Games\\Docks Week 4.012"));
+    g_pNetSession = nullptr;
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ std::vector<Probe> Probes() {
     };
     auto hireLists = [](CGameScreen& s) { s.m_abHireTabs[0] = s.m_abHireTabs[1] = s.m_abHireTabs[2] = 0; };
     auto hireTab = [](CGameScreen& s) { s.m_AccountantPages.m_abButtons[0] = 0; };
+    // Load answers only while some slot holds a game.
+    auto loadable = [](CGameScreen& s) {
+        s.m_SaveSlots.m_abUsed[0] = 1;
+        s.m_SaveSlots.m_abButtons[1] = 0;
+    };
     auto stance = [](CGameScreen& s) {
         s.m_DiplomacyPages.m_nGroup = 0;
         s.m_DiplomacyPages.m_abGroupStance[0] = 1;
@@ -159,7 +164,7 @@ std::vector<Probe> Probes() {
         {"report", 12, 12, Nothing, kLayoutGraph, "Power graph", -1, 110, 498},
         {"report", 12, 12, Nothing, kLayoutGraph, "Show orange", -1, 103, 452},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Save", -1, 100, 453},
-        {"options", 13, 13, Nothing, kLayoutSaveLoad, "Load", -1, 101, 454},
+        {"options", 13, 13, loadable, kLayoutSaveLoad, "Load", -1, 101, 454},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Sound", -1, 105, 485},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Options", -1, 124, 486},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Objectives", -1, 127, 487},

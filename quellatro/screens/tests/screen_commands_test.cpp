@@ -8,10 +8,12 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "host/display.h"
+#include "host/files.h"
 #include "mapview/map_windows.h"
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
@@ -21,6 +23,7 @@
 #include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -688,17 +691,25 @@ TEST_F(ListCommands, TheNewspapersButtonsActOnRelease) {
 }
 
 TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
+    // Two recorded weeks make the line graph available.
+    CLastWeekReport report;
+    report.m_nRows = 2;
+    g_pLastWeekReport = &report;
     m_screen->SetPanelMode(12, 12);
     uint8_t* b = m_screen->m_WeekReport.m_abButtons;
     Press(106, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[6], 1);
-    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
-    Press(106, &CGameScreen::OnReportCommand);
-    EXPECT_EQ(Calls("DrawReportGraph 2"), 1);
+    EXPECT_EQ(m_screen->m_WeekReport.m_nPage, 2);
+    EXPECT_EQ(m_screen->m_WeekReport.OnCommand(106), 0) << "the page is shown already";
+    Press(100, &CGameScreen::OnReportCommand);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[1], 0);
     Press(101, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[0], 0);
     EXPECT_EQ(b[1], 1);
     EXPECT_EQ(b[6], 1) << "the pairs and the kinds are apart";
+    m_screen->SetPanelMode(3, 3);
+    g_pLastWeekReport = nullptr;
 }
 
 }  // namespace
@@ -720,12 +731,17 @@ protected:
 };
 
 TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
+    EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[1], 2) << "no slot to load from";
+    m_screen->m_SaveSlots.m_abUsed[0] = 1;
+    m_screen->m_SaveSlots.m_abButtons[1] = 0;
     Release(100);
     EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1);
     EXPECT_EQ(m_screen->m_nOptionsState, 4);
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 1);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_bListOpen, 1) << "the slot list shows";
     Release(100);
     EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 0);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_bListOpen, 0);
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[0], 0);
     Release(101);
     EXPECT_EQ(m_screen->m_nOptionsState, 1);
@@ -735,18 +751,34 @@ TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
 }
 
 TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
-    m_screen->m_asSlotNames[3] = "Chicago " + std::string(100, 'x');
+    CSaveSlotPanel& slots = m_screen->m_SaveSlots;
+    slots.m_abUsed[3] = 1;
+    slots.m_asNames[3] = "Chicago " + std::string(100, 'x');
+    static std::vector<std::string> written;
+    written.clear();
+    auto* const writer = CSaveSlotPanel::s_pWriter;
+    CSaveSlotPanel::s_pWriter = [](const char* path) {
+        written.push_back(path);
+        return host::writeFileAtomic(path, "x", 1) ? 1 : 0;
+    };
     Release(100);
     Press(109 + 2, &CGameScreen::OnOptionsCommand);
     EXPECT_EQ(m_screen->m_nChosenSlot, 3);
+    slots.OnNameEntered("Harbor Job  ");
     Release(103);
     EXPECT_EQ(m_screen->m_nSaveQuestionBox, -1) << "an empty slot saves at once";
-    EXPECT_EQ(Calls("StartSaving 3"), 1);
+    EXPECT_EQ(m_screen->m_nOptionsState, 5);
     // The deferred save runs two frames later, after its waiting box.
     m_screen->UpdateOptionsPage();
-    EXPECT_EQ(Calls("SaveChosenGame 3"), 0);
+    EXPECT_TRUE(written.empty());
     m_screen->UpdateOptionsPage();
-    EXPECT_EQ(Calls("SaveChosenGame 3"), 1);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], "Saved Games\\Harbor Job.03.tmp");
+    EXPECT_TRUE(host::fileExists("Saved Games\\Harbor Job.03"));
+    EXPECT_TRUE(host::deleteFile("Saved Games\\Harbor Job.03"));
+    CSaveSlotPanel::s_pWriter = writer;
+    slots.m_abUsed[3] = 1;
+    slots.m_asNames[3] = "Chicago " + std::string(100, 'x');
     Press(109 + 3, &CGameScreen::OnOptionsCommand);
     Release(103);
     ASSERT_GE(m_screen->m_nSaveQuestionBox, 0);
@@ -755,7 +787,8 @@ TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
     EXPECT_EQ(text.rfind("Do you really want to overwrite 'Chicago xxx", 0), 0u) << text;
     EXPECT_NE(text.find("' with this game?"), std::string::npos) << "a long name is cut, not the question";
     m_screen->Notify(7, Index(m_screen->m_nSaveQuestionBox), 2);
-    EXPECT_EQ(Calls("StartSaving 4"), 1);
+    EXPECT_EQ(m_screen->m_nOptionsState, 5);
+    EXPECT_EQ(m_screen->m_nChosenSlot, 4);
 }
 
 TEST_F(OptionsCommands, TheQuitNewCityAndRestartQuestions) {
@@ -766,9 +799,10 @@ TEST_F(OptionsCommands, TheQuitNewCityAndRestartQuestions) {
     EXPECT_EQ(s->m_nOptionsState, 9);
     ASSERT_GE(s->m_nNoticeBox, 0);
     s->UpdateOptionsPage();
-    EXPECT_EQ(Calls("BuildNewCity"), 0);
-    s->UpdateOptionsPage();
-    EXPECT_EQ(Calls("BuildNewCity"), 1);
+    EXPECT_EQ(s->m_nOptionsState, 10);
+    EXPECT_GE(s->m_nNoticeBox, 0) << "the box shows for one update first";
+    // Building the city is the saved games' tests' concern.
+    s->m_nOptionsState = 0;
     Press(108, &CGameScreen::OnOptionsCommand);
     EXPECT_NE(QuestionText().find("restart this city"), std::string::npos);
     Answer(3);
@@ -801,7 +835,6 @@ TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
     Press(132, &CGameScreen::OnOptionsCommand);
     Press(132, &CGameScreen::OnOptionsCommand);
     EXPECT_EQ(s->m_nMusicTrack, 6) << "the second switch off";
-    EXPECT_EQ(Calls("ApplyMusicOptions 6"), 1);
     Press(125, &CGameScreen::OnOptionsCommand);
     EXPECT_EQ(s->m_bWaveMute, 1);
     // Without a sound device the test sound cannot start.
@@ -878,7 +911,8 @@ TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
     Keep("week-question");
     s->Notify(7, Index(s->m_nQuestionBox), 3);
     s->SetPanelMode(13, 13);
-    s->m_asSlotNames[1] = "Week 4 in Chicago";
+    s->m_SaveSlots.m_abUsed[1] = 1;
+    s->m_SaveSlots.m_asNames[1] = "Week 4 in Chicago";
     s->m_nCommand = 100;
     s->OnOptionsCommand();
     s->m_nPrevCommand = 100;

@@ -53,6 +53,14 @@ int32_t gewaehlt(const Button* row, int32_t n) {
     return 0;
 }
 
+// A row drawn again on the screen; the second background keeps it as shown, since a button's
+// highlight is taken off from there (by any row's poll, the highlight being the kit's one).
+void reihe_zeichnen(Button* row, int32_t n) {
+    Draw_Pulldown_Saved(ScreenRP, Background2RP, row, n);
+    if (!ScreenRP || !Background2RP) return;
+    for (int32_t i = 0; i < n; ++i) Blit(ScreenRP, row[i].x - 8, row[i].y - 8, 96, 32, Background2RP, row[i].x - 8, row[i].y - 8);
+}
+
 void leiste_herstellen() {
     if (BackgroundRP && ScreenRP) Blit(BackgroundRP, 545, 155, 20, 176, ScreenRP, 545, 155);
 }
@@ -87,7 +95,7 @@ bool reiter_waehlen(Button* row, int32_t n) {
     if (t < 0 || row[t].selected) return false;
     Auswahl_Loeschen(row, n);
     row[t].selected = 1;
-    Draw_Pulldown_Saved(ScreenRP, Background2RP, row, n);
+    reihe_zeichnen(row, n);
     seite_ablegen();
     return true;
 }
@@ -165,7 +173,7 @@ void test_beenden(int32_t k) {
 void cd_anhoeren(int32_t k) {
     Auswahl_Loeschen(Anhoeren_Knoepfe, 5);
     Anhoeren_Knoepfe[k].selected = 1;
-    Draw_Pulldown_Saved(ScreenRP, Background2RP, Anhoeren_Knoepfe, 5);
+    reihe_zeichnen(Anhoeren_Knoepfe, 5);
     if (Install_Level != 2) {
         CD_Off();
         CD_Current_Track();
@@ -178,7 +186,7 @@ void cd_anhoeren(int32_t k) {
     CD_Stop();
     if (Install_Level != 2) CD_Stop_Wrap();
     Anhoeren_Knoepfe[k].selected = 0;
-    Draw_Pulldown_Saved(ScreenRP, Background2RP, Anhoeren_Knoepfe, 5);
+    reihe_zeichnen(Anhoeren_Knoepfe, 5);
     Set_Pointer(StdPointer);
 }
 
@@ -187,7 +195,7 @@ void sound_schritt() {
     const int32_t k = Pulldown_Select(Background2RP, Test_Knoepfe, 4, 0, 0);
     if (k >= 0) {
         Test_Knoepfe[k].selected ^= 1;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Test_Knoepfe, 4);
+        reihe_zeichnen(Test_Knoepfe, 4);
         if (Test_Knoepfe[k].selected) test_starten(k);
         else test_beenden(k);
     }
@@ -218,7 +226,7 @@ void Einstellungen_Seite_Schritt() {
     if (e >= 0 && !Einstellungen_Reihe[e].selected) {
         if (e < 3) Auswahl_Loeschen(Einstellungen_Reihe, 3);
         Einstellungen_Reihe[e].selected = 1;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Einstellungen_Reihe, 5);
+        reihe_zeichnen(Einstellungen_Reihe, 5);
         seite_ablegen();
         if (e < 3) {
             seite_zeigen(Background2RP, e);
@@ -231,7 +239,7 @@ void Einstellungen_Seite_Schritt() {
             Einstellungen_Speichern();
         }
         Einstellungen_Reihe[e].selected = 0;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Einstellungen_Reihe, 5);
+        reihe_zeichnen(Einstellungen_Reihe, 5);
         Optionen_Einstellungen_Zeigen(Background2RP, kategorie_knoepfe);
         return;
     }

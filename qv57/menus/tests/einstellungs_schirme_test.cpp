@@ -15,6 +15,7 @@
 
 #include "buehne_spiel.h"
 #include "datakit/audio.h"
+#include "datakit/qv57/scene3d_data.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/sound.h"
@@ -24,6 +25,7 @@
 #include "menus/einstellungs_schirme.h"
 #include "menus/optionen.h"
 #include "menus/szenen_optionen.h"
+#include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
@@ -73,8 +75,19 @@ bool gelesen(int32_t state, const std::atomic<bool>& done, int times = 1) {
 
 struct Druck {
     int x, y;
-    int button = 0;  ///< 0 left, 1 right
+    int button = 0;        ///< 0 left, 1 right
+    const char* bild = nullptr;  ///< kept as a PNG once the press was taken
+    std::function<void()> danach = nullptr;  ///< run then, while the screen waits for input
 };
+
+void keep(const std::string& name) {
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
+        host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
+}
+
+// Set where the sounds should play on between presses, as a player's ears would hear them:
+// the headless mixer plays only what is rendered.
+bool ton_spielt = false;
 
 // Presses the buttons at their places in turn while `screen` runs: each press is held until
 // the game has read it a while, each release likewise.
@@ -88,13 +101,22 @@ void spielen(const std::vector<Druck>& presses, const std::function<void()>& scr
         for (size_t i = 0; i < presses.size() && !done; ++i) {
             const Druck& d = presses[i];
             if (i > 0) {
+                // The pointer rests on its place first, as a player's does.
                 zeigen(d.x, d.y);
+                gelesen(0, done, 200);
                 host::headless::injectMouseButton(d.button, true);
             }
             // Held over many reads: a hover test may read the press before the click's own poll.
             gelesen(d.button == 0 ? 1 : 2, done, 100);
             host::headless::injectMouseButton(d.button, false);
             gelesen(0, done, 100);
+            if (d.bild) {
+                zeigen(630, 470);
+                gelesen(0, done, 2000);
+                keep(d.bild);
+            }
+            if (ton_spielt) host::renderHeadlessAudio(22050);
+            if (d.danach) d.danach();
         }
     });
     screen();
@@ -140,10 +162,6 @@ protected:
         for (int i = 1; i < 4; ++i) Optionen_Reiter[i].selected = 0;
         Low_Memory_Mode = 0;
         zugtest::StageGameTest::TearDown();
-    }
-    static void keep(const std::string& name) {
-        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
-            host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
     }
     void ton_an() {
         Param_NoSound = 0;
@@ -522,6 +540,82 @@ TEST_F(SettingsScreens, ThePreviewRunsFromOpeningToClosing) {
     Szenen_Seite_Verlassen();
     EXPECT_EQ(Scene_Preview, 0);
     EXPECT_EQ(Szene_Aktiv, 0);
+}
+
+// ---- through the options screen ----
+
+// The options screen as the turn screen opens it: the settings changed on every panel, a settings
+// file saved and read back, each sound test and a CD track, then the 3-D page; the right button
+// leaves.
+TEST_F(SettingsScreens, ThePlaythroughChangesEveryPanelAndOpensTheThreeDPage) {
+    ton_an();
+    ton_spielt = true;
+    ASSERT_TRUE(datakit::writeCdTracks(m_root / "CD", {3, 3, 3, 3, 3, 3}, {22050, 16, 1}));
+    ASSERT_TRUE(datakit::qv57::writeScene3dData(m_root));
+    Button page[9] = {{"QV57@beenden", 73, 1, 1, 0, 0},     {"Laden@Sichern", 41, 39, 1, 0, 0},
+                      {"3DKonfi-@guration", 16, 82, 1, 0, 0}, {"Einstel-@lungen", 0, 129, 1, 0, 0},
+                      {"Editor", 0, 303, 1, 0, 0},           {"Automatik", 16, 350, 1, 0, 0},
+                      {"Neuer@Spieler", 41, 393, 1, 0, 0},    {"Vereins-@wechsel", 73, 431, 1, 0, 0},
+                      {"Haupt@Menu", 576, 416, 1, 0, 0}};
+    Menue_Eintrag[Menue_Optionen] = 1;
+    Menue_Anforderung = -1, Zugzeit_Abgelaufen = 0;
+    Einstellungen[Einstellung(6, 1)] = 1;
+    Spielfunktionen[12] = 0;
+    const uint8_t modus0 = Optionen_Modus[0], bericht4 = Optionen_Fernsehbericht[4], sound0 = Optionen_Sound[0];
+    const uint8_t wert0 = Optionen_Werte[0];
+    bool laufend[4] = {};
+    std::vector<Druck> script = {
+        {630, 300},                           // beside everything
+        {24, 153, 0, "spiel_einstellungen"},  // the category
+        {193, 170, 0, "spiel_anzeige_uefa"},  // "UEFA-Pokal" at half-time
+        {390, 356},                           // "Tabelle"
+        {271, 100, 0, "spiel_anzeige_tabelle"},
+        {312, 418},                           // "Optionen": "Funktionen"
+        {105, 190, 0, "spiel_funktionen"},    // "Spielerbilder zeigen"
+        {268, 356},                           // "Werte"
+        {497, 90, 0, "spiel_werte"},          // the autosave's slider, beside its ball
+        {360, 356},                           // "Modus"
+        {105, 100, 0, "spiel_modus"},
+        {442, 356},                           // "Fernsehbericht"
+        {105, 128, 0, "spiel_fernsehbericht"},
+        {390, 418},                           // "Sound"
+        {105, 100},                           // "Hintergrundmusik aktiviert"
+        {494, 110}, {494, 134}, {494, 158}, {494, 182, 0, "spiel_sound_tests", [&] {
+             for (int k = 0; k < 4; ++k) laufend[k] = Test_Knoepfe[k].selected && Test_Stimmen[k] >= 0;
+         }},
+        {494, 110}, {494, 134}, {494, 158}, {494, 182},
+        {494, 230}, {300, 300, 0, "spiel_sound"},  // track 1 until a click
+        {352, 454}, {300, 300, 0, "spiel_gespeichert"},  // "Speichern", the preset name taken
+    };
+    std::vector<Druck> rest = {
+        {260, 454},                            // "Laden": the dialog
+        {268, 344}, {190, 266, 0, "spiel_geladen"},  // the file, its "Laden"
+        {40, 106, 0, "spiel_3d"},              // the 3-D page, its preview running
+        {630, 470, 0, "spiel_3d_vorschau"},
+        {196, 457, 0, "spiel_3d_modus"},       // render mode 2
+        {600, 20, 1},
+    };
+    // Between the save and the load the music's switch goes back: the load brings the saved one.
+    script.push_back({105, 100});
+    script.insert(script.end(), rest.begin(), rest.end());
+    int16_t opponents[8] = {};
+    int8_t kinds[4] = {};
+    spielen(script, [&] { Optionen_Menue(0, page, opponents, kinds); });
+    ton_spielt = false;
+    EXPECT_EQ(Einstellungen[Einstellung(6, 1)], 0) << "UEFA-Pokal shown at half-time";
+    EXPECT_EQ(Spielfunktionen[12], 1);
+    EXPECT_NE(Optionen_Werte[0], wert0);
+    EXPECT_EQ(Optionen_Modus[0], modus0 ^ 1);
+    EXPECT_EQ(Optionen_Fernsehbericht[4], bericht4 ^ 1);
+    EXPECT_EQ(Optionen_Sound[0], sound0 ^ 1) << "as saved";
+    EXPECT_TRUE(fs::exists(m_root / "save" / "einstell.est"));
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(laufend[k]) << "test " << k << " played";
+    for (const Button& b : Test_Knoepfe) EXPECT_EQ(b.selected, 0);
+    EXPECT_EQ(CD_Last_Track, CD_Base_Track + 1);
+    EXPECT_EQ(Szenen_Optionen[2], 1);
+    EXPECT_EQ(Scene_Preview, 0) << "ended on leaving";
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 2);
+    Menue_Eintrag[Menue_Optionen] = 3;
 }
 
 }  // namespace

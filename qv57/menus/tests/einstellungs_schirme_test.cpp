@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,10 +141,20 @@ protected:
         std::memcpy(m_szenen, Szenen_Optionen, sizeof m_szenen);
         std::memcpy(m_sound, Optionen_Sound, sizeof m_sound);
         std::memcpy(m_laut, Sound_Lautstaerken, sizeof m_laut);
+        std::memcpy(m_modus, Optionen_Modus, sizeof m_modus);
+        std::memcpy(m_bericht, Optionen_Fernsehbericht, sizeof m_bericht);
+        std::memcpy(m_werte, Optionen_Werte, sizeof m_werte);
         for (uint8_t& f : Spielfunktionen) f = 1;
         Spielfunktionen[6] = 1, Spielfunktionen[7] = 1, Spielfunktionen[8] = 0;  // panels as a plain copy
         Spielfunktionen[9] = 1;
+        // The lists the table does not hold, as at program start.
+        std::memset(Optionen_Sound, 0, sizeof Optionen_Sound);
+        const uint8_t volumes[4] = {70, 90, 70, 100};
+        std::memcpy(Sound_Lautstaerken, volumes, 4);
+        Optionen_Modus[6] = Optionen_Modus[7] = 0;
+        Optionen_Fernsehbericht[7] = 0;
         Tabelle_Einflug_Erlaubt = 0;
+        Tabelle_Titel_Setzen("", "");  // whatever an earlier screen left
         zeigen(620, 10);
         Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
         Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
@@ -157,6 +168,9 @@ protected:
         std::memcpy(Szenen_Optionen, m_szenen, sizeof m_szenen);
         std::memcpy(Optionen_Sound, m_sound, sizeof m_sound);
         std::memcpy(Sound_Lautstaerken, m_laut, sizeof m_laut);
+        std::memcpy(Optionen_Modus, m_modus, sizeof m_modus);
+        std::memcpy(Optionen_Fernsehbericht, m_bericht, sizeof m_bericht);
+        std::memcpy(Optionen_Werte, m_werte, sizeof m_werte);
         for (Button* row : {Anzeige_Reiter, Optionen_Reiter, Einstellungen_Reihe}) row[0].selected = 1;
         for (int i = 1; i < 5; ++i) Anzeige_Reiter[i].selected = Einstellungen_Reihe[i].selected = 0;
         for (int i = 1; i < 4; ++i) Optionen_Reiter[i].selected = 0;
@@ -168,7 +182,7 @@ protected:
         Sound_Start(0);
         ASSERT_EQ(NoDigiSound, 0);
     }
-    uint8_t m_funktionen[30], m_sound[35], m_laut[4];
+    uint8_t m_funktionen[30], m_sound[35], m_laut[4], m_modus[12], m_bericht[12], m_werte[13];
     int32_t m_szenen[13];
 };
 
@@ -211,8 +225,15 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), fnv(Background2RP, 100, 60, 440, 340)) << "the target holds it";
     // Half shown, half not, for the picture kept.
     for (int row = 0; row < 20; ++row) Einstellungen[Einstellung(row, c)] = row % 2;
+    for (int t = 0; t < 5; ++t) Anzeige_Reiter[t].selected = t == tab;
     Get_Tabelle_Einstellungen_Anzeige(Background2RP, BackgroundRP, tab);
     keep("einstellungen_anzeige_" + std::to_string(tab));
+    // A change of the panel, its icons or the pictures changes it: look at the new PNG and,
+    // when it is right, keep its hash here.
+    const uint64_t golden[5] = {0x4ea241145639ccebull, 0x8f8e1c8713aa1e34ull, 0xd8d5542cf6b9cccdull,
+                                0x1b85b331de31fafeull, 0x706bc34707f6293cull};
+    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), golden[tab])
+        << std::hex << "new hash 0x" << fnv(ScreenRP, 100, 60, 440, 340);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DisplayTabs, ::testing::Values(0, 1, 2, 3, 4));
@@ -261,26 +282,37 @@ struct OptionPanel {
     void (*build)(RastPort*, RastPort*);
     int count;
     int entry, x, y;  ///< one option's area
+    int tab;           ///< its options tab, -1 none
+    uint64_t golden;
 };
+void PrintTo(const OptionPanel& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class OptionPanels : public SettingsScreens, public ::testing::WithParamInterface<OptionPanel> {};
 
 TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
     const OptionPanel& p = GetParam();
+    for (int t = 0; t < 4; ++t) Optionen_Reiter[t].selected = t == p.tab;
     p.build(Background2RP, BackgroundRP);
     EXPECT_EQ(Option_Flaechen_Anzahl, p.count);
     EXPECT_EQ(Option_Flaechen[p.entry][0], p.x);
     EXPECT_EQ(Option_Flaechen[p.entry][1], p.y);
     EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), fnv(Background2RP, 100, 60, 440, 340));
     keep(std::string("einstellungen_") + p.name);
+    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), p.golden) << std::hex << "new hash 0x" << fnv(ScreenRP, 100, 60, 440, 340);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, OptionPanels,
-    ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326},
-                      OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28},
-                      OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42},
-                      OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260}),
+    ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326, 0,
+                                  0x63230856e74b67abull},
+                      OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28, 2,
+                                  0x1a49866a8dc3e8a7ull},
+                      OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
+                                  0x201e413fddf9a0b2ull},
+                      OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
+                                  0x452744fc17cd553cull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {
@@ -511,6 +543,7 @@ TEST_F(SettingsScreens, ThePagesPicturesAreDarkenedWhereNotChosen) {
     Szenen_Optionen_Zeichnen(Background2RP, BackgroundRP);
     const uint16_t chosen = pixel(ScreenRP, 175 + 10, 385 + 8);
     keep("szenen_optionen");
+    EXPECT_EQ(fnv(ScreenRP, 175, 385, 355, 95), 0x955e43674f5a2397ull) << std::hex << "new hash 0x" << fnv(ScreenRP, 175, 385, 355, 95);
     Szenen_Optionen[0] = 0;
     Szenen_Optionen_Zeichnen(Background2RP, BackgroundRP);
     const uint16_t dark = pixel(ScreenRP, 175 + 10, 385 + 8);
@@ -531,6 +564,25 @@ TEST_F(SettingsScreens, TheLowMemoryModeSetsItsChoicesAndRefusesTheDetailAndFull
         EXPECT_EQ(got, (n >= 3 && n <= 6) || n == 12 ? -1 : n) << n;
     }
     Low_Memory_Mode = 0;
+}
+
+TEST_F(SettingsScreens, InTheLowMemoryModeThePageParksBothBackgroundsWhileItIsOpen) {
+    Low_Memory_Mode = 1;
+    std::fill(std::begin(Szenen_Optionen), std::end(Szenen_Optionen), 0);
+    Szenen_Optionen[2] = Szenen_Optionen[3] = Szenen_Optionen[6] = Szenen_Optionen[12] = 1;
+    const uint64_t back = fnv(BackgroundRP, 0, 0, 640, 480);
+    Szenen_Seite_Oeffnen();
+    EXPECT_EQ(BackgroundRP, nullptr);
+    EXPECT_EQ(Background2RP, nullptr);
+    const int32_t want[13] = {1, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0};
+    for (int n = 0; n < 13; ++n) EXPECT_EQ(Szenen_Optionen[n], want[n]) << n;
+    // The pictures show those choices, drawn straight onto the screen.
+    Szenen_Seite_Schritt();
+    Szenen_Seite_Verlassen();
+    Low_Memory_Mode = 0;
+    ASSERT_NE(BackgroundRP, nullptr);
+    ASSERT_NE(Background2RP, nullptr);
+    EXPECT_EQ(fnv(BackgroundRP, 0, 0, 640, 480), back) << "read back from its work file";
 }
 
 TEST_F(SettingsScreens, ThePreviewRunsFromOpeningToClosing) {

@@ -17,9 +17,10 @@ DATAKIT_GENERATOR(qv57, config_and_sounds) {
     for (const auto& e : effects)
         ok = ok && datakit::writeFile(dir / "sounds" / e.name, datakit::wavBytes(spec, datakit::toneBytes(spec, e.hz, e.frames)));
     // The settings' sound tests: the crowd (a murmur of low tones, long enough to stream), the
-    // ball, the crowd's reaction and a commentator's line.
+    // ball, the crowd's reaction and a commentator's line. The crowd outlasts one stream buffer
+    // (320,000 bytes), so that the stream is refilled from the file before it comes round.
     std::vector<uint8_t> crowd;
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 32; ++k) {
         const auto tone = datakit::toneBytes(spec, 110.0 + 17 * (k % 5), 11025, 0.2);
         crowd.insert(crowd.end(), tone.begin(), tone.end());
     }

@@ -325,11 +325,14 @@ void Optionen_Laden_Sichern_Zeigen(RastPort* picture, Button* buttons) {
 }
 
 void Optionen_3D_Zeigen(RastPort* picture, Button* buttons) {
-    oeffnen(picture, buttons, k3D, [picture] { Szenen_Optionen_Zeichnen(picture, BackgroundRP); });
+    oeffnen(picture, buttons, k3D, [picture] {
+        Szenen_Optionen_Zeichnen(picture, BackgroundRP);
+        Szenen_Seite_Oeffnen();
+    });
 }
 
 void Optionen_Einstellungen_Zeigen(RastPort* picture, Button* buttons) {
-    oeffnen(picture, buttons, kEinstellungen, [picture] { Einstellungen_Seite_Zeichnen(picture); });
+    oeffnen(picture, buttons, kEinstellungen, [picture, buttons] { Einstellungen_Seite_Zeichnen(picture, buttons); });
 }
 
 void Optionen_Editor_Zeigen(RastPort* picture, Button* buttons) {

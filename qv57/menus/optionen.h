@@ -29,12 +29,14 @@ void Optionen_Neuer_Spieler_Zeigen(RastPort* picture, Button* buttons);
 void Optionen_Vereinswechsel_Zeigen(RastPort* picture, Button* buttons);
 
 // Of the pages the screen opens, built by their owners; stand-ins until then.
-/// The 3-D configuration page: its row, input step and closing.
+/// The 3-D configuration page: its pictures, what follows once they are shown (the preview
+/// starts), its input step and closing.
 void Szenen_Optionen_Zeichnen(RastPort* picture, RastPort* background);
+void Szenen_Seite_Oeffnen();
 void Szenen_Seite_Schritt();
 void Szenen_Seite_Verlassen();
-/// The settings category: its page, input step and closing.
-void Einstellungen_Seite_Zeichnen(RastPort* picture);
+/// The settings category: its row and page (the buttons reopen it), input step and closing.
+void Einstellungen_Seite_Zeichnen(RastPort* picture, Button* buttons);
 void Einstellungen_Seite_Schritt();
 void Einstellungen_Freigeben();
 /// The data editor: its opening, input step and closing (which asks whether to keep changes).

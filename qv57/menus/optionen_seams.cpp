@@ -8,12 +8,6 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN void Szenen_Optionen_Zeichnen(RastPort*, RastPort*) {}
-QV57_STANDIN void Szenen_Seite_Schritt() {}
-QV57_STANDIN void Szenen_Seite_Verlassen() {}
-QV57_STANDIN void Einstellungen_Seite_Zeichnen(RastPort*) {}
-QV57_STANDIN void Einstellungen_Seite_Schritt() {}
-QV57_STANDIN void Einstellungen_Freigeben() {}
 QV57_STANDIN void Editor_Oeffnen(RastPort*) {}
 QV57_STANDIN void Editor_Schritt() {}
 

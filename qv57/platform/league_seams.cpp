@@ -27,9 +27,6 @@ uint8_t Live_Match_Flag = 1;
 int32_t Match_Skip_Flag = 0;
 uint16_t Old_Turn_Key = 0;
 
-QV57_STANDIN void Low_Memory_Settings() {}
-
-
 // What the interface kit reads of the league model, the match and the menus.
 #include "platform/kit/buttons.h"
 

@@ -43,7 +43,6 @@ extern int32_t Match_Skip_Flag;
 
 // Club management.
 extern uint8_t Program_Error_Flag;
-void Low_Memory_Settings();
 
 // Manager menus.
 /// The game functions of the settings screens (0 on, 1 off; entry 27 the program warnings).

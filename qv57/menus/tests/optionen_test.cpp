@@ -139,11 +139,12 @@ TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
 }
 
 TEST_F(OptionsScreen, TheRequestChoosesTheCategory) {
-    // 3 opens the settings, which are applied on leaving.
-    Optionen_Werte[0] = 5;
+    // 3 opens the settings, which are applied on leaving: the lists are read from the table on
+    // opening, and with one manager the button shadows' switch is cleared when applied.
+    Einstellungen[Einstellung(11, 6)] = 1;
     open(13);
     EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 3);
-    EXPECT_EQ(Einstellungen[Einstellung(10, 7)], 5);
+    EXPECT_EQ(Einstellungen[Einstellung(11, 6)], 0);
     // 8 leaves after one pass, without the turn time.
     Zugzeit_Abgelaufen = 0;
     Abschied_Gewaehlt = 1;
@@ -152,10 +153,10 @@ TEST_F(OptionsScreen, TheRequestChoosesTheCategory) {
     Zugzeit_Abgelaufen = 1;
     // Without a request the last category opens; the settings were not opened this time.
     Menue_Eintrag[Menue_Optionen] = 2;
-    Optionen_Werte[0] = 4;
+    Einstellungen[Einstellung(11, 6)] = 1;
     open(-1);
     EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 2);
-    EXPECT_EQ(Einstellungen[Einstellung(10, 7)], 5);
+    EXPECT_EQ(Einstellungen[Einstellung(11, 6)], 1);
 }
 
 TEST_F(OptionsScreen, ANewManagerIsRefusedOnARemovalDayAndWithFour) {

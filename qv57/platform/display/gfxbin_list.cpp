@@ -93,7 +93,16 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("suchsym.all", 0, 18, 12, 36);                  // 19 its value-development mark
     l.parts("pfeile1.all", 3, 32, 32);                   // 20-22 arrows
     l.at("wettersy.all", 0, 0, 64, 182);                 // 23 weather symbols
-    l.parts("3doptbut.all", 13, 96, 24);                 // 24-36 option buttons
+    // 24-36 the 3-D page's option pictures, each at the size of its place on the page.
+    {
+        static const int16_t sizes[13][2] = {{43, 27}, {43, 27}, {42, 27}, {43, 27}, {43, 27}, {42, 27}, {43, 27},
+                                             {43, 27}, {43, 27}, {33, 21}, {22, 14}, {12, 8},  {43, 27}};
+        int x = 0;
+        for (const auto& wh : sizes) {
+            l.at("3doptbut.all", x, 0, wh[0], wh[1]);
+            x += wh[0];
+        }
+    }
     l.at("boerse.all", 0, 0, 440, 3);                    // 37 the share table's top and bottom edge
     l.at("boerse.all", 0, 4, 3, 238);                    // 38 its sides and divider
     l.at("boerse.all", 4, 4, 440, 2);                    // 39 the rules around the ticker
@@ -124,7 +133,14 @@ std::vector<Gfx_Build_Entry> build() {
         }
     l.whole("schiri.all", 64, 64);                       // 154
     l.whole("font23.all", 256, 64);                      // 155
-    l.parts("optio_1.all", 6, 96, 24);                   // 156-161 option parts
+    l.parts("optio_1.all", 2, 96, 24);                   // 156-157 option parts
+    // 158-161 the settings' display icons, below the transfer decision's pictures: the five
+    // leagues, the three foreign tables, the indoor tournament, friendlies and moved matches,
+    // the nine cups in one strip.
+    l.at("optio_1.all", 0, 174, 240, 28);                // 158
+    l.at("optio_1.all", 240, 174, 144, 33);              // 159
+    l.at("optio_1.all", 0, 207, 210, 60);                // 160
+    l.at("optio_1.all", 0, 267, 376, 54);                // 161
     l.at("optio_1.all", 0, 24, 375, 70);                 // 162 the transfer decision's lower panel
     l.at("optio_1.all", 0, 94, 640, 80);                 // 163 its ball: 20 x 20 frames, 32 a row
     l.whole("tricol1a.all", 32, 16);                     // 164 text colours

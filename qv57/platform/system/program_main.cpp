@@ -10,6 +10,7 @@
 
 #include "host/files.h"
 #include "management/trainingsmarken.h"
+#include "menus/szenen_optionen.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/media/cd_audio.h"
@@ -469,7 +470,7 @@ int Program_Main(int count, char** args) {
     if (!Background2RP) Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
     Set_Pointer(StdPointer);
     const uint8_t answer = Neues_Spiel_Fragen() ? 1 : 0;
-    if (Low_Memory_Mode) Low_Memory_Settings();
+    if (Low_Memory_Mode) Szenen_Optionen_Vorgabe();
     Saison_Schleife(answer);
     Shutdown(0);
     if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);

@@ -501,6 +501,7 @@ std::vector<std::string> defaultTexts() {
     clubWindowTexts(texts);
     stadiumTexts(texts);
     financeTexts(texts);
+    clubMenuTexts(texts);
     return texts;
 }
 

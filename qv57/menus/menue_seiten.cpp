@@ -46,7 +46,7 @@ Button Hauptmenue_Buttons[9] = {bar(0, "Optionen"),  bar(1, "Verein"), bar(2, "F
                                 bar(3, "Spieler"),   bar(4, "Statistik"), bar(5, "Saison"),
                                 bar(6, "Termine"),   bar(7, "Setup"),  bar(8, "Weiter")};
 Button* const Menue_Seite[8] = {optionen, verein, finanzen, spieler, statistik, saison, termine, setup};
-int32_t Menue_Eintrag[8] = {3, 0, 0, 0, 5, 0, 0, 0};
+int32_t Menue_Eintrag[8] = {3, 0, 0, 0, 5, 7, 0, 0};
 
 // The kit reaches the pages through these: the button-state store by registration order (the
 // bar first, then the eight pages), the function-key panel by menu number.

@@ -115,7 +115,3 @@ extern uint8_t Tabelle_Einflug_Erlaubt;
 extern uint8_t Selector_Grid_Data[4][6];
 /// Draws a nation's panel into a 440 x 320 picture and shows it (nation = club number 357 + n).
 void Nation_Info(RastPort* picture, int32_t nation);
-/// Loads the statistics widget pictures (gfx.bin 2-17, transparent) and saves the clean
-/// backgrounds of the marker strip, the selector area and the corner panel from BackgroundRP.
-void Statistik_Bilder_Laden();
-void Statistik_Bilder_Freigeben();

@@ -148,44 +148,44 @@ void grund(RastPort* p, RastPort* background) {
     Tabelle_Titel_Zeigen(p, 4, 308);
 }
 
-void zeilen_bilanz(RastPort* p, int32_t x, int32_t y) {
+void zeilen_bilanz(RastPort* p, int32_t y) {
     char a[48], line[120];
     const int32_t in = Einnahmen_Berechnen(0), out = Ausgaben_Berechnen(0);
-    Print_Layout(p, "@TL0004\x9a" "berschu\xe1", x, y + 2, kText, nullptr);
-    Format_Money(a, in, 0x180, "");
+    Print_Layout(p, "@TL0004\x9a" "berschu\xe1", 0, y + 2, kText, nullptr);
+    Format_Money(a, in, 0x181, "");
     std::snprintf(line, sizeof line, "@TL0004Einnahmen@TR0142%s", a);
-    Print_Layout(p, line, x, y + 18, kText, nullptr);
-    Format_Money(a, out, 0x180, "");
+    Print_Layout(p, line, 0, y + 18, kText, nullptr);
+    Format_Money(a, out, 0x181, "");
     std::snprintf(line, sizeof line, "@TL0004Ausgaben@TR0142%s", a);
-    Print_Layout(p, line, x, y + 32, kText, nullptr);
-    Format_Money(a, in - out, 0x180, "");
+    Print_Layout(p, line, 0, y + 32, kText, nullptr);
+    Format_Money(a, in - out, 0x181, "");
     std::snprintf(line, sizeof line, "@TL0004Saldo@TR0142%s", a);
-    Print_Layout(p, line, x, y + 46, kText, nullptr);
+    Print_Layout(p, line, 0, y + 46, kText, nullptr);
 }
 
 void zeilen_eintrag(RastPort* p, int32_t x, int32_t y) {
     const uint8_t* e = Marketing_Eintrag;
     if (!e || !betrag(e)) return;
     char line[160], dauer[48], a[48];
-    std::snprintf(line, sizeof line, "@TL%04d%s", 4, Text(sponsor_text(e[7])));
-    Print_Layout(p, line, x, y + 2, kText, nullptr);
+    std::snprintf(line, sizeof line, "@TL%04d%s", x + 4, Text(sponsor_text(e[7])));
+    Print_Layout(p, line, 0, y + 2, kText, nullptr);
     std::snprintf(dauer, sizeof dauer, "%d Monat%s", e[5], e[5] > 1 ? "e" : "");
     if (const int32_t n = e[6] & 0x7F) {
         char with[48];
         std::snprintf(with, sizeof with, "%s (%d)", dauer, e[5] + n);
         std::snprintf(dauer, sizeof dauer, "%s", with);
     }
-    std::snprintf(line, sizeof line, "@TL%04dDauer@TR%04d%s", 4, 142, dauer);
-    Print_Layout(p, line, x, y + 18, kText, nullptr);
+    std::snprintf(line, sizeof line, "@TL%04dDauer@TR%04d%s", x + 4, x + 142, dauer);
+    Print_Layout(p, line, 0, y + 18, kText, nullptr);
     if (Marketing_Kategorie == 0) {
         const int32_t boards = Marketing_Ansicht == 0 ? e[4] : Zaehle_Banden(Marketing_Periode, e[4]);
-        std::snprintf(line, sizeof line, "@TL%04dBanden@TR%04d%d", 4, 142, boards);
-        Print_Layout(p, line, x, y + 32, kText, nullptr);
+        std::snprintf(line, sizeof line, "@TL%04dBanden@TR%04d%d", x + 4, x + 142, boards);
+        Print_Layout(p, line, 0, y + 32, kText, nullptr);
     }
-    Format_Money(a, betrag(e), 0x180, "");
-    std::snprintf(line, sizeof line, "@TL%04d%s@TR%04d%s", 4, Marketing_Ansicht == 0 ? "Angebot" : "Einnahme", 142,
-                  a);
-    Print_Layout(p, line, x, y + 46, kText, nullptr);
+    Format_Money(a, betrag(e), 0x181, "");
+    std::snprintf(line, sizeof line, "@TL%04d%s@TR%04d%s", x + 4, Marketing_Ansicht == 0 ? "Angebot" : "Einnahme",
+                  x + 142, a);
+    Print_Layout(p, line, 0, y + 46, kText, nullptr);
 }
 
 void kasten(int32_t x, bool bilanz) {
@@ -197,7 +197,7 @@ void kasten(int32_t x, bool bilanz) {
     for (int32_t y : {16, 30, 44}) Bar(bars.get(), 0, y, 146, 12, farbe(25));
     Blende(box.get(), bars.get(), bars.get(), 0, 0, 2, 11);
     if (Helv09) Set_Font(bars.get(), Helv09, 16, 1);
-    if (bilanz) zeilen_bilanz(bars.get(), 0, 0);
+    if (bilanz) zeilen_bilanz(bars.get(), 0);
     else zeilen_eintrag(bars.get(), 0, 0);
     Blit(bars.get(), 0, 0, 146, 58, ScreenRP, x, 270);
     if (Background2RP) Blit(bars.get(), 0, 0, 146, 58, Background2RP, x, 270);
@@ -272,7 +272,7 @@ void knoepfe_zeichnen(RastPort* screen) {
 
 // The part all three advertising pages share after the category's picture.
 void abschluss(RastPort* p, RastPort* target) {
-    zeilen_bilanz(p, 0, 210);
+    zeilen_bilanz(p, 210);
     zeilen_eintrag(p, 294, 210);
     offer_logo(p, 156, 220, Marketing_Angebot_Bestes);
     uebersicht(p, 0, 260);
@@ -559,10 +559,10 @@ void Get_Tabelle_Marketing_Investitionen(RastPort* target, RastPort* background)
         Print_Layout(p, line, 0, 212, kText, nullptr);
         std::snprintf(line, sizeof line, "@TZ%04dAusgaben dieser Saison", cx);
         Print_Layout(p, line, 0, 228, kText, nullptr);
-        Format_Money(a, i32(MK::Investition_Saison + 4 * k), 0x180, "");
+        Format_Money(a, i32(MK::Investition_Saison + 4 * k), 0x181, "");
         std::snprintf(line, sizeof line, "@TZ%04d%s", cx, a);
         Print_Layout(p, line, 0, 242, kText, nullptr);
-        Format_Money(a, i32(MK::Investition + 4 * k), 0x180, "");
+        Format_Money(a, i32(MK::Investition + 4 * k), 0x181, "");
         std::snprintf(line, sizeof line, "@TZ%04dAktuell: %s", cx, a);
         Print_Layout(p, line, 0, 258, kText, nullptr);
     }

@@ -136,7 +136,7 @@ int32_t Get_Tabelle_Nachwuchs_Knaben(RastPort* target, RastPort* background, int
                       block[NW::Klasse + team] + 1);
         Print_Layout(t, line, 0, 24, kText, nullptr);
         char money[48];
-        Format_Money(money, Foerderung_Betrag(manager(), team), 0x180, "");
+        Format_Money(money, Foerderung_Betrag(manager(), team), 0x181, "");
         std::snprintf(line, sizeof line, "@TL0004F\x94rderungsbetrag@TR0434%s", money);
         Print_Layout(t, line, 0, 282, kText, nullptr);
         Blit_Transp(t, 0, 0, kW, kH, p, 0, 0, 0);

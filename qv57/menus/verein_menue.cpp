@@ -168,7 +168,7 @@ void Umfeld_Status(int32_t person) {
     if (person < 0 || person > 7) return;
     const int32_t c = Umfeld_Kategorie;
     char salary[48], line[160];
-    Format_Money(salary, Umfeld_Gehalt[c][person], 0x180, "");
+    Format_Money(salary, Umfeld_Gehalt[c][person], 0x181, "");
     const int32_t f = Umfeld_Fach[c][person];
     std::snprintf(line, sizeof line, "@TL0004%s@TL0150%s@TL0296%s", Umfeld_Name[c][person],
                   f >= 0 ? Umfeld_Spezialitaet[f] : "", salary);

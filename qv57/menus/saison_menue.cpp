@@ -20,6 +20,7 @@
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
+#include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
@@ -628,7 +629,9 @@ void Eckfeld_Bilder_Laden() {
     for (const auto& k : kinds) {
         const int32_t n = Panel_Pic_Nummer(k[0], k[1]);
         if (n < 0 || n > 17 || Stat_Pics[n]) continue;
-        if (!(Stat_Pics[n] = Get_Panel_Pic(k[0], k[1]))) Fatal_Exit("Eckfeld_Bilder_Laden", 1);
+        // Without an installation's pictures (no gfx.bin) the panel stays empty, as the page
+        // controls do; a picture the archive cannot give ends the program.
+        if (!(Stat_Pics[n] = Get_Panel_Pic(k[0], k[1])) && Gfx_Offen()) Fatal_Exit("Eckfeld_Bilder_Laden", 1);
     }
     if (!Stat_Corner_Back && BackgroundRP) {
         if (!(Stat_Corner_Back = Open_Lock_RP(152, 88, Screen_Depth))) Fatal_Exit("Eckfeld_Bilder_Laden", 1);

@@ -205,6 +205,23 @@ TEST_F(ClubScreens, TheMarketingTabs) {
     }
 }
 
+TEST_F(ClubScreens, ARequestChoosesThePageAndTheTimeEndsTheMenu) {
+    Manager_I32_Setzen(0, MB::Seite + 4 * 19, 2);
+    Menue_Eintrag[Menue_Verein] = 3;
+    Menue_Anforderung = 17;
+    Zugzeit_Abgelaufen = 1;
+    Verein_Menue(Background2RP, 0, page());
+    EXPECT_EQ(Menue_Eintrag[Menue_Verein], 7) << "the request's entry, mod 10";
+    EXPECT_EQ(Menue_Anforderung, -1);
+    EXPECT_EQ(Manager_I32(0, MB::Seite + 4 * 19), 2) << "the balance page went back on leaving";
+    // A request for "Haupt@Menu" only leaves.
+    Zugzeit_Abgelaufen = 0;
+    Menue_Anforderung = 18;
+    Verein_Menue(Background2RP, 0, page());
+    EXPECT_EQ(Menue_Anforderung, -1);
+    EXPECT_EQ(Menue_Eintrag[Menue_Verein], 7);
+}
+
 TEST_F(ClubScreens, AManagerGoesThroughTheClubMenu) {
     Menue_Eintrag[Menue_Verein] = 3;
     Umfeld_Kategorie = 0;

@@ -701,8 +701,9 @@ int32_t Saison_Menue(RastPort* screen, int32_t, Button* page) {
         Menue_Anforderung = -1;
     }
     if (seite() < 0 || seite() > 8) seite() = 7;
-    bool leave = seite() == 8;
-    if (leave) seite() = 7;
+    // The season's tables are a loaded game's; without one there is nothing to show.
+    bool leave = seite() == 8 || !Kader_Slots;
+    if (seite() == 8) seite() = 7;
     nur_beschriften();
     if (!leave) seite_bauen(seite(), screen, page);
     while (!leave) {

@@ -30,6 +30,7 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/ftasten.h"
+#include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
@@ -78,6 +79,9 @@ protected:
         std::memset(Personal_Besitzer, 0, sizeof Personal_Besitzer);
         std::memset(Personal_Merker, 0, sizeof Personal_Merker);
         Bilanz_Eingabe = entry;
+        // What earlier screens may have left: the title line and the club's colours.
+        Tabelle_Titel_Setzen("", "");
+        Team_Trikot[Manager_Verein(0)] = 0x1A;
         youth();
         sponsors();
     }

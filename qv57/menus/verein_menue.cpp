@@ -6,6 +6,7 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/finanz_menue.h"
 #include "management/marketing.h"
 #include "management/nachwuchs_seite.h"
 #include "management/stadion_seiten.h"
@@ -223,6 +224,7 @@ void Verein_Seiten_Freigeben() {
     Bilanz_Verlassen();
     Stadion_Bild_Freigeben();
     Stadion_Daten_Freigeben();
+    Stadion_Regler_Freigeben();
     Marketing_Loeschen();
     Umfeld_Freigeben();
     Nachwuchs_Freigeben();

@@ -33,6 +33,7 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/input.h"
+#include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 
 namespace {
@@ -136,15 +137,25 @@ protected:
         }
         return false;
     }
-    static void click(int x, int y, int button = 0) {
+    // True once the loop has polled the buttons three times and seen the state.
+    static bool polled(int32_t state, std::atomic<bool>& over) {
+        for (int i = 0; i < 3; ++i) {
+            Pointer.buttons = -7;
+            if (!until([state] { return Pointer.buttons.load() == state; }, over)) return false;
+        }
+        return true;
+    }
+    // A press that the loop saw, then its release.
+    static void click(int x, int y, std::atomic<bool>& over, int button = 0) {
         move(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        polled(0, over);
         host::headless::injectMouseButton(button, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        polled(button == 0 ? 1 : 2, over);
         host::headless::injectMouseButton(button, false);
+        polled(0, over);
     }
     static bool press(int x, int y, const std::function<bool()>& done, std::atomic<bool>& over) {
-        click(x, y);
+        click(x, y, over);
         const bool seen = until(done, over);
         move(320, 470);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -244,11 +255,11 @@ TEST_F(ClubScreens, AManagerGoesThroughTheClubMenu) {
             ++visited;
             if (e == 4) {
                 // A coach hired: the portrait, "yes", then the notice.
-                click(103 + 110 * 2 + 50, 186 + 40);
+                click(103 + 110 * 2 + 50, 186 + 40, over);
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                click(320, 300);
+                click(320, 300, over);
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                click(320, 300);
+                click(320, 300, over);
                 hired = until([] { return Personal_Besitzer[2] == 1; }, over);
                 move(320, 470);
             }

@@ -78,13 +78,22 @@ bool until(const std::function<bool()>& condition) {
     }
     return false;
 }
+// True once the loop has polled the buttons three times and seen the state.
+bool polled(int32_t state) {
+    for (int i = 0; i < 3; ++i) {
+        Pointer.buttons = -7;
+        if (!until([state] { return Pointer.buttons.load() == state; })) return false;
+    }
+    return true;
+}
+// A press that the loop saw, then its release.
 void click(int32_t x, int32_t y, int button = 0) {
     move(x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    polled(0);
     host::headless::injectMouseButton(button, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    polled(button == 0 ? 1 : 2);
     host::headless::injectMouseButton(button, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    polled(0);
 }
 bool press(int32_t x, int32_t y, const std::function<bool()>& done) {
     click(x, y);

@@ -503,6 +503,7 @@ std::vector<std::string> defaultTexts() {
     stadiumTexts(texts);
     financeTexts(texts);
     statisticsTexts(texts);
+    clubMenuTexts(texts);
     return texts;
 }
 

@@ -25,6 +25,7 @@
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "platform/kit/dialogs.h"
+#include "menus/bilanz.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
@@ -121,7 +122,8 @@ void league_matchday_end(int league) {
             if (Liga_Spieltag[0] == 16) {
                 uint8_t* r = Manager_Daten[m];
                 if (r[3156]) {
-                    Vereinsmenue(0, 1);
+                    Bilanz_Modus = 1;
+                    Bilanz_Berechnen(0, 1);
                     Manager_I32_Setzen(m, 796, Manager_I32(m, 796) - Manager_I32(m, 3160));
                 }
                 Manager_I32_Setzen(m, MD::Saldo_Saisonwende, Manager_I32(m, 796));

@@ -78,7 +78,6 @@ struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);
 int32_t Startwahl_Manager(uint8_t* record);
 void Highscore_Aktualisieren(int32_t flag);
-void Vereinsmenue(int32_t a, int32_t b);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
 /// True when the club of the manager record is at risk of losing its licence.

@@ -40,7 +40,7 @@ void Foerderung_Regler() {
     const int32_t amount = p * 60 * kFaktor[team];
     std::memcpy(Nachwuchs[m] + kFoerderung + 4 * team, &amount, 4);
     char money[48] = "", text[80];
-    Format_Money(money, amount, 0, "");
+    Format_Money(money, amount, 0x100, "");
     std::snprintf(text, sizeof text, "@TR0110%s", money);
     Wert_Kasten(text, 424, 337, 116, 16);
 }

@@ -16,6 +16,7 @@
 #include "match/kabine.h"
 #include "match/spieltag.h"
 #include "menus/einstellungen.h"
+#include "menus/saison_menue.h"
 #include "menus/tabellen_rahmen.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
@@ -352,10 +353,15 @@ void Seite_Einstellungen_Oeffnen(RastPort* picture, Button* list) {
 }
 void Seite_Liga_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 4, 909, list, 7);
+    Eckfeld_Bilder_Laden();
+    Seitenmarken_Bilder_Laden();
+    Seitenpfeile_Einschalten();
     if (ScreenRP) Draw_Side_Arrows(ScreenRP);
 }
 void Seite_Tabelle_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 5, 909, list, 9);
+    Eckfeld_Bilder_Laden();
+    Seitenmarken_Bilder_Laden();
     Tabelle_Seite_Zeigen();
 }
 
@@ -384,6 +390,8 @@ void Seite_Taktik_Oeffnen(RastPort* picture, Button* list) {
     Get_Tabelle_Taktik(ScreenRP, BackgroundRP);
 }
 void Seite_Schliessen() {
+    Eckfeld_Bilder_Freigeben();
+    Seitenmarken_Bilder_Freigeben();
     if (Spieltag_Seite == 6) DeInit();
     Taktik_Bilder_Freigeben();
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
+#include "menus/saison_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
@@ -46,15 +47,16 @@ Button Hauptmenue_Buttons[9] = {bar(0, "Optionen"),  bar(1, "Verein"), bar(2, "F
                                 bar(3, "Spieler"),   bar(4, "Statistik"), bar(5, "Saison"),
                                 bar(6, "Termine"),   bar(7, "Setup"),  bar(8, "Weiter")};
 Button* const Menue_Seite[8] = {optionen, verein, finanzen, spieler, statistik, saison, termine, setup};
-int32_t Menue_Eintrag[8] = {3, 0, 0, 0, 5, 0, 0, 0};
+int32_t Menue_Eintrag[8] = {3, 0, 0, 0, 5, 7, 0, 0};
 
 // The kit reaches the pages through these: the button-state store by registration order (the
-// bar first, then the eight pages), the function-key panel by menu number.
+// bar first, then the eight pages, then the season menu's option lists among the others), the
+// function-key panel by menu number.
 Button* Menu_Bars[8] = {optionen, verein, finanzen, spieler, statistik, saison, termine, setup};
 #define S other_buttons
 Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
     Hauptmenue_Buttons, optionen, verein, finanzen, spieler, statistik, saison, termine,
-    setup,  S + 81,  S + 90,  S + 99,  S + 111, S + 115, S + 122, S + 134,
+    setup,  Tabellen_Schalter, S + 90, Staerken_Schalter, S + 111, Paarungen_Schalter, S + 122, S + 134,
     S + 143, S + 145, S + 150, S + 158, S + 166, S + 170, S + 176, S + 183,
     S + 185, S + 187, S + 189, S + 190, S + 192, S + 194, S + 196, S + 204,
     S + 210, setup,  S + 214, S + 218, S + 222, S + 224, S + 229, S + 238,

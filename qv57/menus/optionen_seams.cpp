@@ -35,23 +35,6 @@ QV57_STANDIN void Vereinswechsel_Eintrag_Setzen(int32_t) {}
 QV57_STANDIN void Vereinswechsel_Ausfuehren(int16_t*, int8_t*) {}
 QV57_STANDIN void Vereinswechsel_Freigeben() {}
 
-QV57_STANDIN Button Paarungen_Schalter[7] = {
-    {"Paarungen", 0, 0, 1, 1, 0},     {"Spiele von...", 0, 0, 1, 0, 0}, {"Computertip", 0, 0, 1, 0, 0},
-    {"Spiel suchen", 0, 0, 1, 0, 0},  {"Nachholspiele", 0, 0, 1, 0, 0}, {"Daten A", 0, 0, 1, 0, 0},
-    {"Daten B", 0, 0, 1, 0, 0},
-};
-QV57_STANDIN Button Saison_Wettbewerb_Liste[11];
-QV57_STANDIN uint8_t Saison_Wettbewerb_Arten[12] = {20};
-QV57_STANDIN uint8_t Saison_Wettbewerb_Auswahl = 0;
-QV57_STANDIN uint8_t Saison_Wettbewerb_Stufe = 0;
-QV57_STANDIN int32_t Wettbewerbe_Zaehlen(uint8_t* kinds) {
-    int32_t n = 0;
-    while (n < 11 && Saison_Wettbewerb_Arten[n] != 20) {
-        if (kinds) kinds[n] = Saison_Wettbewerb_Arten[n];
-        ++n;
-    }
-    return n;
-}
 QV57_STANDIN RastPort* Suche_Ergebnis_Bild = nullptr;
 QV57_STANDIN void Spieltag_Anzeige_Beenden() {}
 QV57_STANDIN void Spieltag_Anzeige_Neu() {}

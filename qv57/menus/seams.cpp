@@ -41,12 +41,6 @@ int32_t seite_zeigen(int32_t menu, Button* page) {
 
 }  // namespace
 
-QV57_STANDIN int32_t Verein_Menue(RastPort*, int32_t, Button* page) {
-    return seite_zeigen(Menue_Verein, page);
-}
-QV57_STANDIN int32_t Saison_Menue(RastPort*, int32_t, Button* page) {
-    return seite_zeigen(Menue_Saison, page);
-}
 QV57_STANDIN int32_t Termine_Menue(RastPort*, int32_t, Button* page, int32_t, int32_t, int32_t) {
     return seite_zeigen(Menue_Termine, page);
 }

@@ -65,7 +65,6 @@ void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {
     if (Call_Aufstellung_Protokoll.size() < 1000) Call_Aufstellung_Protokoll.push_back(position);
     note("Call_Aufstellung %d %d", position, flag);
 }
-void Vereinsmenue(int32_t a, int32_t b) { note("Vereinsmenue %d %d", a, b); }
 
 bool Zug_Skript_Aktiv = false;
 

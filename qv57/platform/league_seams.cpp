@@ -39,26 +39,3 @@ uint16_t Old_Turn_Key = 0;
 #include "platform/system/clock_dial.h"
 
 QV57_STANDIN uint8_t Selector_Grid_Data[4][6];
-#include "platform/kit/tables.h"
-
-QV57_STANDIN void Statistik_Bilder_Laden() {
-    for (int n = 2; n <= 17; ++n)
-        if (!Stat_Pics[n] && (Stat_Pics[n] = Load_Gfx(n))) Make_Transparent(Stat_Pics[n]);
-    const struct {
-        RastPort** back;
-        int32_t x, y, w, h;
-    } areas[] = {{&Stat_Marker_Back, 100, 388, 96, 18},
-                 {&Stat_Selector_Back, 456, 388, 108, 64},
-                 {&Stat_Corner_Back, 392, 388, 152, 88}};
-    for (const auto& a : areas) {
-        if (*a.back || !BackgroundRP) continue;
-        if ((*a.back = Open_Lock_RP(a.w, a.h, BackgroundRP->bitmap->BitPlanes)))
-            Blit(BackgroundRP, a.x, a.y, a.w, a.h, *a.back, 0, 0);
-    }
-}
-QV57_STANDIN void Statistik_Bilder_Freigeben() {
-    for (auto& p : Stat_Pics)
-        if (p) p = Free_RP(p);
-    for (RastPort** back : {&Stat_Marker_Back, &Stat_Selector_Back, &Stat_Corner_Back})
-        if (*back) *back = Free_RP(*back);
-}

@@ -115,7 +115,3 @@ extern uint8_t Selector_Grid_Data[4][6];
 /// Rebuilds the World-Cup screen with the country panel of a national team (club number
 /// 357 + nation, -1 none) and shows it, also into the picture.
 void Land_Info_Zeigen(RastPort* picture, int32_t club);
-/// Loads the statistics widget pictures (gfx.bin 2-17, transparent) and saves the clean
-/// backgrounds of the marker strip, the selector area and the corner panel from BackgroundRP.
-void Statistik_Bilder_Laden();
-void Statistik_Bilder_Freigeben();

@@ -61,6 +61,10 @@ void Open_Gfx() {
     for (int i = 0; i < Gfx_Table_Entries; ++i) gfx_table[i] = Get_LE32(raw + 4 * i);
 }
 
+bool Gfx_Offen() {
+    return gfx_file != nullptr;
+}
+
 void Close_Gfx() {
     if (gfx_file) fi_fclose(gfx_file);
     gfx_file = nullptr;

@@ -17,6 +17,8 @@ constexpr int Gfx_Picture_Count = 969;
 
 /// Clears the offset table and, unless the archive is open, opens it and reads the table.
 void Open_Gfx();
+/// True while gfx.bin is open.
+bool Gfx_Offen();
 void Close_Gfx();
 /// Picture n as a new picture (5-6-5, or 5-5-5 on a 15-bit screen), or null.
 RastPort* Load_Gfx(int32_t n);

@@ -131,7 +131,7 @@ std::vector<Gfx_Build_Entry> build() {
             const int widths[4] = {4, 17, 25, 33};
             l.at("balken.all", 35 * k, 8 * s, widths[s], k / 6 == 1 ? 1 : 3);
         }
-    l.whole("schiri.all", 64, 64);                       // 154
+    l.whole("bilanz.all", 440, 34);                      // 154 the balance page's strip
     l.whole("font23.all", 256, 64);                      // 155
     l.parts("optio_1.all", 2, 96, 24);                   // 156-157 option parts
     // 158-161 the settings' display icons, below the transfer decision's pictures: the five
@@ -163,24 +163,28 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("elemente.all", 1, 40, 40);                  // 214
     l.parts("elemente.all", 1, 172, 30);                 // 215 the trophy icons, seven of 22-25 x 30
     l.whole("spielzt.all", 624, 31);                     // 216 play-time digits and words
-    l.parts("elemente.all", 3, 40, 40);                  // 217-219
-    for (int i = 0; i <= 5; ++i) l.whole(fmt("bkz%d.all", i), 120, 40);  // 220-225
-    l.whole("tkz0.all", 120, 40);                        // 226
-    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("tkz") + c + ".all", 120, 40);  // 227-236
-    l.whole("vkz0.all", 120, 40);                        // 237
-    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("vkz") + c + ".all", 120, 40);  // 238-242
-    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("t0") + c + ".all", 120, 40);   // 243-252
-    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("wausw") + c + ".all", 120, 40);  // 253-262
-    l.parts("tvwerbe.all", 6, 100, 30);                  // 263-268
-    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("wtvlw") + c + ".all", 120, 40);  // 269-273
-    l.whole("satelit.all", 200, 150);                    // 274
-    l.whole("satanim.all", 200, 150);                    // 275
-    l.parts("picinves.all", 5, 140, 180);                // 276-280
+    l.whole("bandel.all", 80, 158);                      // 217 the panorama's left end
+    l.whole("bander.all", 80, 158);                      // 218 its right end
+    l.whole("farben.all", 512, 1);                       // 219 32 shades of the 16 shirt colours
+    l.whole("bkz0.all", 142, 24);                        // 220 the marketing overview strip
+    for (int i = 1; i <= 5; ++i) l.whole(fmt("bkz%d.all", i), 4, 12);  // 221-225 board duration marks
+    l.whole("tkz0.all", 32, 14);                         // 226
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("tkz") + c + ".all", 32, 14);  // 227-236 shirt marks
+    l.whole("vkz0.all", 32, 14);                         // 237
+    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("vkz") + c + ".all", 32, 14);  // 238-242 TV marks
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("t0") + c + ".all", 100, 40);   // 243-252 shirt logos
+    for (char c = 'A'; c <= 'J'; ++c) l.whole(std::string("wausw") + c + ".all", 132, 24);  // 253-262 offer logos
+    l.parts("tvwerbe.all", 6, 86, 64);                   // 263-268 TV logos
+    for (char c = 'A'; c <= 'E'; ++c) l.whole(std::string("wtvlw") + c + ".all", 132, 24);  // 269-273 TV offer logos
+    l.whole("satelit.all", 420, 180);                    // 274 the TV page
+    l.whole("satanim.all", 1120, 148);                   // 275 its animation, 7 frames of 160
+    l.parts("picinves.all", 5, 143, 180);                // 276-280 the investment areas
     // 281-420: perimeter boards, number 281 + 10 (n - 1) + (L - A).
     for (int n = 1; n <= 14; ++n)
         for (char c = 'A'; c <= 'J'; ++c)
-            l.whole(std::string("bande") + c + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
-    for (int n = 0; n <= 15; ++n) l.whole(std::string("bandeX") + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 96, 16);
+            l.whole(std::string("bande") + c + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 80, 158);
+    // 421-436: the boards without a sponsor (422 + board).
+    for (int n = 0; n <= 15; ++n) l.whole(std::string("bandeX") + (n < 10 ? fmt("0%d", n) : fmt("%d", n)) + ".all", 80, 158);
     l.whole("rasen.all", 640, 480);                      // 437 grass
     l.parts("buttons2.all", 1, 48, 48);                  // 438
     l.whole("kalblatt.all", 108, 76);                    // 439 the desk's calendar sheet
@@ -279,7 +283,9 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("training.all", 48, 0, 476, 140);               // 789 the four training types
     l.at("training.all", 524, 0, 96, 64);                // 790 type buttons, normal and heavy
     l.at("training.all", 0, 200, 320, 200);              // 791 training marks in two sizes
-    l.parts("charakt.all", 5, 48, 48);                   // 792-796
+    l.whole("umfeld.all", 395, 89);                      // 792 the three staff categories
+    for (int i = 0; i < 3; ++i) l.whole(fmt("umfeld%d.all", i), 832, 80);  // 793-795 their portraits
+    l.parts("charakt.all", 1, 48, 48);                   // 796
     l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
     l.parts("charakt.all", 1, 48, 48);                   // 798
     l.whole("zeiger1.all", 198, 122);                    // 799 the vote's needle, both states

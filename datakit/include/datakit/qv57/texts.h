@@ -26,5 +26,7 @@ void clubWindowTexts(std::vector<std::string>& texts);
 void stadiumTexts(std::vector<std::string>& texts);
 /// The texts of the finance menu's credit, real-estate and overview pages.
 void financeTexts(std::vector<std::string>& texts);
+/// The texts of the club menu's balance, marketing and investment pages.
+void clubMenuTexts(std::vector<std::string>& texts);
 
 }  // namespace datakit::qv57

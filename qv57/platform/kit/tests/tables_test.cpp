@@ -14,6 +14,7 @@
 #include "platform/league_seams.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
+#include "menus/saison_menue.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ protected:
         BackgroundRP = Pattern(0x18C3);
         Background2RP = Pattern(0x18C3);
         Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
-        Statistik_Bilder_Laden();
+        Eckfeld_Bilder_Laden();
+        Seitenmarken_Bilder_Laden();
         for (auto& v : Stat_View_State) v = 0;
         std::memset(Selector_Grid_Data, 0, sizeof Selector_Grid_Data);
         Stat_Hover = -1;
@@ -39,7 +41,8 @@ protected:
         MoveTo(630, 10);
     }
     void TearDown() override {
-        Statistik_Bilder_Freigeben();
+        Eckfeld_Bilder_Freigeben();
+        Seitenmarken_Bilder_Freigeben();
         if (List_Text_RP) List_Text_RP = Free_RP(List_Text_RP);
         Tabelle_Einflug_Erlaubt = 0;
         KitTest::TearDown();

@@ -1,0 +1,288 @@
+// The club menu on a headless screen: its pages kept as PNG goldens, and the menu's loop played
+// by a manager on a thread of his own who visits every page, hires a coach, accepts a board
+// offer and edits the balance.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "datakit/bytes.h"
+#include "datakit/qv57/archives.h"
+#include "datakit/qv57/club_menu_art.h"
+#include "datakit/qv57/kit_art.h"
+#include "golden_png.h"
+#include "host/headless.h"
+#include "league/nachwuchs.h"
+#include "league/spieldaten.h"
+#include "management/marketing.h"
+#include "management/umfeld.h"
+#include "match/foerderung.h"
+#include "match/tests/screen_fixture.h"
+#include "menus/bilanz.h"
+#include "menus/verein_menue.h"
+#include "menus/zugschirm.h"
+#include "platform/display/blit.h"
+#include "platform/display/gfxbin.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/calculator.h"
+#include "platform/kit/ftasten.h"
+#include "platform/kit/tables.h"
+#include "platform/kit/text_buttons.h"
+#include "platform/system/input.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+
+namespace {
+
+constexpr uint16_t kGrund = 0x2104;
+// The page buttons' centres, entries 0-8.
+constexpr int32_t kKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
+                                  {40, 374}, {65, 417}, {97, 455}, {600, 440}};
+
+int32_t g_entry_answer = -1;
+int32_t entry(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    return g_entry_answer;
+}
+
+class ClubScreens : public matchtest::ScreenTest {
+protected:
+    std::vector<int> pictures() const override {
+        std::vector<int> drawn = ScreenTest::pictures();
+        for (int n : {154, 167, 168, 169, 905}) drawn.push_back(n);
+        for (int n = 217; n <= 278; ++n) drawn.push_back(n);
+        for (int n = 281; n <= 436; ++n) drawn.push_back(n);
+        for (int n = 792; n <= 795; ++n) drawn.push_back(n);
+        return drawn;
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "alpha0.img", datakit::qv57::alpha0Img()));
+        std::vector<uint8_t> palette(768, 0);
+        for (int layer = 0; layer < 2; ++layer)
+            ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / (layer ? "btrikot.all" : "atrikot.all"),
+                                           datakit::qv57::allFile(302, 191, {{8, datakit::qv57::shirtLayer(layer), false, true}},
+                                                                  palette)));
+        Load_Button_Pics();
+        Aktueller_Manager = 0;
+        Menue_Anforderung = -1;
+        Zugzeit_Abgelaufen = 0;
+        Button_Highlight = -1;
+        BackgroundRP = Open_Lock_RP(640, 480, Screen_Depth);
+        Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
+        Bar(BackgroundRP, 0, 0, 640, 480, kGrund);
+        Load_Gfx_Into(BackgroundRP, 905);
+        Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+        std::memset(Personal_Besitzer, 0, sizeof Personal_Besitzer);
+        std::memset(Personal_Merker, 0, sizeof Personal_Merker);
+        Bilanz_Eingabe = entry;
+        // What earlier screens may have left: the title line and the club's colours.
+        Tabelle_Titel_Setzen("", "");
+        Team_Trikot[Manager_Verein(0)] = 0x1A;
+        youth();
+        sponsors();
+    }
+    void TearDown() override {
+        Verein_Seiten_Freigeben();
+        Bilanz_Eingabe = Rechner_Eingabe;
+        Free_Button_Pics();
+        release();
+        ScreenTest::TearDown();
+    }
+    static void golden(const std::string& name) { managementtest::golden_png(name); }
+    static Button* page() { return Menue_Seite[Menue_Verein]; }
+    // A youth team that climbed from the third level to the first over 60 matchdays.
+    static void youth() {
+        uint8_t* y = Nachwuchs[0];
+        for (int i = 0; i < 102; ++i) {
+            const int32_t v = i < 60 ? 34 - i * 30 / 60 : -1;
+            std::memcpy(y + NW::Verlauf + 408 * 0 + 4 * i, &v, 4);
+        }
+        y[NW::Platz] = 3, y[NW::Klasse] = 0;
+        const int32_t funding = 40 * 240;
+        std::memcpy(y + NW::Investition, &funding, 4);
+    }
+    static void put(uint8_t* e, int32_t amount, int boards, int months, int sponsor) {
+        std::memcpy(e, &amount, 4);
+        e[4] = uint8_t(boards), e[5] = uint8_t(months), e[6] = 0, e[7] = uint8_t(sponsor);
+    }
+    // Boards 0-7 signed, two board offers, a shirt contract and a TV offer.
+    static void sponsors() {
+        uint8_t* r = Manager_Daten[0];
+        std::memset(r + MK::Angebote_Banden, 0, 300);
+        std::memset(r + MK::Plaetze, 0, 16 * 24);
+        for (int i = 0; i < 8; ++i) put(r + MK::Plaetze + 24 * i, 6000 - 300 * i, uint8_t(i / 2), 3 * i + 2, i);
+        put(r + MK::Angebote_Banden, 9000, 2, 12, 8);
+        put(r + MK::Angebote_Banden + 12, 7000, 3, 24, 9);
+        put(r + MK::Plaetze + 24 * 14, 25000, 0, 12, 3);
+        put(r + MK::Angebote_TV, 40000, 0, 12, 2);
+        Werbe_Zaehler = 10;
+        Banden_Scroll = 0;
+        Marketing_Periode = 0;
+    }
+    static void tab(Button* row, int n, int chosen) {
+        for (int i = 0; i < n; ++i) row[i].selected = i == chosen;
+    }
+
+    static bool until(const std::function<bool()>& condition, std::atomic<bool>& over) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+            if (over) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return false;
+    }
+    // True once the loop has polled the buttons three times and seen the state.
+    static bool polled(int32_t state, std::atomic<bool>& over) {
+        for (int i = 0; i < 3; ++i) {
+            Pointer.buttons = -7;
+            if (!until([state] { return Pointer.buttons.load() == state; }, over)) return false;
+        }
+        return true;
+    }
+    // A press that the loop saw, then its release.
+    static void click(int x, int y, std::atomic<bool>& over, int button = 0) {
+        move(x, y);
+        polled(0, over);
+        host::headless::injectMouseButton(button, true);
+        polled(button == 0 ? 1 : 2, over);
+        host::headless::injectMouseButton(button, false);
+        polled(0, over);
+    }
+    static bool press(int x, int y, const std::function<bool()>& done, std::atomic<bool>& over) {
+        click(x, y, over);
+        const bool seen = until(done, over);
+        move(320, 470);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return seen;
+    }
+    static void menu(const std::function<void(std::atomic<bool>&)>& script) {
+        std::atomic<bool> over{false};
+        std::thread manager([&] {
+            script(over);
+            release();
+            for (int i = 0; i < 400 && !over; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (i == 200) ADD_FAILURE() << "the menu did not end with the script";
+                if (i >= 200) host::headless::injectMouseButton(1, (i & 1) == 0);
+            }
+        });
+        Verein_Menue(Background2RP, 0, page());
+        over = true;
+        manager.join();
+        release();
+    }
+};
+
+TEST_F(ClubScreens, TheYouthPage) {
+    tab(Nachwuchs_Knoepfe, 3, 0);
+    Nachwuchs_Seite(Background2RP, page());
+    EXPECT_EQ(Menue_Eintrag[Menue_Verein], 3);
+    EXPECT_EQ(Jugend_Seite_Team, 0);
+    EXPECT_GT(matchtest::differing(ScreenRP, 124, 100, 400, 229, kGrund), 20000);
+    golden("verein_nachwuchs");
+}
+
+TEST_F(ClubScreens, TheStaffPageTintsHiredPersons) {
+    Umfeld_Kategorie = 0;
+    Personal_Besitzer[1] = 1;  // ours
+    Personal_Besitzer[6] = 2;  // another manager's
+    Umfeld_Seite(Background2RP, page());
+    const uint16_t free = matchtest::pixel(ScreenRP, 100 + 3 + 52, 60 + 127 + 40);
+    const uint16_t ours = matchtest::pixel(ScreenRP, 100 + 113 + 52, 60 + 127 + 40);
+    EXPECT_NE(free, ours);
+    Umfeld_Status(1);
+    golden("verein_umfeld");
+}
+
+TEST_F(ClubScreens, TheBalancePage) {
+    Manager_I32_Setzen(0, MB::Ansicht, 2);
+    Bilanz_Seite(Background2RP, page());
+    EXPECT_EQ(Bilanz_Knoepfe[2].selected, 1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Manager_I32(0, MB::Seite + 4 * i), 0) << "moved out while open";
+    golden("verein_bilanz");
+}
+
+TEST_F(ClubScreens, TheMarketingTabs) {
+    const char* const names[4] = {"verein_marketing_banden", "verein_marketing_trikot", "verein_marketing_tv",
+                                  "verein_marketing_investitionen"};
+    for (int t = 0; t < 4; ++t) {
+        Verein_Seiten_Freigeben();
+        tab(Marketing_Knoepfe, 4, t);
+        Marketing_Seite(Background2RP, page());
+        EXPECT_EQ(Marketing_Kategorie, t < 3 ? t : Marketing_Kategorie);
+        golden(names[t]);
+    }
+}
+
+TEST_F(ClubScreens, ARequestChoosesThePageAndTheTimeEndsTheMenu) {
+    Manager_I32_Setzen(0, MB::Seite + 4 * 19, 2);
+    Menue_Eintrag[Menue_Verein] = 3;
+    Menue_Anforderung = 17;
+    Zugzeit_Abgelaufen = 1;
+    Verein_Menue(Background2RP, 0, page());
+    EXPECT_EQ(Menue_Eintrag[Menue_Verein], 7) << "the request's entry, mod 10";
+    EXPECT_EQ(Menue_Anforderung, -1);
+    EXPECT_EQ(Manager_I32(0, MB::Seite + 4 * 19), 2) << "the balance page went back on leaving";
+    // A request for "Haupt@Menu" only leaves.
+    Zugzeit_Abgelaufen = 0;
+    Menue_Anforderung = 18;
+    Verein_Menue(Background2RP, 0, page());
+    EXPECT_EQ(Menue_Anforderung, -1);
+    EXPECT_EQ(Menue_Eintrag[Menue_Verein], 7);
+}
+
+TEST_F(ClubScreens, AManagerGoesThroughTheClubMenu) {
+    Menue_Eintrag[Menue_Verein] = 3;
+    Umfeld_Kategorie = 0;
+    tab(Marketing_Knoepfe, 4, 0);
+    tab(Nachwuchs_Knoepfe, 3, 0);
+    Manager_I32_Setzen(0, MB::Ansicht, 2);
+    g_entry_answer = 4;
+    const int32_t counter = Werbe_Zaehler;
+    bool hired = false, accepted = false, edited = false;
+    int visited = 0;
+    menu([&](std::atomic<bool>& over) {
+        // The youth page's "Jugend" tab.
+        if (!press(318, 438, [] { return Nachwuchs_Knoepfe[1].selected == 1; }, over)) return;
+        for (int e : {4, 5, 6, 7}) {
+            if (!press(kKnopf[e][0], kKnopf[e][1], [e] { return Menue_Eintrag[Menue_Verein] == e; }, over)) return;
+            ++visited;
+            if (e == 4) {
+                // A coach hired: the portrait, "yes", then the notice.
+                click(103 + 110 * 2 + 50, 186 + 40, over);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                click(320, 300, over);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                click(320, 300, over);
+                hired = until([] { return Personal_Besitzer[2] == 1; }, over);
+                move(320, 470);
+            }
+            if (e == 6) {
+                accepted = press(430, 344, [counter] { return Werbe_Zaehler == counter + 1; }, over);
+            }
+            if (e == 7) {
+                // Further home matches, row 17 of the left column.
+                edited = press(150, 96 + 14 * 17 + 6, [] { return Bilanz_Werte.weitere_heimspiele == 4; }, over);
+            }
+        }
+        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+    });
+    EXPECT_EQ(visited, 4);
+    EXPECT_TRUE(hired);
+    EXPECT_GT(Manager_I32(0, MD::Ausgaben) + 1, 0);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(edited);
+    // Leaving put the balance page back into the record.
+    EXPECT_EQ(Manager_I32(0, MB::Weitere_Heimspiele), 4);
+    int32_t cost;
+    std::memcpy(&cost, Nachwuchs[0] + 28, 4);
+    EXPECT_GE(cost, Umfeld_Gehalt[0][2]);
+}
+
+}  // namespace

@@ -17,21 +17,6 @@ QV57_STANDIN void Einstellungen_Freigeben() {}
 QV57_STANDIN void Editor_Oeffnen(RastPort*) {}
 QV57_STANDIN void Editor_Schritt() {}
 
-namespace {
-uint8_t automatik_karten[13][2];
-int32_t automatik_ausgaben = 0;
-uint8_t automatik_formationen[8];
-}  // namespace
-QV57_STANDIN int32_t Automatik_Regler_Pruefen() { return 0; }
-QV57_STANDIN int32_t Automatik_Nachfrage_Waehlen() { return 0; }
-QV57_STANDIN int32_t Automatik_Ausgaben_Waehlen() { return -1; }
-QV57_STANDIN int32_t Automatik_Schalter_Waehlen() { return -1; }
-QV57_STANDIN int32_t Automatik_Formation_Waehlen() { return -1; }
-QV57_STANDIN uint8_t* Automatik_Karte(int32_t k) { return automatik_karten[k >= 0 && k < 13 ? k : 0]; }
-QV57_STANDIN int32_t* Automatik_Ausgaben() { return &automatik_ausgaben; }
-QV57_STANDIN uint8_t* Automatik_Formationen() { return automatik_formationen; }
-QV57_STANDIN void Automatik_Verlassen() {}
-
 QV57_STANDIN void Get_Tabelle_NeuerSpieler() {}
 QV57_STANDIN void Vereinswechsel_Vorbereiten() {}
 QV57_STANDIN void Get_Tabelle_VereinsWechsel(int32_t) {}

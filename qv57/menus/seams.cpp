@@ -47,7 +47,4 @@ QV57_STANDIN int32_t Verein_Menue(RastPort*, int32_t, Button* page) {
 QV57_STANDIN int32_t Saison_Menue(RastPort*, int32_t, Button* page) {
     return seite_zeigen(Menue_Saison, page);
 }
-QV57_STANDIN int32_t Termine_Menue(RastPort*, int32_t, Button* page, int32_t, int32_t, int32_t) {
-    return seite_zeigen(Menue_Termine, page);
-}
 QV57_STANDIN void Liga_Browser(int32_t, int32_t, int32_t) {}

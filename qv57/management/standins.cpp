@@ -15,6 +15,5 @@
 #include "platform/system/common.h"
 
 void Umfeld_Monat(int32_t) {}
-void Vereinswechsel_Daten_Auffrischen() {}
 
 std::deque<int32_t> Transfer_Entscheidung_Skript;

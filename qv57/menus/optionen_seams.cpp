@@ -1,6 +1,6 @@
 // Stand-ins for the pages the options screen and the quick calls open, until their owners build
-// them: the 3-D, settings and editor pages, the automation, new-manager and club-change pages of
-// club management, the match's crest and presentation calls and the season menu's lists. Each
+// them: the 3-D, settings and editor pages, the match's crest and presentation calls and the
+// season menu's lists. Each
 // does the least that keeps the screen consistent: it draws nothing and reports no click.
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
@@ -16,15 +16,6 @@ QV57_STANDIN void Einstellungen_Seite_Schritt() {}
 QV57_STANDIN void Einstellungen_Freigeben() {}
 QV57_STANDIN void Editor_Oeffnen(RastPort*) {}
 QV57_STANDIN void Editor_Schritt() {}
-
-QV57_STANDIN void Get_Tabelle_NeuerSpieler() {}
-QV57_STANDIN void Vereinswechsel_Vorbereiten() {}
-QV57_STANDIN void Get_Tabelle_VereinsWechsel(int32_t) {}
-QV57_STANDIN int32_t Vereinswechsel_Knopf_Pruefen() { return -1; }
-QV57_STANDIN int32_t Vereinswechsel_Liste_Pruefen() { return -1; }
-QV57_STANDIN void Vereinswechsel_Eintrag_Setzen(int32_t) {}
-QV57_STANDIN void Vereinswechsel_Ausfuehren(int16_t*, int8_t*) {}
-QV57_STANDIN void Vereinswechsel_Freigeben() {}
 
 QV57_STANDIN Button Paarungen_Schalter[7] = {
     {"Paarungen", 0, 0, 1, 1, 0},     {"Spiele von...", 0, 0, 1, 0, 0}, {"Computertip", 0, 0, 1, 0, 0},

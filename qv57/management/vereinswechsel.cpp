@@ -345,6 +345,15 @@ bool Vereinswechsel_Durchfuehren(int16_t* opponents, int8_t* kinds) {
         bits = Team_Bonus[alt] & 0xC0;
         Team_Bonus[alt] &= 0x3F;
     }
+    // The staff go, and with them their salaries: the set-up at the new club starts the staff
+    // costs afresh, so none of them may be counted any longer.
+    for (int32_t a = 0; a < 3; ++a)
+        for (int32_t b = 0; b < 10; ++b) {
+            if (Personal_Besitzer[10 * a + b] != m + 1) continue;
+            Personal_Kosten_Buchen(a, b, 0);
+            Personal_Besitzer[10 * a + b] = 0;
+            Personal_Merker[10 * a + b] = 0;
+        }
     Manager_Neu_Einrichten(m, c.verein, opponents, reinterpret_cast<uint8_t*>(kinds), c.konto);
     if (bits) Team_Bonus[c.verein] = uint8_t((Team_Bonus[c.verein] & 0x3F) | bits);
     Team_Merkmale[c.verein] |= kBetreut;
@@ -388,14 +397,6 @@ bool Vereinswechsel_Durchfuehren(int16_t* opponents, int8_t* kinds) {
     Manager_I32_Setzen(m, MH::Wahl_Ansehen, Liga_Ansehen[std::min<int32_t>(Manager_Daten[m][MD::Liga], 8)] + 10);
     Video_Abspielen(17);
     if (ScreenRP && Background2RP) Blit(ScreenRP, 0, 0, 640, 480, Background2RP, 0, 0);
-    // The staff go, and with them their salaries.
-    for (int32_t a = 0; a < 3; ++a)
-        for (int32_t b = 0; b < 10; ++b) {
-            if (Personal_Besitzer[10 * a + b] != m + 1) continue;
-            Personal_Kosten_Buchen(a, b, 0);
-            Personal_Besitzer[10 * a + b] = 0;
-            Personal_Merker[10 * a + b] = 0;
-        }
     Aktueller_Manager = vorher;
     return true;
 }

@@ -1,0 +1,268 @@
+// The dates menu: the calendar's work files and their geometry, the day-coloured table, the
+// pointer tracking of each calendar mode with the move arrow, the arrow heads, and the
+// training-camp view, whose booking runs through the calendar's quick call.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "datakit/bytes.h"
+#include "datakit/qv57/gfx_art.h"
+#include "host/display.h"
+#include "host/headless.h"
+#include "league/buchung.h"
+#include "league/spieldaten.h"
+#include "management/trainingslager.h"
+#include "menus/kalender.h"
+#include "menus/termine.h"
+#include "menus/zugschirm.h"
+#include "menus_fixture.h"
+#include "platform/archives/all_archive.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/dialogs.h"
+#include "platform/kit/ftasten.h"
+#include "platform/league_seams.h"
+#include "platform/system/files.h"
+#include "platform/system/pointer.h"
+#include "platform/system/program_main.h"
+#include "test_paths.h"
+#include "zug_buehne.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The turn screen's installation with the dates menu's own pictures.
+struct Installation : zugtest::Installation {
+    Installation() {
+        auto pictures = zugtest::turnPictures();
+        const auto& list = Gfx_Build_List();
+        std::vector<int> numbers = {212, 785, 796, 900, 901};
+        for (int n = 761; n <= 784; ++n) numbers.push_back(n);
+        for (int n : numbers) {
+            const auto& e = list[size_t(n)];
+            datakit::qv57::Picture565 p(e.w, e.h);
+            datakit::qv57::drawSheetBackground(p, e.name);
+            datakit::qv57::drawGfxPicture(p, n, 0, 0, e.w, e.h);
+            pictures[size_t(n)] = std::move(p);
+        }
+        ok = ok && datakit::writeFile(dir / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures));
+    }
+};
+
+void point(int32_t x, int32_t y) {
+    host::headless::injectMouseMove(x, y);
+    Pointer.hot_x = x;
+    Pointer.hot_y = y;
+}
+
+class Dates : public menustest::GameTest {
+protected:
+    void SetUp() override {
+        static const Installation installation;
+        ASSERT_TRUE(installation.ok);
+        GameTest::SetUp();
+        if (HasFatalFailure()) return;
+        newGame(5);
+        if (HasFatalFailure()) return;
+        fs::copy(installation.dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        m_stage = std::make_unique<zugtest::Stage>();
+        ASSERT_TRUE(m_stage->ok());
+        for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+        point(620, 20);
+        Aktueller_Manager = 0;
+        Tabelle_Einflug_Erlaubt = 0;
+        Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+        Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
+        m_saison = Kalender_Saison_Holen();
+    }
+    void TearDown() override {
+        Termine_Aufraeumen();
+        for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+        m_stage.reset();
+        GameTest::TearDown();
+    }
+    fs::path tmp(const std::string& name) const { return m_session->native(7, name); }
+    /// The calendar table of the given day kinds on the screen.
+    void show(const uint8_t* kinds, const char* status = "@TL0004Status") {
+        Get_Tabelle_Kalender(Background2RP, BackgroundRP, m_saison.monate, m_saison.wochentag, kinds, status,
+                             m_saison.versatz);
+    }
+    /// The screen centre of the cell of a season day.
+    std::pair<int32_t, int32_t> centre(int32_t day) const {
+        const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
+        return {z.x + 107, z.y + 67};
+    }
+    int32_t maus(int32_t mode, int32_t anchor, const uint8_t* kinds, int32_t* click = nullptr) {
+        int32_t c = 0;
+        const int32_t r = Kalender_Maus(Background2RP, mode, anchor, m_saison.monate, m_saison.wochentag, kinds, &c);
+        if (click) *click = c;
+        return r;
+    }
+    static void keep(const std::string& name) {
+        const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/menus/tests/golden/" + name + ".png";
+        fs::create_directories(fs::path(path).parent_path());
+        if (!fs::exists(path) || std::getenv("QV57_GOLDEN_UPDATE")) host::saveScreenshot(path);
+        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
+            host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
+    }
+
+    std::unique_ptr<zugtest::Stage> m_stage;
+    Kalender_Saison m_saison{};
+};
+
+// Season shapes: weekday of 1 July, February's length.
+struct Shape {
+    int32_t weekday;
+    uint8_t february;
+    int32_t offset;
+};
+
+class CalendarFiles : public Dates, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(CalendarFiles, FollowTheGeometryOfTheSeason) {
+    const Shape s = GetParam();
+    uint8_t months[13] = {0, 31, s.february, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    ASSERT_EQ(Kalender_Versatz(s.weekday), s.offset);
+    Kalender_Grundbild_Erstellen(months, s.weekday, s.offset);
+    const auto koord = datakit::readFile(tmp("koord.tmp"));
+    ASSERT_EQ(koord.size(), 2992u);
+    std::vector<Kalender_Zelle> cells(374);
+    std::memcpy(cells.data(), koord.data(), koord.size());
+    const int32_t days = s.february == 29 ? 366 : 365;
+    // Cell 0 is 1 July, in block 0 at its weekday; 1 August opens block 1.
+    EXPECT_EQ(cells[0].x, 15 * s.weekday);
+    EXPECT_EQ(cells[0].y, 35);
+    const int32_t aug = (s.weekday + 31) % 7;
+    EXPECT_EQ(cells[31].x, 111 + 15 * aug);
+    EXPECT_EQ(cells[31].y, 35);
+    // 1 January is block 6: column 2, row 1; 30 June the last cell.
+    EXPECT_EQ(cells[184].y / 110, 1);
+    EXPECT_EQ(cells[184].x / 111, 2);
+    EXPECT_EQ(cells[days - 1].y / 110, 2);
+    EXPECT_EQ(cells[days - 1].x / 111, 3);
+    for (int32_t i = days; i < 374; ++i) EXPECT_LT(cells[i].x, 0) << "record " << i << " is no cell";
+
+    for (int depth : {16, 15}) {
+        RastPort* pic = Load_All_Image(Make_Path("kalender.tmp", 7), nullptr, depth);
+        ASSERT_NE(pic, nullptr) << depth;
+        EXPECT_EQ(pic->bitmap->width, 440);
+        EXPECT_EQ(pic->bitmap->height, 360);
+        auto ink = [&](int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+            int32_t n = 0;
+            for (int32_t j = y; j < y + h; ++j)
+                for (int32_t i = x; i < x + w; ++i) n += Get_Pixel(pic, i, j) == colour;
+            return n;
+        };
+        const int32_t red = depth == 16 ? 0xD000 : ((0xD000 >> 1) & 0x7FE0), white = depth == 16 ? 0xFFFF : 0x7FFF;
+        const int32_t black = depth == 16 ? 0x0821 : ((0x0821 >> 1) & 0x7FE0) | (0x0821 & 0x1F);
+        // The "So" heads red, "Mo" near-black, month names white.
+        EXPECT_GT(ink(90, 0, 15, 16, red), 0);
+        EXPECT_EQ(ink(0, 0, 15, 16, red), 0);
+        EXPECT_GT(ink(0, 18, 105, 16, white), 0);
+        // A Sunday's number in red, a Monday's in near-black; the July days before the season's
+        // first day carry none.
+        for (int32_t c = s.offset; c < s.offset + 7; ++c) {
+            const bool sunday = (s.weekday + c) % 7 == 6;
+            EXPECT_GT(ink(cells[c].x, cells[c].y, 14, 14, sunday ? red : black), 0) << "cell " << c;
+        }
+        for (int32_t c = 0; c < s.offset; ++c) EXPECT_EQ(ink(cells[c].x, cells[c].y, 14, 14, 0), 196) << c;
+        Free_RP(pic);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seasons, CalendarFiles,
+                         ::testing::Values(Shape{5, 28, 0}, Shape{6, 28, 6}, Shape{0, 29, 5}, Shape{3, 29, 2}));
+
+TEST_F(Dates, TheTableColoursTheSeasonDaysAndRebuildsMissingOrDamagedFiles) {
+    std::vector<uint8_t> kinds(366, 0);
+    for (int32_t d = 0; d < 366; ++d) kinds[size_t(d)] = uint8_t(d % 6);
+    fs::remove(tmp("kalender.tmp"));
+    show(kinds.data());
+    EXPECT_TRUE(fs::exists(tmp("kalender.tmp"))) << "a missing base picture is built";
+    ASSERT_NE(Kalender_Zellentabelle(), nullptr);
+    keep("kalender");
+    Termine_Aufraeumen();
+    // A record outside the picture makes both files new.
+    std::vector<Kalender_Zelle> cells(374, Kalender_Zelle{-1, -1});
+    cells[3] = {5000, 20};
+    Koord_Speichern(cells.data());
+    show(kinds.data());
+    ASSERT_NE(Kalender_Zellentabelle(), nullptr);
+    EXPECT_LT(Kalender_Zellentabelle()[3].x, 440);
+    const auto koord = datakit::readFile(tmp("koord.tmp"));
+    ASSERT_EQ(koord.size(), 2992u);
+    Kalender_Zelle c3;
+    std::memcpy(&c3, koord.data() + 24, 8);
+    EXPECT_LT(c3.x, 440);
+    // The status line prints into the strip the table saved.
+    Kalender_Statuszeile("@TL0004Trainingslager");
+    keep("kalender_status");
+}
+
+TEST_F(Dates, ModesZeroToTwoScanOnlyTheDayAreaAndMode2WithAnAnchorOnlyChoosableDays) {
+    std::vector<uint8_t> kinds(366, 0);
+    for (int32_t d = 40; d < 50; ++d) kinds[size_t(d)] = 2;
+    show(kinds.data());
+    point(110, 70);  // the weekday heads
+    EXPECT_EQ(maus(0, -1, kinds.data()), -1);
+    const auto [x, y] = centre(30);
+    point(x, y);
+    EXPECT_EQ(maus(0, -1, kinds.data()), 30);
+    EXPECT_EQ(maus(0, -1, kinds.data()), 30) << "a highlighted cell changes nothing";
+    // With an anchor only kind-2 days react, and the arrow is drawn.
+    EXPECT_EQ(maus(2, 41, kinds.data()), -1);
+    const auto [x2, y2] = centre(47);
+    point(x2, y2);
+    EXPECT_EQ(maus(2, 41, kinds.data()), 47);
+    keep("kalender_verlegen");
+    // The highlight keeps the day's digits.
+    RastPort* base = Load_All_Image(Make_Path("kalender.tmp", 7), nullptr, 16);
+    ASSERT_NE(base, nullptr);
+    const Kalender_Zelle z = Kalender_Zellentabelle()[30 + m_saison.versatz];
+    Free_RP(base);
+    point(centre(30).first, centre(30).second);
+    EXPECT_EQ(maus(0, -1, kinds.data()), 30);
+    int32_t digits = 0;
+    for (int32_t j = 0; j < 14; ++j)
+        for (int32_t i = 0; i < 14; ++i) digits += Get_Pixel(ScreenRP, z.x + 100 + i, z.y + 60 + j) == 0x0821;
+    EXPECT_GT(digits, 0);
+}
+
+TEST_F(Dates, ModeThreeWalksTheRunFromTheFirstDayAndStopsAtTheFirstOtherDay) {
+    std::vector<uint8_t> kinds(366, 0);
+    for (int32_t d = 60; d < 66; ++d) kinds[size_t(d)] = 2;
+    show(kinds.data());
+    point(centre(58).first, centre(58).second);
+    EXPECT_EQ(maus(3, -1, kinds.data()), -1) << "without a first day only bookable days light up";
+    point(centre(61).first, centre(61).second);
+    EXPECT_EQ(maus(3, -1, kinds.data()), 61);
+    // With the first day 61 the range follows the pointer, but never past day 65.
+    point(centre(64).first, centre(64).second);
+    EXPECT_EQ(maus(3, 61, kinds.data()), 64);
+    point(centre(70).first, centre(70).second);
+    EXPECT_EQ(maus(3, 61, kinds.data()), 65);
+    keep("kalender_lager");
+    host::headless::injectMouseButton(0, true);
+    int32_t click = 0;
+    for (int i = 0; i < 50 && !click; ++i) {
+        EXPECT_EQ(maus(3, 61, kinds.data(), &click), 65);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    host::headless::injectMouseButton(0, false);
+    EXPECT_EQ(click, 1);
+}
+
+TEST(ArrowHead, PointsAlongTheArrow) {
+    struct Case {
+        int32_t x1, y1, head;
+    } cases[] = {{0, -10, 0}, {10, 0, 4}, {0, 10, 8}, {-10, 0, 12}, {10, -10, 2}, {10, 10, 6}, {-10, 10, 10}, {-10, -10, 14}};
+    for (const Case& c : cases) EXPECT_EQ(Pfeil_Richtung(0, 0, c.x1, c.y1), c.head) << c.x1 << "," << c.y1;
+}
+
+}  // namespace

@@ -78,7 +78,7 @@ void labels(Picture565& p, int x, int y) {
     const char* words[4] = {"PLATZ", "HOTEL", "RUHE", "KLIMA"};
     for (int i = 0; i < 4; ++i) {
         const std::string w = words[i];
-        p.text(x + 42 * i + 21 - Picture565::textWidth(w) / 2, y + 9, w, kBlack);
+        p.text(x + 42 * i + 21 - Picture565::textWidth(w) / 2, y + 9, w, kWhite);
     }
 }
 
@@ -140,7 +140,7 @@ void map(Picture565& p, int x, int y, bool abroad) {
                 const double r = blobs[b].r * (1 + 0.12 * std::sin(5 * a + b) + 0.06 * std::sin(11 * a));
                 land = dx * dx + dy * dy < r * r;
             }
-            if (land) p.set(x + i, y + j, hueColour(uint32_t((i / 37 + j / 41) % 3 + 20), 120));
+            if (land) p.set(x + i, y + j, rgb565(70 + (j * 60 / 480), 140 - (i * 40 / 640), 60));
         }
 }
 
@@ -155,8 +155,8 @@ bool drawDatesPicture(Picture565& p, int n, int x, int y, int w, int h) {
     case 764: p.fill(x, y, w, h, rgb565(20, 100, 40)); return true;
     case 765: marker(p, x, y); return true;
     case 766:
-        p.fill(x, y, w, h, rgb565(60, 60, 60));
-        disc(p, x + 20, y + 20, 14, kBlack);
+        p.fill(x, y, w, h, kKey);
+        disc(p, x + 20, y + 20, 15, kBlack);
         return true;
     case 767: labels(p, x, y); return true;
     case 768: marks(p, x, y); return true;

@@ -199,7 +199,7 @@ void Get_Tabelle_TrainingsLager(RastPort* target, RastPort* background) {
             RastPort* stelle = Open_Lock_RP(40, 40, Screen_Depth);
             if (stelle) {
                 Blit(target, o.x, o.y + 16, 40, 40, stelle, 0, 0);
-                Blende(fleck, stelle, stelle, 0, 0, 2, 6);
+                Blende(stelle, fleck, stelle, 0, 0, 2, 6);
                 Blit(stelle, 0, 0, 40, 40, B.seite, o.x - 100, o.y - 44);
                 Free_RP(stelle);
             }
@@ -212,7 +212,7 @@ void Get_Tabelle_TrainingsLager(RastPort* target, RastPort* background) {
         for (int32_t stufe : {0, 4, 8, 12, 16}) {
             if (sofort || Get_Buttons() == 1) stufe = 16;
             Blit(target, 100, 60, kW, kH, erstes, 0, 0);
-            Blende(B.seite, erstes, erstes, 0, 0, 2, stufe);
+            Blende(erstes, B.seite, erstes, 0, 0, 2, stufe);
             Wait_Vbl(1);
             Blit(erstes, 0, 0, kW, kH, ScreenRP, 100, 60);
             if (stufe == 16) {
@@ -236,7 +236,7 @@ void Lager_Knoepfe_Zeichnen() {
         if (grund) {
             if (RastPort* stelle = Open_Lock_RP(64, 80, Screen_Depth)) {
                 Blit(rp, x + 6, 396, 64, 80, stelle, 0, 0);
-                Blende(grund, stelle, stelle, 0, 0, 2, 6);
+                Blende(stelle, grund, stelle, 0, 0, 2, 6);
                 Blit(stelle, 0, 0, 64, 80, rp, x + 6, 396);
                 Free_RP(stelle);
             }

@@ -431,8 +431,7 @@ void Get_Tabelle_NeuerSpieler() {
         for (int32_t stufe : {0, 4, 8, 12, 16}) {
             if (sofort || Get_Buttons() == 1) stufe = 16;
             if (bild) {
-                Blit(b, 0, 0, kW, kH, bild, 0, 0);
-                Blende(a, bild, bild, 0, 0, 2, stufe);
+                Blende(b, a, bild, 0, 0, 2, stufe);
                 Wait_Vbl(1);
                 Blit(bild, 0, 0, kW, kH, ScreenRP, kX, kY);
             }

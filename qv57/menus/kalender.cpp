@@ -148,7 +148,11 @@ int32_t maus_modus_3(RastPort* copy, int32_t anchor, int32_t offset, const uint8
     if (clicked && anchor >= 0 && Z.ende >= 0) result = Z.ende - offset;
     else if (p >= 0 && Z.markiert >= 0) result = Z.markiert - offset;
     if (click) *click = clicked ? 1 : 0;
-    if (clicked) Z.markiert = -1, Z.zeiger_zelle = -1;
+    if (clicked) {
+        Z.markiert = -1, Z.zeiger_zelle = -1;
+        // One press chooses one day: held on, it would also end the camp on its first day.
+        Wait_Release();
+    }
     return result;
 }
 
@@ -191,6 +195,8 @@ int32_t maus_modus_0_2(RastPort* copy, int32_t mode, int32_t anchor, int32_t off
     }
     const bool clicked = Get_Buttons() == 1 && Z.markiert >= 0;
     if (click) *click = clicked ? 1 : 0;
+    // One press is one click: held on, it would undo a chosen match straight away.
+    if (clicked) Wait_Release();
     return p >= 0 ? p - offset : -1;
 }
 

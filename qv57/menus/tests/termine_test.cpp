@@ -3,7 +3,10 @@
 // training-camp view, whose booking runs through the calendar's quick call.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -248,14 +251,123 @@ TEST_F(Dates, ModeThreeWalksTheRunFromTheFirstDayAndStopsAtTheFirstOtherDay) {
     point(centre(70).first, centre(70).second);
     EXPECT_EQ(maus(3, 61, kinds.data()), 65);
     keep("kalender_lager");
+    // A press gives the camp's last day once it is let go.
     host::headless::injectMouseButton(0, true);
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+    });
     int32_t click = 0;
-    for (int i = 0; i < 50 && !click; ++i) {
-        EXPECT_EQ(maus(3, 61, kinds.data(), &click), 65);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    host::headless::injectMouseButton(0, false);
+    int32_t day = -1;
+    for (int i = 0; i < 50 && !click; ++i) day = maus(3, 61, kinds.data(), &click);
+    release.join();
     EXPECT_EQ(click, 1);
+    EXPECT_EQ(day, 65);
+}
+
+// The manager at the mouse, on a thread of his own, waiting for what the menu polls.
+class Player {
+public:
+    explicit Player(std::function<void()> script) : m_thread(std::move(script)) {}
+    ~Player() { m_thread.join(); }
+    static bool polled(int32_t state) {
+        for (int i = 0; i < 3; ++i) {
+            Pointer.buttons = -7;
+            if (!until([state] { return Pointer.buttons.load() == state; })) return false;
+        }
+        return true;
+    }
+    static bool until(const std::function<bool()>& condition, int seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+    static bool click(int32_t x, int32_t y, int button = 0) {
+        point(x, y);
+        if (!polled(0)) return false;
+        host::headless::injectMouseButton(button, true);
+        const bool seen = polled(button == 0 ? 1 : 2);
+        host::headless::injectMouseButton(button, false);
+        return seen;
+    }
+
+private:
+    std::thread m_thread;
+};
+
+TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
+    const int m = 0;
+    for (int k = 0; k < 3; ++k) Manager_U16_Setzen(m, MD::Lager_Beginn + 2 * k, 0);
+    Menue_Anforderung = -1;
+    Zugzeit_Abgelaufen = 0;
+    Lager_Ausland = 0;
+    Menue_Eintrag[Menue_Termine] = 6;
+    std::atomic<int32_t> first{-1};
+    std::atomic<bool> done{false}, returned{false};
+    {
+        Player player([&] {
+            auto flow = [&] {
+                // The camp page, then the panel of the place under the pointer.
+                if (!Player::polled(0)) return;
+                keep("trainingslager");
+                const Lager_Ort& o = Lager_Orte[2];
+                point(o.x + 15, o.y + 17);
+                if (!Player::polled(0)) return;
+                keep("trainingslager_info");
+                // A request for the entry shown keeps the menu.
+                Menue_Anforderung = 66;
+                if (!Player::until([] { return Menue_Anforderung == -1; })) return;
+                if (!Player::click(o.x + 15, o.y + 17)) return;
+                if (!Player::polled(0)) return;
+                keep("trainingslager_buchen");
+                if (!Player::click(276, 334)) return;  // "Buchen"
+                // The calendar in its camp mode: the first run of three bookable days.
+                if (!Player::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!Player::polled(0)) return;
+                int32_t d = Saison_Tag + 1;
+                while (d < 360 && !((Kalender_Kopie[d] & Kalender_Kopie[d + 1] & Kalender_Kopie[d + 2]) & 0x8000)) ++d;
+                first = d;
+                auto at = [&](int32_t day) {
+                    const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
+                    return std::pair<int32_t, int32_t>{z.x + 107, z.y + 67};
+                };
+                if (!Player::click(at(d).first, at(d).second)) return;
+                point(at(d + 2).first, at(d + 2).second);
+                if (!Player::polled(0)) return;
+                keep("trainingslager_kalender");
+                if (!Player::click(at(d + 2).first, at(d + 2).second)) return;
+                // The booking's confirmation box goes with a click.
+                if (!Player::click(600, 200)) return;
+                // Back on the camp page, with one booking fewer possible.
+                if (!Player::until([] { return Buchung_Art != 3 || Kalender_Zellentabelle() == nullptr; })) return;
+                point(600, 200);
+                if (!Player::polled(0)) return;
+                keep("trainingslager_gebucht");
+                done = true;
+            };
+            flow();
+            // The right button leaves the menu (and any box the flow stopped in).
+            for (int i = 0; i < 400 && !returned; ++i) {
+                point(600, 200);
+                host::headless::injectMouseButton(1, (i & 1) == 0);
+                if (i > 20) Zugzeit_Abgelaufen = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            host::headless::injectMouseButton(1, false);
+        });
+        Termine_Menue(Background2RP, 0, Menue_Seite[Menue_Termine], 0, 0, 0);
+        returned = true;
+    }
+    Zugzeit_Abgelaufen = 0;
+    EXPECT_TRUE(done);
+    ASSERT_GE(first.load(), 0);
+    EXPECT_EQ(Manager_U16(m, MD::Lager_Beginn), first.load());
+    EXPECT_EQ(Manager_U16(m, MD::Lager_Ende), first.load() + 2);
+    EXPECT_EQ(Manager_U16(m, MD::Lager_Nummer), 2);
+    EXPECT_EQ(Menue_Eintrag[Menue_Termine], 6);
 }
 
 TEST(ArrowHead, PointsAlongTheArrow) {

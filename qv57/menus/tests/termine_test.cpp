@@ -18,6 +18,7 @@
 #include "host/headless.h"
 #include "league/buchung.h"
 #include "league/spieldaten.h"
+#include "management/automatik.h"
 #include "management/trainingslager.h"
 #include "menus/kalender.h"
 #include "menus/termine.h"
@@ -375,6 +376,51 @@ TEST(ArrowHead, PointsAlongTheArrow) {
         int32_t x1, y1, head;
     } cases[] = {{0, -10, 0}, {10, 0, 4}, {0, 10, 8}, {-10, 0, 12}, {10, -10, 2}, {10, 10, 6}, {-10, 10, 10}, {-10, -10, 14}};
     for (const Case& c : cases) EXPECT_EQ(Pfeil_Richtung(0, 0, c.x1, c.y1), c.head) << c.x1 << "," << c.y1;
+}
+
+}  // namespace
+
+namespace {
+
+// The automation page's pointer routines: outside club games only the first three cards and
+// no second-byte field answer, and only the manager's formations react.
+TEST_F(Dates, AutomationCardsAnswerOutsideClubGamesOnlyForTheFirstThree) {
+    // A left click at (x, y), answered by one poll after the button is let go.
+    auto click = [](int32_t x, int32_t y, int32_t (*poll)()) {
+        point(x, y);
+        host::headless::injectMouseButton(0, true);
+        std::thread release([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            host::headless::injectMouseButton(0, false);
+        });
+        const int32_t r = poll();
+        release.join();
+        return r;
+    };
+    constexpr const char* kNur = "Diese Option ist nur f\x81r Vereinsmannschaften verf\x81gbar";
+    RastPort* screen = ScreenRP;
+    ScreenRP = nullptr;  // the message box then notes its text
+    Dialog_Antworten = Dialog_Skript{};
+    const int32_t mode = Spielmodus;
+    Spielmodus = 2;
+    EXPECT_EQ(click(150, 100, Automatik_Schalter_Waehlen), 0);
+    EXPECT_TRUE(Dialog_Antworten.Texte.empty());
+    EXPECT_EQ(click(250, 190, Automatik_Schalter_Waehlen), -1) << "card 5";
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte.back(), kNur);
+    // The second-byte field of card 4 lies 42 pixels below the card's top.
+    EXPECT_EQ(click(153, 217, Automatik_Nachfrage_Waehlen), 0);
+    EXPECT_EQ(Dialog_Antworten.Texte.size(), 2u);
+    Spielmodus = 1;
+    EXPECT_EQ(click(250, 190, Automatik_Schalter_Waehlen), 5);
+    EXPECT_EQ(click(153, 217, Automatik_Nachfrage_Waehlen), 5);
+    EXPECT_EQ(Dialog_Antworten.Texte.size(), 2u);
+    Spielmodus = mode;
+    ScreenRP = screen;
+    // A fixed formation reacts, one the manager has not stored does not.
+    Manager_Daten[0][MD::Vorlagen] = 0;
+    EXPECT_EQ(click(160, 410, Automatik_Formation_Waehlen), 14);
+    EXPECT_EQ(click(330, 410, Automatik_Formation_Waehlen), -1);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void ansicht_tabelle(RastPort* t, uint16_t club) {
         // Column s from the left is table place n - 1 - s.
         const int32_t p = n - 1 - s;
         const int32_t x = 20 + s * 414 / n, w = std::max(378 / n, 2);
-        const int32_t h = 20 + (s + 1) * 180 / n;
+        const int32_t h = (s + 1) * 180 / n;
         const int32_t c = p == platz ? farbe(16) : p < platz ? farbe(26) : farbe(24);
         Bar(t, x, 278 - h, w, h, c);
         if (stufe) Blit_Transp(stufe, 0, 0, 22, 10, t, x + (w - 22) / 2, 278 - h, 0);
@@ -119,7 +119,8 @@ void ansicht_finanzen(RastPort* t, const Interessent& i) {
     for (int32_t k = 0; k < 4; ++k) {
         Bar(t, 0, 130 + 18 * k, kW, 14, farbe(k % 2 ? 26 : 27));
         char geld[48] = "", zeile[120];
-        Format_Money(geld, werte[k], 0, "  DM");
+        if (werte[k]) Format_Money(geld, werte[k], 0, "  DM");
+        else std::strcpy(geld, "0  DM");
         std::snprintf(zeile, sizeof zeile, "@TL0004%s@TL0100:@TR0436%s", namen[k], geld);
         drucken(t, zeile, 133 + 18 * k, kSchwarz);
     }

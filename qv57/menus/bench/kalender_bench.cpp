@@ -66,10 +66,9 @@ struct Game {
 
 // The screen and game of a benchmark that ran before serve as well.
 bool ready() {
-    static std::unique_ptr<Game> own;
     if (ScreenRP && BackgroundRP && Background2RP) return true;
-    if (!own) own = std::make_unique<Game>();
-    return own->ok;
+    static Game own;
+    return own.ok;
 }
 
 void BM_Kalender_Dateien_Und_Tabelle(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/qv57/gfx_art.h"
 #include "host/display.h"
 #include "host/headless.h"
@@ -20,6 +21,8 @@
 #include "league/spieldaten.h"
 #include "management/automatik.h"
 #include "management/trainingslager.h"
+#include "management/vereinswechsel.h"
+#include "menus/optionen.h"
 #include "menus/kalender.h"
 #include "menus/termine.h"
 #include "menus/zugschirm.h"
@@ -56,6 +59,9 @@ struct Installation : zugtest::Installation {
             pictures[size_t(n)] = std::move(p);
         }
         ok = ok && datakit::writeFile(dir / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures));
+        // The club change shows the stadium.
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            if (step.name == "stadion_img") ok = ok && step.run(dir);
     }
 };
 
@@ -421,6 +427,27 @@ TEST_F(Dates, AutomationCardsAnswerOutsideClubGamesOnlyForTheFirstThree) {
     Manager_Daten[0][MD::Vorlagen] = 0;
     EXPECT_EQ(click(160, 410, Automatik_Formation_Waehlen), 14);
     EXPECT_EQ(click(330, 410, Automatik_Formation_Waehlen), -1);
+}
+
+// The club change's page in its four views, the change button lit under the pointer, and the
+// new-manager page.
+TEST_F(Dates, TheClubChangePageShowsItsFourViews) {
+    Vereinswechsel_Vorbereiten();
+    ASSERT_GE(Interessenten_Anzahl, 1);
+    EXPECT_EQ(Interessent_Gewaehlt, Interessenten_Anzahl / 2);
+    const char* names[4] = {"tabelle", "mannschaft", "finanzen", "stadion"};
+    for (int32_t v = 0; v < 4; ++v) {
+        Get_Tabelle_VereinsWechsel(v);
+        point(320, 440);
+        EXPECT_EQ(Vereinswechsel_Knopf_Pruefen(), -1) << "no click";
+        keep(std::string("vereinswechsel_") + names[v]);
+        point(620, 20);
+        Vereinswechsel_Knopf_Pruefen();
+    }
+    Vereinswechsel_Freigeben();
+    Get_Tabelle_NeuerSpieler();
+    keep("neuer_spieler");
+    NeuerSpieler_Freigeben();
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/buchung.h"
+#include "league/tabelle.h"
+#include "league/verlegte_spiele.h"
+#include "league/welt.h"
+#include "league/wettbewerb.h"
 #include "league/spieldaten.h"
 #include "management/automatik.h"
 #include "management/trainingslager.h"
@@ -375,6 +379,52 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     EXPECT_EQ(Manager_U16(m, MD::Lager_Ende), first.load() + 2);
     EXPECT_EQ(Manager_U16(m, MD::Lager_Nummer), 2);
     EXPECT_EQ(Menue_Eintrag[Menue_Termine], 6);
+}
+
+TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
+    const uint16_t club = Manager_Verein(0);
+    const int32_t league = Get_Liga(club);
+    Verein_Stadion[club][14] = 1;
+    const int32_t d = Termin_Finden(nullptr, league, 5);
+    int32_t target = d + 2;
+    while (target < 364 && (Kalender[target - 1] || Kalender[target] || Kalender[target + 1])) ++target;
+    ASSERT_LT(target, 364);
+    Menue_Anforderung = -1;
+    Zugzeit_Abgelaufen = 0;
+    Menue_Eintrag[Menue_Termine] = 5;
+    std::atomic<bool> moved{false}, returned{false};
+    {
+        Player player([&] {
+            auto at = [&](int32_t day) {
+                const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
+                return std::pair<int32_t, int32_t>{z.x + 107, z.y + 67};
+            };
+            auto flow = [&] {
+                if (!Player::until([] { return Buchung_Art == 2 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!Player::click(at(d).first, at(d).second)) return;
+                if (!Player::until([&] { return Verlegung_Tag == d; })) return;
+                point(at(target).first, at(target).second);
+                if (!Player::polled(0)) return;
+                keep("verlegen_pfeil");
+                if (!Player::click(at(target).first, at(target).second)) return;
+                moved = Player::until([] { return Verlegung_Tag == -1; });
+            };
+            flow();
+            for (int i = 0; i < 400 && !returned; ++i) {
+                point(600, 200);
+                host::headless::injectMouseButton(1, (i & 1) == 0);
+                if (i > 20) Zugzeit_Abgelaufen = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            host::headless::injectMouseButton(1, false);
+        });
+        Termine_Menue(Background2RP, 0, Menue_Seite[Menue_Termine], 0, 0, 0);
+        returned = true;
+    }
+    Zugzeit_Abgelaufen = 0;
+    EXPECT_TRUE(moved);
+    EXPECT_GT(Verschobenes_Spiel_Suchen(target, club, league), 0);
+    EXPECT_EQ(Kalender[target] & 0x4000, 0x4000);
 }
 
 TEST(ArrowHead, PointsAlongTheArrow) {

@@ -11,6 +11,8 @@
 #include "league/buchung.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
+#include "league/spielstand.h"
+#include "platform/system/files.h"
 #include "league/standins.h"
 #include "league/training.h"
 #include "league/welt.h"
@@ -101,6 +103,26 @@ TEST_F(Automation, BalanceWarningAndSliderThreeStayWithTheirManager) {
     Umfeld_Holen();
     EXPECT_EQ(Automatik_Karte(10)[1], 1);
     EXPECT_EQ(Automatik_Kopie.regler[2], 42);
+}
+
+TEST_F(Automation, AfterALoadTheCopyIsTheCurrentManagersAndTheCalendarFilesAreNew) {
+    const std::string path = Make_Path("spiel1\\auto.97", 6);
+    Manager_Daten[0][3132] = 1;
+    Manager_Daten[0][3157] = 1;
+    Manager_I32_Setzen(0, 3168, 55);
+    ASSERT_TRUE(Spielstand_Speichern(path.c_str()));
+    Manager_Daten[0][3132] = 0;
+    Automatik_Kopie = {};
+    Spielstand_Kennungen_Anzahl = 0;  // as after a restart
+    ASSERT_EQ(Spielstand_Laden(path.c_str(), 1, nullptr, nullptr), 1);
+    EXPECT_EQ(Automatik_Karte(8)[0], 1);
+    EXPECT_EQ(Automatik_Karte(10)[1], 1);
+    EXPECT_EQ(Automatik_Kopie.regler[2], 55);
+    for (const char* name : {"kalender.tmp", "koord.tmp"}) {
+        File_Handle f = fi_fopen(Make_Path(name, 7), "rb");
+        EXPECT_TRUE(f) << name;
+        if (f) fi_fclose(f);
+    }
 }
 
 class Camps : public ManagementTest {

@@ -416,7 +416,7 @@ RastPort* neuer_spieler_schicht = nullptr;
 void Get_Tabelle_NeuerSpieler() {
     RastPort* a = Open_Lock_RP(kW, kH, Screen_Depth);
     RastPort* b = Open_Lock_RP(kW, kH, Screen_Depth);
-    if (neuer_spieler_schicht) Free_RP(neuer_spieler_schicht);
+    NeuerSpieler_Freigeben();
     neuer_spieler_schicht = Open_Lock_RP(kW, kH, Screen_Depth);
     if (neuer_spieler_schicht) Bar(neuer_spieler_schicht, 0, 0, kW, kH, 0);
     Trace_Name("Get_Tabelle_NeuerSpieler");
@@ -444,6 +444,9 @@ void Get_Tabelle_NeuerSpieler() {
     }
     if (a) Free_RP(a);
     if (b) Free_RP(b);
+    // Nothing draws into the layer once the page is up, and the options screen never frees it:
+    // kept, it would outlive the picture pool.
+    NeuerSpieler_Freigeben();
 }
 
 void NeuerSpieler_Freigeben() {

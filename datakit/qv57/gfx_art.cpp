@@ -3,6 +3,7 @@
 #include "datakit/qv57/chart_art.h"
 #include "datakit/qv57/club_art.h"
 #include "datakit/qv57/club_menu_art.h"
+#include "datakit/qv57/dates_art.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/match_art.h"
@@ -133,6 +134,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (drawStatisticsPicture(p, n, x, y, w, h)) return;
     if (drawSettingsPicture(p, n, x, y, w, h)) return;
     if (drawClubMenuPicture(p, n, x, y, w, h)) return;
+    if (drawDatesPicture(p, n, x, y, w, h)) return;
     if (n == 164 || n == 165) {
         const uint16_t* colours = n == 165 ? kTextColours2 : kTextColours;
         for (int row = 0; row < h && row < 16; ++row) p.fill(x, y + row, w, 1, colours[row]);

@@ -13,8 +13,10 @@
 #include "league/verlegte_spiele.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "menus/kalender.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
+#include "platform/system/program_main.h"
 
 uint8_t Buchung_Art = 0;
 uint16_t Buchung_Verein = Kein_Spieler;
@@ -37,6 +39,8 @@ constexpr uint16_t kNationalteam = 357;
 constexpr uint16_t kEuropa = 0x01C0;
 constexpr uint16_t kFreundschaft = 0x4001;
 int32_t verlegung_spieltag = -1, verlegung_paarung = -1;
+// The status line last printed: the table shows it when it is drawn.
+char titel_zeile[200] = "";
 
 uint8_t manager() { return Aktueller_Manager < 4 ? Aktueller_Manager : 0; }
 
@@ -186,17 +190,21 @@ void Kalender_Aufbauen(RastPort* picture, int32_t frame, int32_t show) {
         Kalender_Status[d] = (w & kEuropa) && Buchung_Art <= 2 ? 3 : 2;
         Kalender_Kopie[d] |= 0x8000;
     }
+    (void)frame;
     Kalender_Titel("", today);
-    if (show) Get_Tabelle_Kalender(picture, frame, Kalender_Status);
+    if (!show) return;
+    const Kalender_Saison saison = Kalender_Saison_Holen();
+    Get_Tabelle_Kalender(picture ? picture : Background2RP, BackgroundRP, saison.monate, saison.wochentag,
+                         Kalender_Status, titel_zeile, saison.versatz);
 }
 
 void Kalender_Titel(const char* text, int32_t day) {
-    char date[64] = "", line[200];
+    char date[64] = "";
     const int32_t d = std::clamp(day, 0, 365);
     Date_Text(uint32_t(Saison_Starttag + d), date, 1);
     const char* title = Buchung_Art == 3 ? "Trainingslager Buchung" : Text(1199 + Buchung_Art);
-    std::snprintf(line, sizeof line, "@TL0004%s@TR0436%s", text && *text ? text : date, title);
-    Kalender_Zeile(line);
+    std::snprintf(titel_zeile, sizeof titel_zeile, "@TL0004%s@TR0436%s", text && *text ? text : date, title);
+    Kalender_Statuszeile(titel_zeile);
 }
 
 void Kalender_Freigeben() {
@@ -206,15 +214,19 @@ void Kalender_Freigeben() {
 }
 
 void Kalender_Monat_Init() {
-    // The season starts in July: its days, the weekday of the 1st, no offset.
-    Date_Text(Saison_Starttag, nullptr, 0);
-    Kalender_Monat_Setzen(Month_Days[6], (Date_Weekday + 35 - (Date_Day - 1)) % 7, 0);
+    // The season's base picture: its month lengths, the weekday of 1 July and the July days
+    // before the season's first day, which stay unnumbered.
+    const Kalender_Saison saison = Kalender_Saison_Holen();
+    Kalender_Grundbild_Erstellen(saison.monate, saison.wochentag, saison.versatz);
 }
 
 int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
     (void)frame;
     int32_t clicked = 0;
-    const int32_t day = Kalender_Treffer(picture, Kalender_Status, &clicked);
+    const Kalender_Saison saison = Kalender_Saison_Holen();
+    const int32_t anchor = Buchung_Art == 3 ? Lager_Erster_Tag : Buchung_Art == 2 ? Verlegung_Tag : -1;
+    const int32_t day = Kalender_Maus(picture ? picture : Background2RP, Buchung_Art, anchor, saison.monate,
+                                      saison.wochentag, Kalender_Status, &clicked);
     if (day < 0 || day > 365) return -1;
     const bool selectable = Kalender_Kopie[day] & 0x8000;
     const int m = manager();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "league/neues_spiel.h"
+#include "management/trainingslager.h"
 #include "league/auf_abstieg.h"
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
@@ -365,6 +366,7 @@ int32_t Was_Der(int32_t fortsetzen) {
             }
             Autosave_Pruefen(m);
             Finanzen_Taeglich(m);
+            Lager_Automatisch_Buchen(m);
             int8_t kinds[4];
             for (int i = 0; i < 4; ++i) kinds[i] = int8_t(Tages_Codes[i]);
             if (Manager_Zug(m, Tages_Gegner, kinds)) return 1;

@@ -92,9 +92,3 @@ int32_t Fairplay_Sieger(int32_t league, int32_t show);
 int32_t Call_TOTO(int32_t pause, int32_t backup);
 /// 1 while the pool screen shows the settled results.
 extern uint8_t Toto_Auswertung;
-// The calendar widget: its month pages, the season's calendar drawn from the day statuses,
-// the day under the pointer (-1 none; clicked set when it was clicked) and its title line.
-void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset);
-void Get_Tabelle_Kalender(RastPort* picture, int32_t frame, const uint8_t* status);
-int32_t Kalender_Treffer(RastPort* picture, const uint8_t* status, int32_t* clicked);
-void Kalender_Zeile(const char* text);

@@ -15,9 +15,5 @@
 #include "platform/system/common.h"
 
 void Umfeld_Monat(int32_t) {}
-void Umfeld_Holen() {}
-// Until the camp screen exists only the home camps have names.
-const char* Trainingslager_Name(int32_t camp) { return camp >= 0 && camp < 8 ? Text(371 + camp) : ""; }
-void Vereinswechsel_Daten_Auffrischen() {}
 
 std::deque<int32_t> Transfer_Entscheidung_Skript;

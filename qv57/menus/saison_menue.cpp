@@ -17,6 +17,7 @@
 #include "menus/schnellaufruf.h"
 #include "menus/setup_menue.h"
 #include "menus/tabellen_rahmen.h"
+#include "menus/termine.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
@@ -55,7 +56,6 @@ Button Saison_Wettbewerb_Liste[11];
 uint8_t Saison_Wettbewerb_Arten[12] = {20};
 uint8_t Saison_Wettbewerb_Auswahl = 0;
 uint8_t Saison_Wettbewerb_Stufe = 0;
-int32_t Gewaehlter_Tag = -1;
 
 namespace {
 

@@ -18,8 +18,6 @@ extern Button Saison_Wettbewerb_Liste[11];
 extern uint8_t Saison_Wettbewerb_Arten[12];
 extern uint8_t Saison_Wettbewerb_Auswahl;
 extern uint8_t Saison_Wettbewerb_Stufe;
-/// The day the calendar's friendly choice settled on, -1 none.
-extern int32_t Gewaehlter_Tag;
 
 int32_t Wettbewerbe_Zaehlen(uint8_t* kinds);
 void Saison_Optionen_Abwaehlen(Button* list, int32_t count);

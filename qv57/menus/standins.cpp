@@ -27,19 +27,6 @@ bool Lizenz_Gefaehrdet(const uint8_t* record) {
         if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;
     return false;
 }
-void Kalender_Monat_Setzen(int32_t days, int32_t first_weekday, int32_t offset) {
-    note("Kalender_Monat_Setzen %d %d %d", days, first_weekday, offset);
-}
-void Get_Tabelle_Kalender(RastPort*, int32_t, const uint8_t*) { note("Get_Tabelle_Kalender"); }
-int32_t Kalender_Treffer(RastPort*, const uint8_t*, int32_t* clicked) {
-    auto& days = Menue_Antworten.Kalender_Tage;
-    if (days.empty()) return -1;
-    const auto [day, click] = days.front();
-    days.erase(days.begin());
-    if (clicked) *clicked = click;
-    return day;
-}
-void Kalender_Zeile(const char* text) { Menue_Antworten.Kalender_Zeile = text ? text : ""; }
 
 int32_t Spielstart_Skript(uint8_t* record) {
     for (int i = 0; i < 6; ++i)

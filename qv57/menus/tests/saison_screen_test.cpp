@@ -23,6 +23,7 @@
 #include "league/wettbewerb.h"
 #include "menus/bilanz.h"
 #include "menus/saison_menue.h"
+#include "menus/termine.h"
 #include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"

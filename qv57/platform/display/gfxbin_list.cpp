@@ -158,7 +158,8 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("elements.all", 200, 100);                   // 208
     l.whole("bandex00.all", 160, 24);                    // 209
     l.whole("bandex15.all", 160, 24);                    // 210
-    l.parts("elemente.all", 2, 40, 40);                  // 211-212
+    l.parts("elemente.all", 1, 40, 40);                  // 211
+    l.whole("pfeile.all", 384, 24);                      // 212 the move arrow's sixteen heads
     l.whole("bank.all", 78, 100);                        // 213 the bank of the credit page
     l.parts("elemente.all", 1, 40, 40);                  // 214
     l.parts("elemente.all", 1, 172, 30);                 // 215 the trophy icons, seven of 22-25 x 30
@@ -274,9 +275,17 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("tkabpic.all", 200, 18, 118, 18);               // 758 six tip crosses
     l.at("tkabpic.all", 200, 36, 58, 18);                // 759 three result marks
     l.at("toto.all", 0, 40, 58, 19);                     // 760 a clean tip row
-    l.parts("toto.all", 5, 40, 40);                      // 761-765
-    l.parts("saison.all", 4, 64, 32);                    // 766-769
-    l.parts("alles.all", 16, 198, 120, 4);               // 770-785
+    // The camp page: the map buttons and their plates, marker, spot, rating labels and marks.
+    l.at("trlager.all", 0, 0, 64, 80);                   // 761 abroad button
+    l.at("trlager.all", 64, 0, 64, 80);                  // 762 home button
+    l.at("trlager.all", 128, 0, 64, 80);                 // 763 abroad plate
+    l.at("trlager.all", 192, 0, 64, 80);                 // 764 home plate
+    l.at("trlager.all", 256, 0, 30, 34);                 // 765 marker
+    l.at("trlager.all", 288, 0, 40, 40);                 // 766 spot
+    l.at("trlager.all", 0, 80, 168, 24);                 // 767 four rating labels
+    l.at("trlager.all", 168, 80, 324, 24);               // 768 six rating marks
+    l.parts("orte.all", 16, 198, 120, 4);                // 769-784 the camp places
+    l.whole("trdialog.all", 216, 200);                   // 785 the booking dialog
     l.at("training.all", 0, 0, 24, 144);                 // 786 the nine kinds' icons
     l.at("training.all", 24, 0, 24, 12);                 // 787 dots, normal and heavy
     l.at("training.all", 24, 12, 16, 16);                // 788 the pointer's highlight
@@ -285,7 +294,7 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("training.all", 0, 200, 320, 200);              // 791 training marks in two sizes
     l.whole("umfeld.all", 395, 89);                      // 792 the three staff categories
     for (int i = 0; i < 3; ++i) l.whole(fmt("umfeld%d.all", i), 832, 80);  // 793-795 their portraits
-    l.parts("charakt.all", 1, 48, 48);                   // 796
+    l.at("trlager.all", 492, 80, 22, 10);                // 796 the table step
     l.whole("vinfo.all", 640, 480);                      // 797 club information overlay
     l.parts("charakt.all", 1, 48, 48);                   // 798
     l.whole("zeiger1.all", 198, 122);                    // 799 the vote's needle, both states

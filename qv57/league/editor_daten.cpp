@@ -241,7 +241,7 @@ void Restore() {
         } else {
             for (const int32_t n : Editor_Portraets_Geaendert) {
                 if (n < 0) continue;
-                Portraet_Wiederherstellen(n);
+                Portrait_Zuruecksetzen(n);
                 char name[16];
                 std::snprintf(name, sizeof name, "%04d.sav", n);
                 Delete_File(Make_Path(name, 16));

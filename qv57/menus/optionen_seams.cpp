@@ -1,5 +1,5 @@
 // Stand-ins for the pages the options screen and the quick calls open, until their owners build
-// them: the 3-D, settings and editor pages, the automation, new-manager and club-change pages of
+// them: the 3-D and settings pages, the automation, new-manager and club-change pages of
 // club management, the match's crest and presentation calls and the season menu's lists. Each
 // does the least that keeps the screen consistent: it draws nothing and reports no click.
 #include "menus/optionen.h"
@@ -14,8 +14,6 @@ QV57_STANDIN void Szenen_Seite_Verlassen() {}
 QV57_STANDIN void Einstellungen_Seite_Zeichnen(RastPort*) {}
 QV57_STANDIN void Einstellungen_Seite_Schritt() {}
 QV57_STANDIN void Einstellungen_Freigeben() {}
-QV57_STANDIN void Editor_Oeffnen(RastPort*) {}
-QV57_STANDIN void Editor_Schritt() {}
 
 namespace {
 uint8_t automatik_karten[13][2];

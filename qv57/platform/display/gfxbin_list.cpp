@@ -123,8 +123,10 @@ std::vector<Gfx_Build_Entry> build() {
             l.at("balken.all", 35 * k, 8 * s, widths[s], k / 6 == 1 ? 1 : 3);
         }
     l.whole("schiri.all", 64, 64);                       // 154
-    l.whole("font23.all", 256, 64);                      // 155
-    l.parts("optio_1.all", 6, 96, 24);                   // 156-161 option parts
+    l.whole("schiskal.all", 232, 30);                    // 155 the editor's referee scales
+    l.whole("sterne.all", 162, 24);                      // 156 its strength stars, three cells
+    l.whole("ligaschr.all", 1600, 23);                   // 157 its league-label sheet
+    l.parts("optio_1.all", 4, 96, 24);                   // 158-161 option parts
     l.at("optio_1.all", 0, 24, 375, 70);                 // 162 the transfer decision's lower panel
     l.at("optio_1.all", 0, 94, 640, 80);                 // 163 its ball: 20 x 20 frames, 32 a row
     l.whole("tricol1a.all", 32, 16);                     // 164 text colours

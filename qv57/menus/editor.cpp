@@ -140,13 +140,13 @@ void Editor_Tafel_Bauen(const char* name, void (*bars)(RastPort*, int32_t), void
         Blit_Transp(layer, 0, 0, kW, kH, p, 0, 0, 0);
         for (int32_t weight = 0; weight <= 16; weight += 4) {
             Blit(Background2RP, kX, kY, kW, kH, w, 0, 0);
-            Blende(p, w, w, 0, 0, 0, weight);
+            Blende(w, p, w, 0, 0, 0, weight);
             Wait_Vbl(1);
             Blit(w, 0, 0, kW, kH, ScreenRP, kX, kY);
             if (weight < 16 && Get_Buttons() == 1) weight = 12;
         }
         Blit(w, 0, 0, kW, kH, Background2RP, kX, kY);
-        while (Get_Buttons() == 1) {
+            while (Get_Buttons() == 1) {
         }
     }
     freigeben(w);

@@ -21,6 +21,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/text_buttons.h"
+#include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
@@ -285,6 +286,7 @@ TEST_F(Editor, TheSearchPagesAfterSixMatchesAndCounts) {
     for (int i = 0; i < 6; ++i) std::strcpy(Editor_Daten->Spielernamen[Editor_Daten->Kader[30 + i]], "Suchtext");
     Player player([](Player& p) {
         p.Key(13);  // the preset text is searched
+        p.Hover(320, 240);
         starttest::StartScreen::Keep("editor_suchen");
         p.Click(320, 240);
         p.Click(320, 240);
@@ -297,13 +299,13 @@ TEST_F(Editor, APortraitTakesThePictureAndABadFileLeavesIt) {
     std::vector<uint8_t> rgb(size_t(80) * 92 * 3, 0);
     for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 200;
     for (size_t i = 0; i < 80 * 3 * 10; ++i) rgb[i] = 0;  // black rows stay visible
-    ASSERT_TRUE(datakit::writeFile(m_root / "neu.pcx", datakit::qv57::pcx24(80, 92, rgb)));
-    ASSERT_TRUE(datakit::writeFile(m_root / "kaputt.pcx", {1, 2, 3}));
+    ASSERT_TRUE(datakit::writeFile(folder(16) / "neu.pcx", datakit::qv57::pcx24(80, 92, rgb)));
+    ASSERT_TRUE(datakit::writeFile(folder(16) / "kaputt.pcx", {1, 2, 3}));
     const auto before = datakit::readFile(folder(16) / "sppic.bin");
-    EXPECT_FALSE(Tausch((m_root / "kaputt.pcx").string().c_str(), 7));
-    EXPECT_FALSE(Tausch((m_root / "fehlt.pcx").string().c_str(), 7));
+    EXPECT_FALSE(Tausch(Make_Path("kaputt.pcx", 16), 7));
+    EXPECT_FALSE(Tausch(Make_Path("fehlt.pcx", 16), 7));
     EXPECT_EQ(datakit::readFile(folder(16) / "sppic.bin"), before);
-    ASSERT_TRUE(Tausch((m_root / "neu.pcx").string().c_str(), 7));
+    ASSERT_TRUE(Tausch(Make_Path("neu.pcx", 16), 7));
     RastPort* face = SpieKo(Editor_Portrait_Nummer(7));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(Get_Pixel(face, 20, 1), 1) << "black becomes 1, never the transparent 0";
@@ -334,10 +336,10 @@ TEST_F(Editor, ClosingWithNoUndoesThePortraits) {
     open();
     const auto before = datakit::readFile(folder(16) / "sppic.bin");
     std::vector<uint8_t> rgb(size_t(40) * 46 * 3, 90);
-    ASSERT_TRUE(datakit::writeFile(m_root / "neu.pcx", datakit::qv57::pcx24(40, 46, rgb)));
+    ASSERT_TRUE(datakit::writeFile(folder(16) / "neu.pcx", datakit::qv57::pcx24(40, 46, rgb)));
     for (int i = 0; i < 2; ++i) {
         Editor_Portrait_Merken(11);
-        ASSERT_TRUE(Tausch((m_root / "neu.pcx").string().c_str(), 11));
+        ASSERT_TRUE(Tausch(Make_Path("neu.pcx", 16), 11));
     }
     ASSERT_TRUE(datakit::writeFile(folder(16) / "0011.sav", {1}));
     std::strcpy(Editor_Daten->Teamnamen[2], "Verworfen");

@@ -2,10 +2,13 @@
 // the portrait replacement, the name search and the closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/pcx.h"
 #include "host/headless.h"
 #include "league/editor_daten.h"
@@ -347,6 +350,63 @@ TEST_F(Editor, ClosingWithNoUndoesThePortraits) {
     EXPECT_EQ(datakit::readFile(folder(16) / "sppic.bin"), before);
     EXPECT_FALSE(std::filesystem::exists(folder(16) / "0011.sav"));
     EXPECT_EQ(datakit::readFile(folder(9) / "K7D.MAN"), m_original);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as the options screen runs it: a pass after a pass while the player clicks.
+TEST_F(Editor, ThePassesFollowTheTabsAndTheClicks) {
+    open();
+    Editor_Verein_Liga = 0;
+    Editor_Verein_Erster = 0;
+    Editor_Daten->Spieler_Basisbyte[Editor_Spieler_Im_Slot(3096)] = 3;
+    std::atomic<bool> done{false};
+    {
+        Player player([&done](Player& p) {
+            p.Click(240, 426);         // Verein
+            p.Click(450, 80 + 24 * 2 + 5, 1);  // its third club with the right button
+            p.Hover(320, 20);
+            starttest::StartScreen::Keep("editor_pass_allgemein");
+            p.Click(318, 448);         // Zusatzspieler
+            p.Click(260, 120);         // the strength class of the left column's first player
+            p.Hover(320, 20);
+            starttest::StartScreen::Keep("editor_pass_zusatzspieler");
+            done = true;
+        });
+        With_Watchdog("the editor's passes", [&done] {
+            while (!done) Editor_Schritt();
+        });
+    }
+    EXPECT_EQ(Editor_Seiten[1].verein, 2);
+    EXPECT_EQ(Editor_Seiten[1].erster_slot, 48);
+    EXPECT_EQ(Editor_Reiter_Aktiv, Reiter_Zusatzspieler);
+    EXPECT_EQ(Editor_Letzter_Reiter, Reiter_Zusatzspieler);
+    EXPECT_EQ(Editor_Daten->Spieler_Basisbyte[Editor_Spieler_Im_Slot(3096)], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editor, AReplacedCrestComesBackFromTheCdOnNo) {
+    ASSERT_TRUE(datakit::qv57::writeCrestFiles(m_root, 8, false));
+    open();
+    Editor_Daten->Wappen[0] = 1;  // crest number 2
+    const auto before = datakit::readFile(folder(11) / "wappen.img");
+    Editor_Wappen_Merken(0);
+    // The dialog's answer, in a buffer of its own as the dialog gives it.
+    const std::string chosen = Make_Path("neu01.pcx", 11), missing = Make_Path("fehlt.pcx", 11);
+    ASSERT_TRUE(Editor_Wappen_Ersetzen(chosen.c_str(), 0));
+    const auto replaced = datakit::readFile(folder(11) / "wappen.img");
+    EXPECT_NE(replaced, before);
+    const size_t entry = size_t(12544);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + entry, replaced.begin())) << "crest 1 untouched";
+    EXPECT_FALSE(Editor_Wappen_Ersetzen(missing.c_str(), 0));
+    EXPECT_EQ(datakit::readFile(folder(11) / "wappen.img"), replaced) << "a missing picture changes nothing";
+    without_screen([] { Restore(); }, {0});
+    EXPECT_EQ(datakit::readFile(folder(11) / "wappen.img"), before);
 }
 
 }  // namespace

@@ -529,7 +529,7 @@ void reiter_oeffnen(int32_t t) {
     default:
         Editor_Suchen();
         for (int32_t i = 0; i < 6; ++i) Editor_Reiter_Zeile[i].selected = i == Editor_Letzter_Reiter;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Editor_Reiter_Zeile, 6);
+        Draw_Pulldown_Saved(Background2RP, BackgroundRP, Editor_Reiter_Zeile, 6);
         Editor_Neu_Zeichnen = 1;
         t = Editor_Letzter_Reiter;
         break;
@@ -545,7 +545,7 @@ void Editor_Schritt() {
     if (t >= 0 && !Editor_Reiter_Zeile[t].selected) {
         Auswahl_Loeschen(Editor_Reiter_Zeile, 6);
         Editor_Reiter_Zeile[t].selected = 1;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Editor_Reiter_Zeile, 6);
+        Draw_Pulldown_Saved(Background2RP, BackgroundRP, Editor_Reiter_Zeile, 6);
         if (ScreenRP && Background2RP && BackgroundRP) {
             Blit(ScreenRP, kX, kY, kW, kH, Background2RP, kX, kY);
             Blit(BackgroundRP, 545, 155, 20, 176, ScreenRP, 545, 155);
@@ -564,7 +564,7 @@ void Editor_Schritt() {
         Allgemein_Aktion(Allgemein_Klick());
         if (Editor_Neu_Zeichnen) {
             Editor_Allgemein_Zeigen();
-            Draw_Pulldown_Saved(ScreenRP, Background2RP, Editor_Reiter_Zeile, 6);
+            Draw_Pulldown_Saved(Background2RP, BackgroundRP, Editor_Reiter_Zeile, 6);
             Editor_Neu_Zeichnen = 0;
         }
         break;

@@ -264,7 +264,7 @@ void Verein_Aktion(int32_t code, int32_t buttons) {
         Editor_Seiten[0].erste_zeile = Editor_Seiten[1].erste_zeile = 0;
         Wait_Release();
         for (int32_t t = 0; t < 6; ++t) Editor_Reiter_Zeile[t].selected = t == Reiter_Allgemein;
-        Draw_Pulldown_Saved(ScreenRP, Background2RP, Editor_Reiter_Zeile, 6);
+        Draw_Pulldown_Saved(Background2RP, BackgroundRP, Editor_Reiter_Zeile, 6);
         if (ScreenRP && BackgroundRP) Blit(BackgroundRP, 545, 155, 20, 176, ScreenRP, 545, 155);
         Editor_Reiter_Aktiv = Editor_Letzter_Reiter = Reiter_Allgemein;
         Editor_Allgemein_Zeigen();

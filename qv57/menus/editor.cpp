@@ -541,7 +541,9 @@ void reiter_oeffnen(int32_t t) {
 
 void Editor_Schritt() {
     if (!Editor_Daten || Editor_Gefragt) return;
-    const int32_t t = Pulldown_Select(Background2RP, Editor_Reiter_Zeile, 6, 0, 0);
+    // The tab row would wait out a held right button: that press picks the right side in the
+    // Verein tab.
+    const int32_t t = Get_Buttons() == 2 ? -1 : Pulldown_Select(Background2RP, Editor_Reiter_Zeile, 6, 0, 0);
     if (t >= 0 && !Editor_Reiter_Zeile[t].selected) {
         Auswahl_Loeschen(Editor_Reiter_Zeile, 6);
         Editor_Reiter_Zeile[t].selected = 1;
@@ -551,7 +553,10 @@ void Editor_Schritt() {
             Blit(BackgroundRP, 545, 155, 20, 176, ScreenRP, 545, 155);
             Blit(BackgroundRP, 75, 155, 20, 176, ScreenRP, 75, 155);
         }
+        // The wait pointer while the tab is built, as at the opening.
+        Set_Pointer(UhrPointer);
         reiter_oeffnen(t);
+        Set_Pointer(StdPointer);
     }
     switch (Editor_Reiter_Aktiv) {
     case Reiter_Verein: Verein_Schritt(); break;

@@ -54,6 +54,8 @@ int32_t Hot_Area_Blend(int32_t* state, int32_t x, int32_t y, int32_t w, int32_t 
 /// The state words: Allgemein 0-49, Zusatzspieler 51-110, Verein 120-169, Zusatzteams
 /// 170-209, Schiris 210-229.
 extern int32_t Editor_Felder[256];
+/// The button (1 left, 2 right) of the last press a field reported.
+extern int32_t Editor_Feld_Knopf;
 /// Sets the state words of every field of the tabs back to "never drawn".
 void Editor_Felder_Zuruecksetzen();
 

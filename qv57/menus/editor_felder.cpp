@@ -9,6 +9,7 @@
 #include "platform/system/program_main.h"
 
 int32_t Editor_Felder[256];
+int32_t Editor_Feld_Knopf = 0;
 
 void Editor_Felder_Zuruecksetzen() { std::memset(Editor_Felder, 0, sizeof Editor_Felder); }
 
@@ -30,8 +31,8 @@ int32_t feld(int32_t* state, int32_t x, int32_t y, int32_t w, int32_t h, int32_t
         *state = -1;
     }
     if (*state < 0) return -1;
-    if (Get_Buttons() == 1) return *state;
-    if (art == Art::Beide && Get_Buttons() == 2) return *state;
+    if (Get_Buttons() == 1) return Editor_Feld_Knopf = 1, *state;
+    if (art == Art::Beide && Get_Buttons() == 2) return Editor_Feld_Knopf = 2, *state;
     return -1;
 }
 

@@ -245,7 +245,7 @@ void Verein_Schritt() {
     Editor_Neu_Zeichnen = 1;
     Editor_Regler_Pruefen(Regler_Verein);
     const int32_t code = Verein_Klick();
-    if (code >= 0) Verein_Aktion(code, Get_Buttons());
+    if (code >= 0) Verein_Aktion(code, Editor_Feld_Knopf);
 }
 
 void Verein_Aktion(int32_t code, int32_t buttons) {

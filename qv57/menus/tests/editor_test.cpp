@@ -263,6 +263,7 @@ TEST_F(Editor, HoverFieldsDrawOnTheirFirstPollAndReportWhileHeld) {
     pointer(115, 75, 1);
     EXPECT_EQ(Hot_Area(&state, 110, 70, 20, 20, 25), -1) << "the right button counts only for two buttons";
     EXPECT_EQ(Hot_Area_Two_Buttons(&state, 110, 70, 20, 20, 25), 1);
+    EXPECT_EQ(Editor_Feld_Knopf, 2) << "the press keeps its button after the release";
     pointer(300, 300);
     int32_t blend = 0;
     Bar(ScreenRP, 110, 70, 20, 20, 0);
@@ -371,7 +372,7 @@ TEST_F(Editor, ThePassesFollowTheTabsAndTheClicks) {
             starttest::StartScreen::Keep("editor_pass_allgemein");
             p.Click(318, 448);         // Zusatzspieler
             p.Click(260, 120);         // the strength class of the left column's first player
-            p.Hover(320, 20);
+            p.Hover(200, 140);         // the second player's name lights up
             starttest::StartScreen::Keep("editor_pass_zusatzspieler");
             done = true;
         });

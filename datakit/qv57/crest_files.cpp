@@ -10,6 +10,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
+#include "datakit/qv57/pcx.h"
 #include "datakit/qv57/platform_session.h"
 
 namespace datakit::qv57 {
@@ -147,6 +148,17 @@ bool writeCrestFiles(const std::filesystem::path& dir, int crests, bool packed) 
         }
     }
     for (int f = 0; f < 62 && ok; ++f) ok = write_all(dir / "wappen" / numbered("flag%02d.all", f + 1), wavingFlag(f));
+    // Crests for the editor to import, as a player would bring them.
+    for (int n = 1; n <= 3 && ok; ++n) {
+        const Picture565 crest = drawCrest(crests + n, 112);
+        std::vector<uint8_t> rgb;
+        for (uint16_t c : crest.px) {
+            rgb.push_back(uint8_t((c >> 11) << 3));
+            rgb.push_back(uint8_t(((c >> 5) & 63) << 2));
+            rgb.push_back(uint8_t((c & 31) << 3));
+        }
+        ok = writeFile(dir / "wappen" / numbered("neu%02d.pcx", n), pcx24(crest.w, crest.h, rgb));
+    }
     ok = ok && writeAllSource(dir / "grafik" / "wapicons.all", iconSheet());
     std::error_code ec;
     std::filesystem::create_directories(dir / "CD" / "QV57" / "grafik", ec);

@@ -4,6 +4,7 @@
 #include "datakit/qv57/club_art.h"
 #include "datakit/qv57/club_menu_art.h"
 #include "datakit/qv57/dates_art.h"
+#include "datakit/qv57/editor_art.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/match_art.h"
@@ -127,6 +128,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     if (drawKitPicture(p, n, x, y, w, h)) return;
     if (drawKit2Picture(p, n, x, y, w, h)) return;
     if (drawStartPicture(p, n, x, y, w, h)) return;
+    if (drawEditorPicture(p, n, x, y, w, h)) return;
     if (drawMatchPicture(p, n, x, y, w, h)) return;
     if (drawPressPicture(p, n, x, y, w, h)) return;
     if (drawFinancePicture(p, n, x, y, w, h)) return;

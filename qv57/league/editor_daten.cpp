@@ -241,19 +241,17 @@ void Restore() {
         } else {
             for (const int32_t n : Editor_Portraets_Geaendert) {
                 if (n < 0) continue;
-                Portraet_Wiederherstellen(n);
+                Portrait_Zuruecksetzen(n);
                 char name[16];
                 std::snprintf(name, sizeof name, "%04d.sav", n);
                 Delete_File(Make_Path(name, 16));
             }
-            // The crest the file had comes back from the CD; the team keeps its edited number.
-            for (const int32_t team : Editor_Wappen_Geaendert) {
-                if (!Editor_Daten || !Team_Wappen || team < 0 || team >= Anzahl_Teams) continue;
-                const uint16_t edited = Team_Wappen[team];
-                Team_Wappen[team] = Editor_Daten->Wappen[team];
-                Restore_Wappen(team);
-                Team_Wappen[team] = edited;
-            }
+            // The crest under the working copy's number comes back from the CD.
+            uint16_t* const game = Team_Wappen;
+            if (Editor_Daten) Team_Wappen = Editor_Daten->Wappen;
+            for (const int32_t team : Editor_Wappen_Geaendert)
+                if (Editor_Daten && team >= 0 && team < Anzahl_Teams) Restore_Wappen(team);
+            Team_Wappen = game;
         }
     }
     Editor_Speicher_Freigeben();

@@ -72,8 +72,8 @@ const char* Trainingslager_Name(int32_t camp);
 void Vereinswechsel_Daten_Auffrischen();
 
 // Manager menus.
-/// Puts portrait n back as it was before the editor changed it.
-void Portraet_Wiederherstellen(int32_t n);
+/// Puts the player's portrait back as the CD has it (the editor's undo).
+void Portrait_Zuruecksetzen(int32_t player);
 struct RastPort;
 int32_t Spielstart_Menue(uint8_t* record);
 int32_t Startwahl_Manager(uint8_t* record);

@@ -21,7 +21,6 @@ void note(const char* format, int a = 0, int b = 0, int c = 0) {
 }  // namespace
 
 void Hinweise_Aktualisieren(int32_t) {}
-void Portraet_Wiederherstellen(int32_t) {}
 bool Lizenz_Gefaehrdet(const uint8_t* record) {
     for (int m = 0; m < 4; ++m)
         if (record == Manager_Daten[m]) return Menue_Antworten.Lizenz_Risiko[m] != 0;

@@ -14,7 +14,9 @@
 
 #include "host/headless.h"
 #include "host/window.h"
+#include "datakit/bytes.h"
 #include "league/basisdaten.h"
+#include "league/editor_daten.h"
 #include "league/slots.h"
 #include "league/spielstand.h"
 #include "league/spieldaten.h"
@@ -157,6 +159,17 @@ TEST_F(OptionsScreen, TheRequestChoosesTheCategory) {
     open(-1);
     EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 2);
     EXPECT_EQ(Einstellungen[Einstellung(11, 6)], 1);
+}
+
+TEST_F(OptionsScreen, AnEditorThatCannotMakeItsWorkingCopySaysSoAndAsksNothingWhenLeft) {
+    // This screen's memory pool is too small for the working copy: the editor refuses to open
+    // and leaving the category has nothing to keep or undo.
+    const auto before = datakit::readFile(m_root / "daten" / "K7D.MAN");
+    open(14, {1});
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 4);
+    EXPECT_EQ(asked(), std::vector<std::string>{"Die Editordaten (K7D.MAN) k\x94nnen nicht gelesen werden."});
+    EXPECT_EQ(datakit::readFile(m_root / "daten" / "K7D.MAN"), before);
+    EXPECT_EQ(Editor_Daten, nullptr);
 }
 
 TEST_F(OptionsScreen, ANewManagerIsRefusedOnARemovalDayAndWithFour) {

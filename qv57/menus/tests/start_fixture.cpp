@@ -48,6 +48,7 @@ std::vector<datakit::qv57::Picture565> pictures(const std::set<int>& missing) {
     std::vector<Picture565> all(Gfx_Picture_Count, Picture565(2, 2, 0x1234));
     std::vector<int> numbers = {164, 165, 166, 170, 469, 470, 471, 472, 821, 902, 903};
     for (int n = 447; n <= 456; ++n) numbers.push_back(n);
+    for (int n = 155; n <= 157; ++n) numbers.push_back(n);
     for (int n = 675; n <= 685; ++n) numbers.push_back(n);
     for (int n : numbers) {
         const auto& e = Gfx_Build_List()[size_t(n)];

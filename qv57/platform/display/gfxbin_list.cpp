@@ -132,8 +132,9 @@ std::vector<Gfx_Build_Entry> build() {
             l.at("balken.all", 35 * k, 8 * s, widths[s], k / 6 == 1 ? 1 : 3);
         }
     l.whole("bilanz.all", 440, 34);                      // 154 the balance page's strip
-    l.whole("font23.all", 256, 64);                      // 155
-    l.parts("optio_1.all", 2, 96, 24);                   // 156-157 option parts
+    l.whole("schiskal.all", 232, 30);                    // 155 the editor's referee scales
+    l.whole("sterne.all", 162, 24);                      // 156 its strength stars, three cells
+    l.whole("ligaschr.all", 1600, 23);                   // 157 its league-label sheet
     // 158-161 the settings' display icons, below the transfer decision's pictures: the five
     // leagues, the three foreign tables, the indoor tournament, friendlies and moved matches,
     // the nine cups in one strip.

@@ -13,8 +13,16 @@
 #include "movement/vehicle_owner.h"
 #include "people/task.h"
 
+class CBuilding;
+class CCrimeEvent;
 class CMapObject;
+class CMapTile;
 class CVehicle;
+
+/// The protection payment of a building at a block's protection level for the gang.
+int ProtectionPayment(CBuilding* b, int level);
+/// Premises of business type 10, the kind a gang uses as its base.
+bool IsGangBase(CMapTile* t);
 
 /// Bits of CGangster::m_GangsterFlags.
 enum : uint32_t {
@@ -148,9 +156,72 @@ public:
     void StepExportGoods();
     /// Replaces the task by a retreat unless it is one already.
     void Retreat(CPerson* other);
-    /// No known rival who knows the party stands there (the law's eyes come with the crimes).
-    int CanWorkUnseen(const CMapPos&) { return 1; }
-    int IsLawWatching(const CMapPos&) { return 0; }
+
+    // Reactions and place checks (gangster_reactions.cpp).
+    void React(CEntity* source, uint8_t code) override;
+    void RespondToLaw(CPerson* officer);
+    void RespondToRival(CPerson* rival, int rivalTaskType, int code);
+    void Engage(CPerson* rival, int code);
+    void StartTailing(CPerson* rival);
+    void KillIdleRival(CPerson* rival);
+    void KillBusyRival(CPerson* rival);
+    void KillTailedRival(CPerson* rival);
+    /// A Killing task against the person replaces the current task.
+    void ReplaceWithKilling(CPerson* target);
+    /// The party's fighting mood towards another gang, 0..3.
+    int PartyStrength(int otherGang);
+    /// Fighters of the gang on the gangster's building tile, or on the street round him in sight.
+    int CountGangFightersNear(int gang);
+    /// Law officers that can act at the place and are not in the gang's pay.
+    int CountLawNear(const CMapPos& place);
+    int IsLawWatching(const CMapPos& place);
+    CMapPos FindDangerCentre();
+    int IsOutnumbering(const CMapPos& position);
+    int ExplorePremises(const CMapPos& position);
+    int ReportToRunner(const CMapPos& position);
+
+    // Confrontations and fights (gangster_fights.cpp).
+    /// Arrest or capture by the captor (police or FBI investigator, gangster, lieutenant):
+    /// shoot back, flee or give up; 1 when the party gave up.
+    int BeTaken(CPerson* captor) override;
+    /// Meeting a rival party in the street: 0 keep away, 1 brawl, 2 shoot.
+    int StartCloseCombat(CPerson* other) override;
+    /// Another party closes in: 1 the party waits beside it, 2 shooting, 3 a brawl.
+    int JoinPerson(CPerson* other) override;
+    /// Taken away by the gangster with that id: 3 a brawl, 1 surrendered, 0 nobody.
+    int Hold(int32_t takerId) override;
+    int BeTakenAway(CGangster* other);
+    /// Close-combat steps for the party against the other's party, each with the nearest free
+    /// opponent.
+    void StartBrawl(CPerson* other);
+    /// The surrender score against the captor: below 20 shoot, to 128 flee, above give up.
+    int ArrestScore(CPerson* captor);
+    int IsStrongEnough(CPerson* other);
+    int IsPartyInCloseFight();
+    int HasNoFightTarget();
+    int ResolveAssault(CPerson* victim);
+    int ResolveKilling(CPerson* victim);
+    int CheckBombingObservers(const CMapPos& place);
+    int CheckTorchingObservers(const CMapPos& place);
+    /// The strongest observer's value on the place's tile; 0 when the place has no tile.
+    int StrongestObserver(const CMapPos& place, bool torching, int& strongest);
+    /// The car leaves the team's list and the world; the gangster is without one.
+    void HandOverCar();
+
+    // Crimes and their consequences (gangster_crimes.cpp).
+    CCrimeEvent* ReportCrime(COrder* order, CEntity* victim) override;
+    /// The report of a victim well disposed to the law (attitude above 200) after a failed
+    /// attempt; the event made, or null.
+    CCrimeEvent* VictimReport(CEntity* victim);
+    int ResolveBribe(CPerson* person);
+    int ResolveExtortion(const CMapPos& site);
+    int ResolveIntimidation(CPerson* person);
+    /// Hostility towards the gang after violence of the severity (per cent) on the victim.
+    void SpreadHostility(int severity, CEntity* victim);
+    /// No known rival who knows the party watches the place; 1 when the party may work there.
+    int CanWorkUnseen(const CMapPos& place);
+    /// 2 when an unattached hood on the person's tile can be won strongly, 1 weakly, else 0.
+    int CanRecruitAt(const CMapPos& place, CPerson* person);
 
     int GetSplitState() const { return static_cast<int>((m_GangsterFlags >> 2) & 3u); }
     void SetSplitState(int s) {

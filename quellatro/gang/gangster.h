@@ -17,6 +17,7 @@ class CBuilding;
 class CCrimeEvent;
 class CMapObject;
 class CMapTile;
+class CPlot;
 class CVehicle;
 
 /// The protection payment of a building at a block's protection level for the gang.
@@ -154,6 +155,38 @@ public:
     void StepTail();
     void StepWait();
     void StepExportGoods();
+    // Business, collection, person and building orders (gangster_orders.cpp).
+    void StepRun();
+    void StepBuy();
+    void StepDonate();
+    void StepSetUp();
+    void StepCollectProtection();
+    void StepExtort();
+    void StepRaid();
+    void StepBribe();
+    /// With a target person the attempt on him, else the tour of the area.
+    void StepIntimidate();
+    /// Assaulting (24) and killing (26).
+    void StepAttackPerson();
+    /// Bombing (25), smashing up (27) and torching (28), inside or from the street.
+    void StepAttackBuilding();
+    void SettleRun(COrder& order);
+    /// 1 when bought (or the gangster is not active), 0 when nothing was bought.
+    int SettleBuying(COrder& order);
+    void SettleDonation(COrder& order);
+    /// 1 when set up (or the gangster is not active), 0 when no business could be built.
+    int SettleSetUp(COrder& order);
+    virtual void SettleCollectProtection(COrder& order);
+    virtual void SettleExtorting(COrder& order);
+    virtual void SettleRaiding(COrder& order);
+    void SettleIntimidating(COrder& order);
+    void SettleAssaulting(COrder& order);
+    void SettleKilling(COrder& order);
+    /// The gangster runs the site from now on.
+    void TakeOverSite(CPlot* site);
+    /// Takings to the team leader and the gang's week.
+    void HandInTakings();
+
     /// Replaces the task by a retreat unless it is one already.
     void Retreat(CPerson* other);
 
@@ -249,18 +282,42 @@ protected:
     int HoodsReady();
     void HoldForHoods();
     void ApproachSite();
-    /// The door move and, unless `unseen` is off, the unseen check; walks with `facing` hoods.
-    int Arrive(int facing, bool unseen);
+    /// The door move and, unless `unseen` is off, the unseen check (with `watched`, the law
+    /// must not watch either); walks with `facing` hoods to the door, the order keeping the
+    /// site as its target. 1 arrived, 2 halted, 0 failed.
+    int Arrive(int facing, bool unseen, bool watched = false);
     void FailureSpeech();
     void FailureReport();
     void Fail();
-    void Speak(int line);
+    /// A speech line, and the answer in the voice of the person given, for the local gang.
+    void Speak(int line, int answer = 0, const CEntity* voice = nullptr);
     void NotifyTarget();
     /// The pending interaction step taken out of the queue; null when there is none.
     CAction* TakeOutInteraction();
     /// The gangster's position brought onto a walkable street quadrant.
     CMapPos StreetPosition() const;
     void ReleaseCaptivity();
+    // Order step pieces (gangster_orders.cpp).
+    /// Inside the site: step 3 with the full working time.
+    void EnterSite();
+    /// One tick of timed work; 1 when the time has run out.
+    int WorkOn();
+    /// The work has only just begun.
+    int FirstWorkCall() const;
+    /// Everybody within the radius hears of the attack.
+    void Alarm(int radius);
+    void TourToNextSite(int endStage);
+    void CollectFromBlock();
+    void StepIntimidateArea();
+    void TakeLoot(CBuilding* b);
+    void ReportVisits(COrder& order, bool protection);
+    void MeetInStreet(CPerson* target);
+    void StepPersuade(bool bribe);
+    void StepAttackCitizen(CPerson* target, bool killing);
+    void SettleViolence(COrder& order);
+    void StrikeConsequences(int hostility);
+    void UseBomb();
+    CEntity* TargetRunner();
 
 private:
     void TickFrontStep();
@@ -309,6 +366,8 @@ public:
     uint8_t m_bTeamChanged = 0;
     /// Set when the team's week must be planned again.
     uint8_t m_bReplan = 0;
+    /// The week's takings handed in by the crew's collections and raids.
+    int32_t m_ProtectionTakings = 0;
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

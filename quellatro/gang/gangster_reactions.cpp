@@ -483,7 +483,7 @@ void CGangster::React(CEntity* source, uint8_t code) {
                 if (d != -1 && d != own && GangOf(person) != own && m_Pos.IsStreetLineClear(person->m_Pos, 0))
                     if (CMessageLog* log = LogFor(own)) log->AddFightMessage(this, person->m_Pos);
             }
-            respond(3);
+            respond(0);
             return;
         case 3:
             if (!assigned) respond(3);

@@ -19,8 +19,17 @@ protected:
     }
     void TearDown() override {
         // The events name the tests' own persons, whom the city's last pass must not meet.
-        m_City->m_pPoliceChief->m_CrimeEvents.DeleteAll();
+        CPoliceChief* chief = m_City->m_pPoliceChief;
+        chief->m_CrimeEvents.DeleteAll();
         m_City->m_pFbiHead->m_CrimeEvents.DeleteAll();
+        // Nor the events the tests' persons posted to the police.
+        for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
+            for (CPoliceLieutenant* l : chief->DutyList(i)) {
+                l->m_PendingEvents.RemoveAll();
+                l->m_pPendingSource = nullptr;
+                for (CPoliceman* p : l->m_Squad) p->m_pPendingSource = nullptr;
+            }
+        for (CPoliceman* p : chief->m_Reserve) p->m_pPendingSource = nullptr;
         HoodTest::TearDown();
     }
     /// A gangster of the gang with `n` hoods following him on the street.

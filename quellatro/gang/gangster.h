@@ -186,6 +186,8 @@ public:
     void TakeOverSite(CPlot* site);
     /// Takings to the team leader and the gang's week.
     void HandInTakings();
+    /// A bomb from the team's count, else from the gang's; neither goes below 0.
+    void UseBomb();
 
     /// Replaces the task by a retreat unless it is one already.
     void Retreat(CPerson* other);
@@ -316,7 +318,6 @@ protected:
     void StepAttackCitizen(CPerson* target, bool killing);
     void SettleViolence(COrder& order);
     void StrikeConsequences(int hostility);
-    void UseBomb();
     CEntity* TargetRunner();
 
 private:

@@ -168,6 +168,11 @@ public:
     void StepIntimidate();
     /// Assaulting (24) and killing (26).
     void StepAttackPerson();
+    void StepKidnap();
+    /// The hostage is home at the base, held by this gangster: the week report and the
+    /// trackers that watch him; nothing otherwise.
+    void CompleteKidnapping(CPerson* target);
+    void SettleKidnapping(COrder& order);
     /// Bombing (25), smashing up (27) and torching (28), inside or from the street.
     void StepAttackBuilding();
     void SettleRun(COrder& order);

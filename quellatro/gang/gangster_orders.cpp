@@ -24,6 +24,7 @@
 #include "people/action.h"
 #include "people/city_officials.h"
 #include "people/person_group.h"
+#include "people/target_tracker.h"
 #include "weekly/last_week_report.h"
 
 using gangsteps::IsBuildingKind;
@@ -54,8 +55,10 @@ enum Speech {
     kOkNormal1 = 49,
     kOkWeak1 = 52,
     kNotPaying1 = 56,
+    kOkKidnap = 62,
     kThankYou = 63,
     kNoBribe = 65,
+    kNoKidnap = 69,
     kHuhNoWay1 = 70,
     kTargetDead1 = 74,
 };
@@ -1060,6 +1063,184 @@ void CGangster::StepAttackCitizen(CPerson* target, bool killing) {
             o.m_Flags |= ORDER_DONE;
             return;
     }
+}
+
+void CGangster::StepKidnap() {
+    COrder& o = m_pTask->m_Order;
+    CPerson* target = TargetPerson(o);
+    if (!target) o.m_Flags |= ORDER_DONE;
+    if (o.m_Flags & ORDER_DONE) {
+        FinishTask();
+        return;
+    }
+    auto gone = [&] {
+        Speak(Line(kTargetDead1, 2));
+        FailureReport();
+        o.m_Flags |= ORDER_DONE;
+    };
+    auto answered = [&](int answer, bool taking) {
+        switch (answer) {
+            case 2:
+                if (!IsArmed()) {
+                    FailureReport();
+                    ReturnToBase();
+                    if (taking) o.m_Flags |= ORDER_DONE;
+                    return;
+                }
+                if (GetShootTargetGang() == -1) Attack(target);
+                break;
+            case 3:
+                if (IsArmed()) Attack(target);
+                else StartBrawl(target);
+                break;
+            default:
+                break;
+        }
+        o.SetStage(0);
+    };
+    switch (o.GetStage()) {
+        case 0:
+            if (!HoodsReady()) return;
+            o.SetStage(1);
+            o.m_nSeenBy = 0;
+            m_pTask->m_Steps.PushFrontSubQueue(target, o.m_TargetPos, 4, 4);
+            ShareTask();
+            UpdateAnimation();
+            return;
+        case 1: {
+            if (!target->IsAlive()) {
+                gone();
+                return;
+            }
+            CMapTile* there = TileAt(target->m_Pos);
+            if (there && IsBuildingKind(there->GetKind()) && SameTile(target->m_Pos, m_Pos)) {
+                o.m_TargetPos = target->m_Pos;
+                if (!HoodsReady()) return;
+                const int r = Arrive(0, true, true);
+                if (r == 1) {
+                    Speak(Line(kWordWanted1, 3));
+                    o.SetStage(3);
+                } else if (r == 0) {
+                    FailureSpeech();
+                    FailureReport();
+                    o.m_Flags |= ORDER_DONE;
+                }
+                return;
+            }
+            if (o.m_nSeenBy < 1 && !IsNear(target)) {
+                o.SetStage(2);
+                return;
+            }
+            if (!IsStrongEnough(target)) {
+                Speak(Line(kEnemySpotted1, 2));
+                FailureReport();
+                o.m_Flags |= ORDER_DONE;
+                return;
+            }
+            if (IsLawWatching(m_Pos)) {
+                Speak(Line(kEnemySpotted1, 2));
+                m_pTask->m_Steps.PushFrontWait(0, 160);
+                UpdateAnimation();
+                o.SetStage(0);
+                ShareTask();
+                return;
+            }
+            CGangMember* m = AsGangMember(target);
+            const int answer = m ? m->JoinPerson(this) : 1;
+            if (answer == 1) {
+                Speak(Line(kWordWanted1, 3));
+                o.SetStage(2);
+                return;
+            }
+            answered(answer, false);
+            return;
+        }
+        case 2: {
+            if (m_pGroup) {
+                m_pGroup->RemoveMember(this);
+                m_pGroup = nullptr;
+            }
+            CGangMember* m = AsGangMember(target);
+            const int32_t id = target->m_Id;
+            const int answer = m ? m->Hold(m_Id) : 0;
+            if (!g_pCity || !g_pCity->FindObjectById(id)) {
+                Speak(Line(kTargetDead1, 2));
+                o.m_Flags |= ORDER_DONE;
+                return;
+            }
+            if (answer == 1) {
+                Speak(kOkKidnap);
+                o.SetStage(IsArmed() ? 4 : 5);
+                return;
+            }
+            Speak(kNoKidnap);
+            answered(answer, true);
+            return;
+        }
+        case 3:
+            SetPosition(o.m_TargetPos);
+            o.SetStage(2);
+            return;
+        case 4:
+            m_pTask->m_Steps.PushFrontHold(target);
+            ShareTask();
+            UpdateAnimation();
+            o.SetStage(5);
+            return;
+        case 5: {
+            if (!target->IsAlive()) {
+                gone();
+                return;
+            }
+            if (m_pBoss) o.m_TargetPos = m_pBoss->m_BasePos;
+            TravelToTarget();
+            CPerson* hostage = target->m_Kind == 29 && AsHood(target)->m_pCrewLeader ? AsHood(target)->m_pCrewLeader : target;
+            if (CGangster* hg = AsGangster(hostage)) hg->m_pCar = m_pCar;
+            hostage->EnsureTask();
+            hostage->m_pTask->m_Order = o;
+            hostage->m_pTask->m_Order.m_Type = 32;
+            hostage->m_pTask->m_Steps.Clear();
+            hostage->m_pTask->m_Steps.PlanWalk(hostage->m_Pos, o.m_TargetPos, 0, 0);
+            hostage->UpdateAnimation();
+            if (CGangster* hg = AsGangster(hostage)) hg->ShareTask();
+            o.SetStage(6);
+            return;
+        }
+        case 6:
+            if (!HoodsReady()) return;
+            CompleteKidnapping(target);
+            o.m_Flags |= ORDER_DONE;
+            return;
+        default:
+            o.m_Flags |= ORDER_DONE;
+            return;
+    }
+}
+
+void CGangster::CompleteKidnapping(CPerson* target) {
+    CGangMember* hostage = AsGangMember(target);
+    if (!m_pBoss || !hostage || !SameTile(m_Pos, m_pBoss->m_BasePos) || !hostage->IsAlive() ||
+        !SameTile(hostage->m_Pos, m_pBoss->m_BasePos) || !hostage->m_dwMemberFlags.m_bHeld ||
+        !hostage->m_dwMemberFlags.m_bCaptive || hostage->m_pCustodian != this)
+        return;
+    m_pTask->m_Order.SetStage(7);
+    if (g_pLastWeekReport) g_pLastWeekReport->AddKidnapping(this, hostage);
+    auto track = [this](CGangMember* captive) {
+        for (CTargetTracker* t : m_pBoss->m_Trackers)
+            if (t && t->m_pTarget == captive) return;
+        auto* t = new CTargetTracker;
+        t->Setup(captive, GetGang());
+        m_pBoss->m_Trackers.AddUnique(t);
+    };
+    track(hostage);
+    if (CGangster* g = AsGangster(hostage))
+        for (CGangMember* f : g->m_Followers) track(f);
+}
+
+void CGangster::SettleKidnapping(COrder& order) {
+    CGangMember* hostage = AsGangMember(order.m_pTarget);
+    if ((order.m_Flags & ORDER_DONE) && hostage && hostage->m_pBoss)
+        hostage->m_pBoss->AdjustGangByteMin106(GetGang(), 16);
 }
 
 void CGangster::SettleAssaulting(COrder& order) { SettleViolence(order); }

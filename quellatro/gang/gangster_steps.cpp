@@ -179,6 +179,9 @@ void CGangster::RunStepRoutine() {
         case 19:
             StepIntimidate();
             break;
+        case 20:
+            StepKidnap();
+            break;
         case 21:
             StepRaid();
             break;
@@ -191,7 +194,7 @@ void CGangster::RunStepRoutine() {
         case 28:
             StepAttackBuilding();
             break;
-        // Recruiting and kidnapping close until their steps come.
+        // Recruiting closes until its steps come.
         default:
             CloseTask();
             break;

@@ -149,3 +149,54 @@ TEST_F(GangsterOrdersTest, AProtectionVisitThatCannotUseTheDoorMarksTheSite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GangsterOrdersTest, AKidnappingEndsWithTrackersOnlyAtTheBase) {
+    m_City->m_pPlayerGang = Gang(1);
+    CGangster* g = Party(1, 300, 0, m_Home);
+    auto* hostage = Party(2, 310, 1, m_Home);
+    hostage->m_dwMemberFlags.m_bHeld = 1;
+    hostage->m_dwMemberFlags.m_bCaptive = 1;
+    hostage->m_pCustodian = g;
+    g->m_pTask->m_Order.m_Type = 20;
+    g->m_pTask->m_Order.m_pTarget = hostage;
+
+    g->SetPosition(East(3));
+    g->CompleteKidnapping(hostage);
+    EXPECT_EQ(Entries(3), 0u) << "away from the base";
+    EXPECT_EQ(Gang(1)->m_Trackers.m_Count, 0);
+
+    g->SetPosition(m_Home);
+    hostage->m_pCustodian = nullptr;
+    g->CompleteKidnapping(hostage);
+    EXPECT_EQ(Gang(1)->m_Trackers.m_Count, 0) << "not his captive";
+
+    hostage->m_pCustodian = g;
+    g->CompleteKidnapping(hostage);
+    EXPECT_EQ(Entries(3), 1u);
+    EXPECT_EQ(Gang(1)->m_Trackers.m_Count, 2) << "the hostage and his hood";
+    EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 7);
+    g->CompleteKidnapping(hostage);
+    EXPECT_EQ(Gang(1)->m_Trackers.m_Count, 2) << "one tracker each";
+    hostage->m_pCustodian = nullptr;
+    hostage->m_Followers.Clear();
+    m_City->m_pPlayerGang = nullptr;
+}
+
+TEST_F(GangsterOrdersTest, AnUnarmedKillerOfANonCitizenAssaultsInstead) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    g->m_WeaponKind = 0;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 26;
+    o.m_pTarget = Hood(2, 310, East(3));
+    g->StepAttackPerson();
+    EXPECT_EQ(o.m_Type, 24);
+    CGangster* armed = Party(1, 320, 0, m_Street);
+    armed->m_pTask->m_Order.m_Type = 26;
+    armed->m_pTask->m_Order.m_pTarget = Hood(2, 330, East(3));
+    armed->StepAttackPerson();
+    EXPECT_EQ(armed->m_pTask->m_Order.m_Type, 26);
+}
+
+}  // namespace

@@ -314,6 +314,14 @@ protected:
     /// Everybody within the radius hears of the attack.
     void Alarm(int radius);
     void TourToNextSite(int endStage);
+    /// How a tour arrives at a site, and what a failed arrival marks on it.
+    struct TourArrival {
+        int facing;
+        bool unseen, watched, speech, markOwnTile;
+        unsigned refusedBits;
+    };
+    /// The steps every tour shares (done, the next site, the arrival); 0 for the others.
+    int TourStep(int endStage, const TourArrival& arrival);
     void CollectFromBlock();
     void StepIntimidateArea();
     void TakeLoot(CBuilding* b);

@@ -447,26 +447,32 @@ void CGangster::TourToNextSite(int endStage) {
     if (endStage != 4) o.m_Flags |= ORDER_DONE;
 }
 
-void CGangster::StepCollectProtection() {
+int CGangster::TourStep(int endStage, const TourArrival& arrival) {
     COrder& o = m_pTask->m_Order;
     if (o.m_Flags & ORDER_DONE) {
         CloseTask();
-        return;
+        return 1;
     }
+    if (o.GetStage() == 0) {
+        TourToNextSite(endStage);
+        return 1;
+    }
+    if (o.GetStage() != 1) return 0;
+    if (!HoodsReady()) return 1;
+    const CMapPos site = o.m_TargetPos;
+    if (Arrive(arrival.facing, arrival.unseen, arrival.watched) == 0) {
+        if (arrival.speech) FailureSpeech();
+        AddVisits(dynamic_cast<CPlot*>(TileAt(arrival.markOwnTile ? m_Pos : site)), arrival.refusedBits);
+        o.SetStage(0);
+    }
+    return 1;
+}
+
+void CGangster::StepCollectProtection() {
+    // A door the party cannot use marks the site refused, so the tour goes on to the next one.
+    if (TourStep(4, {0, false, false, false, false, 2})) return;
+    COrder& o = m_pTask->m_Order;
     switch (o.GetStage()) {
-        case 0:
-            TourToNextSite(4);
-            return;
-        case 1: {
-            if (!HoodsReady()) return;
-            // A door the party cannot use marks the site, so the tour goes on to the next one.
-            const CMapPos site = o.m_TargetPos;
-            if (Arrive(0, false) == 0) {
-                AddVisits(dynamic_cast<CPlot*>(TileAt(site)), 2);
-                o.SetStage(0);
-            }
-            return;
-        }
         case 2:
             EnterSite();
             return;
@@ -522,25 +528,9 @@ void CGangster::CollectFromBlock() {
 }
 
 void CGangster::StepExtort() {
+    if (TourStep(4, {0, true, false, true, false, 4})) return;
     COrder& o = m_pTask->m_Order;
-    if (o.m_Flags & ORDER_DONE) {
-        CloseTask();
-        return;
-    }
     switch (o.GetStage()) {
-        case 0:
-            TourToNextSite(4);
-            return;
-        case 1: {
-            if (!HoodsReady()) return;
-            const CMapPos site = o.m_TargetPos;
-            if (Arrive(0, true) == 0) {
-                FailureSpeech();
-                AddVisits(dynamic_cast<CPlot*>(TileAt(site)), 4);
-                o.SetStage(0);
-            }
-            return;
-        }
         case 2:
             EnterSite();
             [[fallthrough]];
@@ -564,23 +554,9 @@ void CGangster::StepExtort() {
 }
 
 void CGangster::StepIntimidateArea() {
+    if (TourStep(3, {10, true, true, true, true, 2})) return;
     COrder& o = m_pTask->m_Order;
-    if (o.m_Flags & ORDER_DONE) {
-        CloseTask();
-        return;
-    }
     switch (o.GetStage()) {
-        case 0:
-            TourToNextSite(3);
-            return;
-        case 1:
-            if (!HoodsReady()) return;
-            if (Arrive(10, true, true) == 0) {
-                FailureSpeech();
-                AddVisits(dynamic_cast<CPlot*>(TileAt(m_Pos)), 2);
-                o.SetStage(0);
-            }
-            return;
         case 2:
             EnterSite();
             return;

@@ -200,3 +200,44 @@ TEST_F(GangsterOrdersTest, AnUnarmedKillerOfANonCitizenAssaultsInstead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GangsterOrdersTest, AProtectionRoundTakesWhatEachBusinessPays) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    CMapCell* cell = m_City->GetCell(b->m_X / 5, b->m_Y / 5);
+    for (CMapTile* t : cell->m_pTiles)
+        if (auto* other = dynamic_cast<CPlot*>(t); other && other != b) other->SetOwner(nullptr);
+    for (bool pays : {true, false}) {
+        CGangster* g = Party(1, pays ? 300 : 320, 0, m_Street);
+        b->SetOwner(Gang(1));
+        b->SetPlotFlags(0);
+        b->SetProtection(50);
+        b->SetArrears(0);
+        b->SetCash(pays ? 1000 : 10);
+        runner->SetHostility(1, 0);
+        runner->SetAttitude(1, 250);
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 7;
+        o.m_TargetPos = CMapPos(b->m_X, b->m_Y, 48, 48);
+        o.SetStage(3);
+        o.m_nParamA = static_cast<uint16_t>(m_City->m_CrimeKinds[7].m_nBaseEffort);
+        const int events = m_City->m_pPoliceChief->m_CrimeEvents.m_Count;
+        g->StepCollectProtection();
+        EXPECT_EQ(g->m_WeekTakings, pays ? 50 : 0) << pays;
+        EXPECT_EQ((b->GetPlotFlags() & 1u) != 0, pays) << "paid";
+        EXPECT_EQ((b->GetPlotFlags() & 8u) != 0, !pays) << "refused";
+        EXPECT_EQ(m_City->m_pPoliceChief->m_CrimeEvents.m_Count, events + (pays ? 0 : 1))
+            << "only a refusing friend of the law reports";
+        if (pays) {
+            g->HandInTakings();
+            EXPECT_EQ(Gang(1)->m_nTakings, 50);
+            EXPECT_EQ(g->m_WeekTakings, 0);
+        }
+    }
+}
+
+}  // namespace

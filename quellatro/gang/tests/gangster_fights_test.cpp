@@ -203,3 +203,22 @@ TEST_F(GangsterFightsTest, TheDangerCentreAndOutnumberingInTheStreet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GangsterFightsTest, ShotAtInACarAndABosslessHoodAsSource) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    auto* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = nullptr;
+    ride->m_Data.m_Vehicle.m_Phase = 2;
+    g->m_pTask->m_Steps.PushFront(ride);
+    ASSERT_TRUE(g->IsInInteraction());
+    auto* loose = Hood(2, 310, East(2));  // a hood with no gangster over him
+    g->React(loose, 4);
+    EXPECT_EQ(Posts(1, 0).size(), 1u) << "I'm under attack!";
+    g->m_pTask->m_Steps.Clear();
+    g->React(loose, 3);  // answered as his own party's leader
+    EXPECT_TRUE(g->IsAlive());
+}
+
+}  // namespace

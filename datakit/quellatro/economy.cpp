@@ -64,6 +64,9 @@ EconomyData defaultEconomy() {
         if (i == 31) Watch(r, 0, 0, 1, 2, 0);
         commercial.rows.push_back(r);
     }
+    // Where loose hoods hang about to be hired: a pool hall and a boxing gym.
+    commercial.rows[57].name = "Pool hall";
+    commercial.rows[91].name = "Boxing gym";
     LegalGroup industrial{1, {}};
     for (int i = 116; i < 150; ++i) {
         LegalRow r = Row("Works " + std::to_string(i), i);
@@ -76,6 +79,8 @@ EconomyData defaultEconomy() {
         r.demandMax = r.demand * 2;
         industrial.rows.push_back(r);
     }
+    // A works whose owner lives on the premises (the buyer takes over a resident's grudge).
+    industrial.rows[139 - 116].name = "Family works";
     LegalGroup empty{2, {Row("Empty plot", 150)}};
     LegalGroup warehouse{4, {Row("Warehouse", 151)}};
     warehouse.rows[0].capacity = 4;

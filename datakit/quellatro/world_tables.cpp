@@ -55,6 +55,14 @@ std::vector<CrimeRow> defaultCrimeKinds() {
     // The audit's base effort is its duration in clock units.
     rows[36].baseEffort = 6000;
     rows[37].eventWeight = 3;
+    // The gravest crimes start with evidence enough to make their gang notorious (60 and
+    // above); assault and raiding stay just below.
+    rows[20].eventWeight = 60;
+    rows[21].eventWeight = 59;
+    rows[24].eventWeight = 45;
+    rows[25].eventWeight = 80;
+    rows[26].eventWeight = 100;
+    rows[28].eventWeight = 70;
     return rows;
 }
 

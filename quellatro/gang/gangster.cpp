@@ -560,50 +560,6 @@ int CGangster::IsArmed() {
     return armed > (1 + m_Followers.m_Count) / 2 ? 1 : 0;
 }
 
-// ---- fights ----
-
-namespace {
-
-/// The front step when it is a close-combat step.
-CCloseCombatGoal* FightOf(CPerson* p) {
-    CAction* a = p ? p->FrontStep() : nullptr;
-    return a && a->m_Kind == GOAL_CLOSE_COMBAT ? &a->m_Data.m_Combat : nullptr;
-}
-
-/// The active opponent of a close-combat step.
-CPerson* ActiveOpponent(CPerson* p) {
-    CCloseCombatGoal* c = FightOf(p);
-    CPerson* o = c ? AsPerson(c->m_pPartner) : nullptr;
-    return o && o->IsAlive() ? o : nullptr;
-}
-
-}  // namespace
-
-CPerson* CGangster::FindUnpairedOpponent() {
-    CPerson* enemy = IsInCloseCombat() ? ActiveOpponent(this) : nullptr;
-    for (CGangMember* f : m_Followers) {
-        if (enemy) break;
-        enemy = ActiveOpponent(f);
-    }
-    if (!enemy) return nullptr;
-    CGangster* leader = nullptr;
-    if (enemy->m_Kind == 28) {
-        leader = AsGangster(enemy);
-    } else if (enemy->m_Kind == 29) {
-        leader = AsHood(enemy)->m_pCrewLeader;
-    } else if (enemy->m_Kind == 31) {
-        auto* l = static_cast<CLieutenant*>(AsGangster(enemy));
-        leader = l && l->m_pTeamLeader == l ? l : (l ? l->m_pCrewLeader : nullptr);
-    }
-    if (!leader || !leader->IsInCloseCombat() || !leader->m_pTask) return nullptr;
-    CCloseCombatGoal* own = FightOf(leader);
-    if (!own) return nullptr;
-    if (!own->m_pPartner) return leader;
-    for (CGangMember* f : leader->m_Followers)
-        if (CCloseCombatGoal* c = FightOf(f); c && !c->m_pPartner) return f;
-    return nullptr;
-}
-
 void CGangster::Attack(CEntity* target) {
     if (m_dwMemberFlags.m_bHeld || !target) return;
     std::vector<CEntity*> candidates;

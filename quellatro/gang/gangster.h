@@ -13,8 +13,17 @@
 #include "movement/vehicle_owner.h"
 #include "people/task.h"
 
+class CBuilding;
+class CCrimeEvent;
 class CMapObject;
+class CMapTile;
+class CPlot;
 class CVehicle;
+
+/// The protection payment of a building at a block's protection level for the gang.
+int ProtectionPayment(CBuilding* b, int level);
+/// Premises of business type 10, the kind a gang uses as its base.
+bool IsGangBase(CMapTile* t);
 
 /// Bits of CGangster::m_GangsterFlags.
 enum : uint32_t {
@@ -146,11 +155,113 @@ public:
     void StepTail();
     void StepWait();
     void StepExportGoods();
+    // Business, collection, person and building orders (gangster_orders.cpp).
+    void StepRun();
+    void StepBuy();
+    void StepDonate();
+    void StepSetUp();
+    void StepCollectProtection();
+    void StepExtort();
+    void StepRaid();
+    void StepBribe();
+    /// With a target person the attempt on him, else the tour of the area.
+    void StepIntimidate();
+    /// Assaulting (24) and killing (26).
+    void StepAttackPerson();
+    void StepKidnap();
+    /// The hostage is home at the base, held by this gangster: the week report and the
+    /// trackers that watch him; nothing otherwise.
+    void CompleteKidnapping(CPerson* target);
+    void SettleKidnapping(COrder& order);
+    /// Bombing (25), smashing up (27) and torching (28), inside or from the street.
+    void StepAttackBuilding();
+    void SettleRun(COrder& order);
+    /// 1 when bought (or the gangster is not active), 0 when nothing was bought.
+    int SettleBuying(COrder& order);
+    void SettleDonation(COrder& order);
+    /// 1 when set up (or the gangster is not active), 0 when no business could be built.
+    int SettleSetUp(COrder& order);
+    virtual void SettleCollectProtection(COrder& order);
+    virtual void SettleExtorting(COrder& order);
+    virtual void SettleRaiding(COrder& order);
+    void SettleIntimidating(COrder& order);
+    void SettleAssaulting(COrder& order);
+    void SettleKilling(COrder& order);
+    /// The gangster runs the site from now on.
+    void TakeOverSite(CPlot* site);
+    /// Takings to the team leader and the gang's week.
+    void HandInTakings();
+    /// A bomb from the team's count, else from the gang's; neither goes below 0.
+    void UseBomb();
+
     /// Replaces the task by a retreat unless it is one already.
     void Retreat(CPerson* other);
-    /// No known rival who knows the party stands there (the law's eyes come with the crimes).
-    int CanWorkUnseen(const CMapPos&) { return 1; }
-    int IsLawWatching(const CMapPos&) { return 0; }
+
+    // Reactions and place checks (gangster_reactions.cpp).
+    void React(CEntity* source, uint8_t code) override;
+    void RespondToLaw(CPerson* officer);
+    void RespondToRival(CPerson* rival, int rivalTaskType, int code);
+    void Engage(CPerson* rival, int code);
+    void StartTailing(CPerson* rival);
+    void KillIdleRival(CPerson* rival);
+    void KillBusyRival(CPerson* rival);
+    void KillTailedRival(CPerson* rival);
+    /// A Killing task against the person replaces the current task.
+    void ReplaceWithKilling(CPerson* target);
+    /// The party's fighting mood towards another gang, 0..3.
+    int PartyStrength(int otherGang);
+    /// Fighters of the gang on the gangster's building tile, or on the street round him in sight.
+    int CountGangFightersNear(int gang);
+    /// Law officers that can act at the place and are not in the gang's pay.
+    int CountLawNear(const CMapPos& place);
+    int IsLawWatching(const CMapPos& place);
+    CMapPos FindDangerCentre();
+    int IsOutnumbering(const CMapPos& position);
+    int ExplorePremises(const CMapPos& position);
+    int ReportToRunner(const CMapPos& position);
+
+    // Confrontations and fights (gangster_fights.cpp).
+    /// Arrest or capture by the captor (police or FBI investigator, gangster, lieutenant):
+    /// shoot back, flee or give up; 1 when the party gave up.
+    int BeTaken(CPerson* captor) override;
+    /// Meeting a rival party in the street: 0 keep away, 1 brawl, 2 shoot.
+    int StartCloseCombat(CPerson* other) override;
+    /// Another party closes in: 1 the party waits beside it, 2 shooting, 3 a brawl.
+    int JoinPerson(CPerson* other) override;
+    /// Taken away by the gangster with that id: 3 a brawl, 1 surrendered, 0 nobody.
+    int Hold(int32_t takerId) override;
+    int BeTakenAway(CGangster* other);
+    /// Close-combat steps for the party against the other's party, each with the nearest free
+    /// opponent.
+    void StartBrawl(CPerson* other);
+    /// The surrender score against the captor: below 20 shoot, to 128 flee, above give up.
+    int ArrestScore(CPerson* captor);
+    int IsStrongEnough(CPerson* other);
+    int IsPartyInCloseFight();
+    int HasNoFightTarget();
+    int ResolveAssault(CPerson* victim);
+    int ResolveKilling(CPerson* victim);
+    int CheckBombingObservers(const CMapPos& place);
+    int CheckTorchingObservers(const CMapPos& place);
+    /// The strongest observer's value on the place's tile; 0 when the place has no tile.
+    int StrongestObserver(const CMapPos& place, bool torching, int& strongest);
+    /// The car leaves the team's list and the world; the gangster is without one.
+    void HandOverCar();
+
+    // Crimes and their consequences (gangster_crimes.cpp).
+    CCrimeEvent* ReportCrime(COrder* order, CEntity* victim) override;
+    /// The report of a victim well disposed to the law (attitude above 200) after a failed
+    /// attempt; the event made, or null.
+    CCrimeEvent* VictimReport(CEntity* victim);
+    int ResolveBribe(CPerson* person);
+    int ResolveExtortion(const CMapPos& site);
+    int ResolveIntimidation(CPerson* person);
+    /// Hostility towards the gang after violence of the severity (per cent) on the victim.
+    void SpreadHostility(int severity, CEntity* victim);
+    /// No known rival who knows the party watches the place; 1 when the party may work there.
+    int CanWorkUnseen(const CMapPos& place);
+    /// 2 when an unattached hood on the person's tile can be won strongly, 1 weakly, else 0.
+    int CanRecruitAt(const CMapPos& place, CPerson* person);
 
     int GetSplitState() const { return static_cast<int>((m_GangsterFlags >> 2) & 3u); }
     void SetSplitState(int s) {
@@ -178,18 +289,49 @@ protected:
     int HoodsReady();
     void HoldForHoods();
     void ApproachSite();
-    /// The door move and, unless `unseen` is off, the unseen check; walks with `facing` hoods.
-    int Arrive(int facing, bool unseen);
+    /// The door move and, unless `unseen` is off, the unseen check (with `watched`, the law
+    /// must not watch either); walks with `facing` hoods to the door, the order keeping the
+    /// site as its target. 1 arrived, 2 halted, 0 failed.
+    int Arrive(int facing, bool unseen, bool watched = false);
     void FailureSpeech();
     void FailureReport();
     void Fail();
-    void Speak(int line);
+    /// A speech line, and the answer in the voice of the person given, for the local gang.
+    void Speak(int line, int answer = 0, const CEntity* voice = nullptr);
     void NotifyTarget();
     /// The pending interaction step taken out of the queue; null when there is none.
     CAction* TakeOutInteraction();
     /// The gangster's position brought onto a walkable street quadrant.
     CMapPos StreetPosition() const;
     void ReleaseCaptivity();
+    // Order step pieces (gangster_orders.cpp).
+    /// Inside the site: step 3 with the full working time.
+    void EnterSite();
+    /// One tick of timed work; 1 when the time has run out.
+    int WorkOn();
+    /// The work has only just begun.
+    int FirstWorkCall() const;
+    /// Everybody within the radius hears of the attack.
+    void Alarm(int radius);
+    void TourToNextSite(int endStage);
+    /// How a tour arrives at a site, and what a failed arrival marks on it.
+    struct TourArrival {
+        int facing;
+        bool unseen, watched, speech, markOwnTile;
+        unsigned refusedBits;
+    };
+    /// The steps every tour shares (done, the next site, the arrival); 0 for the others.
+    int TourStep(int endStage, const TourArrival& arrival);
+    void CollectFromBlock();
+    void StepIntimidateArea();
+    void TakeLoot(CBuilding* b);
+    void ReportVisits(COrder& order, bool protection);
+    void MeetInStreet(CPerson* target);
+    void StepPersuade(bool bribe);
+    void StepAttackCitizen(CPerson* target, bool killing);
+    void SettleViolence(COrder& order);
+    void StrikeConsequences(int hostility);
+    CEntity* TargetRunner();
 
 private:
     void TickFrontStep();
@@ -238,6 +380,8 @@ public:
     uint8_t m_bTeamChanged = 0;
     /// Set when the team's week must be planned again.
     uint8_t m_bReplan = 0;
+    /// The week's takings handed in by the crew's collections and raids.
+    int32_t m_ProtectionTakings = 0;
 };
 
 /// The gangster part of a gangster or lieutenant; null for everybody else.

@@ -232,9 +232,7 @@ void CGangster::AdjustProtection(const CBitGrid& area, int level) {
                 if (!b || (b->GetKind() != 3 && b->GetKind() != 9) || b->GetOwner() != m_pBoss) continue;
                 CEntity* runner = b->GetRunner();
                 if (!runner || runner->m_Kind != 15) continue;
-                const CEconomicsRecord* r = b->GetEconomicsRecord().legal;
-                const int factor = r ? r->m_nBaseValue : 0;
-                b->SetProtection(static_cast<int16_t>(level * factor * 50 / 100));
+                b->SetProtection(static_cast<int16_t>(ProtectionPayment(b, level)));
             }
         }
 }
@@ -350,6 +348,36 @@ void CGangster::SettleWeekOrders() {
                     report(&o, (o.m_Flags & ORDER_DONE) ? 1 : a);
                     break;
                 case 16:
+                    break;
+                case 2:
+                    if (stage == 2) {
+                        SettleRun(o);
+                        report(&o, 1);
+                    } else {
+                        report(&o, a);
+                    }
+                    break;
+                case 6:
+                    report(&o, stage == 4 && m_pBoss && m_pBoss->m_Cash >= o.m_nSeenBy ? SettleBuying(o) : a);
+                    break;
+                case 7:
+                    SettleCollectProtection(o);
+                    break;
+                case 9:
+                    report(&o, stage == 2 && m_pBoss && m_pBoss->m_Cash >= o.m_nSeenBy && SettleSetUp(o) ? 1 : a);
+                    break;
+                case 18:
+                    SettleExtorting(o);
+                    break;
+                case 19:
+                    if (!o.m_pTarget) {
+                        SettleIntimidating(o);
+                    } else if (stage == 4) {
+                        SettleIntimidating(o);
+                        report(&o, 1);
+                    } else {
+                        report(&o, a);
+                    }
                     break;
                 case 25:
                     report(&o, !building ? 0 : (b->GetLevel() == 3 || stage >= end) ? 1 : a);

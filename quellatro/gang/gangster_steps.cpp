@@ -1,7 +1,8 @@
 // The steps of the gangster's orders: the protocol they share (hold for the hoods, approach,
 // arrive, fail, halt, timed work) and the simple orders: going somewhere, guarding, exploring,
 // going to a site or back to base, patrolling and ambushing, tailing, waiting and exporting
-// goods. Types without a step routine of their own close at once.
+// goods. Types without a step routine of their own close at once; the business, collection,
+// person and building orders are in gangster_orders.cpp.
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "foundation/spiral_walk.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
+#include "gang/step_tools.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "movement/vehicle.h"
@@ -23,21 +25,10 @@ namespace {
 
 enum Speech { kTargetDestroyed1 = 4, kGetLoaded = 20, kUnload = 21, kGuardBusiness = 24 };
 
-bool SameTile(const CMapPos& a, const CMapPos& b) {
-    return a.m_X == b.m_X && a.m_Y == b.m_Y;
-}
-
-int WorkTime(int type) {
-    return g_pCity && type >= 0 && type < kCrimeKindCount ? g_pCity->m_CrimeKinds[type].m_nBaseEffort : 0;
-}
-
-int TickStep() {
-    return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1;
-}
-
-CMapTile* TileAt(const CMapPos& p) {
-    return g_pCity ? g_pCity->GetTile(p.m_X, p.m_Y) : nullptr;
-}
+using gangsteps::SameTile;
+using gangsteps::TickStep;
+using gangsteps::TileAt;
+using gangsteps::WorkTime;
 
 /// The vehicle of the gang's economy that waits at the warehouse for a transport job, with the
 /// job's destination. STANDIN: the economy's transport jobs are not kept yet, so none waits.
@@ -79,25 +70,31 @@ void CGangster::NotifyTarget() {
     ApplyToTile(t.m_X, t.m_Y, 11, 3, 0);
 }
 
-int CGangster::Arrive(int facing, bool unseen) {
+int CGangster::Arrive(int facing, bool unseen, bool watched) {
     COrder& o = m_pTask->m_Order;
-    if (!o.m_TargetPos.MoveToSiteEntrance(GetGang())) return 0;
-    if (unseen && !CanWorkUnseen(o.m_TargetPos)) return 0;
+    // The party walks to the door; the order keeps the site itself as its target.
+    const CMapPos site = o.m_TargetPos;
+    CMapPos door = site;
+    if (!door.MoveToSiteEntrance(GetGang())) return 0;
+    if (unseen && !CanWorkUnseen(site)) return 0;
+    if (watched && IsLawWatching(site)) return 0;
     if (o.m_Flags & ORDER_CALLED_OFF) {
         o.m_Flags &= ~ORDER_CALLED_OFF;
         Halt();
         return 2;
     }
+    o.m_TargetPos = door;
     WalkPartyToTarget(facing);
+    o.m_TargetPos = site;
     NotifyTarget();
     o.SetStage(2);
     return 1;
 }
 
-void CGangster::Speak(int line) {
+void CGangster::Speak(int line, int answer, const CEntity* voice) {
     if (!m_pBoss || !m_pBoss->IsPlayerGang() || !g_pSoundManager) return;
-    g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX,
-                                 m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY, line, GetSex(), 0, 0, 0, 0);
+    g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX, m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY,
+                                 line, GetSex(), answer, voice ? voice->GetSex() : 0, 0, 0);
 }
 
 void CGangster::FailureSpeech() {
@@ -158,7 +155,46 @@ void CGangster::RunStepRoutine() {
         case 31:
             StepExportGoods();
             break;
-        // The business, collection, person and building orders close until their steps come.
+        case 2:
+            StepRun();
+            break;
+        case 6:
+            StepBuy();
+            break;
+        case 7:
+            StepCollectProtection();
+            break;
+        case 8:
+            StepDonate();
+            break;
+        case 9:
+            StepSetUp();
+            break;
+        case 17:
+            StepBribe();
+            break;
+        case 18:
+            StepExtort();
+            break;
+        case 19:
+            StepIntimidate();
+            break;
+        case 20:
+            StepKidnap();
+            break;
+        case 21:
+            StepRaid();
+            break;
+        case 24:
+        case 26:
+            StepAttackPerson();
+            break;
+        case 25:
+        case 27:
+        case 28:
+            StepAttackBuilding();
+            break;
+        // Recruiting closes until its steps come.
         default:
             CloseTask();
             break;

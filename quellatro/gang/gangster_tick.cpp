@@ -634,7 +634,8 @@ int CGangster::IsOrderTargetTile(int x, int y) {
     const unsigned visits = plot ? plot->GetPlotFlags() : 0u;
     switch (o.m_Type) {
         case 7: {
-            CPerson* runner = plot ? dynamic_cast<CPerson*>(plot->GetRunner()) : nullptr;
+            // Plain citizens who run places are entities, not walking persons.
+            CEntity* runner = plot ? plot->GetRunner() : nullptr;
             return o.m_Area.TestBit(x / 5, y / 5) && shop && plot->GetOwner() == m_pBoss && runner &&
                    runner->m_Kind == 15 && !(visits & 0xBu);
         }

@@ -180,8 +180,8 @@ int CHood::RecordOutcome(int status) {
     return status;
 }
 
-int CHood::ReportCrime(COrder* order, CEntity* victim) {
-    return m_pCrewLeader ? m_pCrewLeader->ReportCrime(order, victim) : 0;
+CCrimeEvent* CHood::ReportCrime(COrder* order, CEntity* victim) {
+    return m_pCrewLeader ? m_pCrewLeader->ReportCrime(order, victim) : nullptr;
 }
 
 // ---- copies ----

@@ -11,6 +11,7 @@
 #include "people/gang_member.h"
 
 class CAction;
+class CCrimeEvent;
 class CGangster;
 class CLieutenant;
 class COrder;
@@ -86,8 +87,8 @@ public:
     // The hood's own slots.
     /// Counts the outcome: status non-zero a success, else a failure; returns the status.
     virtual int RecordOutcome(int status);
-    /// The boss reports the crime; 0 without a boss.
-    virtual int ReportCrime(COrder* order, CEntity* victim);
+    /// The boss reports the crime; null without a boss.
+    virtual CCrimeEvent* ReportCrime(COrder* order, CEntity* victim);
     /// Carries a weapon of kind 1, 2, 3, 9 or 10.
     virtual int IsArmed();
     /// Starts a gunfight against the target when free, active, armed and not already shooting.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hood_fixture.h"
+#include "law/officials.h"
 #include "map/stream_io.h"
 
 namespace {
@@ -258,7 +259,9 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     auto* teamHood = Hood(1, 401, m_Street);
     teamHood->m_pTeamLeader = lt;
     lt->m_Team.AddUnique(teamHood);
-    auto* officer = Hood(15, 402, East(1));
+    // A clever gangster alone against an investigator gives up.
+    teamHood->m_bIntelligence = 200;
+    auto* officer = Make<CPoliceLieutenant>(East(1));
     ASSERT_EQ(teamHood->BeTaken(officer), 1);
     EXPECT_EQ(teamHood->GetStatus(), kDeleted);
     EXPECT_FALSE(ListContains(lt->m_Team, static_cast<CGangMember*>(teamHood)));
@@ -271,6 +274,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     EXPECT_EQ(made->IsHeld(), 1);
 
     auto* loose = Hood(1, 403, m_Street);
+    loose->m_bIntelligence = 200;
     ASSERT_EQ(loose->BeTaken(officer), 1);
     CLieutenant* promoted = nullptr;
     for (CLieutenant* l : Gang(1)->m_Lieutenants)
@@ -289,6 +293,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     follower->m_WeaponKind = 1;
     Gang(1)->m_Stock[3] = 2;
     boss->m_WeaponKind = 1;
+    boss->m_bIntelligence = 200;
     EXPECT_EQ(follower->BeTaken(officer), 1);
     EXPECT_EQ(boss->IsHeld(), 1) << "the boss is taken for his hood";
     EXPECT_EQ(follower->IsHeld(), 0);
@@ -297,7 +302,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
 }
 
 TEST_F(HoodTest, TakenAwayAHoodBecomesAGangsterOfTheFirstLieutenant) {
-    auto* taker = Hood(2, 500, East(1));
+    auto* taker = Hood<CGangster>(2, 500, East(1));  // armed: the party surrenders
     auto* loneGang = Hood(1, 501, m_Street);
     ASSERT_EQ(loneGang->Hold(taker->m_Id), 1);
     ASSERT_EQ(Gang(1)->m_Lieutenants.m_Count, 1) << "no lieutenant yet: it becomes one";

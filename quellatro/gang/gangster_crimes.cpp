@@ -46,8 +46,8 @@ void AddVisitFlags(CPlot* plot, uint16_t bits) {
 CCrimeEvent* EventNamingWitness(const CPerson* p) {
     if (!g_pCity) return nullptr;
     if (g_pCity->m_pPoliceChief)
-        if (CCrimeEvent* e = g_pCity->m_pPoliceChief->FindCrimeEventByPerson(p)) return e;
-    return g_pCity->m_pFbiHead ? g_pCity->m_pFbiHead->FindCrimeEventByPerson(p) : nullptr;
+        if (CCrimeEvent* e = g_pCity->m_pPoliceChief->FindCrimeEventByWitness(p)) return e;
+    return g_pCity->m_pFbiHead ? g_pCity->m_pFbiHead->FindCrimeEventByWitness(p) : nullptr;
 }
 
 struct WitnessScan {

@@ -54,21 +54,22 @@ int LoadAgentRefs(CBuffer& s, CPoliceman& a, CFbiHead*& head) {
     return ok;
 }
 
+/// The officers of one class, in list order: the head keeps lieutenants and agents in one list.
 template <class T>
-int SaveOfKind(CBuffer& s, CList<CPerson>& list, uint8_t kind) {
+int SaveOfClass(CBuffer& s, CList<CPerson>& list) {
     int32_t n = 0;
-    for (CPerson* p : list) n += p->m_Kind == kind && dynamic_cast<T*>(p) ? 1 : 0;
+    for (CPerson* p : list) n += dynamic_cast<T*>(p) ? 1 : 0;
     int ok = PutI32(s, n);
     for (CPerson* p : list)
-        if (T* o = p->m_Kind == kind ? dynamic_cast<T*>(p) : nullptr) ok &= o->SaveWorld(s);
+        if (T* o = dynamic_cast<T*>(p)) ok &= o->SaveWorld(s);
     return ok;
 }
 
 template <class T>
-int RefsOfKind(CBuffer& s, CList<CPerson>& list, uint8_t kind, bool save) {
+int RefsOfClass(CBuffer& s, CList<CPerson>& list, bool save) {
     int ok = 1;
     for (CPerson* p : list)
-        if (T* o = p->m_Kind == kind ? dynamic_cast<T*>(p) : nullptr) ok &= save ? o->SaveWorldRefs(s) : o->LoadWorldRefs(s);
+        if (T* o = dynamic_cast<T*>(p)) ok &= save ? o->SaveWorldRefs(s) : o->LoadWorldRefs(s);
     return ok;
 }
 
@@ -155,7 +156,7 @@ int CFbiHead::SaveWorld(CBuffer& s) {
     for (const CSuspicionRecord& r : m_SuspicionRecords)
         ok &= AllInOrder({PutU8(s, r.m_CrimeKind), PutU8(s, 0), PutU16(s, 0), PutI32(s, r.m_Evidence)});
     return AllInOrder({ok, PutU32(s, m_HeadFlags), SaveCrimeEvents(s, m_CrimeEvents),
-                       SaveOfKind<CFbiLieutenant>(s, m_Officers, 20), SaveOfKind<CFbiAgent>(s, m_Officers, 19),
+                       SaveOfClass<CFbiLieutenant>(s, m_Officers), SaveOfClass<CFbiAgent>(s, m_Officers),
                        SaveLawVehicles(s, m_Vehicles)});
 }
 
@@ -176,7 +177,7 @@ int CFbiHead::LoadWorld(CBuffer& s) {
 int CFbiHead::SaveWorldRefs(CBuffer& s) {
     int ok = CPerson::SaveWorldRefs(s);
     for (CCrimeEvent* e : m_CrimeEvents) ok &= e->SaveWorldRefs(s);
-    ok &= AllInOrder({RefsOfKind<CFbiLieutenant>(s, m_Officers, 20, true), RefsOfKind<CFbiAgent>(s, m_Officers, 19, true),
+    ok &= AllInOrder({RefsOfClass<CFbiLieutenant>(s, m_Officers, true), RefsOfClass<CFbiAgent>(s, m_Officers, true),
                       SaveIds(s, m_Custody)});
     for (CVehicle* v : m_Vehicles) ok &= v->SaveWorldRefs(s);
     return ok;
@@ -185,8 +186,8 @@ int CFbiHead::SaveWorldRefs(CBuffer& s) {
 int CFbiHead::LoadWorldRefs(CBuffer& s) {
     int ok = CPerson::LoadWorldRefs(s);
     for (CCrimeEvent* e : m_CrimeEvents) ok &= e->LoadWorldRefs(s);
-    ok &= AllInOrder({RefsOfKind<CFbiLieutenant>(s, m_Officers, 20, false),
-                      RefsOfKind<CFbiAgent>(s, m_Officers, 19, false)});
+    ok &= AllInOrder({RefsOfClass<CFbiLieutenant>(s, m_Officers, false),
+                      RefsOfClass<CFbiAgent>(s, m_Officers, false)});
     const int32_t n = GetLawCount(s, 4);
     if (!ok || n < 0) return 0;
     for (int32_t i = 0; i < n; ++i) {

@@ -254,7 +254,7 @@ int city::LoadWorld(const char* fileName) {
     in(21);
     if (!savedforms::LoadCondTrees(s, m_CondTrees)) return 0;
     in(18);
-    if (!g_pLastWeekReport->Load(s)) return 0;
+    if (!g_pLastWeekReport->LoadWorld(s)) return 0;
     in(20);
     {
         int32_t n = 0;
@@ -454,7 +454,7 @@ int city::SaveWorld(const char* fileName) {
             for (CTileEffectSource* src : m_TileEffectSources) ok &= src->SaveWorld(s);
             return AllInOrder({ok, SaveList(s, m_TileEffects, false), SaveList(s, m_ShotImpacts, false)});
         },
-        [&] { return AllInOrder({in(18), g_pLastWeekReport->Save(s)}); },
+        [&] { return AllInOrder({in(18), g_pLastWeekReport->SaveWorld(s)}); },
         [&] {
             int ok = in(0);
             for (const CRiverCourse& r : m_RiverCourse)

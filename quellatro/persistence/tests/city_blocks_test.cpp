@@ -1,6 +1,6 @@
 // The world file's blocks of the city itself: the economy's figures over the text tables
-// (never past them), the election without its hold flag, the junctions' direction words and
-// the block sizes the map is made for.
+// (never past them), the election without its hold flag, the report's entry types, the
+// junctions' direction words and the block sizes the map is made for.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +9,7 @@
 #include "map/stream_io.h"
 #include "movement/junction.h"
 #include "weekly/election.h"
+#include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
 
 namespace {
@@ -128,6 +129,31 @@ TEST_F(WorldFileTest, BlocksOtherThanFortyByThirtyTwoFail) {
         PutWord(chunks[2], at, value);
         ASSERT_TRUE(WriteChunks("damaged.wld", chunks));
         EXPECT_EQ(C().LoadWorld("damaged.wld"), 0) << at << " " << value;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportWorldTest, AWorldFilesReportHoldsNoEntryOfType5OrAbove20) {
+    CLastWeekReport empty;
+    CBuffer out;
+    ASSERT_EQ(empty.SaveWorld(out), 1);
+    const std::vector<uint8_t> bytes = Contents(out);
+    ASSERT_GE(bytes.size(), 4u);
+    for (int32_t type : {20, 10, 21, 5, 22}) {
+        // One entry without a payload, the marker past it, then the rest of the empty record.
+        std::vector<uint8_t> one(16, 0);
+        PutWord(one, 0, 1);
+        PutWord(one, 4, 1);
+        PutWord(one, 8, type);
+        PutWord(one, 12, 77);
+        one.insert(one.end(), bytes.begin() + 4, bytes.end());
+        CLastWeekReport read;
+        CBuffer in;
+        Fill(in, one);
+        EXPECT_EQ(read.LoadWorld(in), type == 20 || type == 10 ? 1 : 0) << type;
     }
 }
 

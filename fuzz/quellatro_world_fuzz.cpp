@@ -1,8 +1,9 @@
-// World files: the world records of map objects, vehicles, vehicle owners, tiles, persons and
-// gang members read from the input into a city with its cell grid, written again when they
-// were read whole; and the input as a whole world file (which without the installation's
-// tables ends at them). The first byte picks the record; the rest is its bytes.
-// seeds: *.wld
+// World files: the world records of map objects, vehicles, vehicle owners, tiles, persons,
+// gang members, whole gangs with their goal trees, the police and the FBI with their crime
+// events read from the input into a city with its cell grid, written again when they were
+// read whole; and the input as a whole world file (which without the installation's tables
+// ends at them). The first byte picks the record; the rest is its bytes.
+// seeds: *.wld *.sce
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,11 @@
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
 #include "movement/vehicle_owner.h"
+#include "ai/gang_leader.h"
+#include "ai/goal.h"
 #include "gang/gangster.h"
+#include "law/crime_event.h"
+#include "law/officials.h"
 #include "people/accountant.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -96,6 +101,90 @@ void Owner(CBuffer& in) {
     }
 }
 
+/// What a composite record put on the map leaves it before its owner frees it: the persons
+/// by the tiles' object lists, the vehicles one by one.
+void ClearTiles() {
+    city& c = World();
+    for (int y = 0; y < c.m_TilesHigh; ++y)
+        for (int x = 0; x < c.m_TilesWide; ++x)
+            if (CMapTile* t = c.GetTile(x, y))
+                while (CMapObject* o = t->m_pObjects) t->RemoveObject(o);
+}
+
+void Unplace(CMapObject* v) {
+    if (v) v->RemoveFromTile();
+}
+
+template <class L>
+void UnplaceAll(L& list) {
+    for (auto* v : list) Unplace(v);
+}
+
+void Unplace(CVehicleOwner& owner) {
+    UnplaceAll(owner.m_Cars);
+    UnplaceAll(owner.m_Trucks);
+}
+
+void Unplace(CPoliceLieutenant& l) { Unplace(l.m_pCar); }
+
+void Unplace(CGangLeader& g) {
+    Unplace(static_cast<CVehicleOwner&>(g));
+    UnplaceAll(g.m_Vehicles);
+    for (CGangster* m : g.m_Gangsters) Unplace(m->m_pCar);
+    for (CLieutenant* m : g.m_Lieutenants) Unplace(m->m_pCar);
+    for (CLieutenant* m : g.m_Lieutenants2) Unplace(m->m_pCar);
+    if (g.m_pAccountant) Unplace(g.m_pAccountant->m_pVehicle);
+}
+
+void Unplace(CPoliceChief& chief) {
+    Unplace(static_cast<CVehicleOwner&>(chief));
+    UnplaceAll(chief.m_LooseCars);
+    for (int d = 0; d < CPoliceChief::kDutyLists; ++d)
+        for (CPoliceLieutenant* l : chief.DutyList(d)) Unplace(*l);
+}
+
+void Unplace(CFbiHead& head) {
+    Unplace(static_cast<CVehicleOwner&>(head));
+    UnplaceAll(head.m_Vehicles);
+    for (CPerson* p : head.m_Officers)
+        if (auto* l = dynamic_cast<CPoliceLieutenant*>(p)) Unplace(*l);
+}
+
+void Unplace(CPoliceman&) {}
+
+/// A record that holds other objects: read with its references, written again, then taken
+/// off the map whole.
+template <class T>
+void Whole(CBuffer& in) {
+    auto o = std::make_unique<T>();
+    CMapObject& base = *static_cast<CPerson*>(o.get());
+    if (base.LoadWorld(in) && base.LoadWorldRefs(in)) {
+        CBuffer out;
+        base.SaveWorld(out);
+        base.SaveWorldRefs(out);
+    }
+    Unplace(*o);
+    ClearTiles();
+}
+
+void Event(CBuffer& in) {
+    CCrimeEvent e;
+    if (e.LoadWorld(in) && e.LoadWorldRefs(in)) {
+        CBuffer out;
+        e.SaveWorldRefs(out);
+    }
+    e.Destroy();
+}
+
+void Goals(CBuffer& in) {
+    CGoalTree tree;
+    if (tree.LoadWorld(in) && tree.LoadWorldRefs(in)) {
+        CBuffer out;
+        tree.SaveWorld(out);
+        tree.SaveWorldRefs(out);
+    }
+}
+
 void Source(CBuffer& in) {
     CTileEffectSource s;
     if (s.LoadWorld(in)) {
@@ -127,6 +216,10 @@ const std::vector<std::function<void(CBuffer&)>>& Readers() {
         Object<CPerson>,         Object<CInformant>,         Object<CJudge>,           Object<CAttorney>,
         Object<CReligiousLeader>, Object<CReporter>,         Object<CNewspaperEditor>, Object<CAccountant>,
         Object<CHood>,           Object<CGangster>,
+        // Whole gangs, the police and the FBI.
+        Whole<CGangLeader>,      Goals,                      Event,                    Whole<CPoliceman>,
+        Whole<CPoliceLieutenant>, Whole<CFbiAgent>,          Whole<CFbiLieutenant>,    Whole<CPoliceChief>,
+        Whole<CFbiHead>,
     };
     return readers;
 }

@@ -68,6 +68,12 @@ public:
     void SetOnFire() override { Die(); }
     /// Passes the two values to the accountant, the lawyer and every lieutenant of both lists.
     void Relay(int32_t a, int32_t b) override;
+    /// The world file's record of the whole gang and its references (gang_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+    int SaveWorldBody(CBuffer& s);
 
     // The gang object.
     /// First set-up of a new leader from the gang's set-up record (null: generated names).

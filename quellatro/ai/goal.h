@@ -80,6 +80,12 @@ public:
     int SaveRefs(CBuffer& s) const;
     int LoadRefs(CBuffer& s);
     void Revalidate();
+    /// The world file's form (gang_world.cpp): the goal and its children depth first; 0 for a
+    /// type past the table, more than 19 children or a tree nested too deep.
+    int SaveWorld(CBuffer& s);
+    int LoadWorld(CBuffer& s, CGoalTree* owner, int depth = 0);
+    int SaveWorldRefs(CBuffer& s);
+    int LoadWorldRefs(CBuffer& s);
 
     // What the handlers share.
     /// Creates a goal of the type for this goal's gang and tree and runs it once: an answer

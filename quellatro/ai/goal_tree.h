@@ -37,6 +37,12 @@ public:
     int SaveRefs(CBuffer& s) const;
     int LoadRefs(CBuffer& s);
     void Revalidate();
+    /// The world file's form: the root and its subtree, the type flags and the counter; the
+    /// references the gang and the goals'.
+    int SaveWorld(CBuffer& s);
+    int LoadWorld(CBuffer& s);
+    int SaveWorldRefs(CBuffer& s);
+    int LoadWorldRefs(CBuffer& s);
 
     CGangLeader* m_pGang = nullptr;
     int32_t m_PlanCounter = 0;

@@ -58,6 +58,9 @@ struct CEconomicsRecord {
     int Read(CBuffer& b);
     int Save(CBuffer& s) const;
     int Load(CBuffer& s);
+    /// The world file's record: the row's figures without its name and texts (city_blocks.cpp).
+    int SaveWorldRecord(CBuffer& s) const;
+    int LoadWorldRecord(CBuffer& s);
 };
 
 /// One illegal business kind of the premises.
@@ -87,6 +90,10 @@ struct CIllegalBusinessRecord {
     int Read(CBuffer& b);
     int Save(CBuffer& s) const;
     int Load(CBuffer& s);
+    /// The world file's row: the figures over the text table's row, of the starting cash only
+    /// its low half (city_blocks.cpp).
+    int SaveWorldRow(CBuffer& s) const;
+    int LoadWorldRow(CBuffer& s);
 };
 
 /// Category codes of the legal records.
@@ -126,6 +133,10 @@ public:
     /// Reads the saved-game form in place of what the tables held; 0 for a short or damaged
     /// form.
     int Load(CBuffer& s);
+    /// The world file's figures over the tables the text files made: a record count or a
+    /// table wider than the text tables' fails (city_blocks.cpp).
+    int SaveWorld(CBuffer& s) const;
+    int LoadWorld(CBuffer& s);
     /// Frees the records and tables and returns to the constructed state (level 100).
     void Clear();
 
@@ -171,6 +182,10 @@ public:
     int Save(CBuffer& s) const;
     int Load(CBuffer& s);
     void Clear();
+    /// The world file's rows and profit matrix over the text tables; a matrix larger than the
+    /// table's fails.
+    int SaveWorld(CBuffer& s) const;
+    int LoadWorld(CBuffer& s);
 
     CIllegalBusinessRecord* GetRecord(int type) { return (type >= 0 && type < 15) ? &m_Records[type] : nullptr; }
 

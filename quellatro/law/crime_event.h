@@ -104,6 +104,12 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s);
     int LoadRefs(CBuffer& s);
+    /// The world file's record and references (police_world.cpp); the writer first prunes the
+    /// people gone.
+    int SaveWorld(CBuffer& s);
+    int LoadWorld(CBuffer& s);
+    int SaveWorldRefs(CBuffer& s);
+    int LoadWorldRefs(CBuffer& s);
 
     int GetStatus() const { return static_cast<int>(m_StatusWord & 0x1Fu); }
     void SetStatus(int status) { m_StatusWord = (m_StatusWord & ~0x1Fu) | (static_cast<uint32_t>(status) & 0x1Fu); }

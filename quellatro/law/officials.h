@@ -32,6 +32,11 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    /// The world file's records (police_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     void NewWeek() override;
     void ResolveReferences() override;
     int32_t GetWitnessWeight(int g) override;
@@ -146,6 +151,10 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     /// The succession: the first active member takes over the squad, the car and the task.
     void Die() override;
     void ResolveReferences() override;
@@ -251,15 +260,32 @@ public:
 /// Plans a walk from `from` to `to` and puts its legs in front of the queue's steps.
 void PushFrontWalk(CActionQueue& q, const CMapPos& from, const CMapPos& to);
 
+class CFbiHead;
+
 /// The FBI's agent (kind 19) and lieutenant (kind 20), as far as the city asks them.
 class CFbiAgent : public CPoliceman {
 public:
     CFbiAgent() { m_Kind = 19; }
+    /// The world file's records (fbi_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+    /// The six alert counters, 0..15 each.
+    uint8_t m_AlertCounters[6] = {};
+    /// The head of the FBI; not owned.
+    CFbiHead* m_pHead = nullptr;
 };
 
 class CFbiLieutenant : public CPoliceLieutenant {
 public:
     CFbiLieutenant() { m_Kind = 20; }
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+    uint8_t m_AlertCounters[6] = {};
+    CFbiHead* m_pHead = nullptr;
 };
 
 /// The crime events of an agency and the finders into them.
@@ -317,6 +343,11 @@ public:
     int Load(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
+    /// The whole force as the world file keeps it, vehicle-owner part first.
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
     void Die() override;
     void Tick() override;
     void ResolveReferences() override;
@@ -406,7 +437,13 @@ public:
         m_Kind = 34;
         m_Agency = 1;
     }
-    ~CFbiHead() override { m_Officers.DeleteAll(); }
+    ~CFbiHead() override;
+    /// The world file's record of the head with his events, officers and cars (fbi_world.cpp).
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+
     /// The official himself or one of his officers by id; null when none.
     CMapObject* FindById(int32_t id);
     /// The per-tick step before the vehicles move.
@@ -428,4 +465,14 @@ public:
         int32_t m_Evidence = 0;
     };
     CSuspicionRecord m_SuspicionRecords[4];
+    CMapPos m_OfficePos;
+    /// Per gang: last week's count, this week's count and the countdown (0..5).
+    uint8_t m_LastWeekCounts[4] = {};
+    uint8_t m_WeekCounts[4] = {};
+    uint8_t m_Countdowns[4] = {};
+    uint32_t m_HeadFlags = 0;
+    /// The persons the FBI holds; not owned.
+    CList<CPerson> m_Custody;
+    /// The FBI's own cars and trucks; owned.
+    CList<CVehicle> m_Vehicles;
 };

@@ -186,7 +186,8 @@ int CJunction::Load(CBuffer* s) {
     for (uint32_t& w : m_Allowed) {
         uint8_t hi = 0, lo = 0;
         ok &= AllInOrder({GetU8(s, hi), GetU8(s, lo)});
-        w = (uint32_t(hi) << 8) | lo;
+        // Only the low half of a direction word is stored: the high half keeps its value.
+        w = (w & 0xFFFF0000u) | (uint32_t(hi) << 8) | lo;
     }
     return ok;
 }

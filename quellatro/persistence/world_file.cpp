@@ -241,7 +241,7 @@ int city::LoadWorld(const char* fileName) {
     if (!s.Read(m_QuadrantOpen.data(), static_cast<uint32_t>(m_QuadrantOpen.size()))) return 0;
     // 1.
     in(1);
-    ok &= AllInOrder({m_Economy.Load(s), m_IllegalEconomy.Load(s)});
+    ok &= AllInOrder({m_Economy.LoadWorld(s), m_IllegalEconomy.LoadWorld(s)});
     // 2.
     in(2);
     uint32_t seed = 0;
@@ -250,11 +250,11 @@ int city::LoadWorld(const char* fileName) {
     if (state <= 0 || !ok || !m_ppCells) return 0;
     // 23, 21, 18, 20.
     in(23);
-    if (!m_Election.Load(s)) return 0;
+    if (!m_Election.LoadWorld(s)) return 0;
     in(21);
     if (!savedforms::LoadCondTrees(s, m_CondTrees)) return 0;
     in(18);
-    if (!g_pLastWeekReport->Load(s)) return 0;
+    if (!g_pLastWeekReport->LoadWorld(s)) return 0;
     in(20);
     {
         int32_t n = 0;
@@ -438,7 +438,7 @@ int city::SaveWorld(const char* fileName) {
             return AllInOrder({in(25), s.Write(goal, sizeof goal), savedforms::PutCityText(s, m_pScenarioName),
                                savedforms::PutCityText(s, m_pScenarioText)});
         },
-        [&] { return AllInOrder({in(23), m_Election.Save(s)}); },
+        [&] { return AllInOrder({in(23), m_Election.SaveWorld(s)}); },
         [&] {
             int ok = AllInOrder({in(21), savedforms::SaveCondTrees(s, m_CondTrees)});
             if (ok && IsNetworkGame()) ok &= g_pNetSession->WriteSessionChunk(&file);
@@ -454,7 +454,7 @@ int city::SaveWorld(const char* fileName) {
             for (CTileEffectSource* src : m_TileEffectSources) ok &= src->SaveWorld(s);
             return AllInOrder({ok, SaveList(s, m_TileEffects, false), SaveList(s, m_ShotImpacts, false)});
         },
-        [&] { return AllInOrder({in(18), g_pLastWeekReport->Save(s)}); },
+        [&] { return AllInOrder({in(18), g_pLastWeekReport->SaveWorld(s)}); },
         [&] {
             int ok = in(0);
             for (const CRiverCourse& r : m_RiverCourse)
@@ -462,7 +462,7 @@ int city::SaveWorld(const char* fileName) {
             return AllInOrder({ok, PutU8(s, m_RiverTopRow), PutU8(s, m_RiverBottomRow), PutI32(s, m_RailBlock)});
         },
         [&] { return AllInOrder({in(11), s.Write(m_QuadrantOpen.data(), static_cast<uint32_t>(m_QuadrantOpen.size()))}); },
-        [&] { return AllInOrder({in(1), m_Economy.Save(s), m_IllegalEconomy.Save(s)}); },
+        [&] { return AllInOrder({in(1), m_Economy.SaveWorld(s), m_IllegalEconomy.SaveWorld(s)}); },
         [&] { return in(2) ? SaveWorldState(s, true) : 0; },
         [&] {
             int ok = in(3);

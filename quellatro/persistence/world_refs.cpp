@@ -53,7 +53,7 @@ int city::SaveWorldRefs(CBuffer& s) {
     ok &= m_pTrain->SaveWorldRefs(s);
     refs(m_Trams), refs(m_Trucks), refs(m_Cars);
     // 6.
-    if (g_pLastWeekReport) ok &= g_pLastWeekReport->SaveRefs(s);
+    if (g_pLastWeekReport) ok &= g_pLastWeekReport->SaveWorldRefs(s);
     // 7.
     const int ranked = m_ScratchCount < 0 ? 0 : (m_ScratchCount > 6 ? 6 : m_ScratchCount);
     ok &= PutI32(s, ranked);
@@ -106,7 +106,7 @@ int city::LoadWorldRefs(CBuffer& s) {
     if (m_pTrain) ok &= m_pTrain->LoadWorldRefs(s);
     refs(m_Trams), refs(m_Trucks), refs(m_Cars);
     // 6.
-    if (g_pLastWeekReport) ok &= g_pLastWeekReport->LoadRefs(s);
+    if (g_pLastWeekReport) ok &= g_pLastWeekReport->LoadWorldRefs(s);
     // 7. The ranking has six places.
     int32_t ranked = 0;
     if (!GetI32(s, ranked) || ranked < 0 || ranked > 6) return 0;

@@ -47,6 +47,9 @@ public:
     /// The six candidate references as presence flag and id.
     int SaveRefs(CBuffer& s) const;
     int LoadRefs(CBuffer& s);
+    /// The world file's form: no hold flag, which a loaded world starts without (city_blocks.cpp).
+    int SaveWorld(CBuffer& s) const;
+    int LoadWorld(CBuffer& s);
 
     uint8_t m_State = 0;
     /// 0 no election, 1..6 the campaign week, 7 the week-end after the vote.

@@ -170,6 +170,14 @@ public:
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s) const;
     int LoadRefs(CBuffer& s);
+    /// The world file's record: no texts, the order copies in their world form, no entry of
+    /// type 5 or above 20. Its references are the saved game's.
+    int SaveWorld(CBuffer& s) const;
+    int LoadWorld(CBuffer& s);
+    static int SaveWorldEntry(CBuffer& s, const CReportEntry& e) { return SaveEntry(s, e, true); }
+    int LoadWorldEntry(CBuffer& s, CReportEntry& e) { return LoadEntry(s, e, true); }
+    int SaveWorldRefs(CBuffer& s) const { return SaveRefs(s); }
+    int LoadWorldRefs(CBuffer& s) { return LoadRefs(s); }
 
     int32_t GetEntryCount() const { return m_nEntries; }
     CReportEntry* GetHead() const { return m_pHead; }
@@ -198,8 +206,11 @@ private:
     int32_t BuildPage(Test test);
     void CursorOnFirstUnseen();
     CReportEntry* FindEntry(int type, int32_t id) const;
-    static int SaveEntry(CBuffer& s, const CReportEntry& e);
-    int LoadEntry(CBuffer& s, CReportEntry& e);
+    static int SaveEntry(CBuffer& s, const CReportEntry& e, bool world = false);
+    int LoadEntry(CBuffer& s, CReportEntry& e, bool world = false);
+    /// Everything after the texts, in the saved game's or the world file's form.
+    int SaveBody(CBuffer& s, bool world) const;
+    int LoadBody(CBuffer& s, bool world);
 };
 
 /// The report of the running game; null while there is none.

@@ -85,25 +85,27 @@ int GetDetails(CBuffer& s, CPersonDetails& d, uint8_t& bit7) {
 
 }  // namespace
 
-int CLastWeekReport::SaveEntry(CBuffer& s, const CReportEntry& e) {
+int CLastWeekReport::SaveEntry(CBuffer& s, const CReportEntry& e, bool world) {
+    // An order copy goes in the form of the file it is in.
+    const auto order = [&](COrder& o) { return world ? o.SaveWorld(s) : o.Save(s); };
     int ok = AllInOrder({PutI32(s, e.m_Type), PutI32(s, e.m_Id)});
     switch (e.m_Type) {
         case 0: case 7:
             if (!e.m_pOrder) return 0;
-            ok &= AllInOrder({e.m_pOrder->Save(s), PutI32(s, e.m_Outcome),
+            ok &= AllInOrder({order(*e.m_pOrder), PutI32(s, e.m_Outcome),
                               PutI32(s, static_cast<int32_t>(e.m_Participants.size()))});
             for (const CReportParticipant& p : e.m_Participants) ok &= PutParticipant(s, p);
             return ok & PutPoint(s, e);
         case 1: case 14:
             return ok & PutPoint(s, e);
         case 2:
-            ok &= e.m_pOrder ? AllInOrder({PutI32(s, 1), e.m_pOrder->Save(s)}) : PutI32(s, 0);
+            ok &= e.m_pOrder ? AllInOrder({PutI32(s, 1), order(*e.m_pOrder)}) : PutI32(s, 0);
             return AllInOrder({ok, PutI32(s, e.m_OtherId), PutPoint(s, e)});
         case 3:
             return AllInOrder({ok, PutI32(s, e.m_OtherId), PutPoint(s, e)});
         case 4:
             if (!e.m_pOrder) return 0;
-            return AllInOrder({ok, e.m_pOrder->Save(s), PutPoint(s, e)});
+            return AllInOrder({ok, order(*e.m_pOrder), PutPoint(s, e)});
         case 6: {
             if (!e.m_pDetails) return 0;
             const CPersonDetails& d = *e.m_pDetails;
@@ -123,19 +125,22 @@ int CLastWeekReport::SaveEntry(CBuffer& s, const CReportEntry& e) {
             return AllInOrder({ok, PutPoint(s, e), PutU8(s, e.m_Gang)});
         case 15: case 16: case 17: case 18:
             return ok & PutU8(s, e.m_Gang);
-        case 10: case 11: case 19: case 20: case 21:
+        case 10: case 11: case 19: case 20:
             return ok;
+        case 21:
+            return world ? 0 : ok;  // a world file holds nothing above 20
         default:
             return 0;  // type 5 is never made, and nothing above 21
     }
 }
 
-int CLastWeekReport::LoadEntry(CBuffer& s, CReportEntry& e) {
+int CLastWeekReport::LoadEntry(CBuffer& s, CReportEntry& e, bool world) {
+    const auto order = [&](COrder& o) { return world ? o.LoadWorld(s) : o.Load(s); };
     if (!AllInOrder({GetI32(s, e.m_Type), GetI32(s, e.m_Id)})) return 0;
     switch (e.m_Type) {
         case 0: case 7: {
             e.m_pOrder = std::make_unique<COrder>();
-            if (!AllInOrder({e.m_pOrder->Load(s), GetI32(s, e.m_Outcome)})) return 0;
+            if (!AllInOrder({order(*e.m_pOrder), GetI32(s, e.m_Outcome)})) return 0;
             const int32_t n = GetCount(s, 8);
             if (n < 0) return 0;
             e.m_Participants.assign(size_t(n), CReportParticipant{});
@@ -150,7 +155,7 @@ int CLastWeekReport::LoadEntry(CBuffer& s, CReportEntry& e) {
             if (!GetI32(s, present) || (present != 0 && present != 1)) return 0;
             if (present) {
                 e.m_pOrder = std::make_unique<COrder>();
-                if (!e.m_pOrder->Load(s)) return 0;
+                if (!order(*e.m_pOrder)) return 0;
             }
             return AllInOrder({GetI32(s, e.m_OtherId), GetPoint(s, e)});
         }
@@ -158,7 +163,7 @@ int CLastWeekReport::LoadEntry(CBuffer& s, CReportEntry& e) {
             return AllInOrder({GetI32(s, e.m_OtherId), GetPoint(s, e)});
         case 4:
             e.m_pOrder = std::make_unique<COrder>();
-            return AllInOrder({e.m_pOrder->Load(s), GetPoint(s, e)});
+            return AllInOrder({order(*e.m_pOrder), GetPoint(s, e)});
         case 6: {
             e.m_pDetails = std::make_unique<CPersonDetails>();
             CPersonDetails& d = *e.m_pDetails;
@@ -188,8 +193,10 @@ int CLastWeekReport::LoadEntry(CBuffer& s, CReportEntry& e) {
             return AllInOrder({GetPoint(s, e), GetU8(s, e.m_Gang)});
         case 15: case 16: case 17: case 18:
             return GetU8(s, e.m_Gang);
-        case 10: case 11: case 19: case 20: case 21:
+        case 10: case 11: case 19: case 20:
             return 1;
+        case 21:
+            return world ? 0 : 1;
         default:
             return 0;
     }
@@ -202,7 +209,13 @@ int CLastWeekReport::Save(CBuffer& s) const {
         const auto n = static_cast<uint32_t>(std::strlen(t));
         ok &= AllInOrder({PutI32(s, static_cast<int32_t>(n)), n ? s.Write(t, n) : 1});
     }
-    ok &= PutI32(s, m_nEntries);
+    return AllInOrder({ok, SaveBody(s, false)});
+}
+
+int CLastWeekReport::SaveWorld(CBuffer& s) const { return SaveBody(s, true); }
+
+int CLastWeekReport::SaveBody(CBuffer& s, bool world) const {
+    int ok = PutI32(s, m_nEntries);
     if (m_nEntries > 0) {
         int32_t marker = 0;
         const CReportEntry* first = nullptr;
@@ -213,7 +226,7 @@ int CLastWeekReport::Save(CBuffer& s) const {
         ok &= PutI32(s, marker);
         if (first) ok &= PutI32(s, first->m_Type);
     }
-    for (const CReportEntry* e = m_pHead; e; e = e->m_pNext) ok &= SaveEntry(s, *e);
+    for (const CReportEntry* e = m_pHead; e; e = e->m_pNext) ok &= SaveEntry(s, *e, world);
     ok &= PutI32(s, static_cast<int32_t>(m_CrimeEventIds.size()));
     for (const CrimeEventIdRecord& r : m_CrimeEventIds)
         ok &= AllInOrder({PutI32(s, r.m_Id), PutU8(s, r.m_Age), PutU8(s, r.m_Spare[0]), PutU8(s, r.m_Spare[1]),
@@ -240,6 +253,14 @@ int CLastWeekReport::Load(CBuffer& s) {
         delete[] t;
         t = text;
     }
+    return LoadBody(s, false);
+}
+
+int CLastWeekReport::LoadWorld(CBuffer& s) { return LoadBody(s, true); }
+
+int CLastWeekReport::LoadBody(CBuffer& s, bool world) {
+    ClearEntries();
+    m_CrimeEventIds.clear();
     const int32_t count = GetCount(s, 8);
     if (count < 0) return 0;
     int32_t marker = count, pageType = -1;
@@ -249,7 +270,7 @@ int CLastWeekReport::Load(CBuffer& s) {
     }
     for (int32_t i = 0; i < count; ++i) {
         auto* e = new CReportEntry;
-        if (!LoadEntry(s, *e)) {
+        if (!LoadEntry(s, *e, world)) {
             delete e;
             return 0;
         }

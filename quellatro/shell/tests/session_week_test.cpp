@@ -1,13 +1,18 @@
 // A started game's first working week, played on the game state's frames: the city map resumed,
 // the faster key held, the simulation thread ticking the new city until the week runs out, the
-// week's end run by the clock on the main thread, and the notice closed to start the next week.
+// week's end run by the clock on the main thread, and the notice closed to start the next week;
+// the same for a scenario started from its world file.
 #include "session_fixture.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
+#include "ai/gang_leader.h"
+#include "datakit/bytes.h"
 #include "datakit/quellatro/week_tables.h"
+#include "foundation/random.h"
+#include "host/files.h"
 #include "frontend/hall_of_fame.h"
 #include "host/sync.h"
 #include "weekly/week_end_notice.h"
@@ -151,6 +156,48 @@ TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNo
     host::CriticalSectionLock hold(WorldLock);
     EXPECT_EQ(c.m_WeekNumber, 1);
     EXPECT_GT(c.GetWeekTimeLeft(), 0xFFFFFFFFu - c.m_ClockScale * 3000) << "the week has only begun";
+}
+
+TEST_F(SessionWeekTest, AScenarioStartsFromItsWorldFileAndPlaysItsFirstWeek) {
+    // The scenario: a new city of a fixed seed written by the program's world writer.
+    {
+        city world(m_window);
+        g_pCity = &world;
+        ASSERT_EQ(world.m_Names.Load(), 1);
+        ASSERT_EQ(world.LoadMapGraphics(), 1);
+        GameRandomSeed(19290214);
+        ASSERT_EQ(world.NewCity("Data\\economics.txt"), 1);
+        host::createDirectory("Scenarios");
+        ASSERT_EQ(world.SaveWorld("Scenarios\\Waterfront.sce"), 1);
+        g_pCity = nullptr;
+        delete g_pLastWeekReport;
+        g_pLastWeekReport = nullptr;
+    }
+    // A damaged copy sends the player back to the front end.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(host::readWholeFile("Scenarios\\Waterfront.sce", bytes));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(datakit::writeFile(m_folder.path() / "Scenarios" / "Damaged.sce", bytes));
+    SetGame(kGameScenario, "Scenarios\\Damaged.sce");
+    AppState = 9;
+    EXPECT_EQ(RunStartSession(), 0);
+    EXPECT_EQ(g_pCity, nullptr);
+    EXPECT_EQ(AppState, 9);
+
+    SetGame(kGameScenario, "Scenarios\\Waterfront.sce");
+    ASSERT_EQ(RunStartSession(), 1);
+    ASSERT_TRUE(HasSimulationThread());
+    city& c = *g_pCity;
+    for (CGangLeader* g : c.m_Gangs) ASSERT_NE(g, nullptr);
+    StartKeeper();
+    ResumeMapLayer();
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60));
+    SetKey(kScanFaster, 0);
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; }))
+        << "week " << c.m_WeekNumber << ", clock " << c.m_GameClock - c.m_WeekStartClock;
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(c.m_GameOver, 0);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The world file's blocks of the city itself: the economy's figures over the text tables
+// (never past them), the election without its hold flag, the report's entry types, the
+// junctions' direction words and the block sizes the map is made for.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "city/economy.h"
+#include "map/stream_io.h"
+#include "movement/junction.h"
+#include "weekly/election.h"
+#include "weekly/last_week_report.h"
+#include "world_file_fixture.h"
+
+namespace {
+
+using namespace mapio;
+
+void Fill(CBuffer& b, const std::vector<uint8_t>& bytes) {
+    if (!bytes.empty()) b.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    b.Seek(0);
+}
+
+std::vector<uint8_t> Contents(CBuffer& b) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    b.GetData(&data, &size);
+    return std::vector<uint8_t>(data, data + size);
+}
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+TEST_F(WorldFileTest, AHeldElectionLoadsWithoutItsHoldFlag) {
+    MakeGame(5);
+    ASSERT_EQ(C().m_Election.m_bHold, 1);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    const auto chunks = Chunks("city.wld");
+    ASSERT_EQ(chunks.at(23).size(), 3u + 24);
+    EXPECT_EQ(chunks.at(23)[2], 1);  // the count alone, bit 7 clear
+    ASSERT_EQ(C().LoadWorld("city.wld"), 1);
+    EXPECT_EQ(C().m_Election.m_bHold, 0);
+    EXPECT_EQ(C().m_Election.m_CandidateCount, 1);
+    EXPECT_EQ(C().m_Election.m_anPoll[1], 9);
+}
+
+TEST_F(WorldFileTest, TheEconomyNeverReachesPastTheTextTables) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    const auto original = Chunks("city.wld");
+    const std::vector<uint8_t>& economy = original.at(1);
+    int32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= int32_t(economy[size_t(i)]) << (8 * i);
+    ASSERT_GT(n, 0);
+    CEconomicsRecord blank;
+    CBuffer one;
+    ASSERT_EQ(blank.SaveWorldRecord(one), 1);
+    const size_t columns = 4 + 32 + 32 + 32 + size_t(n) * Contents(one).size() + 5;
+    ASSERT_LT(columns, economy.size());
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+        bool word;
+    };
+    for (const Case& c : {Case{"more records", 0, n + 1, true}, Case{"a negative count", 0, -1, true},
+                          Case{"a wider running-cost table", columns, economy[columns] + 1, false}}) {
+        auto chunks = original;
+        if (c.word) PutWord(chunks[1], c.at, c.value);
+        else chunks[1][c.at] = uint8_t(c.value);
+        ASSERT_TRUE(WriteChunks("damaged.wld", chunks));
+        EXPECT_EQ(C().LoadWorld("damaged.wld"), 0) << c.what;
+    }
+    EXPECT_EQ(C().LoadWorld("city.wld"), 1);
+}
+
+TEST_F(WorldFileTest, AnIllegalRowKeepsTheHighHalfOfItsStartingCashFromTheTextTable) {
+    CIllegalEconomy saved;
+    saved.m_Records[0].m_nStartCash = 70000;
+    saved.m_Columns = 2, saved.m_Rows = 3;
+    saved.m_ProfitMatrix = {1, 2, 3, 4, 5, 6};
+    CBuffer out;
+    ASSERT_EQ(saved.SaveWorld(out), 1);
+    const std::vector<uint8_t> bytes = Contents(out);
+    for (int32_t text : {70000, 5}) {
+        CIllegalEconomy read;
+        read.m_Records[0].m_nStartCash = text;
+        read.m_Records[0].m_szName = "Speakeasy";
+        read.m_Columns = 2, read.m_Rows = 3;
+        read.m_ProfitMatrix.assign(6, 0);
+        CBuffer in;
+        Fill(in, bytes);
+        ASSERT_EQ(read.LoadWorld(in), 1);
+        EXPECT_EQ(read.m_Records[0].m_nStartCash, text == 5 ? 4464 : 70000);
+        EXPECT_EQ(read.m_Records[0].m_szName, "Speakeasy");
+        EXPECT_EQ(read.m_ProfitMatrix, saved.m_ProfitMatrix);
+    }
+    // A matrix larger than the text table's fails.
+    CIllegalEconomy small;
+    small.m_Columns = 2, small.m_Rows = 2;
+    small.m_ProfitMatrix.assign(4, 0);
+    CBuffer in;
+    Fill(in, bytes);
+    EXPECT_EQ(small.LoadWorld(in), 0);
+}
+
+TEST_F(WorldFileTest, AJunctionsDirectionWordsKeepTheirHighHalves) {
+    CJunction saved;
+    saved.m_Flags = 0xA5;
+    for (int i = 0; i < 4; ++i) saved.m_Allowed[i] = 0x1234u + uint32_t(i);
+    CBuffer out;
+    ASSERT_EQ(saved.Save(&out), 1);
+    CJunction read;
+    for (uint32_t& w : read.m_Allowed) w = 0xABCD0000u;
+    CBuffer in;
+    Fill(in, Contents(out));
+    ASSERT_EQ(read.Load(&in), 1);
+    EXPECT_EQ(read.m_Flags & 0xFFu, 0xA5u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.m_Allowed[i], 0xABCD1234u + uint32_t(i));
+}
+
+TEST_F(WorldFileTest, BlocksOtherThanFortyByThirtyTwoFail) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    const auto original = Chunks("city.wld");
+    for (auto [at, value] : {std::pair<size_t, int32_t>{8, 41}, {8, 0}, {12, 33}, {12, -1}}) {
+        auto chunks = original;
+        PutWord(chunks[2], at, value);
+        ASSERT_TRUE(WriteChunks("damaged.wld", chunks));
+        EXPECT_EQ(C().LoadWorld("damaged.wld"), 0) << at << " " << value;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportWorldTest, AWorldFilesReportHoldsNoEntryOfType5OrAbove20) {
+    CLastWeekReport empty;
+    CBuffer out;
+    ASSERT_EQ(empty.SaveWorld(out), 1);
+    const std::vector<uint8_t> bytes = Contents(out);
+    ASSERT_GE(bytes.size(), 4u);
+    for (int32_t type : {20, 10, 21, 5, 22}) {
+        // One entry without a payload, the marker past it, then the rest of the empty record.
+        std::vector<uint8_t> one(16, 0);
+        PutWord(one, 0, 1);
+        PutWord(one, 4, 1);
+        PutWord(one, 8, type);
+        PutWord(one, 12, 77);
+        one.insert(one.end(), bytes.begin() + 4, bytes.end());
+        CLastWeekReport read;
+        CBuffer in;
+        Fill(in, one);
+        EXPECT_EQ(read.LoadWorld(in), type == 20 || type == 10 ? 1 : 0) << type;
+    }
+}
+
+}  // namespace

@@ -33,7 +33,11 @@ protected:
             static_cast<CPoliceman*>(p)->m_SuspendedTasks.DeleteAll();
         });
         for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
-            for (CPoliceLieutenant* l : Chief().DutyList(i)) l->m_pPrisoner = nullptr;
+            for (CPoliceLieutenant* l : Chief().DutyList(i)) {
+                l->m_pPrisoner = nullptr;
+                // A confrontation posts the gangster's answer, and the fixture frees him first.
+                l->m_PendingEvents.RemoveAll();
+            }
         OfficialsTest::TearDown();
     }
     CPoliceChief& Chief() { return *m_City->m_pPoliceChief; }

@@ -22,6 +22,7 @@
 #include "league/tabelle.h"
 #include "league/wettbewerb.h"
 #include "menus/bilanz.h"
+#include "menus/kalender.h"
 #include "menus/saison_menue.h"
 #include "menus/termine.h"
 #include "menus/verein_menue.h"
@@ -183,7 +184,8 @@ TEST_F(SeasonScreens, ThePagesWithTheirOptionsAndPanels) {
 
 TEST_F(SeasonScreens, ATurnThroughTheSeasonAndClubMenus) {
     const uint16_t own = Manager_Verein(0);
-    const int32_t day = 40;
+    // The friendly's day: the first day from the 40th on that the calendar offers.
+    int32_t day = -1;
     g_entry = 3;
     g_over = false;
     bool pages = true, option = false, friendly = false, club = true, edited = false;
@@ -212,16 +214,22 @@ TEST_F(SeasonScreens, ATurnThroughTheSeasonAndClubMenus) {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             if (!Schnellaufruf_Aktiv) click(320, 300);
         }
-        if (until([] { return Schnellaufruf_Aktiv != 0; })) {
-            // The calendar settles on its day, then the call ends.
-            Gewaehlter_Tag = day;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            press(600, 440, [] { return Schnellaufruf_Aktiv == 0; });
-            friendly = until([&] {
-                for (uint16_t d : Freundschaft_Termine)
-                    if (d == day) return true;
-                return false;
-            });
+        // The calendar comes up in its booking mode; a click on an offered day books it there and
+        // ends the call.
+        if (until([] { return Schnellaufruf_Aktiv != 0 && Buchung_Art == 1 && Kalender_Zellentabelle() != nullptr; }) &&
+            polled(0)) {
+            int32_t d = 40;
+            while (d < 365 && !(Kalender_Kopie[d] & 0x8000)) ++d;
+            if (d < 365) {
+                day = d;
+                const Kalender_Zelle z = Kalender_Zellentabelle()[day + Kalender_Saison_Holen().versatz];
+                press(z.x + 107, z.y + 67, [] { return Schnellaufruf_Aktiv == 0; });
+                friendly = until([&] {
+                    for (uint16_t t : Freundschaft_Termine)
+                        if (t == day) return true;
+                    return false;
+                });
+            }
         }
         press(kKnopf[8][0], kKnopf[8][1], [] { return List_Text_RP == nullptr; });
         // The club menu's pages.
@@ -260,6 +268,7 @@ TEST_F(SeasonScreens, ATurnThroughTheSeasonAndClubMenus) {
     EXPECT_TRUE(edited);
     EXPECT_EQ(Manager_I32(0, MB::Weitere_Heimspiele), 3);
     // The friendly is played on its day.
+    ASSERT_GT(day, 0);
     Saison_Tag = uint16_t(day);
     Freundschaftsspiele_Des_Tages();
     bool today = false;

@@ -38,9 +38,9 @@ uint8_t Innenanlagen_Frei[8];
 RastPort* Tribuenen_Eigenschaften = nullptr;
 
 Button Stadion_Kurven_Knoepfe[9] = {
-    {"Zuschauer", 144, 266, 1, 1, 0}, {"Eintritt", 232, 266, 1, 1, 0},  {"Wert", 320, 266, 1, 1, 0},
-    {"Zus\x84tz. Ein.", 408, 266, 1, 1, 0}, {"Einnahmen", 496, 266, 1, 1, 0}, {"Kosten", 144, 290, 1, 1, 0},
-    {"Absolut", 232, 290, 1, 1, 0},   {"Relativ", 320, 290, 1, 0, 0},   {"Aktivieren", 496, 290, 1, 0, 0}};
+    {"Zuschauer", 148, 266, 1, 1, 0}, {"Eintritt", 228, 266, 1, 1, 0},  {"Wert", 308, 266, 1, 1, 0},
+    {"Zus\x84tz. Ein.", 388, 266, 1, 1, 0}, {"Einnahmen", 468, 266, 1, 1, 0}, {"Kosten", 148, 290, 1, 1, 0},
+    {"Absolut", 228, 290, 1, 1, 0},   {"Relativ", 308, 290, 1, 0, 0},   {"Aktivieren", 468, 290, 1, 0, 0}};
 const uint16_t Stadion_Kurven_Farbe[6] = {0x07E0, 0xFCE0, 0xF800, 0x07FF, 0x630C, 0x001F};
 
 int32_t Stadion_Regler_Stand[3] = {-1, -1, -1};
@@ -258,6 +258,7 @@ void Get_Tabelle_Stadion_Tribuenen(RastPort* screen, RastPort* background) {
     RastPort* roof = Load_Gfx(669);
     RastPort* upgrade = Load_Gfx(670);
     const int32_t ordered = Stadion_Zukunft() ? 1 : 0;
+    if (Helv08) Set_Font(p, Helv08, 16, 1);
     for (int32_t b = 0; b < 8; ++b) {
         const int32_t y = 20 + 25 * b;
         if (entry) Blit(entry, 0, 0, 68, 24, p, 372, y);

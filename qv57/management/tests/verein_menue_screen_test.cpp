@@ -63,6 +63,7 @@ protected:
         for (int n = 281; n <= 436; ++n) drawn.push_back(n);
         for (int n = 792; n <= 795; ++n) drawn.push_back(n);
         for (int n = 549; n <= 674; ++n) drawn.push_back(n);
+        drawn.push_back(820);
         return drawn;
     }
     void SetUp() override {

@@ -63,7 +63,6 @@ protected:
         for (int n = 281; n <= 436; ++n) drawn.push_back(n);
         for (int n = 792; n <= 795; ++n) drawn.push_back(n);
         for (int n = 549; n <= 674; ++n) drawn.push_back(n);
-        drawn.push_back(820);
         return drawn;
     }
     void SetUp() override {
@@ -233,6 +232,12 @@ TEST_F(ClubScreens, TheMarketingTabs) {
 // surroundings facilities.
 class StadiumScreens : public ClubScreens {
 protected:
+    // The sliders' ball.
+    std::vector<int> pictures() const override {
+        std::vector<int> drawn = ClubScreens::pictures();
+        drawn.push_back(820);
+        return drawn;
+    }
     void SetUp() override {
         ClubScreens::SetUp();
         if (HasFatalFailure()) return;

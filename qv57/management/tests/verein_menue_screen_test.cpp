@@ -270,6 +270,8 @@ TEST_F(StadiumScreens, TheFourTabsInBothViews) {
             show(t, ordered);
             EXPECT_EQ(Menue_Eintrag[Menue_Verein], 5);
             EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 360, kGrund), 30000) << names[t];
+            // The bands that fly in: header, body and footer; the data page's rows and areas.
+            EXPECT_EQ(Tabelle_Area_Count, t == 2 ? 14 : 3) << names[t];
             if (t != 2 || !ordered) golden(std::string(names[t]) + (ordered ? "_zukunft" : ""));
         }
 }
@@ -280,6 +282,15 @@ TEST_F(StadiumScreens, TheViewDecidesWhatTheBlockUnderConstructionShows) {
     EXPECT_EQ(Tribuenen_Leiste_Plaetze(1, 0), 0);
     EXPECT_EQ(Stadion_Beschreibung[1], 1) << "facility 16 stored at 2 shows 1";
     EXPECT_NE(Tribuenen_Eigenschaften, nullptr) << "the property picture is kept";
+    // The inner-facilities page refreshes which facilities can still be built.
+    uint8_t* st = Verein_Stadion[Manager_Verein(0)];
+    st[ST::Stufe_B + 3] = 1, st[ST::Stufe_B + 5] = 3;
+    show(0, 0);
+    EXPECT_EQ(Innenanlagen_Frei[0], 1);
+    EXPECT_EQ(Innenanlagen_Frei[3], 0) << "facility 17 present";
+    EXPECT_EQ(Innenanlagen_Frei[5], 0) << "facility 19 complete";
+    EXPECT_EQ(Innenanlagen_Frei[6], 1);
+    st[ST::Stufe_B + 3] = 0, st[ST::Stufe_B + 5] = 0;
     show(1, 1);
     EXPECT_EQ(Stadion_Beschreibung[11], Block_Groessenklasse(9, Block_Maximum[1]));
     EXPECT_EQ(Stadion_Beschreibung[3], Stadion_Beschreibung[11]) << "roofed as ordered";

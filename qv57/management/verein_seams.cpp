@@ -1,6 +1,6 @@
-// Stand-ins for what the club menu's pages use of the club's stadium and sponsorship until
-// their screens are built: the stadium page shows its frame and tab row and the stadium never
-// changes from it; a contract taken out of its place leaves the place free.
+// Stand-ins for what the club menu's pages use of the club's stadium orders and sponsorship until
+// they are built: the stadium pages take no input and the stadium never changes from them; a
+// contract taken out of its place leaves the place free.
 #include <cstring>
 
 #include "management/marketing.h"
@@ -9,16 +9,7 @@
 
 #define QV57_STANDIN __attribute__((weak))
 
-QV57_STANDIN void Get_Tabelle_Stadion_Innenanlagen(RastPort*, RastPort*) {}
-QV57_STANDIN void Get_Tabelle_Stadion_Tribuenen(RastPort*, RastPort*) {}
-QV57_STANDIN void Get_Tabelle_Stadion_Daten(RastPort*, RastPort*) {}
-QV57_STANDIN void Get_Tabelle_Stadion_Peripherie(RastPort*, RastPort*) {}
-QV57_STANDIN void Stadion_Daten_Rollen_Setzen() {}
-QV57_STANDIN void Stadion_Ansicht_Holen(int32_t, uint16_t) {}
-QV57_STANDIN void Stadion_Titel_Setzen() {}
 QV57_STANDIN int32_t Stadion_Ausbau_Schritt(int32_t*, int32_t*) { return 0; }
-QV57_STANDIN void Stadion_Bild_Freigeben() {}
-QV57_STANDIN void Stadion_Daten_Freigeben() {}
 
 QV57_STANDIN void Vertrag_Entfernen(uint8_t* record, int32_t place) {
     if (!record || place < 0 || place > 15) return;

@@ -13,11 +13,16 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/club_menu_art.h"
 #include "datakit/qv57/kit_art.h"
+#include "datakit/qv57/stadium_art.h"
 #include "golden_png.h"
 #include "host/headless.h"
 #include "league/nachwuchs.h"
 #include "league/spieldaten.h"
+#include "management/finanz_menue.h"
 #include "management/marketing.h"
+#include "management/stadion.h"
+#include "management/stadion_bild.h"
+#include "management/stadion_seiten.h"
 #include "management/umfeld.h"
 #include "match/foerderung.h"
 #include "match/tests/screen_fixture.h"
@@ -29,6 +34,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
@@ -56,6 +62,7 @@ protected:
         for (int n = 217; n <= 278; ++n) drawn.push_back(n);
         for (int n = 281; n <= 436; ++n) drawn.push_back(n);
         for (int n = 792; n <= 795; ++n) drawn.push_back(n);
+        for (int n = 549; n <= 674; ++n) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -218,6 +225,109 @@ TEST_F(ClubScreens, TheMarketingTabs) {
         EXPECT_EQ(Marketing_Kategorie, t < 3 ? t : Marketing_Kategorie);
         golden(names[t]);
     }
+}
+
+// A stadium with a block under construction (B: 4,000 now, 9,000 roofed ordered), a roofed and
+// upgraded block A, facility 14 ordered from 1 to 3, facility 16 at its maximum and two
+// surroundings facilities.
+class StadiumScreens : public ClubScreens {
+protected:
+    // The sliders' ball.
+    std::vector<int> pictures() const override {
+        std::vector<int> drawn = ClubScreens::pictures();
+        drawn.push_back(820);
+        return drawn;
+    }
+    void SetUp() override {
+        ClubScreens::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "stadion.img",
+                                       datakit::qv57::stadionImg(datakit::qv57::stadiumPieces())));
+        uint8_t* st = Verein_Stadion[Manager_Verein(0)];
+        std::memset(st, 0, Stadion_Groesse);
+        for (int b = 0; b < 8; ++b) st[ST::Plaetze + b] = uint8_t(b == 0 ? 8 : 3);
+        st[ST::Flags + 0] = 3;
+        st[ST::Plaetze + 1] = 4, st[ST::Ziel + 1] = 9, st[ST::Flags + 1] = 0x20, st[ST::Wochen + 23] = 6;
+        st[ST::Stufe_B + 0] = 0x31, st[ST::Wochen + 14] = 4;
+        st[ST::Stufe_B + 2] = 2;
+        st[ST::Stufe_B + 4] = 1;
+        st[ST::Stufe_A + 4] = 2, st[ST::Stufe_A + 0] = 3, st[ST::Stufe_A + 2] = 1;
+        st[ST::Gesamt] = 29;
+        tab(Stadion_Ansicht_Knoepfe, 2, 1);
+    }
+    void show(int t, int ordered) {
+        Verein_Seiten_Freigeben();
+        tab(Stadion_Knoepfe, 4, t);
+        tab(Stadion_Ansicht_Knoepfe, 2, ordered ? 0 : 1);
+        Stadion_Seite(Background2RP, page());
+    }
+};
+
+TEST_F(StadiumScreens, TheFourTabsInBothViews) {
+    const char* const names[4] = {"stadion_innenanlagen", "stadion_tribuenen", "stadion_daten", "stadion_peripherie"};
+    for (int ordered = 0; ordered < 2; ++ordered)
+        for (int t = 0; t < 4; ++t) {
+            show(t, ordered);
+            EXPECT_EQ(Menue_Eintrag[Menue_Verein], 5);
+            EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 360, kGrund), 30000) << names[t];
+            // The bands that fly in: header, body and footer; the data page's rows and areas.
+            EXPECT_EQ(Tabelle_Area_Count, t == 2 ? 14 : 3) << names[t];
+            if (t != 2 || !ordered) golden(std::string(names[t]) + (ordered ? "_zukunft" : ""));
+        }
+}
+
+TEST_F(StadiumScreens, TheViewDecidesWhatTheBlockUnderConstructionShows) {
+    show(1, 0);
+    EXPECT_EQ(Stadion_Beschreibung[11], 0) << "block B missing now";
+    EXPECT_EQ(Tribuenen_Leiste_Plaetze(1, 0), 0);
+    EXPECT_EQ(Stadion_Beschreibung[1], 1) << "facility 16 stored at 2 shows 1";
+    EXPECT_NE(Tribuenen_Eigenschaften, nullptr) << "the property picture is kept";
+    // The inner-facilities page refreshes which facilities can still be built.
+    uint8_t* st = Verein_Stadion[Manager_Verein(0)];
+    st[ST::Stufe_B + 3] = 1, st[ST::Stufe_B + 5] = 3;
+    show(0, 0);
+    EXPECT_EQ(Innenanlagen_Frei[0], 1);
+    EXPECT_EQ(Innenanlagen_Frei[3], 0) << "facility 17 present";
+    EXPECT_EQ(Innenanlagen_Frei[5], 0) << "facility 19 complete";
+    EXPECT_EQ(Innenanlagen_Frei[6], 1);
+    st[ST::Stufe_B + 3] = 0, st[ST::Stufe_B + 5] = 0;
+    show(1, 1);
+    EXPECT_EQ(Stadion_Beschreibung[11], Block_Groessenklasse(9, Block_Maximum[1]));
+    EXPECT_EQ(Stadion_Beschreibung[3], Stadion_Beschreibung[11]) << "roofed as ordered";
+    EXPECT_EQ(Tribuenen_Leiste_Plaetze(1, 1), 9000);
+    EXPECT_EQ(Stadion_Beschreibung[27], 3) << "facility 14 as ordered";
+    Verein_Seiten_Freigeben();
+    EXPECT_EQ(Tribuenen_Eigenschaften, nullptr);
+}
+
+TEST_F(StadiumScreens, WithoutThePictureFileTheRestIsBuilt) {
+    std::filesystem::remove(m_root / "grafik" / "stadion.img");
+    show(0, 0);
+    // The picture area keeps the blended background; the side list and bands are drawn.
+    EXPECT_GT(matchtest::differing(ScreenRP, 472, 80, 68, 200, kGrund), 5000);
+    golden("stadion_ohne_bild");
+}
+
+TEST_F(StadiumScreens, TheSlidersStartAtTheStoredValuesAndKeepTheirPlaces) {
+    uint8_t* m = Manager_Daten[0];
+    m[MS::Eintritt] = 12, m[MS::Topzuschlag] = 3;
+    Verein_Dauerkartenpreis[Manager_Verein(0)] = 150;
+    for (int32_t& q : Stadion_Regler_Stand) q = -1;
+    show(2, 0);
+    EXPECT_EQ(Stadion_Regler[0].x_value, 7);
+    EXPECT_EQ(Stadion_Regler[1].x_value, 149);
+    EXPECT_EQ(Stadion_Regler[2].x_value, 2);
+    // Moving the entry slider stores its price; a rebuild keeps the slider where it was left.
+    Stadion_Regler[0].x_value = 20;
+    Stadion_Regler[0].callback();
+    EXPECT_EQ(m[MS::Eintritt], 25);
+    m[MS::Eintritt] = 9;
+    show(2, 0);
+    EXPECT_EQ(Stadion_Regler[0].x_value, 20);
+    // The top-surcharge switch is mirrored by "Aktivieren".
+    m[MS::Topschalter] = 1;
+    show(2, 0);
+    EXPECT_EQ(Stadion_Kurven_Knoepfe[8].selected, 1);
 }
 
 TEST_F(ClubScreens, ARequestChoosesThePageAndTheTimeEndsTheMenu) {

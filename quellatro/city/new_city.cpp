@@ -433,10 +433,11 @@ void city::PlaceGangHeadquarters() {
             for (int ty = 0; ty < TH; ++ty) {
                 CMapTile* t = GetTile(tx, ty);
                 const int kind = t ? t->GetKind() : 0;
-                if (kind < 1 || kind > 10 || !IsOwnEntrance(tx, ty)) continue;
+                if (kind < 1 || kind > 10) continue;
                 auto* plot = dynamic_cast<CPlot*>(t);
                 CEntity* owner = plot ? plot->GetRunner() : nullptr;
-                if (!owner || owner->m_Kind != 15) continue;
+                // The runner first: few tiles have one, and finding a door is the dear test.
+                if (!owner || owner->m_Kind != 15 || !IsOwnEntrance(tx, ty)) continue;
                 const int d = static_cast<int>(base.Distance(CMapPos(static_cast<int16_t>(tx), static_cast<int16_t>(ty), 48, 48))) / 480;
                 if (d > 10) {
                     owner->AddHostility(g, static_cast<int16_t>(2 * d));

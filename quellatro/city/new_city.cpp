@@ -2,6 +2,7 @@
 // four gangs at their headquarters and the first week's figures settled.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
@@ -296,6 +297,19 @@ void city::PlaceGangHeadquarters() {
         regions[k].SetRect(q[0], q[1], q[2], q[3]);
     }
     CBitGrid tiles(TW, TH);
+    // The tiles the owners run, in the order the gangs meet them. No owner takes a tile over
+    // while the gangs settle, so each gang looks only at these rather than at the whole map.
+    auto runByOwner = [](CMapTile* t) {
+        const int kind = t ? t->GetKind() : 0;
+        if (kind < 1 || kind > 10) return static_cast<CEntity*>(nullptr);
+        auto* plot = dynamic_cast<CPlot*>(t);
+        CEntity* owner = plot ? plot->GetRunner() : nullptr;
+        return owner && owner->m_Kind == 15 ? owner : nullptr;
+    };
+    std::vector<CMapPos> ownerTiles;
+    for (int tx = 0; tx < TW; ++tx)
+        for (int ty = 0; ty < TH; ++ty)
+            if (runByOwner(GetTile(tx, ty))) ownerTiles.emplace_back(static_cast<int16_t>(tx), static_cast<int16_t>(ty), 48, 48);
     // 3.
     for (int g = 0; g < 4; ++g) {
         CGangLeader* L = m_Gangs[g];
@@ -429,22 +443,17 @@ void city::PlaceGangHeadquarters() {
         int counter = 0, limit = m_StartTerritory - 1, gang = g;
         SpiralSearch(cx, cy, TW, TH, ClaimStart, this, &limit, &counter, &gang);
         // 12.
-        for (int tx = 0; tx < TW; ++tx)
-            for (int ty = 0; ty < TH; ++ty) {
-                CMapTile* t = GetTile(tx, ty);
-                const int kind = t ? t->GetKind() : 0;
-                if (kind < 1 || kind > 10 || !IsOwnEntrance(tx, ty)) continue;
-                auto* plot = dynamic_cast<CPlot*>(t);
-                CEntity* owner = plot ? plot->GetRunner() : nullptr;
-                if (!owner || owner->m_Kind != 15) continue;
-                const int d = static_cast<int>(base.Distance(CMapPos(static_cast<int16_t>(tx), static_cast<int16_t>(ty), 48, 48))) / 480;
-                if (d > 10) {
-                    owner->AddHostility(g, static_cast<int16_t>(2 * d));
-                } else {
-                    owner->SetHostility(g, GameRandom() % kOwnerAttitudes[d].b);
-                    owner->SetFavour(g, kOwnerAttitudes[d].a + owner->GetHostility(g));
-                }
+        for (const CMapPos& at : ownerTiles) {
+            CEntity* owner = runByOwner(GetTile(at.m_X, at.m_Y));
+            if (!owner || !IsOwnEntrance(at.m_X, at.m_Y)) continue;
+            const int d = static_cast<int>(base.Distance(at)) / 480;
+            if (d > 10) {
+                owner->AddHostility(g, static_cast<int16_t>(2 * d));
+            } else {
+                owner->SetHostility(g, GameRandom() % kOwnerAttitudes[d].b);
+                owner->SetFavour(g, kOwnerAttitudes[d].a + owner->GetHostility(g));
             }
+        }
     }
 }
 

@@ -22,12 +22,14 @@ struct WatchBytes {
 
 // The economics row of a business or municipal building tile; null for any other tile.
 const CEconomicsRecord* RowOf(CMapTile* tile) {
+    // The kind first: the cast is dear, and most tiles of the map are streets.
+    const uint8_t kind = tile->GetKind();
+    if (kind != kTileBusiness && kind != kTileMunicipal) return nullptr;
     auto* plot = dynamic_cast<CPlot*>(tile);
     if (!plot || !g_pCity) return nullptr;
     CEconomyTables& e = g_pCity->m_Economy;
-    if (tile->GetKind() == kTileBusiness) return e.GetRecord(plot->RecordKey());
-    if (tile->GetKind() == kTileMunicipal) return e.GetRecord(e.m_nFirst[kCatMunicipal] + plot->RecordKey());
-    return nullptr;
+    if (kind == kTileBusiness) return e.GetRecord(plot->RecordKey());
+    return e.GetRecord(e.m_nFirst[kCatMunicipal] + plot->RecordKey());
 }
 
 WatchBytes BytesOf(const CEconomicsRecord& r) {

@@ -37,6 +37,8 @@ void CMapCell::TakeOver(CMapTile* old) {
 }
 
 void CMapCell::DropMain(CMapTile* gone) {
+    // Placing on an empty place replaces nothing, and no proxy is left to untie.
+    if (!gone) return;
     for (CMapTile* t : m_pTiles)
         if (CMapProxy* p = dynamic_cast<CMapProxy*>(t); p && p->GetTarget() == gone) p->SetTarget(nullptr);
 }

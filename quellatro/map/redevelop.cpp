@@ -72,11 +72,14 @@ public:
             m_RowOk[static_cast<size_t>(i)] = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768 &&
                                               r->m_bSizeClass <= maxFp && cell.m_District >= r->m_bDistrictMin &&
                                               cell.m_District <= r->m_bDistrictMax;
+            m_AnyRowOk = m_AnyRowOk || m_RowOk[static_cast<size_t>(i)];
         }
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
-                CBuilding* b = dynamic_cast<CBuilding*>(cell.At(x, y));
-                if (b && b->GetKind() == kTileBusiness && b->GetIdleWeeks() == 0) m_InnerType[b->GetBusinessType() & 0xFF] = 1;
+                CMapTile* t = cell.At(x, y);
+                if (!t || t->GetKind() != kTileBusiness) continue;
+                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                if (b && b->GetIdleWeeks() == 0) m_InnerType[b->GetBusinessType() & 0xFF] = 1;
             }
         m_Found.assign(static_cast<size_t>(m_Count), -1);
     }
@@ -95,6 +98,8 @@ private:
     // The probe p and the try t both rise on a rejection, so the rows are visited two apart;
     // the inner-building test looks at the probe, not at the row.
     int Search(int start) const {
+        // Often the whole market is full: then every search comes back empty.
+        if (!m_AnyRowOk) return m_None;
         int p = start;
         for (int t = 0; t < m_Count; ++t) {
             const int i = (p + t) % m_Count;
@@ -108,6 +113,7 @@ private:
     bool m_Search = false;
     int m_First = 0, m_Count = 0, m_Start = -1, m_Wrap = 0;
     std::vector<uint8_t> m_RowOk;
+    bool m_AnyRowOk = false;
     uint8_t m_InnerType[256] = {};
     std::vector<int16_t> m_Found;
 };

@@ -15,20 +15,7 @@
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
 
-// The leak checker's switches, present only when the program runs with it.
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
-
 namespace {
-
-struct LeakCheckOff {
-    LeakCheckOff() {
-        if (__lsan_disable) __lsan_disable();
-    }
-    ~LeakCheckOff() {
-        if (__lsan_enable) __lsan_enable();
-    }
-};
 
 // Names the chunk where two saved games part.
 struct SavedGames : SavedGameTest {
@@ -122,12 +109,7 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
     for (int run = 0; run < 2; ++run) {
         m_Panel.ListSlots();
         m_Panel.SelectLoadSlot(11);
-        {
-            // The city's load leaks the ground objects of a loaded street tile (the tile
-            // loader's own fault); this test is about what the loaded game does.
-            LeakCheckOff off;
-            ASSERT_EQ(m_Panel.Load(), 1) << run;
-        }
+        ASSERT_EQ(m_Panel.Load(), 1) << run;
         EXPECT_EQ(C().m_WeekNumber, 3);
         Play(80);
         peeks[run] = GameRandomPeek();

@@ -89,6 +89,22 @@ TEST_F(CityRestart, ANewCityInAScenarioEndsTheGame) {
     EXPECT_EQ(C().m_InitialSeed, 99u);
 }
 
+TEST_F(CityRestart, AGeneratedCitySavedLoadedAndSavedAgainGivesTheSameBytes) {
+    for (uint32_t seed : {7u, 11u}) {
+        ASSERT_EQ(Build(seed), 1);
+        ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+        const std::vector<uint8_t> first = Bytes("first.sav");
+        ASSERT_FALSE(first.empty()) << seed;
+        Play(80);
+        const int32_t went = GameRandomPeek();
+        ASSERT_EQ(C().Load("first.sav"), 1) << seed;
+        EXPECT_TRUE(Bytes("again.sav") == first) << seed << ": " << SavedGames::FirstDifference("first.sav", "again.sav");
+        // The loaded game draws the same numbers as the game that was saved.
+        Play(80);
+        EXPECT_EQ(GameRandomPeek(), went) << seed;
+    }
+}
+
 TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
     ASSERT_EQ(Build(7), 1);
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);

@@ -126,6 +126,8 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
         m_Panel.ListSlots();
         m_Panel.SelectLoadSlot(11);
         ASSERT_EQ(m_Panel.Load(), 1) << run;
+        // The player closes the load's message box.
+        for (int index = FindWindowOfType(14, 0); index >= 0; index = FindWindowOfType(14, 0)) DestroyWindowAt(index);
         EXPECT_EQ(C().m_WeekNumber, 3);
         Play(80);
         peeks[run] = GameRandomPeek();

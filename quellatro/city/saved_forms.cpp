@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/ai_economy.h"
 #include "ai/gang_leader.h"
@@ -190,8 +191,31 @@ int GangFields(CBuffer& s, CGangLeader& g, bool save) {
 
 }  // namespace
 
+// The saved game keeps one coded list of a gang's people: its free members, then the crew
+// leaders that belong to no lieutenant (a headquarters' first member among them). A load sorts
+// the crew leaders (code 28) back onto their own list, so their references resolve.
+int SaveGangPeople(CBuffer& s, CGangLeader& g) {
+    int ok = PutI32(s, g.m_Members.m_Count + g.m_Gangsters.m_Count);
+    for (CGangMember* p : g.m_Members) ok &= AllInOrder({PutU8(s, p->m_Kind), p->Save(s)});
+    for (CGangster* p : g.m_Gangsters) ok &= AllInOrder({PutU8(s, p->m_Kind), p->Save(s)});
+    return ok;
+}
+
+int LoadGangPeople(CBuffer& s, CGangLeader& g) {
+    if (!LoadCoded(s, g.m_Members, IsMemberCode)) return 0;
+    std::vector<CGangster*> leaders;
+    for (CGangMember* p : g.m_Members)
+        if (p->m_Kind == 28)
+            if (CGangster* c = dynamic_cast<CGangster*>(p)) leaders.push_back(c);
+    for (CGangster* c : leaders) {
+        g.m_Members.Remove(c);
+        g.m_Gangsters.AddUnique(c);
+    }
+    return 1;
+}
+
 int SaveGang(CBuffer& s, CGangLeader& g) {
-    int ok = AllInOrder({g.Save(s), g.SaveVehicles(s), GangFields(s, g, true), SaveCoded(s, g.m_Members)});
+    int ok = AllInOrder({g.Save(s), g.SaveVehicles(s), GangFields(s, g, true), SaveGangPeople(s, g)});
     ok &= PutU8(s, g.m_pAccountant ? 1 : 0);
     if (g.m_pAccountant) ok &= g.m_pAccountant->Save(s);
     return AllInOrder({ok, g.m_GoalTree.Save(s)});
@@ -199,7 +223,7 @@ int SaveGang(CBuffer& s, CGangLeader& g) {
 
 int LoadGang(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({LoadKeepingKind(g, s), g.LoadVehicles(s), GangFields(s, g, false)});
-    if (!LoadCoded(s, g.m_Members, IsMemberCode)) return 0;
+    if (!LoadGangPeople(s, g)) return 0;
     uint8_t accountant = 0;
     if (!GetU8(s, accountant) || accountant > 1) return 0;
     if (accountant) {
@@ -210,13 +234,13 @@ int LoadGang(CBuffer& s, CGangLeader& g) {
 }
 
 int SaveGangRefs(CBuffer& s, CGangLeader& g) {
-    int ok = AllInOrder({g.SaveRefs(s), ListRefs(s, g.m_Members, true)});
+    int ok = AllInOrder({g.SaveRefs(s), ListRefs(s, g.m_Members, true), ListRefs(s, g.m_Gangsters, true)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->SaveRefs(s);
     return AllInOrder({ok, g.m_GoalTree.SaveRefs(s)});
 }
 
 int LoadGangRefs(CBuffer& s, CGangLeader& g) {
-    int ok = AllInOrder({g.LoadRefs(s), ListRefs(s, g.m_Members, false)});
+    int ok = AllInOrder({g.LoadRefs(s), ListRefs(s, g.m_Members, false), ListRefs(s, g.m_Gangsters, false)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->LoadRefs(s);
     if (!ok || !g.m_GoalTree.LoadRefs(s)) return 0;
     g.m_GoalTree.Revalidate();

@@ -174,7 +174,8 @@ void city::CreateInformant() {
     if (number == kInformantCount) return;
     CInformant* informant = new CInformant;
     informant->InitialiseAs(number);
-    informant->m_Variant = static_cast<uint8_t>(1 + GameRandom() % 3);
+    // How many strangers of an organisation it can name: drawn after its own set-up.
+    informant->m_bKnowledge = static_cast<uint8_t>(1 + GameRandom() % 3);
     m_Informants.AddUnique(informant);
 }
 

@@ -73,6 +73,10 @@ void CMapObject::EnterLoadedTile() {
 int CMapObject::Save(CBuffer& s) { return SaveBase(s); }
 
 int CMapObject::Load(CBuffer& s) {
+    // An object loaded in place (the city's train is built on its rail before its record is
+    // read) leaves its tile first: its link would otherwise splice that tile's chain onto the
+    // chain of the tile it is loaded onto, and the rest of the first chain would be lost.
+    RemoveFromTile();
     int ok = LoadBase(s);
     EnterLoadedTile();
     return ok;
@@ -81,6 +85,7 @@ int CMapObject::Load(CBuffer& s) {
 int CMapObject::SaveWorld(CBuffer& s) { return SaveBase(s); }
 
 int CMapObject::LoadWorld(CBuffer& s) {
+    RemoveFromTile();
     int ok = LoadBase(s);
     EnterLoadedTile();
     return ok;

@@ -8,6 +8,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "foundation/random.h"
 #include "foundation/tests/query_city.h"
 #include "foundation/tests/temp_folder.h"
 #include "gang/hood.h"
@@ -231,8 +232,23 @@ TEST_F(WeekEndTest, InformantsComeAllAtOnceInTheFirstWeekAndLaterOneAtATime) {
     for (CInformant* i : c.m_Informants) numbers.push_back(i->m_nNumber);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
     for (CInformant* i : c.m_Informants) {
-        EXPECT_GE(i->m_Variant, 1);
-        EXPECT_LE(i->m_Variant, 3);
+        EXPECT_GE(i->m_bKnowledge, 1);
+        EXPECT_LE(i->m_bKnowledge, 3);
+    }
+    // The knowledge is the draw that follows the informant's own set-up.
+    c.m_Informants.DeleteAll();
+    for (uint32_t seed : {3u, 40u, 512u}) {
+        GameRandomSeed(seed);
+        CInformant probe;
+        probe.InitialiseAs(0);
+        const int expect = 1 + GameRandom() % 3;
+        const int after = GameRandom();
+        GameRandomSeed(seed);
+        c.CreateInformant();
+        ASSERT_EQ(c.m_Informants.m_Count, 1);
+        EXPECT_EQ(c.m_Informants.m_Head->m_Element->m_bKnowledge, expect) << seed;
+        EXPECT_EQ(GameRandom(), after) << "one draw for the knowledge";
+        c.m_Informants.DeleteAll();
     }
     // All three lost in week 5: one comes back at each of the waits 2, 4 and 8.
     c.m_Informants.DeleteAll();

@@ -91,6 +91,32 @@ TEST_F(MapObjectTest, LoadEntersTileExceptForPlainCitizens) {
     }
 }
 
+TEST_F(MapObjectTest, LoadInPlaceLeavesTheTileItStoodOn) {
+    MakeMap();
+    CMapObject proto;
+    proto.m_Kind = 9;
+    proto.m_Pos = At(20, 21);
+    CBuffer s;
+    proto.Save(s);
+    CMapTile* from = m_City->GetTile(10, 10);
+    CMapTile* to = m_City->GetTile(20, 21);
+    for (bool world : {false, true}) {
+        CMapObject* ground = Make<CMapObject>();
+        CMapObject* o = Make<CMapObject>();
+        ground->SetPosition(At(10, 10));
+        o->SetPosition(At(10, 10));
+        ASSERT_EQ(o->m_pNext, ground);
+        s.Seek(0);
+        EXPECT_EQ(world ? o->LoadWorld(s) : o->Load(s), 1);
+        // The ground object stays on its tile; the loaded one stands alone on its new one.
+        EXPECT_EQ(from->m_pObjects, ground) << world;
+        EXPECT_EQ(to->m_pObjects, o) << world;
+        EXPECT_EQ(o->m_pNext, nullptr) << world;
+        to->RemoveObject(o);
+        from->RemoveObject(ground);
+    }
+}
+
 TEST_F(MapObjectTest, RemoveFromWorldQueuesOnlyWithAMap) {
     CMapObject* o = Make<CMapObject>();
     o->RemoveFromWorld();

@@ -15,20 +15,7 @@
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
 
-// The leak checker's switches, present only when the program runs with it.
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
-
 namespace {
-
-struct LeakCheckOff {
-    LeakCheckOff() {
-        if (__lsan_disable) __lsan_disable();
-    }
-    ~LeakCheckOff() {
-        if (__lsan_enable) __lsan_enable();
-    }
-};
 
 // Names the chunk where two saved games part.
 struct SavedGames : SavedGameTest {
@@ -102,6 +89,22 @@ TEST_F(CityRestart, ANewCityInAScenarioEndsTheGame) {
     EXPECT_EQ(C().m_InitialSeed, 99u);
 }
 
+TEST_F(CityRestart, AGeneratedCitySavedLoadedAndSavedAgainGivesTheSameBytes) {
+    for (uint32_t seed : {7u, 11u}) {
+        ASSERT_EQ(Build(seed), 1);
+        ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+        const std::vector<uint8_t> first = Bytes("first.sav");
+        ASSERT_FALSE(first.empty()) << seed;
+        Play(80);
+        const int32_t went = GameRandomPeek();
+        ASSERT_EQ(C().Load("first.sav"), 1) << seed;
+        EXPECT_TRUE(Bytes("again.sav") == first) << seed << ": " << SavedGames::FirstDifference("first.sav", "again.sav");
+        // The loaded game draws the same numbers as the game that was saved.
+        Play(80);
+        EXPECT_EQ(GameRandomPeek(), went) << seed;
+    }
+}
+
 TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
     ASSERT_EQ(Build(7), 1);
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
@@ -122,12 +125,9 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
     for (int run = 0; run < 2; ++run) {
         m_Panel.ListSlots();
         m_Panel.SelectLoadSlot(11);
-        {
-            // The city's load leaks the ground objects of a loaded street tile (the tile
-            // loader's own fault); this test is about what the loaded game does.
-            LeakCheckOff off;
-            ASSERT_EQ(m_Panel.Load(), 1) << run;
-        }
+        ASSERT_EQ(m_Panel.Load(), 1) << run;
+        // The player closes the load's message box.
+        for (int index = FindWindowOfType(14, 0); index >= 0; index = FindWindowOfType(14, 0)) DestroyWindowAt(index);
         EXPECT_EQ(C().m_WeekNumber, 3);
         Play(80);
         peeks[run] = GameRandomPeek();

@@ -57,11 +57,16 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         out.weapon = reporter->m_AnimRow;
         out.triggerCount = &reporter->m_nPendingClicks;
     }
-    // A gang member shoots the weapon he carries, a policeman or agent the row he fights in.
-    // Their shots sound once the fighting counts its trigger frames; until then the count
-    // stays null and nothing starts.
-    if (CHood* hood = AsHood(object)) out.weapon = hood->m_WeaponKind;
-    if (auto* police = dynamic_cast<CPoliceman*>(object)) out.weapon = police->m_WeaponKind;
+    // A gang member shoots the weapon he carries, a policeman or agent the row he fights in;
+    // each trigger frame their fighting shows is one shot to be heard.
+    if (CHood* hood = AsHood(object)) {
+        out.weapon = hood->m_WeaponKind;
+        out.triggerCount = &hood->m_ShotsFired;
+    }
+    if (auto* police = dynamic_cast<CPoliceman*>(object)) {
+        out.weapon = police->m_WeaponKind;
+        out.triggerCount = &police->m_ShotsFired;
+    }
     return true;
 }
 

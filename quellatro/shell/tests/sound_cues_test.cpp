@@ -469,7 +469,7 @@ TEST(CueSources, VehiclesAreHeardByTheirSpeedTheTrainsStateAndTheCarsModel) {
 }
 
 // Shots are heard by the weapon of the one who fires: a gang member's own weapon, a
-// policeman's or agent's fighting row, a reporter's camera row with his pending clicks.
+// policeman's or agent's fighting row, a reporter's camera row; each counts its own shots.
 TEST(CueSources, PersonsAreHeardByTheirOwnWeapons) {
     CHood hood;
     hood.m_WeaponKind = 3;
@@ -486,7 +486,7 @@ TEST(CueSources, PersonsAreHeardByTheirOwnWeapons) {
         CMapObject* person;
         int kind, weapon;
         bool counted;
-    } cases[] = {{&hood, 29, 3, false}, {&agent, 19, 9, false}, {&policeman, 17, 2, false},
+    } cases[] = {{&hood, 29, 3, true}, {&agent, 19, 9, true}, {&policeman, 17, 2, true},
                  {&reporter, 25, 6, true}, {&walker, 16, 0, false}};
     for (const auto& c : cases) {
         CueObjectInfo info;
@@ -559,6 +559,35 @@ TEST_F(SoundCuesTest, EachPendingCameraClickOfAReporterSoundsOnce) {
         sm().Evaluate(cue);
         EXPECT_FALSE(cue.flags & kCueStart) << int(c.row) << "/" << int(c.action);
         EXPECT_EQ(rep.m_nPendingClicks, 1);
+    }
+}
+
+// A shot fired in a fight is heard once per trigger frame counted, by the shooter's weapon.
+TEST_F(SoundCuesTest, EachCountedShotOfAFighterSoundsOnce) {
+    CHood hood;
+    hood.m_WeaponKind = 1;
+    hood.m_Action = ACTION_USE;
+    hood.m_ShotsFired = 1;
+    CPoliceman policeman;
+    policeman.m_WeaponKind = 2;
+    policeman.m_Action = ACTION_USE;
+    policeman.m_ShotsFired = 1;
+    const struct {
+        CMapObject* shooter;
+        uint8_t* count;
+        int sample;
+    } cases[] = {{&hood, &hood.m_ShotsFired, 62}, {&policeman, &policeman.m_ShotsFired, 44}};
+    for (const auto& c : cases) {
+        SoundCue shot;
+        shot.object = c.shooter;
+        sm().Evaluate(shot);
+        EXPECT_TRUE(shot.flags & kCueStart) << c.sample;
+        EXPECT_EQ(shot.sampleId, c.sample);
+        EXPECT_EQ(*c.count, 0) << "the shot is used up";
+        SoundCue again;
+        again.object = c.shooter;
+        sm().Evaluate(again);
+        EXPECT_FALSE(again.flags & kCueStart) << "no shot left: " << c.sample;
     }
 }
 

@@ -2,8 +2,17 @@
 // kinds of game and the failures that send the player back to the front end.
 #include "session_fixture.h"
 #include "ai/gang_leader.h"
+#include "city/tests/map_digest.h"
 #include "host/files.h"
+#include "map/map_tile.h"
 #include "weekly/weekly_cycle.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "foundation/random.h"
 #include "shell/game_constants.h"
@@ -93,6 +102,91 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
     // The game clock restarted after the wait.
     EXPECT_GE(g_pCity->m_GameClock, kStartTick + 1000);
     EXPECT_EQ(g_pCity->m_WeekStartClock, g_pCity->m_GameClock);
+}
+
+/// A new game's world as text: its blocks and tiles, the city's lists and every gang with its
+/// headquarters and members, so that two games can be compared line by line.
+std::string WorldDump(const city& c) {
+    std::ostringstream out;
+    out << "blocks " << c.m_BlocksWide << "x" << c.m_BlocksHigh << " digest " << MapDigest(c) << "\n";
+    std::map<int, int> kinds;
+    for (int y = 0; y < c.m_TilesHigh; ++y)
+        for (int x = 0; x < c.m_TilesWide; ++x)
+            if (CMapTile* t = c.GetTile(x, y)) ++kinds[t->GetKind()];
+    for (const auto& [kind, count] : kinds) out << "tiles of kind " << kind << ": " << count << "\n";
+    out << "civilians " << c.m_Civilians.m_Count << ", owners " << c.m_Owners.m_Count << ", hoods for hire "
+        << c.m_HireHoods.m_Count << ", editors " << c.m_Editors.m_Count << ", judges " << c.m_Judges.m_Count
+        << ", attorneys " << c.m_Attorneys.m_Count << ", informants " << c.m_Informants.m_Count << "\n";
+    out << "cars " << c.m_Cars.m_Count << ", trucks " << c.m_Trucks.m_Count << ", trams " << c.m_Trams.m_Count
+        << ", train " << (c.m_pTrain != nullptr) << ", police chief " << (c.m_pPoliceChief != nullptr)
+        << ", FBI head " << (c.m_pFbiHead != nullptr) << ", mayor " << (c.m_pMayor != nullptr) << "\n";
+    for (int g = 0; g < 4; ++g) {
+        const CGangLeader* L = c.m_Gangs[g];
+        if (!L) {
+            out << "gang slot " << g << " empty\n";
+            continue;
+        }
+        CMapTile* hq = c.GetTile(L->m_BasePos.m_X, L->m_BasePos.m_Y);
+        out << "gang " << int(L->m_GangNumber) << " \"" << L->m_szGangName << "\" led by " << L->m_szFirstName << " ("
+            << L->m_szShortName << ") at " << L->m_Pos.m_X << "," << L->m_Pos.m_Y << "; headquarters "
+            << L->m_BasePos.m_X << "," << L->m_BasePos.m_Y << " of kind " << (hq ? hq->GetKind() : -1)
+            << "; cash " << L->m_Cash << ", manpower " << const_cast<CGangLeader*>(L)->GetManpower()
+            << ", lieutenants " << L->m_Lieutenants.m_Count << ", members " << L->m_Members.m_Count
+            << ", vehicles " << L->m_Vehicles.m_Count << ", premises " << L->m_Premises.m_Count << "\n";
+    }
+    return out.str();
+}
+
+// The world a new game leaves for the player: all four gangs, each at a headquarters of its
+// own with its leader at the door, the city peopled and policed; and the same start tick (the
+// seed outside a network game) gives the same world in another run of the program.
+TEST_F(SessionTest, ANewGameFromTheSameTickBuildsTheSameWorld) {
+    GameOptions& o = g_GameSetup.m_Options;  // as a player sets them on the options page
+    o.m_ScreenRes = 640;
+    o.m_Economy = 1;
+    o.m_Opponents = 1;
+    o.m_StartingMoney = 5000;
+    o.m_StartingHoods = 8;
+    o.m_StartingBusinesses = 3;
+    ASSERT_EQ(RunStartSession(), 1);
+    ASSERT_NE(g_pCity, nullptr);
+    const std::string dump = WorldDump(*g_pCity);
+    if (const char* to = std::getenv("QUELLATRO_WORLD_DUMP")) {
+        // The second run of the comparison: it only writes what it built.
+        std::ofstream(to, std::ios::binary) << dump;
+        return;
+    }
+    const city& c = *g_pCity;
+    EXPECT_EQ(c.m_InitialSeed, kStartTick);
+    std::set<std::pair<int, int>> headquarters;
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        const CGangLeader* L = c.m_Gangs[g];
+        ASSERT_NE(L, nullptr) << "every slot has its gang";
+        EXPECT_TRUE(headquarters.insert({L->m_BasePos.m_X, L->m_BasePos.m_Y}).second) << "a headquarters of its own";
+        EXPECT_EQ(L->m_Pos.m_X, L->m_BasePos.m_X);
+        EXPECT_EQ(L->m_Pos.m_Y, L->m_BasePos.m_Y);
+        const CMapTile* hq = c.GetTile(L->m_BasePos.m_X, L->m_BasePos.m_Y);
+        ASSERT_NE(hq, nullptr);
+        EXPECT_EQ(const_cast<CMapTile*>(hq)->GetKind(), kTilePremises);
+        EXPECT_EQ(L->m_Cash, 5000);
+        EXPECT_GE(L->m_Lieutenants.m_Count, 1);
+        EXPECT_EQ(const_cast<CGangLeader*>(L)->GetManpower(), 10) << "the leader, eight more and the headquarters' runner";
+        EXPECT_STRNE(L->m_szGangName, "");
+    }
+    EXPECT_GT(c.m_Civilians.m_Count, 0);
+    EXPECT_NE(c.m_pPoliceChief, nullptr);
+    EXPECT_NE(c.m_pFbiHead, nullptr);
+
+    // The same installation started again in a process of its own, at the same tick.
+    const std::string file = (m_folder.path() / "second-world.txt").string();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "QUELLATRO_WORLD_DUMP='" + file + "' '" + self +
+                                "' --gtest_filter=SessionTest.ANewGameFromTheSameTickBuildsTheSameWorld >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string second((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(second, dump);
 }
 
 TEST_F(SessionTest, OutsideANetworkGameTheGeneratorIsSeededWithTheTickCount) {

@@ -163,3 +163,36 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
     ASSERT_EQ(second.code, 0) << second.output;
     expectSameFrames(first, second);
 }
+
+// The strategy game's first week on the city map: a new game, the war begun from the management
+// screens and the working week with it; then a held arrow key glides the view a few blocks, the
+// first number key centres on the first lieutenant and labels him, the turn icon and a click on
+// the map turn the view, and a click on a building shows its name. The screens read the mouse
+// as relative movement at twice its speed: each point is reached from the top left corner. The
+// city moves on its own thread while the map is shown, so the frames are not the same from run
+// to run: the run must end as the player ends it, with every frame presented.
+TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto pointAt = [](int x, int y, int wait = 1000) {
+        return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
+               std::to_string(y / 2) + "\n";
+    };
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const std::string script =
+        "at 2000 key Escape\n"
+        "after 3000 key Escape\n"
+        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
+        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        "after 20000 move 320 240\n" + pointAt(556, 450) + press +  // Begin the war
+        "after 2000 move 133 133\n" + press +                         // Yes
+        "after 8000 key Right down\nafter 1500 key Right up\n"
+        "after 3000 key 1 down\nafter 300 key 1 up\n" +
+        pointAt(208, 29) + press +   // the turn icon
+        pointAt(320, 240) + press +  // the turn about the view's centre
+        pointAt(420, 300, 5000) + press +  // a building's name
+        "after 3000 close\n";
+    const Installation::Run run = inst.play("map", script);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_GT(run.frames.size(), 3000u) << "the start, the management screens and a minute on the map";
+}

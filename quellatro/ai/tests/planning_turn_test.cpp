@@ -1,5 +1,5 @@
-// One computer gang's planning turn on a new city from a seed: the proposals of the goal families
-// built so far and the random generator's state after them stay as they were recorded.
+// One computer gang's planning turn on a new city from a seed: the proposals of its goals and the
+// random generator's state after them stay as they were recorded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,9 +51,11 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     const std::string got = Describe(list);
     const uint32_t state = GameRandomState();
     list.DeleteAll();
-    // So far only "Consolidate Territory" proposes (plan 3, after "Win Game" and "Make me
-    // Strong"): men in front of the headquarters and guards in it, a patrol over its block, and
-    // a guard and a man in front of the one business the gang runs.
+    // "Consolidate Territory" (plan 3, after "Win Game" and "Make me Strong"): men in front of
+    // the headquarters and guards in it, a patrol over its block, and a guard and a man in front
+    // of the one business the gang runs. "Assets" has protection collected over the territory
+    // (plan 4), and as the wage bill exceeds the income it asks "Gain Money", whose first way
+    // for this character is "Extort" (plan 5): ten orders grown from the headquarters.
     EXPECT_EQ(got,
               "0 @135,122 area 0 people 1 plan 3 offset -2\n"
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
@@ -61,8 +63,19 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
               "14 @-1,-1 area 1 at 27,24 people 2 plan 3 offset -2\n"
               "1 @136,122 area 0 people 1 plan 3 offset 0\n"
-              "0 @135,122 area 0 people 1 plan 3 offset 0\n");
-    EXPECT_EQ(state, 3148488867u);
+              "0 @135,122 area 0 people 1 plan 3 offset 0\n"
+              "7 @-1,-1 area 1 at 27,24 people 1 plan 4 offset 0\n"
+              "18 @-1,-1 area 10 at 103,122 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 151,122 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 12 at 122,106 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 153,102 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 133,137 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 116,137 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 138,142 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 8 at 158,142 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 183,112 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n");
+    EXPECT_EQ(state, 1159172619u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;
     ASSERT_GE(root->m_ChildCount, 1);

@@ -10,9 +10,12 @@
 #include "ai/goal.h"
 #include "ai/goals_assets.h"
 #include "ai/goals_business.h"
+#include "datakit/quellatro/city_data.h"
+#include "datakit/quellatro/economy.h"
 #include "gang_city.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
+#include "people/informant.h"
 
 namespace {
 
@@ -579,6 +582,166 @@ TEST_F(MoneyGoalsTest, NewHqAsksForTheLargestShortfallOrMoreGround) {
     ASSERT_EQ(g_Tried.size(), 1u);
     EXPECT_EQ(g_Tried[0].first, 1);
     EXPECT_EQ(g_Tried[0].second, std::max(frontCost, premisesCost)) << "the largest shortfall";
+}
+
+// ---- more of the recruiting ----
+
+/// The map's recruiting places and lawyers' haunts go; the test puts its own.
+void ClearRecruitSites(city& c) {
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 160; ++y) {
+            CMapTile* t = c.GetTile(x, y);
+            if (auto* b = dynamic_cast<CBuilding*>(t); b && t->GetKind() == kTileBusiness) {
+                const int type = b->GetBusinessType();
+                if (type == 57 || type == 91 || type == 124 || type == 70) b->SetBusinessType(20);
+            }
+            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) m->m_SubType = 0;
+        }
+}
+
+TEST_F(MoneyGoalsTest, RecruitFromACornerStillSearchesTheWholeMap) {
+    ClearRecruitSites(*m_City);
+    CBuilding* hall = Business(1, 1, 57);
+    m_Gang->m_BasePos = CMapPos(0, 0, 48, 48);
+    EXPECT_EQ(RunGoal(30), 2);
+    ASSERT_EQ(OrdersOfType(m_List, 15), 1);
+    EXPECT_TRUE(m_List.m_Head->m_Element->m_Order.m_Area.TestBit(hall->m_X, hall->m_Y));
+    m_List.DeleteAll();
+    hall->SetBusinessType(20);
+    EXPECT_EQ(RunGoal(30), 0) << "nowhere to recruit";
+}
+
+TEST_F(MoneyGoalsTest, TheLawyerSearchRunsOnceATurn) {
+    ClearRecruitSites(*m_City);
+    CBuilding* office = Business(1, 1, 70);
+    EXPECT_EQ(RunGoal(39), 2);
+    ASSERT_EQ(OrdersOfType(m_List, 15), 1);
+    EXPECT_TRUE(m_List.m_Head->m_Element->m_Order.m_Area.TestBit(office->m_X, office->m_Y));
+    EXPECT_EQ(m_Tree->m_bLawyerSearchDone, 1);
+    EXPECT_EQ(RunGoal(39), 2) << "a second goal this turn is done without a search";
+    EXPECT_EQ(m_List.m_Count, 1);
+}
+
+TEST_F(MoneyGoalsTest, ObtainInfoBuysFromTheCheapestInformantWhoKnows) {
+    for (int id = 1000; id < 1008; ++id) Hood(2, id)->m_bIntelligence = 100;
+    // The first knows nobody, the second asks double, the third (most friendly) the base price.
+    const int favour[3] = {200, 0, 200};
+    const uint8_t knowledge[3] = {0, 4, 4};
+    std::vector<CInformant*> informants;
+    for (int i = 0; i < 3; ++i) {
+        auto* inf = new CInformant;
+        inf->m_bKnowledge = knowledge[i];
+        inf->SetFavour(1, favour[i]);
+        inf->UpdateKnownCounts(1);
+        m_City->m_Informants.AddUnique(inf);
+        informants.push_back(inf);
+    }
+    const int32_t price = informants[2]->GetSalePrice(2, 1);
+    ASSERT_GT(price, 0);
+    ASSERT_LT(price, informants[1]->GetSalePrice(2, 1));
+    m_Gang->m_Budget = m_Gang->m_Cash = price + 1;
+    CGoal buy(29, m_Gang, m_Tree, 0);
+    buy.m_TypeData[0] = 0x82;
+    EXPECT_EQ(buy.Execute(m_List), 2);
+    EXPECT_EQ(m_Gang->m_Budget, 1);
+    EXPECT_EQ(m_Gang->m_Cash, 1);
+    int known = 0;
+    for (CGangMember* m : Gang(2)->m_Members) known += m->IsKnownToGang(1);
+    EXPECT_EQ(known, 4);
+    // Too dear now: "Gain Money" for the price.
+    Stand({1});
+    g_Answers[1] = 1;
+    for (CGangMember* m : Gang(2)->m_Members) m->m_dwMemberFlags.m_nKnownTo = 0;
+    m_Gang->m_Budget = price;
+    CGoal again(29, m_Gang, m_Tree, 0);
+    again.m_TypeData[0] = 0x82;
+    EXPECT_EQ(again.Execute(m_List), 1);
+    EXPECT_EQ(g_Tried, (std::vector<std::pair<int, int32_t>>{{1, price}}));
+}
+
+// ---- more of the assets ----
+
+TEST_F(MoneyGoalsTest, HostileOwnersAreIntimidatedOrTorchedByLevel) {
+    CEntity owner;
+    owner.m_Kind = 15;
+    owner.SetHostility(1, 250);  // net 253, above 3 x 0 + 140
+    CPlot* shop = Business(1, 1, 20, &owner);
+    shop->SetOwner(m_Gang);
+    m_Gang->m_Territory.SetBit(m_Cx, m_Cy);
+    CGoal assets(41, m_Gang, m_Tree, 0);
+    m_Gang->m_Character.m_Level = 0;
+    EXPECT_EQ(assets.CountHostileOwners(m_List), 1);
+    EXPECT_EQ(assets.m_PriorityOffset, 2);
+    ASSERT_EQ(OrdersOfType(m_List, 19), 1);
+    EXPECT_TRUE(m_List.m_Head->m_Element->m_Order.m_Area.TestBit(shop->m_X, shop->m_Y));
+    m_List.DeleteAll();
+    m_Gang->m_Character.m_Level = 1;
+    EXPECT_EQ(assets.CountHostileOwners(m_List), 1);
+    ASSERT_EQ(OrdersOfType(m_List, 28), 1);
+    const CMapPos at = m_List.m_Head->m_Element->m_Order.m_TargetPos;
+    CMapTile* torched = m_City->GetTile(at.m_X, at.m_Y);
+    ASSERT_NE(torched, nullptr);
+    EXPECT_TRUE(goalmap::RunByNoGang(torched)) << "moved to a tile no gang runs";
+    // Content owners get their level for the gang reset instead.
+    m_List.DeleteAll();
+    owner.SetFavour(1, 250);
+    shop->SetGangLevel(1, 3);
+    EXPECT_EQ(assets.CountHostileOwners(m_List), 0);
+    EXPECT_EQ(shop->GetGangLevel(1), 0);
+    EXPECT_EQ(m_List.m_Count, 0);
+    shop->m_pRunner = nullptr;
+}
+
+TEST_F(MoneyGoalsTest, AssetsAsksForMoneyOnlyWhenTheWagesExceedTheIncome) {
+    Stand({1, 18});
+    g_Answers[1] = 1;
+    Hood(1, 1100, 300)->m_nWageDemand = 300;  // the wage review leaves him as he is
+    const int32_t bill = m_Gang->GetWageBill();
+    ASSERT_GT(bill, 0);
+    struct Case {
+        int32_t income;
+        bool asks;
+    };
+    // A bill 256 above the income has a low byte of 0: still a shortfall.
+    for (const Case& c : {Case{bill, false}, Case{bill + 1, false}, Case{bill - 1, true}, Case{bill - 256, true}}) {
+        SCOPED_TRACE(c.income);
+        g_Tried.clear();
+        m_Gang->m_anIncome[kLegalIncome] = c.income;
+        CGoal assets(41, m_Gang, m_Tree, 0);
+        EXPECT_EQ(assets.Execute(m_List), 1);
+        std::vector<std::pair<int, int32_t>> money;
+        for (auto& t : g_Tried)
+            if (t.first == 1) money.push_back(t);
+        ASSERT_EQ(money.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(money[0].second, 10000000);
+        }
+    }
+}
+
+// ---- the generated data ----
+
+TEST_F(MoneyGoalsTest, TheDefaultDataHoldsWhatTheSearchesLookFor) {
+    const datakit::quellatro::EconomyData e = datakit::quellatro::defaultEconomy();
+    std::vector<const datakit::quellatro::LegalRow*> rows;
+    std::vector<int> category;
+    for (const auto& g : e.groups)
+        for (const auto& r : g.rows) rows.push_back(&r), category.push_back(g.category);
+    ASSERT_GE(rows.size(), 151u);
+    for (int t : {0, 57, 67, 70, 91}) EXPECT_EQ(category[size_t(t)], 0) << t << " is commercial";
+    for (int t : {124, 139}) EXPECT_EQ(category[size_t(t)], 1) << t << " is industrial";
+    EXPECT_GT(rows[150]->landValue, 0) << "the premises row has a price";
+    const std::vector<uint8_t> suspicion = datakit::quellatro::defaultBusinessSuspicion();
+    ASSERT_EQ(suspicion.size(), 150u * 15u);
+    for (int k : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        int fronts = 0, zeros = 0;
+        for (int t = 0; t < 150; ++t) {
+            if (rows[size_t(t)]->sizeClass != 1) continue;
+            (suspicion[size_t(t * 15 + k)] ? fronts : zeros) += 1;
+        }
+        EXPECT_GE(fronts, 3) << "kind " << k;
+        EXPECT_GE(zeros, 3) << "kind " << k;
+    }
 }
 
 }  // namespace

@@ -275,6 +275,15 @@ TEST_F(MoneyGoalsTest, RobBusinessRaidsHalfTheManpowerOfTheCandidates) {
     EXPECT_EQ(targets.m_Count, 7);
     for (CBuilding* b : shops) EXPECT_TRUE(ListContains(targets, static_cast<CMapTile*>(b)));
     targets.RemoveAll();
+    // Two heats above 127: the open ground is taken too.
+    chief->SetFavour(3, 0);
+    chief->SetHostility(3, 250);
+    rob.FindRobberyTargets(targets);
+    EXPECT_GT(targets.m_Count, 7);
+    for (CBuilding* b : shops) EXPECT_TRUE(ListContains(targets, static_cast<CMapTile*>(b)));
+    targets.RemoveAll();
+    chief->SetHostility(3, 0);
+    chief->SetFavour(3, 100);
 
     ASSERT_EQ(m_Gang->GetManpower(), 1);
     EXPECT_EQ(RunGoal(12), 2) << "half a man is no raid: still done";

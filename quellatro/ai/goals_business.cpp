@@ -4,6 +4,7 @@
 #include "ai/goals_business.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "ai/gang_leader.h"
 #include "ai/goal.h"

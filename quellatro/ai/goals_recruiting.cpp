@@ -2,6 +2,8 @@
 // hoods, a lawyer and an accountant to hire, rival ground to watch and informants to pay.
 #include "ai/goals_recruiting.h"
 
+#include <initializer_list>
+
 #include "ai/gang_leader.h"
 #include "ai/goal.h"
 #include "ai/goals_business.h"

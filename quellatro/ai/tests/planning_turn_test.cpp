@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "city/tests/new_city_fixture.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
+#include "map/building.h"
+#include "map/civic.h"
 #include "map/map_cell.h"
 #include "orders/order_carriers.h"
 #include "shell/session.h"
@@ -211,6 +214,32 @@ TEST_F(PlanningTurnTest, FourTurnsOfMoneyRepeatAndOneGangsLogStaysAsRecorded) {
         std::ofstream(actual, std::ios::binary) << log;
         ADD_FAILURE() << "the AI log differs from " << golden << "; this run's is in " << actual;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The generated data of a new game gives the recruiting searches their places.
+TEST_F(PlanningTurnTest, TheNewCityHasTheBuildingsTheSearchesLookFor) {
+    ASSERT_EQ(Build(11), 1);
+    std::map<int, int> count;
+    int lawyerHalls = 0, recruitHalls = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 160; ++y) {
+            CMapTile* t = C().GetTile(x, y);
+            if (auto* b = dynamic_cast<CBuilding*>(t); b && t->GetKind() == kTileBusiness && !b->GetLinkedBuilding())
+                ++count[b->GetBusinessType()];
+            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) {
+                lawyerHalls += m->GetSubType() == 1;
+                recruitHalls += m->GetSubType() == 2;
+            }
+        }
+    // Hoods are recruited at 57, 91 and 124, lawyers at 70, accountants at 0 and 67; 139 heads
+    // every list of business types.
+    for (int type : {0, 57, 67, 70, 91, 124, 139}) EXPECT_GT(count[type], 0) << "business type " << type;
+    EXPECT_GT(lawyerHalls, 0);
+    EXPECT_GT(recruitHalls, 0);
 }
 
 }  // namespace

@@ -456,6 +456,9 @@ TEST_F(MoneyGoalsTest, ObtainInfoWatchesNoBlockTwiceAWeek) {
     }
     EXPECT_GT(m_Gang->m_WatchedBlocks.CountSet(), first.CountSet());
     for (int y = 0; y < 32; ++y) EXPECT_FALSE(m_Gang->m_WatchedBlocks.TestBit(0, y)) << "column 0 is never watched";
+    CGoal nobody(29, m_Gang, m_Tree, 0);
+    nobody.m_TypeData[0] = 7;
+    EXPECT_EQ(nobody.Execute(m_List), 0) << "no gang 7 to watch";
 }
 
 // ---- assets ----

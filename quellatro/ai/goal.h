@@ -14,6 +14,9 @@ class CBuffer;
 class CGangLeader;
 class CMapTile;
 class CPerson;
+struct CMapPos;
+struct CSiteRecord;
+struct CTypeCost;
 struct CWeeklyCase;
 
 /// An order a goal proposes for the turn: its plan number, the order (with a new id) and the
@@ -132,6 +135,59 @@ public:
     uint8_t PlanConsolidateTerritory(CList<CGoalOrder>& list);
     uint8_t PlanBuyWeapons(CList<CGoalOrder>& list);
     uint8_t PlanBuyVehicles(CList<CGoalOrder>& list);
+
+    // Money and property (goals_business.cpp).
+    uint8_t PlanGainMoney(CList<CGoalOrder>& list);
+    uint8_t PlanSetUpLegal(CList<CGoalOrder>& list);
+    uint8_t PlanBuyLegal(CList<CGoalOrder>& list);
+    uint8_t PlanSetUpIllegal(CList<CGoalOrder>& list);
+    uint8_t PlanCollectProtection(CList<CGoalOrder>& list);
+    uint8_t PlanIncreaseProtection(CList<CGoalOrder>& list);
+    uint8_t PlanRobBusiness(CList<CGoalOrder>& list);
+    uint8_t PlanSellBusiness(CList<CGoalOrder>& list);
+    uint8_t PlanExtort(CList<CGoalOrder>& list);
+    uint8_t PlanPurchaseSite(CList<CGoalOrder>& list);
+    uint8_t PlanLegalBusinesses(CList<CGoalOrder>& list);
+    uint8_t PlanProtection(CList<CGoalOrder>& list);
+    uint8_t PlanDumpAssets(CList<CGoalOrder>& list);
+    uint8_t PlanSellEmptyLand(CList<CGoalOrder>& list);
+    int AnyFreeBuildingNearTerritory();
+    int RunsMostTerritoryBuildings();
+    void FindFreeBuildingsNearTerritory(CList<CMapTile>& out);
+    int FindOwnEmptyPlot(CMapPos& street);
+    void FindRobberyTargets(CList<CMapTile>& out);
+    void FindOwnCentrePlots(CList<CSiteRecord>& sites);
+    void FindFreeCentrePlots(CList<CSiteRecord>& sites);
+    void FindOwnPremisesNearBases(CList<CSiteRecord>& sites);
+    void FindFreeCentrePlotsNearBases(CList<CSiteRecord>& sites);
+    void ScoreSitesForIllegalKind(CList<CSiteRecord>& sites, int kind);
+    /// The front business type for the illegal kind on the tile; 150 when none can front it.
+    int ChooseFrontType(int kind, CMapTile* tile);
+    /// The orders of a scored site list for the illegal kind (the type data byte); 0 when
+    /// nothing was proposed, else the handler's answer. Costs above the budget raise the
+    /// shortfall and set `shortOfMoney`.
+    uint8_t ProposeForSites(CList<CSiteRecord>& sites, bool newSites, CList<CGoalOrder>& list, bool& shortOfMoney,
+                            int32_t& shortfall);
+    /// Business types for the gang: type 139, healthy markets, fronts, then income group.
+    static int32_t CompareBusinessTypes(CTypeCost* const* a, CTypeCost* const* b, void* goal);
+    static int32_t CompareIllegalKinds(CTypeCost* const* a, CTypeCost* const* b, void* goal);
+    static int32_t CompareSiteScores(CSiteRecord* const* a, CSiteRecord* const* b, void* goal);
+    int32_t CompareTypes(int a, int b);
+
+    // Recruiting and intelligence (goals_recruiting.cpp).
+    uint8_t PlanRecruit(CList<CGoalOrder>& list);
+    uint8_t PlanRecruitLawyer(CList<CGoalOrder>& list);
+    uint8_t PlanRecruitAccountant(CList<CGoalOrder>& list);
+    uint8_t PlanObtainInfo(CList<CGoalOrder>& list);
+
+    // Assets and headquarters (goals_assets.cpp).
+    uint8_t PlanAssets(CList<CGoalOrder>& list);
+    uint8_t PlanNewHq(CList<CGoalOrder>& list);
+    void PruneLawyerCases(CList<CGoalOrder>& list);
+    void ReviewWages(CList<CGoalOrder>& list);
+    void RunBusinesses(CList<CGoalOrder>& list);
+    void CheckHeadquarters(CList<CGoalOrder>& list);
+    int CountHostileOwners(CList<CGoalOrder>& list);
 
     int32_t m_Type = 0;
     /// The type's parameter block: plain numbers only; the person of a "Bribe" goal and the

@@ -1,9 +1,10 @@
 // The 61 goal types: each one's printed name and the handler that plans a goal of the type.
 // Types without a handler here fail: 0, 4, 9, 10 and 11 have none, and the families of the
-// money, law, recruiting, asset and attack goals answer 0 until they are built.
+// law and attack goals answer 0 until they are built.
 #include <cstdio>
 
 #include "ai/goal.h"
+#include "ai/goals_business.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ GoalTypeRow kGoalTypes[kGoalTypeCount] = {
     {"Stop Them Winning", nullptr},
     {"Attack GL", nullptr},
 };
+
+// The money, recruiting and asset families fill their rows from their own table.
+[[maybe_unused]] const bool kMoneyRowsFilled = [] {
+    for (GoalTypeRow& row : kGoalTypes)
+        if (GoalHandlerFn h = MoneyGoalHandler(static_cast<int>(&row - kGoalTypes))) row.handler = h;
+    return true;
+}();
 
 }  // namespace
 

@@ -1,10 +1,12 @@
-// One computer gang's planning turn on a new city from a seed: the proposals of the goal families
-// built so far and the random generator's state after them stay as they were recorded.
+// One computer gang's planning turn on a new city from a seed: the proposals of its goals and the
+// random generator's state after them stay as they were recorded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -13,8 +15,12 @@
 #include "city/tests/new_city_fixture.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/map_cell.h"
 #include "orders/order_carriers.h"
 #include "shell/session.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -51,9 +57,11 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     const std::string got = Describe(list);
     const uint32_t state = GameRandomState();
     list.DeleteAll();
-    // So far only "Consolidate Territory" proposes (plan 3, after "Win Game" and "Make me
-    // Strong"): men in front of the headquarters and guards in it, a patrol over its block, and
-    // a guard and a man in front of the one business the gang runs.
+    // "Consolidate Territory" (plan 3, after "Win Game" and "Make me Strong"): men in front of
+    // the headquarters and guards in it, a patrol over its block, and a guard and a man in front
+    // of the one business the gang runs. "Assets" has protection collected over the territory
+    // (plan 4), and as the wage bill exceeds the income it asks "Gain Money", whose first way
+    // for this character is "Extort" (plan 5): ten orders grown from the headquarters.
     EXPECT_EQ(got,
               "0 @135,122 area 0 people 1 plan 3 offset -2\n"
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
@@ -61,8 +69,19 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
               "14 @-1,-1 area 1 at 27,24 people 2 plan 3 offset -2\n"
               "1 @136,122 area 0 people 1 plan 3 offset 0\n"
-              "0 @135,122 area 0 people 1 plan 3 offset 0\n");
-    EXPECT_EQ(state, 3148488867u);
+              "0 @135,122 area 0 people 1 plan 3 offset 0\n"
+              "7 @-1,-1 area 1 at 27,24 people 1 plan 4 offset 0\n"
+              "18 @-1,-1 area 10 at 103,122 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 151,122 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 12 at 122,106 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 153,102 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 133,137 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 116,137 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 138,142 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 8 at 158,142 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 183,112 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n");
+    EXPECT_EQ(state, 1159172619u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;
     ASSERT_GE(root->m_ChildCount, 1);
@@ -141,6 +160,86 @@ TEST_F(PlanningTurnTest, TheWeeksTurnOfThreeComputerGangsRepeatsFromASeed) {
     EXPECT_NE(logs[0].find("people up for recruitment\r\n"), std::string::npos);
     EXPECT_NE(logs[0].find("members available\r\n"), std::string::npos);
     EXPECT_NE(logs[0].find("Group time = "), std::string::npos) << logs[0].substr(0, 3000);
+}
+
+/// What each computer gang owns, runs and protects, its teams and its money.
+std::string DumpGangs(city& c) {
+    std::ostringstream s;
+    for (CGangLeader* g : c.m_Gangs) {
+        if (!g || g->IsPlayerGang()) continue;
+        int protection = 0;
+        for (int cx = 0; cx < 40; ++cx)
+            for (int cy = 0; cy < 32; ++cy)
+                if (g->m_Territory.TestBit(cx, cy)) protection += c.GetCell(cx, cy)->m_GangLevels[g->m_GangNumber];
+        s << "gang " << int(g->m_GangNumber) << " premises " << g->m_Premises.m_Count << " run "
+          << g->m_RunBuildings.m_Count << " protection " << protection << " cash " << g->m_Cash << " budget "
+          << g->m_Budget << " teams";
+        for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
+            for (CLieutenant* l : *list) s << ' ' << l->m_Team.m_Count;
+        s << '\n';
+    }
+    return s.str();
+}
+
+TEST_F(PlanningTurnTest, FourTurnsOfMoneyRepeatAndOneGangsLogStaysAsRecorded) {
+    std::string dumps[2], logs[2];
+    const uint8_t savedSwitch = DiagnosticSwitch;
+    for (int run = 0; run < 2; ++run) {
+        ResetOrderCarriers();
+        for (int g = 0; g < 4; ++g)
+            std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
+        DiagnosticSwitch = 1;
+        ASSERT_EQ(Build(11), 1);
+        C().m_pPlayerGang = C().m_Gangs[0];
+        for (int week = 0; week < 4; ++week) {
+            C().UpdatePowerPercent();
+            RunTurn(C());
+            dumps[run] += "week " + std::to_string(week) + "\n" + DumpGangs(C());
+            ++C().m_WeekNumber;
+        }
+        logs[run] = ReadText(m_Install.path() / "AILog1.txt");
+    }
+    DiagnosticSwitch = savedSwitch;
+    ResetOrderCarriers();
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    // The turns' purchases show in the money.
+    const size_t second = dumps[0].find("week 1"), last = dumps[0].find("week 3");
+    EXPECT_NE(dumps[0].substr(7, second - 7), dumps[0].substr(last + 7)) << dumps[0];
+    // Turn and week numbers in the log stand as N.
+    const std::string log = std::regex_replace(logs[0], std::regex("(TURN|[Ww]eek) [0-9]+"), "$1 N");
+    const auto golden = std::filesystem::path(PROJECT_SOURCE_PATH) / "quellatro/ai/tests/golden/ailog1.txt";
+    if (ReadText(golden) != log) {
+        const auto actual = std::filesystem::temp_directory_path() / "ailog1.actual.txt";
+        std::ofstream(actual, std::ios::binary) << log;
+        ADD_FAILURE() << "the AI log differs from " << golden << "; this run's is in " << actual;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The generated data of a new game gives the recruiting searches their places.
+TEST_F(PlanningTurnTest, TheNewCityHasTheBuildingsTheSearchesLookFor) {
+    ASSERT_EQ(Build(11), 1);
+    std::map<int, int> count;
+    int lawyerHalls = 0, recruitHalls = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 160; ++y) {
+            CMapTile* t = C().GetTile(x, y);
+            if (auto* b = dynamic_cast<CBuilding*>(t); b && t->GetKind() == kTileBusiness && !b->GetLinkedBuilding())
+                ++count[b->GetBusinessType()];
+            if (auto* m = dynamic_cast<CMunicipalBuilding*>(t)) {
+                lawyerHalls += m->GetSubType() == 1;
+                recruitHalls += m->GetSubType() == 2;
+            }
+        }
+    // Hoods are recruited at 57, 91 and 124, lawyers at 70, accountants at 0 and 67; 139 heads
+    // every list of business types.
+    for (int type : {0, 57, 67, 70, 91, 124, 139}) EXPECT_GT(count[type], 0) << "business type " << type;
+    EXPECT_GT(lawyerHalls, 0);
+    EXPECT_GT(recruitHalls, 0);
 }
 
 }  // namespace

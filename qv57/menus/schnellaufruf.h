@@ -39,9 +39,3 @@ extern uint8_t Saison_Wettbewerb_Auswahl;
 extern uint8_t Saison_Wettbewerb_Stufe;
 /// The number of competitions of the season menu's list (at most 11), their kinds into the buffer.
 int32_t Wettbewerbe_Zaehlen(uint8_t* kinds);
-/// The player search's result picture, kept between visits (null when not held).
-extern struct RastPort* Suche_Ergebnis_Bild;
-/// The match-day presentation: its end (plain main-menu backgrounds), reset and scoreboard.
-void Spieltag_Anzeige_Beenden();
-void Spieltag_Anzeige_Neu();
-void Anzeigetafel_Zeichnen();

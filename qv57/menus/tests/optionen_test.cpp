@@ -24,6 +24,7 @@
 #include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "match/hooks.h"
+#include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
 #include "menus/optionen.h"
@@ -31,6 +32,7 @@
 #include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
@@ -311,6 +313,27 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
         EXPECT_EQ(Menue_Eintrag[Menue_Saison], 6);
     }
     for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
+}
+
+// Over the match-day presentation the call puts it away for plain backgrounds and afterwards
+// asks for everything to be drawn anew, unless the match holds its output back.
+TEST_F(QuickCalls, TheOtherMatchesPutThePresentationAwayAndBringItBack) {
+    for (const int32_t halten : {0, 1}) {
+        Bar(BackgroundRP, 0, 0, 640, 480, 0x1234);
+        Bar(Background2RP, 0, 0, 640, 480, 0x4321);
+        Praesentation_Aktiv = 1, Anzeige_Halten = halten, Anzeige_Tafel.refresh = 0, Anzeige_Tafel.anzahl = 0;
+        Call_UebrigeSpiele(-1, 1, 0);
+        EXPECT_EQ(Praesentation_Aktiv, 1) << halten;
+        EXPECT_EQ(Spielfeld_Neu, 1);
+        EXPECT_EQ(Anzeige_Tafel.refresh & Anzeige_Neu, halten ? 0 : Anzeige_Neu) << halten;
+        ASSERT_TRUE(BackgroundRP && Background2RP);
+        EXPECT_EQ(BackgroundRP->bitmap->width, 640);
+        EXPECT_NE(Get_Pixel(BackgroundRP, 320, 240), 0x1234) << "the main-menu background";
+        for (int y = 0; y < 480; y += 40)
+            for (int x = 0; x < 640; x += 40)
+                ASSERT_EQ(Get_Pixel(Background2RP, x, y), Get_Pixel(BackgroundRP, x, y)) << x << "," << y;
+    }
+    Praesentation_Aktiv = 0, Anzeige_Halten = 0, Anzeige_Tafel.refresh = 0;
 }
 
 // The line-up call during a match, over a game: its tab on the set-up background, then both

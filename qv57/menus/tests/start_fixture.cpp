@@ -15,6 +15,7 @@
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
+#include "datakit/scratch_dirs.h"
 #include "host/display.h"
 #include "host/files.h"
 #include "host/headless.h"
@@ -66,6 +67,7 @@ const std::filesystem::path& made() {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("qv57-start-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(d);
+        datakit::removeAtExit(d);
         for (const auto& step : datakit::generatorSteps("qv57"))
             // Without the crest files (long to write) the crests are left out of the screens.
             if (step.name == "fonts_and_pointers" || step.name == "portraits" || step.name == "config_and_sounds")
@@ -87,6 +89,7 @@ void StartScreen::Start(const std::set<int>& missing) {
     m_root = std::filesystem::temp_directory_path() /
              ("qv57-startmenu-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(m_root);
+    datakit::removeAtExit(m_root);
     std::filesystem::copy(made(), m_root, std::filesystem::copy_options::recursive);
     m_old = std::filesystem::current_path();
     std::filesystem::current_path(m_root);

@@ -16,6 +16,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
+#include "datakit/scratch_dirs.h"
 #include "host/headless.h"
 #include "host/window.h"
 #include "menus/fenster.h"
@@ -86,6 +87,7 @@ struct Installation {
     bool ok = true;
     Installation() {
         fs::create_directories(dir);
+        datakit::removeAtExit(dir);
         for (const auto& step : datakit::generatorSteps("qv57"))
             for (const char* name :
                  {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files", "statistics_files"})

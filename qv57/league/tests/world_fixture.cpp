@@ -19,10 +19,8 @@ void WorldTest::SetUp() {
     static std::atomic<int> counter{0};
     // Test processes run side by side: each keeps its folders apart by a number of its own.
     static const unsigned run = std::random_device{}();
-    m_root = std::filesystem::temp_directory_path() /
-             ("qv57_league_" + std::to_string(run) + "_" + std::to_string(counter++));
+    m_root = datakit::scratchDir("qv57_league", std::to_string(run) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(m_root);
-    datakit::removeAtExit(m_root);
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());
     Startparameter = 0;

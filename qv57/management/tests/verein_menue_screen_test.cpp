@@ -337,6 +337,9 @@ constexpr int32_t eintrag_y(int n) { return 80 + 25 * n + 12; }
 constexpr int32_t kJa[2] = {128 + 48 + 36, 100 + 120 + 8}, kNein[2] = {128 + 248 + 36, 100 + 120 + 8};
 
 TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
+    // The balance and the discount's popularity are printed: earlier tests may have moved them.
+    Manager_I32_Setzen(0, MD::Kontostand, 4'325'800);
+    Manager_U16_Setzen(0, MS::Beliebtheit, 550);
     show(0, 0);
     int32_t placing = 0, last = -1;
     auto area = [](int x0, int y0, int w, int h) {

@@ -19,10 +19,8 @@ namespace {
 std::filesystem::path fresh_root() {
     static std::atomic<int> counter{0};
     static const unsigned run = std::random_device{}();
-    auto root = std::filesystem::temp_directory_path() /
-                ("qv57_menus_" + std::to_string(run) + "_" + std::to_string(counter++));
+    auto root = datakit::scratchDir("qv57_menus", std::to_string(run) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(root);
-    datakit::removeAtExit(root);
     return root;
 }
 }  // namespace

@@ -83,11 +83,10 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
 
 // What the turn screen shows and reads of the default installation, written once.
 struct Installation {
-    fs::path dir = fs::temp_directory_path() / ("qv57-zug-" + std::to_string(std::random_device{}()));
+    fs::path dir = datakit::scratchDir("qv57-zug", std::to_string(std::random_device{}()));
     bool ok = true;
     Installation() {
         fs::create_directories(dir);
-        datakit::removeAtExit(dir);
         for (const auto& step : datakit::generatorSteps("qv57"))
             for (const char* name :
                  {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files", "statistics_files"})

@@ -192,6 +192,21 @@ void Call_Kalender(int32_t mode, int32_t club_a, int32_t club_b) {
     rahmen.zurueck();
 }
 
+void Call_Aufstellung(int32_t row, int32_t, int32_t backup) {
+    Rahmen rahmen(backup != 0, true);
+    if (!Rahmen::bilder()) return rahmen.ohne_zurueck();
+    seite_leeren();
+    eintrag(2, "Vertr\x84ge", 1);
+    laufen(Spieler_Seite, 7, [row] {
+        Vertraege_Uebergabe = row;
+        Spieler_Menue(Background2RP, 0, Schnell_Seite, 1);
+        Vertraege_Uebergabe = -1;
+    });
+    // The squad the search chart shows may have changed.
+    suche_freigeben();
+    rahmen.zurueck();
+}
+
 void Call_Suchen() {
     Rahmen rahmen(true, false);
     seite_leeren();

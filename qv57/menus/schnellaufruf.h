@@ -20,6 +20,8 @@ void Call_Ligaspiele(int32_t pause, int32_t backup, int32_t mode);
 void Call_Kalender(int32_t mode, int32_t club_a, int32_t club_b);
 /// The player search of the players menu.
 void Call_Suchen();
+/// The contracts page of the players menu opened on the row of the current manager's squad.
+void Call_Aufstellung(int32_t row, int32_t pause, int32_t backup);
 /// The options screen restricted to loading; Spiel_Gesichert (1 when a game was loaded).
 int32_t Call_Laden(int32_t pause, int32_t backup);
 /// The new-game set-up for one manager more; Spiel_Gesichert.

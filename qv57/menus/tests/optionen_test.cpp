@@ -23,6 +23,8 @@
 #include "league/standins.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
+#include "management/spieler_menue.h"
+#include "management/suchen_seite.h"
 #include "match/hooks.h"
 #include "match/anzeige.h"
 #include "match/minuten.h"
@@ -369,6 +371,31 @@ TEST_F(LineUpCall, TheBackgroundsAndTheTabAreGivenBack) {
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "gr11.tmp")), 614400u);
     EXPECT_EQ(Schnell_Seite[7].selected, 1) << "the menu showed the line-up tab";
     EXPECT_EQ(Schnell_Seite[6].selected, 0);
+}
+
+// The contract call opens the players menu's contracts page with its row handed over, gives the
+// remembered page and the caller's background back and drops the search chart.
+TEST_F(LineUpCall, TheContractCallOpensTheContractsPage) {
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    Spieler_Seite = 5;
+    Suche_Ergebnis_Bild = Open_Lock_RP(218, 290, 16);
+    Set_Pixel(Background2RP, 320, 240, 0x4321);
+    Call_Aufstellung(3, 1, 1);
+    EXPECT_EQ(Spieler_Seite, 5);
+    EXPECT_STREQ(Schnell_Seite[2].label, "Vertr\x84ge");
+    EXPECT_EQ(Schnell_Seite[2].selected, 1);
+    EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(Vertraege_Uebergabe, -1);
+    EXPECT_EQ(Suche_Ergebnis_Bild, nullptr);
+    EXPECT_EQ(Get_Pixel(Background2RP, 320, 240), 0x4321) << "the caller's background is read back";
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
+    // Without a background nothing is shown and nothing is handed over.
+    Background2RP = Free_RP(Background2RP);
+    Schnell_Seite[2].label = "";
+    Call_Aufstellung(3, 1, 1);
+    EXPECT_STREQ(Schnell_Seite[2].label, "");
+    Background2RP = Open_Lock_RP(640, 480, 16);
 }
 
 // Clicks into the slot list of the load and save category, without a display: questions answer

@@ -8,6 +8,7 @@
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/welt.h"
+#include "platform/league_seams.h"
 #include "platform/system/program_error.h"
 
 uint8_t Aufstellung_Sperre = 0;
@@ -203,7 +204,11 @@ void foreigner_limit(Auswahl& a) {
 
 const uint8_t* const Position_Nach_Tiefe = kTiefe.data();
 
+uint8_t Program_Error_Flag = 0;
+
 void Auto_Aufstellung(uint16_t club, int32_t mode) {
+    // A program-error notice shown before this line-up is acknowledged by it.
+    if (Program_Error_Flag) Program_Error_Flag = 0;
     if (Aufstellung_Sperre) return;
     const bool improvement = (mode & 0x80) != 0;
     const int32_t v = mode & 0x7F;

@@ -24,6 +24,7 @@
 uint8_t Startparameter = 0;
 const char** Text_Tabelle = nullptr;
 void* Spieler_Tabellen = nullptr;
+uint16_t* Spieler_Bild_Nummern = nullptr;
 
 const uint8_t Liga_Staerke[9][2] = {{69, 92}, {46, 69}, {23, 46}, {23, 46}, {5, 23},
                                     {80, 90}, {90, 95}, {75, 85}, {75, 90}};
@@ -206,6 +207,9 @@ void allocate_tables() {
     Spieler_Sprachnummer = Spieler_Name + n;
     Spieler_Basisbyte = reinterpret_cast<uint8_t*>(Spieler_Sprachnummer + n);
     Kader_Slots = table<uint16_t>(Slot_Tabelle_Groesse);
+    // Every player shows the portrait of his own number until the data says otherwise.
+    Spieler_Bild_Nummern = table<uint16_t>(n);
+    for (int32_t p = 0; p < n; ++p) Spieler_Bild_Nummern[p] = uint16_t(p);
     Spieler_Flags = table<uint8_t>(Slot_Tabelle_Groesse);
     Verein_Text = table<uint16_t>(Anzahl_Vereine);
     Verein_Kurzname = table<uint16_t>(Anzahl_Vereine);
@@ -289,7 +293,7 @@ void Spieldaten_Freigeben() {
     Verein_Rekorde_Vorhanden = 0;
     for (uint32_t** t : {&Spieler_Skills, &Spieler_Daten, &Spieler_Status, &Spieler_Vertrag, &Verein_Basiswert})
         *t = nullptr;
-    for (uint16_t** t : {&Spieler_Nummer, &Spieler_Name, &Spieler_Sprachnummer, &Kader_Slots, &Team_Name,
+    for (uint16_t** t : {&Spieler_Bild_Nummern, &Spieler_Nummer, &Spieler_Name, &Spieler_Sprachnummer, &Kader_Slots, &Team_Name,
                          &Team_Wappen, &Team_Taktik, &Team_Sprachnummer, &Team_Herkunft, &Team_Merkmale,
                          &Verein_Kurzname, &Verein_Text, &Verein_Ort_X, &Verein_Ort_Y, &Verein_Nullwerte})
         *t = nullptr;

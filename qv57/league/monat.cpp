@@ -13,6 +13,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/woche.h"
+#include "menus/schnellaufruf.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
@@ -148,7 +149,7 @@ void contract(int32_t slot) {
         } else {
             const uint8_t saved = Aktueller_Manager;
             Aktueller_Manager = uint8_t(m);
-            Call_Aufstellung(slot - first, 2, 0);
+            Call_Aufstellung(slot - first, 2, 1);
             Aktueller_Manager = saved;
             const uint32_t after = months_of(pl);
             n = after != h ? int32_t(after) : -1;

@@ -24,6 +24,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "league/woche.h"
 #include "match/spiele_anlegen.h"
 #include "platform/kit/dialogs.h"
 #include "menus/bilanz.h"
@@ -149,6 +150,7 @@ void league_matchday_end(int league) {
             if (base >= 54) base -= 18;
             Manager_Historie_Setzen(m, 0, base + place + 1);
             Manager_Ansehen(m);
+            Tabellenplatz_Verlauf(m);
         }
     }
     if (league == 3 && Liga_Spieltag[2] >= Liga_Spieltage[2]) Aufstiegsrunde_Anlegen();

@@ -82,10 +82,6 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
 void Hinweise_Aktualisieren(int32_t manager);
 /// True when the club of the manager record is at risk of losing its licence.
 bool Lizenz_Gefaehrdet(const uint8_t* record);
-/// Opens the current manager's line-up screen for the player of a squad position.
-void Call_Aufstellung(int32_t position, int32_t flag, int32_t flag2);
-/// The positions the line-up screen was opened for, for tests.
-extern std::vector<int32_t> Call_Aufstellung_Protokoll;
 /// The league club with the best fair-play record.
 int32_t Fairplay_Sieger(int32_t league, int32_t show);
 /// The pool screen of the current manager; the settlement shows its results with 1, 1.

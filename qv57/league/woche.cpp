@@ -13,6 +13,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "match/entscheidungen.h"
+#include "menus/schnellaufruf.h"
 #include "platform/kit/dialogs.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -173,7 +174,7 @@ void squad_week(int m) {
             const int32_t v = Manager_U16(m, MW::Werte) + Manager_U16(m, MW::Werte + 2) / 4;
             if (Random_Range(0, std::max(0, 500 - (v - 680) / 2)) == 0 && Angebot_Status(pl) != 2) {
                 Aktueller_Manager = uint8_t(m);
-                Call_Aufstellung(e, 1, 0);
+                Call_Aufstellung(e, 1, 1);
             }
         }
     }

@@ -57,5 +57,3 @@ bool Investition_Buchen(int32_t area, int32_t amount);
 RastPort* Trikot_Bild(int32_t colour_a, int32_t colour_b);
 /// One pass of the page's input for the current tab.
 void Marketing_Eingabe(RastPort* screen);
-/// Takes an advertising contract out of place n of a manager record.
-void Vertrag_Entfernen(uint8_t* record, int32_t place);

@@ -104,6 +104,7 @@ void leiste(RastPort* p, int32_t page, const int32_t* bases, const uint8_t* leve
 }
 
 void zeigen(RastPort* p, RastPort* target) {
+    ++Stadion_Seite_Gebaut;
     beschriften(p);
     Show_Tabelle(p, target, 0, 100, 60);
 }
@@ -331,10 +332,12 @@ void Get_Tabelle_Stadion_Daten(RastPort* screen, RastPort* background) {
     Print_Layout(p, "@TL0004Topzuschlag", 0, 304, 0x0821, nullptr);
     for (int32_t q = 0; q < 3; ++q) Print_Layout(p, preis_zeile(q, 268, 294, 434), 0, 264 + 20 * q, 0x0821, nullptr);
     Draw_Pulldown_At(p, Stadion_Kurven_Knoepfe, 9, 100, 60);
+    ++Stadion_Seite_Gebaut;
     Show_Tabelle(p, screen, 0, 100, 60);
 }
 
 void Stadion_Bild_Freigeben() {
     if (Tribuenen_Eigenschaften) Free_RP(Tribuenen_Eigenschaften);
     Tribuenen_Eigenschaften = nullptr;
+    Stadion_Eingabe_Freigeben();
 }

@@ -31,7 +31,12 @@ void Stadion_Daten_Rollen_Setzen();
 /// Fills the stadium description of a club; planned shows the ordered stadium while "Zukunft" is on.
 void Stadion_Ansicht_Holen(int32_t planned, uint16_t club);
 void Stadion_Titel_Setzen();
-/// One pass of the page's input; not 0 when the stadium changed.
+/// Counts the builds of a tab, so that the input step knows the page under it is new.
+extern int32_t Stadion_Seite_Gebaut;
+/// One pass of the page's input (placing: the ordering panel is open; last part: the side-list
+/// entry under the pointer); not 0 when the page is to be built anew.
 int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part);
+/// Frees the panel grounds the input step keeps.
+void Stadion_Eingabe_Freigeben();
 void Stadion_Bild_Freigeben();
 void Stadion_Daten_Freigeben();

@@ -34,6 +34,8 @@ Button Suchen_Positionen[4] = {{"Tor", 346, 98, 1, 0, 0},
 uint8_t Suchen_Arbeitsbytes[2] = {};
 uint8_t* Suchen_Profil = nullptr;
 
+RastPort* Suche_Ergebnis_Bild = nullptr;
+
 namespace {
 
 constexpr int32_t kX = 100, kY = 60;
@@ -42,7 +44,6 @@ constexpr int32_t kPanel = 0xC618, kFeld = 0xB596, kText = 2081, kKante = 0x4208
 constexpr int32_t kMaximum[2] = {32, 100};
 const char* const kSkills[3] = {"Kondition", "Technik", "Form"};
 
-RastPort* chart = nullptr;    // 218 x 290
 RastPort* balance = nullptr;  // gfx.bin 18: ten 18 x 18 trait-balance symbols
 RastPort* mark = nullptr;     // gfx.bin 19: the 12 x 36 value-development mark
 RastPort* strips[3] = {};     // the form's symbols: skills bars, traits, price classes
@@ -255,8 +256,8 @@ void Suchen_Beschriftung(RastPort* rp) {
 
 void Draw_Suchen_Chart(RastPort* rp) {
     if (!rp) return;
-    if (!chart && (chart = Open_Lock_RP(218, 290, Screen_Depth))) {
-        RastPort* c = chart;
+    if (!Suche_Ergebnis_Bild && (Suche_Ergebnis_Bild = Open_Lock_RP(218, 290, Screen_Depth))) {
+        RastPort* c = Suche_Ergebnis_Bild;
         Bar(c, 0, 0, 218, 290, kPanel);
         if (!balance) balance = Load_Gfx(18);
         if (!mark) mark = Load_Gfx(19);
@@ -294,11 +295,11 @@ void Draw_Suchen_Chart(RastPort* rp) {
                 Blit_Transp(mark, 0, 0, 12, 36, c, 44 * j + 13 * k + 1, 272 - 18, 0);
         }
     }
-    if (chart) Blit(chart, 0, 0, 218, 290, rp, 0, 18);
+    if (Suche_Ergebnis_Bild) Blit(Suche_Ergebnis_Bild, 0, 0, 218, 290, rp, 0, 18);
 }
 
 void Free_Suchen_Pics() {
-    for (RastPort** p : {&chart, &balance, &mark, &strips[0], &strips[1], &strips[2]})
+    for (RastPort** p : {&Suche_Ergebnis_Bild, &balance, &mark, &strips[0], &strips[1], &strips[2]})
         if (*p) *p = Free_RP(*p);
 }
 

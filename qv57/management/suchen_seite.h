@@ -22,7 +22,10 @@ int32_t Bereichsregler_Position(int32_t v, int32_t width, int32_t maximum);
 
 void Get_Tabelle_Suchen(RastPort* picture, RastPort* background);
 void Get_Tabelle_Suchen_Profil(RastPort* picture, RastPort* background, uint8_t* profile);
-/// The chart of the squad analysis, kept in a picture until Free_Suchen_Pics.
+/// The chart of the squad analysis (218 x 290), kept between visits until Free_Suchen_Pics; null
+/// when not held. Whoever changes the squad it shows frees it.
+extern RastPort* Suche_Ergebnis_Bild;
+/// Draws the chart, made from the squad analysis when it is not held.
 void Draw_Suchen_Chart(RastPort* picture);
 void Free_Suchen_Pics();
 void Suchen_Beschriftung(RastPort* picture);

@@ -16,6 +16,7 @@
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
 #include "management/umwerbung.h"
+#include "menus/schnellaufruf.h"
 #include "menus/zugschirm.h"
 #include "platform/display/rastport.h"
 #include "platform/display/saved_screens.h"
@@ -260,7 +261,8 @@ void Spieler_Abwerben() {
         Meldung(Text(1311));
     } else {
         Spielerkarte_Slot = -1;
-        Liga_Browser(0, 0, 2);
+        // The league browser on its table page; a player card opened there leaves his slot.
+        Call_Ligaspiele(0, 0, 2);
         if (Spielerkarte_Slot >= 0) opened = Spieler_Abwerben_Waehlen(Spielerkarte_Slot);
     }
     Restore_Screen("scall.tmp");

@@ -16,6 +16,7 @@
 #include "management/aktien.h"
 #include "management/festgeld.h"
 #include "management/stadion_bild.h"
+#include "management/suchprofil.h"
 #include "management/ueberblick.h"
 #include "match/kabine.h"
 #include "match/vereinswahl.h"
@@ -97,9 +98,10 @@ void ansicht_tabelle(RastPort* t, uint16_t club) {
 }
 
 void ansicht_mannschaft(RastPort* t, uint16_t club) {
-    int32_t fremd[4] = {}, eigen[4] = {};
-    Team_Analyse(club, fremd);
-    Team_Analyse(Manager_Verein(manager()), eigen);
+    // The four position strengths and the whole squad's, over all 24 slots.
+    int32_t fremd[5] = {}, eigen[5] = {};
+    Kader_Analyse(nullptr, 0, 0, club, 1, fremd, 0, 0);
+    Kader_Analyse(nullptr, 0, 0, Manager_Verein(manager()), 1, eigen, 0, 0);
     Balken_Laden(3);
     for (int32_t k = 0; k < 4; ++k) {
         Balken_Zeichnen(t, 20 + 110 * k, 220, std::clamp(eigen[k], 0, 110), 2);

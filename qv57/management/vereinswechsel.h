@@ -21,8 +21,6 @@ extern int32_t Interessent_Gewaehlt;
 
 /// Fills the list (never empty) from the display seed, the same each time until it is renewed.
 int32_t Interessenten_Bestimmen();
-/// The four position strengths of a club (goal, defence, midfield, attack) over all 24 slots.
-void Team_Analyse(uint16_t club, int32_t* strengths);
 /// The page for the selected club in view 0-3 ("Tabelle", "Mannschaft", "Finanzen", "Stadion").
 void Get_Tabelle_VereinsWechsel(int32_t view);
 /// Frees the new-manager page's text layer.

@@ -146,6 +146,20 @@ void Werbevertraege_Sortieren(int32_t h) {
     sort_half(Manager_Daten[Aktueller_Manager], h);
 }
 
+void Vertrag_Entfernen(uint8_t* r, int32_t p) {
+    if (!r || p < 0 || p > 15) return;
+    if (p < kBoards) {
+        // The signed boards stay together: the freed place sorts behind them.
+        std::memset(half(r, p, 0), 0, WA::Groesse);
+        sort_half(r, 0);
+    } else if (value(half(r, p, 1))) {
+        std::memcpy(half(r, p, 0), half(r, p, 1), WA::Groesse);
+    } else {
+        std::memset(half(r, p, 0), 0, WA::Groesse);
+    }
+    std::memset(half(r, p, 1), 0, WA::Groesse);
+}
+
 void Nachfolgevertraege_Aktivieren(uint8_t* r, int32_t p) {
     if (!r || p < 0 || p > 15) return;
     if (p < kBoards) {

@@ -32,6 +32,10 @@ void Werbeangebote_Erzeugen(int32_t manager);
 int32_t Bestes_Werbeangebot(int32_t kind);
 /// Puts half 0 (current) or 1 (follow-up) of the current manager's 14 board places in order.
 void Werbevertraege_Sortieren(int32_t half);
+/// Takes the contract out of place 0-15 of the record: a board's place is closed up behind the
+/// signed boards, the shirt's or TV's follow-up contract moves in; the place's follow-up half is
+/// cleared.
+void Vertrag_Entfernen(uint8_t* record, int32_t place);
 /// After a current contract of the record ended, follow-up contracts move into free places.
 void Nachfolgevertraege_Aktivieren(uint8_t* record, int32_t place);
 /// The approval of a follow-up contract: always given.

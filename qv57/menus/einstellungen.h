@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/league_seams.h"
 
@@ -43,7 +42,3 @@ bool Einstellungen_Datei_Lesen(const char* path);
 /// Marks the table entries disabled in this game; with redraw, the changed cells of columns 0-6
 /// are drawn again in the match's settings grid on the picture.
 void Menue_Buttons_Freischalten(RastPort* picture, int32_t redraw);
-/// The match's settings grid: draws cell (row, column) on the picture.
-void Einstellung_Zelle_Zeichnen(RastPort* picture, int32_t column, int32_t row);
-/// The cells (as table entries) the grid was asked to draw, until the match draws them.
-extern std::vector<int32_t> Einstellung_Zellen_Protokoll;

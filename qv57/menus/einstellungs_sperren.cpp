@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
+#include "match/einstellung_raster.h"
 #include "menus/einstellungen.h"
 
 namespace {

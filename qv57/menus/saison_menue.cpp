@@ -665,6 +665,8 @@ void Seitenmarken_Bilder_Freigeben() {
     if (Stat_Selector_Back) Stat_Selector_Back = Free_RP(Stat_Selector_Back);
 }
 
+uint8_t Selector_Grid_Data[4][6];
+
 void Wettbewerb_Seiten_Setzen() {
     for (int32_t r = 0; r < 4; ++r)
         for (int32_t c = 0; c < 6; ++c) Selector_Grid_Data[r][c] = WB_Leiste[6 * r + c];

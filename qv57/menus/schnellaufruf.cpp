@@ -7,8 +7,10 @@
 #include "league/standins.h"
 #include "league/wettbewerb.h"
 #include "management/spieler_menue.h"
+#include "management/suchen_seite.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
+#include "match/spieltag_anzeige.h"
 #include "match/szene3d.h"
 #include "menus/optionen.h"
 #include "menus/setup_menue.h"
@@ -187,6 +189,21 @@ void Call_Kalender(int32_t mode, int32_t club_a, int32_t club_b) {
     eintrag(7, "Kalender", 1);
     laufen(Menue_Eintrag[Menue_Termine], 7,
            [&] { Termine_Menue(Background2RP, 0, Schnell_Seite, mode, club_a, club_b); });
+    rahmen.zurueck();
+}
+
+void Call_Aufstellung(int32_t row, int32_t, int32_t backup) {
+    Rahmen rahmen(backup != 0, true);
+    if (!Rahmen::bilder()) return rahmen.ohne_zurueck();
+    seite_leeren();
+    eintrag(2, "Vertr\x84ge", 1);
+    laufen(Spieler_Seite, 7, [row] {
+        Vertraege_Uebergabe = row;
+        Spieler_Menue(Background2RP, 0, Schnell_Seite, 1);
+        Vertraege_Uebergabe = -1;
+    });
+    // The squad the search chart shows may have changed.
+    suche_freigeben();
     rahmen.zurueck();
 }
 

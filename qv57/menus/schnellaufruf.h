@@ -20,6 +20,8 @@ void Call_Ligaspiele(int32_t pause, int32_t backup, int32_t mode);
 void Call_Kalender(int32_t mode, int32_t club_a, int32_t club_b);
 /// The player search of the players menu.
 void Call_Suchen();
+/// The contracts page of the players menu opened on the row of the current manager's squad.
+void Call_Aufstellung(int32_t row, int32_t pause, int32_t backup);
 /// The options screen restricted to loading; Spiel_Gesichert (1 when a game was loaded).
 int32_t Call_Laden(int32_t pause, int32_t backup);
 /// The new-game set-up for one manager more; Spiel_Gesichert.
@@ -39,9 +41,3 @@ extern uint8_t Saison_Wettbewerb_Auswahl;
 extern uint8_t Saison_Wettbewerb_Stufe;
 /// The number of competitions of the season menu's list (at most 11), their kinds into the buffer.
 int32_t Wettbewerbe_Zaehlen(uint8_t* kinds);
-/// The player search's result picture, kept between visits (null when not held).
-extern struct RastPort* Suche_Ergebnis_Bild;
-/// The match-day presentation: its end (plain main-menu backgrounds), reset and scoreboard.
-void Spieltag_Anzeige_Beenden();
-void Spieltag_Anzeige_Neu();
-void Anzeigetafel_Zeichnen();

@@ -45,13 +45,6 @@ int32_t Startwahl_Skript(uint8_t* record) {
     return 0;
 }
 
-std::vector<int32_t> Call_Aufstellung_Protokoll;
-// Until the line-up screen exists the player's contract stays as it was.
-void Call_Aufstellung(int32_t position, int32_t flag, int32_t) {
-    if (Call_Aufstellung_Protokoll.size() < 1000) Call_Aufstellung_Protokoll.push_back(position);
-    note("Call_Aufstellung %d %d", position, flag);
-}
-
 bool Zug_Skript_Aktiv = false;
 
 uint16_t Manager_Zug_Skript(int32_t manager, int16_t* opponents, int8_t* kinds) {

@@ -102,7 +102,8 @@ struct Manager_Verlauf {
     uint8_t zusatz[38];
     int32_t kosten[38];
 };
-/// The current manager's histories (club management keeps them).
+/// A manager's histories from his record: per league match, per league home match and per week
+/// (the newest 38), oldest first.
 void Manager_Verlauf_Holen(int32_t manager, Manager_Verlauf* out);
 void Kurven_Daten(int32_t absolute);
 void Stadion_Kurven_Daten(int32_t absolute);

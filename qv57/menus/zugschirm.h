@@ -70,9 +70,6 @@ int32_t Statistik_Menue(RastPort* screen, int32_t unused, Button* page);
 int32_t Saison_Menue(RastPort* screen, int32_t unused, Button* page);
 int32_t Termine_Menue(RastPort* screen, int32_t unused, Button* page, int32_t a, int32_t b, int32_t c);
 int32_t Setup_Menue(RastPort* screen, int32_t unused, Button* page, int32_t quick);
-/// The league browser (page 0 league games, 1 strengths, 2 table) with a "Weiter" button; with
-/// save set the screen is kept meanwhile. A player card opened in it leaves its player behind.
-void Liga_Browser(int32_t unused, int32_t save, int32_t page);
 /// The turn start's table-place bonus, which may open the newspaper.
 void Platzierungs_Praemie();
 void Zeitung_Zeigen();

@@ -18,7 +18,8 @@ extern uint8_t Aktueller_Manager;
 extern uint32_t Lcg_State;
 /// A byte of the game state, 0 in normal play; the input polls stop waiting while it is not 0.
 extern uint8_t Fast_Forward_Count;
-/// One portrait number per player (entry of sppic.bin or number of the single PCX).
+/// One portrait number per player (entry of sppic.bin or number of the single PCX); null until
+/// the player tables exist.
 extern uint16_t* Spieler_Bild_Nummern;
 /// The player tables (null until a game is loaded); Shutdown frees them.
 extern void* Spieler_Tabellen;

@@ -22,7 +22,6 @@ protected:
         GameTest::SetUp();
         newGame(1, 2, 4, 5);
         Aktueller_Manager = 0;
-        Call_Aufstellung_Protokoll.clear();
         // No contracts: no weekly incidents or offers to disturb the balance.
         std::memset(Manager_Daten[0] + MD::Vertraege, 0, 18 * 24);
         Manager_I32_Setzen(0, MD::Kontostand, 0);
@@ -95,7 +94,6 @@ TEST_F(WeekTest, TheSimpleGameHasNoNewInjuriesAndNoTalks) {
             ASSERT_EQ(kind(pl), 0u) << slot;
         }
     }
-    EXPECT_TRUE(Call_Aufstellung_Protokoll.empty());
 }
 
 TEST_F(WeekTest, AgedItemsLoseTheirLevelAndFinishedOrdersOpen) {

@@ -7,6 +7,7 @@
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
+#include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
 #include "menus/menue_skript.h"
 #include "platform/league_seams.h"
@@ -18,8 +19,7 @@ void WorldTest::SetUp() {
     static std::atomic<int> counter{0};
     // Test processes run side by side: each keeps its folders apart by a number of its own.
     static const unsigned run = std::random_device{}();
-    m_root = std::filesystem::temp_directory_path() /
-             ("qv57_league_" + std::to_string(run) + "_" + std::to_string(counter++));
+    m_root = datakit::scratchDir("qv57_league", std::to_string(run) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(m_root);
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

@@ -21,6 +21,7 @@
 #include "management/finanz_menue.h"
 #include "management/marketing.h"
 #include "management/stadion.h"
+#include "management/stadion_auftrag.h"
 #include "management/stadion_bild.h"
 #include "management/stadion_seiten.h"
 #include "management/umfeld.h"
@@ -328,6 +329,101 @@ TEST_F(StadiumScreens, TheSlidersStartAtTheStoredValuesAndKeepTheirPlaces) {
     m[MS::Topschalter] = 1;
     show(2, 0);
     EXPECT_EQ(Stadion_Kurven_Knoepfe[8].selected, 1);
+}
+
+// The side list's entry n and the dialog's buttons on the screen.
+constexpr int32_t kEintrag_X = 472 + 34;
+constexpr int32_t eintrag_y(int n) { return 80 + 25 * n + 12; }
+constexpr int32_t kJa[2] = {128 + 48 + 36, 100 + 120 + 8}, kNein[2] = {128 + 248 + 36, 100 + 120 + 8};
+
+TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
+    // The balance and the discount's popularity are printed: earlier tests may have moved them.
+    Manager_I32_Setzen(0, MD::Kontostand, 4'325'800);
+    Manager_U16_Setzen(0, MS::Beliebtheit, 550);
+    show(0, 0);
+    int32_t placing = 0, last = -1;
+    auto area = [](int x0, int y0, int w, int h) {
+        std::vector<uint16_t> p;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) p.push_back(uint16_t(matchtest::pixel(ScreenRP, x, y)));
+        return p;
+    };
+    const auto offer = area(100, 288, 280, 80), info = area(380, 288, 160, 80);
+    move(kEintrag_X, eintrag_y(4));
+    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(last, 4);
+    EXPECT_EQ(placing, 0);
+    EXPECT_NE(area(100, 288, 280, 80), offer) << "levels 2 and 3 offered";
+    EXPECT_NE(area(380, 288, 160, 80), info) << "name, time and discount";
+    golden("stadion_angebot");
+    // Leaving the list gives its entries back.
+    move(320, 20);
+    Stadion_Ausbau_Schritt(&placing, &last);
+    EXPECT_EQ(last, -1);
+    for (int y = 80; y < 280; ++y)
+        for (int x = 468; x < 544; ++x)
+            ASSERT_EQ(matchtest::pixel(ScreenRP, x, y), matchtest::pixel(Background2RP, x, y)) << x << "," << y;
+    // A block under construction shows its ordered size; the ordered view offers nothing.
+    show(1, 1);
+    placing = 0, last = -1;
+    move(kEintrag_X, eintrag_y(1));
+    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(last, 1);
+    golden("stadion_block_im_bau");
+}
+
+TEST_F(StadiumScreens, OrdersArePlacedThroughThePanelsAndTheQuestion) {
+    Menue_Eintrag[Menue_Verein] = 5;
+    uint8_t* st = Verein_Stadion[Manager_Verein(0)];
+    st[ST::Stufe_B + 4] = 1;  // facility 18 at level 1 of 3
+    Manager_I32_Setzen(0, MD::Kontostand, 50'000'000);
+    tab(Stadion_Knoepfe, 4, 0);
+    tab(Stadion_Ansicht_Knoepfe, 2, 1);
+    const int32_t d = Bau_Rabatt(0);
+    bool inner = false, block = false, row = false, curves = false;
+    menu([&](std::atomic<bool>& over) {
+        // Inner facility 18: its panel, the second option (two levels), no speed-up.
+        click(kEintrag_X, eintrag_y(4), over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(100 + 70 + 36, 376 + 8, over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        click(kNein[0], kNein[1], over);
+        inner = until([st] { return st[ST::Wochen + 18] != 0; }, over);
+        move(320, 470);
+        // Block C with a roof: the roof picture flips the wish, "ausbauen" orders it.
+        if (!press(268, 440, [] { return Stadion_Knoepfe[1].selected == 1; }, over)) return;
+        click(kEintrag_X, eintrag_y(2), over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(193 + 45, 288 + 40, over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(110 + 36, 376 + 8, over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        click(kNein[0], kNein[1], over);
+        block = until([st] { return st[ST::Wochen + 24] != 0; }, over);
+        move(320, 470);
+        // The surroundings' first row, facility 4 at level 2 of 4: the question, yes.
+        if (!press(444, 440, [] { return Stadion_Knoepfe[3].selected == 1; }, over)) return;
+        click(kEintrag_X, eintrag_y(0), over);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        click(kJa[0], kJa[1], over);
+        row = until([st] { return st[ST::Wochen + 4] != 0; }, over);
+        move(320, 470);
+        // The data tab: "Relativ" flips both scale buttons.
+        if (!press(356, 440, [] { return Stadion_Knoepfe[2].selected == 1; }, over)) return;
+        curves = press(308 + 36, 290 + 8, [] { return Stadion_Kurven_Knoepfe[7].selected == 1; }, over);
+        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+    });
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(st[ST::Stufe_B + 4] >> 4, 3) << "two levels ordered";
+    EXPECT_EQ(st[ST::Wochen + 18], Stadion_Posten[18].wochen);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(st[ST::Flags + 2] >> 4, 2) << "a roof, no upgrade";
+    EXPECT_EQ(st[ST::Ziel + 2], 3) << "the size stays";
+    ASSERT_TRUE(row);
+    EXPECT_EQ(st[ST::Stufe_A + 4] >> 4, 3);
+    EXPECT_TRUE(curves);
+    EXPECT_EQ(Stadion_Kurven_Knoepfe[6].selected, 0);
+    EXPECT_GT(d, 0);
 }
 
 TEST_F(ClubScreens, ARequestChoosesThePageAndTheTimeEndsTheMenu) {

@@ -178,6 +178,42 @@ TEST_F(Sponsors, BoardPlacesAreSortedByValueMarkedOnesLast) {
     for (int p = 3; p < 14; ++p) EXPECT_EQ(Feld_I32(half(p, 0)), 0);
 }
 
+TEST_F(Sponsors, ARemovedContractLeavesItsPlaceAsTheKindSays) {
+    // Boards: the signed ones close up behind the removed one; its follow-up half is cleared.
+    running(0, 0, 300), running(1, 0, 200), running(2, 0, 100);
+    running(1, 1, 900);
+    Vertrag_Entfernen(r(), 1);
+    EXPECT_EQ(Feld_I32(half(0, 0)), 300);
+    EXPECT_EQ(Feld_I32(half(1, 0)), 100);
+    EXPECT_EQ(Feld_I32(half(2, 0)), 0);
+    EXPECT_EQ(Feld_I32(half(1, 1)), 0);
+    // The shirt's follow-up contract moves in; the TV place without one is emptied.
+    running(14, 0, 5000, 3, 0, 1), running(14, 1, 7000, 24, 0, 2);
+    running(15, 0, 9000, 2, 0, 3);
+    Vertrag_Entfernen(r(), 14);
+    Vertrag_Entfernen(r(), 15);
+    EXPECT_EQ(Feld_I32(half(14, 0)), 7000);
+    EXPECT_EQ(half(14, 0)[WA::Firma], 2);
+    EXPECT_EQ(half(14, 0)[WA::Monate], 24);
+    EXPECT_EQ(Feld_I32(half(14, 1)), 0);
+    EXPECT_EQ(Feld_I32(half(15, 0)), 0);
+    // Another manager's record is ordered, not the current manager's; a place outside 0-15 and
+    // no record change nothing.
+    uint8_t* other = Manager_Daten[1];
+    uint8_t kept[16 * 24];
+    std::memcpy(kept, other + MD::Vertraege, sizeof kept);
+    std::memset(other + MD::Vertraege, 0, sizeof kept);
+    Feld_I32_Setzen(other + MD::Vertraege, 400), Feld_I32_Setzen(other + MD::Vertraege + 24, 500);
+    running(0, 0, 1), running(1, 0, 2);
+    Vertrag_Entfernen(other, 0);
+    EXPECT_EQ(Feld_I32(other + MD::Vertraege), 500);
+    EXPECT_EQ(Feld_I32(half(0, 0)), 1) << "the current manager's places stay";
+    Vertrag_Entfernen(other, 16);
+    Vertrag_Entfernen(nullptr, 0);
+    EXPECT_EQ(Feld_I32(other + MD::Vertraege), 500);
+    std::memcpy(other + MD::Vertraege, kept, sizeof kept);
+}
+
 TEST_F(Sponsors, FollowUpGroupsMoveInByLength) {
     for (int p = 0; p < 12; ++p) running(p, 0, 1000 + p, 6, 50);
     // Follow-ups: a group of three, then a group of one; two current places are free.

@@ -1,13 +1,22 @@
 // The settings store: lists and table both ways with their rules, the locks, settings files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/fonts.h"
 #include "datakit/qv57/turn_files.h"
 #include "league/spieldaten.h"
+#include "match/einstellung_raster.h"
 #include "menus/einstellungen.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
+#include "platform/system/files.h"
+#include "platform/system/program_main.h"
+#include "platform/text/font.h"
 #include "menus_fixture.h"
 #include "platform/kit/dialogs.h"
 
@@ -49,7 +58,6 @@ protected:
         // A club and national-team career of the full game mode, two managers, in summer.
         Anzahl_Manager = 2, Spiel_Optionen[0] = 3, Spielmodus = 3, Saison_Tag = 10;
         Dialog_Antworten = Dialog_Skript{};
-        Einstellung_Zellen_Protokoll.clear();
     }
     void TearDown() override {
         m_kept.setzen();
@@ -257,20 +265,106 @@ TEST_F(Settings, TheTelevisionReportSwitchesLockIntroAndParts) {
     for (int row = 2; row <= 7; ++row) EXPECT_TRUE(gesperrt(row, 6)) << "no competition reported";
 }
 
+namespace {
+
+constexpr int32_t kGrund = 0x4208;
+
+// A picture of the settings grid's size in one colour.
+struct Gitter {
+    Gitter() : rp(Open_Lock_RP(320, 240, 16)) { Bar(rp, 0, 0, 320, 240, kGrund); }
+    ~Gitter() { Free_RP(rp); }
+    bool beruehrt(int row, int column) const {
+        const int x = Einstellung_Zelle_X0 + Einstellung_Zelle_Breite * column;
+        const int y = Einstellung_Zelle_Y0 + Einstellung_Zelle_Hoehe * row;
+        for (int dy = 0; dy < Einstellung_Zelle_Hoehe; ++dy)
+            for (int dx = 0; dx < Einstellung_Zelle_Breite; ++dx)
+                if (Get_Pixel(rp, x + dx, y + dy) != kGrund) return true;
+        return false;
+    }
+    // The red level (0-31) of the brightest pixel printed from the cell's corner on.
+    int hellste(int row, int column) const {
+        const int x = Einstellung_Zelle_X0 + Einstellung_Zelle_Breite * column;
+        const int y = Einstellung_Zelle_Y0 + Einstellung_Zelle_Hoehe * row;
+        int best = -1;
+        for (int dy = 0; dy < 2 * Einstellung_Zelle_Hoehe; ++dy)
+            for (int dx = 0; dx < Einstellung_Zelle_Breite; ++dx) {
+                const int32_t p = Get_Pixel(rp, x + dx, y + dy);
+                if (p != kGrund) best = std::max(best, int(p >> 11 & 31));
+            }
+        return best;
+    }
+    std::vector<int32_t> pixel() const {
+        std::vector<int32_t> all;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) all.push_back(Get_Pixel(rp, x, y));
+        return all;
+    }
+    RastPort* rp;
+};
+
+}  // namespace
+
 TEST_F(Settings, OnlyChangedCellsAreRedrawnAndASecondCallDrawsNothing) {
     Menue_Buttons_Freischalten(nullptr, 0);
+    Gitter g;
     Spiel_Optionen[0] = 1;
-    Menue_Buttons_Freischalten(nullptr, 1);
-    // (1, 4) locked by the mode no longer locks (2, 4) and (6, 4).
-    EXPECT_EQ(Einstellung_Zellen_Protokoll, (std::vector<int32_t>{Einstellung(1, 4), Einstellung(2, 4), Einstellung(6, 4),
-                                                                  Einstellung(15, 4), Einstellung(16, 4),
-                                                                  Einstellung(17, 4)}));
-    Einstellung_Zellen_Protokoll.clear();
-    Menue_Buttons_Freischalten(nullptr, 1);
-    EXPECT_TRUE(Einstellung_Zellen_Protokoll.empty());
+    Menue_Buttons_Freischalten(g.rp, 1);
+    // The mode locks (1, 4) and (15-17, 4): those are shaded; (2, 4) and (6, 4) are freed, and the
+    // grid draws no switch symbols.
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 9; ++column)
+            EXPECT_EQ(g.beruehrt(row, column), column == 4 && (row == 1 || (row >= 15 && row <= 17)))
+                << "row " << row << " column " << column;
+    const std::vector<int32_t> before = g.pixel();
+    Menue_Buttons_Freischalten(g.rp, 1);
+    EXPECT_EQ(g.pixel(), before) << "a second call draws nothing";
     Spiel_Optionen[0] = 3;
-    Menue_Buttons_Freischalten(nullptr, 0);
-    EXPECT_TRUE(Einstellung_Zellen_Protokoll.empty()) << "without the redraw flag";
+    Menue_Buttons_Freischalten(g.rp, 0);
+    EXPECT_EQ(g.pixel(), before) << "without the redraw flag";
+}
+
+TEST_F(Settings, TheGridShadesLockedSwitchesAndPrintsNumbers) {
+    struct Fall {
+        int column;
+        uint8_t entry;
+        bool drawn;
+    };
+    const Fall faelle[] = {
+        {0, 1, false}, {0, Einstellung_Gesperrt, true}, {3, 0x40 | 1, true}, {6, Einstellung_Gesperrt | 2, false},
+        {7, 0, true},  {7, 12, true},                {8, 1, true},       {8, 30, true},
+    };
+    ASSERT_TRUE(datakit::qv57::writeFontsAndPointers(m_root));
+    // The text buffers take the screen's depth.
+    Gitter screen;
+    ScreenRP = screen.rp;
+    ASSERT_TRUE(Open_Text_Buffers());
+    Helv09 = Open_Font(Make_Path("helv09.fnt", 0), 0, 16);
+    ASSERT_NE(Helv09, nullptr);
+    for (const Fall& f : faelle) {
+        Gitter g;
+        at(5, f.column) = f.entry;
+        Einstellung_Zelle_Zeichnen(g.rp, f.column, 5);
+        if (f.column < 7) {
+            EXPECT_EQ(g.beruehrt(5, f.column), f.drawn) << "column " << f.column << " entry " << int(f.entry);
+            EXPECT_FALSE(g.beruehrt(4, f.column) || g.beruehrt(6, f.column)) << "only its own cell";
+            continue;
+        }
+        // A number is printed light, a zero (column 8 halves: 1 shows 0) grey.
+        const bool zero = f.entry / (f.column == 8 ? 2 : 1) == 0;
+        const int level = g.hellste(5, f.column);
+        EXPECT_GE(level, 0) << "column " << f.column << " entry " << int(f.entry) << " printed";
+        if (zero) EXPECT_LE(level, 20) << "entry " << int(f.entry);
+        else EXPECT_GE(level, 28) << "entry " << int(f.entry);
+        EXPECT_FALSE(g.beruehrt(4, f.column)) << "nothing above the cell";
+    }
+    Gitter g;
+    Einstellung_Zelle_Zeichnen(g.rp, 9, 5);
+    Einstellung_Zelle_Zeichnen(g.rp, 0, 20);
+    Einstellung_Zelle_Zeichnen(nullptr, 0, 0);
+    EXPECT_EQ(g.pixel(), Gitter().pixel()) << "cells outside the grid draw nothing";
+    Helv09 = Free_Font(Helv09);
+    Free_Text_Buffers();
+    ScreenRP = nullptr;
 }
 
 class SettingsFiles : public Settings {

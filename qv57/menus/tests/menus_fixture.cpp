@@ -6,6 +6,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/texts.h"
+#include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
@@ -18,8 +19,7 @@ namespace {
 std::filesystem::path fresh_root() {
     static std::atomic<int> counter{0};
     static const unsigned run = std::random_device{}();
-    auto root = std::filesystem::temp_directory_path() /
-                ("qv57_menus_" + std::to_string(run) + "_" + std::to_string(counter++));
+    auto root = datakit::scratchDir("qv57_menus", std::to_string(run) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(root);
     return root;
 }

@@ -23,7 +23,10 @@
 #include "league/standins.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
+#include "management/spieler_menue.h"
+#include "management/suchen_seite.h"
 #include "match/hooks.h"
+#include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
 #include "menus/optionen.h"
@@ -31,6 +34,7 @@
 #include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
@@ -313,6 +317,27 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
     for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
 }
 
+// Over the match-day presentation the call puts it away for plain backgrounds and afterwards
+// asks for everything to be drawn anew, unless the match holds its output back.
+TEST_F(QuickCalls, TheOtherMatchesPutThePresentationAwayAndBringItBack) {
+    for (const int32_t halten : {0, 1}) {
+        Bar(BackgroundRP, 0, 0, 640, 480, 0x1234);
+        Bar(Background2RP, 0, 0, 640, 480, 0x4321);
+        Praesentation_Aktiv = 1, Anzeige_Halten = halten, Anzeige_Tafel.refresh = 0, Anzeige_Tafel.anzahl = 0;
+        Call_UebrigeSpiele(-1, 1, 0);
+        EXPECT_EQ(Praesentation_Aktiv, 1) << halten;
+        EXPECT_EQ(Spielfeld_Neu, 1);
+        EXPECT_EQ(Anzeige_Tafel.refresh & Anzeige_Neu, halten ? 0 : Anzeige_Neu) << halten;
+        ASSERT_TRUE(BackgroundRP && Background2RP);
+        EXPECT_EQ(BackgroundRP->bitmap->width, 640);
+        EXPECT_NE(Get_Pixel(BackgroundRP, 320, 240), 0x1234) << "the main-menu background";
+        for (int y = 0; y < 480; y += 40)
+            for (int x = 0; x < 640; x += 40)
+                ASSERT_EQ(Get_Pixel(Background2RP, x, y), Get_Pixel(BackgroundRP, x, y)) << x << "," << y;
+    }
+    Praesentation_Aktiv = 0, Anzeige_Halten = 0, Anzeige_Tafel.refresh = 0;
+}
+
 // The line-up call during a match, over a game: its tab on the set-up background, then both
 // background pictures as they were and the remembered tab back.
 class LineUpCall : public menustest::GameTest {
@@ -346,6 +371,31 @@ TEST_F(LineUpCall, TheBackgroundsAndTheTabAreGivenBack) {
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "gr11.tmp")), 614400u);
     EXPECT_EQ(Schnell_Seite[7].selected, 1) << "the menu showed the line-up tab";
     EXPECT_EQ(Schnell_Seite[6].selected, 0);
+}
+
+// The contract call opens the players menu's contracts page with its row handed over, gives the
+// remembered page and the caller's background back and drops the search chart.
+TEST_F(LineUpCall, TheContractCallOpensTheContractsPage) {
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    Spieler_Seite = 5;
+    Suche_Ergebnis_Bild = Open_Lock_RP(218, 290, 16);
+    Set_Pixel(Background2RP, 320, 240, 0x4321);
+    Call_Aufstellung(3, 1, 1);
+    EXPECT_EQ(Spieler_Seite, 5);
+    EXPECT_STREQ(Schnell_Seite[2].label, "Vertr\x84ge");
+    EXPECT_EQ(Schnell_Seite[2].selected, 1);
+    EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
+    EXPECT_EQ(Schnellaufruf_Aktiv, 0);
+    EXPECT_EQ(Vertraege_Uebergabe, -1);
+    EXPECT_EQ(Suche_Ergebnis_Bild, nullptr);
+    EXPECT_EQ(Get_Pixel(Background2RP, 320, 240), 0x4321) << "the caller's background is read back";
+    EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
+    // Without a background nothing is shown and nothing is handed over.
+    Background2RP = Free_RP(Background2RP);
+    Schnell_Seite[2].label = "";
+    Call_Aufstellung(3, 1, 1);
+    EXPECT_STREQ(Schnell_Seite[2].label, "");
+    Background2RP = Open_Lock_RP(640, 480, 16);
 }
 
 // Clicks into the slot list of the load and save category, without a display: questions answer

@@ -15,6 +15,7 @@
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
+#include "datakit/scratch_dirs.h"
 #include "host/display.h"
 #include "host/files.h"
 #include "host/headless.h"
@@ -64,7 +65,7 @@ std::vector<datakit::qv57::Picture565> pictures(const std::set<int>& missing) {
 // The generated files every set-up copies: written once per process.
 const std::filesystem::path& made() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("qv57-start-" + std::to_string(std::random_device{}()));
+        auto d = datakit::scratchDir("qv57-start", std::to_string(std::random_device{}()));
         std::filesystem::create_directories(d);
         for (const auto& step : datakit::generatorSteps("qv57"))
             // Without the crest files (long to write) the crests are left out of the screens.
@@ -84,8 +85,8 @@ std::atomic<bool> screen_done{false};
 void StartScreen::Start(const std::set<int>& missing) {
     Zug_Skript_Aktiv = false;
     static std::atomic<int> counter{0};
-    m_root = std::filesystem::temp_directory_path() /
-             ("qv57-startmenu-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
+    m_root = datakit::scratchDir("qv57-startmenu",
+                                 std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(m_root);
     std::filesystem::copy(made(), m_root, std::filesystem::copy_options::recursive);
     m_old = std::filesystem::current_path();

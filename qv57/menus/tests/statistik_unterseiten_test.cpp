@@ -12,6 +12,7 @@
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
+#include "league/woche.h"
 #include "league/wettbewerb.h"
 #include "management/transfer_daten.h"
 #include "match/zuschauer.h"
@@ -395,19 +396,13 @@ TEST_F(Unterseiten, RecordCellsShowSeriesAveragesAndDatedRecords) {
 }
 
 TEST_F(Unterseiten, CurvesAndFinancesAreDrawnOverTheirBars) {
-    // Ten matchdays of places 9, 8, ... 0 and five home matches of rising attendance.
-    const uint16_t club = Manager_Verein(0);
-    const int league = Get_Liga(club);
-    Liga_Spieltag[league] = 10;
-    uint8_t* places = Tabellenverlauf + club * Tabellenverlauf_Groesse;
-    std::memset(places, 0, Tabellenverlauf_Groesse);
-    for (int d = 0; d < 10; ++d) {
-        uint16_t w = uint16_t(places[2 * (d / 3)] | places[2 * (d / 3) + 1] << 8);
-        w = uint16_t(w | (9 - d) << (5 * (d % 3)));
-        places[2 * (d / 3)] = uint8_t(w), places[2 * (d / 3) + 1] = uint8_t(w >> 8);
-    }
+    // Ten matchdays of places 9, 8, ... 0, five home matches of rising attendance and one week.
+    uint8_t* r = Manager_Daten[0];
+    r[MW::Verlauf_Anzahl] = 10;
+    for (int d = 0; d < 10; ++d) r[MW::Platz_Verlauf + d] = uint8_t(9 - d), r[MW::Staerke_Verlauf + d] = 50;
     Manager_Daten[0][MZ::Serie_Anzahl] = 5;
     for (int i = 0; i < 5; ++i) Manager_I32_Setzen(0, MZ::Zuschauer_Serie + 4 * i, 10'000 + 5'000 * i);
+    r[MW::Wochen_Anzahl] = 1;
     Kurven_Daten(1);
     EXPECT_EQ(Kurven_Tabelle.anzahl[0], 10);
     EXPECT_EQ(Kurven_Tabelle.anzahl[4], 5);

@@ -16,6 +16,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
+#include "datakit/scratch_dirs.h"
 #include "host/headless.h"
 #include "host/window.h"
 #include "menus/fenster.h"
@@ -82,7 +83,7 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
 
 // What the turn screen shows and reads of the default installation, written once.
 struct Installation {
-    fs::path dir = fs::temp_directory_path() / ("qv57-zug-" + std::to_string(std::random_device{}()));
+    fs::path dir = datakit::scratchDir("qv57-zug", std::to_string(std::random_device{}()));
     bool ok = true;
     Installation() {
         fs::create_directories(dir);

@@ -126,7 +126,8 @@ RastPort* SpieKo(int32_t n) {
 
 void Draw_SpieKo(int32_t player, RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!picture) return;
-    int32_t number = Spieler_Bild_Nummern ? Spieler_Bild_Nummern[player] : player;
+    const bool listed = Spieler_Bild_Nummern && player >= 0 && player < Spieler_Tabelle_Groesse;
+    int32_t number = listed ? Spieler_Bild_Nummern[player] : player;
     RastPort* face = SpieKo(number);
     if (!face) {
         Bar(picture, x, y, w, h, 31503);

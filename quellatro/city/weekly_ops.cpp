@@ -6,6 +6,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/hood.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -371,10 +372,8 @@ void city::RenewHirePool() {
                         found = new CAccountant;
                     else if (kind == kKindHood)
                         found = new CHood;
-                    else {
-                        found = new CGangMember;
-                        found->m_Kind = kKindLawyer;
-                    }
+                    else
+                        found = new CLawyer;
                     found->Initialise();
                     for (int g = 0; g < 4; ++g) {
                         found->SetHostility(g, hostility[g] + (GameRandom() & 15) - 8);

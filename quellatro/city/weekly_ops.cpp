@@ -261,7 +261,11 @@ void city::WeeklyCleanup() {
         o->RemoveFromTile();
         delete o;
     }
-    // 4.
+    // 4. The members let go of their groups first: a crew that outlives the week keeps its people.
+    for (CPersonGroup* group : m_Groups)
+        if (group)
+            for (CPerson* p : group->m_Members)
+                if (p && p->m_pGroup == group) p->m_pGroup = nullptr;
     m_Groups.DeleteAll();
     // 5. The impacts stay on their tiles, which discard them.
     m_ShotImpacts.Clear();

@@ -18,8 +18,6 @@ using namespace mapio;
 
 namespace {
 
-constexpr uint32_t kDone = 1u << 0;
-
 bool Active(const CEntity* e) {
     const uint32_t st = e->GetStatus();
     return st == kAlive || st == kBurning;
@@ -63,8 +61,6 @@ CLawyer::~CLawyer() {
     delete m_pCar;
     m_pCar = nullptr;
 }
-
-int CLawyer::GangIndex() const { return GetGang(); }
 
 void CLawyer::FreeOrders() { m_Orders.DeleteAll(); }
 
@@ -200,28 +196,33 @@ void CLawyer::ResolveReferences() {
     }
 }
 
-// ---- the saved game ----
+// ---- the saved forms ----
 
-int CLawyer::Save(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::Save(s), PutI32(s, m_CommittedEffort), PutI32(s, m_NextOrderKey),
-                         PutI32(s, m_Orders.m_Count)});
-    for (CLawyerOrder* o : m_Orders) ok &= AllInOrder({PutI32(s, o->m_Key), o->m_Order.Save(s)});
+// The saved game and the world file keep the same fields: the member part, the orders and the
+// tasks in their own form for each.
+
+int CLawyer::SaveFields(CBuffer& s, bool world) {
+    int ok = AllInOrder({world ? CGangMember::SaveWorld(s) : CGangMember::Save(s), PutI32(s, m_CommittedEffort),
+                         PutI32(s, m_NextOrderKey), PutI32(s, m_Orders.m_Count)});
+    for (CLawyerOrder* o : m_Orders)
+        ok &= AllInOrder({PutI32(s, o->m_Key), world ? o->m_Order.SaveWorld(s) : o->m_Order.Save(s)});
     ok &= PutI32(s, m_Payroll.m_Count);
     for (CPayrollRecord* r : m_Payroll) ok &= AllInOrder({PutI32(s, r->m_Fee), PutI32(s, r->m_Underpaid)});
-    ok &= AllInOrder({m_DoneTasks.Save(s), PutI32(s, m_pCar ? 1 : 0)});
-    if (m_pCar) ok &= AllInOrder({PutU8(s, m_pCar->m_Kind), m_pCar->Save(s)});
+    ok &= AllInOrder({world ? m_DoneTasks.SaveWorld(s) : m_DoneTasks.Save(s), PutI32(s, m_pCar ? 1 : 0)});
+    if (m_pCar) ok &= AllInOrder({PutU8(s, m_pCar->m_Kind), world ? m_pCar->SaveWorld(s) : m_pCar->Save(s)});
     return ok;
 }
 
-int CLawyer::Load(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::Load(s), GetI32(s, m_CommittedEffort), GetI32(s, m_NextOrderKey)});
+int CLawyer::LoadFields(CBuffer& s, bool world) {
+    int ok = AllInOrder({world ? CGangMember::LoadWorld(s) : CGangMember::Load(s), GetI32(s, m_CommittedEffort),
+                         GetI32(s, m_NextOrderKey)});
     // Each order and each record takes at least 8 bytes: a count the file cannot hold fails.
     const int32_t orders = ok ? GetCount(s, 8) : -1;
     if (orders < 0) return 0;
     for (int32_t i = 0; i < orders && ok; ++i) {
         auto* o = new CLawyerOrder;
         m_Orders.AddUnique(o);
-        ok &= AllInOrder({GetI32(s, o->m_Key), o->m_Order.Load(s)});
+        ok &= AllInOrder({GetI32(s, o->m_Key), world ? o->m_Order.LoadWorld(s) : o->m_Order.Load(s)});
     }
     const int32_t records = ok ? GetCount(s, 8) : -1;
     if (records < 0) return 0;
@@ -231,7 +232,7 @@ int CLawyer::Load(CBuffer& s) {
         ok &= AllInOrder({GetI32(s, r->m_Fee), GetI32(s, r->m_Underpaid)});
     }
     int32_t hasCar = 0;
-    ok &= AllInOrder({m_DoneTasks.Load(s), GetI32(s, hasCar)});
+    ok &= AllInOrder({world ? m_DoneTasks.LoadWorld(s) : m_DoneTasks.Load(s), GetI32(s, hasCar)});
     if (!ok || !hasCar) return ok;
     uint8_t kind = 0;
     if (!GetU8(s, kind)) return 0;
@@ -239,11 +240,11 @@ int CLawyer::Load(CBuffer& s) {
     if (!v) return 0;
     delete m_pCar;
     m_pCar = v;
-    return v->Load(s);
+    return world ? worldfile::LoadKeepingKind(*v, s) : v->Load(s);
 }
 
-int CLawyer::SaveRefs(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::SaveRefs(s), PutI32(s, m_Contacts.m_Count)});
+int CLawyer::SaveRefFields(CBuffer& s, bool world) {
+    int ok = AllInOrder({world ? CGangMember::SaveWorldRefs(s) : CGangMember::SaveRefs(s), PutI32(s, m_Contacts.m_Count)});
     for (CPerson* p : m_Contacts) ok &= PutI32(s, p->m_Id);
     for (CLawyerOrder* o : m_Orders) ok &= o->m_Order.SaveRefs(s);
     for (CPayrollRecord* r : m_Payroll) ok &= PutI32(s, r->m_pPerson ? r->m_pPerson->m_Id : -1);
@@ -279,68 +280,21 @@ int LoadPayrollPersons(CBuffer& s, CList<CPayrollRecord>& payroll) {
 
 }  // namespace
 
-int CLawyer::LoadRefs(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::LoadRefs(s), LoadContacts(s, m_Contacts)});
+int CLawyer::LoadRefFields(CBuffer& s, bool world) {
+    int ok = AllInOrder({world ? CGangMember::LoadWorldRefs(s) : CGangMember::LoadRefs(s), LoadContacts(s, m_Contacts)});
     for (CLawyerOrder* o : m_Orders) ok &= o->m_Order.LoadRefs(s);
     ok &= LoadPayrollPersons(s, m_Payroll);
     return AllInOrder({ok, m_DoneTasks.LoadRefs(s)});
 }
 
-// ---- the world file ----
-
-int CLawyer::SaveWorld(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::SaveWorld(s), PutI32(s, m_CommittedEffort), PutI32(s, m_NextOrderKey),
-                         PutI32(s, m_Orders.m_Count)});
-    for (CLawyerOrder* o : m_Orders) ok &= AllInOrder({PutI32(s, o->m_Key), o->m_Order.SaveWorld(s)});
-    ok &= PutI32(s, m_Payroll.m_Count);
-    for (CPayrollRecord* r : m_Payroll) ok &= AllInOrder({PutI32(s, r->m_Fee), PutI32(s, r->m_Underpaid)});
-    ok &= AllInOrder({m_DoneTasks.SaveWorld(s), PutI32(s, m_pCar ? 1 : 0)});
-    if (m_pCar) ok &= AllInOrder({PutU8(s, m_pCar->m_Kind), m_pCar->SaveWorld(s)});
-    return ok;
-}
-
-int CLawyer::LoadWorld(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::LoadWorld(s), GetI32(s, m_CommittedEffort), GetI32(s, m_NextOrderKey)});
-    const int32_t orders = ok ? GetCount(s, 8) : -1;
-    if (orders < 0) return 0;
-    for (int32_t i = 0; i < orders && ok; ++i) {
-        auto* o = new CLawyerOrder;
-        m_Orders.AddUnique(o);
-        ok &= AllInOrder({GetI32(s, o->m_Key), o->m_Order.LoadWorld(s)});
-    }
-    const int32_t records = ok ? GetCount(s, 8) : -1;
-    if (records < 0) return 0;
-    for (int32_t i = 0; i < records && ok; ++i) {
-        auto* r = new CPayrollRecord;
-        m_Payroll.AddUnique(r);
-        ok &= AllInOrder({GetI32(s, r->m_Fee), GetI32(s, r->m_Underpaid)});
-    }
-    int32_t hasCar = 0;
-    ok &= AllInOrder({m_DoneTasks.LoadWorld(s), GetI32(s, hasCar)});
-    if (!ok || !hasCar) return ok;
-    uint8_t kind = 0;
-    if (!GetU8(s, kind)) return 0;
-    CVehicle* v = MakeVehicle(kind);
-    if (!v) return 0;
-    delete m_pCar;
-    m_pCar = v;
-    return worldfile::LoadKeepingKind(*v, s);
-}
-
-int CLawyer::SaveWorldRefs(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::SaveWorldRefs(s), PutI32(s, m_Contacts.m_Count)});
-    for (CPerson* p : m_Contacts) ok &= PutI32(s, p->m_Id);
-    for (CLawyerOrder* o : m_Orders) ok &= o->m_Order.SaveRefs(s);
-    for (CPayrollRecord* r : m_Payroll) ok &= PutI32(s, r->m_pPerson ? r->m_pPerson->m_Id : -1);
-    return AllInOrder({ok, m_DoneTasks.SaveRefs(s)});
-}
-
-int CLawyer::LoadWorldRefs(CBuffer& s) {
-    int ok = AllInOrder({CGangMember::LoadWorldRefs(s), LoadContacts(s, m_Contacts)});
-    for (CLawyerOrder* o : m_Orders) ok &= o->m_Order.LoadRefs(s);
-    ok &= LoadPayrollPersons(s, m_Payroll);
-    return AllInOrder({ok, m_DoneTasks.LoadRefs(s)});
-}
+int CLawyer::Save(CBuffer& s) { return SaveFields(s, false); }
+int CLawyer::Load(CBuffer& s) { return LoadFields(s, false); }
+int CLawyer::SaveRefs(CBuffer& s) { return SaveRefFields(s, false); }
+int CLawyer::LoadRefs(CBuffer& s) { return LoadRefFields(s, false); }
+int CLawyer::SaveWorld(CBuffer& s) { return SaveFields(s, true); }
+int CLawyer::LoadWorld(CBuffer& s) { return LoadFields(s, true); }
+int CLawyer::SaveWorldRefs(CBuffer& s) { return SaveRefFields(s, true); }
+int CLawyer::LoadWorldRefs(CBuffer& s) { return LoadRefFields(s, true); }
 
 // ---- the persons the FBI purges ----
 

@@ -128,8 +128,11 @@ public:
     int32_t m_NextOrderKey = 0;
 
 private:
-    int GangIndex() const;
-    CGangLeader* Gang() const { return m_pBoss; }
+    // The saved game's (world false) and the world file's (true) forms.
+    int SaveFields(CBuffer& s, bool world);
+    int LoadFields(CBuffer& s, bool world);
+    int SaveRefFields(CBuffer& s, bool world);
+    int LoadRefFields(CBuffer& s, bool world);
     bool IsLocalGang() const;
     /// The lawyer's line and the other's answer (0: none), for the local gang only.
     void Speak(int line, int answer = -1, const CEntity* voice = nullptr);

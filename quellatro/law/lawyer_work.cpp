@@ -16,6 +16,7 @@
 #include "map/street_tile.h"
 #include "movement/vehicle.h"
 #include "net/net_session.h"
+#include "people/car_journey.h"
 #include "people/newspaper_editor.h"
 #include "shell/sound_manager.h"
 #include "weekly/last_week_report.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint32_t kDone = 1u << 0;
-constexpr int kFar = 1800;
 enum Speech { kOffer = 13, kOkNormal1 = 49, kNoBribe = 65, kNoPayola = 66, kHuhNoWay1 = 70 };
 
 /// Tries of a block, and of a place inside each drawn block, before an area counts as empty.
@@ -182,99 +182,11 @@ void CLawyer::GoToStage(bool home) {
     }
 }
 
-void CLawyer::Ride(CAction* front) {
-    CVehicleGoal& g = front->m_Data.m_Vehicle;
-    auto* v = dynamic_cast<CVehicle*>(g.m_pVehicle);
-    const int seat = g.m_ByteC;
-    CActionQueue& q = m_pTask->m_Steps;
-    switch (g.m_Phase) {
-        case 1: {
-            if (!v) break;
-            const int ready = v->IsDoorOpen(seat);
-            v->OpenDoor(seat);
-            if (!ready) return;
-            v->CloseDoor(seat);
-            RemoveFromTile();
-            g.m_Phase = 2;
-            if (!m_dwMemberFlags.m_bHeld) {
-                v->m_Passengers.AddUnique(this);
-                v->SetDestination(g.m_Destination);
-            }
-            return;
-        }
-        case 2: {
-            const bool due = (m_TickPhase & 15) == 7;
-            ++m_TickPhase;
-            if (due) ProcessPendingEvent();
-            if (m_pCar) m_Pos = m_pCar->m_Pos;
-            return;
-        }
-        case 3: {
-            if (!v) break;
-            if (!v->IsDoorOpen(seat)) {
-                v->OpenDoor(seat);
-                return;
-            }
-            SetPosition(v->GetDoorPosition(seat));
-            v->m_Passengers.Remove(this);
-            q.Remove(front);
-            // On foot from the car to where the ride was going.
-            COrder& o = m_pTask->m_Order;
-            const uint8_t type = o.m_Type;
-            const CMapPos target = o.m_TargetPos;
-            o.m_Type = 0;
-            o.m_TargetPos = g.m_Destination;
-            m_pTask->m_bPlanned = 0;
-            m_pTask->Plan(m_Pos);
-            o.m_Type = type;
-            o.m_TargetPos = target;
-            UpdateAnimation();
-            delete front;
-            return;
-        }
-        default: break;
-    }
-    q.Remove(front);
-    delete front;
-    UpdateAnimation();
-}
+void CLawyer::Ride(CAction* front) { TickCarRide(*this, m_pCar, front); }
 
-void CLawyer::PlanTask() {
-    COrder& o = m_pTask->m_Order;
-    const CMapPos p = o.m_TargetPos;
-    if (CVehicle* v = m_pCar) {
-        const bool farFromMe = std::abs(m_Pos.DeltaX(p)) > kFar || std::abs(m_Pos.DeltaY(p)) > kFar;
-        const bool farFromCar = std::abs(v->m_Pos.DeltaX(p)) > kFar || std::abs(v->m_Pos.DeltaY(p)) > kFar;
-        if (((!p.IsOnBuildingTile() || farFromMe) && farFromCar) || m_Pos.IsAcrossRiver(p)) {
-            DriveTask();
-            return;
-        }
-    }
-    m_pTask->m_bPlanned = 0;
-    const uint8_t type = o.m_Type;
-    o.m_Type = 0;
-    m_pTask->Plan(m_Pos);
-    o.m_Type = type;
-    UpdateAnimation();
-}
+void CLawyer::PlanTask() { PlanJourney(*this, m_pCar); }
 
-void CLawyer::DriveTask() {
-    CVehicle* v = m_pCar;
-    CActionQueue& q = m_pTask->m_Steps;
-    auto* ride = new CAction(GOAL_VEHICLE);
-    const int seat = v->PickDoorTowards(m_Pos);
-    ride->m_Data.m_Vehicle.m_pVehicle = v;
-    ride->m_Data.m_Vehicle.m_Phase = 1;
-    ride->m_Data.m_Vehicle.m_Destination = m_pTask->m_Order.m_TargetPos;
-    ride->m_Data.m_Vehicle.m_ByteC = static_cast<uint8_t>(seat);
-    q.PushFront(ride);
-    q.PlanWalk(m_Pos, v->GetDoorPosition(seat), 0, 0);
-    // The last leg ends exactly at the seat.
-    CAction* before = nullptr;
-    for (CAction* a = q.Front(); a && a != ride; a = a->m_pNext) before = a;
-    if (before) before->m_Flags |= ACTION_EXACT;
-    UpdateAnimation();
-}
+void CLawyer::DriveTask() { QueueCarRide(*this, m_pCar); }
 
 // ---- the canvass ----
 

@@ -204,29 +204,37 @@ TEST_F(LawyerWork, TheLinesOfAnOfferAreDrawnForTheLocalGangOnly) {
     m_City->m_pPlayerGang = nullptr;
 }
 
-TEST_F(LawyerWork, TheWaitBesideTheInvestigatorLastsOneHundredSixtyToThreeHundredTwenty) {
+TEST_F(LawyerWork, TheWaitBesideTheInvestigatorIsAGameDrawOfOneHundredSixtyToThreeHundredTwenty) {
     const CMapPos here = StreetRun(2);
     ASSERT_NE(here.m_X, -1);
-    m_Lawyer->SetPosition(here);
-    for (uint32_t seed : {3u, 11u, 29u}) {
+    struct Run {
+        uint32_t gameSeed, systemSeed;
+    };
+    std::vector<int> durations;
+    for (const Run& r : {Run{3, 1}, Run{11, 1}, Run{29, 1}, Run{3, 2}}) {
+        m_Lawyer->SetPosition(here);
         auto* s = Police<CPoliceLieutenant>(East(here, 2), 0, 100);
         COrder& o = Current(38);
         o.m_TargetPos = East(here, 2);
         m_Lawyer->m_pTask->m_Steps.PlanWalk(here, East(here, 2), 0, 0);
         m_Lawyer->m_TickPhase = 3;
-        GameRandomSeed(seed);
+        GameRandomSeed(r.gameSeed);
+        SystemRandomSeed(r.systemSeed);
         m_Lawyer->Tick();
         int duration = -1;
         CAction* step = nullptr;
         for (int more = m_Lawyer->m_pTask->m_Steps.GetFirst(step); more && step;
              more = m_Lawyer->m_pTask->m_Steps.GetNext(step))
             if (step->m_Kind == GOAL_WAIT_NEAR) duration = step->m_Data.m_WaitNear.m_nDuration;
-        EXPECT_GE(duration, 160) << seed;
-        EXPECT_LT(duration, 320) << seed;
+        EXPECT_GE(duration, 160) << r.gameSeed;
+        EXPECT_LT(duration, 320) << r.gameSeed;
+        durations.push_back(duration);
         s->RemoveFromTile();
         delete s->m_pTask;
         s->m_pTask = new CTask;
     }
+    EXPECT_EQ(durations[3], durations[0]) << "the game's seed decides it, not the machine's";
+    EXPECT_TRUE(durations[1] != durations[0] || durations[2] != durations[0]) << "and it varies with the game's seed";
 }
 
 TEST_F(LawyerWork, ABribeWorksUpToIntelligencePlusFortyEightOfNetHostility) {

@@ -14,6 +14,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/tests/new_city_fixture.h"
+#include "gang/gangster.h"
 #include "city/tests/saved_game_fixture.h"
 #include "foundation/random.h"
 #include "host/files.h"
@@ -99,16 +100,16 @@ protected:
             if (p->m_Kind == 16 && p->IsAlive()) people.push_back(p);
         for (CGangLeader* g : c.m_Gangs) {
             if (!g || people.empty()) continue;
-            // Each crew from one list: the free hoods, or one lieutenant's team.
+            // Each crew from hoods of one team (or of none), as the player would pick them.
+            std::map<CLieutenant*, std::vector<CGangMember*>> teams;
+            CList<CGangMember> members;
+            g->CollectMembers(&members);
+            for (CGangMember* m : members)
+                if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr; h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+                    teams[h->m_pTeamLeader].push_back(h);
             std::vector<std::vector<CGangMember*>> lists;
-            auto take = [&lists](CList<CGangMember>& list) {
-                std::vector<CGangMember*> free;
-                for (CGangMember* m : list)
-                    if (m->m_Kind == 29 && m->IsAlive() && !m->IsHeld()) free.push_back(m);
-                if (free.size() >= 2) lists.push_back(free);
-            };
-            take(g->m_Members);
-            for (CLieutenant* l : g->m_Lieutenants) take(l->m_Team);
+            for (auto& [team, hoods] : teams)
+                if (hoods.size() >= 2) lists.push_back(hoods);
             for (int crime = 0; crime < 2 && crime < static_cast<int>(lists.size()); ++crime) {
                 CList<CPerson> crew;
                 for (int i = 0; i < 2; ++i) crew.AddUnique(lists[static_cast<size_t>(crime)][static_cast<size_t>(i)]);
@@ -164,15 +165,13 @@ protected:
         WeekCounts n;
         n.persons = c.m_Civilians.m_Count + c.m_HirePool.m_Count + c.m_Judges.m_Count + c.m_Attorneys.m_Count;
         c.m_pPoliceChief->ForEachStaff([&n](CPerson*) { ++n.persons; });
-        n.persons += c.m_pFbiHead->m_Officers.m_Count;
         for (CGangLeader* g : c.m_Gangs)
             if (g) {
                 n.persons += g->GetManpower();
                 n.vehicles += g->m_Vehicles.m_Count;
                 if (CLawyer* l = AsLawyer(g->m_pLawyer)) n.payroll += l->m_Payroll.m_Count;
             }
-        n.vehicles += c.m_Cars.m_Count + c.m_Trucks.m_Count + c.m_pPoliceChief->m_LooseCars.m_Count +
-                      c.m_pFbiHead->m_Vehicles.m_Count;
+        n.vehicles += c.m_Cars.m_Count + c.m_Trucks.m_Count + c.m_pPoliceChief->m_LooseCars.m_Count;
         n.events = c.m_pPoliceChief->m_CrimeEvents.m_Count + c.m_pFbiHead->m_CrimeEvents.m_Count;
         return n;
     }

@@ -36,8 +36,8 @@ std::vector<int32_t> defaultConstants() {
     }
     v[95] = 10;
     v[96] = 2;
-    v[121] = 500;   // least money for a lawyer's orders
-    v[122] = 10;    // worth divisor
+    v[121] = 4;     // fewest territory blocks for an election campaign
+    v[122] = 10;    // divisor of the territory weight: a campaign's cost
     v[123] = 4;
     v[124] = 20;
     v[125] = 3;

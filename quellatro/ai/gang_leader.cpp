@@ -6,6 +6,7 @@
 #include <set>
 
 #include "city/city.h"
+#include "law/lawyer.h"
 #include "frontend/game_setup.h"
 #include "gang/gangster.h"
 #include "host/clock.h"
@@ -268,6 +269,7 @@ void CGangLeader::Tick() {
 
 void CGangLeader::TickVehicles() {
     if (m_pAccountant) m_pAccountant->TickVehicle();
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->TickCar();
     for (CVehicle* v : m_Vehicles)
         if (v) v->Tick();
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})

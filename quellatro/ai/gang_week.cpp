@@ -9,6 +9,7 @@
 #include "ai/member_replace.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "net/net_session.h"
 #include "orders/order_carriers.h"
 #include "people/accountant.h"
@@ -210,6 +211,7 @@ void CGangLeader::RunComputerWeek() {
         ClearWeeklyMoney(*this);
         TidyHierarchy();
     }
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
     ApplyPendingHostility();
     StaggerDepartures();
 }
@@ -229,6 +231,7 @@ void CGangLeader::RunPlayerWeek() {
     OrderCarriers& c = GetOrderCarriers();
     for (CLieutenant* l : m_Lieutenants)
         if (l) c.checkWeek(l);
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
     ReleaseRecruits();
     ClearWeeklyMoney(*this);
     ApplyPendingHostility();

@@ -5,9 +5,17 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "host/clock.h"
+#include "law/lawyer.h"
 
 void CGangLeader::WeeklyUpdate() {
     ++m_WeekSteps[1];
+    // The lawyer's week ends, and the gang pays the persons on its payroll with the wages.
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) {
+        lawyer->NewWeek();
+        const int32_t paid = lawyer->PayPayroll();
+        m_Cash -= paid;
+        m_anExpense[kWagesPaid] += paid;
+    }
 }
 void CGangLeader::ResolveSuccession() {
     ++m_WeekSteps[2];

@@ -19,6 +19,7 @@
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
+#include "law/lawyer.h"
 #include "people/accountant.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -66,12 +67,7 @@ CMapObject* MakeObjectOfCode(unsigned code) {
         case 24: return new CReligiousLeader;
         case 25: return new CReporter;
         case 26: return new CAccountant;
-        case 27: {
-            // The lawyer keeps the gang-member record until its own class comes.
-            CGangMember* lawyer = new CGangMember;
-            lawyer->m_Kind = 27;
-            return lawyer;
-        }
+        case 27: return new CLawyer;
         case 28: return new CGangster;
         case 29: return new CHood;
         case 30: return static_cast<CGangMember*>(new CGangLeader);
@@ -218,6 +214,9 @@ int SaveGang(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.Save(s), g.SaveVehicles(s), GangFields(s, g, true), SaveGangPeople(s, g)});
     ok &= PutU8(s, g.m_pAccountant ? 1 : 0);
     if (g.m_pAccountant) ok &= g.m_pAccountant->Save(s);
+    CLawyer* lawyer = AsLawyer(g.m_pLawyer);
+    ok &= PutU8(s, lawyer ? 1 : 0);
+    if (lawyer) ok &= lawyer->Save(s);
     return AllInOrder({ok, g.m_GoalTree.Save(s)});
 }
 
@@ -230,18 +229,26 @@ int LoadGang(CBuffer& s, CGangLeader& g) {
         g.m_pAccountant = new CAccountant;
         ok &= LoadKeepingKind(*g.m_pAccountant, s);
     }
+    uint8_t lawyer = 0;
+    if (!GetU8(s, lawyer) || lawyer > 1) return 0;
+    if (lawyer) {
+        g.m_pLawyer = new CLawyer;
+        ok &= LoadKeepingKind(*g.m_pLawyer, s);
+    }
     return ok && g.m_GoalTree.Load(s);
 }
 
 int SaveGangRefs(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.SaveRefs(s), ListRefs(s, g.m_Members, true), ListRefs(s, g.m_Gangsters, true)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->SaveRefs(s);
+    if (CLawyer* lawyer = AsLawyer(g.m_pLawyer)) ok &= lawyer->SaveRefs(s);
     return AllInOrder({ok, g.m_GoalTree.SaveRefs(s)});
 }
 
 int LoadGangRefs(CBuffer& s, CGangLeader& g) {
     int ok = AllInOrder({g.LoadRefs(s), ListRefs(s, g.m_Members, false), ListRefs(s, g.m_Gangsters, false)});
     if (g.m_pAccountant) ok &= g.m_pAccountant->LoadRefs(s);
+    if (CLawyer* lawyer = AsLawyer(g.m_pLawyer)) ok &= lawyer->LoadRefs(s);
     if (!ok || !g.m_GoalTree.LoadRefs(s)) return 0;
     g.m_GoalTree.Revalidate();
     return 1;

@@ -6,6 +6,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/hood.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -260,7 +261,11 @@ void city::WeeklyCleanup() {
         o->RemoveFromTile();
         delete o;
     }
-    // 4.
+    // 4. The members let go of their groups first: a crew that outlives the week keeps its people.
+    for (CPersonGroup* group : m_Groups)
+        if (group)
+            for (CPerson* p : group->m_Members)
+                if (p && p->m_pGroup == group) p->m_pGroup = nullptr;
     m_Groups.DeleteAll();
     // 5. The impacts stay on their tiles, which discard them.
     m_ShotImpacts.Clear();
@@ -371,10 +376,8 @@ void city::RenewHirePool() {
                         found = new CAccountant;
                     else if (kind == kKindHood)
                         found = new CHood;
-                    else {
-                        found = new CGangMember;
-                        found->m_Kind = kKindLawyer;
-                    }
+                    else
+                        found = new CLawyer;
                     found->Initialise();
                     for (int g = 0; g < 4; ++g) {
                         found->SetHostility(g, hostility[g] + (GameRandom() & 15) - 8);

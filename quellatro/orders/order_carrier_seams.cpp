@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "orders/order_carriers.h"
 #include "orders/order_ids.h"
 #include "people/task.h"
@@ -69,12 +70,30 @@ OrderCarriers Defaults() {
     c.checkWeek = [](CLieutenant* l) { return Lists()[l].empty() ? 0 : 1; };
     c.staggerStart = [](CLieutenant* l, int32_t& counter) { counter += 16 * (1 + CrewCount(l)); };
     c.committedBombs = [](CLieutenant*) { return int32_t{0}; };
-    c.addLawyerOrder = [](CGangMember* lawyer, const COrder& o) { return Add(lawyer, o); };
-    c.checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };
-    c.removeLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Remove(lawyer, key); };
+    // The lawyer keeps his own orders; a recipient of another class takes none.
+    c.addLawyerOrder = [](CGangMember* m, const COrder& o) {
+        CLawyer* l = AsLawyer(m);
+        return l ? int32_t{l->AddOrder(o)} : int32_t{-1};
+    };
+    c.checkLawyerOrders = [](CGangMember* m) {
+        CLawyer* l = AsLawyer(m);
+        return l ? int32_t{l->CheckOrdersCost()} : int32_t{0};
+    };
+    c.removeLawyerOrder = [](CGangMember* m, int32_t key) {
+        CLawyer* l = AsLawyer(m);
+        return l ? l->RemoveOrder(key) : 0;
+    };
     c.teamOrderKeys = [](CLieutenant* l) { return Keys(l); };
-    c.lawyerOrderKeys = [](CGangMember* lawyer) { return Keys(lawyer); };
-    c.findLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Find(lawyer, key); };
+    c.lawyerOrderKeys = [](CGangMember* m) {
+        std::vector<int32_t> keys;
+        if (CLawyer* l = AsLawyer(m))
+            for (CLawyerOrder* o : l->m_Orders) keys.push_back(o->m_Key);
+        return keys;
+    };
+    c.findLawyerOrder = [](CGangMember* m, int32_t key) {
+        CLawyer* l = AsLawyer(m);
+        return l ? l->FindOrder(key) : nullptr;
+    };
     c.teamOrderMember = [](CLieutenant* l, int32_t key) -> CGangMember* {
         for (Keyed& k : Lists()[l])
             if (k.key == key) return k.member;

@@ -9,6 +9,7 @@
 #include "city/economy.h"
 #include "foundation/sort_array.h"
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -45,10 +46,12 @@ CPlot* PlotAt(int x, int y) {
     return g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr;
 }
 
-// The lawyer keeps no case list in the world model yet, so the cases name nobody. STANDIN
+// The lawyer's cases are the persons on the gang's payroll.
 template <class Add>
-void ForEachLawyerCase(CGangMember* lawyer, Add&&) {
-    (void)lawyer;
+void ForEachLawyerCase(CGangMember* lawyer, Add&& add) {
+    if (CLawyer* l = AsLawyer(lawyer))
+        for (CPayrollRecord* r : l->m_Payroll)
+            if (r->m_pPerson) add(r->m_pPerson);
 }
 
 }  // namespace

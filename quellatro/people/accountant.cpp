@@ -8,6 +8,7 @@
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "map/map_tile.h"
+#include "people/car_journey.h"
 #include "weekly/message_log.h"
 #include "map/stream_io.h"
 #include "movement/vehicle.h"
@@ -179,98 +180,11 @@ void CAccountant::GoToStage(bool viewedMove) {
     }
 }
 
-void CAccountant::Travel() {
-    COrder& o = m_pTask->m_Order;
-    const CMapPos p = o.m_TargetPos;
-    if (auto* v = m_pVehicle) {
-        const bool farFromMe = std::abs(m_Pos.DeltaX(p)) > 1800 || std::abs(m_Pos.DeltaY(p)) > 1800;
-        const bool farFromCar = std::abs(v->m_Pos.DeltaX(p)) > 1800 || std::abs(v->m_Pos.DeltaY(p)) > 1800;
-        if (((!p.IsOnBuildingTile() || farFromMe) && farFromCar) || m_Pos.IsAcrossRiver(p)) {
-            DriveTo();
-            return;
-        }
-    }
-    m_pTask->m_bPlanned = 0;
-    const uint8_t type = o.m_Type;
-    o.m_Type = 0;
-    m_pTask->Plan(m_Pos);
-    o.m_Type = type;
-    UpdateAnimation();
-}
+void CAccountant::Travel() { PlanJourney(*this, m_pVehicle); }
 
-void CAccountant::DriveTo() {
-    CVehicle* v = m_pVehicle;
-    CActionQueue& q = m_pTask->m_Steps;
-    auto* ride = new CAction(GOAL_VEHICLE);
-    const int door = v->PickDoorTowards(m_Pos);
-    ride->m_Data.m_Vehicle.m_pVehicle = v;
-    ride->m_Data.m_Vehicle.m_Phase = 1;
-    ride->m_Data.m_Vehicle.m_Destination = m_pTask->m_Order.m_TargetPos;
-    ride->m_Data.m_Vehicle.m_ByteC = static_cast<uint8_t>(door);
-    q.PushFront(ride);
-    q.PlanWalk(m_Pos, v->GetDoorPosition(door), 0, 0);
-    // The last leg ends exactly at the door.
-    CAction* before = nullptr;
-    for (CAction* a = q.Front(); a && a != ride; a = a->m_pNext) before = a;
-    if (before) before->m_Flags |= ACTION_EXACT;
-    UpdateAnimation();
-}
+void CAccountant::DriveTo() { QueueCarRide(*this, m_pVehicle); }
 
-void CAccountant::Ride(CAction* front) {
-    CVehicleGoal& g = front->m_Data.m_Vehicle;
-    auto* v = dynamic_cast<CVehicle*>(g.m_pVehicle);
-    const int door = g.m_ByteC;
-    CActionQueue& q = m_pTask->m_Steps;
-    switch (g.m_Phase) {
-        case 1: {
-            if (!v) break;
-            const int wasOpen = v->IsDoorOpen(door);
-            v->OpenDoor(door);
-            if (!wasOpen) return;
-            v->CloseDoor(door);
-            RemoveFromTile();
-            g.m_Phase = 2;
-            if (!m_dwMemberFlags.m_bHeld) {
-                v->m_Passengers.AddUnique(this);
-                v->SetDestination(g.m_Destination);
-            }
-            return;
-        }
-        case 2: {
-            const bool due = (m_TickPhase & 15) == 7;
-            ++m_TickPhase;
-            if (due) ProcessPendingEvent();
-            if (m_pVehicle) m_Pos = m_pVehicle->m_Pos;
-            return;
-        }
-        case 3: {
-            if (!v) break;
-            if (!v->IsDoorOpen(door)) {
-                v->OpenDoor(door);
-                return;
-            }
-            SetPosition(v->GetDoorPosition(door));
-            v->m_Passengers.Remove(this);
-            q.Remove(front);
-            COrder& o = m_pTask->m_Order;
-            const uint8_t type = o.m_Type;
-            const CMapPos target = o.m_TargetPos;
-            o.m_Type = 0;
-            o.m_TargetPos = g.m_Destination;
-            m_pTask->m_bPlanned = 0;
-            m_pTask->Plan(m_Pos);
-            o.m_Type = type;
-            o.m_TargetPos = target;
-            UpdateAnimation();
-            delete front;
-            return;
-        }
-        default: break;
-    }
-    q.Remove(front);
-    delete front;
-    UpdateAnimation();
-}
+void CAccountant::Ride(CAction* front) { TickCarRide(*this, m_pVehicle, front); }
 
 void CAccountant::React(CEntity* source, uint8_t code) {
     if (source == this) return;

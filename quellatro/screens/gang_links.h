@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "law/lawyer.h"
 #include "map/people.h"
 #include "people/informant.h"
 
@@ -52,8 +53,8 @@ inline int32_t CandidatePrice(const CGangMember* m, int) {
 }
 
 // What the staff pages read of persons that the people keep no field for yet: a person's
-// notoriety, the accountant's current client with his two amounts and what the lawyer pays each
-// person a week. The screens hold them in this table until the people take them over.
+// notoriety and the accountant's current client with his two amounts. The screens hold them in
+// this table until the people take them over.
 struct CStaffLinks {
     struct Client {
         CPerson* person = nullptr;
@@ -62,8 +63,6 @@ struct CStaffLinks {
     std::map<const CEntity*, int32_t> notoriety;
     /// By accountant.
     std::map<const CGangMember*, Client> clients;
-    /// By payee.
-    std::map<const CEntity*, int32_t> lawyerPayments;
 };
 inline CStaffLinks& StaffLinks() {
     static CStaffLinks links;
@@ -78,22 +77,20 @@ inline CStaffLinks::Client AccountantClient(const CGangMember* accountant) {
     return it == StaffLinks().clients.end() ? CStaffLinks::Client{} : it->second;
 }
 /// What the gang's lawyer pays the person each week; 0 when nothing.
-inline int32_t LawyerPaymentTo(const CGangMember*, const CEntity* person) {
-    auto it = StaffLinks().lawyerPayments.find(person);
-    return it == StaffLinks().lawyerPayments.end() ? 0 : it->second;
+inline int32_t LawyerPaymentTo(const CGangMember* lawyer, const CEntity* person) {
+    const CLawyer* l = AsLawyer(const_cast<CGangMember*>(lawyer));
+    return l ? l->GetFee(dynamic_cast<const CPerson*>(person)) : 0;
 }
-inline int32_t LawyerPaymentTotal(const CGangMember*) {
-    int32_t sum = 0;
-    for (const auto& p : StaffLinks().lawyerPayments) sum += p.second;
-    return sum;
+inline int32_t LawyerPaymentTotal(const CGangMember* lawyer) {
+    const CLawyer* l = AsLawyer(const_cast<CGangMember*>(lawyer));
+    return l ? l->TotalFees() : 0;
 }
 
 // What the resources page reads of holders that the gang members keep no field for yet: a
-// member's six equipment counts, a lieutenant's vehicle list and the lawyer's one vehicle.
+// member's six equipment counts and a lieutenant's vehicle list.
 struct CHolderLinks {
     std::map<const CGangMember*, std::array<int32_t, 6>> equipment;
     std::map<const CGangMember*, CList<CVehicle>> vehicles;
-    std::map<const CGangMember*, CVehicle*> lawyerVehicle;
 };
 inline CHolderLinks& HolderLinks() {
     static CHolderLinks links;
@@ -111,7 +108,13 @@ inline CList<CVehicle>& MemberVehicles(const CGangMember* member) {
         return const_cast<CLieutenant*>(l)->m_Vehicles;
     return HolderLinks().vehicles[member];
 }
-inline CVehicle*& LawyerVehicle(const CGangMember* lawyer) { return HolderLinks().lawyerVehicle[lawyer]; }
+/// The lawyer's car; an empty slot for anybody who is not a lawyer.
+inline CVehicle*& LawyerVehicle(const CGangMember* lawyer) {
+    if (CLawyer* l = AsLawyer(const_cast<CGangMember*>(lawyer))) return l->m_pCar;
+    static CVehicle* none;
+    none = nullptr;
+    return none;
+}
 
 // What the intelligence side reads of the informants, whose trade comes with the people: the
 // busy flag, the five known counts, the base price of each group's knowledge and what each has

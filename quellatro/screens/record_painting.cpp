@@ -30,9 +30,8 @@ int Frame12(int v) { return v < 0 ? 0 : v > 12 ? 12 : v; }
 // 1 when the accountant or the lawyer has his vehicle (each holds at most one).
 int HasVehicle(const CGangMember* m) {
     if (const auto* a = dynamic_cast<const CAccountant*>(m)) return a->m_pVehicle ? 1 : 0;
-    const auto& v = HolderLinks().lawyerVehicle;
-    auto it = v.find(m);
-    return it != v.end() && it->second ? 1 : 0;
+    const CLawyer* l = AsLawyer(const_cast<CGangMember*>(m));
+    return l && l->m_pCar ? 1 : 0;
 }
 
 }  // namespace

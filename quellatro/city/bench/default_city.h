@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -82,6 +83,9 @@ public:
         GameRandomSeed(seed);
         return m_City->NewCity("Data\\economics.txt");
     }
+
+    /// The scratch installation, for data a benchmark writes besides.
+    const std::filesystem::path& InstallPath() const { return m_Install.path(); }
 
     /// Null when the city is ready.
     const char* m_Error = nullptr;

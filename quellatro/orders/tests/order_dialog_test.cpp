@@ -32,7 +32,9 @@
 #include "orders/order_issue.h"
 #include "orders/order_levels.h"
 #include "orders/recruit_orders.h"
+#include "law/lawyer.h"
 #include "people/accountant.h"
+#include "weekly/last_week_report.h"
 #include "people/task.h"
 #include "shell/direct_sound.h"
 #include "ui/mouse_pointer.h"
@@ -951,6 +953,57 @@ TEST_F(SetUpOrder, CancelInTheChooserAsksForTheFrontAgain) {
     EXPECT_EQ(m_screen->m_pPlacement, nullptr);
     EXPECT_EQ(m_screen->m_OrderOverlay.m_bFrontMissing, 1);
     EXPECT_EQ(State(kOk), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderDialog, ALawyersCampaignFromHisPageLaunchesWhileAnElectionRunsAndIsRefusedWithoutOne) {
+    // The hire's part: a lawyer of the gang's own class in its lawyer's place.
+    auto* lawyer = static_cast<CLawyer*>(m_world.Candidate(27, 61));
+    m_world.leader.m_Candidates.Remove(lawyer);
+    m_world.leader.AttachMember(lawyer);
+    m_world.leader.m_pLawyer = lawyer;
+    city& w = m_world.world;
+    CGangLeader& g = m_world.leader;
+    g.m_Territory.Resize(w.GetBlocksWide(), w.GetBlocksHigh());
+    g.m_Territory.SetRect(0, 0, 3, 0);
+    g.m_Cash = 100000;
+    CLastWeekReport report;
+    CLastWeekReport* const before = g_pLastWeekReport;
+    g_pLastWeekReport = &report;
+    m_screen->m_nLeftMode = 8;
+
+    w.m_Election.Reset();
+    OpenChoice(28);
+    Click(191);
+    EXPECT_EQ(lawyer->m_Orders.m_Count, 0) << "no election: refused (-9, which has no spoken line) and taken back";
+    EXPECT_EQ(m_screen->m_nRefusalKey, -1);
+    COrder campaign;
+    campaign.m_Type = 40;
+    const int key = lawyer->AddOrder(campaign);
+    EXPECT_EQ(lawyer->CheckOrdersCost(), -9);
+    lawyer->RemoveOrder(key);
+
+    w.m_Election.m_Week = 2;
+    m_screen->m_nRefusalKey = -1;
+    OpenChoice(28);
+    Click(191);
+    ASSERT_EQ(lawyer->m_Orders.m_Count, 1);
+    EXPECT_EQ(m_screen->m_nRefusalKey, -1);
+    // The week starts; the lawyer takes up the task, and enters his gang's leader.
+    g.RunPlayerWeek();
+    lawyer->Tick();
+    EXPECT_EQ(w.m_Election.FindGangSlot(&g), 0);
+    lawyer->Tick();
+    EXPECT_NE(w.m_Election.FindGangSlot(&g), 0);
+    EXPECT_EQ(g.m_bElectionCandidate, 1);
+    int launched = 0;
+    for (CReportEntry* e = report.m_pHead; e; e = e->m_pNext) launched += e->m_Type == 15;
+    EXPECT_EQ(launched, 1);
+    w.m_Election.Reset();
+    g_pLastWeekReport = before;
 }
 
 }  // namespace

@@ -122,8 +122,14 @@ TEST_F(AccountantPages, ClientCardShowsTheAmountsAndHostilityBeyondSixtyFour) {
 TEST_F(AccountantPages, BribeTargetCardShowsTheLawyersPaymentsAndRaisesThePersonCard) {
     CGangMember* judge = m_world.Candidate(29, 11);
     CGangMember* other = m_world.Candidate(29, 12);
-    StaffLinks().lawyerPayments[judge] = 250;
-    StaffLinks().lawyerPayments[other] = 1000;
+    auto* lawyer = static_cast<CLawyer*>(m_world.Candidate(27, 13));
+    m_world.leader.m_pLawyer = lawyer;
+    for (auto [person, fee] : {std::pair<CPerson*, int32_t>{judge, 250}, {other, 1000}}) {
+        auto* r = new CPayrollRecord;
+        r->m_pPerson = person;
+        r->m_Fee = fee;
+        lawyer->m_Payroll.AddUnique(r);
+    }
     m_screen->ShowBribeTarget(judge);
     const CAccountantPages& p = m_screen->m_AccountantPages;
     EXPECT_EQ(Text(p.m_pBribePayment), "$250");
@@ -134,6 +140,7 @@ TEST_F(AccountantPages, BribeTargetCardShowsTheLawyersPaymentsAndRaisesThePerson
     EXPECT_EQ(p.m_bPersonCard, 0);
     m_screen->SetPersonCard(7);
     EXPECT_EQ(p.m_bPersonCard, 1);
+    m_world.leader.m_pLawyer = nullptr;
 }
 
 TEST_F(AccountantPages, ClosingATabClearsItsOwnFlag) {

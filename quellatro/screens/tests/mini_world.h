@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "gang/hood.h"
 #include "map/people.h"
@@ -118,6 +119,7 @@ struct MiniWorld {
     CGangMember* Candidate(int kind, int id) {
         CGangMember* m = kind == 29   ? static_cast<CGangMember*>(Make<CHood>(kind, id))
                          : kind == 26 ? static_cast<CGangMember*>(Make<CAccountant>(kind, id))
+                         : kind == 27 ? static_cast<CGangMember*>(Make<CLawyer>(kind, id))
                                       : Make<CGangMember>(kind, id);
         leader.m_Candidates.AddUnique(m);
         return m;

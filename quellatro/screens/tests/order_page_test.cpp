@@ -184,7 +184,7 @@ TEST_F(ResourcesPage, LieutenantVehiclesCountByKindAgainstTheGangs) {
 TEST_F(ResourcesPage, AnAccountantOrLawyerWithAVehicleCannotGetAnother) {
     auto* a = m_world.Make<CAccountant>(26, 7);
     m_world.leader.m_pAccountant = a;
-    CGangMember* lawyer = m_world.Make<CGangMember>(27, 8);
+    CGangMember* lawyer = m_world.Make<CLawyer>(27, 8);
     m_world.leader.m_pLawyer = lawyer;
     m_world.leader.m_Vehicles.AddUnique(Vehicle(0));
     m_world.leader.m_Vehicles.AddUnique(Vehicle(1));
@@ -208,6 +208,7 @@ TEST_F(ResourcesPage, AnAccountantOrLawyerWithAVehicleCannotGetAnother) {
         EXPECT_EQ(Page().m_pHolderName, nullptr) << "a single holder's opening shows no lieutenant's name";
     }
     a->m_pVehicle = nullptr;
+    LawyerVehicle(lawyer) = nullptr;
     m_world.leader.m_pAccountant = nullptr;
     m_world.leader.m_pLawyer = nullptr;
 }

@@ -113,8 +113,14 @@ TEST_P(PagePictures, AccountsHistoryAndClientCard) {
     Item(t, "Client balance", p.m_apClientAmounts[1]);
     Item(t, "Client second amount", p.m_apClientAmounts[2]);
     Keep("client");
-    StaffLinks().lawyerPayments[client] = 150;
-    StaffLinks().lawyerPayments[a] = 90;
+    auto* lawyer = static_cast<CLawyer*>(m_world.Candidate(27, 14));
+    g.m_pLawyer = lawyer;
+    for (auto [person, fee] : {std::pair<CPerson*, int32_t>{client, 150}, {a, 90}}) {
+        auto* r = new CPayrollRecord;
+        r->m_pPerson = person;
+        r->m_Fee = fee;
+        lawyer->m_Payroll.AddUnique(r);
+    }
     m_screen->ShowBribeTarget(client);
     FillBack(0);
     m_screen->DrawElement(t.Sprite("Accounts page"));
@@ -126,6 +132,7 @@ TEST_P(PagePictures, AccountsHistoryAndClientCard) {
     Item(t, "Bribe total", p.m_pBribeTotal);
     Keep("bribe");
     g.m_pAccountant = nullptr;
+    g.m_pLawyer = nullptr;
 }
 
 TEST_P(PagePictures, DiplomacyRowsPurchaseTextAndNews) {

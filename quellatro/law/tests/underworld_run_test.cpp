@@ -1,0 +1,319 @@
+// Whole weeks of a new city on the generated data at top speed: every gang has a lawyer with a
+// week's scripted orders (a canvass of its blocks, a bribe, the campaign, going straight and
+// back), the computer plays the gangs' weeks, and the police and the FBI run theirs. Nothing
+// may pile up from week to week, one seed plays and saves alike twice, a game saved in the
+// middle of a week saves again to the same bytes, and crimes go through the courts and away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ai/gang_leader.h"
+#include "city/tests/new_city_fixture.h"
+#include "gang/gangster.h"
+#include "city/tests/saved_game_fixture.h"
+#include "foundation/random.h"
+#include "host/files.h"
+#include "law/crime_event.h"
+#include "law/lawyer.h"
+#include "law/officials.h"
+#include "people/city_officials.h"
+#include "ui/window_manager.h"
+#include "weekly/weekly_cases.h"
+
+namespace {
+
+struct SavedGames : SavedGameTest {
+    using SavedGameTest::FirstDifference;
+};
+
+/// What a week leaves behind: the counts that must not grow without bound.
+struct WeekCounts {
+    int persons = 0, vehicles = 0, events = 0, payroll = 0;
+};
+
+class UnderworldRun : public NewCityFixture {
+protected:
+    void SetUp() override {
+        NewCityFixture::SetUp();
+        // The people's and the vehicles' sprites: their frames carry the steps people walk.
+        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
+            if (s.name == "people_sprites" || s.name == "vehicle_sprites") {
+                ASSERT_TRUE(s.run(m_Install.path())) << s.name;
+            }
+    }
+    /// The hire's part: a new lawyer at the gang's base, in its lawyer's place.
+    static CLawyer* Hire(CGangLeader* g) {
+        auto* l = new CLawyer;
+        l->Initialise();
+        g->AttachMember(l);
+        g->m_pLawyer = l;
+        l->m_HomeX = static_cast<uint8_t>(g->m_BasePos.m_X);
+        l->m_HomeY = static_cast<uint8_t>(g->m_BasePos.m_Y);
+        l->SetPosition(g->m_BasePos);
+        return l;
+    }
+    /// The week's orders of each gang's lawyer, by the week's number.
+    void Script(int week) {
+        city& c = C();
+        for (CGangLeader* g : c.m_Gangs) {
+            CLawyer* l = g ? AsLawyer(g->m_pLawyer) : nullptr;
+            if (!l) continue;
+            auto add = [&](COrder& o) {
+                const int key = l->AddOrder(o);
+                if (l->CheckOrdersCost() < 0) l->RemoveOrder(key);
+            };
+            COrder canvass(0, 1);
+            canvass.m_Type = 38;
+            canvass.m_Area.Resize(c.GetBlocksWide(), c.GetBlocksHigh());
+            const int bx = g->m_BasePos.m_X / 5, by = g->m_BasePos.m_Y / 5;
+            canvass.m_Area.SetRect(std::max(0, bx - 2), std::max(0, by - 2), std::min(c.GetBlocksWide() - 1, bx + 2),
+                                   std::min(c.GetBlocksHigh() - 1, by + 2));
+            add(canvass);
+            if (c.m_Judges.m_Head) {
+                COrder bribe(0, 1);
+                bribe.m_Type = 41;
+                CJudge* j = c.m_Judges.GetAt(static_cast<uint32_t>(week % c.m_Judges.m_Count))->m_Element;
+                bribe.m_pTarget = j;
+                bribe.m_nSeenBy = 200;
+                add(bribe);
+            }
+            COrder campaign(0, 1);
+            campaign.m_Type = week % 3 == 2 ? 43 : 40;
+            add(campaign);
+            if (week % 4 == 1) {
+                COrder straight(0, 1);
+                straight.m_Type = week % 8 == 1 ? 39 : 42;
+                add(straight);
+            }
+        }
+    }
+    /// The week's crimes of each gang: its free hoods assault a passer-by and raid a business.
+    void ScriptCrimes(int week) {
+        city& c = C();
+        std::vector<CPerson*> people;
+        for (CPerson* p : c.m_Civilians)
+            if (p->m_Kind == 16 && p->IsAlive()) people.push_back(p);
+        for (CGangLeader* g : c.m_Gangs) {
+            if (!g || people.empty()) continue;
+            // Each crew from hoods of one team (or of none), as the player would pick them.
+            std::map<CLieutenant*, std::vector<CGangMember*>> teams;
+            CList<CGangMember> members;
+            g->CollectMembers(&members);
+            for (CGangMember* m : members)
+                if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr; h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+                    teams[h->m_pTeamLeader].push_back(h);
+            std::vector<std::vector<CGangMember*>> lists;
+            for (auto& [team, hoods] : teams)
+                if (hoods.size() >= 2) lists.push_back(hoods);
+            for (int crime = 0; crime < 2 && crime < static_cast<int>(lists.size()); ++crime) {
+                CList<CPerson> crew;
+                for (int i = 0; i < 2; ++i) crew.AddUnique(lists[static_cast<size_t>(crime)][static_cast<size_t>(i)]);
+                COrder o(0, 1);
+                if (crime == 0) {
+                    CPerson* victim = people[(week * 7 + g->m_GangNumber * 13) % people.size()];
+                    o.m_Type = 24;
+                    o.m_pTarget = victim;
+                    o.m_TargetPos = victim->m_Pos;
+                } else {
+                    o.m_Type = 21;
+                    o.m_TargetPos = g->m_BasePos;
+                    o.m_TargetPos.RandomBuildingNear(15);
+                }
+                g->FormCrew(crew, &o);
+            }
+        }
+    }
+    /// The notices the player would close.
+    static void CloseNotices() {
+        for (int type : {18, 14})
+            for (int index = FindWindowOfType(type, 0); index >= 0; index = FindWindowOfType(type, 0))
+                DestroyWindowAt(index);
+    }
+    /// The week's turn as the waiting window runs it, the lawyers' orders with it.
+    void Turn(int week) {
+        city& c = C();
+        c.m_WeekEnding = 0;
+        Script(week);
+        for (CGangLeader* g : c.m_Gangs)
+            if (g) g->IsPlayerGang() ? g->RunPlayerWeek() : g->RunComputerWeek();
+        ScriptCrimes(week);
+        for (int i = 0; i < 4; ++i)
+            if (CGangLeader* g = c.m_Gangs[i]) {
+                c.m_AiEconomies[i].Reset(g);
+                c.m_AiEconomies[i].PlanTurn();
+            }
+        // The week's clock starts where the last week's ended: the host's own tick count, which
+        // the game starts it from, would differ between runs.
+        c.StartWeekClock();
+        c.m_GameClock = c.m_WeekStartClock = static_cast<uint32_t>(week - 1) * c.m_WeekLength;
+    }
+    void Play(int ticks) {
+        city& c = C();
+        c.m_WeekEnding = 0;
+        for (int i = 0; i < ticks && !c.m_WeekEnding; ++i) {
+            c.m_TickStep = 10;
+            c.Tick();
+        }
+    }
+    WeekCounts Count() {
+        city& c = C();
+        WeekCounts n;
+        n.persons = c.m_Civilians.m_Count + c.m_HirePool.m_Count + c.m_Judges.m_Count + c.m_Attorneys.m_Count;
+        c.m_pPoliceChief->ForEachStaff([&n](CPerson*) { ++n.persons; });
+        for (CGangLeader* g : c.m_Gangs)
+            if (g) {
+                n.persons += g->GetManpower();
+                n.vehicles += g->m_Vehicles.m_Count;
+                if (CLawyer* l = AsLawyer(g->m_pLawyer)) n.payroll += l->m_Payroll.m_Count;
+            }
+        n.vehicles += c.m_Cars.m_Count + c.m_Trucks.m_Count + c.m_pPoliceChief->m_LooseCars.m_Count;
+        n.events = c.m_pPoliceChief->m_CrimeEvents.m_Count + c.m_pFbiHead->m_CrimeEvents.m_Count;
+        return n;
+    }
+    std::vector<uint8_t> Bytes(const std::string& name) {
+        std::vector<uint8_t> bytes;
+        if (C().Save(name.c_str())) host::readWholeFile(name.c_str(), bytes);
+        return bytes;
+    }
+    /// A new city of the seed with a lawyer in every gang, started as a new game starts.
+    void Start(uint32_t seed) {
+        ASSERT_EQ(Build(seed), 1);
+        ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+        ASSERT_EQ(C().LoadSpriteDefinitions(0), 1);
+        for (CGangLeader* g : C().m_Gangs)
+            if (g) Hire(g);
+    }
+    /// Crime event ids by the statuses they were seen in.
+    void NoteEvents(std::map<int32_t, int>& seen) {
+        for (COfficial* o : {static_cast<COfficial*>(C().m_pPoliceChief), static_cast<COfficial*>(C().m_pFbiHead)})
+            for (CCrimeEvent* e : o->m_CrimeEvents) seen[e->m_Id] |= 1 << e->GetStatus();
+    }
+};
+
+// A whole week at the top speed's step of 10.
+constexpr int kTicksPerWeek = 2400;
+
+TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroughTheCourts) {
+    Start(7);
+    city& c = C();
+    // An assault by a hood of gang 1 reported as its crime report leaves it: pending, with two
+    // witnesses and the evidence to be solved.
+    CList<CGangMember> members;
+    c.m_Gangs[1]->CollectMembers(&members);
+    CGangMember* perp = nullptr;
+    for (CGangMember* m : members)
+        if (!perp && m->m_Kind == 29) perp = m;
+    ASSERT_NE(perp, nullptr);
+    CCrimeEvent* assault = c.m_pPoliceChief->CreateCrimeEvent(24);
+    assault->AddPerpetrator(perp);
+    assault->m_Pos = perp->m_Pos;
+    int witnesses = 0;
+    for (CPerson* p : c.m_Civilians)
+        if (witnesses < 2 && p->m_Kind == 16) {
+            assault->AddWitness(p);
+            ++witnesses;
+        }
+    assault->m_Evidence = 400;
+    const int32_t assaultId = assault->m_Id;
+    ASSERT_EQ(assault->GetStatus(), Pending);
+    // A raid by gang 2 that the police have solved, its hood held: it goes to court.
+    CList<CGangMember> raiders;
+    c.m_Gangs[2]->CollectMembers(&raiders);
+    CGangMember* held = nullptr;
+    for (CGangMember* m : raiders)
+        if (!held && m->m_Kind == 29) held = m;
+    ASSERT_NE(held, nullptr);
+    CCrimeEvent* raid = c.m_pPoliceChief->CreateCrimeEvent(21);
+    held->m_dwMemberFlags.m_bHeld = 1;
+    raid->AddPerpetrator(held);
+    raid->SetStatus(Solved);
+    raid->m_WeeksLeft = 5;
+    raid->m_Evidence = 300;
+    const int32_t raidId = raid->m_Id;
+    std::vector<WeekCounts> weeks;
+    std::map<int32_t, int> seen;
+    int32_t paidOut = 0;
+    const int kWeeks = 10;
+    for (int week = 1; week <= kWeeks; ++week) {
+        Turn(week);
+        for (int part = 0; part < 4; ++part) {
+            Play(kTicksPerWeek / 4);
+            NoteEvents(seen);
+        }
+        std::vector<int32_t> cash;
+        for (CGangLeader* g : c.m_Gangs) cash.push_back(g ? g->m_anExpense[kWagesPaid] : 0);
+        c.EndOfWeek();
+        CloseNotices();
+        for (size_t g = 0; g < cash.size(); ++g)
+            if (c.m_Gangs[g]) paidOut += c.m_Gangs[g]->m_anExpense[kWagesPaid] - cash[g];
+        NoteEvents(seen);
+        weeks.push_back(Count());
+        // UNDERWORLD_TRACE prints each week's counts, for reading a run.
+        if (std::getenv("UNDERWORLD_TRACE")) {
+            const WeekCounts& n = weeks.back();
+            std::printf("week %d persons %d vehicles %d events %d payroll %d assault %x raid %x\n", week, n.persons,
+                        n.vehicles, n.events, n.payroll, seen[assaultId], seen[raidId]);
+        }
+    }
+    // From the third week on the counts stay within a margin of the second week's.
+    const WeekCounts& base = weeks[1];
+    for (size_t w = 2; w < weeks.size(); ++w) {
+        SCOPED_TRACE(w + 1);
+        EXPECT_LE(weeks[w].persons, base.persons + base.persons / 4 + 20);
+        EXPECT_LE(weeks[w].vehicles, base.vehicles + base.vehicles / 4 + 10);
+        EXPECT_LE(weeks[w].events, base.events * 2 + 40);
+        EXPECT_LE(weeks[w].payroll, 60);
+    }
+    int payroll = 0;
+    for (const WeekCounts& w : weeks) payroll = std::max(payroll, w.payroll);
+    EXPECT_GT(payroll, 0) << "the canvasses found police to pay";
+    EXPECT_GT(paidOut, 0) << "the payroll was paid with the wages";
+    // The assault was taken up by an investigator; the solved raid went to court and is gone.
+    std::map<int32_t, int> now;
+    NoteEvents(now);
+    EXPECT_NE(seen[assaultId] & (1 << Pending), 0);
+    EXPECT_NE(seen[assaultId] & (1 << BeingInvestigated), 0);
+    EXPECT_NE(seen[raidId] & (1 << InCourt), 0) << seen[raidId];
+    EXPECT_EQ(now.count(raidId), 0u) << "deleted";
+    int others = 0;
+    for (const auto& [id, st] : seen) others += id != assaultId;
+    EXPECT_GT(others, 0) << "the gangs' crimes were reported";
+}
+
+TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlikeAndAGameSavedInAWeekSavesAgainAlike) {
+    std::vector<std::vector<uint8_t>> runs[2];
+    for (int run = 0; run < 2; ++run) {
+        Start(11);
+        for (int week = 1; week <= 3; ++week) {
+            Turn(week);
+            Play(kTicksPerWeek);
+            C().EndOfWeek();
+            CloseNotices();
+            runs[run].push_back(Bytes("run" + std::to_string(run) + "-week" + std::to_string(week) + ".sav"));
+            ASSERT_FALSE(runs[run].back().empty());
+        }
+    }
+    for (size_t w = 0; w < runs[0].size(); ++w)
+        EXPECT_TRUE(runs[0][w] == runs[1][w])
+            << "week " << w + 1 << ": "
+            << SavedGames::FirstDifference(("run0-week" + std::to_string(w + 1) + ".sav").c_str(),
+                                           ("run1-week" + std::to_string(w + 1) + ".sav").c_str());
+    // In the middle of the next week: saved, loaded and saved again, the bytes are the same.
+    Turn(4);
+    Play(kTicksPerWeek / 2);
+    const std::vector<uint8_t> mid = Bytes("mid.sav");
+    ASSERT_FALSE(mid.empty());
+    ASSERT_EQ(C().Load("mid.sav"), 1);
+    CloseNotices();
+    EXPECT_TRUE(Bytes("again.sav") == mid) << SavedGames::FirstDifference("mid.sav", "again.sav");
+    int lawyers = 0;
+    for (CGangLeader* g : C().m_Gangs) lawyers += g && AsLawyer(g->m_pLawyer) ? 1 : 0;
+    EXPECT_EQ(lawyers, 4) << "the lawyers come back with their gangs";
+}
+
+}  // namespace

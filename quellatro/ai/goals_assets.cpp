@@ -10,6 +10,7 @@
 #include "city/city.h"
 #include "foundation/bit_grid.h"
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/premises.h"
@@ -142,6 +143,18 @@ uint8_t CGoal::PlanAssets(CList<CGoalOrder>& list) {
     if (!moneyAsked && !HasGoalOfType(1) && shortfall > 0)
         RunChild(1, list, [](CGoal& c) { c.SetDataInt(0, 10000000); });
     return 1;
+}
+
+std::vector<CPerson*> LawyerCasePersons(CGangMember* lawyer) {
+    std::vector<CPerson*> persons;
+    if (CLawyer* l = AsLawyer(lawyer))
+        for (CPayrollRecord* r : l->m_Payroll)
+            if (r && r->m_pPerson) persons.push_back(r->m_pPerson);
+    return persons;
+}
+
+void LawyerForgetPerson(CGangMember* lawyer, CPerson* person) {
+    if (CLawyer* l = AsLawyer(lawyer)) l->ForgetPerson(person);
 }
 
 void CGoal::PruneLawyerCases(CList<CGoalOrder>&) {

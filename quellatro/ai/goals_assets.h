@@ -13,7 +13,7 @@ enum ReviewAction { kReviewNothing, kReviewRelease, kReviewRemove, kReviewKill }
 /// kept back of his takings and the gang's level.
 ReviewAction ReviewWagesAction(int rate, int level);
 
-/// The persons of the lawyer's case list, in list order.
+/// The persons of the lawyer's case list (his payroll), in list order.
 std::vector<CPerson*> LawyerCasePersons(CGangMember* lawyer);
 /// Drops every case of the lawyer's list that names the person.
 void LawyerForgetPerson(CGangMember* lawyer, CPerson* person);

@@ -1,5 +1,5 @@
-// The recipients' order lists until the gang members and the law keep their own: one keyed
-// list per recipient, keys from one counter, every schedule accepted.
+// The recipients' order lists: the lieutenant's own operations, and for the lawyer until the law
+// keeps his own a keyed list, keys from one counter, every schedule accepted.
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,35 +50,34 @@ std::vector<int32_t> Keys(const void* holder) {
     return keys;
 }
 
-int CrewCount(CLieutenant* l) {
-    return l ? l->m_Crew.m_Count : 0;
-}
-
 OrderCarriers Defaults() {
     OrderCarriers c;
-    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember* m) { return Add(l, o, m); };
-    c.scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
-    c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
-    c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
-    c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return Remove(l, key); };
-    c.dropTeamOrders = [](CLieutenant* l) { Lists().erase(l); };
+    // A lieutenant keeps his team's orders himself.
+    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember* m) { return l->AddOrder(o, m); };
+    c.scheduleOrders = [](CLieutenant* l) { return l->ScheduleOrders(); };
+    c.findTeamOrder = [](CLieutenant* l, int32_t key) { return l->FindOrder(key); };
+    c.fitOrderArea = [](CLieutenant* l, COrder* o) { return o ? l->FitOrderArea(*o) : int32_t{-1}; };
+    c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return l->RemoveOrder(key); };
+    c.dropTeamOrders = [](CLieutenant* l) { l->m_Orders.DeleteAll(); };
     c.forEachTeamOrder = [](CLieutenant* l, const std::function<void(COrder&)>& fn) {
-        for (Keyed& k : Lists()[l]) fn(*k.order);
+        for (CTeamOrder* o : l->m_Orders) fn(o->m_Order);
     };
-    // A week plan results while any team order is queued.
-    c.checkWeek = [](CLieutenant* l) { return Lists()[l].empty() ? 0 : 1; };
-    c.staggerStart = [](CLieutenant* l, int32_t& counter) { counter += 16 * (1 + CrewCount(l)); };
-    c.committedBombs = [](CLieutenant*) { return int32_t{0}; };
+    c.checkWeek = [](CLieutenant* l) { return l->PlanTeam(); };
+    c.staggerStart = [](CLieutenant* l, int32_t& counter) { l->StartTeam(&counter); };
+    c.committedBombs = [](CLieutenant* l) { return l->m_BombingOrders; };
     c.addLawyerOrder = [](CGangMember* lawyer, const COrder& o) { return Add(lawyer, o); };
     c.checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };
     c.removeLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Remove(lawyer, key); };
-    c.teamOrderKeys = [](CLieutenant* l) { return Keys(l); };
+    c.teamOrderKeys = [](CLieutenant* l) {
+        std::vector<int32_t> keys;
+        for (CTeamOrder* o : l->m_Orders) keys.push_back(o->m_Key);
+        return keys;
+    };
     c.lawyerOrderKeys = [](CGangMember* lawyer) { return Keys(lawyer); };
     c.findLawyerOrder = [](CGangMember* lawyer, int32_t key) { return Find(lawyer, key); };
     c.teamOrderMember = [](CLieutenant* l, int32_t key) -> CGangMember* {
-        for (Keyed& k : Lists()[l])
-            if (k.key == key) return k.member;
-        return nullptr;
+        CTeamOrder* o = l->FindTeamOrder(key);
+        return o ? o->m_pLeader : nullptr;
     };
     c.setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
     c.setUpShape = [](const COrder&) { return 1; };

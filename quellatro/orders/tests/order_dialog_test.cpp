@@ -235,7 +235,7 @@ TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
 }
 
 TEST_F(OrderDialog, TheTeamsAreaIsPreselectedAndTheLevelStartsNormal) {
-    m_l->m_AreaGrid.SetBit(2, 2);
+    m_l->m_TerritoryGrid.SetBit(2, 2);
     m_screen->m_OrderOverlay.m_aTargetGrids[kTargetsProtectionAdjust].SetRect(10, 10, 14, 14);
     OpenChoice(5);
     const COrderTargetOverlay& o = m_screen->m_OrderOverlay;
@@ -669,7 +669,7 @@ TEST_F(OrderDialog, RefitsDropGoneMembersOrdersAndOtherwiseTheNewest) {
     OrderCarriers& c = GetOrderCarriers();
     CGangMember* stays = m_world.Member(81);
     CGangMember* gone = m_world.Member(82);
-    m_l->m_Team.AddUnique(stays);
+    m_l->m_Hoods.AddUnique(stays);
     COrder order;
     order.m_Type = 12;
     c.addTeamOrder(m_l, order, stays);
@@ -712,7 +712,7 @@ TEST_F(OrderDialog, ARefitThatNoDroppedOrderAnswersEnds) {
     COrder order;
     order.m_Type = 12;
     CGangMember* stays = m_world.Member(84);
-    m_l->m_Team.AddUnique(stays);
+    m_l->m_Hoods.AddUnique(stays);
     c.addTeamOrder(m_l, order, stays);
     c.scheduleOrders = [](CLieutenant*) { return int32_t{-4}; };
     m_screen->RefitTeamOrders(m_l, 0);

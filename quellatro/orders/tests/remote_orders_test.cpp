@@ -242,7 +242,7 @@ TEST_F(RemoteOrdersTest, TheScreenBuildsItsTargetsAsItComesUp) {
 TEST_F(RemoteOrdersTest, TeamHoodsAreThoseOfTheTeamList) {
     CGangMember* in = m_world.Member(50);
     CGangMember* out = m_world.Member(51);
-    m_l->m_Team.AddUnique(in);
+    m_l->m_Hoods.AddUnique(in);
     EXPECT_EQ(CGameScreen::IsTeamHood(m_l, in), 1);
     EXPECT_EQ(CGameScreen::IsTeamHood(m_l, out), 0);
     EXPECT_EQ(CGameScreen::IsTeamHood(nullptr, in), 0);

@@ -144,7 +144,7 @@ protected:
 TEST_F(OrdersWindow, WithoutOrdersOneRowAndTheIdleKept) {
     CLieutenant* l = m_world.Lieutenant(10);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     COrdersWindow* w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->List(), nullptr);
@@ -175,7 +175,7 @@ TEST_F(OrdersWindow, NamesViewRowsAndGlyphs) {
     CHood* follower = m_world.Name(m_world.Make<CHood>(29, 12), 0, 0, 0);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Name(m_world.Make<CGangster>(28, 11), 1, 1, 0);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     Order(l, 3);
     Order(follower, 3);
     Order(g, 7);
@@ -191,7 +191,7 @@ TEST_F(OrdersWindow, DeadLieutenantHasNoRowButHisGangstersAreListed) {
     CHood* follower = m_world.Make<CHood>(29, 12);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     Order(l, 3);
     Order(follower, 3);
     Order(g, 7);
@@ -207,9 +207,9 @@ TEST_F(OrdersWindow, OrdersViewGivesStatusRows) {
     CHood* follower = m_world.Make<CHood>(29, 12);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     CGangster* idle = m_world.Make<CGangster>(28, 13);
-    l->m_Crew.AddUnique(idle);
+    l->m_SubLeaders.AddUnique(idle);
     Order(l, 14);
     Order(follower, 3);
     Order(g, 7);

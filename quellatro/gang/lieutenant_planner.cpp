@@ -11,7 +11,6 @@
 #include "gang/followers.h"
 #include "gang/team_pass.h"
 #include "movement/vehicle.h"
-#include "net/net_session.h"
 #include "people/action.h"
 
 namespace {
@@ -57,12 +56,6 @@ int32_t TaskDangerOf(const CGangMember& m, int gang) {
     CTask* t = nullptr;
     for (int more = m.m_Tasks.GetFirst(t); more; more = m.m_Tasks.GetNext(t)) d += DangerOf(t->m_Order, gang);
     return d;
-}
-
-bool IsHumanGangOf(const CLieutenant& l) {
-    const int g = l.GetGang();
-    if (g_pNetSession && g_pNetSession->IsNetworkGame()) return g_pNetSession->IsHumanGang(g) != 0;
-    return l.m_pBoss && l.m_pBoss->IsPlayerGang();
 }
 
 /// A hood of the team raised to a gangster under the lieutenant: a new object takes its id.
@@ -246,7 +239,7 @@ int CLieutenant::PlanTeam() {
 }
 
 void CLieutenant::ArmTeam() {
-    if (IsHumanGangOf(*this)) return;
+    if (IsHumanTeam(*this)) return;
     const int gang = GetGang();
     struct Claim {
         int32_t score;
@@ -519,7 +512,7 @@ void CLieutenant::RepairTimetable() {
 
 void CLieutenant::StartTeam(int32_t* delay) {
     if (!delay) return;
-    if (IsHumanGangOf(*this)) GatherTeam();
+    if (IsHumanTeam(*this)) GatherTeam();
     auto hold = [](CGangMember* m, int32_t ticks) {
         if (!m->m_pTask) {
             m->m_pTask = new CTask;

@@ -20,14 +20,6 @@ bool HasPosition(const CMapPos& p) { return p.m_X >= 0; }
 
 double DistanceBetween(const CMapPos& a, const CMapPos& b) { return a.Distance(b); }
 
-/// The people of an order's list who are not in a human's gang are counted against the
-/// weapons; a human player arms his people himself.
-bool IsHumanGang(const CLieutenant& l) {
-    const int g = l.GetGang();
-    if (g_pNetSession && g_pNetSession->IsNetworkGame()) return g_pNetSession->IsHumanGang(g) != 0;
-    return l.m_pBoss && l.m_pBoss->IsPlayerGang();
-}
-
 /// The tour over the orders' targets from a start: the nearest next target each time, unset
 /// positions last.
 double TourLength(const CMapPos& start, const std::vector<CMapPos>& targets) {
@@ -106,6 +98,12 @@ void WriteCells(CMemberSchedule* s, int b, int people, int i, int slots, CTeamOr
 }
 
 }  // namespace
+
+bool IsHumanTeam(const CLieutenant& l) {
+    const int g = l.GetGang();
+    if (g_pNetSession && g_pNetSession->IsNetworkGame()) return g_pNetSession->IsHumanGang(g) != 0;
+    return l.m_pBoss && l.m_pBoss->IsPlayerGang();
+}
 
 int SlotListOf(const COrder& o) {
     const bool bit1 = (o.m_Flags & ORDER_UNCHECKED) != 0, bit8 = (o.m_Flags & ORDER_CALLED_OFF) != 0;
@@ -354,7 +352,7 @@ int32_t CLieutenant::ScheduleOrders() {
         CList<CTeamOrder> made;
         SplitAreaOrders(pass.m_Work, &made);
         for (CTeamOrder* p : made) pass.m_Pieces.push_back(p);
-        const bool human = IsHumanGang(*this);
+        const bool human = IsHumanTeam(*this);
         for (CTeamOrder* o : pass.m_Work) {
             const COrder& order = o->m_Order;
             if (order.m_ParamB == 0) return -2;

@@ -36,6 +36,8 @@ struct CTeamPass {
     CMapPos m_Base;
 };
 
+/// A human player's gang: he arms his people himself and gathers his teams before they set out.
+bool IsHumanTeam(const CLieutenant& l);
 /// Order types whose amount is cash, whose people all need weapons, that need a bomb.
 inline bool IsMoneyOrder(int t) { return t == 6 || t == 8 || t == 9 || t == 17; }
 inline bool IsArmedOrder(int t) { return t == 23 || t == 26; }

@@ -4,6 +4,7 @@
 
 #include "lieutenant_fixture.h"
 #include "map/plot.h"
+#include "orders/order_carriers.h"
 
 namespace {
 
@@ -300,6 +301,39 @@ TEST_F(LieutenantTest, ADyingLieutenantWithoutActiveFollowersLeavesThemInTheTeam
     EXPECT_EQ(l->m_bTeamChanged, 1);
     EXPECT_EQ(l->m_Stock[CHood::StockSlot(1)], 0) << "his weapon came off the team's books";
     f->SetStatus(kAlive);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LieutenantTest, OrdersAddedAsTheDialogsAddThemAreCarriedOutThroughTheWeek) {
+    CLieutenant* l = Team(300, 2);
+    l->m_Skills[kOrganization] = 32;
+    l->m_bIntelligence = 128;
+    for (CGangMember* m : l->m_Hoods) {
+        CHood* h = AsHood(m);
+        h->m_bIntelligence = 90;
+        for (uint8_t& k : h->m_Skills) k = 30;
+    }
+    OrderCarriers& c = GetOrderCarriers();
+    // A walk for one member, and an order the team is too small for, refused and taken back.
+    const CMapPos place = East(7);
+    const int32_t walk = c.addTeamOrder(l, Order(0, 1, place), nullptr);
+    ASSERT_GE(c.scheduleOrders(l), 0);
+    const int32_t tooBig = c.addTeamOrder(l, Order(13, 5, East(3)), nullptr);
+    EXPECT_LT(c.scheduleOrders(l), 0);
+    EXPECT_EQ(c.removeTeamOrder(l, tooBig), 1);
+    EXPECT_EQ(c.teamOrderKeys(l), std::vector<int32_t>{walk});
+    // The week's start plans the team and staggers it.
+    ASSERT_EQ(c.checkWeek(l), 1);
+    int32_t delay = 0;
+    c.staggerStart(l, delay);
+    ASSERT_EQ(l->m_SubLeaders.m_Count, 1) << "the walk takes the whole week of one member";
+    CGangster* walker = l->m_SubLeaders.m_Head->m_Element;
+    const double before = walker->m_Pos.Distance(place);
+    for (int t = 0; t < 400; ++t) l->Tick();
+    EXPECT_LT(walker->m_Pos.Distance(place), before) << "he walks towards the place";
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ protected:
         e.m_nRecordCount = 4;
         m_l = m_world.Name(m_world.Lieutenant(31), 0, 0, 0);
         m_l->m_pBoss = &m_world.leader;
+        AcceptEverySchedule();
         CGameScreen& s = *m_screen;
         s.m_Roster[0].m_pLieutenant = m_l;
         s.m_Roster[0].m_nFollowers = 3;
@@ -149,6 +150,14 @@ protected:
     std::string Line(int i) const { return m_screen->m_OrderOverlay.m_asLines[i]; }
     uint8_t State(int i) const { return m_screen->m_OrderOverlay.m_abFullStates[i]; }
     std::vector<int32_t> Keys() { return GetOrderCarriers().teamOrderKeys(m_l); }
+    /// The dialogs are under test, not the team's week: every schedule is accepted.
+    static void AcceptEverySchedule() { GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; }; }
+    /// The lieutenant's queue emptied and the schedule accepting again.
+    void ResetTeamOrders() {
+        ResetOrderCarriers();
+        AcceptEverySchedule();
+        m_l->m_Orders.DeleteAll();
+    }
     COrder* Queued(size_t i) { return GetOrderCarriers().findTeamOrder(m_l, Keys().at(i)); }
     COrder& Built() { return *m_screen->m_pPendingOrder; }
     CPerson* Citizen(int id, int x, int y) {
@@ -509,7 +518,7 @@ TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
     m_screen->BuildOrder();
     EXPECT_EQ(Built().m_TargetPos.m_X, 30) << "known premises give the tile";
     // A block area names the blocks of the selected tiles.
-    ResetOrderCarriers();
+    ResetTeamOrders();
     OpenChoice(10);
     Select(6, 6);
     Select(11, 6);
@@ -628,7 +637,7 @@ TEST_F(OrderDialog, TheBombMovesOnIssueAndCancel) {
     } cases[] = {{3, 0, 2, 1}, {0, 0, 0, 0}, {3, 200, 3, 200}};
     Business(62, 62, 1, false);
     for (const auto& c : cases) {
-        ResetOrderCarriers();
+        ResetTeamOrders();
         m_world.leader.m_Stock[5] = c.gang;
         m_l->m_Stock[5] = c.team;
         OpenChoice(21);

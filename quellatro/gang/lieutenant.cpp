@@ -501,7 +501,11 @@ int CLieutenant::Load(CBuffer& s) {
     ok &= m_TerritoryGrid.Load(&s);
     int32_t n = 0;
     ok &= GetI32(s, n);
-    if (!ok || n < 0 || n > kMaxTeamNameBytes || !CountFits(s, n, 1)) return 0;
+    // The slots still hold key places, not orders: a failed load leaves no timetable.
+    if (!ok || n < 0 || n > kMaxTeamNameBytes || !CountFits(s, n, 1)) {
+        FreeTimetable();
+        return 0;
+    }
     std::free(m_pszTeamName);
     m_pszTeamName = nullptr;
     if (n > 0) {
@@ -509,6 +513,7 @@ int CLieutenant::Load(CBuffer& s) {
         if (!m_pszTeamName || !s.Read(m_pszTeamName, static_cast<uint32_t>(n)) || m_pszTeamName[n - 1] != 0) {
             std::free(m_pszTeamName);
             m_pszTeamName = nullptr;
+            FreeTimetable();
             return 0;
         }
     }

@@ -50,7 +50,7 @@ const GroupNames kGroups[14] = {
      "Garcia Rodriguez Martinez Lopez Gonzalez Perez Sanchez Ramirez"},
     {"Angus Duncan Hamish Malcolm Douglas Callum Alistair Ewan", "Fiona Morag Isla Moira Catriona Ailsa",
      "MacDonald Campbell Stewart Robertson Fraser Ross Murray Cameron"},
-    {"Dimitrios Georgios Nikos Yannis Kostas Spyros Andreas Petros", "Eleni Sophia Katerina Despina Vasiliki Anna",
+    {"Dimitrios Georgios Nikos Yannis KOSTAS Spyros Andreas Petros", "Eleni Sophia Katerina Despina Vasiliki Anna",
      "Papadopoulos Pappas Nikolaidis Georgiou Christou Demetriou Karras Stavros"},
 };
 

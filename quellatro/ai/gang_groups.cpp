@@ -116,7 +116,7 @@ CHood* BestHood(CList<CGangMember>& hoods, int mask, bool organisation) {
 
 void AddTeamMember(CLieutenant* l, CHood* h) {
     h->m_pTeamLeader = l;
-    l->m_Team.AddUnique(h);
+    l->m_Hoods.AddUnique(h);
 }
 
 void LogOrderName(int gang, int type) {
@@ -364,6 +364,8 @@ void CGangLeader::AllocateGroups() {
             int32_t r = c.scheduleOrders(l);
             if ((r == -1 || r == -2) && IsAreaOrder(t))
                 if (COrder* queued = c.findTeamOrder(l, key)) r = c.fitOrderArea(l, queued);
+            // -10: the area was made smaller until it fitted.
+            if (r == -10) r = l->m_TeamTime;
             if (r >= 0) {
                 time = r;
                 scheduled = true;
@@ -404,7 +406,7 @@ void CGangLeader::AllocateGroups() {
             } else {
                 char line[64];
                 std::snprintf(line, sizeof line, "Group time = %d, size = %d\r\n", time,
-                              l->m_Team.m_Count + 1);
+                              l->m_Hoods.m_Count + 1);
                 AiLog(own, line);
             }
         }

@@ -95,15 +95,15 @@ CGangLeader::~CGangLeader() {
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
         for (CLieutenant* l : *list) {
             if (!l) continue;
-            for (CList<CGangMember>* people : {&l->m_Team, &l->m_Posted}) {
+            for (CList<CGangMember>* people : {&l->m_Hoods, &l->m_Captured}) {
                 for (CGangMember* m : *people) drop(m);
                 people->Clear();
             }
-            for (CGangster* g : l->m_Crew) {
+            for (CGangster* g : l->m_SubLeaders) {
                 dropCrew(g);
                 drop(g);
             }
-            l->m_Crew.Clear();
+            l->m_SubLeaders.Clear();
             dropCrew(l);
             // A team's vehicles are the gang's: they are freed once, with its own.
             for (CVehicle* v : l->m_Vehicles) m_Vehicles.AddUnique(v);
@@ -286,11 +286,11 @@ void CGangLeader::ForEachPaidMember(const std::function<void(CGangMember*)>& vis
         for (CLieutenant* l : *list) {
             if (!l) continue;
             visit(l);
-            for (CGangMember* m : l->m_Team)
+            for (CGangMember* m : l->m_Hoods)
                 if (m) visit(m);
-            for (CGangMember* m : l->m_Posted)
+            for (CGangMember* m : l->m_Captured)
                 if (m) visit(m);
-            for (CGangster* g : l->m_Crew) {
+            for (CGangster* g : l->m_SubLeaders) {
                 if (!g) continue;
                 visit(g);
                 for (CGangMember* m : g->m_Followers)

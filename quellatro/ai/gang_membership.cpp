@@ -174,8 +174,8 @@ int32_t CGangLeader::GetManpower() {
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
         for (CLieutenant* l : *list) {
             if (!l) continue;
-            n += l->m_Team.m_Count + l->m_Posted.m_Count + l->m_Crew.m_Count + l->m_Followers.m_Count;
-            for (CGangster* g : l->m_Crew)
+            n += l->m_Hoods.m_Count + l->m_Captured.m_Count + l->m_SubLeaders.m_Count + l->m_Followers.m_Count;
+            for (CGangster* g : l->m_SubLeaders)
                 if (g) n += g->m_Followers.m_Count;
         }
     for (CGangster* g : m_Gangsters)
@@ -198,11 +198,11 @@ void CGangLeader::CollectMembers(CList<CGangMember>* list) {
             list->AddUnique(l);
             for (CGangMember* m : l->m_Followers)
                 if (m) list->AddUnique(m);
-            for (CGangMember* m : l->m_Team)
+            for (CGangMember* m : l->m_Hoods)
                 if (m) list->AddUnique(m);
-            for (CGangMember* m : l->m_Posted)
+            for (CGangMember* m : l->m_Captured)
                 if (m) list->AddUnique(m);
-            for (CGangster* g : l->m_Crew) {
+            for (CGangster* g : l->m_SubLeaders) {
                 if (!g) continue;
                 list->AddUnique(g);
                 for (CGangMember* m : g->m_Followers)
@@ -216,15 +216,15 @@ void CGangLeader::TidyHierarchy() {
         for (int more = list->First(); more; more = list->Next()) {
             CLieutenant* l = list->GetCurrent();
             if (!l) continue;
-            for (int c = l->m_Crew.First(); c; c = l->m_Crew.Next()) {
-                CGangster* g = l->m_Crew.GetCurrent();
+            for (int c = l->m_SubLeaders.First(); c; c = l->m_SubLeaders.Next()) {
+                CGangster* g = l->m_SubLeaders.GetCurrent();
                 if (!g) continue;
                 g->m_pTeamLeader = l;
                 DropDead(g->m_Followers, this);
             }
             DropDead(l->m_Followers, this);
-            DropDead(l->m_Team, this);
-            DropDead(l->m_Crew, this);
+            DropDead(l->m_Hoods, this);
+            DropDead(l->m_SubLeaders, this);
             if (!l->IsAlive()) {
                 l->Disband();
                 list->Remove(l);
@@ -317,9 +317,9 @@ void CGangLeader::SetHeadquarters(const CMapTile* tile) {
             if (!l) continue;
             place(l);
             for (CGangMember* m : l->m_Followers) place(m);
-            for (CGangMember* m : l->m_Team) place(m);
-            for (CGangMember* m : l->m_Posted) place(m);
-            for (CGangster* g : l->m_Crew) {
+            for (CGangMember* m : l->m_Hoods) place(m);
+            for (CGangMember* m : l->m_Captured) place(m);
+            for (CGangster* g : l->m_SubLeaders) {
                 place(g);
                 if (g)
                     for (CGangMember* m : g->m_Followers) place(m);

@@ -127,7 +127,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         w.Remove(h);
         CLieutenant* lieutenant = h->m_pTeamLeader;
         if (h->m_pCrewLeader) h->m_pCrewLeader->m_Followers.Remove(h);
-        if (lieutenant) lieutenant->m_Team.Remove(h);
+        if (lieutenant) lieutenant->m_Hoods.Remove(h);
         m_Members.Remove(h);
         m_Members2.Remove(h);
         auto* g = ReplaceMember<CGangster>(h);
@@ -135,7 +135,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         g->m_pTeamLeader = lieutenant;
         // A crew leader of no lieutenant belongs to the gang's own list, or nobody would hold him.
         if (lieutenant)
-            lieutenant->m_Crew.AddUnique(g);
+            lieutenant->m_SubLeaders.AddUnique(g);
         else
             m_Gangsters.AddUnique(g);
         w.AddUnique(g);
@@ -172,7 +172,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
             k->m_pCrewLeader = nullptr;
             k->m_pTeamLeader = lieutenant && lieutenant != l ? lieutenant : nullptr;
             if (k->m_pTeamLeader)
-                k->m_pTeamLeader->m_Crew.AddUnique(k);
+                k->m_pTeamLeader->m_SubLeaders.AddUnique(k);
             else
                 m_Gangsters.AddUnique(k);
             if (group && k->m_pGroup != group) group->AddMember(k), k->m_pGroup = group;
@@ -200,8 +200,8 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         m_Members.Remove(l);
         m_Members2.Remove(l);
         if (lieutenant) {
-            lieutenant->m_Crew.Remove(l);
-            lieutenant->m_Team.AddUnique(h);
+            lieutenant->m_SubLeaders.Remove(l);
+            lieutenant->m_Hoods.AddUnique(h);
         } else {
             m_Gangsters.Remove(l);
             m_Members.AddUnique(h);
@@ -279,8 +279,8 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         CGangster* oldLeader = h ? h->m_pCrewLeader : nullptr;
         if (oldLeader) oldLeader->m_Followers.Remove(m);
         if (lieutenant) {
-            lieutenant->m_Team.Remove(m);
-            if (CGangster* g = AsGangster(m)) lieutenant->m_Crew.Remove(g);
+            lieutenant->m_Hoods.Remove(m);
+            if (CGangster* g = AsGangster(m)) lieutenant->m_SubLeaders.Remove(g);
         }
         if (CGangster* g = AsGangster(m)) m_Gangsters.Remove(g);
         m_Members.Remove(m);
@@ -291,7 +291,7 @@ CGangster* CGangLeader::FormCrew(CList<CPerson>& w, COrder* order) {
         g->m_pCrewLeader = nullptr;
         g->m_pTeamLeader = lieutenant;
         if (lieutenant)
-            lieutenant->m_Crew.AddUnique(g);
+            lieutenant->m_SubLeaders.AddUnique(g);
         else
             m_Gangsters.AddUnique(g);
         leader = g;

@@ -76,7 +76,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     Attach(this, teamHood);
     teamHood->m_pCrewLeader = nullptr;
     teamHood->m_pTeamLeader = lieutenant;
-    lieutenant->m_Team.AddUnique(teamHood);
+    lieutenant->m_Hoods.AddUnique(teamHood);
     // 7.
     for (int i = 0; i < n - 1; ++i) {
         auto* hood = new CHood;

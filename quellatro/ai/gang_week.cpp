@@ -161,7 +161,7 @@ void CGangLeader::DistributeWeapons() {
             const int32_t d = TaskDanger(l->m_Tasks, own);
             claim(d + l->m_Skills[kFirearms] + 20, l);
             crewClaims(l, d);
-            for (CGangster* g : l->m_Crew) {
+            for (CGangster* g : l->m_SubLeaders) {
                 if (!g) continue;
                 const int32_t d2 = TaskDanger(g->m_Tasks, own);
                 claim(d2 + g->m_Skills[kFirearms], g);
@@ -170,7 +170,7 @@ void CGangLeader::DistributeWeapons() {
             // The team's people by the danger of the team's scheduled orders.
             int32_t team = 0;
             c.forEachTeamOrder(l, [&team, own](COrder& o) { team += OrderDanger(o, own); });
-            for (CGangMember* m : l->m_Team)
+            for (CGangMember* m : l->m_Hoods)
                 if (CHood* h = AsHood(m); h && h != l) claim(team + h->m_Skills[kFirearms], h);
         }
     claims.Sort(CompareWeaponClaims, nullptr);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ai/gang_leader.h"
+#include "gang/gangster.h"
 #include "city/city.h"
 #include "host/clock.h"
 #include "law/lawyer.h"
@@ -16,6 +17,10 @@ void CGangLeader::WeeklyUpdate() {
         m_Cash -= paid;
         m_anExpense[kWagesPaid] += paid;
     }
+    // Each lieutenant settles his team's week: results, takings, sub-teams broken up.
+    for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
+        for (int more = list->First(); more; more = list->Next())
+            if (CLieutenant* l = list->GetCurrent()) l->NewWeek();
 }
 void CGangLeader::ResolveSuccession() {
     ++m_WeekSteps[2];

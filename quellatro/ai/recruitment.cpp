@@ -122,13 +122,13 @@ void CGangLeader::Recruit() {
         if (m_Lieutenants.m_Head) {
             CLieutenant* withTeam = nullptr;
             for (CLieutenant* l : m_Lieutenants)
-                if (l && l->m_Team.m_Head) {
+                if (l && l->m_Hoods.m_Head) {
                     withTeam = l;
                     break;
                 }
             if (withTeam) {
-                CGangMember* first = withTeam->m_Team.m_Head->m_Element;
-                withTeam->m_Team.Remove(first);
+                CGangMember* first = withTeam->m_Hoods.m_Head->m_Element;
+                withTeam->m_Hoods.Remove(first);
                 promote(first);
             } else {
                 CLieutenant* l = m_Lieutenants.m_Head->m_Element;

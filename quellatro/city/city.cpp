@@ -344,11 +344,11 @@ void city::ResetLists() {
             for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
                 for (CListNode<CLieutenant>* n = list->m_Head; n; n = n->m_Next) {
                     CLieutenant* l = n->m_Element;
-                    owned.HandOver(l->m_Team);
-                    owned.HandOver(l->m_Posted);
+                    owned.HandOver(l->m_Hoods);
+                    owned.HandOver(l->m_Captured);
                     owned.HandOver(l->m_Followers);
-                    owned.HandOver(l->m_Crew);
-                    for (CListNode<CGangster>* c = l->m_Crew.m_Head; c; c = c->m_Next)
+                    owned.HandOver(l->m_SubLeaders);
+                    for (CListNode<CGangster>* c = l->m_SubLeaders.m_Head; c; c = c->m_Next)
                         owned.HandOver(c->m_Element->m_Followers);
                 }
             for (CListNode<CGangster>* c = g->m_Gangsters.m_Head; c; c = c->m_Next)

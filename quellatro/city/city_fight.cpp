@@ -26,7 +26,7 @@ void Enlist(Side& side, CPerson* p) {
 const CList<CGangMember>* TeamOf(CMapObject* o) {
     if (!o) return nullptr;
     if (o->m_Kind == 31)
-        if (auto* l = dynamic_cast<CLieutenant*>(o)) return &l->m_Team;
+        if (auto* l = dynamic_cast<CLieutenant*>(o)) return &l->m_Hoods;
     if (o->m_Kind == 28)
         if (auto* g = dynamic_cast<CGangster*>(o)) return &g->m_Followers;
     return nullptr;

@@ -62,7 +62,7 @@ bool NeedsExtraTick(CPerson* p) {
     if (hood && hood->m_pCrewLeader) return !ListContains(hood->m_pCrewLeader->m_Followers, member);
     if (hood && hood->m_pTeamLeader)
         return !ListContains(hood->m_pTeamLeader->m_Followers, member) &&
-               !ListContains(hood->m_pTeamLeader->m_Team, member);
+               !ListContains(hood->m_pTeamLeader->m_Hoods, member);
     if (member && member->m_pBoss)
         return !ListContains(member->m_pBoss->m_Members, member) && !ListContains(member->m_pBoss->m_Members2, member);
     return false;

@@ -168,7 +168,7 @@ void CGangster::Die() {
                     if (g_pCity) g_pCity->m_LeavingPersons.AddUnique(f);
                 } else {
                     if (CHood* h = AsHood(f)) h->m_pCrewLeader = nullptr;
-                    m_pTeamLeader->m_Team.AddUnique(f);
+                    m_pTeamLeader->m_Hoods.AddUnique(f);
                 }
             }
         }
@@ -239,8 +239,8 @@ void CGangster::SucceedBy(CGangMember* f, bool interacting) {
         m_pGroup = nullptr;
     }
     if (m_pTeamLeader) {
-        m_pTeamLeader->m_Crew.AddUnique(next);
-        if (m_Kind == 28) m_pTeamLeader->m_Crew.Remove(this);
+        m_pTeamLeader->m_SubLeaders.AddUnique(next);
+        if (m_Kind == 28) m_pTeamLeader->m_SubLeaders.Remove(this);
     }
 }
 
@@ -420,7 +420,7 @@ void CGangster::Retire() {
         m_Followers.Remove(f);
         if (f->GetGang() != 15 && m_pTeamLeader) {
             if (CHood* h = AsHood(f)) h->m_pCrewLeader = nullptr;
-            m_pTeamLeader->m_Team.AddUnique(f);
+            m_pTeamLeader->m_Hoods.AddUnique(f);
         }
     }
     RemoveFromWorld();
@@ -588,113 +588,4 @@ void CGangster::Attack(CEntity* target) {
         if (CHood* h = AsHood(f)) h->Attack(candidates[next]);
         next = (next + 1) % candidates.size();
     }
-}
-
-// ---- the lieutenant, as far as the gangster's code needs him ----
-
-void CLieutenant::Relay(int32_t a, int32_t b) {
-    for (CGangster* g : m_Crew)
-        if (g) g->Relay(a, b);
-}
-
-void CLieutenant::AssignFrom(const CGangMember& m) {
-    CGangster::AssignFrom(m);
-    m_pTeamLeader = this;
-    m_Kind = 31;
-}
-CMapObject* CLieutenant::FindById(int32_t id) {
-    if (CMapObject* o = CGangster::FindById(id)) return o;
-    for (CGangster* g : m_Crew)
-        if (CMapObject* o = g ? g->FindById(id) : nullptr) return o;
-    for (CList<CGangMember>* list : {&m_Team, &m_Posted})
-        for (CGangMember* m : *list)
-            if (m && m->m_Id == id) return m;
-    for (CVehicle* v : m_Vehicles)
-        if (v && v->m_Id == id) return v;
-    return nullptr;
-}
-
-int CLieutenant::RemoveTeamMember(CGangMember* person) {
-    if (!person) return 0;
-    return (m_Team.Remove(person) | m_Posted.Remove(person) | m_Followers.Remove(person)) ? 1 : 0;
-}
-
-int CLieutenant::RemoveMemberById(CPerson* person) {
-    if (!person) return 0;
-    const int32_t id = person->m_Id;
-    auto leave = [](CGangMember* m) {
-        if (CHood* h = AsHood(m)) h->m_pTeamLeader = nullptr, h->m_pCrewLeader = nullptr;
-        m->LeaveGang();
-        return 1;
-    };
-    for (CList<CGangMember>* list : {&m_Followers, &m_Team, &m_Posted})
-        for (CGangMember* m : *list)
-            if (m && m->m_Id == id) {
-                list->Remove(m);
-                return leave(m);
-            }
-    for (CGangster* g : m_Crew) {
-        if (!g) continue;
-        if (g->m_Id == id) {
-            m_Crew.Remove(g);
-            return leave(g);
-        }
-        for (CGangMember* m : g->m_Followers)
-            if (m && m->m_Id == id) {
-                g->m_Followers.Remove(m);
-                return leave(m);
-            }
-    }
-    return 0;
-}
-
-int CLieutenant::RemoveDeadPerson(CGangMember* person) {
-    if (!person) return 0;
-    if (m_Followers.Remove(person) || m_Team.Remove(person) || m_Posted.Remove(person)) return 1;
-    if (CGangster* g = AsGangster(person); g && m_Crew.Remove(g)) return 1;
-    for (CGangster* g : m_Crew)
-        if (g && g->m_Followers.Remove(person)) return 1;
-    return 0;
-}
-
-void CLieutenant::Disband() {
-    CGangLeader* gang = m_pBoss;
-    auto toHoods = [gang](CGangMember* m, CList<CGangMember>* into) {
-        if (CHood* h = AsHood(m)) h->m_pTeamLeader = nullptr, h->m_pCrewLeader = nullptr;
-        if (gang) into->AddUnique(m);
-    };
-    for (CGangMember* m : m_Followers)
-        if (m) toHoods(m, gang ? &gang->m_Members : nullptr);
-    for (CGangMember* m : m_Team)
-        if (m) toHoods(m, gang ? &gang->m_Members : nullptr);
-    for (CGangMember* m : m_Posted)
-        if (m) toHoods(m, gang ? &gang->m_Members2 : nullptr);
-    for (CGangster* g : m_Crew) {
-        if (!g) continue;
-        for (CGangMember* m : g->m_Followers)
-            if (m) toHoods(m, gang ? &gang->m_Members : nullptr);
-        g->m_Followers.Clear();
-        // The crew leader is a hood again: a new object of the same id takes his place.
-        auto* h = new CHood;
-        h->AssignFrom(*g);
-        h->m_pTeamLeader = nullptr;
-        h->m_pCrewLeader = nullptr;
-        toHoods(h, gang ? &gang->m_Members : nullptr);
-        const CMapPos at = g->m_Pos;
-        g->RemoveFromWorld();
-        g->SetStatus(kDeleted);
-        h->SetPosition(at);
-    }
-    if (gang)
-        for (CVehicle* v : m_Vehicles) gang->m_Vehicles.AddUnique(v);
-    m_Followers.Clear();
-    m_Team.Clear();
-    m_Posted.Clear();
-    m_Crew.Clear();
-    m_Vehicles.Clear();
-}
-
-void CLieutenant::Leave() {
-    Disband();
-    RemoveFromWorld();
 }

@@ -341,50 +341,10 @@ private:
     void SucceedBy(CGangMember* successor, bool interacting);
 };
 
-class CLieutenant : public CGangster {
-public:
-    CLieutenant() { m_Kind = 31; }
-    /// Passes the two values on to each gangster of his crew.
-    void Relay(int32_t a, int32_t b) override;
-    /// A lieutenant made from another gang member (promotion).
-    void AssignFrom(const CGangMember& member);
-    /// The lieutenant, his crews, team, posted members or vehicles by id; null when none.
-    CMapObject* FindById(int32_t id);
-    /// Takes the person out of the team's lists; 1 when found.
-    int RemoveTeamMember(CGangMember* person);
-    /// Takes the person (matched by id) out of his crew, team, posts and crews and lets him
-    /// leave the gang; 1 when found.
-    int RemoveMemberById(CPerson* person) override;
-    int RemoveMemberById(CGangMember* person) { return RemoveMemberById(static_cast<CPerson*>(person)); }
-    /// Takes the person (matched by pointer) out of his crew, team or crews' crews; 1 when found.
-    int RemoveDeadPerson(CGangMember* person);
-    /// Hands his people back to the gang, then leaves the world.
-    void Leave();
-    /// Team and posted members back to the gang's hood lists, crews broken up into hoods,
-    /// vehicles back to the gang.
-    void Disband();
-
-    /// The team's members, not owned.
-    CList<CGangMember> m_Team;
-    /// The gangsters under him, not owned.
-    CList<CGangster> m_Crew;
-    /// The blocks of his area (40 x 32), edited on the map windows.
-    CBitGrid m_AreaGrid{40, 32};
-    /// Members posted at a site, not owned.
-    CList<CGangMember> m_Posted;
-    /// The team's vehicles, not owned.
-    CList<CVehicle> m_Vehicles;
-    /// The team's weapons and bombs, as the gang's six stock counters.
-    int32_t m_Stock[6] = {};
-    /// Set when a member on team duty is lost; the team is planned again.
-    uint8_t m_bTeamChanged = 0;
-    /// Set when the team's week must be planned again.
-    uint8_t m_bReplan = 0;
-    /// The week's takings handed in by the crew's collections and raids.
-    int32_t m_ProtectionTakings = 0;
-};
-
 /// The gangster part of a gangster or lieutenant; null for everybody else.
 inline CGangster* AsGangster(CMapObject* o) {
     return (o && (o->m_Kind == 28 || o->m_Kind == 31)) ? dynamic_cast<CGangster*>(o) : nullptr;
 }
+
+// The lieutenant derives from the gangster; every user of the gangster sees him too.
+#include "gang/lieutenant.h"

@@ -204,6 +204,8 @@ void CGangster::CloseTask() {
         static const uint32_t kApplies = (1u << 1) | (1u << 2) | (0x1Fu << 6) | (1u << 12) | (1u << 14) |
                                          (1u << 15) | (0x1Fu << 17) | (0x3Fu << 23) | (1u << 31);
         if (o.m_Type <= 31 && (kApplies >> o.m_Type) & 1u) ApplyToArea(5, 3, 20, 1);
+        // A team order's end goes to the team's leader, who books the members' next hours.
+        if ((o.m_Flags & ORDER_TEAM) && m_pTeamLeader) m_pTeamLeader->OnOrderReport(o, this);
         delete m_pTask;
         m_pTask = nullptr;
     }
@@ -252,6 +254,7 @@ void CGangster::FinishTask() {
         if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
     CAction* kept = TakeOutInteraction();
     m_pTask->m_Order.m_Flags |= ORDER_SET_ASIDE;
+    if ((o.m_Flags & ORDER_TEAM) && m_pTeamLeader) m_pTeamLeader->OnOrderReport(o, this);
     delete m_pTask;
     m_pTask = m_Tasks.PopFront();
     if (m_pTask) {
@@ -350,13 +353,13 @@ void CGangster::RegroupParty() {
             CGangster* g = AsGangster(m);
             if (m->m_Kind == 31) {
                 if (CGangster* old = AsGangster(leader); old && old->m_Kind == 28 && old->m_pTeamLeader)
-                    old->m_pTeamLeader->m_Crew.Remove(old);
+                    old->m_pTeamLeader->m_SubLeaders.Remove(old);
                 leader = m;
             } else if (m->m_Kind == 29 || m->m_Kind == 28) {
                 if (!leader)
                     leader = m;
                 else if (g && g->m_pTeamLeader)
-                    g->m_pTeamLeader->m_Crew.Remove(g);
+                    g->m_pTeamLeader->m_SubLeaders.Remove(g);
             }
         }
         if (!leader) continue;
@@ -374,8 +377,8 @@ void CGangster::RegroupParty() {
             Retired(leader);
             made->SetPosition(at);
             if (made->m_pTeamLeader) {
-                made->m_pTeamLeader->m_Crew.AddUnique(made);
-                made->m_pTeamLeader->m_Team.Remove(leader);
+                made->m_pTeamLeader->m_SubLeaders.AddUnique(made);
+                made->m_pTeamLeader->m_Hoods.Remove(leader);
             } else if (made->m_pBoss) {
                 made->m_pBoss->m_Gangsters.AddUnique(made);
             }

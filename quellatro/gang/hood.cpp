@@ -381,8 +381,8 @@ CGangster* CHood::Promote(CLieutenant* lieutenant, bool toLieutenant) {
         auto* g = new CGangster;
         g->AssignFrom(*this);
         if (lieutenant) {
-            lieutenant->m_Crew.AddUnique(g);
-            lieutenant->m_Team.Remove(this);
+            lieutenant->m_SubLeaders.AddUnique(g);
+            lieutenant->m_Hoods.Remove(this);
         }
         made = g;
     }

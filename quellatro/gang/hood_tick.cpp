@@ -196,7 +196,7 @@ void CHood::LieDead(bool special) {
     }
     if (m_Kind == 28) {
         auto* self = static_cast<CGangster*>(this);
-        if (m_pTeamLeader) m_pTeamLeader->m_Crew.Remove(self);
+        if (m_pTeamLeader) m_pTeamLeader->m_SubLeaders.Remove(self);
         if (m_pBoss) m_pBoss->m_Gangsters.Remove(self);
         unowned = true;
     } else if (m_Kind == 29) {
@@ -210,8 +210,8 @@ void CHood::LieDead(bool special) {
             c->m_LeavingPersons.Remove(this);
         }
         if (m_pTeamLeader) {
-            m_pTeamLeader->m_Team.Remove(this);
-            m_pTeamLeader->m_Posted.Remove(this);
+            m_pTeamLeader->m_Hoods.Remove(this);
+            m_pTeamLeader->m_Captured.Remove(this);
         }
         unowned = true;
     }

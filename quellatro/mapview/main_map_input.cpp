@@ -123,7 +123,7 @@ void CMainMapWindow::NumberKeys() {
     if (!lieutenant) return;
     std::vector<CMapObject*> cycle;
     if (lieutenant->IsAlive() && lieutenant->m_pTask) cycle.push_back(lieutenant);
-    for (CGangMember* hood : lieutenant->m_Team)
+    for (CGangMember* hood : lieutenant->m_Hoods)
         if (hood) cycle.push_back(hood);
     const int32_t count = static_cast<int32_t>(cycle.size());
     if (count == 0) return;

@@ -284,7 +284,7 @@ void CMapWindowBase::RefreshSelectedMember() {
 
 CBitGrid* CMapWindowBase::SelectedArea() const {
     auto* lieutenant = dynamic_cast<CLieutenant*>(m_pSelectedMember);
-    return lieutenant ? &lieutenant->m_AreaGrid : nullptr;
+    return lieutenant ? &lieutenant->m_TerritoryGrid : nullptr;
 }
 
 void CMapWindowBase::ToggleMemberArea(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
@@ -294,7 +294,7 @@ void CMapWindowBase::ToggleMemberArea(int32_t bx0, int32_t by0, int32_t bx1, int
     host::CriticalSectionLock hold(WorldLock);
     CBitGrid others(40, 32);
     for (CLieutenant* l : g->m_Lieutenants)
-        if (l && l != m_pSelectedMember) others.Union(l->m_AreaGrid);
+        if (l && l != m_pSelectedMember) others.Union(l->m_TerritoryGrid);
     const int gang = g->m_GangNumber & 3;
     bx0 = std::max(bx0, 0), by0 = std::max(by0, 0);
     bx1 = std::min(bx1, g_pCity->m_BlocksWide - 1), by1 = std::min(by1, g_pCity->m_BlocksHigh - 1);

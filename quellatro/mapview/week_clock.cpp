@@ -97,8 +97,8 @@ void city::UpdateNotorietyList() {
             CLieutenant* lieutenant = lieutenants.GetCurrent();
             if (!lieutenant) continue;
             OfferNotoriety(lieutenant);
-            offerList(lieutenant->m_Team);
-            CList<CGangster>& crew = lieutenant->m_Crew;
+            offerList(lieutenant->m_Hoods);
+            CList<CGangster>& crew = lieutenant->m_SubLeaders;
             for (int again = crew.First(); again; again = crew.Next()) {
                 CGangster* gangster = crew.GetCurrent();
                 if (!gangster) continue;

@@ -1,7 +1,5 @@
-// The recipients' order lists until the gang members and the law keep their own: one keyed
-// list per recipient, keys from one counter, every schedule accepted.
-#include <map>
-#include <memory>
+// The recipients' order lists: the lieutenant's and the lawyer's own operations, behind one
+// table that tests may replace.
 #include <vector>
 
 #include "gang/gangster.h"
@@ -12,64 +10,21 @@
 
 namespace {
 
-struct Keyed {
-    int32_t key;
-    std::unique_ptr<COrder> order;
-    CGangMember* member = nullptr;
-};
-
-std::map<const void*, std::vector<Keyed>>& Lists() {
-    static std::map<const void*, std::vector<Keyed>> lists;
-    return lists;
-}
-
-int32_t Add(const void* holder, const COrder& order, CGangMember* member = nullptr) {
-    const int32_t key = ++g_TeamOrderKeyCounter;
-    Lists()[holder].push_back({key, std::make_unique<COrder>(order), member});
-    return key;
-}
-
-COrder* Find(const void* holder, int32_t key) {
-    for (Keyed& k : Lists()[holder])
-        if (k.key == key) return k.order.get();
-    return nullptr;
-}
-
-int Remove(const void* holder, int32_t key) {
-    auto& list = Lists()[holder];
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->key == key) {
-            list.erase(it);
-            return 1;
-        }
-    return 0;
-}
-
-std::vector<int32_t> Keys(const void* holder) {
-    std::vector<int32_t> keys;
-    for (Keyed& k : Lists()[holder]) keys.push_back(k.key);
-    return keys;
-}
-
-int CrewCount(CLieutenant* l) {
-    return l ? l->m_Crew.m_Count : 0;
-}
-
 OrderCarriers Defaults() {
     OrderCarriers c;
-    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember* m) { return Add(l, o, m); };
-    c.scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
-    c.findTeamOrder = [](CLieutenant* l, int32_t key) { return Find(l, key); };
-    c.fitOrderArea = [](CLieutenant*, COrder*) { return int32_t{0}; };
-    c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return Remove(l, key); };
-    c.dropTeamOrders = [](CLieutenant* l) { Lists().erase(l); };
+    // A lieutenant keeps his team's orders himself.
+    c.addTeamOrder = [](CLieutenant* l, const COrder& o, CGangMember* m) { return l->AddOrder(o, m); };
+    c.scheduleOrders = [](CLieutenant* l) { return l->ScheduleOrders(); };
+    c.findTeamOrder = [](CLieutenant* l, int32_t key) { return l->FindOrder(key); };
+    c.fitOrderArea = [](CLieutenant* l, COrder* o) { return o ? l->FitOrderArea(*o) : int32_t{-1}; };
+    c.removeTeamOrder = [](CLieutenant* l, int32_t key) { return l->RemoveOrder(key); };
+    c.dropTeamOrders = [](CLieutenant* l) { l->m_Orders.DeleteAll(); };
     c.forEachTeamOrder = [](CLieutenant* l, const std::function<void(COrder&)>& fn) {
-        for (Keyed& k : Lists()[l]) fn(*k.order);
+        for (CTeamOrder* o : l->m_Orders) fn(o->m_Order);
     };
-    // A week plan results while any team order is queued.
-    c.checkWeek = [](CLieutenant* l) { return Lists()[l].empty() ? 0 : 1; };
-    c.staggerStart = [](CLieutenant* l, int32_t& counter) { counter += 16 * (1 + CrewCount(l)); };
-    c.committedBombs = [](CLieutenant*) { return int32_t{0}; };
+    c.checkWeek = [](CLieutenant* l) { return l->PlanTeam(); };
+    c.staggerStart = [](CLieutenant* l, int32_t& counter) { l->StartTeam(&counter); };
+    c.committedBombs = [](CLieutenant* l) { return l->m_BombingOrders; };
     // The lawyer keeps his own orders; a recipient of another class takes none.
     c.addLawyerOrder = [](CGangMember* m, const COrder& o) {
         CLawyer* l = AsLawyer(m);
@@ -83,7 +38,11 @@ OrderCarriers Defaults() {
         CLawyer* l = AsLawyer(m);
         return l ? l->RemoveOrder(key) : 0;
     };
-    c.teamOrderKeys = [](CLieutenant* l) { return Keys(l); };
+    c.teamOrderKeys = [](CLieutenant* l) {
+        std::vector<int32_t> keys;
+        for (CTeamOrder* o : l->m_Orders) keys.push_back(o->m_Key);
+        return keys;
+    };
     c.lawyerOrderKeys = [](CGangMember* m) {
         std::vector<int32_t> keys;
         if (CLawyer* l = AsLawyer(m))
@@ -95,9 +54,8 @@ OrderCarriers Defaults() {
         return l ? l->FindOrder(key) : nullptr;
     };
     c.teamOrderMember = [](CLieutenant* l, int32_t key) -> CGangMember* {
-        for (Keyed& k : Lists()[l])
-            if (k.key == key) return k.member;
-        return nullptr;
+        CTeamOrder* o = l->FindTeamOrder(key);
+        return o ? o->m_pLeader : nullptr;
     };
     c.setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
     c.setUpShape = [](const COrder&) { return 1; };
@@ -112,6 +70,5 @@ OrderCarriers& GetOrderCarriers() {
 }
 
 void ResetOrderCarriers() {
-    Lists().clear();
     GetOrderCarriers() = Defaults();
 }

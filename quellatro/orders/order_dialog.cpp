@@ -309,7 +309,7 @@ static void SetUpChoice(CGameScreen& s, bool keep) {
     if (choice >= 27 && choice <= 30) o.m_abFullStates[kOk] = 0;
     if (setup.teamArea && !keep) {
         if (auto* l = dynamic_cast<CLieutenant*>(s.OrderLieutenant())) {
-            o.m_SelectionGrid = o.BlocksToInteriors(l->m_AreaGrid);
+            o.m_SelectionGrid = o.BlocksToInteriors(l->m_TerritoryGrid);
             o.m_SelectionGrid &= o.m_CandidateMask;
         }
         s.ShowOrderSelection(choice == 5 ? kOrderModeProtection : kOrderModeAreaOrPerson);

@@ -483,7 +483,7 @@ void CGameScreen::RefitAccountantOrders(CGangMember*, int32_t) {}
 void CGameScreen::UpdateTeamGauge(CLieutenant* l) {
     for (int slot = 0; slot < 8; ++slot)
         if (m_Roster[slot].m_pLieutenant == l && l) {
-            m_Roster[slot].m_nWeekGauge = GetWorkloadGauge(LieutenantScheduledTime(l));
+            m_Roster[slot].m_nWeekGauge = GetWorkloadGauge(TeamTimeOf(l));
         }
     RecountQueuedOrders();
 }

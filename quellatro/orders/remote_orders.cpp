@@ -48,8 +48,6 @@ CMapObject* Resolve(const uint8_t* kindAt, const uint8_t* idAt) {
     return FindNetObject(static_cast<int32_t>(Get32(idAt)), Get16(kindAt));
 }
 
-CLieutenant* AsLieutenant(CMapObject* o) { return o && o->m_Kind == 31 ? dynamic_cast<CLieutenant*>(o) : nullptr; }
-
 bool IsAreaOrder(int type) { return type == 7 || type == 12 || type == 15 || type == 18 || type == 19; }
 
 int32_t SpareBombs(CLieutenant* l) { return l->m_Stock[kBombs] - GetOrderCarriers().committedBombs(l); }
@@ -211,7 +209,7 @@ int ApplyRemoteCancelOrder(const uint8_t* r, uint32_t length) {
 // Claims ----------------------------------------------------------------------------------
 
 int CGameScreen::IsTeamHood(CLieutenant* lieutenant, CGangMember* person) {
-    return lieutenant && person && ListContains(lieutenant->m_Team, person) ? 1 : 0;
+    return lieutenant && person && ListContains(lieutenant->m_Hoods, person) ? 1 : 0;
 }
 
 void CGameScreen::VisitMarkedTiles(CBitGrid& grid) {

@@ -210,8 +210,8 @@ void CTargetPicker::VisitPersons(Visit&& visit, bool gangsOnly) {
         auto lieutenant = [&](CLieutenant* l) {
             if (!l) return;
             member(l);
-            for (CGangMember* m : l->m_Team) member(m);
-            for (CGangster* c : l->m_Crew) {
+            for (CGangMember* m : l->m_Hoods) member(m);
+            for (CGangster* c : l->m_SubLeaders) {
                 member(c);
                 if (c)
                     for (CGangMember* m : c->m_Followers) member(m);

@@ -472,8 +472,8 @@ CGangMember* CGangMember::BetrayMember(int g) {
     offer(boss->m_pLawyer);
     for (CLieutenant* l : boss->m_Lieutenants) {
         offer(l);
-        for (CGangMember* m : l->m_Team) offer(m);
-        for (CGangster* gangster : l->m_Crew) {
+        for (CGangMember* m : l->m_Hoods) offer(m);
+        for (CGangster* gangster : l->m_SubLeaders) {
             offer(gangster);
             for (CGangMember* f : gangster->m_Followers) offer(f);
         }

@@ -41,8 +41,8 @@ void AddGangster(CGangster* s, std::vector<CGangMember*>& out) {
 void AddLieutenant(CLieutenant* l, std::vector<CGangMember*>& out) {
     if (!l) return;
     AddGangster(l, out);
-    for (CGangMember* t : l->m_Team) out.push_back(t);
-    for (CGangster* c : l->m_Crew) AddGangster(c, out);
+    for (CGangMember* t : l->m_Hoods) out.push_back(t);
+    for (CGangster* c : l->m_SubLeaders) AddGangster(c, out);
 }
 
 }  // namespace

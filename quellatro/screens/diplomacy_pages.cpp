@@ -79,8 +79,8 @@ void ForEachInGroup(CDiplomacyPages& p, int group, F&& f) {
     for (CGangMember* m : g->m_Members2) f(m);
     for (CLieutenant* l : g->m_Lieutenants) {
         f(l);
-        for (CGangMember* m : l->m_Team) f(m);
-        for (CGangster* m : l->m_Crew) f(m);
+        for (CGangMember* m : l->m_Hoods) f(m);
+        for (CGangster* m : l->m_SubLeaders) f(m);
     }
 }
 

@@ -1,7 +1,5 @@
-// What the screens read of the gang's lieutenants and their teams, in one place so that the
-// gang members' own classes can take it over: the lieutenants list of the gang, a lieutenant's
-// team list and second member list, the time his scheduled orders take this week and his order
-// count, and the price a candidate asks.
+// What the screens read of the gang's lieutenants, in one place: the lieutenants list of the
+// gang, a lieutenant's order count, and the price a candidate asks.
 #pragma once
 
 #include <cstdint>
@@ -16,27 +14,7 @@
 #include "people/informant.h"
 
 inline CList<CLieutenant>& LieutenantsOf(CGangLeader* gang) { return gang->m_Lieutenants; }
-inline CList<CGangMember>& LieutenantTeam(CGangster* lieutenant) { return lieutenant->m_Followers; }
-/// The gangsters under a lieutenant; an empty list for anybody else.
-inline CList<CGangster>& LieutenantSecondList(CGangster* lieutenant) {
-    static CList<CGangster> none;
-    auto* l = lieutenant && lieutenant->m_Kind == 31 ? dynamic_cast<CLieutenant*>(lieutenant) : nullptr;
-    return l ? l->m_Crew : none;
-}
-/// The time the team's scheduled orders take this week, in the city's week units. The gang
-/// members keep none yet.
-inline uint32_t LieutenantScheduledTime(const CGangster*) { return 0; }
 inline int LieutenantOrderCount(const CGangster* lieutenant) { return lieutenant ? lieutenant->m_Tasks.GetCount() : 0; }
-/// The team names lieutenants keep ("Al's team"); the gang members keep no field for it yet.
-inline std::map<const CGangster*, std::string>& TeamNames() {
-    static std::map<const CGangster*, std::string> names;
-    return names;
-}
-/// A lieutenant's team name; null when he has none.
-inline const char* LieutenantTeamName(const CGangster* lieutenant) {
-    auto it = TeamNames().find(lieutenant);
-    return it == TeamNames().end() ? nullptr : it->second.c_str();
-}
 /// How the gang's last wage payment went: 0 not paid, 1 half paid, 2 paid in full. The gangs
 /// keep no record of it yet: paid in full.
 inline int LastWagePayment(const CGangLeader*) { return 2; }

@@ -67,7 +67,8 @@ void CGameScreen::SetHoverText() {
         CGangster* l = m_Roster[slot].m_pLieutenant;
         const char* nickname = l->GetNickname();
         // A lieutenant whose team has no name reads as the name field shows it.
-        const char* team = LieutenantTeamName(l);
+        const CLieutenant* lt = AsLieutenant(l);
+        const char* team = lt ? lt->GetTeamName() : nullptr;
         char text[160];
         std::snprintf(text, sizeof text, "%.15s \"%s\" %.15s\n%s", l->GetFirstName(), nickname ? nickname : "",
                       l->GetSurname(), team ? team : "No name");

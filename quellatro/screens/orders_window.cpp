@@ -367,7 +367,7 @@ void COrdersWindow::Build(bool names) {
     office(gang->m_pAccountant, 21);
     office(gang->m_pLawyer, 22);
     auto crew = [&](CLieutenant* l) {
-        for (CGangster* g : l->m_Crew) {
+        for (CGangster* g : l->m_SubLeaders) {
             if (!HasOrder(g)) {
                 idle(g);
                 continue;

@@ -332,7 +332,7 @@ void CGameScreen::PaintResourcesPage() {
             const ScreenDigitBox& n2 = lt.Digits("Equipment count");
             DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, carried);
             const ScreenDigitBox& n3 = lt.Digits("Order count");
-            DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, LieutenantSecondList(s.m_pLieutenant).m_Count);
+            DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, SubLeadersOf(s.m_pLieutenant).m_Count);
         }
     }
     auto rows = [&](int count, const uint8_t* pictures, const uint8_t* buttons, const uint8_t* counts) {

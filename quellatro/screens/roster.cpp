@@ -166,7 +166,7 @@ void CGameScreen::RefreshRoster() {
             s.m_bCleared = 0;
             s.m_anCleared[0] = s.m_anCleared[1] = 0;
             s.m_bWantsRaise = static_cast<uint8_t>(WantsRaise(l));
-            s.m_nWeekGauge = GetWorkloadGauge(LieutenantScheduledTime(l));
+            s.m_nWeekGauge = GetWorkloadGauge(TeamTimeOf(l));
             GetSkillLevels(s.m_abSkills, l);
             // The team's hoods first, then each member of the second list with his own team.
             auto fill = [&](CGangMember* m, bool late) {
@@ -185,15 +185,20 @@ void CGameScreen::RefreshRoster() {
                 r.m_bWantsRaise = static_cast<uint8_t>(WantsRaise(m));
                 GetSkillLevels(r.m_abSkills, m);
             };
-            for (CGangMember* m : LieutenantTeam(l)) {
-                if (s.m_nFollowers >= 9) break;
-                if (m->m_Kind == 29) fill(m, false);
+            // His own party and the team's free hoods.
+            CLieutenant* lt = AsLieutenant(l);
+            for (CList<CGangMember>* team : {&l->m_Followers, lt ? &lt->m_Hoods : &l->m_Followers}) {
+                for (CGangMember* m : *team) {
+                    if (s.m_nFollowers >= 9) break;
+                    if (m->m_Kind == 29) fill(m, false);
+                }
+                if (!lt) break;
             }
-            for (CGangMember* p : LieutenantSecondList(l)) {
+            for (CGangster* g : SubLeadersOf(l)) {
                 if (s.m_nFollowers >= 9) break;
-                fill(p, true);
-                if (CGangster* g = AsGangster(p))
-                    for (CGangMember* m : LieutenantTeam(g)) {
+                fill(g, true);
+                if (g)
+                    for (CGangMember* m : g->m_Followers) {
                         if (s.m_nFollowers >= 9) break;
                         fill(m, true);
                     }

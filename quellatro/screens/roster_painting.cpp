@@ -134,7 +134,7 @@ void CGameScreen::PaintLieutenantsPage() {
     const ScreenDigitBox& n2 = left.Digits("Equipment count");
     DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, carried);
     const ScreenDigitBox& n3 = left.Digits("Order count");
-    DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, LieutenantSecondList(s.m_pLieutenant).m_Count);
+    DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, SubLeadersOf(s.m_pLieutenant).m_Count);
     DrawElement(left.Sprite("Lieutenant wage frame"));
     DrawTextItem(roster.Text("Lieutenant wage"), s.m_pWage, raise);
     DrawTextItem(roster.Text("Lieutenant demand"), s.m_pDemand, raise);

@@ -26,8 +26,8 @@ int32_t MeanLoyalty(CGangLeader& leader) {
         for (CLieutenant* l : *lieutenants) {
             if (!l) continue;
             add(l);
-            addList(l->m_Team);
-            for (CGangster* g : l->m_Crew) {
+            addList(l->m_Hoods);
+            for (CGangster* g : l->m_SubLeaders) {
                 add(g);
                 if (g) addList(g->m_Followers);
             }

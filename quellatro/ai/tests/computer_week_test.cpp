@@ -67,7 +67,12 @@ protected:
     }
     std::vector<int> TeamSizes() {
         std::vector<int> sizes;
-        for (CLieutenant* l : Gang(1)->m_Lieutenants) sizes.push_back(l->m_Team.m_Count);
+        // The week's plan has already put some of each team into sub-teams.
+        for (CLieutenant* l : Gang(1)->m_Lieutenants) {
+            int n = l->m_Hoods.m_Count + l->m_Followers.m_Count + l->m_SubLeaders.m_Count;
+            for (CGangster* g : l->m_SubLeaders) n += g->m_Followers.m_Count;
+            sizes.push_back(n);
+        }
         return sizes;
     }
     CGoal::Handler m_OldRoot = nullptr, m_OldRecruit = nullptr;
@@ -376,7 +381,7 @@ TEST_F(ComputerWeekTest, CrewsOfOneBaseStartSixteenApart) {
     g->StaggerDepartures();
     GetOrderCarriers().staggerStart = [&starts](CLieutenant* l, int32_t& counter) {
         starts.emplace_back(l->m_Id, counter);
-        counter += 16 * (1 + l->m_Crew.m_Count);
+        counter += 16 * (1 + l->m_SubLeaders.m_Count);
     };
     g->StaggerDepartures();
     EXPECT_EQ(starts, (std::vector<std::pair<int32_t, int32_t>>{{20, 0}, {21, 32}, {22, 0}}));

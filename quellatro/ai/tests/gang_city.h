@@ -74,7 +74,7 @@ protected:
     CGangster* Crew(int g, int32_t id, std::initializer_list<int32_t> hoods, CLieutenant* under = nullptr) {
         auto* c = Join<CGangster>(g, id);
         c->m_pTeamLeader = under;
-        if (under) under->m_Crew.AddUnique(c);
+        if (under) under->m_SubLeaders.AddUnique(c);
         else Gang(g)->m_Gangsters.AddUnique(c);
         for (int32_t hid : hoods) {
             CHood* h = Join<CHood>(g, hid);

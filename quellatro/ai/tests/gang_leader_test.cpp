@@ -215,7 +215,7 @@ TEST_F(GangLeaderTest, FindByIdSearchesInOrder) {
     CHood* hood = Hood(1, 310);
     CLieutenant* l = Lieutenant(1, 320);
     CHood* team = Join<CHood>(1, 321);
-    l->m_Team.AddUnique(team);
+    l->m_Hoods.AddUnique(team);
     CGangster* crew = Crew(1, 330, {331});
     auto* recruit = new CHood;
     recruit->m_Id = 340;
@@ -276,13 +276,13 @@ TEST_F(GangLeaderTest, RemovePersonEmptiesSlotsAndLists) {
     CHood* hood = Hood(1, 310);
     CLieutenant* l = Lieutenant(1, 320);
     CHood* team = Join<CHood>(1, 321);
-    l->m_Team.AddUnique(team);
+    l->m_Hoods.AddUnique(team);
     CGangster* crew = Crew(1, 330, {});
     EXPECT_EQ(g->RemovePerson(acc), 1);
     EXPECT_EQ(g->m_pAccountant, nullptr);
     EXPECT_EQ(g->RemovePerson(hood), 1);
     EXPECT_EQ(g->RemovePerson(team), 1);
-    EXPECT_EQ(l->m_Team.m_Count, 0);
+    EXPECT_EQ(l->m_Hoods.m_Count, 0);
     EXPECT_EQ(g->RemovePerson(crew), 0) << "the gangster list is not searched";
     EXPECT_EQ(g->RemovePerson(l), 1);
     EXPECT_EQ(g->m_Lieutenants.m_Count, 0);

@@ -68,7 +68,7 @@ TEST_F(GangMembershipTest, RemoveMemberFindsTheHeldObjectById) {
     copy.m_Id = 777;
     EXPECT_EQ(g->RemoveMember(&copy), 0);
     EXPECT_EQ(g->RemoveMember(crew), 1) << "through his lieutenant";
-    EXPECT_EQ(l->m_Crew.m_Count, 0);
+    EXPECT_EQ(l->m_SubLeaders.m_Count, 0);
 }
 
 TEST_F(GangMembershipTest, KillMemberSideEffects) {
@@ -126,8 +126,8 @@ TEST_F(GangMembershipTest, ManpowerIsAHandCount) {
     Hood(3, 2);
     g->m_Members2.AddUnique(Join<CHood>(3, 3));
     CLieutenant* l = Lieutenant(3, 4);
-    l->m_Team.AddUnique(Join<CHood>(3, 5));
-    l->m_Posted.AddUnique(Join<CHood>(3, 6));
+    l->m_Hoods.AddUnique(Join<CHood>(3, 5));
+    l->m_Captured.AddUnique(Join<CHood>(3, 6));
     l->m_Followers.AddUnique(Join<CHood>(3, 7));
     Crew(3, 8, {9, 10}, l);
     Lieutenant(3, 11, 0, true);

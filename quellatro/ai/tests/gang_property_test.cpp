@@ -11,7 +11,7 @@ class GangPropertyTest : public GangCityTest {
 protected:
     void SetUp() override {
         GangCityTest::SetUp();
-        m_Crew = Crew(1, 600, {});
+        m_SubLeaders = Crew(1, 600, {});
     }
     template <class T>
     T* Site(int x, int y, CEntity* runner, T* t) {
@@ -31,14 +31,14 @@ protected:
                 if (auto* p = dynamic_cast<CPlot*>(m_City->GetTile(x, y))) p->m_pRunner = nullptr, p->m_pOwner = nullptr;
         GangCityTest::TearDown();
     }
-    CGangster* m_Crew = nullptr;
+    CGangster* m_SubLeaders = nullptr;
 };
 
 TEST_F(GangPropertyTest, SiteListsCountEntranceTilesOnly) {
     CGangLeader* g = Gang(1);
     CHood* hood = Hood(1, 601);
-    CBusinessPremises* hq = Premises(11, 11, 10, m_Crew);
-    auto* main = Site(12, 11, m_Crew, new CBuilding);
+    CBusinessPremises* hq = Premises(11, 11, 10, m_SubLeaders);
+    auto* main = Site(12, 11, m_SubLeaders, new CBuilding);
     Put(13, 11, new CMapProxy(main));
     auto* levelZero = Site(11, 12, hood, new CBuilding);
     levelZero->SetOwner(g);
@@ -73,9 +73,9 @@ TEST_F(GangPropertyTest, ReceiveObjectSellsOnlyWhatTheGangRunsAsRequired) {
     CGangLeader* g = Gang(1);
     CLieutenant* l = Lieutenant(1, 602);
     CGangster* rivalCrew = Crew(2, 603, {});
-    auto* crewPlot = Site(10, 10, m_Crew, new CPlot);
+    auto* crewPlot = Site(10, 10, m_SubLeaders, new CPlot);
     auto* leaderPlot = Site(11, 10, g, new CPlot);
-    auto* crewBuilding = Site(12, 10, m_Crew, new CBuilding);
+    auto* crewBuilding = Site(12, 10, m_SubLeaders, new CBuilding);
     auto* lieutenantBuilding = Site(13, 10, l, new CBuilding);
     auto* rivalBuilding = Site(14, 10, rivalCrew, new CBuilding);
     g->m_RunBuildings.AddUnique(crewBuilding);
@@ -94,7 +94,7 @@ TEST_F(GangPropertyTest, ReceiveObjectSellsOnlyWhatTheGangRunsAsRequired) {
     const int32_t buildingValue = g->m_Cash - 100 - plotValue;
     EXPECT_GT(buildingValue, 0);
     EXPECT_EQ(g->m_anIncome[kSales], plotValue + buildingValue);
-    EXPECT_NE(crewBuilding->GetRunner(), m_Crew);
+    EXPECT_NE(crewBuilding->GetRunner(), m_SubLeaders);
     EXPECT_FALSE(ListContains(g->m_RunBuildings, crewBuilding));
     EXPECT_FALSE(ListContains(g->m_OwnedBuildings, crewBuilding));
     EXPECT_EQ(g->ReceiveObject(crewBuilding), 0) << "sold once";
@@ -123,9 +123,9 @@ TEST_F(GangPropertyTest, AssetsHalveEachItemAndLeaveOutThePromoted) {
     auto* big = new CCar;
     big->m_Model = 2;  // no price
     g->m_Vehicles.AddUnique(big);
-    auto* run = Site(12, 12, m_Crew, new CBuilding);
+    auto* run = Site(12, 12, m_SubLeaders, new CBuilding);
     g->m_RunBuildings.AddUnique(run);
-    auto* premises = Premises(13, 12, 10, m_Crew);
+    auto* premises = Premises(13, 12, 10, m_SubLeaders);
     g->m_Premises.AddUnique(premises);
     const int32_t sites = run->GetDistrictValue() + premises->GetDistrictValue();
     EXPECT_EQ(g->GetAssets(), 1000 + 3 + 4 + 10 + 4 + 4 + 2 + sites);
@@ -134,10 +134,10 @@ TEST_F(GangPropertyTest, AssetsHalveEachItemAndLeaveOutThePromoted) {
 
 TEST_F(GangPropertyTest, TakeStockFromTheHeadquartersThenTheWarehouses) {
     CGangLeader* g = Gang(1);
-    CBusinessPremises* hq = Premises(11, 11, 10, m_Crew);
+    CBusinessPremises* hq = Premises(11, 11, 10, m_SubLeaders);
     g->m_BasePos = CMapPos(11, 11, 48, 48);
     hq->m_Stock[1] = 30;
-    auto* warehouse = Site(12, 12, m_Crew, new CWarehouse);
+    auto* warehouse = Site(12, 12, m_SubLeaders, new CWarehouse);
     warehouse->m_Stock[1] = 50;
     g->m_Warehouses.AddUnique(warehouse);
     EXPECT_EQ(g->TakeStock(1, 0), 0);
@@ -153,7 +153,7 @@ TEST_F(GangPropertyTest, TakeStockFromTheHeadquartersThenTheWarehouses) {
 TEST_F(GangPropertyTest, NearestBaseIsTheHeadquartersWithoutOtherBases) {
     CGangLeader* g = Gang(1);
     g->m_BasePos = CMapPos(100, 100, 10, 10);
-    auto* shop = Premises(11, 11, 4, m_Crew);
+    auto* shop = Premises(11, 11, 4, m_SubLeaders);
     g->m_Premises.AddUnique(shop);
     const CMapPos near(12, 12, 0, 0);
     EXPECT_EQ(g->GetNearestBase(near), g->m_BasePos);
@@ -194,7 +194,7 @@ TEST_F(GangPropertyTest, UnexplainedIncomeByItsFactorTable) {
 
 TEST_F(GangPropertyTest, CitizensAroundFlaggedSitesTurnOnEveryGang) {
     CGangLeader* g = Gang(1);
-    auto* flagged = Site(12, 12, m_Crew, new CBuilding);
+    auto* flagged = Site(12, 12, m_SubLeaders, new CBuilding);
     flagged->SetOwner(g);
     flagged->SetPlotFlags(8);
     auto* inner = new CEntity;

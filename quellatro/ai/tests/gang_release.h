@@ -22,11 +22,11 @@ void ReleaseGangMembers(CGangLeader* g, Mine mine) {
     for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2}) {
         for (CListNode<CLieutenant>* n = list->m_Head; n; n = n->m_Next) {
             CLieutenant* l = n->m_Element;
-            release(l->m_Team);
-            release(l->m_Posted);
+            release(l->m_Hoods);
+            release(l->m_Captured);
             release(l->m_Vehicles);
-            for (CListNode<CGangster>* c = l->m_Crew.m_Head; c; c = c->m_Next) releaseCrew(c->m_Element);
-            release(l->m_Crew);
+            for (CListNode<CGangster>* c = l->m_SubLeaders.m_Head; c; c = c->m_Next) releaseCrew(c->m_Element);
+            release(l->m_SubLeaders);
             releaseCrew(l);
         }
         release(*list);

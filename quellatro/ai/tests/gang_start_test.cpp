@@ -58,8 +58,8 @@ TEST_F(GangStartTest, ANewGameStartsFourGangsOfTheChosenSize) {
         CLieutenant* lt = L->m_Lieutenants.m_Head->m_Element;
         EXPECT_EQ(std::memcmp(lt->m_Skills, lieutenantSkills, 10), 0);
         EXPECT_EQ(lt->m_bIntelligence, 160);
-        ASSERT_EQ(lt->m_Team.m_Count, 1);
-        auto* team = dynamic_cast<CHood*>(lt->m_Team.m_Head->m_Element);
+        ASSERT_EQ(lt->m_Hoods.m_Count, 1);
+        auto* team = dynamic_cast<CHood*>(lt->m_Hoods.m_Head->m_Element);
         ASSERT_NE(team, nullptr);
         EXPECT_EQ(std::memcmp(team->m_Skills, teamSkills, 10), 0);
         EXPECT_EQ(team->m_pTeamLeader, lt);

@@ -120,7 +120,7 @@ std::string DumpWeek(city& c) {
             for (CLieutenant* l : *list) {
                 s << (list == &g->m_Lieutenants ? " leader " : " recruiter ") << l->m_Id << " weapon "
                   << int(l->m_WeaponKind) << " team";
-                for (CGangMember* m : l->m_Team) s << ' ' << m->m_Id << ':' << int(AsHood(m)->m_WeaponKind);
+                for (CGangMember* m : l->m_Hoods) s << ' ' << m->m_Id << ':' << int(AsHood(m)->m_WeaponKind);
                 s << " orders";
                 carriers.forEachTeamOrder(l, [&s](COrder& o) { s << ' ' << int(o.m_Type); });
                 s << '\n';

@@ -175,12 +175,12 @@ TEST_F(RecruitmentTest, WithEveryHoodAllocatedTheLieutenantsAreAskedNext) {
     CLieutenant* alone = Lieutenant(1, 900);
     CLieutenant* leader = Lieutenant(1, 901);
     CHood* member = Join<CHood>(1, 902);
-    leader->m_Team.AddUnique(member);
+    leader->m_Hoods.AddUnique(member);
     g->Recruit();
     // R = 6 x 30 / 100 = 1: the first team member of the first lieutenant with a team.
     ASSERT_EQ(g->m_Lieutenants2.m_Count, 1);
     EXPECT_EQ(g->m_Lieutenants2.m_Head->m_Element->m_Id, 902);
-    EXPECT_EQ(leader->m_Team.m_Count, 0);
+    EXPECT_EQ(leader->m_Hoods.m_Count, 0);
     // Without teams the first lieutenant himself moves over.
     g->m_Lieutenants2.DeleteAll();
     g->Recruit();

@@ -176,7 +176,7 @@ TEST_F(CityFightTest, FirearmsZeroLosesEveryBoutAndHighStealthLeavesOnlyTheAttac
     // A team of two with Firearms 0 against a war-minded rival: both attackers die.
     auto* a = Member<CLieutenant>(0, 0);
     CHood* mate = Member(0, 0);
-    a->m_Team.AddUnique(mate);
+    a->m_Hoods.AddUnique(mate);
     Stance(1, 4);
     CHood* d = Member(1, 0);
     GameRandomSeed(77);
@@ -219,7 +219,7 @@ TEST_F(CityFightTest, HeadquartersPremisesDrawDefendersFromTheirBuildingToo) {
 TEST_F(CityFightTest, AMemberReplacedDuringTheFightFightsOnInHisNewForm) {
     auto* a = Member<ReplacingLieutenant>(0, 0);
     CHood* mate = Member(0, 0);
-    a->m_Team.AddUnique(mate);
+    a->m_Hoods.AddUnique(mate);
     a->m_pVictim = mate;
     // The new object under the mate's id, found among the citizens before the old one.
     auto* replacement = new CHood;

@@ -305,7 +305,7 @@ TEST_F(CityTickOrderTest, ExtraTickPersonsAreTickedOnlyWhenNoSuperiorTicksThem) 
             if (c.listed) crewLeader->m_Followers.AddUnique(h);
         } else if (c.superior == 1) {
             h->m_pTeamLeader = lieutenant;
-            if (c.listed) lieutenant->m_Team.AddUnique(h);
+            if (c.listed) lieutenant->m_Hoods.AddUnique(h);
         } else if (c.superior == 2) {
             h->m_pBoss = gang;
             if (c.listed) gang->m_Members2.AddUnique(h);

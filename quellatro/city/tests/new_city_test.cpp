@@ -107,8 +107,8 @@ TEST_F(NewCityTest, EveryGangStartsAtItsHeadquartersWithItsFirstMemberAndItsPeop
         CLieutenant* l = g->m_Lieutenants.m_Head->m_Element;
         EXPECT_EQ(l->m_bIntelligence, 160);
         EXPECT_EQ(l->m_Skills[kOrganization], 40);
-        ASSERT_EQ(l->m_Team.m_Count, 1);
-        EXPECT_EQ(l->m_Team.m_Head->m_Element->m_bIntelligence, 112);
+        ASSERT_EQ(l->m_Hoods.m_Count, 1);
+        EXPECT_EQ(l->m_Hoods.m_Head->m_Element->m_bIntelligence, 112);
         EXPECT_EQ(g->m_Members.m_Count, 6);
         EXPECT_EQ(g->m_Vehicles.m_Count, GameConstant(7));
         EXPECT_EQ(g->m_Stock[1], 7);

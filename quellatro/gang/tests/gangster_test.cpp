@@ -90,8 +90,8 @@ TEST_F(GangsterTest, WithoutAnActiveFollowerTheTeamTakesThePartyBack) {
     CHood* a = Follower(g, 0);
     g->Die();
     EXPECT_EQ(g->m_Followers.m_Count, 0);
-    EXPECT_TRUE(ListContains(l->m_Team, static_cast<CGangMember*>(a)));
-    l->m_Team.Clear();
+    EXPECT_TRUE(ListContains(l->m_Hoods, static_cast<CGangMember*>(a)));
+    l->m_Hoods.Clear();
 }
 
 struct TakingsCase {
@@ -303,9 +303,9 @@ TEST_F(GangsterTest, RemovingDetachingRetiring) {
     CHood* third = Follower(g, 0);
     g->Retire();
     EXPECT_EQ(g->m_Followers.m_Count, 0);
-    EXPECT_TRUE(ListContains(l->m_Team, static_cast<CGangMember*>(third)));
-    EXPECT_FALSE(ListContains(l->m_Team, static_cast<CGangMember*>(second)));
-    l->m_Team.Clear();
+    EXPECT_TRUE(ListContains(l->m_Hoods, static_cast<CGangMember*>(third)));
+    EXPECT_FALSE(ListContains(l->m_Hoods, static_cast<CGangMember*>(second)));
+    l->m_Hoods.Clear();
 }
 
 TEST_F(GangsterTest, ArmedIsAVoteOfTheFollowersWhenHeIsUnarmed) {

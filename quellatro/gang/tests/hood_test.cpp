@@ -258,16 +258,16 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     CLieutenant* lt = Lieutenant(1, 400);
     auto* teamHood = Hood(1, 401, m_Street);
     teamHood->m_pTeamLeader = lt;
-    lt->m_Team.AddUnique(teamHood);
+    lt->m_Hoods.AddUnique(teamHood);
     // A clever gangster alone against an investigator gives up.
     teamHood->m_bIntelligence = 200;
     auto* officer = Make<CPoliceLieutenant>(East(1));
     ASSERT_EQ(teamHood->BeTaken(officer), 1);
     EXPECT_EQ(teamHood->GetStatus(), kDeleted);
-    EXPECT_FALSE(ListContains(lt->m_Team, static_cast<CGangMember*>(teamHood)));
+    EXPECT_FALSE(ListContains(lt->m_Hoods, static_cast<CGangMember*>(teamHood)));
     EXPECT_FALSE(ListContains(Gang(1)->m_Members, static_cast<CGangMember*>(teamHood)));
-    ASSERT_EQ(lt->m_Crew.m_Count, 1);
-    CGangster* made = Keep(lt->m_Crew.m_Head->m_Element);
+    ASSERT_EQ(lt->m_SubLeaders.m_Count, 1);
+    CGangster* made = Keep(lt->m_SubLeaders.m_Head->m_Element);
     EXPECT_EQ(made->m_Kind, 28);
     EXPECT_EQ(made->m_Id, 401);
     EXPECT_EQ(m_City->FindObjectById(401), made) << "found again by id";
@@ -312,8 +312,8 @@ TEST_F(HoodTest, TakenAwayAHoodBecomesAGangsterOfTheFirstLieutenant) {
 
     auto* next = Hood(1, 502, m_Street);
     ASSERT_EQ(next->Hold(taker->m_Id), 1);
-    ASSERT_EQ(first->m_Crew.m_Count, 1);
-    CGangster* made = Keep(first->m_Crew.m_Head->m_Element);
+    ASSERT_EQ(first->m_SubLeaders.m_Count, 1);
+    CGangster* made = Keep(first->m_SubLeaders.m_Head->m_Element);
     EXPECT_EQ(made->m_Id, 502);
     EXPECT_EQ(next->GetStatus(), kDeleted);
 

@@ -202,8 +202,8 @@ TEST_F(MainMap, NumberKeysCycleALieutenantAndHisHoodsWrapping) {
     CHood* a = Member(29, 502, 0, -2);
     CHood* b = Member(29, 503, 0, 3);
     m_Leader->m_Lieutenants.AddUnique(lieutenant);
-    lieutenant->m_Team.AddUnique(a);
-    lieutenant->m_Team.AddUnique(b);
+    lieutenant->m_Hoods.AddUnique(a);
+    lieutenant->m_Hoods.AddUnique(b);
     const auto centredOn = [&](CMapObject* p) {
         int32_t X = 0, Y = 0;
         Centre(&X, &Y);

@@ -175,7 +175,7 @@ TEST_F(Overview, BlockDragsAndLieutenantAreas) {
 
     CLieutenant* mine = AddLieutenant();
     CLieutenant* other = AddLieutenant();
-    other->m_AreaGrid.SetBit(5, 3);
+    other->m_TerritoryGrid.SetBit(5, 3);
     for (int column = 4; column < 8; ++column) City().GetCell(column, 3)->m_OwnedTiles[0] = 1;
     City().GetCell(7, 3)->m_OwnedTiles[0] = 0;
     Send(m_Map, kViewModeNone, 0);
@@ -187,15 +187,15 @@ TEST_F(Overview, BlockDragsAndLieutenantAreas) {
     pick.m_pMember = mine;
     m_Map->SetViewFlags(&pick);
     Drag(m_Map, X(4), Y(3), X(7), Y(3));
-    EXPECT_TRUE(mine->m_AreaGrid.TestBit(4, 3));
-    EXPECT_FALSE(mine->m_AreaGrid.TestBit(5, 3)) << "another lieutenant's block";
-    EXPECT_TRUE(mine->m_AreaGrid.TestBit(6, 3));
-    EXPECT_FALSE(mine->m_AreaGrid.TestBit(7, 3)) << "no tile of the gang";
+    EXPECT_TRUE(mine->m_TerritoryGrid.TestBit(4, 3));
+    EXPECT_FALSE(mine->m_TerritoryGrid.TestBit(5, 3)) << "another lieutenant's block";
+    EXPECT_TRUE(mine->m_TerritoryGrid.TestBit(6, 3));
+    EXPECT_FALSE(mine->m_TerritoryGrid.TestBit(7, 3)) << "no tile of the gang";
 }
 
 TEST_F(Overview, OverlayPrecedenceAndRestriction) {
     CLieutenant* mine = AddLieutenant();
-    mine->m_AreaGrid.SetBit(2, 2);
+    mine->m_TerritoryGrid.SetBit(2, 2);
     m_Map->m_pSelectedMember = mine;
     m_C.SetBit(10, 10);
     Send(m_Map, kViewSet | kViewGridC, 0x4 | 0x8, nullptr, nullptr, &m_C);

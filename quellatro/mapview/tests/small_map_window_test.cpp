@@ -172,7 +172,7 @@ TEST_F(SmallMap, BlockDragsToggleTilesOrWholeBlocks) {
 TEST_F(SmallMap, LieutenantAreasSkipOtherLieutenantsAndBlocksWithoutAnOwnedTile) {
     CLieutenant* mine = AddLieutenant();
     CLieutenant* other = AddLieutenant();
-    other->m_AreaGrid.SetBit(1, 0);
+    other->m_TerritoryGrid.SetBit(1, 0);
     for (int bx = 0; bx < 3; ++bx) City().GetCell(bx, 0)->m_OwnedTiles[0] = 1;
     City().GetCell(3, 0)->m_OwnedTiles[0] = 0;
     m_Map->ToggleViewFlag(0x8);
@@ -183,11 +183,11 @@ TEST_F(SmallMap, LieutenantAreasSkipOtherLieutenantsAndBlocksWithoutAnOwnedTile)
     // The member list keeps its own choice each frame; the test names the lieutenant directly.
     m_Map->m_pMemberList = nullptr;
     Drag(m_Map, X(1), Y(1), X(17), Y(1));
-    EXPECT_TRUE(mine->m_AreaGrid.TestBit(0, 0));
-    EXPECT_FALSE(mine->m_AreaGrid.TestBit(1, 0)) << "held by another lieutenant";
-    EXPECT_TRUE(mine->m_AreaGrid.TestBit(2, 0));
-    EXPECT_FALSE(mine->m_AreaGrid.TestBit(3, 0)) << "no tile of the gang";
-    EXPECT_TRUE(other->m_AreaGrid.TestBit(1, 0));
+    EXPECT_TRUE(mine->m_TerritoryGrid.TestBit(0, 0));
+    EXPECT_FALSE(mine->m_TerritoryGrid.TestBit(1, 0)) << "held by another lieutenant";
+    EXPECT_TRUE(mine->m_TerritoryGrid.TestBit(2, 0));
+    EXPECT_FALSE(mine->m_TerritoryGrid.TestBit(3, 0)) << "no tile of the gang";
+    EXPECT_TRUE(other->m_TerritoryGrid.TestBit(1, 0));
 }
 
 struct ShapeCase {

@@ -246,8 +246,8 @@ TEST_F(Notoriety, TheWeeklyRebuildWalksTheGangsAndMakesTheListKnownToAll) {
     CGangster* gangster = Member<CGangster>(15, 1);
     CHood* follower = Member(15, 1);
     leader->m_Lieutenants.AddUnique(lieutenant);
-    lieutenant->m_Team.AddUnique(teamHood);
-    lieutenant->m_Crew.AddUnique(gangster);
+    lieutenant->m_Hoods.AddUnique(teamHood);
+    lieutenant->m_SubLeaders.AddUnique(gangster);
     gangster->m_Followers.AddUnique(follower);
     CHood* stray = Member(15, 2);
     c.m_Civilians.AddUnique(stray);

@@ -80,6 +80,7 @@ protected:
         e.m_nRecordCount = 4;
         m_l = m_world.Name(m_world.Lieutenant(31), 0, 0, 0);
         m_l->m_pBoss = &m_world.leader;
+        AcceptEverySchedule();
         CGameScreen& s = *m_screen;
         s.m_Roster[0].m_pLieutenant = m_l;
         s.m_Roster[0].m_nFollowers = 3;
@@ -151,6 +152,14 @@ protected:
     std::string Line(int i) const { return m_screen->m_OrderOverlay.m_asLines[i]; }
     uint8_t State(int i) const { return m_screen->m_OrderOverlay.m_abFullStates[i]; }
     std::vector<int32_t> Keys() { return GetOrderCarriers().teamOrderKeys(m_l); }
+    /// The dialogs are under test, not the team's week: every schedule is accepted.
+    static void AcceptEverySchedule() { GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; }; }
+    /// The lieutenant's queue emptied and the schedule accepting again.
+    void ResetTeamOrders() {
+        ResetOrderCarriers();
+        AcceptEverySchedule();
+        m_l->m_Orders.DeleteAll();
+    }
     COrder* Queued(size_t i) { return GetOrderCarriers().findTeamOrder(m_l, Keys().at(i)); }
     COrder& Built() { return *m_screen->m_pPendingOrder; }
     CPerson* Citizen(int id, int x, int y) {
@@ -237,7 +246,7 @@ TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
 }
 
 TEST_F(OrderDialog, TheTeamsAreaIsPreselectedAndTheLevelStartsNormal) {
-    m_l->m_AreaGrid.SetBit(2, 2);
+    m_l->m_TerritoryGrid.SetBit(2, 2);
     m_screen->m_OrderOverlay.m_aTargetGrids[kTargetsProtectionAdjust].SetRect(10, 10, 14, 14);
     OpenChoice(5);
     const COrderTargetOverlay& o = m_screen->m_OrderOverlay;
@@ -511,7 +520,7 @@ TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
     m_screen->BuildOrder();
     EXPECT_EQ(Built().m_TargetPos.m_X, 30) << "known premises give the tile";
     // A block area names the blocks of the selected tiles.
-    ResetOrderCarriers();
+    ResetTeamOrders();
     OpenChoice(10);
     Select(6, 6);
     Select(11, 6);
@@ -630,7 +639,7 @@ TEST_F(OrderDialog, TheBombMovesOnIssueAndCancel) {
     } cases[] = {{3, 0, 2, 1}, {0, 0, 0, 0}, {3, 200, 3, 200}};
     Business(62, 62, 1, false);
     for (const auto& c : cases) {
-        ResetOrderCarriers();
+        ResetTeamOrders();
         m_world.leader.m_Stock[5] = c.gang;
         m_l->m_Stock[5] = c.team;
         OpenChoice(21);
@@ -671,7 +680,7 @@ TEST_F(OrderDialog, RefitsDropGoneMembersOrdersAndOtherwiseTheNewest) {
     OrderCarriers& c = GetOrderCarriers();
     CGangMember* stays = m_world.Member(81);
     CGangMember* gone = m_world.Member(82);
-    m_l->m_Team.AddUnique(stays);
+    m_l->m_Hoods.AddUnique(stays);
     COrder order;
     order.m_Type = 12;
     c.addTeamOrder(m_l, order, stays);
@@ -714,7 +723,7 @@ TEST_F(OrderDialog, ARefitThatNoDroppedOrderAnswersEnds) {
     COrder order;
     order.m_Type = 12;
     CGangMember* stays = m_world.Member(84);
-    m_l->m_Team.AddUnique(stays);
+    m_l->m_Hoods.AddUnique(stays);
     c.addTeamOrder(m_l, order, stays);
     c.scheduleOrders = [](CLieutenant*) { return int32_t{-4}; };
     m_screen->RefitTeamOrders(m_l, 0);

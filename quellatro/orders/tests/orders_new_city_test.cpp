@@ -25,6 +25,8 @@ protected:
     /// The script: three orders of the first lieutenant, picked as the player would.
     std::string GiveOrders() {
         ResetOrderCarriers();
+        // The dialogs' orders are under test, not whether the starting team has the time.
+        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
         auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
         CGameScreen& s = *screen;
         s.m_OrderOverlay.Rebuild();

@@ -29,6 +29,8 @@ protected:
     void SetUp() override {
         ScreenPages::SetUp();
         ResetOrderCarriers();
+        // The commands are under test, not the team's week: every schedule is accepted.
+        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
         m_saved = g_OrderIdCounter;
         m_l = m_world.Lieutenant(31);
         m_l->m_pBoss = &m_world.leader;
@@ -107,7 +109,9 @@ TEST_F(RemoteOrdersTest, AnIssuedOrderIsQueuedUnderThisMachinesOwnId) {
     m_world.leader.m_Stock[5] = 3;
     ASSERT_EQ(Apply(Issue(order)), 1);
     EXPECT_EQ(Queue(), (std::vector<std::pair<uint16_t, int>>{{500, 25}}));
-    EXPECT_EQ(g_OrderIdCounter, 501) << "its own counter, not the sender's";
+    // The machine's own counter, not the sender's: one id for the order, one for the team's
+    // record of it.
+    EXPECT_EQ(g_OrderIdCounter, 502) << "its own counter, not the sender's";
     // A bomb order takes a bomb from the gang when the team has none spare.
     EXPECT_EQ(m_l->m_Stock[5], 1);
     EXPECT_EQ(m_world.leader.m_Stock[5], 2);
@@ -172,7 +176,8 @@ TEST_F(RemoteOrdersTest, ACancelRemovesTheOrderAndGivesABombBackWhileTheStockHas
     EXPECT_EQ(schedules, 1) << "an unknown key only reschedules";
     EXPECT_EQ(Queue().size(), 1u);
 
-    const int32_t key = g_TeamOrderKeyCounter;
+    // The counter stands at the next key to be given.
+    const int32_t key = g_TeamOrderKeyCounter - 1;
     m_world.leader.m_Stock[5] = 200;
     cancel = MakeCancelOrderCommand(1, m_l, key);
     msg::Put16(cancel.data(), kCommandCancelOrder);
@@ -181,7 +186,7 @@ TEST_F(RemoteOrdersTest, ACancelRemovesTheOrderAndGivesABombBackWhileTheStockHas
     EXPECT_EQ(m_l->m_Stock[5], 1) << "a full stock leaves the bomb with the team";
     Apply(Issue(order));
     m_world.leader.m_Stock[5] = 10;
-    cancel = MakeCancelOrderCommand(1, m_l, g_TeamOrderKeyCounter);
+    cancel = MakeCancelOrderCommand(1, m_l, g_TeamOrderKeyCounter - 1);
     msg::Put16(cancel.data(), kCommandCancelOrder);
     Apply(cancel);
     EXPECT_EQ(m_l->m_Stock[5], 0);
@@ -242,7 +247,7 @@ TEST_F(RemoteOrdersTest, TheScreenBuildsItsTargetsAsItComesUp) {
 TEST_F(RemoteOrdersTest, TeamHoodsAreThoseOfTheTeamList) {
     CGangMember* in = m_world.Member(50);
     CGangMember* out = m_world.Member(51);
-    m_l->m_Team.AddUnique(in);
+    m_l->m_Hoods.AddUnique(in);
     EXPECT_EQ(CGameScreen::IsTeamHood(m_l, in), 1);
     EXPECT_EQ(CGameScreen::IsTeamHood(m_l, out), 0);
     EXPECT_EQ(CGameScreen::IsTeamHood(nullptr, in), 0);

@@ -200,8 +200,8 @@ TEST_F(InformantTest, MembersAreVisitedListsFirstThenEachLieutenantWithHisPeople
     CGangster* crew = Make<CGangster>(m_Home);
     CHood* crewFollower = Make<CHood>(m_Home);
     lt->m_Followers.AddUnique(follower);
-    lt->m_Team.AddUnique(teamMate);
-    lt->m_Crew.AddUnique(crew);
+    lt->m_Hoods.AddUnique(teamMate);
+    lt->m_SubLeaders.AddUnique(crew);
     crew->m_Followers.AddUnique(crewFollower);
     gang->m_Lieutenants.AddUnique(lt);
     CLieutenant* lt2 = Make<CLieutenant>(m_Home);

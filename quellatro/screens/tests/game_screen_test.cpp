@@ -389,7 +389,7 @@ TEST_F(Screen640, TheRosterShowsNineFollowersHoodsFirst) {
     MiniWorld w;
     CLieutenant* l = w.Lieutenant(1);
     CGangster* crew = w.Make<CGangster>(28, 2);
-    l->m_Crew.AddUnique(crew);
+    l->m_SubLeaders.AddUnique(crew);
     for (int i = 0; i < 6; ++i) crew->m_Followers.AddUnique(w.Make<CHood>(29, 100 + i));
     for (int i = 0; i < 6; ++i) l->m_Followers.AddUnique(w.Make<CHood>(29, 200 + i));
     l->m_Followers.AddUnique(w.Make<CGangMember>(28, 300));

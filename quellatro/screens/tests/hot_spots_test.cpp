@@ -25,7 +25,6 @@ protected:
         std::memset(KeyStateTable, 0, sizeof KeyStateTable);
         KeyboardTaken = 0;
         CGameScreen::s_nShortcutLatch = 0;
-        TeamNames().clear();
         PaintedPages::TearDown();
     }
     void Pages(int left, int right) {
@@ -386,13 +385,14 @@ TEST_F(HotSpots, ARosterTabNamesItsLieutenantAndHisTeam) {
     CLieutenant* l = RosterOfOne();
     Pages(3, 1);
     const ScreenButtonRow& tabs = L(kLayoutLieutenantsLeft).Row("Roster tabs");
-    TeamNames()[l] = "Al's team";
+    l->BuildTeamName();
     AtButton(tabs, 0);
     m_screen->HitTest();
     ASSERT_NE(tips->m_pRequestedText, nullptr);
     EXPECT_STREQ(tips->m_pRequestedText, "Al \"Scarface\" Capone\nAl's team");
     // Without a team name the second line says so, as the name field does.
-    TeamNames().clear();
+    std::free(l->m_pszTeamName);
+    l->m_pszTeamName = nullptr;
     m_screen->HitTest();
     EXPECT_STREQ(tips->m_pRequestedText, "Al \"Scarface\" Capone\nNo name");
     // An empty slot's tab shows its own text.

@@ -2,13 +2,18 @@
 // glyphs, the buttons and the order status line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gang/gangster.h"
+#include "host/display.h"
 #include "people/task.h"
 #include "screens/orders_window.h"
 #include "shell/sprite_set.h"
 #include "ui/list_box.h"
+#include "ui/window_manager.h"
 #include "mini_world.h"
 #include "../../ui/tests/ui_fixture.h"
 
@@ -144,7 +149,7 @@ protected:
 TEST_F(OrdersWindow, WithoutOrdersOneRowAndTheIdleKept) {
     CLieutenant* l = m_world.Lieutenant(10);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     COrdersWindow* w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->List(), nullptr);
@@ -175,7 +180,7 @@ TEST_F(OrdersWindow, NamesViewRowsAndGlyphs) {
     CHood* follower = m_world.Name(m_world.Make<CHood>(29, 12), 0, 0, 0);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Name(m_world.Make<CGangster>(28, 11), 1, 1, 0);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     Order(l, 3);
     Order(follower, 3);
     Order(g, 7);
@@ -191,7 +196,7 @@ TEST_F(OrdersWindow, DeadLieutenantHasNoRowButHisGangstersAreListed) {
     CHood* follower = m_world.Make<CHood>(29, 12);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     Order(l, 3);
     Order(follower, 3);
     Order(g, 7);
@@ -207,9 +212,9 @@ TEST_F(OrdersWindow, OrdersViewGivesStatusRows) {
     CHood* follower = m_world.Make<CHood>(29, 12);
     l->m_Followers.AddUnique(follower);
     CGangster* g = m_world.Make<CGangster>(28, 11);
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     CGangster* idle = m_world.Make<CGangster>(28, 13);
-    l->m_Crew.AddUnique(idle);
+    l->m_SubLeaders.AddUnique(idle);
     Order(l, 14);
     Order(follower, 3);
     Order(g, 7);
@@ -262,4 +267,58 @@ TEST_F(OrdersWindow, HoldFlagClosesIt) {
     w->Update();
     EXPECT_EQ(w->m_bCloseRequest, 1);
     m_world.world.m_WeekEnding = 0;
+}
+
+TEST_F(OrdersWindow, ATeamPlannedForTheWeekListsItsLeadersOrders) {
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(10), 2, 2, 0);
+    l->m_pBoss = &m_world.leader;
+    l->m_pTeamLeader = l;
+    l->m_Skills[kOrganization] = 32;
+    l->m_bIntelligence = 128;
+    for (int i = 0; i < 2; ++i) {
+        CHood* h = m_world.Name(m_world.Make<CHood>(29, 20 + i), i, i, 0);
+        h->m_pBoss = &m_world.leader;
+        h->m_bIntelligence = 90;
+        for (uint8_t& k : h->m_Skills) k = 30;
+        h->m_pTask = new CTask;
+        l->AddTeamMember(h);
+    }
+    // Two orders as the dialogs give them, planned at the week's start.
+    COrder patrol(0, 1), collect(0, 1);
+    patrol.m_Type = 14;
+    patrol.m_ParamB = 1;
+    collect.m_Type = 13;
+    collect.m_ParamB = 1;
+    l->AddOrder(patrol, nullptr);
+    l->AddOrder(collect, nullptr);
+    ASSERT_GE(l->ScheduleOrders(), 0);
+    ASSERT_EQ(l->PlanTeam(), 1);
+    ASSERT_EQ(l->m_SubLeaders.m_Count, 2);
+    // Each leader takes up the order queued to him, as his tick does when he is free.
+    for (CGangster* g : l->m_SubLeaders) g->CloseTask();
+    COrdersWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->RowCount(), 2);
+    std::vector<int> types;
+    for (int i = 0; i < w->RowCount(); ++i) {
+        auto* g = dynamic_cast<CGangster*>(w->RowPerson(i));
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->m_pTask, nullptr);
+        types.push_back(g->m_pTask->m_Order.m_Type);
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<int>{13, 14}));
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        LoadGamePalette();
+        UpdateWindows();
+        m_device->Flip();
+        ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/orders-window-planned-team.png"));
+    }
+    // The planner made the leaders; the test's world keeps them, the replaced hoods are its own.
+    for (CGangster* g : l->m_SubLeaders) m_world.people.emplace_back(g);
+    m_world.world.m_DeleteQueue.Clear();
+    for (auto& p : m_world.people)
+        if (auto* g = dynamic_cast<CGangster*>(p.get())) g->m_Followers.Clear();
+    l->m_SubLeaders.Clear();
+    l->m_Hoods.Clear();
 }

@@ -28,7 +28,7 @@ protected:
             CLieutenant* l = m_world.Name(m_world.Lieutenant(10 + i), i + 1, (i + 2) % 5, i + 1);
             l->m_nWage = 120;
             l->m_nWageDemand = static_cast<int16_t>(i == 1 ? 160 : 120);
-            TeamNames()[l] = std::string(l->GetFirstName()) + "'s team";
+            l->BuildTeamName();
             for (int k = 0; k < 3; ++k) {
                 CGangMember* m = m_world.Name(m_world.Member(100 + 10 * i + k, 20 + 10 * k), k, (k + i) % 5, k + 2);
                 l->m_Followers.AddUnique(m);
@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override {
         m_world.leader.m_pAccountant = nullptr;
-        TeamNames().clear();
         ScreenPages::TearDown();
     }
     void Show(int left, int right) {

@@ -66,7 +66,7 @@ TEST_P(WindowPictures, OrdersWindowBothViews) {
     l->m_Followers.AddUnique(f);
     CGangster* g = m_world.Name(m_world.Make<CGangster>(28, 11), 1, 1, 0);
     g->m_dwMemberFlags.m_bWanted = 1;
-    l->m_Crew.AddUnique(g);
+    l->m_SubLeaders.AddUnique(g);
     Give(l, 14);
     Give(f, 14);
     Give(g, 3);

@@ -230,7 +230,7 @@ void CGoal::ReviewWages(CList<CGoalOrder>&) {
         for (CLieutenant* l : *lists) {
             if (!l) continue;
             Raise(gang, l), MarkLeaving(l, limit);
-            for (CList<CGangMember>* team : {&l->m_Team, &l->m_Posted})
+            for (CList<CGangMember>* team : {&l->m_Hoods, &l->m_Captured})
                 for (CGangMember* m : *team)
                     if (m) Raise(gang, m), MarkLeaving(m, limit);
         }

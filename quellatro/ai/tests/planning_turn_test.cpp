@@ -175,7 +175,7 @@ std::string DumpGangs(city& c) {
           << g->m_RunBuildings.m_Count << " protection " << protection << " cash " << g->m_Cash << " budget "
           << g->m_Budget << " teams";
         for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
-            for (CLieutenant* l : *list) s << ' ' << l->m_Team.m_Count;
+            for (CLieutenant* l : *list) s << ' ' << l->m_Hoods.m_Count;
         s << '\n';
     }
     return s.str();

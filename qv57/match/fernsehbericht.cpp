@@ -448,7 +448,9 @@ void TV_Torszene(uint16_t home, uint16_t away, int32_t home_goals, int32_t away_
     if (Low_Memory_Mode) return;
     Set_Pointer(StdPointer);
     if (!Szenenpuffer_Anlegen()) return;
+    // The report's scene mode: the scoreboard only prepares its background for the scene.
     TV_Szenen_Modus = 1;
+    Praesentation_Laeuft = 1;
     logo_anhalten();
     Anzeige_Anfordern();
     Anzeige_Zeichnen();
@@ -461,6 +463,7 @@ void TV_Torszene(uint16_t home, uint16_t away, int32_t home_goals, int32_t away_
     Szenenpuffer_Ende();
     Szene_3D_Zeigen(home, away, 0, d.chance - 2, d.tor ? 0 : 1);
     TV_Szenen_Modus = 0;
+    Praesentation_Laeuft = 0;
     Hauptbild_Herstellen();
     if (Szene_Aktiv) End_Scene();
     logo_starten();

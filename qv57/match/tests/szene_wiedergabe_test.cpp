@@ -18,6 +18,7 @@
 #include "datakit/qv57/scene3d_data.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "match/aufstellung_zeigen.h"
 #include "match/fernsehbericht.h"
 #include "match/match_dienste.h"
 #include "match/minuten.h"
@@ -467,6 +468,7 @@ TEST_F(PlaybackTest, TheTvReportsChancePlaysAsItsKindMinusTwoWithTheMatchsPlayer
     TV_Torszene(home, away, 1, 0, "Stadion", 33);
     Low_Memory_Mode = 0;
     EXPECT_EQ(m_pictures, 0);
+    TV_Bericht_Freigeben();  // the restarted logo
 }
 
 TEST_F(PlaybackTest, AWatchedMatchDayPlaysItsScenesAndTheReportItsStoredChances) {

@@ -271,6 +271,59 @@ void askFace(Picture565& p, int x, int y) {
     p.frame(x, y, 96, 20, rgb565(90, 70, 30));
 }
 
+// The sports report's score digits: 0-9 33 pixels apart and the colon at x 330, on black.
+void scoreDigits(Picture565& p, int x, int y) {
+    p.fill(x, y, 361, 48, 0);
+    for (int d = 0; d <= 10; ++d) {
+        const int gx = x + (d < 10 ? 33 * d : 330);
+        const std::string s = d < 10 ? std::to_string(d) : ":";
+        p.text(gx + 1, y + 4, s, rgb565(20, 20, 20), 6);
+        p.text(gx, y + 2, s, rgb565(255, 235, 120), 6);
+    }
+}
+
+// The report's bottom bar: a dark band under a gold edge.
+void reportBar(Picture565& p, int x, int y) {
+    p.gradient(x, y, 640, 60, rgb565(20, 40, 110), rgb565(5, 10, 40));
+    p.fill(x, y, 640, 3, kGold);
+    for (int k = 0; k < 640; k += 80) p.fill(x + k + 76, y + 12, 2, 36, rgb565(60, 90, 170));
+}
+
+// The summary's panels: the yellow card, the red card, the stands and the ball.
+void summaryPanel(Picture565& p, int n, int x, int y) {
+    p.gradient(x, y, 216, 112, rgb565(30, 50, 110), rgb565(10, 18, 50));
+    for (int t = 0; t < 2; ++t) p.frame(x + t, y + t, 216 - 2 * t, 112 - 2 * t, kGold);
+    if (n == 540 || n == 541) {
+        p.fill(x + 22, y + 30, 34, 48, n == 540 ? rgb565(255, 230, 0) : rgb565(220, 0, 0));
+        p.frame(x + 22, y + 30, 34, 48, 0xFFFF);
+    } else if (n == 542) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 24; ++c) p.fill(x + 12 + 8 * c, y + 28 + 9 * r, 6, 6, hueColour(uint32_t(r * 24 + c) * 7, 180));
+    } else {
+        ball(p, x + 40, y + 56);
+    }
+}
+
+// The minute scale: a light bar with a line every five minutes (18 pixels).
+void minuteScale(Picture565& p, int x, int y) {
+    p.gradient(x, y, 443, 12, rgb565(230, 230, 210), rgb565(170, 170, 150));
+    for (int k = 0; k < 443; k += 18) p.fill(x + k, y, 1, 12, rgb565(60, 60, 60));
+}
+
+// The station logo, 63 frames of 80 x 56 side by side: a badge turning once about its axis.
+void stationLogo(Picture565& p, int x, int y) {
+    p.fill(x, y, 63 * 80, 56, 0);
+    for (int f = 0; f < 63; ++f) {
+        const int fx = x + 80 * f;
+        const double turn = std::cos(2 * 3.14159265358979 * f / 63);
+        const int half = std::max(2, int(std::abs(turn) * 36));
+        const uint16_t face = turn >= 0 ? rgb565(230, 40, 40) : rgb565(40, 80, 220);
+        for (int j = 8; j < 48; ++j)
+            for (int i = 40 - half; i < 40 + half; ++i) p.set(fx + i, y + j, face);
+        if (half > 20) p.text(fx + 40 - Picture565::textWidth("TV", 2) / 2, y + 21, "TV", 0xFFFF, 2);
+    }
+}
+
 }  // namespace
 
 // The dressing room's and the board vote's pictures, and the automation page's.
@@ -300,6 +353,14 @@ bool drawMatchPicture(Picture565& p, int n, int x, int y, int w, int h) {
     case 75:
     case 76: formationStrip(p, x, y, n == 76); return true;
     case 77: p.fill(x, y, w, h, 0); ellipse(p, x, y, w, h); return true;
+    case 529: scoreDigits(p, x, y); return true;
+    case 539: reportBar(p, x, y); return true;
+    case 540:
+    case 541:
+    case 542:
+    case 543: summaryPanel(p, n, x, y); return true;
+    case 547: minuteScale(p, x, y); return true;
+    case 548: stationLogo(p, x, y); return true;
     case 544:
         p.fill(x, y, w, h, 0);
         ball(p, x + 9, y + 9);

@@ -1,7 +1,8 @@
-// The goal scenes' commentary samples that the set-piece commentary names: the openings in the
-// CD's scene-sample folder ("C4vv.WAV", variants 0-14), the endings in its commentary folder
-// ("ZAvv.WAV": 00-09 the goals, 20-30 the misses). 22,050 Hz 16-bit mono, so that a file's
-// bytes / 44,100 x 40 gives its length in scene frames; each of its own pitch and length.
+// The goal scenes' commentary samples: scene samples in the CD's scene-sample folder
+// ("C4vv.WAV", variants 0-14), endings in its commentary folder ("ZAvv.WAV": 00-09 the goals,
+// 20-30 the misses), and the set-piece phrases the commentary composer names. 22,050 Hz 16-bit
+// mono, so that a file's bytes / 44,100 x 40 gives its length in scene frames; each of its own
+// pitch and length.
 #include <cstdio>
 
 #include "datakit/audio.h"
@@ -28,5 +29,15 @@ DATAKIT_GENERATOR(qv57, scene_commentary_samples) {
         std::snprintf(name, sizeof name, "ZA%02d.WAV", v);
         write(cd / "komment", name, v);
     }
+    // The set pieces' phrases as the commentary composer names them: row (22 miss, 23 goal,
+    // 24 the set piece), variant and piece; and the name of a player without a speech number.
+    for (int row = 22; row <= 24; ++row)
+        for (int v = 1; v <= 15; ++v)
+            for (int piece = 1; piece <= 3; ++piece) {
+                char name[16];
+                std::snprintf(name, sizeof name, "K%02dZ%02dZ%d.WAV", row, v, piece);
+                write(cd / "komment", name, v);
+            }
+    write(cd / "cdsound", "C000.WAV", 0);
     return ok;
 }

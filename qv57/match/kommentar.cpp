@@ -9,6 +9,7 @@
 
 #include "league/spieldaten.h"
 #include "match/szene.h"
+#include "match/szene_kommentar.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
@@ -412,4 +413,18 @@ void Kommentar_Erzeugen(const uint8_t* record) {
     else std::snprintf(Kommentar_Skriptpuffer, sizeof Kommentar_Skriptpuffer, "%s", script);
     M_Free(line);
     M_Free(script);
+}
+
+void Kommentar_Anfrage(const Kommentar_Anfrage_Daten* request, char* text, char* codes) {
+    text[0] = codes[0] = 0;
+    if (!request) return;
+    // The request becomes a remark record: row, slot and the three named players.
+    uint8_t record[8] = {uint8_t(request->code), uint8_t(request->variant)};
+    for (int i = 0; i < 3; ++i) {
+        record[2 + 2 * i] = uint8_t(request->players[i]);
+        record[3 + 2 * i] = uint8_t(request->players[i] >> 8);
+    }
+    Kommentar_Erzeugen(record);
+    std::snprintf(text, 256, "%s", Line_Buffer);
+    std::snprintf(codes, 256, "%s", Kommentar_Skriptpuffer);
 }

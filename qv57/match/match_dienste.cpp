@@ -19,3 +19,22 @@ char* Vereinsname_Text(int32_t club, char* text, int32_t size) {
     text[j] = 0;
     return text;
 }
+
+uint16_t Manager_Favoriten[5][Favoriten_Anzahl] = {
+    {Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein,
+     Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein},
+    {Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein,
+     Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein},
+    {Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein,
+     Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein},
+    {Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein,
+     Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein},
+    {Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein,
+     Kein_Verein, Kein_Verein, Kein_Verein, Kein_Verein}};
+
+bool Favorit_Pruefen(uint16_t club, uint16_t, int32_t mode, int32_t manager) {
+    if (mode != 1 || manager < 0 || manager > 4 || club == Kein_Verein) return false;
+    for (uint16_t f : Manager_Favoriten[manager])
+        if (f == club) return true;
+    return false;
+}

@@ -50,15 +50,6 @@ void note(const std::string& s) {
 void Praesentation_Zeilen(const char* const* text, int32_t count, int32_t) {
     for (int i = 0; i < count && i < 2; ++i) note(std::string("Zeile ") + (text[i] ? text[i] : ""));
 }
-void Ergebnistafel_Oeffnen(int32_t) {}
-void Ergebnistafel_Schliessen() {}
 int32_t Pause_Menue(const char*) {
     return 0;
 }
-void Elf_Anzeigen(const uint16_t*) {
-    note("Elf_Anzeigen");
-}
-void TV_Bericht_Anzeigen(const char* kind, int32_t, int32_t, int32_t, int32_t) {
-    note(std::string("TV_Bericht ") + (kind ? kind : ""));
-}
-void TV_Zeile_Anzeigen(const char*, int32_t, uint16_t, uint16_t, int32_t) {}

@@ -154,15 +154,9 @@ bool Torszenen_Liste(const char* folder, int32_t mode, Torszenen_Anfrage* reques
     return host::moveFile(temp, index);
 }
 
-int32_t Torszene_Speichern(const char* folder, uint16_t first_club, uint16_t second_club, uint16_t scorer,
-                           uint16_t assist, int32_t goal, int32_t away_scored, int32_t distance,
-                           uint16_t third_player) {
-    if (!Szenenpuffer || Szenenpuffer_Pos <= Szenen_Kopf || Szenenpuffer_Pos > Torszene_Max) return 0;
-    uint8_t* h = Szenenpuffer;
-    int32_t g[2] = {0, 0};
-    if (Aktueller_Spielstatus >= 0 && Aktueller_Spielstatus < Spiel_Status_Anzahl)
-        Spiel_Ergebnis(Aktueller_Spielstatus, 0, Aktuelle_Paarung, &g[0], &g[1], 0, 255, 0);
-    if (goal) ++g[away_scored ? 1 : 0];
+void Szenen_Kopf_Schreiben(uint8_t* h, uint16_t first_club, uint16_t second_club, uint16_t scorer, uint16_t assist,
+                           int32_t home_goals, int32_t away_goals, int32_t kind, int32_t goal, int32_t away_scored,
+                           int32_t distance, uint16_t third_player) {
     std::memset(h, 0, Szenen_Farbblock);
     put16(h + 0, Szenen_Farbblock);
     put16(h + 2, Szenen_Kopf);
@@ -173,9 +167,9 @@ int32_t Torszene_Speichern(const char* folder, uint16_t first_club, uint16_t sec
     put16(h + 12, Saison_Tag);
     put32(h + 14, Lcg_State);
     h[18] = uint8_t(Szene.Minute);
-    h[19] = uint8_t(g[0]);
-    h[20] = uint8_t(g[1]);
-    h[21] = Standard;
+    h[19] = uint8_t(home_goals);
+    h[20] = uint8_t(away_goals);
+    h[21] = uint8_t(kind);
     h[22] = goal ? 1 : 0;
     h[23] = away_scored ? 1 : 0;
     h[24] = uint8_t(distance);
@@ -198,6 +192,18 @@ int32_t Torszene_Speichern(const char* folder, uint16_t first_club, uint16_t sec
         }
     }
     std::memcpy(h + Szenen_Farbblock, Stadion_Farbblock, sizeof Stadion_Farbblock);
+}
+
+int32_t Torszene_Speichern(const char* folder, uint16_t first_club, uint16_t second_club, uint16_t scorer,
+                           uint16_t assist, int32_t goal, int32_t away_scored, int32_t distance,
+                           uint16_t third_player) {
+    if (!Szenenpuffer || Szenenpuffer_Pos <= Szenen_Kopf || Szenenpuffer_Pos > Torszene_Max) return 0;
+    int32_t g[2] = {0, 0};
+    if (Aktueller_Spielstatus >= 0 && Aktueller_Spielstatus < Spiel_Status_Anzahl)
+        Spiel_Ergebnis(Aktueller_Spielstatus, 0, Aktuelle_Paarung, &g[0], &g[1], 0, 255, 0);
+    if (goal) ++g[away_scored ? 1 : 0];
+    Szenen_Kopf_Schreiben(Szenenpuffer, first_club, second_club, scorer, assist, g[0], g[1], Standard, goal,
+                          away_scored, distance, third_player);
     Torszenen_Anfrage line{};
     const int32_t fields[9] = {scorer, assist, first_club, second_club, Saison_Tag, Szene.Minute, g[0], g[1], 0};
     std::copy(fields, fields + 9, line.feld);
@@ -307,14 +313,25 @@ void Torszene_Abspielen(int32_t number) {
     const uint32_t kept_random = Lcg_State;
     Lcg_State = get32(scene + 14);
     Torszene_Namen(scene);
-    // The 3-D scene plays the recording in place of the engine's own.
+    // The 3-D scene plays the recording in place of the engine's own, with the stored scene's
+    // players, side and distance.
     uint8_t* const own = Szenenpuffer;
     const int32_t own_pos = Szenenpuffer_Pos;
+    uint16_t slots[23];
+    for (int i = 0; i < 23; ++i) slots[i] = Szenen_Slot[i].spieler;
+    const uint16_t involved[3] = {Torschuetze, Vorlagengeber, Torwart};
+    const uint8_t seite = uint8_t(Szene.Seite), distanz = Szene.Distanz;
+    for (int i = 0; i < 22; ++i) Szenen_Slot[i].spieler = get16(scene + 37 + 2 * i);
+    Torschuetze = get16(scene + 25), Vorlagengeber = get16(scene + 27), Torwart = get16(scene + 29);
+    Szene.Seite = scene[23], Szene.Distanz = scene[24];
     Szenenpuffer = scene;
     Szenenpuffer_Pos = length;
-    Szene_3D_Zeigen(get16(scene + 4), get16(scene + 6), 0, scene[21], 0);
+    Szene_3D_Zeigen(get16(scene + 4), get16(scene + 6), 0, scene[21], scene[22] ? 0 : 1);
     Szenenpuffer = own;
     Szenenpuffer_Pos = own_pos;
+    for (int i = 0; i < 23; ++i) Szenen_Slot[i].spieler = slots[i];
+    Torschuetze = involved[0], Vorlagengeber = involved[1], Torwart = involved[2];
+    Szene.Seite = seite, Szene.Distanz = distanz;
     Lcg_State = kept_random;
     Restore_Screen("tmp0568.tmp");
     Restore_Screen("tmp0567.tmp");

@@ -14,6 +14,11 @@ struct Torszenen_Anfrage {
 /// A stored scene may be at most this long, header, frames and end mark included.
 constexpr int32_t Torszene_Max = 20000;
 
+/// The header of a scene record (before its frames at 708): clubs, players, score, kind, seed,
+/// the two elevens and the stadium's colour block.
+void Szenen_Kopf_Schreiben(uint8_t* header, uint16_t first_club, uint16_t second_club, uint16_t scorer, uint16_t assist,
+                           int32_t home_goals, int32_t away_goals, int32_t kind, int32_t goal, int32_t away_scored,
+                           int32_t distance, uint16_t third_player);
 /// Stores the engine's current recording; the scene number + 1, or 0 without a recording or
 /// when the file cannot be created.
 int32_t Torszene_Speichern(const char* folder, uint16_t first_club, uint16_t second_club, uint16_t scorer,

@@ -216,17 +216,24 @@ TEST_F(CommentaryTest, SetPieceRequestsDrawFromTheVariantLists) {
         {2, 0, 0, 3, {7, 8, 9, 10, 11, 12, 13, 14, 15}, {1, 2, 4, 5, 6, 9}, 22},
         {2, 0, 0, -1, {7, 8, 9, 10, 11, 12, 13, 14, 15}, {4, 9, 10}, 22},
     };
+    // The composer's line of each request tells which variant was asked for.
+    auto variant_of = [](int code, const char* text, uint16_t keeper) {
+        for (int v = 1; v <= 15; ++v) {
+            const Kommentar_Anfrage_Daten request{code, v - 1, {5, 6, keeper}};
+            char line[256], codes[256];
+            Kommentar_Anfrage(&request, line, codes);
+            if (line[0] && std::strcmp(line, text) == 0) return v;
+        }
+        return 0;
+    };
     for (const Case& c : cases) {
         std::vector<int> seen_first, seen_second;
+        const uint16_t keeper = c.keeper < 0 ? 4095 : uint16_t(c.keeper);
         for (int i = 0; i < 150; ++i) {
             Set_Piece_Commentary(c.kind, 5, 6, c.keeper, c.goal, c.near_miss);
-            int code = 0, variant = 0;
-            ASSERT_EQ(std::sscanf(Comment_Cues[0].text, "Kommentar %d/%d", &code, &variant), 2);
-            EXPECT_EQ(code, 24);
-            seen_first.push_back(variant + 1);
-            ASSERT_EQ(std::sscanf(Comment_Cues[1].text, "Kommentar %d/%d", &code, &variant), 2);
-            EXPECT_EQ(code, c.second_code);
-            seen_second.push_back(variant + 1);
+            const std::string first = Comment_Cues[0].text, second = Comment_Cues[1].text;
+            seen_first.push_back(variant_of(24, first.c_str(), keeper));
+            seen_second.push_back(variant_of(c.second_code, second.c_str(), keeper));
             for (int cue = 0; cue < 2; ++cue) Release_Cue(cue);
         }
         for (auto* seen : {&seen_first, &seen_second}) {

@@ -11,10 +11,17 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "datakit/qv57/scene3d_data.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "match/aufstellung_zeigen.h"
+#include "match/fernsehbericht.h"
+#include "match/match_dienste.h"
+#include "match/minuten.h"
 #include "match/szene3d.h"
 #include "match/szene_animation.h"
 #include "match/szene_kommentar.h"
@@ -281,6 +288,45 @@ TEST_F(PlaybackTest, ANumberedSceneSavesItsSnapshotOnce) {
     Scene_Number = -1;
 }
 
+TEST_F(PlaybackTest, TheSceneReachesA15BitScreenAsItIsAndA16BitOneAs565) {
+    for (int depth : {15, 16}) {
+        SCOPED_TRACE(depth);
+        const uint8_t kept = Display.depth;
+        Display.depth = uint8_t(depth);
+        int same = 0, total = 0, changed = 0;
+        // The picture just copied, compared with the colour buffer it came from.
+        m_step = [&](int n) {
+            if (n != 30) return;
+            Scene_Exit_Code = 27;
+            const int16_t* w = Scene_Window_Table[Scene_Window];
+            const int sx = Scene_Resolution ? 2 : 1, sy = Scene_Resolution == 2 ? 2 : 1;
+            int32_t pitch = 0;
+            const uint8_t* bits = Screen_Lock("test", &pitch, 0, 0, 640, 480);
+            ASSERT_NE(bits, nullptr);
+            for (int y = 0; y < Scene.colour->height; y += 3)
+                for (int x = 0; x < Scene.colour->width; x += 3) {
+                    const uint16_t c = Scene.colour->row16(y)[x];
+                    const uint16_t want = depth == 16 ? uint16_t((c & 0x7FE0) << 1 | (c & 0x1F)) : c;
+                    const auto* row = reinterpret_cast<const uint16_t*>(bits + ptrdiff_t(w[3] + y * sy) * pitch);
+                    same += row[w[2] + x * sx] == want;
+                    changed += want != c;
+                    ++total;
+                }
+            Screen_Unlock("test");
+        };
+        m_pictures = 0;
+        recorded(3);
+        ShowScene();
+        m_step = nullptr;
+        Display.depth = kept;
+        ASSERT_GT(total, 1000);
+        EXPECT_EQ(same, total);
+        if (depth == 16) {
+            EXPECT_GT(changed, total / 4) << "green moves up a bit";
+        }
+    }
+}
+
 // ---- stills ----
 
 std::vector<uint8_t> rgb_of(const k::PixelMap& c) {
@@ -384,6 +430,77 @@ TEST_F(PlaybackTest, TheMatchsSceneCallBuildsAndPlaysEachKindAndAStoredSeedRepea
     m_pictures = 0;
     Szene_3D_Zeigen(1, 2, 0, 0, 0);
     EXPECT_EQ(m_pictures, 0);
+}
+
+TEST_F(PlaybackTest, TheTvReportsChancePlaysAsItsKindMinusTwoWithTheMatchsPlayers) {
+    const uint16_t home = human(), away = uint16_t(home + 1);
+    const uint16_t scorer = uint16_t(slot(home, 9) & 0x0FFF);
+    TV_Szene_Aktuell = TV_Szenen_Daten{1, 0, 33, scorer, Kein_Spieler, 0, 4, 1};
+    uint32_t hashes[2] = {};
+    int kicker[2] = {-1, -1}, marker = -1;
+    for (int run = 0; run < 2; ++run) {
+        Runtime_Srand(99);  // the report seeds the scene from the run-time generator
+        m_pictures = 0;
+        m_step = [&](int n) {
+            if (n != 1) return;
+            hashes[run] = track_hash();
+            kicker[run] = Scene_State.kicker_slot;
+            marker = Scene_State.scene_marker;
+        };
+        TV_Torszene(home, away, 1, 0, "Stadion", 33);
+        EXPECT_GT(m_pictures, 100) << "a penalty (chance kind 4) is staged";
+        EXPECT_EQ(marker, 1);
+        EXPECT_EQ(Szenenpuffer, nullptr) << "the scene list is freed";
+    }
+    m_step = nullptr;
+    EXPECT_EQ(hashes[0], hashes[1]) << "the same seed, the same scene";
+    EXPECT_EQ(kicker[0], 9) << "the scorer takes the penalty from his slot";
+    for (int k = 0; k < 11; ++k) {
+        EXPECT_EQ(Scene_Player_Table[k].code, int32_t(slot(home, k) & 0x0FFF)) << k;
+        EXPECT_EQ(Scene_Player_Table[11 + k].code, int32_t(slot(away, k) & 0x0FFF)) << k;
+    }
+    EXPECT_STREQ(Scene_Player_Table[9].name, Spieler_Name_Text(scorer));
+    EXPECT_EQ(Involved_Player_Codes[0], scorer);
+    EXPECT_EQ(Involved_Player_Codes[2], slot(away, 0) & 0x0FFF) << "the other side's keeper";
+    // Under the low-memory start parameter the report plays no scene.
+    Low_Memory_Mode = 1;
+    m_pictures = 0;
+    TV_Torszene(home, away, 1, 0, "Stadion", 33);
+    Low_Memory_Mode = 0;
+    EXPECT_EQ(m_pictures, 0);
+    TV_Bericht_Freigeben();  // the restarted logo
+}
+
+TEST_F(PlaybackTest, AWatchedMatchDayPlaysItsScenesAndTheReportItsStoredChances) {
+    Einstellungen[40] = 0;  // the scene view
+    Einstellungen[8] = 0;   // no pause between the minutes
+    Einstellungen[31] = 1;  // nor for the ball marker
+    Einstellungen[71] = 0;  // nor in the report's ticker
+    Einstellungen[42] = 0;  // the report with animations: its set pieces are played
+    Spielfunktionen[24] = Spielfunktionen[25] = 0;
+    Fast_Forward_Count = 1;  // nobody to click the screens away
+    int in_match = 0, in_report = 0;
+    m_step = [&](int) { ++(TV_Szenen_Modus ? in_report : in_match); };
+    // The report's waits between its pictures run on the virtual clock too.
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        while (!done) {
+            m_clock->advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int day = 0; day < 4 && (!in_match || !in_report); ++day) {
+        leagueDay();
+        Spieltag();
+    }
+    done = true;
+    time.join();
+    Fast_Forward_Count = 0;
+    m_step = nullptr;
+    EXPECT_GT(in_match, 0) << "the watched match's chances in three dimensions";
+    EXPECT_GT(in_report, 0) << "the report's stored chances";
+    EXPECT_EQ(TV_Ereignisse, nullptr);
+    EXPECT_EQ(Szene_Aktiv, 0) << "the world is ended with the day";
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ File_Handle gfx_file = nullptr;
 int32_t gfx_size = 0;
 uint32_t gfx_table[Gfx_Table_Entries];
 
-constexpr int32_t kMaxSide = 4096;
+// The widest picture is the station logo's strip of 63 frames of 80 pixels.
+constexpr int32_t kMaxSide = 8192;
 
 // Seeks to picture n and reads its size; false for a number that names no picture.
 bool seek_picture(int32_t n, int32_t* w, int32_t* h) {

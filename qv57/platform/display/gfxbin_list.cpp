@@ -229,16 +229,19 @@ std::vector<Gfx_Build_Entry> build() {
     l.at("sparbuch.all", 0, 0, 432, 298);                // 517 the savings book
     for (int i = 0; i < 4; ++i) l.at("sparbuch.all", 16 * i, 300, 16, 16);  // 518-521 its row icons
     for (int i = 1; i <= 6; ++i) l.whole(fmt("hinter_%d.all", i), 640, 480);  // 522-527
-    l.parts("kamera.all", 4, 64, 48);                    // 528-531
+    l.at("kamera.all", 0, 0, 64, 48);                    // 528
+    l.whole("sptvzahl.all", 361, 48);                    // 529 sports-television score digits
+    l.at("kamera.all", 128, 0, 64, 48);                  // 530
+    l.at("kamera.all", 192, 0, 64, 48);                  // 531
     l.parts("bigfont.all", 6, 32, 40);                   // 532-537
     l.whole("saufstel.all", 300, 200);                   // 538
-    l.whole("font23.all", 256, 64);                      // 539
+    l.whole("sptvleis.all", 640, 60);                    // 539 sports-television bottom bar
     l.parts("sptvelem.all", 4, 216, 112);                // 540-543 sports-television panels
     l.whole("torsym.all", 18, 36);                       // 544 goal and missed-penalty symbols
     l.whole("gelbk.all", 12, 16);                        // 545 yellow card
     l.whole("rotk.all", 12, 16);                         // 546 red card
     l.whole("minskala.all", 443, 12);                    // 547 minute scale
-    l.whole("tv_logo.all", 64, 32);                      // 548
+    l.whole("tv_logo.all", 63 * 80, 56);                 // 548 the station logo, 63 frames
     l.parts("ausbaud.all", 40, 68, 46, 5);               // 549-588 stadium construction
     l.parts("ausbauc.all", 40, 68, 24, 5);               // 589-628
     l.parts("ausbaub.all", 40, 68, 24, 5);               // 629-668

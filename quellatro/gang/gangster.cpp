@@ -308,7 +308,11 @@ int CGangster::Load(CBuffer& s) {
 int CGangster::SaveRefs(CBuffer& s) {
     int ok = CHood::SaveRefs(s);
     for (CGangMember* f : m_Followers) ok &= f->SaveRefs(s);
-    ok &= PutRef(s, dynamic_cast<CEntity*>(m_pCar));
+    // The car is a vehicle, not an entity: its own id is what the load finds it by.
+    if (auto* car = dynamic_cast<CVehicle*>(m_pCar))
+        ok &= AllInOrder({PutI32(s, 1), PutI32(s, car->m_Id)});
+    else
+        ok &= PutRef(s, dynamic_cast<CEntity*>(m_pCar));
     ok &= m_SetAsideTasks.SaveRefs(s);
     return ok;
 }

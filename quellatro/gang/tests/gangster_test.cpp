@@ -234,6 +234,26 @@ TEST_F(GangsterTest, TheSavedFormHoldsTheFollowersAndReadsBackToTheSameBytes) {
     copy.m_Followers.DeleteAll();
 }
 
+// A gangster's car is one of his gang's vehicles: the saved form names it, and the load finds
+// the same car again.
+TEST_F(GangsterTest, TheCarAGangsterDrivesComesBackWithHisSavedForm) {
+    CGangster* g = Party(370, 0);
+    auto* car = new CCar;
+    car->m_Id = 9371;
+    Gang(1)->m_Vehicles.AddUnique(car);
+    g->m_pCar = car;
+    CBuffer saved;
+    ASSERT_TRUE(g->Save(saved));
+    ASSERT_TRUE(g->SaveRefs(saved));
+    CGangster copy;
+    saved.Seek(0);
+    ASSERT_TRUE(copy.Load(saved));
+    ASSERT_TRUE(copy.LoadRefs(saved));
+    EXPECT_EQ(copy.m_pCar, car);
+    Gang(1)->m_Vehicles.Remove(car);
+    delete car;
+}
+
 TEST_F(GangsterTest, AFollowerCountTheBytesCannotHoldIsRefused) {
     auto* g = Hood<CGangster>(1, 360, m_Street);
     CBuffer s;

@@ -14,6 +14,7 @@
 #include "orders/business_type_list.h"
 #include "orders/order_choices.h"
 #include "orders/order_target_overlay.h"
+#include "orders/person_action_state.h"
 #include "orders/target_picker.h"
 #include "persistence/save_slot_panel.h"
 #include "screens/accountant_pages.h"
@@ -672,6 +673,14 @@ public:
     void ShowFrontChooser(int32_t on);
     void CommitTeamName(int32_t side);
     void ShowTeamName(int32_t side);
+    /// The roster's selections moved off empty slots (the second side also off the first's).
+    void FixRosterSelection();
+    // The person actions (orders/person_actions.cpp and the families' files).
+    /// Posts the record (or applies it at once outside a network game).
+    int PostPersonAction(std::vector<uint8_t> record);
+    /// The local application of the action in flight.
+    void RunLocalPersonAction();
+    PersonActionState m_PersonAction;
     void SackLieutenant();
     void KillLieutenant();
     void SackFollower();

@@ -76,7 +76,7 @@ int ApplyHireAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             if (s) s->DropTargetPerson(person->m_Id);
             if (id == kActKillHood) {
                 if (s) PlayVictimSample(s, person, kSampleDie);
-                g->KillMember(person);
+                KillGangMember(g, person);
             } else {
                 g->RemoveMember(person);
             }
@@ -94,7 +94,7 @@ int ApplyHireAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             if (s) s->DropTargetPerson(person->m_Id);
             if (id == kActKillAccountant || id == kActKillLawyer) {
                 if (s) PlayVictimSample(s, person, kSampleDie);
-                g->KillMember(person);
+                KillGangMember(g, person);
             } else {
                 g->RemoveMember(person);
             }

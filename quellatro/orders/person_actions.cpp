@@ -165,6 +165,15 @@ void RefitLieutenant(CLieutenant* l, CGameScreen* originator) {
     }
 }
 
+void KillGangMember(CGangLeader* gang, CGangMember* victim) {
+    if (!gang || !victim) return;
+    gang->KillMember(victim);
+    if (victim->IsAlive()) {
+        victim->RemoveFromWorld();
+        victim->SetStatus(kDead);
+    }
+}
+
 void PlayVictimSample(CGameScreen* screen, const CGangMember* victim, int which) {
     if (!screen || !victim || !g_pDirectSound || screen->m_nRefusalKey != -1) return;
     if (which < kSampleDie || which > kSampleKillAssault) return;

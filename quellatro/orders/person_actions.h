@@ -94,6 +94,9 @@ uint8_t LocalGangByte();
 /// The lieutenant's orders fitted again to his team: through the screen on this machine (it
 /// speaks a refusal only for the originator), or straight on the order carriers without one.
 void RefitLieutenant(CLieutenant* lieutenant, CGameScreen* originator);
+/// The gang's side of the killing, and the victim dead and out of the world wherever he was
+/// (a team member the gang only unlinks).
+void KillGangMember(CGangLeader* gang, CGangMember* victim);
 /// The highest wage the wage controls set.
 inline constexpr int32_t kMostWage = 999;
 

@@ -113,7 +113,7 @@ int ApplyRosterAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             if (s) s->DropTargetPerson(member->m_Id);
             if (id == kActKillTeamMember) {
                 if (s) PlayVictimSample(s, member, kSampleDie);
-                g->KillMember(member);
+                KillGangMember(g, member);
             } else {
                 g->RemoveMember(member);
             }
@@ -133,7 +133,7 @@ int ApplyRosterAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             }
             if (id == kActKillLieutenant) {
                 if (s) PlayVictimSample(s, l, kSampleDie);
-                g->KillMember(l);
+                KillGangMember(g, l);
             } else {
                 g->RemoveMember(l);
             }

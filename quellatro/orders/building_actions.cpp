@@ -38,7 +38,7 @@ int ApplyBuildingAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             CGangMember* m = Runner(a.ref[0]);
             if (!m) return 0;
             if (s) s->DropTargetPerson(m->m_Id);
-            m->m_pBoss->RemoveMember(m);
+            SackGangMember(m->m_pBoss, m);
             return 1;
         }
         case kActTakeOver: {

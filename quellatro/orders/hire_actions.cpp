@@ -48,7 +48,7 @@ int HireAsStaff(CGangLeader* g, CGangMember* recruit, CGameScreen* s) {
         if (!fresh) return 0;
         if (CAccountant* old = g->m_pAccountant) {
             if (s) s->DropTargetPerson(old->m_Id);
-            g->RemoveMember(old);
+            SackGangMember(g, old);
         }
         g->AttachMember(fresh);
         g->m_pAccountant = fresh;
@@ -57,7 +57,7 @@ int HireAsStaff(CGangLeader* g, CGangMember* recruit, CGameScreen* s) {
     if (recruit->m_Kind == kLawyerKind) {
         if (CGangMember* old = g->m_pLawyer) {
             if (s) s->DropTargetPerson(old->m_Id);
-            g->RemoveMember(old);
+            SackGangMember(g, old);
         }
         g->AttachMember(recruit);
         g->m_pLawyer = recruit;
@@ -78,7 +78,7 @@ int ApplyHireAction(int id, const PersonActionArgs& a, CGameScreen* s) {
                 if (s) PlayVictimSample(s, person, kSampleDie);
                 KillGangMember(g, person);
             } else {
-                g->RemoveMember(person);
+                SackGangMember(g, person);
             }
             if (s) s->m_pSkillPerson = nullptr, s->m_bSkillListsStale = 1;
             return 1;
@@ -96,7 +96,7 @@ int ApplyHireAction(int id, const PersonActionArgs& a, CGameScreen* s) {
                 if (s) PlayVictimSample(s, person, kSampleDie);
                 KillGangMember(g, person);
             } else {
-                g->RemoveMember(person);
+                SackGangMember(g, person);
             }
             if (accountant) g->m_pAccountant = nullptr;
             else g->m_pLawyer = nullptr;

@@ -9,6 +9,7 @@
 #include "net/net_session.h"
 #include "orders/game_commands.h"
 #include "orders/order_carriers.h"
+#include "orders/roster_actions.h"
 #include "screens/game_screen.h"
 #include "shell/direct_sound.h"
 
@@ -165,9 +166,27 @@ void RefitLieutenant(CLieutenant* l, CGameScreen* originator) {
     }
 }
 
+namespace {
+
+// The gang's own removal takes a team member out of one of the lists that hold him.
+void ClearFromTeams(CGangLeader* gang, CGangMember* m) {
+    for (CList<CLieutenant>* list : {&gang->m_Lieutenants, &gang->m_Lieutenants2})
+        for (CLieutenant* l : *list)
+            if (l && l != m) LeaveTeam(l, m);
+}
+
+}  // namespace
+
+void SackGangMember(CGangLeader* gang, CGangMember* member) {
+    if (!gang || !member) return;
+    gang->RemoveMember(member);
+    ClearFromTeams(gang, member);
+}
+
 void KillGangMember(CGangLeader* gang, CGangMember* victim) {
     if (!gang || !victim) return;
     gang->KillMember(victim);
+    ClearFromTeams(gang, victim);
     if (victim->IsAlive()) {
         victim->RemoveFromWorld();
         victim->SetStatus(kDead);

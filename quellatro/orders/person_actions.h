@@ -94,6 +94,8 @@ uint8_t LocalGangByte();
 /// The lieutenant's orders fitted again to his team: through the screen on this machine (it
 /// speaks a refusal only for the originator), or straight on the order carriers without one.
 void RefitLieutenant(CLieutenant* lieutenant, CGameScreen* originator);
+/// The member leaves the gang, and every team of it that still lists him.
+void SackGangMember(CGangLeader* gang, CGangMember* member);
 /// The gang's side of the killing, and the victim dead and out of the world wherever he was
 /// (a team member the gang only unlinks).
 void KillGangMember(CGangLeader* gang, CGangMember* victim);

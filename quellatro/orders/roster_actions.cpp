@@ -115,7 +115,7 @@ int ApplyRosterAction(int id, const PersonActionArgs& a, CGameScreen* s) {
                 if (s) PlayVictimSample(s, member, kSampleDie);
                 KillGangMember(g, member);
             } else {
-                g->RemoveMember(member);
+                SackGangMember(g, member);
             }
             LeaveTeam(l, member);
             RefitLieutenant(l, s);
@@ -135,7 +135,7 @@ int ApplyRosterAction(int id, const PersonActionArgs& a, CGameScreen* s) {
                 if (s) PlayVictimSample(s, l, kSampleDie);
                 KillGangMember(g, l);
             } else {
-                g->RemoveMember(l);
+                SackGangMember(g, l);
             }
             if (s) RefreshRosterPage(s);
             return 1;

@@ -286,14 +286,17 @@ void CGameScreen::CommitTeamName(int32_t side) {
     TeamNames()[m_Roster[slot].m_pLieutenant] = text;
 }
 
+void CGameScreen::HideTeamName() {
+    CTextField*& field = m_PersonAction.teamNameField;
+    if (field) DestroyWindowAt(FindWindowIndex(field));
+    field = nullptr;
+}
+
 void CGameScreen::ShowTeamName(int32_t) {
     CGangster* l = SelectedLieutenant();
     CTextField*& field = m_PersonAction.teamNameField;
-    if (!l) {
-        if (field) DestroyWindowAt(FindWindowIndex(field));
-        field = nullptr;
-        return;
-    }
+    // The field belongs to the lieutenants page.
+    if (!l || m_nLeftMode != 3) return HideTeamName();
     if (!field) field = CreateTextField(Layout(kLayoutLieutenantsLeft).Field("Team name"));
     if (!field) return;
     const char* name = LieutenantTeamName(l);

@@ -673,6 +673,8 @@ public:
     void ShowFrontChooser(int32_t on);
     void CommitTeamName(int32_t side);
     void ShowTeamName(int32_t side);
+    /// The team-name field gone (with the screen's content).
+    void HideTeamName();
     /// The roster's selections moved off empty slots (the second side also off the first's).
     void FixRosterSelection();
     // The person actions (orders/person_actions.cpp and the families' files).

@@ -266,6 +266,15 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
     int32_t kept = 0, kept2 = 0;
     CGangMember* person = nullptr;
     CTargetTracker* tracker = nullptr;
+    // A hood of the rival held by the player's gang, chosen on the kidnapped persons' list.
+    auto holdCaptive = [&] {
+        person = FreeHoodOf(rival);
+        ASSERT_NE(person, nullptr);
+        tracker = new CTargetTracker;
+        tracker->Setup(person, m_gang->m_GangNumber);
+        m_gang->m_Trackers.AddUnique(tracker);
+        s.m_PersonAction.captive = person;
+    };
     const Step steps[] = {
         {47, [&] { s.HireAllCandidates(); },
          [&] {
@@ -353,27 +362,10 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
          [&] { EXPECT_EQ(Find(kept), nullptr); }},
         {14, [&] { person = FreeHood(0); kept = person->m_Id; s.m_pSkillPerson = person; s.KillMember(); },
          [&] { EXPECT_EQ(Find(kept), nullptr); EXPECT_FALSE(person->IsAlive()); }},
-        {23, [&] {
-             person = nullptr;
-             for (CGangMember* m : rival->m_Members) if (m && m->IsAlive()) person = m;
-             ASSERT_NE(person, nullptr);
-             tracker = new CTargetTracker;
-             tracker->Setup(person, m_gang->m_GangNumber);
-             m_gang->m_Trackers.AddUnique(tracker);
-             s.m_PersonAction.captive = person;
-             s.AssaultTarget(); },
+        {23, [&] { holdCaptive(); s.AssaultTarget(); },
          [&] { EXPECT_GT(tracker->m_nPressure, 0); }},
         {24, [&] { s.DisposeOfTarget(); }, [&] { EXPECT_EQ(tracker->m_bState, 2); }},
-        {25, [&] {
-             m_gang->PruneTrackers();
-             person = nullptr;
-             for (CGangMember* m : rival->m_Members) if (m && m->IsAlive()) person = m;
-             ASSERT_NE(person, nullptr);
-             tracker = new CTargetTracker;
-             tracker->Setup(person, m_gang->m_GangNumber);
-             m_gang->m_Trackers.AddUnique(tracker);
-             s.m_PersonAction.captive = person;
-             s.ReleaseTarget(); },
+        {25, [&] { m_gang->PruneTrackers(); holdCaptive(); s.ReleaseTarget(); },
          [&] { EXPECT_EQ(FindTrackerOn(m_gang, person), nullptr); }},
         {27, [&] { s.m_OrderPage.m_nHolderSlot = 0; s.m_OrderPage.m_nItem = 1; s.GiveItem(); },
          [&] { EXPECT_EQ(m_gang->m_Stock[4], 2); EXPECT_EQ(first->m_Stock[4], 1); }},

@@ -48,10 +48,12 @@ int ApplyCaptiveAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             return 1;
         }
         case kActKillCaptive:
-            if (s) PlayVictimSample(s, captive, kSampleDie);
+            if (s) PlayVictimSample(s, captive, kSampleDie), s->m_PersonAction.captive = nullptr;
             t->Kill();
             return 1;
-        case kActReleaseCaptive: return gang->CloseTargetTracker(captive);
+        case kActReleaseCaptive:
+            if (s) s->m_PersonAction.captive = nullptr;
+            return gang->CloseTargetTracker(captive);
         default: return 0;
     }
 }

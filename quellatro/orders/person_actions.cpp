@@ -203,7 +203,8 @@ void PlayVictimSample(CGameScreen* screen, const CGangMember* victim, int which)
 // The screen's side -------------------------------------------------------------------------
 
 int CGameScreen::PostPersonAction(std::vector<uint8_t> record) {
-    if (record.size() < kCommandHeader) return 0;
+    // One action in flight at a time: the screen takes none while it waits for the host.
+    if (record.size() < kCommandHeader || m_bNetworkBusy) return 0;
     m_PersonAction.record = record;
     return PostGameCommand(Get16(record.data()), record.data(), static_cast<uint32_t>(record.size()),
                            &CGameScreen::RunLocalPersonAction);

@@ -436,6 +436,16 @@ TEST_F(PersonActions, TheCasesThePagesMeet) {
     s.HireCandidateAsMember();
     EXPECT_TRUE(m_net->m_GameCommands.empty());
     EXPECT_EQ(s.m_bNetworkBusy, 0);
+    // One action in flight: the next waits for the host's answer to the first.
+    s.m_nLeftSlot = 0;
+    s.SackLieutenant();
+    s.KillLieutenant();
+    ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
+    EXPECT_EQ(m_net->m_GameCommands[0][0], 2);
+    EXPECT_EQ(Find(first->m_Id), first) << "nothing applied before the host's order";
+    s.m_bNetworkBusy = 0;
+    s.m_pNetworkConfirm = nullptr;
+    s.m_PersonAction.record.clear();
     m_net = std::make_unique<CNetSession>(nullptr);
     g_pNetSession = m_net.get();
 

@@ -430,6 +430,7 @@ TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
     EXPECT_EQ(posted.Count(9), 0);
     Answer(2);
     EXPECT_EQ(posted.Count(9), 1) << "promote the free hood";
+    m_screen->m_bNetworkBusy = 0;  // the host's answer came
     m->m_nWage = static_cast<int16_t>(demand);
     m_screen->AskPromoteCarried();
     EXPECT_EQ(m_screen->m_nQuestionBox, -1) << "nothing more to pay: no question";
@@ -459,6 +460,7 @@ TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
     m_screen->m_nLeftSlot = 0;
     for (const Case& c : cases) {
         Posted posted;
+        m_screen->m_bNetworkBusy = 0;
         SCOPED_TRACE(std::to_string(c.kind) + (c.employed ? " employed" : ""));
         m_world.leader.m_pAccountant = c.employed && c.kind == 26 ? &accountant : nullptr;
         m_world.leader.m_pLawyer = c.employed && c.kind == 27 ? &lawyer : nullptr;
@@ -566,6 +568,7 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     Press(103, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(sw, 1);
     EXPECT_EQ(posted.Count(44, 16, 1), 1) << "the switch on";
+    m_screen->m_bNetworkBusy = 0;
     Press(103, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(sw, 0);
     EXPECT_EQ(posted.Count(44, 16, 0), 1) << "and off";
@@ -654,6 +657,7 @@ TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
     MouseX = 60;
     m_screen->UpdateEquipmentPage();
     EXPECT_EQ(posted.Count(27, 16, 2), 1) << "row 2 given";
+    m_screen->m_bNetworkBusy = 0;
     EXPECT_EQ(IsCursorCarrying(), 0);
     p.m_bEquipmentTransfer = 0;
     p.m_bEquipmentShop = 1;

@@ -42,9 +42,11 @@ int ApplyBuildingAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             return 1;
         }
         case kActTakeOver: {
+            // Only a gang's leader takes a building over this way.
             CPlot* plot = PlotAt(a.x, a.y);
-            if (!plot) return 0;
-            plot->SetRunner(dynamic_cast<CEntity*>(a.ref[0]));
+            CGangLeader* leader = a.ref[0] && a.ref[0]->m_Kind == 30 ? dynamic_cast<CGangLeader*>(a.ref[0]) : nullptr;
+            if (!plot || !leader) return 0;
+            plot->SetRunner(leader);
             return 1;
         }
         default: break;

@@ -3,10 +3,10 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
-#include "map/list_walk.h"
 #include "movement/vehicle_kinds.h"
 #include "orders/game_commands.h"
 #include "orders/person_actions.h"
+#include "orders/roster_actions.h"
 #include "people/accountant.h"
 #include "screens/game_screen.h"
 #include "screens/gang_links.h"
@@ -21,11 +21,6 @@ constexpr int kChoiceCode[kChoices] = {0, 3, 1};
 constexpr uint32_t kGangVehicle = 4;
 
 CLieutenant* AsLieutenant(CMapObject* o) { return o && o->m_Kind == 31 ? dynamic_cast<CLieutenant*>(o) : nullptr; }
-
-CGangLeader* GangOfLieutenant(CLieutenant* l) {
-    CGangLeader* g = l ? l->m_pBoss : nullptr;
-    return g && (ListContains(g->m_Lieutenants, l) || ListContains(g->m_Lieutenants2, l)) ? g : nullptr;
-}
 
 // A vehicle holder of the record: the lieutenant, the accountant or the lawyer of a gang.
 struct Holder {
@@ -42,7 +37,7 @@ Holder FindHolder(CMapObject* o, int kind) {
     if (!g) return h;
     if (kind == kHolderLieutenant) {
         h.lieutenant = AsLieutenant(o);
-        if (GangOfLieutenant(h.lieutenant) != g) return {};
+        if (LieutenantGang(h.lieutenant) != g) return {};
     } else if (kind == kHolderAccountant) {
         if (!g->m_pAccountant || g->m_pAccountant != m) return {};
         h.single = &g->m_pAccountant->m_pVehicle;
@@ -91,7 +86,7 @@ void ShowVehicles(CGameScreen* s, const Holder& h) {
 
 int ItemAction(int id, const PersonActionArgs& a, CGameScreen* s) {
     CLieutenant* l = AsLieutenant(a.ref[0]);
-    CGangLeader* g = GangOfLieutenant(l);
+    CGangLeader* g = LieutenantGang(l);
     if (!g) return 0;
     const int row = a.byte0;
     // Any other row names no count: nothing moves, but the orders are fitted all the same.

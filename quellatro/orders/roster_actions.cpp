@@ -23,15 +23,9 @@ CLieutenant* AsLieutenant(CMapObject* o) {
     return o && o->m_Kind == kLieutenantKind ? dynamic_cast<CLieutenant*>(o) : nullptr;
 }
 
-// The lieutenant's gang when he is one of its lieutenants.
-CGangLeader* GangOfLieutenant(CLieutenant* l) {
-    CGangLeader* g = l ? l->m_pBoss : nullptr;
-    return g && (ListContains(g->m_Lieutenants, l) || ListContains(g->m_Lieutenants2, l)) ? g : nullptr;
-}
-
 // The same, and only when it is the poster's own gang.
 CGangLeader* PostersLieutenantGang(CLieutenant* l, const PersonActionArgs& a) {
-    CGangLeader* g = GangOfLieutenant(l);
+    CGangLeader* g = LieutenantGang(l);
     return g && g == GangOfByte(a.gang) ? g : nullptr;
 }
 
@@ -65,6 +59,11 @@ void JoinTeam(CLieutenant* l, CGangMember* m) {
     if (CHood* h = AsHood(m)) h->m_pTeamLeader = l;
     l->m_Team.AddUnique(m);
     LieutenantTeam(l).AddUnique(m);
+}
+
+CGangLeader* LieutenantGang(CLieutenant* l) {
+    CGangLeader* g = l ? l->m_pBoss : nullptr;
+    return g && (ListContains(g->m_Lieutenants, l) || ListContains(g->m_Lieutenants2, l)) ? g : nullptr;
 }
 
 int LeaveTeam(CLieutenant* l, CGangMember* m) { return l && m ? l->RemoveTeamMember(m) : 0; }
@@ -197,8 +196,8 @@ int ApplyRosterAction(int id, const PersonActionArgs& a, CGameScreen* s) {
         case kActMoveTeamMember: {
             CLieutenant* taker = AsLieutenant(a.ref[1]);
             CGangMember* moved = AsGangMember(a.ref[2]);
-            CGangLeader* g = GangOfLieutenant(l);
-            if (!g || l == taker || GangOfLieutenant(taker) != g || !InTeam(l, moved)) return 0;
+            CGangLeader* g = LieutenantGang(l);
+            if (!g || l == taker || LieutenantGang(taker) != g || !InTeam(l, moved)) return 0;
             LeaveTeam(l, moved);
             JoinTeam(taker, moved);
             RefitLieutenant(l, s);

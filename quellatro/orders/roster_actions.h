@@ -13,6 +13,8 @@ void JoinTeam(CLieutenant* lieutenant, CGangMember* member);
 /// The member leaves the team; 1 when he was in it.
 int LeaveTeam(CLieutenant* lieutenant, CGangMember* member);
 bool InTeam(CLieutenant* lieutenant, const CGangMember* member);
+/// The lieutenant's gang when he is one of its lieutenants; null otherwise.
+CGangLeader* LieutenantGang(CLieutenant* lieutenant);
 /// A member of the gang made its lieutenant in a new object of the same id, at the end of the
 /// gang's lieutenant list, paid what a lieutenant asks; the old object leaves the world.
 CLieutenant* MakeLieutenantFrom(CGangLeader* gang, CGangMember* member);

@@ -534,6 +534,9 @@ TEST_F(PersonActions, EveryMachineChecksTheRecordAndTrustsNoneOfItsValues) {
     holder.byte1 = 3;  // no holder kind 3
     PersonActionArgs choice = args(first);
     choice.byte0 = 3;  // no vehicle choice 3
+    PersonActionArgs takeOver = args(hood);
+    takeOver.x = m_gang->m_BasePos.m_X;
+    takeOver.y = m_gang->m_BasePos.m_Y;
     CHood stranger;
     stranger.m_Id = 888888;
     stranger.m_dwMemberFlags.m_nMemberGang = own;
@@ -547,6 +550,7 @@ TEST_F(PersonActions, EveryMachineChecksTheRecordAndTrustsNoneOfItsValues) {
         {"a person not in this world", 13, args(&stranger), 0, 0},
         {"a lieutenant's sack naming a free hood", 2, args(hood), 0, 0},
         {"a short record", 13, args(hood), 1, 0},
+        {"a building taken over by a hood", 41, takeOver, 0, 0},
     };
     const std::string before = Digest();
     for (const Case& c : cases) EXPECT_EQ(apply(c.id, c.args, c.cut), c.applied) << c.what;

@@ -263,11 +263,22 @@ void CGameScreen::PromoteMember() {
 }
 
 void CGameScreen::MoveFollower() {
-    CGangster* giver = SelectedLieutenant();
-    CGangster* taker = m_nRightSlot >= 0 && m_nRightSlot < 8 ? m_Roster[m_nRightSlot].m_pLieutenant : nullptr;
-    CGangMember* moved = Follower(this);
-    if (!giver || !taker || !moved) return;
-    PostPersonAction(MakePersonActionRecord(kActMoveTeamMember, Args(giver, taker, moved)));
+    // The selected member of one side goes to the other side's lieutenant: the first side's
+    // when it has one selected, else the second side's.
+    auto side = [this](int32_t slot, CGangster*& lieutenant, CGangMember*& member) {
+        lieutenant = nullptr, member = nullptr;
+        if (slot < 0 || slot >= 8) return;
+        CRosterSlot& s = m_Roster[slot];
+        lieutenant = s.m_pLieutenant;
+        if (s.m_nSelectedFollower >= 0 && s.m_nSelectedFollower < 9) member = s.m_Followers[s.m_nSelectedFollower].m_pPerson;
+    };
+    CGangster *left = nullptr, *right = nullptr;
+    CGangMember *leftMember = nullptr, *rightMember = nullptr;
+    side(m_nLeftSlot, left, leftMember);
+    side(m_nRightSlot, right, rightMember);
+    if (!left || !right) return;
+    if (leftMember) PostPersonAction(MakePersonActionRecord(kActMoveTeamMember, Args(left, right, leftMember)));
+    else if (rightMember) PostPersonAction(MakePersonActionRecord(kActMoveTeamMember, Args(right, left, rightMember)));
 }
 
 void CGameScreen::ApplyLieutenantWage(CGangMember* m) { PostWage(this, kActLieutenantWage, m); }

@@ -823,8 +823,8 @@ public:
     uint8_t m_bLeftWageEdit = 0;
     int32_t m_nGangColour = 188;
 
-    /// The orders' actions that the pages started, in order, with their objects, recorded by
-    /// the orders' stand-ins until their own code runs them.
+    /// The actions that the pages started, in order, with their objects, recorded by the
+    /// stand-ins of the pages not built yet.
     struct ActionCall {
         std::string name;
         const void* a = nullptr;

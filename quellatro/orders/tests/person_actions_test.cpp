@@ -353,6 +353,18 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
         {10, [&] { person = FreeHood(0); kept2 = person->m_Id; s.m_nLeftSlot = 0; s.m_pSkillPerson = person; s.AssignMember();
                    s.m_nRightSlot = SlotOf(AsGangster(Find(kept))); ASSERT_TRUE(SelectFollower(0, person)); s.MoveFollower(); },
          [&] { EXPECT_FALSE(InTeamOf(first, kept2)); EXPECT_TRUE(InTeamOf(dynamic_cast<CLieutenant*>(Find(kept)), kept2)); }},
+        {10, [&] {
+             // Back from the second side's lieutenant to the first's.
+             s.m_nLeftSlot = 0;
+             s.m_Roster[0].m_nSelectedFollower = -1;
+             const int right = SlotOf(AsGangster(Find(kept)));
+             s.m_nRightSlot = right;
+             ASSERT_TRUE(SelectFollower(right, AsGangMember(Find(kept2))));
+             s.m_nLeftSlot = 0;
+             s.m_nRightSlot = right;
+             s.m_Roster[0].m_nSelectedFollower = -1;
+             s.MoveFollower(); },
+         [&] { EXPECT_TRUE(InTeamOf(first, kept2)); }},
         {2, [&] { s.m_nLeftSlot = SlotOf(AsGangster(Find(kept))); s.SackLieutenant(); },
          [&] { EXPECT_EQ(Find(kept), nullptr); EXPECT_NE(Find(kept2), nullptr) << "his team back to the gang"; }},
         {3, [&] { s.m_pSkillPerson = FreeHood(0); kept = s.m_pSkillPerson->m_Id; s.PromoteMember();

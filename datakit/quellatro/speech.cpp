@@ -6,6 +6,7 @@
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
+#include "orders/person_actions.h"
 #include "orders/refusals.h"
 #include "shell/sound_manager.h"
 
@@ -48,6 +49,18 @@ DATAKIT_GENERATOR(quellatro, refusal_samples) {
             auto file = dir / "Samples" / (female ? "Female" : "Male") / (std::string(name) + ".wav");
             ok &= writeFile(file, TonePhrase(static_cast<size_t>(100 - code), female));
         }
+    }
+    return ok;
+}
+
+// The victims' cries on the management screens: a killing, a beating, a beating that killed.
+DATAKIT_GENERATOR(quellatro, victim_samples) {
+    bool ok = true;
+    for (int i = 0; i < 6; ++i) {
+        std::string name = kVictimSamples[i];
+        const size_t slash = name.find('\\');
+        auto file = dir / name.substr(0, slash) / name.substr(slash + 1);
+        ok &= writeFile(file, TonePhrase(static_cast<size_t>(200 + i), i % 2 == 0));
     }
     return ok;
 }

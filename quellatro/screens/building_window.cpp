@@ -216,30 +216,6 @@ const char* MarketWord(int32_t p) {
     return p < 70 ? "Slumped" : p <= 90 ? "Poor" : p <= 109 ? "Stable" : p <= 129 ? "Good" : "Booming";
 }
 
-// The management screens' building actions ------------------------------------------------------
-
-void CGameScreen::ActSetWage(CGangMember* member, int32_t wage) {
-    IssueBuildingCommand(MakeSetWageCommand(member, wage));
-}
-void CGameScreen::ActToggleOpen(int32_t x, int32_t y, int32_t on) {
-    IssueBuildingCommand(MakeToggleOpenCommand(x, y, on));
-}
-void CGameScreen::ActToggleFlag(int32_t x, int32_t y, int32_t on) {
-    IssueBuildingCommand(MakeToggleFlagCommand(x, y, on));
-}
-void CGameScreen::ActShutDown(int32_t x, int32_t y) {
-    IssueBuildingCommand(MakeShutDownCommand(x, y));
-}
-void CGameScreen::ActSell(int32_t x, int32_t y) {
-    IssueBuildingCommand(MakeSellCommand(x, y));
-}
-void CGameScreen::ActSack(CGangMember* member) {
-    IssueBuildingCommand(MakeSackCommand(member));
-}
-void CGameScreen::ActTakeCharge(CGangLeader* leader, int32_t x, int32_t y) {
-    IssueBuildingCommand(MakeTakeChargeCommand(leader, x, y));
-}
-
 // The window ----------------------------------------------------------------------------------
 
 CSpriteSet* CBuildingWindow::Sheet() {

@@ -11,6 +11,7 @@
 #include "net/net_session.h"
 #include "people/informant.h"
 #include "screens/face_set.h"
+#include "orders/staff_actions.h"
 #include "screens/game_screen.h"
 #include "screens/gang_links.h"
 #include "shell/text.h"
@@ -310,37 +311,9 @@ void CGameScreen::ChooseStance(int32_t value) {
     }
     const int code = p.m_nGroup;
     if (code < 0 || code > 3 || value == p.GetRequestedStance(code)) return;
-    if (NetworkGame()) {
-        const CGangLeader* local = LocalGang();
-        const CGangLeader* g = p.m_apByCode[code];
-        if (!local || !g) return;
-        uint8_t record[20] = {};
-        const uint32_t fields[3] = {static_cast<uint32_t>(local->m_Id), static_cast<uint32_t>(g->m_GangNumber & 3),
-                                    static_cast<uint32_t>(value)};
-        for (int f = 0; f < 3; ++f)
-            for (int i = 0; i < 4; ++i) record[8 + 4 * f + i] = static_cast<uint8_t>(fields[f] >> (8 * i));
-        // Message 45 to the host, which applies it and answers every machine.
-        g_pNetSession->SendMessage(g_pNetSession->m_ClientId, g_pNetSession->m_HostId, 45, record, sizeof record);
-        m_bNetworkBusy = 1;
-        return;
-    }
-    p.SetRequestedStance(code, value);
-}
-
-int ApplyStanceCommand(int senderGang, const uint8_t* record, int length) {
-    if (!record || length != 20 || !g_pCity || senderGang < 0 || senderGang > 3) return 0;
-    auto field = [record](int at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(record[at + i]) << (8 * i);
-        return v;
-    };
-    CGangLeader* sender = g_pCity->m_Gangs[senderGang];
-    const uint32_t rival = field(12), stance = field(16);
-    // Only the sender's own gang, toward another gang, with a stance there is.
-    if (!sender || static_cast<int32_t>(field(8)) != sender->m_Id) return 0;
-    if (rival > 3 || static_cast<int>(rival) == senderGang || stance > 4) return 0;
-    sender->m_abRequestedStance[rival] = static_cast<uint8_t>(stance);
-    return 1;
+    const CGangLeader* g = p.m_apByCode[code];
+    if (!g) return;
+    PostStanceAction(this, LocalGang(), g->m_GangNumber & 3, value);
 }
 
 void CGameScreen::ShowGangRows() {

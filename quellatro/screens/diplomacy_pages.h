@@ -124,6 +124,3 @@ private:
     void FreeInformantRow(InformantRow& r);
 };
 
-/// A stance change that arrived from a peer's gang: length-checked, the leader must be the
-/// sender's, the rival another gang 0..3 and the stance 0..4; 1 when applied.
-int ApplyStanceCommand(int senderGang, const uint8_t* record, int length);

@@ -160,6 +160,7 @@ void CGameScreen::CreateFixedLabels() {
 }
 
 void CGameScreen::FreeContent() {
+    HideTeamName();
     // The working order of the order dialog is the screen's own.
     delete m_pPendingOrder;
     m_pPendingOrder = nullptr;

@@ -14,6 +14,7 @@
 #include "orders/business_type_list.h"
 #include "orders/order_choices.h"
 #include "orders/order_target_overlay.h"
+#include "orders/person_action_state.h"
 #include "orders/target_picker.h"
 #include "persistence/save_slot_panel.h"
 #include "screens/accountant_pages.h"
@@ -672,6 +673,16 @@ public:
     void ShowFrontChooser(int32_t on);
     void CommitTeamName(int32_t side);
     void ShowTeamName(int32_t side);
+    /// The team-name field gone (with the screen's content).
+    void HideTeamName();
+    /// The roster's selections moved off empty slots (the second side also off the first's).
+    void FixRosterSelection();
+    // The person actions (orders/person_actions.cpp and the families' files).
+    /// Posts the record (or applies it at once outside a network game).
+    int PostPersonAction(std::vector<uint8_t> record);
+    /// The local application of the action in flight.
+    void RunLocalPersonAction();
+    PersonActionState m_PersonAction;
     void SackLieutenant();
     void KillLieutenant();
     void SackFollower();
@@ -812,8 +823,8 @@ public:
     uint8_t m_bLeftWageEdit = 0;
     int32_t m_nGangColour = 188;
 
-    /// The orders' actions that the pages started, in order, with their objects, recorded by
-    /// the orders' stand-ins until their own code runs them.
+    /// The actions that the pages started, in order, with their objects, recorded by the
+    /// stand-ins of the pages not built yet.
     struct ActionCall {
         std::string name;
         const void* a = nullptr;

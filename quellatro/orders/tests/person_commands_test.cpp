@@ -1,12 +1,12 @@
-// The order choices' names and types, the go-straight order, the commands on kidnapped persons
-// and the purchase of the accountant's vehicle.
+// The order choices' names and types, and the actions on kidnapped persons.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "movement/vehicle_kinds.h"
+#include "orders/game_commands.h"
 #include "orders/order_choices.h"
-#include "orders/person_commands.h"
+#include "orders/person_actions.h"
 #include "people/target_tracker.h"
 #include "people/tests/gang_fixture.h"
 
@@ -26,7 +26,7 @@ TEST(OrderChoices, NamesAndTheChoiceOfEachOrderType) {
     for (const Case& c : cases) EXPECT_EQ(COrderTargetOverlay::OrderTypeToChoice(c.type), c.choice) << c.type;
 }
 
-class PersonCommandsTest : public GangTest {
+class CaptiveActions : public GangTest {
 protected:
     /// A captive of gang 1 held by gang 2, with a tracker of gang 2 on him.
     CHood* Captive(CTargetTracker** tracker = nullptr) {
@@ -39,76 +39,53 @@ protected:
         if (tracker) *tracker = t;
         return c;
     }
+    /// Another machine's command on the captive from gang `gang`, the bytes as given.
+    static int Apply(int id, CHood* captive, int gang, uint8_t fists = 0, uint8_t intelligence = 0) {
+        PersonActionArgs a;
+        a.ref[0] = captive;
+        a.gang = static_cast<uint8_t>(gang);
+        a.byte0 = fists;
+        a.byte1 = intelligence;
+        auto r = MakePersonActionRecord(id, a);
+        return ApplyRemotePersonAction(r.data(), static_cast<uint32_t>(r.size()));
+    }
+    /// A lieutenant of gang 2 with the skills.
+    CLieutenant* Lieutenant(int fists, int intelligence) {
+        auto* l = Make<CLieutenant>(m_Home);
+        l->m_Skills[kFists] = static_cast<uint8_t>(fists);
+        l->m_bIntelligence = static_cast<uint8_t>(intelligence);
+        Gang(2)->m_Lieutenants.AddUnique(l);
+        return l;
+    }
 };
 
-TEST_F(PersonCommandsTest, GoingStraightEndsTheGame) {
-    m_City->m_GameOver = 0;
-    GoStraightCommand();
-    EXPECT_EQ(m_City->m_GameOver, 4);
-}
-
-TEST_F(PersonCommandsTest, TheAssaultTakesThePartysBestFistsAndIntelligence) {
+TEST_F(CaptiveActions, TheBeatingWeighsTheRostersBestFistsAndIntelligenceNotTheRecordsBytes) {
     CTargetTracker* t = nullptr;
     CHood* captive = Captive(&t);
-    CHood* a = Make<CHood>(m_Home);
-    CHood* b = Make<CHood>(m_Home);
-    a->m_Skills[kFists] = 50;
-    a->m_bIntelligence = 10;
-    b->m_Skills[kFists] = 20;
-    b->m_bIntelligence = 100;
-    EXPECT_EQ(AssaultCaptive(Gang(2), captive, {a, b, nullptr}), 1);
-    EXPECT_EQ(t->m_nPressure, 11) << "fists 50, intelligence 100";
+    Lieutenant(50, 10);
+    Lieutenant(20, 100);
+    EXPECT_EQ(Apply(kActAssaultCaptive, captive, 2, 255, 255), 1);
+    EXPECT_EQ(t->m_nPressure, 11) << "fists 50, intelligence 100 of the gang's own lieutenants";
     EXPECT_EQ(captive->m_bLoyalty, 50);
-    EXPECT_EQ(AssaultCaptive(Gang(3), captive, {a}), 0) << "gang 3 holds no tracker on him";
+    EXPECT_EQ(Apply(kActAssaultCaptive, captive, 3), 0) << "gang 3 holds no tracker on him";
+    EXPECT_EQ(Apply(kActAssaultCaptive, captive, 4), 0) << "no gang 4";
+    EXPECT_EQ(captive->m_bLoyalty, 50);
 }
 
-TEST_F(PersonCommandsTest, KillingAndReleasingACaptive) {
+TEST_F(CaptiveActions, KillingAndReleasingACaptive) {
     CTargetTracker* killedRecord = nullptr;
     CHood* killed = Captive(&killedRecord);
     CHood* released = Captive();
-    EXPECT_EQ(KillCaptive(Gang(2), killed), 1);
+    EXPECT_EQ(Apply(kActKillCaptive, killed, 2), 1);
     EXPECT_EQ(killedRecord->m_bState, 2);
-    EXPECT_EQ(KillCaptive(Gang(2), killed), 0) << "the tracker let go of him";
     Gang(2)->PruneTrackers();
     EXPECT_EQ(Gang(2)->m_Trackers.m_Count, 1);
 
-    EXPECT_EQ(ReleaseCaptive(Gang(2), released), 1);
+    EXPECT_EQ(Apply(kActReleaseCaptive, released, 2), 1);
     EXPECT_EQ(released->m_dwMemberFlags.m_bHeld, 0u);
     EXPECT_EQ(released->m_dwMemberFlags.m_bCaptive, 0u);
     EXPECT_EQ(Gang(2)->m_Trackers.m_Count, 0);
-    EXPECT_EQ(ReleaseCaptive(Gang(2), released), 0);
-}
-
-TEST_F(PersonCommandsTest, TheGangBuysItsAccountantAVehicle) {
-    EXPECT_EQ(BuyAccountantVehicle(Gang(1), VEHICLE_CHOICE_CAR, 500), 0) << "no accountant";
-    CAccountant* a = Member<CAccountant>(300);
-    Gang(1)->m_pAccountant = a;
-    Gang(1)->m_Cash = 2000;
-    struct Case {
-        int choice, kind, model;
-    } cases[] = {{VEHICLE_CHOICE_CAR, 13, 0}, {VEHICLE_CHOICE_ROADSTER, 13, 1}, {VEHICLE_CHOICE_TRUCK, 12, -1}};
-    std::vector<CVehicle*> bought;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.choice);
-        ASSERT_EQ(BuyAccountantVehicle(Gang(1), c.choice, 500), 1);
-        CVehicle* v = a->m_pVehicle;
-        ASSERT_NE(v, nullptr);
-        bought.push_back(v);
-        EXPECT_EQ(v->m_Kind, c.kind);
-        if (c.model >= 0) {
-            EXPECT_EQ(static_cast<CCar*>(v)->m_Model, c.model);
-        }
-        EXPECT_NE(v->m_Flags & 4u, 0u);
-    }
-    EXPECT_EQ(Gang(1)->m_Cash, 2000 - 3 * 500);
-    EXPECT_EQ(Gang(1)->m_Vehicles.m_Count, 2) << "the earlier vehicles went to the gang";
-    EXPECT_EQ(BuyAccountantVehicle(Gang(1), 3, 500), 0);
-    a->m_pVehicle = nullptr;
-    Gang(1)->m_Vehicles.Clear();
-    for (CVehicle* v : bought) {
-        v->RemoveFromTile();
-        delete v;
-    }
+    EXPECT_EQ(Apply(kActReleaseCaptive, released, 2), 0) << "no tracker left";
 }
 
 }  // namespace

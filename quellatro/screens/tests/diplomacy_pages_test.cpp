@@ -109,57 +109,25 @@ TEST_F(DiplomacyPages, ChoosingTheRequestedStanceSendsNothing) {
     EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "only the selected gang";
 }
 
-TEST_F(DiplomacyPages, InANetworkGameTheStanceTravelsAsCommand45) {
+TEST_F(DiplomacyPages, InANetworkGameTheStanceTravelsAsGameCommand45) {
     CNetSession session(nullptr);
-    session.m_bNetworkGame = 1;
+    session.ResetForHost(300);
     g_pNetSession = &session;
     Pages().RefreshStances();
     Pages().m_nGroup = 2;
     m_screen->ChooseStance(1);
-    EXPECT_TRUE(session.m_OutstandingList.empty()) << "the stance already requested";
+    EXPECT_TRUE(session.m_GameCommands.empty()) << "the stance already requested";
     m_screen->ChooseStance(3);
-    ASSERT_EQ(session.m_OutstandingList.size(), 1u);
-    const OutstandingMessage& sent = session.m_OutstandingList.back();
-    EXPECT_EQ(sent.m_Length, 20u);
-    EXPECT_EQ(sent.m_Message[2], 45) << "the message number";
-    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "set when the message comes back";
-    g_pNetSession = nullptr;
-    EXPECT_EQ(ApplyStanceCommand(0, sent.m_Message.data(), 20), 1);
+    ASSERT_EQ(session.m_GameCommands.size(), 1u);
+    const std::vector<uint8_t> sent = session.m_GameCommands.back();
+    ASSERT_EQ(sent.size(), 20u);
+    EXPECT_EQ(sent[0], 45) << "the command id";
+    EXPECT_EQ(sent[16], 2) << "the other gang's number";
+    EXPECT_EQ(sent[17], 3) << "the stance";
+    EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 1) << "set when the command comes back";
+    m_screen->ApplyCommand(sent.data(), static_cast<uint32_t>(sent.size()));
     EXPECT_EQ(m_world.leader.m_abRequestedStance[2], 3);
-}
-
-TEST_F(DiplomacyPages, StanceCommandsFromPeersAreCheckedBeforeTheyApply) {
-    auto record = [](int32_t leader, uint32_t rival, uint32_t stance) {
-        std::array<uint8_t, 20> r{};
-        r[0] = 45;
-        for (int i = 0; i < 4; ++i) {
-            r[8 + i] = static_cast<uint8_t>(static_cast<uint32_t>(leader) >> (8 * i));
-            r[12 + i] = static_cast<uint8_t>(rival >> (8 * i));
-            r[16 + i] = static_cast<uint8_t>(stance >> (8 * i));
-        }
-        return r;
-    };
-    struct Case {
-        int sender;
-        int32_t leader;
-        uint32_t rival, stance;
-        int length;
-        int applied;
-    } cases[] = {
-        {1, 501, 0, 4, 20, 1},    // gang 1 declares war on gang 0
-        {1, 500, 0, 4, 20, 0},    // another gang's leader
-        {1, 501, 4, 4, 20, 0},    // no gang 4
-        {1, 501, 1, 4, 20, 0},    // toward itself
-        {1, 501, 0, 5, 20, 0},    // no stance 5
-        {1, 501, 0, 2, 19, 0},    // short
-        {7, 501, 0, 2, 20, 0},    // no sender slot 7
-    };
-    for (const Case& c : cases) {
-        Gang(1)->m_abRequestedStance[0] = 1;
-        auto r = record(c.leader, c.rival, c.stance);
-        EXPECT_EQ(ApplyStanceCommand(c.sender, r.data(), c.length), c.applied) << c.leader << " " << c.rival;
-        EXPECT_EQ(Gang(1)->m_abRequestedStance[0], c.applied ? c.stance : 1u);
-    }
+    g_pNetSession = nullptr;
 }
 
 TEST_F(DiplomacyPages, PurchaseTextNamesWhatTheInformantKnowsWithItsPrice) {

@@ -373,6 +373,7 @@ TEST_F(Screen640, TheLieutenantsSelectionsAreSavedResetAndRestored) {
 TEST_F(Screen640, EndingAWageEditCommitsIt) {
     MiniWorld w;
     CGangster* l = w.Lieutenant(10);
+    l->m_pBoss = &w.leader;
     l->m_nWage = 100;
     m_screen->RefreshRoster();
     m_screen->SetPanelMode(3, 2);

@@ -14,6 +14,7 @@
 #include "screens/law_links.h"
 #include "weekly/weekly_cycle.h"
 #include "screens/portrait.h"
+#include "ui/text_field.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -239,6 +240,38 @@ TEST_P(PagePictures, CourtEntryMostWantedAndElection) {
         m_screen->DrawTextItem(e, p.m_apCandidates[k], 0, p.m_abCandidateColours[k]);
     }
     Keep("most-wanted-election");
+}
+
+TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(7), 2, 2, 2);
+    l->m_pBoss = &m_world.leader;
+    m_world.Name(m_world.Lieutenant(8), 3, 3, 3)->m_pBoss = &m_world.leader;
+    TeamNames()[l] = "Dutch's boys";
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->ShowTeamName(1);
+    CTextField* field = m_screen->m_PersonAction.teamNameField;
+    ASSERT_NE(field, nullptr);
+    char text[50] = {};
+    field->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "Dutch's boys");
+    // The name typed into the field goes with the lieutenant when another is selected.
+    field->SetText("The Moran mob");
+    m_screen->CommitTeamName(1);
+    m_screen->m_nLeftSlot = 1;
+    m_screen->ShowTeamName(1);
+    field->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "No name");
+    EXPECT_STREQ(LieutenantTeamName(l), "The Moran mob");
+    FillBack(0);
+    m_screen->PaintLieutenantsPage();
+    field->Draw();
+    Keep("team-name");
+    m_screen->SetPanelMode(9, 9);
+    m_screen->ShowTeamName(1);
+    EXPECT_EQ(m_screen->m_PersonAction.teamNameField, nullptr) << "only on the lieutenants page";
+    TeamNames().clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PagePictures, ::testing::Values(640, 800));

@@ -398,6 +398,24 @@ protected:
         for (const auto& c : m_screen->m_ActionCalls) n += c.name == name;
         return n;
     }
+    /// The person actions the pages posted, as the host of a network game queues them.
+    struct Posted {
+        CNetSession session{nullptr};
+        Posted() {
+            session.ResetForHost(300);
+            g_pNetSession = &session;
+        }
+        ~Posted() { g_pNetSession = nullptr; }
+        Posted(const Posted&) = delete;
+        Posted& operator=(const Posted&) = delete;
+        /// The records of the id posted so far, with the byte at `at` when it is not -1.
+        int Count(int id, int at = -1, int value = 0) const {
+            int n = 0;
+            for (const auto& r : session.m_GameCommands)
+                n += r.size() >= 2 && r[0] == id && (at < 0 || (r.size() > size_t(at) && r[at] == value));
+            return n;
+        }
+    };
     void Answer(int answer) { m_screen->Notify(7, Index(m_screen->m_nQuestionBox), answer); }
 };
 
@@ -406,15 +424,17 @@ TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
     const int32_t demand = m->GetWageDemand(31);
     m->m_nWage = static_cast<int16_t>(demand - 80);
     m_screen->m_pSkillPerson = m;
+    Posted posted;
     m_screen->AskPromoteCarried();
     EXPECT_NE(QuestionText().find("cost an extra $80 each week"), std::string::npos) << QuestionText();
-    EXPECT_EQ(Calls("PromoteMember"), 0);
+    EXPECT_EQ(posted.Count(9), 0);
     Answer(2);
-    EXPECT_EQ(Calls("PromoteMember"), 1);
+    EXPECT_EQ(posted.Count(9), 1) << "promote the free hood";
+    m_screen->m_bNetworkBusy = 0;  // the host's answer came
     m->m_nWage = static_cast<int16_t>(demand);
     m_screen->AskPromoteCarried();
     EXPECT_EQ(m_screen->m_nQuestionBox, -1) << "nothing more to pay: no question";
-    EXPECT_EQ(Calls("PromoteMember"), 2);
+    EXPECT_EQ(posted.Count(9), 2);
 }
 
 TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
@@ -423,34 +443,38 @@ TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
         bool employed;
         void (CGameScreen::*ask)();
         const char* question;  // null: hired at once
-        const char* action;
+        int action;            // the command posted
     };
     const Case cases[] = {
-        {26, true, &CGameScreen::AskHire, "replace your current accountant", "HireCandidate"},
-        {26, false, &CGameScreen::AskHire, nullptr, "HireCandidate"},
-        {27, true, &CGameScreen::AskHireAsMember, "replace your current lawyer", "HireCandidateAsMember"},
-        {29, false, &CGameScreen::AskHire, "extra $50", "HireCandidate"},
-        {29, false, &CGameScreen::AskHireForLieutenant, nullptr, "HireCandidateForLieutenant"},
-        {29, false, &CGameScreen::AskHireAsMember, nullptr, "HireCandidateAsMember"},
+        {26, true, &CGameScreen::AskHire, "replace your current accountant", 16},
+        {26, false, &CGameScreen::AskHire, nullptr, 16},
+        {27, true, &CGameScreen::AskHireAsMember, "replace your current lawyer", 26},
+        {29, false, &CGameScreen::AskHire, "extra $50", 16},
+        {29, false, &CGameScreen::AskHireForLieutenant, nullptr, 15},
+        {29, false, &CGameScreen::AskHireAsMember, nullptr, 26},
     };
     CAccountant accountant;
     CGangMember lawyer;
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    m_screen->m_nLeftSlot = 0;
     for (const Case& c : cases) {
+        Posted posted;
+        m_screen->m_bNetworkBusy = 0;
         SCOPED_TRACE(std::to_string(c.kind) + (c.employed ? " employed" : ""));
         m_world.leader.m_pAccountant = c.employed && c.kind == 26 ? &accountant : nullptr;
         m_world.leader.m_pLawyer = c.employed && c.kind == 27 ? &lawyer : nullptr;
         CGameScreen* screen = m_screen;
         screen->m_pHireCandidate = m_world.Candidate(c.kind, 40 + c.kind);
-        screen->m_ActionCalls.clear();
         (screen->*c.ask)();
         if (c.question) {
             EXPECT_NE(QuestionText().find(c.question), std::string::npos) << QuestionText();
-            EXPECT_EQ(Calls(c.action), 0);
+            EXPECT_EQ(posted.Count(c.action), 0);
             Answer(2);
         } else {
             EXPECT_EQ(m_screen->m_nQuestionBox, -1);
         }
-        EXPECT_EQ(Calls(c.action), 1);
+        EXPECT_EQ(posted.Count(c.action), 1);
     }
     m_world.leader.m_pAccountant = nullptr;
     m_world.leader.m_pLawyer = nullptr;
@@ -494,6 +518,7 @@ TEST_F(ListCommands, TheLieutenantsCommandsAskOncePerPress) {
     m_screen->SetPanelMode(3, 2);
     m_screen->m_nLeftSlot = 0;
     m_screen->UpdateLieutenantsPage();
+    Posted posted;
     Press(101, &CGameScreen::OnLieutenantsCommand);
     const int box = m_screen->m_nQuestionBox;
     ASSERT_GE(box, 0);
@@ -502,7 +527,7 @@ TEST_F(ListCommands, TheLieutenantsCommandsAskOncePerPress) {
     Press(101, &CGameScreen::OnLieutenantsCommand);
     EXPECT_EQ(m_screen->m_nQuestionBox, box);
     Answer(2);
-    EXPECT_EQ(Calls("SackLieutenant"), 1);
+    EXPECT_EQ(posted.Count(2), 1) << "sack the lieutenant";
     m_screen->UpdateLieutenantsPage();
     EXPECT_EQ(m_screen->m_abLieutenantButtons[1], 0) << "asked again once the box is gone";
     // Keys 1..8 choose only slots the roster holds.
@@ -539,15 +564,18 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     m_screen->SetPanelMode(7, 2);
     uint8_t& sw = m_screen->m_AccountantPages.m_abButtons[0];
     sw = 0;
+    Posted posted;
     Press(103, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(sw, 1);
+    EXPECT_EQ(posted.Count(44, 16, 1), 1) << "the switch on";
+    m_screen->m_bNetworkBusy = 0;
     Press(103, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(sw, 0);
-    EXPECT_EQ(Calls("SetAccountantSwitch"), 2);
+    EXPECT_EQ(posted.Count(44, 16, 0), 1) << "and off";
     sw = 2;
     Press(103, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(sw, 2);
-    EXPECT_EQ(Calls("SetAccountantSwitch"), 2) << "disabled: nothing";
+    EXPECT_EQ(posted.Count(44), 2) << "disabled: nothing";
     m_screen->SetPanelMode(3, 2);
     m_world.leader.m_pAccountant = nullptr;
 }
@@ -617,20 +645,25 @@ protected:
 
 TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
     COrderPage& p = m_screen->m_OrderPage;
+    m_world.Lieutenant(1);
+    m_screen->RefreshRoster();
+    p.m_nHolderSlot = 0;
+    Posted posted;
     p.m_bEquipmentTransfer = 1;
     Drop(13 + 2, 500);
     m_screen->UpdateEquipmentPage();
-    EXPECT_EQ(Calls("GiveItem 2"), 0) << "the stock's item belongs on the left half";
+    EXPECT_EQ(posted.Count(27), 0) << "the stock's item belongs on the left half";
     EXPECT_EQ(IsCursorCarrying(), 1);
     MouseX = 60;
     m_screen->UpdateEquipmentPage();
-    EXPECT_EQ(Calls("GiveItem 2"), 1);
+    EXPECT_EQ(posted.Count(27, 16, 2), 1) << "row 2 given";
+    m_screen->m_bNetworkBusy = 0;
     EXPECT_EQ(IsCursorCarrying(), 0);
     p.m_bEquipmentTransfer = 0;
     p.m_bEquipmentShop = 1;
     Drop(7 + 3, 500);
     m_screen->UpdateEquipmentPanel();
-    EXPECT_EQ(Calls("SellItem 3"), 1) << "the holder's item sold in the shop";
+    EXPECT_EQ(posted.Count(30, 16, 3), 1) << "the holder's row 3 sold in the shop";
     Drop(28, 60);
     m_screen->UpdateEquipmentPage();
     EXPECT_EQ(IsCursorCarrying(), 1) << "a vehicle is not taken on the equipment pages";

@@ -11,6 +11,7 @@
 #include "foundation/bit_grid.h"
 #include "gang/gangster.h"
 #include "law/lawyer.h"
+#include "law/lawyer_forget.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/premises.h"
@@ -151,10 +152,6 @@ std::vector<CPerson*> LawyerCasePersons(CGangMember* lawyer) {
         for (CPayrollRecord* r : l->m_Payroll)
             if (r && r->m_pPerson) persons.push_back(r->m_pPerson);
     return persons;
-}
-
-void LawyerForgetPerson(CGangMember* lawyer, CPerson* person) {
-    if (CLawyer* l = AsLawyer(lawyer)) l->ForgetPerson(person);
 }
 
 void CGoal::PruneLawyerCases(CList<CGoalOrder>&) {

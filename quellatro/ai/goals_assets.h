@@ -15,5 +15,4 @@ ReviewAction ReviewWagesAction(int rate, int level);
 
 /// The persons of the lawyer's case list (his payroll), in list order.
 std::vector<CPerson*> LawyerCasePersons(CGangMember* lawyer);
-/// Drops every case of the lawyer's list that names the person.
-void LawyerForgetPerson(CGangMember* lawyer, CPerson* person);
+

@@ -303,3 +303,8 @@ void LawyerForgetPerson(CPerson* person) {
     for (CGangLeader* g : g_pCity->m_Gangs)
         if (CLawyer* l = g ? AsLawyer(g->m_pLawyer) : nullptr) l->ForgetPerson(person);
 }
+
+void LawyerForgetPerson(CGangMember* lawyer, CMapObject* person) {
+    CLawyer* l = AsLawyer(lawyer);
+    if (auto* p = dynamic_cast<CPerson*>(person); l && p) l->ForgetPerson(p);
+}

@@ -110,9 +110,6 @@ int ApplyEquipmentAction(int id, const PersonActionArgs& a, CGameScreen* origina
 int ApplyBuildingAction(int id, const PersonActionArgs& a, CGameScreen* originator);
 int ApplyStaffAction(int id, const PersonActionArgs& a, CGameScreen* originator);
 
-/// The lawyer stops following the person's case; the law's lawyer keeps the cases
-/// (law_case_seams.cpp until it does).
-void LawyerForgetPerson(CGangMember* lawyer, CMapObject* person);
 
 /// The victims' samples: a killing, an assault that left the person alive, an assault that did
 /// not; each in a female and a male voice (female first).

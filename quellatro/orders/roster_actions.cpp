@@ -57,8 +57,7 @@ int32_t BoundedWage(int32_t wage) { return std::clamp(wage, 0, kMostWage); }
 void JoinTeam(CLieutenant* l, CGangMember* m) {
     if (!l || !m) return;
     if (CHood* h = AsHood(m)) h->m_pTeamLeader = l;
-    l->m_Team.AddUnique(m);
-    LieutenantTeam(l).AddUnique(m);
+    l->m_Hoods.AddUnique(m);
 }
 
 CGangLeader* LieutenantGang(CLieutenant* l) {
@@ -70,7 +69,7 @@ int LeaveTeam(CLieutenant* l, CGangMember* m) { return l && m ? l->RemoveTeamMem
 
 bool InTeam(CLieutenant* l, const CGangMember* m) {
     auto* p = const_cast<CGangMember*>(m);
-    return l && m && (ListContains(l->m_Team, p) || ListContains(LieutenantTeam(l), p));
+    return l && m && ListContains(l->m_Hoods, p);
 }
 
 CLieutenant* MakeLieutenantFrom(CGangLeader* gang, CGangMember* member) {

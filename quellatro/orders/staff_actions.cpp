@@ -4,6 +4,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "law/lawyer_forget.h"
 #include "orders/person_actions.h"
 #include "people/accountant.h"
 #include "screens/game_screen.h"

@@ -105,7 +105,7 @@ std::string Digest() {
         for (int32_t n : g->m_Stock) s << ' ' << n;
         for (CLieutenant* l : g->m_Lieutenants) {
             s << " L" << l->m_Id << ':' << l->m_nWage << '[';
-            people(l->m_Team);
+            people(l->m_Hoods);
             for (int32_t n : l->m_Stock) s << n << ' ';
             s << l->m_Vehicles.m_Count << ']';
         }

@@ -188,7 +188,7 @@ protected:
     CMapObject* Find(int32_t id) { return m_gang->FindById(id); }
     static bool InTeamOf(CLieutenant* l, int32_t id) {
         if (!l) return false;
-        for (CGangMember* m : l->m_Team)
+        for (CGangMember* m : l->m_Hoods)
             if (m && m->m_Id == id) return true;
         return false;
     }
@@ -210,7 +210,7 @@ protected:
         s << " lt ";
         for (CLieutenant* l : g.m_Lieutenants) {
             s << l->m_Id << ':' << l->m_nWage << '[';
-            ids(l->m_Team);
+            ids(l->m_Hoods);
             for (int32_t n : l->m_Stock) s << n << ' ';
             s << l->m_Vehicles.m_Count << ']';
         }

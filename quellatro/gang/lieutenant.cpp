@@ -97,6 +97,16 @@ void CLieutenant::BuildTeamName() {
     m_pszTeamName = name;
 }
 
+void CLieutenant::SetTeamName(const char* name) {
+    const size_t n = name ? std::min<size_t>(std::strlen(name), 63) : 0;
+    char* copy = static_cast<char*>(std::malloc(n + 1));
+    if (!copy) return;
+    if (n) std::memcpy(copy, name, n);
+    copy[n] = 0;
+    std::free(m_pszTeamName);
+    m_pszTeamName = copy;
+}
+
 void CLieutenant::AssignFrom(const CGangMember& m) {
     CopyHoodFields(m);
     m_pTeamLeader = this;

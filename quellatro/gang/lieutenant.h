@@ -100,6 +100,8 @@ public:
     /// The team name from the first name: "Charles' team", "Tom's team".
     void BuildTeamName();
     const char* GetTeamName() const { return m_pszTeamName; }
+    /// The name the player typed for the team, cut to what the saved form holds (63 characters).
+    void SetTeamName(const char* name);
     /// Unlinks the member from the team without other effect (a gang member of any kind).
     int Detach(CGangMember* member);
     // Earlier names of the same operations.

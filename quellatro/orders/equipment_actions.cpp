@@ -20,7 +20,6 @@ constexpr int kHolderLieutenant = 0, kHolderAccountant = 1, kHolderLawyer = 2;
 constexpr int kChoiceCode[kChoices] = {0, 3, 1};
 constexpr uint32_t kGangVehicle = 4;
 
-CLieutenant* AsLieutenant(CMapObject* o) { return o && o->m_Kind == 31 ? dynamic_cast<CLieutenant*>(o) : nullptr; }
 
 // A vehicle holder of the record: the lieutenant, the accountant or the lawyer of a gang.
 struct Holder {

@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kLieutenantKind = 31;
 
-CLieutenant* AsLieutenant(CMapObject* o) {
-    return o && o->m_Kind == kLieutenantKind ? dynamic_cast<CLieutenant*>(o) : nullptr;
-}
-
 // The same, and only when it is the poster's own gang.
 CGangLeader* PostersLieutenantGang(CLieutenant* l, const PersonActionArgs& a) {
     CGangLeader* g = LieutenantGang(l);
@@ -292,7 +288,7 @@ void CGameScreen::CommitTeamName(int32_t side) {
     if (!field || slot < 0 || slot >= 8 || !m_Roster[slot].m_pLieutenant) return;
     char text[50] = {};
     field->GetText(text, sizeof text);
-    TeamNames()[m_Roster[slot].m_pLieutenant] = text;
+    if (CLieutenant* l = AsLieutenant(m_Roster[slot].m_pLieutenant)) l->SetTeamName(text);
 }
 
 void CGameScreen::HideTeamName() {
@@ -308,7 +304,8 @@ void CGameScreen::ShowTeamName(int32_t) {
     if (!l || m_nLeftMode != 3) return HideTeamName();
     if (!field) field = CreateTextField(Layout(kLayoutLieutenantsLeft).Field("Team name"));
     if (!field) return;
-    const char* name = LieutenantTeamName(l);
+    const CLieutenant* team = AsLieutenant(l);
+    const char* name = team ? team->GetTeamName() : nullptr;
     field->SetText(name ? name : "No name");
 }
 

@@ -246,7 +246,7 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     CLieutenant* l = m_world.Name(m_world.Lieutenant(7), 2, 2, 2);
     l->m_pBoss = &m_world.leader;
     m_world.Name(m_world.Lieutenant(8), 3, 3, 3)->m_pBoss = &m_world.leader;
-    TeamNames()[l] = "Dutch's boys";
+    l->SetTeamName("Dutch's boys");
     m_screen->RefreshRoster();
     m_screen->SetPanelMode(3, 2);
     m_screen->m_nLeftSlot = 0;
@@ -263,7 +263,7 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     m_screen->ShowTeamName(1);
     field->GetText(text, sizeof text);
     EXPECT_STREQ(text, "No name");
-    EXPECT_STREQ(LieutenantTeamName(l), "The Moran mob");
+    EXPECT_STREQ(l->GetTeamName(), "The Moran mob");
     FillBack(0);
     m_screen->PaintLieutenantsPage();
     field->Draw();
@@ -271,7 +271,6 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     m_screen->SetPanelMode(9, 9);
     m_screen->ShowTeamName(1);
     EXPECT_EQ(m_screen->m_PersonAction.teamNameField, nullptr) << "only on the lieutenants page";
-    TeamNames().clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PagePictures, ::testing::Values(640, 800));

@@ -254,6 +254,8 @@ void CGangLeader::Dissolve() {
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
         while (CLieutenant* l = list->m_Count ? list->m_Head->m_Element : nullptr) {
             list->Remove(l);
+            // His people go back to the gang's lists first, so that they leave with the others.
+            l->Disband();
             l->LeaveGang();
         }
     while (CGangster* g = m_Gangsters.m_Count ? m_Gangsters.m_Head->m_Element : nullptr) {

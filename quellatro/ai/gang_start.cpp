@@ -42,6 +42,14 @@ void Attach(CGangLeader* gang, CGangMember* m) {
 
 }  // namespace
 
+void CGangLeader::StartLeading() {
+    const int own = m_GangNumber & 3;
+    m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
+    SetHostility(own, 0);
+    std::snprintf(m_szShortName, sizeof m_szShortName, "%c. %s", m_szFirstName[0], m_szSurname);
+    m_GoalTree.Start(49, this, 0);
+}
+
 void CGangLeader::SetUpStartingGang(int n) {
     const int own = m_GangNumber & 3;
     // 1.
@@ -59,10 +67,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     // 3.
     m_HomeX = static_cast<uint8_t>(m_BasePos.m_X);
     m_HomeY = static_cast<uint8_t>(m_BasePos.m_Y);
-    m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
-    SetHostility(own, 0);
-    std::snprintf(m_szShortName, sizeof m_szShortName, "%c. %s", m_szFirstName[0], m_szSurname);
-    m_GoalTree.Start(49, this, 0);
+    StartLeading();
     // 4.
     m_Stock[1] = n;
     // 5.

@@ -1,19 +1,6 @@
-// The gang's end-of-week steps as far as the city's end of week needs them until the gangs' own
-// weekly update and succession come: the steps counted.
-#include <atomic>
+// The lawyer's answers to the gang's weekly update until the lawyer's own class gives them: a
+// gang's lawyer keeps his standing and charges nothing beyond his wage.
+#include "people/gang_member.h"
 
-#include "ai/gang_leader.h"
-#include "city/city.h"
-#include "host/clock.h"
-
-void CGangLeader::WeeklyUpdate() {
-    ++m_WeekSteps[1];
-}
-void CGangLeader::ResolveSuccession() {
-    ++m_WeekSteps[2];
-}
-int32_t CGangLeader::NewGangKey() {
-    // Gangs made in the same millisecond still get keys of their own.
-    static std::atomic<uint32_t> serial{0};
-    return static_cast<int32_t>(host::tickCount() * 16u + (serial++ & 15u));
-}
+int LawyerStandingFails(CGangMember*) { return 0; }
+int32_t LawyerWeekFees(CGangMember*) { return 0; }

@@ -1,0 +1,181 @@
+// A gang's end of week on a site block of the walk city: the tax, the budget and the campaign, the
+// headquarters check, a dissolving gang's shorter week, the presence grid and the premises' order
+// level; then the succession of a failed gang.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ai/tests/gang_city.h"
+#include "map/map_cell.h"
+#include "net/net_session.h"
+#include "shell/game_constants.h"
+
+namespace {
+
+template <class L, class T>
+bool InList(L& list, T* o) {
+    for (auto* e : list)
+        if (e == o) return true;
+    return false;
+}
+
+class GangWeekEndTest : public GangCityTest {
+protected:
+    void SetUp() override {
+        GangCityTest::SetUp();
+        m_Saved122 = GameConstant(122);
+        // The site block holds plain plots, so that no part of an old building points into it.
+        for (int x = 10; x < 15; ++x)
+            for (int y = 10; y < 15; ++y) Put(x, y, new CPlot);
+        for (int g = 0; g < 4; ++g) m_Hq[g] = Premises(10 + g, 11, g);
+    }
+    void TearDown() override {
+        SetGameConstant(122, m_Saved122);
+        for (int x = 10; x < 15; ++x)
+            for (int y = 10; y < 15; ++y)
+                if (auto* p = dynamic_cast<CPlot*>(m_City->GetTile(x, y))) p->m_pRunner = nullptr, p->m_pOwner = nullptr;
+        GangCityTest::TearDown();
+    }
+    /// Premises of level 0 run by the gang, in its premises list; the first is its headquarters.
+    CBusinessPremises* Premises(int x, int y, int g) {
+        auto* p = Put(x, y, new CBusinessPremises);
+        p->SetRunner(Gang(g));
+        Gang(g)->m_Premises.AddUnique(p);
+        if (Gang(g)->m_Premises.m_Count == 1) Gang(g)->m_BasePos = At(x, y, 48, 48);
+        return p;
+    }
+    CBusinessPremises* m_Hq[4] = {};
+    int32_t m_Saved122 = 0;
+};
+
+TEST_F(GangWeekEndTest, TheWeeksTaxBudgetAndCampaign) {
+    struct Case {
+        const char* name;
+        int gang;
+        int32_t income, wages, bribes, cash;
+        uint8_t opponents;
+        bool accountant, evades;
+        int32_t due, paid, budget;
+    } cases[] = {
+        {"profit 199", 1, 199, 0, 0, 1000, 1, false, false, 39, 39, 768},
+        {"a loss", 1, 0, 0, 300, 1000, 0, false, false, 0, 0, 350},
+        {"budget at setting 0", 1, 0, 300, 100, 1000, 0, false, false, 0, 0, 300},
+        {"budget at setting 1", 1, 0, 300, 100, 1000, 1, false, false, 0, 0, 480},
+        {"a computer gang's accountant hides", 1, 1000, 0, 0, 1000, 0, true, false, 200, 100, 450},
+        {"a person's accountant pays all", 0, 1000, 0, 0, 1000, 0, true, false, 200, 200, 400},
+        {"a person's accountant with the switch", 0, 1000, 0, 0, 1000, 0, true, true, 200, 100, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGangLeader* g = Gang(c.gang);
+        m_City->m_Opponents = c.opponents;
+        g->m_anIncome[kLegalIncome] = c.income;
+        g->m_anExpense[kWagesPaid] = c.wages;
+        g->m_anExpense[kBribes] = c.bribes;
+        g->m_Cash = c.cash;
+        CAccountant* a = nullptr;
+        if (c.accountant) {
+            a = Join<CAccountant>(c.gang, 700);
+            a->m_bIntelligence = 128;
+            a->m_bEvadesForAi = c.evades;
+            g->m_pAccountant = a;
+        }
+        g->WeeklyUpdate();
+        EXPECT_EQ(g->m_anCharge[kTaxDue], c.due);
+        EXPECT_EQ(g->m_anCharge[kTaxPaid], c.paid);
+        EXPECT_EQ(g->m_Cash, c.cash - c.paid);
+        EXPECT_EQ(g->m_Budget, c.budget);
+        if (a) {
+            g->m_pAccountant = nullptr;
+            a->RemoveFromTile();
+            delete a;
+        }
+        for (int32_t& v : g->m_anIncome) v = 0;
+        for (int32_t& v : g->m_anExpense) v = 0;
+    }
+
+    // The campaign costs the territory's value over constant 122; unaffordable, it is withdrawn.
+    CGangLeader* g = Gang(2);
+    for (int x = 0; x < 6; ++x) g->m_Territory.SetBit(x, 1);
+    const int32_t value = g->GetTerritoryValue();
+    ASSERT_GT(value, 10);
+    SetGameConstant(122, 2);
+    g->m_bElectionCandidate = 1;
+    g->m_Cash = value / 2;
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_bElectionCandidate, 1);
+    EXPECT_EQ(g->m_anExpense[kOtherCosts], value / 2);
+    g->m_Cash = value / 2 - 1;
+    g->m_anExpense[kOtherCosts] = 0;
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_bElectionCandidate, 0) << "withdrawn";
+    EXPECT_EQ(g->m_Cash, value / 2 - 1);
+    // A divisor of 0 in the data: the campaign costs nothing.
+    SetGameConstant(122, 0);
+    g->m_bElectionCandidate = 1;
+    g->m_Cash = 0;
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_bElectionCandidate, 1);
+    EXPECT_EQ(g->m_Cash, 0);
+}
+
+TEST_F(GangWeekEndTest, AHeadquartersThatGainedALevelMovesOrTheLeaderDies) {
+    CGangLeader* g = Gang(1);
+    CBusinessPremises* next = Premises(11, 12, 1);
+    m_Hq[1]->SetLevel(1);
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_BasePos.m_X, next->m_X);
+    EXPECT_EQ(g->m_BasePos.m_Y, next->m_Y);
+    EXPECT_TRUE(g->IsAlive());
+    // With no premises of level 0 left the leader dies, and nothing is paid.
+    next->SetLevel(2);
+    Hood(1, 710, 50);
+    g->m_Cash = 1000;
+    g->m_Budget = 77;
+    g->WeeklyUpdate();
+    EXPECT_FALSE(g->IsAlive());
+    EXPECT_EQ(g->m_Cash, 1000);
+    EXPECT_EQ(g->m_Budget, 77) << "the update ended at the check";
+}
+
+TEST_F(GangWeekEndTest, ADissolvingGangOnlyStepsItsPeopleOn) {
+    CGangLeader* g = Gang(1);
+    CHood* alive = Hood(1, 720, 50);
+    CHood* dead = Hood(1, 721);
+    dead->SetStatus(kDead);
+    g->m_bEliminated = 1;
+    g->m_Cash = 1000;
+    g->m_WeekMarker = 9;
+    g->m_anIncome[kLegalIncome] = 5000;
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_Cash, 1000) << "no wages, no tax";
+    EXPECT_EQ(g->m_WeekMarker, 9);
+    EXPECT_EQ(g->m_Members.m_Count, 1);
+    EXPECT_EQ(g->m_Members.m_Head->m_Element, alive);
+    EXPECT_TRUE(InList(m_City->m_DeleteQueue, dead));
+    m_City->m_DeleteQueue.Remove(dead);
+    delete dead;
+}
+
+TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsStayInTheirByte) {
+    CGangLeader* g = Gang(1);
+    CLieutenant* l = Lieutenant(1, 730);
+    l->m_AreaGrid.SetAll();
+    for (int y = 0; y < m_City->GetBlocksHigh(); ++y)
+        for (int x = 0; x < m_City->GetBlocksWide(); ++x) m_City->GetCell(x, y)->m_OwnedTiles[1] = 0;
+    m_City->GetCell(2, 3)->m_OwnedTiles[1] = 1;
+    m_Hq[1]->m_Byte = 0;
+    g->m_nHiddenFunds = 0;
+    g->WeeklyUpdate();
+    EXPECT_EQ(l->m_AreaGrid.CountSet(), 1);
+    EXPECT_TRUE(l->m_AreaGrid.TestBit(2, 3));
+    EXPECT_EQ(g->m_BestBlocks, 1);
+    EXPECT_EQ(m_Hq[1]->m_Byte, 0) << "held at 0, not wrapped to 255";
+    m_Hq[1]->m_Byte = 253;
+    g->m_nHiddenFunds = 5000;
+    g->WeeklyUpdate();
+    EXPECT_EQ(m_Hq[1]->m_Byte, 255);
+    m_City->GetCell(2, 3)->m_OwnedTiles[1] = 0;
+}
+
+}  // namespace

@@ -407,6 +407,8 @@ void CGangLeader::ResolveSuccession() {
         n->m_Budget = 0;
         successor->RemoveFromWorld();
         successor->SetStatus(kDeleted);
+        // A gang number out of play still holds its dissolved gang: it leaves the world now.
+        if (CGangLeader* before = c->m_Gangs[number]; before && before != this) before->RemoveFromWorld();
         c->m_Gangs[number] = n;
         if (c->m_pPlayerGang == this && number == own) c->m_pPlayerGang = n;
         free[number] = false;

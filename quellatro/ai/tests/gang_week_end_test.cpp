@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ai/goal.h"
 #include "ai/tests/gang_city.h"
 #include "map/map_cell.h"
 #include "net/net_session.h"
@@ -176,6 +177,138 @@ TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsStayInT
     g->WeeklyUpdate();
     EXPECT_EQ(m_Hq[1]->m_Byte, 255);
     m_City->GetCell(2, 3)->m_OwnedTiles[1] = 0;
+}
+
+class SuccessionTest : public GangWeekEndTest {
+protected:
+    void SetUp() override {
+        GangWeekEndTest::SetUp();
+        m_Saved127 = GameConstant(127);
+        m_Saved128 = GameConstant(128);
+        SetGameConstant(127, 200);
+        SetGameConstant(128, 50);
+        for (int g = 0; g < 4; ++g) {
+            m_City->m_GangActive[g] = 1;
+            Gang(g)->m_Cash = 1000;
+        }
+        // Open land, so that a successor has room.
+        for (int y = 0; y < m_City->GetBlocksHigh(); ++y)
+            for (int x = 0; x < m_City->GetBlocksWide(); ++x) {
+                CMapCell* c = m_City->GetCell(x, y);
+                c->m_Type = 1;
+                for (uint8_t& o : c->m_OwnedTiles) o = 0;
+            }
+    }
+    void TearDown() override {
+        SetGameConstant(127, m_Saved127);
+        SetGameConstant(128, m_Saved128);
+        GangWeekEndTest::TearDown();
+    }
+    CHood* Able(int32_t id, int intelligence, int organisation) {
+        CHood* h = Hood(1, id);
+        h->m_bIntelligence = static_cast<uint8_t>(intelligence);
+        h->m_Skills[kOrganization] = static_cast<uint8_t>(organisation);
+        h->m_bLoyalty = 100;
+        return h;
+    }
+    int32_t m_Saved127 = 0, m_Saved128 = 0;
+};
+
+class WeakGang : public SuccessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WeakGang, IsDissolved) {
+    struct Case {
+        const char* name;
+        std::function<void(CGangLeader&)> set;
+        bool bankrupt;
+    } cases[] = {
+        {"in debt", [](CGangLeader& g) { g.m_Cash = -5; }, true},
+        {"under 2,000 in cash", [](CGangLeader& g) { g.m_Cash = 1999; }, false},
+        {"the least manpower", [this](CGangLeader&) {
+             for (int g : {0, 2, 3})
+                 for (int i = 0; i < 4; ++i) Hood(g, 800 + g * 10 + i);
+         }, false},
+        {"a fifth of the largest cash", [this](CGangLeader&) { Gang(2)->m_Cash = 50005; }, false},
+        {"a lone gang", [this](CGangLeader&) { for (int g : {0, 2, 3}) m_City->m_GangActive[g] = 0; }, false},
+        {"only two hoods", [](CGangLeader& g) {
+             CGangMember* m = g.m_Members.m_Head->m_Element;
+             g.m_Members.Remove(m);
+             m->LeaveGang();
+         }, false},
+    };
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.name);
+    CGangLeader* g = Gang(1);
+    for (int32_t id : {811, 812, 813}) Able(id, 100, 10);
+    g->m_Cash = 10000;
+    g->SetStatus(kDead);
+    c.set(*g);
+    const int32_t entries = m_Report.GetEntryCount();
+    g->ResolveSuccession();
+    EXPECT_EQ(Gang(1), g) << "no successor";
+    EXPECT_EQ(g->m_Members.m_Count, 0);
+    EXPECT_EQ(g->m_Premises.m_Count, 0);
+    EXPECT_EQ(m_Report.GetEntryCount() - entries, c.bankrupt ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Succession, WeakGang, ::testing::Range(0, 6));
+
+TEST_F(SuccessionTest, TheAblestLoyalHoodLeadsOnAndTheTurnedOnesBreakAway) {
+    CGangLeader* old = Gang(1);
+    m_City->m_GangActive[3] = 0;
+    CHood* a = Able(821, 100, 10);          // 140
+    CHood* b = Able(822, 50, 30);           // 170: the successor
+    CHood* c = Able(823, 170, 0);           // 170, later
+    CHood* content = Able(824, 250, 60);
+    content->m_bLoyalty = 201;              // above constant 127: leaves
+    CHood* e = Able(825, 90, 20);           // the breakaway's leader
+    CHood* f = Able(826, 10, 1);
+    for (CHood* h : {e, f}) h->SetHostility(1, 200), h->SetFavour(1, 100);
+    m_Hq[1]->m_BusinessType = 10;
+    CBusinessPremises* second = Premises(11, 12, 1);
+    CBusinessPremises* third = Premises(12, 12, 1);
+    old->m_Cash = 10000;
+    old->m_Stock[5] = 100;
+    old->SetStatus(kDead);
+    const int32_t entries = m_Report.GetEntryCount();
+    old->ResolveSuccession();
+
+    CGangLeader* first = Gang(1);
+    ASSERT_NE(first, old);
+    EXPECT_EQ(first->m_Id, b->m_Id);
+    EXPECT_EQ(first->m_Kind, 30);
+    EXPECT_TRUE(first->IsAlive());
+    EXPECT_EQ(first->m_GangNumber, 1);
+    EXPECT_EQ(first->m_BasePos.m_X, m_Hq[1]->m_X);
+    EXPECT_EQ(first->m_Members.m_Count, 2);
+    EXPECT_EQ(first->m_Members.m_Head->m_Element, a);
+    EXPECT_EQ(a->m_pBoss, first);
+    EXPECT_EQ(first->m_Members.m_Head->m_Next->m_Element, c);
+    EXPECT_EQ(first->m_GoalTree.m_pRoot->m_Type, 49);
+    // Six hoods counted: the first gang's two take a third of the money, of the premises none.
+    EXPECT_EQ(first->m_Cash, 3300);
+    EXPECT_EQ(first->m_Premises.m_Count, 1);
+    EXPECT_EQ(first->m_Stock[5], GameConstant(5) + 33);
+
+    CGangLeader* breakaway = Gang(3);
+    ASSERT_NE(breakaway, nullptr);
+    EXPECT_EQ(breakaway->m_Id, e->m_Id);
+    EXPECT_EQ(breakaway->m_GangNumber, 3);
+    EXPECT_EQ(m_City->m_GangActive[3], 1);
+    EXPECT_EQ(breakaway->m_BasePos.m_X, second->m_X);
+    EXPECT_EQ(second->m_BusinessType, 10);
+    EXPECT_EQ(breakaway->m_Members.m_Count, 1);
+    EXPECT_EQ(f->m_pBoss, breakaway);
+    EXPECT_EQ(f->GetGang(), 3);
+    // The breakaway takes what is left.
+    EXPECT_EQ(breakaway->m_Cash, 6700);
+    EXPECT_EQ(breakaway->m_Premises.m_Count, 2);
+    EXPECT_EQ(third->GetRunner(), breakaway);
+    EXPECT_EQ(old->m_Cash, 0);
+
+    EXPECT_EQ(content->m_pBoss, nullptr) << "a contented hood leaves";
+    EXPECT_EQ(m_Report.GetEntryCount() - entries, 1) << "the succession entry";
+    EXPECT_TRUE(InList(m_City->m_DeleteQueue, static_cast<CMapObject*>(static_cast<CGangMember*>(old))));
 }
 
 }  // namespace

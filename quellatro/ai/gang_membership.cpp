@@ -280,7 +280,8 @@ void CGangLeader::Dissolve() {
             list->Remove(m);
             m->LeaveGang();
         }
-    m_Candidates.Clear();
+    // The recruits on offer go back to the city's pool rather than nowhere.
+    ReleaseRecruits();
     const int own = m_GangNumber & 3;
     if (g_pCity)
         for (int x = 0; x < g_pCity->m_TilesWide; ++x)

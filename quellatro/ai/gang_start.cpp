@@ -1,12 +1,14 @@
 // The starting organisation of a gang in a new city: its cars, the leader at the headquarters,
 // one lieutenant with one team hood, and the free hoods.
 #include <cstdio>
+#include <string>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
+#include "screens/gang_links.h"
 #include "shell/game_constants.h"
 
 namespace {
@@ -42,6 +44,12 @@ void Attach(CGangLeader* gang, CGangMember* m) {
 
 }  // namespace
 
+std::string TeamNameOf(const char* name) {
+    std::string team = name ? name : "";
+    team += (!team.empty() && team.back() == 's') ? "' team" : "'s team";
+    return team;
+}
+
 void CGangLeader::StartLeading() {
     const int own = m_GangNumber & 3;
     m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
@@ -75,6 +83,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     SetUpOfficer(lieutenant, own, 160, kLieutenantSkills);
     Attach(this, lieutenant);
     m_Lieutenants.AddUnique(lieutenant);
+    TeamNames()[lieutenant] = TeamNameOf(lieutenant->GetFirstName());
     // 6.
     auto* teamHood = new CHood;
     SetUpOfficer(teamHood, own, 112, kTeamHoodSkills);

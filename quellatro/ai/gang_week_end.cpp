@@ -179,8 +179,18 @@ void CGangLeader::WeeklyUpdate() {
             }
         }
         for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
-            for (CLieutenant* l : *list)
-                if (l) l->NewWeek();
+            for (int more = list->First(); more; more = list->Next()) {
+                CLieutenant* l = list->GetCurrent();
+                if (!l) continue;
+                l->NewWeek();
+                if (l->m_pBoss == this) continue;
+                // He left in his week step: his people come back to the gang, not with him.
+                CGangLeader* gone = l->m_pBoss;
+                l->m_pBoss = this;
+                l->Disband();
+                l->m_pBoss = gone;
+                list->Remove(l);
+            }
         for (int more = m_Gangsters.First(); more; more = m_Gangsters.Next()) {
             CGangster* g = m_Gangsters.GetCurrent();
             if (!g) continue;

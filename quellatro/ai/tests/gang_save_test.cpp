@@ -93,6 +93,13 @@ protected:
         for (CGangMember* m : all) {
             m->RemoveFromTile();
             m->m_pGroup = nullptr;
+            // The cars and trucks a member's record brought belong to nobody else.
+            if (auto* owner = dynamic_cast<CVehicleOwner*>(m)) {
+                for (CCar* v : owner->m_Cars) v->RemoveFromTile();
+                for (CTruck* v : owner->m_Trucks) v->RemoveFromTile();
+                owner->m_Cars.DeleteAll();
+                owner->m_Trucks.DeleteAll();
+            }
         }
         for (CVehicle* v : g->m_Vehicles) v->RemoveFromTile();
         g->RemoveFromTile();

@@ -159,6 +159,8 @@ void CGangLeader::WeeklyUpdate() {
             if (CGangMember* known = g_pCity ? AsGangMember(g_pCity->FindObjectById(m->m_Id)) : nullptr) {
                 g_pCity->m_HirePool.Remove(known);
                 if (known->m_Kind == 29) g_pCity->m_HireHoods.Remove(AsHood(known));
+                // The city's own object stands for the recruit; a copy of it leaves the world.
+                if (known != m) m->RemoveFromWorld();
                 m = known;
             }
             if (m->IsAlive()) recruits.push_back(m);

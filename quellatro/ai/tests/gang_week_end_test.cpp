@@ -7,6 +7,7 @@
 
 #include "ai/goal.h"
 #include "ai/tests/gang_city.h"
+#include "datakit/quellatro/constants.h"
 #include "map/map_cell.h"
 #include "net/net_session.h"
 #include "shell/game_constants.h"
@@ -214,6 +215,26 @@ protected:
     int32_t m_Saved127 = 0, m_Saved128 = 0;
 };
 
+TEST_F(SuccessionTest, ASharePastAHundredTakesNoMoreThanTheOldGangHolds) {
+    CGangLeader* old = Gang(1);
+    for (int32_t id : {831, 832, 833}) Able(id, 100, 10);
+    // Two crew leaders of no lieutenant: demoted after the hoods were counted, they follow too.
+    Crew(1, 834, {}), Crew(1, 835, {});
+    m_Hq[1]->m_BusinessType = 10;
+    Premises(11, 12, 1);
+    old->m_Cash = 9000;
+    old->m_Stock[0] = 7;
+    old->SetStatus(kDead);
+    old->ResolveSuccession();
+    CGangLeader* first = Gang(1);
+    ASSERT_NE(first, old);
+    EXPECT_EQ(first->m_Members.m_Count, 4) << "a share of 4 x 100 / 3";
+    EXPECT_EQ(first->m_Cash, 9000);
+    EXPECT_EQ(first->m_Stock[0], 7);
+    EXPECT_EQ(first->m_Premises.m_Count, 2);
+    EXPECT_EQ(old->m_Cash, 0);
+}
+
 class WeakGang : public SuccessionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WeakGang, IsDissolved) {
@@ -309,6 +330,26 @@ TEST_F(SuccessionTest, TheAblestLoyalHoodLeadsOnAndTheTurnedOnesBreakAway) {
     EXPECT_EQ(content->m_pBoss, nullptr) << "a contented hood leaves";
     EXPECT_EQ(m_Report.GetEntryCount() - entries, 1) << "the succession entry";
     EXPECT_TRUE(InList(m_City->m_DeleteQueue, static_cast<CMapObject*>(static_cast<CGangMember*>(old))));
+}
+
+}  // namespace
+
+namespace {
+
+// The rules read constant 121 as a territory in blocks, 122 as a divisor, 127 on the contentment
+// scale and 128 on the hostility-less-favour scale; the default data must fit those readings.
+TEST(DefaultConstants, FitTheGangRulesReadings) {
+    const std::vector<int32_t> c = datakit::quellatro::defaultConstants();
+    auto constant = [&c](int n) { return c.at(size_t(n - 1)); };
+    EXPECT_GT(constant(121), 0);
+    EXPECT_LE(constant(121), 40 * 32);
+    EXPECT_NE(constant(122), 0);
+    EXPECT_GE(constant(127), 0);
+    EXPECT_LT(constant(127), 255) << "some hoods stay at a succession";
+    EXPECT_GT(constant(128), -255);
+    EXPECT_LT(constant(128), 255);
+    EXPECT_GT(constant(5), 0) << "bombs";
+    EXPECT_GT(constant(7), 0) << "cars";
 }
 
 }  // namespace

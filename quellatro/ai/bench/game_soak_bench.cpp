@@ -27,7 +27,12 @@ void FiftyTwoWeeks(benchmark::State& state) {
         c.m_pPlayerGang = c.m_Gangs[0];
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        for (int week = 0; week < kWeeks && !c.m_GameOver; ++week, ++weeks) headlessgame::PlayWeek(c);
+        // The year is played whole, also after the game is decided: what the city costs a week
+        // with fewer gangs is part of the measure.
+        for (int week = 0; week < kWeeks; ++week, ++weeks) {
+            headlessgame::PlayWeek(c);
+            c.m_GameOver = 0;
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         manpower = inPlay = 0;

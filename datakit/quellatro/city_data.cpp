@@ -27,15 +27,16 @@ std::string businessSuspicionText(const std::vector<uint8_t>& values) {
 std::vector<HoodLine> defaultHoods() {
     // Name indexes stay below the name table's smallest list, body fields inside the
     // portrait set's smallest counts.
+    // Seventeen records: a new gang's free hoods are set up from templates up to number 16.
     std::vector<HoodLine> hoods;
-    for (uint8_t i = 0; i < 8; ++i) {
+    for (uint8_t i = 0; i < 17; ++i) {
         HoodLine h{};
         h[0] = i % 2;                                        // sex
-        h[1] = static_cast<uint8_t>(120 + i * 10);           // Intelligence
+        h[1] = static_cast<uint8_t>(120 + (i % 8) * 10);     // Intelligence
         for (int s = 0; s < 10; ++s) h[2 + s] = static_cast<uint8_t>(40 + (i * 13 + s * 17) % 180);
         h[12] = static_cast<uint8_t>(i % 4);                 // ethnic group
-        h[13] = i;                                           // first name
-        h[14] = static_cast<uint8_t>(i + 1);                 // surname
+        h[13] = static_cast<uint8_t>(i % 8);                 // first name
+        h[14] = static_cast<uint8_t>(i % 8 + 1);             // surname
         h[15] = static_cast<uint8_t>(i % 5);                 // nickname
         h[16] = static_cast<uint8_t>(i % 2);                 // body
         h[17] = static_cast<uint8_t>(i % 4);

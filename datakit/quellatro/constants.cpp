@@ -36,14 +36,14 @@ std::vector<int32_t> defaultConstants() {
     }
     v[95] = 10;
     v[96] = 2;
-    v[121] = 4;     // fewest territory blocks for an election campaign
-    v[122] = 10;    // divisor of the territory weight: a campaign's cost
+    v[121] = 20;    // fewest territory blocks for an election campaign: what a growing gang reaches
+    v[122] = 10;    // divisor of the territory's worth (a campaign's weekly cost); never 0
     v[123] = 4;
     v[124] = 20;
     v[125] = 3;
     v[126] = 2;
-    v[127] = 60;
-    v[128] = 10;
+    v[127] = 200;   // contentment (0..255) above which a hood leaves at a succession
+    v[128] = 64;    // hostility less favour above which a hood breaks away
     v[135] = 100;   // mayor rating divisor
     v[136] = 40;
     v[137] = 10;

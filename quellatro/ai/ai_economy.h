@@ -95,9 +95,3 @@ public:
     int32_t m_Weeks = 0;
     int32_t m_Turns = 0;
 };
-
-/// The condition trees of the computer players' goals, saved with the game.
-class CCondTreeStore {
-public:
-    int32_t m_Count = 0;
-};

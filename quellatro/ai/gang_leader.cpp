@@ -2,6 +2,7 @@
 // steps, the wage bill and its payment, the hierarchy-wide changes and the diplomacy names.
 #include "ai/gang_leader.h"
 
+#include <atomic>
 #include <cstring>
 #include <set>
 
@@ -43,6 +44,12 @@ void CopyName(char (&to)[14], const char* from) {
 /// 1 for a gang the computer plays; without a network session every gang but 0.
 static int IsComputerGangNumber(int g) {
     return g_pNetSession ? g_pNetSession->IsComputerGang(g) : (g != 0);
+}
+
+int32_t CGangLeader::NewGangKey() {
+    // Gangs made in the same millisecond still get keys of their own.
+    static std::atomic<uint32_t> serial{0};
+    return static_cast<int32_t>(host::tickCount() * 16u + (serial++ & 15u));
 }
 
 CGangLeader::CGangLeader()
@@ -367,20 +374,18 @@ int CompareByDistanceFromHeadquarters(CGangLeader* gang, CMapTile* a, CMapTile* 
     return da < db ? -1 : (da > db ? 1 : 0);
 }
 
-// ---- kept for the weekly accounts and the trackers ----
+// ---- the weekly accounts and the trackers ----
 
 int32_t CGangLeader::PayWeeklyTax(int32_t profit) {
-    int32_t tax = profit >= 0 ? static_cast<int32_t>(static_cast<int64_t>(profit) * 20 / 100) : 0;
+    const int32_t due = profit >= 0 ? static_cast<int32_t>(static_cast<int64_t>(profit) * 20 / 100) : 0;
+    int32_t tax = due;
     if (m_pAccountant) {
         const bool computer = IsComputerGangNumber(m_GangNumber & 3) != 0;
         if (computer || m_pAccountant->m_bEvadesForAi) tax -= m_pAccountant->RecordTaxSaving(tax);
     }
+    m_anCharge[kTaxDue] = due;
+    m_anCharge[kTaxPaid] = tax;
     m_Cash -= tax;
-    for (CTargetTracker* t : m_Trackers) {
-        if (!t) continue;
-        t->NewWeek();
-        if (!IsJailed()) t->TryToMakeTalk();
-    }
     return tax;
 }
 

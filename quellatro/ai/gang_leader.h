@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ai/goal_tree.h"
@@ -68,6 +69,12 @@ public:
     void SetOnFire() override { Die(); }
     /// Passes the two values to the accountant, the lawyer and every lieutenant of both lists.
     void Relay(int32_t a, int32_t b) override;
+    /// The saved game's record of the whole gang, every person and vehicle it owns inline, and
+    /// its references as ids and tile positions (gang_save.cpp).
+    int Save(CBuffer& s) override;
+    int Load(CBuffer& s) override;
+    int SaveRefs(CBuffer& s) override;
+    int LoadRefs(CBuffer& s) override;
     /// The world file's record of the whole gang and its references (gang_world.cpp).
     int LoadWorld(CBuffer& s) override;
     int SaveWorld(CBuffer& s) override;
@@ -81,6 +88,9 @@ public:
     /// The new city's starting organisation at the headquarters: the cars, one lieutenant with
     /// one team hood and n - 1 free hoods (n = the starting gang size less one).
     void SetUpStartingGang(int n);
+    /// The leader takes the gang's number: in his status word, hostility towards his own gang at
+    /// its floor, the short name and a fresh goal tree that plays to win.
+    void StartLeading();
     /// The leader, a member or a vehicle of the gang by id; null when none has it.
     CMapObject* FindById(int32_t id);
     /// Takes the person (by pointer) out of the member slots, hood lists and lieutenants; 1 when found.
@@ -261,12 +271,13 @@ public:
     /// A sold vehicle of the code: out of the list (or the holder), the gang's vehicles and the map.
     void DiscardVehicleFromList(CList<CVehicle>& list, int code);
     void DiscardHolderVehicle(CVehicle*& holder, int code);
-    /// The week's tax on a profit less what the accountant saves, then each tracker's week.
+    /// The week's tax on a profit (a fifth; none on a loss) less what the accountant hides: tax
+    /// due and tax paid recorded, the tax paid taken from the cash even into debt.
     int32_t PayWeeklyTax(int32_t profit);
     /// The reference pass over the trackers: captives gone are dropped with their trackers.
     void PruneTrackers();
-    /// The end of the week's steps the city runs on every gang besides the site lists: the week
-    /// closed, and the review of a gang whose leader is lost.
+    /// Closes the gang's week: a dissolving gang's people stepped on, or the headquarters checked,
+    /// every member's week, wages, campaign, tax and budget, the records and the presence grid.
     void WeeklyUpdate();
     /// The weekly turn step of a gang played by a person and of one played by the computer.
     void RunPlayerWeek();
@@ -296,6 +307,9 @@ public:
     /// Proposals by base priority, then nearer the headquarters (the gang is the context).
     static int32_t CompareOrderRequests(CGoalOrder* const* a, CGoalOrder* const* b, void* gang);
     static int32_t CompareGroupsByTime(COrderGroup* const* a, COrderGroup* const* b, void*);
+    /// The fate of a failed gang: dissolved when too weak, else its ablest loyal hood leads it on
+    /// under its number and hoods turned against it may break away under a free number, the
+    /// property shared by the hoods that follow each.
     void ResolveSuccession();
     /// Lost: not alive, in prison or in debt; the city then reviews the gang's succession.
     int IsLeaderLost() const { return GetStatus() != 0 || IsJailed() || m_Cash < 0; }
@@ -323,6 +337,8 @@ inline CGangLeader* AsGangLeader(CMapObject* o) {
 
 /// The printed name of a diplomacy status ("unknown status" for any other value).
 void FormatDiplomacyStatus(char* buffer, int status);
+/// A lieutenant's team name from his name: "Al's team", "Charles' team".
+std::string TeamNameOf(const char* name);
 /// Successors first by intelligence + 4 x organisation.
 int CompareSuccessors(CGangMember* a, CGangMember* b);
 /// Sites nearer the gang's headquarters first.

@@ -254,6 +254,8 @@ void CGangLeader::Dissolve() {
     for (CList<CLieutenant>* list : {&m_Lieutenants, &m_Lieutenants2})
         while (CLieutenant* l = list->m_Count ? list->m_Head->m_Element : nullptr) {
             list->Remove(l);
+            // His people go back to the gang's lists first, so that they leave with the others.
+            l->Disband();
             l->LeaveGang();
         }
     while (CGangster* g = m_Gangsters.m_Count ? m_Gangsters.m_Head->m_Element : nullptr) {
@@ -278,7 +280,8 @@ void CGangLeader::Dissolve() {
             list->Remove(m);
             m->LeaveGang();
         }
-    m_Candidates.Clear();
+    // The recruits on offer go back to the city's pool rather than nowhere.
+    ReleaseRecruits();
     const int own = m_GangNumber & 3;
     if (g_pCity)
         for (int x = 0; x < g_pCity->m_TilesWide; ++x)

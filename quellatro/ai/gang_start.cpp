@@ -1,12 +1,14 @@
 // The starting organisation of a gang in a new city: its cars, the leader at the headquarters,
 // one lieutenant with one team hood, and the free hoods.
 #include <cstdio>
+#include <string>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
+#include "screens/gang_links.h"
 #include "shell/game_constants.h"
 
 namespace {
@@ -42,6 +44,20 @@ void Attach(CGangLeader* gang, CGangMember* m) {
 
 }  // namespace
 
+std::string TeamNameOf(const char* name) {
+    std::string team = name ? name : "";
+    team += (!team.empty() && team.back() == 's') ? "' team" : "'s team";
+    return team;
+}
+
+void CGangLeader::StartLeading() {
+    const int own = m_GangNumber & 3;
+    m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
+    SetHostility(own, 0);
+    std::snprintf(m_szShortName, sizeof m_szShortName, "%c. %s", m_szFirstName[0], m_szSurname);
+    m_GoalTree.Start(49, this, 0);
+}
+
 void CGangLeader::SetUpStartingGang(int n) {
     const int own = m_GangNumber & 3;
     // 1.
@@ -59,10 +75,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     // 3.
     m_HomeX = static_cast<uint8_t>(m_BasePos.m_X);
     m_HomeY = static_cast<uint8_t>(m_BasePos.m_Y);
-    m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);
-    SetHostility(own, 0);
-    std::snprintf(m_szShortName, sizeof m_szShortName, "%c. %s", m_szFirstName[0], m_szSurname);
-    m_GoalTree.Start(49, this, 0);
+    StartLeading();
     // 4.
     m_Stock[1] = n;
     // 5.
@@ -70,6 +83,7 @@ void CGangLeader::SetUpStartingGang(int n) {
     SetUpOfficer(lieutenant, own, 160, kLieutenantSkills);
     Attach(this, lieutenant);
     m_Lieutenants.AddUnique(lieutenant);
+    lieutenant->BuildTeamName();
     // 6.
     auto* teamHood = new CHood;
     SetUpOfficer(teamHood, own, 112, kTeamHoodSkills);

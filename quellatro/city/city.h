@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/ai_economy.h"
+#include "ai/condition_trees.h"
 #include "city/building_names.h"
 #include "city/cart_table.h"
 #include "city/char_gen.h"
@@ -368,7 +369,7 @@ public:
     CWeeklyCaseList m_WeeklyCases;
     /// The convicted members serving their sentences until their case is closed; owned.
     CList<CPerson> m_Prisoners;
-    CCondTreeStore m_CondTrees;
+    CConditionTreeStore m_CondTrees;
     CCartTable m_CartTable;
     CJunction* m_Junctions[41 * 33] = {};  // owned
     int32_t m_InformantWait = 0, m_InformantsOwed = 0;

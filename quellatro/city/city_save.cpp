@@ -314,7 +314,7 @@ int city::Save(const char* fileName) {
         },
         [&] { return AllInOrder({in(23), m_Election.Save(s)}); },
         [&] {
-            int ok = AllInOrder({in(21), savedforms::SaveCondTrees(s, m_CondTrees)});
+            int ok = AllInOrder({in(21), m_CondTrees.Save(s)});
             if (ok && g_pNetSession && g_pNetSession->IsNetworkGame()) ok &= g_pNetSession->WriteSessionChunk(&file);
             return ok;
         },
@@ -414,7 +414,7 @@ int city::SaveGangChunk(CChunkFile& file, int g) {
         ok &= AllInOrder({PutU8(s, m_PlayerSlot), s.Write(m_GangCodes, 4)});
         for (int i = 0; i < 4; ++i) ok &= PutU8(s, IsHumanSlot(*this, i) ? 1 : 0);
     }
-    return AllInOrder({ok, savedforms::SaveGang(s, *m_Gangs[g]), m_AiEconomies[g].Save(s)});
+    return AllInOrder({ok, m_Gangs[g]->Save(s), m_AiEconomies[g].Save(s)});
 }
 
 int city::SaveWorldState(CBuffer& s, bool world) {
@@ -452,7 +452,7 @@ int city::SaveRefs(CBuffer& s) {
         if (IsQueueCode(o->m_Kind) && o->m_Kind >= 15) ok &= o->SaveRefs(s);
     // 3.
     for (int g = 0; g < 4; ++g)
-        ok &= AllInOrder({savedforms::SaveGangRefs(s, *m_Gangs[g]), m_AiEconomies[g].SaveRefs(s)});
+        ok &= AllInOrder({m_Gangs[g]->SaveRefs(s), m_AiEconomies[g].SaveRefs(s)});
     // 4.
     if (m_pFbiHead) ok &= savedforms::SaveOfficialRefs(s, *m_pFbiHead);
     if (m_pPoliceChief) ok &= savedforms::SaveOfficialRefs(s, *m_pPoliceChief);
@@ -556,7 +556,7 @@ int city::Load(const char* fileName) {
     // 23.
     if (in(23) && !m_Election.Load(s)) return 0;
     // 21.
-    if (in(21) && !savedforms::LoadCondTrees(s, m_CondTrees)) return 0;
+    if (in(21) && !m_CondTrees.Load(s)) return 0;
     // 18.
     if (!need(18)) return 0;
     g_pLastWeekReport = new CLastWeekReport;
@@ -685,7 +685,7 @@ int city::Load(const char* fileName) {
                 if (g_pNetSession) g_pNetSession->SetComputerGang(i, human[i] ? 0 : 1);
         }
         m_Gangs[g] = new CGangLeader;
-        if (!savedforms::LoadGang(s, *m_Gangs[g])) return 0;
+        if (!m_Gangs[g]->Load(s)) return 0;
         m_AiEconomies[g].Reset(m_Gangs[g]);
         ok &= m_AiEconomies[g].Load(s);
         if (g == 3) {
@@ -818,7 +818,7 @@ int city::LoadRefs(CBuffer& s) {
         if (o->m_Kind >= 15) ok &= o->LoadRefs(s);
     // 3.
     for (int g = 0; g < 4; ++g)
-        if (m_Gangs[g]) ok &= AllInOrder({savedforms::LoadGangRefs(s, *m_Gangs[g]), m_AiEconomies[g].LoadRefs(s)});
+        if (m_Gangs[g]) ok &= AllInOrder({m_Gangs[g]->LoadRefs(s), m_AiEconomies[g].LoadRefs(s)});
     // 4.
     if (m_pFbiHead) ok &= savedforms::LoadOfficialRefs(s, *m_pFbiHead);
     if (m_pPoliceChief) ok &= savedforms::LoadOfficialRefs(s, *m_pPoliceChief);

@@ -142,3 +142,15 @@ int CLawyer::PayPayroll() {
     }
     return total;
 }
+
+// The gang's weekly update asks its lawyer through these: whether the gang's declaration that it
+// goes straight still stands, and what the week's payroll cost.
+int LawyerStandingFails(CGangMember* lawyer) {
+    CLawyer* l = AsLawyer(lawyer);
+    return l && l->CheckDeclaration() != 1 ? 1 : 0;
+}
+
+int32_t LawyerWeekFees(CGangMember* lawyer) {
+    CLawyer* l = AsLawyer(lawyer);
+    return l ? l->PayPayroll() : 0;
+}

@@ -16,18 +16,24 @@ int SaveList(CBuffer& s, CList<T>& list) {
     return ok;
 }
 
+/// The least bytes a vehicle's record takes: a count the bytes left cannot hold is damage.
+constexpr uint32_t kLeastVehicleBytes = 8;
+
 template <class T>
 int LoadList(CBuffer& s, CList<T>& list) {
     int32_t count = 0;
     if (!GetI32(s, count)) return 0;
-    int ok = 1;
-    // Every counted record is read, even after a failed one, as the stream lays them out.
+    const uint32_t left = s.GetSize() > s.GetPosition() ? s.GetSize() - s.GetPosition() : 0;
+    if (count <= 0) return 1;
+    if (uint64_t(count) * kLeastVehicleBytes > left) return 0;
+    // A record read in part is still listed, for its owner to free; the rest is not read.
     for (int32_t i = 0; i < count; ++i) {
         T* v = new T;
-        ok &= v->Load(s);
+        const int ok = v->Load(s);
         list.AddUnique(v);
+        if (!ok) return 0;
     }
-    return ok;
+    return 1;
 }
 
 }  // namespace

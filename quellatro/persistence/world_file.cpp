@@ -252,7 +252,7 @@ int city::LoadWorld(const char* fileName) {
     in(23);
     if (!m_Election.LoadWorld(s)) return 0;
     in(21);
-    if (!savedforms::LoadCondTrees(s, m_CondTrees)) return 0;
+    if (!m_CondTrees.Load(s)) return 0;
     in(18);
     if (!g_pLastWeekReport->LoadWorld(s)) return 0;
     in(20);
@@ -440,7 +440,7 @@ int city::SaveWorld(const char* fileName) {
         },
         [&] { return AllInOrder({in(23), m_Election.SaveWorld(s)}); },
         [&] {
-            int ok = AllInOrder({in(21), savedforms::SaveCondTrees(s, m_CondTrees)});
+            int ok = AllInOrder({in(21), m_CondTrees.Save(s)});
             if (ok && IsNetworkGame()) ok &= g_pNetSession->WriteSessionChunk(&file);
             return ok;
         },

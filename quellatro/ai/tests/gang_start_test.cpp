@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "ai/gang_leader.h"
+#include "ai/goal.h"
 #include "city/tests/new_city_fixture.h"
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
+#include "screens/gang_links.h"
 
 namespace {
 
@@ -96,6 +98,41 @@ TEST_F(GangStartTest, TheSameSeedStartsTheSameGangs) {
     EXPECT_EQ(Dump(), first);
     ASSERT_EQ(Build(13), 1);
     EXPECT_NE(Dump(), first);
+}
+
+}  // namespace
+
+namespace {
+
+class GangStartSizeTest : public GangStartTest {};
+
+TEST_F(GangStartSizeTest, SizeTwoGivesTheLeaderALieutenantAndATeamHoodAtNoCostAndNoOldLog) {
+    g_GameSetup.m_Options.m_StartingHoods = 2;
+    ASSERT_FALSE(std::filesystem::exists(m_Install.path() / "AILog1.txt"));
+    ASSERT_EQ(Build(8), 1);
+    city& c = C();
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        CGangLeader* L = c.m_Gangs[g];
+        EXPECT_EQ(L->m_Members.m_Count, 0) << "no free hoods";
+        ASSERT_EQ(L->m_Lieutenants.m_Count, 1);
+        CLieutenant* lt = L->m_Lieutenants.m_Head->m_Element;
+        EXPECT_EQ(lt->m_Hoods.m_Count, 1);
+        ASSERT_NE(L->m_GoalTree.m_pRoot, nullptr);
+        EXPECT_EQ(L->m_GoalTree.m_pRoot->m_Type, 49) << "Win Game";
+        EXPECT_EQ(L->m_Stock[1], 1);
+        // The opening week cost nothing: every gang still has the money all started with.
+        EXPECT_EQ(L->m_Cash, c.m_Gangs[0]->m_Cash);
+        const char* team = lt->GetTeamName();
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(std::string(team), TeamNameOf(lt->GetFirstName()));
+    }
+}
+
+TEST(TeamName, EndsInAnApostropheAfterAnS) {
+    EXPECT_EQ(TeamNameOf("Al"), "Al's team");
+    EXPECT_EQ(TeamNameOf("Charles"), "Charles' team");
+    EXPECT_EQ(TeamNameOf(""), "'s team");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(CityObjectTest, ConstructionReadsTheDataSetAndSetsTheFixedTables) {
     EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "NOTHING");
     EXPECT_GE(c.m_Combat.m_nHitRowCount, 7);
     EXPECT_GT(c.m_CharGen.m_nCount, 0);
-    EXPECT_EQ(c.m_Hoods.size(), 8u);
+    EXPECT_EQ(c.m_Hoods.size(), 17u);
     EXPECT_GT(c.m_Actions.Lookup(0, 0), -1);
 
     const uint8_t kinds[7][11] = {
@@ -186,7 +186,7 @@ TEST_F(CityObjectTest, ResetOnAFreshCityKeepsTheFixedTables) {
     c.ResetLists();
     EXPECT_EQ(c.m_Economy.m_bEconomyLevel, 100);
     EXPECT_EQ(std::memcmp(profiles, c.m_AiProfiles, sizeof profiles), 0);
-    EXPECT_EQ(c.m_Hoods.size(), 8u);
+    EXPECT_EQ(c.m_Hoods.size(), 17u);
     EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "NOTHING");
     EXPECT_GE(c.m_Combat.m_nHitRowCount, 7);
     EXPECT_GT(c.m_CharGen.m_nCount, 0);

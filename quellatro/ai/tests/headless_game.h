@@ -1,0 +1,69 @@
+// A whole game without a screen: a new city from a seed, a human gang that gives no orders and
+// three computer gangs, each week's ticks at speed 10 until the week runs out, the city's end of
+// week and the gangs' weekly turns in the order the wait window runs them. A dump of every gang
+// after each week compares two runs.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "gang/gangster.h"
+#include "orders/order_carriers.h"
+#include "ui/window_manager.h"
+
+namespace headlessgame {
+
+/// One week as the program plays it; the notice the player would close is closed unseen.
+inline void PlayWeek(city& c) {
+    c.m_TickStep = 10;
+    c.m_WeekEnding = 0;
+    while (!c.m_WeekEnding && !c.m_GameOver) c.Tick();
+    c.EndOfWeek();
+    for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0)) DestroyWindowAt(index);
+    c.m_WeekStartClock = c.m_GameClock;
+    c.m_WeekEnding = 0;
+    // The wait window's steps: the people's gangs, then the computer's, then the goods.
+    c.PruneBuildingNames();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && l->IsPlayerGang()) l->RunPlayerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && !l->IsPlayerGang()) l->RunComputerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g)) {
+            c.m_AiEconomies[g].Reset(l);
+            c.m_AiEconomies[g].PlanTurn();
+        }
+}
+
+/// Every gang's cash, manpower, territory, sites, orders and leader, and the generator's place;
+/// without `people`, only what the gang's own record keeps (no manpower, no orders).
+inline std::string Digest(city& c, bool people = true) {
+    std::ostringstream s;
+    s << "week " << c.m_WeekNumber << " random " << GameRandomPeek() << '\n';
+    OrderCarriers& carriers = GetOrderCarriers();
+    for (int g = 0; g < 4; ++g) {
+        CGangLeader* l = c.m_Gangs[g];
+        if (!l) {
+            s << "gang " << g << " none\n";
+            continue;
+        }
+        int orders = 0;
+        for (CList<CLieutenant>* list : {&l->m_Lieutenants, &l->m_Lieutenants2})
+            for (CLieutenant* t : *list) {
+                orders += t->m_Tasks.GetCount();
+                if (carriers.forEachTeamOrder) carriers.forEachTeamOrder(t, [&orders](COrder&) { ++orders; });
+            }
+        s << "gang " << g << " active " << int(c.m_GangActive[g]) << " leader " << l->m_Id << '/' << l->GetStatus()
+          << " cash " << l->m_Cash << " budget " << l->m_Budget << " territory "
+          << l->m_Territory.CountSet() << " sites " << l->m_RunBuildings.m_Count << ',' << l->m_Premises.m_Count << ','
+          << l->m_OwnedBuildings.m_Count << ',' << l->m_Warehouses.m_Count << ',' << l->m_Charities.m_Count
+          << " lieutenants " << l->m_Lieutenants.m_Count << '+' << l->m_Lieutenants2.m_Count;
+        if (people) s << " manpower " << l->GetManpower() << " orders " << orders;
+        s << '\n';
+    }
+    return s.str();
+}
+
+}  // namespace headlessgame

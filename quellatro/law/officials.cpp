@@ -233,7 +233,8 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
     const char* name = g_pCity && crimeKind >= 0 && crimeKind < kCrimeKindCount
                            ? g_pCity->m_CrimeKinds[crimeKind].m_szName.c_str()
                            : "";
-    CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
+    // The FBI's new events go unrecorded in the trace.
+    if (m_Agency == 0) CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
     return event;
 }
 
@@ -292,12 +293,5 @@ CCrimeEvent* COfficial::FindCrimeEventByAttorney(const CPerson* attorney) const 
 CCrimeEvent* COfficial::FindCrimeEventByInvestigator(const CPerson* investigator) const {
     for (CCrimeEvent* event : m_CrimeEvents)
         if (investigator && event->m_pInvestigator == investigator) return event;
-    return nullptr;
-}
-
-CMapObject* CFbiHead::FindById(int32_t id) {
-    if (m_Id == id) return this;
-    for (CPerson* officer : m_Officers)
-        if (officer->m_Id == id) return officer;
     return nullptr;
 }

@@ -1,0 +1,3 @@
+#pragma once
+class CPerson;
+void LawyerForgetPerson(CPerson* person);

@@ -83,7 +83,6 @@ public:
     int LoadWorldRefs(CBuffer& s) override;
     int SaveWorldRefs(CBuffer& s) override;
     int GetAttitudeGoal(int g) override;
-    void ResolveReferences() override;
     void StreetTick() override;
     /// The first living agent of the team takes over team, car, tasks and prisoner; the case
     /// is left without investigator.
@@ -107,6 +106,7 @@ public:
     CVehicle* RequestCar(CMapPos& at) override;
     void Jail(CPerson* person) override;
     CCrimeEvent* CaseOf(int32_t id) override;
+    COfficial* Office() const override;
 
 protected:
     void RunInvestigation() override;

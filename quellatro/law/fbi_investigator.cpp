@@ -36,7 +36,7 @@ void StreetTick(CPoliceman& a, CFbiRecord& r);
 
 namespace {
 
-constexpr int kInvestigate = 33, kArrest = 32, kHunt = 26;
+constexpr int kInvestigate = 33;
 
 int TickStep() { return g_pCity && g_pCity->m_TickStep ? g_pCity->m_TickStep : 1; }
 
@@ -93,6 +93,8 @@ CVehicle* CFbiLieutenant::RequestCar(CMapPos& at) { return m_pHead ? m_pHead->Ma
 void CFbiLieutenant::Jail(CPerson* person) {
     if (m_pHead && person) m_pHead->m_Prisoners.AddUnique(person);
 }
+
+COfficial* CFbiLieutenant::Office() const { return m_pHead; }
 
 CCrimeEvent* CFbiLieutenant::CaseOf(int32_t id) { return m_pHead ? m_pHead->FindCaseOfPerson(id) : nullptr; }
 
@@ -153,20 +155,6 @@ int CFbiLieutenant::LoadRefs(CBuffer& s) {
         if (m_pHead) m_pCrimeEvent = m_pHead->FindCrimeEvent(id);
     }
     return ok;
-}
-
-void CFbiLieutenant::ResolveReferences() {
-    CPoliceman::ResolveReferences();
-    for (CPoliceman* m : m_Squad) m->ResolveReferences();
-    if (m_pPrisoner && m_pPrisoner->GetStatus() == kDeleted) m_pPrisoner = AsPerson(lawio::FindObject(m_pPrisoner->m_Id));
-    if (m_pPrisoner && !m_pPrisoner->IsAlive()) m_pPrisoner = nullptr;
-    if (m_pCrimeEvent) {
-        if (!IsAlive() || m_pCrimeEvent->GetStatus() == Dropped || !m_pHead)
-            m_pCrimeEvent = nullptr;
-        else
-            m_pCrimeEvent = m_pHead->FindCrimeEvent(m_pCrimeEvent->m_Id);
-    }
-    m_PendingEvents.Revalidate();
 }
 
 // ---- succession ----
@@ -393,55 +381,8 @@ int CFbiLieutenant::ReportSighting(CPerson* person) {
     if (g_pSoundManager)
         g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX, m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY, 10,
                                      GetSex(), 0, 0, 0, 0);
-    if (m_pGroup) {
-        m_pGroup->MarkEmpty();
-        m_pGroup->RemoveMember(this);
-        m_pGroup = nullptr;
-    }
-    if (g_pCity) {
-        auto* group = new CPersonGroup;
-        g_pCity->m_Groups.AddUnique(group);
-        group->SetPosition(member->m_Pos);
-        group->AddMember(this);
-        m_pGroup = group;
-    }
-    const int32_t id = member->m_Id;
-    const int givesIn = member->BeTaken(this);
-    CGangMember* m = g_pCity ? AsGangMember(g_pCity->FindObjectById(id)) : member;
-    if (!m || m->m_Kind < 26 || m->m_Kind > 31 || !m->IsAlive()) return 0;
-    if (!givesIn) {
-        CTask hunt;
-        hunt.m_Order = COrder(0, 1);
-        hunt.m_Order.m_Type = kHunt;
-        hunt.m_Order.m_pTarget = m;
-        hunt.m_Order.m_TargetPos = m->m_Pos;
-        StartTask(hunt);
-        return 1;
-    }
-    CPerson* prisoner = m;
-    if (m->m_Kind == 29) {
-        auto* hood = dynamic_cast<CHood*>(m);
-        prisoner = hood && hood->m_pCrewLeader ? static_cast<CPerson*>(hood->m_pCrewLeader) : m;
-    } else if (m->m_Kind == 26 || m->m_Kind == 27 || m->m_Kind == 30) {
-        m->m_Tasks.DeleteAll();
-        m->EnsureTask();
-        m->m_pTask->m_Order.m_Type = 0;
-        m->m_pTask->m_Steps.Clear();
-        m->m_pTask->m_Steps.PushFrontWait(0, 10000);
-    }
-    if (m_pTask) {
-        m_pTask->m_Order.SetStage(0);
-        m_pTask->m_Steps.Clear();
-        m_SuspendedTasks.PushFront(m_pTask);
-    }
-    m_pTask = new CTask;
-    m_pTask->m_Order = COrder(0, 1);
-    m_pTask->m_Order.m_Type = kArrest;
-    m_pTask->m_Order.m_Flags &= ~ORDER_RUN;
-    m_pPrisoner = prisoner;
-    ShareTask();
-    UpdateAnimation();
-    return 1;
+    bool goOn = false;
+    return ConfrontMember(member, false, goOn);
 }
 
 void CFbiLieutenant::RunInvestigation() {

@@ -58,8 +58,9 @@ bool IsWanted(const CPerson* p) {
 
 int32_t FbiSuspicionRise(int32_t illegal, int32_t h, int32_t a) {
     const int32_t q = illegal / h;
-    // Plain double arithmetic, one rounding per operation: the same bits on every build.
-    const volatile double offset = static_cast<double>(a) * 0.12 + 9.88;
+    // Plain double arithmetic with no fused operations (the build forbids contraction): the
+    // same bits on every machine.
+    const double offset = static_cast<double>(a) * 0.12 + 9.88;
     const double rise = std::trunc((static_cast<double>(q) - offset) * 2.0);
     return rise < 0 ? 0 : rise > 255 ? 255 : static_cast<int32_t>(rise);
 }

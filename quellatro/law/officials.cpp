@@ -1,5 +1,7 @@
 #include "law/officials.h"
 
+#include <vector>
+
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
@@ -216,6 +218,20 @@ int CPoliceLieutenant::LoadRefs(CBuffer& s) {
         if (m_pChief) m_pCrimeEvent = m_pChief->FindCrimeEvent(id);
     }
     return ok;
+}
+
+void KeepLivingPrisoners(CList<CPerson>& prisoners) {
+    std::vector<CPerson*> held;
+    for (CPerson* p : prisoners) held.push_back(p);
+    prisoners.RemoveAll();
+    for (CPerson* p : held) {
+        if (p && p->IsAlive()) {
+            prisoners.AddUnique(p);
+        } else if (p && p->GetStatus() == kDeleted) {
+            CPerson* successor = AsPerson(lawio::FindObject(p->m_Id));
+            if (successor && successor->IsAlive()) prisoners.AddUnique(successor);
+        }
+    }
 }
 
 // ---- the agencies' crime events ----

@@ -15,6 +15,7 @@
 #include "people/task.h"
 
 class CMapObject;
+class COfficial;
 class CPoliceLieutenant;
 class CSpiralWalk;
 class CPoliceChief;
@@ -236,10 +237,16 @@ public:
     virtual void Jail(CPerson* person);
     virtual CCrimeEvent* CaseOf(int32_t id);
 
+    /// The agency whose events the investigator's case is one of.
+    virtual COfficial* Office() const;
+
 protected:
     /// The investigate order, for a task without a front step.
     virtual void RunInvestigation();
     void LeaveAgency() override;
+    /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
+    /// to look at the next person on the tile; 1 when an arrest or chase began.
+    int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
 
 private:
     void TickBoarding(CAction* front);
@@ -248,9 +255,6 @@ private:
     void RunRaid();
     void RunChase();
     void RunArrest();
-    /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
-    /// to look at the next person on the tile; 1 when an arrest or chase began.
-    int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
     /// A chase of the source, unless one runs already.
     void StartChaseOf(CEntity* source);
     /// A new chase task on the person at his position.
@@ -303,6 +307,9 @@ public:
     /// The agency its new events name (0 police, 1 FBI).
     int32_t m_Agency = 0;
 };
+
+/// Keeps the prisoners still alive; one deleted gives way to the living person now holding his id.
+void KeepLivingPrisoners(CList<CPerson>& prisoners);
 
 /// The police duty at one watched building tile.
 struct CWatchRecord {

@@ -3,9 +3,7 @@
 // weekly suspicion, the weekly pass over custody and events, and the raid pass.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "datakit/quellatro/world_tables.h"
 #include "foundation/buffer.h"
 #include "foundation/random.h"
+#include "foundation/tests/temp_folder.h"
 #include "host/files.h"
 #include "law/fbi.h"
 #include "law/lawyer_payroll.h"
@@ -108,10 +107,9 @@ protected:
         return e;
     }
     static std::string Log() {
-        std::ifstream f("EventLog.txt", std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
+        std::vector<uint8_t> bytes;
+        host::readWholeFile("EventLog.txt", bytes);
+        return std::string(bytes.begin(), bytes.end());
     }
 };
 
@@ -589,6 +587,7 @@ TEST_F(FbiTest, SuspicionRisesWithTheIllegalShareOfIncome) {
 }
 
 TEST_F(FbiTest, AboveTwoHundredOneProsecutionRecordWaitsPerGangAndTheTraceSaysSo) {
+    TempInstallFolder folder;  // the trace goes to the installation's folder
     DiagnosticSwitch = 1;
     host::deleteFile("EventLog.txt");
     m_City->m_CrimeKinds[18].m_bEventWeight = 40;

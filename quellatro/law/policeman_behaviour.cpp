@@ -549,7 +549,8 @@ void CPoliceman::TickShootGoal(CAction* front) {
             }
             [[fallthrough]];
         default:
-            m_AnimRow = m_WeaponKind;
+            // An FBI agent goes back to his ordinary row; a policeman keeps his weapon's.
+            m_AnimRow = m_Kind == 19 || m_Kind == 20 ? NormalRow() : m_WeaponKind;
             SetAction(ACTION_STAND);
             m_Frame = 0;
             EndShootGoal();

@@ -239,6 +239,35 @@ TEST_F(FbiTest, WalkingAgentsHandleTheirEventsEvery18Ticks) {
     }
 }
 
+TEST_F(FbiTest, PuttingTheGunAwayWithNoTargetTheAgentStandsInItsIdleRow) {
+    for (const bool alt : {true, false}) {
+        CFbiAgent* a = Agent(alt ? 340 : 341);
+        a->m_dwPersonFlags.m_bAltRow = alt ? 1 : 0;
+        a->m_pTask->m_Steps.PushFrontShoot(nullptr);
+        a->FrontStep()->m_Data.m_Shoot.m_Phase = SHOOT_PUT_AWAY;
+        for (int i = 0; i < 200 && a->FrontStep() && a->FrontStep()->m_Kind == GOAL_SHOOT; ++i) a->Tick();
+        ASSERT_TRUE(!a->FrontStep() || a->FrontStep()->m_Kind != GOAL_SHOOT);
+        EXPECT_EQ(a->m_AnimRow, alt ? 7 : 0);
+    }
+}
+
+TEST_F(FbiTest, ARiderFollowsItsLeadersCar) {
+    CFbiLieutenant* l = Investigator(350, 1);
+    auto* a = dynamic_cast<CFbiAgent*>(l->m_Squad.m_Head->m_Element);
+    auto* car = new CCar;
+    car->m_Pos = StreetOfPiece(2);
+    l->m_pCar = car;
+    auto* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = car;
+    ride->m_Data.m_Vehicle.m_Phase = 2;
+    a->m_pTask->m_Steps.PushFront(ride);
+    a->Tick();
+    EXPECT_EQ(a->m_Pos, car->m_Pos);
+    a->m_pTask->m_Steps.Clear();
+    l->m_pCar = nullptr;
+    delete car;
+}
+
 // ---- the investigator ----
 
 TEST_F(FbiTest, OpeningAnInvestigationPromotesAPoolAgent) {

@@ -45,6 +45,9 @@ int GetCount(CBuffer& s, int32_t& n, uint32_t least) {
 }  // namespace
 
 CFbiHead::~CFbiHead() {
+    // The headquarters must not keep a runner who is gone.
+    if (g_pCity && g_pCity->m_ppCells)
+        if (CMapTile* tile = g_pCity->GetTile(m_HeadquartersPos.m_X, m_HeadquartersPos.m_Y)) tile->ReleaseRunner(this);
     for (CCrimeEvent* e : m_CrimeEvents) e->Destroy();
     m_CrimeEvents.DeleteAll();
     m_Investigators.DeleteAll();

@@ -55,13 +55,13 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     // Strong"): men in front of the headquarters and guards in it, a patrol over its block, and
     // a guard and a man in front of the one business the gang runs.
     EXPECT_EQ(got,
-              "0 @135,122 area 0 people 1 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "14 @-1,-1 area 1 at 27,24 people 2 plan 3 offset -2\n"
-              "1 @136,122 area 0 people 1 plan 3 offset 0\n"
-              "0 @135,122 area 0 people 1 plan 3 offset 0\n");
+              "0 @135,77 area 0 people 1 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "14 @-1,-1 area 1 at 27,15 people 2 plan 3 offset -2\n"
+              "1 @136,77 area 0 people 1 plan 3 offset 0\n"
+              "0 @135,77 area 0 people 1 plan 3 offset 0\n");
     EXPECT_EQ(state, 3148488867u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;

@@ -145,9 +145,8 @@ void Unplace(CPoliceChief& chief) {
 
 void Unplace(CFbiHead& head) {
     Unplace(static_cast<CVehicleOwner&>(head));
-    UnplaceAll(head.m_Vehicles);
-    for (CPerson* p : head.m_Officers)
-        if (auto* l = dynamic_cast<CPoliceLieutenant*>(p)) Unplace(*l);
+    UnplaceAll(head.m_LooseVehicles);
+    for (CFbiLieutenant* l : head.m_Investigators) Unplace(*l);
 }
 
 void Unplace(CPoliceman&) {}

@@ -13,7 +13,7 @@ std::vector<int32_t> defaultConstants() {
     v[5] = 100;
     v[7] = 2;    // cars per gang
     v[9] = 30;   // policemen: enough for the weekly planning to field squads
-    v[10] = 4;   // FBI agents
+    v[10] = 8;   // FBI agents: enough for an investigation and an arrest squad at once
     // Favour ranges and bases, 11..32: ranges 40, bases 10.
     for (int n = 11; n <= 32; n += 2) {
         v[n] = 40;

@@ -54,6 +54,8 @@ std::vector<CrimeRow> defaultCrimeKinds() {
     }
     // The audit's base effort is its duration in clock units.
     rows[36].baseEffort = 6000;
+    // A prosecution for the gang's money (kind 18) ends in an FBI raid on the gang leader.
+    rows[18].seriousness = 4;
     rows[37].eventWeight = 3;
     // The gravest crimes start with evidence enough to make their gang notorious (60 and
     // above); assault and raiding stay just below.

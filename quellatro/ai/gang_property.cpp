@@ -203,7 +203,7 @@ int32_t CGangLeader::GetUnexplainedIncome() {
     const CFbiHead* fbi = g_pCity ? g_pCity->m_pFbiHead : nullptr;
     const int g = m_GangNumber & 3;
     const int32_t illegal = m_anIncome[kIllegalIncome];
-    if (!fbi || illegal < 0 || fbi->m_anSuspicion[g] <= 0) return 0;
+    if (!fbi || illegal < 0 || m_nSuspicion <= 0) return 0;
     const int difficulty = g_pCity->m_Difficulty;
     const bool computer = g_pNetSession ? g_pNetSession->IsComputerGang(g) != 0 : g != 0;
     int32_t f;

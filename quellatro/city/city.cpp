@@ -301,7 +301,7 @@ void city::ResetLists() {
         owned.Delete(static_cast<COfficial*>(m_pPoliceChief));
     }
     if (m_pFbiHead) {
-        for (CPerson* officer : m_pFbiHead->m_Officers) owned.Note(officer);
+        m_pFbiHead->ForEachStaff([&](CPerson* officer) { owned.Note(officer); });
         owned.Delete(static_cast<COfficial*>(m_pFbiHead));
     }
     m_pPoliceChief = nullptr;

@@ -322,6 +322,10 @@ public:
     int32_t m_PsychoMode = 0;
     /// The police strictness of the new-game settings: 0, 1 or 2 (other values are treated alike).
     uint8_t m_PoliceStrictness = 1;
+    /// The set-up level of the new game: 0, 2 or another value; it sets the FBI agents' skill base.
+    uint8_t m_SetupLevel = 1;
+    /// Ticks' time an FBI investigator searches a building for clues.
+    uint16_t m_SearchTime = 600;
     /// The see-everybody switch: every person a gang member sees becomes its target. Only the
     /// start-up dialog's switch sets it; it is off in play.
     uint8_t m_bSeeEverybody = 0;

@@ -749,7 +749,7 @@ int city::Load(const char* fileName) {
     }
     if (m_pFbiHead) {
         EndStrandedRides(m_pFbiHead);
-        EndStrandedRides(m_pFbiHead->m_Officers);
+        m_pFbiHead->ForEachStaff([](CPerson* officer) { EndStrandedRides(officer); });
     }
     if (m_pMayor) EndStrandedRides(m_pMayor);
     // A loaded game counts its ticks afresh.

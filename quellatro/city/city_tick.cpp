@@ -131,7 +131,7 @@ void city::Tick() {
     for (CGangLeader* g : m_Gangs)
         if (g) g->TickVehicles();
     if (m_pPoliceChief) m_pPoliceChief->TickVehicles();
-    if (m_pFbiHead) m_pFbiHead->PreTick();
+    if (m_pFbiHead) m_pFbiHead->TickVehicles();
     TickVehicles(m_Trams);
     TickVehicles(m_Trucks);
     TickVehicles(m_Cars);

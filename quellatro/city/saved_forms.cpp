@@ -90,7 +90,6 @@ int32_t GetCount(CBuffer& s, uint32_t least) {
     return n;
 }
 
-bool IsOfficerCode(unsigned code) { return code >= 17 && code <= 20; }
 
 /// A counted list of persons, each with its type code.
 template <class T>
@@ -126,45 +125,13 @@ int ListRefs(CBuffer& s, CList<T>& list, bool save) {
 
 }  // namespace
 
-// The police chief saves himself; the FBI head's record keeps its officers and events here.
-int SaveOfficial(CBuffer& s, COfficial& o) {
-    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->Save(s);
-    CFbiHead& head = dynamic_cast<CFbiHead&>(o);
-    int ok = AllInOrder({o.Save(s), head.SaveVehicles(s), PutI32(s, o.m_Agency), SaveCoded(s, head.m_Officers),
-                         PutI32(s, o.m_CrimeEvents.m_Count)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->Save(s);
-    for (int32_t& v : head.m_anSuspicion) ok &= PutI32(s, v);
-    return ok;
-}
+// Each official saves himself, with his people, events and cars.
+int SaveOfficial(CBuffer& s, COfficial& o) { return o.Save(s); }
 
-int LoadOfficial(CBuffer& s, COfficial& o) {
-    if (dynamic_cast<CPoliceChief*>(&o)) return LoadKeepingKind(o, s);
-    CFbiHead& head = dynamic_cast<CFbiHead&>(o);
-    int ok = AllInOrder({LoadKeepingKind(o, s), head.LoadVehicles(s), GetI32(s, o.m_Agency)});
-    if (!LoadCoded(s, head.m_Officers, IsOfficerCode)) return 0;
-    const int32_t n = GetCount(s, 20);
-    if (n < 0) return 0;
-    for (int32_t i = 0; i < n; ++i) {
-        CCrimeEvent* e = new CCrimeEvent;
-        ok &= e->Load(s);
-        o.m_CrimeEvents.AddUnique(e);
-    }
-    for (int32_t& v : head.m_anSuspicion) ok &= GetI32(s, v);
-    return ok;
-}
+int LoadOfficial(CBuffer& s, COfficial& o) { return LoadKeepingKind(o, s); }
 
-int SaveOfficialRefs(CBuffer& s, COfficial& o) {
-    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->SaveRefs(s);
-    int ok = AllInOrder({o.SaveRefs(s), ListRefs(s, dynamic_cast<CFbiHead&>(o).m_Officers, true)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->SaveRefs(s);
-    return ok;
-}
+int SaveOfficialRefs(CBuffer& s, COfficial& o) { return o.SaveRefs(s); }
 
-int LoadOfficialRefs(CBuffer& s, COfficial& o) {
-    if (CPoliceChief* chief = dynamic_cast<CPoliceChief*>(&o)) return chief->LoadRefs(s);
-    int ok = AllInOrder({o.LoadRefs(s), ListRefs(s, dynamic_cast<CFbiHead&>(o).m_Officers, false)});
-    for (CCrimeEvent* e : o.m_CrimeEvents) ok &= e->LoadRefs(s);
-    return ok;
-}
+int LoadOfficialRefs(CBuffer& s, COfficial& o) { return o.LoadRefs(s); }
 
 }  // namespace savedforms

@@ -122,7 +122,7 @@ void city::EndOfWeek() {
             l->WeeklyUpdate();
         }
     if (m_pFbiHead)
-        for (int g = 0; g < 4; ++g) m_pFbiHead->WeeklyStep(g);
+        for (int g = 0; g < 4; ++g) m_pFbiHead->UpdateSuspicion(m_Gangs[g]);
     // 18.
     CountSitesByGang();
     // 19.

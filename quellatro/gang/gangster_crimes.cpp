@@ -317,7 +317,7 @@ void RaisePoliceStaff(int g, int amount) {
 
 void RaiseFbiStaff(int g, int amount) {
     if (g_pCity->m_pFbiHead)
-        for (CPerson* p : g_pCity->m_pFbiHead->m_Officers) RaiseAll(p, g, amount);
+        g_pCity->m_pFbiHead->ForEachStaff([&](CPerson* p) { RaiseAll(p, g, amount); });
 }
 
 void RaiseReligious(int g, int amount, const CEntity* except) {

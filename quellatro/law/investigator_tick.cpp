@@ -177,7 +177,7 @@ void CPoliceLieutenant::Tick() {
     }
     const uint32_t state = GetStatus();
     if (state != kAlive && state != kBurning) {
-        CPoliceman::Tick();
+        StreetTick();
     } else {
         if (m_TickPhase % 32 == 0) DropEmptyGroup();
         if (!m_pTask) {
@@ -191,7 +191,7 @@ void CPoliceLieutenant::Tick() {
                             if (m->m_pTask && m->m_pTask->m_Order.m_Type != 4) idle = false;
                         if (idle) front->m_Data.m_Stop.m_nDuration = 1;
                     }
-                    CPoliceman::Tick();
+                    StreetTick();
                     break;
                 case GOAL_TAIL:
                     if (m_TickPhase % 12 == 0) {
@@ -204,7 +204,7 @@ void CPoliceLieutenant::Tick() {
                     EndCurrentStep();
                     break;
                 case GOAL_VEHICLE: TickBoarding(front); break;
-                default: CPoliceman::Tick(); break;
+                default: StreetTick(); break;
             }
         } else {
             RunOrder();
@@ -246,7 +246,7 @@ void CPoliceLieutenant::TickBoarding(CAction* front) {
             return;
         }
         case 2:
-            CPoliceman::Tick();
+            StreetTick();
             if (m_pCar) {
                 m_pCar->CloseAllDoors();
                 m_Pos = m_pCar->m_Pos;
@@ -308,7 +308,6 @@ void CPoliceLieutenant::RunOrder() {
             else WaitOpenly(this);
         }
     };
-    const CMapPos station = m_pChief ? m_pChief->m_StationPos : m_Pos;
     switch (o.m_Type) {
         case kGoTo:
         case kReturn:
@@ -370,54 +369,70 @@ void CPoliceLieutenant::RunOrder() {
             return;
         case kRaid: return RunRaid();
         case kChase: return RunChase();
-        case kInvestigate: {
-            CCrimeEvent* e = m_pCrimeEvent;
-            if (!e) finish();
-            if (o.m_Flags & ORDER_DONE) {
-                if (SameTile(m_Pos, station)) {
-                    WaitOpenly(this);
-                } else {
-                    o.m_TargetPos = station;
-                    GoToTarget();
-                }
-                return UpdateAnimation();
-            }
-            if (phase == 0) {
-                if (!IsTeamReady()) return;
-                switch (GameRandom() % 3) {
-                    case 0: return finish();
-                    case 1:
-                        if (!e->m_Pos.HasStreetDoor()) return finish();
-                        o.m_TargetPos = e->m_Pos;
-                        break;
-                    default: {
-                        if (e->m_WitnessCount == 0) return finish();
-                        const CPerson* w = e->GetWitness(static_cast<int>(GameRandom() % e->m_WitnessCount));
-                        if (!w) return finish();
-                        o.m_TargetPos = CMapPos(w->m_HomeX, w->m_HomeY, 48, 48);
-                        break;
-                    }
-                }
-                GoToTarget();
-                o.SetStage(1);
-            } else if (phase == 1) {
-                m_pTask->m_Steps.PushFrontWait(0, o.m_nParamA);
-                o.SetStage(2);
-                ShareTask();
-            } else if (phase == 2) {
-                o.m_TargetPos = station;
-                GoToTarget();
-                // Once back at the station the visit is over.
-                o.SetStage(3);
-            } else {
-                finish();
-            }
-            return;
-        }
+        case kInvestigate: return RunInvestigation();
         case kArrest: return RunArrest();
         case kStandBy: return;
         default: return NextTask();
     }
+}
+
+CMapPos CPoliceLieutenant::HomeBase() const { return m_pChief ? m_pChief->m_StationPos : m_Pos; }
+
+CVehicle* CPoliceLieutenant::RequestCar(CMapPos& at) { return m_pChief ? m_pChief->MakePoliceCar(at) : nullptr; }
+
+void CPoliceLieutenant::Jail(CPerson* person) {
+    if (m_pChief && person) m_pChief->m_Prisoners.AddUnique(person);
+}
+
+CCrimeEvent* CPoliceLieutenant::CaseOf(int32_t id) { return m_pChief ? m_pChief->FindCaseOfPerson(id) : nullptr; }
+
+void CPoliceLieutenant::RunInvestigation() {
+    COrder& o = m_pTask->m_Order;
+    const int phase = o.GetStage();
+    auto finish = [&o] { o.m_Flags |= ORDER_DONE; };
+    const CMapPos station = HomeBase();
+    CCrimeEvent* e = m_pCrimeEvent;
+    if (!e) finish();
+    if (o.m_Flags & ORDER_DONE) {
+        if (SameTile(m_Pos, station)) {
+            WaitOpenly(this);
+        } else {
+            o.m_TargetPos = station;
+            GoToTarget();
+        }
+        return UpdateAnimation();
+    }
+    if (phase == 0) {
+        if (!IsTeamReady()) return;
+        switch (GameRandom() % 3) {
+            case 0: return finish();
+            case 1:
+                if (!e->m_Pos.HasStreetDoor()) return finish();
+                o.m_TargetPos = e->m_Pos;
+                break;
+            default: {
+                if (e->m_WitnessCount == 0) return finish();
+                const CPerson* w = e->GetWitness(static_cast<int>(GameRandom() % e->m_WitnessCount));
+                if (!w) return finish();
+                o.m_TargetPos = CMapPos(w->m_HomeX, w->m_HomeY, 48, 48);
+                break;
+            }
+        }
+        GoToTarget();
+        o.SetStage(1);
+    } else if (phase == 1) {
+        m_pTask->m_Steps.PushFrontWait(0, o.m_nParamA);
+        o.SetStage(2);
+        ShareTask();
+    } else if (phase == 2) {
+        o.m_TargetPos = station;
+        GoToTarget();
+        // Once back at the station the visit is over.
+        o.SetStage(3);
+    } else {
+        finish();
+    }
+    return;
 }
 
 void CPoliceLieutenant::RunRaid() {
@@ -545,11 +560,11 @@ void CPoliceLieutenant::RunArrest() {
         m_pPrisoner = nullptr;
     }
     if (o.m_Flags & ORDER_DONE) return NextTask();
-    const CMapPos station = m_pChief ? m_pChief->m_StationPos : m_Pos;
+    const CMapPos station = HomeBase();
     switch (o.GetStage()) {
         case 0: {
             CMapPos at = p->m_Pos;
-            if (!m_pCar && m_pChief) m_pCar = m_pChief->MakePoliceCar(at);
+            if (!m_pCar) m_pCar = RequestCar(at);
             else if (m_pCar) m_pCar->SetDestination(at);
             if (m_pCar) m_pCar->m_Passengers.AddUnique(static_cast<CPerson*>(this));
             auto surround = [this](CPerson* who) {
@@ -596,15 +611,13 @@ void CPoliceLieutenant::RunArrest() {
             if (!SameTile(p->m_Pos, station)) return WaitOpenly(this);
             auto* g = dynamic_cast<CGangster*>(p);
             if (g && !g->IsTeamReady()) return;
-            if (m_pChief) {
-                if (g) {
-                    for (CGangMember* f : g->m_Followers) m_pChief->m_Prisoners.AddUnique(f);
-                    g->m_pCustodian = nullptr;
-                }
-                m_pChief->m_Prisoners.AddUnique(p);
-                if (CCrimeEvent* e = m_pChief->FindCaseOfPerson(p->m_Id))
-                    if (g_pLastWeekReport) g_pLastWeekReport->AddArrest(p->m_Id, e);
+            if (g) {
+                for (CGangMember* f : g->m_Followers) Jail(f);
+                g->m_pCustodian = nullptr;
             }
+            Jail(p);
+            if (CCrimeEvent* e = CaseOf(p->m_Id))
+                if (g_pLastWeekReport) g_pLastWeekReport->AddArrest(p->m_Id, e);
             m_pPrisoner = nullptr;
             o.m_Flags |= ORDER_DONE;
             return;
@@ -637,7 +650,7 @@ int CPoliceLieutenant::ConfrontMember(CGangMember* member, bool raid, bool& goOn
     if (raid && m->m_Kind == 30) {
         // A gang leader found in a raid is taken at once.
         m->m_dwMemberFlags.m_bHeld = 1;
-        if (m_pChief) m_pChief->m_Prisoners.AddUnique(m);
+        Jail(m);
         goOn = true;
         return 1;
     }
@@ -747,7 +760,7 @@ void CPoliceLieutenant::React(CEntity* source, uint8_t code) {
                 auto sendHome = [this] {
                     if (!m_pCar) return;
                     m_pCar->m_Passengers.Remove(static_cast<CPerson*>(this));
-                    CMapPos home = m_pChief ? m_pChief->m_StationPos : m_pCar->m_Pos;
+                    CMapPos home = HomeBase();
                     m_pCar->SetDestination(home);
                 };
                 if (!front) {

@@ -6,6 +6,7 @@
 
 #include "ai/gang_leader.h"
 #include "law/lawyer.h"
+#include "law/lawyer_payroll.h"
 #include "law/officials.h"
 
 namespace {
@@ -153,4 +154,17 @@ int LawyerStandingFails(CGangMember* lawyer) {
 int32_t LawyerWeekFees(CGangMember* lawyer) {
     CLawyer* l = AsLawyer(lawyer);
     return l ? l->PayPayroll() : 0;
+}
+
+// What the FBI's payroll purge reads of a gang's lawyer.
+int LawyerPayrollCount(CGangMember* lawyer) {
+    CLawyer* l = AsLawyer(lawyer);
+    return l ? l->m_Payroll.m_Count : 0;
+}
+
+CPerson* LawyerPayrollPerson(CGangMember* lawyer, int index) {
+    CLawyer* l = AsLawyer(lawyer);
+    if (!l || index < 0 || index >= l->m_Payroll.m_Count) return nullptr;
+    CPayrollRecord* r = l->m_Payroll.GetAt(static_cast<uint32_t>(index))->m_Element;
+    return r ? r->m_pPerson : nullptr;
 }

@@ -1,5 +1,7 @@
 #include "law/officials.h"
 
+#include <vector>
+
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
@@ -218,6 +220,20 @@ int CPoliceLieutenant::LoadRefs(CBuffer& s) {
     return ok;
 }
 
+void KeepLivingPrisoners(CList<CPerson>& prisoners) {
+    std::vector<CPerson*> held;
+    for (CPerson* p : prisoners) held.push_back(p);
+    prisoners.RemoveAll();
+    for (CPerson* p : held) {
+        if (p && p->IsAlive()) {
+            prisoners.AddUnique(p);
+        } else if (p && p->GetStatus() == kDeleted) {
+            CPerson* successor = AsPerson(lawio::FindObject(p->m_Id));
+            if (successor && successor->IsAlive()) prisoners.AddUnique(successor);
+        }
+    }
+}
+
 // ---- the agencies' crime events ----
 
 COfficial::~COfficial() {
@@ -233,7 +249,8 @@ CCrimeEvent* COfficial::CreateCrimeEvent(int crimeKind) {
     const char* name = g_pCity && crimeKind >= 0 && crimeKind < kCrimeKindCount
                            ? g_pCity->m_CrimeKinds[crimeKind].m_szName.c_str()
                            : "";
-    CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
+    // The FBI's new events go unrecorded in the trace.
+    if (m_Agency == 0) CrimeTrace("%6d Created a %s crime event\r\n", event->m_Id, name);
     return event;
 }
 
@@ -292,12 +309,5 @@ CCrimeEvent* COfficial::FindCrimeEventByAttorney(const CPerson* attorney) const 
 CCrimeEvent* COfficial::FindCrimeEventByInvestigator(const CPerson* investigator) const {
     for (CCrimeEvent* event : m_CrimeEvents)
         if (investigator && event->m_pInvestigator == investigator) return event;
-    return nullptr;
-}
-
-CMapObject* CFbiHead::FindById(int32_t id) {
-    if (m_Id == id) return this;
-    for (CPerson* officer : m_Officers)
-        if (officer->m_Id == id) return officer;
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "people/task.h"
 
 class CMapObject;
+class COfficial;
 class CPoliceLieutenant;
 class CSpiralWalk;
 class CPoliceChief;
@@ -71,7 +72,10 @@ public:
     int CanHitFrom(const CMapPos& pos);
     /// The closest target in sight; a member given brings his party in as targets first.
     CPerson* FindNearestTarget(CPerson* member);
-    void ConsiderTarget(CPerson* member);
+    virtual void ConsiderTarget(CPerson* member);
+    /// The tick on the street (walking, waiting, fighting, falling, riding); the investigator's
+    /// tick hands its steps to it.
+    virtual void StreetTick() { CPoliceman::Tick(); }
     void ScanAround();
     void ScanAhead(int dx, int dy);
     void ScanTile(int x, int y);
@@ -122,6 +126,10 @@ public:
     /// Bits 4-7 of the saved flag byte.
     uint8_t m_InvestigatedGangs = 0;
     uint8_t m_ApproachedGangs = 0;
+
+protected:
+    /// The dead officer leaves his agency's lists.
+    virtual void LeaveAgency();
 
 private:
     void TickShootGoal(CAction* front);
@@ -223,6 +231,23 @@ public:
     /// Leaves a person group marked empty, and the arrests made in it.
     void DropEmptyGroup() override;
 
+    // What the agency gives its investigator: the base, a car, custody and the case of a person.
+    virtual CMapPos HomeBase() const;
+    virtual CVehicle* RequestCar(CMapPos& at);
+    virtual void Jail(CPerson* person);
+    virtual CCrimeEvent* CaseOf(int32_t id);
+
+    /// The agency whose events the investigator's case is one of.
+    virtual COfficial* Office() const;
+
+protected:
+    /// The investigate order, for a task without a front step.
+    virtual void RunInvestigation();
+    void LeaveAgency() override;
+    /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
+    /// to look at the next person on the tile; 1 when an arrest or chase began.
+    int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
+
 private:
     void TickBoarding(CAction* front);
     /// The handler of the order type, for a task without a front step.
@@ -230,9 +255,6 @@ private:
     void RunRaid();
     void RunChase();
     void RunArrest();
-    /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
-    /// to look at the next person on the tile; 1 when an arrest or chase began.
-    int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
     /// A chase of the source, unless one runs already.
     void StartChaseOf(CEntity* source);
     /// A new chase task on the person at his position.
@@ -260,34 +282,6 @@ public:
 /// Plans a walk from `from` to `to` and puts its legs in front of the queue's steps.
 void PushFrontWalk(CActionQueue& q, const CMapPos& from, const CMapPos& to);
 
-class CFbiHead;
-
-/// The FBI's agent (kind 19) and lieutenant (kind 20), as far as the city asks them.
-class CFbiAgent : public CPoliceman {
-public:
-    CFbiAgent() { m_Kind = 19; }
-    /// The world file's records (fbi_world.cpp).
-    int LoadWorld(CBuffer& s) override;
-    int SaveWorld(CBuffer& s) override;
-    int LoadWorldRefs(CBuffer& s) override;
-    int SaveWorldRefs(CBuffer& s) override;
-    /// The six alert counters, 0..15 each.
-    uint8_t m_AlertCounters[6] = {};
-    /// The head of the FBI; not owned.
-    CFbiHead* m_pHead = nullptr;
-};
-
-class CFbiLieutenant : public CPoliceLieutenant {
-public:
-    CFbiLieutenant() { m_Kind = 20; }
-    int LoadWorld(CBuffer& s) override;
-    int SaveWorld(CBuffer& s) override;
-    int LoadWorldRefs(CBuffer& s) override;
-    int SaveWorldRefs(CBuffer& s) override;
-    uint8_t m_AlertCounters[6] = {};
-    CFbiHead* m_pHead = nullptr;
-};
-
 /// The crime events of an agency and the finders into them.
 class COfficial : public CPerson {
 public:
@@ -313,6 +307,9 @@ public:
     /// The agency its new events name (0 police, 1 FBI).
     int32_t m_Agency = 0;
 };
+
+/// Keeps the prisoners still alive; one deleted gives way to the living person now holding his id.
+void KeepLivingPrisoners(CList<CPerson>& prisoners);
 
 /// The police duty at one watched building tile.
 struct CWatchRecord {
@@ -431,48 +428,5 @@ private:
     void SetUpPerson();
 };
 
-class CFbiHead : public CVehicleOwner, public COfficial {
-public:
-    CFbiHead() {
-        m_Kind = 34;
-        m_Agency = 1;
-    }
-    ~CFbiHead() override;
-    /// The world file's record of the head with his events, officers and cars (fbi_world.cpp).
-    int LoadWorld(CBuffer& s) override;
-    int SaveWorld(CBuffer& s) override;
-    int LoadWorldRefs(CBuffer& s) override;
-    int SaveWorldRefs(CBuffer& s) override;
-
-    /// The official himself or one of his officers by id; null when none.
-    CMapObject* FindById(int32_t id);
-    /// The per-tick step before the vehicles move.
-    void PreTick() { ++m_PreTicks; }
-    /// The weekly step against one gang.
-    void WeeklyStep(int gang) { m_WeeklyGangs.push_back(gang); }
-    /// The week's start: the alerts looked at again (counted until the FBI's own code).
-    void UpdateAlerts() { ++m_nWeekStarts; }
-    /// Officers, owned.
-    CList<CPerson> m_Officers;
-    int32_t m_PreTicks = 0;
-    int32_t m_nWeekStarts = 0;
-    std::vector<int> m_WeeklyGangs;
-    /// The suspicion of each gang index.
-    int32_t m_anSuspicion[4] = {};
-    /// The gravest conviction of each gang: its crime kind and its evidence.
-    struct CSuspicionRecord {
-        uint8_t m_CrimeKind = 0;
-        int32_t m_Evidence = 0;
-    };
-    CSuspicionRecord m_SuspicionRecords[4];
-    CMapPos m_OfficePos;
-    /// Per gang: last week's count, this week's count and the countdown (0..5).
-    uint8_t m_LastWeekCounts[4] = {};
-    uint8_t m_WeekCounts[4] = {};
-    uint8_t m_Countdowns[4] = {};
-    uint32_t m_HeadFlags = 0;
-    /// The persons the FBI holds; not owned.
-    CList<CPerson> m_Custody;
-    /// The FBI's own cars and trucks; owned.
-    CList<CVehicle> m_Vehicles;
-};
+// The FBI's classes, built on the police ones.
+#include "law/fbi.h"

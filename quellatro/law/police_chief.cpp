@@ -300,17 +300,7 @@ void CPoliceChief::ClearStaffSteps() {
 
 void CPoliceChief::ResolveReferences() {
     CPerson::ResolveReferences();
-    std::vector<CPerson*> held;
-    for (CPerson* p : m_Prisoners) held.push_back(p);
-    m_Prisoners.RemoveAll();
-    for (CPerson* p : held) {
-        if (p && p->IsAlive()) {
-            m_Prisoners.AddUnique(p);
-        } else if (p && p->GetStatus() == kDeleted) {
-            CPerson* successor = AsPerson(lawio::FindObject(p->m_Id));
-            if (successor && successor->IsAlive()) m_Prisoners.AddUnique(successor);
-        }
-    }
+    KeepLivingPrisoners(m_Prisoners);
     for (CCrimeEvent* e : m_CrimeEvents) e->Revalidate();
     for (int i = 0; i < kDutyLists; ++i)
         for (CPoliceLieutenant* l : DutyList(i)) l->ResolveReferences();

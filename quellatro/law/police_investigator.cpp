@@ -57,6 +57,8 @@ CPoliceLieutenant& CPoliceLieutenant::Assign(const CPoliceman& other, int varian
     return *this;
 }
 
+COfficial* CPoliceLieutenant::Office() const { return m_pChief; }
+
 int CPoliceLieutenant::TickCar() {
     if (!m_pCar) return 0;
     m_pCar->Tick();
@@ -132,10 +134,11 @@ void CPoliceLieutenant::ResolveReferences() {
     if (m_pPrisoner && m_pPrisoner->GetStatus() == kDeleted) m_pPrisoner = AsPerson(lawio::FindObject(m_pPrisoner->m_Id));
     if (m_pPrisoner && !m_pPrisoner->IsAlive()) m_pPrisoner = nullptr;
     if (m_pCrimeEvent) {
-        if (!IsAlive() || m_pCrimeEvent->GetStatus() == Dropped || !m_pChief)
+        COfficial* office = Office();
+        if (!IsAlive() || m_pCrimeEvent->GetStatus() == Dropped || !office)
             m_pCrimeEvent = nullptr;
         else
-            m_pCrimeEvent = m_pChief->FindCrimeEvent(m_pCrimeEvent->m_Id);
+            m_pCrimeEvent = office->FindCrimeEvent(m_pCrimeEvent->m_Id);
     }
     m_PendingEvents.Revalidate();
 }

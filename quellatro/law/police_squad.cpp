@@ -129,7 +129,7 @@ int CPoliceLieutenant::AddOrder(const COrder* order) {
             if (g_pCity) o.m_nParamA = static_cast<uint16_t>(g_pCity->m_CrimeKinds[type].m_nBaseEffort);
             break;
         case 16:
-            if (m_pChief) o.m_TargetPos = m_pChief->m_StationPos;
+            o.m_TargetPos = HomeBase();
             break;
         default: delete task; return 0;
     }

@@ -395,7 +395,7 @@ void CPoliceman::TickRide(CAction* front) {
             }
             if ((m_TickPhase & 15) == 8) ProcessPendingEvent();
             CVehicle* leaderCar = m_pLeader ? m_pLeader->m_pCar : nullptr;
-            if (m_Kind == 17 && leaderCar) m_Pos = leaderCar->m_Pos;
+            if ((m_Kind == 17 || m_Kind == 19) && leaderCar) m_Pos = leaderCar->m_Pos;
             break;
         }
         case 3:
@@ -475,7 +475,7 @@ void CPoliceman::TickShootGoal(CAction* front) {
                 return;
             }
             // Squad members spread out from their leader before drawing.
-            if (m_Kind == 17 && m_pLeader && m_Pos.Distance(m_pLeader->m_Pos) < 16) {
+            if ((m_Kind == 17 || m_Kind == 19) && m_pLeader && m_Pos.Distance(m_pLeader->m_Pos) < 16) {
                 const uint8_t angle = m_pLeader->m_Pos.AngleTo(m_Pos);
                 const CMapPos next = MovedBy(m_Pos, AngleStepX(angle, 4 * step), AngleStepY(angle, 4 * step));
                 if (next.IsWalkable()) {
@@ -549,7 +549,8 @@ void CPoliceman::TickShootGoal(CAction* front) {
             }
             [[fallthrough]];
         default:
-            m_AnimRow = m_WeaponKind;
+            // An FBI agent goes back to his ordinary row; a policeman keeps his weapon's.
+            m_AnimRow = m_Kind == 19 || m_Kind == 20 ? NormalRow() : m_WeaponKind;
             SetAction(ACTION_STAND);
             m_Frame = 0;
             EndShootGoal();
@@ -611,11 +612,7 @@ void CPoliceman::LieDead() {
         t->AddOccupant(this);
     }
     if (c) c->m_DeleteQueue.AddUnique(this);
-    if (m_pChief) {
-        for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
-            if (auto* self = dynamic_cast<CPoliceLieutenant*>(this)) m_pChief->DutyList(i).Remove(self);
-        m_pChief->m_Reserve.Remove(this);
-    }
+    LeaveAgency();
     if (m_pLeader) m_pLeader->m_Squad.Remove(this);
     if (CActionQueue* q = Steps()) q->Clear();
     m_SuspendedTasks.DeleteAll();
@@ -625,6 +622,16 @@ void CPoliceman::LieDead() {
         self->m_pPrisoner = nullptr;
         self->m_pCrimeEvent = nullptr;
     }
+}
+
+void CPoliceman::LeaveAgency() {
+    if (m_pChief) m_pChief->m_Reserve.Remove(this);
+}
+
+void CPoliceLieutenant::LeaveAgency() {
+    if (!m_pChief) return;
+    for (int i = 0; i < CPoliceChief::kDutyLists; ++i) m_pChief->DutyList(i).Remove(this);
+    m_pChief->m_Reserve.Remove(this);
 }
 
 // ---- reactions ----

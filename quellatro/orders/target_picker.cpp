@@ -251,8 +251,7 @@ void CTargetPicker::VisitPersons(Visit&& visit, bool gangsOnly) {
     if (CFbiHead* head = g_pCity->m_pFbiHead) {
         visit(2, head);
         visit(10, head);
-        for (CPerson* p : head->m_Officers)
-            if (p) visit(10, p);
+        head->ForEachStaff([&](CPerson* p) { visit(10, p); });
     }
     const int wide = g_pCity->m_BlocksWide * 5, high = g_pCity->m_BlocksHigh * 5;
     for (int y = 0; y < high; ++y)

@@ -1,6 +1,6 @@
 // World records of the FBI: one tree under the head, with his crime events, his lieutenants
 // (each with the squad of agents it leads and its car), his agents and his cars. The agent's
-// record holds its six alert counters in three bytes, before its task list.
+// record holds its territory record in three bytes, before its task list.
 #include <cstdint>
 
 #include "city/city.h"
@@ -18,30 +18,26 @@ using namespace worldfile;
 
 namespace {
 
-/// The agent part both FBI classes carry: the person, the four bytes, the counters packed two
-/// to a byte (the first of each pair in the low half), the task list.
-int SaveAgentPart(CBuffer& s, CPoliceman& a, const uint8_t (&counters)[6]) {
-    int ok = AllInOrder({a.CPerson::SaveWorld(s), PutU8(s, a.m_Skill), PutU8(s, a.m_Aim), PutU8(s, a.m_Toughness),
-                         PutU8(s, a.m_WeaponKind)});
-    for (int i = 0; i < 6; i += 2)
-        ok &= PutU8(s, static_cast<uint8_t>((counters[i] & 15) | (counters[i + 1] & 15) << 4));
-    return AllInOrder({ok, a.m_SuspendedTasks.SaveWorld(s)});
+/// The agent part both FBI classes carry: the person, the four bytes, the territory record
+/// (this and last week's gangs, then the heats two to a byte, gang 0 in the low half), the
+/// task list.
+int SaveAgentPart(CBuffer& s, CPoliceman& a, const CFbiRecord& r) {
+    const uint32_t t = r.m_Territory;
+    return AllInOrder({a.CPerson::SaveWorld(s), PutU8(s, a.m_Skill), PutU8(s, a.m_Aim), PutU8(s, a.m_Toughness),
+                       PutU8(s, a.m_WeaponKind), PutU8(s, static_cast<uint8_t>(t)), PutU8(s, static_cast<uint8_t>(t >> 8)),
+                       PutU8(s, static_cast<uint8_t>(t >> 16)), a.m_SuspendedTasks.SaveWorld(s)});
 }
 
-int LoadAgentPart(CBuffer& s, CPoliceman& a, uint8_t (&counters)[6]) {
+int LoadAgentPart(CBuffer& s, CPoliceman& a, CFbiRecord& r) {
+    uint8_t b[3] = {};
     int ok = AllInOrder({a.CPerson::LoadWorld(s), GetU8(s, a.m_Skill), GetU8(s, a.m_Aim), GetU8(s, a.m_Toughness),
-                         GetU8(s, a.m_WeaponKind)});
-    for (int i = 0; i < 6; i += 2) {
-        uint8_t b = 0;
-        ok &= GetU8(s, b);
-        counters[i] = b & 15;
-        counters[i + 1] = static_cast<uint8_t>(b >> 4);
-    }
+                         GetU8(s, a.m_WeaponKind), GetU8(s, b[0]), GetU8(s, b[1]), GetU8(s, b[2])});
+    r.m_Territory = b[0] | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16;
     return ok && a.m_SuspendedTasks.LoadWorld(s);
 }
 
 /// The head goes by the id of his person part.
-int SaveAgentRefs(CBuffer& s, CPoliceman& a, CFbiHead* head) {
+int SaveAgentRefs(CBuffer& s, CPoliceman& a, const CFbiHead* head) {
     return AllInOrder({a.CPerson::SaveWorldRefs(s), a.m_SuspendedTasks.SaveRefs(s), lawio::PutRef(s, a.m_pLeader),
                        lawio::PutRef(s, static_cast<const CEntity*>(static_cast<const COfficial*>(head)))});
 }
@@ -54,27 +50,22 @@ int LoadAgentRefs(CBuffer& s, CPoliceman& a, CFbiHead*& head) {
     return ok;
 }
 
-/// The officers of one class, in list order: the head keeps lieutenants and agents in one list.
 template <class T>
-int SaveOfClass(CBuffer& s, CList<CPerson>& list) {
-    int32_t n = 0;
-    for (CPerson* p : list) n += dynamic_cast<T*>(p) ? 1 : 0;
-    int ok = PutI32(s, n);
-    for (CPerson* p : list)
-        if (T* o = dynamic_cast<T*>(p)) ok &= o->SaveWorld(s);
+int SaveOfficers(CBuffer& s, CList<T>& list) {
+    int ok = PutI32(s, list.m_Count);
+    for (T* o : list) ok &= o->SaveWorld(s);
     return ok;
 }
 
 template <class T>
-int RefsOfClass(CBuffer& s, CList<CPerson>& list, bool save) {
+int OfficerRefs(CBuffer& s, CList<T>& list, bool save) {
     int ok = 1;
-    for (CPerson* p : list)
-        if (T* o = dynamic_cast<T*>(p)) ok &= save ? o->SaveWorldRefs(s) : o->LoadWorldRefs(s);
+    for (T* o : list) ok &= save ? o->SaveWorldRefs(s) : o->LoadWorldRefs(s);
     return ok;
 }
 
 template <class T>
-int LoadOfficers(CBuffer& s, CList<CPerson>& list) {
+int LoadOfficers(CBuffer& s, CList<T>& list) {
     // Every officer takes at least a person record.
     const int32_t n = GetLawCount(s, 13);
     if (n < 0) return 0;
@@ -82,7 +73,7 @@ int LoadOfficers(CBuffer& s, CList<CPerson>& list) {
     for (int32_t i = 0; i < n && ok; ++i) {
         T* o = new T;
         ok &= LoadKeepingKind(*static_cast<CPerson*>(o), s);
-        list.AddUnique(static_cast<CPerson*>(o));
+        list.AddUnique(o);
     }
     return ok;
 }
@@ -91,21 +82,21 @@ int LoadOfficers(CBuffer& s, CList<CPerson>& list) {
 
 // ---- the agent ----
 
-int CFbiAgent::SaveWorld(CBuffer& s) { return SaveAgentPart(s, *this, m_AlertCounters); }
-int CFbiAgent::LoadWorld(CBuffer& s) { return LoadAgentPart(s, *this, m_AlertCounters); }
+int CFbiAgent::SaveWorld(CBuffer& s) { return SaveAgentPart(s, *this, *this); }
+int CFbiAgent::LoadWorld(CBuffer& s) { return LoadAgentPart(s, *this, *this); }
 int CFbiAgent::SaveWorldRefs(CBuffer& s) { return SaveAgentRefs(s, *this, m_pHead); }
 int CFbiAgent::LoadWorldRefs(CBuffer& s) { return LoadAgentRefs(s, *this, m_pHead); }
 
 // ---- the lieutenant ----
 
 int CFbiLieutenant::SaveWorld(CBuffer& s) {
-    int ok = AllInOrder({SaveAgentPart(s, *this, m_AlertCounters), PutI32(s, m_Squad.m_Count)});
+    int ok = AllInOrder({SaveAgentPart(s, *this, *this), PutI32(s, m_Squad.m_Count)});
     for (CPoliceman* m : m_Squad) ok &= m->SaveWorld(s);
     return AllInOrder({ok, SaveLawVehicle(s, m_pCar)});
 }
 
 int CFbiLieutenant::LoadWorld(CBuffer& s) {
-    int ok = LoadAgentPart(s, *this, m_AlertCounters);
+    int ok = LoadAgentPart(s, *this, *this);
     const int32_t n = ok ? GetLawCount(s, 13) : -1;
     if (n < 0) return 0;
     for (int32_t i = 0; i < n && ok; ++i) {
@@ -144,58 +135,50 @@ int CFbiLieutenant::LoadWorldRefs(CBuffer& s) {
 
 // ---- the head ----
 
-CFbiHead::~CFbiHead() {
-    m_Officers.DeleteAll();
-    m_Vehicles.DeleteAll();
-}
-
 int CFbiHead::SaveWorld(CBuffer& s) {
-    int ok = AllInOrder({SaveWorldVehicles(s), CPerson::SaveWorld(s), PutPos(s, m_OfficePos), s.Write(m_LastWeekCounts, 4),
-                         s.Write(m_WeekCounts, 4), s.Write(m_Countdowns, 4)});
-    for (int32_t v : m_anSuspicion) ok &= PutI32(s, v);
-    for (const CSuspicionRecord& r : m_SuspicionRecords)
+    int ok = AllInOrder({SaveWorldVehicles(s), CPerson::SaveWorld(s), PutPos(s, m_HeadquartersPos),
+                         s.Write(m_AlertsLastWeek, 4), s.Write(m_AlertsThisWeek, 4), s.Write(m_AlertCountdown, 4)});
+    for (int32_t v : m_SuspicionRise) ok &= PutI32(s, v);
+    for (const CProsecution& r : m_Prosecutions)
         ok &= AllInOrder({PutU8(s, r.m_CrimeKind), PutU8(s, 0), PutU16(s, 0), PutI32(s, r.m_Evidence)});
-    return AllInOrder({ok, PutU32(s, m_HeadFlags), SaveCrimeEvents(s, m_CrimeEvents),
-                       SaveOfClass<CFbiLieutenant>(s, m_Officers), SaveOfClass<CFbiAgent>(s, m_Officers),
-                       SaveLawVehicles(s, m_Vehicles)});
+    return AllInOrder({ok, PutU32(s, m_PurgePending), SaveCrimeEvents(s, m_CrimeEvents),
+                       SaveOfficers(s, m_Investigators), SaveOfficers(s, m_Agents), SaveLawVehicles(s, m_LooseVehicles)});
 }
 
 int CFbiHead::LoadWorld(CBuffer& s) {
-    int ok = AllInOrder({LoadWorldVehicles(s), CPerson::LoadWorld(s), GetPos(s, m_OfficePos), s.Read(m_LastWeekCounts, 4),
-                         s.Read(m_WeekCounts, 4), s.Read(m_Countdowns, 4)});
-    for (int32_t& v : m_anSuspicion) ok &= GetI32(s, v);
-    for (CSuspicionRecord& r : m_SuspicionRecords) {
+    int ok = AllInOrder({LoadWorldVehicles(s), CPerson::LoadWorld(s), GetPos(s, m_HeadquartersPos),
+                         s.Read(m_AlertsLastWeek, 4), s.Read(m_AlertsThisWeek, 4), s.Read(m_AlertCountdown, 4)});
+    for (int32_t& v : m_SuspicionRise) ok &= GetI32(s, v);
+    for (CProsecution& r : m_Prosecutions) {
         uint8_t pad[3];
         ok &= AllInOrder({GetU8(s, r.m_CrimeKind), s.Read(pad, 3), GetI32(s, r.m_Evidence)});
     }
-    ok &= GetU32(s, m_HeadFlags);
+    ok &= GetU32(s, m_PurgePending);
     if (!ok || !LoadCrimeEvents(s, m_CrimeEvents)) return 0;
-    if (!LoadOfficers<CFbiLieutenant>(s, m_Officers) || !LoadOfficers<CFbiAgent>(s, m_Officers)) return 0;
-    return LoadLawVehicles(s, m_Vehicles);
+    if (!LoadOfficers(s, m_Investigators) || !LoadOfficers(s, m_Agents)) return 0;
+    return LoadLawVehicles(s, m_LooseVehicles);
 }
 
 int CFbiHead::SaveWorldRefs(CBuffer& s) {
     int ok = CPerson::SaveWorldRefs(s);
     for (CCrimeEvent* e : m_CrimeEvents) ok &= e->SaveWorldRefs(s);
-    ok &= AllInOrder({RefsOfClass<CFbiLieutenant>(s, m_Officers, true), RefsOfClass<CFbiAgent>(s, m_Officers, true),
-                      SaveIds(s, m_Custody)});
-    for (CVehicle* v : m_Vehicles) ok &= v->SaveWorldRefs(s);
+    ok &= AllInOrder({OfficerRefs(s, m_Investigators, true), OfficerRefs(s, m_Agents, true), SaveIds(s, m_Prisoners)});
+    for (CVehicle* v : m_LooseVehicles) ok &= v->SaveWorldRefs(s);
     return ok;
 }
 
 int CFbiHead::LoadWorldRefs(CBuffer& s) {
     int ok = CPerson::LoadWorldRefs(s);
     for (CCrimeEvent* e : m_CrimeEvents) ok &= e->LoadWorldRefs(s);
-    ok &= AllInOrder({RefsOfClass<CFbiLieutenant>(s, m_Officers, false),
-                      RefsOfClass<CFbiAgent>(s, m_Officers, false)});
+    ok &= AllInOrder({OfficerRefs(s, m_Investigators, false), OfficerRefs(s, m_Agents, false)});
     const int32_t n = GetLawCount(s, 4);
     if (!ok || n < 0) return 0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t id = 0;
         if (!GetI32(s, id)) return 0;
         // An id that names nobody adds nothing.
-        if (CPerson* p = dynamic_cast<CPerson*>(lawio::FindObject(id))) m_Custody.AddUnique(p);
+        if (CPerson* p = dynamic_cast<CPerson*>(lawio::FindObject(id))) m_Prisoners.AddUnique(p);
     }
-    for (CVehicle* v : m_Vehicles) ok &= v->LoadWorldRefs(s);
+    for (CVehicle* v : m_LooseVehicles) ok &= v->LoadWorldRefs(s);
     return ok;
 }

@@ -160,7 +160,7 @@ void CGameScreen::ShowAccounts() {
     f.expense3 = g->m_anExpense[2];
     f.exposure = g->GetUnexplainedIncome();
     const CFbiHead* fbi = g_pCity->m_pFbiHead;
-    f.suspicion = fbi ? fbi->m_anSuspicion[g->GetColour()] : 0;
+    f.suspicion = fbi ? g->m_nSuspicion : 0;
     const int32_t values[kAccountItems] = {f.income[0], f.income[1], f.income[2], f.totalIncome, f.totalExpenses,
                                            f.profit,    f.charge[0], f.charge[1], f.net,         f.cash,
                                            f.expense1,  f.expense2,  f.expense4,  f.property,    f.assets,

@@ -135,9 +135,9 @@ void CTooltipWindow::DrawFbiPage() {
     AddLine("");
     CFbiHead* fbi = g_pCity ? g_pCity->m_pFbiHead : nullptr;
     if (!fbi) return;
-    AddFormatted("%3d F.B.I. lieutenants on the streets.", fbi->m_Officers.m_Count);
-    AddFormatted("%3d F.B.I. in pool.", 0);
-    AddFormatted("%3d prisoners.", 0);
+    AddFormatted("%3d F.B.I. lieutenants on the streets.", fbi->m_Investigators.m_Count);
+    AddFormatted("%3d F.B.I. in pool.", fbi->m_Agents.m_Count);
+    AddFormatted("%3d prisoners.", fbi->m_Prisoners.m_Count);
     char name[64];
     for (const char* gang : kGangWords) {
         // No order type is chosen against a gang yet: the type 0 name.

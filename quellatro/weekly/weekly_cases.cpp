@@ -139,7 +139,7 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
         if (ConvictionCounts(e.m_Kind) && judge &&
             GameConstant(124) + m->m_bLoyalty < judge->m_bSeverity && g_pCity && g_pCity->m_pFbiHead &&
             g >= 0 && g <= 3) {
-            CFbiHead::CSuspicionRecord& r = g_pCity->m_pFbiHead->m_SuspicionRecords[g];
+            CFbiHead::CProsecution& r = g_pCity->m_pFbiHead->m_Prosecutions[g];
             if (e.m_Evidence > r.m_Evidence) {
                 r.m_CrimeKind = e.m_Kind;
                 r.m_Evidence = e.m_Evidence;

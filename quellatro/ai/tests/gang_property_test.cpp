@@ -183,7 +183,7 @@ TEST_F(GangPropertyTest, UnexplainedIncomeByItsFactorTable) {
     for (const auto& c : cases) {
         CGangLeader* g = Gang(c.gang);
         m_City->m_Difficulty = static_cast<uint8_t>(c.difficulty);
-        m_City->m_pFbiHead->m_anSuspicion[c.gang] = c.suspicion;
+        g->m_nSuspicion = static_cast<int16_t>(c.suspicion);
         g->m_anIncome[kLegalIncome] = c.legal;
         g->m_anIncome[kIllegalIncome] = c.illegal;
         if (c.intelligence >= 0 && !g->m_pAccountant) g->m_pAccountant = Join<CAccountant>(c.gang, 700);

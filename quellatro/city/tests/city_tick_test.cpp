@@ -54,7 +54,7 @@ std::string Counts() {
     int gangs = 0, econ = 0;
     gangs = g_GangVehicleTicks;
     for (CAiEconomy& e : g_pCity->m_AiEconomies) econ += e.m_Ticks;
-    const int officials = g_PoliceCarTicks + g_pCity->m_pFbiHead->m_PreTicks;
+    const int officials = g_PoliceCarTicks;
     return " g" + std::to_string(gangs) + " o" + std::to_string(officials) + " e" + std::to_string(econ);
 }
 
@@ -174,6 +174,7 @@ protected:
         g_PoliceCarTicks = 0;
         c.m_pPoliceChief->m_LooseCars.AddUnique(new PoliceCar);
         c.m_pFbiHead = new Rec<CFbiHead>("fbi");
+        c.m_pFbiHead->m_LooseVehicles.AddUnique(new PoliceCar);
         c.m_pMayor = new Rec<CMayor>("mayor");
         c.m_Trams.AddUnique(new Rec<CTram>("tram", true));
         c.m_Trucks.AddUnique(new Rec<CTruck>("truck"));

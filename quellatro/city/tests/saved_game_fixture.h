@@ -67,7 +67,7 @@ protected:
         event->AddPerpetrator(c.m_Gangs[1]->m_Members.m_Head->m_Element);
         c.m_pFbiHead = new CFbiHead;
         c.m_pFbiHead->Initialise();
-        c.m_pFbiHead->m_anSuspicion[2] = 77;
+        c.m_pFbiHead->m_SuspicionRise[2] = 77;
         for (int i = 0; i < 12; ++i) {
             CPerson* p = new CPerson;
             p->Initialise();

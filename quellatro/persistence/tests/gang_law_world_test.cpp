@@ -17,6 +17,7 @@
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "people/gang_member.h"
+#include "shell/game_constants.h"
 
 namespace {
 
@@ -373,7 +374,6 @@ TEST_F(GangLawWorldTest, AnOfficersChiefAndHeadComeBackAsTheWholeObjects) {
 
     CFbiAgent agent;
     agent.Initialise();
-    agent.m_Kind = 19;
     agent.m_pHead = c.m_pFbiHead;
     const Bytes arefs = Refs(agent);
     CFbiAgent acopy;
@@ -388,55 +388,55 @@ TEST_F(GangLawWorldTest, AnOfficersChiefAndHeadComeBackAsTheWholeObjects) {
 
 // ---- the FBI ----
 
-TEST_F(GangLawWorldTest, AnAgentPacksItsSixCountersTwoToAByte) {
+TEST_F(GangLawWorldTest, AnAgentPacksItsTerritoryRecordInThreeBytes) {
     MakeGame(5);
     CFbiAgent agent;
     agent.Initialise();
-    agent.m_Kind = 19;
-    for (int i = 0; i < 6; ++i) agent.m_AlertCounters[i] = uint8_t(i + 1);
+    EXPECT_EQ(agent.m_Kind, 19) << "the agent's own set-up gives its kind";
+    // This week gangs 0 and 2, last week gang 1; heats 1, 2, 3 and 4.
+    agent.m_Territory = 0x5u | 0x2u << 4 | 0x4321u << 8;
     const Bytes bytes = Record(agent);
-    // The counters, then the empty task list.
-    EXPECT_EQ(Tail(bytes, 7), (Bytes{0x21, 0x43, 0x65, 0, 0, 0, 0}));
+    // The record, then the empty task list.
+    EXPECT_EQ(Tail(bytes, 7), (Bytes{0x25, 0x21, 0x43, 0, 0, 0, 0}));
     CFbiAgent copy;
     CBuffer in;
     Fill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(copy.m_AlertCounters[i], i + 1);
+    EXPECT_EQ(copy.m_Territory, agent.m_Territory);
+    EXPECT_EQ(copy.Heat(3), 4);
 }
 
 TEST_F(GangLawWorldTest, AnEmptyHeadWritesFourCountsAfterHisFlagWordAndHisOfficersComeBack) {
     MakeGame(5);
+    const int32_t agents = GameConstant(10);
+    SetGameConstant(10, 0);
     CFbiHead head;
     head.Initialise();
-    head.m_HeadFlags = 0x11223344;
+    SetGameConstant(10, agents);
+    head.m_PurgePending = 0x11223344;
     const Bytes empty = Record(head);
     EXPECT_EQ(Tail(empty, 20), (Bytes{0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    // The police set-up the FBI classes still run gives the police kinds: the FBI's are set again.
     CFbiLieutenant* l = new CFbiLieutenant;
     l->Initialise();
-    l->m_Kind = 20;
     CFbiAgent* member = new CFbiAgent;
     member->Initialise();
-    member->m_Kind = 19;
     l->m_Squad.AddUnique(member);
     CFbiAgent* a = new CFbiAgent;
     a->Initialise();
-    a->m_Kind = 19;
-    head.m_Officers.AddUnique(a);
-    head.m_Officers.AddUnique(l);
-    head.m_Vehicles.AddUnique(new CTruck);
+    head.m_Agents.AddUnique(a);
+    head.m_Investigators.AddUnique(l);
+    head.m_LooseVehicles.AddUnique(new CTruck);
     const Bytes bytes = Record(head);
     CFbiHead copy;
     CBuffer in;
     Fill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
-    // Lieutenants first, then the agents.
-    ASSERT_EQ(copy.m_Officers.m_Count, 2);
-    EXPECT_NE(dynamic_cast<CFbiLieutenant*>(copy.m_Officers.m_Head->m_Element), nullptr);
-    EXPECT_EQ(copy.m_Vehicles.m_Count, 1);
-    EXPECT_EQ(dynamic_cast<CFbiLieutenant*>(copy.m_Officers.m_Head->m_Element)->m_Squad.m_Count, 1);
+    ASSERT_EQ(copy.m_Investigators.m_Count, 1);
+    EXPECT_EQ(copy.m_Agents.m_Count, 1);
+    EXPECT_EQ(copy.m_LooseVehicles.m_Count, 1);
+    EXPECT_EQ(copy.m_Investigators.m_Head->m_Element->m_Squad.m_Count, 1);
     Bytes bad = bytes;
-    bad[bad.size() - Record(*static_cast<CVehicle*>(head.m_Vehicles.m_Head->m_Element)).size() - 1] = 14;
+    bad[bad.size() - Record(*static_cast<CVehicle*>(head.m_LooseVehicles.m_Head->m_Element)).size() - 1] = 14;
     CFbiHead refused;
     CBuffer bin;
     Fill(bin, bad);

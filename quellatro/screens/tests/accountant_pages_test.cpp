@@ -46,7 +46,7 @@ TEST_F(AccountantPages, AccountsCombineTheGangsFiguresInTheirOrder) {
     g.m_anCharge[0] = 50, g.m_anCharge[1] = 1500;
     g.m_Cash = 12345;
     CFbiHead fbi;
-    fbi.m_anSuspicion[0] = 70;
+    g.m_nSuspicion = 70;
     m_world.world.m_pFbiHead = &fbi;
     StaffLinks().notoriety[&g] = 60;
     m_screen->ShowAccounts();

@@ -131,8 +131,8 @@ TEST_F(CaseTest, AHeldGangGoesToTrialAtOnceAndToPrisonAfterFourWeeks) {
     EXPECT_EQ(m_City->m_Prisoners.m_Count, 2);
     EXPECT_EQ(m_Gang->m_Members.m_Count, 0);
     // Loyalty 10 + 20 is below the severity: the FBI keeps the conviction.
-    EXPECT_EQ(m_City->m_pFbiHead->m_SuspicionRecords[1].m_CrimeKind, 41);
-    EXPECT_EQ(m_City->m_pFbiHead->m_SuspicionRecords[1].m_Evidence, 200);
+    EXPECT_EQ(m_City->m_pFbiHead->m_Prosecutions[1].m_CrimeKind, 41);
+    EXPECT_EQ(m_City->m_pFbiHead->m_Prosecutions[1].m_Evidence, 200);
     // Closed: 7 at the next week-end as well, 6 and gone at the one after.
     ExpectWeeks(Cases(), e, {{3, 0, 7}, {-1, 0, 6}});
     EXPECT_EQ(m_City->m_Prisoners.m_Count, 0);

@@ -61,7 +61,9 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     // the headquarters and guards in it, a patrol over its block, and a guard and a man in front
     // of the one business the gang runs. "Assets" has protection collected over the territory
     // (plan 4), and as the wage bill exceeds the income it asks "Gain Money", whose first way
-    // for this character is "Extort" (plan 5): ten orders grown from the headquarters.
+    // for this character is "Extort" (plan 5): ten orders grown from the headquarters. "Make
+    // them Weak" attacks the rival at cease fire and, knowing too little of it, has its ground
+    // explored (plans 10 and 12).
     EXPECT_EQ(got,
               "0 @135,122 area 0 people 1 plan 3 offset -2\n"
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
@@ -80,8 +82,12 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
               "18 @-1,-1 area 9 at 138,142 people 1 plan 5 offset 0\n"
               "18 @-1,-1 area 8 at 158,142 people 1 plan 5 offset 0\n"
               "18 @-1,-1 area 9 at 183,112 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n");
-    EXPECT_EQ(state, 1159172619u);
+              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n"
+              "12 @-1,-1 area 1 at 16,24 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 6 at 15,24 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 2 at 9,30 people 1 plan 12 offset 0\n"
+              "12 @-1,-1 area 1 at 8,28 people 1 plan 12 offset 0\n");
+    EXPECT_EQ(state, 2493718670u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;
     ASSERT_GE(root->m_ChildCount, 1);

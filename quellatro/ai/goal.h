@@ -214,6 +214,22 @@ public:
         return m_ChildCount ? 1 : m_bPlanned ? 2 : 0;
     }
 
+    // The authorities and public figures (goals_officials.cpp).
+    uint8_t PlanOfficials(CList<CGoalOrder>& list);
+    uint8_t PlanFbi(CList<CGoalOrder>& list);
+    uint8_t PlanPolice(CList<CGoalOrder>& list);
+    uint8_t PlanCourtCases(CList<CGoalOrder>& list);
+    uint8_t PlanMayor(CList<CGoalOrder>& list);
+    uint8_t PlanBribe(CList<CGoalOrder>& list);
+    uint8_t PlanDonate(CList<CGoalOrder>& list);
+    uint8_t PlanPoliceChief(CList<CGoalOrder>& list);
+    uint8_t PlanCase(CList<CGoalOrder>& list);
+    uint8_t PlanReporters(CList<CGoalOrder>& list);
+    uint8_t PlanReligious(CList<CGoalOrder>& list);
+    /// Asks "Gain Money" for the amount: 1 when it works on it (a child, planned), 2 when
+    /// it is done at once (not planned), 0 when it fails.
+    uint8_t AskForMoney(int32_t amount, CList<CGoalOrder>& list);
+
     int32_t m_Type = 0;
     /// The type's parameter block: plain numbers only; the person of a "Bribe" goal and the
     /// case of an "A Case" goal are held beside it.

@@ -5,6 +5,7 @@
 #include "ai/goal.h"
 #include "ai/goals_attacks.h"
 #include "ai/goals_business.h"
+#include "ai/goals_officials.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ GoalTypeRow kGoalTypes[kGoalTypeCount] = {
 [[maybe_unused]] const bool kFamilyRowsFilled = [] {
     for (GoalTypeRow& row : kGoalTypes) {
         const int type = static_cast<int>(&row - kGoalTypes);
-        for (GoalHandlerFn (*family)(int) : {MoneyGoalHandler, AttackGoalHandler})
+        for (GoalHandlerFn (*family)(int) : {MoneyGoalHandler, AttackGoalHandler, OfficialsGoalHandler})
             if (GoalHandlerFn h = family(type)) row.handler = h;
     }
     return true;

@@ -121,6 +121,13 @@ protected:
     std::vector<std::pair<int, int>> m_Cells;
 };
 
+TEST(GoalTypeTable, OnlyTheTypesWithoutAPlannerHaveNoHandler) {
+    std::vector<int> none;
+    for (int t = 0; t < kGoalTypeCount; ++t)
+        if (!GoalTypeHandler(t)) none.push_back(t);
+    EXPECT_EQ(none, (std::vector<int>{0, 4, 9, 10, 11}));
+}
+
 // ---- the choice of rivals ----
 
 TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {

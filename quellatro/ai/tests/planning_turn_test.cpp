@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "orders/order_carriers.h"
 #include "shell/session.h"
 #include "test_paths.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -246,6 +248,53 @@ TEST_F(PlanningTurnTest, TheNewCityHasTheBuildingsTheSearchesLookFor) {
     for (int type : {0, 57, 67, 70, 91, 124, 139}) EXPECT_GT(count[type], 0) << "business type " << type;
     EXPECT_GT(lawyerHalls, 0);
     EXPECT_GT(recruitHalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+CGoal::Handler g_Planners[kGoalTypeCount];
+std::set<int> g_Reached;
+uint8_t Reach(CGoal& g, CList<CGoalOrder>& l) {
+    g_Reached.insert(g.m_Type);
+    return g_Planners[g.m_Type](g, l);
+}
+
+// Weeks of three computer gangs and an idle one: week-ends and turns as the program runs them.
+// The goal types reached stay as recorded, and so does the week's state on a second run.
+TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
+    for (int t = 0; t < kGoalTypeCount; ++t)
+        if ((g_Planners[t] = GoalTypeHandler(t))) SetGoalTypeHandler(t, Reach);
+    g_Reached.clear();
+    std::string dumps[2];
+    for (uint32_t seed : {7u, 11u, 19u})
+        for (int run = 0; run < 2; ++run) {
+            ResetOrderCarriers();
+            ASSERT_EQ(Build(seed), 1);
+            C().m_pPlayerGang = C().m_Gangs[0];
+            dumps[run].clear();
+            for (int week = 0; week < 6; ++week) {
+                C().EndOfWeek();
+                for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0))
+                    DestroyWindowAt(index);
+                C().UpdatePowerPercent();
+                RunTurn(C());
+                dumps[run] += DumpGangs(C());
+            }
+            if (run) {
+                EXPECT_EQ(dumps[0], dumps[1]) << "seed " << seed;
+            }
+        }
+    for (int t = 0; t < kGoalTypeCount; ++t)
+        if (g_Planners[t]) SetGoalTypeHandler(t, g_Planners[t]);
+    ResetOrderCarriers();
+    std::string reached;
+    for (int t : g_Reached) reached += std::to_string(t) + " ";
+    // Seeds 7, 11 and 19, six weeks each. Not reached: the types no planner makes (27, 28, 33,
+    // 35, 47, 48, 51, 52), and in these weeks 2, 3, 5, 13, 16, 17, 19, 20, 21, 37, 40, 42, 43,
+    // 44, 53, 54 and 55.
+    EXPECT_EQ(reached, "1 6 7 8 12 14 15 18 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 56 57 58 59 60 ");
 }
 
 }  // namespace

@@ -309,6 +309,20 @@ TEST_F(OfficialsGoalsTest, ACaseRunsTheStepsFromItsPriorityDown) {
     EXPECT_EQ(CaseLink(c), 0);
 }
 
+TEST_F(OfficialsGoalsTest, RevalidatingAGoalOnAClosedCaseFreesTheCase) {
+    CWeeklyCase* c = GuiltyCase({Hood(1, 7600)}, {});
+    SetCaseLink(c, 1);
+    CGoal goal(40, m_Gang, m_Tree, 0);
+    goal.m_pCase = c;
+    goal.Revalidate();
+    EXPECT_EQ(goal.m_pCase, c) << "an open case stays";
+    EXPECT_EQ(CaseLink(c), 1);
+    c->m_State = CWeeklyCase::kClosed;
+    goal.Revalidate();
+    EXPECT_EQ(goal.m_pCase, nullptr);
+    EXPECT_EQ(CaseLink(c), 0);
+}
+
 // ---- charity and public figures ----
 
 TEST_F(OfficialsGoalsTest, DonateGivesWhereTheGangHoldsLeastAroundAndNotInRichDistricts) {

@@ -15,52 +15,26 @@
 #include "ai/goals_attacks.h"
 #include "city/city.h"
 #include "foundation/random.h"
-#include "gang_city.h"
+#include "scripted_goals.h"
 #include "map/map_cell.h"
 
 namespace {
 
-struct Tried {
-    int type;
-    int data;
-    int offset;
-};
-std::vector<Tried> g_Tried;
-std::map<int, uint8_t> g_Answers;
-uint8_t Recorded(CGoal& g, CList<CGoalOrder>&) {
-    g_Tried.push_back({g.m_Type, g.m_TypeData[0], g.m_PriorityOffset});
-    return g_Answers[g.m_Type];
-}
+std::vector<ScriptedRun>& g_Tried = g_ScriptedRuns;
+std::map<int, uint8_t>& g_Answers = g_ScriptedAnswers;
 
-class AttackGoalsTest : public GangCityTest {
+class AttackGoalsTest : public ScriptedGoalsTest {
 protected:
     void SetUp() override {
-        GangCityTest::SetUp();
-        g_Tried.clear();
-        g_Answers.clear();
-        m_Gang = Gang(1);
-        m_Tree = &m_Gang->m_GoalTree;
-        m_Tree->m_pGang = m_Gang;
+        ScriptedGoalsTest::SetUp();
         for (int g = 0; g < 4; ++g) m_Gang->m_abStance[g] = kPeace;
         FindSiteCells();
     }
     void TearDown() override {
-        m_Tree->Clear();
-        for (auto& [t, h] : m_Saved) SetGoalTypeHandler(t, h);
-        m_List.DeleteAll();
         for (CMapTile* t : m_Placed)
             if (auto* p = dynamic_cast<CPlot*>(t)) p->m_pRunner = nullptr, p->m_pOwner = nullptr;
         m_City->m_GoalType = 0;
-        GangCityTest::TearDown();
-    }
-    void Stand(std::initializer_list<int> types) {
-        for (int t : types)
-            if (!m_Saved.count(t)) m_Saved[t] = SetGoalTypeHandler(t, Recorded);
-    }
-    std::vector<int> TriedTypes() const {
-        std::vector<int> t;
-        for (const Tried& x : g_Tried) t.push_back(x.type);
-        return t;
+        ScriptedGoalsTest::TearDown();
     }
     std::vector<int> OrderTypes() {
         std::vector<int> t;
@@ -113,10 +87,6 @@ protected:
         return g.Execute(m_List);
     }
 
-    CGangLeader* m_Gang = nullptr;
-    CGoalTree* m_Tree = nullptr;
-    std::map<int, CGoal::Handler> m_Saved;
-    CList<CGoalOrder> m_List;
     std::vector<CMapTile*> m_Placed;
     std::vector<std::pair<int, int>> m_Cells;
 };
@@ -151,7 +121,7 @@ TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
         EXPECT_EQ(weak.Execute(m_List), c.rivals.empty() ? 0 : 1);
         ASSERT_EQ(g_Tried.size(), c.rivals.size());
         for (size_t i = 0; i < c.rivals.size(); ++i) {
-            EXPECT_EQ(g_Tried[i].data, c.rivals[i]) << "equal power: the lower number first";
+            EXPECT_EQ(g_Tried[i].selector, c.rivals[i]) << "equal power: the lower number first";
             EXPECT_EQ(g_Tried[i].offset, static_cast<int>(4 * i));
         }
         EXPECT_EQ(weak.m_ChildCount, c.rivals.size());
@@ -181,7 +151,7 @@ TEST_F(AttackGoalsTest, AttackEnemyKeepsOneChildOfEachKindWhileTheRivalFights) {
         enemy.m_TypeData[0] = 2;
         EXPECT_EQ(enemy.Execute(m_List), 1);
         EXPECT_EQ(TriedTypes(), (std::vector<int>{60, code, 58, 59}));
-        for (const Tried& t : g_Tried) EXPECT_EQ(t.data, 2);
+        for (const ScriptedRun& t : g_Tried) EXPECT_EQ(t.selector, 2);
         EXPECT_EQ(enemy.m_ChildCount, 4);
         EXPECT_EQ(enemy.m_bReplan, 1);
     }
@@ -257,7 +227,7 @@ TEST_F(AttackGoalsTest, AttackBuildingsSendsPeopleByTheGangsManpower) {
     EXPECT_EQ(Run(27, 2), 0);
     EXPECT_TRUE((m_List.m_Count == 0));
     ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].data, 2 | 0x40);
+    EXPECT_EQ(g_Tried[0].selector, 2 | 0x40);
 }
 
 TEST_F(AttackGoalsTest, ABuildingFartherThan300FromHeadquartersScoresBelowZeroBeforeTheWarBonus) {
@@ -311,7 +281,7 @@ TEST_F(AttackGoalsTest, AttackPeopleKillsTheWellRatedAndOftenAssaultsTheOthers) 
     m_Gang->m_abStance[2] = kPeace;
     EXPECT_EQ(Run(28, 2), 0);
     ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].data, 2 | 0x80);
+    EXPECT_EQ(g_Tried[0].selector, 2 | 0x80);
 }
 
 TEST_F(AttackGoalsTest, RecruitKnownActsInAboutOnePassOfEightWhenTheGangIsBigEnough) {
@@ -417,7 +387,7 @@ TEST_F(AttackGoalsTest, IncomeAttacksProposeTheRecordedOrdersPerSeed) {
     EXPECT_TRUE(g_Tried.empty());
     Run(55, 2);
     ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].data, 2 | 0x40);
+    EXPECT_EQ(g_Tried[0].selector, 2 | 0x40);
 }
 
 // ---- a rival close to winning ----
@@ -445,7 +415,7 @@ TEST_F(AttackGoalsTest, StopThemWinningActsOnlyAboveEightyPercentOfTheTerritoryT
     intel.m_KnownTerritory.ClearBit(10, 12);
     Run(59, 2);
     ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].data, 2 | 0x40);
+    EXPECT_EQ(g_Tried[0].selector, 2 | 0x40);
 }
 
 }  // namespace

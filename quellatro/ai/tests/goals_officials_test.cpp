@@ -9,7 +9,7 @@
 #include "ai/goal.h"
 #include "ai/goals_officials.h"
 #include "city/city.h"
-#include "gang_city.h"
+#include "scripted_goals.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/civic.h"
@@ -21,27 +21,13 @@
 
 namespace {
 
-struct Tried {
-    int type;
-    int32_t data;
-    CPerson* person;
-};
-std::vector<Tried> g_Tried;
-std::map<int, uint8_t> g_Answers;
-uint8_t Recorded(CGoal& g, CList<CGoalOrder>&) {
-    g_Tried.push_back({g.m_Type, g.GetDataInt(0), g.m_pPerson});
-    return g_Answers[g.m_Type];
-}
+std::vector<ScriptedRun>& g_Tried = g_ScriptedRuns;
+std::map<int, uint8_t>& g_Answers = g_ScriptedAnswers;
 
-class OfficialsGoalsTest : public GangCityTest {
+class OfficialsGoalsTest : public ScriptedGoalsTest {
 protected:
     void SetUp() override {
-        GangCityTest::SetUp();
-        g_Tried.clear();
-        g_Answers.clear();
-        m_Gang = Gang(1);
-        m_Tree = &m_Gang->m_GoalTree;
-        m_Tree->m_pGang = m_Gang;
+        ScriptedGoalsTest::SetUp();
         ResetOrderCarriers();
         // Prices of the officials, and the courts' weights of prosecution and defence.
         for (auto [n, v] : {std::pair{97, 700}, {99, 600}, {101, 900}, {103, 800}, {115, 1000}, {116, 500}, {125, 1}, {126, 1}}) {
@@ -51,9 +37,6 @@ protected:
     }
     void TearDown() override {
         for (auto [n, v] : m_Constants) SetGameConstant(n, v);
-        m_Tree->Clear();
-        for (auto& [t, h] : m_Saved) SetGoalTypeHandler(t, h);
-        m_List.DeleteAll();
         m_City->m_WeeklyCases.Reset();
         for (COfficial* o : {static_cast<COfficial*>(m_City->m_pPoliceChief), static_cast<COfficial*>(m_City->m_pFbiHead)})
             if (o) o->m_CrimeEvents.DeleteAll();
@@ -63,16 +46,7 @@ protected:
         m_City->m_pFbiHead = nullptr;
         for (CPerson* p : m_People) m_City->m_Civilians.Remove(p), delete p;
         ResetOrderCarriers();
-        GangCityTest::TearDown();
-    }
-    void Stand(std::initializer_list<int> types) {
-        for (int t : types)
-            if (!m_Saved.count(t)) m_Saved[t] = SetGoalTypeHandler(t, Recorded);
-    }
-    std::vector<int> TriedTypes() const {
-        std::vector<int> t;
-        for (const Tried& x : g_Tried) t.push_back(x.type);
-        return t;
+        ScriptedGoalsTest::TearDown();
     }
     CPoliceChief* Chief() {
         if (!m_City->m_pPoliceChief) m_City->m_pPoliceChief = new CPoliceChief;
@@ -105,10 +79,6 @@ protected:
         return g.Execute(m_List);
     }
 
-    CGangLeader* m_Gang = nullptr;
-    CGoalTree* m_Tree = nullptr;
-    std::map<int, CGoal::Handler> m_Saved;
-    CList<CGoalOrder> m_List;
     std::vector<CPerson*> m_People;
     std::vector<std::pair<int, int32_t>> m_Constants;
 };
@@ -287,7 +257,7 @@ TEST_F(OfficialsGoalsTest, ACaseRunsTheStepsFromItsPriorityDown) {
         goal.m_pCase = c;
         EXPECT_EQ(goal.Execute(m_List), 1);
         std::vector<CPerson*> bribed;
-        for (const Tried& t : g_Tried) bribed.push_back(t.person);
+        for (const ScriptedRun& t : g_Tried) bribed.push_back(t.person);
         EXPECT_EQ(bribed, k.bribed);
         std::vector<int> orders;
         for (CGoalOrder* p : m_List) orders.push_back(p->m_Order.m_Type);

@@ -267,10 +267,14 @@ TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
     for (int t = 0; t < kGoalTypeCount; ++t)
         if ((g_Planners[t] = GoalTypeHandler(t))) SetGoalTypeHandler(t, Reach);
     g_Reached.clear();
-    std::string dumps[2];
+    const uint8_t savedSwitch = DiagnosticSwitch;
+    DiagnosticSwitch = 1;
+    std::string dumps[2], logs[2];
     for (uint32_t seed : {7u, 11u, 19u})
         for (int run = 0; run < 2; ++run) {
             ResetOrderCarriers();
+            for (int g = 0; g < 4; ++g)
+                std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
             ASSERT_EQ(Build(seed), 1);
             C().m_pPlayerGang = C().m_Gangs[0];
             dumps[run].clear();
@@ -282,10 +286,18 @@ TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
                 RunTurn(C());
                 dumps[run] += DumpGangs(C());
             }
+            logs[run].clear();
+            for (int g = 1; g < 4; ++g)
+                logs[run] += ReadText(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
             if (run) {
                 EXPECT_EQ(dumps[0], dumps[1]) << "seed " << seed;
+                EXPECT_EQ(logs[0], logs[1]) << "seed " << seed;
+                // The gangs go for each other and for the officials.
+                EXPECT_NE(logs[0].find("Planning attack on gang"), std::string::npos) << "seed " << seed;
+                EXPECT_NE(logs[0].find("Officials | "), std::string::npos) << "seed " << seed;
             }
         }
+    DiagnosticSwitch = savedSwitch;
     for (int t = 0; t < kGoalTypeCount; ++t)
         if (g_Planners[t]) SetGoalTypeHandler(t, g_Planners[t]);
     ResetOrderCarriers();

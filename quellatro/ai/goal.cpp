@@ -1,6 +1,7 @@
 // The goal node: construction with its plan number and counters, the executor and its result
 // contract, the proposals and the cutting of map areas into orders, and the saved form.
 #include "ai/goal.h"
+#include "ai/goals_officials.h"
 
 #include <cstdio>
 
@@ -352,7 +353,11 @@ int CGoal::LoadRefs(CBuffer& s) {
 
 void CGoal::Revalidate() {
     if (m_pGang && m_pGang->GetStatus() == 3) m_pGang = AsGangLeader(FindObject(m_pGang->m_Id));
-    if (m_Type == 40 && m_pCase && (m_pCase->m_State == 3 || !IsCaseListed(m_pCase))) m_pCase = nullptr;
+    if (m_Type == 40 && m_pCase && (m_pCase->m_State == 3 || !IsCaseListed(m_pCase))) {
+        // A closed case is free again for whoever works on cases; a vanished one is not touched.
+        if (IsCaseListed(m_pCase)) SetCaseLink(m_pCase, 0);
+        m_pCase = nullptr;
+    }
     if (m_Type == 36 && m_pPerson) {
         const uint32_t state = m_pPerson->GetStatus();
         if (state == 3) m_pPerson = dynamic_cast<CPerson*>(FindObject(m_pPerson->m_Id));

@@ -126,7 +126,7 @@ public:
     }
     void SetDataShort(int offset, int16_t v) { std::memcpy(m_TypeData + offset, &v, 2); }
 
-    // The handlers of this families (the others answer 0 until they come).
+    // Winning, strength and territory.
     uint8_t PlanWinGame(CList<CGoalOrder>& list);
     uint8_t PlanSoleGangLeader(CList<CGoalOrder>& list);
     uint8_t PlanElections(CList<CGoalOrder>& list);
@@ -188,6 +188,47 @@ public:
     void RunBusinesses(CList<CGoalOrder>& list);
     void CheckHeadquarters(CList<CGoalOrder>& list);
     int CountHostileOwners(CList<CGoalOrder>& list);
+
+    // Fights with the other gangs (goals_attacks.cpp).
+    uint8_t PlanMakeThemWeak(CList<CGoalOrder>& list);
+    uint8_t PlanAttackEnemy(CList<CGoalOrder>& list);
+    uint8_t PlanAttackBuildings(CList<CGoalOrder>& list);
+    uint8_t PlanAttackPeople(CList<CGoalOrder>& list);
+    uint8_t PlanRecruitKnown(CList<CGoalOrder>& list);
+    uint8_t PlanTakeOverProtection(CList<CGoalOrder>& list);
+    uint8_t PlanAttackRobbery(CList<CGoalOrder>& list);
+    uint8_t PlanAttackIBusiness(CList<CGoalOrder>& list);
+    uint8_t PlanAttackProtection(CList<CGoalOrder>& list);
+    uint8_t PlanAttackLegal(CList<CGoalOrder>& list);
+    uint8_t PlanRaiseSuspicion(CList<CGoalOrder>& list);
+    uint8_t PlanStopThemWinning(CList<CGoalOrder>& list);
+    uint8_t PlanAttackGL(CList<CGoalOrder>& list);
+    /// The orders of one strike of "Attack IBusiness" or "Attack Legal" with the method; N
+    /// counts the proposals over both strikes.
+    void StrikeIncome(int method, CList<CMapTile>& known, CList<CGoalOrder>& list, int& n);
+    /// Runs an "Obtain Info" child for the selector: 1 stored, 2 deleted, both planned.
+    void AskForInfo(int selector, CList<CGoalOrder>& list);
+    /// 1 (planned) with children, 2 when planned, else 0.
+    uint8_t AttackAnswer() {
+        if (m_ChildCount) m_bPlanned = 1;
+        return m_ChildCount ? 1 : m_bPlanned ? 2 : 0;
+    }
+
+    // The authorities and public figures (goals_officials.cpp).
+    uint8_t PlanOfficials(CList<CGoalOrder>& list);
+    uint8_t PlanFbi(CList<CGoalOrder>& list);
+    uint8_t PlanPolice(CList<CGoalOrder>& list);
+    uint8_t PlanCourtCases(CList<CGoalOrder>& list);
+    uint8_t PlanMayor(CList<CGoalOrder>& list);
+    uint8_t PlanBribe(CList<CGoalOrder>& list);
+    uint8_t PlanDonate(CList<CGoalOrder>& list);
+    uint8_t PlanPoliceChief(CList<CGoalOrder>& list);
+    uint8_t PlanCase(CList<CGoalOrder>& list);
+    uint8_t PlanReporters(CList<CGoalOrder>& list);
+    uint8_t PlanReligious(CList<CGoalOrder>& list);
+    /// Asks "Gain Money" for the amount: 1 when it works on it (a child, planned), 2 when
+    /// it is done at once (not planned), 0 when it fails.
+    uint8_t AskForMoney(int32_t amount, CList<CGoalOrder>& list);
 
     int32_t m_Type = 0;
     /// The type's parameter block: plain numbers only; the person of a "Bribe" goal and the

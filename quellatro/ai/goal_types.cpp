@@ -1,10 +1,11 @@
 // The 61 goal types: each one's printed name and the handler that plans a goal of the type.
-// Types without a handler here fail: 0, 4, 9, 10 and 11 have none, and the families of the
-// law and attack goals answer 0 until they are built.
+// Types without a handler here fail: 0, 4, 9, 10 and 11 have none.
 #include <cstdio>
 
 #include "ai/goal.h"
+#include "ai/goals_attacks.h"
 #include "ai/goals_business.h"
+#include "ai/goals_officials.h"
 
 namespace {
 
@@ -77,10 +78,13 @@ GoalTypeRow kGoalTypes[kGoalTypeCount] = {
     {"Attack GL", nullptr},
 };
 
-// The money, recruiting and asset families fill their rows from their own table.
-[[maybe_unused]] const bool kMoneyRowsFilled = [] {
-    for (GoalTypeRow& row : kGoalTypes)
-        if (GoalHandlerFn h = MoneyGoalHandler(static_cast<int>(&row - kGoalTypes))) row.handler = h;
+// The families fill their rows from their own tables.
+[[maybe_unused]] const bool kFamilyRowsFilled = [] {
+    for (GoalTypeRow& row : kGoalTypes) {
+        const int type = static_cast<int>(&row - kGoalTypes);
+        for (GoalHandlerFn (*family)(int) : {MoneyGoalHandler, AttackGoalHandler, OfficialsGoalHandler})
+            if (GoalHandlerFn h = family(type)) row.handler = h;
+    }
     return true;
 }();
 

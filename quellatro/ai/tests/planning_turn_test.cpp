@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "orders/order_carriers.h"
 #include "shell/session.h"
 #include "test_paths.h"
+#include "ui/window_manager.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     // the headquarters and guards in it, a patrol over its block, and a guard and a man in front
     // of the one business the gang runs. "Assets" has protection collected over the territory
     // (plan 4), and as the wage bill exceeds the income it asks "Gain Money", whose first way
-    // for this character is "Extort" (plan 5): ten orders grown from the headquarters.
+    // for this character is "Extort" (plan 5): ten orders grown from the headquarters. "Make
+    // them Weak" attacks the rival at cease fire and, knowing too little of it, has its ground
+    // explored (plans 10 and 12).
     EXPECT_EQ(got,
               "0 @135,122 area 0 people 1 plan 3 offset -2\n"
               "1 @137,122 area 0 people 4 plan 3 offset -2\n"
@@ -80,8 +84,12 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
               "18 @-1,-1 area 9 at 138,142 people 1 plan 5 offset 0\n"
               "18 @-1,-1 area 8 at 158,142 people 1 plan 5 offset 0\n"
               "18 @-1,-1 area 9 at 183,112 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n");
-    EXPECT_EQ(state, 1159172619u);
+              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n"
+              "12 @-1,-1 area 1 at 16,24 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 6 at 15,24 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 2 at 9,30 people 1 plan 12 offset 0\n"
+              "12 @-1,-1 area 1 at 8,28 people 1 plan 12 offset 0\n");
+    EXPECT_EQ(state, 2493718670u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;
     ASSERT_GE(root->m_ChildCount, 1);
@@ -240,6 +248,65 @@ TEST_F(PlanningTurnTest, TheNewCityHasTheBuildingsTheSearchesLookFor) {
     for (int type : {0, 57, 67, 70, 91, 124, 139}) EXPECT_GT(count[type], 0) << "business type " << type;
     EXPECT_GT(lawyerHalls, 0);
     EXPECT_GT(recruitHalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+CGoal::Handler g_Planners[kGoalTypeCount];
+std::set<int> g_Reached;
+uint8_t Reach(CGoal& g, CList<CGoalOrder>& l) {
+    g_Reached.insert(g.m_Type);
+    return g_Planners[g.m_Type](g, l);
+}
+
+// Weeks of three computer gangs and an idle one: week-ends and turns as the program runs them.
+// The goal types reached stay as recorded, and so does the week's state on a second run.
+TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
+    for (int t = 0; t < kGoalTypeCount; ++t)
+        if ((g_Planners[t] = GoalTypeHandler(t))) SetGoalTypeHandler(t, Reach);
+    g_Reached.clear();
+    const uint8_t savedSwitch = DiagnosticSwitch;
+    DiagnosticSwitch = 1;
+    std::string dumps[2], logs[2];
+    for (uint32_t seed : {7u, 11u, 19u})
+        for (int run = 0; run < 2; ++run) {
+            ResetOrderCarriers();
+            for (int g = 0; g < 4; ++g)
+                std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
+            ASSERT_EQ(Build(seed), 1);
+            C().m_pPlayerGang = C().m_Gangs[0];
+            dumps[run].clear();
+            for (int week = 0; week < 6; ++week) {
+                C().EndOfWeek();
+                for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0))
+                    DestroyWindowAt(index);
+                C().UpdatePowerPercent();
+                RunTurn(C());
+                dumps[run] += DumpGangs(C());
+            }
+            logs[run].clear();
+            for (int g = 1; g < 4; ++g)
+                logs[run] += ReadText(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
+            if (run) {
+                EXPECT_EQ(dumps[0], dumps[1]) << "seed " << seed;
+                EXPECT_EQ(logs[0], logs[1]) << "seed " << seed;
+                // The gangs go for each other and for the officials.
+                EXPECT_NE(logs[0].find("Planning attack on gang"), std::string::npos) << "seed " << seed;
+                EXPECT_NE(logs[0].find("Officials | "), std::string::npos) << "seed " << seed;
+            }
+        }
+    DiagnosticSwitch = savedSwitch;
+    for (int t = 0; t < kGoalTypeCount; ++t)
+        if (g_Planners[t]) SetGoalTypeHandler(t, g_Planners[t]);
+    ResetOrderCarriers();
+    std::string reached;
+    for (int t : g_Reached) reached += std::to_string(t) + " ";
+    // Seeds 7, 11 and 19, six weeks each. Not reached: the types no planner makes (27, 28, 33,
+    // 35, 47, 48, 51, 52), and in these weeks 2, 3, 5, 13, 16, 17, 19, 20, 21, 37, 40, 42, 43,
+    // 44, 53, 54 and 55.
+    EXPECT_EQ(reached, "1 6 7 8 12 14 15 18 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 56 57 58 59 60 ");
 }
 
 }  // namespace

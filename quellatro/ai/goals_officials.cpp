@@ -167,7 +167,8 @@ uint8_t CGoal::PlanOfficials(CList<CGoalOrder>& list) {
 uint8_t CGoal::PlanFbi(CList<CGoalOrder>& list) {
     bool done = false;
     CFbiHead* fbi = g_pCity ? g_pCity->m_pFbiHead : nullptr;
-    if (m_pGang && fbi && fbi->m_anSuspicion[OwnNumber(*this)] > 0)
+    // The FBI's suspicion of a gang is kept on the gang's leader.
+    if (m_pGang && fbi && m_pGang->m_nSuspicion > 0)
         done = RunChild(m_pGang->m_pAccountant ? 3 : 53, list) != 0;
     if (m_ChildCount) {
         m_bPlanned = 1;

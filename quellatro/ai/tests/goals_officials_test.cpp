@@ -125,7 +125,7 @@ TEST_F(OfficialsGoalsTest, FbiActsOnlyOnSuspicionOfTheGang) {
     m_City->m_pFbiHead = new CFbiHead;
     EXPECT_EQ(Run(32), 0);
     EXPECT_TRUE(g_Tried.empty());
-    m_City->m_pFbiHead->m_anSuspicion[1] = 5;
+    Gang(1)->m_nSuspicion = 5;
     g_Answers[53] = 2;
     EXPECT_EQ(Run(32), 2);
     EXPECT_EQ(TriedTypes(), std::vector<int>{53}) << "no accountant: one is hired";

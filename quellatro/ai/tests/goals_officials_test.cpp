@@ -11,6 +11,7 @@
 #include "city/city.h"
 #include "scripted_goals.h"
 #include "law/crime_event.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
@@ -170,7 +171,7 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     EXPECT_TRUE(g_Tried.empty());
     m_Tree->m_TypeFlags[39] = 0;
 
-    m_Gang->m_pLawyer = Join<CHood>(1, 7301);
+    m_Gang->m_pLawyer = Join<CLawyer>(1, 7301);
     const int32_t price = judge->GetWitnessWeight(1);
     m_Gang->m_Budget = price + 10;
     EXPECT_EQ(Run(36, judge), 2);

@@ -67,29 +67,32 @@ TEST_F(PlanningTurnTest, AComputerGangsTurnFromASeed) {
     // them Weak" attacks the rival at cease fire and, knowing too little of it, has its ground
     // explored (plans 10 and 12).
     EXPECT_EQ(got,
-              "0 @135,122 area 0 people 1 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "1 @137,122 area 0 people 4 plan 3 offset -2\n"
-              "14 @-1,-1 area 1 at 27,24 people 2 plan 3 offset -2\n"
-              "1 @136,122 area 0 people 1 plan 3 offset 0\n"
-              "0 @135,122 area 0 people 1 plan 3 offset 0\n"
-              "7 @-1,-1 area 1 at 27,24 people 1 plan 4 offset 0\n"
-              "18 @-1,-1 area 10 at 103,122 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 10 at 151,122 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 12 at 122,106 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 9 at 153,102 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 10 at 133,137 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 10 at 116,137 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 9 at 138,142 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 8 at 158,142 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 9 at 183,112 people 1 plan 5 offset 0\n"
-              "18 @-1,-1 area 14 at 118,96 people 1 plan 5 offset 0\n"
-              "12 @-1,-1 area 1 at 16,24 people 1 plan 10 offset 0\n"
-              "12 @-1,-1 area 6 at 15,24 people 1 plan 10 offset 0\n"
-              "12 @-1,-1 area 2 at 9,30 people 1 plan 12 offset 0\n"
-              "12 @-1,-1 area 1 at 8,28 people 1 plan 12 offset 0\n");
-    EXPECT_EQ(state, 2493718670u);
+              "0 @135,77 area 0 people 1 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "1 @137,77 area 0 people 4 plan 3 offset -2\n"
+              "14 @-1,-1 area 1 at 27,15 people 2 plan 3 offset -2\n"
+              "1 @136,77 area 0 people 1 plan 3 offset 0\n"
+              "0 @135,77 area 0 people 1 plan 3 offset 0\n"
+              "7 @-1,-1 area 1 at 27,15 people 1 plan 4 offset 0\n"
+              "18 @-1,-1 area 14 at 127,73 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 156,67 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 10 at 146,72 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 15 at 123,81 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 14 at 133,87 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 14 at 126,66 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 9 at 148,87 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 15 at 117,73 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 15 at 117,81 people 1 plan 5 offset 0\n"
+              "18 @-1,-1 area 14 at 117,91 people 1 plan 5 offset 0\n"
+              "12 @-1,-1 area 2 at 30,18 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 1 at 31,20 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 1 at 32,20 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 4 at 30,21 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 1 at 31,21 people 1 plan 10 offset 0\n"
+              "12 @-1,-1 area 4 at 16,27 people 1 plan 12 offset 0\n"
+              "12 @-1,-1 area 4 at 15,27 people 1 plan 12 offset 0\n");
+    EXPECT_EQ(state, 1173959499u);
     // The goals that wait stay in the tree for the next turn.
     const CGoal* root = g->m_GoalTree.m_pRoot;
     ASSERT_GE(root->m_ChildCount, 1);

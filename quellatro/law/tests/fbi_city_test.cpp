@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/gang_leader.h"
 #include "city/tests/new_city_fixture.h"
 #include "host/files.h"
 #include "law/fbi.h"
@@ -23,6 +24,9 @@ protected:
     std::vector<uint8_t> TwoWeeks(uint32_t seed, const char* name) {
         std::vector<uint8_t> bytes;
         if (Build(seed) != 1) return bytes;
+        // The gangs keep the moment they were made, which no seed decides.
+        for (CGangLeader* g : C().m_Gangs)
+            if (g) g->m_CreationTick = 0;
         for (int week = 0; week < 2; ++week) {
             C().m_Gangs[2]->m_anIncome[kIllegalIncome] = 40000;
             WeekEnd();

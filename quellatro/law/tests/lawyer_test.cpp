@@ -284,6 +284,9 @@ TEST_F(LawyerTest, TheCostCheckAnswersTheEffortOrARefusal) {
         {"bribe above the cash", {41}, {200}, 700, 0, 0, false, 701, -7},
         {"withdraw and resume", {43, 42, 38}, {1, 2, 3}, 0, 0, 0, false, 0, 6},
     };
+    // A campaign here needs four blocks of territory, whatever the data set asks.
+    const int32_t fewestBlocks = GameConstant(121);
+    SetGameConstant(121, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Lawyer->FreeOrders();
@@ -312,6 +315,7 @@ TEST_F(LawyerTest, TheCostCheckAnswersTheEffortOrARefusal) {
         for (int t : c.types) m_City->m_CrimeKinds[t].m_nBaseEffort = 0;
     }
     (void)chief;
+    SetGameConstant(121, fewestBlocks);
 }
 
 TEST_F(LawyerTest, GoingStraightNeedsAssetsAFreeLawyerNoOpenCaseAndOnlyBases) {

@@ -4,8 +4,6 @@
 // environment, and the owner removes them all, its children's too, when it exits.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,10 +14,17 @@ namespace datakit {
 
 namespace scratch_detail {
 
+/// This process's id as the system's process folder names it.
+inline std::string processId() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self", ec);
+    return ec ? std::string("0") : self.string();
+}
+
 inline const std::string& owner() {
     static const std::string id = [] {
         if (const char* inherited = std::getenv("DATAKIT_SCRATCH_OWNER")) return std::string(inherited);
-        std::string mine = std::to_string(::getpid());
+        std::string mine = processId();
         ::setenv("DATAKIT_SCRATCH_OWNER", mine.c_str(), 1);
         return mine;
     }();
@@ -29,7 +34,7 @@ inline const std::string& owner() {
 struct Registry {
     std::set<std::string> prefixes;
     ~Registry() {
-        if (owner() != std::to_string(::getpid())) return;
+        if (owner() != processId()) return;
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
             const std::string name = entry.path().filename().string();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/ai_economy.h"
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "city/crime_tables.h"
@@ -16,6 +17,7 @@
 #include "gang/step_tools.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
+#include "movement/ai_delivery.h"
 #include "movement/vehicle.h"
 #include "people/action.h"
 #include "shell/sound_manager.h"
@@ -30,14 +32,28 @@ using gangsteps::TickStep;
 using gangsteps::TileAt;
 using gangsteps::WorkTime;
 
-/// The vehicle of the gang's economy that waits at the warehouse for a transport job, with the
-/// job's destination. STANDIN: the economy's transport jobs are not kept yet, so none waits.
-CVehicle* WaitingTransport(CGangLeader*, const CMapPos&, CMapPos&) {
-    return nullptr;
+/// The gang's economy, which keeps the lorries of its transport jobs.
+CAiEconomy* EconomyOf(CGangLeader* gang) {
+    return gang && g_pCity ? &g_pCity->m_AiEconomies[gang->m_GangNumber & 3] : nullptr;
 }
 
-/// Hands the vehicle back to the economy, which completes its job; 1 when taken back.
-int HandBackTransport(CGangLeader*, CVehicle*) {
+/// The lorry of the first transport job leaving the warehouse, with the job's destination tile.
+CVehicle* WaitingTransport(CGangLeader* gang, const CMapPos& warehouse, CMapPos& destination) {
+    CAiEconomy* economy = EconomyOf(gang);
+    int dx = 0, dy = 0;
+    CVehicle* lorry = economy ? economy->FindJobAt(TileAt(warehouse), dx, dy) : nullptr;
+    if (lorry) destination = CMapPos(static_cast<int16_t>(dx), static_cast<int16_t>(dy), 48, 48);
+    return lorry;
+}
+
+/// The lorry's job is dealt with at its far end; 1 when the lorry belongs to one of the jobs.
+int HandBackTransport(CGangLeader* gang, CVehicle* lorry) {
+    if (CAiEconomy* economy = EconomyOf(gang))
+        for (CAiDelivery* job : economy->m_Deliveries)
+            if (job && job->m_pVehicle == lorry) {
+                economy->DeliverJob(*job);
+                return 1;
+            }
     return 0;
 }
 

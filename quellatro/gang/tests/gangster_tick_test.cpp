@@ -5,7 +5,10 @@
 
 #include <memory>
 
+#include "ai/ai_economy.h"
 #include "hood_fixture.h"
+#include "movement/ai_delivery.h"
+#include "movement/vehicle_kinds.h"
 #include "map/map_tile.h"
 #include "people/person_group.h"
 
@@ -376,6 +379,52 @@ TEST_F(GangsterTickTest, AnExportFailsWithoutAWaitingTruckAndWhenTheWarehouseIsR
     }
     tile->SetKind(kind);
     EXPECT_EQ(Posts(1, 8).size(), 2u);
+}
+
+// The lorry of a transport job leaving the warehouse takes the gangster to the job's far end,
+// where the economy deals with the job.
+TEST_F(GangsterTickTest, AnExportDrivesTheWaitingLorryToItsJobsDestination) {
+    CGangster* g = Party(760, 0, m_Street);
+    CMapTile* tile = nullptr;
+    CMapPos at;
+    for (int y = 0; y < 160 && !tile; ++y)
+        for (int x = 0; x < 200 && !tile; ++x)
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileBusiness) {
+                tile = t;
+                at = CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48);
+            }
+    ASSERT_NE(tile, nullptr);
+    const uint8_t kind = tile->GetKind();
+    tile->SetKind(kTileWarehouse);
+    CAiEconomy& economy = m_City->m_AiEconomies[1];
+    auto* job = new CAiDelivery;
+    job->m_pVehicle = new CTruck;
+    job->m_FromX = static_cast<uint8_t>(at.m_X);
+    job->m_FromY = static_cast<uint8_t>(at.m_Y);
+    job->m_ToX = static_cast<uint8_t>(m_Street.m_X);
+    job->m_ToY = static_cast<uint8_t>(m_Street.m_Y);
+    job->m_Load = 4;
+    economy.m_Deliveries.AddUnique(job);
+    const size_t failures = Posts(1, 8).size();
+
+    delete g->m_pTask;
+    g->m_pTask = TaskOf(31, at, ORDER_TEAM);
+    g->StepExportGoods();
+    g->StepExportGoods();
+    EXPECT_EQ(g->m_pCar, job->m_pVehicle);
+    EXPECT_NE(job->m_pVehicle->m_Flags & 4u, 0u) << "in use";
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_X, m_Street.m_X);
+    EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_Y, m_Street.m_Y);
+    EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 2);
+    g->StepExportGoods();
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+    EXPECT_EQ(job->m_pVehicle->m_Flags & 4u, 0u) << "handed back";
+    EXPECT_EQ(Posts(1, 8).size(), failures) << "no failure reported";
+
+    g->m_pCar = nullptr;
+    economy.m_Deliveries.Remove(job);
+    delete job;
+    tile->SetKind(kind);
 }
 
 }  // namespace

@@ -161,12 +161,8 @@ void CFbiHead::ResolveReferences() {
 
 CMapObject* CFbiHead::FindById(int32_t id) {
     if (m_Id == id) return static_cast<CPerson*>(this);
-    for (CFbiLieutenant* l : m_Investigators) {
-        if (l->m_Id == id) return l;
-        for (CPoliceman* m : l->m_Squad)
-            if (m->m_Id == id) return m;
-        if (l->m_pCar && l->m_pCar->m_Id == id) return l->m_pCar;
-    }
+    for (CFbiLieutenant* l : m_Investigators)
+        if (CMapObject* o = l->FindInTeam(id)) return o;
     for (CFbiAgent* a : m_Agents)
         if (a->m_Id == id) return a;
     for (CVehicle* v : m_LooseVehicles)

@@ -176,6 +176,8 @@ public:
     /// The squad's vote on the person test, the investigator's own answer counted as a member's.
     int IsTeamWithinOneTile(const CMapPos& pos) override;
     int HasVehicle() override { return m_pCar ? 1 : 0; }
+    /// The investigator himself, a member of his squad or his car by id; null when none.
+    CMapObject* FindInTeam(int32_t id);
     CMapObject* GetVehicle() override;
 
     // The squad at work (police_squad.cpp).

@@ -147,12 +147,8 @@ void CPoliceChief::Die() {
 CMapObject* CPoliceChief::FindById(int32_t id) {
     if (m_Id == id) return static_cast<CPerson*>(this);
     for (int i = 0; i < kDutyLists; ++i)
-        for (CPoliceLieutenant* l : DutyList(i)) {
-            if (l->m_Id == id) return l;
-            for (CPoliceman* member : l->m_Squad)
-                if (member->m_Id == id) return member;
-            if (l->m_pCar && l->m_pCar->m_Id == id) return l->m_pCar;
-        }
+        for (CPoliceLieutenant* l : DutyList(i))
+            if (CMapObject* o = l->FindInTeam(id)) return o;
     for (CPoliceman* p : m_Reserve)
         if (p->m_Id == id) return p;
     for (CVehicle* v : m_LooseCars)

@@ -82,6 +82,14 @@ void CPoliceLieutenant::ProcessPendingEvent() {
     }
 }
 
+CMapObject* CPoliceLieutenant::FindInTeam(int32_t id) {
+    if (m_Id == id) return this;
+    for (CPoliceman* member : m_Squad)
+        if (member->m_Id == id) return member;
+    if (m_pCar && m_pCar->m_Id == id) return m_pCar;
+    return nullptr;
+}
+
 int32_t CPoliceLieutenant::GetWitnessWeight(int g) {
     const int net = GetNetHostility(g);
     if (const CCrimeEvent* e = m_pChief ? m_pChief->FindCrimeEventByInvestigator(this) : nullptr)

@@ -53,6 +53,9 @@ function(project_test name dir)
   # The code under test keeps the build's optimisation; the tests' own code, mostly expanded
   # assertion macros, compiles in half the time unoptimised and runs about as fast.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Debug information for the tests' own code is a third of their compile time; the code under
+  # test keeps its own, so a sanitizer's report still names the game's lines.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g0>)
   # The sanitizers watch the code under test (its libraries stay instrumented and the runtime is
   # linked in); instrumenting the tests' own expanded assertions would cost a third of their
   # compile time and guard only the tests.

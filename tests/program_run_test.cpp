@@ -170,7 +170,8 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
 // the map turn the view, and a click on a building shows its name. The screens read the mouse
 // as relative movement at twice its speed: each point is reached from the top left corner. The
 // city moves on its own thread while the map is shown, so the frames are not the same from run
-// to run: the run must end as the player ends it, with every frame presented.
+// to run: the run must end as the player ends it, with every frame presented. A double click
+// on the building opens its window.
 TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -191,8 +192,13 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
         pointAt(208, 29) + press +   // the turn icon
         pointAt(320, 240) + press +  // the turn about the view's centre
         pointAt(420, 300, 5000) + press +  // a building's name
+        "after 1000 button left down\nafter 100 button left up\n"  // a double click: its window
+        "after 100 button left down\nafter 100 button left up\n"
         "after 3000 close\n";
+    setenv("HOST_LOG", "session:debug", 1);  // the windows opened
     const Installation::Run run = inst.play("map", script);
+    unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_GT(run.frames.size(), 3000u) << "the start, the management screens and a minute on the map";
+    EXPECT_NE(run.output.find("CreateGameWindow 10 "), std::string::npos) << "the building window";
 }

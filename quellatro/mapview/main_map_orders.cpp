@@ -9,6 +9,7 @@
 #include "gang/gangster.h"
 #include "host/clock.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "mapview/main_map_window.h"
 #include "net/net_session.h"
 #include "people/action.h"
@@ -166,6 +167,7 @@ void CMainMapWindow::IssueOrder(int32_t command, int32_t type, uint32_t flags, i
     if (!g || (targeted && !g->m_pOrderTarget)) return;
     host::CriticalSectionLock hold(WorldLock);
     CMapObject* target = g->m_pOrderTarget;
+    HOST_LOG("orders", Debug, "map order: command %d, type %d, %d selected", command, type, g->m_nSelected);
     if (NetworkGame()) {
         // The record carries kind codes and ids; the host finds the objects again.
         const size_t entries = targeted || command == 18 ? 26 : 18;

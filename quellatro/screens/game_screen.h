@@ -526,6 +526,9 @@ public:
     void AddVictimsHeadline();
     void ChooseDefaultHeadline();
     void ChooseNewspaperTitle();
+    /// The developer's report "Tobrin.txt": "text width *****" lines of the business names, the
+    /// headlines and the newspaper names in their fonts, the stars where a text is too wide.
+    void DumpTextWidths();
     /// The headline and sub-headline placed by the sub-headline's wrapped height, then the pages.
     void LayOutFrontPage();
     void PaginateNewspaper();

@@ -333,6 +333,9 @@ void PresentPointerFrame() {
     p.lastY = MouseY;
     if (g_pInput) {
         host::Point pos;
+        // Without a pointer thread (a clock paced by the program's own polls) the press and
+        // release tracking behind double clicks and drags runs here, once a frame.
+        if (!p.thread.joinable() && !p.stepMode && !MouseCaptured) g_pInput->PollMouse(&pos);
         int32_t left = 0, right = 0, event = 0, drag = 0;
         if (g_pInput->ReadMouse(&pos, &left, &right, &event, &drag)) {
             MouseX = pos.x;

@@ -1,20 +1,32 @@
 // A started game's first working week, played on the game state's frames: the city map resumed,
 // the faster key held, the simulation thread ticking the new city until the week runs out, the
 // week's end run by the clock on the main thread, and the notice closed to start the next week;
-// the same for a scenario started from its world file.
+// the same for a scenario started from its world file; and a week of hoods and message logs.
 #include "session_fixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "ai/gang_leader.h"
 #include "datakit/bytes.h"
+#include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/week_tables.h"
+#include "datakit/quellatro/window_art.h"
 #include "foundation/random.h"
+#include "host/display.h"
 #include "host/files.h"
 #include "frontend/hall_of_fame.h"
+#include "gang/hood.h"
 #include "host/sync.h"
+#include "people/action.h"
+#include "people/task.h"
+#include "screens/message_window.h"
+#include "ui/inspector_window.h"
+#include "weekly/message_log.h"
 #include "weekly/week_end_notice.h"
 
 namespace dq = datakit::quellatro;
@@ -198,6 +210,153 @@ TEST_F(SessionWeekTest, AScenarioStartsFromItsWorldFileAndPlaysItsFirstWeek) {
         << "week " << c.m_WeekNumber << ", clock " << c.m_GameClock - c.m_WeekStartClock;
     EXPECT_EQ(c.m_WeekNumber, 1);
     EXPECT_EQ(c.m_GameOver, 0);
+}
+
+// A week at top speed as the player sees it: every gang's hoods tick on the simulation thread
+// (a hood whose order has run out waits for his boss), one of the player's hoods is shot by the
+// test and falls while the object inspector follows him, his gang's message window shows
+// "DEAD!" beside the lit button strip of the map, and the week's end empties every gang's log.
+TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmptiesTheLogs) {
+    // The game's colours and the developer windows' font and buttons, for the pictures.
+    const auto& folder = m_folder.path();
+    ASSERT_TRUE(dq::writeGamePal(datakit::installPath(folder, "graphics\\game.pal")));
+    ASSERT_TRUE(dq::writeFontFile(datakit::installPath(folder, "Graphics\\TooltipFont.spr"),
+                                  dq::FontStyle{"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}));
+    ASSERT_TRUE(dq::writeWindowArt(folder));
+    ASSERT_EQ(RunStartSession(), 1);
+    ASSERT_TRUE(HasSimulationThread());
+    city& c = *g_pCity;
+    CGangLeader* player = c.m_pPlayerGang;
+    ASSERT_NE(player, nullptr);
+    StartKeeper();
+    ResumeMapLayer();
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60));
+    SetKey(kScanFaster, 0);
+    // Only the moments named below are kept, not every frame of the week.
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    const std::string shots = dir ? dir : "";
+    unsetenv("HOST_SCREENSHOT_DIR");
+    struct Restore {
+        std::string dir;
+        ~Restore() {
+            if (!dir.empty()) setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
+        }
+    } restore{shots};
+    const auto shoot = [&](const char* name) {
+        if (!shots.empty()) {
+            EXPECT_TRUE(host::saveScreenshot(shots + "/" + name));
+        }
+    };
+    const auto messages = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        int n = 0;
+        for (CMessageLog* log : c.m_MessageLogs)
+            if (log)
+                for (const auto& list : log->m_Categories) n += static_cast<int>(list.m_Count);
+        return n;
+    };
+
+    // The hoods whose orders have run out are left with an empty task. The week is held open
+    // meanwhile (at top speed it would run out first).
+    std::vector<CHood*> idle;
+    uint32_t weekLength = 0;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        weekLength = c.m_WeekLength;
+        c.m_WeekLength = 0xFFFFFFFFu - (c.m_GameClock - c.m_WeekStartClock);
+        for (CGangLeader* g : c.m_Gangs)
+            for (CGangMember* m : g->m_Members)
+                if (auto* h = dynamic_cast<CHood*>(m); h && h->m_Kind == 29 && h->IsAlive() &&
+                                                       (!h->m_pTask || !h->FrontStep()) &&
+                                                       !h->m_dwMemberFlags.m_bHeld) {
+                    h->EnsureTask();
+                    idle.push_back(h);
+                }
+    }
+    ASSERT_FALSE(idle.empty());
+    // One of the player's hoods is shot; the inspector follows his fall.
+    CHood* shot = nullptr;
+    for (CHood* h : idle)
+        if (h->GetGang() == player->m_GangNumber) shot = h;
+    ASSERT_NE(shot, nullptr);
+    LoadGamePalette();
+    CInspectorWindow inspector(10, 60, 220, 300);
+    inspector.OnCreate(m_window);
+    inspector.SetObject(shot);
+    const auto showInspector = [&](const char* name) {
+        inspector.Draw();
+        EXPECT_GT(inspector.LinePosition(), 12 * 8) << "the person's lines, with his order and action";
+        g_pDisplayDevice->Flip();
+        shoot(name);
+    };
+    RunAppState();
+    showInspector("week-inspector-alive.png");
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        shot->Die();
+        EXPECT_EQ(shot->GetStatus(), kDying);
+    }
+    RunAppState();
+    showInspector("week-inspector-dying.png");
+
+    // The others' own ticks give them the wait for their boss; the shot one falls and dies.
+    std::set<CHood*> waited;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            host::CriticalSectionLock hold(WorldLock);
+            for (CHood* h : idle) {
+                const CAction* front = h->FrontStep();
+                if (h != shot && front && front->m_Kind == GOAL_STOP && h->m_pTask->m_Order.m_Type == 4)
+                    waited.insert(h);
+            }
+            return waited.size() + 1 == idle.size() && shot->GetStatus() == kDead;
+        },
+        60))
+        << waited.size() << " of " << idle.size() - 1 << " idle hoods were given the wait for their boss by their own "
+        << "tick; the shot one is " << shot->GetStatus() << "; week " << c.m_WeekNumber;
+    std::set<int> gangs;
+    for (CHood* h : idle) gangs.insert(h->GetGang());
+    EXPECT_EQ(gangs.size(), 4u) << "the hoods of every gang";
+    RunAppState();
+    showInspector("week-inspector-dead.png");
+    inspector.OnClose();
+
+    // His gang's log has the news: the map's strip lights, and the message window shows it.
+    CMessageLog* log = c.m_MessageLogs[player->m_GangNumber];
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log, c.m_pCurrentLog);
+    const int combat = CMessageLog::CategoryOf(1);
+    EXPECT_GT(log->m_Deadlines[combat].load(), 0u) << "the category's button is lit";
+    log->ShowPanel(combat);
+    const int panelIndex = FindWindowOfType(21, 0);
+    ASSERT_GE(panelIndex, 0);
+    auto* panel = dynamic_cast<CMessageWindow*>(GetWindowAt(panelIndex));
+    ASSERT_NE(panel, nullptr);
+    RunAppState();
+    ASSERT_NE(panel->Shown(), nullptr);
+    EXPECT_EQ(panel->Shown()->kind, 1);
+    EXPECT_NE(panel->Shown()->text.find("DEAD!"), std::string::npos) << panel->Shown()->text;
+    EXPECT_NE(panel->Shown()->text.find(shot->GetSurname()), std::string::npos) << "from him";
+    RunAppState();
+    shoot("week-message-window-dead.png");
+    int most = messages();
+    EXPECT_GT(most, 0) << "the news is in the logs";
+
+    // The week runs out; at its end the logs are empty.
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        c.m_WeekLength = weekLength;
+    }
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] {
+        most = std::max(most, messages());
+        return Notice() != nullptr;
+    })) << "week " << c.m_WeekNumber;
+    SetKey(kScanFaster, 0);
+    EXPECT_EQ(messages(), 0) << "the week's end empties all four logs";
+    RunAppState();
+    shoot("week-end-notice.png");
 }
 
 }  // namespace

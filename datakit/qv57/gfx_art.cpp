@@ -17,6 +17,7 @@
 #include "datakit/qv57/start_art.h"
 #include "datakit/qv57/turn_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -111,6 +112,34 @@ void dial(Picture565& p, int x, int y) {
         }
 }
 
+// A standing gauge (72 x 25, colour 0 transparent): a half ring from red to green lit up to
+// step k of 20, and the needle at step k.
+void gauge(Picture565& p, int k, int x, int y, int w, int h) {
+    const double pi = 3.14159265358979;
+    const double cx = 35.5, cy = 24.0;
+    const double needle = pi * (1.0 - std::min(k, 20) / 20.0);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const double dx = i - cx, dy = cy - j;
+            const double r = std::hypot(dx, dy);
+            const double a = std::atan2(dy, dx);
+            uint16_t c = 0;
+            if (r >= 15 && r <= 23 && dy >= 0) {
+                const double t = 1.0 - a / pi;
+                const bool lit = t * 20 <= k + 0.5;
+                const int red = int(255 * (1 - t)), green = int(220 * t);
+                c = lit ? rgb565(red, green, 0) : rgb565(red / 3 + 40, green / 3 + 40, 40);
+                if (r < 16 || r > 22) c = rgb565(20, 20, 20);
+            }
+            // The needle: within a pixel of the line from the hub towards the step's angle.
+            const double along = dx * std::cos(needle) + dy * std::sin(needle);
+            const double across = -dx * std::sin(needle) + dy * std::cos(needle);
+            if (along >= 0 && along <= 21 && std::fabs(across) <= 0.9 && dy >= -1) c = 0xFFFF;
+            if (r <= 2.5 && dy >= -1) c = rgb565(60, 60, 60);
+            p.set(x + i, y + j, c);
+        }
+}
+
 }  // namespace
 
 void drawSheetBackground(Picture565& sheet, const std::string& name) {
@@ -148,6 +177,7 @@ void drawGfxPicture(Picture565& p, int n, int x, int y, int w, int h) {
     }
     if (n == 216) return playTimeSheet(p, x, y);
     if (n == 444) return dial(p, x, y);
+    if (n >= 185 && n <= 206) return gauge(p, n - 185, x, y, w, h);
     if (n >= 822 && n <= 883) return flag(p, n - 821, x, y, w, h);
     if (n == 821) {
         for (int f = 0; f < 62; ++f) flag(p, f + 1, x + f * 18, y, 18, h);

@@ -484,6 +484,20 @@ std::vector<std::string> defaultTexts() {
     texts[1360] = " f\x81r ";
     texts[1361] = " (ausgeliehen).";
     texts[1362] = ".";
+    // Search profile hits, a club's refusal to part with a player, the cup prizes and the
+    // player agent's box (the agent's own numbers: 875-877 are the season's tax question).
+    texts[1014] = "Ihr Suchprofil hat einen Spieler gefunden: ";
+    texts[1301] = " steht auf dem Transfermarkt.";
+    texts[1302] = " steht auf dem Transfermarkt. Sehen Sie sich ihn doch einmal an!";
+    texts[1312] = "Der Kader von ";
+    texts[1313] = " ist zu klein. Der Verein gibt keinen Spieler ab.";
+    texts[1314] = " kann auf dieser Position keinen Spieler entbehren.";
+    texts[1315] = "Der Verein will diesen Spieler auf keinen Fall abgeben.";
+    texts[1055] = "F\x81r den Gewinn des Wettbewerbs \"";
+    texts[1056] = "\" erh\x84lt Ihr Verein eine Pr\x84mie von ";
+    texts[1363] = "Ihr Spielerberater hat einen Nachlass von ";
+    texts[1364] = " ausgehandelt (Abl\x94se: ";
+    texts[1365] = "Ihr Spielerberater konnte bei dieser Abl\x94se keinen Nachlass erreichen.";
     // Sponsor offers: the kinds' names, the firms of boards and shirt, the television stations.
     texts[1057] = "Firmen bieten Ihnen neue Werbevertr\x84ge an.";
     texts[1323] = "Trikotvertrag";

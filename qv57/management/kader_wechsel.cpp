@@ -21,6 +21,8 @@
 
 namespace {
 
+// The player agent's box: discount, fee and the answer without a discount.
+constexpr int T_Berater = 1363;
 constexpr uint8_t kNeedTop[4] = {2, 6, 7, 5};
 constexpr uint8_t kNeedOther[4] = {2, 4, 5, 4};
 constexpr uint8_t kPromotionEntry[Anzahl_Ligen] = {0, 3, 2, 2, 4, 0, 0, 0, 0};
@@ -52,11 +54,11 @@ bool Abloese_Zahlen(int32_t buyer, int32_t seller, uint32_t fee, int32_t positio
             char text[200], a[32] = {}, b[32] = {};
             if (level == 7 || fee < limit) {
                 const uint32_t discount = uint32_t(rate + 3) * fee * 10 / 100;
-                std::snprintf(text, sizeof text, "%s%s%s%s).", Text(875), money(a, int32_t(discount)), Text(876),
-                              money(b, int32_t(fee)));
+                std::snprintf(text, sizeof text, "%s%s%s%s).", Text(T_Berater), money(a, int32_t(discount)),
+                              Text(T_Berater + 1), money(b, int32_t(fee)));
                 pay = fee - discount;
             } else {
-                std::snprintf(text, sizeof text, "%s", Text(877));
+                std::snprintf(text, sizeof text, "%s", Text(T_Berater + 2));
             }
             Manager_Hinweis(buyer, text);
             agent_served = true;

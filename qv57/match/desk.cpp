@@ -14,6 +14,7 @@
 #include "league/tabellen_texte.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "match/interviews.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "menus/fenster.h"
@@ -303,11 +304,8 @@ void kalenderblatt(RastPort* rp, int32_t x, int32_t y) {
 }
 
 void tacho(RastPort* rp, int32_t x, int32_t y) {
-    const int32_t value = std::clamp<int32_t>(2 * Manager_Ansehen(manager()), 0, 200);
-    if (RastPort* gauge = Load_Gfx(185 + value / 10)) {
-        Blit_Transp(gauge, 0, 0, 72, 25, rp, x, y, 0);
-        Free_RP(gauge);
-    }
+    const uint8_t value = uint8_t(std::clamp<int32_t>(2 * Manager_Ansehen(manager()), 0, 200));
+    Tacho_Zeichnen(rp, x, y, &value, 1);
 }
 
 // Draws element n into rp with its top left corner at (x, y).

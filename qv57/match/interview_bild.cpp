@@ -38,12 +38,15 @@ void umbrechen(const char* text, int32_t x, int32_t y, int32_t width, int32_t bo
 
 }  // namespace
 
-void Tacho_Zeichnen(int32_t x, int32_t y, int32_t value) {
-    RastPort* icon = Load_Gfx(185 + std::clamp(value, 0, 210) / 10);
-    if (!icon) return;
-    if (Background2RP) Blit(icon, 0, 0, 72, 25, Background2RP, x, y);
-    if (ScreenRP) Blit(icon, 0, 0, 72, 25, ScreenRP, x, y);
-    Free_RP(icon);
+void Tacho_Zeichnen(RastPort* picture, int32_t x, int32_t y, const uint8_t* values, int32_t count) {
+    if (!picture || !values) return;
+    for (int32_t i = 0; i < count; ++i) {
+        // Bytes above 209 would leave the gauge's 21 steps.
+        RastPort* icon = Load_Gfx(185 + std::min<int32_t>(values[i], 209) / 10);
+        if (!icon) continue;
+        Blit_Transp(icon, 0, 0, 72, 25, picture, x + 90 * i, y, 0);
+        Free_RP(icon);
+    }
 }
 
 void Interview_Bild_Aufbauen() {
@@ -57,11 +60,7 @@ void Interview_Bild_Aufbauen() {
         Free_RP(faces);
     }
     const int32_t m = Aktueller_Manager < 4 ? Aktueller_Manager : 0;
-    for (int32_t i = 0; i < 5; ++i)
-        if (RastPort* icon = Load_Gfx(185 + std::min<int32_t>(Personen_Ansehen[m * 10 + i], 210) / 10)) {
-            Blit(icon, 0, 0, 72, 25, Background2RP, 104 + 90 * i, 350);
-            Free_RP(icon);
-        }
+    Tacho_Zeichnen(Background2RP, 104, 350, &Personen_Ansehen[m * 10], 5);
     Bar(Background2RP, 100, 461, 440, 12, 0);
     Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
     RastPort* panel = Open_Lock_RP(440, 340, Screen_Depth);

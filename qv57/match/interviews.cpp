@@ -11,12 +11,15 @@
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
+#include "management/transfer.h"
 #include "match/kommentar.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "platform/display/rastport.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 
 uint8_t Vereinsereignisse[5][10][Ereignis_Groesse];
 uint8_t Vereinsereignis_Anzahl[5];
@@ -226,7 +229,8 @@ void Antwort_Auswerten(int32_t manager, int32_t question, int32_t answer) {
         v = std::clamp(v, -100, 100);
         standing(manager, i) = uint8_t(v + 100);
     }
-    for (int32_t i = 0; i < 5; ++i) Tacho_Zeichnen(104 + 90 * i, 350, standing(manager, i));
+    for (RastPort* picture : {Background2RP, ScreenRP})
+        Tacho_Zeichnen(picture, 104, 350, &standing(manager, 0), 5);
     const uint16_t club = Manager_Verein(manager);
     if (club >= Kein_Verein || !Spieler_Skills) return;
     uint16_t first;
@@ -448,6 +452,10 @@ void Spiel_Bewertung(int32_t manager, uint16_t opponent, const uint8_t* record, 
         if ((flags & 2) && eleven && s - 4 > (k.l_max - k.l_min) / 2 && chance(21)) note(manager, 36, pl);
     }
     int32_t& sold = Interview_Notizen[manager][IN::Verkauft];
+    // A human manager's newest signing from another human manager is kept by the transfer
+    // code; the assessment takes it over and clears it.
+    if ((flags & 6) && !sold && manager < 4 && Neuzugang[manager]) sold = Neuzugang[manager];
+    if ((flags & 6) && manager < 4) Neuzugang[manager] = 0;
     if ((flags & 6) && sold) {
         const uint16_t pl = uint16_t(sold - 1);
         const int32_t s = pl < Anzahl_Spieler ? Spieler_Staerke(Spieler_Skills[pl], 1) : 0;

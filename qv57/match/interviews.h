@@ -70,7 +70,9 @@ void Interview_Antworten_Zeigen(const char* a, const char* b, const char* c);
 int32_t Interview_Antwort_Waehlen();
 void Interview_Statuszeile(const char* text);
 int32_t Interview_Symbol_Zeigen();
-void Tacho_Zeichnen(int32_t x, int32_t y, int32_t value);
+/// For each of count standing bytes the gauge step 185 + value / 10 (72 x 25, transparent)
+/// at (x + 90 i, y) of the picture.
+void Tacho_Zeichnen(struct RastPort* picture, int32_t x, int32_t y, const uint8_t* values, int32_t count);
 void Skript_Abspielen(const char* script);
 /// The answers the stand-in screen gives, first come first (0-2); none left: the first box.
 extern std::vector<int32_t> Interview_Antworten_Skript;

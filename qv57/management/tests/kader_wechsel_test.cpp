@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "league/aufstellung.h"
@@ -10,6 +11,7 @@
 #include "management/spielerwert.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"
+#include "platform/kit/dialogs.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ TEST_F(FeePayment, TheAgentsDiscountByPositionLevelAndLimit) {
             << "an agent serves one transfer";
         Manager_I32_Setzen(0, MD::Kontostand, 5000000);
     }
+}
+
+TEST_F(FeePayment, TheAgentsBoxNamesTheDiscountOrItsAbsence) {
+    Dialog_Antworten.Texte.clear();
+    Manager_Daten[0][MV::Berater] = agent(1, 1, 2);
+    ASSERT_TRUE(Abloese_Zahlen(0, -1, 800000, 1));
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0].rfind("Ihr Spielerberater hat einen Nachlass von ", 0), 0u)
+        << Dialog_Antworten.Texte[0];
+    EXPECT_NE(Dialog_Antworten.Texte[0].find(" ausgehandelt (Abl\x94se: "), std::string::npos);
+    EXPECT_EQ(Dialog_Antworten.Texte[0].back(), '.');
+    Manager_Daten[0][MV::Berater] = agent(1, 1, 2);
+    ASSERT_TRUE(Abloese_Zahlen(0, -1, 900000, 1));
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 2u);
+    EXPECT_EQ(Dialog_Antworten.Texte[1], "Ihr Spielerberater konnte bei dieser Abl\x94se keinen Nachlass erreichen.");
 }
 
 TEST_F(FeePayment, ARefusedChargeKeepsTheAgentAndRecordsNothing) {

@@ -176,6 +176,7 @@ TEST_F(Standing, TitlesAndEuropeanClassesRaiseTheStanding) {
     Vereins_Ansehen(club(), 1);
     EXPECT_EQ(Manager_I32(0, MD::Kontostand), balance + 700000);
     EXPECT_EQ(news_with("Geldregen!"), 1);
+    EXPECT_EQ(news_with("F\x81r den Gewinn des Wettbewerbs \"UEFA-Cup\" erh\x84lt Ihr Verein eine Pr\x84mie von "), 1);
 }
 
 }  // namespace

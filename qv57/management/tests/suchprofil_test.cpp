@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "league/aufstellung.h"
+#include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
 #include "management/suchprofil.h"
 #include "management/transfer_daten.h"
 #include "menus/balken.h"
 #include "management_fixture.h"
+#include "platform/kit/dialogs.h"
 
 namespace {
 
@@ -107,8 +110,13 @@ TEST_F(SearchProfile, OnlyTheMarketFilterTestsOwnPlayersAndTheAutomaticSearchAnn
     std::memcpy(Suchprofil(0, 0), p, SP::Groesse);
     ASSERT_TRUE(Suchprofil_Pruefen(0, entry, m_player, 1, 0));
     EXPECT_EQ(news_with("Erfolgreich!"), 1);
+    const std::string hit = std::string("Ihr Suchprofil hat einen Spieler gefunden: ") + Spieler_Name_Text(m_player);
+    EXPECT_EQ(news_with((hit + " steht auf dem Transfermarkt.").c_str()), 1);
+    Dialog_Antworten.Texte.clear();
     ASSERT_TRUE(Suchprofil_Pruefen(0, entry, m_player, 0, 0));
     EXPECT_EQ(news_with("Erfolgreich!"), 1) << "without announce a box, no news";
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], hit + " steht auf dem Transfermarkt. Sehen Sie sich ihn doch einmal an!");
     ASSERT_TRUE(Suchprofil_Pruefen(0, nullptr, m_player, 1, 0));
     EXPECT_EQ(news_with("Erfolgreich!"), 1) << "without an entry nothing is announced";
 }
@@ -180,7 +188,11 @@ TEST_F(Readiness, HumanClubsAndThinSquads) {
     EXPECT_EQ(Wechselbereitschaft(player(3), club(), 0), 100);
     squad(7, 16);
     EXPECT_EQ(Wechselbereitschaft(305, 7, -1), 255);
+    Dialog_Antworten.Texte.clear();
     EXPECT_EQ(Wechselbereitschaft(305, 7, 0), 255);
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u) << "only an asking manager is told";
+    EXPECT_EQ(Dialog_Antworten.Texte[0], std::string("Der Kader von ") + Team_Name_Text(7) +
+                                             " ist zu klein. Der Verein gibt keinen Spieler ab.");
     squad(7, 17);
     EXPECT_NE(Wechselbereitschaft(305, 7, -1), 255);
 }

@@ -8,6 +8,7 @@
 #include "league/spieldaten.h"
 #include "match/interviews.h"
 #include "match/tests/screen_fixture.h"
+#include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
 
 namespace {
@@ -29,22 +30,35 @@ protected:
         Interview_Bild_Freigeben();
         ScreenTest::TearDown();
     }
-    // Whether the screen at (x, y) shows picture n.
-    static bool shows(int n, int x, int y) {
+    // Whether every opaque pixel of gauge picture n is on the screen at (x, y).
+    static bool gauge_at(int n, int x, int y) {
         RastPort* pic = Load_Gfx(n);
         if (!pic) return false;
-        const bool same = matchtest::pixel(pic, 5, 5) == matchtest::pixel(ScreenRP, x + 5, y + 5) &&
-                          matchtest::pixel(pic, 60, 20) == matchtest::pixel(ScreenRP, x + 60, y + 20);
+        bool same = true;
+        int opaque = 0;
+        for (int j = 0; j < 25; ++j)
+            for (int i = 0; i < 72; ++i) {
+                const uint16_t c = matchtest::pixel(pic, i, j);
+                if (c == 0) continue;
+                ++opaque;
+                same = same && c == matchtest::pixel(ScreenRP, x + i, y + j);
+            }
         Free_RP(pic);
-        return same;
+        return same && opaque > 0;
     }
 };
 
 TEST_F(InterviewScreen, StandingsPickTheirGaugeStep) {
-    Tacho_Zeichnen(104, 350, 95);
-    EXPECT_TRUE(shows(194, 104, 350));
-    Tacho_Zeichnen(194, 350, 0);
-    EXPECT_TRUE(shows(185, 194, 350));
+    Bar(ScreenRP, 0, 0, 640, 480, 0x1234);
+    const uint8_t values[3] = {95, 0, 255};
+    Tacho_Zeichnen(ScreenRP, 104, 350, values, 3);
+    EXPECT_TRUE(gauge_at(194, 104, 350));
+    EXPECT_TRUE(gauge_at(185, 194, 350));
+    EXPECT_TRUE(gauge_at(205, 284, 350)) << "the highest step for bytes above 209";
+    EXPECT_EQ(matchtest::pixel(ScreenRP, 374, 350), 0x1234) << "three values, three gauges";
+    EXPECT_EQ(matchtest::pixel(ScreenRP, 104, 350), 0x1234) << "the gauge's corners are transparent";
+    EXPECT_FALSE(gauge_at(186, 104, 350));
+    Tacho_Zeichnen(nullptr, 0, 0, values, 3);
 }
 
 TEST_F(InterviewScreen, TheQuestionStopsAtItsBottomAndAHoveredFigureIsNamed) {

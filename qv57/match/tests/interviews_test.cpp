@@ -10,6 +10,7 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/transfer.h"
 #include "match_fixture.h"
 #include "platform/system/common.h"
 
@@ -243,6 +244,18 @@ TEST_F(Press, TheAssessmentAfterTheMatchNotesWhatTheRecordShows) {
     EXPECT_TRUE(kinds().count(24));
     EXPECT_FALSE(kinds().count(18));
     EXPECT_EQ(Interview_Notizen[0][IN::Torjaeger], 0) << "the note is cleared";
+    // The newest signing from another manager is taken over as the player note and cleared.
+    Ereignisse_Loeschen(0, 7);
+    Neuzugang[0] = worst + 1;
+    Neuzugang[1] = worst + 1;
+    Spiel_Bewertung(0, 30, record, 2);
+    EXPECT_EQ(Neuzugang[0], 0);
+    EXPECT_EQ(Neuzugang[1], worst + 1) << "only the assessed manager's";
+    EXPECT_EQ(Interview_Notizen[0][IN::Verkauft], 0);
+    if (kinds().count(48)) {
+        EXPECT_EQ(subject(0, 48), worst) << "the signing is the note's player";
+    }
+    Neuzugang[1] = 0;
     // Nothing for the national team.
     Ereignisse_Loeschen(0, 7);
     const uint16_t club = Manager_Verein(0);

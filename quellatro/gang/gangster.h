@@ -169,6 +169,13 @@ public:
     /// Assaulting (24) and killing (26).
     void StepAttackPerson();
     void StepKidnap();
+    /// Recruiting (15): the person of the order, or the hire-able people of each site of the area.
+    void StepRecruit();
+    void StepRecruitArea();
+    void StepRecruitPerson();
+    /// One person on a site tried by the recruiting thresholds; 1 when he joins the recruits.
+    int TryRecruit(CGangMember* person);
+    void SettleRecruiting(COrder& order);
     /// The hostage is home at the base, held by this gangster: the week report and the
     /// trackers that watch him; nothing otherwise.
     void CompleteKidnapping(CPerson* target);

@@ -5,6 +5,7 @@
 // when the week's orders are settled.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
@@ -25,6 +26,7 @@
 #include "people/city_officials.h"
 #include "people/person_group.h"
 #include "people/target_tracker.h"
+#include "shell/game_constants.h"
 #include "weekly/last_week_report.h"
 
 using gangsteps::IsBuildingKind;
@@ -85,10 +87,15 @@ int SubTypeOf(CMapTile* t) {
     return c ? c->GetSubType() : -1;
 }
 
-/// A new business's door (premises) and the money put into it (a building's cash).
+/// A new business's door (premises) and the money put into it: the premises' word, a
+/// building's cash, a charity's value.
 void SetPlotDoorAndValue(CPlot* plot, const CMapPos& door, int32_t amount) {
-    if (auto* p = dynamic_cast<CBusinessPremises*>(plot)) p->m_FrontPos = door;
+    if (auto* p = dynamic_cast<CBusinessPremises*>(plot)) {
+        p->m_FrontPos = door;
+        p->m_Word = amount;
+    }
     if (auto* b = dynamic_cast<CBuilding*>(plot)) b->SetCash(amount);
+    if (auto* c = dynamic_cast<CCharityBuilding*>(plot)) c->m_CharityValue = amount;
 }
 
 /// The business takes up trade with its block's goodwill.
@@ -425,6 +432,7 @@ int CGangster::SettleSetUp(COrder& order) {
         case kTileCharity:
             TakeOverSite(plot);
             m_pBoss->m_Charities.AddUnique(t);
+            SetPlotDoorAndValue(plot, order.m_PosB, order.m_nSeenBy);
             t->Tick();
             break;
         default:
@@ -843,6 +851,168 @@ void CGangster::StepBribe() { StepPersuade(true); }
 void CGangster::StepIntimidate() {
     if (m_pTask->m_Order.m_pTarget) StepPersuade(false);
     else StepIntimidateArea();
+}
+
+// ---- recruiting ----
+
+namespace {
+
+enum { kNoRecruit1 = 67 };
+
+/// The nerve a recruiter shows, from which the recruiting thresholds follow: the gangster's
+/// intelligence (0..255), the one byte of his that no other rule gives a meaning.
+int Courage(const CGangster& g) { return g.m_bIntelligence; }
+
+}  // namespace
+
+int CGangster::TryRecruit(CGangMember* person) {
+    const int g = GetGang();
+    if (!m_pBoss || !person || person->GetGang() != 15) return 0;
+    const int c = Courage(*this), h = person->GetHostility(g), m = m_pBoss->GetManpower();
+    if (c / 2 + 128 < h) return 0;
+    if (person->m_Kind == 29 && (GameConstant(136) + c) / 4 < person->GetBestSkill()) return 0;
+    if (m + GameConstant(137) < person->GetAverageSkill()) return 0;
+    if (m + GameConstant(138) < person->GetBestSkill()) return 0;
+    if (g_pCity) g_pCity->m_HirePool.Remove(person);
+    m_pBoss->m_Candidates.AddUnique(person);
+    person->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(g);
+    return 1;
+}
+
+void CGangster::StepRecruitArea() {
+    COrder& o = m_pTask->m_Order;
+    if (o.m_Flags & ORDER_DONE) {
+        CloseTask();
+        return;
+    }
+    const CMapPos site = o.m_TargetPos;
+    auto nextSite = [&] {
+        o.m_Area.ClearBit(site.m_X, site.m_Y);
+        o.SetStage(0);
+    };
+    switch (o.GetStage()) {
+        case 0:
+            TourToNextSite(5);
+            return;
+        case 1: {
+            if (o.m_Flags & ORDER_CALLED_OFF) {
+                o.m_Flags &= ~ORDER_CALLED_OFF;
+                Halt();
+                return;
+            }
+            if (!HoodsReady()) return;
+            CMapPos door = site;
+            const bool reached = door.MoveToSiteEntrance(GetGang());
+            CMapTile* t = TileAt(site);
+            CEntity* runner = t && IsBuildingKind(t->GetKind()) ? t->TileRunner() : nullptr;
+            CGangLeader* rival = runner && (runner->m_Kind == 28 || runner->m_Kind == 30) ? LeaderOf(runner) : nullptr;
+            if (reached && rival && rival != m_pBoss) {
+                nextSite();
+            } else if (reached && CanWorkUnseen(site)) {
+                o.m_TargetPos = door;
+                WalkPartyToTarget(1);
+                o.m_TargetPos = site;
+                NotifyTarget();
+                o.SetStage(2);
+            } else {
+                FailureSpeech();
+                nextSite();
+            }
+            return;
+        }
+        case 2:
+            EnterSite();
+            return;
+        case 3: {
+            CMapTile* t = TileAt(site);
+            int joined = 0;
+            CMapObject* obj = nullptr;
+            // The walk over the tile's people first: a recruit leaves lists the walk does not use.
+            std::vector<CGangMember*> present;
+            for (int more = t ? t->FirstObject(&obj) : 0; more; more = t->NextObject(&obj))
+                if (CGangMember* m = AsGangMember(obj);
+                    m && (m->m_Kind == 26 || m->m_Kind == 27 || m->m_Kind == 29) && m->GetGang() == 15)
+                    present.push_back(m);
+            for (CGangMember* m : present) {
+                if (joined == 5) break;
+                if (TryRecruit(m)) {
+                    ++joined;
+                    ++o.m_nSeenBy;
+                }
+            }
+            Speak(kOffer, joined ? Line(kOkNormal1, 3) : Line(kNoRecruit1, 2));
+            o.SetStage(4);
+            return;
+        }
+        case 4:
+            if (!WorkOn()) return;
+            o.m_nParamA = static_cast<uint16_t>(WorkTime(o.m_Type));
+            nextSite();
+            return;
+        default:
+            o.m_Flags |= ORDER_DONE;
+            return;
+    }
+}
+
+void CGangster::StepRecruitPerson() {
+    COrder& o = m_pTask->m_Order;
+    CPerson* target = TargetPerson(o);
+    if ((o.m_Flags & ORDER_DONE) || o.GetStage() > 1 || !target) {
+        FinishTask();
+        return;
+    }
+    if (o.GetStage() == 0) {
+        m_pTask->m_Steps.PushFrontSubQueue(target, o.m_TargetPos, 4, 4);
+        if (CAction* tail = m_pTask->m_Steps.Front(); tail && tail->m_Kind == GOAL_TAIL) {
+            uint32_t& settings = tail->m_Data.m_Tail.m_Settings;
+            if ((settings & TAIL_IN_SIGHT) && !IsNear(target)) {
+                settings &= ~TAIL_IN_SIGHT;
+                --o.m_nSeenBy;
+            } else if (!(settings & TAIL_IN_SIGHT) && FindTargetNear(target)) {
+                settings |= TAIL_IN_SIGHT;
+                ++o.m_nSeenBy;
+            }
+        }
+        o.SetStage(1);
+        return;
+    }
+    const int g = GetGang();
+    CGangMember* member = AsGangMember(target);
+    const int contentment = member && member->m_pBoss ? member->m_bLoyalty : 0;
+    if (!m_pBoss || target->GetHostility(g) + contentment >= Courage(*this) / 2 + 128) {
+        Speak(kOffer, Line(kNoRecruit1, 2), target);
+        FailureReport();
+        o.m_Flags |= ORDER_DONE;
+        return;
+    }
+    Speak(kOffer, Line(kOkNormal1, 3), target);
+    if (member) {
+        m_pBoss->m_Candidates.AddUnique(member);
+        if (g_pLastWeekReport) g_pLastWeekReport->AddLeaver(member);
+        member->m_dwMemberFlags.m_bForceLeave = 1;
+        member->m_dwMemberFlags.m_bEstablished = 0;
+    }
+    CMapPos street = target->m_Pos;
+    if (street.IsOpenStreetTile())
+        street.SnapToWalkableQuadrant();
+    else
+        street.FindNearestStreet();
+    WalkTo(street);
+    target->WalkTo(street);
+    o.SetStage(2);
+    o.m_Flags |= ORDER_DONE;
+}
+
+void CGangster::StepRecruit() {
+    if (m_pTask->m_Order.m_pTarget) StepRecruitPerson();
+    else StepRecruitArea();
+}
+
+void CGangster::SettleRecruiting(COrder& order) {
+    CGangMember* m = AsGangMember(order.m_pTarget);
+    if (m && m->IsAlive() && m->m_pBoss && (order.m_Flags & ORDER_DONE) && order.GetStage() == 2)
+        m->m_nWageDemand = static_cast<int16_t>(m->m_nWageDemand + 50);
 }
 
 void CGangster::StepAttackPerson() {

@@ -349,6 +349,15 @@ void CGangster::SettleWeekOrders() {
                     break;
                 case 16:
                     break;
+                case 15: {
+                    bool listed = false;
+                    if (m_pBoss)
+                        for (CGangMember* m : m_pBoss->m_Candidates)
+                            listed = listed || (o.m_pTarget ? m == o.m_pTarget : m && m->m_Kind == o.m_ParamC);
+                    if (listed && o.m_pTarget) SettleRecruiting(o);
+                    report(&o, listed ? 1 : a);
+                    break;
+                }
                 case 2:
                     if (stage == 2) {
                         SettleRun(o);

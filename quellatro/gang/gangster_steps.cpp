@@ -210,7 +210,9 @@ void CGangster::RunStepRoutine() {
         case 28:
             StepAttackBuilding();
             break;
-        // Recruiting closes until its steps come.
+        case 15:
+            StepRecruit();
+            break;
         default:
             CloseTask();
             break;

@@ -4,6 +4,7 @@
 
 #include "city/city.h"
 #include "foundation/in_order.h"
+#include "law/fbi.h"
 #include "map/building.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -232,8 +233,9 @@ void CBusinessPremises::Tick() {
     }
     UpdateHeat(m_FrontPos);
     r = GetRunner();
-    if (r && r->IsGangMember() && GetDamageLevel() == 0 && HasPlotFlag(kPlotOpen) && g_pCity)
-        g_pCity->m_SuspectedPremises.AddUnique(this);
+    // The FBI keeps one case on each open illegal business a gang member runs.
+    if (r && r->IsGangMember() && GetDamageLevel() == 0 && HasPlotFlag(kPlotOpen) && g_pCity && g_pCity->m_pFbiHead)
+        g_pCity->m_pFbiHead->ReportBusinessCrime(this);
     if (m_BusinessType == 2) ProduceGoods3();
     else if (m_BusinessType == 8) ProduceGoods1();
 }

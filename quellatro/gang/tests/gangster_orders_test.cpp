@@ -241,3 +241,147 @@ TEST_F(GangsterOrdersTest, AProtectionRoundTakesWhatEachBusinessPays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Recruiting: the people for hire on the sites of an area, and one person followed and asked.
+class GangsterRecruitTest : public GangsterOrdersTest {
+protected:
+    /// A person for hire (of no gang) at the place, with the bytes the thresholds read.
+    CHood* ForHire(int32_t id, const CMapPos& at, int hostility, int skill) {
+        CHood* h = Hood(15, id, at);
+        h->m_bIntelligence = 0;
+        for (uint8_t& s : h->m_Skills) s = static_cast<uint8_t>(skill);
+        h->SetHostility(1, hostility);
+        m_City->m_HirePool.AddUnique(h);
+        return h;
+    }
+    void TearDown() override {
+        // The fixture owns the people: the city's pool must not free them.
+        for (CGangMember* m : m_Mine) m_City->m_HirePool.Remove(m);
+        GangsterOrdersTest::TearDown();
+    }
+    std::vector<CGangMember*> m_Mine;
+};
+
+TEST_F(GangsterRecruitTest, TheThresholdsFollowCourageHostilityAbilityAndManpower) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    const int m = Gang(1)->GetManpower();
+    struct Case {
+        const char* what;
+        int courage, hostility, skill;
+        bool joins;
+    };
+    // K1 40, K2 10, K3 10: a hood's best ability may reach (40 + courage) / 4 and manpower + 10.
+    for (const Case& c : {Case{"hostility at the courage line", 0, 128, 0, true},
+                          Case{"hostility above it", 0, 129, 0, false},
+                          Case{"a hood abler than the recruiter's nerve", 0, 0, 11, false},
+                          Case{"as able as it", 4, 0, 11, true},
+                          Case{"abler than the gang's manpower", 255, 0, std::min(63, m + 11), false}}) {
+        SCOPED_TRACE(c.what);
+        g->m_bIntelligence = static_cast<uint8_t>(c.courage);
+        CHood* h = ForHire(400 + static_cast<int32_t>(m_Mine.size()), East(2), c.hostility, c.skill);
+        m_Mine.push_back(h);
+        EXPECT_EQ(g->TryRecruit(h), c.joins ? 1 : 0);
+        EXPECT_EQ(ListContains(Gang(1)->m_Candidates, static_cast<CGangMember*>(h)) != 0, c.joins);
+        EXPECT_EQ(ListContains(m_City->m_HirePool, static_cast<CGangMember*>(h)) != 0, !c.joins);
+        EXPECT_EQ(h->GetGang(), c.joins ? 1 : 15);
+        Gang(1)->m_Candidates.Remove(h);
+    }
+    EXPECT_EQ(g->TryRecruit(Hood(2, 450, East(2))), 0) << "a member of a gang is not for hire";
+}
+
+TEST_F(GangsterRecruitTest, ASiteGivesAtMostFiveRecruits) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    const CMapPos site(b->m_X, b->m_Y, 48, 48);
+    CGangster* g = Party(1, 300, 0, m_Street);
+    g->m_bIntelligence = 200;
+    for (int i = 0; i < 7; ++i) m_Mine.push_back(ForHire(400 + i, site, 0, 0));
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 15;
+    o.m_Area.Resize(200, 160);
+    o.m_Area.SetBit(site.m_X, site.m_Y);
+    o.m_TargetPos = site;
+    g->SetPosition(site);
+    o.SetStage(3);
+    o.m_nParamA = 1;
+    g->StepRecruit();
+    EXPECT_EQ(o.m_nSeenBy, 5);
+    EXPECT_EQ(Gang(1)->m_Candidates.m_Count, 5);
+    EXPECT_EQ(o.GetStage(), 4);
+    g->StepRecruit();
+    EXPECT_EQ(o.GetStage(), 0) << "the timed work over, the next site";
+    EXPECT_FALSE(o.m_Area.TestBit(site.m_X, site.m_Y));
+    g->SettleWeekOrders();
+}
+
+TEST_F(GangsterRecruitTest, APersonAskedJoinsByHostilityAndContentmentAgainstCourage) {
+    struct Case {
+        const char* what;
+        int gang, loyalty;
+        bool joins;
+    };
+    // Courage 100: the line is 178; hostility 100.
+    for (const Case& c : {Case{"a content member of a gang", 2, 200, false},
+                          Case{"a discontent one", 2, 20, true},
+                          Case{"a person of no gang, content or not", 15, 200, true}}) {
+        SCOPED_TRACE(c.what);
+        const size_t leavers = Entries(1);
+        CGangster* g = Party(1, 300 + 20 * static_cast<int32_t>(m_Mine.size()), 0, m_Street);
+        g->m_bIntelligence = 100;
+        CHood* p = Hood(c.gang, 500 + static_cast<int32_t>(m_Mine.size()), East(1));
+        m_Mine.push_back(p);
+        p->m_bLoyalty = static_cast<uint8_t>(c.loyalty);
+        p->SetHostility(1, 100);
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 15;
+        o.m_pTarget = p;
+        o.SetStage(1);
+        g->StepRecruit();
+        EXPECT_TRUE(o.m_Flags & ORDER_DONE);
+        EXPECT_EQ(o.GetStage(), c.joins ? 2 : 1);
+        EXPECT_EQ(ListContains(Gang(1)->m_Candidates, static_cast<CGangMember*>(p)) != 0, c.joins);
+        EXPECT_EQ(p->m_dwMemberFlags.m_bForceLeave, c.joins ? 1u : 0u) << "he leaves his gang at the week's end";
+        EXPECT_EQ(Entries(1), leavers + (c.joins ? 1 : 0));
+        const int demand = p->m_nWageDemand;
+        g->SettleWeekOrders();
+        EXPECT_EQ(p->m_nWageDemand, demand + (c.joins && c.gang != 15 ? 50 : 0));
+        Gang(1)->m_Candidates.Remove(p);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GangsterOrdersTest, SettingUpPremisesPutsTheBusinessOnTheLandWithItsDoorAndValue) {
+    CMapPos land;
+    for (int y = 5; y < 155 && land.m_X < 0; ++y)
+        for (int x = 5; x < 195 && land.m_X < 0; ++x)
+            if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTilePlot) land = At(x, y);
+    ASSERT_GE(land.m_X, 0) << "the city has empty land";
+    CGangster* g = Party(1, 300, 0, m_Street);
+    Gang(1)->m_Cash = 5000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 9;
+    o.m_TargetPos = land;
+    o.m_ParamD = kTilePremises;
+    o.m_ParamE = 3;
+    o.m_nSeenBy = 1200;
+    o.m_PosB = m_Street;
+    ASSERT_EQ(g->SettleSetUp(o), 1);
+    auto* p = dynamic_cast<CBusinessPremises*>(m_City->GetTile(land.m_X, land.m_Y));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_BusinessType, 3);
+    EXPECT_EQ(p->GetRunner(), g);
+    EXPECT_EQ(p->m_Word, 1200) << "the money put in";
+    EXPECT_EQ(p->m_FrontPos.m_X, m_Street.m_X);
+    EXPECT_TRUE(ListContains(Gang(1)->m_Premises, static_cast<CMapTile*>(p)));
+    EXPECT_EQ(Gang(1)->m_Cash, 5000) << "the caller pays";
+    EXPECT_EQ(g->SettleSetUp(o), 0) << "no land left to build on";
+    Gang(1)->m_Premises.Remove(p);
+    p->SetRunner(nullptr);
+}
+
+}  // namespace

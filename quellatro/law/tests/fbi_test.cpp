@@ -703,6 +703,40 @@ TEST_F(FbiTest, BusinessCrimesAreReportedByTypeOnceForEachPremisesAndRunner) {
     premises->SetRunner(nullptr);
 }
 
+TEST_F(FbiTest, TheWeekOfAnOpenIllegalBusinessAGangMemberRunsGivesTheFbiOneCase) {
+    const CMapPos at = EntranceTile();
+    auto* premises = ReplaceTile<CBusinessPremises>(at.m_X, at.m_Y);
+    premises->SetKind(kTilePremises);
+    premises->m_BusinessType = 3;
+    CGangster* runner = Member<CGangster>(171);
+    auto cases = [this] {
+        int n = 0;
+        for (CCrimeEvent* e : Head().m_CrimeEvents) n += e->m_Kind == 48;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool gangRunner, open;
+        int damage, expected;
+    };
+    for (const Case& c : {Case{"closed", true, false, 0, 0}, Case{"damaged", true, true, 2, 0},
+                          Case{"nobody's", false, true, 0, 0}, Case{"open and run", true, true, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        premises->SetRunner(c.gangRunner ? runner : nullptr);
+        premises->SetPlotFlag(kPlotOpen, c.open);
+        premises->SetDamageLevel(c.damage);
+        premises->Tick();
+        EXPECT_EQ(cases(), c.expected);
+    }
+    premises->Tick();
+    EXPECT_EQ(cases(), 1) << "the next week's step finds the case it gave";
+    CCrimeEvent* e = Head().m_CrimeEvents.m_Head ? Head().m_CrimeEvents.m_Tail->m_Element : nullptr;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetPerp(0), runner);
+    EXPECT_EQ(e->m_Evidence, premises->m_Heat);
+    premises->SetRunner(nullptr);
+}
+
 TEST_F(FbiTest, TheAlertStepCountsDownAndRunsTheTerritoryWeek) {
     CFbiAgent* a = Agent(180);
     a->m_Territory = 1 | 1 << 4;

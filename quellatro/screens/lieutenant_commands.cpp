@@ -329,6 +329,8 @@ void CGameScreen::OnLieutenantsCommand() {
         if (m_nViewSelector == 2 || m_nViewSelector == 3) {
             PlayClickSample();
             m_anSelection[0] = c - 743;
+            if (m_nViewSelector == 2) SelectDepartureGang(c - 743);
+            else SelectGangEventGang(c - 743);
         } else if (m_nViewSelector == 4) {
             PressButton(m_abPopupStates[0][c - 743], kPressStaff);
         }
@@ -502,14 +504,4 @@ void CGameScreen::UpdateLieutenantsPage() {
     else if (m_nCommand == 161) step(m_abWageArrows[0][1], -1);
     else if (m_nCommand == 162 && follower) step(m_abWageArrows[1][0], 1);
     else if (m_nCommand == 163 && follower) step(m_abWageArrows[1][1], -1);
-}
-
-// The review pages of the lieutenants screen are their own; until they come the page records
-// what it asked of them.
-void CGameScreen::OpenInformation(int32_t category) {
-    m_ActionCalls.push_back({"OpenInformation " + std::to_string(category)});
-}
-
-void CGameScreen::StepInformation(int32_t command) {
-    m_ActionCalls.push_back({"StepInformation " + std::to_string(command)});
 }

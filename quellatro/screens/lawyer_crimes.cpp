@@ -62,7 +62,7 @@ void CGameScreen::HighlightTile(int x, int y, bool premisesTest) {
         auto* plot = dynamic_cast<CPlot*>(t);
         hidden = !plot || !plot->HasGangFlag(LocalIndex());
     }
-    if (t && !hidden) {
+    if (!hidden && x >= 0 && y >= 0 && x < m_HighlightGrid.GetWidth() && y < m_HighlightGrid.GetHeight()) {
         m_HighlightGrid.SetBit(x, y);
         AddFootprint(m_HighlightGrid, x, y);
     }

@@ -312,8 +312,9 @@ void CGameScreen::OnLieutenantsCommand() {
         } else {
             if (m_nRightMode == 5) CloseSkillSelection();
             ClearOrderMarks();
-            m_nViewSelector = category;
+            // The map beside clears the page's marks, so the category is stored after it.
             if (category != 5) ShowMapBeside(1);
+            m_nViewSelector = category;
             if (category == 2 || category == 3) m_anSelection[0] = m_anSelection[1] = 0;
             else if (category == 4) m_anSelection[0] = -1, m_anSelection[1] = 2;
             else m_anSelection[1] = -1;

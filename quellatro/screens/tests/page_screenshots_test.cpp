@@ -305,6 +305,7 @@ TEST_P(PagePictures, ReviewPagesOfTheLieutenantsScreen) {
     };
     show(0, "review-order");
     CGangMember* gone = m_world.Name(m_world.Member(31), 3, 3, 3);
+    gone->m_dwMemberFlags.m_nMemberGang = 0;
     gone->SetGang(0);
     gone->SetStatus(kDead);
     report.AddDeparted(gone);

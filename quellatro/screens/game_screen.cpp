@@ -194,6 +194,7 @@ void CGameScreen::EnterScreens() {
     RefreshRoster();
     ClaimRosterOrderTargets();
     PrepareOrderPickers();
+    BuildWeekLists();
     static const int32_t kGangColours[4] = {188, 8, 227, 209};
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     const int colour = leader ? leader->m_GangNumber : 0;

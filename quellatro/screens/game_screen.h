@@ -22,6 +22,7 @@
 #include "screens/lawyer_pages.h"
 #include "screens/order_page.h"
 #include "screens/person_rows.h"
+#include "screens/review_pages.h"
 #include "foundation/bit_grid.h"
 #include "screens/screen_layout.h"
 #include "ui/window.h"
@@ -314,6 +315,19 @@ public:
     /// The text into detail lines 1 to 5 at the width of line 1; the rest is dropped.
     void WrapDetailText(const char* text);
     void ClearMapHighlight();
+    /// The order detail box: the person and the order in detail lines 1 to 5, and the order's
+    /// place highlighted on the open map. Without an order the lines are empty.
+    void ShowOrderDetail(CEntity* person, const COrder* order);
+    /// The order's area grid (blocks become their inner tiles) with the footprints on it.
+    void ShowOrderArea(const COrder* order);
+    /// The tile of the order's target person, with the premises test.
+    void HighlightTargetPerson(const COrder* order);
+    /// The order's target tile without the premises test, not centred.
+    void HighlightOrderTile(const COrder* order);
+    /// The tile alone on the highlight grid with its footprint, then to the open map; with the
+    /// premises test business premises the gang does not know stay unmarked.
+    void HighlightTile(int x, int y, bool premisesTest);
+    void CentreOnHighlight();
 
     // Resources page ----------------------------------------------------------------------------
     void OpenEquipmentPage();
@@ -543,6 +557,8 @@ public:
     void DrawReportGraph();
     void UpdateReportGraphs();
     // The lawyer's witnesses and crimes pages.
+    /// The week's witnesses (marked on the witness grid) and the court list, afresh.
+    void BuildWeekLists();
     void ShowWitnesses();
     void OpenCrimesPage();
     void ShowCrime();
@@ -552,6 +568,50 @@ public:
     void OpenInformation(int32_t category);
     /// A release on the review pages' buttons (223..228, 743).
     void StepInformation(int32_t command);
+
+    // The review pages of the lieutenants screen (screens/review_pages.cpp).
+    void CountOrders();
+    /// The order cursor on the first order of the first group that has one; 0 when none has.
+    int FindFirstOrder();
+    void ResetEventPage();
+    void CountDepartures();
+    void CountGangEvents();
+    void ResetTargetPage();
+    /// 1 when the view has anything to show.
+    int RewindEvents();
+    int RewindDepartures();
+    int RewindGangEvents();
+    int RewindTargets();
+    void ShowOrderPage();
+    void ShowEventPage();
+    void ShowEventSpot();
+    void ShowDeparturePage();
+    void ShowGangEventPage();
+    void ShowTargetPage();
+    /// The captive's associates and places, once per captive.
+    void BuildTargetEntries();
+    void ShowTargetEntry();
+    void SelectDepartureGang(int32_t gang);
+    void SelectGangEventGang(int32_t gang);
+    /// Step the open view's cursor and show the item; 1 when it moved.
+    int ReviewNext();
+    int ReviewPrev();
+    int ReviewNextSpot();
+    int ReviewPrevSpot();
+    void GoToOrder();
+    int CanRepeatEventOrder();
+    int RepeatEventOrder();
+    /// The member a team order under the order cursor was given to (groups 0-7), else null.
+    CGangMember* GetOrderPerson();
+    /// The order under the order cursor: an empty record when its list ran short, null past
+    /// the last group.
+    const COrder* GetCurrentOrder();
+    /// Who carries the order out: the member, else the slot's lieutenant, the accountant or the
+    /// lawyer.
+    CEntity* GetOrderWorker();
+    /// The one spot on the open map, centred.
+    void MarkMapSpot(int x, int y);
+    void ClearMapHighlights();
 
     // Actions of the orders (through the host in a network game) --------------------------------
     // The order dialog (orders/order_dialog.cpp).
@@ -925,6 +985,7 @@ public:
     uint8_t m_abDetailStates[7] = {};
     uint8_t m_bDetailBox = 0, m_bCourtView = 0;
     CPortrait* m_apDetailPortraits[2] = {};
+    CReviewPages m_Review;
     /// When set, every page painter appends its name, with " unlocked" when it ran without the
     /// world lock (for checking the drawing order).
     std::vector<std::string>* m_pPaintLog = nullptr;

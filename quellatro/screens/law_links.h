@@ -1,8 +1,7 @@
 // What the lawyer's pages read that the law, the city and the weekly cycle keep no field or
 // operation for yet: the victim of a crime event, the names and descriptions the week report
-// writes, the last week's orders by type, the city's most wanted, and the blocks' values and
-// the gangs' presence in them. The screens hold them in this table until their owners take
-// them over.
+// writes, the city's most wanted, and the blocks' values and the gangs' presence in them. The
+// screens hold them in this table until their owners take them over.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,6 @@
 
 struct CLawLinks {
     std::map<const CCrimeEvent*, CPerson*> targets;
-    /// Orders of each type in the last week's report.
-    std::map<int, int32_t> lastWeekOrders;
     CPerson* mostWanted[6] = {};
     std::map<std::pair<int, int>, uint8_t> blockValues;
     /// (block, gang index) where the gang is present.
@@ -41,10 +38,6 @@ inline std::string DescribeCrime(const CCrimeEvent* crime) {
     if (!crime || !g_pCity || crime->m_Kind >= kCrimeKindCount) return std::string();
     const CCrimeKind& k = g_pCity->m_CrimeKinds[crime->m_Kind];
     return k.m_szDescription.empty() ? k.m_szName : k.m_szDescription;
-}
-inline int32_t LastWeekOrderCount(int type) {
-    auto it = LawLinks().lastWeekOrders.find(type);
-    return it == LawLinks().lastWeekOrders.end() ? 0 : it->second;
 }
 inline CPerson* MostWantedSlot(int i) { return i >= 0 && i < 6 ? LawLinks().mostWanted[i] : nullptr; }
 inline uint8_t BlockValue(int x, int y) {

@@ -122,7 +122,7 @@ void CLawyerPages::Reset() {
     m_pDefendant = m_pJudge = m_pAttorney = nullptr;
     for (int c = 0; c < 11; ++c) {
         m_abCategoryTypes[c] = kCategoryTypes[c];
-        m_anCategoryCounts[c] = LastWeekOrderCount(kCategoryTypes[c]);
+        m_anCategoryCounts[c] = LastWeekCrimeCount(kCategoryTypes[c]);
         m_abCategoryStates[c] = m_anCategoryCounts[c] == 0 ? 2 : 0;
     }
     m_nCrimeIndex = 0;

@@ -96,5 +96,7 @@ public:
 
 /// The palette colour of a person's gang (3 for a person in no gang).
 uint8_t GangColourOf(const CPerson* person);
+/// The player's gang's orders of the type in the last week's report (it selects them).
+int32_t LastWeekCrimeCount(int orderType);
 /// What the campaign costs the local gang: the values of the blocks where it is present, / 4.
 int32_t GetCampaignCost();

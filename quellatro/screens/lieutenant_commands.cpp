@@ -312,8 +312,9 @@ void CGameScreen::OnLieutenantsCommand() {
         } else {
             if (m_nRightMode == 5) CloseSkillSelection();
             ClearOrderMarks();
-            m_nViewSelector = category;
+            // The map beside clears the page's marks, so the category is stored after it.
             if (category != 5) ShowMapBeside(1);
+            m_nViewSelector = category;
             if (category == 2 || category == 3) m_anSelection[0] = m_anSelection[1] = 0;
             else if (category == 4) m_anSelection[0] = -1, m_anSelection[1] = 2;
             else m_anSelection[1] = -1;
@@ -329,6 +330,8 @@ void CGameScreen::OnLieutenantsCommand() {
         if (m_nViewSelector == 2 || m_nViewSelector == 3) {
             PlayClickSample();
             m_anSelection[0] = c - 743;
+            if (m_nViewSelector == 2) SelectDepartureGang(c - 743);
+            else SelectGangEventGang(c - 743);
         } else if (m_nViewSelector == 4) {
             PressButton(m_abPopupStates[0][c - 743], kPressStaff);
         }
@@ -502,14 +505,4 @@ void CGameScreen::UpdateLieutenantsPage() {
     else if (m_nCommand == 161) step(m_abWageArrows[0][1], -1);
     else if (m_nCommand == 162 && follower) step(m_abWageArrows[1][0], 1);
     else if (m_nCommand == 163 && follower) step(m_abWageArrows[1][1], -1);
-}
-
-// The review pages of the lieutenants screen are their own; until they come the page records
-// what it asked of them.
-void CGameScreen::OpenInformation(int32_t category) {
-    m_ActionCalls.push_back({"OpenInformation " + std::to_string(category)});
-}
-
-void CGameScreen::StepInformation(int32_t command) {
-    m_ActionCalls.push_back({"StepInformation " + std::to_string(command)});
 }

@@ -429,6 +429,9 @@ void CGameScreen::ClearRivalRowSelect() {}
 void CGameScreen::ClearOrderMarks() {
     m_nViewSelector = -1;
     m_anSelection[1] = -1;
+    // The review page closes with its view.
+    m_Review.m_nView = -1;
+    m_bDetailBox = m_bCourtView = 0;
     if (m_nRightMode == 6) {
         ClearHireRow();
         m_pHireCandidate = nullptr;

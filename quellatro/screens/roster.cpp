@@ -242,7 +242,6 @@ void CGameScreen::RefreshRoster() {
 }
 
 void CGameScreen::RefreshAccountantCard() { ClearAccountantChoices(); }
-void CGameScreen::RefreshLawyerCard() {}
 void CGameScreen::ClearAccountantChoices() { std::memset(m_abAccountantButtons[1], 0, 8); }
 
 CGangMember* CGameScreen::CurrentAccountant() const {

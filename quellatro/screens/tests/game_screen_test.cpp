@@ -11,6 +11,7 @@
 #include "city/city.h"
 #include "gang/hood.h"
 #include "map/people.h"
+#include "net/net_session.h"
 #include "persistence/save_slot_panel.h"
 #include "screens/game_screen.h"
 #include "screens/layouts/page_source.h"
@@ -257,6 +258,46 @@ TEST_F(Screen640, LeaveSequenceSavesAndAFailedSaveWaitsForItsBox) {
     EXPECT_EQ(m_screen->m_bCloseRequest, 1);
 }
 
+// In a network game Yes to the week's question closes the pages and waits for the other players
+// before the saving box and the save; a failed save there waits for its error box too.
+TEST_F(Screen640, TheNetworkLeavePathWaitsForThePlayersThenSaves) {
+    MiniWorld w;
+    CNetSession session{nullptr};
+    session.m_bNetworkGame = 1;
+    session.m_StartPhase = 1;
+    session.m_Slots[1].m_Id = 2;
+    session.m_Slots[1].m_Name = "Bugsy";
+    g_pNetSession = &session;
+    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeaveState = 4;
+    m_screen->Update();
+    ASSERT_GE(m_screen->m_nQuestionBox, 0);
+    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nQuestionBox)), 2);
+    EXPECT_EQ(m_screen->m_nLeaveState, 7) << "no saving box before the players are there";
+    EXPECT_EQ(m_screen->m_nSavingBox, -1);
+    for (int i = 0; i < 3; ++i) m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 7) << "Bugsy has not loaded yet";
+    EXPECT_EQ(m_screen->m_bNetworkWaitBegun, 1);
+    EXPECT_EQ(m_screen->m_bCloseRequest, 0);
+    session.m_Slots[1].m_Loaded = 1;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 9);
+    EXPECT_GE(m_screen->m_nSavingBox, 0);
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 10) << "the box is drawn a frame before the save";
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 8) << "the failed save's error box";
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_nLeaveState, 8) << "only closing the box goes on";
+    EXPECT_EQ(m_screen->m_bCloseRequest, 0);
+    // A save that succeeds closes the screen set.
+    m_screen->m_nLeaveState = 11;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->m_bCloseRequest, 1);
+    g_pNetSession = nullptr;
+}
+
 TEST_F(Screen640, QuitSavesFirstAndTheTutorialSkipsTheSave) {
     MiniWorld w;
     w.world.m_bTutorial = 1;
@@ -406,6 +447,45 @@ TEST_F(Screen640, TheRosterShowsNineFollowersHoodsFirst) {
     EXPECT_EQ(static_cast<uint8_t>(s.m_Followers[6].m_pCombined->GetText()[0]), 141) << "the combined label is marked";
     EXPECT_NE(static_cast<uint8_t>(s.m_Followers[6].m_pNickname->GetText()[0]), 141);
     EXPECT_EQ(m_screen->m_bOrdersButton, 2);
+}
+
+// The buttons that follow the roster: switching slots needs two lieutenants, promoting a free
+// slot, adding a follower a right-hand slot with room, the skill lists a member.
+TEST_F(Screen640, RefreshRosterSetsTheButtonsThatFollowTheRoster) {
+    MiniWorld w;
+    m_screen->SetPanelMode(3, 3);
+    m_screen->m_nRightSlot = 0;
+    struct Case {
+        int lieutenants, members;
+        uint8_t swap, promote, rightPromote, add, skills;
+    };
+    const Case cases[] = {
+        {1, 0, 2, 0, 0, 0, 2},
+        {2, 1, 0, 0, 0, 0, 0},
+        {8, 1, 0, 2, 2, 0, 0},
+        {1, 0, 2, 0, 0, 0, 2},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        w.leader.m_Lieutenants.RemoveAll();
+        w.leader.m_Members.RemoveAll();
+        for (int i = 0; i < c.lieutenants; ++i) w.Lieutenant(id++)->m_pBoss = &w.leader;
+        for (int i = 0; i < c.members; ++i) w.Member(id++);
+        m_screen->RefreshRoster();
+        const std::string what = std::to_string(c.lieutenants) + " lieutenants";
+        EXPECT_EQ(m_screen->m_nRosterCount, c.lieutenants) << what;
+        EXPECT_EQ(m_screen->m_bSlotSwitchButton, c.swap) << what;
+        EXPECT_EQ(m_screen->m_bPromoteButton, c.promote) << what;
+        EXPECT_EQ(m_screen->m_bRightPromoteButton, c.rightPromote) << what;
+        EXPECT_EQ(m_screen->m_bAddFollowerButton, c.add) << what;
+        EXPECT_EQ(m_screen->m_bSkillListButton, c.skills) << what;
+    }
+    // No right-hand slot: nobody to add a follower to.
+    m_screen->m_nRightSlot = -1;
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_bAddFollowerButton, 2);
+    w.leader.m_Lieutenants.RemoveAll();
+    w.leader.m_Members.RemoveAll();
 }
 
 TEST_F(Screen640, SkillListsKeepTheBestNinetySixAndNeverSwapEquals) {

@@ -9,6 +9,7 @@
 #include "people/city_officials.h"
 #include "screens/law_links.h"
 #include "screens/lawyer_pages.h"
+#include "weekly/last_week_report.h"
 #include "weekly/weekly_cycle.h"
 #include "screen_fixture.h"
 
@@ -259,9 +260,16 @@ TEST_F(LawyerPages, CampaignCostIsAQuarterOfThePresentBlocksValues) {
 }
 
 TEST_F(LawyerPages, ResetCountsEachCategorysOrdersAndDisablesEmptyOnes) {
-    LawLinks().lastWeekOrders[18] = 2;
-    LawLinks().lastWeekOrders[28] = 1;
+    CLastWeekReport report;
+    g_pLastWeekReport = &report;
+    for (int type : {18, 18, 28}) {
+        COrder o(0, 1);
+        o.m_Type = static_cast<uint8_t>(type);
+        report.AddOrderEvent(&o, 3, m_suspect, nullptr);
+    }
     Pages().Reset();
+    g_pLastWeekReport = nullptr;
+    EXPECT_EQ(Pages().m_anCategoryCounts[1], 2);
     for (int c = 0; c < 11; ++c) EXPECT_EQ(Pages().m_abCategoryStates[c], c == 1 || c == 10 ? 0 : 2) << c;
     EXPECT_EQ(Pages().m_abCategoryTypes[5], 23) << "22 is not a category";
 }

@@ -12,6 +12,7 @@
 #include "screens/face_set.h"
 #include "screens/gang_links.h"
 #include "screens/law_links.h"
+#include "weekly/last_week_report.h"
 #include "weekly/weekly_cycle.h"
 #include "screens/portrait.h"
 #include "ui/text_field.h"
@@ -271,6 +272,47 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     m_screen->SetPanelMode(9, 9);
     m_screen->ShowTeamName(1);
     EXPECT_EQ(m_screen->m_PersonAction.teamNameField, nullptr) << "only on the lieutenants page";
+}
+
+TEST_P(PagePictures, ReviewPagesOfTheLieutenantsScreen) {
+    CLastWeekReport report;
+    g_pLastWeekReport = &report;
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(7), 2, 2, 2);
+    l->m_pBoss = &m_world.leader;
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    COrder bribe;
+    bribe.m_Type = 17;
+    bribe.m_nSeenBy = 250;
+    bribe.m_pTarget = m_world.Name(m_world.Member(30), 4, 4, 4);
+    l->AddOrder(bribe, nullptr);
+    auto show = [&](int view, const char* name) {
+        m_screen->m_nViewSelector = view;
+        m_screen->m_bTabA = 1;
+        m_screen->OpenInformation(view);
+        FillBack(0);
+        m_screen->PaintLieutenantsPage();
+        const ScreenLayout& t = m_screen->Layout(kLayoutLieutenantsLeft);
+        const bool portrait = m_screen->m_apDetailPortraits[0] != nullptr;
+        for (int i = 0; i < (portrait ? 4 : 5); ++i) {
+            CTextLabel* line = m_screen->m_LawyerPages.m_apDetail[i];
+            if (Text(line).empty()) continue;
+            const std::string element = (portrait ? "Detail portrait line " : "Detail box line ") + std::to_string(i + 1);
+            EXPECT_LE(line->GetRenderWidth(), t.Text(element.c_str()).width) << name << " line " << i + 1;
+        }
+        Keep(name);
+    };
+    show(0, "review-order");
+    CGangMember* gone = m_world.Name(m_world.Member(31), 3, 3, 3);
+    gone->m_dwMemberFlags.m_nMemberGang = 0;
+    gone->SetGang(0);
+    gone->SetStatus(kDead);
+    report.AddDeparted(gone);
+    show(2, "review-departure");
+    m_screen->ClearOrderMarks();
+    EXPECT_EQ(m_screen->m_bDetailBox, 0) << "closing the view closes the box";
+    g_pLastWeekReport = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PagePictures, ::testing::Values(640, 800));

@@ -616,7 +616,8 @@ TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
     counts[3] = 4;
     Press(721, &CGameScreen::OnLawyerCommand);
     EXPECT_EQ(s->m_LawyerPages.m_nCategory, 3);
-    EXPECT_EQ(Calls("ShowCrime"), 1);
+    EXPECT_EQ(s->m_LawyerPages.m_bDetailBox, 1) << "the crimes page shows its first order";
+    EXPECT_EQ(s->m_LawyerPages.m_nCrimeIndex, 0);
     s->SetPanelMode(3, 2);
     m_world.leader.m_pLawyer = nullptr;
 }

@@ -1,6 +1,7 @@
 // The automation switches' working copy and the pointer routines of their page.
 #include "management/automatik.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "league/aufstellung.h"
@@ -132,6 +133,7 @@ void Automatik_Verlassen() {
     entfernen(nachfrage_rahmen);
     entfernen(ausgaben_rahmen);
     entfernen(formation_rahmen);
+    Automatik_Regler_Freigeben();
     Automatik_Speichern();
 }
 
@@ -212,8 +214,53 @@ void Automatik_Regler_3(int32_t value) {
     if (value != -1) Automatik_Kopie.regler[2] = value;
 }
 
-// The automation screen draws no slider views, so no slider can change.
-int32_t Automatik_Regler_Pruefen() { return 0; }
+namespace {
+
+// Slider k sits in the lowest 28 pixels of its card, which the card's hit test leaves out.
+constexpr int32_t kRegler_Karte[3] = {8, 9, 5};
+void (*const kRegler_Setzen[3])(int32_t) = {Automatik_Regler_1, Automatik_Regler_2, Automatik_Regler_3};
+template <int k>
+void regler_rueckruf() {
+    kRegler_Setzen[k](Scroll_View_Shown_Value);
+}
+void (*const kRegler_Rueckruf[3])() = {regler_rueckruf<0>, regler_rueckruf<1>, regler_rueckruf<2>};
+
+}  // namespace
+
+Scroll_View Automatik_Schieber[3];
+
+void Automatik_Regler_Zeichnen(RastPort* table, int32_t x, int32_t y) {
+    for (int32_t k = 0; k < 3; ++k) {
+        Scroll_View& r = Automatik_Schieber[k];
+        Scroll_View_Free(&r);
+        r = Scroll_View{};
+        const Feld& c = kKarten[kRegler_Karte[k]];
+        r.view_x = int16_t(c.x + 5), r.view_y = int16_t(c.y + c.h - 24), r.view_width = 96, r.view_height = 20;
+        r.track_width = 96, r.track_height = 16, r.ball_y_offset = 2;
+        r.frame_width = 16, r.frame_height = 16, r.frame_count = 16;
+        r.ball_width = 16, r.ball_height = 16;
+        r.x_max = Automatik_Regler_Max;
+        r.callback = kRegler_Rueckruf[k];
+        const int32_t value = std::clamp<int32_t>(Automatik_Kopie.regler[k], 0, Automatik_Regler_Max);
+        if (!table) continue;
+        // Drawn into the table as the screen would show it, then placed back on the screen.
+        r.view_x = int16_t(r.view_x - x), r.view_y = int16_t(r.view_y - y);
+        Scroll_View_Init(&r, table, value, 0);
+        r.view_x = int16_t(r.view_x + x), r.view_y = int16_t(r.view_y + y);
+    }
+}
+
+int32_t Automatik_Regler_Pruefen() {
+    if (!ScreenRP) return 0;
+    int32_t changed = 0;
+    for (Scroll_View& r : Automatik_Schieber)
+        if (r.work && Scroll_View_Check(&r, ScreenRP, -1, -1)) changed = 1;
+    return changed;
+}
+
+void Automatik_Regler_Freigeben() {
+    for (Scroll_View& r : Automatik_Schieber) Scroll_View_Free(&r), r = Scroll_View{};
+}
 
 uint8_t* Automatik_Karte(int32_t k) { return Automatik_Kopie.karten[k >= 0 && k < 13 ? k : 0]; }
 int32_t* Automatik_Ausgaben() { return &Automatik_Kopie.ausgaben; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/kit/scroll_ball.h"
+
 struct RastPort;
 
 /// Where the switches live in a manager record: item k of the block at 3108 + 8k.
@@ -54,8 +56,15 @@ int32_t Automatik_Formation_Waehlen();
 void Automatik_Regler_1(int32_t value);
 void Automatik_Regler_2(int32_t value);
 void Automatik_Regler_3(int32_t value);
+/// The three sliders, at the foot of cards 8 ("Werbung"), 9 ("Anlagen") and 5 ("Vertr\x84ge").
+extern Scroll_View Automatik_Schieber[3];
+constexpr int32_t Automatik_Regler_Max = 100;
+/// Sets the sliders up at their values and draws them into the page's table picture, whose
+/// top left is at (x, y) on the screen.
+void Automatik_Regler_Zeichnen(RastPort* table, int32_t x, int32_t y);
 /// The page's slider poll: 1 when a slider changed.
 int32_t Automatik_Regler_Pruefen();
+void Automatik_Regler_Freigeben();
 uint8_t* Automatik_Karte(int32_t k);
 int32_t* Automatik_Ausgaben();
 uint8_t* Automatik_Formationen();

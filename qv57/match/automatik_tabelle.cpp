@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "management/aufstellung_seite.h"
+#include "management/automatik.h"
 #include "menus/optionen.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
@@ -37,23 +38,6 @@ constexpr Kachel kKacheln[13] = {
 constexpr int32_t kKnopf_X[8] = {101, 156, 212, 268, 324, 379, 434, 489};
 constexpr int32_t kStreifen_X[8] = {0, 54, 109, 164, 219, 273, 328, 383};
 constexpr int32_t kSchwarz = 0x0821;
-constexpr int32_t kAn = 0xFFFF, kAus = 0x8410;
-
-// Two lines split at '@', centred on cx, with a shadow.
-void beschriftung(RastPort* rp, const char* text, int32_t cx, int32_t y, int32_t colour) {
-    char zeilen[2][40] = {};
-    const char* at = std::strchr(text, '@');
-    const size_t n = at ? size_t(at - text) : std::strlen(text);
-    std::snprintf(zeilen[0], sizeof zeilen[0], "%.*s", int(n), text);
-    if (at) std::snprintf(zeilen[1], sizeof zeilen[1], "%s", at + 1);
-    Set_Font(rp, Helv11, 16, 1);
-    for (int i = 0; i < 2; ++i) {
-        if (!zeilen[i][0]) continue;
-        const int32_t w = int32_t(Text_Width(Helv11, zeilen[i]));
-        Print_Text(rp, zeilen[i], cx - w / 2 + 1, y + 13 * i + 1, 0);
-        Print_Text(rp, zeilen[i], cx - w / 2, y + 13 * i, colour);
-    }
-}
 
 void mittig(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t w, int32_t colour) {
     Set_Font(rp, Helv08, 0, 1);
@@ -98,7 +82,7 @@ void Get_Tabelle_Automatik() {
         if (!leiste || !formationen[i]) Darken_Area(t, kKnopf_X[i] - 100, 344, 50, 22, 40);
     for (int k = 0; k < 13; ++k) {
         const Kachel& c = kKacheln[k];
-        beschriftung(t, c.titel, c.x - 100 + c.w / 2, c.y - 60 + 6, Automatik_Karte(k)[0] ? kAn : kAus);
+        Automatik_Beschriftung(t, c.titel, c.x - 100 + c.w / 2, c.y - 60 + 6, Automatik_Karte(k)[0]);
     }
     RastPort* face = Load_Gfx(81);
     for (int k : {4, 5, 6, 8, 9, 10, 11}) {
@@ -127,6 +111,7 @@ void Get_Tabelle_Automatik() {
         Automatik_Ausgaben_Y = c.y + 64;
     }
     if (face) Free_RP(face);
+    Automatik_Regler_Zeichnen(t, 100, 60);
     Show_Tabelle(t, ScreenRP, 0, 100, 60);
     Free_RP(t);
 }

@@ -4,9 +4,11 @@
 #include "match/spieltag_menue.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "league/paarungen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
@@ -16,6 +18,7 @@
 #include "match/kabine.h"
 #include "match/spieltag.h"
 #include "menus/einstellungen.h"
+#include "menus/einstellungs_schirme.h"
 #include "menus/saison_menue.h"
 #include "menus/tabellen_rahmen.h"
 #include "platform/display/blit.h"
@@ -74,12 +77,13 @@ Button Spielplan_Knoepfe[7] = {{"Paarungen", 130, 430, 1, 1, 0},    {"Spiele von
 Button Aufstellung_Knoepfe[6] = {{"Daten A", 130, 452, 1, 0, 0},   {"Daten B", 208, 452, 1, 0, 0},
                                  {"Gegner", 286, 452, 1, 0, 0},    {"Aufstellung", 364, 452, 1, 1, 0},
                                  {"Automatik", 442, 452, 1, 0, 0}, {"Raumdeckung", 520, 452, 1, 0, 0}};
-Button Sound_Test_Knoepfe[4] = {{"Test", 460, 96, 1, 0, 0}, {"Test", 460, 120, 1, 0, 0},
-                                {"Test", 460, 144, 1, 0, 0}, {"Test", 460, 168, 1, 0, 0}};
-Button CD_Knoepfe[7] = {{"anhren", 460, 220, 1, 0, 0}, {"anhren", 460, 244, 1, 0, 0},
-                        {"anhren", 460, 268, 1, 0, 0}, {"anhren", 460, 292, 1, 0, 0},
-                        {"anhren", 460, 316, 1, 0, 0}, {"Titel 6", 460, 340, 1, 0, 0},
-                        {"Titel 7", 460, 364, 1, 0, 0}};
+// Over the sound panel's own test and track buttons.
+Button Sound_Test_Knoepfe[4] = {{"Test", 464, 104, 1, 0, 0}, {"Test", 464, 128, 1, 0, 0},
+                                {"Test", 464, 152, 1, 0, 0}, {"Test", 464, 176, 1, 0, 0}};
+Button CD_Knoepfe[7] = {{"anh\x94ren", 464, 224, 1, 0, 0}, {"anh\x94ren", 464, 244, 1, 0, 0},
+                        {"anh\x94ren", 464, 264, 1, 0, 0}, {"anh\x94ren", 464, 284, 1, 0, 0},
+                        {"anh\x94ren", 464, 304, 1, 0, 0}, {"Titel 6", 464, 324, 1, 0, 0},
+                        {"Titel 7", 464, 344, 1, 0, 0}};
 int32_t Einstellung_Seite = 0, Anzeige_Seite = 0, Optionen_Seite = 0;
 int32_t Spielplan_Eintrag = 0;
 
@@ -104,6 +108,18 @@ int32_t eigene_liga() {
     return Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, 4) : 0;
 }
 
+int32_t liga_nummer() {
+    return Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, Anzahl_Ligen - 1) : 0;
+}
+
+// The fixtures page's buttons as the fixture list's switches, the list gathered anew.
+void paarungen_anwenden() {
+    uint8_t sw[7];
+    for (int32_t i = 0; i < 7; ++i) sw[i] = Spielplan_Knoepfe[i].selected;
+    Paarungen_Optionen(sw, liga_nummer());
+    Paarungen_Sammeln();
+}
+
 bool spielt_heute(int32_t m) { return m >= 0 && m < 4 && m < Anzahl_Manager && Manager_Spielt_Heute[m]; }
 
 void seiten_hintergrund(int32_t number) {
@@ -124,12 +140,6 @@ void seite_rahmen(RastPort* picture, int32_t page, int32_t background, Button* l
     Set_Pointer(StdPointer);
 }
 
-int32_t knopf_von(Button* list, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        if (list[i].selected) return i;
-    return -1;
-}
-
 void exklusiv(Button* list, const std::initializer_list<int32_t>& group, int32_t b) {
     for (int32_t i : group) list[i].selected = uint8_t(i == b);
 }
@@ -148,16 +158,80 @@ void seite_oeffnen(int32_t page) {
     }
 }
 
+// The panel of the settings' sub-page, built into the second background and shown.
+void einstellungen_tafel() {
+    Show_Busy_Pointer();
+    switch (Einstellung_Seite) {
+    case 0: Get_Tabelle_Einstellungen_Anzeige(Background2RP, BackgroundRP, Anzeige_Seite); break;
+    case 1:
+        switch (Optionen_Seite) {
+        case 0: Get_Tabelle_Einstellungen_Optionen_Funktionen(Background2RP, BackgroundRP); break;
+        case 1: Get_Tabelle_Einstellungen(Background2RP, BackgroundRP); break;
+        case 2: Get_Tabelle_Einstellungen_Modus(Background2RP, BackgroundRP); break;
+        default: Get_Tabelle_Einstellungen_Fernsehbericht(Background2RP, BackgroundRP); break;
+        }
+        break;
+    default:
+        Get_Tabelle_Einstellungen_Sound(Background2RP, BackgroundRP);
+        // The menu's own test and track buttons over the panel's.
+        for (RastPort* rp : {Background2RP, ScreenRP}) {
+            if (!rp) continue;
+            Draw_Pulldown(rp, Sound_Test_Knoepfe, 4);
+            Draw_Pulldown(rp, CD_Knoepfe, 7);
+        }
+        break;
+    }
+    Set_Pointer(StdPointer);
+}
+
 void sound_schritt() {
     if (Sound_Test_Knoepfe[0].selected) Serve_Digi_Stream_Sound();
     const int32_t t = Pulldown_Select(Background2RP, Sound_Test_Knoepfe, 4, 0, 0);
     if (t >= 0) {
         Sound_Test_Umschalten(t);
-        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
+        for (RastPort* rp : {Background2RP, ScreenRP})
+            if (rp) Draw_Pulldown(rp, Sound_Test_Knoepfe, 4);
         return;
     }
     const int32_t c = Pulldown_Select(Background2RP, CD_Knoepfe, 7, 0, 0);
-    if (c >= 0) CD_Anhoeren(c);
+    if (c >= 0) {
+        CD_Anhoeren(c);
+        return;
+    }
+    const int32_t row = Option_Klick(Background2RP, Optionen_Sound);
+    if (row >= 0) {
+        Optionen_Sound[row] ^= 1;
+        einstellungen_tafel();
+        return;
+    }
+    if (ScreenRP)
+        for (Scroll_View& r : Lautstaerke_Regler)
+            if (r.work) Scroll_View_Check(&r, ScreenRP, -1, -1);
+}
+
+// A click on a row of the shown display or options sub-page; true when a switch changed.
+bool zeile_schritt() {
+    if (Einstellung_Seite == 0) {
+        const int32_t row = Anzeige_Klick(Background2RP, Anzeige_Seite);
+        if (row < 0) return false;
+        uint8_t& v = Einstellungen[Einstellung(row, Anzeige_Spalte(Anzeige_Seite))];
+        v = v == 0 ? 1 : 0;
+        return true;
+    }
+    if (Optionen_Seite == 1) {
+        bool moved = false;
+        if (ScreenRP)
+            for (Scroll_View& r : Werte_Regler)
+                if (r.work && Scroll_View_Check(&r, ScreenRP, -1, -1)) moved = true;
+        if (moved) einstellungen_frisch = false;
+        return false;
+    }
+    uint8_t* list = Optionen_Seite == 0 ? Spielfunktionen : Optionen_Seite == 2 ? Optionen_Modus : Optionen_Fernsehbericht;
+    const int32_t row = Option_Klick(Background2RP, list);
+    if (row < 0) return false;
+    if (Optionen_Seite == 0) Funktion_Umschalten(row);
+    else list[row] ^= 1;
+    return true;
 }
 
 void einstellungen_schritt() {
@@ -168,6 +242,7 @@ void einstellungen_schritt() {
             exklusiv(Einstellung_Knoepfe, {0, 1, 2}, b);
             Einstellung_Seite = b;
             Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+            einstellungen_frisch = false;
         }
         return;
     }
@@ -180,26 +255,34 @@ void einstellungen_schritt() {
     }
     if (Einstellung_Seite == 2) {
         sound_schritt();
-    } else if (Einstellung_Seite == 0) {
-        const int32_t s = Pulldown_Select(Background2RP, Anzeige_Knoepfe, 5, 0, 0);
-        if (s >= 0 && s != Anzeige_Seite) {
-            exklusiv(Anzeige_Knoepfe, {0, 1, 2, 3, 4}, s);
-            Anzeige_Seite = s;
-            einstellungen_frisch = false;
+        return;
+    }
+    Button* tabs = Einstellung_Seite == 0 ? Anzeige_Knoepfe : Optionen_Knoepfe;
+    const int32_t n = Einstellung_Seite == 0 ? 5 : 4;
+    int32_t& sub = Einstellung_Seite == 0 ? Anzeige_Seite : Optionen_Seite;
+    const int32_t s = Pulldown_Select(Background2RP, tabs, n, 0, 0);
+    if (s >= 0) {
+        if (s != sub) {
+            for (int32_t i = 0; i < n; ++i) tabs[i].selected = uint8_t(i == s);
+            sub = s;
             Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
-        }
-    } else if (Einstellung_Seite == 1) {
-        const int32_t s = Pulldown_Select(Background2RP, Optionen_Knoepfe, 4, 0, 0);
-        if (s >= 0 && s != Optionen_Seite) {
-            exklusiv(Optionen_Knoepfe, {0, 1, 2, 3}, s);
-            Optionen_Seite = s;
             einstellungen_frisch = false;
-            Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
         }
+        return;
+    }
+    if (zeile_schritt()) {
+        einstellungen_frisch = false;
+        einstellungen_tafel();
     }
 }
 
 void tabelle_schritt() {
+    const int32_t corner = Check_Corner_Panel(Background2RP);
+    if (corner == 1 || corner == 2) {
+        Tabelle_Spieltage_Zuruecksetzen();
+        Tabelle_Seite_Zeigen();
+        return;
+    }
     const int32_t b = Pulldown_Select(Background2RP, Tabelle_Knoepfe, 9, 0, 0);
     if (b >= 0) {
         if (Tabelle_Knopf(b)) {
@@ -220,24 +303,36 @@ void tabelle_schritt() {
 }
 
 void liga_schritt() {
-    const int32_t view = knopf_von(Spielplan_Knoepfe, 5);
-    const int32_t arrow = Check_Side_Arrows(Background2RP);
+    RastPort* screen = Background2RP;
+    bool neu = false;
+    const int32_t corner = Check_Corner_Panel(screen);
+    if (corner == 1 || corner == 2) neu = true;
+    const int32_t arrow = Check_Side_Arrows(screen);
     if (arrow == 1 || arrow == 2) {
-        const int32_t league = Aktueller_Manager < 4 ? std::clamp<int32_t>(Manager_Daten[Aktueller_Manager][MD::Liga], 0, Anzahl_Ligen - 1) : 0;
-        Spielplan_Pfeil(arrow == 1 ? -1 : 1, view, std::max<int32_t>(Liga_Spieltage[league], 1), 60);
-        Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+        Spielplan_Blaettern(arrow == 1 ? -1 : 1);
+        neu = true;
     }
-    const int32_t b = Pulldown_Select(Background2RP, Spielplan_Knoepfe, 7, 0, 0);
-    if (b < 0) return;
-    if (b == 0 || b == 1 || b == 3 || b == 4) {
-        exklusiv(Spielplan_Knoepfe, {0, 1, 3, 4}, b);
-        Spielplan_Eintrag = 0;
-    } else if (b == 2) {
-        Spielplan_Knoepfe[2].selected ^= 1;
-    } else {
-        exklusiv(Spielplan_Knoepfe, {5, 6}, b);
+    const int32_t b = Pulldown_Select(screen, Spielplan_Knoepfe, 7, 0, 0);
+    if (b >= 0) {
+        if (b == 0 || b == 1 || b == 3 || b == 4) {
+            exklusiv(Spielplan_Knoepfe, {0, 1, 3, 4}, b);
+            Spielplan_Eintrag = 0;
+        } else if (b == 2) {
+            Spielplan_Knoepfe[2].selected ^= 1;
+        } else {
+            exklusiv(Spielplan_Knoepfe, {5, 6}, b);
+        }
+        neu = true;
     }
-    Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+    if (!neu) {
+        const int32_t row = Check_Double_Rows(screen);
+        if (row >= 0) {
+            Wait_Release();
+            Spielplan_Klick(row);
+            neu = true;
+        }
+    }
+    if (neu) Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
 }
 
 void taktik_schritt() {
@@ -342,13 +437,13 @@ void Kabine_Freigeben() {
 
 void Seite_Einstellungen_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 3, 904, list, 5);
-    if (Einstellung_Seite == 0) Draw_Pulldown(ScreenRP, Anzeige_Knoepfe, 5);
-    if (Einstellung_Seite == 1) Draw_Pulldown(ScreenRP, Optionen_Knoepfe, 4);
-    if (Einstellung_Seite == 2) {
-        Draw_Pulldown(ScreenRP, Sound_Test_Knoepfe, 4);
-        Draw_Pulldown(ScreenRP, CD_Knoepfe, 7);
+    for (RastPort* rp : {picture, ScreenRP}) {
+        if (!rp) continue;
+        if (Einstellung_Seite == 0) Draw_Pulldown(rp, Anzeige_Knoepfe, 5);
+        if (Einstellung_Seite == 1) Draw_Pulldown(rp, Optionen_Knoepfe, 4);
     }
     Einstellungen_Lesen();
+    einstellungen_tafel();
     einstellungen_frisch = true;
 }
 void Seite_Liga_Oeffnen(RastPort* picture, Button* list) {
@@ -356,8 +451,13 @@ void Seite_Liga_Oeffnen(RastPort* picture, Button* list) {
     Eckfeld_Bilder_Laden();
     Seitenmarken_Bilder_Laden();
     Seitenpfeile_Einschalten();
+    Show_Busy_Pointer();
+    paarungen_anwenden();
+    if (BackgroundRP && ScreenRP) Paarungen_Zeigen(Background2RP, BackgroundRP);
+    Set_Pointer(StdPointer);
     if (ScreenRP) Draw_Side_Arrows(ScreenRP);
 }
+
 void Seite_Tabelle_Oeffnen(RastPort* picture, Button* list) {
     seite_rahmen(picture, 5, 909, list, 9);
     Eckfeld_Bilder_Laden();
@@ -372,6 +472,7 @@ void Tabelle_Seite_Zeigen() {
                                  k[3].selected, k[6].selected, 0};
     Show_Busy_Pointer();
     Tabelle_Optionen_Anwenden(switches, eigene_liga(), 0);
+    if (k[2].selected) Tabelle_Prognose_Berechnen();
     if (BackgroundRP && ScreenRP) Ligatabelle_Zeigen(Background2RP, BackgroundRP);
     Set_Pointer(StdPointer);
 }
@@ -394,6 +495,8 @@ void Seite_Schliessen() {
     Seitenmarken_Bilder_Freigeben();
     if (Spieltag_Seite == 6) DeInit();
     Taktik_Bilder_Freigeben();
+    Paarungen_Liste_Freigeben();
+    Einstellungen_Freigeben();
 }
 
 void Sound_Test_Umschalten(int32_t i) {
@@ -445,6 +548,8 @@ void Funktion_Umschalten(int32_t row) {
 
 bool Tabelle_Knopf(int32_t b) {
     Button* k = Tabelle_Knoepfe;
+    // Any other button ends the forecast.
+    if (b >= 0 && b < 9 && b != 2) k[2].selected = 0;
     switch (b) {
     case 0: case 3: case 6: exklusiv(k, {0, 3, 6}, b); break;
     case 1: case 4: case 7:
@@ -457,12 +562,10 @@ bool Tabelle_Knopf(int32_t b) {
         break;
     case 5:
         exklusiv(k, {5, 8}, 5);
-        k[2].selected = 0;
         Tabelle_Spieltage_Zuruecksetzen();
         break;
     case 8:
         exklusiv(k, {5, 8}, 8);
-        k[2].selected = 0;
         if (Tabelle_Spieltage_Waehlen()) Tabelle_Spieltage_Beschriften();
         break;
     default: return false;
@@ -480,6 +583,31 @@ void Spielplan_Pfeil(int32_t direction, int32_t view, int32_t last, int32_t entr
     Spielplan_Eintrag += 10 * direction;
     if (Spielplan_Eintrag < 0) Spielplan_Eintrag = 50;
     if (Spielplan_Eintrag >= entries) Spielplan_Eintrag = 0;
+}
+
+void Spielplan_Blaettern(int32_t direction) {
+    if (Spielplan_Knoepfe[0].selected) {
+        Spielplan_Eintrag = Paarungen.spieltag + 1;
+        Spielplan_Pfeil(direction, 0, std::max<int32_t>(Liga_Spieltage[liga_nummer()], 1), 0);
+        Paarungen.spieltag = uint8_t(Spielplan_Eintrag - 1);
+        Paarungen_Sammeln();
+        return;
+    }
+    Spielplan_Eintrag = Paarungen.erste_zeile;
+    Spielplan_Pfeil(direction, 1, 0, INT32_MAX);
+    Paarungen.erste_zeile = Spielplan_Eintrag;
+    Paarungen_Sammeln();
+    // Gathering moves a start past the list's end back; stepping on, past the end is the start.
+    if (direction > 0 && Paarungen.erste_zeile != Spielplan_Eintrag) {
+        Paarungen.erste_zeile = 0;
+        Paarungen_Sammeln();
+    }
+    Spielplan_Eintrag = Paarungen.erste_zeile;
+}
+
+void Spielplan_Klick(int32_t line) {
+    // In the normal view the club's team window opens; the caller draws the page again.
+    if (Paarungen_Klick(line)) Paarungen_Sammeln();
 }
 
 void Taktik_Anwenden(int32_t area, int32_t slider) {

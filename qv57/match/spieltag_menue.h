@@ -28,7 +28,7 @@ extern Button Sound_Test_Knoepfe[4];
 extern Button CD_Knoepfe[7];
 /// The sub-page of the settings (0 "Anzeige", 1 "Optionen", 2 "Sound") and of those two.
 extern int32_t Einstellung_Seite, Anzeige_Seite, Optionen_Seite;
-/// The fixtures page's view entry: a matchday in "Paarungen", else the first of ten rows.
+/// The fixtures page's view entry: a matchday (from 1) in "Paarungen", else the first of ten rows.
 extern int32_t Spielplan_Eintrag;
 
 int32_t Spieltag_Menue(int32_t mode, const char* text);
@@ -66,5 +66,11 @@ void Sound_Test_Umschalten(int32_t i);
 void CD_Anhoeren(int32_t button);
 /// A page arrow of the fixtures page (-1 back, 1 on) in the view with the league's last matchday.
 void Spielplan_Pfeil(int32_t direction, int32_t view, int32_t last_matchday, int32_t entries);
+/// A page arrow of the shown fixture list (-1 back, 1 on): the matchday in "Paarungen", else
+/// the list by ten entries.
+void Spielplan_Blaettern(int32_t direction);
+/// A click on half line % 2 of fixture row line / 2: the team window in the normal view, the
+/// club's matches in "Spiele von...", the clubs of the wanted match in "Spiel suchen".
+void Spielplan_Klick(int32_t line);
 /// Applies a click on tactics area 0-11 (slider: the value of area 10) to the current manager.
 void Taktik_Anwenden(int32_t area, int32_t slider);

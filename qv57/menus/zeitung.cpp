@@ -11,6 +11,7 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/spieltag.h"
+#include "platform/archives/all_archive.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
@@ -62,11 +63,31 @@ void bild_groesse(uint8_t kind, int32_t* w, int32_t* h) {
     *h = kind <= 5 ? kGroesse[kind][1] : 0;
 }
 
-void bild_zeichnen(RastPort* rp, uint8_t kind, int32_t value, int32_t x, int32_t y) {
+// A picture file drawn with transparency; a missing or damaged one leaves its place empty.
+void datei_bild(RastPort* rp, const char* path, int32_t x, int32_t y, int32_t w, int32_t h) {
+    RastPort* bild = path ? Load_All_Image(path, nullptr, Screen_Depth) : nullptr;
+    if (!bild) return;
+    Blit_Transp(bild, 0, 0, std::min(w, bild->bitmap->width), std::min(h, bild->bitmap->height), rp, x, y, 0);
+    Free_RP(bild);
+}
+
+// Kind 4 names a special picture of the graphics folder; kind 5 is the item's own goal-scene
+// still, kept in the save slot's folder under the item's ring index.
+void bild_zeichnen(RastPort* rp, uint8_t kind, int32_t value, int32_t n, int32_t x, int32_t y) {
+    char name[32], path[300];
     switch (kind) {
     case 1: Draw_Wappen(value, rp, x, y); break;
     case 2: Draw_SpieKo(value, rp, x, y, 64, 64); break;
-    default: break;  // the manager portraits and the stills are not kept as gfx.bin pictures
+    case 3: Draw_Manager_Bild(value, rp, x, y, 80, 80); break;
+    case 4:
+        std::snprintf(name, sizeof name, "sonder%d.all", int(value));
+        datei_bild(rp, Make_Path(name, 2), x, y, 70, 70);
+        break;
+    case 5:
+        std::snprintf(name, sizeof name, "tor%d.all", int(n));
+        datei_bild(rp, Spielstand_Pfad(path, name), x, y, 80, 100);
+        break;
+    default: break;
     }
 }
 
@@ -212,7 +233,7 @@ int32_t Drucke_News(RastPort* rp, int32_t n, int32_t x, int32_t y, int32_t right
     bild_groesse(kind, &w, &h);
     if (h && y + h >= bottom) return end(0);
     if (h) {
-        bild_zeichnen(rp, kind, value, x, y);
+        bild_zeichnen(rp, kind, value, n, x, y);
         Text_Box.obstacle_left = x, Text_Box.obstacle_right = x + w + 2;
         Text_Box.obstacle_top = y, Text_Box.obstacle_bottom = y + h + 2;
     }

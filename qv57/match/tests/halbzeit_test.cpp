@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "league/geld.h"
+#include "league/paarungen.h"
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
 #include "league/training.h"
+#include "management/automatik.h"
 #include "management/taktik.h"
 #include "match/foerderung.h"
 #include "match/anzeige.h"
@@ -26,6 +28,7 @@
 #include "match/tests/screen_fixture.h"
 #include "match/vereinswahl.h"
 #include "menus/einstellungen.h"
+#include "menus/einstellungs_schirme.h"
 #include "menus/optionen.h"
 #include "host/clock.h"
 #include "platform/kit/buttons.h"
@@ -314,7 +317,7 @@ class HalbzeitScreen : public ScreenTest {
 protected:
     std::vector<int> pictures() const override {
         auto drawn = ScreenTest::pictures();
-        for (int n : {167, 168, 169, 80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76}) drawn.push_back(n);
+        for (int n : {167, 168, 169, 80, 81, 752, 753, 754, 755, 756, 799, 800, 801, 887, 904, 909, 910, 912, 75, 76, 819, 820, 514, 23}) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -560,6 +563,226 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
     Get_Tabelle_Automatik();
     keep("halbzeit_automatik");
+}
+
+TEST_F(HalbzeitScreen, TheAutomationSlidersShowTheirValuesAndStoreAMove) {
+    Automatik_Kopie.regler[0] = 30;
+    Automatik_Kopie.regler[1] = 70;
+    Automatik_Kopie.regler[2] = 500;  // out of range: shown at the end
+    Get_Tabelle_Automatik();
+    const int32_t shown[3] = {30, 70, Automatik_Regler_Max};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(Automatik_Schieber[k].work, nullptr) << k;
+        EXPECT_EQ(Automatik_Schieber[k].x_value, shown[k]) << k;
+    }
+    EXPECT_EQ(Automatik_Regler_Pruefen(), 0) << "nothing touched";
+    // A press right of slider 2's track moves it to its end.
+    const Scroll_View& r = Automatik_Schieber[1];
+    const int x = r.view_x + r.view_width + 2, y = r.view_y + 10;
+    move(x, y);
+    int32_t changed;
+    std::thread again([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+    });
+    host::headless::injectMouseButton(0, true);
+    {
+        Watchdog dog("the automation sliders");
+        changed = Automatik_Regler_Pruefen();
+    }
+    again.join();
+    release_all();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(Automatik_Kopie.regler[1], Automatik_Regler_Max) << "stored through the slider's routine";
+    EXPECT_EQ(Automatik_Kopie.regler[0], 30) << "the others unchanged";
+    Automatik_Verlassen();
+    for (const Scroll_View& v : Automatik_Schieber) EXPECT_EQ(v.work, nullptr) << "freed on leaving";
+    EXPECT_EQ(Manager_I32(0, MA::Regler_2), Automatik_Regler_Max) << "and stored with the manager";
+}
+
+TEST_F(HalbzeitScreen, AFunctionRowOfTheSettingsPanelTogglesAsAGroup) {
+    Aktueller_Manager = 0;
+    Einstellung_Seite = 1, Optionen_Seite = 0;
+    for (int i = 0; i < 3; ++i) Einstellung_Knoepfe[i].selected = uint8_t(i == 1);
+    for (int i = 0; i < 4; ++i) Optionen_Knoepfe[i].selected = uint8_t(i == 0);
+    std::atomic<bool> done{false}, seen{false};
+    std::atomic<int> before{-1};
+    std::thread player([&] {
+        // The functions panel shows its bars; "Tabellen einblenden" is row 6.
+        while (!done && (std::atomic_ref<int32_t>(Spieltag_Seite).load() != 3 ||
+                         std::atomic_ref<int32_t>(Option_Flaechen_Anzahl).load() <= 6))
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        before = std::atomic_ref<uint8_t>(Spielfunktionen[6]).load();
+        const int x = std::atomic_ref<int32_t>(Option_Flaechen[6][0]).load() + 40;
+        const int y = std::atomic_ref<int32_t>(Option_Flaechen[6][1]).load() + 5;
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+        for (int i = 0; i < 3000 && !done && std::atomic_ref<uint8_t>(Spielfunktionen[6]).load() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = true;
+        while (!done) {
+            right_click();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            release_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    {
+        Watchdog dog("the match-day menu");
+        Spieltag_Menue(33, "");
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(before, 1) << "inactive while the panel was shown";
+    EXPECT_EQ(Spielfunktionen[6], 0) << "Tabellen einblenden active";
+    EXPECT_EQ(Spielfunktionen[7], 1);
+    EXPECT_EQ(Spielfunktionen[8], 1) << "schnelle Tabellen off";
+    EXPECT_EQ(Einstellungen_TextRP, nullptr) << "the panels released on leaving";
+    Einstellung_Seite = Optionen_Seite = 0;
+    for (int i = 0; i < 3; ++i) Einstellung_Knoepfe[i].selected = uint8_t(i == 0);
+}
+
+TEST_F(HalbzeitScreen, EachSettingsSubPageShowsItsPanel) {
+    Aktueller_Manager = 0;
+    struct {
+        int32_t page, sub;
+        const char* name;
+    } const cases[] = {{0, 0, "halbzeit_anzeige"}, {0, 3, nullptr},       {1, 0, "halbzeit_funktionen"},
+                       {1, 1, nullptr},            {1, 2, nullptr},       {1, 3, nullptr},
+                       {2, 0, "halbzeit_sound"}};
+    for (const auto& c : cases) {
+        Einstellung_Seite = c.page;
+        (c.page == 0 ? Anzeige_Seite : Optionen_Seite) = c.sub;
+        Load_Gfx_Into(BackgroundRP, 904);
+        Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
+        Seite_Einstellungen_Oeffnen(Background2RP, Einstellung_Knoepfe);
+        EXPECT_GT(differing(ScreenRP, 100, 60, 440, 340, pixel(BackgroundRP, 320, 200)), 2000) << c.page << " " << c.sub;
+        EXPECT_NE(Einstellungen_TextRP, nullptr);
+        if (c.name) keep(c.name);
+        Seite_Schliessen();
+    }
+    Einstellung_Seite = Anzeige_Seite = Optionen_Seite = 0;
+}
+
+TEST_F(HalbzeitScreen, ACrestOfAManagerWithoutAMatchIsRefused) {
+    twoManagers();
+    Manager_Spielt_Heute[1] = 0;
+    Aktueller_Manager = 0;
+    const int cx = Wappen_Position[1][0] + 28, cy = Wappen_Position[1][1] + 28;
+    std::atomic<bool> done{false}, boxed{false};
+    std::atomic<int> during{-1};
+    std::thread player([&] {
+        while (std::atomic_ref<int32_t>(Spieltag_Seite).load() < 0 && !done) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const uint16_t before = pixel(ScreenRP, 320, 180);
+        move(cx, cy);
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+        // The notice box comes up over the page and waits for a click.
+        for (int i = 0; i < 3000 && !done && !boxed; ++i) {
+            if (pixel(ScreenRP, 320, 180) != before) boxed = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        during = std::atomic_ref<uint8_t>(Aktueller_Manager).load();
+        move(320, 300);
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(0, false);
+        while (!done) {
+            right_click();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            release_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the match-day menu");
+        result = Spieltag_Menue(37, "");
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_TRUE(boxed) << "\"Ihr Team spielt heute leider nicht.\" shown";
+    EXPECT_EQ(during, 0) << "no switch";
+    EXPECT_EQ(result & 0xFF, 0);
+    Anzahl_Manager = 1;
+}
+
+TEST_F(HalbzeitScreen, TheForecastTableSimulatesTheRestOfTheSeason) {
+    Aktueller_Manager = 0;
+    const int league = Manager_Daten[0][MD::Liga];
+    auto played = [] { return Tab_Rang[0] & 0x3F; };
+    Button* k = Tabelle_Knoepfe;
+    Tabelle_Knopf(5);  // all matchdays, no forecast
+    ASSERT_TRUE(Tabelle_Knopf(2));
+    EXPECT_TRUE(k[2].selected);
+    Tabelle_Seite_Zeigen();
+    EXPECT_EQ(played(), Liga_Spieltage[league]) << "every matchday counted";
+    ASSERT_TRUE(Tabelle_Knopf(1));
+    EXPECT_FALSE(k[2].selected) << "another button ends the forecast";
+    Tabelle_Seite_Zeigen();
+    EXPECT_EQ(played(), Liga_Spieltag[league]) << "only the played matchdays";
+    k[1].selected = 1;
+}
+
+TEST_F(HalbzeitScreen, TheFixturesPageStepsAndPicksClubs) {
+    Aktueller_Manager = 0;
+    const int league = Manager_Daten[0][MD::Liga];
+    const int days = Liga_Spieltage[league];
+    ASSERT_GT(days, 2);
+    Button* k = Spielplan_Knoepfe;
+    auto view = [k](int b) {
+        for (int i : {0, 1, 3, 4}) k[i].selected = uint8_t(i == b);
+    };
+    view(0);
+    Load_Gfx_Into(BackgroundRP, 909);
+    Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+    EXPECT_EQ(Paarungen_Zeilen(), std::min(Liga_Groesse[league] / 2, 10));
+    EXPECT_GT(differing(ScreenRP, 100, 80, 440, 200, pixel(BackgroundRP, 300, 150)), 1000) << "the list drawn";
+    keep("halbzeit_spielplan");
+    Paarungen.spieltag = 0;
+    Spielplan_Blaettern(-1);
+    EXPECT_EQ(Paarungen.spieltag, days - 1) << "wraps to the last matchday";
+    Spielplan_Blaettern(1);
+    EXPECT_EQ(Paarungen.spieltag, 0);
+    // One club's matches by ten rows: back from the start to the last page, past the end to 0.
+    view(1);
+    Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+    const uint16_t club = Paarungen.zeilen[0].gast;
+    Spielplan_Klick(1);
+    EXPECT_EQ(Paarungen.verein, club);
+    const int matches = days;  // the club plays on every matchday
+    Spielplan_Blaettern(1);
+    EXPECT_EQ(Paarungen.erste_zeile, 10);
+    Paarungen.erste_zeile = 0;
+    Spielplan_Blaettern(-1);
+    EXPECT_EQ(Paarungen.erste_zeile, (matches - 1) / 10 * 10) << "the last page";
+    EXPECT_GT(Paarungen_Zeilen(), 0);
+    Spielplan_Blaettern(1);
+    EXPECT_EQ(Paarungen.erste_zeile, 0) << "past the end back to the start";
+    // The wanted match: its first club, then the other one, and its matchday is shown.
+    view(3);
+    Paarungen.verein = Paarungen.zweiter = Kein_Paarungs_Verein;
+    Seite_Liga_Oeffnen(Background2RP, Spielplan_Knoepfe);
+    ASSERT_GE(Paarungen_Zeilen(), 2);
+    const uint16_t a = Paarungen.zeilen[0].heim, b = Paarungen.zeilen[1].gast;
+    Spielplan_Klick(0);
+    Spielplan_Klick(3);
+    bool found = false;
+    for (int r = 0; r < Paarungen_Zeilen(); ++r) found |= Paarungen.zeilen[r].heim == a && Paarungen.zeilen[r].gast == b;
+    EXPECT_TRUE(found) << "the matchday of " << a << " against " << b;
+    view(0);
+    Seite_Schliessen();
 }
 
 TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {

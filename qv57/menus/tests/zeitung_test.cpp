@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <memory>
 
+#include "datakit/bytes.h"
+#include "datakit/qv57/archives.h"
 #include "league/aufstellung.h"
 #include "league/news.h"
+#include "league/slots.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/spieltag.h"
 #include "menus/zeitung.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
@@ -165,6 +171,55 @@ TEST(ZeitungBlaettern, BackFromTheFirstPageIsTheLastAndForwardFromTheLastIsTheFi
         EXPECT_EQ(Zeitung_Zurueck(c.first, c.count), c.back) << c.first << "/" << c.count;
         EXPECT_EQ(Zeitung_Vor(c.first, c.printed, c.count), c.forward) << c.first << "/" << c.count;
     }
+}
+
+TEST_F(Zeitung, EachPictureKindTakesItsPlaceBesideTheText) {
+    ASSERT_NO_FATAL_FAILURE(stage());
+    RastPort* page = Open_Lock_RP(421, 364, 16);
+    ASSERT_TRUE(page);
+    const uint16_t a = add("Bild", "Kurz.");
+    auto picture = [](int w, int h, uint8_t fill) {
+        return datakit::qv57::allFile(w, h, {{16, std::vector<uint8_t>(size_t(w) * h * 2, fill)}});
+    };
+    ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "sonder7.all", picture(70, 70, 0x55)));
+    char name[32];
+    std::snprintf(name, sizeof name, "tor%d.all", int(a));
+    // The save slot's folder of the game's save folder.
+    const std::filesystem::path still_file = m_session->native(6, "spiel" + std::to_string(Aktueller_Slot) + "/" + name);
+    ASSERT_TRUE(datakit::writeFile(still_file, picture(80, 100, 0x66))) << still_file;
+    uint8_t kind = 0;
+    int32_t length = 0, value = 0;
+    char* text = News_Datei_Lesen(a, &kind, &length, &value);
+    ASSERT_TRUE(text);
+    const std::string body(text, size_t(length));
+    Mem_Free(text, length + 1);
+    auto print = [&](uint8_t k, int32_t v, int32_t bottom = 337) {
+        News_Datei_Schreiben(a, body.c_str(), int32_t(body.size()), k, v);
+        Bar(page, 0, 0, 421, 364, 0x1111);
+        return Drucke_News(page, a, 12, 90, 207, bottom);
+    };
+    // With a short text the next line is below the picture: kind by kind, its height apart.
+    struct {
+        uint8_t kind;
+        int32_t value, height;
+        uint16_t pixel;
+    } const cases[] = {{2, 0, 64, 0}, {3, 0, 80, 0}, {4, 7, 70, 0x5555}, {5, 0, 100, 0x6666}};
+    const int32_t crest = print(1, Manager_Verein(0));
+    ASSERT_GT(crest, 90 + 56);
+    for (const auto& c : cases) {
+        const int32_t r = print(c.kind, c.value);
+        EXPECT_EQ(r - crest, c.height - 56) << int(c.kind);
+        if (c.pixel) {
+            EXPECT_EQ(Get_Pixel(page, 12 + 10, r - 2 - 10), c.pixel) << "drawn at the item's left edge";
+        }
+    }
+    const int32_t top = crest - 2 - 56;
+    EXPECT_EQ(print(5, 0, top + 100), 0) << "a still must end above the bottom";
+    std::filesystem::remove(still_file);
+    const int32_t kept = print(5, 0);
+    EXPECT_EQ(kept - crest, 100 - 56) << "a missing still keeps its place";
+    EXPECT_EQ(Get_Pixel(page, 12 + 10, kept - 2 - 10), 0x1111) << "and draws nothing";
+    Free_RP(page);
 }
 
 TEST_F(Zeitung, ItemsGoIntoTheBoxesAndAdvertisementsFillTheRest) {

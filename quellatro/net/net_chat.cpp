@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/controls.h"
+#include "host/log.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
 #include "net/chat_window.h"
@@ -257,6 +258,7 @@ void CNetSession::AddChatMessage(uint32_t sender, const char* text) {
     if (slot < 0) return;
     // 2.
     const std::string line = "<" + m_Slots[slot].m_Name + "> " + (text ? text : "");
+    HOST_LOG("net", Info, "chat %s", line.c_str());
     // 3. Pieces of at most 32 characters, each ending after its last blank.
     const char* s = line.c_str();
     int32_t start = 0;

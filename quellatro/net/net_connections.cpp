@@ -168,10 +168,12 @@ void CNetSession::KeepConnectionData() {
 int CNetSession::LaunchFromLobby() {
     // The front end asks on every build; the session set up from the settings stands.
     if (m_bLobby) return 1;
+    // The host's lobby is always there: the multiplayer game is available whether or not a
+    // lobby started the program.
+    m_bLobbyInterface = 1;
     // Without settings the program was not started by a lobby: nothing to say.
     const std::optional<host::LobbyConnection> settings = host::lobbyConnection();
     if (!settings) return 0;
-    m_bLobbyInterface = 1;
     if (settings->playerShortName.empty()) return 0;
     m_LobbyPlayerName = LobbyName(settings->playerShortName);
     if (g_pFrontEnd) {

@@ -32,6 +32,7 @@
 
 namespace host {
 class Window;
+struct DialogDesc;
 }
 class CChunkFile;
 class CGangLeader;
@@ -540,3 +541,29 @@ PlayerSetup* FrontEndPlayerSetups();
 int32_t FilterChatText(char* text);
 /// The procedure of the chat dialog shown before the game runs.
 bool ChatDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/// The join dialog's controls (template 118).
+enum JoinDialogItem : int32_t {
+    kJoinPlayerName = 1009,
+    kJoinConnectionList = 1011,
+    kJoinSessionList = 1012,
+    kJoinSessionName = 1013,
+    kJoinCreateSession = 1014,
+    kJoinCancel = 1016,
+    kJoinPlayerList = 1017,
+    kJoinSessionButton = 1018,
+    kJoinHelp = 1019,
+    kJoinStart = 1020,
+    kJoinFirstColour = 1021,  ///< 1021-1024: red, green, blue, orange
+    kJoinHostMark = 1025,
+    kJoinSaveSession = 1032,
+    kJoinLoadGame = 1033,
+    kJoinNote = 1043,
+};
+/// Template 118: the player's name, the connection, a new session or an existing one, the
+/// colours and the start, in one dialog.
+const host::DialogDesc& JoinDialogTemplate();
+/// Its procedure: each control calls the session operation the multiplayer page's control
+/// calls (g_pNetSession); "Start network game" and "Cancel" close it, "Cancel" leaving the
+/// session and releasing the session layer.
+bool JoinDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -10,6 +10,7 @@
 #include "foundation/random.h"
 #include "frontend/front_end.h"
 #include "host/clock.h"
+#include "host/log.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "shell/app_main.h"
@@ -91,6 +92,7 @@ void CNetSession::SeedGame() {
     }
     // The world keeps the seed it was started with; saved games carry it.
     if (g_pCity) g_pCity->m_InitialSeed = seed;
+    HOST_LOG("net", Info, "game seeded with %u%s", seed, m_bNetworkGame ? " (network game)" : "");
 }
 
 void CNetSession::ApplyPlayerSetup(GameSetup& setup) {

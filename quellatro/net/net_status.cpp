@@ -240,7 +240,8 @@ int32_t CNetSession::Notify(int32_t event, void* object, int32_t value) {
         m_StatusBoxIndex = -1;
         m_pStatusBox = nullptr;
     }
-    if (event == 1 && m_ChatWindowIndex >= 0 && index == m_ChatWindowIndex) {
+    // The chat window reports its closing or an answer: either way it is gone.
+    if ((event == 1 || event == 7) && m_ChatWindowIndex >= 0 && index == m_ChatWindowIndex) {
         m_ChatWindowIndex = -1;
         m_bChatOpen = 0;
     }

@@ -5,9 +5,10 @@
 // Model. A dialog is a window of its own over the program's screen: a pop-up with a frame and
 // a caption bar, no parent, an owner (may be null), its rectangle in screen coordinates. Its
 // items are real controls (controls.h) with the dialog as their parent: push buttons (one of
-// them may be the default button), list boxes, statics and edit fields, placed in dialog units
-// of the template's font (a horizontal unit is a quarter of the font's average character
-// width, a vertical one an eighth of its height). A dialog and its controls are above every
+// them may be the default button), list boxes, drop-down lists (the item's height is the open
+// list's), statics and edit fields, placed in dialog units of the template's font (a
+// horizontal unit is a quarter of the font's average character width, a vertical one an eighth
+// of its height). A dialog and its controls are above every
 // other window: they paint after the program's window and its controls, and take the mouse
 // first. They take input while the owner is disabled (the owner's own controls then take
 // none). A dialog goes when it is destroyed or with its owner; one without an owner lives
@@ -50,7 +51,7 @@ using DialogHandle = uint32_t;
 
 /// The controls of a template. Static, Number and Text are statics (a number or a text the
 /// program sets later); the others are the controls of their names.
-enum class DialogItemKind { Static, Number, Text, PushButton, DefaultPushButton, ListBox, Edit };
+enum class DialogItemKind { Static, Number, Text, PushButton, DefaultPushButton, ListBox, Edit, ComboBox };
 
 struct DialogItemDesc {
     DialogItemDesc() = default;

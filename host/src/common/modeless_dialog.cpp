@@ -123,6 +123,11 @@ ControlDesc itemControl(const DialogItemDesc& item, Point base, int32_t index) {
             c.cls = ControlClass::Edit;
             c.style |= style::kBorder;
             break;
+        case DialogItemKind::ComboBox:
+            // A drop-down list: the rectangle's height is the open list's.
+            c.cls = ControlClass::ComboBox;
+            c.style |= style::kVScroll;
+            break;
         case DialogItemKind::Static:
         case DialogItemKind::Number:
         case DialogItemKind::Text:
@@ -245,7 +250,7 @@ Window* createDialog(Window* owner, const DialogDesc& desc, DialogProc proc) {
         sendMessage(*c, msg::kSetFont, reinterpret_cast<uintptr_t>(state->font.get()), 0);
         const DialogItemKind kind = desc.items[i].kind;
         if (!first && (kind == DialogItemKind::PushButton || kind == DialogItemKind::DefaultPushButton ||
-                       kind == DialogItemKind::ListBox))
+                       kind == DialogItemKind::ListBox || kind == DialogItemKind::ComboBox))
             first = c;
         if (kind == DialogItemKind::DefaultPushButton && !defaultButton) defaultButton = c;
     }

@@ -522,10 +522,11 @@ TEST_F(FrontEndMachine, TheInterfaceFilesCheckWarnsOncePerBuildAndThePageStaysUs
 TEST_F(FrontEndMachine, MultiplayerWithoutTheLobbyInterfaceSaysSoAndGoesOn) {
     for (int lobbyInterface : {0, 1}) {
         SCOPED_TRACE(lobbyInterface);
-        Net().m_bLobbyInterface = lobbyInterface;
         m_frontEnd = std::make_unique<CFrontEnd>(nullptr);
         m_frontEnd->MakeCurrent(m_window);
         Enter();
+        // The host's lobby always exists; a machine without it is played by clearing the mark.
+        Net().m_bLobbyInterface = lobbyInterface;
         host::headless::clearMessageBoxes();
         Click(CFrontEnd::kMultiplayerGame);
         const auto boxes = host::headless::messageBoxes();

@@ -432,6 +432,7 @@ TEST_F(NetConnectionsTest, WithoutLobbySettingsTheLaunchIsSilentlyNothing) {
     EXPECT_EQ(m_net->LaunchFromLobby(), 0);
     EXPECT_TRUE(m_fakes.empty());
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(m_net->m_bLobbyInterface, 1) << "the lobby exists: the menu's multiplayer game raises no error";
     // Settings without a player name, and settings asking for neither create nor join.
     host::LobbyConnection settings;
     settings.provider = "Local network";

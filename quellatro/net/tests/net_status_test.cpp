@@ -174,4 +174,35 @@ TEST_F(NetStatusTest, TheCloseRequestClosesAtTheNextPoll) {
     EXPECT_EQ(m_net->m_bCloseStatusBox, 0);
 }
 
+// The session's answers to its windows: the status box and the chat window are forgotten when
+// they close or answer, OK only closes, Disconnect (and answer 1) also leaves the session, which
+// closes the chat; other windows and events change nothing.
+TEST_F(NetStatusTest, TheSessionForgetsItsWindowsAndLeavesOnDisconnect) {
+    constexpr int kBox = 5, kChat = 9, kOther = 3;
+    struct Case {
+        int32_t event, index, value;
+        bool boxGone, chatGone, closeRequest, left;
+    } cases[] = {
+        {1, kBox, 0, true, false, false, false},   {1, kChat, 0, false, true, false, false},
+        {7, kChat, 4, false, true, false, false},  {7, kBox, 4, false, false, true, false},
+        {7, kBox, 6, false, true, true, true},     {7, kBox, 1, false, true, true, true},
+        {7, kBox, 2, false, false, false, false},  {1, kOther, 0, false, false, false, false},
+        {7, kOther, 6, false, false, false, false}, {8, kBox, 6, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        m_net->m_bNetworkGame = 1;
+        m_net->m_StatusBoxIndex = kBox;
+        m_net->m_ChatWindowIndex = kChat;
+        m_net->m_bChatOpen = 1;
+        m_net->m_bCloseStatusBox = 0;
+        EXPECT_EQ(m_net->Notify(c.event, reinterpret_cast<void*>(static_cast<intptr_t>(c.index)), c.value), 1);
+        const std::string which = "event " + std::to_string(c.event) + " from " + std::to_string(c.index) +
+                                  " answer " + std::to_string(c.value);
+        EXPECT_EQ(m_net->m_StatusBoxIndex == -1, c.boxGone) << which;
+        EXPECT_EQ(m_net->m_ChatWindowIndex == -1 && m_net->m_bChatOpen == 0, c.chatGone) << which;
+        EXPECT_EQ(m_net->m_bCloseStatusBox != 0, c.closeRequest) << which;
+        EXPECT_EQ(m_net->m_bNetworkGame == 0, c.left) << which;
+    }
+}
+
 }  // namespace

@@ -284,7 +284,7 @@ void Autosave_Pruefen(int32_t m) {
     const uint8_t n = Einstellungen[97];
     if (n && Monate_Seit_Autosave && Monate_Seit_Autosave % n == 0) {
         Monate_Seit_Autosave = 0;
-        Spielstand_In_Slot(Aktueller_Slot, 0);
+        Spielstand_Sichern(Aktueller_Slot, 0);
     }
 }
 

@@ -141,7 +141,7 @@ void Get_Tabelle_SaveLoad(int32_t position) {
     if (list_screen) Blit(list_panel, 0, 20, kW, 300, list_screen, kX, kY + 20);
 }
 
-int32_t Slot_Auswahl(RastPort* backup) {
+int32_t Spielstand_Zeile_Waehlen(RastPort* backup) {
     int32_t over = -1;
     for (int r = 0; r < 5; ++r)
         if (Mouse_In_Rect(kX, kY + 20 + 60 * r, kW, 58)) over = r;
@@ -155,7 +155,7 @@ int32_t Slot_Auswahl(RastPort* backup) {
     return over >= 0 && Get_Buttons() == 1 ? over : -1;
 }
 
-void Slot_Schirm_Freigeben() {
+void Spielstand_Liste_Freigeben() {
     Cache_Gueltig = 0;
     Erster_Slot_Sichtbar = 0;
     cache_erster = -1;

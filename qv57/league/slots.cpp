@@ -107,7 +107,7 @@ bool Slot_Info_Lesen(const char* file, int32_t* picture, char* texts, int32_t* c
     return got == Slot_Info_Groesse;
 }
 
-bool Slot_Belegt(int32_t n) {
+bool Spielstand_Belegt(int32_t n) {
     char path[300];
     File_Handle f = File_Open(Slot_Pfad(path, n, "grafinfo.sav"), 0);
     if (!f) return false;
@@ -125,7 +125,7 @@ void Slot_Zeilen(int32_t n, char lines[4][96]) {
     for (int k = 0; k < 4; ++k) std::snprintf(lines[k], 96, "@TZ0137%s", texts + 80 * k);
 }
 
-bool Spielstand_In_Slot(int32_t n, int32_t ask_comment) {
+bool Spielstand_Sichern(int32_t n, int32_t ask_comment) {
     const int m = Aktueller_Manager < 5 ? Aktueller_Manager : 0;
     int32_t picture = Manager_Daten[m][MD::Bild];
     char texts[Slot_Text_Groesse] = {};
@@ -172,10 +172,16 @@ bool Spielstand_In_Slot(int32_t n, int32_t ask_comment) {
     const bool written = Slot_Info_Schreiben(Spielstand_Pfad(path, "grafinfo.sav"), picture, texts, crests);
     Cache_Gueltig = 0;  // the slot screen is drawn afresh
     Set_Pointer(StdPointer);
-    return written;
+    // Without its description the slot shows as free: the game stays with the slot it had.
+    if (!written) {
+        Aktueller_Slot = old;
+        return false;
+    }
+    Spiel_Gesichert = 1;
+    return true;
 }
 
-int32_t Spielstand_Aus_Slot(int32_t n, int16_t* day_words, uint8_t* day_bytes) {
+int32_t Spielstand_Slot_Laden(int32_t n, int16_t* day_words, uint8_t* day_bytes) {
     const int32_t old = Aktueller_Slot;
     Aktueller_Slot = n;
     Show_Busy_Pointer();

@@ -22,15 +22,17 @@ char* Slot_Pfad(char* buffer, int32_t n, const char* file_name);
 /// grafinfo.sav: the saving manager's picture, four 80-byte text lines, four crest numbers.
 bool Slot_Info_Schreiben(const char* file, int32_t picture, const char* texts, const int32_t* crests);
 bool Slot_Info_Lesen(const char* file, int32_t* picture, char* texts, int32_t* crests);
-bool Slot_Belegt(int32_t n);
+bool Spielstand_Belegt(int32_t n);
 /// The four lines slot n shows in the list (a free slot: one line with its one-based number).
 void Slot_Zeilen(int32_t n, char lines[4][96]);
 
-bool Spielstand_In_Slot(int32_t n, int32_t ask_comment);
-/// Set when the last Spielstand_In_Slot ended because the comment entry was cancelled.
+/// Saves the game into slot n (asking for its comment when told to); on success the slot is the
+/// current one and Spiel_Gesichert is set, else the previous slot stays current.
+bool Spielstand_Sichern(int32_t n, int32_t ask_comment);
+/// Set when the last Spielstand_Sichern ended because the comment entry was cancelled.
 extern uint8_t Slot_Abgebrochen;
 /// 0, 1 or 2 as the loader; a slot that does not load leaves the old slot current.
-int32_t Spielstand_Aus_Slot(int32_t n, int16_t* day_words, uint8_t* day_bytes);
+int32_t Spielstand_Slot_Laden(int32_t n, int16_t* day_words, uint8_t* day_bytes);
 /// Flags 0: the file source to the path destination; 12: every entry of the pattern source
 /// (a folder with "*.*") into the folder destination, into subfolders too. 1 when a file was
 /// copied.
@@ -49,5 +51,5 @@ void Slot_Liste_Zeichnen(RastPort* screen, RastPort* panel);
 /// The table widget's scroll callback: redraws the rows when the first row changes.
 void Get_Tabelle_SaveLoad(int32_t position);
 /// The row under the mouse (0-4) while the left button is pressed over it, else -1.
-int32_t Slot_Auswahl(RastPort* backup);
-void Slot_Schirm_Freigeben();
+int32_t Spielstand_Zeile_Waehlen(RastPort* backup);
+void Spielstand_Liste_Freigeben();

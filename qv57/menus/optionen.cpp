@@ -157,7 +157,7 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
         Laden_Sichern_Zeile[row].selected = 1;
         Draw_Pulldown_Saved(ScreenRP, Background2RP, Laden_Sichern_Zeile, 2);
     }
-    const int32_t zeile = Slot_Auswahl(Background2RP);
+    const int32_t zeile = Spielstand_Zeile_Waehlen(Background2RP);
     if (zeile >= 0) {
         const int32_t slot = zeile + Erster_Slot_Sichtbar;
         if (Laden_Sichern_Zeile[0].selected) {
@@ -167,10 +167,10 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
                 Wait_Release();
                 return w;
             }
-            const bool fragen = Slot_Belegt(slot) && slot != Aktueller_Slot;
+            const bool fragen = Spielstand_Belegt(slot) && slot != Aktueller_Slot;
             if (!fragen || frage(4, "M\x94" "chten Sie den Spielstand wirklich \x81" "berschreiben?", 0)) {
                 Slot_Abgebrochen = 0;
-                if (Spielstand_In_Slot(slot, 1)) {
+                if (Spielstand_Sichern(slot, 1)) {
                     Spiel_Gesichert = 1;
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt gespeichert.");
                     if (Abschied_Gewaehlt) return Weiter::Sofort;
@@ -184,11 +184,11 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
                 slot_liste_ablegen();
                 Set_Pointer(StdPointer);
             }
-        } else if (Slot_Belegt(slot)) {
+        } else if (Spielstand_Belegt(slot)) {
             if (Schnell_Laden_Modus || Spiel_Gesichert ||
                 frage(4, "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?", 2)) {
                 Set_Pointer(UhrPointer);
-                if (Spielstand_Aus_Slot(slot, opponents, reinterpret_cast<uint8_t*>(kinds)) == 1) {
+                if (Spielstand_Slot_Laden(slot, opponents, reinterpret_cast<uint8_t*>(kinds)) == 1) {
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt geladen.");
                     Load_FTasten(Aktueller_Manager, FTasten);
                     if (!Schnell_Laden_Modus) Wappen_Auffrischen();
@@ -297,7 +297,7 @@ void Optionen_Seite_Verlassen() {
     if (offen[kLadenSichern]) {
         Scroll_View_Free(&slot_regler);
         slot_regler = Scroll_View{};
-        Slot_Schirm_Freigeben();
+        Spielstand_Liste_Freigeben();
         if (slot_tafel) slot_tafel = Free_RP(slot_tafel);
     }
     if (offen[kEinstellungen]) Einstellungen_Freigeben();

@@ -102,7 +102,7 @@ void suche_freigeben() {
     if (Suche_Ergebnis_Bild) Suche_Ergebnis_Bild = Free_RP(Suche_Ergebnis_Bild);
 }
 
-// The display settings decide whether a call during a match is shown (F27: the minute
+// The display settings decide whether a call during a match is shown (the minute
 // adjustments and the row check come first).
 bool anzeigen(int32_t record) {
     if (Spielminute == 0) return true;

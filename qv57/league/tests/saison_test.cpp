@@ -358,7 +358,7 @@ TEST_F(Season, SlotsKeepTheirGamesAndSideFiles) {
     char lines[4][96];
     Slot_Zeilen(1, lines);
     EXPECT_STREQ(lines[0], "@TZ0137Freier Speicherplatz Nr: 2");
-    ASSERT_TRUE(Spielstand_In_Slot(0, 0));
+    ASSERT_TRUE(Spielstand_Sichern(0, 0));
     EXPECT_EQ(std::filesystem::file_size(slot(0) / "grafinfo.sav"), 340u);
     char texts[Slot_Text_Groesse];
     int32_t picture = -1, crests[4];
@@ -367,13 +367,13 @@ TEST_F(Season, SlotsKeepTheirGamesAndSideFiles) {
     EXPECT_EQ(crests[1], -4000);
     // Into slot 1: the side files follow, slot 1's own game stays until the save is written.
     ASSERT_TRUE(datakit::writeFile(slot(1) / "news399.nws", {1, 2, 3}));
-    ASSERT_TRUE(Spielstand_In_Slot(1, 0));
+    ASSERT_TRUE(Spielstand_Sichern(1, 0));
     EXPECT_EQ(Aktueller_Slot, 1);
     EXPECT_TRUE(std::filesystem::exists(slot(1) / "news0.nws"));
-    EXPECT_TRUE(Slot_Belegt(1));
-    EXPECT_FALSE(Slot_Belegt(2));
+    EXPECT_TRUE(Spielstand_Belegt(1));
+    EXPECT_FALSE(Spielstand_Belegt(2));
     // A slot whose folder is missing is refused and the current slot stays.
-    EXPECT_FALSE(Spielstand_In_Slot(7, 0));
+    EXPECT_FALSE(Spielstand_Sichern(7, 0));
     EXPECT_EQ(Aktueller_Slot, 1);
 }
 
@@ -478,7 +478,7 @@ TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {
     EXPECT_GE(playing, 34 * 2) << "a turn on every league-0 day of both seasons";
     EXPECT_GT(turns, playing);
     EXPECT_GE(Spielstand_Kennungen_Anzahl, 6) << "byte 97 = 3: a save every third month";
-    EXPECT_TRUE(Slot_Belegt(0));
+    EXPECT_TRUE(Spielstand_Belegt(0));
     Date_Text(Spieltag_Zaehler, nullptr, 0);
     EXPECT_EQ(Liga_Spieltag[0], 0) << "the season turn reset the leagues";
 }
@@ -537,7 +537,7 @@ TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
 TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
     ASSERT_TRUE(datakit::writeFile(file("wappen", "wappen.img"), datakit::qv57::wappenImg()));
     newGame(1, 2, 4);
-    ASSERT_TRUE(Spielstand_In_Slot(0, 0));
+    ASSERT_TRUE(Spielstand_Sichern(0, 0));
     Colour_Table[25] = 0x1111, Colour_Table[26] = 0x2222, Colour_Table[27] = 0x3333;
     RastPort* panel = Open_Lock_RP(440, 340, 16);
     ASSERT_NE(panel, nullptr);
@@ -579,7 +579,7 @@ TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
     EXPECT_EQ(Erster_Slot_Sichtbar, 3);
     Get_Tabelle_SaveLoad(-1);
     EXPECT_EQ(Erster_Slot_Sichtbar, 3);
-    Slot_Schirm_Freigeben();
+    Spielstand_Liste_Freigeben();
     EXPECT_EQ(Erster_Slot_Sichtbar, 0);
     EXPECT_EQ(Cache_Gueltig, 0);
     Free_RP(panel);

@@ -488,6 +488,30 @@ TEST_F(SettingsScreens, AClickOnTheTableLooksLeavesExactlyThatOneOn) {
     EXPECT_EQ(Spielfunktionen[12], was ^ 1);
 }
 
+// Entry 10 (the crests) renews the crest at the top right at once, except in low memory.
+TEST_F(SettingsScreens, TheCrestEntryRenewsTheCrestOutsideLowMemory) {
+    Einstellungen_Reihe[0].selected = 0, Einstellungen_Reihe[1].selected = 1;
+    Get_Tabelle_Einstellungen_Optionen_Funktionen(Background2RP, BackgroundRP);
+    auto crest_area = [] {
+        int painted = 0;
+        for (int y = 25; y < 81; ++y)
+            for (int x = 565; x < 625; ++x) painted += Get_Pixel(ScreenRP, x, y) == 0x1234;
+        return painted;
+    };
+    const uint8_t low = Low_Memory_Mode;
+    for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(mode));
+        Low_Memory_Mode = mode;
+        Bar(ScreenRP, 565, 25, 60, 56, 0x1234);
+        const uint8_t was = Spielfunktionen[10];
+        klicken(Option_Flaechen[10][0] + 1, Option_Flaechen[10][1] + 1, [] { Einstellungen_Seite_Schritt(); });
+        EXPECT_EQ(Spielfunktionen[10], was ^ 1);
+        if (mode) EXPECT_EQ(crest_area(), 60 * 56) << "left as it was";
+        else EXPECT_LT(crest_area(), 60 * 56 / 2) << "the cover and the crest drawn anew";
+    }
+    Low_Memory_Mode = low;
+}
+
 TEST_F(SettingsScreens, SavingAndLoadingRunAndReopenThePageBefore) {
     Einstellungen_Seite_Zeichnen(Background2RP, nullptr);
     Sound_Lautstaerken[3] = 17;

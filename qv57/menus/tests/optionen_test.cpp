@@ -317,6 +317,26 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
     for (int r = 0; r < 3; ++r) Wettbewerb_U16_Setzen(r, WB::Art, kinds[r]);
 }
 
+// The call finds the record's stage along its kind's chain; a record the chain never reaches
+// is stage 0, and the call still returns.
+TEST_F(QuickCalls, TheOtherMatchesCountTheStageNoFurtherThanTheChain) {
+    uint8_t rows[3][sizeof Wettbewerbe[0]];
+    std::memcpy(rows, Wettbewerbe, sizeof rows);
+    for (int r = 0; r < 3; ++r) Wettbewerbe[r][WB::Parallelgruppe] = 0;
+    Wettbewerb_U16_Setzen(0, WB::Art, POKAL);
+    Wettbewerb_U16_Setzen(1, WB::Art, POKAL);
+    Wettbewerb_U16_Setzen(2, WB::Art, HALLENTURNIER);
+    // Two stages that lead back to the first: a chain without an end.
+    Wettbewerbe[0][WB::Folgestufe] = 1;
+    Wettbewerbe[1][WB::Folgestufe] = 0;
+    Aufruf_Wettbewerb_Art = POKAL;
+    Call_UebrigeSpiele(1, 1, 0);
+    EXPECT_EQ(Saison_Wettbewerb_Stufe, 1);
+    Call_UebrigeSpiele(2, 1, 0);
+    EXPECT_EQ(Saison_Wettbewerb_Stufe, 0) << "not on the cup's chain";
+    std::memcpy(Wettbewerbe, rows, sizeof rows);
+}
+
 // Over the match-day presentation the call puts it away for plain backgrounds and afterwards
 // asks for everything to be drawn anew, unless the match holds its output back.
 TEST_F(QuickCalls, TheOtherMatchesPutThePresentationAwayAndBringItBack) {
@@ -411,8 +431,8 @@ protected:
         host::Message m;
         while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
         newGame(5);
-        ASSERT_TRUE(Spielstand_In_Slot(0, 0));
-        ASSERT_TRUE(Spielstand_In_Slot(1, 0));
+        ASSERT_TRUE(Spielstand_Sichern(0, 0));
+        ASSERT_TRUE(Spielstand_Sichern(1, 0));
         Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
         Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0, Schnell_Laden_Modus = 0;
         Menue_Eintrag[Menue_Optionen] = 1;
@@ -500,7 +520,7 @@ TEST_F(SlotClicks, SavingAsksToOverwriteOnlyAnotherOccupiedSlot) {
         EXPECT_EQ(asked(kUeberschreiben), c.overwrite_asked);
         EXPECT_EQ(Spiel_Gesichert, 0) << "no save: declined or its comment cancelled";
         EXPECT_FALSE(asked("Ihr Spiel konnte nicht gespeichert werden.")) << "a cancelled comment says nothing";
-        EXPECT_FALSE(Slot_Belegt(2));
+        EXPECT_FALSE(Spielstand_Belegt(2));
     }
 }
 
@@ -533,7 +553,7 @@ TEST_F(SlotClicks, LoadingAsksForAnUnsavedGameAndLeavesWhenItLoaded) {
     // A slot whose game does not read is reported, and the screen stays.
     std::filesystem::create_directories(m_root / "save" / "spiel2");
     std::filesystem::copy_file(m_root / "save" / "spiel1" / "grafinfo.sav", m_root / "save" / "spiel2" / "grafinfo.sav");
-    ASSERT_TRUE(Slot_Belegt(2));
+    ASSERT_TRUE(Spielstand_Belegt(2));
     Dialog_Antworten = Dialog_Skript{};
     EXPECT_FALSE(click_row(2));
     EXPECT_TRUE(asked(kLadefehler));

@@ -35,6 +35,12 @@
 #include "menus/statistik_unterseiten.h"
 #include "menus/zeitung.h"
 #include "league/news.h"
+#include "league/neues_spiel.h"
+#include "league/slots.h"
+#include "league/spielstand.h"
+#include "league/text_eingabe.h"
+#include "menus/menue_skript.h"
+#include "menus/optionen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
@@ -493,6 +499,155 @@ TEST_F(TurnScreen, EventVideosPlayOnlyWithTheirFileAndWithoutNOVIDEO) {
     EXPECT_TRUE(played(10)) << "without its sound";
     Param_NoVideoSound = 0;
     EXPECT_TRUE(played(10));
+}
+
+// A saved game's file with its key taken off: the header as written, then every block's bytes
+// as they were before the key, without the file's identity, key and check byte.
+std::vector<uint8_t> save_contents(const fs::path& file) {
+    const std::vector<uint8_t> bytes = datakit::readFile(file);
+    constexpr size_t kHeader = 172, kPlain = kHeader + 10 + 4 + 6 + 4 + 2;
+    if (bytes.size() <= kPlain) return {};
+    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + kHeader);
+    uint8_t key = bytes[kPlain - 1];
+    for (size_t i = kPlain; i + 1 < bytes.size(); ++i) {
+        out.push_back(uint8_t(uint8_t(bytes[i] - key) ^ key));
+        key = uint8_t(key + 0x4D);
+    }
+    return out;
+}
+
+// A key as the keyboard hands it over, once the text field waits for it.
+void type_key(int32_t code) {
+    Player::until([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0; });
+    Pending_Key = code;
+    Player::until([code] { return Pending_Key.load() != code; });
+}
+
+// The main road of a game: an unsaved game is quit from its turn (yes to quitting, yes to saving
+// first), saved into a slot with a typed comment, and the program ends at once. Started anew,
+// the start menu's load takes the slot, and the game goes on from the saved day as it was: saved
+// again, it gives the same contents, and its turn plays on to the kick-off.
+TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
+    Spiel_Gesichert = 0;
+    Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
+    Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    const int32_t day = Spieltag_Zaehler;
+    const uint16_t club = Manager_Verein(0);
+    ASSERT_FALSE(Spielstand_Belegt(0));
+    // A dialog box takes a left click anywhere above its buttons as yes.
+    constexpr int32_t kJa[2] = {320, 120};
+    const uint16_t quit = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(639, 0)) << "the quit corner";
+        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie ... wirklich schon beenden?";
+        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie nun speichern?";
+        EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; })) << "the slot list";
+        keep("quit_slots");
+        EXPECT_TRUE(p.click(320, 109)) << "the first slot";
+        for (int i = 0; i < 24; ++i) type_key(8);
+        for (char c : std::string("Herbstmeister")) type_key(c);
+        keep("quit_comment");
+        type_key(13);
+        EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
+        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt gespeichert.";
+    });
+    EXPECT_EQ(quit, 1) << "the program ends right after the save";
+    EXPECT_EQ(Abschied_Gewaehlt, 1);
+    ASSERT_TRUE(Spielstand_Belegt(0));
+    char lines[4][96];
+    Slot_Zeilen(0, lines);
+    EXPECT_STREQ(lines[0], "@TZ0137Herbstmeister");
+    EXPECT_NE(std::string(lines[2]).find(Team_Name_Text(club)), std::string::npos) << lines[2];
+    const std::vector<uint8_t> saved = save_contents(m_root / "save" / "spiel0" / "game.97");
+    ASSERT_FALSE(saved.empty());
+
+    // The program started again: a new game's set-up, whose start menu chooses to load.
+    Spielstand_Kennungen_Anzahl = 0;
+    Abschied_Gewaehlt = 0, Spiel_Gesichert = 0, Aktueller_Slot = 0;
+    Menue_Antworten.Verein[0] = 9;
+    Menue_Antworten.Laden = 1;
+    bool loaded = false;
+    {
+        turn_over = false;
+        Watchdog dog(60);
+        Player player([&](Player& p) {
+            EXPECT_TRUE(p.until([] { return Laden_Sichern_Zeile[1].selected == 1; })) << "the loading call";
+            EXPECT_TRUE(p.click(320, 109)) << "the first slot";
+            EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
+            EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt geladen.";
+        });
+        Zug_Skript_Aktiv = true;
+        loaded = Neues_Spiel_Fragen();
+        Zug_Skript_Aktiv = false;
+        turn_over = true;
+        dog.finish();
+        EXPECT_FALSE(dog.fired());
+    }
+    Menue_Antworten.Laden = 0;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Spieltag_Zaehler, day);
+    EXPECT_EQ(Manager_Verein(0), club);
+    ASSERT_TRUE(Spielstand_Sichern(1, 0));
+    const std::vector<uint8_t> again = save_contents(m_root / "save" / "spiel1" / "game.97");
+    ASSERT_EQ(again.size(), saved.size());
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin());
+    EXPECT_TRUE(differs.first == saved.end()) << "the same game; first difference at " << differs.first - saved.begin();
+    News_Ungelesen = 0;
+    const uint16_t on = turn([](Player& p) { EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1])); });
+    EXPECT_EQ(on, 0) << "the turn ends by the kick-off";
+    Menue_Eintrag[Menue_Optionen] = category;
+    Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+}
+
+// A save that cannot be written is reported and the screen stays on the slot list; leaving it
+// then cancels the quit.
+TEST_F(TurnScreen, DISABLED_AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
+    Spiel_Gesichert = 0;
+    Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
+    Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    // Slot 2's folder is gone: its game file cannot be written.
+    fs::remove_all(m_root / "save" / "spiel2");
+    constexpr int32_t kJa[2] = {320, 120};
+    // What the box covers of the slot list.
+    auto covered = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 110; y < 250; y += 7)
+            for (int x = 140; x < 500; x += 7) pixels.push_back(uint32_t(Get_Pixel(ScreenRP, x, y)));
+        return pixels;
+    };
+    int boxes = 0;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(639, 0));
+        EXPECT_TRUE(p.click(kJa[0], kJa[1]));
+        EXPECT_TRUE(p.click(kJa[0], kJa[1]));
+        EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; }));
+        EXPECT_TRUE(p.click(320, 229)) << "the third slot";
+        type_key(13);
+        // The disk's notice, then the failed save's.
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<uint32_t> list = covered();
+            if (p.until([&] { return covered() != list; })) ++boxes;
+            keep("failed_save_" + std::to_string(i));
+            EXPECT_TRUE(p.click(kJa[0], kJa[1]));
+        }
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_FALSE(m_returned) << "the screen stays";
+        EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1);
+        EXPECT_TRUE(p.click(320, 100, 1)) << "the right button leaves the screen";
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_FALSE(m_returned) << "the turn goes on";
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(boxes, 2) << "the disk's notice and the failed save's";
+    EXPECT_EQ(result, 0) << "the quit was cancelled";
+    EXPECT_EQ(Abschied_Gewaehlt, 0);
+    EXPECT_EQ(Spiel_Gesichert, 0);
+    EXPECT_EQ(Aktueller_Slot, 0) << "the game stays with its slot";
+    EXPECT_FALSE(Spielstand_Belegt(2));
+    Menue_Eintrag[Menue_Optionen] = category;
+    Spiel_Gesichert = 1;
 }
 
 }  // namespace

@@ -337,7 +337,9 @@ int city::Save(const char* fileName) {
         },
         [&] { return AllInOrder({in(11), s.Write(m_QuadrantOpen.data(), static_cast<uint32_t>(m_QuadrantOpen.size()))}); },
         [&] { return AllInOrder({in(1), m_Economy.Save(s), m_IllegalEconomy.Save(s)}); },
-        [&] { return in(2) ? SaveWorldState(s) : 0; },
+        // The tick counters pace the groups' steps and the list passes: a loaded game goes on
+        // at the same point of both.
+        [&] { return in(2) ? AllInOrder({SaveWorldState(s), PutU8(s, m_Turn), PutU8(s, static_cast<uint8_t>(m_bListTick))}) : 0; },
         [&] {
             int ok = in(3);
             const uint32_t n = static_cast<uint32_t>(m_BlocksWide * m_BlocksHigh);
@@ -550,7 +552,9 @@ int city::Load(const char* fileName) {
     if (in(2)) {
         const int state = LoadWorldState(s, seed, nextId);
         if (state < 0) return 0;
-        ok &= state;
+        uint8_t listTick = 0;
+        ok &= AllInOrder({state, GetU8(s, m_Turn), GetU8(s, listTick)});
+        m_bListTick = listTick & 1;
     }
     if (!m_ppCells) return 0;
     // 23.
@@ -752,10 +756,6 @@ int city::Load(const char* fileName) {
         m_pFbiHead->ForEachStaff([](CPerson* officer) { EndStrandedRides(officer); });
     }
     if (m_pMayor) EndStrandedRides(m_pMayor);
-    // A loaded game counts its ticks afresh.
-    m_Turn = 0;
-    m_bListTick = 0;
-
     // What the constructors of the loaded objects drew does not count: the game goes on
     // with the generator and the ids where the saved game left them.
     GameRandomSeed(seed);

@@ -69,9 +69,12 @@ int CVehicle::Save(CBuffer& s) {
     ok &= PutU8(s, PackFlags2(m_Flags2));
     ok &= AllInOrder({PutI32(s, m_StepX), PutI32(s, m_StepY), PutI32(s, m_SignX), PutI32(s, m_SignY),
                       PutI32(s, m_StepAcc), PutI32(s, m_MinorSign), PutI32(s, m_StepLeft), PutI32(s, m_Id)});
+    // The turn codes (bits 9..10) ride in the two spare top bits of the second byte: without
+    // them a loaded vehicle takes its next junction another way than the game that went on.
     for (const CCellReservation& r : m_Reservations)
         ok &= AllInOrder({PutU8(s, r.m_X), PutU8(s, r.m_Y), PutU8(s, uint8_t(r.m_Bits)),
-                          PutU8(s, uint8_t((((r.m_Bits >> 11) & 0x1F) << 1) | ((r.m_Bits >> 8) & 1)))});
+                          PutU8(s, uint8_t((((r.m_Bits >> 9) & 3) << 6) | (((r.m_Bits >> 11) & 0x1F) << 1) |
+                                           ((r.m_Bits >> 8) & 1)))});
     ok &= PutI32(s, m_Junction);
     ok &= PutU8(s, m_DoorQty);
     for (int i = 0; i < m_DoorQty; ++i) ok &= PutU8(s, m_pDoorFrame[i]);
@@ -104,7 +107,7 @@ int CVehicle::Load(CBuffer& s) {
     for (CCellReservation& r : m_Reservations) {
         uint8_t low = 0, high = 0;
         ok &= AllInOrder({GetU8(s, r.m_X), GetU8(s, r.m_Y), GetU8(s, low), GetU8(s, high)});
-        r.m_Bits = low | (uint32_t((high >> 1) & 0x1F) << 11) | (uint32_t(high & 1) << 8);
+        r.m_Bits = low | (uint32_t((high >> 1) & 0x1F) << 11) | (uint32_t(high & 1) << 8) | (uint32_t(high >> 6) << 9);
         r.m_pTile = StreetTileAt(r.m_X, r.m_Y);
     }
     int32_t junction = -1;

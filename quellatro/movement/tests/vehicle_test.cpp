@@ -391,8 +391,8 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     EXPECT_EQ(bytes[13 + 9 + 1 + 6 + 1], (0x15 << 2) | 0x02);
     const size_t reservations = 13 + 9 + 1 + 6 + 1 + 1 + 32;
     EXPECT_EQ(bytes[reservations], 47);
-    EXPECT_EQ(bytes[reservations + 2], 0x05) << "the turn code is not saved";
-    EXPECT_EQ(bytes[reservations + 3], (0x15 << 1) | 1);
+    EXPECT_EQ(bytes[reservations + 2], 0x05);
+    EXPECT_EQ(bytes[reservations + 3], (2 << 6) | (0x15 << 1) | 1) << "the turn code in the two top bits";
     const size_t doors = reservations + 48 + 4;
     EXPECT_EQ(bytes[doors], 2);
     EXPECT_EQ(bytes[doors + 2], 0) << "door 1 opened one frame";
@@ -411,7 +411,7 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     CBuffer again;
     back->Save(again);
     EXPECT_EQ(Bytes(again), bytes) << "everything saved comes back";
-    EXPECT_EQ(back->m_Reservations[0].m_Bits, 0x5u | 0x100 | (0x15u << 11)) << "all but the turn code";
+    EXPECT_EQ(back->m_Reservations[0].m_Bits, 0x5u | (2u << 9) | 0x100 | (0x15u << 11)) << "the turn code too";
     EXPECT_EQ(back->m_Reservations[0].m_pTile, Street(47, 40));
     EXPECT_EQ(back->m_pTile, Street(v->m_Pos.m_X, v->m_Pos.m_Y));
     EXPECT_EQ(back->m_NewDestination, CMapPos()) << "not saved";

@@ -3,6 +3,7 @@
 // back from its weekly save plays on exactly as the game that went on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "city/tests/saved_game_fixture.h"
 #include "foundation/random.h"
 #include "host/files.h"
+#include "movement/vehicle_kinds.h"
 #include "persistence/save_slot_panel.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -103,6 +105,32 @@ TEST_F(CityRestart, AGeneratedCitySavedLoadedAndSavedAgainGivesTheSameBytes) {
         Play(80);
         EXPECT_EQ(GameRandomPeek(), went) << seed;
     }
+}
+
+TEST_F(CityRestart, ASavedGameKeepsTheTickCountersAndTheTurnsOfTheCarsAhead) {
+    ASSERT_EQ(Build(7), 1);
+    ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+    // An odd number of ticks: the next tick is a list pass, and cars ahead of a junction hold
+    // the turns they will take there.
+    Play(37);
+    const uint8_t turn = C().m_Turn;
+    const int32_t listTick = C().m_bListTick;
+    auto turns = [this] {
+        std::vector<uint32_t> t;
+        for (CCar* car : C().m_Cars)
+            for (const CCellReservation& r : car->m_Reservations) t.push_back(r.m_Bits & 0x600);
+        return t;
+    };
+    const std::vector<uint32_t> before = turns();
+    ASSERT_NE(std::count_if(before.begin(), before.end(), [](uint32_t b) { return b != 0; }), 0);
+    const std::vector<uint8_t> first = Bytes("ticks.sav");
+    ASSERT_FALSE(first.empty());
+    Play(11);
+    ASSERT_EQ(C().Load("ticks.sav"), 1);
+    EXPECT_EQ(C().m_Turn, turn);
+    EXPECT_EQ(C().m_bListTick, listTick);
+    EXPECT_EQ(turns(), before);
+    EXPECT_TRUE(Bytes("ticks2.sav") == first) << SavedGames::FirstDifference("ticks.sav", "ticks2.sav");
 }
 
 TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {

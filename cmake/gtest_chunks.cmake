@@ -2,7 +2,8 @@
 # them to ctest in chunks of up to TEST_CHUNK tests of one suite, each chunk one process. A
 # process of the sanitizer build takes most of a second to start, so one per test would spend
 # more time starting than testing. Inputs: TEST_EXE, TEST_NAME, TEST_WORKDIR, TEST_TIMEOUT (may
-# be empty), TEST_CHUNK, TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND).
+# be empty), TEST_CHUNK, TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
+# TEST_STEP_CACHE (the generators' cache folder, or empty).
 set(_list "${TEST_EXE}.ctest.cmake")
 if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
    OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${_list}")
@@ -13,7 +14,12 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
     set(ENV{HOST_BACKEND} headless)
     execute_process(COMMAND "${TEST_EXE}" --gtest_list_tests
                     WORKING_DIRECTORY "${TEST_WORKDIR}" OUTPUT_VARIABLE _out RESULT_VARIABLE _rc TIMEOUT 60)
-    set(_props ENVIRONMENT "HOST_BACKEND=headless" LABELS "${TEST_NAME}")
+    # The environment is written as one bracket argument: its ";" separates the variables.
+    set(_env "HOST_BACKEND=headless")
+    if(TEST_STEP_CACHE)
+      string(APPEND _env ";DATAKIT_STEP_CACHE=${TEST_STEP_CACHE}")
+    endif()
+    set(_props LABELS "${TEST_NAME}")
     # Seconds a test may take: the binary's own limit, else the one scripts/test gives ctest.
     set(_base 300)
     if(TEST_TIMEOUT)
@@ -41,7 +47,7 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
       macro(_emit _name _filter _tests)
         math(EXPR _limit "${_base} * ${_tests}")
         string(APPEND _script "add_test([==[${_name}]==] \"${TEST_EXE}\" [==[--gtest_filter=${_filter}]==])\n")
-        string(APPEND _script "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKDIR}\" TIMEOUT ${_limit}")
+        string(APPEND _script "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKDIR}\" TIMEOUT ${_limit} ENVIRONMENT [==[${_env}]==]")
         foreach(_p IN LISTS _props)
           string(APPEND _script " [==[${_p}]==]")
         endforeach()

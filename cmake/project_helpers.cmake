@@ -27,7 +27,8 @@ function(project_precompile target)
   endif()
 endfunction()
 
-# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>] [PATHS "<NAME> <value>"...]):
+# project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>] [PATHS "<NAME> <value>"...]
+#              [NO_STEP_CACHE]):
 # one GoogleTest executable from <dir>/*.cpp and the tests of the subsystem's role sub-folders
 # (<subsystem>/*/tests/*.cpp), registered with ctest on the headless backend. TIMEOUT replaces
 # ctest's default for its tests (whole-program runs that write a data set first); CHUNK is how
@@ -37,7 +38,7 @@ function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "" "TIMEOUT;CHUNK" "LIBS;PATHS" ${ARGN})
+  cmake_parse_arguments(PT "NO_STEP_CACHE" "TIMEOUT;CHUNK" "LIBS;PATHS" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -79,6 +80,12 @@ function(project_test name dir)
   if(NOT PT_CHUNK)
     set(PT_CHUNK 6)
   endif()
+  # The data-set generators' outputs are shared by the binary's processes through the build
+  # folder (datakit/lib/step_cache.cpp); NO_STEP_CACHE for the tests of the generators themselves.
+  set(step_cache "${PROJECT_BINARY_DIR}")
+  if(PT_NO_STEP_CACHE)
+    set(step_cache "")
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TEST_EXE [==[$<TARGET_FILE:${name}>]==])
@@ -86,6 +93,7 @@ set(TEST_NAME ${name})
 set(TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(TEST_TIMEOUT \"${PT_TIMEOUT}\")
 set(TEST_CHUNK ${PT_CHUNK})
+set(TEST_STEP_CACHE [==[${step_cache}]==])
 set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
 ")

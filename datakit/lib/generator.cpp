@@ -1,5 +1,7 @@
 #include "datakit/generator.h"
 
+#include "step_cache.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,7 +20,10 @@ RegisterGenerator::RegisterGenerator(const char* program, const char* name, Gene
 std::vector<GeneratorStep> generatorSteps(const std::string& program) {
     std::vector<GeneratorStep> out;
     for (const auto& s : registry())
-        if (s.program == program) out.push_back(s);
+        if (s.program == program)
+            out.push_back({s.program, s.name, [s](const std::filesystem::path& dir) {
+                               return runStepCached(s.program, s.name, s.run, dir);
+                           }});
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return out;
 }

@@ -1,6 +1,6 @@
 #include "datakit/generator.h"
 
-#include "step_cache.h"
+#include "datakit/step_cache.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // earlier steps of this process left there takes its files from that folder, where the first
 // process to run the same sequence of steps stored them. Anything else, a folder another writer
 // has touched in between or a step that deleted files, runs the step as it stands.
-#include "step_cache.h"
+#include "datakit/step_cache.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -80,8 +80,15 @@ struct Tracked {
     Listing files;
 };
 
-std::mutex g_Lock;
-std::map<std::string, Tracked> g_Folders;
+// Function statics: steps may run while other files' statics are still being made.
+std::mutex& foldersLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<std::string, Tracked>& trackedFolders() {
+    static std::map<std::string, Tracked> folders;
+    return folders;
+}
 
 bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
     std::error_code ec;
@@ -102,7 +109,8 @@ bool runStepCached(const std::string& program, const std::string& name, const Ge
     static const fs::path store = buildStore(root);
     if (store.empty()) return fn(dir);
 
-    std::lock_guard<std::mutex> lock(g_Lock);
+    std::lock_guard<std::mutex> lock(foldersLock());
+    auto& g_Folders = trackedFolders();
     std::error_code ec;
     const std::string folder = fs::weakly_canonical(dir, ec).string();
     const Listing before = listFolder(dir);

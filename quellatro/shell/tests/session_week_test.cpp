@@ -311,8 +311,7 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
                     waited.insert(h);
             }
             return waited.size() + 1 == idle.size() && shot->GetStatus() == kDead;
-        },
-        60))
+        }))
         << waited.size() << " of " << idle.size() - 1 << " idle hoods were given the wait for their boss by their own "
         << "tick; the shot one is " << shot->GetStatus() << "; week " << c.m_WeekNumber;
     std::set<int> gangs;

@@ -25,6 +25,10 @@ namespace {
 constexpr int32_t kText = 0x0821;
 RastPort* frage_grund = nullptr;  // the question box as built, for redraws
 int32_t berater = -1;             // the highlighted portrait
+int32_t antwort = -1;             // the highlighted answer
+
+// The answers' choice areas, the size of their highlight shapes 33-35.
+constexpr int32_t kWahl[3][4] = {{309, 71, 256, 100}, {303, 153, 259, 119}, {302, 251, 260, 100}};
 
 // Prints wrapped text into the back buffer's box; a line past the bottom limit is left out.
 void umbrechen(const char* text, int32_t x, int32_t y, int32_t width, int32_t bottom) {
@@ -51,12 +55,13 @@ void Tacho_Zeichnen(RastPort* picture, int32_t x, int32_t y, const uint8_t* valu
 
 void Interview_Bild_Aufbauen() {
     berater = -1;
+    antwort = -1;
     if (!ScreenRP || !BackgroundRP || !Background2RP) return;
     std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "hghauptm.all");
     Load_Gfx_Into(BackgroundRP, 887);
     Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     if (RastPort* faces = Load_Gfx(207)) {
-        for (int32_t i = 0; i < 5; ++i) Blit(faces, 0, 0, 80, 80, Background2RP, 100 + 90 * i, 376);
+        for (int32_t i = 0; i < 5; ++i) Blit(faces, 80 * i, 0, 80, 80, Background2RP, 100 + 90 * i, 376);
         Free_RP(faces);
     }
     const int32_t m = Aktueller_Manager < 4 ? Aktueller_Manager : 0;
@@ -107,6 +112,7 @@ void Interview_Bild_Aufbauen() {
 void Interview_Bild_Freigeben() {
     if (frage_grund) frage_grund = Free_RP(frage_grund);
     berater = -1;
+    antwort = -1;
 }
 
 void Interview_Frage_Zeigen(int32_t speaker, const char* text) {
@@ -155,6 +161,31 @@ int32_t Interview_Symbol_Zeigen() {
         berater = over;
     }
     return berater;
+}
+
+int32_t Interview_Antwort_Waehlen() {
+    int32_t over = -1;
+    for (int32_t i = 0; i < 3 && over < 0; ++i)
+        if (Mouse_In_Rect(kWahl[i][0], kWahl[i][1], kWahl[i][2], kWahl[i][3])) over = i;
+    if (over != antwort) {
+        if (Background2RP && ScreenRP) {
+            if (antwort >= 0) {
+                const int32_t* r = kWahl[antwort];
+                Blit(Background2RP, r[0], r[1], r[2], r[3], ScreenRP, r[0], r[1]);
+            }
+            if (over >= 0) {
+                const int32_t* r = kWahl[over];
+                if (RastPort* area = Open_Lock_RP(r[2], r[3], Screen_Depth)) {
+                    Blit(Background2RP, r[0], r[1], r[2], r[3], area, 0, 0);
+                    Draw_Alpha(33 + over, area, area);
+                    Blit(area, 0, 0, r[2], r[3], ScreenRP, r[0], r[1]);
+                    Free_RP(area);
+                }
+            }
+        }
+        antwort = over;
+    }
+    return antwort >= 0 && (Get_Buttons() & 1) ? antwort : -1;
 }
 
 void Interview_Statuszeile(const char* text) {

@@ -179,7 +179,13 @@ int32_t Interview_Fuehren(int32_t manager, int32_t entry) {
             Skript_Abspielen(scripts[0]);
         }
         int32_t shown = -1;
-        for (;;) {
+        // Without a screen (a match day computed headless) nothing can be hovered or waited
+        // for: the answer clicked at this moment, else the first.
+        if (!ScreenRP) {
+            chosen = std::max<int32_t>(0, Interview_Antwort_Waehlen());
+            if (Interview_Sprache) Skript_Abspielen(scripts[chosen + 1]);
+        }
+        while (ScreenRP) {
             const int32_t symbol = Interview_Symbol_Zeigen();
             if (symbol != shown) {
                 char line[120];

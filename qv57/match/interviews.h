@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 /// The class of an event kind: 1 before a match (1-13), 2 about the match (14-40), 4 the rest
 /// (41-70); 0 above 70.
@@ -61,12 +60,13 @@ extern uint8_t Interview_Reporter;
 /// The interview-speech switch (on as shipped).
 extern uint8_t Interview_Sprache;
 
-// The interview screen and the speech player, owned by the match presentation; until it is
-// built they draw nothing and the first answer is taken unless a test scripts one.
+// The interview screen and the speech player; without a screen nothing is drawn, and the
+// answer is the one under the pointer while the left button is down.
 void Interview_Bild_Aufbauen();
 void Interview_Bild_Freigeben();
 void Interview_Frage_Zeigen(int32_t speaker, const char* text);
 void Interview_Antworten_Zeigen(const char* a, const char* b, const char* c);
+/// The answer 0-2 under the pointer, highlighted, when the left button is down; else -1.
 int32_t Interview_Antwort_Waehlen();
 void Interview_Statuszeile(const char* text);
 int32_t Interview_Symbol_Zeigen();
@@ -74,5 +74,3 @@ int32_t Interview_Symbol_Zeigen();
 /// at (x + 90 i, y) of the picture.
 void Tacho_Zeichnen(struct RastPort* picture, int32_t x, int32_t y, const uint8_t* values, int32_t count);
 void Skript_Abspielen(const char* script);
-/// The answers the stand-in screen gives, first come first (0-2); none left: the first box.
-extern std::vector<int32_t> Interview_Antworten_Skript;

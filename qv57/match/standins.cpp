@@ -24,14 +24,6 @@
 
 void Aufstellung_Im_Spiel(int32_t) {}
 
-// The interview answer: the scripted one, else the first box.
-std::vector<int32_t> Interview_Antworten_Skript;
-int32_t Interview_Antwort_Waehlen() {
-    if (Interview_Antworten_Skript.empty()) return 0;
-    const int32_t a = Interview_Antworten_Skript.front();
-    Interview_Antworten_Skript.erase(Interview_Antworten_Skript.begin());
-    return a;
-}
 void Auswechsel_Dialog(uint16_t, int32_t, int32_t) {}
 void Liga_Tabelle_Zeigen(int32_t, uint16_t, int32_t) {}
 

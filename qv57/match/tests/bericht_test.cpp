@@ -383,12 +383,10 @@ protected:
         std::memset(Vereinsereignisse, 0, sizeof Vereinsereignisse);
         std::memset(Vereinsereignis_Anzahl, 0, sizeof Vereinsereignis_Anzahl);
         std::memset(Interview_Gefragt, 0, sizeof Interview_Gefragt);
-        Interview_Antworten_Skript.clear();
     }
     void TearDown() override {
         Fast_Forward_Count = m_fast;
         Spielfunktionen[26] = 1;
-        Interview_Antworten_Skript.clear();
         MatchTest::TearDown();
     }
     uint8_t m_fast = 0;
@@ -397,10 +395,9 @@ protected:
 TEST_F(ReportDay, AHumansMatchDayLeavesHisReportAndHisAnswersMoveHisStanding) {
     leagueDay();
     News_Datei_Schreiben(Bericht_News_Index, "alt", 4, 0, 0);
-    // A question about the club waits for the end of the day; the second answer is given.
+    // A question about the club waits for the end of the day; headless, the first answer is given.
     Ereignis_Subjekt = {};
     ASSERT_TRUE(Vereinsereignis_Eintragen(0, 58));
-    Interview_Antworten_Skript = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::fill(std::begin(Personen_Ansehen), std::end(Personen_Ansehen), uint8_t(100));
     Spieltag();
     int32_t length = 0;

@@ -2,14 +2,20 @@
 // hover in the status line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "host/headless.h"
 
 #include "league/spieldaten.h"
 #include "match/interviews.h"
 #include "match/tests/screen_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
+#include "platform/kit/tables.h"
+#include "platform/league_seams.h"
 
 namespace {
 
@@ -23,6 +29,10 @@ protected:
     }
     void SetUp() override {
         ScreenTest::SetUp();
+        // The panel's shade and the answers' highlights.
+        for (int n : {31, 33, 34, 35})
+            ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / ("alpha" + std::to_string(n) + ".img"),
+                                           datakit::qv57::alphaShapeImg(n)));
         BackgroundRP = Open_Lock_RP(640, 480, 16);
         Background2RP = Open_Lock_RP(640, 480, 16);
     }
@@ -83,9 +93,73 @@ TEST_F(InterviewScreen, TheQuestionStopsAtItsBottomAndAHoveredFigureIsNamed) {
     std::snprintf(line, sizeof line, "@TL0004%s", Interview_Sprecher[2]);
     Interview_Statuszeile(line);
     keep("interview");
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0xceecffe2d78db4a6ull)
+        << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
     EXPECT_GT(matchtest::differing(ScreenRP, 100, 461, 440, 12, before), 0);
     move(10, 10);
     EXPECT_EQ(Interview_Symbol_Zeigen(), -1);
+}
+
+TEST_F(InterviewScreen, ThePanelFadesInFiveStepsUnlessClickedOrFast) {
+    Interview_Reporter = 0;
+    // Frames presented while the screen is built: one a fade step.
+    const auto frames = [] {
+        const uint32_t before = host::headless::presentedFrames();
+        Interview_Bild_Aufbauen();
+        return host::headless::presentedFrames() - before;
+    };
+    const uint8_t kept[4] = {Spielfunktionen[6], Spielfunktionen[7], Spielfunktionen[8], Tabelle_Einflug_Erlaubt};
+    Spielfunktionen[6] = Spielfunktionen[7] = Spielfunktionen[8] = 1;
+    Tabelle_Einflug_Erlaubt = 1;
+    ASSERT_NE(Tabelle_Transition(1), -1);
+    const uint32_t faded = frames();
+    const uint64_t shown = matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
+    Spielfunktionen[8] = 0;  // the fast tables
+    const uint32_t fast = frames();
+    EXPECT_EQ(faded, fast + 5);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), shown) << "the same panel at once";
+    // A click held as the fade starts jumps to its end; the build waits for the release.
+    Spielfunktionen[8] = 1;
+    click(10, 10);
+    std::thread up([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release();
+    });
+    const uint32_t clicked = frames();
+    up.join();
+    EXPECT_EQ(clicked, fast);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), shown);
+    Spielfunktionen[6] = kept[0], Spielfunktionen[7] = kept[1], Spielfunktionen[8] = kept[2];
+    Tabelle_Einflug_Erlaubt = kept[3];
+}
+
+TEST_F(InterviewScreen, OnlyAClickOnAnAnswerChoosesItAndTheHoverHighlightsIt) {
+    Interview_Reporter = 2;
+    Interview_Bild_Aufbauen();
+    Interview_Frage_Zeigen(7, "Wie sehen Sie das Spiel?");
+    Interview_Antworten_Zeigen("Gut.", "Schlecht.", "Kein Kommentar.");
+    const auto same_as_back = [](int x, int y, int w, int h) {
+        return matchtest::area_hash(ScreenRP, x, y, w, h) == matchtest::area_hash(Background2RP, x, y, w, h);
+    };
+    click(200, 200);  // beside the answers
+    EXPECT_EQ(Interview_Antwort_Waehlen(), -1);
+    release();
+    struct Case {
+        int x, y, answer;
+        int area[4];
+    } cases[] = {{430, 120, 0, {309, 71, 256, 100}}, {430, 210, 1, {303, 172, 259, 100}}, {430, 320, 2, {302, 272, 260, 79}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        move(c.x, c.y);
+        EXPECT_EQ(Interview_Antwort_Waehlen(), -1) << "hovering chooses nothing";
+        EXPECT_FALSE(same_as_back(c.area[0], c.area[1], c.area[2], c.area[3])) << "but highlights";
+        click(c.x, c.y);
+        EXPECT_EQ(Interview_Antwort_Waehlen(), c.answer);
+        release();
+    }
+    move(200, 200);
+    EXPECT_EQ(Interview_Antwort_Waehlen(), -1);
+    EXPECT_TRUE(same_as_back(302, 71, 263, 280)) << "leaving the answers takes the highlight off";
 }
 
 }  // namespace

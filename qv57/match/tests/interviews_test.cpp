@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
+
+#include "host/headless.h"
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/transfer.h"
 #include "match_fixture.h"
 #include "platform/system/common.h"
+#include "platform/system/pointer.h"
 
 namespace {
 
@@ -25,14 +29,25 @@ protected:
         std::memset(Interview_Notizen, 0, sizeof Interview_Notizen);
         std::memset(Interview_Gefragt, 0, sizeof Interview_Gefragt);
         std::fill(std::begin(Personen_Ansehen), std::end(Personen_Ansehen), uint8_t(100));
-        Interview_Antworten_Skript.clear();
         Hallenturnier_Aktiv = 0;
         Ereignis_Subjekt = {};
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
     }
     void TearDown() override {
-        Interview_Antworten_Skript.clear();
+        host::headless::injectMouseButton(0, false);
+        m_session.reset();
         MatchTest::TearDown();
     }
+    // The manager clicks answer a (0-2) of every interview: the pointer rests in its area with
+    // the left button down.
+    static void answer(int a) {
+        const int y[3] = {120, 210, 300};
+        Pointer.hot_x = 430;
+        Pointer.hot_y = y[a];
+        host::headless::injectMouseMove(430, y[a]);
+        host::headless::injectMouseButton(0, true);
+    }
+    std::unique_ptr<host::headless::Session> m_session;
     static std::multiset<int> kinds(int m = 0) {
         std::multiset<int> k;
         for (const auto& e : Vereinsereignisse[m])
@@ -94,10 +109,9 @@ TEST_F(Press, InterviewsRunForTheMaskedClassesAndTwoIdenticalKindsGiveTwo) {
     Vereinsereignis_Eintragen(0, 58);
     Vereinsereignis_Eintragen(0, 58);
     Vereinsereignis_Eintragen(0, 8);  // class 1 stays for its own call
-    Interview_Antworten_Skript = {2, 1};
+    answer(2);
     EXPECT_EQ(Interviews_Fuehren(0, 6), 0);
-    EXPECT_TRUE(Interview_Antworten_Skript.empty()) << "two interviews took two answers";
-    EXPECT_EQ(kinds(), std::multiset<int>{8});
+    EXPECT_EQ(kinds(), std::multiset<int>{8}) << "both were asked";
     EXPECT_GT(changed(), 0) << "the answers moved the standing";
     Ereignisse_Loeschen(0, 1);
     EXPECT_TRUE(kinds().empty());
@@ -107,10 +121,9 @@ TEST_F(Press, NoInterviewInTheNationalTeamOnlyGame) {
     const int32_t mode = Spielmodus;
     Spielmodus = 2;
     Vereinsereignis_Eintragen(0, 58);
-    Interview_Antworten_Skript = {1};
+    answer(1);
     Interviews_Fuehren(0, 6);
     Spielmodus = mode;
-    EXPECT_EQ(Interview_Antworten_Skript.size(), 1u);
     EXPECT_EQ(changed(), 0);
     EXPECT_EQ(kinds(), std::multiset<int>{58});
 }
@@ -268,11 +281,9 @@ TEST_F(Press, TheAssessmentAfterTheMatchNotesWhatTheRecordShows) {
 TEST_F(Press, AMatchDayAsksTheEventsAndTheAnswersMoveTheStanding) {
     leagueDay();
     Vereinsereignis_Eintragen(0, 63);
-    Interview_Antworten_Skript = {1};
-    Spieltag();
-    EXPECT_TRUE(Interview_Antworten_Skript.empty()) << "the end of the day asked about it";
+    Spieltag();  // headless, the first answer
     EXPECT_GT(changed(), 0);
-    EXPECT_FALSE(kinds().count(63));
+    EXPECT_FALSE(kinds().count(63)) << "the end of the day asked about it";
 }
 
 }  // namespace

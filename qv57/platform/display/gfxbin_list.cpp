@@ -153,13 +153,15 @@ std::vector<Gfx_Build_Entry> build() {
     l.parts("imw.all", 2, 98, 320);                      // 173-174 strips
     l.whole("imoart.all", 432, 42);                      // 175 the six real-estate kind tiles, 72 x 42
     for (int i = 0; i <= 5; ++i) l.whole(fmt("imo%d.all", i), 820, 95);  // 176-181 ten objects of 82 x 95
-    l.parts("antwort.all", 3, 64, 24);                   // 182-184
+    l.parts("antwort.all", 1, 230, 82);                  // 182-184 the interview's answer panels
+    l.parts("antwort.all", 1, 232, 93);
+    l.parts("antwort.all", 1, 234, 75);
     l.parts("tacho.all", 22, 72, 25);                    // 185-206 gauge steps
-    l.whole("promis.all", 120, 160);                     // 207
-    l.whole("elements.all", 200, 100);                   // 208
-    l.whole("bandex00.all", 160, 24);                    // 209
-    l.whole("bandex15.all", 160, 24);                    // 210
-    l.parts("elemente.all", 1, 40, 40);                  // 211
+    l.whole("promis.all", 400, 80);                      // 207 the five public figures, 80 x 80
+    l.whole("elements.all", 416, 51);                    // 208-211 the four interviewers' headers
+    l.whole("bandex00.all", 416, 51);
+    l.whole("bandex15.all", 416, 51);
+    l.parts("elemente.all", 1, 416, 51);
     l.whole("pfeile.all", 384, 24);                      // 212 the move arrow's sixteen heads
     l.whole("bank.all", 78, 100);                        // 213 the bank of the credit page
     l.parts("elemente.all", 1, 40, 40);                  // 214

@@ -148,11 +148,16 @@ TEST_F(ComputerWeekTest, AssessAddsOrRaisesWantedAndGathersSkills) {
     }
 }
 
-TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedOnesAndKeepsTheFirstOfEquals) {
+TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedAndHeldOnesAndKeepsTheFirstOfEquals) {
     CGangLeader* g = Gang(1);
     CHood* marked = Hood(1, 10);
     marked->m_bIntelligence = 200;
     marked->m_dwMemberFlags.m_bAllocated = 1;
+    // In custody: neither taken for a team nor made a leader.
+    CHood* held = Hood(1, 14);
+    held->m_bIntelligence = 250;
+    held->m_Skills[kOrganization] = 90;
+    held->m_dwMemberFlags.m_bHeld = 1;
     CHood* first = Hood(1, 11);
     CHood* equal = Hood(1, 12);
     CHood* organiser = Hood(1, 13);
@@ -162,14 +167,16 @@ TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedOnesAndKeepsTheFirstOfEquals) 
     organiser->m_Skills[kFirearms] = 20;  // 30, but Organization 30 lifts him to 60 as a leader
     organiser->m_Skills[kOrganization] = 30;
     EXPECT_EQ(g->TakeBestHood(1 << kFirearms), first);
-    EXPECT_EQ(g->m_Members.m_Count, 3);
+    EXPECT_EQ(g->m_Members.m_Count, 4);
     CLieutenant* l = g->MakeGroupLeader(1 << kFirearms);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->m_Id, 13);
     EXPECT_EQ(organiser->GetStatus(), uint32_t(kDeleted));
     EXPECT_EQ(g->m_Lieutenants.m_Count, 1);
     EXPECT_EQ(g->TakeBestHood(0), equal);
-    EXPECT_EQ(g->TakeBestHood(0), nullptr) << "only the allocated hood is left";
+    EXPECT_EQ(g->TakeBestHood(0), nullptr) << "only the allocated and the held hood are left";
+    EXPECT_EQ(g->MakeGroupLeader(0), nullptr);
+    EXPECT_EQ(held->GetStatus(), uint32_t(kAlive));
     delete first;
     delete equal;
 }

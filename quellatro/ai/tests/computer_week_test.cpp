@@ -376,11 +376,11 @@ TEST_F(ComputerWeekTest, WeaponsGoByDangerFromTheStockCopies) {
 TEST_F(ComputerWeekTest, ATeamsScheduledPeopleClaimByTheDangerOfTheirOwnTimetable) {
     CGangLeader* g = Gang(1);
     CLieutenant* l = Lieutenant(1, 20);
-    l->m_Skills[kFirearms] = 0;  // claims 20
-    CHood* idle = Hood(1, 21);     // scheduled with no order: 0
-    CHood* busy = Hood(1, 22);     // one raid over two hours: 30 and a territory term, counted once
-    CHood* armed = Hood(1, 23);    // scheduled with no order, but Firearms 50
-    CHood* unlisted = Hood(1, 24); // in the team, not in the timetable: no claim
+    l->m_Skills[kFirearms] = 0;     // claims 20
+    CHood* idle = Hood(1, 21);      // scheduled with no order: 0
+    CHood* busy = Hood(1, 22);      // one raid over two hours: 30 and a territory term, counted once
+    CHood* armed = Hood(1, 23);     // scheduled with no order, but Firearms 50
+    CHood* unlisted = Hood(1, 24);  // in the team, not in the timetable: no claim
     for (CHood* h : {idle, busy, armed, unlisted}) {
         h->m_Skills[kFirearms] = 0;
         h->m_pTeamLeader = l;

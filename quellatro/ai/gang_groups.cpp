@@ -84,8 +84,10 @@ bool SetsNeed(int t) {
     }
 }
 
+/// A hood the week's groups may take: not marked, and not in custody (promoted, a held hood
+/// would lose his custodian and walk free; given orders, he could not carry them out).
 bool Free(const CHood* h) {
-    return h && (h->m_dwMemberFlags.Pack() & kAllocatedBit) == 0;
+    return h && (h->m_dwMemberFlags.Pack() & kAllocatedBit) == 0 && !h->IsHeld();
 }
 
 int BitCount(int mask) {

@@ -81,6 +81,12 @@ public:
     int LoadWorldRefs(CBuffer& s) override;
     int SaveWorldRefs(CBuffer& s) override;
     int SaveWorldBody(CBuffer& s);
+    /// Reached through the vehicle-owner part, each of these saves or loads the whole gang, not
+    /// just its car and truck lists: that part is the gang's first base.
+    int LoadVehicles(CBuffer& s) override { return Load(s); }
+    int SaveVehicles(CBuffer& s) override { return Save(s); }
+    int LoadWorldVehicles(CBuffer& s) override { return LoadWorld(s); }
+    int SaveWorldVehicles(CBuffer& s) override { return SaveWorld(s); }
 
     // The gang object.
     /// First set-up of a new leader from the gang's set-up record (null: generated names).

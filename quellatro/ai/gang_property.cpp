@@ -8,6 +8,7 @@
 
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/list_walk.h"
@@ -148,6 +149,7 @@ int32_t CGangLeader::GetAssets() {
     assets += HalfStockValue(m_Stock);
     for (CVehicle* v : m_Vehicles) assets += HalfVehicleValue(v);
     if (m_pAccountant) assets += HalfVehicleValue(m_pAccountant->m_pVehicle);
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) assets += HalfVehicleValue(lawyer->m_pCar);
     return assets;
 }
 

@@ -146,7 +146,6 @@ void CGangLeader::StaggerDepartures() {
 void CGangLeader::DistributeWeapons() {
     if (!ComputerControlled(*this)) return;
     const int own = m_GangNumber & 3;
-    OrderCarriers& c = GetOrderCarriers();
     CList<WeaponClaim> claims;
     auto claim = [&claims](int32_t score, CHood* h) {
         if (h) claims.AddUnique(new WeaponClaim{score, h});
@@ -167,11 +166,18 @@ void CGangLeader::DistributeWeapons() {
                 claim(d2 + g->m_Skills[kFirearms], g);
                 crewClaims(g, d2);
             }
-            // The team's people by the danger of the team's scheduled orders.
-            int32_t team = 0;
-            c.forEachTeamOrder(l, [&team, own](COrder& o) { team += OrderDanger(o, own); });
-            for (CGangMember* m : l->m_Hoods)
-                if (CHood* h = AsHood(m); h && h != l) claim(team + h->m_Skills[kFirearms], h);
+            // Each scheduled person by the danger of his own timetable; an order running on
+            // through the next hour counts once.
+            for (int i = 0; i < l->m_ScheduleCount && l->m_pSchedule; ++i) {
+                const CMemberSchedule& e = l->m_pSchedule[i];
+                CHood* h = AsHood(e.m_pMember);
+                if (!h || h == l) continue;
+                int32_t d3 = 0;
+                for (int s = 0; s < kTeamSlots; ++s)
+                    if (e.m_pSlots[s] && (s == 0 || e.m_pSlots[s] != e.m_pSlots[s - 1]))
+                        d3 += OrderDanger(e.m_pSlots[s]->m_Order, own);
+                claim(d3 + h->m_Skills[kFirearms], h);
+            }
         }
     claims.Sort(CompareWeaponClaims, nullptr);
     // The stock is what the gang owns: copies are handed out afresh every week.

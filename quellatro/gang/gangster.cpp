@@ -208,7 +208,9 @@ void CGangster::SucceedBy(CGangMember* f, bool interacting) {
         }
         if (m_pBoss) {
             m_pBoss->m_Members.Remove(f);
-            m_pBoss->m_Gangsters.AddUnique(next);
+            // A lieutenant's sub-leader is kept on his team's list alone (below): on both lists
+            // he would be ticked twice.
+            if (!m_pTeamLeader) m_pBoss->m_Gangsters.AddUnique(next);
         }
     }
     if (!next) return;

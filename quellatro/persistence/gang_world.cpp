@@ -187,9 +187,10 @@ int CGangLeader::SaveWorldBody(CBuffer& s) {
                          worldfile::PutBlockGrid(s, m_WatchedBlocks),
                          PutI32(s, static_cast<int32_t>(m_RelationRecords.size()))});
     for (uint64_t r : m_RelationRecords) ok &= s.Write(&r, 8);
-    ok &= AllInOrder({PutName(s, m_szShortName, 20), SaveWorldVehicles(s), CGangMember::SaveWorld(s), PutU8(s, m_GangNumber),
-                      SaveMembers(s, m_Lieutenants), SaveMembers(s, m_Lieutenants2), SaveMembers(s, m_Gangsters),
-                      SaveMembers(s, m_Members), SaveMembers(s, m_Members2), PutI32(s, m_Candidates.m_Count)});
+    ok &= AllInOrder({PutName(s, m_szShortName, 20), CVehicleOwner::SaveWorldVehicles(s),
+                      CGangMember::SaveWorld(s), PutU8(s, m_GangNumber), SaveMembers(s, m_Lieutenants),
+                      SaveMembers(s, m_Lieutenants2), SaveMembers(s, m_Gangsters), SaveMembers(s, m_Members),
+                      SaveMembers(s, m_Members2), PutI32(s, m_Candidates.m_Count)});
     for (CGangMember* m : m_Candidates) ok &= AllInOrder({PutU8(s, m->m_Kind), m->SaveWorld(s)});
     ok &= PutI32(s, m_Vehicles.m_Count);
     for (CVehicle* v : m_Vehicles) ok &= AllInOrder({PutU8(s, v->m_Kind), v->SaveWorld(s)});
@@ -232,7 +233,8 @@ int CGangLeader::LoadWorld(CBuffer& s) {
         m_RelationRecords.push_back(r);
     }
     ok &= GetName(s, m_szShortName, 20);
-    ok &= AllInOrder({LoadWorldVehicles(s), CGangMember::LoadWorld(s), GetU8(s, m_GangNumber)});
+    ok &=
+        AllInOrder({CVehicleOwner::LoadWorldVehicles(s), CGangMember::LoadWorld(s), GetU8(s, m_GangNumber)});
     if (!ok) return 0;
     ok &= LoadMembers<CLieutenant>(s, m_Lieutenants, m_BasePos);
     ok &= LoadMembers<CLieutenant>(s, m_Lieutenants2, m_BasePos);

@@ -148,11 +148,16 @@ TEST_F(ComputerWeekTest, AssessAddsOrRaisesWantedAndGathersSkills) {
     }
 }
 
-TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedOnesAndKeepsTheFirstOfEquals) {
+TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedAndHeldOnesAndKeepsTheFirstOfEquals) {
     CGangLeader* g = Gang(1);
     CHood* marked = Hood(1, 10);
     marked->m_bIntelligence = 200;
     marked->m_dwMemberFlags.m_bAllocated = 1;
+    // In custody: neither taken for a team nor made a leader.
+    CHood* held = Hood(1, 14);
+    held->m_bIntelligence = 250;
+    held->m_Skills[kOrganization] = 90;
+    held->m_dwMemberFlags.m_bHeld = 1;
     CHood* first = Hood(1, 11);
     CHood* equal = Hood(1, 12);
     CHood* organiser = Hood(1, 13);
@@ -162,14 +167,16 @@ TEST_F(ComputerWeekTest, TheBestHoodSkipsAllocatedOnesAndKeepsTheFirstOfEquals) 
     organiser->m_Skills[kFirearms] = 20;  // 30, but Organization 30 lifts him to 60 as a leader
     organiser->m_Skills[kOrganization] = 30;
     EXPECT_EQ(g->TakeBestHood(1 << kFirearms), first);
-    EXPECT_EQ(g->m_Members.m_Count, 3);
+    EXPECT_EQ(g->m_Members.m_Count, 4);
     CLieutenant* l = g->MakeGroupLeader(1 << kFirearms);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->m_Id, 13);
     EXPECT_EQ(organiser->GetStatus(), uint32_t(kDeleted));
     EXPECT_EQ(g->m_Lieutenants.m_Count, 1);
     EXPECT_EQ(g->TakeBestHood(0), equal);
-    EXPECT_EQ(g->TakeBestHood(0), nullptr) << "only the allocated hood is left";
+    EXPECT_EQ(g->TakeBestHood(0), nullptr) << "only the allocated and the held hood are left";
+    EXPECT_EQ(g->MakeGroupLeader(0), nullptr);
+    EXPECT_EQ(held->GetStatus(), uint32_t(kAlive));
     delete first;
     delete equal;
 }
@@ -364,6 +371,46 @@ TEST_F(ComputerWeekTest, WeaponsGoByDangerFromTheStockCopies) {
     Lieutenant(0, 30);
     Gang(0)->DistributeWeapons();
     EXPECT_EQ(low->m_WeaponKind, 0);
+}
+
+TEST_F(ComputerWeekTest, ATeamsScheduledPeopleClaimByTheDangerOfTheirOwnTimetable) {
+    CGangLeader* g = Gang(1);
+    CLieutenant* l = Lieutenant(1, 20);
+    l->m_Skills[kFirearms] = 0;     // claims 20
+    CHood* idle = Hood(1, 21);      // scheduled with no order: 0
+    CHood* busy = Hood(1, 22);      // one raid over two hours: 30 and a territory term, counted once
+    CHood* armed = Hood(1, 23);     // scheduled with no order, but Firearms 50
+    CHood* unlisted = Hood(1, 24);  // in the team, not in the timetable: no claim
+    for (CHood* h : {idle, busy, armed, unlisted}) {
+        h->m_Skills[kFirearms] = 0;
+        h->m_pTeamLeader = l;
+        l->m_Hoods.AddUnique(h);
+    }
+    armed->m_Skills[kFirearms] = 50;
+    auto* raid = new CTeamOrder;
+    raid->m_Order.m_Type = 23;
+    l->m_Scheduled.AddUnique(raid);
+    l->NewTimetable(4);
+    l->m_pSchedule[0].m_pMember = l;
+    l->m_pSchedule[0].m_pSlots[0] = raid;
+    l->m_pSchedule[1].m_pMember = idle;
+    l->m_pSchedule[2].m_pMember = busy;
+    l->m_pSchedule[2].m_pSlots[3] = l->m_pSchedule[2].m_pSlots[4] = raid;
+    l->m_pSchedule[3].m_pMember = armed;
+    for (int32_t& s : g->m_Stock) s = 0;
+    for (int kind : {10, 3, 1, 2}) g->m_Stock[CHood::StockSlot(kind)] = 1;
+    unlisted->m_WeaponKind = 0;
+
+    g->DistributeWeapons();
+
+    // Smallest claim first: idle 0, the lieutenant 20 (his own slot is not his claim), the raider
+    // about 32 (twice counted he would pass the armed hood's 50), the armed hood 50.
+    EXPECT_EQ(idle->m_WeaponKind, 10);
+    EXPECT_EQ(l->m_WeaponKind, 3);
+    EXPECT_EQ(busy->m_WeaponKind, 1);
+    EXPECT_EQ(armed->m_WeaponKind, 2);
+    EXPECT_EQ(unlisted->m_WeaponKind, 0);
+    l->m_Hoods.Clear();
 }
 
 TEST_F(ComputerWeekTest, CrewsOfOneBaseStartSixteenApart) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "gang_city.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "movement/vehicle_kinds.h"
+#include "people/accountant.h"
 
 namespace {
 
@@ -129,6 +131,19 @@ TEST_F(GangPropertyTest, AssetsHalveEachItemAndLeaveOutThePromoted) {
     g->m_Premises.AddUnique(premises);
     const int32_t sites = run->GetDistrictValue() + premises->GetDistrictValue();
     EXPECT_EQ(g->GetAssets(), 1000 + 3 + 4 + 10 + 4 + 4 + 2 + sites);
+    // The accountant's and the lawyer's cars count as the gang's own: 11 / 2 and 5 / 2.
+    auto* accountant = Join<CAccountant>(1, 612);
+    auto* lawyer = Join<CLawyer>(1, 613);
+    g->m_pAccountant = accountant;
+    g->m_pLawyer = lawyer;
+    CCar accountantsCar, lawyersCar;
+    accountantsCar.m_Model = 0;
+    lawyersCar.m_Model = 1;
+    accountant->m_pVehicle = &accountantsCar;
+    lawyer->m_pCar = &lawyersCar;
+    EXPECT_EQ(g->GetAssets(), 1000 + 3 + 4 + 10 + 4 + 4 + 2 + sites + 5 + 2);
+    accountant->m_pVehicle = nullptr;
+    lawyer->m_pCar = nullptr;
     l->m_Vehicles.Clear();
 }
 

@@ -85,6 +85,10 @@ protected:
     }
     /// A loaded gang's people leave their tiles before the gang frees them.
     static void Discard(CGangLeader* g) {
+        LeaveTiles(g);
+        delete g;
+    }
+    static void LeaveTiles(CGangLeader* g) {
         CList<CGangMember> all;
         g->CollectMembers(&all);
         for (CGangster* c : g->m_Gangsters)
@@ -103,7 +107,6 @@ protected:
         }
         for (CVehicle* v : g->m_Vehicles) v->RemoveFromTile();
         g->RemoveFromTile();
-        delete g;
     }
     std::vector<uint8_t> Record(CGangLeader* g) {
         CBuffer b;
@@ -182,6 +185,31 @@ TEST_F(GangSaveTest, ALoadedGangGivesBackItsRecordPeopleAndSites) {
     EXPECT_EQ(g->m_GoalTree.m_pGang, g);
     // Saved again, the loaded gang writes the record it was loaded from.
     EXPECT_EQ(Record(g), record);
+}
+
+TEST_F(GangSaveTest, ThroughItsVehicleOwnerPartAGangSavesLoadsAndFreesItselfWhole) {
+    CGangLeader* old = Gang(1);
+    CVehicleOwner* part = old;
+    CBuffer saved;
+    ASSERT_EQ(part->SaveVehicles(saved), 1);
+    const std::vector<uint8_t> record = Bytes(saved);
+    EXPECT_EQ(record, Record(old)) << "the whole gang's record, not only its car and truck lists";
+    CBuffer world, whole;
+    ASSERT_EQ(part->SaveWorldVehicles(world), 1);
+    ASSERT_EQ(old->SaveWorld(whole), 1);
+    EXPECT_EQ(Bytes(world), Bytes(whole));
+
+    auto* g = new CGangLeader;
+    CVehicleOwner* fresh = g;
+    CBuffer in;
+    Fill(in, record);
+    ASSERT_EQ(fresh->LoadVehicles(in), 1);
+    EXPECT_STREQ(g->m_szFirstName, "Johnny");
+    EXPECT_EQ(Ids(g->m_Members), (std::vector<int32_t>{601, 602}));
+    EXPECT_EQ(Record(g), record);
+    // Deleted through the part, the gang frees its people and vehicles (the leak check sees it).
+    LeaveTiles(g);
+    delete fresh;
 }
 
 TEST_F(GangSaveTest, EmptySlotsAreStoredAsZerosAndStayEmpty) {

@@ -1,6 +1,8 @@
 // The crime-kind rows and the hit and damage lookups.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "city/crime_tables.h"
 #include "datakit/quellatro/world_tables.h"
 #include "tables_fixture.h"
@@ -57,6 +59,24 @@ TEST_F(CrimeTablesTest, TheCrimeFileGivesSixtyOneRowsInFileOrder) {
     kinds[0].m_szName = "x";
     kinds[0].FreeTexts();
     EXPECT_EQ(kinds[0].m_szName, "");
+}
+
+// Every order a computer gang's planner can propose (types 1..43) is timed, ranked and staffed
+// by the default table: the week's grouping and the lieutenants' timetables read these.
+TEST_F(CrimeTablesTest, TheDefaultTableGivesEveryOrderATimeARankAndItsPeople) {
+    Write("Data\\crime.txt", dq::crimeText(dq::defaultCrimeKinds()));
+    CCrimeKind kinds[kCrimeKindCount];
+    ASSERT_EQ(ReadCrimeKinds(kinds, "Data\\crime.txt"), 1);
+    std::set<int> ranks;
+    for (int k = 1; k < 44; ++k) {
+        SCOPED_TRACE(kinds[k].m_szName);
+        EXPECT_GT(kinds[k].m_nBaseEffort, 0);
+        ranks.insert(kinds[k].m_bSortRank);
+        EXPECT_GE(kinds[k].m_nMinTeam, 1);
+        EXPECT_GE(kinds[k].m_nMaxTeam, kinds[k].m_nMinTeam);
+        EXPECT_FALSE(kinds[k].m_szName.empty());
+    }
+    EXPECT_GT(ranks.size(), 1u) << "the ranks order the week's groups";
 }
 
 TEST_F(CrimeTablesTest, GetHitReadsTheDistanceWithinTheRow) {

@@ -82,6 +82,24 @@ TEST_F(GangsterTest, TheFirstActiveHoodSucceedsAndLeadsTheRestWithCarOrderAndTas
     Own(next);
 }
 
+TEST_F(GangsterTest, ASubLeadersSuccessorIsListedByHisLieutenantAlone) {
+    CGangster* g = Party(305, 2);
+    CLieutenant* l = Lieutenant(1, 309);
+    g->m_pTeamLeader = l;
+    l->m_SubLeaders.AddUnique(g);
+    const int before = Gang(1)->m_Gangsters.m_Count;
+
+    g->Die();
+
+    ASSERT_EQ(l->m_SubLeaders.m_Count, 1);
+    CGangster* next = l->m_SubLeaders.m_Head->m_Element;
+    EXPECT_EQ(next->m_Id, 306);
+    EXPECT_EQ(Gang(1)->m_Gangsters.m_Count, before) << "not also a crew leader of the gang's own";
+    EXPECT_FALSE(ListContains(Gang(1)->m_Gangsters, next));
+    l->m_SubLeaders.Clear();
+    Own(next);
+}
+
 TEST_F(GangsterTest, WithoutAnActiveFollowerTheTeamTakesThePartyBack) {
     CGangster* g = Party(310, 2);
     for (int i = 0; i < 2; ++i) Follower(g, i)->SetStatus(kDying);

@@ -224,15 +224,26 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     assault->m_Evidence = 400;
     const int32_t assaultId = assault->m_Id;
     ASSERT_EQ(assault->GetStatus(), Pending);
-    // A raid by gang 2 that the police have solved, its hood held: it goes to court.
+    // A raid by gang 2 that the police have solved, its hood taken by a police lieutenant: it
+    // goes to court. (A held bit without a custodian is let go on the hood's next tick.)
     CList<CGangMember> raiders;
     c.m_Gangs[2]->CollectMembers(&raiders);
-    CGangMember* held = nullptr;
+    CGangMember* hood = nullptr;
     for (CGangMember* m : raiders)
-        if (!held && m->m_Kind == 29) held = m;
+        if (!hood && m->m_Kind == 29) hood = m;
+    ASSERT_NE(hood, nullptr);
+    CPoliceLieutenant* officer = nullptr;
+    for (int i = 0; i < 5 && !officer; ++i)
+        for (CPoliceLieutenant* l : c.m_pPoliceChief->DutyList(i))
+            if (!officer) officer = l;
+    ASSERT_NE(officer, nullptr);
+    const int32_t heldId = hood->m_Id;
+    ASSERT_EQ(hood->BeTaken(officer), 1);
+    // A free hood is taken as the leader he becomes, under the same id.
+    auto* held = dynamic_cast<CGangMember*>(c.FindObjectById(heldId));
     ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->IsHeld());
     CCrimeEvent* raid = c.m_pPoliceChief->CreateCrimeEvent(21);
-    held->m_dwMemberFlags.m_bHeld = 1;
     raid->AddPerpetrator(held);
     raid->SetStatus(Solved);
     raid->m_WeeksLeft = 5;
@@ -276,10 +287,13 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     for (const WeekCounts& w : weeks) payroll = std::max(payroll, w.payroll);
     EXPECT_GT(payroll, 0) << "the canvasses found police to pay";
     EXPECT_GT(paidOut, 0) << "the payroll was paid with the wages";
-    // The assault was taken up by an investigator; the solved raid was seen.
+    // The assault was taken up by an investigator; the solved raid went to court and is gone.
+    std::map<int32_t, int> now;
+    NoteEvents(now);
     EXPECT_NE(seen[assaultId] & (1 << Pending), 0);
     EXPECT_NE(seen[assaultId] & (1 << BeingInvestigated), 0);
-    EXPECT_NE(seen[raidId], 0);
+    EXPECT_NE(seen[raidId] & (1 << InCourt), 0) << seen[raidId];
+    EXPECT_EQ(now.count(raidId), 0u) << "deleted";
     int others = 0;
     for (const auto& [id, st] : seen) others += id != assaultId;
     EXPECT_GT(others, 0) << "the gangs' crimes were reported";

@@ -102,6 +102,24 @@ TEST_F(GangLawWorldTest, AGangWithOneRootGoalEndsWithTheTreeAndReadsBackWhole) {
     EXPECT_EQ(Record(copy), Record(g));
 }
 
+TEST_F(GangLawWorldTest, ThroughItsVehicleOwnerPartAGangWritesAndReadsItsWholeRecord) {
+    MakeGame(5);
+    CGangLeader& g = Gang(1);
+    CVehicleOwner& part = g;
+    CBuffer out;
+    ASSERT_EQ(part.SaveWorldVehicles(out), 1);
+    const Bytes bytes = Contents(out);
+    EXPECT_EQ(bytes, Record(g)) << "the whole gang's record, not only its car and truck lists";
+
+    CGangLeader copy;
+    CBuffer in;
+    Fill(in, bytes);
+    ASSERT_EQ(static_cast<CVehicleOwner&>(copy).LoadWorldVehicles(in), 1);
+    EXPECT_STREQ(copy.m_szFirstName, "Boss1");
+    EXPECT_EQ(copy.m_Members.m_Count, 2);
+    EXPECT_EQ(Record(copy), bytes);
+}
+
 TEST_F(GangLawWorldTest, AStaffKindTheGangDoesNotHireFailsTheRecordAndAForeignVehicleEndsIt) {
     MakeGame(5);
     CGangLeader& g = Gang(2);

@@ -346,7 +346,7 @@ bool panel_schritt(RastPort* screen) {
         return false;
     }
     if (n == 3) {
-        bool rebuild = false;
+        bool rebuild = Paarungen_Auswahl() != 0;
         const int32_t r = Check_Corner_Panel(screen);
         if (r == 1 || r == 2) rebuild = true;
         if (seitenpfeile) {
@@ -569,6 +569,10 @@ void Tabellen_Seite_Paarungen(RastPort* screen, Button* page) {
         } else {
             paarungen_anwenden();
             Paarungen_Zeigen(screen, BackgroundRP);
+            // The matchday ball is set up anew over the rebuilt list.
+            Scroll_View_Free(&Paarungen_Regler);
+            Paarungen_Regler = Scroll_View{};
+            Paarungen_Auswahl();
         }
     });
 }

@@ -121,6 +121,20 @@ TEST_F(ContractScreens, TheContractsTable) {
     Poll_Input();
     EXPECT_EQ(Vertraege_Zeile_Waehlen(pic), -1);
     release();
+    // A career that ends (flag bit 5) or a turned-down request (bit 6) bars the row alike.
+    for (const uint8_t flag : {uint8_t(0x20), uint8_t(0x40)}) {
+        Aufstellung[0][0][AEV::Merker] = flag;
+        Vertraege_Neu_Zeichnen();
+        int warning = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 324; x < 540; ++x) warning += matchtest::pixel(ScreenRP, x, 60 + 20 + 19 + y) == 0xF800;
+        EXPECT_GT(warning, 10) << int(flag);
+        click(300, 60 + 20 + 6);
+        Poll_Input();
+        EXPECT_EQ(Vertraege_Zeile_Waehlen(pic), -1) << int(flag);
+        release();
+    }
+    Aufstellung[0][0][AEV::Merker] = 0;
     // Scrolling shows the later players.
     Vertragsdialog.erste_zeile = 6;
     Vertraege_Neu_Zeichnen();

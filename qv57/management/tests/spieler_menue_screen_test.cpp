@@ -153,6 +153,30 @@ TEST_F(PlayerMenuScreens, TheSearchPage) {
     EXPECT_EQ(f[SP::Alter + 1], 25);
     EXPECT_EQ(Suchen_Arbeitsbytes[1], 14);
     release();
+    // The toggles: the field under the pointer answers a left click once it is released.
+    const struct {
+        int x, y, row, index;
+        bool pressed;
+    } toggles[] = {
+        {322 + 2 * 74 + 30, 260, 0, 2, true},  {322 + 72 + 1, 260, 0, -1, true},  // between two skill fields
+        {446 + 3 * 24 + 9, 310, 1, 3, true},   {446 + 9, 310, 1, -1, false},      // hovered only
+        {396 + 46 + 20, 356, 2, 1, true},      {396 + 20, 340, 2, -1, true},      // above the price fields
+    };
+    for (const auto& t : toggles) {
+        if (t.pressed)
+            click(t.x, t.y);
+        else
+            move(t.x, t.y);
+        std::thread releaser([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            release();
+        });
+        const int32_t got = t.row == 0   ? Spielertyp_Waehlen()
+                            : t.row == 1 ? Raum_Waehlen(f + SP::Typ)
+                                         : Preis_Waehlen(f + SP::Preis);
+        releaser.join();
+        EXPECT_EQ(got, t.index) << t.x << "," << t.y;
+    }
 }
 
 TEST_F(PlayerMenuScreens, TheTalentScoutPanel) {

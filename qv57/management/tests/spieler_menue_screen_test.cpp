@@ -236,4 +236,51 @@ TEST_F(PlayerMenuScreens, TransferOpensTheOffersScreenForEachMarkedPlayerAndRest
     EXPECT_EQ(changed, 0) << "the saved screen comes back";
 }
 
+// The search page of a quick call through the menu's own loop: a position button flips its bit of
+// the filter profile, a trait toggle its byte, and the right button leaves.
+TEST_F(PlayerMenuScreens, TheQuickSearchPageEditsTheFilterThroughItsButtonsAndToggles) {
+    uint8_t* f = Suchprofil(0, 1);
+    const uint8_t keeper = f[0], trait = f[SP::Typ + 1];
+    std::atomic<bool> done{false};
+    bool keeper_flipped = false, trait_flipped = false;
+    auto until = [&](auto condition) {
+        for (int i = 0; i < 5000 && !done; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    auto press = [&](int x, int y) {
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        click(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        release();
+    };
+    std::thread player([&] {
+        if (!until([] { return Spieler_Arbeitsbild != nullptr; })) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        press(346 + 36, 98 + 8);  // "Tor"
+        keeper_flipped = until([&] { return (f[0] & 1) != (keeper & 1); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        press(446 + 24 + 9, 302 + 9);  // the second trait toggle
+        trait_flipped = until([&] { return f[SP::Typ + 1] != trait; });
+        while (!done) {
+            click(320, 240, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    Spieler_Menue(ScreenRP, 0, m_bar, 1);
+    done = true;
+    player.join();
+    release();
+    EXPECT_TRUE(keeper_flipped);
+    EXPECT_EQ(f[0] & 1, (keeper & 1) ^ 1);
+    EXPECT_TRUE(trait_flipped);
+    EXPECT_EQ(f[SP::Typ + 1], trait ^ 1);
+    EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
+}
+
 }  // namespace

@@ -218,6 +218,16 @@ TEST_F(Offers, OpeningWithoutAScreen) {
     Dialog_Antworten.Antworten = {1};
     Get_Tabelle_Angebot(7, 0, -2, 1);
     EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 7], Kein_Spieler);
+    // "No" has the place decided on leaving: without a bid it stays on the market.
+    Kader_Slots[Marktfenster_Erster_Slot + 7] = Kader_Slots[slot] & 0x0FFF;
+    Marktplatz(7)[TE::Countdown] = 3;
+    for (int b = 0; b < 4; ++b) Feld_I16_Setzen(Marktplatz(7) + TE::Bieter + 2 * b, -1);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {0};
+    Get_Tabelle_Angebot(7, 0, -2, 1);
+    EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 7], Kader_Slots[slot] & 0x0FFF);
+    EXPECT_TRUE(said("Es liegen noch keine oder nur ung\x81ltige Angebote vor."));
+    EXPECT_EQ(Sofortentscheidung, 0);
 }
 
 TEST_F(Offers, LeavingWithAFeelessBidClearsItsBonuses) {

@@ -300,14 +300,8 @@ int32_t Paarungen_Auswahl() {
     Scroll_View& r = Paarungen_Regler;
     const int32_t last = spieltage() - 1;
     if (!r.work || r.y_max != std::max(last, 1)) {
-        Scroll_View_Free(&r);
-        r = Scroll_View{};
         // Right of the page arrows, which stand beside the list on this page.
-        r.view_x = 596, r.view_y = 80, r.view_width = 20, r.view_height = 280;
-        r.track_width = 20, r.track_height = 280;
-        r.frame_width = 20, r.frame_height = 16, r.ball_width = 20, r.ball_height = 16;
-        r.y_min = 0, r.y_max = int16_t(std::max(last, 1));
-        r.no_default = 1;
+        Scroll_View_Upright(&r, 596, last, nullptr);
         Scroll_View_Check(&r, ScreenRP, -1, Paarungen.spieltag);
         regler_wert = Paarungen.spieltag;
         return 0;

@@ -174,14 +174,7 @@ void hallen_geaendert() {
     if (hallen_regler.y_value >= 0) Hallenturnier_Rollen(hallen_regler.y_value);
 }
 void senkrecht(Scroll_View& r, int32_t max, void (*cb)()) {
-    Scroll_View_Free(&r);
-    r = Scroll_View{};
-    r.view_x = 548, r.view_y = 80, r.view_width = 20, r.view_height = 280;
-    r.track_width = 20, r.track_height = 280;
-    r.frame_width = 20, r.frame_height = 16, r.ball_width = 20, r.ball_height = 16;
-    r.y_min = 0, r.y_max = int16_t(std::max(max, 1));
-    r.no_default = 1;
-    r.callback = cb;
+    Scroll_View_Upright(&r, 548, max, cb);
 }
 
 void seite_bauen(int32_t n, RastPort* screen, Button* page) {

@@ -34,6 +34,8 @@ void leagueScreenTexts(std::vector<std::string>& texts) {
     set(934, "Nachholspiele ");
     set(935, ". Spieltag");
     set(936, " (H)");
+    // A competition round whose pairs are not drawn yet.
+    set(1186, "Die Paarungen stehen noch nicht fest.");
     // The desk's past meetings and places.
     set(1209, "Bisherige Spiele ");
     set(1210, "zu Hause gegen");

@@ -96,6 +96,75 @@ void eigene_paarung(char* text, size_t size, int32_t m, int32_t day) {
                   Team_Name_Text(pairs[2 * p + 1]), result);
 }
 
+// The date index of a competition record that falls on the day, -1 when none.
+int32_t date_on(int32_t record, int32_t dates, int32_t day) {
+    for (int32_t n = 0; n < dates; ++n) {
+        const uint16_t d = Termin_Finden(Wettbewerbe[record], -1, n);
+        if (d == day) return n;
+        if (d == 0xFFFF || d > day) break;
+    }
+    return -1;
+}
+
+// The manager's own competition matches of the day: each pairing with its result, or the round
+// (knock-out) or matchday (group) it belongs to.
+void eigener_wettbewerb(char* text, size_t size, int32_t m, int32_t day) {
+    const uint16_t club = Manager_Verein(m);
+    if (club == Kein_Verein) return;
+    const int32_t mask = Kalender_Tag_Art(Kalender[day]);
+    for (int32_t r = 0; r < Anzahl_Wettbewerbe; ++r) {
+        const int16_t art = Wettbewerb_Art_Von(r);
+        // The list kinds (postponed matches, friendlies, indoor tournaments) hold no pairings here.
+        if (art < 0 || (art >= VERLEGTE_SPIELE && art <= FREUNDSCHAFT_LISTE) || art > UI_CUP) continue;
+        if (!(mask & (1 << (art + 5)))) continue;
+        const uint8_t* w = Wettbewerbe[r];
+        const Wettbewerb_Listen& lists = Wettbewerb_Liste[r];
+        const int32_t entrants = w[WB::Anzahl];
+        if (!lists.Teilnehmer || entrants < 2) continue;
+        const bool ko = w[WB::Flags] & KO, legs = ko && (w[WB::Flags] & HIN_UND_RUECK);
+        const int32_t n = date_on(r, w[WB::Runden] * (legs ? 2 : 1), day);
+        if (n < 0) continue;
+        uint16_t home = Kein_Spieler, away = Kein_Spieler, result = NICHT_GESPIELT;
+        char stage[48] = "";
+        if (ko) {
+            const int32_t round = legs ? n / 2 : n, leg = legs ? n % 2 : 0;
+            const int32_t first = Runden_Beginn(r, round), teams = round < 31 ? entrants >> round : 0;
+            for (int32_t k = 0; k + 1 < teams && first + k + 1 < 2 * entrants; k += 2) {
+                const uint16_t a = lists.Teilnehmer[first + k], b = lists.Teilnehmer[first + k + 1];
+                if (a != club && b != club) continue;
+                home = leg ? b : a, away = leg ? a : b;
+                const uint16_t* results = leg ? lists.Rueckspiele : lists.Ergebnisse;
+                if (results) result = results[(first + k) / 2];
+                break;
+            }
+            std::snprintf(stage, sizeof stage, "%s", Text(Runden_Name(r, round)));
+        } else if (lists.Spielplan) {
+            const int32_t half = (w[WB::Flags] & HIN_UND_RUECK) ? w[WB::Runden] / 2 : w[WB::Runden];
+            uint16_t positions[6] = {};
+            Paarungen_Holen(positions, n + 1, half, lists.Spielplan, 0);
+            for (int32_t i = 0; i < std::min(entrants / 2, 3); ++i) {
+                if (positions[2 * i] >= entrants || positions[2 * i + 1] >= entrants) continue;
+                const uint16_t a = lists.Teilnehmer[positions[2 * i]], b = lists.Teilnehmer[positions[2 * i + 1]];
+                if (a != club && b != club) continue;
+                home = a, away = b;
+                if (lists.Ergebnisse) result = lists.Ergebnisse[n * (entrants / 2) + i];
+                break;
+            }
+            std::snprintf(stage, sizeof stage, "%d%s", int(n + 1), Text(935));
+        }
+        if (home == Kein_Spieler || away == Kein_Spieler) continue;
+        char shown[48];
+        if (result != NICHT_GESPIELT)
+            std::snprintf(shown, sizeof shown, "%d:%d%s", int(result >> 5 & 31), int(result & 31),
+                          Ergebnis_Zusatz(result));
+        else
+            std::snprintf(shown, sizeof shown, "%s", stage);
+        const size_t len = std::strlen(text);
+        std::snprintf(text + len, size - len, "%s%s - %s %s", len ? ": " : "", Team_Name_Text(home),
+                      Team_Name_Text(away), shown);
+    }
+}
+
 void remove_entry(int i) {
     for (int k = i; k + 1 < kTermine; ++k) {
         Freundschaft_Termine[k] = Freundschaft_Termine[k + 1];
@@ -252,7 +321,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
         return -1;
     }
     // Pointing at a day describes it.
-    char text[120] = "";
+    char text[160] = "";
     if (const int32_t j = camp_slot(m, day)) {
         std::snprintf(text, sizeof text, "Trainingslager %s gebucht",
                       Trainingslager_Name(Manager_U16(m, MD::Lager_Nummer + 2 * (j - 1))));
@@ -268,6 +337,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
             std::snprintf(text + len, sizeof text - len, "%s%s", len ? ", " : "", part);
         }
         eigene_paarung(text, sizeof text, m, day);
+        eigener_wettbewerb(text, sizeof text, m, day);
     }
     Kalender_Titel(text, day);
     if (!clicked) return -1;

@@ -13,6 +13,8 @@
 #include "league/wettbewerb.h"
 #include "match/live.h"
 #include "match/spiele_anlegen.h"
+#include "platform/display/blit.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int32_t kErgebnis_X = 392;
 constexpr int32_t kAusgewaehlt = 0xF800;
+// The weather symbols: one step of 64 x 26 per weather kind, drawn where the crests would be.
+constexpr int32_t kWetter_Breite = 64, kWetter_Hoehe = 26, kWetter_Arten = 7, kWetter_X = 150;
 
 int32_t liga() { return std::min<int32_t>(Paarungen.liga, Anzahl_Ligen - 1); }
 int32_t spieltage() { return std::max<int32_t>(Liga_Spieltage[liga()], 1); }
@@ -240,7 +244,7 @@ void Paarungen_Zeile_Texte(int32_t r, char* first, char* second) {
     std::snprintf(second, 400, "@TL0005%s@TL0180@TL0224%s@TL0%d%s", home_text, away_text, kErgebnis_X, extra);
 }
 
-void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests) {
+void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* symbols) {
     char second[80] = "";
     const char* first = Text(932);
     const char* second_text = nullptr;
@@ -259,15 +263,20 @@ void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests) {
         Push_Table_Row_Id(z.heim);
         Push_Table_Row_Id(z.gast);
         if (!picture) continue;
+        const int32_t s = Paarungen.live_status;
+        if (Paarungen.wetter_modus && s >= 0 && symbols) {
+            const int32_t kind = std::min<int32_t>(Spiel_Status[s][SS::Wetter + z.spiel], kWetter_Arten - 1);
+            Blit_Transp(symbols, 0, kWetter_Hoehe * kind, kWetter_Breite, kWetter_Hoehe, picture, kWetter_X,
+                        y + 27 * r, 0);
+        }
         char line1[400], line2[400];
         Paarungen_Zeile_Texte(r, line1, line2);
         const int32_t colours[2] = {club_colour(z.heim), club_colour(z.gast)};
         Print_Layout(picture, line1, 0, y + 27 * r, 0x0821, colours);
         Print_Layout(picture, line2, 0, y + 27 * r + 12, 0x0821, colours);
         if (!Paarungen.wetter_modus) {
-            RastPort* target = crests ? crests : picture;
-            Draw_Wappen_Klein(z.heim, target, 153, y + 27 * r);
-            Draw_Wappen_Klein(z.gast, target, 188, y + 27 * r);
+            Draw_Wappen_Klein(z.heim, picture, 153, y + 27 * r);
+            Draw_Wappen_Klein(z.gast, picture, 188, y + 27 * r);
         }
     }
 }
@@ -275,4 +284,40 @@ void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests) {
 void Paarungen_Liste_Freigeben() {
     Paarungen.anzahl = 0;
     Paarungen.live_status = -1;
+    Scroll_View_Free(&Paarungen_Regler);
+    Paarungen_Regler = Scroll_View{};
+}
+
+Scroll_View Paarungen_Regler;
+
+namespace {
+// The matchday the ball stood for when last looked at.
+int32_t regler_wert = -1;
+}  // namespace
+
+int32_t Paarungen_Auswahl() {
+    if (!matchday_view() || !ScreenRP) return 0;
+    Scroll_View& r = Paarungen_Regler;
+    const int32_t last = spieltage() - 1;
+    if (!r.work || r.y_max != std::max(last, 1)) {
+        // Right of the page arrows, which stand beside the list on this page.
+        Scroll_View_Upright(&r, 596, last, nullptr);
+        Scroll_View_Check(&r, ScreenRP, -1, Paarungen.spieltag);
+        regler_wert = Paarungen.spieltag;
+        return 0;
+    }
+    Scroll_View_Check(&r, ScreenRP, -1, -1);
+    if (r.y_value == regler_wert) {
+        if (regler_wert != Paarungen.spieltag) {
+            Scroll_View_Check(&r, ScreenRP, -1, Paarungen.spieltag);
+            regler_wert = Paarungen.spieltag;
+        }
+        return 0;
+    }
+    regler_wert = r.y_value;
+    const int32_t d = std::clamp<int32_t>(r.y_value, 0, last);
+    if (d == Paarungen.spieltag) return 0;
+    Paarungen.spieltag = uint8_t(d);
+    Paarungen_Sammeln();
+    return 1;
 }

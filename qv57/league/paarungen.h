@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/kit/scroll_ball.h"
+
 struct RastPort;
 
 constexpr uint16_t Kein_Paarungs_Verein = 0xFFFF;
@@ -41,7 +43,16 @@ int32_t Paarungen_Klick(int32_t line);
 /// The two layout lines of gathered row r (buffers of 400 bytes): names and result, then the
 /// places and strengths with the date, first leg or weather.
 void Paarungen_Zeile_Texte(int32_t r, char* first, char* second);
-/// Prints the gathered rows from row y, 27 pixels apart, with the title; crests go into
-/// `crests` (the picture itself when null).
-void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* crests);
+/// Prints the gathered rows from row y, 27 pixels apart, with the title and the small crests;
+/// in weather mode the running match's weather symbol (64 x 26 steps of `symbols`) stands in
+/// the crests' place of its row.
+void Paarungen_Drucken(RastPort* picture, int32_t y, RastPort* symbols);
+/// Frees the list's scroll ball and forgets the running match.
 void Paarungen_Liste_Freigeben();
+
+/// The fixture list's scroll ball beside the list: one value per matchday of the league.
+extern Scroll_View Paarungen_Regler;
+/// In the matchday view polls the scroll ball (set up and drawn on the screen at the first call)
+/// and takes its matchday; 1 when the matchday changed and was gathered. A matchday stepped
+/// otherwise moves the ball along.
+int32_t Paarungen_Auswahl();

@@ -36,6 +36,10 @@ bool Praemie_Eingeben(uint8_t* value, int32_t kind, char* text_a, char* text_b);
 int32_t Angebot_Abgeben(int32_t place, int32_t q);
 /// The bid slot of the current manager's club at the place: his bid, else the first free, else -1.
 int32_t Angebot_Gebot_Suchen(const uint8_t* entry);
+/// The wage (fee_button 0) or fee button of bid q at place k: a notice when the club has no bid
+/// slot there, or for the fee in contract-offer mode; else the calculator's amount is stored.
+/// True when an amount was stored.
+bool Angebot_Betrag_Eingeben(int32_t place, int32_t q, int32_t fee_button);
 /// Leaving the screen: the decision asked for runs, a fee-less bid loses its bonuses.
 void Angebot_Verlassen(int32_t place, int32_t q);
 

@@ -213,6 +213,27 @@ void Angebot_Vertragszeilen(RastPort* surface, int32_t years, int32_t background
     Print_Text(surface, line, 327 - x, 182 - y, kGebot);
 }
 
+bool Angebot_Betrag_Eingeben(int32_t k, int32_t q, int32_t fee_button) {
+    if (q < 0) {
+        Meldung("Leider keine Angebotsabgabe\rm\x94glich!");
+        return false;
+    }
+    if (fee_button && Transfermodus == 2) {
+        Meldung("Der Spieler w\x81rde Abl\x94sefrei zu Ihnen kommen.");
+        return false;
+    }
+    uint8_t* e = Marktplatz(k);
+    uint32_t fee = 0, wage = 0;
+    Marktpreis_Berechnen(e, &fee, &wage, q);
+    const int32_t r =
+        fee_button ? Rechner_Eingabe(Text(1351), 0, int32_t(2 * fee) | 1 << 30, -1, 10000, 0, int32_t(fee))
+                   : Rechner_Eingabe(Text(1352), 0, std::max<int32_t>(200000, int32_t(2 * wage)) | 1 << 30, -1,
+                                     500, 0, int32_t(wage));
+    if (r < 0) return false;
+    Feld_I32_Setzen(e + (fee_button ? TE::Abloese : TE::Gehalt) + 4 * q, r);
+    return true;
+}
+
 bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
     uint8_t* e = Marktplatz(k);
     if (!e) return false;
@@ -274,11 +295,9 @@ bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
     draw(k, q, view);
     einblenden();
     Wait_Release();
-    uint32_t fee = 0, wage = 0;
     while (Fast_Forward_Count == 0) {
         Poll_Input();
         if (Get_Buttons() & 2) break;
-        Marktpreis_Berechnen(e, &fee, &wage, q);
         if ((Get_Buttons() & 1) && Mouse_In_Rect(kFensterX + 325, kFensterY + 144, 110, 14) && q >= 0) {
             const int32_t years = std::max((e[TE::Laufzeit + q] & 0x7F) / 12, 1);
             const int32_t next = std::clamp(years + (Get_Mouse_X() < kFensterX + 380 ? -1 : 1), 1, 5);
@@ -310,19 +329,8 @@ bool Get_Tabelle_Angebot(int32_t k, int32_t loan, int32_t view, int32_t) {
             Spielerkarte(1, k);
         } else if (b == kTeaminfo) {
             Vereinsinfo(0, club);
-        } else if ((b == kGehalt || b == kAbloese) && q < 0) {
-            Meldung("Leider keine Angebotsabgabe\rm\x94glich!");
-        } else if (b == kGehalt) {
-            const int32_t r =
-                Rechner_Eingabe(Text(1352), 0, std::max<int32_t>(200000, int32_t(2 * wage)) | 1 << 30, -1,
-                                500, 0, int32_t(wage));
-            if (r >= 0) Feld_I32_Setzen(e + TE::Gehalt + 4 * q, r);
-        } else if (b == kAbloese && Transfermodus == 2) {
-            Meldung("Der Spieler w\x81rde Abl\x94sefrei zu Ihnen kommen.");
-        } else if (b == kAbloese) {
-            const int32_t r =
-                Rechner_Eingabe(Text(1351), 0, int32_t(2 * fee) | 1 << 30, -1, 10000, 0, int32_t(fee));
-            if (r >= 0) Feld_I32_Setzen(e + TE::Abloese + 4 * q, r);
+        } else if (b == kGehalt || b == kAbloese) {
+            Angebot_Betrag_Eingeben(k, q, b == kAbloese);
         } else if (b == kPraemien && q >= 0) {
             praemien(k, q);
         } else if (b == kAbgeben && q >= 0) {

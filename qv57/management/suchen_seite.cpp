@@ -313,9 +313,10 @@ void Get_Tabelle_Suchen(RastPort* rp, RastPort*) {
     for (int32_t j = 0; j < 5; ++j)
         for (int32_t r = 0; r < 6; ++r) Bar(rp, 44 * j, 18 + 46 * r + 44, 42, 1, kFeld);
     Bar(rp, 0, 316, 440, 2, kKante);
-    Suchen_Beschriftung(rp);
+    // The chart's picture covers the column headings' row: the headings go over it.
     Draw_Suchen_Chart(rp);
-    Draw_Pulldown_At(rp, Suchen_Positionen, 4, -kX, -kY);
+    Suchen_Beschriftung(rp);
+    Draw_Pulldown_At(rp, Suchen_Positionen, 4, kX, kY);
 }
 
 void Get_Tabelle_Suchen_Profil(RastPort* rp, RastPort* background, uint8_t* p) {

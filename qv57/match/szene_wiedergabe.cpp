@@ -20,6 +20,7 @@
 #include "platform/archives/all_archive.h"
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/shapes.h"
 #include "platform/league_seams.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
@@ -109,10 +110,6 @@ bool snapshot_exists(int32_t number) {
     char name[32];
     std::snprintf(name, sizeof name, "snap%d.all", number);
     return File_Exists(Make_Path(name, 7));
-}
-
-uint16_t darken(uint16_t c, int32_t f) {
-    return uint16_t(((c >> 10 & 31) * f / 100) << 10 | ((c >> 5 & 31) * f / 100) << 5 | (c & 31) * f / 100);
 }
 
 /// The colour buffer into the screen: doubled as the render size asks, 5-6-5 on a 16-bit screen.
@@ -326,12 +323,6 @@ void place(int32_t frame) {
 }
 
 }  // namespace
-
-void Darken_Shadowed(uint16_t* colour, const uint16_t* shadow, int32_t pixels, int32_t factor) {
-    if (!colour || !shadow) return;
-    for (int32_t i = 0; i < pixels; ++i)
-        if (shadow[i]) colour[i] = darken(colour[i], factor);
-}
 
 int32_t Scene_End_Delay() {
     if (Scene_State.cut_short) return 20;

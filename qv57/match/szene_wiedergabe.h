@@ -43,5 +43,3 @@ void Play_Scene_Sound(int32_t player, int32_t kind, int32_t volume);
 int32_t Scene_End_Delay();
 /// The picture (200 x 180) of the chosen frame saved as "snap%d.all" in the temporary folder.
 void Snap_Shot();
-/// Colour words darkened to factor/100 wherever the shadow buffer is not 0.
-void Darken_Shadowed(uint16_t* colour, const uint16_t* shadow, int32_t pixels, int32_t factor);

@@ -174,14 +174,7 @@ void hallen_geaendert() {
     if (hallen_regler.y_value >= 0) Hallenturnier_Rollen(hallen_regler.y_value);
 }
 void senkrecht(Scroll_View& r, int32_t max, void (*cb)()) {
-    Scroll_View_Free(&r);
-    r = Scroll_View{};
-    r.view_x = 548, r.view_y = 80, r.view_width = 20, r.view_height = 280;
-    r.track_width = 20, r.track_height = 280;
-    r.frame_width = 20, r.frame_height = 16, r.ball_width = 20, r.ball_height = 16;
-    r.y_min = 0, r.y_max = int16_t(std::max(max, 1));
-    r.no_default = 1;
-    r.callback = cb;
+    Scroll_View_Upright(&r, 548, max, cb);
 }
 
 void seite_bauen(int32_t n, RastPort* screen, Button* page) {
@@ -346,7 +339,7 @@ bool panel_schritt(RastPort* screen) {
         return false;
     }
     if (n == 3) {
-        bool rebuild = false;
+        bool rebuild = Paarungen_Auswahl() != 0;
         const int32_t r = Check_Corner_Panel(screen);
         if (r == 1 || r == 2) rebuild = true;
         if (seitenpfeile) {
@@ -569,6 +562,10 @@ void Tabellen_Seite_Paarungen(RastPort* screen, Button* page) {
         } else {
             paarungen_anwenden();
             Paarungen_Zeigen(screen, BackgroundRP);
+            // The matchday ball is set up anew over the rebuilt list.
+            Scroll_View_Free(&Paarungen_Regler);
+            Paarungen_Regler = Scroll_View{};
+            Paarungen_Auswahl();
         }
     });
 }

@@ -318,9 +318,8 @@ int32_t Paarungen_Zeigen(RastPort* target, RastPort* background) {
     };
     r.texte = [](RastPort*, RastPort* layer, int32_t top) {
         kopf(layer, kPaarKopf, top);
-        // The symbols' picture is held for the call; the row printer writes the weather as text.
         RastPort* symbols = Load_Gfx(23);
-        Paarungen_Drucken(layer, top + 21, nullptr);
+        Paarungen_Drucken(layer, top + 21, symbols);
         if (symbols) Free_RP(symbols);
         Tabelle_Titel_Zeigen(layer, 4, top + 27 * Rahmen_Zeilen + 22);
     };

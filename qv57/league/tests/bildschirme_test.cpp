@@ -36,6 +36,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "league/wettbewerb_bildschirm.h"
+#include "match/spiele_anlegen.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
@@ -71,8 +72,8 @@ protected:
         while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
         ASSERT_TRUE(Screen_Open(640, 480, 16) && Init_Screen_RP() && Init_RP_Mem(100));
         std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
-        // The colour tables as the default installation draws them.
-        for (int n : {164, 165, 166}) {
+        // The colour tables and the weather symbols as the default installation draws them.
+        for (int n : {23, 164, 165, 166}) {
             const auto& e = Gfx_Build_List()[size_t(n)];
             datakit::qv57::Picture565 p(e.w, e.h);
             datakit::qv57::drawGfxPicture(p, n, 0, 0, e.w, e.h);
@@ -636,6 +637,35 @@ TEST_F(Fixtures, AMatchdaysPairsStepRoundTheSeason) {
     EXPECT_EQ(Paarungen.verein, Kein_Paarungs_Verein);
 }
 
+TEST_F(Fixtures, TheScrollBallChoosesTheMatchdayAndFollowsTheArrows) {
+    play(3);
+    Paarungen_Start(kMatchdays, 0);
+    EXPECT_EQ(Paarungen_Auswahl(), 0) << "the first call sets the ball up";
+    ASSERT_NE(Paarungen_Regler.work, nullptr);
+    EXPECT_EQ(Paarungen_Regler.y_value, 3);
+    EXPECT_EQ(Paarungen_Regler.y_max, 33) << "one value per matchday";
+    EXPECT_EQ(Paarungen_Auswahl(), 0) << "nothing moved";
+    // The ball moved to matchday 11: its pairs are gathered.
+    Paarungen_Regler.y_value = 10;
+    EXPECT_EQ(Paarungen_Auswahl(), 1);
+    EXPECT_EQ(Paarungen.spieltag, 10);
+    EXPECT_EQ(Paarungen.zeilen[0].spieltag, 10);
+    // The arrows step the matchday; the ball follows and changes nothing itself.
+    Paarungen_Blaettern(2);
+    EXPECT_EQ(Paarungen_Auswahl(), 0);
+    EXPECT_EQ(Paarungen.spieltag, 11);
+    EXPECT_EQ(Paarungen_Regler.y_value, 11);
+    // A club's list has no ball to follow.
+    const uint8_t club_mode[7] = {0, 1, 0, 0, 0, 1, 0};
+    Paarungen_Start(club_mode, 0);
+    EXPECT_EQ(Paarungen_Klick(0), 1);
+    Paarungen_Sammeln();
+    Paarungen_Regler.y_value = 20;
+    EXPECT_EQ(Paarungen_Auswahl(), 0);
+    Paarungen_Liste_Freigeben();
+    EXPECT_EQ(Paarungen_Regler.work, nullptr);
+}
+
 TEST_F(Fixtures, AClubsMatchesComeInPagesOfTenWithTheirDates) {
     play(3);
     const uint8_t club_mode[7] = {0, 1, 0, 0, 0, 1, 0};
@@ -689,6 +719,45 @@ TEST_F(Fixtures, TheForecastFillsOnlyUnplayedMatches) {
     Paarungen.spieltag = 1;
     Paarungen_Sammeln();
     for (int r = 0; r < 9; ++r) EXPECT_EQ(Paarungen.zeilen[r].ergebnis, Liga_Ergebnisse[0][10 + r]) << r;
+}
+
+TEST_F(Fixtures, WeatherModeShowsTheRunningMatchsStadiumWeatherSymbolAndTemperature) {
+    play(3);
+    std::memset(Spiel_Status[0], 0, sizeof Spiel_Status[0]);
+    Spiel_Status_Anzahl = 1;
+    Spiel_Status[0][SS::Wettbewerb] = 0;
+    for (int i = 0; i < 9; ++i) Spiel_Status[0][SS::Wetter + i] = uint8_t(i % 7);
+    Spiel_Status[0][SS::Temperatur + 0] = 12;
+    Spiel_Status[0][SS::Temperatur + 1] = 255;
+    Spiel_Status[0][SS::Temperatur + 2] = uint8_t(-4);
+    const uint8_t weather[7] = {1, 0, 0, 0, 0, 0, 1};
+    Paarungen_Start(weather, 0);
+    ASSERT_EQ(Paarungen_Zeilen(), 9);
+    ASSERT_EQ(Paarungen.live_status, 0) << "the day's state plays the coming matchday";
+    EXPECT_NE(line(0, 1).find("12 Grad"), std::string::npos) << line(0, 1);
+    EXPECT_NE(line(1, 1).find("6 Grad"), std::string::npos) << "255 shows 6: " << line(1, 1);
+    EXPECT_NE(line(2, 1).find("-4 Grad"), std::string::npos) << line(2, 1);
+    EXPECT_NE(line(0, 1).find(" ("), std::string::npos) << "stadium and its kind: " << line(0, 1);
+    RastPort* symbols = Load_Gfx(23);
+    ASSERT_NE(symbols, nullptr);
+    RastPort* picture = list();
+    Paarungen_Drucken(picture, 4, symbols);
+    // Each row's weather kind stands in the crests' place: most of its opaque pixels show.
+    for (int r = 0; r < 3; ++r) {
+        int opaque = 0, shown = 0;
+        for (int j = 0; j < 26; ++j)
+            for (int i = 0; i < 64; ++i) {
+                const uint16_t c = pixel(symbols, i, 26 * r + j);
+                if (c == 0) continue;
+                ++opaque;
+                shown += pixel(picture, 150 + i, 4 + 27 * r + j) == c;
+            }
+        EXPECT_GT(opaque, 0) << r;
+        EXPECT_GT(shown * 2, opaque) << "row " << r;
+    }
+    keep(picture, "paarungen_wetter");
+    Free_RP(symbols);
+    Spiel_Status_Anzahl = 0;
 }
 
 TEST_F(Fixtures, TwoClicksPickAPairingAndTheSecondHalfShowsTheFirstLeg) {

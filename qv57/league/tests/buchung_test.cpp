@@ -202,6 +202,43 @@ TEST_F(BookingCalendar, AFriendlysFeeAndItsRefund) {
     EXPECT_EQ(Manager_I32(0, MD::Ausgaben), spent);
 }
 
+TEST_F(BookingCalendar, PointingAtACupDayNamesTheClubsPairingOfThatLeg) {
+    const struct {
+        int16_t kind;
+        int32_t date;  // the record's date index: 1 is a two-legged tie's return match
+    } cases[] = {{POKAL, 0}, {UEFA_POKAL, 0}, {UEFA_POKAL, 1}};
+    const uint16_t other = uint16_t(club() + 1);
+    for (const auto& c : cases) {
+        const int32_t r = Get_Wettbewerb(c.kind, 0);
+        ASSERT_GE(r, 0) << c.kind;
+        const Wettbewerb_Listen& lists = Wettbewerb_Liste[r];
+        ASSERT_NE(lists.Teilnehmer, nullptr) << c.kind;
+        ASSERT_NE(lists.Ergebnisse, nullptr) << c.kind;
+        const bool legs = (Wettbewerbe[r][WB::Flags] & HIN_UND_RUECK) && (Wettbewerbe[r][WB::Flags] & KO);
+        ASSERT_TRUE(c.date == 0 || (legs && lists.Rueckspiele)) << c.kind;
+        const uint16_t day = Termin_Finden(Wettbewerbe[r], -1, c.date);
+        ASSERT_LT(day, 366) << c.kind;
+        lists.Teilnehmer[0] = other;
+        lists.Teilnehmer[1] = club();
+        uint16_t* results = c.date ? lists.Rueckspiele : lists.Ergebnisse;
+        results[0] = NICHT_GESPIELT;
+        const std::string pairing = c.date ? std::string(Team_Name_Text(club())) + " - " + Team_Name_Text(other)
+                                           : std::string(Team_Name_Text(other)) + " - " + Team_Name_Text(club());
+        Buchung_Setzen(0, 0, 0);
+        Kalender_Aufbauen(nullptr, 0, 0);
+        click(day, 0);
+        Kalender_Klick(nullptr, 0);
+        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " " + Text(Runden_Name(r, 0))), std::string::npos)
+            << Menue_Antworten.Kalender_Zeile;
+        results[0] = uint16_t(1 << 5 | 3);
+        click(day, 0);
+        Kalender_Klick(nullptr, 0);
+        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 1:3"), std::string::npos)
+            << Menue_Antworten.Kalender_Zeile;
+        results[0] = NICHT_GESPIELT;
+    }
+}
+
 TEST_F(BookingCalendar, PointingAtADayDescribesTheManagersOwnMatch) {
     Buchung_Setzen(0, 0, 0);
     Kalender_Aufbauen(nullptr, 0, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -159,6 +160,35 @@ TEST_F(Offers, TheManagersBidSlotAndTheFifthClub) {
     EXPECT_EQ(Angebot_Gebot_Suchen(e), -1);
 }
 
+// The wage and fee buttons: a notice where no amount may be entered, else the calculator's
+// amount (none without a screen) goes into the bid.
+TEST_F(Offers, TheAmountButtonsRefuseWithoutABidSlotOrAFeeForAFreeTransfer) {
+    const struct {
+        int32_t q, fee_button, mode;
+        const char* notice;
+    } cases[] = {
+        {-1, 0, 0, "Leider keine Angebotsabgabe\rm\x94glich!"},
+        {-1, 1, 2, "Leider keine Angebotsabgabe\rm\x94glich!"},
+        {0, 1, 2, "Der Spieler w\x81rde Abl\x94sefrei zu Ihnen kommen."},
+        {0, 0, 2, nullptr},
+        {0, 1, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        reset();
+        Transfermodus = uint8_t(c.mode);
+        place(5);
+        bid(5, 0, 1234, 5678);
+        EXPECT_FALSE(Angebot_Betrag_Eingeben(5, c.q, c.fee_button)) << c.q << c.fee_button << c.mode;
+        if (c.notice)
+            EXPECT_EQ(Dialog_Antworten.Texte, std::vector<std::string>{c.notice}) << c.q << c.fee_button << c.mode;
+        else
+            EXPECT_TRUE(Dialog_Antworten.Texte.empty()) << c.q << c.fee_button << c.mode;
+        EXPECT_EQ(Markt_Gehalt(Marktplatz(5), 0), 1234u);
+        EXPECT_EQ(Markt_Abloese(Marktplatz(5), 0), 5678u);
+    }
+    Transfermodus = 0;
+}
+
 TEST_F(Offers, OpeningWithoutAScreen) {
     // A free-pool player is not lent.
     place(6);
@@ -188,6 +218,16 @@ TEST_F(Offers, OpeningWithoutAScreen) {
     Dialog_Antworten.Antworten = {1};
     Get_Tabelle_Angebot(7, 0, -2, 1);
     EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 7], Kein_Spieler);
+    // "No" has the place decided on leaving: without a bid it stays on the market.
+    Kader_Slots[Marktfenster_Erster_Slot + 7] = Kader_Slots[slot] & 0x0FFF;
+    Marktplatz(7)[TE::Countdown] = 3;
+    for (int b = 0; b < 4; ++b) Feld_I16_Setzen(Marktplatz(7) + TE::Bieter + 2 * b, -1);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {0};
+    Get_Tabelle_Angebot(7, 0, -2, 1);
+    EXPECT_EQ(Kader_Slots[Marktfenster_Erster_Slot + 7], Kader_Slots[slot] & 0x0FFF);
+    EXPECT_TRUE(said("Es liegen noch keine oder nur ung\x81ltige Angebote vor."));
+    EXPECT_EQ(Sofortentscheidung, 0);
 }
 
 TEST_F(Offers, LeavingWithAFeelessBidClearsItsBonuses) {
@@ -260,6 +300,15 @@ TEST_F(Offers, AtTheHighestLevelLowFeesWaitOrMeetACounterOffer) {
     EXPECT_TRUE(said(Text(1347)));
     EXPECT_TRUE(said(Team_Name_Text(seller())));
     EXPECT_TRUE(in_club(seller(), pl));
+    // A free-pool player's bid waits without a club to name.
+    reset();
+    Spiel_Optionen[0] = 3;
+    pl = place(3);
+    Feld_I16_Setzen(Marktplatz(3) + TE::Verkaeufer, int16_t(Kein_Spieler));
+    bid(3, 0, asking_wage(3, 0) * 2, 1000);
+    EXPECT_EQ(Angebot_Abgeben(3, 0), 0);
+    EXPECT_EQ(Dialog_Antworten.Texte.back(), Text(1346));
+    EXPECT_EQ(Markt_Bieter(Marktplatz(3), 0), int16_t(club())) << "the bid stays entered";
     // A direct purchase: a counter-offer at 150 % of his value; "no" ends it.
     reset();
     Spiel_Optionen[0] = 3;

@@ -153,6 +153,30 @@ TEST_F(PlayerMenuScreens, TheSearchPage) {
     EXPECT_EQ(f[SP::Alter + 1], 25);
     EXPECT_EQ(Suchen_Arbeitsbytes[1], 14);
     release();
+    // The toggles: the field under the pointer answers a left click once it is released.
+    const struct {
+        int x, y, row, index;
+        bool pressed;
+    } toggles[] = {
+        {322 + 2 * 74 + 30, 260, 0, 2, true},  {322 + 72 + 1, 260, 0, -1, true},  // between two skill fields
+        {446 + 3 * 24 + 9, 310, 1, 3, true},   {446 + 9, 310, 1, -1, false},      // hovered only
+        {396 + 46 + 20, 356, 2, 1, true},      {396 + 20, 340, 2, -1, true},      // above the price fields
+    };
+    for (const auto& t : toggles) {
+        if (t.pressed)
+            click(t.x, t.y);
+        else
+            move(t.x, t.y);
+        std::thread releaser([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            release();
+        });
+        const int32_t got = t.row == 0   ? Spielertyp_Waehlen()
+                            : t.row == 1 ? Raum_Waehlen(f + SP::Typ)
+                                         : Preis_Waehlen(f + SP::Preis);
+        releaser.join();
+        EXPECT_EQ(got, t.index) << t.x << "," << t.y;
+    }
 }
 
 TEST_F(PlayerMenuScreens, TheTalentScoutPanel) {
@@ -210,6 +234,53 @@ TEST_F(PlayerMenuScreens, TransferOpensTheOffersScreenForEachMarkedPlayerAndRest
         for (int x = 0; x < 640; ++x)
             changed += matchtest::pixel(ScreenRP, x, y) != before[size_t(y * 640 + x)];
     EXPECT_EQ(changed, 0) << "the saved screen comes back";
+}
+
+// The search page of a quick call through the menu's own loop: a position button flips its bit of
+// the filter profile, a trait toggle its byte, and the right button leaves.
+TEST_F(PlayerMenuScreens, TheQuickSearchPageEditsTheFilterThroughItsButtonsAndToggles) {
+    uint8_t* f = Suchprofil(0, 1);
+    const uint8_t keeper = f[0], trait = f[SP::Typ + 1];
+    std::atomic<bool> done{false};
+    bool keeper_flipped = false, trait_flipped = false;
+    auto until = [&](auto condition) {
+        for (int i = 0; i < 5000 && !done; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    auto press = [&](int x, int y) {
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        click(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        release();
+    };
+    std::thread player([&] {
+        if (!until([] { return Spieler_Arbeitsbild != nullptr; })) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        press(346 + 36, 98 + 8);  // "Tor"
+        keeper_flipped = until([&] { return (f[0] & 1) != (keeper & 1); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        press(446 + 24 + 9, 302 + 9);  // the second trait toggle
+        trait_flipped = until([&] { return f[SP::Typ + 1] != trait; });
+        while (!done) {
+            click(320, 240, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    Spieler_Menue(ScreenRP, 0, m_bar, 1);
+    done = true;
+    player.join();
+    release();
+    EXPECT_TRUE(keeper_flipped);
+    EXPECT_EQ(f[0] & 1, (keeper & 1) ^ 1);
+    EXPECT_TRUE(trait_flipped);
+    EXPECT_EQ(f[SP::Typ + 1], trait ^ 1);
+    EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
 }
 
 }  // namespace

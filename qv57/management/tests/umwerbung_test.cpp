@@ -141,6 +141,29 @@ TEST_F(Approach, TheAnswerToARicherOffer) {
             EXPECT_EQ(position_of(pl), -1) << "he left without a negotiation";
         }
     }
+    // A "no" whose transfer then fails (the manager refuses the compensation for a poorer
+    // contract) keeps the player, and still frees the place and the record.
+    const int32_t pos = 6;
+    const uint16_t pl = player(pos);
+    uint8_t* e = Marktplatz(41);
+    std::memset(e, 0, Pool_Eintrag_Groesse);
+    for (int i = 0; i < 4; ++i) Feld_I16_Setzen(e + TE::Bieter + 2 * i, -1);
+    Feld_I16_Setzen(e + TE::Verkaeufer, int16_t(club() | 0x8000));
+    Feld_I16_Setzen(e + TE::Bieter, int16_t(club() == 1 ? 2 : 1));
+    Feld_I32_Setzen(e + TE::Gehalt, 1000);
+    Feld_I32_Setzen(e + TE::Abloese, 10000);
+    e[TE::Laufzeit] = 24;
+    Feld_I32_Setzen(Aufstellung[0][pos] + AE::Wert, 50000);
+    Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | 12u << 9;
+    Kader_Slots[2969] = pl;
+    Umwerbung[1] = int32_t((uint32_t(pl) * 1024 + 0) | 0x80000000u);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {0, 0};
+    Umwerbung_Entscheiden(first_slot(club()) + pos, pos);
+    EXPECT_EQ(player(pos), pl) << "the transfer failed";
+    EXPECT_EQ(Umwerbung[1], -1);
+    EXPECT_EQ(Kader_Slots[2969], Kein_Spieler);
+    EXPECT_EQ(Dialog_Antworten.Texte.back(), Text(869));
 }
 
 class National : public ManagementTest {

@@ -2,6 +2,7 @@
 // PNG goldens, with the clicks a player makes on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "match/tests/screen_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/calculator.h"
 #include "platform/kit/tables.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
@@ -121,6 +123,20 @@ TEST_F(ContractScreens, TheContractsTable) {
     Poll_Input();
     EXPECT_EQ(Vertraege_Zeile_Waehlen(pic), -1);
     release();
+    // A career that ends (flag bit 5) or a turned-down request (bit 6) bars the row alike.
+    for (const uint8_t flag : {uint8_t(0x20), uint8_t(0x40)}) {
+        Aufstellung[0][0][AEV::Merker] = flag;
+        Vertraege_Neu_Zeichnen();
+        int warning = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 324; x < 540; ++x) warning += matchtest::pixel(ScreenRP, x, 60 + 20 + 19 + y) == 0xF800;
+        EXPECT_GT(warning, 10) << int(flag);
+        click(300, 60 + 20 + 6);
+        Poll_Input();
+        EXPECT_EQ(Vertraege_Zeile_Waehlen(pic), -1) << int(flag);
+        release();
+    }
+    Aufstellung[0][0][AEV::Merker] = 0;
     // Scrolling shows the later players.
     Vertragsdialog.erste_zeile = 6;
     Vertraege_Neu_Zeichnen();
@@ -175,6 +191,50 @@ TEST_F(ContractScreens, TheOffersScreen) {
     click_when_shown([] { Get_Tabelle_Angebot(40, 0, -1, 1); }, 105, 65, 0xC618, 182 + 36, 415 + 8);
     EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), 0);
     EXPECT_EQ(Markt_Bieter(e, 2), -1) << "leaving submits nothing";
+}
+
+// A bonus value through the calculator: counts are stored as entered, amounts divided by 5; the
+// entry starts from the stored value (times 5 for amounts, 0 for a stored 255) and its quick
+// values step by the kind's step from 0.
+TEST_F(ContractScreens, ABonusEntryStepsAndStoresByItsKind) {
+    const struct {
+        int32_t kind;
+        uint8_t before;
+        bool typed;  // "50" typed over the start value, else only "enter"
+        uint8_t after;
+        int32_t step;
+    } cases[] = {{1, 4, false, 4, 1},  {3, 255, false, 0, 50}, {6, 7, false, 7, 20},
+                 {1, 4, true, 20, 1},  {4, 2, true, 10, 40}};
+    // The calculator's keys: clear, 5, 0, enter.
+    const int keys[4][2] = {{104 + 16, 157 + 10}, {37 + 16, 117 + 10}, {5 + 16, 157 + 10}, {136 + 16, 157 + 10}};
+    for (const auto& c : cases) {
+        Bar(ScreenRP, 0, 0, 640, 480, kGrund);
+        uint8_t value = c.before;
+        Rechner_Felder[7] = -99;
+        std::atomic<bool> done{false};
+        std::thread player([&] {
+            // The quick values are set just before the panel is drawn.
+            for (int i = 0; i < 4000 && !done && Rechner_Felder[7] == -99; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // "Enter" again until the entry ends, so that a press the loop missed cannot hang it.
+            for (int k = c.typed ? 0 : 3; !done; k = std::min(k + 1, 3)) {
+                click(Rechner_X + keys[k][0], Rechner_Y + keys[k][1]);
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+        });
+        const bool entered = Praemie_Eingeben(&value, c.kind, nullptr, nullptr);
+        done = true;
+        player.join();
+        release();
+        EXPECT_TRUE(entered) << c.kind << c.typed;
+        EXPECT_EQ(value, c.after) << c.kind << c.typed;
+        EXPECT_EQ(Rechner_Felder[0], 0) << c.kind;
+        EXPECT_EQ(Rechner_Felder[1] - Rechner_Felder[0], c.step) << c.kind;
+        EXPECT_EQ(Rechner_Felder[7], c.kind < 3 ? 20 : 1000) << c.kind;
+    }
 }
 
 }  // namespace

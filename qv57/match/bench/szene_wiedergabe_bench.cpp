@@ -18,6 +18,7 @@
 #include "match/szene_standard.h"
 #include "match/szene_wiedergabe.h"
 #include "menus/einstellungen.h"
+#include "platform/kit/shapes.h"
 #include "platform/league_seams.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"

@@ -33,6 +33,7 @@
 #include "match/tests/screen_fixture.h"
 #include "menus/einstellungen.h"
 #include "match/tests/png_still.h"
+#include "platform/kit/shapes.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
 

@@ -18,6 +18,7 @@
 #include "host/headless.h"
 #include "league/buchung.h"
 #include "league/news.h"
+#include "league/paarungen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/wettbewerb.h"
@@ -176,6 +177,8 @@ TEST_F(SeasonScreens, ThePagesWithTheirOptionsAndPanels) {
     Tabellen_Seite_WM_Gegner(Background2RP, page());
     golden_png("saison_wm_testspiel");
     WM_Gegner_Freigeben();
+    // The fixture page's matchday ball holds pictures of this display.
+    Paarungen_Liste_Freigeben();
     Eckfeld_Bilder_Freigeben();
     Seitenmarken_Bilder_Freigeben();
     for (int n = 2; n <= 17; ++n) EXPECT_EQ(Stat_Pics[n], nullptr);

@@ -327,6 +327,18 @@ void Scroll_View_Free(Scroll_View* r) {
     if (r->sheet && !r->sheet_owned) r->sheet = Free_RP(r->sheet);
 }
 
+void Scroll_View_Upright(Scroll_View* r, int32_t x, int32_t max, void (*callback)()) {
+    if (!r) return;
+    Scroll_View_Free(r);
+    *r = Scroll_View{};
+    r->view_x = int16_t(x), r->view_y = 80, r->view_width = 20, r->view_height = 280;
+    r->track_width = 20, r->track_height = 280;
+    r->frame_width = 20, r->frame_height = 16, r->ball_width = 20, r->ball_height = 16;
+    r->y_min = 0, r->y_max = int16_t(std::max<int32_t>(max, 1));
+    r->no_default = 1;
+    r->callback = callback;
+}
+
 void Scroll_View_Value_Tag() {
     // The area kept under the tag covers the printed number: helv09 reaches below the tag's
     // first seven rows and numbers of three digits are wider than 15 pixels, so a smaller

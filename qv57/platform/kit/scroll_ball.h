@@ -50,6 +50,9 @@ void Scroll_View_Draw(Scroll_View* record, RastPort* screen, int32_t x_value, in
 /// Draws the record into a picture that shows the screen shifted by (dx, dy).
 void Scroll_View_Move(Scroll_View* record, RastPort* picture, int32_t dx, int32_t dy);
 void Scroll_View_Free(Scroll_View* record);
+/// Frees the record and lays it out anew as the lists' upright ball: 20 x 280 at (x, 80), one
+/// value per step from 0 to max (at least 1), no value tag.
+void Scroll_View_Upright(Scroll_View* record, int32_t x, int32_t max, void (*callback)());
 /// The default callback: the shown value + 1 in a small tag above the ball.
 void Scroll_View_Value_Tag();
 

@@ -292,6 +292,16 @@ void Brighten_Area(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h
                 [&](uint16_t p, bool c565) { return scale_channels(p, c565, 100 + percent); });
 }
 
+uint16_t* Darken_Shadowed(uint16_t* pixels, const uint16_t* mask, int32_t count, int32_t factor) {
+    if (!pixels || !mask) return pixels;
+    auto scaled = [factor](uint16_t c, int shift) {
+        return uint16_t(std::min<int32_t>(((c >> shift & 31) * factor + 50) / 100, 31) << shift);
+    };
+    for (int32_t i = 0; i < count; ++i)
+        if (mask[i]) pixels[i] = uint16_t(scaled(pixels[i], 10) | scaled(pixels[i], 5) | scaled(pixels[i], 0));
+    return pixels;
+}
+
 void Shadow_Mask(RastPort* mask, RastPort* target, int32_t x, int32_t y, int32_t percent) {
     if (!mask || !mask->bitmap || !kit::high_colour(target)) return;
     const BitMap& mb = *mask->bitmap;

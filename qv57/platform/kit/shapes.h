@@ -30,6 +30,9 @@ void Blit_With_Margin(RastPort* source, int32_t x, int32_t y, int32_t w, int32_t
 void Blend_Colour(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, int32_t percent);
 void Darken_Area(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t percent);
 void Brighten_Area(RastPort* picture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t percent);
+/// The 5-5-5 words of `pixels` whose mask word is not 0, each channel scaled to factor / 100
+/// (rounded); returns `pixels`.
+uint16_t* Darken_Shadowed(uint16_t* pixels, const uint16_t* mask, int32_t count, int32_t factor);
 void Shadow_Mask(RastPort* mask, RastPort* target, int32_t x, int32_t y, int32_t percent);
 /// Exchanges bit n of the two words.
 void Swap_Bit(uint32_t* a, uint32_t* b, int32_t n);

@@ -200,6 +200,30 @@ TEST_F(ShapesTest, MasksColourAndShadeOnlyWhereTheySay) {
     Free_RP(mask);
 }
 
+TEST(DarkenShadowed, ScalesTheChannelsUnderTheMaskRounded) {
+    const struct {
+        uint16_t before, mask, after;
+        int32_t factor;
+    } cases[] = {
+        {uint16_t(31 << 10 | 31 << 5 | 31), 1, uint16_t(19 << 10 | 19 << 5 | 19), 60},  // 18.6 rounds up
+        {uint16_t(10 << 10 | 5 << 5 | 1), 0xFFFF, uint16_t(6 << 10 | 3 << 5 | 1), 60},  // 6, 3, 0.6
+        {uint16_t(31 << 10 | 31 << 5 | 31), 0, uint16_t(31 << 10 | 31 << 5 | 31), 60},  // no mask, no change
+        {uint16_t(20 << 10 | 20 << 5 | 20), 1, uint16_t(31 << 10 | 31 << 5 | 31), 200},  // held in its field
+        {0x7FFF, 1, 0, 0},
+    };
+    std::vector<uint16_t> pixels, mask;
+    for (const auto& c : cases) pixels.push_back(c.before), mask.push_back(c.mask);
+    EXPECT_EQ(Darken_Shadowed(pixels.data(), mask.data(), 0, 60), pixels.data()) << "no pixels, no change";
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint16_t p = cases[i].before;
+        EXPECT_EQ(Darken_Shadowed(&p, &mask[i], 1, cases[i].factor), &p);
+        EXPECT_EQ(p, cases[i].after) << i;
+    }
+    EXPECT_EQ(Darken_Shadowed(nullptr, mask.data(), 5, 60), nullptr);
+    EXPECT_EQ(Darken_Shadowed(pixels.data(), nullptr, 5, 60), pixels.data());
+    EXPECT_EQ(pixels[0], cases[0].before);
+}
+
 TEST(SwapBit, ExchangesOneBit) {
     const struct {
         uint32_t a, b;

@@ -864,7 +864,6 @@ TEST_F(SetUpOrder, WithoutANeighbourOfOursTheSiteIsGivenUp) {
 
 TEST_F(SetUpOrder, OneNeighbourOfOursIsNamedWithoutTheChooser) {
     Business(21, 20, 2, true);
-    GetOrderCarriers().setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
     Place(20, 20);
     EXPECT_EQ(Line(2), "Behind Shop 2");
     EXPECT_EQ(Line(3), "") << "a cost of 0 prints nothing";
@@ -872,9 +871,15 @@ TEST_F(SetUpOrder, OneNeighbourOfOursIsNamedWithoutTheChooser) {
     EXPECT_EQ(m_screen->m_OrderOverlay.m_nFrontX, 21);
     EXPECT_EQ(m_screen->m_OrderOverlay.m_nFrontY, 20);
     EXPECT_EQ(State(kOk), 0);
-    GetOrderCarriers().setUpCost = [](CMapTile*, int, int) { return int32_t{750}; };
+    // The premises row's land value, scaled by the block's district byte (16 more is 1/15th).
+    std::vector<CEconomicsRecord>& records = m_world.world.m_Economy.m_Records;
+    records.resize(151);
+    records[150].m_nLandValue = 750;
     Place(20, 20);
     EXPECT_EQ(Line(3), "Cost $750");
+    m_world.world.GetCell(4, 4)->m_District = 32;
+    Place(20, 20);
+    EXPECT_EQ(Line(3), "Cost $850");
 }
 
 TEST_F(SetUpOrder, TheLowestBitWinsOverTheFreeFront) {

@@ -182,6 +182,35 @@ enum { kCancel, kOptionA, kOptionB, kOptionC, kOptionD, kOk, kPeople };
 
 // Opening -------------------------------------------------------------------------------------------
 
+// The order tab's group buttons open that group's choices on the right page, in the states the
+// order targets give them; a choice opens the dialog on it and is lit while it is given.
+TEST_F(OrderDialog, AnOrderGroupOpensItsChoicesAndAChoiceOpensTheDialog) {
+    CGameScreen& s = *m_screen;
+    s.m_bTabB = 1;
+    s.m_OrderOverlay.m_abButtonStates[8 + 2] = 2;  // nothing to explore
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], -1) << "no group chosen";
+    s.m_nCommand = 730;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], 1);
+    EXPECT_EQ(s.m_anPopupLit[1], -1);
+    EXPECT_EQ(s.m_abPopupStates[1][2], 2) << "Explore offered disabled";
+    EXPECT_EQ(s.m_abPopupStates[1][4], 0);
+    s.m_nCommand = 747;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_OrderOverlay.m_nChoice, 12);
+    EXPECT_EQ(Line(1), "Go to");
+    EXPECT_EQ(s.m_anPopupLit[1], 4) << "the choice given is lit";
+    // Leaving the order tab closes the row.
+    s.m_nCommand = 118;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], -1);
+    EXPECT_EQ(s.m_anPopupLit[1], -1);
+}
+
 TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
     const struct {
         int choice;

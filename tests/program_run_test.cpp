@@ -108,6 +108,13 @@ private:
     bool m_ready = false;
 };
 
+/// A script's move of the strategy game's pointer to (x, y): its screens read the mouse as
+/// relative movement at twice its speed, so each point is reached from the top left corner.
+std::string pointAt(int x, int y, int wait = 1000) {
+    return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
+           std::to_string(y / 2) + "\n";
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -175,10 +182,6 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
 TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto pointAt = [](int x, int y, int wait = 1000) {
-        return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
-               std::to_string(y / 2) + "\n";
-    };
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
         "at 2000 key Escape\n"
@@ -210,11 +213,7 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
 TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto pointAt = [](int x, int y, int wait = 1000) {
-        return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
-               std::to_string(y / 2) + "\n";
-    };
-    const auto click = [&](int x, int y, int wait = 1000) {
+    const auto click = [](int x, int y, int wait = 1000) {
         return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
     };
     const std::string script =

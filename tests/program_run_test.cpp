@@ -108,6 +108,13 @@ private:
     bool m_ready = false;
 };
 
+/// A script's move of the strategy game's pointer to (x, y): its screens read the mouse as
+/// relative movement at twice its speed, so each point is reached from the top left corner.
+std::string pointAt(int x, int y, int wait = 1000) {
+    return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
+           std::to_string(y / 2) + "\n";
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -175,10 +182,6 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
 TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto pointAt = [](int x, int y, int wait = 1000) {
-        return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
-               std::to_string(y / 2) + "\n";
-    };
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
         "at 2000 key Escape\n"
@@ -202,3 +205,39 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     EXPECT_GT(run.frames.size(), 3000u) << "the start, the management screens and a minute on the map";
     EXPECT_NE(run.output.find("CreateGameWindow 10 "), std::string::npos) << "the building window";
 }
+
+// The strategy game's order dialog from the lieutenants page: the first lieutenant's slot, the
+// order tab, the second order group and its "Go to", a click on the right page's overview map
+// (which zooms into the small map) and one on a street corner there, OK; then the working week
+// begins, and the lieutenant's crew leaves the headquarters for the corner.
+TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    const std::string script =
+        "at 2000 key Escape\n"
+        "after 3000 key Escape\n"
+        "after 3000 move 320 97\nafter 500 click left\n"   // New Game
+        "after 3000 move 127 450\nafter 500 click left\n"  // Start Game
+        "after 20000 move 320 240\n" +
+        click(15, 72) +    // the lieutenants page
+        click(298, 56) +   // his slot
+        click(220, 409) +  // the order tab
+        click(232, 228) +  // the second order group
+        click(397, 283) +  // its "Go to"
+        click(520, 60) +   // the overview map: a block, shown close up
+        click(420, 90) +   // a corner there
+        click(264, 390) +  // OK
+        click(556, 450, 2000) +  // Begin the war
+        click(266, 266, 2000) +  // Yes
+        "after 20000 close\n";
+    setenv("HOST_LOG", "orders:debug", 1);
+    const Installation::Run run = inst.play("order", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("order queued: Go to, type 0"), std::string::npos) << run.output;
+    EXPECT_GT(run.frames.size(), 3000u);
+}
+

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "ai/goals_business.h"
 #include "city/city.h"
 #include "map/building.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "orders/business_type_list.h"
-#include "orders/order_carriers.h"
 #include "orders/target_picker.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
@@ -65,7 +65,7 @@ void CGameScreen::OnBusinessSiteChanged() {
     // 4.
     int x = 0, y = 0;
     o.m_SelectionGrid.Centroid(&x, &y);
-    ShowOrderAmount(GetOrderCarriers().setUpCost(TileAt(x, y), o.m_bBusinessClass, o.m_nBusinessType), "Cost $%i");
+    ShowOrderAmount(goalmap::SetUpCost(TileAt(x, y), o.m_bBusinessClass, o.m_nBusinessType), "Cost $%i");
     // 5.
     if (o.m_bFullCard && o.m_bBusinessClass == 2) {
         o.m_bFrontMissing = 0;

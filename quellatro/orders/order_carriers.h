@@ -1,7 +1,7 @@
 // What the orders ask of the recipients of an order that keep order lists: a lieutenant's team
 // and the lawyer. Their order lists belong to the gang members and to the law; the orders reach
-// them through this table, which those parts fill in with their own operations. The defaults
-// keep a plain keyed list per recipient that schedules everything.
+// them through this table, whose defaults are the lieutenant's and the lawyer's own operations;
+// tests may put others in their place.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 class COrder;
 class CGangMember;
 class CLieutenant;
-class CMapTile;
 
 struct OrderCarriers {
     /// CLieutenant::AddOrder: a team order copied from the order, with the chosen member (or
@@ -48,10 +47,6 @@ struct OrderCarriers {
     std::function<COrder*(CGangMember*, int32_t)> findLawyerOrder;
     /// The member a team order was given to; null for the whole team or an unknown key.
     std::function<CGangMember*(CLieutenant*, int32_t)> teamOrderMember;
-    /// CPlot::GetSetUpCost: what setting up a business of the class and type costs on the tile.
-    std::function<int32_t(CMapTile*, int, int)> setUpCost;
-    /// CBusinessTypeList::GetSize for a set-up order: the shape of its site.
-    std::function<int(const COrder&)> setUpShape;
 };
 
 /// The table in use.

@@ -7,12 +7,14 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "map/street_tile.h"
 #include "net/net_session.h"
 #include "orders/game_commands.h"
 #include "orders/order_carriers.h"
+#include "orders/order_choices.h"
 #include "orders/order_dialog.h"
 #include "people/accountant.h"
 #include "people/gang_member.h"
@@ -319,6 +321,7 @@ void CGameScreen::IssueOrder() {
         default: return;
     }
     // 5.
+    HOST_LOG("orders", Debug, "order queued: %s, type %d, key %d", GetOrderChoiceName(o.m_nChoice), issued.m_Type, key);
     m_anSelection[4] = -1;
     if (o.m_bShowsCard) {
         LeaveOrderSelectionModes();

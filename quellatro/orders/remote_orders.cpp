@@ -12,6 +12,7 @@
 #include "map/map_tile.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
+#include "orders/business_type_list.h"
 #include "orders/game_commands.h"
 #include "orders/order_carriers.h"
 #include "orders/order_issue.h"
@@ -255,7 +256,7 @@ void CGameScreen::ChangeOrderTargets(COrder& order, bool giveBack) {
             grid = &o.Grid(kTargetsIntimidation);
             break;
         case 9: {
-            o.MarkShape(tx, ty, GetOrderCarriers().setUpShape(order), &cells);
+            o.MarkShape(tx, ty, CBusinessTypeList::GetSize(order.m_ParamE, order.m_ParamD), &cells);
             CBitGrid& kind0 = o.m_aSetUpGrids[kSetUpKind0];
             int cx = 0, cy = 0;
             if (cells.Centroid(&cx, &cy) && cx % 5 == 2 && cy % 5 == 2 && cells.TestBit(cx, cy)) {

@@ -269,6 +269,15 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
 }
 
 void CGameScreen::OnClose() {
+    // An open picker's or type list's name field holds the keyboard, which the map's keys need
+    // back once the screens are gone.
+    for (CTextField** field : {&m_TargetPicker.m_pNameField, &m_BusinessTypeList.m_pNameField}) {
+        const int index = *field ? FindWindowIndex(*field) : -1;
+        *field = nullptr;
+        if (index >= 0) DestroyWindowAt(index);
+    }
+    m_TargetPicker.m_bOpen = m_BusinessTypeList.m_bOpen = 0;
+    m_bPickerShown = 0;
     // What the map layer kept of the visit.
     for (int type = 0; type <= 2; ++type) {
         const int i = FindWindowOfType(type, 0);

@@ -12,7 +12,6 @@
 #include "map/plot.h"
 #include "mapview/location_description.h"
 #include "orders/business_type_list.h"
-#include "orders/order_carriers.h"
 #include "orders/order_choices.h"
 #include "orders/order_levels.h"
 #include "orders/recruit_orders.h"
@@ -132,9 +131,8 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
                 break;
             case 2: {
                 ClearMapHighlight();
-                OrderCarriers& c = GetOrderCarriers();
-                const int shape = c.setUpShape ? c.setUpShape(*order) : 1;
-                m_OrderOverlay.MarkShape(tx, ty, shape, &m_HighlightGrid);
+                m_OrderOverlay.MarkShape(tx, ty, CBusinessTypeList::GetSize(order->m_ParamE, order->m_ParamD),
+                                         &m_HighlightGrid);
                 SendHighlight();
                 CentreOnHighlight();
                 BusinessTypeEntry e;

@@ -444,6 +444,16 @@ void CGameScreen::UpdateLieutenantsPage() {
     if (!m_OrderOverlay.m_bGivingOrder && m_nRosterCount > 0)
         for (int i : {1, 2})
             if (o[i] == 2) o[i] = 0;
+    // The chosen order group's choices stand open on the right page in the states the order
+    // targets give them, the chosen one lit.
+    const int32_t group = m_anSelection[2];
+    if (m_bTabB == 1 && group >= 0 && group <= 3) {
+        m_anPopupRow[1] = group;
+        m_anPopupLit[1] = m_anSelection[4];
+        std::copy_n(m_OrderOverlay.m_abButtonStates + 8 * group, 8, m_abPopupStates[1]);
+    } else {
+        m_anPopupRow[1] = m_anPopupLit[1] = -1;
+    }
     // 3. Tabs, the team switch, the slot switch and the move button.
     if (m_nRosterCount == 0) m_bTabB = 2;
     else if (m_bTabB == 2) m_bTabB = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "mapview/map_windows.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"
 #include "map/people.h"
@@ -16,6 +17,10 @@ namespace {
 enum ViewSlot { kLieutenantsView, kAccountantView, kLawyerView };
 
 bool IsMap(int32_t mode) { return mode == 2 || mode == 4; }
+
+// The whole state of the map that served the right page (its grids, lists and selection
+// mode), reported as it closes and given to the map that takes its place.
+CViewFlagMessage s_CarriedView;
 
 }  // namespace
 
@@ -51,6 +56,10 @@ void CGameScreen::ApplySavedMapView(CWindow* map, int32_t type, bool rightPage) 
     if (m_bCarriedView) {
         // The view record of the map that served the right page is handed over as it is.
         SendMapView(map, type, 0x800000);
+        if (auto* m = dynamic_cast<CMapWindowBase*>(map)) {
+            CViewFlagMessage record = s_CarriedView;
+            m->SetViewFlags(&record);
+        }
         m_bCarriedView = 0;
         return;
     }
@@ -154,6 +163,11 @@ void CGameScreen::LeaveRightPage(int32_t oldMode, int32_t newMode) {
         if (map) {
             if (IsMap(newMode)) {
                 SendMapView(map, type, 0x400000);
+                s_CarriedView = CViewFlagMessage{};
+                s_CarriedView.m_Op = kViewReportAll;
+                if (auto* m = dynamic_cast<CMapWindowBase*>(map)) m->SetViewFlags(&s_CarriedView);
+                // Its list windows close with it.
+                s_CarriedView.m_Op &= ~0xE0u;
                 m_bCarriedView = 1;
             } else {
                 SendMapView(map, type, 0x10000000);

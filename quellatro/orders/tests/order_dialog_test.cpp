@@ -182,6 +182,35 @@ enum { kCancel, kOptionA, kOptionB, kOptionC, kOptionD, kOk, kPeople };
 
 // Opening -------------------------------------------------------------------------------------------
 
+// The order tab's group buttons open that group's choices on the right page, in the states the
+// order targets give them; a choice opens the dialog on it and is lit while it is given.
+TEST_F(OrderDialog, AnOrderGroupOpensItsChoicesAndAChoiceOpensTheDialog) {
+    CGameScreen& s = *m_screen;
+    s.m_bTabB = 1;
+    s.m_OrderOverlay.m_abButtonStates[8 + 2] = 2;  // nothing to explore
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], -1) << "no group chosen";
+    s.m_nCommand = 730;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], 1);
+    EXPECT_EQ(s.m_anPopupLit[1], -1);
+    EXPECT_EQ(s.m_abPopupStates[1][2], 2) << "Explore offered disabled";
+    EXPECT_EQ(s.m_abPopupStates[1][4], 0);
+    s.m_nCommand = 747;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_OrderOverlay.m_nChoice, 12);
+    EXPECT_EQ(Line(1), "Go to");
+    EXPECT_EQ(s.m_anPopupLit[1], 4) << "the choice given is lit";
+    // Leaving the order tab closes the row.
+    s.m_nCommand = 118;
+    s.OnLieutenantsCommand();
+    s.UpdateLieutenantsPage();
+    EXPECT_EQ(s.m_anPopupRow[1], -1);
+    EXPECT_EQ(s.m_anPopupLit[1], -1);
+}
+
 TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
     const struct {
         int choice;
@@ -864,7 +893,6 @@ TEST_F(SetUpOrder, WithoutANeighbourOfOursTheSiteIsGivenUp) {
 
 TEST_F(SetUpOrder, OneNeighbourOfOursIsNamedWithoutTheChooser) {
     Business(21, 20, 2, true);
-    GetOrderCarriers().setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
     Place(20, 20);
     EXPECT_EQ(Line(2), "Behind Shop 2");
     EXPECT_EQ(Line(3), "") << "a cost of 0 prints nothing";
@@ -872,9 +900,15 @@ TEST_F(SetUpOrder, OneNeighbourOfOursIsNamedWithoutTheChooser) {
     EXPECT_EQ(m_screen->m_OrderOverlay.m_nFrontX, 21);
     EXPECT_EQ(m_screen->m_OrderOverlay.m_nFrontY, 20);
     EXPECT_EQ(State(kOk), 0);
-    GetOrderCarriers().setUpCost = [](CMapTile*, int, int) { return int32_t{750}; };
+    // The premises row's land value, scaled by the block's district byte (16 more is 1/15th).
+    std::vector<CEconomicsRecord>& records = m_world.world.m_Economy.m_Records;
+    records.resize(151);
+    records[150].m_nLandValue = 750;
     Place(20, 20);
     EXPECT_EQ(Line(3), "Cost $750");
+    m_world.world.GetCell(4, 4)->m_District = 32;
+    Place(20, 20);
+    EXPECT_EQ(Line(3), "Cost $850");
 }
 
 TEST_F(SetUpOrder, TheLowestBitWinsOverTheFreeFront) {

@@ -220,7 +220,12 @@ TEST_F(RemoteOrdersTest, ClaimedCellsComeBackWithinTheUnchangedCopies) {
     orders[2].m_Type = 9;
     orders[2].m_TargetPos = CMapPos(12, 12, 48, 48);
     orders[3].m_Type = 2;  // no cells
-    GetOrderCarriers().setUpShape = [](const COrder&) { return 9; };
+    // The set-up's site takes the shape of its business type: a legal type of size 9.
+    CEconomicsRecord big;
+    big.m_bSizeClass = 9;
+    g_pCity->m_Economy.m_Records.assign(1, big);
+    orders[2].m_ParamD = 3;
+    orders[2].m_ParamE = 0;
     for (COrder& order : orders) GetOrderCarriers().addTeamOrder(m_l, order, nullptr);
 
     m_screen->ClaimRosterOrderTargets();

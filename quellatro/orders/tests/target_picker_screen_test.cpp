@@ -70,9 +70,11 @@ protected:
         m_screen->m_pOverviewMap = &m_map;
     }
     void TearDown() override {
-        m_screen->ShowTargetPicker(0);
-        m_screen->ShowBusinessTypeList(0);
-        m_screen->m_pOverviewMap = nullptr;
+        if (m_screen) {
+            m_screen->ShowTargetPicker(0);
+            m_screen->ShowBusinessTypeList(0);
+            m_screen->m_pOverviewMap = nullptr;
+        }
         KeyStateTable[208] = KeyStateTable[209] = KeyStateTable[200] = KeyStateTable[201] = 0;
         g_LeftButtonState = 0;
         ScreenPages::TearDown();
@@ -259,6 +261,25 @@ TEST_F(PickerScreen, TheMapsShowTheHighlightWhileThePickerIsOpen) {
     EXPECT_EQ(m_map.messages[1].m_Bits, 2u);
     EXPECT_EQ(p.m_pNameField, nullptr);
     EXPECT_EQ(p.m_nShownIndex, -1);
+}
+
+// The name fields of an open picker and type list hold the keyboard; the screens closing with
+// them open must give it back, or the city map's keys stay dead.
+TEST_F(PickerScreen, ClosingTheScreensWithThePickerOpenGivesTheKeyboardBack) {
+    m_screen->ShowTargetPicker(1);
+    m_screen->ShowBusinessTypeList(1);
+    CTextField* picker = m_screen->m_TargetPicker.m_pNameField;
+    CTextField* types = m_screen->m_BusinessTypeList.m_pNameField;
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(KeyboardTaken, 1);
+    m_screen->m_pOverviewMap = nullptr;
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    m_screen = nullptr;
+    EXPECT_EQ(KeyboardTaken, 0);
+    EXPECT_EQ(FindWindowIndex(picker), -1);
+    EXPECT_EQ(FindWindowIndex(types), -1);
 }
 
 TEST_F(PickerScreen, APersonWhoLeavesIsDroppedAndThePickerFollows) {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "city/city.h"
+#include "foundation/bit_grid.h"
 #include "gang/hood.h"
 #include "map/people.h"
+#include "mapview/map_windows.h"
 #include "net/net_session.h"
 #include "persistence/save_slot_panel.h"
 #include "screens/game_screen.h"
@@ -389,6 +391,31 @@ TEST_F(Screen640, PanelModesKeepBackAndFallBack) {
     EXPECT_EQ(m_screen->m_MapViewMessages[1], (std::pair<int32_t, uint32_t>{1, 0x800000})) << "the view is handed over";
     m_screen->SetPanelMode(7, 2);
     EXPECT_EQ(m_screen->m_nRightMode, 7) << "no accountant: the accountant page on both sides";
+}
+
+// A click that zooms the right page's overview map into the small map must not lose what an
+// order dialog is choosing: the small map takes over the grids and the selection mode.
+TEST_F(Screen640, TheRightPagesMapHandsItsChoosingToTheMapThatTakesItsPlace) {
+    MiniWorld w;
+    m_screen->SetPanelMode(3, 2);
+    auto* overview = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(overview, nullptr);
+    CBitGrid candidates(200, 160), chosen(200, 160);
+    candidates.SetAll();
+    CViewFlagMessage choose;
+    choose.m_Op = 0x1 | 0x2 | 0x8 | 0x100;  // the grids and selection mode 1, a location
+    choose.m_pGridA = &candidates;
+    choose.m_pGridC = &chosen;
+    overview->SetViewFlags(&choose);
+    ASSERT_EQ(overview->m_nSelectionMode, 1);
+    m_screen->SetPanelMode(0, 4);
+    auto* small = dynamic_cast<CMapWindowBase*>(m_screen->m_pSmallMap);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(m_screen->m_pOverviewMap, nullptr);
+    EXPECT_EQ(small->m_nSelectionMode, 1);
+    EXPECT_EQ(small->m_pGridA, &candidates);
+    EXPECT_EQ(small->m_pGridC, &chosen);
+    m_screen->SetPanelMode(0, 3);
 }
 
 TEST_F(Screen640, TheLieutenantsSelectionsAreSavedResetAndRestored) {

@@ -57,8 +57,6 @@ OrderCarriers Defaults() {
         CTeamOrder* o = l->FindTeamOrder(key);
         return o ? o->m_pLeader : nullptr;
     };
-    c.setUpCost = [](CMapTile*, int, int) { return int32_t{0}; };
-    c.setUpShape = [](const COrder&) { return 1; };
     return c;
 }
 

@@ -147,6 +147,24 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     expectSameFrames(first, second);
 }
 
+// The football game ignores a close request, as it always has; a second one ends it wherever
+// it waits: here on the other matches of the cup draw that come before the first turn.
+TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script =
+        "# the introduction stopped, the start menus' buttons and the new game's questions\n"
+        "frame 40 button left down\n"
+        "after 2000 button left up\n"
+        "after 0 move 560 400\n";
+    for (int press = 0; press < 5; ++press)
+        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    script += "after 20000 close\nafter 1000 close\n";
+    const Installation::Run run = inst.play("closed", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_GT(run.frames.size(), 300u) << "the run reached the cup draw";
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

@@ -165,6 +165,40 @@ TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
     EXPECT_GT(run.frames.size(), 300u) << "the run reached the cup draw";
 }
 
+// The settings screens reached as a player reaches them: past the cup draw's screens and the
+// first newspaper (right clicks), the turn's "Optionen" opens its remembered category, the
+// settings; there "UEFA-Pokal" at half-time, the "Optionen" tab and a function, the "Sound" tab
+// and a test, and "Speichern" with the preset name taken write the settings file.
+TEST(ProgramStart, TheFootballSettingsScreensSaveASettingsFile) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script =
+        "frame 40 button left down\n"
+        "after 2000 button left up\n"
+        "after 0 move 560 400\n";
+    for (int press = 0; press < 5; ++press)
+        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    script +=
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+        "after 5000 button right down\nafter 1000 button right up\n"
+        "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
+    const int presses[][2] = {{193, 170}, {312, 418}, {105, 190}, {390, 418}, {494, 110}, {494, 110}, {352, 454}, {300, 300}};
+    bool first = true;
+    for (const auto& at : presses) {
+        script += "after " + std::string(first ? "8000" : "4000") + " move " + std::to_string(at[0]) + " " +
+                  std::to_string(at[1]) + "\nafter 1500 button left down\nafter 1500 button left up\n";
+        first = false;
+    }
+    script += "after 10000 close\nafter 1000 close\n";
+    const fs::path file = inst.install() / "save" / "einstell.est";
+    const Installation::Run run = inst.play("settings", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(fs::exists(file)) << run.output;
+    EXPECT_EQ(fs::file_size(file), 778u);
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

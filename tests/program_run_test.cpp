@@ -108,6 +108,15 @@ private:
     bool m_ready = false;
 };
 
+/// A new football game of one manager: the introduction stopped, then the start menus' buttons
+/// and the new game's questions, each press held as the game reads the button's state.
+std::string footballNewGame() {
+    std::string script = "frame 40 button left down\nafter 2000 button left up\nafter 0 move 560 400\n";
+    for (int press = 0; press < 5; ++press)
+        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    return script;
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -152,14 +161,7 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
 TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script =
-        "# the introduction stopped, the start menus' buttons and the new game's questions\n"
-        "frame 40 button left down\n"
-        "after 2000 button left up\n"
-        "after 0 move 560 400\n";
-    for (int press = 0; press < 5; ++press)
-        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
-    script += "after 20000 close\nafter 1000 close\n";
+    const std::string script = footballNewGame() + "after 20000 close\nafter 1000 close\n";
     const Installation::Run run = inst.play("closed", script);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_GT(run.frames.size(), 300u) << "the run reached the cup draw";
@@ -172,12 +174,7 @@ TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
 TEST(ProgramStart, TheFootballSettingsScreensSaveASettingsFile) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script =
-        "frame 40 button left down\n"
-        "after 2000 button left up\n"
-        "after 0 move 560 400\n";
-    for (int press = 0; press < 5; ++press)
-        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    std::string script = footballNewGame();
     script +=
         "after 4000 button right down\nafter 2000 button right up\n"
         "after 4000 button right down\nafter 2000 button right up\n"

@@ -115,6 +115,15 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A new football game of one manager: the introduction stopped, then the start menus' buttons
+/// and the new game's questions, each press held as the game reads the button's state.
+std::string footballNewGame() {
+    std::string script = "frame 40 button left down\nafter 2000 button left up\nafter 0 move 560 400\n";
+    for (int press = 0; press < 5; ++press)
+        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    return script;
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -152,6 +161,46 @@ TEST(ProgramStart, TheFootballStartIsTheSameFramesEveryRun) {
     ASSERT_EQ(second.code, 0) << second.output;
     ASSERT_GT(second.frames.size(), 30u);
     expectSameFrames(first, second);
+}
+
+// The football game ignores a close request, as it always has; a second one ends it wherever
+// it waits: here on the other matches of the cup draw that come before the first turn.
+TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = footballNewGame() + "after 20000 close\nafter 1000 close\n";
+    const Installation::Run run = inst.play("closed", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_GT(run.frames.size(), 300u) << "the run reached the cup draw";
+}
+
+// The settings screens reached as a player reaches them: past the cup draw's screens and the
+// first newspaper (right clicks), the turn's "Optionen" opens its remembered category, the
+// settings; there "UEFA-Pokal" at half-time, the "Optionen" tab and a function, the "Sound" tab
+// and a test, and "Speichern" with the preset name taken write the settings file.
+TEST(ProgramStart, TheFootballSettingsScreensSaveASettingsFile) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = footballNewGame();
+    script +=
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+        "after 5000 button right down\nafter 1000 button right up\n"
+        "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
+    const int presses[][2] = {{193, 170}, {312, 418}, {105, 190}, {390, 418}, {494, 110}, {494, 110}, {352, 454}, {300, 300}};
+    bool first = true;
+    for (const auto& at : presses) {
+        script += "after " + std::string(first ? "8000" : "4000") + " move " + std::to_string(at[0]) + " " +
+                  std::to_string(at[1]) + "\nafter 1500 button left down\nafter 1500 button left up\n";
+        first = false;
+    }
+    script += "after 10000 close\nafter 1000 close\n";
+    const fs::path file = inst.install() / "save" / "einstell.est";
+    const Installation::Run run = inst.play("settings", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(fs::exists(file)) << run.output;
+    EXPECT_EQ(fs::file_size(file), 778u);
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

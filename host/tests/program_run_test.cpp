@@ -1,6 +1,7 @@
 // A whole program on the headless backend, started by runApp: the virtual clock that moves only
 // while the program sleeps, and the input script played into its window.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "host/clock.h"
 #include "host/input.h"
 #include "host/window.h"
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -161,6 +163,48 @@ TEST_F(ProgramRun, TheScriptPlaysOnTheVirtualClockAtTheTimesItNames) {
     // A day of program time passes at once while the program only waits.
     ASSERT_EQ(seenOf(msg::kClose).size(), 1u);
     EXPECT_EQ(seenOf(msg::kClose)[0].at, 86400000u);
+}
+
+// A program that ignores close requests, as a game may: a key ends it with 5.
+HOST_CHILD_ENTRY(IgnoringChild, Run) {
+    std::_Exit(runApp({"ignoring", CodePage::Windows1252}, [] {
+        WindowDesc desc;
+        desc.title = "Ignoring";
+        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+            if (m == msg::kClose) return 0;
+            if (m == msg::kKeyDown) postQuitMessage(5);
+            return defWindowProc(w, m, wp, lp);
+        };
+        if (!createWindow(desc)) return 3;
+        Message msg;
+        while (getMessage(msg)) {
+            translateMessage(msg);
+            dispatchMessage(msg);
+        }
+        return int(msg.wParam);
+    }));
+}
+
+// The user's way out of such a program: a second close request ends the process, as on a
+// screen; one request alone leaves it running.
+TEST_F(ProgramRun, ASecondCloseRequestEndsAProgramThatIgnoresThem) {
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"at 100 close\nat 300 key A\n", 5},
+        {"at 100 close\nat 200 close\nat 300 key A\n", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (m_dir.path() / "input.txt").string();
+        std::ofstream(path) << c.script;
+        const std::string cmd = hosttest::childCommand("IgnoringChild.Run", "HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 "
+                                                                            "HOST_INPUT_SCRIPT=" + path) +
+                                " > /dev/null 2>&1";
+        const int status = std::system(("timeout 120 " + cmd).c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.script;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.script;
+    }
 }
 
 TEST_F(ProgramRun, AScriptThatCannotBeReadStopsTheStartAndNamesTheLine) {

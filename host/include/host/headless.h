@@ -30,6 +30,7 @@
 //     button left|right|middle down|up
 //     wheel N                         wheel notches (positive away from the user)
 //     minimise | restore | activate | deactivate | close
+//                                     (a second close ends a program that ignores the first)
 //   A script that cannot be read or parsed ends runApp with 2 and a message naming the line.
 #pragma once
 

@@ -24,8 +24,9 @@
 //
 // Closing. A close request of the screen (the window's close button, the window manager)
 // arrives as kSysCommand(kScClose), which defWindowProc turns into kClose. A program may ignore
-// it; on the sdl backend a second request while the window still exists ends the process, and
-// so does Ctrl+Alt+End at any time (terminateProcess, app.h).
+// it; a second request while the window still exists ends the process (on the sdl backend,
+// and on the headless one in a whole program's run), and so does Ctrl+Alt+End at any time
+// (terminateProcess, app.h).
 //
 // Time. Message times, window timers, double clicks and every wait run on the host clock
 // (clock.h), so tests drive them with a VirtualClock.

@@ -307,7 +307,7 @@ void onCloseRequest() {
         std::lock_guard lk(s.m);
         if (!s.window) return;
         // A program may ignore close requests; a second one from the user ends the process.
-        hardQuit = ++s.closeRequests >= 2 && uiBackend().kind() == BackendKind::Sdl;
+        hardQuit = ++s.closeRequests >= 2 && uiBackend().endsOnRepeatedClose();
         postLocked(s, makeMessage(s, s.window, msg::kSysCommand, msg::kScClose, 0));
     }
     if (hardQuit) terminateProcess(0);

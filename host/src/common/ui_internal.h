@@ -38,6 +38,9 @@ public:
     virtual void framePresented() = 0;
     /// An exclusive mouse was acquired (true) or let go.
     virtual void mouseCaptureChanged(bool captured) = 0;
+    /// A second close request while the window exists ends the process: the user's way out of
+    /// a program that ignores them (a whole program's run; never a test's own session).
+    virtual bool endsOnRepeatedClose() const { return false; }
 };
 
 /// The backend in use; a silent headless one until a backend is installed.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -81,6 +82,7 @@ void printMessageBox(const std::string& caption, const std::string& text, Messag
 class HeadlessBackend final : public detail::UiBackend {
 public:
     BackendKind kind() const override { return BackendKind::Headless; }
+    bool endsOnRepeatedClose() const override { return programRun.load(); }
     void windowCreated(const std::string&, bool) override {}
     void windowTitleChanged(const std::string&) override {}
     void windowShown(ShowCommand) override {}
@@ -121,6 +123,7 @@ public:
     std::deque<MessageBoxAnswer> answers;
     std::vector<headless::MessageBoxRecord> boxes;
     uint32_t frameFiles = 0;
+    std::atomic<bool> programRun{false};
 };
 
 HeadlessBackend& backend() {
@@ -148,7 +151,9 @@ int runHeadless(std::function<int()> programMain) {
     setUiBackend(&backend());
     // A program run's sound plays on in time, as a device's does; tests drive it themselves.
     setHeadlessAudioClock([] { return tickCount(); });
+    backend().programRun = true;
     const int code = runProgramThread(std::move(programMain));
+    backend().programRun = false;
     setHeadlessAudioClock(nullptr);
     resetUiState();
     setUiBackend(nullptr);

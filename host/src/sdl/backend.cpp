@@ -35,6 +35,7 @@ public:
     }
 
     BackendKind kind() const override { return BackendKind::Sdl; }
+    bool endsOnRepeatedClose() const override { return true; }
 
     void windowCreated(const std::string& title, bool visible) override {
         post([this, title, visible] { createWindow(title, visible); });

@@ -516,6 +516,17 @@ std::vector<uint8_t> save_contents(const fs::path& file) {
     return out;
 }
 
+// A row of the slot list chosen once the list's loop runs: the list fades in first, and a press
+// during the fade only shows it whole and is let go unseen. The loop alone lights the row under
+// the pointer.
+bool slot_row(int32_t row) {
+    const int32_t y = 60 + 20 + 60 * row;
+    Player::move(320, y + 29);
+    if (!Player::until([y] { return Get_Pixel(ScreenRP, 400, y + 20) == int32_t(Colour_Table[26] & 0xFFFF); }))
+        return false;
+    return Player::click(320, y + 29);
+}
+
 // A key as the keyboard hands it over, once the text field waits for it.
 void type_key(int32_t code) {
     Player::until([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0; });
@@ -527,7 +538,7 @@ void type_key(int32_t code) {
 // first), saved into a slot with a typed comment, and the program ends at once. Started anew,
 // the start menu's load takes the slot, and the game goes on from the saved day as it was: saved
 // again, it gives the same contents, and its turn plays on to the kick-off.
-TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
+TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     Spiel_Gesichert = 0;
     Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
     Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
@@ -543,7 +554,7 @@ TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
         EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie nun speichern?";
         EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; })) << "the slot list";
         keep("quit_slots");
-        EXPECT_TRUE(p.click(320, 109)) << "the first slot";
+        EXPECT_TRUE(slot_row(0)) << "the first slot";
         for (int i = 0; i < 24; ++i) type_key(8);
         for (char c : std::string("Herbstmeister")) type_key(c);
         keep("quit_comment");
@@ -572,9 +583,12 @@ TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
         Watchdog dog(60);
         Player player([&](Player& p) {
             EXPECT_TRUE(p.until([] { return Laden_Sichern_Zeile[1].selected == 1; })) << "the loading call";
-            EXPECT_TRUE(p.click(320, 109)) << "the first slot";
-            EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
+            EXPECT_TRUE(slot_row(0)) << "the first slot";
+            // The notice comes before the game counts as saved; it speaks for no manager.
+            EXPECT_TRUE(p.until([] { return std::atomic_ref<uint8_t>(Aktueller_Manager).load() == 4; }));
+            keep("load_notice");
             EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt geladen.";
+            EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
         });
         Zug_Skript_Aktiv = true;
         loaded = Neues_Spiel_Fragen();
@@ -587,6 +601,8 @@ TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Spieltag_Zaehler, day);
     EXPECT_EQ(Manager_Verein(0), club);
+    // Saved again as the first was, in manager 0's turn: the set-up leaves no manager current.
+    Aktueller_Manager = 0;
     ASSERT_TRUE(Spielstand_Sichern(1, 0));
     const std::vector<uint8_t> again = save_contents(m_root / "save" / "spiel1" / "game.97");
     ASSERT_EQ(again.size(), saved.size());
@@ -601,7 +617,7 @@ TEST_F(TurnScreen, DISABLED_AGameSavedForQuittingLoadsFromTheStartAsItWas) {
 
 // A save that cannot be written is reported and the screen stays on the slot list; leaving it
 // then cancels the quit.
-TEST_F(TurnScreen, DISABLED_AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
+TEST_F(TurnScreen, AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
     Spiel_Gesichert = 0;
     Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
     Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
@@ -622,7 +638,7 @@ TEST_F(TurnScreen, DISABLED_AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
         EXPECT_TRUE(p.click(kJa[0], kJa[1]));
         EXPECT_TRUE(p.click(kJa[0], kJa[1]));
         EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; }));
-        EXPECT_TRUE(p.click(320, 229)) << "the third slot";
+        EXPECT_TRUE(slot_row(2)) << "the third slot";
         type_key(13);
         // The disk's notice, then the failed save's.
         for (int i = 0; i < 2; ++i) {

@@ -460,7 +460,7 @@ void Rekorde_Detail_Zeigen(int32_t row, int32_t column) {
     Blit(band.get(), 0, 0, kDetail_W, kDetail_H, ScreenRP, kDetail_X, kDetail_Y);
 }
 
-int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part) {
+int32_t Stadion_Seite_Schritt(int32_t* placing, int32_t* last_part) {
     if (!placing || !last_part) return 0;
     const int32_t page = tab();
     if (z.gebaut != Stadion_Seite_Gebaut || z.tab != page) {

@@ -282,6 +282,7 @@ int32_t Get_Tabelle_Fairplay(RastPort* screen, RastPort* background, int32_t) {
     Trace_Name("Get_Tabelle_Fairplay");
     const Schirm s{kFairplayOben + 320, Marke_Fairplay, fairplay_balken, fairplay_karten, fairplay_texte,
                    Statistik_Cache_Marken[Marke_Fairplay] != 0};
+    if (!s.cache_gueltig) Statistik_Rollen_Vorgabe(Fairplay_Rollen);
     bauen(s, screen, background);
     Tabelle_Titel_Manager(nullptr);
     return 0;

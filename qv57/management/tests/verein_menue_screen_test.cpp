@@ -351,7 +351,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     };
     const auto offer = area(100, 288, 280, 80), info = area(380, 288, 160, 80);
     move(kEintrag_X, eintrag_y(4));
-    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_EQ(last, 4);
     EXPECT_EQ(placing, 0);
     EXPECT_NE(area(100, 288, 280, 80), offer) << "levels 2 and 3 offered";
@@ -359,7 +359,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     golden("stadion_angebot");
     // Leaving the list gives its entries back.
     move(320, 20);
-    Stadion_Ausbau_Schritt(&placing, &last);
+    Stadion_Seite_Schritt(&placing, &last);
     EXPECT_EQ(last, -1);
     for (int y = 80; y < 280; ++y)
         for (int x = 468; x < 544; ++x)
@@ -368,7 +368,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     show(1, 1);
     placing = 0, last = -1;
     move(kEintrag_X, eintrag_y(1));
-    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_EQ(last, 1);
     golden("stadion_block_im_bau");
 }
@@ -457,18 +457,18 @@ TEST_F(StadiumScreens, TheRecordsGridShowsTheDetailLineOfTheCellUnderThePointer)
     const auto clean = band(ScreenRP);
     EXPECT_EQ(clean, band(Background2RP));
     move(194 + 57, 92 + 6);
-    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_NE(band(ScreenRP), clean) << "Im Spiel gegen ... am ...";
     EXPECT_EQ(band(Background2RP), clean) << "the page keeps its empty band";
     golden("stadion_daten_rekord");
     // The lowest attendance's cell holds no record: the band is empty again; so it is off the grid.
     move(194 + 57, 92 + 14 + 6);
-    Stadion_Ausbau_Schritt(&placing, &last);
+    Stadion_Seite_Schritt(&placing, &last);
     EXPECT_EQ(band(ScreenRP), clean);
     move(194 + 57, 92 + 6);
-    Stadion_Ausbau_Schritt(&placing, &last);
+    Stadion_Seite_Schritt(&placing, &last);
     move(60, 92 + 6);
-    Stadion_Ausbau_Schritt(&placing, &last);
+    Stadion_Seite_Schritt(&placing, &last);
     EXPECT_EQ(band(ScreenRP), clean);
 }
 

@@ -95,6 +95,7 @@ protected:
     void TearDown() override {
         Statistik_Unterseiten_Aufraeumen();
         Free_World_Map();
+        Statistik_Aufraeumen();  // the World-Cup screen's default scroll callback goes too
         Statistik_TextRP = Free_RP(Statistik_TextRP);
         Statistik_HintergrundRP = Free_RP(Statistik_HintergrundRP);
         Statistik_Marke_Setzen(-1);

@@ -52,6 +52,9 @@ void Scroll_View_Move(Scroll_View* record, RastPort* picture, int32_t dx, int32_
 void Scroll_View_Free(Scroll_View* record);
 /// The default callback: the shown value + 1 in a small tag above the ball.
 void Scroll_View_Value_Tag();
+/// What a view without a callback of its own calls (unless no_default): the value tag, or the
+/// callback a screen installed while it is open.
+extern void (*Scroll_View_Default_Callback)();
 
 /// The height a hop adds at a path point: one arc of 17 - 2 phase steps per hop.
 int32_t Bounce_Offset(int32_t y, int32_t phase, int32_t restart);

@@ -185,6 +185,39 @@ TEST_F(GoalScenes, TheTopScorersListTheirScenesAndTheReplayGoesToTheThreeDScene)
     EXPECT_TRUE(shown);
 }
 
+// A scorer's row points at his own recorded goals by their scene numbers, whatever others scored
+// before him, and carries the club he scored for.
+TEST_F(GoalScenes, AScorersRowFindsTheNumberAndMatchOfHisOwnGoal) {
+    const uint16_t a = player(0, 9), b = player(0, 10), c = player(0, 8);
+    for (uint16_t p : {a, b, c}) Spieler_Status[p] &= ~(63u << 2);
+    Spieler_Status[a] |= 4u << 2;
+    Spieler_Status[b] |= 2u << 2;
+    Spieler_Status[c] |= 1u << 2;
+    record(5);
+    Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], c, Kein_Spieler, 1, 0, 9, Kein_Spieler);
+    for (int i = 0; i < 2; ++i) Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], a, b, 1, 0, 9, Kein_Spieler);
+    Torschuetzen_Szenen(Get_Liga(m_clubs[0]), 2);
+    int ia = -1, ib = -1;
+    for (int i = 0; i < Torschuetzen_Anzahl; ++i) {
+        if (Torschuetzen_Liste[i].spieler == a) ia = i;
+        if (Torschuetzen_Liste[i].spieler == b) ib = i;
+    }
+    ASSERT_GE(ia, 0);
+    ASSERT_GE(ib, 0);
+    EXPECT_EQ(Torschuetzen_Liste[ia].verein, m_clubs[0]);
+    Torszenen_Anfrage line{};
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), 1) << "c's goal is scene 0";
+    EXPECT_EQ(line.feld[0], a);
+    EXPECT_EQ(line.feld[2], m_clubs[0]);
+    EXPECT_EQ(line.feld[3], m_clubs[1]);
+    Torschuetzen_Liste[ia].position = 1;
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), 2);
+    Torschuetzen_Liste[ia].position = 2;  // beyond his goals
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), -1);
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ib, &line), -1) << "no recorded goal";
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(Torschuetzen_Anzahl, &line), -1);
+}
+
 TEST_F(GoalScenes, AWatchedMatchDayKeepsItsGoalsAndDropsItsShots) {
     int days = 0;
     for (; days < 6 && !host::fileExists(slot_file("torsch\\list.dat")); ++days) {

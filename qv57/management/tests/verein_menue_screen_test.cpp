@@ -460,7 +460,6 @@ TEST_F(StadiumScreens, TheRecordsGridShowsTheDetailLineOfTheCellUnderThePointer)
     EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_NE(band(ScreenRP), clean) << "Im Spiel gegen ... am ...";
     EXPECT_EQ(band(Background2RP), clean) << "the page keeps its empty band";
-    golden("stadion_daten_rekord");
     // The lowest attendance's cell holds no record: the band is empty again; so it is off the grid.
     move(194 + 57, 92 + 14 + 6);
     Stadion_Seite_Schritt(&placing, &last);

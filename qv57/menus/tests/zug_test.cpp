@@ -229,6 +229,15 @@ protected:
         EXPECT_FALSE(dog.fired()) << "the turn ended only by the watchdog";
         return result;
     }
+    /// "Haupt@Menu" leaves the menu (gone once left() holds), then the turn's time runs out.
+    void leave_and_end_turn(Player& p, const std::function<bool()>& left) {
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_TRUE(p.until(left)) << "left";
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    }
     void foreigners(int n) {
         for (int s = 0; s < n; ++s) Spieler_Flags[Kader_Slots[m_first + s] & 0xFFF] |= 0x80;
     }
@@ -323,12 +332,7 @@ TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
         EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild != nullptr; })) << "the menu's work picture";
         EXPECT_EQ(Spieler_Seite, 5) << "the transfer page first";
         keep("turn_spieler");
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Spieler_Arbeitsbild == nullptr; });
     });
     EXPECT_EQ(result, 0);
 }
@@ -672,12 +676,7 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
         p.move(320, 30);
         EXPECT_TRUE(p.polled(0));
         keep("statistik_highscore");
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(text_layer);
@@ -747,12 +746,7 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
             default: break;
             }
         }
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -832,12 +826,7 @@ TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortrait
         };
         portrait = colours(100 + 18, 60 + 66, 54, 58);
         crest = colours(100 + 72, 60 + 66, 40, 46);
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Manager_Verein(0), club);

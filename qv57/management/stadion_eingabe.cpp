@@ -1,6 +1,6 @@
 // The stadium page's input: the side lists of the inner facilities, stand blocks and
 // surroundings with the information panel and the offer panel, the ordering panels, the view
-// switch and the data tab's curve switches. The panels are drawn to the screen and to the page's
+// switch, and the data tab's curve switches, price sliders and records grid. The panels are drawn to the screen and to the page's
 // background picture; a page rebuilt by the club menu brings the clean page back.
 #include "management/stadion_seiten.h"
 
@@ -8,9 +8,11 @@
 #include <cstdio>
 
 #include "league/spieldaten.h"
+#include "management/finanz_menue.h"
 #include "management/stadion.h"
 #include "management/stadion_auftrag.h"
 #include "management/stadion_bild.h"
+#include "menus/reihen.h"
 #include "menus/verein_menue.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
@@ -18,6 +20,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/kit_pixels.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/league_seams.h"
@@ -34,6 +37,7 @@ namespace {
 constexpr int32_t kListe_X = 472, kListe_Y = 80, kEintrag_W = 68, kEintrag_H = 24, kEintrag_Abstand = 25;
 constexpr int32_t kInfo_X = 380, kInfo_Y = 288, kInfo_W = 160, kInfo_H = 80;
 constexpr int32_t kAngebot_X = 100, kAngebot_Y = 288, kAngebot_W = 280, kAngebot_H = 80;
+constexpr int32_t kDetail_X = 100, kDetail_Y = 162, kDetail_W = 440, kDetail_H = 16;
 constexpr int32_t kKein_Posten = 255;
 constexpr int32_t kText = 0x0821;
 
@@ -47,8 +51,10 @@ struct Zustand {
     int32_t optionen = 0;
     int32_t wunsch = 0, dach = 0, ausbau = 0;
     int32_t feld = -1;  // the offer field or option under the pointer
+    int32_t zelle = -1;  // the records-grid cell under the pointer, row * 3 + column
     RastPort* info_grund = nullptr;
     RastPort* angebot_grund = nullptr;
+    RastPort* detail_grund = nullptr;
 } z;
 
 Button Optionen_Knoepfe[5];
@@ -402,8 +408,17 @@ int32_t peripherie_schritt(int32_t* last) {
 }
 
 // The data tab: curves 0-5 toggle, "Absolut" and "Relativ" flip together, "Aktivieren" is the
-// top-surcharge switch; the tab is built anew after each.
+// top-surcharge switch; the tab is built anew after each. The price sliders store their values
+// themselves, and the records cell under the pointer shows its detail line.
 int32_t daten_schritt() {
+    for (Scroll_View& r : Stadion_Regler)
+        if (r.work && ScreenRP) Scroll_View_Check(&r, ScreenRP, -1, -1);
+    int32_t row = -1, column = -1;
+    const int32_t cell = Rekorde_Auswahl(&row, &column) ? row * 3 + column : -1;
+    if (cell != z.zelle) {
+        z.zelle = cell;
+        Rekorde_Detail_Zeigen(row, column);
+    }
     const int32_t k = Pulldown_Select(Background2RP, Stadion_Kurven_Knoepfe, 9, 0, 0);
     if (k < 0 || k > 8) return 0;
     if (k < 6) {
@@ -419,7 +434,33 @@ int32_t daten_schritt() {
 
 }  // namespace
 
-int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part) {
+bool Rekorde_Auswahl(int32_t* row, int32_t* column) {
+    for (int32_t r = 0; r < 6; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            if (Mouse_In_Rect(194 + 116 * c, 92 + 14 * r, 114, 13)) {
+                if (row) *row = r;
+                if (column) *column = c;
+                return true;
+            }
+    return false;
+}
+
+// The band is drawn on the screen only: its kept ground is the clean band, so an empty line
+// brings the page's band back.
+void Rekorde_Detail_Zeigen(int32_t row, int32_t column) {
+    if (!ScreenRP) return;
+    if (!z.detail_grund) grund_nehmen(z.detail_grund, kDetail_X, kDetail_Y, kDetail_W, kDetail_H);
+    kit::Work_Picture band(kDetail_W, kDetail_H, Screen_Depth);
+    if (!band) return;
+    if (z.detail_grund) Blit(z.detail_grund, 0, 0, kDetail_W, kDetail_H, band.get(), 0, 0);
+    if (row >= 0) {
+        if (Helv09) Set_Font(band.get(), Helv09, 16, 1);
+        Print_Layout(band.get(), Zuschauer_Rekorde(band.get(), 0, column, row), 0, 4, kText, nullptr);
+    }
+    Blit(band.get(), 0, 0, kDetail_W, kDetail_H, ScreenRP, kDetail_X, kDetail_Y);
+}
+
+int32_t Stadion_Seite_Schritt(int32_t* placing, int32_t* last_part) {
     if (!placing || !last_part) return 0;
     const int32_t page = tab();
     if (z.gebaut != Stadion_Seite_Gebaut || z.tab != page) {
@@ -427,6 +468,8 @@ int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part) {
         *placing = 0, *last_part = -1;
         grund_nehmen(z.info_grund, kInfo_X, kInfo_Y, kInfo_W, kInfo_H);
         grund_nehmen(z.angebot_grund, kAngebot_X, kAngebot_Y, kAngebot_W, kAngebot_H);
+        grund_nehmen(z.detail_grund, kDetail_X, kDetail_Y, kDetail_W, kDetail_H);
+        z.zelle = -1;
     }
     switch (page) {
         case kInnen: return innen_schritt(placing, last_part);
@@ -437,7 +480,7 @@ int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part) {
 }
 
 void Stadion_Eingabe_Freigeben() {
-    for (RastPort** p : {&z.info_grund, &z.angebot_grund})
+    for (RastPort** p : {&z.info_grund, &z.angebot_grund, &z.detail_grund})
         if (*p) *p = Free_RP(*p);
     z.gebaut = -1;
 }

@@ -35,7 +35,12 @@ void Stadion_Titel_Setzen();
 extern int32_t Stadion_Seite_Gebaut;
 /// One pass of the page's input (placing: the ordering panel is open; last part: the side-list
 /// entry under the pointer); not 0 when the page is to be built anew.
-int32_t Stadion_Ausbau_Schritt(int32_t* placing, int32_t* last_part);
+int32_t Stadion_Seite_Schritt(int32_t* placing, int32_t* last_part);
+/// The records-grid cell under the pointer (rows 0-5, columns 0-2); false when none.
+bool Rekorde_Auswahl(int32_t* row, int32_t* column);
+/// Prints the records table's detail line of a cell into the band under the grid; row -1
+/// leaves the band empty.
+void Rekorde_Detail_Zeigen(int32_t row, int32_t column);
 /// Frees the panel grounds the input step keeps.
 void Stadion_Eingabe_Freigeben();
 void Stadion_Bild_Freigeben();

@@ -272,7 +272,7 @@ int32_t Torschuetzen_Szenen(int32_t league, int32_t flags) {
             if (at >= 20) continue;
             const int32_t last = std::min(Torschuetzen_Anzahl, 19);
             for (int32_t i = last; i > at; --i) Torschuetzen_Liste[i] = Torschuetzen_Liste[i - 1];
-            Torschuetzen_Liste[at] = Torschuetzen_Eintrag{pl, goals, 0, 0};
+            Torschuetzen_Liste[at] = Torschuetzen_Eintrag{pl, goals, 0, 0, uint16_t(c)};
             Torschuetzen_Anzahl = std::min(Torschuetzen_Anzahl + 1, 20);
         }
     }
@@ -299,6 +299,15 @@ void Torszene_Weiter(int32_t entry) {
         // The first button asks for the next scene.
         if (Manager_Dialog(4, text, 0) != 1) break;
     }
+}
+
+int32_t Torschuetzen_Szene_Zeile(int32_t entry, Torszenen_Anfrage* line) {
+    if (entry < 0 || entry >= Torschuetzen_Anzahl || !line) return -1;
+    const Torschuetzen_Eintrag& e = Torschuetzen_Liste[entry];
+    if (e.szenen <= 0) return -1;
+    *line = Torszenen_Anfrage{{e.spieler, -1, -1, -1, -1, -1, -1, -1, -1}, e.position, 0};
+    if (!Torszenen_Liste("torsch", 1, line, 1) || line->treffer <= e.position) return -1;
+    return line->feld[8];
 }
 
 void Torszene_Abspielen(int32_t number) {

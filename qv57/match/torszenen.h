@@ -41,11 +41,15 @@ void Torszene_Namen(const uint8_t* scene);
 struct Torschuetzen_Eintrag {
     uint16_t spieler;
     int32_t tore, szenen, position;
+    uint16_t verein = 0xFFFF;  ///< the club he scored for; 0xFFFF none
 };
 extern Torschuetzen_Eintrag Torschuetzen_Liste[20];
 extern int32_t Torschuetzen_Anzahl;
 /// Flags: bit 0 human managers' clubs only, bit 1 league goals, bit 2 the other goals.
 int32_t Torschuetzen_Szenen(int32_t league, int32_t flags);
 void Torszene_Weiter(int32_t entry);
+/// The index line of the scene an entry's position points at (clubs, day, minute, score); its
+/// scene number, or -1 when the entry has no recorded goal there.
+int32_t Torschuetzen_Szene_Zeile(int32_t entry, Torszenen_Anfrage* line);
 /// Replays a stored goal scene; a scene that cannot be loaded gives a notice.
 void Torszene_Abspielen(int32_t number);

@@ -40,7 +40,11 @@ extern uint8_t Torszene_Wiedergabe;
 /// The mode of the goal-scorer options: 2 goals, 4 assists, 6 both, plus 1 for the own club.
 int32_t Torschuetzen_Modus();
 
+/// Frees what the pages hold and puts back the default scroll callback a screen replaced.
 void Statistik_Aufraeumen();
+/// Installs a screen's own default scroll callback; the one it replaces is kept (only the
+/// first time until Statistik_Aufraeumen) to be put back.
+void Statistik_Rollen_Vorgabe(void (*callback)());
 int32_t Statistik_Menue(RastPort* screen, int32_t unused, Button* page);
 
 // The three screens of pages 3-5 and their scroll callbacks.

@@ -200,12 +200,25 @@ void Statistik_Marke_Setzen(int32_t mark) {
     for (int32_t i = 0; i < Marken_Anzahl; ++i) Statistik_Cache_Marken[i] = uint8_t(i == mark);
 }
 
+namespace {
+bool vorgabe_gemerkt = false;
+void (*gemerkte_vorgabe)() = nullptr;
+}  // namespace
+
+void Statistik_Rollen_Vorgabe(void (*callback)()) {
+    if (!vorgabe_gemerkt) gemerkte_vorgabe = Scroll_View_Default_Callback, vorgabe_gemerkt = true;
+    Scroll_View_Default_Callback = callback;
+}
+
 void Statistik_Aufraeumen() {
     Highscore_Liste_Freigeben();
     Scroll_View_Free(&Fairplay_Regler);
     Scroll_View_Free(&torschuetzen_regler);
     Statistik_Unterseiten_Aufraeumen();
     Free_World_Map();
+    if (vorgabe_gemerkt) Scroll_View_Default_Callback = gemerkte_vorgabe;
+    vorgabe_gemerkt = false;
+    gemerkte_vorgabe = nullptr;
 }
 
 int32_t Statistik_Menue(RastPort* screen, int32_t, Button* buttons) {

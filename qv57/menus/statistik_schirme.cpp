@@ -27,6 +27,7 @@
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
+#include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
@@ -251,16 +252,35 @@ void torschuetzen_zeilen(RastPort* p, RastPort* layer, int32_t y) {
         const Torschuetzen_Eintrag& s = Torschuetzen_Liste[e];
         const int32_t t = y + 18 + 64 * r;
         Draw_SpieKo(s.spieler, p, 18, t, 58, 58);
+        if (s.verein < Anzahl_Vereine) Draw_Wappen(s.verein, p, 208, t);
         Torschuetzen_Zeilen_Knoepfe[r] = Button{"mehr", 272, t + 44, uint8_t(s.szenen > 1), 0, 0};
         Torschuetzen_Zeilen_Knoepfe[r + 4] = Button{"anschauen", 358, t + 44, uint8_t(s.szenen >= 1), 0, 0};
-        Torschuetzen_Szene[r] = s.szenen >= 1 ? s.position : -1;
         char line[160];
         std::snprintf(line, sizeof line, "@TR0015%d.", int(e + 1));
         Print_Layout(layer, line, 0, t + 6, kText, nullptr);
         std::snprintf(line, sizeof line, "@TL0082%s", Spieler_Name_Text(s.spieler));
         Print_Layout(layer, line, 0, t + 6, kText, nullptr);
+        if (s.verein < Anzahl_Vereine) {
+            std::snprintf(line, sizeof line, "@TL0082%s", Team_Name_Text(s.verein));
+            Print_Layout(layer, line, 0, t + 26, kText, nullptr);
+        }
         std::snprintf(line, sizeof line, "@TL0082Punkte@TR0200%d", int(s.tore));
         Print_Layout(layer, line, 0, t + 46, kText, nullptr);
+        // The recorded goal the row points at: its match, day, minute and score. "anschauen"
+        // plays that scene by its own number.
+        Torszenen_Anfrage goal{};
+        Torschuetzen_Szene[r] = Torschuetzen_Szene_Zeile(e, &goal);
+        if (Torschuetzen_Szene[r] < 0) continue;
+        char home[24] = "", away[24] = "", date[40] = "", minute[24], score[24];
+        if (goal.feld[2] >= 0) Get_Verein_Kurzname(uint16_t(goal.feld[2]), home);
+        if (goal.feld[3] >= 0) Get_Verein_Kurzname(uint16_t(goal.feld[3]), away);
+        Date_Text(uint32_t(Saison_Starttag + std::max(goal.feld[4], 0)), date, 0);
+        std::snprintf(minute, sizeof minute, "%d. Min.", int(goal.feld[5]));
+        std::snprintf(score, sizeof score, "%d:%d", int(goal.feld[6]), int(goal.feld[7]));
+        std::snprintf(line, sizeof line, "@TL0270%s@TZ0352-@TL0364%s", home, away);
+        Print_Layout(layer, line, 0, t + 6, kText, nullptr);
+        std::snprintf(line, sizeof line, "@TL0270%s@TZ0352%s@TZ0409%s", date, minute, score);
+        Print_Layout(layer, line, 0, t + 26, kText, nullptr);
     }
 }
 
@@ -282,6 +302,7 @@ int32_t Get_Tabelle_Fairplay(RastPort* screen, RastPort* background, int32_t) {
     Trace_Name("Get_Tabelle_Fairplay");
     const Schirm s{kFairplayOben + 320, Marke_Fairplay, fairplay_balken, fairplay_karten, fairplay_texte,
                    Statistik_Cache_Marken[Marke_Fairplay] != 0};
+    if (!s.cache_gueltig) Statistik_Rollen_Vorgabe(Fairplay_Rollen);
     bauen(s, screen, background);
     Tabelle_Titel_Manager(nullptr);
     return 0;

@@ -138,6 +138,7 @@ int32_t WM_Zeilen_Zeigen(RastPort* picture, int32_t r) {
 int32_t Get_Tabelle_WM(RastPort* screen, RastPort* background) {
     WM_Karten_Versatz = 40;
     Trace_Name("Get_Tabelle_WM");
+    Statistik_Rollen_Vorgabe(WM_Rollen);
     WM_Regler.callback = WM_Rollen;
     text_ebene_leeren(340);
     slider_entfernen();

@@ -134,7 +134,7 @@ void stadion_schritt(RastPort* screen, Button* page) {
         Stadion_Seite(screen, page);
     }
     static int32_t placing = 0, last_part = -1;
-    if (Stadion_Ausbau_Schritt(&placing, &last_part)) {
+    if (Stadion_Seite_Schritt(&placing, &last_part)) {
         Verein_Seiten_Freigeben();
         Stadion_Seite(screen, page);
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/woche.h"
 #include "management/stadion.h"
@@ -173,6 +174,57 @@ TEST_F(StadiumOrders, TheDataPageSlidersStoreThePrices) {
     Manager_Daten[0][MS::Topschalter] = 0;
     EXPECT_EQ(Topzuschlag_Schalten(), 1);
     EXPECT_EQ(Topzuschlag_Schalten(), 0);
+}
+
+// A season of the club game: the human manager orders a bigger block with a roof on his first
+// turn, and the weekly processing builds it while the season runs: the block is out of the total
+// until its weeks run out, then holds the ordered places and its roof and can be ordered again.
+class StadiumSeason : public ManagementTest {};
+
+TEST_F(StadiumSeason, AHumanManagersBlockOrderIsBuiltOverTheSeasonsWeeks) {
+    // The season loop sets the game up again: the record is looked up each time.
+    auto stadium = [] { return Verein_Stadion[club()]; };
+    int block = -1, places = 0, turns = 0, weeks = 0, total_before = 0, last_weeks = 0;
+    bool ordered = false, counted_down = true;
+    Menue_Antworten.Bei_Zug = [&] {
+        ++turns;
+        if (turns == 1) {
+            Aktueller_Manager = 0;
+            for (int b = 0; b < 8 && block < 0; ++b)
+                if (Block_Ausbaubar(b) && stadium()[ST::Plaetze + b] + 2 <= Block_Maximum[b] &&
+                    !(stadium()[ST::Flags + b] & 2))
+                    block = b;
+            if (block < 0) return;
+            places = stadium()[ST::Plaetze + block] + 2;
+            Manager_I32_Setzen(0, MD::Kontostand, 50000000);
+            Dialog_Antworten.Antworten.assign({0});  // no speed-up
+            total_before = stadium()[ST::Gesamt];
+            ordered = Tribuene_Bestellen(block, places * 1000, 1, 0, 95);
+            last_weeks = weeks = stadium()[ST::Wochen + 22 + block];
+            return;
+        }
+        if (!ordered) return;
+        const int left = stadium()[ST::Wochen + 22 + block];
+        counted_down = counted_down && left <= last_weeks;
+        last_weeks = left;
+        if (left > 0) {
+            EXPECT_EQ(stadium()[ST::Plaetze + block], places - 2) << "turn " << turns;
+            EXPECT_FALSE(Block_Ausbaubar(block));
+        } else {
+            Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        }
+    };
+    Saison_Schleife(0);
+    Menue_Antworten.Bei_Zug = nullptr;
+    ASSERT_GE(block, 0) << "a block of the new game's stadium can grow";
+    ASSERT_TRUE(ordered);
+    EXPECT_GT(weeks, 0);
+    EXPECT_TRUE(counted_down);
+    EXPECT_EQ(stadium()[ST::Wochen + 22 + block], 0) << "the season ended before the block was built";
+    EXPECT_EQ(stadium()[ST::Plaetze + block], places);
+    EXPECT_EQ(stadium()[ST::Flags + block] & 2, 2);
+    EXPECT_EQ(stadium()[ST::Gesamt], total_before + 2);
+    EXPECT_TRUE(Block_Ausbaubar(block));
 }
 
 }  // namespace

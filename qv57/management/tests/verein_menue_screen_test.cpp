@@ -27,6 +27,7 @@
 #include "management/umfeld.h"
 #include "match/foerderung.h"
 #include "match/tests/screen_fixture.h"
+#include "match/zuschauer.h"
 #include "menus/bilanz.h"
 #include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
@@ -350,7 +351,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     };
     const auto offer = area(100, 288, 280, 80), info = area(380, 288, 160, 80);
     move(kEintrag_X, eintrag_y(4));
-    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_EQ(last, 4);
     EXPECT_EQ(placing, 0);
     EXPECT_NE(area(100, 288, 280, 80), offer) << "levels 2 and 3 offered";
@@ -358,7 +359,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     golden("stadion_angebot");
     // Leaving the list gives its entries back.
     move(320, 20);
-    Stadion_Ausbau_Schritt(&placing, &last);
+    Stadion_Seite_Schritt(&placing, &last);
     EXPECT_EQ(last, -1);
     for (int y = 80; y < 280; ++y)
         for (int x = 468; x < 544; ++x)
@@ -367,7 +368,7 @@ TEST_F(StadiumScreens, PointingAtAnEntryShowsItsOfferAndTheInformationPanel) {
     show(1, 1);
     placing = 0, last = -1;
     move(kEintrag_X, eintrag_y(1));
-    EXPECT_EQ(Stadion_Ausbau_Schritt(&placing, &last), 0);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
     EXPECT_EQ(last, 1);
     golden("stadion_block_im_bau");
 }
@@ -424,6 +425,74 @@ TEST_F(StadiumScreens, OrdersArePlacedThroughThePanelsAndTheQuestion) {
     EXPECT_TRUE(curves);
     EXPECT_EQ(Stadion_Kurven_Knoepfe[6].selected, 0);
     EXPECT_GT(d, 0);
+}
+
+// The data tab's records grid: the cell under the pointer, its detail line in the band under
+// the grid (only the highest and lowest attendances have one), and the band cleared again.
+TEST_F(StadiumScreens, TheRecordsGridShowsTheDetailLineOfTheCellUnderThePointer) {
+    struct Case {
+        int x, y, row, column;
+    } cases[] = {{194, 92, 0, 0},         {308, 105, 0, 0},         {310, 92, 0, 1},  {194 + 232 + 114, 175, 5, 2},
+                 {309, 100, -1, -1},      {193, 100, -1, -1},       {194, 91, -1, -1}, {300, 176, -1, -1}};
+    for (const Case& c : cases) {
+        move(c.x, c.y);
+        int32_t row = -1, column = -1;
+        ASSERT_EQ(Rekorde_Auswahl(&row, &column), c.row >= 0) << c.x << "," << c.y;
+        if (c.row < 0) continue;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+    }
+    // A highest attendance of 45,000 in the first column, against the first club of the pool.
+    Manager_I32_Setzen(0, MZ::Zuschauer_Rekord, 45000);
+    Manager_I32_Setzen(0, MZ::Zuschauer_Rekord + 4, 40);
+    Manager_U16_Setzen(0, MZ::Zuschauer_Gegner, 0);
+    show(2, 0);
+    int32_t placing = 0, last = -1;
+    auto band = [](RastPort* rp) {
+        std::vector<uint16_t> p;
+        for (int y = 162; y < 178; ++y)
+            for (int x = 100; x < 540; ++x) p.push_back(uint16_t(matchtest::pixel(rp, x, y)));
+        return p;
+    };
+    const auto clean = band(ScreenRP);
+    EXPECT_EQ(clean, band(Background2RP));
+    move(194 + 57, 92 + 6);
+    EXPECT_EQ(Stadion_Seite_Schritt(&placing, &last), 0);
+    EXPECT_NE(band(ScreenRP), clean) << "Im Spiel gegen ... am ...";
+    EXPECT_EQ(band(Background2RP), clean) << "the page keeps its empty band";
+    // The lowest attendance's cell holds no record: the band is empty again; so it is off the grid.
+    move(194 + 57, 92 + 14 + 6);
+    Stadion_Seite_Schritt(&placing, &last);
+    EXPECT_EQ(band(ScreenRP), clean);
+    move(194 + 57, 92 + 6);
+    Stadion_Seite_Schritt(&placing, &last);
+    move(60, 92 + 6);
+    Stadion_Seite_Schritt(&placing, &last);
+    EXPECT_EQ(band(ScreenRP), clean);
+}
+
+// In the club menu's loop the entry-price slider takes a click beside its ball: one step up,
+// the price stored and its strip printed anew.
+TEST_F(StadiumScreens, TheEntryPriceSliderStepsByAClickBesideItsBall) {
+    Menue_Eintrag[Menue_Verein] = 5;
+    Manager_Daten[0][MS::Eintritt] = 12;
+    for (int32_t& q : Stadion_Regler_Stand) q = -1;
+    tab(Stadion_Knoepfe, 4, 2);
+    tab(Stadion_Ansicht_Knoepfe, 2, 1);
+    bool shown = false, stepped = false;
+    menu([&](std::atomic<bool>& over) {
+        shown = until([] { return Stadion_Regler[0].work != nullptr && Stadion_Regler[0].ball_x >= 0; }, over);
+        if (!shown) return;
+        const Scroll_View& r = Stadion_Regler[0];
+        click(r.view_x + r.ball_x + r.last_ball_width + 12, r.view_y + r.view_height / 2, over);
+        stepped = until([] { return Manager_Daten[0][MS::Eintritt] == 13; }, over);
+        move(320, 470);
+        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+    });
+    ASSERT_TRUE(shown) << "the data tab's sliders are drawn";
+    EXPECT_TRUE(stepped);
+    EXPECT_EQ(Stadion_Regler_Stand[0], 8);
+    EXPECT_EQ(Eintritt_Position(), 8);
 }
 
 TEST_F(ClubScreens, ARequestChoosesThePageAndTheTimeEndsTheMenu) {

@@ -2,6 +2,8 @@
 // deletions, loading checks, the top scorers' list, the replay, and a watched match day.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <host/files.h>
 
 #include <string>
@@ -38,6 +40,13 @@ protected:
         play(s);
         ASSERT_NE(Szenenpuffer, nullptr);
         Szenenpuffer_Ende();
+    }
+    // Gives the home side's players 9, 10 and 8 these season goals; their numbers.
+    std::array<uint16_t, 3> scorers(uint32_t a_goals, uint32_t b_goals, uint32_t c_goals) {
+        const std::array<uint16_t, 3> p = {player(0, 9), player(0, 10), player(0, 8)};
+        const uint32_t goals[3] = {a_goals, b_goals, c_goals};
+        for (int i = 0; i < 3; ++i) Spieler_Status[p[i]] = (Spieler_Status[p[i]] & ~(63u << 2)) | goals[i] << 2;
+        return p;
     }
     std::vector<Torszenen_Anfrage> lines(std::vector<std::vector<int32_t>> fields) {
         std::vector<Torszenen_Anfrage> r(fields.size());
@@ -150,11 +159,7 @@ TEST_F(GoalScenes, BadIndexLinesAndSceneFilesAreRefused) {
 }
 
 TEST_F(GoalScenes, TheTopScorersListTheirScenesAndTheReplayGoesToTheThreeDScene) {
-    const uint16_t a = player(0, 9), b = player(0, 10), c = player(0, 8);
-    for (uint16_t p : {a, b, c}) Spieler_Status[p] &= ~(63u << 2);
-    Spieler_Status[a] |= 3u << 2;
-    Spieler_Status[b] |= 5u << 2;
-    Spieler_Status[c] |= 3u << 2;
+    const auto [a, b, c] = scorers(3, 5, 3);
     record(5);
     for (int i = 0; i < 2; ++i) Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], a, b, 1, 0, 9, Kein_Spieler);
     const int32_t league = Get_Liga(m_clubs[0]);
@@ -183,6 +188,35 @@ TEST_F(GoalScenes, TheTopScorersListTheirScenesAndTheReplayGoesToTheThreeDScene)
     bool shown = false;
     for (const std::string& l : Praesentation_Protokoll) shown |= l.rfind("Szene_3D ", 0) == 0;
     EXPECT_TRUE(shown);
+}
+
+// A scorer's row points at his own recorded goals by their scene numbers, whatever others scored
+// before him, and carries the club he scored for.
+TEST_F(GoalScenes, AScorersRowFindsTheNumberAndMatchOfHisOwnGoal) {
+    const auto [a, b, c] = scorers(4, 2, 1);
+    record(5);
+    Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], c, Kein_Spieler, 1, 0, 9, Kein_Spieler);
+    for (int i = 0; i < 2; ++i) Torszene_Speichern("torsch", m_clubs[0], m_clubs[1], a, b, 1, 0, 9, Kein_Spieler);
+    Torschuetzen_Szenen(Get_Liga(m_clubs[0]), 2);
+    int ia = -1, ib = -1;
+    for (int i = 0; i < Torschuetzen_Anzahl; ++i) {
+        if (Torschuetzen_Liste[i].spieler == a) ia = i;
+        if (Torschuetzen_Liste[i].spieler == b) ib = i;
+    }
+    ASSERT_GE(ia, 0);
+    ASSERT_GE(ib, 0);
+    EXPECT_EQ(Torschuetzen_Liste[ia].verein, m_clubs[0]);
+    Torszenen_Anfrage line{};
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), 1) << "c's goal is scene 0";
+    EXPECT_EQ(line.feld[0], a);
+    EXPECT_EQ(line.feld[2], m_clubs[0]);
+    EXPECT_EQ(line.feld[3], m_clubs[1]);
+    Torschuetzen_Liste[ia].position = 1;
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), 2);
+    Torschuetzen_Liste[ia].position = 2;  // beyond his goals
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ia, &line), -1);
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(ib, &line), -1) << "no recorded goal";
+    EXPECT_EQ(Torschuetzen_Szene_Zeile(Torschuetzen_Anzahl, &line), -1);
 }
 
 TEST_F(GoalScenes, AWatchedMatchDayKeepsItsGoalsAndDropsItsShots) {

@@ -6,9 +6,13 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/kit2_art.h"
+#include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/pcx.h"
 #include "host/headless.h"
 #include "league/editor_daten.h"
@@ -22,7 +26,9 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "menus/zugschirm.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/ftasten.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
@@ -408,6 +414,177 @@ TEST_F(Editor, AReplacedCrestComesBackFromTheCdOnNo) {
     EXPECT_EQ(datakit::readFile(folder(11) / "wappen.img"), replaced) << "a missing picture changes nothing";
     without_screen([] { Restore(); }, {0});
     EXPECT_EQ(datakit::readFile(folder(11) / "wappen.img"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The options screen's buttons as the turn screen hands them over.
+Button options_page[9] = {{"QV57@beenden", 73, 1, 1, 0, 0},     {"Laden@Sichern", 41, 39, 1, 0, 0},
+                          {"3DKonfi-@guration", 16, 82, 1, 0, 0}, {"Einstel-@lungen", 0, 129, 1, 0, 0},
+                          {"Editor", 0, 303, 1, 0, 0},           {"Automatik", 16, 350, 1, 0, 0},
+                          {"Neuer@Spieler", 41, 393, 1, 0, 0},    {"Vereins-@wechsel", 73, 431, 1, 0, 0},
+                          {"Haupt@Menu", 576, 416, 1, 0, 0}};
+
+// The file dialog at (150, 150): the entry of row n, then "Laden".
+void pick_file(Player& p, int32_t row) {
+    p.Click(150 + 150, 150 + 64 + 10 * row + 4);
+    p.Click(150 + 12 + 30, 150 + 20 + 8);
+}
+// Folders the dialog lists before the files: the parent and the subfolders.
+int32_t listed_folders(const std::filesystem::path& dir) {
+    int32_t n = 1;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.is_directory();
+    return n;
+}
+
+// The editor as the options screen opens it from a turn, played by clicks: every tab edited, a
+// crest and a portrait replaced through the file dialog, two clubs swapped, then closed with
+// "Ja" (the data file reads back as the working copy was); opened again, changed and closed
+// with "Nein" (the portrait and crest replaced then come back from the CD copies, the data file
+// stays as saved).
+class EditorPlaythrough : public Editor {
+protected:
+    void SetUp() override {
+        Editor::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(datakit::qv57::writeCrestFiles(m_root, 8, false));
+        // The portrait dialog's fixed folder, C:\qv57\spbilder, holds one picture.
+        std::vector<uint8_t> rgb(size_t(40) * 46 * 3, 0);
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i + 1] = 180;
+        std::filesystem::create_directories(m_root / "qv57" / "spbilder");
+        ASSERT_TRUE(datakit::writeFile(m_root / "qv57" / "spbilder" / "neu.pcx", datakit::qv57::pcx24(40, 46, rgb)));
+        Menue_Anforderung = -1, Zugzeit_Abgelaufen = 0, Spiel_Gesichert = 1;
+        Editor_Zusatz_Art = 0, Editor_Zusatz_Erster = 0, Editor_Schiri_Erster = 0;
+        // The round page buttons take their clicks by their masks.
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "alpha0.img", datakit::qv57::alpha0Img()));
+        Load_Button_Pics();
+    }
+    void TearDown() override {
+        Free_Button_Pics();
+        Menue_Anforderung = -1, Zugzeit_Abgelaufen = 0;
+        Editor::TearDown();
+    }
+    // The options screen on category 4 while the player's script runs.
+    void options(const std::function<void(Player&)>& script) {
+        Bar(BackgroundRP, 0, 0, 640, 480, 0x2945);
+        Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+        Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
+        std::atomic<bool> done{false};
+        Player player([&](Player& p) {
+            script(p);
+            done = true;
+        });
+        With_Watchdog("the options screen with the editor", [&] {
+            Menue_Anforderung = 14;
+            int16_t opponents[8] = {};
+            int8_t kinds[4] = {};
+            Optionen_Menue(0, options_page, opponents, kinds);
+        });
+        EXPECT_TRUE(done) << "the screen left before the script ended";
+    }
+    static std::vector<uint8_t> classes() {
+        return {Editor_Daten->Spieler_Basisbyte, Editor_Daten->Spieler_Basisbyte + 2574};
+    }
+    static void yes_or_no(Player& p, bool yes) {
+        // The question's two buttons in the box at (128, 100).
+        p.Click(yes ? 128 + 48 + 36 : 128 + 248 + 36, 100 + 120 + 8);
+    }
+};
+
+TEST_F(EditorPlaythrough, EveryTabIsEditedThenTheEditorIsClosedWithYesAndWithNo) {
+    const auto crests_before = datakit::readFile(folder(11) / "wappen.img");
+    const auto portraits_before = datakit::readFile(folder(16) / "sppic.bin");
+    std::string left_name, right_name, extra_team;
+    std::vector<uint8_t> classes_before, classes_after, saved;
+    uint8_t referee = 0;
+    const int32_t crest_folders = listed_folders(folder(11));
+    options([&](Player& p) {
+        p.Hover(320, 20);
+        ASSERT_NE(Editor_Daten, nullptr) << "the working copy";
+        EXPECT_EQ(Editor_Reiter_Aktiv, Reiter_Allgemein);
+        classes_before = classes();
+        left_name = Editor_Daten->Teamnamen[0], right_name = Editor_Daten->Teamnamen[1];
+        // Allgemein: the swap, the first left player's class, his portrait and the left crest.
+        p.Click(130, 142);
+        p.Click(265, 198);
+        p.Click(135, 181);
+        pick_file(p, 1);
+        p.Click(129, 105);
+        pick_file(p, crest_folders);
+        Keep("editor_playthrough_allgemein");
+        // Verein: the third club to the right side with the right button; the screen stays.
+        p.Click(240, 426);
+        p.Click(450, 80 + 24 * 2 + 5, 1);
+        EXPECT_EQ(Editor_Reiter_Aktiv, Reiter_Allgemein) << "the club opens the Allgemein tab";
+        // Zusatzteams: the first team's name gets an "X".
+        p.Click(282 + 36, 418 + 8);
+        extra_team = Editor_Daten->Teamnamen[138 + Editor_Zusatz_Erster];
+        p.Click(130, 85);
+        p.Key('X');
+        p.Key(13);
+        Keep("editor_playthrough_zusatzteams");
+        // Schiris: the second referee's first scale, cell 0.
+        p.Click(204 + 36, 440 + 8);
+        referee = Editor_Daten->Schiedsrichter_Werte[Editor_Schiri_Erster + 1];
+        p.Click(285 + 10, 80 + 14 + 5);
+        Keep("editor_playthrough_schiris");
+        // Zusatzspieler: the left column's first player's class.
+        p.Click(282 + 36, 440 + 8);
+        p.Click(260, 120);
+        Keep("editor_playthrough_zusatzspieler");
+        classes_after = classes();
+        Editor_Daten_Packen(saved);
+        // "Haupt@Menu" leaves; the question is answered yes.
+        p.Click(600, 440);
+        yes_or_no(p, true);
+    });
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(Editor_Daten, nullptr) << "closed";
+    EXPECT_EQ(Editor_Seiten[1].verein, 2);
+    // The file reads back as the working copy was when it was closed.
+    EXPECT_EQ(datakit::readFile(folder(9) / "K7D.MAN"), saved);
+    ASSERT_TRUE(Editor_Speicher_Anlegen());
+    ASSERT_TRUE(Editor_Daten_Laden());
+    std::vector<uint8_t> read_back;
+    ASSERT_TRUE(Editor_Daten_Packen(read_back));
+    EXPECT_EQ(read_back, saved);
+    EXPECT_EQ(std::string(Editor_Daten->Teamnamen[0]), right_name) << "swapped";
+    EXPECT_EQ(std::string(Editor_Daten->Teamnamen[1]), left_name);
+    EXPECT_NE(std::string(Editor_Daten->Teamnamen[138]), extra_team);
+    EXPECT_NE(Editor_Daten->Schiedsrichter_Werte[1], referee);
+    Editor_Speicher_Freigeben();
+    int changed = 0;
+    for (size_t i = 0; i < classes_before.size(); ++i) changed += classes_before[i] != classes_after[i];
+    EXPECT_EQ(changed, 2) << "a player of the Allgemein tab and an extra player";
+    const auto crests_saved = datakit::readFile(folder(11) / "wappen.img");
+    const auto portraits_saved = datakit::readFile(folder(16) / "sppic.bin");
+    EXPECT_NE(crests_saved, crests_before) << "the crest replaced";
+    EXPECT_NE(portraits_saved, portraits_before) << "the portrait replaced";
+
+    // Opened again: the clubs of the last opening; the right side's crest and first portrait
+    // replaced, a class changed, then "Nein".
+    options([&](Player& p) {
+        p.Hover(320, 20);
+        ASSERT_NE(Editor_Daten, nullptr);
+        EXPECT_EQ(Editor_Seiten[1].verein, 2);
+        p.Click(367, 181);
+        pick_file(p, 1);
+        p.Click(361, 105);
+        pick_file(p, crest_folders);
+        p.Click(497, 198);
+        EXPECT_NE(datakit::readFile(folder(16) / "sppic.bin"), portraits_saved);
+        Keep("editor_playthrough_again");
+        p.Click(600, 440);
+        yes_or_no(p, false);
+    });
+    EXPECT_EQ(Editor_Daten, nullptr);
+    EXPECT_EQ(datakit::readFile(folder(9) / "K7D.MAN"), saved) << "nothing written";
+    EXPECT_EQ(datakit::readFile(folder(16) / "sppic.bin"), portraits_saved) << "the portrait from the CD copy";
+    EXPECT_EQ(datakit::readFile(folder(11) / "wappen.img"), crests_saved) << "the crest from the CD copy";
+    for (const auto& e : std::filesystem::directory_iterator(folder(16)))
+        EXPECT_NE(e.path().extension(), ".sav") << e.path();
 }
 
 }  // namespace

@@ -49,6 +49,28 @@ TEST_F(FairplayRollen, IgnoresTheEndOfADragAndThePositionAlreadyShown) {
     Fairplay_Rollen();
     EXPECT_EQ(Fairplay_Erster, 0) << "the position shown is not built again";
     Statistik_Marke_Setzen(-1);
+    Statistik_Aufraeumen();
+}
+
+// While the fair-play screen is open its callback is the default one of the scroll views;
+// clearing the pages puts back the default it found, however often the screen was built.
+TEST_F(FairplayRollen, IsTheDefaultScrollCallbackUntilThePagesAreCleared) {
+    newGame(5);
+    Aktueller_Manager = 0;
+    Fairplay_Liste_Vorbereiten();
+    Statistik_Marke_Setzen(-1);
+    Statistik_Aufraeumen();
+    ASSERT_EQ(Scroll_View_Default_Callback, &Scroll_View_Value_Tag);
+    Get_Tabelle_Fairplay(nullptr, nullptr, 0);
+    EXPECT_EQ(Scroll_View_Default_Callback, &Fairplay_Rollen);
+    Statistik_Marke_Setzen(-1);  // built anew: the default found first is the one kept
+    Get_Tabelle_Fairplay(nullptr, nullptr, 0);
+    EXPECT_EQ(Scroll_View_Default_Callback, &Fairplay_Rollen);
+    Statistik_Aufraeumen();
+    EXPECT_EQ(Scroll_View_Default_Callback, &Scroll_View_Value_Tag);
+    Statistik_Aufraeumen();
+    EXPECT_EQ(Scroll_View_Default_Callback, &Scroll_View_Value_Tag) << "nothing saved: nothing put back";
+    Statistik_Marke_Setzen(-1);
 }
 
 }  // namespace

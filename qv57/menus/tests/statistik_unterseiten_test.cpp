@@ -15,6 +15,7 @@
 #include "league/woche.h"
 #include "league/wettbewerb.h"
 #include "management/transfer_daten.h"
+#include "match/torszenen.h"
 #include "match/zuschauer.h"
 #include "menus/statistik.h"
 #include "menus/statistik_listen.h"
@@ -95,6 +96,7 @@ protected:
     void TearDown() override {
         Statistik_Unterseiten_Aufraeumen();
         Free_World_Map();
+        Statistik_Aufraeumen();  // the World-Cup screen's default scroll callback goes too
         Statistik_TextRP = Free_RP(Statistik_TextRP);
         Statistik_HintergrundRP = Free_RP(Statistik_HintergrundRP);
         Statistik_Marke_Setzen(-1);
@@ -475,5 +477,62 @@ INSTANTIATE_TEST_SUITE_P(
                       Golden{"kurven", 2, 0x5492e797b8b7b8fbull}, Golden{"ewige", 3, 0xad224946b652fb1cull}, Golden{"wm", 4, 0xfaa70068887ad7f5ull}, Golden{"finanzen", 5, 0x1f087bbf49378096ull},
                       Golden{"rekorde", 6, 0x8abd461e218bbd2eull}, Golden{"sieger", 7, 0xebbc754c0b3f2907ull}, Golden{"minuten", 8, 0xaff1c503207f339eull}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
+
+// The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from
+// one, each visible row's scene kept by its own number with its match line; the bars come from
+// the cache only for the same row count.
+TEST_F(Unterseiten, TheGoalScorerRowsOfferTheirScenesAndTheBarsFollowTheRowCount) {
+    const uint16_t club = Manager_Verein(0), other = uint16_t(club + 1);
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(club, &first, &count);
+    const uint16_t a = Kader_Slots[first] & 0x0FFF, b = Kader_Slots[first + 1] & 0x0FFF,
+                   c = Kader_Slots[first + 2] & 0x0FFF, d = Kader_Slots[first + 3] & 0x0FFF;
+    // The kept goals' index: another scorer's goal is scene 0, a's two are 1 and 2, b's is 3.
+    Torszenen_Anfrage goals[4] = {{{d, -1, club, other, 3, 12, 1, 0, 0}, 0, 0},
+                                  {{a, -1, club, other, 3, 40, 2, 0, 0}, 0, 0},
+                                  {{a, -1, other, club, 10, 77, 0, 1, 0}, 0, 0},
+                                  {{b, -1, club, other, 3, 85, 3, 0, 0}, 0, 0}};
+    ASSERT_TRUE(Torszenen_Liste("torsch", 0, goals, 4));
+    ASSERT_EQ(goals[1].feld[8], 1);
+    Torschuetzen_Anzahl = 3;
+    Torschuetzen_Liste[0] = {a, 5, 2, 0, club};
+    Torschuetzen_Liste[1] = {b, 3, 1, 0, club};
+    Torschuetzen_Liste[2] = {c, 1, 0, 0, club};
+    Torschuetzen_Erster = 0;
+    Get_Tabelle_Torschuetzen(Background2RP, BackgroundRP, 0);
+    keep("torschuetzen");
+    EXPECT_GT(Tabelle_Area_Count, 0) << "the bars drawn";
+    EXPECT_EQ(Statistik_Cache_Marken[Marke_Torschuetzen], 1);
+    const struct {
+        bool more, watch;
+        int32_t scene;
+    } rows[4] = {{true, true, 1}, {false, true, 3}, {false, false, -1}, {false, false, -1}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(Torschuetzen_Zeilen_Knoepfe[r].enabled != 0, rows[r].more) << "mehr, row " << r;
+        EXPECT_EQ(Torschuetzen_Zeilen_Knoepfe[r + 4].enabled != 0, rows[r].watch) << "anschauen, row " << r;
+        EXPECT_EQ(Torschuetzen_Szene[r], rows[r].scene) << r;
+    }
+    // The row buttons are kept at screen places.
+    EXPECT_EQ(Torschuetzen_Zeilen_Knoepfe[0].x, 100 + 272);
+    EXPECT_EQ(Torschuetzen_Zeilen_Knoepfe[4].y, 60 + 60 + 18 + 44);
+    // "mehr" steps a's row to his second goal; the same rows again: the cached bars, no fly-in.
+    Torschuetzen_Liste[0].position = 1;
+    Get_Tabelle_Torschuetzen(Background2RP, BackgroundRP, 0);
+    EXPECT_EQ(Tabelle_Area_Count, 0);
+    EXPECT_EQ(Torschuetzen_Szene[0], 2);
+    // A fourth scorer: the bars are drawn anew for four rows.
+    Torschuetzen_Anzahl = 4;
+    Torschuetzen_Liste[3] = {d, 1, 1, 0, club};
+    Get_Tabelle_Torschuetzen(Background2RP, BackgroundRP, 0);
+    EXPECT_GT(Tabelle_Area_Count, 0);
+    EXPECT_NE(Torschuetzen_Zeilen_Knoepfe[7].enabled, 0);
+    // An empty list: header, footer and title only, no row buttons.
+    Torschuetzen_Anzahl = 0;
+    Get_Tabelle_Torschuetzen(Background2RP, BackgroundRP, 0);
+    keep("torschuetzen_leer");
+    for (const Button& b : Torschuetzen_Zeilen_Knoepfe) EXPECT_EQ(b.enabled, 0);
+    for (int32_t scene : Torschuetzen_Szene) EXPECT_EQ(scene, -1);
+}
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/portraits.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/spieldaten.h"
@@ -36,6 +37,7 @@
 #include "menus/zeitung.h"
 #include "league/news.h"
 #include "league/neues_spiel.h"
+#include "league/saison.h"
 #include "league/slots.h"
 #include "league/spielstand.h"
 #include "league/text_eingabe.h"
@@ -227,6 +229,15 @@ protected:
         EXPECT_FALSE(dog.fired()) << "the turn ended only by the watchdog";
         return result;
     }
+    /// "Haupt@Menu" leaves the menu (gone once left() holds), then the turn's time runs out.
+    void leave_and_end_turn(Player& p, const std::function<bool()>& left) {
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
+        EXPECT_TRUE(p.until(left)) << "left";
+        p.move(320, 100);
+        ASSERT_TRUE(p.polled(0));
+        Zugzeit_Abgelaufen = 1;
+        p.until([this] { return m_returned.load(); });
+    }
     void foreigners(int n) {
         for (int s = 0; s < n; ++s) Spieler_Flags[Kader_Slots[m_first + s] & 0xFFF] |= 0x80;
     }
@@ -321,12 +332,7 @@ TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
         EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild != nullptr; })) << "the menu's work picture";
         EXPECT_EQ(Spieler_Seite, 5) << "the transfer page first";
         keep("turn_spieler");
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Spieler_Arbeitsbild == nullptr; });
     });
     EXPECT_EQ(result, 0);
 }
@@ -686,12 +692,7 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
         p.move(320, 30);
         EXPECT_TRUE(p.polled(0));
         keep("statistik_highscore");
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(text_layer);
@@ -761,12 +762,7 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
             default: break;
             }
         }
-        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
-        EXPECT_TRUE(p.until([] { return Statistik_TextRP == nullptr; })) << "left";
-        p.move(320, 100);
-        ASSERT_TRUE(p.polled(0));
-        Zugzeit_Abgelaufen = 1;
-        p.until([this] { return m_returned.load(); });
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -776,3 +772,82 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     Kurven_Knoepfe[6].selected = 1, Kurven_Knoepfe[7].selected = 0;
     Moeglichkeiten_Modus[0] = 1;
 }
+
+namespace {
+
+// A season played to its turn with scripted turns and no screen (the season's questions answer
+// no, the match days are fast-forwarded, the draws not presented), then a real turn: the high-score page lists the manager, scored at the season turn and
+// read from high.<class>, with his portrait and his club's crest.
+TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortraitAndCrest) {
+    const fs::path high = file("daten", "high." + std::to_string(Einstellungs_Kennung));
+    std::error_code ec;
+    fs::remove(high, ec);
+    {
+        RastPort* const screen = ScreenRP;
+        ScreenRP = nullptr;
+        Menue_Antworten = Menue_Skript{};
+        Menue_Antworten.Bei_Zug = [] {
+            if (Saison_Nummer >= 1) Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        };
+        // The match days' presentations are skipped as fast-forward skips them, the cup draws
+        // are not presented.
+        uint8_t settings[180];
+        std::memcpy(settings, Einstellungen, sizeof settings);
+        for (int kind = 0; kind < 9; ++kind) Einstellungen[9 * (5 + kind)] = 1;
+        Einstellungen[24] = 1;  // and the results report opens without its video
+        Fast_Forward_Count = 1;
+        Zug_Skript_Aktiv = true;
+        Saison_Schleife(0);
+        Zug_Skript_Aktiv = false;
+        Fast_Forward_Count = 0;
+        std::memcpy(Einstellungen, settings, sizeof settings);
+        Menue_Antworten = Menue_Skript{};
+        ScreenRP = screen;
+    }
+    ASSERT_EQ(Saison_Nummer, 1) << "stopped at the first turn of the second season";
+    ASSERT_TRUE(fs::exists(high)) << "written at the season turn";
+    EXPECT_EQ(fs::file_size(high), 1260u);
+    Highscore_Liste_Laden();
+    EXPECT_STREQ(Highscore_Liste[0].manager, Manager_Name(0));
+    EXPECT_GT(Highscore_Liste[0].punkte, 0);
+    const uint16_t club = Manager_Verein(0);
+    // The manager's own picture, as the installation keeps the managers' portraits.
+    const int bild = Highscore_Liste[0].bild;
+    char name[16];
+    std::snprintf(name, sizeof name, "m%02d.pcx", bild + 1);
+    fs::create_directories(m_root / "manager");
+    ASSERT_TRUE(datakit::writeFile(m_root / "manager" / name, datakit::qv57::managerPcx(bild)));
+    News_Ungelesen = 0, Zugzeit_Abgelaufen = 0;
+    const Button& entry = Hauptmenue_Buttons[Menue_Statistik];
+    Button* page = Menue_Seite[Menue_Statistik];
+    uint16_t portrait = 0, crest = 0;
+    const uint16_t result = turn([&](Player& p) {
+        EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
+        if (Statistik_Seite() != 3) {
+            EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));
+        }
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; })) << "the high-score bars";
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_highscore_saison");
+        // The first row at y 60 + 66: the portrait at x 18 and the crest at x 72 are pictures,
+        // not the plain bar under them.
+        auto colours = [](int x0, int y0, int w, int h) {
+            std::vector<int32_t> seen;
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    if (std::find(seen.begin(), seen.end(), Get_Pixel(ScreenRP, x, y)) == seen.end())
+                        seen.push_back(Get_Pixel(ScreenRP, x, y));
+            return uint16_t(seen.size());
+        };
+        portrait = colours(100 + 18, 60 + 66, 54, 58);
+        crest = colours(100 + 72, 60 + 66, 40, 46);
+        leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Manager_Verein(0), club);
+    EXPECT_GT(portrait, 4) << "the manager's portrait";
+    EXPECT_GT(crest, 4) << "the club's crest";
+}
+
+}  // namespace

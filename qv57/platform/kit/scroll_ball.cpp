@@ -21,6 +21,7 @@
 
 int32_t Scroll_View_Shown_Value = -1;
 Scroll_View* Scroll_View_Shown_Record = nullptr;
+void (*Scroll_View_Default_Callback)() = Scroll_View_Value_Tag;
 
 namespace {
 
@@ -149,8 +150,8 @@ void call_back(Scroll_View* r) {
     Scroll_View_Shown_Record = r;
     if (r->callback)
         r->callback();
-    else if (!r->no_default)
-        Scroll_View_Value_Tag();
+    else if (!r->no_default && Scroll_View_Default_Callback)
+        Scroll_View_Default_Callback();
 }
 
 bool has_range(int16_t min, int16_t max) {

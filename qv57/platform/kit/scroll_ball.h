@@ -55,6 +55,9 @@ void Scroll_View_Free(Scroll_View* record);
 void Scroll_View_Upright(Scroll_View* record, int32_t x, int32_t max, void (*callback)());
 /// The default callback: the shown value + 1 in a small tag above the ball.
 void Scroll_View_Value_Tag();
+/// What a view without a callback of its own calls (unless no_default): the value tag, or the
+/// callback a screen installed while it is open.
+extern void (*Scroll_View_Default_Callback)();
 
 /// The height a hop adds at a path point: one arc of 17 - 2 phase steps per hop.
 int32_t Bounce_Offset(int32_t y, int32_t phase, int32_t restart);

@@ -329,6 +329,10 @@ protected:
         Load_Button_Pics();
     }
     void TearDown() override {
+        // A page's and the automation table's pictures come from this test's pool: freed while it
+        // stands, so that the next test does not free them from another.
+        Seite_Schliessen();
+        Automatik_Regler_Freigeben();
         Free_Button_Pics();
         ScreenTest::TearDown();
     }
@@ -565,9 +569,8 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     keep("halbzeit_automatik");
 }
 
-// Off: after TheAutomationTableDarkensWhatIsOff in the same process the press never returns
-// from Automatik_Regler_Pruefen (alone it passes); wants a look.
-TEST_F(HalbzeitScreen, DISABLED_TheAutomationSlidersShowTheirValuesAndStoreAMove) {
+TEST_F(HalbzeitScreen, TheAutomationSlidersShowTheirValuesAndStoreAMove) {
+    Watchdog dog("the automation sliders");
     Automatik_Kopie.regler[0] = 30;
     Automatik_Kopie.regler[1] = 70;
     Automatik_Kopie.regler[2] = 500;  // out of range: shown at the end
@@ -588,10 +591,7 @@ TEST_F(HalbzeitScreen, DISABLED_TheAutomationSlidersShowTheirValuesAndStoreAMove
         host::headless::injectMouseButton(0, false);
     });
     host::headless::injectMouseButton(0, true);
-    {
-        Watchdog dog("the automation sliders");
-        changed = Automatik_Regler_Pruefen();
-    }
+    changed = Automatik_Regler_Pruefen();
     again.join();
     release_all();
     EXPECT_EQ(changed, 1);
@@ -725,6 +725,7 @@ TEST_F(HalbzeitScreen, TheForecastTableSimulatesTheRestOfTheSeason) {
     const int league = Manager_Daten[0][MD::Liga];
     auto played = [] { return Tab_Rang[0] & 0x3F; };
     Button* k = Tabelle_Knoepfe;
+    Tabelle_Knopf(0);  // home and away games (the buttons keep their state from page to page)
     Tabelle_Knopf(5);  // all matchdays, no forecast
     ASSERT_TRUE(Tabelle_Knopf(2));
     EXPECT_TRUE(k[2].selected);

@@ -19,6 +19,7 @@
 #include "match/tests/screen_fixture.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/shell.h"
 
@@ -167,7 +168,7 @@ class AuktionSchirm : public matchtest::ScreenTest {
 protected:
     std::vector<int> pictures() const override {
         std::vector<int> drawn = ScreenTest::pictures();
-        for (int n : {162, 163, 884}) drawn.push_back(n);
+        for (int n : {162, 163, 884, 821}) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -199,10 +200,14 @@ protected:
             for (int steps = 0; !done.load();) {
                 if (!clock.waitForTimedWaiters(1, 20)) continue;
                 clock.advance(5);
-                // Half-way the screen is kept when screenshots are asked for.
-                if (++steps == Auktion_Schritte / 2)
+                // Half-way the screen is noted, and kept when screenshots are asked for.
+                if (++steps == Auktion_Schritte / 2) {
+                    halfway.assign(size_t(640) * 480, 0);
+                    for (int y = 0; y < 480; ++y)
+                        for (int x = 0; x < 640; ++x) halfway[size_t(y) * 640 + x] = uint16_t(Get_Pixel(ScreenRP, x, y));
                     if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
                         host::saveScreenshot(std::string(dir) + "/auktion.png");
+                }
             }
         });
         const int32_t r = Transfer_Entscheidung(e, player_no, leader, seller, save);
@@ -211,8 +216,16 @@ protected:
         *elapsed = clock.now() - 1000;
         return r;
     }
+    /// Pixels of the half-way screen in a rectangle that are not black.
+    int lit(int x, int y, int w, int h) const {
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) n += halfway[size_t(j) * 640 + i] != 0;
+        return n;
+    }
     uint8_t* e = nullptr;
     uint16_t player_no = 0;
+    std::vector<uint16_t> halfway;
 };
 
 TEST_F(AuktionSchirm, ASingleBidderWinsWhenTheBallReachesHimAndTheCallersScreenComesBack) {
@@ -231,6 +244,24 @@ TEST_F(AuktionSchirm, WithoutAChoiceTheSellersBallStaysInTheCentreAndNobodyWins)
     uint32_t elapsed = 0;
     EXPECT_EQ(run(1, 1, 0, &elapsed), 255);
     EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
+}
+
+TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBesideHisName) {
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "portraits") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
+    Load_Flag_Strip();
+    bid(0, int16_t(human()), 30000, 500000);  // manager 0's club
+    bid(1, 41, 30000, 600000);
+    uint32_t elapsed = 0;
+    run(0, 0, 0, &elapsed);
+    Free_Flag_Strip();
+    ASSERT_FALSE(halfway.empty());
+    EXPECT_GT(lit(154, 185, 42, 57), 1500) << "manager 0's portrait beside seat 1";
+    EXPECT_EQ(lit(458, 185, 42, 57), 0) << "no portrait for a computer club";
+    EXPECT_GT(lit(515, 111, 18, 12), 150) << "the player's small flag";
 }
 
 }  // namespace

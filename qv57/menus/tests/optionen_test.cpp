@@ -23,6 +23,7 @@
 #include "league/standins.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
+#include "management/automatik.h"
 #include "management/spieler_menue.h"
 #include "management/suchen_seite.h"
 #include "match/hooks.h"
@@ -576,3 +577,73 @@ TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click at (x, y) once the options screen polls, then the right button until it has left.
+void click_then_leave(int32_t x, int32_t y, const std::atomic<bool>& done) {
+    auto polled = [&](int32_t state, int n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < n; ++i) {
+            Pointer.buttons = -7;
+            while (Pointer.buttons.load() != state)
+                if (done || std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    };
+    host::headless::injectMouseMove(x, y);
+    Pointer.hot_x = x, Pointer.hot_y = y;
+    polled(0, 50);
+    host::headless::injectMouseButton(0, true);
+    polled(1, 5);
+    host::headless::injectMouseButton(0, false);
+    polled(0, 20);
+    host::headless::injectMouseMove(600, 20);
+    Pointer.hot_x = 600, Pointer.hot_y = 20;
+    while (!done) {
+        host::headless::injectMouseButton(1, true);
+        polled(2, 5);
+        host::headless::injectMouseButton(1, false);
+        polled(0, 5);
+    }
+}
+
+void options_screen() {
+    int16_t opponents[8] = {};
+    int8_t kinds[4] = {};
+    Optionen_Menue(0, page, opponents, kinds);
+}
+
+}  // namespace
+
+// The club change and the automation cards reached by clicks on the options screen.
+TEST_F(SlotClicks, TheClubChangeButtonChangesTheClubAfterThreeYes) {
+    const uint16_t club = Manager_Verein(0);
+    Menue_Eintrag[Menue_Optionen] = 7;
+    Dialog_Antworten.Antworten = {1, 1, 1};
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave(320, 448, done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    ASSERT_GE(Dialog_Antworten.Texte.size(), 3u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], "Wollen Sie wirklich den Verein wechseln");
+    EXPECT_NE(Manager_Verein(0), club);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 7);
+}
+
+TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManager) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Umfeld_Holen();
+    const uint8_t before = Automatik_Karte(1)[0];
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave(265, 90, done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    Automatik_Karte(1)[0] = uint8_t(before + 7);  // the working copy is read again
+    Umfeld_Holen();
+    EXPECT_EQ(Automatik_Karte(1)[0], before ^ 1) << "card 1 switched and stored on leaving";
+}

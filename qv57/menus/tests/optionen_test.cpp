@@ -25,6 +25,7 @@
 #include "league/wettbewerb.h"
 #include "management/automatik.h"
 #include "management/spieler_menue.h"
+#include "management/trainingslager.h"
 #include "management/suchen_seite.h"
 #include "match/hooks.h"
 #include "match/anzeige.h"
@@ -580,8 +581,14 @@ TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
 
 namespace {
 
-// A click at (x, y) once the options screen polls, then the right button until it has left.
-void click_then_leave(int32_t x, int32_t y, const std::atomic<bool>& done) {
+// A press held at (x, y) until the screen has done what it should (or 10 s have passed).
+struct Klick {
+    int32_t x, y;
+    std::function<bool()> taken;
+};
+
+// The clicks once the options screen polls, then the right button until it has left.
+void click_then_leave(const std::vector<Klick>& clicks, const std::atomic<bool>& done) {
     auto polled = [&](int32_t state, int n) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (int i = 0; i < n; ++i) {
@@ -591,13 +598,17 @@ void click_then_leave(int32_t x, int32_t y, const std::atomic<bool>& done) {
         }
         return true;
     };
-    host::headless::injectMouseMove(x, y);
-    Pointer.hot_x = x, Pointer.hot_y = y;
-    polled(0, 50);
-    host::headless::injectMouseButton(0, true);
-    polled(1, 5);
-    host::headless::injectMouseButton(0, false);
-    polled(0, 20);
+    for (const Klick& k : clicks) {
+        host::headless::injectMouseMove(k.x, k.y);
+        Pointer.hot_x = k.x, Pointer.hot_y = k.y;
+        polled(0, 50);
+        host::headless::injectMouseButton(0, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && !k.taken() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host::headless::injectMouseButton(0, false);
+        polled(0, 20);
+    }
     host::headless::injectMouseMove(600, 20);
     Pointer.hot_x = 600, Pointer.hot_y = 20;
     while (!done) {
@@ -622,7 +633,7 @@ TEST_F(SlotClicks, TheClubChangeButtonChangesTheClubAfterThreeYes) {
     Menue_Eintrag[Menue_Optionen] = 7;
     Dialog_Antworten.Antworten = {1, 1, 1};
     std::atomic<bool> done{false};
-    std::thread player([&] { click_then_leave(320, 448, done); });
+    std::thread player([&] { click_then_leave({{320, 448, [club] { return Manager_Verein(0) != club; }}}, done); });
     options_screen();
     done = true;
     player.join();
@@ -638,7 +649,7 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
     Umfeld_Holen();
     const uint8_t before = Automatik_Karte(1)[0];
     std::atomic<bool> done{false};
-    std::thread player([&] { click_then_leave(265, 90, done); });
+    std::thread player([&] { click_then_leave({{265, 90, [before] { return Automatik_Karte(1)[0] != before; }}}, done); });
     options_screen();
     done = true;
     player.join();
@@ -647,3 +658,30 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
     Umfeld_Holen();
     EXPECT_EQ(Automatik_Karte(1)[0], before ^ 1) << "card 1 switched and stored on leaving";
 }
+
+// The camp card and its question field switched on by clicks; the assistant then books on the
+// day's run, asking first.
+TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRun) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Manager_Daten[0][MA::Lager] = 0, Manager_Daten[0][MA::Lager_Fragen] = 0;
+    for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, 0);
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave({{487, 285, [] { return Automatik_Karte(11)[0] == 1; }},
+                                               {487, 322, [] { return Automatik_Karte(11)[1] == 1; }}},
+                                              done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    ASSERT_EQ(Manager_Daten[0][MA::Lager], 1) << "the card";
+    ASSERT_EQ(Manager_Daten[0][MA::Lager_Fragen], 1) << "its question field";
+    Manager_I32_Setzen(0, MD::Kontostand, 3000000);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {1};
+    Lager_Automatisch_Buchen(0);  // as the season's day runs it for each human manager
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0].rfind("Soll das Trainingslager ", 0), 0u) << Dialog_Antworten.Texte[0];
+    EXPECT_NE(Manager_U16(0, MD::Lager_Beginn), 0);
+    EXPECT_GE(Manager_U16(0, MD::Lager_Ende), Manager_U16(0, MD::Lager_Beginn));
+}
+

@@ -83,11 +83,12 @@ protected:
     void SetUp() override {
         static const Installation installation;
         ASSERT_TRUE(installation.ok);
-        GameTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The same game whatever ran before: the club change draws its clubs from its seed.
+        // The same game whatever ran before: loading the base data and the new game draw from
+        // both generators, and the club change takes its clubs from the game's seed.
         Runtime_Srand(1);
         Lcg_State = 0;
+        GameTest::SetUp();
+        if (HasFatalFailure()) return;
         newGame(5);
         if (HasFatalFailure()) return;
         fs::copy(installation.dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -513,9 +514,7 @@ TEST_F(Dates, TheClubChangePageShowsItsFourViews) {
         Get_Tabelle_VereinsWechsel(v);
         point(320, 440);
         EXPECT_EQ(Vereinswechsel_Knopf_Pruefen(), -1) << "no click";
-        // The squad view's analysis differs in a process's first game from the later ones (a
-        // state the new game does not set again, not found yet): written, not compared.
-        keep(std::string("vereinswechsel_") + names[v], v != 1);
+        keep(std::string("vereinswechsel_") + names[v]);
         point(620, 20);
         Vereinswechsel_Knopf_Pruefen();
     }

@@ -420,6 +420,17 @@ TEST_F(LineUpCall, TheContractCallOpensTheContractsPage) {
     Background2RP = Open_Lock_RP(640, 480, 16);
 }
 
+// Waits until the screen has polled the buttons n times and read this state.
+bool buttons_polled(int32_t state, int n, const std::atomic<bool>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < n; ++i) {
+        Pointer.buttons = -7;
+        while (Pointer.buttons.load() != state)
+            if (done || std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return true;
+}
+
 // Clicks into the slot list of the load and save category, without a display: questions answer
 // from the script, the comment entry of a save is cancelled. A second thread presses the left
 // button over a row and then the right button, which leaves the screen.
@@ -450,16 +461,7 @@ protected:
         m_host.reset();
     }
     std::unique_ptr<host::headless::Session> m_host;
-    // Waits until the screen has polled the buttons n times and read this state.
-    static bool polled(int32_t state, int n, const std::atomic<bool>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int i = 0; i < n; ++i) {
-            Pointer.buttons = -7;
-            while (Pointer.buttons.load() != state)
-                if (done || std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    static bool polled(int32_t state, int n, const std::atomic<bool>& done) { return buttons_polled(state, n, done); }
     // Runs the screen with a click on the row; true when the screen left before the right click.
     static bool click_row(int32_t row) {
         return click_row(row, [] {
@@ -581,7 +583,7 @@ TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
 
 namespace {
 
-// A press held at (x, y) until the screen has done what it should (or 10 s have passed).
+// A click at (x, y) and what the screen has done once it took it.
 struct Klick {
     int32_t x, y;
     std::function<bool()> taken;
@@ -589,24 +591,22 @@ struct Klick {
 
 // The clicks once the options screen polls, then the right button until it has left.
 void click_then_leave(const std::vector<Klick>& clicks, const std::atomic<bool>& done) {
-    auto polled = [&](int32_t state, int n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int i = 0; i < n; ++i) {
-            Pointer.buttons = -7;
-            while (Pointer.buttons.load() != state)
-                if (done || std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    };
+    auto polled = [&](int32_t state, int n) { return buttons_polled(state, n, done); };
     for (const Klick& k : clicks) {
         host::headless::injectMouseMove(k.x, k.y);
         Pointer.hot_x = k.x, Pointer.hot_y = k.y;
-        polled(0, 50);
-        host::headless::injectMouseButton(0, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && !k.taken() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        host::headless::injectMouseButton(0, false);
+        // A screen acts on the release it waits for after a press. The press is left alone while
+        // held (marking the polls then could hide it from the hit test meant to take it); a
+        // press that was not taken is given again.
+        for (int attempt = 0; attempt < 3 && !done && !k.taken(); ++attempt) {
+            polled(0, 50);
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            host::headless::injectMouseButton(0, false);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!done && !k.taken() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         polled(0, 20);
     }
     host::headless::injectMouseMove(600, 20);

@@ -494,6 +494,7 @@ TEST_F(Dates, AutomationCardsAnswerOutsideClubGamesOnlyForTheFirstThree) {
     Spielmodus = 1;
     EXPECT_EQ(click(250, 190, Automatik_Schalter_Waehlen), 5);
     EXPECT_EQ(click(153, 217, Automatik_Nachfrage_Waehlen), 5);
+    EXPECT_EQ(click(153, 217, Automatik_Schalter_Waehlen), -1) << "a question field never switches its card";
     EXPECT_EQ(Dialog_Antworten.Texte.size(), 2u);
     Spielmodus = mode;
     ScreenRP = screen;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -194,6 +195,9 @@ protected:
     void bid(int i, int16_t club, uint32_t wage, uint32_t fee) { bieten(e, i, club, wage, fee); }
     /// Runs the screen while a helper moves the virtual clock on; the virtual milliseconds used.
     int32_t run(int32_t leader, int32_t seller, int32_t save, uint32_t* elapsed) {
+        return run([&] { return Transfer_Entscheidung(e, player_no, leader, seller, save); }, elapsed);
+    }
+    int32_t run(const std::function<int32_t()>& screen, uint32_t* elapsed) {
         host::VirtualClock clock(1000);
         std::atomic<bool> done{false};
         std::thread helper([&] {
@@ -210,7 +214,7 @@ protected:
                 }
             }
         });
-        const int32_t r = Transfer_Entscheidung(e, player_no, leader, seller, save);
+        const int32_t r = screen();
         done = true;
         helper.join();
         *elapsed = clock.now() - 1000;
@@ -264,4 +268,66 @@ TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBes
     EXPECT_GT(lit(515, 111, 18, 12), 150) << "the player's small flag";
 }
 
+// The market week reaches the auction for a transfer a human manager's club bids for against a
+// computer club; the player goes to the one the screen names.
+TEST_F(AuktionSchirm, AContestedTransferOfTheMarketWeekIsDecidedOnItsScreen) {
+    const uint16_t seller = 41, rival = 42, mine = human();
+    for (uint16_t c : {seller, rival, mine}) {
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(c, &first, &count);
+        if (c != seller)
+            for (int k = 18; k < count; ++k) Kader_Slots[first + k] = Kein_Spieler;
+        if (c == seller) {
+            const uint16_t pl = Kader_Slots[first + 3] & 0x0FFF;
+            Kader_Slots[Marktfenster_Erster_Slot + 5] = pl;
+            player_no = pl;
+            uint32_t fee = 0, wage = 0;
+            Spielerwert_Berechnen(first + 3, 0, 100, &fee, &wage, 1, 0);
+            Feld_I32_Setzen(e + TE::Forderung, int32_t(fee));
+            Feld_I32_Setzen(e + TE::Gehaltsforderung, int32_t(wage));
+        }
+    }
+    Feld_I16_Setzen(e + TE::Verkaeufer, int16_t(seller));
+    e[TE::Preisfaktor] = 100, e[TE::Mindestgehalt] = 100, e[TE::Countdown] = 1;
+    const uint32_t fee = uint32_t(Feld_I32(e + TE::Forderung)), wage = uint32_t(Feld_I32(e + TE::Gehaltsforderung));
+    bid(0, int16_t(mine), wage * 3, fee * 3);
+    bid(1, int16_t(rival), wage * 2, fee * 2);
+    Manager_I32_Setzen(0, MD::Kontostand, 200000000);
+    Sofortentscheidung = 0;
+    // The transfer's notices wait for a click: a click away from the auction's buttons now and then.
+    std::atomic<bool> decided{false};
+    std::thread clicker([&] {
+        while (!decided) {
+            host::headless::injectMouseMove(600, 20);
+            Pointer.hot_x = 600, Pointer.hot_y = 20;
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            host::headless::injectMouseButton(0, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    uint32_t elapsed = 0;
+    run([] {
+        Transfermarkt_Entscheiden(1);
+        return 0;
+    }, &elapsed);
+    decided = true;
+    clicker.join();
+    host::headless::injectMouseButton(0, false);
+    ASSERT_FALSE(halfway.empty()) << "the auction was shown";
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
+    auto in_squad = [](uint16_t c, uint16_t pl) {
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(c, &first, &count);
+        for (int k = 0; k < count; ++k)
+            if ((Kader_Slots[first + k] & 0x0FFF) == pl) return true;
+        return false;
+    };
+    EXPECT_FALSE(in_squad(seller, player_no));
+    EXPECT_TRUE(in_squad(mine, player_no) != in_squad(rival, player_no)) << "with one of the two bidders";
+}
+
 }  // namespace
+

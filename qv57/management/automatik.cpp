@@ -75,6 +75,8 @@ bool geklickt() {
     return true;
 }
 
+bool hat_nachfrage(int32_t k) { return k >= 4 && k <= 11 && k != 7; }
+
 Feld nachfrage_feld(int32_t k) {
     const Feld& c = kKarten[k];
     return {c.x + c.w / 2 - 48, c.y + 42, 96, 20};
@@ -161,6 +163,12 @@ int32_t Automatik_Schalter_Waehlen() {
         Feld f = kKarten[k];
         // The sliders of cards 5, 8 and 9 sit in their lowest 28 pixels.
         if (k == 5 || k == 8 || k == 9) f.h -= 28;
+        // A question field belongs to its own hit test: a press reaching this one first must
+        // not switch the card instead.
+        if (hat_nachfrage(k)) {
+            const Feld q = nachfrage_feld(k);
+            if (Mouse_In_Rect(q.x, q.y, q.w, q.h)) continue;
+        }
         if (Mouse_In_Rect(f.x, f.y, f.w, f.h)) unter = k, feld = f;
     }
     rahmen(schalter_rahmen, unter, feld);
@@ -172,7 +180,8 @@ int32_t Automatik_Schalter_Waehlen() {
 
 int32_t Automatik_Nachfrage_Waehlen() {
     int32_t unter = -1;
-    for (int32_t k : {4, 5, 6, 8, 9, 10, 11}) {
+    for (int32_t k = 4; k <= 11; ++k) {
+        if (!hat_nachfrage(k)) continue;
         const Feld f = nachfrage_feld(k);
         if (Mouse_In_Rect(f.x, f.y, f.w, f.h)) {
             unter = k;

@@ -46,6 +46,8 @@ constexpr int32_t kBaseValue[9] = {69, 46, 23, 23, 5, 80, 90, 75, 75};
 constexpr int32_t kPlaceValue[20] = {23, 22, 21, 19, 18, 17, 16, 14, 13, 12, 11, 10, 9, 7, 6, 5, 4, 3, 2, 0};
 constexpr int32_t kSitzX[4] = {200, 376, 200, 376}, kSitzY[4] = {139, 139, 251, 251}, kSitzH[4] = {60, 60, 64, 64};
 constexpr int32_t kTextX[4] = {50, 385, 50, 385}, kTextY[4] = {40, 40, 266, 266};
+// A human bidder's portrait, on the outer side of his seat, clear of his text block and button.
+constexpr int32_t kBildX[4] = {154, 458, 154, 458}, kBildY[4] = {185, 185, 236, 236};
 
 int32_t bieter_anzahl(const uint8_t* e) {
     int32_t n = 0;
@@ -294,6 +296,7 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
         const int16_t club = Markt_Bieter(e, i);
         Draw_Wappen(club, rp, X + kWappen[i][0], Y + kWappen[i][1]);
         if (const int32_t m = mensch(club); m >= 0) {
+            Draw_Manager_Bild(Manager_Daten[m][Manager_Bild_Offset], rp, kBildX[i], kBildY[i], 42, 57);
             char key[4];
             std::snprintf(key, sizeof key, "%d", int(i + 1));
             Print_Text(rp, key, kSitzX[i] + 67, kSitzY[i] + 3, 0x0821);
@@ -306,6 +309,7 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
     const uint16_t seller = Markt_Verkaeufer(e);
     Print_Text(rp, seller < Anzahl_Teams ? Team_Name_Text(seller) : "vereinslos", X + 273, Y + 69, 0xFFFF);
     if (seller < Anzahl_Teams) Draw_Wappen_Klein(seller, rp, X + 410, Y + 71);
+    Draw_Flagge_Klein(rp, Get_Spieler_Nation(player), X + 415, Y + 51);
     const uint32_t skills = Spieler_Skills[player], status = Spieler_Status[player];
     char line[160];
     std::snprintf(line, sizeof line, "@TL0272%s@TR0323%d J.@TL0330%2d%% %2d%% %2d%%} %d", Text(629 + int32_t(status & 3)),

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "match/tests/screen_fixture.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/shell.h"
 
@@ -167,7 +169,7 @@ class AuktionSchirm : public matchtest::ScreenTest {
 protected:
     std::vector<int> pictures() const override {
         std::vector<int> drawn = ScreenTest::pictures();
-        for (int n : {162, 163, 884}) drawn.push_back(n);
+        for (int n : {162, 163, 884, 821}) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
@@ -193,26 +195,41 @@ protected:
     void bid(int i, int16_t club, uint32_t wage, uint32_t fee) { bieten(e, i, club, wage, fee); }
     /// Runs the screen while a helper moves the virtual clock on; the virtual milliseconds used.
     int32_t run(int32_t leader, int32_t seller, int32_t save, uint32_t* elapsed) {
+        return run([&] { return Transfer_Entscheidung(e, player_no, leader, seller, save); }, elapsed);
+    }
+    int32_t run(const std::function<int32_t()>& screen, uint32_t* elapsed) {
         host::VirtualClock clock(1000);
         std::atomic<bool> done{false};
         std::thread helper([&] {
             for (int steps = 0; !done.load();) {
                 if (!clock.waitForTimedWaiters(1, 20)) continue;
                 clock.advance(5);
-                // Half-way the screen is kept when screenshots are asked for.
-                if (++steps == Auktion_Schritte / 2)
+                // Half-way the screen is noted, and kept when screenshots are asked for.
+                if (++steps == Auktion_Schritte / 2) {
+                    halfway.assign(size_t(640) * 480, 0);
+                    for (int y = 0; y < 480; ++y)
+                        for (int x = 0; x < 640; ++x) halfway[size_t(y) * 640 + x] = uint16_t(Get_Pixel(ScreenRP, x, y));
                     if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
                         host::saveScreenshot(std::string(dir) + "/auktion.png");
+                }
             }
         });
-        const int32_t r = Transfer_Entscheidung(e, player_no, leader, seller, save);
+        const int32_t r = screen();
         done = true;
         helper.join();
         *elapsed = clock.now() - 1000;
         return r;
     }
+    /// Pixels of the half-way screen in a rectangle that are not black.
+    int lit(int x, int y, int w, int h) const {
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) n += halfway[size_t(j) * 640 + i] != 0;
+        return n;
+    }
     uint8_t* e = nullptr;
     uint16_t player_no = 0;
+    std::vector<uint16_t> halfway;
 };
 
 TEST_F(AuktionSchirm, ASingleBidderWinsWhenTheBallReachesHimAndTheCallersScreenComesBack) {
@@ -233,4 +250,84 @@ TEST_F(AuktionSchirm, WithoutAChoiceTheSellersBallStaysInTheCentreAndNobodyWins)
     EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
 }
 
+TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBesideHisName) {
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "portraits") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
+    Load_Flag_Strip();
+    bid(0, int16_t(human()), 30000, 500000);  // manager 0's club
+    bid(1, 41, 30000, 600000);
+    uint32_t elapsed = 0;
+    run(0, 0, 0, &elapsed);
+    Free_Flag_Strip();
+    ASSERT_FALSE(halfway.empty());
+    EXPECT_GT(lit(154, 185, 42, 57), 1500) << "manager 0's portrait beside seat 1";
+    EXPECT_EQ(lit(458, 185, 42, 57), 0) << "no portrait for a computer club";
+    EXPECT_GT(lit(515, 111, 18, 12), 150) << "the player's small flag";
+}
+
+// The market week reaches the auction for a transfer a human manager's club bids for against a
+// computer club; the player goes to the one the screen names.
+TEST_F(AuktionSchirm, AContestedTransferOfTheMarketWeekIsDecidedOnItsScreen) {
+    const uint16_t seller = 41, rival = 42, mine = human();
+    for (uint16_t c : {seller, rival, mine}) {
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(c, &first, &count);
+        if (c != seller)
+            for (int k = 18; k < count; ++k) Kader_Slots[first + k] = Kein_Spieler;
+        if (c == seller) {
+            const uint16_t pl = Kader_Slots[first + 3] & 0x0FFF;
+            Kader_Slots[Marktfenster_Erster_Slot + 5] = pl;
+            player_no = pl;
+            uint32_t fee = 0, wage = 0;
+            Spielerwert_Berechnen(first + 3, 0, 100, &fee, &wage, 1, 0);
+            Feld_I32_Setzen(e + TE::Forderung, int32_t(fee));
+            Feld_I32_Setzen(e + TE::Gehaltsforderung, int32_t(wage));
+        }
+    }
+    Feld_I16_Setzen(e + TE::Verkaeufer, int16_t(seller));
+    e[TE::Preisfaktor] = 100, e[TE::Mindestgehalt] = 100, e[TE::Countdown] = 1;
+    const uint32_t fee = uint32_t(Feld_I32(e + TE::Forderung)), wage = uint32_t(Feld_I32(e + TE::Gehaltsforderung));
+    bid(0, int16_t(mine), wage * 3, fee * 3);
+    bid(1, int16_t(rival), wage * 2, fee * 2);
+    Manager_I32_Setzen(0, MD::Kontostand, 200000000);
+    Sofortentscheidung = 0;
+    // The transfer's notices wait for a click: a click away from the auction's buttons now and then.
+    std::atomic<bool> decided{false};
+    std::thread clicker([&] {
+        while (!decided) {
+            host::headless::injectMouseMove(600, 20);
+            Pointer.hot_x = 600, Pointer.hot_y = 20;
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            host::headless::injectMouseButton(0, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    uint32_t elapsed = 0;
+    run([] {
+        Transfermarkt_Entscheiden(1);
+        return 0;
+    }, &elapsed);
+    decided = true;
+    clicker.join();
+    host::headless::injectMouseButton(0, false);
+    ASSERT_FALSE(halfway.empty()) << "the auction was shown";
+    EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
+    auto in_squad = [](uint16_t c, uint16_t pl) {
+        uint16_t first = 0;
+        uint8_t count = 0;
+        Get_Kader_Bereich(c, &first, &count);
+        for (int k = 0; k < count; ++k)
+            if ((Kader_Slots[first + k] & 0x0FFF) == pl) return true;
+        return false;
+    };
+    EXPECT_FALSE(in_squad(seller, player_no));
+    EXPECT_TRUE(in_squad(mine, player_no) != in_squad(rival, player_no)) << "with one of the two bidders";
+}
+
 }  // namespace
+

@@ -17,6 +17,7 @@
 #include "league/tabellen_texte.h"
 #include "league/training.h"
 #include "management/automatik.h"
+#include "management/vereinswechsel.h"
 #include "management/taktik.h"
 #include "match/foerderung.h"
 #include "match/anzeige.h"
@@ -329,6 +330,10 @@ protected:
         Load_Button_Pics();
     }
     void TearDown() override {
+        // A page's and the automation table's pictures come from this test's pool: freed while it
+        // stands, so that the next test does not free them from another.
+        Seite_Schliessen();
+        Automatik_Regler_Freigeben();
         Free_Button_Pics();
         ScreenTest::TearDown();
     }
@@ -565,9 +570,8 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     keep("halbzeit_automatik");
 }
 
-// Off: after TheAutomationTableDarkensWhatIsOff in the same process the press never returns
-// from Automatik_Regler_Pruefen (alone it passes); wants a look.
-TEST_F(HalbzeitScreen, DISABLED_TheAutomationSlidersShowTheirValuesAndStoreAMove) {
+TEST_F(HalbzeitScreen, TheAutomationSlidersShowTheirValuesAndStoreAMove) {
+    Watchdog dog("the automation sliders");
     Automatik_Kopie.regler[0] = 30;
     Automatik_Kopie.regler[1] = 70;
     Automatik_Kopie.regler[2] = 500;  // out of range: shown at the end
@@ -588,10 +592,7 @@ TEST_F(HalbzeitScreen, DISABLED_TheAutomationSlidersShowTheirValuesAndStoreAMove
         host::headless::injectMouseButton(0, false);
     });
     host::headless::injectMouseButton(0, true);
-    {
-        Watchdog dog("the automation sliders");
-        changed = Automatik_Regler_Pruefen();
-    }
+    changed = Automatik_Regler_Pruefen();
     again.join();
     release_all();
     EXPECT_EQ(changed, 1);
@@ -725,6 +726,7 @@ TEST_F(HalbzeitScreen, TheForecastTableSimulatesTheRestOfTheSeason) {
     const int league = Manager_Daten[0][MD::Liga];
     auto played = [] { return Tab_Rang[0] & 0x3F; };
     Button* k = Tabelle_Knoepfe;
+    Tabelle_Knopf(0);  // home and away games (the buttons keep their state from page to page)
     Tabelle_Knopf(5);  // all matchdays, no forecast
     ASSERT_TRUE(Tabelle_Knopf(2));
     EXPECT_TRUE(k[2].selected);
@@ -785,6 +787,82 @@ TEST_F(HalbzeitScreen, TheFixturesPageStepsAndPicksClubs) {
     EXPECT_TRUE(found) << "the matchday of " << a << " against " << b;
     view(0);
     Seite_Schliessen();
+}
+
+// A lost vote leads to the club change, which a right click cannot leave: it repeats its notice
+// until an offer is taken.
+TEST_F(HalbzeitScreen, ALostVoteEndsOnlyWithAChangedClub) {
+    Aktueller_Manager = 0;
+    uint8_t* r = Manager_Daten[0];
+    Manager_I32_Setzen(0, MD::Kontostand, -5000000);
+    Manager_I32_Setzen(0, MH::Wahl_Finanzen, 10000000);
+    Manager_I32_Setzen(0, MH::Wahl_Ansehen, 1000);
+    r[MD::Bonitaet] = 0;
+    for (int w = 0; w < 6; ++w) Manager_U16_Setzen(0, MD::Werte + 2 * w, 0);
+    const uint16_t club = Manager_Verein(0);
+    Interessenten_Anzahl = 0;
+    // The box's area, to see the notice and the questions come and go.
+    constexpr int bx = 128, by = 100, bw = 384, bh = 160;
+    auto box = [] {
+        std::vector<uint16_t> v;
+        for (int y = by; y < by + bh; y += 2)
+            for (int x = bx; x < bx + bw; x += 2) v.push_back(pixel(ScreenRP, x, y));
+        return v;
+    };
+    auto changed = [](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n > 500;
+    };
+    auto click = [](int x, int y, int button) {
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        host::headless::injectMouseButton(button, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(button, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    auto wait_for = [](auto&& what) {
+        for (int i = 0; i < 5000 && !what(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return what();
+    };
+    std::atomic<int> notices{0}, questions{0};
+    std::atomic<bool> kept{true}, done{false};
+    std::thread player([&] {
+        // The result's click, until the change page has its clubs.
+        while (!done && std::atomic_ref<int32_t>(Interessenten_Anzahl).load() == 0) click(20, 300, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (int k = 0; k < 2 && !done; ++k) {
+            const auto page = box();
+            click(20, 300, 1);
+            if (wait_for([&] { return changed(page, box()); })) ++notices;
+            if (Manager_Verein(0) != club) kept = false;
+            click(20, 300, 0);  // the notice goes
+            wait_for([&] { return !changed(page, box()); });
+        }
+        // The three questions follow one another: "Ja" until the club has changed.
+        const auto page = box();
+        click(320, 448, 0);
+        if (!wait_for([&] { return changed(page, box()); })) return;
+        for (int q = 0; q < 10 && !done && Manager_Verein(0) == club; ++q) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            click(bx + 48 + 36, by + 120 + 8, 0);
+            ++questions;
+        }
+    });
+    int32_t result;
+    {
+        Watchdog dog("the board vote's club change");
+        result = Vereinswahl();
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_EQ(result, 0) << "the vote lost";
+    EXPECT_EQ(notices, 2) << "\"Sie m\x81ssen schon ein Angebot annehmen!\" at each right click";
+    EXPECT_TRUE(kept) << "the club kept while the notice shows";
+    EXPECT_GE(questions, 3) << "a \"Ja\" to each of the three questions";
+    EXPECT_NE(Manager_Verein(0), club) << "the loop ended with a changed club";
 }
 
 TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {

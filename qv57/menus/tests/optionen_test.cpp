@@ -23,7 +23,9 @@
 #include "league/standins.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
+#include "management/automatik.h"
 #include "management/spieler_menue.h"
+#include "management/trainingslager.h"
 #include "management/suchen_seite.h"
 #include "match/hooks.h"
 #include "match/anzeige.h"
@@ -418,6 +420,17 @@ TEST_F(LineUpCall, TheContractCallOpensTheContractsPage) {
     Background2RP = Open_Lock_RP(640, 480, 16);
 }
 
+// Waits until the screen has polled the buttons n times and read this state.
+bool buttons_polled(int32_t state, int n, const std::atomic<bool>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < n; ++i) {
+        Pointer.buttons = -7;
+        while (Pointer.buttons.load() != state)
+            if (done || std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return true;
+}
+
 // Clicks into the slot list of the load and save category, without a display: questions answer
 // from the script, the comment entry of a save is cancelled. A second thread presses the left
 // button over a row and then the right button, which leaves the screen.
@@ -448,16 +461,7 @@ protected:
         m_host.reset();
     }
     std::unique_ptr<host::headless::Session> m_host;
-    // Waits until the screen has polled the buttons n times and read this state.
-    static bool polled(int32_t state, int n, const std::atomic<bool>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int i = 0; i < n; ++i) {
-            Pointer.buttons = -7;
-            while (Pointer.buttons.load() != state)
-                if (done || std::chrono::steady_clock::now() > deadline) return false;
-        }
-        return true;
-    }
+    static bool polled(int32_t state, int n, const std::atomic<bool>& done) { return buttons_polled(state, n, done); }
     // Runs the screen with a click on the row; true when the screen left before the right click.
     static bool click_row(int32_t row) {
         return click_row(row, [] {
@@ -576,3 +580,108 @@ TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click at (x, y) and what the screen has done once it took it.
+struct Klick {
+    int32_t x, y;
+    std::function<bool()> taken;
+};
+
+// The clicks once the options screen polls, then the right button until it has left.
+void click_then_leave(const std::vector<Klick>& clicks, const std::atomic<bool>& done) {
+    auto polled = [&](int32_t state, int n) { return buttons_polled(state, n, done); };
+    for (const Klick& k : clicks) {
+        host::headless::injectMouseMove(k.x, k.y);
+        Pointer.hot_x = k.x, Pointer.hot_y = k.y;
+        // A screen acts on the release it waits for after a press. The press is left alone while
+        // held (marking the polls then could hide it from the hit test meant to take it); a
+        // press that was not taken is given again.
+        for (int attempt = 0; attempt < 3 && !done && !k.taken(); ++attempt) {
+            polled(0, 50);
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            host::headless::injectMouseButton(0, false);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!done && !k.taken() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        polled(0, 20);
+    }
+    host::headless::injectMouseMove(600, 20);
+    Pointer.hot_x = 600, Pointer.hot_y = 20;
+    while (!done) {
+        host::headless::injectMouseButton(1, true);
+        polled(2, 5);
+        host::headless::injectMouseButton(1, false);
+        polled(0, 5);
+    }
+}
+
+void options_screen() {
+    int16_t opponents[8] = {};
+    int8_t kinds[4] = {};
+    Optionen_Menue(0, page, opponents, kinds);
+}
+
+}  // namespace
+
+// The club change and the automation cards reached by clicks on the options screen.
+TEST_F(SlotClicks, TheClubChangeButtonChangesTheClubAfterThreeYes) {
+    const uint16_t club = Manager_Verein(0);
+    Menue_Eintrag[Menue_Optionen] = 7;
+    Dialog_Antworten.Antworten = {1, 1, 1};
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave({{320, 448, [club] { return Manager_Verein(0) != club; }}}, done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    ASSERT_GE(Dialog_Antworten.Texte.size(), 3u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], "Wollen Sie wirklich den Verein wechseln");
+    EXPECT_NE(Manager_Verein(0), club);
+    EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 7);
+}
+
+TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManager) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Umfeld_Holen();
+    const uint8_t before = Automatik_Karte(1)[0];
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave({{265, 90, [before] { return Automatik_Karte(1)[0] != before; }}}, done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    Automatik_Karte(1)[0] = uint8_t(before + 7);  // the working copy is read again
+    Umfeld_Holen();
+    EXPECT_EQ(Automatik_Karte(1)[0], before ^ 1) << "card 1 switched and stored on leaving";
+}
+
+// The camp card and its question field switched on by clicks; the assistant then books on the
+// day's run, asking first.
+TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRun) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Manager_Daten[0][MA::Lager] = 0, Manager_Daten[0][MA::Lager_Fragen] = 0;
+    for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, 0);
+    std::atomic<bool> done{false};
+    std::thread player([&] { click_then_leave({{487, 285, [] { return Automatik_Karte(11)[0] == 1; }},
+                                               {487, 322, [] { return Automatik_Karte(11)[1] == 1; }}},
+                                              done); });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    ASSERT_EQ(Manager_Daten[0][MA::Lager], 1) << "the card";
+    ASSERT_EQ(Manager_Daten[0][MA::Lager_Fragen], 1) << "its question field";
+    Manager_I32_Setzen(0, MD::Kontostand, 3000000);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {1};
+    Lager_Automatisch_Buchen(0);  // as the season's day runs it for each human manager
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0].rfind("Soll das Trainingslager ", 0), 0u) << Dialog_Antworten.Texte[0];
+    EXPECT_NE(Manager_U16(0, MD::Lager_Beginn), 0);
+    EXPECT_GE(Manager_U16(0, MD::Lager_Ende), Manager_U16(0, MD::Lager_Beginn));
+}
+

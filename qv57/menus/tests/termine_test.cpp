@@ -3,6 +3,8 @@
 // training-camp view, whose booking runs through the calendar's quick call.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -38,6 +40,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
+#include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
@@ -80,6 +83,10 @@ protected:
     void SetUp() override {
         static const Installation installation;
         ASSERT_TRUE(installation.ok);
+        // The same game whatever ran before: loading the base data and the new game draw from
+        // both generators, and the club change takes its clubs from the game's seed.
+        Runtime_Srand(1);
+        Lcg_State = 0;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         newGame(5);
@@ -118,12 +125,24 @@ protected:
         if (click) *click = c;
         return r;
     }
-    static void keep(const std::string& name) {
+    /// Compares the screen with golden/<name>.png; a missing golden (or QV57_GOLDEN_UPDATE)
+    /// writes it. HOST_SCREENSHOT_DIR also keeps a copy there. A screen taken while the menu's
+    /// loop runs on is only written (compare false): the loop may be between two draws.
+    static void keep(const std::string& name, bool compare = true) {
         const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/menus/tests/golden/" + name + ".png";
-        fs::create_directories(fs::path(path).parent_path());
-        if (!fs::exists(path) || std::getenv("QV57_GOLDEN_UPDATE")) host::saveScreenshot(path);
-        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
-            host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
+        const fs::path shot = fs::temp_directory_path() / ("qv57-" + std::to_string(::getpid()) + "-" + name + ".png");
+        ASSERT_TRUE(host::saveScreenshot(shot.string()));
+        const auto made = datakit::readFile(shot);
+        fs::remove(shot);
+        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR")) datakit::writeFile(fs::path(dir) / (name + ".png"), made);
+        if (!fs::exists(path) || std::getenv("QV57_GOLDEN_UPDATE")) {
+            fs::create_directories(fs::path(path).parent_path());
+            ASSERT_TRUE(datakit::writeFile(path, made));
+            return;
+        }
+        if (compare) {
+            EXPECT_TRUE(made == datakit::readFile(path)) << "screen differs from " << path;
+        }
     }
 
     std::unique_ptr<zugtest::Stage> m_stage;
@@ -323,17 +342,17 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
             auto flow = [&] {
                 // The camp page, then the panel of the place under the pointer.
                 if (!Player::polled(0)) return;
-                keep("trainingslager");
+                keep("trainingslager", false);
                 const Lager_Ort& o = Lager_Orte[2];
                 point(o.x + 15, o.y + 17);
                 if (!Player::polled(0)) return;
-                keep("trainingslager_info");
+                keep("trainingslager_info", false);
                 // A request for the entry shown keeps the menu.
                 Menue_Anforderung = 66;
                 if (!Player::until([] { return Menue_Anforderung == -1; })) return;
                 if (!Player::click(o.x + 15, o.y + 17)) return;
                 if (!Player::polled(0)) return;
-                keep("trainingslager_buchen");
+                keep("trainingslager_buchen", false);
                 if (!Player::click(276, 334)) return;  // "Buchen"
                 // The calendar in its camp mode: the first run of three bookable days.
                 if (!Player::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
@@ -346,7 +365,12 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
                     return std::pair<int32_t, int32_t>{z.x + 107, z.y + 67};
                 };
                 if (!Player::click(at(d).first, at(d).second)) return;
-                point(at(d + 2).first, at(d + 2).second);
+                // The run is coloured up to the pointer's day on the next pass; the release's
+                // own wait polls the buttons too, so the cell itself is watched.
+                const auto [ex, ey] = at(d + 2);
+                const int32_t plain = Get_Pixel(ScreenRP, ex - 6, ey - 6);
+                point(ex, ey);
+                if (!Player::until([&] { return Get_Pixel(ScreenRP, ex - 6, ey - 6) != plain; })) return;
                 if (!Player::polled(0)) return;
                 keep("trainingslager_kalender");
                 if (!Player::click(at(d + 2).first, at(d + 2).second)) return;
@@ -356,7 +380,7 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
                 if (!Player::until([] { return Buchung_Art != 3 || Kalender_Zellentabelle() == nullptr; })) return;
                 point(600, 200);
                 if (!Player::polled(0)) return;
-                keep("trainingslager_gebucht");
+                keep("trainingslager_gebucht", false);
                 done = true;
             };
             flow();
@@ -405,7 +429,7 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
                 if (!Player::until([&] { return Verlegung_Tag == d; })) return;
                 point(at(target).first, at(target).second);
                 if (!Player::polled(0)) return;
-                keep("verlegen_pfeil");
+                keep("verlegen_pfeil", false);
                 if (!Player::click(at(target).first, at(target).second)) return;
                 moved = Player::until([] { return Verlegung_Tag == -1; });
             };
@@ -470,6 +494,7 @@ TEST_F(Dates, AutomationCardsAnswerOutsideClubGamesOnlyForTheFirstThree) {
     Spielmodus = 1;
     EXPECT_EQ(click(250, 190, Automatik_Schalter_Waehlen), 5);
     EXPECT_EQ(click(153, 217, Automatik_Nachfrage_Waehlen), 5);
+    EXPECT_EQ(click(153, 217, Automatik_Schalter_Waehlen), -1) << "a question field never switches its card";
     EXPECT_EQ(Dialog_Antworten.Texte.size(), 2u);
     Spielmodus = mode;
     ScreenRP = screen;

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/qv57/archives.h"
+#include "datakit/qv57/press_art.h"
 #include "league/aufstellung.h"
 #include "league/news.h"
 #include "league/slots.h"
@@ -181,7 +183,12 @@ TEST_F(Zeitung, EachPictureKindTakesItsPlaceBesideTheText) {
     auto picture = [](int w, int h, uint8_t fill) {
         return datakit::qv57::allFile(w, h, {{16, std::vector<uint8_t>(size_t(w) * h * 2, fill)}});
     };
-    ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "sonder7.all", picture(70, 70, 0x55)));
+    for (const auto& step : datakit::generatorSteps("qv57")) {
+        if (step.name == "sonder_pictures") {
+            ASSERT_TRUE(step.run(m_root));
+        }
+    }
+    const uint16_t red_card = datakit::qv57::sonderPicture(1).at(35, 35);
     char name[32];
     std::snprintf(name, sizeof name, "tor%d.all", int(a));
     // The save slot's folder of the game's save folder.
@@ -203,14 +210,15 @@ TEST_F(Zeitung, EachPictureKindTakesItsPlaceBesideTheText) {
         uint8_t kind;
         int32_t value, height;
         uint16_t pixel;
-    } const cases[] = {{2, 0, 64, 0}, {3, 0, 80, 0}, {4, 7, 70, 0x5555}, {5, 0, 100, 0x6666}};
+        int x, y;  // where in the picture
+    } const cases[] = {{2, 0, 64, 0, 0, 0}, {3, 0, 80, 0, 0, 0}, {4, 1, 70, red_card, 35, 35}, {5, 0, 100, 0x6666, 10, 90}};
     const int32_t crest = print(1, Manager_Verein(0));
     ASSERT_GT(crest, 90 + 56);
     for (const auto& c : cases) {
         const int32_t r = print(c.kind, c.value);
         EXPECT_EQ(r - crest, c.height - 56) << int(c.kind);
         if (c.pixel) {
-            EXPECT_EQ(Get_Pixel(page, 12 + 10, r - 2 - 10), c.pixel) << "drawn at the item's left edge";
+            EXPECT_EQ(Get_Pixel(page, 12 + c.x, r - 2 - c.height + c.y), c.pixel) << "drawn at the item's left edge";
         }
     }
     const int32_t top = crest - 2 - 56;

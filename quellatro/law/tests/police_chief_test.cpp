@@ -317,6 +317,14 @@ TEST_F(PoliceChiefSaveTest, APatrolGoneAtLoadLeavesItsDistrictEmpty) {
     s.Seek(0);
     ASSERT_EQ(Chief().LoadRefs(s), 1);
     EXPECT_EQ(Chief().m_DistrictPatrols[2][3].m_Count, 0);
+
+    // An id that now names somebody who is no squad leader is left out the same way.
+    CPerson* passer = Make<CPerson>(m_Home);
+    passer->m_Id = 7010;
+    m_City->RegisterObject(passer);
+    s.Seek(0);
+    ASSERT_EQ(Chief().LoadRefs(s), 1);
+    EXPECT_EQ(Chief().m_DistrictPatrols[2][3].m_Count, 0);
 }
 
 TEST_F(PoliceChiefSaveTest, DistrictPatrolsAreWrittenColumnByColumn) {

@@ -419,7 +419,6 @@ void city::ResetLists() {
     m_bTutorial = 0;
     // Lookups must not find what the reset freed.
     m_Known.Clear();
-    m_SuspectedPremises.Clear();
 }
 
 void city::CreateCells() {

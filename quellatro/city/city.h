@@ -404,7 +404,6 @@ public:
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
     std::vector<std::pair<int, int>> m_TileChanges;
     CList<CMapObject> m_Known;
-    CList<CMapTile> m_SuspectedPremises;
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     /// 1 when the game runs without a simulation thread.
     int32_t m_NoThread = 0;

@@ -250,7 +250,11 @@ TEST_F(LawyerWork, ABribeWorksUpToIntelligencePlusFortyEightOfNetHostility) {
         ASSERT_EQ(judge->GetNetHostility(1), c.accepted ? 148 : 149);
         COrder& o = Bribe(judge);
         Gang(1)->m_Cash = 10000;
+        SystemRandomSeed(5);
+        const int32_t untouched = SystemRandom();
+        SystemRandomSeed(5);
         m_Lawyer->Tick();
+        EXPECT_EQ(SystemRandom(), untouched) << "a computer gang's offer or refusal draws no line";
         // The price is his weight as a witness once he is bought.
         const int32_t price = judge->GetWitnessWeight(1);
         if (c.accepted) {

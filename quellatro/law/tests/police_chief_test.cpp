@@ -317,6 +317,40 @@ TEST_F(PoliceChiefSaveTest, APatrolGoneAtLoadLeavesItsDistrictEmpty) {
     s.Seek(0);
     ASSERT_EQ(Chief().LoadRefs(s), 1);
     EXPECT_EQ(Chief().m_DistrictPatrols[2][3].m_Count, 0);
+
+    // An id that now names somebody who is no squad leader is left out the same way.
+    CPerson* passer = Make<CPerson>(m_Home);
+    passer->m_Id = 7010;
+    m_City->RegisterObject(passer);
+    s.Seek(0);
+    ASSERT_EQ(Chief().LoadRefs(s), 1);
+    EXPECT_EQ(Chief().m_DistrictPatrols[2][3].m_Count, 0);
+}
+
+TEST_F(PoliceChiefSaveTest, DistrictPatrolsAreWrittenColumnByColumn) {
+    // (0, 1) comes before (1, 0): x is the outer index of the saved districts.
+    auto position = [](const std::vector<uint8_t>& bytes, int32_t id) {
+        for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+            if (bytes[i] == (id & 0xff) && bytes[i + 1] == ((id >> 8) & 0xff) && bytes[i + 2] == ((id >> 16) & 0xff) &&
+                bytes[i + 3] == ((id >> 24) & 0xff))
+                return static_cast<long>(i);
+        return -1L;
+    };
+    CPoliceLieutenant columnZero, columnOne;
+    columnZero.m_Id = 0x0A0B0C01;
+    columnOne.m_Id = 0x0A0B0C02;
+    Chief().m_DistrictPatrols[0][1].AddUnique(&columnZero);
+    Chief().m_DistrictPatrols[1][0].AddUnique(&columnOne);
+    CBuffer s;
+    ASSERT_EQ(Chief().SaveRefs(s), 1);
+    Chief().m_DistrictPatrols[0][1].RemoveAll();
+    Chief().m_DistrictPatrols[1][0].RemoveAll();
+    s.Seek(0);
+    const std::vector<uint8_t> bytes(s.GetCursor(), s.GetCursor() + s.GetSize());
+    const long first = position(bytes, columnZero.m_Id), second = position(bytes, columnOne.m_Id);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_LT(first, second);
 }
 
 TEST_F(PoliceChiefSaveTest, CountsBeyondTheStreamAndStrangeCarsFailTheLoad) {

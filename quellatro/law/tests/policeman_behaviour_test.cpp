@@ -7,6 +7,7 @@
 #include "datakit/quellatro/world_tables.h"
 #include "foundation/angles.h"
 #include "foundation/random.h"
+#include "law/fbi.h"
 #include "law/officials.h"
 #include "movement/vehicle_kinds.h"
 #include "people/action.h"
@@ -243,6 +244,40 @@ TEST_F(PolicemanBehaviourTest, ASquadMemberStepsAwayFromHisLeaderBeforeDrawing) 
     // The goal shows the weapon's row from its start, so the gun counts as out already.
     EXPECT_EQ(Shoot(cop)->m_Phase, SHOOT_FACING) << "in range: he turns to shoot";
     leader->m_Squad.RemoveAll();
+}
+
+TEST_F(PolicemanBehaviourTest, AMemberCloserThanSixteenToHisLeaderStepsAwayAndAtSixteenDraws) {
+    struct Case {
+        bool agent;
+        int gap;  // sub-units between him and his leader
+        bool stepsAway;
+    };
+    for (const Case& c : {Case{false, 15, true}, Case{false, 16, false}, Case{true, 15, true}, Case{true, 16, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.agent ? "agent " : "policeman ") << c.gap);
+        CPoliceLieutenant* leader = Leader(East(2, 48 - c.gap));
+        CPoliceman* cop = c.agent ? Make<CFbiAgent>(East(2)) : Make<CPoliceman>(East(2));
+        cop->m_Id = 70 + c.gap + (c.agent ? 10 : 0);
+        m_City->RegisterObject(cop);
+        cop->m_WeaponKind = cop->m_AnimRow = 1;
+        cop->m_Aim = 40;
+        cop->m_pLeader = leader;
+        CHood* target = Member(1, 90 + c.gap + (c.agent ? 10 : 0), East(5));
+        cop->StartPursuit(target);
+        ASSERT_NE(Shoot(cop), nullptr);
+        ASSERT_EQ(Shoot(cop)->m_Phase, SHOOT_SPLIT_UP);
+        const CMapPos before = cop->m_Pos;
+        cop->m_TickPhase = 1;
+        cop->Tick();
+        ASSERT_NE(Shoot(cop), nullptr);
+        if (c.stepsAway) {
+            EXPECT_GT(cop->m_Pos.Distance(leader->m_Pos), c.gap);
+            EXPECT_EQ(Shoot(cop)->m_Phase, SHOOT_SPLIT_UP);
+        } else {
+            EXPECT_EQ(cop->m_Pos, before) << "no step away";
+            EXPECT_NE(Shoot(cop)->m_Phase, SHOOT_SPLIT_UP) << "he draws";
+        }
+        cop->m_pLeader = nullptr;
+    }
 }
 
 TEST_F(PolicemanBehaviourTest, AfterAKillWithNobodyLeftTheGunIsPutAwayAndTheGoalEnds) {

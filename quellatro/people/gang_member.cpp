@@ -377,7 +377,7 @@ void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
             SetAction(ACTION_WALK);
             return;
         }
-        switch (m_Action) {
+        switch (m_Variant) {
             case ACTION_WALK:
                 if (d > 64) SetAction(ACTION_RUN);
                 else if (d < -64 && m_Pos.IsWalkable()) waitHere();
@@ -399,8 +399,8 @@ void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
         SetAction(ACTION_RUN);
         return;
     }
-    if (m_Action == ACTION_WALK && d > 64) SetAction(ACTION_RUN);
-    else if (m_Action == ACTION_RUN && d < -32) SetAction(ACTION_WALK);
+    if (m_Variant == ACTION_WALK && d > 64) SetAction(ACTION_RUN);
+    else if (m_Variant == ACTION_RUN && d < -32) SetAction(ACTION_WALK);
 }
 
 void CGangMember::VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {

@@ -47,6 +47,17 @@ int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) {
     return ok;
 }
 
+int CGangMember::GetRefOrSelf(CBuffer& s, CMapObject*& out) {
+    int32_t present = 0, id = 0;
+    int ok = GetI32(s, present);
+    out = nullptr;
+    if (ok && present) {
+        ok &= GetI32(s, id);
+        if (ok) out = id == m_Id ? this : (g_pCity ? g_pCity->FindObjectById(id) : nullptr);
+    }
+    return ok;
+}
+
 uint32_t CMemberFlags::Pack() const {
     return (m_nMemberGang & 31u) | (m_bFlaggedForArrest << 5) | (m_bWanted << 6) | (m_bHeld << 7) |
            ((m_nKnownTo & 15u) << 8) | ((m_nInWeekOrder & 31u) << 12) | (m_bNew << 17) | (m_bAllocated << 18) |

@@ -36,27 +36,26 @@ int CGangMember::PutRef(CBuffer& s, const CEntity* o) {
     return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)}) : PutI32(s, 0);
 }
 
-int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) {
+namespace {
+
+/// A reference: presence, then the id; the object found through the city, or self when the id
+/// is self's.
+int ReadMemberRef(CBuffer& s, CMapObject*& out, CEntity* self) {
     int32_t present = 0, id = 0;
     int ok = GetI32(s, present);
     out = nullptr;
     if (ok && present) {
         ok &= GetI32(s, id);
-        if (ok && g_pCity) out = g_pCity->FindObjectById(id);
+        if (ok) out = self && id == self->m_Id ? self : (g_pCity ? g_pCity->FindObjectById(id) : nullptr);
     }
     return ok;
 }
 
-int CGangMember::GetRefOrSelf(CBuffer& s, CMapObject*& out) {
-    int32_t present = 0, id = 0;
-    int ok = GetI32(s, present);
-    out = nullptr;
-    if (ok && present) {
-        ok &= GetI32(s, id);
-        if (ok) out = id == m_Id ? this : (g_pCity ? g_pCity->FindObjectById(id) : nullptr);
-    }
-    return ok;
-}
+}  // namespace
+
+int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) { return ReadMemberRef(s, out, nullptr); }
+
+int CGangMember::GetRefOrSelf(CBuffer& s, CMapObject*& out) { return ReadMemberRef(s, out, this); }
 
 uint32_t CMemberFlags::Pack() const {
     return (m_nMemberGang & 31u) | (m_bFlaggedForArrest << 5) | (m_bWanted << 6) | (m_bHeld << 7) |

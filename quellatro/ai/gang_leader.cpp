@@ -129,6 +129,10 @@ CGangLeader::~CGangLeader() {
     }
     for (CGangster* g : m_Gangsters) drop(g);
     m_Gangsters.Clear();
+    // A gang that goes while the map stands (a dissolved one replaced) takes its placed
+    // vehicles off the streets first: their tiles would keep freed objects in their chains.
+    for (CVehicle* v : m_Vehicles)
+        if (v) v->LeaveMap();
     m_Vehicles.DeleteAll();
     m_Trackers.DeleteAll();
     drop(m_pAccountant);

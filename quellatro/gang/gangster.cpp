@@ -366,7 +366,7 @@ void CGangster::AssignFromGangster(const CGangster& g) {
     m_EventQueue = g.m_EventQueue;
     m_pCrewLeader = nullptr;
     if (CAction* front = m_pTask ? m_pTask->m_Steps.Front() : nullptr;
-        front && front->m_Kind == GOAL_WALK && (m_Action == ACTION_RUN || m_Action == ACTION_STAND))
+        front && front->m_Kind == GOAL_WALK && (m_Variant == ACTION_RUN || m_Variant == ACTION_STAND))
         SetAction(ACTION_WALK);
     ResetAttitudes();
 }

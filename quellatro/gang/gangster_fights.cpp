@@ -379,7 +379,7 @@ int CGangster::IsPartyInCloseFight() {
         static const uint8_t kActions[] = {13, 18, 22, 23, 24, 25, 26, 28, 29, 30, 31};
         CCloseCombatGoal* c = FightOf(p);
         if (!c || FightCounter(c) > 2) return false;
-        return std::find(std::begin(kActions), std::end(kActions), p->m_Action) != std::end(kActions);
+        return std::find(std::begin(kActions), std::end(kActions), p->m_Variant) != std::end(kActions);
     };
     if (!fighting(this)) return 0;
     for (CGangMember* f : m_Followers)

@@ -531,9 +531,9 @@ void CGangster::ChooseGait() {
     if (moving) {
         if (!captorWalks || diagonal)
             SetPartyGait(ACTION_RUN);
-        else if (m_Action == ACTION_WALK && gap > 64)
+        else if (m_Variant == ACTION_WALK && gap > 64)
             SetPartyGait(ACTION_RUN);
-        else if (m_Action == ACTION_RUN && gap < -32)
+        else if (m_Variant == ACTION_RUN && gap < -32)
             SetPartyGait(ACTION_WALK);
         return;
     }
@@ -541,15 +541,15 @@ void CGangster::ChooseGait() {
         SetPartyGait(ACTION_WALK);
         return;
     }
-    if (m_Action == ACTION_WALK) {
+    if (m_Variant == ACTION_WALK) {
         if (gap > 64)
             SetPartyGait(ACTION_RUN);
         else if (gap < -64 && m_Pos.IsWalkable())
             PartyWait(0, 20);
-    } else if (m_Action == ACTION_RUN) {
+    } else if (m_Variant == ACTION_RUN) {
         if (gap < -32 && m_Pos.IsWalkable()) PartyWait(0, 20);
         if (std::abs(gap) < 32) SetPartyGait(ACTION_WALK);
-    } else if (m_Action == ACTION_STAND) {
+    } else if (m_Variant == ACTION_STAND) {
         if (gap > 42) SetPartyGait(ACTION_RUN);
         if (std::abs(gap) < 32) SetPartyGait(ACTION_WALK);
     }

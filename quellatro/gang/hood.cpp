@@ -268,7 +268,10 @@ int CHood::SaveRefs(CBuffer& s) {
 int CHood::LoadRefs(CBuffer& s) {
     int ok = CGangMember::LoadRefs(s);
     ok &= GetRef(s, m_pCrewLeader);
-    ok &= GetRef(s, m_pTeamLeader);
+    // A lieutenant leads his own team: his link names his own id.
+    CMapObject* team = nullptr;
+    ok &= GetRefOrSelf(s, team);
+    m_pTeamLeader = dynamic_cast<CLieutenant*>(team);
     return ok;
 }
 

@@ -434,7 +434,7 @@ void CHood::TickShoot(CAction* front) {
             if ((m_TickPhase & 15) == 0) ApplyToArea(10, 3, 0, 0);
             if (frame >= FrameCount()) frame = 0;
             m_Frame = static_cast<uint8_t>(frame);
-            if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Action, m_Frame)) ++m_ShotsFired;
+            if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Variant, m_Frame)) ++m_ShotsFired;
             if (m_Frame != 0) break;
             if (!Shoot(opponent)) {
                 CombatState(IsInWeaponRange(opponent->m_Pos) ? SHOOT_FACING : SHOOT_MOVING);

@@ -163,7 +163,7 @@ void CHood::TickFall(CAction* front) {
     const bool special = m_AnimRow == ROW_BURNING;
     if (!g.m_State && !special) {
         g.m_State = 1;
-        const bool even = m_Action >= 23 && m_Action <= 26;
+        const bool even = m_Variant >= 23 && m_Variant <= 26;
         m_Anim = static_cast<uint8_t>((m_Anim / 2) * 2 + (even ? 0 : 1));
         m_Anim2 = static_cast<uint8_t>((m_Anim + 4) % 8);
         SetAction(ACTION_DEATH);
@@ -311,7 +311,7 @@ void CHood::TickWaitBeside(CAction* front) {
 }
 
 void CHood::TickCloseCombatStep(CAction* front) {
-    if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Action, m_Frame)) ++m_ShotsFired;
+    if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Variant, m_Frame)) ++m_ShotsFired;
     CCloseCombatGoal& c = front->m_Data.m_Combat;
     if (c.m_Phase == 7 && !c.m_pPartner && GetGang() != 15) {
         // A hood without a boss has nobody to ask: it finds no opponent.

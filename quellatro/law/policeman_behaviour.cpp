@@ -501,7 +501,7 @@ void CPoliceman::TickShootGoal(CAction* front) {
             if ((m_TickPhase & 15) == 0) ApplyToArea(10, 3, 0, 0);
             if (frame >= FrameCount()) frame = 0;
             m_Frame = static_cast<uint8_t>(frame);
-            if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Action, m_Frame)) ++m_ShotsFired;
+            if (CSoundManager::IsTriggerFrame(m_AnimRow, m_Variant, m_Frame)) ++m_ShotsFired;
             if (m_Frame != 0) break;
             if (!TryHit(target)) {
                 SetPursuitPhase(InWeaponRange(target) ? SHOOT_FACING : SHOOT_MOVING);
@@ -592,7 +592,7 @@ void CPoliceman::TickFall(CAction* front) {
     m_Frame = static_cast<uint8_t>(count - 1);
     if (!g.m_State && m_AnimRow != ROW_BURNING) {
         g.m_State = 1;
-        if (m_Action >= 23 && m_Action <= 26) m_Anim = static_cast<uint8_t>(m_Anim / 2);
+        if (m_Variant >= 23 && m_Variant <= 26) m_Anim = static_cast<uint8_t>(m_Anim / 2);
         else m_Anim = static_cast<uint8_t>(m_Anim & ~1u);
         m_Anim2 = static_cast<uint8_t>((m_Anim + 4) % 8);
         SetAction(ACTION_DEATH);
@@ -711,7 +711,7 @@ void CPoliceman::KeepPace() {
         m_pTask->m_Steps.PushFrontWait(0, 20);
         UpdateAnimation();
     };
-    const int column = m_Action;
+    const int column = m_Variant;
     if (mine->m_Flags) {
         if (leader->m_pTask && straight) {
             if (column == 0 && e >= 65) SetAction(1);

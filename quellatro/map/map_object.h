@@ -42,6 +42,8 @@ public:
     uint8_t m_Anim = 0;
     uint8_t m_Frame = 0;
     uint8_t m_Anim2 = 0;
+    /// The variant within the animation set; a person keeps its current action here (the
+    /// animation table's column), so the action travels in the object's record.
     uint8_t m_Variant = 0;
     /// Next object on the tile chain this object stands in (also a pool's free-list link).
     CMapObject* m_pNext = nullptr;

@@ -128,6 +128,16 @@ void CVehicle::ReleaseStreetCells() {
     m_Reservations[0] = CCellReservation();
 }
 
+void CVehicle::LeaveMap() {
+    city* c = g_pCity;
+    if (!c || !c->m_ppCells) return;
+    RemoveFromTile();
+    if (m_Junction >= 0 && m_Junction < 41 * 33 && c->m_Junctions[m_Junction]) c->m_Junctions[m_Junction]->Leave(this);
+    m_Junction = -1;
+    ReleaseStreetCells();
+    ClearTakenBits(m_Destination, kTakenBits);
+}
+
 void CVehicle::RemoveFromWorld() {
     city* c = g_pCity;
     if (!c || !c->m_ppCells) return;

@@ -186,6 +186,9 @@ public:
     CMapPos m_NewDestination;
 
     bool IsOwned() const { return (m_Flags & 4) != 0; }
+    /// Off its tile, its junction's queue and its street cells, for an owner that frees it
+    /// while the map stands; unlike RemoveFromWorld it is not queued for deletion.
+    void LeaveMap();
     int TopSpeed() const { return (m_pKind ? m_pKind->m_TopSpeed : 4) + ((m_Flags3 >> 2) & 1); }
 
 protected:

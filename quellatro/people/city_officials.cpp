@@ -370,7 +370,7 @@ void CReporter::Shoot(CAction* front) {
         --n;
     } else {
         const int step = g_pCity ? g_pCity->m_TickStep : 1;
-        switch (m_Action) {
+        switch (m_Variant) {
             case ACTION_USE:
                 if (CSoundManager::IsTriggerFrame(m_AnimRow, ACTION_USE, m_Frame)) ++m_nPendingClicks;
                 m_Frame = static_cast<uint8_t>(m_Frame + step);

@@ -148,7 +148,7 @@ void CCartTable::ChooseAttack(CPerson* a, CAction* step) {
         if (diff < 2 || diff > 6) {
             // Behind the partner: aim at where it lies or stands.
             int reach = 0;
-            if (Posture(*ps) == 2) reach = (p->m_Action == 22 || p->m_Action == 28) ? 27 : (p->m_Action == 23 ? 19 : 0);
+            if (Posture(*ps) == 2) reach = (p->m_Variant == 22 || p->m_Variant == 28) ? 27 : (p->m_Variant == 23 ? 19 : 0);
             a->FaceTowards(Offset(p->m_Pos, reach * kDirX[f], reach * kDirY[f]));
             const int now = std::abs(f - a->m_Anim);
             s.m_Bits = (now < 2 || now > 6) ? (s.m_Bits & ~kFront) : (s.m_Bits | kFront);
@@ -233,7 +233,7 @@ const CCartVariant* CCartTable::Variant(int move, int list, uint8_t& index) cons
 int CCartTable::ChooseReaction(CPerson* b, CAction* step) {
     if (!b || !step) return 0;
     CCloseCombatGoal& s = step->m_Data.m_Combat;
-    const bool fallen = b->m_Action == 23;
+    const bool fallen = b->m_Variant == 23;
     if (fallen) s.m_ByteD = 0;
     CPerson* a = AsPerson(s.m_pPartner);
     CCloseCombatGoal* as = CombatOf(a);
@@ -259,7 +259,7 @@ int CCartTable::ChooseReaction(CPerson* b, CAction* step) {
         SetPosture(s, 2);
     };
     const bool turnable = c > 2 && c < 6 && (s.m_Bits & kFront);
-    uint8_t action = b->m_Action;
+    uint8_t action = b->m_Variant;
     switch (code) {
         case 0: action = 2; SetPosture(s, 0); break;
         case 1: action = (s.m_Bits & kFront) ? 32 : 27; SetPosture(s, 0); break;
@@ -431,7 +431,7 @@ void CPerson::TickCloseCombat(CAction* front) {
                     SetFacingBits(c, m_Anim);
                     SetAction(posture == 0 ? ACTION_STAND : ACTION_KNEEL);
                 } else {
-                    SetAction(m_Action);
+                    SetAction(m_Variant);
                 }
                 m_Frame = static_cast<uint8_t>(FrameCount() - 1);
             }

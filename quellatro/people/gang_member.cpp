@@ -36,16 +36,26 @@ int CGangMember::PutRef(CBuffer& s, const CEntity* o) {
     return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)}) : PutI32(s, 0);
 }
 
-int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) {
+namespace {
+
+/// A reference: presence, then the id; the object found through the city, or self when the id
+/// is self's.
+int ReadMemberRef(CBuffer& s, CMapObject*& out, CEntity* self) {
     int32_t present = 0, id = 0;
     int ok = GetI32(s, present);
     out = nullptr;
     if (ok && present) {
         ok &= GetI32(s, id);
-        if (ok && g_pCity) out = g_pCity->FindObjectById(id);
+        if (ok) out = self && id == self->m_Id ? self : (g_pCity ? g_pCity->FindObjectById(id) : nullptr);
     }
     return ok;
 }
+
+}  // namespace
+
+int CGangMember::GetRefObject(CBuffer& s, CMapObject*& out) { return ReadMemberRef(s, out, nullptr); }
+
+int CGangMember::GetRefOrSelf(CBuffer& s, CMapObject*& out) { return ReadMemberRef(s, out, this); }
 
 uint32_t CMemberFlags::Pack() const {
     return (m_nMemberGang & 31u) | (m_bFlaggedForArrest << 5) | (m_bWanted << 6) | (m_bHeld << 7) |
@@ -377,7 +387,7 @@ void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
             SetAction(ACTION_WALK);
             return;
         }
-        switch (m_Action) {
+        switch (m_Variant) {
             case ACTION_WALK:
                 if (d > 64) SetAction(ACTION_RUN);
                 else if (d < -64 && m_Pos.IsWalkable()) waitHere();
@@ -399,8 +409,8 @@ void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
         SetAction(ACTION_RUN);
         return;
     }
-    if (m_Action == ACTION_WALK && d > 64) SetAction(ACTION_RUN);
-    else if (m_Action == ACTION_RUN && d < -32) SetAction(ACTION_WALK);
+    if (m_Variant == ACTION_WALK && d > 64) SetAction(ACTION_RUN);
+    else if (m_Variant == ACTION_RUN && d < -32) SetAction(ACTION_WALK);
 }
 
 void CGangMember::VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {

@@ -143,6 +143,9 @@ protected:
     static int PutRef(CBuffer& s, const CEntity* o);
     /// Reads a reference; the object with the id through the city, null when absent.
     static int GetRefObject(CBuffer& s, CMapObject*& out);
+    /// GetRefObject, but an id naming this member gives this object: a copy waiting in the
+    /// deletion queue shares its id with the member that replaced it.
+    int GetRefOrSelf(CBuffer& s, CMapObject*& out);
     /// The same; an object of another class than T counts as missing.
     template <class T>
     static int GetRef(CBuffer& s, T*& out) {

@@ -58,6 +58,7 @@ CPerson::CPerson() {
     m_bSpriteVariant = 0;
     m_bGround = GROUND_OFF_MAP;
     m_Kind = 16;
+    m_Variant = ACTION_STAND;
     m_pGroup = nullptr;
     m_dwPersonFlags = CPersonFlags{};
     m_dwPersonFlags.m_iLaneOffset = 6;
@@ -65,7 +66,7 @@ CPerson::CPerson() {
 }
 
 void CPerson::SetAction(uint8_t action) {
-    m_Action = action;
+    m_Variant = action;
     if (g_pCity) m_AnimEntry = static_cast<uint8_t>(g_pCity->m_Actions.Lookup(m_AnimRow, action));
 }
 
@@ -202,7 +203,7 @@ void CPerson::Hurry() {
     if (!m_pTask) return;
     m_pTask->m_Order.m_Flags |= ORDER_RUN;
     m_pTask->m_Steps.Hurry();
-    if (m_Action == ACTION_WALK) SetAction(ACTION_RUN);
+    if (m_Variant == ACTION_WALK) SetAction(ACTION_RUN);
 }
 
 int CPerson::IsInCloseCombat() {
@@ -286,11 +287,14 @@ const char* CPerson::KindName(int kind, int female) {
 
 int CPerson::Save(CBuffer& s) { return AllInOrder({CMobileEntity::Save(s), SavePersonFields(s)}); }
 
-int CPerson::SavePersonFields(CBuffer& s) {
+int CPerson::SavePersonFields(CBuffer& s, bool cooldown) {
     int ok = 1;
     for (uint8_t b : m_abSeenBy) ok &= PutU8(s, b);
     const CPersonFlags& f = m_dwPersonFlags;
-    ok &= AllInOrder({PutU8(s, m_bGround), PutU8(s, m_bSpriteVariant), PutBit(s, f.m_bResumeWalk),
+    // The gesture cooldown rides in the spare bit 1 of the resume byte: without it a loaded
+    // citizen may start an idle gesture the unbroken game would not, and the games part.
+    const uint8_t resume = static_cast<uint8_t>(f.m_bResumeWalk | ((cooldown ? f.m_bGestureCooldown : 0u) << 1));
+    ok &= AllInOrder({PutU8(s, m_bGround), PutU8(s, m_bSpriteVariant), PutU8(s, resume),
                       PutBit(s, f.m_bGroundRun),
                       PutU8(s, static_cast<uint8_t>(static_cast<int8_t>(f.m_iLaneOffset))),
                       PutBit(s, f.m_nGroupCooldown), PutBit(s, f.m_bFlag11), PutBit(s, f.m_bFlag12),
@@ -324,6 +328,7 @@ int CPerson::LoadPersonFields(CBuffer& s) {
     m_bSpriteVariant = v[1];
     CPersonFlags& f = m_dwPersonFlags;
     f.m_bResumeWalk = v[2] & 1u;
+    f.m_bGestureCooldown = (v[2] >> 1) & 1u;
     f.m_bGroundRun = v[3] & 1u;
     f.m_iLaneOffset = static_cast<int8_t>(v[4]);
     f.m_nGroupCooldown = v[5] & 7u;

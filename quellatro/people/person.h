@@ -206,8 +206,9 @@ public:
     int PlayToEnd();
     /// Moves to pos, changing tile lists when the tile changes; `ground` also sets m_bGround.
     void MoveOnMap(const CMapPos& pos, bool ground);
-    /// The person's own fields after the mobile part; the same in the saved game and the world.
-    int SavePersonFields(CBuffer& s);
+    /// The person's own fields after the mobile part, the same in the saved game and the world
+    /// but for the gesture cooldown, which only the saved game keeps.
+    int SavePersonFields(CBuffer& s, bool cooldown = true);
     int LoadPersonFields(CBuffer& s);
     /// A dead person moves from the tile's objects to its occupants.
     void LieAmongOccupants();
@@ -262,8 +263,6 @@ public:
     CPersonFlags m_dwPersonFlags;
     CPersonGroup* m_pGroup = nullptr;
     uint8_t m_bGround = GROUND_OFF_MAP;
-    /// The current action, the animation table's column.
-    uint8_t m_Action = ACTION_STAND;
     /// Set by a walk leg that reached an idle spot this tick.
     uint8_t m_bIdleSpot = 0;
 };

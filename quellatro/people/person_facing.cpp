@@ -266,7 +266,7 @@ void CPerson::UpdateAnimation() {
                         // The Stand animation with the action byte of Look: the first tick
                         // turns the person and takes Stand.
                         SetAction(ACTION_STAND);
-                        m_Action = ACTION_LOOK;
+                        m_Variant = ACTION_LOOK;
                         g.m_ByteA = static_cast<uint8_t>(RandomRange(16, 15));
                         g.m_ByteB = static_cast<uint8_t>(RandomRange(4, 7));
                         break;

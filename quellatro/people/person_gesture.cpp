@@ -84,7 +84,7 @@ void CPerson::TickGesture(CAction* front) {
         case 0:
         case 1: {
             const uint8_t first = g.m_Variant == 0 ? 28 : 17, second = g.m_Variant == 0 ? 19 : 20;
-            if (m_Action == first) {
+            if (m_Variant == first) {
                 if (holdWhileDuration()) {
                     SetAction(second);
                     m_Frame = 0;
@@ -95,12 +95,12 @@ void CPerson::TickGesture(CAction* front) {
             break;
         }
         case 2:
-            if (m_Action == 33) {
+            if (m_Variant == 33) {
                 if (PlayToEnd()) {
                     SetAction(34);
                     m_Frame = 0;
                 }
-            } else if (m_Action == 34) {
+            } else if (m_Variant == 34) {
                 m_Frame = 0;
                 if (g.m_ByteA > step) g.m_ByteA = static_cast<uint8_t>(g.m_ByteA - step);
                 else SetAction(35);
@@ -109,7 +109,7 @@ void CPerson::TickGesture(CAction* front) {
             }
             break;
         case 3:
-            if (m_Action == ACTION_STAND) {
+            if (m_Variant == ACTION_STAND) {
                 CMapPos t = GestureFacingTile(m_Pos, false);
                 t.m_SubX = m_Pos.m_SubX;
                 t.m_SubY = m_Pos.m_SubY;
@@ -117,12 +117,12 @@ void CPerson::TickGesture(CAction* front) {
                 m_AnimRow = ROW_SEATED;
                 SetAction(ACTION_GET_OUT);
                 m_Frame = 0;
-            } else if (m_Action == ACTION_GET_OUT) {
+            } else if (m_Variant == ACTION_GET_OUT) {
                 if (PlayToEnd()) {
                     SetAction(ACTION_USE);
                     m_Frame = 0;
                 }
-            } else if (m_Action == ACTION_USE) {
+            } else if (m_Variant == ACTION_USE) {
                 if (loopWhileDuration()) {
                     SetAction(ACTION_PUT_AWAY);
                     m_Frame = 0;
@@ -140,12 +140,12 @@ void CPerson::TickGesture(CAction* front) {
             }
             break;
         case 4:
-            if (m_Action == 36) {
+            if (m_Variant == 36) {
                 if (PlayToEnd()) {
                     SetAction(37);
                     m_Frame = 0;
                 }
-            } else if (m_Action == 37) {
+            } else if (m_Variant == 37) {
                 if (loopWhileDuration()) {
                     SetAction(38);
                     m_Frame = 0;
@@ -180,29 +180,29 @@ void CPerson::TickGesture(CAction* front) {
                 g.m_ByteA = static_cast<uint8_t>(16 + (GameRandom() & 15));
                 const int r = GameRandom() % 3;
                 const uint8_t next = r == 1 ? 39 : (r == 2 ? 40 : keep);
-                if (next != m_Action) SetAction(next);
+                if (next != m_Variant) SetAction(next);
                 m_Frame = 0;
             };
-            if (m_Action == ACTION_LOOK) {
+            if (m_Variant == ACTION_LOOK) {
                 CMapPos t = GestureFacingTile(m_Pos, true);
                 t.m_SubX = m_Pos.m_SubX;
                 t.m_SubY = m_Pos.m_SubY;
                 FaceTowards(t);
                 SetAction(ACTION_STAND);
-            } else if (m_Action == ACTION_STAND) {
+            } else if (m_Variant == ACTION_STAND) {
                 if (holdWhileDuration()) repeatOrEnd(ACTION_STAND);
-            } else if (m_Action == 39 || m_Action == 40) {
+            } else if (m_Variant == 39 || m_Variant == 40) {
                 if (PlayToEnd()) {
-                    SetAction(m_Action == 39 ? 43 : 44);
+                    SetAction(m_Variant == 39 ? 43 : 44);
                     m_Frame = 0;
                 }
-            } else if (m_Action == 43 || m_Action == 44) {
+            } else if (m_Variant == 43 || m_Variant == 44) {
                 if (holdWhileDuration()) {
-                    SetAction(m_Action == 43 ? 41 : 42);
+                    SetAction(m_Variant == 43 ? 41 : 42);
                     m_Frame = 0;
                 }
-            } else if (m_Action == 41 || m_Action == 42) {
-                if (PlayToEnd()) repeatOrEnd(m_Action);
+            } else if (m_Variant == 41 || m_Variant == 42) {
+                if (PlayToEnd()) repeatOrEnd(m_Variant);
             } else {
                 finish();
             }

@@ -246,7 +246,7 @@ void CPerson::Die() {
 }
 
 void CPerson::DieFromAttack(int type) {
-    const uint8_t facing = m_Anim, back = m_Anim2, before = m_Action;
+    const uint8_t facing = m_Anim, back = m_Anim2, before = m_Variant;
     switch (type) {
         case 0:
         case 3: Die(); break;
@@ -280,7 +280,7 @@ void CPerson::Collapse() {
 
 void CPerson::KnockDown() {
     if (m_dwPersonFlags.m_nKnockDown == 0) {
-        switch (m_Action) {
+        switch (m_Variant) {
             case 17: case 20: case 21: m_dwPersonFlags.m_nKnockDown = 1; break;
             case 18: case 19: case 22: case 23: case 28: m_dwPersonFlags.m_nKnockDown = 2; break;
             default: break;

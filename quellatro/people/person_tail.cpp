@@ -337,9 +337,9 @@ int CPerson::TickSubGoal(CAction* goal) {
     }
     CTask* task = m_pTask;
     task->m_Steps.PushFront(sub);
-    const uint8_t action = m_Action, entry = m_AnimEntry;
+    const uint8_t action = m_Variant, entry = m_AnimEntry;
     UpdateAnimation();
-    m_Action = action;
+    m_Variant = action;
     m_AnimEntry = entry;
     m_dwPersonFlags.m_bOuterTick = 0;
     Tick();

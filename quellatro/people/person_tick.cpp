@@ -239,7 +239,7 @@ int CPerson::TickStop(CAction* front) {
         }
     }
     if (w.m_Mode == 0) w.m_nDuration = static_cast<int16_t>(std::max(0, w.m_nDuration - TickStep()));
-    const bool lying = m_Action == 19 || m_Action == 20;
+    const bool lying = m_Variant == 19 || m_Variant == 20;
     // A knocked-down person lies still until the rest of the wait is the getting-up.
     if (lying && FrameCount() < w.m_nDuration) return 1;
     const int f = m_Frame + TickStep();
@@ -253,8 +253,8 @@ int CPerson::TickStop(CAction* front) {
 }
 
 void CPerson::WaitStart() {
-    if (m_Action == 19 || m_Action == 20) return;
-    uint8_t a = m_Action;
+    if (m_Variant == 19 || m_Variant == 20) return;
+    uint8_t a = m_Variant;
     if (m_AnimRow != ROW_SEATED) {
         if (m_bSpriteVariant == 0) {
             const int r = GameRandom() & 63;
@@ -269,28 +269,28 @@ void CPerson::WaitStart() {
         } else {
             a = GameRandom() % 64 == 0 ? ACTION_LOOK : ACTION_STAND;
         }
-    } else if (m_Action == ACTION_GET_OUT) {
+    } else if (m_Variant == ACTION_GET_OUT) {
         a = ACTION_USE;
     } else if ((GameRandom() & 7) != 0) {
-        a = m_Action == ACTION_USE ? 8 : ACTION_USE;
+        a = m_Variant == ACTION_USE ? 8 : ACTION_USE;
     }
     SetAction(a);
     if (m_Frame >= FrameCount()) m_Frame = 0;
 }
 
 void CPerson::WaitEnd() {
-    const bool lying = m_Action == 19 || m_Action == 20;
-    if (lying || m_AnimRow != ROW_SEATED || m_Action == ACTION_PUT_AWAY) {
+    const bool lying = m_Variant == 19 || m_Variant == 20;
+    if (lying || m_AnimRow != ROW_SEATED || m_Variant == ACTION_PUT_AWAY) {
         if (CActionQueue* q = Steps()) delete q->PopFront();
         m_Frame = 0;
         m_AnimRow = NormalRow();
         UpdateAnimation();
     } else {
         // Seated: the wait ends after the put-away animation.
-        m_Action = ACTION_PUT_AWAY;
+        m_Variant = ACTION_PUT_AWAY;
         m_Frame = 0;
     }
-    SetAction(m_Action);
+    SetAction(m_Variant);
     if (m_Frame >= FrameCount()) m_Frame = 0;
 }
 
@@ -308,7 +308,7 @@ int CPerson::TickWalk(CAction* front) {
         return 1;
     }
     if (w.m_bTransit && ((m_TickPhase + 12) & 63) == 0 && TryCatchTram()) return 0;
-    if (m_Action == ACTION_STAND) {
+    if (m_Variant == ACTION_STAND) {
         AdvanceFrame();
         return 1;
     }
@@ -472,13 +472,13 @@ void CPerson::TickDie(CAction* front) {
                 dies = burnt = true;
             } else {
                 g.m_State = 1;
-                const bool even = m_Action >= 23 && m_Action <= 26;
+                const bool even = m_Variant >= 23 && m_Variant <= 26;
                 m_Anim = static_cast<uint8_t>(even ? (m_Anim & ~1u) : (m_Anim | 1u));
                 m_Anim2 = static_cast<uint8_t>((m_Anim + 4) & 7);
                 SetAction(ACTION_DEATH);
                 m_Frame = 0;
             }
-        } else if (m_Action == ACTION_DEATH) {
+        } else if (m_Variant == ACTION_DEATH) {
             dies = true;
         }
     }

@@ -138,7 +138,7 @@ int CMobileEntity::LoadWorldRefs(CBuffer& s) {
 
 // ---- persons ----
 
-int CPerson::SaveWorld(CBuffer& s) { return AllInOrder({CMobileEntity::SaveWorld(s), SavePersonFields(s)}); }
+int CPerson::SaveWorld(CBuffer& s) { return AllInOrder({CMobileEntity::SaveWorld(s), SavePersonFields(s, false)}); }
 
 int CPerson::LoadWorld(CBuffer& s) {
     int ok = AllInOrder({CMobileEntity::LoadWorld(s), LoadPersonFields(s)});

@@ -51,7 +51,7 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         if (auto* car = dynamic_cast<CCar*>(object)) out.carModel = car->m_Model;
     }
     // A person's animation is its action, the column of the animation table.
-    if (auto* person = AsPerson(object)) out.animation = person->m_Action;
+    if (auto* person = AsPerson(object)) out.animation = person->m_Variant;
     // A reporter's camera is his animation row; each pending click sounds once.
     if (auto* reporter = dynamic_cast<CReporter*>(object)) {
         out.weapon = reporter->m_AnimRow;

@@ -176,7 +176,7 @@ void CInspectorWindow::WritePerson() {
         }
     }
     WriteTask();
-    AddLine(ActionName(person->m_Action));
+    AddLine(ActionName(person->m_Variant));
 }
 
 void CInspectorWindow::WriteTask() {

@@ -103,6 +103,25 @@ TEST_F(GangLeaderTest, DestructionFreesEveryOwnedObjectOnce) {
     EXPECT_EQ(s_Deleted, 8);
 }
 
+TEST_F(GangLeaderTest, AGangGoingTakesItsPlacedVehiclesOffTheirTiles) {
+    const CMapPos street = StreetOfPiece(0);
+    ASSERT_NE(street.m_X, -1);
+    CMapTile* tile = m_City->GetTile(street.m_X, street.m_Y);
+    auto* g = new CGangLeader;
+    auto* car = new CCar;
+    car->SetPosition(street);
+    auto onTile = [tile](const CMapObject* o) {
+        for (CMapObject* at = tile->m_pObjects; at; at = at->m_pNext)
+            if (at == o) return true;
+        return false;
+    };
+    ASSERT_TRUE(onTile(car));
+    g->m_Vehicles.AddUnique(car);
+    delete g;
+    // Walking the chain would read the freed car if it were still linked.
+    EXPECT_FALSE(onTile(car));
+}
+
 TEST_F(GangLeaderTest, SetUpLeaderStartsHostilitiesAndDiplomacy) {
     m_City->m_StartCash = -7;
     const struct {

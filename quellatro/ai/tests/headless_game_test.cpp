@@ -47,9 +47,9 @@ TEST_F(HeadlessGame, TheSameSeedPlaysTheSameWeeksAndALoadedSaveStandsWhereItWasS
     EXPECT_EQ(headlessgame::Digest(C(), false), keptRecord[0]);
 }
 
-// The lieutenants' teams and team orders travel in the lieutenant's own record; until it keeps
-// them, a loaded game sets out with fewer people and orders than the game that went on.
-TEST_F(HeadlessGame, DISABLED_ALoadedSaveGoesOnToTheWeeksOfTheUnbrokenGame) {
+// Everything that steers the next draws travels in the save (the persons' actions and gesture
+// cooldowns among it): the loaded game draws the same numbers and reaches the same weeks.
+TEST_F(HeadlessGame, ALoadedSaveGoesOnToTheWeeksOfTheUnbrokenGame) {
     const std::vector<std::string> first = Play(31, kWeeks, "week4.sav");
     ASSERT_EQ(first.size(), size_t(kWeeks));
     ASSERT_EQ(C().Load("week4.sav"), 1);

@@ -363,10 +363,10 @@ TEST_F(HoodCombatTest, AWalkingHoodKeepsPaceWithHisBoss) {
     leg(h);
     h->SetAction(ACTION_WALK);
     h->ChooseGait();
-    EXPECT_EQ(h->m_Action, ACTION_RUN) << "the boss is three tiles ahead";
+    EXPECT_EQ(h->m_Variant, ACTION_RUN) << "the boss is three tiles ahead";
     boss->SetPosition(East(0, 60));
     h->ChooseGait();
-    EXPECT_EQ(h->m_Action, ACTION_WALK);
+    EXPECT_EQ(h->m_Variant, ACTION_WALK);
     boss->SetPosition(m_Street);
     h->SetPosition(East(2));
     h->ChooseGait();
@@ -375,7 +375,7 @@ TEST_F(HoodCombatTest, AWalkingHoodKeepsPaceWithHisBoss) {
     leg(alone);
     alone->SetAction(ACTION_STAND);
     alone->ChooseGait();
-    EXPECT_EQ(alone->m_Action, ACTION_STAND) << "no boss, no pacing";
+    EXPECT_EQ(alone->m_Variant, ACTION_STAND) << "no boss, no pacing";
 }
 
 TEST_F(HoodCombatTest, FindingASoughtPersonNearby) {

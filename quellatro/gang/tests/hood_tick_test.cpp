@@ -122,7 +122,7 @@ TEST_F(HoodTickTest, AFallingBodyIsOnExactlyOneTileListAndDiesWithItsRecords) {
     }
     ASSERT_EQ(h->GetStatus(), kDead);
     EXPECT_GT(h->m_Pos.m_X, startX) << "the fall crossed the tile border";
-    EXPECT_EQ(h->m_Action, ACTION_DEATH);
+    EXPECT_EQ(h->m_Variant, ACTION_DEATH);
     EXPECT_EQ(OnTileLists(h), 0) << "the body lies among the tile's occupants";
     EXPECT_EQ(Posts(1, 1).size(), 1u) << "DEAD!";
     EXPECT_EQ(Entries(1), 1u);
@@ -143,7 +143,7 @@ TEST_F(HoodTickTest, BurningAndTheSpecialSetDieWithoutACasualty) {
     burnt->m_Frame = static_cast<uint8_t>(burnt->FrameCount() - 1);
     burnt->Tick();
     EXPECT_EQ(burnt->GetStatus(), kDead);
-    EXPECT_NE(burnt->m_Action, ACTION_DEATH);
+    EXPECT_NE(burnt->m_Variant, ACTION_DEATH);
     EXPECT_EQ(Entries(6), 0u);
     EXPECT_EQ(Entries(1), 1u);
 
@@ -170,7 +170,7 @@ TEST_F(HoodTickTest, TheIdleChoiceBesideATargetComesFromTheGameGenerator) {
     const int r = GameRandomPeek() % 100;
     h->Tick();
     const int expected = r == 0 ? ACTION_LOOK : (r <= 9 ? ACTION_LOOK : ACTION_STAND);
-    EXPECT_EQ(h->m_Action, expected);
+    EXPECT_EQ(h->m_Variant, expected);
     h->React(other, 1);
     h->Tick();
     EXPECT_EQ(h->FrontStep(), nullptr) << "a mode word of 1 ends the wait";
@@ -204,7 +204,7 @@ TEST_F(HoodTickTest, TheHoldStepHoldsThenPutsAway) {
     bool putAway = false;
     while (h->FrontStep() == hold && ticks < 100) {
         h->Tick();
-        putAway |= h->m_Action == ACTION_PUT_AWAY;
+        putAway |= h->m_Variant == ACTION_PUT_AWAY;
         ++ticks;
     }
     EXPECT_TRUE(putAway);

@@ -187,6 +187,25 @@ TEST_F(LieutenantSaveTest, SaveLoadSaveGivesTheSameBytesAndTheSlotsTheirOrders) 
     copy->m_Hoods.Clear();
 }
 
+TEST_F(LieutenantSaveTest, ALoadedLieutenantLeadsHisOwnTeamThoughAnotherObjectHasHisId) {
+    // A replaced copy waiting in the deletion queue shares his id with the one in the gang,
+    // which the city finds by that id; the copy's own link comes back to the copy.
+    CLieutenant* l = Planned();
+    l->m_pTeamLeader = l;
+    CBuffer record, refs;
+    ASSERT_TRUE(l->Save(record));
+    ASSERT_TRUE(l->SaveRefs(refs));
+    auto* copy = Keep(new CLieutenant);
+    record.Seek(0);
+    ASSERT_TRUE(copy->Load(record));
+    ASSERT_EQ(copy->m_Id, l->m_Id);
+    refs.Seek(0);
+    ASSERT_TRUE(copy->LoadRefs(refs));
+    EXPECT_EQ(copy->m_pTeamLeader, copy);
+    for (CGangMember* m : copy->m_Hoods) Keep(m);
+    copy->m_Hoods.Clear();
+}
+
 TEST_F(LieutenantSaveTest, ASlotWhoseOrderWasNotScheduledComesBackEmpty) {
     CLieutenant* l = Planned();
     // The second order is booked but was never among the scheduled ones.

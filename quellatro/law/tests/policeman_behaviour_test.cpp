@@ -298,7 +298,7 @@ TEST_F(PolicemanBehaviourTest, AfterAKillWithNobodyLeftTheGunIsPutAwayAndTheGoal
     cop->Tick();
     EXPECT_EQ(Shoot(cop), nullptr) << "phase 5 without a target ends the goal";
     EXPECT_EQ(cop->m_AnimRow, cop->m_WeaponKind);
-    EXPECT_EQ(cop->m_Action, 2);
+    EXPECT_EQ(cop->m_Variant, 2);
 }
 
 TEST_F(PolicemanBehaviourTest, ThePhasesSetTheirColumnsAndTheGunOutSkipsDrawing) {
@@ -312,14 +312,14 @@ TEST_F(PolicemanBehaviourTest, ThePhasesSetTheirColumnsAndTheGunOutSkipsDrawing)
     for (const Phase& p : {Phase{0, 1}, Phase{1, 6}, Phase{2, 8}, Phase{3, 7}, Phase{5, 10}}) {
         cop->SetPursuitPhase(p.phase);
         EXPECT_EQ(Shoot(cop)->m_Phase, p.phase);
-        EXPECT_EQ(cop->m_Action, p.column) << "phase " << p.phase;
+        EXPECT_EQ(cop->m_Variant, p.column) << "phase " << p.phase;
     }
     cop->SetPursuitPhase(4);
-    EXPECT_EQ(cop->m_Action, 1) << "unarmed row: running";
+    EXPECT_EQ(cop->m_Variant, 1) << "unarmed row: running";
     EXPECT_EQ(Shoot(cop)->m_Count, 10);
     cop->m_AnimRow = 2;
     cop->SetPursuitPhase(4);
-    EXPECT_EQ(cop->m_Action, 50) << "the armed chase";
+    EXPECT_EQ(cop->m_Variant, 50) << "the armed chase";
     cop->SetPursuitPhase(1);
     EXPECT_EQ(Shoot(cop)->m_Phase, 2) << "the gun is already out";
 }
@@ -430,7 +430,7 @@ TEST_F(PolicemanBehaviourTest, ADeadPolicemanLeavesTheStationAndHisSquad) {
     EXPECT_EQ(cop->FrontStep()->m_Kind, GOAL_DIE);
     for (int i = 0; i < 40 && cop->GetStatus() != kDead; ++i) cop->Tick();
     EXPECT_EQ(cop->GetStatus(), kDead);
-    EXPECT_EQ(cop->m_Action, ACTION_DEATH) << "he lies down before he is dead";
+    EXPECT_EQ(cop->m_Variant, ACTION_DEATH) << "he lies down before he is dead";
     EXPECT_EQ(chief.m_Reserve.m_Count, 0);
     EXPECT_EQ(leader->m_Squad.m_Count, 0);
     EXPECT_EQ(cop->m_pLeader, nullptr);
@@ -475,7 +475,7 @@ TEST_F(PolicemanBehaviourTest, ThePaceFollowsTheLeadersLeadAlongHisWalk) {
         const bool waited = cop->FrontStep()->m_Kind == GOAL_STOP;
         EXPECT_EQ(waited, c.waits) << "case " << n;
         if (c.after >= 0) {
-            EXPECT_EQ(cop->m_Action, c.after) << "case " << n;
+            EXPECT_EQ(cop->m_Variant, c.after) << "case " << n;
         }
         ++n;
     }

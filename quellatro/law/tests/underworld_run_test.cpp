@@ -319,10 +319,10 @@ TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {
                                            ("run1-week" + std::to_string(w + 1) + ".sav").c_str());
 }
 
-// Off for now: a game saved in the middle of a week that the lieutenants' teams have planned
-// does not yet come back whole (the saved persons differ after a load), so a second save
-// differs from the first.
-TEST_F(UnderworldRun, DISABLED_AGameSavedInAWeekSavesAgainAlike) {
+// A game saved in the middle of a week that the lieutenants' teams have planned comes back
+// whole: replaced copies waiting in the deletion queue among it, each lieutenant still his own
+// team's leader.
+TEST_F(UnderworldRun, AGameSavedInAWeekSavesAgainAlike) {
     Start(11);
     for (int week = 1; week <= 3; ++week) {
         Turn(week);

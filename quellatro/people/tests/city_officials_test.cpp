@@ -173,7 +173,7 @@ TEST_F(CityOfficialsTest, StaleCaseCountsGoAtTheWeekEndWhileACrimeEventNamesTheO
         EXPECT_EQ(a->m_CaseCount[0], c.kept ? 3 : 0);
         EXPECT_EQ(a->HasCasesAgainst(0), c.kept ? 1 : 0);
         EXPECT_EQ(j->GetStatus(), uint32_t(kAlive));
-        EXPECT_EQ(j->m_Action, ACTION_STAND);
+        EXPECT_EQ(j->m_Variant, ACTION_STAND);
         EXPECT_EQ(j->m_Anim, 0);
         EXPECT_EQ(j->m_Pos, m_Home) << "he stays where he is";
         if (holder) holder->m_CrimeEvents.DeleteAll();
@@ -376,13 +376,13 @@ TEST_F(ReporterTest, AShootTakesFourToSevenPhotosWithAClickEachAndWalksBack) {
         EXPECT_EQ(r->m_StorySite, m_Home) << "a street site stays as it is";
         ASSERT_NE(r->FrontStep(), nullptr);
         int photos = 0, clicks = 0, ticks = 0;
-        uint8_t action = r->m_Action;
+        uint8_t action = r->m_Variant;
         while (r->m_pTask->m_Order.m_Type != 16 && ticks++ < 20000) {
             const uint8_t pending = r->m_nPendingClicks;
             r->Tick();
             if (r->m_nPendingClicks > pending) ++clicks;
-            if (action == ACTION_USE && r->m_Action == ACTION_STAND) ++photos;
-            action = r->m_Action;
+            if (action == ACTION_USE && r->m_Variant == ACTION_STAND) ++photos;
+            action = r->m_Variant;
             EXPECT_EQ(r->m_AnimRow, 6);
         }
         EXPECT_GE(photos, 4);

@@ -253,7 +253,7 @@ TEST_F(GangMemberTest, AHeldMemberKeepsPaceBehindHisCustodian) {
         if (c.waits) {
             EXPECT_EQ(m->FrontStep()->m_Data.m_Stop.m_nDuration, 20);
         } else {
-            EXPECT_EQ(m->m_Action, c.after);
+            EXPECT_EQ(m->m_Variant, c.after);
         }
         m_City->UnregisterObject(m);
     }

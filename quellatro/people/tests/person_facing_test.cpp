@@ -55,7 +55,7 @@ TEST_F(FacingTest, TheFrontStepSetsActionFacingAndTheGesturesCounters) {
     CPerson* p = Make(StreetOfPiece(0));
     Walk(p, 1, 0, At(p->m_Pos.m_X + 3, p->m_Pos.m_Y), 1);
     p->UpdateAnimation();
-    EXPECT_EQ(p->m_Action, ACTION_RUN);
+    EXPECT_EQ(p->m_Variant, ACTION_RUN);
     EXPECT_EQ(p->m_Anim, 5);
     EXPECT_EQ(p->m_AnimEntry, ACTION_RUN);
     struct Case {
@@ -70,7 +70,7 @@ TEST_F(FacingTest, TheFrontStepSetsActionFacingAndTheGesturesCounters) {
         g->m_Data.m_Gesture.m_Variant = c.variant;
         p->m_pTask->m_Steps.PushFront(g);
         p->UpdateAnimation();
-        EXPECT_EQ(p->m_Action, c.action);
+        EXPECT_EQ(p->m_Variant, c.action);
         EXPECT_GE(g->m_Data.m_Gesture.m_ByteA, c.lowDuration);
         EXPECT_LE(g->m_Data.m_Gesture.m_ByteA, c.highDuration);
         EXPECT_GE(g->m_Data.m_Gesture.m_ByteB, c.lowRepeats);

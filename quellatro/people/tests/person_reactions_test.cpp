@@ -29,7 +29,7 @@ TEST_F(ReactionsTest, EventsFromItselfOrWhileFleeingOrNotAliveChangeNothing) {
     p->React(other, 10);
     ASSERT_NE(p->FrontStep(), nullptr);
     EXPECT_EQ(p->FrontStep()->m_Kind, GOAL_FLEE);
-    EXPECT_EQ(p->m_Action, ACTION_FLEE);
+    EXPECT_EQ(p->m_Variant, ACTION_FLEE);
     p->FleeFrom(other);
     EXPECT_EQ(p->m_pTask->m_Steps.GetCount(), 1) << "no double flight";
 }
@@ -96,15 +96,15 @@ TEST_F(ReactionsTest, AttackDeathsKeepTheFacingWithTheirLyingAction) {
     p->m_Anim2 = 2;
     p->SetAction(25);
     p->DieFromAttack(2);
-    EXPECT_EQ(p->m_Action, ACTION_DEATH);
+    EXPECT_EQ(p->m_Variant, ACTION_DEATH);
     EXPECT_EQ(p->m_Anim, 6);
     CPerson* q = Make(StreetOfPiece(0));
     q->SetAction(ACTION_WALK);
     q->DieFromAttack(2);
-    EXPECT_EQ(q->m_Action, 22);
+    EXPECT_EQ(q->m_Variant, 22);
     CPerson* r = Make(StreetOfPiece(0));
     r->DieFromAttack(1);
-    EXPECT_EQ(r->m_Action, 18);
+    EXPECT_EQ(r->m_Variant, 18);
     CPerson* s = Make(StreetOfPiece(0));
     s->DieFromAttack(5);
     EXPECT_EQ(s->GetStatus(), kAlive);
@@ -115,7 +115,7 @@ TEST_F(ReactionsTest, AKnockDownLiesThenGetsUp) {
     p->SetAction(17);
     p->KnockDown();
     EXPECT_EQ(p->m_dwPersonFlags.m_nKnockDown, 3u);
-    EXPECT_EQ(p->m_Action, 20);
+    EXPECT_EQ(p->m_Variant, 20);
     ASSERT_EQ(p->FrontStep()->m_Kind, GOAL_STOP);
     const int wait = p->FrontStep()->m_Data.m_Stop.m_nDuration;
     EXPECT_GE(wait, 32 + 4);
@@ -125,7 +125,7 @@ TEST_F(ReactionsTest, AKnockDownLiesThenGetsUp) {
         p->Tick();
         ++ticks;
     }
-    EXPECT_EQ(p->m_Action, ACTION_STAND);
+    EXPECT_EQ(p->m_Variant, ACTION_STAND);
     EXPECT_GE(ticks, wait);
 }
 

@@ -128,7 +128,7 @@ TEST_F(PersonTest, TheWeekSendsThePersonHomeStandingAndAlive) {
     EXPECT_EQ(p->m_pTask->m_Order.GetStage(), 3);
     EXPECT_EQ(p->m_Pos, CMapPos(p->m_HomeX, p->m_HomeY, 48, 48));
     EXPECT_EQ(p->GetStatus(), kAlive);
-    EXPECT_EQ(p->m_Action, ACTION_STAND);
+    EXPECT_EQ(p->m_Variant, ACTION_STAND);
     EXPECT_EQ(p->m_Frame, 0);
 
     // A home without a door onto the street is drawn anew.
@@ -296,7 +296,7 @@ TEST_F(PersonTest, RidesShotsAndFightsAreReadFromTheFrontStep) {
     p->Hurry();
     EXPECT_EQ(q.GetCount(), 1);
     EXPECT_EQ(q.Front()->m_Data.m_Walk.m_Speed, 1);
-    EXPECT_EQ(p->m_Action, ACTION_RUN);
+    EXPECT_EQ(p->m_Variant, ACTION_RUN);
     EXPECT_NE(p->m_pTask->m_Order.m_Flags & ORDER_RUN, 0u);
 
     p->SetPosition(At(11, 9, 48, 24));
@@ -344,6 +344,7 @@ TEST_F(PersonTest, CopiesTakeTheFieldsAClassChangeKeeps) {
 TEST_F(PersonTest, TheSavedFieldsFollowTheEntityOneByteEach) {
     CPerson* p = Make();
     p->SetPosition(At(11, 9, 48, 24));
+    p->SetAction(ACTION_LOOK);
     for (int g = 0; g < 4; ++g) p->m_abSeenBy[g] = uint8_t(10 + g);
     p->m_bSpriteVariant = 2;
     p->m_dwPersonFlags.m_bGroundRun = 1;
@@ -361,13 +362,22 @@ TEST_F(PersonTest, TheSavedFieldsFollowTheEntityOneByteEach) {
     const auto b = BytesOf(s);
     ASSERT_EQ(b.size(), head + 18);
     const std::vector<uint8_t> tail(b.begin() + long(head), b.end());
-    EXPECT_EQ(tail, (std::vector<uint8_t>{10, 11, 12, 13, p->m_bGround, 2, 0, 1, 0xFB, 6, 0, 1, 4, 0, 0, 0, 1, 3}));
+    // The gesture cooldown rides in bit 1 of the resume byte.
+    EXPECT_EQ(tail, (std::vector<uint8_t>{10, 11, 12, 13, p->m_bGround, 2, 2, 1, 0xFB, 6, 0, 1, 4, 0, 0, 0, 1, 3}));
     s.Seek(0);
     CPerson* back = Make();
     ASSERT_EQ(back->Load(s), 1);
     EXPECT_EQ(back->m_dwPersonFlags.m_iLaneOffset, -5);
     EXPECT_EQ(back->m_dwPersonFlags.m_nGang, 4u);
-    EXPECT_EQ(back->m_dwPersonFlags.m_bGestureCooldown, 0u) << "not saved";
+    EXPECT_EQ(back->m_dwPersonFlags.m_bResumeWalk, 0u);
+    EXPECT_EQ(back->m_dwPersonFlags.m_bGestureCooldown, 1u);
+    EXPECT_EQ(back->m_Variant, ACTION_LOOK) << "the action travels in the object's record";
+    // The world record keeps the resume byte as it was, without the cooldown.
+    CBuffer world;
+    ASSERT_EQ(p->SaveWorld(world), 1);
+    const auto w = BytesOf(world);
+    ASSERT_GE(w.size(), 18u);
+    EXPECT_EQ(w[w.size() - 12], 0);
     EXPECT_EQ(back->m_dwPersonFlags.m_nKnockDown, 3u);
     EXPECT_EQ(back->m_abSeenBy[3], 13);
 

@@ -125,7 +125,7 @@ TEST_F(PersonTickTest, APedestrianSteppingOntoARoadWithTrafficWaits16TicksAndWal
     }
     EXPECT_GE(waited, 16);
     p->Tick();
-    EXPECT_EQ(p->m_Action, ACTION_WALK) << "the walk animation is back";
+    EXPECT_EQ(p->m_Variant, ACTION_WALK) << "the walk animation is back";
     EXPECT_GT(p->m_Pos.m_SubX, 44);
 }
 
@@ -175,7 +175,7 @@ TEST_F(PersonTickTest, AFallEndsInTheDeathAnimationACasualtyAndACrowdRoundTheBod
     bool sawDeath = false;
     for (int i = 0; i < 20 && p->GetStatus() != kDead; ++i) {
         p->Tick();
-        sawDeath |= p->m_Action == ACTION_DEATH;
+        sawDeath |= p->m_Variant == ACTION_DEATH;
     }
     EXPECT_TRUE(sawDeath);
     EXPECT_EQ(p->GetStatus(), kDead);
@@ -210,7 +210,7 @@ TEST_F(PersonTickTest, ABurningFallDiesWithoutTheDeathAnimationOrACasualty) {
     bool sawDeath = false;
     for (int i = 0; i < 20 && p->GetStatus() != kDead; ++i) {
         p->Tick();
-        sawDeath |= p->m_Action == ACTION_DEATH;
+        sawDeath |= p->m_Variant == ACTION_DEATH;
     }
     EXPECT_EQ(p->GetStatus(), kDead);
     EXPECT_FALSE(sawDeath);

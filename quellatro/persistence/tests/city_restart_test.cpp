@@ -133,7 +133,8 @@ TEST_F(CityRestart, ASavedGameKeepsTheTickCountersAndTheTurnsOfTheCarsAhead) {
     EXPECT_TRUE(Bytes("ticks2.sav") == first) << SavedGames::FirstDifference("ticks.sav", "ticks2.sav");
 }
 
-TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
+TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnAsTheUnbrokenGame) {
+    constexpr int kOnTicks = 200;
     ASSERT_EQ(Build(7), 1);
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
     ASSERT_TRUE(host::createDirectory("Saved Games"));
@@ -145,7 +146,8 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
     ASSERT_EQ(C().m_WeekNumber, 3);
     ASSERT_EQ(m_Panel.WeeklySave(), 1);
     ASSERT_TRUE(host::fileExists("Saved Games\\Week 4.012"));
-    Play(80);
+    Play(kOnTicks);
+    const int32_t wentPeek = GameRandomPeek();
     const std::vector<uint8_t> went = Bytes("went.sav");
     ASSERT_FALSE(went.empty());
     // Loaded from the weekly slot twice, the game runs the same ticks alike both times.
@@ -157,12 +159,15 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnTheSameEachTime) {
         // The player closes the load's message box.
         for (int index = FindWindowOfType(14, 0); index >= 0; index = FindWindowOfType(14, 0)) DestroyWindowAt(index);
         EXPECT_EQ(C().m_WeekNumber, 3);
-        Play(80);
+        Play(kOnTicks);
         peeks[run] = GameRandomPeek();
         ASSERT_FALSE(Bytes(run ? "second.sav" : "first.sav").empty());
     }
     EXPECT_EQ(peeks[0], peeks[1]);
     EXPECT_EQ(SavedGames::FirstDifference("first.sav", "second.sav"), "");
+    // And alike the game that went on unbroken.
+    EXPECT_EQ(peeks[0], wentPeek);
+    EXPECT_EQ(SavedGames::FirstDifference("went.sav", "first.sav"), "");
 }
 
 }  // namespace

@@ -533,7 +533,7 @@ TEST_F(SoundCuesTest, ADyingPersonCriesOnceInTheirVoice) {
 TEST_F(SoundCuesTest, EachPendingCameraClickOfAReporterSoundsOnce) {
     CReporter rep;
     rep.m_AnimRow = 6;
-    rep.m_Action = ACTION_USE;
+    rep.m_Variant = ACTION_USE;
     rep.m_nPendingClicks = 2;
     for (int expected : {1, 0}) {
         SoundCue cue;
@@ -552,7 +552,7 @@ TEST_F(SoundCuesTest, EachPendingCameraClickOfAReporterSoundsOnce) {
     struct Case { uint8_t row, action; } cases[] = {{5, ACTION_USE}, {6, ACTION_STAND}};
     for (const Case& c : cases) {
         rep.m_AnimRow = c.row;
-        rep.m_Action = c.action;
+        rep.m_Variant = c.action;
         rep.m_nPendingClicks = 1;
         SoundCue cue;
         cue.object = &rep;
@@ -566,11 +566,11 @@ TEST_F(SoundCuesTest, EachPendingCameraClickOfAReporterSoundsOnce) {
 TEST_F(SoundCuesTest, EachCountedShotOfAFighterSoundsOnce) {
     CHood hood;
     hood.m_WeaponKind = 1;
-    hood.m_Action = ACTION_USE;
+    hood.m_Variant = ACTION_USE;
     hood.m_ShotsFired = 1;
     CPoliceman policeman;
     policeman.m_WeaponKind = 2;
-    policeman.m_Action = ACTION_USE;
+    policeman.m_Variant = ACTION_USE;
     policeman.m_ShotsFired = 1;
     const struct {
         CMapObject* shooter;

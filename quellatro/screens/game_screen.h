@@ -601,6 +601,16 @@ public:
     void GoToOrder();
     int CanRepeatEventOrder();
     int RepeatEventOrder();
+    /// The report's current record and person.
+    const COrder* GetEventRecord();
+    CEntity* GetEventPerson();
+    /// When the report's current entry is not a departure and has spots: the spot count and
+    /// index for them, 1.
+    int SelectEventSpots();
+    /// Clears the block grid and sets the block of every spot of the current event.
+    void MarkEventBlocks(CBitGrid& grid);
+    /// Clears the tile grid and sets every spot's tile with the footprint of its object.
+    void MarkEventTiles(CBitGrid& grid);
     /// The member a team order under the order cursor was given to (groups 0-7), else null.
     CGangMember* GetOrderPerson();
     /// The order under the order cursor: an empty record when its list ran short, null past

@@ -262,6 +262,11 @@ public:
     void RefreshRoster();
     void RefreshAccountantCard();
     void RefreshLawyerCard();
+    /// A staff card's five labels (first name, nickname, surname, wage, demand), portrait and
+    /// status flags (1 held, 2 captive) from the layout group's "<person> ..." texts; all given
+    /// back first, left empty without the person.
+    void FillStaffCard(int group, const char* person, CTextLabel* (&labels)[5], CPortrait*& portrait,
+                       uint8_t& flags, CGangMember* member);
     void EnterLieutenantsPage();
     void EnterAccountantPage();
     void EnterLawyerPage();

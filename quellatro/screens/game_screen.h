@@ -423,6 +423,9 @@ public:
     void UpdateReportPage();
     void OnOptionsCommand();
     void UpdateOptionsPage();
+    /// The music track and its button as the CD player has them, unless both ambient switches
+    /// hold the ambient track.
+    void FollowCdPlayer();
     void OnDiplomacyCommand();
     void UpdateDiplomacyPage();
     void OnRivalListCommand();

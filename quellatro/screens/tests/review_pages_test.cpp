@@ -47,6 +47,24 @@ protected:
         std::strcpy(m_report.m_apszTexts[i], text);
     }
     std::string Line(int i) { return ScreenPages::Text(m_screen->m_LawyerPages.m_apDetail[i]); }
+    /// Member 1's smashing event with two spots, the homes of members 2 (20, 21) and 3 (40, 41),
+    /// then one more event of his with that order and no spots; member 2 is returned.
+    CGangMember* SmashWithTwoSpotsThen(COrder* next) {
+        CGangMember* m = Member(1, 1);
+        CGangMember* a = Member(2, 2);
+        CGangMember* b = Member(3, 3);
+        a->m_HomeX = 20, a->m_HomeY = 21;
+        b->m_HomeX = 40, b->m_HomeY = 41;
+        CList<CPerson> party;
+        party.AddUnique(a);
+        party.AddUnique(b);
+        COrder smash(0, 1);
+        smash.m_Type = 27;
+        m_report.AddOrderEvent(&smash, 3, m, &party);
+        m_report.AddOrderEvent(next, next->m_Type == 21 ? 1 : 3, m, nullptr);
+        party.RemoveAll();
+        return a;
+    }
     std::string Column2(int i) {
         const CLawyerPages& l = m_screen->m_LawyerPages;
         const CTextLabel* lines[3] = {l.m_pDefendant, l.m_pJudge, l.m_pAttorney};
@@ -155,24 +173,12 @@ TEST_F(ReviewPages, DeparturesReadDeadOrDeserted) {
 }
 
 TEST_F(ReviewPages, AnEventsSpotsStepOnTheMapWithADescriptionOfThreeLinesAtMost) {
-    CGangMember* m = Member(1, 1);
     Text(3, "The boys were seen by half the street and the cops came running from every corner of the "
             "block before anybody could get away with the takings, and the rest is better left unsaid");
-    CGangMember* a = Member(2, 2);
-    CGangMember* b = Member(3, 3);
-    a->m_HomeX = 20, a->m_HomeY = 21;
-    b->m_HomeX = 40, b->m_HomeY = 41;
-    CList<CPerson> party;
-    party.AddUnique(a);
-    party.AddUnique(b);
     COrder raid(0, 1);
     raid.m_Type = 21;
     raid.m_nSeenBy = 1234;
-    COrder smash(0, 1);
-    smash.m_Type = 27;
-    m_report.AddOrderEvent(&smash, 3, m, &party);
-    m_report.AddOrderEvent(&raid, 1, m, nullptr);
-    party.RemoveAll();
+    SmashWithTwoSpotsThen(&raid);
 
     m_screen->OpenInformation(1);
     EXPECT_EQ(m_screen->m_Review.m_nEventCount, 2);
@@ -231,27 +237,16 @@ TEST_F(ReviewPages, AnEventsSpotsMarkTheirBlocksAndTilesAndKeepTheSpotIndex) {
     // A municipal building over two tiles of block (8, 8).
     put(40, 41);
     put(43, 44);
-    CGangMember* m = Member(1, 1);
-    CGangMember* a = Member(2, 2);
-    CGangMember* b = Member(3, 3);
-    a->m_HomeX = 20, a->m_HomeY = 21;
-    b->m_HomeX = 40, b->m_HomeY = 41;
-    CList<CPerson> party;
-    party.AddUnique(a);
-    party.AddUnique(b);
-    COrder smash(0, 1);
-    smash.m_Type = 27;
     COrder lone(0, 1);
     lone.m_Type = 24;
-    m_report.AddOrderEvent(&smash, 3, m, &party);
-    m_report.AddOrderEvent(&lone, 3, m, nullptr);
-    party.RemoveAll();
+    CGangMember* a = SmashWithTwoSpotsThen(&lone);
     m_report.AddDeparted(a);
 
     m_report.SelectPage(0);
     m_report.First();
     EXPECT_EQ(m_screen->GetEventRecord(), m_report.GetHead()->m_pOrder.get());
-    EXPECT_EQ(m_screen->GetEventPerson(), m);
+    ASSERT_NE(m_screen->GetEventPerson(), nullptr);
+    EXPECT_EQ(m_screen->GetEventPerson()->m_Id, 1);
     m_screen->m_Review.m_nSpotIndex = 5;
     EXPECT_EQ(m_screen->SelectEventSpots(), 1);
     EXPECT_EQ(m_screen->m_Review.m_nSpotCount, 2);

@@ -262,6 +262,11 @@ public:
     void RefreshRoster();
     void RefreshAccountantCard();
     void RefreshLawyerCard();
+    /// A staff card's five labels (first name, nickname, surname, wage, demand), portrait and
+    /// status flags (1 held, 2 captive) from the layout group's "<person> ..." texts; all given
+    /// back first, left empty without the person.
+    void FillStaffCard(int group, const char* person, CTextLabel* (&labels)[5], CPortrait*& portrait,
+                       uint8_t& flags, CGangMember* member);
     void EnterLieutenantsPage();
     void EnterAccountantPage();
     void EnterLawyerPage();
@@ -418,6 +423,9 @@ public:
     void UpdateReportPage();
     void OnOptionsCommand();
     void UpdateOptionsPage();
+    /// The music track and its button as the CD player has them, unless both ambient switches
+    /// hold the ambient track.
+    void FollowCdPlayer();
     void OnDiplomacyCommand();
     void UpdateDiplomacyPage();
     void OnRivalListCommand();
@@ -601,6 +609,16 @@ public:
     void GoToOrder();
     int CanRepeatEventOrder();
     int RepeatEventOrder();
+    /// The report's current record and person.
+    const COrder* GetEventRecord();
+    CEntity* GetEventPerson();
+    /// When the report's current entry is not a departure and has spots: the spot count and
+    /// index for them, 1.
+    int SelectEventSpots();
+    /// Clears the block grid and sets the block of every spot of the current event.
+    void MarkEventBlocks(CBitGrid& grid);
+    /// Clears the tile grid and sets every spot's tile with the footprint of its object.
+    void MarkEventTiles(CBitGrid& grid);
     /// The member a team order under the order cursor was given to (groups 0-7), else null.
     CGangMember* GetOrderPerson();
     /// The order under the order cursor: an empty record when its list ran short, null past

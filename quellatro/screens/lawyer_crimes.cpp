@@ -219,6 +219,7 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
 
 void CGameScreen::RefreshLawyerCard() {
     CLawyerPages& l = m_LawyerPages;
+    FillStaffCard(kLayoutLawyerLeft, "Lawyer", l.m_apCard, l.m_pCardPortrait, l.m_bCardFlags, CurrentLawyer());
     BuildMostWanted();
     // The tabs that have something to show; the most wanted always have.
     bool crimes = false;

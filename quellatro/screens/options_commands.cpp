@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "screens/game_screen.h"
+#include "shell/cd_player.h"
 #include "shell/direct_sound.h"
 #include "shell/mixer_levels.h"
 #include "shell/shell_globals.h"
@@ -212,6 +213,21 @@ void CGameScreen::UpdateOptionsPage() {
             break;
         default: break;
     }
+    // 8. The music choices follow what the CD player does on its own.
+    FollowCdPlayer();
+}
+
+void CGameScreen::FollowCdPlayer() {
+    CCDPlayer* cd = g_pCDPlayer;
+    if (!cd) return;
+    host::CriticalSectionLock hold(cd->GetLock());
+    if (cd->m_InterfaceAmbient) {
+        if (cd->m_GameAmbient) m_nMusicTrack = 6;
+        return;
+    }
+    m_nMusicTrack = cd->m_CurrentTrack;
+    if (m_nMusicTrack >= 2 && m_nMusicTrack <= 5)
+        for (int k = 0; k < 4; ++k) m_SaveSlots.m_abOptionStates[k] = k + 2 == m_nMusicTrack ? 1 : 0;
 }
 
 void CGameScreen::ShowOpenOptionButtons() {

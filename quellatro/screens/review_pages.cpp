@@ -738,6 +738,59 @@ void CGameScreen::GoToOrder() {
     ShowQueuedOrder(key, nullptr);
 }
 
+namespace {
+
+// Calls fn(x, y) for every spot of the report's current entry, then puts the report's spot
+// index back.
+template <class Fn>
+void EachEventSpot(CLastWeekReport* r, Fn&& fn) {
+    if (!r) return;
+    const int32_t kept = r->m_nParticipant, spots = r->GetParticipantCount();
+    for (int32_t i = 0; i < spots; ++i) {
+        r->SetParticipantIndex(i);
+        CMapPos p;
+        if (r->GetParticipantPosition(&p)) fn(p.m_X, p.m_Y);
+    }
+    r->SetParticipantIndex(kept);
+}
+
+void AddTileFootprint(CBitGrid& grid, int x, int y) {
+    if (CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr) t->VisitBlock(grid, x, y);
+}
+
+}  // namespace
+
+const COrder* CGameScreen::GetEventRecord() {
+    CLastWeekReport* r = Report();
+    return r ? r->GetCurrentRecord() : nullptr;
+}
+
+CEntity* CGameScreen::GetEventPerson() {
+    CLastWeekReport* r = Report();
+    return r ? r->GetCurrentPerson() : nullptr;
+}
+
+int CGameScreen::SelectEventSpots() {
+    CLastWeekReport* r = Report();
+    if (!r || !r->GetCursor() || r->GetOutcomeClass() == 1 || r->GetParticipantCount() <= 0) return 0;
+    m_Review.m_nSpotCount = r->GetParticipantCount();
+    m_Review.m_nSpotIndex = 0;
+    return 1;
+}
+
+void CGameScreen::MarkEventBlocks(CBitGrid& grid) {
+    grid.ClearAll();
+    EachEventSpot(Report(), [&](int x, int y) { grid.SetBit(x / 5, y / 5); });
+}
+
+void CGameScreen::MarkEventTiles(CBitGrid& grid) {
+    grid.ClearAll();
+    EachEventSpot(Report(), [&](int x, int y) {
+        grid.SetBit(x, y);
+        AddTileFootprint(grid, x, y);
+    });
+}
+
 int CGameScreen::CanRepeatEventOrder() {
     CLastWeekReport* r = Report();
     const COrder* order = r ? r->GetCurrentRecord() : nullptr;
@@ -756,24 +809,11 @@ int CGameScreen::RepeatEventOrder() {
     if (!record || !SelectedLieutenant()) return 0;
     COrder copy = *record;
     // The area is made again from the event's spots.
-    const int32_t spots = r->GetParticipantCount();
-    auto eachSpot = [&](auto&& fn) {
-        for (int32_t i = 0; i < spots; ++i) {
-            r->SetParticipantIndex(i);
-            CMapPos p;
-            if (r->GetParticipantPosition(&p)) fn(p.m_X, p.m_Y);
-        }
-        r->SetParticipantIndex(m_Review.m_nSpotIndex);
-    };
     if (copy.m_Type == 7) {
-        copy.m_Area.ClearAll();
-        eachSpot([&](int x, int y) { copy.m_Area.SetBit(x / 5, y / 5); });
+        MarkEventBlocks(copy.m_Area);
     } else if (copy.m_Type == 18 || (copy.m_Type == 19 && !copy.m_pTarget)) {
         copy.m_Area.ClearAll();
-        eachSpot([&](int x, int y) {
-            CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
-            if (t) t->VisitBlock(copy.m_Area, x, y);
-        });
+        EachEventSpot(Report(), [&](int x, int y) { AddTileFootprint(copy.m_Area, x, y); });
     } else if (copy.m_Type == 26) {
         copy.m_nSeenBy = 0;
     }

@@ -3,6 +3,7 @@
 // levels, the wage flags and the week gauge, and the button states that follow the counts.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "city/city.h"
 #include "gang/hood.h"
@@ -241,7 +242,35 @@ void CGameScreen::RefreshRoster() {
     if (m_pSmallMap) SendMapView(m_pSmallMap, 1, 0x100);
 }
 
-void CGameScreen::RefreshAccountantCard() { ClearAccountantChoices(); }
+void CGameScreen::FillStaffCard(int group, const char* person, CTextLabel* (&labels)[5], CPortrait*& portrait,
+                                uint8_t& flags, CGangMember* member) {
+    for (CTextLabel*& l : labels) {
+        delete l;
+        l = nullptr;
+    }
+    if (portrait && s_pHeads) s_pHeads->ReleasePortrait(portrait);
+    portrait = nullptr;
+    flags = 0;
+    if (!member) return;
+    const ScreenLayout& t = Layout(group);
+    const std::string p = person;
+    labels[0] = CreateTextItem(t.Text(p + " first name"), Fmt("%s", member->GetFirstName()), 0);
+    labels[1] = CreateTextItem(t.Text(p + " nickname"), Nickname(member, true), 0);
+    labels[2] = CreateTextItem(t.Text(p + " surname"), Fmt("%s", member->GetSurname()), 0);
+    labels[3] = CreateTextItem(t.Text(p + " wage"), Money(member->m_nWage), 0);
+    labels[4] = CreateTextItem(t.Text(p + " demand"), Money(member->m_nWageDemand), 0);
+    portrait = s_pHeads ? s_pHeads->AcquirePortrait(member) : nullptr;
+    // Captive outranks held.
+    if (member->m_dwMemberFlags.m_bCaptive) flags = 2;
+    else if (member->m_dwMemberFlags.m_bHeld) flags = 1;
+}
+
+void CGameScreen::RefreshAccountantCard() {
+    CAccountantPages& a = m_AccountantPages;
+    a.m_pCardPerson = CurrentAccountant();
+    FillStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, a.m_bCardFlags, a.m_pCardPerson);
+    ClearAccountantChoices();
+}
 void CGameScreen::ClearAccountantChoices() { std::memset(m_abAccountantButtons[1], 0, 8); }
 
 CGangMember* CGameScreen::CurrentAccountant() const {

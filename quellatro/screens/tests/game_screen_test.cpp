@@ -11,6 +11,7 @@
 #include "city/city.h"
 #include "foundation/bit_grid.h"
 #include "gang/hood.h"
+#include "host/files.h"
 #include "map/people.h"
 #include "mapview/map_windows.h"
 #include "net/net_session.h"
@@ -261,42 +262,67 @@ TEST_F(Screen640, LeaveSequenceSavesAndAFailedSaveWaitsForItsBox) {
 }
 
 // In a network game Yes to the week's question closes the pages and waits for the other players
-// before the saving box and the save; a failed save there waits for its error box too.
+// before the saving box and the save; a written save closes the screen set, a failed one waits
+// for its error box.
 TEST_F(Screen640, TheNetworkLeavePathWaitsForThePlayersThenSaves) {
     MiniWorld w;
+    w.world.m_WeekNumber = 4;
     CNetSession session{nullptr};
     session.m_bNetworkGame = 1;
-    session.m_StartPhase = 1;
+    session.m_bHost = 1;
+    session.m_SessionName = "Harbor";
     session.m_Slots[1].m_Id = 2;
     session.m_Slots[1].m_Name = "Bugsy";
     g_pNetSession = &session;
-    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
-    m_screen->m_nFramesDrawn = 2;
-    m_screen->m_nLeaveState = 4;
-    m_screen->Update();
-    ASSERT_GE(m_screen->m_nQuestionBox, 0);
-    m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nQuestionBox)), 2);
-    EXPECT_EQ(m_screen->m_nLeaveState, 7) << "no saving box before the players are there";
-    EXPECT_EQ(m_screen->m_nSavingBox, -1);
-    for (int i = 0; i < 3; ++i) m_screen->Update();
-    EXPECT_EQ(m_screen->m_nLeaveState, 7) << "Bugsy has not loaded yet";
-    EXPECT_EQ(m_screen->m_bNetworkWaitBegun, 1);
-    EXPECT_EQ(m_screen->m_bCloseRequest, 0);
-    session.m_Slots[1].m_Loaded = 1;
-    m_screen->Update();
-    EXPECT_EQ(m_screen->m_nLeaveState, 9);
-    EXPECT_GE(m_screen->m_nSavingBox, 0);
-    m_screen->Update();
-    EXPECT_EQ(m_screen->m_nLeaveState, 10) << "the box is drawn a frame before the save";
-    m_screen->Update();
-    EXPECT_EQ(m_screen->m_nLeaveState, 8) << "the failed save's error box";
-    m_screen->Update();
-    EXPECT_EQ(m_screen->m_nLeaveState, 8) << "only closing the box goes on";
-    EXPECT_EQ(m_screen->m_bCloseRequest, 0);
-    // A save that succeeds closes the screen set.
-    m_screen->m_nLeaveState = 11;
-    m_screen->Update();
-    EXPECT_EQ(m_screen->m_bCloseRequest, 1);
+    const std::string saved = "Multiplayer Saved Games\\Harbor Week 5.011";
+    struct Case {
+        const char* what;
+        int (*writer)(const char*);
+        int afterSave;
+    };
+    const Case cases[] = {
+        {"a failed save", [](const char*) { return 0; }, 8},
+        {"a written save", [](const char* path) { return host::writeFileAtomic(path, "x", 1) ? 1 : 0; }, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSaveSlotPanel::s_pWriter = c.writer;
+        session.m_StartPhase = 1;
+        session.m_Slots[1].m_Loaded = 0;
+        m_screen->m_bCloseStarted = m_screen->m_bCloseRequest = m_screen->m_bNetworkWaitBegun = 0;
+        m_screen->m_nFramesDrawn = 2;
+        m_screen->m_nLeaveState = 4;
+        m_screen->Update();
+        ASSERT_GE(m_screen->m_nQuestionBox, 0);
+        m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nQuestionBox)), 2);
+        EXPECT_EQ(m_screen->m_nLeaveState, 7) << "no saving box before the players are there";
+        EXPECT_EQ(m_screen->m_nSavingBox, -1);
+        for (int i = 0; i < 3; ++i) m_screen->Update();
+        EXPECT_EQ(m_screen->m_nLeaveState, 7) << "Bugsy has not loaded yet";
+        EXPECT_EQ(m_screen->m_bNetworkWaitBegun, 1);
+        EXPECT_EQ(m_screen->m_bCloseRequest, 0);
+        session.m_Slots[1].m_Loaded = 1;
+        m_screen->Update();
+        EXPECT_EQ(m_screen->m_nLeaveState, 9);
+        EXPECT_GE(m_screen->m_nSavingBox, 0);
+        m_screen->Update();
+        EXPECT_EQ(m_screen->m_nLeaveState, 10) << "the box is drawn a frame before the save";
+        m_screen->Update();
+        EXPECT_EQ(m_screen->m_nLeaveState, c.afterSave);
+        EXPECT_EQ(host::fileExists(saved), c.afterSave == 11);
+        m_screen->Update();
+        if (c.afterSave == 8) {
+            EXPECT_EQ(m_screen->m_nLeaveState, 8) << "only closing the box goes on";
+            EXPECT_EQ(m_screen->m_bCloseRequest, 0);
+            ASSERT_GE(m_screen->m_nSavingBox, 0);
+            m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nSavingBox)), 1);
+            EXPECT_EQ(m_screen->m_nLeaveState, 7);
+        } else {
+            EXPECT_EQ(m_screen->m_nSavingBox, -1) << "the saving box closed";
+            EXPECT_EQ(m_screen->m_bCloseRequest, 1);
+        }
+    }
+    EXPECT_TRUE(host::deleteFile(saved));
     g_pNetSession = nullptr;
 }
 

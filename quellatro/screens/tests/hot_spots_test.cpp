@@ -6,12 +6,16 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "screens/gang_links.h"
 #include "screens/layouts/page_source.h"
+#include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "ui/mouse_pointer.h"
 #include "ui/placement_record.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
@@ -375,6 +379,82 @@ TEST_F(HotSpots, AHeldShortcutRepeatsOnlyWhileTheStepClearsItsFlag) {
     EXPECT_EQ(m_screen->HitTest(), 0);
     KeyStateTable[0x9D] = KeyStateTable[0x1F] = 0x80;
     EXPECT_EQ(m_screen->HitTest(), 419) << "released, the keys work again";
+}
+
+// While the pointer drags, the point tested is where the press went down: the pointer's frame
+// step, with no pointer thread, reads the mouse through the input object.
+class DraggedHotSpots : public HotSpots {
+protected:
+    void SetUp() override {
+        SetPointerStepMode(true);
+        Open(640, 480, 1);
+        ASSERT_EQ(PointerThreadRunning(), 1);
+        SetWindowLayer(1);
+        m_index = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+        m_screen = static_cast<CGameScreen*>(GetWindowAt(m_index));
+        host::headless::injectActivate(true);
+        m_input = std::make_unique<CInput>();
+        ASSERT_EQ(m_input->Init(nullptr, m_window, &m_event), 1);
+        g_pInput = m_input.get();
+    }
+    void TearDown() override {
+        g_pInput = nullptr;
+        m_input.reset();
+        HotSpots::TearDown();
+    }
+    /// The pointer at a place, read by a frame step.
+    void PointAt(int x, int y) {
+        m_input->SetCursorPosition(x, y);
+        host::Point p;
+        m_input->PollMouse(&p);
+        m_clock->advance(10 * host::doubleClickTime());
+        m_input->PollMouse(&p);
+        PresentPointerFrame();
+    }
+    void Button(bool down) {
+        host::headless::injectMouseButton(0, down);
+        host::Point p;
+        m_input->PollMouse(&p);
+        PresentPointerFrame();
+    }
+
+    host::Event m_event;
+    std::unique_ptr<CInput> m_input;
+};
+
+TEST_F(DraggedHotSpots, TheStockPicturesAreTestedWhereTheDragBegan) {
+    Pages(10, 10);
+    COrderPage& page = m_screen->m_OrderPage;
+    page.m_bEquipmentTransfer = 1;
+    page.m_abStockHas[0] = page.m_abStockHas[1] = 1;
+    auto centre = [&](const ScreenSpriteElement& e) {
+        CSpriteSet* sheet = m_screen->m_apSheets[e.sheet];
+        return host::Point{e.x + sheet->GetWidth(e.frame) / 2, e.y + sheet->GetHeight(e.frame) / 2};
+    };
+    const ScreenSpriteElement& first = L(kLayoutResources).Sprite("Stock 1");
+    const ScreenSpriteElement& second = L(kLayoutResources).Sprite("Stock 2");
+    const host::Point from = centre(first), to = centre(second);
+    ASSERT_NE(first.command, second.command);
+    PointAt(from.x, from.y);
+    ASSERT_EQ(MouseX.load(), from.x);
+    EXPECT_EQ(m_screen->HitTest(), first.command);
+
+    Button(true);
+    // The input doubles the motion it reads.
+    host::headless::injectMouseDelta((to.x - from.x) / 2, (to.y - from.y) / 2);
+    host::Point p;
+    m_input->PollMouse(&p);
+    PresentPointerFrame();
+    ASSERT_EQ(IsMouseDragging(), 1);
+    ASSERT_TRUE(MouseX.load() != from.x || MouseY.load() != from.y);
+    EXPECT_EQ(m_screen->HitTest(), first.command) << "the pointer is on the second picture, the press on the first";
+    EXPECT_EQ(m_screen->m_nTestX, from.x);
+    EXPECT_EQ(m_screen->m_nTestY, from.y);
+
+    Button(false);
+    EXPECT_EQ(IsMouseDragging(), 0);
+    EXPECT_EQ(m_screen->HitTest(), second.command) << "after the drop the pointer's own place";
+    EXPECT_EQ(m_screen->m_nTestY, MouseY.load());
 }
 
 // Hover texts ----------------------------------------------------------------------------------

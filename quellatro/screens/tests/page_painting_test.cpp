@@ -4,8 +4,13 @@
 // graph surface.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "datakit/quellatro/palette.h"
+#include "law/lawyer.h"
 #include "people/accountant.h"
+#include "screens/face_set.h"
 #include "shell/display_device.h"
 #include "shell/text_label.h"
 #include "paint_fixture.h"
@@ -165,6 +170,65 @@ TEST_F(PagePainting, StaffCardsOnTheResourcesPageAreDisabled) {
     }
     m_world.leader.m_pAccountant = nullptr;
     m_world.leader.m_pLawyer = nullptr;
+}
+
+// The accountant's and the lawyer's cards carry the person's names, wage and demand, his face
+// and his status; without the person they are empty.
+TEST_F(PagePainting, StaffCardsCarryTheirPersonsNamesWagesFaceAndStatus) {
+    m_world.Names({"Al", "Bugs"}, {"Capone", "Moran"}, {"Scarface", "Bugsy"});
+    CAccountant* accountant = m_world.Name(m_world.Make<CAccountant>(26, 5), 0, 0, 0);
+    CLawyer* lawyer = m_world.Name(m_world.Make<CLawyer>(27, 6), 1, 1, 1);
+    accountant->m_nWage = 120, accountant->m_nWageDemand = 130;
+    lawyer->m_nWage = 200, lawyer->m_nWageDemand = 200;
+    m_world.leader.m_pAccountant = accountant;
+    m_world.leader.m_pLawyer = lawyer;
+    CAccountantPages& a = m_screen->m_AccountantPages;
+    CLawyerPages& w = m_screen->m_LawyerPages;
+    const struct {
+        const char* what;
+        bool held, captive;
+        uint8_t flags;
+    } statuses[] = {{"free", false, false, 0}, {"held", true, false, 1}, {"captive and held", true, true, 2}};
+    for (const auto& st : statuses) {
+        for (CGangMember* m : {static_cast<CGangMember*>(accountant), static_cast<CGangMember*>(lawyer)}) {
+            m->m_dwMemberFlags.m_bHeld = st.held;
+            m->m_dwMemberFlags.m_bCaptive = st.captive;
+        }
+        m_screen->RefreshAccountantCard();
+        m_screen->RefreshLawyerCard();
+        const struct {
+            CTextLabel* const* labels;
+            CPortrait* portrait;
+            uint8_t flags;
+            std::vector<std::string> texts;
+        } cards[] = {{a.m_apCard, a.m_pCardPortrait, a.m_bCardFlags, {"Al", "`Scarface'", "Capone", "$120", "$130"}},
+                     {w.m_apCard, w.m_pCardPortrait, w.m_bCardFlags, {"Bugs", "`Bugsy'", "Moran", "$200", "$200"}}};
+        for (const auto& c : cards) {
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(c.labels[i]), c.texts[i]) << st.what << " " << i;
+            EXPECT_EQ(c.portrait != nullptr, CGameScreen::s_pHeads != nullptr) << st.what;
+            EXPECT_EQ(c.flags, st.flags) << st.what;
+        }
+    }
+    EXPECT_EQ(a.m_pCardPerson, accountant);
+    // The names are painted on the accountant's page.
+    accountant->m_dwMemberFlags.m_bHeld = accountant->m_dwMemberFlags.m_bCaptive = 0;
+    m_screen->RefreshAccountantCard();
+    FillBack(0);
+    Frame(7, 7);
+    EXPECT_GT(InText(L(kLayoutAccountantLeft).Text("Accountant surname"), pal::kInk), 0);
+
+    // Gone: the cards are emptied.
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+    m_screen->RefreshAccountantCard();
+    m_screen->RefreshLawyerCard();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(a.m_apCard[i], nullptr) << i;
+        EXPECT_EQ(w.m_apCard[i], nullptr) << i;
+    }
+    EXPECT_EQ(a.m_pCardPortrait, nullptr);
+    EXPECT_EQ(w.m_pCardPortrait, nullptr);
+    EXPECT_EQ(a.m_pCardPerson, nullptr);
 }
 
 // The week report's graph is copied with its colour key: its key colour lets the page through.

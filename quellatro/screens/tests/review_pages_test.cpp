@@ -9,6 +9,8 @@
 
 #include "gang/lieutenant.h"
 #include "law/lawyer.h"
+#include "map/civic.h"
+#include "map/map_cell.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
 #include "screens/lawyer_pages.h"
@@ -45,6 +47,24 @@ protected:
         std::strcpy(m_report.m_apszTexts[i], text);
     }
     std::string Line(int i) { return ScreenPages::Text(m_screen->m_LawyerPages.m_apDetail[i]); }
+    /// Member 1's smashing event with two spots, the homes of members 2 (20, 21) and 3 (40, 41),
+    /// then one more event of his with that order and no spots; member 2 is returned.
+    CGangMember* SmashWithTwoSpotsThen(COrder* next) {
+        CGangMember* m = Member(1, 1);
+        CGangMember* a = Member(2, 2);
+        CGangMember* b = Member(3, 3);
+        a->m_HomeX = 20, a->m_HomeY = 21;
+        b->m_HomeX = 40, b->m_HomeY = 41;
+        CList<CPerson> party;
+        party.AddUnique(a);
+        party.AddUnique(b);
+        COrder smash(0, 1);
+        smash.m_Type = 27;
+        m_report.AddOrderEvent(&smash, 3, m, &party);
+        m_report.AddOrderEvent(next, next->m_Type == 21 ? 1 : 3, m, nullptr);
+        party.RemoveAll();
+        return a;
+    }
     std::string Column2(int i) {
         const CLawyerPages& l = m_screen->m_LawyerPages;
         const CTextLabel* lines[3] = {l.m_pDefendant, l.m_pJudge, l.m_pAttorney};
@@ -153,24 +173,12 @@ TEST_F(ReviewPages, DeparturesReadDeadOrDeserted) {
 }
 
 TEST_F(ReviewPages, AnEventsSpotsStepOnTheMapWithADescriptionOfThreeLinesAtMost) {
-    CGangMember* m = Member(1, 1);
     Text(3, "The boys were seen by half the street and the cops came running from every corner of the "
             "block before anybody could get away with the takings, and the rest is better left unsaid");
-    CGangMember* a = Member(2, 2);
-    CGangMember* b = Member(3, 3);
-    a->m_HomeX = 20, a->m_HomeY = 21;
-    b->m_HomeX = 40, b->m_HomeY = 41;
-    CList<CPerson> party;
-    party.AddUnique(a);
-    party.AddUnique(b);
     COrder raid(0, 1);
     raid.m_Type = 21;
     raid.m_nSeenBy = 1234;
-    COrder smash(0, 1);
-    smash.m_Type = 27;
-    m_report.AddOrderEvent(&smash, 3, m, &party);
-    m_report.AddOrderEvent(&raid, 1, m, nullptr);
-    party.RemoveAll();
+    SmashWithTwoSpotsThen(&raid);
 
     m_screen->OpenInformation(1);
     EXPECT_EQ(m_screen->m_Review.m_nEventCount, 2);
@@ -195,6 +203,89 @@ TEST_F(ReviewPages, AnEventsSpotsStepOnTheMapWithADescriptionOfThreeLinesAtMost)
     EXPECT_EQ(m_screen->m_bCourtView, 0);
     EXPECT_EQ(Buttons()[kRepeat], 2) << "a success is not repeated";
     EXPECT_EQ(Buttons()[kGoTo], 2);
+}
+
+TEST_F(ReviewPages, ADepartedPersonOutsideTheGangsHasHisSurnameMovedUp) {
+    CGangMember* deserter = Member(1, 1);
+    m_report.AddDeparted(deserter);
+    m_screen->OpenInformation(2);
+    ASSERT_EQ(m_screen->m_Review.m_anDepartureCounts[0], 1);
+    EXPECT_EQ(Line(1), "\"Bugsy\"");
+    EXPECT_EQ(Line(2), "Moran");
+
+    // The same entry naming someone who is not a gang member.
+    CEntity* civilian = m_world.Name(m_world.Make<CGangMember>(20, 9), 2, 2, 2);
+    m_report.GetHead()->m_pObject = civilian;
+    m_screen->ShowDeparturePage();
+    EXPECT_EQ(Line(0), "Dutch");
+    EXPECT_EQ(Line(1), "Schultz") << "the surname in the nickname's line";
+    EXPECT_EQ(Line(2), "");
+    EXPECT_EQ(Line(3), "(DESERTED)");
+    m_report.GetHead()->m_pObject = deserter;
+}
+
+TEST_F(ReviewPages, AnEventsSpotsMarkTheirBlocksAndTilesAndKeepTheSpotIndex) {
+    m_world.world.CreateCells();
+    auto put = [&](int x, int y) {
+        CMapTile*& slot = m_world.world.GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+        delete slot;
+        slot = new CMunicipalBuilding;
+        slot->m_X = static_cast<uint8_t>(x);
+        slot->m_Y = static_cast<uint8_t>(y);
+        slot->m_Kind = kTileMunicipal;
+    };
+    // A municipal building over two tiles of block (8, 8).
+    put(40, 41);
+    put(43, 44);
+    COrder lone(0, 1);
+    lone.m_Type = 24;
+    CGangMember* a = SmashWithTwoSpotsThen(&lone);
+    m_report.AddDeparted(a);
+
+    m_report.SelectPage(0);
+    m_report.First();
+    EXPECT_EQ(m_screen->GetEventRecord(), m_report.GetHead()->m_pOrder.get());
+    ASSERT_NE(m_screen->GetEventPerson(), nullptr);
+    EXPECT_EQ(m_screen->GetEventPerson()->m_Id, 1);
+    m_screen->m_Review.m_nSpotIndex = 5;
+    EXPECT_EQ(m_screen->SelectEventSpots(), 1);
+    EXPECT_EQ(m_screen->m_Review.m_nSpotCount, 2);
+    EXPECT_EQ(m_screen->m_Review.m_nSpotIndex, 0);
+
+    m_report.SetParticipantIndex(1);
+    CBitGrid blocks(40, 32);
+    blocks.SetBit(0, 0);
+    m_screen->MarkEventBlocks(blocks);
+    EXPECT_EQ(blocks.CountSet(), 2);
+    EXPECT_EQ(blocks.TestBit(4, 4), 1);
+    EXPECT_EQ(blocks.TestBit(8, 8), 1);
+    EXPECT_EQ(m_report.m_nParticipant, 1) << "the report's spot index kept";
+
+    CBitGrid tiles(200, 160);
+    tiles.SetBit(0, 0);
+    m_screen->MarkEventTiles(tiles);
+    EXPECT_EQ(tiles.CountSet(), 3);
+    EXPECT_EQ(tiles.TestBit(20, 21), 1) << "a spot on a plain tile";
+    EXPECT_EQ(tiles.TestBit(40, 41), 1);
+    EXPECT_EQ(tiles.TestBit(43, 44), 1) << "the rest of the building";
+    EXPECT_EQ(m_report.m_nParticipant, 1);
+
+    // Neither an event without spots nor a departure selects any.
+    struct Case {
+        const char* what;
+        int page;
+        int steps;
+    };
+    for (const Case& c : {Case{"no spots", 0, 1}, Case{"a departure", 1, 0}}) {
+        m_report.SelectPage(c.page);
+        m_report.First();
+        for (int i = 0; i < c.steps; ++i) m_report.Next();
+        m_screen->m_Review.m_nSpotCount = 7;
+        EXPECT_EQ(m_screen->SelectEventSpots(), 0) << c.what;
+        EXPECT_EQ(m_screen->m_Review.m_nSpotCount, 7) << c.what;
+        m_screen->MarkEventBlocks(blocks);
+        EXPECT_EQ(blocks.IsEmpty(), 1) << c.what;
+    }
 }
 
 TEST_F(ReviewPages, RepeatingAnEventsOrderSendsAFreshCopy) {

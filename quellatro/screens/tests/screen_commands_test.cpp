@@ -2,6 +2,8 @@
 // row, the week question, the map pages' commands, and the wait window's planning steps.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "mapview/small_map_window.h"
 #include "net/net_session.h"
 #include "screens/wait_window.h"
+#include "shell/cd_player.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
@@ -874,6 +877,37 @@ TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
     // Without a sound device the test sound cannot start.
     Press(139, &CGameScreen::OnOptionsCommand);
     EXPECT_EQ(s->m_bTestSoundPlaying, 0);
+}
+
+// Each frame the track and its button follow the CD player's own choice of track, unless the
+// interface's ambient music plays: then both ambient switches mean track 6, one means no change.
+TEST_F(OptionsCommands, TheMusicChoicesFollowTheCdPlayer) {
+    CCDPlayer cd(0);
+    g_pCDPlayer = &cd;
+    CGameScreen* s = m_screen;
+    uint8_t* states = s->m_SaveSlots.m_abOptionStates;
+    const struct {
+        const char* what;
+        uint8_t gameAmbient, interfaceAmbient;
+        int32_t playerTrack;
+        int32_t track;
+        std::array<uint8_t, 4> buttons;
+    } cases[] = {
+        {"a music track", 0, 0, 4, 4, {0, 0, 1, 0}},
+        {"another", 1, 0, 2, 2, {1, 0, 0, 0}},
+        {"the ambient pair's track", 0, 0, 7, 7, {1, 0, 0, 0}},
+        {"only the interface's ambient: no change", 0, 1, 5, 7, {1, 0, 0, 0}},
+        {"both ambient switches", 1, 1, 3, 6, {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        cd.m_GameAmbient = c.gameAmbient;
+        cd.m_InterfaceAmbient = c.interfaceAmbient;
+        cd.m_CurrentTrack = c.playerTrack;
+        s->UpdateOptionsPage();
+        EXPECT_EQ(s->m_nMusicTrack, c.track) << c.what;
+        EXPECT_EQ((std::array<uint8_t, 4>{states[0], states[1], states[2], states[3]}), c.buttons) << c.what;
+    }
+    g_pCDPlayer = nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // training-camp view, whose booking runs through the calendar's quick call.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -130,7 +129,8 @@ protected:
     /// loop runs on is only written (compare false): the loop may be between two draws.
     static void keep(const std::string& name, bool compare = true) {
         const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/menus/tests/golden/" + name + ".png";
-        const fs::path shot = fs::temp_directory_path() / ("qv57-" + std::to_string(::getpid()) + "-" + name + ".png");
+        const std::string process = fs::read_symlink("/proc/self").string();
+        const fs::path shot = fs::temp_directory_path() / ("qv57-" + process + "-" + name + ".png");
         ASSERT_TRUE(host::saveScreenshot(shot.string()));
         const auto made = datakit::readFile(shot);
         fs::remove(shot);

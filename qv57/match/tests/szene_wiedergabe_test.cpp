@@ -388,7 +388,7 @@ TEST_F(PlaybackTest, StillsOfEachSceneKindThroughEachCamera) {
 
 namespace {
 
-uint32_t track_hash() {
+uint32_t wiedergabe_track_hash() {
     uint32_t h = 2166136261u;
     const auto* p = reinterpret_cast<const uint8_t*>(Scene_State.track);
     for (size_t i = 0; p && i < size_t(Scene_State.frames) * Scene_Frame_Bytes; ++i) h = (h ^ p[i]) * 16777619u;
@@ -406,7 +406,7 @@ TEST_F(PlaybackTest, TheMatchsSceneCallBuildsAndPlaysEachKindAndAStoredSeedRepea
         m_frames.clear();
         m_ms = 45;
         m_step = [&](int n) {
-            if (n == 1) hashes[run] = track_hash();
+            if (n == 1) hashes[run] = wiedergabe_track_hash();
         };
         Lcg_State = 4242;  // the stored scene's seed
         Szene_3D_Zeigen(1, 2, 0, 0, 0);
@@ -443,7 +443,7 @@ TEST_F(PlaybackTest, TheTvReportsChancePlaysAsItsKindMinusTwoWithTheMatchsPlayer
         m_pictures = 0;
         m_step = [&](int n) {
             if (n != 1) return;
-            hashes[run] = track_hash();
+            hashes[run] = wiedergabe_track_hash();
             kicker[run] = Scene_State.kicker_slot;
             marker = Scene_State.scene_marker;
         };

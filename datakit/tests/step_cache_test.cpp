@@ -1,5 +1,6 @@
 // The generators' cache shared by the test processes: a step sequence runs once, later runs of
-// it copy the same files and folders, and a folder changed by anyone else in between runs the step itself.
+// it copy the same files and folders, and a folder changed by anyone else in between runs the
+// step itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -481,7 +481,15 @@ TEST_F(PlaybackTest, AWatchedMatchDayPlaysItsScenesAndTheReportItsStoredChances)
     Fast_Forward_Count = 1;  // nobody to click the screens away
     int in_match = 0, in_report = 0;
     m_step = [&](int) { ++(TV_Szenen_Modus ? in_report : in_match); };
-    // The report's waits between its pictures run on the virtual clock too.
+    // The report's waits between its pictures run on the virtual clock too. Two threads move
+    // it here, and one woken by the other may move it itself before it waits again: the other
+    // then waits out the settling time. This test counts scenes, not their timing, so a short
+    // settling time serves it (the default is put back for the process's later tests).
+    m_clock->setSettleTimeout(50);
+    struct SettleReset {
+        host::VirtualClock& clock;
+        ~SettleReset() { clock.setSettleTimeout(2000); }
+    } settle_reset{*m_clock};
     std::atomic<bool> done{false};
     std::thread time([&] {
         while (!done) {

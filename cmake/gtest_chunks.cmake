@@ -43,11 +43,18 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
         endif()
       endforeach()
       # Each chunk: the names joined into a filter; a whole suite in one chunk is "Suite.*".
-      # A chunk may take as long as its tests would have taken one by one.
+      # A chunk may take as long as its tests would have taken one by one. Until ctest has
+      # timed a first run, its cost is guessed from its tests, a whole-program run (a binary
+      # of a time limit of its own) as ten: the long ones start first rather than end the run
+      # alone.
       macro(_emit _name _filter _tests)
         math(EXPR _limit "${_base} * ${_tests}")
+        set(_cost ${_tests})
+        if(TEST_TIMEOUT)
+          math(EXPR _cost "${_tests} * 10")
+        endif()
         string(APPEND _script "add_test([==[${_name}]==] \"${TEST_EXE}\" [==[--gtest_filter=${_filter}]==])\n")
-        string(APPEND _script "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKDIR}\" TIMEOUT ${_limit} ENVIRONMENT [==[${_env}]==]")
+        string(APPEND _script "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY \"${TEST_WORKDIR}\" TIMEOUT ${_limit} COST ${_cost} ENVIRONMENT [==[${_env}]==]")
         foreach(_p IN LISTS _props)
           string(APPEND _script " [==[${_p}]==]")
         endforeach()

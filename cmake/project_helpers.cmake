@@ -27,6 +27,9 @@ function(project_precompile target)
   endif()
 endfunction()
 
+option(PROJECT_UNITY_TESTS "Compile each test executable's sources in batches" ON)
+set(PROJECT_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per batch")
+
 # project_test(<name> <dir> LIBS <libs...> [TIMEOUT <seconds>] [CHUNK <n>] [PATHS "<NAME> <value>"...]
 #              [NO_STEP_CACHE]):
 # one GoogleTest executable from <dir>/*.cpp and the tests of the subsystem's role sub-folders
@@ -64,6 +67,15 @@ function(project_test name dir)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
   project_precompile(${name} <filesystem> <gtest/gtest.h>)
+  # A test source is mostly GoogleTest's header and its expansions: compiled in batches, each
+  # batch parses the header once. Helpers in anonymous namespaces must then have names unique
+  # in their binary; a file that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+  if(PROJECT_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${PROJECT_UNITY_TESTS_BATCH})
+    # One file's type with internal linkage used as another's member is harmless in a batch.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Where tests find the sources and the data generators: a generated header, included only by
   # the tests that need it, so that the other test objects' command lines name no absolute path
   # and the compiler cache serves them to every checkout of the tree.

@@ -27,14 +27,17 @@ struct FileStamp {
 };
 using Listing = std::map<std::string, FileStamp>;
 
+// Files by their size and time; folders, named with a trailing "/", only by being there: a step
+// may leave an empty folder the program writes into later.
 Listing listFolder(const fs::path& dir) {
     Listing out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        out[fs::relative(it->path(), dir, ec).generic_string()] = {it->file_size(ec), it->last_write_time(ec)};
+        const std::string name = fs::relative(it->path(), dir, ec).generic_string();
+        if (it->is_directory(ec)) out[name + "/"] = {};
+        else if (it->is_regular_file(ec)) out[name] = {it->file_size(ec), it->last_write_time(ec)};
     }
     return out;
 }
@@ -93,6 +96,11 @@ std::map<std::string, Tracked>& trackedFolders() {
 bool copyFiles(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
     std::error_code ec;
     for (const auto& name : names) {
+        if (name.ends_with('/')) {
+            fs::create_directories(to / name, ec);
+            if (ec) return false;
+            continue;
+        }
         fs::create_directories((to / name).parent_path(), ec);
         fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
         if (ec) return false;

@@ -1,5 +1,6 @@
 // The generators' cache shared by the test processes: a step sequence runs once, later runs of
-// it copy the same files, and a folder changed by anyone else in between runs the step itself.
+// it copy the same files and folders, and a folder changed by anyone else in between runs the
+// step itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,5 +76,28 @@ TEST(StepCache, AFailedStepStoresNothing) {
     EXPECT_FALSE(datakit::runStepCached("test", "f", failing, root / "d"));
     EXPECT_FALSE(datakit::runStepCached("test", "f", failing, root / "d"));
     EXPECT_EQ(runs, 2);
+    ::unsetenv("DATAKIT_STEP_CACHE");
+}
+
+TEST(StepCache, AnEmptyFolderAStepLeavesComesBackFromTheCache) {
+    const fs::path root = datakit::scratchDir("datakit-stepcache", "folders");
+    fs::create_directories(root);
+    ::setenv("DATAKIT_STEP_CACHE", root.c_str(), 1);
+    int runs = 0;
+    auto step = [&](const fs::path& dir) {
+        ++runs;
+        fs::create_directories(dir / "save" / "slot1");
+        fs::create_directories(dir / "tmp");
+        std::ofstream(dir / "data.bin", std::ios::binary) << "data";
+        return true;
+    };
+    for (const char* name : {"d1", "d2"}) {
+        fs::create_directories(root / name);
+        EXPECT_TRUE(datakit::runStepCached("test", "folders", step, root / name));
+        EXPECT_TRUE(fs::is_directory(root / name / "save" / "slot1")) << name;
+        EXPECT_TRUE(fs::is_directory(root / name / "tmp")) << name;
+        EXPECT_EQ(readAll(root / name / "data.bin"), "data") << name;
+    }
+    EXPECT_EQ(runs, 1);
     ::unsetenv("DATAKIT_STEP_CACHE");
 }

@@ -17,7 +17,7 @@ using host::NetResult;
 using nettest::Peer;
 using nettest::Received;
 
-bool isSystem(const Received& r, uint32_t type, uint32_t id = 0) {
+bool isSystemMessage(const Received& r, uint32_t type, uint32_t id = 0) {
     return r.systemType() == type && (id == 0 || r.systemId() == id);
 }
 
@@ -104,8 +104,8 @@ protected:
         ASSERT_TRUE(m_b.connect(m_port));
         ASSERT_TRUE(m_b.join("Bert"));
         // Everyone has heard of everyone.
-        ASSERT_TRUE(m_host.until([&](auto& r) { return isSystem(r, host::kNetSysCreatePlayer, m_b.id); }));
-        ASSERT_TRUE(m_a.until([&](auto& r) { return isSystem(r, host::kNetSysCreatePlayer, m_b.id); }));
+        ASSERT_TRUE(m_host.until([&](auto& r) { return isSystemMessage(r, host::kNetSysCreatePlayer, m_b.id); }));
+        ASSERT_TRUE(m_a.until([&](auto& r) { return isSystemMessage(r, host::kNetSysCreatePlayer, m_b.id); }));
     }
 
     Peer m_host, m_a, m_b;
@@ -155,7 +155,7 @@ TEST_F(NetSessionTest, PlayersGetIncreasingIdsThatEveryMachineListsAlike) {
     EXPECT_NE(m_host.id, 0u);
     EXPECT_GT(m_a.id, m_host.id);
     EXPECT_GT(m_b.id, m_a.id);
-    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystem(r, host::kNetSysCreatePlayer, m_b.id); }));
+    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystemMessage(r, host::kNetSysCreatePlayer, m_b.id); }));
     std::vector<host::NetPlayerInfo> onHost, onA, onB;
     ASSERT_EQ(m_host.net->enumPlayers(nullptr, onHost), NetResult::Ok);
     ASSERT_EQ(m_a.net->enumPlayers(nullptr, onA), NetResult::Ok);
@@ -173,10 +173,10 @@ TEST_F(NetSessionTest, PlayersGetIncreasingIdsThatEveryMachineListsAlike) {
     const host::NetPlayerId bert = m_b.id;
     ASSERT_EQ(m_b.net->destroyPlayer(bert), NetResult::Ok);
     Received r;
-    ASSERT_TRUE(m_a.until([&](auto& m) { return isSystem(m, host::kNetSysDestroyPlayer); }, &r));
+    ASSERT_TRUE(m_a.until([&](auto& m) { return isSystemMessage(m, host::kNetSysDestroyPlayer); }, &r));
     EXPECT_EQ(r.systemId(), bert);
     EXPECT_EQ(r.bytes.size(), 16u);
-    ASSERT_TRUE(m_host.until([&](auto& m) { return isSystem(m, host::kNetSysDestroyPlayer, bert); }));
+    ASSERT_TRUE(m_host.until([&](auto& m) { return isSystemMessage(m, host::kNetSysDestroyPlayer, bert); }));
     host::NetPlayerId again = 0;
     ASSERT_EQ(m_b.net->createPlayer("Bert", m_b.event, again), NetResult::Ok);
     EXPECT_GT(again, bert);
@@ -359,8 +359,8 @@ TEST_F(NetSessionTest, WhenTheHostLeavesTheFirstClientTakesOverAndTheOtherStays)
     const host::NetPlayerId hostId = m_host.id;
     ASSERT_EQ(m_host.net->close(), NetResult::Ok);
     // Both hear the host leave; only the machine that joined first becomes host.
-    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystem(r, host::kNetSysDestroyPlayer, hostId); }));
-    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystem(r, host::kNetSysHost); }));
+    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystemMessage(r, host::kNetSysDestroyPlayer, hostId); }));
+    ASSERT_TRUE(m_a.until([&](auto& r) { return isSystemMessage(r, host::kNetSysHost); }));
     ASSERT_TRUE(m_a.send(host::kNetAllPlayers, "new host here"));
     Received r;
     ASSERT_TRUE(m_b.until([](auto& m) { return m.from != 0 || m.systemType() == host::kNetSysHost; }, &r));
@@ -388,7 +388,7 @@ TEST(NetSessionWithoutMigration, TheClientsLoseTheSessionWithTheHost) {
     ASSERT_TRUE(client.connect(hostPeer.port()));
     ASSERT_TRUE(client.join("Anna"));
     ASSERT_EQ(hostPeer.net->close(), NetResult::Ok);
-    ASSERT_TRUE(client.until([](auto& r) { return isSystem(r, host::kNetSysSessionLost); }));
+    ASSERT_TRUE(client.until([](auto& r) { return isSystemMessage(r, host::kNetSysSessionLost); }));
     EXPECT_EQ(client.net->send(client.id, 0, 0, "x", 1), NetResult::NoConnection);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using namespace host;
 
-struct Seen {
+struct SeenByProgram {
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
@@ -88,15 +88,15 @@ protected:
         });
     }
 
-    std::vector<Seen> seenOf(uint32_t message) const {
-        std::vector<Seen> out;
-        for (const Seen& s : m_seen)
+    std::vector<SeenByProgram> seenOf(uint32_t message) const {
+        std::vector<SeenByProgram> out;
+        for (const SeenByProgram& s : m_seen)
             if (s.message == message) out.push_back(s);
         return out;
     }
 
     hosttest::TempDir m_dir;
-    std::vector<Seen> m_seen;
+    std::vector<SeenByProgram> m_seen;
     bool m_stillAfterWork = false;
     uint32_t m_afterSleep = 0;
 };

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kKey = "SOFTWARE\\Pembrill\\Quellatro";
+constexpr const char* kGameKey = "SOFTWARE\\Pembrill\\Quellatro";
 
 class Registry : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     void TearDown() override { host::setRegistryDenied(host::RegDenyMode::None); }
     void createKey() {
         host::RegKey k;
-        ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+        ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k),
                   host::RegStatus::Success);
         host::regCloseKey(k);
     }
@@ -41,10 +41,10 @@ protected:
 };
 
 TEST_F(Registry, WriteToMissingKeyFailsAndCreatesNothing) {
-    EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", 1));
-    EXPECT_FALSE(host::regWriteString(host::kHkeyLocalMachine, kKey, "PATH", "C:\\"));
+    EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kGameKey, "SP_SOUND", 1));
+    EXPECT_FALSE(host::regWriteString(host::kHkeyLocalMachine, kGameKey, "PATH", "C:\\"));
     host::RegKey k;
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k),
               host::RegStatus::FileNotFound);
     EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, "SOFTWARE", host::kKeyRead, &k),
               host::RegStatus::FileNotFound)
@@ -55,7 +55,7 @@ TEST_F(Registry, WriteToMissingKeyFailsAndCreatesNothing) {
 TEST_F(Registry, CreateKeyOpensWhatExistsAndMakesParents) {
     host::RegKey k;
     bool created = false;
-    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k, &created),
+    ASSERT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k, &created),
               host::RegStatus::Success);
     EXPECT_TRUE(created);
     host::regCloseKey(k);
@@ -75,36 +75,36 @@ TEST_F(Registry, CreateKeyOpensWhatExistsAndMakesParents) {
     EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, "SOFTWARE\\Pembrill"),
               host::RegStatus::AccessDenied)
         << "a key with sub-keys stays";
-    EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, kKey), host::RegStatus::Success);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k),
+    EXPECT_EQ(host::regDeleteKey(host::kHkeyLocalMachine, kGameKey), host::RegStatus::Success);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyRead, &k),
               host::RegStatus::FileNotFound);
 }
 
 TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
     createKey();
-    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kKey, "PATH", "C:\\Games"));
-    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "DRIVE", 'D'));
-    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kKey, "DEFAULT_NICKNAME", ""));
+    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kGameKey, "PATH", "C:\\Games"));
+    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kGameKey, "DRIVE", 'D'));
+    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kGameKey, "DEFAULT_NICKNAME", ""));
 
     uint32_t v = 77;
-    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "PATH", v)) << "a text is not a number";
-    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kKey, "drive", v));
+    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "PATH", v)) << "a text is not a number";
+    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "drive", v));
     EXPECT_EQ(v, uint32_t('D'));
-    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "Missing", v));
+    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "Missing", v));
 
     char buf[9];
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, 9))
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, 9))
         << "8 characters and the zero fit";
     EXPECT_STREQ(buf, "C:\\Games");
-    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, 8)) << "one byte short";
-    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kKey, "DRIVE", buf, 9));
+    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, 8)) << "one byte short";
+    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "DRIVE", buf, 9));
     std::memset(buf, 'x', sizeof buf);
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "DEFAULT_NICKNAME", buf, 9));
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "DEFAULT_NICKNAME", buf, 9));
     EXPECT_STREQ(buf, "");
 
     // The raw query: sizes, MoreData and type reporting.
     host::RegKey k;
-    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k),
               host::RegStatus::Success);
     host::RegType type;
     uint32_t size = 0;
@@ -120,7 +120,7 @@ TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
     // A text stored without its zero is read back terminated, as the programs expect.
     ASSERT_EQ(host::regSetValue(k, "RAW", host::RegType::Sz, "abcd", 4), host::RegStatus::Success);
     char four[4];
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "RAW", four, 4));
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "RAW", four, 4));
     EXPECT_STREQ(four, "abc");
     std::string name;
     ASSERT_EQ(host::regEnumValue(k, 0, &name, &type, nullptr, nullptr), host::RegStatus::Success);
@@ -134,30 +134,30 @@ TEST_F(Registry, TypedReadsFailOnWrongTypeAndShortBuffers) {
 TEST_F(Registry, AccessModesAndDeniedAccounts) {
     createKey();
     host::RegKey k;
-    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k), host::RegStatus::Success);
+    ASSERT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyRead, &k), host::RegStatus::Success);
     uint32_t one = 1;
     EXPECT_EQ(host::regSetValue(k, "X", host::RegType::Dword, &one, 4), host::RegStatus::AccessDenied);
     host::regCloseKey(k);
 
     host::setRegistryDenied(host::RegDenyMode::ReadOnly);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k),
               host::RegStatus::AccessDenied)
         << "asking for all access is refused outright";
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k), host::RegStatus::Success);
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyRead, &k), host::RegStatus::Success);
     host::regCloseKey(k);
-    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kKey, host::kKeyAllAccess, &k),
+    EXPECT_EQ(host::regCreateKey(host::kHkeyLocalMachine, kGameKey, host::kKeyAllAccess, &k),
               host::RegStatus::AccessDenied);
-    EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", 1));
+    EXPECT_FALSE(host::regWriteDword(host::kHkeyLocalMachine, kGameKey, "SP_SOUND", 1));
     EXPECT_EQ(host::regCreateKey(host::kHkeyCurrentUser, "Software\\Other", host::kKeyAllAccess, &k),
               host::RegStatus::Success)
         << "only the machine roots are denied";
     host::regCloseKey(k);
 
     host::setRegistryDenied(host::RegDenyMode::All);
-    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kKey, host::kKeyRead, &k),
+    EXPECT_EQ(host::regOpenKey(host::kHkeyLocalMachine, kGameKey, host::kKeyRead, &k),
               host::RegStatus::AccessDenied);
     uint32_t v;
-    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", v));
+    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "SP_SOUND", v));
 }
 
 TEST_F(Registry, FileKeepsEveryKindOfValue) {
@@ -174,7 +174,7 @@ TEST_F(Registry, FileKeepsEveryKindOfValue) {
     ASSERT_EQ(host::regSetValue(k, "inner", host::RegType::Sz, "a\0b", 4), host::RegStatus::Success);
     ASSERT_EQ(host::regSetValue(k, "empty", host::RegType::Binary, nullptr, 0), host::RegStatus::Success);
     host::regCloseKey(k);
-    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "Checksum", 0xDEADBEEF));
+    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kGameKey, "Checksum", 0xDEADBEEF));
 
     reload();
     auto read = [&](const char* name, host::RegType& type) {
@@ -197,7 +197,7 @@ TEST_F(Registry, FileKeepsEveryKindOfValue) {
     EXPECT_EQ(read("inner", t), (std::vector<uint8_t>{'a', 0, 'b', 0}));
     EXPECT_TRUE(read("empty", t).empty());
     uint32_t v;
-    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kKey, "CHECKSUM", v));
+    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "CHECKSUM", v));
     EXPECT_EQ(v, 0xDEADBEEFu);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Registry, TwoThreadsWritingLoseNothing) {
     createKey();
     auto writer = [](const char* prefix) {
         for (int i = 0; i < 100; ++i)
-            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i),
+            host::regWriteDword(host::kHkeyLocalMachine, kGameKey, prefix + std::to_string(i),
                                 static_cast<uint32_t>(i));
     };
     std::thread a(writer, "A"), b(writer, "B");
@@ -216,7 +216,7 @@ TEST_F(Registry, TwoThreadsWritingLoseNothing) {
     for (const char* p : {"A", "B"})
         for (int i = 0; i < 100; ++i) {
             uint32_t v = 9999;
-            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) &&
+            found += host::regReadDword(host::kHkeyLocalMachine, kGameKey, p + std::to_string(i), v) &&
                      v == uint32_t(i);
         }
     EXPECT_EQ(found, 200);
@@ -226,7 +226,7 @@ TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
     createKey();
     auto writeSome = [](const char* prefix) {
         for (int i = 0; i < 40; ++i)
-            host::regWriteDword(host::kHkeyLocalMachine, kKey, prefix + std::to_string(i),
+            host::regWriteDword(host::kHkeyLocalMachine, kGameKey, prefix + std::to_string(i),
                                 static_cast<uint32_t>(i));
     };
     const pid_t child = ::fork();
@@ -244,7 +244,7 @@ TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
     for (const char* p : {"Child", "Parent"})
         for (int i = 0; i < 40; ++i) {
             uint32_t v = 9999;
-            found += host::regReadDword(host::kHkeyLocalMachine, kKey, p + std::to_string(i), v) &&
+            found += host::regReadDword(host::kHkeyLocalMachine, kGameKey, p + std::to_string(i), v) &&
                      v == uint32_t(i);
         }
     EXPECT_EQ(found, 80);
@@ -252,7 +252,7 @@ TEST_F(Registry, TwoProcessesSharingTheFileLoseNothing) {
 
 TEST_F(Registry, CrashBeforeRenameLeavesTheOldFileWhole) {
     createKey();
-    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kKey, "PATH", "C:\\"));
+    ASSERT_TRUE(host::regWriteString(host::kHkeyLocalMachine, kGameKey, "PATH", "C:\\"));
     const std::string before = [&] {
         auto b = datakit::readFile(file);
         return std::string(b.begin(), b.end());
@@ -261,15 +261,15 @@ TEST_F(Registry, CrashBeforeRenameLeavesTheOldFileWhole) {
     datakit::writeFile(file + ".tmp.4242.0", std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pem"));
     reload();
     char buf[16];
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, sizeof buf));
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, sizeof buf));
     EXPECT_STREQ(buf, "C:\\");
     auto now = datakit::readFile(file);
     EXPECT_EQ(std::string(now.begin(), now.end()), before);
-    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kKey, "DRIVE", 'D'));
+    ASSERT_TRUE(host::regWriteDword(host::kHkeyLocalMachine, kGameKey, "DRIVE", 'D'));
     reload();
     uint32_t v;
-    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kKey, "DRIVE", v));
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, sizeof buf));
+    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "DRIVE", v));
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, sizeof buf));
 }
 
 TEST_F(Registry, DamagedLinesAreSkippedAndOtherWritersAreSeen) {
@@ -283,20 +283,20 @@ TEST_F(Registry, DamagedLinesAreSkippedAndOtherWritersAreSeen) {
                                          "\"lost\"=dword:00000001\n"));
     reload();
     uint32_t v = 5;
-    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", v));
+    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "SP_SOUND", v));
     EXPECT_EQ(v, 0u);
-    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kKey, "BAD1", v));
+    EXPECT_FALSE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "BAD1", v));
     char buf[8];
-    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, sizeof buf));
+    EXPECT_TRUE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, sizeof buf));
     EXPECT_STREQ(buf, "C:\\");
 
     // Another process replaces the file: the next call sees its contents.
     datakit::writeFile(file + ".other", std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pembrill\\Quellatro]\n"
                                                     "\"SP_SOUND\"=dword:00000001\n"));
     fs::rename(file + ".other", file);
-    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kKey, "SP_SOUND", v));
+    EXPECT_TRUE(host::regReadDword(host::kHkeyLocalMachine, kGameKey, "SP_SOUND", v));
     EXPECT_EQ(v, 1u);
-    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kKey, "PATH", buf, sizeof buf));
+    EXPECT_FALSE(host::regReadString(host::kHkeyLocalMachine, kGameKey, "PATH", buf, sizeof buf));
 }
 
 }  // namespace

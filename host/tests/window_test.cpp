@@ -18,7 +18,7 @@ namespace {
 
 using namespace host;
 
-struct Seen {
+struct SeenByWindow {
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
@@ -33,7 +33,7 @@ protected:
         desc.title = "Test";
         desc.doubleClicks = doubleClicks;
         desc.proc = [this](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
-            seen.push_back(Seen{m, wp, lp});
+            seen.push_back(SeenByWindow{m, wp, lp});
             return defWindowProc(w, m, wp, lp);
         };
         Window* w = createWindow(desc);
@@ -61,7 +61,7 @@ protected:
     }
 
     std::optional<headless::Session> session;
-    std::vector<Seen> seen;
+    std::vector<SeenByWindow> seen;
 };
 
 TEST_F(WindowTest, CreateThatAnswersMinusOneDestroysTheWindowAndGivesNull) {
@@ -145,7 +145,7 @@ TEST_F(WindowTest, CharactersArriveInTheProgramsCodePage) {
         headless::injectText(c.utf8);
         drain();
         std::vector<uintptr_t> got;
-        for (const Seen& s : seen)
+        for (const SeenByWindow& s : seen)
             if (s.message == msg::kChar) got.push_back(s.wParam);
         EXPECT_EQ(got, c.bytes);
         seen.clear();
@@ -155,7 +155,7 @@ TEST_F(WindowTest, CharactersArriveInTheProgramsCodePage) {
     headless::injectKeyPress(dik::kReturn);
     drain();
     std::vector<uintptr_t> got;
-    for (const Seen& s : seen)
+    for (const SeenByWindow& s : seen)
         if (s.message == msg::kChar) got.push_back(s.wParam);
     EXPECT_EQ(got, (std::vector<uintptr_t>{8, 13}));
 }
@@ -279,7 +279,7 @@ TEST_F(WindowTest, SendMessageFromAnotherThreadRunsInsideTheReadersGet) {
     while (getMessage(m)) dispatchMessage(m);
     other.join();
     bool handled = false;
-    for (const Seen& s : seen) handled = handled || s.message == msg::kUser + 5;
+    for (const SeenByWindow& s : seen) handled = handled || s.message == msg::kUser + 5;
     EXPECT_TRUE(handled);
     EXPECT_EQ(answer.load(), 0);
 }

@@ -19,19 +19,19 @@
 
 namespace {
 
-std::vector<std::pair<int, int32_t>> g_Tried;
-std::map<int, uint8_t> g_Answers;
+std::vector<std::pair<int, int32_t>> g_MoneyTried;
+std::map<int, uint8_t> g_MoneyAnswers;
 uint8_t Recorded(CGoal& g, CList<CGoalOrder>&) {
-    g_Tried.emplace_back(g.m_Type, g.GetDataInt(0));
-    return g_Answers[g.m_Type];
+    g_MoneyTried.emplace_back(g.m_Type, g.GetDataInt(0));
+    return g_MoneyAnswers[g.m_Type];
 }
 
 class MoneyGoalsTest : public GangCityTest {
 protected:
     void SetUp() override {
         GangCityTest::SetUp();
-        g_Tried.clear();
-        g_Answers.clear();
+        g_MoneyTried.clear();
+        g_MoneyAnswers.clear();
         m_Gang = Gang(1);
         m_Tree = &m_Gang->m_GoalTree;
         m_Tree->m_pGang = m_Gang;
@@ -54,7 +54,7 @@ protected:
     }
     std::vector<int> TriedTypes() const {
         std::vector<int> t;
-        for (auto& [type, data] : g_Tried) t.push_back(type);
+        for (auto& [type, data] : g_MoneyTried) t.push_back(type);
         return t;
     }
     CGoal* Goal(int type) { return new CGoal(type, m_Gang, m_Tree, 0); }
@@ -126,11 +126,11 @@ TEST_F(MoneyGoalsTest, GainMoneyTriesTheWaysOfItsCharacterInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "trait " << c.trait << ", wanted " << c.wanted);
-        g_Tried.clear();
+        g_MoneyTried.clear();
         m_Gang->m_Character.m_Traits[2] = static_cast<uint8_t>(c.trait);
         EXPECT_EQ(RunGoal(1, c.wanted), 0);
         EXPECT_EQ(TriedTypes(), c.tried);
-        for (auto& [type, data] : g_Tried) EXPECT_EQ(data, c.wanted) << "each way wants the amount";
+        for (auto& [type, data] : g_MoneyTried) EXPECT_EQ(data, c.wanted) << "each way wants the amount";
     }
 }
 
@@ -139,10 +139,10 @@ TEST_F(MoneyGoalsTest, GainMoneyStopsAtTheFirstWayThatWorksAndIsDoneWithinTheBud
     m_Gang->m_Character.m_Traits[2] = 0;
     m_Gang->m_Budget = 3000;
     EXPECT_EQ(RunGoal(1, 3000), 2) << "the amount fits the budget";
-    EXPECT_TRUE(g_Tried.empty());
+    EXPECT_TRUE(g_MoneyTried.empty());
 
     m_Gang->m_Budget = 100;
-    g_Answers[12] = 1;
+    g_MoneyAnswers[12] = 1;
     CGoal* money = Goal(1);
     money->SetDataInt(0, 5000);
     EXPECT_EQ(money->Execute(m_List), 1);
@@ -151,7 +151,7 @@ TEST_F(MoneyGoalsTest, GainMoneyStopsAtTheFirstWayThatWorksAndIsDoneWithinTheBud
     EXPECT_EQ(money->m_Children[0]->m_Type, 12);
     // "Extort" comes before "Rob Business" and is not in the tree: the child goes to let it be
     // tried again.
-    g_Tried.clear();
+    g_MoneyTried.clear();
     money->m_bPlanned = 0;
     EXPECT_EQ(money->Execute(m_List), 1);
     EXPECT_EQ(money->m_ChildCount, 0);
@@ -162,12 +162,12 @@ TEST_F(MoneyGoalsTest, DumpAssetsSellsByItsTable) {
     Stand({21, 20, 5, 13});
     for (auto [trait, order] : {std::pair{0, std::vector<int>{21, 20, 5, 13}}, {2, {5, 21, 13, 20}}}) {
         SCOPED_TRACE(trait);
-        g_Tried.clear();
+        g_MoneyTried.clear();
         m_Gang->m_Character.m_Traits[2] = static_cast<uint8_t>(trait);
         EXPECT_EQ(RunGoal(19), 0);
         EXPECT_EQ(TriedTypes(), order);
     }
-    g_Answers[21] = 2;
+    g_MoneyAnswers[21] = 2;
     CGoal dump(19, m_Gang, m_Tree, 0);
     EXPECT_EQ(dump.Execute(m_List), 1) << "a sale done at once counts";
     EXPECT_EQ(dump.m_ChildCount, 0);
@@ -416,7 +416,7 @@ TEST_F(MoneyGoalsTest, RecruitAccountantHiresTheFirstAccountantWhateverHisWage) 
 
 TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenTheIncomeCoversHimElseAsksForMoney) {
     Stand({1});
-    g_Answers[1] = 1;
+    g_MoneyAnswers[1] = 1;
     auto* lawyer = new CGangMember;
     lawyer->m_Kind = 27;
     lawyer->m_Id = 810;
@@ -428,8 +428,8 @@ TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenTheIncomeCoversHimElseAsksForMoney)
     CGoal* goal = Goal(39);
     EXPECT_EQ(goal->Execute(m_List), 1);
     EXPECT_EQ(m_Gang->m_pLawyer, nullptr);
-    ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0], (std::pair<int, int32_t>{1, demand}));
+    ASSERT_EQ(g_MoneyTried.size(), 1u);
+    EXPECT_EQ(g_MoneyTried[0], (std::pair<int, int32_t>{1, demand}));
     EXPECT_EQ(goal->m_ChildCount, 1);
     delete goal;
 
@@ -554,7 +554,7 @@ TEST_F(MoneyGoalsTest, TheHeadquartersMovesWhenMarked) {
     spare->SetLevel(1);
     hq->SetPlotFlag(0x20, true);
     m_Gang->m_BasePos = CMapPos(hq->m_X, hq->m_Y, 48, 48);
-    g_Answers[43] = 1;
+    g_MoneyAnswers[43] = 1;
     assets.CheckHeadquarters(m_List);
     EXPECT_EQ(TriedTypes(), (std::vector<int>{43}));
     ASSERT_EQ(assets.m_ChildCount, 1);
@@ -565,13 +565,13 @@ TEST_F(MoneyGoalsTest, TheHeadquartersMovesWhenMarked) {
 
 TEST_F(MoneyGoalsTest, NewHqAsksForTheLargestShortfallOrMoreGround) {
     Stand({1, 14});
-    g_Answers[1] = g_Answers[14] = 1;
+    g_MoneyAnswers[1] = g_MoneyAnswers[14] = 1;
     m_Gang->m_Territory.ClearAll();
     EXPECT_EQ(RunGoal(43), 1) << "no sites: more ground";
-    EXPECT_EQ(g_Tried, (std::vector<std::pair<int, int32_t>>{{14, 4}}));
+    EXPECT_EQ(g_MoneyTried, (std::vector<std::pair<int, int32_t>>{{14, 4}}));
     // Two free centre plots near the territory, neither affordable: one with a plot of the
     // gang's beside it (a front to set up), one with a shop for sale that fronts nothing.
-    g_Tried.clear();
+    g_MoneyTried.clear();
     m_Gang->m_BasePos = CMapPos(m_Cx * 5 + 2, m_Cy * 5, 48, 48);
     m_Gang->m_Territory.SetBit(m_Cx, m_Cy);
     Site(2, 2, new CPlot);
@@ -591,9 +591,9 @@ TEST_F(MoneyGoalsTest, NewHqAsksForTheLargestShortfallOrMoreGround) {
     const int32_t premisesCost = goalmap::SetUpCost(nextCentre, 2, 10);
     ASSERT_NE(frontCost, premisesCost);
     EXPECT_EQ(RunGoal(43), 1);
-    ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].first, 1);
-    EXPECT_EQ(g_Tried[0].second, std::max(frontCost, premisesCost)) << "the largest shortfall";
+    ASSERT_EQ(g_MoneyTried.size(), 1u);
+    EXPECT_EQ(g_MoneyTried[0].first, 1);
+    EXPECT_EQ(g_MoneyTried[0].second, std::max(frontCost, premisesCost)) << "the largest shortfall";
 }
 
 // ---- more of the recruiting ----
@@ -662,13 +662,13 @@ TEST_F(MoneyGoalsTest, ObtainInfoBuysFromTheCheapestInformantWhoKnows) {
     EXPECT_EQ(known, 4);
     // Too dear now: "Gain Money" for the price.
     Stand({1});
-    g_Answers[1] = 1;
+    g_MoneyAnswers[1] = 1;
     for (CGangMember* m : Gang(2)->m_Members) m->m_dwMemberFlags.m_nKnownTo = 0;
     m_Gang->m_Budget = price;
     CGoal again(29, m_Gang, m_Tree, 0);
     again.m_TypeData[0] = 0x82;
     EXPECT_EQ(again.Execute(m_List), 1);
-    EXPECT_EQ(g_Tried, (std::vector<std::pair<int, int32_t>>{{1, price}}));
+    EXPECT_EQ(g_MoneyTried, (std::vector<std::pair<int, int32_t>>{{1, price}}));
 }
 
 // ---- more of the assets ----
@@ -706,7 +706,7 @@ TEST_F(MoneyGoalsTest, HostileOwnersAreIntimidatedOrTorchedByLevel) {
 
 TEST_F(MoneyGoalsTest, AssetsAsksForMoneyOnlyWhenTheWagesExceedTheIncome) {
     Stand({1, 18});
-    g_Answers[1] = 1;
+    g_MoneyAnswers[1] = 1;
     Hood(1, 1100, 300)->m_nWageDemand = 300;  // the wage review leaves him as he is
     const int32_t bill = m_Gang->GetWageBill();
     ASSERT_GT(bill, 0);
@@ -717,12 +717,12 @@ TEST_F(MoneyGoalsTest, AssetsAsksForMoneyOnlyWhenTheWagesExceedTheIncome) {
     // A bill 256 above the income has a low byte of 0: still a shortfall.
     for (const Case& c : {Case{bill, false}, Case{bill + 1, false}, Case{bill - 1, true}, Case{bill - 256, true}}) {
         SCOPED_TRACE(c.income);
-        g_Tried.clear();
+        g_MoneyTried.clear();
         m_Gang->m_anIncome[kLegalIncome] = c.income;
         CGoal assets(41, m_Gang, m_Tree, 0);
         EXPECT_EQ(assets.Execute(m_List), 1);
         std::vector<std::pair<int, int32_t>> money;
-        for (auto& t : g_Tried)
+        for (auto& t : g_MoneyTried)
             if (t.first == 1) money.push_back(t);
         ASSERT_EQ(money.size(), c.asks ? 1u : 0u);
         if (c.asks) {

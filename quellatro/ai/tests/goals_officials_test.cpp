@@ -22,8 +22,8 @@
 
 namespace {
 
-std::vector<ScriptedRun>& g_Tried = g_ScriptedRuns;
-std::map<int, uint8_t>& g_Answers = g_ScriptedAnswers;
+std::vector<ScriptedRun>& g_OfficialsTried = g_ScriptedRuns;
+std::map<int, uint8_t>& g_OfficialsAnswers = g_ScriptedAnswers;
 
 class OfficialsGoalsTest : public ScriptedGoalsTest {
 protected:
@@ -106,7 +106,7 @@ TEST_F(OfficialsGoalsTest, OfficialsWorksOnTheChiefByHisStanceAndTheGangsLevel) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", stance " << c.own);
-        g_Tried.clear();
+        g_OfficialsTried.clear();
         if (c.chief) {
             for (int g = 0; g < 4; ++g) Chief()->SetHostility(g, g == 1 ? c.own : c.others), Chief()->SetFavour(g, 0);
         } else {
@@ -125,14 +125,14 @@ TEST_F(OfficialsGoalsTest, FbiActsOnlyOnSuspicionOfTheGang) {
     Stand({3, 53});
     m_City->m_pFbiHead = new CFbiHead;
     EXPECT_EQ(Run(32), 0);
-    EXPECT_TRUE(g_Tried.empty());
+    EXPECT_TRUE(g_OfficialsTried.empty());
     Gang(1)->m_nSuspicion = 5;
-    g_Answers[53] = 2;
+    g_OfficialsAnswers[53] = 2;
     EXPECT_EQ(Run(32), 2);
     EXPECT_EQ(TriedTypes(), std::vector<int>{53}) << "no accountant: one is hired";
-    g_Tried.clear();
+    g_OfficialsTried.clear();
     m_Gang->m_pAccountant = Join<CAccountant>(1, 7300);
-    g_Answers[3] = 1;
+    g_OfficialsAnswers[3] = 1;
     CGoal fbi(32, m_Gang, m_Tree, 0);
     EXPECT_EQ(fbi.Execute(m_List), 1);
     EXPECT_EQ(TriedTypes(), std::vector<int>{3}) << "with one, legal business covers the money";
@@ -143,12 +143,12 @@ TEST_F(OfficialsGoalsTest, PoliceChiefIsBribedOrElseTheGangGivesToCharity) {
     Stand({36, 37});
     Chief();
     for (auto [bribe, donate, answer] : {std::tuple{2, 0, 2}, {1, 0, 1}, {0, 2, 2}, {0, 0, 0}}) {
-        g_Tried.clear();
-        g_Answers[36] = static_cast<uint8_t>(bribe);
-        g_Answers[37] = static_cast<uint8_t>(donate);
+        g_OfficialsTried.clear();
+        g_OfficialsAnswers[36] = static_cast<uint8_t>(bribe);
+        g_OfficialsAnswers[37] = static_cast<uint8_t>(donate);
         EXPECT_EQ(Run(38), answer);
-        EXPECT_EQ(g_Tried[0].person, static_cast<CPerson*>(m_City->m_pPoliceChief));
-        EXPECT_EQ(g_Tried.size(), bribe ? 1u : 2u);
+        EXPECT_EQ(g_OfficialsTried[0].person, static_cast<CPerson*>(m_City->m_pPoliceChief));
+        EXPECT_EQ(g_OfficialsTried.size(), bribe ? 1u : 2u);
     }
 }
 
@@ -158,17 +158,17 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     auto* reporter = Person<CPerson>(9001);
     reporter->m_Kind = 25;
     EXPECT_EQ(Run(36, reporter), 2) << "a reporter is not bribed this way";
-    EXPECT_TRUE(g_Tried.empty());
+    EXPECT_TRUE(g_OfficialsTried.empty());
 
     auto* judge = Person<CJudge>(9002);
     // Without a lawyer one is hired first.
-    g_Answers[39] = 1;
+    g_OfficialsAnswers[39] = 1;
     EXPECT_EQ(Run(36, judge), 1);
     EXPECT_EQ(TriedTypes(), std::vector<int>{39});
     m_Tree->m_TypeFlags[39] = 1;
-    g_Tried.clear();
+    g_OfficialsTried.clear();
     EXPECT_EQ(Run(36, judge), 2) << "a lawyer is being hired elsewhere";
-    EXPECT_TRUE(g_Tried.empty());
+    EXPECT_TRUE(g_OfficialsTried.empty());
     m_Tree->m_TypeFlags[39] = 0;
 
     m_Gang->m_pLawyer = Join<CLawyer>(1, 7301);
@@ -183,16 +183,16 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     EXPECT_EQ(order->m_pTarget, static_cast<CMapObject*>(judge));
     // Short of money: "Gain Money" is asked for the price.
     EXPECT_EQ(Run(36, judge), 2) << "its failure drops the bribe";
-    ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].type, 1);
-    EXPECT_EQ(g_Tried[0].data, price);
+    ASSERT_EQ(g_OfficialsTried.size(), 1u);
+    EXPECT_EQ(g_OfficialsTried[0].type, 1);
+    EXPECT_EQ(g_OfficialsTried[0].data, price);
 }
 
 // ---- the court cases ----
 
 TEST_F(OfficialsGoalsTest, CourtCasesWithAllSlotsTakenReplacesTheFirstLessImportantCase) {
     Stand({40});
-    g_Answers[40] = 1;
+    g_OfficialsAnswers[40] = 1;
     CHood* hood = Hood(1, 7400);
     m_Gang->SetGang(1);
     CWeeklyCase* leaderCase = GuiltyCase({m_Gang}, {});
@@ -251,14 +251,14 @@ TEST_F(OfficialsGoalsTest, ACaseRunsTheStepsFromItsPriorityDown) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.priority);
-        g_Tried.clear();
+        g_OfficialsTried.clear();
         m_List.DeleteAll();
         CGoal goal(40, m_Gang, m_Tree, 0);
         goal.SetDataInt(0, k.priority);
         goal.m_pCase = c;
         EXPECT_EQ(goal.Execute(m_List), 1);
         std::vector<CPerson*> bribed;
-        for (const ScriptedRun& t : g_Tried) bribed.push_back(t.person);
+        for (const ScriptedRun& t : g_OfficialsTried) bribed.push_back(t.person);
         EXPECT_EQ(bribed, k.bribed);
         std::vector<int> orders;
         for (CGoalOrder* p : m_List) orders.push_back(p->m_Order.m_Type);
@@ -368,11 +368,11 @@ TEST_F(OfficialsGoalsTest, ReligiousBribesTheHostileLeaderWithMostTerritoryAroun
     EXPECT_EQ(o.m_nSeenBy, price);
     EXPECT_EQ(m_Gang->m_Budget, 5);
     // Short of money it asks for the price.
-    g_Answers[1] = 1;
+    g_OfficialsAnswers[1] = 1;
     CGoal religious(52, m_Gang, m_Tree, 0);
     EXPECT_EQ(religious.Execute(m_List), 1);
-    ASSERT_EQ(g_Tried.size(), 1u);
-    EXPECT_EQ(g_Tried[0].data, price);
+    ASSERT_EQ(g_OfficialsTried.size(), 1u);
+    EXPECT_EQ(g_OfficialsTried[0].data, price);
     EXPECT_EQ(religious.m_ChildCount, 1);
     EXPECT_EQ(Run(51), 0) << "no hostile editor";
 }

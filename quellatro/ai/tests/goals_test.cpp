@@ -25,7 +25,7 @@ struct Made {
 };
 std::vector<Made> g_Made;
 std::map<int, uint8_t> g_Answer;
-uint8_t Record(CGoal& g, CList<CGoalOrder>&) {
+uint8_t RecordGoal(CGoal& g, CList<CGoalOrder>&) {
     g_Made.push_back({g.m_Type, g.GetDataInt(0), g.GetDataShort(0), g.m_TypeData[0], g.m_pPerson});
     return g_Answer[g.m_Type];
 }
@@ -54,7 +54,7 @@ protected:
     /// The types answer through the recorder.
     void Stand(std::initializer_list<int> types) {
         for (int t : types)
-            if (!m_Saved.count(t)) m_Saved[t] = SetGoalTypeHandler(t, Record);
+            if (!m_Saved.count(t)) m_Saved[t] = SetGoalTypeHandler(t, RecordGoal);
     }
     CGoal* Goal(int type) { return new CGoal(type, m_Gang, m_Tree, 0); }
     std::vector<int> MadeTypes() const {

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsPark(int t) { return (t >= 25 && t <= 33) || (t >= 62 && t <= 67); }
+bool IsParkTile(int t) { return (t >= 25 && t <= 33) || (t >= 62 && t <= 67); }
 
 // Block type by the sides (1 north, 2 west, 4 south, 8 east) that border no park.
 int TypeForEdges(int code) {
@@ -45,7 +45,7 @@ protected:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 40; ++x) {
                 const int qq = (x > 20 ? 1 : 0) + (y > 16 ? 2 : 0);
-                if (qq != q || !IsPark(Type(x, y))) continue;
+                if (qq != q || !IsParkTile(Type(x, y))) continue;
                 r.x0 = std::min(r.x0, x), r.y0 = std::min(r.y0, y), r.x1 = std::max(r.x1, x), r.y1 = std::max(r.y1, y);
             }
         return r;
@@ -175,8 +175,8 @@ TEST_F(ParksTest, AChurchParkIsTwoBlocksWithoutStreetFlags) {
         C().PlaceChurchPark(x, y, 3);
         ASSERT_GT(x, 20);
         ASSERT_GT(y, 16);
-        const bool wide = IsPark(Type(x + 1, y));
-        EXPECT_NE(wide, IsPark(Type(x, y + 1)));
+        const bool wide = IsParkTile(Type(x + 1, y));
+        EXPECT_NE(wide, IsParkTile(Type(x, y + 1)));
         shapes.insert({wide ? 2 : 1, wide ? 1 : 2});
         const int expected[2] = {wide ? 62 : 64, wide ? 63 : 65};
         EXPECT_EQ(Type(x, y), expected[0]);

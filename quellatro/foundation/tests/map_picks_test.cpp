@@ -21,7 +21,7 @@ uint32_t SeedForFirstDraw(int r) {
 
 /// How many values were drawn since the generator was seeded with seed (found from the
 /// next three values, which are drawn here).
-int DrawsSince(uint32_t seed) {
+int PicksDrawsSince(uint32_t seed) {
     const int next[3] = {GameRandom(), GameRandom(), GameRandom()};
     uint32_t s = seed;
     for (int n = 0; n < 1000000; ++n) {
@@ -67,12 +67,12 @@ TEST_F(MapPicksTest, ThresholdTablesDecideWhenASearchMayEndEarly) {
         ASSERT_EQ(a.PickRandomBuilding(At(2, 2)), 1);
         EXPECT_EQ(a.IsOnBuildingTile(), 1);
         EXPECT_EQ(a.m_SubX, 48);
-        EXPECT_EQ(DrawsSince(seed) > 200, tableA[r] >= 120);
+        EXPECT_EQ(PicksDrawsSince(seed) > 200, tableA[r] >= 120);
 
         GameRandomSeed(seed);
         CMapPos b;
         ASSERT_EQ(b.PickRandomBuildingAnywhere(), 1);
-        EXPECT_EQ(DrawsSince(seed) > 200, tableB[r] >= 120);
+        EXPECT_EQ(PicksDrawsSince(seed) > 200, tableB[r] >= 120);
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Contents(CBuffer& buffer) {
+Bytes PackedContents(CBuffer& buffer) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     buffer.GetData(&data, &size);
@@ -25,14 +25,14 @@ Bytes PackRuns(const Bytes& in) {
     CBuffer source, out;
     source.SetData(in.data(), static_cast<uint32_t>(in.size()));
     EXPECT_EQ(CPackedFile::PackRuns(&source, &out), 1);
-    return Contents(out);
+    return PackedContents(out);
 }
 
 Bytes UnpackRuns(const Bytes& in) {
     CBuffer source, out;
     source.SetData(in.data(), static_cast<uint32_t>(in.size()));
     EXPECT_EQ(CPackedFile::UnpackRuns(&source, &out), 1);
-    return Contents(out);
+    return PackedContents(out);
 }
 
 // Buffers of every kind the game packs: noise, long runs, text-like and mixed.
@@ -130,7 +130,7 @@ TEST(CPackedFileTest, SavedFileIsBitExact) {
     CPackedFile in;
     char name[] = "small.dat";
     ASSERT_EQ(in.Load(name, 0), 1);
-    EXPECT_EQ(Contents(in), (Bytes{'A', 'A', 'A', 'A', 'B'}));
+    EXPECT_EQ(PackedContents(in), (Bytes{'A', 'A', 'A', 'A', 'B'}));
 
     // Raw mode is the plain bytes.
     CPackedFile raw;
@@ -151,7 +151,7 @@ TEST(CPackedFileTest, RoundTripOfGeneratedBuffersOfManySizes) {
             CPackedFile in;
             char name[] = "round.dat";
             ASSERT_EQ(in.Load(name, 0), 1);
-            const Bytes back = Contents(in);
+            const Bytes back = PackedContents(in);
             // Fill bits may decode to a few extra symbols at the end, never to fewer bytes.
             ASSERT_GE(back.size(), data.size());
             EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
@@ -164,7 +164,7 @@ TEST(CPackedFileTest, RoundTripOfGeneratedBuffersOfManySizes) {
         CPackedFile in;
         char name[] = "single.dat";
         ASSERT_EQ(in.Load(name, 0), 1);
-        const Bytes back = Contents(in);
+        const Bytes back = PackedContents(in);
         ASSERT_GE(back.size(), data.size());
         EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
     }
@@ -182,7 +182,7 @@ TEST(CPackedFileTest, DamagedFilesAreRefusedAndKeepTheOldContents) {
         char name[] = "bad.dat";
         const int result = in.Load(name, 0);
         if (!result) {
-            EXPECT_EQ(Contents(in), (Bytes{'k', 'e', 'e', 'p'}));
+            EXPECT_EQ(PackedContents(in), (Bytes{'k', 'e', 'e', 'p'}));
         }
         return result;
     };
@@ -326,7 +326,7 @@ public:
         in.SetData(bits.data(), static_cast<uint32_t>(bits.size()));
         in.Seek(0);
         if (!DecodeBits(&in, &out)) return std::nullopt;
-        return Contents(out);
+        return PackedContents(out);
     }
 };
 

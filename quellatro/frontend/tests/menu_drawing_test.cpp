@@ -11,9 +11,9 @@
 namespace {
 
 constexpr host::ColorRef kText = host::rgb(255, 255, 255);
-constexpr host::ColorRef kHighlight = host::rgb(250, 120, 110);
-constexpr host::ColorRef kShadow = host::rgb(130, 170, 255);
-constexpr host::ColorRef kFrame = host::rgb(10, 10, 10);
+constexpr host::ColorRef kDrawHighlight = host::rgb(250, 120, 110);
+constexpr host::ColorRef kDrawShadow = host::rgb(130, 170, 255);
+constexpr host::ColorRef kDrawFrame = host::rgb(10, 10, 10);
 constexpr host::ColorRef kSwatch = host::rgb(140, 230, 130);
 constexpr int32_t W = 128, H = 24, L = 200, T = 200;
 
@@ -23,9 +23,9 @@ protected:
         MenuScreen::SetUp();
         m_paintPage = false;
         CFrontEnd& fe = *m_frontEnd;
-        F = fe.NearestColour(kFrame);
-        S = fe.NearestColour(kShadow);
-        Hl = fe.NearestColour(kHighlight);
+        F = fe.NearestColour(kDrawFrame);
+        S = fe.NearestColour(kDrawShadow);
+        Hl = fe.NearestColour(kDrawHighlight);
         B = fe.NearestColour(kSwatch);
         ASSERT_EQ((std::set<uint8_t>{F, S, Hl, B, 77}).size(), 5u) << "the colours are told apart";
         m_sprites = datakit::quellatro::menuButtonSprites();
@@ -99,13 +99,13 @@ TEST_F(ButtonFaces, EveryRowOfTheFaceTable) {
         host::Window* button = nullptr;
         switch (c.kind) {
             case Standard:
-                button = fe.CreateButton("", L, T, W, H, kText, kHighlight, kShadow, kFrame, fe.LargeFont(), 9, 12);
+                button = fe.CreateButton("", L, T, W, H, kText, kDrawHighlight, kDrawShadow, kDrawFrame, fe.LargeFont(), 9, 12);
                 break;
             case Swatch:
-                button = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kHighlight, kShadow, kFrame, fe.LargeFont());
+                button = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kDrawHighlight, kDrawShadow, kDrawFrame, fe.LargeFont());
                 break;
             case FrameOnly:
-                button = fe.CreateFrameButton("", L, T, W, H, kText, kHighlight, kShadow, kFrame, fe.LargeFont(), 9);
+                button = fe.CreateFrameButton("", L, T, W, H, kText, kDrawHighlight, kDrawShadow, kDrawFrame, fe.LargeFont(), 9);
                 break;
             case SpriteButton:
                 button = fe.CreateSpriteButton("", L, T, W, H, kText, fe.LargeFont(), 9, 2, 12);
@@ -125,7 +125,7 @@ TEST_F(ButtonFaces, EveryRowOfTheFaceTable) {
 
 TEST_F(ButtonFaces, AStandardDisabledButtonShowsTheRingsAndItsDisabledFrameWithoutTheBevel) {
     CFrontEnd& fe = *m_frontEnd;
-    host::Window* button = fe.CreateButton("", L, T, W, H, kText, kHighlight, kShadow, kFrame, fe.LargeFont(), 9, 12);
+    host::Window* button = fe.CreateButton("", L, T, W, H, kText, kDrawHighlight, kDrawShadow, kDrawFrame, fe.LargeFont(), 9, 12);
     Pump();
     FillScreen(77);
     Draw(button, host::msg::kOdsDisabled);
@@ -141,7 +141,7 @@ TEST_F(ButtonFaces, AStandardDisabledButtonShowsTheRingsAndItsDisabledFrameWitho
 TEST_F(ButtonFaces, CaptionsAreCentredRoundingDownAndPushedInWhenPressed) {
     CFrontEnd& fe = *m_frontEnd;
     const char* caption = "Start Game";
-    host::Window* button = fe.CreateSwatchButton(caption, L, T, W, H, kText, kSwatch, kHighlight, kShadow, kFrame,
+    host::Window* button = fe.CreateSwatchButton(caption, L, T, W, H, kText, kSwatch, kDrawHighlight, kDrawShadow, kDrawFrame,
                                                  fe.LargeFont());
     Pump();
     const uint8_t ink = fe.NearestColour(kText);
@@ -177,8 +177,8 @@ TEST_F(ButtonFaces, CaptionsAreCentredRoundingDownAndPushedInWhenPressed) {
 
     // A caption wider than its button starts left of it; the button's context clips it.
     fe.ClearElements();
-    host::Window* narrow = fe.CreateSwatchButton("A caption far too wide", L, T, 40, H, kText, kSwatch, kHighlight,
-                                                 kShadow, kFrame, fe.LargeFont());
+    host::Window* narrow = fe.CreateSwatchButton("A caption far too wide", L, T, 40, H, kText, kSwatch, kDrawHighlight,
+                                                 kDrawShadow, kDrawFrame, fe.LargeFont());
     Pump();
     FillScreen(77);
     host::DeviceContextPtr ndc = host::getDC(narrow);
@@ -195,7 +195,7 @@ TEST_F(ButtonFaces, CaptionsAreCentredRoundingDownAndPushedInWhenPressed) {
 
 TEST_F(ButtonFaces, TheFocusRingSitsFivePixelsInAfterTheCaption) {
     CFrontEnd& fe = *m_frontEnd;
-    host::Window* button = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kHighlight, kShadow, kFrame,
+    host::Window* button = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kDrawHighlight, kDrawShadow, kDrawFrame,
                                                  fe.LargeFont());
     Pump();
     FillScreen(77);
@@ -214,8 +214,8 @@ TEST_F(ButtonFaces, TheFocusRingSitsFivePixelsInAfterTheCaption) {
 
 TEST_F(ButtonFaces, TheFirstDrawOnlyAsksForAnotherPaintAndTwoButtonsBothEndUpDrawn) {
     CFrontEnd& fe = *m_frontEnd;
-    host::Window* a = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kHighlight, kShadow, kFrame, fe.LargeFont());
-    host::Window* b = fe.CreateSwatchButton("", L, T + 40, W, H, kText, kSwatch, kHighlight, kShadow, kFrame,
+    host::Window* a = fe.CreateSwatchButton("", L, T, W, H, kText, kSwatch, kDrawHighlight, kDrawShadow, kDrawFrame, fe.LargeFont());
+    host::Window* b = fe.CreateSwatchButton("", L, T + 40, W, H, kText, kSwatch, kDrawHighlight, kDrawShadow, kDrawFrame,
                                             fe.LargeFont());
     Pump();
     FillScreen(77);

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr host::ColorRef kWhite = host::rgb(255, 255, 255);
-constexpr host::ColorRef kBlack = host::rgb(0, 0, 0);
-constexpr host::ColorRef kHighlight = host::rgb(230, 230, 230);
-constexpr host::ColorRef kShadow = host::rgb(220, 220, 220);
-constexpr host::ColorRef kFrame = host::rgb(10, 10, 10);
-constexpr host::ColorRef kPaper = host::rgb(236, 226, 196);
+constexpr host::ColorRef kPageWhite = host::rgb(255, 255, 255);
+constexpr host::ColorRef kPageBlack = host::rgb(0, 0, 0);
+constexpr host::ColorRef kPageHighlight = host::rgb(230, 230, 230);
+constexpr host::ColorRef kPageShadow = host::rgb(220, 220, 220);
+constexpr host::ColorRef kPageFrame = host::rgb(10, 10, 10);
+constexpr host::ColorRef kPagePaper = host::rgb(236, 226, 196);
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,24 +49,24 @@ protected:
         CFrontEnd& fe = *m_frontEnd;
         host::Font* large = fe.LargeFont();
         host::Font* small = fe.SmallFont();
-        fe.CreateCentredLabel("Every control of the kit", 0, 12, 640, 24, kWhite, kNoColour, large);
-        fe.CreateButton("Start Game", 64, 50, 128, 24, kBlack, kHighlight, kShadow, kFrame, large, 9, 12);
-        host::Window* off = fe.CreateButton("Cancel", 64, 82, 128, 24, kBlack, kHighlight, kShadow, kFrame, large, 9, 12);
+        fe.CreateCentredLabel("Every control of the kit", 0, 12, 640, 24, kPageWhite, kNoColour, large);
+        fe.CreateButton("Start Game", 64, 50, 128, 24, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, large, 9, 12);
+        host::Window* off = fe.CreateButton("Cancel", 64, 82, 128, 24, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, large, 9, 12);
         host::enableWindow(*off, false);
-        fe.CreateButton("Continue Previous Game", 224, 50, 192, 24, kBlack, kHighlight, kShadow, kFrame, large, 0, 15);
-        fe.CreateButton("800x600", 224, 82, 64, 16, kBlack, kHighlight, kShadow, kFrame, small, 1, 11);
-        host::Window* current = fe.CreateButton("640x480", 292, 82, 64, 16, kBlack, kHighlight, kShadow, kFrame, small, 1, 11);
+        fe.CreateButton("Continue Previous Game", 224, 50, 192, 24, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, large, 0, 15);
+        fe.CreateButton("800x600", 224, 82, 64, 16, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, small, 1, 11);
+        host::Window* current = fe.CreateButton("640x480", 292, 82, 64, 16, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, small, 1, 11);
         host::enableWindow(*current, false);
         const host::ColorRef gangs[4] = {host::rgb(200, 30, 30), host::rgb(30, 160, 40), host::rgb(40, 60, 200),
                                          host::rgb(230, 130, 20)};
         for (int i = 0; i < 4; ++i)
-            fe.CreateSwatchButton("", 440 + 36 * i, 50, 32, 24, kBlack, gangs[i], kHighlight, kShadow, kFrame, large);
-        fe.CreateFrameButton("", 440, 82, 96, 32, kBlack, kHighlight, kShadow, kFrame, large, 3);
-        fe.CreateSpriteButton("Go", 544, 82, 64, 24, kWhite, small, 9, 2, 12);
+            fe.CreateSwatchButton("", 440 + 36 * i, 50, 32, 24, kPageBlack, gangs[i], kPageHighlight, kPageShadow, kPageFrame, large);
+        fe.CreateFrameButton("", 440, 82, 96, 32, kPageBlack, kPageHighlight, kPageShadow, kPageFrame, large, 3);
+        fe.CreateSpriteButton("Go", 544, 82, 64, 24, kPageWhite, small, 9, 2, 12);
 
-        fe.CreateLabel("First name:", 64, 130, 100, 20, kWhite, kNoColour, large);
-        fe.CreateEdit(170, 130, 120, 20, 13, "Lucky", kBlack, kPaper, large, nullptr);
-        host::Window* list = fe.CreateListBox(64, 160, 226, 90, kBlack, kPaper, small);
+        fe.CreateLabel("First name:", 64, 130, 100, 20, kPageWhite, kNoColour, large);
+        fe.CreateEdit(170, 130, 120, 20, 13, "Lucky", kPageBlack, kPagePaper, large, nullptr);
+        host::Window* list = fe.CreateListBox(64, 160, 226, 90, kPageBlack, kPagePaper, small);
         for (const char* row : {"Chicago 1929", "The Docks", "Little Italy", "Uptown", "Riverside", "The Stockyards",
                                 "South Side", "Old Town"})
             host::sendMessage(*list, host::msg::kLbAddString, 0, reinterpret_cast<intptr_t>(row));
@@ -75,23 +75,23 @@ protected:
         CNameValueList connections;
         CNameValueList::Add("Local network", nullptr, &connections);
         CNameValueList::Add("Internet address", nullptr, &connections);
-        host::Window* combo = fe.CreateComboBox(320, 130, 280, 80, kBlack, kPaper, small);
+        host::Window* combo = fe.CreateComboBox(320, 130, 280, 80, kPageBlack, kPagePaper, small);
         CNameValueList::FillComboBox(&connections, combo);
         host::sendMessage(*combo, host::msg::kCbSetCurSel, 0, 0);
         CNameValueList::Clear(&connections);
 
         fe.CreateLabel("Score:\t\t\t120\nTerritory:\t\t14\nA longer line that wraps inside its label", 320, 160,
-                       200, 72, kWhite, kNoColour, small);
-        fe.CreateLabel("On paper", 530, 160, 80, 20, kBlack, kPaper, small);
-        host::Window* bar = fe.CreateScrollBar(64, 270, 226, 16, 0, kPaper);
+                       200, 72, kPageWhite, kNoColour, small);
+        fe.CreateLabel("On paper", 530, 160, 80, 20, kPageBlack, kPagePaper, small);
+        host::Window* bar = fe.CreateScrollBar(64, 270, 226, 16, 0, kPagePaper);
         host::sendMessage(*bar, host::msg::kSbmSetRange, 30, 100);
         host::sendMessage(*bar, host::msg::kSbmSetPos, 60, 1);
-        host::Window* vbar = fe.CreateScrollBar(300, 160, 16, 90, 1, kPaper);
+        host::Window* vbar = fe.CreateScrollBar(300, 160, 16, 90, 1, kPagePaper);
         host::sendMessage(*vbar, host::msg::kSbmSetRange, 1, 10);
         host::sendMessage(*vbar, host::msg::kSbmSetPos, 3, 1);
-        host::Window* check = fe.CreateCheckBox(320, 270, 20, 20, kPaper);
+        host::Window* check = fe.CreateCheckBox(320, 270, 20, 20, kPagePaper);
         host::sendMessage(*check, host::msg::kBmSetCheck, 1, 0);
-        host::Window* buddy = fe.CreateEdit(360, 270, 40, 20, 4, "", kBlack, kPaper, small, "0123456789");
+        host::Window* buddy = fe.CreateEdit(360, 270, 40, 20, 4, "", kPageBlack, kPagePaper, small, "0123456789");
         fe.CreateUpDown(400, 270, 16, 20, 1, 6, 10, 8, buddy);
 
         const CHeadGroup* group = fe.FaceSet()->GetHeadGroup(0);

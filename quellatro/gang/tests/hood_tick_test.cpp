@@ -12,7 +12,7 @@
 namespace {
 
 /// A gangster who only records what he is told.
-struct SpyGangster : CGangster {
+struct TickSpyGangster : CGangster {
     void React(CEntity* source, uint8_t code) override { m_Heard.emplace_back(source, code); }
     std::vector<std::pair<CEntity*, int>> m_Heard;
 };
@@ -60,7 +60,7 @@ TEST_F(HoodTickTest, AWaitScansEveryThirtySecondCountAndReportsEverySixtyFourth)
     EXPECT_EQ(Sightings(), 1u);
 
     // The report at 64: the boss hears of the nearest enemy the gang is at war with.
-    auto* boss = Hood<SpyGangster>(1, 102, East(-1));
+    auto* boss = Hood<TickSpyGangster>(1, 102, East(-1));
     w->m_pCrewLeader = boss;
     Gang(1)->m_abStance[2] = 4;
     w->m_TickPhase = 62;

@@ -14,15 +14,8 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
+#include "map/tests/buffer_bytes.h"
 #include "shell/tests/session_pools.h"
-
-/// The bytes written to a stream so far.
-inline std::vector<uint8_t> BytesOf(CBuffer& s) {
-    uint8_t* d = nullptr;
-    uint32_t n = 0;
-    s.GetData(&d, &n);
-    return std::vector<uint8_t>(d, d + n);
-}
 
 /// Replaces a stream's contents; position 0.
 inline void SetBytes(CBuffer& s, const std::vector<uint8_t>& v) { s.SetData(v.data(), static_cast<uint32_t>(v.size())); }

@@ -17,7 +17,7 @@ namespace dq = datakit::quellatro;
 
 namespace {
 
-void SetBytes(CBuffer& b, const std::vector<uint8_t>& bytes) {
+void SetGridBytes(CBuffer& b, const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size())), 1);
 }
 
@@ -42,7 +42,7 @@ TEST(StaggeredGridTest, RowsAlternateShortAndLong) {
     EXPECT_EQ(CStaggeredGrid::CellCount(0, 0), 0);
 
     CBuffer b;
-    SetBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 100)));
+    SetGridBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 100)));
     CStaggeredGrid g;
     ASSERT_EQ(g.Load(b), 1);
     EXPECT_EQ(b.GetPosition(), b.GetSize());
@@ -53,7 +53,7 @@ TEST(StaggeredGridTest, RowsAlternateShortAndLong) {
     EXPECT_EQ(g.m_Rows[1][0], 103);
     EXPECT_EQ(g.m_Rows[2][2], 109);
 
-    SetBytes(b, GridBytes(dq::makeStaggeredGrid(1, 1, 7)));
+    SetGridBytes(b, GridBytes(dq::makeStaggeredGrid(1, 1, 7)));
     CStaggeredGrid single;
     ASSERT_EQ(single.Load(b), 1);
     EXPECT_EQ(b.GetPosition(), 8u);
@@ -66,7 +66,7 @@ TEST(StaggeredGridTest, EveryPieceOfTheLocationsFileReadsInOrder) {
                                       ("qfx_locations_" + std::to_string(std::random_device{}()));
     ASSERT_TRUE(dq::writeLocations(dir, data));
     CBuffer b;
-    SetBytes(b, datakit::readFile(dir / "graphics" / "Map Graphics" / "locations.dat"));
+    SetGridBytes(b, datakit::readFile(dir / "graphics" / "Map Graphics" / "locations.dat"));
     ASSERT_GT(b.GetSize(), 0u);
     std::filesystem::remove_all(dir);
 
@@ -110,14 +110,14 @@ TEST(StaggeredGridTest, CountsThatDoNotFitTheFileAreRefused) {
         g.length = c.length;
         g.cells.assign(c.cellsWritten, 5);
         CBuffer b;
-        SetBytes(b, GridBytes(g));
+        SetGridBytes(b, GridBytes(g));
         CStaggeredGrid grid;
         EXPECT_EQ(grid.Load(b), 0);
         EXPECT_EQ(grid.m_Rows, nullptr);
         EXPECT_EQ(grid.m_RowCount, 0);
     }
     CBuffer shortHeader;
-    SetBytes(shortHeader, {3, 0, 0, 0, 4, 0});
+    SetGridBytes(shortHeader, {3, 0, 0, 0, 4, 0});
     CStaggeredGrid grid;
     EXPECT_EQ(grid.Load(shortHeader), 0);
 }
@@ -125,24 +125,24 @@ TEST(StaggeredGridTest, CountsThatDoNotFitTheFileAreRefused) {
 TEST(StaggeredGridTest, ReloadReusesRowsOfTheSameSizeAndReplacesOthers) {
     CStaggeredGrid g;
     CBuffer b;
-    SetBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 1)));
+    SetGridBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 1)));
     ASSERT_EQ(g.Load(b), 1);
     int32_t** table = g.m_Rows;
     int32_t* row1 = g.m_Rows[1];
 
-    SetBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 50)));
+    SetGridBytes(b, GridBytes(dq::makeStaggeredGrid(3, 4, 50)));
     ASSERT_EQ(g.Load(b), 1);
     EXPECT_EQ(g.m_Rows, table);
     EXPECT_EQ(g.m_Rows[1], row1);
     ExpectCells(g, dq::makeStaggeredGrid(3, 4, 50));
 
     // Larger dimensions must not land in the old, shorter rows.
-    SetBytes(b, GridBytes(dq::makeStaggeredGrid(5, 7, 900)));
+    SetGridBytes(b, GridBytes(dq::makeStaggeredGrid(5, 7, 900)));
     ASSERT_EQ(g.Load(b), 1);
     ExpectCells(g, dq::makeStaggeredGrid(5, 7, 900));
 
     // A refused load keeps what was read before.
-    SetBytes(b, GridBytes({2, 2, {}}));
+    SetGridBytes(b, GridBytes({2, 2, {}}));
     EXPECT_EQ(g.Load(b), 0);
     ExpectCells(g, dq::makeStaggeredGrid(5, 7, 900));
 
@@ -163,7 +163,7 @@ TEST(PairListTest, ReadsValuesThenBytesAndResizesOnReload) {
     EXPECT_EQ(list.m_Values, nullptr);
     EXPECT_EQ(list.m_Count, 0);
     CBuffer b;
-    SetBytes(b, PairBytes({-2, 300}, {7, 9}));
+    SetGridBytes(b, PairBytes({-2, 300}, {7, 9}));
     ASSERT_EQ(list.Load(b), 1);
     EXPECT_EQ(b.GetPosition(), 7u);
     ASSERT_EQ(list.m_Count, 2);
@@ -171,7 +171,7 @@ TEST(PairListTest, ReadsValuesThenBytesAndResizesOnReload) {
     EXPECT_EQ(list.m_Values[1], 300);
     EXPECT_EQ(list.m_Bytes[1], 9);
 
-    SetBytes(b, PairBytes({1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}));
+    SetGridBytes(b, PairBytes({1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}));
     ASSERT_EQ(list.Load(b), 1);
     ASSERT_EQ(list.m_Count, 5);
     EXPECT_EQ(list.m_Values[4], 5);
@@ -179,7 +179,7 @@ TEST(PairListTest, ReadsValuesThenBytesAndResizesOnReload) {
 
     std::vector<uint8_t> cut = PairBytes({1, 2, 3}, {4, 5, 6});
     cut.pop_back();
-    SetBytes(b, cut);
+    SetGridBytes(b, cut);
     EXPECT_EQ(list.Load(b), 0);
 
     list.Free();

@@ -12,7 +12,7 @@
 
 namespace {
 
-uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+uint64_t ViewFnv(const std::vector<uint8_t>& bytes) {
     uint64_t h = 1469598103934665603ull;
     for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
     return h;
@@ -87,7 +87,7 @@ TEST_F(CityViewPicture, BothViewsAndBothTurnsOverTheLaidCity) {
                                      (turned ? "_turned" : "_normal") + ".png";
             ASSERT_TRUE(host::saveScreenshot((to / name).string()));
             if (mode == 1) {
-                const uint64_t h = Fnv(client);
+                const uint64_t h = ViewFnv(client);
                 // A change of the map builder, the roof art or the drawing changes the picture:
                 // look at the new PNG and, when it is right, keep its hash here.
                 EXPECT_EQ(h, golden[turned]) << std::hex << "new hash 0x" << h;

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(CBuffer& b) {
+std::vector<uint8_t> RouteBytes(CBuffer& b) {
     uint8_t* d = nullptr;
     uint32_t n = 0;
     b.GetData(&d, &n);
@@ -108,12 +108,12 @@ TEST_F(RouteTest, SavedStepsTakeThirteenOrFifteenBytesAndComeBackInOrder) {
         s->m_Reserved = 0x01020304;
         CBuffer one;
         ASSERT_EQ(s->Write(&one), 1);
-        EXPECT_EQ(Bytes(one).size(), c.bytes);
+        EXPECT_EQ(RouteBytes(one).size(), c.bytes);
         r.PushBack(s);
     }
     CBuffer b;
     ASSERT_EQ(r.Save(&b), 1);
-    const std::vector<uint8_t> bytes = Bytes(b);
+    const std::vector<uint8_t> bytes = RouteBytes(b);
     ASSERT_EQ(bytes.size(), 4u + 3 * 15 + 2 * 13);
     // Count, then the first step: x, y, sub-x, sub-y, kind, dx, dy, reserved, values.
     const std::vector<uint8_t> head = {5, 0, 0, 0, 120, 0, 0xFF, 0xFF, 30, 60, 0, 1, 0xFF, 4, 3, 2, 1, 7, 9};
@@ -141,7 +141,7 @@ TEST_F(RouteTest, DamagedRoutesLoadWhatTheyHoldAndFail) {
     r.PushBack(Step(ROUTE_HOLD, 6, 7));
     CBuffer b;
     r.Save(&b);
-    std::vector<uint8_t> bytes = Bytes(b);
+    std::vector<uint8_t> bytes = RouteBytes(b);
 
     struct Case {
         const char* what;
@@ -218,7 +218,7 @@ TEST_F(RouteTest, DriveOrdersSaveNineBytesInModeTwoAndOneOtherwise) {
         o.m_Packed = 5 | (2 << 3) | (1 << 6) | (1 << 8) | (45u << 10);
         CBuffer b;
         ASSERT_EQ(o.Save(&b), 1);
-        const std::vector<uint8_t> bytes = Bytes(b);
+        const std::vector<uint8_t> bytes = RouteBytes(b);
         if (mode != 2) {
             EXPECT_EQ(bytes, std::vector<uint8_t>{mode});
             continue;

@@ -15,7 +15,7 @@
 
 namespace {
 
-CMapPos P(int x, int y, int sx = 48, int sy = 48) { return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy)); }
+CMapPos KindsPos(int x, int y, int sx = 48, int sy = 48) { return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy)); }
 
 uint32_t Size(CBuffer& b) {
     uint8_t* d = nullptr;
@@ -93,7 +93,7 @@ TEST_F(KindsTest, FacingFollowsHeadingAndOffsetWithTheTurnedViewOpposite) {
     EXPECT_EQ(car.m_Frame, 0);
 
     CTruck truck;
-    truck.PlaceParked(P(47, 40));
+    truck.PlaceParked(KindsPos(47, 40));
     ASSERT_NE(truck.m_Pos.m_X, -1);
     EXPECT_EQ(truck.m_Speed, 3);
     EXPECT_EQ(truck.m_AxisSpeed, 3);
@@ -159,7 +159,7 @@ protected:
         m_Train->StartRun(southbound);
         m_Train->m_CarriageQty = uint8_t(carriages);
         m_Train->m_HasStopped = 1;
-        m_Train->SetPosition(P(102, y / 96, 48, y % 96));
+        m_Train->SetPosition(KindsPos(102, y / 96, 48, y % 96));
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(TrainTest, ANewTrainStandsWithItsFourCarriagesAndNoStation) {
 
 TEST_F(TrainTest, RunsStartAtEitherEdgeOfTheRailwayColumn) {
     m_Train->StartRun(true);
-    EXPECT_EQ(m_Train->m_Pos, P(102, 0, 48, 0));
+    EXPECT_EQ(m_Train->m_Pos, KindsPos(102, 0, 48, 0));
     EXPECT_EQ(m_Train->m_Anim, 0);
     EXPECT_EQ(m_Train->m_Anim2, 5);
     EXPECT_EQ(m_Train->m_State, TRAIN_MOVING);
@@ -192,7 +192,7 @@ TEST_F(TrainTest, RunsStartAtEitherEdgeOfTheRailwayColumn) {
     EXPECT_LE(m_Train->m_CarriageQty, 4);
     const int32_t firstId = m_Train->m_Id;
     m_Train->StartRun(false);
-    EXPECT_EQ(m_Train->m_Pos, P(102, 159, 48, 94));
+    EXPECT_EQ(m_Train->m_Pos, KindsPos(102, 159, 48, 94));
     EXPECT_EQ(m_Train->m_Anim, 5);
     EXPECT_EQ(m_Train->m_Anim2, 0);
     EXPECT_NE(m_Train->m_Id, firstId);
@@ -276,7 +276,7 @@ TEST_F(TrainTest, CarriagesFollowAtTheirGapsAndLeaveTheMapAtTheEdges) {
     m_Train->Tick();
     EXPECT_EQ(Y(*m_Train), 208);
     EXPECT_EQ(Y(*m_Train->m_pCarriages[0]), 76);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(m_Train->m_pCarriages[i]->m_Pos, P(102, -1, 48, 48)) << i;
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(m_Train->m_pCarriages[i]->m_Pos, KindsPos(102, -1, 48, 48)) << i;
 
     // Northbound near the south edge: the carriages beyond it are off the map.
     RunAt(false, 159 * 96 + 40, 4);
@@ -295,7 +295,7 @@ TEST_F(TrainTest, OnceTheLastCarriageIsOffTheMapANewRunStarts) {
     ASSERT_NE(m_Train->m_Id, id);
     // 30 + 116 + 132 sub-units at 8 a tick after the train leaves the map.
     EXPECT_GT(ticks, (30 + 116 + 132) / 8);
-    EXPECT_TRUE(m_Train->m_Pos == P(102, 0, 48, 0) || m_Train->m_Pos == P(102, 159, 48, 94));
+    EXPECT_TRUE(m_Train->m_Pos == KindsPos(102, 0, 48, 0) || m_Train->m_Pos == KindsPos(102, 159, 48, 94));
     EXPECT_EQ(m_Train->m_HasStopped, 0);
 }
 

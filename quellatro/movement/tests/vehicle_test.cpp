@@ -18,9 +18,9 @@ namespace dq = datakit::quellatro;
 
 namespace {
 
-CMapPos P(int x, int y, int sx = 48, int sy = 48) { return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy)); }
+CMapPos VehiclePos(int x, int y, int sx = 48, int sy = 48) { return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy)); }
 
-std::vector<uint8_t> Bytes(CBuffer& b) {
+std::vector<uint8_t> VehicleBytes(CBuffer& b) {
     uint8_t* d = nullptr;
     uint32_t n = 0;
     b.GetData(&d, &n);
@@ -107,7 +107,7 @@ TEST_F(VehicleTest, PlaceParkedTakesAFreeKerbPlaceThatIsNotItsStartTile) {
             if ((GameRandomPeek() % 7 == 0) == (c.forGood || c.owned)) break;
         }
         m_City->m_NextObjectId = 500;
-        v->PlaceParked(P(47, 40));
+        v->PlaceParked(VehiclePos(47, 40));
         const CMapPos at = v->m_Pos;
         EXPECT_FALSE(at.m_X == 47 && at.m_Y == 40) << "the start tile is never taken";
         CStreetTile* t = Street(at.m_X, at.m_Y);
@@ -141,38 +141,38 @@ TEST_F(VehicleTest, WithoutAFreePlaceAVehicleStaysWhereItIs) {
         for (int y = 0; y < 160; ++y)
             if (CMapTile* t = m_City->GetTile(x, y); t && t->GetKind() == kTileStreet) Street(x, y)->m_Word |= 0x80;
     CVehicle* fresh = Car();
-    fresh->PlaceParked(P(47, 40));
+    fresh->PlaceParked(VehiclePos(47, 40));
     EXPECT_EQ(fresh->m_Pos.m_X, -1) << "not placed off a street";
     EXPECT_NE(fresh->m_pOrder, nullptr) << "but ready to be placed later";
 
     CVehicle* parked = Car();
-    parked->SetPosition(P(47, 40, 48, 44));
-    parked->m_Destination = P(47, 40, 24, 24);
-    parked->ParkNear(P(99, 44));
-    EXPECT_EQ(parked->m_Pos, P(47, 40, 48, 44));
-    EXPECT_EQ(parked->m_Destination, P(47, 40, 24, 24));
+    parked->SetPosition(VehiclePos(47, 40, 48, 44));
+    parked->m_Destination = VehiclePos(47, 40, 24, 24);
+    parked->ParkNear(VehiclePos(99, 44));
+    EXPECT_EQ(parked->m_Pos, VehiclePos(47, 40, 48, 44));
+    EXPECT_EQ(parked->m_Destination, VehiclePos(47, 40, 24, 24));
     CMapPos spot;
     int onRoute = 9;
-    EXPECT_EQ(parked->FindParkingSpot(P(99, 44), spot, onRoute, true), 0);
+    EXPECT_EQ(parked->FindParkingSpot(VehiclePos(99, 44), spot, onRoute, true), 0);
     EXPECT_EQ(onRoute, 0);
 }
 
 TEST_F(VehicleTest, ParkNearMovesToAKerbPlaceAndDrawsItsParkedBit) {
     CVehicle* v = Car();
     GameRandomSeed(4);
-    v->PlaceParked(P(47, 40));
+    v->PlaceParked(VehiclePos(47, 40));
     const CMapPos oldDest = v->m_Destination;
     Street(oldDest.m_X, oldDest.m_Y)->m_Word |= 0x60;
     v->m_DriveState = 1;
     v->m_Flags2 |= 0x40;
     const int32_t oldId = v->m_Id;
     const int bit = GameRandomPeek() & 1;
-    v->ParkNear(P(99, 44));
+    v->ParkNear(VehiclePos(99, 44));
     EXPECT_EQ(Street(oldDest.m_X, oldDest.m_Y)->m_Word & 0xE0, 0u) << "the old place is given up";
     const CMapPos at = v->m_Pos;
     EXPECT_LE(std::abs(at.m_X - 99) + std::abs(at.m_Y - 44), 6);
     const LanePlace* lane = LaneOfPiece(Street(at.m_X, at.m_Y)->m_Piece);
-    EXPECT_EQ(v->m_Destination, P(at.m_X, at.m_Y, lane->parkX, lane->parkY));
+    EXPECT_EQ(v->m_Destination, VehiclePos(at.m_X, at.m_Y, lane->parkX, lane->parkY));
     EXPECT_NE(v->m_Id, oldId);
     EXPECT_EQ(v->m_DriveState, 0);
     EXPECT_EQ(v->m_Flags2 & 0x40, 0u);
@@ -181,16 +181,16 @@ TEST_F(VehicleTest, ParkNearMovesToAKerbPlaceAndDrawsItsParkedBit) {
 
 TEST_F(VehicleTest, ResetAtDestinationParksOnTheDestinationTile) {
     CVehicle* v = Car();
-    v->PlaceParked(P(47, 40));
-    v->m_Route.AppendPullOut(P(1, 1));
+    v->PlaceParked(VehiclePos(47, 40));
+    v->m_Route.AppendPullOut(VehiclePos(1, 1));
     v->m_Crates = 3;
     v->m_HeadingOffset = 2;
-    v->m_NewDestination = P(5, 5);
-    v->m_Destination = P(99, 42, 30, 30);  // southbound lane of block (19, 8)
+    v->m_NewDestination = VehiclePos(5, 5);
+    v->m_Destination = VehiclePos(99, 42, 30, 30);  // southbound lane of block (19, 8)
     Street(99, 42)->m_Word |= 0x60;
     v->ResetAtDestination();
     EXPECT_EQ(v->m_Route.m_Count, 0);
-    EXPECT_EQ(v->m_Pos, P(99, 42, 52, 48));
+    EXPECT_EQ(v->m_Pos, VehiclePos(99, 42, 52, 48));
     EXPECT_EQ(v->m_Heading, 8) << "south";
     EXPECT_EQ(Street(99, 42)->m_Word & 0xE0, 0x80u);
     EXPECT_EQ(v->m_Speed, m_Kind.m_TopSpeed);
@@ -211,12 +211,12 @@ TEST_F(VehicleTest, DestinationsTripsAndTheFirstStep) {
     EXPECT_EQ(Street(dest.m_X, dest.m_Y)->m_Word & 0x60, 0x40u) << "a destination, not an owned one";
     ASSERT_EQ(v->m_Route.m_Count, 1);
     EXPECT_EQ(v->m_Route.m_pHead->m_Kind, ROUTE_PARK);
-    EXPECT_EQ(v->m_Route.m_pHead->m_Pos, P(99, 42));
+    EXPECT_EQ(v->m_Route.m_pHead->m_Pos, VehiclePos(99, 42));
     EXPECT_EQ(v->m_Flags2 & 0x80, 0u);
 
     // A trip's destination is not changed: the hold is released and the destination reported.
     const int32_t freeSteps = CRouteStep::FreeCount();
-    CMapPos asked = P(10, 10);
+    CMapPos asked = VehiclePos(10, 10);
     v->SetDestination(asked);
     EXPECT_EQ(asked, dest);
     EXPECT_EQ(v->m_Destination, dest);
@@ -226,10 +226,10 @@ TEST_F(VehicleTest, DestinationsTripsAndTheFirstStep) {
     // Any other order plans the way there at once: a kerb place near it, and a park step of
     // one tick that lets the vehicle pull out.
     v->m_pOrder->m_Mode = 0;
-    CMapPos other = P(12, 13);
+    CMapPos other = VehiclePos(12, 13);
     v->SetDestination(other);
     EXPECT_EQ(v->m_NewDestination, CMapPos());
-    EXPECT_EQ(other, P(12, 13));
+    EXPECT_EQ(other, VehiclePos(12, 13));
     EXPECT_LE(std::abs(v->m_Destination.m_X - 12) + std::abs(v->m_Destination.m_Y - 13), 6);
     EXPECT_EQ(Street(v->m_Destination.m_X, v->m_Destination.m_Y)->m_Word & 0x60, 0x40u);
     ASSERT_EQ(v->m_Route.m_Count, 1);
@@ -246,16 +246,16 @@ TEST_F(VehicleTest, DestinationsTripsAndTheFirstStep) {
 
 TEST_F(VehicleTest, DoorsOpenCloseAndArePickedByTheSideTheyFace) {
     CVehicle* bare = Car(kDoorless);
-    bare->PlaceParked(P(47, 40));
+    bare->PlaceParked(VehiclePos(47, 40));
     EXPECT_EQ(bare->GetDoorQty(), 0);
     for (int n : {-1, 0, 3}) EXPECT_EQ(bare->IsDoorOpen(n), 1);
     bare->m_DoorCursor = 5;
-    EXPECT_EQ(bare->PickDoorTowards(P(0, 0)), 0);
+    EXPECT_EQ(bare->PickDoorTowards(VehiclePos(0, 0)), 0);
     EXPECT_EQ(bare->m_DoorCursor, 0);
 
     CVehicle* v = Car();
-    v->PlaceParked(P(47, 40));
-    v->SetPosition(P(45, 42, 92, 48));
+    v->PlaceParked(VehiclePos(47, 40));
+    v->SetPosition(VehiclePos(45, 42, 92, 48));
     v->m_Heading = 0;  // north
     v->m_Anim = 0;
     ASSERT_EQ(v->GetDoorQty(), 2);
@@ -278,26 +278,26 @@ TEST_F(VehicleTest, DoorsOpenCloseAndArePickedByTheSideTheyFace) {
 
     // Heading north, the right-hand door (0) faces east and sits 6 sub-units east: 92 + 6
     // carries into the next tile.
-    EXPECT_EQ(v->GetDoorPosition(0), P(46, 42, 2, 48));
-    EXPECT_EQ(v->GetDoorPosition(1), P(45, 42, 86, 48));
+    EXPECT_EQ(v->GetDoorPosition(0), VehiclePos(46, 42, 2, 48));
+    EXPECT_EQ(v->GetDoorPosition(1), VehiclePos(45, 42, 86, 48));
     EXPECT_EQ(v->GetDoorPosition(9), v->m_Pos);
     v->m_DoorCursor = 0;
-    EXPECT_EQ(v->PickDoorTowards(P(60, 42)), 0);
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(60, 42)), 0);
     EXPECT_EQ(v->m_DoorCursor, 1);
-    EXPECT_EQ(v->PickDoorTowards(P(60, 42)), 0) << "the cursor moves past door 1, which faces west";
-    EXPECT_EQ(v->PickDoorTowards(P(30, 42)), 1);
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(60, 42)), 0) << "the cursor moves past door 1, which faces west";
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(30, 42)), 1);
     // Heading east the doors face north and south: a place to the south takes the right door.
     v->m_Heading = 4;
     v->m_Anim = 4;
-    EXPECT_EQ(v->PickDoorTowards(P(45, 50)), 0);
-    EXPECT_EQ(v->PickDoorTowards(P(45, 30)), 1);
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(45, 50)), 0);
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(45, 30)), 1);
 
     // Doors straight ahead match no side: the cursor moves on by one and is returned.
     dq::VehicleSpritesData data = dq::defaultVehicleSprites();
     data.graphics[kCarGraphic].seats = {dq::turningSeat(16, 0, 10, 3), dq::turningSeat(16, 0, -10, 3)};
     LoadSprites(data);
     v->m_DoorCursor = 1;
-    EXPECT_EQ(v->PickDoorTowards(P(45, 50)), 0);
+    EXPECT_EQ(v->PickDoorTowards(VehiclePos(45, 50)), 0);
     EXPECT_EQ(v->m_DoorCursor, 0);
 }
 
@@ -359,14 +359,14 @@ TEST_F(VehicleTest, ScriptOperationsByCode) {
         v->Save(before);
         v->ApplyScriptOp(uint8_t(op), 3);
         v->Save(after);
-        EXPECT_EQ(Bytes(before), Bytes(after)) << op;
+        EXPECT_EQ(VehicleBytes(before), VehicleBytes(after)) << op;
     }
 }
 
 TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     GameRandomSeed(9);
     CVehicle* v = Car();
-    v->PlaceParked(P(47, 40));
+    v->PlaceParked(VehiclePos(47, 40));
     v->m_Flags = 1 | 4 | (11u << 3) | 0x80;
     v->m_Flags2 = 0x15 | 0x40;
     v->m_Flags3 = 1 | 4 | (3u << 3) | (1u << 5);
@@ -376,16 +376,16 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     v->m_StepLeft = 77;
     v->m_Reservations[0] = CCellReservation{47, 40, 0x5 | (2u << 9) | 0x100 | (0x15u << 11), Street(47, 40)};
     v->m_pOrder->m_Mode = 2;
-    v->m_pOrder->m_Destination = P(3, 4, 5, 6);
+    v->m_pOrder->m_Destination = VehiclePos(3, 4, 5, 6);
     v->m_pOrder->m_Packed = 0x1234;
-    v->m_Route.AppendParking(P(60, 40, 72, 24), 1, 9, P(60, 41));
+    v->m_Route.AppendParking(VehiclePos(60, 40, 72, 24), 1, 9, VehiclePos(60, 41));
     v->OpenDoor(1);
     v->AnimateDoors();
-    v->m_NewDestination = P(8, 8);
+    v->m_NewDestination = VehiclePos(8, 8);
 
     CBuffer b;
     ASSERT_EQ(v->Save(b), 1);
-    const std::vector<uint8_t> bytes = Bytes(b);
+    const std::vector<uint8_t> bytes = VehicleBytes(b);
     // 13 map-object bytes, nine movement bytes, then the packed flags.
     EXPECT_EQ(bytes[13 + 9], 0x80 | 0x20 | (11 << 1) | 1);
     EXPECT_EQ(bytes[13 + 9 + 1 + 6 + 1], (0x15 << 2) | 0x02);
@@ -410,7 +410,7 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
     ASSERT_EQ(back->Load(b), 1);
     CBuffer again;
     back->Save(again);
-    EXPECT_EQ(Bytes(again), bytes) << "everything saved comes back";
+    EXPECT_EQ(VehicleBytes(again), bytes) << "everything saved comes back";
     EXPECT_EQ(back->m_Reservations[0].m_Bits, 0x5u | (2u << 9) | 0x100 | (0x15u << 11)) << "the turn code too";
     EXPECT_EQ(back->m_Reservations[0].m_pTile, Street(47, 40));
     EXPECT_EQ(back->m_pTile, Street(v->m_Pos.m_X, v->m_Pos.m_Y));
@@ -429,10 +429,10 @@ TEST_F(VehicleTest, TheSavedRecordIsPackedBitForBitAndComesBackWhole) {
 
 TEST_F(VehicleTest, LoadingRefusesWhatTheGameCannotHold) {
     CVehicle* v = Car();
-    v->PlaceParked(P(47, 40));
+    v->PlaceParked(VehiclePos(47, 40));
     CBuffer b;
     v->Save(b);
-    std::vector<uint8_t> bytes = Bytes(b);
+    std::vector<uint8_t> bytes = VehicleBytes(b);
     const size_t junction = 13 + 9 + 1 + 6 + 1 + 1 + 32 + 48;
 
     // A junction index past the 1,353 slots.
@@ -496,23 +496,23 @@ TEST_F(VehicleTest, ReferencesFindPassengersAndNeighboursByTheirIds) {
 
 TEST_F(VehicleTest, LeavingAJunctionTileLeavesItsQueue) {
     CVehicle* v = Car();
-    v->PlaceParked(P(47, 40));
+    v->PlaceParked(VehiclePos(47, 40));
     CJunction* j = new CJunction;
     j->SetType(0, 0, 7);
     m_City->m_Junctions[5] = j;
     Street(48, 40)->m_Word |= 0x10;
-    v->SetPosition(P(48, 40, 48, 44));
+    v->SetPosition(VehiclePos(48, 40, 48, 44));
     v->m_Junction = 5;
     ASSERT_EQ(j->Enter(v), 1);
-    v->SetPosition(P(48, 40, 60, 44));
+    v->SetPosition(VehiclePos(48, 40, 60, 44));
     EXPECT_EQ(j->m_pHead, v) << "still on a junction tile";
-    v->SetPosition(P(47, 40, 48, 44));
+    v->SetPosition(VehiclePos(47, 40, 48, 44));
     EXPECT_EQ(j->m_pHead, nullptr);
     EXPECT_EQ(v->m_Junction, -1);
     // A stale index beyond the table is dropped, not used.
     v->m_Junction = 5000;
     v->m_JunctionFlags |= 0x80;
-    v->SetPosition(P(46, 40, 48, 44));
+    v->SetPosition(VehiclePos(46, 40, 48, 44));
     EXPECT_EQ(v->m_Junction, -1);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kHanna = 300;
+constexpr uint32_t kJoinHanna = 300;
 
 class JoinDialogTest : public testing::Test {
 protected:
@@ -21,8 +21,8 @@ protected:
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new nettest::FakeNet;
         m_fake->createResult = host::NetResult::Ok;
-        m_fake->createId = kHanna;
-        m_fake->players = {{kHanna, "Hanna"}};
+        m_fake->createId = kJoinHanna;
+        m_fake->players = {{kJoinHanna, "Hanna"}};
         m_net->m_pDirectPlay.reset(m_fake);
         m_net->BuildConnectionList();
         m_saved = g_pNetSession;
@@ -88,7 +88,7 @@ TEST_F(JoinDialogTest, CreateClaimsAndCancelWorkTheSession) {
     ASSERT_EQ(m_fake->opens.size(), 1u);
     EXPECT_EQ(m_fake->opens[0].second.name, "Chicago");
     Command(kJoinFirstColour + 2);
-    const int own = m_net->FindSlot(kHanna);
+    const int own = m_net->FindSlot(kJoinHanna);
     ASSERT_GE(own, 0);
     EXPECT_EQ(m_net->m_Slots[own].m_Colour, 3) << "blue";
     Command(kJoinCancel);

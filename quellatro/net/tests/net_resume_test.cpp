@@ -22,7 +22,7 @@ using nettest::FakeNet;
 using nettest::Framed;
 namespace msg = netmsg;
 
-constexpr uint32_t kHanna = 300, kCarl = 200;
+constexpr uint32_t kResumeHanna = 300, kResumeCarl = 200;
 
 host::NetSessionDesc Listed(uint8_t instance, const char* name) {
     host::NetSessionDesc d;
@@ -57,14 +57,14 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
     /// A session object whose layer objects are fakes playing `id` among Hanna and Carl.
-    std::unique_ptr<CNetSession> NewSession(uint32_t id = kHanna) {
+    std::unique_ptr<CNetSession> NewSession(uint32_t id = kResumeHanna) {
         auto net = std::make_unique<CNetSession>(nullptr);
         net->m_CreateDirectPlay = [this, id]() -> std::unique_ptr<host::NetSession> {
             if (m_refuse) return nullptr;
             auto* f = new FakeNet;
             f->createResult = host::NetResult::Ok;
             f->createId = id;
-            f->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+            f->players = {{kResumeHanna, "Hanna"}, {kResumeCarl, "Carl"}};
             f->sessions = {Listed(1, "Chicago"), Listed(2, "Other"), Listed(3, "Chicago")};
             if (m_prepare) m_prepare(*f);
             m_fakes.push_back(f);
@@ -77,7 +77,7 @@ protected:
         ASSERT_EQ(net.BuildConnectionList(), 1);
         ASSERT_EQ(net.ChooseConnection(3), 1);
         net.m_SessionName = "Chicago";
-        if (id == kHanna) {
+        if (id == kResumeHanna) {
             std::strcpy(m_frontEnd.Leader().m_FirstName, "Hanna");
             ASSERT_EQ(net.CreateSession(), 1);
             net.ClaimColour(2);
@@ -85,8 +85,8 @@ protected:
             std::strcpy(m_frontEnd.Leader().m_FirstName, "Carl");
             net.EnumerateSessions();
             ASSERT_EQ(net.JoinSession(), 1);
-            net.m_HostId = kHanna;
-            net.m_Slots[net.FindSlot(kCarl)].m_Colour = 4;
+            net.m_HostId = kResumeHanna;
+            net.m_Slots[net.FindSlot(kResumeCarl)].m_Colour = 4;
         }
         net.m_Slots[net.FindSlot(id)].m_Gang = 2;
     }
@@ -112,7 +112,7 @@ TEST_F(NetResumeTest, TheChunkHoldsTheSessionAsThisMachineSawItFieldByField) {
     EXPECT_EQ(none.GetFirstChunk(), nullptr);
     EXPECT_EQ(m_net->SaveSessionFile("none.sav"), 0);
 
-    Play(*m_net, kHanna);
+    Play(*m_net, kResumeHanna);
     GameRandomSeed(1234);
     const uint32_t peek = static_cast<uint32_t>(GameRandomPeek());
     CChunkFile file;
@@ -149,7 +149,7 @@ TEST_F(NetResumeTest, TheChunkHoldsTheSessionAsThisMachineSawItFieldByField) {
 }
 
 TEST_F(NetResumeTest, TheHostCreatesTheSessionAgainInItsColourGangAndIdentity) {
-    Play(*m_net, kHanna);
+    Play(*m_net, kResumeHanna);
     ASSERT_EQ(m_net->SaveSessionFile("host.sav"), 1);
     CChunkFile file;
     m_net->WriteSessionChunk(&file);
@@ -168,7 +168,7 @@ TEST_F(NetResumeTest, TheHostCreatesTheSessionAgainInItsColourGangAndIdentity) {
     EXPECT_EQ(layer.createdNames, std::vector<std::string>{"Hanna"});
     EXPECT_STREQ(m_frontEnd.Leader().m_FirstName, "Hanna");
     EXPECT_EQ(resumed->m_bResumedGame, 1);
-    const PlayerSlot& own = resumed->m_Slots[resumed->FindSlot(kHanna)];
+    const PlayerSlot& own = resumed->m_Slots[resumed->FindSlot(kResumeHanna)];
     EXPECT_EQ(own.m_Colour, 3);
     EXPECT_EQ(own.m_Gang, 2);
     EXPECT_EQ(own.m_Identity, identity);
@@ -177,15 +177,15 @@ TEST_F(NetResumeTest, TheHostCreatesTheSessionAgainInItsColourGangAndIdentity) {
 }
 
 TEST_F(NetResumeTest, AClientJoinsTheLastSessionOfItsNameAndClaimsItsColourOnceTheTableIsIn) {
-    auto client = NewSession(kCarl);
-    Play(*client, kCarl);
+    auto client = NewSession(kResumeCarl);
+    Play(*client, kResumeCarl);
     ASSERT_EQ(client->SaveSessionFile("client.sav"), 1);
     CChunkFile file;
     client->WriteSessionChunk(&file);
     const uint32_t identity = msg::Get32(ChunkBytes(file).data() + 4);
     EXPECT_EQ(msg::Get32(ChunkBytes(file).data()), 0u) << "not the host";
 
-    auto resumed = NewSession(kCarl);
+    auto resumed = NewSession(kResumeCarl);
     ASSERT_EQ(resumed->ResumeSession("client.sav"), 1);
     FakeNet& layer = *m_fakes.back();
     ASSERT_EQ(layer.opens.size(), 1u);
@@ -198,13 +198,13 @@ TEST_F(NetResumeTest, AClientJoinsTheLastSessionOfItsNameAndClaimsItsColourOnceT
     EXPECT_EQ(resumed->m_bResumedGame, 1);
 
     // Once the host is known and its table is in, the client tells its identity and colour.
-    resumed->m_HostId = kHanna;
+    resumed->m_HostId = kResumeHanna;
     msg::SlotTable t;
-    t.id[0] = kHanna;
+    t.id[0] = kResumeHanna;
     t.colour[0] = 1;
-    t.id[1] = kCarl;
+    t.id[1] = kResumeCarl;
     auto table = Framed(msg::SlotTableMessage(t));
-    resumed->DispatchMessage(kHanna, table.data(), static_cast<uint32_t>(table.size()));
+    resumed->DispatchMessage(kResumeHanna, table.data(), static_cast<uint32_t>(table.size()));
     layer.sent.clear();
     resumed->Poll();
     ASSERT_EQ(layer.of(msg::kResumedPlayer).size(), 1u);
@@ -215,10 +215,10 @@ TEST_F(NetResumeTest, AClientJoinsTheLastSessionOfItsNameAndClaimsItsColourOnceT
 }
 
 TEST_F(NetResumeTest, EachFailureHasItsNetworkErrorBox) {
-    auto client = NewSession(kCarl);
-    Play(*client, kCarl);
+    auto client = NewSession(kResumeCarl);
+    Play(*client, kResumeCarl);
     ASSERT_EQ(client->SaveSessionFile("client.sav"), 1);
-    Play(*m_net, kHanna);
+    Play(*m_net, kResumeHanna);
     ASSERT_EQ(m_net->SaveSessionFile("host.sav"), 1);
     m_net.reset();
     struct Case {
@@ -247,7 +247,7 @@ TEST_F(NetResumeTest, EachFailureHasItsNetworkErrorBox) {
         m_prepare = c.prepare;
         m_refuse = c.refuse;
         host::headless::clearMessageBoxes();
-        auto resumed = NewSession(kCarl);
+        auto resumed = NewSession(kResumeCarl);
         EXPECT_EQ(resumed->ResumeSession(c.file), 0) << c.name;
         const auto boxes = Boxes();
         ASSERT_FALSE(boxes.empty()) << c.name;
@@ -258,7 +258,7 @@ TEST_F(NetResumeTest, EachFailureHasItsNetworkErrorBox) {
 }
 
 TEST_F(NetResumeTest, ASaveWithoutAWholeDescriptionIsRefusedAndTheSessionStays) {
-    Play(*m_net, kHanna);
+    Play(*m_net, kResumeHanna);
     CChunkFile good;
     m_net->WriteSessionChunk(&good);
     const std::vector<uint8_t> whole = ChunkBytes(good);

@@ -24,7 +24,7 @@ using nettest::FakeNet;
 using nettest::Framed;
 namespace msg = netmsg;
 
-constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100;
+constexpr uint32_t kSessionHanna = 300, kSessionCarl = 200, kSessionDora = 100;
 
 class NetSessionTest : public testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new FakeNet;
         m_net->m_pDirectPlay.reset(m_fake);
-        m_fake->players = {{kDora, "Dora"}, {kCarl, "Carl"}, {kHanna, "Hanna"}};
+        m_fake->players = {{kSessionDora, "Dora"}, {kSessionCarl, "Carl"}, {kSessionHanna, "Hanna"}};
     }
     void TearDown() override {
         m_net.reset();
@@ -45,12 +45,12 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
     void AsHost() {
-        m_net->ResetForHost(kHanna);
+        m_net->ResetForHost(kSessionHanna);
         m_fake->sent.clear();
     }
     void AsClient() {
-        m_net->ResetForClient(kCarl);
-        m_net->m_HostId = kHanna;
+        m_net->ResetForClient(kSessionCarl);
+        m_net->m_HostId = kSessionHanna;
         m_fake->sent.clear();
     }
     /// A message from another machine; without a sequence each one carries a fresh number, as
@@ -74,18 +74,18 @@ TEST_F(NetSessionTest, TheCheckWordIsTheMeanByteAfterIt) {
     AsHost();
     // Two bytes hold no check word over anything: rejected, not counted.
     const uint8_t two[] = {0, 0};
-    EXPECT_EQ(m_net->DispatchMessage(kCarl, two, 2), 0);
+    EXPECT_EQ(m_net->DispatchMessage(kSessionCarl, two, 2), 0);
     EXPECT_EQ(m_net->CheckSum, 0u);
     // A damaged message is counted and not acknowledged, so that its sender sends it again.
     auto m = Framed(msg::HeaderOnly(msg::kPauseRequest));
     m[5] ^= 0x40;
-    EXPECT_EQ(m_net->DispatchMessage(kCarl, m.data(), static_cast<uint32_t>(m.size())), 0);
+    EXPECT_EQ(m_net->DispatchMessage(kSessionCarl, m.data(), static_cast<uint32_t>(m.size())), 0);
     EXPECT_EQ(m_net->CheckSum, 1u);
     EXPECT_EQ(Acks(), 0u);
     EXPECT_EQ(m_net->m_bAnyPaused, 0);
     // Numbers outside the catalogue are ignored without an answer.
-    EXPECT_EQ(Deliver(kCarl, msg::HeaderOnly(31)), 1);
-    EXPECT_EQ(Deliver(kCarl, msg::HeaderOnly(2)), 1);
+    EXPECT_EQ(Deliver(kSessionCarl, msg::HeaderOnly(31)), 1);
+    EXPECT_EQ(Deliver(kSessionCarl, msg::HeaderOnly(2)), 1);
     EXPECT_EQ(Acks(), 0u);
 }
 
@@ -99,7 +99,7 @@ TEST_F(NetSessionTest, AMessageShorterThanItsCatalogueLengthIsCountedAndNotAnswe
             m[2] = uint8_t(n);
             const uint32_t before = m_net->CheckSum;
             m_fake->sent.clear();
-            EXPECT_EQ(Deliver(kCarl, m), 0) << n;
+            EXPECT_EQ(Deliver(kSessionCarl, m), 0) << n;
             EXPECT_EQ(m_net->CheckSum, before + 1) << n;
             EXPECT_TRUE(m_fake->sent.empty()) << n;
         }
@@ -107,7 +107,7 @@ TEST_F(NetSessionTest, AMessageShorterThanItsCatalogueLengthIsCountedAndNotAnswe
         std::vector<uint8_t> chat = msg::Chat("hello");
         chat.back() = '!';
         m_fake->sent.clear();
-        EXPECT_EQ(Deliver(kCarl, chat), 0);
+        EXPECT_EQ(Deliver(kSessionCarl, chat), 0);
         EXPECT_FALSE(m_net->m_LastChatText.has_value());
     }
 }
@@ -236,12 +236,12 @@ TEST_F(NetSessionTest, PayloadsKeepTheirFieldsLittleEndianAtTheirOffsets) {
 TEST_F(NetSessionTest, CopiesToAllCarryTheirOwnSequenceNumbersAndAcknowledgementsRemoveThem) {
     AsHost();
     m_net->m_OutstandingList.clear();
-    auto m = msg::Word(msg::kPlayerPaused, kHanna);
+    auto m = msg::Word(msg::kPlayerPaused, kSessionHanna);
     EXPECT_EQ(m_net->SendToAll(msg::kPlayerPaused, m.data(), static_cast<uint32_t>(m.size())), 1);
     ASSERT_EQ(m_fake->sent.size(), 2u);
     // Slot order: largest id first.
-    EXPECT_EQ(m_fake->sent[0].to, kCarl);
-    EXPECT_EQ(m_fake->sent[1].to, kDora);
+    EXPECT_EQ(m_fake->sent[0].to, kSessionCarl);
+    EXPECT_EQ(m_fake->sent[1].to, kSessionDora);
     const uint32_t first = m_fake->sent[0].sequence();
     EXPECT_EQ(m_fake->sent[1].sequence(), first + 1);
     for (const auto& s : m_fake->sent) {
@@ -251,9 +251,9 @@ TEST_F(NetSessionTest, CopiesToAllCarryTheirOwnSequenceNumbersAndAcknowledgement
     ASSERT_EQ(m_net->m_OutstandingList.size(), 2u);
     // An acknowledgement matching nothing changes nothing; a matching one removes its record.
     auto ack = msg::HeaderOnly(msg::kAcknowledgement);
-    Deliver(kDora, ack, first + 100);
+    Deliver(kSessionDora, ack, first + 100);
     EXPECT_EQ(m_net->m_OutstandingList.size(), 2u);
-    Deliver(kDora, ack, first);
+    Deliver(kSessionDora, ack, first);
     ASSERT_EQ(m_net->m_OutstandingList.size(), 1u);
     EXPECT_EQ(m_net->m_OutstandingList.front().m_Sequence, first + 1);
     EXPECT_EQ(Acks(), 0u);  // acknowledgements are not acknowledged
@@ -268,8 +268,8 @@ TEST_F(NetSessionTest, ResendsComeAfter200Then600And800MillisecondsUpTo8000) {
     host::VirtualClock clock(0xFFFFFF00u);  // across the wrap of the tick count
     AsHost();
     m_net->m_OutstandingList.clear();
-    auto m = msg::Word(msg::kPlayerPaused, kHanna);
-    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), static_cast<uint32_t>(m.size()));
+    auto m = msg::Word(msg::kPlayerPaused, kSessionHanna);
+    m_net->SendToPlayer(kSessionCarl, msg::kPlayerPaused, m.data(), static_cast<uint32_t>(m.size()));
     m_fake->sent.clear();
     std::vector<uint32_t> gaps;
     uint32_t last = clock.now();
@@ -298,11 +298,11 @@ TEST_F(NetSessionTest, ARecordForADepartedPlayerIsDroppedWhenDueAndOutstandingCo
     host::VirtualClock clock(1000);
     AsHost();
     m_net->m_OutstandingList.clear();
-    auto m = msg::Word(msg::kPlayerPaused, kHanna);
-    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), 12);
-    m_net->SendToPlayer(kDora, msg::kPlayerPaused, m.data(), 12);
-    m_net->SendToPlayer(kDora, msg::kPlayerPaused, m.data(), 12);
-    m_net->OnPlayerLeft(kCarl);  // the host sends Dora the new table as well
+    auto m = msg::Word(msg::kPlayerPaused, kSessionHanna);
+    m_net->SendToPlayer(kSessionCarl, msg::kPlayerPaused, m.data(), 12);
+    m_net->SendToPlayer(kSessionDora, msg::kPlayerPaused, m.data(), 12);
+    m_net->SendToPlayer(kSessionDora, msg::kPlayerPaused, m.data(), 12);
+    m_net->OnPlayerLeft(kSessionCarl);  // the host sends Dora the new table as well
     ASSERT_EQ(m_net->m_OutstandingList.size(), 4u);
     m_fake->sent.clear();
     clock.advance(200);
@@ -327,14 +327,14 @@ TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
     AsClient();
     const uint8_t record[4] = {17, 0, 2, 0};
     const auto batch = msg::CommandBatch(1, record, sizeof record);
-    EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
-    EXPECT_EQ(Deliver(kHanna, batch, 5), 1);
+    EXPECT_EQ(Deliver(kSessionHanna, batch, 5), 1);
+    EXPECT_EQ(Deliver(kSessionHanna, batch, 5), 1);
     EXPECT_EQ(Acks(), 2u);
     EXPECT_EQ(m_net->DuplicateCount, 1u);
     EXPECT_EQ(m_net->m_ReceivedCommands.size(), 1u);
     // Only command messages count as duplicates.
-    Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
-    Deliver(kHanna, msg::TurnTick(4, 0, 0), 6);
+    Deliver(kSessionHanna, msg::TurnTick(4, 0, 0), 6);
+    Deliver(kSessionHanna, msg::TurnTick(4, 0, 0), 6);
     EXPECT_EQ(m_net->DuplicateCount, 1u);
     m_net->ExecuteCommandBatch();
     // After 100 further command messages the old pair has left their window, yet the late
@@ -344,11 +344,11 @@ TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
     running.m_WeekEnding = 0;
     g_pCity = &running;
     const uint8_t command[8] = {48, 0, 0, 0, 1, 0, 0, 0};
-    for (uint32_t s = 1000; s < 1100; ++s) Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, command, 8), s);
+    for (uint32_t s = 1000; s < 1100; ++s) Deliver(kSessionHanna, msg::Record(msg::kInterfaceCommandForAll, command, 8), s);
     g_pCity = nullptr;
     EXPECT_EQ(m_net->m_HeldGameCommands.size(), 100u);
     EXPECT_EQ(m_net->m_DuplicateHeld, 100);
-    Deliver(kHanna, batch, 5);
+    Deliver(kSessionHanna, batch, 5);
     EXPECT_TRUE(m_net->m_ReceivedCommands.empty());
     EXPECT_EQ(m_net->DuplicateCount, 1u);
 }
@@ -357,17 +357,17 @@ TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
 // again, the "paused" of a player who has resumed since would hold every machine for good.
 TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
     AsClient();
-    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kDora), 40);
-    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kDora), 41);
-    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kDora), 40);
+    Deliver(kSessionHanna, msg::Word(msg::kPlayerPaused, kSessionDora), 40);
+    Deliver(kSessionHanna, msg::Word(msg::kPlayerResumed, kSessionDora), 41);
+    Deliver(kSessionHanna, msg::Word(msg::kPlayerPaused, kSessionDora), 40);
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     EXPECT_EQ(Acks(), 3u) << "the repeat is acknowledged, so that it is not sent again";
     EXPECT_EQ(m_net->DuplicateCount, 0u);
 
     AsHost();
     const uint8_t record[4] = {17, 0, 4, 0};
-    Deliver(kCarl, msg::Record(msg::kClientCommand, record, 4), 9);
-    Deliver(kCarl, msg::Record(msg::kClientCommand, record, 4), 9);
+    Deliver(kSessionCarl, msg::Record(msg::kClientCommand, record, 4), 9);
+    Deliver(kSessionCarl, msg::Record(msg::kClientCommand, record, 4), 9);
     EXPECT_EQ(m_net->m_CommandQueue.size(), 1u);
 
     // One sender's sequences in arrival order: a late first copy is still handled, a copy
@@ -375,9 +375,9 @@ TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
     const struct {
         uint32_t from, sequence;
         bool handled;
-    } arrivals[] = {{kDora, 10, true},   {kDora, 12, true},   {kDora, 11, true},  {kDora, 12, false},
-                    {kCarl, 12, true},   {kDora, 3000, true}, {kDora, 11, false}, {kDora, 1000, true},
-                    {kDora, 1000, false}, {kDora, 953, true}, {kDora, 952, false}};
+    } arrivals[] = {{kSessionDora, 10, true},   {kSessionDora, 12, true},   {kSessionDora, 11, true},  {kSessionDora, 12, false},
+                    {kSessionCarl, 12, true},   {kSessionDora, 3000, true}, {kSessionDora, 11, false}, {kSessionDora, 1000, true},
+                    {kSessionDora, 1000, false}, {kSessionDora, 953, true}, {kSessionDora, 952, false}};
     // Each arrival carries a text of its own: a handled one becomes the last text received.
     int n = 0;
     for (const auto& a : arrivals) {
@@ -396,15 +396,15 @@ TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
     };
     PlayerSetup setups[4];
     const std::vector<Case> cases = {
-        {false, kDora, msg::GameStart(5, setups), false},      // a client starting the game
-        {false, kHanna, msg::GameStart(5, setups), true},
-        {false, kDora, msg::HeaderOnly(msg::kSavedGamesDiffer), false},
-        {false, kHanna, msg::HeaderOnly(msg::kPauseRequest), false},  // client-to-host on a client
-        {true, kCarl, msg::HeaderOnly(msg::kPauseRequest), true},
-        {true, kCarl, msg::TurnTick(9, 0, 0), false},          // host-to-all on the host
-        {false, kDora, msg::HostAnnouncement(kDora, 0), false},  // while the host lives
-        {false, kDora, msg::HostAnnouncement(kCarl, 0), false},  // naming another
-        {false, kDora, msg::Word(msg::kPlayerMinimised, kDora), true},
+        {false, kSessionDora, msg::GameStart(5, setups), false},      // a client starting the game
+        {false, kSessionHanna, msg::GameStart(5, setups), true},
+        {false, kSessionDora, msg::HeaderOnly(msg::kSavedGamesDiffer), false},
+        {false, kSessionHanna, msg::HeaderOnly(msg::kPauseRequest), false},  // client-to-host on a client
+        {true, kSessionCarl, msg::HeaderOnly(msg::kPauseRequest), true},
+        {true, kSessionCarl, msg::TurnTick(9, 0, 0), false},          // host-to-all on the host
+        {false, kSessionDora, msg::HostAnnouncement(kSessionDora, 0), false},  // while the host lives
+        {false, kSessionDora, msg::HostAnnouncement(kSessionCarl, 0), false},  // naming another
+        {false, kSessionDora, msg::Word(msg::kPlayerMinimised, kSessionDora), true},
     };
     for (const Case& c : cases) {
         c.host ? AsHost() : AsClient();
@@ -416,9 +416,9 @@ TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
     }
     // Once the host has left, the machine that took over may announce itself.
     AsClient();
-    m_net->OnPlayerLeft(kHanna);
-    Deliver(kDora, msg::HostAnnouncement(kDora, 0));
-    EXPECT_EQ(m_net->m_HostId, kDora);
+    m_net->OnPlayerLeft(kSessionHanna);
+    Deliver(kSessionDora, msg::HostAnnouncement(kSessionDora, 0));
+    EXPECT_EQ(m_net->m_HostId, kSessionDora);
     EXPECT_FALSE(m_net->m_HostAddress.empty());
 }
 
@@ -426,8 +426,8 @@ TEST_F(NetSessionTest, WaitingForASilentPeerEndsAfterTheLimitOnTheClock) {
     host::VirtualClock clock(5000);
     AsHost();
     m_net->m_OutstandingList.clear();
-    auto m = msg::Word(msg::kPlayerPaused, kHanna);
-    m_net->SendToPlayer(kCarl, msg::kPlayerPaused, m.data(), 12);
+    auto m = msg::Word(msg::kPlayerPaused, kSessionHanna);
+    m_net->SendToPlayer(kSessionCarl, msg::kPlayerPaused, m.data(), 12);
     std::atomic<bool> done{false};
     uint32_t left = 0, endedAt = 0;
     std::thread waiter([&] {
@@ -454,16 +454,16 @@ TEST_F(NetSessionTest, QueriesFindSlotsAndOtherPlayers) {
     AsHost();
     EXPECT_EQ(m_net->IsNetworkGame(), 1);
     EXPECT_EQ(m_net->CountPlayers(), 3);
-    EXPECT_EQ(m_net->FindSlot(kHanna), 0);
-    EXPECT_EQ(m_net->FindSlot(kDora), 2);
+    EXPECT_EQ(m_net->FindSlot(kSessionHanna), 0);
+    EXPECT_EQ(m_net->FindSlot(kSessionDora), 2);
     EXPECT_EQ(m_net->FindSlot(0), 3);  // the first empty slot
     EXPECT_EQ(m_net->FindSlot(555), -1);
-    EXPECT_EQ(m_net->GetOwnPlayerId(), kHanna);
+    EXPECT_EQ(m_net->GetOwnPlayerId(), kSessionHanna);
     EXPECT_EQ(m_net->GetOwnPlayerNumber(), 1);  // the host took red
     uint32_t ids[3];
     const char* names[3];
     m_net->ListOtherPlayers(ids, names);
-    EXPECT_EQ(ids[0], kCarl);
+    EXPECT_EQ(ids[0], kSessionCarl);
     EXPECT_STREQ(names[1], "Dora");
     EXPECT_EQ(ids[2], 0u);
     EXPECT_EQ(names[2], nullptr);
@@ -473,28 +473,28 @@ TEST_F(NetSessionTest, QueriesFindSlotsAndOtherPlayers) {
     m_net->LeaveSession();
     EXPECT_EQ(m_net->IsNetworkGame(), 0);
     EXPECT_EQ(m_net->CountPlayers(), 0);
-    EXPECT_EQ(m_fake->destroyed, std::vector<host::NetPlayerId>{kHanna});
+    EXPECT_EQ(m_fake->destroyed, std::vector<host::NetPlayerId>{kSessionHanna});
     EXPECT_EQ(m_fake->closes, 1);
 }
 
 TEST_F(NetSessionTest, PeerNamesAreCutTo13Characters) {
-    m_fake->players = {{kCarl, "Bartholomew-the-Great"}, {kHanna, "Hanna"}};
+    m_fake->players = {{kSessionCarl, "Bartholomew-the-Great"}, {kSessionHanna, "Hanna"}};
     AsHost();
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Name, "Bartholomew-t");
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Name, "Bartholomew-t");
 }
 
 TEST_F(NetSessionTest, TogglePauseAsksTheHostOrTellsEveryone) {
     AsClient();
     m_net->TogglePause();
     ASSERT_EQ(m_fake->of(msg::kPauseRequest).size(), 1u);
-    EXPECT_EQ(m_fake->of(msg::kPauseRequest)[0].to, kHanna);
-    m_net->m_Paused[Slot(kCarl)] = 1;
+    EXPECT_EQ(m_fake->of(msg::kPauseRequest)[0].to, kSessionHanna);
+    m_net->m_Paused[Slot(kSessionCarl)] = 1;
     m_net->m_bAnyPaused = 1;
     m_net->TogglePause();
     EXPECT_EQ(m_fake->of(msg::kResumeRequest).size(), 1u);
     // Someone else paused: nothing happens.
-    m_net->m_Paused[Slot(kCarl)] = 0;
-    m_net->m_Paused[Slot(kDora)] = 1;
+    m_net->m_Paused[Slot(kSessionCarl)] = 0;
+    m_net->m_Paused[Slot(kSessionDora)] = 1;
     m_fake->sent.clear();
     m_net->TogglePause();
     EXPECT_TRUE(m_fake->sent.empty());
@@ -504,7 +504,7 @@ TEST_F(NetSessionTest, TogglePauseAsksTheHostOrTellsEveryone) {
     m_net->m_bAnyPaused = 0;
     EXPECT_EQ(m_net->TogglePause(), 1);
     EXPECT_EQ(m_fake->of(msg::kPlayerPaused).size(), 2u);
-    EXPECT_EQ(msg::Get32(m_fake->of(msg::kPlayerPaused)[0].bytes.data() + 8), kHanna);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kPlayerPaused)[0].bytes.data() + 8), kSessionHanna);
     EXPECT_EQ(m_net->TogglePause(), 0);
     EXPECT_EQ(m_fake->of(msg::kPlayerResumed).size(), 2u);
 
@@ -520,32 +520,32 @@ TEST_F(NetSessionTest, TogglePauseAsksTheHostOrTellsEveryone) {
 
 TEST_F(NetSessionTest, TheHostHandlesPauseRequestsAndEveryoneTheirAnswers) {
     AsHost();
-    Deliver(kCarl, msg::HeaderOnly(msg::kPauseRequest));
-    EXPECT_EQ(m_net->m_Paused[Slot(kCarl)], 1);
+    Deliver(kSessionCarl, msg::HeaderOnly(msg::kPauseRequest));
+    EXPECT_EQ(m_net->m_Paused[Slot(kSessionCarl)], 1);
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
     EXPECT_EQ(m_net->m_StatusCode, 2);
-    EXPECT_EQ(m_net->m_StatusSlot, Slot(kCarl));
+    EXPECT_EQ(m_net->m_StatusSlot, Slot(kSessionCarl));
     EXPECT_EQ(m_fake->of(msg::kPlayerPaused).size(), 2u);
     // A second request while someone is paused is ignored.
-    Deliver(kDora, msg::HeaderOnly(msg::kPauseRequest));
-    EXPECT_EQ(m_net->m_Paused[Slot(kDora)], 0);
+    Deliver(kSessionDora, msg::HeaderOnly(msg::kPauseRequest));
+    EXPECT_EQ(m_net->m_Paused[Slot(kSessionDora)], 0);
     // The pausing player leaving clears its flag.
-    m_net->OnPlayerLeft(kCarl);
+    m_net->OnPlayerLeft(kSessionCarl);
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     EXPECT_EQ(m_net->m_StatusCode, 4);
 
     AsClient();
     m_net->m_StatusCode = 0;
-    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kCarl));  // the own client: no status
-    EXPECT_EQ(m_net->m_Paused[Slot(kCarl)], 1);
+    Deliver(kSessionHanna, msg::Word(msg::kPlayerPaused, kSessionCarl));  // the own client: no status
+    EXPECT_EQ(m_net->m_Paused[Slot(kSessionCarl)], 1);
     EXPECT_EQ(m_net->m_StatusCode, 0);
-    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kDora));
+    Deliver(kSessionHanna, msg::Word(msg::kPlayerResumed, kSessionDora));
     EXPECT_EQ(m_net->m_StatusCode, 1);
-    Deliver(kDora, msg::Word(msg::kPlayerMinimised, kDora));
+    Deliver(kSessionDora, msg::Word(msg::kPlayerMinimised, kSessionDora));
     EXPECT_EQ(m_net->m_bAnyMinimised, 1);
     EXPECT_EQ(m_net->m_StatusCode, 3);
-    EXPECT_EQ(m_net->m_StatusSlot, Slot(kDora));
-    Deliver(kDora, msg::Word(msg::kPlayerRestored, kDora));
+    EXPECT_EQ(m_net->m_StatusSlot, Slot(kSessionDora));
+    Deliver(kSessionDora, msg::Word(msg::kPlayerRestored, kSessionDora));
     EXPECT_EQ(m_net->m_bAnyMinimised, 0);
     EXPECT_EQ(m_net->m_StatusCode, 1);
 }
@@ -575,7 +575,7 @@ TEST_F(NetSessionTest, MinimisingAndRestoringTellTheOthers) {
     m_net->OnMinimise();
     EXPECT_EQ(m_fake->of(msg::kPlayerMinimised).size(), 2u);
     EXPECT_EQ(m_net->Outstanding, 0u);
-    EXPECT_EQ(m_net->m_Minimised[Slot(kCarl)], 1);
+    EXPECT_EQ(m_net->m_Minimised[Slot(kSessionCarl)], 1);
     EXPECT_EQ(m_net->m_bProgramMinimised, 1);
     m_net->OnRestore();
     EXPECT_EQ(m_fake->of(msg::kPlayerRestored).size(), 2u);
@@ -586,60 +586,60 @@ TEST_F(NetSessionTest, MinimisingAndRestoringTellTheOthers) {
 TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     AsHost();
     // A colour another player holds is ignored without reply.
-    Deliver(kCarl, msg::Word(msg::kClaimColour, 0));
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 0);
+    Deliver(kSessionCarl, msg::Word(msg::kClaimColour, 0));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 0);
     EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty());
-    Deliver(kCarl, msg::Word(msg::kClaimColour, 2));
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 3);
+    Deliver(kSessionCarl, msg::Word(msg::kClaimColour, 2));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 3);
     EXPECT_EQ(m_fake->of(msg::kSlotTable).size(), 2u);
-    Deliver(kCarl, msg::Word(msg::kClaimColour, 9));  // not a colour
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 3);
+    Deliver(kSessionCarl, msg::Word(msg::kClaimColour, 9));  // not a colour
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 3);
 
     PlayerSetup s;
     std::strcpy(s.m_FirstName, "Carl");
-    Deliver(kCarl, msg::PlayerSetupMessage(s, 3));
+    Deliver(kSessionCarl, msg::PlayerSetupMessage(s, 3));
     EXPECT_STREQ(FrontEndPlayerSetups()[2].m_FirstName, "Carl");
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Awaiting, 0u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Awaiting, 0u);
 
     // Ready and loaded twice broadcast the table once each.
     m_fake->sent.clear();
-    Deliver(kCarl, msg::Word(msg::kReady, 1));
-    Deliver(kCarl, msg::Word(msg::kReady, 1));
-    Deliver(kCarl, msg::HeaderOnly(msg::kLoaded));
-    Deliver(kCarl, msg::HeaderOnly(msg::kLoaded));
+    Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
+    Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
+    Deliver(kSessionCarl, msg::HeaderOnly(msg::kLoaded));
+    Deliver(kSessionCarl, msg::HeaderOnly(msg::kLoaded));
     EXPECT_EQ(m_fake->of(msg::kSlotTable).size(), 4u);  // two per broadcast
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Ready, 1u);
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Loaded, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Loaded, 1u);
 
     m_net->dwGameClock = 7;
-    m_net->m_Slots[Slot(kDora)].m_Awaiting = 1;
-    Deliver(kDora, msg::Word(msg::kTurnAcknowledgement, 6));
-    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Awaiting, 1u);
-    Deliver(kDora, msg::Word(msg::kTurnAcknowledgement, 7));
-    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Awaiting, 0u);
+    m_net->m_Slots[Slot(kSessionDora)].m_Awaiting = 1;
+    Deliver(kSessionDora, msg::Word(msg::kTurnAcknowledgement, 6));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Awaiting, 1u);
+    Deliver(kSessionDora, msg::Word(msg::kTurnAcknowledgement, 7));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Awaiting, 0u);
 
     const uint8_t record[4] = {17, 0, 2, 0};
-    Deliver(kDora, msg::Record(msg::kClientCommand, record, 4));
+    Deliver(kSessionDora, msg::Record(msg::kClientCommand, record, 4));
     ASSERT_EQ(m_net->m_CommandQueue.size(), 1u);
     EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 4));
     // A game command shorter than its id's shape is dropped; the originator of one taken is
     // its sender, whoever it names.
     const uint8_t command[20] = {2, 0, 0, 0, 44, 1, 0, 0};
-    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 19));
-    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 7));
+    Deliver(kSessionDora, msg::Record(msg::kInterfaceCommand, command, 19));
+    Deliver(kSessionDora, msg::Record(msg::kInterfaceCommand, command, 7));
     EXPECT_TRUE(m_net->m_GameCommands.empty());
-    Deliver(kDora, msg::Record(msg::kInterfaceCommand, command, 20));
+    Deliver(kSessionDora, msg::Record(msg::kInterfaceCommand, command, 20));
     ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
     EXPECT_EQ(m_net->m_GameCommands[0].size(), 20u);
-    EXPECT_EQ(msg::Get32(m_net->m_GameCommands[0].data() + 4), kDora);
-    Deliver(kDora, msg::Word(msg::kPendingCommandCount, 4));
-    EXPECT_EQ(m_net->m_PendingCounts[Slot(kDora)], 4);
-    Deliver(kDora, msg::ResumedPlayer(1234, 3));
-    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Gang, 3);
-    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Identity, 1234u);
-    Deliver(kDora, msg::ResumedPlayer(1, 9));  // no such gang
-    EXPECT_EQ(m_net->m_Slots[Slot(kDora)].m_Gang, 3);
-    Deliver(kDora, msg::Chat("hello"));
+    EXPECT_EQ(msg::Get32(m_net->m_GameCommands[0].data() + 4), kSessionDora);
+    Deliver(kSessionDora, msg::Word(msg::kPendingCommandCount, 4));
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionDora)], 4);
+    Deliver(kSessionDora, msg::ResumedPlayer(1234, 3));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Gang, 3);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Identity, 1234u);
+    Deliver(kSessionDora, msg::ResumedPlayer(1, 9));  // no such gang
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Gang, 3);
+    Deliver(kSessionDora, msg::Chat("hello"));
     ASSERT_EQ(m_net->m_nChatLines, 1);
     EXPECT_EQ(m_net->m_ChatHistory[0], "<Dora> hello");
 }
@@ -647,22 +647,22 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
 TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     AsClient();
     msg::SlotTable t;
-    t.id[0] = kHanna;
+    t.id[0] = kSessionHanna;
     t.colour[0] = 1;
-    t.id[1] = kCarl;
+    t.id[1] = kSessionCarl;
     t.colour[1] = 2;
     t.ready[1] = 1;
-    t.id[2] = kDora;
+    t.id[2] = kSessionDora;
     t.awaiting[3] = 1;
-    Deliver(kHanna, msg::SlotTableMessage(t));
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
     EXPECT_EQ(m_net->m_bSlotTableReceived, 1);
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Colour, 2);
-    EXPECT_EQ(m_net->m_Slots[Slot(kCarl)].m_Ready, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 2);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
     EXPECT_EQ(m_net->m_ColourFree[0], 0);
     EXPECT_EQ(m_net->m_ColourFree[2], 1);
     // The same table again only marks it received again.
     m_net->m_bSlotTableReceived = 0;
-    Deliver(kHanna, msg::SlotTableMessage(t));
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
     EXPECT_EQ(m_net->m_bSlotTableReceived, 1);
     EXPECT_EQ(m_net->CountPlayers(), 3);
     // The claim waits for the table, then takes the first free colour.
@@ -672,10 +672,10 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     EXPECT_EQ(m_fake->of(msg::kClaimColour)[0].bytes[8], 2);
     EXPECT_EQ(m_net->m_bClaimPending, 0);
 
-    Deliver(kHanna, msg::TurnTick(12, 3, 4));
+    Deliver(kSessionHanna, msg::TurnTick(12, 3, 4));
     EXPECT_EQ(m_net->dwHostClock, 12u);
     EXPECT_EQ(m_net->m_HostSampleValue, 4u);
-    Deliver(kHanna, msg::CatchUpVerdict(1, 0));
+    Deliver(kSessionHanna, msg::CatchUpVerdict(1, 0));
     EXPECT_EQ(m_net->m_bVerdictReceived, 1);
     EXPECT_EQ(m_net->m_bExecuteVerdict, 1);
     EXPECT_EQ(m_net->m_bDiscardVerdict, 0);
@@ -686,7 +686,7 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
         GameOptions o;
         o.m_StartingHoods = 8;
         o.m_StartingMoney = 999999;
-        Deliver(kHanna, msg::MultiplayerOptions(o));
+        Deliver(kSessionHanna, msg::MultiplayerOptions(o));
         EXPECT_EQ(frontEnd.MultiplayerOptions().m_StartingHoods, 8);
         EXPECT_EQ(frontEnd.MultiplayerOptions().m_StartingMoney, 10000);
         g_pFrontEnd = nullptr;
@@ -695,7 +695,7 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     // A host announcement with a catch-up target asks for the count of pending commands.
     m_fake->sent.clear();
     m_net->dwGameClock = 5;
-    Deliver(kHanna, msg::HostAnnouncement(kHanna, 400));
+    Deliver(kSessionHanna, msg::HostAnnouncement(kSessionHanna, 400));
     EXPECT_EQ(m_net->m_CatchUpTarget, 400u);
     EXPECT_EQ(m_net->m_bCatchUpMode, 1);
     EXPECT_EQ(m_net->dwGameClock, 0u);
@@ -704,7 +704,7 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     // The game start: Poll reports it, unless a session dialog is still up.
     PlayerSetup setups[4];
     std::strcpy(setups[3].m_NickName, "Orange");
-    Deliver(kHanna, msg::GameStart(4242, setups));
+    Deliver(kSessionHanna, msg::GameStart(4242, setups));
     EXPECT_EQ(m_net->m_Seed, 4242u);
     EXPECT_EQ(m_net->m_StartPhase, 1);
     EXPECT_STREQ(FrontEndPlayerSetups()[3].m_NickName, "Orange");
@@ -715,7 +715,7 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     EXPECT_EQ(m_net->Poll(), 1);
 
     // Saved games that differ end the session.
-    Deliver(kHanna, msg::HeaderOnly(msg::kSavedGamesDiffer));
+    Deliver(kSessionHanna, msg::HeaderOnly(msg::kSavedGamesDiffer));
     EXPECT_EQ(m_net->IsNetworkGame(), 0);
     EXPECT_EQ(m_net->m_StatusCode, 8);
     m_net->m_bGameStartReceived = 0;
@@ -727,9 +727,9 @@ TEST_F(NetSessionTest, ASlotTableFromHostWithOtherDataFilesEndsTheSession) {
     host::headless::clearMessageBoxes();
     AsClient();
     msg::SlotTable t;
-    t.id[0] = kHanna;
+    t.id[0] = kSessionHanna;
     t.checksum = 1234;  // ours is 0: no checksum stored
-    Deliver(kHanna, msg::SlotTableMessage(t));
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
     EXPECT_EQ(m_net->IsNetworkGame(), 0);
     const auto boxes = host::headless::messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -757,7 +757,7 @@ TEST_F(NetSessionTest, SystemMessagesReportPlayersTheSessionAndTheHostRole) {
     const auto announce = m_fake->of(msg::kHostAnnouncement)[0];
     EXPECT_EQ(announce.to, host::kNetAllPlayers);
     EXPECT_EQ(announce.flags, host::kNetSendGuaranteed);
-    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kHanna);
+    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kSessionHanna);
     EXPECT_EQ(m_net->FindSlot(400), 0);  // largest first
     EXPECT_FALSE(m_fake->of(msg::kSlotTable).empty());
 
@@ -778,24 +778,24 @@ TEST_F(NetSessionTest, ANewHostAnnouncesItselfOrLeavesWhenAlone) {
     std::vector<uint8_t> newHost = {1, 1, 0, 0};  // 257
     AsClient();
     m_net->m_JoinedSessionName = "Chicago";
-    m_net->OnPlayerLeft(kHanna);
-    m_fake->players = {{kDora, "Dora"}, {kCarl, "Carl"}};
+    m_net->OnPlayerLeft(kSessionHanna);
+    m_fake->players = {{kSessionDora, "Dora"}, {kSessionCarl, "Carl"}};
     m_net->dwGameClock = 3;
     m_net->m_StepCounter = 60;
     m_net->DispatchMessage(0, newHost.data(), 4);
     EXPECT_EQ(m_net->m_bHost, 1);
-    EXPECT_EQ(m_net->m_HostId, kCarl);
+    EXPECT_EQ(m_net->m_HostId, kSessionCarl);
     EXPECT_EQ(m_net->m_ClientId, 0u);
     EXPECT_EQ(m_net->m_SessionName, "Chicago");
     EXPECT_EQ(m_net->m_StatusCode, 6);
     EXPECT_EQ(m_net->m_CatchUpTarget, 3u * 20 + 40);
-    EXPECT_EQ(m_net->m_PendingCounts[Slot(kCarl)], 0);
-    EXPECT_EQ(m_net->m_PendingCounts[Slot(kDora)], -1);
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionCarl)], 0);
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionDora)], -1);
     EXPECT_EQ(m_net->dwGameClock, 0u);
     ASSERT_EQ(m_fake->of(msg::kHostAnnouncement).size(), 1u);
     const auto announce = m_fake->of(msg::kHostAnnouncement)[0];
     EXPECT_EQ(announce.flags, host::kNetSendGuaranteed);
-    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kCarl);
+    EXPECT_EQ(msg::Get32(announce.bytes.data() + 8), kSessionCarl);
     EXPECT_EQ(msg::Get32(announce.bytes.data() + 12), 100u);
     EXPECT_EQ(msg::Get16(announce.bytes.data()), CNetSession::ComputeCheckWord(announce.bytes.data(), 16));
 
@@ -803,7 +803,7 @@ TEST_F(NetSessionTest, ANewHostAnnouncesItselfOrLeavesWhenAlone) {
     CFrontEnd frontEnd(nullptr);
     g_pFrontEnd = &frontEnd;
     AsClient();
-    m_fake->players = {{kCarl, "Carl"}};
+    m_fake->players = {{kSessionCarl, "Carl"}};
     m_net->DispatchMessage(0, newHost.data(), 4);
     EXPECT_EQ(m_net->IsNetworkGame(), 0);
     EXPECT_EQ(m_net->m_StatusCode, 5);
@@ -812,33 +812,33 @@ TEST_F(NetSessionTest, ANewHostAnnouncesItselfOrLeavesWhenAlone) {
 
 TEST_F(NetSessionTest, TheRingCountIsPassedToTheNextPlayer) {
     AsHost();
-    Deliver(kCarl, msg::Word(msg::kRingCount, 0));
+    Deliver(kSessionCarl, msg::Word(msg::kRingCount, 0));
     ASSERT_EQ(m_fake->of(msg::kRingCount).size(), 1u);
-    EXPECT_EQ(m_fake->of(msg::kRingCount)[0].to, kCarl);
+    EXPECT_EQ(m_fake->of(msg::kRingCount)[0].to, kSessionCarl);
     EXPECT_EQ(msg::Get32(m_fake->of(msg::kRingCount)[0].bytes.data() + 8), 0u);
-    Deliver(kDora, msg::Word(msg::kRingCount, 0));  // not the count this machine waits for
+    Deliver(kSessionDora, msg::Word(msg::kRingCount, 0));  // not the count this machine waits for
     EXPECT_EQ(m_fake->of(msg::kRingCount).size(), 1u);
-    Deliver(kDora, msg::Word(msg::kRingCount, 1));
+    Deliver(kSessionDora, msg::Word(msg::kRingCount, 1));
     ASSERT_EQ(m_fake->of(msg::kRingCount).size(), 2u);
-    EXPECT_EQ(m_fake->of(msg::kRingCount)[1].to, kDora);
+    EXPECT_EQ(m_fake->of(msg::kRingCount)[1].to, kSessionDora);
 }
 
 TEST_F(NetSessionTest, PollTicksAndReleasesTheLayerWhenAsked) {
     EXPECT_EQ(m_net->Poll(), 0);
     AsHost();
-    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest))});
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest))});
     EXPECT_EQ(m_net->Poll(), 4);
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
     // While saving nothing is received.
     m_net->m_bSaving = 1;
-    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest), 79)});
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest), 79)});
     m_net->Poll();
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
     m_net->m_bSaving = 0;
     EXPECT_EQ(m_net->Tick(), 1);
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     // The minimised program's pump runs only while it is minimised.
-    m_fake->incoming.push_back({kCarl, kHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 78)});
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 78)});
     m_net->WaitTick();
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     m_net->m_bProgramMinimised = 1;

@@ -23,7 +23,7 @@ using nettest::FakeNet;
 using nettest::Framed;
 namespace msg = netmsg;
 
-constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100;
+constexpr uint32_t kStartHanna = 300, kStartCarl = 200, kStartDora = 100;
 
 class NetStartTest : public testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new FakeNet;
         m_net->m_pDirectPlay.reset(m_fake);
-        m_fake->players = {{kDora, "Dora"}, {kCarl, "Carl"}, {kHanna, "Hanna"}};
+        m_fake->players = {{kStartDora, "Dora"}, {kStartCarl, "Carl"}, {kStartHanna, "Hanna"}};
         g_pFrontEnd = &m_frontEnd;
         std::strcpy(m_frontEnd.Leader().m_FirstName, "Own");
     }
@@ -48,12 +48,12 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
     void AsHost() {
-        m_net->ResetForHost(kHanna);
+        m_net->ResetForHost(kStartHanna);
         m_fake->sent.clear();
     }
     void AsClient() {
-        m_net->ResetForClient(kCarl);
-        m_net->m_HostId = kHanna;
+        m_net->ResetForClient(kStartCarl);
+        m_net->m_HostId = kStartHanna;
         m_fake->sent.clear();
     }
     void Deliver(uint32_t from, std::vector<uint8_t> m) {
@@ -72,20 +72,20 @@ protected:
 
 TEST_F(NetStartTest, RefreshingKeepsKnownPlayersAndSortsByIdLargestFirst) {
     AsHost();
-    Slot(kCarl).m_Colour = 3;
-    Slot(kCarl).m_Gang = 2;
-    Slot(kCarl).m_Awaiting = 0;
-    Slot(kCarl).m_Identity = 77;
+    Slot(kStartCarl).m_Colour = 3;
+    Slot(kStartCarl).m_Gang = 2;
+    Slot(kStartCarl).m_Awaiting = 0;
+    Slot(kStartCarl).m_Identity = 77;
     // Dora leaves, Erna (the largest id yet) and Fritz arrive.
-    m_fake->players = {{kCarl, "Carl"}, {kHanna, "Hanna"}, {50, "Fritz"}, {400, "Erna"}};
+    m_fake->players = {{kStartCarl, "Carl"}, {kStartHanna, "Hanna"}, {50, "Fritz"}, {400, "Erna"}};
     EXPECT_EQ(m_net->RefreshPlayers(), 1);
-    const uint32_t order[] = {400, kHanna, kCarl, 50};
+    const uint32_t order[] = {400, kStartHanna, kStartCarl, 50};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_net->m_Slots[i].m_Id, order[i]) << i;
-    EXPECT_EQ(Slot(kCarl).m_Colour, 3);
-    EXPECT_EQ(Slot(kCarl).m_Gang, 2);
-    EXPECT_EQ(Slot(kCarl).m_Awaiting, 0u);
-    EXPECT_EQ(Slot(kCarl).m_Identity, 77u);
-    EXPECT_EQ(Slot(kHanna).m_Colour, 1) << "the host's red stays";
+    EXPECT_EQ(Slot(kStartCarl).m_Colour, 3);
+    EXPECT_EQ(Slot(kStartCarl).m_Gang, 2);
+    EXPECT_EQ(Slot(kStartCarl).m_Awaiting, 0u);
+    EXPECT_EQ(Slot(kStartCarl).m_Identity, 77u);
+    EXPECT_EQ(Slot(kStartHanna).m_Colour, 1) << "the host's red stays";
     for (uint32_t id : {400u, 50u}) {
         EXPECT_EQ(Slot(id).m_Colour, 0) << id;
         EXPECT_EQ(Slot(id).m_Gang, 0) << id;
@@ -98,19 +98,19 @@ TEST_F(NetStartTest, RefreshingKeepsKnownPlayersAndSortsByIdLargestFirst) {
     EXPECT_EQ(m_net->m_ColourFree[1] + m_net->m_ColourFree[3], 2);
 
     // Whatever order the layer reports, every machine holds the same order.
-    m_fake->players = {{400, "Erna"}, {50, "Fritz"}, {kHanna, "Hanna"}, {kCarl, "Carl"}};
+    m_fake->players = {{400, "Erna"}, {50, "Fritz"}, {kStartHanna, "Hanna"}, {kStartCarl, "Carl"}};
     m_net->RefreshPlayers();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_net->m_Slots[i].m_Id, order[i]) << i;
 }
 
 TEST_F(NetStartTest, APlayerWhoRejoinsGetsAFreshSlot) {
     AsHost();
-    Deliver(kCarl, msg::Word(msg::kClaimColour, 1));
-    ASSERT_EQ(Slot(kCarl).m_Colour, 2);
+    Deliver(kStartCarl, msg::Word(msg::kClaimColour, 1));
+    ASSERT_EQ(Slot(kStartCarl).m_Colour, 2);
     // Carl leaves and comes back under a new id.
-    m_fake->players = {{kDora, "Dora"}, {kHanna, "Hanna"}, {250, "Carl"}};
+    m_fake->players = {{kStartDora, "Dora"}, {kStartHanna, "Hanna"}, {250, "Carl"}};
     m_net->RefreshPlayers();
-    EXPECT_EQ(m_net->FindSlot(kCarl), -1);
+    EXPECT_EQ(m_net->FindSlot(kStartCarl), -1);
     EXPECT_EQ(Slot(250).m_Colour, 0);
     EXPECT_EQ(Slot(250).m_Awaiting, 1u);
     EXPECT_EQ(m_net->m_ColourFree[1], 1) << "his green is free again";
@@ -136,7 +136,7 @@ TEST_F(NetStartTest, ClaimsAskTheHostWhichGivesOnlyFreeColours) {
     m_net->ClaimColour(2);
     m_net->ClaimColour(7);  // no such colour: nothing is sent
     ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
-    EXPECT_EQ(m_fake->of(msg::kClaimColour)[0].to, kHanna);
+    EXPECT_EQ(m_fake->of(msg::kClaimColour)[0].to, kStartHanna);
     EXPECT_EQ(m_fake->of(msg::kClaimColour)[0].bytes[8], 2);
     m_net->m_ColourFree[0] = 0;
     m_net->m_ColourFree[1] = 1;
@@ -149,7 +149,7 @@ TEST_F(NetStartTest, ClaimsAskTheHostWhichGivesOnlyFreeColours) {
     m_net->ClaimColour(0);  // the host's own red again
     EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty());
     m_net->ClaimColour(3);
-    EXPECT_EQ(Slot(kHanna).m_Colour, 4);
+    EXPECT_EQ(Slot(kStartHanna).m_Colour, 4);
     EXPECT_EQ(m_net->m_ColourFree[0], 1) << "red is given up";
     m_net->AssignColour(999, 2);  // nobody holds that id
     EXPECT_EQ(m_net->m_ColourFree[2], 1);
@@ -158,13 +158,13 @@ TEST_F(NetStartTest, ClaimsAskTheHostWhichGivesOnlyFreeColours) {
 TEST_F(NetStartTest, AClientSendsItsSetUpInItsColour) {
     EXPECT_EQ(m_net->SubmitPlayerSetup(), 1) << "without a session";
     AsClient();
-    Slot(kCarl).m_Colour = 3;
+    Slot(kStartCarl).m_Colour = 3;
     m_net->m_Paused[1] = m_net->m_Minimised[2] = 1;
     m_net->m_bAnyPaused = 1;
     EXPECT_EQ(m_net->SubmitPlayerSetup(), 0);
     ASSERT_EQ(m_fake->of(msg::kPlayerSetup).size(), 1u);
     const auto sent = m_fake->of(msg::kPlayerSetup)[0];
-    EXPECT_EQ(sent.to, kHanna);
+    EXPECT_EQ(sent.to, kStartHanna);
     EXPECT_EQ(sent.bytes.size(), 92u);
     EXPECT_EQ(sent.bytes[40], 3) << "the slot's colour";
     PlayerSetup read;
@@ -177,9 +177,9 @@ TEST_F(NetStartTest, TheHostStartsOnceNobodyIsAwaitedWithASeedFromTheTickCount) 
     host::VirtualClock clock(0x12345);
     AsHost();
     m_frontEnd.Leader().m_Colour = 0;
-    for (uint32_t id : {kCarl, kDora}) Slot(id).m_Awaiting = 0;
-    Slot(kCarl).m_Colour = 2;
-    Slot(kDora).m_Colour = 3;
+    for (uint32_t id : {kStartCarl, kStartDora}) Slot(id).m_Awaiting = 0;
+    Slot(kStartCarl).m_Colour = 2;
+    Slot(kStartDora).m_Colour = 3;
     m_net->m_bChatOn = 1;
     EXPECT_EQ(m_net->SubmitPlayerSetup(), 0);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(m_net->m_Slots[k].m_Gang, k + 1) << k;
@@ -207,31 +207,31 @@ TEST_F(NetStartTest, TheHostWaitsForEverySetUpAndAResumedGameKeepsItsGangs) {
     EXPECT_EQ(m_net->SubmitPlayerSetup(), 0);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(m_net->m_Slots[k].m_Gang, 4 - k) << k;
     EXPECT_TRUE(m_fake->of(msg::kGameStart).empty()) << "Carl and Dora are awaited";
-    EXPECT_EQ(Slot(kHanna).m_Awaiting, 0u);
+    EXPECT_EQ(Slot(kStartHanna).m_Awaiting, 0u);
     EXPECT_FALSE(m_fake->of(msg::kSlotTable).empty());
 }
 
 TEST_F(NetStartTest, AResumedGameStartsOnlyWhenEveryoneHasTheHostsSavedGame) {
     AsHost();
     m_net->m_bResumedGame = 1;
-    for (uint32_t id : {kHanna, kCarl, kDora}) m_net->SetPlayerIdentity(id, 0x00070003);
+    for (uint32_t id : {kStartHanna, kStartCarl, kStartDora}) m_net->SetPlayerIdentity(id, 0x00070003);
     EXPECT_EQ(m_net->SameSavedGame(), 1);
-    m_net->SetPlayerIdentity(kDora, 0x00080003);
+    m_net->SetPlayerIdentity(kStartDora, 0x00080003);
     EXPECT_EQ(m_net->SameSavedGame(), 0);
-    m_net->SetPlayerIdentity(kDora, 0x00070003);
-    m_net->SetPlayerIdentity(kHanna, 0x00070002);  // saved with two players
-    for (uint32_t id : {kCarl, kDora}) m_net->SetPlayerIdentity(id, 0x00070002);
+    m_net->SetPlayerIdentity(kStartDora, 0x00070003);
+    m_net->SetPlayerIdentity(kStartHanna, 0x00070002);  // saved with two players
+    for (uint32_t id : {kStartCarl, kStartDora}) m_net->SetPlayerIdentity(id, 0x00070002);
     EXPECT_EQ(m_net->SameSavedGame(), 0);
     m_net->m_HostId = 999;
     EXPECT_EQ(m_net->SameSavedGame(), 0) << "the host holds no slot";
-    m_net->m_HostId = kHanna;
+    m_net->m_HostId = kStartHanna;
 
-    for (uint32_t id : {kCarl, kDora}) Slot(id).m_Awaiting = 0;
+    for (uint32_t id : {kStartCarl, kStartDora}) Slot(id).m_Awaiting = 0;
     m_net->StartNetworkGame();
     EXPECT_TRUE(m_fake->of(msg::kGameStart).empty());
     const auto differ = m_fake->of(msg::kSavedGamesDiffer);
     ASSERT_GE(differ.size(), 2u) << "to Carl and Dora, and sent again while unacknowledged";
-    EXPECT_EQ(differ[0].to + differ[1].to, kCarl + kDora);
+    EXPECT_EQ(differ[0].to + differ[1].to, kStartCarl + kStartDora);
     EXPECT_EQ(m_net->IsNetworkGame(), 0);
     EXPECT_EQ(m_net->m_StatusCode, 8);
 }
@@ -267,11 +267,11 @@ TEST_F(NetStartTest, SeedingUsesTheSessionsSeedInANetworkGameAndTheTickCountAlon
 TEST_F(NetStartTest, TheAgreedSetUpGivesEachGangItsColourAndTheRestToTheComputer) {
     auto world = std::make_unique<city>();
     g_pCity = world.get();
-    m_fake->players = {{kCarl, "Carl"}, {kHanna, "Hanna"}};
+    m_fake->players = {{kStartCarl, "Carl"}, {kStartHanna, "Hanna"}};
     AsClient();
     // Hanna (slot 0) plays blue, Carl (slot 1) red; two gangs nobody leads.
-    Slot(kHanna).m_Colour = 3;
-    Slot(kCarl).m_Colour = 1;
+    Slot(kStartHanna).m_Colour = 3;
+    Slot(kStartCarl).m_Colour = 1;
     for (int k = 0; k < 2; ++k) m_net->m_Slots[k].m_Gang = static_cast<uint8_t>(k + 1);
     GameSetup setup;
     const char* names[4] = {"Red", "Green", "Blue", "Orange"};
@@ -312,10 +312,10 @@ TEST_F(NetStartTest, LeadersAreNamedAfterTheirPlayersOrByInitialAndSurname) {
         std::strcpy(leaders[g].m_szSurname, last[g]);
         world->m_Gangs[g] = &leaders[g];
     }
-    m_fake->players = {{kCarl, "Carl"}, {kHanna, "Hanna"}};
+    m_fake->players = {{kStartCarl, "Carl"}, {kStartHanna, "Hanna"}};
     AsHost();
-    Slot(kCarl).m_Colour = 2;
-    Slot(kCarl).m_Name.clear();  // a player without a name
+    Slot(kStartCarl).m_Colour = 2;
+    Slot(kStartCarl).m_Name.clear();  // a player without a name
     m_net->SubmitPlayerSetup();
     GameSetup setup;
     m_net->ApplyPlayerSetup(setup);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100;
+constexpr uint32_t kStatusHanna = 300, kStatusCarl = 200, kStatusDora = 100;
 
 class NetStatusTest : public testing::Test {
 protected:
@@ -22,9 +22,9 @@ protected:
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new nettest::FakeNet;
         m_net->m_pDirectPlay.reset(m_fake);
-        m_net->ResetForHost(kHanna);
+        m_net->ResetForHost(kStatusHanna);
         const char* names[3] = {"Hanna", "Carl", "Dora"};
-        const uint32_t ids[3] = {kHanna, kCarl, kDora};
+        const uint32_t ids[3] = {kStatusHanna, kStatusCarl, kStatusDora};
         for (int i = 0; i < 3; ++i) {
             m_net->m_Slots[i].m_Id = ids[i];
             m_net->m_Slots[i].m_Name = names[i];
@@ -98,14 +98,14 @@ TEST_F(NetStatusTest, TheSameCodeTwiceBeforeAPollShowsOnce) {
 
 TEST_F(NetStatusTest, TheLastPlayerLeftIsToldHesOnHisOwnAndTheSessionIsLeft) {
     // Two are left after Dora: OK and Disconnect.
-    m_net->OnPlayerLeft(kDora);
+    m_net->OnPlayerLeft(kStatusDora);
     m_net->PollStatus();
     EXPECT_EQ(Shown(), "Dora has disconnected.");
     EXPECT_NE(host::dialogItem(Dialog(), 2), nullptr);
     EXPECT_EQ(m_net->m_Slots[2].m_Name, "") << "the name goes with the message";
     EXPECT_EQ(m_net->IsNetworkGame(), 1);
     // Carl leaves too: Hanna is alone.
-    m_net->OnPlayerLeft(kCarl);
+    m_net->OnPlayerLeft(kStatusCarl);
     m_net->PollStatus();
     EXPECT_EQ(Shown(), "Carl has disconnected. You're on your own now.");
     EXPECT_EQ(host::dialogItem(Dialog(), 2), nullptr);

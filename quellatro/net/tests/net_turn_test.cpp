@@ -20,7 +20,7 @@ using nettest::FakeNet;
 using nettest::Framed;
 namespace msg = netmsg;
 
-constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100, kEmil = 50;
+constexpr uint32_t kTurnHanna = 300, kTurnCarl = 200, kTurnDora = 100, kEmil = 50;
 
 class NetTurnTest : public testing::Test {
 protected:
@@ -28,16 +28,16 @@ protected:
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new FakeNet;
         m_net->m_pDirectPlay.reset(m_fake);
-        m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        m_fake->players = {{kTurnHanna, "Hanna"}, {kTurnCarl, "Carl"}};
         GameRandomSeed(1234);
     }
     void AsHost() {
-        m_net->ResetForHost(kHanna);
+        m_net->ResetForHost(kTurnHanna);
         m_fake->sent.clear();
     }
     void AsClient() {
-        m_net->ResetForClient(kCarl);
-        m_net->m_HostId = kHanna;
+        m_net->ResetForClient(kTurnCarl);
+        m_net->m_HostId = kTurnHanna;
         m_fake->sent.clear();
     }
     void Deliver(uint32_t from, std::vector<uint8_t> m) {
@@ -50,7 +50,7 @@ protected:
         for (const OutstandingMessage& r : m_net->m_OutstandingList) sequences.push_back(r.m_Sequence);
         for (uint32_t s : sequences) {
             auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), s);
-            m_net->DispatchMessage(kCarl, ack.data(), static_cast<uint32_t>(ack.size()));
+            m_net->DispatchMessage(kTurnCarl, ack.data(), static_cast<uint32_t>(ack.size()));
         }
         m_net->ResendOutstanding();
     }
@@ -78,7 +78,7 @@ protected:
 TEST_F(NetTurnTest, WithoutASessionEveryStepRunsAndAloneTheSessionEnds) {
     EXPECT_EQ(m_net->TurnStep(), 1);
     AsHost();
-    m_fake->players = {{kHanna, "Hanna"}};
+    m_fake->players = {{kTurnHanna, "Hanna"}};
     m_net->RefreshPlayers();
     EXPECT_EQ(m_net->TurnStep(), 1) << "the step goes on";
     EXPECT_EQ(m_net->m_StatusCode, 5);
@@ -94,15 +94,15 @@ TEST_F(NetTurnTest, TheHostTicksAtStepTenOnceEveryClientHasAcknowledged) {
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->OverRun, 2u);
-    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 1));  // not this turn's
+    Deliver(kTurnCarl, msg::Word(msg::kTurnAcknowledgement, 1));  // not this turn's
     EXPECT_EQ(m_net->TurnStep(), 0);
-    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 0));
+    Deliver(kTurnCarl, msg::Word(msg::kTurnAcknowledgement, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
     EXPECT_EQ(m_net->m_TurnStep, 11);
     EXPECT_EQ(m_net->dwGameClock, 1u);
     const auto ticks = m_fake->of(msg::kTurnTick);
     ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(ticks[0].to, kCarl);
+    EXPECT_EQ(ticks[0].to, kTurnCarl);
     EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 8), 1u);
     EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 12), 1u) << "the sample taken at step counter 0";
     EXPECT_EQ(msg::Get32(ticks[0].bytes.data() + 16), static_cast<uint32_t>(m_net->m_OwnSampleValue));
@@ -111,7 +111,7 @@ TEST_F(NetTurnTest, TheHostTicksAtStepTenOnceEveryClientHasAcknowledged) {
     EXPECT_EQ(m_net->OverRun, 0u);
     // Nothing else waits: an unacknowledged tick holds the next one.
     EXPECT_EQ(m_net->m_StepCounter, 11u);
-    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 1));
+    Deliver(kTurnCarl, msg::Word(msg::kTurnAcknowledgement, 1));
     m_net->ResendOutstanding();
     EXPECT_EQ(Run(19), 3) << "paced: every 7th call held";
     EXPECT_EQ(m_net->m_TurnStep, 10);
@@ -133,7 +133,7 @@ TEST_F(NetTurnTest, TheHostSendsItsBatchAtStepEightAndExecutesItAtNineteen) {
     // Carl still owes the last turn's acknowledgement: the batch waits.
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->OverRun, 1u);
-    Deliver(kCarl, msg::Word(msg::kTurnAcknowledgement, 0));
+    Deliver(kTurnCarl, msg::Word(msg::kTurnAcknowledgement, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
     const auto batches = m_fake->of(msg::kCommandBatch);
     ASSERT_EQ(batches.size(), 1u);
@@ -159,18 +159,18 @@ TEST_F(NetTurnTest, AClientAcknowledgesAtStepZeroAndWaitsAtNineteenForTheTick) {
     EXPECT_EQ(m_net->TurnStep(), 1);
     const auto acks = m_fake->of(msg::kTurnAcknowledgement);
     ASSERT_EQ(acks.size(), 1u);
-    EXPECT_EQ(acks[0].to, kHanna);
+    EXPECT_EQ(acks[0].to, kTurnHanna);
     EXPECT_EQ(msg::Get32(acks[0].bytes.data() + 8), 0u) << "the counter before it advanced";
     EXPECT_EQ(m_net->dwGameClock, 1u);
     EXPECT_EQ(Run(18), 0);
     ASSERT_EQ(m_net->m_TurnStep, 19);
     // A batch arrives in time; the tick has not.
     const uint8_t speed[4] = {17, 0, 2, 0};
-    Deliver(kHanna, msg::CommandBatch(1, speed, 4));
+    Deliver(kTurnHanna, msg::CommandBatch(1, speed, 4));
     EXPECT_EQ(m_net->CountReceivedCommands(), 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->OverRun, 4u);
-    Deliver(kHanna, msg::TurnTick(1, 1, 0));
+    Deliver(kTurnHanna, msg::TurnTick(1, 1, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
     EXPECT_EQ(m_net->m_TurnStep, 0);
     EXPECT_EQ(m_net->CountReceivedCommands(), 0);
@@ -213,7 +213,7 @@ TEST_F(NetTurnTest, APauseHoldsAtStepFifteenAndMinimisingHoldsEveryStep) {
     AsClient();
     EXPECT_EQ(Run(16), 0);
     ASSERT_EQ(m_net->m_TurnStep, 16);
-    Deliver(kHanna, msg::Word(msg::kPlayerPaused, kHanna));
+    Deliver(kTurnHanna, msg::Word(msg::kPlayerPaused, kTurnHanna));
     ASSERT_EQ(m_net->IsAnyPaused(), 1);
     EXPECT_EQ(Run(3), 0) << "asked at step 16: the turn ends";
     m_net->dwHostClock = m_net->dwGameClock;
@@ -223,14 +223,14 @@ TEST_F(NetTurnTest, APauseHoldsAtStepFifteenAndMinimisingHoldsEveryStep) {
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->OverRun, 0u) << "a pause is no over-run";
-    Deliver(kHanna, msg::Word(msg::kPlayerResumed, kHanna));
+    Deliver(kTurnHanna, msg::Word(msg::kPlayerResumed, kTurnHanna));
     EXPECT_EQ(m_net->TurnStep(), 1);
 
-    Deliver(kHanna, msg::Word(msg::kPlayerMinimised, kHanna));
+    Deliver(kTurnHanna, msg::Word(msg::kPlayerMinimised, kTurnHanna));
     const uint32_t counter = m_net->m_StepCounter;
     EXPECT_EQ(m_net->TurnStep(), 0);
     EXPECT_EQ(m_net->m_StepCounter, counter);
-    Deliver(kHanna, msg::Word(msg::kPlayerRestored, kHanna));
+    Deliver(kTurnHanna, msg::Word(msg::kPlayerRestored, kTurnHanna));
     EXPECT_EQ(m_net->TurnStep(), 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(NetTurnTest, SamplesEvery256StepsFindADivergenceFromTheSecondOn) {
     EXPECT_EQ(m_net->m_OwnSampleCount, 1u);
     EXPECT_EQ(m_net->m_OwnSampleValue, static_cast<uint32_t>(GameRandomPeek()));
     // The first sample is never compared.
-    Deliver(kHanna, msg::TurnTick(0, 1, m_net->m_OwnSampleValue + 1));
+    Deliver(kTurnHanna, msg::TurnTick(0, 1, m_net->m_OwnSampleValue + 1));
     for (int t = 0; t < 12; ++t) ClientTurn();
     ASSERT_EQ(m_net->IsNetworkGame(), 1);
     ASSERT_EQ(m_net->m_StepCounter, 241u);
@@ -270,28 +270,28 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         std::vector<std::pair<uint32_t, int32_t>> others;
         uint32_t execute, discard;
     } cases[] = {
-        {1, {{kHanna, 1}, {kDora, 1}, {kEmil, 1}}, 1, 0},
-        {1, {{kHanna, 1}, {kDora, 0}, {kEmil, 1}}, 0, 1},
-        {1, {{kDora, 1}, {kEmil, 1}}, 0, 1},
-        {0, {{kDora, 0}, {kEmil, 0}}, 0, 0},
-        {2, {{kDora, 2}}, 0, 1},
+        {1, {{kTurnHanna, 1}, {kTurnDora, 1}, {kEmil, 1}}, 1, 0},
+        {1, {{kTurnHanna, 1}, {kTurnDora, 0}, {kEmil, 1}}, 0, 1},
+        {1, {{kTurnDora, 1}, {kEmil, 1}}, 0, 1},
+        {0, {{kTurnDora, 0}, {kEmil, 0}}, 0, 0},
+        {2, {{kTurnDora, 2}}, 0, 1},
     };
     for (const auto& c : cases) {
         bool hannaStays = false;
-        m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        m_fake->players = {{kTurnHanna, "Hanna"}, {kTurnCarl, "Carl"}};
         for (const auto& [id, count] : c.others)
-            if (id == kHanna) hannaStays = true;
+            if (id == kTurnHanna) hannaStays = true;
             else m_fake->players.push_back({id, "x"});
         AsClient();
         ClientTurn();
         ClientTurn();
         EXPECT_EQ(Run(5), 0);
         const uint8_t speed[8] = {17, 0, 2, 0, 17, 0, 4, 0};
-        if (c.own > 0) Deliver(kHanna, msg::CommandBatch(static_cast<uint32_t>(c.own), speed, 4u * c.own));
+        if (c.own > 0) Deliver(kTurnHanna, msg::CommandBatch(static_cast<uint32_t>(c.own), speed, 4u * c.own));
         ASSERT_EQ(m_net->CountReceivedCommands(), c.own);
         if (!hannaStays) {
             m_fake->players.erase(m_fake->players.begin());
-            m_net->OnPlayerLeft(kHanna);
+            m_net->OnPlayerLeft(kTurnHanna);
         }
         m_net->BecomeHost();
         m_fake->sent.clear();
@@ -325,24 +325,24 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
 }
 
 TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
-    m_fake->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}, {kDora, "Dora"}};
+    m_fake->players = {{kTurnHanna, "Hanna"}, {kTurnCarl, "Carl"}, {kTurnDora, "Dora"}};
     AsClient();
     ClientTurn();
     EXPECT_EQ(Run(3), 0);
     const uint8_t speed[4] = {17, 0, 2, 0};
-    Deliver(kHanna, msg::CommandBatch(1, speed, 4));
+    Deliver(kTurnHanna, msg::CommandBatch(1, speed, 4));
     m_fake->players.erase(m_fake->players.begin());
-    m_net->OnPlayerLeft(kHanna);
-    auto announce = msg::HostAnnouncement(kDora, 60);
-    m_net->DispatchMessage(kDora, Framed(announce, 0).data(), static_cast<uint32_t>(announce.size()));
-    ASSERT_EQ(m_net->m_HostId, kDora);
+    m_net->OnPlayerLeft(kTurnHanna);
+    auto announce = msg::HostAnnouncement(kTurnDora, 60);
+    m_net->DispatchMessage(kTurnDora, Framed(announce, 0).data(), static_cast<uint32_t>(announce.size()));
+    ASSERT_EQ(m_net->m_HostId, kTurnDora);
     ASSERT_EQ(m_net->m_bCatchUpMode, 1);
     const auto counts = m_fake->of(msg::kPendingCommandCount);
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 8), 1u);
     EXPECT_EQ(Run(36), 0);
     EXPECT_EQ(m_net->TurnStep(), 0) << "at the target until the verdict";
-    Deliver(kDora, msg::CatchUpVerdict(1, 0));
+    Deliver(kTurnDora, msg::CatchUpVerdict(1, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
     EXPECT_EQ(m_net->CountReceivedCommands(), 0);
     EXPECT_EQ(m_net->m_TurnStep, 0);

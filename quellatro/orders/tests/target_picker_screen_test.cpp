@@ -27,9 +27,9 @@
 namespace {
 
 // An overview map that records what the picker tells it.
-class RecordingMap : public COverviewMapWindow {
+class PickerRecordingMap : public COverviewMapWindow {
 public:
-    RecordingMap() : COverviewMapWindow(0, 0, 100, 100) {}
+    PickerRecordingMap() : COverviewMapWindow(0, 0, 100, 100) {}
     void SetViewFlags(CViewFlagMessage* m) override { messages.push_back(*m); }
     void CentreOn(int32_t x, int32_t y, int32_t mode) override { centres.push_back({x, y, mode}); }
     std::vector<CViewFlagMessage> messages;
@@ -150,7 +150,7 @@ protected:
         o.m_nCarrierClass = GetOrderChoiceCarrier(choice);
     }
     CEntity* Target() const { return m_screen->m_OrderOverlay.m_pTargetPerson; }
-    RecordingMap m_map;
+    PickerRecordingMap m_map;
 };
 
 TEST_F(PickerScreen, PagingThirtyEntriesAndTheKeys) {

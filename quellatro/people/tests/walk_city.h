@@ -13,6 +13,7 @@
 #include "foundation/random.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
+#include "map/tests/buffer_bytes.h"
 #include "map/tests/economy_fixture.h"
 #include "movement/tests/street_map.h"
 
@@ -49,13 +50,6 @@ protected:
         return t ? t->GetKind() : -1;
     }
 };
-
-inline std::vector<uint8_t> BytesOf(CBuffer& s) {
-    uint8_t* d = nullptr;
-    uint32_t n = 0;
-    s.GetData(&d, &n);
-    return std::vector<uint8_t>(d, d + n);
-}
 
 inline CMapPos At(int x, int y, int sx = 48, int sy = 48) {
     return CMapPos(int16_t(x), int16_t(y), int8_t(sx), int8_t(sy));

@@ -24,14 +24,14 @@ namespace {
 using namespace mapio;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Contents(CBuffer& b) {
+Bytes GangLawContents(CBuffer& b) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     b.GetData(&data, &size);
     return Bytes(data, data + size);
 }
 
-void Fill(CBuffer& b, const Bytes& bytes) {
+void GangLawFill(CBuffer& b, const Bytes& bytes) {
     if (!bytes.empty()) b.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     b.Seek(0);
 }
@@ -40,14 +40,14 @@ template <class T>
 Bytes Record(T& o) {
     CBuffer b;
     EXPECT_EQ(o.SaveWorld(b), 1);
-    return Contents(b);
+    return GangLawContents(b);
 }
 
 template <class T>
 Bytes Refs(T& o) {
     CBuffer b;
     EXPECT_EQ(o.SaveWorldRefs(b), 1);
-    return Contents(b);
+    return GangLawContents(b);
 }
 
 Bytes Tail(const Bytes& b, size_t n) { return Bytes(b.end() - static_cast<std::ptrdiff_t>(n), b.end()); }
@@ -87,7 +87,7 @@ TEST_F(GangLawWorldTest, AGangWithOneRootGoalEndsWithTheTreeAndReadsBackWhole) {
 
     CGangLeader copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     EXPECT_STREQ(copy.m_szFirstName, "Boss1");
     EXPECT_EQ(copy.m_Cash, g.m_Cash);
@@ -136,14 +136,14 @@ TEST_F(GangLawWorldTest, AStaffKindTheGangDoesNotHireFailsTheRecordAndAForeignVe
     {
         CGangLeader copy;
         CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
         ASSERT_EQ(copy.LoadWorld(in), 1);
         EXPECT_EQ(copy.m_Candidates.m_Count, 1);
     }
     bytes[size_t(at) + 4] = 28;
     CGangLeader copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     EXPECT_EQ(copy.LoadWorld(in), 0);
     EXPECT_EQ(copy.m_Candidates.m_Count, 0);
 }
@@ -164,7 +164,7 @@ TEST_F(GangLawWorldTest, TheGangsVehiclesHeadForTheBaseAfterReading) {
     const Bytes bytes = Record(g);
     CGangLeader copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     ASSERT_EQ(copy.m_Vehicles.m_Count, 1);
     CVehicle* v = copy.m_Vehicles.m_Head->m_Element;
@@ -191,7 +191,7 @@ TEST_F(GangLawWorldTest, GoalTypesAndChildCountsPastTheTablesFail) {
         bad[c.at] = c.value;
         CGoal goal;
         CBuffer in;
-    Fill(in, bad);
+    GangLawFill(in, bad);
         EXPECT_EQ(goal.LoadWorld(in, &g.m_GoalTree), 0) << c.at << " " << int(c.value);
     }
     // Nineteen children read; a chain nested past the cap does not.
@@ -200,7 +200,7 @@ TEST_F(GangLawWorldTest, GoalTypesAndChildCountsPastTheTablesFail) {
     for (int i = 0; i < 19; ++i) wide.insert(wide.end(), good.begin(), good.end());
     CGoal goal;
     CBuffer in;
-    Fill(in, wide);
+    GangLawFill(in, wide);
     EXPECT_EQ(goal.LoadWorld(in, &g.m_GoalTree), 1);
     Bytes deep;
     for (int i = 0; i < 80; ++i) {
@@ -211,7 +211,7 @@ TEST_F(GangLawWorldTest, GoalTypesAndChildCountsPastTheTablesFail) {
     deep.insert(deep.end(), good.begin(), good.end());
     CGoal nested;
     CBuffer din;
-    Fill(din, deep);
+    GangLawFill(din, deep);
     EXPECT_EQ(nested.LoadWorld(din, &g.m_GoalTree), 0);
 }
 
@@ -231,7 +231,7 @@ TEST_F(GangLawWorldTest, OnlyAGoalOfType36StoresItsObjectWithTheReferences) {
         CGoal copy;
         copy.m_Type = type;
         CBuffer in;
-    Fill(in, refs);
+    GangLawFill(in, refs);
         ASSERT_EQ(copy.LoadWorldRefs(in), 1);
         EXPECT_EQ(copy.m_OrderIds.m_Count, 2);
         EXPECT_EQ(copy.m_pPerson, type == 36 ? target : nullptr);
@@ -253,10 +253,10 @@ TEST_F(GangLawWorldTest, TheSiteListsGoAsTilePositions) {
     EXPECT_EQ(Tail(refs, 6), (Bytes{1, 0, 0, 0, 10, 11}));
     CGangLeader copy;
     CBuffer rec;
-    Fill(rec, Record(g));
+    GangLawFill(rec, Record(g));
     ASSERT_EQ(copy.LoadWorld(rec), 1);
     CBuffer in;
-    Fill(in, refs);
+    GangLawFill(in, refs);
     ASSERT_EQ(copy.LoadWorldRefs(in), 1);
     ASSERT_EQ(copy.m_Charities.m_Count, 1);
     EXPECT_EQ(copy.m_Charities.m_Head->m_Element, a);
@@ -280,7 +280,7 @@ TEST_F(GangLawWorldTest, APolicemanAndAnEmptyLieutenantWriteTheirCountsInPlace) 
     EXPECT_EQ(Tail(lr, 8), (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
     CPoliceLieutenant copy;
     CBuffer in;
-    Fill(in, lr);
+    GangLawFill(in, lr);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     EXPECT_EQ(copy.m_pCar, nullptr);
     EXPECT_EQ(Record(copy), lr);
@@ -299,7 +299,7 @@ TEST_F(GangLawWorldTest, ALieutenantsVehicleKindOtherThanTruckOrCarFailsWithNoVe
     bytes[size_t(at) - 1] = 11;
     CPoliceLieutenant copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     EXPECT_EQ(copy.LoadWorld(in), 0);
     EXPECT_EQ(copy.m_pCar, nullptr);
 }
@@ -313,7 +313,7 @@ TEST_F(GangLawWorldTest, AnEmptyChiefStillWritesHisTwentyFourSiteCounts) {
     EXPECT_EQ(Tail(bytes, 31 * 4), Bytes(31 * 4, 0));
     CPoliceChief copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     EXPECT_EQ(Record(copy), bytes);
 }
@@ -333,7 +333,7 @@ TEST_F(GangLawWorldTest, ACrimeEventDropsAPerpetratorWhoIsGoneBeforeItIsWritten)
     const Bytes refs = Refs(*event);
     CCrimeEvent copy;
     CBuffer in;
-    Fill(in, refs);
+    GangLawFill(in, refs);
     ASSERT_EQ(copy.LoadWorldRefs(in), 1);
     EXPECT_EQ(copy.m_PerpCount, 1);
     EXPECT_EQ(copy.GetPerp(0), event->GetPerp(0));
@@ -351,7 +351,7 @@ TEST_F(GangLawWorldTest, CrimeEventCountsPastTheArraysFailAndTheInvestigatorNeed
         CCrimeEvent copy;
         copy.m_Agency = service;
         CBuffer in;
-    Fill(in, refs);
+    GangLawFill(in, refs);
         ASSERT_EQ(copy.LoadWorldRefs(in), 1);
         EXPECT_EQ(copy.m_pInvestigator, service <= 1 ? investigator : nullptr) << service;
         copy.Destroy();
@@ -366,7 +366,7 @@ TEST_F(GangLawWorldTest, CrimeEventCountsPastTheArraysFailAndTheInvestigatorNeed
         bad[c.at] = c.count;
         CCrimeEvent copy;
         CBuffer in;
-    Fill(in, bad);
+    GangLawFill(in, bad);
         EXPECT_EQ(copy.LoadWorldRefs(in), 0) << c.at;
         copy.Destroy();
     }
@@ -383,10 +383,10 @@ TEST_F(GangLawWorldTest, AnOfficersChiefAndHeadComeBackAsTheWholeObjects) {
                                     uint8_t(personId >> 24)}));
     CPoliceman copy;
     CBuffer rec;
-    Fill(rec, Record(*officer));
+    GangLawFill(rec, Record(*officer));
     ASSERT_EQ(copy.LoadWorld(rec), 1);
     CBuffer in;
-    Fill(in, refs);
+    GangLawFill(in, refs);
     ASSERT_EQ(copy.LoadWorldRefs(in), 1);
     EXPECT_EQ(copy.m_pChief, c.m_pPoliceChief);
 
@@ -396,10 +396,10 @@ TEST_F(GangLawWorldTest, AnOfficersChiefAndHeadComeBackAsTheWholeObjects) {
     const Bytes arefs = Refs(agent);
     CFbiAgent acopy;
     CBuffer arec;
-    Fill(arec, Record(agent));
+    GangLawFill(arec, Record(agent));
     ASSERT_EQ(acopy.LoadWorld(arec), 1);
     CBuffer ain;
-    Fill(ain, arefs);
+    GangLawFill(ain, arefs);
     ASSERT_EQ(acopy.LoadWorldRefs(ain), 1);
     EXPECT_EQ(acopy.m_pHead, c.m_pFbiHead);
 }
@@ -418,7 +418,7 @@ TEST_F(GangLawWorldTest, AnAgentPacksItsTerritoryRecordInThreeBytes) {
     EXPECT_EQ(Tail(bytes, 7), (Bytes{0x25, 0x21, 0x43, 0, 0, 0, 0}));
     CFbiAgent copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     EXPECT_EQ(copy.m_Territory, agent.m_Territory);
     EXPECT_EQ(copy.Heat(3), 4);
@@ -447,7 +447,7 @@ TEST_F(GangLawWorldTest, AnEmptyHeadWritesFourCountsAfterHisFlagWordAndHisOffice
     const Bytes bytes = Record(head);
     CFbiHead copy;
     CBuffer in;
-    Fill(in, bytes);
+    GangLawFill(in, bytes);
     ASSERT_EQ(copy.LoadWorld(in), 1);
     ASSERT_EQ(copy.m_Investigators.m_Count, 1);
     EXPECT_EQ(copy.m_Agents.m_Count, 1);
@@ -457,7 +457,7 @@ TEST_F(GangLawWorldTest, AnEmptyHeadWritesFourCountsAfterHisFlagWordAndHisOffice
     bad[bad.size() - Record(*static_cast<CVehicle*>(head.m_LooseVehicles.m_Head->m_Element)).size() - 1] = 14;
     CFbiHead refused;
     CBuffer bin;
-    Fill(bin, bad);
+    GangLawFill(bin, bad);
     EXPECT_EQ(refused.LoadWorld(bin), 0);
 }
 

@@ -30,7 +30,7 @@ namespace {
 using namespace mapio;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Contents(CBuffer& b) {
+Bytes PersonContents(CBuffer& b) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     b.GetData(&data, &size);
@@ -40,7 +40,7 @@ Bytes Contents(CBuffer& b) {
 Bytes Written(const std::function<int(CBuffer&)>& save) {
     CBuffer b;
     EXPECT_EQ(save(b), 1);
-    return Contents(b);
+    return PersonContents(b);
 }
 
 /// Reads the bytes with `load`; the result and whether every byte was taken.

@@ -32,7 +32,7 @@ namespace {
 using namespace mapio;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Contents(CBuffer& b) {
+Bytes RecordsContents(CBuffer& b) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     b.GetData(&data, &size);
@@ -43,7 +43,7 @@ template <class Save>
 Bytes Written(Save save) {
     CBuffer b;
     EXPECT_EQ(save(b), 1);
-    return Contents(b);
+    return RecordsContents(b);
 }
 
 /// A buffer holding bytes, positioned at 0.

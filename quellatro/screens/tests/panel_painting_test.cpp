@@ -22,8 +22,8 @@ namespace pal = datakit::quellatro::pal;
 using Log = std::vector<std::string>;
 
 // Tab fills: normal, lit, disabled.
-const uint8_t kTab[3] = {pal::kParchment, pal::ramp(0, 10), pal::kMidGrey};
-const uint8_t kButton[3] = {pal::ramp(3, 11), pal::ramp(3, 7), pal::kMidGrey};
+const uint8_t kPanelTab[3] = {pal::kParchment, pal::ramp(0, 10), pal::kMidGrey};
+const uint8_t kPanelButton[3] = {pal::ramp(3, 11), pal::ramp(3, 7), pal::kMidGrey};
 
 TEST_F(PaintedPages, EachModePairRunsItsPainters) {
     const struct {
@@ -98,16 +98,16 @@ TEST_F(PaintedPages, TabRowsLightThePagesOwnTabInACopy) {
     m_screen->m_abTabStates[1] = 2;
     FillBack(0);
     Frame(7, 1);
-    EXPECT_EQ(RowButton(left, 1), kTab[1]) << "the accountant page lights its tab";
-    EXPECT_EQ(RowButton(left, 0), kTab[0]);
+    EXPECT_EQ(RowButton(left, 1), kPanelTab[1]) << "the accountant page lights its tab";
+    EXPECT_EQ(RowButton(left, 0), kPanelTab[0]);
     EXPECT_EQ(m_screen->m_abTabStates[1], 2);
     FillBack(0);
     Frame(2, 1);
-    EXPECT_EQ(RowButton(right, 2), kTab[1]) << "the layer lights the map tab beside a map";
-    EXPECT_EQ(RowButton(left, 1), kTab[2]) << "the map page shows the stored states";
+    EXPECT_EQ(RowButton(right, 2), kPanelTab[1]) << "the layer lights the map tab beside a map";
+    EXPECT_EQ(RowButton(left, 1), kPanelTab[2]) << "the map page shows the stored states";
     FillBack(0);
     Frame(13, 13);
-    EXPECT_EQ(RowButton(right, 3), kTab[1]);
+    EXPECT_EQ(RowButton(right, 3), kPanelTab[1]);
     EXPECT_EQ(m_screen->m_abTabStates[7], 0);
 }
 
@@ -124,23 +124,23 @@ TEST_F(PaintedPages, TheRightPageLayerDrawsItsRowsAndBoxes) {
         o.m_bTargetKind = static_cast<uint8_t>(kind);
         FillBack(0);
         Frame(3, 5);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(RowButton(r.Row("Target kinds"), i), kButton[i == lit ? 1 : 0]) << kind;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(RowButton(r.Row("Target kinds"), i), kPanelButton[i == lit ? 1 : 0]) << kind;
     }
     const ScreenButtonRow& popup = r.Row("Choice 2 row 2");
-    EXPECT_EQ(RowButton(popup, 3), kButton[1]);
-    EXPECT_EQ(RowButton(popup, 0), kButton[2]);
-    EXPECT_EQ(RowButton(popup, 1), kButton[0]);
+    EXPECT_EQ(RowButton(popup, 3), kPanelButton[1]);
+    EXPECT_EQ(RowButton(popup, 0), kPanelButton[2]);
+    EXPECT_EQ(RowButton(popup, 1), kPanelButton[0]);
     // While a window is moved the pop-ups are not drawn.
     MouseCaptured = 1;
     FillBack(0);
     Frame(3, 5);
-    EXPECT_NE(RowButton(popup, 1), kButton[0]);
+    EXPECT_NE(RowButton(popup, 1), kPanelButton[0]);
     MouseCaptured = 0;
     // The lawyer's category row, in the set of the open choice.
     m_screen->m_LawyerPages.m_abCategoryStates[4] = 2;
     FillBack(0);
     Frame(8, 8);
-    EXPECT_EQ(RowButton(L(kLayoutLawyerRight).Row("Crime categories"), 4), kButton[2]);
+    EXPECT_EQ(RowButton(L(kLayoutLawyerRight).Row("Crime categories"), 4), kPanelButton[2]);
 }
 
 // Every money box shows the amount and the player's cash beside it.
@@ -170,17 +170,17 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     std::memcpy(o.m_abFullStates, full, 7);
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Give order")), kButton[1]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order options")), kButton[2]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order area")), kButton[1]) << "the second picture in s4";
-    EXPECT_EQ(ButtonFill(t.Sprite("Order cost")), kButton[0]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Give order")), kPanelButton[1]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Order options")), kPanelButton[2]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Order area")), kPanelButton[1]) << "the second picture in s4";
+    EXPECT_EQ(ButtonFill(t.Sprite("Order cost")), kPanelButton[0]);
     o.m_bFullCard = 0;
     o.m_abShortStates[0] = 2, o.m_abShortStates[1] = 1, o.m_abShortStates[2] = 0;
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order close")), kButton[2]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order decline")), kButton[1]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order accept")), kButton[0]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Order close")), kPanelButton[2]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Order decline")), kPanelButton[1]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Order accept")), kPanelButton[0]);
     EXPECT_EQ(ButtonFill(t.Sprite("Order cost")), pal::kParchment) << "191 is not in the short set";
     // Over a map the card moves up the page.
     FillBack(0);
@@ -188,7 +188,7 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     EXPECT_EQ(ButtonFill(t.Sprite("Order close")), 0);
     ScreenSpriteElement up = t.Sprite("Order close");
     up.y = static_cast<int16_t>(up.y - 200);
-    EXPECT_EQ(ButtonFill(up), kButton[2]);
+    EXPECT_EQ(ButtonFill(up), kPanelButton[2]);
 }
 
 // A picker page beyond the category's last draws the category row and button 173, no page row.
@@ -202,21 +202,21 @@ TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(RowButton(t.Row("Target categories 1"), 0), kButton[0]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Target all")), kButton[0]);
-    EXPECT_NE(RowButton(t.Row("Target page 1 6"), 0), kButton[0]);
+    EXPECT_EQ(RowButton(t.Row("Target categories 1"), 0), kPanelButton[0]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Target all")), kPanelButton[0]);
+    EXPECT_NE(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[0]);
     p.m_nSubChoice = 6;
     p.m_abSubChoiceStates[0] = 2;
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(RowButton(t.Row("Target page 1 6"), 0), kButton[2]);
+    EXPECT_EQ(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[2]);
     // Category 2 has no pages; the diplomacy page shows only the choice row.
     p.m_nCategory = 2;
     p.m_nSubChoice = 0;
     FillBack(0);
     Frame(14, 1);
-    EXPECT_NE(ButtonFill(t.Sprite("Target all")), kButton[0]) << "no 173 on the diplomacy page";
-    EXPECT_EQ(RowButton(t.Row("Target choice"), 0), kTab[0]);
+    EXPECT_NE(ButtonFill(t.Sprite("Target all")), kPanelButton[0]) << "no 173 on the diplomacy page";
+    EXPECT_EQ(RowButton(t.Row("Target choice"), 0), kPanelTab[0]);
 }
 
 // The lights answer the map window's view flags, which the screen set keeps a copy of.
@@ -246,7 +246,7 @@ TEST_F(PaintedPages, MapLightsFollowTheMapWindowsAnswer) {
     EXPECT_TRUE(lit(view, vo, 0)) << "the overview's first button is always lit";
     EXPECT_TRUE(lit(view, vo, 1)) << "fit mode";
     EXPECT_FALSE(lit(view, vo, 2));
-    EXPECT_EQ(RowButton(flags, 1), kButton[2]) << "the second flag waits for a roster";
+    EXPECT_EQ(RowButton(flags, 1), kPanelButton[2]) << "the second flag waits for a roster";
 }
 
 TEST_F(PaintedPages, TheMoneyClipIsDrawnAnywhere) {

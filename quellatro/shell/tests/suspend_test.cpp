@@ -21,7 +21,7 @@ namespace {
 constexpr uint8_t kSystemCd = 40, kSystemWave = 50;
 constexpr uint8_t kGameCd = 100, kGameWave = 200;
 
-uint32_t Dword(const char* name) {
+uint32_t SuspendDword(const char* name) {
     uint32_t v = 0xFFFFFFFF;
     RegistryReadDword(kQuellatroKey, name, &v);
     return v;
@@ -213,8 +213,8 @@ TEST_F(SuspendTest, MinimiseFreezesTheWorldAndTheRestoreBringsItBackBehindTheCit
     EXPECT_EQ(m_cd->Device()->mode(), host::CdMode::Paused);
     EXPECT_FALSE(SamplePlaying());
     EXPECT_TRUE(MixerNow() == (MixerSet{kSystemCd, kSystemWave, 0, 0})) << "the system's levels are back";
-    EXPECT_EQ(Dword("MIXER_CD_VOLUME"), kGameCd);
-    EXPECT_EQ(Dword("MIXER_SFX_VOLUME"), kGameWave);
+    EXPECT_EQ(SuspendDword("MIXER_CD_VOLUME"), kGameCd);
+    EXPECT_EQ(SuspendDword("MIXER_SFX_VOLUME"), kGameWave);
     EXPECT_EQ(host::classCursor(*m_window), host::CursorShape::Arrow);
     EXPECT_TRUE(host::cursorVisible());
 
@@ -319,8 +319,8 @@ TEST_F(SuspendTest, ASecondMinimiseBeforeTheResumeKeepsTheGamesLevels) {
     EXPECT_EQ(MinimisedFlag, 1);
     EXPECT_FALSE(SimulationRunFlagSet());
     EXPECT_EQ(MixerGetWaveVolume(), 60) << "the system's levels stay as the player set them";
-    EXPECT_EQ(Dword("MIXER_SFX_VOLUME"), kGameWave);
-    EXPECT_EQ(Dword("MIXER_CD_VOLUME"), kGameCd);
+    EXPECT_EQ(SuspendDword("MIXER_SFX_VOLUME"), kGameWave);
+    EXPECT_EQ(SuspendDword("MIXER_CD_VOLUME"), kGameCd);
     const WorldTime frozen = Now();
     m_clock.advance(2000);
     EXPECT_EQ(Now().ticks, frozen.ticks);
@@ -361,7 +361,7 @@ TEST_F(SuspendTest, MinimisingInTheFrontEndStopsNothingAndTheFrontEndRestoresIts
     // The front end's own minimise ran after the suspend had already given the levels back: the
     // game's levels survive it.
     EXPECT_TRUE(MixerNow() == (MixerSet{kGameCd, kGameWave, 0, 0}));
-    EXPECT_EQ(Dword("MIXER_SFX_VOLUME"), kGameWave);
+    EXPECT_EQ(SuspendDword("MIXER_SFX_VOLUME"), kGameWave);
 }
 
 TEST_F(SuspendTest, CommandsReachTheFrontEndByTheControlsWindow) {

@@ -19,7 +19,7 @@ struct Answer {
     int32_t event, index, value;
 };
 
-class Recorder : public CListener {
+class BoxRecorder : public CListener {
 public:
     int32_t Notify(int32_t event, void* object, int32_t value) override {
         answers.push_back({event, static_cast<int32_t>(reinterpret_cast<intptr_t>(object)), value});
@@ -152,7 +152,7 @@ TEST_F(MessageBoxTest, AWordWiderThanTheScreenKeepsTheBoxOnIt) {
 }
 
 TEST_F(MessageBoxTest, EnterAnswersOnReleaseInEveryOpenBox) {
-    Recorder first, second;
+    BoxRecorder first, second;
     CMessageBox* a = Box(40, "First.", 4, &first);
     CMessageBox* b = Box(40, "Second.", 1, &second);
     KeyStateTable[28] = 0x80;
@@ -172,7 +172,7 @@ TEST_F(MessageBoxTest, EnterAnswersOnReleaseInEveryOpenBox) {
 }
 
 TEST_F(MessageBoxTest, TheAnswerIsTheButtonUnderTheRelease) {
-    Recorder r;
+    BoxRecorder r;
     CMessageBox* b = Box(40, "Which?", 4, &r);
     const host::Point one = ButtonCentre(b, 0), two = ButtonCentre(b, 1);
     Mouse(one.x, one.y);

@@ -30,7 +30,7 @@ namespace dq = datakit::quellatro;
 
 namespace {
 
-std::vector<uint8_t> Bytes(CBuffer& b) {
+std::vector<uint8_t> ReportBytes(CBuffer& b) {
     uint8_t* d = nullptr;
     uint32_t n = 0;
     b.GetData(&d, &n);
@@ -511,7 +511,7 @@ protected:
     std::vector<uint8_t> Saved(const CLastWeekReport& r) {
         CBuffer b;
         EXPECT_EQ(r.Save(b), 1);
-        return Bytes(b);
+        return ReportBytes(b);
     }
     int LoadFrom(CLastWeekReport& r, const std::vector<uint8_t>& bytes) {
         CBuffer b;
@@ -547,7 +547,7 @@ TEST_F(ReportSaveTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(loaded.GetHead()->m_pOrder->m_pTarget, m_City->m_Civilians.m_Head->m_Element);
     CBuffer again;
     ASSERT_EQ(loaded.SaveRefs(again), 1);
-    EXPECT_EQ(Bytes(again), Bytes(refs));
+    EXPECT_EQ(ReportBytes(again), ReportBytes(refs));
 
     // A page with two entries comes back with its cursor on the first.
     m_Report.SelectPage(2);

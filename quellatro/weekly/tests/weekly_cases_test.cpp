@@ -21,7 +21,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(CBuffer& b) {
+std::vector<uint8_t> CasesBytes(CBuffer& b) {
     uint8_t* d = nullptr;
     uint32_t n = 0;
     b.GetData(&d, &n);
@@ -308,7 +308,7 @@ TEST_F(CaseTest, TheStoredRecordsRoundTripAndAWorldRecordStartsFromItsMarks) {
     Cases().AddForCrimeEvent(Event({a}, 1, 0, true))->m_Countdown = 0;
     CBuffer out;
     ASSERT_EQ(Cases().Save(out), 1);
-    const std::vector<uint8_t> bytes = Bytes(out);
+    const std::vector<uint8_t> bytes = CasesBytes(out);
     ASSERT_EQ(bytes.size(), 4u + 2 * 9u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 9),
               (std::vector<uint8_t>{2, 4, 1, 1, 0x34}));
@@ -317,7 +317,7 @@ TEST_F(CaseTest, TheStoredRecordsRoundTripAndAWorldRecordStartsFromItsMarks) {
     ASSERT_EQ(again.Load(out), 1);
     CBuffer twice;
     ASSERT_EQ(again.Save(twice), 1);
-    EXPECT_EQ(Bytes(twice), bytes);
+    EXPECT_EQ(CasesBytes(twice), bytes);
 
     CWeeklyCase fresh;
     fresh.ResetForLoad();

@@ -151,6 +151,8 @@ TEST_F(Season, TheDerbyAndStadiumQuestionsComeOnlyInTheClubGame) {
         load();
         // The new game's draw announcements are no questions.
         Einstellungen[78] = Einstellungen[87] = 1;
+        // The draws are presented without their pauses: the questions are what is watched here.
+        for (int row = 0; row < 20; ++row) Einstellungen[9 * row + 8] = 0;
         Verein_Basiswert[big] = 76000;
         Lokalderby_An = 0;
         std::memset(Verein_Stadion[big] + 90, 0, 8);

@@ -30,7 +30,7 @@ namespace {
 using managementtest::ManagementTest;
 
 // The bar's button centres, entries 0-8 (the turn screen's and the menu's bars share them).
-constexpr int32_t kKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
+constexpr int32_t kZugKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
                                   {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 class FinanceTurn : public ManagementTest {
@@ -87,7 +87,7 @@ protected:
     }
     // A press and release on a bar button that the menu saw, then the wait for what it brings.
     static bool press(int entry, const std::function<bool()>& done) {
-        move(kKnopf[entry][0], kKnopf[entry][1]);
+        move(kZugKnopf[entry][0], kZugKnopf[entry][1]);
         if (!polled(0)) return false;
         host::headless::injectMouseButton(0, true);
         const bool seen = polled(1);

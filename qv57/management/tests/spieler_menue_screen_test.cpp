@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint16_t kGrund = 0x2104;
+constexpr uint16_t kSpielerGrund = 0x2104;
 
 class PlayerMenuScreens : public matchtest::ScreenTest {
 protected:
@@ -50,7 +50,7 @@ protected:
         Vertragswunsch = 128;
         Spiel_Optionen[0] = 3;
         Dialog_Antworten = Dialog_Skript{};
-        Bar(ScreenRP, 0, 0, 640, 480, kGrund);
+        Bar(ScreenRP, 0, 0, 640, 480, kSpielerGrund);
         for (int k = 0; k < Marktfenster_Plaetze; ++k)
             Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;
         const uint16_t other = uint16_t(Manager_Verein(0) == 10 ? 11 : 10);
@@ -129,7 +129,7 @@ TEST_F(PlayerMenuScreens, TheTransferPage) {
     std::memset(f, 0, SP::Groesse);
     f[SP::Alter + 1] = 32, f[SP::Staerke + 1] = 100;
     Transfer_Seite_Zeigen(ScreenRP, m_bar);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kGrund), 100000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kSpielerGrund), 100000);
     golden("spieler_transfer");
     // A hovered market row shows its asking fee in the money line.
     move(400, 100);
@@ -142,7 +142,7 @@ TEST_F(PlayerMenuScreens, TheTransferPage) {
 TEST_F(PlayerMenuScreens, TheSearchPage) {
     Suchmodus_Waehlen(Modus_Auto_Suche);
     Suchen_Seite_Zeigen(ScreenRP, m_bar, 1, 1);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kGrund), 100000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kSpielerGrund), 100000);
     golden("spieler_suchen");
     // Dragging the age slider's high end moves it and prints the new range.
     uint8_t* f = Suchprofil(0, 1);
@@ -192,7 +192,7 @@ TEST_F(PlayerMenuScreens, TheTalentScoutPanel) {
 
 TEST_F(PlayerMenuScreens, TheContractsPageAndTheTeamBonusDialog) {
     Vertraege_Seite_Zeigen(ScreenRP, m_bar);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kGrund), 20000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kSpielerGrund), 20000);
     golden("spieler_vertraege");
     for (int k = 0; k < 24; ++k) std::memset(Aufstellung[0][k] + AE_Praemien, 0, 7);
     Aufstellung[0][3][AE_Praemien + 1] = 5;
@@ -204,9 +204,9 @@ TEST_F(PlayerMenuScreens, TheContractsPageAndTheTeamBonusDialog) {
     golden("mannschaftspraemien");
     // "Abbruch" closes the dialog and gives the page back.
     Vertraege_Seite_Zeigen(ScreenRP, m_bar);
-    const auto before = matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund);
+    const auto before = matchtest::differing(ScreenRP, 0, 0, 640, 480, kSpielerGrund);
     click_when_shown([] { Mannschaftspraemien_Dialog(); }, 215, 85, 0x18C3, 234 + 36, 385 + 8);
-    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), before);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kSpielerGrund), before);
     EXPECT_EQ(Aufstellung[0][0][AE_Praemien + 1], 0) << "nothing was offered";
 }
 

@@ -168,14 +168,14 @@ TEST_F(Transfer, LoansEnterTheListsByTheirMonths) {
 }
 
 // Every refusal gives the fee back and leaves squads, entries, lists and balances as they were.
-struct Refusal {
+struct RefusalCase {
     const char* why;
     void (*prepare)(uint16_t pl);
     int seller_of;  // 1: the second manager's club, 2: a club he does not play for, else a computer club
     bool loan;
     bool message;
 };
-const Refusal kRefusals[] = {
+const RefusalCase kTransferRefusals[] = {
     {"out on loan", [](uint16_t pl) { Transferliste_Eintragen(pl, 50, 51, 12); }, 0, false, false},
     {"loan list full",
      [](uint16_t) {
@@ -199,10 +199,10 @@ const Refusal kRefusals[] = {
     {"not in the seller squad", [](uint16_t) {}, 2, false, false},
 };
 
-class TransferRefusal : public Transfer, public ::testing::WithParamInterface<Refusal> {};
+class TransferRefusal : public Transfer, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(TransferRefusal, GivesTheFeeBackAndChangesNothing) {
-    const Refusal& c = GetParam();
+    const RefusalCase& c = GetParam();
     const uint16_t seller = c.seller_of == 1 ? club_of(1) : 7, buyer = club_of(0);
     const uint16_t slot = uint16_t(first_slot(seller) + 6), pl = Kader_Slots[slot] & 0x0FFF;
     c.prepare(pl);
@@ -231,8 +231,8 @@ TEST_P(TransferRefusal, GivesTheFeeBackAndChangesNothing) {
     EXPECT_EQ(messages, c.message ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, TransferRefusal, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
+INSTANTIATE_TEST_SUITE_P(Each, TransferRefusal, ::testing::ValuesIn(kTransferRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              std::string name;
                              for (const char* p = info.param.why; *p; ++p)
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;

@@ -46,9 +46,9 @@
 
 namespace {
 
-constexpr uint16_t kGrund = 0x2104;
+constexpr uint16_t kVereinGrund = 0x2104;
 // The page buttons' centres, entries 0-8.
-constexpr int32_t kKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
+constexpr int32_t kVereinKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
                                   {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 int32_t g_entry_answer = -1;
@@ -83,7 +83,7 @@ protected:
         Button_Highlight = -1;
         BackgroundRP = Open_Lock_RP(640, 480, Screen_Depth);
         Background2RP = Open_Lock_RP(640, 480, Screen_Depth);
-        Bar(BackgroundRP, 0, 0, 640, 480, kGrund);
+        Bar(BackgroundRP, 0, 0, 640, 480, kVereinGrund);
         Load_Gfx_Into(BackgroundRP, 905);
         Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
         std::memset(Personal_Besitzer, 0, sizeof Personal_Besitzer);
@@ -193,7 +193,7 @@ TEST_F(ClubScreens, TheYouthPage) {
     Nachwuchs_Seite(Background2RP, page());
     EXPECT_EQ(Menue_Eintrag[Menue_Verein], 3);
     EXPECT_EQ(Jugend_Seite_Team, 0);
-    EXPECT_GT(matchtest::differing(ScreenRP, 124, 100, 400, 229, kGrund), 20000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 124, 100, 400, 229, kVereinGrund), 20000);
     golden("verein_nachwuchs");
 }
 
@@ -271,7 +271,7 @@ TEST_F(StadiumScreens, TheFourTabsInBothViews) {
         for (int t = 0; t < 4; ++t) {
             show(t, ordered);
             EXPECT_EQ(Menue_Eintrag[Menue_Verein], 5);
-            EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 360, kGrund), 30000) << names[t];
+            EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 360, kVereinGrund), 30000) << names[t];
             // The bands that fly in: header, body and footer; the data page's rows and areas.
             EXPECT_EQ(Tabelle_Area_Count, t == 2 ? 14 : 3) << names[t];
             if (t != 2 || !ordered) golden(std::string(names[t]) + (ordered ? "_zukunft" : ""));
@@ -306,7 +306,7 @@ TEST_F(StadiumScreens, WithoutThePictureFileTheRestIsBuilt) {
     std::filesystem::remove(m_root / "grafik" / "stadion.img");
     show(0, 0);
     // The picture area keeps the blended background; the side list and bands are drawn.
-    EXPECT_GT(matchtest::differing(ScreenRP, 472, 80, 68, 200, kGrund), 5000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 472, 80, 68, 200, kVereinGrund), 5000);
     golden("stadion_ohne_bild");
 }
 
@@ -412,7 +412,7 @@ TEST_F(StadiumScreens, OrdersArePlacedThroughThePanelsAndTheQuestion) {
         // The data tab: "Relativ" flips both scale buttons.
         if (!press(356, 440, [] { return Stadion_Knoepfe[2].selected == 1; }, over)) return;
         curves = press(308 + 36, 290 + 8, [] { return Stadion_Kurven_Knoepfe[7].selected == 1; }, over);
-        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+        press(kVereinKnopf[8][0], kVereinKnopf[8][1], [] { return false; }, over);
     });
     ASSERT_TRUE(inner);
     EXPECT_EQ(st[ST::Stufe_B + 4] >> 4, 3) << "two levels ordered";
@@ -526,7 +526,7 @@ TEST_F(ClubScreens, AManagerGoesThroughTheClubMenu) {
         // The youth page's "Jugend" tab.
         if (!press(318, 438, [] { return Nachwuchs_Knoepfe[1].selected == 1; }, over)) return;
         for (int e : {4, 5, 6, 7}) {
-            if (!press(kKnopf[e][0], kKnopf[e][1], [e] { return Menue_Eintrag[Menue_Verein] == e; }, over)) return;
+            if (!press(kVereinKnopf[e][0], kVereinKnopf[e][1], [e] { return Menue_Eintrag[Menue_Verein] == e; }, over)) return;
             ++visited;
             if (e == 4) {
                 // A coach hired: the portrait, "yes", then the notice.
@@ -546,7 +546,7 @@ TEST_F(ClubScreens, AManagerGoesThroughTheClubMenu) {
                 edited = press(150, 96 + 14 * 17 + 6, [] { return Bilanz_Werte.weitere_heimspiele == 4; }, over);
             }
         }
-        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+        press(kVereinKnopf[8][0], kVereinKnopf[8][1], [] { return false; }, over);
     });
     EXPECT_EQ(visited, 4);
     EXPECT_TRUE(hired);

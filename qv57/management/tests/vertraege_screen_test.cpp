@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr uint16_t kGrund = 0x2104;
+constexpr uint16_t kVertraegeGrund = 0x2104;
 
 class ContractScreens : public matchtest::ScreenTest {
 protected:
@@ -39,7 +39,7 @@ protected:
         Vertragswunsch = 128;
         Transfermodus = 0;
         Spiel_Optionen[0] = 3;
-        Bar(ScreenRP, 0, 0, 640, 480, kGrund);
+        Bar(ScreenRP, 0, 0, 640, 480, kVertraegeGrund);
         uint16_t first;
         uint8_t count;
         Get_Kader_Bereich(Manager_Verein(0), &first, &count);
@@ -103,7 +103,7 @@ TEST_F(ContractScreens, TheContractsTable) {
     EXPECT_EQ(Spieler_Vertrag[first_player] >> 9 & 63, 12u);
     EXPECT_EQ(Spieler_Vertrag[fifth] >> 9 & 63, 7u) << "100 months do not fit the contract word";
     ASSERT_NE(pic, nullptr);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 80, 440, 300, kGrund), 20000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 80, 440, 300, kVertraegeGrund), 20000);
     // The refusing player's contract line is in the warning colour, the others' are not.
     EXPECT_GT(matchtest::differing(ScreenRP, 324, 60 + 20 + 50 + 19, 100, 10, 0x18C3), 0);
     int warned[2] = {};
@@ -153,13 +153,13 @@ TEST_F(ContractScreens, TheContractDialog) {
     Vertrag_Vorbereiten(2, 0);
     Vertragsdialog.gehalt = 12000;
     Vertrag_Dialog_Zeigen(2);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 80, 440, 286, kGrund), 50000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 80, 440, 286, kVertraegeGrund), 50000);
     golden("vertrag_dialog");
     // The dialog's own loop: "Abbruch" leaves it without an offer, the screen as before.
     Vertraege_Neu_Zeichnen();
-    const auto before = matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund);
+    const auto before = matchtest::differing(ScreenRP, 0, 0, 640, 480, kVertraegeGrund);
     click_when_shown([] { Vertrag_Dialog(0); }, 330, 90, 0x18C3, 346 + 36, 335 + 8);
-    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), before);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kVertraegeGrund), before);
     EXPECT_EQ(Feld_I32(Aufstellung[0][0] + AEV::Gehalt), 10000);
     EXPECT_EQ(Aufstellung[0][0][AEV::Ablehnung], 0);
     Free_RP(pic);
@@ -184,12 +184,12 @@ TEST_F(ContractScreens, TheOffersScreen) {
     Lcg_State = Prognose_Startwert;
     Angebot_Schaetzung = Random_Lcg(92, 108);
     Angebot_Zeigen(40, -1);
-    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kGrund), 100000);
+    EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kVertraegeGrund), 100000);
     golden("angebot");
     // The screen's loop: "Abbruch" leaves, and the screen under it comes back.
-    Bar(ScreenRP, 0, 0, 640, 480, kGrund);
+    Bar(ScreenRP, 0, 0, 640, 480, kVertraegeGrund);
     click_when_shown([] { Get_Tabelle_Angebot(40, 0, -1, 1); }, 105, 65, 0xC618, 182 + 36, 415 + 8);
-    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kGrund), 0);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, kVertraegeGrund), 0);
     EXPECT_EQ(Markt_Bieter(e, 2), -1) << "leaving submits nothing";
 }
 

@@ -37,12 +37,12 @@ namespace k = host::scene3d;
 
 namespace {
 
-std::vector<std::string> lines;
-void observe(const char* text, int, int) {
-    lines.emplace_back(text);
+std::vector<std::string> kommentar_lines;
+void kommentar_observe(const char* text, int, int) {
+    kommentar_lines.emplace_back(text);
 }
 bool traced(const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::find(kommentar_lines.begin(), kommentar_lines.end(), line) != kommentar_lines.end();
 }
 
 struct Samples {
@@ -87,8 +87,8 @@ protected:
         Caption_Text[0] = Caption_Previous[0] = 0;
         Caption_Step = -1;
         Caption_Idle = 0;
-        lines.clear();
-        Debug_Observer = observe;
+        kommentar_lines.clear();
+        Debug_Observer = kommentar_observe;
     }
     void TearDown() override {
         for (int c = 0; c < Comment_Cue_Count; ++c) Release_Cue(c);
@@ -126,7 +126,7 @@ TEST_F(CommentaryTest, SamplesComeFromTheirFolderOnceAndGiveTheLength) {
     EXPECT_TRUE(traced("Load #0(Tok 0) : C403.WAV"));
     EXPECT_TRUE(traced("Load #0(Tok 1) : ZA05.WAV"));
     // The same sample for another cue is not loaded again.
-    lines.clear();
+    kommentar_lines.clear();
     EXPECT_GT(Loadcomment(1, "K S0403", "Noch einmal"), 0);
     EXPECT_EQ(Comment_Cues[1].slots[0], Comment_Cues[0].slots[0]);
     EXPECT_FALSE(traced("Load #1(Tok 0) : C403.WAV"));
@@ -200,7 +200,7 @@ TEST_F(CommentaryTest, ReleaseFreesTheSamplesOnceAndClearsTheCaption) {
     EXPECT_EQ(Loaded_Sample_Count, 0);
     EXPECT_EQ(Caption_Text[0], 0);
     EXPECT_EQ(Caption_Previous[0], 0);
-    lines.clear();
+    kommentar_lines.clear();
     Release_Cue(1);
     EXPECT_FALSE(traced("Free #1 (Tok:0)"));
 }

@@ -408,7 +408,7 @@ uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
     return h;
 }
 
-uint64_t track_hash() {
+uint64_t spur_track_hash() {
     uint64_t h = fnv(Scene_State.track, size_t(Scene_State.frames) * Scene_Frame_Bytes);
     const int32_t fields[] = {Scene_State.last_frame,  Scene_State.near_miss,   Scene_State.out_frame,
                               Scene_State.target_frame, Scene_State.cue_frames[1], Scene_State.kicker_slot};
@@ -609,7 +609,7 @@ TEST_F(SetPieceTest, GoldenTracks) {
             if (c.kind == 1) Szene_Elfmeter(c.side, c.goal, 7, 4095);
             else if (c.kind == 2) Szene_Freistoss(24, 9, c.side, c.goal, 7, 4095);
             else Szene_Ecke(c.side, 1, c.goal, 7, 15, 4095);
-            h[run] = track_hash();
+            h[run] = spur_track_hash();
         }
         EXPECT_EQ(h[0], h[1]) << c.name << ": the same seed gives the same scene";
         const std::string path = dir + "szene_" + c.name + ".txt";

@@ -389,7 +389,7 @@ TEST_F(PlaybackTest, StillsOfEachSceneKindThroughEachCamera) {
 
 namespace {
 
-uint32_t track_hash() {
+uint32_t wiedergabe_track_hash() {
     uint32_t h = 2166136261u;
     const auto* p = reinterpret_cast<const uint8_t*>(Scene_State.track);
     for (size_t i = 0; p && i < size_t(Scene_State.frames) * Scene_Frame_Bytes; ++i) h = (h ^ p[i]) * 16777619u;
@@ -407,7 +407,7 @@ TEST_F(PlaybackTest, TheMatchsSceneCallBuildsAndPlaysEachKindAndAStoredSeedRepea
         m_frames.clear();
         m_ms = 45;
         m_step = [&](int n) {
-            if (n == 1) hashes[run] = track_hash();
+            if (n == 1) hashes[run] = wiedergabe_track_hash();
         };
         Lcg_State = 4242;  // the stored scene's seed
         Szene_3D_Zeigen(1, 2, 0, 0, 0);
@@ -444,7 +444,7 @@ TEST_F(PlaybackTest, TheTvReportsChancePlaysAsItsKindMinusTwoWithTheMatchsPlayer
         m_pictures = 0;
         m_step = [&](int n) {
             if (n != 1) return;
-            hashes[run] = track_hash();
+            hashes[run] = wiedergabe_track_hash();
             kicker[run] = Scene_State.kicker_slot;
             marker = Scene_State.scene_marker;
         };
@@ -482,7 +482,15 @@ TEST_F(PlaybackTest, AWatchedMatchDayPlaysItsScenesAndTheReportItsStoredChances)
     Fast_Forward_Count = 1;  // nobody to click the screens away
     int in_match = 0, in_report = 0;
     m_step = [&](int) { ++(TV_Szenen_Modus ? in_report : in_match); };
-    // The report's waits between its pictures run on the virtual clock too.
+    // The report's waits between its pictures run on the virtual clock too. Two threads move
+    // it here, and one woken by the other may move it itself before it waits again: the other
+    // then waits out the settling time. This test counts scenes, not their timing, so a short
+    // settling time serves it (the default is put back for the process's later tests).
+    m_clock->setSettleTimeout(50);
+    struct SettleReset {
+        host::VirtualClock& clock;
+        ~SettleReset() { clock.setSettleTimeout(2000); }
+    } settle_reset{*m_clock};
     std::atomic<bool> done{false};
     std::thread time([&] {
         while (!done) {

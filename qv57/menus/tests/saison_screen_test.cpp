@@ -107,7 +107,7 @@ bool press(int32_t x, int32_t y, const std::function<bool()>& done) {
 }
 
 int32_t g_entry = -1;
-int32_t entry(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+int32_t saison_entry(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
     return g_entry;
 }
 
@@ -144,7 +144,7 @@ protected:
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
         News_Ungelesen = 0;
-        Bilanz_Eingabe = entry;
+        Bilanz_Eingabe = saison_entry;
         for (auto& v : Stat_View_State) v = 0;
     }
     void TearDown() override {

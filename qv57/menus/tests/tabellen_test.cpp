@@ -44,14 +44,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr uint16_t kGround = 0x1234;
 
-uint16_t pixel(RastPort* rp, int x, int y) {
+uint16_t tabellen_pixel(RastPort* rp, int x, int y) {
     return uint16_t(Get_Pixel(rp, x, y));
 }
 
 int drawn(RastPort* rp, int x, int y, int w, int h, uint16_t ground) {
     int n = 0;
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) n += pixel(rp, i, j) != ground;
+        for (int i = x; i < x + w; ++i) n += tabellen_pixel(rp, i, j) != ground;
     return n;
 }
 
@@ -59,18 +59,18 @@ int drawn(RastPort* rp, int x, int y, int w, int h, uint16_t ground) {
 std::pair<int, int> extent(RastPort* rp, int x, int y0, int y1) {
     int first = -1, last = -1;
     for (int y = y0; y <= y1; ++y)
-        if (pixel(rp, x, y) != kGround) {
+        if (tabellen_pixel(rp, x, y) != kGround) {
             if (first < 0) first = y;
             last = y;
         }
     return {first, last};
 }
 
-uint64_t fnv(RastPort* rp, int x, int y, int w, int h) {
+uint64_t tabellen_fnv(RastPort* rp, int x, int y, int w, int h) {
     uint64_t hash = 1469598103934665603ull;
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) {
-            const uint16_t c = pixel(rp, i, j);
+            const uint16_t c = tabellen_pixel(rp, i, j);
             for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
         }
     return hash;
@@ -149,7 +149,7 @@ TEST_F(TableKit, EachStyleLoadsItsEighteenPiecesAndAStyleAboveThreeNothing) {
                 ASSERT_NE(piece, nullptr) << s << " " << row << " " << c;
                 EXPECT_EQ(piece->bitmap->width, datakit::qv57::kBarWidths[s]);
                 EXPECT_EQ(piece->bitmap->height, row == 1 ? 1 : 3);
-                EXPECT_EQ(pixel(piece, 0, 0), 0) << "the first pixel's colour is transparent";
+                EXPECT_EQ(tabellen_pixel(piece, 0, 0), 0) << "the first pixel's colour is transparent";
             }
         Balken_Freigeben();
     }
@@ -180,7 +180,7 @@ TEST_F(TableKit, ABarStacksFootBodyAndHeadAndAnUnloadedColourDrawsNothing) {
         EXPECT_EQ(extent(rp, 117, 0, 479).first, -1) << "16 pixels wide";
     }
     // The body's colour is the loaded piece's.
-    EXPECT_EQ(pixel(rp, 101, 150), pixel(Balken_Teile[1][2], 1, 0));
+    EXPECT_EQ(tabellen_pixel(rp, 101, 150), tabellen_pixel(Balken_Teile[1][2], 1, 0));
     Balken_Zeichnen(rp, 300, 200, 10, 6);
     EXPECT_EQ(drawn(rp, 280, 0, 60, 480, kGround), 0) << "no colour 6";
     Balken_Freigeben();
@@ -227,7 +227,7 @@ TEST_F(TableKit, TheCurveColoursEachMatchdayByZoneAndHeightByPlace) {
             EXPECT_EQ(first, 300 - c.height + 1)
                 << "league " << c.league << " place " << c.place << " day " << d;
             EXPECT_EQ(last, 302);
-            EXPECT_EQ(pixel(rp, x, first), pixel(head[c.colour], 1, 0))
+            EXPECT_EQ(tabellen_pixel(rp, x, first), tabellen_pixel(head[c.colour], 1, 0))
                 << "league " << c.league << " place " << c.place;
         }
         EXPECT_EQ(drawn(rp, 112, 0, 528, 480, kGround), 0) << "three bars only";
@@ -342,10 +342,10 @@ TEST_F(TableKit, MarksAreCutFromTheirCellAndLoadedOnFirstUse) {
             const int v = 3 - i;
             for (int j = 0; j < c.h - 2 * c.inset; ++j)
                 for (int k = 0; k < c.w; ++k)
-                    ASSERT_EQ(pixel(rp, 20 + 20 * i + k, 30 + 2 * i + c.inset + j),
-                              pixel(Trainingsmarken_Bild, (i + 2) * c.w + k, v * c.h + 56 * s + j))
+                    ASSERT_EQ(tabellen_pixel(rp, 20 + 20 * i + k, 30 + 2 * i + c.inset + j),
+                              tabellen_pixel(Trainingsmarken_Bild, (i + 2) * c.w + k, v * c.h + 56 * s + j))
                         << "size " << c.size << " field " << i;
-            EXPECT_EQ(pixel(rp, 20 + 20 * i, 30 + 2 * i + c.inset - 1), kGround) << "inset rows stay";
+            EXPECT_EQ(tabellen_pixel(rp, 20 + 20 * i, 30 + 2 * i + c.inset - 1), kGround) << "inset rows stay";
         }
     }
     Spieler_Daten[player] = saved;
@@ -392,7 +392,7 @@ TEST_F(TableKit, TheTitleLinePutsTheRightTextRightAlignedAt432) {
     Tabelle_Titel_Zeigen(rp, 4, 10);
     EXPECT_GT(drawn(rp, 8, 10, 40, 12, kGround), 0);
     EXPECT_EQ(drawn(rp, 0, 0, 8, 40, kGround), 0) << "the left text starts at 8";
-    EXPECT_EQ(pixel(rp, 9, 5), kGround);
+    EXPECT_EQ(tabellen_pixel(rp, 9, 5), kGround);
 }
 
 struct FrameCase {
@@ -440,18 +440,18 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
     EXPECT_EQ(List_Top_Y, f.top);
     // The header bar is blended over the background; above it the background stays.
     if (f.top > 0) {
-        EXPECT_EQ(pixel(ScreenRP, 300, 60 + f.top - 1), pixel(BackgroundRP, 300, 60 + f.top - 1));
+        EXPECT_EQ(tabellen_pixel(ScreenRP, 300, 60 + f.top - 1), tabellen_pixel(BackgroundRP, 300, 60 + f.top - 1));
     }
-    EXPECT_NE(pixel(ScreenRP, 300, 60 + f.top + 8), pixel(BackgroundRP, 300, 60 + f.top + 8));
-    EXPECT_GT(drawn(ScreenRP, 100, 60 + f.top + 2, 440, 12, pixel(ScreenRP, 100, 60 + f.top + 1)), 0)
+    EXPECT_NE(tabellen_pixel(ScreenRP, 300, 60 + f.top + 8), tabellen_pixel(BackgroundRP, 300, 60 + f.top + 8));
+    EXPECT_GT(drawn(ScreenRP, 100, 60 + f.top + 2, 440, 12, tabellen_pixel(ScreenRP, 100, 60 + f.top + 1)), 0)
         << "header text";
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 320), fnv(Background2RP, 100, 60, 440, 320))
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), tabellen_fnv(Background2RP, 100, 60, 440, 320))
         << "the target holds the table";
     keep(std::string("rahmen_") + f.name);
     // A change of the frames, the row printers or the pictures changes the table: look at the new
     // PNG and, when it is right, keep its hash here.
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 320), f.golden)
-        << std::hex << "new hash 0x" << fnv(ScreenRP, 100, 60, 440, 320);
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), f.golden)
+        << std::hex << "new hash 0x" << tabellen_fnv(ScreenRP, 100, 60, 440, 320);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -480,8 +480,8 @@ TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) 
     EXPECT_EQ(Rahmen_Oben, List_Top(h));
     // The table's header row in colour 25 under the pairings, the rows after it.
     const int32_t table_y = 60 + Rahmen_Oben + 18 + 27 * p;
-    EXPECT_NE(pixel(ScreenRP, 539, table_y + 6), pixel(BackgroundRP, 539, table_y + 6));
-    EXPECT_NE(pixel(ScreenRP, 539, table_y + 14 * m + 6), pixel(BackgroundRP, 539, table_y + 14 * m + 6));
+    EXPECT_NE(tabellen_pixel(ScreenRP, 539, table_y + 6), tabellen_pixel(BackgroundRP, 539, table_y + 6));
+    EXPECT_NE(tabellen_pixel(ScreenRP, 539, table_y + 14 * m + 6), tabellen_pixel(BackgroundRP, 539, table_y + 14 * m + 6));
     keep("rahmen_gruppe");
     // A knock-out stage: the footer bar right under the pairings.
     WB_Art = UI_CUP;
@@ -492,7 +492,7 @@ TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) 
     const int32_t pairs = Wettbewerb_Zeilen_Anzahl();
     EXPECT_EQ(Rahmen_Oben, List_Top(27 * pairs + 34));
     const int32_t foot = 60 + Rahmen_Oben + 18 + 27 * pairs;
-    EXPECT_EQ(pixel(ScreenRP, 539, foot + 18), pixel(BackgroundRP, 539, foot + 18))
+    EXPECT_EQ(tabellen_pixel(ScreenRP, 539, foot + 18), tabellen_pixel(BackgroundRP, 539, foot + 18))
         << "nothing under the footer";
 }
 
@@ -501,14 +501,14 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     screen_ready();
     WM_Gegner_Zeigen(Background2RP, BackgroundRP);
     EXPECT_EQ(std::string(Tabelle_Titel_Links).substr(0, 23), "W\x84hlen Sie einen Gegner");
-    const uint64_t first = fnv(ScreenRP, 100, 109, 440, 252);
+    const uint64_t first = tabellen_fnv(ScreenRP, 100, 109, 440, 252);
     WM_Gegner_Rollen(-1);
-    EXPECT_EQ(fnv(ScreenRP, 100, 109, 440, 252), first) << "the drag's end changes nothing";
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 109, 440, 252), first) << "the drag's end changes nothing";
     WM_Gegner_Rollen(44);
     EXPECT_EQ(WM_Gegner_Erster, 44);
-    const uint64_t last = fnv(ScreenRP, 100, 109, 440, 252);
+    const uint64_t last = tabellen_fnv(ScreenRP, 100, 109, 440, 252);
     EXPECT_NE(last, first);
-    EXPECT_EQ(fnv(Background2RP, 100, 109, 440, 252), last) << "the copy holds the rows too";
+    EXPECT_EQ(tabellen_fnv(Background2RP, 100, 109, 440, 252), last) << "the copy holds the rows too";
     WM_Gegner_Rollen(60);
     EXPECT_EQ(WM_Gegner_Erster, 44) << "at most the last 18";
     keep("wm_gegner_44");
@@ -516,17 +516,17 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     screen_ready();
     WM_Gegner_Zeigen(Background2RP, BackgroundRP);
     EXPECT_EQ(WM_Gegner_Erster, 44);
-    EXPECT_EQ(fnv(ScreenRP, 100, 109, 440, 252), last);
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 109, 440, 252), last);
     // The indoor tournament redraws as a plain copy and ignores -1 as well.
     Hallen_Rangliste();
     screen_ready();
     Hallenturnier_Zeigen(Background2RP, BackgroundRP);
-    const uint64_t hall = fnv(ScreenRP, 100, 60, 440, 320);
+    const uint64_t hall = tabellen_fnv(ScreenRP, 100, 60, 440, 320);
     Hallenturnier_Rollen(-1);
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 320), hall);
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), hall);
     Hallenturnier_Rollen(0);
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 320), hall) << "the same table again";
-    EXPECT_EQ(fnv(Background2RP, 100, 60, 440, 320), hall);
+    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), hall) << "the same table again";
+    EXPECT_EQ(tabellen_fnv(Background2RP, 100, 60, 440, 320), hall);
 }
 
 }  // namespace
@@ -556,7 +556,7 @@ TEST_F(TableKit, TheDesksCurveWindowsShowTheOwnAndTheOpponentsCurve) {
     // the first bar's colour from +9. The own club fell from first to twelfth.
     auto top = [&](int x, int y0, int y1) {
         for (int y = y0; y <= y1; ++y)
-            if (pixel(Background2RP, x, y) != pixel(before, x, y)) return y;
+            if (tabellen_pixel(Background2RP, x, y) != tabellen_pixel(before, x, y)) return y;
         return -1;
     };
     EXPECT_EQ(top(285, 40, 131), 128 - 79 + 1) << "the leader on matchday 1";

@@ -296,10 +296,10 @@ TEST_F(Dates, ModeThreeWalksTheRunFromTheFirstDayAndStopsAtTheFirstOtherDay) {
 }
 
 // The manager at the mouse, on a thread of his own, waiting for what the menu polls.
-class Player {
+class TerminePlayer {
 public:
-    explicit Player(std::function<void()> script) : m_thread(std::move(script)) {}
-    ~Player() { m_thread.join(); }
+    explicit TerminePlayer(std::function<void()> script) : m_thread(std::move(script)) {}
+    ~TerminePlayer() { m_thread.join(); }
     static bool polled(int32_t state) {
         for (int i = 0; i < 3; ++i) {
             Pointer.buttons = -7;
@@ -338,25 +338,25 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     std::atomic<int32_t> first{-1};
     std::atomic<bool> done{false}, returned{false};
     {
-        Player player([&] {
+        TerminePlayer player([&] {
             auto flow = [&] {
                 // The camp page, then the panel of the place under the pointer.
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager", false);
                 const Lager_Ort& o = Lager_Orte[2];
                 point(o.x + 15, o.y + 17);
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_info", false);
                 // A request for the entry shown keeps the menu.
                 Menue_Anforderung = 66;
-                if (!Player::until([] { return Menue_Anforderung == -1; })) return;
-                if (!Player::click(o.x + 15, o.y + 17)) return;
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::until([] { return Menue_Anforderung == -1; })) return;
+                if (!TerminePlayer::click(o.x + 15, o.y + 17)) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_buchen", false);
-                if (!Player::click(276, 334)) return;  // "Buchen"
+                if (!TerminePlayer::click(276, 334)) return;  // "Buchen"
                 // The calendar in its camp mode: the first run of three bookable days.
-                if (!Player::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!TerminePlayer::polled(0)) return;
                 int32_t d = Saison_Tag + 1;
                 while (d < 360 && !((Kalender_Kopie[d] & Kalender_Kopie[d + 1] & Kalender_Kopie[d + 2]) & 0x8000)) ++d;
                 first = d;
@@ -364,22 +364,22 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
                     const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
                     return std::pair<int32_t, int32_t>{z.x + 107, z.y + 67};
                 };
-                if (!Player::click(at(d).first, at(d).second)) return;
+                if (!TerminePlayer::click(at(d).first, at(d).second)) return;
                 // The run is coloured up to the pointer's day on the next pass; the release's
                 // own wait polls the buttons too, so the cell itself is watched.
                 const auto [ex, ey] = at(d + 2);
                 const int32_t plain = Get_Pixel(ScreenRP, ex - 6, ey - 6);
                 point(ex, ey);
-                if (!Player::until([&] { return Get_Pixel(ScreenRP, ex - 6, ey - 6) != plain; })) return;
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::until([&] { return Get_Pixel(ScreenRP, ex - 6, ey - 6) != plain; })) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_kalender");
-                if (!Player::click(at(d + 2).first, at(d + 2).second)) return;
+                if (!TerminePlayer::click(at(d + 2).first, at(d + 2).second)) return;
                 // The booking's confirmation box goes with a click.
-                if (!Player::click(600, 200)) return;
+                if (!TerminePlayer::click(600, 200)) return;
                 // Back on the camp page, with one booking fewer possible.
-                if (!Player::until([] { return Buchung_Art != 3 || Kalender_Zellentabelle() == nullptr; })) return;
+                if (!TerminePlayer::until([] { return Buchung_Art != 3 || Kalender_Zellentabelle() == nullptr; })) return;
                 point(600, 200);
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_gebucht", false);
                 done = true;
             };
@@ -418,20 +418,20 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
     Menue_Eintrag[Menue_Termine] = 5;
     std::atomic<bool> moved{false}, returned{false};
     {
-        Player player([&] {
+        TerminePlayer player([&] {
             auto at = [&](int32_t day) {
                 const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
                 return std::pair<int32_t, int32_t>{z.x + 107, z.y + 67};
             };
             auto flow = [&] {
-                if (!Player::until([] { return Buchung_Art == 2 && Kalender_Zellentabelle() != nullptr; })) return;
-                if (!Player::click(at(d).first, at(d).second)) return;
-                if (!Player::until([&] { return Verlegung_Tag == d; })) return;
+                if (!TerminePlayer::until([] { return Buchung_Art == 2 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!TerminePlayer::click(at(d).first, at(d).second)) return;
+                if (!TerminePlayer::until([&] { return Verlegung_Tag == d; })) return;
                 point(at(target).first, at(target).second);
-                if (!Player::polled(0)) return;
+                if (!TerminePlayer::polled(0)) return;
                 keep("verlegen_pfeil", false);
-                if (!Player::click(at(target).first, at(target).second)) return;
-                moved = Player::until([] { return Verlegung_Tag == -1; });
+                if (!TerminePlayer::click(at(target).first, at(target).second)) return;
+                moved = TerminePlayer::until([] { return Verlegung_Tag == -1; });
             };
             flow();
             for (int i = 0; i < 400 && !returned; ++i) {

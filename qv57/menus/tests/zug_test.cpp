@@ -66,10 +66,10 @@ namespace fs = std::filesystem;
 std::atomic<bool> turn_over{false};
 
 // The player: his script runs on its own thread and waits for what the turn polls.
-class Player {
+class ZugPlayer {
 public:
-    explicit Player(std::function<void(Player&)> script) : m_thread([this, script] { script(*this); }) {}
-    ~Player() { m_thread.join(); }
+    explicit ZugPlayer(std::function<void(ZugPlayer&)> script) : m_thread([this, script] { script(*this); }) {}
+    ~ZugPlayer() { m_thread.join(); }
     static void move(int32_t x, int32_t y) {
         host::headless::injectMouseMove(x, y);
         Pointer.hot_x = x;
@@ -142,7 +142,7 @@ private:
         m_fired = true;
         for (int i = 0; i < 40 && !m_done; ++i) {
             Zugzeit_Abgelaufen = 1;
-            Player::move(320, 100);
+            ZugPlayer::move(320, 100);
             host::headless::injectMouseButton(1, (i & 1) == 0);
             m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_done; });
         }
@@ -178,7 +178,7 @@ protected:
         m_stage = std::make_unique<zugtest::Stage>();
         ASSERT_TRUE(m_stage->ok());
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
-        Player::move(320, 100);
+        ZugPlayer::move(320, 100);
         Optionen_Sound[0] = 1;  // no music
         Menue_Anforderung = -1, Entfernter_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
         Zugzeit_Abgelaufen = 0;
@@ -208,7 +208,7 @@ protected:
         GameTest::TearDown();
     }
     /// Plays one turn of manager 0 against club 7 while the player's script runs.
-    uint16_t turn(std::function<void(Player&)> script) {
+    uint16_t turn(std::function<void(ZugPlayer&)> script) {
         int16_t opponents[4] = {7, -1, -1, -1};
         int8_t kinds[4] = {3, 0, 0, 0};
         m_returned = false;
@@ -216,7 +216,7 @@ protected:
         Watchdog dog(60);
         uint16_t result;
         {
-            Player player([this, script](Player& p) {
+            ZugPlayer player([this, script](ZugPlayer& p) {
                 script(p);
                 // Whatever the script left pressed is let go.
                 for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
@@ -257,7 +257,7 @@ protected:
 
 TEST_F(TurnScreen, TheKickOffEndsTheTurnWithThreeForeignersAndKeepsTheDayAndLayout) {
     foreigners(3);
-    const uint16_t result = turn([](Player& p) {
+    const uint16_t result = turn([](ZugPlayer& p) {
         ASSERT_TRUE(p.polled(0));
         keep("turn_screen");
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
@@ -273,7 +273,7 @@ TEST_F(TurnScreen, TheKickOffEndsTheTurnWithThreeForeignersAndKeepsTheDayAndLayo
 }
 
 TEST_F(TurnScreen, OnlyThePixelAtTheTopRightCornerEndsTheProgram) {
-    const uint16_t result = turn([this](Player& p) {
+    const uint16_t result = turn([this](ZugPlayer& p) {
         for (const auto& at : {std::pair{639, 1}, std::pair{638, 0}}) {
             EXPECT_TRUE(p.click(at.first, at.second) && p.polled(0));
             EXPECT_FALSE(m_returned) << at.first << ", " << at.second << " is no quit corner";
@@ -292,7 +292,7 @@ TEST_F(TurnScreen, FourForeignersRefuseTheKickOffAndTheTimeUpLinesTheTeamUpAnew)
     const uint8_t choice = Manager_Optionen[0][0] = 3;
     // No one in the line-up: what the time-up's automatic line-up puts there shows it ran.
     for (int s = 0; s < m_count; ++s) Kader_Slots[m_first + s] &= 0x3FFF;
-    const uint16_t result = turn([this](Player& p) {
+    const uint16_t result = turn([this](ZugPlayer& p) {
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0));
         keep("turn_foreigners");
         // The message waits for a click; the turn then goes on.
@@ -311,7 +311,7 @@ TEST_F(TurnScreen, FourForeignersRefuseTheKickOffAndTheTimeUpLinesTheTeamUpAnew)
 }
 
 TEST_F(TurnScreen, MenusReturnOnTheirMainMenuButtonAndWhenTheTimeIsUp) {
-    const uint16_t result = turn([this](Player& p) {
+    const uint16_t result = turn([this](ZugPlayer& p) {
         EXPECT_TRUE(p.click(kVerein[0], kVerein[1]) && p.polled(0));
         keep("turn_verein");
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
@@ -327,7 +327,7 @@ TEST_F(TurnScreen, MenusReturnOnTheirMainMenuButtonAndWhenTheTimeIsUp) {
 }
 
 TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
-    const uint16_t result = turn([this](Player& p) {
+    const uint16_t result = turn([this](ZugPlayer& p) {
         EXPECT_TRUE(p.click(kSpieler[0], kSpieler[1]) && p.polled(0));
         EXPECT_TRUE(p.until([] { return Spieler_Arbeitsbild != nullptr; })) << "the menu's work picture";
         EXPECT_EQ(Spieler_Seite, 5) << "the transfer page first";
@@ -346,7 +346,7 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     const bool pool = Toto_Verfuegbar() != 0;
     Setup_Reiter = 5;
     std::vector<int32_t> tabs;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
         tabs.push_back(Setup_Reiter);
         keep("setup_training");
@@ -382,7 +382,7 @@ TEST_F(TurnScreen, APoolTabPickedAfterThePoolWentShowsTheNoticeAndOpensTraining)
     if (!Toto_Verfuegbar()) GTEST_SKIP() << "no pool on this day";
     Setup_Reiter = 6;
     std::vector<int32_t> tabs;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
         tabs.push_back(Setup_Reiter);
         // The day's matches go while the menu is open: the pool is asked for again on the pick.
@@ -405,7 +405,7 @@ TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
     News_Ungelesen = 1;
     const int32_t before = Manager_I32(0, MD::Kontostand);
     int32_t items = -1;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         ASSERT_TRUE(p.polled(0));
         items = Zeitung_Feld_Anzahl;
         keep("turn_zeitung");
@@ -426,7 +426,7 @@ TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {
     int folders = 1;  // the parent folder is listed first
     for (const auto& e : fs::directory_iterator(m_root / "tmp"))
         if (e.is_directory()) ++folders;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         // Icon 8 switches the portrait, and the name with it.
         EXPECT_TRUE(p.bar_icon(8));
         EXPECT_TRUE(p.until([] { return Fenster_Lesen(0).shown == 0; }));
@@ -535,9 +535,9 @@ bool slot_row(int32_t row) {
 
 // A key as the keyboard hands it over, once the text field waits for it.
 void type_key(int32_t code) {
-    Player::until([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0; });
+    ZugPlayer::until([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0; });
     Pending_Key = code;
-    Player::until([code] { return Pending_Key.load() != code; });
+    ZugPlayer::until([code] { return Pending_Key.load() != code; });
 }
 
 // The main road of a game: an unsaved game is quit from its turn (yes to quitting, yes to saving
@@ -554,7 +554,7 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     ASSERT_FALSE(Spielstand_Belegt(0));
     // A dialog box takes a left click anywhere above its buttons as yes.
     constexpr int32_t kJa[2] = {320, 120};
-    const uint16_t quit = turn([&](Player& p) {
+    const uint16_t quit = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(639, 0)) << "the quit corner";
         EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie ... wirklich schon beenden?";
         EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie nun speichern?";
@@ -587,7 +587,7 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     {
         turn_over = false;
         Watchdog dog(60);
-        Player player([&](Player& p) {
+        ZugPlayer player([&](ZugPlayer& p) {
             EXPECT_TRUE(p.until([] { return Laden_Sichern_Zeile[1].selected == 1; })) << "the loading call";
             EXPECT_TRUE(slot_row(0)) << "the first slot";
             // The notice comes before the game counts as saved; it speaks for no manager.
@@ -615,7 +615,7 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin());
     EXPECT_TRUE(differs.first == saved.end()) << "the same game; first difference at " << differs.first - saved.begin();
     News_Ungelesen = 0;
-    const uint16_t on = turn([](Player& p) { EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1])); });
+    const uint16_t on = turn([](ZugPlayer& p) { EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1])); });
     EXPECT_EQ(on, 0) << "the turn ends by the kick-off";
     Menue_Eintrag[Menue_Optionen] = category;
     Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
@@ -639,7 +639,7 @@ TEST_F(TurnScreen, AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
         return pixels;
     };
     int boxes = 0;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(639, 0));
         EXPECT_TRUE(p.click(kJa[0], kJa[1]));
         EXPECT_TRUE(p.click(kJa[0], kJa[1]));
@@ -679,7 +679,7 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
     Button* page = Menue_Seite[Menue_Statistik];
     bool text_layer = false;
     std::vector<int32_t> pages;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
         EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; })) << "the fair-play bars";
         text_layer = Statistik_TextRP != nullptr && Statistik_HintergrundRP != nullptr;
@@ -717,7 +717,7 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     }
     Button* page = Menue_Seite[Menue_Statistik];
     std::vector<int> shown;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         const Button& entry = Hauptmenue_Buttons[Menue_Statistik];
         EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
         EXPECT_TRUE(p.click(page[6].x + 24, page[6].y + 24));

@@ -19,7 +19,7 @@ std::vector<int32_t> errors;
 void record_error(int32_t code) {
     errors.push_back(code);
 }
-uint16_t zero(int32_t, int32_t) {
+uint16_t colours_zero(int32_t, int32_t) {
     return 0;
 }
 
@@ -59,12 +59,12 @@ TEST_F(ColoursTest, LineEndCases) {
         {0, 9, 4, 9, ".....\n.....\n.....\n.....\n"},  // a row outside draws nothing
     };
     for (const Case& c : cases) {
-        RastPort* rp = Make_Picture(5, 4, 16, zero);
+        RastPort* rp = Make_Picture(5, 4, 16, colours_zero);
         Draw_Line(rp, c.x0, c.y0, c.x1, c.y1, 0xFFFF);
         EXPECT_EQ(pattern(rp), c.shape) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
         Free_RP(rp);
     }
-    RastPort* wide = Make_Picture(100, 30, 16, zero);
+    RastPort* wide = Make_Picture(100, 30, 16, colours_zero);
     Draw_Line(wide, -50, 20, 50, 20, 0x1234);
     for (int32_t x = 0; x < 100; ++x) EXPECT_EQ(Pixel16(wide, x, 20), x < 50 ? 0x1234 : 0) << x;
     Free_RP(wide);
@@ -74,7 +74,7 @@ TEST_F(ColoursTest, LineEndCases) {
 }
 
 TEST_F(ColoursTest, RectangleIsItsBorderOnly) {
-    RastPort* rp = Make_Picture(6, 5, 16, zero);
+    RastPort* rp = Make_Picture(6, 5, 16, colours_zero);
     Draw_Rect(rp, 0, 0, 4, 3, 0xFFFF);
     EXPECT_EQ(pattern(rp), "####..\n#..#..\n####..\n......\n......\n");
     Free_RP(rp);
@@ -87,9 +87,9 @@ TEST_F(ColoursTest, RectangleIsItsBorderOnly) {
 }
 
 TEST_F(ColoursTest, PixelsOfEveryDepth) {
-    RastPort* p16 = Make_Picture(4, 4, 16, zero);
-    RastPort* p15 = Make_Picture(4, 4, 15, zero);
-    RastPort* p8 = Make_Picture(4, 4, 8, zero);
+    RastPort* p16 = Make_Picture(4, 4, 16, colours_zero);
+    RastPort* p15 = Make_Picture(4, 4, 15, colours_zero);
+    RastPort* p8 = Make_Picture(4, 4, 8, colours_zero);
     Set_Pixel(p16, 1, 2, 0xFFFF);
     Set_Pixel(p15, 1, 2, 0xFFFF);
     std::memset(Match_Palette, 0, sizeof Match_Palette);

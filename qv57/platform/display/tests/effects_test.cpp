@@ -18,14 +18,14 @@ using qv57test::Make_Picture;
 using qv57test::Pixel16;
 using qv57test::Screen;
 
-std::vector<int32_t> errors;
-void record_error(int32_t code) {
-    errors.push_back(code);
+std::vector<int32_t> effects_errors;
+void effects_record_error(int32_t code) {
+    effects_errors.push_back(code);
 }
-uint16_t zero(int32_t, int32_t) {
+uint16_t effects_zero(int32_t, int32_t) {
     return 0;
 }
-uint16_t coords(int32_t x, int32_t y) {
+uint16_t effects_coords(int32_t x, int32_t y) {
     return static_cast<uint16_t>(1 + x + y * 10);
 }
 
@@ -33,8 +33,8 @@ class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.ok());
-        errors.clear();
-        Program_Error_Hook = record_error;
+        effects_errors.clear();
+        Program_Error_Hook = effects_record_error;
     }
     void TearDown() override { Program_Error_Hook = nullptr; }
     static RastPort* row16(std::vector<uint16_t> v, int32_t depth = 16) {
@@ -86,18 +86,18 @@ TEST_F(EffectsTest, AlphaBlendLevels) {
     EXPECT_EQ(Pixel16(target, 1, 0), 0x7BEF);
     EXPECT_EQ(Pixel16(target, 2, 0), 0x1234);
     EXPECT_EQ(Pixel16(target, 3, 0), 0xFFFF);
-    EXPECT_TRUE(errors.empty());
-    RastPort* narrow = Make_Picture(2, 1, 8, zero);
+    EXPECT_TRUE(effects_errors.empty());
+    RastPort* narrow = Make_Picture(2, 1, 8, effects_zero);
     Alpha_Blend(narrow, colour, background, target);  // reported, and only 2 pixels read
-    EXPECT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0], 4041);
+    EXPECT_EQ(effects_errors.size(), 4u);
+    EXPECT_EQ(effects_errors[0], 4041);
     Alpha_Blend(nullptr, colour, background, target);
-    EXPECT_EQ(errors.back(), 4040);
+    EXPECT_EQ(effects_errors.back(), 4040);
     for (RastPort* rp : {alpha, colour, background, target, narrow}) Free_RP(rp);
 }
 
 TEST_F(EffectsTest, WalkLineStampsEveryPoint) {
-    RastPort* target = Make_Picture(6, 4, 16, zero);
+    RastPort* target = Make_Picture(6, 4, 16, effects_zero);
     RastPort* stamp = Make_Picture(1, 1, 16, [](int32_t, int32_t) -> uint16_t { return 1; });
     Walk_Line(target, stamp, stamp, stamp, 0, 0, 3, 0);
     EXPECT_EQ(Pixel16(target, 0, 0) + Pixel16(target, 1, 0) + Pixel16(target, 2, 0), 3);
@@ -168,20 +168,20 @@ TEST_F(EffectsTest, ConvertPicture) {
 }
 
 TEST_F(EffectsTest, ScaleAndRotate) {
-    RastPort* s = Make_Picture(2, 2, 16, coords);
-    RastPort* t = Make_Picture(4, 4, 16, zero);
+    RastPort* s = Make_Picture(2, 2, 16, effects_coords);
+    RastPort* t = Make_Picture(4, 4, 16, effects_zero);
     Blit_Scaled(s, t, 4, 4);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Pixel16(t, x, y), coords(x / 2, y / 2));
-    RastPort* r = Make_Picture(3, 2, 16, coords);
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Pixel16(t, x, y), effects_coords(x / 2, y / 2));
+    RastPort* r = Make_Picture(3, 2, 16, effects_coords);
     Rotate_Picture(r, 3);
     ASSERT_EQ(r->bitmap->width, 2);
     ASSERT_EQ(r->bitmap->height, 3);
-    EXPECT_EQ(Pixel16(r, 1, 0), coords(0, 0));  // the old top-left is the new top-right
-    EXPECT_EQ(Pixel16(r, 0, 2), coords(2, 1));
+    EXPECT_EQ(Pixel16(r, 1, 0), effects_coords(0, 0));  // the old top-left is the new top-right
+    EXPECT_EQ(Pixel16(r, 0, 2), effects_coords(2, 1));
     Rotate_Picture(r, 1);
     EXPECT_EQ(r->bitmap->width, 3);
-    EXPECT_EQ(Pixel16(r, 0, 0), coords(0, 0));
+    EXPECT_EQ(Pixel16(r, 0, 0), effects_coords(0, 0));
     for (RastPort* rp : {s, t, r}) Free_RP(rp);
 }
 

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-uint16_t pixel(RastPort* rp, int x, int y) {
+uint16_t gfxbin_pixel(RastPort* rp, int x, int y) {
     const uint8_t* p = rp->bitmap->plane + y * rp->bitmap->row_bytes + x * 2;
     return uint16_t(p[0] | p[1] << 8);
 }
@@ -100,7 +100,7 @@ TEST_F(GfxTest, BuiltArchiveHasThePicturesAtTheSizesTheGameExpects) {
     EXPECT_EQ(Load_Gfx(-1), nullptr);
     // The colour tables carry the text colours in column 31.
     RastPort* t = Load_Gfx(164);
-    for (int row = 0; row < 16; ++row) EXPECT_EQ(pixel(t, 31, row), datakit::qv57::kTextColours[row]) << row;
+    for (int row = 0; row < 16; ++row) EXPECT_EQ(gfxbin_pixel(t, 31, row), datakit::qv57::kTextColours[row]) << row;
     Free_RP(t);
 }
 
@@ -111,11 +111,11 @@ TEST_F(GfxTest, FifteenBitScreensGetConvertedPictures) {
     RastPort* rp = Load_Gfx(0);
     ASSERT_NE(rp, nullptr);
     EXPECT_EQ(rp->bitmap->BitPlanes, 15);
-    EXPECT_EQ(pixel(rp, 2, 1), 0x7FFF);
+    EXPECT_EQ(gfxbin_pixel(rp, 2, 1), 0x7FFF);
     RastPort* into = Open_Lock_RP(2, 2, 16);
     Load_Gfx_Into(into, 1);
     EXPECT_EQ(into->bitmap->BitPlanes, 15);
-    EXPECT_EQ(pixel(into, 0, 0), 0x7C00);
+    EXPECT_EQ(gfxbin_pixel(into, 0, 0), 0x7C00);
     Free_RP(rp);
     Free_RP(into);
 }
@@ -126,10 +126,10 @@ TEST_F(GfxTest, LoadIntoNeedsTheExactSize) {
     RastPort* narrow = Open_Lock_RP(4, 4, 16);
     std::memset(narrow->bitmap->plane, 0x55, 32);
     Load_Gfx_Into(narrow, 0);
-    EXPECT_EQ(pixel(narrow, 0, 0), 0x5555);
+    EXPECT_EQ(gfxbin_pixel(narrow, 0, 0), 0x5555);
     RastPort* exact = Open_Lock_RP(5, 4, 16);
     Load_Gfx_Into(exact, 0);
-    EXPECT_EQ(pixel(exact, 4, 3), 0x1234);
+    EXPECT_EQ(gfxbin_pixel(exact, 4, 3), 0x1234);
     Load_Gfx_Into(nullptr, 0);
     Free_RP(narrow);
     Free_RP(exact);

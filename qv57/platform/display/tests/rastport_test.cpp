@@ -15,16 +15,16 @@ namespace {
 using qv57test::Screen;
 using qv57test::TraceRecorder;
 
-std::vector<int32_t> errors;
-void record_error(int32_t code) {
-    errors.push_back(code);
+std::vector<int32_t> rastport_errors;
+void rastport_record_error(int32_t code) {
+    rastport_errors.push_back(code);
 }
 
 class RastPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        errors.clear();
-        Program_Error_Hook = record_error;
+        rastport_errors.clear();
+        Program_Error_Hook = rastport_record_error;
         ASSERT_TRUE(screen.ok());
     }
     void TearDown() override { Program_Error_Hook = nullptr; }
@@ -95,7 +95,7 @@ TEST_F(RastPortTest, FreeOfNullAndOfUnlockedPictures) {
     EXPECT_EQ(screen.shown(0, 0), 0x07E0);  // the offending picture shows at the top left
     EXPECT_EQ(screen.shown(7, 7), 0x07E0);
     EXPECT_EQ(screen.back(7, 7), 0x07E0);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(rastport_errors.empty());
 }
 
 TEST_F(RastPortTest, PicturesBeyondThePoolAreFreedAndForeignOnesRefused) {
@@ -104,14 +104,14 @@ TEST_F(RastPortTest, PicturesBeyondThePoolAreFreedAndForeignOnesRefused) {
     for (RastPort* rp : open) ASSERT_NE(rp, nullptr);
     const int32_t used = M_Used_Normal();
     for (RastPort* rp : open) EXPECT_EQ(Free_RP(rp), nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(rastport_errors.empty());
     EXPECT_LT(M_Used_Normal(), used);
     RastPort foreign{};
     BitMap bm{};
     foreign.bitmap = &bm;
     EXPECT_EQ(Free_RP(&foreign), nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], 64000);
+    ASSERT_EQ(rastport_errors.size(), 1u);
+    EXPECT_EQ(rastport_errors[0], 64000);
     EXPECT_EQ(RP_Pool_Size(), 3);
 }
 

@@ -20,7 +20,7 @@ using qv57test::Make_Picture;
 using qv57test::Pixel16;
 using qv57test::Screen;
 
-uint16_t zero(int32_t, int32_t) {
+uint16_t regions_zero(int32_t, int32_t) {
     return 0;
 }
 
@@ -36,11 +36,11 @@ protected:
 TEST_F(RegionsTest, AnimationSlotsPlayOnTheScreenOnly) {
     // A pointer must be shown for the slots to play; a one-pixel shape far away will do.
     Pointer_Start();
-    RastPort* shape_pixels = Make_Picture(1, 1, 16, zero);
+    RastPort* shape_pixels = Make_Picture(1, 1, 16, regions_zero);
     Pointer_Shape shape{};
     shape.w = shape.h = 1, shape.n = 1;
     shape.frames = shape_pixels;
-    shape.save_under = Make_Picture(2, 1, 16, zero);
+    shape.save_under = Make_Picture(2, 1, 16, regions_zero);
     Pointer_Set_Shape(&shape);
     RastPort* strip = Make_Picture(
         12, 2, 16, [](int32_t x, int32_t) -> uint16_t { return static_cast<uint16_t>(1 + x / 4); });
@@ -136,7 +136,7 @@ TEST_F(RegionsTest, ProportionalSheets) {
     EXPECT_EQ(Sheet_Char_Width(sheet, 33), 3);
     EXPECT_EQ(Sheet_Char_Width(sheet, 34), 1);
     EXPECT_EQ(Sheet_Text_Width(sheet, " !"), 2 + 3 + 1);
-    RastPort* target = Make_Picture(20, 6, 16, zero);
+    RastPort* target = Make_Picture(20, 6, 16, regions_zero);
     Print_Sheet_Text(sheet, -1, 4, 8, 0xFFFF, 1, target, "!\"", 0, 3);  // only 3 rows left: cut
     EXPECT_NE(Pixel16(target, 0, 3), 0);
     EXPECT_EQ(Pixel16(target, 3, 3), 0);  // one pixel after the 3-wide glyph

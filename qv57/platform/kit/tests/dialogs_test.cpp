@@ -29,7 +29,7 @@ using kittest::Install;
 
 constexpr int32_t kProbeX = 128 + 192, kProbeY = 100 + 150;  // inside the panel, below the buttons
 
-bool Any_Voice() {
+bool dialogs_any_voice() {
     for (int v = 0; v < Sound_Voices; ++v)
         if (Voice_Status(v) == 3) return true;
     return false;
@@ -170,15 +170,15 @@ TEST_F(DialogsTest, FlagsChooseTitleLabelsAndPortrait) {
 
 TEST_F(DialogsTest, TheKindsSoundUnlessSwitchSeven) {
     Run([] { return Manager_Hinweis(1, "Achtung"); }, [](Player& p) {
-        p.Until(Any_Voice);
+        p.Until(dialogs_any_voice);
         p.Key(13);
     });
-    EXPECT_TRUE(Any_Voice());
+    EXPECT_TRUE(dialogs_any_voice());
     Sound_Reset();
     Sound_Start(0);
     Optionen_Sound[7] = 1;
     Run([] { return Manager_Hinweis(1, "Achtung"); }, [](Player& p) { p.Key(13); });
-    EXPECT_FALSE(Any_Voice());
+    EXPECT_FALSE(dialogs_any_voice());
 }
 
 TEST_F(DialogsTest, ThePointerComesBackAndTheBusyPointerWaitsForTheMatch) {

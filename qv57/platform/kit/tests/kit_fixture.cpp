@@ -12,8 +12,10 @@
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/kit_art.h"
+#include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/portraits.h"
 #include "host/display.h"
+#include "host/files.h"
 #include "host/headless.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
@@ -93,6 +95,13 @@ void KitTest::Start(const Install& setup) {
     for (const char* name : {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes"}) {
         ASSERT_TRUE(steps.count(name)) << name;
         ASSERT_TRUE(steps[name](m_root)) << name;
+    }
+    // The game finds the installation through its folder table, set here rather than left to
+    // the steps: a step served from the generators' cache does not run.
+    host::setInstallDir(m_root.string());
+    for (int n = 0; n < Dir_Table_Count; ++n) {
+        const std::string dos = n == 15 ? "C:" : std::string("C:\\") + datakit::qv57::kFolderNames[n];
+        std::snprintf(Dir_Table[n], sizeof Dir_Table[n], "%s", dos.c_str());
     }
     ASSERT_TRUE(datakit::writeFile(folder(2) / "gfx.bin", datakit::qv57::gfxBinFile(kitPictures(setup.with_panel))));
     Picture565 buttons(72, 416, 0x4208);

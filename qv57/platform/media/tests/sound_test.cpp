@@ -17,10 +17,10 @@
 
 namespace {
 
-std::vector<std::string> traces;
-void record(const char* text, int, int) { traces.emplace_back(text); }
+std::vector<std::string> sound_traces;
+void sound_record(const char* text, int, int) { sound_traces.emplace_back(text); }
 bool traced(const std::string& t) {
-    for (auto& s : traces)
+    for (auto& s : sound_traces)
         if (s == t) return true;
     return false;
 }
@@ -32,8 +32,8 @@ protected:
         ArchiveTest::SetUp();
         Sound_Reset();
         Param_NoSound = 0;
-        traces.clear();
-        Debug_Observer = record;
+        sound_traces.clear();
+        Debug_Observer = sound_record;
     }
     void TearDown() override {
         Debug_Observer = nullptr;
@@ -82,7 +82,7 @@ TEST_F(SoundTest, BusyVoicesGoByPriority) {
     EXPECT_EQ(Sound_Slots[0].handle, first) << "the freed buffer entry is taken again";
     // A voice that has finished playing is collected first.
     DS_Stop(Sound_Slots[5].handle);
-    traces.clear();
+    sound_traces.clear();
     Play_Digi_File(path.c_str(), 0, 0, 0, 100);
     EXPECT_TRUE(traced("Stop bei Garbage"));
     EXPECT_EQ(Sound_Slots[5].priority, 0);

@@ -21,7 +21,7 @@ using qv57test::Make_Picture;
 using qv57test::Pixel16;
 using qv57test::Screen;
 
-uint16_t zero(int32_t, int32_t) {
+uint16_t font_zero(int32_t, int32_t) {
     return 0;
 }
 
@@ -61,7 +61,7 @@ protected:
         font = Open_Font("block.fnt", 0, 16);
         ASSERT_NE(font, nullptr);
         ASSERT_EQ(Open_Text_Buffers(), 1);
-        picture = Make_Picture(200, 20, 16, zero);
+        picture = Make_Picture(200, 20, 16, font_zero);
         Set_Font(picture, font, 0, 1);
     }
     void TearDown() override {
@@ -147,7 +147,7 @@ TEST_F(TextTest, EdgeModesOffsetTheTextAndDrawAnEdge) {
 }
 
 TEST_F(TextTest, DirectPrintStopsAtTheRightAndFollowsTheModeWord) {
-    RastPort* wide = Make_Picture(660, 8, 16, zero);
+    RastPort* wide = Make_Picture(660, 8, 16, font_zero);
     Set_Font(wide, font, 0, 1);
     Print_Text_Direct(wide, "AAAA", 625, 0, 0x07E0);  // 'A' is 65 % 3 + 2 = 4 wide
     // 625 + 4 + 2 and 630 + 4 + 2 stay within 639; 635 + 4 + 2 does not and stops.
@@ -157,8 +157,8 @@ TEST_F(TextTest, DirectPrintStopsAtTheRightAndFollowsTheModeWord) {
     EXPECT_EQ(Pixel16(wide, 635, 0), 0);
     EXPECT_EQ(font->ink, 0xFFFF);  // the sheet was not recoloured
     Free_RP(wide);
-    RastPort* a = Make_Picture(60, 10, 16, zero);
-    RastPort* b = Make_Picture(60, 10, 16, zero);
+    RastPort* a = Make_Picture(60, 10, 16, font_zero);
+    RastPort* b = Make_Picture(60, 10, 16, font_zero);
     Set_Font(a, font, 1, 1);
     Set_Font(b, font, 1, 1);
     Print_Text_Direct(a, "Hi!", 3, 2, 0x1234);
@@ -226,7 +226,7 @@ TEST_F(TextTest, OldLayoutPrinterDrawsDigitsInFigureCells) {
 }
 
 TEST_F(TextTest, TextBoxWrapsJustifiesAndStopsAtTheBottom) {
-    RastPort* box = Make_Picture(200, 100, 16, zero);
+    RastPort* box = Make_Picture(200, 100, 16, font_zero);
     Set_Font(box, font, 0, 1);
     const int16_t start = Text_Wort_Ausgeben(box, nullptr, 100, 5, 10, 1, 0, 0xFFFF);
     EXPECT_EQ(start, 10);
@@ -248,7 +248,7 @@ TEST_F(TextTest, TextBoxWrapsJustifiesAndStopsAtTheBottom) {
     EXPECT_GT(first_ink(box, 6), -1);
     for (int32_t y = 0; y < 100; ++y) EXPECT_LE(last_ink(box, y), 30 + 2) << y;  // nothing beyond the box
     // A single character wider than the box ends without hanging.
-    RastPort* narrow = Make_Picture(50, 50, 16, zero);
+    RastPort* narrow = Make_Picture(50, 50, 16, font_zero);
     Set_Font(narrow, font, 0, 1);
     Text_Wort_Ausgeben(narrow, nullptr, 2, 0, 0, 1, 0, 0xFFFF);
     Text_Umbrechen(narrow, "M M M", 2, 0xFFFF);

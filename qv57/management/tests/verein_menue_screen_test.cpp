@@ -487,7 +487,7 @@ TEST_F(StadiumScreens, TheEntryPriceSliderStepsByAClickBesideItsBall) {
         click(r.view_x + r.ball_x + r.last_ball_width + 12, r.view_y + r.view_height / 2, over);
         stepped = until([] { return Manager_Daten[0][MS::Eintritt] == 13; }, over);
         move(320, 470);
-        press(kKnopf[8][0], kKnopf[8][1], [] { return false; }, over);
+        press(kVereinKnopf[8][0], kVereinKnopf[8][1], [] { return false; }, over);
     });
     ASSERT_TRUE(shown) << "the data tab's sliders are drawn";
     EXPECT_TRUE(stepped);

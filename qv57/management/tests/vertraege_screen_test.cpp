@@ -208,7 +208,7 @@ TEST_F(ContractScreens, ABonusEntryStepsAndStoresByItsKind) {
     // The calculator's keys: clear, 5, 0, enter.
     const int keys[4][2] = {{104 + 16, 157 + 10}, {37 + 16, 117 + 10}, {5 + 16, 157 + 10}, {136 + 16, 157 + 10}};
     for (const auto& c : cases) {
-        Bar(ScreenRP, 0, 0, 640, 480, kGrund);
+        Bar(ScreenRP, 0, 0, 640, 480, kVertraegeGrund);
         uint8_t value = c.before;
         Rechner_Felder[7] = -99;
         std::atomic<bool> done{false};

@@ -230,7 +230,7 @@ protected:
         return result;
     }
     /// "Haupt@Menu" leaves the menu (gone once left() holds), then the turn's time runs out.
-    void leave_and_end_turn(Player& p, const std::function<bool()>& left) {
+    void leave_and_end_turn(ZugPlayer& p, const std::function<bool()>& left) {
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]) && p.polled(0)) << "Haupt@Menu";
         EXPECT_TRUE(p.until(left)) << "left";
         p.move(320, 100);
@@ -527,10 +527,10 @@ std::vector<uint8_t> save_contents(const fs::path& file) {
 // the pointer.
 bool slot_row(int32_t row) {
     const int32_t y = 60 + 20 + 60 * row;
-    Player::move(320, y + 29);
-    if (!Player::until([y] { return Get_Pixel(ScreenRP, 400, y + 20) == int32_t(Colour_Table[26] & 0xFFFF); }))
+    ZugPlayer::move(320, y + 29);
+    if (!ZugPlayer::until([y] { return Get_Pixel(ScreenRP, 400, y + 20) == int32_t(Colour_Table[26] & 0xFFFF); }))
         return false;
-    return Player::click(320, y + 29);
+    return ZugPlayer::click(320, y + 29);
 }
 
 // A key as the keyboard hands it over, once the text field waits for it.
@@ -821,7 +821,7 @@ TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortrait
     const Button& entry = Hauptmenue_Buttons[Menue_Statistik];
     Button* page = Menue_Seite[Menue_Statistik];
     uint16_t portrait = 0, crest = 0;
-    const uint16_t result = turn([&](Player& p) {
+    const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
         if (Statistik_Seite() != 3) {
             EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));

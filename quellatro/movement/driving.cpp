@@ -834,7 +834,11 @@ void CVehicle::DriveAlongRoute(int budget) {
                     const int r = DriveStraight(budget, pos);
                     budget = r < 0 ? 0 : r;
                     CRouteStep* next = m_Route.m_pHead;
-                    if (budget > 0 && next && next->m_Kind == ROUTE_DRIVE && (next->m_ValueB & 3) == 3) {
+                    // A stopover never parks on a tile where another vehicle already stands: it
+                    // would keep the reservations it drove in with and wait for them for ever.
+                    const CStreetTile* stop = StreetTileAt(m_Pos.m_X, m_Pos.m_Y);
+                    if (budget > 0 && next && next->m_Kind == ROUTE_DRIVE && (next->m_ValueB & 3) == 3 &&
+                        !(stop && (stop->m_Word & kParked))) {
                         CRouteStep::Free(m_Route.PopFront());
                         pos.SetFromPos(m_Pos);
                         const bool owned = IsOwned();

@@ -118,14 +118,53 @@ TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistent) {
     EXPECT_LT(longest, 1000);
 }
 
-// The same for a longer while, run by hand (a few seconds more). Disabled: at tick
-// 59645 with this seed a car turning left runs into the tile where another stands in its lane
-// (inside a turn the stop short of the cell edge is measured along the leg before the turn,
-// not across the edge the turn leaves by), and the two share a quadrant.
-TEST_F(TrafficSoakTest, DISABLED_AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
+// The same for a longer while.
+TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
     const int longest = Run(100000);
     EXPECT_GE(longest, 0);
     EXPECT_LT(longest, 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// As a new city parks them, about one vehicle in seven stays parked for good in its lane; the
+// others pass it, and a stopover planned on its tile is driven past rather than waited out
+// behind the vehicles queued after it.
+class TrafficParkedForGoodTest : public TrafficTest {};
+
+TEST_F(TrafficParkedForGoodTest, TheRoamingVehiclesNeverStandForEverBesideThem) {
+    streetmap::AddWarehouses(*m_City);
+    m_City->FinishStreets();
+    GameRandomSeed(11);
+    for (int i = 0; i < 100; ++i) {
+        CMapPos p;
+        ASSERT_TRUE(p.PickRandomBuildingAway(nullptr));
+        p.MoveOutsideBuilding();
+        p.SnapToStreetCorner();
+        if (i % 2) {
+            Add<CTruck>()->PlaceParked(p);
+        } else {
+            Add<CCar>()->PlaceParked(uint8_t(i % 10 == 0 ? 1 : 0), p);
+        }
+    }
+    std::vector<int> standing(m_Vehicles.size(), 0);
+    std::vector<CMapPos> last(m_Vehicles.size());
+    int forGood = 0;
+    for (auto& v : m_Vehicles) forGood += (v->m_Flags2 & 0x80) != 0;
+    ASSERT_GT(forGood, 5);
+    for (int tick = 0; tick < 20000; ++tick) {
+        for (auto& v : m_Vehicles) v->Tick();
+        for (size_t i = 0; i < m_Vehicles.size(); ++i) {
+            CVehicle* v = m_Vehicles[i].get();
+            standing[i] = v->m_Pos == last[i] ? standing[i] + 1 : 0;
+            last[i] = v->m_Pos;
+            if (v->m_Flags2 & 0x80) continue;
+            ASSERT_LT(standing[i], 1500) << "vehicle " << i << " at " << v->m_Pos.m_X << "," << v->m_Pos.m_Y
+                                         << " since tick " << tick - standing[i];
+        }
+    }
 }
 
 }  // namespace

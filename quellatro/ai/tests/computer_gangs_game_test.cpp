@@ -1,0 +1,137 @@
+// Half a year of three computer gangs against an idle human gang, played headless as the program
+// plays it, in two processes from one seed: the weeks' digests and every gang's AI log are the
+// same in both, and the gangs' teams go out and carry out what their leaders planned.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "../../net/tests/net_process.h"
+#include "ai/tests/headless_game.h"
+#include "city/tests/new_city_fixture.h"
+#include "law/officials.h"
+#include "map/plot.h"
+#include "people/city_officials.h"
+#include "weekly/last_week_report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSeed = 23;
+constexpr int kWeeks = 26;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The gang number owning each plot (15 for none), by tile.
+std::map<int, int> PlotOwners(city& c) {
+    std::map<int, int> owners;
+    for (int x = 0; x < c.m_TilesWide; ++x)
+        for (int y = 0; y < c.m_TilesHigh; ++y)
+            if (auto* p = dynamic_cast<CPlot*>(c.GetTile(x, y))) owners[x * 1000 + y] = p->GetOwnerGang();
+    return owners;
+}
+
+// Officials carrying a gang's mark, one count per gang.
+int BribedOfficials(city& c) {
+    int n = 0;
+    auto count = [&n](CEntity* e) {
+        for (int g = 0; e && g < 4; ++g) n += e->HasGangMark(g) != 0;
+    };
+    for (CJudge* j : c.m_Judges) count(j);
+    for (CAttorney* a : c.m_Attorneys) count(a);
+    for (CNewspaperEditor* e : c.m_Editors) count(e);
+    count(c.m_pMayor);
+    if (c.m_pPoliceChief)
+        for (int i = 0; i < 5; ++i)
+            for (CPoliceLieutenant* l : c.m_pPoliceChief->DutyList(i)) count(l);
+    return n;
+}
+
+// The new city of the headless games, with the people's and the vehicles' sprites: their frames
+// carry the steps people walk and vehicles drive.
+struct GameRun : NewCityFixture {
+    using NewCityFixture::Build;
+    using NewCityFixture::C;
+    using NewCityFixture::m_Install;
+    void TestBody() override {}
+    void Start() {
+        SetUp();
+        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
+            if (s.name == "people_sprites" || s.name == "vehicle_sprites") s.run(m_Install.path());
+    }
+};
+
+// One game into GAME_OUT: digest.txt (a block a week) and the four AI logs.
+HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
+    const char* out = std::getenv("GAME_OUT");
+    CHILD_CHECK(out != nullptr, 3);
+    GameRun run;
+    run.Start();
+    CHILD_CHECK(!testing::Test::HasFatalFailure(), 4);
+    DiagnosticSwitch = 1;
+    CHILD_CHECK(run.Build(kSeed) == 1, 5);
+    city& c = run.C();
+    CHILD_CHECK(c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") == 1, 6);
+    CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
+    c.m_pPlayerGang = c.m_Gangs[0];
+    std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
+    std::map<int, int> owners = PlotOwners(c);
+    int changedHands = 0;
+    for (int week = 1; week <= kWeeks; ++week) {
+        headlessgame::PlayWeek(c);
+        std::map<int, int> entries;  // by type; orders carried out as 100
+        if (g_pLastWeekReport)
+            for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+                ++entries[e->m_Type == 7 && e->m_Outcome == 1 ? 100 : e->m_Type];
+        const std::map<int, int> now = PlotOwners(c);
+        for (const auto& [tile, gang] : now) changedHands += owners[tile] != gang && owners[tile] != 15 && gang != 15;
+        owners = now;
+        digest << headlessgame::Digest(c) << "report";
+        for (const auto& [type, n] : entries) digest << ' ' << type << ':' << n;
+        digest << "\nchanged hands " << changedHands << " bribed " << BribedOfficials(c) << '\n';
+    }
+    digest.close();
+    for (int g = 0; g < 4; ++g) {
+        const std::string name = "AILog" + std::to_string(g) + ".txt";
+        std::error_code ec;
+        fs::copy_file(run.m_Install.path() / name, fs::path(out) / name, fs::copy_options::overwrite_existing, ec);
+    }
+    std::_Exit(0);
+}
+
+TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
+    const fs::path base = fs::temp_directory_path() / ("quellatro-gangs-game-" + fs::read_symlink("/proc/self").filename().string());
+    for (const char* side : {"a", "b"}) fs::create_directories(base / side);
+    {
+        nettest::ChildRun a("ComputerGangsGame.Play", "GAME_OUT=" + (base / "a").string());
+        nettest::ChildRun b("ComputerGangsGame.Play", "GAME_OUT=" + (base / "b").string());
+        ASSERT_EQ(a.exitCode(), 0);
+        ASSERT_EQ(b.exitCode(), 0);
+    }
+    const std::string digest = ReadAll(base / "a" / "digest.txt");
+    EXPECT_EQ(digest, ReadAll(base / "b" / "digest.txt"));
+    std::string logs;
+    for (int g = 1; g < 4; ++g) {
+        const std::string name = "AILog" + std::to_string(g) + ".txt", log = ReadAll(base / "a" / name);
+        EXPECT_EQ(log, ReadAll(base / "b" / name)) << name;
+        logs += log;
+    }
+    // Every week was played and the teams carried out orders; the gangs planned attacks on each
+    // other and went for the officials.
+    EXPECT_NE(digest.find("week " + std::to_string(kWeeks) + " "), std::string::npos) << digest;
+    EXPECT_NE(digest.find(" 100:"), std::string::npos) << digest;
+    EXPECT_NE(logs.find("Planning attack on gang"), std::string::npos);
+    EXPECT_NE(logs.find("Officials | "), std::string::npos);
+    fs::remove_all(base);
+}
+
+}  // namespace

@@ -24,6 +24,10 @@ void FiftyTwoWeeks(benchmark::State& state) {
             return;
         }
         city& c = *bench.m_City;
+        if (!c.LoadSpriteDefinitions(0)) {
+            state.SkipWithError("no sprites");
+            return;
+        }
         c.m_pPlayerGang = c.m_Gangs[0];
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

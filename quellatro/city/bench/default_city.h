@@ -1,6 +1,7 @@
 // For benchmarks that need the city a new game builds: a scratch installation with the default
 // data, the headless display, and a city with its names and map graphics loaded (they give the
-// buildings their doors), built from a seed.
+// buildings their doors), built from a seed; `LoadSpriteDefinitions` gives people and vehicles
+// the frames whose steps they walk and drive.
 #pragma once
 
 #include <cstring>
@@ -30,7 +31,7 @@ public:
         static const std::set<std::string> kSteps = {"economy_tables", "world_tables", "city_data",
                                                      "people_tables",  "actions_txt",  "constants",
                                                      "street_names",   "week_tables",  "map_art",
-                                                     "damage"};
+                                                     "damage",         "people_sprites", "vehicle_sprites"};
         for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
             if (kSteps.count(s.name) && !s.run(m_Install.path())) {
                 m_Error = "data not written";

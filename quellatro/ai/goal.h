@@ -179,6 +179,10 @@ public:
     uint8_t PlanRecruitLawyer(CList<CGoalOrder>& list);
     uint8_t PlanRecruitAccountant(CList<CGoalOrder>& list);
     uint8_t PlanObtainInfo(CList<CGoalOrder>& list);
+    /// The block "Obtain Info" starts watching from for gang t (0..3, or 15 for the gang's own
+    /// ground): the centroid of what the gang knows of t's territory, else a building near a
+    /// random offset from t's headquarters (x drawn before y); 0 for any other selector.
+    int InfoStartBlock(int t, int* bx, int* by);
 
     // Assets and headquarters (goals_assets.cpp).
     uint8_t PlanAssets(CList<CGoalOrder>& list);

@@ -179,6 +179,29 @@ uint8_t CGoal::PlanRecruitAccountant(CList<CGoalOrder>& list) {
     return 2;
 }
 
+int CGoal::InfoStartBlock(int t, int* bx, int* by) {
+    if (!m_pGang || !g_pCity) return 0;
+    CGangLeader& gang = *m_pGang;
+    if (t < 4 && !gang.m_RivalIntel[t].m_KnownTerritory.IsEmpty()) {
+        gang.m_RivalIntel[t].m_KnownTerritory.Centroid(bx, by);
+        return 1;
+    }
+    CMapPos p;
+    if (t < 4) {
+        if (CGangLeader* other = g_pCity->GetGangLeader(t)) p = other->m_BasePos;
+    } else if (t == 15) {
+        p = gang.m_BasePos;
+    } else {
+        return 0;
+    }
+    // Two statements: the x offset is drawn first.
+    p.m_X = static_cast<int16_t>(Clamp(p.m_X + GameRandom() % 100 - 50, 0, 199));
+    p.m_Y = static_cast<int16_t>(Clamp(p.m_Y + GameRandom() % 100 - 50, 0, 159));
+    p.RandomBuildingNear((256 - gang.m_bIntelligence) / 6 + 50);
+    *bx = p.m_X / 5, *by = p.m_Y / 5;
+    return 1;
+}
+
 uint8_t CGoal::PlanObtainInfo(CList<CGoalOrder>& list) {
     if (!m_pGang || !g_pCity) return 0;
     CGangLeader& gang = *m_pGang;
@@ -214,22 +237,7 @@ uint8_t CGoal::PlanObtainInfo(CList<CGoalOrder>& list) {
     if (n < 1) n = 1;
     n *= 9;
     int sx = -1, sy = -1;
-    if (t < 4 && !gang.m_RivalIntel[t].m_KnownTerritory.IsEmpty()) {
-        gang.m_RivalIntel[t].m_KnownTerritory.Centroid(&sx, &sy);
-    } else {
-        CMapPos p;
-        if (t < 4) {
-            if (CGangLeader* other = g_pCity->GetGangLeader(t)) p = other->m_BasePos;
-        } else if (t == 15) {
-            p = gang.m_BasePos;
-        } else {
-            return 0;
-        }
-        p.m_X = static_cast<int16_t>(Clamp(p.m_X + GameRandom() % 100 - 50, 0, 199));
-        p.m_Y = static_cast<int16_t>(Clamp(p.m_Y + GameRandom() % 100 - 50, 0, 159));
-        p.RandomBuildingNear((256 - gang.m_bIntelligence) / 6 + 50);
-        sx = p.m_X / 5, sy = p.m_Y / 5;
-    }
+    if (!InfoStartBlock(t, &sx, &sy)) return 0;
     if (gang.m_WatchedBlocks.GetWidth() != 40) gang.m_WatchedBlocks.Resize(40, 32);
     CBitGrid area(40, 32);
     InfoSearch s{&gang, &area, n};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ai/goal.h"
@@ -459,6 +460,45 @@ TEST_F(MoneyGoalsTest, ObtainInfoWatchesNoBlockTwiceAWeek) {
     CGoal nobody(29, m_Gang, m_Tree, 0);
     nobody.m_TypeData[0] = 7;
     EXPECT_EQ(nobody.Execute(m_List), 0) << "no gang 7 to watch";
+}
+
+// The watch starts near a headquarters from a random offset, or on what the gang knows of the
+// rival's ground; never from nowhere.
+TEST_F(MoneyGoalsTest, ObtainInfoStartsNearTheHeadquartersOrOnTheKnownGround) {
+    CGoal watch(29, m_Gang, m_Tree, 0);
+    const int hx = m_Gang->m_BasePos.m_X / 5, hy = m_Gang->m_BasePos.m_Y / 5;
+    std::set<std::pair<int, int>> starts;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        GameRandomSeed(seed);
+        int bx = -1, by = -1;
+        ASSERT_EQ(watch.InfoStartBlock(15, &bx, &by), 1);
+        EXPECT_FALSE(bx == hx && by == hy) << "seed " << seed << ": on the headquarters' own block";
+        // At most 50 tiles of offset and the building search's radius away.
+        const int reach = (50 + (256 - m_Gang->m_bIntelligence) / 6 + 50) / 5 + 1;
+        EXPECT_LE(std::abs(bx - hx), reach) << "seed " << seed;
+        EXPECT_LE(std::abs(by - hy), reach) << "seed " << seed;
+        starts.insert({bx, by});
+    }
+    EXPECT_GT(starts.size(), 4u) << "the offset is drawn afresh each time";
+
+    CGangLeader* rival = Gang(2);
+    ASSERT_NE(rival, nullptr);
+    GameRandomSeed(5);
+    int bx = -1, by = -1;
+    ASSERT_EQ(watch.InfoStartBlock(2, &bx, &by), 1);
+    const int rx = rival->m_BasePos.m_X / 5, ry = rival->m_BasePos.m_Y / 5;
+    EXPECT_LE(std::abs(bx - rx) + std::abs(by - ry), std::abs(bx - hx) + std::abs(by - hy))
+        << "unknown ground: near the rival's headquarters";
+    CBitGrid& known = m_Gang->m_RivalIntel[2].m_KnownTerritory;
+    known.Resize(40, 32);
+    known.SetBit(30, 20);
+    known.SetBit(32, 22);
+    const uint32_t before = GameRandomState();
+    ASSERT_EQ(watch.InfoStartBlock(2, &bx, &by), 1);
+    EXPECT_EQ(std::make_pair(bx, by), std::make_pair(31, 21)) << "the centroid of the known ground";
+    EXPECT_EQ(GameRandomState(), before) << "no draw for known ground";
+    known.Resize(0, 0);
+    EXPECT_EQ(watch.InfoStartBlock(7, &bx, &by), 0);
 }
 
 // ---- assets ----

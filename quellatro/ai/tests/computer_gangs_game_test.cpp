@@ -56,8 +56,8 @@ int BribedOfficials(city& c) {
     return n;
 }
 
-// The new city of the headless games, with the people's and the vehicles' sprites: their frames
-// carry the steps people walk and vehicles drive.
+// The new city of the headless games, with the people's and the vehicles' sprites (their frames
+// carry the steps people walk and vehicles drive) and the vehicles' script of turns and parking.
 struct GameRun : NewCityFixture {
     using NewCityFixture::Build;
     using NewCityFixture::C;
@@ -66,7 +66,7 @@ struct GameRun : NewCityFixture {
     void Start() {
         SetUp();
         for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
-            if (s.name == "people_sprites" || s.name == "vehicle_sprites") s.run(m_Install.path());
+            if (s.name == "people_sprites" || s.name == "vehicle_sprites" || s.name == "vehicle_script") s.run(m_Install.path());
     }
 };
 
@@ -82,6 +82,7 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     city& c = run.C();
     CHILD_CHECK(c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") == 1, 6);
     CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
+    CHILD_CHECK(c.LoadVehicleScript() == 1, 8);
     c.m_pPlayerGang = c.m_Gangs[0];
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     std::map<int, int> owners = PlotOwners(c);

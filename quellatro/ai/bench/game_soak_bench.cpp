@@ -24,8 +24,8 @@ void FiftyTwoWeeks(benchmark::State& state) {
             return;
         }
         city& c = *bench.m_City;
-        if (!c.LoadSpriteDefinitions(0)) {
-            state.SkipWithError("no sprites");
+        if (!c.LoadSpriteDefinitions(0) || !c.LoadVehicleScript()) {
+            state.SkipWithError("no sprites or vehicle script");
             return;
         }
         c.m_pPlayerGang = c.m_Gangs[0];

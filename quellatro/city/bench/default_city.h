@@ -1,7 +1,7 @@
 // For benchmarks that need the city a new game builds: a scratch installation with the default
 // data, the headless display, and a city with its names and map graphics loaded (they give the
-// buildings their doors), built from a seed; `LoadSpriteDefinitions` gives people and vehicles
-// the frames whose steps they walk and drive.
+// buildings their doors), built from a seed; `LoadSpriteDefinitions` and `LoadVehicleScript`
+// give people and vehicles the frames whose steps they walk and drive, and the turns they take.
 #pragma once
 
 #include <cstring>
@@ -31,7 +31,8 @@ public:
         static const std::set<std::string> kSteps = {"economy_tables", "world_tables", "city_data",
                                                      "people_tables",  "actions_txt",  "constants",
                                                      "street_names",   "week_tables",  "map_art",
-                                                     "damage",         "people_sprites", "vehicle_sprites"};
+                                                     "damage",         "people_sprites", "vehicle_sprites",
+                                                     "vehicle_script"};
         for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
             if (kSteps.count(s.name) && !s.run(m_Install.path())) {
                 m_Error = "data not written";

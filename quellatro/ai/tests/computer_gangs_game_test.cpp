@@ -19,7 +19,7 @@
 #include "people/city_officials.h"
 #include "weekly/last_week_report.h"
 
-namespace {
+namespace gangsgame {
 
 namespace fs = std::filesystem;
 
@@ -135,4 +135,4 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     fs::remove_all(base);
 }
 
-}  // namespace
+}  // namespace gangsgame

@@ -21,6 +21,7 @@
 #include "match/tests/screen_fixture.h"
 #include "platform/media/cd_audio.h"
 #include "platform/media/sound_fx.h"
+#include "platform/system/memory.h"
 #include "platform/system/trace.h"
 
 namespace {
@@ -138,6 +139,22 @@ TEST_F(DrawScreen, ARightClickEndsAfterTheCurrentEntry) {
     release();
     EXPECT_EQ(Auslosung_Abbruch, 1);
     EXPECT_EQ(clubs, (std::vector<uint16_t>{top[0], low[0], top[1], low[1]}));
+}
+
+// Without the 200 bytes of its text buffer the draw shows nothing and says nothing.
+TEST_F(DrawScreen, WithoutItsTextBufferTheDrawShowsNothing) {
+    std::vector<void*> taken;
+    for (int32_t n = 1 << 20; n >= 8; n /= 2)
+        while (void* p = M_Alloc(n)) taken.push_back(p);
+    ASSERT_EQ(M_Alloc(200), nullptr);
+    std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "vorher");
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    std::vector<uint16_t> clubs = {top[0], low[0]};
+    Teilnehmer_Zeigen(0, "1. Runde", 0, 2, 1, clubs.data(), 2);
+    for (void* p : taken) M_Free(p);
+    EXPECT_STREQ(Hintergrund_Name, "vorher");
+    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, 0), 0);
+    EXPECT_EQ(clubs, (std::vector<uint16_t>{top[0], low[0]})) << "no home-ground change either";
 }
 
 TEST_F(DrawScreen, PresentationsWaitTheirDelay) {

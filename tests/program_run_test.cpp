@@ -238,6 +238,45 @@ TEST(ProgramStart, TheFootballSettingsScreensChangeEveryPanelAndReloadASettingsF
     for (int i = 577; i < 585; ++i) EXPECT_EQ(est[size_t(i)], 0);
 }
 
+// The turn screen's window bar as a player uses it: past the cup draw's screens and the first
+// newspaper, the bar shown by the pointer at the bottom edge; its icon 8 hides the manager's
+// windows, icon 15 saves the design under the preset name (the name field left with the right
+// button), icon 8 shows them again, icon 14 loads the saved design through the file dialog, and
+// icon 15 saves again: the second file holds the windows hidden only if the load took them.
+TEST(ProgramStart, TheFootballTurnScreenSavesAndLoadsADesign) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    int row = 1;  // the file dialog lists the parent folder, the folders, then design.hpt
+    for (const auto& e : fs::directory_iterator(inst.install() / "tmp"))
+        if (e.is_directory()) ++row;
+    std::string script = footballNewGame();
+    script +=
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 4000 button right down\nafter 2000 button right up\n"
+        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+        "after 5000 button right down\nafter 1000 button right up\n";
+    const auto press = [](int x, int y, const char* button = "left") {
+        return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " +
+               button + " down\nafter 1000 button " + button + " up\n";
+    };
+    // The bar slides in while the pointer is at the bottom edge and goes when it leaves.
+    const auto icon = [&](int n) {
+        return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
+    };
+    script += "after 10000 move 300 100\n" + icon(8) + icon(15) + press(300, 100, "right") + icon(8) + icon(14) +
+              press(148 + 150, 240 + 64 + 10 * row + 4) + press(148 + 12 + 30, 240 + 20 + 8) + icon(15) +
+              press(300, 100, "right");
+    script += "after 5000 close\nafter 1000 close\n";
+    const fs::path file = inst.install() / "tmp" / "design.hpt";
+    const Installation::Run run = inst.play("design", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(fs::exists(file)) << run.output;
+    const std::vector<uint8_t> design = datakit::readFile(file);
+    ASSERT_EQ(design.size(), 400u);
+    EXPECT_EQ(design[16], 0) << "window 0 hidden, as loaded";
+    EXPECT_EQ(design[20 + 16], 0) << "and window 1";
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

@@ -124,6 +124,16 @@ std::string footballNewGame() {
     return script;
 }
 
+/// The new game on to its first turn: the cup draw's screens and the first newspaper are left
+/// with the right button.
+std::string footballFirstTurn() {
+    return footballNewGame() +
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+           "after 5000 button right down\nafter 1000 button right up\n";
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -185,13 +195,8 @@ TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
 TEST(ProgramStart, TheFootballSettingsScreensChangeEveryPanelAndReloadASettingsFile) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = footballNewGame();
-    script +=
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
-        "after 5000 button right down\nafter 1000 button right up\n"
-        "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
+    std::string script =
+        footballFirstTurn() + "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
     const int presses[][2] = {
         {193, 170}, {390, 356}, {271, 100},              // display: "UEFA-Pokal", "Tabelle" and a row
         {312, 418}, {105, 190},                          // "Optionen": a function
@@ -249,12 +254,7 @@ TEST(ProgramStart, TheFootballTurnScreenSavesAndLoadsADesign) {
     int row = 1;  // the file dialog lists the parent folder, the folders, then design.hpt
     for (const auto& e : fs::directory_iterator(inst.install() / "tmp"))
         if (e.is_directory()) ++row;
-    std::string script = footballNewGame();
-    script +=
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
-        "after 5000 button right down\nafter 1000 button right up\n";
+    std::string script = footballFirstTurn();
     const auto press = [](int x, int y, const char* button = "left") {
         return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " +
                button + " down\nafter 1000 button " + button + " up\n";

@@ -289,7 +289,8 @@ TEST_F(DrawSpeech, TheOpeningLoadsItsRecordingsAndFreesThemSilently) {
 }
 
 // The speech player stops the CD first; while a sample plays the right button cancels the rest
-// and sets the flag, the left one skips the rest; without a button every sample plays.
+// and sets the flag, the left one skips the rest; without a button every sample plays; with the
+// right button already down none plays.
 TEST_F(DrawSpeech, TheCdStopsFirstAndTheButtonsEndTheSpeech) {
     ASSERT_EQ(CD_Play_Track(1), CD_Done);
     ASSERT_EQ(CD_Device()->mode(), host::CdMode::Playing);
@@ -297,11 +298,13 @@ TEST_F(DrawSpeech, TheCdStopsFirstAndTheButtonsEndTheSpeech) {
     struct Case {
         int on_start, played;
         uint8_t cancelled;
-    } cases[] = {{0, 3, 0}, {1, 1, 0}, {2, 1, 1}};
+        bool right_down = false;
+    } cases[] = {{0, 3, 0}, {1, 1, 0}, {2, 1, 1}, {0, 0, 1, true}};
     for (const Case& c : cases) {
         ansage_spur.clear();
         ansage_beim_start = c.on_start;
         Sprache_Abgebrochen = 0;
+        if (c.right_down) click(320, 240, 1);
         Skript_Abspielen(script);
         release();
         EXPECT_EQ(CD_Device()->mode(), host::CdMode::Stopped);

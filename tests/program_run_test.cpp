@@ -124,6 +124,16 @@ std::string footballNewGame() {
     return script;
 }
 
+/// The new game on to its first turn: the cup draw's screens and the first newspaper are left
+/// with the right button.
+std::string footballFirstTurn() {
+    return footballNewGame() +
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+           "after 5000 button right down\nafter 1000 button right up\n";
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -176,23 +186,42 @@ TEST(ProgramStart, TheFootballGameEndsOnASecondCloseRequestAtTheCupDraw) {
 
 // The settings screens reached as a player reaches them: past the cup draw's screens and the
 // first newspaper (right clicks), the turn's "Optionen" opens its remembered category, the
-// settings; there "UEFA-Pokal" at half-time, the "Optionen" tab and a function, the "Sound" tab
-// and a test, and "Speichern" with the preset name taken write the settings file.
-TEST(ProgramStart, TheFootballSettingsScreensSaveASettingsFile) {
+// settings. There every panel is changed: "UEFA-Pokal" at half-time and a click on the "Tabelle"
+// tab, a function, a value's slider, a mode, a television-report option, the music switch, the
+// four sound tests on and off and a CD track until a click; "Speichern" with the preset name
+// taken writes the settings file. The music switch goes back, "Laden" reads the file, the 3-D
+// page chooses render mode 2, and the settings saved again hold the 3-D choice and the music
+// switch as loaded.
+TEST(ProgramStart, TheFootballSettingsScreensChangeEveryPanelAndReloadASettingsFile) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = footballNewGame();
-    script +=
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 4000 button right down\nafter 2000 button right up\n"
-        "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
-        "after 5000 button right down\nafter 1000 button right up\n"
-        "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
-    const int presses[][2] = {{193, 170}, {312, 418}, {105, 190}, {390, 418}, {494, 110}, {494, 110}, {352, 454}, {300, 300}};
+    std::string script =
+        footballFirstTurn() + "after 10000 move 97 27\nafter 1000 button left down\nafter 3000 button left up\n";
+    const int presses[][2] = {
+        {193, 170}, {390, 356}, {271, 100},              // display: "UEFA-Pokal", "Tabelle" and a row
+        {312, 418}, {105, 190},                          // "Optionen": a function
+        {268, 356}, {497, 90},                           // "Werte": the autosave's slider
+        {360, 356}, {105, 100}, {442, 356}, {105, 128},  // "Modus", "Fernsehbericht"
+        {390, 418}, {105, 100},                          // "Sound": the music switch
+        {494, 110}, {494, 134}, {494, 158}, {494, 182},  // the tests on
+        {494, 110}, {494, 134}, {494, 158}, {494, 182},  // and off
+        {494, 230}, {300, 300},                          // a CD track until a click
+        {352, 454}, {300, 300},                          // "Speichern", the preset name
+        {105, 100},                                      // the music switch back
+        {260, 454},                                      // "Laden": the dialog
+        {-1, -1}, {268, 438}, {190, 266},                // the list to its end, the file, "Laden"
+        {40, 106}, {196, 457},                           // the 3-D page: render mode 2
+        {24, 153}, {352, 454}, {300, 300},               // the settings again, "Speichern"
+    };
     bool first = true;
     for (const auto& at : presses) {
-        script += "after " + std::string(first ? "8000" : "4000") + " move " + std::to_string(at[0]) + " " +
-                  std::to_string(at[1]) + "\nafter 1500 button left down\nafter 1500 button left up\n";
+        if (at[0] < 0) {  // the list's ball dragged down past the save folder's 21 game folders
+            script += "after 3000 move 466 308\nafter 500 button left down\nafter 500 move 466 380\n"
+                      "after 500 move 466 446\nafter 1000 button left up\n";
+            continue;
+        }
+        script += "after " + std::string(first ? "8000" : "3000") + " move " + std::to_string(at[0]) + " " +
+                  std::to_string(at[1]) + "\nafter 1000 button left down\nafter 1000 button left up\n";
         first = false;
     }
     script += "after 10000 close\nafter 1000 close\n";
@@ -200,7 +229,52 @@ TEST(ProgramStart, TheFootballSettingsScreensSaveASettingsFile) {
     const Installation::Run run = inst.play("settings", script);
     EXPECT_EQ(run.code, 0) << run.output;
     ASSERT_TRUE(fs::exists(file)) << run.output;
-    EXPECT_EQ(fs::file_size(file), 778u);
+    const std::vector<uint8_t> est = datakit::readFile(file);
+    ASSERT_EQ(est.size(), 778u);
+    EXPECT_EQ(est[12] & 0x7F, 1) << "the function switched on";
+    EXPECT_EQ(est[54] & 0x7F, 1) << "the music switch as saved first, then loaded";
+    const auto option = [&](int o) {
+        const uint8_t* p = est.data() + 525 + 4 * o;
+        return int32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+    };
+    EXPECT_EQ(option(0), 0);
+    EXPECT_EQ(option(1), 0);
+    EXPECT_EQ(option(2), 1) << "render mode 2 chosen on the 3-D page";
+    for (int i = 577; i < 585; ++i) EXPECT_EQ(est[size_t(i)], 0);
+}
+
+// The turn screen's window bar as a player uses it: past the cup draw's screens and the first
+// newspaper, the bar shown by the pointer at the bottom edge; its icon 8 hides the manager's
+// windows, icon 15 saves the design under the preset name (the name field left with the right
+// button), icon 8 shows them again, icon 14 loads the saved design through the file dialog, and
+// icon 15 saves again: the second file holds the windows hidden only if the load took them.
+TEST(ProgramStart, TheFootballTurnScreenSavesAndLoadsADesign) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    int row = 1;  // the file dialog lists the parent folder, the folders, then design.hpt
+    for (const auto& e : fs::directory_iterator(inst.install() / "tmp"))
+        if (e.is_directory()) ++row;
+    std::string script = footballFirstTurn();
+    const auto press = [](int x, int y, const char* button = "left") {
+        return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " +
+               button + " down\nafter 1000 button " + button + " up\n";
+    };
+    // The bar slides in while the pointer is at the bottom edge and goes when it leaves.
+    const auto icon = [&](int n) {
+        return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
+    };
+    script += "after 10000 move 300 100\n" + icon(8) + icon(15) + press(300, 100, "right") + icon(8) + icon(14) +
+              press(148 + 150, 240 + 64 + 10 * row + 4) + press(148 + 12 + 30, 240 + 20 + 8) + icon(15) +
+              press(300, 100, "right");
+    script += "after 5000 close\nafter 1000 close\n";
+    const fs::path file = inst.install() / "tmp" / "design.hpt";
+    const Installation::Run run = inst.play("design", script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    ASSERT_TRUE(fs::exists(file)) << run.output;
+    const std::vector<uint8_t> design = datakit::readFile(file);
+    ASSERT_EQ(design.size(), 400u);
+    EXPECT_EQ(design[16], 0) << "window 0 hidden, as loaded";
+    EXPECT_EQ(design[20 + 16], 0) << "and window 1";
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

@@ -25,6 +25,7 @@
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
+#include "platform/system/memory.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
@@ -232,11 +233,9 @@ void Teilnehmer_Liste(int32_t record, const char* title, int32_t row_step, const
 
 void Teilnehmer_Zeigen(int32_t record, const char* title, int32_t competition, int32_t mode, int32_t round,
                        uint16_t* clubs, int32_t count) {
-    char* buffer = static_cast<char*>(std::malloc(200));
-    if (!buffer || !clubs) {
-        std::free(buffer);
-        return;
-    }
+    if (!clubs) return;
+    char* buffer = static_cast<char*>(M_Alloc(200));
+    if (!buffer) return;
     Auslosung_Abbruch = 0;
     const int32_t n = competition >= 0 && competition < 15 ? Teilnehmer_Hintergruende[competition] : 2;
     std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "teiln_%d.all", static_cast<int>(n));
@@ -247,7 +246,7 @@ void Teilnehmer_Zeigen(int32_t record, const char* title, int32_t competition, i
     }
     // Without a screen (the new game's first draws before the display opens) nothing is shown.
     if (!ScreenRP) {
-        std::free(buffer);
+        M_Free(buffer);
         return;
     }
     // The opening announcement; the sound array's start gives no voice, so it ends at once.
@@ -312,7 +311,7 @@ void Teilnehmer_Zeigen(int32_t record, const char* title, int32_t competition, i
             if (clubs[s] < kVereine) sprechen(32, clubs[s], clubs[s]);
         }
     }
-    std::free(buffer);
+    M_Free(buffer);
     Set_Pointer(StdPointer);
 }
 

@@ -4,14 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "datakit/audio.h"
+#include "datakit/generator.h"
+#include "host/cd_audio.h"
+#include "host/sound.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "league/wettbewerb.h"
 #include "match/interviews.h"
 #include "match/sprache.h"
 #include "match/tests/screen_fixture.h"
+#include "platform/media/cd_audio.h"
+#include "platform/media/sound_fx.h"
+#include "platform/system/memory.h"
+#include "platform/system/trace.h"
 
 namespace {
 
@@ -130,6 +141,22 @@ TEST_F(DrawScreen, ARightClickEndsAfterTheCurrentEntry) {
     EXPECT_EQ(clubs, (std::vector<uint16_t>{top[0], low[0], top[1], low[1]}));
 }
 
+// Without the 200 bytes of its text buffer the draw shows nothing and says nothing.
+TEST_F(DrawScreen, WithoutItsTextBufferTheDrawShowsNothing) {
+    std::vector<void*> taken;
+    for (int32_t n = 1 << 20; n >= 8; n /= 2)
+        while (void* p = M_Alloc(n)) taken.push_back(p);
+    ASSERT_EQ(M_Alloc(200), nullptr);
+    std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "vorher");
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    std::vector<uint16_t> clubs = {top[0], low[0]};
+    Teilnehmer_Zeigen(0, "1. Runde", 0, 2, 1, clubs.data(), 2);
+    for (void* p : taken) M_Free(p);
+    EXPECT_STREQ(Hintergrund_Name, "vorher");
+    EXPECT_EQ(matchtest::differing(ScreenRP, 0, 0, 640, 480, 0), 0);
+    EXPECT_EQ(clubs, (std::vector<uint16_t>{top[0], low[0]})) << "no home-ground change either";
+}
+
 TEST_F(DrawScreen, PresentationsWaitTheirDelay) {
     Teilnehmer_Hintergrund(1);
     EXPECT_EQ(Praesentation_Verzoegerung, 50);
@@ -152,6 +179,142 @@ TEST_F(DrawScreen, ARightButtonAlreadyDownPlaysNoSpeech) {
     Sprache_Abgebrochen = 0;
     Skript_Abspielen("F T0024X0002");
     EXPECT_EQ(Sprache_Abgebrochen, 0);
+}
+
+// ---- what the announcer says, heard through the trace: a sample that cannot be opened is
+// traced by its name, a sample that plays by its rate ----
+
+std::vector<std::string> ansage_spur;
+// What happens when a sample starts: 0 it plays to its end, 1 the left button, 2 the right.
+int ansage_beim_start = 0;
+
+void ansage_beobachten(const char* text, int, int) {
+    ansage_spur.emplace_back(text);
+    if (ansage_spur.back().rfind("Sample-freq", 0) != 0) return;
+    if (ansage_beim_start == 0)
+        host::renderHeadlessAudio(44100);
+    else
+        host::headless::injectMouseButton(ansage_beim_start - 1, true);
+}
+
+class DrawSpeech : public DrawScreen {
+protected:
+    void SetUp() override {
+        DrawScreen::SetUp();
+        for (const auto& step : datakit::generatorSteps("qv57"))
+            if (step.name == "announcer_samples") {
+                ASSERT_TRUE(step.run(m_root));
+            }
+        ASSERT_TRUE(datakit::writeCdTracks(m_root / "CD", {3, 3, 3}, {22050, 16, 1}));
+        Sound_Reset();
+        Sound_Start(0);
+        ASSERT_EQ(NoDigiSound, 0);
+        m_flags = Wettbewerbe[0][WB::Flags];
+        Wettbewerbe[0][WB::Flags] = uint8_t(m_flags | 0x02);  // drawn in pairs
+        ansage_spur.clear();
+        ansage_beim_start = 0;
+        Debug_Observer = ansage_beobachten;
+    }
+    void TearDown() override {
+        Debug_Observer = nullptr;
+        release();
+        Wettbewerbe[0][WB::Flags] = m_flags;
+        Sound_Exit();
+        Sound_Reset();
+        CD_Release();
+        DrawScreen::TearDown();
+    }
+    /// The samples asked for that are not in the data set, by name.
+    static std::vector<std::string> missing() {
+        std::vector<std::string> names;
+        for (const std::string& l : ansage_spur)
+            if (l.size() > 8 && l[0] == '\\' && l.compare(l.size() - 3, 3, "!F!") == 0)
+                names.push_back(l.substr(1, l.find(' ') - 1));
+        return names;
+    }
+    static int played() {
+        return int(std::count_if(ansage_spur.begin(), ansage_spur.end(),
+                                 [](const std::string& l) { return l.rfind("Sample-freq", 0) == 0; }));
+    }
+    static bool asked(uint16_t club) {
+        char name[16];
+        std::snprintf(name, sizeof name, "V%03d.WAV", club);
+        const std::vector<std::string> m = missing();
+        return std::find(m.begin(), m.end(), name) != m.end();
+    }
+    static void expectNoSampleHeld() {
+        for (int s = 0; s < Sound_Slot_Count; ++s) EXPECT_EQ(Sound_Slots[s].data, nullptr) << "slot " << s;
+    }
+    uint8_t m_flags = 0;
+};
+
+// The club names have no recordings in the data set, so each name spoken is traced as a file
+// that could not be opened: the first pair names both clubs; the pair with an open place and
+// the odd last entry say nothing of their clubs.
+TEST_F(DrawSpeech, OnlyFullPairsAreSpokenNotAnOpenPlaceOrTheOddLastEntry) {
+    ASSERT_GE(top.size(), 3u);
+    std::vector<uint16_t> clubs = {top[0], top[1], low[0], 4095, top[2]};
+    for (uint16_t c : clubs) {
+        ASSERT_TRUE(c == 4095 || c != 95) << "4095 would be spoken as V095";
+    }
+    Teilnehmer_Zeigen(0, "1. Runde", 0, 2, 1, clubs.data(), 5);
+    EXPECT_EQ(Auslosung_Abbruch, 0);
+    EXPECT_TRUE(asked(top[0]));
+    EXPECT_TRUE(asked(top[1]));
+    EXPECT_FALSE(asked(low[0])) << "its partner is not known yet";
+    EXPECT_FALSE(asked(95)) << "the open place";
+    EXPECT_FALSE(asked(top[2])) << "the odd last entry";
+    EXPECT_GE(played(), 1) << "the pair's phrases are the announcer's recordings";
+    expectNoSampleHeld();
+}
+
+// The opening's recordings come from the commentary folder and are freed again without a
+// sound: with them the opening traces nothing, without them it asks for them by name.
+TEST_F(DrawSpeech, TheOpeningLoadsItsRecordingsAndFreesThemSilently) {
+    uint16_t none = 0;
+    Teilnehmer_Zeigen(0, "1. Runde", 0, 2, 1, &none, 0);
+    EXPECT_TRUE(missing().empty());
+    EXPECT_EQ(played(), 0);
+    expectNoSampleHeld();
+    std::filesystem::remove_all(m_root / "CD" / "QV57" / "komment");
+    ansage_spur.clear();
+    Teilnehmer_Zeigen(0, "1. Runde", 0, 2, 1, &none, 0);
+    const std::vector<std::string> m = missing();
+    ASSERT_GE(m.size(), 2u) << "the opening and the cup's name";
+    EXPECT_LE(m.size(), 4u);
+    EXPECT_EQ(m[0].substr(0, 2), "g3");
+    EXPECT_EQ(m[0].substr(3), "z1.wav");
+    EXPECT_EQ(m[1], "g39z1.wav") << "the cup's name";
+    EXPECT_EQ(played(), 0);
+}
+
+// The speech player stops the CD first; while a sample plays the right button cancels the rest
+// and sets the flag, the left one skips the rest; without a button every sample plays; with the
+// right button already down none plays.
+TEST_F(DrawSpeech, TheCdStopsFirstAndTheButtonsEndTheSpeech) {
+    ASSERT_EQ(CD_Play_Track(1), CD_Done);
+    ASSERT_EQ(CD_Device()->mode(), host::CdMode::Playing);
+    const char* script = "L T0005X0001 T0006X0001 T0007X0001";
+    struct Case {
+        int on_start, played;
+        uint8_t cancelled;
+        bool right_down = false;
+    } cases[] = {{0, 3, 0}, {1, 1, 0}, {2, 1, 1}, {0, 0, 1, true}};
+    for (const Case& c : cases) {
+        ansage_spur.clear();
+        ansage_beim_start = c.on_start;
+        Sprache_Abgebrochen = 0;
+        if (c.right_down) click(320, 240, 1);
+        Skript_Abspielen(script);
+        release();
+        EXPECT_EQ(CD_Device()->mode(), host::CdMode::Stopped);
+        EXPECT_EQ(played(), c.played) << c.on_start;
+        EXPECT_EQ(Sprache_Abgebrochen, c.cancelled) << c.on_start;
+        EXPECT_TRUE(missing().empty()) << missing()[0];
+        expectNoSampleHeld();
+        CD_Play_Track(1);
+    }
+    Sprache_Abgebrochen = 0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "host/headless.h"
 #include "host/window.h"
 #include "match/anzeige.h"
+#include "match/tests/area_hash.h"
 #include "match/tests/match_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
@@ -46,19 +47,6 @@ inline int differing(RastPort* rp, int x, int y, int w, int h, uint16_t colour) 
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) n += pixel(rp, i, j) != colour;
     return n;
-}
-
-/// FNV-1a over the area's 16-bit pixels, those of the rectangle `skip` (x, y, w, h: an
-/// animation running on its own) left out: the golden of a screen that was looked at.
-inline uint64_t area_hash(RastPort* rp, int x, int y, int w, int h, const int (&skip)[4] = {0, 0, 0, 0}) {
-    uint64_t hash = 1469598103934665603ull;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            if (i >= skip[0] && i < skip[0] + skip[2] && j >= skip[1] && j < skip[1] + skip[3]) continue;
-            const uint16_t c = pixel(rp, i, j);
-            for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
-        }
-    return hash;
 }
 
 class ScreenTest : public MatchTest {

@@ -22,6 +22,7 @@
 #include "host/sound.h"
 #include "league/spieldaten.h"
 #include "match/szene3d.h"
+#include "match/tests/area_hash.h"
 #include "menus/einstellungen.h"
 #include "menus/einstellungs_schirme.h"
 #include "menus/optionen.h"
@@ -46,16 +47,6 @@ using Clock = std::chrono::steady_clock;
 
 uint16_t pixel(RastPort* rp, int x, int y) {
     return uint16_t(Get_Pixel(rp, x, y));
-}
-
-uint64_t fnv(RastPort* rp, int x, int y, int w, int h) {
-    uint64_t hash = 1469598103934665603ull;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            const uint16_t c = pixel(rp, i, j);
-            for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
-        }
-    return hash;
 }
 
 void zeigen(int x, int y) {
@@ -222,7 +213,7 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
         EXPECT_EQ(pixel(ScreenRP, f.x, f.y) != shown[i], auf_reiter(f.row, tab) && !(tab == 4 && f.row == 13) && !gesperrt)
             << "row " << f.row;
     }
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), fnv(Background2RP, 100, 60, 440, 340)) << "the target holds it";
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), matchtest::area_hash(Background2RP, 100, 60, 440, 340)) << "the target holds it";
     // Half shown, half not, for the picture kept.
     for (int row = 0; row < 20; ++row) Einstellungen[Einstellung(row, c)] = row % 2;
     for (int t = 0; t < 5; ++t) Anzeige_Reiter[t].selected = t == tab;
@@ -232,8 +223,8 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     // when it is right, keep its hash here.
     const uint64_t golden[5] = {0x4ea241145639ccebull, 0x8f8e1c8713aa1e34ull, 0xd8d5542cf6b9cccdull,
                                 0x1b85b331de31fafeull, 0x706bc34707f6293cull};
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), golden[tab])
-        << std::hex << "new hash 0x" << fnv(ScreenRP, 100, 60, 440, 340);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), golden[tab])
+        << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, DisplayTabs, ::testing::Values(0, 1, 2, 3, 4));
@@ -249,8 +240,8 @@ TEST_F(SettingsScreens, HotSpotsReactOnlyOnTheirTabsAndTheHelpLineChangesOnlyOnA
     zeigen(222, 100);
     EXPECT_EQ(Anzeige_Klick(Background2RP, 3), -1);
     EXPECT_EQ(Hilfezeile_Index, 0);
-    const uint64_t line = fnv(ScreenRP, 100, 380, 440, 16);
-    EXPECT_EQ(line, fnv(Background2RP, 100, 380, 440, 16));
+    const uint64_t line = matchtest::area_hash(ScreenRP, 100, 380, 440, 16);
+    EXPECT_EQ(line, matchtest::area_hash(Background2RP, 100, 380, 440, 16));
     // Within the same hot spot the line is not drawn again.
     Bar(ScreenRP, 100, 380, 4, 4, 0xF800);
     zeigen(225, 105);
@@ -259,7 +250,7 @@ TEST_F(SettingsScreens, HotSpotsReactOnlyOnTheirTabsAndTheHelpLineChangesOnlyOnA
     zeigen(415, 100);
     Anzeige_Klick(Background2RP, 3);
     EXPECT_EQ(Hilfezeile_Index, 4);
-    EXPECT_NE(fnv(ScreenRP, 100, 380, 440, 16), line) << "\"Oberliga\"";
+    EXPECT_NE(matchtest::area_hash(ScreenRP, 100, 380, 440, 16), line) << "\"Oberliga\"";
 
     int32_t row = -2;
     klicken(232 + 20, 224 + 15, [&] { row = Anzeige_Klick(Background2RP, 4); });
@@ -298,9 +289,9 @@ TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
     EXPECT_EQ(Option_Flaechen_Anzahl, p.count);
     EXPECT_EQ(Option_Flaechen[p.entry][0], p.x);
     EXPECT_EQ(Option_Flaechen[p.entry][1], p.y);
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), fnv(Background2RP, 100, 60, 440, 340));
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), matchtest::area_hash(Background2RP, 100, 60, 440, 340));
     keep(std::string("einstellungen_") + p.name);
-    EXPECT_EQ(fnv(ScreenRP, 100, 60, 440, 340), p.golden) << std::hex << "new hash 0x" << fnv(ScreenRP, 100, 60, 440, 340);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), p.golden) << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,13 +349,13 @@ TEST_F(SettingsScreens, TheValueSlidersRunToTheirMaximaAndSubstitutionsShowTwoTo
     }
     EXPECT_EQ(Werte_Regler[3].x_value, 2) << "4 substitutions at slider position 2";
     keep("einstellungen_werte");
-    const uint64_t box = fnv(ScreenRP, 500, 82 + 60, 40, 16);
+    const uint64_t box = matchtest::area_hash(ScreenRP, 500, 82 + 60, 40, 16);
     Werte_Regler[3].x_value = 3;
     Scroll_View_Shown_Record = &Werte_Regler[3];
     Wert_Geaendert();
     EXPECT_EQ(Optionen_Werte[3], 5);
-    EXPECT_NE(fnv(ScreenRP, 500, 142, 40, 16), box) << "the number is drawn again";
-    EXPECT_EQ(fnv(ScreenRP, 500, 142, 40, 16), fnv(Background2RP, 500, 142, 40, 16));
+    EXPECT_NE(matchtest::area_hash(ScreenRP, 500, 142, 40, 16), box) << "the number is drawn again";
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 500, 142, 40, 16), matchtest::area_hash(Background2RP, 500, 142, 40, 16));
     Einstellungen_Uebernehmen();
     EXPECT_EQ(Einstellungen[Einstellung(8, 7)], 3);
     EXPECT_EQ(Auswechslungen_Max, 5);
@@ -567,7 +558,7 @@ TEST_F(SettingsScreens, ThePagesPicturesAreDarkenedWhereNotChosen) {
     Szenen_Optionen_Zeichnen(Background2RP, BackgroundRP);
     const uint16_t chosen = pixel(ScreenRP, 175 + 10, 385 + 8);
     keep("szenen_optionen");
-    EXPECT_EQ(fnv(ScreenRP, 175, 385, 355, 95), 0x955e43674f5a2397ull) << std::hex << "new hash 0x" << fnv(ScreenRP, 175, 385, 355, 95);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 175, 385, 355, 95), 0x955e43674f5a2397ull) << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 175, 385, 355, 95);
     Szenen_Optionen[0] = 0;
     Szenen_Optionen_Zeichnen(Background2RP, BackgroundRP);
     const uint16_t dark = pixel(ScreenRP, 175 + 10, 385 + 8);
@@ -594,7 +585,7 @@ TEST_F(SettingsScreens, InTheLowMemoryModeThePageParksBothBackgroundsWhileItIsOp
     Low_Memory_Mode = 1;
     std::fill(std::begin(Szenen_Optionen), std::end(Szenen_Optionen), 0);
     Szenen_Optionen[2] = Szenen_Optionen[3] = Szenen_Optionen[6] = Szenen_Optionen[12] = 1;
-    const uint64_t back = fnv(BackgroundRP, 0, 0, 640, 480);
+    const uint64_t back = matchtest::area_hash(BackgroundRP, 0, 0, 640, 480);
     Szenen_Seite_Oeffnen();
     EXPECT_EQ(BackgroundRP, nullptr);
     EXPECT_EQ(Background2RP, nullptr);
@@ -606,7 +597,7 @@ TEST_F(SettingsScreens, InTheLowMemoryModeThePageParksBothBackgroundsWhileItIsOp
     Low_Memory_Mode = 0;
     ASSERT_NE(BackgroundRP, nullptr);
     ASSERT_NE(Background2RP, nullptr);
-    EXPECT_EQ(fnv(BackgroundRP, 0, 0, 640, 480), back) << "read back from its work file";
+    EXPECT_EQ(matchtest::area_hash(BackgroundRP, 0, 0, 640, 480), back) << "read back from its work file";
 }
 
 TEST_F(SettingsScreens, ThePreviewRunsFromOpeningToClosing) {

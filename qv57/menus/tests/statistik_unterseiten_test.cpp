@@ -15,6 +15,7 @@
 #include "league/woche.h"
 #include "league/wettbewerb.h"
 #include "management/transfer_daten.h"
+#include "match/tests/area_hash.h"
 #include "match/torszenen.h"
 #include "match/zuschauer.h"
 #include "menus/statistik.h"
@@ -428,16 +429,6 @@ TEST_F(Unterseiten, CurvesAndFinancesAreDrawnOverTheirBars) {
 
 namespace {
 
-uint64_t fnv(int x, int y, int w, int h) {
-    uint64_t hash = 1469598103934665603ull;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            const uint16_t c = uint16_t(Get_Pixel(ScreenRP, i, j));
-            for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
-        }
-    return hash;
-}
-
 struct Golden {
     const char* name;
     int32_t h;  ///< sub-screen, -1 the successes page
@@ -468,7 +459,7 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
     keep(std::string("golden_") + g.name);
     // A change of a screen, its rows or its pictures changes the table: look at the new PNG and,
     // when it is right, keep its hash here.
-    EXPECT_EQ(fnv(100, 60, 440, 340), g.hash) << std::hex << "new hash 0x" << fnv(100, 60, 440, 340);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), g.hash) << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
 
 INSTANTIATE_TEST_SUITE_P(

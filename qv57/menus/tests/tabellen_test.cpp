@@ -20,6 +20,7 @@
 #include "league/wettbewerb_bildschirm.h"
 #include "management/trainingsmarken.h"
 #include "match/desk.h"
+#include "match/tests/area_hash.h"
 #include "match/zuschauer.h"
 #include "menus/balken.h"
 #include "menus/fenster.h"
@@ -64,16 +65,6 @@ std::pair<int, int> extent(RastPort* rp, int x, int y0, int y1) {
             last = y;
         }
     return {first, last};
-}
-
-uint64_t tabellen_fnv(RastPort* rp, int x, int y, int w, int h) {
-    uint64_t hash = 1469598103934665603ull;
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            const uint16_t c = tabellen_pixel(rp, i, j);
-            for (uint8_t b : {uint8_t(c), uint8_t(c >> 8)}) hash = (hash ^ b) * 1099511628211ull;
-        }
-    return hash;
 }
 
 class TableKit : public menustest::GameTest {
@@ -445,13 +436,13 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
     EXPECT_NE(tabellen_pixel(ScreenRP, 300, 60 + f.top + 8), tabellen_pixel(BackgroundRP, 300, 60 + f.top + 8));
     EXPECT_GT(drawn(ScreenRP, 100, 60 + f.top + 2, 440, 12, tabellen_pixel(ScreenRP, 100, 60 + f.top + 1)), 0)
         << "header text";
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), tabellen_fnv(Background2RP, 100, 60, 440, 320))
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 320), matchtest::area_hash(Background2RP, 100, 60, 440, 320))
         << "the target holds the table";
     keep(std::string("rahmen_") + f.name);
     // A change of the frames, the row printers or the pictures changes the table: look at the new
     // PNG and, when it is right, keep its hash here.
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), f.golden)
-        << std::hex << "new hash 0x" << tabellen_fnv(ScreenRP, 100, 60, 440, 320);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 320), f.golden)
+        << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 320);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -501,14 +492,14 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     screen_ready();
     WM_Gegner_Zeigen(Background2RP, BackgroundRP);
     EXPECT_EQ(std::string(Tabelle_Titel_Links).substr(0, 23), "W\x84hlen Sie einen Gegner");
-    const uint64_t first = tabellen_fnv(ScreenRP, 100, 109, 440, 252);
+    const uint64_t first = matchtest::area_hash(ScreenRP, 100, 109, 440, 252);
     WM_Gegner_Rollen(-1);
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 109, 440, 252), first) << "the drag's end changes nothing";
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 109, 440, 252), first) << "the drag's end changes nothing";
     WM_Gegner_Rollen(44);
     EXPECT_EQ(WM_Gegner_Erster, 44);
-    const uint64_t last = tabellen_fnv(ScreenRP, 100, 109, 440, 252);
+    const uint64_t last = matchtest::area_hash(ScreenRP, 100, 109, 440, 252);
     EXPECT_NE(last, first);
-    EXPECT_EQ(tabellen_fnv(Background2RP, 100, 109, 440, 252), last) << "the copy holds the rows too";
+    EXPECT_EQ(matchtest::area_hash(Background2RP, 100, 109, 440, 252), last) << "the copy holds the rows too";
     WM_Gegner_Rollen(60);
     EXPECT_EQ(WM_Gegner_Erster, 44) << "at most the last 18";
     keep("wm_gegner_44");
@@ -516,17 +507,17 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     screen_ready();
     WM_Gegner_Zeigen(Background2RP, BackgroundRP);
     EXPECT_EQ(WM_Gegner_Erster, 44);
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 109, 440, 252), last);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 109, 440, 252), last);
     // The indoor tournament redraws as a plain copy and ignores -1 as well.
     Hallen_Rangliste();
     screen_ready();
     Hallenturnier_Zeigen(Background2RP, BackgroundRP);
-    const uint64_t hall = tabellen_fnv(ScreenRP, 100, 60, 440, 320);
+    const uint64_t hall = matchtest::area_hash(ScreenRP, 100, 60, 440, 320);
     Hallenturnier_Rollen(-1);
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), hall);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 320), hall);
     Hallenturnier_Rollen(0);
-    EXPECT_EQ(tabellen_fnv(ScreenRP, 100, 60, 440, 320), hall) << "the same table again";
-    EXPECT_EQ(tabellen_fnv(Background2RP, 100, 60, 440, 320), hall);
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 320), hall) << "the same table again";
+    EXPECT_EQ(matchtest::area_hash(Background2RP, 100, 60, 440, 320), hall);
 }
 
 }  // namespace

@@ -16,26 +16,36 @@ constexpr int kShift[4] = {12, 16, 8, 20};  // counters of quadrant bits 1, 2, 4
 
 bool MayEnter(int piece) { return piece != 20 && piece != 41 && piece < 56; }
 
-class TrafficSoakTest : public TrafficTest {
+class HundredVehicles : public TrafficTest {
+protected:
+    /// A hundred vehicles parked in front of random buildings, every other one a truck; with
+    /// `allRoam` none of them stays parked for good.
+    void ParkHundred(bool allRoam);
+};
+
+void HundredVehicles::ParkHundred(bool allRoam) {
+    streetmap::AddWarehouses(*m_City);
+    m_City->FinishStreets();
+    GameRandomSeed(11);
+    for (int i = 0; i < 100; ++i) {
+        CMapPos p;
+        ASSERT_TRUE(p.PickRandomBuildingAway(nullptr));
+        p.MoveOutsideBuilding();
+        p.SnapToStreetCorner();
+        if (i % 2) {
+            Add<CTruck>()->PlaceParked(p);
+        } else {
+            Add<CCar>()->PlaceParked(uint8_t(i % 10 == 0 ? 1 : 0), p);
+        }
+        if (allRoam) m_Vehicles.back()->m_Flags2 &= ~0x80u;
+    }
+}
+
+class TrafficSoakTest : public HundredVehicles {
 protected:
     void SetUp() override {
-        TrafficTest::SetUp();
-        streetmap::AddWarehouses(*m_City);
-        m_City->FinishStreets();
-        GameRandomSeed(11);
-        // Parked in front of random buildings, every other one a truck, and all of them roam.
-        for (int i = 0; i < 100; ++i) {
-            CMapPos p;
-            ASSERT_TRUE(p.PickRandomBuildingAway(nullptr));
-            p.MoveOutsideBuilding();
-            p.SnapToStreetCorner();
-            if (i % 2) {
-                Add<CTruck>()->PlaceParked(p);
-            } else {
-                Add<CCar>()->PlaceParked(uint8_t(i % 10 == 0 ? 1 : 0), p);
-            }
-            m_Vehicles.back()->m_Flags2 &= ~0x80u;
-        }
+        HundredVehicles::SetUp();
+        ParkHundred(true);
     }
 
     /// Runs the traffic, checking it after every tick; the longest time an unparked vehicle
@@ -132,23 +142,11 @@ namespace {
 // As a new city parks them, about one vehicle in seven stays parked for good in its lane; the
 // others pass it, and a stopover planned on its tile is driven past rather than waited out
 // behind the vehicles queued after it.
-class TrafficParkedForGoodTest : public TrafficTest {};
+class TrafficParkedForGoodTest : public HundredVehicles {};
 
 TEST_F(TrafficParkedForGoodTest, TheRoamingVehiclesNeverStandForEverBesideThem) {
-    streetmap::AddWarehouses(*m_City);
-    m_City->FinishStreets();
-    GameRandomSeed(11);
-    for (int i = 0; i < 100; ++i) {
-        CMapPos p;
-        ASSERT_TRUE(p.PickRandomBuildingAway(nullptr));
-        p.MoveOutsideBuilding();
-        p.SnapToStreetCorner();
-        if (i % 2) {
-            Add<CTruck>()->PlaceParked(p);
-        } else {
-            Add<CCar>()->PlaceParked(uint8_t(i % 10 == 0 ? 1 : 0), p);
-        }
-    }
+    ParkHundred(false);
+    if (HasFatalFailure()) return;
     std::vector<int> standing(m_Vehicles.size(), 0);
     std::vector<CMapPos> last(m_Vehicles.size());
     int forGood = 0;

@@ -27,7 +27,10 @@
 #include "league/welt.h"
 #include "management/spieler_menue.h"
 #include "management/transfer_seite.h"
+#include "match/hooks.h"
 #include "match/spiele_anlegen.h"
+#include "match/szene.h"
+#include "match/torszenen.h"
 #include "menus/fenster.h"
 #include "menus/highscore.h"
 #include "menus/setup_menue.h"
@@ -50,6 +53,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
+#include "platform/kit/clock_symbols.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
 #include "platform/media/video.h"
@@ -772,6 +776,151 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     Kurven_Knoepfe[6].selected = 1, Kurven_Knoepfe[7].selected = 0;
     Moeglichkeiten_Modus[0] = 1;
 }
+
+namespace {
+
+// The statistics menu run on its own (as the turn opens it) while the player's script runs;
+// true when it returned before the script ended.
+class StatisticsMenu : public TurnScreen {
+protected:
+    void TearDown() override {
+        // The dial's pictures live in the game's memory, which the fixture frees.
+        Uhr.active = 0;
+        Uhr_Freigeben();
+        TurnScreen::TearDown();
+    }
+    bool run(std::function<void(ZugPlayer&)> script) {
+        m_returned = false;
+        turn_over = false;
+        Watchdog dog(60);
+        {
+            ZugPlayer player([script](ZugPlayer& p) {
+                script(p);
+                for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+            });
+            Statistik_Menue(Background2RP, 0, Menue_Seite[Menue_Statistik]);
+            m_returned = true;
+            turn_over = true;
+            dog.finish();
+        }
+        EXPECT_FALSE(dog.fired()) << "the menu ended only by the watchdog";
+        return m_returned;
+    }
+    static void key(int32_t code, int32_t shift = 0) {
+        Pending_Shift = shift;
+        Pending_Key = code;
+        ZugPlayer::until([code] { return Pending_Key.load() != code; });
+    }
+    // A recorded goal of the player kept in the save slot's goal folder.
+    void keep_goal(uint16_t scorer, uint16_t other) {
+        ASSERT_TRUE(Szenenpuffer_Anlegen());
+        Szenenpuffer_Pos += Szenen_Bildgroesse;  // one still frame
+        Szenenpuffer_Ende();
+        EXPECT_GT(Torszene_Speichern("torsch", m_club, other, scorer, Kein_Spieler, 1, 0, 9, Kein_Spieler), 0);
+        Szenenpuffer_Freigeben();
+    }
+};
+
+// The goal-scorer page through the menu's loop: the "Vorlagen" choice ranks by assists, "mehr"
+// steps a scorer's goals in boxes, "anschauen" replays the row's goal with the turn clock
+// stopped; a call of the page shown (40 + page) keeps the menu, of another page leaves it.
+TEST_F(StatisticsMenu, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsIt) {
+    const uint16_t a = Kader_Slots[m_first + 9] & 0xFFF, b = Kader_Slots[m_first + 10] & 0xFFF;
+    Spieler_Status[a] = (Spieler_Status[a] & ~(63u << 2)) | 3u << 2;
+    Spieler_Status[b] = (Spieler_Status[b] & ~(63u << 2)) | 1u << 2;
+    Spieler_Daten[b] = (Spieler_Daten[b] & ~(63u << 18)) | 5u << 18;
+    const uint16_t other = m_club == 7 ? 8 : 7;
+    for (int i = 0; i < 3; ++i) keep_goal(a, other);
+    Menue_Anforderung = 44;
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+    Uhr.active = 1;
+    Praesentation_Protokoll.clear();
+    Button* page = Menue_Seite[Menue_Statistik];
+    int32_t first_vorlagen = -1, first_tore = -1, after_more = -1, after_call = -1;
+    int32_t request_kept = 0, clock_after = 0;
+    bool stayed = false;
+    const bool returned = run([&](ZugPlayer& p) {
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Torschuetzen] != 0; })) << "the scorers' bars";
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_torschuetzen_menue");
+        const Button& vorlagen = Torschuetzen_Optionen[1];
+        EXPECT_TRUE(p.click(vorlagen.x + 20, vorlagen.y + 8) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Modus() == 4; }));
+        EXPECT_TRUE(p.polled(0));
+        first_vorlagen = Torschuetzen_Liste[0].spieler;
+        const Button& tore = Torschuetzen_Optionen[0];
+        EXPECT_TRUE(p.click(tore.x + 20, tore.y + 8) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Modus() == 2; }));
+        EXPECT_TRUE(p.polled(0));
+        first_tore = Torschuetzen_Liste[0].spieler;
+        // "mehr" of the first row: its second goal in a box, the left button the third, the
+        // right button ends.
+        const Button& mehr = Torschuetzen_Zeilen_Knoepfe[0];
+        EXPECT_TRUE(p.click(mehr.x + 8, mehr.y + 6));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Liste[0].position == 1; }));
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_torschuetzen_mehr");
+        EXPECT_TRUE(p.click(320, 240));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Liste[0].position == 2; }));
+        EXPECT_TRUE(p.click(320, 240, 1) && p.polled(0));
+        after_more = Torschuetzen_Liste[0].position;
+        // The row's goal now is his third: "anschauen" replays it.
+        const Button& anschauen = Torschuetzen_Zeilen_Knoepfe[4];
+        EXPECT_TRUE(p.click(anschauen.x + 8, anschauen.y + 6) && p.polled(0));
+        clock_after = Uhr.active.load();
+        // Slot 2 takes this page (shift), then calls it: the menu stays, the list as it was.
+        key('2', 1);
+        key('2');
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_TRUE(p.polled(0));
+        request_kept = Menue_Anforderung;
+        after_call = Torschuetzen_Liste[0].position;
+        stayed = !m_returned;
+        EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() == 3; }));
+        key('2');
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(returned) << "a call of another page leaves the menu";
+    EXPECT_EQ(Menue_Anforderung, 44) << "for the turn to open it";
+    EXPECT_EQ(first_vorlagen, b) << "five assists";
+    EXPECT_EQ(first_tore, a) << "three goals";
+    EXPECT_EQ(after_more, 2);
+    EXPECT_EQ(clock_after, 1) << "the clock runs again after the replay";
+    bool replayed = false;
+    for (const std::string& l : Praesentation_Protokoll) replayed |= l.rfind("Szene_3D ", 0) == 0;
+    EXPECT_TRUE(replayed);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(request_kept, -1);
+    EXPECT_EQ(after_call, 2) << "the page was not rebuilt";
+    Menue_Anforderung = -1;
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+}
+
+// In the national-team phase the successes page is not there: a call of it and its button
+// open fair play.
+TEST_F(StatisticsMenu, TheNationalTeamGetsFairPlayForTheSuccessesPage) {
+    Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
+    Menue_Anforderung = 46;
+    std::vector<int32_t> pages;
+    Button* page = Menue_Seite[Menue_Statistik];
+    run([&](ZugPlayer& p) {
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; }));
+        pages.push_back(Statistik_Seite());
+        EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() == 3; }));
+        EXPECT_TRUE(p.click(page[6].x + 24, page[6].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() != 3; }));
+        EXPECT_TRUE(p.polled(0));
+        pages.push_back(Statistik_Seite());
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(pages, (std::vector<int32_t>{5, 5}));
+    Manager_U16_Setzen(0, MD::Verein, m_club);
+}
+
+}  // namespace
 
 namespace {
 

@@ -251,6 +251,8 @@ TEST_F(QuickCalls, ThePoolCallShowsTheOutcomesAndGivesTheRememberedTabBack) {
     EXPECT_EQ(Toto_Auswertung, 0);
     EXPECT_EQ(Setup_Reiter, 6);
     EXPECT_STREQ(Schnell_Seite[4].label, "TOTO");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Schnell_Seite[i].enabled, i == 4 ? 1 : 0) << "only its tab, entry " << i;
+    EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
     EXPECT_EQ(Schnellaufruf_Aktiv, 0);
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
 

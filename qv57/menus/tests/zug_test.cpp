@@ -779,9 +779,9 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
 
 namespace {
 
-// The statistics menu run on its own (as the turn opens it) while the player's script runs;
+// A menu of the turn run on its own (as the turn opens it) while the player's script runs;
 // true when it returned before the script ended.
-class StatisticsMenu : public TurnScreen {
+class MenuLoop : public TurnScreen {
 protected:
     void TearDown() override {
         // The dial's pictures live in the game's memory, which the fixture frees.
@@ -790,6 +790,9 @@ protected:
         TurnScreen::TearDown();
     }
     bool run(std::function<void(ZugPlayer&)> script) {
+        return run([] { Statistik_Menue(Background2RP, 0, Menue_Seite[Menue_Statistik]); }, script);
+    }
+    bool run(const std::function<void()>& menu, std::function<void(ZugPlayer&)> script) {
         m_returned = false;
         turn_over = false;
         Watchdog dog(60);
@@ -798,7 +801,7 @@ protected:
                 script(p);
                 for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
             });
-            Statistik_Menue(Background2RP, 0, Menue_Seite[Menue_Statistik]);
+            menu();
             m_returned = true;
             turn_over = true;
             dog.finish();
@@ -824,7 +827,7 @@ protected:
 // The goal-scorer page through the menu's loop: the "Vorlagen" choice ranks by assists, "mehr"
 // steps a scorer's goals in boxes, "anschauen" replays the row's goal with the turn clock
 // stopped; a call of the page shown (40 + page) keeps the menu, of another page leaves it.
-TEST_F(StatisticsMenu, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsIt) {
+TEST_F(MenuLoop, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsIt) {
     const uint16_t a = Kader_Slots[m_first + 9] & 0xFFF, b = Kader_Slots[m_first + 10] & 0xFFF;
     Spieler_Status[a] = (Spieler_Status[a] & ~(63u << 2)) | 3u << 2;
     Spieler_Status[b] = (Spieler_Status[b] & ~(63u << 2)) | 1u << 2;
@@ -890,6 +893,7 @@ TEST_F(StatisticsMenu, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPage
     bool replayed = false;
     for (const std::string& l : Praesentation_Protokoll) replayed |= l.rfind("Szene_3D ", 0) == 0;
     EXPECT_TRUE(replayed);
+    EXPECT_EQ(FTasten[1].code, 44) << "slot 2 calls the goal-scorer page";
     EXPECT_TRUE(stayed);
     EXPECT_EQ(request_kept, -1);
     EXPECT_EQ(after_call, 2) << "the page was not rebuilt";
@@ -899,7 +903,7 @@ TEST_F(StatisticsMenu, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPage
 
 // In the national-team phase the successes page is not there: a call of it and its button
 // open fair play.
-TEST_F(StatisticsMenu, TheNationalTeamGetsFairPlayForTheSuccessesPage) {
+TEST_F(MenuLoop, TheNationalTeamGetsFairPlayForTheSuccessesPage) {
     Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
     Menue_Anforderung = 46;
     std::vector<int32_t> pages;
@@ -918,6 +922,34 @@ TEST_F(StatisticsMenu, TheNationalTeamGetsFairPlayForTheSuccessesPage) {
     });
     EXPECT_EQ(pages, (std::vector<int32_t>{5, 5}));
     Manager_U16_Setzen(0, MD::Verein, m_club);
+}
+
+// The set-up menu: a call of the tab shown (70 + tab) keeps it, the right button leaves.
+TEST_F(MenuLoop, TheSetUpMenuKeepsACallOfItsTabAndLeavesOnTheRightButton) {
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+    Menue_Anforderung = 75;
+    int32_t kept = 0, tab = -1;
+    bool stayed = false;
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        key('3', 1);
+        key('3');
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_TRUE(p.polled(0));
+        kept = Menue_Anforderung;
+        tab = Setup_Reiter;
+        stayed = !m_returned;
+        keep("setup_training_gerufen");
+        EXPECT_TRUE(p.click(320, 240, 1));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(FTasten[2].code, 75) << "slot 3 calls the training tab";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, -1);
+    EXPECT_EQ(tab, 5);
+    EXPECT_TRUE(returned) << "the right button leaves";
+    EXPECT_EQ(Menue_Anforderung, -1);
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
 }
 
 }  // namespace

@@ -341,6 +341,7 @@ TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
     EXPECT_EQ(result, 0);
 }
 
+// The turn starts with the waiting news; the set-up menu then shows its four tabs.
 TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     // A league day with its pool matches, so that the pool tab opens.
     Spiel_Status_Anzahl = 0;
@@ -349,8 +350,14 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
     const bool pool = Toto_Verfuegbar() != 0;
     Setup_Reiter = 5;
+    News_Ungelesen = 1;
     std::vector<int32_t> tabs;
+    int32_t items = -1;
     const uint16_t result = turn([&](ZugPlayer& p) {
+        ASSERT_TRUE(p.polled(0));
+        items = Zeitung_Feld_Anzahl;
+        EXPECT_TRUE(p.click(320, 200, 1)) << "a right click closes the paper";
+        EXPECT_TRUE(p.polled(0));
         EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
         tabs.push_back(Setup_Reiter);
         keep("setup_training");
@@ -374,6 +381,7 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
     });
     EXPECT_EQ(result, 0);
+    EXPECT_GE(items, 3) << "the paper at the turn's start";
     EXPECT_EQ(tabs, (std::vector<int32_t>{5, 6, 7, pool ? 4 : 7}));
     EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
 }

@@ -348,6 +348,15 @@ protected:
         Free_Button_Pics();
         ScreenTest::TearDown();
     }
+    // A press and release at (x, y), slow enough for the loops polling the buttons.
+    static void click_at(int x, int y, int button) {
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        host::headless::injectMouseButton(button, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(button, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // Two human managers, each with a match of the day; a third one without.
     void twoManagers(bool third = false) {
         Anzahl_Manager = third ? 3 : 2;
@@ -825,14 +834,7 @@ TEST_F(HalbzeitScreen, ALostVoteEndsOnlyWithAChangedClub) {
         for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
         return n > 500;
     };
-    auto click = [](int x, int y, int button) {
-        move(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        host::headless::injectMouseButton(button, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        host::headless::injectMouseButton(button, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
+    auto click = [](int x, int y, int button) { click_at(x, y, button); };
     auto wait_for = [](auto&& what) {
         for (int i = 0; i < 5000 && !what(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return what();
@@ -885,14 +887,7 @@ TEST_F(HalbzeitScreen, TheTacticsBonusIsAskedFromFiveHundredAndACancelKeepsIt) {
     std::atomic<bool> done{false};
     std::atomic<int32_t> lowest{-99}, highest{-99};
     std::thread player([&] {
-        auto click = [](int x, int y, int button) {
-            move(x, y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            host::headless::injectMouseButton(button, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            host::headless::injectMouseButton(button, false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        };
+        auto click = [](int x, int y, int button) { click_at(x, y, button); };
         for (int i = 0; i < 5000 && !done && std::atomic_ref<int32_t>(Spieltag_Seite).load() != 7; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

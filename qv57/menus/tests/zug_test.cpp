@@ -25,6 +25,7 @@
 #include "host/headless.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/automatik.h"
 #include "management/spieler_menue.h"
 #include "management/transfer_seite.h"
 #include "match/hooks.h"
@@ -54,6 +55,7 @@
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/clock_symbols.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
 #include "platform/media/video.h"
@@ -958,6 +960,68 @@ TEST_F(MenuLoop, TheSetUpMenuKeepsACallOfItsTabAndLeavesOnTheRightButton) {
     EXPECT_TRUE(returned) << "the right button leaves";
     EXPECT_EQ(Menue_Anforderung, -1);
     for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+}
+
+// The options screen as the turn shows it: an automation card switched by a click, then the
+// club change button and "Ja" to its three questions; each screen kept to be looked at.
+TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
+    auto options = [] {
+        int16_t opponents[8] = {7, -1, -1, -1, -1, -1, -1, -1};
+        int8_t kinds[4] = {3, 0, 0, 0};
+        Optionen_Menue(0, Menue_Seite[Menue_Optionen], opponents, kinds);
+    };
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Umfeld_Holen();
+    const uint8_t card = Automatik_Karte(1)[0];
+    bool switched = false;
+    run(options, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        for (int attempt = 0; attempt < 3 && !switched; ++attempt) {
+            p.click(265, 90);
+            switched = p.until([card] { return Automatik_Karte(1)[0] != card; });
+        }
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        keep("optionen_automatik_karte");
+        EXPECT_TRUE(p.click(600, 20, 1));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(switched);
+    Umfeld_Holen();
+    EXPECT_EQ(Automatik_Karte(1)[0], card ^ 1) << "stored with the manager on leaving";
+
+    const uint16_t club = Manager_Verein(0);
+    Menue_Eintrag[Menue_Optionen] = 7;
+    bool changed = false;
+    int questions = 0;
+    // A dialog box takes a left click anywhere above its buttons as yes.
+    constexpr int32_t kJa[2] = {320, 120};
+    run(options, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        keep("optionen_vereinswechsel");
+        // The button is asked only after the crest's fade: the press is held until then.
+        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+            p.move(320, 448);
+            EXPECT_TRUE(p.polled(0));
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            host::headless::injectMouseButton(0, false);
+            // Three questions, each answered "Ja".
+            for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (q == 0) keep("optionen_vereinswechsel_frage");
+                p.click(kJa[0], kJa[1]);
+                ++questions;
+            }
+            changed = p.until([club] { return Manager_Verein(0) != club; });
+        }
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(m_returned) << "the screen leaves after the change, for the turn to show the new club";
+    EXPECT_GE(questions, 3) << "a \"Ja\" to each of the three questions";
+    Menue_Eintrag[Menue_Optionen] = category;
 }
 
 }  // namespace

@@ -780,6 +780,7 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Moeglichkeiten_Modus[0], 1 << 8) << "the last sub-screen chosen, as the mode word";
     EXPECT_EQ(Erfolge_Zeilen[0], nullptr) << "freed with the menu";
     Ewige_Knopf_Aktiv_Flags[0] = 1, Ewige_Knopf_Aktiv_Flags[1] = 0;
     Sieger_Knopf_Aktiv_Flags[0] = 1, Sieger_Knopf_Aktiv_Flags[1] = 0;

@@ -295,7 +295,7 @@ namespace {
 int32_t regler_wert = -1;
 }  // namespace
 
-int32_t Paarungen_Auswahl() {
+int32_t Paarungen_Rollen_Pruefen() {
     if (!matchday_view() || !ScreenRP) return 0;
     Scroll_View& r = Paarungen_Regler;
     const int32_t last = spieltage() - 1;

@@ -55,4 +55,4 @@ extern Scroll_View Paarungen_Regler;
 /// In the matchday view polls the scroll ball (set up and drawn on the screen at the first call)
 /// and takes its matchday; 1 when the matchday changed and was gathered. A matchday stepped
 /// otherwise moves the ball along.
-int32_t Paarungen_Auswahl();
+int32_t Paarungen_Rollen_Pruefen();

@@ -9,6 +9,7 @@
 #include "management/angebot.h"
 #include "management/team_info.h"
 #include "management/transfer_seite.h"
+#include "menus/saison_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
@@ -24,22 +25,12 @@ constexpr int32_t kText = 2081, kPanel = 0xC618;
 bool eigenes_bild = false;
 RastPort* vorher = nullptr;  // the screen before the frame, given back on closing
 
-// The parts of the screen around the table window: top 60 rows, left and right 100 columns,
-// bottom 100 rows.
-void rahmen_kopieren(RastPort* screen, RastPort* source) {
-    if (!screen || !source) return;
-    Blit(source, 0, 0, 640, 60, screen, 0, 0);
-    Blit(source, 0, 0, 100, 480, screen, 0, 0);
-    Blit(source, 540, 0, 100, 480, screen, 540, 0);
-    Blit(source, 0, 380, 640, 100, screen, 0, 380);
-}
-
 }  // namespace
 
 void Angebot_Rahmen_Oeffnen() {
     if (ScreenRP && !vorher && (vorher = Open_Lock_RP(640, 480, Screen_Depth)))
         Blit(ScreenRP, 0, 0, 640, 480, vorher, 0, 0);
-    rahmen_kopieren(ScreenRP, Background2RP ? Background2RP : BackgroundRP);
+    Tabellen_Rahmen_Kopieren(ScreenRP, Background2RP ? Background2RP : BackgroundRP);
     if (ScreenRP) {
         Button bar[9];
         std::memcpy(bar, Menue_Seite[Menue_Spieler], sizeof bar);

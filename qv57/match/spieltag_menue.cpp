@@ -339,8 +339,10 @@ void taktik_schritt() {
     int32_t slider = 0;
     const int32_t area = Taktik_Eingabe(&slider);
     if (area < 0) return;
-    Taktik_Anwenden(area, slider);
     Wait_Release();
+    // The match-day bonus is at least 500 DM.
+    Taktik_Klick(area, slider, 500);
+    Taktik_Speichern();
     Get_Tabelle_Taktik(ScreenRP, BackgroundRP);
 }
 
@@ -608,24 +610,6 @@ void Spielplan_Blaettern(int32_t direction) {
 void Spielplan_Klick(int32_t line) {
     // In the normal view the club's team window opens; the caller draws the page again.
     if (Paarungen_Klick(line)) Paarungen_Sammeln();
-}
-
-void Taktik_Anwenden(int32_t area, int32_t slider) {
-    const int32_t m = Aktueller_Manager;
-    if (m >= 4) return;
-    // The setting (1-11) each area changes.
-    static const int8_t kSetting[11] = {4, 2, 3, 1, 6, 10, 7, 9, 11, 5, 8};
-    if (area == 11) {
-        const int32_t bonus = Rechner_Eingabe("Spielerpr\x84mie", 500, 500000, 500, 5, 0, 1000);
-        if (bonus >= 0) Manager_I32_Setzen(m, MH::Spielerpraemie, bonus);
-        return;
-    }
-    if (area < 0 || area > 10) return;
-    uint8_t& v = Manager_Daten[m][Taktik_Basis + kSetting[area] - 1];
-    if (area <= 3) v = uint8_t((v + 1) % 4);
-    else if (area <= 9) v ^= 1;
-    else v = uint8_t(std::clamp(slider, 0, 10));
-    if (area == 3) Manager_Optionen[m][2] = 0;
 }
 
 int32_t Spieltag_Menue(int32_t mode, const char* text) {

@@ -72,5 +72,3 @@ void Spielplan_Blaettern(int32_t direction);
 /// A click on half line % 2 of fixture row line / 2: the team window in the normal view, the
 /// club's matches in "Spiele von...", the clubs of the wanted match in "Spiel suchen".
 void Spielplan_Klick(int32_t line);
-/// Applies a click on tactics area 0-11 (slider: the value of area 10) to the current manager.
-void Taktik_Anwenden(int32_t area, int32_t slider);

@@ -265,7 +265,8 @@ int32_t Torschuetzen_Szenen(int32_t league, int32_t flags) {
         for (int32_t k = 0; k < count; ++k) {
             const uint16_t pl = Kader_Slots[first + k] & 0x0FFF;
             if (pl >= Anzahl_Spieler || !Kader_Slots[first + k]) continue;
-            const int32_t goals = (flags & 2) ? int32_t(Spieler_Status[pl] >> 2 & 63) : 0;
+            const int32_t goals = ((flags & 2) ? int32_t(Spieler_Status[pl] >> 2 & 63) : 0) +
+                                  ((flags & 4) ? int32_t(Spieler_Daten[pl] >> 18 & 63) : 0);
             if (!goals) continue;
             int32_t at = 0;
             while (at < Torschuetzen_Anzahl && Torschuetzen_Liste[at].tore >= goals) ++at;

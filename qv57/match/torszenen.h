@@ -45,7 +45,8 @@ struct Torschuetzen_Eintrag {
 };
 extern Torschuetzen_Eintrag Torschuetzen_Liste[20];
 extern int32_t Torschuetzen_Anzahl;
-/// Flags: bit 0 human managers' clubs only, bit 1 league goals, bit 2 the other goals.
+/// Flags: bit 0 human managers' clubs only, bit 1 league goals, bit 2 league assists (both
+/// counted when both are set).
 int32_t Torschuetzen_Szenen(int32_t league, int32_t flags);
 void Torszene_Weiter(int32_t entry);
 /// The index line of the scene an entry's position points at (clubs, day, minute, score); its

@@ -66,7 +66,7 @@ constexpr int32_t kWerte[8] = {0, 1, 3, 4, 6, 7, 9, 10};
 char nur_label[16] = "Nur 01-10";
 char wettbewerb_namen[11][32];
 RastPort* text_ebene = nullptr;
-Scroll_View wm_regler, hallen_regler;
+Scroll_View wm_regler;
 bool seitenpfeile = false;
 int32_t wettbewerb_anzahl = 0;
 
@@ -170,9 +170,6 @@ void rahmen(RastPort* screen, Button* page, int32_t entry, Table table) {
 void wm_geaendert() {
     if (wm_regler.y_value >= 0) WM_Gegner_Rollen(wm_regler.y_value);
 }
-void hallen_geaendert() {
-    if (hallen_regler.y_value >= 0) Hallenturnier_Rollen(hallen_regler.y_value);
-}
 void senkrecht(Scroll_View& r, int32_t max, void (*cb)()) {
     Scroll_View_Upright(&r, 548, max, cb);
 }
@@ -194,8 +191,7 @@ void seite_bauen(int32_t n, RastPort* screen, Button* page) {
 }
 
 void listen_freigeben() {
-    Scroll_View_Free(&hallen_regler);
-    hallen_regler = Scroll_View{};
+    Hallenturnier_Freigeben();
     Paarungen_Liste_Freigeben();
     Saison_WM_Liste_Freigeben();
 }
@@ -284,7 +280,7 @@ bool optionen_schritt(RastPort* screen) {
             return i >= 0 && Staerken_Option_Waehlen(i);
         }
         case 4:
-            if (hallen_regler.work && ScreenRP) Scroll_View_Check(&hallen_regler, ScreenRP, -1, -1);
+            Hallenturnier_Rollen_Pruefen();
             return false;
         case 5: {
             if (wm_regler.work && ScreenRP) Scroll_View_Check(&wm_regler, ScreenRP, -1, -1);
@@ -339,7 +335,7 @@ bool panel_schritt(RastPort* screen) {
         return false;
     }
     if (n == 3) {
-        bool rebuild = Paarungen_Auswahl() != 0;
+        bool rebuild = Paarungen_Rollen_Pruefen() != 0;
         const int32_t r = Check_Corner_Panel(screen);
         if (r == 1 || r == 2) rebuild = true;
         if (seitenpfeile) {
@@ -565,7 +561,7 @@ void Tabellen_Seite_Paarungen(RastPort* screen, Button* page) {
             // The matchday ball is set up anew over the rebuilt list.
             Scroll_View_Free(&Paarungen_Regler);
             Paarungen_Regler = Scroll_View{};
-            Paarungen_Auswahl();
+            Paarungen_Rollen_Pruefen();
         }
     });
 }
@@ -573,9 +569,10 @@ void Tabellen_Seite_Paarungen(RastPort* screen, Button* page) {
 void Tabellen_Seite_Hallenturnier(RastPort* screen, Button* page) {
     rahmen(screen, page, 4, [&](int32_t step) {
         if (step != 2) return;
-        senkrecht(hallen_regler, 40 - 11, hallen_geaendert);
+        Hallenturnier_Vorbereiten(1);
         Hallenturnier_Zeigen(screen, BackgroundRP);
-        if (ScreenRP) Scroll_View_Check(&hallen_regler, ScreenRP, -1, Hallenturnier_Erster);
+        // The first poll sets the ball up at the row shown last.
+        Hallenturnier_Rollen_Pruefen();
     });
 }
 

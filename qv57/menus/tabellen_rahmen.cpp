@@ -17,6 +17,7 @@
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/kit/tables.h"
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
@@ -157,6 +158,14 @@ void wm_balken(RastPort* p, int32_t top, bool areas) {
     for (int32_t i = 0; i < 18; ++i) balken(p, 0, top + 18 + 14 * i, kW, 12, 0xFFFF, areas);
 }
 
+// The indoor tournament's prize line, built when the tournament's page is prepared.
+char hallen_preis[48] = "";
+Scroll_View hallen_regler;
+
+void hallen_geaendert() {
+    if (hallen_regler.y_value >= 0) Hallenturnier_Rollen(hallen_regler.y_value);
+}
+
 // The indoor tournament's rows: place, team in its club colour, points, 26 pixels apart.
 int32_t hallen_zeilen() {
     return std::max<int32_t>(0, std::min<int32_t>(Hallen_Zeilen_Farben(List_Row_Colours, 40), 9));
@@ -164,10 +173,7 @@ int32_t hallen_zeilen() {
 
 void hallen_texte(RastPort* p, int32_t top) {
     char line[160];
-    char level[48];
-    level[0] = 0;
-    if (Hallenturnier_Aktiv) std::snprintf(level, sizeof level, "Stufe %d", int(Hallen_Stufe));
-    std::snprintf(line, sizeof line, "@TL0282aktuelles Turnier:@TR0432%s", level);
+    std::snprintf(line, sizeof line, "@TL0282aktuelles Turnier:@TR0432%s", hallen_preis);
     Print_Layout(p, line, 0, top + 26, kText, nullptr);
     Clear_Table_Row_Ids();
     const int32_t n = Rahmen_Zeilen;
@@ -328,6 +334,25 @@ int32_t Paarungen_Zeigen(RastPort* target, RastPort* background) {
 
 int32_t Hallenturnier_Zeigen(RastPort* target, RastPort* background) {
     return hallen_rahmen(target, background, 1, true);
+}
+
+void Hallenturnier_Vorbereiten(int32_t flag) {
+    Hallen_Rangliste();
+    if (flag != 1) return;
+    hallen_preis[0] = 0;
+    if (Hallenturnier_Aktiv) std::snprintf(hallen_preis, sizeof hallen_preis, "Stufe %d", int(Hallen_Stufe));
+    Scroll_View_Upright(&hallen_regler, 548, 40 - 11, hallen_geaendert);
+    hallen_regler.y_value = int16_t(Hallenturnier_Erster);
+}
+
+bool Hallenturnier_Rollen_Pruefen() {
+    // Set up only by the preparation; the first poll draws the ball.
+    return hallen_regler.callback && ScreenRP && Scroll_View_Check(&hallen_regler, ScreenRP, -1, -1);
+}
+
+void Hallenturnier_Freigeben() {
+    Scroll_View_Free(&hallen_regler);
+    hallen_regler = Scroll_View{};
 }
 
 void Hallenturnier_Rollen(int32_t position) {

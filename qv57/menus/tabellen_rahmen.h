@@ -27,3 +27,10 @@ int32_t WM_Gegner_Zeigen(RastPort* target, RastPort* background);
 /// Scroll callbacks: position -1 (the drag ended) changes nothing.
 void WM_Gegner_Rollen(int32_t position);
 void Hallenturnier_Rollen(int32_t position);
+
+/// Ranks the indoor tournament's clubs for its table; with flag 1 (the season menu) also builds
+/// the prize text and sets up the tournament's scroll ball, `Hallenturnier_Rollen` its callback.
+void Hallenturnier_Vorbereiten(int32_t flag);
+/// Polls the tournament's scroll ball; true when it moved.
+bool Hallenturnier_Rollen_Pruefen();
+void Hallenturnier_Freigeben();

@@ -640,19 +640,19 @@ TEST_F(Fixtures, AMatchdaysPairsStepRoundTheSeason) {
 TEST_F(Fixtures, TheScrollBallChoosesTheMatchdayAndFollowsTheArrows) {
     play(3);
     Paarungen_Start(kMatchdays, 0);
-    EXPECT_EQ(Paarungen_Auswahl(), 0) << "the first call sets the ball up";
+    EXPECT_EQ(Paarungen_Rollen_Pruefen(), 0) << "the first call sets the ball up";
     ASSERT_NE(Paarungen_Regler.work, nullptr);
     EXPECT_EQ(Paarungen_Regler.y_value, 3);
     EXPECT_EQ(Paarungen_Regler.y_max, 33) << "one value per matchday";
-    EXPECT_EQ(Paarungen_Auswahl(), 0) << "nothing moved";
+    EXPECT_EQ(Paarungen_Rollen_Pruefen(), 0) << "nothing moved";
     // The ball moved to matchday 11: its pairs are gathered.
     Paarungen_Regler.y_value = 10;
-    EXPECT_EQ(Paarungen_Auswahl(), 1);
+    EXPECT_EQ(Paarungen_Rollen_Pruefen(), 1);
     EXPECT_EQ(Paarungen.spieltag, 10);
     EXPECT_EQ(Paarungen.zeilen[0].spieltag, 10);
     // The arrows step the matchday; the ball follows and changes nothing itself.
     Paarungen_Blaettern(2);
-    EXPECT_EQ(Paarungen_Auswahl(), 0);
+    EXPECT_EQ(Paarungen_Rollen_Pruefen(), 0);
     EXPECT_EQ(Paarungen.spieltag, 11);
     EXPECT_EQ(Paarungen_Regler.y_value, 11);
     // A club's list has no ball to follow.
@@ -661,7 +661,7 @@ TEST_F(Fixtures, TheScrollBallChoosesTheMatchdayAndFollowsTheArrows) {
     EXPECT_EQ(Paarungen_Klick(0), 1);
     Paarungen_Sammeln();
     Paarungen_Regler.y_value = 20;
-    EXPECT_EQ(Paarungen_Auswahl(), 0);
+    EXPECT_EQ(Paarungen_Rollen_Pruefen(), 0);
     Paarungen_Liste_Freigeben();
     EXPECT_EQ(Paarungen_Regler.work, nullptr);
 }

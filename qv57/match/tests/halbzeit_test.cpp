@@ -19,6 +19,7 @@
 #include "management/automatik.h"
 #include "management/vereinswechsel.h"
 #include "management/taktik.h"
+#include "platform/kit/calculator.h"
 #include "match/foerderung.h"
 #include "match/anzeige.h"
 #include "match/hooks.h"
@@ -225,16 +226,26 @@ TEST_F(Halbzeit, TheMenuRules) {
     Aktueller_Manager = 0;
     uint8_t* r = Manager_Daten[0];
     r[Taktik_Basis + 3] = 3;  // setting 4, area 0
-    Taktik_Anwenden(0, 0);
+    // The page's step: a click on the working copy, stored at once.
+    auto klick = [](int32_t area, int32_t slider) {
+        Taktik_Laden();
+        const bool changed = Taktik_Klick(area, slider, 500);
+        Taktik_Speichern();
+        return changed;
+    };
+    klick(0, 0);
     EXPECT_EQ(r[Taktik_Basis + 3], 0) << "after 3 back to 0";
     Manager_Optionen[0][2] = 1;
-    Taktik_Anwenden(3, 0);
+    klick(3, 0);
     EXPECT_EQ(Manager_Optionen[0][2], 0) << "the automatic tactics off";
     const uint8_t before = r[Taktik_Basis + 5];
-    Taktik_Anwenden(4, 0);
+    klick(4, 0);
     EXPECT_EQ(r[Taktik_Basis + 5], before ^ 1);
-    Taktik_Anwenden(10, 7);
+    klick(10, 7);
     EXPECT_EQ(r[Taktik_Basis + 7], 7);
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 1000);
+    EXPECT_FALSE(klick(11, 0)) << "the calculator cancelled without a screen";
+    EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 1000) << "a cancel changes nothing";
 }
 
 TEST_F(Halbzeit, TheVoteInGameKindTwoAndItsBallots) {
@@ -336,6 +347,15 @@ protected:
         Automatik_Regler_Freigeben();
         Free_Button_Pics();
         ScreenTest::TearDown();
+    }
+    // A press and release at (x, y), slow enough for the loops polling the buttons.
+    static void click_at(int x, int y, int button) {
+        move(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        host::headless::injectMouseButton(button, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host::headless::injectMouseButton(button, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // Two human managers, each with a match of the day; a third one without.
     void twoManagers(bool third = false) {
@@ -814,14 +834,7 @@ TEST_F(HalbzeitScreen, ALostVoteEndsOnlyWithAChangedClub) {
         for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
         return n > 500;
     };
-    auto click = [](int x, int y, int button) {
-        move(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        host::headless::injectMouseButton(button, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        host::headless::injectMouseButton(button, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
+    auto click = [](int x, int y, int button) { click_at(x, y, button); };
     auto wait_for = [](auto&& what) {
         for (int i = 0; i < 5000 && !what(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return what();
@@ -863,6 +876,44 @@ TEST_F(HalbzeitScreen, ALostVoteEndsOnlyWithAChangedClub) {
     EXPECT_TRUE(kept) << "the club kept while the notice shows";
     EXPECT_GE(questions, 3) << "a \"Ja\" to each of the three questions";
     EXPECT_NE(Manager_Verein(0), club) << "the loop ended with a changed club";
+}
+
+// The match day's tactics page asks for the bonus between 500 and 500,000 DM; a cancelled
+// entry keeps the bonus.
+TEST_F(HalbzeitScreen, TheTacticsBonusIsAskedFromFiveHundredAndACancelKeepsIt) {
+    Aktueller_Manager = 0;
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 2500);
+    Rechner_Felder[6] = Rechner_Felder[7] = -99;
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> lowest{-99}, highest{-99};
+    std::thread player([&] {
+        auto click = [](int x, int y, int button) { click_at(x, y, button); };
+        for (int i = 0; i < 5000 && !done && std::atomic_ref<int32_t>(Spieltag_Seite).load() != 7; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int32_t* a = Taktik_Bereich[11];
+        for (int k = 0; k < 3 && !done && std::atomic_ref<int32_t>(Rechner_Felder[7]).load() == -99; ++k) {
+            click(a[0] + a[2] / 2, a[1] + a[3] / 2, 0);
+            for (int i = 0; i < 500 && std::atomic_ref<int32_t>(Rechner_Felder[7]).load() == -99; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        lowest = std::atomic_ref<int32_t>(Rechner_Felder[6]).load();
+        highest = std::atomic_ref<int32_t>(Rechner_Felder[7]).load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        keep("halbzeit_taktik_praemie");
+        click(320, 240, 1);  // cancels the calculator
+        while (!done) click(320, 240, 1);  // then leaves the menu
+    });
+    {
+        Watchdog dog("the tactics page");
+        Spieltag_Menue(37, "");
+    }
+    done = true;
+    player.join();
+    release_all();
+    EXPECT_EQ(lowest, 500);
+    EXPECT_EQ(highest, 500000);
+    EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 2500);
 }
 
 TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {

@@ -219,6 +219,29 @@ TEST_F(GoalScenes, AScorersRowFindsTheNumberAndMatchOfHisOwnGoal) {
     EXPECT_EQ(Torschuetzen_Szene_Zeile(Torschuetzen_Anzahl, &line), -1);
 }
 
+// "Vorlagen" ranks by the season's assists, "Scorer" by goals and assists together.
+TEST_F(GoalScenes, TheListCountsGoalsAssistsOrBoth) {
+    const auto [a, b, c] = scorers(3, 0, 1);
+    const uint32_t assists[3] = {0, 4, 1};
+    const uint16_t p[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) Spieler_Daten[p[i]] = (Spieler_Daten[p[i]] & ~(63u << 18)) | assists[i] << 18;
+    struct Case {
+        int32_t flags;
+        int32_t counts[3];  // a, b, c; 0 = not listed
+    } const cases[] = {{2, {3, 0, 1}}, {4, {0, 4, 1}}, {6, {3, 4, 2}}};
+    for (const Case& k : cases) {
+        Torschuetzen_Szenen(Get_Liga(m_clubs[0]), k.flags);
+        for (int i = 0; i < 3; ++i) {
+            int32_t got = 0;
+            for (int e = 0; e < Torschuetzen_Anzahl; ++e)
+                if (Torschuetzen_Liste[e].spieler == p[i]) got = Torschuetzen_Liste[e].tore;
+            EXPECT_EQ(got, k.counts[i]) << "flags " << k.flags << ", player " << i;
+        }
+        for (int e = 1; e < Torschuetzen_Anzahl; ++e)
+            EXPECT_GE(Torschuetzen_Liste[e - 1].tore, Torschuetzen_Liste[e].tore) << "flags " << k.flags;
+    }
+}
+
 TEST_F(GoalScenes, AWatchedMatchDayKeepsItsGoalsAndDropsItsShots) {
     int days = 0;
     for (; days < 6 && !host::fileExists(slot_file("torsch\\list.dat")); ++days) {

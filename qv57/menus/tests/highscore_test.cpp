@@ -137,6 +137,20 @@ TEST_F(Spiel, TitlesAddTheirBonusAndANegativeScoreIsStoredAsZero) {
     EXPECT_EQ(Highscore_Kandidat_Eintrag.titel[3], 5);
 }
 
+// A manager's score: wealth / 50,000 up to 100, plus his rating byte.
+TEST_F(Spiel, WealthCountsByFiftyThousandUpToAHundredAndTheRatingAddsItself) {
+    auto score = [](int32_t balance, uint8_t rating) {
+        Manager_I32_Setzen(0, MD::Kontostand, balance);
+        Manager_Daten[0][MD::Ansehen] = rating;
+        return Manager_Punkte(0);
+    };
+    EXPECT_EQ(score(-9000000, 10) - score(-10000000, 10), 20);
+    EXPECT_EQ(score(-10000000, 15) - score(-10000000, 10), 5);
+    EXPECT_EQ(score(2000000000, 10), score(1000000000, 10)) << "at most 100 for wealth";
+    EXPECT_LT(score(-10000000, 10), score(1000000000, 10));
+    Manager_I32_Setzen(0, MD::Kontostand, 0);
+}
+
 TEST_F(Spiel, TheHistoryAverageSumsPast65535) {
     Saison_Nummer = 47;
     std::memset(Manager_Daten[0] + MD::Historie, 0, 144);

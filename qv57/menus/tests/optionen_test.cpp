@@ -17,6 +17,7 @@
 #include "datakit/bytes.h"
 #include "league/basisdaten.h"
 #include "league/editor_daten.h"
+#include "league/saison.h"
 #include "league/slots.h"
 #include "league/spielstand.h"
 #include "league/spieldaten.h"
@@ -31,6 +32,7 @@
 #include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
+#include "menus/menue_skript.h"
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
 #include "menus/setup_menue.h"
@@ -249,6 +251,8 @@ TEST_F(QuickCalls, ThePoolCallShowsTheOutcomesAndGivesTheRememberedTabBack) {
     EXPECT_EQ(Toto_Auswertung, 0);
     EXPECT_EQ(Setup_Reiter, 6);
     EXPECT_STREQ(Schnell_Seite[4].label, "TOTO");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Schnell_Seite[i].enabled, i == 4 ? 1 : 0) << "only its tab, entry " << i;
+    EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
     EXPECT_EQ(Schnellaufruf_Aktiv, 0);
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
 
@@ -659,8 +663,8 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
     EXPECT_EQ(Automatik_Karte(1)[0], before ^ 1) << "card 1 switched and stored on leaving";
 }
 
-// The camp card and its question field switched on by clicks; the assistant then books on the
-// day's run, asking first.
+// The camp card and its question field switched on by clicks; the running season's day then
+// lets the assistant book before the manager's turn, asking first.
 TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRun) {
     Menue_Eintrag[Menue_Optionen] = 5;
     Manager_Daten[0][MA::Lager] = 0, Manager_Daten[0][MA::Lager_Fragen] = 0;
@@ -678,10 +682,23 @@ TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRu
     Manager_I32_Setzen(0, MD::Kontostand, 3000000);
     Dialog_Antworten = Dialog_Skript{};
     Dialog_Antworten.Antworten = {1};
-    Lager_Automatisch_Buchen(0);  // as the season's day runs it for each human manager
-    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
-    EXPECT_EQ(Dialog_Antworten.Texte[0].rfind("Soll das Trainingslager ", 0), 0u) << Dialog_Antworten.Texte[0];
-    EXPECT_NE(Manager_U16(0, MD::Lager_Beginn), 0);
-    EXPECT_GE(Manager_U16(0, MD::Lager_Ende), Manager_U16(0, MD::Lager_Beginn));
+    // The season runs to the first turn, where the game ends.
+    Menue_Antworten = Menue_Skript{};
+    Menue_Antworten.Ende_Nach_Zuegen = 1;
+    uint16_t at_turn[2] = {0, 0};
+    Menue_Antworten.Bei_Zug = [&at_turn] {
+        at_turn[0] = Manager_U16(0, MD::Lager_Beginn);
+        at_turn[1] = Manager_U16(0, MD::Lager_Ende);
+    };
+    Zug_Skript_Aktiv = true;
+    Saison_Schleife(0);
+    Zug_Skript_Aktiv = false;
+    Menue_Antworten = Menue_Skript{};
+    ASSERT_GE(Dialog_Antworten.Texte.size(), 1u);
+    const auto asked = std::find_if(Dialog_Antworten.Texte.begin(), Dialog_Antworten.Texte.end(),
+                                    [](const std::string& t) { return t.rfind("Soll das Trainingslager ", 0) == 0; });
+    EXPECT_NE(asked, Dialog_Antworten.Texte.end()) << Dialog_Antworten.Texte[0];
+    EXPECT_NE(at_turn[0], 0) << "booked before the turn";
+    EXPECT_GE(at_turn[1], at_turn[0]);
 }
 

@@ -29,7 +29,10 @@
 #include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/display/display.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/ftasten.h"
@@ -183,6 +186,28 @@ TEST_F(SeasonScreens, ThePagesWithTheirOptionsAndPanels) {
     Seitenmarken_Bilder_Freigeben();
     for (int n = 2; n <= 17; ++n) EXPECT_EQ(Stat_Pics[n], nullptr);
     EXPECT_EQ(Stat_Corner_Back, nullptr);
+}
+
+// The frame around the table window comes from the source; the window itself stays.
+TEST_F(SeasonScreens, TheFrameCopyLeavesTheTableWindow) {
+    RastPort* source = Open_Lock_RP(640, 480, 16);
+    RastPort* target = Open_Lock_RP(640, 480, 16);
+    ASSERT_TRUE(source && target);
+    Bar(source, 0, 0, 640, 480, 0x001F);
+    Bar(target, 0, 0, 640, 480, 0xF800);
+    Tabellen_Rahmen_Kopieren(target, source);
+    const struct {
+        int32_t x, y;
+        bool copied;
+    } points[] = {{0, 0, true},      {320, 59, true},   {99, 240, true},   {540, 240, true},
+                  {639, 479, true},  {320, 380, true},  {100, 60, false},  {539, 379, false},
+                  {320, 240, false}, {100, 379, false}, {539, 60, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(Get_Pixel(target, p.x, p.y), p.copied ? 0x001F : 0xF800) << p.x << ", " << p.y;
+    Tabellen_Rahmen_Kopieren(nullptr, source);
+    Tabellen_Rahmen_Kopieren(target, nullptr);
+    Free_RP(source);
+    Free_RP(target);
 }
 
 TEST_F(SeasonScreens, ATurnThroughTheSeasonAndClubMenus) {

@@ -520,6 +520,46 @@ TEST_F(TableKit, TheNationalTeamListScrollsAndKeepsItsFirstEntry) {
     EXPECT_EQ(matchtest::area_hash(Background2RP, 100, 60, 440, 320), hall);
 }
 
+// The season menu's indoor page: the clubs ranked by their points, the prize line of a running
+// tournament, the ball set up at the row shown last and freed again.
+TEST_F(TableKit, TheIndoorPageIsRankedGivesThePrizeLineAndScrollsFromTheLastRow) {
+    uint16_t points[40], order[40];
+    std::memcpy(points, Hallen_Punkte, sizeof points);
+    std::memcpy(order, Hallen_Rangfolge, sizeof order);
+    const uint8_t level = Hallen_Stufe;
+    std::fill(std::begin(Hallen_Punkte), std::end(Hallen_Punkte), 0);
+    Hallen_Punkte[12] = 30, Hallen_Punkte[3] = 20;
+    Hallenturnier_Aktiv = 0;
+    Hallenturnier_Vorbereiten(0);
+    EXPECT_EQ(Hallen_Rangfolge[0], 12);
+    EXPECT_EQ(Hallen_Rangfolge[1], 3);
+    Hallenturnier_Erster = 0;
+    auto prize_line = [this] {
+        screen_ready();
+        Hallenturnier_Zeigen(Background2RP, BackgroundRP);
+        return tabellen_fnv(ScreenRP, 100 + 282, 60 + Rahmen_Oben + 18, 158, 24);
+    };
+    Hallenturnier_Vorbereiten(1);
+    const uint64_t none = prize_line();
+    Hallenturnier_Aktiv = 1, Hallen_Stufe = 2;
+    Hallenturnier_Vorbereiten(0);
+    EXPECT_EQ(prize_line(), none) << "only the season menu's preparation writes the prize";
+    Hallenturnier_Vorbereiten(1);
+    EXPECT_NE(prize_line(), none) << "\"Stufe 2\"";
+    keep("halle_stufe");
+    Hallenturnier_Erster = 7;
+    Hallenturnier_Vorbereiten(1);
+    Hallenturnier_Zeigen(Background2RP, BackgroundRP);
+    EXPECT_FALSE(Hallenturnier_Rollen_Pruefen()) << "the first poll sets the ball up";
+    EXPECT_EQ(Hallenturnier_Erster, 7) << "at the row shown last";
+    EXPECT_FALSE(Hallenturnier_Rollen_Pruefen()) << "nothing moved";
+    Hallenturnier_Freigeben();
+    EXPECT_FALSE(Hallenturnier_Rollen_Pruefen()) << "no ball after freeing";
+    Hallenturnier_Aktiv = 0, Hallenturnier_Erster = 0, Hallen_Stufe = level;
+    std::memcpy(Hallen_Punkte, points, sizeof points);
+    std::memcpy(Hallen_Rangfolge, order, sizeof order);
+}
+
 }  // namespace
 
 namespace {

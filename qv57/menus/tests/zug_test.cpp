@@ -25,9 +25,13 @@
 #include "host/headless.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "management/automatik.h"
 #include "management/spieler_menue.h"
 #include "management/transfer_seite.h"
+#include "match/hooks.h"
 #include "match/spiele_anlegen.h"
+#include "match/szene.h"
+#include "match/torszenen.h"
 #include "menus/fenster.h"
 #include "menus/highscore.h"
 #include "menus/setup_menue.h"
@@ -50,6 +54,8 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
+#include "platform/kit/clock_symbols.h"
+#include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
 #include "platform/media/video.h"
@@ -337,6 +343,7 @@ TEST_F(TurnScreen, ThePlayersEntryOpensThePlayerMenu) {
     EXPECT_EQ(result, 0);
 }
 
+// The turn starts with the waiting news; the set-up menu then shows its four tabs.
 TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     // A league day with its pool matches, so that the pool tab opens.
     Spiel_Status_Anzahl = 0;
@@ -345,8 +352,14 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
     for (int group = 0; group < 3; ++group) Liga_Spiele_Anlegen(group, codes, day, 0);
     const bool pool = Toto_Verfuegbar() != 0;
     Setup_Reiter = 5;
+    News_Ungelesen = 1;
     std::vector<int32_t> tabs;
+    int32_t items = -1;
     const uint16_t result = turn([&](ZugPlayer& p) {
+        ASSERT_TRUE(p.polled(0));
+        items = Zeitung_Feld_Anzahl;
+        EXPECT_TRUE(p.click(320, 200, 1)) << "a right click closes the paper";
+        EXPECT_TRUE(p.polled(0));
         EXPECT_TRUE(p.click(kSetup[0], kSetup[1]) && p.polled(0));
         tabs.push_back(Setup_Reiter);
         keep("setup_training");
@@ -370,6 +383,7 @@ TEST_F(TurnScreen, TheSetupMenuShowsItsFourTabsAndLeavesOnTheMainMenuButton) {
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
     });
     EXPECT_EQ(result, 0);
+    EXPECT_GE(items, 3) << "the paper at the turn's start";
     EXPECT_EQ(tabs, (std::vector<int32_t>{5, 6, 7, pool ? 4 : 7}));
     EXPECT_EQ(Setup_Reiter, pool ? 4 : 7) << "the tab is kept for the next visit";
 }
@@ -766,12 +780,252 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Moeglichkeiten_Modus[0], 1 << 8) << "the last sub-screen chosen, as the mode word";
     EXPECT_EQ(Erfolge_Zeilen[0], nullptr) << "freed with the menu";
     Ewige_Knopf_Aktiv_Flags[0] = 1, Ewige_Knopf_Aktiv_Flags[1] = 0;
     Sieger_Knopf_Aktiv_Flags[0] = 1, Sieger_Knopf_Aktiv_Flags[1] = 0;
     Kurven_Knoepfe[6].selected = 1, Kurven_Knoepfe[7].selected = 0;
     Moeglichkeiten_Modus[0] = 1;
 }
+
+namespace {
+
+// A menu of the turn run on its own (as the turn opens it) while the player's script runs;
+// true when it returned before the script ended.
+class MenuLoop : public TurnScreen {
+protected:
+    void TearDown() override {
+        // The dial's pictures live in the game's memory, which the fixture frees.
+        Uhr.active = 0;
+        Uhr_Freigeben();
+        TurnScreen::TearDown();
+    }
+    bool run(std::function<void(ZugPlayer&)> script) {
+        return run([] { Statistik_Menue(Background2RP, 0, Menue_Seite[Menue_Statistik]); }, script);
+    }
+    bool run(const std::function<void()>& menu, std::function<void(ZugPlayer&)> script) {
+        m_returned = false;
+        turn_over = false;
+        Watchdog dog(60);
+        {
+            ZugPlayer player([script](ZugPlayer& p) {
+                script(p);
+                for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+            });
+            menu();
+            m_returned = true;
+            turn_over = true;
+            dog.finish();
+        }
+        EXPECT_FALSE(dog.fired()) << "the menu ended only by the watchdog";
+        return m_returned;
+    }
+    static void key(int32_t code, int32_t shift = 0) {
+        Pending_Shift = shift;
+        Pending_Key = code;
+        ZugPlayer::until([code] { return Pending_Key.load() != code; });
+    }
+    // A recorded goal of the player kept in the save slot's goal folder.
+    void keep_goal(uint16_t scorer, uint16_t other) {
+        ASSERT_TRUE(Szenenpuffer_Anlegen());
+        Szenenpuffer_Pos += Szenen_Bildgroesse;  // one still frame
+        Szenenpuffer_Ende();
+        EXPECT_GT(Torszene_Speichern("torsch", m_club, other, scorer, Kein_Spieler, 1, 0, 9, Kein_Spieler), 0);
+        Szenenpuffer_Freigeben();
+    }
+};
+
+// The goal-scorer page through the menu's loop: the "Vorlagen" choice ranks by assists, "mehr"
+// steps a scorer's goals in boxes, "anschauen" replays the row's goal with the turn clock
+// stopped; a call of the page shown (40 + page) keeps the menu, of another page leaves it.
+TEST_F(MenuLoop, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsIt) {
+    const uint16_t a = Kader_Slots[m_first + 9] & 0xFFF, b = Kader_Slots[m_first + 10] & 0xFFF;
+    Spieler_Status[a] = (Spieler_Status[a] & ~(63u << 2)) | 3u << 2;
+    Spieler_Status[b] = (Spieler_Status[b] & ~(63u << 2)) | 1u << 2;
+    Spieler_Daten[b] = (Spieler_Daten[b] & ~(63u << 18)) | 5u << 18;
+    const uint16_t other = m_club == 7 ? 8 : 7;
+    for (int i = 0; i < 3; ++i) keep_goal(a, other);
+    Menue_Anforderung = 44;
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+    Uhr.active = 1;
+    Praesentation_Protokoll.clear();
+    Button* page = Menue_Seite[Menue_Statistik];
+    int32_t first_vorlagen = -1, first_tore = -1, after_more = -1, after_call = -1;
+    int32_t request_kept = 0, clock_after = 0;
+    bool stayed = false;
+    const bool returned = run([&](ZugPlayer& p) {
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Torschuetzen] != 0; })) << "the scorers' bars";
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_torschuetzen_menue");
+        const Button& vorlagen = Torschuetzen_Optionen[1];
+        EXPECT_TRUE(p.click(vorlagen.x + 20, vorlagen.y + 8) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Modus() == 4; }));
+        EXPECT_TRUE(p.polled(0));
+        first_vorlagen = Torschuetzen_Liste[0].spieler;
+        const Button& tore = Torschuetzen_Optionen[0];
+        EXPECT_TRUE(p.click(tore.x + 20, tore.y + 8) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Modus() == 2; }));
+        EXPECT_TRUE(p.polled(0));
+        first_tore = Torschuetzen_Liste[0].spieler;
+        // "mehr" of the first row: its second goal in a box, the left button the third, the
+        // right button ends.
+        const Button& mehr = Torschuetzen_Zeilen_Knoepfe[0];
+        EXPECT_TRUE(p.click(mehr.x + 8, mehr.y + 6));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Liste[0].position == 1; }));
+        EXPECT_TRUE(p.polled(0));
+        keep("statistik_torschuetzen_mehr");
+        EXPECT_TRUE(p.click(320, 240));
+        EXPECT_TRUE(p.until([] { return Torschuetzen_Liste[0].position == 2; }));
+        EXPECT_TRUE(p.click(320, 240, 1) && p.polled(0));
+        after_more = Torschuetzen_Liste[0].position;
+        // The row's goal now is his third: "anschauen" replays it.
+        const Button& anschauen = Torschuetzen_Zeilen_Knoepfe[4];
+        EXPECT_TRUE(p.click(anschauen.x + 8, anschauen.y + 6) && p.polled(0));
+        clock_after = Uhr.active.load();
+        // Slot 2 takes this page (shift), then calls it: the menu stays, the list as it was.
+        key('2', 1);
+        key('2');
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_TRUE(p.polled(0));
+        request_kept = Menue_Anforderung;
+        after_call = Torschuetzen_Liste[0].position;
+        stayed = !m_returned;
+        EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() == 3; }));
+        key('2');
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(returned) << "a call of another page leaves the menu";
+    EXPECT_EQ(Menue_Anforderung, 44) << "for the turn to open it";
+    EXPECT_EQ(first_vorlagen, b) << "five assists";
+    EXPECT_EQ(first_tore, a) << "three goals";
+    EXPECT_EQ(after_more, 2);
+    EXPECT_EQ(clock_after, 1) << "the clock runs again after the replay";
+    bool replayed = false;
+    for (const std::string& l : Praesentation_Protokoll) replayed |= l.rfind("Szene_3D ", 0) == 0;
+    EXPECT_TRUE(replayed);
+    EXPECT_EQ(FTasten[1].code, 44) << "slot 2 calls the goal-scorer page";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(request_kept, -1);
+    EXPECT_EQ(after_call, 2) << "the page was not rebuilt";
+    Menue_Anforderung = -1;
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+}
+
+// In the national-team phase the successes page is not there: a call of it and its button
+// open fair play.
+TEST_F(MenuLoop, TheNationalTeamGetsFairPlayForTheSuccessesPage) {
+    Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
+    Menue_Anforderung = 46;
+    std::vector<int32_t> pages;
+    Button* page = Menue_Seite[Menue_Statistik];
+    run([&](ZugPlayer& p) {
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; }));
+        pages.push_back(Statistik_Seite());
+        EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() == 3; }));
+        EXPECT_TRUE(p.click(page[6].x + 24, page[6].y + 24) && p.polled(0));
+        EXPECT_TRUE(p.until([] { return Statistik_Seite() != 3; }));
+        EXPECT_TRUE(p.polled(0));
+        pages.push_back(Statistik_Seite());
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(pages, (std::vector<int32_t>{5, 5}));
+    Manager_U16_Setzen(0, MD::Verein, m_club);
+}
+
+// The set-up menu: a call of the tab shown (70 + tab) keeps it, the right button leaves.
+TEST_F(MenuLoop, TheSetUpMenuKeepsACallOfItsTabAndLeavesOnTheRightButton) {
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+    Menue_Anforderung = 75;
+    int32_t kept = 0, tab = -1;
+    bool stayed = false;
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        key('3', 1);
+        key('3');
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_TRUE(p.polled(0));
+        kept = Menue_Anforderung;
+        tab = Setup_Reiter;
+        stayed = !m_returned;
+        keep("setup_training_gerufen");
+        EXPECT_TRUE(p.click(320, 240, 1));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(FTasten[2].code, 75) << "slot 3 calls the training tab";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, -1);
+    EXPECT_EQ(tab, 5);
+    EXPECT_TRUE(returned) << "the right button leaves";
+    EXPECT_EQ(Menue_Anforderung, -1);
+    for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+}
+
+// The options screen as the turn shows it: an automation card switched by a click, then the
+// club change button and "Ja" to its three questions; each screen kept to be looked at.
+TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
+    auto options = [] {
+        int16_t opponents[8] = {7, -1, -1, -1, -1, -1, -1, -1};
+        int8_t kinds[4] = {3, 0, 0, 0};
+        Optionen_Menue(0, Menue_Seite[Menue_Optionen], opponents, kinds);
+    };
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    Menue_Eintrag[Menue_Optionen] = 5;
+    Umfeld_Holen();
+    const uint8_t card = Automatik_Karte(1)[0];
+    bool switched = false;
+    run(options, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        for (int attempt = 0; attempt < 3 && !switched; ++attempt) {
+            p.click(265, 90);
+            switched = p.until([card] { return Automatik_Karte(1)[0] != card; });
+        }
+        p.move(320, 30);
+        EXPECT_TRUE(p.polled(0));
+        keep("optionen_automatik_karte");
+        EXPECT_TRUE(p.click(600, 20, 1));
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(switched);
+    Umfeld_Holen();
+    EXPECT_EQ(Automatik_Karte(1)[0], card ^ 1) << "stored with the manager on leaving";
+
+    const uint16_t club = Manager_Verein(0);
+    Menue_Eintrag[Menue_Optionen] = 7;
+    bool changed = false;
+    int questions = 0;
+    // A dialog box takes a left click anywhere above its buttons as yes.
+    constexpr int32_t kJa[2] = {320, 120};
+    run(options, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        keep("optionen_vereinswechsel");
+        // The button is asked only after the crest's fade: the press is held until then.
+        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+            p.move(320, 448);
+            EXPECT_TRUE(p.polled(0));
+            host::headless::injectMouseButton(0, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            host::headless::injectMouseButton(0, false);
+            // Three questions, each answered "Ja".
+            for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (q == 0) keep("optionen_vereinswechsel_frage");
+                p.click(kJa[0], kJa[1]);
+                ++questions;
+            }
+            changed = p.until([club] { return Manager_Verein(0) != club; });
+        }
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(m_returned) << "the screen leaves after the change, for the turn to show the new club";
+    EXPECT_GE(questions, 3) << "a \"Ja\" to each of the three questions";
+    Menue_Eintrag[Menue_Optionen] = category;
+}
+
+}  // namespace
 
 namespace {
 

@@ -69,6 +69,8 @@ public:
     };
 
     /// Starts the program in its folder on the virtual clock with the script; frames are kept.
+    /// On the virtual clock a run takes what the processor gives it: the longest, through every
+    /// settings panel, needs over 200 s under the sanitizers on a busy machine.
     Run play(const std::string& name, const std::string& script, const std::string& arguments = {}) const {
         const fs::path dir = m_root / name;
         fs::create_directories(dir / "frames");
@@ -80,7 +82,7 @@ public:
         const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
                                 " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
                                 (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" + (dir / "frames").string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 timeout 200 '" + exe + "' " + arguments + " > '" +
+                                "' ASAN_OPTIONS=detect_leaks=0 timeout 600 '" + exe + "' " + arguments + " > '" +
                                 (dir / "output.txt").string() + "' 2>&1";
         Run run;
         run.code = exitCode(std::system(cmd.c_str()));

@@ -33,7 +33,7 @@ int CountFits(CBuffer& s, int32_t n, uint32_t perRecord) {
 
 int PutIdRef(CBuffer& s, const CEntity* o) {
     if (!o) return PutI32(s, 0);
-    return PutI32(s, 1) & PutI32(s, o->m_Id);
+    return AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)});
 }
 
 int GetIdRef(CBuffer& s, CMapObject*& o) {
@@ -402,7 +402,7 @@ CTeamOrder* CTeamOrder::Copy() const {
 
 namespace {
 
-int SaveKeyRef(CBuffer& s, const CTeamOrder* o) { return o ? PutI32(s, 1) & PutI32(s, o->m_Key) : PutI32(s, 0); }
+int SaveKeyRef(CBuffer& s, const CTeamOrder* o) { return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Key)}) : PutI32(s, 0); }
 
 /// A slot read back as its order's key; the keys become orders once the schedule is read.
 int LoadKeyRef(CBuffer& s, CTeamOrder*& slot, std::vector<int32_t>& keys) {
@@ -460,7 +460,7 @@ int LoadMembers(CBuffer& s, CList<T>& list, bool gangster) {
 
 int CLieutenant::Save(CBuffer& s) {
     int ok = CGangster::Save(s);
-    ok &= PutI32(s, m_ScheduleCount) & PutI32(s, m_CurrentSlot);
+    ok &= AllInOrder({PutI32(s, m_ScheduleCount), PutI32(s, m_CurrentSlot)});
     for (int i = 0; i < m_ScheduleCount && m_pSchedule; ++i) {
         CMemberSchedule& e = m_pSchedule[i];
         for (CTeamOrder* o : e.m_pSlots) ok &= SaveKeyRef(s, o);
@@ -470,11 +470,11 @@ int CLieutenant::Save(CBuffer& s) {
     }
     ok &= AllInOrder({PutU8(s, m_bTicking), PutU8(s, m_bReplan), PutI32(s, m_TeamTime)});
     for (int32_t v : m_Stock) ok &= PutI32(s, v);
-    ok &= PutI32(s, m_BombingOrders) & PutI32(s, m_CommittedCash);
+    ok &= AllInOrder({PutI32(s, m_BombingOrders), PutI32(s, m_CommittedCash)});
     ok &= m_TerritoryGrid.Save(&s);
     if (m_pszTeamName) {
         const auto n = static_cast<int32_t>(std::strlen(m_pszTeamName) + 1);
-        ok &= PutI32(s, n) & s.Write(m_pszTeamName, static_cast<uint32_t>(n));
+        ok &= AllInOrder({PutI32(s, n), s.Write(m_pszTeamName, static_cast<uint32_t>(n))});
     } else {
         ok &= PutI32(s, 0);
     }
@@ -484,8 +484,8 @@ int CLieutenant::Save(CBuffer& s) {
     ok &= SaveMembers(s, m_Captured);
     ok &= SaveMembers(s, m_SubLeaders);
     ok &= PutI32(s, m_Vehicles.m_Count);
-    for (CVehicle* v : m_Vehicles) ok &= PutU8(s, v->m_Kind) & v->Save(s);
-    ok &= PutI32(s, m_OtherTakings) & PutI32(s, m_ProtectionTakings);
+    for (CVehicle* v : m_Vehicles) ok &= AllInOrder({PutU8(s, v->m_Kind), v->Save(s)});
+    ok &= AllInOrder({PutI32(s, m_OtherTakings), PutI32(s, m_ProtectionTakings)});
     ok &= PutI32(s, g_TeamOrderKeyCounter);
     return ok;
 }
@@ -507,7 +507,7 @@ int CLieutenant::Load(CBuffer& s) {
     }
     ok &= AllInOrder({GetU8(s, m_bTicking), GetU8(s, m_bReplan), GetI32(s, m_TeamTime)});
     for (int32_t& v : m_Stock) ok &= GetI32(s, v);
-    ok &= GetI32(s, m_BombingOrders) & GetI32(s, m_CommittedCash);
+    ok &= AllInOrder({GetI32(s, m_BombingOrders), GetI32(s, m_CommittedCash)});
     ok &= m_TerritoryGrid.Load(&s);
     int32_t n = 0;
     ok &= GetI32(s, n);
@@ -557,7 +557,7 @@ int CLieutenant::Load(CBuffer& s) {
         ok &= v->Load(s);
         if (!m_Vehicles.AddUnique(v)) delete v;
     }
-    ok &= GetI32(s, m_OtherTakings) & GetI32(s, m_ProtectionTakings);
+    ok &= AllInOrder({GetI32(s, m_OtherTakings), GetI32(s, m_ProtectionTakings)});
     ok &= GetI32(s, g_TeamOrderKeyCounter);
     m_pTeamLeader = this;
     return ok;
@@ -566,10 +566,10 @@ int CLieutenant::Load(CBuffer& s) {
 int CLieutenant::SaveRefs(CBuffer& s) {
     int ok = CGangster::SaveRefs(s);
     for (CTeamOrder* o : m_Orders)
-        ok &= o->m_Order.SaveRefs(s) & PutIdRef(s, o->m_pLeader) & SaveVehicleRef(s, o->m_pVehicle);
-    for (CTeamOrder* o : m_Scheduled) ok &= PutIdRef(s, o->m_pLeader) & SaveVehicleRef(s, o->m_pVehicle);
+        ok &= AllInOrder({o->m_Order.SaveRefs(s), PutIdRef(s, o->m_pLeader), SaveVehicleRef(s, o->m_pVehicle)});
+    for (CTeamOrder* o : m_Scheduled) ok &= AllInOrder({PutIdRef(s, o->m_pLeader), SaveVehicleRef(s, o->m_pVehicle)});
     for (int i = 0; i < m_ScheduleCount && m_pSchedule; ++i)
-        ok &= PutIdRef(s, m_pSchedule[i].m_pMember) & SaveVehicleRef(s, m_pSchedule[i].m_pVehicle);
+        ok &= AllInOrder({PutIdRef(s, m_pSchedule[i].m_pMember), SaveVehicleRef(s, m_pSchedule[i].m_pVehicle)});
     for (CGangMember* m : m_Hoods) ok &= m->SaveRefs(s);
     for (CGangMember* m : m_Captured) ok &= m->SaveRefs(s);
     for (CGangster* g : m_SubLeaders) ok &= g->SaveRefs(s);

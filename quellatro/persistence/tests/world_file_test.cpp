@@ -7,6 +7,7 @@
 
 #include "city/saved_forms.h"
 #include "host/headless.h"
+#include "host/window.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -14,6 +15,8 @@
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
 #include "persistence/world_file.h"
+#include "shell/display_device.h"
+#include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
 
@@ -237,20 +240,51 @@ TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
     ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
     struct Case {
         const char* file;
+        const char* line;
         const char* text;
     };
     const Case cases[] = {
-        {"Data\\Land Value Reductions.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
-        {"Data\\economics.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
-        {"Data\\illegal economics.txt", "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
+        {"Data\\Land Value Reductions.txt", "Error in creation of economic table",
+         "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\economics.txt", "Error in creation of economic table",
+         "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\illegal economics.txt", "Error in creation of illegal economic table",
+         "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
+    };
+    // The back buffer's pixels, to compare the loader's line with the same line drawn alone.
+    auto screen = [](CDisplayDevice& d) {
+        host::LockedRect r;
+        std::vector<uint8_t> pixels;
+        if (d.GetBackBuffer()->lock(nullptr, r) != host::DisplayResult::Ok) return pixels;
+        for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + 640);
+        d.GetBackBuffer()->unlock();
+        return pixels;
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         ASSERT_TRUE(datakit::quellatro::writeEconomy(m_Install.path(), datakit::quellatro::defaultEconomy()));
         std::filesystem::remove(datakit::installPath(m_Install.path(), k.file));
         host::headless::Session session;
-        host::headless::clearMessageBoxes();
-        EXPECT_EQ(C().LoadWorld("city.wld"), 0);
+        host::WindowDesc desc;
+        desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
+        host::Window* window = host::createWindow(desc);
+        ASSERT_NE(window, nullptr);
+        {
+            CDisplayDevice device;
+            ASSERT_EQ(device.InitMode(window, 640, 480), 1);
+            ASSERT_EQ(device.SetResolution(640, 480), 1);
+            g_pDisplayDevice = &device;
+            ASSERT_EQ(device.FillRect(0, 0, 640, 480, 17), 1);
+            host::headless::clearMessageBoxes();
+            EXPECT_EQ(C().LoadWorld("city.wld"), 0);
+            const std::vector<uint8_t> drawn = screen(device);
+            ASSERT_EQ(device.FillRect(0, 0, 640, 480, 17), 1);
+            ASSERT_EQ(device.DrawText(0, 0, k.line), 1);
+            EXPECT_TRUE(drawn == screen(device)) << "the loader draws its line at the top left";
+            EXPECT_NE(drawn, std::vector<uint8_t>(640 * 480, 17));
+            g_pDisplayDevice = nullptr;
+        }
+        host::destroyWindow(window);
         const auto boxes = host::headless::messageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, k.text);

@@ -14,8 +14,10 @@
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
+#include "datakit/smacker.h"
 #include "persistence/world_file.h"
 #include "shell/display_device.h"
+#include "shell/session.h"
 #include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
@@ -41,6 +43,38 @@ std::vector<uint8_t> PlainRecord(uint8_t kind) {
     b.GetData(&data, &size);
     return std::vector<uint8_t>(data, data + size);
 }
+
+/// The headless screen of the game's window at 640 x 480, as the session start sets it up.
+class HeadlessScreen {
+public:
+    HeadlessScreen() {
+        host::WindowDesc desc;
+        desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
+        m_Window = host::createWindow(desc);
+        m_Ready = m_Window && m_Device.InitMode(m_Window, 640, 480) && m_Device.SetResolution(640, 480);
+        g_pDisplayDevice = &m_Device;
+    }
+    ~HeadlessScreen() {
+        g_pDisplayDevice = nullptr;
+        if (m_Window) host::destroyWindow(m_Window);
+    }
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+    /// The back buffer's pixels.
+    std::vector<uint8_t> Pixels() {
+        host::LockedRect r;
+        std::vector<uint8_t> pixels;
+        if (m_Device.GetBackBuffer()->lock(nullptr, r) != host::DisplayResult::Ok) return pixels;
+        for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + 640);
+        m_Device.GetBackBuffer()->unlock();
+        return pixels;
+    }
+
+    host::headless::Session m_Session;
+    host::Window* m_Window = nullptr;
+    CDisplayDevice m_Device;
+    bool m_Ready = false;
+};
 
 TEST_F(WorldFileTest, TheWriterMakesItsChunksInOrderWithTheVersionText) {
     MakeGame(5);
@@ -251,47 +285,54 @@ TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
         {"Data\\illegal economics.txt", "Error in creation of illegal economic table",
          "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
     };
-    // The back buffer's pixels, to compare the loader's line with the same line drawn alone.
-    auto screen = [](CDisplayDevice& d) {
-        host::LockedRect r;
-        std::vector<uint8_t> pixels;
-        if (d.GetBackBuffer()->lock(nullptr, r) != host::DisplayResult::Ok) return pixels;
-        for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + 640);
-        d.GetBackBuffer()->unlock();
-        return pixels;
-    };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         ASSERT_TRUE(datakit::quellatro::writeEconomy(m_Install.path(), datakit::quellatro::defaultEconomy()));
         std::filesystem::remove(datakit::installPath(m_Install.path(), k.file));
-        host::headless::Session session;
-        host::WindowDesc desc;
-        desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
-        host::Window* window = host::createWindow(desc);
-        ASSERT_NE(window, nullptr);
         {
-            CDisplayDevice device;
-            ASSERT_EQ(device.InitMode(window, 640, 480), 1);
-            ASSERT_EQ(device.SetResolution(640, 480), 1);
-            g_pDisplayDevice = &device;
-            ASSERT_EQ(device.FillRect(0, 0, 640, 480, 17), 1);
+            HeadlessScreen screen;
+            ASSERT_TRUE(screen.m_Ready);
+            ASSERT_EQ(screen.m_Device.FillRect(0, 0, 640, 480, 17), 1);
             host::headless::clearMessageBoxes();
             EXPECT_EQ(C().LoadWorld("city.wld"), 0);
-            const std::vector<uint8_t> drawn = screen(device);
-            ASSERT_EQ(device.FillRect(0, 0, 640, 480, 17), 1);
-            ASSERT_EQ(device.DrawText(0, 0, k.line), 1);
-            EXPECT_TRUE(drawn == screen(device)) << "the loader draws its line at the top left";
+            // The loader's line is the same line drawn alone at the top left.
+            const std::vector<uint8_t> drawn = screen.Pixels();
+            ASSERT_EQ(screen.m_Device.FillRect(0, 0, 640, 480, 17), 1);
+            ASSERT_EQ(screen.m_Device.DrawText(0, 0, k.line), 1);
+            EXPECT_TRUE(drawn == screen.Pixels());
             EXPECT_NE(drawn, std::vector<uint8_t>(640 * 480, 17));
-            g_pDisplayDevice = nullptr;
+            const auto boxes = host::headless::messageBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, k.text);
+            EXPECT_EQ(boxes[0].caption, "Error...");
+            EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
         }
-        host::destroyWindow(window);
-        const auto boxes = host::headless::messageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, k.text);
-        EXPECT_EQ(boxes[0].caption, "Error...");
-        EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
         EXPECT_TRUE(WorldLockFree());
     }
+}
+
+TEST_F(WorldFileTest, ALoadShowsTwoFramesOfTheLoadingVideo) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    ASSERT_TRUE(datakit::writeFile(m_Install.path() / "Video" / "City640.smk",
+                                   datakit::smackerBytes(datakit::demoSmackerVideo(640, 480, 12, 1, false))));
+    HeadlessScreen screen;
+    ASSERT_TRUE(screen.m_Ready);
+    // The frames a video has left: each shown one answers 1 while more follow.
+    auto framesLeft = [] {
+        int n = 0;
+        while (n < 100 && PumpLoadingVideo()) ++n;
+        return n;
+    };
+    OpenCityVideo();
+    ASSERT_NE(g_pVideoPlayer, nullptr);
+    const int whole = framesLeft();
+    ASSERT_GT(whole, 2);
+    OpenCityVideo();
+    EXPECT_EQ(C().LoadWorld("city.wld"), 1);
+    EXPECT_EQ(whole - framesLeft(), 2) << "after opening the file and before the gangs";
+    CloseCityVideo();
+    EXPECT_TRUE(WorldLockFree());
 }
 
 TEST_F(WorldFileTest, TheObjectListsTakeOnlyTheirTypeCodes) {

@@ -239,6 +239,18 @@ TEST_F(WorldFileTest, ACellsTileKindsChooseTheirClasses) {
     CMapProxy* proxy = dynamic_cast<CMapProxy*>(cell.At(1, 2));
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->GetLinkedBuilding(), cell.At(2, 1));
+    // Any other link is damage: outside the cell, at a plain tile or at the proxy itself.
+    const std::pair<int32_t, int32_t> damaged[] = {{5, 1}, {2, 5}, {0, 0}, {1, 2}, {-2, 0}};
+    for (const auto& [lx, ly] : damaged) {
+        SCOPED_TRACE(testing::Message() << lx << ", " << ly);
+        std::vector<uint8_t> d = bytes;
+        const std::vector<uint8_t> dx = Int32(lx), dy = Int32(ly);
+        std::copy(dx.begin(), dx.end(), d.begin() + at + 1);
+        std::copy(dy.begin(), dy.end(), d.begin() + at + 5);
+        CMapCell bad;
+        EXPECT_EQ(load(d, bad), 0);
+        for (CMapTile*& t : bad.m_pTiles) delete t, t = nullptr;
+    }
     CMapCell kept;
     ASSERT_EQ(load(bytes, kept), 1);
     EXPECT_EQ(dynamic_cast<CMapProxy*>(kept.At(1, 2)), nullptr);

@@ -14,6 +14,7 @@
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
+#include "net/net_session.h"
 #include "datakit/smacker.h"
 #include "persistence/world_file.h"
 #include "shell/display_device.h"
@@ -93,6 +94,21 @@ TEST_F(WorldFileTest, TheWriterMakesItsChunksInOrderWithTheVersionText) {
     EXPECT_EQ(v->m_Data[0], 20);
     EXPECT_EQ(std::memcmp(v->m_Data + 4, "V1.0-quellatro-0(E)", 20), 0);
     EXPECT_TRUE(WorldLockFree());
+
+    // A network game's file carries the session's chunk 17 as well.
+    CNetSession net(nullptr);
+    net.m_bNetworkGame = 1;
+    g_pNetSession = &net;
+    const bool written = !SaveWorldBytes("net.wld").empty();
+    g_pNetSession = nullptr;
+    ASSERT_TRUE(written);
+    CChunkFile n;
+    char netName[] = "net.wld";
+    ASSERT_EQ(n.Load(netName, 0), 1);
+    EXPECT_EQ(n.SelectChunk(17), 1);
+    int count = 0;
+    for (CChunk* c = n.GetFirstChunk(); c; c = c->m_Next) ++count;
+    EXPECT_EQ(count, 26);
 }
 
 TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {

@@ -154,8 +154,11 @@ int CPerson::SaveWorld(CBuffer& s) { return AllInOrder({CMobileEntity::SaveWorld
 
 int CPerson::LoadWorld(CBuffer& s) {
     int ok = AllInOrder({CMobileEntity::LoadWorld(s), LoadPersonFields(s)});
-    // The graphic variant picks one of a set's four pictures.
+    // The graphic variant picks one of a set's four pictures, the graphic number one of the
+    // loaded looks.
     if (m_bSpriteVariant > 3) ok = 0;
+    if (const int16_t looks = g_pCity ? g_pCity->m_SpriteBank.m_LookCount : 0; looks > 0 && (m_AnimSet < 0 || m_AnimSet >= looks))
+        ok = 0;
     LieAmongOccupants();
     return ok;
 }

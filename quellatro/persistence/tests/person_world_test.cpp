@@ -337,6 +337,21 @@ TEST_F(PersonWorldTest, AnEntitysGroupAndNamesMustBeInTheNameTable) {
     names.m_nGroupCount = 0;
 }
 
+// With the looks loaded, a person's graphic number must name one of them.
+TEST_F(PersonWorldTest, APersonsGraphicNumberMustNameALoadedLook) {
+    CSpriteBank& bank = g_pCity->m_SpriteBank;
+    const int16_t looks = bank.m_LookCount;
+    bank.m_LookCount = 8;
+    for (auto [graphic, loads] : {std::pair<int16_t, int>{0, 1}, {7, 1}, {8, 0}, {-1, 0}}) {
+        SCOPED_TRACE(graphic);
+        CPerson p, copy;
+        p.m_AnimSet = graphic;
+        const Bytes bytes = Written([&](CBuffer& b) { return p.SaveWorld(b); });
+        EXPECT_EQ(Read(bytes, [&](CBuffer& b) { return copy.LoadWorld(b); }).first, loads);
+    }
+    bank.m_LookCount = looks;
+}
+
 TEST_F(PersonWorldTest, AnInactiveEntityWritesNoSourceAndNoTargets) {
     for (uint32_t life : {kAlive, kDead, kDeleted}) {
         SCOPED_TRACE(life);

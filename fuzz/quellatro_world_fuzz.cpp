@@ -1,5 +1,5 @@
 // World files: the world records of map objects, vehicles, vehicle owners, tiles, persons,
-// gang members, whole gangs with their goal trees, the police and the FBI with their crime
+// gang members, lieutenants with their teams, whole gangs with their goal trees, the police and the FBI with their crime
 // events read from the input into a city with its cell grid, written again when they were
 // read whole; and the input as a whole world file (which without the installation's tables
 // ends at them). The first byte picks the record; the rest is its bytes.
@@ -31,6 +31,7 @@
 #include "ai/gang_leader.h"
 #include "ai/goal.h"
 #include "gang/gangster.h"
+#include "gang/lieutenant.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "people/accountant.h"
@@ -136,6 +137,19 @@ void Unplace(CGangLeader& g) {
     if (g.m_pAccountant) Unplace(g.m_pAccountant->m_pVehicle);
 }
 
+// The lieutenant's people and vehicles belong to his gang's lists, which free them; here
+// they go with him.
+void Unplace(CLieutenant& l) {
+    Unplace(l.m_pCar);
+    UnplaceAll(l.m_Vehicles);
+    for (CGangster* g : l.m_SubLeaders) Unplace(g->m_pCar);
+    ClearTiles();
+    l.m_Hoods.DeleteAll();
+    l.m_Captured.DeleteAll();
+    l.m_SubLeaders.DeleteAll();
+    l.m_Vehicles.DeleteAll();
+}
+
 void Unplace(CPoliceChief& chief) {
     Unplace(static_cast<CVehicleOwner&>(chief));
     UnplaceAll(chief.m_LooseCars);
@@ -218,7 +232,7 @@ const std::vector<std::function<void(CBuffer&)>>& Readers() {
         // Whole gangs, the police and the FBI.
         Whole<CGangLeader>,      Goals,                      Event,                    Whole<CPoliceman>,
         Whole<CPoliceLieutenant>, Whole<CFbiAgent>,          Whole<CFbiLieutenant>,    Whole<CPoliceChief>,
-        Whole<CFbiHead>,
+        Whole<CFbiHead>,         Whole<CLieutenant>,
     };
     return readers;
 }

@@ -35,7 +35,7 @@ std::vector<HoodLine> defaultHoods() {
         h[1] = static_cast<uint8_t>(120 + (i % 8) * 10);     // Intelligence
         for (int s = 0; s < 10; ++s) h[2 + s] = static_cast<uint8_t>(40 + (i * 13 + s * 17) % 180);
         h[12] = static_cast<uint8_t>(i % 4);                 // ethnic group
-        h[13] = static_cast<uint8_t>(i % 8);                 // first name
+        h[13] = static_cast<uint8_t>(h[0] ? i % 7 : i % 8);  // first name: 7 women's, 8 men's
         h[14] = static_cast<uint8_t>(i % 8 + 1);             // surname
         h[15] = static_cast<uint8_t>(i % 5);                 // nickname
         h[16] = static_cast<uint8_t>(i % 2);                 // body

@@ -33,7 +33,7 @@ int CountFits(CBuffer& s, int32_t n, uint32_t perRecord) {
 
 int PutIdRef(CBuffer& s, const CEntity* o) {
     if (!o) return PutI32(s, 0);
-    return PutI32(s, 1) & PutI32(s, o->m_Id);
+    return AllInOrder({PutI32(s, 1), PutI32(s, o->m_Id)});
 }
 
 int GetIdRef(CBuffer& s, CMapObject*& o) {
@@ -375,14 +375,18 @@ int CMemberSchedule::BookedSlots() const {
     return n;
 }
 
-int CTeamOrder::Save(CBuffer& s) {
-    return AllInOrder({m_Order.Save(s), PutI32(s, m_State), PutI32(s, m_bStarted), PutI32(s, m_Slots),
-                       PutI32(s, m_TravelTerm), PutI32(s, m_Distance), PutI32(s, m_Key)});
+int CTeamOrder::Save(CBuffer& s) { return AllInOrder({m_Order.Save(s), SaveValues(s)}); }
+
+int CTeamOrder::Load(CBuffer& s) { return AllInOrder({m_Order.Load(s), LoadValues(s)}); }
+
+int CTeamOrder::SaveValues(CBuffer& s) {
+    return AllInOrder({PutI32(s, m_State), PutI32(s, m_bStarted), PutI32(s, m_Slots), PutI32(s, m_TravelTerm),
+                       PutI32(s, m_Distance), PutI32(s, m_Key)});
 }
 
-int CTeamOrder::Load(CBuffer& s) {
-    return AllInOrder({m_Order.Load(s), GetI32(s, m_State), GetI32(s, m_bStarted), GetI32(s, m_Slots),
-                       GetI32(s, m_TravelTerm), GetI32(s, m_Distance), GetI32(s, m_Key)});
+int CTeamOrder::LoadValues(CBuffer& s) {
+    return AllInOrder({GetI32(s, m_State), GetI32(s, m_bStarted), GetI32(s, m_Slots), GetI32(s, m_TravelTerm),
+                       GetI32(s, m_Distance), GetI32(s, m_Key)});
 }
 
 CTeamOrder* CTeamOrder::Copy() const {
@@ -402,7 +406,7 @@ CTeamOrder* CTeamOrder::Copy() const {
 
 namespace {
 
-int SaveKeyRef(CBuffer& s, const CTeamOrder* o) { return o ? PutI32(s, 1) & PutI32(s, o->m_Key) : PutI32(s, 0); }
+int SaveKeyRef(CBuffer& s, const CTeamOrder* o) { return o ? AllInOrder({PutI32(s, 1), PutI32(s, o->m_Key)}) : PutI32(s, 0); }
 
 /// A slot read back as its order's key; the keys become orders once the schedule is read.
 int LoadKeyRef(CBuffer& s, CTeamOrder*& slot, std::vector<int32_t>& keys) {
@@ -418,39 +422,54 @@ int LoadKeyRef(CBuffer& s, CTeamOrder*& slot, std::vector<int32_t>& keys) {
     return 1;
 }
 
-int SaveOrders(CBuffer& s, CList<CTeamOrder>& orders) {
+int SaveOrders(CBuffer& s, CList<CTeamOrder>& orders, bool world) {
     int ok = PutI32(s, orders.m_Count);
-    for (CTeamOrder* o : orders) ok &= o->Save(s);
+    for (CTeamOrder* o : orders) ok &= world ? o->SaveWorld(s) : o->Save(s);
     return ok;
 }
 
-int LoadOrders(CBuffer& s, CList<CTeamOrder>& orders) {
+int LoadOrders(CBuffer& s, CList<CTeamOrder>& orders, bool world) {
     int32_t n = 0;
     if (!LoadCount(s, n, kLeastRecordBytes)) return 0;
     int ok = 1;
     for (int32_t i = 0; i < n && ok; ++i) {
         auto* o = new CTeamOrder;
-        ok &= o->Load(s);
+        ok &= world ? o->LoadWorld(s) : o->Load(s);
         if (!orders.AddUnique(o)) delete o;
     }
     return ok;
 }
 
+/// A record of either form; a world record that names another kind than the object's fails.
+int LoadObject(CMapObject& o, CBuffer& s, bool world) {
+    if (!world) return o.Load(s);
+    const uint8_t kind = o.m_Kind;
+    const int ok = o.LoadWorld(s);
+    if (o.m_Kind == kind) return ok;
+    o.m_Kind = kind;
+    return 0;
+}
+
+/// The reader builds a hood (kind 29) or a gangster (kind 28) for every entry: in a world
+/// file a person of any other class has no record the reader could take.
 template <class T>
-int SaveMembers(CBuffer& s, CList<T>& list) {
+int SaveMembers(CBuffer& s, CList<T>& list, bool world, uint8_t kind) {
     int ok = PutI32(s, list.m_Count);
-    for (T* m : list) ok &= m->Save(s);
+    for (T* m : list) {
+        const bool readable = m->m_Kind == kind && (kind == 28 ? dynamic_cast<CGangster*>(m) != nullptr : AsHood(m) != nullptr);
+        ok &= !world ? m->Save(s) : readable ? m->SaveWorld(s) : 0;
+    }
     return ok;
 }
 
 template <class T>
-int LoadMembers(CBuffer& s, CList<T>& list, bool gangster) {
+int LoadMembers(CBuffer& s, CList<T>& list, bool gangster, bool world) {
     int32_t n = 0;
     if (!LoadCount(s, n, 64)) return 0;
     int ok = 1;
     for (int32_t i = 0; i < n && ok; ++i) {
         T* m = gangster ? static_cast<T*>(static_cast<CGangMember*>(new CGangster)) : static_cast<T*>(static_cast<CGangMember*>(new CHood));
-        ok &= m->Load(s);
+        ok &= LoadObject(*m, s, world);
         if (!list.AddUnique(m)) delete m;
     }
     return ok;
@@ -458,9 +477,14 @@ int LoadMembers(CBuffer& s, CList<T>& list, bool gangster) {
 
 }  // namespace
 
-int CLieutenant::Save(CBuffer& s) {
-    int ok = CGangster::Save(s);
-    ok &= PutI32(s, m_ScheduleCount) & PutI32(s, m_CurrentSlot);
+int CLieutenant::Save(CBuffer& s) { return SaveRecord(s, false); }
+int CLieutenant::Load(CBuffer& s) { return LoadRecord(s, false); }
+int CLieutenant::SaveRefs(CBuffer& s) { return SaveReferences(s, false); }
+int CLieutenant::LoadRefs(CBuffer& s) { return LoadReferences(s, false); }
+
+int CLieutenant::SaveRecord(CBuffer& s, bool world) {
+    int ok = world ? CGangster::SaveWorld(s) : CGangster::Save(s);
+    ok &= AllInOrder({PutI32(s, m_ScheduleCount), PutI32(s, m_CurrentSlot)});
     for (int i = 0; i < m_ScheduleCount && m_pSchedule; ++i) {
         CMemberSchedule& e = m_pSchedule[i];
         for (CTeamOrder* o : e.m_pSlots) ok &= SaveKeyRef(s, o);
@@ -470,28 +494,28 @@ int CLieutenant::Save(CBuffer& s) {
     }
     ok &= AllInOrder({PutU8(s, m_bTicking), PutU8(s, m_bReplan), PutI32(s, m_TeamTime)});
     for (int32_t v : m_Stock) ok &= PutI32(s, v);
-    ok &= PutI32(s, m_BombingOrders) & PutI32(s, m_CommittedCash);
+    ok &= AllInOrder({PutI32(s, m_BombingOrders), PutI32(s, m_CommittedCash)});
     ok &= m_TerritoryGrid.Save(&s);
     if (m_pszTeamName) {
         const auto n = static_cast<int32_t>(std::strlen(m_pszTeamName) + 1);
-        ok &= PutI32(s, n) & s.Write(m_pszTeamName, static_cast<uint32_t>(n));
+        ok &= AllInOrder({PutI32(s, n), s.Write(m_pszTeamName, static_cast<uint32_t>(n))});
     } else {
         ok &= PutI32(s, 0);
     }
-    ok &= SaveOrders(s, m_Orders);
-    ok &= SaveOrders(s, m_Scheduled);
-    ok &= SaveMembers(s, m_Hoods);
-    ok &= SaveMembers(s, m_Captured);
-    ok &= SaveMembers(s, m_SubLeaders);
+    ok &= SaveOrders(s, m_Orders, world);
+    ok &= SaveOrders(s, m_Scheduled, world);
+    ok &= SaveMembers(s, m_Hoods, world, 29);
+    ok &= SaveMembers(s, m_Captured, world, 29);
+    ok &= SaveMembers(s, m_SubLeaders, world, 28);
     ok &= PutI32(s, m_Vehicles.m_Count);
-    for (CVehicle* v : m_Vehicles) ok &= PutU8(s, v->m_Kind) & v->Save(s);
-    ok &= PutI32(s, m_OtherTakings) & PutI32(s, m_ProtectionTakings);
+    for (CVehicle* v : m_Vehicles) ok &= AllInOrder({PutU8(s, v->m_Kind), world ? v->SaveWorld(s) : v->Save(s)});
+    ok &= AllInOrder({PutI32(s, m_OtherTakings), PutI32(s, m_ProtectionTakings)});
     ok &= PutI32(s, g_TeamOrderKeyCounter);
     return ok;
 }
 
-int CLieutenant::Load(CBuffer& s) {
-    int ok = CGangster::Load(s);
+int CLieutenant::LoadRecord(CBuffer& s, bool world) {
+    int ok = world ? CGangster::LoadWorld(s) : CGangster::Load(s);
     int32_t count = 0;
     // Every entry holds at least 24 presence flags.
     if (!ok || !LoadCount(s, count, 4 * (kTeamSlots + 1)) || !GetI32(s, m_CurrentSlot)) return 0;
@@ -507,7 +531,7 @@ int CLieutenant::Load(CBuffer& s) {
     }
     ok &= AllInOrder({GetU8(s, m_bTicking), GetU8(s, m_bReplan), GetI32(s, m_TeamTime)});
     for (int32_t& v : m_Stock) ok &= GetI32(s, v);
-    ok &= GetI32(s, m_BombingOrders) & GetI32(s, m_CommittedCash);
+    ok &= AllInOrder({GetI32(s, m_BombingOrders), GetI32(s, m_CommittedCash)});
     ok &= m_TerritoryGrid.Load(&s);
     int32_t n = 0;
     ok &= GetI32(s, n);
@@ -527,8 +551,8 @@ int CLieutenant::Load(CBuffer& s) {
             return 0;
         }
     }
-    ok &= LoadOrders(s, m_Orders);
-    ok &= LoadOrders(s, m_Scheduled);
+    ok &= LoadOrders(s, m_Orders, world);
+    ok &= LoadOrders(s, m_Scheduled, world);
     // The slots' keys become the scheduled orders of those keys; a key with none stays empty.
     auto resolve = [&](CTeamOrder*& slot) {
         if (!slot) return;
@@ -545,40 +569,42 @@ int CLieutenant::Load(CBuffer& s) {
         resolve(m_pSchedule[i].m_pCurrent);
     }
     if (!ok) return 0;
-    ok &= LoadMembers(s, m_Hoods, false);
-    ok &= LoadMembers(s, m_Captured, false);
-    ok &= LoadMembers(s, m_SubLeaders, true);
+    ok &= LoadMembers(s, m_Hoods, false, world);
+    ok &= LoadMembers(s, m_Captured, false, world);
+    ok &= LoadMembers(s, m_SubLeaders, true, world);
     if (!ok || !LoadCount(s, n, kLeastRecordBytes)) return 0;
     for (int32_t i = 0; i < n && ok; ++i) {
         uint8_t kind = 0;
         if (!GetU8(s, kind)) return 0;
         CVehicle* v = kind == 12 ? static_cast<CVehicle*>(new CTruck) : kind == 13 ? static_cast<CVehicle*>(new CCar) : nullptr;
         if (!v) return 0;
-        ok &= v->Load(s);
+        ok &= LoadObject(*v, s, world);
         if (!m_Vehicles.AddUnique(v)) delete v;
     }
-    ok &= GetI32(s, m_OtherTakings) & GetI32(s, m_ProtectionTakings);
+    ok &= AllInOrder({GetI32(s, m_OtherTakings), GetI32(s, m_ProtectionTakings)});
     ok &= GetI32(s, g_TeamOrderKeyCounter);
     m_pTeamLeader = this;
     return ok;
 }
 
-int CLieutenant::SaveRefs(CBuffer& s) {
-    int ok = CGangster::SaveRefs(s);
+int CLieutenant::SaveReferences(CBuffer& s, bool world) {
+    int ok = world ? CGangster::SaveWorldRefs(s) : CGangster::SaveRefs(s);
     for (CTeamOrder* o : m_Orders)
-        ok &= o->m_Order.SaveRefs(s) & PutIdRef(s, o->m_pLeader) & SaveVehicleRef(s, o->m_pVehicle);
-    for (CTeamOrder* o : m_Scheduled) ok &= PutIdRef(s, o->m_pLeader) & SaveVehicleRef(s, o->m_pVehicle);
+        ok &= AllInOrder({o->m_Order.SaveRefs(s), PutIdRef(s, o->m_pLeader), SaveVehicleRef(s, o->m_pVehicle)});
+    for (CTeamOrder* o : m_Scheduled) ok &= AllInOrder({PutIdRef(s, o->m_pLeader), SaveVehicleRef(s, o->m_pVehicle)});
     for (int i = 0; i < m_ScheduleCount && m_pSchedule; ++i)
-        ok &= PutIdRef(s, m_pSchedule[i].m_pMember) & SaveVehicleRef(s, m_pSchedule[i].m_pVehicle);
-    for (CGangMember* m : m_Hoods) ok &= m->SaveRefs(s);
-    for (CGangMember* m : m_Captured) ok &= m->SaveRefs(s);
-    for (CGangster* g : m_SubLeaders) ok &= g->SaveRefs(s);
-    for (CVehicle* v : m_Vehicles) ok &= v->SaveRefs(s);
+        ok &= AllInOrder({PutIdRef(s, m_pSchedule[i].m_pMember), SaveVehicleRef(s, m_pSchedule[i].m_pVehicle)});
+    const auto refs = [&s, world](CMapObject* o) { return world ? o->SaveWorldRefs(s) : o->SaveRefs(s); };
+    for (CGangMember* m : m_Hoods) ok &= refs(m);
+    for (CGangMember* m : m_Captured) ok &= refs(m);
+    for (CGangster* g : m_SubLeaders) ok &= refs(g);
+    for (CVehicle* v : m_Vehicles) ok &= refs(v);
     return ok;
 }
 
-int CLieutenant::LoadRefs(CBuffer& s) {
-    int ok = CGangster::LoadRefs(s);
+int CLieutenant::LoadReferences(CBuffer& s, bool world) {
+    int ok = world ? CGangster::LoadWorldRefs(s) : CGangster::LoadRefs(s);
+    const auto refs = [&s, world](CMapObject* o) { return world ? o->LoadWorldRefs(s) : o->LoadRefs(s); };
     CMapObject* o = nullptr;
     auto member = [&o]() { return dynamic_cast<CGangMember*>(o); };
     for (CTeamOrder* t : m_Orders) {
@@ -598,15 +624,15 @@ int CLieutenant::LoadRefs(CBuffer& s) {
         ok &= LoadVehicleRef(s, m_pSchedule[i].m_pVehicle);
     }
     for (CGangMember* m : m_Hoods) {
-        ok &= m->LoadRefs(s);
+        ok &= refs(m);
         if (CHood* h = AsHood(m)) h->m_pTeamLeader = this;
     }
-    for (CGangMember* m : m_Captured) ok &= m->LoadRefs(s);
+    for (CGangMember* m : m_Captured) ok &= refs(m);
     for (CGangster* g : m_SubLeaders) {
-        ok &= g->LoadRefs(s);
+        ok &= refs(g);
         g->m_pTeamLeader = this;
     }
-    for (CVehicle* v : m_Vehicles) ok &= v->LoadRefs(s);
+    for (CVehicle* v : m_Vehicles) ok &= refs(v);
     return ok;
 }
 

@@ -41,6 +41,12 @@ public:
     CTeamOrder* Copy() const;
     int Save(CBuffer& s);
     int Load(CBuffer& s);
+    /// The world file's record: the order's world record, then the same six values.
+    int SaveWorld(CBuffer& s);
+    int LoadWorld(CBuffer& s);
+    /// The six values after the order: state, started, slots, travel, distance, key.
+    int SaveValues(CBuffer& s);
+    int LoadValues(CBuffer& s);
 };
 
 /// One line of the team's timetable: a free member and the order of each hour slot.
@@ -71,6 +77,17 @@ public:
     int Load(CBuffer& s) override;
     int SaveRefs(CBuffer& s) override;
     int LoadRefs(CBuffer& s) override;
+    // The world file's record (persistence/lieutenant_world.cpp): the saved game's fields with
+    // the world records of the gangster part, orders, members and vehicles.
+    int SaveWorld(CBuffer& s) override;
+    int LoadWorld(CBuffer& s) override;
+    int SaveWorldRefs(CBuffer& s) override;
+    int LoadWorldRefs(CBuffer& s) override;
+    /// The bodies both forms share; `world` picks the records of the parts.
+    int SaveRecord(CBuffer& s, bool world);
+    int LoadRecord(CBuffer& s, bool world);
+    int SaveReferences(CBuffer& s, bool world);
+    int LoadReferences(CBuffer& s, bool world);
     void ResolveReferences() override;
     void ResetAttitudes() override;
     int GetAttitudeGoal(int g) override;

@@ -42,6 +42,18 @@ int GetInts(CBuffer& s, int32_t (&v)[4]) {
 /// The smallest person record: 13 + 35 entity bytes, 6 mobile bytes, 18 person bytes.
 constexpr unsigned kMinPersonBytes = 13 + 35 + 6 + 18;
 
+/// Whether the ethnic group and name indexes name entries of the city's name table (any
+/// value while no table is loaded).
+bool HasTableName(const CEntity& e) {
+    const CNameTable* names = g_pCity ? &g_pCity->m_Names : nullptr;
+    if (!names || names->m_nGroupCount <= 0) return true;
+    const int group = e.GetEthnicGroup();
+    if (group >= names->m_nGroupCount || size_t(group) >= names->m_Groups.size()) return false;
+    const CNameGroup& g = names->m_Groups[size_t(group)];
+    const auto& first = e.GetSex() ? g.m_FemaleNames : g.m_MaleNames;
+    return e.m_FirstName < first.size() && e.m_Surname < g.m_Surnames.size();
+}
+
 }  // namespace
 
 namespace worldfile {
@@ -80,7 +92,7 @@ int CEntity::LoadWorld(CBuffer& s) {
     SetBits(m_FlagWord, ethnic, 1, 4);
     // The life status last: what came before may not count for an entity that is gone.
     SetBits(m_Status, life, 27, 3);
-    return ok;
+    return ok && HasTableName(*this);
 }
 
 // The saved game's writer: targets pruned for the living, none for the rest, and no pending
@@ -142,8 +154,11 @@ int CPerson::SaveWorld(CBuffer& s) { return AllInOrder({CMobileEntity::SaveWorld
 
 int CPerson::LoadWorld(CBuffer& s) {
     int ok = AllInOrder({CMobileEntity::LoadWorld(s), LoadPersonFields(s)});
-    // The graphic variant picks one of a set's four pictures.
+    // The graphic variant picks one of a set's four pictures, the graphic number one of the
+    // loaded looks.
     if (m_bSpriteVariant > 3) ok = 0;
+    if (const int16_t looks = g_pCity ? g_pCity->m_SpriteBank.m_LookCount : 0; looks > 0 && (m_AnimSet < 0 || m_AnimSet >= looks))
+        ok = 0;
     LieAmongOccupants();
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "city/city.h"
 #include "city/saved_forms.h"
 #include "frontend/game_setup.h"
+#include "law/fbi.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
@@ -173,8 +174,16 @@ void city::AdjustLoadedWorld() {
     }
     // 4, 5.
     if (m_pMayor) PlaceRunner(*this, *m_pMayor, 2);
-    if (m_pPoliceChief) PlaceRunner(*this, *m_pPoliceChief, 0);
-    if (m_pFbiHead) PlaceRunner(*this, *m_pFbiHead, 1);
+    // The chief and the head keep their headquarters where they stand: their people and cars
+    // go back there.
+    if (m_pPoliceChief) {
+        m_pPoliceChief->m_StationPos = Landmark(*this, 0);
+        PlaceRunner(*this, *m_pPoliceChief, 0);
+    }
+    if (m_pFbiHead) {
+        m_pFbiHead->m_HeadquartersPos = Landmark(*this, 1);
+        PlaceRunner(*this, *m_pFbiHead, 1);
+    }
     // 6. Four editors, one to a quarter of the city; a fifth goes with his reporters.
     int index = 0;
     const int w = m_BlocksWide, h = m_BlocksHigh;

@@ -9,6 +9,7 @@
 #include "city/city.h"
 #include "datakit/bytes.h"
 #include "datakit/quellatro/city_data.h"
+#include "datakit/quellatro/people_tables.h"
 #include "foundation/random.h"
 #include "host/files.h"
 #include "law/officials.h"
@@ -100,6 +101,18 @@ TEST_F(CityWorldTest, SuspicionAndHoodsAreReadInTheFilesOrder) {
     for (size_t h = 0; h < hoods.size(); ++h) {
         EXPECT_EQ(c.m_Hoods[h].m_Bytes[0], 0) << "not used yet";
         for (int i = 0; i < 21; ++i) EXPECT_EQ(c.m_Hoods[h].m_Bytes[order[i]], hoods[h][i]) << h << " " << i;
+    }
+}
+
+// Each generated hood's group and name indexes (file values 12, 13, 14, by sex 0) name entries
+// of the generated name table, as a world file's reader requires of every person.
+TEST(DefaultHoodsTest, EveryHoodsNamesAreInTheNameTable) {
+    const dq::NamesData names = dq::defaultNames();
+    for (const dq::HoodLine& h : dq::defaultHoods()) {
+        ASSERT_LT(size_t(h[12]), names.groups.size());
+        const dq::NameGroupData& g = names.groups[h[12]];
+        EXPECT_LT(size_t(h[13]), (h[0] ? g.female : g.male).size()) << int(h[12]) << " " << int(h[0]);
+        EXPECT_LT(size_t(h[14]), g.surnames.size());
     }
 }
 

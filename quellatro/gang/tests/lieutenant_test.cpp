@@ -2,6 +2,8 @@
 // saved form with the timetable inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,7 +11,9 @@
 #include "foundation/buffer.h"
 #include "lieutenant_fixture.h"
 #include "map/stream_io.h"
+#include "movement/vehicle_kinds.h"
 #include "orders/order_ids.h"
+#include "people/accountant.h"
 
 namespace {
 
@@ -264,6 +268,183 @@ TEST_F(LieutenantSaveTest, ALongOrUnterminatedNameOrAnImpossibleCountFailsTheLoa
     const int32_t huge = 1 << 28;
     std::memcpy(&bytes[afterName], &huge, 4);
     EXPECT_EQ(loads(bytes), 0);
+}
+
+// --- The world file's record ---
+
+/// Reads the bytes into a fresh lieutenant whose people and vehicles the fixture frees.
+class LieutenantWorldTest : public LieutenantSaveTest {
+protected:
+    CLieutenant* LoadedWorld(const std::vector<uint8_t>& bytes, int* ok, bool* whole = nullptr) {
+        CBuffer b;
+        b.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        b.Seek(0);
+        auto* copy = Keep(new CLieutenant);
+        *ok = copy->LoadWorld(b);
+        if (whole) *whole = b.GetPosition() == b.GetSize();
+        for (CGangMember* m : copy->m_Hoods) Keep(m);
+        for (CGangMember* m : copy->m_Captured) Keep(m);
+        for (CGangster* g : copy->m_SubLeaders) Keep(g);
+        for (CVehicle* v : copy->m_Vehicles) Keep(v);
+        return copy;
+    }
+    static std::vector<uint8_t> World(CLieutenant* l, int expected = 1) {
+        CBuffer b;
+        EXPECT_EQ(l->SaveWorld(b), expected);
+        return Bytes(b);
+    }
+    /// A planned team with a sub-leader, a captured hood and a car.
+    CLieutenant* Crewed() {
+        CLieutenant* l = Planned();
+        CGangster* sub = Hood<CGangster>(1, 620, East(3));
+        Gang(1)->m_Members.Remove(sub);
+        sub->m_pTeamLeader = l;
+        l->m_SubLeaders.AddUnique(sub);
+        CHood* held = Hood(1, 621, East(4));
+        Gang(1)->m_Members.Remove(held);
+        l->m_Captured.AddUnique(held);
+        auto* car = Keep(new CCar);
+        car->SetModel(0);
+        l->m_Vehicles.AddUnique(car);
+        l->SetTeamName("Ten chars.");
+        l->m_OtherTakings = 31;
+        return l;
+    }
+};
+
+TEST_F(LieutenantWorldTest, TheRecordComesBackWithItsRosterListsNameAndTheOrderCounter) {
+    CLieutenant* l = Crewed();
+    g_TeamOrderKeyCounter = 77;
+    const std::vector<uint8_t> first = World(l);
+    // The name is its length with the zero counted, then its bytes and the zero.
+    const std::vector<uint8_t> name = {11, 0, 0, 0, 'T', 'e', 'n', ' ', 'c', 'h', 'a', 'r', 's', '.', 0};
+    EXPECT_NE(std::search(first.begin(), first.end(), name.begin(), name.end()), first.end());
+    g_TeamOrderKeyCounter = 0;
+    int ok = 0;
+    bool whole = false;
+    CLieutenant* copy = LoadedWorld(first, &ok, &whole);
+    ASSERT_EQ(ok, 1);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(g_TeamOrderKeyCounter, 77) << "the stored counter overwrites the running one";
+    EXPECT_STREQ(copy->GetTeamName(), "Ten chars.");
+    ASSERT_EQ(copy->m_ScheduleCount, 2);
+    ASSERT_EQ(copy->m_Scheduled.m_Count, 1);
+    CTeamOrder* scheduled = copy->m_Scheduled.m_Head->m_Element;
+    EXPECT_EQ(copy->m_pSchedule[0].m_pSlots[3], scheduled);
+    EXPECT_EQ(copy->m_pSchedule[1].m_pCurrent, scheduled);
+    EXPECT_EQ(copy->m_Orders.m_Count, 2);
+    EXPECT_EQ(copy->m_Hoods.m_Count, 2);
+    ASSERT_EQ(copy->m_Captured.m_Count, 1);
+    EXPECT_EQ(copy->m_Captured.m_Head->m_Element->m_Kind, 29);
+    ASSERT_EQ(copy->m_SubLeaders.m_Count, 1);
+    EXPECT_EQ(copy->m_SubLeaders.m_Head->m_Element->m_Id, 620);
+    ASSERT_EQ(copy->m_Vehicles.m_Count, 1);
+    EXPECT_EQ(copy->m_Vehicles.m_Head->m_Element->m_Kind, 13);
+    EXPECT_EQ(copy->m_OtherTakings, 31);
+    EXPECT_TRUE(copy->m_TerritoryGrid.TestBit(4, 4));
+    EXPECT_EQ(World(copy), first);
+
+    // The references: the gangster's, each order's person and vehicle, each roster entry's,
+    // then every member's and vehicle's own; written again alike, the team led by the copy.
+    CBuffer refs;
+    ASSERT_EQ(l->SaveWorldRefs(refs), 1);
+    refs.Seek(0);
+    ASSERT_EQ(copy->LoadWorldRefs(refs), 1);
+    EXPECT_EQ(refs.GetPosition(), refs.GetSize());
+    ASSERT_NE(copy->m_pSchedule[0].m_pMember, nullptr);
+    EXPECT_EQ(copy->m_pSchedule[0].m_pMember->m_Id, TeamHood(l, 0)->m_Id) << "found by id in the city";
+    for (CGangMember* m : copy->m_Hoods) EXPECT_EQ(AsHood(m)->m_pTeamLeader, copy);
+    EXPECT_EQ(copy->m_SubLeaders.m_Head->m_Element->m_pTeamLeader, copy);
+    CBuffer again;
+    ASSERT_EQ(copy->SaveWorldRefs(again), 1);
+    EXPECT_EQ(Bytes(again), Bytes(refs));
+    // The world record is not the saved game's: its parts are world records.
+    CBuffer saved;
+    ASSERT_EQ(l->Save(saved), 1);
+    EXPECT_NE(Bytes(saved), first);
+}
+
+TEST_F(LieutenantWorldTest, RosterAndNameEdgesKeepTheirBytes) {
+    // A roster of no entries stores its length alone; no name stores a length of 0.
+    CLieutenant* bare = Team(640, 1);
+    std::free(bare->m_pszTeamName);
+    bare->m_pszTeamName = nullptr;
+    const std::vector<uint8_t> bytes = World(bare);
+    int ok = 0;
+    CLieutenant* copy = LoadedWorld(bytes, &ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(copy->m_ScheduleCount, 0);
+    EXPECT_EQ(copy->m_pSchedule, nullptr);
+    EXPECT_EQ(copy->GetTeamName(), nullptr);
+    EXPECT_EQ(World(copy), bytes);
+    bare->SetTeamName("Ten chars.");
+    EXPECT_EQ(World(bare).size(), bytes.size() + 11);
+
+    // A roster entry that held a queued (first-list) order comes back empty there.
+    CLieutenant* l = Planned();
+    l->m_pSchedule[1].m_pSlots[0] = l->m_Orders.m_Tail->m_Element;
+    copy = LoadedWorld(World(l), &ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(copy->m_pSchedule[1].m_pSlots[0], nullptr);
+    EXPECT_NE(copy->m_pSchedule[0].m_pSlots[3], nullptr);
+}
+
+TEST_F(LieutenantWorldTest, AListHoldingAPersonTheReaderCannotBuildFailsTheWriter) {
+    struct Case {
+        const char* what;
+        int list;  // 0 team, 1 captured, 2 gangsters
+        int kind;  // 26 accountant, 28 gangster, 31 lieutenant
+    };
+    const Case cases[] = {{"an accountant in the team", 0, 26},
+                          {"a gangster in the team", 0, 28},
+                          {"a gangster among the captured", 1, 28},
+                          {"a lieutenant among the gangsters", 2, 31}};
+    int32_t id = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLieutenant* l = Team(id, 1);
+        CGangster* leader = c.kind == 28 ? Hood<CGangster>(1, id + 5, East(2))
+                          : c.kind == 31 ? Hood<CLieutenant>(1, id + 5, East(2))
+                                         : nullptr;
+        CGangMember* odd = leader ? static_cast<CGangMember*>(leader) : Keep(new CAccountant);
+        Gang(1)->m_Members.Remove(odd);
+        if (c.list == 0) l->m_Hoods.AddUnique(odd);
+        if (c.list == 1) l->m_Captured.AddUnique(odd);
+        if (c.list == 2) l->m_SubLeaders.AddUnique(leader);
+        World(l, 0);
+        CBuffer saved;
+        EXPECT_EQ(l->Save(saved), 1) << "the saved game keeps its own records";
+        l->m_Hoods.Remove(odd);
+        l->m_Captured.Remove(odd);
+        if (leader) l->m_SubLeaders.Remove(leader);
+        id += 10;
+    }
+}
+
+TEST_F(LieutenantWorldTest, AnotherHourCountOrVehicleKindFailsTheReader) {
+    CLieutenant* l = Crewed();
+    const std::vector<uint8_t> bytes = World(l);
+    int ok = 0;
+    // 720000 / ((12000 / 24) x 60) = 24 hour slots; half the week gives 12.
+    m_City->m_WeekLength = 360000;
+    LoadedWorld(bytes, &ok);
+    EXPECT_EQ(ok, 0);
+    m_City->m_WeekLength = 720000;
+    LoadedWorld(bytes, &ok);
+    EXPECT_EQ(ok, 1);
+    // The car's kind byte stands before its record, which the closing values and counter follow.
+    CBuffer car;
+    ASSERT_EQ(l->m_Vehicles.m_Head->m_Element->SaveWorld(car), 1);
+    const size_t at = bytes.size() - 12 - Bytes(car).size() - 1;
+    ASSERT_EQ(bytes[at], 13);
+    for (uint8_t kind : {uint8_t(11), uint8_t(14), uint8_t(0)}) {
+        SCOPED_TRACE(int(kind));
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] = kind;
+        CLieutenant* copy = LoadedWorld(damaged, &ok);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(copy->m_Vehicles.m_Count, 0);
+    }
 }
 
 }  // namespace

@@ -110,6 +110,38 @@ TEST_F(CrimeEventTest, PerpetratorsAreCappedAtTenAndTheFirstSetsTheGang) {
     EXPECT_FALSE(e.HasPerpetratorOfGang(2));
 }
 
+// The entity's word against a gang weighs by the case that names it as a witness, the police
+// chief's cases before the FBI head's; a case against another gang, or no flag, weighs plainly.
+TEST_F(CrimeEventTest, AWitnessFlaggedEntityWeighsByTheCaseAgainstTheGang) {
+    SetGameConstant(91, 1000);
+    SetGameConstant(92, 255);
+    SetGameConstant(93, 7);
+    SetGameConstant(94, 255);
+    CPerson* witness = Citizen(801);
+    Bytes(*witness, 1, 200, 0);
+    const int net = witness->GetNetHostility(1);
+    auto* police = new CCrimeEvent(3);
+    police->AddPerpetrator(MemberOfGang(1, 802));
+    police->m_Evidence = 40;
+    auto* fbi = new CCrimeEvent(3);
+    fbi->AddPerpetrator(MemberOfGang(1, 803));
+    fbi->m_Evidence = 90;
+    fbi->AddWitness(witness);
+    m_City->m_pFbiHead->m_CrimeEvents.AddUnique(fbi);
+    const auto weight = [&] { return witness->CEntity::GetWitnessWeight(1); };
+
+    EXPECT_EQ(weight(), 7 + net) << "without the flag no case is looked up";
+    witness->m_Status |= 1u << 15;
+    EXPECT_EQ(weight(), 1000 + (fbi->m_Evidence + net) / 2) << "the FBI's case when the police have none";
+    police->AddWitness(witness);
+    m_City->m_pPoliceChief->m_CrimeEvents.AddUnique(police);
+    EXPECT_EQ(weight(), 1000 + (police->m_Evidence + net) / 2) << "the police chief's case comes first";
+    EXPECT_EQ(witness->CEntity::GetWitnessWeight(2), 7 + witness->GetNetHostility(2))
+        << "the case names no member of gang 2";
+    police->m_Evidence = -net - 3;
+    EXPECT_EQ(weight(), 1000 - 1) << "a negative sum truncates towards zero";
+}
+
 TEST_F(CrimeEventTest, CopyCarriesNoPeopleAndKeepsItsOwnGang) {
     CCrimeEvent source(5);
     for (int i = 0; i < 3; ++i) source.AddPerpetrator(MemberOfGang(1, 700 + i));

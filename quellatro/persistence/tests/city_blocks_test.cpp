@@ -3,11 +3,15 @@
 // junctions' direction words and the block sizes the map is made for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "city/economy.h"
 #include "map/stream_io.h"
 #include "movement/junction.h"
+#include "net/net_session.h"
+#include "shell/shell_globals.h"
 #include "weekly/election.h"
 #include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
@@ -130,6 +134,65 @@ TEST_F(WorldFileTest, BlocksOtherThanFortyByThirtyTwoFail) {
         ASSERT_TRUE(WriteChunks("damaged.wld", chunks));
         EXPECT_EQ(C().LoadWorld("damaged.wld"), 0) << at << " " << value;
     }
+}
+
+// Chunk 6 opens with the local slot, the four gang codes and the four human-player flags:
+// taken outside a network game, left to the session in one.
+TEST_F(WorldFileTest, TheSetUpBytesOfTheFirstGangChunkStandOnlyOutsideANetworkGame) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    auto chunks = Chunks("city.wld");
+    const std::vector<uint8_t> setUp = {2, 3, 2, 1, 0, 0, 1, 0, 1};
+    std::copy(setUp.begin(), setUp.end(), chunks[6].begin());
+    ASSERT_TRUE(WriteChunks("setup.wld", chunks));
+    CNetSession net(nullptr);
+    g_pNetSession = &net;
+    struct Case {
+        int network;
+        uint8_t slot;
+        std::vector<uint8_t> codes;
+        std::vector<int> computer;
+    };
+    const Case cases[] = {{0, 2, {3, 2, 1, 0}, {1, 0, 1, 0}}, {1, 1, {0, 1, 2, 3}, {0, 0, 0, 0}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.network);
+        net.m_bNetworkGame = k.network;
+        for (int g = 0; g < 4; ++g) net.SetComputerGang(g, 0), C().m_GangCodes[g] = uint8_t(g);
+        C().m_PlayerSlot = 1;
+        EXPECT_EQ(C().LoadWorld("setup.wld"), 1);
+        EXPECT_EQ(C().m_PlayerSlot, k.slot);
+        EXPECT_EQ(std::vector<uint8_t>(C().m_GangCodes, C().m_GangCodes + 4), k.codes);
+        std::vector<int> computer;
+        for (int g = 0; g < 4; ++g) computer.push_back(net.IsComputerGang(g));
+        EXPECT_EQ(computer, k.computer);
+        EXPECT_EQ(C().m_pPlayerGang, C().m_Gangs[k.slot]);
+    }
+    g_pNetSession = nullptr;
+    // A slot past the four gangs is damage.
+    chunks[6][0] = 4;
+    ASSERT_TRUE(WriteChunks("setup.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("setup.wld"), 0);
+}
+
+// Chunk 13's street names are a length byte and the bytes: a length of 0 is an empty name.
+TEST_F(WorldFileTest, AStreetNameOfLengthZeroIsEmpty) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    auto chunks = Chunks("city.wld");
+    std::vector<uint8_t>& names = chunks[13];
+    const size_t first = names[0];
+    ASSERT_GT(first, 0u);
+    const std::string second(names.begin() + 2 + first, names.begin() + 2 + first + names[1 + first]);
+    names.erase(names.begin() + 1, names.begin() + 1 + first);
+    names[0] = 0;
+    ASSERT_TRUE(WriteChunks("names.wld", chunks));
+    ASSERT_EQ(C().LoadWorld("names.wld"), 1);
+    EXPECT_STREQ(C().m_VertStreetNames[0], "");
+    EXPECT_EQ(std::string(C().m_VertStreetNames[1]), second);
+    // A length past the longest name fails.
+    names[0] = 255;
+    ASSERT_TRUE(WriteChunks("names.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("names.wld"), 0);
 }
 
 }  // namespace

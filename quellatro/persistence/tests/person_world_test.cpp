@@ -298,6 +298,60 @@ TEST_F(PersonWorldTest, AnEntityKeepsItsFieldsAndBitsAndItsLifeStatusLast) {
     EXPECT_EQ(copy.m_Id, 99);
 }
 
+// With the city's name table loaded, the ethnic group and both name indexes must name its
+// entries: a record beyond them fails, one inside loads.
+TEST_F(PersonWorldTest, AnEntitysGroupAndNamesMustBeInTheNameTable) {
+    CNameTable& names = g_pCity->m_Names;
+    names.m_Groups.assign(2, CNameGroup{});
+    names.m_Groups[1].m_MaleNames = {"Hans", "Otto", "Karl"};
+    names.m_Groups[1].m_FemaleNames = {"Greta"};
+    names.m_Groups[1].m_Surnames = {"Weber", "Koch"};
+    names.m_nGroupCount = 2;
+    struct Case {
+        const char* what;
+        uint32_t group, female;
+        uint8_t first, surname;
+        int loads;
+    };
+    const Case cases[] = {
+        {"the last man's name", 1, 0, 2, 1, 1},
+        {"the only woman's name", 1, 1, 0, 0, 1},
+        {"a woman with a man's index", 1, 1, 2, 0, 0},
+        {"a surname past the list", 1, 0, 0, 2, 0},
+        {"a group past the table", 2, 0, 0, 0, 0},
+        {"a group with no names", 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEntity e;
+        e.m_Kind = 15;
+        e.m_FlagWord = c.female | c.group << 1;
+        e.m_FirstName = c.first;
+        e.m_Surname = c.surname;
+        const Bytes bytes = Written([&](CBuffer& b) { return e.SaveWorld(b); });
+        CEntity copy;
+        copy.m_Kind = 15;
+        EXPECT_EQ(Read(bytes, [&](CBuffer& b) { return copy.LoadWorld(b); }).first, c.loads);
+    }
+    names.m_Groups.clear();
+    names.m_nGroupCount = 0;
+}
+
+// With the looks loaded, a person's graphic number must name one of them.
+TEST_F(PersonWorldTest, APersonsGraphicNumberMustNameALoadedLook) {
+    CSpriteBank& bank = g_pCity->m_SpriteBank;
+    const int16_t looks = bank.m_LookCount;
+    bank.m_LookCount = 8;
+    for (auto [graphic, loads] : {std::pair<int16_t, int>{0, 1}, {7, 1}, {8, 0}, {-1, 0}}) {
+        SCOPED_TRACE(graphic);
+        CPerson p, copy;
+        p.m_AnimSet = graphic;
+        const Bytes bytes = Written([&](CBuffer& b) { return p.SaveWorld(b); });
+        EXPECT_EQ(Read(bytes, [&](CBuffer& b) { return copy.LoadWorld(b); }).first, loads);
+    }
+    bank.m_LookCount = looks;
+}
+
 TEST_F(PersonWorldTest, AnInactiveEntityWritesNoSourceAndNoTargets) {
     for (uint32_t life : {kAlive, kDead, kDeleted}) {
         SCOPED_TRACE(life);

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "law/fbi.h"
+#include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
 #include "map/street_tile.h"
@@ -192,6 +195,14 @@ TEST_F(WorldAdjustTest, OfficialsStandAtTheirLandmarksAndReligiousLeadersOnlyAtT
         if (p.runs && plot) {
             EXPECT_EQ(plot->m_pRunner, p.person);
         }
+    }
+    // The chief's and the head's headquarters are their landmarks.
+    for (const auto& [hq, site] : {std::pair{&c.m_pPoliceChief->m_StationPos, c.m_CivicSites[0]},
+                                   std::pair{&c.m_pFbiHead->m_HeadquartersPos, c.m_CivicSites[1]}}) {
+        EXPECT_EQ(hq->m_X, site.m_X);
+        EXPECT_EQ(hq->m_Y, site.m_Y);
+        EXPECT_EQ(hq->m_SubX, site.m_SubX);
+        EXPECT_EQ(hq->m_SubY, site.m_SubY);
     }
 }
 

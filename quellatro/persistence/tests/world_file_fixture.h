@@ -23,6 +23,9 @@ protected:
         return bytes;
     }
 
+public:
+    // The file helpers serve the tests of other fixtures too.
+
     /// Every chunk of a chunk file by id.
     static std::map<uint8_t, std::vector<uint8_t>> Chunks(const char* file) {
         std::map<uint8_t, std::vector<uint8_t>> chunks;

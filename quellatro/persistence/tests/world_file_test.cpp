@@ -7,13 +7,19 @@
 
 #include "city/saved_forms.h"
 #include "host/headless.h"
+#include "host/window.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
+#include "net/net_session.h"
+#include "datakit/smacker.h"
 #include "persistence/world_file.h"
+#include "shell/display_device.h"
+#include "shell/session.h"
+#include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
 #include "world_file_fixture.h"
 
@@ -39,6 +45,38 @@ std::vector<uint8_t> PlainRecord(uint8_t kind) {
     return std::vector<uint8_t>(data, data + size);
 }
 
+/// The headless screen of the game's window at 640 x 480, as the session start sets it up.
+class HeadlessScreen {
+public:
+    HeadlessScreen() {
+        host::WindowDesc desc;
+        desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
+        m_Window = host::createWindow(desc);
+        m_Ready = m_Window && m_Device.InitMode(m_Window, 640, 480) && m_Device.SetResolution(640, 480);
+        g_pDisplayDevice = &m_Device;
+    }
+    ~HeadlessScreen() {
+        g_pDisplayDevice = nullptr;
+        if (m_Window) host::destroyWindow(m_Window);
+    }
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+    /// The back buffer's pixels.
+    std::vector<uint8_t> Pixels() {
+        host::LockedRect r;
+        std::vector<uint8_t> pixels;
+        if (m_Device.GetBackBuffer()->lock(nullptr, r) != host::DisplayResult::Ok) return pixels;
+        for (int y = 0; y < 480; ++y) pixels.insert(pixels.end(), r.bits + y * r.pitch, r.bits + y * r.pitch + 640);
+        m_Device.GetBackBuffer()->unlock();
+        return pixels;
+    }
+
+    host::headless::Session m_Session;
+    host::Window* m_Window = nullptr;
+    CDisplayDevice m_Device;
+    bool m_Ready = false;
+};
+
 TEST_F(WorldFileTest, TheWriterMakesItsChunksInOrderWithTheVersionText) {
     MakeGame(5);
     ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
@@ -56,6 +94,21 @@ TEST_F(WorldFileTest, TheWriterMakesItsChunksInOrderWithTheVersionText) {
     EXPECT_EQ(v->m_Data[0], 20);
     EXPECT_EQ(std::memcmp(v->m_Data + 4, "V1.0-quellatro-0(E)", 20), 0);
     EXPECT_TRUE(WorldLockFree());
+
+    // A network game's file carries the session's chunk 17 as well.
+    CNetSession net(nullptr);
+    net.m_bNetworkGame = 1;
+    g_pNetSession = &net;
+    const bool written = !SaveWorldBytes("net.wld").empty();
+    g_pNetSession = nullptr;
+    ASSERT_TRUE(written);
+    CChunkFile n;
+    char netName[] = "net.wld";
+    ASSERT_EQ(n.Load(netName, 0), 1);
+    EXPECT_EQ(n.SelectChunk(17), 1);
+    int count = 0;
+    for (CChunk* c = n.GetFirstChunk(); c; c = c->m_Next) ++count;
+    EXPECT_EQ(count, 26);
 }
 
 TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {
@@ -202,6 +255,18 @@ TEST_F(WorldFileTest, ACellsTileKindsChooseTheirClasses) {
     CMapProxy* proxy = dynamic_cast<CMapProxy*>(cell.At(1, 2));
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->GetLinkedBuilding(), cell.At(2, 1));
+    // Any other link is damage: outside the cell, at a plain tile or at the proxy itself.
+    const std::pair<int32_t, int32_t> damaged[] = {{5, 1}, {2, 5}, {0, 0}, {1, 2}, {-2, 0}};
+    for (const auto& [lx, ly] : damaged) {
+        SCOPED_TRACE(testing::Message() << lx << ", " << ly);
+        std::vector<uint8_t> d = bytes;
+        const std::vector<uint8_t> dx = Int32(lx), dy = Int32(ly);
+        std::copy(dx.begin(), dx.end(), d.begin() + at + 1);
+        std::copy(dy.begin(), dy.end(), d.begin() + at + 5);
+        CMapCell bad;
+        EXPECT_EQ(load(d, bad), 0);
+        for (CMapTile*& t : bad.m_pTiles) delete t, t = nullptr;
+    }
     CMapCell kept;
     ASSERT_EQ(load(bytes, kept), 1);
     EXPECT_EQ(dynamic_cast<CMapProxy*>(kept.At(1, 2)), nullptr);
@@ -237,27 +302,65 @@ TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
     ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
     struct Case {
         const char* file;
+        const char* line;
         const char* text;
     };
     const Case cases[] = {
-        {"Data\\Land Value Reductions.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
-        {"Data\\economics.txt", "Sorry..\n\nUnable to start game as I can't access the economic table"},
-        {"Data\\illegal economics.txt", "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
+        {"Data\\Land Value Reductions.txt", "Error in creation of economic table",
+         "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\economics.txt", "Error in creation of economic table",
+         "Sorry..\n\nUnable to start game as I can't access the economic table"},
+        {"Data\\illegal economics.txt", "Error in creation of illegal economic table",
+         "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         ASSERT_TRUE(datakit::quellatro::writeEconomy(m_Install.path(), datakit::quellatro::defaultEconomy()));
         std::filesystem::remove(datakit::installPath(m_Install.path(), k.file));
-        host::headless::Session session;
-        host::headless::clearMessageBoxes();
-        EXPECT_EQ(C().LoadWorld("city.wld"), 0);
-        const auto boxes = host::headless::messageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, k.text);
-        EXPECT_EQ(boxes[0].caption, "Error...");
-        EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
+        {
+            HeadlessScreen screen;
+            ASSERT_TRUE(screen.m_Ready);
+            ASSERT_EQ(screen.m_Device.FillRect(0, 0, 640, 480, 17), 1);
+            host::headless::clearMessageBoxes();
+            EXPECT_EQ(C().LoadWorld("city.wld"), 0);
+            // The loader's line is the same line drawn alone at the top left.
+            const std::vector<uint8_t> drawn = screen.Pixels();
+            ASSERT_EQ(screen.m_Device.FillRect(0, 0, 640, 480, 17), 1);
+            ASSERT_EQ(screen.m_Device.DrawText(0, 0, k.line), 1);
+            EXPECT_TRUE(drawn == screen.Pixels());
+            EXPECT_NE(drawn, std::vector<uint8_t>(640 * 480, 17));
+            const auto boxes = host::headless::messageBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, k.text);
+            EXPECT_EQ(boxes[0].caption, "Error...");
+            EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
+        }
         EXPECT_TRUE(WorldLockFree());
     }
+}
+
+TEST_F(WorldFileTest, ALoadShowsTwoFramesOfTheLoadingVideo) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    ASSERT_TRUE(datakit::writeFile(m_Install.path() / "Video" / "City640.smk",
+                                   datakit::smackerBytes(datakit::demoSmackerVideo(640, 480, 12, 1, false))));
+    HeadlessScreen screen;
+    ASSERT_TRUE(screen.m_Ready);
+    // The frames a video has left: each shown one answers 1 while more follow.
+    auto framesLeft = [] {
+        int n = 0;
+        while (n < 100 && PumpLoadingVideo()) ++n;
+        return n;
+    };
+    OpenCityVideo();
+    ASSERT_NE(g_pVideoPlayer, nullptr);
+    const int whole = framesLeft();
+    ASSERT_GT(whole, 2);
+    OpenCityVideo();
+    EXPECT_EQ(C().LoadWorld("city.wld"), 1);
+    EXPECT_EQ(whole - framesLeft(), 2) << "after opening the file and before the gangs";
+    CloseCityVideo();
+    EXPECT_TRUE(WorldLockFree());
 }
 
 TEST_F(WorldFileTest, TheObjectListsTakeOnlyTheirTypeCodes) {

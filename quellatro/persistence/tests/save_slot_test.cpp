@@ -243,13 +243,16 @@ TEST_F(SaveSlotTest, ADamagedSaveInATutorialOrScenarioGoesBackToItsStartFile) {
         host::readWholeFile(file, b);
         return b;
     };
+    const auto startFrom = [](int kind, const char* file) {
+        g_GameSetup.FreeTexts();
+        g_GameSetup.m_Kind = kind;
+        g_GameSetup.m_pFileName = GameSetup::HeapText(file);
+    };
     // The tutorial's saved game.
     MakeGame(8);
     C().m_GameClock = 4321;
     ASSERT_EQ(C().Save("Tutorial.sav"), 1);
-    g_GameSetup.FreeTexts();
-    g_GameSetup.m_Kind = kGameTutorial;
-    g_GameSetup.m_pFileName = GameSetup::HeapText("Tutorial.sav");
+    startFrom(kGameTutorial, "Tutorial.sav");
     C().m_GameClock = 99;
     EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
@@ -260,9 +263,7 @@ TEST_F(SaveSlotTest, ADamagedSaveInATutorialOrScenarioGoesBackToItsStartFile) {
     MakeGame(9);
     C().m_bTutorial = 0;
     ASSERT_EQ(C().SaveWorld("Docks.wld"), 1);
-    g_GameSetup.FreeTexts();
-    g_GameSetup.m_Kind = kGameScenario;
-    g_GameSetup.m_pFileName = GameSetup::HeapText("Docks.wld");
+    startFrom(kGameScenario, "Docks.wld");
     ASSERT_EQ(C().LoadWorld("Docks.wld"), 1);
     C().SetGangLeaderNames(g_GameSetup);
     ASSERT_EQ(C().SaveWorld("direct.wld"), 1);

@@ -74,7 +74,8 @@ TEST_F(GangStartTest, ANewGameStartsFourGangsOfTheChosenSize) {
             EXPECT_LT(h->m_bLoyalty, 192);
             for (int k = 0; k < 4; ++k) EXPECT_TRUE(h->IsKnownToGang(k));
         }
-        // Seven free hoods from the templates in order.
+        // Seven free hoods from the templates in order: the generated table holds them all.
+        ASSERT_GT(c.m_CharGen.m_nCount, 16);
         ASSERT_EQ(L->m_Members.m_Count, 7);
         int i = 0;
         for (CGangMember* m : L->m_Members) {
@@ -82,10 +83,7 @@ TEST_F(GangStartTest, ANewGameStartsFourGangsOfTheChosenSize) {
             ASSERT_NE(h, nullptr);
             EXPECT_EQ(h->m_pBoss, L);
             EXPECT_EQ(h->m_pTeamLeader, nullptr);
-            // A template the table does not hold leaves the plain set-up.
-            if (templates[i] < c.m_CharGen.m_nCount) {
-                EXPECT_TRUE(FromTemplate(h, c.m_CharGen.m_Profiles[size_t(templates[i])])) << "hood " << i;
-            }
+            EXPECT_TRUE(FromTemplate(h, c.m_CharGen.m_Profiles[size_t(templates[i])])) << "hood " << i;
             ++i;
         }
     }

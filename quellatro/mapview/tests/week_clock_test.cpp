@@ -194,6 +194,46 @@ TEST_F(WeekClock, TheNoticeWaitsForThePlayerAlsoInANetworkGameAndWhileHeTypes) {
     g_pClock = savedClock;
 }
 
+// The notice's one button: a press beside it does nothing; released over it, the notice closes
+// and the management screens take over.
+TEST_F(WeekClock, TheNoticeClosesOnAMouseReleaseOverItsButton) {
+    city& c = City();
+    c.m_WeekEnding = 1;
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength;
+    c.GetWeekTimeLeft();
+    auto* notice = dynamic_cast<CWeekEndNotice*>(GetWindowAt(FindWindowOfType(18, 0)));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->m_anButtonFrames[1] | notice->m_anButtonFrames[2] | notice->m_anButtonFrames[3], 0)
+        << "one button";
+    int32_t onX = -1, onY = -1, offX = -1, offY = -1;
+    for (int32_t y = notice->m_nY; y < notice->m_nY + notice->m_nHeight && onX < 0; ++y)
+        for (int32_t x = notice->m_nX; x < notice->m_nX + notice->m_nWidth && onX < 0; ++x) {
+            MouseX = x;
+            MouseY = y;
+            const int32_t hit = notice->HitTest();
+            if (hit == 408) onX = x, onY = y;
+            else if (hit == 9 && offX < 0) offX = x, offY = y;
+        }
+    ASSERT_GE(onX, 0) << "the button is under some point of the box";
+    ASSERT_GE(offX, 0);
+    notice->m_bHover = 1;
+    const auto click = [&](int32_t x, int32_t y) {
+        MouseX = x;
+        MouseY = y;
+        g_LeftButtonState = 1;
+        notice->Update();
+        g_LeftButtonState = 0;
+        notice->Update();
+    };
+    click(offX, offY);
+    EXPECT_EQ(notice->m_bClosed, 0) << "beside the button";
+    click(onX, onY);
+    EXPECT_EQ(notice->m_bClosed, 1);
+    EXPECT_EQ(c.m_WeekStartClock, c.m_GameClock);
+    EXPECT_EQ(GetWindowLayer(), 1) << "the management screens";
+    notice->m_bHover = 0;
+}
+
 // The notoriety list -------------------------------------------------------------------------
 
 class Notoriety : public MapTest {

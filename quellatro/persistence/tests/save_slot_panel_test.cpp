@@ -147,6 +147,32 @@ TEST_F(OptionsPanel, VolumesRoundTripWithinOneStep) {
     EXPECT_EQ(Slots().m_bWaveVolume, 255) << "the top of the track is full volume, not 256";
 }
 
+// The weekly save behind its "Saving game." box: written, the box goes; failed, the error box
+// takes its place.
+TEST_F(OptionsPanel, TheWeeklySaveClosesItsBoxOrShowsTheError) {
+    int (*const writer)(const char*) = CSaveSlotPanel::s_pWriter;
+    const auto boxText = [&]() -> std::string {
+        if (m_screen->m_nSavingBox < 0) return "";
+        auto* box = dynamic_cast<CMessageBox*>(GetWindowAt(m_screen->m_nSavingBox));
+        return box && box->m_pszText ? box->m_pszText : "?";
+    };
+    m_world.world.m_WeekNumber = 2;
+    CSaveSlotPanel::s_pWriter = [](const char* path) { return host::writeFileAtomic(path, "game", 4) ? 1 : 0; };
+    Slots().ShowSaving();
+    EXPECT_EQ(boxText(), "Saving game.");
+    EXPECT_EQ(Slots().WeeklySave(), 1);
+    EXPECT_EQ(m_screen->m_nSavingBox, -1);
+    EXPECT_TRUE(host::fileExists("Saved Games\\Week 3.011"));
+
+    CSaveSlotPanel::s_pWriter = [](const char*) { return 0; };
+    m_world.world.m_WeekNumber = 3;
+    Slots().ShowSaving();
+    EXPECT_EQ(Slots().WeeklySave(), 0);
+    EXPECT_EQ(boxText(), "There was an error saving the game. Please check that you have sufficient disk space.");
+    EXPECT_FALSE(host::fileExists("Saved Games\\Week 4.012"));
+    CSaveSlotPanel::s_pWriter = writer;
+}
+
 TEST_F(OptionsPanel, TheBriefingListsLiveGangsByTheLatestWeek) {
     const int32_t none[4] = {0, 0, 0, 0};
     const int32_t first[4] = {40, 30, 20, 10};

@@ -115,6 +115,18 @@ protected:
         for (bool more = finder.findFirst("Saved Games\\*.*", d, 0); more; more = finder.findNext(d)) names.push_back(d.name);
         return names;
     }
+    /// Slot 5: a chunk file whose world state is cut short, so that it opens but does not load.
+    void MakeBrokenSlot() {
+        ASSERT_FALSE(SaveBytes("whole.sav").empty());
+        Rewrite("whole.sav", "Saved Games\\Broken.05", [](CChunkFile& f) {
+            for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next)
+                if (c->m_Id == 2) c->m_Size = 1;
+        });
+        CChunkFile probe;
+        std::string name = "Saved Games\\Broken.05";
+        ASSERT_EQ(probe.Load(name.data(), 0), 1);
+        ASSERT_EQ(C().Load(name.c_str()), 0);
+    }
     CSaveSlotPanel m_Panel;
     int (*const m_Writer)(const char*) = CSaveSlotPanel::s_pWriter;
 };
@@ -204,11 +216,7 @@ TEST_F(SaveSlotTest, AFileThatIsNoSavedGameLeavesTheGameAsItWas) {
 }
 
 TEST_F(SaveSlotTest, ADamagedSaveRebuildsTheStartingPoint) {
-    // A chunk file without the city's chunks.
-    ASSERT_FALSE(SaveBytes("whole.sav").empty());
-    Rewrite("whole.sav", "Saved Games\\Broken.05", [](CChunkFile& f) {
-        for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) c->m_Id = static_cast<uint8_t>(200 + (c->m_Id & 31));
-    });
+    MakeBrokenSlot();
     g_GameSetup.m_Kind = kGameNew;
     EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
@@ -221,8 +229,51 @@ TEST_F(SaveSlotTest, ADamagedSaveRebuildsTheStartingPoint) {
     const std::vector<uint8_t> start = SaveBytes("start.sav");
     g_GameSetup.m_Kind = kGameSaved;
     g_GameSetup.m_pFileName = GameSetup::HeapText("Start.sav");
+    for (int i = 0; i < 4; ++i) C().Tick();
     EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_EQ(SaveBytes("restored.sav"), start);
+}
+
+// A tutorial goes back to its saved-game file and stays a tutorial; a scenario goes back to its
+// world file through the world loader.
+TEST_F(SaveSlotTest, ADamagedSaveInATutorialOrScenarioGoesBackToItsStartFile) {
+    MakeBrokenSlot();
+    const auto bytes = [](const char* file) {
+        std::vector<uint8_t> b;
+        host::readWholeFile(file, b);
+        return b;
+    };
+    const auto startFrom = [](int kind, const char* file) {
+        g_GameSetup.FreeTexts();
+        g_GameSetup.m_Kind = kind;
+        g_GameSetup.m_pFileName = GameSetup::HeapText(file);
+    };
+    // The tutorial's saved game.
+    MakeGame(8);
+    C().m_GameClock = 4321;
+    ASSERT_EQ(C().Save("Tutorial.sav"), 1);
+    startFrom(kGameTutorial, "Tutorial.sav");
+    C().m_GameClock = 99;
+    EXPECT_EQ(LoadSlot(5), 0);
+    EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
+    EXPECT_EQ(C().m_GameClock, 4321u);
+    EXPECT_EQ(C().m_bTutorial, 1);
+
+    // The scenario's world file, its city as the world loader and the set-up's names give it.
+    MakeGame(9);
+    C().m_bTutorial = 0;
+    ASSERT_EQ(C().SaveWorld("Docks.wld"), 1);
+    startFrom(kGameScenario, "Docks.wld");
+    ASSERT_EQ(C().LoadWorld("Docks.wld"), 1);
+    C().SetGangLeaderNames(g_GameSetup);
+    ASSERT_EQ(C().SaveWorld("direct.wld"), 1);
+    MakeGame(10);
+    ASSERT_EQ(C().SaveWorld("other.wld"), 1);
+    ASSERT_FALSE(bytes("other.wld") == bytes("direct.wld"));
+    EXPECT_EQ(LoadSlot(5), 0);
+    EXPECT_EQ(C().m_bTutorial, 0);
+    ASSERT_EQ(C().SaveWorld("back.wld"), 1);
+    EXPECT_TRUE(bytes("back.wld") == bytes("direct.wld")) << "the scenario's city again";
 }
 
 TEST_F(SaveSlotTest, WeeklySavesKeepOneFilePerParityWithTheNewestWeek) {

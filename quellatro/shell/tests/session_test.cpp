@@ -3,6 +3,7 @@
 #include "session_fixture.h"
 #include "ai/gang_leader.h"
 #include "city/tests/map_digest.h"
+#include "datakit/quellatro/palette.h"
 #include "host/files.h"
 #include "map/map_tile.h"
 #include "weekly/weekly_cycle.h"
@@ -15,7 +16,9 @@
 #include <sstream>
 
 #include "foundation/random.h"
+#include "screens/game_screen.h"
 #include "shell/game_constants.h"
+#include "ui/window_manager.h"
 #include "ui/window.h"
 
 namespace dq = datakit::quellatro;
@@ -203,7 +206,11 @@ struct ScreenCase {
     int32_t inset0, inset1;
 };
 
+// At every width the first planning phase opens on the newspaper (with HOST_SCREENSHOT_DIR set,
+// its picture is kept for looking at).
 TEST_F(SessionTest, TheScreenWidthChoosesTheVideoThePercentagesAndThePlaces) {
+    ASSERT_TRUE(dq::writeGamePal(datakit::installPath(m_folder.path(), "graphics\\game.pal")));
+    const char* shots = std::getenv("HOST_SCREENSHOT_DIR");
     const ScreenCase cases[] = {
         {640, 480, "Video\\City640.smk", 35, 35},
         {800, 600, "Video\\City800.smk", 45, 10},
@@ -226,6 +233,15 @@ TEST_F(SessionTest, TheScreenWidthChoosesTheVideoThePercentagesAndThePlaces) {
         EXPECT_EQ(g_pCity->m_MapInsets[0], c.inset0);
         EXPECT_EQ(g_pCity->m_MapInsets[1], c.inset1);
         EXPECT_EQ(ScreenWidth, c.width) << "a good start keeps the game's mode";
+        LoadGamePalette();
+        for (int frame = 0; frame < 5; ++frame) RunAppState();
+        auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->m_nLeftMode, 11) << "the newspaper";
+        if (shots && *shots) {
+            g_pDisplayDevice->Flip();
+            EXPECT_TRUE(host::saveScreenshot(std::string(shots) + "/first-planning-" + std::to_string(c.width) + ".png"));
+        }
         StopThread();
         ShutdownWindowManager();
         delete g_pCity;

@@ -24,6 +24,7 @@
 #include "host/sync.h"
 #include "people/action.h"
 #include "people/task.h"
+#include "screens/game_screen.h"
 #include "screens/message_window.h"
 #include "ui/inspector_window.h"
 #include "weekly/message_log.h"
@@ -155,6 +156,12 @@ TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNo
     EXPECT_EQ(c.m_WeekStartClock, c.m_GameClock);
     EXPECT_EQ(GetWindowLayer(), 1) << "the management screens";
     EXPECT_EQ(c.m_WeekEnding.load(), 1) << "held until the map is resumed";
+    // The planning phase opens on the week's newspaper.
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_nLeftMode, 11);
+    ASSERT_NE(screen->m_Newspaper.m_pszHeadline, nullptr);
 
     // Back on the map the second week runs from its start.
     ResumeMapLayer();
@@ -243,8 +250,11 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
             if (!dir.empty()) setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
         }
     } restore{shots};
+    // The fixture's frames draw into the back buffer without a pointer thread to present them:
+    // the picture taken is the last frame's, brought to the front.
     const auto shoot = [&](const char* name) {
         if (!shots.empty()) {
+            g_pDisplayDevice->Flip();
             EXPECT_TRUE(host::saveScreenshot(shots + "/" + name));
         }
     };
@@ -287,7 +297,6 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     const auto showInspector = [&](const char* name) {
         inspector.Draw();
         EXPECT_GT(inspector.LinePosition(), 12 * 8) << "the person's lines, with his order and action";
-        g_pDisplayDevice->Flip();
         shoot(name);
     };
     RunAppState();
@@ -356,6 +365,17 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     EXPECT_EQ(messages(), 0) << "the week's end empties all four logs";
     RunAppState();
     shoot("week-end-notice.png");
+
+    // Closed, it leads to the planning phase, which opens on the week's newspaper.
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 1; }, 30));
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_nLeftMode, 11);
+    shoot("week-two-newspaper.png");
 }
 
 }  // namespace

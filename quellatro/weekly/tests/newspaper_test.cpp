@@ -359,6 +359,23 @@ TEST_F(Newspaper, TwoDeadLeadersComeFirstAndTheFirstTakesTheFrontPage) {
                                         std::string(" , killed in the incident ") + kCentre37));
 }
 
+// A load or a new city sets the panels up again: the paper is composed from the week then in
+// the records, opened at its first pages.
+TEST_F(Newspaper, ReopeningThePanelsComposesThePaperAnew) {
+    Casualties(30);
+    Compose();
+    m_screen->OpenNewspaper();
+    const int deaths = N::DisplayIndex(6);
+    Paper().m_anPageIndex[deaths] = 1;
+    const std::string before = Headline();
+    Gang(1)->m_Pos = CMapPos(17, 35, 48, 48);
+    m_report.AddCasualty(Gang(1), 2);
+    m_screen->ReopenPanels();
+    EXPECT_NE(Headline(), before);
+    EXPECT_EQ(Headline(), "LOCAL WARLORD DEAD!");
+    EXPECT_EQ(Paper().m_anPageIndex[deaths], 0);
+}
+
 TEST_F(Newspaper, ADeathInABuildingIsToldByItsCause) {
     Building(17, 35, "the bank ");
     Gang(1)->m_Pos = CMapPos(17, 35, 48, 48);

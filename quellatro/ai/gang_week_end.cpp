@@ -23,8 +23,8 @@
 #include "weekly/election.h"
 #include "weekly/last_week_report.h"
 
-// The lawyer's side of the week: his standing and his fees (gang_week_seams.cpp until the
-// lawyer's own class answers them).
+// The lawyer's side of the week: his standing and his fees (law/lawyer_payroll.cpp; the gangs
+// do not depend on the law's headers).
 int LawyerStandingFails(CGangMember* lawyer);
 int32_t LawyerWeekFees(CGangMember* lawyer);
 

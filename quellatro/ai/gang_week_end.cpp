@@ -23,8 +23,7 @@
 #include "weekly/election.h"
 #include "weekly/last_week_report.h"
 
-// The lawyer's side of the week: his standing and his fees (law/lawyer_payroll.cpp; the gangs
-// do not depend on the law's headers).
+// The lawyer's side of the week: his standing and his fees, answered by law/lawyer_payroll.cpp.
 int LawyerStandingFails(CGangMember* lawyer);
 int32_t LawyerWeekFees(CGangMember* lawyer);
 

@@ -319,7 +319,7 @@ std::map<int, std::vector<uint8_t>> savedChunks(const fs::path& install, const c
 }  // namespace
 
 // A new game of the strategy game saved from its options page, the police chief and his reserve
-// at the station meanwhile; then the program started again, that game loaded from the menu's
+// at the station and the FBI head and his agents at the headquarters meanwhile; then the program started again, that game loaded from the menu's
 // "Load Game" and saved at once into another slot: the two files hold the same game. Only the
 // week clock differs, which every session start sets from the host's clock.
 TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
@@ -339,6 +339,11 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
     const std::string line = first.output.substr(chief, first.output.find('\n', chief) - chief);
     EXPECT_NE(line.find(" at the station ("), std::string::npos) << line;
     EXPECT_NE(line.find(", 30 in reserve"), std::string::npos) << line << ": the generated police force";
+    const size_t head = first.output.find("FBI head ");
+    ASSERT_NE(head, std::string::npos) << first.output;
+    const std::string fbi = first.output.substr(head, first.output.find('\n', head) - head);
+    EXPECT_NE(fbi.find(" at the headquarters ("), std::string::npos) << fbi;
+    EXPECT_NE(fbi.find(", 8 agents"), std::string::npos) << fbi << ": the generated FBI";
 
     const std::string loadGame =
         "at 2000 key Escape\nafter 3000 key Escape\n"

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "foundation/chunk_file.h"
+#include "host/files.h"
 #include "test_paths.h"
 
 namespace fs = std::filesystem;
@@ -366,3 +368,78 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
     EXPECT_GT(run.frames.size(), 3000u);
 }
 
+
+namespace {
+
+/// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
+/// name typed and taken, and the confirming arrow.
+std::string saveIntoSlot(int slot, const std::string& name) {
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    return click(622, 250) + click(82, 70) + click(410, 62 + 26 * (slot - 1)) + "after 1500 text " + name +
+           "\nafter 500 key Return down\nafter 200 key Return up\n" + click(572, 70) + "after 5000 close\n";
+}
+
+/// The chunks of a saved game by id, none when it does not load.
+std::map<int, std::vector<uint8_t>> savedChunks(const fs::path& install, const char* file) {
+    host::setInstallDir(install.string());
+    CChunkFile f;
+    std::string name = file;
+    std::map<int, std::vector<uint8_t>> chunks;
+    if (!f.Load(name.data(), 0)) return chunks;
+    for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) chunks[c->m_Id].assign(c->m_Data, c->m_Data + c->m_Size);
+    return chunks;
+}
+
+}  // namespace
+
+// A new game of the strategy game saved from its options page, the police chief and his reserve
+// at the station and the FBI head and his agents at the headquarters meanwhile; then the program started again, that game loaded from the menu's
+// "Load Game" and saved at once into another slot: the two files hold the same game. Only the
+// week clock differs, which every session start sets from the host's clock.
+TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string newGame =
+        "at 2000 key Escape\nafter 3000 key Escape\n"
+        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
+        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        "after 20000 move 320 240\n";
+    setenv("HOST_LOG", "law:debug", 1);
+    const Installation::Run first = inst.play("first", newGame + saveIntoSlot(1, "first"));
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const size_t chief = first.output.find("police chief ");
+    ASSERT_NE(chief, std::string::npos) << first.output;
+    const std::string line = first.output.substr(chief, first.output.find('\n', chief) - chief);
+    EXPECT_NE(line.find(" at the station ("), std::string::npos) << line;
+    EXPECT_NE(line.find(", 30 in reserve"), std::string::npos) << line << ": the generated police force";
+    const size_t head = first.output.find("FBI head ");
+    ASSERT_NE(head, std::string::npos) << first.output;
+    const std::string fbi = first.output.substr(head, first.output.find('\n', head) - head);
+    EXPECT_NE(fbi.find(" at the headquarters ("), std::string::npos) << fbi;
+    EXPECT_NE(fbi.find(", 8 agents"), std::string::npos) << fbi << ": the generated FBI";
+
+    const std::string loadGame =
+        "at 2000 key Escape\nafter 3000 key Escape\n"
+        "after 3000 move 320 177\nafter 500 click left\n"  // Load Game
+        "after 3000 move 120 46\nafter 500 click left\n"   // the game saved above
+        "after 1000 move 127 450\nafter 500 click left\n"  // Load Game
+        "after 20000 move 320 240\n";
+    const Installation::Run second = inst.play("second", loadGame + saveIntoSlot(2, "second"));
+    ASSERT_EQ(second.code, 0) << second.output;
+
+    auto a = savedChunks(inst.install(), "Saved Games\\first.01");
+    auto b = savedChunks(inst.install(), "Saved Games\\second.02");
+    ASSERT_FALSE(a.empty()) << "the new game was saved";
+    ASSERT_FALSE(b.empty()) << "the loaded game was saved";
+    // The world state's game clock and week start (offsets 26 to 33).
+    for (auto* chunks : {&a, &b}) {
+        std::vector<uint8_t>& world = (*chunks)[2];
+        ASSERT_GE(world.size(), 34u);
+        std::fill(world.begin() + 26, world.begin() + 34, uint8_t{0});
+    }
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [id, bytes] : a) EXPECT_TRUE(bytes == b[id]) << "chunk " << id;
+}

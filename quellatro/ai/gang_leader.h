@@ -20,6 +20,7 @@
 #include "people/gang_member.h"
 
 class CAccountant;
+class CBuilding;
 class CGangster;
 class CHood;
 class CLieutenant;
@@ -141,6 +142,9 @@ public:
     int32_t GetAssets();
     /// Takes up to the amount of one goods kind from the headquarters and the warehouses.
     int32_t TakeStock(int goodsKind, int32_t amount);
+    /// Loads up to `crates` crates of one goods kind into the car while its load stays within
+    /// `capacity`, taking them from the building when one is given; the crates loaded.
+    int TransferGoods(CVehicle* car, CBuilding* from, int goodsKind, int crates, int capacity);
     CMapPos GetNearestBase(const CMapPos& position);
     int32_t GetTerritoryBlocks() const;
     int32_t GetTerritoryValue();

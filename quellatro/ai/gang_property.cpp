@@ -171,6 +171,16 @@ int32_t CGangLeader::TakeStock(int goodsKind, int32_t amount) {
     return taken;
 }
 
+int CGangLeader::TransferGoods(CVehicle* car, CBuilding* from, int goodsKind, int crates, int capacity) {
+    if (!car || goodsKind < 0 || goodsKind > 2) return 0;
+    const int n = std::max(0, std::min(crates, capacity - car->m_Crates));
+    if (n == 0) return 0;
+    car->m_Crates = static_cast<uint8_t>(car->m_Crates + n);
+    // A part crate of the building's stock goes with the last whole one.
+    if (from) from->m_Stock[goodsKind] = static_cast<uint16_t>(std::max(0, from->m_Stock[goodsKind] - n * 100));
+    return n;
+}
+
 CMapPos CGangLeader::GetNearestBase(const CMapPos& position) {
     CMapPos best = m_BasePos;
     for (CMapTile* t : m_Premises) {

@@ -22,6 +22,7 @@
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
+#include "movement/vehicle.h"
 #include "people/action.h"
 #include "people/city_officials.h"
 #include "people/person_group.h"
@@ -623,6 +624,17 @@ void CGangster::TakeLoot(CBuilding* b) {
     o.m_nSeenBy = loot;
     m_WeekTakings += loot;
     o.SetStage(4);
+    // A raider with a car takes the stock too, the dearest goods first, then what the
+    // building's value gives as long as there is room.
+    if (auto* car = dynamic_cast<CVehicle*>(m_pCar); car && car->m_pKind && m_pBoss) {
+        const int capacity = car->m_pKind->m_CrateLimit;
+        const int stock[3] = {b->GetCrates1(), b->GetCrates2(), b->GetCrates3()};
+        for (int kind = 2; kind >= 0 && car->m_Crates < capacity; --kind)
+            m_pBoss->TransferGoods(car, b, kind, stock[kind], capacity);
+        if (car->m_Crates < capacity)
+            m_pBoss->TransferGoods(car, nullptr, 1, std::min(capacity - car->m_Crates, b->GetDistrictValue() / 400 + 1),
+                                   capacity);
+    }
     CEntity* runner = b->GetRunner();
     if (runner && runner->m_Kind == 28) {
         runner->AddHostility(g, 12);

@@ -6,6 +6,7 @@
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
+#include "host/log.h"
 #include "law/fbi.h"
 #include "law/law_io.h"
 #include "map/map_tile.h"
@@ -90,6 +91,8 @@ void CFbiHead::Initialise() {
         SetFavour(g, GameConstant(25) + Draw(GameConstant(25)));
         SetAttitude(g, GetAttitudeGoal(g));
     }
+    HOST_LOG("law", Debug, "FBI head %s %s at the headquarters (%d, %d), %d agents", GetFirstName(), GetSurname(),
+             m_HeadquartersPos.m_X, m_HeadquartersPos.m_Y, m_Agents.m_Count);
 }
 
 void CFbiHead::InitialiseReplacement() {

@@ -3,6 +3,7 @@
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
+#include "host/log.h"
 #include "law/law_io.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
@@ -87,6 +88,8 @@ void CPoliceChief::Initialise() {
         SetFavour(g, favour);
         SetAttitude(g, GetAttitudeGoal(g));
     }
+    HOST_LOG("law", Debug, "police chief %s %s at the station (%d, %d), %d in reserve", GetFirstName(), GetSurname(),
+             m_StationPos.m_X, m_StationPos.m_Y, m_Reserve.m_Count);
 }
 
 void CPoliceChief::InitialiseReplacement() {

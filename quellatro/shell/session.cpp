@@ -78,8 +78,10 @@ uint32_t ReadSetting(const char* name, uint32_t fallback) {
     return value;
 }
 
-// Saved games and world files get their streets named too; the names do not decide whether
-// the game starts.
+// Tutorials and world files get their streets named too; the names do not decide whether the
+// game starts. A player's saved game keeps the names it was saved with: naming its streets
+// afresh would rename them under the player and draw from the game's random numbers, so the
+// loaded game would not go on as the saved one.
 void LoadStreetNames(city& world) { world.LoadStreetNames("Data\\street.ver", "Data\\street.hor"); }
 
 // Builds the world for the kind of game chosen; 1 when it succeeded.
@@ -96,11 +98,8 @@ int BuildWorld(city& world) {
             FormatPlayerNames();
             return ok;
         }
-        case kGameSaved: {
-            const int ok = world.Load(setup.m_pFileName);
-            if (ok) LoadStreetNames(world);
-            return ok;
-        }
+        case kGameSaved:
+            return world.Load(setup.m_pFileName);
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
             const int ok = world.LoadWorld(setup.m_pFileName);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gangster_crime_fixture.h"
+#include "people/newspaper_editor.h"
 #include "weekly/last_week_report.h"
 
 namespace {
@@ -22,6 +23,24 @@ TEST_F(GangsterCrimesTest, ThePressureOrdersAgainstAGangsterAreNoCrime) {
     EXPECT_EQ(e->m_Kind, 24);
     EXPECT_EQ(e->GetTarget(), hood);
     EXPECT_EQ(e->GetPerp(0), g);
+}
+
+// A crime is offered to every editor of the city: one whose beat misses the site passes it on,
+// the first whose beat covers it takes the story, and nobody after him takes it again.
+TEST_F(GangsterCrimesTest, EveryEditorIsOfferedTheCrimeAndTheFirstCoveringItTakesTheStory) {
+    auto* away = new CNewspaperEditor;
+    away->m_Beat.ClearAll();
+    auto* local = new CNewspaperEditor;
+    auto* second = new CNewspaperEditor;
+    for (CNewspaperEditor* e : {away, local, second}) m_City->m_Editors.AddUnique(e);
+    CGangster* g = Party(1, 300, 0, m_Street);
+    CCrimeEvent* e = Crime(g, 26, Walker(East(2), 1, 0, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->IsInNewspaper());
+    EXPECT_EQ(away->m_Stories.m_Count, 0);
+    EXPECT_TRUE(ListContains(local->m_Stories, e));
+    EXPECT_EQ(second->m_Stories.m_Count, 0) << "a story in the paper is not taken twice";
+    for (CNewspaperEditor* ed : {away, local, second}) ed->m_Stories.RemoveAll();
 }
 
 struct NotorietyCase {

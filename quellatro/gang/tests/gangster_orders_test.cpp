@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gangster_crime_fixture.h"
+#include "city/economy.h"
 #include "map/civic.h"
+#include "movement/vehicle_kinds.h"
 
 namespace {
 
@@ -382,6 +384,74 @@ TEST_F(GangsterOrdersTest, SettingUpPremisesPutsTheBusinessOnTheLandWithItsDoorA
     EXPECT_EQ(g->SettleSetUp(o), 0) << "no land left to build on";
     Gang(1)->m_Premises.Remove(p);
     p->SetRunner(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A raid's haul: the money always, and with a car the stock, dearest goods first, then what the
+// building's value gives while the car has room; nothing but a business gives anything.
+struct RaidCase {
+    const char* name;
+    int capacity;  ///< 0: no car
+    int loaded;    ///< crates already in the car
+    bool business;
+    int crates;                ///< in the car after the raid, -1: the stock plus the value's share
+    uint16_t stockAfter[3];    ///< hundredths of a crate, first to third goods
+};
+
+TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEconomicsRecord* rec = b->Record();
+    ASSERT_NE(rec, nullptr);
+    const uint8_t goods[3] = {rec->m_abGoods[0], rec->m_abGoods[1], rec->m_abGoods[2]};
+    std::fill(std::begin(rec->m_abGoods), std::end(rec->m_abGoods), uint8_t{1});
+    const RaidCase cases[] = {
+        {"without a car: money only", 0, 0, true, 0, {300, 150, 100}},
+        {"a car of four: third, second, then one of the first", 4, 0, true, 4, {200, 0, 0}},
+        {"a full car takes no goods", 4, 4, true, 4, {300, 150, 100}},
+        {"a truck: all the stock and the value's crates", 12, 0, true, -1, {0, 0, 0}},
+        {"a street tile gives nothing", 12, 0, false, 0, {300, 150, 100}},
+    };
+    for (const RaidCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->m_Stock[0] = 300;
+        b->m_Stock[1] = 150;  // a part crate counts as one
+        b->m_Stock[2] = 100;
+        b->m_Profit = 100;
+        CGangster* g = Party(1, 400, 0, m_Street);
+        CVehicleKindRecord kind;
+        kind.m_CrateLimit = static_cast<uint8_t>(c.capacity);
+        CCar* car = c.capacity ? Keep(new CCar) : nullptr;
+        if (car) {
+            car->m_pKind = &kind;
+            car->m_Crates = static_cast<uint8_t>(c.loaded);
+            g->m_pCar = car;
+        }
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 21;
+        o.m_TargetPos = c.business ? CMapPos(b->m_X, b->m_Y, 48, 48) : m_Street;
+        o.SetStage(3);
+        o.m_nParamA = 0;
+        g->StepRaid();
+        EXPECT_TRUE(o.m_Flags & ORDER_DONE);
+        if (c.business) {
+            EXPECT_GT(g->m_WeekTakings, 0);
+            EXPECT_EQ(g->m_WeekTakings, o.m_nSeenBy) << "the loot is the order's amount";
+        } else {
+            EXPECT_EQ(g->m_WeekTakings, 0);
+        }
+        if (car) {
+            const int expected = c.crates >= 0 ? c.crates : 6 + std::min(6, b->GetDistrictValue() / 400 + 1);
+            EXPECT_EQ(car->m_Crates, expected);
+            g->m_pCar = nullptr;
+        }
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(b->m_Stock[k], c.stockAfter[k]) << "goods " << k + 1;
+        b->SetMark(static_cast<uint8_t>(b->GetMark() & ~0x50u));
+    }
+    std::copy(std::begin(goods), std::end(goods), rec->m_abGoods);
 }
 
 }  // namespace

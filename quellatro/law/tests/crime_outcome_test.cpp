@@ -2,10 +2,11 @@
 // business-site check, the kinds that never change, the squeal test and the trace lines.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/tests/temp_folder.h"
 #include "host/files.h"
 #include "law/officials.h"
 #include "map/premises.h"
@@ -18,12 +19,12 @@ class CrimeOutcomeTest : public OfficialsTest {
 protected:
     void SetUp() override {
         OfficialsTest::SetUp();
-        host::deleteFile("EventLog.txt");
+        m_Folder.emplace();  // the trace file of this process alone
         DiagnosticSwitch = 0;
     }
     void TearDown() override {
         DiagnosticSwitch = 0;
-        host::deleteFile("EventLog.txt");
+        m_Folder.reset();
         m_City->m_Civilians.RemoveAll();
         m_City->m_Attorneys.RemoveAll();
         OfficialsTest::TearDown();
@@ -58,11 +59,11 @@ protected:
         return e;
     }
     static std::string Log() {
-        std::ifstream f("EventLog.txt", std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
+        std::vector<uint8_t> bytes;
+        host::readWholeFile("EventLog.txt", bytes);
+        return std::string(bytes.begin(), bytes.end());
     }
+    std::optional<TempInstallFolder> m_Folder;
     int m_Perps = 0;
 };
 

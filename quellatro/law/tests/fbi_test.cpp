@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "people/action.h"
 #include "people/tests/officials_fixture.h"
 #include "shell/session.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 
 namespace {
@@ -32,6 +34,7 @@ class FbiTest : public OfficialsTest {
 protected:
     void SetUp() override {
         OfficialsTest::SetUp();
+        m_Folder.emplace();  // the trace file of this process alone
         Head().m_HeadquartersPos = m_Home;
         Head().m_OwnerFlag = 200;
     }
@@ -55,9 +58,10 @@ protected:
         for (CGangLeader* g : m_City->m_Gangs)
             if (g) g->m_pLawyer = nullptr;
         DiagnosticSwitch = 0;
-        host::deleteFile("EventLog.txt");
+        m_Folder.reset();
         OfficialsTest::TearDown();
     }
+    std::optional<TempInstallFolder> m_Folder;
     CFbiHead& Head() { return *m_City->m_pFbiHead; }
     /// A pool agent of the head at home.
     CFbiAgent* Agent(int32_t id) {
@@ -451,6 +455,38 @@ TEST_F(FbiTest, TwoSightingsInOneTickBothReachReactAndTheSecondFindsAPrisoner) {
     EXPECT_EQ(l->m_pTask->m_Order.m_Type, 32) << "the first sighting became an arrest";
     EXPECT_EQ(l->ReportSighting(second), 0) << "one prisoner at a time";
     EXPECT_EQ(l->ReportSighting(first), 0);
+}
+
+// The investigator's "Freeze" on sighting a member and "Raid2" at a raid's door are heard
+// whichever gang is concerned, the local one or not.
+TEST_F(FbiTest, TheFreezeAndRaidLinesAreSpokenForEveryGang) {
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        LoadedSoundStage stage;
+        ASSERT_TRUE(stage.loaded);
+        CFbiLieutenant* l = Investigator(960 + 10 * g, 0);
+        auto* m = Make<CGangster>(m_Home);
+        m->m_Id = 965 + 10 * g;
+        m_City->RegisterObject(m);
+        Gang(g)->AttachMember(m);
+        m->m_pTask = new CTask;
+        Gang(g)->m_Members.AddUnique(m);
+        l->ReportSighting(m);
+        ASSERT_NE(stage.manager.PendingSpeech(0), nullptr);
+        EXPECT_STREQ(stage.manager.PendingSpeech(0), "Freeze");
+    }
+    LoadedSoundStage stage;
+    CFbiLieutenant* l = Investigator(1000, 0);
+    l->m_pTask = new CTask;
+    COrder& o = l->m_pTask->m_Order;
+    o.m_Type = 21;
+    o.m_TargetPos = EntranceTile();
+    ASSERT_TRUE(o.m_TargetPos.HasStreetDoor());
+    o.SetStage(1);
+    l->Tick();
+    EXPECT_EQ(o.GetStage(), 3) << "at the door";
+    ASSERT_NE(stage.manager.PendingSpeech(0), nullptr);
+    EXPECT_STREQ(stage.manager.PendingSpeech(0), "Raid2");
 }
 
 TEST_F(FbiTest, AHoodGivingUpMakesHisBossThePrisoner) {

@@ -99,6 +99,7 @@ std::vector<Probe> Probes() {
         s.m_SaveSlots.m_abUsed[0] = 1;
         s.m_SaveSlots.m_abButtons[1] = 0;
     };
+    auto slotList = [](CGameScreen& s) { s.m_SaveSlots.m_bListOpen = 1; };
     auto stance = [](CGameScreen& s) {
         s.m_DiplomacyPages.m_nGroup = 0;
         s.m_DiplomacyPages.m_abGroupStance[0] = 1;
@@ -172,6 +173,8 @@ std::vector<Probe> Probes() {
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Options", -1, 124, 486},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Objectives", -1, 127, 487},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Quit game", -1, 140, 68},
+        {"slots", 13, 13, slotList, kLayoutSaveLoad, "Slot 1 name", -2, 109, 0},
+        {"slots", 13, 13, slotList, kLayoutSaveLoad, "Slot 12 date", -2, 120, 0},
         {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Rival gangs", 4, 713, 463},
         {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Intelligence", 0, 708, 472},
         {"diplomacy", 14, 9, stance, kLayoutDiplomacy, "Peace", -1, 101, 468},

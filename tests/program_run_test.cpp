@@ -278,7 +278,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
         click(15, 72) +    // the lieutenants page
         click(298, 56) +   // his slot
         click(220, 409) +  // the order tab
-        click(232, 228) +  // the second order group
+        click(136, 364) +  // the second order group
         click(397, 283) +  // its "Go to"
         click(520, 60) +   // the overview map: a block, shown close up
         click(420, 90) +   // a corner there

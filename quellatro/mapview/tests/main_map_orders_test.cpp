@@ -327,4 +327,46 @@ TEST_F(MainMapOrders, EscapeCancelsAndThePanelCarriesAcrossAReplacement) {
     EXPECT_FALSE(Selected(g));
 }
 
+
+// The hit codes over the panel and the message strip, and what a press on them does: the panel's
+// rows 413..417 take the tools 0..4, 418 cancels (panel, labels, selection); 408..412 are the
+// strip's buttons over the title bar; 108 switches the turn mode, 109 the buildings' display.
+TEST_F(MainMapOrders, ThePanelAndStripHitCodesAndTheirPresses) {
+    CGangster* g = Member<CGangster>(28, 690);
+    m_Map->ToggleSelection(g, nullptr);
+    m_Map->m_nPanelX = 300;
+    m_Map->m_nPanelY = 150;
+    for (int row = 0; row < 6; ++row) {
+        MouseX = 300 + 10;
+        MouseY = 150 + 4 + 22 * row + 5;
+        EXPECT_EQ(m_Map->HitTest(), 413 + row) << row;
+    }
+    MouseX = 300 + 30;
+    EXPECT_NE(m_Map->HitTest(), 418) << "beside the panel's items";
+    int32_t ox = 0, oy = 0;
+    m_Map->GetClientOrigin(&ox, &oy);
+    m_Map->m_bHover = 1;
+    for (int k = 0; k < 5; ++k) {
+        MouseX = ox + m_Map->m_nStripOffset + 24 * k + 3;
+        MouseY = oy - 10;
+        EXPECT_EQ(m_Map->HitTest(), 408 + k) << k;
+    }
+    for (int tool = 0; tool < 5; ++tool) {
+        m_Map->LeftClickAction(413 + tool);
+        EXPECT_EQ(m_Map->m_nTool, tool);
+    }
+    m_Map->AddNameLabel(g);
+    m_Map->LeftClickAction(418);
+    EXPECT_EQ(m_Map->m_nPanelX, -1);
+    EXPECT_EQ(m_Map->m_nTool, -1);
+    EXPECT_TRUE(m_Map->m_Labels.empty());
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    EXPECT_FALSE(Selected(g));
+    const uint8_t turn = m_Map->m_bTurnMode, shown = City().m_PanelToggle;
+    m_Map->LeftClickAction(108);
+    m_Map->LeftClickAction(109);
+    EXPECT_EQ(m_Map->m_bTurnMode, turn ^ 1);
+    EXPECT_EQ(City().m_PanelToggle, shown ^ 1);
+}
+
 }  // namespace

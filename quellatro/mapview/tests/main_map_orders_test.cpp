@@ -369,4 +369,36 @@ TEST_F(MainMapOrders, ThePanelAndStripHitCodesAndTheirPresses) {
     EXPECT_EQ(City().m_PanelToggle, shown ^ 1);
 }
 
+
+// A double click on a building opens its window; a label of the player's crew carries his
+// weapon's glyph after the surname, another gang's does not.
+TEST_F(MainMapOrders, ADoubleClickOpensTheBuildingAndACrewLabelCarriesItsGlyph) {
+    CPlot* plot = nullptr;
+    for (int x = 0; x < 200 && !plot; ++x)
+        for (int y = 0; y < 160 && !plot; ++y)
+            if (CMapTile* t = City().GetTile(x, y); t && t->GetKind() == 3) plot = dynamic_cast<CPlot*>(t);
+    ASSERT_NE(plot, nullptr);
+    CScreenCellBuffers& grid = City().m_ScreenBuffer;
+    std::fill(grid.m_pCells, grid.m_pCells + static_cast<size_t>(grid.m_nRows) * grid.m_nColumns, plot);
+    Click(300, 200);
+    EXPECT_LT(FindWindowOfType(10, 0), 0) << "one click: the info box";
+    Click(300, 200, true);
+    EXPECT_GE(FindWindowOfType(10, 0), 0);
+
+    CHood* armed = Member(29, 645);
+    CHood* plain = Member(29, 646);
+    CHood* rival = Member(29, 647, 1);
+    armed->m_WeaponKind = rival->m_WeaponKind = 1;
+    for (CHood* h : {armed, plain, rival}) {
+        h->m_FirstName = plain->m_FirstName;
+        h->m_Surname = plain->m_Surname;
+    }
+    CNameLabel a, p, r;
+    ASSERT_EQ(CNameLabel::Build(&a, armed), 1);
+    ASSERT_EQ(CNameLabel::Build(&p, plain), 1);
+    ASSERT_EQ(CNameLabel::Build(&r, rival), 1);
+    EXPECT_GT(a.m_Width, p.m_Width);
+    EXPECT_EQ(r.m_Width, p.m_Width);
+}
+
 }  // namespace

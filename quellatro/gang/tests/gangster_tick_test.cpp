@@ -14,6 +14,12 @@
 
 namespace {
 
+/// A walker who keeps the codes he is told.
+struct ToldWalker : CPerson {
+    std::vector<int> codes;
+    void React(CEntity*, uint8_t code) override { codes.push_back(code); }
+};
+
 class GangsterTickTest : public HoodTest {
 protected:
     void SetUp() override {
@@ -172,6 +178,90 @@ TEST_F(GangsterTickTest, TheMeetingRunsFromWeekOrderToGatheringToTheMeetingAndHo
     ASSERT_EQ(g->m_SetAsideTasks.GetCount(), 1);
     EXPECT_NE(g->m_SetAsideTasks.m_pHead->m_Order.m_Flags & ORDER_SET_ASIDE, 0u);
     group->m_Members.Clear();
+}
+
+// Closing the task of a listed order type tells the street round him (five tiles) at once with
+// code 20; other types tell nobody.
+TEST_F(GangsterTickTest, ClosingAListedOrderTellsTheStreetsAround) {
+    ToldWalker* near = Make<ToldWalker>(East(2));
+    near->m_Kind = 16;
+    ToldWalker* far = Make<ToldWalker>(East(7));
+    far->m_Kind = 16;
+    CGangster* g = Party(580, 0, m_Street);
+    for (const auto& [type, told] : {std::pair{1, true}, {3, false}, {12, true}, {16, false}, {22, false}, {31, true}}) {
+        near->codes.clear();
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(type, m_Street);
+        g->CloseTask();
+        EXPECT_EQ(near->codes, told ? std::vector<int>{20} : std::vector<int>{}) << type;
+    }
+    EXPECT_TRUE(far->codes.empty()) << "beyond five tiles";
+}
+
+// The party can hit a spot when he can and his armed followers who can outnumber those who
+// cannot; the unarmed do not vote.
+TEST_F(GangsterTickTest, TheTeamHitsWhenTheArmedWhoCanOutnumberThoseWhoCannot) {
+    CGangster* g = Party(590, 3, m_Street);
+    g->m_WeaponKind = 1;
+    const CMapPos spot = East(1);
+    ASSERT_EQ(g->CanHitFrom(spot), 1);
+    struct Case {
+        int weapons[3];
+        bool near[3];
+        int want;
+    } cases[] = {
+        {{1, 1, 1}, {true, true, true}, 1},
+        {{1, 1, 0}, {false, false, true}, 0},   // he and two armed who cannot: 1 to 2
+        {{1, 1, 0}, {true, false, false}, 1},   // 2 to 1
+        {{1, 0, 0}, {false, false, false}, 0},  // 1 to 1
+        {{0, 0, 0}, {false, false, false}, 1},  // the unarmed do not vote
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            CHood* f = Follower(g, i);
+            f->m_WeaponKind = static_cast<uint8_t>(c.weapons[i]);
+            f->SetPosition(c.near[i] ? m_Street : East(60));
+        }
+        EXPECT_EQ(g->CanTeamHit(spot), c.want) << c.weapons[0] << c.weapons[1] << c.weapons[2] << c.near[0];
+    }
+    g->SetPosition(East(60));
+    EXPECT_EQ(g->CanTeamHit(spot), 0) << "he cannot himself";
+}
+
+// Regrouping splits the party by the group each member is in: his own part stays with him, a
+// hood who heads another part becomes a gangster under the same id, leading the rest of it; both
+// heads start the meeting anew.
+TEST_F(GangsterTickTest, RegroupingPromotesTheHoodWhoHeadsAnotherGroup) {
+    CGangster* g = Party(600, 3, m_Street);
+    CHood* stays = Follower(g, 0);
+    CHood* heads = Follower(g, 1);
+    CHood* joins = Follower(g, 2);
+    auto owned = std::make_unique<CTeamGroup>();
+    heads->m_pGroup = owned.get();
+    joins->m_pGroup = owned.get();
+    g->RegroupParty();
+    ASSERT_EQ(g->m_Followers.m_Count, 1);
+    EXPECT_EQ(g->m_Followers.m_Head->m_Element, stays);
+    EXPECT_EQ(g->GetSplitState(), 1);
+    EXPECT_EQ(g->m_pTask, nullptr);
+    CGangster* promoted = AsGangster(m_City->FindObjectById(601 + 1));
+    ASSERT_NE(promoted, nullptr) << "the same id, now a gangster";
+    EXPECT_NE(static_cast<CMapObject*>(promoted), static_cast<CMapObject*>(heads));
+    EXPECT_EQ(promoted->m_Kind, 28);
+    EXPECT_EQ(heads->GetStatus(), kDeleted);
+    ASSERT_EQ(promoted->m_Followers.m_Count, 1);
+    EXPECT_EQ(promoted->m_Followers.m_Head->m_Element, joins);
+    EXPECT_EQ(joins->m_pCrewLeader, promoted);
+    EXPECT_EQ(promoted->GetSplitState(), 1);
+    EXPECT_EQ(promoted->m_pGroup, owned.get());
+    EXPECT_TRUE(ListContains(Gang(1)->m_Gangsters, promoted));
+    owned->m_Members.Clear();
+    m_City->m_DeleteQueue.Remove(heads);
+    // The made gangster is the test's to free: the gang's lists only name him.
+    Gang(1)->m_Gangsters.Remove(promoted);
+    promoted->m_Followers.Clear();
+    promoted->RemoveFromTile();
+    delete promoted;
 }
 
 TEST_F(GangsterTickTest, QueueOrderByType) {

@@ -264,6 +264,26 @@ TEST_F(GangsterTickTest, RegroupingPromotesTheHoodWhoHeadsAnotherGroup) {
     delete promoted;
 }
 
+// A random spot of the order's area: drawn a bounded number of times, it is an open street
+// inside the area's blocks; an area without one gives his own place instead of drawing on.
+TEST_F(GangsterTickTest, ARandomSpotOfTheAreaIsBoundedAndOnItsStreets) {
+    CGangster* g = Party(610, 0, m_Street);
+    COrder o = Order(12, m_Street);
+    o.m_Area.Resize(40, 32);
+    o.m_Area.SetBit(m_Street.m_X / 5, m_Street.m_Y / 5);
+    g->m_pTask->SetOrder(o);
+    for (int i = 0; i < 20; ++i) {
+        const CMapPos p = g->PickRandomAreaPoint();
+        EXPECT_EQ(p.m_X / 5, m_Street.m_X / 5);
+        EXPECT_EQ(p.m_Y / 5, m_Street.m_Y / 5);
+        EXPECT_TRUE(p.IsOpenStreetTile());
+    }
+    COrder none = Order(12, m_Street);
+    none.m_Area.Resize(40, 32);
+    g->m_pTask->SetOrder(none);
+    EXPECT_EQ(g->PickRandomAreaPoint(), g->m_Pos);
+}
+
 TEST_F(GangsterTickTest, QueueOrderByType) {
     CGangster* g = Party(570, 0, m_Street);
     EXPECT_EQ(g->QueueOrder(Order(22, m_Street)), 0);

@@ -367,6 +367,25 @@ TEST_F(MainMapOrders, ThePanelAndStripHitCodesAndTheirPresses) {
     m_Map->LeftClickAction(109);
     EXPECT_EQ(m_Map->m_bTurnMode, turn ^ 1);
     EXPECT_EQ(City().m_PanelToggle, shown ^ 1);
+    // The icons every map window shares: 100 pause, 101 the help pointer, 105 back to the base,
+    // 408..411 the message panel.
+    const int paused = g_pNetSession->IsPaused();
+    m_Map->LeftClickAction(100);
+    EXPECT_EQ(g_pNetSession->IsPaused(), paused ? 0 : 1);
+    m_Map->LeftClickAction(100);
+    m_Map->LeftClickAction(101);
+    EXPECT_EQ(GetHelpPointerMode(), 1);
+    m_Map->LeftClickAction(101);
+    EXPECT_EQ(GetHelpPointerMode(), 0);
+    m_Map->CentreOn(2000, 2000, 1);
+    m_Map->LeftClickAction(105);
+    int32_t X = 0, Y = 0;
+    Centre(&X, &Y);
+    EXPECT_NEAR(X, m_At.m_X * 96 + 48, 4);
+    EXPECT_NEAR(Y, m_At.m_Y * 96 + 48, 4);
+    EXPECT_LT(FindWindowOfType(21, 0), 0);
+    m_Map->LeftClickAction(409);
+    EXPECT_GE(FindWindowOfType(21, 0), 0);
 }
 
 

@@ -284,6 +284,31 @@ TEST_F(GangsterTickTest, ARandomSpotOfTheAreaIsBoundedAndOnItsStreets) {
     EXPECT_EQ(g->PickRandomAreaPoint(), g->m_Pos);
 }
 
+// Attacking a member of another party takes on that whole party: he shoots its leader and his
+// followers its members in turn.
+TEST_F(GangsterTickTest, APartyAttackSpreadsOverTheOtherParty) {
+    CGangster* g = Party(620, 2, m_Street);
+    auto* rival = Hood<CGangster>(2, 630, East(1));
+    std::vector<CHood*> theirs;
+    for (int i = 0; i < 2; ++i) {
+        CHood* h = Hood(2, 631 + i, East(1));
+        Gang(2)->m_Members.Remove(h);
+        h->m_pCrewLeader = rival;
+        rival->m_Followers.AddUnique(h);
+        theirs.push_back(h);
+    }
+    g->m_WeaponKind = 1;
+    for (int i = 0; i < 2; ++i) Follower(g, i)->m_WeaponKind = 1;
+    g->Attack(theirs[1]);
+    const auto shotAt = [](CPerson* p) -> CMapObject* {
+        CAction* front = p->FrontStep();
+        return front && front->m_Kind == GOAL_SHOOT ? front->m_Data.m_Shoot.m_pTarget : nullptr;
+    };
+    EXPECT_EQ(shotAt(g), rival);
+    EXPECT_EQ(shotAt(Follower(g, 0)), theirs[0]);
+    EXPECT_EQ(shotAt(Follower(g, 1)), theirs[1]);
+}
+
 TEST_F(GangsterTickTest, QueueOrderByType) {
     CGangster* g = Party(570, 0, m_Street);
     EXPECT_EQ(g->QueueOrder(Order(22, m_Street)), 0);

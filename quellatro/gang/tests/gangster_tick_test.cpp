@@ -309,6 +309,48 @@ TEST_F(GangsterTickTest, APartyAttackSpreadsOverTheOtherParty) {
     EXPECT_EQ(shotAt(Follower(g, 1)), theirs[1]);
 }
 
+// On the way to his target he drives when both he and his car are more than 1,800 sub-positions
+// (or, for him, a street target) away from it; else he walks.
+TEST_F(GangsterTickTest, HeDrivesOnlyWhenHeAndHisCarAreFarFromTheTarget) {
+    CMapPos far;
+    for (int y = 5; y < 155 && far.m_X == -1; ++y)
+        for (int x = 5; x < 195 && far.m_X == -1; ++x)
+            if (std::abs(x - m_Street.m_X) > 30 && At(x, y).IsWalkable() && !m_Street.IsAcrossRiver(At(x, y)))
+                far = At(x, y);
+    ASSERT_NE(far.m_X, -1);
+    const auto drives = [](const CPerson* p) {
+        for (CAction* a = p->m_pTask ? p->m_pTask->m_Steps.Front() : nullptr; a; a = a->m_pNext) {
+            if (a->m_Kind == GOAL_VEHICLE) return true;
+            if (a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue)
+                for (CAction* b = a->m_Data.m_Tail.m_pSubQueue->Front(); b; b = b->m_pNext)
+                    if (b->m_Kind == GOAL_VEHICLE) return true;
+        }
+        return false;
+    };
+    const struct {
+        CMapPos target, car;
+        bool drive;
+    } cases[] = {
+        {far, m_Street, true},
+        {East(5), m_Street, false},  // the car is near the street he goes to
+        {far, far, false},           // the car waits near the target: he walks to it
+    };
+    int32_t id = 640;
+    for (const auto& c : cases) {
+        CGangster* g = Party(id, 1, m_Street);
+        id += 2;
+        auto* car = Keep(new CCar);
+        car->SetPosition(c.car);
+        g->m_pCar = car;
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(1, c.target);
+        g->TravelToTarget();
+        EXPECT_EQ(drives(g), c.drive) << c.target.m_X << " " << c.car.m_X;
+        EXPECT_EQ(drives(Follower(g, 0)), c.drive) << "his party boards with him";
+        g->m_pCar = nullptr;
+    }
+}
+
 TEST_F(GangsterTickTest, QueueOrderByType) {
     CGangster* g = Party(570, 0, m_Street);
     EXPECT_EQ(g->QueueOrder(Order(22, m_Street)), 0);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -336,14 +337,17 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
 // The strategy game's order dialog from the lieutenants page: the first lieutenant's slot, the
 // order tab, the second order group and its "Go to", a click on the right page's overview map
 // (which zooms into the small map) and one on a street corner there, OK; then the working week
-// begins, and the lieutenant's crew leaves the headquarters for the corner.
-TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
+// begins, and the lieutenant's crew leaves the headquarters for the corner. On the city map the
+// player then draws a band over the view, takes the go-to tool (F4) once the band's labels are
+// gone and clicks a street: a member of his caught by the band walks there. The crew walks on
+// the city's own thread, so the band is drawn a few times and one of them must catch him.
+TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMemberOn) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const auto click = [](int x, int y, int wait = 1000) {
         return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
     };
-    const std::string script =
+    std::string script =
         "at 2000 key Escape\n"
         "after 3000 key Escape\n"
         "after 3000 move 320 97\nafter 500 click left\n"   // New Game
@@ -352,20 +356,32 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
         click(15, 72) +    // the lieutenants page
         click(298, 56) +   // his slot
         click(220, 409) +  // the order tab
-        click(232, 228) +  // the second order group
+        click(136, 364) +  // the second order group
         click(397, 283) +  // its "Go to"
         click(520, 60) +   // the overview map: a block, shown close up
         click(420, 90) +   // a corner there
         click(264, 390) +  // OK
         click(556, 450, 2000) +  // Begin the war
-        click(266, 266, 2000) +  // Yes
-        "after 20000 close\n";
+        click(266, 266, 2000);   // Yes
+    const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
+    for (int tries = 0; tries < 5; ++tries)
+        script += band + "after 4500 key F4 down\nafter 300 key F4 up\n" + click(580, 110, 500);  // a street
+    script += "after 8000 close\n";
     setenv("HOST_LOG", "orders:debug", 1);
     const Installation::Run run = inst.play("order", script);
     unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("order queued: Go to, type 0"), std::string::npos) << run.output;
     EXPECT_GT(run.frames.size(), 3000u);
+    // Every click with the tool gives the go-to; a band that caught nobody gives it to nobody.
+    const std::regex mapOrder("map order: command 10, type 0, ([0-9]+) selected");
+    int given = 0, sent = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), mapOrder); it != std::sregex_iterator(); ++it) {
+        ++given;
+        if (std::stoi((*it)[1]) > 0) ++sent;
+    }
+    EXPECT_EQ(given, 5) << run.output;
+    EXPECT_GT(sent, 0) << run.output;
 }
 
 

@@ -224,6 +224,30 @@ void iconButton(SprSprite& s, int x, int kind, bool pressed) {
           pressed ? pal::kWarning : wood(2));
 }
 
+int glyphOfFrame(int frame);
+
+// The order panel: a wooden column with a brass edge round six buttons; the tools show the
+// glyphs of their lit images, the cancel item a cross.
+SprSprite orderPanel() {
+    constexpr int w = 30, h = 140;
+    SprSprite p = SprSprite::filled(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const bool rim = x == 1 || y == 1 || x == w - 2 || y == h - 2;
+            p.at(x, y) = edge ? kOutline : rim ? brass(7) : wood(5 + ((x * 3 + y) % 3));
+        }
+    for (int item = 0; item < 6; ++item) {
+        SprSprite button = SprSprite::filled(24, S, 0);
+        iconButton(button, 0, item < 5 ? glyphOfFrame(38 + item) : 11, false);
+        for (int y = 0; y < S; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (const uint8_t c = button.at(x, y); c != 0 && 4 + x < w - 2 && 4 + 22 * item + y < h - 2)
+                    p.at(4 + x, 4 + 22 * item + y) = c;
+    }
+    return p;
+}
+
 // The wood of the strip band, the same in every 32-pixel column.
 void stripWood(SprSprite& s, int from, int to) {
     for (int x = from; x < to; ++x)
@@ -316,6 +340,9 @@ std::vector<SprSprite> iconSheetSprites() {
         }
         s[strip - 1] = p;
     }
+    // Frame 4 is the main map's order panel, not a strip: five tools and the cancel item in a
+    // column, 22 pixels apart, each where the window lays its lit image (frames 38 + item).
+    s[4] = orderPanel();
     // Strip 6 is not used; it gets a plain band.
     s[5] = SprSprite::filled(32, S, 0);
     stripWood(s[5], 0, 32);

@@ -32,7 +32,7 @@ namespace {
 bool Down(uint8_t key) { return KeyStateTable[key] != 0; }
 bool CtrlDown() { return Down(dik::kLControl) || Down(dik::kRControl); }
 void FlushKeys() {
-    if (g_pInput) g_pInput->ClearTypedChars();
+    if (g_pInput) g_pInput->FlushKeys();
 }
 // 1 when the time has passed the mark (on the wrapping millisecond clock).
 bool Passed(uint32_t now, uint32_t mark) { return static_cast<int32_t>(now - mark) > 0; }

@@ -26,7 +26,7 @@ bool MapWindowCommonCommand(CWindow& window, int32_t hit) {
             return true;
         case 101:
             SetHelpPointerMode(GetHelpPointerMode() ? 0 : 1);
-            if (g_pInput) g_pInput->ClearTypedChars();
+            if (g_pInput) g_pInput->FlushKeys();
             return true;
         case 105:
             if (g) window.CentreOn(g->m_BasePos.m_X * 96 + 48, g->m_BasePos.m_Y * 96 + 48, 1);

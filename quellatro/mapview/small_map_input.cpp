@@ -40,7 +40,7 @@ bool CtrlDown() {
     return Down(dik::kLControl) || Down(dik::kRControl);
 }
 void FlushKeys() {
-    if (g_pInput) g_pInput->ClearTypedChars();
+    if (g_pInput) g_pInput->FlushKeys();
 }
 bool Passed(uint32_t now, uint32_t mark) {
     return static_cast<int32_t>(now - mark) > 0;

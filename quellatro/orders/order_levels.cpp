@@ -66,14 +66,14 @@ void CGameScreen::OrderLevelPress() {
         --o.m_nLevel;
         if (o.m_nLevel == 0) {
             s[kLevelDown] = 2;
-            if (g_pInput) g_pInput->ClearTypedChars();
+            if (g_pInput) g_pInput->FlushKeys();
         }
         if (s[kLevelUp] == 2) s[kLevelUp] = 0;
     } else if (up && o.m_nLevel < 4) {
         ++o.m_nLevel;
         if (o.m_nLevel == 4) {
             s[kLevelUp] = 2;
-            if (g_pInput) g_pInput->ClearTypedChars();
+            if (g_pInput) g_pInput->FlushKeys();
         }
         if (s[kLevelDown] == 2) s[kLevelDown] = 0;
     } else {

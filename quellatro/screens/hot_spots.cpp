@@ -251,7 +251,7 @@ int32_t CGameScreen::HitOrderCard() {
             if (on("Order option box")) return 10;
         }
         if (o.m_bCostBox && on("Order cost box")) return 10;
-        if (int32_t c = hit("Give order", s[0])) return c;
+        if (int32_t c = hit("Cancel", s[0])) return c;
         if (int32_t c = hit("Cancel order", s[1])) return c;
         if (s[2] == 2) {
             if (int32_t c = hit("Order area", s[3])) return c;
@@ -259,13 +259,13 @@ int32_t CGameScreen::HitOrderCard() {
             return c;
         }
         if (int32_t c = hit("Order options", s[4])) return c;
-        if (int32_t c = hit("Order cost", s[5])) return c;
+        if (int32_t c = hit("OK", s[5])) return c;
         return HitElementTipBelow(Moved(t.Sprite("Order risk"), 0, dy));
     }
     const uint8_t* r = o.m_abShortStates;
-    if (int32_t c = hit("Order accept", r[2])) return c;
-    if (int32_t c = hit("Order decline", r[1])) return c;
-    return hit("Order close", r[0]);
+    if (int32_t c = hit("Previous", r[2])) return c;
+    if (int32_t c = hit("Next", r[1])) return c;
+    return hit("Edit", r[0]);
 }
 
 int32_t CGameScreen::HitTargetPicker() {

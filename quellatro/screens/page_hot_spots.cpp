@@ -97,11 +97,11 @@ int32_t CGameScreen::HitLieutenantsPage() {
         if (int32_t c = HitButtonRowEnabled(t.Row("Order buttons"), m_OrderPage.m_abOrderButtons)) return c;
     if (int32_t c = HitElement(t.Sprite("Target"), m_bTargetButton)) return c;
     if (int32_t c = HitElement(t.Sprite("Equipment"), m_bTabA)) return c;
-    if (int32_t c = HitElement(t.Sprite("Vehicles"), m_bTabB)) return c;
+    if (int32_t c = HitElement(t.Sprite("Orders"), m_bTabB)) return c;
     if (m_bTabA == 1)
         if (int32_t c = HitButtonRowEnabled(t.Row("Equipment list"), m_abPopupTabStates)) return c;
     if (m_bTabB == 1)
-        if (int32_t c = HitButtonRow(t.Row("Vehicle list"))) return c;
+        if (int32_t c = HitButtonRow(t.Row("Order groups"))) return c;
     const int32_t c = HitButtonRow(t.Row("Roster tabs"));
     // Every roster tab's help is the first tab's.
     if (m_nHelpTopic >= 133 && m_nHelpTopic <= 139) m_nHelpTopic = 132;
@@ -173,15 +173,15 @@ int32_t CGameScreen::HitAccountantPage() {
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Left tabs"), m_abTabStates)) return c;
     if (int32_t c = HitElement(t.Sprite("Sack"), b[1])) return c;
     if (int32_t c = HitElement(t.Sprite("Kill"), b[2])) return c;
-    if (int32_t c = HitElement(t.Sprite("Orders"), b[6])) return c;
+    if (int32_t c = HitElement(t.Sprite("Wage"), b[6])) return c;
     if (int32_t c = HitElement(t.Sprite("Target"), m_bTargetButton)) return c;
     if (int32_t c = HitElement(t.Sprite("Equipment"), m_bTabA)) return c;
-    if (int32_t c = HitElement(t.Sprite("Vehicles"), m_bTabB)) return c;
+    if (int32_t c = HitElement(t.Sprite("Orders"), m_bTabB)) return c;
     if (int32_t c = HitButtonRowEnabled(t.Row("Order buttons"), m_OrderPage.m_abOrderButtons)) return c;
     if (m_bTabA == 1)
         if (int32_t c = HitButtonRowEnabled(t.Row("Equipment list"), m_abAccountantButtons[1])) return c;
     if (m_bTabB == 1)
-        if (int32_t c = HitButtonRowEnabled(t.Row("Vehicle list"), m_abAccountantButtons[1] + 5)) return c;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Order groups"), m_abAccountantButtons[1] + 5)) return c;
     if (a.m_bPersonCard)
         if (int32_t c = HitElement(t.Sprite("Client"), b[9])) return c;
     if (int32_t c = HitElement(t.Sprite("Hire"), a.m_abButtons[0])) return c;
@@ -197,10 +197,10 @@ int32_t CGameScreen::HitLawyerPage() {
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Left tabs"), m_abTabStates)) return c;
     if (int32_t c = HitElement(t.Sprite("Sack"), b[1])) return c;
     if (int32_t c = HitElement(t.Sprite("Kill"), b[2])) return c;
-    if (int32_t c = HitElement(t.Sprite("Orders"), b[6])) return c;
+    if (int32_t c = HitElement(t.Sprite("Wage"), b[6])) return c;
     if (int32_t c = HitElement(t.Sprite("Target"), m_bTargetButton)) return c;
     if (int32_t c = HitElement(t.Sprite("Equipment"), m_bTabA)) return c;
-    if (int32_t c = HitElement(t.Sprite("Vehicles"), m_bTabB)) return c;
+    if (int32_t c = HitElement(t.Sprite("Orders"), m_bTabB)) return c;
     if (l.m_bDetailBox) {
         if (int32_t c = HitElement(t.Sprite("Detail"), l.m_bBack)) return c;
         if (int32_t c = HitElement(t.Sprite("Close"), l.m_bForward)) return c;
@@ -221,7 +221,7 @@ int32_t CGameScreen::HitLawyerPage() {
         if (c != 10) return c;
     }
     if (m_bTabB == 1) {
-        const int32_t c = HitButtonRowEnabled(t.Row("Vehicle list"), l.m_abVehicleStates);
+        const int32_t c = HitButtonRowEnabled(t.Row("Order groups"), l.m_abVehicleStates);
         if (c != 10) return c;
     }
     return 0;

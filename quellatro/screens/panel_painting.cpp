@@ -271,20 +271,20 @@ void CGameScreen::PaintOrderCard() {
     };
     const ScreenSpriteElement indicator = Moved(t.Sprite("Order risk"), 0, dy);
     if (o.m_bFullCard) {
-        button("Give order", s[0]);
+        button("Cancel", s[0]);
         button("Cancel order", s[1]);
         target();
         button("Order options", s[4]);
-        button("Order cost", s[5]);
+        button("OK", s[5]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));
     } else {
-        button("Order close", o.m_abShortStates[0]);
+        button("Edit", o.m_abShortStates[0]);
         button("Cancel order", s[1]);
         target();
         button("Order options", s[4]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));
-        button("Order decline", o.m_abShortStates[1]);
-        button("Order accept", o.m_abShortStates[2]);
+        button("Next", o.m_abShortStates[1]);
+        button("Previous", o.m_abShortStates[2]);
     }
     static const char* const kLines[4] = {"Order title", "Order line 1", "Order line 2", "Order line 3"};
     for (int i = 0; i < 4; ++i) DrawTextItem(Moved(t.Text(kLines[i]), 0, dy), o.m_apLines[i], 0);

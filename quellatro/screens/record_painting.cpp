@@ -93,16 +93,16 @@ void CGameScreen::PaintAccountantPage() {
     if (m_bTabB == 1) {
         uint8_t state = m_abAccountantButtons[1][5];
         if (m_anSelection[0] == 0) state = 1;
-        DrawButtonRow(t.Row("Vehicle list"), &state);
+        DrawButtonRow(t.Row("Order groups"), &state);
     }
     DrawButton(t.Sprite("Target"), m_bTargetButton);
     DrawButtonRow(t.Row("Order buttons"), m_OrderPage.m_abOrderButtons);
     DrawButton(t.Sprite("Equipment"), m_bTabA);
-    DrawButton(t.Sprite("Vehicles"), m_bTabB);
+    DrawButton(t.Sprite("Orders"), m_bTabB);
     PaintStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, CurrentAccountant(), a.m_bCardFlags);
     DrawButton(t.Sprite("Sack"), b[1]);
     DrawButton(t.Sprite("Kill"), b[2]);
-    DrawButton(t.Sprite("Orders"), b[6]);
+    DrawButton(t.Sprite("Wage"), b[6]);
     DrawButton(t.Sprite("Hire"), a.m_abButtons[0]);
     if (a.m_bPersonCard) {
         DrawElement(r.Sprite("Bribe card"));
@@ -186,16 +186,16 @@ void CGameScreen::PaintLawyerPage() {
         const int v = m_anSelection[0];
         const int lit = v >= 25 && v <= 28 ? v - 25 : v == 29 ? 3 : v == 30 ? 2 : -1;
         if (lit >= 0) states[lit] = 1;
-        DrawButtonRow(t.Row("Vehicle list"), states);
+        DrawButtonRow(t.Row("Order groups"), states);
     }
     DrawButton(t.Sprite("Target"), m_bTargetButton);
     DrawButtonRow(t.Row("Order buttons"), m_OrderPage.m_abOrderButtons);
     PaintStaffCard(kLayoutLawyerLeft, "Lawyer", l.m_apCard, l.m_pCardPortrait, CurrentLawyer(), l.m_bCardFlags);
     DrawButton(t.Sprite("Sack"), b[1]);
     DrawButton(t.Sprite("Kill"), b[2]);
-    DrawButton(t.Sprite("Orders"), b[6]);
+    DrawButton(t.Sprite("Wage"), b[6]);
     DrawButton(t.Sprite("Equipment"), m_bTabA);
-    DrawButton(t.Sprite("Vehicles"), m_bTabB);
+    DrawButton(t.Sprite("Orders"), m_bTabB);
     if (l.m_bDetailBox) {
         DrawElement(r.Sprite("Court panel"));
         DrawButton(t.Sprite("Detail"), l.m_bBack);
@@ -292,12 +292,12 @@ void CGameScreen::PaintResourcesPage() {
         const CAccountantPages& a = m_AccountantPages;
         const ScreenLayout& at = Layout(kLayoutAccountantLeft);
         PaintStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, CurrentAccountant(), 0);
-        for (const char* b : {"Sack", "Kill", "Orders", "Hire"}) DrawButton(at.Sprite(b), 2);
+        for (const char* b : {"Sack", "Kill", "Wage", "Hire"}) DrawButton(at.Sprite(b), 2);
     } else if (p.m_bHolderKind == 2) {
         const CLawyerPages& l = m_LawyerPages;
         const ScreenLayout& lw = Layout(kLayoutLawyerLeft);
         PaintStaffCard(kLayoutLawyerLeft, "Lawyer", l.m_apCard, l.m_pCardPortrait, CurrentLawyer(), 0);
-        for (const char* b : {"Sack", "Kill", "Orders", "Equipment", "Vehicles"}) DrawButton(lw.Sprite(b), 2);
+        for (const char* b : {"Sack", "Kill", "Wage", "Equipment", "Orders"}) DrawButton(lw.Sprite(b), 2);
     } else {
         uint8_t tabs[8];
         std::memcpy(tabs, p.m_abHolderButtons, 8);

@@ -65,8 +65,9 @@ void CGameScreen::PaintLieutenantsPage() {
     }
     if (m_bTabB == 1) {
         uint8_t states[4] = {};
-        if (m_anSelection[0] >= 0 && m_anSelection[0] < 4) states[m_anSelection[0]] = 1;
-        DrawButtonRow(left.Row("Vehicle list"), states);
+        const int32_t group = m_anSelection[2];  // the order group the player chose
+        if (group >= 0 && group < 4) states[group] = 1;
+        DrawButtonRow(left.Row("Order groups"), states);
     }
     DrawButton(left.Sprite("Target"), m_bTargetButton);
     DrawButtonRow(left.Row("Order buttons"), m_OrderPage.m_abOrderButtons);
@@ -103,7 +104,7 @@ void CGameScreen::PaintLieutenantsPage() {
     CRosterSlot* slot = leftSlot ? &m_Roster[m_nLeftSlot] : nullptr;
     if (!slot || !slot->m_pLieutenant) {
         DrawButton(left.Sprite("Equipment"), 1);
-        DrawButton(left.Sprite("Vehicles"), 2);
+        DrawButton(left.Sprite("Orders"), 2);
         return;
     }
     CRosterSlot& s = *slot;
@@ -121,7 +122,7 @@ void CGameScreen::PaintLieutenantsPage() {
     DrawButton(left.Sprite("Demote"), b[4]);
     DrawButton(left.Sprite("Wage"), b[6]);
     DrawButton(left.Sprite("Equipment"), m_bTabA);
-    DrawButton(left.Sprite("Vehicles"), m_bTabB);
+    DrawButton(left.Sprite("Orders"), m_bTabB);
     DrawButton(left.Sprite("Team"), b[3]);
     // The slot number, the equipment he carries and the entries of his crew.
     const ScreenDigitBox& n1 = left.Digits("Slot number");

@@ -37,6 +37,8 @@ public:
     /// 1 and the next character, or 0 when the ring is empty.
     int32_t GetTypedChar(uint8_t* character);
     void ClearTypedChars();
+    /// Drops the keys typed but not read yet, so a command's key does not act again elsewhere.
+    void FlushKeys() { ClearTypedChars(); }
 
     /// Main thread's mouse report; 1 on success.
     int32_t ReadMouse(host::Point* position, int32_t* left, int32_t* right, int32_t* doubleClicked, int32_t* dragging);

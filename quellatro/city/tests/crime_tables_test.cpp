@@ -71,6 +71,7 @@ TEST_F(CrimeTablesTest, TheDefaultTableGivesEveryOrderATimeARankAndItsPeople) {
     for (int k = 1; k < 44; ++k) {
         SCOPED_TRACE(kinds[k].m_szName);
         EXPECT_GT(kinds[k].m_nBaseEffort, 0);
+        EXPECT_LE(kinds[k].m_nBaseEffort, 12000) << "no more than the week holds";
         ranks.insert(kinds[k].m_bSortRank);
         EXPECT_GE(kinds[k].m_nMinTeam, 1);
         EXPECT_GE(kinds[k].m_nMaxTeam, kinds[k].m_nMinTeam);

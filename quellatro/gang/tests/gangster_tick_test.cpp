@@ -14,6 +14,12 @@
 
 namespace {
 
+/// A walker who keeps the codes he is told.
+struct ToldWalker : CPerson {
+    std::vector<int> codes;
+    void React(CEntity*, uint8_t code) override { codes.push_back(code); }
+};
+
 class GangsterTickTest : public HoodTest {
 protected:
     void SetUp() override {
@@ -172,6 +178,177 @@ TEST_F(GangsterTickTest, TheMeetingRunsFromWeekOrderToGatheringToTheMeetingAndHo
     ASSERT_EQ(g->m_SetAsideTasks.GetCount(), 1);
     EXPECT_NE(g->m_SetAsideTasks.m_pHead->m_Order.m_Flags & ORDER_SET_ASIDE, 0u);
     group->m_Members.Clear();
+}
+
+// Closing the task of a listed order type tells the street round him (five tiles) at once with
+// code 20; other types tell nobody.
+TEST_F(GangsterTickTest, ClosingAListedOrderTellsTheStreetsAround) {
+    ToldWalker* near = Make<ToldWalker>(East(2));
+    near->m_Kind = 16;
+    ToldWalker* far = Make<ToldWalker>(East(7));
+    far->m_Kind = 16;
+    CGangster* g = Party(580, 0, m_Street);
+    for (const auto& [type, told] : {std::pair{1, true}, {3, false}, {12, true}, {16, false}, {22, false}, {31, true}}) {
+        near->codes.clear();
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(type, m_Street);
+        g->CloseTask();
+        EXPECT_EQ(near->codes, told ? std::vector<int>{20} : std::vector<int>{}) << type;
+    }
+    EXPECT_TRUE(far->codes.empty()) << "beyond five tiles";
+}
+
+// The party can hit a spot when he can and his armed followers who can outnumber those who
+// cannot; the unarmed do not vote.
+TEST_F(GangsterTickTest, TheTeamHitsWhenTheArmedWhoCanOutnumberThoseWhoCannot) {
+    CGangster* g = Party(590, 3, m_Street);
+    g->m_WeaponKind = 1;
+    const CMapPos spot = East(1);
+    ASSERT_EQ(g->CanHitFrom(spot), 1);
+    struct Case {
+        int weapons[3];
+        bool near[3];
+        int want;
+    } cases[] = {
+        {{1, 1, 1}, {true, true, true}, 1},
+        {{1, 1, 0}, {false, false, true}, 0},   // he and two armed who cannot: 1 to 2
+        {{1, 1, 0}, {true, false, false}, 1},   // 2 to 1
+        {{1, 0, 0}, {false, false, false}, 0},  // 1 to 1
+        {{0, 0, 0}, {false, false, false}, 1},  // the unarmed do not vote
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            CHood* f = Follower(g, i);
+            f->m_WeaponKind = static_cast<uint8_t>(c.weapons[i]);
+            f->SetPosition(c.near[i] ? m_Street : East(60));
+        }
+        EXPECT_EQ(g->CanTeamHit(spot), c.want) << c.weapons[0] << c.weapons[1] << c.weapons[2] << c.near[0];
+    }
+    g->SetPosition(East(60));
+    EXPECT_EQ(g->CanTeamHit(spot), 0) << "he cannot himself";
+}
+
+// Regrouping splits the party by the group each member is in: his own part stays with him, a
+// hood who heads another part becomes a gangster under the same id, leading the rest of it; both
+// heads start the meeting anew.
+TEST_F(GangsterTickTest, RegroupingPromotesTheHoodWhoHeadsAnotherGroup) {
+    CGangster* g = Party(600, 3, m_Street);
+    CHood* stays = Follower(g, 0);
+    CHood* heads = Follower(g, 1);
+    CHood* joins = Follower(g, 2);
+    auto owned = std::make_unique<CTeamGroup>();
+    heads->m_pGroup = owned.get();
+    joins->m_pGroup = owned.get();
+    g->RegroupParty();
+    ASSERT_EQ(g->m_Followers.m_Count, 1);
+    EXPECT_EQ(g->m_Followers.m_Head->m_Element, stays);
+    EXPECT_EQ(g->GetSplitState(), 1);
+    EXPECT_EQ(g->m_pTask, nullptr);
+    CGangster* promoted = AsGangster(m_City->FindObjectById(601 + 1));
+    ASSERT_NE(promoted, nullptr) << "the same id, now a gangster";
+    EXPECT_NE(static_cast<CMapObject*>(promoted), static_cast<CMapObject*>(heads));
+    EXPECT_EQ(promoted->m_Kind, 28);
+    EXPECT_EQ(heads->GetStatus(), kDeleted);
+    ASSERT_EQ(promoted->m_Followers.m_Count, 1);
+    EXPECT_EQ(promoted->m_Followers.m_Head->m_Element, joins);
+    EXPECT_EQ(joins->m_pCrewLeader, promoted);
+    EXPECT_EQ(promoted->GetSplitState(), 1);
+    EXPECT_EQ(promoted->m_pGroup, owned.get());
+    EXPECT_TRUE(ListContains(Gang(1)->m_Gangsters, promoted));
+    owned->m_Members.Clear();
+    m_City->m_DeleteQueue.Remove(heads);
+    // The made gangster is the test's to free: the gang's lists only name him.
+    Gang(1)->m_Gangsters.Remove(promoted);
+    promoted->m_Followers.Clear();
+    promoted->RemoveFromTile();
+    delete promoted;
+}
+
+// A random spot of the order's area: drawn a bounded number of times, it is an open street
+// inside the area's blocks; an area without one gives his own place instead of drawing on.
+TEST_F(GangsterTickTest, ARandomSpotOfTheAreaIsBoundedAndOnItsStreets) {
+    CGangster* g = Party(610, 0, m_Street);
+    COrder o = Order(12, m_Street);
+    o.m_Area.Resize(40, 32);
+    o.m_Area.SetBit(m_Street.m_X / 5, m_Street.m_Y / 5);
+    g->m_pTask->SetOrder(o);
+    for (int i = 0; i < 20; ++i) {
+        const CMapPos p = g->PickRandomAreaPoint();
+        EXPECT_EQ(p.m_X / 5, m_Street.m_X / 5);
+        EXPECT_EQ(p.m_Y / 5, m_Street.m_Y / 5);
+        EXPECT_TRUE(p.IsOpenStreetTile());
+    }
+    COrder none = Order(12, m_Street);
+    none.m_Area.Resize(40, 32);
+    g->m_pTask->SetOrder(none);
+    EXPECT_EQ(g->PickRandomAreaPoint(), g->m_Pos);
+}
+
+// Attacking a member of another party takes on that whole party: he shoots its leader and his
+// followers its members in turn.
+TEST_F(GangsterTickTest, APartyAttackSpreadsOverTheOtherParty) {
+    CGangster* g = Party(620, 2, m_Street);
+    auto* rival = Hood<CGangster>(2, 630, East(1));
+    std::vector<CHood*> theirs;
+    for (int i = 0; i < 2; ++i) {
+        CHood* h = Hood(2, 631 + i, East(1));
+        Gang(2)->m_Members.Remove(h);
+        h->m_pCrewLeader = rival;
+        rival->m_Followers.AddUnique(h);
+        theirs.push_back(h);
+    }
+    g->m_WeaponKind = 1;
+    for (int i = 0; i < 2; ++i) Follower(g, i)->m_WeaponKind = 1;
+    g->Attack(theirs[1]);
+    const auto shotAt = [](CPerson* p) -> CMapObject* {
+        CAction* front = p->FrontStep();
+        return front && front->m_Kind == GOAL_SHOOT ? front->m_Data.m_Shoot.m_pTarget : nullptr;
+    };
+    EXPECT_EQ(shotAt(g), rival);
+    EXPECT_EQ(shotAt(Follower(g, 0)), theirs[0]);
+    EXPECT_EQ(shotAt(Follower(g, 1)), theirs[1]);
+}
+
+// On the way to his target he drives when both he and his car are more than 1,800 sub-positions
+// (or, for him, a street target) away from it; else he walks.
+TEST_F(GangsterTickTest, HeDrivesOnlyWhenHeAndHisCarAreFarFromTheTarget) {
+    CMapPos far;
+    for (int y = 5; y < 155 && far.m_X == -1; ++y)
+        for (int x = 5; x < 195 && far.m_X == -1; ++x)
+            if (std::abs(x - m_Street.m_X) > 30 && At(x, y).IsWalkable() && !m_Street.IsAcrossRiver(At(x, y)))
+                far = At(x, y);
+    ASSERT_NE(far.m_X, -1);
+    const auto drives = [](const CPerson* p) {
+        for (CAction* a = p->m_pTask ? p->m_pTask->m_Steps.Front() : nullptr; a; a = a->m_pNext) {
+            if (a->m_Kind == GOAL_VEHICLE) return true;
+            if (a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue)
+                for (CAction* b = a->m_Data.m_Tail.m_pSubQueue->Front(); b; b = b->m_pNext)
+                    if (b->m_Kind == GOAL_VEHICLE) return true;
+        }
+        return false;
+    };
+    const struct {
+        CMapPos target, car;
+        bool drive;
+    } cases[] = {
+        {far, m_Street, true},
+        {East(5), m_Street, false},  // the car is near the street he goes to
+        {far, far, false},           // the car waits near the target: he walks to it
+    };
+    int32_t id = 640;
+    for (const auto& c : cases) {
+        CGangster* g = Party(id, 1, m_Street);
+        id += 2;
+        auto* car = Keep(new CCar);
+        car->SetPosition(c.car);
+        g->m_pCar = car;
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(1, c.target);
+        g->TravelToTarget();
+        EXPECT_EQ(drives(g), c.drive) << c.target.m_X << " " << c.car.m_X;
+        EXPECT_EQ(drives(Follower(g, 0)), c.drive) << "his party boards with him";
+        g->m_pCar = nullptr;
+    }
 }
 
 TEST_F(GangsterTickTest, QueueOrderByType) {

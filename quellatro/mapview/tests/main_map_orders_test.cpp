@@ -327,4 +327,97 @@ TEST_F(MainMapOrders, EscapeCancelsAndThePanelCarriesAcrossAReplacement) {
     EXPECT_FALSE(Selected(g));
 }
 
+
+// The hit codes over the panel and the message strip, and what a press on them does: the panel's
+// rows 413..417 take the tools 0..4, 418 cancels (panel, labels, selection); 408..412 are the
+// strip's buttons over the title bar; 108 switches the turn mode, 109 the buildings' display.
+TEST_F(MainMapOrders, ThePanelAndStripHitCodesAndTheirPresses) {
+    CGangster* g = Member<CGangster>(28, 690);
+    m_Map->ToggleSelection(g, nullptr);
+    m_Map->m_nPanelX = 300;
+    m_Map->m_nPanelY = 150;
+    for (int row = 0; row < 6; ++row) {
+        MouseX = 300 + 10;
+        MouseY = 150 + 4 + 22 * row + 5;
+        EXPECT_EQ(m_Map->HitTest(), 413 + row) << row;
+    }
+    MouseX = 300 + 30;
+    EXPECT_NE(m_Map->HitTest(), 418) << "beside the panel's items";
+    int32_t ox = 0, oy = 0;
+    m_Map->GetClientOrigin(&ox, &oy);
+    m_Map->m_bHover = 1;
+    for (int k = 0; k < 5; ++k) {
+        MouseX = ox + m_Map->m_nStripOffset + 24 * k + 3;
+        MouseY = oy - 10;
+        EXPECT_EQ(m_Map->HitTest(), 408 + k) << k;
+    }
+    for (int tool = 0; tool < 5; ++tool) {
+        m_Map->LeftClickAction(413 + tool);
+        EXPECT_EQ(m_Map->m_nTool, tool);
+    }
+    m_Map->AddNameLabel(g);
+    m_Map->LeftClickAction(418);
+    EXPECT_EQ(m_Map->m_nPanelX, -1);
+    EXPECT_EQ(m_Map->m_nTool, -1);
+    EXPECT_TRUE(m_Map->m_Labels.empty());
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    EXPECT_FALSE(Selected(g));
+    const uint8_t turn = m_Map->m_bTurnMode, shown = City().m_PanelToggle;
+    m_Map->LeftClickAction(108);
+    m_Map->LeftClickAction(109);
+    EXPECT_EQ(m_Map->m_bTurnMode, turn ^ 1);
+    EXPECT_EQ(City().m_PanelToggle, shown ^ 1);
+    // The icons every map window shares: 100 pause, 101 the help pointer, 105 back to the base,
+    // 408..411 the message panel.
+    const int paused = g_pNetSession->IsPaused();
+    m_Map->LeftClickAction(100);
+    EXPECT_EQ(g_pNetSession->IsPaused(), paused ? 0 : 1);
+    m_Map->LeftClickAction(100);
+    m_Map->LeftClickAction(101);
+    EXPECT_EQ(GetHelpPointerMode(), 1);
+    m_Map->LeftClickAction(101);
+    EXPECT_EQ(GetHelpPointerMode(), 0);
+    m_Map->CentreOn(2000, 2000, 1);
+    m_Map->LeftClickAction(105);
+    int32_t X = 0, Y = 0;
+    Centre(&X, &Y);
+    EXPECT_NEAR(X, m_At.m_X * 96 + 48, 4);
+    EXPECT_NEAR(Y, m_At.m_Y * 96 + 48, 4);
+    EXPECT_LT(FindWindowOfType(21, 0), 0);
+    m_Map->LeftClickAction(409);
+    EXPECT_GE(FindWindowOfType(21, 0), 0);
+}
+
+
+// A double click on a building opens its window; a label of the player's crew carries his
+// weapon's glyph after the surname, another gang's does not.
+TEST_F(MainMapOrders, ADoubleClickOpensTheBuildingAndACrewLabelCarriesItsGlyph) {
+    CPlot* plot = nullptr;
+    for (int x = 0; x < 200 && !plot; ++x)
+        for (int y = 0; y < 160 && !plot; ++y)
+            if (CMapTile* t = City().GetTile(x, y); t && t->GetKind() == 3) plot = dynamic_cast<CPlot*>(t);
+    ASSERT_NE(plot, nullptr);
+    CScreenCellBuffers& grid = City().m_ScreenBuffer;
+    std::fill(grid.m_pCells, grid.m_pCells + static_cast<size_t>(grid.m_nRows) * grid.m_nColumns, plot);
+    Click(300, 200);
+    EXPECT_LT(FindWindowOfType(10, 0), 0) << "one click: the info box";
+    Click(300, 200, true);
+    EXPECT_GE(FindWindowOfType(10, 0), 0);
+
+    CHood* armed = Member(29, 645);
+    CHood* plain = Member(29, 646);
+    CHood* rival = Member(29, 647, 1);
+    armed->m_WeaponKind = rival->m_WeaponKind = 1;
+    for (CHood* h : {armed, plain, rival}) {
+        h->m_FirstName = plain->m_FirstName;
+        h->m_Surname = plain->m_Surname;
+    }
+    CNameLabel a, p, r;
+    ASSERT_EQ(CNameLabel::Build(&a, armed), 1);
+    ASSERT_EQ(CNameLabel::Build(&p, plain), 1);
+    ASSERT_EQ(CNameLabel::Build(&r, rival), 1);
+    EXPECT_GT(a.m_Width, p.m_Width);
+    EXPECT_EQ(r.m_Width, p.m_Width);
+}
+
 }  // namespace

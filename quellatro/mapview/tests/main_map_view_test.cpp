@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "mapview/map_windows.h"
+#include "ui/window_manager.h"
+#include "weekly/message_log.h"
 #include "shell/system_startup.h"
 
 namespace dik = host::dik;
@@ -236,6 +238,71 @@ TEST_F(MainMap, NumberKeysCycleALieutenantAndHisHoodsWrapping) {
     Tap(dik::k1 + 1);
     Centre(&X, &Y);
     EXPECT_EQ(X, X0);
+}
+
+// The key table: B switches the cut-away once a press, "/" the help pointer on, F1..F4 take the
+// tools 0..3, Ctrl+Q opens the quit box, F5..F8 the message panel of their category or, with
+// Ctrl, centre on its newest message; End gives the selection the order without a target;
+// Insert replaces the view by the overview map.
+TEST_F(MainMap, TheKeyTableActsOncePerPress) {
+    const uint8_t cut = City().m_Render.m_AutoCutAway;
+    KeyStateTable[dik::kB] = 0x80;
+    for (int i = 0; i < 3; ++i) Frame();
+    KeyStateTable[dik::kB] = 0;
+    Frame();
+    EXPECT_EQ(City().m_Render.m_AutoCutAway, cut ^ 1) << "held, it acts once";
+    Tap(dik::kB);
+    EXPECT_EQ(City().m_Render.m_AutoCutAway, cut);
+    for (int i = 0; i < 4; ++i) {
+        Tap(static_cast<uint8_t>(dik::kF1 + i));
+        EXPECT_EQ(m_Map->m_nTool, i);
+    }
+    m_Map->m_nTool = -1;
+    Tap(dik::kSlash);
+    EXPECT_EQ(GetHelpPointerMode(), 1);
+    SetHelpPointerMode(0);
+    Tap(dik::kQ);
+    EXPECT_LT(FindWindowOfType(17, 0), 0) << "Q alone is no command";
+    KeyStateTable[dik::kLControl] = 0x80;
+    Tap(dik::kQ);
+    KeyStateTable[dik::kLControl] = 0;
+    EXPECT_GE(FindWindowOfType(17, 0), 0);
+    CloseWindowAt(FindWindowOfType(17, 0));
+
+    CMessageLog* log = City().m_MessageLogs[0];
+    ASSERT_NE(log, nullptr);
+    auto* message = new CLogMessage;
+    message->m_Pos = CMapPos(int16_t(m_At.m_X + 10), int16_t(m_At.m_Y + 5), 48, 48);
+    log->m_Categories[2].AddUnique(message);
+    KeyStateTable[dik::kLControl] = 0x80;
+    Tap(static_cast<uint8_t>(dik::kF1 + 6));
+    KeyStateTable[dik::kLControl] = 0;
+    int32_t X = 0, Y = 0;
+    Centre(&X, &Y);
+    EXPECT_NEAR(X, (m_At.m_X + 10) * 96 + 48, 4) << "Ctrl+F7: the newest message of category 2";
+    EXPECT_NEAR(Y, (m_At.m_Y + 5) * 96 + 48, 4);
+    EXPECT_LT(FindWindowOfType(21, 0), 0);
+    Tap(static_cast<uint8_t>(dik::kF1 + 5));
+    EXPECT_GE(FindWindowOfType(21, 0), 0) << "F6: the panel";
+
+    // End: the order without a target, at once.
+    CGangster* g = Member<CGangster>(28, 660);
+    m_Leader->m_Gangsters.AddUnique(g);
+    m_Map->ToggleSelection(g, nullptr);
+    Tap(dik::kEnd);
+    EXPECT_EQ(m_Map->m_nTool, -1);
+    EXPECT_EQ(m_Leader->m_nSelected, 0);
+    const CGangster* sent = AsGangster(m_Leader->FindById(660));
+    ASSERT_NE(sent, nullptr);
+    ASSERT_NE(sent->m_pTask, nullptr);
+    EXPECT_EQ(sent->m_pTask->m_Order.m_Type, 0);
+    EXPECT_EQ(sent->m_pTask->m_Order.m_Flags & 0x112u, 0x112u);
+
+    Tap(dik::kInsert);
+    EXPECT_EQ(m_Map->m_bCloseRequest, 1);
+    const int overview = FindWindowOfType(0, 0);
+    ASSERT_GE(overview, 0);
+    EXPECT_EQ(GetWindowAt(overview)->m_nIconStrip, 3);
 }
 
 TEST_F(MainMap, TheSpaceBarAndTheIconsHandTheCentreAndTheViewFlagsToTheOtherMap) {

@@ -17,6 +17,7 @@
 #include "gang/gangster.h"
 #include "host/display.h"
 #include "host/sound.h"
+#include "law/lawyer.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
@@ -32,13 +33,14 @@
 #include "orders/order_issue.h"
 #include "orders/order_levels.h"
 #include "orders/recruit_orders.h"
-#include "law/lawyer.h"
 #include "people/accountant.h"
-#include "weekly/last_week_report.h"
 #include "people/task.h"
 #include "shell/direct_sound.h"
+#include "shell/input.h"
+#include "shell/shell_globals.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 
 namespace {
 
@@ -772,8 +774,16 @@ TEST_F(OrderDialog, LevelsTextsAndTheirButtons) {
     EXPECT_EQ(OrderLevelText(-1), nullptr);
     OpenChoice(5);
     COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    // Reaching an end drops the keys typed meanwhile.
+    CInput input;
+    CInput* const saved = g_pInput;
+    g_pInput = &input;
     Click(197);
+    input.AddTypedChar('x');
     Click(197);
+    uint8_t typed = 0;
+    EXPECT_EQ(input.GetTypedChar(&typed), 0) << "flushed at 0";
+    g_pInput = saved;
     EXPECT_EQ(o.m_nLevel, 0);
     EXPECT_EQ(o.m_abOptionStates[0], 2) << "down disabled at 0";
     EXPECT_EQ(Line(3), "Level: Zero");

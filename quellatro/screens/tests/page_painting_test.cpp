@@ -1,5 +1,5 @@
 // The pages' own painters: rating pips, the wants-raise colours, the roster tabs, the hire and
-// rival members pages' detail boxes, the accounts' negative amounts, the lawyer's vehicle row,
+// rival members pages' detail boxes, the accounts' negative amounts, the lieutenant's and the lawyer's order rows,
 // the staff cards of the resources page, the newspaper's foot at 1024 and the week report's
 // graph surface.
 #include <gtest/gtest.h>
@@ -137,9 +137,25 @@ TEST_F(PagePainting, NegativeAccountsAreGrey) {
     EXPECT_EQ(InText(t.Text("Accounts income 2"), pal::kMidGrey), 0);
 }
 
-// The lawyer's vehicle row lights button v - 24 for 25..28, the fourth for 29, the third for 30.
+// The orders tab's row of order groups shows beside the team the tab opens, the chosen group
+// lit (the information entry's value is another selection).
+TEST_F(PagePainting, TheLieutenantsOrderGroupsShowOverTheTeamWithTheChosenOneLit) {
+    Lieutenant(100, 100);
+    const ScreenButtonRow& row = L(kLayoutLieutenantsLeft).Row("Order groups");
+    m_screen->m_bTabB = 1;
+    m_screen->m_Roster[0].m_bTeamView = 1;
+    m_screen->m_anSelection[0] = 0;
+    for (int group : {-1, 0, 1, 3}) {
+        m_screen->m_anSelection[2] = group;
+        FillBack(0);
+        Frame(3, 1);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(RowButton(row, i), kButton[i == group ? 1 : 0]) << group << " " << i;
+    }
+}
+
+// The lawyer's order row lights button v - 24 for 25..28, the fourth for 29, the third for 30.
 TEST_F(PagePainting, TheLawyersSecondRowLightsByTheOrderGroup) {
-    const ScreenButtonRow& row = L(kLayoutLawyerLeft).Row("Vehicle list");
+    const ScreenButtonRow& row = L(kLayoutLawyerLeft).Row("Order groups");
     m_screen->m_bTabB = 1;
     for (const auto& [value, lit] : {std::pair{25, 0}, {28, 3}, {29, 3}, {30, 2}, {31, -1}}) {
         m_screen->m_anSelection[0] = value;
@@ -159,8 +175,8 @@ TEST_F(PagePainting, StaffCardsOnTheResourcesPageAreDisabled) {
         uint8_t kind;
         int group;
         std::vector<const char*> buttons;
-    } cases[] = {{1, kLayoutAccountantLeft, {"Sack", "Kill", "Orders", "Hire"}},
-                 {2, kLayoutLawyerLeft, {"Sack", "Kill", "Orders", "Equipment", "Vehicles"}}};
+    } cases[] = {{1, kLayoutAccountantLeft, {"Sack", "Kill", "Wage", "Hire"}},
+                 {2, kLayoutLawyerLeft, {"Sack", "Kill", "Wage", "Equipment", "Orders"}}};
     for (const auto& c : cases) {
         m_screen->m_OrderPage.m_bHolderKind = c.kind;
         FillBack(0);

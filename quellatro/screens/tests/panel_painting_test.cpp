@@ -170,23 +170,23 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     std::memcpy(o.m_abFullStates, full, 7);
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Give order")), kPanelButton[1]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Cancel")), kPanelButton[1]);
     EXPECT_EQ(ButtonFill(t.Sprite("Order options")), kPanelButton[2]);
     EXPECT_EQ(ButtonFill(t.Sprite("Order area")), kPanelButton[1]) << "the second picture in s4";
-    EXPECT_EQ(ButtonFill(t.Sprite("Order cost")), kPanelButton[0]);
+    EXPECT_EQ(ButtonFill(t.Sprite("OK")), kPanelButton[0]);
     o.m_bFullCard = 0;
     o.m_abShortStates[0] = 2, o.m_abShortStates[1] = 1, o.m_abShortStates[2] = 0;
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order close")), kPanelButton[2]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order decline")), kPanelButton[1]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order accept")), kPanelButton[0]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order cost")), pal::kParchment) << "191 is not in the short set";
+    EXPECT_EQ(ButtonFill(t.Sprite("Edit")), kPanelButton[2]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Next")), kPanelButton[1]);
+    EXPECT_EQ(ButtonFill(t.Sprite("Previous")), kPanelButton[0]);
+    EXPECT_EQ(ButtonFill(t.Sprite("OK")), pal::kParchment) << "191 is not in the short set";
     // Over a map the card moves up the page.
     FillBack(0);
     Frame(2, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order close")), 0);
-    ScreenSpriteElement up = t.Sprite("Order close");
+    EXPECT_EQ(ButtonFill(t.Sprite("Edit")), 0);
+    ScreenSpriteElement up = t.Sprite("Edit");
     up.y = static_cast<int16_t>(up.y - 200);
     EXPECT_EQ(ButtonFill(up), kPanelButton[2]);
 }

@@ -789,6 +789,9 @@ public:
     void ReleaseTarget();
     void SetAccountantSwitch();
     void StopPayingPerson();
+    /// After the gang stopped paying someone: the person card closed, the paid persons listed
+    /// again (the picker hidden when none are left), no tab open.
+    void ShowPaidPersonsAgain();
 
     // Game commands and refusals (orders/game_commands.cpp, orders/refusals.cpp) ----------------
     /// Applies one command of the host's order on this machine: this machine's own completes
@@ -1038,7 +1041,7 @@ private:
     int32_t HitMapPanel(const char* view, const char* flags, const char* back);
     int32_t HitWageArrows(const char* box, const char* down, const char* up, bool test);
     void StepLeaveSequence();
-    void EnterStaffPage(bool present, PageViewState& view);
+    void EnterStaffPage(const CGangMember* person, PageViewState& view, uint8_t* cardOrderButton);
     void OpenResourcesSubPage(int which);
     void EnableHolderButtons();
     void ShowVehicleHolder();

@@ -721,8 +721,11 @@ void CGameScreen::GoToOrder() {
         const std::vector<int32_t> keys = l && c.teamOrderKeys ? c.teamOrderKeys(l) : std::vector<int32_t>{};
         if (v.m_nOrderIndex < static_cast<int32_t>(keys.size())) key = keys[static_cast<size_t>(v.m_nOrderIndex)];
     } else if (g == 8) {
+        // The card as the accountant tab would show it.
+        RefreshAccountantCard();
         SetPanelMode(7, 2);
     } else {
+        RefreshLawyerCard();
         SetPanelMode(8, 2);
         CGangMember* lawyer = CurrentLawyer();
         const std::vector<int32_t> keys = lawyer && c.lawyerOrderKeys ? c.lawyerOrderKeys(lawyer) : std::vector<int32_t>{};

@@ -16,10 +16,13 @@
 #include "city/city.h"
 #include "host/display.h"
 #include "host/files.h"
+#include "law/lawyer.h"
+#include "law/officials.h"
 #include "mapview/map_windows.h"
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
 #include "net/net_session.h"
+#include "screens/gang_links.h"
 #include "screens/wait_window.h"
 #include "shell/cd_player.h"
 #include "shell/shell_globals.h"
@@ -581,6 +584,105 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     EXPECT_EQ(posted.Count(44), 2) << "disabled: nothing";
     m_screen->SetPanelMode(3, 2);
     m_world.leader.m_pAccountant = nullptr;
+}
+
+TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
+    m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
+    CAccountant accountant;
+    auto* lawyer = m_world.Make<CLawyer>(27, 60);
+    lawyer->m_pBoss = &m_world.leader;
+    CGangMember* paid = m_world.Candidate(29, 61);
+    CGangMember* client = m_world.Candidate(29, 62);
+    CGameScreen* s = m_screen;
+    CTargetPicker& picker = s->m_TargetPicker;
+    const int32_t roster = s->m_nRosterCount;
+    struct Case {
+        const char* name;
+        bool accountant, held, client, paidByLawyer, noPersonTargets, nothingToChoose;
+        std::array<uint8_t, 6> states;
+    };
+    const Case cases[] = {
+        {"nobody employed", false, false, false, false, false, false, {0, 0, 2, 2, 2, 2}},
+        {"a free accountant", true, false, false, false, false, false, {0, 0, 2, 0, 2, 0}},
+        {"with a client and paid persons", true, false, true, true, false, false, {0, 0, 0, 0, 0, 0}},
+        {"held", true, true, true, true, false, false, {0, 0, 0, 2, 2, 2}},
+        {"no person to pick", true, false, false, false, true, false, {0, 2, 2, 0, 2, 0}},
+        {"no roster, nothing to choose", true, false, false, false, false, true, {0, 0, 2, 0, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_pAccountant = c.accountant ? &accountant : nullptr;
+        accountant.m_dwMemberFlags.m_bHeld = c.held ? 1 : 0;
+        StaffLinks().clients.clear();
+        if (c.client) StaffLinks().clients[&accountant] = {client, 10, 5};
+        m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
+        if (c.paidByLawyer) lawyer->AddToPayroll(paid);
+        picker.RebuildLawyerCases();
+        picker.m_abModeStates[0] = c.noPersonTargets ? 2 : 0;
+        picker.m_bNothingToChoose = c.nothingToChoose ? 2 : 0;
+        s->m_nRosterCount = c.nothingToChoose ? 0 : roster;
+        s->RefreshAccountantCard();
+        const uint8_t* b = s->m_AccountantPages.m_abCardButtons;
+        EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
+        if (c.held) {
+            s->SetPanelMode(7, 2);
+            EXPECT_EQ(s->m_bTabB, 2) << "a held accountant takes no orders";
+            EXPECT_EQ(s->m_bHireButton, 2);
+            s->SetPanelMode(3, 2);
+        }
+        lawyer->ForgetPerson(paid);
+    }
+    s->m_nRosterCount = roster;
+    picker.m_abModeStates[0] = 0;
+    picker.m_bNothingToChoose = 0;
+    StaffLinks().clients.clear();
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+TEST_F(ListCommands, StoppingAPaymentClosesTheCardAndTheLastOneDisablesThePaidPersonsTab) {
+    m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
+    CAccountant accountant;
+    auto* lawyer = m_world.Make<CLawyer>(27, 60);
+    lawyer->m_pBoss = &m_world.leader;
+    CGangMember* paid[2] = {m_world.Candidate(29, 61), m_world.Candidate(29, 62)};
+    m_world.leader.m_pAccountant = &accountant;
+    m_world.leader.m_pLawyer = lawyer;
+    CGameScreen* s = m_screen;
+    const CAccountantPages& a = s->m_AccountantPages;
+    struct Page {
+        int left;
+        void (CGameScreen::*command)();
+        void (CGameScreen::*step)();
+        const uint8_t* tab;
+    };
+    const Page pages[] = {
+        {7, &CGameScreen::OnAccountantCommand, &CGameScreen::UpdateAccountantPage, &a.m_abCardButtons[2]},
+        {8, &CGameScreen::OnLawyerCommand, &CGameScreen::UpdateLawyerPage, &s->m_LawyerPages.m_abTabStates[5]},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.left);
+        for (CGangMember* p : paid) lawyer->AddToPayroll(p);
+        s->m_TargetPicker.RebuildLawyerCases();
+        s->RefreshAccountantCard();
+        s->RefreshLawyerCard();
+        s->SetPanelMode(page.left, 2);
+        ASSERT_EQ(*page.tab, 0) << "the lawyer pays two";
+        for (int i = 0; i < 2; ++i) {
+            s->ShowBribeTarget(paid[i]);
+            s->m_nOpenTab = page.left == 7 ? 2 : 5;
+            s->m_nPrevCommand = 0;
+            Press(109, page.command);
+            Step(109, 0, page.step);
+            EXPECT_EQ(lawyer->m_Payroll.m_Count, 1 - i) << "the card's person is paid no more";
+            EXPECT_EQ(a.m_bPersonCard, 0) << "and his card closed";
+            EXPECT_EQ(s->m_nOpenTab, -1);
+            EXPECT_EQ(*page.tab, i == 0 ? 0 : 2) << "disabled once nobody is left to stop paying";
+        }
+        s->SetPanelMode(3, 2);
+    }
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
 }
 
 TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {

@@ -606,6 +606,37 @@ public:
     int ReviewPrev();
     int ReviewNextSpot();
     int ReviewPrevSpot();
+    // The views' cursors. A step moves only while there is a next (previous) item and
+    // answers 1 when it moved; the orders step over empty groups, the events, departures
+    // and gang events move the report's cursor along. The tests check the same without moving.
+    int NextOrderItem();
+    int PrevOrderItem();
+    int HasNextOrderItem();
+    int HasPrevOrderItem();
+    int NextEventItem();
+    int PrevEventItem();
+    int HasNextEventItem();
+    int HasPrevEventItem();
+    int NextEventSpot();
+    int PrevEventSpot();
+    int HasNextEventSpot();
+    int HasPrevEventSpot();
+    int NextDepartureItem();
+    int PrevDepartureItem();
+    int HasNextDepartureItem();
+    int HasPrevDepartureItem();
+    int NextGangEventItem();
+    int PrevGangEventItem();
+    int HasNextGangEventItem();
+    int HasPrevGangEventItem();
+    int NextTargetItem();
+    int PrevTargetItem();
+    int HasNextTargetItem();
+    int HasPrevTargetItem();
+    int NextTargetEntry();
+    int PrevTargetEntry();
+    int HasNextTargetEntry();
+    int HasPrevTargetEntry();
     void GoToOrder();
     int CanRepeatEventOrder();
     int RepeatEventOrder();

@@ -236,9 +236,10 @@ void CGameScreen::RefreshRoster() {
             SetPanelMode(0, 2);
         }
     }
-    int orders = 0;
-    for (int i = 0; i < m_nRosterCount; ++i) orders += LieutenantOrderCount(m_Roster[i].m_pLieutenant);
-    m_bOrdersButton = orders == 0 ? 2 : 0;
+    // The orders of the whole organisation: the teams', the accountant's and the lawyer's.
+    CountOrders();
+    FindFirstOrder();
+    m_bOrdersButton = m_Review.m_nOrderTotal == 0 ? 2 : 0;
     if (m_pOverviewMap) SendMapView(m_pOverviewMap, 0, 0x100);
     if (m_pSmallMap) SendMapView(m_pSmallMap, 1, 0x100);
 }

@@ -282,6 +282,9 @@ void CGameScreen::RefreshAccountantCard() {
     b[0] = 0;
     if (p.m_abModeStates[0] != 2) b[1] = 0;
     if (HasLawyer() && p.Count(CTargetPicker::kLawyerCases) > 0) b[2] = 0;
+    // The switch shows whether he evades the tax; a held or captive one cannot be told.
+    const auto* books = dynamic_cast<const CAccountant*>(accountant);
+    a.m_abButtons[0] = books && !a.m_bCardFlags ? (books->m_bEvadesForAi ? 1 : 0) : 2;
     if (!accountant || a.m_bCardFlags) return;
     b[3] = 0;
     if (AccountantClient(accountant).person) b[4] = 0;

@@ -44,6 +44,9 @@ protected:
     }
     void Show(int left, int right) {
         m_screen->EnterScreens();
+        // The staff pages come with their cards, as their tabs open them.
+        if (left == 7) m_screen->RefreshAccountantCard();
+        if (left == 8) m_screen->RefreshLawyerCard();
         m_screen->SetPanelMode(left, right);
         RefreshScreen();
         for (int i = 0; i < 3; ++i) UpdateWindows();

@@ -598,21 +598,23 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     const int32_t roster = s->m_nRosterCount;
     struct Case {
         const char* name;
-        bool accountant, held, client, paidByLawyer, noPersonTargets, nothingToChoose;
+        bool accountant, held, client, paidByLawyer, noPersonTargets, nothingToChoose, evades;
         std::array<uint8_t, 6> states;
+        uint8_t taxSwitch;
     };
     const Case cases[] = {
-        {"nobody employed", false, false, false, false, false, false, {0, 0, 2, 2, 2, 2}},
-        {"a free accountant", true, false, false, false, false, false, {0, 0, 2, 0, 2, 0}},
-        {"with a client and paid persons", true, false, true, true, false, false, {0, 0, 0, 0, 0, 0}},
-        {"held", true, true, true, true, false, false, {0, 0, 0, 2, 2, 2}},
-        {"no person to pick", true, false, false, false, true, false, {0, 2, 2, 0, 2, 0}},
-        {"no roster, nothing to choose", true, false, false, false, false, true, {0, 0, 2, 0, 2, 2}},
+        {"nobody employed", false, false, false, false, false, false, false, {0, 0, 2, 2, 2, 2}, 2},
+        {"a free accountant", true, false, false, false, false, false, false, {0, 0, 2, 0, 2, 0}, 0},
+        {"with a client and paid persons", true, false, true, true, false, false, true, {0, 0, 0, 0, 0, 0}, 1},
+        {"held", true, true, true, true, false, false, true, {0, 0, 0, 2, 2, 2}, 2},
+        {"no person to pick", true, false, false, false, true, false, false, {0, 2, 2, 0, 2, 0}, 0},
+        {"no roster, nothing to choose", true, false, false, false, false, true, false, {0, 0, 2, 0, 2, 2}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_world.leader.m_pAccountant = c.accountant ? &accountant : nullptr;
         accountant.m_dwMemberFlags.m_bHeld = c.held ? 1 : 0;
+        accountant.m_bEvadesForAi = c.evades ? 1 : 0;
         StaffLinks().clients.clear();
         if (c.client) StaffLinks().clients[&accountant] = {client, 10, 5};
         m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
@@ -624,6 +626,7 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
         s->RefreshAccountantCard();
         const uint8_t* b = s->m_AccountantPages.m_abCardButtons;
         EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
+        EXPECT_EQ(s->m_AccountantPages.m_abButtons[0], c.taxSwitch) << "the switch shows his flag";
         if (c.held) {
             s->SetPanelMode(7, 2);
             EXPECT_EQ(s->m_bTabB, 2) << "a held accountant takes no orders";

@@ -220,6 +220,32 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
     expectSameFrames(first, second);
 }
 
+// The strategy game's management screens from a new game: the newspaper pages first, and the
+// pointer resting on the begin-week button shows its hover box. With HOST_SCREENSHOT_DIR set
+// the last frame is kept there for looking at.
+TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script =
+        "at 2000 key Escape\n"
+        "after 3000 key Escape\n"
+        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
+        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        "after 20000 move 320 240\n" + pointAt(556, 450) +  // rests on Begin the war
+        "after 4000 close\n";
+    setenv("HOST_LOG", "screens:debug,ui:debug", 1);
+    const Installation::Run run = inst.play("hover", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("pages 11 11"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("hover box: Begin the working week"), std::string::npos) << run.output;
+    ASSERT_FALSE(run.frames.empty());
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir)
+        std::ofstream(fs::path(dir) / "program-screens-hover.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(run.frames.back().data()),
+                   static_cast<std::streamsize>(run.frames.back().size()));
+}
+
 // The strategy game's first week on the city map: a new game, the war begun from the management
 // screens and the working week with it; then a held arrow key glides the view a few blocks, the
 // first number key centres on the first lieutenant and labels him, the turn icon and a click on

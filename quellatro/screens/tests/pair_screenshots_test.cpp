@@ -4,8 +4,12 @@
 // HOST_SCREENSHOT_DIR set they are kept for looking at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+
+#include "datakit/quellatro/interface_art.h"
 
 #include "host/display.h"
 #include "people/accountant.h"
@@ -57,7 +61,37 @@ protected:
         if (!dir || !*dir) return;
         ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/pages-" + name + "-" + std::to_string(GetParam()) + ".png"));
     }
+    /// FNV-1a of the shown screen.
+    uint64_t Shown() {
+        host::LockedRect r;
+        host::Surface* s = m_device->GetPrimary();
+        if (s->lock(nullptr, r) != host::DisplayResult::Ok) return 0;
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < ScreenHeight; ++y)
+            for (int x = 0; x < ScreenWidth; ++x) {
+                h ^= r.bits[static_cast<ptrdiff_t>(y) * r.pitch + x];
+                h *= 1099511628211ull;
+            }
+        s->unlock();
+        return h;
+    }
 };
+
+// The looks at 640 as they were looked at, named by the art version that drew them: new art
+// renames them, so its pictures are looked at again before their values go in.
+const std::map<std::string, uint64_t> kGolden640 = {
+    {"newspaper-art1", 0x29cfe0d04d1c4bd8ull},      {"lieutenants-map-art1", 0xe80c1b6c28d3a6edull},
+    {"lieutenants-skills-art1", 0xc67e24121c82b0a3ull}, {"lieutenants-hire-art1", 0x194ef2e30eb01d1dull},
+    {"accountant-art1", 0x2528f88710b247e1ull},     {"lawyer-art1", 0x906a705147a500d4ull},
+    {"resources-art1", 0x129ea3899df8ad39ull},      {"report-art1", 0x8150b00b02cd4cf8ull},
+    {"options-art1", 0x230fdcc96f59ea70ull},        {"diplomacy-art1", 0x0cd4a8bff85c5e90ull},
+    {"map-art1", 0x60a8ab30f0533c0bull},            {"small-map-art1", 0xe9f83f3c5fce1ff5ull},
+};
+
+/// The golden look's name of a mode pair at 640.
+std::string GoldenName(const char* pair) {
+    return std::string(pair) + "-art" + std::to_string(datakit::quellatro::kInterfaceArtVersion);
+}
 
 TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
     // The maps show through the spread, and the resources' right page stays empty until a
@@ -89,6 +123,14 @@ TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
             EXPECT_NE(Front(rx, y), deskRight) << "the right page is on the desk";
         }
         Keep(p.name);
+        if (GetParam() == 640) {
+            const auto golden = kGolden640.find(GoldenName(p.name));
+            const uint64_t shown = Shown();
+            char line[96];
+            std::snprintf(line, sizeof line, "{\"%s\", 0x%016llxull},", GoldenName(p.name).c_str(),
+                          static_cast<unsigned long long>(shown));
+            EXPECT_TRUE(golden != kGolden640.end() && golden->second == shown) << "not the look looked at: " << line;
+        }
     }
 }
 

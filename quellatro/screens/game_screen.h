@@ -716,6 +716,8 @@ public:
     void ShowOrderLevel();
     int32_t GetChoiceMaxPeople() const;
     static int32_t GetWorkloadGauge(uint32_t time);
+    /// The working week in effort units; an accountant's order takes all of it.
+    static constexpr int32_t kWeekWorkingTime = 12000;
     /// Levels 197 and 198, at once while the level control is shown.
     void OrderLevelPress();
     /// The amount into the price element with its text ("Cost $%i" ...); 0 prints nothing

@@ -282,6 +282,8 @@ void CGameScreen::RefreshAccountantCard() {
     b[0] = 0;
     if (p.m_abModeStates[0] != 2) b[1] = 0;
     if (HasLawyer() && p.Count(CTargetPicker::kLawyerCases) > 0) b[2] = 0;
+    // His order fills his week.
+    m_nAccountantGauge = accountant && accountant->m_Tasks.GetCount() > 0 ? GetWorkloadGauge(kWeekWorkingTime) : 0;
     // The switch shows whether he evades the tax; a held or captive one cannot be told.
     const auto* books = dynamic_cast<const CAccountant*>(accountant);
     a.m_abButtons[0] = books && !a.m_bCardFlags ? (books->m_bEvadesForAi ? 1 : 0) : 2;

@@ -22,6 +22,7 @@
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
 #include "net/net_session.h"
+#include "people/task.h"
 #include "screens/gang_links.h"
 #include "screens/wait_window.h"
 #include "shell/cd_player.h"
@@ -627,6 +628,7 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
         const uint8_t* b = s->m_AccountantPages.m_abCardButtons;
         EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
         EXPECT_EQ(s->m_AccountantPages.m_abButtons[0], c.taxSwitch) << "the switch shows his flag";
+        EXPECT_EQ(s->m_nAccountantGauge, 0) << "no order, an empty week";
         if (c.held) {
             s->SetPanelMode(7, 2);
             EXPECT_EQ(s->m_bTabB, 2) << "a held accountant takes no orders";
@@ -635,6 +637,11 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
         }
         lawyer->ForgetPerson(paid);
     }
+    // An order of his fills his week's gauge.
+    m_world.leader.m_pAccountant = &accountant;
+    accountant.m_Tasks.PushBack(new CTask);  // the list frees it
+    s->RefreshAccountantCard();
+    EXPECT_EQ(s->m_nAccountantGauge, 12);
     s->m_nRosterCount = roster;
     picker.m_abModeStates[0] = 0;
     picker.m_bNothingToChoose = 0;

@@ -785,6 +785,48 @@ TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
     EXPECT_EQ(IsCursorCarrying(), 1) << "a vehicle is not taken on the equipment pages";
 }
 
+using PageDrops = ResourceCommands;
+
+// A skill-list member carried onto the lieutenants page is offered promotion on a free slot, or
+// anywhere while there is no lieutenant; a full roster promotes nobody.
+TEST_F(PageDrops, ASkillListMemberIsPromotedOnlyWhileTheRosterHasRoom) {
+    CGangMember* m = m_world.Member(3);
+    m->m_nWage = static_cast<int16_t>(m->GetWageDemand(31) - 80);
+    const ScreenButtonRow& tabs = m_screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs");
+    const RowOffsets& o = GetRowOffsets(tabs.kind, ScreenWidth);
+    struct Case {
+        const char* name;
+        int lieutenants;
+        int x, y;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"on a slot of a full roster", 8, tabs.x + o.x[0] + 4, tabs.y + o.y[0] + 4, false},
+        {"on a slot with room", 7, tabs.x + o.x[0] + 4, tabs.y + o.y[0] + 4, true},
+        {"anywhere without a lieutenant", 0, 60, 300, true},
+        {"beside a slot with lieutenants", 7, 60, 300, false},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_Lieutenants.RemoveAll();
+        for (int i = 0; i < c.lieutenants; ++i) m_world.Lieutenant(id++)->m_pBoss = &m_world.leader;
+        m_screen->RefreshRoster();
+        m_screen->SetPanelMode(3, 5);
+        m_screen->m_nLeftSlot = -1;  // no lieutenant to hand him to
+        m_screen->m_pSkillPerson = m;
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, 1);
+        g_LeftButtonState = 0;
+        MouseX = c.x;
+        MouseY = c.y;
+        m_screen->DropOnLieutenantsPage();
+        EXPECT_EQ(m_screen->m_nQuestionBox >= 0, c.asked) << QuestionText();
+        if (m_screen->m_nQuestionBox >= 0) Answer(1);
+        DropCursorSprite();
+    }
+    m_world.leader.m_Lieutenants.RemoveAll();
+}
+
 TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
     COrderPage& p = m_screen->m_OrderPage;
     p.m_bEquipmentShop = 1;

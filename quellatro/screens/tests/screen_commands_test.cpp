@@ -424,6 +424,13 @@ protected:
         }
     };
     void Answer(int answer) { m_screen->Notify(7, Index(m_screen->m_nQuestionBox), answer); }
+    /// A lawyer of the player's gang, not yet employed, with the police chief his payroll needs.
+    CLawyer* GangLawyer() {
+        m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
+        auto* lawyer = m_world.Make<CLawyer>(27, 60);
+        lawyer->m_pBoss = &m_world.leader;
+        return lawyer;
+    }
 };
 
 TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
@@ -588,10 +595,8 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
 }
 
 TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
-    m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
     CAccountant accountant;
-    auto* lawyer = m_world.Make<CLawyer>(27, 60);
-    lawyer->m_pBoss = &m_world.leader;
+    CLawyer* lawyer = GangLawyer();
     CGangMember* paid = m_world.Candidate(29, 61);
     CGangMember* client = m_world.Candidate(29, 62);
     CGameScreen* s = m_screen;
@@ -651,10 +656,8 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
 }
 
 TEST_F(ListCommands, StoppingAPaymentClosesTheCardAndTheLastOneDisablesThePaidPersonsTab) {
-    m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
     CAccountant accountant;
-    auto* lawyer = m_world.Make<CLawyer>(27, 60);
-    lawyer->m_pBoss = &m_world.leader;
+    CLawyer* lawyer = GangLawyer();
     CGangMember* paid[2] = {m_world.Candidate(29, 61), m_world.Candidate(29, 62)};
     m_world.leader.m_pAccountant = &accountant;
     m_world.leader.m_pLawyer = lawyer;

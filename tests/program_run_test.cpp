@@ -124,6 +124,15 @@ std::string footballNewGame() {
     return script;
 }
 
+/// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
+void keepLastFrame(const Installation::Run& run, const std::string& name) {
+    ASSERT_FALSE(run.frames.empty());
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    std::ofstream(fs::path(dir) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(run.frames.back().data()), static_cast<std::streamsize>(run.frames.back().size()));
+}
+
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
     ASSERT_EQ(a.frames.size(), b.frames.size()) << a.output << "\n----\n" << b.output;
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i + 1;
@@ -221,8 +230,9 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
 }
 
 // The strategy game's management screens from a new game: the newspaper pages first, and the
-// pointer resting on the begin-week button shows its hover box. With HOST_SCREENSHOT_DIR set
-// the last frame is kept there for looking at.
+// pointer resting on the begin-week button shows its hover box; the button asks whether the
+// week begins, and Yes goes through the wait window to the city map. With HOST_SCREENSHOT_DIR
+// set each run's last frame is kept there for looking at.
 TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -239,11 +249,21 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("pages 11 11"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("hover box: Begin the working week"), std::string::npos) << run.output;
-    ASSERT_FALSE(run.frames.empty());
-    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir)
-        std::ofstream(fs::path(dir) / "program-screens-hover.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(run.frames.back().data()),
-                   static_cast<std::streamsize>(run.frames.back().size()));
+    keepLastFrame(run, "program-screens-hover.png");
+
+    // Pressed, the button asks whether the week begins; Yes plans the computer gangs' week in
+    // the wait window and brings the city map.
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const std::string start = script.substr(0, script.rfind("after 4000 close"));
+    const Installation::Run asked = inst.play("asked", start + press + "after 2000 close\n");
+    ASSERT_EQ(asked.code, 0) << asked.output;
+    keepLastFrame(asked, "program-week-question.png");
+    setenv("HOST_LOG", "session:debug", 1);
+    const Installation::Run week = inst.play("week", start + press + "after 2000 move 133 133\n" + press + "after 8000 close\n");
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(week.code, 0) << week.output;
+    EXPECT_NE(week.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
+    keepLastFrame(week, "program-map-after-the-wait.png");
 }
 
 // The strategy game's first week on the city map: a new game, the war begun from the management

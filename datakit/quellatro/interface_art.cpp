@@ -3,6 +3,7 @@
 // record's size; the desk backgrounds and the strip under the pages at 1024 x 768. Paper pages
 // on a wooden desk, ink text, brass buttons naming their function, filing tabs, a money clip and
 // gold digits; every button frame is opaque so its hit mask is the whole rectangle.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -47,6 +48,13 @@ int S(int v, bool big) { return big ? ScaleTo800(v) : v; }
 
 int FontHeight(const std::vector<dq::SprSprite>& font) { return font.size() > 'A' ? font['A'].height : 10; }
 
+/// The height of a line with its descenders.
+int LineHeight(const std::vector<dq::SprSprite>& font) {
+    int h = FontHeight(font);
+    for (const dq::SprSprite& g : font) h = std::max(h, g.yOffset + g.height);
+    return h;
+}
+
 bool Fits(const std::vector<dq::SprSprite>& font, const std::string& text, int room) {
     return dq::Canvas::textWidth(font, text) <= room;
 }
@@ -66,8 +74,8 @@ void Upright(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::s
 
 // Two lines broken at the space that balances them best; false when no break fits.
 bool TwoLines(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::string& text, uint8_t colour) {
-    const int room = c.width - 4, h = FontHeight(font);
-    if (c.height < 2 * h + 6) return false;
+    const int room = c.width - 4, h = LineHeight(font);
+    if (c.height < 2 * h + 2) return false;
     size_t best = std::string::npos;
     const auto balance = [&](size_t k) { return k > text.size() / 2 ? k - text.size() / 2 : text.size() / 2 - k; };
     for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
@@ -75,9 +83,9 @@ bool TwoLines(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::
             (best == std::string::npos || balance(at) < balance(best)))
             best = at;
     if (best == std::string::npos) return false;
-    const int top = (c.height - 2 * h - 2) / 2;
+    const int top = (c.height - 2 * h) / 2;
     CentredAt(c, font, text.substr(0, best), top, colour);
-    CentredAt(c, font, text.substr(best + 1), top + h + 2, colour);
+    CentredAt(c, font, text.substr(best + 1), top + h, colour);
     return true;
 }
 

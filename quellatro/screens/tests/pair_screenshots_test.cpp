@@ -80,12 +80,12 @@ protected:
 // The looks at 640 as they were looked at, named by the art version that drew them: new art
 // renames them, so its pictures are looked at again before their values go in.
 const std::map<std::string, uint64_t> kGolden640 = {
-    {"newspaper-art1", 0x29cfe0d04d1c4bd8ull},      {"lieutenants-map-art1", 0xe80c1b6c28d3a6edull},
-    {"lieutenants-skills-art1", 0xc67e24121c82b0a3ull}, {"lieutenants-hire-art1", 0x194ef2e30eb01d1dull},
-    {"accountant-art1", 0x2528f88710b247e1ull},     {"lawyer-art1", 0x906a705147a500d4ull},
-    {"resources-art1", 0x129ea3899df8ad39ull},      {"report-art1", 0x8150b00b02cd4cf8ull},
-    {"options-art1", 0x230fdcc96f59ea70ull},        {"diplomacy-art1", 0x0cd4a8bff85c5e90ull},
-    {"map-art1", 0x60a8ab30f0533c0bull},            {"small-map-art1", 0xe9f83f3c5fce1ff5ull},
+    {"newspaper-art2", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art2", 0xd807df2158d915c8ull},
+    {"lieutenants-skills-art2", 0x81e423fe23d6635full}, {"lieutenants-hire-art2", 0x1bb5ff216581b003ull},
+    {"accountant-art2", 0x6cdd7021a88422b4ull},     {"lawyer-art2", 0xc4ed9a448ddcd32bull},
+    {"resources-art2", 0xba3c7031caeeae8eull},      {"report-art2", 0x8150b00b02cd4cf8ull},
+    {"options-art2", 0x230fdcc96f59ea70ull},        {"diplomacy-art2", 0x47652bbb486ec5d4ull},
+    {"map-art2", 0x18ccab5d9c45b73eull},            {"small-map-art2", 0x638815dc148987ecull},
 };
 
 /// The golden look's name of a mode pair at 640.

@@ -115,6 +115,15 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
+/// setup's Start Game; the session then starts behind the city video.
+std::string strategyNewGame() {
+    return "at 2000 key Escape\n"
+           "after 3000 key Escape\n"
+           "after 3000 move 320 97\nafter 500 click left\n"
+           "after 3000 move 127 450\nafter 500 click left\n";
+}
+
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
 /// and the new game's questions, each press held as the game reads the button's state.
 std::string footballNewGame() {
@@ -237,10 +246,7 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string script =
-        "at 2000 key Escape\n"
-        "after 3000 key Escape\n"
-        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        strategyNewGame() +
         "after 20000 move 320 240\n" + pointAt(556, 450) +  // rests on Begin the war
         "after 4000 close\n";
     setenv("HOST_LOG", "screens:debug,ui:debug", 1);
@@ -279,10 +285,7 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
-        "at 2000 key Escape\n"
-        "after 3000 key Escape\n"
-        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        strategyNewGame() +
         "after 20000 move 320 240\n" + pointAt(556, 450) + press +  // Begin the war
         "after 2000 move 133 133\n" + press +                         // Yes
         "after 8000 key Right down\nafter 1500 key Right up\n"
@@ -312,10 +315,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOut) {
         return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
     };
     const std::string script =
-        "at 2000 key Escape\n"
-        "after 3000 key Escape\n"
-        "after 3000 move 320 97\nafter 500 click left\n"   // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"  // Start Game
+        strategyNewGame() +
         "after 20000 move 320 240\n" +
         click(15, 72) +    // the lieutenants page
         click(298, 56) +   // his slot

@@ -120,6 +120,15 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
+/// setup's Start Game; the session then starts behind the city video.
+std::string strategyNewGame() {
+    return "at 2000 key Escape\n"
+           "after 3000 key Escape\n"
+           "after 3000 move 320 97\nafter 500 click left\n"
+           "after 3000 move 127 450\nafter 500 click left\n";
+}
+
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
 /// and the new game's questions, each press held as the game reads the button's state.
 std::string footballNewGame() {
@@ -137,6 +146,15 @@ std::string footballFirstTurn() {
            "after 4000 button right down\nafter 2000 button right up\n"
            "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
            "after 5000 button right down\nafter 1000 button right up\n";
+}
+
+/// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
+void keepLastFrame(const Installation::Run& run, const std::string& name) {
+    ASSERT_FALSE(run.frames.empty());
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    std::ofstream(fs::path(dir) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(run.frames.back().data()), static_cast<std::streamsize>(run.frames.back().size()));
 }
 
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
@@ -299,6 +317,40 @@ TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {
     expectSameFrames(first, second);
 }
 
+// The strategy game's management screens from a new game: the newspaper pages first, and the
+// pointer resting on the begin-week button shows its hover box; the button asks whether the
+// week begins, and Yes goes through the wait window to the city map. With HOST_SCREENSHOT_DIR
+// set each run's last frame is kept there for looking at.
+TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script =
+        strategyNewGame() +
+        "after 20000 move 320 240\n" + pointAt(556, 450) +  // rests on Begin the war
+        "after 4000 close\n";
+    setenv("HOST_LOG", "screens:debug,ui:debug", 1);
+    const Installation::Run run = inst.play("hover", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("pages 11 11"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("hover box: Begin the working week"), std::string::npos) << run.output;
+    keepLastFrame(run, "program-screens-hover.png");
+
+    // Pressed, the button asks whether the week begins; Yes plans the computer gangs' week in
+    // the wait window and brings the city map.
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const std::string start = script.substr(0, script.rfind("after 4000 close"));
+    const Installation::Run asked = inst.play("asked", start + press + "after 2000 close\n");
+    ASSERT_EQ(asked.code, 0) << asked.output;
+    keepLastFrame(asked, "program-week-question.png");
+    setenv("HOST_LOG", "session:debug", 1);
+    const Installation::Run week = inst.play("week", start + press + "after 2000 move 133 133\n" + press + "after 8000 close\n");
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(week.code, 0) << week.output;
+    EXPECT_NE(week.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
+    keepLastFrame(week, "program-map-after-the-wait.png");
+}
+
 // The strategy game's first week on the city map: a new game, the war begun from the management
 // screens and the working week with it; then a held arrow key glides the view a few blocks, the
 // first number key centres on the first lieutenant and labels him, the turn icon and a click on
@@ -312,10 +364,7 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
-        "at 2000 key Escape\n"
-        "after 3000 key Escape\n"
-        "after 3000 move 320 97\nafter 500 click left\n"    // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
+        strategyNewGame() +
         "after 20000 move 320 240\n" + pointAt(556, 450) + press +  // Begin the war
         "after 2000 move 133 133\n" + press +                         // Yes
         "after 8000 key Right down\nafter 1500 key Right up\n"
@@ -348,10 +397,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
         return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
     };
     std::string script =
-        "at 2000 key Escape\n"
-        "after 3000 key Escape\n"
-        "after 3000 move 320 97\nafter 500 click left\n"   // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"  // Start Game
+        strategyNewGame() +
         "after 20000 move 320 240\n" +
         click(15, 72) +    // the lieutenants page
         click(298, 56) +   // his slot

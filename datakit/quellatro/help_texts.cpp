@@ -68,7 +68,7 @@ std::map<int, std::string> elementNames(bool hover) {
             if (r.kind == LayoutKind::Row)
                 for (int b = 0; b < r.count; ++b) names.emplace(id + b, RowButtonName(r, b, buffer, sizeof buffer));
             else
-                names.emplace(id, r.name);
+                names.emplace(id, ElementLabel(r));
         }
     }
     return names;

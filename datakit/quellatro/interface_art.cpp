@@ -3,6 +3,7 @@
 // record's size; the desk backgrounds and the strip under the pages at 1024 x 768. Paper pages
 // on a wooden desk, ink text, brass buttons naming their function, filing tabs, a money clip and
 // gold digits; every button frame is opaque so its hit mask is the whole rectangle.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,17 +41,71 @@ uint8_t brass(int l) { return dq::pal::ramp(3, l); }
 uint8_t wood(int l) { return dq::pal::ramp(14, l); }
 
 struct Fonts {
-    std::vector<dq::SprSprite> text, gold;
+    std::vector<dq::SprSprite> text, small, gold;
 };
 
 int S(int v, bool big) { return big ? ScaleTo800(v) : v; }
 
-void Centred(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::string& text, uint8_t colour) {
+int FontHeight(const std::vector<dq::SprSprite>& font) { return font.size() > 'A' ? font['A'].height : 10; }
+
+/// The height of a line with its descenders.
+int LineHeight(const std::vector<dq::SprSprite>& font) {
+    int h = FontHeight(font);
+    for (const dq::SprSprite& g : font) h = std::max(h, g.yOffset + g.height);
+    return h;
+}
+
+bool Fits(const std::vector<dq::SprSprite>& font, const std::string& text, int room) {
+    return dq::Canvas::textWidth(font, text) <= room;
+}
+
+void CentredAt(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::string& text, int y, uint8_t colour) {
+    c.text(font, text, (c.width - dq::Canvas::textWidth(font, text)) / 2, y, colour);
+}
+
+// Drawn across a turned canvas, then stood up to read from the bottom.
+void Upright(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::string& text, uint8_t colour) {
+    dq::Canvas turned(c.height, c.width, 0);
+    CentredAt(turned, font, text, (turned.height - FontHeight(font)) / 2, colour);
+    for (int y = 0; y < turned.height; ++y)
+        for (int x = 0; x < turned.width; ++x)
+            if (turned.at(x, y)) c.put(y, c.height - 1 - x, turned.at(x, y));
+}
+
+// Two lines broken at the space that balances them best; false when no break fits.
+bool TwoLines(dq::Canvas& c, const std::vector<dq::SprSprite>& font, const std::string& text, uint8_t colour) {
+    const int room = c.width - 4, h = LineHeight(font);
+    if (c.height < 2 * h + 2) return false;
+    size_t best = std::string::npos;
+    const auto balance = [&](size_t k) { return k > text.size() / 2 ? k - text.size() / 2 : text.size() / 2 - k; };
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
+        if (Fits(font, text.substr(0, at), room) && Fits(font, text.substr(at + 1), room) &&
+            (best == std::string::npos || balance(at) < balance(best)))
+            best = at;
+    if (best == std::string::npos) return false;
+    const int top = (c.height - 2 * h) / 2;
+    CentredAt(c, font, text.substr(0, best), top, colour);
+    CentredAt(c, font, text.substr(best + 1), top + h, colour);
+    return true;
+}
+
+// A name on its button: on one line where it fits; up the length of a tab taller than wide;
+// in the small print; on two lines; only what fits none of these is cut.
+void Centred(dq::Canvas& c, const Fonts& f, const std::string& text, uint8_t colour) {
+    const int room = c.width - 4;
+    if (Fits(f.text, text, room)) return CentredAt(c, f.text, text, (c.height - FontHeight(f.text)) / 2, colour);
+    if (c.height > 2 * c.width) {
+        for (const auto* font : {&f.text, &f.small})
+            if (Fits(*font, text, c.height - 4)) return Upright(c, *font, text, colour);
+        std::string t = text;
+        while (t.size() > 1 && !Fits(f.small, t, c.height - 4)) t.pop_back();
+        return Upright(c, f.small, t, colour);
+    }
+    if (Fits(f.small, text, room)) return CentredAt(c, f.small, text, (c.height - FontHeight(f.small)) / 2, colour);
+    if (TwoLines(c, f.text, text, colour) || TwoLines(c, f.small, text, colour)) return;
     std::string t = text;
-    while (t.size() > 1 && dq::Canvas::textWidth(font, t) > c.width - 4) t.pop_back();
-    const int w = dq::Canvas::textWidth(font, t);
-    const int h = font.size() > 'A' ? font['A'].height : 10;
-    c.text(font, t, (c.width - w) / 2, (c.height - h) / 2, colour);
+    while (t.size() > 1 && !Fits(f.small, t, room)) t.pop_back();
+    CentredAt(c, f.small, t, (c.height - FontHeight(f.small)) / 2, colour);
 }
 
 // A brass button in a state: 0 polished, 1 pressed (darker, inset), 2 dull grey.
@@ -59,7 +114,7 @@ dq::Canvas Button(int w, int h, const std::string& name, int state, const Fonts&
     c.frame(0, 0, w, h, 1, dq::pal::kFrame);
     if (state == 1) c.frame(1, 1, w - 2, h - 2, 1, brass(4));
     else if (w > 4 && h > 4) c.line(1, 1, w - 2, 1, brass(14));
-    Centred(c, f.text, name, state == 2 ? dq::pal::kDarkGrey : dq::pal::kInk);
+    Centred(c, f, name, state == 2 ? dq::pal::kDarkGrey : dq::pal::kInk);
     return c;
 }
 
@@ -68,7 +123,7 @@ dq::Canvas Tab(int w, int h, const std::string& name, int state, const Fonts& f)
     const uint8_t fill = state == 1 ? dq::pal::ramp(0, 10) : state == 2 ? dq::pal::kMidGrey : dq::pal::kParchment;
     dq::Canvas c(w, h, fill);
     c.frame(0, 0, w, h, 1, dq::pal::kFrame);
-    Centred(c, f.text, name, state == 2 ? dq::pal::kDarkGrey : dq::pal::kInk);
+    Centred(c, f, name, state == 2 ? dq::pal::kDarkGrey : dq::pal::kInk);
     return c;
 }
 
@@ -191,8 +246,8 @@ bool AddRecord(SheetArt& art, const PageSource& src, const PageSourceRecord& r, 
     }
     auto look = [&](int state) -> dq::Canvas {
         switch (r.look) {
-            case ArtLook::Button: return Button(w, h, name, state, f);
-            case ArtLook::Tab: return Tab(w, h, name, state, f);
+            case ArtLook::Button: return Button(w, h, ElementLabel(r), state, f);
+            case ArtLook::Tab: return Tab(w, h, ElementLabel(r), state, f);
             case ArtLook::Arrow: return Arrow(w, h, name, state, f);
             case ArtLook::Clip: return Clip(w, h);
             case ArtLook::Clipboard: return Clipboard(w, h);
@@ -311,8 +366,9 @@ dq::BmpPicture Desk(int w, int h) {
 bool WriteFolder(const std::filesystem::path& dir, bool big) {
     Fonts f;
     f.text = dq::buildFontSprites({"DejaVuSans.ttf", big ? 11 : 9, dq::pal::kInk, dq::pal::kMidGrey, false});
+    f.small = dq::buildFontSprites({"DejaVuSans.ttf", big ? 9 : 7, dq::pal::kInk, dq::pal::kMidGrey, false});
     f.gold = dq::buildFontSprites({"DejaVuSerif-Bold.ttf", big ? 17 : 14, dq::pal::kGold, dq::pal::ramp(3, 6), false});
-    if (f.text.empty() || f.gold.empty()) {
+    if (f.text.empty() || f.small.empty() || f.gold.empty()) {
         std::fprintf(stderr, "interface art: no font\n");
         return false;
     }

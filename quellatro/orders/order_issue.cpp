@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kBombs = 5;
 constexpr int32_t kMostBombs = 200;
-constexpr int32_t kWeekWorkingTime = 12000;
 
 bool Networked() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
 

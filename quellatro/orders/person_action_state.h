@@ -7,15 +7,12 @@
 #include <vector>
 
 class CGangMember;
-class CMapObject;
 class CTextField;
 
 struct PersonActionState {
     std::vector<uint8_t> record;
     /// The list of kidnapped persons' selection.
     CGangMember* captive = nullptr;
-    /// The person chosen on the lawyer's case panel.
-    CMapObject* lawyerCase = nullptr;
     /// The first side's team-name field; null while not shown.
     CTextField* teamNameField = nullptr;
 };

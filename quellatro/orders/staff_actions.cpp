@@ -8,6 +8,7 @@
 #include "orders/person_actions.h"
 #include "people/accountant.h"
 #include "screens/game_screen.h"
+#include "screens/screen_layout.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int ApplyStaffAction(int id, const PersonActionArgs& a, CGameScreen* s) {
             CGangMember* lawyer = Lawyer(a.ref[0]);
             if (!lawyer) return 0;
             LawyerForgetPerson(lawyer, a.ref[1]);
-            if (s) s->OpenPickerList(), s->ShowTargetPicker(1);
+            if (s) s->ShowPaidPersonsAgain();
             return 1;
         }
         default: return 0;
@@ -93,11 +94,25 @@ void CGameScreen::SetAccountantSwitch() {
 
 void CGameScreen::StopPayingPerson() {
     CGangMember* lawyer = CurrentLawyer();
-    if (!lawyer || !m_PersonAction.lawyerCase) return;
+    CPerson* paid = m_AccountantPages.m_bPersonCard ? m_AccountantPages.m_pBribePerson : nullptr;
+    if (!lawyer || !paid) return;
     PersonActionArgs a;
     a.ref[0] = lawyer;
-    a.ref[1] = m_PersonAction.lawyerCase;
+    a.ref[1] = paid;
     PostPersonAction(MakePersonActionRecord(kActForgetCase, a));
+}
+
+void CGameScreen::ShowPaidPersonsAgain() {
+    SetPersonCard(0);
+    const ScreenLayout& r = Layout(kLayoutAccountantRight);
+    InvalidateElement(r.Sprite("Bribe card"));
+    InvalidateElement(r.Sprite("Bribe portrait frame"));
+    CTargetPicker& p = m_TargetPicker;
+    p.RebuildLawyerCases();
+    ShowTargetPicker(1);
+    if (p.SelectCurrentMode()) RefreshShownRows();
+    else ShowTargetPicker(0);
+    m_nOpenTab = -1;
 }
 
 /// The stance asked of the gang of the page's row, as game command 45.

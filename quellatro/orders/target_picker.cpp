@@ -372,12 +372,12 @@ void CTargetPicker::RebuildOwnLieutenants() {
 }
 
 void CTargetPicker::RebuildLawyerCases() {
-    FreePersonList(8);
+    FreePersonList(kLawyerCases);
     CGangLeader* own = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     if (g_pCity && g_pCity->m_pPoliceChief && own && own->m_pLawyer)
-        ForEachLawyerCase(own->m_pLawyer, [&](CEntity* e) { m_aPersonLists[8].push_back({e, e->m_Id}); });
-    m_anCounts[8] = m_anFill[8] = static_cast<int32_t>(m_aPersonLists[8].size());
-    SortPersonList(8);
+        ForEachLawyerCase(own->m_pLawyer, [&](CEntity* e) { m_aPersonLists[kLawyerCases].push_back({e, e->m_Id}); });
+    m_anCounts[kLawyerCases] = m_anFill[kLawyerCases] = static_cast<int32_t>(m_aPersonLists[kLawyerCases].size());
+    SortPersonList(kLawyerCases);
 }
 
 CEntity* CTargetPicker::ListedPerson(int list, int index) const {

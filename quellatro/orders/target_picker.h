@@ -30,6 +30,8 @@ public:
     static constexpr int kPremisesLists = 55;
     static constexpr int kListCount = kPersonLists + kPremisesLists;
     static constexpr int kRows = 11;
+    /// The persons of the player's lawyer's cases: those the gang pays.
+    static constexpr int kLawyerCases = 8;
 
     /// The highlight grid over the city's tiles; the lists wait for Reset.
     CTargetPicker();
@@ -50,7 +52,7 @@ public:
     void BuildPremisesLists();
     /// List 30 from the player's lieutenant list alone.
     void RebuildOwnLieutenants();
-    /// List 8: the persons of the player's lawyer's cases.
+    /// The lawyer's cases list.
     void RebuildLawyerCases();
     /// Lists 11..17, 30 and 41..47.
     void RebuildGangLists();

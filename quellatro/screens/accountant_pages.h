@@ -89,6 +89,8 @@ public:
     uint8_t m_bPersonCard = 0;
     /// Button states of the accountant screen (0 normal, 2 disabled).
     uint8_t m_abButtons[4] = {};
+    /// The card's six action buttons: the five information tabs (719 to 723) and the order (729).
+    uint8_t m_abCardButtons[6] = {2, 2, 2, 2, 2, 2};
 };
 
 /// The amount as FormatMoney writes it ("$1,234", "-$5").

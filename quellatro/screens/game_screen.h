@@ -606,6 +606,37 @@ public:
     int ReviewPrev();
     int ReviewNextSpot();
     int ReviewPrevSpot();
+    // The views' cursors. A step moves only while there is a next (previous) item and
+    // answers 1 when it moved; the orders step over empty groups, the events, departures
+    // and gang events move the report's cursor along. The tests check the same without moving.
+    int NextOrderItem();
+    int PrevOrderItem();
+    int HasNextOrderItem();
+    int HasPrevOrderItem();
+    int NextEventItem();
+    int PrevEventItem();
+    int HasNextEventItem();
+    int HasPrevEventItem();
+    int NextEventSpot();
+    int PrevEventSpot();
+    int HasNextEventSpot();
+    int HasPrevEventSpot();
+    int NextDepartureItem();
+    int PrevDepartureItem();
+    int HasNextDepartureItem();
+    int HasPrevDepartureItem();
+    int NextGangEventItem();
+    int PrevGangEventItem();
+    int HasNextGangEventItem();
+    int HasPrevGangEventItem();
+    int NextTargetItem();
+    int PrevTargetItem();
+    int HasNextTargetItem();
+    int HasPrevTargetItem();
+    int NextTargetEntry();
+    int PrevTargetEntry();
+    int HasNextTargetEntry();
+    int HasPrevTargetEntry();
     void GoToOrder();
     int CanRepeatEventOrder();
     int RepeatEventOrder();
@@ -685,6 +716,8 @@ public:
     void ShowOrderLevel();
     int32_t GetChoiceMaxPeople() const;
     static int32_t GetWorkloadGauge(uint32_t time);
+    /// The working week in effort units; an accountant's order takes all of it.
+    static constexpr int32_t kWeekWorkingTime = 12000;
     /// Levels 197 and 198, at once while the level control is shown.
     void OrderLevelPress();
     /// The amount into the price element with its text ("Cost $%i" ...); 0 prints nothing
@@ -789,6 +822,9 @@ public:
     void ReleaseTarget();
     void SetAccountantSwitch();
     void StopPayingPerson();
+    /// After the gang stopped paying someone: the person card closed, the paid persons listed
+    /// again (the picker hidden when none are left), no tab open.
+    void ShowPaidPersonsAgain();
 
     // Game commands and refusals (orders/game_commands.cpp, orders/refusals.cpp) ----------------
     /// Applies one command of the host's order on this machine: this machine's own completes
@@ -1038,7 +1074,7 @@ private:
     int32_t HitMapPanel(const char* view, const char* flags, const char* back);
     int32_t HitWageArrows(const char* box, const char* down, const char* up, bool test);
     void StepLeaveSequence();
-    void EnterStaffPage(bool present, PageViewState& view);
+    void EnterStaffPage(const CGangMember* person, PageViewState& view, uint8_t* cardOrderButton);
     void OpenResourcesSubPage(int which);
     void EnableHolderButtons();
     void ShowVehicleHolder();

@@ -14,7 +14,6 @@
 #include "people/informant.h"
 
 inline CList<CLieutenant>& LieutenantsOf(CGangLeader* gang) { return gang->m_Lieutenants; }
-inline int LieutenantOrderCount(const CGangster* lieutenant) { return lieutenant ? lieutenant->m_Tasks.GetCount() : 0; }
 /// How the gang's last wage payment went: 0 not paid, 1 half paid, 2 paid in full. The gangs
 /// keep no record of it yet: paid in full.
 inline int LastWagePayment(const CGangLeader*) { return 2; }

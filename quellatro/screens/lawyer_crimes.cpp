@@ -229,6 +229,7 @@ void CGameScreen::RefreshLawyerCard() {
     l.m_abTabStates[2] = crimes ? 0 : 2;
     l.m_abTabStates[3] = g_pCity && g_pCity->m_Election.IsRunning() ? 0 : 2;
     l.m_abTabStates[4] = l.m_nCourtCount > 0 ? 0 : 2;
+    l.m_abTabStates[5] = HasLawyer() && m_TargetPicker.Count(CTargetPicker::kLawyerCases) > 0 ? 0 : 2;
 }
 
 // The week's lists ----------------------------------------------------------------------------------

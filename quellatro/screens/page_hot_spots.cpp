@@ -179,9 +179,9 @@ int32_t CGameScreen::HitAccountantPage() {
     if (int32_t c = HitElement(t.Sprite("Orders"), m_bTabB)) return c;
     if (int32_t c = HitButtonRowEnabled(t.Row("Order buttons"), m_OrderPage.m_abOrderButtons)) return c;
     if (m_bTabA == 1)
-        if (int32_t c = HitButtonRowEnabled(t.Row("Equipment list"), m_abAccountantButtons[1])) return c;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Equipment list"), a.m_abCardButtons)) return c;
     if (m_bTabB == 1)
-        if (int32_t c = HitButtonRowEnabled(t.Row("Order groups"), m_abAccountantButtons[1] + 5)) return c;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Order groups"), a.m_abCardButtons + 5)) return c;
     if (a.m_bPersonCard)
         if (int32_t c = HitElement(t.Sprite("Client"), b[9])) return c;
     if (int32_t c = HitElement(t.Sprite("Hire"), a.m_abButtons[0])) return c;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "mapview/map_windows.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"
@@ -307,6 +308,7 @@ int32_t CGameScreen::SetPanelMode(int32_t left, int32_t right) {
     }
     // 8. The diplomacy page alone on the left.
     if (m_nLeftMode == 14 && m_nRightMode != 14) m_bDiplomacyFlag = 1;
+    HOST_LOG("screens", Debug, "pages %d %d", m_nLeftMode, m_nRightMode);
     return m_nLeftMode;
 }
 

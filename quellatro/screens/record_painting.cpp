@@ -86,12 +86,12 @@ void CGameScreen::PaintAccountantPage() {
     DrawElement(t.Sprite("Accountant ledger"));
     if (m_bTabA == 1) {
         uint8_t states[5];
-        std::memcpy(states, m_abAccountantButtons[1], 5);
+        std::memcpy(states, a.m_abCardButtons, 5);
         if (m_nViewSelector >= 0 && m_nViewSelector < 5) states[m_nViewSelector] = 1;
         DrawButtonRow(t.Row("Equipment list"), states);
     }
     if (m_bTabB == 1) {
-        uint8_t state = m_abAccountantButtons[1][5];
+        uint8_t state = a.m_abCardButtons[5];
         if (m_anSelection[0] == 0) state = 1;
         DrawButtonRow(t.Row("Order groups"), &state);
     }

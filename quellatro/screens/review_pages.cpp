@@ -313,11 +313,8 @@ void CGameScreen::ShowOrderPage() {
     const bool any = v.m_nOrderGroup >= 0 && v.m_nOrderGroup < 10 && v.m_nOrderTotal > 0;
     ShowOrderDetail(any ? GetOrderWorker() : nullptr, any ? GetCurrentOrder() : nullptr);
     uint8_t* d = m_abDetailStates;
-    bool earlier = any && v.m_nOrderIndex > 0, later = any && v.m_nOrderIndex + 1 < v.m_anOrderCounts[v.m_nOrderGroup];
-    for (int g = 0; any && g < v.m_nOrderGroup; ++g) earlier = earlier || v.m_anOrderCounts[g] > 0;
-    for (int g = v.m_nOrderGroup + 1; any && g < 10; ++g) later = later || v.m_anOrderCounts[g] > 0;
-    d[kPrevItem] = earlier ? 0 : 2;
-    d[kNextItem] = later ? 0 : 2;
+    d[kPrevItem] = any && HasPrevOrderItem() ? 0 : 2;
+    d[kNextItem] = any && HasNextOrderItem() ? 0 : 2;
     d[kGoTo] = any ? 0 : 2;
     d[kRepeat] = d[kPrevSpot] = d[kNextSpot] = 2;
 }
@@ -593,117 +590,166 @@ int StepPerGang(CLastWeekReport* r, int32_t count, int32_t& cursor, int delta) {
     return 1;
 }
 
+/// The nearest group past g in the direction with orders, or -1.
+int OrderGroupBeyond(const CReviewPages& v, int g, int delta) {
+    for (g += delta; g >= 0 && g < 10; g += delta)
+        if (v.m_anOrderCounts[g] > 0) return g;
+    return -1;
+}
+
+bool OrderCursorValid(const CReviewPages& v) { return v.m_nOrderGroup >= 0 && v.m_nOrderGroup <= 9; }
+
 }  // namespace
 
-int CGameScreen::ReviewNext() {
+int CGameScreen::HasNextOrderItem() {
+    const CReviewPages& v = m_Review;
+    if (!OrderCursorValid(v)) return 0;
+    return v.m_nOrderIndex + 1 < v.m_anOrderCounts[v.m_nOrderGroup] || OrderGroupBeyond(v, v.m_nOrderGroup, 1) >= 0;
+}
+
+int CGameScreen::HasPrevOrderItem() {
+    const CReviewPages& v = m_Review;
+    if (!OrderCursorValid(v)) return 0;
+    return v.m_nOrderIndex > 0 || OrderGroupBeyond(v, v.m_nOrderGroup, -1) >= 0;
+}
+
+int CGameScreen::NextOrderItem() {
     CReviewPages& v = m_Review;
-    CLastWeekReport* r = Report();
-    switch (v.m_nView) {
-        case 0: {
-            if (v.m_nOrderGroup < 0 || v.m_nOrderGroup > 9) return 0;
-            if (v.m_nOrderIndex + 1 < v.m_anOrderCounts[v.m_nOrderGroup]) {
-                ++v.m_nOrderIndex;
-            } else {
-                int g = v.m_nOrderGroup + 1;
-                while (g < 10 && v.m_anOrderCounts[g] == 0) ++g;
-                if (g == 10) return 0;
-                v.m_nOrderGroup = g;
-                v.m_nOrderIndex = 0;
-            }
-            ShowOrderPage();
-            return 1;
-        }
-        case 1:
-            if (!r || v.m_nEventCursor + 1 >= v.m_nEventCount || !r->Next()) return 0;
-            ++v.m_nEventCursor;
-            ShowEventPage();
-            return 1;
-        case 2:
-            if (!StepPerGang(r, v.m_anDepartureCounts[v.m_nGang], v.m_anDepartureCursors[v.m_nGang], 1)) return 0;
-            ShowDeparturePage();
-            return 1;
-        case 3:
-            if (!StepPerGang(r, v.m_anGangEventCounts[v.m_nGang], v.m_anGangEventCursors[v.m_nGang], 1)) return 0;
-            ShowGangEventPage();
-            return 1;
-        case 4:
-            if (v.m_nTargetCursor + 1 >= v.m_nTargetCount) return 0;
-            ++v.m_nTargetCursor;
-            ShowTargetPage();
-            return 1;
+    if (!HasNextOrderItem()) return 0;
+    if (v.m_nOrderIndex + 1 < v.m_anOrderCounts[v.m_nOrderGroup]) {
+        ++v.m_nOrderIndex;
+    } else {
+        v.m_nOrderGroup = OrderGroupBeyond(v, v.m_nOrderGroup, 1);
+        v.m_nOrderIndex = 0;
+    }
+    return 1;
+}
+
+int CGameScreen::PrevOrderItem() {
+    CReviewPages& v = m_Review;
+    if (!HasPrevOrderItem()) return 0;
+    if (v.m_nOrderIndex > 0) {
+        --v.m_nOrderIndex;
+    } else {
+        v.m_nOrderGroup = OrderGroupBeyond(v, v.m_nOrderGroup, -1);
+        v.m_nOrderIndex = v.m_anOrderCounts[v.m_nOrderGroup] - 1;
+    }
+    return 1;
+}
+
+int CGameScreen::HasNextEventItem() { return Report() && m_Review.m_nEventCursor + 1 < m_Review.m_nEventCount; }
+int CGameScreen::HasPrevEventItem() { return Report() && m_Review.m_nEventCursor > 0; }
+int CGameScreen::NextEventItem() {
+    if (!HasNextEventItem() || !Report()->Next()) return 0;
+    ++m_Review.m_nEventCursor;
+    return 1;
+}
+int CGameScreen::PrevEventItem() {
+    if (!HasPrevEventItem() || !Report()->Previous()) return 0;
+    --m_Review.m_nEventCursor;
+    return 1;
+}
+
+int CGameScreen::HasNextEventSpot() { return Report() && m_Review.m_nSpotIndex + 1 < m_Review.m_nSpotCount; }
+int CGameScreen::HasPrevEventSpot() { return Report() && m_Review.m_nSpotIndex > 0; }
+int CGameScreen::NextEventSpot() {
+    if (!HasNextEventSpot()) return 0;
+    Report()->SetParticipantIndex(++m_Review.m_nSpotIndex);
+    return 1;
+}
+int CGameScreen::PrevEventSpot() {
+    if (!HasPrevEventSpot()) return 0;
+    Report()->SetParticipantIndex(--m_Review.m_nSpotIndex);
+    return 1;
+}
+
+int CGameScreen::HasNextDepartureItem() {
+    const CReviewPages& v = m_Review;
+    return Report() && v.m_anDepartureCursors[v.m_nGang] + 1 < v.m_anDepartureCounts[v.m_nGang];
+}
+int CGameScreen::HasPrevDepartureItem() { return Report() && m_Review.m_anDepartureCursors[m_Review.m_nGang] > 0; }
+int CGameScreen::NextDepartureItem() {
+    CReviewPages& v = m_Review;
+    return StepPerGang(Report(), v.m_anDepartureCounts[v.m_nGang], v.m_anDepartureCursors[v.m_nGang], 1);
+}
+int CGameScreen::PrevDepartureItem() {
+    CReviewPages& v = m_Review;
+    return StepPerGang(Report(), v.m_anDepartureCounts[v.m_nGang], v.m_anDepartureCursors[v.m_nGang], -1);
+}
+
+int CGameScreen::HasNextGangEventItem() {
+    const CReviewPages& v = m_Review;
+    return Report() && v.m_anGangEventCursors[v.m_nGang] + 1 < v.m_anGangEventCounts[v.m_nGang];
+}
+int CGameScreen::HasPrevGangEventItem() { return Report() && m_Review.m_anGangEventCursors[m_Review.m_nGang] > 0; }
+int CGameScreen::NextGangEventItem() {
+    CReviewPages& v = m_Review;
+    return StepPerGang(Report(), v.m_anGangEventCounts[v.m_nGang], v.m_anGangEventCursors[v.m_nGang], 1);
+}
+int CGameScreen::PrevGangEventItem() {
+    CReviewPages& v = m_Review;
+    return StepPerGang(Report(), v.m_anGangEventCounts[v.m_nGang], v.m_anGangEventCursors[v.m_nGang], -1);
+}
+
+int CGameScreen::HasNextTargetItem() { return m_Review.m_nTargetCursor + 1 < m_Review.m_nTargetCount; }
+int CGameScreen::HasPrevTargetItem() { return m_Review.m_nTargetCursor > 0; }
+int CGameScreen::NextTargetItem() { return HasNextTargetItem() ? (++m_Review.m_nTargetCursor, 1) : 0; }
+int CGameScreen::PrevTargetItem() { return HasPrevTargetItem() ? (--m_Review.m_nTargetCursor, 1) : 0; }
+
+int CGameScreen::HasNextTargetEntry() {
+    const CReviewPages& v = m_Review;
+    const size_t k = static_cast<size_t>(v.m_nTargetCursor);
+    return k < v.m_TargetEntries.size() && v.m_TargetEntryCursors[k] + 1 < static_cast<int32_t>(v.m_TargetEntries[k].size());
+}
+int CGameScreen::HasPrevTargetEntry() {
+    const CReviewPages& v = m_Review;
+    const size_t k = static_cast<size_t>(v.m_nTargetCursor);
+    return k < v.m_TargetEntries.size() && v.m_TargetEntryCursors[k] > 0;
+}
+int CGameScreen::NextTargetEntry() {
+    return HasNextTargetEntry() ? (++m_Review.m_TargetEntryCursors[static_cast<size_t>(m_Review.m_nTargetCursor)], 1) : 0;
+}
+int CGameScreen::PrevTargetEntry() {
+    return HasPrevTargetEntry() ? (--m_Review.m_TargetEntryCursors[static_cast<size_t>(m_Review.m_nTargetCursor)], 1) : 0;
+}
+
+// The page buttons: the open view's step, then its item shown again.
+int CGameScreen::ReviewNext() {
+    switch (m_Review.m_nView) {
+        case 0: return NextOrderItem() ? (ShowOrderPage(), 1) : 0;
+        case 1: return NextEventItem() ? (ShowEventPage(), 1) : 0;
+        case 2: return NextDepartureItem() ? (ShowDeparturePage(), 1) : 0;
+        case 3: return NextGangEventItem() ? (ShowGangEventPage(), 1) : 0;
+        case 4: return NextTargetItem() ? (ShowTargetPage(), 1) : 0;
         default: return 0;
     }
 }
 
 int CGameScreen::ReviewPrev() {
-    CReviewPages& v = m_Review;
-    CLastWeekReport* r = Report();
-    switch (v.m_nView) {
-        case 0: {
-            if (v.m_nOrderGroup < 0 || v.m_nOrderGroup > 9) return 0;
-            if (v.m_nOrderIndex > 0) {
-                --v.m_nOrderIndex;
-            } else {
-                int g = v.m_nOrderGroup - 1;
-                while (g >= 0 && v.m_anOrderCounts[g] == 0) --g;
-                if (g < 0) return 0;
-                v.m_nOrderGroup = g;
-                v.m_nOrderIndex = v.m_anOrderCounts[g] - 1;
-            }
-            ShowOrderPage();
-            return 1;
-        }
-        case 1:
-            if (!r || v.m_nEventCursor <= 0 || !r->Previous()) return 0;
-            --v.m_nEventCursor;
-            ShowEventPage();
-            return 1;
-        case 2:
-            if (!StepPerGang(r, v.m_anDepartureCounts[v.m_nGang], v.m_anDepartureCursors[v.m_nGang], -1)) return 0;
-            ShowDeparturePage();
-            return 1;
-        case 3:
-            if (!StepPerGang(r, v.m_anGangEventCounts[v.m_nGang], v.m_anGangEventCursors[v.m_nGang], -1)) return 0;
-            ShowGangEventPage();
-            return 1;
-        case 4:
-            if (v.m_nTargetCursor <= 0) return 0;
-            --v.m_nTargetCursor;
-            ShowTargetPage();
-            return 1;
+    switch (m_Review.m_nView) {
+        case 0: return PrevOrderItem() ? (ShowOrderPage(), 1) : 0;
+        case 1: return PrevEventItem() ? (ShowEventPage(), 1) : 0;
+        case 2: return PrevDepartureItem() ? (ShowDeparturePage(), 1) : 0;
+        case 3: return PrevGangEventItem() ? (ShowGangEventPage(), 1) : 0;
+        case 4: return PrevTargetItem() ? (ShowTargetPage(), 1) : 0;
         default: return 0;
     }
 }
 
 int CGameScreen::ReviewNextSpot() {
-    CReviewPages& v = m_Review;
-    if (v.m_nView == 1) {
-        if (!Report() || v.m_nSpotIndex + 1 >= v.m_nSpotCount) return 0;
-        Report()->SetParticipantIndex(++v.m_nSpotIndex);
-        ShowEventSpot();
-        return 1;
+    switch (m_Review.m_nView) {
+        case 1: return NextEventSpot() ? (ShowEventSpot(), 1) : 0;
+        case 4: return NextTargetEntry() ? (ShowTargetEntry(), 1) : 0;
+        default: return 0;
     }
-    const size_t k = static_cast<size_t>(v.m_nTargetCursor);
-    if (v.m_nView != 4 || k >= v.m_TargetEntries.size()) return 0;
-    if (v.m_TargetEntryCursors[k] + 1 >= static_cast<int32_t>(v.m_TargetEntries[k].size())) return 0;
-    ++v.m_TargetEntryCursors[k];
-    ShowTargetEntry();
-    return 1;
 }
 
 int CGameScreen::ReviewPrevSpot() {
-    CReviewPages& v = m_Review;
-    if (v.m_nView == 1) {
-        if (!Report() || v.m_nSpotIndex <= 0) return 0;
-        Report()->SetParticipantIndex(--v.m_nSpotIndex);
-        ShowEventSpot();
-        return 1;
+    switch (m_Review.m_nView) {
+        case 1: return PrevEventSpot() ? (ShowEventSpot(), 1) : 0;
+        case 4: return PrevTargetEntry() ? (ShowTargetEntry(), 1) : 0;
+        default: return 0;
     }
-    const size_t k = static_cast<size_t>(v.m_nTargetCursor);
-    if (v.m_nView != 4 || k >= v.m_TargetEntries.size() || v.m_TargetEntryCursors[k] <= 0) return 0;
-    --v.m_TargetEntryCursors[k];
-    ShowTargetEntry();
-    return 1;
 }
 
 // Going to an order and repeating one ----------------------------------------------------------------
@@ -721,8 +767,11 @@ void CGameScreen::GoToOrder() {
         const std::vector<int32_t> keys = l && c.teamOrderKeys ? c.teamOrderKeys(l) : std::vector<int32_t>{};
         if (v.m_nOrderIndex < static_cast<int32_t>(keys.size())) key = keys[static_cast<size_t>(v.m_nOrderIndex)];
     } else if (g == 8) {
+        // The card as the accountant tab would show it.
+        RefreshAccountantCard();
         SetPanelMode(7, 2);
     } else {
+        RefreshLawyerCard();
         SetPanelMode(8, 2);
         CGangMember* lawyer = CurrentLawyer();
         const std::vector<int32_t> keys = lawyer && c.lawyerOrderKeys ? c.lawyerOrderKeys(lawyer) : std::vector<int32_t>{};

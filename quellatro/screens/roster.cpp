@@ -1,6 +1,7 @@
 // The roster of the player's lieutenants with their followers, the accountant's and the lawyer's
 // cards, the skill lists and the hire lists: filled from the world with labels, portraits, skill
 // levels, the wage flags and the week gauge, and the button states that follow the counts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -235,9 +236,10 @@ void CGameScreen::RefreshRoster() {
             SetPanelMode(0, 2);
         }
     }
-    int orders = 0;
-    for (int i = 0; i < m_nRosterCount; ++i) orders += LieutenantOrderCount(m_Roster[i].m_pLieutenant);
-    m_bOrdersButton = orders == 0 ? 2 : 0;
+    // The orders of the whole organisation: the teams', the accountant's and the lawyer's.
+    CountOrders();
+    FindFirstOrder();
+    m_bOrdersButton = m_Review.m_nOrderTotal == 0 ? 2 : 0;
     if (m_pOverviewMap) SendMapView(m_pOverviewMap, 0, 0x100);
     if (m_pSmallMap) SendMapView(m_pSmallMap, 1, 0x100);
 }
@@ -267,9 +269,28 @@ void CGameScreen::FillStaffCard(int group, const char* person, CTextLabel* (&lab
 
 void CGameScreen::RefreshAccountantCard() {
     CAccountantPages& a = m_AccountantPages;
-    a.m_pCardPerson = CurrentAccountant();
-    FillStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, a.m_bCardFlags, a.m_pCardPerson);
+    CGangMember* accountant = CurrentAccountant();
+    a.m_pCardPerson = accountant;
+    FillStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, a.m_bCardFlags, accountant);
     ClearAccountantChoices();
+    // The card's actions: the accounts always; the target picker while it has persons to
+    // choose from; the persons the gang pays while the lawyer has any; the rest need a
+    // free accountant.
+    const CTargetPicker& p = m_TargetPicker;
+    uint8_t* b = a.m_abCardButtons;
+    std::fill(b, b + 6, uint8_t{2});
+    b[0] = 0;
+    if (p.m_abModeStates[0] != 2) b[1] = 0;
+    if (HasLawyer() && p.Count(CTargetPicker::kLawyerCases) > 0) b[2] = 0;
+    // His order fills his week.
+    m_nAccountantGauge = accountant && accountant->m_Tasks.GetCount() > 0 ? GetWorkloadGauge(kWeekWorkingTime) : 0;
+    // The switch shows whether he evades the tax; a held or captive one cannot be told.
+    const auto* books = dynamic_cast<const CAccountant*>(accountant);
+    a.m_abButtons[0] = books && !a.m_bCardFlags ? (books->m_bEvadesForAi ? 1 : 0) : 2;
+    if (!accountant || a.m_bCardFlags) return;
+    b[3] = 0;
+    if (AccountantClient(accountant).person) b[4] = 0;
+    b[5] = m_nRosterCount == 0 && p.m_bNothingToChoose == 2 ? 2 : 0;
 }
 void CGameScreen::ClearAccountantChoices() { std::memset(m_abAccountantButtons[1], 0, 8); }
 
@@ -310,21 +331,28 @@ void CGameScreen::EnterLieutenantsPage() {
 void CGameScreen::EnterAccountantPage() {
     std::memset(m_abAccountantButtons, 0, sizeof m_abAccountantButtons);
     m_awAccountantButtons[0] = m_awAccountantButtons[1] = 0;
-    EnterStaffPage(HasAccountant(), m_aViewStates[1]);
+    EnterStaffPage(CurrentAccountant(), m_aViewStates[1], m_AccountantPages.m_abCardButtons + 3);
 }
 
 void CGameScreen::EnterLawyerPage() {
     std::memset(m_abLawyerButtons, 0, sizeof m_abLawyerButtons);
-    EnterStaffPage(HasLawyer(), m_aViewStates[2]);
+    EnterStaffPage(CurrentLawyer(), m_aViewStates[2], nullptr);
 }
 
 // The accountant's and the lawyer's pages open alike: without the person only the hire tab is
-// live; the saved view follows the tabs' disabled states.
-void CGameScreen::EnterStaffPage(bool present, PageViewState& v) {
-    if (!present) {
+// live, a held or captive one takes no orders; the saved view follows the tabs' disabled states.
+void CGameScreen::EnterStaffPage(const CGangMember* person, PageViewState& v, uint8_t* cardOrderButton) {
+    if (!person) {
         m_bTabA = 1;
         m_bTabB = 2;
         m_bHireButton = 2;
+        m_nViewSelector = -1;
+        m_anSelection[1] = -1;
+    } else if (person->m_dwMemberFlags.m_bCaptive || person->m_dwMemberFlags.m_bHeld) {
+        m_bTabA = 1;
+        m_bTabB = 2;
+        m_bHireButton = 2;
+        if (cardOrderButton) *cardOrderButton = 2;
         m_nViewSelector = -1;
         m_anSelection[1] = -1;
     } else {

@@ -25,6 +25,9 @@ bool StandsInElection(const CGangLeader* gang) {
 // Either status flag of a staff card: held or captive.
 bool Flagged(const CGangMember* m) { return m && (m->m_dwMemberFlags.m_bCaptive || m->m_dwMemberFlags.m_bHeld); }
 
+/// The persons the gang still pays, as the picker lists them for the paid-persons tabs.
+int32_t PaidPersonsLeft(const CTargetPicker& p) { return p.Count(CTargetPicker::kLawyerCases); }
+
 }  // namespace
 
 void CGameScreen::OpenPickerTab(int32_t tab) {
@@ -189,6 +192,7 @@ void CGameScreen::UpdateAccountantPage() {
     if (ReleasedCommand(kPressStaff) == 109) {
         b[9] = 0;
         StopPayingPerson();
+        if (PaidPersonsLeft(m_TargetPicker) == 0) m_AccountantPages.m_abCardButtons[2] = 2;
     }
     StaffWageArrows(m_abWageArrows[2]);
 }
@@ -352,6 +356,7 @@ void CGameScreen::UpdateLawyerPage() {
         case 109:
             b[9] = 0;
             StopPayingPerson();
+            if (PaidPersonsLeft(m_TargetPicker) == 0) m_LawyerPages.m_abTabStates[5] = 2;
             break;
         case 223:
             if (m_nOpenTab == 4) PreviousCourtEntry();

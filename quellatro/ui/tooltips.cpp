@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/log.h"
 #include "shell/shell_globals.h"
 #include "shell/text.h"
 #include "ui/indexed_text.h"
@@ -108,6 +109,7 @@ int CTooltips::Update() {
     }
     BuildBox();
     if (!m_pBox) return 0;
+    HOST_LOG("ui", Debug, "hover box: %s", m_pCurrentText);
     const int32_t w = m_nBoxWidth + 4, h = m_nBoxHeight + 4;
     m_nBoxX = std::max(0, std::min(m_nBoxX, ScreenWidth - w));
     m_nBoxY = std::max(0, std::min(m_nBoxY, ScreenHeight - h));

@@ -424,10 +424,12 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
         EXPECT_EQ(s.m_bNetworkBusy, 0);
         EXPECT_TRUE(s.m_PersonAction.record.empty());
     }
-    // The lawyer's case panel reaches the law's lawyer (whose cases change no gang figure).
+    // Stopping the payment to the card's person reaches the law's lawyer (whose cases change no
+    // gang figure).
     s.m_pHireCandidate = Recruit(27);
     s.HireCandidateAsMember();
-    s.m_PersonAction.lawyerCase = first;
+    s.m_AccountantPages.m_pBribePerson = first;
+    s.SetPersonCard(1);
     const std::string before = Digest();
     s.StopPayingPerson();
     EXPECT_EQ(Digest(), before);

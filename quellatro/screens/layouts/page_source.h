@@ -44,7 +44,8 @@ struct PageSourceRecord {
     uint8_t colours[6] = {};
     const char* text = nullptr;
     ArtLook look = ArtLook::None;
-    /// A row's button names, separated by '|'; a list box's or field's parameters below.
+    /// A row's button names, separated by '|'; a button's own label where its name is not
+    /// what it shows; a list box's or field's parameters below.
     const char* buttons = nullptr;
     uint16_t value = 0;
     uint8_t params[6] = {};
@@ -55,6 +56,11 @@ struct PageSource {
     const PageSourceRecord* records;
     int count;
 };
+
+/// What a single element shows and its hover text names: its label, else its name.
+inline const char* ElementLabel(const PageSourceRecord& r) {
+    return r.kind != LayoutKind::Row && r.buttons ? r.buttons : r.name;
+}
 
 /// The source of a page group 0..20, or of the shared group (21).
 const PageSource& GetPageSource(int group);

@@ -41,6 +41,11 @@ constexpr PageSourceRecord Btn(const char* n, int x, int y, int w, int h, uint8_
 }
 
 // A button row: its picture is frame f, button i selected f + 1 + i, disabled f + 1 + count + i.
+/// A button whose picture and hover text read differently from its name.
+constexpr PageSourceRecord Labelled(PageSourceRecord r, const char* label) {
+    r.buttons = label;
+    return r;
+}
 constexpr PageSourceRecord Row(const char* n, int x, int y, int kind, uint8_t sheet, uint8_t f, int count, int cmd,
                                int help, int hover, const char* buttons, A look = A::Tab) {
     PageSourceRecord r{K::Row, n, int16_t(x), int16_t(y), 0, 0};
@@ -132,12 +137,12 @@ const PageSourceRecord kLieutenantsLeft[] = {
     Btn("Promote", 222, 376, 56, 18, kLtLeft, 54, 111, 129, 129),
     Btn("Follower wage", 222, 354, 56, 18, kLtLeft, 57, 112, 130, 130),
     Btn("Target", 42, 400, 56, 18, kLtLeft, 60, 230, 114, 114),
-    Btn("Equipment", 102, 400, 76, 18, kLtLeft, 63, 118, 145, 145),
+    Labelled(Btn("Equipment", 102, 400, 76, 18, kLtLeft, 63, 118, 145, 145), "Information"),
     Btn("Orders", 182, 400, 76, 18, kLtLeft, 66, 119, 146, 146),
     Row("Equipment list", 186, 196, 5, kLtLeft, 69, 6, 719, 147, 147,
-        "Pistols|Shotguns|Tommy guns|Knives|Explosives|Armour", A::Button),
+        "Orders|Events|Departures|Gang events|Targets|Hire", A::Button),
     Row("Order groups", 40, 352, 10, kLtLeft, 82, 4, 729, 153, 153, "Business|Street|Pressure|Violence", A::Button),
-    Row("Order buttons", 42, 422, 9, kLtLeft, 91, 3, 739, 399, 399, "Hire|Review|Wages", A::Button),
+    Row("Order buttons", 42, 422, 9, kLtLeft, 91, 3, 739, 399, 399, "Members|Vehicles|Equipment", A::Button),
     Dig("Cash", 168, 444, 120, 18, kLtLeft, 98),
     Pic("Lieutenant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
     Fld("Team name", 116, 130, 20, 160),
@@ -163,12 +168,13 @@ const PageSourceRecord kLieutenantsLeft[] = {
     Pic("Follower marker 1", 92, 202, 14, 14, kLtLeft1, 53, A::Box),
     Pic("Follower marker 2", 92, 220, 14, 14, kLtLeft1, 54, A::Box),
     // The order detail box and its court view.
-    Pic("Detail box", 40, 196, 240, 112, kLtLeft1, 55, A::Box),
-    Btn("Detail back", 44, 286, 44, 18, kLtLeft, 122, 223, 318, 318, A::Arrow),
-    Btn("Detail on", 92, 286, 44, 18, kLtLeft, 125, 224, 319, 319, A::Arrow),
-    Btn("Detail place", 140, 286, 44, 18, kLtLeft, 128, 225, 330, 330),
-    Btn("Detail map", 188, 286, 44, 18, kLtLeft, 131, 228, 331, 331),
-    Btn("Detail person", 236, 286, 40, 18, kLtLeft, 134, 229, 234, 234),
+    // Tall enough to cover the pop-up column beside it.
+    Pic("Detail box", 40, 196, 240, 126, kLtLeft1, 55, A::Box),
+    Btn("Detail back", 44, 298, 44, 18, kLtLeft, 122, 223, 318, 318, A::Arrow),
+    Btn("Detail on", 92, 298, 44, 18, kLtLeft, 125, 224, 319, 319, A::Arrow),
+    Labelled(Btn("Detail place", 140, 298, 44, 18, kLtLeft, 128, 225, 330, 330), "Place"),
+    Labelled(Btn("Detail map", 188, 298, 44, 18, kLtLeft, 131, 228, 331, 331), "Map"),
+    Labelled(Btn("Detail person", 236, 298, 40, 18, kLtLeft, 134, 229, 234, 234), "Person"),
     Txt("Detail box line 1", 46, 200, 228, 14), Txt("Detail box line 2", 46, 216, 228, 14),
     Txt("Detail box line 3", 46, 232, 228, 14), Txt("Detail box line 4", 46, 248, 228, 14),
     Txt("Detail box line 5", 46, 264, 228, 14),
@@ -309,7 +315,7 @@ const PageSourceRecord kMapPage[] = {
     Pic("Map spread", kLX, kPY, 580, kPH, kMap, 0, A::Spread),
     // Map windows keep their left edge on a multiple of 4: the areas start on multiples of 16.
     Txt("Map spread map area", 48, 26, 418, 428),
-    Btn("Map back", 472, 60, 128, 22, kMap, 2, 172, 160, 160),
+    Labelled(Btn("Map back", 472, 60, 128, 22, kMap, 2, 172, 160, 160), "Close"),
     Row("Map view", 472, 30, 4, kMap, 5, 3, 779, 22, 217, "City|Area|Home", A::Button),
     Row("Map flags", 472, 120, 3, kMap, 12, 10, 782, 9, 220,
         "Territory|Team|Businesses|Police|Targets|Premises|Rivals|Crimes|Vehicles|Names", A::Button),
@@ -330,7 +336,7 @@ const PageSourceRecord kSkillList[] = {
     Pic("Skill clipboard", kRX, kPY, kPW, kPH, kClip, 0, A::Clipboard),
     Pic("Skill panel", 340, 36, 258, 30, kClip1, 0, A::Box),
     Row("Skills", 342, 40, 8, kClip, 1, 11, 743, 206, 206, "IQ|Org|Bus|Gun|Fst|Kni|Ars|Exp|Int|Drv|Stl", A::Button),
-    Btn("Skill back", 520, 404, 60, 20, kClip, 24, 165, 160, 160),
+    Labelled(Btn("Skill back", 520, 404, 60, 20, kClip, 24, 165, 160, 160), "Close"),
     Btn("Skill scroll up", 342, 404, 40, 20, kClip, 27, 231, 0, 0, A::Arrow),
     Btn("Skill scroll down", 386, 404, 40, 20, kClip, 30, 232, 0, 0, A::Arrow),
     Btn("Skill row close", 570, 236, 20, 18, kClip, 33, 164, 0, 0),
@@ -432,7 +438,7 @@ const PageSourceRecord kHire[] = {
     Pic("Hire clipboard", kRX, kPY, kPW, kPH, kClipB, 0, A::Clipboard),
     Row("Hire lists", 342, 40, 9, kClipB, 1, 3, 743, 412, 412, "Accountants|Lawyers|Hoods"),
     Btn("Hire all", 540, 40, 52, 20, kClipB, 8, 233, 70, 70),
-    Btn("Hire back", 520, 404, 60, 20, kClipB, 11, 165, 160, 160),
+    Labelled(Btn("Hire back", 520, 404, 60, 20, kClipB, 11, 165, 160, 160), "Close"),
     Btn("Hire scroll up", 342, 404, 40, 20, kClipB, 14, 231, 0, 0, A::Arrow),
     Btn("Hire scroll down", 386, 404, 40, 20, kClipB, 17, 232, 0, 0, A::Arrow),
     Btn("Hire as follower", 346, 330, 52, 18, kClipB, 20, 157, 416, 416),
@@ -618,15 +624,15 @@ const PageSourceRecord kAccountantLeft[] = {
     Btn("Kill", 110, 152, 64, 18, kAccLeft, 4, 102, 357, 357),
     Btn("Wage", 178, 152, 64, 18, kAccLeft, 7, 106, 358, 358),
     Btn("Target", 42, 400, 56, 18, kAccLeft, 10, 230, 114, 114),
-    Btn("Equipment", 102, 400, 76, 18, kAccLeft, 13, 118, 145, 145),
+    Labelled(Btn("Equipment", 102, 400, 76, 18, kAccLeft, 13, 118, 145, 145), "Information"),
     Btn("Orders", 182, 400, 76, 18, kAccLeft, 16, 119, 146, 146),
-    Btn("Hire", 42, 174, 64, 18, kAccLeft, 19, 103, 359, 359),
-    Btn("Client", 110, 174, 64, 18, kAccLeft, 22, 109, 233, 233),
+    Labelled(Btn("Hire", 42, 174, 64, 18, kAccLeft, 19, 103, 359, 359), "Evade tax"),
+    Labelled(Btn("Client", 110, 174, 64, 18, kAccLeft, 22, 109, 233, 233), "Stop paying"),
     Btn("Close", 246, 174, 34, 18, kAccLeft, 25, 110, 0, 0),
     Row("Order buttons", 42, 196, 5, kAccLeft, 28, 7, 739, 399, 399,
-        "Hire|Review|Wages|Accounts|Launder|Bribe|Invest", A::Button),
+        "Members|Vehicles|Equipment|Accounts|Launder|Bribe|Invest", A::Button),
     Row("Equipment list", 186, 196, 5, kAccLeft, 43, 5, 719, 360, 360,
-        "Pistols|Shotguns|Tommy guns|Knives|Explosives", A::Button),
+        "Accounts|Targets|Paid persons|History|Client", A::Button),
     Row("Order groups", 186, 196, 6, kAccLeft, 54, 1, 729, 365, 365, "Audit", A::Button),
     Txt("Accountant first name", 116, 66, 120, 14), Txt("Accountant nickname", 116, 82, 120, 14),
     Txt("Accountant surname", 116, 98, 120, 14),    Txt("Accountant wage", 116, 114, 56, 14),
@@ -647,7 +653,7 @@ const PageSourceRecord kAccountantLeft[] = {
 
 const PageSourceRecord kAccountantRight[] = {
     Pic("Accounts page", kRX, kPY, kPW, kPH, kAccRight, 0, A::Page),
-    Btn("Accounts back", 520, 404, 60, 20, kAccRight, 1, 146, 0, 0),
+    Labelled(Btn("Accounts back", 520, 404, 60, 20, kAccRight, 1, 146, 0, 0), "Close"),
     // The accounts: income to net down the left column, cash to exposure down the right.
     Txt("Accounts income 1", 342, 40, 120, 14),       Txt("Accounts income 2", 342, 56, 120, 14),
     Txt("Accounts income 3", 342, 72, 120, 14),       Txt("Accounts total income", 342, 88, 120, 14),
@@ -688,16 +694,18 @@ const PageSourceRecord kLawyerLeft[] = {
     Btn("Kill", 110, 152, 64, 18, kLawLeft, 4, 102, 326, 326),
     Btn("Wage", 178, 152, 64, 18, kLawLeft, 7, 106, 327, 327),
     Btn("Target", 42, 400, 56, 18, kLawLeft, 10, 230, 114, 114),
-    Btn("Equipment", 102, 400, 76, 18, kLawLeft, 13, 118, 145, 145),
+    Labelled(Btn("Equipment", 102, 400, 76, 18, kLawLeft, 13, 118, 145, 145), "Information"),
     Btn("Orders", 182, 400, 76, 18, kLawLeft, 16, 119, 146, 146),
     Btn("Detail", 42, 374, 56, 18, kLawLeft, 19, 223, 318, 318),
     Btn("Close", 102, 374, 56, 18, kLawLeft, 22, 224, 319, 319),
     Btn("Earlier", 162, 374, 56, 18, kLawLeft, 25, 226, 0, 0),
     Btn("Later", 222, 374, 56, 18, kLawLeft, 28, 227, 0, 0),
     Row("Order buttons", 42, 196, 5, kLawLeft, 31, 7, 739, 399, 399,
-        "Hire|Review|Wages|Cases|Bribe|Defend|Pay", A::Button),
-    Row("Lawyer tabs", 186, 196, 5, kLawLeft, 46, 6, 719, 479, 479, "Cases|Judges|Police|FBI|Paid|Court", A::Button),
-    Row("Order groups", 186, 196, 6, kLawLeft, 59, 4, 729, 332, 332, "Bribe|Employ police|Go straight|Launch campaign", A::Button),
+        "Members|Vehicles|Equipment|Cases|Bribe|Defend|Pay", A::Button),
+    Row("Lawyer tabs", 186, 196, 5, kLawLeft, 46, 6, 719, 479, 479,
+        "Most wanted|Witnesses|Crimes|Election|Court|Paid persons", A::Button),
+    Row("Order groups", 186, 196, 6, kLawLeft, 59, 4, 729, 332, 332, "Bribe|Employ police|Go straight|Launch campaign",
+        A::Button),
     Txt("Lawyer first name", 116, 66, 120, 14), Txt("Lawyer nickname", 116, 82, 120, 14),
     Txt("Lawyer surname", 116, 98, 120, 14),    Txt("Lawyer wage", 116, 114, 56, 14),
     Txt("Lawyer demand", 176, 114, 56, 14),
@@ -718,7 +726,7 @@ const PageSourceRecord kLawyerLeft[] = {
 const PageSourceRecord kLawyerRight[] = {
     Pic("Court page", kRX, kPY, kPW, kPH, kLawRight, 0, A::Page),
     Pic("Court panel", 342, 96, 250, 120, kLawRight1, 0, A::Box),
-    Btn("Court back", 520, 404, 60, 20, kLawRight, 1, 145, 0, 0),
+    Labelled(Btn("Court back", 520, 404, 60, 20, kLawRight, 1, 145, 0, 0), "Close"),
     Txt("Detail line 1", 348, 102, 238, 14),
     Txt("Detail line 2", 348, 118, 238, 14),
     Txt("Detail line 3", 348, 134, 238, 14),
@@ -797,7 +805,7 @@ const PageSourceRecord kLawyerRight[] = {
 
 const PageSourceRecord kResources[] = {
     Pic("Resources page", kLX, kPY, kPW, kPH, kRes, 0, A::Page),
-    Row("Resources buttons", 42, 422, 9, kRes, 1, 3, 739, 399, 399, "Hire|Review|Wages", A::Button),
+    Row("Resources buttons", 42, 422, 9, kRes, 1, 3, 739, 399, 399, "Members|Vehicles|Equipment", A::Button),
     Btn("Item 1", 42, 60, 60, 40, kRes, 8, 233, 0, 0, A::Box),   Btn("Take item 1", 110, 70, 60, 18, kRes, 11, 234, 423, 423),
     Btn("Item 2", 42, 108, 60, 40, kRes, 14, 235, 0, 0, A::Box), Btn("Take item 2", 110, 118, 60, 18, kRes, 11, 236, 423, 423),
     Btn("Item 3", 42, 156, 60, 40, kRes, 17, 237, 0, 0, A::Box), Btn("Take item 3", 110, 166, 60, 18, kRes, 11, 238, 423, 423),
@@ -870,7 +878,7 @@ const PageSourceRecord kNewsPage[] = {
     Row("News sections 2", 250, 60, 2, kNews, 23, 7, 101, 434, 434, "1|2|3|4|5|6|7"),
     Pic("Masthead", 42, 60, 200, 40, kNews1, 1, A::Gauge),
     Pic("Masthead variant", 42, 102, 200, 10, kNews1, 14, A::Gauge),
-    Btn("News button", 196, 420, 40, 18, kNews, 40, 0, 0, 0),
+    Labelled(Btn("News button", 196, 420, 40, 18, kNews, 40, 0, 0, 0), "Close"),
     Txt("Caption 1", 42, 116, 200, 30),
     Pic("Marker 1a", 42, 150, 60, 10, kNews1, 27, A::Box), Pic("Marker 1b", 182, 150, 60, 10, kNews1, 28, A::Box),
     Pic("Marker 2a", 42, 150, 60, 10, kNews1, 29, A::Box), Pic("Marker 2b", 182, 150, 60, 10, kNews1, 30, A::Box),
@@ -989,7 +997,7 @@ const PageSourceRecord kDiplomacy[] = {
     Btn("Bribe close", 196, 340, 40, 20, kDipl, 41, 117, 0, 0),
     Txt("Gang name", 42, 30, 240, 20),
     Txt("Gang stance", 42, 54, 240, 14),
-    Btn("Rival back", 520, 404, 60, 20, kDipl, 44, 165, 160, 160),
+    Labelled(Btn("Rival back", 520, 404, 60, 20, kDipl, 44, 165, 160, 160), "Close"),
     Btn("Rival scroll up", 342, 404, 40, 20, kDipl, 47, 231, 0, 0, A::Arrow),
     Btn("Rival scroll down", 386, 404, 40, 20, kDipl, 50, 232, 0, 0, A::Arrow),
     // The gang rows and the purchase box on the left page; the intelligence rows and the

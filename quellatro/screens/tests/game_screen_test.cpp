@@ -11,6 +11,9 @@
 #include "city/city.h"
 #include "foundation/bit_grid.h"
 #include "gang/hood.h"
+#include "gang/lieutenant.h"
+#include "law/lawyer.h"
+#include "people/task.h"
 #include "host/files.h"
 #include "map/people.h"
 #include "mapview/map_windows.h"
@@ -500,6 +503,34 @@ TEST_F(Screen640, TheRosterShowsNineFollowersHoodsFirst) {
     EXPECT_EQ(static_cast<uint8_t>(s.m_Followers[6].m_pCombined->GetText()[0]), 141) << "the combined label is marked";
     EXPECT_NE(static_cast<uint8_t>(s.m_Followers[6].m_pNickname->GetText()[0]), 141);
     EXPECT_EQ(m_screen->m_bOrdersButton, 2);
+}
+
+// The orders button is live while anybody of the organisation has an order: a team, the
+// accountant or the lawyer; a lieutenant's own tasks are not orders.
+TEST_F(Screen640, TheOrdersButtonFollowsTheOrganisationsOrders) {
+    MiniWorld w;
+    CLieutenant* l = w.Lieutenant(1);
+    l->m_pBoss = &w.leader;
+    l->m_Tasks.PushBack(new CTask);  // the list frees it
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_bOrdersButton, 2) << "his own task";
+    COrder buy;
+    buy.m_Type = 6;
+    l->AddOrder(buy, nullptr);
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_Review.m_nOrderTotal, 1);
+    EXPECT_EQ(m_screen->m_Review.m_nOrderGroup, 0) << "the first order found";
+    EXPECT_EQ(m_screen->m_bOrdersButton, 0) << "his team's order";
+    w.leader.m_Lieutenants.RemoveAll();
+    auto* lawyer = w.Make<CLawyer>(27, 20);
+    w.leader.m_pLawyer = lawyer;
+    COrder police;
+    police.m_Type = 38;
+    lawyer->AddOrder(police);
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_Review.m_nOrderGroup, 9);
+    EXPECT_EQ(m_screen->m_bOrdersButton, 0) << "the lawyer's order";
+    w.leader.m_pLawyer = nullptr;
 }
 
 // The buttons that follow the roster: switching slots needs two lieutenants, promoting a free

@@ -54,10 +54,17 @@ protected:
         const RowOffsets& o = GetRowOffsets(row.kind, ScreenWidth);
         return Back(row.x + o.x[i] + 2, row.y + o.y[i] + 3);
     }
-    /// The fill of a button drawn at its element.
+    /// The fill of a button drawn at its element: the commonest colour inside its border,
+    /// wherever its name lies.
     uint8_t ButtonFill(const ScreenSpriteElement& e) {
         CSpriteSet* s = m_screen->m_apSheets[e.sheet];
-        return Back(e.x + 2, e.y + s->GetHeight(e.frame) - 3);
+        int counts[256] = {};
+        for (int y = e.y + 2; y < e.y + s->GetHeight(e.frame) - 2; ++y)
+            for (int x = e.x + 2; x < e.x + s->GetWidth(e.frame) - 2; ++x) ++counts[Back(x, y)];
+        int best = 0;
+        for (int c = 1; c < 256; ++c)
+            if (counts[c] > counts[best]) best = c;
+        return static_cast<uint8_t>(best);
     }
     const ScreenLayout& L(int group) { return m_screen->Layout(group); }
 

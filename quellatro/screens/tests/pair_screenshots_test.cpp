@@ -4,8 +4,12 @@
 // HOST_SCREENSHOT_DIR set they are kept for looking at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+
+#include "datakit/quellatro/interface_art.h"
 
 #include "host/display.h"
 #include "people/accountant.h"
@@ -44,6 +48,9 @@ protected:
     }
     void Show(int left, int right) {
         m_screen->EnterScreens();
+        // The staff pages come with their cards, as their tabs open them.
+        if (left == 7) m_screen->RefreshAccountantCard();
+        if (left == 8) m_screen->RefreshLawyerCard();
         m_screen->SetPanelMode(left, right);
         RefreshScreen();
         for (int i = 0; i < 3; ++i) UpdateWindows();
@@ -54,7 +61,37 @@ protected:
         if (!dir || !*dir) return;
         ASSERT_TRUE(host::saveScreenshot(std::string(dir) + "/pages-" + name + "-" + std::to_string(GetParam()) + ".png"));
     }
+    /// FNV-1a of the shown screen.
+    uint64_t Shown() {
+        host::LockedRect r;
+        host::Surface* s = m_device->GetPrimary();
+        if (s->lock(nullptr, r) != host::DisplayResult::Ok) return 0;
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < ScreenHeight; ++y)
+            for (int x = 0; x < ScreenWidth; ++x) {
+                h ^= r.bits[static_cast<ptrdiff_t>(y) * r.pitch + x];
+                h *= 1099511628211ull;
+            }
+        s->unlock();
+        return h;
+    }
 };
+
+// The looks at 640 as they were looked at, named by the art version that drew them: new art
+// renames them, so its pictures are looked at again before their values go in.
+const std::map<std::string, uint64_t> kGolden640 = {
+    {"newspaper-art2", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art2", 0xd807df2158d915c8ull},
+    {"lieutenants-skills-art2", 0x81e423fe23d6635full}, {"lieutenants-hire-art2", 0x1bb5ff216581b003ull},
+    {"accountant-art2", 0x6cdd7021a88422b4ull},     {"lawyer-art2", 0xc4ed9a448ddcd32bull},
+    {"resources-art2", 0xba3c7031caeeae8eull},      {"report-art2", 0x8150b00b02cd4cf8ull},
+    {"options-art2", 0x230fdcc96f59ea70ull},        {"diplomacy-art2", 0x47652bbb486ec5d4ull},
+    {"map-art2", 0x18ccab5d9c45b73eull},            {"small-map-art2", 0x638815dc148987ecull},
+};
+
+/// The golden look's name of a mode pair at 640.
+std::string GoldenName(const char* pair) {
+    return std::string(pair) + "-art" + std::to_string(datakit::quellatro::kInterfaceArtVersion);
+}
 
 TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
     // The maps show through the spread, and the resources' right page stays empty until a
@@ -86,6 +123,14 @@ TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
             EXPECT_NE(Front(rx, y), deskRight) << "the right page is on the desk";
         }
         Keep(p.name);
+        if (GetParam() == 640) {
+            const auto golden = kGolden640.find(GoldenName(p.name));
+            const uint64_t shown = Shown();
+            char line[96];
+            std::snprintf(line, sizeof line, "{\"%s\", 0x%016llxull},", GoldenName(p.name).c_str(),
+                          static_cast<unsigned long long>(shown));
+            EXPECT_TRUE(golden != kGolden640.end() && golden->second == shown) << "not the look looked at: " << line;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "gang/lieutenant.h"
@@ -130,6 +131,62 @@ TEST_F(ReviewPages, OrdersStepAcrossEmptyGroupsAndStopAtBothEnds) {
     m_screen->m_Review.m_nOrderGroup = 10;
     EXPECT_EQ(m_screen->GetCurrentOrder(), nullptr) << "past the last group";
     m_screen->m_Roster[2].m_pLieutenant = nullptr;
+}
+
+TEST_F(ReviewPages, EachCursorStepsOnlyWhileAnItemLiesBeyondIt) {
+    CGameScreen* s = m_screen;
+    CReviewPages& v = s->m_Review;
+    std::fill(std::begin(v.m_anOrderCounts), std::end(v.m_anOrderCounts), 0);
+    v.m_anOrderCounts[2] = 2;
+    v.m_anOrderCounts[9] = 1;
+    v.m_nOrderGroup = 2;
+    v.m_nOrderIndex = 0;
+    v.m_nTargetCount = 2;
+    v.m_nTargetCursor = 0;
+    v.m_TargetEntries.assign(2, {});
+    v.m_TargetEntries[0].resize(2);
+    v.m_TargetEntryCursors.assign(2, 0);
+    using Member = int (CGameScreen::*)();
+    struct Step {
+        const char* name;
+        Member move, hasNext, hasPrev;
+        int moved;
+        std::pair<int32_t, int32_t> cursor;  // where the cursor stands after the step
+        int next, prev;                      // what the tests answer there
+        std::function<std::pair<int32_t, int32_t>()> at;
+    };
+    auto order = [&] { return std::pair{v.m_nOrderGroup, v.m_nOrderIndex}; };
+    auto target = [&] { return std::pair{v.m_nTargetCursor, v.m_TargetEntryCursors[0]}; };
+    using S = CGameScreen;
+    const Step steps[] = {
+        {"no order before the first", &S::PrevOrderItem, &S::HasNextOrderItem, &S::HasPrevOrderItem, 0, {2, 0}, 1, 0, order},
+        {"within group 2", &S::NextOrderItem, &S::HasNextOrderItem, &S::HasPrevOrderItem, 1, {2, 1}, 1, 1, order},
+        {"over groups 3 to 8", &S::NextOrderItem, &S::HasNextOrderItem, &S::HasPrevOrderItem, 1, {9, 0}, 0, 1, order},
+        {"none after the last", &S::NextOrderItem, &S::HasNextOrderItem, &S::HasPrevOrderItem, 0, {9, 0}, 0, 1, order},
+        {"back to group 2's last", &S::PrevOrderItem, &S::HasNextOrderItem, &S::HasPrevOrderItem, 1, {2, 1}, 1, 1, order},
+        {"the second target", &S::NextTargetItem, &S::HasNextTargetItem, &S::HasPrevTargetItem, 1, {1, 0}, 0, 1, target},
+        {"no third", &S::NextTargetItem, &S::HasNextTargetItem, &S::HasPrevTargetItem, 0, {1, 0}, 0, 1, target},
+        {"the first again", &S::PrevTargetItem, &S::HasNextTargetItem, &S::HasPrevTargetItem, 1, {0, 0}, 1, 0, target},
+        {"its second entry", &S::NextTargetEntry, &S::HasNextTargetEntry, &S::HasPrevTargetEntry, 1, {0, 1}, 0, 1, target},
+        {"no third entry", &S::NextTargetEntry, &S::HasNextTargetEntry, &S::HasPrevTargetEntry, 0, {0, 1}, 0, 1, target},
+        {"its first entry", &S::PrevTargetEntry, &S::HasNextTargetEntry, &S::HasPrevTargetEntry, 1, {0, 0}, 1, 0, target},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ((s->*step.move)(), step.moved);
+        EXPECT_EQ(step.at(), step.cursor);
+        // The tests answer whether the same step would move, and move nothing.
+        EXPECT_EQ((s->*step.hasNext)(), step.next);
+        EXPECT_EQ((s->*step.hasPrev)(), step.prev);
+        EXPECT_EQ(step.at(), step.cursor);
+    }
+    // Without a report the report's lists never step.
+    v.m_nEventCount = 3;
+    v.m_nEventCursor = 0;
+    g_pLastWeekReport = nullptr;
+    EXPECT_EQ(s->HasNextEventItem(), 0);
+    EXPECT_EQ(s->NextEventItem(), 0);
+    EXPECT_EQ(v.m_nEventCursor, 0);
 }
 
 TEST_F(ReviewPages, EveryEmptyViewShowsBlankLinesAndDisabledButtons) {

@@ -16,10 +16,14 @@
 #include "city/city.h"
 #include "host/display.h"
 #include "host/files.h"
+#include "law/lawyer.h"
+#include "law/officials.h"
 #include "mapview/map_windows.h"
 #include "mapview/overview_map_window.h"
 #include "mapview/small_map_window.h"
 #include "net/net_session.h"
+#include "people/task.h"
+#include "screens/gang_links.h"
 #include "screens/wait_window.h"
 #include "shell/cd_player.h"
 #include "shell/shell_globals.h"
@@ -420,6 +424,13 @@ protected:
         }
     };
     void Answer(int answer) { m_screen->Notify(7, Index(m_screen->m_nQuestionBox), answer); }
+    /// A lawyer of the player's gang, not yet employed, with the police chief his payroll needs.
+    CLawyer* GangLawyer() {
+        m_world.world.m_pPoliceChief = new CPoliceChief;  // the city owns it
+        auto* lawyer = m_world.Make<CLawyer>(27, 60);
+        lawyer->m_pBoss = &m_world.leader;
+        return lawyer;
+    }
 };
 
 TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
@@ -583,6 +594,110 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     m_world.leader.m_pAccountant = nullptr;
 }
 
+TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
+    CAccountant accountant;
+    CLawyer* lawyer = GangLawyer();
+    CGangMember* paid = m_world.Candidate(29, 61);
+    CGangMember* client = m_world.Candidate(29, 62);
+    CGameScreen* s = m_screen;
+    CTargetPicker& picker = s->m_TargetPicker;
+    const int32_t roster = s->m_nRosterCount;
+    struct Case {
+        const char* name;
+        bool accountant, held, client, paidByLawyer, noPersonTargets, nothingToChoose, evades;
+        std::array<uint8_t, 6> states;
+        uint8_t taxSwitch;
+    };
+    const Case cases[] = {
+        {"nobody employed", false, false, false, false, false, false, false, {0, 0, 2, 2, 2, 2}, 2},
+        {"a free accountant", true, false, false, false, false, false, false, {0, 0, 2, 0, 2, 0}, 0},
+        {"with a client and paid persons", true, false, true, true, false, false, true, {0, 0, 0, 0, 0, 0}, 1},
+        {"held", true, true, true, true, false, false, true, {0, 0, 0, 2, 2, 2}, 2},
+        {"no person to pick", true, false, false, false, true, false, false, {0, 2, 2, 0, 2, 0}, 0},
+        {"no roster, nothing to choose", true, false, false, false, false, true, false, {0, 0, 2, 0, 2, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_pAccountant = c.accountant ? &accountant : nullptr;
+        accountant.m_dwMemberFlags.m_bHeld = c.held ? 1 : 0;
+        accountant.m_bEvadesForAi = c.evades ? 1 : 0;
+        StaffLinks().clients.clear();
+        if (c.client) StaffLinks().clients[&accountant] = {client, 10, 5};
+        m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
+        if (c.paidByLawyer) lawyer->AddToPayroll(paid);
+        picker.RebuildLawyerCases();
+        picker.m_abModeStates[0] = c.noPersonTargets ? 2 : 0;
+        picker.m_bNothingToChoose = c.nothingToChoose ? 2 : 0;
+        s->m_nRosterCount = c.nothingToChoose ? 0 : roster;
+        s->RefreshAccountantCard();
+        const uint8_t* b = s->m_AccountantPages.m_abCardButtons;
+        EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
+        EXPECT_EQ(s->m_AccountantPages.m_abButtons[0], c.taxSwitch) << "the switch shows his flag";
+        EXPECT_EQ(s->m_nAccountantGauge, 0) << "no order, an empty week";
+        if (c.held) {
+            s->SetPanelMode(7, 2);
+            EXPECT_EQ(s->m_bTabB, 2) << "a held accountant takes no orders";
+            EXPECT_EQ(s->m_bHireButton, 2);
+            s->SetPanelMode(3, 2);
+        }
+        lawyer->ForgetPerson(paid);
+    }
+    // An order of his fills his week's gauge.
+    m_world.leader.m_pAccountant = &accountant;
+    accountant.m_Tasks.PushBack(new CTask);  // the list frees it
+    s->RefreshAccountantCard();
+    EXPECT_EQ(s->m_nAccountantGauge, 12);
+    s->m_nRosterCount = roster;
+    picker.m_abModeStates[0] = 0;
+    picker.m_bNothingToChoose = 0;
+    StaffLinks().clients.clear();
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
+TEST_F(ListCommands, StoppingAPaymentClosesTheCardAndTheLastOneDisablesThePaidPersonsTab) {
+    CAccountant accountant;
+    CLawyer* lawyer = GangLawyer();
+    CGangMember* paid[2] = {m_world.Candidate(29, 61), m_world.Candidate(29, 62)};
+    m_world.leader.m_pAccountant = &accountant;
+    m_world.leader.m_pLawyer = lawyer;
+    CGameScreen* s = m_screen;
+    const CAccountantPages& a = s->m_AccountantPages;
+    struct Page {
+        int left;
+        void (CGameScreen::*command)();
+        void (CGameScreen::*step)();
+        const uint8_t* tab;
+    };
+    const Page pages[] = {
+        {7, &CGameScreen::OnAccountantCommand, &CGameScreen::UpdateAccountantPage, &a.m_abCardButtons[2]},
+        {8, &CGameScreen::OnLawyerCommand, &CGameScreen::UpdateLawyerPage, &s->m_LawyerPages.m_abTabStates[5]},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.left);
+        for (CGangMember* p : paid) lawyer->AddToPayroll(p);
+        s->m_TargetPicker.RebuildLawyerCases();
+        s->RefreshAccountantCard();
+        s->RefreshLawyerCard();
+        s->SetPanelMode(page.left, 2);
+        ASSERT_EQ(*page.tab, 0) << "the lawyer pays two";
+        for (int i = 0; i < 2; ++i) {
+            s->ShowBribeTarget(paid[i]);
+            s->m_nOpenTab = page.left == 7 ? 2 : 5;
+            s->m_nPrevCommand = 0;
+            Press(109, page.command);
+            Step(109, 0, page.step);
+            EXPECT_EQ(lawyer->m_Payroll.m_Count, 1 - i) << "the card's person is paid no more";
+            EXPECT_EQ(a.m_bPersonCard, 0) << "and his card closed";
+            EXPECT_EQ(s->m_nOpenTab, -1);
+            EXPECT_EQ(*page.tab, i == 0 ? 0 : 2) << "disabled once nobody is left to stop paying";
+        }
+        s->SetPanelMode(3, 2);
+    }
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
 TEST_F(ListCommands, TheLawyersOrdersFollowTheGangsState) {
     CGangMember lawyer;
     m_world.leader.m_pLawyer = &lawyer;
@@ -671,6 +786,48 @@ TEST_F(ResourceCommands, ItemsDroppedOnAHalfMoveOneByTheOpenSubPage) {
     Drop(28, 60);
     m_screen->UpdateEquipmentPage();
     EXPECT_EQ(IsCursorCarrying(), 1) << "a vehicle is not taken on the equipment pages";
+}
+
+using PageDrops = ResourceCommands;
+
+// A skill-list member carried onto the lieutenants page is offered promotion on a free slot, or
+// anywhere while there is no lieutenant; a full roster promotes nobody.
+TEST_F(PageDrops, ASkillListMemberIsPromotedOnlyWhileTheRosterHasRoom) {
+    CGangMember* m = m_world.Member(3);
+    m->m_nWage = static_cast<int16_t>(m->GetWageDemand(31) - 80);
+    const ScreenButtonRow& tabs = m_screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs");
+    const RowOffsets& o = GetRowOffsets(tabs.kind, ScreenWidth);
+    struct Case {
+        const char* name;
+        int lieutenants;
+        int x, y;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"on a slot of a full roster", 8, tabs.x + o.x[0] + 4, tabs.y + o.y[0] + 4, false},
+        {"on a slot with room", 7, tabs.x + o.x[0] + 4, tabs.y + o.y[0] + 4, true},
+        {"anywhere without a lieutenant", 0, 60, 300, true},
+        {"beside a slot with lieutenants", 7, 60, 300, false},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_Lieutenants.RemoveAll();
+        for (int i = 0; i < c.lieutenants; ++i) m_world.Lieutenant(id++)->m_pBoss = &m_world.leader;
+        m_screen->RefreshRoster();
+        m_screen->SetPanelMode(3, 5);
+        m_screen->m_nLeftSlot = -1;  // no lieutenant to hand him to
+        m_screen->m_pSkillPerson = m;
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, 1);
+        g_LeftButtonState = 0;
+        MouseX = c.x;
+        MouseY = c.y;
+        m_screen->DropOnLieutenantsPage();
+        EXPECT_EQ(m_screen->m_nQuestionBox >= 0, c.asked) << QuestionText();
+        if (m_screen->m_nQuestionBox >= 0) Answer(1);
+        DropCursorSprite();
+    }
+    m_world.leader.m_Lieutenants.RemoveAll();
 }
 
 TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {

@@ -7,6 +7,10 @@
 
 namespace datakit::quellatro {
 
+/// Raised whenever the screens' art changes: the screens' golden looks carry it in their names,
+/// so new art asks for its pictures to be looked at again.
+inline constexpr int kInterfaceArtVersion = 2;
+
 bool writeInterfaceArt(const std::filesystem::path& installDir);
 /// Only the lieutenants' right-page sheet of one art folder (800 when big), of spare frames at
 /// exactly `size` bytes: the size the main menu checks, or another one for its error case.

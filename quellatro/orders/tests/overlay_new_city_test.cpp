@@ -5,6 +5,10 @@
 #include "orders/order_target_overlay.h"
 #include "orders/target_picker.h"
 #include "map/entity.h"
+#include "map/plot.h"
+#include "city/city.h"
+#include "foundation/bit_grid.h"
+#include <algorithm>
 #include "../../city/tests/new_city_fixture.h"
 
 namespace {
@@ -30,6 +34,45 @@ TEST_F(OverlayNewCity, TheTargetsOfANewCityFollowItsSeed) {
     COrderTargetOverlay again;
     again.Rebuild();
     EXPECT_EQ(again.Dump(), first);
+}
+
+
+// Shown set by set, a candidate standing on a marked tile is what a click there finds, and so
+// is every tile of its building in the block; a cell of the table never holds anyone but a
+// candidate of the set shown.
+TEST_F(OverlayNewCity, AClickOnAMarkedCandidatesTileFindsACandidateOfTheSetShown) {
+    ASSERT_EQ(Build(4242), 1);
+    COrderTargetOverlay overlay;
+    overlay.Rebuild();
+    int setsWithPlacedCandidates = 0;
+    for (int set = 0; set < kTargetSetCount; ++set) {
+        overlay.ShowTargetSet(set);
+        const std::vector<CEntity*> live = overlay.LiveCandidates(set);
+        const auto listed = [&](CEntity* e) { return std::find(live.begin(), live.end(), e) != live.end(); };
+        bool placed = false;
+        for (CEntity* c : live) {
+            const int x = c->m_Pos.m_X, y = c->m_Pos.m_Y;
+            if (!overlay.m_CandidateMask.TestBit(x, y)) continue;
+            placed = true;
+            EXPECT_TRUE(listed(overlay.CandidateAt(x, y))) << "set " << set << " at " << x << "," << y;
+            auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(x, y));
+            if (!plot) continue;
+            CBitGrid building(g_pCity->m_TilesWide, g_pCity->m_TilesHigh);
+            plot->VisitBlock(building, x, y);
+            for (int ty = y / 5 * 5; ty < y / 5 * 5 + 5; ++ty)
+                for (int tx = x / 5 * 5; tx < x / 5 * 5 + 5; ++tx)
+                    if (building.TestBit(tx, ty)) {
+                        EXPECT_TRUE(listed(overlay.CandidateAt(tx, ty))) << "set " << set << ", building tile " << tx << "," << ty;
+                    }
+        }
+        for (int y = 0; y < g_pCity->m_TilesHigh; ++y)
+            for (int x = 0; x < g_pCity->m_TilesWide; ++x)
+                if (CEntity* e = overlay.CandidateAt(x, y)) {
+                    EXPECT_TRUE(listed(e)) << "set " << set << " at " << x << "," << y;
+                }
+        setsWithPlacedCandidates += placed;
+    }
+    EXPECT_GE(setsWithPlacedCandidates, 10) << "a new city offers targets to click in many sets";
 }
 
 }  // namespace

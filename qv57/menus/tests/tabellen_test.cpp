@@ -537,7 +537,7 @@ TEST_F(TableKit, TheIndoorPageIsRankedGivesThePrizeLineAndScrollsFromTheLastRow)
     auto prize_line = [this] {
         screen_ready();
         Hallenturnier_Zeigen(Background2RP, BackgroundRP);
-        return tabellen_fnv(ScreenRP, 100 + 282, 60 + Rahmen_Oben + 18, 158, 24);
+        return matchtest::area_hash(ScreenRP, 100 + 282, 60 + Rahmen_Oben + 18, 158, 24);
     };
     Hallenturnier_Vorbereiten(1);
     const uint64_t none = prize_line();

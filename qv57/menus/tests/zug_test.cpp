@@ -1170,7 +1170,9 @@ TEST_F(TurnScreen, ANewGameFromTheStartMenusIsPlayedIntoTheNextSeasonQuitAndLoad
             // boxes of no manager, are answered yes by a left click; until the set-up returns.
             for (int step = 0; step < 16; ++step) {
                 p.move(320, 200);
-                if (!p.polled(0) || !p.polled(0)) break;
+                bool waits = true;
+                for (int i = 0; i < 10 && waits; ++i) waits = p.polled(0);
+                if (!waits) break;
                 const bool box = std::atomic_ref<uint8_t>(Aktueller_Manager).load() == 4;
                 keep_screen("road_setup_" + std::to_string(step));
                 if (!p.click(320, 200, box ? 0 : 1)) break;

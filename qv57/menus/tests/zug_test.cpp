@@ -216,6 +216,8 @@ protected:
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
         Pending_Key = 0;
         Zugzeit_Abgelaufen = 0;
+        // A quick call keeps the players' work picture; it lives in the stage's pool.
+        if (Spieler_Arbeitsbild) Spieler_Arbeitsbild = Free_RP(Spieler_Arbeitsbild);
         m_stage.reset();
         Fenster_Grundlayout();
         GameTest::TearDown();

@@ -300,6 +300,15 @@ protected:
         Menue_Antworten = Menue_Skript{};
         ScreenRP = screen;
     }
+    /// A turn without news, its screen kept, ended by the kick-off.
+    uint16_t kick_off(const std::string& shot) {
+        News_Ungelesen = 0;
+        return turn([shot](ZugPlayer& p) {
+            EXPECT_TRUE(p.polled(0));
+            keep(shot);
+            EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+        });
+    }
     void foreigners(int n) {
         for (int s = 0; s < n; ++s) Spieler_Flags[Kader_Slots[m_first + s] & 0xFFF] |= 0x80;
     }
@@ -1186,14 +1195,7 @@ TEST_F(TurnScreen, ANewGameFromTheStartMenusIsPlayedIntoTheNextSeasonQuitAndLoad
     ASSERT_EQ(Anzahl_Manager, 1);
     ASSERT_EQ(Saison_Nummer, 0);
     const int32_t first_day = Spieltag_Zaehler;
-    News_Ungelesen = 0;
-    EXPECT_EQ(turn([](ZugPlayer& p) {
-                  EXPECT_TRUE(p.polled(0));
-                  keep_screen("road_first_turn");
-                  EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
-              }),
-              0)
-        << "the first turn ends by the kick-off";
+    EXPECT_EQ(kick_off("road_first_turn"), 0) << "the first turn ends by the kick-off";
 
     play_days(0, [] { return Saison_Nummer >= 1; });
     ASSERT_EQ(Saison_Nummer, 1) << "stopped at the first turn of the second season";
@@ -1233,14 +1235,7 @@ TEST_F(TurnScreen, ANewGameFromTheStartMenusIsPlayedIntoTheNextSeasonQuitAndLoad
     EXPECT_EQ(Saison_Nummer, 1);
     EXPECT_EQ(Manager_Verein(0), club);
     expect_same_game(saved, m_root);
-    News_Ungelesen = 0;
-    EXPECT_EQ(turn([](ZugPlayer& p) {
-                  EXPECT_TRUE(p.polled(0));
-                  keep_screen("road_loaded_turn");
-                  EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
-              }),
-              0)
-        << "the loaded turn ends by the kick-off";
+    EXPECT_EQ(kick_off("road_loaded_turn"), 0) << "the loaded turn ends by the kick-off";
     // The season's loop goes on from the saved day as the program's does after a load.
     play_days(1, [] { return Menue_Antworten.Zuege >= 4; });
     EXPECT_GT(Spieltag_Zaehler, day) << "the days go on";

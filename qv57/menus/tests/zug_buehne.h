@@ -71,6 +71,10 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     // The 3-D page's option pictures and the settings' display icons.
     for (int n = 24; n <= 36; ++n) numbers.push_back(n);
     for (int n = 158; n <= 161; ++n) numbers.push_back(n);
+    // The start menus' boards, dials and buttons.
+    for (int n : {155, 156, 157, 902, 903}) numbers.push_back(n);
+    for (int n = 447; n <= 456; ++n) numbers.push_back(n);
+    for (int n = 675; n <= 685; ++n) numbers.push_back(n);
     for (int n : numbers) {
         const auto& e = list[size_t(n)];
         Picture565 p(e.w, e.h);

@@ -60,6 +60,7 @@
 #include "platform/league_seams.h"
 #include "platform/media/video.h"
 #include "platform/system/clock_dial.h"
+#include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "zug_buehne.h"
@@ -170,6 +171,12 @@ constexpr int32_t kVerein[2] = {65, 63};
 constexpr int32_t kSetup[2] = {97, 455};
 constexpr int32_t kSpieler[2] = {24, 153};
 
+// The screen kept as a PNG when HOST_SCREENSHOT_DIR is set.
+void keep_screen(const std::string& name) {
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (dir) host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
+}
+
 class TurnScreen : public menustest::GameTest {
 protected:
     void SetUp() override {
@@ -209,6 +216,8 @@ protected:
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
         Pending_Key = 0;
         Zugzeit_Abgelaufen = 0;
+        // A quick call keeps the players' work picture; it lives in the stage's pool.
+        if (Spieler_Arbeitsbild) Spieler_Arbeitsbild = Free_RP(Spieler_Arbeitsbild);
         m_stage.reset();
         Fenster_Grundlayout();
         GameTest::TearDown();
@@ -244,13 +253,66 @@ protected:
         Zugzeit_Abgelaufen = 1;
         p.until([this] { return m_returned.load(); });
     }
+    /// The set-up of a game as the program starts it (the start menus, then loading or the new
+    /// game's questions) while the player's script runs; true when a game was loaded. The start
+    /// menus answer from the script unless `menus` runs their screens.
+    bool start_game(std::function<void(ZugPlayer&)> script, bool menus) {
+        Spielstand_Kennungen_Anzahl = 0;
+        Abschied_Gewaehlt = 0, Spiel_Gesichert = 0, Aktueller_Slot = 0;
+        turn_over = false;
+        Watchdog dog(90);
+        bool loaded = false;
+        {
+            ZugPlayer player(std::move(script));
+            Zug_Skript_Aktiv = !menus;
+            loaded = Neues_Spiel_Fragen();
+            Zug_Skript_Aktiv = false;
+            turn_over = true;
+            dog.finish();
+        }
+        EXPECT_FALSE(dog.fired()) << "the set-up ended only by the watchdog";
+        return loaded;
+    }
+    /// Days run by the season's loop with scripted turns and no screen until `stop` holds at a
+    /// turn, which ends the game there: the season's questions answer no, the match days'
+    /// presentations are skipped as fast-forward skips them, the cup draws are not presented.
+    void play_days(uint8_t resume, std::function<bool()> stop) {
+        RastPort* const screen = ScreenRP;
+        ScreenRP = nullptr;
+        Menue_Antworten = Menue_Skript{};
+        Menue_Antworten.Bei_Zug = [stop] {
+            if (stop()) Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        };
+        uint8_t settings[180];
+        std::memcpy(settings, Einstellungen, sizeof settings);
+        for (int kind = 0; kind < 9; ++kind) Einstellungen[9 * (5 + kind)] = 1;
+        Einstellungen[24] = 1;  // and the results report opens without its video
+        Fast_Forward_Count = 1;
+        Zug_Skript_Aktiv = true;
+        {
+            Watchdog dog(240);
+            Saison_Schleife(resume);
+            dog.finish();
+        }
+        Zug_Skript_Aktiv = false;
+        Fast_Forward_Count = 0;
+        std::memcpy(Einstellungen, settings, sizeof settings);
+        Menue_Antworten = Menue_Skript{};
+        ScreenRP = screen;
+    }
+    /// A turn without news, its screen kept, ended by the kick-off.
+    uint16_t kick_off(const std::string& shot) {
+        News_Ungelesen = 0;
+        return turn([shot](ZugPlayer& p) {
+            EXPECT_TRUE(p.polled(0));
+            keep(shot);
+            EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+        });
+    }
     void foreigners(int n) {
         for (int s = 0; s < n; ++s) Spieler_Flags[Kader_Slots[m_first + s] & 0xFFF] |= 0x80;
     }
-    static void keep(const std::string& name) {
-        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-        if (dir) host::saveScreenshot((fs::path(dir) / (name + ".png")).string());
-    }
+    static void keep(const std::string& name) { keep_screen(name); }
 
     std::unique_ptr<zugtest::Stage> m_stage;
     std::atomic<bool> m_pumping{true};
@@ -554,6 +616,62 @@ void type_key(int32_t code) {
     ZugPlayer::until([code] { return Pending_Key.load() != code; });
 }
 
+// A dialog box takes a left click anywhere above its buttons as yes.
+constexpr int32_t kJa[2] = {320, 120};
+
+// The pointer left at (x, y) until a start menu waits there: a screen that draws shows the wait
+// pointer.
+bool menu_wait(int32_t x, int32_t y) {
+    ZugPlayer::move(x, y);
+    if (!ZugPlayer::until([] { return std::atomic_ref<Pointer_Shape*>(Current_Pointer).load() != UhrPointer; }))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (!ZugPlayer::polled(0)) return false;
+    return true;
+}
+
+bool menu_click(int32_t x, int32_t y) { return menu_wait(x, y) && ZugPlayer::click(x, y); }
+
+// An unsaved game quit from its turn: yes to quitting, yes to saving first, the first slot
+// with the comment typed over the old one, and the notice of the save.
+void quit_and_save(ZugPlayer& p, const std::string& comment, const std::string& shots) {
+    EXPECT_TRUE(p.click(639, 0)) << "the quit corner";
+    EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie ... wirklich schon beenden?";
+    EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie nun speichern?";
+    EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; })) << "the slot list";
+    keep_screen(shots + "quit_slots");
+    EXPECT_TRUE(slot_row(0)) << "the first slot";
+    for (int i = 0; i < 24; ++i) type_key(8);
+    for (char c : comment) type_key(c);
+    keep_screen(shots + "quit_comment");
+    type_key(13);
+    EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
+    EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt gespeichert.";
+}
+
+// The start menu's loading call takes the first slot; its notice is clicked away.
+void load_first_slot(ZugPlayer& p, const std::string& shots) {
+    EXPECT_TRUE(p.until([] { return Laden_Sichern_Zeile[1].selected == 1; })) << "the loading call";
+    keep_screen(shots + "load_slots");
+    EXPECT_TRUE(slot_row(0)) << "the first slot";
+    // The notice comes before the game counts as saved; it speaks for no manager.
+    EXPECT_TRUE(p.until([] { return std::atomic_ref<uint8_t>(Aktueller_Manager).load() == 4; }));
+    keep_screen(shots + "load_notice");
+    EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt geladen.";
+    EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
+}
+
+// Saved again as the first save was, in manager 0's turn (the set-up leaves no manager
+// current), the loaded game gives the same contents.
+void expect_same_game(const std::vector<uint8_t>& saved, const fs::path& root) {
+    Aktueller_Manager = 0;
+    ASSERT_TRUE(Spielstand_Sichern(1, 0));
+    const std::vector<uint8_t> again = save_contents(root / "save" / "spiel1" / "game.97");
+    ASSERT_EQ(again.size(), saved.size());
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin());
+    EXPECT_TRUE(differs.first == saved.end()) << "the same game; first difference at " << differs.first - saved.begin();
+}
+
 // The main road of a game: an unsaved game is quit from its turn (yes to quitting, yes to saving
 // first), saved into a slot with a typed comment, and the program ends at once. Started anew,
 // the start menu's load takes the slot, and the game goes on from the saved day as it was: saved
@@ -566,22 +684,7 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     const int32_t day = Spieltag_Zaehler;
     const uint16_t club = Manager_Verein(0);
     ASSERT_FALSE(Spielstand_Belegt(0));
-    // A dialog box takes a left click anywhere above its buttons as yes.
-    constexpr int32_t kJa[2] = {320, 120};
-    const uint16_t quit = turn([&](ZugPlayer& p) {
-        EXPECT_TRUE(p.click(639, 0)) << "the quit corner";
-        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie ... wirklich schon beenden?";
-        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Wollen Sie nun speichern?";
-        EXPECT_TRUE(p.until([] { return Menue_Eintrag[Menue_Optionen] == 1; })) << "the slot list";
-        keep("quit_slots");
-        EXPECT_TRUE(slot_row(0)) << "the first slot";
-        for (int i = 0; i < 24; ++i) type_key(8);
-        for (char c : std::string("Herbstmeister")) type_key(c);
-        keep("quit_comment");
-        type_key(13);
-        EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
-        EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt gespeichert.";
-    });
+    const uint16_t quit = turn([&](ZugPlayer& p) { quit_and_save(p, "Herbstmeister", ""); });
     EXPECT_EQ(quit, 1) << "the program ends right after the save";
     EXPECT_EQ(Abschied_Gewaehlt, 1);
     ASSERT_TRUE(Spielstand_Belegt(0));
@@ -593,41 +696,14 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     ASSERT_FALSE(saved.empty());
 
     // The program started again: a new game's set-up, whose start menu chooses to load.
-    Spielstand_Kennungen_Anzahl = 0;
-    Abschied_Gewaehlt = 0, Spiel_Gesichert = 0, Aktueller_Slot = 0;
     Menue_Antworten.Verein[0] = 9;
     Menue_Antworten.Laden = 1;
-    bool loaded = false;
-    {
-        turn_over = false;
-        Watchdog dog(60);
-        ZugPlayer player([&](ZugPlayer& p) {
-            EXPECT_TRUE(p.until([] { return Laden_Sichern_Zeile[1].selected == 1; })) << "the loading call";
-            EXPECT_TRUE(slot_row(0)) << "the first slot";
-            // The notice comes before the game counts as saved; it speaks for no manager.
-            EXPECT_TRUE(p.until([] { return std::atomic_ref<uint8_t>(Aktueller_Manager).load() == 4; }));
-            keep("load_notice");
-            EXPECT_TRUE(p.click(kJa[0], kJa[1])) << "Ihr Spiel wurde korrekt geladen.";
-            EXPECT_TRUE(p.until([] { return Spiel_Gesichert == 1; }));
-        });
-        Zug_Skript_Aktiv = true;
-        loaded = Neues_Spiel_Fragen();
-        Zug_Skript_Aktiv = false;
-        turn_over = true;
-        dog.finish();
-        EXPECT_FALSE(dog.fired());
-    }
+    const bool loaded = start_game([](ZugPlayer& p) { load_first_slot(p, ""); }, false);
     Menue_Antworten.Laden = 0;
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Spieltag_Zaehler, day);
     EXPECT_EQ(Manager_Verein(0), club);
-    // Saved again as the first was, in manager 0's turn: the set-up leaves no manager current.
-    Aktueller_Manager = 0;
-    ASSERT_TRUE(Spielstand_Sichern(1, 0));
-    const std::vector<uint8_t> again = save_contents(m_root / "save" / "spiel1" / "game.97");
-    ASSERT_EQ(again.size(), saved.size());
-    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin());
-    EXPECT_TRUE(differs.first == saved.end()) << "the same game; first difference at " << differs.first - saved.begin();
+    expect_same_game(saved, m_root);
     News_Ungelesen = 0;
     const uint16_t on = turn([](ZugPlayer& p) { EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1])); });
     EXPECT_EQ(on, 0) << "the turn ends by the kick-off";
@@ -644,7 +720,6 @@ TEST_F(TurnScreen, AFailedSaveIsReportedAndTheQuitCancelledByLeaving) {
     const int32_t category = Menue_Eintrag[Menue_Optionen];
     // Slot 2's folder is gone: its game file cannot be written.
     fs::remove_all(m_root / "save" / "spiel2");
-    constexpr int32_t kJa[2] = {320, 120};
     // What the box covers of the slot list.
     auto covered = [] {
         std::vector<uint32_t> pixels;
@@ -997,7 +1072,6 @@ TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
     bool changed = false;
     int questions = 0;
     // A dialog box takes a left click anywhere above its buttons as yes.
-    constexpr int32_t kJa[2] = {320, 120};
     run(options, [&](ZugPlayer& p) {
         EXPECT_TRUE(p.polled(0));
         keep("optionen_vereinswechsel");
@@ -1029,35 +1103,14 @@ TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
 
 namespace {
 
-// A season played to its turn with scripted turns and no screen (the season's questions answer
-// no, the match days are fast-forwarded, the draws not presented), then a real turn: the high-score page lists the manager, scored at the season turn and
-// read from high.<class>, with his portrait and his club's crest.
+// A season played to its turn with scripted turns and no screen, then a real turn: the
+// high-score page lists the manager, scored at the season turn and read from high.<class>, with
+// his portrait and his club's crest.
 TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortraitAndCrest) {
     const fs::path high = file("daten", "high." + std::to_string(Einstellungs_Kennung));
     std::error_code ec;
     fs::remove(high, ec);
-    {
-        RastPort* const screen = ScreenRP;
-        ScreenRP = nullptr;
-        Menue_Antworten = Menue_Skript{};
-        Menue_Antworten.Bei_Zug = [] {
-            if (Saison_Nummer >= 1) Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
-        };
-        // The match days' presentations are skipped as fast-forward skips them, the cup draws
-        // are not presented.
-        uint8_t settings[180];
-        std::memcpy(settings, Einstellungen, sizeof settings);
-        for (int kind = 0; kind < 9; ++kind) Einstellungen[9 * (5 + kind)] = 1;
-        Einstellungen[24] = 1;  // and the results report opens without its video
-        Fast_Forward_Count = 1;
-        Zug_Skript_Aktiv = true;
-        Saison_Schleife(0);
-        Zug_Skript_Aktiv = false;
-        Fast_Forward_Count = 0;
-        std::memcpy(Einstellungen, settings, sizeof settings);
-        Menue_Antworten = Menue_Skript{};
-        ScreenRP = screen;
-    }
+    play_days(0, [] { return Saison_Nummer >= 1; });
     ASSERT_EQ(Saison_Nummer, 1) << "stopped at the first turn of the second season";
     ASSERT_TRUE(fs::exists(high)) << "written at the season turn";
     EXPECT_EQ(fs::file_size(high), 1260u);
@@ -1102,6 +1155,93 @@ TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortrait
     EXPECT_EQ(Manager_Verein(0), club);
     EXPECT_GT(portrait, 4) << "the manager's portrait";
     EXPECT_GT(crest, 4) << "the club's crest";
+}
+
+// The start menus' "Weiter" and "Start" (one place) and "Laden".
+constexpr int32_t kOn[2] = {570, 400}, kLaden[2] = {70, 400};
+
+// The main road of a game as a player goes it. A new game through the start menus' screens (on,
+// start, yes to both questions), its first turn played to the kick-off and its days into the
+// next season, whose first turn is quit with a save under a comment. The program started again
+// loads the game through the start menu's "Laden", and the game goes on from the saved day as it
+// was: the same contents saved again, its turn played to the kick-off and its next days run.
+
+TEST_F(TurnScreen, ANewGameFromTheStartMenusIsPlayedIntoTheNextSeasonQuitAndLoaded) {
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    Lokalderby_An = 0;
+    const bool fresh = start_game(
+        [](ZugPlayer& p) {
+            EXPECT_TRUE(menu_wait(320, 30)) << "the first start screen";
+            keep_screen("road_start");
+            EXPECT_TRUE(menu_click(kOn[0], kOn[1])) << "Weiter";
+            EXPECT_TRUE(menu_wait(320, 30)) << "the manager's start screen";
+            keep_screen("road_start_manager");
+            EXPECT_TRUE(menu_click(kOn[0], kOn[1])) << "Start";
+            // The cup draws' screens are left with the right button; the new game's questions,
+            // boxes of no manager, are answered yes by a left click; until the set-up returns.
+            for (int step = 0; step < 16; ++step) {
+                p.move(320, 200);
+                bool waits = true;
+                for (int i = 0; i < 10 && waits; ++i) waits = p.polled(0);
+                if (!waits) break;
+                const bool box = std::atomic_ref<uint8_t>(Aktueller_Manager).load() == 4;
+                keep_screen("road_setup_" + std::to_string(step));
+                if (!p.click(320, 200, box ? 0 : 1)) break;
+            }
+        },
+        true);
+    ASSERT_FALSE(fresh);
+    EXPECT_EQ(Lokalderby_An, 1) << "yes to the local derbies";
+    ASSERT_EQ(Anzahl_Manager, 1);
+    ASSERT_EQ(Saison_Nummer, 0);
+    const int32_t first_day = Spieltag_Zaehler;
+    EXPECT_EQ(kick_off("road_first_turn"), 0) << "the first turn ends by the kick-off";
+
+    play_days(0, [] { return Saison_Nummer >= 1; });
+    ASSERT_EQ(Saison_Nummer, 1) << "stopped at the first turn of the second season";
+    EXPECT_GT(Spieltag_Zaehler, first_day + 300);
+    const uint16_t club = Manager_Verein(0);
+    const int32_t day = Spieltag_Zaehler;
+
+    Spiel_Gesichert = 0;
+    Aktueller_Slot = 0, Erster_Slot_Sichtbar = 0;
+    Laden_Sichern_Zeile[0].selected = 1, Laden_Sichern_Zeile[1].selected = 0;
+    // The season's autosaves went to the game's own slot: saving there asks nothing.
+    News_Ungelesen = 0;
+    const uint16_t quit = turn([](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        keep_screen("road_season_turn");
+        quit_and_save(p, "Zweite Saison", "road_");
+    });
+    EXPECT_EQ(quit, 1) << "the program ends right after the save";
+    ASSERT_TRUE(Spielstand_Belegt(0));
+    char lines[4][96];
+    Slot_Zeilen(0, lines);
+    EXPECT_STREQ(lines[0], "@TZ0137Zweite Saison");
+    const std::vector<uint8_t> saved = save_contents(m_root / "save" / "spiel0" / "game.97");
+    ASSERT_FALSE(saved.empty());
+
+    // The program started again: its start menu loads the slot.
+    const bool loaded = start_game(
+        [](ZugPlayer& p) {
+            EXPECT_TRUE(menu_wait(320, 30)) << "the first start screen";
+            keep_screen("road_restart");
+            EXPECT_TRUE(menu_click(kLaden[0], kLaden[1])) << "Laden";
+            load_first_slot(p, "road_");
+        },
+        true);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Spieltag_Zaehler, day);
+    EXPECT_EQ(Saison_Nummer, 1);
+    EXPECT_EQ(Manager_Verein(0), club);
+    expect_same_game(saved, m_root);
+    EXPECT_EQ(kick_off("road_loaded_turn"), 0) << "the loaded turn ends by the kick-off";
+    // The season's loop goes on from the saved day as the program's does after a load.
+    play_days(1, [] { return Menue_Antworten.Zuege >= 4; });
+    EXPECT_GT(Spieltag_Zaehler, day) << "the days go on";
+    EXPECT_EQ(Saison_Nummer, 1);
+    Menue_Eintrag[Menue_Optionen] = category;
+    Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ LegalRow Row(const std::string& name, int i) {
     r.runningColumn = static_cast<uint8_t>((i + 3) % 8);
     r.incomeBonus = static_cast<uint8_t>(5 + i % 7);
     r.runningExtra = static_cast<uint8_t>(3 + i % 5);
-    r.baseValue = static_cast<int16_t>(20 + (i % 10) * 5);
+    // What a protected business pays a week at protection level 1 is half of this.
+    r.baseValue = static_cast<int16_t>(60 + (i % 10) * 10);
     r.startCash = 500 + (i % 13) * 100;
     r.landValue = 1000 + (i % 9) * 250;
     r.capacity = static_cast<uint8_t>(2 + i % 5);

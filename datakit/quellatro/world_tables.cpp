@@ -52,6 +52,15 @@ std::vector<CrimeRow> defaultCrimeKinds() {
         r.reportCodeLong = static_cast<uint8_t>((k + 1) % 13);
         r.sortRank = static_cast<uint8_t>(k % 10);
     }
+    // A computer gang staffs its groups of orders by these ranks, lowest first: the orders that
+    // bring money in come before the attacks, the scouting and, last, guarding and patrolling,
+    // so a gang of a few men still earns its wages.
+    static const int kRanks[][2] = {{0, 6},  {7, 0},  {18, 1}, {2, 1},  {6, 2},  {9, 2},  {4, 2},  {10, 2},
+                                    {11, 2}, {31, 2}, {15, 2}, {17, 2}, {41, 2}, {5, 3},  {8, 3},
+                                    {19, 3}, {21, 3}, {3, 4},  {20, 4}, {23, 4}, {24, 4}, {25, 4},
+                                    {26, 4}, {27, 4}, {28, 4}, {12, 5}, {22, 5}, {29, 5}, {1, 6},
+                                    {14, 7}};
+    for (const auto& [k, rank] : kRanks) rows[size_t(k)].sortRank = static_cast<uint8_t>(rank);
     // The audit's base effort is its duration in clock units.
     rows[36].baseEffort = 6000;
     // A prosecution for the gang's money (kind 18) ends in an FBI raid on the gang leader.

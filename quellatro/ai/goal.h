@@ -33,9 +33,10 @@ public:
     int32_t m_PriorityOffset = 0;
 };
 
-/// The number of people an order needs: the byte that follows its type.
-inline uint8_t& OrderPeople(COrder& o) { return o.m_Priority; }
-inline uint8_t OrderPeople(const COrder& o) { return o.m_Priority; }
+/// The number of people an order needs: the byte the lieutenants staff and schedule by, and
+/// the orders window shows.
+inline uint8_t& OrderPeople(COrder& o) { return o.m_ParamB; }
+inline uint8_t OrderPeople(const COrder& o) { return o.m_ParamB; }
 
 /// Sites by the income group of their business type, the higher first (the list sort's order).
 int32_t CompareByIncomeGroupDescending(CMapTile* const* pivot, CMapTile* const* other, void* context);

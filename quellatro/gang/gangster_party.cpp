@@ -196,7 +196,8 @@ int CGangster::QueueOrder(const COrder& order) {
         case 12:
         case 18:
             o.m_nParamA = static_cast<uint16_t>(BaseEffort(type));
-            o.m_Area.Resize(200, 160);
+            // The tiles visited on the tour; the area to tour stays as the order gave it.
+            o.m_AreaB.Resize(200, 160);
             break;
         case 13:
             if (m_pBoss) o.m_TargetPos = m_pBoss->m_BasePos;

@@ -215,7 +215,12 @@ int CLieutenant::PlanTeam() {
             m_Hoods.Remove(h);
             e.m_pMember = h;
         } else {
-            if (used) return 0;
+            if (used) {
+                // The hoods booked so far stay the team's: the timetable alone would lose them.
+                for (int k = 0; k < i; ++k)
+                    if (CHood* booked = AsHood(m_pSchedule[k].m_pMember)) m_Hoods.AddUnique(booked);
+                return 0;
+            }
             e.m_pMember = this;
             used = true;
         }

@@ -145,6 +145,9 @@ void CLieutenant::NewWeek() {
         if (!active) h->RemoveFromWorld();
         else if (held) m_Captured.AddUnique(h);
         else if (h->GetGang() != 15) m_Hoods.AddUnique(h);
+        // A crew leader who has left the gang went on as a free hood of his own: this copy
+        // is nobody's and goes with the world's deleted objects.
+        else h->RemoveFromWorld();
     }
     for (CTeamOrder* o : SnapshotOf(m_Orders)) {
         bool drop = false;

@@ -3,11 +3,13 @@
 // same in both, and the gangs' teams go out and carry out what their leaders planned.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -132,6 +134,22 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(digest.find(" 100:"), std::string::npos) << digest;
     EXPECT_NE(logs.find("Planning attack on gang"), std::string::npos);
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
+    // The computer gangs earn and grow: their territory and the businesses they protect change
+    // over the weeks, and the fighting costs leaders their lives.
+    std::map<int, std::map<std::string, int>> seen;  // gang -> "territory T sites S" -> weeks
+    std::istringstream lines(digest);
+    for (std::string line; std::getline(lines, line);) {
+        int g = -1;
+        if (std::sscanf(line.c_str(), "gang %d ", &g) != 1 || g < 1 || g > 3) continue;
+        const size_t at = line.find(" territory "), end = line.find(" lieutenants ");
+        if (at != std::string::npos && end != std::string::npos) ++seen[g][line.substr(at, end - at)];
+    }
+    int changing = 0;
+    for (const auto& [g, states] : seen) changing += states.size() > 2 ? 1 : 0;
+    EXPECT_GE(changing, 2) << digest;
+    EXPECT_TRUE(std::regex_search(digest, std::regex(" sites [0-9]+,[0-9]+,[1-9][0-9]+,")))
+        << "a gang that protects ten businesses or more" << digest;
+    EXPECT_NE(digest.find("/2 cash"), std::string::npos) << "a dead leader" << digest;
     fs::remove_all(base);
 }
 

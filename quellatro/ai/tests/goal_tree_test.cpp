@@ -240,6 +240,28 @@ TEST_F(GoalOrderTest, NewOrderTakesAnIdAndTheTypesPeople) {
     delete p;
 }
 
+// The people a proposal asks for are the ones its lieutenant staffs: a one-man area order stays
+// one man on the team, not the type's default of two (a lone lieutenant could not take it).
+TEST_F(GoalOrderTest, AProposalsPeopleReachTheLieutenant) {
+    CGoal g(7, Gang(1), &m_Tree, 0);
+    CBitGrid area(40, 32);
+    area.SetRect(10, 10, 11, 11);
+    g.SplitAreaIntoOrders(area, 7, m_List);
+    ASSERT_GE(m_List.m_Count, 1);
+    CGoalOrder* one = g.NewOrder(7);
+    CLieutenant* l = Lieutenant(1, 7001);
+    for (CGoalOrder* p : {m_List.m_Head->m_Element, one}) {
+        SCOPED_TRACE(OrderPeople(p->m_Order));
+        l->AddOrder(p->m_Order, nullptr, nullptr);
+        ASSERT_TRUE(l->m_Orders.m_Head);
+        EXPECT_EQ(l->m_Orders.m_Head->m_Element->m_Order.m_ParamB, OrderPeople(p->m_Order));
+        l->m_Orders.DeleteAll();
+    }
+    EXPECT_EQ(OrderPeople(m_List.m_Head->m_Element->m_Order), 1);
+    EXPECT_EQ(OrderPeople(one->m_Order), 2);
+    delete one;
+}
+
 TEST_F(GoalOrderTest, SplitAreaIntoOrdersMakesAtMostTenAndLeavesTheRest) {
     CGoal g(7, Gang(1), &m_Tree, 0);
     CBitGrid area(40, 32);

@@ -288,10 +288,11 @@ void CPlot::Attack(int type, CEntity* attacker) {
             } else if (strength + skill > 32 && g_pCity) {
                 CPerson* p = new CPerson;
                 p->CopyFromEntity(*r);
+                // The copy already stands on the runner's tile; moving it from there leaves it on
+                // one tile only.
                 CMapPos at = r->m_Pos;
                 at.m_X = m_X;
                 at.m_Y = m_Y;
-                p->m_Pos = CMapPos{};
                 p->SetPosition(at);
                 AddCasualty(p, outcome);
                 p->SetOnFire();

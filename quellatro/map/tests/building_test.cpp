@@ -265,6 +265,34 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     EXPECT_EQ(back.GetSizeClass(), Rec(m_City->m_Economy.m_nFirst[kCatCivilian] + 3)->m_bSizeClass);
 }
 
+// A bomb that drives a business's runner out burning puts the fleeing copy on the bombed tile
+// alone, though the runner was recorded on another: a copy left linked where it no longer
+// stands would be freed at the week's end while its old tile still lists it.
+TEST_F(BuildingTest, ABombedRunnersBurningCopyStandsOnTheBombedTileOnly) {
+    CCivilianBusiness* main = Put(21, 22, new CCivilianBusiness);
+    CEntity* runner = new CEntity;
+    runner->m_Kind = 15;
+    m_City->m_Owners.AddUnique(runner);
+    main->SetRunner(runner);
+    main->SetStyle(2, 2, 2);
+    runner->m_Pos = CMapPos(25, 22, 48, 48);
+    main->Attack(kAttackBomb, nullptr);
+    ASSERT_EQ(m_City->m_Civilians.m_Count, 1);
+    CPerson* fled = ListAt(m_City->m_Civilians, 0);
+    EXPECT_EQ(fled->m_Pos.m_X, 21);
+    EXPECT_EQ(fled->m_Pos.m_Y, 22);
+    const auto lists = [](CMapTile* t, CMapObject* o) {
+        for (CMapObject* q = t->m_pObjects; q; q = q->m_pNext)
+            if (q == o) return true;
+        return false;
+    };
+    EXPECT_TRUE(lists(m_City->GetTile(21, 22), fled));
+    EXPECT_FALSE(lists(m_City->GetTile(25, 22), fled));
+    fled->RemoveFromTile();
+    m_City->m_Civilians.Remove(fled);
+    delete fled;
+}
+
 TEST_F(BuildingTest, ProxyForwardsTheBusinessAndKeepsItsOwnTile) {
     CBuilding* main = Put(31, 31, new CBuilding);
     main->m_BusinessType = 20;

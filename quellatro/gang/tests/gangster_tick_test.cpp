@@ -3,7 +3,9 @@
 // resuming, captivity, the searches for a site and the steps of the simple orders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "ai/ai_economy.h"
 #include "hood_fixture.h"
@@ -13,6 +15,16 @@
 #include "people/person_group.h"
 
 namespace {
+
+/// A follower who counts his ticks and, on his first, runs what the test gives him.
+struct CountingHood : CHood {
+    int ticks = 0;
+    std::function<void()> onTick;
+    void Tick() override {
+        ++ticks;
+        if (onTick) std::exchange(onTick, nullptr)();
+    }
+};
 
 /// A walker who keeps the codes he is told.
 struct ToldWalker : CPerson {
@@ -143,6 +155,46 @@ TEST_F(GangsterTickTest, ADeadFollowerGoesOnTheDeadList) {
     EXPECT_EQ(g->m_Followers.m_Count, 1);
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(dead)));
     m_City->m_DeleteQueue.Remove(dead);
+}
+
+// A follower's tick that walks the party again and changes it (one who was ticked leaves, one still
+// to come leaves and is freed, another dies) disturbs nobody in the walk of the ticks: the rest
+// are ticked once each, the dead one goes on the dead list, the freed one is never touched.
+TEST_F(GangsterTickTest, AFollowersTickThatChangesThePartySkipsOrRepeatsNobody) {
+    CGangster* g = Hood<CGangster>(1, 700, m_Street);
+    g->SetStatus(kDying);
+    CountingHood* f[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) {
+            f[i] = new CountingHood;  // the one freed mid-walk is the test's own
+            f[i]->m_Id = 700 + 1 + i;
+        } else {
+            f[i] = Hood<CountingHood>(1, 700 + 1 + i, m_Street);
+            Gang(1)->m_Members.Remove(f[i]);
+        }
+        f[i]->m_pCrewLeader = g;
+        g->m_Followers.AddUnique(f[i]);
+    }
+    f[1]->onTick = [&] {
+        for (CGangMember* m : g->m_Followers) m->Hurry();
+        EXPECT_EQ(g->RemoveMemberById(f[0]), 1);
+        EXPECT_EQ(g->DetachMember(f[2]), 1);
+        delete f[2];
+        f[3]->SetStatus(kDead);
+    };
+    g->Tick();
+    EXPECT_EQ(f[0]->ticks, 1);
+    EXPECT_EQ(f[1]->ticks, 1);
+    EXPECT_EQ(f[3]->ticks, 0) << "the dead are not ticked";
+    EXPECT_EQ(f[4]->ticks, 1) << "the one after the changes is not skipped";
+    ASSERT_EQ(g->m_Followers.m_Count, 2);
+    EXPECT_EQ(g->m_Followers.GetAt(0)->m_Element, f[1]);
+    EXPECT_EQ(g->m_Followers.GetAt(1)->m_Element, f[4]);
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(f[3])));
+    m_City->m_DeleteQueue.Remove(f[3]);
+    g->Tick();
+    EXPECT_EQ(f[1]->ticks, 2);
+    EXPECT_EQ(f[4]->ticks, 2);
 }
 
 TEST_F(GangsterTickTest, TheMeetingRunsFromWeekOrderToGatheringToTheMeetingAndHome) {

@@ -655,6 +655,58 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     m_world.leader.m_pLawyer = nullptr;
 }
 
+// Once the accountant is gone his pages are cleared, and of the card's actions only the first
+// three are set: the accounts, the target picker, the persons the lawyer pays.
+TEST_F(ListCommands, WithoutAnAccountantHisPagesAreClearedAndOnlyTheFirstThreeActionsSet) {
+    CAccountant accountant;
+    CLawyer* lawyer = GangLawyer();
+    CGangMember* paid = m_world.Candidate(29, 61);
+    CGangMember* client = m_world.Candidate(29, 62);
+    CGameScreen* s = m_screen;
+    CTargetPicker& picker = s->m_TargetPicker;
+    const CAccountantPages& a = s->m_AccountantPages;
+    m_world.leader.m_pAccountant = &accountant;
+    StaffLinks().clients[&accountant] = {client, 10, 5};
+    s->RefreshAccountantCard();
+    s->ShowAccounts();
+    s->ShowAccountantHistory();
+    s->ShowAccountantClient();
+    ASSERT_NE(a.m_apAccounts[0], nullptr);
+    ASSERT_NE(a.m_apHistory[0], nullptr);
+    ASSERT_NE(a.m_pClientSurname, nullptr);
+
+    m_world.leader.m_pAccountant = nullptr;
+    struct Case {
+        const char* name;
+        bool paidByLawyer, noPersonTargets;
+        std::array<uint8_t, 6> states;
+    };
+    const Case cases[] = {
+        {"persons to pick, the lawyer pays one", true, false, {0, 0, 0, 2, 2, 2}},
+        {"nobody to pick, nobody paid", false, true, {0, 2, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
+        if (c.paidByLawyer) lawyer->AddToPayroll(paid);
+        picker.RebuildLawyerCases();
+        picker.m_abModeStates[0] = c.noPersonTargets ? 2 : 0;
+        s->RefreshAccountantCard();
+        const uint8_t* b = a.m_abCardButtons;
+        EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
+        EXPECT_EQ(a.m_pCardPerson, nullptr);
+        EXPECT_EQ(a.m_apCard[0], nullptr);
+        for (const CTextLabel* l : a.m_apAccounts) EXPECT_EQ(l, nullptr);
+        for (const CTextLabel* l : a.m_apHistory) EXPECT_EQ(l, nullptr);
+        EXPECT_EQ(a.m_pClientSurname, nullptr);
+        EXPECT_EQ(a.m_pClientPortrait, nullptr);
+        lawyer->ForgetPerson(paid);
+    }
+    picker.m_abModeStates[0] = 0;
+    StaffLinks().clients.clear();
+    m_world.leader.m_pLawyer = nullptr;
+}
+
 TEST_F(ListCommands, StoppingAPaymentClosesTheCardAndTheLastOneDisablesThePaidPersonsTab) {
     CAccountant accountant;
     CLawyer* lawyer = GangLawyer();

@@ -273,6 +273,12 @@ void CGameScreen::RefreshAccountantCard() {
     a.m_pCardPerson = accountant;
     FillStaffCard(kLayoutAccountantLeft, "Accountant", a.m_apCard, a.m_pCardPortrait, a.m_bCardFlags, accountant);
     ClearAccountantChoices();
+    // Without an accountant nothing may still show the last one's figures.
+    if (!accountant) {
+        a.FreeAccounts();
+        a.FreeHistory();
+        a.FreeClient();
+    }
     // The card's actions: the accounts always; the target picker while it has persons to
     // choose from; the persons the gang pays while the lawyer has any; the rest need a
     // free accountant.

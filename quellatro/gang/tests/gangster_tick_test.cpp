@@ -3,7 +3,9 @@
 // resuming, captivity, the searches for a site and the steps of the simple orders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "ai/ai_economy.h"
 #include "hood_fixture.h"
@@ -13,6 +15,16 @@
 #include "people/person_group.h"
 
 namespace {
+
+/// A follower who counts his ticks and, on his first, runs what the test gives him.
+struct CountingHood : CHood {
+    int ticks = 0;
+    std::function<void()> onTick;
+    void Tick() override {
+        ++ticks;
+        if (onTick) std::exchange(onTick, nullptr)();
+    }
+};
 
 /// A walker who keeps the codes he is told.
 struct ToldWalker : CPerson {
@@ -145,6 +157,46 @@ TEST_F(GangsterTickTest, ADeadFollowerGoesOnTheDeadList) {
     m_City->m_DeleteQueue.Remove(dead);
 }
 
+// A follower's tick that walks the party again and changes it (one who was ticked leaves, one still
+// to come leaves and is freed, another dies) disturbs nobody in the walk of the ticks: the rest
+// are ticked once each, the dead one goes on the dead list, the freed one is never touched.
+TEST_F(GangsterTickTest, AFollowersTickThatChangesThePartySkipsOrRepeatsNobody) {
+    CGangster* g = Hood<CGangster>(1, 700, m_Street);
+    g->SetStatus(kDying);
+    CountingHood* f[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) {
+            f[i] = new CountingHood;  // the one freed mid-walk is the test's own
+            f[i]->m_Id = 700 + 1 + i;
+        } else {
+            f[i] = Hood<CountingHood>(1, 700 + 1 + i, m_Street);
+            Gang(1)->m_Members.Remove(f[i]);
+        }
+        f[i]->m_pCrewLeader = g;
+        g->m_Followers.AddUnique(f[i]);
+    }
+    f[1]->onTick = [&] {
+        for (CGangMember* m : g->m_Followers) m->Hurry();
+        EXPECT_EQ(g->RemoveMemberById(f[0]), 1);
+        EXPECT_EQ(g->DetachMember(f[2]), 1);
+        delete f[2];
+        f[3]->SetStatus(kDead);
+    };
+    g->Tick();
+    EXPECT_EQ(f[0]->ticks, 1);
+    EXPECT_EQ(f[1]->ticks, 1);
+    EXPECT_EQ(f[3]->ticks, 0) << "the dead are not ticked";
+    EXPECT_EQ(f[4]->ticks, 1) << "the one after the changes is not skipped";
+    ASSERT_EQ(g->m_Followers.m_Count, 2);
+    EXPECT_EQ(g->m_Followers.GetAt(0)->m_Element, f[1]);
+    EXPECT_EQ(g->m_Followers.GetAt(1)->m_Element, f[4]);
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(f[3])));
+    m_City->m_DeleteQueue.Remove(f[3]);
+    g->Tick();
+    EXPECT_EQ(f[1]->ticks, 2);
+    EXPECT_EQ(f[4]->ticks, 2);
+}
+
 TEST_F(GangsterTickTest, TheMeetingRunsFromWeekOrderToGatheringToTheMeetingAndHome) {
     CGangster* g = Party(560, 1, m_Street);
     auto owned = std::make_unique<CTeamGroup>();
@@ -262,6 +314,92 @@ TEST_F(GangsterTickTest, RegroupingPromotesTheHoodWhoHeadsAnotherGroup) {
     promoted->m_Followers.Clear();
     promoted->RemoveFromTile();
     delete promoted;
+}
+
+// A list of a hood followed by a gangster object is led by the hood; the gangster object leaves
+// his team leader's sub-leaders and follows the new leader as a hood of the same id.
+TEST_F(GangsterTickTest, RegroupingDemotesTheGangsterWhoFollowsAHoodOfAnotherGroup) {
+    CGangster* g = Party(640, 1, m_Street);
+    CHood* stays = Follower(g, 0);
+    CLieutenant* chief = Lieutenant(1, 650);
+    CHood* heads = Hood(1, 642, m_Street);
+    Gang(1)->m_Members.Remove(heads);
+    heads->m_pCrewLeader = g;
+    heads->m_pTeamLeader = chief;
+    chief->m_Hoods.AddUnique(heads);
+    g->m_Followers.AddUnique(heads);
+    auto* sub = Hood<CGangster>(1, 643, m_Street);
+    Gang(1)->m_Members.Remove(sub);
+    sub->m_pTeamLeader = chief;
+    chief->m_SubLeaders.AddUnique(sub);
+    g->m_Followers.AddUnique(sub);
+    auto owned = std::make_unique<CTeamGroup>();
+    heads->m_pGroup = owned.get();
+    sub->m_pGroup = owned.get();
+    owned->AddMember(sub);
+
+    g->RegroupParty();
+
+    ASSERT_EQ(g->m_Followers.m_Count, 1);
+    EXPECT_EQ(g->m_Followers.m_Head->m_Element, stays);
+    CGangster* promoted = AsGangster(m_City->FindObjectById(642));
+    ASSERT_NE(promoted, nullptr);
+    EXPECT_EQ(promoted->m_Kind, 28);
+    EXPECT_EQ(promoted->GetSplitState(), 1);
+    EXPECT_TRUE(ListContains(chief->m_SubLeaders, promoted));
+    EXPECT_FALSE(ListContains(chief->m_SubLeaders, sub))
+        << "the demoted gangster is off his team leader's sub-leaders";
+    EXPECT_EQ(sub->GetStatus(), kDeleted);
+    ASSERT_EQ(promoted->m_Followers.m_Count, 1);
+    CHood* demoted = AsHood(promoted->m_Followers.m_Head->m_Element);
+    ASSERT_NE(demoted, nullptr);
+    EXPECT_NE(static_cast<CMapObject*>(demoted), static_cast<CMapObject*>(sub));
+    EXPECT_EQ(demoted->m_Kind, 29);
+    EXPECT_EQ(demoted->m_Id, 643);
+    EXPECT_EQ(demoted->m_pCrewLeader, promoted);
+    EXPECT_TRUE(ListContains(owned->m_Members, demoted))
+        << "the new hood stands in the old gangster's group";
+
+    owned->m_Members.Clear();
+    m_City->m_DeleteQueue.Remove(heads);
+    m_City->m_DeleteQueue.Remove(sub);
+    chief->m_SubLeaders.Remove(promoted);
+    chief->m_Hoods.Clear();
+    Gang(1)->m_Gangsters.Remove(promoted);
+    promoted->m_Followers.Clear();
+    promoted->RemoveFromTile();
+    delete promoted;
+    demoted->RemoveFromTile();
+    delete demoted;
+}
+
+// A lieutenant anywhere in a list leads it, displacing the hood who came first; he becomes his own
+// team leader and the hood follows him.
+TEST_F(GangsterTickTest, RegroupingLetsALieutenantLeadHisGroup) {
+    CGangster* g = Party(660, 2, m_Street);
+    CHood* stays = Follower(g, 0);
+    CHood* first = Follower(g, 1);
+    CLieutenant* lt = Lieutenant(1, 670);
+    CLieutenant* other = Lieutenant(1, 671);
+    lt->m_pTeamLeader = other;
+    g->m_Followers.AddUnique(lt);
+    auto owned = std::make_unique<CTeamGroup>();
+    first->m_pGroup = owned.get();
+    lt->m_pGroup = owned.get();
+    ASSERT_NE(lt->m_pTask, nullptr);
+
+    g->RegroupParty();
+
+    ASSERT_EQ(g->m_Followers.m_Count, 1);
+    EXPECT_EQ(g->m_Followers.m_Head->m_Element, stays);
+    EXPECT_EQ(first->GetStatus(), kAlive) << "the hood is not promoted";
+    EXPECT_EQ(lt->m_pTeamLeader, lt);
+    EXPECT_EQ(lt->GetSplitState(), 1);
+    EXPECT_EQ(lt->m_pTask, nullptr);
+    ASSERT_EQ(lt->m_Followers.m_Count, 1);
+    EXPECT_EQ(lt->m_Followers.m_Head->m_Element, first);
+    EXPECT_EQ(first->m_pCrewLeader, lt);
+    lt->m_Followers.Clear();
 }
 
 // A random spot of the order's area: drawn a bounded number of times, it is an open street

@@ -655,6 +655,58 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     m_world.leader.m_pLawyer = nullptr;
 }
 
+// Once the accountant is gone his pages are cleared, and of the card's actions only the first
+// three are set: the accounts, the target picker, the persons the lawyer pays.
+TEST_F(ListCommands, WithoutAnAccountantHisPagesAreClearedAndOnlyTheFirstThreeActionsSet) {
+    CAccountant accountant;
+    CLawyer* lawyer = GangLawyer();
+    CGangMember* paid = m_world.Candidate(29, 61);
+    CGangMember* client = m_world.Candidate(29, 62);
+    CGameScreen* s = m_screen;
+    CTargetPicker& picker = s->m_TargetPicker;
+    const CAccountantPages& a = s->m_AccountantPages;
+    m_world.leader.m_pAccountant = &accountant;
+    StaffLinks().clients[&accountant] = {client, 10, 5};
+    s->RefreshAccountantCard();
+    s->ShowAccounts();
+    s->ShowAccountantHistory();
+    s->ShowAccountantClient();
+    ASSERT_NE(a.m_apAccounts[0], nullptr);
+    ASSERT_NE(a.m_apHistory[0], nullptr);
+    ASSERT_NE(a.m_pClientSurname, nullptr);
+
+    m_world.leader.m_pAccountant = nullptr;
+    struct Case {
+        const char* name;
+        bool paidByLawyer, noPersonTargets;
+        std::array<uint8_t, 6> states;
+    };
+    const Case cases[] = {
+        {"persons to pick, the lawyer pays one", true, false, {0, 0, 0, 2, 2, 2}},
+        {"nobody to pick, nobody paid", false, true, {0, 2, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
+        if (c.paidByLawyer) lawyer->AddToPayroll(paid);
+        picker.RebuildLawyerCases();
+        picker.m_abModeStates[0] = c.noPersonTargets ? 2 : 0;
+        s->RefreshAccountantCard();
+        const uint8_t* b = a.m_abCardButtons;
+        EXPECT_EQ((std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}), c.states);
+        EXPECT_EQ(a.m_pCardPerson, nullptr);
+        EXPECT_EQ(a.m_apCard[0], nullptr);
+        for (const CTextLabel* l : a.m_apAccounts) EXPECT_EQ(l, nullptr);
+        for (const CTextLabel* l : a.m_apHistory) EXPECT_EQ(l, nullptr);
+        EXPECT_EQ(a.m_pClientSurname, nullptr);
+        EXPECT_EQ(a.m_pClientPortrait, nullptr);
+        lawyer->ForgetPerson(paid);
+    }
+    picker.m_abModeStates[0] = 0;
+    StaffLinks().clients.clear();
+    m_world.leader.m_pLawyer = nullptr;
+}
+
 TEST_F(ListCommands, StoppingAPaymentClosesTheCardAndTheLastOneDisablesThePaidPersonsTab) {
     CAccountant accountant;
     CLawyer* lawyer = GangLawyer();
@@ -1207,3 +1259,97 @@ TEST_F(ListCommands, DiplomacyChoosesGangsInformantsAndTheMapBeside) {
 }
 
 }  // namespace
+
+// What the screen set does with each notification its windows send: a closed box is forgotten
+// (the save error box also lets the leave sequence go on), an answered box is closed and forgotten,
+// the hooks, the close request, the network start and the map's notice are noted; every one
+// answers 1.
+TEST_F(Commands, EachNotificationIsHandledAsItsRowSays) {
+    using Field = int32_t CGameScreen::*;
+    CGameScreen* s = m_screen;
+    const ScreenSpriteElement& at = s->Layout(kLayoutLieutenantsLeft).Sprite("Sack");
+    /// A real box, left in the field under test alone.
+    const auto openBox = [&](Field field) {
+        uint8_t asked = 0;
+        s->AskQuestion(asked, at, "Sure?", &CGameScreen::ClearPages);
+        const int box = s->m_nQuestionBox;
+        s->m_nQuestionBox = -1;
+        s->m_pPendingQuestion = nullptr;
+        s->*field = box;
+        return box;
+    };
+    struct Row {
+        const char* name;
+        Field field;
+        int event, answer;
+        bool closes;       // the screen closes the box itself
+        int leaveBefore, leaveAfter;
+    };
+    const Row rows[] = {
+        {"overview map closed", &CGameScreen::m_nOverviewMap, 1, 0, false, 1, 1},
+        {"small map closed", &CGameScreen::m_nSmallMap, 1, 0, false, 1, 1},
+        {"question box closed", &CGameScreen::m_nQuestionBox, 1, 0, false, 1, 1},
+        {"save question closed", &CGameScreen::m_nSaveQuestionBox, 1, 0, false, 1, 1},
+        {"save error box closed", &CGameScreen::m_nSavingBox, 1, 0, false, 8, 7},
+        {"saving box closed while saving", &CGameScreen::m_nSavingBox, 1, 0, false, 5, 5},
+        {"notice box closed", &CGameScreen::m_nNoticeBox, 1, 0, false, 1, 1},
+        {"refresh box closed", &CGameScreen::m_nRefreshBox, 1, 0, false, 1, 1},
+        {"question box answered No", &CGameScreen::m_nQuestionBox, 7, 3, true, 1, 1},
+        {"save question answered No", &CGameScreen::m_nSaveQuestionBox, 7, 3, true, 1, 1},
+        {"save question closed by its box", &CGameScreen::m_nSaveQuestionBox, 7, 1, true, 1, 1},
+        {"save error box answered", &CGameScreen::m_nSavingBox, 7, 1, true, 8, 7},
+        {"notice box answered", &CGameScreen::m_nNoticeBox, 7, 1, true, 1, 1},
+        {"refresh box answered", &CGameScreen::m_nRefreshBox, 7, 1, true, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int box = openBox(r.field);
+        ASSERT_GE(box, 0);
+        s->m_nLeaveState = r.leaveBefore;
+        EXPECT_EQ(s->Notify(r.event, Index(box), r.answer), 1);
+        EXPECT_EQ(s->*r.field, -1) << "forgotten";
+        EXPECT_EQ(s->m_nLeaveState, r.leaveAfter);
+        EXPECT_EQ(GetWindowAt(box)->m_bCloseRequest, r.closes ? 1 : 0);
+        DestroyWindowAt(box);
+    }
+    s->m_nLeaveState = 1;
+
+    // A box the screen does not know is neither closed nor makes it forget another.
+    const int other = openBox(&CGameScreen::m_nNoticeBox);
+    EXPECT_EQ(s->Notify(7, Index(other + 1), 1), 1);
+    EXPECT_EQ(s->Notify(1, Index(other + 1), 0), 1);
+    EXPECT_EQ(s->m_nNoticeBox, other);
+    EXPECT_EQ(GetWindowAt(other)->m_bCloseRequest, 0);
+    s->m_nNoticeBox = -1;
+    DestroyWindowAt(other);
+
+    // Event 6: the hooks of the two window groups.
+    const struct { int index; int first, second; } hooks[] = {
+        {3, 0, 1}, {4, 0, 1}, {7, 0, 1}, {15, 1, 0}, {16, 1, 0}, {19, 1, 0}, {5, 1, 1}, {17, 1, 1},
+    };
+    for (const auto& h : hooks) {
+        SCOPED_TRACE(h.index);
+        s->m_anHook[0] = s->m_anHook[1] = 1;
+        EXPECT_EQ(s->Notify(6, Index(h.index), 0), 1);
+        EXPECT_EQ(s->m_anHook[0], h.first);
+        EXPECT_EQ(s->m_anHook[1], h.second);
+    }
+
+    // Event 8 outside a network game asks for the close; 21 lets the players proceed; 22 keeps
+    // the map's place for the next frame; an unknown event changes nothing.
+    s->m_bCloseRequest = 0;
+    EXPECT_EQ(s->Notify(8, Index(0), 0), 1);
+    EXPECT_EQ(s->m_bCloseRequest, 1);
+    s->m_bCloseRequest = 0;
+    s->m_bStarted = 0;
+    EXPECT_EQ(s->Notify(21, Index(0), 0), 1);
+    EXPECT_EQ(s->m_bStarted, 1);
+    s->m_bMapNotify = 0;
+    EXPECT_EQ(s->Notify(22, Index(12), 34), 1);
+    EXPECT_EQ(s->m_bMapNotify, 1);
+    EXPECT_EQ(s->m_nMapNotifyIndex, 12);
+    EXPECT_EQ(s->m_nMapNotifyValue, 34);
+    s->m_bMapNotify = 0;
+    EXPECT_EQ(s->Notify(99, Index(0), 0), 1);
+    EXPECT_EQ(s->m_bCloseRequest, 0);
+}

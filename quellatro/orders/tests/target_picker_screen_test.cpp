@@ -366,6 +366,25 @@ TEST_F(PickerScreen, TheRowsShowOverTheMapPageAndTheOrderMenu) {
         s->unlock();
         return px;
     };
+    // The name entry field is a window of its own over the panel: it keeps off the rows.
+    ASSERT_NE(m_screen->m_TargetPicker.m_pNameField, nullptr);
+    const host::Rect field = m_screen->m_TargetPicker.m_pNameField->OuterRect();
+    for (int i = 0; i < 11; ++i) {
+        const ScreenTextElement& e = t.Text("Target line " + std::to_string(i + 1));
+        const bool apart = field.right <= e.x || field.left >= e.x + e.width || field.bottom <= e.y - 3 ||
+                           field.top >= e.y - 3 + e.height;
+        EXPECT_TRUE(apart) << "the field covers row " << i + 1;
+    }
+    for (const char* name : {"Target scroll up", "Target scroll down", "Begin the working week"}) {
+        const ScreenSpriteElement& e = std::string(name) == "Begin the working week"
+                                           ? m_screen->Layout(kLayoutDesk).Sprite(name)
+                                           : t.Sprite(name);
+        CSpriteSet* sheet = m_screen->m_apSheets[e.sheet];
+        ASSERT_NE(sheet, nullptr);
+        const bool apart = field.right <= e.x || field.left >= e.x + sheet->GetWidth(e.frame) ||
+                           field.bottom <= e.y || field.top >= e.y + sheet->GetHeight(e.frame);
+        EXPECT_TRUE(apart) << "the field covers " << name;
+    }
     for (int right : {4, 2}) {
         SCOPED_TRACE(right);
         m_screen->m_nRightMode = right;

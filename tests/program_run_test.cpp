@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -428,6 +429,42 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
     }
     EXPECT_EQ(given, 5) << run.output;
     EXPECT_GT(sent, 0) << run.output;
+}
+
+
+// The order menu's "Bribe" opens the target picker on the right page; Page Down turns its page.
+// The rows are filled on both pages and the last frame shows them (HOST_SCREENSHOT_DIR keeps it).
+TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+                               click(15, 72) +    // the lieutenants page
+                               click(298, 56) +   // his slot
+                               click(220, 409) +  // the order tab
+                               click(200, 364) +  // the third order group
+                               click(395, 210) +  // its "Bribe"
+                               "after 1000 key PageDown down\nafter 200 key PageDown up\n"
+                               "after 2000 close\n";
+    setenv("HOST_LOG", "orders:debug", 1);
+    const Installation::Run run = inst.play("bribe", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
+    std::vector<std::array<int, 3>> refreshes;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), rows); it != std::sregex_iterator(); ++it)
+        refreshes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    ASSERT_FALSE(refreshes.empty()) << run.output;
+    EXPECT_GT(refreshes.front()[0], 0) << "the first page shows names";
+    EXPECT_EQ(refreshes.front()[2], 0);
+    const auto& last = refreshes.back();
+    EXPECT_GT(last[0], 0) << "the page turned to still shows names";
+    if (refreshes.front()[1] > 11) {
+        EXPECT_GT(last[2], 0) << "Page Down turned the page";
+    }
+    keepLastFrame(run, "program-bribe-picker.png");
 }
 
 

@@ -6,6 +6,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "host/log.h"
 #include "map/plot.h"
 #include "mapview/map_windows.h"
 #include "orders/target_picker.h"
@@ -124,6 +125,9 @@ void CGameScreen::RefreshTargetRows(bool persons) {
     }
     p.m_abButtonStates[1] = p.m_nTopRow < 1 ? 2 : 0;
     p.m_abButtonStates[2] = p.m_nTopRow + CTargetPicker::kRows < count ? 0 : 2;
+    int shown = 0;
+    for (const CTextLabel* label : p.m_apRowLabels) shown += label != nullptr;
+    HOST_LOG("orders", Debug, "picker rows: %d of %d from row %d", shown, count, p.m_nTopRow);
 }
 
 void CGameScreen::RefreshPickerRows() {

@@ -79,8 +79,6 @@ void CGameScreen::Draw() {
                 break;
             case 3:
                 PaintLieutenantsPage();
-                PaintTargetPicker();
-                PaintOptionList();
                 PaintOrderCard();
                 break;
             case 4:
@@ -90,12 +88,10 @@ void CGameScreen::Draw() {
                 break;
             case 7:
                 PaintAccountantPage();
-                PaintTargetPicker();
                 PaintOrderCard();
                 break;
             case 8:
                 PaintLawyerPage();
-                PaintTargetPicker();
                 PaintOrderCard();
                 break;
             case 10: PaintResourcesPage(); break;
@@ -122,6 +118,16 @@ void CGameScreen::Draw() {
             case 10: PaintResourcesRightPage(), PaintRightPageLayer(); break;
             case 14: PaintRivalMembersPage(); break;
             default: break;
+        }
+        // The picker's clipboard lies on the right page and takes its clicks before the right
+        // page's map buttons and pop-up rows do: it is painted over them, the corner buttons
+        // (which answer first) stay on top.
+        const bool clipboard = (m_nLeftMode == 3 || m_nLeftMode == 7 || m_nLeftMode == 8) &&
+                               (m_TargetPicker.m_bOpen || (m_nLeftMode == 3 && m_BusinessTypeList.m_bOpen));
+        if (clipboard) {
+            PaintTargetPicker();
+            if (m_nLeftMode == 3) PaintOptionList();
+            PaintCornerButtons();
         }
         // The session start faded the display out: the palette comes back once the screen is
         // on both buffers.

@@ -343,6 +343,73 @@ TEST_F(PickerScreen, ThePickerIsPaintedWithItsRows) {
     }
 }
 
+// The picker's rows as the player sees them over the right page's map and the order menu: every
+// row holding a name shows it, nothing the map page or the menu draws covers it.
+TEST_F(PickerScreen, TheRowsShowOverTheMapPageAndTheOrderMenu) {
+    for (int i = 0; i < 14; ++i) Citizen(100 + i, i % 3, i % 4);
+    m_screen->m_nFramesDrawn = 2;
+    m_screen->m_nLeftMode = 3;
+    Open(0, 7, 0);
+    LoadGamePalette();
+    const ScreenLayout& t = m_screen->Layout(kLayoutPicker);
+    // The row boxes' pixels of one frame (three pixels higher at 640, as the labels draw).
+    auto rows = [&] {
+        host::LockedRect r;
+        host::Surface* s = m_device->GetBackBuffer();
+        std::vector<uint8_t> px;
+        if (s->lock(nullptr, r) != host::DisplayResult::Ok) return px;
+        for (int i = 0; i < 11; ++i) {
+            const ScreenTextElement& e = t.Text("Target line " + std::to_string(i + 1));
+            for (int y = e.y - 3; y < e.y - 3 + e.height; ++y)
+                for (int x = e.x; x < e.x + e.width; ++x) px.push_back(r.bits[static_cast<ptrdiff_t>(y) * r.pitch + x]);
+        }
+        s->unlock();
+        return px;
+    };
+    // The name entry field is a window of its own over the panel: it keeps off the rows.
+    ASSERT_NE(m_screen->m_TargetPicker.m_pNameField, nullptr);
+    const host::Rect field = m_screen->m_TargetPicker.m_pNameField->OuterRect();
+    for (int i = 0; i < 11; ++i) {
+        const ScreenTextElement& e = t.Text("Target line " + std::to_string(i + 1));
+        const bool apart = field.right <= e.x || field.left >= e.x + e.width || field.bottom <= e.y - 3 ||
+                           field.top >= e.y - 3 + e.height;
+        EXPECT_TRUE(apart) << "the field covers row " << i + 1;
+    }
+    for (const char* name : {"Target scroll up", "Target scroll down", "Begin the working week"}) {
+        const ScreenSpriteElement& e = std::string(name) == "Begin the working week"
+                                           ? m_screen->Layout(kLayoutDesk).Sprite(name)
+                                           : t.Sprite(name);
+        CSpriteSet* sheet = m_screen->m_apSheets[e.sheet];
+        ASSERT_NE(sheet, nullptr);
+        const bool apart = field.right <= e.x || field.left >= e.x + sheet->GetWidth(e.frame) ||
+                           field.bottom <= e.y || field.top >= e.y + sheet->GetHeight(e.frame);
+        EXPECT_TRUE(apart) << "the field covers " << name;
+    }
+    for (int right : {4, 2}) {
+        SCOPED_TRACE(right);
+        m_screen->m_nRightMode = right;
+        m_screen->m_anPopupRow[1] = 2;  // "Bribe" chosen from the third group
+        m_screen->m_anPopupLit[1] = 0;
+        m_screen->Draw();
+        const std::vector<uint8_t> shown = rows();
+        CTextLabel* kept[11];
+        std::copy_n(m_screen->m_TargetPicker.m_apRowLabels, 11, kept);
+        std::fill_n(m_screen->m_TargetPicker.m_apRowLabels, 11, nullptr);
+        m_screen->Draw();
+        const std::vector<uint8_t> blank = rows();
+        std::copy_n(kept, 11, m_screen->m_TargetPicker.m_apRowLabels);
+        ASSERT_EQ(shown.size(), blank.size());
+        const size_t perRow = shown.size() / 11;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_FALSE(std::equal(shown.begin() + i * perRow, shown.begin() + (i + 1) * perRow, blank.begin() + i * perRow))
+                << "row " << i + 1 << " shows its name";
+        m_screen->Draw();
+        m_device->Flip();
+        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir)
+            host::saveScreenshot(std::string(dir) + "/target-picker-over-map-" + std::to_string(right) + ".png");
+    }
+}
+
 // The business type list ------------------------------------------------------------------
 
 TEST_F(PickerScreen, BusinessTypesBySizeLimit) {

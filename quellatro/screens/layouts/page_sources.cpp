@@ -577,8 +577,8 @@ const PageSourceRecord kPicker[] = {
     Row("Target page 3 6", 474, 40, 3, kClipB, 120, 3, 802, 268, 268, "1|2|3|4|5|6|7|8", A::Button),
     Row("Target choice", 342, 208, 9, kClipC, 122, 2, 736, 157, 157, "Name|Map"),
     Btn("Target all", 504, 210, 60, 20, kClipC, 127, 173, 309, 309),
-    Btn("Target scroll up", 342, 404, 40, 20, kClipC, 130, 174, 310, 310, A::Arrow),
-    Btn("Target scroll down", 386, 404, 40, 20, kClipC, 133, 175, 311, 311, A::Arrow),
+    Btn("Target scroll up", 342, 400, 40, 20, kClipC, 130, 174, 310, 310, A::Arrow),
+    Btn("Target scroll down", 386, 400, 40, 20, kClipC, 133, 175, 311, 311, A::Arrow),
     Row("Option row", 342, 40, 3, kClipC, 136, 5, 792, 301, 301, "Fast|Careful|Quiet|Loud|Armed", A::Button),
     Txt("Target line 1", 342, 236, 230, 14, 176),
     Pic("Target line 1 mark 1", 576, 238, 10, 10, kClipC, 147, A::Box),
@@ -613,7 +613,7 @@ const PageSourceRecord kPicker[] = {
     Txt("Target line 11", 342, 376, 230, 14, 186),
     Pic("Target line 11 mark 1", 576, 378, 10, 10, kClipC, 147, A::Box),
     Pic("Target line 11 mark 2", 588, 378, 10, 10, kClipC, 148, A::Box),
-    Fld("Target name", 342, 280, 24, 200),
+    Fld("Target name", 342, 424, 24, 200),
     Lst("Target list", 342, 300, 200, 6),
 };
 

@@ -52,10 +52,13 @@ TEST_F(PaintedPages, EachModePairRunsItsPainters) {
     m_screen->m_OrderOverlay.m_bShowsCard = 1;
     m_screen->m_TargetPicker.m_bOpen = 1;
     m_screen->m_BusinessTypeList.m_bOpen = 1;
-    EXPECT_EQ(Frame(3, 1), (Log{"PaintLieutenantsPage", "PaintTargetPicker", "PaintOptionList", "PaintOrderCard"}));
-    EXPECT_EQ(Frame(7, 1), (Log{"PaintAccountantPage", "PaintTargetPicker", "PaintOrderCard"}));
+    EXPECT_EQ(Frame(3, 1), (Log{"PaintLieutenantsPage", "PaintOrderCard", "PaintTargetPicker", "PaintOptionList"}));
+    EXPECT_EQ(Frame(7, 1), (Log{"PaintAccountantPage", "PaintOrderCard", "PaintTargetPicker"}));
     EXPECT_EQ(Frame(2, 1), (Log{"PaintOverviewMapLeft", "PaintRightPageLayer", "PaintOrderCard"}));
     EXPECT_EQ(Frame(14, 1), (Log{"PaintDiplomacyPage", "PaintTargetPicker"}));
+    // The picker's clipboard lies on the right page: it goes over the map page's buttons.
+    EXPECT_EQ(Frame(3, 4), (Log{"PaintLieutenantsPage", "PaintOrderCard", "PaintSmallMapRight", "PaintRightPageLayer",
+                                "PaintTargetPicker", "PaintOptionList"}));
 }
 
 // Painting runs under the world lock (taken again when the frame holds it) and leaves the screen

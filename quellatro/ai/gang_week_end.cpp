@@ -43,16 +43,6 @@ void DropTask(CPerson* p) {
     p->m_pTask = nullptr;
 }
 
-/// A hood at a post: one of a lieutenant's posted members.
-bool IsPosted(CGangMember* m) {
-    const CHood* h = AsHood(m);
-    const CLieutenant* l = h ? h->m_pTeamLeader : nullptr;
-    if (!l) return false;
-    for (CGangMember* p : l->m_Captured)
-        if (p == m) return true;
-    return false;
-}
-
 void FreeHood(CGangMember* m) {
     if (CHood* h = AsHood(m)) {
         h->m_pCrewLeader = nullptr;
@@ -174,7 +164,8 @@ void CGangLeader::WeeklyUpdate() {
             if (!m->IsAlive()) {
                 m_Members2.Remove(m);
                 m->RemoveFromWorld();
-            } else if (!IsPosted(m)) {
+            } else if (!m->IsHeld()) {
+                // A hood still in custody stays set aside; one let go rejoins the free hoods.
                 m_Members2.Remove(m);
                 m_Members.AddUnique(m);
                 m->NewWeek();

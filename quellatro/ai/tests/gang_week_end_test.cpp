@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "ai/goal.h"
 #include "ai/tests/gang_city.h"
@@ -157,6 +158,36 @@ TEST_F(GangWeekEndTest, ADissolvingGangOnlyStepsItsPeopleOn) {
     EXPECT_TRUE(InList(m_City->m_DeleteQueue, dead));
     m_City->m_DeleteQueue.Remove(dead);
     delete dead;
+}
+
+TEST_F(GangWeekEndTest, TheSetAsideHoodsRejoinUnlessStillHeld) {
+    CGangLeader* g = Gang(1);
+    struct Case {
+        const char* what;
+        bool held;
+        uint32_t status;
+        bool rejoins;
+    } cases[] = {
+        {"a free hood rejoins", false, kAlive, true},
+        {"a dying one is set back to alive and rejoins", false, kDying, true},
+        {"one still held stays set aside", true, kAlive, false},
+    };
+    std::vector<CHood*> hoods;
+    for (const Case& c : cases) {
+        CHood* h = Hood(1, 740 + static_cast<int32_t>(hoods.size()));
+        g->m_Members.Remove(h);
+        g->m_Members2.AddUnique(h);
+        h->m_dwMemberFlags.m_bHeld = c.held ? 1 : 0;
+        h->SetStatus(c.status);
+        hoods.push_back(h);
+    }
+    g->WeeklyUpdate();
+    for (size_t i = 0; i < hoods.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(InList(g->m_Members, hoods[i]), cases[i].rejoins);
+        EXPECT_EQ(InList(g->m_Members2, hoods[i]), !cases[i].rejoins);
+        EXPECT_EQ(hoods[i]->GetStatus(), kAlive);
+    }
 }
 
 TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsStayInTheirByte) {

@@ -5,6 +5,7 @@
 
 #include "hood_fixture.h"
 #include "map/map_tile.h"
+#include "movement/vehicle_kinds.h"
 #include "map/spreading_effect.h"
 #include "people/action.h"
 #include "weekly/weekly_cycle.h"
@@ -242,6 +243,51 @@ TEST_F(HoodTickTest, CloseCombatWithoutABossFindsNoOpponentAndEnds) {
     EXPECT_EQ(boss->FindUnpairedOpponent(), rival);
     rival->m_pTask->m_Steps.Front()->m_Data.m_Combat.m_pPartner = boss;
     EXPECT_EQ(boss->FindUnpairedOpponent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A ride in the boss's car: in when the seat is ready (off the map meanwhile), along with
+// the car while it travels, and set down at the seat when getting out; no car ends the step.
+TEST_F(HoodTickTest, ARideGetsInGoesWithTheBosssCarAndGetsOutAtTheSeat) {
+    auto* boss = Hood<CGangster>(1, 180, m_Street);
+    auto* car = Keep(new CCar);
+    car->m_Pos = East(3);
+    boss->m_pCar = car;
+    CHood* h = Hood(1, 181, m_Street);
+    h->m_pCrewLeader = boss;
+    auto* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = car;
+    ride->m_Data.m_Vehicle.m_Phase = 1;
+    ride->m_Data.m_Vehicle.m_ByteC = 0;
+    h->m_pTask->m_Steps.PushFront(ride);
+    ASSERT_EQ(OnTileLists(h), 1);
+
+    h->Tick();
+    EXPECT_EQ(ride->m_Data.m_Vehicle.m_Phase, 2);
+    EXPECT_EQ(OnTileLists(h), 0) << "seated: off the map";
+    car->m_Pos = East(6);
+    h->Tick();
+    EXPECT_EQ(h->m_Pos, car->m_Pos) << "travelling with the boss's car";
+    EXPECT_EQ(h->FrontStep(), ride);
+
+    ride->m_Data.m_Vehicle.m_Phase = 3;
+    h->Tick();
+    EXPECT_EQ(h->FrontStep(), nullptr) << "out: the step ends";
+    EXPECT_EQ(h->m_Pos, car->GetDoorPosition(0));
+    EXPECT_EQ(OnTileLists(h), 1) << "back on the map at the seat";
+    boss->m_pCar = nullptr;
+
+    for (uint8_t phase : {1, 3}) {
+        auto* lost = new CAction(GOAL_VEHICLE);
+        lost->m_Data.m_Vehicle.m_pVehicle = nullptr;
+        lost->m_Data.m_Vehicle.m_Phase = phase;
+        h->m_pTask->m_Steps.PushFront(lost);
+        h->Tick();
+        EXPECT_EQ(h->FrontStep(), nullptr) << "no car in sub-state " << int(phase);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -458,4 +459,121 @@ TEST_F(BuildingWindowTest, ClosingOnTheWagePageAppliesTheWage) {
     DestroyWindowAt(m_index);
     m_index = -1;
     EXPECT_EQ(g->m_nWage, 121);
+}
+
+// The questions on the management screens: icon 102 asks about shutting down (page 2), icon 103
+// about selling (page 3), button 408 about sacking (page 5). No goes back to page 1 with the
+// control released; yes runs the screen set's routine, and the refresh after it shows the
+// result (a shut-down or sold business disables icons 100, 102 and 103).
+TEST_F(BuildingWindowTest, QuestionPagesGoBackOnNoAndActThroughTheScreensRoutinesOnYes) {
+    SetWindowLayer(1);
+    const int screen = CreateGameWindow(m_window, 13, 0, 0, ScreenWidth, ScreenHeight, -1);
+    ASSERT_GE(screen, 0);
+    struct Case {
+        const char* name;
+        int control, page;
+        std::function<bool(CBuilding*, CGangster*)> done;
+    };
+    const Case cases[] = {
+        {"shut down", CBuildingWindow::kIcon102, CBuildingWindow::kPageShutDown,
+         [](CBuilding* b, CGangster*) {
+             return b->HasPlotFlag(kPlotAbandoned) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
+         }},
+        {"sell", CBuildingWindow::kIcon103, CBuildingWindow::kPageSell,
+         [](CBuilding* b, CGangster*) {
+             return b->HasPlotFlag(kPlotHandOver) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
+         }},
+        {"sack", CBuildingWindow::kButton408, CBuildingWindow::kPageSack,
+         [this](CBuilding*, CGangster* g) { return !ListContains(m_world.leader.m_Members, g); }},
+    };
+    int32_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilding* b = Business();
+        b->SetPlotFlags(kPlotOpen);
+        auto* g = static_cast<CGangster*>(b->m_pRunner);
+        g->m_Id = id++;  // the gang finds the sacked by his id
+        CBuildingWindow* w = Open(b);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->Page(), CBuildingWindow::kPageInfo);
+        ASSERT_EQ(w->State(c.control), 0);
+        const auto ask = [&] {
+            if (c.control == CBuildingWindow::kButton408) {
+                ClickClient(w, 70 + 12, 49 + 12);
+                return;
+            }
+            const int32_t x = w->m_nX + w->FrameLeft() + 24 * (c.control - CBuildingWindow::kIcon100) + 5,
+                          y = w->m_nY + w->FrameTop() + 3;
+            Mouse(x, y);
+            w->m_bHover = 1;
+            g_LeftButtonState = 1;
+            w->Update();
+            g_LeftButtonState = 0;
+            w->Update();
+        };
+        ask();
+        ASSERT_EQ(w->Page(), c.page);
+        EXPECT_EQ(w->State(c.control), 1);
+        ClickClient(w, w->m_rcClient.width() - 64 + 8, 120 + 8);
+        EXPECT_EQ(w->Page(), CBuildingWindow::kPageInfo) << "no";
+        EXPECT_EQ(w->State(c.control), 0);
+        EXPECT_FALSE(c.done(b, g));
+        ask();
+        ASSERT_EQ(w->Page(), c.page);
+        ClickClient(w, 10 + 8, 120 + 8);
+        EXPECT_TRUE(c.done(b, g)) << "yes";
+        w->Update();
+        if (c.control != CBuildingWindow::kButton408) {
+            for (int s : {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102, CBuildingWindow::kIcon103})
+                EXPECT_EQ(w->State(s), 2) << s;
+        }
+        // The sacked gangster object goes for hire as a hood; the test's world owns the old one.
+        m_world.world.m_DeleteQueue.Remove(g);
+        m_world.world.m_HirePool.Remove(g);
+        DestroyWindowAt(m_index);
+        m_index = -1;
+    }
+    DestroyWindowAt(screen);
+}
+
+// The disabling rules on the management screens (the buttons stay enabled there): premises
+// keep their sale icon disabled, an empty business its open and shut-down icons.
+TEST_F(BuildingWindowTest, PremisesAndEmptyBusinessesDisableTheirIcons) {
+    SetWindowLayer(1);
+    struct Case {
+        const char* name;
+        std::function<CMapTile*()> make;
+        std::vector<int> disabled;
+    };
+    const Case cases[] = {
+        {"premises",
+         [&]() -> CMapTile* {
+             auto* p = Put(12, 12, new CBusinessPremises, 2);
+             p->m_BusinessType = 3;
+             p->m_pRunner = Runner();
+             p->SetGangFlag(0);
+             return p;
+         },
+         {CBuildingWindow::kIcon103}},
+        {"empty",
+         [&]() -> CMapTile* {
+             CBuilding* b = Business();
+             b->SetVacant(1);
+             return b;
+         },
+         {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildingWindow* w = Open(c.make());
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->Page(), CBuildingWindow::kPageInfo);
+        for (int s : {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102, CBuildingWindow::kIcon103,
+                      CBuildingWindow::kButton408, CBuildingWindow::kButton409, CBuildingWindow::kButton410}) {
+            const bool off = std::find(c.disabled.begin(), c.disabled.end(), s) != c.disabled.end();
+            EXPECT_EQ(w->State(s) == 2, off) << s;
+        }
+        DestroyWindowAt(m_index);
+        m_index = -1;
+    }
 }

@@ -168,6 +168,114 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          },
          {"You don't have anyone running this business."},
          {"You're paying"}},
+        // Not known, not run: empty first, then bankrupt.
+        {"unknown empty business",
+         [&] {
+             CBuilding* b = Business(3, false, false);
+             b->SetVacant(1);
+             b->SetIdleWeeks(2);
+             return b;
+         },
+         {"This business is empty."},
+         {"bankrupt", "Business appears to be"}},
+        {"unknown bankrupt business",
+         [&] {
+             CBuilding* b = Business(3, false, false);
+             b->SetIdleWeeks(2);
+             return b;
+         },
+         {"This business is bankrupt."},
+         {"Business appears to be"}},
+        {"unknown empty charity",  // empty and unknown comes before the charity's own rule
+         [&] {
+             auto* c = Put(12, 12, new CCharityBuilding, 7);
+             c->SetVacant(1);
+             return c;
+         },
+         {"This business is empty."},
+         {"It's just"}},
+        // Known, not run by the player.
+        {"known business",
+         [&] {
+             CBuilding* b = Business(3, false, true);
+             b->m_Yield = 40;
+             return b;
+         },
+         {"Profit:" + kFive + "$40\n", "Value:", "Security:"},
+         {"You're paying", "in control"}},
+        {"known bankrupt business",
+         [&] {
+             CBuilding* b = Business(3, false, true);
+             b->SetIdleWeeks(1);
+             return b;
+         },
+         {"Business appears to be bankrupt."},
+         {"Profit:"}},
+        {"known premises",
+         [&] {
+             auto* p = Put(12, 12, new CBusinessPremises, 2);
+             p->m_BusinessType = 3;
+             p->SetGangFlag(0);
+             return p;
+         },
+         {"Profit:" + kFive + "Broke even\n", "Value:", "Security:"},
+         {"This business is empty.", "You're paying"}},
+        {"known warehouse",
+         [&] {
+             auto* h = Put(12, 12, new CWarehouse, 6);
+             h->SetGangFlag(0);
+             return h;
+         },
+         {"Profit:", "Just another warehouse boss.\n"},
+         {"Value:" + kFive}},
+        {"known soup kitchen",
+         [&] {
+             auto* c = Put(12, 12, new CCharityBuilding, 7);
+             c->SetSubType(0);
+             c->SetGangFlag(0);
+             return c;
+         },
+         {"Profit:"},
+         {"It's just"}},
+        {"known orphanage",
+         [&] {
+             auto* c = Put(12, 12, new CCharityBuilding, 7);
+             c->SetSubType(2);
+             c->SetGangFlag(0);
+             return c;
+         },
+         {"It's the orphanage boss."},
+         {"Profit:"}},
+        // Run by the player and known.
+        {"own warehouse",
+         [&] {
+             auto* h = Put(12, 12, new CWarehouse, 6);
+             h->m_pRunner = Runner();
+             h->SetGangFlag(0);
+             return h;
+         },
+         {"You're paying Smith ", "You are in control of this place.\n\n", "Profit:", "\nCrates:"},
+         {"Just another warehouse boss."}},
+        {"own church",
+         [&] {
+             auto* c = Put(12, 12, new CCharityBuilding, 7);
+             c->SetSubType(1);
+             c->m_pRunner = Runner();
+             c->SetGangFlag(0);
+             return c;
+         },
+         {"You're paying Smith ", "It's just a church boss."},
+         {"Profit:"}},
+        {"own empty business",
+         [&] {
+             CBuilding* b = Business();
+             b->SetVacant(1);
+             return b;
+         },
+         {"You're paying Smith ", "Business appears to be empty."},
+         {"Profit:"}},
+        // Run by the player but not known: nothing at all.
+        {"run but not known", [&] { return Business(3, true, false); }, {}, {"You're paying", "boss", "Profit:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,18 +580,20 @@ TEST_F(BuildingWindowTest, QuestionPagesGoBackOnNoAndActThroughTheScreensRoutine
     struct Case {
         const char* name;
         int control, page;
+        const char* question;
         std::function<bool(CBuilding*, CGangster*)> done;
     };
     const Case cases[] = {
         {"shut down", CBuildingWindow::kIcon102, CBuildingWindow::kPageShutDown,
+         "Do you really want to shut down this business?",
          [](CBuilding* b, CGangster*) {
              return b->HasPlotFlag(kPlotAbandoned) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
          }},
-        {"sell", CBuildingWindow::kIcon103, CBuildingWindow::kPageSell,
+        {"sell", CBuildingWindow::kIcon103, CBuildingWindow::kPageSell, "Do you really want to sell for $",
          [](CBuilding* b, CGangster*) {
              return b->HasPlotFlag(kPlotHandOver) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
          }},
-        {"sack", CBuildingWindow::kButton408, CBuildingWindow::kPageSack,
+        {"sack", CBuildingWindow::kButton408, CBuildingWindow::kPageSack, "Do you really want to sack John Smith?",
          [this](CBuilding*, CGangster* g) { return !ListContains(m_world.leader.m_Members, g); }},
     };
     int32_t id = 60;
@@ -514,6 +624,8 @@ TEST_F(BuildingWindowTest, QuestionPagesGoBackOnNoAndActThroughTheScreensRoutine
         ask();
         ASSERT_EQ(w->Page(), c.page);
         EXPECT_EQ(w->State(c.control), 1);
+        EXPECT_NE(w->Text().find(c.question), std::string::npos) << w->Text();
+        EXPECT_EQ(w->m_rcClient.height(), 148);
         ClickClient(w, w->m_rcClient.width() - 64 + 8, 120 + 8);
         EXPECT_EQ(w->Page(), CBuildingWindow::kPageInfo) << "no";
         EXPECT_EQ(w->State(c.control), 0);

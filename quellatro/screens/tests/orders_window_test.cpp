@@ -355,3 +355,20 @@ TEST_F(OrdersWindow, AClickedRowOpensItsPersonsCityViewAndAReplacedRowIsRebuilt)
     ASSERT_EQ(w->RowCount(), 2);
     EXPECT_EQ(w->RowPerson(1), replacement);
 }
+
+// With the window table full the list cannot be made: the window stands without it.
+TEST_F(OrdersWindow, AFullTableLeavesItWithoutItsList) {
+    std::vector<int> fillers;
+    for (int i = 0; i < kMaxGameWindows - 1; ++i) fillers.push_back(CreateGameWindow(nullptr, 14, 0, 0, 40, 40, -1));
+    CLieutenant* l = m_world.Lieutenant(10);
+    Order(l, 3);
+    COrdersWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->List(), nullptr);
+    w->Update();
+    w->Draw();
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    for (int i : fillers)
+        if (i >= 0) DestroyWindowAt(i);
+}

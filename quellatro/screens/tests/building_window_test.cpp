@@ -20,6 +20,7 @@
 #include "mini_world.h"
 #include "net/net_session.h"
 #include "shell/shell_globals.h"
+#include "shell/sprite_set.h"
 
 namespace {
 
@@ -688,4 +689,37 @@ TEST_F(BuildingWindowTest, PremisesAndEmptyBusinessesDisableTheirIcons) {
         DestroyWindowAt(m_index);
         m_index = -1;
     }
+}
+
+// The generated sheets fit the windows' layouts: the message bar's groups are as wide as their
+// buttons, with a pressed and a disabled look of each button's size; the building window's
+// buttons fit their 26-pixel steps, its no-portrait picture is 64 x 64, its stars fit their
+// 16-pixel spacing and its goods icons are there.
+TEST_F(BuildingWindowTest, TheWindowSheetsFitTheirLayouts) {
+    CSpriteSet tags("graphics\\TagButtons.spr");
+    ASSERT_EQ(tags.GetCount(), 4);
+    for (int f = 1; f < 4; ++f) EXPECT_EQ(tags.GetWidth(f), tags.GetWidth(0)) << f;
+
+    CSpriteSet bar("Graphics\\MessageButtons.spr");
+    ASSERT_EQ(bar.GetCount(), 14);
+    EXPECT_EQ(bar.GetWidth(1), bar.GetWidth(4) + bar.GetWidth(5) + bar.GetWidth(6) + bar.GetWidth(7)) << "408-411";
+    EXPECT_EQ(bar.GetWidth(0), bar.GetWidth(2) + bar.GetWidth(3)) << "412, 413";
+    EXPECT_EQ(bar.GetHeight(0), bar.GetHeight(1));
+    for (int f = 2; f < 8; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(bar.GetWidth(f + 6), bar.GetWidth(f)) << "the disabled look";
+        EXPECT_EQ(bar.GetHeight(f), bar.GetHeight(1));
+        EXPECT_EQ(bar.GetHeight(f + 6), bar.GetHeight(1));
+    }
+
+    CSpriteSet sheet("Graphics\\BuildingWindow.spr");
+    ASSERT_EQ(sheet.GetCount(), 15);
+    for (int f = 0; f < 9; ++f) {
+        EXPECT_LE(sheet.GetWidth(f), 26) << f;
+        EXPECT_GT(sheet.GetWidth(f), 0) << f;
+    }
+    EXPECT_EQ(sheet.GetWidth(9), 64);
+    EXPECT_EQ(sheet.GetHeight(9), 64);
+    for (int f : {10, 11}) EXPECT_LE(sheet.GetWidth(f), 16) << f;
+    for (int f = 12; f < 15; ++f) EXPECT_GT(sheet.GetWidth(f) * sheet.GetHeight(f), 0) << f;
 }

@@ -156,8 +156,8 @@ TEST_F(ModelessDialogTest, AnOwnedDialogGoesWithItsOwnerAndAnOwnerlessOneStays) 
 namespace {
 
 // Before a program sets a display mode there is no primary surface: a dialog shown then paints
-// into the desktop's picture, which the screenshots and the presented frames show until the
-// first primary replaces it.
+// into the desktop's picture, presented at once by an explicit update and shown by the
+// screenshots until the first primary replaces it.
 TEST(DialogBeforeAMode, PaintsOnTheDesktopPictureUntilAPrimaryExists) {
     hosttest::frontEndFontDir();
     host::headless::Session session;
@@ -177,8 +177,10 @@ TEST(DialogBeforeAMode, PaintsOnTheDesktopPictureUntilAPrimaryExists) {
     });
     ASSERT_NE(d, nullptr);
     host::placeDialog(*d, {100, 100}, true);
+    const uint32_t frames = host::headless::presentedFrames();
     host::updateWindow(*d);
     if (host::Window* text = host::dialogItem(d, 1000)) host::updateWindow(*text);
+    EXPECT_GT(host::headless::presentedFrames(), frames) << "painted on the desktop, it is on the screen at once";
 
     const host::ScreenImage shot = host::captureScreen();
     const host::Point desktop = host::screenSize();

@@ -924,6 +924,16 @@ void presentChangedScreen() {
     if (present) presentFrame();
 }
 
+void presentChangedDesktop() {
+    bool present = false;
+    {
+        Lock lk(g().m);
+        present = !g().primary && !g().desktop.empty() && g().dirtySincePresent;
+        if (present) g().dirtySincePresent = false;
+    }
+    if (present) presentFrame();
+}
+
 void resetDisplayState() {
     Lock lk(g().m);
     g().modeOverride.clear();

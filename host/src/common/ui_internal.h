@@ -85,6 +85,8 @@ void resetDisplayState();
 /// Presents the screen when the primary changed since it was last presented (the headless run on
 /// the virtual clock does so whenever the program waits, as a display would refresh meanwhile).
 void presentChangedScreen();
+/// The same for the desktop's picture while there is no primary surface.
+void presentChangedDesktop();
 void resetDialogState();
 void resetInputState();
 

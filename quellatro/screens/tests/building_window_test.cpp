@@ -80,6 +80,20 @@ protected:
         if (known) b->SetGangFlag(0);
         return b;
     }
+    // A charity building of the sub-type and a warehouse, run by the player's runner or known.
+    CCharityBuilding* Charity(int subType, bool run, bool known) {
+        auto* c = Put(12, 12, new CCharityBuilding, 7);
+        c->SetSubType(subType);
+        if (run) c->m_pRunner = Runner();
+        if (known) c->SetGangFlag(0);
+        return c;
+    }
+    CWarehouse* Warehouse(bool run, bool known) {
+        auto* h = Put(12, 12, new CWarehouse, 6);
+        if (run) h->m_pRunner = Runner();
+        if (known) h->SetGangFlag(0);
+        return h;
+    }
     CBuildingWindow* Open(CMapTile* tile) {
         m_index = CreateGameWindow(m_window, 10, 100, 60, 220, 180, -1);
         auto* w = dynamic_cast<CBuildingWindow*>(GetWindowAt(m_index));
@@ -138,15 +152,11 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"Don't know who's running this place, boss.", "This business is empty."},
          {}},
         {"unknown warehouse",
-         [&] { return Put(12, 12, new CWarehouse, 6); },
+         [&] { return Warehouse(false, false); },
          {"Just looks like a warehouse boss."},
          {}},
         {"unknown church",
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetSubType(1);
-             return c;
-         },
+         [&] { return Charity(1, false, false); },
          {"It's just a church boss."},
          {}},
         {"own business",
@@ -222,49 +232,24 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"Profit:" + kFive + "Broke even\n", "Value:", "Security:"},
          {"This business is empty.", "You're paying"}},
         {"known warehouse",
-         [&] {
-             auto* h = Put(12, 12, new CWarehouse, 6);
-             h->SetGangFlag(0);
-             return h;
-         },
+         [&] { return Warehouse(false, true); },
          {"Profit:", "Just another warehouse boss.\n"},
          {"Value:" + kFive}},
         {"known soup kitchen",
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetSubType(0);
-             c->SetGangFlag(0);
-             return c;
-         },
+         [&] { return Charity(0, false, true); },
          {"Profit:"},
          {"It's just"}},
         {"known orphanage",
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetSubType(2);
-             c->SetGangFlag(0);
-             return c;
-         },
+         [&] { return Charity(2, false, true); },
          {"It's the orphanage boss."},
          {"Profit:"}},
         // Run by the player and known.
         {"own warehouse",
-         [&] {
-             auto* h = Put(12, 12, new CWarehouse, 6);
-             h->m_pRunner = Runner();
-             h->SetGangFlag(0);
-             return h;
-         },
+         [&] { return Warehouse(true, true); },
          {"You're paying Smith ", "You are in control of this place.\n\n", "Profit:", "\nCrates:"},
          {"Just another warehouse boss."}},
         {"own church",
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetSubType(1);
-             c->m_pRunner = Runner();
-             c->SetGangFlag(0);
-             return c;
-         },
+         [&] { return Charity(1, true, true); },
          {"You're paying Smith ", "It's just a church boss."},
          {"Profit:"}},
         {"own empty business",

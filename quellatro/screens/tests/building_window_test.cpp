@@ -94,6 +94,12 @@ protected:
         if (known) h->SetGangFlag(0);
         return h;
     }
+    // The plot empty or not, and waiting out idle weeks (bankrupt) or not.
+    static CMapTile* Idle(CPlot* plot, bool empty, int weeks) {
+        plot->SetVacant(empty ? 1 : 0);
+        plot->SetIdleWeeks(static_cast<uint8_t>(weeks));
+        return plot;
+    }
     CBuildingWindow* Open(CMapTile* tile) {
         m_index = CreateGameWindow(m_window, 10, 100, 60, 220, 180, -1);
         auto* w = dynamic_cast<CBuildingWindow*>(GetWindowAt(m_index));
@@ -181,28 +187,15 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"You're paying"}},
         // Not known, not run: empty first, then bankrupt.
         {"unknown empty business",
-         [&] {
-             CBuilding* b = Business(3, false, false);
-             b->SetVacant(1);
-             b->SetIdleWeeks(2);
-             return b;
-         },
+         [&] { return Idle(Business(3, false, false), true, 2); },
          {"This business is empty."},
          {"bankrupt", "Business appears to be"}},
         {"unknown bankrupt business",
-         [&] {
-             CBuilding* b = Business(3, false, false);
-             b->SetIdleWeeks(2);
-             return b;
-         },
+         [&] { return Idle(Business(3, false, false), false, 2); },
          {"This business is bankrupt."},
          {"Business appears to be"}},
         {"unknown empty charity",  // empty and unknown comes before the charity's own rule
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetVacant(1);
-             return c;
-         },
+         [&] { return Idle(Charity(0, false, false), true, 0); },
          {"This business is empty."},
          {"It's just"}},
         // Known, not run by the player.
@@ -215,11 +208,7 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"Profit:" + kFive + "$40\n", "Value:", "Security:"},
          {"You're paying", "in control"}},
         {"known bankrupt business",
-         [&] {
-             CBuilding* b = Business(3, false, true);
-             b->SetIdleWeeks(1);
-             return b;
-         },
+         [&] { return Idle(Business(3, false, true), false, 1); },
          {"Business appears to be bankrupt."},
          {"Profit:"}},
         {"known premises",
@@ -253,11 +242,7 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"You're paying Smith ", "It's just a church boss."},
          {"Profit:"}},
         {"own empty business",
-         [&] {
-             CBuilding* b = Business();
-             b->SetVacant(1);
-             return b;
-         },
+         [&] { return Idle(Business(), true, 0); },
          {"You're paying Smith ", "Business appears to be empty."},
          {"Profit:"}},
         // Run by the player but not known: nothing at all.

@@ -112,15 +112,19 @@ protected:
             if (p.text.find(text) != std::string::npos) return p.colour;
         return -1;
     }
-    void ClickClient(CBuildingWindow* w, int32_t cx, int32_t cy) {
-        int32_t x, y;
-        w->ClientToScreen(cx, cy, &x, &y);
+    // A press and release at a point of the screen, or of the window's client area.
+    void ClickScreen(CBuildingWindow* w, int32_t x, int32_t y) {
         Mouse(x, y);
         w->m_bHover = 1;
         g_LeftButtonState = 1;
         w->Update();
         g_LeftButtonState = 0;
         w->Update();
+    }
+    void ClickClient(CBuildingWindow* w, int32_t cx, int32_t cy) {
+        int32_t x, y;
+        w->ClientToScreen(cx, cy, &x, &y);
+        ClickScreen(w, x, y);
     }
 
     MiniWorld m_world;
@@ -455,14 +459,7 @@ TEST_F(BuildingWindowTest, TheOpenIconTogglesThroughTheSessionAndIsRefusedLateIn
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->State(CBuildingWindow::kIcon100), 0);
     const int32_t x = w->m_nX + w->FrameLeft() + 5, y = w->m_nY + w->FrameTop() + 3;
-    auto click = [&] {
-        Mouse(x, y);
-        w->m_bHover = 1;
-        g_LeftButtonState = 1;
-        w->Update();
-        g_LeftButtonState = 0;
-        w->Update();
-    };
+    auto click = [&] { ClickScreen(w, x, y); };
     Mouse(x, y);
     ASSERT_EQ(w->HitTest(), 100);
     click();
@@ -583,14 +580,8 @@ TEST_F(BuildingWindowTest, QuestionPagesGoBackOnNoAndActThroughTheScreensRoutine
                 ClickClient(w, 70 + 12, 49 + 12);
                 return;
             }
-            const int32_t x = w->m_nX + w->FrameLeft() + 24 * (c.control - CBuildingWindow::kIcon100) + 5,
-                          y = w->m_nY + w->FrameTop() + 3;
-            Mouse(x, y);
-            w->m_bHover = 1;
-            g_LeftButtonState = 1;
-            w->Update();
-            g_LeftButtonState = 0;
-            w->Update();
+            ClickScreen(w, w->m_nX + w->FrameLeft() + 24 * (c.control - CBuildingWindow::kIcon100) + 5,
+                        w->m_nY + w->FrameTop() + 3);
         };
         ask();
         ASSERT_EQ(w->Page(), c.page);

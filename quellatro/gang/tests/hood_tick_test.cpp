@@ -3,6 +3,8 @@
 // the idle choice beside a target, throws, the hold step and a fight without an opponent.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hood_fixture.h"
 #include "map/map_tile.h"
 #include "movement/vehicle_kinds.h"
@@ -287,6 +289,53 @@ TEST_F(HoodTickTest, ARideGetsInGoesWithTheBosssCarAndGetsOutAtTheSeat) {
         h->m_pTask->m_Steps.PushFront(lost);
         h->Tick();
         EXPECT_EQ(h->FrontStep(), nullptr) << "no car in sub-state " << int(phase);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Animations whose frame count is 0 hold frame 0: a fall still ends in death, a hold step
+// still ends, and no frame beyond 0 is ever shown.
+TEST_F(HoodTickTest, AZeroFrameCountHoldsFrameZero) {
+    LoadPeopleAnimations(*m_City, 0);
+    struct Case {
+        const char* name;
+        std::function<CAction*(CHood*)> step;
+    };
+    const Case cases[] = {
+        {"fall",
+         [](CHood* h) {
+             auto* fall = new CAction(GOAL_DIE);
+             fall->m_Data.m_Die.m_dx = 1;
+             fall->m_Data.m_Die.m_dy = 0;
+             h->m_pTask->m_Steps.PushFront(fall);
+             h->SetStatus(kDying);
+             h->SetAction(23);
+             return fall;
+         }},
+        {"hold",
+         [](CHood* h) {
+             auto* hold = new CAction(GOAL_HOLD);
+             h->m_pTask->m_Steps.PushFront(hold);
+             return hold;
+         }},
+    };
+    int32_t id = 190;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHood* h = Hood(1, id++, m_Street);
+        h->m_pTask->m_Steps.Clear();
+        h->m_Frame = 0;
+        CAction* step = c.step(h);
+        int ticks = 0;
+        while (h->FrontStep() == step && h->GetStatus() != kDead && ticks < 100) {
+            h->Tick();
+            ASSERT_EQ(h->m_Frame, 0) << "tick " << ticks;
+            ++ticks;
+        }
+        EXPECT_LT(ticks, 100) << "the step ends";
     }
 }
 

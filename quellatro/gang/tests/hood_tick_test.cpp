@@ -35,6 +35,16 @@ protected:
         w->m_pTask->m_Steps.PushFrontWait(0, 500);
         return w;
     }
+    /// A dying hood's fall eastwards, his front step.
+    static CAction* Fall(CHood* h) {
+        auto* fall = new CAction(GOAL_DIE);
+        fall->m_Data.m_Die.m_dx = 1;
+        fall->m_Data.m_Die.m_dy = 0;
+        h->m_pTask->m_Steps.PushFront(fall);
+        h->SetStatus(kDying);
+        h->SetAction(23);
+        return fall;
+    }
     int OnTileLists(CMapObject* o) {
         int n = 0;
         for (int y = o->m_Pos.m_Y - 2; y <= o->m_Pos.m_Y + 2; ++y)
@@ -108,12 +118,7 @@ TEST_F(HoodTickTest, AnEmptyPlanWithABossGivesAHeldWaitOfTaskTypeFour) {
 TEST_F(HoodTickTest, AFallingBodyIsOnExactlyOneTileListAndDiesWithItsRecords) {
     CHood* h = Hood(1, 130, East(2, 94));
     h->m_pTask->m_Steps.Clear();
-    auto* fall = new CAction(GOAL_DIE);
-    fall->m_Data.m_Die.m_dx = 1;
-    fall->m_Data.m_Die.m_dy = 0;
-    h->m_pTask->m_Steps.PushFront(fall);
-    h->SetStatus(kDying);
-    h->SetAction(23);
+    Fall(h);
     const int16_t startX = h->m_Pos.m_X;
     int ticks = 0;
     while (h->GetStatus() != kDead && ticks < 40) {
@@ -305,16 +310,7 @@ TEST_F(HoodTickTest, AZeroFrameCountHoldsFrameZero) {
         std::function<CAction*(CHood*)> step;
     };
     const Case cases[] = {
-        {"fall",
-         [](CHood* h) {
-             auto* fall = new CAction(GOAL_DIE);
-             fall->m_Data.m_Die.m_dx = 1;
-             fall->m_Data.m_Die.m_dy = 0;
-             h->m_pTask->m_Steps.PushFront(fall);
-             h->SetStatus(kDying);
-             h->SetAction(23);
-             return fall;
-         }},
+        {"fall", [](CHood* h) { return Fall(h); }},
         {"hold",
          [](CHood* h) {
              auto* hold = new CAction(GOAL_HOLD);

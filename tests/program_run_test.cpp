@@ -542,3 +542,26 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [id, bytes] : a) EXPECT_TRUE(bytes == b[id]) << "chunk " << id;
 }
+
+
+// The strategy game's first start on a new installation: before any screen mode, the wait
+// dialog is presented on the desktop while the data files are summed; the sum and the
+// first-run mark are in the run's registry file afterwards.
+TEST(ProgramStart, TheStrategyGamesFirstStartShowsItsWaitDialogAndWritesTheSettings) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    ASSERT_EQ(readText(inst.root() / "registry.txt").find("FirstTime"), std::string::npos);
+    const Installation::Run run = inst.play("first", "at 3000 close\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_GE(run.frames.size(), 2u);
+    // The empty desktop, then the dialog over it.
+    const auto dialog = std::find_if(run.frames.begin() + 1, run.frames.end(),
+                                     [&](const std::vector<uint8_t>& f) { return f != run.frames.front(); });
+    ASSERT_NE(dialog, run.frames.end()) << "the dialog was presented";
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / "first-run-dialog.png", *dialog));
+    }
+    const std::string registry = readText(inst.root() / "first" / "registry.txt");
+    EXPECT_NE(registry.find("FirstTime"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("Checksum"), std::string::npos) << registry;
+}

@@ -152,3 +152,60 @@ TEST_F(ModelessDialogTest, AnOwnedDialogGoesWithItsOwnerAndAnOwnerlessOneStays) 
 }
 
 }  // namespace
+
+namespace {
+
+// Before a program sets a display mode there is no primary surface: a dialog shown then paints
+// into the desktop's picture, presented at once by an explicit update and shown by the
+// screenshots until the first primary replaces it.
+TEST(DialogBeforeAMode, PaintsOnTheDesktopPictureUntilAPrimaryExists) {
+    hosttest::frontEndFontDir();
+    host::headless::Session session;
+    EXPECT_TRUE(host::captureScreen().pixels.empty()) << "nothing painted yet";
+    host::WindowDesc desc;
+    desc.title = "Main";
+    desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
+    host::Window* main = host::createWindow(desc);
+    ASSERT_NE(main, nullptr);
+    host::DialogDesc t;
+    t.caption = "Quellatro";
+    t.width = 160;
+    t.height = 60;
+    t.items = {{1000, host::DialogItemKind::Static, "Please wait....", {7, 7, 150, 50}}};
+    host::Window* d = host::createDialog(main, t, [](host::Window&, uint32_t m, uintptr_t, intptr_t) {
+        return m == host::msg::kInitDialog;
+    });
+    ASSERT_NE(d, nullptr);
+    host::placeDialog(*d, {100, 100}, true);
+    const uint32_t frames = host::headless::presentedFrames();
+    host::updateWindow(*d);
+    if (host::Window* text = host::dialogItem(d, 1000)) host::updateWindow(*text);
+    EXPECT_GT(host::headless::presentedFrames(), frames) << "painted on the desktop, it is on the screen at once";
+
+    const host::ScreenImage shot = host::captureScreen();
+    const host::Point desktop = host::screenSize();
+    ASSERT_EQ(shot.width, static_cast<uint32_t>(desktop.x));
+    ASSERT_EQ(shot.height, static_cast<uint32_t>(desktop.y));
+    const host::Rect r = host::windowRect(*d);
+    const auto at = [&](int32_t x, int32_t y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF; };
+    EXPECT_NE(at(r.left + 6, r.bottom - 6), at(2, 2)) << "the dialog's face over the desktop";
+    const hosttest::TempDir dir;
+    EXPECT_TRUE(host::saveScreenshot((dir.path() / "dialog.png").string()));
+    host::destroyDialog(d);
+
+    // The program's own screen takes over.
+    auto display = host::createDisplay();
+    ASSERT_EQ(display->setCooperativeLevel(main, host::coop::kExclusive | host::coop::kFullscreen),
+              host::DisplayResult::Ok);
+    ASSERT_EQ(display->setDisplayMode(640, 480, 8), host::DisplayResult::Ok);
+    std::shared_ptr<host::Surface> primary;
+    ASSERT_EQ(display->createPrimarySurface(0, primary), host::DisplayResult::Ok);
+    const host::ScreenImage after = host::captureScreen();
+    ASSERT_EQ(after.width, 640u);
+    EXPECT_EQ(after.pixels[static_cast<size_t>(r.bottom - 6) * 640 + r.left + 6] & 0xFFFFFF, after.pixels[0] & 0xFFFFFF)
+        << "the desktop's picture is gone";
+    primary.reset();
+    display.reset();
+}
+
+}  // namespace

@@ -70,6 +70,10 @@ struct Globals {
     uint64_t lastBlankFrame = UINT64_MAX;
     bool realised = false;  // a logical palette was realised: it is the system palette
     PaletteEntries realisedEntries{};
+    // The desktop's picture while there is no primary surface: windows and dialogs shown
+    // before the program sets a mode paint into it, in the system palette's indices.
+    std::vector<uint8_t> desktop;
+    int32_t desktopWidth = 0, desktopHeight = 0;
 };
 
 Globals& g() {
@@ -602,6 +606,7 @@ public:
             primary->m_back->m_owner = primary.get();
         }
         g().primary = primary.get();
+        g().desktop.clear();  // the program's own screen from now on
         out = primary;
         return DisplayResult::Ok;
     }
@@ -831,7 +836,13 @@ ScreenImage captureScreen() {
 bool saveScreenshot(const std::string& path) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
-    if (!p) return false;
+    if (!p) {
+        if (g().desktop.empty()) return false;
+        const PaletteEntries pal = systemPaletteEntries();
+        return detail::writePngIndexed(path, static_cast<uint32_t>(g().desktopWidth),
+                                       static_cast<uint32_t>(g().desktopHeight), g().desktop.data(),
+                                       g().desktopWidth, pal);
+    }
     if (p->m_format.palettised()) {
         PaletteEntries pal{};
         if (p->m_palette) pal = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
@@ -848,7 +859,18 @@ bool snapshotScreen(ScreenImage& out) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
     out = ScreenImage{};
-    if (!p) return false;
+    if (!p) {
+        if (g().desktop.empty()) return false;
+        const PaletteEntries pal = systemPaletteEntries();
+        const PixelFormat f = formatFor(8, false);
+        std::array<uint32_t, 256> colours{};
+        for (uint32_t i = 0; i < 256; ++i) toArgb(f, i, &pal, colours[i]);
+        out.width = static_cast<uint32_t>(g().desktopWidth);
+        out.height = static_cast<uint32_t>(g().desktopHeight);
+        out.pixels.resize(g().desktop.size());
+        for (size_t i = 0; i < g().desktop.size(); ++i) out.pixels[i] = colours[g().desktop[i]];
+        return true;
+    }
     out.width = p->m_width;
     out.height = p->m_height;
     out.pixels.resize(static_cast<size_t>(p->m_width) * p->m_height);
@@ -896,8 +918,18 @@ void presentChangedScreen() {
     bool present = false;
     {
         Lock lk(g().m);
-        present = g().primary && g().dirtySincePresent;
+        present = (g().primary || !g().desktop.empty()) && g().dirtySincePresent;
         g().dirtySincePresent = false;
+    }
+    if (present) presentFrame();
+}
+
+void presentChangedDesktop() {
+    bool present = false;
+    {
+        Lock lk(g().m);
+        present = !g().primary && !g().desktop.empty() && g().dirtySincePresent;
+        if (present) g().dirtySincePresent = false;
     }
     if (present) presentFrame();
 }
@@ -913,6 +945,8 @@ void resetDisplayState() {
     g().dirtySincePresent = false;
     g().lastBlankPeriod = UINT64_MAX;
     g().realised = false;
+    g().desktop.clear();
+    g().desktopWidth = g().desktopHeight = 0;
 }
 
 void setRealisedPalette(const PaletteEntries& entries) {
@@ -924,11 +958,22 @@ void setRealisedPalette(const PaletteEntries& entries) {
 bool drawOnScreen(const std::function<void(const ScreenBits&)>& draw) {
     {
         Lock lk(g().m);
-        SurfaceImpl* p = g().primary;
-        if (!p || !p->m_format.palettised() || p->m_lost || p->m_locked) return false;
-        draw(ScreenBits{p->m_bytes.data(), p->m_pitch, static_cast<int32_t>(p->m_width),
-                        static_cast<int32_t>(p->m_height)});
-        p->markShownLocked();
+        Globals& s = g();
+        if (SurfaceImpl* p = s.primary) {
+            if (!p->m_format.palettised() || p->m_lost || p->m_locked) return false;
+            draw(ScreenBits{p->m_bytes.data(), p->m_pitch, static_cast<int32_t>(p->m_width),
+                            static_cast<int32_t>(p->m_height)});
+            p->markShownLocked();
+        } else {
+            if (s.desktop.empty()) {
+                const Point size = desktopSize();
+                s.desktopWidth = size.x;
+                s.desktopHeight = size.y;
+                s.desktop.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
+            }
+            draw(ScreenBits{s.desktop.data(), s.desktopWidth, s.desktopWidth, s.desktopHeight});
+            s.dirtySincePresent = true;
+        }
     }
     notifyScreenChanged();
     return true;

@@ -85,6 +85,8 @@ void resetDisplayState();
 /// Presents the screen when the primary changed since it was last presented (the headless run on
 /// the virtual clock does so whenever the program waits, as a display would refresh meanwhile).
 void presentChangedScreen();
+/// The same for the desktop's picture while there is no primary surface.
+void presentChangedDesktop();
 void resetDialogState();
 void resetInputState();
 
@@ -111,8 +113,9 @@ struct ScreenBits {
     int32_t height = 0;
 };
 /// Runs draw on the primary's own buffer under the display lock and marks the screen changed;
-/// false (nothing drawn) without an 8-bit primary, or while it is lost or locked. draw must not
-/// take the window lock.
+/// false (nothing drawn) with a primary that is not 8-bit, or while it is lost or locked.
+/// Without a primary (no mode set yet) draw runs on the desktop's picture, which the
+/// screenshots show until a primary exists. draw must not take the window lock.
 bool drawOnScreen(const std::function<void(const ScreenBits&)>& draw);
 /// A realised logical palette becomes the system palette (systemPaletteEntries).
 void setRealisedPalette(const PaletteEntries& entries);

@@ -455,7 +455,9 @@ PaintInfo beginPaint(Window& window) {
 
 void endPaint(Window&, const PaintInfo&) {}
 
-void updateWindow(Window& window) {
+namespace {
+
+void paintPending(Window& window) {
     bool pending = false;
     std::vector<Window*> children;
     {
@@ -467,7 +469,15 @@ void updateWindow(Window& window) {
     }
     if (pending) callProc(window, msg::kPaint, 0, 0);
     // The controls paint at once too, each after its parent.
-    for (Window* c : children) updateWindow(*c);
+    for (Window* c : children) paintPending(*c);
+}
+
+}  // namespace
+
+void updateWindow(Window& window) {
+    paintPending(window);
+    // Painted on the desktop (no mode set yet), it is on the screen at once.
+    detail::presentChangedDesktop();
 }
 
 // ---- Messages ----

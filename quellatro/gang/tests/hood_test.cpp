@@ -2,6 +2,9 @@
 // saved form, arrest and capture with their promotions, and leaving the gang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "datakit/quellatro/actions.h"
 #include "hood_fixture.h"
 #include "law/officials.h"
 #include "map/stream_io.h"
@@ -366,6 +369,40 @@ TEST_F(HoodTest, ReferencesFollowAReplacedLeaderAndDropADeadOne) {
     h->ResolveReferences();
     EXPECT_EQ(h->m_pTeamLeader, replacement);
     EXPECT_EQ(h->m_pCrewLeader, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated data the hood reads: its set-up ranges draw something, every profile keeps its
+// skills within 0..63, each weapon a hood carries has a hit and damage row that can strike,
+// and the animation table has an entry in column 50 (the arrest pose).
+TEST(HoodData, TheGeneratedTablesSuitTheHood) {
+    namespace dq = datakit::quellatro;
+    const std::vector<int32_t> constants = dq::defaultConstants();
+    for (int range : {17, 43}) EXPECT_GT(constants.at(size_t(range - 1)), 0) << "constant " << range;
+    for (const dq::CharGenRow& r : dq::defaultCharGen())
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_GE(r.skillBase[i], 0);
+            EXPECT_GE(r.skillRange[i], 1) << "skill " << i;
+            EXPECT_LE(r.skillBase[i] + r.skillRange[i] - 1, 63) << "skill " << i;
+        }
+    const dq::CombatRows hits = dq::defaultHitRows(), damage = dq::defaultDamageRows();
+    for (int weapon : {1, 2, 3, 9, 10}) {
+        SCOPED_TRACE(weapon);
+        const int row = CCombatTables::WeaponRow(weapon);
+        ASSERT_GE(row, 0);
+        ASSERT_LT(size_t(row), hits.size());
+        ASSERT_LT(size_t(row), damage.size());
+        EXPECT_GT(hits[size_t(row)].at(1), 0) << "a hit one tile away";
+        ASSERT_GE(damage[size_t(row)].size(), 16u);
+        const auto first = damage[size_t(row)].begin() + 8;
+        EXPECT_TRUE(std::any_of(first, first + 8, [](int32_t code) { return code == 3 || code == 4; }))
+            << "a strike one tile away";
+    }
+    const dq::ActionTable actions = dq::defaultActions();
+    EXPECT_GE(actions.entries[0][50], 0);
 }
 
 }  // namespace

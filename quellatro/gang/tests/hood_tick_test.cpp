@@ -3,8 +3,11 @@
 // the idle choice beside a target, throws, the hold step and a fight without an opponent.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hood_fixture.h"
 #include "map/map_tile.h"
+#include "movement/vehicle_kinds.h"
 #include "map/spreading_effect.h"
 #include "people/action.h"
 #include "weekly/weekly_cycle.h"
@@ -31,6 +34,16 @@ protected:
         w->m_bIntelligence = 255;
         w->m_pTask->m_Steps.PushFrontWait(0, 500);
         return w;
+    }
+    /// A dying hood's fall eastwards, his front step.
+    static CAction* Fall(CHood* h) {
+        auto* fall = new CAction(GOAL_DIE);
+        fall->m_Data.m_Die.m_dx = 1;
+        fall->m_Data.m_Die.m_dy = 0;
+        h->m_pTask->m_Steps.PushFront(fall);
+        h->SetStatus(kDying);
+        h->SetAction(23);
+        return fall;
     }
     int OnTileLists(CMapObject* o) {
         int n = 0;
@@ -105,12 +118,7 @@ TEST_F(HoodTickTest, AnEmptyPlanWithABossGivesAHeldWaitOfTaskTypeFour) {
 TEST_F(HoodTickTest, AFallingBodyIsOnExactlyOneTileListAndDiesWithItsRecords) {
     CHood* h = Hood(1, 130, East(2, 94));
     h->m_pTask->m_Steps.Clear();
-    auto* fall = new CAction(GOAL_DIE);
-    fall->m_Data.m_Die.m_dx = 1;
-    fall->m_Data.m_Die.m_dy = 0;
-    h->m_pTask->m_Steps.PushFront(fall);
-    h->SetStatus(kDying);
-    h->SetAction(23);
+    Fall(h);
     const int16_t startX = h->m_Pos.m_X;
     int ticks = 0;
     while (h->GetStatus() != kDead && ticks < 40) {
@@ -242,6 +250,89 @@ TEST_F(HoodTickTest, CloseCombatWithoutABossFindsNoOpponentAndEnds) {
     EXPECT_EQ(boss->FindUnpairedOpponent(), rival);
     rival->m_pTask->m_Steps.Front()->m_Data.m_Combat.m_pPartner = boss;
     EXPECT_EQ(boss->FindUnpairedOpponent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A ride in the boss's car: in when the seat is ready (off the map meanwhile), along with
+// the car while it travels, and set down at the seat when getting out; no car ends the step.
+TEST_F(HoodTickTest, ARideGetsInGoesWithTheBosssCarAndGetsOutAtTheSeat) {
+    auto* boss = Hood<CGangster>(1, 180, m_Street);
+    auto* car = Keep(new CCar);
+    car->m_Pos = East(3);
+    boss->m_pCar = car;
+    CHood* h = Hood(1, 181, m_Street);
+    h->m_pCrewLeader = boss;
+    auto* ride = new CAction(GOAL_VEHICLE);
+    ride->m_Data.m_Vehicle.m_pVehicle = car;
+    ride->m_Data.m_Vehicle.m_Phase = 1;
+    ride->m_Data.m_Vehicle.m_ByteC = 0;
+    h->m_pTask->m_Steps.PushFront(ride);
+    ASSERT_EQ(OnTileLists(h), 1);
+
+    h->Tick();
+    EXPECT_EQ(ride->m_Data.m_Vehicle.m_Phase, 2);
+    EXPECT_EQ(OnTileLists(h), 0) << "seated: off the map";
+    car->m_Pos = East(6);
+    h->Tick();
+    EXPECT_EQ(h->m_Pos, car->m_Pos) << "travelling with the boss's car";
+    EXPECT_EQ(h->FrontStep(), ride);
+
+    ride->m_Data.m_Vehicle.m_Phase = 3;
+    h->Tick();
+    EXPECT_EQ(h->FrontStep(), nullptr) << "out: the step ends";
+    EXPECT_EQ(h->m_Pos, car->GetDoorPosition(0));
+    EXPECT_EQ(OnTileLists(h), 1) << "back on the map at the seat";
+    boss->m_pCar = nullptr;
+
+    for (uint8_t phase : {1, 3}) {
+        auto* lost = new CAction(GOAL_VEHICLE);
+        lost->m_Data.m_Vehicle.m_pVehicle = nullptr;
+        lost->m_Data.m_Vehicle.m_Phase = phase;
+        h->m_pTask->m_Steps.PushFront(lost);
+        h->Tick();
+        EXPECT_EQ(h->FrontStep(), nullptr) << "no car in sub-state " << int(phase);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Animations whose frame count is 0 hold frame 0: a fall still ends in death, a hold step
+// still ends, and no frame beyond 0 is ever shown.
+TEST_F(HoodTickTest, AZeroFrameCountHoldsFrameZero) {
+    LoadPeopleAnimations(*m_City, 0);
+    struct Case {
+        const char* name;
+        std::function<CAction*(CHood*)> step;
+    };
+    const Case cases[] = {
+        {"fall", [](CHood* h) { return Fall(h); }},
+        {"hold",
+         [](CHood* h) {
+             auto* hold = new CAction(GOAL_HOLD);
+             h->m_pTask->m_Steps.PushFront(hold);
+             return hold;
+         }},
+    };
+    int32_t id = 190;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHood* h = Hood(1, id++, m_Street);
+        h->m_pTask->m_Steps.Clear();
+        h->m_Frame = 0;
+        CAction* step = c.step(h);
+        int ticks = 0;
+        while (h->FrontStep() == step && h->GetStatus() != kDead && ticks < 100) {
+            h->Tick();
+            ASSERT_EQ(h->m_Frame, 0) << "tick " << ticks;
+            ++ticks;
+        }
+        EXPECT_LT(ticks, 100) << "the step ends";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "mini_world.h"
 #include "net/net_session.h"
 #include "shell/shell_globals.h"
+#include "shell/sprite_set.h"
 
 namespace {
 
@@ -78,6 +80,26 @@ protected:
         if (known) b->SetGangFlag(0);
         return b;
     }
+    // A charity building of the sub-type and a warehouse, run by the player's runner or known.
+    CCharityBuilding* Charity(int subType, bool run, bool known) {
+        auto* c = Put(12, 12, new CCharityBuilding, 7);
+        c->SetSubType(subType);
+        if (run) c->m_pRunner = Runner();
+        if (known) c->SetGangFlag(0);
+        return c;
+    }
+    CWarehouse* Warehouse(bool run, bool known) {
+        auto* h = Put(12, 12, new CWarehouse, 6);
+        if (run) h->m_pRunner = Runner();
+        if (known) h->SetGangFlag(0);
+        return h;
+    }
+    // The plot empty or not, and waiting out idle weeks (bankrupt) or not.
+    static CMapTile* Idle(CPlot* plot, bool empty, int weeks) {
+        plot->SetVacant(empty ? 1 : 0);
+        plot->SetIdleWeeks(static_cast<uint8_t>(weeks));
+        return plot;
+    }
     CBuildingWindow* Open(CMapTile* tile) {
         m_index = CreateGameWindow(m_window, 10, 100, 60, 220, 180, -1);
         auto* w = dynamic_cast<CBuildingWindow*>(GetWindowAt(m_index));
@@ -90,15 +112,19 @@ protected:
             if (p.text.find(text) != std::string::npos) return p.colour;
         return -1;
     }
-    void ClickClient(CBuildingWindow* w, int32_t cx, int32_t cy) {
-        int32_t x, y;
-        w->ClientToScreen(cx, cy, &x, &y);
+    // A press and release at a point of the screen, or of the window's client area.
+    void ClickScreen(CBuildingWindow* w, int32_t x, int32_t y) {
         Mouse(x, y);
         w->m_bHover = 1;
         g_LeftButtonState = 1;
         w->Update();
         g_LeftButtonState = 0;
         w->Update();
+    }
+    void ClickClient(CBuildingWindow* w, int32_t cx, int32_t cy) {
+        int32_t x, y;
+        w->ClientToScreen(cx, cy, &x, &y);
+        ClickScreen(w, x, y);
     }
 
     MiniWorld m_world;
@@ -136,15 +162,11 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          {"Don't know who's running this place, boss.", "This business is empty."},
          {}},
         {"unknown warehouse",
-         [&] { return Put(12, 12, new CWarehouse, 6); },
+         [&] { return Warehouse(false, false); },
          {"Just looks like a warehouse boss."},
          {}},
         {"unknown church",
-         [&] {
-             auto* c = Put(12, 12, new CCharityBuilding, 7);
-             c->SetSubType(1);
-             return c;
-         },
+         [&] { return Charity(1, false, false); },
          {"It's just a church boss."},
          {}},
         {"own business",
@@ -167,6 +189,68 @@ TEST_F(BuildingWindowTest, InformationTextFollowsKindAndKnowledge) {
          },
          {"You don't have anyone running this business."},
          {"You're paying"}},
+        // Not known, not run: empty first, then bankrupt.
+        {"unknown empty business",
+         [&] { return Idle(Business(3, false, false), true, 2); },
+         {"This business is empty."},
+         {"bankrupt", "Business appears to be"}},
+        {"unknown bankrupt business",
+         [&] { return Idle(Business(3, false, false), false, 2); },
+         {"This business is bankrupt."},
+         {"Business appears to be"}},
+        {"unknown empty charity",  // empty and unknown comes before the charity's own rule
+         [&] { return Idle(Charity(0, false, false), true, 0); },
+         {"This business is empty."},
+         {"It's just"}},
+        // Known, not run by the player.
+        {"known business",
+         [&] {
+             CBuilding* b = Business(3, false, true);
+             b->m_Yield = 40;
+             return b;
+         },
+         {"Profit:" + kFive + "$40\n", "Value:", "Security:"},
+         {"You're paying", "in control"}},
+        {"known bankrupt business",
+         [&] { return Idle(Business(3, false, true), false, 1); },
+         {"Business appears to be bankrupt."},
+         {"Profit:"}},
+        {"known premises",
+         [&] {
+             auto* p = Put(12, 12, new CBusinessPremises, 2);
+             p->m_BusinessType = 3;
+             p->SetGangFlag(0);
+             return p;
+         },
+         {"Profit:" + kFive + "Broke even\n", "Value:", "Security:"},
+         {"This business is empty.", "You're paying"}},
+        {"known warehouse",
+         [&] { return Warehouse(false, true); },
+         {"Profit:", "Just another warehouse boss.\n"},
+         {"Value:" + kFive}},
+        {"known soup kitchen",
+         [&] { return Charity(0, false, true); },
+         {"Profit:"},
+         {"It's just"}},
+        {"known orphanage",
+         [&] { return Charity(2, false, true); },
+         {"It's the orphanage boss."},
+         {"Profit:"}},
+        // Run by the player and known.
+        {"own warehouse",
+         [&] { return Warehouse(true, true); },
+         {"You're paying Smith ", "You are in control of this place.\n\n", "Profit:", "\nCrates:"},
+         {"Just another warehouse boss."}},
+        {"own church",
+         [&] { return Charity(1, true, true); },
+         {"You're paying Smith ", "It's just a church boss."},
+         {"Profit:"}},
+        {"own empty business",
+         [&] { return Idle(Business(), true, 0); },
+         {"You're paying Smith ", "Business appears to be empty."},
+         {"Profit:"}},
+        // Run by the player but not known: nothing at all.
+        {"run but not known", [&] { return Business(3, true, false); }, {}, {"You're paying", "boss", "Profit:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,14 +459,7 @@ TEST_F(BuildingWindowTest, TheOpenIconTogglesThroughTheSessionAndIsRefusedLateIn
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->State(CBuildingWindow::kIcon100), 0);
     const int32_t x = w->m_nX + w->FrameLeft() + 5, y = w->m_nY + w->FrameTop() + 3;
-    auto click = [&] {
-        Mouse(x, y);
-        w->m_bHover = 1;
-        g_LeftButtonState = 1;
-        w->Update();
-        g_LeftButtonState = 0;
-        w->Update();
-    };
+    auto click = [&] { ClickScreen(w, x, y); };
     Mouse(x, y);
     ASSERT_EQ(w->HitTest(), 100);
     click();
@@ -458,4 +535,152 @@ TEST_F(BuildingWindowTest, ClosingOnTheWagePageAppliesTheWage) {
     DestroyWindowAt(m_index);
     m_index = -1;
     EXPECT_EQ(g->m_nWage, 121);
+}
+
+// The questions on the management screens: icon 102 asks about shutting down (page 2), icon 103
+// about selling (page 3), button 408 about sacking (page 5). No goes back to page 1 with the
+// control released; yes runs the screen set's routine, and the refresh after it shows the
+// result (a shut-down or sold business disables icons 100, 102 and 103).
+TEST_F(BuildingWindowTest, QuestionPagesGoBackOnNoAndActThroughTheScreensRoutinesOnYes) {
+    SetWindowLayer(1);
+    const int screen = CreateGameWindow(m_window, 13, 0, 0, ScreenWidth, ScreenHeight, -1);
+    ASSERT_GE(screen, 0);
+    struct Case {
+        const char* name;
+        int control, page;
+        const char* question;
+        std::function<bool(CBuilding*, CGangster*)> done;
+    };
+    const Case cases[] = {
+        {"shut down", CBuildingWindow::kIcon102, CBuildingWindow::kPageShutDown,
+         "Do you really want to shut down this business?",
+         [](CBuilding* b, CGangster*) {
+             return b->HasPlotFlag(kPlotAbandoned) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
+         }},
+        {"sell", CBuildingWindow::kIcon103, CBuildingWindow::kPageSell, "Do you really want to sell for $",
+         [](CBuilding* b, CGangster*) {
+             return b->HasPlotFlag(kPlotHandOver) && b->HasPlotFlag(kPlotClosed) && !b->HasPlotFlag(kPlotOpen);
+         }},
+        {"sack", CBuildingWindow::kButton408, CBuildingWindow::kPageSack, "Do you really want to sack John Smith?",
+         [this](CBuilding*, CGangster* g) { return !ListContains(m_world.leader.m_Members, g); }},
+    };
+    int32_t id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilding* b = Business();
+        b->SetPlotFlags(kPlotOpen);
+        auto* g = static_cast<CGangster*>(b->m_pRunner);
+        g->m_Id = id++;  // the gang finds the sacked by his id
+        CBuildingWindow* w = Open(b);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->Page(), CBuildingWindow::kPageInfo);
+        ASSERT_EQ(w->State(c.control), 0);
+        const auto ask = [&] {
+            if (c.control == CBuildingWindow::kButton408) {
+                ClickClient(w, 70 + 12, 49 + 12);
+                return;
+            }
+            ClickScreen(w, w->m_nX + w->FrameLeft() + 24 * (c.control - CBuildingWindow::kIcon100) + 5,
+                        w->m_nY + w->FrameTop() + 3);
+        };
+        ask();
+        ASSERT_EQ(w->Page(), c.page);
+        EXPECT_EQ(w->State(c.control), 1);
+        EXPECT_NE(w->Text().find(c.question), std::string::npos) << w->Text();
+        EXPECT_EQ(w->m_rcClient.height(), 148);
+        ClickClient(w, w->m_rcClient.width() - 64 + 8, 120 + 8);
+        EXPECT_EQ(w->Page(), CBuildingWindow::kPageInfo) << "no";
+        EXPECT_EQ(w->State(c.control), 0);
+        EXPECT_FALSE(c.done(b, g));
+        ask();
+        ASSERT_EQ(w->Page(), c.page);
+        ClickClient(w, 10 + 8, 120 + 8);
+        EXPECT_TRUE(c.done(b, g)) << "yes";
+        w->Update();
+        if (c.control != CBuildingWindow::kButton408) {
+            for (int s : {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102, CBuildingWindow::kIcon103})
+                EXPECT_EQ(w->State(s), 2) << s;
+        }
+        // The sacked gangster object goes for hire as a hood; the test's world owns the old one.
+        m_world.world.m_DeleteQueue.Remove(g);
+        m_world.world.m_HirePool.Remove(g);
+        DestroyWindowAt(m_index);
+        m_index = -1;
+    }
+    DestroyWindowAt(screen);
+}
+
+// The disabling rules on the management screens (the buttons stay enabled there): premises
+// keep their sale icon disabled, an empty business its open and shut-down icons.
+TEST_F(BuildingWindowTest, PremisesAndEmptyBusinessesDisableTheirIcons) {
+    SetWindowLayer(1);
+    struct Case {
+        const char* name;
+        std::function<CMapTile*()> make;
+        std::vector<int> disabled;
+    };
+    const Case cases[] = {
+        {"premises",
+         [&]() -> CMapTile* {
+             auto* p = Put(12, 12, new CBusinessPremises, 2);
+             p->m_BusinessType = 3;
+             p->m_pRunner = Runner();
+             p->SetGangFlag(0);
+             return p;
+         },
+         {CBuildingWindow::kIcon103}},
+        {"empty",
+         [&]() -> CMapTile* {
+             CBuilding* b = Business();
+             b->SetVacant(1);
+             return b;
+         },
+         {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildingWindow* w = Open(c.make());
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->Page(), CBuildingWindow::kPageInfo);
+        for (int s : {CBuildingWindow::kIcon100, CBuildingWindow::kIcon102, CBuildingWindow::kIcon103,
+                      CBuildingWindow::kButton408, CBuildingWindow::kButton409, CBuildingWindow::kButton410}) {
+            const bool off = std::find(c.disabled.begin(), c.disabled.end(), s) != c.disabled.end();
+            EXPECT_EQ(w->State(s) == 2, off) << s;
+        }
+        DestroyWindowAt(m_index);
+        m_index = -1;
+    }
+}
+
+// The generated sheets fit the windows' layouts: the message bar's groups are as wide as their
+// buttons, with a pressed and a disabled look of each button's size; the building window's
+// buttons fit their 26-pixel steps, its no-portrait picture is 64 x 64, its stars fit their
+// 16-pixel spacing and its goods icons are there.
+TEST_F(BuildingWindowTest, TheWindowSheetsFitTheirLayouts) {
+    CSpriteSet tags("graphics\\TagButtons.spr");
+    ASSERT_EQ(tags.GetCount(), 4);
+    for (int f = 1; f < 4; ++f) EXPECT_EQ(tags.GetWidth(f), tags.GetWidth(0)) << f;
+
+    CSpriteSet bar("Graphics\\MessageButtons.spr");
+    ASSERT_EQ(bar.GetCount(), 14);
+    EXPECT_EQ(bar.GetWidth(1), bar.GetWidth(4) + bar.GetWidth(5) + bar.GetWidth(6) + bar.GetWidth(7)) << "408-411";
+    EXPECT_EQ(bar.GetWidth(0), bar.GetWidth(2) + bar.GetWidth(3)) << "412, 413";
+    EXPECT_EQ(bar.GetHeight(0), bar.GetHeight(1));
+    for (int f = 2; f < 8; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(bar.GetWidth(f + 6), bar.GetWidth(f)) << "the disabled look";
+        EXPECT_EQ(bar.GetHeight(f), bar.GetHeight(1));
+        EXPECT_EQ(bar.GetHeight(f + 6), bar.GetHeight(1));
+    }
+
+    CSpriteSet sheet("Graphics\\BuildingWindow.spr");
+    ASSERT_EQ(sheet.GetCount(), 15);
+    for (int f = 0; f < 9; ++f) {
+        EXPECT_LE(sheet.GetWidth(f), 26) << f;
+        EXPECT_GT(sheet.GetWidth(f), 0) << f;
+    }
+    EXPECT_EQ(sheet.GetWidth(9), 64);
+    EXPECT_EQ(sheet.GetHeight(9), 64);
+    for (int f : {10, 11}) EXPECT_LE(sheet.GetWidth(f), 16) << f;
+    for (int f = 12; f < 15; ++f) EXPECT_GT(sheet.GetWidth(f) * sheet.GetHeight(f), 0) << f;
 }

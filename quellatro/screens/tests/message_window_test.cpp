@@ -213,3 +213,32 @@ TEST_F(MessageWindowTest, GrowsWithATallTextAndShrinksBack) {
     w->ShowCategory(0, 1);
     EXPECT_EQ(w->TextHeight(), first);
 }
+
+// The centre button puts the message's place (tile x 96 + sub-position) at the centre of the
+// bottom window, the city map.
+TEST_F(MessageWindowTest, TheCentreButtonCentresTheMapOnTheMessagesPlace) {
+    Add(1, 10, 12);
+    Add(2, 40, 30);
+    const int mapIndex = CreateGameWindow(m_window, 2, 0, 0, 640, 480, -1);
+    CWindow* map = GetWindowAt(mapIndex);
+    ASSERT_NE(map, nullptr);
+    SendWindowToBack(mapIndex);
+    ASSERT_EQ(GetBottomWindow(), map);
+    CMessageWindow* w = Open(2);
+    ASSERT_NE(w, nullptr);
+    const auto scroll = [map] {
+        int32_t x = 0, y = 0;
+        map->GetScrollOffset(&x, &y);
+        return std::make_pair(x, y);
+    };
+    map->CentreOn(0, 0, 1);
+    const auto corner = scroll();
+    map->CentreOn(40 * 96 + 10, 30 * 96 + 20, 1);
+    const auto place = scroll();
+    ASSERT_NE(place, corner);
+    map->CentreOn(0, 0, 1);
+    ClickButton(w, CMessageWindow::kCentre);
+    EXPECT_EQ(scroll(), place);
+    EXPECT_EQ(w->Position(), 2) << "centring keeps the message";
+    DestroyWindowAt(mapIndex);
+}

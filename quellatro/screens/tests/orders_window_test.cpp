@@ -9,6 +9,7 @@
 
 #include "gang/gangster.h"
 #include "host/display.h"
+#include "mapview/city_view_window.h"
 #include "people/task.h"
 #include "screens/orders_window.h"
 #include "shell/sprite_set.h"
@@ -321,4 +322,53 @@ TEST_F(OrdersWindow, ATeamPlannedForTheWeekListsItsLeadersOrders) {
         if (auto* g = dynamic_cast<CGangster*>(p.get())) g->m_Followers.Clear();
     l->m_SubLeaders.Clear();
     l->m_Hoods.Clear();
+}
+
+// A click on a person's row opens the city view that follows him (none for a row that stands
+// for nobody); a row whose person was replaced by a new object is rebuilt on the next frame.
+TEST_F(OrdersWindow, AClickedRowOpensItsPersonsCityViewAndAReplacedRowIsRebuilt) {
+    CLieutenant* l = m_world.Lieutenant(10);
+    CGangster* g = m_world.Make<CGangster>(28, 11);
+    l->m_SubLeaders.AddUnique(g);
+    Order(l, 14);
+    Order(g, 7);
+    ASSERT_NE(m_world.world.m_pOpenWindows, nullptr);
+    COrdersWindow* w = Open();
+    ASSERT_EQ(w->RowCount(), 2);
+    ASSERT_EQ(w->RowPerson(1), g);
+    for (int outside : {-1, 2}) w->Notify(4, nullptr, outside);
+    EXPECT_LT(FindWindowOfType(6, 0), 0) << "no row, no view";
+    w->Notify(4, nullptr, 1);
+    const int view = FindWindowOfType(6, 0);
+    ASSERT_GE(view, 0);
+    auto* cityView = dynamic_cast<CCityViewWindow*>(GetWindowAt(view));
+    ASSERT_NE(cityView, nullptr);
+    EXPECT_EQ(cityView->m_nPersonId, g->m_Id);
+    DestroyWindowAt(view);
+
+    CGangster* replacement = m_world.Make<CGangster>(28, 11);
+    Order(replacement, 7);
+    l->m_SubLeaders.Remove(g);
+    l->m_SubLeaders.AddUnique(replacement);
+    g->SetStatus(3);
+    w->Update();
+    ASSERT_EQ(w->RowCount(), 2);
+    EXPECT_EQ(w->RowPerson(1), replacement);
+}
+
+// With the window table full the list cannot be made: the window stands without it.
+TEST_F(OrdersWindow, AFullTableLeavesItWithoutItsList) {
+    std::vector<int> fillers;
+    for (int i = 0; i < kMaxGameWindows - 1; ++i) fillers.push_back(CreateGameWindow(nullptr, 14, 0, 0, 40, 40, -1));
+    CLieutenant* l = m_world.Lieutenant(10);
+    Order(l, 3);
+    COrdersWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->List(), nullptr);
+    w->Update();
+    w->Draw();
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    for (int i : fillers)
+        if (i >= 0) DestroyWindowAt(i);
 }

@@ -21,7 +21,9 @@
 #include "host/files.h"
 #include "frontend/hall_of_fame.h"
 #include "gang/hood.h"
+#include "gang/lieutenant.h"
 #include "host/sync.h"
+#include "map/list_walk.h"
 #include "people/action.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
@@ -269,26 +271,36 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
 
     // The hoods whose orders have run out are left with an empty task. The week is held open
     // meanwhile (at top speed it would run out first).
-    std::vector<CHood*> idle;
+    std::vector<CHood*> idle, teamHoods;
     uint32_t weekLength = 0;
     {
         host::CriticalSectionLock hold(WorldLock);
         weekLength = c.m_WeekLength;
         c.m_WeekLength = 0xFFFFFFFFu - (c.m_GameClock - c.m_WeekStartClock);
-        for (CGangLeader* g : c.m_Gangs)
-            for (CGangMember* m : g->m_Members)
-                if (auto* h = dynamic_cast<CHood*>(m); h && h->m_Kind == 29 && h->IsAlive() &&
-                                                       (!h->m_pTask || !h->FrontStep()) &&
-                                                       !h->m_dwMemberFlags.m_bHeld) {
-                    h->EnsureTask();
-                    idle.push_back(h);
-                }
+        const auto takeIdle = [&](CGangMember* m) -> CHood* {
+            auto* h = dynamic_cast<CHood*>(m);
+            if (!h || h->m_Kind != 29 || !h->IsAlive() || (h->m_pTask && h->FrontStep()) || h->m_dwMemberFlags.m_bHeld)
+                return nullptr;
+            h->EnsureTask();
+            idle.push_back(h);
+            return h;
+        };
+        for (CGangLeader* g : c.m_Gangs) {
+            for (CGangMember* m : g->m_Members) takeIdle(m);
+            // A lieutenant's team hoods are ticked by their lieutenant, on no list of the city's.
+            for (CLieutenant* l : g->m_Lieutenants)
+                for (CGangMember* m : l->m_Hoods)
+                    if (CHood* h = takeIdle(m)) teamHoods.push_back(h);
+        }
+        for (CHood* h : teamHoods)
+            EXPECT_FALSE(ListContains(c.m_ExtraTickPersons, static_cast<CPerson*>(h)));
     }
     ASSERT_FALSE(idle.empty());
+    EXPECT_EQ(teamHoods.size(), 4u) << "each gang's starting lieutenant has his team hood";
     // One of the player's hoods is shot; the inspector follows his fall.
     CHood* shot = nullptr;
     for (CHood* h : idle)
-        if (h->GetGang() == player->m_GangNumber) shot = h;
+        if (h->GetGang() == player->m_GangNumber && !h->m_pTeamLeader) shot = h;
     ASSERT_NE(shot, nullptr);
     LoadGamePalette();
     CInspectorWindow inspector(10, 60, 220, 300);

@@ -11,7 +11,7 @@ struct ActionTable {
     int16_t entries[13][51];
 };
 
-/// The default table: most entries set, column 50 empty in every row, columns 40..44 set in
+/// The default table: most entries set (column 50, the arrest pose, too), columns 40..44 set in
 /// one later row only (so the row fall-back is exercised); walking and running (columns 0
 /// and 1) name walk animations in every row, whose frames carry step lengths.
 ActionTable defaultActions();

@@ -470,6 +470,100 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
 
 namespace {
 
+/// A script built step by step that knows the line each step starts on.
+class Script {
+public:
+    /// Appends `steps` (whole lines) and answers the line number of their first line.
+    int add(const std::string& steps) {
+        const int line = 1 + static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
+        m_text += steps;
+        return line;
+    }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+/// The frame a player saw when the script's `line` was played (HOST_LOG=input:debug); -1 when
+/// the line was not played.
+int frameBefore(const Installation::Run& run, int line) {
+    const std::regex played("line " + std::to_string(line) + " played after frame ([0-9]+)");
+    std::smatch m;
+    if (!std::regex_search(run.output, m, played)) return -1;
+    return std::stoi(m[1]) - 1;
+}
+
+/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
+void keepFrame(const Installation::Run& run, int index, const std::string& name) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, run.frames[static_cast<size_t>(index)]));
+    }
+}
+
+/// Where `text` first stands in `output` from `from` on (npos when it does not).
+size_t findFrom(const std::string& output, const std::string& text, size_t from) {
+    return from == std::string::npos ? std::string::npos : output.find(text, from);
+}
+
+}  // namespace
+
+// A new game's first working week run out at the clock's top speed (the "]" key, again after
+// each message that drops the clock to normal speed): the city's people post into the message
+// logs, F8 shows the player's log in its panel at the screen's right, and the week's end
+// empties all four logs and shows the week-ended notice over the map. Return closes it and the
+// planning phase opens on the new week's newspaper; the reports page then shows the two
+// recorded weeks. The frames seen before each step are kept for looking at.
+TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningOpensOnTheNewspaper) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    Script script;
+    script.add(strategyNewGame() + "after 20000 move 320 240\n");
+    const int begin = script.add(click(556, 450));  // Begin the working week
+    script.add(click(266, 266, 2000));               // Yes
+    script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
+    const int faster = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
+    const int reports = script.add(click(622, 127, 3000));
+    const int end = script.add("after 3000 close\n");
+    setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug", 1);
+    const Installation::Run run = inst.play("week", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string& out = run.output;
+
+    const size_t map = out.find("ResumeMapLayer");
+    ASSERT_NE(map, std::string::npos) << out;
+    EXPECT_NE(findFrom(out, "CreateGameWindow 21 340 70 240 115 ", map), std::string::npos) << "the log's panel";
+    const size_t ended = findFrom(out, "city::EndOfWeek 1", map);
+    ASSERT_NE(ended, std::string::npos) << out;
+    const std::regex posted("\\[weekly\\] log [0-3]: message [0-9]+ of kind [0-9]+ in category [0-3]");
+    EXPECT_TRUE(std::regex_search(out.substr(map, ended - map), posted)) << "posts while the week ran";
+    for (int gang = 0; gang < 4; ++gang)
+        EXPECT_NE(findFrom(out, "log " + std::to_string(gang) + " emptied", ended), std::string::npos) << gang;
+    const size_t notice = findFrom(out, "CreateGameWindow 18 ", ended);
+    ASSERT_NE(notice, std::string::npos) << "the week-ended notice";
+    const size_t closed = findFrom(out, "line " + std::to_string(enter) + " played", notice);
+    ASSERT_NE(closed, std::string::npos) << "the notice was up before Return";
+    const size_t planning = findFrom(out, "EnterInterfaceLayer", closed);
+    ASSERT_NE(planning, std::string::npos) << out.substr(notice);
+    EXPECT_NE(findFrom(out, "pages 11 11", planning), std::string::npos) << "the newspaper first";
+
+    keepFrame(run, frameBefore(run, begin), "week-first-newspaper.png");
+    keepFrame(run, frameBefore(run, faster), "week-log-panel.png");
+    keepFrame(run, frameBefore(run, enter), "week-ended-notice.png");
+    keepFrame(run, frameBefore(run, reports), "week-second-newspaper.png");
+    keepFrame(run, frameBefore(run, end), "week-reports.png");
+}
+
+namespace {
+
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
 /// name typed and taken, and the confirming arrow.
 std::string saveIntoSlot(int slot, const std::string& name) {

@@ -346,6 +346,9 @@ void SimulationStep() {
         const uint32_t locked = host::tickCount();
         do {
             WorldTicks();
+            // A tick held back by the week's end or a pause does no work: yielding then lets a
+            // clock that moves only on the program's idle polls reach the burst's end.
+            if (g_pCity && (g_pCity->m_WeekEnding || g_pCity->m_Paused)) host::sleepMs(0);
         } while (host::tickCount() - locked < kBurstMs);
     }
     host::sleepMs(5);

@@ -9,6 +9,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "host/clock.h"
+#include "host/log.h"
 #include "map/stream_io.h"
 #include "people/gang_member.h"
 #include "people/task.h"
@@ -240,6 +241,8 @@ void CMessageLog::Post(CLogMessage* message) {
         return;
     }
     m_Categories[category].AddUnique(message);
+    HOST_LOG("weekly", Debug, "log %d: message %d of kind %d in category %d", m_GangIndex, message->m_nSerial,
+             message->m_Kind, category);
     city* c = g_pCity;
     if (c && c->m_pPlayerGang && m_GangIndex == c->m_pPlayerGang->m_GangNumber)
         m_Deadlines[category] = host::tickCount() + kHighlightMs;
@@ -280,6 +283,9 @@ int CMessageLog::Reset() {
     m_bSilent = IsLocalLog(this) ? 0 : 1;
     {
         host::CriticalSectionLock hold(WorldLock);
+        int held = 0;
+        for (const CList<CLogMessage>& list : m_Categories) held += list.m_Count;
+        HOST_LOG("weekly", Debug, "log %d emptied of %d messages", m_GangIndex, held);
         FreeAll();
     }
     for (int i = 0; i < kCategories; ++i) {

@@ -32,6 +32,7 @@
 //     minimise | restore | activate | deactivate | close
 //                                     (a second close ends a program that ignores the first)
 //   A script that cannot be read or parsed ends runApp with 2 and a message naming the line.
+//   With HOST_LOG=input:debug each played line is logged with the frames presented before it.
 #pragma once
 
 #include <cstdint>

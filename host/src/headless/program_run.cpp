@@ -30,6 +30,7 @@
 #include "host/app.h"
 #include "host/clock.h"
 #include "host/headless.h"
+#include "host/log.h"
 #include "input_script.h"
 #include "program_run.h"
 
@@ -148,6 +149,8 @@ struct Player {
             const bool due = e.when == ScriptEvent::When::Frame ? headless::presentedFrames() >= e.at
                                                                 : tickCount64() >= dueTime(e);
             if (!due) break;
+            // Tests find the picture a player saw before each action by the frame count.
+            HOST_LOG("input", Debug, "line %d played after frame %u", e.line, headless::presentedFrames());
             playScriptEvent(e);
             lastPlayed = tickCount64();
             ++next;

@@ -23,6 +23,7 @@
 #include "shell/construction_sound.h"
 #include "shell/display_device.h"
 #include "shell/mixer_levels.h"
+#include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/text.h"
 #include "shell/text_label.h"
@@ -373,6 +374,7 @@ int CSaveSlotPanel::Load() {
     if (m_pScreen) m_pScreen->FreeContent();
     StopMusic();
     sound.Start();
+    SessionTrace("CConstructionSound started");
     const int ok = g_pCity->Load(path.c_str());
     if (ok) {
         OpenBox(m_pScreen, "Game loaded successfully.", 0, true);
@@ -383,6 +385,7 @@ int CSaveSlotPanel::Load() {
     }
     if (m_pScreen) m_pScreen->ReopenPanels();
     sound.Stop();
+    SessionTrace("CConstructionSound stopped");
     StartMusic();
     HoverHelp(1);
     return ok;

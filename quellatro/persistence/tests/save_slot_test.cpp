@@ -2,16 +2,22 @@
 // and loading from a slot with its failures, and the weekly save by the parity of the week.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "city/tests/saved_game_fixture.h"
+#include "datakit/audio.h"
 #include "frontend/game_setup.h"
+#include "host/cd_audio.h"
+#include "host/log.h"
+#include "host/registry.h"
 #include "host/sysinfo.h"
 #include "net/net_session.h"
 #include "persistence/save_slot_panel.h"
 #include "shell/app_state.h"
+#include "shell/cd_player.h"
 
 namespace {
 
@@ -168,6 +174,65 @@ TEST_F(SaveSlotTest, AGameSavedToASlotLoadsBackAndPlaysOn) {
     const uint32_t clock = C().m_GameClock;
     for (int i = 0; i < 10; ++i) C().Tick();
     EXPECT_GT(C().m_GameClock, clock) << "the loaded game plays on";
+}
+
+namespace {
+
+/// A step of the load as the session log gives it, with whether the music played meanwhile.
+struct LoadStep {
+    std::string line;
+    bool music = false;
+};
+std::vector<LoadStep>* g_pLoadSteps = nullptr;
+
+void RecordLoadStep(const char* line) {
+    if (!g_pLoadSteps) return;
+    const host::CdAudio* disc = g_pCDPlayer ? g_pCDPlayer->Device() : nullptr;
+    g_pLoadSteps->push_back({line, disc && disc->mode() == host::CdMode::Playing});
+}
+
+}  // namespace
+
+// A load stops the music, plays the construction sound while the world is read and the panels
+// are set up again, and then plays the music on: the disc is seen from the session log's lines
+// as the load writes them.
+TEST_F(SaveSlotTest, ALoadPlaysTheConstructionSoundWithTheMusicStopped) {
+    const std::string disc = (m_Install.path() / "CD").string();
+    ASSERT_TRUE(datakit::writeCdTracks(disc, {30, 30, 30}));
+    host::mapDrive('D', disc, host::DriveType::CdRom);
+    host::setRegistryFile((m_Install.path() / "registry.txt").string());
+    std::vector<LoadStep> steps;
+    {
+        CCDPlayer player(1);
+        ASSERT_EQ(player.Open(nullptr, nullptr, 'D'), 1);
+        player.m_CurrentTrack = 2;
+        ASSERT_EQ(player.PlayCurrentTrack(), 1);
+        ASSERT_EQ(SaveAs(3, "Music"), 1);
+        g_pLoadSteps = &steps;
+        host::setLogSpec("session:debug");
+        host::setLogSink(RecordLoadStep);
+        const int loaded = LoadSlot(3);
+        host::setLogSink(nullptr);
+        host::setLogSpec(nullptr);
+        g_pLoadSteps = nullptr;
+        ASSERT_EQ(loaded, 1);
+        EXPECT_EQ(player.Device()->mode(), host::CdMode::Playing) << "the music plays on";
+        EXPECT_EQ(player.Track(), 2);
+        player.Stop();
+    }
+    host::setRegistryFile("");
+    const auto at = [&](const char* text) {
+        return std::find_if(steps.begin(), steps.end(),
+                            [&](const LoadStep& s) { return s.line.find(text) != std::string::npos; });
+    };
+    const auto started = at("CConstructionSound started"), load = at("city::Load"),
+               stopped = at("CConstructionSound stopped");
+    ASSERT_NE(started, steps.end());
+    ASSERT_NE(load, steps.end());
+    ASSERT_NE(stopped, steps.end());
+    EXPECT_LT(started, load);
+    EXPECT_LT(load, stopped);
+    for (auto s = steps.begin(); s <= stopped; ++s) EXPECT_FALSE(s->music) << s->line;
 }
 
 TEST_F(SaveSlotTest, ASlotSavedAgainKeepsOneFileAndAFailedWriteKeepsTheOldOne) {

@@ -562,6 +562,44 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     keepFrame(run, frameBefore(run, end), "week-reports.png");
 }
 
+// A new game's first planning phase opens on the newspaper at each of the setup's screen
+// widths: the first start writes the settings, and the width chosen among them sets the
+// screen that the management screens fill.
+TEST(ProgramStart, TheStrategyGamesFirstNewspaperFillsEachScreenWidth) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = strategyNewGame() + "after 20000 move 320 240\nafter 3000 close\n";
+    setenv("HOST_LOG", "session:debug,screens:debug", 1);
+    const Installation::Run first = inst.play("640", script);
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("CreateGameWindow 13 0 0 640 480 "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("pages 11 11"), std::string::npos);
+    keepLastFrame(first, "newspaper-first-640.png");
+
+    const std::string settings = readText(inst.root() / "640" / "registry.txt");
+    const std::string chosen = "\"DEFAULT_SCREENRES\"=dword:00000280";
+    ASSERT_NE(settings.find(chosen), std::string::npos) << settings;
+    const std::pair<int, const char*> widths[] = {{800, "00000320"}, {1024, "00000400"}};
+    // Each run starts from the installation's settings file, so the runs go one after another.
+    std::vector<Installation::Run> runs(2);
+    for (int i = 0; i < 2; ++i) {
+        std::string changed = settings;
+        changed.replace(changed.find(chosen), chosen.size(), std::string("\"DEFAULT_SCREENRES\"=dword:") + widths[i].second);
+        std::ofstream(inst.root() / "registry.txt", std::ios::trunc) << changed;
+        runs[i] = inst.play(std::to_string(widths[i].first), script);
+    }
+    unsetenv("HOST_LOG");
+    const char* const screens[] = {"CreateGameWindow 13 0 0 800 600 ", "CreateGameWindow 13 0 0 1024 768 "};
+    for (int i = 0; i < 2; ++i) {
+        const Installation::Run& run = runs[i];
+        ASSERT_EQ(run.code, 0) << run.output;
+        const size_t screen = run.output.find(screens[i]);
+        EXPECT_NE(screen, std::string::npos) << run.output;
+        EXPECT_NE(findFrom(run.output, "pages 11 11", screen), std::string::npos) << run.output;
+        keepLastFrame(run, "newspaper-first-" + std::to_string(widths[i].first) + ".png");
+    }
+}
+
 namespace {
 
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the

@@ -133,6 +133,9 @@ TEST_F(WeekClock, ANewGamesWeekRunsOutAtTopSpeedAndClosingTheNoticeStartsTheNext
     ASSERT_NE(notice, nullptr);
     ASSERT_NE(notice->m_pszText, nullptr);
     EXPECT_STREQ(notice->m_pszText, "Week 1 has ended.");
+    EXPECT_EQ(notice->m_pszCaption, nullptr) << "no caption";
+    EXPECT_NE(notice->m_anButtonFrames[0] & 0x7F, 0);
+    for (int b = 1; b < 4; ++b) EXPECT_EQ(notice->m_anButtonFrames[b], 0) << "one button, not " << b + 1;
 
     // Enter down and up closes it: the new week's time starts now, on the management screens.
     c.m_GameClock += 777;

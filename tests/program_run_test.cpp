@@ -515,7 +515,8 @@ size_t findFrom(const std::string& output, const std::string& text, size_t from)
 // logs, F8 shows the player's log in its panel at the screen's right, and the week's end
 // empties all four logs and shows the week-ended notice over the map. Return closes it and the
 // planning phase opens on the new week's newspaper; the reports page then shows the two
-// recorded weeks. The frames seen before each step are kept for looking at.
+// recorded weeks, and the lieutenants page last week's events (none for a gang without orders).
+// The frames seen before each step are kept for looking at.
 TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningOpensOnTheNewspaper) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -531,6 +532,8 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
     const int reports = script.add(click(622, 127, 3000));
+    const int lieutenants = script.add(click(15, 72, 3000));
+    script.add(click(232, 228, 2000));  // last week's events
     const int end = script.add("after 3000 close\n");
     setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug", 1);
     const Installation::Run run = inst.play("week", script.text());
@@ -553,13 +556,16 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     ASSERT_NE(closed, std::string::npos) << "the notice was up before Return";
     const size_t planning = findFrom(out, "EnterInterfaceLayer", closed);
     ASSERT_NE(planning, std::string::npos) << out.substr(notice);
-    EXPECT_NE(findFrom(out, "pages 11 11", planning), std::string::npos) << "the newspaper first";
+    const size_t paper = findFrom(out, "pages 11 11", planning);
+    EXPECT_NE(paper, std::string::npos) << "the newspaper first";
+    EXPECT_NE(findFrom(out, "pages 3 2", paper), std::string::npos) << "the lieutenants page";
 
     keepFrame(run, frameBefore(run, begin), "week-first-newspaper.png");
     keepFrame(run, frameBefore(run, faster), "week-log-panel.png");
     keepFrame(run, frameBefore(run, enter), "week-ended-notice.png");
     keepFrame(run, frameBefore(run, reports), "week-second-newspaper.png");
-    keepFrame(run, frameBefore(run, end), "week-reports.png");
+    keepFrame(run, frameBefore(run, lieutenants), "week-reports.png");
+    keepFrame(run, frameBefore(run, end), "week-last-weeks-events.png");
 }
 
 // A new game's first planning phase opens on the newspaper at each of the setup's screen

@@ -194,13 +194,14 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     EXPECT_EQ(ButtonFill(up), kPanelButton[2]);
 }
 
-// A picker page beyond the category's last draws the category row and button 173, no page row.
+// A category beyond the mode's last with sub-choices draws the mode's category row and button
+// 173, no sub-choice row.
 TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     const ScreenLayout& t = L(kLayoutPicker);
     CTargetPicker& p = m_screen->m_TargetPicker;
     p.m_bOpen = 1;
-    p.m_nCategory = 1;
-    p.m_nSubChoice = 7;
+    p.m_nMode = 1;
+    p.m_nCategory = 7;
     // Every category on offer, whatever the small world's lists hold.
     std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     FillBack(0);
@@ -208,14 +209,14 @@ TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     EXPECT_EQ(RowButton(t.Row("Target categories 1"), 0), kPanelButton[0]);
     EXPECT_EQ(ButtonFill(t.Sprite("Target all")), kPanelButton[0]);
     EXPECT_NE(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[0]);
-    p.m_nSubChoice = 6;
+    p.m_nCategory = 6;
     p.m_abSubChoiceStates[0] = 2;
     FillBack(0);
     Frame(3, 1);
     EXPECT_EQ(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[2]);
-    // Category 2 has no pages; the diplomacy page shows only the choice row.
-    p.m_nCategory = 2;
-    p.m_nSubChoice = 0;
+    // Mode 2 has no sub-choice rows; the diplomacy page shows only the choice row.
+    p.m_nMode = 2;
+    p.m_nCategory = 0;
     FillBack(0);
     Frame(14, 1);
     EXPECT_NE(ButtonFill(t.Sprite("Target all")), kPanelButton[0]) << "no 173 on the diplomacy page";

@@ -410,6 +410,53 @@ TEST_F(PickerScreen, TheRowsShowOverTheMapPageAndTheOrderMenu) {
     }
 }
 
+// The picker lies on the right page below the map windows' area, so that the map beside it
+// shows the highlight and takes the player's picks.
+TEST_F(PickerScreen, ThePickerKeepsOffTheMapArea) {
+    const ScreenLayout& t = m_screen->Layout(kLayoutPicker);
+    const ScreenTextElement& map = m_screen->Layout(kLayoutMap).Text("Map page map area");
+    struct Box {
+        int x, y, w, h;
+    };
+    auto size = [&](uint8_t sheet, uint8_t frame) {
+        CSpriteSet* s = m_screen->m_apSheets[sheet];
+        return s ? std::pair<int, int>{s->GetWidth(frame), s->GetHeight(frame)} : std::pair<int, int>{0, 0};
+    };
+    for (const auto& [name, ref] : t.names) {
+        Box b{};
+        switch (ref.kind) {
+            case LayoutKind::Sprite: {
+                const ScreenSpriteElement& e = t.sprites[ref.index];
+                const auto [w, h] = size(e.sheet, e.frame);
+                b = {e.x, e.y, w, h};
+                break;
+            }
+            case LayoutKind::Row: {
+                const ScreenButtonRow& e = t.rows[ref.index];
+                const auto [w, h] = size(e.sheet, e.frame);
+                b = {e.x, e.y, w, h};
+                break;
+            }
+            case LayoutKind::Text: {
+                const ScreenTextElement& e = t.texts[ref.index];
+                b = {e.x, e.y, e.width, e.height};
+                break;
+            }
+            case LayoutKind::Field: {
+                const ScreenTextFieldElement& e = t.fields[ref.index];
+                b = {e.x, e.y, e.pixelWidth, 16};
+                break;
+            }
+            default: continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_GT(b.w, 0);
+        const bool apart = b.x + b.w <= map.x || b.x >= map.x + map.width || b.y + b.h <= map.y || b.y >= map.y + map.height;
+        EXPECT_TRUE(apart) << b.x << ", " << b.y << ", " << b.w << " x " << b.h;
+        EXPECT_TRUE(b.x >= 328 && b.x + b.w <= 610 && b.y + b.h <= 468) << "on the right page";
+    }
+}
+
 // The business type list ------------------------------------------------------------------
 
 TEST_F(PickerScreen, BusinessTypesBySizeLimit) {

@@ -223,6 +223,31 @@ TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     EXPECT_EQ(RowButton(t.Row("Target choice"), 0), kPanelTab[0]);
 }
 
+// Each mode shows its own row of categories and the current category's row of sub-choices, the
+// persons and premises modes also the mode row; the current category is lit.
+TEST_F(PaintedPages, ThePickerShowsTheRowsOfItsMode) {
+    const ScreenLayout& t = L(kLayoutPicker);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.m_bOpen = 1;
+    std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
+    p.m_abCategoryStates[1] = 1;
+    p.m_abModeStates[0] = 1;
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        p.m_nMode = mode;
+        p.m_nCategory = 1;
+        FillBack(0);
+        Frame(3, 1);
+        const std::string categories = "Target categories " + std::to_string(mode);
+        EXPECT_EQ(RowButton(t.Row(categories), 0), kPanelButton[0]);
+        EXPECT_EQ(RowButton(t.Row(categories), 1), kPanelButton[1]);
+        if (mode != 2) {
+            EXPECT_EQ(RowButton(t.Row("Target page " + std::to_string(mode) + " 1"), 0), kPanelButton[0]);
+        }
+        EXPECT_EQ(RowButton(t.Row("Target choice"), 0) == kPanelTab[1], mode < 2) << "the mode row";
+    }
+}
+
 // The lights answer the map window's view flags, which the screen set keeps a copy of.
 TEST_F(PaintedPages, MapLightsFollowTheMapWindowsAnswer) {
     const ScreenLayout& t = L(kLayoutMap);

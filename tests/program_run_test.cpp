@@ -467,6 +467,65 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
     keepLastFrame(run, "program-bribe-picker.png");
 }
 
+// The picker as the player works it, beside the map on the right page. Bribe: the runners'
+// category, a name typed into the field (the rows turn to it), a row clicked (the card names the
+// person). Buy premises: the premises rows, one clicked (its building lit and the map centred on
+// it), a click on the overview map (the small map of that block) and one on the lit building,
+// OK: the order is queued and the team's queue dumped.
+TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    const std::string orders = strategyNewGame() + "after 20000 move 320 240\n" +
+                               click(15, 72) +    // the lieutenants page
+                               click(298, 56) +   // his slot
+                               click(220, 409);   // the order tab
+    const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
+    auto refreshes = [&](const std::string& output) {
+        std::vector<std::array<int, 3>> r;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), rows); it != std::sregex_iterator(); ++it)
+            r.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+        return r;
+    };
+    setenv("HOST_LOG", "orders:debug", 1);
+    const Installation::Run search = inst.play("search", orders +
+                                                             click(200, 364) +  // the third order group
+                                                             click(395, 210) +  // its "Bribe"
+                                                             click(540, 374) +  // the runners
+                                                             "after 1500 text Lind\n" +
+                                                             click(380, 311) +  // the fourth row
+                                                             "after 2000 close\n");
+    const Installation::Run premises = inst.play("premises", orders +
+                                                                 click(72, 364) +   // the first order group
+                                                                 click(395, 211) +  // its "Buy premises"
+                                                                 click(380, 269) +  // the first row
+                                                                 click(480, 140) +  // its block on the overview map
+                                                                 click(484, 126) +  // the lit building there
+                                                                 click(264, 390) +  // OK
+                                                                 "after 2000 close\n");
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(search.code, 0) << search.output;
+    const size_t typed = search.output.find("picker search: \"Lind\" found");
+    ASSERT_NE(typed, std::string::npos) << search.output;
+    const auto after = refreshes(search.output.substr(typed));
+    ASSERT_FALSE(after.empty()) << "the rows follow the search";
+    const auto& shown = after.front();
+    EXPECT_GT(shown[0], 0);
+    EXPECT_EQ(shown[2], std::max(0, shown[1] - 11)) << "the Lindqvists are the last names: the last page";
+    EXPECT_NE(search.output.find("picker search: \"L\" found"), std::string::npos) << "the search follows the typing";
+    keepLastFrame(search, "program-picker-search-and-pick.png");
+
+    ASSERT_EQ(premises.code, 0) << premises.output;
+    const auto listed = refreshes(premises.output);
+    ASSERT_FALSE(listed.empty()) << premises.output;
+    EXPECT_EQ(listed.front()[0], 11) << "a full page of premises";
+    EXPECT_NE(premises.output.find("order queued: Buy premises, type 6"), std::string::npos) << premises.output;
+    EXPECT_NE(premises.output.find("queued order 0: Buying (type 6), at "), std::string::npos) << premises.output;
+    keepLastFrame(premises, "program-picker-premises-order.png");
+}
+
 
 namespace {
 

@@ -215,6 +215,34 @@ TEST_F(PickerScreen, TheNameSearchIsCaseSensitiveOnSurnameAndFirstName) {
     EXPECT_EQ(p.FindByName(field + 1000, "Sm"), 0) << "another field";
 }
 
+// What the player types into the picker's field reaches the search through the screen's
+// notification, and the rows turn to the found entry; another field's text is not searched.
+TEST_F(PickerScreen, TypingIntoTheNameFieldTurnsTheRowsToTheFoundName) {
+    for (int i = 0; i < 14; ++i) Citizen(100 + i, i % 3, i % 4);  // 3 Adams, 4 Smith, 4 Smoke, 3 smart
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_EQ(p.ShownCount(), 14);
+    EXPECT_EQ(Row(0).substr(0, 5), "Adams");
+    const int field = FindWindowIndex(p.m_pNameField);
+    ASSERT_GE(field, 0);
+    auto type = [&](const char* text) {
+        p.m_pNameField->SetText(text);
+        m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field)), 0);
+    };
+    type("smart");
+    EXPECT_EQ(p.m_nSelected, 11);
+    EXPECT_EQ(p.m_nTopRow, 3) << "the last page";
+    EXPECT_EQ(Row(0).substr(0, 5), "Smith") << "the rows were refreshed";
+    EXPECT_EQ(Row(8).substr(0, 5), "smart");
+    EXPECT_EQ(p.m_abRowMarks[8], 2);
+    type("Zz");
+    EXPECT_EQ(p.m_bSelectionValid, 0) << "nothing found";
+    EXPECT_EQ(p.m_nTopRow, 3) << "the rows stay";
+    p.m_pNameField->SetText("Adams");
+    m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field + 1000)), 0);
+    EXPECT_EQ(p.m_nTopRow, 3) << "another field's text";
+}
+
 TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {
     // A three-tile building of type 5 and two one-tile places of type 6.
     CBuilding* main = Put(11, 11, new CBuilding);

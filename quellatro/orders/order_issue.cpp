@@ -338,7 +338,7 @@ void CGameScreen::IssueOrder() {
         ShowBusinessTypeList(0);
         ShowFrontChooser(0);
         m_TargetPicker.ClearFilter();
-        o.m_bKindChoice = 0;
+        HideRecruitKinds(*this);
         HideOrderAmount();
         o.m_bOptionBox = 0;
         ShowQueuedOrder(key, nullptr);

@@ -63,6 +63,7 @@ void CGameScreen::ShowTargetPicker(int32_t open) {
         if (p.m_bOpen) return;
         p.m_bOpen = 1;
         m_bPickerShown = 1;
+        InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
         p.m_pNameField = CreateTextField(Layout(kLayoutPicker).Field("Target name"));
         if (p.m_pNameField) {
             p.m_pNameField->TakeFocus();
@@ -74,6 +75,8 @@ void CGameScreen::ShowTargetPicker(int32_t open) {
     if (!p.m_bOpen) return;
     p.m_bOpen = 0;
     m_bPickerShown = 0;
+    // The screens repaint only what is marked: the page under the clipboard comes back.
+    InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
     if (p.m_pNameField) {
         const int index = FindWindowIndex(p.m_pNameField);
         p.m_pNameField = nullptr;

@@ -19,8 +19,6 @@
 
 int32_t CGameScreen::s_nShortcutLatch = 0;
 
-const char* PopupRowName(int choice, int index);
-
 namespace {
 
 ScreenSpriteElement Moved(ScreenSpriteElement e, int dx, int dy) {

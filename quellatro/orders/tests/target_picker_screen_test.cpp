@@ -18,6 +18,7 @@
 #include "mapview/overview_map_window.h"
 #include "orders/business_type_list.h"
 #include "orders/candidate_pickers.h"
+#include "orders/order_dialog.h"
 #include "orders/target_picker.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
@@ -483,6 +484,36 @@ TEST_F(PickerScreen, ThePickerKeepsOffTheMapArea) {
         EXPECT_TRUE(apart) << b.x << ", " << b.y << ", " << b.w << " x " << b.h;
         EXPECT_TRUE(b.x >= 328 && b.x + b.w <= 610 && b.y + b.h <= 468) << "on the right page";
     }
+}
+
+// The screens repaint only what is marked: whatever closes marks its place to be painted anew
+// from the background, so nothing of it stays on the page.
+TEST_F(PickerScreen, ClosingThePanelsGivesTheirPlaceBack) {
+    const ScreenSpriteElement& clip = m_screen->Layout(kLayoutPicker).Sprite("Target clipboard");
+    const ScreenButtonRow& kinds = m_screen->Layout(kLayoutLieutenantsRight).Row("Target kinds");
+    auto marked = [&](int x, int y) {
+        const host::Rect& r = m_screen->m_rcDirty;
+        return m_screen->m_bRedraw && m_screen->m_bRestoreBack && r.left <= x && r.top <= y && r.right > x &&
+               r.bottom > y;
+    };
+    auto unmark = [&] { m_screen->m_bRedraw = m_screen->m_bRestoreBack = 0; };
+    const int cx = clip.x + m_screen->m_nOriginX + 10, cy = clip.y + m_screen->m_nOriginY + 10;
+    m_screen->ShowTargetPicker(1);
+    unmark();
+    m_screen->ShowTargetPicker(0);
+    EXPECT_TRUE(marked(cx, cy)) << "the picker";
+    m_screen->ShowBusinessTypeList(1);
+    unmark();
+    m_screen->ShowBusinessTypeList(0);
+    EXPECT_TRUE(marked(cx, cy)) << "the business type list";
+    m_screen->m_OrderOverlay.m_bKindChoice = 1;
+    unmark();
+    HideRecruitKinds(*m_screen);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bKindChoice, 0);
+    EXPECT_TRUE(marked(kinds.x + m_screen->m_nOriginX + 4, kinds.y + m_screen->m_nOriginY + 4)) << "the recruit buttons";
+    unmark();
+    HideRecruitKinds(*m_screen);
+    EXPECT_FALSE(m_screen->m_bRedraw) << "already hidden: nothing to paint";
 }
 
 // The business type list ------------------------------------------------------------------

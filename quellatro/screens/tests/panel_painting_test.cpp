@@ -59,6 +59,8 @@ TEST_F(PaintedPages, EachModePairRunsItsPainters) {
     // The picker's clipboard lies on the right page: it goes over the map page's buttons.
     EXPECT_EQ(Frame(3, 4), (Log{"PaintLieutenantsPage", "PaintOrderCard", "PaintSmallMapRight", "PaintRightPageLayer",
                                 "PaintTargetPicker", "PaintOptionList"}));
+    // And over the rival members beside the diplomacy page.
+    EXPECT_EQ(Frame(14, 14), (Log{"PaintDiplomacyPage", "PaintRivalMembersPage", "PaintTargetPicker"}));
 }
 
 // Painting runs under the world lock (taken again when the frame holds it) and leaves the screen

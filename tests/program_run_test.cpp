@@ -471,7 +471,7 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
 // category, a name typed into the field (the rows turn to it), a row clicked (the card names the
 // person). Buy premises: the premises rows, one clicked (its building lit and the map centred on
 // it), a click on the overview map (the small map of that block) and one on the lit building,
-// OK: the order is queued and the team's queue dumped.
+// OK: the order is queued and the team's queue dumped. Recruit: a territory picked on the map.
 TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -497,14 +497,29 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
                                                              "after 1500 text Lind\n" +
                                                              click(380, 311) +  // the fourth row
                                                              "after 2000 close\n");
-    const Installation::Run premises = inst.play("premises", orders +
-                                                                 click(72, 364) +   // the first order group
-                                                                 click(395, 211) +  // its "Buy premises"
-                                                                 click(380, 269) +  // the first row
-                                                                 click(480, 140) +  // its block on the overview map
-                                                                 click(484, 126) +  // the lit building there
-                                                                 click(264, 390) +  // OK
-                                                                 "after 2000 close\n");
+    Installation::Run premises;
+    std::thread other([&] {
+        premises = inst.play("premises", orders +
+                                             click(72, 364) +   // the first order group
+                                             click(395, 211) +  // its "Buy premises"
+                                             click(380, 269) +  // the first row
+                                             click(480, 140) +  // its block on the overview map
+                                             click(484, 126) +  // the lit building there
+                                             click(264, 390) +  // OK
+                                             "after 2000 close\n");
+    });
+    // Recruit: the lawyer's button and back to hoods, a territory on the map, two more people,
+    // OK: the team's week gauge fills.
+    const Installation::Run recruit = inst.play("recruit", orders +
+                                                               click(136, 364) +  // the second order group
+                                                               click(395, 265) +  // its "Recruit"
+                                                               click(435, 412) +  // a lawyer
+                                                               click(497, 412) +  // a hood after all
+                                                               click(505, 95) +   // a territory with hoods
+                                                               click(100, 389) + click(100, 389) +  // people
+                                                               click(264, 390) +  // OK
+                                                               "after 2000 close\n");
+    other.join();
     unsetenv("HOST_LOG");
     ASSERT_EQ(search.code, 0) << search.output;
     const size_t typed = search.output.find("picker search: \"Lind\" found");
@@ -524,6 +539,14 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     EXPECT_NE(premises.output.find("order queued: Buy premises, type 6"), std::string::npos) << premises.output;
     EXPECT_NE(premises.output.find("queued order 0: Buying (type 6), at "), std::string::npos) << premises.output;
     keepLastFrame(premises, "program-picker-premises-order.png");
+
+    ASSERT_EQ(recruit.code, 0) << recruit.output;
+    EXPECT_NE(recruit.output.find("order queued: Recruit, type 15"), std::string::npos) << recruit.output;
+    const std::regex area("queued order 0: Recruiting \\(type 15\\), at -1 -1, ([0-9]+) area cells");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(recruit.output, m, area)) << recruit.output;
+    EXPECT_GT(std::stoi(m[1]), 0) << "no person: the territory travels";
+    keepLastFrame(recruit, "program-recruit-order.png");
 }
 
 

@@ -121,6 +121,11 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A script's click of the strategy game's left button at (x, y), held as its screens read it.
+std::string clickAt(int x, int y, int wait = 1000) {
+    return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+}
+
 /// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
 /// setup's Start Game; the session then starts behind the city video.
 std::string strategyNewGame() {
@@ -128,6 +133,23 @@ std::string strategyNewGame() {
            "after 3000 key Escape\n"
            "after 3000 move 320 97\nafter 500 click left\n"
            "after 3000 move 127 450\nafter 500 click left\n";
+}
+
+/// A new strategy game on to the order tab of the first lieutenant's slot.
+std::string strategyOrderTab() {
+    return strategyNewGame() + "after 20000 move 320 240\n" +
+           clickAt(15, 72) +    // the lieutenants page
+           clickAt(298, 56) +   // his slot
+           clickAt(220, 409);   // the order tab
+}
+
+/// The picker's row refreshes of a run's orders log: rows shown, entries, top row.
+std::vector<std::array<int, 3>> pickerRefreshes(const std::string& output) {
+    static const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
+    std::vector<std::array<int, 3>> r;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), rows); it != std::sregex_iterator(); ++it)
+        r.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    return r;
 }
 
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
@@ -437,25 +459,16 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
-                               click(15, 72) +    // the lieutenants page
-                               click(298, 56) +   // his slot
-                               click(220, 409) +  // the order tab
-                               click(200, 364) +  // the third order group
-                               click(395, 210) +  // its "Bribe"
+    const std::string script = strategyOrderTab() +
+                               clickAt(200, 364) +  // the third order group
+                               clickAt(395, 210) +  // its "Bribe"
                                "after 1000 key PageDown down\nafter 200 key PageDown up\n"
                                "after 2000 close\n";
     setenv("HOST_LOG", "orders:debug", 1);
     const Installation::Run run = inst.play("bribe", script);
     unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
-    std::vector<std::array<int, 3>> refreshes;
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), rows); it != std::sregex_iterator(); ++it)
-        refreshes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    const std::vector<std::array<int, 3>> refreshes = pickerRefreshes(run.output);
     ASSERT_FALSE(refreshes.empty()) << run.output;
     EXPECT_GT(refreshes.front()[0], 0) << "the first page shows names";
     EXPECT_EQ(refreshes.front()[2], 0);
@@ -475,56 +488,43 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
 TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
-    const std::string orders = strategyNewGame() + "after 20000 move 320 240\n" +
-                               click(15, 72) +    // the lieutenants page
-                               click(298, 56) +   // his slot
-                               click(220, 409);   // the order tab
-    const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
-    auto refreshes = [&](const std::string& output) {
-        std::vector<std::array<int, 3>> r;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), rows); it != std::sregex_iterator(); ++it)
-            r.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
-        return r;
-    };
+    const std::string orders = strategyOrderTab();
     setenv("HOST_LOG", "orders:debug", 1);
     const Installation::Run search = inst.play("search", orders +
-                                                             click(200, 364) +  // the third order group
-                                                             click(395, 210) +  // its "Bribe"
-                                                             click(540, 374) +  // the runners
+                                                             clickAt(200, 364) +  // the third order group
+                                                             clickAt(395, 210) +  // its "Bribe"
+                                                             clickAt(540, 374) +  // the runners
                                                              "after 1500 text Lind\n" +
-                                                             click(380, 311) +  // the fourth row
+                                                             clickAt(380, 311) +  // the fourth row
                                                              "after 2000 close\n");
     Installation::Run premises;
     std::thread other([&] {
         premises = inst.play("premises", orders +
-                                             click(72, 364) +   // the first order group
-                                             click(395, 211) +  // its "Buy premises"
-                                             click(380, 269) +  // the first row
-                                             click(480, 140) +  // its block on the overview map
-                                             click(484, 126) +  // the lit building there
-                                             click(264, 390) +  // OK
+                                             clickAt(72, 364) +   // the first order group
+                                             clickAt(395, 211) +  // its "Buy premises"
+                                             clickAt(380, 269) +  // the first row
+                                             clickAt(480, 140) +  // its block on the overview map
+                                             clickAt(484, 126) +  // the lit building there
+                                             clickAt(264, 390) +  // OK
                                              "after 2000 close\n");
     });
     // Recruit: the lawyer's button and back to hoods, a territory on the map, two more people,
     // OK: the team's week gauge fills.
     const Installation::Run recruit = inst.play("recruit", orders +
-                                                               click(136, 364) +  // the second order group
-                                                               click(395, 265) +  // its "Recruit"
-                                                               click(435, 412) +  // a lawyer
-                                                               click(497, 412) +  // a hood after all
-                                                               click(505, 95) +   // a territory with hoods
-                                                               click(100, 389) + click(100, 389) +  // people
-                                                               click(264, 390) +  // OK
+                                                               clickAt(136, 364) +  // the second order group
+                                                               clickAt(395, 265) +  // its "Recruit"
+                                                               clickAt(435, 412) +  // a lawyer
+                                                               clickAt(497, 412) +  // a hood after all
+                                                               clickAt(505, 95) +   // a territory with hoods
+                                                               clickAt(100, 389) + clickAt(100, 389) +  // people
+                                                               clickAt(264, 390) +  // OK
                                                                "after 2000 close\n");
     other.join();
     unsetenv("HOST_LOG");
     ASSERT_EQ(search.code, 0) << search.output;
     const size_t typed = search.output.find("picker search: \"Lind\" found");
     ASSERT_NE(typed, std::string::npos) << search.output;
-    const auto after = refreshes(search.output.substr(typed));
+    const auto after = pickerRefreshes(search.output.substr(typed));
     ASSERT_FALSE(after.empty()) << "the rows follow the search";
     const auto& shown = after.front();
     EXPECT_GT(shown[0], 0);
@@ -533,7 +533,7 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     keepLastFrame(search, "program-picker-search-and-pick.png");
 
     ASSERT_EQ(premises.code, 0) << premises.output;
-    const auto listed = refreshes(premises.output);
+    const auto listed = pickerRefreshes(premises.output);
     ASSERT_FALSE(listed.empty()) << premises.output;
     EXPECT_EQ(listed.front()[0], 11) << "a full page of premises";
     EXPECT_NE(premises.output.find("order queued: Buy premises, type 6"), std::string::npos) << premises.output;

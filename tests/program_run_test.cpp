@@ -485,11 +485,18 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
 // person). Buy premises: the premises rows, one clicked (its building lit and the map centred on
 // it), a click on the overview map (the small map of that block) and one on the lit building,
 // OK: the order is queued and the team's queue dumped. Recruit: a territory picked on the map.
+// The accountant's page opens the picker too.
 TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string orders = strategyOrderTab();
     setenv("HOST_LOG", "orders:debug", 1);
+    // The accountant's page opens the picker on the city's persons from its "Targets" tab.
+    Installation::Run accountant;
+    std::thread first([&] {
+        accountant = inst.play("accountant", strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 130) +
+                                                 clickAt(232, 228) + "after 2000 close\n");
+    });
     const Installation::Run search = inst.play("search", orders +
                                                              clickAt(200, 364) +  // the third order group
                                                              clickAt(395, 210) +  // its "Bribe"
@@ -520,7 +527,14 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
                                                                clickAt(264, 390) +  // OK
                                                                "after 2000 close\n");
     other.join();
+    first.join();
     unsetenv("HOST_LOG");
+    ASSERT_EQ(accountant.code, 0) << accountant.output;
+    const auto offered = pickerRefreshes(accountant.output);
+    ASSERT_FALSE(offered.empty()) << accountant.output;
+    EXPECT_GT(offered.front()[0], 0) << "the officials";
+    keepLastFrame(accountant, "program-accountant-picker.png");
+
     ASSERT_EQ(search.code, 0) << search.output;
     const size_t typed = search.output.find("picker search: \"Lind\" found");
     ASSERT_NE(typed, std::string::npos) << search.output;

@@ -242,6 +242,22 @@ TEST_F(PickerScreen, TypingIntoTheNameFieldTurnsTheRowsToTheFoundName) {
     p.m_pNameField->SetText("Adams");
     m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field + 1000)), 0);
     EXPECT_EQ(p.m_nTopRow, 3) << "another field's text";
+    m_screen->ShowTargetPicker(0);
+    // The business type list's own field alike.
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    b.SetLimits(1, 0);
+    m_screen->ShowBusinessTypeList(1);
+    b.EnterDefaults();
+    b.m_nCategory = -1;
+    ASSERT_EQ(b.SelectCategory(), 1);
+    m_screen->RefreshBusinessTypeRows();
+    ASSERT_NE(b.m_pNameField, nullptr);
+    b.m_pNameField->SetText("Shop 5");
+    m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(FindWindowIndex(b.m_pNameField))), 0);
+    EXPECT_EQ(b.m_bSelectionValid, 1);
+    ASSERT_GE(b.m_nSelected - b.m_nTopRow, 0);
+    EXPECT_EQ(b.m_abRowMarks[b.m_nSelected - b.m_nTopRow], 2) << "the rows were refreshed on the found type";
+    EXPECT_EQ(Text(b.m_apRowLabels[b.m_nSelected - b.m_nTopRow]).rfind("Shop 5", 0), 0u) << "the first of that start";
 }
 
 TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {

@@ -121,6 +121,11 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A script's click of the strategy game's left button at (x, y), held as its screens read it.
+std::string clickAt(int x, int y, int wait = 1000) {
+    return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+}
+
 /// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
 /// setup's Start Game; the session then starts behind the city video.
 std::string strategyNewGame() {
@@ -128,6 +133,23 @@ std::string strategyNewGame() {
            "after 3000 key Escape\n"
            "after 3000 move 320 97\nafter 500 click left\n"
            "after 3000 move 127 450\nafter 500 click left\n";
+}
+
+/// A new strategy game on to the order tab of the first lieutenant's slot.
+std::string strategyOrderTab() {
+    return strategyNewGame() + "after 20000 move 320 240\n" +
+           clickAt(15, 72) +    // the lieutenants page
+           clickAt(298, 56) +   // his slot
+           clickAt(220, 409);   // the order tab
+}
+
+/// The picker's row refreshes of a run's orders log: rows shown, entries, top row.
+std::vector<std::array<int, 3>> pickerRefreshes(const std::string& output) {
+    static const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
+    std::vector<std::array<int, 3>> r;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), rows); it != std::sregex_iterator(); ++it)
+        r.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    return r;
 }
 
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
@@ -437,25 +459,16 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
-                               click(15, 72) +    // the lieutenants page
-                               click(298, 56) +   // his slot
-                               click(220, 409) +  // the order tab
-                               click(200, 364) +  // the third order group
-                               click(395, 210) +  // its "Bribe"
+    const std::string script = strategyOrderTab() +
+                               clickAt(200, 364) +  // the third order group
+                               clickAt(395, 210) +  // its "Bribe"
                                "after 1000 key PageDown down\nafter 200 key PageDown up\n"
                                "after 2000 close\n";
     setenv("HOST_LOG", "orders:debug", 1);
     const Installation::Run run = inst.play("bribe", script);
     unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
-    std::vector<std::array<int, 3>> refreshes;
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), rows); it != std::sregex_iterator(); ++it)
-        refreshes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    const std::vector<std::array<int, 3>> refreshes = pickerRefreshes(run.output);
     ASSERT_FALSE(refreshes.empty()) << run.output;
     EXPECT_GT(refreshes.front()[0], 0) << "the first page shows names";
     EXPECT_EQ(refreshes.front()[2], 0);
@@ -465,6 +478,89 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
         EXPECT_GT(last[2], 0) << "Page Down turned the page";
     }
     keepLastFrame(run, "program-bribe-picker.png");
+}
+
+// The picker as the player works it, beside the map on the right page. Bribe: the runners'
+// category, a name typed into the field (the rows turn to it), a row clicked (the card names the
+// person). Buy premises: the premises rows, one clicked (its building lit and the map centred on
+// it), a click on the overview map (the small map of that block) and one on the lit building,
+// OK: the order is queued and the team's queue dumped. Recruit: a territory picked on the map.
+// The accountant's page opens the picker too.
+TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string orders = strategyOrderTab();
+    setenv("HOST_LOG", "orders:debug", 1);
+    // The accountant's page opens the picker on the city's persons from its "Targets" tab.
+    Installation::Run accountant;
+    std::thread first([&] {
+        accountant = inst.play("accountant", strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 130) +
+                                                 clickAt(232, 228) + "after 2000 close\n");
+    });
+    const Installation::Run search = inst.play("search", orders +
+                                                             clickAt(200, 364) +  // the third order group
+                                                             clickAt(395, 210) +  // its "Bribe"
+                                                             clickAt(540, 374) +  // the runners
+                                                             "after 1500 text Lind\n" +
+                                                             clickAt(380, 311) +  // the fourth row
+                                                             "after 2000 close\n");
+    Installation::Run premises;
+    std::thread other([&] {
+        premises = inst.play("premises", orders +
+                                             clickAt(72, 364) +   // the first order group
+                                             clickAt(395, 211) +  // its "Buy premises"
+                                             clickAt(380, 269) +  // the first row
+                                             clickAt(480, 140) +  // its block on the overview map
+                                             clickAt(484, 126) +  // the lit building there
+                                             clickAt(264, 390) +  // OK
+                                             "after 2000 close\n");
+    });
+    // Recruit: the lawyer's button and back to hoods, a territory on the map, two more people,
+    // OK: the team's week gauge fills.
+    const Installation::Run recruit = inst.play("recruit", orders +
+                                                               clickAt(136, 364) +  // the second order group
+                                                               clickAt(395, 265) +  // its "Recruit"
+                                                               clickAt(435, 412) +  // a lawyer
+                                                               clickAt(497, 412) +  // a hood after all
+                                                               clickAt(505, 95) +   // a territory with hoods
+                                                               clickAt(100, 389) + clickAt(100, 389) +  // people
+                                                               clickAt(264, 390) +  // OK
+                                                               "after 2000 close\n");
+    other.join();
+    first.join();
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(accountant.code, 0) << accountant.output;
+    const auto offered = pickerRefreshes(accountant.output);
+    ASSERT_FALSE(offered.empty()) << accountant.output;
+    EXPECT_GT(offered.front()[0], 0) << "the officials";
+    keepLastFrame(accountant, "program-accountant-picker.png");
+
+    ASSERT_EQ(search.code, 0) << search.output;
+    const size_t typed = search.output.find("picker search: \"Lind\" found");
+    ASSERT_NE(typed, std::string::npos) << search.output;
+    const auto after = pickerRefreshes(search.output.substr(typed));
+    ASSERT_FALSE(after.empty()) << "the rows follow the search";
+    const auto& shown = after.front();
+    EXPECT_GT(shown[0], 0);
+    EXPECT_EQ(shown[2], std::max(0, shown[1] - 11)) << "the Lindqvists are the last names: the last page";
+    EXPECT_NE(search.output.find("picker search: \"L\" found"), std::string::npos) << "the search follows the typing";
+    keepLastFrame(search, "program-picker-search-and-pick.png");
+
+    ASSERT_EQ(premises.code, 0) << premises.output;
+    const auto listed = pickerRefreshes(premises.output);
+    ASSERT_FALSE(listed.empty()) << premises.output;
+    EXPECT_EQ(listed.front()[0], 11) << "a full page of premises";
+    EXPECT_NE(premises.output.find("order queued: Buy premises, type 6"), std::string::npos) << premises.output;
+    EXPECT_NE(premises.output.find("queued order 0: Buying (type 6), at "), std::string::npos) << premises.output;
+    keepLastFrame(premises, "program-picker-premises-order.png");
+
+    ASSERT_EQ(recruit.code, 0) << recruit.output;
+    EXPECT_NE(recruit.output.find("order queued: Recruit, type 15"), std::string::npos) << recruit.output;
+    const std::regex area("queued order 0: Recruiting \\(type 15\\), at -1 -1, ([0-9]+) area cells");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(recruit.output, m, area)) << recruit.output;
+    EXPECT_GT(std::stoi(m[1]), 0) << "no person: the territory travels";
+    keepLastFrame(recruit, "program-recruit-order.png");
 }
 
 

@@ -234,6 +234,7 @@ void CGameScreen::ShowBusinessTypeList(int32_t open) {
     if (open) {
         if (b.m_bOpen) return;
         b.m_bOpen = 1;
+        InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
         b.m_pNameField = CreateTextField(Layout(kLayoutPicker).Field("Target name"));
         if (b.m_pNameField) {
             b.m_pNameField->TakeFocus();
@@ -243,6 +244,7 @@ void CGameScreen::ShowBusinessTypeList(int32_t open) {
     }
     if (!b.m_bOpen) return;
     b.m_bOpen = 0;
+    InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
     if (b.m_pNameField) {
         const int index = FindWindowIndex(b.m_pNameField);
         b.m_pNameField = nullptr;

@@ -196,6 +196,13 @@ void CGameScreen::SetOrderRecipientLine(int32_t chosen) {
 
 // Opening and closing -----------------------------------------------------------------------------
 
+void HideRecruitKinds(CGameScreen& s) {
+    COrderTargetOverlay& o = s.m_OrderOverlay;
+    // The screens repaint only what is marked: without the mark the buttons stay on the page.
+    if (o.m_bKindChoice) s.InvalidateRowPicture(s.Layout(kLayoutLieutenantsRight).Row("Target kinds"));
+    o.m_bKindChoice = 0;
+}
+
 void CGameScreen::SetOrderDialogOpen(int32_t open) {
     COrderTargetOverlay& o = m_OrderOverlay;
     if (open) {
@@ -212,7 +219,7 @@ void CGameScreen::SetOrderDialogOpen(int32_t open) {
     ShowBusinessTypeList(0);
     ShowFrontChooser(0);
     m_TargetPicker.ClearFilter();
-    o.m_bKindChoice = 0;
+    HideRecruitKinds(*this);
     HideOrderAmount();
     o.m_bOptionBox = 0;
     LeaveOrderSelectionModes();
@@ -335,7 +342,7 @@ void CGameScreen::OpenOrderChoice() {
     o.m_bAreaMissing = o.m_bWantsLocation = o.m_bPickingPerson = o.m_bPersonMissing = 0;
     o.m_bBusinessSiteMissing = o.m_bFrontMissing = o.m_bAreaOrPerson = 0;
     o.m_pTargetPerson = nullptr;
-    o.m_bKindChoice = 0;
+    HideRecruitKinds(*this);
     o.m_nQueuedKey = -1;
     o.m_abFullStates[kOptionA] = o.m_abFullStates[kOptionD] = 0;
     o.m_abFullStates[kOptionB] = o.m_abFullStates[kOptionC] = 2;
@@ -764,7 +771,7 @@ void CGameScreen::OrderDialogRelease() {
             ShowBusinessTypeList(0);
             ShowFrontChooser(0);
             m_TargetPicker.ClearFilter();
-            o.m_bKindChoice = 0;
+            HideRecruitKinds(*this);
             HideOrderAmount();
             o.m_bOptionBox = 0;
             LeaveOrderSelectionModes();

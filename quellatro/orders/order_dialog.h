@@ -29,3 +29,7 @@ struct OrderChoiceSetup {
 };
 /// The setup of choice 1..30; an empty one for any other number.
 OrderChoiceSetup GetOrderChoiceSetup(int choice);
+
+class CGameScreen;
+/// The recruit kind buttons go: their row's place on the right page is painted anew.
+void HideRecruitKinds(CGameScreen& s);

@@ -321,13 +321,24 @@ void CGameScreen::IssueOrder() {
     }
     // 5.
     HOST_LOG("orders", Debug, "order queued: %s, type %d, key %d", GetOrderChoiceName(o.m_nChoice), issued.m_Type, key);
+    // The team's whole queue after the issue, oldest first, for the debug log's readers.
+    if (o.m_nCarrierClass == 1 && host::logEnabled("orders", host::LogLevel::Debug))
+        if (CLieutenant* l = Lieutenant(*this); l && c.forEachTeamOrder) {
+            int n = 0;
+            c.forEachTeamOrder(l, [&](COrder& q) {
+                char name[64];
+                FormatOrderTypeName(name, q.m_Type);
+                HOST_LOG("orders", Debug, "queued order %d: %s (type %d), at %d %d, %d area cells, id %u", n++, name,
+                         q.m_Type, q.m_TargetPos.m_X, q.m_TargetPos.m_Y, q.m_Area.CountSet(), q.m_nId);
+            });
+        }
     m_anSelection[4] = -1;
     if (o.m_bShowsCard) {
         LeaveOrderSelectionModes();
         ShowBusinessTypeList(0);
         ShowFrontChooser(0);
         m_TargetPicker.ClearFilter();
-        o.m_bKindChoice = 0;
+        HideRecruitKinds(*this);
         HideOrderAmount();
         o.m_bOptionBox = 0;
         ShowQueuedOrder(key, nullptr);

@@ -63,6 +63,7 @@ void CGameScreen::ShowTargetPicker(int32_t open) {
         if (p.m_bOpen) return;
         p.m_bOpen = 1;
         m_bPickerShown = 1;
+        InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
         p.m_pNameField = CreateTextField(Layout(kLayoutPicker).Field("Target name"));
         if (p.m_pNameField) {
             p.m_pNameField->TakeFocus();
@@ -74,6 +75,8 @@ void CGameScreen::ShowTargetPicker(int32_t open) {
     if (!p.m_bOpen) return;
     p.m_bOpen = 0;
     m_bPickerShown = 0;
+    // The screens repaint only what is marked: the page under the clipboard comes back.
+    InvalidateElement(Layout(kLayoutPicker).Sprite("Target clipboard"));
     if (p.m_pNameField) {
         const int index = FindWindowIndex(p.m_pNameField);
         p.m_pNameField = nullptr;
@@ -447,4 +450,29 @@ void CGameScreen::DropTargetPerson(int32_t id) {
         reselect(own);
     else if (p.m_nCategory == 6 && p.m_nSubChoice == 0)
         reselect(23);
+}
+
+// Name entry ---------------------------------------------------------------------------------
+
+int32_t CGameScreen::TakeNameEntry(int32_t index) {
+    // The field reports every change of its text: the list follows the typing.
+    char text[64];
+    CTargetPicker& p = m_TargetPicker;
+    if (p.m_bOpen && p.m_pNameField && index >= 0 && index == FindWindowIndex(p.m_pNameField)) {
+        p.m_pNameField->GetText(text, sizeof text);
+        const int found = p.FindByName(index, text);
+        HOST_LOG("orders", Debug, "picker search: \"%s\" %s", text, found ? "found" : "not found");
+        if (found) {
+            if (p.m_nMode == 1) RefreshPremisesRows();
+            else RefreshPickerRows();
+        }
+        return 1;
+    }
+    CBusinessTypeList& b = m_BusinessTypeList;
+    if (b.m_bOpen && b.m_pNameField && index >= 0 && index == FindWindowIndex(b.m_pNameField)) {
+        b.m_pNameField->GetText(text, sizeof text);
+        if (b.FindByName(index, text)) RefreshBusinessTypeRows();
+        return 1;
+    }
+    return 0;
 }

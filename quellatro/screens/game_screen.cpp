@@ -412,6 +412,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             if (!NetworkGame()) m_bCloseRequest = 1;
             break;
         case 9:
+            if (TakeNameEntry(index)) break;
             // The save name field's text.
             if (index >= 0 && index == m_SaveSlots.m_nNameField && m_SaveSlots.m_pNameField) {
                 char text[64];

@@ -756,6 +756,9 @@ public:
     void UpdateTargetPicker();
     void ShowPersonOnMap(int32_t index);
     void ShowPremisesOnMap(int32_t index);
+    /// Text typed into the field of window `index`: the picker, then the business type list,
+    /// searches its rows by it when the field is its own. Gives 1 when one of them took it.
+    int32_t TakeNameEntry(int32_t index);
     /// Takes a person who leaves out of the picker's kept lists, before the world changes.
     void DropTargetPerson(int32_t id);
     void ShowBusinessTypeList(int32_t open);

@@ -19,8 +19,6 @@
 
 int32_t CGameScreen::s_nShortcutLatch = 0;
 
-const char* PopupRowName(int choice, int index);
-
 namespace {
 
 ScreenSpriteElement Moved(ScreenSpriteElement e, int dx, int dy) {
@@ -36,8 +34,6 @@ enum : uint8_t {
 };
 
 bool Down(uint8_t key) { return KeyStateTable[key] != 0; }
-
-int PickerPages(int category) { return category == 0 ? 8 : category == 1 || category == 3 ? 7 : 0; }
 
 }  // namespace
 
@@ -276,16 +272,16 @@ int32_t CGameScreen::HitTargetPicker() {
     if (m_nLeftMode == 14) {
         if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), m_DiplomacyPages.m_abChoiceStates)) return c;
     } else {
-        const int cat = p.m_nCategory;
-        if (cat != 2 && p.m_nSubChoice >= 0 && p.m_nSubChoice < PickerPages(cat)) {
-            std::snprintf(name, sizeof name, "Target page %d %d", cat, p.m_nSubChoice);
+        const int mode = p.m_nMode;
+        if (p.m_nCategory >= 0 && p.m_nCategory < PickerPages(mode)) {
+            std::snprintf(name, sizeof name, "Target page %d %d", mode, p.m_nCategory);
             if (int32_t c = HitButtonRowEnabled(t.Row(name), p.m_abSubChoiceStates)) return c;
         }
-        if (cat >= 0 && cat <= 3) {
-            std::snprintf(name, sizeof name, "Target categories %d", cat);
+        if (mode >= 0 && mode <= 3) {
+            std::snprintf(name, sizeof name, "Target categories %d", mode);
             if (int32_t c = HitButtonRowEnabled(t.Row(name), p.m_abCategoryStates)) return c;
         }
-        if (cat == 0 || cat == 1)
+        if (mode == 0 || mode == 1)
             if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), p.m_abModeStates)) return c;
         if (int32_t c = HitElement(t.Sprite("Target all"), 0)) return c;
     }

@@ -447,6 +447,7 @@ void CGameScreen::UpdateLieutenantsPage() {
     // The chosen order group's choices stand open on the right page in the states the order
     // targets give them, the chosen one lit.
     const int32_t group = m_anSelection[2];
+    const int32_t shownGroup = m_anPopupRow[1];
     if (m_bTabB == 1 && group >= 0 && group <= 3) {
         m_anPopupRow[1] = group;
         m_anPopupLit[1] = m_anSelection[4];
@@ -454,6 +455,9 @@ void CGameScreen::UpdateLieutenantsPage() {
     } else {
         m_anPopupRow[1] = m_anPopupLit[1] = -1;
     }
+    // The screens repaint only what is marked: a closed or changed row gives its place back.
+    if (shownGroup != m_anPopupRow[1])
+        if (const char* row = PopupRowName(1, shownGroup)) InvalidateRowPicture(Layout(kLayoutLieutenantsRight).Row(row));
     // 3. Tabs, the team switch, the slot switch and the move button.
     if (m_nRosterCount == 0) m_bTabB = 2;
     else if (m_bTabB == 2) m_bTabB = 0;

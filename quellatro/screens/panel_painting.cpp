@@ -98,10 +98,7 @@ void CGameScreen::Draw() {
             case 11: PaintNewspaperPage(); break;
             case 12: PaintGraphsPage(); break;
             case 13: PaintSaveLoadPage(); break;
-            case 14:
-                PaintDiplomacyPage();
-                PaintTargetPicker();
-                break;
+            case 14: PaintDiplomacyPage(); break;
             default: break;
         }
         switch (m_nRightMode) {
@@ -120,10 +117,11 @@ void CGameScreen::Draw() {
             default: break;
         }
         // The picker's clipboard lies on the right page and takes its clicks before the right
-        // page's map buttons and pop-up rows do: it is painted over them, the corner buttons
-        // (which answer first) stay on top.
-        const bool clipboard = (m_nLeftMode == 3 || m_nLeftMode == 7 || m_nLeftMode == 8) &&
-                               (m_TargetPicker.m_bOpen || (m_nLeftMode == 3 && m_BusinessTypeList.m_bOpen));
+        // page's map buttons, pop-up rows and rival members do: it is painted over them, the
+        // corner buttons (which answer first) stay on top.
+        const bool clipboard =
+            (m_nLeftMode == 3 || m_nLeftMode == 7 || m_nLeftMode == 8 || m_nLeftMode == 14) &&
+            (m_TargetPicker.m_bOpen || (m_nLeftMode == 3 && m_BusinessTypeList.m_bOpen));
         if (clipboard) {
             PaintTargetPicker();
             if (m_nLeftMode == 3) PaintOptionList();
@@ -299,13 +297,6 @@ void CGameScreen::PaintOrderCard() {
 
 // The target picker and the option list --------------------------------------------------------
 
-namespace {
-
-// The page rows of each picker category: 8, 7, none and 7 pages.
-int PickerPages(int category) { return category == 0 ? 8 : category == 1 || category == 3 ? 7 : 0; }
-
-}  // namespace
-
 void CGameScreen::PaintTargetPicker() {
     const CTargetPicker& p = m_TargetPicker;
     if (!p.m_bOpen) return;
@@ -316,15 +307,16 @@ void CGameScreen::PaintTargetPicker() {
         DrawButtonRow(t.Row("Target choice"), m_DiplomacyPages.m_abChoiceStates);
     } else {
         DrawElement(t.Sprite("Target second piece"));
-        const int c = p.m_nCategory;
-        if (c == 0 || c == 1) DrawButtonRow(t.Row("Target choice"), p.m_abModeStates);
+        // The rows follow the mode: its categories, then the current category's sub-choices.
+        const int mode = p.m_nMode;
+        if (mode == 0 || mode == 1) DrawButtonRow(t.Row("Target choice"), p.m_abModeStates);
         char name[32];
-        if (c >= 0 && c <= 3) {
-            std::snprintf(name, sizeof name, "Target categories %d", c);
+        if (mode >= 0 && mode <= 3) {
+            std::snprintf(name, sizeof name, "Target categories %d", mode);
             DrawButtonRow(t.Row(name), p.m_abCategoryStates);
         }
-        if (p.m_nSubChoice >= 0 && p.m_nSubChoice < PickerPages(c)) {
-            std::snprintf(name, sizeof name, "Target page %d %d", c, p.m_nSubChoice);
+        if (p.m_nCategory >= 0 && p.m_nCategory < PickerPages(mode)) {
+            std::snprintf(name, sizeof name, "Target page %d %d", mode, p.m_nCategory);
             DrawButtonRow(t.Row(name), p.m_abSubChoiceStates);
         }
         DrawButton(t.Sprite("Target all"), p.m_abButtonStates[0]);

@@ -143,4 +143,9 @@ struct RowOffsets {
     int16_t buttonWidth, buttonHeight;
 };
 const RowOffsets& GetRowOffsets(int kind, int screenWidth);
-inline constexpr int kRowKindCount = 11;
+inline constexpr int kRowKindCount = 13;
+/// The target picker's categories of a mode that have a row of sub-choices ("Target page m c"):
+/// 8, 7, none and 7.
+inline constexpr int PickerPages(int mode) { return mode == 0 ? 8 : mode == 1 || mode == 3 ? 7 : 0; }
+/// The right page's pop-up row `index` of choice 0 or 1 (kLayoutLieutenantsRight); null for none.
+const char* PopupRowName(int choice, int index);

@@ -18,6 +18,7 @@
 #include "mapview/overview_map_window.h"
 #include "orders/business_type_list.h"
 #include "orders/candidate_pickers.h"
+#include "orders/order_dialog.h"
 #include "orders/target_picker.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
@@ -215,6 +216,50 @@ TEST_F(PickerScreen, TheNameSearchIsCaseSensitiveOnSurnameAndFirstName) {
     EXPECT_EQ(p.FindByName(field + 1000, "Sm"), 0) << "another field";
 }
 
+// What the player types into the picker's field reaches the search through the screen's
+// notification, and the rows turn to the found entry; another field's text is not searched.
+TEST_F(PickerScreen, TypingIntoTheNameFieldTurnsTheRowsToTheFoundName) {
+    for (int i = 0; i < 14; ++i) Citizen(100 + i, i % 3, i % 4);  // 3 Adams, 4 Smith, 4 Smoke, 3 smart
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_EQ(p.ShownCount(), 14);
+    EXPECT_EQ(Row(0).substr(0, 5), "Adams");
+    const int field = FindWindowIndex(p.m_pNameField);
+    ASSERT_GE(field, 0);
+    auto type = [&](const char* text) {
+        p.m_pNameField->SetText(text);
+        m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field)), 0);
+    };
+    type("smart");
+    EXPECT_EQ(p.m_nSelected, 11);
+    EXPECT_EQ(p.m_nTopRow, 3) << "the last page";
+    EXPECT_EQ(Row(0).substr(0, 5), "Smith") << "the rows were refreshed";
+    EXPECT_EQ(Row(8).substr(0, 5), "smart");
+    EXPECT_EQ(p.m_abRowMarks[8], 2);
+    type("Zz");
+    EXPECT_EQ(p.m_bSelectionValid, 0) << "nothing found";
+    EXPECT_EQ(p.m_nTopRow, 3) << "the rows stay";
+    p.m_pNameField->SetText("Adams");
+    m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field + 1000)), 0);
+    EXPECT_EQ(p.m_nTopRow, 3) << "another field's text";
+    m_screen->ShowTargetPicker(0);
+    // The business type list's own field alike.
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    b.SetLimits(1, 0);
+    m_screen->ShowBusinessTypeList(1);
+    b.EnterDefaults();
+    b.m_nCategory = -1;
+    ASSERT_EQ(b.SelectCategory(), 1);
+    m_screen->RefreshBusinessTypeRows();
+    ASSERT_NE(b.m_pNameField, nullptr);
+    b.m_pNameField->SetText("Shop 5");
+    m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(FindWindowIndex(b.m_pNameField))), 0);
+    EXPECT_EQ(b.m_bSelectionValid, 1);
+    ASSERT_GE(b.m_nSelected - b.m_nTopRow, 0);
+    EXPECT_EQ(b.m_abRowMarks[b.m_nSelected - b.m_nTopRow], 2) << "the rows were refreshed on the found type";
+    EXPECT_EQ(Text(b.m_apRowLabels[b.m_nSelected - b.m_nTopRow]).rfind("Shop 5", 0), 0u) << "the first of that start";
+}
+
 TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {
     // A three-tile building of type 5 and two one-tile places of type 6.
     CBuilding* main = Put(11, 11, new CBuilding);
@@ -408,6 +453,83 @@ TEST_F(PickerScreen, TheRowsShowOverTheMapPageAndTheOrderMenu) {
         if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir)
             host::saveScreenshot(std::string(dir) + "/target-picker-over-map-" + std::to_string(right) + ".png");
     }
+}
+
+// The picker lies on the right page below the map windows' area, so that the map beside it
+// shows the highlight and takes the player's picks.
+TEST_F(PickerScreen, ThePickerKeepsOffTheMapArea) {
+    const ScreenLayout& t = m_screen->Layout(kLayoutPicker);
+    const ScreenTextElement& map = m_screen->Layout(kLayoutMap).Text("Map page map area");
+    struct Box {
+        int x, y, w, h;
+    };
+    auto size = [&](uint8_t sheet, uint8_t frame) {
+        CSpriteSet* s = m_screen->m_apSheets[sheet];
+        return s ? std::pair<int, int>{s->GetWidth(frame), s->GetHeight(frame)} : std::pair<int, int>{0, 0};
+    };
+    for (const auto& [name, ref] : t.names) {
+        Box b{};
+        switch (ref.kind) {
+            case LayoutKind::Sprite: {
+                const ScreenSpriteElement& e = t.sprites[ref.index];
+                const auto [w, h] = size(e.sheet, e.frame);
+                b = {e.x, e.y, w, h};
+                break;
+            }
+            case LayoutKind::Row: {
+                const ScreenButtonRow& e = t.rows[ref.index];
+                const auto [w, h] = size(e.sheet, e.frame);
+                b = {e.x, e.y, w, h};
+                break;
+            }
+            case LayoutKind::Text: {
+                const ScreenTextElement& e = t.texts[ref.index];
+                b = {e.x, e.y, e.width, e.height};
+                break;
+            }
+            case LayoutKind::Field: {
+                const ScreenTextFieldElement& e = t.fields[ref.index];
+                b = {e.x, e.y, e.pixelWidth, 16};
+                break;
+            }
+            default: continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_GT(b.w, 0);
+        const bool apart = b.x + b.w <= map.x || b.x >= map.x + map.width || b.y + b.h <= map.y || b.y >= map.y + map.height;
+        EXPECT_TRUE(apart) << b.x << ", " << b.y << ", " << b.w << " x " << b.h;
+        EXPECT_TRUE(b.x >= 328 && b.x + b.w <= 610 && b.y + b.h <= 468) << "on the right page";
+    }
+}
+
+// The screens repaint only what is marked: whatever closes marks its place to be painted anew
+// from the background, so nothing of it stays on the page.
+TEST_F(PickerScreen, ClosingThePanelsGivesTheirPlaceBack) {
+    const ScreenSpriteElement& clip = m_screen->Layout(kLayoutPicker).Sprite("Target clipboard");
+    const ScreenButtonRow& kinds = m_screen->Layout(kLayoutLieutenantsRight).Row("Target kinds");
+    auto marked = [&](int x, int y) {
+        const host::Rect& r = m_screen->m_rcDirty;
+        return m_screen->m_bRedraw && m_screen->m_bRestoreBack && r.left <= x && r.top <= y && r.right > x &&
+               r.bottom > y;
+    };
+    auto unmark = [&] { m_screen->m_bRedraw = m_screen->m_bRestoreBack = 0; };
+    const int cx = clip.x + m_screen->m_nOriginX + 10, cy = clip.y + m_screen->m_nOriginY + 10;
+    m_screen->ShowTargetPicker(1);
+    unmark();
+    m_screen->ShowTargetPicker(0);
+    EXPECT_TRUE(marked(cx, cy)) << "the picker";
+    m_screen->ShowBusinessTypeList(1);
+    unmark();
+    m_screen->ShowBusinessTypeList(0);
+    EXPECT_TRUE(marked(cx, cy)) << "the business type list";
+    m_screen->m_OrderOverlay.m_bKindChoice = 1;
+    unmark();
+    HideRecruitKinds(*m_screen);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bKindChoice, 0);
+    EXPECT_TRUE(marked(kinds.x + m_screen->m_nOriginX + 4, kinds.y + m_screen->m_nOriginY + 4)) << "the recruit buttons";
+    unmark();
+    HideRecruitKinds(*m_screen);
+    EXPECT_FALSE(m_screen->m_bRedraw) << "already hidden: nothing to paint";
 }
 
 // The business type list ------------------------------------------------------------------

@@ -233,7 +233,7 @@ TEST_F(HotSpots, ADisabledButtonAnswersNothingButKeepsItsHover) {
 TEST_F(HotSpots, PanelBackgroundsAnswerNine) {
     Pages(3, 1);
     m_screen->m_TargetPicker.m_bOpen = 1;
-    Mouse(590, 300);  // the clipboard beside its lines, under no button
+    Mouse(520, 240);  // the clipboard between the mode row and the close button
     EXPECT_EQ(m_screen->HitTest(), 9);
     m_screen->m_TargetPicker.m_bOpen = 0;
     m_screen->m_BusinessTypeList.m_bOpen = 1;
@@ -247,14 +247,14 @@ TEST_F(HotSpots, PanelBackgroundsAnswerNine) {
     m_screen->m_pPlacement = nullptr;
 }
 
-// A picker in category 0 on page 2 tests its page row and the category row: the other rows
-// under the pointer answer nothing.
+// A picker in mode 0 on category 2 tests that category's sub-choice row and the mode's
+// category row: the other rows under the pointer answer nothing.
 TEST_F(HotSpots, ThePickerTestsOnlyItsCategorysRows) {
     Pages(3, 1);
     CTargetPicker& p = m_screen->m_TargetPicker;
     p.m_bOpen = 1;
-    p.m_nCategory = 0;
-    p.m_nSubChoice = 2;
+    p.m_nMode = 0;
+    p.m_nCategory = 2;
     // Every category on offer, whatever the small world's lists hold.
     std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     const ScreenLayout& t = L(kLayoutPicker);
@@ -265,7 +265,7 @@ TEST_F(HotSpots, ThePickerTestsOnlyItsCategorysRows) {
     EXPECT_EQ(m_screen->HitTest(), 9);
     AtButton(t.Row("Target categories 0"), 2);
     EXPECT_EQ(m_screen->HitTest(), 794);
-    p.m_nCategory = 2;
+    p.m_nMode = 2;
     AtButton(t.Row("Target categories 2"), 1);
     EXPECT_EQ(m_screen->HitTest(), 793);
     EXPECT_EQ(m_screen->m_nHoverText, 300);

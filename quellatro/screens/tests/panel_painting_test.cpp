@@ -59,6 +59,8 @@ TEST_F(PaintedPages, EachModePairRunsItsPainters) {
     // The picker's clipboard lies on the right page: it goes over the map page's buttons.
     EXPECT_EQ(Frame(3, 4), (Log{"PaintLieutenantsPage", "PaintOrderCard", "PaintSmallMapRight", "PaintRightPageLayer",
                                 "PaintTargetPicker", "PaintOptionList"}));
+    // And over the rival members beside the diplomacy page.
+    EXPECT_EQ(Frame(14, 14), (Log{"PaintDiplomacyPage", "PaintRivalMembersPage", "PaintTargetPicker"}));
 }
 
 // Painting runs under the world lock (taken again when the frame holds it) and leaves the screen
@@ -194,13 +196,14 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     EXPECT_EQ(ButtonFill(up), kPanelButton[2]);
 }
 
-// A picker page beyond the category's last draws the category row and button 173, no page row.
+// A category beyond the mode's last with sub-choices draws the mode's category row and button
+// 173, no sub-choice row.
 TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     const ScreenLayout& t = L(kLayoutPicker);
     CTargetPicker& p = m_screen->m_TargetPicker;
     p.m_bOpen = 1;
-    p.m_nCategory = 1;
-    p.m_nSubChoice = 7;
+    p.m_nMode = 1;
+    p.m_nCategory = 7;
     // Every category on offer, whatever the small world's lists hold.
     std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
     FillBack(0);
@@ -208,18 +211,43 @@ TEST_F(PaintedPages, ThePickerDrawsNoPageRowBeyondTheCategorysLast) {
     EXPECT_EQ(RowButton(t.Row("Target categories 1"), 0), kPanelButton[0]);
     EXPECT_EQ(ButtonFill(t.Sprite("Target all")), kPanelButton[0]);
     EXPECT_NE(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[0]);
-    p.m_nSubChoice = 6;
+    p.m_nCategory = 6;
     p.m_abSubChoiceStates[0] = 2;
     FillBack(0);
     Frame(3, 1);
     EXPECT_EQ(RowButton(t.Row("Target page 1 6"), 0), kPanelButton[2]);
-    // Category 2 has no pages; the diplomacy page shows only the choice row.
-    p.m_nCategory = 2;
-    p.m_nSubChoice = 0;
+    // Mode 2 has no sub-choice rows; the diplomacy page shows only the choice row.
+    p.m_nMode = 2;
+    p.m_nCategory = 0;
     FillBack(0);
     Frame(14, 1);
     EXPECT_NE(ButtonFill(t.Sprite("Target all")), kPanelButton[0]) << "no 173 on the diplomacy page";
     EXPECT_EQ(RowButton(t.Row("Target choice"), 0), kPanelTab[0]);
+}
+
+// Each mode shows its own row of categories and the current category's row of sub-choices, the
+// persons and premises modes also the mode row; the current category is lit.
+TEST_F(PaintedPages, ThePickerShowsTheRowsOfItsMode) {
+    const ScreenLayout& t = L(kLayoutPicker);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.m_bOpen = 1;
+    std::fill(std::begin(p.m_abCategoryStates), std::end(p.m_abCategoryStates), 0);
+    p.m_abCategoryStates[1] = 1;
+    p.m_abModeStates[0] = 1;
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        p.m_nMode = mode;
+        p.m_nCategory = 1;
+        FillBack(0);
+        Frame(3, 1);
+        const std::string categories = "Target categories " + std::to_string(mode);
+        EXPECT_EQ(RowButton(t.Row(categories), 0), kPanelButton[0]);
+        EXPECT_EQ(RowButton(t.Row(categories), 1), kPanelButton[1]);
+        if (mode != 2) {
+            EXPECT_EQ(RowButton(t.Row("Target page " + std::to_string(mode) + " 1"), 0), kPanelButton[0]);
+        }
+        EXPECT_EQ(RowButton(t.Row("Target choice"), 0) == kPanelTab[1], mode < 2) << "the mode row";
+    }
 }
 
 // The lights answer the map window's view flags, which the screen set keeps a copy of.

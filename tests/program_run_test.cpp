@@ -432,6 +432,59 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 }
 
 
+// On the city map a band catches a member of the player's gang, walking out with his crew on
+// the order the order dialog gave them, and the go-to tool (F4) sends him to a street. The hood
+// orders window (the strip's orders icon) lists him and, switched to its orders view, the
+// status of his order; the order messages' panel (F8) opens over the map. The walkers move on
+// the city's own thread, so the band is drawn a few times and the frames differ from run to
+// run: the windows' rows are checked in the log, the last frame kept (HOST_SCREENSHOT_DIR).
+TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersWindow) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const auto click = [](int x, int y, int wait = 1000) {
+        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+    };
+    const auto key = [](const char* k, int wait = 500) {
+        return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
+    };
+    std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+                         click(15, 72) + click(298, 56) + click(220, 409) + click(136, 364) + click(397, 283) +
+                         click(520, 60) + click(420, 90) + click(264, 390) +  // the crew's "Go to", OK
+                         click(556, 450, 2000) +  // Begin the war
+                         click(266, 266, 2000);   // Yes
+    const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
+    for (int tries = 0; tries < 5; ++tries) script += band + key("F4", 4500) + click(580, 110, 500);  // a street
+    script += click(160, 29, 2000) +   // the hood orders window
+              click(555, 121, 2000) +  // its orders view
+              key("F8", 2000) +        // the order messages
+              "after 3000 close\n";
+    setenv("HOST_LOG", "orders:debug,session:debug", 1);
+    const Installation::Run run = inst.play("walk", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::regex mapOrder("map order: command 10, type 0, ([0-9]+) selected");
+    int sent = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), mapOrder); it != std::sregex_iterator(); ++it)
+        if (std::stoi((*it)[1]) > 0) ++sent;
+    EXPECT_GT(sent, 0) << run.output;
+    // The names view first, then the orders view: one status line (tab-led) per order.
+    const size_t names = run.output.find("orders window: names view, ");
+    const size_t orders = run.output.find("orders window: orders view, ");
+    ASSERT_NE(names, std::string::npos) << run.output;
+    ASSERT_NE(orders, std::string::npos) << run.output;
+    EXPECT_LT(names, orders);
+    const std::regex row("orders window row: \t(.+)");
+    std::vector<std::string> statuses;
+    for (auto it = std::sregex_iterator(run.output.begin() + static_cast<std::ptrdiff_t>(orders), run.output.end(), row);
+         it != std::sregex_iterator(); ++it)
+        statuses.push_back((*it)[1]);
+    ASSERT_FALSE(statuses.empty()) << run.output;
+    for (const std::string& s : statuses) EXPECT_NE(s, "No current orders.") << run.output;
+    EXPECT_NE(run.output.find("CreateGameWindow 21 "), std::string::npos) << "the message window";
+    keepLastFrame(run, "program-map-orders.png");
+}
+
+
 // The order menu's "Bribe" opens the target picker on the right page; Page Down turns its page.
 // The rows are filled on both pages and the last frame shows them (HOST_SCREENSHOT_DIR keeps it).
 TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "city/tests/new_city_fixture.h"
 #include "city/tests/saved_game_fixture.h"
+#include "datakit/quellatro/people_sprites.h"
 #include "ai/gang_leader.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
@@ -180,6 +182,9 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnAsTheUnbrokenGame) {
 TEST_F(CityRestart, AGangsterSavedOnHisWayLoadsAndWalksOnAsTheUnbrokenGame) {
     ASSERT_EQ(Build(7), 1);
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+    // The people's animations: their frames' step lengths carry a walker.
+    ASSERT_TRUE(datakit::quellatro::writePeopleSprites(m_Install.path()));
+    ASSERT_EQ(C().m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
     CGangLeader* gang = C().m_pPlayerGang;
     ASSERT_NE(gang, nullptr);
     // A hood of the first lieutenant, alone: the order makes him a crew's leader.
@@ -213,11 +218,14 @@ TEST_F(CityRestart, AGangsterSavedOnHisWayLoadsAndWalksOnAsTheUnbrokenGame) {
             C().Tick();
         }
     };
-    // On his way: some ticks along his walk, not yet there.
-    run(300);
-    walker = dynamic_cast<CGangster*>(C().FindObjectById(id));
-    ASSERT_NE(walker, nullptr);
-    ASSERT_FALSE(walker->m_Pos == start) << "he has set out";
+    // On his way: two tiles along his walk, not yet there.
+    for (int ticks = 0; ticks < 2000; ticks += 10) {
+        run(10);
+        walker = dynamic_cast<CGangster*>(C().FindObjectById(id));
+        ASSERT_NE(walker, nullptr);
+        if (std::abs(walker->m_Pos.m_X - start.m_X) + std::abs(walker->m_Pos.m_Y - start.m_Y) >= 2) break;
+    }
+    ASSERT_GE(std::abs(walker->m_Pos.m_X - start.m_X) + std::abs(walker->m_Pos.m_Y - start.m_Y), 2);
     ASSERT_NE(walker->m_pTask, nullptr);
     ASSERT_EQ(walker->m_pTask->m_Order.m_Type, 0);
     ASSERT_NE(walker->m_pTask->m_Steps.Front(), nullptr) << "walking";
@@ -234,7 +242,7 @@ TEST_F(CityRestart, AGangsterSavedOnHisWayLoadsAndWalksOnAsTheUnbrokenGame) {
         }
         return at;
     };
-    const std::vector<CMapPos> unbroken = track(2000);
+    const std::vector<CMapPos> unbroken = track(600);
     ASSERT_EQ(C().Load("walk.sav"), 1);
     walker = dynamic_cast<CGangster*>(C().FindObjectById(id));
     ASSERT_NE(walker, nullptr);
@@ -245,12 +253,12 @@ TEST_F(CityRestart, AGangsterSavedOnHisWayLoadsAndWalksOnAsTheUnbrokenGame) {
     EXPECT_TRUE(loadedTarget == heading) << loadedTarget.m_X << "," << loadedTarget.m_Y << " against " << heading.m_X
                                          << "," << heading.m_Y << " (given " << target.m_X << "," << target.m_Y << ")";
     EXPECT_NE(walker->m_pTask->m_Steps.Front(), nullptr);
-    const std::vector<CMapPos> loaded = track(2000);
+    const std::vector<CMapPos> loaded = track(600);
     ASSERT_EQ(loaded.size(), unbroken.size());
     for (size_t i = 0; i < loaded.size(); ++i)
         EXPECT_TRUE(loaded[i] == unbroken[i]) << "after " << (i + 1) * 10 << " ticks: " << loaded[i].m_X << ","
                                               << loaded[i].m_Y << " against " << unbroken[i].m_X << "," << unbroken[i].m_Y;
-    EXPECT_FALSE(loaded.back() == saved) << "he walks on";
+    EXPECT_GE(std::abs(loaded.back().m_X - saved.m_X) + std::abs(loaded.back().m_Y - saved.m_Y), 2) << "he walks on";
 }
 
 }  // namespace

@@ -449,7 +449,7 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersWindow) {
     };
     std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
                          click(15, 72) + click(298, 56) + click(220, 409) + click(136, 364) + click(397, 283) +
-                         click(520, 60) + click(420, 90) + click(264, 390) +  // the crew's "Go to", OK
+                         click(520, 60) + click(420, 90) + click(138, 414) + click(264, 390) +  // "Go to", reported, OK
                          click(556, 450, 2000) +  // Begin the war
                          click(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
@@ -457,7 +457,7 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersWindow) {
     script += click(160, 29, 2000) +   // the hood orders window
               click(555, 121, 2000) +  // its orders view
               key("F8", 2000) +        // the order messages
-              "after 3000 close\n";
+              "after 180000 close\n";
     setenv("HOST_LOG", "orders:debug,session:debug", 1);
     const Installation::Run run = inst.play("walk", script);
     unsetenv("HOST_LOG");
@@ -481,6 +481,10 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersWindow) {
     ASSERT_FALSE(statuses.empty()) << run.output;
     for (const std::string& s : statuses) EXPECT_NE(s, "No current orders.") << run.output;
     EXPECT_NE(run.output.find("CreateGameWindow 21 "), std::string::npos) << "the message window";
+    // The crew's reported order tells of its progress there.
+    const std::regex message("message window: [0-9]+ of [0-9]+: Message: (I'm about to start the .+ order\\.|"
+                             "I've completed the .+ order\\.|I'm waiting to do the .+ order\\.|.+ order failed\\.)");
+    EXPECT_TRUE(std::regex_search(run.output, message)) << run.output;
     keepLastFrame(run, "program-map-orders.png");
 }
 

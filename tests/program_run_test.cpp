@@ -433,12 +433,13 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 
 
 // On the city map a band catches a member of the player's gang, walking out with his crew on
-// the order the order dialog gave them, and the go-to tool (F4) sends him to a street. The hood
-// orders window (the strip's orders icon) lists him and, switched to its orders view, the
-// status of his order; the order messages' panel (F8) opens over the map. The walkers move on
-// the city's own thread, so the band is drawn a few times and the frames differ from run to
-// run: the windows' rows are checked in the log, the last frame kept (HOST_SCREENSHOT_DIR).
-TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersWindow) {
+// the order the order dialog gave them (with its report option on), and the go-to tool (F4)
+// sends him to a street. The hood orders window (the strip's orders icon) lists him and,
+// switched to its orders view, the status of his order; the order messages' panel (F8) opens
+// over the map and shows what the crew reports. The walkers move on the city's own thread, so
+// the band is drawn a few times and the frames differ from run to run: the windows' rows are
+// checked in the log, the last frame kept (HOST_SCREENSHOT_DIR).
+TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const auto click = [](int x, int y, int wait = 1000) {

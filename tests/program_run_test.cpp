@@ -121,6 +121,16 @@ std::string pointAt(int x, int y, int wait = 1000) {
            std::to_string(y / 2) + "\n";
 }
 
+/// A click of the strategy game's left button at (x, y), held as its screens read it.
+std::string click(int x, int y, int wait = 1000) {
+    return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
+}
+
+/// A short press of a key after `wait` ms.
+std::string keyPress(const char* k, int wait = 500) {
+    return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
+}
+
 /// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
 /// setup's Start Game; the session then starts behind the city video.
 std::string strategyNewGame() {
@@ -394,9 +404,6 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
 TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMemberOn) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
     std::string script =
         strategyNewGame() +
         "after 20000 move 320 240\n" +
@@ -442,22 +449,16 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
-    const auto key = [](const char* k, int wait = 500) {
-        return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
-    };
     std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
                          click(15, 72) + click(298, 56) + click(220, 409) + click(136, 364) + click(397, 283) +
                          click(520, 60) + click(420, 90) + click(138, 414) + click(264, 390) +  // "Go to", reported, OK
                          click(556, 450, 2000) +  // Begin the war
                          click(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
-    for (int tries = 0; tries < 5; ++tries) script += band + key("F4", 4500) + click(580, 110, 500);  // a street
+    for (int tries = 0; tries < 5; ++tries) script += band + keyPress("F4", 4500) + click(580, 110, 500);  // a street
     script += click(160, 29, 2000) +   // the hood orders window
               click(555, 121, 2000) +  // its orders view
-              key("F8", 2000) +        // the order messages
+              keyPress("F8", 2000) +        // the order messages
               "after 180000 close\n";
     setenv("HOST_LOG", "orders:debug,session:debug", 1);
     const Installation::Run run = inst.play("walk", script);
@@ -495,9 +496,6 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows
 TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
     const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
                                click(15, 72) +    // the lieutenants page
                                click(298, 56) +   // his slot
@@ -531,9 +529,6 @@ namespace {
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
 /// name typed and taken, and the confirming arrow.
 std::string saveIntoSlot(int slot, const std::string& name) {
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
     return click(622, 250) + click(82, 70) + click(410, 62 + 26 * (slot - 1)) + "after 1500 text " + name +
            "\nafter 500 key Return down\nafter 200 key Return up\n" + click(572, 70) + "after 5000 close\n";
 }

@@ -126,6 +126,11 @@ std::string clickAt(int x, int y, int wait = 1000) {
     return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
 }
 
+/// A short press of a key after `wait` ms.
+std::string keyPress(const char* k, int wait = 500) {
+    return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
+}
+
 /// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
 /// setup's Start Game; the session then starts behind the city video.
 std::string strategyNewGame() {
@@ -416,25 +421,22 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
 TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMemberOn) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
     std::string script =
         strategyNewGame() +
         "after 20000 move 320 240\n" +
-        click(15, 72) +    // the lieutenants page
-        click(298, 56) +   // his slot
-        click(220, 409) +  // the order tab
-        click(136, 364) +  // the second order group
-        click(397, 283) +  // its "Go to"
-        click(520, 60) +   // the overview map: a block, shown close up
-        click(420, 90) +   // a corner there
-        click(264, 390) +  // OK
-        click(556, 450, 2000) +  // Begin the war
-        click(266, 266, 2000);   // Yes
+        clickAt(15, 72) +    // the lieutenants page
+        clickAt(298, 56) +   // his slot
+        clickAt(220, 409) +  // the order tab
+        clickAt(136, 364) +  // the second order group
+        clickAt(397, 283) +  // its "Go to"
+        clickAt(520, 60) +   // the overview map: a block, shown close up
+        clickAt(420, 90) +   // a corner there
+        clickAt(264, 390) +  // OK
+        clickAt(556, 450, 2000) +  // Begin the war
+        clickAt(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
     for (int tries = 0; tries < 5; ++tries)
-        script += band + "after 4500 key F4 down\nafter 300 key F4 up\n" + click(580, 110, 500);  // a street
+        script += band + "after 4500 key F4 down\nafter 300 key F4 up\n" + clickAt(580, 110, 500);  // a street
     script += "after 8000 close\n";
     setenv("HOST_LOG", "orders:debug", 1);
     const Installation::Run run = inst.play("order", script);
@@ -451,6 +453,58 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
     }
     EXPECT_EQ(given, 5) << run.output;
     EXPECT_GT(sent, 0) << run.output;
+}
+
+
+// On the city map a band catches a member of the player's gang, walking out with his crew on
+// the order the order dialog gave them (with its report option on), and the go-to tool (F4)
+// sends him to a street. The hood orders window (the strip's orders icon) lists him and,
+// switched to its orders view, the status of his order; the order messages' panel (F8) opens
+// over the map and shows what the crew reports. The walkers move on the city's own thread, so
+// the band is drawn a few times and the frames differ from run to run: the windows' rows are
+// checked in the log, the last frame kept (HOST_SCREENSHOT_DIR).
+TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+                         clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) +
+                         clickAt(520, 60) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
+                         clickAt(556, 450, 2000) +  // Begin the war
+                         clickAt(266, 266, 2000);   // Yes
+    const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
+    for (int tries = 0; tries < 5; ++tries) script += band + keyPress("F4", 4500) + clickAt(580, 110, 500);  // a street
+    script += clickAt(160, 29, 2000) +   // the hood orders window
+              clickAt(555, 121, 2000) +  // its orders view
+              keyPress("F8", 2000) +        // the order messages
+              "after 180000 close\n";
+    setenv("HOST_LOG", "orders:debug,session:debug", 1);
+    const Installation::Run run = inst.play("walk", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::regex mapOrder("map order: command 10, type 0, ([0-9]+) selected");
+    int sent = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), mapOrder); it != std::sregex_iterator(); ++it)
+        if (std::stoi((*it)[1]) > 0) ++sent;
+    EXPECT_GT(sent, 0) << run.output;
+    // The names view first, then the orders view: one status line (tab-led) per order.
+    const size_t names = run.output.find("orders window: names view, ");
+    const size_t orders = run.output.find("orders window: orders view, ");
+    ASSERT_NE(names, std::string::npos) << run.output;
+    ASSERT_NE(orders, std::string::npos) << run.output;
+    EXPECT_LT(names, orders);
+    const std::regex row("orders window row: \t(.+)");
+    std::vector<std::string> statuses;
+    for (auto it = std::sregex_iterator(run.output.begin() + static_cast<std::ptrdiff_t>(orders), run.output.end(), row);
+         it != std::sregex_iterator(); ++it)
+        statuses.push_back((*it)[1]);
+    ASSERT_FALSE(statuses.empty()) << run.output;
+    for (const std::string& s : statuses) EXPECT_NE(s, "No current orders.") << run.output;
+    EXPECT_NE(run.output.find("CreateGameWindow 21 "), std::string::npos) << "the message window";
+    // The crew's reported order tells of its progress there.
+    const std::regex message("message window: [0-9]+ of [0-9]+: Message: (I'm about to start the .+ order\\.|"
+                             "I've completed the .+ order\\.|I'm waiting to do the .+ order\\.|.+ order failed\\.)");
+    EXPECT_TRUE(std::regex_search(run.output, message)) << run.output;
+    keepLastFrame(run, "program-map-orders.png");
 }
 
 
@@ -616,20 +670,17 @@ size_t findFrom(const std::string& output, const std::string& text, size_t from)
 TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningOpensOnTheNewspaper) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
     Script script;
     script.add(strategyNewGame() + "after 20000 move 320 240\n");
-    const int begin = script.add(click(556, 450));  // Begin the working week
-    script.add(click(266, 266, 2000));               // Yes
+    const int begin = script.add(clickAt(556, 450));  // Begin the working week
+    script.add(clickAt(266, 266, 2000));               // Yes
     script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
     const int faster = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
     for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
-    const int reports = script.add(click(622, 127, 3000));
-    const int lieutenants = script.add(click(15, 72, 3000));
-    script.add(click(232, 228, 2000));  // last week's events
+    const int reports = script.add(clickAt(622, 127, 3000));
+    const int lieutenants = script.add(clickAt(15, 72, 3000));
+    script.add(clickAt(232, 228, 2000));  // last week's events
     const int end = script.add("after 3000 close\n");
     setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug", 1);
     const Installation::Run run = inst.play("week", script.text());
@@ -707,11 +758,8 @@ namespace {
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
 /// name typed and taken, and the confirming arrow.
 std::string saveIntoSlot(int slot, const std::string& name) {
-    const auto click = [](int x, int y, int wait = 1000) {
-        return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-    };
-    return click(622, 250) + click(82, 70) + click(410, 62 + 26 * (slot - 1)) + "after 1500 text " + name +
-           "\nafter 500 key Return down\nafter 200 key Return up\n" + click(572, 70) + "after 5000 close\n";
+    return clickAt(622, 250) + clickAt(82, 70) + clickAt(410, 62 + 26 * (slot - 1)) + "after 1500 text " + name +
+           "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(572, 70) + "after 5000 close\n";
 }
 
 /// The chunks of a saved game by id, none when it does not load.

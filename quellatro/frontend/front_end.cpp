@@ -260,7 +260,7 @@ void CFrontEnd::Leave() {
     m_pBackground.reset();
 }
 
-void CFrontEnd::OnCommand(host::Window* control, int notification) {
+void CFrontEnd::OnCommand(int /*controlId*/, host::Window* control, int notification) {
     if (!control || !FindElement(control)) return;
     switch (m_Page) {
         case 1:

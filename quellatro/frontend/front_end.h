@@ -70,9 +70,10 @@ public:
     int32_t Idle(GameSetup& out);
     /// Switches the system cursor off, fades out and releases the background surface.
     void Leave();
-    /// A control's WM_COMMAND: its window and notification (0 click or scroll-bar change, 1
-    /// selection change, 2 double click, 768 edit change). A window of no element is ignored.
-    void OnCommand(host::Window* control, int notification);
+    /// A control's WM_COMMAND: its id, its window and notification (0 click or scroll-bar
+    /// change, 1 selection change, 2 double click, 768 edit change). The page finds the control
+    /// by its window (ids repeat between pages); a window of no element is ignored.
+    void OnCommand(int controlId, host::Window* control, int notification);
     /// Shows a page background: the bitmap's palette becomes the page palette when taken; with
     /// no name the current one is loaded again.
     void SetBackground(host::Window* window, const char* bitmapName, int32_t takePalette);

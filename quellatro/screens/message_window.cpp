@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "map/list_walk.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -316,6 +317,8 @@ void CMessageWindow::RenderText() {
     if (m->tileX >= 0 && m->tileX < w && m->tileY >= 0 && m->tileY < h) State(kCentre) = 0;
     State(kDelete) = 0;
     if (CMessageLog* log = Log()) log->SetLastShown(m_nCategory, m->serial);
+    HOST_LOG("orders", Debug, "message window: %d of %d: %s", m_nPosition, m_nCount,
+             m->text.substr(m->text.rfind('\n') + 1).c_str());
     m_bRedraw = 1;
 }
 

@@ -8,6 +8,7 @@
 #include "city/city.h"
 #include "city/economy.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "mapview/open_window_list.h"
@@ -324,6 +325,8 @@ void COrdersWindow::ShowRows(const std::vector<Row>& rows) {
         m_RowPersons.push_back(r.person);
         m_RowOrderIds.push_back(OrderId(r.person));
     }
+    HOST_LOG("orders", Debug, "orders window: %s view, %d rows", m_bNamesView ? "names" : "orders", m_nRowCount);
+    for (const Row& r : rows) HOST_LOG("orders", Debug, "orders window row: %s", r.text.c_str());
     if (!m_pList) return;
     if (m_nRowCount > 0) {
         m_pList->SetItemCount(m_nRowCount);
@@ -406,6 +409,9 @@ void COrdersWindow::LayoutButtons() {
     const int32_t left1 = (W / 2 - w) / 2, left2 = W / 2 + (W / 2 - w) / 2;
     m_rcButton1 = host::Rect{left1, top, left1 + w, top + h};
     m_rcButton2 = host::Rect{left2, top, left2 + w, top + h};
+    int32_t x = 0, y = 0;
+    ClientToScreen(m_rcButton2.left, m_rcButton2.top, &x, &y);
+    HOST_LOG("orders", Debug, "orders window: orders view button at %d, %d (%d x %d)", x, y, w, h);
 }
 
 void COrdersWindow::FitToList() {

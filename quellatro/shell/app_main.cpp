@@ -172,7 +172,8 @@ intptr_t MainWndProc(host::Window& window, uint32_t message, uintptr_t wParam, i
             return 0;
         case msg::kCommand:
             if (g_pFrontEnd)
-                g_pFrontEnd->OnCommand(reinterpret_cast<host::Window*>(lParam), static_cast<int>((wParam >> 16) & 0xFFFF));
+                g_pFrontEnd->OnCommand(static_cast<int>(wParam & 0xFFFF), reinterpret_cast<host::Window*>(lParam),
+                                       static_cast<int>((wParam >> 16) & 0xFFFF));
             return 0;
         case msg::kSysCommand:
             if ((wParam & 0xFFF0) != msg::kScKeyMenu) host::defWindowProc(window, message, wParam, lParam);

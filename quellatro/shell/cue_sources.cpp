@@ -8,6 +8,7 @@
 #include "map/entity.h"
 #include "people/city_officials.h"
 #include "people/person.h"
+#include "people/task.h"
 #include "map/map_tile.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
@@ -48,7 +49,21 @@ bool GetCueObjectInfo(CMapObject* object, CueObjectInfo& out) {
         // The speed is the motion byte: 0 standing, the truck tells 1 from 2 or more.
         out.motion = vehicle->m_Speed;
         if (auto* train = dynamic_cast<CTrain*>(object)) out.trainMotion = train->m_State;
-        if (auto* car = dynamic_cast<CCar*>(object)) out.carModel = car->m_Model;
+        if (auto* car = dynamic_cast<CCar*>(object)) {
+            // A car is heard pulling out (manoeuvres 3 and 9) and taking a fast turn (6 and 7)
+            // by the manoeuvre it runs and the step it has reached.
+            out.carModel = car->m_Model;
+            out.actionCode = car->m_Manoeuvre;
+            out.stateBit1 = (car->m_Flags & 2) != 0;
+            out.stage = car->m_ManoeuvreStep;
+            // The siren sounds while an investigator aboard works his order's third stage (an
+            // arrest's drive to the station).
+            for (CListNode<CPerson>* n = car->m_Passengers.m_Head; n; n = n->m_Next) {
+                const CPerson* rider = n->m_Element;
+                if (rider && rider->m_Kind == 18 && rider->m_pTask && rider->m_pTask->m_Order.GetStage() == 3)
+                    ++out.carriedTargets;
+            }
+        }
     }
     // A person's animation is its action, the column of the animation table.
     if (auto* person = AsPerson(object)) out.animation = person->m_Variant;

@@ -24,11 +24,11 @@ struct CueObjectInfo {
     // Vehicles.
     uint8_t motion = 0;
     uint8_t trainMotion = 0;
-    uint8_t actionCode = 0;
-    bool stateBit1 = false;
-    uint8_t stage = 0;
+    int16_t actionCode = 0;   ///< a car's running manoeuvre
+    bool stateBit1 = false;   ///< a manoeuvre is running
+    uint16_t stage = 0;       ///< the manoeuvre's step
     uint8_t carModel = 0;
-    int carriedTargets = 0;  ///< carried persons of kind 18 whose target's state byte is 3
+    int carriedTargets = 0;  ///< carried police investigators whose order is at its stage 3
     // Persons.
     uint32_t status = 0;  ///< 0 Alive, 1 Dying, ...
     int woman = 0;

@@ -219,7 +219,7 @@ TEST_F(FrontEndMachine, CommandsOfWindowsOutsideThePageDoNothing) {
     Enter();
     GameSetup out;
     for (host::Window* stale : {m_window, reinterpret_cast<host::Window*>(uintptr_t{0x5000})}) {
-        m_frontEnd->OnCommand(stale, 0);
+        m_frontEnd->OnCommand(0, stale, 0);
         EXPECT_EQ(m_frontEnd->Idle(out), kGameNone);
         EXPECT_EQ(m_frontEnd->Page(), 1);
     }

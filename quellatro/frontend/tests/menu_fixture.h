@@ -84,7 +84,8 @@ protected:
                 return fe ? fe->DrawButton(&w, reinterpret_cast<const host::DrawItem*>(lp)) : 1;
             case host::msg::kCommand:
                 m_commands.push_back({reinterpret_cast<host::Window*>(lp), static_cast<int>(wp >> 16)});
-                if (fe && m_routeToFrontEnd) fe->OnCommand(reinterpret_cast<host::Window*>(lp), static_cast<int>(wp >> 16));
+                if (fe && m_routeToFrontEnd) fe->OnCommand(static_cast<int>(wp & 0xFFFF), reinterpret_cast<host::Window*>(lp),
+                                                         static_cast<int>(wp >> 16));
                 return 0;
             case host::msg::kHScroll:
             case host::msg::kVScroll:

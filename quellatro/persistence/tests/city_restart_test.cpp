@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "city/tests/new_city_fixture.h"
 #include "city/tests/saved_game_fixture.h"
+#include "datakit/quellatro/people_sprites.h"
+#include "ai/gang_leader.h"
 #include "foundation/random.h"
+#include "gang/gangster.h"
+#include "gang/lieutenant.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
+#include "people/task.h"
 #include "persistence/save_slot_panel.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -168,6 +174,91 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnAsTheUnbrokenGame) {
     // And alike the game that went on unbroken.
     EXPECT_EQ(peeks[0], wentPeek);
     EXPECT_EQ(SavedGames::FirstDifference("went.sav", "first.sav"), "");
+}
+
+// A hood of the player's gang sent to a street as the map's go-to tool sends a crew (the crew
+// formed with the order), saved while he is on his way: loaded, he is where he was saved
+// with his order, and walks on step for step as the game that went on unbroken.
+TEST_F(CityRestart, AGangsterSavedOnHisWayLoadsAndWalksOnAsTheUnbrokenGame) {
+    ASSERT_EQ(Build(7), 1);
+    ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
+    // The people's animations: their frames' step lengths carry a walker.
+    ASSERT_TRUE(datakit::quellatro::writePeopleSprites(m_Install.path()));
+    ASSERT_EQ(C().m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
+    CGangLeader* gang = C().m_pPlayerGang;
+    ASSERT_NE(gang, nullptr);
+    // A hood of the first lieutenant, alone: the order makes him a crew's leader.
+    CGangMember* hood = nullptr;
+    for (CLieutenant* l : gang->m_Lieutenants)
+        for (CGangMember* m : l->m_Hoods)
+            if (!hood && m && m->IsAlive()) hood = m;
+    ASSERT_NE(hood, nullptr);
+    // Out on the street before the headquarters, as the map's band finds a member.
+    CMapPos street = hood->m_Pos;
+    ASSERT_TRUE(street.FindNearestStreet());
+    hood->SetPosition(street);
+    CMapPos target = hood->m_Pos;
+    target.m_X = static_cast<int16_t>(std::min<int>(target.m_X + 12, C().m_TilesWide - 2));
+    ASSERT_TRUE(target.FindNearestStreet());
+    CList<CPerson> selection;
+    selection.AddUnique(hood);
+    COrder order(0, 1);
+    order.m_Type = 0;
+    order.m_Flags |= 0x2;
+    order.m_TargetPos = target;
+    CGangster* walker = gang->FormCrew(selection, &order);
+    selection.Clear();
+    ASSERT_NE(walker, nullptr);
+    const int32_t id = walker->m_Id;
+    const CMapPos start = walker->m_Pos;
+    // Every tick is played, the week's end left out.
+    auto run = [this](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            C().m_WeekEnding = 0;
+            C().Tick();
+        }
+    };
+    // On his way: two tiles along his walk, not yet there.
+    for (int ticks = 0; ticks < 2000; ticks += 10) {
+        run(10);
+        walker = dynamic_cast<CGangster*>(C().FindObjectById(id));
+        ASSERT_NE(walker, nullptr);
+        if (std::abs(walker->m_Pos.m_X - start.m_X) + std::abs(walker->m_Pos.m_Y - start.m_Y) >= 2) break;
+    }
+    ASSERT_GE(std::abs(walker->m_Pos.m_X - start.m_X) + std::abs(walker->m_Pos.m_Y - start.m_Y), 2);
+    ASSERT_NE(walker->m_pTask, nullptr);
+    ASSERT_EQ(walker->m_pTask->m_Order.m_Type, 0);
+    ASSERT_NE(walker->m_pTask->m_Steps.Front(), nullptr) << "walking";
+    const CMapPos saved = walker->m_Pos;
+    const CMapPos heading = walker->m_pTask->m_Order.m_TargetPos;
+    const std::vector<uint8_t> mid = Bytes("walk.sav");
+    ASSERT_FALSE(mid.empty());
+    auto track = [&](int ticks) {
+        std::vector<CMapPos> at;
+        for (int i = 0; i < ticks; i += 10) {
+            run(10);
+            auto* g = dynamic_cast<CGangster*>(C().FindObjectById(id));
+            at.push_back(g ? g->m_Pos : CMapPos(-1, -1, 0, 0));
+        }
+        return at;
+    };
+    const std::vector<CMapPos> unbroken = track(600);
+    ASSERT_EQ(C().Load("walk.sav"), 1);
+    walker = dynamic_cast<CGangster*>(C().FindObjectById(id));
+    ASSERT_NE(walker, nullptr);
+    EXPECT_TRUE(walker->m_Pos == saved);
+    ASSERT_NE(walker->m_pTask, nullptr);
+    EXPECT_EQ(walker->m_pTask->m_Order.m_Type, 0);
+    const CMapPos loadedTarget = walker->m_pTask->m_Order.m_TargetPos;
+    EXPECT_TRUE(loadedTarget == heading) << loadedTarget.m_X << "," << loadedTarget.m_Y << " against " << heading.m_X
+                                         << "," << heading.m_Y << " (given " << target.m_X << "," << target.m_Y << ")";
+    EXPECT_NE(walker->m_pTask->m_Steps.Front(), nullptr);
+    const std::vector<CMapPos> loaded = track(600);
+    ASSERT_EQ(loaded.size(), unbroken.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_TRUE(loaded[i] == unbroken[i]) << "after " << (i + 1) * 10 << " ticks: " << loaded[i].m_X << ","
+                                              << loaded[i].m_Y << " against " << unbroken[i].m_X << "," << unbroken[i].m_Y;
+    EXPECT_GE(std::abs(loaded.back().m_X - saved.m_X) + std::abs(loaded.back().m_Y - saved.m_Y), 2) << "he walks on";
 }
 
 }  // namespace

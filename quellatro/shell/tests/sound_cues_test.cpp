@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "city/city.h"
 #include "datakit/audio.h"
@@ -22,6 +24,7 @@
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
 #include "people/city_officials.h"
+#include "people/task.h"
 #include "shell/cue_sources.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
@@ -588,6 +591,75 @@ TEST_F(SoundCuesTest, EachCountedShotOfAFighterSoundsOnce) {
         again.object = c.shooter;
         sm().Evaluate(again);
         EXPECT_FALSE(again.flags & kCueStart) << "no shot left: " << c.sample;
+    }
+}
+
+// A car is heard by its engine while it moves, by a start as it pulls out (manoeuvres 3 and 9
+// in their first four steps), by squealing tyres in the fast turns (6 at step 3, 7 at step 5),
+// and a police car by its siren while an investigator aboard drives his arrest's third stage.
+TEST_F(SoundCuesTest, ACarSoundsByItsManoeuvreItsStepAndWhoRidesInIt) {
+    CPoliceLieutenant driving, waiting;
+    for (CPoliceLieutenant* p : {&driving, &waiting}) p->m_pTask = new CTask;
+    COrder arrest;
+    arrest.SetStage(3);
+    driving.m_pTask->SetOrder(arrest);
+    arrest.SetStage(2);
+    waiting.m_pTask->SetOrder(arrest);
+    CPerson walker;
+    walker.m_pTask = new CTask;
+    walker.m_pTask->m_Order.SetStage(3);
+    const struct {
+        uint8_t speed;
+        int16_t manoeuvre;
+        uint32_t flags;
+        uint16_t step;
+        uint8_t model;
+        std::vector<CPerson*> riders;
+        int variant, sample;  ///< -1: nothing starts
+    } cases[] = {
+        {0, 3, 2, 0, 0, {}, 0, -1},   // standing: silent
+        {2, 0, 0, 0, 0, {}, 0, 2},    // the engine
+        {2, 3, 2, 3, 0, {}, 0, 14},   // pulling out
+        {2, 9, 2, 0, 0, {}, 0, 14},
+        {2, 3, 2, 4, 0, {}, 0, 2},    // past the fourth step
+        {2, 3, 0, 0, 0, {}, 0, 2},    // the manoeuvre has ended
+        {2, 0, 0, 0, 0, {}, 1, 4},    // a civilian car's second sound
+        {0, 0, 0, 0, 0, {}, 1, -1},
+        {2, 0, 0, 0, 2, {&driving}, 1, 69},  // the siren
+        {2, 0, 0, 0, 2, {&waiting, &walker}, 1, -1},
+        {2, 0, 0, 0, 2, {}, 1, -1},
+        {2, 6, 2, 3, 0, {}, 2, 21},   // fast turns
+        {2, 7, 2, 5, 0, {}, 2, 21},
+        {2, 6, 2, 5, 0, {}, 2, -1},
+        {2, 7, 0, 5, 0, {}, 2, -1},
+    };
+    for (const auto& c : cases) {
+        CCar car;
+        car.SetModel(c.model);
+        car.m_Speed = c.speed;
+        car.m_Manoeuvre = c.manoeuvre;
+        car.m_Flags = c.flags;
+        car.m_ManoeuvreStep = c.step;
+        for (CPerson* p : c.riders) car.m_Passengers.AddUnique(p);
+        SoundCue cue;
+        cue.object = &car;
+        cue.variant = static_cast<uint8_t>(c.variant);
+        sm().Evaluate(cue);
+        const std::string what = std::to_string(c.variant) + ": manoeuvre " + std::to_string(c.manoeuvre) + " step " +
+                                 std::to_string(c.step) + " model " + std::to_string(c.model);
+        EXPECT_EQ((cue.flags & kCueStart) != 0, c.sample >= 0) << what;
+        if (c.sample >= 0) {
+            EXPECT_EQ(cue.sampleId, c.sample) << what;
+        }
+        if (c.sample == 14 || c.sample == 21) {
+            EXPECT_TRUE(cue.flags & kCuePlayed) << "once: " << what;
+            // Played once: the next evaluation of the same cue does not start it again.
+            cue.flags = static_cast<uint8_t>((cue.flags & ~kCueStart) | kCueSounding);
+            sm().Evaluate(cue);
+            EXPECT_FALSE(cue.flags & kCueStart) << what;
+            cue.flags &= static_cast<uint8_t>(~kCueSounding);
+        }
+        car.m_Passengers.Clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "datakit/audio.h"
 #include "frontend/front_end.h"
 #include "host/cd_audio.h"
+#include "host/controls.h"
 #include "host/mixer.h"
 #include "host/sound.h"
 #include "host/sync.h"
@@ -375,7 +376,9 @@ TEST_F(SuspendTest, CommandsReachTheFrontEndByTheControlsWindow) {
     EXPECT_EQ(frontEnd->Idle(setup), kGameNone);
     host::Window* quit = frontEnd->MainMenuButton(CFrontEnd::kQuit);
     ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, 0, reinterpret_cast<intptr_t>(quit)), 0);
+    // A click as the control sends it: its id in the low word, the notification (0) above it.
+    const auto id = static_cast<uintptr_t>(host::controlId(*quit) & 0xFFFF);
+    EXPECT_EQ(MainWndProc(*m_window, host::msg::kCommand, id, reinterpret_cast<intptr_t>(quit)), 0);
     EXPECT_EQ(frontEnd->Idle(setup), kGameQuit);
 }
 

@@ -236,6 +236,8 @@ void CGameScreen::RefreshRoster() {
             SetPanelMode(0, 2);
         }
     }
+    // An order being given may name a person who has just left the gang.
+    SetOrderDialogOpen(0);
     // The orders of the whole organisation: the teams', the accountant's and the lawyer's.
     CountOrders();
     FindFirstOrder();

@@ -215,6 +215,42 @@ TEST_F(PickerScreen, TheNameSearchIsCaseSensitiveOnSurnameAndFirstName) {
     EXPECT_EQ(p.FindByName(field + 1000, "Sm"), 0) << "another field";
 }
 
+TEST_F(PickerScreen, TextTypedIntoTheNameFieldsMovesThePickerAndTheTypeList) {
+    Citizen(1, 0, 3);  // Adams Al
+    Citizen(2, 1, 0);  // Smith Bo
+    Citizen(3, 0, 0);  // Smith Al
+    Open(0, 7, 0);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    ASSERT_NE(p.m_pNameField, nullptr);
+    // The field tells the screen, which hands the text to the picker and redraws its rows.
+    p.m_pNameField->SetText("Smith Bo");
+    p.m_pNameField->SendText();
+    EXPECT_EQ(p.m_nSelected, 2);
+    EXPECT_EQ(p.m_bSelectionValid, 1);
+    EXPECT_EQ(p.m_abRowMarks[2], 2);
+    ASSERT_NE(p.m_apRowLabels[2], nullptr);
+    p.m_pNameField->SetText("Smyth");
+    p.m_pNameField->SendText();
+    EXPECT_EQ(p.m_bSelectionValid, 0);
+    for (int r = 0; r < CTargetPicker::kRows; ++r) EXPECT_EQ(p.m_abRowMarks[r], 0) << "row " << r;
+    m_screen->ShowTargetPicker(0);
+
+    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+    m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
+    b.SetLimits(1, 0);
+    m_screen->ShowBusinessTypeList(1);
+    b.EnterDefaults();
+    b.m_nCategory = -1;
+    ASSERT_EQ(b.SelectCategory(), 1);
+    m_screen->RefreshBusinessTypeRows();
+    ASSERT_NE(b.m_pNameField, nullptr);
+    b.m_pNameField->SetText("Shop 3");
+    b.m_pNameField->SendText();
+    EXPECT_EQ(b.m_nSelected, 3);
+    EXPECT_EQ(b.m_abRowMarks[3], 2);
+    EXPECT_EQ(p.m_bSelectionValid, 0) << "the picker's search is not run for another field";
+}
+
 TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {
     // A three-tile building of type 5 and two one-tile places of type 6.
     CBuilding* main = Put(11, 11, new CBuilding);

@@ -568,6 +568,16 @@ TEST_F(Screen640, RefreshRosterSetsTheButtonsThatFollowTheRoster) {
     m_screen->m_nRightSlot = -1;
     m_screen->RefreshRoster();
     EXPECT_EQ(m_screen->m_bAddFollowerButton, 2);
+    // A changed gang ends an order being given: its card and choices go.
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    m_screen->SetOrderDialogOpen(1);
+    o.m_bGivingOrder = o.m_bFullCard = 1;
+    o.m_nCarrierClass = 1;
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_bOrderDialogOpen, 0);
+    EXPECT_EQ(o.m_bShowsCard, 0);
+    EXPECT_EQ(o.m_bGivingOrder, 0);
+    EXPECT_EQ(o.m_nCarrierClass, 0);
     w.leader.m_Lieutenants.RemoveAll();
     w.leader.m_Members.RemoveAll();
 }

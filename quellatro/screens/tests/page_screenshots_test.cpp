@@ -257,9 +257,11 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     char text[50] = {};
     field->GetText(text, sizeof text);
     EXPECT_STREQ(text, "Dutch's boys");
-    // The name typed into the field goes with the lieutenant when another is selected.
+    // Each key typed into the field names the team at once; the name stays with the
+    // lieutenant when another is selected.
     field->SetText("The Moran mob");
-    m_screen->CommitTeamName(1);
+    field->SendText();
+    EXPECT_STREQ(l->GetTeamName(), "The Moran mob");
     m_screen->m_nLeftSlot = 1;
     m_screen->ShowTeamName(1);
     field->GetText(text, sizeof text);

@@ -1314,6 +1314,26 @@ TEST_F(Commands, EachNotificationIsHandledAsItsRowSays) {
     }
     s->m_nLeaveState = 1;
 
+    // The refresh box's close, by its owner or by an answer, lists the save page's slots
+    // again from the folder.
+    host::createDirectory("Saved Games");
+    ASSERT_TRUE(host::writeFileAtomic("Saved Games\\Harbor Refresh.05", "x", 1));
+    for (int event : {1, 7}) {
+        SCOPED_TRACE(event);
+        s->m_SaveSlots.m_abUsed[4] = 0;
+        s->m_SaveSlots.m_asNames[4].clear();
+        const int box = openBox(&CGameScreen::m_nRefreshBox);
+        EXPECT_EQ(s->Notify(event, Index(box), 1), 1);
+        EXPECT_EQ(s->m_SaveSlots.m_abUsed[4], 1);
+        EXPECT_EQ(s->m_SaveSlots.m_asNames[4], "Harbor Refresh");
+        DestroyWindowAt(box);
+    }
+    EXPECT_TRUE(host::deleteFile("Saved Games\\Harbor Refresh.05"));
+    const int gone = openBox(&CGameScreen::m_nRefreshBox);
+    s->Notify(1, Index(gone), 0);
+    EXPECT_EQ(s->m_SaveSlots.m_abUsed[4], 0) << "a deleted save leaves its slot";
+    DestroyWindowAt(gone);
+
     // A box the screen does not know is neither closed nor makes it forget another.
     const int other = openBox(&CGameScreen::m_nNoticeBox);
     EXPECT_EQ(s->Notify(7, Index(other + 1), 1), 1);

@@ -145,7 +145,8 @@ const PageSourceRecord kLieutenantsLeft[] = {
     Row("Order buttons", 42, 422, 9, kLtLeft, 91, 3, 739, 399, 399, "Members|Vehicles|Equipment", A::Button),
     Dig("Cash", 168, 444, 120, 18, kLtLeft, 98),
     Pic("Lieutenant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
-    Fld("Team name", 116, 130, 20, 160),
+    // Fifteen wide letters keep the field off the roster tabs.
+    Fld("Team name", 116, 130, 15, 160),
     Pic("Week gauge", 240, 62, 40, 60, kLtLeft1, 1, A::Gauge),
     // The lieutenant's card and the numbers beside it.
     Pic("Lieutenant portrait border", 40, 62, 68, 68, kLtLeft1, 21, A::Frame),
@@ -1081,12 +1082,14 @@ const PageSourceRecord kPageBottom[] = {
 
 // The money clip, relative to the clip's own place.
 const PageSourceRecord kMoneyClip[] = {
-    Pic("Money clip", 0, 0, 120, 40, kMoney, 0, A::Clip),
+    // The purse and the cash under the amount: the building window holds the clip near its
+    // left edge with little room beside it.
+    Pic("Money clip", 0, 0, 120, 64, kMoney, 0, A::Clip),
     Btn("Clip less", 4, 12, 16, 16, kMoney, 1, 199, 143, 143, A::Arrow),
     Btn("Clip more", 100, 12, 16, 16, kMoney, 4, 200, 144, 144, A::Arrow),
     Dig("Clip amount", 22, 10, 76, 20, kMoney, 7),
-    Pic("Clip purse", 124, 12, 16, 16, kMoney, 21, A::Purse),
-    Dig("Clip cash", 142, 10, 100, 20, kMoney, 7),
+    Pic("Clip purse", 6, 38, 16, 16, kMoney, 21, A::Purse),
+    Dig("Clip cash", 24, 36, 90, 20, kMoney, 7),
 };
 
 template <size_t N>

@@ -130,6 +130,50 @@ std::string strategyNewGame() {
            "after 3000 move 127 450\nafter 500 click left\n";
 }
 
+/// A move of the strategy game's pointer to (x, y) on a screen of that size: from the far
+/// corner first, as the pointer may be anywhere on the wider screens.
+std::string pointAtOn(int width, int height, int x, int y, int wait = 1000) {
+    return "after " + std::to_string(wait) + " move " + std::to_string(width / 2) + " " + std::to_string(height / 2) +
+           "\n" + pointAt(x, y, 300);
+}
+
+/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
+std::string strategyNewGameAt(int width) {
+    return "at 2000 key Escape\n"
+           "after 3000 key Escape\n"
+           "after 3000 move 320 97\nafter 500 click left\n"          // New Game
+           "after 3000 move 320 350\nafter 500 click left\n"         // Game Options
+           "after 3000 move " + std::string(width == 800 ? "160" : "228") + " 248\nafter 500 click left\n"
+           "after 2000 move 127 450\nafter 500 click left\n"         // OK
+           "after 3000 move 127 450\nafter 500 click left\n";        // Start Game
+}
+
+/// The file of the first frame presented after `marker` in a run's log (HOST_LOG frames:debug);
+/// 0 when there is none.
+size_t frameAfter(const std::string& output, const std::string& marker, size_t from = 0) {
+    const size_t at = output.find(marker, from);
+    if (at == std::string::npos) return 0;
+    const size_t line = output.find("[frames] frame ", at);
+    return line == std::string::npos ? 0 : std::stoul(output.substr(line + 15));
+}
+
+/// The last frame presented before the log's place `at`; 0 when there is none.
+size_t frameBefore(const std::string& output, size_t at) {
+    if (at == std::string::npos) return 0;
+    const size_t line = output.rfind("[frames] frame ", at);
+    return line == std::string::npos ? 0 : std::stoul(output.substr(line + 15));
+}
+
+void keepFrame(const Installation::Run& run, size_t frame, const std::string& name) {
+    ASSERT_GE(frame, 1u);
+    ASSERT_LE(frame, run.frames.size());
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    const std::vector<uint8_t>& png = run.frames[frame - 1];
+    std::ofstream(fs::path(dir) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
 /// and the new game's questions, each press held as the game reads the button's state.
 std::string footballNewGame() {
@@ -350,6 +394,41 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     ASSERT_EQ(week.code, 0) << week.output;
     EXPECT_NE(week.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
     keepLastFrame(week, "program-map-after-the-wait.png");
+}
+
+// The week begins the same on the wider screens: the setup's game options choose the width, the
+// pages are centred on it, the question comes up in its middle, and Yes saves, plans the
+// computer gangs' week in the wait window (which names them) and brings the city map.
+TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const struct {
+        int width, height;
+        int beginX, beginY, yesX, yesY;
+    } screens[] = {{800, 600, 697, 561, 345, 326}, {1024, 768, 809, 645, 457, 410}};
+    for (const auto& w : screens) {
+        const std::string size = std::to_string(w.width);
+        SCOPED_TRACE(size);
+        const std::string script = strategyNewGameAt(w.width) + "after 20000 move 320 240\n" +
+                                   pointAtOn(w.width, w.height, w.beginX, w.beginY) + press +
+                                   pointAtOn(w.width, w.height, w.yesX, w.yesY, 2000) + press + "after 8000 close\n";
+        setenv("HOST_LOG", "session:debug,screens:debug,frames:debug", 1);
+        const Installation::Run run = inst.play("week" + size, script);
+        unsetenv("HOST_LOG");
+        ASSERT_EQ(run.code, 0) << run.output;
+        const std::string screen = "CreateGameWindow 13 0 0 " + size + " " + std::to_string(w.height) + " -1";
+        ASSERT_NE(run.output.find(screen), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("pages 11 11"), std::string::npos);
+        // The question, then the saving box over it, then the wait window's ten steps.
+        const size_t saving = run.output.find("CreateGameWindow 14 ", run.output.find("CreateGameWindow 14 ") + 1);
+        ASSERT_NE(saving, std::string::npos) << "Yes saved the game";
+        keepFrame(run, frameBefore(run.output, saving), "program-week-question-" + size + ".png");
+        EXPECT_NE(run.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
+        ASSERT_NE(run.output.find("wait step 9"), std::string::npos);
+        keepFrame(run, frameAfter(run.output, "wait step 4"), "program-wait-window-" + size + ".png");
+        keepLastFrame(run, "program-map-after-the-wait-" + size + ".png");
+    }
 }
 
 // The strategy game's first week on the city map: a new game, the war begun from the management

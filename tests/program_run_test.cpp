@@ -431,6 +431,28 @@ TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
     }
 }
 
+// A member of the skill list carried by his portrait: the lieutenants page, its Members button,
+// and a press on the first row's portrait held while the pointer moves onto the left page; the
+// portrait goes along under the pointer (the last frame, taken with the button still down).
+TEST(ProgramStart, TheStrategyGamesSkillListMemberIsCarriedByHisPortrait) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+                               pointAt(15, 72) + press +    // the lieutenants page
+                               pointAt(80, 431) + press +   // Members: the skill list
+                               pointAt(376, 108) +          // the first row's portrait
+                               "after 1000 button left down\nafter 300 move 170 80\nafter 300 move 150 110\n"
+                               "after 300 move 120 130\nafter 1000 close\n";
+    setenv("HOST_LOG", "screens:debug", 1);
+    const Installation::Run run = inst.play("carry", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("pages 3 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("portrait carried: item 1"), std::string::npos) << run.output;
+    keepLastFrame(run, "program-portrait-carried.png");
+}
+
 // The strategy game's first week on the city map: a new game, the war begun from the management
 // screens and the working week with it; then a held arrow key glides the view a few blocks, the
 // first number key centres on the first lieutenant and labels him, the turn icon and a click on

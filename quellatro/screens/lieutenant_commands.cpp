@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "gang/gangster.h"
 #include "map/people.h"
 #include "mapview/map_windows.h"
@@ -44,7 +45,10 @@ bool CGameScreen::PointerOnLeftPage() const {
 
 int32_t CGameScreen::BeginPortraitDrag(int32_t item, CPortrait* portrait) {
     if (!IsMouseDragging() || IsCursorCarrying() || !m_bHover) return 0;
-    if (item >= 1 && item <= 6 && portrait && portrait->GetSprite()) AttachCursorSprite(portrait->GetSprite(), 0, item);
+    if (item >= 1 && item <= 6 && portrait && portrait->GetSprite()) {
+        AttachCursorSprite(portrait->GetSprite(), 0, item);
+        HOST_LOG("screens", Debug, "portrait carried: item %d", item);
+    }
     return 1;
 }
 

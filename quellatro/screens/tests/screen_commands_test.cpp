@@ -1187,9 +1187,13 @@ TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
     Frame();
     Keep("week-question");
     s->Notify(7, Index(s->m_nQuestionBox), 3);
+    // A saved game in the second slot, which the list shows by name under the question.
+    host::createDirectory("Saved Games");
+    const char* saved = "Saved Games\\Week 4 in Chicago.02";
+    ASSERT_TRUE(host::writeFileAtomic(saved, "x", 1));
     s->SetPanelMode(13, 13);
-    s->m_SaveSlots.m_abUsed[1] = 1;
-    s->m_SaveSlots.m_asNames[1] = "Week 4 in Chicago";
+    s->m_SaveSlots.ListSlots();
+    ASSERT_EQ(s->m_SaveSlots.m_asNames[1], "Week 4 in Chicago");
     s->m_nCommand = 100;
     s->OnOptionsCommand();
     s->m_nPrevCommand = 100;
@@ -1199,6 +1203,7 @@ TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
     s->m_nCommand = s->m_nPrevCommand = 103;
     s->OnOptionsCommand();
     s->UpdateOptionsPage();
+    EXPECT_TRUE(host::deleteFile(saved));
     ASSERT_GE(s->m_nSaveQuestionBox, 0);
     Frame();
     Keep("overwrite-question");

@@ -500,11 +500,50 @@ TEST_F(ListCommands, TheListsScrollByPagesOnTheirRelease) {
     Press(232, &CGameScreen::OnSkillListCommand);
     Step(233, 0, &CGameScreen::UpdateSkillListPage);
     EXPECT_EQ(m_screen->m_nSkillScroll, 0) << "released off the button";
+    // Released on the button the skill list pages on by four, its last page showing empty
+    // rows past the end, where the button is disabled; back it stops at the top.
+    const auto filledSkillRows = [&] {
+        int n = 0;
+        for (const CPersonRow& r : m_screen->m_SkillRows) n += r.m_pPerson != nullptr;
+        return n;
+    };
+    m_screen->m_bSkillListsStale = 1;
+    m_screen->RebuildSkillLists();
+    m_screen->ShowSkillListPage();
+    const struct { int command, scroll, filled; } skillSteps[] = {
+        {232, 4, 2}, {232, 4, 2}, {231, 0, 4}, {231, 0, 4}};
+    for (const auto& step : skillSteps) {
+        SCOPED_TRACE(step.scroll);
+        m_screen->m_nPrevCommand = 0;
+        Press(step.command, &CGameScreen::OnSkillListCommand);
+        Step(step.command, 0, &CGameScreen::UpdateSkillListPage);
+        EXPECT_EQ(m_screen->m_nSkillScroll, step.scroll);
+        EXPECT_EQ(filledSkillRows(), step.filled);
+    }
+    // A list that shrank under its scroll position goes back a page.
+    m_screen->m_nSkillScroll = 8;
+    m_screen->ShowSkillListPage();
+    EXPECT_EQ(m_screen->m_nSkillScroll, 4);
+    EXPECT_EQ(filledSkillRows(), 2);
     m_screen->SetPanelMode(3, 6);
     m_screen->m_anHireCount[m_screen->m_nHireList] = 3;
     Press(232, &CGameScreen::OnHireCommand);
     Step(232, 0, &CGameScreen::UpdateHirePage);
     EXPECT_EQ(m_screen->m_nHireScroll, 0) << "a list shorter than a page stays at its top";
+    // A longer one keeps its last page full.
+    for (int i = 0; i < 10; ++i) m_world.Candidate(29, 40 + i);
+    m_screen->m_bHireListsStale = 1;
+    m_screen->RebuildHireLists();
+    m_screen->m_nHireList = 2;
+    m_screen->m_nHireScroll = 0;
+    m_screen->ShowHireListPage();
+    ASSERT_EQ(m_screen->m_anHireCount[2], 10);
+    for (int expected : {4, 6, 6}) {
+        m_screen->m_nPrevCommand = 0;
+        Press(232, &CGameScreen::OnHireCommand);
+        Step(232, 0, &CGameScreen::UpdateHirePage);
+        EXPECT_EQ(m_screen->m_nHireScroll, expected);
+    }
 }
 
 TEST_F(ListCommands, AFlaggedMemberCanOnlyBeSacked) {

@@ -431,26 +431,42 @@ TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
     }
 }
 
-// A member of the skill list carried by his portrait: the lieutenants page, its Members button,
-// and a press on the first row's portrait held while the pointer moves onto the left page; the
-// portrait goes along under the pointer (the last frame, taken with the button still down).
+// A member of the skill list carried by his portrait at each width: the lieutenants page, its
+// Members button, and a press on the first row's portrait held while the pointer moves onto the
+// left page; the portrait goes along under the pointer (the last frame, taken with the button
+// still down).
 TEST(ProgramStart, TheStrategyGamesSkillListMemberIsCarriedByHisPortrait) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
-                               pointAt(15, 72) + press +    // the lieutenants page
-                               pointAt(80, 431) + press +   // Members: the skill list
-                               pointAt(376, 108) +          // the first row's portrait
-                               "after 1000 button left down\nafter 300 move 170 80\nafter 300 move 150 110\n"
-                               "after 300 move 120 130\nafter 1000 close\n";
-    setenv("HOST_LOG", "screens:debug", 1);
-    const Installation::Run run = inst.play("carry", script);
-    unsetenv("HOST_LOG");
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("pages 3 5"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("portrait carried: item 1"), std::string::npos) << run.output;
-    keepLastFrame(run, "program-portrait-carried.png");
+    const struct {
+        int width, height;
+        int tabX, tabY, membersX, membersY, portraitX, portraitY;
+    } screens[] = {{640, 480, 15, 72, 80, 431, 376, 108},
+                   {800, 600, 19, 90, 100, 539, 470, 135},
+                   {1024, 768, 131, 174, 212, 623, 582, 219}};
+    for (const auto& w : screens) {
+        const std::string size = std::to_string(w.width);
+        SCOPED_TRACE(size);
+        // Held down, the pointer goes left and down onto the left page in three steps.
+        std::string carry = "after 1000 button left down\n";
+        for (int step = 1; step <= 3; ++step)
+            carry += "after 300 move " + std::to_string(w.portraitX / 2 - step * w.width / 16) + " " +
+                     std::to_string(w.portraitY / 2 + step * w.height / 20) + "\n";
+        const std::string script = (w.width == 640 ? strategyNewGame() : strategyNewGameAt(w.width)) +
+                                   "after 20000 move 320 240\n" +
+                                   pointAtOn(w.width, w.height, w.tabX, w.tabY) + press +          // the lieutenants page
+                                   pointAtOn(w.width, w.height, w.membersX, w.membersY) + press +  // Members
+                                   pointAtOn(w.width, w.height, w.portraitX, w.portraitY) + carry +
+                                   "after 1000 close\n";
+        setenv("HOST_LOG", "screens:debug", 1);
+        const Installation::Run run = inst.play("carry" + size, script);
+        unsetenv("HOST_LOG");
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("pages 3 5"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("portrait carried: item 1"), std::string::npos) << run.output;
+        keepLastFrame(run, "program-portrait-carried-" + size + ".png");
+    }
 }
 
 // The strategy game's first week on the city map: a new game, the war begun from the management

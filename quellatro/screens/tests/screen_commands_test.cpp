@@ -231,6 +231,13 @@ TEST_F(Commands, TheGroupOverlayShowsTheSelectedLieutenant) {
     m_screen->m_dwMapViewFlags = 8;
     Press(783, &CGameScreen::OnOverviewPanelCommand);
     EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+    // A rebuilt roster drops the overlay, whose team may have changed.
+    m_screen->m_dwMapViewFlags = 0;
+    m_screen->m_nPrevCommand = 0;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    ASSERT_NE(map->m_ViewFlags & 8, 0u);
+    m_screen->RefreshRoster();
+    EXPECT_EQ(map->m_ViewFlags & 8, 0u);
 }
 
 TEST_F(Commands, CentreOnTheBaseActsOnTheRelease) {

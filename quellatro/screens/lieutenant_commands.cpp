@@ -117,23 +117,21 @@ void CGameScreen::PickNextOrderTarget() {
         OpenPickerList();
         return;
     }
+    bool choice = false;
     if (p.m_abModeStates[1] != 2) {
         p.m_abModeStates[1] = 1;
         p.EnterPremisesMode();
-        if (p.SelectPremisesList()) {
-            RefreshPremisesRows();
-            SelectPickerEntry(-1);
-        }
-        return;
+        choice = p.SelectPremisesList() != 0;
+        if (choice) RefreshPremisesRows();
+    } else {
+        if (p.m_abModeStates[2] != 2) p.EnterOwnMode();
+        else if (p.m_abModeStates[3] != 2) p.EnterBribedMode();
+        else return ShowTargetPicker(0);
+        choice = p.SelectCurrentMode() != 0;
+        if (choice) RefreshPickerRows();
     }
-    if (p.m_abModeStates[2] != 2) p.EnterOwnMode();
-    else if (p.m_abModeStates[3] != 2) p.EnterBribedMode();
-    else return ShowTargetPicker(0);
-    const bool choice = p.SelectCurrentMode() != 0;
-    if (choice) {
-        RefreshPickerRows();
-        SelectPickerEntry(-1);
-    }
+    // Whichever list it is, the panel shows it, or closes when it offers nobody.
+    if (choice) SelectPickerEntry(-1);
     ShowTargetPicker(choice ? 1 : 0);
 }
 

@@ -215,6 +215,41 @@ TEST_F(PickerScreen, TheNameSearchIsCaseSensitiveOnSurnameAndFirstName) {
     EXPECT_EQ(p.FindByName(field + 1000, "Sm"), 0) << "another field";
 }
 
+// Command 230 opens the picker on the first of its lists that is on offer: the persons, the
+// premises, then the own people and the bribed; with none it stays shut.
+TEST_F(PickerScreen, TheTargetButtonOpensTheFirstListOnOffer) {
+    Citizen(1, 0, 3);
+    Citizen(2, 1, 0);
+    Runner(10, 20, 20);
+    Runner(11, 40, 40);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.Prepare();
+    const struct {
+        const char* name;
+        uint8_t states[4];
+        bool open;
+        int mode;
+    } cases[] = {
+        {"persons on offer", {0, 0, 2, 2}, true, 0},
+        {"persons pressed before", {1, 2, 2, 2}, true, 0},
+        {"the premises after the persons", {2, 0, 2, 2}, true, 1},
+        {"nothing on offer", {2, 2, 2, 2}, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_screen->ShowTargetPicker(0);
+        std::copy(std::begin(c.states), std::end(c.states), p.m_abModeStates);
+        m_screen->PickNextOrderTarget();
+        EXPECT_EQ(p.m_bOpen, c.open ? 1 : 0);
+        if (!c.open) continue;
+        EXPECT_EQ(p.m_nMode, c.mode);
+        EXPECT_EQ(p.m_abModeStates[c.mode], 1) << "its mode button lit";
+        EXPECT_EQ(m_screen->m_anSelection[1], -1) << "no entry chosen";
+        EXPECT_GT(p.ShownCount(), 0);
+        ASSERT_NE(p.m_apRowLabels[0], nullptr);
+    }
+}
+
 TEST_F(PickerScreen, TextTypedIntoTheNameFieldsMovesThePickerAndTheTypeList) {
     Citizen(1, 0, 3);  // Adams Al
     Citizen(2, 1, 0);  // Smith Bo

@@ -28,6 +28,7 @@
 #include "shell/cd_player.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -238,6 +239,42 @@ TEST_F(Commands, TheGroupOverlayShowsTheSelectedLieutenant) {
     ASSERT_NE(map->m_ViewFlags & 8, 0u);
     m_screen->RefreshRoster();
     EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+}
+
+// Selecting another lieutenant keeps the name typed for the old one's team, shows the new
+// one's, goes on with an order being given and shows his group on the map with the overlay on.
+TEST_F(Commands, SelectingALieutenantStoresTheOldTeamsNameAndShowsTheNewOnesGroup) {
+    CLieutenant* first = m_world.Lieutenant(7);
+    CLieutenant* second = m_world.Lieutenant(8);
+    second->SetTeamName("The Moran mob");
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->ShowTeamName(1);
+    CTextField* field = m_screen->m_PersonAction.teamNameField;
+    ASSERT_NE(field, nullptr);
+    field->SetText("Dutch's boys");
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    m_screen->m_dwMapViewFlags = 8;
+    m_screen->m_bTabB = 1;
+    m_screen->m_OrderOverlay.m_bGivingOrder = 0;
+    m_screen->SelectLieutenant(1);
+    EXPECT_STREQ(first->GetTeamName(), "Dutch's boys");
+    EXPECT_EQ(m_screen->m_nLeftSlot, 1);
+    char text[50] = {};
+    field->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "The Moran mob");
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bGivingOrder, 1) << "the orders tab goes on giving the order";
+    EXPECT_EQ(map->m_pSelectedMember, second);
+    // Without the overlay the map is not told.
+    m_screen->m_dwMapViewFlags = 0;
+    m_screen->m_bTabB = 0;
+    m_screen->m_OrderOverlay.m_bGivingOrder = 0;
+    m_screen->SelectLieutenant(0);
+    EXPECT_EQ(map->m_pSelectedMember, second);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bGivingOrder, 0);
+    EXPECT_STREQ(second->GetTeamName(), "The Moran mob");
 }
 
 TEST_F(Commands, CentreOnTheBaseActsOnTheRelease) {

@@ -127,6 +127,18 @@ protected:
         else
             m_screen->RefreshPremisesRows();
     }
+    /// The business type list open on five commercial types of size 1, its rows shown.
+    CBusinessTypeList& ShortTypeList() {
+        CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+        m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
+        b.SetLimits(1, 0);
+        m_screen->ShowBusinessTypeList(1);
+        b.EnterDefaults();
+        b.m_nCategory = -1;
+        EXPECT_EQ(b.SelectCategory(), 1);
+        m_screen->RefreshBusinessTypeRows();
+        return b;
+    }
     /// A press of a picker element and its release over it.
     void Click(int32_t command) {
         m_screen->m_nCommand = command;
@@ -270,14 +282,7 @@ TEST_F(PickerScreen, TextTypedIntoTheNameFieldsMovesThePickerAndTheTypeList) {
     for (int r = 0; r < CTargetPicker::kRows; ++r) EXPECT_EQ(p.m_abRowMarks[r], 0) << "row " << r;
     m_screen->ShowTargetPicker(0);
 
-    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
-    m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
-    b.SetLimits(1, 0);
-    m_screen->ShowBusinessTypeList(1);
-    b.EnterDefaults();
-    b.m_nCategory = -1;
-    ASSERT_EQ(b.SelectCategory(), 1);
-    m_screen->RefreshBusinessTypeRows();
+    CBusinessTypeList& b = ShortTypeList();
     ASSERT_NE(b.m_pNameField, nullptr);
     b.m_pNameField->SetText("Shop 3");
     b.m_pNameField->SendText();
@@ -517,15 +522,8 @@ TEST_F(PickerScreen, BusinessTypesBySizeLimit) {
 }
 
 TEST_F(PickerScreen, AShortTypeListHasNoSecondPage) {
-    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
-    m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
-    b.SetLimits(1, 0);
-    m_screen->ShowBusinessTypeList(1);
-    b.EnterDefaults();
-    b.m_nCategory = -1;
-    ASSERT_EQ(b.SelectCategory(), 1);
+    CBusinessTypeList& b = ShortTypeList();
     EXPECT_EQ(b.m_nCategory, 0);
-    m_screen->RefreshBusinessTypeRows();
     EXPECT_EQ(b.m_abButtonStates[2], 2);
     EXPECT_EQ(b.FindByName(FindWindowIndex(b.m_pNameField), "Shop 3"), 1);
     EXPECT_EQ(b.m_nTopRow, 0);

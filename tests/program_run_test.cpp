@@ -157,6 +157,49 @@ std::vector<std::array<int, 3>> pickerRefreshes(const std::string& output) {
     return r;
 }
 
+/// A move of the strategy game's pointer to (x, y) on a screen of that size: from the far
+/// corner first, as the pointer may be anywhere on the wider screens.
+std::string pointAtOn(int width, int height, int x, int y, int wait = 1000) {
+    return "after " + std::to_string(wait) + " move " + std::to_string(width / 2) + " " + std::to_string(height / 2) +
+           "\n" + pointAt(x, y, 300);
+}
+
+/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
+std::string strategyNewGameAt(int width) {
+    return "at 2000 key Escape\n"
+           "after 3000 key Escape\n"
+           "after 3000 move 320 97\nafter 500 click left\n"          // New Game
+           "after 3000 move 320 350\nafter 500 click left\n"         // Game Options
+           "after 3000 move " + std::string(width == 800 ? "160" : "228") + " 248\nafter 500 click left\n"
+           "after 2000 move 127 450\nafter 500 click left\n"         // OK
+           "after 3000 move 127 450\nafter 500 click left\n";        // Start Game
+}
+
+/// The index in the run's frames of the first frame presented after `marker` in its log
+/// (HOST_LOG frames:debug); -1 when there is none.
+int frameAfterLog(const std::string& output, const std::string& marker, size_t from = 0) {
+    const size_t at = output.find(marker, from);
+    if (at == std::string::npos) return -1;
+    const size_t line = output.find("[frames] frame ", at);
+    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
+}
+
+/// The index of the last frame presented before the log's place `at`; -1 when there is none.
+int frameBeforeLog(const std::string& output, size_t at) {
+    if (at == std::string::npos) return -1;
+    const size_t line = output.rfind("[frames] frame ", at);
+    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
+}
+
+/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
+void keepFrame(const Installation::Run& run, int index, const std::string& name) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
+    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, run.frames[static_cast<size_t>(index)]));
+    }
+}
+
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
 /// and the new game's questions, each press held as the game reads the button's state.
 std::string footballNewGame() {
@@ -377,6 +420,79 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     ASSERT_EQ(week.code, 0) << week.output;
     EXPECT_NE(week.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
     keepLastFrame(week, "program-map-after-the-wait.png");
+}
+
+// The week begins the same on the wider screens: the setup's game options choose the width, the
+// pages are centred on it, the question comes up in its middle, and Yes saves, plans the
+// computer gangs' week in the wait window (which names them) and brings the city map.
+TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const struct {
+        int width, height;
+        int beginX, beginY, yesX, yesY;
+    } screens[] = {{800, 600, 697, 561, 345, 326}, {1024, 768, 809, 645, 457, 410}};
+    for (const auto& w : screens) {
+        const std::string size = std::to_string(w.width);
+        SCOPED_TRACE(size);
+        const std::string script = strategyNewGameAt(w.width) + "after 20000 move 320 240\n" +
+                                   pointAtOn(w.width, w.height, w.beginX, w.beginY) + press +
+                                   pointAtOn(w.width, w.height, w.yesX, w.yesY, 2000) + press + "after 8000 close\n";
+        setenv("HOST_LOG", "session:debug,screens:debug,frames:debug", 1);
+        const Installation::Run run = inst.play("week" + size, script);
+        unsetenv("HOST_LOG");
+        ASSERT_EQ(run.code, 0) << run.output;
+        const std::string screen = "CreateGameWindow 13 0 0 " + size + " " + std::to_string(w.height) + " -1";
+        ASSERT_NE(run.output.find(screen), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("pages 11 11"), std::string::npos);
+        // The question, then the saving box over it, then the wait window's ten steps.
+        const size_t saving = run.output.find("CreateGameWindow 14 ", run.output.find("CreateGameWindow 14 ") + 1);
+        ASSERT_NE(saving, std::string::npos) << "Yes saved the game";
+        keepFrame(run, frameBeforeLog(run.output, saving), "program-week-question-" + size + ".png");
+        EXPECT_NE(run.output.find("CreateGameWindow 22 "), std::string::npos) << "the wait window";
+        ASSERT_NE(run.output.find("wait step 9"), std::string::npos);
+        keepFrame(run, frameAfterLog(run.output, "wait step 4"), "program-wait-window-" + size + ".png");
+        keepLastFrame(run, "program-map-after-the-wait-" + size + ".png");
+    }
+}
+
+// A member of the skill list carried by his portrait at each width: the lieutenants page, its
+// Members button, and a press on the first row's portrait held while the pointer moves onto the
+// left page; the portrait goes along under the pointer (the last frame, taken with the button
+// still down).
+TEST(ProgramStart, TheStrategyGamesSkillListMemberIsCarriedByHisPortrait) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string press = "after 1000 button left down\nafter 300 button left up\n";
+    const struct {
+        int width, height;
+        int tabX, tabY, membersX, membersY, portraitX, portraitY;
+    } screens[] = {{640, 480, 15, 72, 80, 431, 376, 108},
+                   {800, 600, 19, 90, 100, 539, 470, 135},
+                   {1024, 768, 131, 174, 212, 623, 582, 219}};
+    for (const auto& w : screens) {
+        const std::string size = std::to_string(w.width);
+        SCOPED_TRACE(size);
+        // Held down, the pointer goes left and down onto the left page in three steps.
+        std::string carry = "after 1000 button left down\n";
+        for (int step = 1; step <= 3; ++step)
+            carry += "after 300 move " + std::to_string(w.portraitX / 2 - step * w.width / 16) + " " +
+                     std::to_string(w.portraitY / 2 + step * w.height / 20) + "\n";
+        const std::string script = (w.width == 640 ? strategyNewGame() : strategyNewGameAt(w.width)) +
+                                   "after 20000 move 320 240\n" +
+                                   pointAtOn(w.width, w.height, w.tabX, w.tabY) + press +          // the lieutenants page
+                                   pointAtOn(w.width, w.height, w.membersX, w.membersY) + press +  // Members
+                                   pointAtOn(w.width, w.height, w.portraitX, w.portraitY) + carry +
+                                   "after 1000 close\n";
+        setenv("HOST_LOG", "screens:debug", 1);
+        const Installation::Run run = inst.play("carry" + size, script);
+        unsetenv("HOST_LOG");
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find("pages 3 5"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("portrait carried: item 1"), std::string::npos) << run.output;
+        keepLastFrame(run, "program-portrait-carried-" + size + ".png");
+    }
 }
 
 // The strategy game's first week on the city map: a new game, the war begun from the management
@@ -642,15 +758,6 @@ int frameBefore(const Installation::Run& run, int line) {
     std::smatch m;
     if (!std::regex_search(run.output, m, played)) return -1;
     return std::stoi(m[1]) - 1;
-}
-
-/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const Installation::Run& run, int index, const std::string& name) {
-    ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
-        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, run.frames[static_cast<size_t>(index)]));
-    }
 }
 
 /// Where `text` first stands in `output` from `from` on (npos when it does not).

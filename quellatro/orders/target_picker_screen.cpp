@@ -462,16 +462,15 @@ int32_t CGameScreen::TakeNameEntry(int32_t index) {
         p.m_pNameField->GetText(text, sizeof text);
         const int found = p.FindByName(index, text);
         HOST_LOG("orders", Debug, "picker search: \"%s\" %s", text, found ? "found" : "not found");
-        if (found) {
-            if (p.m_nMode == 1) RefreshPremisesRows();
-            else RefreshPickerRows();
-        }
+        // A miss also drops the old selection's mark.
+        RefreshShownRows();
         return 1;
     }
     CBusinessTypeList& b = m_BusinessTypeList;
     if (b.m_bOpen && b.m_pNameField && index >= 0 && index == FindWindowIndex(b.m_pNameField)) {
         b.m_pNameField->GetText(text, sizeof text);
-        if (b.FindByName(index, text)) RefreshBusinessTypeRows();
+        b.FindByName(index, text);
+        RefreshBusinessTypeRows();
         return 1;
     }
     return 0;

@@ -369,7 +369,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
                 m_nSavingBox = -1;
                 if (m_nLeaveState == 8) m_nLeaveState = 7;
             } else if (index == m_nNoticeBox) m_nNoticeBox = -1;
-            else if (index == m_nRefreshBox) m_nRefreshBox = -1;
+            else if (index == m_nRefreshBox) m_nRefreshBox = -1, m_SaveSlots.ListSlots();
             else if (index == m_DiplomacyPages.m_nMessageBox) m_DiplomacyPages.m_nMessageBox = -1;
             break;
         case 6:
@@ -403,6 +403,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nRefreshBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nRefreshBox = -1;
+                m_SaveSlots.ListSlots();
             } else if (index == m_DiplomacyPages.m_nMessageBox && index >= 0) {
                 CloseWindowAt(index);
                 m_DiplomacyPages.m_nMessageBox = -1;
@@ -412,13 +413,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             if (!NetworkGame()) m_bCloseRequest = 1;
             break;
         case 9:
-            if (TakeNameEntry(index)) break;
-            // The save name field's text.
-            if (index >= 0 && index == m_SaveSlots.m_nNameField && m_SaveSlots.m_pNameField) {
-                char text[64];
-                m_SaveSlots.m_pNameField->GetText(text, sizeof text);
-                m_SaveSlots.OnNameEntered(text);
-            }
+            if (index >= 0) OnTextEntered(index);
             break;
         case 12:
         case 14:
@@ -442,6 +437,20 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             break;
     }
     return 1;
+}
+
+// A field of the screens took a key: each owner looks for the field's index among its own.
+void CGameScreen::OnTextEntered(int32_t index) {
+    auto* field = dynamic_cast<CTextField*>(GetWindowAt(index));
+    if (!field) return;
+    if (TakeNameEntry(index)) return;
+    if (m_PersonAction.teamNameField == field) {
+        CommitTeamName(1);
+    } else if (index == m_SaveSlots.m_nNameField) {
+        char text[64];
+        field->GetText(text, sizeof text);
+        m_SaveSlots.OnNameEntered(text);
+    }
 }
 
 // The leave sequence ---------------------------------------------------------------------------

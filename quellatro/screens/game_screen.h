@@ -71,6 +71,9 @@ public:
     // The window's operations ---------------------------------------------------------------
     /// The index travels as the object value (a window index, or 9's text buffer).
     int32_t Notify(int32_t event, void* object, int32_t value) override;
+    /// Event 9: the picker, the business type list, the team name or the save name takes the
+    /// text of the field at `index`.
+    void OnTextEntered(int32_t index);
     void OnCreate(host::Window* mainWindow) override;
     void Update() override;
     void OnClose() override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "gang/gangster.h"
 #include "map/people.h"
 #include "mapview/map_windows.h"
@@ -44,7 +45,10 @@ bool CGameScreen::PointerOnLeftPage() const {
 
 int32_t CGameScreen::BeginPortraitDrag(int32_t item, CPortrait* portrait) {
     if (!IsMouseDragging() || IsCursorCarrying() || !m_bHover) return 0;
-    if (item >= 1 && item <= 6 && portrait && portrait->GetSprite()) AttachCursorSprite(portrait->GetSprite(), 0, item);
+    if (item >= 1 && item <= 6 && portrait && portrait->GetSprite()) {
+        AttachCursorSprite(portrait->GetSprite(), 0, item);
+        HOST_LOG("screens", Debug, "portrait carried: item %d", item);
+    }
     return 1;
 }
 
@@ -113,23 +117,21 @@ void CGameScreen::PickNextOrderTarget() {
         OpenPickerList();
         return;
     }
+    bool choice = false;
     if (p.m_abModeStates[1] != 2) {
         p.m_abModeStates[1] = 1;
         p.EnterPremisesMode();
-        if (p.SelectPremisesList()) {
-            RefreshPremisesRows();
-            SelectPickerEntry(-1);
-        }
-        return;
+        choice = p.SelectPremisesList() != 0;
+        if (choice) RefreshPremisesRows();
+    } else {
+        if (p.m_abModeStates[2] != 2) p.EnterOwnMode();
+        else if (p.m_abModeStates[3] != 2) p.EnterBribedMode();
+        else return ShowTargetPicker(0);
+        choice = p.SelectCurrentMode() != 0;
+        if (choice) RefreshPickerRows();
     }
-    if (p.m_abModeStates[2] != 2) p.EnterOwnMode();
-    else if (p.m_abModeStates[3] != 2) p.EnterBribedMode();
-    else return ShowTargetPicker(0);
-    const bool choice = p.SelectCurrentMode() != 0;
-    if (choice) {
-        RefreshPickerRows();
-        SelectPickerEntry(-1);
-    }
+    // Whichever list it is, the panel shows it, or closes when it offers nobody.
+    if (choice) SelectPickerEntry(-1);
     ShowTargetPicker(choice ? 1 : 0);
 }
 

@@ -118,11 +118,11 @@ int32_t CGameScreen::HitSkillListPage() {
     for (int i = 0; i < 4; ++i) {
         if (!m_SkillRows[i].m_bSelected) continue;
         if (int32_t c = HitElement(t.Sprite("Skill row close"), 0)) return c;
-        if (int32_t c = HitElement(t.Sprite("Skill row wage"), h[2])) return c;
-        if (int32_t c = HitElement(t.Sprite("Skill row promote"), h[3])) return c;
-        if (int32_t c = HitElement(t.Sprite("Skill row assign"), h[4])) return c;
-        if (int32_t c = HitElement(t.Sprite("Skill row sack"), 0)) return c;
-        if (int32_t c = HitElement(t.Sprite("Skill row kill"), h[6])) return c;
+        if (int32_t c = HitElement(t.Sprite("Skill row sack"), h[2])) return c;
+        if (int32_t c = HitElement(t.Sprite("Skill row kill"), h[3])) return c;
+        if (int32_t c = HitElement(t.Sprite("Skill row promote"), h[4])) return c;
+        if (int32_t c = HitElement(t.Sprite("Skill row wage"), 0)) return c;
+        if (int32_t c = HitElement(t.Sprite("Skill row assign"), h[6])) return c;
     }
     if (int32_t c = HitElement(t.Sprite("Skill scroll up"), h[0])) return c;
     if (int32_t c = HitElement(t.Sprite("Skill scroll down"), h[1])) return c;

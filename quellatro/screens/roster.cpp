@@ -8,6 +8,7 @@
 
 #include "city/city.h"
 #include "gang/hood.h"
+#include "mapview/map_windows.h"
 #include "people/accountant.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
@@ -236,12 +237,15 @@ void CGameScreen::RefreshRoster() {
             SetPanelMode(0, 2);
         }
     }
+    // An order being given may name a person who has just left the gang.
+    SetOrderDialogOpen(0);
     // The orders of the whole organisation: the teams', the accountant's and the lawyer's.
     CountOrders();
     FindFirstOrder();
     m_bOrdersButton = m_Review.m_nOrderTotal == 0 ? 2 : 0;
-    if (m_pOverviewMap) SendMapView(m_pOverviewMap, 0, 0x100);
-    if (m_pSmallMap) SendMapView(m_pSmallMap, 1, 0x100);
+    // The group overlay showed a team that may have changed.
+    for (CWindow* map : {m_pOverviewMap, m_pSmallMap})
+        if (map) MapViewMessage(map, kViewClear, 8);
 }
 
 void CGameScreen::FillStaffCard(int group, const char* person, CTextLabel* (&labels)[5], CPortrait*& portrait,

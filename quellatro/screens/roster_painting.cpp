@@ -240,11 +240,11 @@ void CGameScreen::PaintSkillListPage() {
         if (!r.m_bSelected) continue;
         DrawElement(t.Sprite("Skill detail"));
         PaintSkillGrid(kLayoutSkillList, "", r.m_abSkills, 11);
-        DrawButton(t.Sprite("Skill row wage"), h[2]);
-        DrawButton(t.Sprite("Skill row promote"), h[3]);
-        DrawButton(t.Sprite("Skill row assign"), h[4]);
-        DrawButton(t.Sprite("Skill row sack"), h[5]);
-        DrawButton(t.Sprite("Skill row kill"), h[6]);
+        DrawButton(t.Sprite("Skill row sack"), h[2]);
+        DrawButton(t.Sprite("Skill row kill"), h[3]);
+        DrawButton(t.Sprite("Skill row promote"), h[4]);
+        DrawButton(t.Sprite("Skill row wage"), h[5]);
+        DrawButton(t.Sprite("Skill row assign"), h[6]);
         if (r.m_bWageEdit) {
             DrawElement(t.Sprite("Skill wage box"));
             DrawButton(t.Sprite("Skill wage down"), m_abWageArrows[1][0]);
@@ -344,7 +344,7 @@ void CGameScreen::PaintRivalMembersPage() {
         DrawElement(t.Sprite("Skill detail"));
         PaintSkillGrid(kLayoutSkillList, "", r.skills, 11);
         // The rival's people are not the player's to command.
-        for (const char* b : {"Skill row wage", "Skill row promote", "Skill row assign", "Skill row sack", "Skill row kill"})
+        for (const char* b : {"Skill row sack", "Skill row kill", "Skill row promote", "Skill row wage", "Skill row assign"})
             DrawButton(t.Sprite(b), 2);
     }
     DrawButton(t.Sprite("Skill back"), 0);

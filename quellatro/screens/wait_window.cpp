@@ -6,6 +6,7 @@
 #include "city/city.h"
 #include "law/officials.h"
 #include "net/net_session.h"
+#include "host/log.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -51,6 +52,7 @@ void CWaitWindow::Update() {
     CWindow::Update();
     city* c = g_pCity;
     const int s = m_nStep;
+    HOST_LOG("screens", Debug, "wait step %d", s);
     if (s == 0) {
         if (m_bPalette) LoadGamePalette();
         if (g_pNetSession) g_pNetSession->NameComputerGangs();

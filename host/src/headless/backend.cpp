@@ -11,6 +11,7 @@
 #include "common/ui_internal.h"
 #include "host/clock.h"
 #include "host/headless.h"
+#include "host/log.h"
 #include "host/sound.h"
 #include "program_run.h"
 
@@ -116,6 +117,8 @@ public:
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06u.png", n);
         saveScreenshot(std::string(dir) + name);
+        // Lets a run's log say which file shows what happened just before.
+        HOST_LOG("frames", Debug, "frame %u", n);
     }
     void mouseCaptureChanged(bool) override {}
 

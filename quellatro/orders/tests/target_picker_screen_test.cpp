@@ -128,6 +128,18 @@ protected:
         else
             m_screen->RefreshPremisesRows();
     }
+    /// The business type list open on five commercial types of size 1, its rows shown.
+    CBusinessTypeList& ShortTypeList() {
+        CBusinessTypeList& b = m_screen->m_BusinessTypeList;
+        m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
+        b.SetLimits(1, 0);
+        m_screen->ShowBusinessTypeList(1);
+        b.EnterDefaults();
+        b.m_nCategory = -1;
+        EXPECT_EQ(b.SelectCategory(), 1);
+        m_screen->RefreshBusinessTypeRows();
+        return b;
+    }
     /// A press of a picker element and its release over it.
     void Click(int32_t command) {
         m_screen->m_nCommand = command;
@@ -239,6 +251,11 @@ TEST_F(PickerScreen, TypingIntoTheNameFieldTurnsTheRowsToTheFoundName) {
     type("Zz");
     EXPECT_EQ(p.m_bSelectionValid, 0) << "nothing found";
     EXPECT_EQ(p.m_nTopRow, 3) << "the rows stay";
+    for (int r = 0; r < CTargetPicker::kRows; ++r) EXPECT_EQ(p.m_abRowMarks[r], 0) << "row " << r << " keeps no old mark";
+    // The field's own notification takes the same road.
+    p.m_pNameField->SetText("Smith");
+    p.m_pNameField->SendText();
+    EXPECT_EQ(p.m_bSelectionValid, 1);
     p.m_pNameField->SetText("Adams");
     m_screen->Notify(9, reinterpret_cast<void*>(static_cast<intptr_t>(field + 1000)), 0);
     EXPECT_EQ(p.m_nTopRow, 3) << "another field's text";
@@ -258,6 +275,41 @@ TEST_F(PickerScreen, TypingIntoTheNameFieldTurnsTheRowsToTheFoundName) {
     ASSERT_GE(b.m_nSelected - b.m_nTopRow, 0);
     EXPECT_EQ(b.m_abRowMarks[b.m_nSelected - b.m_nTopRow], 2) << "the rows were refreshed on the found type";
     EXPECT_EQ(Text(b.m_apRowLabels[b.m_nSelected - b.m_nTopRow]).rfind("Shop 5", 0), 0u) << "the first of that start";
+}
+
+// Command 230 opens the picker on the first of its lists that is on offer: the persons, the
+// premises, then the own people and the bribed; with none it stays shut.
+TEST_F(PickerScreen, TheTargetButtonOpensTheFirstListOnOffer) {
+    Citizen(1, 0, 3);
+    Citizen(2, 1, 0);
+    Runner(10, 20, 20);
+    Runner(11, 40, 40);
+    CTargetPicker& p = m_screen->m_TargetPicker;
+    p.Prepare();
+    const struct {
+        const char* name;
+        uint8_t states[4];
+        bool open;
+        int mode;
+    } cases[] = {
+        {"persons on offer", {0, 0, 2, 2}, true, 0},
+        {"persons pressed before", {1, 2, 2, 2}, true, 0},
+        {"the premises after the persons", {2, 0, 2, 2}, true, 1},
+        {"nothing on offer", {2, 2, 2, 2}, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_screen->ShowTargetPicker(0);
+        std::copy(std::begin(c.states), std::end(c.states), p.m_abModeStates);
+        m_screen->PickNextOrderTarget();
+        EXPECT_EQ(p.m_bOpen, c.open ? 1 : 0);
+        if (!c.open) continue;
+        EXPECT_EQ(p.m_nMode, c.mode);
+        EXPECT_EQ(p.m_abModeStates[c.mode], 1) << "its mode button lit";
+        EXPECT_EQ(m_screen->m_anSelection[1], -1) << "no entry chosen";
+        EXPECT_GT(p.ShownCount(), 0);
+        ASSERT_NE(p.m_apRowLabels[0], nullptr);
+    }
 }
 
 TEST_F(PickerScreen, PremisesRowsHighlightTheirTilesAndCentreOnOneBuilding) {
@@ -568,15 +620,8 @@ TEST_F(PickerScreen, BusinessTypesBySizeLimit) {
 }
 
 TEST_F(PickerScreen, AShortTypeListHasNoSecondPage) {
-    CBusinessTypeList& b = m_screen->m_BusinessTypeList;
-    m_world.world.m_Economy.m_nCount[kCatCommercial] = 5;
-    b.SetLimits(1, 0);
-    m_screen->ShowBusinessTypeList(1);
-    b.EnterDefaults();
-    b.m_nCategory = -1;
-    ASSERT_EQ(b.SelectCategory(), 1);
+    CBusinessTypeList& b = ShortTypeList();
     EXPECT_EQ(b.m_nCategory, 0);
-    m_screen->RefreshBusinessTypeRows();
     EXPECT_EQ(b.m_abButtonStates[2], 2);
     EXPECT_EQ(b.FindByName(FindWindowIndex(b.m_pNameField), "Shop 3"), 1);
     EXPECT_EQ(b.m_nTopRow, 0);

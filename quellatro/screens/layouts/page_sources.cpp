@@ -145,7 +145,8 @@ const PageSourceRecord kLieutenantsLeft[] = {
     Row("Order buttons", 42, 422, 9, kLtLeft, 91, 3, 739, 399, 399, "Members|Vehicles|Equipment", A::Button),
     Dig("Cash", 168, 444, 120, 18, kLtLeft, 98),
     Pic("Lieutenant portrait frame", 40, 62, 68, 68, kLtLeft, 112, A::Box),
-    Fld("Team name", 116, 130, 20, 160),
+    // Fifteen wide letters keep the field off the roster tabs.
+    Fld("Team name", 116, 130, 15, 160),
     Pic("Week gauge", 240, 62, 40, 60, kLtLeft1, 1, A::Gauge),
     // The lieutenant's card and the numbers beside it.
     Pic("Lieutenant portrait border", 40, 62, 68, 68, kLtLeft1, 21, A::Frame),
@@ -340,11 +341,11 @@ const PageSourceRecord kSkillList[] = {
     Btn("Skill scroll up", 342, 404, 40, 20, kClip, 27, 231, 0, 0, A::Arrow),
     Btn("Skill scroll down", 386, 404, 40, 20, kClip, 30, 232, 0, 0, A::Arrow),
     Btn("Skill row close", 570, 236, 20, 18, kClip, 33, 164, 0, 0),
-    Btn("Skill row wage", 346, 330, 40, 18, kClip, 36, 155, 127, 127),
-    Btn("Skill row promote", 396, 330, 40, 18, kClip, 39, 156, 128, 128),
-    Btn("Skill row assign", 446, 330, 40, 18, kClip, 42, 157, 129, 129),
-    Btn("Skill row sack", 496, 330, 40, 18, kClip, 45, 158, 130, 130),
-    Btn("Skill row kill", 546, 330, 40, 18, kClip, 48, 159, 131, 131),
+    Labelled(Btn("Skill row sack", 346, 330, 46, 18, kClip, 36, 155, 127, 127), "Sack"),
+    Labelled(Btn("Skill row kill", 396, 330, 46, 18, kClip, 39, 156, 128, 128), "Kill"),
+    Labelled(Btn("Skill row promote", 446, 330, 46, 18, kClip, 42, 157, 129, 129), "Promote"),
+    Labelled(Btn("Skill row wage", 496, 330, 46, 18, kClip, 45, 158, 130, 130), "Wage"),
+    Labelled(Btn("Skill row assign", 546, 330, 46, 18, kClip, 48, 159, 131, 131), "Assign"),
     Pic("Skill detail", 340, 232, 258, 160, kClip1, 3, A::Box),
     Txt("Skill name 1", 346, 256, 56, 12),
     Pic("Skill 1 pip", 404, 258, 9, 9, kClip, 60, A::Pip),
@@ -1085,12 +1086,14 @@ const PageSourceRecord kPageBottom[] = {
 
 // The money clip, relative to the clip's own place.
 const PageSourceRecord kMoneyClip[] = {
-    Pic("Money clip", 0, 0, 120, 40, kMoney, 0, A::Clip),
+    // The purse and the cash under the amount: the building window holds the clip near its
+    // left edge with little room beside it.
+    Pic("Money clip", 0, 0, 120, 64, kMoney, 0, A::Clip),
     Btn("Clip less", 4, 12, 16, 16, kMoney, 1, 199, 143, 143, A::Arrow),
     Btn("Clip more", 100, 12, 16, 16, kMoney, 4, 200, 144, 144, A::Arrow),
     Dig("Clip amount", 22, 10, 76, 20, kMoney, 7),
-    Pic("Clip purse", 124, 12, 16, 16, kMoney, 21, A::Purse),
-    Dig("Clip cash", 142, 10, 100, 20, kMoney, 7),
+    Pic("Clip purse", 6, 38, 16, 16, kMoney, 21, A::Purse),
+    Dig("Clip cash", 24, 36, 90, 20, kMoney, 7),
 };
 
 template <size_t N>

@@ -15,6 +15,7 @@
 #include "law/lawyer.h"
 #include "people/task.h"
 #include "host/files.h"
+#include "host/headless.h"
 #include "map/people.h"
 #include "mapview/map_windows.h"
 #include "net/net_session.h"
@@ -24,6 +25,7 @@
 #include "shell/sprite_set.h"
 #include "shell/text_label.h"
 #include "ui/tooltips.h"
+#include "ui/window_manager.h"
 #include "mini_world.h"
 #include "../../ui/tests/ui_fixture.h"
 
@@ -133,6 +135,32 @@ TEST_F(Screen640, OpensOnTheNewspaperWithTheClockOffAndThePaletteOnTheSecondFram
     m_screen->Draw();
     m_screen->Draw();
     EXPECT_EQ(m_screen->m_nFramesDrawn, 2);
+}
+
+// Every visit but the first one fades the display out as the screens open; closed at the
+// player's request they leave the wait window behind, unless the game has ended.
+TEST_F(Screen640, OnlyALaterVisitFadesAndAClosedScreenLeavesTheWaitWindow) {
+    MiniWorld w;
+    const struct { int week; bool fades; bool over; bool waits; } visits[] = {
+        {0, false, false, true}, {3, true, false, true}, {3, true, true, false}};
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.week);
+        DestroyWindowAt(m_index);
+        w.world.m_WeekNumber = v.week;
+        w.world.m_GameOver = v.over ? 1 : 0;
+        const uint32_t before = host::headless::paletteUpdates();
+        m_index = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
+        ASSERT_GE(m_index, 0);
+        EXPECT_EQ(host::headless::paletteUpdates() > before, v.fades);
+        GetWindowAt(m_index)->m_bCloseRequest = 1;
+        DestroyWindowAt(m_index);
+        m_index = -1;
+        const int wait = FindWindowOfType(22, GetWindowLayer());
+        EXPECT_EQ(wait >= 0, v.waits);
+        if (wait >= 0) DestroyWindowAt(wait);
+    }
+    w.world.m_GameOver = 0;
+    m_index = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
 }
 
 // The glyphs of the four number forms: 10 leads, 11 and 12 sign, 13 closes a signed number.
@@ -568,6 +596,16 @@ TEST_F(Screen640, RefreshRosterSetsTheButtonsThatFollowTheRoster) {
     m_screen->m_nRightSlot = -1;
     m_screen->RefreshRoster();
     EXPECT_EQ(m_screen->m_bAddFollowerButton, 2);
+    // A changed gang ends an order being given: its card and choices go.
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    m_screen->SetOrderDialogOpen(1);
+    o.m_bGivingOrder = o.m_bFullCard = 1;
+    o.m_nCarrierClass = 1;
+    m_screen->RefreshRoster();
+    EXPECT_EQ(m_screen->m_bOrderDialogOpen, 0);
+    EXPECT_EQ(o.m_bShowsCard, 0);
+    EXPECT_EQ(o.m_bGivingOrder, 0);
+    EXPECT_EQ(o.m_nCarrierClass, 0);
     w.leader.m_Lieutenants.RemoveAll();
     w.leader.m_Members.RemoveAll();
 }

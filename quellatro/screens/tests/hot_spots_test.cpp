@@ -70,6 +70,7 @@ void Nothing(CGameScreen&) {}
 // The commands and hover texts of the pages' elements, as the pages list them.
 std::vector<Probe> Probes() {
     auto lieutenant = [](CGameScreen& s) { s.m_nLeftSlot = 0; };
+    auto skillRow = [](CGameScreen& s) { s.m_SkillRows[0].m_bSelected = 1; };
     auto overlay = [](bool full) {
         return [full](CGameScreen& s) {
             s.m_OrderOverlay.m_bShowsCard = 1;
@@ -148,6 +149,11 @@ std::vector<Probe> Probes() {
         {"map", 9, 2, Nothing, kLayoutMap, "Map page back", -1, 172, 160},
         {"skills", 9, 5, Nothing, kLayoutSkillList, "Skills", 10, 753, 216},
         {"skills", 9, 5, Nothing, kLayoutSkillList, "Skill back", -1, 165, 160},
+        {"skill row", 9, 5, skillRow, kLayoutSkillList, "Skill row sack", -1, 155, 127},
+        {"skill row", 9, 5, skillRow, kLayoutSkillList, "Skill row kill", -1, 156, 128},
+        {"skill row", 9, 5, skillRow, kLayoutSkillList, "Skill row promote", -1, 157, 129},
+        {"skill row", 9, 5, skillRow, kLayoutSkillList, "Skill row wage", -1, 158, 130},
+        {"skill row", 9, 5, skillRow, kLayoutSkillList, "Skill row assign", -1, 159, 131},
         {"hire", 9, 6, hireLists, kLayoutHire, "Hire lists", 1, 744, 413},
         {"hire", 9, 6, Nothing, kLayoutHire, "Hire back", -1, 165, 160},
         {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Sack", -1, 101, 356},

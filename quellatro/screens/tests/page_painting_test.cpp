@@ -114,7 +114,7 @@ TEST_F(PagePainting, TheRivalsPeopleAreNotThePlayersToCommand) {
     FillBack(0);
     Frame(9, 14);
     const ScreenLayout& t = L(kLayoutSkillList);
-    for (const char* b : {"Skill row wage", "Skill row promote", "Skill row assign", "Skill row sack", "Skill row kill"})
+    for (const char* b : {"Skill row sack", "Skill row kill", "Skill row promote", "Skill row wage", "Skill row assign"})
         EXPECT_EQ(ButtonFill(t.Sprite(b)), kButton[2]) << b;
     EXPECT_EQ(RowButton(t.Row("Skills"), 0), kButton[1]) << "the rival page's skill lit";
     r.person = nullptr;

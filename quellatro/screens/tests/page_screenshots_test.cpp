@@ -257,9 +257,15 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     char text[50] = {};
     field->GetText(text, sizeof text);
     EXPECT_STREQ(text, "Dutch's boys");
-    // The name typed into the field goes with the lieutenant when another is selected.
+    // The field stays on the page, left of the roster tabs.
+    const ScreenButtonRow& tabs = m_screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs");
+    const int tabsX = tabs.x + (GetParam() == 640 ? 0 : m_screen->m_nOriginX);
+    EXPECT_LE(field->m_nX + field->m_nWidth, tabsX);
+    // Each key typed into the field names the team at once; the name stays with the
+    // lieutenant when another is selected.
     field->SetText("The Moran mob");
-    m_screen->CommitTeamName(1);
+    field->SendText();
+    EXPECT_STREQ(l->GetTeamName(), "The Moran mob");
     m_screen->m_nLeftSlot = 1;
     m_screen->ShowTeamName(1);
     field->GetText(text, sizeof text);

@@ -80,12 +80,12 @@ protected:
 // The looks at 640 as they were looked at, named by the art version that drew them: new art
 // renames them, so its pictures are looked at again before their values go in.
 const std::map<std::string, uint64_t> kGolden640 = {
-    {"newspaper-art2", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art2", 0xd807df2158d915c8ull},
-    {"lieutenants-skills-art2", 0x81e423fe23d6635full}, {"lieutenants-hire-art2", 0x1bb5ff216581b003ull},
-    {"accountant-art2", 0x6cdd7021a88422b4ull},     {"lawyer-art2", 0xc4ed9a448ddcd32bull},
-    {"resources-art2", 0xba3c7031caeeae8eull},      {"report-art2", 0x8150b00b02cd4cf8ull},
-    {"options-art2", 0x230fdcc96f59ea70ull},        {"diplomacy-art2", 0x47652bbb486ec5d4ull},
-    {"map-art2", 0x18ccab5d9c45b73eull},            {"small-map-art2", 0x638815dc148987ecull},
+    {"newspaper-art3", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art3", 0xd807df2158d915c8ull},
+    {"lieutenants-skills-art3", 0x81e423fe23d6635full}, {"lieutenants-hire-art3", 0x1bb5ff216581b003ull},
+    {"accountant-art3", 0x6cdd7021a88422b4ull},     {"lawyer-art3", 0xc4ed9a448ddcd32bull},
+    {"resources-art3", 0xba3c7031caeeae8eull},      {"report-art3", 0x8150b00b02cd4cf8ull},
+    {"options-art3", 0x230fdcc96f59ea70ull},        {"diplomacy-art3", 0x47652bbb486ec5d4ull},
+    {"map-art3", 0x18ccab5d9c45b73eull},            {"small-map-art3", 0x638815dc148987ecull},
 };
 
 /// The golden look's name of a mode pair at 640.

@@ -292,6 +292,22 @@ TEST_F(PaintedPages, TheMoneyClipIsDrawnAnywhere) {
         const ScreenDigitBox& d = t.Digits("Clip amount");
         EXPECT_GT(Count(x + d.x, y + d.y, d.width, d.height, pal::kGold), 0) << x;
     }
+    // The purse and the cash lie on the clip, so that a window holding it need only fit the clip.
+    const PageSource& source = GetPageSource(kLayoutSharedGroup);
+    const PageSourceRecord* clip = nullptr;
+    for (int i = 0; i < source.count; ++i) {
+        const PageSourceRecord& r = source.records[i];
+        if (std::strcmp(r.name, "Money clip") == 0) clip = &r;
+    }
+    ASSERT_NE(clip, nullptr);
+    for (int i = 0; i < source.count; ++i) {
+        const PageSourceRecord& r = source.records[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_GE(r.x, clip->x);
+        EXPECT_GE(r.y, clip->y);
+        EXPECT_LE(r.x + r.width, clip->x + clip->width);
+        EXPECT_LE(r.y + r.height, clip->y + clip->height);
+    }
 }
 
 }  // namespace

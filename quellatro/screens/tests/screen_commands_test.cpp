@@ -28,6 +28,7 @@
 #include "shell/cd_player.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -231,6 +232,49 @@ TEST_F(Commands, TheGroupOverlayShowsTheSelectedLieutenant) {
     m_screen->m_dwMapViewFlags = 8;
     Press(783, &CGameScreen::OnOverviewPanelCommand);
     EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+    // A rebuilt roster drops the overlay, whose team may have changed.
+    m_screen->m_dwMapViewFlags = 0;
+    m_screen->m_nPrevCommand = 0;
+    Press(783, &CGameScreen::OnOverviewPanelCommand);
+    ASSERT_NE(map->m_ViewFlags & 8, 0u);
+    m_screen->RefreshRoster();
+    EXPECT_EQ(map->m_ViewFlags & 8, 0u);
+}
+
+// Selecting another lieutenant keeps the name typed for the old one's team, shows the new
+// one's, goes on with an order being given and shows his group on the map with the overlay on.
+TEST_F(Commands, SelectingALieutenantStoresTheOldTeamsNameAndShowsTheNewOnesGroup) {
+    CLieutenant* first = m_world.Lieutenant(7);
+    CLieutenant* second = m_world.Lieutenant(8);
+    second->SetTeamName("The Moran mob");
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->ShowTeamName(1);
+    CTextField* field = m_screen->m_PersonAction.teamNameField;
+    ASSERT_NE(field, nullptr);
+    field->SetText("Dutch's boys");
+    auto* map = dynamic_cast<CMapWindowBase*>(m_screen->m_pOverviewMap);
+    ASSERT_NE(map, nullptr);
+    m_screen->m_dwMapViewFlags = 8;
+    m_screen->m_bTabB = 1;
+    m_screen->m_OrderOverlay.m_bGivingOrder = 0;
+    m_screen->SelectLieutenant(1);
+    EXPECT_STREQ(first->GetTeamName(), "Dutch's boys");
+    EXPECT_EQ(m_screen->m_nLeftSlot, 1);
+    char text[50] = {};
+    field->GetText(text, sizeof text);
+    EXPECT_STREQ(text, "The Moran mob");
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bGivingOrder, 1) << "the orders tab goes on giving the order";
+    EXPECT_EQ(map->m_pSelectedMember, second);
+    // Without the overlay the map is not told.
+    m_screen->m_dwMapViewFlags = 0;
+    m_screen->m_bTabB = 0;
+    m_screen->m_OrderOverlay.m_bGivingOrder = 0;
+    m_screen->SelectLieutenant(0);
+    EXPECT_EQ(map->m_pSelectedMember, second);
+    EXPECT_EQ(m_screen->m_OrderOverlay.m_bGivingOrder, 0);
+    EXPECT_STREQ(second->GetTeamName(), "The Moran mob");
 }
 
 TEST_F(Commands, CentreOnTheBaseActsOnTheRelease) {
@@ -500,11 +544,50 @@ TEST_F(ListCommands, TheListsScrollByPagesOnTheirRelease) {
     Press(232, &CGameScreen::OnSkillListCommand);
     Step(233, 0, &CGameScreen::UpdateSkillListPage);
     EXPECT_EQ(m_screen->m_nSkillScroll, 0) << "released off the button";
+    // Released on the button the skill list pages on by four, its last page showing empty
+    // rows past the end, where the button is disabled; back it stops at the top.
+    const auto filledSkillRows = [&] {
+        int n = 0;
+        for (const CPersonRow& r : m_screen->m_SkillRows) n += r.m_pPerson != nullptr;
+        return n;
+    };
+    m_screen->m_bSkillListsStale = 1;
+    m_screen->RebuildSkillLists();
+    m_screen->ShowSkillListPage();
+    const struct { int command, scroll, filled; } skillSteps[] = {
+        {232, 4, 2}, {232, 4, 2}, {231, 0, 4}, {231, 0, 4}};
+    for (const auto& step : skillSteps) {
+        SCOPED_TRACE(step.scroll);
+        m_screen->m_nPrevCommand = 0;
+        Press(step.command, &CGameScreen::OnSkillListCommand);
+        Step(step.command, 0, &CGameScreen::UpdateSkillListPage);
+        EXPECT_EQ(m_screen->m_nSkillScroll, step.scroll);
+        EXPECT_EQ(filledSkillRows(), step.filled);
+    }
+    // A list that shrank under its scroll position goes back a page.
+    m_screen->m_nSkillScroll = 8;
+    m_screen->ShowSkillListPage();
+    EXPECT_EQ(m_screen->m_nSkillScroll, 4);
+    EXPECT_EQ(filledSkillRows(), 2);
     m_screen->SetPanelMode(3, 6);
     m_screen->m_anHireCount[m_screen->m_nHireList] = 3;
     Press(232, &CGameScreen::OnHireCommand);
     Step(232, 0, &CGameScreen::UpdateHirePage);
     EXPECT_EQ(m_screen->m_nHireScroll, 0) << "a list shorter than a page stays at its top";
+    // A longer one keeps its last page full.
+    for (int i = 0; i < 10; ++i) m_world.Candidate(29, 40 + i);
+    m_screen->m_bHireListsStale = 1;
+    m_screen->RebuildHireLists();
+    m_screen->m_nHireList = 2;
+    m_screen->m_nHireScroll = 0;
+    m_screen->ShowHireListPage();
+    ASSERT_EQ(m_screen->m_anHireCount[2], 10);
+    for (int expected : {4, 6, 6}) {
+        m_screen->m_nPrevCommand = 0;
+        Press(232, &CGameScreen::OnHireCommand);
+        Step(232, 0, &CGameScreen::UpdateHirePage);
+        EXPECT_EQ(m_screen->m_nHireScroll, expected);
+    }
 }
 
 TEST_F(ListCommands, AFlaggedMemberCanOnlyBeSacked) {
@@ -1187,9 +1270,13 @@ TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
     Frame();
     Keep("week-question");
     s->Notify(7, Index(s->m_nQuestionBox), 3);
+    // A saved game in the second slot, which the list shows by name under the question.
+    host::createDirectory("Saved Games");
+    const char* saved = "Saved Games\\Week 4 in Chicago.02";
+    ASSERT_TRUE(host::writeFileAtomic(saved, "x", 1));
     s->SetPanelMode(13, 13);
-    s->m_SaveSlots.m_abUsed[1] = 1;
-    s->m_SaveSlots.m_asNames[1] = "Week 4 in Chicago";
+    s->m_SaveSlots.ListSlots();
+    ASSERT_EQ(s->m_SaveSlots.m_asNames[1], "Week 4 in Chicago");
     s->m_nCommand = 100;
     s->OnOptionsCommand();
     s->m_nPrevCommand = 100;
@@ -1199,6 +1286,7 @@ TEST_P(CommandPictures, QuestionsStandOverTheirPages) {
     s->m_nCommand = s->m_nPrevCommand = 103;
     s->OnOptionsCommand();
     s->UpdateOptionsPage();
+    EXPECT_TRUE(host::deleteFile(saved));
     ASSERT_GE(s->m_nSaveQuestionBox, 0);
     Frame();
     Keep("overwrite-question");
@@ -1313,6 +1401,26 @@ TEST_F(Commands, EachNotificationIsHandledAsItsRowSays) {
         DestroyWindowAt(box);
     }
     s->m_nLeaveState = 1;
+
+    // The refresh box's close, by its owner or by an answer, lists the save page's slots
+    // again from the folder.
+    host::createDirectory("Saved Games");
+    ASSERT_TRUE(host::writeFileAtomic("Saved Games\\Harbor Refresh.05", "x", 1));
+    for (int event : {1, 7}) {
+        SCOPED_TRACE(event);
+        s->m_SaveSlots.m_abUsed[4] = 0;
+        s->m_SaveSlots.m_asNames[4].clear();
+        const int box = openBox(&CGameScreen::m_nRefreshBox);
+        EXPECT_EQ(s->Notify(event, Index(box), 1), 1);
+        EXPECT_EQ(s->m_SaveSlots.m_abUsed[4], 1);
+        EXPECT_EQ(s->m_SaveSlots.m_asNames[4], "Harbor Refresh");
+        DestroyWindowAt(box);
+    }
+    EXPECT_TRUE(host::deleteFile("Saved Games\\Harbor Refresh.05"));
+    const int gone = openBox(&CGameScreen::m_nRefreshBox);
+    s->Notify(1, Index(gone), 0);
+    EXPECT_EQ(s->m_SaveSlots.m_abUsed[4], 0) << "a deleted save leaves its slot";
+    DestroyWindowAt(gone);
 
     // A box the screen does not know is neither closed nor makes it forget another.
     const int other = openBox(&CGameScreen::m_nNoticeBox);

@@ -36,6 +36,8 @@
 #include "platform/kit/buttons.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
 
 namespace {
 
@@ -588,6 +590,54 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
     Get_Tabelle_Automatik();
     keep("halbzeit_automatik");
+}
+
+// Tile 10 words its switch as a warning and shows its expenses line inverted on its flag.
+TEST_F(HalbzeitScreen, TheBalanceTileWarnsAndInvertsItsExpensesLine) {
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1, Automatik_Karte(k)[1] = 1;
+    // The switch label as the tile draws it: the ask face with the words in its middle.
+    auto label = [](const char* words) {
+        RastPort* rp = Open_Lock_RP(96, 20, 16);
+        if (RastPort* face = Load_Gfx(81)) Blit(face, 0, 0, 96, 20, rp, 0, 0), Free_RP(face);
+        Set_Font(rp, Helv08, 0, 1);
+        Print_Text(rp, words, (96 - int32_t(Text_Width(Helv08, words))) / 2, 4, 0x0821);
+        return rp;
+    };
+    auto differing = [](RastPort* rp, int x, int y) {
+        int n = 0;
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 96; ++i) n += pixel(ScreenRP, x + i, y + j) != pixel(rp, i, j);
+        return n;
+    };
+    Automatik_Karte(10)[1] = 0x01;
+    Get_Tabelle_Automatik();
+    RastPort* warnung = label("Mit Warnung");
+    RastPort* nachfrage = label("Mit Nachfrage");
+    ASSERT_TRUE(warnung && nachfrage);
+    EXPECT_EQ(differing(warnung, 328, 312), 0) << "tile 10 asks with a warning";
+    EXPECT_GT(differing(nachfrage, 328, 312), 0);
+    EXPECT_EQ(differing(nachfrage, 105, 207), 0) << "tile 4 asks with a question";
+    Free_RP(warnung), Free_RP(nachfrage);
+    const uint16_t face_corner = pixel(ScreenRP, 329, 336);
+    EXPECT_NE(face_corner, uint16_t(Colour_Table[25]));
+    Automatik_Karte(10)[1] = 0x81;
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 329, 336), uint16_t(Colour_Table[25])) << "the inverted line";
+    EXPECT_EQ(pixel(ScreenRP, 423, 354), uint16_t(Colour_Table[25]));
+}
+
+// A tile framed under the pointer and left again shows the table, not the page's background.
+TEST_F(HalbzeitScreen, AFrameTakenOffAnAutomationTileLeavesTheTile) {
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
+    Get_Tabelle_Automatik();
+    const uint64_t tile = area_hash(ScreenRP, 212, 60, 107, 101);
+    move(265, 90);
+    EXPECT_EQ(Automatik_Schalter_Waehlen(), -1) << "no click";
+    EXPECT_EQ(pixel(ScreenRP, 212, 60), uint16_t(Colour_Table[27])) << "framed";
+    move(320, 30);
+    EXPECT_EQ(Automatik_Schalter_Waehlen(), -1);
+    EXPECT_EQ(area_hash(ScreenRP, 212, 60, 107, 101), tile);
 }
 
 TEST_F(HalbzeitScreen, TheAutomationSlidersShowTheirValuesAndStoreAMove) {

@@ -68,6 +68,8 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     for (int n = 786; n <= 790; ++n) numbers.push_back(n);
     // The newspaper's page, buttons, separator and advertisements.
     for (int n = 480; n <= 491; ++n) numbers.push_back(n);
+    // The automation page's table and its ask-button face.
+    for (int n : {80, 81}) numbers.push_back(n);
     // The 3-D page's option pictures and the settings' display icons.
     for (int n = 24; n <= 36; ++n) numbers.push_back(n);
     for (int n = 158; n <= 161; ++n) numbers.push_back(n);

@@ -203,9 +203,9 @@ void Toto_Schritt() {
     // The stake line.
     if (Mouse_In_Rect(100, 324, 216, 12)) {
         if (!einsatz_hell && ScreenRP) {
+            // The bright bar takes the line in dark: white on it would not show.
             Bar(ScreenRP, 100, 324, 216, 12, farbe(25));
-            Set_Font(ScreenRP, Helv09, 16, 1);
-            Print_Layout(ScreenRP, line, 100, 326, 0xFFFF, nullptr);
+            Print_Layout_Screen(line, 100, 326, 216, 10, Helv09, 0x0821);
             einsatz_hell = true;
         }
         if (Get_Buttons() == 1) {

@@ -2,6 +2,7 @@
 // switches, the pool tips and crosses, and the corner-panel pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "match/spiele_anlegen.h"
 #include "menus/setup_menue.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
@@ -202,6 +205,33 @@ TEST_F(SetupToto, TheFirstClickOnAFreshRowSelectsItAndTheNextTogglesItsTip) {
     EXPECT_EQ(Toto_Einsatz(0), 20000u);
     at(10, 10);
     EXPECT_EQ(Toto_Tipp_Waehlen(&mode), -1);
+}
+
+// The stake line under the pointer is shown on a bright bar with its words dark on it, and put
+// back when left.
+TEST_F(SetupToto, TheStakeLineUnderThePointerShowsItsWordsOnABrightBar) {
+    Toto_Einsatz_Setzen(0, 50000);
+    if (Background2RP) Bar(Background2RP, 100, 324, 216, 12, 0);
+    auto count = [](uint16_t colour) {
+        int n = 0;
+        for (int y = 324; y < 336; ++y)
+            for (int x = 100; x < 316; ++x) n += uint16_t(Get_Pixel(ScreenRP, x, y)) == colour;
+        return n;
+    };
+    at(200, 330);
+    Toto_Schritt();
+    EXPECT_GT(count(uint16_t(Colour_Table[25])), 1000) << "the bright bar";
+    EXPECT_GT(count(0x0821), 20) << "the stake's words and amount";
+    // The amount stands right in the line: its last column left of x 100 + 208.
+    int right = 0;
+    for (int y = 324; y < 336; ++y)
+        for (int x = 100; x < 316; ++x)
+            if (uint16_t(Get_Pixel(ScreenRP, x, y)) == 0x0821) right = std::max(right, x);
+    EXPECT_GT(right, 100 + 150);
+    EXPECT_LT(right, 100 + 208);
+    at(10, 10);
+    Toto_Schritt();
+    EXPECT_EQ(count(uint16_t(Colour_Table[25])), 0) << "left: the line as it was";
 }
 
 }  // namespace

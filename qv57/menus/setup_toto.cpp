@@ -27,9 +27,6 @@ int32_t Toto_Zeile = -1;
 const uint8_t* Toto_Ergebnisliste = nullptr;
 int32_t Toto_Kreuze[33];
 
-// The menu's quick flag, which lets the page draw without the pool test.
-extern int32_t Setup_Schnell;
-
 namespace {
 
 constexpr int32_t kW = 440, kH = 350, kX = 100, kY = 60;

@@ -14,9 +14,11 @@
 #include "league/toto.h"
 #include "match/spiele_anlegen.h"
 #include "menus/setup_menue.h"
+#include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
@@ -232,6 +234,46 @@ TEST_F(SetupToto, TheStakeLineUnderThePointerShowsItsWordsOnABrightBar) {
     at(10, 10);
     Toto_Schritt();
     EXPECT_EQ(count(uint16_t(Colour_Table[25])), 0) << "left: the line as it was";
+}
+
+// The set-up menu's four tabs on the turn screen's stage.
+class SetupTabs : public zugtest::StageGameTest {
+protected:
+    void SetUp() override {
+        StageGameTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(stage());
+        Aktueller_Manager = 0;
+        // As a quick call shows it: the pool's page is drawn even when the new game's pool
+        // is closed.
+        Setup_Schnell = 1;
+    }
+    void TearDown() override {
+        Setup_Schnell = 0;
+        StageGameTest::TearDown();
+    }
+};
+
+// Each tab opens pictures of its own; leaving the menu frees them, whichever tabs were shown.
+TEST_F(SetupTabs, LeavingFreesThePicturesOfEveryTab) {
+    Button* page = Menue_Seite[Menue_Setup];
+    struct {
+        const char* name;
+        void (*zeigen)(RastPort*, Button*);
+    } const tabs[] = {{"TOTO", Setup_Toto_Zeigen},
+                      {"Training", Setup_Training_Zeigen},
+                      {"Taktik", Setup_Taktik_Zeigen},
+                      {"Aufstellung", Setup_Aufstellung_Zeigen}};
+    const int32_t before = RP_Open_Count();
+    for (const auto& t : tabs) {
+        t.zeigen(Background2RP, page);
+        EXPECT_GT(RP_Open_Count(), before) << t.name << " holds pictures while shown";
+        Setup_Seite_Verlassen();
+        EXPECT_EQ(RP_Open_Count(), before) << t.name;
+    }
+    for (const auto& t : tabs) t.zeigen(Background2RP, page);
+    Setup_Seite_Verlassen();
+    EXPECT_EQ(RP_Open_Count(), before) << "all four shown, one leaving";
 }
 
 }  // namespace

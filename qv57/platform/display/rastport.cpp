@@ -56,8 +56,8 @@ int32_t RP_Pool_Size() {
 int32_t RP_Open_Count() {
     int32_t n = 0;
     for (int32_t i = 0; i < pool_size; ++i) n += pool[i]->rp.bitmap != nullptr;
-    for (const RP_Record* record : extra_records) n += record->rp.bitmap != nullptr;
-    return n;
+    // A record beyond the pool is listed only while in use.
+    return n + int32_t(extra_records.size());
 }
 
 int Init_RP_Mem(int32_t count) {

@@ -1073,6 +1073,33 @@ TEST_F(MenuLoop, TheLineUpTabOpensTheTeamInformationAndShowsTheOpponent) {
     Setup_Aufstellung_Zeile[2].selected = 0, Gegner_Zeigen = 0;
 }
 
+// The national team has no opponent's line-up to show: "Gegner" answers with a notice and stays
+// off.
+TEST_F(MenuLoop, TheNationalTeamsLineUpTabShowsNoOpponent) {
+    Manager_U16_Setzen(0, MD::Verein, 357);
+    Menue_Anforderung = 77;
+    Setup_Aufstellung_Zeile[2].selected = 1;
+    bool noticed = false;
+    int32_t shown = -1;
+    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        shown = Setup_Aufstellung_Zeile[2].selected;
+        const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 150));
+        p.click(374 + 30, 428);
+        noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 150)) != under; });
+        keep("setup_aufstellung_national");
+        p.click(320, 150);  // the notice goes
+        EXPECT_TRUE(p.polled(0));
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(shown, 0) << "switched off when the menu opens";
+    EXPECT_TRUE(noticed) << "the notice over the tab";
+    EXPECT_EQ(Setup_Aufstellung_Zeile[2].selected, 0);
+    EXPECT_EQ(Gegner_Zeigen, 0);
+    Manager_U16_Setzen(0, MD::Verein, m_club);
+}
+
 // The options screen as the turn shows it: an automation card switched by a click, then the
 // club change button and "Ja" to its three questions; each screen kept to be looked at.
 TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {

@@ -10,11 +10,12 @@ namespace {
 
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: datakit-%s [--variant NAME] DIR\n"
+                 "usage: datakit-%s DIR\n"
+                 "       datakit-%s --variant NAME DIR\n"
                  "Writes the default installation of %s, with its CD folder, into DIR;\n"
                  "with a variant, that variant of it (a test's fixture).\n"
                  "A folder whose name starts with '-' is given as ./NAME.\n",
-                 DATAKIT_PROGRAM, DATAKIT_PROGRAM);
+                 DATAKIT_PROGRAM, DATAKIT_PROGRAM, DATAKIT_PROGRAM);
 }
 
 }  // namespace

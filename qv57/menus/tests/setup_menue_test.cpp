@@ -236,21 +236,18 @@ TEST_F(SetupToto, TheStakeLineUnderThePointerShowsItsWordsOnABrightBar) {
     EXPECT_EQ(count(uint16_t(Colour_Table[25])), 0) << "left: the line as it was";
 }
 
-// The set-up menu's four tabs on the turn screen's stage.
-class SetupTabs : public zugtest::StageGameTest {
+// The set-up menu's four tabs on the same stage.
+class SetupTabs : public SetupToto {
 protected:
     void SetUp() override {
-        StageGameTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_NO_FATAL_FAILURE(stage());
-        Aktueller_Manager = 0;
+        SetupToto::SetUp();
         // As a quick call shows it: the pool's page is drawn even when the new game's pool
         // is closed.
         Setup_Schnell = 1;
     }
     void TearDown() override {
         Setup_Schnell = 0;
-        StageGameTest::TearDown();
+        SetupToto::TearDown();
     }
 };
 

@@ -41,10 +41,13 @@ int exitCode(int status) {
 /// One installation of a program, written once for all the runs of a test.
 class Installation {
 public:
-    Installation(const std::string& program, const char* generator) : m_program(program) {
+    /// With a variant, that variant of the default data (a fixture the default does not give).
+    Installation(const std::string& program, const char* generator, const std::string& variant = {})
+        : m_program(program) {
         m_root = fs::temp_directory_path() / ("program_run_" + program + "_" + std::to_string(std::random_device{}()));
         fs::create_directories(m_root / "runtime");
-        const std::string gen = std::string(generator) + " '" + install().string() + "' > '" +
+        const std::string option = variant.empty() ? "" : " --variant " + variant;
+        const std::string gen = std::string(generator) + option + " '" + install().string() + "' > '" +
                                 (m_root / "generate.log").string() + "' 2>&1";
         m_ready = std::system(gen.c_str()) == 0;
         const std::string inst = environment(m_root) + " '" HOST_INSTALL_EXE "' " + program + " '" + install().string() + "'";
@@ -219,6 +222,18 @@ std::string footballFirstTurn() {
            "after 5000 button right down\nafter 1000 button right up\n";
 }
 
+/// A press of a button at (x, y) on the turn screen, then its release.
+std::string press(int x, int y, const char* button = "left") {
+    return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +
+           " down\nafter 1000 button " + button + " up\n";
+}
+
+/// Icon n of the turn screen's window bar, which slides in while the pointer is at the bottom
+/// edge and goes when it leaves.
+std::string barIcon(int n) {
+    return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
+}
+
 /// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
 void keepLastFrame(const Installation::Run& run, const std::string& name) {
     ASSERT_FALSE(run.frames.empty());
@@ -349,16 +364,8 @@ TEST(ProgramStart, TheFootballTurnScreenSavesAndLoadsADesign) {
     for (const auto& e : fs::directory_iterator(inst.install() / "tmp"))
         if (e.is_directory()) ++row;
     std::string script = footballFirstTurn();
-    const auto press = [](int x, int y, const char* button = "left") {
-        return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " +
-               button + " down\nafter 1000 button " + button + " up\n";
-    };
-    // The bar slides in while the pointer is at the bottom edge and goes when it leaves.
-    const auto icon = [&](int n) {
-        return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
-    };
-    script += "after 10000 move 300 100\n" + icon(8) + icon(15) + press(300, 100, "right") + icon(8) + icon(14) +
-              press(148 + 150, 240 + 64 + 10 * row + 4) + press(148 + 12 + 30, 240 + 20 + 8) + icon(15) +
+    script += "after 10000 move 300 100\n" + barIcon(8) + barIcon(15) + press(300, 100, "right") + barIcon(8) + barIcon(14) +
+              press(148 + 150, 240 + 64 + 10 * row + 4) + press(148 + 12 + 30, 240 + 20 + 8) + barIcon(15) +
               press(300, 100, "right");
     script += "after 5000 close\nafter 1000 close\n";
     const fs::path file = inst.install() / "tmp" / "design.hpt";
@@ -369,6 +376,25 @@ TEST(ProgramStart, TheFootballTurnScreenSavesAndLoadsADesign) {
     ASSERT_EQ(design.size(), 400u);
     EXPECT_EQ(design[16], 0) << "window 0 hidden, as loaded";
     EXPECT_EQ(design[20 + 16], 0) << "and window 1";
+}
+
+// Every player a foreigner: the first turn's kick-off is refused with its notice and the turn
+// goes on, so that a design can still be saved from its window bar. With the default squads the
+// same clicks end the turn at "Weiter", and nothing is saved.
+TEST(ProgramStart, TheFootballKickOffIsRefusedWithFourForeignersInTheEleven) {
+    // "Weiter", the notice clicked away, then the bar's save icon.
+    std::string script = footballFirstTurn();
+    script += "after 10000 move 300 100\n" + press(600, 440) + "after 3000 move 320 200\n" + press(320, 200) +
+              barIcon(15) + press(300, 100, "right");
+    script += "after 5000 close\nafter 1000 close\n";
+    for (const bool foreign : {true, false}) {
+        const Installation inst("qv57", DATAKIT_QV57_EXE, foreign ? "foreign_squads" : "");
+        ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+        const Installation::Run run = inst.play("foreigners", script);
+        keepLastFrame(run, foreign ? "football_foreigners.png" : "football_no_foreigners.png");
+        EXPECT_EQ(fs::exists(inst.install() / "tmp" / "design.hpt"), foreign)
+            << (foreign ? "the turn went on after the refused kick-off\n" : "the kick-off ended the turn\n") << run.output;
+    }
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

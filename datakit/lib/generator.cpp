@@ -11,7 +11,22 @@ std::vector<GeneratorStep>& registry() {
     static std::vector<GeneratorStep> steps;
     return steps;
 }
+std::vector<GeneratorStep>& variants() {
+    static std::vector<GeneratorStep> steps;
+    return steps;
+}
 }  // namespace
+
+RegisterVariant::RegisterVariant(const char* program, const char* name, GeneratorFn fn) {
+    variants().push_back({program, name, std::move(fn)});
+}
+
+bool applyVariant(const std::string& program, const std::string& name, const std::filesystem::path& installDir) {
+    for (const auto& v : variants())
+        if (v.program == program && v.name == name) return v.run(installDir);
+    std::fprintf(stderr, "datakit: %s has no variant %s\n", program.c_str(), name.c_str());
+    return false;
+}
 
 RegisterGenerator::RegisterGenerator(const char* program, const char* name, GeneratorFn fn) {
     registry().push_back({program, name, std::move(fn)});

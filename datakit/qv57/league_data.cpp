@@ -263,6 +263,14 @@ DATAKIT_GENERATOR(qv57, league_base_data) {
            datakit::qv57::writeWorld(dir);
 }
 
+// Every player of a nation that does not count as equal: any first eleven then holds more than
+// three foreigners, which the default world never gives.
+DATAKIT_VARIANT(qv57, foreign_squads) {
+    return datakit::qv57::writeWorld(dir, [](Editor_Daten_Block& d) {
+        for (uint8_t& flags : d.Spieler_Flags) flags |= 0x80;
+    });
+}
+
 // The save slots' folders, as the installer makes them: the game saves only into folders that
 // are there (slot 20 is the one a new game starts in).
 DATAKIT_GENERATOR(qv57, save_slots) {

@@ -11,9 +11,11 @@ namespace {
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: datakit-%s DIR\n"
-                 "Writes the default installation of %s, with its CD folder, into DIR.\n"
+                 "       datakit-%s --variant NAME DIR\n"
+                 "Writes the default installation of %s, with its CD folder, into DIR;\n"
+                 "with a variant, that variant of it (a test's fixture).\n"
                  "A folder whose name starts with '-' is given as ./NAME.\n",
-                 DATAKIT_PROGRAM, DATAKIT_PROGRAM);
+                 DATAKIT_PROGRAM, DATAKIT_PROGRAM, DATAKIT_PROGRAM);
 }
 
 }  // namespace
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         usage(stdout);
         return 0;
+    }
+    const char* variant = nullptr;
+    if (argc == 4 && std::strcmp(argv[1], "--variant") == 0) {
+        variant = argv[2];
+        argv += 2, argc -= 2;
     }
     // An option is never taken for a folder name.
     if (argc != 2 || argv[1][0] == '-') {
@@ -35,5 +42,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datakit: cannot create %s: %s\n", argv[1], ec.message().c_str());
         return 1;
     }
-    return datakit::generateInstallation(DATAKIT_PROGRAM, dir) ? 0 : 1;
+    if (!datakit::generateInstallation(DATAKIT_PROGRAM, dir)) return 1;
+    return !variant || datakit::applyVariant(DATAKIT_PROGRAM, variant, dir) ? 0 : 1;
 }

@@ -188,20 +188,26 @@ int32_t Bildfolge_Abspielen(const uint8_t* script, int32_t count, int32_t abort_
 
 namespace {
 
-// The announcement's panel: a framed band across the screen with its title line.
+// The announcement's panel: a framed band across the screen with its title line. It is drawn
+// off the screen (layout text is never printed onto the screen itself) and shown as it grows.
 constexpr int32_t kPanel_X = 120, kPanel_Y = 120, kPanel_W = 400, kPanel_H = 240;
 
-void panel(const char* title, const char* second) {
-    Bar(ScreenRP, kPanel_X, kPanel_Y, kPanel_W, kPanel_H, int32_t(Colour_Table[24] & 0xFFFF));
-    Draw_Rect(ScreenRP, kPanel_X, kPanel_Y, kPanel_X + kPanel_W - 1, kPanel_Y + kPanel_H - 1, 0x0821);
-    Bar(ScreenRP, kPanel_X + 1, kPanel_Y + 1, kPanel_W - 2, 36, int32_t(Colour_Table[27] & 0xFFFF));
-    if (Helv13) Set_Font(ScreenRP, Helv13, 17, 1);
+void panel(RastPort* p, const char* title, const char* second) {
+    Bar(p, 0, 0, kPanel_W, kPanel_H, int32_t(Colour_Table[24] & 0xFFFF));
+    Draw_Rect(p, 0, 0, kPanel_W - 1, kPanel_H - 1, 0x0821);
+    Bar(p, 1, 1, kPanel_W - 2, 36, int32_t(Colour_Table[27] & 0xFFFF));
+    if (Helv13) Set_Font(p, Helv13, 17, 1);
     char line[120];
-    std::snprintf(line, sizeof line, "@TZ0320%s", title);
-    Print_Layout(ScreenRP, line, 0, kPanel_Y + 4, 0x0821, nullptr);
-    if (Helv09) Set_Font(ScreenRP, Helv09, 17, 1);
-    std::snprintf(line, sizeof line, "@TZ0320%s", second);
-    Print_Layout(ScreenRP, line, 0, kPanel_Y + 22, 0x0821, nullptr);
+    std::snprintf(line, sizeof line, "@TZ0200%s", title);
+    Print_Layout(p, line, 0, 4, 0x0821, nullptr);
+    if (Helv09) Set_Font(p, Helv09, 17, 1);
+    std::snprintf(line, sizeof line, "@TZ0200%s", second);
+    Print_Layout(p, line, 0, 22, 0x0821, nullptr);
+}
+
+void panel_zeigen(RastPort* p) {
+    Blit(p, 0, 0, kPanel_W, kPanel_H, ScreenRP, kPanel_X, kPanel_Y);
+    Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
 }
 
 // The honours' names: league champion, national cup, the three European cups, world and
@@ -222,10 +228,12 @@ int32_t pressed() {
 
 int32_t Auslosung_Zeigen(int32_t mode, int32_t kind, const uint16_t* clubs, int32_t count) {
     if (mode < 0 || mode > 1 || Einstellungen[78 + 9 * mode] || !ScreenRP || !clubs || count <= 0) return 0;
+    RastPort* p = Open_Lock_RP(kPanel_W, kPanel_H, ScreenRP->bitmap->BitPlanes);
+    if (!p) return 0;
     RastPort* under = Open_Lock_RP(kPanel_W, kPanel_H, ScreenRP->bitmap->BitPlanes);
     if (under) Blit(ScreenRP, kPanel_X, kPanel_Y, kPanel_W, kPanel_H, under, 0, 0);
-    panel(mode == 0 ? "Der Sieger" : "Die Teilnehmer", category_name(kind));
-    Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
+    panel(p, mode == 0 ? "Der Sieger" : "Die Teilnehmer", category_name(kind));
+    panel_zeigen(p);
     int32_t answer = 0;
     int32_t shown = 0;
     for (int32_t i = 0; i < count && !answer; ++i) {
@@ -234,19 +242,19 @@ int32_t Auslosung_Zeigen(int32_t mode, int32_t kind, const uint16_t* clubs, int3
         if (mode == 1 && club >= Anzahl_Topvereine) continue;
         if (club >= Anzahl_Teams) continue;
         const int32_t column = mode == 0 ? 0 : shown / 9, row = mode == 0 ? 3 : shown % 9;
-        const int32_t x = mode == 0 ? 0 : (column ? 330 : 140), y = kPanel_Y + 44 + 21 * row;
+        const int32_t x = column ? 210 : 20, y = 44 + 21 * row;
         char line[96];
         if (mode == 0) {
-            Draw_Wappen(club, ScreenRP, 288, kPanel_Y + 60);
-            std::snprintf(line, sizeof line, "@TZ0320%s", Team_Name_Text(club));
-            Print_Layout(ScreenRP, line, 0, kPanel_Y + 200, 0x0821, nullptr);
+            Draw_Wappen(club, p, 168, 60);
+            std::snprintf(line, sizeof line, "@TZ0200%s", Team_Name_Text(club));
+            Print_Layout(p, line, 0, 200, 0x0821, nullptr);
         } else if (column < 2) {
-            Draw_Wappen_Klein(club, ScreenRP, x, y);
+            Draw_Wappen_Klein(club, p, x, y);
             std::snprintf(line, sizeof line, "@TL%04d%s", int(x + 24), Team_Name_Text(club));
-            Print_Layout(ScreenRP, line, 0, y + 3, int32_t(Verein_Farbe(club, 0x0821)), nullptr);
+            Print_Layout(p, line, 0, y + 3, int32_t(Verein_Farbe(club, 0x0821)), nullptr);
         }
         ++shown;
-        Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
+        panel_zeigen(p);
         if (mode == 1) answer = NDelay(1);
         if (!answer) answer = pressed();
     }
@@ -255,25 +263,29 @@ int32_t Auslosung_Zeigen(int32_t mode, int32_t kind, const uint16_t* clubs, int3
         Free_RP(under);
         Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
     }
+    Free_RP(p);
     return answer;
 }
 
 void Auf_Abstieg_Zeigen(RastPort*, int32_t level, const uint16_t* down, const uint16_t* up, int32_t count) {
     if (!ScreenRP || !down || !up || count <= 0) return;
+    RastPort* p = Open_Lock_RP(kPanel_W, kPanel_H, ScreenRP->bitmap->BitPlanes);
+    if (!p) return;
     RastPort* under = Open_Lock_RP(kPanel_W, kPanel_H, ScreenRP->bitmap->BitPlanes);
     if (under) Blit(ScreenRP, kPanel_X, kPanel_Y, kPanel_W, kPanel_H, under, 0, 0);
     char second[80];
     const int32_t upper = Gruppe_Erste_Liga[std::clamp(level, 0, 7)];
     const int32_t lower = Gruppe_Erste_Liga[std::clamp(level + 1, 0, 7)];
     std::snprintf(second, sizeof second, "%s / %s", Liga_Name[upper % Anzahl_Ligen], Liga_Name[lower % Anzahl_Ligen]);
-    panel("Auf- und Abstieg", second);
+    panel(p, "Auf- und Abstieg", second);
+    panel_zeigen(p);
     int32_t answer = 0;
     for (int32_t i = 0; i < count && i < 9; ++i) {
-        const int32_t y = kPanel_Y + 44 + 21 * i;
+        const int32_t y = 44 + 21 * i;
         char line[120];
-        std::snprintf(line, sizeof line, "@TL0140%s@TZ0320<>@TL0340%s", Team_Name_Text(down[i]), Team_Name_Text(up[i]));
-        Print_Layout(ScreenRP, line, 0, y + 3, 0x0821, nullptr);
-        Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
+        std::snprintf(line, sizeof line, "@TL0020%s@TZ0200<>@TL0220%s", Team_Name_Text(down[i]), Team_Name_Text(up[i]));
+        Print_Layout(p, line, 0, y + 3, 0x0821, nullptr);
+        panel_zeigen(p);
         for (int t = 0; t < 20 && !answer; ++t) {
             Sleep_Ms(1);
             answer = pressed();
@@ -285,4 +297,5 @@ void Auf_Abstieg_Zeigen(RastPort*, int32_t level, const uint16_t* down, const ui
         Free_RP(under);
         Repaint_Screen(kPanel_X, kPanel_Y, kPanel_W, kPanel_H);
     }
+    Free_RP(p);
 }

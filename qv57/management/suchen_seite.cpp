@@ -208,8 +208,7 @@ void Spielerwert_Zeigen() {
     char line[80], money[32];
     std::snprintf(line, sizeof line, "Spielerwert:@TR0214%s", wert_text(money, Suchen_Profil));
     Bar(ScreenRP, 322, 370, 218, 12, kPanel);
-    Set_Font(ScreenRP, Helv09, 16, 1);
-    Print_Layout(ScreenRP, line, 324, 370, kText, nullptr);
+    Print_Layout_Screen(line, 324, 370, 216, 12, Helv09, kText);
 }
 
 int32_t Spielertyp_Waehlen() {

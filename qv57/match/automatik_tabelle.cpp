@@ -112,6 +112,7 @@ void Get_Tabelle_Automatik() {
     }
     if (face) Free_RP(face);
     Automatik_Regler_Zeichnen(t, 100, 60);
-    Show_Tabelle(t, ScreenRP, 0, 100, 60);
+    // The page's frames are taken off from the second background: the table is kept there too.
+    Show_Tabelle(t, Background2RP ? Background2RP : ScreenRP, 0, 100, 60);
     Free_RP(t);
 }

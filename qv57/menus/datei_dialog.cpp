@@ -79,9 +79,12 @@ void liste_lesen(Dialog& d) {
     d.scroll.callback = d.manager ? Manager_Bild_Rollen : Datei_Laden_Rollen;
 }
 
-void text(RastPort* rp, const char* s, int32_t x, int32_t y, int32_t colour) {
+// The manager variant prints light over the screen's own picture, outlined to stand out; the
+// framed dialog prints dark on its light art, where an outline would smear the letters together.
+void text(const Dialog& d, const char* s, int32_t x, int32_t y, int32_t colour) {
+    RastPort* rp = d.dialog;
     if (!Helv09 || !rp) return;
-    Set_Font(rp, Helv09, 17, 1);
+    Set_Font(rp, Helv09, d.manager ? 17 : 0, 1);
     Print_Text(rp, s, x, y, colour);
 }
 
@@ -92,16 +95,16 @@ void zeichnen(Dialog& d, bool with_file = false) {
     const std::string line = shown + "\\" + (with_file ? d.file : d.pattern);
     const int32_t plain = d.manager ? farbe(25) : kText;
     if (d.manager) {
-        text(d.dialog, line.c_str(), 108, 50, farbe(25));
+        text(d, line.c_str(), 108, 50, farbe(25));
     } else {
-        text(d.dialog, "Datei laden", 106, 14, kText);
+        text(d, "Datei laden", 106, 14, kText);
         const char drive[2] = {d.path.empty() ? 'C' : d.path[0], 0};
-        text(d.dialog, drive, 104, 40, kText);
-        text(d.dialog, line.c_str(), 132, 40, kText);
+        text(d, drive, 104, 40, kText);
+        text(d, line.c_str(), 132, 40, kText);
     }
     const int32_t lx = d.manager ? 210 : 110, ly = d.manager ? 84 : 64;
     for (int32_t i = 0; i < d.lines && d.first + i < int32_t(d.entries.size()); ++i)
-        text(d.dialog, d.entries[size_t(d.first + i)].c_str(), lx, ly + 10 * i,
+        text(d, d.entries[size_t(d.first + i)].c_str(), lx, ly + 10 * i,
              i == d.lit ? farbe(27) : plain);
     if (with_file && d.preview)
         Blit(d.preview, 0, 0, 84, 96, d.dialog, d.manager ? 88 : 8, d.manager ? 96 : 90);

@@ -11,6 +11,8 @@ struct RastPort;
 /// The current tab, 4-8 (4 TOTO, 5 Training, 6 Taktik, 7 Aufstellung, 8 leave); kept between
 /// visits and managers.
 extern int32_t Setup_Reiter;
+/// Set while a quick call runs the menu; it also lets the pool's page draw without the pool test.
+extern int32_t Setup_Schnell;
 /// The line-up pull-down ("Daten A", "Daten B", "Gegner", "Aufstellung", "Automatik",
 /// "Raumdeckung") and the training pull-down ("Team", "Spieler", "Auto Typ", "Auto Art",
 /// "Auto Inten", "Auto Sonder").

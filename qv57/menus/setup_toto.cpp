@@ -27,9 +27,6 @@ int32_t Toto_Zeile = -1;
 const uint8_t* Toto_Ergebnisliste = nullptr;
 int32_t Toto_Kreuze[33];
 
-// The menu's quick flag, which lets the page draw without the pool test.
-extern int32_t Setup_Schnell;
-
 namespace {
 
 constexpr int32_t kW = 440, kH = 350, kX = 100, kY = 60;
@@ -203,9 +200,9 @@ void Toto_Schritt() {
     // The stake line.
     if (Mouse_In_Rect(100, 324, 216, 12)) {
         if (!einsatz_hell && ScreenRP) {
+            // The bright bar takes the line in dark: white on it would not show.
             Bar(ScreenRP, 100, 324, 216, 12, farbe(25));
-            Set_Font(ScreenRP, Helv09, 16, 1);
-            Print_Layout(ScreenRP, line, 100, 326, 0xFFFF, nullptr);
+            Print_Layout_Screen(line, 100, 326, 216, 10, Helv09, 0x0821);
             einsatz_hell = true;
         }
         if (Get_Buttons() == 1) {

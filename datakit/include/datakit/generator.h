@@ -28,6 +28,15 @@ struct RegisterGenerator {
     RegisterGenerator(const char* program, const char* name, GeneratorFn fn);
 };
 
+/// A variant of the default installation, for a fixture its data does not give: a step that
+/// runs only when asked for by name (datakit-<program> --variant NAME DIR), after the default
+/// steps. False when the program has no variant of that name or it failed.
+bool applyVariant(const std::string& program, const std::string& name, const std::filesystem::path& installDir);
+
+struct RegisterVariant {
+    RegisterVariant(const char* program, const char* name, GeneratorFn fn);
+};
+
 }  // namespace datakit
 
 /// DATAKIT_GENERATOR(quellatro, sound_dat) { ...write under dir...; return true; }
@@ -35,3 +44,9 @@ struct RegisterGenerator {
     static bool datakit_gen_##name(const std::filesystem::path& dir);                      \
     static ::datakit::RegisterGenerator datakit_reg_##name(#program, #name, datakit_gen_##name); \
     static bool datakit_gen_##name(const std::filesystem::path& dir)
+
+/// DATAKIT_VARIANT(qv57, foreign_squads) { ...change what the default steps wrote...; return true; }
+#define DATAKIT_VARIANT(program, name)                                                     \
+    static bool datakit_var_##name(const std::filesystem::path& dir);                      \
+    static ::datakit::RegisterVariant datakit_regv_##name(#program, #name, datakit_var_##name); \
+    static bool datakit_var_##name(const std::filesystem::path& dir)

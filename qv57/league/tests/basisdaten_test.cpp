@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datakit/bytes.h"
+#include "datakit/generator.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/texts.h"
 #include "league/aufstellung.h"
@@ -111,6 +112,23 @@ TEST_F(BaseData, StartingSkillsRunDownTheLeagueFromItsTopToItsBottom) {
             EXPECT_LE(c_skill, 65);
         }
     }
+}
+
+// The foreign-squads variant of the data set: every player of a nation that does not count as
+// equal, so that any eleven holds four foreigners; an unknown variant is refused.
+TEST_F(BaseData, TheForeignSquadsVariantMakesEveryPlayerAForeigner) {
+    writeData();
+    EXPECT_FALSE(datakit::applyVariant("qv57", "no_such_variant", m_root));
+    ASSERT_TRUE(datakit::applyVariant("qv57", "foreign_squads", m_root));
+    Basisdaten_Laden();
+    int players = 0;
+    for (int s = 0; s < Slot_Ende_Vereine; ++s) {
+        const uint16_t p = Kader_Slots[s] & 0x0FFF;
+        if (p >= Anzahl_Spieler) continue;
+        ++players;
+        EXPECT_FALSE(Nation_Gleichgestellt(Get_Spieler_Nation(p))) << "player " << p;
+    }
+    EXPECT_GT(players, 1000);
 }
 
 TEST_F(BaseData, AFileEndingAfterTheStatusWordsGetsSampleNumbersAndNoClubBaseData) {

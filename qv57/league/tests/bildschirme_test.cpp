@@ -297,6 +297,37 @@ TEST_F(Screens, AnnouncementsAreSkippedBySettingsAndEndedByAButton) {
     EXPECT_EQ(drawn(ScreenRP, 0, 0, 640, 480, 0), 0);
 }
 
+// The announcement's panel carries its words: the title and each entrant's name beside his
+// crest, drawn while the list grows; the first button press ends it.
+TEST_F(Screens, TheEntrantsPanelShowsItsTitleAndTheEntrantsNames) {
+    Bar(ScreenRP, 0, 0, 640, 480, 0);
+    uint16_t entrants[12];
+    for (int i = 0; i < 12; ++i) entrants[i] = uint16_t(i);
+    const uint16_t title_bar = uint16_t(Colour_Table[27]), ground = uint16_t(Colour_Table[24]);
+    std::atomic<int> title{-1}, names{-1};
+    std::thread watcher([&] {
+        // The panel up, then until the tenth entrant (the second column's first) has his crest.
+        auto until = [](auto holds) {
+            for (int i = 0; i < 3000 && !holds(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        until([&] { return uint16_t(Get_Pixel(ScreenRP, 121, 121)) == title_bar; });
+        until([&] { return uint16_t(Get_Pixel(ScreenRP, 120 + 210 + 8, 120 + 44 + 8)) != ground; });
+        int t = 0, n = 0;
+        for (int y = 122; y < 156; ++y)
+            for (int x = 122; x < 518; ++x) t += uint16_t(Get_Pixel(ScreenRP, x, y)) == 0x0821;
+        for (int y = 164; y < 350; ++y)
+            for (int x = 120 + 44; x < 120 + 200; ++x) n += uint16_t(Get_Pixel(ScreenRP, x, y)) != ground;
+        title = t, names = n;
+        host::headless::injectMouseButton(0, true);
+    });
+    EXPECT_EQ(Auslosung_Zeigen(1, 2, entrants, 12), 1) << "ended by the press";
+    watcher.join();
+    host::headless::injectMouseButton(0, false);
+    EXPECT_GT(title.load(), 50) << "\"Die Teilnehmer\" and the cup's name on the title bar";
+    EXPECT_GT(names.load(), 200) << "the first column's names";
+    EXPECT_EQ(drawn(ScreenRP, 0, 0, 640, 480, 0), 0) << "the screen under the panel comes back";
+}
+
 TEST_F(Screens, StrengthSummariesAveragesAndClubColours) {
     char text[80] = "";
     const int32_t strength = Verein_Staerke_Text(text, 5, 0x1FF, 0);

@@ -2,6 +2,7 @@
 // headless screen, kept as PNG goldens, with the clicks a player makes on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -144,6 +145,15 @@ TEST_F(PlayerMenuScreens, TheSearchPage) {
     Suchen_Seite_Zeigen(ScreenRP, m_bar, 1, 1);
     EXPECT_GT(matchtest::differing(ScreenRP, 100, 60, 440, 340, kSpielerGrund), 100000);
     golden("spieler_suchen");
+    // The player value's line carries its words and amount, the amount ending at its tab.
+    Spielerwert_Zeigen();
+    int words = 0, right = 0;
+    for (int y = 370; y < 382; ++y)
+        for (int x = 322; x < 540; ++x)
+            if (matchtest::pixel(ScreenRP, x, y) == 2081) ++words, right = std::max(right, x);
+    EXPECT_GT(words, 40) << "\"Spielerwert:\" and the value";
+    EXPECT_GT(right, 324 + 180);
+    EXPECT_LE(right, 324 + 214);
     // Dragging the age slider's high end moves it and prints the new range.
     uint8_t* f = Suchprofil(0, 1);
     click(396 + 100, 165);

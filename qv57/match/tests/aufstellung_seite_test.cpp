@@ -3,10 +3,14 @@
 // the opponent's panel without an "Er" value.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <vector>
 
+#include "host/clock.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "management/aufstellung_intern.h"
@@ -66,6 +70,28 @@ protected:
             for (int i = 0; i < a->bitmap->width; ++i)
                 if (pixel(a, i, j) != pixel(b, i, j)) return false;
         return true;
+    }
+    // Runs the screen's step on this thread while the virtual clock moves on by a millisecond
+    // whenever it waits; each event runs once the clock has gone its milliseconds. Gives the
+    // milliseconds gone.
+    struct At {
+        uint32_t ms;
+        std::function<void()> what;
+    };
+    static uint32_t on_the_clock(const std::vector<At>& events, const std::function<void()>& step) {
+        host::VirtualClock clock(1000);
+        std::atomic<bool> done{false};
+        std::thread ticker([&] {
+            size_t next = 0;
+            while (!done) {
+                while (next < events.size() && clock.now() - 1000 >= events[next].ms) events[next++].what();
+                if (clock.waitForTimedWaiters(1, 20)) clock.advance(1);
+            }
+        });
+        step();
+        done = true;
+        ticker.join();
+        return clock.now() - 1000;
     }
     RastPort* back = nullptr;
 };
@@ -216,6 +242,52 @@ TEST_F(Aufstellungsseite, AShortClickOnAFormationButtonSelectsAndAPassOverNothin
     for (int p = 0; p < 24; ++p) before[p] = Kader_Slots[first + p];
     EXPECT_EQ(Aufstellung_Schritt(nullptr, back), 0);
     for (int p = 0; p < 24; ++p) EXPECT_EQ(Kader_Slots[first + p], before[p]) << p;
+}
+
+// A formation button held a full second stores the line-up there; let go sooner, it selects.
+TEST_F(Aufstellungsseite, AFormationIsStoredOnlyAfterASecondsHold) {
+    struct {
+        uint32_t release;  // ms after the press; 0 held until the step returns
+        bool stored;
+    } const cases[] = {{900, false}, {0, true}};
+    for (const auto& c : cases) {
+        Manager_Optionen[0][0] = 1;
+        Aufstellung_Init(ScreenRP, back);
+        Manager_Daten[0][MD::Vorlagen] &= uint8_t(~(1 << 5));
+        click(100 + 273 + 10, 300);
+        std::vector<At> events;
+        if (c.release) events.push_back({c.release, [] { release(); }});
+        const uint32_t gone = on_the_clock(events, [] { Formation_Klick(5); });
+        release();
+        EXPECT_EQ((Manager_Daten[0][MD::Vorlagen] >> 5 & 1) != 0, c.stored) << "released at " << c.release;
+        if (c.stored) {
+            EXPECT_GE(gone, 1000u);
+            EXPECT_LT(gone, 1100u) << "stored as the second is up";
+            EXPECT_EQ(Aktuelle_Formation(), 6);
+        }
+    }
+}
+
+// A press on a player drags him only once it has been held 200 ms: a pointer moved and let go
+// sooner leaves the line-up and its formation as they were.
+TEST_F(Aufstellungsseite, APlayerIsDraggedOnlyAfterTwoHundredMilliseconds) {
+    struct {
+        uint32_t moved, released;
+        bool dragged;
+    } const cases[] = {{120, 170, false}, {300, 400, true}};
+    for (const auto& c : cases) {
+        Manager_Optionen[0][0] = 1;
+        Aufstellung_Init(ScreenRP, back);
+        Aufstellung_Auswahl = -1;
+        const Aufstellung_Ansicht& v = Aufstellung_Team;
+        const int x = 100 + v.pos[4][0] + 10, y = 60 + v.pos[4][1] + 20;
+        click(x, y);
+        const std::vector<At> events = {{c.moved, [x, y] { move(x + 40, y + 30); }}, {c.released, [] { release(); }}};
+        on_the_clock(events, [this] { Aufstellung_Schritt(nullptr, back); });
+        release();
+        EXPECT_EQ(Manager_Optionen[0][0] == 0, c.dragged) << "a drag ends the formation (moved at " << c.moved << ")";
+        move(630, 470);
+    }
 }
 
 }  // namespace

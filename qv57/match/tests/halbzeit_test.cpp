@@ -2,6 +2,7 @@
 // table and the youth funding slider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "datakit/qv57/turn_files.h"
+#include "datakit/qv57/video.h"
 #include "league/geld.h"
 #include "league/paarungen.h"
 #include "league/tabelle.h"
@@ -36,6 +39,9 @@
 #include "platform/kit/buttons.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
+#include "platform/system/shell.h"
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
 
 namespace {
 
@@ -377,14 +383,21 @@ protected:
 
 TEST_F(HalbzeitScreen, AMatchDayWithTwoHumanManagersRunsBothTalksAndMenus) {
     const char* const next = "N\x84" "chster@Spieler";
+    // One manager alone, two, and three of whom the third has no match that day.
     struct {
-        bool third;
+        int managers;
         std::vector<std::string> captions;
-    } const cases[] = {{false, {next, "Zweite@Halbzeit"}}, {true, {next, next}}};
+    } const cases[] = {{1, {"Zweite@Halbzeit"}}, {2, {next, "Zweite@Halbzeit"}}, {3, {next, next}}};
     for (const auto& c : cases) {
-        twoManagers(c.third);
+        twoManagers(c.managers == 3);
+        if (c.managers == 1) {
+            Anzahl_Manager = 1;
+            Manager_Spielstatus[1] = -1;
+            Manager_Spielt_Heute[1] = 0;
+        }
         for (int m = 0; m < 3; ++m) Manager_U16_Setzen(m, MH::Motivation, 0);
-        Aktueller_Manager = 1;
+        const uint8_t current = c.managers == 1 ? 0 : 1;
+        Aktueller_Manager = current;
         Spielfeld_Neu = 0;
         Praesentation_Aktiv = 1;
         Anzeige_Gezeichnet = 0;
@@ -397,15 +410,15 @@ TEST_F(HalbzeitScreen, AMatchDayWithTwoHumanManagersRunsBothTalksAndMenus) {
             Halbzeit_Pause();
         }
         const auto captions = player.stop();
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < std::min(c.managers, 2); ++m) {
             EXPECT_GE(Manager_U16(m, MH::Motivation), 1) << "stored after the undrawn steps";
             EXPECT_LE(Manager_U16(m, MH::Motivation), 399);
         }
-        if (c.third) {
+        if (c.managers == 3) {
             EXPECT_EQ(Manager_U16(2, MH::Motivation), 200) << "no talk, neutral";
         }
-        EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(Aktueller_Manager, 1) << "the manager current before the break";
+        EXPECT_EQ(captions, c.captions) << c.managers << " managers";
+        EXPECT_EQ(Aktueller_Manager, current) << "the manager current before the break";
         EXPECT_EQ(Spielfeld_Neu, 1) << "the pitch is rebuilt";
         EXPECT_EQ(Anzeige_Gezeichnet, 1) << "the scoreboard drawn again";
         Praesentation_Aktiv = 0;
@@ -444,6 +457,30 @@ TEST_F(HalbzeitScreen, TheMenuFromTheLiveMatchReturnsTheEntryManager) {
     Kopfzeile_Zeichnen(ScreenRP);
     keep("halbzeit_menue");
     Anzahl_Manager = 1;
+}
+
+// Whatever page the menu opens on, including each of the settings' sub-pages and the dressing
+// room of a talk, the right button leaves it.
+TEST_F(HalbzeitScreen, TheRightButtonLeavesEveryPage) {
+    Aktueller_Manager = 0;
+    struct {
+        int32_t mode, settings_page;
+    } const cases[] = {{33, 0}, {33, 1}, {33, 2}, {34, 0}, {35, 0}, {36, 0}, {37, 0}, {1, 0}};
+    for (const auto& c : cases) {
+        Einstellung_Seite = c.settings_page;
+        Player player;
+        int32_t result = -1;
+        {
+            Watchdog dog("the match-day menu");
+            result = Spieltag_Menue(c.mode, "");
+        }
+        const auto captions = player.stop();
+        EXPECT_EQ(captions.size(), 1u) << "mode " << c.mode << ": opened once, left at the first clicks";
+        EXPECT_EQ(result & 0xFF, 0) << "mode " << c.mode;
+        EXPECT_EQ(Spieltag_Seite, -1) << "mode " << c.mode;
+        EXPECT_EQ(Aktueller_Manager, 0);
+    }
+    Einstellung_Seite = 0;
 }
 
 TEST_F(HalbzeitScreen, SettingsOpenedAndLeftAtOnceApplyTheSwitches) {
@@ -588,6 +625,54 @@ TEST_F(HalbzeitScreen, TheAutomationTableDarkensWhatIsOff) {
     for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
     Get_Tabelle_Automatik();
     keep("halbzeit_automatik");
+}
+
+// Tile 10 words its switch as a warning and shows its expenses line inverted on its flag.
+TEST_F(HalbzeitScreen, TheBalanceTileWarnsAndInvertsItsExpensesLine) {
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1, Automatik_Karte(k)[1] = 1;
+    // The switch label as the tile draws it: the ask face with the words in its middle.
+    auto label = [](const char* words) {
+        RastPort* rp = Open_Lock_RP(96, 20, 16);
+        if (RastPort* face = Load_Gfx(81)) Blit(face, 0, 0, 96, 20, rp, 0, 0), Free_RP(face);
+        Set_Font(rp, Helv08, 0, 1);
+        Print_Text(rp, words, (96 - int32_t(Text_Width(Helv08, words))) / 2, 4, 0x0821);
+        return rp;
+    };
+    auto differing = [](RastPort* rp, int x, int y) {
+        int n = 0;
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 96; ++i) n += pixel(ScreenRP, x + i, y + j) != pixel(rp, i, j);
+        return n;
+    };
+    Automatik_Karte(10)[1] = 0x01;
+    Get_Tabelle_Automatik();
+    RastPort* warnung = label("Mit Warnung");
+    RastPort* nachfrage = label("Mit Nachfrage");
+    ASSERT_TRUE(warnung && nachfrage);
+    EXPECT_EQ(differing(warnung, 328, 312), 0) << "tile 10 asks with a warning";
+    EXPECT_GT(differing(nachfrage, 328, 312), 0);
+    EXPECT_EQ(differing(nachfrage, 105, 207), 0) << "tile 4 asks with a question";
+    Free_RP(warnung), Free_RP(nachfrage);
+    const uint16_t face_corner = pixel(ScreenRP, 329, 336);
+    EXPECT_NE(face_corner, uint16_t(Colour_Table[25]));
+    Automatik_Karte(10)[1] = 0x81;
+    Get_Tabelle_Automatik();
+    EXPECT_EQ(pixel(ScreenRP, 329, 336), uint16_t(Colour_Table[25])) << "the inverted line";
+    EXPECT_EQ(pixel(ScreenRP, 423, 354), uint16_t(Colour_Table[25]));
+}
+
+// A tile framed under the pointer and left again shows the table, not the page's background.
+TEST_F(HalbzeitScreen, AFrameTakenOffAnAutomationTileLeavesTheTile) {
+    Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
+    for (int k = 0; k < 13; ++k) Automatik_Karte(k)[0] = 1;
+    Get_Tabelle_Automatik();
+    const uint64_t tile = area_hash(ScreenRP, 212, 60, 107, 101);
+    move(265, 90);
+    EXPECT_EQ(Automatik_Schalter_Waehlen(), -1) << "no click";
+    EXPECT_EQ(pixel(ScreenRP, 212, 60), uint16_t(Colour_Table[27])) << "framed";
+    move(320, 30);
+    EXPECT_EQ(Automatik_Schalter_Waehlen(), -1);
+    EXPECT_EQ(area_hash(ScreenRP, 212, 60, 107, 101), tile);
 }
 
 TEST_F(HalbzeitScreen, TheAutomationSlidersShowTheirValuesAndStoreAMove) {
@@ -916,17 +1001,18 @@ TEST_F(HalbzeitScreen, TheTacticsBonusIsAskedFromFiveHundredAndACancelKeepsIt) {
     EXPECT_EQ(Manager_I32(0, MH::Spielerpraemie), 2500);
 }
 
-TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {
-    Aktueller_Manager = 0;
-    Fast_Forward_Count = 1;  // no player to click the result away, nor to choose an offer
+// The vote on the virtual clock, fast-forwarded: no player clicks the result away nor
+// chooses an offer. Gives the vote's result and the milliseconds the clock advanced.
+int32_t vote_on_the_virtual_clock(uint32_t* advanced) {
+    Fast_Forward_Count = 1;
     host::VirtualClock clock(1000);
     std::atomic<bool> done{false};
-    uint32_t advanced = 0;
+    uint32_t ticks = 0;
     std::thread ticker([&] {
         while (!done) {
             if (!clock.waitForTimedWaiters(1, 50)) continue;
             clock.advance(1);
-            ++advanced;
+            ++ticks;
         }
     });
     int32_t result;
@@ -937,11 +1023,52 @@ TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {
     done = true;
     ticker.join();
     Fast_Forward_Count = 0;
+    if (advanced) *advanced = ticks;
+    return result;
+}
+
+TEST_F(HalbzeitScreen, ThirtyBallotsOfFiveTicksEachThenTheResult) {
+    Aktueller_Manager = 0;
+    uint32_t advanced = 0;
+    const int32_t result = vote_on_the_virtual_clock(&advanced);
     EXPECT_GE(advanced, 30u * 5 * 30) << "five ticks of 30 ms a ballot";
     EXPECT_LT(advanced, 30u * 5 * 30 + 1000) << "and little else";
     EXPECT_EQ(result, Wahl_Gaenge[29].werte[6] >= 50 ? 1 : 0);
     EXPECT_EQ(std::memcmp(Wahl_Ergebnis, Wahl_Gaenge[29].werte, sizeof Wahl_Gaenge[29].werte), 0)
         << "the last ballot shown is the result";
+}
+
+// A won vote ends with event video 1, a lost one with video 7 before the club change. A video
+// shown leaves no pending key; with only the other one's file there is nothing to show.
+TEST_F(HalbzeitScreen, TheVoteEndsWithTheVideoOfItsOutcome) {
+    Aktueller_Manager = 0;
+    const std::filesystem::path movies = m_root / "CD" / "QV57" / "movie";
+    auto only = [&](int video) {
+        std::filesystem::remove_all(movies);
+        std::filesystem::create_directories(movies);
+        const char* name = video == 1 ? "CHAMPAGN.MOV" : "BALLEXPL.MOV";
+        ASSERT_TRUE(datakit::writeFile(movies / name, datakit::qv57::videoFile(datakit::qv57::eventClip(video))));
+    };
+    auto board = [](bool pleased) {
+        uint8_t* r = Manager_Daten[0];
+        Manager_I32_Setzen(0, MD::Kontostand, pleased ? 1000000 : -5000000);
+        Manager_I32_Setzen(0, MH::Wahl_Finanzen, pleased ? -10000000 : 10000000);
+        Manager_I32_Setzen(0, MH::Wahl_Ansehen, pleased ? -1000 : 1000);
+        r[MD::Bonitaet] = pleased ? 255 : 0;
+        for (int w = 0; w < 6; ++w) Manager_U16_Setzen(0, MD::Werte + 2 * w, pleased ? 30000 : 0);
+    };
+    struct {
+        bool won;
+        int file;
+        bool shown;
+    } const cases[] = {{true, 1, true}, {true, 7, false}, {false, 7, true}, {false, 1, false}};
+    for (const auto& c : cases) {
+        board(c.won);
+        ASSERT_NO_FATAL_FAILURE(only(c.file));
+        Pending_Key = 5;
+        EXPECT_EQ(vote_on_the_virtual_clock(nullptr), c.won ? 1 : 0);
+        EXPECT_EQ(Pending_Key == 0, c.shown) << (c.won ? "won" : "lost") << ", only video " << c.file;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The editor's input pop-ups, the file dialog and the copy of a manager picture.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
@@ -232,6 +233,36 @@ TEST_F(FileDialog, TheParentFolderAndTheRightButton) {
               }),
               0);
     EXPECT_STREQ(m_result, "C:\\bilder\\a.pcx") << "the result keeps the path the choice wrote";
+}
+
+// The plain variant as the designs and settings load it: the parent folder, the folders in
+// brackets, then the matching files, printed dark and plain on the dialog's light art (an
+// outline, colour 1 around each letter, smears such lines into dark blobs).
+TEST_F(FileDialog, ThePlainVariantPrintsItsLinesPlain) {
+    std::filesystem::create_directories(m_root / "bilder" / "spiel0");
+    std::filesystem::create_directories(m_root / "bilder" / "spiel1");
+    std::atomic<int> letters{-1}, outline{-1};
+    int32_t answer = -1;
+    {
+        Player player([&](Player& p) {
+            p.Hover(148 + 150, 140 + 64 + 10 * 2 + 4);
+            starttest::StartScreen::Keep("file_dialog_plain");
+            int dark = 0, edge = 0;
+            for (int y = 140 + 64; y < 140 + 64 + 10 * 5; ++y)
+                for (int x = 148 + 110; x < 148 + 300; ++x) {
+                    const uint16_t c = uint16_t(Get_Pixel(ScreenRP, x, y));
+                    dark += c == 0x0821, edge += c == 0x0001;
+                }
+            letters = dark, outline = edge;
+            p.Click(300, 300, 1);
+        });
+        With_Watchdog("the file dialog", [&] {
+            answer = Datei_Laden_Dialog(148, 140, "C:\\bilder\\", "*.pcx", m_result, sizeof m_result);
+        });
+    }
+    EXPECT_EQ(answer, 0) << "the right button ends it without a file";
+    EXPECT_GT(letters.load(), 60) << "[..], [innen], [spiel0], [spiel1] and a.pcx";
+    EXPECT_EQ(outline.load(), 0);
 }
 
 TEST_F(FileDialog, OnlyAPictureReplacesAManagersPortrait) {

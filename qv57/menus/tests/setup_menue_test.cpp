@@ -2,6 +2,7 @@
 // switches, the pool tips and crosses, and the corner-panel pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,11 @@
 #include "league/toto.h"
 #include "match/spiele_anlegen.h"
 #include "menus/setup_menue.h"
+#include "menus/zugschirm.h"
 #include "menus_fixture.h"
+#include "platform/display/blit.h"
+#include "platform/display/colours.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
 #include "platform/league_seams.h"
@@ -202,6 +207,70 @@ TEST_F(SetupToto, TheFirstClickOnAFreshRowSelectsItAndTheNextTogglesItsTip) {
     EXPECT_EQ(Toto_Einsatz(0), 20000u);
     at(10, 10);
     EXPECT_EQ(Toto_Tipp_Waehlen(&mode), -1);
+}
+
+// The stake line under the pointer is shown on a bright bar with its words dark on it, and put
+// back when left.
+TEST_F(SetupToto, TheStakeLineUnderThePointerShowsItsWordsOnABrightBar) {
+    Toto_Einsatz_Setzen(0, 50000);
+    if (Background2RP) Bar(Background2RP, 100, 324, 216, 12, 0);
+    auto count = [](uint16_t colour) {
+        int n = 0;
+        for (int y = 324; y < 336; ++y)
+            for (int x = 100; x < 316; ++x) n += uint16_t(Get_Pixel(ScreenRP, x, y)) == colour;
+        return n;
+    };
+    at(200, 330);
+    Toto_Schritt();
+    EXPECT_GT(count(uint16_t(Colour_Table[25])), 1000) << "the bright bar";
+    EXPECT_GT(count(0x0821), 20) << "the stake's words and amount";
+    // The amount stands right in the line: its last column left of x 100 + 208.
+    int right = 0;
+    for (int y = 324; y < 336; ++y)
+        for (int x = 100; x < 316; ++x)
+            if (uint16_t(Get_Pixel(ScreenRP, x, y)) == 0x0821) right = std::max(right, x);
+    EXPECT_GT(right, 100 + 150);
+    EXPECT_LT(right, 100 + 208);
+    at(10, 10);
+    Toto_Schritt();
+    EXPECT_EQ(count(uint16_t(Colour_Table[25])), 0) << "left: the line as it was";
+}
+
+// The set-up menu's four tabs on the same stage.
+class SetupTabs : public SetupToto {
+protected:
+    void SetUp() override {
+        SetupToto::SetUp();
+        // As a quick call shows it: the pool's page is drawn even when the new game's pool
+        // is closed.
+        Setup_Schnell = 1;
+    }
+    void TearDown() override {
+        Setup_Schnell = 0;
+        SetupToto::TearDown();
+    }
+};
+
+// Each tab opens pictures of its own; leaving the menu frees them, whichever tabs were shown.
+TEST_F(SetupTabs, LeavingFreesThePicturesOfEveryTab) {
+    Button* page = Menue_Seite[Menue_Setup];
+    struct {
+        const char* name;
+        void (*zeigen)(RastPort*, Button*);
+    } const tabs[] = {{"TOTO", Setup_Toto_Zeigen},
+                      {"Training", Setup_Training_Zeigen},
+                      {"Taktik", Setup_Taktik_Zeigen},
+                      {"Aufstellung", Setup_Aufstellung_Zeigen}};
+    const int32_t before = RP_Open_Count();
+    for (const auto& t : tabs) {
+        t.zeigen(Background2RP, page);
+        EXPECT_GT(RP_Open_Count(), before) << t.name << " holds pictures while shown";
+        Setup_Seite_Verlassen();
+        EXPECT_EQ(RP_Open_Count(), before) << t.name;
+    }
+    for (const auto& t : tabs) t.zeigen(Background2RP, page);
+    Setup_Seite_Verlassen();
+    EXPECT_EQ(RP_Open_Count(), before) << "all four shown, one leaving";
 }
 
 }  // namespace

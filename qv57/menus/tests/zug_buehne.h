@@ -68,6 +68,10 @@ inline std::vector<datakit::qv57::Picture565> turnPictures() {
     for (int n = 786; n <= 790; ++n) numbers.push_back(n);
     // The newspaper's page, buttons, separator and advertisements.
     for (int n = 480; n <= 491; ++n) numbers.push_back(n);
+    // The automation page's table and its ask-button face.
+    for (int n : {80, 81}) numbers.push_back(n);
+    // The line-up page's pitches, symbols and panel.
+    for (int n = 70; n <= 79; ++n) numbers.push_back(n);
     // The 3-D page's option pictures and the settings' display icons.
     for (int n = 24; n <= 36; ++n) numbers.push_back(n);
     for (int n = 158; n <= 161; ++n) numbers.push_back(n);
@@ -93,7 +97,8 @@ struct Installation {
         fs::create_directories(dir);
         for (const auto& step : datakit::generatorSteps("qv57"))
             for (const char* name :
-                 {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files", "statistics_files"})
+                 {"config_and_sounds", "fonts_and_pointers", "grafik_kit_shapes", "turn_screen_files", "statistics_files",
+                  "aufstellung_masken"})
                 if (step.name == name && !step.run(dir)) {
                     std::fprintf(stderr, "step %s failed\n", name);
                     ok = false;

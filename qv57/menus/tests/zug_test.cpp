@@ -26,7 +26,9 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/automatik.h"
+#include "management/aufstellung_seite.h"
 #include "management/spieler_menue.h"
+#include "management/team_info.h"
 #include "management/transfer_seite.h"
 #include "match/hooks.h"
 #include "match/spiele_anlegen.h"
@@ -1036,6 +1038,66 @@ TEST_F(MenuLoop, TheSetUpMenuKeepsACallOfItsTabAndLeavesOnTheRightButton) {
     EXPECT_TRUE(returned) << "the right button leaves";
     EXPECT_EQ(Menue_Anforderung, -1);
     for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
+}
+
+// The set-up menu's line-up tab: "Daten A" leaves the tab for the team information, which
+// comes back to the tab when closed; "Gegner" shows the opponent.
+TEST_F(MenuLoop, TheLineUpTabOpensTheTeamInformationAndShowsTheOpponent) {
+    Menue_Anforderung = 77;
+    Setup_Aufstellung_Zeile[2].selected = 0;
+    const size_t windows = Fenster_Protokoll.size();
+    bool opened = false, back = false;
+    int32_t tab = -1;
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        p.click(178 + 30, 428);
+        opened = p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() != 0; }) && p.polled(0);
+        keep("setup_aufstellung_team_info");
+        p.click(320, 240, 1);
+        back = p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() == 0; }) && p.polled(0);
+        tab = Setup_Reiter;
+        p.click(374 + 30, 428);
+        p.until([] { return std::atomic_ref<uint8_t>(Setup_Aufstellung_Zeile[2].selected).load() != 0; });
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_aufstellung_gegner");
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(opened) << "Daten A opens the team information";
+    EXPECT_GT(Fenster_Protokoll.size(), windows);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(tab, 7) << "the line-up tab again";
+    EXPECT_EQ(Setup_Aufstellung_Zeile[2].selected, 1) << "the opponent shown";
+    EXPECT_EQ(Gegner_Zeigen, 1);
+    EXPECT_TRUE(returned);
+    Setup_Aufstellung_Zeile[2].selected = 0, Gegner_Zeigen = 0;
+}
+
+// The national team has no opponent's line-up to show: "Gegner" answers with a notice and stays
+// off.
+TEST_F(MenuLoop, TheNationalTeamsLineUpTabShowsNoOpponent) {
+    Manager_U16_Setzen(0, MD::Verein, 357);
+    Menue_Anforderung = 77;
+    Setup_Aufstellung_Zeile[2].selected = 1;
+    bool noticed = false;
+    int32_t shown = -1;
+    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        shown = Setup_Aufstellung_Zeile[2].selected;
+        const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 150));
+        p.click(374 + 30, 428);
+        noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 150)) != under; });
+        keep("setup_aufstellung_national");
+        p.click(320, 150);  // the notice goes
+        EXPECT_TRUE(p.polled(0));
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_EQ(shown, 0) << "switched off when the menu opens";
+    EXPECT_TRUE(noticed) << "the notice over the tab";
+    EXPECT_EQ(Setup_Aufstellung_Zeile[2].selected, 0);
+    EXPECT_EQ(Gegner_Zeigen, 0);
+    Manager_U16_Setzen(0, MD::Verein, m_club);
 }
 
 // The options screen as the turn shows it: an automation card switched by a click, then the

@@ -53,6 +53,13 @@ int32_t RP_Pool_Size() {
     return pool_size;
 }
 
+int32_t RP_Open_Count() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < pool_size; ++i) n += pool[i]->rp.bitmap != nullptr;
+    // A record beyond the pool is listed only while in use.
+    return n + int32_t(extra_records.size());
+}
+
 int Init_RP_Mem(int32_t count) {
     if (pool || count < 1) return 0;
     pool = static_cast<RP_Record**>(M_Alloc(count * static_cast<int32_t>(sizeof(RP_Record*))));

@@ -56,3 +56,5 @@ inline int32_t Bytes_Per_Pixel(int32_t depth) {
 }
 /// The pool's size (0 before Init_RP_Mem).
 int32_t RP_Pool_Size();
+/// The pictures open now, in the pool and beyond it: what a screen leaves behind shows here.
+int32_t RP_Open_Count();

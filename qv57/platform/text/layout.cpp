@@ -145,6 +145,18 @@ void Print_Layout(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t 
     Text_Print_Busy = 0;
 }
 
+void Print_Layout_Screen(const char* text, int32_t x, int32_t y, int32_t w, int32_t h, Font* font,
+                         int32_t colour) {
+    if (!ScreenRP || !font || w <= 0 || h <= 0) return;
+    RastPort* strip = Open_Lock_RP(w, h, ScreenRP->bitmap->BitPlanes);
+    if (!strip) return;
+    Blit(ScreenRP, x, y, w, h, strip, 0, 0);
+    Set_Font(strip, font, 16, 1);
+    Print_Layout(strip, text, 0, 0, colour, nullptr);
+    Blit(strip, 0, 0, w, h, ScreenRP, x, y);
+    Free_RP(strip);
+}
+
 void Print_Layout_Old(RastPort* rp, const char* text, int32_t x, int32_t y, int32_t colour,
                       const int32_t* table) {
     if (!rp || !text || !*text || !rp->font) return;

@@ -721,8 +721,10 @@ constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOp
 // first one's multiplayer page the leader creates "Chicago" on the local network and takes red;
 // the second finds the session, joins as "Bugs" and takes green. The host's game options
 // (strong economy, aggressive opponents) reach the other player, whose options page shows them
-// and whose settings hold them. The host starts first and waits for Bugs in the waiting dialog;
-// Bugs starts and both games run with one seed. Then Bugs leaves, and the host is told on his
+// and whose settings hold them. On the page the host writes to all (F12) and Bugs answers in the
+// chat dialog the line opened. The host starts first and waits for Bugs in the waiting dialog;
+// Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
+// window; then he leaves, and the host is told on his
 // game screen that he is on his own.
 TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
@@ -731,16 +733,19 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     chooseLocalNetwork(host, 21000);
     host.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, kSwatchY);
     host.click(50000, kOptionsX, kOptionsY).click(53000, 232, 289).click(55000, 198, 331).click(57000, kStartX, 450);
-    host.click(70000, kStartX, kStartY);
-    host.close(115000);
+    host.key(69000, "F12 down").key(69300, "F12 up").type(71000, "Hello Bugs").key(73000, "Return");  // chat to all
+    host.click(85000, kStartX, kStartY);
+    host.close(150000);
 
     NetScript bugs = toMultiplayerPage();
     nameLeader(bugs, 21000, "Bugs");
     chooseLocalNetwork(bugs, 35000);
     bugs.click(40000, 540, 200).click(42000, 112, 240).click(45000, 304, kSwatchY);
     bugs.click(62000, kOptionsX, kOptionsY).click(67000, kStartX, 450);
-    bugs.click(76000, kStartX, kStartY);
-    bugs.close(100000);
+    bugs.type(76000, "Hi Louie").key(78000, "Return");  // in the chat dialog the host's line opened
+    bugs.click(91000, kStartX, kStartY);
+    bugs.key(125000, "F12 down").key(125300, "F12 up").type(127000, "See you").key(129000, "Return");
+    bugs.close(135000);
 
     const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}}, freeUdpPort(), "net:info,dialog:info");
     ASSERT_EQ(runs.size(), 2u);
@@ -758,14 +763,21 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     const std::string settings = readText(inst.root() / "bugs" / "registry.txt");
     EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_ECONOMY\"=dword:00000002"), std::string::npos) << settings;
     EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_OPPONENTS\"=dword:00000002"), std::string::npos) << settings;
+    // Chat lines arrive: on page 12 in the chat dialog, in the game in the chat window.
+    EXPECT_NE(b.output.find("chat <Louie> Hello Bugs"), std::string::npos) << b.output;
+    EXPECT_NE(h.output.find("chat <Bugs> Hi Louie"), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("chat <Bugs> See you"), std::string::npos) << h.output;
     EXPECT_NE(h.output.find("status box (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
         << h.output;
     keepFrame(h.frameAt(40.0), "network-host-page12.png");
     keepFrame(b.frameAt(48.0), "network-client-page12.png");
     keepFrame(b.frameAt(65.0), "network-client-page13.png");
-    keepFrame(h.frameAt(74.0), "network-host-waiting-dialog.png");
-    keepFrame(b.frameAt(100.0), "network-client-game.png");
-    keepFrame(h.frameAt(110.0), "network-host-player-left.png");
+    keepFrame(b.frameAt(75.0), "network-client-chat-dialog.png");
+    keepFrame(h.frameAt(82.0), "network-host-chat-dialog.png");
+    keepFrame(h.frameAt(89.0), "network-host-waiting-dialog.png");
+    keepFrame(b.frameAt(120.0), "network-client-game.png");
+    keepFrame(h.frameAt(132.0), "network-host-chat-window.png");
+    keepFrame(h.frameAt(145.0), "network-host-player-left.png");
 }
 
 // Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in

@@ -696,6 +696,15 @@ void nameLeader(NetScript& s, int ms, const std::string& name) {
     s.type(ms + 2000, name);
 }
 
+/// The host's page 12 up to half a minute: the local network, the session "Chicago" created and
+/// red taken.
+NetScript hostChicago() {
+    NetScript s = toMultiplayerPage();
+    chooseLocalNetwork(s, 21000);
+    s.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, 136);
+    return s;
+}
+
 /// The seed every player's game was seeded with, -1 when none was.
 long long networkSeed(const std::string& output) {
     std::smatch m;
@@ -724,14 +733,11 @@ constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOp
 // and whose settings hold them. On the page the host writes to all (F12) and Bugs answers in the
 // chat dialog the line opened. The host starts first and waits for Bugs in the waiting dialog;
 // Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
-// window; then he leaves, and the host is told on his
-// game screen that he is on his own.
+// window; then he leaves, and the host is told on his game screen that he is on his own.
 TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    NetScript host = toMultiplayerPage();
-    chooseLocalNetwork(host, 21000);
-    host.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, kSwatchY);
+    NetScript host = hostChicago();
     host.click(50000, kOptionsX, kOptionsY).click(53000, 232, 289).click(55000, 198, 331).click(57000, kStartX, 450);
     host.key(69000, "F12 down").key(69300, "F12 up").type(71000, "Hello Bugs").key(73000, "Return");  // chat to all
     host.click(85000, kStartX, kStartY);
@@ -781,19 +787,18 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
 }
 
 // Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
-// blue, each joined from its own multiplayer page; all three start and run one game with one
-// seed. Nails leaves: the other two are told on their game screens, with the choice to play on or
-// to disconnect. The host then begins the working week with Bugs; when Bugs leaves in the
-// week, the host is told that all players have gone.
+// blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins
+// again: the other two are told in the status dialog, which is gone once their games show. All
+// three start and run one game with one seed. Nails leaves: the other two are told on their game
+// screens, with the choice to play on or to disconnect. The host then begins the working week
+// with Bugs; when Bugs leaves in the week, the host is told that all players have gone.
 TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    NetScript host = toMultiplayerPage();
-    chooseLocalNetwork(host, 21000);
-    host.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, kSwatchY);
-    host.click(70000, kStartX, kStartY);
-    host.gameClick(115000, 556, 450).gameClick(118000, 266, 266);  // Begin the working week: Yes
-    host.close(140000);
+    NetScript host = hostChicago();
+    host.click(80000, kStartX, kStartY);
+    host.gameClick(125000, 556, 450).gameClick(128000, 266, 266);  // Begin the working week: Yes
+    host.close(150000);
 
     // Each joins in turn: a session list is read while nobody else is joining.
     const auto player = [](const std::string& name, int joinAt, int swatchX) {
@@ -801,13 +806,17 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
         nameLeader(s, 21000, name);
         chooseLocalNetwork(s, joinAt);
         s.click(joinAt + 5000, 540, 200).click(joinAt + 7000, 112, 240).click(joinAt + 10000, swatchX, kSwatchY);
-        s.click(75000, kStartX, kStartY);
         return s;
     };
     NetScript bugs = player("Bugs", 33000, 304);
-    bugs.close(130000);
-    NetScript nails = player("Nails", 50000, 336);
-    nails.close(100000);
+    bugs.click(85000, kStartX, kStartY);
+    bugs.close(140000);
+    NetScript nails = player("Nails", 45000, 336);
+    nails.click(60000, 112, 240);  // Disconnect, which leaves the page without a connection
+    chooseLocalNetwork(nails, 62000);
+    nails.click(67000, 540, 200).click(69000, 112, 240).click(72000, 336, kSwatchY);
+    nails.click(85000, kStartX, kStartY);
+    nails.close(110000);
 
     const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}, {"nails", nails.text}}, freeUdpPort(),
                                         "net:info,session:debug");
@@ -818,14 +827,18 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_EQ(networkSeed(run.output), seed) << run.output;
     }
-    const std::string left = "status box (OK, Disconnect): Nails has disconnected.";
-    EXPECT_NE(runs[0].output.find(left), std::string::npos) << runs[0].output;
-    EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
+    for (const char* form : {"dialog", "box"}) {
+        const std::string left = std::string("status ") + form + " (OK, Disconnect): Nails has disconnected.";
+        EXPECT_NE(runs[0].output.find(left), std::string::npos) << runs[0].output;
+        EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
+    }
     EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
     EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
         << runs[0].output;
-    keepFrame(runs[0].frameAt(68.0), "network-three-host-page12.png");
-    keepFrame(runs[2].frameAt(68.0), "network-three-nails-page12.png");
-    keepFrame(runs[0].frameAt(108.0), "network-three-host-player-left.png");
-    keepFrame(runs[1].frameAt(108.0), "network-three-bugs-player-left.png");
+    keepFrame(runs[0].frameAt(64.0), "network-three-host-status-dialog.png");
+    keepFrame(runs[0].frameAt(78.0), "network-three-host-page12.png");
+    keepFrame(runs[2].frameAt(78.0), "network-three-nails-page12.png");
+    keepFrame(runs[1].frameAt(105.0), "network-three-bugs-game.png");
+    keepFrame(runs[0].frameAt(118.0), "network-three-host-player-left.png");
+    keepFrame(runs[1].frameAt(118.0), "network-three-bugs-player-left.png");
 }

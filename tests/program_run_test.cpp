@@ -733,7 +733,8 @@ constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOp
 // and whose settings hold them. On the page the host writes to all (F12) and Bugs answers in the
 // chat dialog the line opened. The host starts first and waits for Bugs in the waiting dialog;
 // Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
-// window; then he leaves, and the host is told on his game screen that he is on his own.
+// window. The host minimises his game, which Bugs is told; Bugs leaves meanwhile, and the host
+// is told in a dialog that he is on his own.
 TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -741,6 +742,7 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     host.click(50000, kOptionsX, kOptionsY).click(53000, 232, 289).click(55000, 198, 331).click(57000, kStartX, 450);
     host.key(69000, "F12 down").key(69300, "F12 up").type(71000, "Hello Bugs").key(73000, "Return");  // chat to all
     host.click(85000, kStartX, kStartY);
+    host.line(132000, "minimise").line(142000, "restore");
     host.close(150000);
 
     NetScript bugs = toMultiplayerPage();
@@ -773,7 +775,11 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     EXPECT_NE(b.output.find("chat <Louie> Hello Bugs"), std::string::npos) << b.output;
     EXPECT_NE(h.output.find("chat <Bugs> Hi Louie"), std::string::npos) << h.output;
     EXPECT_NE(h.output.find("chat <Bugs> See you"), std::string::npos) << h.output;
-    EXPECT_NE(h.output.find("status box (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
+    // The host's minimising is shown to Bugs; Bugs's leaving reaches the minimised host as a
+    // dialog, which goes once his game shows again.
+    EXPECT_NE(b.output.find("status box (OK, Disconnect): Louie has minimized the game."), std::string::npos)
+        << b.output;
+    EXPECT_NE(h.output.find("status dialog (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
         << h.output;
     keepFrame(h.frameAt(40.0), "network-host-page12.png");
     keepFrame(b.frameAt(48.0), "network-client-page12.png");
@@ -783,7 +789,9 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     keepFrame(h.frameAt(89.0), "network-host-waiting-dialog.png");
     keepFrame(b.frameAt(120.0), "network-client-game.png");
     keepFrame(h.frameAt(132.0), "network-host-chat-window.png");
-    keepFrame(h.frameAt(145.0), "network-host-player-left.png");
+    keepFrame(b.frameAt(134.0), "network-client-host-minimised.png");
+    keepFrame(h.frameAt(140.0), "network-host-player-left-minimised.png");
+    keepFrame(h.frameAt(146.0), "network-host-restored.png");
 }
 
 // Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in

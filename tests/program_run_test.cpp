@@ -1,11 +1,16 @@
 // Both programs started as a player starts them (the generated data set, the installer's
 // settings, the program's own folder), on the headless backend's virtual clock and played from an
 // input script: the same script gives the same frames, byte for byte, run after run.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +114,61 @@ public:
         Run b = play("second", script);
         other.join();
         return {std::move(a), std::move(b)};
+    }
+
+    /// One program of a network run: its folder's name and its input script.
+    struct Player {
+        std::string name;
+        std::string script;
+    };
+    struct TimedRun {
+        int code = -1;
+        std::string output;
+        std::vector<fs::path> frames;  ///< every presented frame's PNG file, in order
+        std::vector<double> seconds;   ///< when each was written, in seconds after the start
+
+        /// The last frame presented by `at` seconds after the start (the first when none was).
+        std::vector<uint8_t> frameAt(double at) const {
+            if (frames.empty()) return {};
+            const size_t n = static_cast<size_t>(std::upper_bound(seconds.begin(), seconds.end(), at) - seconds.begin());
+            return datakit::readFile(frames[n ? n - 1 : 0]);
+        }
+    };
+
+    /// The players started together on the real clock, as programs on one machine meet over the
+    /// network: the session layer's waits and the peers' messages take real time, which a
+    /// virtual clock would skip. Every run has its own registry file and the local network at
+    /// 127.0.0.1:port; `log` is their HOST_LOG. A run is ended after 300 s.
+    std::vector<TimedRun> playTogether(const std::vector<Player>& players, uint16_t port, const std::string& log) const {
+        std::vector<TimedRun> runs(players.size());
+        std::vector<std::thread> threads;
+        const auto start = fs::file_time_type::clock::now();
+        for (size_t i = 0; i < players.size(); ++i) {
+            const fs::path dir = m_root / players[i].name;
+            fs::create_directories(dir / "frames");
+            fs::create_directories(dir / "runtime");
+            std::error_code ec;
+            fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
+            std::ofstream(dir / "input.txt") << players[i].script;
+            const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
+                                    " HOST_BACKEND=headless HOST_NET_PORT=" + std::to_string(port) + " HOST_LOG='" + log +
+                                    "' HOST_INPUT_SCRIPT='" + (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" +
+                                    (dir / "frames").string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 300 '" QUELLATRO_EXE
+                                    "' > '" + (dir / "output.txt").string() + "' 2>&1";
+            threads.emplace_back([&runs, i, cmd] { runs[i].code = exitCode(std::system(cmd.c_str())); });
+        }
+        for (std::thread& t : threads) t.join();
+        for (size_t i = 0; i < players.size(); ++i) {
+            const fs::path dir = m_root / players[i].name;
+            runs[i].output = readText(dir / "output.txt");
+            std::vector<fs::path> files;
+            for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            for (const fs::path& f : files)
+                runs[i].seconds.push_back(std::chrono::duration<double>(fs::last_write_time(f) - start).count());
+            runs[i].frames = std::move(files);
+        }
+        return runs;
     }
 
 private:
@@ -979,4 +1039,229 @@ TEST(ProgramStart, TheStrategyGamesFirstStartShowsItsWaitDialogAndWritesTheSetti
     const std::string registry = readText(inst.root() / "first" / "registry.txt");
     EXPECT_NE(registry.find("FirstTime"), std::string::npos) << registry;
     EXPECT_NE(registry.find("Checksum"), std::string::npos) << registry;
+}
+
+namespace {
+
+/// A UDP port of this machine that nobody uses at the moment.
+uint16_t freeUdpPort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    uint16_t port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    return port;
+}
+
+/// Script lines of a network run, at fixed times after the start: the programs run side by side
+/// on the real clock and meet at these moments, each step given seconds to spare.
+struct NetScript {
+    std::string text;
+
+    /// A key, a click or typed text on the front end's pages at `ms`.
+    NetScript& key(int ms, const std::string& name) { return line(ms, "key " + name); }
+    NetScript& type(int ms, const std::string& words) { return line(ms, "text " + words); }
+    NetScript& click(int ms, int x, int y) {
+        line(ms, "move " + std::to_string(x) + " " + std::to_string(y));
+        text += "after 300 click left\n";
+        return *this;
+    }
+    /// A click on the game's screens, which read the mouse as relative movement at twice its
+    /// speed: the pointer is pushed into the top left corner from the far one, then moved.
+    NetScript& gameClick(int ms, int x, int y) {
+        line(ms, "move 639 479");
+        text += "after 300 move 0 0\nafter 300 move " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                "\nafter 500 button left down\nafter 300 button left up\n";
+        return *this;
+    }
+    /// The program closed as a player closes it (the game asks nothing in a network game).
+    NetScript& close(int ms) {
+        line(ms, "close");
+        text += "after 1000 close\n";
+        return *this;
+    }
+    NetScript& line(int ms, const std::string& action) {
+        text += "at " + std::to_string(ms) + " " + action + "\n";
+        return *this;
+    }
+};
+
+/// The start up to page 12: the first-run wait, the logo and the introduction skipped, the menu's
+/// "Multiplayer Game".
+NetScript toMultiplayerPage() {
+    NetScript s;
+    s.key(6000, "Escape").key(11000, "Escape").click(16000, 320, 219);
+    return s;
+}
+
+/// Page 12's connection list opened and its "Local network" chosen.
+void chooseLocalNetwork(NetScript& s, int ms) {
+    s.click(ms, 100, 203).click(ms + 2000, 150, 268);
+}
+
+/// The leader's first name replaced on page 12.
+void nameLeader(NetScript& s, int ms, const std::string& name) {
+    s.click(ms, 464, 76).key(ms + 500, "End");
+    for (int i = 0; i < 6; ++i) s.key(ms + 700 + 150 * i, "Backspace");
+    s.type(ms + 2000, name);
+}
+
+/// The host's page 12 up to half a minute: the local network, the session "Chicago" created and
+/// red taken.
+NetScript hostChicago() {
+    NetScript s = toMultiplayerPage();
+    chooseLocalNetwork(s, 21000);
+    s.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, 136);
+    return s;
+}
+
+/// The seed every player's game was seeded with, -1 when none was.
+long long networkSeed(const std::string& output) {
+    std::smatch m;
+    static const std::regex seeded("game seeded with ([0-9]+) \\(network game\\)");
+    return std::regex_search(output, m, seeded) ? std::stoll(m[1]) : -1;
+}
+
+/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
+void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
+    EXPECT_FALSE(png.empty()) << name;
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (dir && *dir && !png.empty()) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
+    }
+}
+
+// Page 12's places.
+constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOptionsY = 306;
+
+}  // namespace
+
+// Two strategy games on one machine play together, each started as a player starts it: on the
+// first one's multiplayer page the leader creates "Chicago" on the local network and takes red;
+// the second finds the session, joins as "Bugs" and takes green. The host's game options
+// (strong economy, aggressive opponents) reach the other player, whose options page shows them
+// and whose settings hold them. On the page the host writes to all (F12) and Bugs answers in the
+// chat dialog the line opened. The host starts first and waits for Bugs in the waiting dialog;
+// Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
+// window. The host minimises his game, which Bugs is told; Bugs leaves meanwhile, and the host
+// is told in a dialog that he is on his own.
+TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    NetScript host = hostChicago();
+    host.click(50000, kOptionsX, kOptionsY).click(53000, 232, 289).click(55000, 198, 331).click(57000, kStartX, 450);
+    host.key(69000, "F12 down").key(69300, "F12 up").type(71000, "Hello Bugs").key(73000, "Return");  // chat to all
+    host.click(85000, kStartX, kStartY);
+    host.line(132000, "minimise").line(142000, "restore");
+    host.close(150000);
+
+    NetScript bugs = toMultiplayerPage();
+    nameLeader(bugs, 21000, "Bugs");
+    chooseLocalNetwork(bugs, 35000);
+    bugs.click(40000, 540, 200).click(42000, 112, 240).click(45000, 304, kSwatchY);
+    bugs.click(62000, kOptionsX, kOptionsY).click(67000, kStartX, 450);
+    bugs.type(76000, "Hi Louie").key(78000, "Return");  // in the chat dialog the host's line opened
+    bugs.click(91000, kStartX, kStartY);
+    bugs.key(125000, "F12 down").key(125300, "F12 up").type(127000, "See you").key(129000, "Return");
+    bugs.close(135000);
+
+    const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}}, freeUdpPort(), "net:info,dialog:info");
+    ASSERT_EQ(runs.size(), 2u);
+    const auto& h = runs[0];
+    const auto& b = runs[1];
+    EXPECT_EQ(h.code, 0) << h.output;
+    EXPECT_EQ(b.code, 0) << b.output;
+    EXPECT_NE(h.output.find("created session \"Chicago\""), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("machine 2 joined"), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("item 1049 \"Waiting for\""), std::string::npos) << "the waiting dialog";
+    const long long seed = networkSeed(h.output);
+    EXPECT_GE(seed, 0) << h.output;
+    EXPECT_EQ(networkSeed(b.output), seed) << b.output;
+    // The host's options in the other player's settings.
+    const std::string settings = readText(inst.root() / "bugs" / "registry.txt");
+    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_ECONOMY\"=dword:00000002"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_OPPONENTS\"=dword:00000002"), std::string::npos) << settings;
+    // Chat lines arrive: on page 12 in the chat dialog, in the game in the chat window.
+    EXPECT_NE(b.output.find("chat <Louie> Hello Bugs"), std::string::npos) << b.output;
+    EXPECT_NE(h.output.find("chat <Bugs> Hi Louie"), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("chat <Bugs> See you"), std::string::npos) << h.output;
+    // The host's minimising is shown to Bugs; Bugs's leaving reaches the minimised host as a
+    // dialog, which goes once his game shows again.
+    EXPECT_NE(b.output.find("status box (OK, Disconnect): Louie has minimized the game."), std::string::npos)
+        << b.output;
+    EXPECT_NE(h.output.find("status dialog (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
+        << h.output;
+    keepFrame(h.frameAt(40.0), "network-host-page12.png");
+    keepFrame(b.frameAt(48.0), "network-client-page12.png");
+    keepFrame(b.frameAt(65.0), "network-client-page13.png");
+    keepFrame(b.frameAt(75.0), "network-client-chat-dialog.png");
+    keepFrame(h.frameAt(82.0), "network-host-chat-dialog.png");
+    keepFrame(h.frameAt(89.0), "network-host-waiting-dialog.png");
+    keepFrame(b.frameAt(120.0), "network-client-game.png");
+    keepFrame(h.frameAt(132.0), "network-host-chat-window.png");
+    keepFrame(b.frameAt(134.0), "network-client-host-minimised.png");
+    keepFrame(h.frameAt(140.0), "network-host-player-left-minimised.png");
+    keepFrame(h.frameAt(146.0), "network-host-restored.png");
+}
+
+// Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
+// blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins
+// again: the other two are told in the status dialog, which is gone once their games show. All
+// three start and run one game with one seed. Nails leaves: the other two are told on their game
+// screens, with the choice to play on or to disconnect. The host then begins the working week
+// with Bugs; when Bugs leaves in the week, the host is told that all players have gone.
+TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    NetScript host = hostChicago();
+    host.click(80000, kStartX, kStartY);
+    host.gameClick(125000, 556, 450).gameClick(128000, 266, 266);  // Begin the working week: Yes
+    host.close(150000);
+
+    // Each joins in turn: a session list is read while nobody else is joining.
+    const auto player = [](const std::string& name, int joinAt, int swatchX) {
+        NetScript s = toMultiplayerPage();
+        nameLeader(s, 21000, name);
+        chooseLocalNetwork(s, joinAt);
+        s.click(joinAt + 5000, 540, 200).click(joinAt + 7000, 112, 240).click(joinAt + 10000, swatchX, kSwatchY);
+        return s;
+    };
+    NetScript bugs = player("Bugs", 33000, 304);
+    bugs.click(85000, kStartX, kStartY);
+    bugs.close(140000);
+    NetScript nails = player("Nails", 45000, 336);
+    nails.click(60000, 112, 240);  // Disconnect, which leaves the page without a connection
+    chooseLocalNetwork(nails, 62000);
+    nails.click(67000, 540, 200).click(69000, 112, 240).click(72000, 336, kSwatchY);
+    nails.click(85000, kStartX, kStartY);
+    nails.close(110000);
+
+    const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}, {"nails", nails.text}}, freeUdpPort(),
+                                        "net:info,session:debug");
+    ASSERT_EQ(runs.size(), 3u);
+    const long long seed = networkSeed(runs[0].output);
+    EXPECT_GE(seed, 0) << runs[0].output;
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(networkSeed(run.output), seed) << run.output;
+    }
+    for (const char* form : {"dialog", "box"}) {
+        const std::string left = std::string("status ") + form + " (OK, Disconnect): Nails has disconnected.";
+        EXPECT_NE(runs[0].output.find(left), std::string::npos) << runs[0].output;
+        EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
+    }
+    EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
+    EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
+        << runs[0].output;
+    keepFrame(runs[0].frameAt(64.0), "network-three-host-status-dialog.png");
+    keepFrame(runs[0].frameAt(78.0), "network-three-host-page12.png");
+    keepFrame(runs[2].frameAt(78.0), "network-three-nails-page12.png");
+    keepFrame(runs[1].frameAt(105.0), "network-three-bugs-game.png");
+    keepFrame(runs[0].frameAt(118.0), "network-three-host-player-left.png");
+    keepFrame(runs[1].frameAt(118.0), "network-three-bugs-player-left.png");
 }

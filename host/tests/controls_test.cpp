@@ -133,6 +133,22 @@ TEST_F(ControlsTest, NotificationsReachTheParentAsCommands) {
     EXPECT_EQ(got.back(), (std::pair<Window*, uint32_t>{combo, 1}));
 }
 
+// A label is transparent to the mouse: a button under a later, larger label still takes the
+// click, and a click on the label alone reaches nobody's control.
+TEST_F(ControlsTest, ALabelOverAButtonLetsTheClickThrough) {
+    Window* button = create(ControlClass::Button, {10, 100, 110, 120});
+    create(ControlClass::Static, {0, 60, 300, 160}, style::kSsLeft, "a summary over the button");
+    pump();
+    sent.clear();
+    click(20, 110);
+    const auto commands = sentOf(msg::kCommand);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<Window*>(commands[0].lParam), button);
+    sent.clear();
+    click(200, 70);
+    EXPECT_TRUE(sentOf(msg::kCommand).empty());
+}
+
 TEST_F(ControlsTest, ScrollBarsSendRequestsAndNeverMoveTheirOwnThumb) {
     Window* bar = create(ControlClass::ScrollBar, {100, 100, 300, 116}, style::kSbsHorz);
     sendMessage(*bar, msg::kSbmSetRange, static_cast<uintptr_t>(-50), 50);

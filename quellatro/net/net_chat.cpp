@@ -92,7 +92,8 @@ bool ChatDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, in
                               true);
             host::sendDialogItemMessage(&dialog, kChatEdit, host::msg::kEmLimitText, kLineWidth, 0);
             if (host::Window* edit = host::dialogItem(&dialog, kChatEdit)) host::setFocus(edit);
-            return true;
+            // The focus is placed: true would hand it to the Send button.
+            return false;
         }
         case host::msg::kCommand: {
             if ((wParam & 0xFFFF) != kChatSend || !session) return true;

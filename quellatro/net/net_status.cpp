@@ -9,6 +9,7 @@
 
 #include "foundation/random.h"
 #include "host/controls.h"
+#include "host/log.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
 #include "net/net_messages.h"
@@ -192,7 +193,10 @@ void CNetSession::PollStatus() {
 }
 
 void CNetSession::ShowStatusMessage(const char* text, int32_t buttons) {
-    if (m_bProgramMinimised || GetAppState() < kGameState) {
+    const bool dialog = m_bProgramMinimised || GetAppState() < kGameState;
+    HOST_LOG("net", Info, "status %s (%s): %s", dialog ? "dialog" : "box",
+             buttons == kOkOnly ? "OK" : buttons == kOkDisconnect ? "OK, Disconnect" : "Disconnect", text);
+    if (dialog) {
         g_pStatusSession = this;
         host::Window* owner = g_hMainWindow ? g_hMainWindow : host::mainWindow();
         m_hStatusDialog = host::createDialog(owner, StatusTemplate(buttons != 0), StatusDialogProc);

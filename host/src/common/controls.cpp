@@ -72,6 +72,8 @@ Window* hitTestLocked(UiState& s, Point screen) {
             Window& c = **it;
             if ((dialogOfLocked(c) != nullptr) != (pass == 0)) continue;
             if (!showsLocked(c) || !visibleRectLocked(c).contains(screen)) continue;
+            // A static is transparent to the mouse: what lies under a label takes the click.
+            if (c.cls == ControlClass::Static) continue;
             for (const Window* p = &c; p; p = p->parent)
                 if (!p->enabled) return pass == 0 ? dialogOfLocked(c) : s.window;
             return &c;

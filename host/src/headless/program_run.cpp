@@ -228,10 +228,17 @@ int runProgramThread(std::function<int()> programMain) {
         code = programMain();
         done = true;
     });
+    // On the real clock the screen is shown as a display shows it, a few times a second, so
+    // that what the program drew between its own flips (controls, dialogs) reaches the frames.
+    constexpr auto kRealFramePeriod = std::chrono::milliseconds(40);
+    auto nextRealFrame = std::chrono::steady_clock::now() + kRealFramePeriod;
     while (!done.load()) {
         if (!p.virtualTime) {
-            if (p.finished()) break;  // nothing left to do but wait for the end
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() >= nextRealFrame) {
+                presentChangedScreen();
+                nextRealFrame = std::chrono::steady_clock::now() + kRealFramePeriod;
+            }
             p.playDue();
             continue;
         }

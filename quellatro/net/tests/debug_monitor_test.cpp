@@ -20,6 +20,7 @@
 #include "host/stream.h"
 #include "host/window.h"
 #include "map/map_object.h"
+#include "../../../host/tests/child_process.h"
 
 namespace {
 
@@ -382,45 +383,44 @@ TEST(DebugMonitorCanvas, ScrollOperationsStayOnTheCanvasAndMoveEveryControl) {
     }
 }
 
-// The game side on this thread and the monitor side on another, over loopback: every record
-// kind both ways, a lost connection, and the monitor listening again.
-TEST_F(DebugMonitorEnv, BothEndsTalkOverLoopbackAndTheMonitorListensAgainAfterALoss) {
-    const uint16_t port = FreePort();
-    ASSERT_NE(port, 0);
-    std::atomic<int> stage{0};
-    std::thread monitorThread([&] {
-        CDebugMonitor monitor;
-        monitor.m_Port = port;
-        ASSERT_EQ(monitor.Listen(nullptr, nullptr), 1);
-        stage = 1;
-        ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().size() == 3; }));
-        EXPECT_EQ(monitor.Caption().rfind("Messages ", 0), 0u);
-        EXPECT_EQ(monitor.FindControl(10)->windowText, "Cash");
-        EXPECT_EQ(monitor.FindControl(11)->windowText, "abc");
-        EXPECT_EQ(monitor.FindControl(12)->windowText, "Go");
-        monitor.OnCommand(11, 0x100);
-        EXPECT_EQ(monitor.m_nFocusId, 11);
-        monitor.SetWindowText(11, "typed in");
-        monitor.OnCommand(11, 0x200);
-        monitor.OnCommand(12, 0);
-        uint32_t text = 0;
-        bool transparent = false;
-        EXPECT_EQ(monitor.OnCtlColor(11, &text, &transparent), 0x0000FFu);
-        EXPECT_TRUE(transparent);
-        EXPECT_EQ(monitor.OnCtlColor(12, &text, &transparent), 0xFFFFFFu);
-        ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.FindControl(10) == nullptr; }));
-        ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().empty(); }));
-        EXPECT_EQ(monitor.Caption(), "Debug Monitor [Disconnected]");
-        EXPECT_EQ(monitor.m_bActive, 1);
-        ASSERT_NE(monitor.Link(), nullptr);
-        stage = 2;
-        ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().size() == 1; }));
-        stage = 3;
-    });
+// The monitor's side of the loopback talk: listens, takes three controls, answers with a focus,
+// a changed text and a button press, sees the game drop the connection and listens again for
+// the next game. `reached` tells the game side how far it has come.
+void MonitorSide(uint16_t port, const std::function<void(int)>& reached) {
+    CDebugMonitor monitor;
+    monitor.m_Port = port;
+    ASSERT_EQ(monitor.Listen(nullptr, nullptr), 1);
+    reached(1);
+    ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().size() == 3; }, 20000));
+    EXPECT_EQ(monitor.Caption().rfind("Messages ", 0), 0u);
+    EXPECT_EQ(monitor.FindControl(10)->windowText, "Cash");
+    EXPECT_EQ(monitor.FindControl(11)->windowText, "abc");
+    EXPECT_EQ(monitor.FindControl(12)->windowText, "Go");
+    monitor.OnCommand(11, 0x100);
+    EXPECT_EQ(monitor.m_nFocusId, 11);
+    monitor.SetWindowText(11, "typed in");
+    monitor.OnCommand(11, 0x200);
+    monitor.OnCommand(12, 0);
+    uint32_t text = 0;
+    bool transparent = false;
+    EXPECT_EQ(monitor.OnCtlColor(11, &text, &transparent), 0x0000FFu);
+    EXPECT_TRUE(transparent);
+    EXPECT_EQ(monitor.OnCtlColor(12, &text, &transparent), 0xFFFFFFu);
+    ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.FindControl(10) == nullptr; }, 20000));
+    ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().empty(); }, 20000));
+    EXPECT_EQ(monitor.Caption(), "Debug Monitor [Disconnected]");
+    EXPECT_EQ(monitor.m_bActive, 1);
+    ASSERT_NE(monitor.Link(), nullptr);
+    reached(2);
+    ASSERT_TRUE(PollUntil(monitor, [&] { return monitor.Controls().size() == 1; }, 20000));
+    reached(3);
+}
 
-    while (stage < 1) {
-        std::this_thread::yield();
-    }
+// The game's side: sends a label, an edit and a button with its listener's id, takes the
+// monitor's events and text, removes the label and drops the connection; a second game then
+// connects to the monitor listening again. `await` waits until the monitor has come that far.
+void GameSide(uint16_t port, const std::function<bool(int)>& await) {
+    ASSERT_TRUE(await(1));
     Recorder recorder;
     {
         CDebugMonitor game;
@@ -438,7 +438,7 @@ TEST_F(DebugMonitorEnv, BothEndsTalkOverLoopbackAndTheMonitorListensAgainAfterAL
         DebugControlRecord button = Control(kDebugButton, 12, kDebugHasUserValue, "Go");
         button.userValue = listener;
         game.SendControl(button);
-        ASSERT_TRUE(PollUntil(game, [&] { return recorder.events.size() == 2; }));
+        ASSERT_TRUE(PollUntil(game, [&] { return recorder.events.size() == 2; }, 20000));
         EXPECT_EQ(recorder.events[0], (std::array<int32_t, 3>{2, 11, 16}));
         EXPECT_EQ(recorder.events[1], (std::array<int32_t, 3>{3, 12, 0}));
         char text[64];
@@ -448,15 +448,69 @@ TEST_F(DebugMonitorEnv, BothEndsTalkOverLoopbackAndTheMonitorListensAgainAfterAL
         game.SendControl(Control(kDebugRemove, 10, 0));
         // The game drops the connection.
     }
-    while (stage < 2) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(await(2));
     CDebugMonitor again;
     again.m_Port = port;
     ASSERT_EQ(again.Connect(nullptr, "localhost"), 1);
     again.SendControl(Control(kDebugButton, 1, 0, "Again"));
+    EXPECT_TRUE(await(3));
+}
+
+// The game side on this thread and the monitor side on another, over loopback: every record
+// kind both ways, a lost connection, and the monitor listening again.
+TEST_F(DebugMonitorEnv, BothEndsTalkOverLoopbackAndTheMonitorListensAgainAfterALoss) {
+    const uint16_t port = FreePort();
+    ASSERT_NE(port, 0);
+    std::atomic<int> stage{0};
+    std::thread monitorThread([&] { MonitorSide(port, [&](int s) { stage = s; }); });
+    GameSide(port, [&](int s) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (stage < s && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        return stage >= s;
+    });
     monitorThread.join();
     EXPECT_EQ(stage, 3);
+}
+
+}  // namespace
+
+// The monitor as a process of its own: it marks each stage with a file beside the port's.
+HOST_CHILD_ENTRY(DebugMonitorProcess, Monitor) {
+    ::setenv("QUELLATRO_DEBUG_MONITOR", "1", 1);
+    const std::filesystem::path dir = std::getenv("MONITOR_TEST_DIR");
+    MonitorSide(static_cast<uint16_t>(std::atoi(std::getenv("MONITOR_TEST_PORT"))),
+                [&](int s) { std::ofstream(dir / ("stage" + std::to_string(s))) << s; });
+}
+
+namespace {
+
+// The same talk between two processes: the monitor in a child process, the game here.
+TEST_F(DebugMonitorEnv, BothEndsTalkBetweenTwoProcessesAndTheMonitorListensAgainAfterALoss) {
+    const uint16_t port = FreePort();
+    ASSERT_NE(port, 0);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("debug-monitor-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::atomic<int> code{-1};
+    std::thread child([&] {
+        code = std::system(hosttest::childCommand("DebugMonitorProcess.Monitor", "MONITOR_TEST_PORT=" +
+                                                                                    std::to_string(port) +
+                                                                                    " MONITOR_TEST_DIR=" + dir.string() +
+                                                                                    " > /dev/null 2>&1")
+                               .c_str());
+    });
+    GameSide(port, [&](int s) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(dir / ("stage" + std::to_string(s)))) {
+            if (std::chrono::steady_clock::now() > end || code.load() != -1) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    });
+    child.join();
+    EXPECT_EQ(code.load(), 0) << "the monitor process's checks";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(DebugMonitorEnv, UnknownUserValuesReachNoListener) {

@@ -194,6 +194,7 @@ TEST_F(ChatTest, TheDialogSendsFilteredTextToTheRecipientOrToAll) {
     host::Window* dialog = m_net->m_hChatDialog;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(host::dialogItemText(dialog, 1036), "Send");
+    EXPECT_EQ(host::focusWindow(), host::dialogItem(dialog, 1035)) << "what is typed goes into the field";
     // An empty field sends nothing.
     ChatDialogProc(*dialog, host::msg::kCommand, 1036, 0);
     EXPECT_TRUE(m_fake->of(msg::kChat).empty());

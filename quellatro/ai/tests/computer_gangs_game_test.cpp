@@ -139,6 +139,8 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(digest.find(" 100:"), std::string::npos) << digest;
     EXPECT_NE(logs.find("Planning attack on gang"), std::string::npos);
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
+    // Their recruiting orders find people who join.
+    EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));
     // The computer gangs earn and grow: their territory and the businesses they protect change
     // over the weeks, people die in the fighting and businesses change hands between the gangs.
     std::map<int, std::map<std::string, int>> seen;  // gang -> "territory T sites S" -> weeks

@@ -316,17 +316,19 @@ protected:
 TEST_F(GangsterRecruitTest, TheThresholdsFollowCourageHostilityAbilityAndManpower) {
     CGangster* g = Party(1, 300, 0, m_Street);
     const int m = Gang(1)->GetManpower();
+    ASSERT_LE(m + 46, 63) << "a gang small enough for a hood to be abler than it";
     struct Case {
         const char* what;
         int courage, hostility, skill;
         bool joins;
     };
-    // K1 40, K2 10, K3 10: a hood's best ability may reach (40 + courage) / 4 and manpower + 10.
+    // K1 80, K2 20, K3 45: a hood's best ability may reach (80 + courage) / 4 and manpower + 45,
+    // his average manpower + 20.
     for (const Case& c : {Case{"hostility at the courage line", 0, 128, 0, true},
                           Case{"hostility above it", 0, 129, 0, false},
-                          Case{"a hood abler than the recruiter's nerve", 0, 0, 11, false},
-                          Case{"as able as it", 4, 0, 11, true},
-                          Case{"abler than the gang's manpower", 255, 0, std::min(63, m + 11), false}}) {
+                          Case{"a hood abler than the recruiter's nerve", 0, 0, 21, false},
+                          Case{"as able as it", 4, 0, 21, true},
+                          Case{"abler than the gang's manpower", 255, 0, m + 46, false}}) {
         SCOPED_TRACE(c.what);
         g->m_bIntelligence = static_cast<uint8_t>(c.courage);
         CHood* h = ForHire(400 + static_cast<int32_t>(m_Mine.size()), East(2), c.hostility, c.skill);

@@ -156,6 +156,8 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_GE(changing, 2) << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex(" sites [0-9]+,[0-9]+,[1-9][0-9]+,")))
         << "a gang that protects ten businesses or more" << digest;
+    EXPECT_TRUE(std::regex_search(digest, std::regex(" protection [0-9]+,[0-9]+,[1-9]")))
+        << "protection raised on their ground" << digest;
     EXPECT_NE(digest.find(" 6:"), std::string::npos) << "a casualty" << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex("changed hands [1-9]"))) << digest;
     // They stay solvent: each of them is still in the game at the end, with money and men.

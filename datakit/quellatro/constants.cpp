@@ -45,9 +45,11 @@ std::vector<int32_t> defaultConstants() {
     v[127] = 200;   // contentment (0..255) above which a hood leaves at a succession
     v[128] = 64;    // hostility less favour above which a hood breaks away
     v[135] = 100;   // mayor rating divisor
-    v[136] = 40;
-    v[137] = 10;
-    v[138] = 10;
+    // A recruiting gangster's pull: a person for hire of common abilities (the best near 60,
+    // the average near 40) joins a gang of a few men, a fine one only a larger gang.
+    v[136] = 80;
+    v[137] = 20;
+    v[138] = 45;
     return std::vector<int32_t>(v.begin() + 1, v.end());
 }
 

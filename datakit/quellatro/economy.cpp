@@ -106,7 +106,14 @@ EconomyData defaultEconomy() {
     for (int t = 0; t < 4; ++t) {
         LegalRow r = Row("Corner business " + std::to_string(t), 172 + t);
         r.sizeClass = 9;
-        r.demand = 64 * 200;
+        // Not the income groups whose low values headquarters look for (below).
+        static const uint8_t kGroups[4] = {0, 2, 5, 6};
+        r.incomeGroup = kGroups[t];
+        // A new city builds about 480 corner businesses of the first kind; the demand moves
+        // within its range every week, so the range must hold it.
+        r.demand = 64 * 480;
+        r.demandMin = r.demand / 2;
+        r.demandMax = r.demand * 2;
         civilian.rows.push_back(r);
     }
     e.groups = {commercial, industrial, empty, warehouse, housing, charity, municipal, civilian};
@@ -119,11 +126,17 @@ EconomyData defaultEconomy() {
         return t;
     };
     e.runningCosts = table(8, 20, 4);
-    e.incomeGroups = table(8, 60, 10);
+    // A business earns enough over its running costs to pay its protection at the highest
+    // level (one and a half times its base value) week after week.
+    e.incomeGroups = table(8, 150, 15);
     // Headquarters stand in blocks of districts 49..62 and 81..94 on businesses whose income
-    // value there is 15, 16 or 17.
-    for (int row : {3, 5})
-        for (int c = 0; c < 8; ++c) e.incomeGroups.values[size_t(row * 8 + c)] = static_cast<int16_t>(15 + c % 3);
+    // value there is 15, 16 or 17: the income groups of the pool hall (1), the boxing gym (3)
+    // and the works 124 (4), so that the other businesses of those districts, the ones a young
+    // gang first takes over, still earn.
+    for (int row : {3, 5}) {
+        const int columns[3] = {1, 3, 4};
+        for (int k = 0; k < 3; ++k) e.incomeGroups.values[size_t(row * 8 + columns[k])] = static_cast<int16_t>(15 + k);
+    }
     e.emptyLandCost = table(1, 500, 50);
     e.marketShare = {100, 95, 90, 85, 80, 75, 70, 65};
     const uint8_t lvr[5] = {10, 20, 30, 40, 50};

@@ -352,8 +352,8 @@ void CGangster::SettleDonation(COrder& order) {
             CMapCell* cell = g_pCity->GetCell(x, y);
             if (!cell) continue;
             cell->m_District = static_cast<uint8_t>(std::min(255, cell->m_District + 16));
-            for (int tx = 0; tx < 3; ++tx)
-                for (int ty = 0; ty < 3; ++ty) {
+            for (int tx = 1; tx <= 3; ++tx)
+                for (int ty = 1; ty <= 3; ++ty) {
                     CMapTile* t = cell->At(tx, ty);
                     CEntity* runner = t && IsBuildingKind(t->GetKind()) ? t->TileRunner() : nullptr;
                     if (!runner) continue;
@@ -505,8 +505,8 @@ void CGangster::CollectFromBlock() {
     const bool local = m_pBoss && m_pBoss->IsPlayerGang();
     bool asked = false, allPaid = true;
     CEntity* voice = nullptr;
-    for (int tx = 0; tx < 3; ++tx)
-        for (int ty = 0; ty < 3; ++ty) {
+    for (int tx = 1; tx <= 3; ++tx)
+        for (int ty = 1; ty <= 3; ++ty) {
             auto* b = dynamic_cast<CBuilding*>(cell->At(tx, ty));
             if (!b || (b->GetKind() != kTileBusiness && b->GetKind() != kTileCivilian) || b->GetLinkedBuilding()) continue;
             if (b->GetOwner() != m_pBoss || b->IsRunByGang(g) || (b->GetPlotFlags() & 1u)) continue;
@@ -741,8 +741,8 @@ void CGangster::ReportVisits(COrder& order, bool protection) {
             for (int bx = 0; bx < g_pCity->GetBlocksWide(); ++bx) {
                 if (!order.m_Area.TestBit(bx, by)) continue;
                 if (CMapCell* cell = g_pCity->GetCell(bx, by))
-                    for (int tx = 0; tx < 3; ++tx)
-                        for (int ty = 0; ty < 3; ++ty) visit(cell->At(tx, ty));
+                    for (int tx = 1; tx <= 3; ++tx)
+                        for (int ty = 1; ty <= 3; ++ty) visit(cell->At(tx, ty));
             }
     } else {
         for (int y = 0; y < order.m_Area.GetHeight(); ++y)

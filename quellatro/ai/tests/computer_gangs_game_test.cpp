@@ -86,11 +86,16 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
     CHILD_CHECK(c.LoadVehicleScript() == 1, 8);
     c.m_pPlayerGang = c.m_Gangs[0];
+    // The idle human gang earns nothing: money for its wages keeps its bankruptcy from ending
+    // the game (and the city's clock with it) before the half year is out.
+    c.m_Gangs[0]->m_Cash = 1000000;
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     std::map<int, int> owners = PlotOwners(c);
     int changedHands = 0;
     for (int week = 1; week <= kWeeks; ++week) {
+        const uint32_t clock = c.m_GameClock;
         headlessgame::PlayWeek(c);
+        CHILD_CHECK(!c.m_GameOver && c.m_GameClock > clock, 9);
         std::map<int, int> entries;  // by type; orders carried out as 100
         if (g_pLastWeekReport)
             for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
@@ -134,8 +139,10 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(digest.find(" 100:"), std::string::npos) << digest;
     EXPECT_NE(logs.find("Planning attack on gang"), std::string::npos);
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
+    // Their recruiting orders find people who join.
+    EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));
     // The computer gangs earn and grow: their territory and the businesses they protect change
-    // over the weeks, and the fighting costs leaders their lives.
+    // over the weeks, people die in the fighting and businesses change hands between the gangs.
     std::map<int, std::map<std::string, int>> seen;  // gang -> "territory T sites S" -> weeks
     std::istringstream lines(digest);
     for (std::string line; std::getline(lines, line);) {
@@ -149,7 +156,19 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_GE(changing, 2) << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex(" sites [0-9]+,[0-9]+,[1-9][0-9]+,")))
         << "a gang that protects ten businesses or more" << digest;
-    EXPECT_NE(digest.find("/2 cash"), std::string::npos) << "a dead leader" << digest;
+    EXPECT_TRUE(std::regex_search(digest, std::regex(" protection [0-9]+,[0-9]+,[1-9]")))
+        << "protection raised on their ground" << digest;
+    EXPECT_NE(digest.find(" 6:"), std::string::npos) << "a casualty" << digest;
+    EXPECT_TRUE(std::regex_search(digest, std::regex("changed hands [1-9]"))) << digest;
+    // They stay solvent: each of them is still in the game at the end, with money and men.
+    const std::string last = digest.substr(digest.find("week " + std::to_string(kWeeks) + " "));
+    for (int g = 1; g < 4; ++g) {
+        std::smatch m;
+        const std::regex line("gang " + std::to_string(g) + " active 1 leader [0-9]+/0 cash ([0-9]+) .* manpower ([0-9]+) ");
+        ASSERT_TRUE(std::regex_search(last, m, line)) << "gang " << g << " in play" << last;
+        EXPECT_GT(std::stoi(m[1]), 0) << last;
+        EXPECT_GE(std::stoi(m[2]), 5) << last;
+    }
     fs::remove_all(base);
 }
 

@@ -1,7 +1,7 @@
 // A whole game without a screen: a new city from a seed, a human gang that gives no orders and
 // three computer gangs, each week's ticks at speed 10 until the week runs out, the city's end of
 // week and the gangs' weekly turns in the order the wait window runs them. A dump of every gang
-// after each week compares two runs.
+// after each week (with its territory's protection levels) compares two runs.
 #pragma once
 
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "map/map_cell.h"
 #include "orders/order_carriers.h"
 #include "ui/window_manager.h"
 
@@ -60,7 +61,16 @@ inline std::string Digest(city& c, bool people = true) {
           << l->m_Territory.CountSet() << " sites " << l->m_RunBuildings.m_Count << ',' << l->m_Premises.m_Count << ','
           << l->m_OwnedBuildings.m_Count << ',' << l->m_Warehouses.m_Count << ',' << l->m_Charities.m_Count
           << " lieutenants " << l->m_Lieutenants.m_Count << '+' << l->m_Lieutenants2.m_Count;
-        if (people) s << " manpower " << l->GetManpower() << " orders " << orders;
+        if (people) {
+            s << " manpower " << l->GetManpower() << " orders " << orders;
+            // The territory's blocks at protection levels 1, 2 and 3.
+            int levels[4] = {};
+            for (int y = 0; y < c.GetBlocksHigh(); ++y)
+                for (int x = 0; x < c.GetBlocksWide(); ++x)
+                    if (const CMapCell* cell = c.GetCell(x, y); cell && l->m_Territory.TestBit(x, y))
+                        ++levels[cell->m_GangLevels[g] & 3];
+            s << " protection " << levels[1] << ',' << levels[2] << ',' << levels[3];
+        }
         s << '\n';
     }
     return s.str();

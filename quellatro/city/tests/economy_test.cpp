@@ -1,6 +1,7 @@
 // The economy tables: their text files, saved form, randomisation, weekly drift and lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "city/economy.h"
@@ -299,6 +300,31 @@ TEST_F(EconomyTest, WeeklyDriftFollowsTheTrendWithoutClamping) {
         EXPECT_EQ(r.m_nDemand, 5000 + c.demandChange);
     }
     EXPECT_EQ(m_Legal.m_Records[2].m_cLastRoll, 0) << "empty land does not drift";
+}
+
+// The generated data keeps a city's businesses trading: every row whose demand moves each week
+// holds its demand within its range (a range of 0 to 0 drove the corner businesses' demand to 0),
+// and in every district most income groups earn more than the dearest running cost there (the
+// low income values that headquarters look for stay with a few groups).
+TEST_F(EconomyTest, TheDefaultDataKeepsDemandInRangeAndMostBusinessesEarningInEveryDistrict) {
+    const dq::EconomyData d = dq::defaultEconomy();
+    for (const dq::LegalGroup& g : d.groups) {
+        if (g.category != 0 && g.category != 1 && g.category != 4 && g.category != 7) continue;
+        for (const dq::LegalRow& r : g.rows) {
+            EXPECT_LE(r.demandMin, r.demand) << r.name;
+            EXPECT_LE(r.demand, r.demandMax) << r.name;
+        }
+    }
+    const dq::DistrictTable& income = d.incomeGroups;
+    const dq::DistrictTable& costs = d.runningCosts;
+    ASSERT_EQ(income.values.size(), size_t(16 * income.columns));
+    for (int row = 0; row < 16; ++row) {
+        int16_t dearest = 0;
+        for (int c = 0; c < costs.columns; ++c) dearest = std::max(dearest, costs.values[size_t(row * costs.columns + c)]);
+        int earning = 0;
+        for (int c = 0; c < income.columns; ++c) earning += income.values[size_t(row * income.columns + c)] > dearest;
+        EXPECT_GE(earning, income.columns / 2 + 1) << "district row " << row;
+    }
 }
 
 TEST_F(EconomyTest, GetProfitReadsTheLevelColumn) {

@@ -242,6 +242,53 @@ TEST_F(GangsterOrdersTest, AProtectionRoundTakesWhatEachBusinessPays) {
     }
 }
 
+// The round asks the businesses on the block's nine inner places (offsets 1 to 3), the main
+// tile of each larger building once; a block whose main tile stands on the third row or column
+// was never asked when the round read the block's first three rows and columns.
+TEST_F(GangsterOrdersTest, AProtectionRoundAsksEveryBusinessOnTheBlocksInnerPlaces) {
+    CMapCell* cell = nullptr;
+    std::vector<CBuilding*> owned;
+    for (int by = 1; by + 1 < m_City->GetBlocksHigh() && !cell; ++by)
+        for (int bx = 1; bx + 1 < m_City->GetBlocksWide() && !cell; ++bx) {
+            CMapCell* c = m_City->GetCell(bx, by);
+            std::vector<CBuilding*> mains;
+            bool farPlace = false;
+            for (int tx = 1; tx <= 3; ++tx)
+                for (int ty = 1; ty <= 3; ++ty) {
+                    auto* b = dynamic_cast<CBuilding*>(c->At(tx, ty));
+                    if (!b || b->GetLinkedBuilding() || (b->GetKind() != kTileBusiness && b->GetKind() != kTileCivilian))
+                        continue;
+                    if (!b->GetRunner() || b->GetRunner()->m_Kind != 15) continue;
+                    mains.push_back(b);
+                    farPlace |= tx == 3 || ty == 3;
+                }
+            if (farPlace) cell = c, owned = mains;
+        }
+    ASSERT_NE(cell, nullptr) << "a block with a business on its third inner row or column";
+    CGangster* g = Party(1, 300, 0, m_Street);
+    for (CMapTile* t : cell->m_pTiles)
+        if (auto* p = dynamic_cast<CPlot*>(t)) p->SetOwner(nullptr);
+    for (CBuilding* b : owned) {
+        b->SetOwner(Gang(1));
+        b->SetPlotFlags(0);
+        b->SetProtection(50);
+        b->SetArrears(0);
+        b->SetCash(1000);
+        b->GetRunner()->SetHostility(1, 0);
+    }
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 7;
+    o.m_TargetPos = CMapPos(owned.front()->m_X, owned.front()->m_Y, 48, 48);
+    o.SetStage(3);
+    o.m_nParamA = static_cast<uint16_t>(m_City->m_CrimeKinds[7].m_nBaseEffort);
+    g->StepCollectProtection();
+    EXPECT_EQ(g->m_WeekTakings, 50 * static_cast<int32_t>(owned.size()));
+    for (CBuilding* b : owned) {
+        EXPECT_EQ(b->GetPlotFlags() & 1u, 1u) << "paid at " << b->m_X << "," << b->m_Y;
+        EXPECT_EQ(b->GetCash(), 950);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -269,17 +316,19 @@ protected:
 TEST_F(GangsterRecruitTest, TheThresholdsFollowCourageHostilityAbilityAndManpower) {
     CGangster* g = Party(1, 300, 0, m_Street);
     const int m = Gang(1)->GetManpower();
+    ASSERT_LE(m + 46, 63) << "a gang small enough for a hood to be abler than it";
     struct Case {
         const char* what;
         int courage, hostility, skill;
         bool joins;
     };
-    // K1 40, K2 10, K3 10: a hood's best ability may reach (40 + courage) / 4 and manpower + 10.
+    // K1 80, K2 20, K3 45: a hood's best ability may reach (80 + courage) / 4 and manpower + 45,
+    // his average manpower + 20.
     for (const Case& c : {Case{"hostility at the courage line", 0, 128, 0, true},
                           Case{"hostility above it", 0, 129, 0, false},
-                          Case{"a hood abler than the recruiter's nerve", 0, 0, 11, false},
-                          Case{"as able as it", 4, 0, 11, true},
-                          Case{"abler than the gang's manpower", 255, 0, std::min(63, m + 11), false}}) {
+                          Case{"a hood abler than the recruiter's nerve", 0, 0, 21, false},
+                          Case{"as able as it", 4, 0, 21, true},
+                          Case{"abler than the gang's manpower", 255, 0, m + 46, false}}) {
         SCOPED_TRACE(c.what);
         g->m_bIntelligence = static_cast<uint8_t>(c.courage);
         CHood* h = ForHire(400 + static_cast<int32_t>(m_Mine.size()), East(2), c.hostility, c.skill);

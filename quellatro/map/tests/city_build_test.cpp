@@ -73,7 +73,7 @@ TEST(CityBuild, TheSameSeedSavesTheSameCells) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b);
     // Pins the order of the random draws of the whole build.
-    EXPECT_EQ(Fnv(a), 10002284230691438503ull);
+    EXPECT_EQ(Fnv(a), 15060741536305181432ull);
     std::vector<uint8_t> other = BuildAndSave(54321);
     EXPECT_FALSE(other == a);
 }

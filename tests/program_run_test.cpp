@@ -254,13 +254,20 @@ int frameBeforeLog(const std::string& output, size_t at) {
     return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
 }
 
+/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
+void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
+    EXPECT_FALSE(png.empty()) << name;
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (dir && *dir && !png.empty()) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
+    }
+}
+
 /// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
 void keepFrame(const Installation::Run& run, int index, const std::string& name) {
     ASSERT_GE(index, 0) << name;
     ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-    if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
-        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, run.frames[static_cast<size_t>(index)]));
-    }
+    keepFrame(run.frames[static_cast<size_t>(index)], name);
 }
 
 /// A new football game of one manager: the introduction stopped, then the start menus' buttons
@@ -297,10 +304,7 @@ std::string barIcon(int n) {
 /// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
 void keepLastFrame(const Installation::Run& run, const std::string& name) {
     ASSERT_FALSE(run.frames.empty());
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    std::ofstream(fs::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(run.frames.back().data()), static_cast<std::streamsize>(run.frames.back().size()));
+    keepFrame(run.frames.back(), name);
 }
 
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
@@ -1125,15 +1129,6 @@ long long networkSeed(const std::string& output) {
     std::smatch m;
     static const std::regex seeded("game seeded with ([0-9]+) \\(network game\\)");
     return std::regex_search(output, m, seeded) ? std::stoll(m[1]) : -1;
-}
-
-/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
-    EXPECT_FALSE(png.empty()) << name;
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    if (dir && *dir && !png.empty()) {
-        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
-    }
 }
 
 // Page 12's places.

@@ -369,7 +369,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
                 m_nSavingBox = -1;
                 if (m_nLeaveState == 8) m_nLeaveState = 7;
             } else if (index == m_nNoticeBox) m_nNoticeBox = -1;
-            else if (index == m_nRefreshBox) m_nRefreshBox = -1;
+            else if (index == m_nRefreshBox) m_nRefreshBox = -1, m_SaveSlots.ListSlots();
             else if (index == m_DiplomacyPages.m_nMessageBox) m_DiplomacyPages.m_nMessageBox = -1;
             break;
         case 6:
@@ -403,6 +403,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nRefreshBox && index >= 0) {
                 CloseWindowAt(index);
                 m_nRefreshBox = -1;
+                m_SaveSlots.ListSlots();
             } else if (index == m_DiplomacyPages.m_nMessageBox && index >= 0) {
                 CloseWindowAt(index);
                 m_DiplomacyPages.m_nMessageBox = -1;

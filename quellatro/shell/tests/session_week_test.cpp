@@ -28,7 +28,12 @@
 #include "people/task.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
+#include "law/fbi.h"
+#include "law/officials.h"
+#include "mapview/main_map_window.h"
+#include "shell/game_constants.h"
 #include "ui/inspector_window.h"
+#include "ui/status_overlay.h"
 #include "weekly/message_log.h"
 #include "weekly/week_end_notice.h"
 
@@ -58,6 +63,7 @@ protected:
     }
     void TearDown() override {
         StopKeeper();
+        if (!m_shots.empty()) setenv("HOST_SCREENSHOT_DIR", m_shots.c_str(), 1);
         SessionTest::TearDown();
     }
 
@@ -98,8 +104,33 @@ protected:
         return index < 0 ? nullptr : dynamic_cast<CWeekEndNotice*>(GetWindowAt(index));
     }
 
+    /// The game's colours and the developer windows' font and buttons, for the pictures.
+    void WriteDeveloperArt() {
+        const auto& folder = m_folder.path();
+        ASSERT_TRUE(dq::writeGamePal(datakit::installPath(folder, "graphics\\game.pal")));
+        ASSERT_TRUE(dq::writeFontFile(datakit::installPath(folder, "Graphics\\TooltipFont.spr"),
+                                      dq::FontStyle{"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}));
+        ASSERT_TRUE(dq::writeWindowArt(folder));
+    }
+
+    /// Only the moments a test names are kept, not every frame: the screenshot folder is taken
+    /// from the environment for `Shoot` and given back at the end of the test.
+    void HoldPictures() {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        m_shots = dir ? dir : "";
+        unsetenv("HOST_SCREENSHOT_DIR");
+    }
+    /// The fixture's frames draw into the back buffer without a pointer thread to present them:
+    /// the picture taken is the last frame's, brought to the front.
+    void Shoot(const char* name) {
+        if (m_shots.empty()) return;
+        g_pDisplayDevice->Flip();
+        EXPECT_TRUE(host::saveScreenshot(m_shots + "/" + name));
+    }
+
     std::thread m_keeper;
     std::atomic<bool> m_stop{false};
+    std::string m_shots;
 };
 
 TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNoticeStartsTheNext) {
@@ -226,12 +257,7 @@ TEST_F(SessionWeekTest, AScenarioStartsFromItsWorldFileAndPlaysItsFirstWeek) {
 // test and falls while the object inspector follows him, his gang's message window shows
 // "DEAD!" beside the lit button strip of the map, and the week's end empties every gang's log.
 TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmptiesTheLogs) {
-    // The game's colours and the developer windows' font and buttons, for the pictures.
-    const auto& folder = m_folder.path();
-    ASSERT_TRUE(dq::writeGamePal(datakit::installPath(folder, "graphics\\game.pal")));
-    ASSERT_TRUE(dq::writeFontFile(datakit::installPath(folder, "Graphics\\TooltipFont.spr"),
-                                  dq::FontStyle{"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}));
-    ASSERT_TRUE(dq::writeWindowArt(folder));
+    WriteDeveloperArt();
     ASSERT_EQ(RunStartSession(), 1);
     ASSERT_TRUE(HasSimulationThread());
     city& c = *g_pCity;
@@ -242,24 +268,8 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     SetKey(kScanFaster, 1);
     ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60));
     SetKey(kScanFaster, 0);
-    // Only the moments named below are kept, not every frame of the week.
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    const std::string shots = dir ? dir : "";
-    unsetenv("HOST_SCREENSHOT_DIR");
-    struct Restore {
-        std::string dir;
-        ~Restore() {
-            if (!dir.empty()) setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
-        }
-    } restore{shots};
-    // The fixture's frames draw into the back buffer without a pointer thread to present them:
-    // the picture taken is the last frame's, brought to the front.
-    const auto shoot = [&](const char* name) {
-        if (!shots.empty()) {
-            g_pDisplayDevice->Flip();
-            EXPECT_TRUE(host::saveScreenshot(shots + "/" + name));
-        }
-    };
+    HoldPictures();
+    const auto shoot = [&](const char* name) { Shoot(name); };
     const auto messages = [&] {
         host::CriticalSectionLock hold(WorldLock);
         int n = 0;
@@ -388,6 +398,105 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_nLeftMode, 11);
     shoot("week-two-newspaper.png");
+}
+
+// A new game's law on the running city: the police chief and his reserve at the station, the
+// FBI head and his agents at the headquarters, each shown in the inspector over the map centred
+// on their building, with the status overlay's police or FBI page counting them. A week's end
+// later the overlay still reads the live chief and head.
+TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOverAWeeksEnd) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CPoliceChief* chief = c.m_pPoliceChief;
+    CFbiHead* fbi = c.m_pFbiHead;
+    ASSERT_NE(chief, nullptr);
+    ASSERT_NE(fbi, nullptr);
+    CPoliceman* constable = nullptr;
+    CFbiAgent* agent = nullptr;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        // The generated force, put on its first week's duties at the start, still at the
+        // station: the world waits on the management screens.
+        EXPECT_EQ(chief->CountStaff(), GameConstant(9) + 1);
+        int staff = 0;
+        chief->ForEachStaff([&](CPerson* person) {
+            auto* p = dynamic_cast<CPoliceman*>(person);
+            ASSERT_NE(p, nullptr);
+            ++staff;
+            EXPECT_EQ(p->m_pChief, chief);
+            EXPECT_EQ(p->m_Pos.m_X, chief->m_StationPos.m_X);
+            EXPECT_EQ(p->m_Pos.m_Y, chief->m_StationPos.m_Y);
+            if (!constable) constable = p;
+        });
+        EXPECT_EQ(staff, GameConstant(9));
+        EXPECT_EQ(fbi->m_Agents.m_Count, GameConstant(10)) << "the generated FBI";
+        for (CFbiAgent* a : fbi->m_Agents) {
+            EXPECT_EQ(a->m_pHead, fbi);
+            EXPECT_EQ(a->m_Pos.m_X, fbi->m_HeadquartersPos.m_X);
+            EXPECT_EQ(a->m_Pos.m_Y, fbi->m_HeadquartersPos.m_Y);
+            if (!agent) agent = a;
+        }
+    }
+    ASSERT_NE(constable, nullptr);
+    ASSERT_NE(agent, nullptr);
+    EXPECT_NE(chief->GetSurname()[0], 0);
+    EXPECT_NE(constable->GetSurname()[0], 0) << "the inspector names him";
+
+    StartKeeper();
+    ResumeMapLayer();
+    HoldPictures();
+    LoadGamePalette();
+    auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+    ASSERT_NE(map, nullptr);
+    CInspectorWindow inspector(10, 60, 220, 300);
+    inspector.OnCreate(m_window);
+    const int overlayIndex = CreateGameWindow(m_window, 19, 410, 40, 210, 320, -1);
+    auto* overlay = dynamic_cast<CTooltipWindow*>(GetWindowAt(overlayIndex));
+    ASSERT_NE(overlay, nullptr);
+    // The number keys choose the page while the pointer is over the overlay.
+    const auto choosePage = [&](int key) {
+        {
+            host::CriticalSectionLock hold(g_pClock->m_Lock);
+            KeyStateTable[key] = 1;
+        }
+        overlay->m_bHover = 1;
+        overlay->Update();
+        host::CriticalSectionLock hold(g_pClock->m_Lock);
+        KeyStateTable[key] = 0;
+    };
+    const auto show = [&](const CMapPos& at, CMapObject* who, int lines, const char* name) {
+        map->CentreOn(at.m_X * 96 + 48, at.m_Y * 96 + 48, 0);
+        inspector.SetObject(who);
+        RunAppState();
+        overlay->Draw();
+        EXPECT_EQ(overlay->LinePosition(), lines * 12) << name;
+        inspector.Draw();
+        EXPECT_GT(inspector.LinePosition(), 12 * 8) << "the person's lines";
+        Shoot(name);
+    };
+    choosePage(4);  // key 3
+    ASSERT_EQ(overlay->Page(), 2);
+    show(chief->m_StationPos, constable, 18, "law-police-at-the-station.png");
+    choosePage(5);  // key 4
+    ASSERT_EQ(overlay->Page(), 3);
+    show(fbi->m_HeadquartersPos, agent, 15, "law-fbi-at-the-headquarters.png");
+
+    // The week is brought near its end and runs out at top speed.
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+    }
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; })) << "week " << c.m_WeekNumber;
+    SetKey(kScanFaster, 0);
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(c.m_pPoliceChief, chief) << "the same chief";
+    EXPECT_EQ(c.m_pFbiHead, fbi);
+    choosePage(4);
+    show(chief->m_StationPos, chief, 18, "law-police-after-the-week.png");
+    inspector.OnClose();
+    DestroyWindowAt(overlayIndex);
 }
 
 }  // namespace

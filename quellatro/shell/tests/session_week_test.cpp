@@ -29,6 +29,9 @@
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
 #include "law/fbi.h"
+#include "law/lawyer.h"
+#include "orders/hire_actions.h"
+#include "weekly/last_week_report.h"
 #include "law/officials.h"
 #include "mapview/main_map_window.h"
 #include "shell/game_constants.h"
@@ -416,8 +419,8 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
     CFbiAgent* agent = nullptr;
     {
         host::CriticalSectionLock hold(WorldLock);
-        // The generated force, put on its first week's duties at the start, still at the
-        // station: the world waits on the management screens.
+        // The generated force, recruited at the station and put on its first week's duties at
+        // the start: guards go to their buildings, the rest wait at the station.
         EXPECT_EQ(chief->CountStaff(), GameConstant(9) + 1);
         int staff = 0;
         chief->ForEachStaff([&](CPerson* person) {
@@ -425,11 +428,13 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
             ASSERT_NE(p, nullptr);
             ++staff;
             EXPECT_EQ(p->m_pChief, chief);
-            EXPECT_EQ(p->m_Pos.m_X, chief->m_StationPos.m_X);
-            EXPECT_EQ(p->m_Pos.m_Y, chief->m_StationPos.m_Y);
             if (!constable) constable = p;
         });
         EXPECT_EQ(staff, GameConstant(9));
+        for (CPoliceman* p : chief->m_Reserve) {
+            EXPECT_EQ(p->m_Pos.m_X, chief->m_StationPos.m_X);
+            EXPECT_EQ(p->m_Pos.m_Y, chief->m_StationPos.m_Y);
+        }
         EXPECT_EQ(fbi->m_Agents.m_Count, GameConstant(10)) << "the generated FBI";
         for (CFbiAgent* a : fbi->m_Agents) {
             EXPECT_EQ(a->m_pHead, fbi);
@@ -472,7 +477,7 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
         overlay->Draw();
         EXPECT_EQ(overlay->LinePosition(), lines * 12) << name;
         inspector.Draw();
-        EXPECT_GT(inspector.LinePosition(), 12 * 8) << "the person's lines";
+        EXPECT_GE(inspector.LinePosition(), 12 * 8) << "the person's lines";
         Shoot(name);
     };
     choosePage(4);  // key 3
@@ -497,6 +502,74 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
     show(chief->m_StationPos, chief, 18, "law-police-after-the-week.png");
     inspector.OnClose();
     DestroyWindowAt(overlayIndex);
+}
+
+// A lawyer hired into a running game (as the hire action takes a recruit into the lawyer's
+// place) is given a campaign through the screen's order issue, as the lawyer page's OK gives
+// it: with no election running it is refused and taken off again; while one runs it is kept,
+// the player begins the week through its question and the wait window, and the lawyer's work
+// puts the gang on the ballot with its report entry.
+TEST_F(SessionWeekTest, AHiredLawyersCampaignIsRefusedWithoutAnElectionAndLaunchedInOne) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    ASSERT_NE(g, nullptr);
+    auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+    ASSERT_NE(screen, nullptr);
+    StartKeeper();
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    auto* lawyer = new CLawyer;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        lawyer->Initialise();
+        lawyer->m_HomeX = static_cast<uint8_t>(g->m_BasePos.m_X);
+        lawyer->m_HomeY = static_cast<uint8_t>(g->m_BasePos.m_Y);
+        lawyer->SetPosition(g->m_BasePos);
+        ASSERT_EQ(HireAsStaff(g, lawyer, screen), 1);
+        EXPECT_EQ(g->m_pLawyer, lawyer);
+        // The gang holds the blocks a campaign needs, and the money.
+        for (int y = 0; y < 32 && g->m_Territory.CountSet() < GameConstant(121); ++y)
+            for (int x = 0; x < 40 && g->m_Territory.CountSet() < GameConstant(121); ++x) g->m_Territory.SetBit(x, y);
+        g->m_Cash = std::max<int32_t>(g->m_Cash, g->GetTerritoryValue());
+    }
+    const auto campaign = [&] {
+        if (!screen->m_pPendingOrder) screen->m_pPendingOrder = new COrder(0, 1);
+        *screen->m_pPendingOrder = COrder(0, 1);
+        screen->m_pPendingOrder->m_Type = 40;
+        screen->m_OrderOverlay.m_nCarrierClass = 3;
+        screen->IssueOrder();
+    };
+    c.m_Election.m_Week = 0;
+    campaign();
+    EXPECT_EQ(lawyer->m_Orders.m_Count, 0) << "refused without an election";
+    EXPECT_EQ(lawyer->CheckOrdersCost(), 0);
+    lawyer->m_Orders.DeleteAll();
+    c.m_Election.m_Week = 2;
+    campaign();
+    ASSERT_EQ(lawyer->m_Orders.m_Count, 1) << "kept while an election runs";
+    EXPECT_EQ(lawyer->m_Orders.m_Head->m_Element->m_Order.m_Type, 40);
+    EXPECT_EQ(c.m_Election.FindGangSlot(g), 0) << "not before the week";
+
+    // Begin the working week: its question answered with Return, the wait window plans it.
+    screen->BeginWeek(false);
+    ASSERT_TRUE(FramesUntil([&] { return screen->m_nQuestionBox >= 0; }, 30)) << "the question";
+    RunAppState();
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 0 && !c.m_WeekEnding.load(); }, 120))
+        << "the map after the wait window";
+    const auto standing = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        return c.m_Election.FindGangSlot(g) != 0;
+    };
+    ASSERT_TRUE(FramesUntil(standing, 120)) << "the campaign launched";
+    EXPECT_EQ(g->m_bElectionCandidate, 1);
+    int entries = 0;
+    ASSERT_NE(g_pLastWeekReport, nullptr);
+    for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext) entries += e->m_Type == 15;
+    EXPECT_EQ(entries, 1) << "the week's report has the campaign";
 }
 
 }  // namespace

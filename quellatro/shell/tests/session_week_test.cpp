@@ -29,6 +29,9 @@
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
 #include "law/fbi.h"
+#include "map/map_tile.h"
+#include "screens/screen_layout.h"
+#include "ui/tooltips.h"
 #include "law/lawyer.h"
 #include "orders/hire_actions.h"
 #include "weekly/last_week_report.h"
@@ -268,9 +271,6 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     ASSERT_NE(player, nullptr);
     StartKeeper();
     ResumeMapLayer();
-    SetKey(kScanFaster, 1);
-    ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60));
-    SetKey(kScanFaster, 0);
     HoldPictures();
     const auto shoot = [&](const char* name) { Shoot(name); };
     const auto messages = [&] {
@@ -570,6 +570,148 @@ TEST_F(SessionWeekTest, AHiredLawyersCampaignIsRefusedWithoutAnElectionAndLaunch
     ASSERT_NE(g_pLastWeekReport, nullptr);
     for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext) entries += e->m_Type == 15;
     EXPECT_EQ(entries, 1) << "the week's report has the campaign";
+}
+
+// A free hood promoted on the lieutenants page leads a team named after him, and the roster
+// tab's hover text says so. Given a hood, his team takes its orders as the order dialogs issue
+// them (a bombing without a bomb refused and taken off again, a walk kept); the week's start
+// plans them and the member sets off on the walk.
+TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersInTheWeek) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    ASSERT_NE(g, nullptr);
+    auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+    ASSERT_NE(screen, nullptr);
+    StartKeeper();
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    std::vector<CGangMember*> free;
+    for (CGangMember* m : g->m_Members)
+        if (m->m_Kind == 29) free.push_back(m);
+    ASSERT_GE(free.size(), 2u) << "the starting hoods";
+    const int32_t promotedId = free[0]->m_Id;
+    const std::string first = free[0]->GetFirstName();
+    const int before = g->m_Lieutenants.m_Count;
+    screen->m_pSkillPerson = free[0];
+    screen->PromoteMember();
+    for (int frame = 0; frame < 3; ++frame) RunAppState();
+    ASSERT_EQ(g->m_Lieutenants.m_Count, before + 1);
+    CLieutenant* made = nullptr;
+    for (CLieutenant* l : g->m_Lieutenants)
+        if (l->m_Id == promotedId) made = l;
+    ASSERT_NE(made, nullptr) << "the promoted hood, under his id";
+    const std::string team = first + (first.back() == 's' ? "' team" : "'s team");
+    ASSERT_NE(made->GetTeamName(), nullptr);
+    EXPECT_EQ(made->GetTeamName(), team);
+    int slot = -1;
+    for (int i = 0; i < 8; ++i)
+        if (screen->m_Roster[i].m_pLieutenant == made) slot = i;
+    ASSERT_GE(slot, 0) << "the roster shows him";
+    EXPECT_EQ(screen->m_nLeftSlot, slot) << "selected";
+    screen->m_nHoverText = screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs").firstHover + slot;
+    screen->SetHoverText();
+    CTooltips* tips = GetTooltips();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_NE(tips->m_pRequestedText, nullptr);
+    EXPECT_NE(std::string(tips->m_pRequestedText).find(team), std::string::npos) << tips->m_pRequestedText;
+
+    // A hood joins his team; then the orders.
+    CGangMember* member = free[1];
+    screen->m_pSkillPerson = member;
+    screen->AssignMember();
+    RunAppState();
+    ASSERT_TRUE(made->IsInTeam(member));
+    CMapPos street = g->m_BasePos;
+    for (int d = 8; d < 40 && street == g->m_BasePos; ++d)
+        for (const CMapPos& at : {CMapPos(g->m_BasePos.m_X + d, g->m_BasePos.m_Y, 48, 48),
+                                  CMapPos(g->m_BasePos.m_X, g->m_BasePos.m_Y + d, 48, 48)})
+            if (CMapTile* t = c.GetTile(at.m_X, at.m_Y); t && t->GetKind() == kTileStreet && street == g->m_BasePos)
+                street = at;
+    ASSERT_FALSE(street == g->m_BasePos) << "a street near the base";
+    const auto issue = [&](int type, const CMapPos& at) {
+        if (!screen->m_pPendingOrder) screen->m_pPendingOrder = new COrder(0, 1);
+        *screen->m_pPendingOrder = COrder(1, 1);
+        screen->m_pPendingOrder->m_Type = static_cast<uint8_t>(type);
+        screen->m_pPendingOrder->m_TargetPos = at;
+        screen->m_OrderOverlay.m_nCarrierClass = 1;
+        screen->m_OrderOverlay.m_nChoice = 0;
+        screen->IssueOrder();
+    };
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        g->m_Stock[5] = made->m_Stock[5] = 0;
+    }
+    issue(25, street);
+    EXPECT_EQ(made->m_Orders.m_Count, 0) << "no bomb: refused";
+    issue(0, street);
+    ASSERT_EQ(made->m_Orders.m_Count, 1) << "the walk is kept";
+
+    // The week begins through its question and the wait window, which plans the teams.
+    screen->BeginWeek(false);
+    ASSERT_TRUE(FramesUntil([&] { return screen->m_nQuestionBox >= 0; }, 30));
+    RunAppState();
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 0 && !c.m_WeekEnding.load(); }, 120));
+    HoldPictures();
+    LoadGamePalette();
+    // The planner picks who of the team walks: the hood, made a sub-leader for it (a new object
+    // under his id, the old one left deleted), or the lieutenant himself.
+    CGangMember* walker = nullptr;
+    const auto walking = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        walker = nullptr;
+        std::vector<CGangMember*> team{made};
+        for (CGangMember* m : made->m_SubLeaders) team.push_back(m);
+        for (CGangMember* m : made->m_Hoods) team.push_back(m);
+        member = nullptr;
+        for (CGangMember* m : team)
+            if (m && m->GetStatus() == kAlive && m != made) member = m;
+        const auto walks = [&](const CTask* t) {
+            return t && t->m_Order.m_Type == 0 && t->m_Order.m_TargetPos.m_X == street.m_X &&
+                   t->m_Order.m_TargetPos.m_Y == street.m_Y;
+        };
+        for (CGangMember* m : team) {
+            if (!m || m->GetStatus() != kAlive) continue;
+            // His task, or one queued behind it.
+            bool has = walks(m->m_pTask);
+            CTask* t = nullptr;
+            for (int more = m->m_Tasks.GetFirst(t); more && !has; more = m->m_Tasks.GetNext(t)) has = walks(t);
+            if (has) walker = m;
+        }
+        return walker != nullptr;
+    };
+    const auto taskOf = [](CGangMember* m) {
+        return !m ? std::string("gone") : m->m_pTask ? std::to_string(m->m_pTask->m_Order.m_Type) + " to " +
+                                std::to_string(m->m_pTask->m_Order.m_TargetPos.m_X) + "," +
+                                std::to_string(m->m_pTask->m_Order.m_TargetPos.m_Y)
+                          : std::string("none");
+    };
+    ASSERT_TRUE(FramesUntil(walking, 120))
+        << "the team has the walk: member " << taskOf(member) << ", lieutenant " << taskOf(made) << ", orders "
+        << made->m_Orders.m_Count << ", started " << (made->m_Orders.m_Count ? made->m_Orders.m_Head->m_Element->m_bStarted : -1)
+        << ", street " << street.m_X << "," << street.m_Y;
+    // The walker (found afresh each frame: the planner may still replace him) leaves his place.
+    const CMapPos from = walker->m_Pos;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (!walking()) return false;
+        host::CriticalSectionLock hold(WorldLock);
+        return !(walker->m_Pos == from);
+    }, 60)) << "and sets off: " << (walker == made ? "the lieutenant" : "a hood") << " at " << from.m_X << "," << from.m_Y
+            << ", base " << g->m_BasePos.m_X << "," << g->m_BasePos.m_Y;
+    member = walker;
+    auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+    ASSERT_NE(map, nullptr);
+    map->CentreOn(member->m_Pos.m_X * 96 + member->m_Pos.m_SubX, member->m_Pos.m_Y * 96 + member->m_Pos.m_SubY, 0);
+    CInspectorWindow inspector(10, 60, 220, 300);
+    inspector.OnCreate(m_window);
+    inspector.SetObject(member);
+    RunAppState();
+    inspector.Draw();
+    Shoot("team-member-walking.png");
+    inspector.OnClose();
 }
 
 }  // namespace

@@ -28,7 +28,9 @@
 #include "people/task.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
+#include "law/crime_event.h"
 #include "law/fbi.h"
+#include "movement/vehicle.h"
 #include "map/map_tile.h"
 #include "screens/screen_layout.h"
 #include "ui/tooltips.h"
@@ -711,6 +713,97 @@ TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersI
     RunAppState();
     inspector.Draw();
     Shoot("team-member-walking.png");
+    inspector.OnClose();
+}
+
+// A case the FBI has solved (set up as a crime whose perpetrator is known) is taken up at the
+// week's end: an agent leads a squad of the pool's agents, given a truck parked at the
+// headquarters; begun through the wait window, the next week has him on the arrest with it.
+TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CFbiHead* fbi = c.m_pFbiHead;
+    ASSERT_NE(fbi, nullptr);
+    StartKeeper();
+    ResumeMapLayer();
+    const int agents = fbi->m_Agents.m_Count;
+    ASSERT_GE(agents, 2);
+    int32_t eventId = 0;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        CList<CGangMember> members;
+        c.m_Gangs[1]->CollectMembers(&members);
+        CGangMember* perp = nullptr;
+        for (CGangMember* m : members)
+            if (!perp && m->m_Kind == 29) perp = m;
+        members.RemoveAll();
+        ASSERT_NE(perp, nullptr);
+        CCrimeEvent* e = fbi->CreateCrimeEvent(10);
+        e->AddPerpetrator(perp);
+        e->m_Pos = perp->m_Pos;
+        e->m_Evidence = 300;
+        e->SetStatus(Solved);
+        eventId = e->m_Id;
+        // The week is brought near its end.
+        c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+    }
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; })) << "week " << c.m_WeekNumber;
+    SetKey(kScanFaster, 0);
+    CFbiLieutenant* squad = nullptr;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        for (CFbiLieutenant* l : fbi->m_Investigators)
+            if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Id == eventId) squad = l;
+        ASSERT_NE(squad, nullptr) << "the week's end took the case up";
+        EXPECT_EQ(squad->m_Squad.m_Count, std::min(7, agents - 1));
+        ASSERT_NE(squad->m_pCar, nullptr);
+        EXPECT_EQ(squad->m_pCar->m_AnimSet, 17) << "the truck";
+    }
+    CVehicle* truck = squad->m_pCar;
+    const CMapPos parked = truck->m_Pos;
+    EXPECT_LE(std::abs(parked.m_X - fbi->m_HeadquartersPos.m_X) + std::abs(parked.m_Y - fbi->m_HeadquartersPos.m_Y), 12)
+        << "parked at the headquarters";
+
+    // The notice closed, the next week begun through its question and the wait window: the
+    // week runs and the truck drives off.
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 1; }, 30));
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    auto* screen = dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow));
+    ASSERT_NE(screen, nullptr);
+    screen->BeginWeek(false);
+    ASSERT_TRUE(FramesUntil([&] { return screen->m_nQuestionBox >= 0; }, 30));
+    RunAppState();
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 0 && !c.m_WeekEnding.load(); }, 120));
+    HoldPictures();
+    LoadGamePalette();
+    // The squad is found afresh by its case (the week's start may replace its people with
+    // copies): its leader takes up the arrest with his truck.
+    CFbiLieutenant* leader = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        host::CriticalSectionLock hold(WorldLock);
+        leader = nullptr;
+        for (CFbiLieutenant* l : fbi->m_Investigators)
+            if (l->GetStatus() == kAlive && l->m_pCrimeEvent && l->m_pCrimeEvent->m_Id == eventId) leader = l;
+        return leader && leader->m_pCar && leader->m_pTask && leader->m_pTask->m_Order.m_Type == 21;
+    }, 60)) << "the arrest under way";
+    truck = leader->m_pCar;
+    auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+    ASSERT_NE(map, nullptr);
+    map->CentreOn(truck->m_Pos.m_X * 96 + truck->m_Pos.m_SubX, truck->m_Pos.m_Y * 96 + truck->m_Pos.m_SubY, 0);
+    CInspectorWindow inspector(10, 60, 220, 300);
+    inspector.OnCreate(m_window);
+    inspector.SetObject(leader);
+    RunAppState();
+    inspector.Draw();
+    Shoot("fbi-squad-truck.png");
     inspector.OnClose();
 }
 

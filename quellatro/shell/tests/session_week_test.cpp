@@ -521,7 +521,8 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
         overlay->Draw();
         EXPECT_EQ(overlay->LinePosition(), lines * 12) << name;
         inspector.Draw();
-        EXPECT_GE(inspector.LinePosition(), 12 * 8) << "the person's lines";
+        // Index, id, state, place, kind and order at least; goals and steps as he has them.
+        EXPECT_GE(inspector.LinePosition(), 12 * 6) << "the person's lines";
         Shoot(name);
     };
     choosePage(4);  // key 3

@@ -954,9 +954,19 @@ namespace {
 
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
 /// name typed and taken, and the confirming arrow.
-std::string saveIntoSlot(int slot, const std::string& name) {
-    return clickAt(622, 250) + clickAt(82, 70) + clickAt(410, 62 + 26 * (slot - 1)) + "after 1500 text " + name +
-           "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(572, 70) + "after 5000 close\n";
+/// Already on the options page, the tab is not clicked; without the close the game plays on.
+std::string saveIntoSlot(int slot, const std::string& name, bool openTab = true, bool close = true) {
+    return (openTab ? clickAt(622, 250) : std::string()) + clickAt(82, 70) + clickAt(410, 62 + 26 * (slot - 1)) +
+           "after 1500 text " + name + "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(572, 70) +
+           (close ? "after 5000 close\n" : "after 5000 move 0 0\n");
+}
+
+/// The options page's "Load", the slot's line and the confirming arrow; Return answers the
+/// question whether the game in play ends, and after the load the box that says how it went.
+std::string loadFromSlot(int slot) {
+    return clickAt(82, 94) + clickAt(410, 62 + 26 * (slot - 1)) + clickAt(572, 70) +
+           "after 3000 key Return down\nafter 200 key Return up\n"
+           "after 8000 key Return down\nafter 200 key Return up\n";
 }
 
 /// The chunks of a saved game by id, none when it does not load.
@@ -1022,6 +1032,25 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
     for (const auto& [id, bytes] : a) EXPECT_TRUE(bytes == b[id]) << "chunk " << id;
 }
 
+// A game saved from the options page and loaded there again: Return answers the box that says
+// it loaded, the page takes clicks again, and the game saved into another slot is the same file.
+// (The box was once unknown to the screen, and the page waited behind it for good.)
+TEST(ProgramStart, TheStrategyGamesGameLoadedFromTheOptionsPageSavesAgainAsTheSameFile) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" + saveIntoSlot(1, "first", true, false) +
+                               loadFromSlot(1) + saveIntoSlot(2, "second", false);
+    setenv("HOST_LOG", "session:debug", 1);
+    const Installation::Run run = inst.play("options-load", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("city::Load Saved Games\\first.01"), std::string::npos) << run.output;
+    const std::vector<uint8_t> first = datakit::readFile(inst.install() / "Saved Games" / "first.01");
+    const std::vector<uint8_t> second = datakit::readFile(inst.install() / "Saved Games" / "second.02");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty()) << "the page took the save after the load's box";
+    EXPECT_TRUE(first == second);
+}
 
 // The strategy game's first start on a new installation: before any screen mode, the wait
 // dialog is presented on the desktop while the data files are summed; the sum and the

@@ -365,7 +365,7 @@ int CSaveSlotPanel::Load() {
         CChunkFile probe;
         std::string name = path;
         if (!probe.Load(name.data(), 0)) {
-            OpenBox(m_pScreen, "The save game file is corrupt. Please quit Quellatro and start again.", 9000, true);
+            ShowLoadResult("The save game file is corrupt. Please quit Quellatro and start again.", 9000);
             return 0;
         }
     }
@@ -377,9 +377,9 @@ int CSaveSlotPanel::Load() {
     SessionTrace("CConstructionSound started");
     const int ok = g_pCity->Load(path.c_str());
     if (ok) {
-        OpenBox(m_pScreen, "Game loaded successfully.", 0, true);
+        ShowLoadResult("Game loaded successfully.", 0);
     } else {
-        OpenBox(m_pScreen, "The save game file is corrupt. Please quit Quellatro and start again.", 9000, true);
+        ShowLoadResult("The save game file is corrupt. Please quit Quellatro and start again.", 9000);
         if (m_pScreen) m_pScreen->FreeContent();
         RestoreStart();
     }
@@ -389,6 +389,17 @@ int CSaveSlotPanel::Load() {
     StartMusic();
     HoverHelp(1);
     return ok;
+}
+
+// The load's box is the screen's refresh box: its answer closes it and lists the slots again.
+// A box the screen does not know would stay open for good, and being modal, hold every window.
+void CSaveSlotPanel::ShowLoadResult(const char* text, int buttonSet) {
+    if (!m_pScreen) {
+        OpenBox(nullptr, text, buttonSet, true);
+        return;
+    }
+    CloseBox(m_pScreen->m_nRefreshBox);
+    m_pScreen->m_nRefreshBox = OpenBox(m_pScreen, text, buttonSet, true);
 }
 
 int CSaveSlotPanel::RestoreStart() {

@@ -70,6 +70,8 @@ public:
     /// Writes a saved game; 1 on success. The city's save by default (a test may stand in for it;
     /// null writes nothing and counts as written).
     static int (*s_pWriter)(const char* path);
+    /// The load's modal answer box, kept as the screen's refresh box.
+    void ShowLoadResult(const char* text, int buttonSet);
     /// Rebuilds the game's starting point from the front end's result record; 1 on success.
     static int RestoreStart();
     /// The text of the last message box the panel opened ("" when none).

@@ -173,6 +173,38 @@ TEST_F(OptionsPanel, TheWeeklySaveClosesItsBoxOrShowsTheError) {
     CSaveSlotPanel::s_pWriter = writer;
 }
 
+// The load's answer box is the screen's refresh box: Return answers it, the screen closes it,
+// the modal hold ends and the slots are listed again. Before, the screen did not know the box,
+// and a load from the options page left every window waiting behind it.
+TEST_F(OptionsPanel, TheLoadsAnswerBoxClosesOnReturnAndListsTheSlotsAgain) {
+    ASSERT_TRUE(host::writeFileAtomic("Saved Games\\Not A Game.03", "x", 1));
+    m_screen->SetPanelMode(13, 13);
+    Slots().ListSlots();
+    Slots().SelectLoadSlot(2);
+    ASSERT_EQ(Slots().m_nSelected, 3);
+    EXPECT_EQ(Slots().Load(), 0);
+    const int32_t index = m_screen->m_nRefreshBox;
+    ASSERT_GE(index, 0);
+    auto* box = dynamic_cast<CMessageBox*>(GetWindowAt(index));
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->m_pszText, "The save game file is corrupt. Please quit Quellatro and start again.");
+    UpdateWindows();
+    EXPECT_EQ(GetModalIndex(), index) << "the box holds the other windows";
+    // The file goes meanwhile: the answer's refresh shows the slot empty.
+    host::deleteFile("Saved Games\\Not A Game.03");
+    constexpr int kScanEnter = 28;
+    KeyStateTable[kScanEnter] = 0x80;
+    UpdateWindows();
+    KeyStateTable[kScanEnter] = 0;
+    UpdateWindows();
+    UpdateWindows();
+    EXPECT_EQ(m_screen->m_nRefreshBox, -1);
+    EXPECT_EQ(GetWindowAt(index), nullptr) << "closed";
+    EXPECT_EQ(GetModalIndex(), -1);
+    EXPECT_EQ(Slots().m_abUsed[2], 0);
+    EXPECT_EQ(Text(Slots().m_apSlotNames[2]), "--- Empty ---");
+}
+
 TEST_F(OptionsPanel, TheBriefingListsLiveGangsByTheLatestWeek) {
     const int32_t none[4] = {0, 0, 0, 0};
     const int32_t first[4] = {40, 30, 20, 10};

@@ -28,7 +28,20 @@
 #include "people/task.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
+#include "law/crime_event.h"
+#include "law/fbi.h"
+#include "movement/vehicle.h"
+#include "map/map_tile.h"
+#include "screens/screen_layout.h"
+#include "ui/tooltips.h"
+#include "law/lawyer.h"
+#include "orders/hire_actions.h"
+#include "weekly/last_week_report.h"
+#include "law/officials.h"
+#include "mapview/main_map_window.h"
+#include "shell/game_constants.h"
 #include "ui/inspector_window.h"
+#include "ui/status_overlay.h"
 #include "weekly/message_log.h"
 #include "weekly/week_end_notice.h"
 
@@ -58,6 +71,7 @@ protected:
     }
     void TearDown() override {
         StopKeeper();
+        if (!m_shots.empty()) setenv("HOST_SCREENSHOT_DIR", m_shots.c_str(), 1);
         SessionTest::TearDown();
     }
 
@@ -98,8 +112,81 @@ protected:
         return index < 0 ? nullptr : dynamic_cast<CWeekEndNotice*>(GetWindowAt(index));
     }
 
+    /// The game's colours and the developer windows' font and buttons, for the pictures.
+    void WriteDeveloperArt() {
+        const auto& folder = m_folder.path();
+        ASSERT_TRUE(dq::writeGamePal(datakit::installPath(folder, "graphics\\game.pal")));
+        ASSERT_TRUE(dq::writeFontFile(datakit::installPath(folder, "Graphics\\TooltipFont.spr"),
+                                      dq::FontStyle{"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}));
+        ASSERT_TRUE(dq::writeWindowArt(folder));
+    }
+
+    static CGameScreen* Screens() { return dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow)); }
+
+    /// A new game started, time running, its management screens shown a few frames.
+    void StartOnTheScreens() {
+        WriteDeveloperArt();
+        ASSERT_EQ(RunStartSession(), 1);
+        ASSERT_NE(g_pCity->m_pPlayerGang, nullptr);
+        ASSERT_NE(Screens(), nullptr);
+        StartKeeper();
+        for (int frame = 0; frame < 5; ++frame) RunAppState();
+    }
+
+    /// The begin-week button's question answered with Return; the wait window plans the week
+    /// and the city map follows with the week running.
+    void BeginTheWeek(CGameScreen* screen) {
+        screen->BeginWeek(false);
+        ASSERT_TRUE(FramesUntil([&] { return screen->m_nQuestionBox >= 0; }, 30)) << "the question";
+        RunAppState();
+        SetKey(kScanEnter, 1);
+        RunAppState();
+        SetKey(kScanEnter, 0);
+        ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 0 && !g_pCity->m_WeekEnding.load(); }, 120))
+            << "the map after the wait window";
+    }
+
+    /// The order the order dialogs would have built, issued as their OK issues it.
+    static void Issue(CGameScreen* screen, int carrier, const COrder& order) {
+        if (!screen->m_pPendingOrder) screen->m_pPendingOrder = new COrder(0, 1);
+        *screen->m_pPendingOrder = order;
+        screen->m_OrderOverlay.m_nCarrierClass = carrier;
+        screen->m_OrderOverlay.m_nChoice = 0;
+        screen->IssueOrder();
+    }
+
+    /// The map centred on `at` with the inspector on `who`, kept as `name`.
+    void ShowInspected(const CMapPos& at, CMapObject* who, const char* name) {
+        auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+        ASSERT_NE(map, nullptr);
+        map->CentreOn(at.m_X * 96 + at.m_SubX, at.m_Y * 96 + at.m_SubY, 0);
+        CInspectorWindow inspector(10, 60, 220, 300);
+        inspector.OnCreate(m_window);
+        inspector.SetObject(who);
+        RunAppState();
+        inspector.Draw();
+        Shoot(name);
+        inspector.OnClose();
+    }
+
+    /// Only the moments a test names are kept, not every frame: the screenshot folder is taken
+    /// from the environment for `Shoot` and given back at the end of the test.
+    void HoldPictures() {
+        const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+        m_shots = dir ? dir : "";
+        unsetenv("HOST_SCREENSHOT_DIR");
+    }
+    /// The fixture's frames draw into the back buffer without a pointer thread to present them:
+    /// the picture taken is the last frame's, brought to the front.
+    void Shoot(const char* name) {
+        if (m_shots.empty()) return;
+        g_pDisplayDevice->Flip();
+        EXPECT_TRUE(host::saveScreenshot(m_shots + "/" + name));
+    }
+
     std::thread m_keeper;
     std::atomic<bool> m_stop{false};
+    std::string m_shots;
 };
 
 TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNoticeStartsTheNext) {
@@ -226,12 +313,7 @@ TEST_F(SessionWeekTest, AScenarioStartsFromItsWorldFileAndPlaysItsFirstWeek) {
 // test and falls while the object inspector follows him, his gang's message window shows
 // "DEAD!" beside the lit button strip of the map, and the week's end empties every gang's log.
 TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmptiesTheLogs) {
-    // The game's colours and the developer windows' font and buttons, for the pictures.
-    const auto& folder = m_folder.path();
-    ASSERT_TRUE(dq::writeGamePal(datakit::installPath(folder, "graphics\\game.pal")));
-    ASSERT_TRUE(dq::writeFontFile(datakit::installPath(folder, "Graphics\\TooltipFont.spr"),
-                                  dq::FontStyle{"DejaVuSansCondensed.ttf", 10, dq::pal::kInk, dq::pal::kMidGrey, false, true}));
-    ASSERT_TRUE(dq::writeWindowArt(folder));
+    WriteDeveloperArt();
     ASSERT_EQ(RunStartSession(), 1);
     ASSERT_TRUE(HasSimulationThread());
     city& c = *g_pCity;
@@ -239,27 +321,8 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     ASSERT_NE(player, nullptr);
     StartKeeper();
     ResumeMapLayer();
-    SetKey(kScanFaster, 1);
-    ASSERT_TRUE(FramesUntil([&] { return c.m_TickStep == 10; }, 60));
-    SetKey(kScanFaster, 0);
-    // Only the moments named below are kept, not every frame of the week.
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    const std::string shots = dir ? dir : "";
-    unsetenv("HOST_SCREENSHOT_DIR");
-    struct Restore {
-        std::string dir;
-        ~Restore() {
-            if (!dir.empty()) setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
-        }
-    } restore{shots};
-    // The fixture's frames draw into the back buffer without a pointer thread to present them:
-    // the picture taken is the last frame's, brought to the front.
-    const auto shoot = [&](const char* name) {
-        if (!shots.empty()) {
-            g_pDisplayDevice->Flip();
-            EXPECT_TRUE(host::saveScreenshot(shots + "/" + name));
-        }
-    };
+    HoldPictures();
+    const auto shoot = [&](const char* name) { Shoot(name); };
     const auto messages = [&] {
         host::CriticalSectionLock hold(WorldLock);
         int n = 0;
@@ -388,6 +451,347 @@ TEST_F(SessionWeekTest, AWeekAtTopSpeedTicksTheHoodsPostsTheirNewsAndItsEndEmpti
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_nLeftMode, 11);
     shoot("week-two-newspaper.png");
+}
+
+// A new game's law on the running city: the police chief and his reserve at the station, the
+// FBI head and his agents at the headquarters, each shown in the inspector over the map centred
+// on their building, with the status overlay's police or FBI page counting them. A week's end
+// later the overlay still reads the live chief and head.
+TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOverAWeeksEnd) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CPoliceChief* chief = c.m_pPoliceChief;
+    CFbiHead* fbi = c.m_pFbiHead;
+    ASSERT_NE(chief, nullptr);
+    ASSERT_NE(fbi, nullptr);
+    CPoliceman* constable = nullptr;
+    CFbiAgent* agent = nullptr;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        // The generated force, recruited at the station and put on its first week's duties at
+        // the start: guards go to their buildings, the rest wait at the station.
+        EXPECT_EQ(chief->CountStaff(), GameConstant(9) + 1);
+        chief->ForEachStaff([&](CPerson* p) {
+            if (!constable) constable = dynamic_cast<CPoliceman*>(p);
+        });
+        for (CPoliceman* p : chief->m_Reserve) {
+            EXPECT_EQ(p->m_Pos.m_X, chief->m_StationPos.m_X);
+            EXPECT_EQ(p->m_Pos.m_Y, chief->m_StationPos.m_Y);
+        }
+        EXPECT_EQ(fbi->m_Agents.m_Count, GameConstant(10)) << "the generated FBI";
+        for (CFbiAgent* a : fbi->m_Agents) {
+            EXPECT_EQ(a->m_pHead, fbi);
+            EXPECT_EQ(a->m_Pos.m_X, fbi->m_HeadquartersPos.m_X);
+            EXPECT_EQ(a->m_Pos.m_Y, fbi->m_HeadquartersPos.m_Y);
+            if (!agent) agent = a;
+        }
+    }
+    ASSERT_NE(constable, nullptr);
+    ASSERT_NE(agent, nullptr);
+    EXPECT_NE(chief->GetSurname()[0], 0);
+    EXPECT_NE(constable->GetSurname()[0], 0) << "the inspector names him";
+
+    StartKeeper();
+    ResumeMapLayer();
+    HoldPictures();
+    LoadGamePalette();
+    auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+    ASSERT_NE(map, nullptr);
+    CInspectorWindow inspector(10, 60, 220, 300);
+    inspector.OnCreate(m_window);
+    const int overlayIndex = CreateGameWindow(m_window, 19, 410, 40, 210, 320, -1);
+    auto* overlay = dynamic_cast<CTooltipWindow*>(GetWindowAt(overlayIndex));
+    ASSERT_NE(overlay, nullptr);
+    // The number keys choose the page while the pointer is over the overlay.
+    const auto choosePage = [&](int key) {
+        {
+            host::CriticalSectionLock hold(g_pClock->m_Lock);
+            KeyStateTable[key] = 1;
+        }
+        overlay->m_bHover = 1;
+        overlay->Update();
+        host::CriticalSectionLock hold(g_pClock->m_Lock);
+        KeyStateTable[key] = 0;
+    };
+    const auto show = [&](const CMapPos& at, CMapObject* who, int lines, const char* name) {
+        map->CentreOn(at.m_X * 96 + 48, at.m_Y * 96 + 48, 0);
+        inspector.SetObject(who);
+        RunAppState();
+        overlay->Draw();
+        EXPECT_EQ(overlay->LinePosition(), lines * 12) << name;
+        inspector.Draw();
+        // Index, id, state, place, kind and order at least; goals and steps as he has them.
+        EXPECT_GE(inspector.LinePosition(), 12 * 6) << "the person's lines";
+        Shoot(name);
+    };
+    choosePage(4);  // key 3
+    ASSERT_EQ(overlay->Page(), 2);
+    show(chief->m_StationPos, constable, 18, "law-police-at-the-station.png");
+    choosePage(5);  // key 4
+    ASSERT_EQ(overlay->Page(), 3);
+    show(fbi->m_HeadquartersPos, agent, 15, "law-fbi-at-the-headquarters.png");
+
+    // The week is brought near its end and runs out at top speed.
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+    }
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; })) << "week " << c.m_WeekNumber;
+    SetKey(kScanFaster, 0);
+    EXPECT_EQ(c.m_WeekNumber, 1);
+    EXPECT_EQ(c.m_pPoliceChief, chief) << "the same chief";
+    EXPECT_EQ(c.m_pFbiHead, fbi);
+    choosePage(4);
+    show(chief->m_StationPos, chief, 18, "law-police-after-the-week.png");
+    inspector.OnClose();
+    DestroyWindowAt(overlayIndex);
+}
+
+// A lawyer hired into a running game (as the hire action takes a recruit into the lawyer's
+// place) is given a campaign through the screen's order issue, as the lawyer page's OK gives
+// it: with no election running it is refused and taken off again; while one runs it is kept,
+// the player begins the week through its question and the wait window, and the lawyer's work
+// puts the gang on the ballot with its report entry.
+TEST_F(SessionWeekTest, AHiredLawyersCampaignIsRefusedWithoutAnElectionAndLaunchedInOne) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    CGameScreen* screen = Screens();
+    auto* lawyer = new CLawyer;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        lawyer->Initialise();
+        lawyer->m_HomeX = static_cast<uint8_t>(g->m_BasePos.m_X);
+        lawyer->m_HomeY = static_cast<uint8_t>(g->m_BasePos.m_Y);
+        lawyer->SetPosition(g->m_BasePos);
+        ASSERT_EQ(HireAsStaff(g, lawyer, screen), 1);
+        EXPECT_EQ(g->m_pLawyer, lawyer);
+        // The gang holds the blocks a campaign needs, and the money.
+        for (int y = 0; y < 32 && g->m_Territory.CountSet() < GameConstant(121); ++y)
+            for (int x = 0; x < 40 && g->m_Territory.CountSet() < GameConstant(121); ++x) g->m_Territory.SetBit(x, y);
+        g->m_Cash = std::max<int32_t>(g->m_Cash, g->GetTerritoryValue());
+    }
+    const auto campaign = [&] {
+        COrder order(0, 1);
+        order.m_Type = 40;
+        Issue(screen, 3, order);
+    };
+    c.m_Election.m_Week = 0;
+    campaign();
+    EXPECT_EQ(lawyer->m_Orders.m_Count, 0) << "refused without an election";
+    EXPECT_EQ(lawyer->CheckOrdersCost(), 0);
+    lawyer->m_Orders.DeleteAll();
+    c.m_Election.m_Week = 2;
+    campaign();
+    ASSERT_EQ(lawyer->m_Orders.m_Count, 1) << "kept while an election runs";
+    EXPECT_EQ(lawyer->m_Orders.m_Head->m_Element->m_Order.m_Type, 40);
+    EXPECT_EQ(c.m_Election.FindGangSlot(g), 0) << "not before the week";
+
+    // Begin the working week: the wait window plans it.
+    BeginTheWeek(screen);
+    const auto standing = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        return c.m_Election.FindGangSlot(g) != 0;
+    };
+    ASSERT_TRUE(FramesUntil(standing, 120)) << "the campaign launched";
+    EXPECT_EQ(g->m_bElectionCandidate, 1);
+    int entries = 0;
+    ASSERT_NE(g_pLastWeekReport, nullptr);
+    for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext) entries += e->m_Type == 15;
+    EXPECT_EQ(entries, 1) << "the week's report has the campaign";
+}
+
+// A free hood promoted on the lieutenants page leads a team named after him, and the roster
+// tab's hover text says so. Given a hood, his team takes its orders as the order dialogs issue
+// them (a bombing without a bomb refused and taken off again, a walk kept); the week's start
+// plans them and the member sets off on the walk.
+TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersInTheWeek) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    CGameScreen* screen = Screens();
+    std::vector<CGangMember*> free;
+    for (CGangMember* m : g->m_Members)
+        if (m->m_Kind == 29) free.push_back(m);
+    ASSERT_GE(free.size(), 2u) << "the starting hoods";
+    const int32_t promotedId = free[0]->m_Id;
+    const std::string first = free[0]->GetFirstName();
+    const int before = g->m_Lieutenants.m_Count;
+    screen->m_pSkillPerson = free[0];
+    screen->PromoteMember();
+    for (int frame = 0; frame < 3; ++frame) RunAppState();
+    ASSERT_EQ(g->m_Lieutenants.m_Count, before + 1);
+    CLieutenant* made = nullptr;
+    for (CLieutenant* l : g->m_Lieutenants)
+        if (l->m_Id == promotedId) made = l;
+    ASSERT_NE(made, nullptr) << "the promoted hood, under his id";
+    const std::string team = first + (first.back() == 's' ? "' team" : "'s team");
+    ASSERT_NE(made->GetTeamName(), nullptr);
+    EXPECT_EQ(made->GetTeamName(), team);
+    int slot = -1;
+    for (int i = 0; i < 8; ++i)
+        if (screen->m_Roster[i].m_pLieutenant == made) slot = i;
+    ASSERT_GE(slot, 0) << "the roster shows him";
+    EXPECT_EQ(screen->m_nLeftSlot, slot) << "selected";
+    screen->m_nHoverText = screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs").firstHover + slot;
+    screen->SetHoverText();
+    CTooltips* tips = GetTooltips();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_NE(tips->m_pRequestedText, nullptr);
+    EXPECT_NE(std::string(tips->m_pRequestedText).find(team), std::string::npos) << tips->m_pRequestedText;
+
+    // A hood joins his team; then the orders.
+    CGangMember* member = free[1];
+    screen->m_pSkillPerson = member;
+    screen->AssignMember();
+    RunAppState();
+    ASSERT_TRUE(made->IsInTeam(member));
+    CMapPos street = g->m_BasePos;
+    for (int d = 8; d < 40 && street == g->m_BasePos; ++d)
+        for (const CMapPos& at : {CMapPos(g->m_BasePos.m_X + d, g->m_BasePos.m_Y, 48, 48),
+                                  CMapPos(g->m_BasePos.m_X, g->m_BasePos.m_Y + d, 48, 48)})
+            if (CMapTile* t = c.GetTile(at.m_X, at.m_Y); t && t->GetKind() == kTileStreet && street == g->m_BasePos)
+                street = at;
+    ASSERT_FALSE(street == g->m_BasePos) << "a street near the base";
+    const auto issue = [&](int type, const CMapPos& at) {
+        COrder order(1, 1);
+        order.m_Type = static_cast<uint8_t>(type);
+        order.m_TargetPos = at;
+        Issue(screen, 1, order);
+    };
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        g->m_Stock[5] = made->m_Stock[5] = 0;
+    }
+    issue(25, street);
+    EXPECT_EQ(made->m_Orders.m_Count, 0) << "no bomb: refused";
+    issue(0, street);
+    ASSERT_EQ(made->m_Orders.m_Count, 1) << "the walk is kept";
+
+    // The week begins through its question and the wait window, which plans the teams.
+    BeginTheWeek(screen);
+    HoldPictures();
+    LoadGamePalette();
+    // The planner picks who of the team walks: the hood, made a sub-leader for it (a new object
+    // under his id, the old one left deleted), or the lieutenant himself.
+    CGangMember* walker = nullptr;
+    const auto walking = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        walker = nullptr;
+        std::vector<CGangMember*> team{made};
+        for (CGangMember* m : made->m_SubLeaders) team.push_back(m);
+        for (CGangMember* m : made->m_Hoods) team.push_back(m);
+        member = nullptr;
+        for (CGangMember* m : team)
+            if (m && m->GetStatus() == kAlive && m != made) member = m;
+        const auto walks = [&](const CTask* t) {
+            return t && t->m_Order.m_Type == 0 && t->m_Order.m_TargetPos.m_X == street.m_X &&
+                   t->m_Order.m_TargetPos.m_Y == street.m_Y;
+        };
+        for (CGangMember* m : team) {
+            if (!m || m->GetStatus() != kAlive) continue;
+            // His task, or one queued behind it.
+            bool has = walks(m->m_pTask);
+            CTask* t = nullptr;
+            for (int more = m->m_Tasks.GetFirst(t); more && !has; more = m->m_Tasks.GetNext(t)) has = walks(t);
+            if (has) walker = m;
+        }
+        return walker != nullptr;
+    };
+    const auto taskOf = [](CGangMember* m) {
+        return !m ? std::string("gone") : m->m_pTask ? std::to_string(m->m_pTask->m_Order.m_Type) + " to " +
+                                std::to_string(m->m_pTask->m_Order.m_TargetPos.m_X) + "," +
+                                std::to_string(m->m_pTask->m_Order.m_TargetPos.m_Y)
+                          : std::string("none");
+    };
+    ASSERT_TRUE(FramesUntil(walking, 120))
+        << "the team has the walk: member " << taskOf(member) << ", lieutenant " << taskOf(made) << ", orders "
+        << made->m_Orders.m_Count << ", started " << (made->m_Orders.m_Count ? made->m_Orders.m_Head->m_Element->m_bStarted : -1)
+        << ", street " << street.m_X << "," << street.m_Y;
+    // The walker (found afresh each frame: the planner may still replace him) leaves his place.
+    const CMapPos from = walker->m_Pos;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (!walking()) return false;
+        host::CriticalSectionLock hold(WorldLock);
+        return !(walker->m_Pos == from);
+    }, 60)) << "and sets off: " << (walker == made ? "the lieutenant" : "a hood") << " at " << from.m_X << "," << from.m_Y
+            << ", base " << g->m_BasePos.m_X << "," << g->m_BasePos.m_Y;
+    ShowInspected(walker->m_Pos, walker, "team-member-walking.png");
+}
+
+// A case the FBI has solved (set up as a crime whose perpetrator is known) is taken up at the
+// week's end: an agent leads a squad of the pool's agents, given a truck parked at the
+// headquarters; begun through the wait window, the next week has him on the arrest with it.
+TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
+    WriteDeveloperArt();
+    ASSERT_EQ(RunStartSession(), 1);
+    city& c = *g_pCity;
+    CFbiHead* fbi = c.m_pFbiHead;
+    ASSERT_NE(fbi, nullptr);
+    StartKeeper();
+    ResumeMapLayer();
+    const int agents = fbi->m_Agents.m_Count;
+    ASSERT_GE(agents, 2);
+    int32_t eventId = 0;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        CList<CGangMember> members;
+        c.m_Gangs[1]->CollectMembers(&members);
+        CGangMember* perp = nullptr;
+        for (CGangMember* m : members)
+            if (!perp && m->m_Kind == 29) perp = m;
+        members.RemoveAll();
+        ASSERT_NE(perp, nullptr);
+        CCrimeEvent* e = fbi->CreateCrimeEvent(10);
+        e->AddPerpetrator(perp);
+        e->m_Pos = perp->m_Pos;
+        e->m_Evidence = 300;
+        e->SetStatus(Solved);
+        eventId = e->m_Id;
+        // The week is brought near its end.
+        c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+    }
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Notice() != nullptr; })) << "week " << c.m_WeekNumber;
+    SetKey(kScanFaster, 0);
+    CFbiLieutenant* squad = nullptr;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        for (CFbiLieutenant* l : fbi->m_Investigators)
+            if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Id == eventId) squad = l;
+        ASSERT_NE(squad, nullptr) << "the week's end took the case up";
+        EXPECT_EQ(squad->m_Squad.m_Count, std::min(7, agents - 1));
+        ASSERT_NE(squad->m_pCar, nullptr);
+        EXPECT_EQ(squad->m_pCar->m_AnimSet, 17) << "the truck";
+    }
+    const CMapPos parked = squad->m_pCar->m_Pos;
+    EXPECT_LE(std::abs(parked.m_X - fbi->m_HeadquartersPos.m_X) + std::abs(parked.m_Y - fbi->m_HeadquartersPos.m_Y), 12)
+        << "parked at the headquarters";
+
+    // The notice closed, the next week begun through its question and the wait window.
+    SetKey(kScanEnter, 1);
+    RunAppState();
+    SetKey(kScanEnter, 0);
+    ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 1; }, 30));
+    for (int frame = 0; frame < 5; ++frame) RunAppState();
+    CGameScreen* screen = Screens();
+    ASSERT_NE(screen, nullptr);
+    BeginTheWeek(screen);
+    HoldPictures();
+    LoadGamePalette();
+    // The squad is found afresh by its case (the week's start may replace its people with
+    // copies): its leader takes up the arrest with his truck.
+    CFbiLieutenant* leader = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        host::CriticalSectionLock hold(WorldLock);
+        leader = nullptr;
+        for (CFbiLieutenant* l : fbi->m_Investigators)
+            if (l->GetStatus() == kAlive && l->m_pCrimeEvent && l->m_pCrimeEvent->m_Id == eventId) leader = l;
+        return leader && leader->m_pCar && leader->m_pTask && leader->m_pTask->m_Order.m_Type == 21;
+    }, 60)) << "the arrest under way";
+    ShowInspected(leader->m_pCar->m_Pos, leader, "fbi-squad-truck.png");
 }
 
 }  // namespace

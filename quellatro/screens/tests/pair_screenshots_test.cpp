@@ -81,12 +81,12 @@ protected:
 // The looks at 640 as they were looked at, named by the art version that drew them: new art
 // renames them, so its pictures are looked at again before their values go in.
 const std::map<std::string, uint64_t> kGolden640 = {
-    {"newspaper-art3", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art3", 0x3082869ce42ee029ull},
-    {"lieutenants-skills-art3", 0x81e423fe23d6635full}, {"lieutenants-hire-art3", 0x1bb5ff216581b003ull},
-    {"accountant-art3", 0x6cdd7021a88422b4ull},     {"lawyer-art3", 0xc4ed9a448ddcd32bull},
-    {"resources-art3", 0xba3c7031caeeae8eull},      {"report-art3", 0x8150b00b02cd4cf8ull},
-    {"options-art3", 0x230fdcc96f59ea70ull},        {"diplomacy-art3", 0x47652bbb486ec5d4ull},
-    {"map-art3", 0x160e12756dff09e4ull},            {"small-map-art3", 0x04004744a18d2c53ull},
+    {"newspaper-art4", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art4", 0x3082869ce42ee029ull},
+    {"lieutenants-skills-art4", 0x81e423fe23d6635full}, {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
+    {"accountant-art4", 0x8031a8f285ba01c5ull},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
+    {"resources-art4", 0xba3c7031caeeae8eull},      {"report-art4", 0x8150b00b02cd4cf8ull},
+    {"options-art4", 0x230fdcc96f59ea70ull},        {"diplomacy-art4", 0x47652bbb486ec5d4ull},
+    {"map-art4", 0x160e12756dff09e4ull},            {"small-map-art4", 0x04004744a18d2c53ull},
 };
 
 /// The golden look's name of a mode pair at 640.

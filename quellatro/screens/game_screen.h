@@ -1070,7 +1070,7 @@ private:
     void ChangeOrderTargets(COrder& order, bool giveBack);
     /// The order card's elements are moved up to the top of the page over a map.
     int32_t OrderCardShift() const;
-    void PaintMapButtons(const char* view, const char* flags, const char* back, bool tabs, bool overview);
+    void PaintMapButtons(const char* view, const char* flags, const char* back, bool spread, bool overview);
     void PaintMapLights(const char* view, const char* flags, bool overview);
     void PaintWageBox(const char* name, int32_t amount, const uint8_t* arrows, bool purse);
     void PaintStaffCard(int group, const char* person, CTextLabel* const* labels, CPortrait* portrait,
@@ -1096,6 +1096,9 @@ private:
     void MoveMapTo(CWindow* map, const char* area);
     void ApplySavedMapView(CWindow* map, int32_t type, bool rightPage);
     void LeaveLeftPage(int32_t oldMode, int32_t newMode);
+    /// Restores the desk under a page that changes, so that nothing of the old page stays where
+    /// the new one draws nothing.
+    void MarkPageArea(bool left, int32_t oldMode);
     void LeaveRightPage(int32_t oldMode, int32_t newMode);
     void EnterLeftPage(int32_t mode);
     void EnterRightPage(int32_t mode);

@@ -203,6 +203,19 @@ void CGameScreen::LeaveRightPage(int32_t oldMode, int32_t newMode) {
     }
 }
 
+void CGameScreen::MarkPageArea(bool left, int32_t oldMode) {
+    // Every page picture of a side covers the same rectangle; a map spread covers both pages and
+    // the newspaper at 1024 the strip under them.
+    const ScreenLayout& map = Layout(kLayoutMap);
+    if (!left) {
+        InvalidateElement(map.Sprite("Map page"));
+        return;
+    }
+    if (IsMap(oldMode)) InvalidateElement(map.Sprite("Map spread"));
+    else InvalidateElement(Layout(kLayoutLieutenantsLeft).Sprite("Lieutenants page"));
+    if (oldMode == 11 && ScreenWidth == 1024) InvalidateElement(Layout(kLayoutPageBottom).Sprite("Page bottom"));
+}
+
 void CGameScreen::EnterLeftPage(int32_t mode) {
     switch (mode) {
         case 2:
@@ -287,9 +300,13 @@ int32_t CGameScreen::SetPanelMode(int32_t left, int32_t right) {
         if (left == 7 && !(g_pCity && g_pCity->m_pPlayerGang && HasAccountant())) right = 7;
         if (left == 8 && !(g_pCity && g_pCity->m_pPlayerGang && HasLawyer())) right = 8;
         LeaveLeftPage(m_nLeftMode, left == 1 ? m_nPrevLeftMode : left);
+        MarkPageArea(true, m_nLeftMode);
     }
     // 3. Leaving the right page.
-    if (right != 0 && right != m_nRightMode) LeaveRightPage(m_nRightMode, right == 1 ? m_nPrevRightMode : right);
+    if (right != 0 && right != m_nRightMode) {
+        LeaveRightPage(m_nRightMode, right == 1 ? m_nPrevRightMode : right);
+        MarkPageArea(false, m_nRightMode);
+    }
     // 4. Back requests.
     if (left == 1) left = m_nPrevLeftMode;
     if (right == 1) right = m_nPrevRightMode;

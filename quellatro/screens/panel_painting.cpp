@@ -355,11 +355,14 @@ void CGameScreen::PaintOptionList() {
 
 // The map pages ------------------------------------------------------------------------------
 
-void CGameScreen::PaintMapButtons(const char* view, const char* flags, const char* back, bool tabs, bool overview) {
+void CGameScreen::PaintMapButtons(const char* view, const char* flags, const char* back, bool spread, bool overview) {
     const ScreenLayout& t = Layout(kLayoutMap);
+    // The page around the map: the map window lies under the screens and shows through the
+    // picture's window onto it, and whatever the last page left on the desk is covered.
+    DrawElement(t.Sprite(spread ? "Map spread" : "Map page"));
     const uint8_t none[kMaxRowButtons] = {};
     DrawButtonRow(t.Row(view), none);
-    if (tabs) PaintTabRow(0, -1);
+    if (spread) PaintTabRow(0, -1);
     uint8_t states[kMaxRowButtons] = {};
     if (m_nRosterCount == 0 || (m_OrderOverlay.m_bShowsCard && m_OrderOverlay.m_bFullCard)) states[1] = 2;
     DrawButtonRow(t.Row(flags), states);

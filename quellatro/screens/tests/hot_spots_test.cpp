@@ -160,11 +160,12 @@ std::vector<Probe> Probes() {
         {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Kill", -1, 102, 357},
         {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Wage", -1, 106, 358},
         {"accountant", 7, 9, hireTab, kLayoutAccountantLeft, "Hire", -1, 103, 359},
-        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Order buttons", 6, 745, 405},
+        {"accountant", 7, 9, Nothing, kLayoutAccountantLeft, "Order buttons", 2, 741, 401},
         {"accounts", 9, 7, Nothing, kLayoutAccountantRight, "Accounts back", -1, 146, 0},
         {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Sack", -1, 101, 325},
         {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Kill", -1, 102, 326},
         {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Wage", -1, 106, 327},
+        {"lawyer", 8, 9, Nothing, kLayoutLawyerLeft, "Order buttons", 2, 741, 401},
         {"cases", 9, 8, Nothing, kLayoutLawyerRight, "Court back", -1, 145, 0},
         {"resources", 10, 9, equipment, kLayoutResources, "Take item 6", -1, 244, 423},
         {"resources", 10, 9, equipment, kLayoutResources, "Resources buttons", 0, 739, 399},
@@ -216,6 +217,27 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
         EXPECT_EQ(m_screen->HitTest(), p.command);
         EXPECT_EQ(m_screen->m_nHoverText, p.hover);
         EXPECT_EQ(m_screen->m_nHelpTopic, p.command == 709 ? 132 : help);
+    }
+}
+
+// The staff pages' order row is the lieutenants page's three buttons: below its third button
+// nothing answers, so no click there reaches the lawyer's crime categories (743 on).
+TEST_F(HotSpots, TheStaffPagesOrderRowEndsAtItsThirdButton) {
+    const struct {
+        int left, group;
+    } pages[] = {{7, kLayoutAccountantLeft}, {8, kLayoutLawyerLeft}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.left);
+        m_screen->ResetState();
+        Pages(p.left, 9);
+        const ScreenButtonRow& row = L(p.group).Row("Order buttons");
+        AtButton(row, 2);
+        EXPECT_EQ(m_screen->HitTest(), 741);
+        for (int i = 3; i < 7; ++i) {
+            AtButton(row, i);
+            const int32_t c = m_screen->HitTest();
+            EXPECT_FALSE(c >= 742 && c <= 753) << "where button " << i + 1 << " would be: " << c;
+        }
     }
 }
 

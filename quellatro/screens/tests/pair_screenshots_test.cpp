@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "datakit/quellatro/interface_art.h"
 
@@ -80,12 +81,12 @@ protected:
 // The looks at 640 as they were looked at, named by the art version that drew them: new art
 // renames them, so its pictures are looked at again before their values go in.
 const std::map<std::string, uint64_t> kGolden640 = {
-    {"newspaper-art3", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art3", 0xd807df2158d915c8ull},
-    {"lieutenants-skills-art3", 0x81e423fe23d6635full}, {"lieutenants-hire-art3", 0x1bb5ff216581b003ull},
-    {"accountant-art3", 0x6cdd7021a88422b4ull},     {"lawyer-art3", 0xc4ed9a448ddcd32bull},
-    {"resources-art3", 0xba3c7031caeeae8eull},      {"report-art3", 0x8150b00b02cd4cf8ull},
-    {"options-art3", 0x230fdcc96f59ea70ull},        {"diplomacy-art3", 0x47652bbb486ec5d4ull},
-    {"map-art3", 0x18ccab5d9c45b73eull},            {"small-map-art3", 0x638815dc148987ecull},
+    {"newspaper-art4", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art4", 0x3082869ce42ee029ull},
+    {"lieutenants-skills-art4", 0x81e423fe23d6635full}, {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
+    {"accountant-art4", 0x8031a8f285ba01c5ull},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
+    {"resources-art4", 0xba3c7031caeeae8eull},      {"report-art4", 0x8150b00b02cd4cf8ull},
+    {"options-art4", 0x230fdcc96f59ea70ull},        {"diplomacy-art4", 0x47652bbb486ec5d4ull},
+    {"map-art4", 0x160e12756dff09e4ull},            {"small-map-art4", 0x04004744a18d2c53ull},
 };
 
 /// The golden look's name of a mode pair at 640.
@@ -94,18 +95,18 @@ std::string GoldenName(const char* pair) {
 }
 
 TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
-    // The maps show through the spread, and the resources' right page stays empty until a
+    // The maps show through their pages, and the resources' right page stays empty until a
     // list is opened. The overview map draws only the city's cells, which the mini world
-    // lacks, so the desk shows through it.
+    // lacks, so the desk shows through it; the probe on the right lies below the map buttons.
     const struct {
         int left, right;
         const char* name;
         bool rightPaper;
         bool leftPaper = true;
-    } pairs[] = {{11, 11, "newspaper", true},  {3, 2, "lieutenants-map", false}, {3, 5, "lieutenants-skills", true},
+    } pairs[] = {{11, 11, "newspaper", true},  {3, 2, "lieutenants-map", true}, {3, 5, "lieutenants-skills", true},
                  {3, 6, "lieutenants-hire", true}, {7, 7, "accountant", true}, {8, 8, "lawyer", true},
                  {10, 10, "resources", false}, {12, 12, "report", true}, {13, 13, "options", true},
-                 {14, 14, "diplomacy", true},   {2, 2, "map", false, false}, {4, 4, "small-map", false}};
+                 {14, 14, "diplomacy", true},   {2, 2, "map", true, false}, {4, 4, "small-map", true}};
     // The desk alone, to tell the pages from it.
     m_screen->SetPanelMode(9, 9);
     RefreshScreen();
@@ -130,6 +131,100 @@ TEST_P(PairPictures, EveryModePairLiesOnTheDesk) {
             std::snprintf(line, sizeof line, "{\"%s\", 0x%016llxull},", GoldenName(p.name).c_str(),
                           static_cast<unsigned long long>(shown));
             EXPECT_TRUE(golden != kGolden640.end() && golden->second == shown) << "not the look looked at: " << line;
+        }
+    }
+}
+
+TEST_P(PairPictures, APageChangeLeavesNothingOfTheOldPage) {
+    // The maps of the mini world draw nothing, so whatever the old page left in their window
+    // shows unless the page is restored. Each change is looked at against the same pair shown
+    // from the bare desk.
+    const struct {
+        int fromLeft, fromRight, left, right;
+        const char* name;
+    } changes[] = {{12, 12, 3, 2, "report-to-lieutenants"},
+                   {14, 14, 0, 2, "diplomacy-to-map-beside"},
+                   {11, 11, 2, 2, "newspaper-to-map"},
+                   {11, 11, 3, 2, "newspaper-to-lieutenants"},
+                   {3, 5, 0, 2, "skills-to-map-beside"},
+                   {3, 6, 0, 2, "hire-to-map-beside"},
+                   {7, 7, 0, 2, "accounts-to-map-beside"},
+                   {10, 10, 3, 2, "resources-to-lieutenants"},
+                   {13, 13, 3, 2, "options-to-lieutenants"}};
+    const ScreenSpriteElement& page = m_screen->Layout(kLayoutMap).Sprite("Map spread");
+    CSpriteSet* sheet = m_screen->m_apSheets[page.sheet];
+    ASSERT_NE(sheet, nullptr);
+    const int x0 = page.x + m_screen->m_nOriginX, y0 = page.y + m_screen->m_nOriginY;
+    const int w = sheet->GetWidth(page.frame), h = sheet->GetHeight(page.frame);
+    auto pages = [&] {
+        std::vector<uint8_t> v;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) v.push_back(Front(x, y));
+        return v;
+    };
+    // The pointer rests over the map: the box restored under it stays small.
+    const ScreenTextElement& area = m_screen->Layout(kLayoutMap).Text("Map page map area");
+    Mouse(area.x + m_screen->m_nOriginX + area.width / 2, area.y + m_screen->m_nOriginY + area.height / 2);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        m_screen->SetPanelMode(9, 9);
+        Show(c.left == 0 ? c.fromLeft : c.left, c.right);
+        const std::vector<uint8_t> clean = pages();
+        m_screen->SetPanelMode(9, 9);
+        Show(c.fromLeft, c.fromRight);
+        // As the running screens switch: no full repaint of the screen.
+        m_screen->SetPanelMode(c.left, c.right);
+        for (int i = 0; i < 3; ++i) UpdateWindows();
+        m_device->Flip();
+        Keep(c.name);
+        const std::vector<uint8_t> shown = pages();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != clean[i];
+        EXPECT_EQ(differ, 0u) << "pixels of the old page left on the pages";
+    }
+}
+
+TEST_P(PairPictures, APageChangeRestoresTheDeskUnderThePagesItChanges) {
+    // Which page rectangles a change marks for the desk to be restored under them: the left
+    // page, the right page, the spread (both) and at 1024 the strip under the newspaper.
+    enum Area { Left = 1, Right = 2, Spread = 4, Bottom = 8 };
+    const struct {
+        int fromLeft, fromRight, left, right;
+        int areas;
+        const char* name;
+    } changes[] = {{12, 12, 3, 2, Left | Right, "report-to-lieutenants"},
+                   {14, 14, 0, 2, Right, "diplomacy-to-map-beside"},
+                   {3, 5, 0, 6, Right, "skills-to-hire"},
+                   {2, 2, 3, 2, Spread, "map-to-lieutenants"},
+                   {11, 11, 3, 2, Left | Right | Bottom, "newspaper-to-lieutenants"},
+                   {3, 2, 3, 2, 0, "no-change"}};
+    const ScreenLayout& map = m_screen->Layout(kLayoutMap);
+    auto rect = [&](const ScreenSpriteElement& e) {
+        CSpriteSet* sheet = m_screen->m_apSheets[e.sheet];
+        const int x = e.x + m_screen->m_nOriginX, y = e.y + m_screen->m_nOriginY;
+        return host::Rect{x, y, x + sheet->GetWidth(e.frame), y + sheet->GetHeight(e.frame)};
+    };
+    const host::Rect left = rect(m_screen->Layout(kLayoutLieutenantsLeft).Sprite("Lieutenants page"));
+    const host::Rect right = rect(map.Sprite("Map page"));
+    auto covers = [](const host::Rect& box, const host::Rect& r) {
+        return box.left <= r.left && box.top <= r.top && box.right >= r.right && box.bottom >= r.bottom;
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Show(c.fromLeft, c.fromRight);
+        m_screen->m_bRedraw = m_screen->m_bRestoreBack = 0;
+        m_screen->SetPanelMode(c.left, c.right);
+        if (c.areas == 0) {
+            EXPECT_EQ(m_screen->m_bRestoreBack, 0);
+            continue;
+        }
+        ASSERT_EQ(m_screen->m_bRestoreBack, 1);
+        const host::Rect box = m_screen->m_rcDirty;
+        EXPECT_EQ(covers(box, left), (c.areas & (Left | Spread)) != 0);
+        EXPECT_EQ(covers(box, right), (c.areas & (Right | Spread)) != 0);
+        if (GetParam() == 1024 && (c.areas & Bottom)) {
+            const ScreenSpriteElement& strip = m_screen->Layout(kLayoutPageBottom).Sprite("Page bottom");
+            EXPECT_TRUE(covers(box, host::intersect(rect(strip), host::Rect{0, 0, ScreenWidth, ScreenHeight})));
         }
     }
 }

@@ -9,7 +9,7 @@ namespace datakit::quellatro {
 
 /// Raised whenever the screens' art changes: the screens' golden looks carry it in their names,
 /// so new art asks for its pictures to be looked at again.
-inline constexpr int kInterfaceArtVersion = 3;
+inline constexpr int kInterfaceArtVersion = 4;
 
 bool writeInterfaceArt(const std::filesystem::path& installDir);
 /// Only the lieutenants' right-page sheet of one art folder (800 when big), of spare frames at

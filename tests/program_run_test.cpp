@@ -618,9 +618,10 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
 }
 
 // The strategy game's order dialog from the lieutenants page: the first lieutenant's slot, the
-// order tab, the second order group and its "Go to", a click on the right page's overview map
-// (which zooms into the small map) and one on a street corner there, OK; then the working week
-// begins, and the lieutenant's crew leaves the headquarters for the corner. On the city map the
+// order tab, the second order group and its "Go to", "Home" and a click on the headquarters'
+// block of the right page's overview map (which zooms into the small map) and one on a street
+// corner there, OK; then the working week begins, and the lieutenant's crew leaves the
+// headquarters for the corner, staying in the city view's sight. On the city map the
 // player then draws a band over the view, takes the go-to tool (F4) once the band's labels are
 // gone and clicks a street: a member of his caught by the band walks there. The crew walks on
 // the city's own thread, so the band is drawn a few times and one of them must catch him.
@@ -635,7 +636,8 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
         clickAt(220, 409) +  // the order tab
         clickAt(136, 364) +  // the second order group
         clickAt(397, 283) +  // its "Go to"
-        clickAt(520, 60) +   // the overview map: a block, shown close up
+        clickAt(580, 246) +  // "Home": the overview map about the headquarters
+        clickAt(464, 126) +  // its middle block, shown close up
         clickAt(420, 90) +   // a corner there
         clickAt(264, 390) +  // OK
         clickAt(556, 450, 2000) +  // Begin the war
@@ -674,7 +676,7 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
                          clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) +
-                         clickAt(520, 60) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
+                         clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
                          clickAt(556, 450, 2000) +  // Begin the war
                          clickAt(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";

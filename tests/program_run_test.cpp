@@ -403,6 +403,16 @@ std::string pressAfter(int wait, int x, int y) {
            "\nafter 1000 button left down\nafter 1000 button left up\n";
 }
 
+/// A run of the football game from its first turn on, with the debug lines of `log`; the
+/// program is closed after the script.
+Installation::Run playLogged(const Installation& inst, const char* name, const std::string& script, const char* log) {
+    setenv("HOST_LOG", log, 1);
+    Installation::Run run = inst.play(name, footballFirstTurn() + script + "after 5000 close\nafter 1000 close\n");
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0) << run.output;
+    return run;
+}
+
 /// The place of `line` in the run's log, failing when it is not there.
 size_t logLine(const Installation::Run& run, const std::string& line, size_t from = 0) {
     const size_t at = run.output.find(line, from);
@@ -416,14 +426,12 @@ size_t logLine(const Installation::Run& run, const std::string& line, size_t fro
 TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = footballFirstTurn() + "after 10000 move 300 100\n" + pressAfter(3000, 97, 457);
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 457);
     for (const auto& at : {std::array{24, 329}, std::array{65, 419}, std::array{97, 457}})
         script += pressAfter(4000, at[0], at[1]);
-    script += "after 4000 move 300 300\n" + press(300, 300, "right") + "after 5000 close\nafter 1000 close\n";
-    setenv("HOST_LOG", "turn:debug,setup:debug,newspaper:debug,frames:debug", 1);
-    const Installation::Run run = inst.play("setup", script);
-    unsetenv("HOST_LOG");
-    EXPECT_EQ(run.code, 0) << run.output;
+    script += "after 4000 move 300 300\n" + press(300, 300, "right");
+    const Installation::Run run =
+        playLogged(inst, "setup", script, "turn:debug,setup:debug,newspaper:debug,frames:debug");
     const size_t paper = logLine(run, "[newspaper] paper of manager 0 shown");
     EXPECT_LT(logLine(run, "[turn] turn of manager 0 begins"), paper);
     const size_t menu = logLine(run, "[turn] menu 7 opened", paper);
@@ -444,18 +452,15 @@ TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) 
 TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCalendar) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = footballFirstTurn() + "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
     const int presses[][3] = {
         {4000, 40, 376}, {4000, 150, 110}, {3000, 265, 110},  // "Automatik", cards 0 and 1
         {3000, 600, 442}, {4000, 65, 419}, {4000, 65, 419},   // back, "Termine", "Trainingslager"
         {4000, 326, 118}, {4000, 276, 334},                   // the first home place, "Buchen"
     };
     for (const auto& p : presses) script += pressAfter(p[0], p[1], p[2]);
-    script += "after 4000 move 300 420\n" + press(300, 420, "right") + "after 5000 close\nafter 1000 close\n";
-    setenv("HOST_LOG", "turn:debug,options:debug,camps:debug,frames:debug", 1);
-    const Installation::Run run = inst.play("camp", script);
-    unsetenv("HOST_LOG");
-    EXPECT_EQ(run.code, 0) << run.output;
+    script += "after 4000 move 300 420\n" + press(300, 420, "right");
+    const Installation::Run run = playLogged(inst, "camp", script, "turn:debug,options:debug,camps:debug,frames:debug");
     const size_t first = logLine(run, "[options] automation card 0 set to 1");
     logLine(run, "[options] automation card 1 set to 1", first);
     keepFrame(run, frameAfterLog(run.output, "automation card 1", first) + 20, "football_automation.png");

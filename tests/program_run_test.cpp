@@ -461,6 +461,81 @@ TEST(ProgramStart, TheFootballKickOffIsRefusedWithFourForeignersInTheEleven) {
     }
 }
 
+/// A press at (x, y) after `wait` ms, held a second, as the turn screen's menus read it.
+std::string pressAfter(int wait, int x, int y) {
+    return "after " + std::to_string(wait) + " move " + std::to_string(x) + " " + std::to_string(y) +
+           "\nafter 1000 button left down\nafter 1000 button left up\n";
+}
+
+/// A run of the football game from its first turn on, with the debug lines of `log`; the
+/// program is closed after the script.
+Installation::Run playLogged(const Installation& inst, const char* name, const std::string& script, const char* log) {
+    setenv("HOST_LOG", log, 1);
+    Installation::Run run = inst.play(name, footballFirstTurn() + script + "after 5000 close\nafter 1000 close\n");
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0) << run.output;
+    return run;
+}
+
+/// The place of `line` in the run's log, failing when it is not there.
+size_t logLine(const Installation::Run& run, const std::string& line, size_t from = 0) {
+    const size_t at = run.output.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << run.output;
+    return at;
+}
+
+// The first turn opens on the manager's newspaper; then the bar's "Setup" opens its menu on the
+// training tab, and "Taktik" and "Aufstellung" show theirs. On the first day no pool matches are
+// listed, so "TOTO" is not offered and its press leaves the training tab shown.
+TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 457);
+    for (const auto& at : {std::array{24, 329}, std::array{65, 419}, std::array{97, 457}})
+        script += pressAfter(4000, at[0], at[1]);
+    script += "after 4000 move 300 300\n" + press(300, 300, "right");
+    const Installation::Run run =
+        playLogged(inst, "setup", script, "turn:debug,setup:debug,newspaper:debug,frames:debug");
+    const size_t paper = logLine(run, "[newspaper] paper of manager 0 shown");
+    EXPECT_LT(logLine(run, "[turn] turn of manager 0 begins"), paper);
+    const size_t menu = logLine(run, "[turn] menu 7 opened", paper);
+    size_t at = menu;
+    for (const int tab : {5, 6, 7}) {
+        const std::string line = "[setup] tab " + std::to_string(tab) + " shown";
+        at = logLine(run, line, at);
+        keepFrame(run, frameAfterLog(run.output, line, at) + 30, "football_setup_tab" + std::to_string(tab) + ".png");
+    }
+    EXPECT_EQ(run.output.find("[setup] tab 4 shown"), std::string::npos) << "no pool on the first day";
+    EXPECT_EQ(run.output.find("[setup] tab 5 shown", logLine(run, "[setup] tab 5 shown", menu) + 1), std::string::npos)
+        << "the refused pool press rebuilt no tab";
+}
+
+// The options' "Automatik" switches two cards on; the dates menu's "Trainingslager" shows the
+// camp map, a home place opens the booking dialog and "Buchen" leads to the calendar in its camp
+// mode, which the right button leaves without a booking.
+TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCalendar) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    const int presses[][3] = {
+        {4000, 40, 376}, {4000, 150, 110}, {3000, 265, 110},  // "Automatik", cards 0 and 1
+        {3000, 600, 442}, {4000, 65, 419}, {4000, 65, 419},   // back, "Termine", "Trainingslager"
+        {4000, 326, 118}, {4000, 276, 334},                   // the first home place, "Buchen"
+    };
+    for (const auto& p : presses) script += pressAfter(p[0], p[1], p[2]);
+    script += "after 4000 move 300 420\n" + press(300, 420, "right");
+    const Installation::Run run = playLogged(inst, "camp", script, "turn:debug,options:debug,camps:debug,frames:debug");
+    const size_t first = logLine(run, "[options] automation card 0 set to 1");
+    logLine(run, "[options] automation card 1 set to 1", first);
+    keepFrame(run, frameAfterLog(run.output, "automation card 1", first) + 20, "football_automation.png");
+    const size_t dates = logLine(run, "[turn] menu 6 opened", first);
+    const size_t dialog = logLine(run, "[camps] booking dialog for camp 0", dates);
+    keepFrame(run, frameAfterLog(run.output, "[camps] booking dialog", dates) + 20, "football_camp_dialog.png");
+    logLine(run, "[camps] calendar left with days -1--1", dialog);
+    keepFrame(run, frameBeforeLog(run.output, run.output.find("calendar left", dialog)), "football_camp_calendar.png");
+    EXPECT_EQ(run.output.find("booked for days"), std::string::npos);
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
@@ -310,6 +311,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
             return -1;
         }
         Lager_Letzter_Tag = day;
+        HOST_LOG("camps", Debug, "camp days %d-%d chosen", int(Lager_Erster_Tag), int(Lager_Letzter_Tag));
         if ((Lager_Nummer < 8 && Lager_Letzter_Tag >= Lager_Erster_Tag) || Lager_Letzter_Tag - Lager_Erster_Tag + 1 > 2) {
             Manager_Hinweis(m, "Ihr Trainingslager wurde gebucht.\rVielen Dank!");
             Lager_Gebucht = 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/spieldaten.h"
@@ -371,6 +372,7 @@ void Lager_Buchen(int32_t abroad, int32_t place) {
         Meldung(kVerboten);
         return;
     }
+    HOST_LOG("camps", Debug, "booking dialog for camp %d", int(p));
     RastPort* gesichert = Open_Lock_RP(kDialog_W, kDialog_H, Screen_Depth);
     if (gesichert && Background2RP) Blit(Background2RP, kDialog_X, kDialog_Y, kDialog_W, kDialog_H, gesichert, 0, 0);
     erholung_angleichen();
@@ -417,6 +419,7 @@ void Lager_Buchen(int32_t abroad, int32_t place) {
         Lager_Nummer = p;
         Lager_Gebucht = 0;
         Call_Kalender(3, Manager_Verein(m), Manager_Verein(m));
+        HOST_LOG("camps", Debug, "calendar left with days %d-%d", int(Lager_Erster_Tag), int(Lager_Letzter_Tag));
         if (BackgroundRP) Load_Tmp("trl1.tmp", BackgroundRP->bitmap->plane, 640 * 480 * 2);
         if (Background2RP) Load_Tmp("trl2.tmp", Background2RP->bitmap->plane, 640 * 480 * 2);
         const int32_t k = freier_platz(m);
@@ -424,6 +427,7 @@ void Lager_Buchen(int32_t abroad, int32_t place) {
             Manager_U16_Setzen(m, MD::Lager_Nummer + 2 * k, uint16_t(p));
             Manager_U16_Setzen(m, MD::Lager_Beginn + 2 * k, uint16_t(Lager_Erster_Tag));
             Manager_U16_Setzen(m, MD::Lager_Ende + 2 * k, uint16_t(Lager_Letzter_Tag));
+            HOST_LOG("camps", Debug, "camp %d booked for days %d-%d", int(p), int(Lager_Erster_Tag), int(Lager_Letzter_Tag));
         }
         Get_Tabelle_TrainingsLager(Background2RP, BackgroundRP);
         bereich_herstellen = Lager_Letzter_Tag < 0;

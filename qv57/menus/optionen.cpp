@@ -1,6 +1,7 @@
 // The options screen (see optionen.h).
 #include "menus/optionen.h"
 
+#include "host/log.h"
 #include "league/slots.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -225,6 +226,7 @@ void automatik() {
         const int32_t karte = Automatik_Schalter_Waehlen();
         if (karte >= 0) {
             Automatik_Karte(karte)[0] ^= 1;
+            HOST_LOG("options", Debug, "automation card %d set to %d", int(karte), int(Automatik_Karte(karte)[0]));
             Get_Tabelle_Automatik();
         }
     }

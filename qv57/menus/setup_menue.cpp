@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/tabelle.h"
@@ -64,6 +65,7 @@ void reiter(RastPort* picture, Button* page, int32_t tab, Before before, Build b
         page[tab].selected = 1;
     }
     Setup_Reiter = tab;
+    HOST_LOG("setup", Debug, "tab %d shown", int(tab));
     if (picture && page) Draw_Buttons(picture, page, 9);
     if (picture && Helv11) Set_Font(picture, Helv11, 17, 2);
     Verein_Kopfzeile();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -326,6 +327,7 @@ void Zeitung_Zeigen() {
     if (page && grund && sheet && line) {
         Spiel_Optionen[5] = 1;
         Konto_Buchen(uint8_t(m), 3, true);
+        HOST_LOG("newspaper", Debug, "paper of manager %d shown", int(m));
         if (Low_Memory_Mode) Save_Offscreens(2);
         seiten_farbe = Get_Pixel(grund, 40, 10);
         modus[0] = modus[1] = false;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "host/log.h"
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
@@ -163,6 +164,7 @@ Ausgang oeffnen(Zug& z, int32_t id) {
     wappen_in_hintergrund(z);
     leisten_zeichnen();
     Menue_Eintrag_Pruefen(Menue_Seite[id], &Menue_Eintrag[id]);
+    HOST_LOG("turn", Debug, "menu %d opened (request %d)", int(id), int(Menue_Anforderung));
     if (id == Menue_Optionen) {
         Optionen_Menue(0, Menue_Seite[id], z.opponents, z.kinds);
         tagesspiel(z, "2:sp_art:%d %d");
@@ -232,6 +234,7 @@ void zug_beginnen(Zug& z) {
     leisten_zeichnen();
     const int32_t zeit = Zugzeit_Einstellung();
     z.uhr = zeit >= 1 && zeit <= 199;
+    HOST_LOG("turn", Debug, "turn of manager %d begins (club %d, clock %d)", int(z.manager), int(z.club), int(zeit));
     if (z.uhr) Zugzeit_Starten(zeit);
     if (BackgroundRP && Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Desk_Zeichnen();
@@ -425,6 +428,8 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
         }
         break;
     }
+    HOST_LOG("turn", Debug, "turn of manager %d ends (result %d, time up %d)", int(z.manager), int(result),
+             int(Zugzeit_Abgelaufen));
     zug_beenden(z);
     if (result == 1) {
         Video_Abspielen(2);

@@ -127,10 +127,13 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     s.m_nLeftSlot = 0;
     EXPECT_EQ(o.m_abButtonStates[1], 2) << "no site of the player's yet";
     // Buy premises (page 0, button 0) on a free site.
-    s.m_anSelection[2] = 0;
-    s.m_anSelection[4] = 0;
-    s.SetOrderDialogOpen(1);
-    s.OpenOrderChoice();
+    auto open = [&](int button) {
+        s.m_anSelection[2] = 0;
+        s.m_anSelection[4] = button;
+        s.SetOrderDialogOpen(1);
+        s.OpenOrderChoice();
+    };
+    open(0);
     ASSERT_EQ(o.m_nChoice, 1);
     const CBitGrid& targets = o.Grid(kTargetsPurchase);
     int sx = -1, sy = -1;
@@ -157,10 +160,7 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     o.Rebuild();
     EXPECT_EQ(g_pCity->GetTile(sx, sy)->IsRunByPlayer(), 1) << "the land is the gang's";
     EXPECT_EQ(o.m_abButtonStates[1], 0) << "Set up business offered";
-    s.m_anSelection[2] = 0;
-    s.m_anSelection[4] = 1;
-    s.SetOrderDialogOpen(1);
-    s.OpenOrderChoice();
+    open(1);
     EXPECT_EQ(o.m_nChoice, 2);
     EXPECT_EQ(o.m_asLines[1], "Set up business");
     EXPECT_EQ(o.m_asLines[2], "Select location");

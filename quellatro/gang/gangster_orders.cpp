@@ -266,10 +266,11 @@ int CGangster::SettleBuying(COrder& order) {
             CMapTile* made = cell ? cell->ReplaceTileAt(CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48),
                                                         kTilePlot, 0)
                                   : nullptr;
-            if (auto* land = dynamic_cast<CPlot*>(made)) {
-                land->SetVacant(1);
-                land->SetRunner(static_cast<CEntity*>(m_pBoss));
-            }
+            // The cell builds only businesses: land bought stays the plot it was, now the gang's.
+            auto* land = made ? dynamic_cast<CPlot*>(made) : plot;
+            if (!land) return 0;
+            land->SetVacant(1);
+            land->SetRunner(static_cast<CEntity*>(m_pBoss));
             pay();
             return 1;
         }

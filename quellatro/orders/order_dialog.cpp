@@ -214,6 +214,7 @@ void CGameScreen::SetOrderDialogOpen(int32_t open) {
     m_bOrderDialogOpen = 0;
     o.m_bGivingOrder = o.m_bPickingPerson = 0;
     o.m_nCarrierClass = 0;
+    if (m_nOrderMenuHighlight < 0) m_anSelection[2] = -1;
     m_anSelection[4] = -1;
     ShowTargetPicker(0);
     ShowBusinessTypeList(0);
@@ -691,6 +692,7 @@ void CGameScreen::EditQueuedOrder(int32_t key) {
     const int choice = o.m_nChoice;
     if (choice == 11 || choice == 14 || (choice >= 27 && choice <= 30)) ApplyOkRule();
     MenuEntryOf(choice, &m_anSelection[2], &m_anSelection[4]);
+    m_nOrderMenuHighlight = m_anSelection[2];
 }
 
 // The dialog's buttons ------------------------------------------------------------------------------
@@ -787,6 +789,7 @@ void CGameScreen::OrderDialogRelease() {
             ShowQueuedOrder(-1, nullptr);
             break;
         case 195:
+            m_nOrderMenuHighlight = -1;
             SetOrderDialogOpen(0);
             m_anSelection[2] = m_anSelection[4] = -1;
             break;

@@ -888,6 +888,9 @@ public:
     uint8_t m_bTabA = 0, m_bTabB = 0;
     int32_t m_nViewSelector = -1;
     int32_t m_anSelection[5] = {0, -1, -1, 0, -1};
+    /// The order menu page left lit when the dialog closes (-1 none): editing lights the edited
+    /// order's page, a page chosen lights itself.
+    int32_t m_nOrderMenuHighlight = -1;
     uint8_t m_bPromoteButton = 0, m_bSlotSwitchButton = 0, m_bAddFollowerButton = 2, m_bSkillListButton = 0,
             m_bOrdersButton = 2, m_bHireButton = 0, m_bRightPromoteButton = 0, m_bActionButton = 0,
             m_bScrollAreaButton = 0, m_bNameMark = 0;

@@ -325,7 +325,7 @@ void CGameScreen::OnLieutenantsCommand() {
         }
     }
     if (c >= 729 && c <= 732 && m_bTabB == 1) {
-        m_anSelection[2] = c - 729;
+        m_anSelection[2] = m_nOrderMenuHighlight = c - 729;
         m_anSelection[4] = -1;
     }
     if (c >= 743 && c <= 746 && m_anSelection[1] >= 0 && !MouseCaptured) {

@@ -74,6 +74,25 @@ TEST_F(GangsterOrdersTest, APurchaseWhereNothingWasBoughtFails) {
     EXPECT_EQ(Gang(1)->m_Charities.m_Count, 0);
 }
 
+TEST_F(GangsterOrdersTest, EmptyLandBoughtIsTheGangsAndPaidFor) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    Gang(1)->m_Cash = 1000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 6;
+    o.m_nSeenBy = 300;
+    CPlot* land = nullptr;
+    for (int y = 0; y < m_City->GetBlocksHigh() * 5 && !land; ++y)
+        for (int x = 0; x < m_City->GetBlocksWide() * 5 && !land; ++x)
+            if (auto* p = dynamic_cast<CPlot*>(m_City->GetTile(x, y)); p && p->GetKind() == kTilePlot && !p->GetRunner())
+                land = p, o.m_TargetPos = At(x, y);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(g->SettleBuying(o), 1);
+    EXPECT_EQ(land->GetRunner(), static_cast<CEntity*>(Gang(1))) << "the leader runs the land";
+    EXPECT_EQ(land->IsRunByGang(Gang(1)->m_GangNumber), 1);
+    EXPECT_EQ(Gang(1)->m_Cash, 700);
+    EXPECT_EQ(Gang(1)->m_anExpense[kPurchases], 300);
+}
+
 TEST_F(GangsterOrdersTest, ABombComesFromTheTeamThenTheGangAndNeverBelowZero) {
     CGangster* g = Party(1, 300, 0, m_Street);
     CLieutenant* lt = Lieutenant(1, 310);

@@ -474,6 +474,47 @@ TEST_F(OrderDialog, PreviousAndNextWalkTheQueueAndEditThenCancelLeavesItRemoved)
     EXPECT_EQ(o.m_bFullCard, 0);
 }
 
+TEST_F(OrderDialog, ClosingKeepsTheMenuPageOnlyWhileOneIsLit) {
+    CGameScreen& s = *m_screen;
+    const int32_t& page = s.m_anSelection[2];
+    const int32_t& button = s.m_anSelection[4];
+    // A page chosen on the menu stays lit; the button goes with the dialog.
+    s.m_bTabB = 1;
+    s.m_nCommand = 730;
+    s.OnLieutenantsCommand();
+    s.m_nCommand = 747;
+    s.OnLieutenantsCommand();
+    ASSERT_EQ(s.m_OrderOverlay.m_nChoice, 12);
+    s.SetOrderDialogOpen(0);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(button, -1);
+    // Editing lights the order's page and button; cancel for a team takes the button only.
+    s.m_nOrderMenuHighlight = -1;
+    OpenChoice(10);
+    Select(10, 10);
+    Click(191);
+    ASSERT_EQ(Keys().size(), 1u);
+    Click(196);
+    EXPECT_EQ(s.m_nOrderMenuHighlight, 1);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(button, 2);
+    Click(187);
+    EXPECT_EQ(s.m_OrderOverlay.m_bShowsCard, 0) << "nothing left to show";
+    EXPECT_EQ(page, 1) << "the edited order's page stays lit";
+    EXPECT_EQ(button, -1);
+    // New order: the menu opens with nothing lit, and a dialog closed then clears its page too.
+    OpenChoice(10);
+    Select(10, 10);
+    Click(191);
+    Click(195);
+    EXPECT_EQ(s.m_nOrderMenuHighlight, -1);
+    EXPECT_EQ(page, -1);
+    EXPECT_EQ(button, -1);
+    Open(1, 2);
+    s.SetOrderDialogOpen(0);
+    EXPECT_EQ(page, -1) << "no page lit";
+}
+
 TEST_F(OrderDialog, EmployPoliceWithEveryCategoryUnavailableSelectsTheFirst) {
     m_world.leader.m_pLawyer = m_world.Candidate(27, 61);
     m_screen->m_nLeftMode = 8;

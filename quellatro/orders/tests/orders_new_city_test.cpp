@@ -110,4 +110,63 @@ TEST_F(OrdersNewCity, TheOrdersOfAScriptedPageFollowTheSeed) {
     EXPECT_EQ(GiveOrders(), first);
 }
 
+// A free site bought: once the purchase settles at the week end the site is the player's, and
+// "Set up business" is offered on it.
+TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
+    ASSERT_EQ(Build(4242), 1);
+    ResetOrderCarriers();
+    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
+    auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+    CGameScreen& s = *screen;
+    COrderTargetOverlay& o = s.m_OrderOverlay;
+    o.Rebuild();
+    s.PrepareOrderPickers();
+    s.RefreshRoster();
+    ASSERT_GT(s.m_nRosterCount, 0);
+    s.m_nLeftMode = 3;
+    s.m_nLeftSlot = 0;
+    EXPECT_EQ(o.m_abButtonStates[1], 2) << "no site of the player's yet";
+    // Buy premises (page 0, button 0) on a free site.
+    auto open = [&](int button) {
+        s.m_anSelection[2] = 0;
+        s.m_anSelection[4] = button;
+        s.SetOrderDialogOpen(1);
+        s.OpenOrderChoice();
+    };
+    open(0);
+    ASSERT_EQ(o.m_nChoice, 1);
+    const CBitGrid& targets = o.Grid(kTargetsPurchase);
+    int sx = -1, sy = -1;
+    for (int y = 0; y < targets.GetHeight() && sx < 0; ++y)
+        for (int x = 0; x < targets.GetWidth() && sx < 0; ++x)
+            if (CMapTile* t = g_pCity->GetTile(x, y); targets.TestBit(x, y) && t && t->GetKind() == kTilePlot) sx = x, sy = y;
+    ASSERT_GE(sx, 0) << "a free site on offer";
+    o.m_SelectionGrid.SetBit(sx, sy);
+    s.OnOrderSelectionChanged();
+    s.m_nCommand = 191;
+    s.OrderDialogPress();
+    s.OrderDialogRelease();
+    auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
+    ASSERT_NE(l, nullptr);
+    COrder* bought = nullptr;
+    GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+        if (q.m_Type == 6) bought = &q;
+    });
+    ASSERT_NE(bought, nullptr) << "the purchase queued";
+    s.SetOrderDialogOpen(0);
+    // The week end settles it.
+    g_pCity->m_pPlayerGang->m_Cash += bought->m_nSeenBy;
+    ASSERT_EQ(l->SettleBuying(*bought), 1);
+    o.Rebuild();
+    EXPECT_EQ(g_pCity->GetTile(sx, sy)->IsRunByPlayer(), 1) << "the land is the gang's";
+    EXPECT_EQ(o.m_abButtonStates[1], 0) << "Set up business offered";
+    open(1);
+    EXPECT_EQ(o.m_nChoice, 2);
+    EXPECT_EQ(o.m_asLines[1], "Set up business");
+    EXPECT_EQ(o.m_asLines[2], "Select location");
+    s.SetOrderDialogOpen(0);
+    s.FreeOrderPickers();
+    o.Clear();
+}
+
 }  // namespace

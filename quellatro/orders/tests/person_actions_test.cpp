@@ -24,6 +24,7 @@
 #include "orders/order_carriers.h"
 #include "orders/person_actions.h"
 #include "orders/staff_actions.h"
+#include "orders/target_picker.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "screens/game_screen.h"
@@ -434,6 +435,56 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
     s.StopPayingPerson();
     EXPECT_EQ(Digest(), before);
     EXPECT_TRUE(s.m_PersonAction.record.empty()) << "46 applied at once";
+}
+
+TEST_F(PersonActions, AnAccountantHiredOpensTheAuditOnOwnPeopleAndABribeGivesABribedPerson) {
+    CGameScreen& s = *m_screen;
+    CTargetPicker& p = s.m_TargetPicker;
+    ASSERT_EQ(m_gang->m_pAccountant, nullptr);
+    CGangMember* accountant = Recruit(26);
+    s.m_pHireCandidate = accountant;
+    s.HireCandidate();
+    ASSERT_EQ(m_gang->m_pAccountant, accountant);
+    // The audit from the accountant's page: the picker on the gang's own people.
+    s.m_OrderOverlay.Rebuild();
+    s.PrepareOrderPickers();
+    s.m_nLeftMode = 7;
+    s.m_bTabB = 1;
+    s.m_nCommand = 729;
+    s.OnAccountantCommand();
+    EXPECT_EQ(s.m_OrderOverlay.m_nChoice, 24);
+    ASSERT_EQ(p.m_bOpen, 1);
+    EXPECT_EQ(p.m_nMode, 2);
+    ASSERT_GT(p.ShownCount(), 0);
+    for (int i = 0; i < p.ShownCount(); ++i) {
+        auto* l = dynamic_cast<CGangMember*>(p.ShownPerson(i));
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(ListContains(m_gang->m_Lieutenants, l) || ListContains(m_gang->m_Lieutenants2, l)) << i;
+    }
+    s.SetOrderDialogOpen(0);
+    // Nobody bribed yet: the bribed mode offers nothing; a bribe carried out offers its person.
+    p.ChooseModes();
+    EXPECT_EQ(p.m_abModeStates[3], 2);
+    CPerson* civilian = nullptr;
+    for (CPerson* c : C().m_Civilians)
+        if (c && c->m_Kind != 24 && !civilian) civilian = c;
+    ASSERT_NE(civilian, nullptr);
+    ASSERT_NE(m_gang->m_Lieutenants.m_Head, nullptr);
+    CLieutenant* briber = m_gang->m_Lieutenants.m_Head->m_Element;
+    std::fill(std::begin(briber->m_Skills), std::end(briber->m_Skills), uint8_t{255});
+    ASSERT_EQ(briber->ResolveBribe(civilian), 1);
+    s.FreeOrderPickers();
+    s.PrepareOrderPickers();
+    p.ChooseModes();
+    EXPECT_NE(p.m_abModeStates[3], 2);
+    p.EnterBribedMode();
+    p.m_nCategory = -1;
+    ASSERT_EQ(p.SelectBribedList(), 1);
+    EXPECT_EQ(p.m_nMode, 3);
+    bool listed = false;
+    for (int i = 0; i < p.ShownCount(); ++i) listed = listed || p.ShownPerson(i) == civilian;
+    EXPECT_TRUE(listed) << "the bribed civilian among the shown";
+    s.FreeOrderPickers();
 }
 
 TEST_F(PersonActions, TheCasesThePagesMeet) {

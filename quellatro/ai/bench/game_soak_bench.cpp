@@ -1,12 +1,14 @@
 // A year of a whole game on the default city: 52 weeks played headless as the program plays them
-// (the week's ticks at speed 10, the city's end of week, the gangs' weekly turns), with the time
-// each week takes and what is left of the gangs at the end.
+// (the player's orders and week-end pages by script, the week's ticks at speed 10, the city's end
+// of week, the gangs' weekly turns), with the time each week takes and what is left of the gangs
+// at the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "../../city/bench/default_city.h"
 #include "ai/tests/headless_game.h"
+#include "orders/tests/scripted_player.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ void FiftyTwoWeeks(benchmark::State& state) {
         // The year is played whole, also after the game is decided: what the city costs a week
         // with fewer gangs is part of the measure.
         for (int week = 0; week < kWeeks; ++week, ++weeks) {
-            headlessgame::PlayWeek(c);
+            scriptedplayer::PlayerTurn(c, week + 1);
+            headlessgame::PlayWeek(c, [&c] { scriptedplayer::HireRecruits(c); });
             c.m_GameOver = 0;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

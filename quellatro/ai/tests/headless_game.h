@@ -4,6 +4,7 @@
 // after each week (with its territory's protection levels) compares two runs.
 #pragma once
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -16,13 +17,15 @@
 
 namespace headlessgame {
 
-/// One week as the program plays it; the notice the player would close is closed unseen.
-inline void PlayWeek(city& c) {
+/// One week as the program plays it; the notice the player would close is closed unseen, and
+/// `weekEnd` is the player's time on the week-end pages (before the recruits not hired leave).
+inline void PlayWeek(city& c, const std::function<void()>& weekEnd = {}) {
     c.m_TickStep = 10;
     c.m_WeekEnding = 0;
     while (!c.m_WeekEnding && !c.m_GameOver) c.Tick();
     c.EndOfWeek();
     for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0)) DestroyWindowAt(index);
+    if (weekEnd) weekEnd();
     c.m_WeekStartClock = c.m_GameClock;
     c.m_WeekEnding = 0;
     // The wait window's steps: the people's gangs, then the computer's, then the goods.

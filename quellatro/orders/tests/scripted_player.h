@@ -1,0 +1,147 @@
+// The player of the headless games: each planning phase given through the game screen's own
+// routines as a player gives it (the order menu's choices, the target picker's rows or the map,
+// OK; a purchase and a promotion on the management pages) and the week-end's hires. Each step
+// returns a text of what was done and of every queued order, for comparing runs.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ai/gang_leader.h"
+#include "city/city.h"
+#include "gang/gangster.h"
+#include "orders/equipment_actions.h"
+#include "orders/order_carriers.h"
+#include "orders/target_picker.h"
+#include "people/task.h"
+#include "screens/game_screen.h"
+
+namespace scriptedplayer {
+
+// The week-end pages: every recruit the week's recruiting found, hired one by one from the
+// candidates' list.
+inline std::string HireRecruits(city& c) {
+    std::ostringstream out;
+    CGangLeader* gang = c.m_pPlayerGang;
+    CGameScreen s(0, 0, 640, 480);
+    while (gang->m_Candidates.m_Count > 0) {
+        s.m_pHireCandidate = gang->m_Candidates.GetAt(0)->m_Element;
+        const int32_t id = s.m_pHireCandidate->m_Id, before = gang->m_Candidates.m_Count;
+        s.HireCandidateAsMember();
+        out << "hired " << id << ' ' << before - gang->m_Candidates.m_Count << '\n';
+        if (gang->m_Candidates.m_Count == before) break;
+    }
+    return out.str();
+}
+
+// One planning phase of the player; the text lists what was done and every queued order.
+inline std::string PlayerTurn(city& c, int week) {
+    std::ostringstream out;
+    CGangLeader* gang = c.m_pPlayerGang;
+    auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+    CGameScreen& s = *screen;
+    s.m_OrderOverlay.Rebuild();
+    s.PrepareOrderPickers();
+    s.RefreshRoster();
+    // The management pages: a free hood promoted in the first week, a weapon bought for the
+    // first lieutenant (the payload's price is not the one charged: the city's is).
+    if (week == 1 && gang->m_Members.m_Count > 0) {
+        const int before = gang->m_Lieutenants.m_Count;
+        s.m_pSkillPerson = gang->m_Members.GetAt(0)->m_Element;
+        s.PromoteMember();
+        out << "promoted " << gang->m_Lieutenants.m_Count - before << '\n';
+        s.RefreshRoster();
+    }
+    if (s.m_nRosterCount > 0) {
+        const int32_t cash = gang->m_Cash;
+        s.m_OrderPage.m_nHolderSlot = 0;
+        s.m_OrderPage.m_nItem = week % 6;
+        s.m_OrderPage.m_nPrice = 1;
+        s.BuyItem();
+        out << "bought " << week % 6 << " for " << cash - gang->m_Cash << " listed " << ItemPrice(week % 6) << '\n';
+    }
+    // The orders: each lieutenant on the lieutenants page, one choice from the order menu, its
+    // target from the picker's rows or the map, OK.
+    COrderTargetOverlay& o = s.m_OrderOverlay;
+    auto open = [&](int page, int button) {
+        s.m_anSelection[2] = page;
+        s.m_anSelection[4] = button;
+        s.SetOrderDialogOpen(1);
+        s.OpenOrderChoice();
+    };
+    // The nth (round the count) of a target set's blocks or tiles.
+    auto onMap = [&](int set, int nth, int* x, int* y) {
+        const CBitGrid& g = o.Grid(set);
+        const int count = g.CountSet();
+        if (count == 0) return false;
+        nth %= count;
+        for (*y = 0; *y < g.GetHeight(); ++*y)
+            for (*x = 0; *x < g.GetWidth(); ++*x)
+                if (g.TestBit(*x, *y) && nth-- == 0) return true;
+        return false;
+    };
+    s.m_nLeftMode = 3;
+    for (int slot = 0; slot < s.m_nRosterCount && slot < 3; ++slot) {
+        s.m_nLeftSlot = slot;
+        int x = 0, y = 0;
+        switch ((week + slot) % 4) {
+            case 0:  // guard the business the picker lists at the week's row
+                open(1, 0);
+                if (CTargetPicker& p = s.m_TargetPicker; p.m_bOpen && p.ShownCount() > 0) {
+                    p.m_nSelected = week % p.ShownCount();
+                    p.m_bSelectionValid = 1;
+                    s.RunPickerSelection();
+                    out << "picker rows " << p.ShownCount() << '\n';
+                }
+                if (o.m_SelectionGrid.IsEmpty() && onMap(kTargetsGuard, week, &x, &y)) {
+                    o.m_SelectionGrid.SetBit(x, y);
+                    s.OnOrderSelectionChanged();
+                }
+                break;
+            case 1:  // explore a block of the explore targets
+                open(1, 2);
+                if (onMap(kTargetsExplore, week, &x, &y)) {
+                    o.m_SelectionGrid.SetBit(x, y);
+                    s.Notify(12, nullptr, 0);
+                }
+                break;
+            case 2:  // recruit the hood the recruiting picker lists at the week's row
+                open(1, 3);
+                if (CTargetPicker& p = s.m_TargetPicker; p.m_bOpen && p.ShownCount() > 0) {
+                    p.m_nSelected = week % p.ShownCount();
+                    p.m_bSelectionValid = 1;
+                    s.RunPickerSelection();
+                    out << "picker rows " << p.ShownCount() << '\n';
+                }
+                if (o.m_SelectionGrid.IsEmpty() && !o.m_pTargetPerson && onMap(kTargetsRecruitHoods, week, &x, &y)) {
+                    o.m_SelectionGrid.SetBit(x, y);
+                    s.Notify(12, nullptr, 0);
+                }
+                break;
+            default:  // go to a street
+                open(1, 4);
+                if (onMap(kTargetsStreet, week * 7, &x, &y)) {
+                    o.m_SelectionGrid.SetBit(x, y);
+                    s.Notify(14, nullptr, 0);
+                }
+                break;
+        }
+        out << "slot " << slot << " choice " << o.m_nChoice << " '" << o.m_asLines[1] << "' '" << o.m_asLines[2] << "'\n";
+        s.m_nCommand = 191;
+        s.OrderDialogPress();
+        s.OrderDialogRelease();
+    }
+    s.SetOrderDialogOpen(0);
+    s.FreeOrderPickers();
+    o.Clear();
+    screen.reset();
+    for (CLieutenant* l : gang->m_Lieutenants)
+        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+            out << "queued " << l->m_Id << ": " << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ','
+                << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB) << '\n';
+        });
+    return out.str();
+}
+
+}  // namespace scriptedplayer

@@ -1,0 +1,126 @@
+// The whole gangs' game with a player: a new city from a seed, three computer gangs and the
+// player's gang, whose every planning phase is given through the game screen's own routines as
+// a player gives it (the order menu's choices, the target picker's rows or the map, OK; a hire,
+// a purchase and a promotion on the management pages), the weeks played as the program plays
+// them, in two processes at once: the queued orders and the weeks' digests are the same in both.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "../../net/tests/net_process.h"
+#include "ai/tests/headless_game.h"
+#include "orders/tests/scripted_player.h"
+#include "city/tests/new_city_fixture.h"
+#include "weekly/last_week_report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSeed = 23;
+constexpr int kWeeks = 26;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The headless games' new city, with the sprites and the script people walk and vehicles drive by.
+struct GameRun : NewCityFixture {
+    using NewCityFixture::Build;
+    using NewCityFixture::C;
+    using NewCityFixture::m_Install;
+    void TestBody() override {}
+    void Start() {
+        SetUp();
+        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
+            if (s.name == "people_sprites" || s.name == "vehicle_sprites" || s.name == "vehicle_script") s.run(m_Install.path());
+    }
+};
+
+// One game into GAME_OUT/digest.txt: a block a week of the player's turn, the gangs' digest and
+// the last week's report of the player's gang by entry type (orders carried out as 100).
+HOST_CHILD_ENTRY(ScriptedPlayerGame, Play) {
+    const char* out = std::getenv("GAME_OUT");
+    CHILD_CHECK(out != nullptr, 3);
+    GameRun run;
+    run.Start();
+    CHILD_CHECK(!testing::Test::HasFatalFailure(), 4);
+    DiagnosticSwitch = 1;
+    CHILD_CHECK(run.Build(kSeed) == 1, 5);
+    city& c = run.C();
+    CHILD_CHECK(c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") == 1, 6);
+    CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
+    CHILD_CHECK(c.LoadVehicleScript() == 1, 8);
+    c.m_pPlayerGang = c.m_Gangs[0];
+    // The player's money is not under test; a bankruptcy would end the game early.
+    c.m_Gangs[0]->m_Cash = 1000000;
+    std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
+    for (int week = 1; week <= kWeeks; ++week) {
+        digest << scriptedplayer::PlayerTurn(c, week);
+        const uint32_t clock = c.m_GameClock;
+        headlessgame::PlayWeek(c, [&] { digest << scriptedplayer::HireRecruits(c); });
+        CHILD_CHECK(!c.m_GameOver && c.m_GameClock > clock, 9);
+        std::map<int, int> entries;
+        if (g_pLastWeekReport)
+            for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+                ++entries[e->m_Type == 7 && e->m_Outcome == 1 ? 100 : e->m_Type];
+        digest << headlessgame::Digest(c) << "report";
+        for (const auto& [type, n] : entries) digest << ' ' << type << ':' << n;
+        digest << '\n';
+    }
+    digest.close();
+    for (int g = 1; g < 4; ++g) {
+        const std::string name = "AILog" + std::to_string(g) + ".txt";
+        std::error_code ec;
+        fs::copy_file(run.m_Install.path() / name, fs::path(out) / name, fs::copy_options::overwrite_existing, ec);
+    }
+    std::_Exit(0);
+}
+
+TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
+    const fs::path base = fs::temp_directory_path() / ("quellatro-player-game-" + fs::read_symlink("/proc/self").filename().string());
+    for (const char* side : {"a", "b"}) fs::create_directories(base / side);
+    {
+        nettest::ChildRun a("ScriptedPlayerGame.Play", "GAME_OUT=" + (base / "a").string());
+        nettest::ChildRun b("ScriptedPlayerGame.Play", "GAME_OUT=" + (base / "b").string());
+        ASSERT_EQ(a.exitCode(), 0);
+        ASSERT_EQ(b.exitCode(), 0);
+    }
+    const std::string digest = ReadAll(base / "a" / "digest.txt");
+    EXPECT_EQ(digest, ReadAll(base / "b" / "digest.txt"));
+    std::string logs;
+    for (int g = 1; g < 4; ++g) logs += ReadAll(base / "a" / ("AILog" + std::to_string(g) + ".txt"));
+    EXPECT_NE(digest.find("week " + std::to_string(kWeeks) + " "), std::string::npos) << digest;
+    // The management pages' actions took: a promotion and every purchase charged at the city's
+    // price. Every hire of a recruit takes him off the candidates' list.
+    EXPECT_NE(digest.find("promoted 1\n"), std::string::npos) << digest;
+    EXPECT_FALSE(std::regex_search(digest, std::regex("\nhired [0-9]+ 0\n"))) << digest;
+    int bought = 0;
+    std::istringstream lines(digest);
+    for (std::string line; std::getline(lines, line);) {
+        int row = 0, paid = 0, listed = 0;
+        if (std::sscanf(line.c_str(), "bought %d for %d listed %d", &row, &paid, &listed) != 3) continue;
+        ++bought;
+        EXPECT_EQ(paid, listed) << line;
+        EXPECT_GT(paid, 1) << line;
+    }
+    EXPECT_EQ(bought, kWeeks);
+    // Each of the four choices was queued (go to, guard, explore, recruit by order type) and the
+    // player's orders were carried out and reported.
+    for (const char* type : {": 0 at", ": 1 at", ": 12 at", ": 15 at"}) EXPECT_NE(digest.find(type), std::string::npos) << type << digest;
+    EXPECT_TRUE(std::regex_search(digest, std::regex("\nreport .* 100:[1-9]"))) << digest;
+    // The computer gangs go for the player's gang too.
+    EXPECT_NE(logs.find("Planning attack on gang 1"), std::string::npos);
+    fs::remove_all(base);
+}
+
+}  // namespace

@@ -1315,7 +1315,8 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
 // again: the other two are told in the status dialog, which is gone once their games show. All
 // three start and run one game with one seed. Nails leaves: the other two are told on their game
 // screens, with the choice to play on or to disconnect. The host then begins the working week
-// with Bugs; when Bugs leaves in the week, the host is told that all players have gone.
+// with Bugs and waits for him in a box; when Bugs leaves, the host is told that all players
+// have gone.
 TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -1343,7 +1344,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     nails.close(110000);
 
     const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}, {"nails", nails.text}}, freeUdpPort(),
-                                        "net:info,session:debug");
+                                        "net:info,session:debug,frames:debug");
     ASSERT_EQ(runs.size(), 3u);
     const long long seed = networkSeed(runs[0].output);
     EXPECT_GE(seed, 0) << runs[0].output;
@@ -1359,10 +1360,17 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
     EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
         << runs[0].output;
+    // The host begins the week alone and waits for Bugs in the box until Bugs leaves.
+    EXPECT_NE(runs[0].output.find(" wait box: Waiting for Bugs"), std::string::npos) << runs[0].output;
     keepFrame(runs[0].frameAt(64.0), "network-three-host-status-dialog.png");
     keepFrame(runs[0].frameAt(78.0), "network-three-host-page12.png");
     keepFrame(runs[2].frameAt(78.0), "network-three-nails-page12.png");
     keepFrame(runs[1].frameAt(105.0), "network-three-bugs-game.png");
     keepFrame(runs[0].frameAt(118.0), "network-three-host-player-left.png");
     keepFrame(runs[1].frameAt(118.0), "network-three-bugs-player-left.png");
+    // The box shows in the frames after the wait began.
+    const int waiting = frameAfterLog(runs[0].output, " wait box: Waiting for Bugs");
+    ASSERT_GE(waiting, 0) << runs[0].output;
+    ASSERT_LT(static_cast<size_t>(waiting + 1), runs[0].frames.size());
+    keepFrame(datakit::readFile(runs[0].frames[static_cast<size_t>(waiting + 1)]), "network-three-host-waits-for-bugs.png");
 }

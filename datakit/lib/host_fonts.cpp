@@ -47,11 +47,16 @@ bool writeHostFont(const std::filesystem::path& file, const std::string& faceNam
         out.push_back(static_cast<uint8_t>(columns));
         const int stride = (columns + 7) / 8;
         std::vector<uint8_t> bits(static_cast<size_t>(rows * stride), 0);
+        // A thin stroke that falls between pixel rows (the hyphen at 11 pixels) never reaches half
+        // coverage; its strongest pixels are kept so that the character does not vanish.
+        int peak = 0;
+        for (int i = 0; i < g.width * g.height; ++i) peak = std::max<int>(peak, g.coverage[static_cast<size_t>(i)]);
+        const int threshold = std::clamp(peak, 1, 128);
         for (int y = 0; y < g.height; ++y) {
             const int row = ascent - g.top + y;
             if (row < 0 || row >= rows) continue;
             for (int col = 0; col < columns; ++col)
-                if (g.coverage[static_cast<size_t>(y) * g.width + col] >= 128)
+                if (g.coverage[static_cast<size_t>(y) * g.width + col] >= threshold)
                     bits[static_cast<size_t>(row * stride + col / 8)] |= static_cast<uint8_t>(0x80 >> (col % 8));
         }
         out.insert(out.end(), bits.begin(), bits.end());

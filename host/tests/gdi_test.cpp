@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "controls_fixture.h"
 
@@ -125,6 +127,35 @@ TEST_F(GdiTest, TextIsWrittenInTheTextIndexOnlyWithItsCellsOpaqueOrNot) {
     EXPECT_EQ(transparent, (std::set<uint8_t>{9, 200}));  // never anything in between
     EXPECT_EQ(opaque, (std::set<uint8_t>{50, 200}));
     EXPECT_EQ(pixel(10 + size.x, 40), 9);
+}
+
+TEST_F(GdiTest, ThinMarksKeepTheirInkAtEveryHeightAndWeight) {
+    // The hyphen of "F9  - name" once fell between two pixel rows and vanished at 11 pixels.
+    struct Case {
+        int32_t height;
+        int32_t weight;
+    } cases[] = {{-11, 400}, {-13, 400}, {-11, 700}, {-13, 700}};
+    for (const Case& c : cases) {
+        LogFont lf;
+        lf.faceName = "Arial";
+        lf.height = c.height;
+        lf.weight = c.weight;
+        auto font = createFont(lf);
+        auto dc = getDC(main);
+        selectFont(*dc, font.get());
+        setTextColor(*dc, rgb(200, 200, 200));
+        setBkMode(*dc, BkMode::Transparent);
+        for (const char mark : std::string_view("-.,'_:;=|")) {
+            fillIndex(*dc, Rect{0, 0, 64, 64}, 9);
+            const std::string text(1, mark);
+            textOut(*dc, 10, 10, text);
+            const Point size = getTextExtent(*dc, text);
+            int ink = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = -2; x < size.x + 2; ++x) ink += pixel(10 + x, 10 + y) == 200;
+            EXPECT_GT(ink, 0) << "'" << mark << "' at " << c.height << " weight " << c.weight;
+        }
+    }
 }
 
 TEST_F(GdiTest, DrawTextBreaksLinesWrapsWordsAndExpandsTabs) {

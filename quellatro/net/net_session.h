@@ -514,7 +514,8 @@ private:
     /// A new "Waiting for " box of the start handshake.
     void OpenWaitingBox();
     int WaitFor(bool ready);
-    int RefreshWait(bool ready);
+    /// `announce` logs the awaited names (once a wait begins, not every frame).
+    int RefreshWait(bool ready, bool announce = false);
     friend bool StatusDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
     void RefreshSessionList();
 

@@ -289,13 +289,13 @@ int CNetSession::WaitFor(bool ready) {
             }
         }
     }
-    return ready ? RefreshReadyWait() : RefreshLoadedWait();
+    return RefreshWait(ready, true);
 }
 
 int CNetSession::WaitForReady() { return WaitFor(true); }
 int CNetSession::WaitForLoaded() { return WaitFor(false); }
 
-int CNetSession::RefreshWait(bool ready) {
+int CNetSession::RefreshWait(bool ready, bool announce) {
     if (!GameScreenOpen()) return 0;
     // Names are bounded by the field they came from: four always fit.
     std::string text = "Waiting for\n";
@@ -308,6 +308,11 @@ int CNetSession::RefreshWait(bool ready) {
     if (m_pStatusBox && m_StatusBoxIndex >= 0 && listed > 0) {
         m_pStatusBox->SetMessage(text.c_str(), nullptr, kDisconnectOnly, this);
         m_pStatusBox->CentreOnScreen();
+    }
+    if (announce && listed > 0) {
+        std::string names = text.substr(std::strlen("Waiting for\n\n"));
+        std::replace(names.begin(), names.end(), '\n', ',');
+        HOST_LOG("net", Info, "%s wait box: Waiting for %s", ready ? "ready" : "loaded", names.c_str());
     }
     if (listed > 0) return 0;
     m_bCloseStatusBox = 1;

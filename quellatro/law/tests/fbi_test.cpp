@@ -933,3 +933,32 @@ TEST_F(FbiTest, SitesWithoutStockAreNeverRaided) {
 }
 
 }  // namespace
+
+// A raid squad set out from inside the headquarters walks out to its truck's doors, boards
+// and is driven towards a site across the town.
+TEST_F(FbiTest, ARaidSquadLeavesTheHeadquartersInItsTruck) {
+    const CMapPos hq = EntranceTile();
+    ASSERT_GE(hq.m_X, 0);
+    Head().m_HeadquartersPos = hq;
+    for (int i = 0; i < 3; ++i) Agent(1200 + i)->SetPosition(hq);
+    CCrimeEvent* e = Head().CreateCrimeEvent(10);
+    e->m_Pos = EntranceTile(hq.m_X + 30, 5);
+    ASSERT_TRUE(e->m_Pos.HasStreetDoor());
+    Head().OrganiseArrest(e);
+    CFbiLieutenant* l = Head().m_Investigators.m_Tail->m_Element;
+    CVehicle* truck = l->m_pCar;
+    ASSERT_NE(truck, nullptr);
+    const CMapPos parked = truck->m_Pos;
+    bool rode = false;
+    for (int t = 0; t < 600 && !rode; ++t) {
+        l->Tick();
+        truck->Tick();
+        rode = l->IsInVehicle() && std::abs(truck->m_Pos.m_X - parked.m_X) >= 3;
+    }
+    EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
+                      << l->m_Pos.m_X << "," << l->m_Pos.m_Y;
+    for (CPoliceman* a : l->m_Squad) EXPECT_LE(std::abs(a->m_Pos.m_X - truck->m_Pos.m_X), 1) << "the agents ride along";
+    truck->m_Passengers.RemoveAll();
+    for (CPoliceman* a : l->m_Squad) a->m_pTask->m_Steps.Clear();
+    l->m_pTask->m_Steps.Clear();
+}

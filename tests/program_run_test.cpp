@@ -852,6 +852,14 @@ int frameBefore(const Installation::Run& run, int line) {
     return std::stoi(m[1]) - 1;
 }
 
+/// Runs the working week out at the clock's top speed: "]" every few seconds, as each message
+/// drops the clock back to normal speed. Answers the first press's line.
+int runWeekOut(Script& script) {
+    const int first = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    return first;
+}
+
 /// Where `text` first stands in `output` from `from` on (npos when it does not).
 size_t findFrom(const std::string& output, const std::string& text, size_t from) {
     return from == std::string::npos ? std::string::npos : output.find(text, from);
@@ -874,8 +882,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     const int begin = script.add(clickAt(556, 450));  // Begin the working week
     script.add(clickAt(266, 266, 2000));               // Yes
     script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
-    const int faster = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
-    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    const int faster = runWeekOut(script);
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
     const int reports = script.add(clickAt(622, 127, 3000));
     const int lieutenants = script.add(clickAt(15, 72, 3000));
@@ -929,7 +936,7 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     script.add(clickAt(556, 450, 2000));  // Begin the war
     script.add(clickAt(266, 266, 2000));  // Yes
     script.add(keyPress("F8", 6000));
-    for (int press = 0; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    runWeekOut(script);
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
     const int lieutenants = script.add(clickAt(15, 72, 3000));
     script.add(clickAt(232, 228, 2000));  // last week's events

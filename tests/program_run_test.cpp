@@ -927,6 +927,14 @@ int frameBefore(const Installation::Run& run, int line) {
     return std::stoi(m[1]) - 1;
 }
 
+/// Runs the working week out at the clock's top speed: "]" every few seconds, as each message
+/// drops the clock back to normal speed. Answers the first press's line.
+int runWeekOut(Script& script) {
+    const int first = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    return first;
+}
+
 /// Where `text` first stands in `output` from `from` on (npos when it does not).
 size_t findFrom(const std::string& output, const std::string& text, size_t from) {
     return from == std::string::npos ? std::string::npos : output.find(text, from);
@@ -949,8 +957,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     const int begin = script.add(clickAt(556, 450));  // Begin the working week
     script.add(clickAt(266, 266, 2000));               // Yes
     script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
-    const int faster = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
-    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    const int faster = runWeekOut(script);
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
     const int reports = script.add(clickAt(622, 127, 3000));
     const int lieutenants = script.add(clickAt(15, 72, 3000));
@@ -987,6 +994,53 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     keepFrame(run, frameBefore(run, reports), "week-second-newspaper.png");
     keepFrame(run, frameBefore(run, lieutenants), "week-reports.png");
     keepFrame(run, frameBefore(run, end), "week-last-weeks-events.png");
+}
+
+// The same first week with an order carried out in it: the first lieutenant's crew sent, with
+// the order's report option on, to a corner by the headquarters, then the week run out at top
+// speed. The crew's reports post into the player's log, whose category button on the strip
+// flashes while the post is new; after the week's end the newspaper and the lieutenants page's
+// last week's events tell of the week. The frames of each step are kept for looking at.
+TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeeksReport) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 72) + clickAt(298, 56) +
+               clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) + clickAt(580, 246) + clickAt(464, 126) +
+               clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390));  // "Go to", reported, OK
+    script.add(clickAt(556, 450, 2000));  // Begin the war
+    script.add(clickAt(266, 266, 2000));  // Yes
+    script.add(keyPress("F8", 6000));
+    runWeekOut(script);
+    const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
+    const int lieutenants = script.add(clickAt(15, 72, 3000));
+    script.add(clickAt(232, 228, 2000));  // last week's events
+    const int end = script.add("after 3000 close\n");
+    setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug,orders:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("reported", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_NE(out.find("order queued: Go to, type 0"), std::string::npos) << out;
+    const size_t map = out.find("ResumeMapLayer");
+    ASSERT_NE(map, std::string::npos) << out;
+    const size_t ended = findFrom(out, "city::EndOfWeek 1", map);
+    ASSERT_NE(ended, std::string::npos) << out;
+    // The crew's report is posted while the week runs, and the panel of the player's log shows it.
+    const std::string week = out.substr(map, ended - map);
+    std::smatch post;
+    ASSERT_TRUE(std::regex_search(week, post, std::regex("\\[weekly\\] log [0-3]: message [0-9]+ of kind [0-9]+ in category [0-3]")))
+        << week;
+    const std::regex shown("message window: [0-9]+ of [0-9]+: Message: (I'm about to start the .+ order\\.|"
+                           "I've completed the .+ order\\.|I'm waiting to do the .+ order\\.|.+ order failed\\.)");
+    EXPECT_TRUE(std::regex_search(week, shown)) << week;
+    // The strip's button of the post's category flashes for a while: two frames a second apart.
+    const int posted = frameAfterLog(out, post.str(0), map);
+    keepFrame(run, posted + 5, "reported-post-flash-1.png");
+    keepFrame(run, posted + 35, "reported-post-flash-2.png");
+    keepFrame(run, frameBefore(run, enter), "reported-week-ended.png");
+    keepFrame(run, frameBefore(run, lieutenants), "reported-newspaper.png");
+    keepFrame(run, frameBefore(run, end), "reported-last-weeks-events.png");
 }
 
 // A new game's first planning phase opens on the newspaper at each of the setup's screen

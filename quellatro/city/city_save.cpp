@@ -716,6 +716,7 @@ int city::Load(const char* fileName) {
         };
         m_pFbiHead = official(new CFbiHead);
         m_pPoliceChief = official(new CPoliceChief);
+        RestartCrimeEventIds(m_pFbiHead, m_pPoliceChief);
     }
     // 13.
     if (in(13)) {

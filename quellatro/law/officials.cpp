@@ -220,6 +220,15 @@ int CPoliceLieutenant::LoadRefs(CBuffer& s) {
     return ok;
 }
 
+void RestartCrimeEventIds(const COfficial* first, const COfficial* second) {
+    int32_t next = 0;
+    for (const COfficial* o : {first, second})
+        if (o)
+            for (const CCrimeEvent* e : o->m_CrimeEvents)
+                if (e->m_Id >= next) next = e->m_Id + 1;
+    g_CrimeEventIdCounter = next;
+}
+
 void KeepLivingPrisoners(CList<CPerson>& prisoners) {
     std::vector<CPerson*> held;
     for (CPerson* p : prisoners) held.push_back(p);

@@ -310,6 +310,11 @@ public:
     int32_t m_Agency = 0;
 };
 
+/// Sets the crime-event id counter, which no saved game carries, one above the highest id in
+/// the lists of the officials given (null ones skipped), 0 when they hold no event: the ids of
+/// events made after a load then follow from the file alone, and never repeat a loaded one.
+void RestartCrimeEventIds(const COfficial* first, const COfficial* second);
+
 /// Keeps the prisoners still alive; one deleted gives way to the living person now holding his id.
 void KeepLivingPrisoners(CList<CPerson>& prisoners);
 

@@ -377,6 +377,7 @@ int city::LoadWorld(const char* fileName) {
     // 10.
     in(10);
     if (!AllInOrder({LoadOfficial(s, m_pFbiHead), LoadOfficial(s, m_pPoliceChief)})) return 0;
+    RestartCrimeEventIds(m_pFbiHead, m_pPoliceChief);
     // 13.
     in(13);
     for (int i = 0; i <= m_BlocksWide; ++i) ok &= savedforms::GetStreetName(s, m_VertStreetNames[i]);

@@ -97,6 +97,30 @@ TEST_F(SavedGameTest, TheGeneratorAndTheIdsGoOnWhereTheSaveLeftThem) {
     EXPECT_EQ((std::vector<int32_t>{GameRandom(), GameRandom(), GameRandom()}), next);
 }
 
+TEST_F(SavedGameTest, CrimeEventsMadeAfterALoadTakeIdsAboveTheHighestLoadedOne) {
+    MakeGame(5);
+    city& c = C();
+    CCrimeEvent* high = c.m_pFbiHead->CreateCrimeEvent(4);
+    high->m_Id = 40;
+    ASSERT_FALSE(SaveBytes().empty());
+    // However many events the session made before: loading the same game, in the same or a new
+    // city, gives new events the same ids.
+    for (int32_t before : {0, 3, 41, 500}) {
+        SCOPED_TRACE(before);
+        if (before == 0) {
+            m_City.reset();
+            m_City = std::make_unique<city>();
+            g_pCity = m_City.get();
+            LoadUniformSpriteDefs(C(), 4);
+        }
+        g_CrimeEventIdCounter = before;
+        ASSERT_EQ(C().Load("game.sav"), 1);
+        ASSERT_NE(C().FindCrimeEvent(40), nullptr);
+        EXPECT_EQ(C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id, 41);
+        EXPECT_EQ(C().m_pFbiHead->CreateCrimeEvent(3)->m_Id, 42);
+    }
+}
+
 TEST_F(SavedGameTest, AbsentOfficialsSaveAsZeroAndLoadAsNull) {
     MakeGame(5);
     city& c = C();

@@ -137,6 +137,19 @@ TEST_F(WorldFileTest, LoadingTheSameWorldTwiceGivesTheSameWorld) {
     EXPECT_EQ(g_pLastWeekReport->m_nRows, 1);
 }
 
+TEST_F(WorldFileTest, CrimeEventsMadeAfterAWorldLoadTakeIdsAboveTheHighestLoadedOne) {
+    MakeGame(5);
+    C().m_pFbiHead->CreateCrimeEvent(4)->m_Id = 40;
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    for (int32_t before : {0, 500}) {
+        SCOPED_TRACE(before);
+        g_CrimeEventIdCounter = before;
+        ASSERT_EQ(C().LoadWorld("city.wld"), 1);
+        ASSERT_NE(C().FindCrimeEvent(40), nullptr);
+        EXPECT_EQ(C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id, 41);
+    }
+}
+
 TEST_F(WorldFileTest, TheVersionTextIsNeverCompared) {
     MakeGame(5);
     ASSERT_FALSE(SaveWorldBytes("city.wld").empty());

@@ -115,6 +115,7 @@ void CMainMapWindow::OrderOnTarget(CMapObject* person) {
     if (person->m_Kind == 16) {
         const auto* p = dynamic_cast<const CPerson*>(person);
         if (!p || (!p->BelongsToGang(g->m_GangNumber) && !p->HasReportedGang(g->m_GangNumber))) {
+            HOST_LOG("orders", Debug, "map target refused: kind %d, tool %d", person->m_Kind, m_nTool);
             if (g_pSoundManager) g_pSoundManager->PlayNotValid();
             return;
         }
@@ -167,7 +168,8 @@ void CMainMapWindow::IssueOrder(int32_t command, int32_t type, uint32_t flags, i
     if (!g || (targeted && !g->m_pOrderTarget)) return;
     host::CriticalSectionLock hold(WorldLock);
     CMapObject* target = g->m_pOrderTarget;
-    HOST_LOG("orders", Debug, "map order: command %d, type %d, %d selected", command, type, g->m_nSelected);
+    HOST_LOG("orders", Debug, "map order: command %d, type %d, %d selected, target kind %d", command, type, g->m_nSelected,
+             targeted ? target->m_Kind : -1);
     if (NetworkGame()) {
         // The record carries kind codes and ids; the host finds the objects again.
         const size_t entries = targeted || command == 18 ? 26 : 18;

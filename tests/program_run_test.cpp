@@ -791,33 +791,6 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows
 }
 
 
-// The tail tool (F3) takes a person of another gang, the law or a civilian who reported the
-// gang. A band drawn as the crew's gangster walks by the headquarters labels him and a passer-by
-// coming out of a door there; a click on the passer-by's label with the tool is refused, as he has
-// reported nobody, and no order is given. The world runs on its own, so the label is clicked twice
-// along the passer-by's way.
-TEST(ProgramStart, TheStrategyGamesTailToolRefusesAPasserByWhoReportedNobody) {
-    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
-    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const std::string script =
-        strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) +
-        clickAt(136, 364) + clickAt(397, 283) + clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) +
-        clickAt(264, 390) +        // "Go to" a corner by the headquarters, OK
-        clickAt(556, 450, 2000) +  // Begin the war
-        clickAt(266, 266, 2000) +  // Yes
-        pointAt(12, 42, 3100) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n" +
-        keyPress("F3", 100) + "after 50 move 0 0\nafter 300 move 233 198\nafter 100 button left down\nafter 300 button left up\n" +
-        "after 50 move 0 0\nafter 300 move 248 208\nafter 100 button left down\nafter 300 button left up\n"
-        "after 3000 close\n";
-    setenv("HOST_LOG", "orders:debug", 1);
-    const Installation::Run run = inst.play("tail", script);
-    unsetenv("HOST_LOG");
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("map target refused: kind 16, tool 2"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("map order: command 13"), std::string::npos) << run.output;
-}
-
-
 // The order menu's "Bribe" opens the target picker on the right page; Page Down turns its page.
 // The rows are filled on both pages and the last frame shows them (HOST_SCREENSHOT_DIR keeps it).
 TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {

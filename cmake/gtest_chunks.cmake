@@ -5,8 +5,9 @@
 # be empty), TEST_CHUNK, TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
 # TEST_STEP_CACHE (the generators' cache folder, or empty).
 set(_list "${TEST_EXE}.ctest.cmake")
+# The list is made again when the executable, this script or the settings that include it change.
 if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${_list}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${_list}" OR "${CMAKE_PARENT_LIST_FILE}" IS_NEWER_THAN "${_list}")
   if(NOT EXISTS "${TEST_EXE}")
     # Not built (yet): a test that fails and says so, rather than silently nothing.
     file(WRITE "${_list}.tmp" "add_test(${TEST_NAME}_NOT_BUILT \"${TEST_CMAKE}\" -E false)\n")

@@ -15,6 +15,7 @@
 
 #include "../../net/tests/net_process.h"
 #include "ai/tests/headless_game.h"
+#include "ai/tests/walking_city.h"
 #include "city/tests/new_city_fixture.h"
 #include "law/officials.h"
 #include "map/plot.h"
@@ -58,37 +59,14 @@ int BribedOfficials(city& c) {
     return n;
 }
 
-// The new city of the headless games, with the people's and the vehicles' sprites (their frames
-// carry the steps people walk and vehicles drive) and the vehicles' script of turns and parking.
-struct GameRun : NewCityFixture {
-    using NewCityFixture::Build;
-    using NewCityFixture::C;
-    using NewCityFixture::m_Install;
-    void TestBody() override {}
-    void Start() {
-        SetUp();
-        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
-            if (s.name == "people_sprites" || s.name == "vehicle_sprites" || s.name == "vehicle_script") s.run(m_Install.path());
-    }
-};
-
 // One game into GAME_OUT: digest.txt (a block a week) and the four AI logs.
 HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     const char* out = std::getenv("GAME_OUT");
     CHILD_CHECK(out != nullptr, 3);
-    GameRun run;
-    run.Start();
-    CHILD_CHECK(!testing::Test::HasFatalFailure(), 4);
-    DiagnosticSwitch = 1;
-    CHILD_CHECK(run.Build(kSeed) == 1, 5);
+    WalkingCityRun run;
+    const int started = StartWalkingCity(run, kSeed);
+    CHILD_CHECK(started == 0, started);
     city& c = run.C();
-    CHILD_CHECK(c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") == 1, 6);
-    CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
-    CHILD_CHECK(c.LoadVehicleScript() == 1, 8);
-    c.m_pPlayerGang = c.m_Gangs[0];
-    // The idle human gang earns nothing: money for its wages keeps its bankruptcy from ending
-    // the game (and the city's clock with it) before the half year is out.
-    c.m_Gangs[0]->m_Cash = 1000000;
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     std::map<int, int> owners = PlotOwners(c);
     int changedHands = 0;

@@ -17,6 +17,7 @@
 
 #include "../../net/tests/net_process.h"
 #include "ai/tests/headless_game.h"
+#include "ai/tests/walking_city.h"
 #include "orders/tests/scripted_player.h"
 #include "city/tests/new_city_fixture.h"
 #include "weekly/last_week_report.h"
@@ -33,36 +34,15 @@ std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// The headless games' new city, with the sprites and the script people walk and vehicles drive by.
-struct GameRun : NewCityFixture {
-    using NewCityFixture::Build;
-    using NewCityFixture::C;
-    using NewCityFixture::m_Install;
-    void TestBody() override {}
-    void Start() {
-        SetUp();
-        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
-            if (s.name == "people_sprites" || s.name == "vehicle_sprites" || s.name == "vehicle_script") s.run(m_Install.path());
-    }
-};
-
 // One game into GAME_OUT/digest.txt: a block a week of the player's turn, the gangs' digest and
 // the last week's report of the player's gang by entry type (orders carried out as 100).
 HOST_CHILD_ENTRY(ScriptedPlayerGame, Play) {
     const char* out = std::getenv("GAME_OUT");
     CHILD_CHECK(out != nullptr, 3);
-    GameRun run;
-    run.Start();
-    CHILD_CHECK(!testing::Test::HasFatalFailure(), 4);
-    DiagnosticSwitch = 1;
-    CHILD_CHECK(run.Build(kSeed) == 1, 5);
+    WalkingCityRun run;
+    const int started = StartWalkingCity(run, kSeed);
+    CHILD_CHECK(started == 0, started);
     city& c = run.C();
-    CHILD_CHECK(c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") == 1, 6);
-    CHILD_CHECK(c.LoadSpriteDefinitions(0) == 1, 7);
-    CHILD_CHECK(c.LoadVehicleScript() == 1, 8);
-    c.m_pPlayerGang = c.m_Gangs[0];
-    // The player's money is not under test; a bankruptcy would end the game early.
-    c.m_Gangs[0]->m_Cash = 1000000;
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     for (int week = 1; week <= kWeeks; ++week) {
         digest << scriptedplayer::PlayerTurn(c, week);

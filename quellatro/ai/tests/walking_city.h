@@ -1,0 +1,38 @@
+// The new city of the headless games as people walk and vehicles drive in it: the people's and
+// the vehicles' sprites (their frames carry the steps) and the vehicles' script of turns and
+// parking are installed with it.
+#pragma once
+
+#include <cstdint>
+
+#include "city/tests/new_city_fixture.h"
+#include "shell/session.h"
+
+struct WalkingCityRun : NewCityFixture {
+    using NewCityFixture::Build;
+    using NewCityFixture::C;
+    using NewCityFixture::m_Install;
+    void TestBody() override {}
+    void Start() {
+        SetUp();
+        for (const datakit::GeneratorStep& s : datakit::generatorSteps("quellatro"))
+            if (s.name == "people_sprites" || s.name == "vehicle_sprites" || s.name == "vehicle_script") s.run(m_Install.path());
+    }
+};
+
+/// Builds the city from `seed` with its street names, sprite definitions and vehicle script;
+/// gang 0 is the player's, with money for his wages (a bankruptcy would end the game, and the
+/// city's clock with it, early). 0, or the code of the step that failed (4 to 8).
+inline int StartWalkingCity(WalkingCityRun& run, uint32_t seed) {
+    run.Start();
+    if (testing::Test::HasFatalFailure()) return 4;
+    DiagnosticSwitch = 1;
+    if (run.Build(seed) != 1) return 5;
+    city& c = run.C();
+    if (c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") != 1) return 6;
+    if (c.LoadSpriteDefinitions(0) != 1) return 7;
+    if (c.LoadVehicleScript() != 1) return 8;
+    c.m_pPlayerGang = c.m_Gangs[0];
+    c.m_Gangs[0]->m_Cash = 1000000;
+    return 0;
+}

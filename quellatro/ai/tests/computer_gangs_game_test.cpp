@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 constexpr uint32_t kSeed = 23;
 constexpr int kWeeks = 26;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // The gang number owning each plot (15 for none), by tile.
 std::map<int, int> PlotOwners(city& c) {
     std::map<int, int> owners;
@@ -74,10 +69,7 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
         const uint32_t clock = c.m_GameClock;
         headlessgame::PlayWeek(c);
         CHILD_CHECK(!c.m_GameOver && c.m_GameClock > clock, 9);
-        std::map<int, int> entries;  // by type; orders carried out as 100
-        if (g_pLastWeekReport)
-            for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
-                ++entries[e->m_Type == 7 && e->m_Outcome == 1 ? 100 : e->m_Type];
+        const std::map<int, int> entries = ReportEntriesByType();
         const std::map<int, int> now = PlotOwners(c);
         for (const auto& [tile, gang] : now) changedHands += owners[tile] != gang && owners[tile] != 15 && gang != 15;
         owners = now;
@@ -86,11 +78,7 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
         digest << "\nchanged hands " << changedHands << " bribed " << BribedOfficials(c) << '\n';
     }
     digest.close();
-    for (int g = 0; g < 4; ++g) {
-        const std::string name = "AILog" + std::to_string(g) + ".txt";
-        std::error_code ec;
-        fs::copy_file(run.m_Install.path() / name, fs::path(out) / name, fs::copy_options::overwrite_existing, ec);
-    }
+    CopyAiLogs(run, out, 0);
     std::_Exit(0);
 }
 

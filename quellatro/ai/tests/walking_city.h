@@ -4,9 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <system_error>
 
 #include "city/tests/new_city_fixture.h"
 #include "shell/session.h"
+#include "weekly/last_week_report.h"
 
 struct WalkingCityRun : NewCityFixture {
     using NewCityFixture::Build;
@@ -35,4 +42,28 @@ inline int StartWalkingCity(WalkingCityRun& run, uint32_t seed) {
     c.m_pPlayerGang = c.m_Gangs[0];
     c.m_Gangs[0]->m_Cash = 1000000;
     return 0;
+}
+
+/// The last week's report by entry type, orders carried out counted as 100.
+inline std::map<int, int> ReportEntriesByType() {
+    std::map<int, int> entries;
+    if (g_pLastWeekReport)
+        for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+            ++entries[e->m_Type == 7 && e->m_Outcome == 1 ? 100 : e->m_Type];
+    return entries;
+}
+
+/// Copies the AI logs of gangs `first` to 3 from the run's installation into `out`.
+inline void CopyAiLogs(WalkingCityRun& run, const std::filesystem::path& out, int first) {
+    for (int g = first; g < 4; ++g) {
+        const std::string name = "AILog" + std::to_string(g) + ".txt";
+        std::error_code ec;
+        std::filesystem::copy_file(run.m_Install.path() / name, out / name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+}
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }

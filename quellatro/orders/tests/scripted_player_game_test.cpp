@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 constexpr uint32_t kSeed = 23;
 constexpr int kWeeks = 26;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // One game into GAME_OUT/digest.txt: a block a week of the player's turn, the gangs' digest and
 // the last week's report of the player's gang by entry type (orders carried out as 100).
 HOST_CHILD_ENTRY(ScriptedPlayerGame, Play) {
@@ -49,20 +44,13 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Play) {
         const uint32_t clock = c.m_GameClock;
         headlessgame::PlayWeek(c, [&] { digest << scriptedplayer::HireRecruits(c); });
         CHILD_CHECK(!c.m_GameOver && c.m_GameClock > clock, 9);
-        std::map<int, int> entries;
-        if (g_pLastWeekReport)
-            for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
-                ++entries[e->m_Type == 7 && e->m_Outcome == 1 ? 100 : e->m_Type];
+        const std::map<int, int> entries = ReportEntriesByType();
         digest << headlessgame::Digest(c) << "report";
         for (const auto& [type, n] : entries) digest << ' ' << type << ':' << n;
         digest << '\n';
     }
     digest.close();
-    for (int g = 1; g < 4; ++g) {
-        const std::string name = "AILog" + std::to_string(g) + ".txt";
-        std::error_code ec;
-        fs::copy_file(run.m_Install.path() / name, fs::path(out) / name, fs::copy_options::overwrite_existing, ec);
-    }
+    CopyAiLogs(run, out, 1);
     std::_Exit(0);
 }
 

@@ -15,6 +15,7 @@
 #include "screens/layouts/page_source.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/placement_record.h"
 #include "ui/tooltips.h"
@@ -486,6 +487,66 @@ TEST_F(DraggedHotSpots, TheStockPicturesAreTestedWhereTheDragBegan) {
     EXPECT_EQ(IsMouseDragging(), 0);
     EXPECT_EQ(m_screen->HitTest(), second.command) << "after the drop the pointer's own place";
     EXPECT_EQ(m_screen->m_nTestY, MouseY.load());
+}
+
+// A row's portrait pressed and dragged goes along under the pointer as the row's item: a skill
+// list member as 1, a hire candidate as 6. Let go on the left page while the gang has no
+// lieutenant, each asks its question (promotion, the hood's hire).
+TEST_F(DraggedHotSpots, ARowsPortraitDraggedIsCarriedAsItsItem) {
+    CGangMember* member = m_world.Member(3);
+    member->m_nWage = static_cast<int16_t>(member->GetWageDemand(31) - 80);
+    m_world.Candidate(29, 40);
+    m_screen->RefreshRoster();
+    ASSERT_EQ(m_screen->m_nRosterCount, 0);
+    const struct {
+        const char* what;
+        int right, group;
+        const char* portrait;
+        int item;
+        const char* question;
+    } cases[] = {
+        {"skill list", 5, kLayoutSkillRows, "Skill row 1 portrait", 1, "Promoting"},
+        {"hire list", 6, kLayoutHireRows, "Hire row 1 portrait", 6, "extra $50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_screen->SetPanelMode(3, c.right);
+        if (c.right == 5) {
+            m_screen->m_bSkillListsStale = 1;
+            m_screen->RebuildSkillLists();
+            m_screen->ShowSkillListPage();
+            ASSERT_NE(m_screen->m_SkillRows[0].m_pPerson, nullptr);
+        } else {
+            m_screen->m_bHireListsStale = 1;
+            m_screen->RebuildHireLists();
+            m_screen->m_nHireList = 2;
+            m_screen->ShowHireListPage();
+            ASSERT_NE(m_screen->m_HireRows[0].m_pPerson, nullptr);
+        }
+        const ScreenSpriteElement& e = L(c.group).Sprite(c.portrait);
+        const host::Point from{e.x + 32, e.y + 32}, to{100, 300};
+        PointAt(from.x, from.y);
+        Button(true);
+        host::headless::injectMouseDelta((to.x - from.x) / 2, (to.y - from.y) / 2);
+        host::Point p;
+        m_input->PollMouse(&p);
+        PresentPointerFrame();
+        ASSERT_EQ(IsMouseDragging(), 1);
+        m_screen->m_bHover = 1;
+        m_screen->HitTest();
+        if (c.right == 5) m_screen->UpdateSkillListPage();
+        else m_screen->UpdateHirePage();
+        EXPECT_EQ(IsCursorCarrying(), 1) << "the portrait goes along";
+        Button(false);
+        EXPECT_EQ(GetDroppedItem(), c.item);
+        m_screen->DropOnLieutenantsPage();
+        ASSERT_GE(m_screen->m_nQuestionBox, 0) << "dropped on the left page";
+        auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nQuestionBox));
+        EXPECT_NE(std::string(box->m_pszText ? box->m_pszText : "").find(c.question), std::string::npos)
+            << box->m_pszText;
+        m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(m_screen->m_nQuestionBox)), 1);
+        DropCursorSprite();
+    }
 }
 
 // Hover texts ----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "map/plot.h"
 #include "orders/equipment_actions.h"
 #include "orders/order_carriers.h"
 #include "orders/target_picker.h"
@@ -81,6 +82,13 @@ inline std::string PlayerTurn(city& c, int week) {
                 if (g.TestBit(*x, *y) && nth-- == 0) return true;
         return false;
     };
+    // A click on the map selects the whole building under the pointer, its entrance with it.
+    auto pick = [&](int x, int y) {
+        o.m_SelectionGrid.SetBit(x, y);
+        CMapTile* t = c.GetTile(x, y);
+        if (auto* plot = dynamic_cast<CPlot*>(t); plot && t->GetKind() >= 1 && t->GetKind() <= 10)
+            plot->MarkBuildingTiles(&o.m_SelectionGrid, x, y);
+    };
     s.m_nLeftMode = 3;
     for (int slot = 0; slot < s.m_nRosterCount && slot < 3; ++slot) {
         s.m_nLeftSlot = slot;
@@ -95,7 +103,7 @@ inline std::string PlayerTurn(city& c, int week) {
                     out << "picker rows " << p.ShownCount() << '\n';
                 }
                 if (o.m_SelectionGrid.IsEmpty() && onMap(kTargetsGuard, week, &x, &y)) {
-                    o.m_SelectionGrid.SetBit(x, y);
+                    pick(x, y);
                     s.OnOrderSelectionChanged();
                 }
                 break;
@@ -115,7 +123,7 @@ inline std::string PlayerTurn(city& c, int week) {
                     out << "picker rows " << p.ShownCount() << '\n';
                 }
                 if (o.m_SelectionGrid.IsEmpty() && !o.m_pTargetPerson && onMap(kTargetsRecruitHoods, week, &x, &y)) {
-                    o.m_SelectionGrid.SetBit(x, y);
+                    pick(x, y);
                     s.Notify(12, nullptr, 0);
                 }
                 break;
@@ -139,7 +147,8 @@ inline std::string PlayerTurn(city& c, int week) {
     for (CLieutenant* l : gang->m_Lieutenants)
         GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
             out << "queued " << l->m_Id << ": " << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ','
-                << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB) << '\n';
+                << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB)
+                << " target " << (q.m_pTarget ? 1 : 0) << '\n';
         });
     return out.str();
 }

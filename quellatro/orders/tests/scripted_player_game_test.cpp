@@ -86,6 +86,8 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
     // player's orders were carried out and reported.
     for (const char* type : {": 0 at", ": 1 at", ": 12 at", ": 15 at"}) EXPECT_NE(digest.find(type), std::string::npos) << type << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex("\nreport .* 100:[1-9]"))) << digest;
+    // An area order without a target person keeps the places picked on the map.
+    EXPECT_FALSE(std::regex_search(digest, std::regex(": 1[25] at [^\n]* area 0 people [0-9]+ target 0\n"))) << digest;
     // The computer gangs go for the player's gang too.
     EXPECT_NE(logs.find("Planning attack on gang 1"), std::string::npos);
     fs::remove_all(base);

@@ -18,9 +18,11 @@
 #include "people/task.h"
 #include "screens/building_window.h"
 #include "screens/face_set.h"
+#include "screens/portrait.h"
 #include "screens/message_window.h"
 #include "screens/orders_window.h"
 #include "shell/shell_globals.h"
+#include "shell/sprite_set.h"
 #include "ui/inspector_window.h"
 #include "ui/list_box.h"
 #include "ui/status_overlay.h"
@@ -153,12 +155,9 @@ TEST_P(WindowPictures, MessageWindow) {
 }
 
 TEST_P(WindowPictures, BuildingWindowPages) {
+    // The building window's faces are the game's own set, 64 pixels at every width.
     CFaceSet faces(m_window);
-    const std::string folder =
-        GetParam() == 640 ? "graphics\\Interface\\640\\" : "graphics\\Interface\\800\\";
-    ASSERT_EQ(faces.Load((folder + "Heads.dat").c_str(), folder.c_str(), GetParam() == 640 ? 64 : 80,
-                         GetParam() == 640 ? 64 : 80),
-              1);
+    ASSERT_EQ(faces.Load("graphics\\Interface\\640\\Heads.dat", "graphics\\Interface\\640\\", 64, 64), 1);
     g_pFaceSet = &faces;
     city& c = m_world.world;
     c.CreateCells();
@@ -221,7 +220,13 @@ TEST_P(WindowPictures, BuildingWindowPages) {
         g_LeftButtonState = 0;
         w->Update();
     };
-    shoot(run, "building-run-page1", [](CBuildingWindow* w) { EXPECT_EQ(w->Page(), 1); });
+    shoot(run, "building-run-page1", [](CBuildingWindow* w) {
+        EXPECT_EQ(w->Page(), 1);
+        // The stars begin at x 70: the portrait ends before them.
+        ASSERT_NE(w->Portrait(), nullptr);
+        ASSERT_NE(w->Portrait()->GetSprite(), nullptr);
+        EXPECT_EQ(w->Portrait()->GetSprite()->GetWidth(0), 64);
+    });
     shoot(run, "building-run-page2", [&](CBuildingWindow* w) {
         click(w, w->m_nX + w->FrameLeft() + 24 * 2 + 5, w->m_nY + w->FrameTop() + 3);
         EXPECT_EQ(w->Page(), 2);

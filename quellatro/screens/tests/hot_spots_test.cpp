@@ -443,6 +443,14 @@ protected:
         m_input->PollMouse(&p);
         PresentPointerFrame();
     }
+    /// The pointer moved from one place to another, read by a frame step; the input doubles
+    /// the motion it reads.
+    void MoveHeld(host::Point from, host::Point to) {
+        host::headless::injectMouseDelta((to.x - from.x) / 2, (to.y - from.y) / 2);
+        host::Point p;
+        m_input->PollMouse(&p);
+        PresentPointerFrame();
+    }
     void Button(bool down) {
         host::headless::injectMouseButton(0, down);
         host::Point p;
@@ -472,11 +480,7 @@ TEST_F(DraggedHotSpots, TheStockPicturesAreTestedWhereTheDragBegan) {
     EXPECT_EQ(m_screen->HitTest(), first.command);
 
     Button(true);
-    // The input doubles the motion it reads.
-    host::headless::injectMouseDelta((to.x - from.x) / 2, (to.y - from.y) / 2);
-    host::Point p;
-    m_input->PollMouse(&p);
-    PresentPointerFrame();
+    MoveHeld(from, to);
     ASSERT_EQ(IsMouseDragging(), 1);
     ASSERT_TRUE(MouseX.load() != from.x || MouseY.load() != from.y);
     EXPECT_EQ(m_screen->HitTest(), first.command) << "the pointer is on the second picture, the press on the first";
@@ -527,10 +531,7 @@ TEST_F(DraggedHotSpots, ARowsPortraitDraggedIsCarriedAsItsItem) {
         const host::Point from{e.x + 32, e.y + 32}, to{100, 300};
         PointAt(from.x, from.y);
         Button(true);
-        host::headless::injectMouseDelta((to.x - from.x) / 2, (to.y - from.y) / 2);
-        host::Point p;
-        m_input->PollMouse(&p);
-        PresentPointerFrame();
+        MoveHeld(from, to);
         ASSERT_EQ(IsMouseDragging(), 1);
         m_screen->m_bHover = 1;
         m_screen->HitTest();

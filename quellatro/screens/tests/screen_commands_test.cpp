@@ -965,6 +965,56 @@ TEST_F(PageDrops, ASkillListMemberIsPromotedOnlyWhileTheRosterHasRoom) {
     m_world.leader.m_Lieutenants.RemoveAll();
 }
 
+// A hire candidate carried onto the lieutenants page: on the Members button he joins the gang,
+// on a free slot a hood is offered as a lieutenant, beside the slots he joins the selected
+// lieutenant's team; staff never take a slot.
+TEST_F(PageDrops, AHireCandidateDroppedIsHiredByWhereHeLands) {
+    const ScreenButtonRow& tabs = m_screen->Layout(kLayoutLieutenantsLeft).Row("Roster tabs");
+    const ScreenButtonRow& members = m_screen->Layout(kLayoutLieutenantsLeft).Row("Order buttons");
+    const RowOffsets& t = GetRowOffsets(tabs.kind, ScreenWidth);
+    const RowOffsets& m = GetRowOffsets(members.kind, ScreenWidth);
+    const int slotX = tabs.x + t.x[1] + 4, slotY = tabs.y + t.y[1] + 4;
+    const int membersX = members.x + m.x[0] + 4, membersY = members.y + m.y[0] + 4;
+    struct Case {
+        const char* name;
+        int kind, x, y;
+        const char* question;  // null: hired at once
+        int action;            // the command posted
+    };
+    const Case cases[] = {
+        {"a hood on Members", 29, membersX, membersY, nullptr, 26},
+        {"a hood on a free slot", 29, slotX, slotY, "extra $50", 16},
+        {"a hood beside the slots", 29, 60, 300, nullptr, 15},
+        {"an accountant on a free slot", 26, slotX, slotY, nullptr, 15},
+    };
+    m_world.Lieutenant(1)->m_pBoss = &m_world.leader;
+    int id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Posted posted;
+        m_screen->m_bNetworkBusy = 0;
+        m_screen->RefreshRoster();
+        m_screen->SetPanelMode(3, 6);
+        m_screen->m_nLeftSlot = 0;
+        m_screen->m_pHireCandidate = m_world.Candidate(c.kind, id++);
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, 6);
+        g_LeftButtonState = 0;
+        MouseX = c.x;
+        MouseY = c.y;
+        m_screen->DropOnLieutenantsPage();
+        EXPECT_EQ(IsCursorCarrying(), 0) << "taken";
+        if (c.question) {
+            EXPECT_NE(QuestionText().find(c.question), std::string::npos) << QuestionText();
+            Answer(2);
+        } else {
+            EXPECT_EQ(m_screen->m_nQuestionBox, -1) << QuestionText();
+        }
+        EXPECT_EQ(posted.Count(c.action), 1);
+        DropCursorSprite();
+    }
+    m_world.leader.m_Lieutenants.RemoveAll();
+}
+
 TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
     COrderPage& p = m_screen->m_OrderPage;
     p.m_bEquipmentShop = 1;

@@ -240,10 +240,9 @@ void CGangster::SucceedBy(CGangMember* f, bool interacting) {
         SetSplitState(0);
         m_pGroup = nullptr;
     }
-    if (m_pTeamLeader) {
-        m_pTeamLeader->m_SubLeaders.AddUnique(next);
-        if (m_Kind == 28) m_pTeamLeader->m_SubLeaders.Remove(this);
-    }
+    // The dying gangster stays on his lists: the tick that walks them carries his death to its
+    // end, which takes him off and hands him to the city's dead.
+    if (m_pTeamLeader) m_pTeamLeader->m_SubLeaders.AddUnique(next);
 }
 
 // ---- events ----

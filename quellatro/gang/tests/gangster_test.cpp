@@ -91,11 +91,18 @@ TEST_F(GangsterTest, ASubLeadersSuccessorIsListedByHisLieutenantAlone) {
 
     g->Die();
 
-    ASSERT_EQ(l->m_SubLeaders.m_Count, 1);
-    CGangster* next = l->m_SubLeaders.m_Head->m_Element;
+    // The dying one stays listed, so that the lieutenant's tick plays his death to its end.
+    ASSERT_EQ(l->m_SubLeaders.m_Count, 2);
+    EXPECT_EQ(l->m_SubLeaders.m_Head->m_Element, g);
+    CGangster* next = l->m_SubLeaders.m_Tail->m_Element;
     EXPECT_EQ(next->m_Id, 306);
     EXPECT_EQ(Gang(1)->m_Gangsters.m_Count, before) << "not also a crew leader of the gang's own";
     EXPECT_FALSE(ListContains(Gang(1)->m_Gangsters, next));
+    for (int tick = 0; tick < 400 && g->GetStatus() != kDead; ++tick) l->Tick();
+    EXPECT_EQ(g->GetStatus(), kDead);
+    EXPECT_FALSE(ListContains(l->m_SubLeaders, g));
+    EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(g))) << "else nothing frees him";
+    EXPECT_TRUE(ListContains(l->m_SubLeaders, next));
     l->m_SubLeaders.Clear();
     Own(next);
 }

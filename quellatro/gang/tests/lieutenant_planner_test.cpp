@@ -91,6 +91,13 @@ TEST_F(LieutenantTest, AGroupShortOfItsOrderGathersFirstAndWorksAfterTheReport) 
     ASSERT_EQ(l->m_SubLeaders.m_Count, 1);
     CGangster* leader = l->m_SubLeaders.m_Head->m_Element;
     EXPECT_EQ(l->m_pSchedule[0].m_pMember, leader) << "the entry names the promoted member";
+    // His id finds the new object; the hood he was waits, deleted, with the city's dead.
+    EXPECT_EQ(m_City->FindObjectById(leader->m_Id), static_cast<CMapObject*>(leader));
+    EXPECT_FALSE(ListContains(l->m_Hoods, static_cast<CGangMember*>(leader)));
+    int retired = 0;
+    for (CMapObject* o : m_City->m_DeleteQueue)
+        if (auto* p = dynamic_cast<CPerson*>(o); p && p->m_Id == leader->m_Id && p->GetStatus() == kDeleted) ++retired;
+    EXPECT_EQ(retired, 1);
     ASSERT_EQ(leader->m_Tasks.GetCount(), 1);
     const COrder gather = leader->m_Tasks.m_pHead->m_Order;
     EXPECT_EQ(gather.m_Type, 0);

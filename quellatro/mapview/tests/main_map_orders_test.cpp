@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "law/officials.h"
 #include "map/civic.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -241,6 +242,63 @@ TEST_F(MainMapOrders, TheFiveOrderPathsGiveTheirTypesAndFlagsAndEmptyTheSelectio
     spot.FindNearestStreet();
     EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos, spot);
     EXPECT_EQ(m_Leader->m_TargetPos.m_X, -1);
+}
+
+// The tail key, then a click on someone the tail takes: a policeman or a civilian who reported
+// the gang by a double click on his figure, a rival's man by his name label.
+TEST_F(MainMapOrders, TheTailKeyAndAClickOnATargetTheTailTakesSendTheCrewAfterHim) {
+    CGangster* g = Member<CGangster>(28, 680);
+    m_Leader->m_Gangsters.AddUnique(g);
+    auto current = [this] { return AsGangster(m_Leader->FindById(680)); };
+    auto* policeman = AddPerson<CPoliceman>(17, 681, m_At);
+    CPerson* witness = AddPerson(16, 682, m_At);
+    witness->SetReportedGang(0);
+    CHood* rival = Member(29, 683, 1);
+    struct Case {
+        const char* name;
+        CPerson* target;
+        bool byLabel;
+    } cases[] = {{"policeman", policeman, false}, {"reporting civilian", witness, false}, {"rival's man", rival, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        City().m_Render.m_HitRects.clear();
+        HitAt(current(), 100, 100);
+        HitAt(c.target, 300, 200);
+        Click(105, 110);
+        ASSERT_EQ(m_Leader->m_nSelected, 1) << "the click on his figure selects him";
+        if (c.byLabel) {
+            // A Ctrl band over him labels him and keeps the selection.
+            int32_t ox = 0, oy = 0;
+            m_Map->GetClientOrigin(&ox, &oy);
+            m_Map->m_nBandStartX = ox + 250, m_Map->m_nBandStartY = oy + 150;
+            m_Map->m_nBandEndX = ox + 350, m_Map->m_nBandEndY = oy + 250;
+            KeyStateTable[dik::kRControl] = 0x80;
+            m_Map->SelectInBand();
+            KeyStateTable[dik::kRControl] = 0;
+            ASSERT_FALSE(m_Map->m_Labels.empty());
+            ASSERT_EQ(m_Leader->m_nSelected, 1);
+        }
+        Tap(dik::kF1 + 2);
+        ASSERT_EQ(m_Map->m_nTool, 2);
+        if (c.byLabel) {
+            m_Map->DrawNameLabels();  // a label is clicked where it was last drawn
+            const CNameLabel* label = nullptr;
+            for (const CNameLabel* l : m_Map->m_Labels)
+                if (m_Map->LabelPerson(*l) == c.target) label = l;
+            ASSERT_NE(label, nullptr);
+            Click(std::max<int32_t>(label->m_X, 0) + label->m_Width / 2, std::max<int32_t>(label->m_Y, 0) + label->m_Height / 2);
+        } else {
+            Click(305, 210, true);
+        }
+        CGangster* leader = current();
+        ASSERT_NE(leader, nullptr);
+        ASSERT_NE(leader->m_pTask, nullptr);
+        EXPECT_EQ(leader->m_pTask->m_Order.m_Type, 29);
+        EXPECT_EQ(leader->m_pTask->m_Order.m_pTarget, c.target) << "each case a new order, after its own target";
+        EXPECT_EQ(m_Map->m_nTool, -1);
+        EXPECT_EQ(m_Leader->m_nSelected, 0);
+        m_Map->FreeNameLabels();
+    }
 }
 
 TEST_F(MainMapOrders, APlainPersonOutsideTheGangIsNoTargetAndDeadSelectedMakeNoOrder) {

@@ -6,6 +6,8 @@
 #include "city/economy.h"
 #include "map/civic.h"
 #include "movement/vehicle_kinds.h"
+#include "people/newspaper_editor.h"
+#include "map/street_tile.h"
 
 namespace {
 
@@ -520,6 +522,119 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
         b->SetMark(static_cast<uint8_t>(b->GetMark() & ~0x50u));
     }
     std::copy(std::begin(goods), std::end(goods), rec->m_abGoods);
+}
+
+}  // namespace
+
+namespace {
+
+// An assault ordered on a citizen, met at his workplace, carried out tick by tick: the party
+// walks to the building, goes in and beats him; the crime reaches the chief's list with the
+// gangster as its perpetrator, and the editor whose beat covers the place takes the story.
+TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListAndTheNews) {
+    CBuilding* work = Business();
+    ASSERT_NE(work, nullptr);
+    auto* editor = new CNewspaperEditor;
+    m_City->m_Editors.AddUnique(editor);
+    CMapPos door(work->m_X, work->m_Y, 48, 48);
+    CPerson* victim = Walker(door, 1, 0, 0);
+    victim->m_Kind = 15;
+    victim->m_HomeX = static_cast<uint8_t>(work->m_X);
+    victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
+    // The party starts on the street a few tiles from the door.
+    int ex = work->m_X, ey = work->m_Y;
+    GetEntrancePosition(ex, ey);
+    CMapPos start = At(ex, ey);
+    start.FindNearestStreet();
+    CGangster* g = Party(1, 300, 0, start);
+    g->m_Skills[kFists] = 200;  // 200 x 8 / 8 beats the citizen's 16
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 24;
+    o.m_pTarget = victim;
+    o.m_TargetPos = victim->m_Pos;
+    CPoliceChief* chief = m_City->m_pPoliceChief;
+    int ticks = 0;
+    for (; ticks < 4000 && chief->m_CrimeEvents.m_Count == 0; ++ticks) g->Tick();
+    ASSERT_EQ(chief->m_CrimeEvents.m_Count, 1) << "after " << ticks << " ticks, stage " << o.GetStage() << ", at "
+                                               << g->m_Pos.m_X << "," << g->m_Pos.m_Y;
+    CCrimeEvent* e = chief->m_CrimeEvents.m_Head->m_Element;
+    ASSERT_GE(e->m_PerpCount, 1);
+    EXPECT_EQ(e->m_pPerps[0], g);
+    EXPECT_EQ(e->m_Gang, 1);
+    EXPECT_TRUE(ListContains(editor->m_Stories, e)) << "the local paper has it";
+    EXPECT_TRUE(victim->IsAlive()) << "beaten, not killed";
+    // The beating won: the unowned workplace is the gang's, marked as taken by force.
+    EXPECT_EQ(work->GetOwner(), g->m_pBoss);
+    EXPECT_TRUE(work->GetPlotFlags() & 16u);
+    EXPECT_GT(ticks, 10) << "walked there first";
+    editor->m_Stories.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+// An extortion queued over one citizen business, carried out tick by tick: the party walks to
+// the door, goes in and leans on the runner. A timid runner pays and the gang takes the place
+// over, the takings going to the team when the order closes and from the team to the gang's
+// income and cash at the week's end; a runner loyal to the gang that owns the place refuses
+// and the place is marked so.
+TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHandsInTheTakings) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    int ex = b->m_X, ey = b->m_Y;
+    GetEntrancePosition(ex, ey);
+    CMapPos start = At(ex, ey);
+    start.FindNearestStreet();
+    for (bool pays : {true, false}) {
+        b->SetPlotFlags(0);
+        b->SetCash(2000);
+        b->SetArrears(0);
+        if (pays) {
+            b->SetOwner(nullptr);
+            runner->SetHostility(1, 10);
+            runner->SetFavour(1, 0);
+        } else {
+            // Owned by gang 2, whose runner likes it better than the newcomers.
+            b->SetOwner(Gang(2));
+            runner->SetHostility(1, 60);
+            runner->SetHostility(2, 0);
+            runner->SetFavour(2, 0);
+        }
+        CGangster* g = Party(1, pays ? 300 : 320, 0, start);
+        g->m_Skills[kIntimidation] = 40;
+        // A member of a team, as the order dialogs' orders go to a team.
+        CLieutenant* team = Lieutenant(1, pays ? 310 : 330);
+        g->m_pTeamLeader = team;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 18;
+        o.m_Flags |= ORDER_TEAM;
+        o.m_Area.Resize(200, 160);
+        o.m_Area.SetBit(b->m_X, b->m_Y);
+        o.m_AreaB.Resize(200, 160);
+        const int32_t cash = Gang(1)->m_Cash, crooked = Gang(1)->m_anIncome[kIllegalIncome];
+        int ticks = 0;
+        for (; ticks < 6000 && g->m_pTask && g->m_pTask->m_Order.m_Type == 18; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 6000) << pays << ": the tour ends";
+        EXPECT_GT(ticks, 10) << pays << ": walked there first";
+        if (pays) {
+            EXPECT_EQ(b->GetOwner(), Gang(1)) << "taken over";
+            // Handed to the team when the order closed, and by the team to the gang at the week's end.
+            const int32_t takings = team->m_ProtectionTakings;
+            EXPECT_GT(takings, 0);
+            EXPECT_EQ(g->m_WeekTakings, 0);
+            team->NewWeek();
+            EXPECT_EQ(Gang(1)->m_anIncome[kIllegalIncome], crooked + takings);
+            EXPECT_EQ(Gang(1)->m_Cash, cash + takings);
+        } else {
+            EXPECT_EQ(b->GetOwner(), Gang(2));
+            EXPECT_TRUE(b->GetPlotFlags() & 4u) << "refused";
+            EXPECT_EQ(team->m_ProtectionTakings, 0);
+        }
+        g->m_pTeamLeader = nullptr;
+    }
 }
 
 }  // namespace

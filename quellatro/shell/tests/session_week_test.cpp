@@ -28,6 +28,7 @@
 #include "people/task.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
+#include "screens/orders_window.h"
 #include "law/crime_event.h"
 #include "law/fbi.h"
 #include "movement/vehicle.h"
@@ -721,6 +722,25 @@ TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersI
     }, 60)) << "and sets off: " << (walker == made ? "the lieutenant" : "a hood") << " at " << from.m_X << "," << from.m_Y
             << ", base " << g->m_BasePos.m_X << "," << g->m_BasePos.m_Y;
     ShowInspected(walker->m_Pos, walker, "team-member-walking.png");
+
+    // The hood orders window, as its map icon opens it for a gang with a lieutenant, lists the
+    // walker with his order.
+    const int ordersIndex = CreateGameWindow(m_window, 8, 400, 70, 96, 96, -1);
+    auto* orders = dynamic_cast<COrdersWindow*>(GetWindowAt(ordersIndex));
+    ASSERT_NE(orders, nullptr);
+    const auto listed = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        if (!walking()) return false;
+        for (int32_t row = 0; row < orders->RowCount(); ++row)
+            if (CMapObject* p = orders->RowPerson(row); p && dynamic_cast<CEntity*>(p) &&
+                                                        static_cast<CEntity*>(p)->m_Id == walker->m_Id)
+                return FormatOrderStatus(walker).rfind("\tGo to", 0) == 0;
+        return false;
+    };
+    EXPECT_TRUE(FramesUntil(listed, 30)) << "the walker's row: " << FormatOrderStatus(walker);
+    RunAppState();
+    Shoot("team-orders-window.png");
+    DestroyWindowAt(ordersIndex);
 }
 
 // A case the FBI has solved (set up as a crime whose perpetrator is known) is taken up at the

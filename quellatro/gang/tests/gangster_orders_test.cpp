@@ -27,6 +27,14 @@ protected:
         for (auto& [slot, old] : m_Swapped) *slot = old;
         CrimeTest::TearDown();
     }
+    /// The street nearest the building's entrance, where a party starts its way in.
+    CMapPos StreetBy(const CBuilding* b) const {
+        int x = b->m_X, y = b->m_Y;
+        GetEntrancePosition(x, y);
+        CMapPos at = At(x, y);
+        at.FindNearestStreet();
+        return at;
+    }
     std::vector<std::pair<CMapTile**, CMapTile*>> m_Swapped;
 };
 
@@ -541,12 +549,8 @@ TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListA
     victim->m_Kind = 15;
     victim->m_HomeX = static_cast<uint8_t>(work->m_X);
     victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
-    // The party starts on the street a few tiles from the door.
-    int ex = work->m_X, ey = work->m_Y;
-    GetEntrancePosition(ex, ey);
-    CMapPos start = At(ex, ey);
-    start.FindNearestStreet();
-    CGangster* g = Party(1, 300, 0, start);
+    // The party starts on the street by the door.
+    CGangster* g = Party(1, 300, 0, StreetBy(work));
     g->m_Skills[kFists] = 200;  // 200 x 8 / 8 beats the citizen's 16
     COrder& o = g->m_pTask->m_Order;
     o.m_Type = 24;
@@ -584,10 +588,7 @@ TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHa
     ASSERT_NE(b, nullptr);
     CEntity* runner = b->GetRunner();
     ASSERT_TRUE(runner && runner->m_Kind == 15);
-    int ex = b->m_X, ey = b->m_Y;
-    GetEntrancePosition(ex, ey);
-    CMapPos start = At(ex, ey);
-    start.FindNearestStreet();
+    const CMapPos start = StreetBy(b);
     for (bool pays : {true, false}) {
         b->SetPlotFlags(0);
         b->SetCash(2000);

@@ -1,6 +1,10 @@
 // The orders that work a site: what a donation and a purchase settle, a protection round, the
-// bombs a bombing uses and the goodwill an attack costs the block.
+// bombs a bombing uses and the goodwill an attack costs the block; an assault at a workplace and
+// an extortion tour carried out tick by tick.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "gangster_crime_fixture.h"
 #include "city/economy.h"
@@ -8,6 +12,8 @@
 #include "movement/vehicle_kinds.h"
 #include "people/newspaper_editor.h"
 #include "map/street_tile.h"
+#include "shell/sound_events.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -537,9 +543,14 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
 namespace {
 
 // An assault ordered on a citizen, met at his workplace, carried out tick by tick: the party
-// walks to the building, goes in and beats him; the crime reaches the chief's list with the
-// gangster as its perpetrator, and the editor whose beat covers the place takes the story.
+// walks to the building, goes in and beats him with the blow's cue; the crime reaches the
+// chief's list with the gangster as its perpetrator, and the editor whose beat covers the place
+// takes the story.
 TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListAndTheNews) {
+    // Sound on, to hear the blow's cue (the stage moves the working folder; it is put back).
+    const std::filesystem::path folder = std::filesystem::current_path();
+    auto stage = std::make_unique<LoadedSoundStage>();
+    ASSERT_EQ(stage->loaded, 1);
     CBuilding* work = Business();
     ASSERT_NE(work, nullptr);
     auto* editor = new CNewspaperEditor;
@@ -571,6 +582,14 @@ TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListA
     EXPECT_EQ(work->GetOwner(), g->m_pBoss);
     EXPECT_TRUE(work->GetPlotFlags() & 16u);
     EXPECT_GT(ticks, 10) << "walked there first";
+    // The blow's cue (kind 3: one of the two punch sounds' samples) where the gangster stands.
+    bool blow = false;
+    for (const CSoundEvent* s = stage->manager.FirstEvent(); s; s = s->m_pNextEvent)
+        blow |= (s->m_SampleId == 48 || s->m_SampleId == 64 || s->m_SampleId == 67 || s->m_SampleId == 68) &&
+                s->m_X == g->m_Pos.m_X * MAP_SUB_UNITS + g->m_Pos.m_SubX;
+    EXPECT_TRUE(blow) << stage->manager.EventCount() << " sounds";
+    stage.reset();
+    std::filesystem::current_path(folder);
     editor->m_Stories.RemoveAll();
 }
 

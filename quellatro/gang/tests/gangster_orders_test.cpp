@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "gangster_crime_fixture.h"
 #include "city/economy.h"
@@ -542,12 +543,13 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
 
 namespace {
 
-// An assault ordered on a citizen, met at his workplace, carried out tick by tick: the party
-// walks to the building, goes in and beats him with the blow's cue; the crime reaches the
-// chief's list with the gangster as its perpetrator, and the editor whose beat covers the place
-// takes the story.
-TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListAndTheNews) {
-    // Sound on, to hear the blow's cue (the stage moves the working folder; it is put back).
+// An assault or a killing ordered on a citizen, met at his workplace, carried out tick by tick:
+// the party walks to the building and goes in; a beating takes the unowned place for the gang
+// with the blow's cue, a killing leaves the citizen dead with the shot's cue. Either way the crime
+// reaches the chief's list once, with the gangster as its perpetrator, and the editor whose beat
+// covers the place takes the story.
+TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheChiefsListAndTheNews) {
+    // Sound on, to hear the cues (the stage moves the working folder; it is put back).
     const std::filesystem::path folder = std::filesystem::current_path();
     auto stage = std::make_unique<LoadedSoundStage>();
     ASSERT_EQ(stage->loaded, 1);
@@ -555,39 +557,56 @@ TEST_F(GangsterOrdersTest, AnAssaultOnACitizenAtHisWorkplaceEndsInTheChiefsListA
     ASSERT_NE(work, nullptr);
     auto* editor = new CNewspaperEditor;
     m_City->m_Editors.AddUnique(editor);
-    CMapPos door(work->m_X, work->m_Y, 48, 48);
-    CPerson* victim = Walker(door, 1, 0, 0);
-    victim->m_Kind = 15;
-    victim->m_HomeX = static_cast<uint8_t>(work->m_X);
-    victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
-    // The party starts on the street by the door.
-    CGangster* g = Party(1, 300, 0, StreetBy(work));
-    g->m_Skills[kFists] = 200;  // 200 x 8 / 8 beats the citizen's 16
-    COrder& o = g->m_pTask->m_Order;
-    o.m_Type = 24;
-    o.m_pTarget = victim;
-    o.m_TargetPos = victim->m_Pos;
     CPoliceChief* chief = m_City->m_pPoliceChief;
-    int ticks = 0;
-    for (; ticks < 4000 && chief->m_CrimeEvents.m_Count == 0; ++ticks) g->Tick();
-    ASSERT_EQ(chief->m_CrimeEvents.m_Count, 1) << "after " << ticks << " ticks, stage " << o.GetStage() << ", at "
-                                               << g->m_Pos.m_X << "," << g->m_Pos.m_Y;
-    CCrimeEvent* e = chief->m_CrimeEvents.m_Head->m_Element;
-    ASSERT_GE(e->m_PerpCount, 1);
-    EXPECT_EQ(e->m_pPerps[0], g);
-    EXPECT_EQ(e->m_Gang, 1);
-    EXPECT_TRUE(ListContains(editor->m_Stories, e)) << "the local paper has it";
-    EXPECT_TRUE(victim->IsAlive()) << "beaten, not killed";
-    // The beating won: the unowned workplace is the gang's, marked as taken by force.
-    EXPECT_EQ(work->GetOwner(), g->m_pBoss);
-    EXPECT_TRUE(work->GetPlotFlags() & 16u);
-    EXPECT_GT(ticks, 10) << "walked there first";
-    // The blow's cue (kind 3: one of the two punch sounds' samples) where the gangster stands.
-    bool blow = false;
-    for (const CSoundEvent* s = stage->manager.FirstEvent(); s; s = s->m_pNextEvent)
-        blow |= (s->m_SampleId == 48 || s->m_SampleId == 64 || s->m_SampleId == 67 || s->m_SampleId == 68) &&
-                s->m_X == g->m_Pos.m_X * MAP_SUB_UNITS + g->m_Pos.m_SubX;
-    EXPECT_TRUE(blow) << stage->manager.EventCount() << " sounds";
+    const struct {
+        uint8_t type;
+        std::set<int> cue;  // kind 3: the punch sounds; kind 6: the shot
+    } cases[] = {{24, {48, 64, 67, 68}}, {26, {45}}};
+    int32_t id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        chief->m_CrimeEvents.DeleteAll();
+        editor->m_Stories.RemoveAll();
+        stage->manager.StopAll();
+        work->SetOwner(nullptr);
+        work->SetPlotFlags(0);
+        CPerson* victim = Walker(CMapPos(work->m_X, work->m_Y, 48, 48), 1, 0, 0);
+        victim->m_Kind = 15;
+        victim->m_HomeX = static_cast<uint8_t>(work->m_X);
+        victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
+        // The party starts on the street by the door.
+        CGangster* g = Party(1, id, 0, StreetBy(work));
+        id += 10;
+        g->m_Skills[kFists] = 200;  // 200 x 8 / 8 beats the citizen's 16
+        g->m_WeaponKind = c.type == 26 ? 1 : 0;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = c.type;
+        o.m_pTarget = victim;
+        o.m_TargetPos = victim->m_Pos;
+        int ticks = 0;
+        for (; ticks < 4000 && g->m_pTask && g->m_pTask->m_Order.m_Type == c.type; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 4000) << "the order ends";
+        ASSERT_EQ(chief->m_CrimeEvents.m_Count, 1) << "after " << ticks << " ticks, at " << g->m_Pos.m_X << ","
+                                                   << g->m_Pos.m_Y;
+        EXPECT_GT(ticks, 10) << "walked there first";
+        CCrimeEvent* e = chief->m_CrimeEvents.m_Head->m_Element;
+        ASSERT_GE(e->m_PerpCount, 1);
+        EXPECT_EQ(e->m_pPerps[0], g);
+        EXPECT_EQ(e->m_Gang, 1);
+        EXPECT_TRUE(ListContains(editor->m_Stories, e)) << "the local paper has it";
+        if (c.type == 24) {
+            EXPECT_TRUE(victim->IsAlive()) << "beaten, not killed";
+            // The beating won: the unowned workplace is the gang's, marked as taken by force.
+            EXPECT_EQ(work->GetOwner(), g->m_pBoss);
+            EXPECT_TRUE(work->GetPlotFlags() & 16u);
+        } else {
+            EXPECT_FALSE(victim->IsAlive());
+        }
+        bool heard = false;
+        for (const CSoundEvent* s = stage->manager.FirstEvent(); s; s = s->m_pNextEvent)
+            heard |= c.cue.count(s->m_SampleId) && s->m_X == g->m_Pos.m_X * MAP_SUB_UNITS + g->m_Pos.m_SubX;
+        EXPECT_TRUE(heard) << stage->manager.EventCount() << " sounds";
+    }
     stage.reset();
     std::filesystem::current_path(folder);
     editor->m_Stories.RemoveAll();

@@ -531,6 +531,34 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
     choosePage(4);  // key 3
     ASSERT_EQ(overlay->Page(), 2);
     show(chief->m_StationPos, constable, 18, "law-police-at-the-station.png");
+    // The page reads the chief's own lists: one more guarding squad changes its guarding line
+    // alone, and taken off again the page is as it was.
+    const auto lines = [&] {
+        overlay->Draw();
+        std::vector<std::string> bands;
+        host::Surface* page = overlay->PageSurface();
+        host::LockedRect r;
+        if (!page || page->lock(nullptr, r) != host::DisplayResult::Ok) return bands;
+        for (int line = 0; line < 18; ++line)
+            bands.emplace_back(reinterpret_cast<const char*>(r.bits + line * 12 * r.pitch), size_t(12 * r.pitch));
+        page->unlock();
+        return bands;
+    };
+    {
+        std::vector<std::string> before, more, after;
+        CPoliceLieutenant extra;
+        {
+            host::CriticalSectionLock hold(WorldLock);
+            before = lines();
+            chief->m_GuardSquads.AddUnique(&extra);
+            more = lines();
+            chief->m_GuardSquads.Remove(&extra);
+            after = lines();
+        }
+        ASSERT_EQ(before.size(), 18u);
+        for (size_t line = 0; line < 18; ++line) EXPECT_EQ(more[line] != before[line], line == 2) << "line " << line;
+        EXPECT_EQ(after, before);
+    }
     choosePage(5);  // key 4
     ASSERT_EQ(overlay->Page(), 3);
     show(fbi->m_HeadquartersPos, agent, 15, "law-fbi-at-the-headquarters.png");

@@ -1209,9 +1209,9 @@ void CGangster::StepAttackCitizen(CPerson* target, bool killing) {
                 o.SetStage(4);
                 SpreadHostility(100, target);
             } else {
+                // The killing reports itself; a second report would make a second case of it.
                 ResolveKilling(target);
                 if (!target->IsAlive()) {
-                    ReportCrime(&o, target);
                     o.SetStage(4);
                     SpreadHostility(200, target);
                 }

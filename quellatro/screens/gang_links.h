@@ -29,15 +29,14 @@ inline int32_t CandidatePrice(const CGangMember* m, int) {
     }
 }
 
-// What the staff pages read of persons that the people keep no field for yet: a person's
-// notoriety and the accountant's current client with his two amounts. The screens hold them in
-// this table until the people take them over.
+// What the staff pages read of persons that the people keep no field for yet: the accountant's
+// current client with his two amounts. The screens hold them in this table until the people
+// take them over.
 struct CStaffLinks {
     struct Client {
         CPerson* person = nullptr;
         int32_t first = 0, second = 0;
     };
-    std::map<const CEntity*, int32_t> notoriety;
     /// By accountant.
     std::map<const CGangMember*, Client> clients;
 };
@@ -45,9 +44,11 @@ inline CStaffLinks& StaffLinks() {
     static CStaffLinks links;
     return links;
 }
+/// A gang member's notoriety: his suspicion, raised by his crimes and cut by a tenth weekly; 0
+/// for anybody else.
 inline int32_t GetNotoriety(const CEntity* person) {
-    auto it = StaffLinks().notoriety.find(person);
-    return it == StaffLinks().notoriety.end() ? 0 : it->second;
+    const CGangMember* m = AsGangMember(const_cast<CEntity*>(person));
+    return m ? m->m_nSuspicion : 0;
 }
 inline CStaffLinks::Client AccountantClient(const CGangMember* accountant) {
     auto it = StaffLinks().clients.find(accountant);

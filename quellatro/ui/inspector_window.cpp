@@ -2,6 +2,7 @@
 #include "ui/inspector_window.h"
 
 #include "city/city.h"
+#include "law/officials.h"
 #include "movement/train.h"
 #include "people/action.h"
 #include "people/gang_member.h"
@@ -22,8 +23,7 @@ const char* KindName(int kind) {
     switch (kind) {
         case 16: return "civilian";
         case 17: return "police";
-        case 18: return "police officer";
-        case 20: return "F.B.I. agent";
+        case 19: return "(An fbi)";
         case 26: return "accountant";
         case 27: return "lawyer";
         case 28: return "gangster";
@@ -33,6 +33,18 @@ const char* KindName(int kind) {
         case 33: return "police chief";
         case 36: return "snitch";
         default: return "unknown type";
+    }
+}
+
+/// What the prisoner is doing, by his current step.
+const char* PrisonerGoalName(int kind) {
+    switch (kind) {
+        case GOAL_STOP: return "They are standing";
+        case GOAL_WALK: return "They are walking";
+        case GOAL_SHOOT: return "They are shooting";
+        case GOAL_DIE: return "They are dieing";
+        case GOAL_FIRE: return "They are burning";
+        default: return "unknown action";
     }
 }
 
@@ -155,7 +167,10 @@ void CInspectorWindow::WritePerson() {
     AddFormatted("id = %d", person->m_Id);
     AddLine(StatusName(person->GetStatus()));
     AddFormatted("Pos: %d.%d , %d.%d", p.m_X, p.m_SubX, p.m_Y, p.m_SubY);
-    AddLine(KindName(person->m_Kind));
+    if (person->m_Kind == 18 || person->m_Kind == 20)
+        WritePrisoner();
+    else
+        AddLine(KindName(person->m_Kind));
     if (person->m_Kind == 31 || person->m_Kind == 28) AddFormatted("Pos: %d.%d , %d.%d", p.m_X, p.m_SubX, p.m_Y, p.m_SubY);
     if (CGangMember* m = AsGangMember(person); m && (m->m_Kind == 28 || m->m_Kind == 29 || m->m_Kind == 31)) {
         const int gang = m->GetGang();
@@ -177,6 +192,24 @@ void CInspectorWindow::WritePerson() {
     }
     WriteTask();
     AddLine(ActionName(person->m_Variant));
+}
+
+void CInspectorWindow::WritePrisoner() {
+    auto* officer = dynamic_cast<CPoliceLieutenant*>(m_pObject);
+    CPerson* prisoner = officer ? officer->m_pPrisoner : nullptr;
+    if (!prisoner) {
+        AddLine("No one arrested");
+        return;
+    }
+    const CMapPos& p = prisoner->m_Pos;
+    AddFormatted("Arrested person at:%3d.%2d,%3d.%2d", p.m_X, p.m_SubX, p.m_Y, p.m_SubY);
+    const CTask* task = prisoner->m_pTask;
+    if (!task && m_pObject->m_Kind == 20)
+        AddLine("They have no current order");
+    else if (const CAction* step = task ? task->m_Steps.Front() : nullptr)
+        AddLine(PrisonerGoalName(step->m_Kind));
+    else
+        AddLine("They have no goal");
 }
 
 void CInspectorWindow::WriteTask() {

@@ -27,6 +27,8 @@ public:
 private:
     void WritePerson();
     void WriteTask();
+    /// An investigator's prisoner, where he is and what he does.
+    void WritePrisoner();
 
     CMapObject* m_pObject = nullptr;
 };

@@ -1,11 +1,20 @@
 // The orders that work a site: what a donation and a purchase settle, a protection round, the
-// bombs a bombing uses and the goodwill an attack costs the block.
+// bombs a bombing uses and the goodwill an attack costs the block; an assault at a workplace and
+// an extortion tour carried out tick by tick.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
 
 #include "gangster_crime_fixture.h"
 #include "city/economy.h"
 #include "map/civic.h"
 #include "movement/vehicle_kinds.h"
+#include "people/newspaper_editor.h"
+#include "map/street_tile.h"
+#include "shell/sound_events.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -24,6 +33,14 @@ protected:
     void TearDown() override {
         for (auto& [slot, old] : m_Swapped) *slot = old;
         CrimeTest::TearDown();
+    }
+    /// The street nearest the building's entrance, where a party starts its way in.
+    CMapPos StreetBy(const CBuilding* b) const {
+        int x = b->m_X, y = b->m_Y;
+        GetEntrancePosition(x, y);
+        CMapPos at = At(x, y);
+        at.FindNearestStreet();
+        return at;
     }
     std::vector<std::pair<CMapTile**, CMapTile*>> m_Swapped;
 };
@@ -520,6 +537,143 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
         b->SetMark(static_cast<uint8_t>(b->GetMark() & ~0x50u));
     }
     std::copy(std::begin(goods), std::end(goods), rec->m_abGoods);
+}
+
+}  // namespace
+
+namespace {
+
+// An assault or a killing ordered on a citizen, met at his workplace, carried out tick by tick:
+// the party walks to the building and goes in; a beating takes the unowned place for the gang
+// with the blow's cue, a killing leaves the citizen dead with the shot's cue. Either way the crime
+// reaches the chief's list once, with the gangster as its perpetrator, and the editor whose beat
+// covers the place takes the story.
+TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheChiefsListAndTheNews) {
+    // Sound on, to hear the cues (the stage moves the working folder; it is put back).
+    const std::filesystem::path folder = std::filesystem::current_path();
+    auto stage = std::make_unique<LoadedSoundStage>();
+    ASSERT_EQ(stage->loaded, 1);
+    CBuilding* work = Business();
+    ASSERT_NE(work, nullptr);
+    auto* editor = new CNewspaperEditor;
+    m_City->m_Editors.AddUnique(editor);
+    CPoliceChief* chief = m_City->m_pPoliceChief;
+    const struct {
+        uint8_t type;
+        std::set<int> cue;  // kind 3: the punch sounds; kind 6: the shot
+    } cases[] = {{24, {48, 64, 67, 68}}, {26, {45}}};
+    int32_t id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        chief->m_CrimeEvents.DeleteAll();
+        editor->m_Stories.RemoveAll();
+        stage->manager.StopAll();
+        work->SetOwner(nullptr);
+        work->SetPlotFlags(0);
+        CPerson* victim = Walker(CMapPos(work->m_X, work->m_Y, 48, 48), 1, 0, 0);
+        victim->m_Kind = 15;
+        victim->m_HomeX = static_cast<uint8_t>(work->m_X);
+        victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
+        // The party starts on the street by the door.
+        CGangster* g = Party(1, id, 0, StreetBy(work));
+        id += 10;
+        g->m_Skills[kFists] = 200;  // 200 x 8 / 8 beats the citizen's 16
+        g->m_WeaponKind = c.type == 26 ? 1 : 0;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = c.type;
+        o.m_pTarget = victim;
+        o.m_TargetPos = victim->m_Pos;
+        int ticks = 0;
+        for (; ticks < 4000 && g->m_pTask && g->m_pTask->m_Order.m_Type == c.type; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 4000) << "the order ends";
+        ASSERT_EQ(chief->m_CrimeEvents.m_Count, 1) << "after " << ticks << " ticks, at " << g->m_Pos.m_X << ","
+                                                   << g->m_Pos.m_Y;
+        EXPECT_GT(ticks, 10) << "walked there first";
+        CCrimeEvent* e = chief->m_CrimeEvents.m_Head->m_Element;
+        ASSERT_GE(e->m_PerpCount, 1);
+        EXPECT_EQ(e->m_pPerps[0], g);
+        EXPECT_EQ(e->m_Gang, 1);
+        EXPECT_TRUE(ListContains(editor->m_Stories, e)) << "the local paper has it";
+        if (c.type == 24) {
+            EXPECT_TRUE(victim->IsAlive()) << "beaten, not killed";
+            // The beating won: the unowned workplace is the gang's, marked as taken by force.
+            EXPECT_EQ(work->GetOwner(), g->m_pBoss);
+            EXPECT_TRUE(work->GetPlotFlags() & 16u);
+        } else {
+            EXPECT_FALSE(victim->IsAlive());
+        }
+        bool heard = false;
+        for (const CSoundEvent* s = stage->manager.FirstEvent(); s; s = s->m_pNextEvent)
+            heard |= c.cue.count(s->m_SampleId) && s->m_X == g->m_Pos.m_X * MAP_SUB_UNITS + g->m_Pos.m_SubX;
+        EXPECT_TRUE(heard) << stage->manager.EventCount() << " sounds";
+    }
+    stage.reset();
+    std::filesystem::current_path(folder);
+    editor->m_Stories.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+// An extortion queued over one citizen business, carried out tick by tick: the party walks to
+// the door, goes in and leans on the runner. A timid runner pays and the gang takes the place
+// over, the takings going to the team when the order closes and from the team to the gang's
+// income and cash at the week's end; a runner loyal to the gang that owns the place refuses
+// and the place is marked so.
+TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHandsInTheTakings) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    const CMapPos start = StreetBy(b);
+    for (bool pays : {true, false}) {
+        b->SetPlotFlags(0);
+        b->SetCash(2000);
+        b->SetArrears(0);
+        if (pays) {
+            b->SetOwner(nullptr);
+            runner->SetHostility(1, 10);
+            runner->SetFavour(1, 0);
+        } else {
+            // Owned by gang 2, whose runner likes it better than the newcomers.
+            b->SetOwner(Gang(2));
+            runner->SetHostility(1, 60);
+            runner->SetHostility(2, 0);
+            runner->SetFavour(2, 0);
+        }
+        CGangster* g = Party(1, pays ? 300 : 320, 0, start);
+        g->m_Skills[kIntimidation] = 40;
+        // A member of a team, as the order dialogs' orders go to a team.
+        CLieutenant* team = Lieutenant(1, pays ? 310 : 330);
+        g->m_pTeamLeader = team;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 18;
+        o.m_Flags |= ORDER_TEAM;
+        o.m_Area.Resize(200, 160);
+        o.m_Area.SetBit(b->m_X, b->m_Y);
+        o.m_AreaB.Resize(200, 160);
+        const int32_t cash = Gang(1)->m_Cash, crooked = Gang(1)->m_anIncome[kIllegalIncome];
+        int ticks = 0;
+        for (; ticks < 6000 && g->m_pTask && g->m_pTask->m_Order.m_Type == 18; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 6000) << pays << ": the tour ends";
+        EXPECT_GT(ticks, 10) << pays << ": walked there first";
+        if (pays) {
+            EXPECT_EQ(b->GetOwner(), Gang(1)) << "taken over";
+            // Handed to the team when the order closed, and by the team to the gang at the week's end.
+            const int32_t takings = team->m_ProtectionTakings;
+            EXPECT_GT(takings, 0);
+            EXPECT_EQ(g->m_WeekTakings, 0);
+            team->NewWeek();
+            EXPECT_EQ(Gang(1)->m_anIncome[kIllegalIncome], crooked + takings);
+            EXPECT_EQ(Gang(1)->m_Cash, cash + takings);
+        } else {
+            EXPECT_EQ(b->GetOwner(), Gang(2));
+            EXPECT_TRUE(b->GetPlotFlags() & 4u) << "refused";
+            EXPECT_EQ(team->m_ProtectionTakings, 0);
+        }
+        g->m_pTeamLeader = nullptr;
+    }
 }
 
 }  // namespace

@@ -962,3 +962,46 @@ TEST_F(FbiTest, ARaidSquadLeavesTheHeadquartersInItsTruck) {
     for (CPoliceman* a : l->m_Squad) a->m_pTask->m_Steps.Clear();
     l->m_pTask->m_Steps.Clear();
 }
+
+// A case the FBI has solved, its perpetrator a gangster across the town, is taken up by the
+// week's raid pass: a squad of the pool's agents gets a truck at the headquarters, and with the
+// next week's ticks the leader boards it and it drives off towards the hood.
+TEST_F(FbiTest, TheRaidPassSendsASquadByTruckAfterTheSolvedCasesPerpetrator) {
+    const CMapPos hq = EntranceTile();
+    ASSERT_GE(hq.m_X, 0);
+    Head().m_HeadquartersPos = hq;
+    for (int i = 0; i < 4; ++i) Agent(1300 + i)->SetPosition(hq);
+    const CMapPos away = EntranceTile(hq.m_X + 30, 5);
+    ASSERT_TRUE(away.HasStreetDoor());
+    CGangster* perp = Member<CGangster>(1310);
+    perp->SetPosition(away);
+    CCrimeEvent* e = Head().CreateCrimeEvent(10);
+    e->AddPerpetrator(perp);
+    e->m_Pos = away;
+    e->m_Evidence = 300;
+    e->SetStatus(Solved);
+    // The week's last step, the raid pass (its court steps before need a city's jurors).
+    Head().PlanRaids();
+    CFbiLieutenant* l = nullptr;
+    for (CFbiLieutenant* i : Head().m_Investigators)
+        if (i->m_pCrimeEvent == e) l = i;
+    ASSERT_NE(l, nullptr) << "the case taken up";
+    EXPECT_EQ(l->m_Squad.m_Count, 3) << "the rest of the pool";
+    CVehicle* truck = l->m_pCar;
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->m_AnimSet, 17);
+    const CMapPos parked = truck->m_Pos;
+    EXPECT_LE(std::abs(parked.m_X - hq.m_X) + std::abs(parked.m_Y - hq.m_Y), 12) << "at the headquarters";
+    bool rode = false;
+    for (int t = 0; t < 600 && !rode; ++t) {
+        l->Tick();
+        truck->Tick();
+        rode = l->IsInVehicle() && std::abs(truck->m_Pos.m_X - parked.m_X) + std::abs(truck->m_Pos.m_Y - parked.m_Y) >= 3;
+    }
+    EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
+                      << l->m_Pos.m_X << "," << l->m_Pos.m_Y;
+    truck->m_Passengers.RemoveAll();
+    for (CPoliceman* a : l->m_Squad)
+        if (a->m_pTask) a->m_pTask->m_Steps.Clear();
+    if (l->m_pTask) l->m_pTask->m_Steps.Clear();
+}

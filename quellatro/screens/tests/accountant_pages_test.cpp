@@ -48,7 +48,6 @@ TEST_F(AccountantPages, AccountsCombineTheGangsFiguresInTheirOrder) {
     CFbiHead fbi;
     g.m_nSuspicion = 70;
     m_world.world.m_pFbiHead = &fbi;
-    StaffLinks().notoriety[&g] = 60;
     m_screen->ShowAccounts();
     m_world.world.m_pFbiHead = nullptr;
     const CAccountantPages& p = m_screen->m_AccountantPages;
@@ -59,6 +58,24 @@ TEST_F(AccountantPages, AccountsCombineTheGangsFiguresInTheirOrder) {
     EXPECT_EQ(p.m_Figures.suspicion, 70);
     EXPECT_EQ(Text(p.m_pSuspicion), "Very High");
     EXPECT_EQ(Text(p.m_pWeek), "Week 1");
+}
+
+// The leader's notoriety is his own suspicion figure, the one the FBI raises: a leader under 50
+// shows none whatever the figure, from 50 on the figure's level.
+TEST_F(AccountantPages, TheSuspicionLevelReadsTheLeadersOwnFigureAsHisNotoriety) {
+    CGangLeader& g = m_world.leader;
+    CFbiHead fbi;
+    m_world.world.m_pFbiHead = &fbi;
+    const struct {
+        int16_t suspicion;
+        const char* level;
+    } cases[] = {{0, "None"}, {49, "None"}, {50, "High"}, {61, "Very High"}, {255, "Very High"}};
+    for (const auto& c : cases) {
+        g.m_nSuspicion = c.suspicion;
+        m_screen->ShowAccounts();
+        EXPECT_EQ(Text(m_screen->m_AccountantPages.m_pSuspicion), c.level) << c.suspicion;
+    }
+    m_world.world.m_pFbiHead = nullptr;
 }
 
 TEST_F(AccountantPages, WeekLineNamesTheLimitOnlyInAGameWithOne) {

@@ -74,9 +74,8 @@ TEST_P(PagePictures, AccountsHistoryAndClientCard) {
     g.m_RunningTotal = 6400;
     m_world.world.m_GoalType = 3, m_world.world.m_GoalWeeks = 52, m_world.world.m_WeekNumber = 11;
     CFbiHead fbi;
-    g.m_nSuspicion = 35;
+    g.m_nSuspicion = 120;
     m_world.world.m_pFbiHead = &fbi;
-    StaffLinks().notoriety[&g] = 120;
     auto* a = m_world.Name(m_world.Make<CAccountant>(26, 5), 4, 4, 4);
     g.m_pAccountant = a;
     for (int i = 0; i < 16; ++i) a->m_Ledger[i] = 250 * i - 900;

@@ -28,6 +28,7 @@
 #include "people/task.h"
 #include "screens/game_screen.h"
 #include "screens/message_window.h"
+#include "screens/orders_window.h"
 #include "law/crime_event.h"
 #include "law/fbi.h"
 #include "movement/vehicle.h"
@@ -40,6 +41,7 @@
 #include "law/officials.h"
 #include "mapview/main_map_window.h"
 #include "shell/game_constants.h"
+#include "shell/text_label.h"
 #include "ui/inspector_window.h"
 #include "ui/status_overlay.h"
 #include "weekly/message_log.h"
@@ -121,7 +123,8 @@ protected:
         ASSERT_TRUE(dq::writeWindowArt(folder));
     }
 
-    static CGameScreen* Screens() { return dynamic_cast<CGameScreen*>(GetWindowAt(InterfaceWindow)); }
+    /// The screen set, made again each time the management layer is entered.
+    static CGameScreen* Screens() { return dynamic_cast<CGameScreen*>(GetWindowAt(GetGameScreenIndex())); }
 
     /// A new game started, time running, its management screens shown a few frames.
     void StartOnTheScreens() {
@@ -528,6 +531,34 @@ TEST_F(SessionWeekTest, TheLawStandsAtItsBuildingsAndTheStatusOverlayCountsItOve
     choosePage(4);  // key 3
     ASSERT_EQ(overlay->Page(), 2);
     show(chief->m_StationPos, constable, 18, "law-police-at-the-station.png");
+    // The page reads the chief's own lists: one more guarding squad changes its guarding line
+    // alone, and taken off again the page is as it was.
+    const auto lines = [&] {
+        overlay->Draw();
+        std::vector<std::string> bands;
+        host::Surface* page = overlay->PageSurface();
+        host::LockedRect r;
+        if (!page || page->lock(nullptr, r) != host::DisplayResult::Ok) return bands;
+        for (int line = 0; line < 18; ++line)
+            bands.emplace_back(reinterpret_cast<const char*>(r.bits + line * 12 * r.pitch), size_t(12 * r.pitch));
+        page->unlock();
+        return bands;
+    };
+    {
+        std::vector<std::string> before, more, after;
+        CPoliceLieutenant extra;
+        {
+            host::CriticalSectionLock hold(WorldLock);
+            before = lines();
+            chief->m_GuardSquads.AddUnique(&extra);
+            more = lines();
+            chief->m_GuardSquads.Remove(&extra);
+            after = lines();
+        }
+        ASSERT_EQ(before.size(), 18u);
+        for (size_t line = 0; line < 18; ++line) EXPECT_EQ(more[line] != before[line], line == 2) << "line " << line;
+        EXPECT_EQ(after, before);
+    }
     choosePage(5);  // key 4
     ASSERT_EQ(overlay->Page(), 3);
     show(fbi->m_HeadquartersPos, agent, 15, "law-fbi-at-the-headquarters.png");
@@ -719,6 +750,25 @@ TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersI
     }, 60)) << "and sets off: " << (walker == made ? "the lieutenant" : "a hood") << " at " << from.m_X << "," << from.m_Y
             << ", base " << g->m_BasePos.m_X << "," << g->m_BasePos.m_Y;
     ShowInspected(walker->m_Pos, walker, "team-member-walking.png");
+
+    // The hood orders window, as its map icon opens it for a gang with a lieutenant, lists the
+    // walker with his order.
+    const int ordersIndex = CreateGameWindow(m_window, 8, 400, 70, 96, 96, -1);
+    auto* orders = dynamic_cast<COrdersWindow*>(GetWindowAt(ordersIndex));
+    ASSERT_NE(orders, nullptr);
+    const auto listed = [&] {
+        host::CriticalSectionLock hold(WorldLock);
+        if (!walking()) return false;
+        for (int32_t row = 0; row < orders->RowCount(); ++row)
+            if (CMapObject* p = orders->RowPerson(row); p && dynamic_cast<CEntity*>(p) &&
+                                                        static_cast<CEntity*>(p)->m_Id == walker->m_Id)
+                return FormatOrderStatus(walker).rfind("\tGo to", 0) == 0;
+        return false;
+    };
+    EXPECT_TRUE(FramesUntil(listed, 30)) << "the walker's row: " << FormatOrderStatus(walker);
+    RunAppState();
+    Shoot("team-orders-window.png");
+    DestroyWindowAt(ordersIndex);
 }
 
 // A case the FBI has solved (set up as a crime whose perpetrator is known) is taken up at the
@@ -792,6 +842,59 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
         return leader && leader->m_pCar && leader->m_pTask && leader->m_pTask->m_Order.m_Type == 21;
     }, 60)) << "the arrest under way";
     ShowInspected(leader->m_pCar->m_Pos, leader, "fbi-squad-truck.png");
+}
+
+// The accountant's page reads the FBI's suspicion of the gang: none at the start; a week whose
+// books show far more crooked than honest income ends with the FBI's weekly step raising it to
+// the top (and a prosecution record waiting), which the page shows once the screens are back;
+// the quiet week after lets it fall by a tenth.
+TEST_F(SessionWeekTest, AWeekOfCrookedIncomeRaisesTheSuspicionTheAccountantShows) {
+    g_GameSetup.m_Options.m_WealthGoal = 1000000000;  // the week's takings win no game
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    CFbiHead* fbi = c.m_pFbiHead;
+    ASSERT_NE(fbi, nullptr);
+    const auto shown = [&] {
+        Screens()->ShowAccounts();
+        const CTextLabel* l = Screens()->m_AccountantPages.m_pSuspicion;
+        return std::string(l && l->GetText() ? l->GetText() : "");
+    };
+    ASSERT_EQ(g->m_nSuspicion, 0);
+    EXPECT_EQ(shown(), "None");
+    const auto weekEnds = [&](int32_t crooked, bool backToTheScreens) {
+        BeginTheWeek(Screens());
+        {
+            host::CriticalSectionLock hold(WorldLock);
+            // The week's takings as the gang's rackets book them, and the money they brought.
+            g->m_anIncome[kIllegalIncome] += crooked;
+            g->m_Cash += crooked * 100;
+            c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+        }
+        const int week = c.m_WeekNumber;
+        SetKey(kScanFaster, 1);
+        // The last week's notice may linger closed: this week's end is the week number's move.
+        ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; })) << "week " << week;
+        ASSERT_EQ(c.m_GameOver, 0) << "the game goes on";
+        SetKey(kScanFaster, 0);
+        if (!backToTheScreens) return;
+        SetKey(kScanEnter, 1);
+        RunAppState();
+        SetKey(kScanEnter, 0);
+        ASSERT_TRUE(FramesUntil([&] { return GetWindowLayer() == 1 && Screens() != nullptr; }, 30)) << "the screens";
+        for (int frame = 0; frame < 5; ++frame) RunAppState();
+    };
+    ASSERT_NO_FATAL_FAILURE(weekEnds(400000, true));
+    EXPECT_EQ(fbi->m_SuspicionRise[g->m_GangNumber & 3], 255);
+    EXPECT_EQ(g->m_nSuspicion, 255);
+    EXPECT_EQ(fbi->m_Prosecutions[g->m_GangNumber & 3].m_CrimeKind, 18) << "a raid on the leader is due";
+    EXPECT_EQ(shown(), "Very High");
+    const int16_t high = g->m_nSuspicion;
+    ASSERT_NO_FATAL_FAILURE(weekEnds(0, true));
+    EXPECT_EQ(fbi->m_SuspicionRise[g->m_GangNumber & 3], 0);
+    EXPECT_LT(g->m_nSuspicion, high) << "a quiet week lets it fall";
+    EXPECT_GT(g->m_nSuspicion, 200);
+    EXPECT_EQ(shown(), "Very High");
 }
 
 }  // namespace

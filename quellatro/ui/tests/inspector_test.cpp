@@ -4,6 +4,10 @@
 
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "law/fbi.h"
+#include "law/officials.h"
+#include "people/action.h"
+#include "people/task.h"
 #include "movement/train.h"
 #include "ui/inspector_window.h"
 #include "ui_fixture.h"
@@ -71,4 +75,40 @@ TEST_F(Inspector, ClosesWhenTheReplacedPersonIsGone) {
     m_inspector->Draw();
     EXPECT_EQ(m_inspector->m_bCloseRequest, 1);
     EXPECT_EQ(m_inspector->Object(), nullptr);
+}
+
+// The law's people: a policeman and an FBI agent by their kind line, an investigator of either
+// force by his prisoner: where he is and what his current step is, or that there is none.
+TEST_F(Inspector, TheLawsPeopleAndTheirPrisoners) {
+    CPoliceman constable;
+    CFbiAgent agent;
+    // id, status, position, the kind line, the action.
+    for (CPerson* p : {static_cast<CPerson*>(&constable), static_cast<CPerson*>(&agent)}) {
+        m_inspector->SetObject(p);
+        EXPECT_EQ(Lines(), 6) << p->m_Kind;
+    }
+    CPoliceLieutenant police;
+    CFbiLieutenant fbi;
+    CGangster prisoner;
+    struct Case {
+        CPoliceLieutenant* officer;
+        bool held, task, step;
+        int lines;
+    } cases[] = {
+        {&police, false, false, false, 6},  // "No one arrested"
+        {&police, true, false, false, 7},   // where he is, "They have no goal"
+        {&fbi, true, false, false, 7},      // where he is, "They have no current order"
+        {&fbi, true, true, false, 7},       // where he is, "They have no goal"
+        {&fbi, true, true, true, 7},        // where he is, "They are walking"
+    };
+    for (const Case& c : cases) {
+        c.officer->m_pPrisoner = c.held ? &prisoner : nullptr;
+        delete prisoner.m_pTask;
+        prisoner.m_pTask = c.task ? new CTask : nullptr;
+        if (c.step) prisoner.m_pTask->m_Steps.PushBack(new CAction);
+        m_inspector->SetObject(c.officer);
+        EXPECT_EQ(Lines(), c.lines) << c.officer->m_Kind << " held " << c.held << " task " << c.task;
+    }
+    police.m_pPrisoner = fbi.m_pPrisoner = nullptr;
+    m_inspector->SetObject(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <png.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -935,6 +937,27 @@ int runWeekOut(Script& script) {
     return first;
 }
 
+/// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
+/// the frame does not decode.
+std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
+    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
+    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    std::vector<uint8_t> out;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + col) * 3];
+            out.insert(out.end(), p, p + 3);
+        }
+    return out;
+}
+
 /// Where `text` first stands in `output` from `from` on (npos when it does not).
 size_t findFrom(const std::string& output, const std::string& text, size_t from) {
     return from == std::string::npos ? std::string::npos : output.find(text, from);
@@ -987,6 +1010,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     const size_t paper = findFrom(out, "pages 11 11", planning);
     EXPECT_NE(paper, std::string::npos) << "the newspaper first";
     EXPECT_NE(findFrom(out, "pages 3 2", paper), std::string::npos) << "the lieutenants page";
+    EXPECT_NE(findFrom(out, "last week's events: none", paper), std::string::npos) << "a gang without orders";
 
     keepFrame(run, frameBefore(run, begin), "week-first-newspaper.png");
     keepFrame(run, frameBefore(run, faster), "week-log-panel.png");
@@ -999,8 +1023,9 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
 // The same first week with an order carried out in it: the first lieutenant's crew sent, with
 // the order's report option on, to a corner by the headquarters, then the week run out at top
 // speed. The crew's reports post into the player's log, whose category button on the strip
-// flashes while the post is new; after the week's end the newspaper and the lieutenants page's
-// last week's events tell of the week. The frames of each step are kept for looking at.
+// flashes while the post is new (compared in the frames); after the week's end the newspaper is
+// composed and the lieutenants page's last week's events tell of the order and its outcome.
+// The frames of each step are kept for looking at.
 TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeeksReport) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -1034,10 +1059,40 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     const std::regex shown("message window: [0-9]+ of [0-9]+: Message: (I'm about to start the .+ order\\.|"
                            "I've completed the .+ order\\.|I'm waiting to do the .+ order\\.|.+ order failed\\.)");
     EXPECT_TRUE(std::regex_search(week, shown)) << week;
-    // The strip's button of the post's category flashes for a while: two frames a second apart.
-    const int posted = frameAfterLog(out, post.str(0), map);
-    keepFrame(run, posted + 5, "reported-post-flash-1.png");
-    keepFrame(run, posted + 35, "reported-post-flash-2.png");
+    // The strip's button of a post's category flashes while the post is new (the player's log
+    // only): in the frames of the next few seconds its place on the strip shows the lit and the
+    // plain button, while the sound button beside them stays as it was.
+    std::smatch strip;
+    const std::string head = out.substr(0, ended);
+    ASSERT_TRUE(std::regex_search(head, strip, std::regex("log strip of the city map at ([0-9]+) ([0-9]+)"))) << head;
+    const int stripX = std::stoi(strip[1]), stripY = std::stoi(strip[2]);
+    const std::regex anyPost("\\[weekly\\] log [0-3]: message [0-9]+ of kind [0-9]+ in category ([0-3])");
+    int flashed = -1, posts = 0;
+    for (auto it = std::sregex_iterator(week.begin(), week.end(), anyPost); it != std::sregex_iterator() && flashed < 0 && posts < 12;
+         ++it, ++posts) {
+        const int category = std::stoi((*it)[1]);
+        const int first = frameAfterLog(out, it->str(0), map + static_cast<size_t>(it->position()));
+        if (first < 0) continue;
+        std::set<std::vector<uint8_t>> button, sound;
+        for (int f = first; f < first + 150 && f < static_cast<int>(run.frames.size()); f += 3) {
+            button.insert(frameArea(run, f, stripX + 24 * category, stripY, 24, 24));
+            sound.insert(frameArea(run, f, stripX + 96, stripY, 24, 24));
+        }
+        if (button.size() >= 2 && sound.size() == 1 && !sound.begin()->empty()) flashed = first;
+    }
+    ASSERT_GE(flashed, 0) << "no post's button flashed on the strip";
+    keepFrame(run, flashed, "reported-post-flash-1.png");
+    keepFrame(run, flashed + 30, "reported-post-flash-2.png");
+    // The week's paper is composed for the planning phase; last week's events list the order
+    // with its outcome.
+    const size_t paper = findFrom(out, "[weekly] newspaper: \"", ended);
+    ASSERT_NE(paper, std::string::npos) << out.substr(ended);
+    std::smatch event;
+    const std::string planning = out.substr(paper);
+    ASSERT_TRUE(std::regex_search(planning, event, std::regex("last week's event ([0-9]+) of ([0-9]+): type 0, outcome class [0-9]+: ([^\n]*)")))
+        << planning;
+    EXPECT_EQ(event[1], "1") << "the first entry shown first";
+    EXPECT_EQ(event[3], "The order was carried out successfully.");
     keepFrame(run, frameBefore(run, enter), "reported-week-ended.png");
     keepFrame(run, frameBefore(run, lieutenants), "reported-newspaper.png");
     keepFrame(run, frameBefore(run, end), "reported-last-weeks-events.png");

@@ -12,6 +12,7 @@
 #include "city/city.h"
 #include "host/clock.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "weekly/message_log.h"
 #include "map/plot.h"
@@ -142,6 +143,9 @@ void CMainMapWindow::OnCreate(host::Window*) {
     int32_t w = 0, h = 0;
     GetClientSize(&w, &h);
     m_nStripOffset = w - 132;
+    int32_t ox = 0, oy = 0;
+    GetClientOrigin(&ox, &oy);
+    HOST_LOG("weekly", Debug, "log strip of the city map at %d %d", ox + m_nStripOffset, oy - 24);
     const CGangLeader* g = PlayerGangLeader();
     if (g && g->m_nSelected > 0) {
         ShowOrderPanel(1);

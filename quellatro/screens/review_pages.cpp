@@ -11,6 +11,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/lieutenant.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "orders/order_carriers.h"
@@ -332,6 +333,7 @@ void CGameScreen::ShowEventPage() {
     }
     CLawyerPages& l = m_LawyerPages;
     if (!r || v.m_nEventCount == 0 || !r->GetCursor()) {
+        HOST_LOG("screens", Debug, "last week's events: none");
         ShowOrderDetail(nullptr, nullptr);
         SetDetailLine(l.m_pDefendant, "Detail defendant", "");
         SetDetailLine(l.m_pJudge, "Detail judge", "");
@@ -342,6 +344,11 @@ void CGameScreen::ShowEventPage() {
     }
     const COrder* order = r->GetCurrentRecord();
     ShowOrderDetail(r->GetCurrentPerson(), order);
+    if (host::logEnabled("screens", host::LogLevel::Debug)) {
+        const char* text = r->DescribeCurrent();
+        HOST_LOG("screens", Debug, "last week's event %d of %d: type %d, outcome class %d: %s", v.m_nEventCursor + 1,
+                 v.m_nEventCount, r->GetCurrentType(), r->GetOutcomeClass(), text ? text : "");
+    }
     v.m_nSpotCount = r->GetParticipantCount();
     if (r->GetOutcomeClass() != 1 && v.m_nSpotCount > 0) {
         v.m_nSpotIndex = 0;

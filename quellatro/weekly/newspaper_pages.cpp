@@ -4,6 +4,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "host/log.h"
 #include "map/entity.h"
 #include "map/map_cell.h"
 #include "screens/game_screen.h"
@@ -40,6 +41,14 @@ void CGameScreen::RefreshNewspaper() {
         for (int i = 0; i < CNewspaper::kLabelCount; ++i) n.m_apLabels[i] = new CTextLabel(fonts[i]);
     }
     ComposeNewspaper();
+    if (!host::logEnabled("weekly", host::LogLevel::Debug)) return;
+    HOST_LOG("weekly", Debug, "newspaper: \"%s\"", n.m_pszHeadline ? n.m_pszHeadline : "");
+    for (int section = 0; section < CNewspaper::kSections; ++section) {
+        const std::vector<std::string> stories = n.Stories(section);
+        for (size_t i = 0; i < stories.size(); ++i)
+            HOST_LOG("weekly", Debug, "newspaper section %d story %d: %.160s", section, static_cast<int>(i),
+                     stories[i].c_str());
+    }
 }
 
 void CGameScreen::ChooseNewspaperTitle() {

@@ -14,6 +14,8 @@
 #include "map/civic.h"
 #include "map/street_tile.h"
 #include "map/tests/map_fixture.h"
+#include "shell/input.h"
+#include "shell/shell_globals.h"
 #include "ui/game_clock.h"
 #include "ui/window_manager.h"
 #include "weekly/week_end_notice.h"
@@ -228,9 +230,16 @@ TEST_F(WeekClock, TheNoticeClosesOnAMouseReleaseOverItsButton) {
         g_LeftButtonState = 0;
         notice->Update();
     };
+    // Keys typed while the box stood are not left for the screens it opens.
+    CInput input;
+    g_pInput = &input;
+    input.AddTypedChar('x');
     click(offX, offY);
     EXPECT_EQ(notice->m_bClosed, 0) << "beside the button";
     click(onX, onY);
+    uint8_t typed = 0;
+    EXPECT_EQ(input.GetTypedChar(&typed), 0) << "the keyboard buffer flushed";
+    g_pInput = nullptr;
     EXPECT_EQ(notice->m_bClosed, 1);
     EXPECT_EQ(c.m_WeekStartClock, c.m_GameClock);
     EXPECT_EQ(GetWindowLayer(), 1) << "the management screens";

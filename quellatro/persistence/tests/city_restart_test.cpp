@@ -13,6 +13,7 @@
 #include "city/tests/saved_game_fixture.h"
 #include "datakit/quellatro/people_sprites.h"
 #include "ai/gang_leader.h"
+#include "ai/tests/headless_game.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
@@ -20,6 +21,7 @@
 #include "movement/vehicle_kinds.h"
 #include "people/task.h"
 #include "persistence/save_slot_panel.h"
+#include "screens/game_screen.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
 
@@ -139,21 +141,42 @@ TEST_F(CityRestart, ASavedGameKeepsTheTickCountersAndTheTurnsOfTheCarsAhead) {
     EXPECT_TRUE(Bytes("ticks2.sav") == first) << SavedGames::FirstDifference("ticks.sav", "ticks2.sav");
 }
 
+// Three weeks played whole, the weekly save written as the player leaves the planning phase;
+// loaded from its slot, the game runs on tick for tick as the game that went on unbroken.
 TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnAsTheUnbrokenGame) {
     constexpr int kOnTicks = 200;
     ASSERT_EQ(Build(7), 1);
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
     ASSERT_TRUE(host::createDirectory("Saved Games"));
+    // Three whole weeks at the top speed, each with its end and the next week's turns.
     for (int week = 1; week <= 3; ++week) {
-        Play(60);
-        C().EndOfWeek();
-        for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0)) DestroyWindowAt(index);
+        const uint32_t start = C().m_GameClock;
+        headlessgame::PlayWeek(C());
+        ASSERT_GE(C().m_GameClock - start, C().m_WeekLength - 60) << "week " << week << " ran out";
     }
     ASSERT_EQ(C().m_WeekNumber, 3);
+    // The planning phase's paper is composed before the player leaves the screens, where the
+    // weekly save is written; the week held a tip-off, which the paper ages by an issue.
+    ASSERT_NE(g_pLastWeekReport, nullptr);
+    g_pLastWeekReport->AddCrimeEventId(777);
+    const auto composePaper = [] {
+        CGameScreen screens(0, 0, 640, 480);
+        screens.RefreshNewspaper();
+    };
+    const auto tipOffAge = [] {
+        for (const auto& r : g_pLastWeekReport->m_CrimeEventIds)
+            if (r.m_Id == 777) return static_cast<int>(r.m_Age);
+        return -1;
+    };
+    composePaper();
+    ASSERT_EQ(tipOffAge(), 1);
     ASSERT_EQ(m_Panel.WeeklySave(), 1);
     ASSERT_TRUE(host::fileExists("Saved Games\\Week 4.012"));
     Play(kOnTicks);
     const int32_t wentPeek = GameRandomPeek();
+    // A loaded game is back in that planning phase, and its paper, composed anew, ages the
+    // tip-offs once more: all else is the unbroken game's.
+    for (auto& r : g_pLastWeekReport->m_CrimeEventIds) ++r.m_Age;
     const std::vector<uint8_t> went = Bytes("went.sav");
     ASSERT_FALSE(went.empty());
     // Loaded from the weekly slot twice, the game runs the same ticks alike both times.
@@ -165,6 +188,8 @@ TEST_F(CityRestart, AWeeklySaveLoadedFromItsSlotPlaysOnAsTheUnbrokenGame) {
         // The player closes the load's message box.
         for (int index = FindWindowOfType(14, 0); index >= 0; index = FindWindowOfType(14, 0)) DestroyWindowAt(index);
         EXPECT_EQ(C().m_WeekNumber, 3);
+        composePaper();
+        EXPECT_EQ(tipOffAge(), 2) << "aged again by the paper after the load";
         Play(kOnTicks);
         peeks[run] = GameRandomPeek();
         ASSERT_FALSE(Bytes(run ? "second.sav" : "first.sav").empty());

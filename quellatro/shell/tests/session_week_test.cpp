@@ -634,6 +634,38 @@ TEST_F(SessionWeekTest, AHiredLawyersCampaignIsRefusedWithoutAnElectionAndLaunch
     EXPECT_EQ(entries, 1) << "the week's report has the campaign";
 }
 
+// The planning phase shows what the gangs did since the screens last closed: a new game's
+// figures are those of its opening week (wages paid once, cash set back), and beginning the week
+// clears both the report's entries and the weekly money before any of the week is played, so
+// neither carries over into the next week's figures.
+TEST_F(SessionWeekTest, BeginningTheWeekClearsTheReportAndTheOpeningWeeksMoney) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    ASSERT_NE(g_pLastWeekReport, nullptr);
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        EXPECT_EQ(g->m_anExpense[kWagesPaid], g->GetWageBill()) << "the opening week paid the wages once";
+        EXPECT_GT(g->m_anExpense[kWagesPaid], 0);
+        g_pLastWeekReport->AddDonation(g->m_GangNumber & 3, 123);
+        g_pLastWeekReport->AddGangEvent(16, g->m_GangNumber & 3);
+    }
+    const auto marked = [] {
+        int n = 0;
+        for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+            n += (e->m_Type == 12 && e->m_Value == 123) || e->m_Type == 16;
+        return n;
+    };
+    ASSERT_EQ(marked(), 2);
+    BeginTheWeek(Screens());
+    host::CriticalSectionLock hold(WorldLock);
+    EXPECT_EQ(marked(), 0) << "the screens' close empties the report";
+    for (CGangLeader* l : c.m_Gangs) {
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->m_anExpense[kWagesPaid], 0) << "gang " << (l->m_GangNumber & 3) << ": the week end pays";
+    }
+}
+
 // A free hood promoted on the lieutenants page leads a team named after him, and the roster
 // tab's hover text says so. Given a hood, his team takes its orders as the order dialogs issue
 // them (a bombing without a bomb refused and taken off again, a walk kept); the week's start

@@ -62,6 +62,30 @@ TEST_F(HistoryTest, AColumnHoldsTheGangsSixFigures) {
     delete lawyer;
 }
 
+// Eight weeks are kept: the ninth recording drops the oldest. A gang with nobody in its lists
+// records loyalty 0, and a gang whose leader is out of the game (status 2) leaves every row,
+// also those recorded while it played.
+TEST_F(HistoryTest, TheNinthWeekDropsTheOldestAndAGangOutOfTheGameLeavesEveryRow) {
+    for (int week = 1; week <= 9; ++week) {
+        m_Gang->m_Cash = week * 1000;
+        m_Report.RecordWeek();
+    }
+    ASSERT_EQ(m_Report.m_nRows, CLastWeekReport::kHistoryRows);
+    const int32_t site = m_Report.m_History[0][2].assets - 2000;
+    for (int row = 0; row < CLastWeekReport::kHistoryRows; ++row) {
+        EXPECT_EQ(m_Report.m_History[row][2].assets, (row + 2) * 1000 + site) << "row " << row << " holds week " << row + 2;
+        EXPECT_EQ(m_Report.m_History[row][2].loyalty, 0) << "nobody in the lists";
+    }
+    m_Gang->m_Territory.SetBit(0, 0);
+    m_Gang->SetStatus(2);
+    m_Report.RecordWeek();
+    EXPECT_EQ(m_Report.m_nRows, CLastWeekReport::kHistoryRows);
+    for (const auto& row : m_Report.m_History) {
+        const CLastWeekReport::Column& c = row[2];
+        EXPECT_EQ(c.assets | c.territory | c.manpower | c.loyalty | c.crimes | c.suspicion, 0);
+    }
+}
+
 TEST_F(HistoryTest, TheBlockCountStaysAndTheLoaderRecordsTheNewestRowAgain) {
     m_Report.RecordWeek();
     EXPECT_EQ(m_Report.m_nBlockCount, 3);

@@ -520,8 +520,8 @@ TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) 
 // page sets the turn time (row 2, its slider's right end: nine marks a turn), "Weiter" ends the
 // turn and the press conference is answered. The second manager's turn starts its clock from
 // that setting; once the newspaper is closed nothing is pressed, and the clock ends the turn
-// before the program is closed.
-TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOut) {
+// before the program is closed. The first manager's next turn opens on his newspaper again.
+TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOutAndTheNextOpensOnTheNewspaper) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
@@ -532,7 +532,11 @@ TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOut) {
     script += press(300, 300, "right") + "after 4000 move 300 300\n" + press(600, 440) + "after 8000 move 300 300\n" +
               press(430, 115);  // "Weiter", an answer
     for (int i = 0; i < 3; ++i) script += "after 4000 move 300 300\n" + press(300, 300, "right");
-    script += "after 80000 move 300 300\n";
+    // Long after the clock has run out: the second press conference answered, the next day's
+    // first turn, whose newspaper is closed.
+    script += "after 80000 move 300 300\n" + press(430, 115) + "after 6000 move 300 300\n" + press(430, 115);
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 300 300\n" + press(300, 300, "right");
+    script += "after 15000 move 300 300\n";
     const Installation::Run run = playLogged(inst, "clock", script, "turn:debug,newspaper:debug,frames:debug", 2);
     const size_t first = logLine(run, "[turn] turn of manager 0 begins (club 4, clock 0)");
     const size_t kickOff = logLine(run, "[turn] turn of manager 0 ends (result 0, time up 0)", first);
@@ -542,6 +546,18 @@ TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOut) {
     const size_t timeUp = logLine(run, end, second);
     keepFrame(run, frameBeforeLog(run.output, timeUp), "football_turn_clock.png");
     EXPECT_EQ(run.output.find("[turn] menu", second), std::string::npos) << "nothing was opened in the timed turn";
+    // The newspaper again at the next turn start, once at each.
+    const size_t third = logLine(run, "[turn] turn of manager 0 begins (club 4, clock 9)", timeUp);
+    logLine(run, "[newspaper] paper of manager 0 shown", third);
+    for (size_t begin = run.output.find("begins"); begin != std::string::npos;) {
+        const size_t next = run.output.find("begins", begin + 1);
+        int papers = 0;
+        for (size_t at = run.output.find("[newspaper] paper", begin); at < next;
+             at = run.output.find("[newspaper] paper", at + 1))
+            ++papers;
+        EXPECT_EQ(papers, 1) << "one paper at the turn start at " << begin;
+        begin = next;
+    }
 }
 
 // The options' "Automatik" switches two cards on; the dates menu's "Trainingslager" shows the

@@ -272,19 +272,23 @@ void keepFrame(const Installation::Run& run, int index, const std::string& name)
     keepFrame(run.frames[static_cast<size_t>(index)], name);
 }
 
-/// A new football game of one manager: the introduction stopped, then the start menus' buttons
-/// and the new game's questions, each press held as the game reads the button's state.
-std::string footballNewGame() {
-    std::string script = "frame 40 button left down\nafter 2000 button left up\nafter 0 move 560 400\n";
-    for (int press = 0; press < 5; ++press)
+/// A new football game of `managers` managers: the introduction stopped, the managers' dial
+/// turned on, then the start menus' buttons (one start screen a manager) and the new game's
+/// questions, each press held as the game reads the button's state.
+std::string footballNewGame(int managers = 1) {
+    std::string script = "frame 40 button left down\nafter 2000 button left up\n";
+    for (int m = 1; m < managers; ++m)
+        script += "after 2000 move 186 192\nafter 2000 button left down\nafter 2000 button left up\n";
+    script += "after 0 move 560 400\n";
+    for (int press = 0; press < 4 + managers; ++press)
         script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
     return script;
 }
 
 /// The new game on to its first turn: the cup draw's screens and the first newspaper are left
 /// with the right button.
-std::string footballFirstTurn() {
-    return footballNewGame() +
+std::string footballFirstTurn(int managers = 1) {
+    return footballNewGame(managers) +
            "after 4000 button right down\nafter 2000 button right up\n"
            "after 4000 button right down\nafter 2000 button right up\n"
            "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
@@ -469,11 +473,13 @@ std::string pressAfter(int wait, int x, int y) {
            "\nafter 1000 button left down\nafter 1000 button left up\n";
 }
 
-/// A run of the football game from its first turn on, with the debug lines of `log`; the
-/// program is closed after the script.
-Installation::Run playLogged(const Installation& inst, const char* name, const std::string& script, const char* log) {
+/// A run of the football game of `managers` managers from its first turn on, with the debug
+/// lines of `log`; the program is closed after the script.
+Installation::Run playLogged(const Installation& inst, const char* name, const std::string& script, const char* log,
+                             int managers = 1) {
     setenv("HOST_LOG", log, 1);
-    Installation::Run run = inst.play(name, footballFirstTurn() + script + "after 5000 close\nafter 1000 close\n");
+    Installation::Run run =
+        inst.play(name, footballFirstTurn(managers) + script + "after 5000 close\nafter 1000 close\n");
     unsetenv("HOST_LOG");
     EXPECT_EQ(run.code, 0) << run.output;
     return run;
@@ -510,6 +516,50 @@ TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) 
     EXPECT_EQ(run.output.find("[setup] tab 4 shown"), std::string::npos) << "no pool on the first day";
     EXPECT_EQ(run.output.find("[setup] tab 5 shown", logLine(run, "[setup] tab 5 shown", menu) + 1), std::string::npos)
         << "the refused pool press rebuilt no tab";
+}
+
+// A game of two managers: the first manager's turn has no clock; in it the settings' "Werte"
+// page sets the turn time (row 2, its slider's right end: nine marks a turn), "Weiter" ends the
+// turn and the press conference is answered. The second manager's turn starts its clock from
+// that setting; once the newspaper is closed nothing is pressed, and the clock ends the turn
+// before the program is closed. The first manager's next turn opens on his newspaper again.
+TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOutAndTheNextOpensOnTheNewspaper) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    const int presses[][3] = {
+        {8000, 312, 418}, {3000, 268, 356}, {3000, 503, 130},  // "Optionen", "Werte", row 2's right end
+    };
+    for (const auto& p : presses) script += pressAfter(p[0], p[1], p[2]);
+    script += press(300, 300, "right") + "after 4000 move 300 300\n" + press(600, 440) + "after 8000 move 300 300\n" +
+              press(430, 115);  // "Weiter", an answer
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 300 300\n" + press(300, 300, "right");
+    // Long after the clock has run out: the second press conference answered, the next day's
+    // first turn, whose newspaper is closed.
+    script += "after 80000 move 300 300\n" + press(430, 115) + "after 6000 move 300 300\n" + press(430, 115);
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 300 300\n" + press(300, 300, "right");
+    script += "after 15000 move 300 300\n";
+    const Installation::Run run = playLogged(inst, "clock", script, "turn:debug,newspaper:debug,frames:debug", 2);
+    const size_t first = logLine(run, "[turn] turn of manager 0 begins (club 4, clock 0)");
+    const size_t kickOff = logLine(run, "[turn] turn of manager 0 ends (result 0, time up 0)", first);
+    const size_t second = logLine(run, "[turn] turn of manager 1 begins (club 10, clock 9)", kickOff);
+    logLine(run, "[newspaper] paper of manager 1 shown", second);
+    const std::string end = "[turn] turn of manager 1 ends (result 0, time up 1)";
+    const size_t timeUp = logLine(run, end, second);
+    keepFrame(run, frameBeforeLog(run.output, timeUp), "football_turn_clock.png");
+    EXPECT_EQ(run.output.find("[turn] menu", second), std::string::npos) << "nothing was opened in the timed turn";
+    // The newspaper again at the next turn start, once at each.
+    const size_t third = logLine(run, "[turn] turn of manager 0 begins (club 4, clock 9)", timeUp);
+    logLine(run, "[newspaper] paper of manager 0 shown", third);
+    for (size_t begin = run.output.find("begins"); begin != std::string::npos;) {
+        const size_t next = run.output.find("begins", begin + 1);
+        int papers = 0;
+        for (size_t at = run.output.find("[newspaper] paper", begin); at < next;
+             at = run.output.find("[newspaper] paper", at + 1))
+            ++papers;
+        EXPECT_EQ(papers, 1) << "one paper at the turn start at " << begin;
+        begin = next;
+    }
 }
 
 // The options' "Automatik" switches two cards on; the dates menu's "Trainingslager" shows the

@@ -6,12 +6,68 @@
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
 #include "datakit/qv57/archives.h"
+#include "datakit/qv57/portraits.h"
 
 namespace datakit::qv57 {
 
+namespace {
+
+// A face of the portrait set scaled into w x h at (x, y).
+void face(Picture565& p, int n, int x, int y, int w, int h) {
+    const Picture565 f = portraitFace(n);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) p.set(x + i, y + j, f.at(i * f.w / w, j * f.h / h));
+}
+
+// Colour c three quarters of the way to white.
+uint16_t pale(uint16_t c) {
+    const int r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+    return uint16_t((r + 93) / 4 << 11 | (g + 189) / 4 << 5 | (b + 93) / 4);
+}
+
+// An answer panel: a pale card with a darker rim, so that the answer's dark print reads on it.
+void answerPanel(Picture565& p, int n, int x, int y, int w, int h) {
+    const uint16_t hue = hueColour(uint32_t(n) * 5 + 1, 200), rim = hueColour(uint32_t(n) * 5 + 1, 110);
+    p.fill(x, y, w, h, pale(hue));
+    p.frame(x, y, w, h, rim);
+    p.frame(x + 1, y + 1, w - 2, h - 2, rim);
+    p.frame(x + 4, y + 4, w - 8, h - 8, hue);
+}
+
+// An interviewer's header: the journalist's face at the left, a microphone, a band in the
+// journalist's colour.
+void interviewerHeader(Picture565& p, int journalist, int x, int y, int w, int h) {
+    p.gradient(x, y, w, h, hueColour(uint32_t(journalist) * 11 + 40, 200), hueColour(uint32_t(journalist) * 11 + 40, 90));
+    p.frame(x, y, w, h, rgb565(240, 240, 240));
+    face(p, 500 + journalist, x + 4, y + 3, 40, h - 6);
+    const uint16_t metal = rgb565(60, 60, 70);
+    p.fill(x + 54, y + 10, 10, 18, metal);
+    p.frame(x + 53, y + 9, 12, 20, rgb565(200, 200, 210));
+    p.fill(x + 58, y + 29, 2, h - 34, metal);
+}
+
+}  // namespace
+
 // Paper with a masthead, a rule under it and faint column rules; the report's own print goes
-// into the left column and the snapshot into the right one.
+// into the left column and the snapshot into the right one. The interview's answer panels,
+// public figures and interviewers' headers.
 bool drawPressPicture(Picture565& p, int n, int x, int y, int w, int h) {
+    if (n >= 182 && n <= 184) {
+        answerPanel(p, n, x, y, w, h);
+        return true;
+    }
+    if (n == 207) {
+        for (int i = 0; i * 80 < w; ++i) {
+            p.fill(x + 80 * i, y, 80, h, hueColour(uint32_t(i) * 13 + 300, 150));
+            face(p, 400 + i, x + 80 * i + 4, y + 4, 72, h - 4);
+            p.frame(x + 80 * i, y, 80, h, rgb565(240, 240, 240));
+        }
+        return true;
+    }
+    if (n >= 208 && n <= 211) {
+        interviewerHeader(p, n - 208, x, y, w, h);
+        return true;
+    }
     if (n != 814) return false;
     const uint16_t paper = rgb565(236, 230, 212), ink = rgb565(40, 36, 32), faint = rgb565(200, 192, 176);
     p.fill(x, y, w, h, paper);

@@ -193,6 +193,8 @@ void rahmen(uint16_t club) {
     }
     if (F.seite == 1) Get_Tabelle_Daten_A(ScreenRP, BackgroundRP, club);
     else Get_Tabelle_Daten_B(ScreenRP, BackgroundRP, club);
+    // The table reaches down to y 430, over the top of the first button row.
+    knoepfe_zeigen(ScreenRP, club);
     Set_Pointer(StdPointer);
 }
 
@@ -494,9 +496,9 @@ void Team_Info(int32_t page, uint16_t club) {
             if (b == 2) break;
             if ((b == 0 || b == 1) && F.seite != (b == 0 ? 1 : 0)) {
                 F.seite = b == 0 ? 1 : 0;
-                knoepfe_zeigen(ScreenRP, club);
                 if (F.seite == 1) Get_Tabelle_Daten_A(ScreenRP, BackgroundRP, club);
                 else Get_Tabelle_Daten_B(ScreenRP, BackgroundRP, club);
+                knoepfe_zeigen(ScreenRP, club);
             }
             if (b == 3) {
                 knoepfe[3].colour = uint8_t(Team_Info_Kamera(club, knoepfe[3].colour));

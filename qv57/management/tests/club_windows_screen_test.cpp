@@ -189,6 +189,47 @@ TEST_F(ClubWindowScreen, TheCardPutsTheScreenAndTheRowIdsBack) {
     EXPECT_EQ(after, ids);
 }
 
+// The table reaches down over the top of the first button row ("Daten A", "Daten B",
+// "Zurück" at y 420): the buttons stand whole over it, also after a page change.
+TEST_F(ClubWindowScreen, TheTeamWindowsButtonsStandWholeOverItsTable) {
+    Bar(BackgroundRP, 0, 0, 640, 480, 0x2104);
+    Bar(ScreenRP, 0, 0, 640, 480, 0x2104);
+    // Until a table other than `before` is shown with the buttons' upper half whole under its
+    // lowest rows (while the table is faded in or laid over them, they are cut).
+    auto whole = [](uint64_t before) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const bool table = matchtest::differing(ScreenRP, 100, 60, 440, 300, 0x2104) > 40000 &&
+                               matchtest::area_hash(ScreenRP, 100, 60, 440, 300) != before;
+            if (table && matchtest::differing(ScreenRP, 178, 421, 270, 8, 0x2104) > 1500) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    bool first = false, after_change = false;
+    std::thread player([&] {
+        first = whole(0);
+        keep("team_info_buttons");
+        const uint64_t page_a = matchtest::area_hash(ScreenRP, 100, 60, 440, 300);
+        click(276 + 30, 426);  // "Daten B"
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release();
+        move(600, 300);
+        after_change = whole(page_a);
+        for (int i = 0; i < 200 && std::atomic_ref<uint8_t>(Team_Info_Offen).load(); ++i) {
+            click(320, 200, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    Team_Info(1, human());
+    player.join();
+    release();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(after_change);
+}
+
 TEST_F(ClubWindowScreen, TheTeamWindowPutsScreenAndBackgroundsBackByteForByte) {
     for (bool starved : {false, true}) {
         pattern(BackgroundRP, 11);

@@ -2,6 +2,7 @@
 // hover in the status line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -71,6 +72,39 @@ TEST_F(InterviewScreen, StandingsPickTheirGaugeStep) {
     Tacho_Zeichnen(nullptr, 0, 0, values, 3);
 }
 
+// The pictures show what they stand for: a face in each of the five figures' cells, answer
+// cards pale under their dark print, a header of its own for each interviewer.
+TEST_F(InterviewScreen, ThePicturesShowFiguresPaleAnswerCardsAndTheInterviewersHeaders) {
+    auto bright = [](uint16_t c) { return ((c >> 11) & 31) * 8 + ((c >> 5) & 63) * 4 + (c & 31) * 8; };
+    RastPort* figures = Load_Gfx(207);
+    ASSERT_NE(figures, nullptr);
+    std::vector<uint64_t> cells;
+    for (int i = 0; i < 5; ++i) {
+        // The face's middle is skin: warm, red above blue.
+        const uint16_t c = matchtest::pixel(figures, 80 * i + 40, 44);
+        EXPECT_GT((c >> 11) & 31, (c & 31) + 4) << "figure " << i;
+        cells.push_back(matchtest::area_hash(figures, 80 * i, 0, 80, 80));
+    }
+    Free_RP(figures);
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end()) << "five different figures";
+    for (int n = 182; n <= 184; ++n) {
+        RastPort* card = Load_Gfx(n);
+        ASSERT_NE(card, nullptr);
+        EXPECT_GT(bright(matchtest::pixel(card, 115, 40)), 560) << "answer card " << n;
+        Free_RP(card);
+    }
+    std::vector<uint64_t> headers;
+    for (int n = 208; n <= 211; ++n) {
+        RastPort* header = Load_Gfx(n);
+        ASSERT_NE(header, nullptr);
+        headers.push_back(matchtest::area_hash(header, 0, 0, 416, 51));
+        Free_RP(header);
+    }
+    std::sort(headers.begin(), headers.end());
+    EXPECT_EQ(std::unique(headers.begin(), headers.end()), headers.end());
+}
+
 TEST_F(InterviewScreen, TheQuestionStopsAtItsBottomAndAHoveredFigureIsNamed) {
     Interview_Reporter = 1;
     Interview_Bild_Aufbauen();
@@ -93,7 +127,7 @@ TEST_F(InterviewScreen, TheQuestionStopsAtItsBottomAndAHoveredFigureIsNamed) {
     std::snprintf(line, sizeof line, "@TL0004%s", Interview_Sprecher[2]);
     Interview_Statuszeile(line);
     keep("interview");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0xceecffe2d78db4a6ull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0xd0361fd359179ea8ull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
     EXPECT_GT(matchtest::differing(ScreenRP, 100, 461, 440, 12, before), 0);
     move(10, 10);

@@ -47,6 +47,7 @@
 #include "league/slots.h"
 #include "league/spielstand.h"
 #include "league/text_eingabe.h"
+#include "league/toto.h"
 #include "menus/menue_skript.h"
 #include "menus/optionen.h"
 #include "menus/zugschirm.h"
@@ -1071,6 +1072,71 @@ TEST_F(MenuLoop, TheLineUpTabOpensTheTeamInformationAndShowsTheOpponent) {
     EXPECT_EQ(Gegner_Zeigen, 1);
     EXPECT_TRUE(returned);
     Setup_Aufstellung_Zeile[2].selected = 0, Gegner_Zeigen = 0;
+}
+
+// The first match day of every home league: eleven close pairings, so the pool is open.
+void first_league_day() {
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t opponents[8] = {};
+    for (int group = 0; group < 4; ++group) Liga_Spiele_Anlegen(group, codes, opponents, 0);
+}
+
+// On a league match day the pool is offered: a request for it opens its tab, a click sets a tip
+// in the row under the pointer, and the empty stake becomes 20.000 DM.
+TEST_F(MenuLoop, OnALeagueMatchDayThePoolTabOpensAndTakesATip) {
+    first_league_day();
+    uint8_t* tips = Toto_Schein(0) + TS::Tipps;
+    std::memset(tips, 1, Toto_Spiele);
+    Toto_Einsatz_Setzen(0, 0);
+    Menue_Anforderung = 74;
+    int32_t tab = -1;
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        tab = Setup_Reiter;
+        p.click(320, 75 + 20 * 3 + 5);  // row 3, the draw column: hovered, so selected
+        p.until([&] { return std::atomic_ref<uint8_t>(tips[3]).load() != 1; });
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_toto_liga");
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(tab, 4);
+    EXPECT_EQ(Menue_Seite[Menue_Setup][4].enabled, 1);
+    EXPECT_EQ(Toto_Anzahl, Toto_Spiele);
+    EXPECT_EQ(tips[3], 1 | 2) << "the draw added to the home win";
+    EXPECT_EQ(Toto_Einsatz(0), 20000u);
+    Toto_Bilder_Freigeben();
+}
+
+// The pool offered when the menu opened may be gone when its tab is picked (its matches
+// played meanwhile): the pick shows the notice and opens the training tab.
+TEST_F(MenuLoop, APoolPickThatFindsThePoolGoneShowsTheNoticeAndOpensTraining) {
+    first_league_day();
+    Menue_Anforderung = 75;
+    bool offered = false, noticed = false;
+    int32_t tab = -1;
+    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        offered = Menue_Seite[Menue_Setup][4].enabled == 1;
+        for (int s = 0; s < Spiel_Status_Anzahl; ++s)
+            if (uint8_t* results = Spiel_Status_Bezuege[s].Liga_Ergebnisse)
+                std::memset(results, 0x20, Spiel_Status[s][SS::Anzahl]);
+        const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 240));
+        p.click(24, 329);
+        noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 240)) != under; });
+        keep("setup_toto_vorbei");
+        p.click(320, 240);  // the notice goes
+        EXPECT_TRUE(p.polled(0));
+        tab = Setup_Reiter;
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
+    EXPECT_TRUE(offered) << "the pool was open when the menu opened";
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(tab, 5);
+    EXPECT_EQ(Toto_Offen, 0);
 }
 
 // The national team has no opponent's line-up to show: "Gegner" answers with a notice and stays

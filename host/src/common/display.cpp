@@ -833,7 +833,9 @@ ScreenImage captureScreen() {
     return img;
 }
 
-bool saveScreenshot(const std::string& path) {
+namespace {
+
+bool writeScreen(const std::string& path, detail::PngSpeed speed) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
     if (!p) {
@@ -841,17 +843,23 @@ bool saveScreenshot(const std::string& path) {
         const PaletteEntries pal = systemPaletteEntries();
         return detail::writePngIndexed(path, static_cast<uint32_t>(g().desktopWidth),
                                        static_cast<uint32_t>(g().desktopHeight), g().desktop.data(),
-                                       g().desktopWidth, pal);
+                                       g().desktopWidth, pal, speed);
     }
     if (p->m_format.palettised()) {
         PaletteEntries pal{};
         if (p->m_palette) pal = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
-        return detail::writePngIndexed(path, p->m_width, p->m_height, p->m_bytes.data(), p->m_pitch, pal);
+        return detail::writePngIndexed(path, p->m_width, p->m_height, p->m_bytes.data(), p->m_pitch, pal, speed);
     }
     ScreenImage img;
     detail::snapshotScreen(img);
-    return detail::writePngArgb(path, img.width, img.height, img.pixels.data());
+    return detail::writePngArgb(path, img.width, img.height, img.pixels.data(), speed);
 }
+
+}  // namespace
+
+bool saveScreenshot(const std::string& path) { return writeScreen(path, detail::PngSpeed::Small); }
+
+bool detail::saveFrameShot(const std::string& path) { return writeScreen(path, detail::PngSpeed::Fast); }
 
 namespace detail {
 

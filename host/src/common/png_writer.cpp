@@ -2,6 +2,7 @@
 #include "png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -19,7 +20,7 @@ struct File {
 
 // Writes with the rows given; false on any libpng or file error.
 bool writePng(const std::string& path, uint32_t width, uint32_t height, int colourType,
-              const png_color* palette, int paletteSize, std::vector<png_bytep>& rows) {
+              const png_color* palette, int paletteSize, std::vector<png_bytep>& rows, PngSpeed speed) {
     File file;
     file.f = std::fopen(path.c_str(), "wb");
     if (!file.f) return false;
@@ -38,7 +39,15 @@ bool writePng(const std::string& path, uint32_t width, uint32_t height, int colo
     png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (palette) png_set_PLTE(png, info, palette, paletteSize);
-    png_set_compression_level(png, 3);
+    if (speed == PngSpeed::Fast) {
+        // Run-length deflate at the lowest level: screens are long runs of one colour, and a
+        // run that keeps every frame spends its time here otherwise.
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    } else {
+        png_set_compression_level(png, 3);
+    }
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -49,17 +58,18 @@ bool writePng(const std::string& path, uint32_t width, uint32_t height, int colo
 }  // namespace
 
 bool writePngIndexed(const std::string& path, uint32_t width, uint32_t height, const uint8_t* indices,
-                     int32_t pitch, const PaletteEntries& palette) {
+                     int32_t pitch, const PaletteEntries& palette, PngSpeed speed) {
     if (width == 0 || height == 0) return false;
     png_color pal[256];
     for (size_t i = 0; i < 256; ++i) pal[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
     std::vector<png_bytep> rows(height);
     for (uint32_t y = 0; y < height; ++y)
         rows[y] = const_cast<png_bytep>(indices + static_cast<size_t>(y) * pitch);
-    return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pal, 256, rows);
+    return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pal, 256, rows, speed);
 }
 
-bool writePngArgb(const std::string& path, uint32_t width, uint32_t height, const uint32_t* pixels) {
+bool writePngArgb(const std::string& path, uint32_t width, uint32_t height, const uint32_t* pixels,
+                  PngSpeed speed) {
     if (width == 0 || height == 0) return false;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
@@ -69,7 +79,7 @@ bool writePngArgb(const std::string& path, uint32_t width, uint32_t height, cons
     }
     std::vector<png_bytep> rows(height);
     for (uint32_t y = 0; y < height; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * width * 3;
-    return writePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, rows);
+    return writePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, rows, speed);
 }
 
 }  // namespace host::detail

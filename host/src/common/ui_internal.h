@@ -105,6 +105,8 @@ std::string utf8ToCodePage(CodePage page, std::string_view utf8);
 /// The shown picture: the primary's front memory converted through its palette (0xAARRGGBB).
 /// False when no primary exists. Reads under the surface lock; callable from any thread.
 bool snapshotScreen(ScreenImage& out);
+/// saveScreenshot written for speed rather than size: a run's record of every frame.
+bool saveFrameShot(const std::string& path);
 /// The shown 8-bit primary's memory, for GDI drawing.
 struct ScreenBits {
     uint8_t* bits = nullptr;

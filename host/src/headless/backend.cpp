@@ -116,7 +116,7 @@ public:
         }
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06u.png", n);
-        saveScreenshot(std::string(dir) + name);
+        detail::saveFrameShot(std::string(dir) + name);
         // Lets a run's log say which file shows what happened just before.
         HOST_LOG("frames", Debug, "frame %u", n);
     }

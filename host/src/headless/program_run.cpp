@@ -232,6 +232,9 @@ int runProgramThread(std::function<int()> programMain) {
     // that what the program drew between its own flips (controls, dialogs) reaches the frames.
     constexpr auto kRealFramePeriod = std::chrono::milliseconds(40);
     auto nextRealFrame = std::chrono::steady_clock::now() + kRealFramePeriod;
+    // Each look at the threads reads /proc, so a program busy for long is looked at less often;
+    // time is virtual, so the wait only costs real time, never changes the run.
+    auto busyWait = std::chrono::microseconds(50);
     while (!done.load()) {
         if (!p.virtualTime) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -243,9 +246,11 @@ int runProgramThread(std::function<int()> programMain) {
             continue;
         }
         if (!programIdle()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::sleep_for(busyWait);
+            busyWait = std::min(busyWait * 2, std::chrono::microseconds(400));
             continue;
         }
+        busyWait = std::chrono::microseconds(50);
         // Every thread sleeps: what is due now is played and the program reacts first; only
         // then does time move on to the next thing due.
         presentChangedScreen();

@@ -48,7 +48,7 @@ SprSprite picture(int code, int size) {
             for (int x = 0; x < n; ++x) {
                 int dx = 2 * x - (n - 1), dy = 2 * y - (n - 1);
                 if (dx * dx + dy * dy <= (n - 1) * (n - 1))
-                    put(x, y, code == 21 ? pal::kGold : pal::kGang[1]);
+                    put(x, y, code == 21 ? pal::kGold : pal::kGang[2]);
             }
         put(m, m, pal::kInk);
         break;

@@ -110,11 +110,9 @@ std::vector<SprSprite> menuButtonSprites() {
 std::vector<SprSprite> flagSprites() {
     // Sprite set x 8 + colour x 2 flies to the right of its pole, the next one to the left;
     // set 1 is the larger pair of the new-game and multiplayer pages.
-    // The menus number the gang colours red, green, blue, orange.
-    const uint8_t colours[4] = {pal::kGang[0], pal::kGang[2], pal::kGang[1], pal::kGang[3]};
     std::vector<SprSprite> s;
     for (int set = 0; set < 2; ++set)
-        for (uint8_t colour : colours)
+        for (uint8_t colour : pal::kGang)
             for (int side = 0; side < 2; ++side) {
                 const int w = set ? 40 : 32, h = set ? 30 : 24;
                 Canvas c(w, h, 0);

@@ -60,9 +60,9 @@ Palette256 makePalette() {
     p[pal::kBoxFill] = {62, 44, 28};
     p[pal::kListInk] = {36, 28, 44};
     p[pal::kGang[0]] = {210, 30, 30};
-    p[pal::kGang[1]] = {40, 80, 220};
-    p[pal::kGang[2]] = {30, 170, 60};
-    p[pal::kGang[3]] = {230, 200, 30};
+    p[pal::kGang[1]] = {30, 170, 60};
+    p[pal::kGang[2]] = {40, 80, 220};
+    p[pal::kGang[3]] = {240, 140, 20};
     return p;
 }
 

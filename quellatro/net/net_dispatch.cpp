@@ -95,6 +95,7 @@ void CNetSession::HandleSystemMessage(const uint8_t* message, uint32_t length) {
     case host::kNetSysCreatePlayer:
         if (m_bHost) AnnounceHost();
         RefreshPlayers();
+        if (CountingConnections()) UpdateConnectionsCount();
         RefreshMultiplayerPage();
         break;
     case host::kNetSysDestroyPlayer:
@@ -339,8 +340,19 @@ void CNetSession::OnPlayerLeft(uint32_t playerId) {
     RecountPausedAndMinimised();
     if (!m_bHost) return;
     BroadcastSlotTable();
-    if (m_hWaitingDialog) RefreshWaitingDialog();
+    // While connections are counted nobody's set-up is awaited: a refresh of the set-ups'
+    // dialog would start the game without the players still missing.
+    if (m_hWaitingDialog) {
+        if (CountingConnections())
+            UpdateConnectionsCount();
+        else
+            RefreshWaitingDialog();
+    }
     if (m_StatusBoxIndex != -1) RefreshStartWaits();
+}
+
+bool CNetSession::CountingConnections() const {
+    return m_bHost && m_bResumedGame && g_pFrontEnd && g_pFrontEnd->Page() == 17;
 }
 
 void CNetSession::BecomeHost() {

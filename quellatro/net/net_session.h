@@ -505,6 +505,9 @@ private:
     void UpdateChatRecipients();
     void OnMultiplayerOptions(const GameOptions& options);
     void RefreshWaitingDialog();
+    /// The host resumes a saved game from the front end's page of multiplayer saved games,
+    /// where its waiting dialog counts the connections (not the players' set-ups).
+    bool CountingConnections() const;
     /// The ready wait's refresh in phase 3, the loaded wait's in phase 1.
     void RefreshStartWaits();
     /// The in-game status box closed (when it is still the window at its index) and forgotten;

@@ -134,8 +134,14 @@ void CNetSession::OpenWaitingBox() {
 
 void CNetSession::PollStatus() {
     // 1. Once the full-screen game shows again, the dialogs give way to in-game boxes.
+    // The dialog was drawn on the game's screen, which redraws only what changes: its area is
+    // given back to the screens.
     if (!m_bProgramMinimised && GetAppState() >= kGameState && m_hStatusDialog) {
-        if (host::isDialog(m_hStatusDialog)) host::destroyDialog(m_hStatusDialog);
+        if (host::isDialog(m_hStatusDialog)) {
+            const host::Rect under = host::windowRect(*m_hStatusDialog);
+            host::destroyDialog(m_hStatusDialog);
+            RestoreScreenArea(under);
+        }
         m_hStatusDialog = nullptr;
     }
     // 2, 3.

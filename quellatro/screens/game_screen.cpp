@@ -197,7 +197,8 @@ void CGameScreen::EnterScreens() {
     BuildWeekLists();
     static const int32_t kGangColours[4] = {188, 8, 227, 209};
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
-    const int colour = leader ? leader->m_GangNumber : 0;
+    // By the colour the player plays, which in a network game need not be his slot.
+    const int colour = leader ? leader->GetColour() : 0;
     m_nGangColour = kGangColours[colour & 3];
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/log.h"
 #include "shell/display_device.h"
 #include "shell/game_file.h"
 #include "shell/shell_globals.h"
@@ -232,7 +233,7 @@ int32_t CText::Layout(const char* text, int32_t fill, int32_t colour, bool draw)
                 newLine();
                 lineStart = lastBreak = i;
             } else if (++failures >= 2) {
-                std::fputs("Unable to resolve string height.\n", stderr);
+                host::debugOutput("Unable to resolve string height.\n");
                 return kGiveUp;
             } else if (lastBreak == 0) {
                 newLine();
@@ -268,7 +269,7 @@ int32_t CText::Layout(const char* text, int32_t fill, int32_t colour, bool draw)
             ++gaps;
             lineWidth = w;
         } else if (++failures >= 2) {
-            std::fputs("Unable to resolve string height.\n", stderr);
+            host::debugOutput("Unable to resolve string height.\n");
             return kGiveUp;
         } else if (lastBreak == 0) {
             newLine();

@@ -280,6 +280,8 @@ void CloseWindowAt(int index) {
     if (Valid(index)) WM().table[index].window->m_bCloseRequest = 1;
 }
 
+void RestoreScreenArea(const host::Rect& area) { UniteBox(WM().destroyedBox, area); }
+
 void OpenQuitDialog() {
     if (IsWindowTypeOnLayer(17)) return;
     const int index = CreateGameWindow(nullptr, 17, 0, 0, 0, 0, -1);

@@ -10,6 +10,7 @@
 
 namespace host {
 class Window;
+struct Rect;
 }
 class CWindow;
 class CListener;
@@ -36,6 +37,9 @@ int CreateGameWindow(host::Window* parent, int type, int x, int y, int width, in
 int DestroyWindowAt(int index);
 void CloseWindowAt(int index);
 void OpenQuitDialog();
+/// An area of the screen a system dialog covered: the management screens restore their
+/// background there in the next two frames, as for a destroyed window, and draw over it again.
+void RestoreScreenArea(const host::Rect& area);
 
 // Z-order ----------------------------------------------------------------------------------
 void BringWindowToFront(int index);

@@ -78,6 +78,47 @@ protected:
         }
         return loudest;
     }
+    /// Hanna hosts "Chicago" with `players` and saves its session as "Chicago.011"; then, back
+    /// on the page of multiplayer saved games with nobody else connected, she resumes it. Every
+    /// DirectPlay layer the session makes goes to `fakes`.
+    void ResumeAsHanna(const std::vector<host::NetPlayerInfo>& players, std::vector<nettest::FakeNet*>& fakes) {
+        CNetSession& net = Net();
+        net.m_CreateDirectPlay = [&fakes, players]() -> std::unique_ptr<host::NetSession> {
+            auto* f = new nettest::FakeNet;
+            f->createResult = host::NetResult::Ok;
+            f->createId = kHanna;
+            f->players = players;
+            fakes.push_back(f);
+            return std::unique_ptr<host::NetSession>(f);
+        };
+        Enter();
+        ASSERT_EQ(net.BuildConnectionList(), 1);
+        ASSERT_EQ(net.ChooseConnection(3), 1);
+        net.m_SessionName = "Chicago";
+        std::strcpy(m_frontEnd->Leader().m_FirstName, "Hanna");
+        ASSERT_EQ(net.CreateSession(), 1);
+        net.ClaimColour(0);
+        net.m_Slots[net.FindSlot(kHanna)].m_Gang = 1;
+        ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
+        ASSERT_EQ(net.SaveSessionFile("Multiplayer Saved Games\\Chicago.011"), 1);
+        m_frontEnd->ScanMultiplayerSavedGames();
+        fakes.back()->players = {{kHanna, "Hanna"}};
+        m_frontEnd->ShowMultiplayerLoadGame();
+        Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 0);
+        Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton));
+        ASSERT_EQ(net.m_bResumedGame, 1);
+    }
+    /// DirectPlay's word that a player came (`created`) or went, with those now in the session.
+    void PlayerEvent(std::vector<nettest::FakeNet*>& fakes, uint32_t id, bool created,
+                     const std::vector<host::NetPlayerInfo>& now) {
+        fakes.back()->players = now;
+        std::vector<uint8_t> m(16, 0);
+        m[0] = static_cast<uint8_t>(created ? host::kNetSysCreatePlayer : host::kNetSysDestroyPlayer);
+        std::memcpy(m.data() + 8, &id, 4);
+        Net().DispatchMessage(0, m.data(), static_cast<uint32_t>(m.size()));
+    }
+    static constexpr uint32_t kHanna = 300, kCarl = 200, kDora = 100;
+
     static bool HasColour(const host::PaletteEntries& p, uint8_t r, uint8_t g, uint8_t b) {
         return std::any_of(p.begin(), p.end(),
                            [&](const host::PaletteEntry& e) { return e.red == r && e.green == g && e.blue == b; });
@@ -196,35 +237,10 @@ TEST_F(LoadPages, AScenarioSessionIsResumedFromTheChosenFile) {
 }
 
 TEST_F(LoadPages, TheHostOfAResumedGameWaitsForItsPlayersThenStarts) {
-    constexpr uint32_t kHanna = 300, kCarl = 200;
     std::vector<nettest::FakeNet*> fakes;
+    ResumeAsHanna({{kHanna, "Hanna"}, {kCarl, "Carl"}}, fakes);
+    if (HasFatalFailure()) return;
     CNetSession& net = Net();
-    net.m_CreateDirectPlay = [&]() -> std::unique_ptr<host::NetSession> {
-        auto* f = new nettest::FakeNet;
-        f->createResult = host::NetResult::Ok;
-        f->createId = kHanna;
-        f->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
-        fakes.push_back(f);
-        return std::unique_ptr<host::NetSession>(f);
-    };
-    Enter();
-    // A game of Hanna and Carl, saved by Hanna, the host.
-    ASSERT_EQ(net.BuildConnectionList(), 1);
-    ASSERT_EQ(net.ChooseConnection(3), 1);
-    net.m_SessionName = "Chicago";
-    std::strcpy(m_frontEnd->Leader().m_FirstName, "Hanna");
-    ASSERT_EQ(net.CreateSession(), 1);
-    net.ClaimColour(0);
-    net.m_Slots[net.FindSlot(kHanna)].m_Gang = 1;
-    ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
-    ASSERT_EQ(net.SaveSessionFile("Multiplayer Saved Games\\Chicago.011"), 1);
-    m_frontEnd->ScanMultiplayerSavedGames();
-    // Back on the page, Carl is not here yet.
-    fakes.back()->players = {{kHanna, "Hanna"}};
-    m_frontEnd->ShowMultiplayerLoadGame();
-    Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 0);
-    Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton));
-    ASSERT_EQ(net.m_bResumedGame, 1);
     EXPECT_TRUE(host::headless::messageBoxes().empty());
     EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 1);
     EXPECT_FALSE(host::isWindowEnabled(*m_window));
@@ -246,6 +262,41 @@ TEST_F(LoadPages, TheHostOfAResumedGameWaitsForItsPlayersThenStarts) {
     net.CloseWaitingDialog();
     EXPECT_EQ(net.m_Slots[net.FindSlot(kHanna)].m_Awaiting, 0u);
     EXPECT_FALSE(fakes.back()->of(7).empty()) << "the slot table went out";
+}
+
+// Resuming a game of three, the host counts the connections as DirectPlay reports players
+// coming and going; one leaving while others are missing neither starts the game nor calls it
+// a different saved game. When all are back the players' set-ups are awaited.
+TEST_F(LoadPages, TheResumingHostCountsConnectionsAsPlayersComeAndGo) {
+    std::vector<nettest::FakeNet*> fakes;
+    ResumeAsHanna({{kHanna, "Hanna"}, {kCarl, "Carl"}, {kDora, "Dora"}}, fakes);
+    if (HasFatalFailure()) return;
+    CNetSession& net = Net();
+    host::Window* dialog = net.m_hWaitingDialog;
+    ASSERT_NE(dialog, nullptr);
+    const auto shows = [&](int missing) {
+        EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), missing);
+        EXPECT_EQ(host::dialogItemText(dialog, 1035), "Waiting for (" + std::to_string(missing) + ") connection(s).");
+    };
+    shows(2);
+    PlayerEvent(fakes, kCarl, true, {{kHanna, "Hanna"}, {kCarl, "Carl"}});
+    shows(1);
+    PlayerEvent(fakes, kCarl, false, {{kHanna, "Hanna"}});
+    shows(2);
+    Step();
+    EXPECT_EQ(net.m_hWaitingDialog, dialog) << "still counting";
+    EXPECT_TRUE(fakes.back()->of(9).empty()) << "no game start";
+    EXPECT_TRUE(fakes.back()->of(27).empty()) << "no saved games that differ";
+    EXPECT_EQ(net.IsNetworkGame(), 1);
+    PlayerEvent(fakes, kCarl, true, {{kHanna, "Hanna"}, {kCarl, "Carl"}});
+    PlayerEvent(fakes, kDora, true, {{kHanna, "Hanna"}, {kCarl, "Carl"}, {kDora, "Dora"}});
+    shows(0);
+    Step();
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 999);
+    EXPECT_FALSE(host::isDialog(dialog));
+    ASSERT_NE(net.m_hWaitingDialog, nullptr);
+    EXPECT_EQ(ListLines(host::dialogItem(net.m_hWaitingDialog, 1029)), (std::vector<std::string>{"Carl", "Dora"}));
+    net.CloseWaitingDialog();
 }
 
 TEST_F(LoadPages, TutorialPageListsDescribesAndStartsATutorialWithTheLeader) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "datakit/quellatro/menu_art.h"
+#include "datakit/quellatro/palette.h"
+#include "datakit/quellatro/sprite_file.h"
 #include "menu_fixture.h"
 #include "shell/sprite_set.h"
 
@@ -42,6 +44,32 @@ TEST_F(MenuArt, ButtonFramesFitTheirButtonsAndTheFlagsComeInPairs) {
         EXPECT_EQ(buttons->GetHeight(f.n), f.height) << f.n;
     }
     EXPECT_EQ(m_frontEnd->Flags()->GetCount(), 16);
+}
+
+// The menus' colours 1 to 4 are red, green, blue and orange; the game screens show a gang of
+// colour 0..3 in palette colours 188, 8, 227 and 209. The flags and the palette agree with both.
+TEST(MenuArtColours, TheFlagsAndThePaletteShowRedGreenBlueOrangeAsTheScreensNumberThem) {
+    const auto flags = datakit::quellatro::flagSprites();
+    ASSERT_EQ(flags.size(), 16u);
+    const auto& palette = datakit::quellatro::gamePalette();
+    struct Colour {
+        const char* name;
+        uint8_t index;
+        bool (*looks)(const datakit::quellatro::Rgb&);
+    } colours[4] = {
+        {"red", 188, [](const datakit::quellatro::Rgb& c) { return c.r > 2 * c.g && c.r > 2 * c.b; }},
+        {"green", 8, [](const datakit::quellatro::Rgb& c) { return c.g > 2 * c.r && c.g > 2 * c.b; }},
+        {"blue", 227, [](const datakit::quellatro::Rgb& c) { return c.b > 2 * c.r && c.b > 2 * c.g; }},
+        {"orange", 209, [](const datakit::quellatro::Rgb& c) { return c.r > c.g && c.g > 2 * c.b && c.r - c.g > 40; }},
+    };
+    for (int set = 0; set < 2; ++set)
+        for (int c = 0; c < 4; ++c)
+            for (int side = 0; side < 2; ++side) {
+                SCOPED_TRACE(std::string(colours[c].name) + " set " + std::to_string(set) + " side " + std::to_string(side));
+                auto flag = flags[static_cast<size_t>(set * 8 + c * 2 + side)];
+                EXPECT_EQ(flag.at(flag.width / 2, flag.height / 3), colours[c].index);
+            }
+    for (const Colour& c : colours) EXPECT_TRUE(c.looks(palette[c.index])) << c.name;
 }
 
 }  // namespace

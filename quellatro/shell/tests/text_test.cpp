@@ -4,17 +4,22 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
 #include "datakit/quellatro/font_file.h"
 #include "datakit/quellatro/sprite_file.h"
+#include "host/log.h"
 #include "shell/text.h"
 #include "shell_fixture.h"
 
 namespace dq = datakit::quellatro;
 
 namespace {
+
+std::vector<std::string> g_debugLines;
+void RecordDebugLine(const char* line) { g_debugLines.emplace_back(line); }
 
 // Glyphs 33..127: 5 columns, 7 rows one row below the line's top, each pixel its glyph's
 // own index except an empty first column; 'W' is 19 columns wide. Line height 8.
@@ -174,7 +179,15 @@ TEST_F(Text, NewLinesEndStrictlyLeftOfTheMarginAndSkipWideJustification) {
 TEST_F(Text, AWordWiderThanTheBoxEndsTheLayout) {
     m_font->SetMargins(0, 20);
     m_font->SetCursor(0, 0);
+    // The give-up is told to the debugger output.
+    g_debugLines.clear();
+    host::setLogSpec("debug:info");
+    host::setLogSink(RecordDebugLine);
     EXPECT_EQ(m_font->MeasureWrapped("aaaaaaaaaa"), 9999);
+    host::setLogSink(nullptr);
+    host::setLogSpec(nullptr);
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_NE(g_debugLines[0].find("[debug] Unable to resolve string height."), std::string::npos) << g_debugLines[0];
     m_font->SetCursor(0, 0);
     EXPECT_EQ(m_font->MeasureWrapped("aa aaaaaaaaaa aa"), 9999);
     clearTarget();

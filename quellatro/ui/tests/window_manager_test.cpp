@@ -181,6 +181,40 @@ TEST_F(UiScreen, OnTheManagementLayerADirtyRectangleIsRestoredInTwoFrames) {
     EXPECT_NE(Back(150, 150), 240) << "the window's client colour is gone";
 }
 
+// A system dialog drawn on the screen leaves its picture in both buffers; once it is gone its
+// area is restored in both, and the windows there are drawn over it again.
+TEST_F(UiScreen, AnAreaASystemDialogCoveredIsRestoredInBothBuffers) {
+    SetBackgroundBitmap(m_window, "Graphics\\Loading640.bmp");
+    SetWindowLayer(1);
+    CreateGameWindow(nullptr, 14, 100, 100, 100, 100, -1);
+    RefreshScreen();
+    const auto frame = [&] {
+        UpdateWindows();
+        m_device->Flip();
+    };
+    frame();
+    frame();
+    const uint8_t background = Front(310, 310), window = Front(150, 150);
+    ASSERT_NE(background, 77);
+    const host::Rect area{120, 120, 340, 330};
+    for (int buffer = 0; buffer < 2; ++buffer) {
+        m_device->FillRect(area.left, area.top, area.width(), area.height(), 77);
+        m_device->Flip();
+    }
+    frame();
+    EXPECT_EQ(Front(310, 310), 77) << "nothing restores it unasked";
+    RestoreScreenArea(area);
+    frame();
+    frame();
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(Front(310, 310), background);
+        EXPECT_EQ(Back(310, 310), background);
+        EXPECT_EQ(Front(150, 150), window) << "the window is drawn over it";
+        frame();
+    }
+}
+
 TEST_F(UiScreen, MapWindowsAreClippedByTheWindowsAboveThem) {
     const int map = CreateGameWindow(nullptr, 2, 0, 0, 400, 300, -1);
     const int box = CreateGameWindow(nullptr, 14, 100, 100, 100, 100, -1);

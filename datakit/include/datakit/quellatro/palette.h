@@ -27,6 +27,7 @@ constexpr uint8_t kPaper = 251;      ///< page fill
 constexpr uint8_t kFrame = 247;      ///< dark brown borders
 constexpr uint8_t kGold = 21;
 constexpr uint8_t kWarning = 176;
+/// The gang colours by gang code: red, green, blue, orange (the menus number them 1 to 4).
 constexpr uint8_t kGang[4] = {188, 8, 227, 209};
 /// The window controls' fixed text and fill pairs: hover text on the dark frame colour, the
 /// message box's text on its fill, the lists' and fields' text on the page fill.

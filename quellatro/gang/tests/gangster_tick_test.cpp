@@ -13,6 +13,7 @@
 #include "movement/vehicle_kinds.h"
 #include "map/map_tile.h"
 #include "people/person_group.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -678,6 +679,49 @@ TEST_F(GangsterTickTest, SimpleOrderEdgeCases) {
     g->StepExportGoods();
     EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
     ASSERT_EQ(Posts(1, 8).size(), 1u);
+}
+
+// A failed order goes into the log for team and gathering orders, and is said aloud for the
+// player's gang only.
+TEST_F(GangsterTickTest, AFailedOrderIsLoggedForTheTeamAndHeardFromThePlayersGang) {
+    const std::string failed = std::string(m_City->m_CrimeKinds[31].m_szName) + " order failed.";
+    const struct {
+        const char* what;
+        bool players;
+        uint32_t flags;
+        bool posted, spoken;
+    } rows[] = {
+        {"the player's team order", true, ORDER_TEAM, true, true},
+        {"the player's gathering order", true, ORDER_GATHERING, true, true},
+        {"the player's own order", true, 0, false, true},
+        {"a computer gang's team order", false, ORDER_TEAM, true, false},
+    };
+    int32_t id = 790;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoadedSoundStage stage;
+        ASSERT_TRUE(stage.loaded);
+        m_City->m_pPlayerGang = row.players ? Gang(1) : Gang(0);
+        CGangster* g = Party(id++, 0, m_Street);
+        const size_t before = Posts(1, 8).size();
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(31, m_Street, row.flags);  // no warehouse here: the export fails
+        g->StepExportGoods();
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+        const std::vector<const CLogMessage*> posts = Posts(1, 8);
+        ASSERT_EQ(posts.size() - before, row.posted ? 1u : 0u);
+        if (row.posted) {
+            EXPECT_NE(std::string(posts.back()->m_pszText).find(failed), std::string::npos);
+        }
+        const char* said = stage.manager.PendingSpeech(0);
+        if (row.spoken) {
+            ASSERT_NE(said, nullptr);
+            EXPECT_TRUE(std::string(said) == "Targetdestroyed1" || std::string(said) == "TargetDestroyed2") << said;
+        } else {
+            EXPECT_EQ(said, nullptr);
+        }
+    }
+    m_City->m_pPlayerGang = nullptr;
 }
 
 TEST_F(GangsterTickTest, AnExportFailsWithoutAWaitingTruckAndWhenTheWarehouseIsReplaced) {

@@ -528,6 +528,43 @@ TEST_F(GangsterTickTest, QueueOrderByType) {
     EXPECT_EQ(g->QueueOrder(protection), 1);
     EXPECT_EQ(g->m_Tasks.GetCount(), before);
     EXPECT_EQ(m_City->GetCell(m_Street.m_X / 5, m_Street.m_Y / 5)->m_GangLevels[1], 3);
+
+    // Returning goes to the gang's base: the second one when it has one.
+    ASSERT_EQ(g->QueueOrder(Order(16, East(5))), 1);
+    EXPECT_EQ(last().m_TargetPos, Gang(1)->m_BasePos);
+    Gang(1)->m_BasePos2 = East(3);
+    ASSERT_EQ(g->QueueOrder(Order(16, East(5))), 1);
+    EXPECT_EQ(last().m_TargetPos, East(3));
+    Gang(1)->m_BasePos2 = CMapPos();
+
+    // The protection level sets what each of the gang's businesses run by a citizen pays:
+    // level x the business's base value x 50 / 100; a business of no gang is left alone.
+    CBuilding* ours = nullptr;
+    CBuilding* other = nullptr;
+    for (int y = 0; y < 160 && !other; ++y)
+        for (int x = 0; x < 200 && !other; ++x) {
+            auto* b = dynamic_cast<CBuilding*>(m_City->GetTile(x, y));
+            if (!b || b->GetKind() != kTileBusiness || b->GetLinkedBuilding()) continue;
+            if (!b->GetRunner() || b->GetRunner()->m_Kind != 15 || !b->GetEconomicsRecord().legal) continue;
+            if (!ours) ours = b;
+            else if (b->m_X / 5 == ours->m_X / 5 && b->m_Y / 5 == ours->m_Y / 5) other = b;
+        }
+    ASSERT_NE(other, nullptr) << "a block with two citizens' businesses";
+    ours->SetOwner(Gang(1));
+    other->SetOwner(nullptr);
+    ours->SetProtection(7);
+    other->SetProtection(7);
+    const int value = ours->GetEconomicsRecord().legal->m_nBaseValue;
+    ASSERT_GT(value, 0);
+    COrder payments = Order(5, m_Street);
+    payments.m_Area.Resize(40, 32);
+    payments.m_Area.SetBit(ours->m_X / 5, ours->m_Y / 5);
+    for (int level : {3, 1, 0}) {
+        payments.m_ParamB = static_cast<uint8_t>(level);
+        ASSERT_EQ(g->QueueOrder(payments), 1);
+        EXPECT_EQ(ours->GetProtection(), level * value * 50 / 100) << level;
+        EXPECT_EQ(other->GetProtection(), 7) << level;
+    }
 }
 
 TEST_F(GangsterTickTest, SettingAKidnappingAsideKeepsAHostageAtTheLastStep) {

@@ -3,6 +3,7 @@
 // resuming, captivity, the searches for a site and the steps of the simple orders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -716,6 +717,84 @@ TEST_F(GangsterTickTest, SimpleOrderEdgeCases) {
     g->StepExportGoods();
     EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
     ASSERT_EQ(Posts(1, 8).size(), 1u);
+}
+
+// Going to a site ends on the site's tile or after the walk to its door; going home needs no
+// door and, for a gangster a city view showed this week, heads for a building near the base.
+TEST_F(GangsterTickTest, GoingToASiteAndGoingHome) {
+    CGangster* g = Party(770, 0, m_Street);
+    auto stage = [g] { return g->m_pTask->m_Order.GetStage(); };
+    auto done = [g] { return (g->m_pTask->m_Order.m_Flags & ORDER_DONE) != 0; };
+    for (int type : {13, 16}) {
+        SCOPED_TRACE(type);
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        g->RunStepRoutine();
+        EXPECT_EQ(stage(), 2) << "on the site's own tile";
+        EXPECT_TRUE(done());
+        g->m_pTask->SetOrder(Order(type, East(6)));
+        g->RunStepRoutine();
+        EXPECT_EQ(stage(), 1) << "on the way";
+        EXPECT_FALSE(done());
+        g->RunStepRoutine();
+        // A street has no door to go to: the site order gives up there, going home walks on.
+        EXPECT_EQ(stage(), type == 16 ? 2 : 1);
+        EXPECT_EQ(done(), type == 13);
+        g->m_pTask->m_Order.SetStage(2);
+        g->m_pTask->m_Order.m_Flags &= ~ORDER_DONE;
+        g->RunStepRoutine();
+        EXPECT_TRUE(done());
+    }
+    g->m_dwMemberFlags.m_bViewed = 1;
+    g->m_pTask->SetOrder(Order(16, m_Street));
+    g->RunStepRoutine();
+    const CMapPos to = g->m_pTask->m_Order.m_TargetPos;
+    EXPECT_TRUE(to.IsOnBuildingTile());
+    EXPECT_LE(std::abs(to.m_X - m_Street.m_X), 25);
+    EXPECT_LE(std::abs(to.m_Y - m_Street.m_Y), 25);
+}
+
+// A tail queues one follow step at the target and keeps company once the target is near; a
+// wait stands where he is, repeating its long wait, or after a report hands back to the team.
+TEST_F(GangsterTickTest, TailingAndWaiting) {
+    CGangster* g = Party(780, 0, m_Street);
+    auto* target = Hood(2, 789, East(1));
+    g->m_pTask->SetOrder(Order(29, East(1)));
+    g->m_pTask->m_Order.m_pTarget = target;
+    g->m_pTask->m_Order.m_nSeenBy = 9;
+    g->RunStepRoutine();
+    EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+    CAction* tail = g->FrontStep();
+    ASSERT_NE(tail, nullptr);
+    ASSERT_EQ(tail->m_Kind, GOAL_TAIL);
+    EXPECT_NE(tail->m_Data.m_Tail.m_Settings & TAIL_IN_SIGHT, 0u) << "the target stands by him";
+    EXPECT_EQ(g->m_pTask->m_Order.m_nSeenBy, 1) << "he and no hoods";
+    g->RunStepRoutine();
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u) << "any later step ends the tail";
+
+    CLieutenant* l = Lieutenant(1, 785);
+    g->m_pTeamLeader = l;
+    for (bool reported : {false, true}) {
+        SCOPED_TRACE(reported);
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(30, East(4), reported ? ORDER_WAITING_FOR_HOODS : 0);
+        g->m_Tasks.PushBack(TaskOf(1, East(2)));
+        g->SetSplitState(1);
+        l->m_bReplan = 0;
+        g->RunStepRoutine();
+        EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos, g->m_Pos);
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_RUN, 0u);
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+        g->m_pTask->m_Steps.Clear();
+        g->RunStepRoutine();
+        ASSERT_NE(g->FrontStep(), nullptr);
+        ASSERT_EQ(g->FrontStep()->m_Kind, GOAL_STOP);
+        EXPECT_EQ(g->FrontStep()->m_Data.m_Stop.m_nDuration, reported ? 32 : 12000);
+        EXPECT_EQ(l->m_bReplan, reported ? 1 : 0);
+        EXPECT_EQ(g->m_Tasks.GetCount(), reported ? 0 : 1);
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1) << "the wait repeats";
+        g->m_Tasks.DeleteAll();
+    }
+    g->m_pTeamLeader = nullptr;
 }
 
 // A failed order goes into the log for team and gathering orders, and is said aloud for the

@@ -797,6 +797,46 @@ TEST_F(GangsterTickTest, TailingAndWaiting) {
     g->m_pTeamLeader = nullptr;
 }
 
+// A patrol and an ambush move between random places of their area until it is empty; an
+// ambush ends only once the hoods are ready, and a call-off halts either.
+TEST_F(GangsterTickTest, PatrolsAndAmbushesRoamTheirArea) {
+    for (int type : {14, 23}) {
+        SCOPED_TRACE(type);
+        CGangster* g = Party(800 + type, 1, m_Street);
+        const int bx = m_Street.m_X / 5, by = m_Street.m_Y / 5;
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        g->m_pTask->m_Order.m_Area.Resize(40, 32);
+        g->m_pTask->m_Order.m_Area.SetBit(bx, by);
+        AllWait(g, true);
+        g->RunStepRoutine();
+        COrder& o = g->m_pTask->m_Order;
+        EXPECT_EQ(o.GetStage(), 1);
+        EXPECT_EQ(o.m_TargetPos.m_X / 5, bx);
+        EXPECT_EQ(o.m_TargetPos.m_Y / 5, by);
+        g->RunStepRoutine();
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 0) << "on to the next place";
+        g->m_pTask->m_Order.SetStage(1);
+        g->m_pTask->m_Order.m_Flags |= ORDER_CALLED_OFF;
+        g->RunStepRoutine();
+        ASSERT_NE(g->m_pTask, nullptr);
+        EXPECT_EQ(g->m_pTask->m_Order.m_Type, 30) << "halted";
+
+        // The area emptied while a hood still walks.
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        AllWait(g, false);
+        g->RunStepRoutine();
+        if (type == 14) {
+            EXPECT_EQ(g->m_pTask, nullptr);
+        } else {
+            ASSERT_NE(g->m_pTask, nullptr) << "held for the hoods";
+            EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+            AllWait(g, true);
+            g->RunStepRoutine();
+            EXPECT_EQ(g->m_pTask, nullptr);
+        }
+    }
+}
+
 // A failed order goes into the log for team and gathering orders, and is said aloud for the
 // player's gang only.
 TEST_F(GangsterTickTest, AFailedOrderIsLoggedForTheTeamAndHeardFromThePlayersGang) {

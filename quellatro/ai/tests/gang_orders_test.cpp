@@ -2,7 +2,9 @@
 // week's end, the acknowledgement, and the outcomes carriers report.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "gang_city.h"
 #include "map/plot.h"
@@ -115,6 +117,53 @@ TEST_F(GangOrdersTest, TheDeadAndTheWeeksEndGiveNoCrew) {
     EXPECT_EQ(e->m_pTask, nullptr);
     EXPECT_EQ(e->GetStatus(), static_cast<uint32_t>(kAlive));
     EXPECT_EQ(e->m_Followers.m_Count, 1);
+}
+
+// Every object a promotion or demotion replaces leaves the gang's lists; the deletion list is
+// what frees it, so each must be on it once (a missing one shows as a leak at the city's end).
+TEST_F(GangOrdersTest, EveryReplacedObjectGoesOnTheDeletionListOnce) {
+    CGangLeader* g = Gang(1);
+    const struct {
+        const char* what;
+        std::function<void()> build;
+        std::vector<int32_t> selected;
+        std::multiset<int32_t> replaced;
+        int32_t leader;
+    } rows[] = {
+        // Leaders and one hood each: both old leaders become hoods, both rests get new leaders.
+        {"two crews", [&] { Crew(1, 800, {801, 802, 803}), Crew(1, 810, {811, 812}); },
+         {801, 800, 811, 810}, {800, 801, 802, 810, 812}, 801},
+        // Hoods only: the first is made a crew leader, which keeps no crew of his own and is a
+        // hood again before the second is made the crew's leader.
+        {"hoods of one crew", [&] { Crew(1, 820, {821, 822, 823}); }, {821, 822}, {821, 821, 822}, 822},
+        // A lieutenant leads himself: nobody is replaced.
+        {"a lieutenant and a hood of his sub-leader",
+         [&] { Crew(1, 831, {832}, Lieutenant(1, 830)); }, {830, 832}, {}, 830},
+    };
+    for (const auto& row : rows) {
+        row.build();
+        g->m_Selection.Clear();
+        for (int32_t id : row.selected) g->m_Selection.AddUnique(AsPerson(g->FindById(id)));
+        std::set<CMapObject*> before;
+        for (CMapObject* o : m_City->m_DeleteQueue) before.insert(o);
+        COrder order = Order(8);
+        CGangster* leader = g->GiveOrderToSelection(g->m_Selection, &order);
+        g->m_Selection.Clear();
+        ASSERT_NE(leader, nullptr) << row.what;
+        EXPECT_EQ(leader->m_Id, row.leader) << row.what;
+        std::multiset<int32_t> queued;
+        std::set<CMapObject*> once;
+        for (CMapObject* o : m_City->m_DeleteQueue) {
+            EXPECT_TRUE(once.insert(o).second) << row.what << ": queued twice";
+            if (before.count(o)) continue;
+            auto* e = dynamic_cast<CEntity*>(o);
+            ASSERT_NE(e, nullptr) << row.what;
+            EXPECT_EQ(e->GetStatus(), static_cast<uint32_t>(kDeleted)) << row.what << ": " << e->m_Id;
+            EXPECT_NE(g->FindById(e->m_Id), e) << row.what << ": the gang holds the new object";
+            queued.insert(e->m_Id);
+        }
+        EXPECT_EQ(queued, row.replaced) << row.what;
+    }
 }
 
 TEST_F(GangOrdersTest, AGoToTargetMovesToTheNearestOpenStreet) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "city/crime_tables.h"
 #include "datakit/quellatro/world_tables.h"
@@ -78,6 +79,23 @@ TEST_F(CrimeTablesTest, TheDefaultTableGivesEveryOrderATimeARankAndItsPeople) {
         EXPECT_FALSE(kinds[k].m_szName.empty());
     }
     EXPECT_GT(ranks.size(), 1u) << "the ranks order the week's groups";
+}
+
+// The person status line and the order messages name an order by its row.
+TEST_F(CrimeTablesTest, TheOrderRowsCarryTheStatusLineLabels) {
+    Write("Data\\crime.txt", dq::crimeText(dq::defaultCrimeKinds()));
+    CCrimeKind kinds[kCrimeKindCount];
+    ASSERT_EQ(ReadCrimeKinds(kinds, "Data\\crime.txt"), 1);
+    const std::pair<int, const char*> labels[] = {
+        {1, "Guard"},          {2, "Run"},           {3, "Kill"},           {6, "Buying"},
+        {7, "Collect protection"}, {8, "Donate to"}, {9, "Set up"},         {12, "Exploring"},
+        {14, "Patrolling"},    {15, "Recruiting"},   {16, "Returning to base"}, {17, "Bribing"},
+        {18, "Extorting"},     {19, "Intimidating"}, {20, "Kidnapping"},    {21, "Raiding"},
+        {23, "Ambushing"},     {24, "Assaulting"},   {25, "Bombing"},       {26, "Killing"},
+        {27, "Smashing up"},   {28, "Torching"},     {29, "Tailing"},       {30, "Waiting"},
+        {31, "Exporting goods"},
+    };
+    for (const auto& [type, label] : labels) EXPECT_EQ(kinds[type].m_szName, label) << type;
 }
 
 TEST_F(CrimeTablesTest, GetHitReadsTheDistanceWithinTheRow) {

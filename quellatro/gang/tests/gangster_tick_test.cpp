@@ -3,6 +3,7 @@
 // resuming, captivity, the searches for a site and the steps of the simple orders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "movement/vehicle_kinds.h"
 #include "map/map_tile.h"
 #include "people/person_group.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -527,6 +529,43 @@ TEST_F(GangsterTickTest, QueueOrderByType) {
     EXPECT_EQ(g->QueueOrder(protection), 1);
     EXPECT_EQ(g->m_Tasks.GetCount(), before);
     EXPECT_EQ(m_City->GetCell(m_Street.m_X / 5, m_Street.m_Y / 5)->m_GangLevels[1], 3);
+
+    // Returning goes to the gang's base: the second one when it has one.
+    ASSERT_EQ(g->QueueOrder(Order(16, East(5))), 1);
+    EXPECT_EQ(last().m_TargetPos, Gang(1)->m_BasePos);
+    Gang(1)->m_BasePos2 = East(3);
+    ASSERT_EQ(g->QueueOrder(Order(16, East(5))), 1);
+    EXPECT_EQ(last().m_TargetPos, East(3));
+    Gang(1)->m_BasePos2 = CMapPos();
+
+    // The protection level sets what each of the gang's businesses run by a citizen pays:
+    // level x the business's base value x 50 / 100; a business of no gang is left alone.
+    CBuilding* ours = nullptr;
+    CBuilding* other = nullptr;
+    for (int y = 0; y < 160 && !other; ++y)
+        for (int x = 0; x < 200 && !other; ++x) {
+            auto* b = dynamic_cast<CBuilding*>(m_City->GetTile(x, y));
+            if (!b || b->GetKind() != kTileBusiness || b->GetLinkedBuilding()) continue;
+            if (!b->GetRunner() || b->GetRunner()->m_Kind != 15 || !b->GetEconomicsRecord().legal) continue;
+            if (!ours) ours = b;
+            else if (b->m_X / 5 == ours->m_X / 5 && b->m_Y / 5 == ours->m_Y / 5) other = b;
+        }
+    ASSERT_NE(other, nullptr) << "a block with two citizens' businesses";
+    ours->SetOwner(Gang(1));
+    other->SetOwner(nullptr);
+    ours->SetProtection(7);
+    other->SetProtection(7);
+    const int value = ours->GetEconomicsRecord().legal->m_nBaseValue;
+    ASSERT_GT(value, 0);
+    COrder payments = Order(5, m_Street);
+    payments.m_Area.Resize(40, 32);
+    payments.m_Area.SetBit(ours->m_X / 5, ours->m_Y / 5);
+    for (int level : {3, 1, 0}) {
+        payments.m_ParamB = static_cast<uint8_t>(level);
+        ASSERT_EQ(g->QueueOrder(payments), 1);
+        EXPECT_EQ(ours->GetProtection(), level * value * 50 / 100) << level;
+        EXPECT_EQ(other->GetProtection(), 7) << level;
+    }
 }
 
 TEST_F(GangsterTickTest, SettingAKidnappingAsideKeepsAHostageAtTheLastStep) {
@@ -678,6 +717,167 @@ TEST_F(GangsterTickTest, SimpleOrderEdgeCases) {
     g->StepExportGoods();
     EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
     ASSERT_EQ(Posts(1, 8).size(), 1u);
+}
+
+// Going to a site ends on the site's tile or after the walk to its door; going home needs no
+// door and, for a gangster a city view showed this week, heads for a building near the base.
+TEST_F(GangsterTickTest, GoingToASiteAndGoingHome) {
+    CGangster* g = Party(770, 0, m_Street);
+    auto stage = [g] { return g->m_pTask->m_Order.GetStage(); };
+    auto done = [g] { return (g->m_pTask->m_Order.m_Flags & ORDER_DONE) != 0; };
+    for (int type : {13, 16}) {
+        SCOPED_TRACE(type);
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        g->RunStepRoutine();
+        EXPECT_EQ(stage(), 2) << "on the site's own tile";
+        EXPECT_TRUE(done());
+        g->m_pTask->SetOrder(Order(type, East(6)));
+        g->RunStepRoutine();
+        EXPECT_EQ(stage(), 1) << "on the way";
+        EXPECT_FALSE(done());
+        g->RunStepRoutine();
+        // A street has no door to go to: the site order gives up there, going home walks on.
+        EXPECT_EQ(stage(), type == 16 ? 2 : 1);
+        EXPECT_EQ(done(), type == 13);
+        g->m_pTask->m_Order.SetStage(2);
+        g->m_pTask->m_Order.m_Flags &= ~ORDER_DONE;
+        g->RunStepRoutine();
+        EXPECT_TRUE(done());
+    }
+    g->m_dwMemberFlags.m_bViewed = 1;
+    g->m_pTask->SetOrder(Order(16, m_Street));
+    g->RunStepRoutine();
+    const CMapPos to = g->m_pTask->m_Order.m_TargetPos;
+    EXPECT_TRUE(to.IsOnBuildingTile());
+    EXPECT_LE(std::abs(to.m_X - m_Street.m_X), 25);
+    EXPECT_LE(std::abs(to.m_Y - m_Street.m_Y), 25);
+}
+
+// A tail queues one follow step at the target and keeps company once the target is near; a
+// wait stands where he is, repeating its long wait, or after a report hands back to the team.
+TEST_F(GangsterTickTest, TailingAndWaiting) {
+    CGangster* g = Party(780, 0, m_Street);
+    auto* target = Hood(2, 789, East(1));
+    g->m_pTask->SetOrder(Order(29, East(1)));
+    g->m_pTask->m_Order.m_pTarget = target;
+    g->m_pTask->m_Order.m_nSeenBy = 9;
+    g->RunStepRoutine();
+    EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+    CAction* tail = g->FrontStep();
+    ASSERT_NE(tail, nullptr);
+    ASSERT_EQ(tail->m_Kind, GOAL_TAIL);
+    EXPECT_NE(tail->m_Data.m_Tail.m_Settings & TAIL_IN_SIGHT, 0u) << "the target stands by him";
+    EXPECT_EQ(g->m_pTask->m_Order.m_nSeenBy, 1) << "he and no hoods";
+    g->RunStepRoutine();
+    EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u) << "any later step ends the tail";
+
+    CLieutenant* l = Lieutenant(1, 785);
+    g->m_pTeamLeader = l;
+    for (bool reported : {false, true}) {
+        SCOPED_TRACE(reported);
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(30, East(4), reported ? ORDER_WAITING_FOR_HOODS : 0);
+        g->m_Tasks.PushBack(TaskOf(1, East(2)));
+        g->SetSplitState(1);
+        l->m_bReplan = 0;
+        g->RunStepRoutine();
+        EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos, g->m_Pos);
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_RUN, 0u);
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1);
+        g->m_pTask->m_Steps.Clear();
+        g->RunStepRoutine();
+        ASSERT_NE(g->FrontStep(), nullptr);
+        ASSERT_EQ(g->FrontStep()->m_Kind, GOAL_STOP);
+        EXPECT_EQ(g->FrontStep()->m_Data.m_Stop.m_nDuration, reported ? 32 : 12000);
+        EXPECT_EQ(l->m_bReplan, reported ? 1 : 0);
+        EXPECT_EQ(g->m_Tasks.GetCount(), reported ? 0 : 1);
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 1) << "the wait repeats";
+        g->m_Tasks.DeleteAll();
+    }
+    g->m_pTeamLeader = nullptr;
+}
+
+// A patrol and an ambush move between random places of their area until it is empty; an
+// ambush ends only once the hoods are ready, and a call-off halts either.
+TEST_F(GangsterTickTest, PatrolsAndAmbushesRoamTheirArea) {
+    for (int type : {14, 23}) {
+        SCOPED_TRACE(type);
+        CGangster* g = Party(800 + type, 1, m_Street);
+        const int bx = m_Street.m_X / 5, by = m_Street.m_Y / 5;
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        g->m_pTask->m_Order.m_Area.Resize(40, 32);
+        g->m_pTask->m_Order.m_Area.SetBit(bx, by);
+        AllWait(g, true);
+        g->RunStepRoutine();
+        COrder& o = g->m_pTask->m_Order;
+        EXPECT_EQ(o.GetStage(), 1);
+        EXPECT_EQ(o.m_TargetPos.m_X / 5, bx);
+        EXPECT_EQ(o.m_TargetPos.m_Y / 5, by);
+        g->RunStepRoutine();
+        EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 0) << "on to the next place";
+        g->m_pTask->m_Order.SetStage(1);
+        g->m_pTask->m_Order.m_Flags |= ORDER_CALLED_OFF;
+        g->RunStepRoutine();
+        ASSERT_NE(g->m_pTask, nullptr);
+        EXPECT_EQ(g->m_pTask->m_Order.m_Type, 30) << "halted";
+
+        // The area emptied while a hood still walks.
+        g->m_pTask->SetOrder(Order(type, m_Street));
+        AllWait(g, false);
+        g->RunStepRoutine();
+        if (type == 14) {
+            EXPECT_EQ(g->m_pTask, nullptr);
+        } else {
+            ASSERT_NE(g->m_pTask, nullptr) << "held for the hoods";
+            EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+            AllWait(g, true);
+            g->RunStepRoutine();
+            EXPECT_EQ(g->m_pTask, nullptr);
+        }
+    }
+}
+
+// A failed order goes into the log for team and gathering orders, and is said aloud for the
+// player's gang only.
+TEST_F(GangsterTickTest, AFailedOrderIsLoggedForTheTeamAndHeardFromThePlayersGang) {
+    const std::string failed = std::string(m_City->m_CrimeKinds[31].m_szName) + " order failed.";
+    const struct {
+        const char* what;
+        bool players;
+        uint32_t flags;
+        bool posted, spoken;
+    } rows[] = {
+        {"the player's team order", true, ORDER_TEAM, true, true},
+        {"the player's gathering order", true, ORDER_GATHERING, true, true},
+        {"the player's own order", true, 0, false, true},
+        {"a computer gang's team order", false, ORDER_TEAM, true, false},
+    };
+    int32_t id = 790;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoadedSoundStage stage;
+        ASSERT_TRUE(stage.loaded);
+        m_City->m_pPlayerGang = row.players ? Gang(1) : Gang(0);
+        CGangster* g = Party(id++, 0, m_Street);
+        const size_t before = Posts(1, 8).size();
+        delete g->m_pTask;
+        g->m_pTask = TaskOf(31, m_Street, row.flags);  // no warehouse here: the export fails
+        g->StepExportGoods();
+        EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
+        const std::vector<const CLogMessage*> posts = Posts(1, 8);
+        ASSERT_EQ(posts.size() - before, row.posted ? 1u : 0u);
+        if (row.posted) {
+            EXPECT_NE(std::string(posts.back()->m_pszText).find(failed), std::string::npos);
+        }
+        const char* said = stage.manager.PendingSpeech(0);
+        if (row.spoken) {
+            ASSERT_NE(said, nullptr);
+            EXPECT_TRUE(std::string(said) == "Targetdestroyed1" || std::string(said) == "TargetDestroyed2") << said;
+        } else {
+            EXPECT_EQ(said, nullptr);
+        }
+    }
+    m_City->m_pPlayerGang = nullptr;
 }
 
 TEST_F(GangsterTickTest, AnExportFailsWithoutAWaitingTruckAndWhenTheWarehouseIsReplaced) {

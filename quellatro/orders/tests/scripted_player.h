@@ -16,6 +16,7 @@
 #include "orders/equipment_actions.h"
 #include "orders/order_carriers.h"
 #include "orders/target_picker.h"
+#include "people/accountant.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
 

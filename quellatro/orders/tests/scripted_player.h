@@ -172,6 +172,8 @@ inline std::string PlayerTurn(city& c, int week) {
     s.SetOrderDialogOpen(0);
     s.FreeOrderPickers();
     o.Clear();
+    // Leaving the screens for the week's play: the report starts again.
+    s.OnClose();
     screen.reset();
     for (CLieutenant* l : gang->m_Lieutenants)
         GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {

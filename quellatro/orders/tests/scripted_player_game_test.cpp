@@ -108,6 +108,18 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
     // player's orders were carried out and reported.
     for (const char* type : {": 0 at", ": 1 at", ": 12 at", ": 15 at"}) EXPECT_NE(digest.find(type), std::string::npos) << type << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex("\nreport .* 100:[1-9]"))) << digest;
+    // The report starts again each time the player leaves the screens: its count of orders
+    // carried out falls in some week, which a report of the whole game never does.
+    int previous = -1, falls = 0;
+    std::istringstream reports(digest);
+    for (std::string line; std::getline(reports, line);) {
+        std::smatch m;
+        if (line.rfind("report", 0) != 0 || !std::regex_search(line, m, std::regex(" 100:([0-9]+)"))) continue;
+        const int carried = std::stoi(m[1]);
+        falls += previous >= 0 && carried < previous;
+        previous = carried;
+    }
+    EXPECT_GT(falls, 0) << digest;
     // The computer gangs go for the player's gang too.
     EXPECT_NE(logs.find("Planning attack on gang 1"), std::string::npos);
     fs::remove_all(base);

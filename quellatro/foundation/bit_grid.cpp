@@ -236,13 +236,18 @@ int CBitGrid::FindSetCell(int* x, int* y) const {
 
 int CBitGrid::Centroid(int* x, int* y) const {
     int64_t sumX = 0, sumY = 0, count = 0;
-    for (int cy = 0; cy < m_Height; ++cy)
-        for (int cx = 0; cx < m_Width; ++cx)
-            if (TestBit(cx, cy)) {
-                sumX += cx;
-                sumY += cy;
-                ++count;
-            }
+    // Byte by byte: the planners take the centre of mostly empty tile grids many times a turn.
+    const int64_t cells = int64_t(m_Width) * m_Height;
+    for (int i = 0; m_Bits && i < m_ByteCount; ++i) {
+        if (!m_Bits[i]) continue;
+        for (int b = 0; b < 8; ++b) {
+            const int64_t n = int64_t(i) * 8 + b;
+            if (n >= cells || !(m_Bits[i] & (0x80 >> b))) continue;
+            sumX += n % m_Width;
+            sumY += n / m_Width;
+            ++count;
+        }
+    }
     if (!count) return 0;
     *x = static_cast<int>(sumX / count);
     *y = static_cast<int>(sumY / count);
@@ -291,6 +296,22 @@ void CBitGrid::ScaleFrom(const CBitGrid& other) {
     // this grid's cells map back onto the source.
     const bool walkSourceX = m_Width < other.m_Width;
     const bool walkSourceY = m_Height < other.m_Height;
+    if (walkSourceX && walkSourceY) {
+        // Shrinking (tiles to blocks, many times a turn): only the source's set cells matter,
+        // and most of its bytes are empty.
+        const int64_t cells = int64_t(other.m_Width) * other.m_Height;
+        for (int i = 0; other.m_Bits && i < other.m_ByteCount; ++i) {
+            if (!other.m_Bits[i]) continue;
+            for (int b = 0; b < 8; ++b) {
+                const int64_t n = int64_t(i) * 8 + b;
+                if (n >= cells || !(other.m_Bits[i] & (0x80 >> b))) continue;
+                const int sx = static_cast<int>(n % other.m_Width), sy = static_cast<int>(n / other.m_Width);
+                SetBit(static_cast<int>(int64_t(sx) * m_Width / other.m_Width),
+                       static_cast<int>(int64_t(sy) * m_Height / other.m_Height));
+            }
+        }
+        return;
+    }
     const int countX = walkSourceX ? other.m_Width : m_Width;
     const int countY = walkSourceY ? other.m_Height : m_Height;
     for (int wy = 0; wy < countY; ++wy) {

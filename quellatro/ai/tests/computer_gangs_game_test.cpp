@@ -109,17 +109,20 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));
     // The computer gangs earn and grow: their territory and the businesses they protect change
     // over the weeks, people die in the fighting and businesses change hands between the gangs.
-    std::map<int, std::map<std::string, int>> seen;  // gang -> "territory T sites S" -> weeks
+    std::map<int, std::map<std::string, int>> seen, teams;  // gang -> "territory T sites S" (its teams) -> weeks
     std::istringstream lines(digest);
     for (std::string line; std::getline(lines, line);) {
         int g = -1;
         if (std::sscanf(line.c_str(), "gang %d ", &g) != 1 || g < 1 || g > 3) continue;
-        const size_t at = line.find(" territory "), end = line.find(" lieutenants ");
+        const size_t at = line.find(" territory "), end = line.find(" lieutenants "), team = line.find(" teams ");
         if (at != std::string::npos && end != std::string::npos) ++seen[g][line.substr(at, end - at)];
+        if (team != std::string::npos) ++teams[g][line.substr(team)];
     }
-    int changing = 0;
+    int changing = 0, regrouping = 0;
     for (const auto& [g, states] : seen) changing += states.size() > 2 ? 1 : 0;
+    for (const auto& [g, states] : teams) regrouping += states.size() > 2 ? 1 : 0;
     EXPECT_GE(changing, 2) << digest;
+    EXPECT_GE(regrouping, 2) << "the lieutenants' teams change" << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex(" sites [0-9]+,[0-9]+,[1-9][0-9]+,")))
         << "a gang that protects ten businesses or more" << digest;
     EXPECT_TRUE(std::regex_search(digest, std::regex(" protection [0-9]+,[0-9]+,[1-9]")))

@@ -73,6 +73,14 @@ inline std::string Digest(city& c, bool people = true) {
                     if (const CMapCell* cell = c.GetCell(x, y); cell && l->m_Territory.TestBit(x, y))
                         ++levels[cell->m_GangLevels[g] & 3];
             s << " protection " << levels[1] << ',' << levels[2] << ',' << levels[3];
+            // Each lieutenant's team: his hoods and the gangsters leading parts of it.
+            s << " teams";
+            char sep = ' ';
+            for (CList<CLieutenant>* list : {&l->m_Lieutenants, &l->m_Lieutenants2})
+                for (CLieutenant* t : *list) {
+                    s << sep << t->m_Hoods.m_Count << '/' << t->m_SubLeaders.m_Count;
+                    sep = ',';
+                }
         }
         s << '\n';
     }

@@ -101,6 +101,15 @@ TEST(CBitGridTest, WholeGridQueries) {
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 0);
 
+    // Cells in the grid's last byte and across rows; a width that is no multiple of 8.
+    CBitGrid odd(13, 7);
+    odd.SetBit(12, 6);
+    odd.SetBit(0, 6);
+    odd.SetBit(7, 1);
+    EXPECT_EQ(odd.Centroid(&x, &y), 1);
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(y, 4);
+
     CBitGrid single(40, 32);
     single.SetBit(0, 17);
     single.BoundingBox(&l, &t, &r, &b);
@@ -157,6 +166,14 @@ TEST(CBitGridTest, ScalingAndOverlapBetweenTileAndBlockGrids) {
     EXPECT_EQ(tiles.TestBit(4, 4), 1);
     EXPECT_EQ(tiles.TestBit(5, 0), 0);
     EXPECT_EQ(tiles.Overlaps(blocks), 1);
+
+    // Shrinking by sizes that do not divide: each set cell lands on cell * size / source size,
+    // the grid's last byte included.
+    CBitGrid odd(13, 11), small(4, 3);
+    for (auto [x, y] : {std::pair{12, 10}, {3, 0}, {4, 5}}) odd.SetBit(x, y);
+    small.SetBit(1, 0);  // cleared first
+    small.ScaleFrom(odd);
+    EXPECT_EQ(SetCells(small), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}}));
 
     CBitGrid far(200, 160);
     far.SetBit(100, 100);

@@ -1,9 +1,11 @@
 // The player of the headless games: each planning phase given through the game screen's own
-// routines as a player gives it (the order menu's choices, the target picker's rows or the map,
-// OK; a purchase and a promotion on the management pages) and the week-end's hires. Each step
+// routines as a player gives it (the order menu's choices, the recruit kind's button, the target
+// picker's rows or the map, OK, the repeat warning answered; a purchase and a promotion on the
+// management pages) and the week-end's hires. Each step
 // returns a text of what was done and of every queued order, for comparing runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "orders/equipment_actions.h"
 #include "orders/order_carriers.h"
 #include "orders/target_picker.h"
+#include "people/accountant.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
 
@@ -29,8 +32,11 @@ inline std::string HireRecruits(city& c) {
     while (gang->m_Candidates.m_Count > 0) {
         s.m_pHireCandidate = gang->m_Candidates.GetAt(0)->m_Element;
         const int32_t id = s.m_pHireCandidate->m_Id, before = gang->m_Candidates.m_Count;
+        const int kind = s.m_pHireCandidate->m_Kind;
         s.HireCandidateAsMember();
-        out << "hired " << id << ' ' << before - gang->m_Candidates.m_Count << '\n';
+        out << "hired " << id << ' ' << before - gang->m_Candidates.m_Count << " kind " << kind << " staff "
+            << (gang->m_pLawyer ? gang->m_pLawyer->m_Id : 0) << ',' << (gang->m_pAccountant ? gang->m_pAccountant->m_Id : 0)
+            << '\n';
         if (gang->m_Candidates.m_Count == before) break;
     }
     return out.str();
@@ -89,6 +95,11 @@ inline std::string PlayerTurn(city& c, int week) {
         if (auto* plot = dynamic_cast<CPlot*>(t); plot && t->GetKind() >= 1 && t->GetKind() <= 10)
             plot->MarkBuildingTiles(&o.m_SelectionGrid, x, y);
     };
+    auto teamOrders = [&] {
+        int n = 0;
+        for (CLieutenant* l : gang->m_Lieutenants) GetOrderCarriers().forEachTeamOrder(l, [&](COrder&) { ++n; });
+        return n;
+    };
     s.m_nLeftMode = 3;
     for (int slot = 0; slot < s.m_nRosterCount && slot < 3; ++slot) {
         s.m_nLeftSlot = slot;
@@ -114,19 +125,29 @@ inline std::string PlayerTurn(city& c, int week) {
                     s.Notify(12, nullptr, 0);
                 }
                 break;
-            case 2:  // recruit the hood the recruiting picker lists at the week's row
+            case 2: {  // recruit: a hood the recruiting picker lists at the week's row, or a lawyer
+                       // or an accountant by the kind's button, at one of the kind's places
+                static const int kKinds[] = {29, 27, 26};
+                const int kind = kKinds[week % 3];
                 open(1, 3);
+                if (kind != 29) {
+                    s.m_nCommand = kind == 27 ? 755 : 754;
+                    s.OrderDialogPress();
+                }
                 if (CTargetPicker& p = s.m_TargetPicker; p.m_bOpen && p.ShownCount() > 0) {
                     p.m_nSelected = week % p.ShownCount();
                     p.m_bSelectionValid = 1;
                     s.RunPickerSelection();
                     out << "picker rows " << p.ShownCount() << '\n';
                 }
-                if (o.m_SelectionGrid.IsEmpty() && !o.m_pTargetPerson && onMap(kTargetsRecruitHoods, week, &x, &y)) {
+                const int set = kind == 29 ? kTargetsRecruitHoods : kind == 27 ? kTargetsRecruitLawyers : kTargetsRecruitAccountants;
+                if (o.m_SelectionGrid.IsEmpty() && !o.m_pTargetPerson && onMap(set, week, &x, &y)) {
                     pick(x, y);
                     s.Notify(12, nullptr, 0);
                 }
+                out << "recruit kind " << int(o.m_bTargetKind) << '\n';
                 break;
+            }
             default:  // go to a street
                 open(1, 4);
                 if (onMap(kTargetsStreet, week * 7, &x, &y)) {
@@ -139,10 +160,28 @@ inline std::string PlayerTurn(city& c, int week) {
         s.m_nCommand = 191;
         s.OrderDialogPress();
         s.OrderDialogRelease();
+        // A go-to given twice: the second is questioned and answered, yes in one week, no in the
+        // next.
+        if ((week + slot) % 4 == 3 && onMap(kTargetsStreet, week * 7, &x, &y)) {
+            const int before = teamOrders();
+            open(1, 4);
+            o.m_SelectionGrid.SetBit(x, y);
+            s.Notify(14, nullptr, 0);
+            s.m_nCommand = 191;
+            s.OrderDialogPress();
+            s.OrderDialogRelease();
+            const int box = s.m_nRepeatBox, asked = teamOrders();
+            const bool yes = week / 4 % 2 == 0;
+            if (box >= 0) s.Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(box)), yes ? 2 : 3);
+            out << "repeat warned " << (box >= 0) << " answered " << (yes ? "yes" : "no") << " orders " << before << ','
+                << asked << ',' << teamOrders() << '\n';
+        }
     }
     s.SetOrderDialogOpen(0);
     s.FreeOrderPickers();
     o.Clear();
+    // Leaving the screens for the week's play: the report starts again.
+    s.OnClose();
     screen.reset();
     for (CLieutenant* l : gang->m_Lieutenants)
         GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {

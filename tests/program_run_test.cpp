@@ -512,7 +512,9 @@ TEST(ProgramStart, TheFootballSetUpMenuShowsItsTabsAfterTheTurnStartsNewspaper) 
 
 // The options' "Automatik" switches two cards on; the dates menu's "Trainingslager" shows the
 // camp map, a home place opens the booking dialog and "Buchen" leads to the calendar in its camp
-// mode, which the right button leaves without a booking.
+// mode, which the right button leaves without a booking. The same place booked again takes the
+// first two free days in a row (10 and 11 July: the days around them are taken) and the notice
+// is clicked away with its "OK".
 TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCalendar) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -524,6 +526,12 @@ TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCal
     };
     for (const auto& p : presses) script += pressAfter(p[0], p[1], p[2]);
     script += "after 4000 move 300 420\n" + press(300, 420, "right");
+    const int booking[][3] = {
+        {4000, 326, 118}, {4000, 276, 334},                   // the place again, "Buchen"
+        {8000, 167, 117}, {3000, 182, 117}, {4000, 312, 228},  // 10 and 11 July, the notice's "OK"
+    };
+    for (const auto& p : booking) script += pressAfter(p[0], p[1], p[2]);
+    script += "after 6000 move 300 420\n";
     const Installation::Run run = playLogged(inst, "camp", script, "turn:debug,options:debug,camps:debug,frames:debug");
     const size_t first = logLine(run, "[options] automation card 0 set to 1");
     logLine(run, "[options] automation card 1 set to 1", first);
@@ -531,9 +539,17 @@ TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCal
     const size_t dates = logLine(run, "[turn] menu 6 opened", first);
     const size_t dialog = logLine(run, "[camps] booking dialog for camp 0", dates);
     keepFrame(run, frameAfterLog(run.output, "[camps] booking dialog", dates) + 20, "football_camp_dialog.png");
-    logLine(run, "[camps] calendar left with days -1--1", dialog);
-    keepFrame(run, frameBeforeLog(run.output, run.output.find("calendar left", dialog)), "football_camp_calendar.png");
-    EXPECT_EQ(run.output.find("booked for days"), std::string::npos);
+    const size_t left = logLine(run, "[camps] calendar left with days -1--1", dialog);
+    keepFrame(run, frameBeforeLog(run.output, left), "football_camp_calendar.png");
+    const size_t again = logLine(run, "[camps] booking dialog for camp 0", left);
+    EXPECT_GT(run.output.find("booked for days"), again) << "nothing booked on leaving";
+    const size_t chosen = logLine(run, "[camps] camp days 6-7 chosen", again);
+    // The notice stands until its "OK" is pressed; the calendar then goes.
+    const size_t booked = logLine(run, "[camps] calendar left with days 6-7", chosen);
+    keepFrame(run, frameAfterLog(run.output, "[camps] camp days 6-7 chosen", again) + 20, "football_camp_booked_notice.png");
+    keepFrame(run, frameBeforeLog(run.output, booked), "football_camp_days_chosen.png");
+    logLine(run, "[camps] camp 0 booked for days 6-7", booked);
+    keepLastFrame(run, "football_camp_map_booked.png");
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

@@ -552,6 +552,24 @@ TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCal
     keepLastFrame(run, "football_camp_map_booked.png");
 }
 
+// The dates menu's "Verlegen" shows the calendar in its moving mode: a press on the day of the
+// club's second league match (1 August) picks it, and a press on a free day (5 October, free
+// with the days around it) moves the match there; the calendar shows the arrow between them
+// while the pointer rests on the new day.
+TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 65, 419);
+    for (const auto& p : {std::array{4000, 40, 376}, std::array{8000, 293, 102}, std::array{4000, 440, 117}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 6000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "move", script, "turn:debug,calendar:debug,frames:debug");
+    const size_t picked = logLine(run, "[calendar] match of day 28 picked to move", logLine(run, "[turn] menu 6 opened"));
+    const size_t moved = logLine(run, "[calendar] match of matchday 1 moved from day 28 towards day 93", picked);
+    keepFrame(run, frameBeforeLog(run.output, moved), "football_match_move_arrow.png");
+    keepLastFrame(run, "football_match_moved.png");
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

@@ -570,6 +570,30 @@ TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
     keepLastFrame(run, "football_match_moved.png");
 }
 
+// The camp card of "Automatik" switched on (its question off), the turn ended with "Weiter" and
+// the interview after it answered: at the next turn's start the assistant books a camp with the
+// club's 4.5 million DM: five days wanted, so the first free run of at least three (4-6
+// October), at a home place from the fourth on.
+TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextTurn) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    // "Automatik", the camp card above its question field, back, "Weiter".
+    for (const auto& p : {std::array{4000, 40, 376}, std::array{4000, 487, 290}, std::array{3000, 600, 442},
+                          std::array{4000, 600, 440}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 10000 move 300 420\n";
+    for (int i = 0; i < 6; ++i) script += pressAfter(5000, 435, 110);  // the interview's first answers
+    script += "after 30000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "assistant", script, "turn:debug,options:debug,camps:debug,frames:debug");
+    const size_t card = logLine(run, "[options] automation card 11 set to 1");
+    const size_t ends = logLine(run, "[turn] turn of manager 0 ends", card);
+    const size_t booked = logLine(run, "[camps] assistant booked camp 3 for days 92-94", ends);
+    logLine(run, "[turn] turn of manager 0 begins", booked);
+    EXPECT_EQ(run.output.find("[turn] turn of manager 0 begins", ends), run.output.find("[turn] turn of manager 0 begins", booked))
+        << "booked before the next turn began";
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

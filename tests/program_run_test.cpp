@@ -594,6 +594,26 @@ TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextTurn) {
         << "booked before the next turn began";
 }
 
+// The options' "Vereins-wechsel" shows the interested clubs with the chosen one's information; its
+// crest button asks the three questions, each answered yes with a left click, and the manager
+// goes to the chosen club (here club 57, FC Ahlhausen), whose turn screen comes after the video.
+TEST(ProgramStart, TheFootballClubChangeTakesTheManagerToTheChosenClub) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    // The category, the crest button, the three questions.
+    for (const auto& p : {std::array{4000, 97, 457}, std::array{6000, 320, 448}, std::array{4000, 320, 240},
+                          std::array{4000, 320, 240}, std::array{4000, 320, 240}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 30000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "club", script, "turn:debug,club:debug,frames:debug");
+    const size_t turn = logLine(run, "[turn] turn of manager 0 begins (club 4,");
+    const size_t changed = logLine(run, "[club] manager 0 changed from club 4 to club 57", turn);
+    keepFrame(run, frameBeforeLog(run.output, changed) - 100, "football_club_change_question.png");
+    EXPECT_EQ(run.output.find("[club]", changed + 1), std::string::npos) << "one change";
+    keepLastFrame(run, "football_club_changed.png");
+}
+
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new
 // game, the session start behind the city video, and the close.
 TEST(ProgramStart, TheStrategyGamesNewGameStartIsTheSameFramesEveryRun) {

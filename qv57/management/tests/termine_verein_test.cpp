@@ -244,6 +244,30 @@ TEST_F(Camps, DecliningAndSearchingOnProposesTheSameRunOneDayLonger) {
     EXPECT_EQ(booked(), 1);
 }
 
+// Without a free slot the board's refusal is all the dialog gives; an abroad place asks about
+// its flight first, and a no ends the booking before the calendar.
+TEST_F(Camps, TheBookingDialogRefusesAFourthCampAndAsksAboutTheFlight) {
+    for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, uint16_t(10 + k));
+    Lager_Buchen(1, 1);
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], "Der Vorstand verbietet\rweitere Trainingslagerbesuche.");
+    Manager_U16_Setzen(0, MD::Lager_Beginn + 4, 0);
+    Manager_U16_Setzen(0, MD::Lager_Nummer + 4, 0);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {0};
+    Lager_Erster_Tag = 7;  // the calendar would start afresh
+    Lager_Buchen(1, 1);    // place 9, 1.300 DM a player
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    const std::string& frage = Dialog_Antworten.Texte[0];
+    EXPECT_EQ(frage.rfind("Zus\x84tzlich werden Flugkosten in H\x94he von ", 0), 0u) << frage;
+    EXPECT_NE(frage.find("1.300"), std::string::npos) << frage;
+    EXPECT_NE(frage.find(" pro Spieler f\x84llig."), std::string::npos) << frage;
+    EXPECT_EQ(Manager_U16(0, MD::Lager_Beginn + 4), 0) << "no booking";
+    EXPECT_EQ(Manager_U16(0, MD::Lager_Nummer + 4), 0);
+    EXPECT_EQ(Lager_Erster_Tag, 7) << "the calendar was not called";
+    Lager_Erster_Tag = -1;
+}
+
 class ClubChange : public ManagementTest {
 protected:
     void SetUp() override {

@@ -93,6 +93,24 @@ TEST_F(Automation, TheWorkingCopyRoundTripsEveryCardSliderAndExpense) {
     }
 }
 
+// Storing the copy fields the club's eleven afresh.
+TEST_F(Automation, StoringTheCopyRerunsTheClubsLineUp) {
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(club(), &first, &count);
+    ASSERT_GE(count, 11);
+    auto marked = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += (Kader_Slots[first + i] & 0x8000) != 0;
+        return n;
+    };
+    for (int i = 0; i < count; ++i) Kader_Slots[first + i] &= 0x0FFF;
+    ASSERT_EQ(marked(), 0);
+    Umfeld_Holen();
+    Automatik_Speichern();
+    EXPECT_EQ(marked(), 11);
+}
+
 TEST_F(Automation, BalanceWarningAndSliderThreeStayWithTheirManager) {
     Automatik_Kopie = {};
     Umfeld_Holen();

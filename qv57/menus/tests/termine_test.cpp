@@ -417,6 +417,15 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
     Zugzeit_Abgelaufen = 0;
     Menue_Eintrag[Menue_Termine] = 5;
     std::atomic<bool> moved{false}, returned{false};
+    // The target day's cell on the screen: free before the move, then as the moved match left it.
+    auto pixels = [&](int32_t day) {
+        std::vector<int32_t> out;
+        const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
+        for (int32_t y = 0; y < 14; ++y)
+            for (int32_t x = 0; x < 14; ++x) out.push_back(Get_Pixel(ScreenRP, z.x + 100 + x, z.y + 60 + y));
+        return out;
+    };
+    std::vector<int32_t> before, after;
     {
         TerminePlayer player([&] {
             auto at = [&](int32_t day) {
@@ -425,6 +434,8 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
             };
             auto flow = [&] {
                 if (!TerminePlayer::until([] { return Buchung_Art == 2 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!TerminePlayer::polled(0)) return;
+                before = pixels(target);
                 if (!TerminePlayer::click(at(d).first, at(d).second)) return;
                 if (!TerminePlayer::until([&] { return Verlegung_Tag == d; })) return;
                 point(at(target).first, at(target).second);
@@ -432,6 +443,9 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
                 keep("verlegen_pfeil", false);
                 if (!TerminePlayer::click(at(target).first, at(target).second)) return;
                 moved = TerminePlayer::until([] { return Verlegung_Tag == -1; });
+                point(600, 200);
+                if (!TerminePlayer::polled(0)) return;
+                after = pixels(target);
             };
             flow();
             for (int i = 0; i < 400 && !returned; ++i) {
@@ -449,6 +463,12 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
     EXPECT_TRUE(moved);
     EXPECT_GT(Verschobenes_Spiel_Suchen(target, club, league), 0);
     EXPECT_EQ(Kalender[target] & 0x4000, 0x4000);
+    // The open calendar was drawn again: the day looks as in a calendar opened after the move.
+    Buchung_Setzen(2, club, club);
+    Kalender_Aufbauen(Background2RP, 0, 1);
+    ASSERT_EQ(after.size(), 196u);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, pixels(target));
 }
 
 TEST(ArrowHead, PointsAlongTheArrow) {

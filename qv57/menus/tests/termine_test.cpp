@@ -337,6 +337,12 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     Menue_Eintrag[Menue_Termine] = 6;
     std::atomic<int32_t> first{-1};
     std::atomic<bool> done{false}, returned{false};
+    // The camp page's two pictures go to trl1.tmp and trl2.tmp while the calendar is open, the
+    // page area of the second one cleaned from the first, and come back afterwards.
+    auto bytes = [](const RastPort* rp) {
+        return std::vector<uint8_t>(rp->bitmap->plane, rp->bitmap->plane + 640 * 480 * 2);
+    };
+    std::vector<uint8_t> page, page2, trl1, trl2, calendar_background;
     {
         TerminePlayer player([&] {
             auto flow = [&] {
@@ -353,10 +359,15 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
                 if (!TerminePlayer::click(o.x + 15, o.y + 17)) return;
                 if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_buchen", false);
+                page = bytes(BackgroundRP);
+                page2 = bytes(Background2RP);
                 if (!TerminePlayer::click(276, 334)) return;  // "Buchen"
                 // The calendar in its camp mode: the first run of three bookable days.
                 if (!TerminePlayer::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
                 if (!TerminePlayer::polled(0)) return;
+                trl1 = datakit::readFile(tmp("trl1.tmp"));
+                trl2 = datakit::readFile(tmp("trl2.tmp"));
+                calendar_background = bytes(BackgroundRP);
                 int32_t d = Saison_Tag + 1;
                 while (d < 360 && !((Kalender_Kopie[d] & Kalender_Kopie[d + 1] & Kalender_Kopie[d + 2]) & 0x8000)) ++d;
                 first = d;
@@ -403,6 +414,14 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     EXPECT_EQ(Manager_U16(m, MD::Lager_Ende), first.load() + 2);
     EXPECT_EQ(Manager_U16(m, MD::Lager_Nummer), 2);
     EXPECT_EQ(Menue_Eintrag[Menue_Termine], 6);
+    ASSERT_EQ(page.size(), 614400u);
+    for (int32_t y = 60; y < 60 + 314; ++y)
+        std::memcpy(&page2[size_t(y * 1280 + 200)], &page[size_t(y * 1280 + 200)], 440 * 2);
+    EXPECT_TRUE(trl1 == page) << trl1.size() << " bytes";
+    EXPECT_TRUE(trl2 == page2) << trl2.size() << " bytes";
+    // The calendar had a background of its own; the page's came back from the file.
+    EXPECT_FALSE(calendar_background == page);
+    EXPECT_TRUE(bytes(BackgroundRP) == page);
 }
 
 TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {

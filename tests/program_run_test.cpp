@@ -564,7 +564,9 @@ TEST(ProgramStart, TheFootballTurnEndsWhenItsClockRunsOutAndTheNextOpensOnTheNew
 
 // The options' "Automatik" switches two cards on; the dates menu's "Trainingslager" shows the
 // camp map, a home place opens the booking dialog and "Buchen" leads to the calendar in its camp
-// mode, which the right button leaves without a booking.
+// mode, which the right button leaves without a booking. The same place booked again takes the
+// first two free days in a row (10 and 11 July: the days around them are taken) and the notice
+// is clicked away with its "OK".
 TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCalendar) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -576,6 +578,12 @@ TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCal
     };
     for (const auto& p : presses) script += pressAfter(p[0], p[1], p[2]);
     script += "after 4000 move 300 420\n" + press(300, 420, "right");
+    const int booking[][3] = {
+        {4000, 326, 118}, {4000, 276, 334},                   // the place again, "Buchen"
+        {8000, 167, 117}, {3000, 182, 117}, {4000, 312, 228},  // 10 and 11 July, the notice's "OK"
+    };
+    for (const auto& p : booking) script += pressAfter(p[0], p[1], p[2]);
+    script += "after 6000 move 300 420\n";
     const Installation::Run run = playLogged(inst, "camp", script, "turn:debug,options:debug,camps:debug,frames:debug");
     const size_t first = logLine(run, "[options] automation card 0 set to 1");
     logLine(run, "[options] automation card 1 set to 1", first);
@@ -583,9 +591,79 @@ TEST(ProgramStart, TheFootballAutomationCardsToggleAndTheCampDialogLeadsToTheCal
     const size_t dates = logLine(run, "[turn] menu 6 opened", first);
     const size_t dialog = logLine(run, "[camps] booking dialog for camp 0", dates);
     keepFrame(run, frameAfterLog(run.output, "[camps] booking dialog", dates) + 20, "football_camp_dialog.png");
-    logLine(run, "[camps] calendar left with days -1--1", dialog);
-    keepFrame(run, frameBeforeLog(run.output, run.output.find("calendar left", dialog)), "football_camp_calendar.png");
-    EXPECT_EQ(run.output.find("booked for days"), std::string::npos);
+    const size_t left = logLine(run, "[camps] calendar left with days -1--1", dialog);
+    keepFrame(run, frameBeforeLog(run.output, left), "football_camp_calendar.png");
+    const size_t again = logLine(run, "[camps] booking dialog for camp 0", left);
+    EXPECT_GT(run.output.find("booked for days"), again) << "nothing booked on leaving";
+    const size_t chosen = logLine(run, "[camps] camp days 6-7 chosen", again);
+    // The notice stands until its "OK" is pressed; the calendar then goes.
+    const size_t booked = logLine(run, "[camps] calendar left with days 6-7", chosen);
+    keepFrame(run, frameAfterLog(run.output, "[camps] camp days 6-7 chosen", again) + 20, "football_camp_booked_notice.png");
+    keepFrame(run, frameBeforeLog(run.output, booked), "football_camp_days_chosen.png");
+    logLine(run, "[camps] camp 0 booked for days 6-7", booked);
+    keepLastFrame(run, "football_camp_map_booked.png");
+}
+
+// The dates menu's "Verlegen" shows the calendar in its moving mode: a press on the day of the
+// club's second league match (1 August) picks it, and a press on a free day (5 October, free
+// with the days around it) moves the match there; the calendar shows the arrow between them
+// while the pointer rests on the new day.
+TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 65, 419);
+    for (const auto& p : {std::array{4000, 40, 376}, std::array{8000, 293, 102}, std::array{4000, 440, 117}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 6000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "move", script, "turn:debug,calendar:debug,frames:debug");
+    const size_t picked = logLine(run, "[calendar] match of day 28 picked to move", logLine(run, "[turn] menu 6 opened"));
+    const size_t moved = logLine(run, "[calendar] match of matchday 1 moved from day 28 towards day 93", picked);
+    keepFrame(run, frameBeforeLog(run.output, moved), "football_match_move_arrow.png");
+    keepLastFrame(run, "football_match_moved.png");
+}
+
+// The camp card of "Automatik" switched on (its question off), the turn ended with "Weiter" and
+// the interview after it answered: at the next turn's start the assistant books a camp with the
+// club's 4.5 million DM: five days wanted, so the first free run of at least three (4-6
+// October), at a home place from the fourth on.
+TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextTurn) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    // "Automatik", the camp card above its question field, back, "Weiter".
+    for (const auto& p : {std::array{4000, 40, 376}, std::array{4000, 487, 290}, std::array{3000, 600, 442},
+                          std::array{4000, 600, 440}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 10000 move 300 420\n";
+    for (int i = 0; i < 6; ++i) script += pressAfter(5000, 435, 110);  // the interview's first answers
+    script += "after 30000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "assistant", script, "turn:debug,options:debug,camps:debug,frames:debug");
+    const size_t card = logLine(run, "[options] automation card 11 set to 1");
+    const size_t ends = logLine(run, "[turn] turn of manager 0 ends", card);
+    const size_t booked = logLine(run, "[camps] assistant booked camp 3 for days 92-94", ends);
+    logLine(run, "[turn] turn of manager 0 begins", booked);
+    EXPECT_EQ(run.output.find("[turn] turn of manager 0 begins", ends), run.output.find("[turn] turn of manager 0 begins", booked))
+        << "booked before the next turn began";
+}
+
+// The options' "Vereins-wechsel" shows the interested clubs with the chosen one's information; its
+// crest button asks the three questions, each answered yes with a left click, and the manager
+// goes to the chosen club (here club 57, FC Ahlhausen), whose turn screen comes after the video.
+TEST(ProgramStart, TheFootballClubChangeTakesTheManagerToTheChosenClub) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
+    // The category, the crest button, the three questions.
+    for (const auto& p : {std::array{4000, 97, 457}, std::array{6000, 320, 448}, std::array{4000, 320, 240},
+                          std::array{4000, 320, 240}, std::array{4000, 320, 240}})
+        script += pressAfter(p[0], p[1], p[2]);
+    script += "after 30000 move 300 420\n";
+    const Installation::Run run = playLogged(inst, "club", script, "turn:debug,club:debug,frames:debug");
+    const size_t turn = logLine(run, "[turn] turn of manager 0 begins (club 4,");
+    const size_t changed = logLine(run, "[club] manager 0 changed from club 4 to club 57", turn);
+    keepFrame(run, frameBeforeLog(run.output, changed) - 100, "football_club_change_question.png");
+    EXPECT_EQ(run.output.find("[club]", changed + 1), std::string::npos) << "one change";
+    keepLastFrame(run, "football_club_changed.png");
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

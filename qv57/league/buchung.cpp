@@ -357,9 +357,11 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
         // A match moved here earlier goes back to its own date.
         if (Liga_Ergebnisse[league][n * 10 + p] == 0xCE) {
             Verschobene_Spiele_Abschliessen(day, 1, club);
+            Kalender_Aufbauen(picture, frame, 1);
             return -1;
         }
         Verlegung_Tag = day;
+        HOST_LOG("calendar", Debug, "match of day %d picked to move", int(day));
         verlegung_spieltag = n;
         verlegung_paarung = p;
         Kalender_Status[day] = 4;
@@ -370,13 +372,19 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
         return -1;
     }
     if (!selectable || Verschobenes_Spiel_Suchen(day, club, league)) return -1;
+    bool moved = false;
     for (int i = 0; i < Verschoben_Anzahl; ++i) {
         if (Verschobene_Spiele[i][0] | Verschobene_Spiele[i][1]) continue;
-        if ((Liga_Ergebnisse[league][verlegung_spieltag * 10 + verlegung_paarung] & 0xCF) == 0xCC)
-            Ersatztermin_Suchen(day, league, verlegung_paarung, i, 0xCE, verlegung_spieltag);
+        moved = (Liga_Ergebnisse[league][verlegung_spieltag * 10 + verlegung_paarung] & 0xCF) == 0xCC &&
+                Ersatztermin_Suchen(day, league, verlegung_paarung, i, 0xCE, verlegung_spieltag);
+        if (moved)
+            HOST_LOG("calendar", Debug, "match of matchday %d moved from day %d towards day %d", int(verlegung_spieltag),
+                     int(Verlegung_Tag), int(day));
         break;
     }
     Verlegung_Tag = -1;
+    // The open calendar shows the days as the move left them.
+    if (moved) Kalender_Aufbauen(picture, frame, 1);
     return -1;
 }
 

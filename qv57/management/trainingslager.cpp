@@ -497,6 +497,7 @@ void Lager_Automatisch_Buchen(int32_t m) {
         Manager_U16_Setzen(m, MD::Lager_Nummer + 2 * k, uint16_t(ort));
         Manager_U16_Setzen(m, MD::Lager_Beginn + 2 * k, uint16_t(anfang));
         Manager_U16_Setzen(m, MD::Lager_Ende + 2 * k, uint16_t(i));
+        HOST_LOG("camps", Debug, "assistant booked camp %d for days %d-%d", int(ort), int(anfang), int(i));
         break;
     }
     Kalender_Freigeben();

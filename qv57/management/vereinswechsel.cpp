@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/geld.h"
 #include "league/kader_niveau.h"
@@ -398,6 +399,7 @@ bool Vereinswechsel_Durchfuehren(int16_t* opponents, int8_t* kinds) {
     Manager_I32_Setzen(m, MH::Wahl_Finanzen,
                        std::min(Manager_I32(m, MD::Kontostand), 1000000) + Vermoegen_Berechnen(158, 0, 255));
     Manager_I32_Setzen(m, MH::Wahl_Ansehen, Liga_Ansehen[std::min<int32_t>(Manager_Daten[m][MD::Liga], 8)] + 10);
+    HOST_LOG("club", Debug, "manager %d changed from club %d to club %d", m, int(alt), int(c.verein));
     Video_Abspielen(17);
     if (ScreenRP && Background2RP) Blit(ScreenRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Aktueller_Manager = vorher;

@@ -374,6 +374,8 @@ void Get_Tabelle_Kalender(RastPort* screen, RastPort* background, const uint8_t*
     }
     if (Z.grundbild) Blit_Transp(Z.grundbild, 0, 0, Kalender_Breite, Kalender_Hoehe, tabelle, 0, 0, 0);
     Show_Tabelle(tabelle, screen, 1, kX, kY);
+    // The fresh table carries no highlight or arrow: the cell under the pointer gets it again.
+    Z.markiert = -1, Z.pfeil_x = Z.pfeil_y = -1;
     Free_RP(tabelle);
     Free_RP(hilfe);
 }

@@ -312,12 +312,19 @@ TEST_F(Screens, TheEntrantsPanelShowsItsTitleAndTheEntrantsNames) {
         };
         until([&] { return uint16_t(Get_Pixel(ScreenRP, 121, 121)) == title_bar; });
         until([&] { return uint16_t(Get_Pixel(ScreenRP, 120 + 210 + 8, 120 + 44 + 8)) != ground; });
-        int t = 0, n = 0;
+        // The crest may be seen while the grown panel is still being copied to the screen: the
+        // names are counted until they are all there or the wait runs out.
+        auto count_names = [&] {
+            int n = 0;
+            for (int y = 164; y < 350; ++y)
+                for (int x = 120 + 44; x < 120 + 200; ++x) n += uint16_t(Get_Pixel(ScreenRP, x, y)) != ground;
+            return n;
+        };
+        until([&] { return count_names() > 200; });
+        int t = 0;
         for (int y = 122; y < 156; ++y)
             for (int x = 122; x < 518; ++x) t += uint16_t(Get_Pixel(ScreenRP, x, y)) == 0x0821;
-        for (int y = 164; y < 350; ++y)
-            for (int x = 120 + 44; x < 120 + 200; ++x) n += uint16_t(Get_Pixel(ScreenRP, x, y)) != ground;
-        title = t, names = n;
+        title = t, names = count_names();
         host::headless::injectMouseButton(0, true);
     });
     EXPECT_EQ(Auslosung_Zeigen(1, 2, entrants, 12), 1) << "ended by the press";

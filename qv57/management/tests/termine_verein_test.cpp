@@ -93,6 +93,24 @@ TEST_F(Automation, TheWorkingCopyRoundTripsEveryCardSliderAndExpense) {
     }
 }
 
+// Storing the copy fields the club's eleven afresh.
+TEST_F(Automation, StoringTheCopyRerunsTheClubsLineUp) {
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(club(), &first, &count);
+    ASSERT_GE(count, 11);
+    auto marked = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += (Kader_Slots[first + i] & 0x8000) != 0;
+        return n;
+    };
+    for (int i = 0; i < count; ++i) Kader_Slots[first + i] &= 0x0FFF;
+    ASSERT_EQ(marked(), 0);
+    Umfeld_Holen();
+    Automatik_Speichern();
+    EXPECT_EQ(marked(), 11);
+}
+
 TEST_F(Automation, BalanceWarningAndSliderThreeStayWithTheirManager) {
     Automatik_Kopie = {};
     Umfeld_Holen();
@@ -242,6 +260,30 @@ TEST_F(Camps, DecliningAndSearchingOnProposesTheSameRunOneDayLonger) {
     Manager_I32_Setzen(0, MD::Kontostand, 2000000);
     Lager_Automatisch_Buchen(0);
     EXPECT_EQ(booked(), 1);
+}
+
+// Without a free slot the board's refusal is all the dialog gives; an abroad place asks about
+// its flight first, and a no ends the booking before the calendar.
+TEST_F(Camps, TheBookingDialogRefusesAFourthCampAndAsksAboutTheFlight) {
+    for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, uint16_t(10 + k));
+    Lager_Buchen(1, 1);
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    EXPECT_EQ(Dialog_Antworten.Texte[0], "Der Vorstand verbietet\rweitere Trainingslagerbesuche.");
+    Manager_U16_Setzen(0, MD::Lager_Beginn + 4, 0);
+    Manager_U16_Setzen(0, MD::Lager_Nummer + 4, 0);
+    Dialog_Antworten = Dialog_Skript{};
+    Dialog_Antworten.Antworten = {0};
+    Lager_Erster_Tag = 7;  // the calendar would start afresh
+    Lager_Buchen(1, 1);    // place 9, 1.300 DM a player
+    ASSERT_EQ(Dialog_Antworten.Texte.size(), 1u);
+    const std::string& frage = Dialog_Antworten.Texte[0];
+    EXPECT_EQ(frage.rfind("Zus\x84tzlich werden Flugkosten in H\x94he von ", 0), 0u) << frage;
+    EXPECT_NE(frage.find("1.300"), std::string::npos) << frage;
+    EXPECT_NE(frage.find(" pro Spieler f\x84llig."), std::string::npos) << frage;
+    EXPECT_EQ(Manager_U16(0, MD::Lager_Beginn + 4), 0) << "no booking";
+    EXPECT_EQ(Manager_U16(0, MD::Lager_Nummer + 4), 0);
+    EXPECT_EQ(Lager_Erster_Tag, 7) << "the calendar was not called";
+    Lager_Erster_Tag = -1;
 }
 
 class ClubChange : public ManagementTest {

@@ -337,6 +337,12 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     Menue_Eintrag[Menue_Termine] = 6;
     std::atomic<int32_t> first{-1};
     std::atomic<bool> done{false}, returned{false};
+    // The camp page's two pictures go to trl1.tmp and trl2.tmp while the calendar is open, the
+    // page area of the second one cleaned from the first, and come back afterwards.
+    auto bytes = [](const RastPort* rp) {
+        return std::vector<uint8_t>(rp->bitmap->plane, rp->bitmap->plane + 640 * 480 * 2);
+    };
+    std::vector<uint8_t> page, page2, trl1, trl2, calendar_background;
     {
         TerminePlayer player([&] {
             auto flow = [&] {
@@ -353,10 +359,15 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
                 if (!TerminePlayer::click(o.x + 15, o.y + 17)) return;
                 if (!TerminePlayer::polled(0)) return;
                 keep("trainingslager_buchen", false);
+                page = bytes(BackgroundRP);
+                page2 = bytes(Background2RP);
                 if (!TerminePlayer::click(276, 334)) return;  // "Buchen"
                 // The calendar in its camp mode: the first run of three bookable days.
                 if (!TerminePlayer::until([] { return Buchung_Art == 3 && Kalender_Zellentabelle() != nullptr; })) return;
                 if (!TerminePlayer::polled(0)) return;
+                trl1 = datakit::readFile(tmp("trl1.tmp"));
+                trl2 = datakit::readFile(tmp("trl2.tmp"));
+                calendar_background = bytes(BackgroundRP);
                 int32_t d = Saison_Tag + 1;
                 while (d < 360 && !((Kalender_Kopie[d] & Kalender_Kopie[d + 1] & Kalender_Kopie[d + 2]) & 0x8000)) ++d;
                 first = d;
@@ -403,6 +414,14 @@ TEST_F(Dates, ACampIsBookedThroughTheDialogAndTheCalendarsQuickCall) {
     EXPECT_EQ(Manager_U16(m, MD::Lager_Ende), first.load() + 2);
     EXPECT_EQ(Manager_U16(m, MD::Lager_Nummer), 2);
     EXPECT_EQ(Menue_Eintrag[Menue_Termine], 6);
+    ASSERT_EQ(page.size(), 614400u);
+    for (int32_t y = 60; y < 60 + 314; ++y)
+        std::memcpy(&page2[size_t(y * 1280 + 200)], &page[size_t(y * 1280 + 200)], 440 * 2);
+    EXPECT_TRUE(trl1 == page) << trl1.size() << " bytes";
+    EXPECT_TRUE(trl2 == page2) << trl2.size() << " bytes";
+    // The calendar had a background of its own; the page's came back from the file.
+    EXPECT_FALSE(calendar_background == page);
+    EXPECT_TRUE(bytes(BackgroundRP) == page);
 }
 
 TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
@@ -417,6 +436,15 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
     Zugzeit_Abgelaufen = 0;
     Menue_Eintrag[Menue_Termine] = 5;
     std::atomic<bool> moved{false}, returned{false};
+    // The target day's cell on the screen: free before the move, then as the moved match left it.
+    auto pixels = [&](int32_t day) {
+        std::vector<int32_t> out;
+        const Kalender_Zelle z = Kalender_Zellentabelle()[day + m_saison.versatz];
+        for (int32_t y = 0; y < 14; ++y)
+            for (int32_t x = 0; x < 14; ++x) out.push_back(Get_Pixel(ScreenRP, z.x + 100 + x, z.y + 60 + y));
+        return out;
+    };
+    std::vector<int32_t> before, after;
     {
         TerminePlayer player([&] {
             auto at = [&](int32_t day) {
@@ -425,6 +453,8 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
             };
             auto flow = [&] {
                 if (!TerminePlayer::until([] { return Buchung_Art == 2 && Kalender_Zellentabelle() != nullptr; })) return;
+                if (!TerminePlayer::polled(0)) return;
+                before = pixels(target);
                 if (!TerminePlayer::click(at(d).first, at(d).second)) return;
                 if (!TerminePlayer::until([&] { return Verlegung_Tag == d; })) return;
                 point(at(target).first, at(target).second);
@@ -432,6 +462,9 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
                 keep("verlegen_pfeil", false);
                 if (!TerminePlayer::click(at(target).first, at(target).second)) return;
                 moved = TerminePlayer::until([] { return Verlegung_Tag == -1; });
+                point(600, 200);
+                if (!TerminePlayer::polled(0)) return;
+                after = pixels(target);
             };
             flow();
             for (int i = 0; i < 400 && !returned; ++i) {
@@ -449,6 +482,12 @@ TEST_F(Dates, AMatchMovesToAnotherDayThroughTheDatesMenu) {
     EXPECT_TRUE(moved);
     EXPECT_GT(Verschobenes_Spiel_Suchen(target, club, league), 0);
     EXPECT_EQ(Kalender[target] & 0x4000, 0x4000);
+    // The open calendar was drawn again: the day looks as in a calendar opened after the move.
+    Buchung_Setzen(2, club, club);
+    Kalender_Aufbauen(Background2RP, 0, 1);
+    ASSERT_EQ(after.size(), 196u);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, pixels(target));
 }
 
 TEST(ArrowHead, PointsAlongTheArrow) {

@@ -240,8 +240,10 @@ int32_t CGameScreen::HitResourcesPage() {
     if (p.m_bHolderKind == 0)
         if (int32_t c = HitButtonRowEnabled(Layout(kLayoutLieutenantsLeft).Row("Roster tabs"), p.m_abHolderButtons))
             return c;
+    uint8_t row[3];
+    p.ResourcesRowStates(row);
     auto rows = [&](int count, const uint8_t* pictures, const uint8_t* buttons) -> int32_t {
-        if (int32_t c = HitButtonRowEnabled(t.Row("Resources buttons"), p.m_abOrderButtons)) return c;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Resources buttons"), row)) return c;
         for (int k = 0; k < count; ++k)
             if (int32_t c = HitElementTipAtCursor(t.Sprite(Numbered("Item ", k + 1)), pictures[k] != 0)) return c;
         for (int k = 0; k < count; ++k)

@@ -287,7 +287,9 @@ void CGameScreen::PaintResourcesPage() {
     const uint8_t disabled[6] = {2, 2, 2, 2, 2, 2};
     DrawButtonRow(lt.Row("Equipment list"), disabled);
     DrawButton(lt.Sprite("Target"), m_bTargetButton);
-    DrawButtonRow(t.Row("Resources buttons"), m_OrderPage.m_abOrderButtons);
+    uint8_t row[3];
+    m_OrderPage.ResourcesRowStates(row);
+    DrawButtonRow(t.Row("Resources buttons"), row);
     if (p.m_bHolderKind == 1) {
         const CAccountantPages& a = m_AccountantPages;
         const ScreenLayout& at = Layout(kLayoutAccountantLeft);

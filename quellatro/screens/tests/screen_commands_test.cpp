@@ -1027,6 +1027,41 @@ TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
     EXPECT_EQ(p.m_nItem, 4);
 }
 
+// Opened from the lieutenants page, the resources page's Vehicles and Equipment buttons switch
+// between the two transfer pages of the same lieutenant, in both directions, and show as they act:
+// the open tab lit, the other enabled.
+TEST_F(ResourceCommands, TheVehiclesAndEquipmentTabsSwitchForTheSameLieutenant) {
+    m_world.Lieutenant(1);
+    m_world.Lieutenant(2);
+    m_screen->RefreshRoster();
+    COrderPage& p = m_screen->m_OrderPage;
+    p.Reset();
+    for (const int32_t first : {740, 741}) {
+        SCOPED_TRACE(first);
+        m_screen->SetPanelMode(3, 2);
+        m_screen->m_nLeftSlot = 1;
+        m_screen->UpdateLieutenantsPage();
+        Press(first, &CGameScreen::OnLieutenantsCommand);
+        ASSERT_EQ(m_screen->m_nLeftMode, 10);
+        const int32_t other = first == 740 ? 741 : 740;
+        uint8_t row[3];
+        p.ResourcesRowStates(row);
+        EXPECT_EQ(row[first - 739], 1);
+        EXPECT_EQ(row[other - 739], 0) << "the other tab can be pressed";
+        Press(other, &CGameScreen::OnEquipmentCommand);
+        EXPECT_EQ(m_screen->m_nLeftMode, 10);
+        EXPECT_EQ(p.m_bVehicleTransfer, other == 740);
+        EXPECT_EQ(p.m_bEquipmentTransfer, other == 741);
+        EXPECT_EQ(p.m_nHolderSlot, 1) << "the same lieutenant";
+        p.ResourcesRowStates(row);
+        EXPECT_EQ(row[first - 739], 0);
+        EXPECT_EQ(row[other - 739], 1);
+        // Pressed again, the open tab goes back to the lieutenants page.
+        Press(other, &CGameScreen::OnEquipmentCommand);
+        EXPECT_EQ(m_screen->m_nLeftMode, 3);
+    }
+}
+
 TEST_F(ResourceCommands, AnotherHolderKeepsThePriceOnlyWhileBuying) {
     m_world.Lieutenant(1);
     m_world.Lieutenant(2);

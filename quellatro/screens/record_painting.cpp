@@ -510,10 +510,10 @@ void CGameScreen::PaintSaveLoadPage() {
     DrawElement(t.Sprite("Options right"));
     button("Save", 100);
     button("Load", 101);
-    button("Sound", 105);
-    button("Options", 124);
-    button("Objectives", 127);
-    button("Quit game", 140);
+    button("Game", 105);
+    button("Sound", 124);
+    button("Music", 127);
+    button("Objectives", 140);
     if (s.m_abPanels[0]) {
         DrawElement(t.Sprite("Options panel"));
         for (int k = 0; k < 5; ++k) button(Numbered("Option ", k + 1).c_str(), 128 + k);
@@ -529,13 +529,13 @@ void CGameScreen::PaintSaveLoadPage() {
         DrawElement(knob);
         button("Sound on", 125);
         button("Music on", 126);
-        button("Sliders done", 139);
+        button("Test sound", 139);
     }
     if (s.m_abPanels[2]) {
         DrawElement(t.Sprite("Game panel"));
-        button("New city", 106);
-        button("Restart", 107);
-        button("Quit to menu", 108);
+        button("Quit game", 106);
+        button("New city", 107);
+        button("Restart", 108);
     }
     if (!s.m_bListOpen) return;
     DrawElement(t.Sprite("Slot list"));

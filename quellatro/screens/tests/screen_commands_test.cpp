@@ -1164,6 +1164,41 @@ TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
     EXPECT_EQ(m_screen->m_nOptionsState, 4);
 }
 
+// Each button of the page reads as what it does: the three panel buttons open their own panels,
+// and the game panel's buttons ask the question of their own action.
+TEST_F(OptionsCommands, EachButtonReadsAsWhatItDoes) {
+    const ScreenLayout& t = m_screen->Layout(kLayoutSaveLoad);
+    const CSaveSlotPanel& slots = m_screen->m_SaveSlots;
+    const struct {
+        const char* label;
+        int32_t command;
+        int panel;  ///< the panel it opens: 0 music, 1 sound, 2 game
+    } panels[] = {{"Game", 105, 2}, {"Sound", 124, 1}, {"Music", 127, 0}};
+    for (const auto& b : panels) {
+        SCOPED_TRACE(b.label);
+        EXPECT_EQ(t.Sprite(b.label).command, b.command);
+        Release(b.command);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(slots.m_abPanels[k], k == b.panel) << k;
+    }
+    EXPECT_EQ(t.Sprite("Objectives").command, 140);
+    const struct {
+        const char* label;
+        int32_t command;
+        const char* question;
+    } asks[] = {{"Quit game", 106, "Do you really want to quit?"},
+                {"New city", 107, "Do you really want to start on a new city?"},
+                {"Restart", 108, "Do you really want to restart this city?"}};
+    Release(105);
+    for (const auto& b : asks) {
+        SCOPED_TRACE(b.label);
+        EXPECT_EQ(t.Sprite(b.label).command, b.command);
+        Press(b.command, &CGameScreen::OnOptionsCommand);
+        EXPECT_EQ(QuestionText(), b.question);
+        Answer(3);
+        m_screen->UpdateOptionsPage();
+    }
+}
+
 TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
     CSaveSlotPanel& slots = m_screen->m_SaveSlots;
     slots.m_abUsed[3] = 1;

@@ -1199,6 +1199,27 @@ TEST_F(OptionsCommands, EachButtonReadsAsWhatItDoes) {
     }
 }
 
+// Opening a panel closes the others and shows their buttons off again; the load tab with nothing
+// to load stays disabled, and the chosen slot is given up.
+TEST_F(OptionsCommands, OpeningAPanelPutsTheOtherButtonsOff) {
+    const uint8_t* b = m_screen->m_SaveSlots.m_abButtons;
+    ASSERT_EQ(b[1], 2) << "no slot to load from";
+    Release(100);
+    Press(109 + 2, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(m_screen->m_nChosenSlot, 3);
+    for (const int32_t command : {105, 124, 127, 140}) {
+        SCOPED_TRACE(command);
+        Release(command);
+        for (const int32_t other : {100, 105, 124, 127})
+            EXPECT_EQ(b[other - 100], other == command ? 1 : 0) << other;
+        EXPECT_EQ(b[1], 2);
+        EXPECT_EQ(m_screen->m_nChosenSlot, 0);
+    }
+    EXPECT_EQ(b[40], 1) << "the objectives box is open";
+    Release(140);
+    EXPECT_EQ(m_screen->m_nObjectivesBox, -1);
+}
+
 TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
     CSaveSlotPanel& slots = m_screen->m_SaveSlots;
     slots.m_abUsed[3] = 1;

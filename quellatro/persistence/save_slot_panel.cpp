@@ -712,9 +712,18 @@ void CGameScreen::SaveChosenGame() { m_SaveSlots.Save(); }
 void CGameScreen::RegenerateCity() { m_SaveSlots.RegenerateCity(); }
 void CGameScreen::BuildNewCity() { m_SaveSlots.BuildNewCity(); }
 void CGameScreen::ResetSaveLoadPanels() {
-    m_SaveSlots.m_abPanels[0] = m_SaveSlots.m_abPanels[1] = m_SaveSlots.m_abPanels[2] = 0;
+    CSaveSlotPanel& s = m_SaveSlots;
+    s.m_abPanels[0] = s.m_abPanels[1] = s.m_abPanels[2] = 0;
     m_bOptionsPanelOpen = 0;
-    m_SaveSlots.m_bListOpen = 0;
+    s.m_bListOpen = 0;
+    // The buttons of the panels just closed show off again; a disabled one stays so, and a
+    // network game has no save or load.
+    for (int command : {100, 101, 105, 124, 127, 140}) {
+        uint8_t& b = s.m_abButtons[command - 100];
+        if (b != 2) b = 0;
+    }
+    if (Network()) s.m_abButtons[0] = s.m_abButtons[1] = 2;
+    s.Deselect();
 }
 void CGameScreen::ShowVolumeSliders() { m_SaveSlots.ShowVolumes(); }
 void CGameScreen::ShowMusicOptions() { m_SaveSlots.ShowMusicOptions(); }

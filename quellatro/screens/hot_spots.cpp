@@ -156,7 +156,9 @@ int32_t CGameScreen::HitShortcutKeys() {
         for (int i = 0; i < 8; ++i)
             if (Down(static_cast<uint8_t>(kKey1 + i)) && i != selected && i < m_nRosterCount) answer = 709 + i;
     }
-    const uint8_t* orders = m_OrderPage.m_abOrderButtons;
+    uint8_t row[3];
+    m_OrderPage.ResourcesRowStates(row);
+    const uint8_t* orders = m_nLeftMode == 10 ? row : m_OrderPage.m_abOrderButtons;
     if (staff && Down(kKeyC) && m_bTargetButton != 2) answer = 230;
     if (roster && Down(kKeyH) && orders[0] != 2) answer = 739;
     if (staff && Down(kKeyV) && orders[1] != 2) answer = 740;

@@ -443,9 +443,13 @@ void CGameScreen::UpdateLieutenantsPage() {
     } else if (o[0] == 2 && m_nGangMembers != 0) {
         o[0] = 0;
     }
-    if (!m_OrderOverlay.m_bGivingOrder && m_nRosterCount > 0)
+    // The resources page's two tabs are these buttons there: they come back with them.
+    if (!m_OrderOverlay.m_bGivingOrder && m_nRosterCount > 0) {
         for (int i : {1, 2})
             if (o[i] == 2) o[i] = 0;
+        for (uint8_t* tab : {&m_OrderPage.m_bVehicleTab, &m_OrderPage.m_bEquipmentTab})
+            if (*tab == 2) *tab = 0;
+    }
     // The chosen order group's choices stand open on the right page in the states the order
     // targets give them, the chosen one lit.
     const int32_t group = m_anSelection[2];

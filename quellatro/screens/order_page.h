@@ -74,6 +74,14 @@ public:
     /// The order buttons of the pages (739 to 745).
     uint8_t m_abOrderButtons[7] = {};
 
+    /// The Members, Vehicles and Equipment row as this page shows it: its Vehicles and Equipment
+    /// buttons are the page's two tabs, so what they show is what pressing them does.
+    void ResourcesRowStates(uint8_t (&states)[3]) const {
+        states[0] = m_abOrderButtons[0];
+        states[1] = m_bVehicleTab;
+        states[2] = m_bEquipmentTab;
+    }
+
 private:
     /// The take-back rules and the 200 cap of one item or vehicle kind.
     static void HolderRule(int holderCount, int stock, uint8_t& take, uint8_t& has, uint8_t& stockHas, uint8_t& give,

@@ -240,8 +240,10 @@ int32_t CGameScreen::HitResourcesPage() {
     if (p.m_bHolderKind == 0)
         if (int32_t c = HitButtonRowEnabled(Layout(kLayoutLieutenantsLeft).Row("Roster tabs"), p.m_abHolderButtons))
             return c;
+    uint8_t row[3];
+    p.ResourcesRowStates(row);
     auto rows = [&](int count, const uint8_t* pictures, const uint8_t* buttons) -> int32_t {
-        if (int32_t c = HitButtonRowEnabled(t.Row("Resources buttons"), p.m_abOrderButtons)) return c;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Resources buttons"), row)) return c;
         for (int k = 0; k < count; ++k)
             if (int32_t c = HitElementTipAtCursor(t.Sprite(Numbered("Item ", k + 1)), pictures[k] != 0)) return c;
         for (int k = 0; k < count; ++k)
@@ -340,10 +342,10 @@ int32_t CGameScreen::HitSaveLoadPage() {
     auto tabs = [&](bool quit) -> int32_t {
         if (int32_t c = hit("Save", 100)) return c;
         if (int32_t c = hit("Load", 101)) return c;
-        if (int32_t c = hit("Sound", 105)) return c;
-        if (int32_t c = hit("Options", 124)) return c;
-        if (int32_t c = hit("Objectives", 127)) return c;
-        return quit ? hit("Quit game", 140) : 0;
+        if (int32_t c = hit("Game", 105)) return c;
+        if (int32_t c = hit("Sound", 124)) return c;
+        if (int32_t c = hit("Music", 127)) return c;
+        return quit ? hit("Objectives", 140) : 0;
     };
     if (s.m_bListOpen && s.m_nSelected != 0) {
         if (int32_t c = hit("List up", 103)) return c;
@@ -359,9 +361,9 @@ int32_t CGameScreen::HitSaveLoadPage() {
         return 0;
     }
     if (s.m_abPanels[2]) {
-        if (int32_t c = hit("New city", 106)) return c;
-        if (int32_t c = hit("Restart", 107)) return c;
-        if (int32_t c = hit("Quit to menu", 108)) return c;
+        if (int32_t c = hit("Quit game", 106)) return c;
+        if (int32_t c = hit("New city", 107)) return c;
+        if (int32_t c = hit("Restart", 108)) return c;
         return tabs(true);
     }
     if (s.m_abPanels[1]) {
@@ -373,7 +375,7 @@ int32_t CGameScreen::HitSaveLoadPage() {
         knob = t.Sprite("Slider music");
         knob.y = static_cast<int16_t>(knob.y + s.m_anSliders[1]);
         if (int32_t c = HitElement(knob, 0)) return c;
-        if (int32_t c = hit("Sliders done", 139)) return c;
+        if (int32_t c = hit("Test sound", 139)) return c;
         return tabs(false);
     }
     if (s.m_abPanels[0]) {

@@ -128,6 +128,9 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
     const bool keep = IsMap(newMode);
     switch (oldMode) {
         case 3:
+            // The team name field lies over the page: its text is kept and it goes with it.
+            CommitTeamName(1);
+            HideTeamName();
             EndFollowerWageEdit(1);
             EndLieutenantWageEdit(1);
             ClearFollowerMark(1);
@@ -234,6 +237,7 @@ void CGameScreen::EnterLeftPage(int32_t mode) {
         case 3:
             EnterLieutenantsPage();
             RestoreView(kLieutenantsView);
+            ShowTeamName(1);
             break;
         case 7:
             EnterAccountantPage();

@@ -287,7 +287,9 @@ void CGameScreen::PaintResourcesPage() {
     const uint8_t disabled[6] = {2, 2, 2, 2, 2, 2};
     DrawButtonRow(lt.Row("Equipment list"), disabled);
     DrawButton(lt.Sprite("Target"), m_bTargetButton);
-    DrawButtonRow(t.Row("Resources buttons"), m_OrderPage.m_abOrderButtons);
+    uint8_t row[3];
+    m_OrderPage.ResourcesRowStates(row);
+    DrawButtonRow(t.Row("Resources buttons"), row);
     if (p.m_bHolderKind == 1) {
         const CAccountantPages& a = m_AccountantPages;
         const ScreenLayout& at = Layout(kLayoutAccountantLeft);
@@ -508,10 +510,10 @@ void CGameScreen::PaintSaveLoadPage() {
     DrawElement(t.Sprite("Options right"));
     button("Save", 100);
     button("Load", 101);
-    button("Sound", 105);
-    button("Options", 124);
-    button("Objectives", 127);
-    button("Quit game", 140);
+    button("Game", 105);
+    button("Sound", 124);
+    button("Music", 127);
+    button("Objectives", 140);
     if (s.m_abPanels[0]) {
         DrawElement(t.Sprite("Options panel"));
         for (int k = 0; k < 5; ++k) button(Numbered("Option ", k + 1).c_str(), 128 + k);
@@ -527,13 +529,13 @@ void CGameScreen::PaintSaveLoadPage() {
         DrawElement(knob);
         button("Sound on", 125);
         button("Music on", 126);
-        button("Sliders done", 139);
+        button("Test sound", 139);
     }
     if (s.m_abPanels[2]) {
         DrawElement(t.Sprite("Game panel"));
-        button("New city", 106);
-        button("Restart", 107);
-        button("Quit to menu", 108);
+        button("Quit game", 106);
+        button("New city", 107);
+        button("Restart", 108);
     }
     if (!s.m_bListOpen) return;
     DrawElement(t.Sprite("Slot list"));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "host/display.h"
 #include "law/officials.h"
@@ -277,6 +278,31 @@ TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {
     m_screen->SetPanelMode(9, 9);
     m_screen->ShowTeamName(1);
     EXPECT_EQ(m_screen->m_PersonAction.teamNameField, nullptr) << "only on the lieutenants page";
+}
+
+// The field lies over the page, not in it: leaving the lieutenants page for another keeps what
+// was typed as the team's name and takes the field away; coming back brings it again.
+TEST_P(PagePictures, TheTeamNameFieldGoesWithTheLieutenantsPage) {
+    CLieutenant* l = m_world.Name(m_world.Lieutenant(7), 2, 2, 2);
+    l->m_pBoss = &m_world.leader;
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 2);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->ShowTeamName(1);
+    ASSERT_NE(m_screen->m_PersonAction.teamNameField, nullptr);
+    m_screen->m_PersonAction.teamNameField->SetText("Bugs gang");
+    for (const auto& to : {std::pair{10, 10}, std::pair{7, 2}, std::pair{11, 9}}) {
+        SCOPED_TRACE(to.first);
+        m_screen->SetPanelMode(to.first, to.second);
+        EXPECT_EQ(m_screen->m_PersonAction.teamNameField, nullptr);
+        EXPECT_STREQ(l->GetTeamName(), "Bugs gang");
+        m_screen->SetPanelMode(3, 2);
+        CTextField* field = m_screen->m_PersonAction.teamNameField;
+        ASSERT_NE(field, nullptr);
+        char text[50] = {};
+        field->GetText(text, sizeof text);
+        EXPECT_STREQ(text, "Bugs gang");
+    }
 }
 
 TEST_P(PagePictures, ReviewPagesOfTheLieutenantsScreen) {

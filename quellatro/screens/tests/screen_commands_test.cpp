@@ -1027,6 +1027,41 @@ TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
     EXPECT_EQ(p.m_nItem, 4);
 }
 
+// Opened from the lieutenants page, the resources page's Vehicles and Equipment buttons switch
+// between the two transfer pages of the same lieutenant, in both directions, and show as they act:
+// the open tab lit, the other enabled.
+TEST_F(ResourceCommands, TheVehiclesAndEquipmentTabsSwitchForTheSameLieutenant) {
+    m_world.Lieutenant(1);
+    m_world.Lieutenant(2);
+    m_screen->RefreshRoster();
+    COrderPage& p = m_screen->m_OrderPage;
+    p.Reset();
+    for (const int32_t first : {740, 741}) {
+        SCOPED_TRACE(first);
+        m_screen->SetPanelMode(3, 2);
+        m_screen->m_nLeftSlot = 1;
+        m_screen->UpdateLieutenantsPage();
+        Press(first, &CGameScreen::OnLieutenantsCommand);
+        ASSERT_EQ(m_screen->m_nLeftMode, 10);
+        const int32_t other = first == 740 ? 741 : 740;
+        uint8_t row[3];
+        p.ResourcesRowStates(row);
+        EXPECT_EQ(row[first - 739], 1);
+        EXPECT_EQ(row[other - 739], 0) << "the other tab can be pressed";
+        Press(other, &CGameScreen::OnEquipmentCommand);
+        EXPECT_EQ(m_screen->m_nLeftMode, 10);
+        EXPECT_EQ(p.m_bVehicleTransfer, other == 740);
+        EXPECT_EQ(p.m_bEquipmentTransfer, other == 741);
+        EXPECT_EQ(p.m_nHolderSlot, 1) << "the same lieutenant";
+        p.ResourcesRowStates(row);
+        EXPECT_EQ(row[first - 739], 0);
+        EXPECT_EQ(row[other - 739], 1);
+        // Pressed again, the open tab goes back to the lieutenants page.
+        Press(other, &CGameScreen::OnEquipmentCommand);
+        EXPECT_EQ(m_screen->m_nLeftMode, 3);
+    }
+}
+
 TEST_F(ResourceCommands, AnotherHolderKeepsThePriceOnlyWhileBuying) {
     m_world.Lieutenant(1);
     m_world.Lieutenant(2);
@@ -1127,6 +1162,62 @@ TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
     Release(100);
     EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 1) << "from the load panel the save tab switches";
     EXPECT_EQ(m_screen->m_nOptionsState, 4);
+}
+
+// Each button of the page reads as what it does: the three panel buttons open their own panels,
+// and the game panel's buttons ask the question of their own action.
+TEST_F(OptionsCommands, EachButtonReadsAsWhatItDoes) {
+    const ScreenLayout& t = m_screen->Layout(kLayoutSaveLoad);
+    const CSaveSlotPanel& slots = m_screen->m_SaveSlots;
+    const struct {
+        const char* label;
+        int32_t command;
+        int panel;  ///< the panel it opens: 0 music, 1 sound, 2 game
+    } panels[] = {{"Game", 105, 2}, {"Sound", 124, 1}, {"Music", 127, 0}};
+    for (const auto& b : panels) {
+        SCOPED_TRACE(b.label);
+        EXPECT_EQ(t.Sprite(b.label).command, b.command);
+        Release(b.command);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(slots.m_abPanels[k], k == b.panel) << k;
+    }
+    EXPECT_EQ(t.Sprite("Objectives").command, 140);
+    const struct {
+        const char* label;
+        int32_t command;
+        const char* question;
+    } asks[] = {{"Quit game", 106, "Do you really want to quit?"},
+                {"New city", 107, "Do you really want to start on a new city?"},
+                {"Restart", 108, "Do you really want to restart this city?"}};
+    Release(105);
+    for (const auto& b : asks) {
+        SCOPED_TRACE(b.label);
+        EXPECT_EQ(t.Sprite(b.label).command, b.command);
+        Press(b.command, &CGameScreen::OnOptionsCommand);
+        EXPECT_EQ(QuestionText(), b.question);
+        Answer(3);
+        m_screen->UpdateOptionsPage();
+    }
+}
+
+// Opening a panel closes the others and shows their buttons off again; the load tab with nothing
+// to load stays disabled, and the chosen slot is given up.
+TEST_F(OptionsCommands, OpeningAPanelPutsTheOtherButtonsOff) {
+    const uint8_t* b = m_screen->m_SaveSlots.m_abButtons;
+    ASSERT_EQ(b[1], 2) << "no slot to load from";
+    Release(100);
+    Press(109 + 2, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(m_screen->m_nChosenSlot, 3);
+    for (const int32_t command : {105, 124, 127, 140}) {
+        SCOPED_TRACE(command);
+        Release(command);
+        for (const int32_t other : {100, 105, 124, 127})
+            EXPECT_EQ(b[other - 100], other == command ? 1 : 0) << other;
+        EXPECT_EQ(b[1], 2);
+        EXPECT_EQ(m_screen->m_nChosenSlot, 0);
+    }
+    EXPECT_EQ(b[40], 1) << "the objectives box is open";
+    Release(140);
+    EXPECT_EQ(m_screen->m_nObjectivesBox, -1);
 }
 
 TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {

@@ -196,7 +196,8 @@ public:
     void SettleKilling(COrder& order);
     /// The gangster runs the site from now on.
     void TakeOverSite(CPlot* site);
-    /// Takings to the team leader and the gang's week.
+    /// Takings to the team leader, or with no team straight to the gang's income and cash; and
+    /// to the gang's week.
     void HandInTakings();
     /// A bomb from the team's count, else from the gang's; neither goes below 0.
     void UseBomb();

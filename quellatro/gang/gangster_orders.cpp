@@ -691,7 +691,14 @@ void CGangster::SettleIntimidating(COrder& order) {
 }
 
 void CGangster::HandInTakings() {
-    if (m_pTeamLeader) m_pTeamLeader->m_ProtectionTakings += m_WeekTakings;
+    if (m_pTeamLeader) {
+        m_pTeamLeader->m_ProtectionTakings += m_WeekTakings;
+    } else if (m_pBoss) {
+        // No team hands this money on at the week's end, and the week's own settling finds the
+        // takings already emptied: without this the gang would never see it.
+        m_pBoss->m_anIncome[kIllegalIncome] += m_WeekTakings;
+        m_pBoss->m_Cash += m_WeekTakings;
+    }
     if (m_pBoss) m_pBoss->m_nTakings += m_WeekTakings;
     m_WeekTakings = 0;
 }

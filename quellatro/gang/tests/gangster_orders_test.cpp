@@ -278,6 +278,33 @@ TEST_F(GangsterOrdersTest, AProtectionRoundTakesWhatEachBusinessPays) {
     }
 }
 
+// Settled takings go to the team, which hands them to the gang at the week's end; a gangster
+// without a team has no one to do that, so the gang takes them at once, and only once.
+TEST_F(GangsterOrdersTest, SettledTakingsReachTheGangsCashWithOrWithoutATeam) {
+    for (bool inTeam : {true, false}) {
+        CGangster* g = Party(1, inTeam ? 300 : 320, 0, m_Street);
+        CLieutenant* team = inTeam ? Lieutenant(1, 310) : nullptr;
+        g->m_pTeamLeader = team;
+        const int32_t cash = Gang(1)->m_Cash, crooked = Gang(1)->m_anIncome[kIllegalIncome];
+        const int32_t week = Gang(1)->m_nTakings;
+        g->m_WeekTakings = 70;
+        g->HandInTakings();
+        EXPECT_EQ(g->m_WeekTakings, 0) << inTeam;
+        EXPECT_EQ(Gang(1)->m_nTakings, week + 70) << inTeam;
+        if (team) {
+            EXPECT_EQ(team->m_ProtectionTakings, 70);
+            EXPECT_EQ(Gang(1)->m_Cash, cash) << "not before the team's week";
+            team->NewWeek();
+        }
+        EXPECT_EQ(Gang(1)->m_anIncome[kIllegalIncome], crooked + 70) << inTeam;
+        EXPECT_EQ(Gang(1)->m_Cash, cash + 70) << inTeam;
+        // The gangster's own week finds nothing more to hand in.
+        g->m_pTeamLeader = nullptr;
+        g->NewWeek();
+        EXPECT_EQ(Gang(1)->m_Cash, cash + 70) << inTeam;
+    }
+}
+
 // The round asks the businesses on the block's nine inner places (offsets 1 to 3), the main
 // tile of each larger building once; a block whose main tile stands on the third row or column
 // was never asked when the round read the block's first three rows and columns.

@@ -199,6 +199,12 @@ bool charge(uint8_t m) {
     return true;
 }
 
+// After a move the days are rated again; a calendar on the screen (its cells are loaded) shows
+// them as the move left them.
+void neu_bewerten(RastPort* picture, int32_t frame) {
+    Kalender_Aufbauen(picture, frame, Kalender_Zellentabelle() != nullptr);
+}
+
 }  // namespace
 
 void Buchung_Setzen(int32_t kind, uint16_t a, uint16_t b) {
@@ -357,7 +363,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
         // A match moved here earlier goes back to its own date.
         if (Liga_Ergebnisse[league][n * 10 + p] == 0xCE) {
             Verschobene_Spiele_Abschliessen(day, 1, club);
-            Kalender_Aufbauen(picture, frame, 1);
+            neu_bewerten(picture, frame);
             return -1;
         }
         Verlegung_Tag = day;
@@ -383,8 +389,7 @@ int32_t Kalender_Klick(RastPort* picture, int32_t frame) {
         break;
     }
     Verlegung_Tag = -1;
-    // The open calendar shows the days as the move left them.
-    if (moved) Kalender_Aufbauen(picture, frame, 1);
+    if (moved) neu_bewerten(picture, frame);
     return -1;
 }
 

@@ -33,6 +33,7 @@ TEST_F(TextServices, WordsSplitOnlyWhereGermanHyphenationAllows) {
         {"Tische", "Ti", "Tische"},   // never inside "sch" or "ch"
         {"Fenster", "Fen", "Fenster"},  // never inside "st"
         {"Mannschaft", "Mann", "Mannschaft"},
+        {"gebucht.", "ge", "gebucht."},  // "ch" and "cht." hold no vowel: the only split
         {"Brot", nullptr, "Brot"},      // one vowel: no part of two syllables
         {"BCDFGH", nullptr, "BCDFGH"},  // no vowel at all
     };

@@ -626,23 +626,9 @@ CMapPos CGangster::FindTargetTileNear() {
 
 int CGangster::IsOrderTargetTile(int x, int y) {
     if (!m_pTask || !g_pCity) return 0;
-    const COrder& o = m_pTask->m_Order;
-    // The area is the cheap test and rules out most tiles of the search around the gangster.
-    switch (o.m_Type) {
-        case 7:
-        case 12:
-            if (!o.m_Area.TestBit(x / 5, y / 5)) return 0;
-            break;
-        case 15:
-        case 18:
-        case 19:
-            if (!o.m_Area.TestBit(x, y)) return 0;
-            break;
-        default:
-            return 0;
-    }
     CMapTile* tile = g_pCity->GetTile(x, y);
     if (!tile) return 0;
+    const COrder& o = m_pTask->m_Order;
     const int kind = tile->GetKind();
     auto* plot = dynamic_cast<CPlot*>(tile);
     const CMapPos at(x, y, 48, 48);

@@ -297,7 +297,7 @@ CPerson* CPerson::FindGroupMember(const CMapPos& pos, int r) {
             const int a = xFirst ? i : j, b = xFirst ? j : i;
             const int x = pos.m_X + (xUp ? r - a : a - r), y = pos.m_Y + (yUp ? r - b : b - r);
             CMapTile* t = g_pCity->GetTile(x, y);
-            if (!t || !t->m_pOccupants || t->GetKind() != kTileStreet) continue;
+            if (!t || t->GetKind() != kTileStreet || !t->m_pOccupants) continue;
             return AsPerson(t->m_pOccupants);
         }
     return nullptr;

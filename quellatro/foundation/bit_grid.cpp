@@ -41,6 +41,31 @@ int DistanceVisit(int a, int b, void* outline, void* i, void* j, void* best) {
     return 1;
 }
 
+// Calls visit(x, y) for every set cell, in cell order; whole clear bytes are skipped, which
+// is what makes the scans cheap on the mostly empty grids the planner passes around.
+template <typename Visit>
+void ForEachSetCell(const uint8_t* bits, int byteCount, int width, int height, Visit visit) {
+    if (!bits || width <= 0 || height <= 0) return;
+    const int64_t cells = int64_t(width) * height;
+    for (int i = 0; i < byteCount; ++i) {
+        unsigned b = bits[i];
+        while (b) {
+            const int k = std::countl_zero(static_cast<uint8_t>(b));
+            b &= ~(0x80u >> k);
+            const int64_t n = int64_t(i) * 8 + k;
+            if (n >= cells) return;
+            visit(static_cast<int>(n % width), static_cast<int>(n / width));
+        }
+    }
+}
+
+// The first and one past the last cell t of a grid of size to with t * from / to == s.
+void CellsMappingOnto(int s, int from, int to, int* first, int* end) {
+    *first = static_cast<int>((int64_t(s) * to + from - 1) / from);
+    *end = static_cast<int>((int64_t(s + 1) * to + from - 1) / from);
+    if (*end > to) *end = to;
+}
+
 }  // namespace
 
 int CBitGrid::ByteCountFor(int width, int height) {
@@ -236,18 +261,11 @@ int CBitGrid::FindSetCell(int* x, int* y) const {
 
 int CBitGrid::Centroid(int* x, int* y) const {
     int64_t sumX = 0, sumY = 0, count = 0;
-    // Byte by byte: the planners take the centre of mostly empty tile grids many times a turn.
-    const int64_t cells = int64_t(m_Width) * m_Height;
-    for (int i = 0; m_Bits && i < m_ByteCount; ++i) {
-        if (!m_Bits[i]) continue;
-        for (int b = 0; b < 8; ++b) {
-            const int64_t n = int64_t(i) * 8 + b;
-            if (n >= cells || !(m_Bits[i] & (0x80 >> b))) continue;
-            sumX += n % m_Width;
-            sumY += n / m_Width;
-            ++count;
-        }
-    }
+    ForEachSetCell(m_Bits, m_ByteCount, m_Width, m_Height, [&](int cx, int cy) {
+        sumX += cx;
+        sumY += cy;
+        ++count;
+    });
     if (!count) return 0;
     *x = static_cast<int>(sumX / count);
     *y = static_cast<int>(sumY / count);
@@ -256,14 +274,12 @@ int CBitGrid::Centroid(int* x, int* y) const {
 
 void CBitGrid::BoundingBox(int* left, int* top, int* right, int* bottom) const {
     int l = m_Width, t = m_Height, r = -1, b = -1;
-    for (int y = 0; y < m_Height; ++y)
-        for (int x = 0; x < m_Width; ++x)
-            if (TestBit(x, y)) {
-                if (x < l) l = x;
-                if (x > r) r = x;
-                if (y < t) t = y;
-                if (y > b) b = y;
-            }
+    ForEachSetCell(m_Bits, m_ByteCount, m_Width, m_Height, [&](int x, int y) {
+        if (x < l) l = x;
+        if (x > r) r = x;
+        if (y < t) t = y;
+        if (y > b) b = y;
+    });
     if (r < 0) {
         l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
     }
@@ -279,50 +295,41 @@ int CBitGrid::Overlaps(const CBitGrid& other) const {
     }
     const CBitGrid& wide = m_Width > other.m_Width ? *this : other;
     const CBitGrid& narrow = &wide == this ? other : *this;
-    for (int y = 0; y < wide.m_Height; ++y)
-        for (int x = 0; x < wide.m_Width; ++x) {
-            if (!wide.TestBit(x, y)) continue;
-            const int nx = static_cast<int>(int64_t(x) * narrow.m_Width / wide.m_Width);
-            const int ny = static_cast<int>(int64_t(y) * narrow.m_Height / wide.m_Height);
-            if (narrow.TestBit(nx, ny)) return 1;
-        }
-    return 0;
+    int found = 0;
+    ForEachSetCell(wide.m_Bits, wide.m_ByteCount, wide.m_Width, wide.m_Height, [&](int x, int y) {
+        const int nx = static_cast<int>(int64_t(x) * narrow.m_Width / wide.m_Width);
+        const int ny = static_cast<int>(int64_t(y) * narrow.m_Height / wide.m_Height);
+        if (narrow.TestBit(nx, ny)) found = 1;
+    });
+    return found;
 }
 
 void CBitGrid::ScaleFrom(const CBitGrid& other) {
     ClearAll();
     if (!m_Width || !m_Height || !other.m_Width || !other.m_Height) return;
     // Along a dimension in which this grid is smaller, source cells map onto it; otherwise
-    // this grid's cells map back onto the source.
+    // this grid's cells map back onto the source. Either way a set source cell s covers the
+    // target cells t with t * source / target == s (one cell when shrinking).
     const bool walkSourceX = m_Width < other.m_Width;
     const bool walkSourceY = m_Height < other.m_Height;
-    if (walkSourceX && walkSourceY) {
-        // Shrinking (tiles to blocks, many times a turn): only the source's set cells matter,
-        // and most of its bytes are empty.
-        const int64_t cells = int64_t(other.m_Width) * other.m_Height;
-        for (int i = 0; other.m_Bits && i < other.m_ByteCount; ++i) {
-            if (!other.m_Bits[i]) continue;
-            for (int b = 0; b < 8; ++b) {
-                const int64_t n = int64_t(i) * 8 + b;
-                if (n >= cells || !(other.m_Bits[i] & (0x80 >> b))) continue;
-                const int sx = static_cast<int>(n % other.m_Width), sy = static_cast<int>(n / other.m_Width);
-                SetBit(static_cast<int>(int64_t(sx) * m_Width / other.m_Width),
-                       static_cast<int>(int64_t(sy) * m_Height / other.m_Height));
-            }
-        }
-        return;
-    }
-    const int countX = walkSourceX ? other.m_Width : m_Width;
-    const int countY = walkSourceY ? other.m_Height : m_Height;
-    for (int wy = 0; wy < countY; ++wy) {
-        const int sy = walkSourceY ? wy : static_cast<int>(int64_t(wy) * other.m_Height / m_Height);
-        const int ty = walkSourceY ? static_cast<int>(int64_t(wy) * m_Height / other.m_Height) : wy;
-        for (int wx = 0; wx < countX; ++wx) {
-            const int sx = walkSourceX ? wx : static_cast<int>(int64_t(wx) * other.m_Width / m_Width);
-            const int tx = walkSourceX ? static_cast<int>(int64_t(wx) * m_Width / other.m_Width) : wx;
-            if (other.TestBit(sx, sy)) SetBit(tx, ty);
-        }
-    }
+    ForEachSetCell(other.m_Bits, other.m_ByteCount, other.m_Width, other.m_Height,
+                   [&](int sx, int sy) {
+                       int x0, x1, y0, y1;
+                       if (walkSourceX) {
+                           x0 = static_cast<int>(int64_t(sx) * m_Width / other.m_Width);
+                           x1 = x0 + 1;
+                       } else {
+                           CellsMappingOnto(sx, other.m_Width, m_Width, &x0, &x1);
+                       }
+                       if (walkSourceY) {
+                           y0 = static_cast<int>(int64_t(sy) * m_Height / other.m_Height);
+                           y1 = y0 + 1;
+                       } else {
+                           CellsMappingOnto(sy, other.m_Height, m_Height, &y0, &y1);
+                       }
+                       for (int ty = y0; ty < y1; ++ty)
+                           for (int tx = x0; tx < x1; ++tx) SetBit(tx, ty);
+                   });
 }
 
 void CBitGrid::Outline() {

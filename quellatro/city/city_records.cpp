@@ -157,7 +157,9 @@ void city::OnGangMemberLost(CGangMember* member) {
         const uint32_t code = m->m_dwMemberFlags.m_nMemberGang;
         if (CGangLeader* boss = m->m_pBoss ? m->m_pBoss : m->m_pFormerBoss) boss->RemoveMember(m);
         m->m_dwMemberFlags.m_nMemberGang = code;
-        m_HirePool.Remove(m);
+        // The hire pool owned him; the handed-on case holds him now, as a sentence holds a
+        // convicted member, and frees him when it closes (nobody else would).
+        if (m_HirePool.Remove(m)) m_Prisoners.AddUnique(m);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/tests/query_city.h"
 #include "frontend/game_setup.h"
 #include "gang/hood.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "shell/app_state.h"
@@ -28,13 +29,18 @@ protected:
         // The events name the test's members, whom the city's last reference pass must not meet.
         if (m_City->m_pPoliceChief) m_City->m_pPoliceChief->m_CrimeEvents.DeleteAll();
         if (m_City->m_pFbiHead) m_City->m_pFbiHead->m_CrimeEvents.DeleteAll();
-        // Members the hand-over took off the hire pool are no longer the city's.
+        // The city frees the members its hire pool or its prison list holds; the others are the test's.
         for (CHood* h : m_Hoods)
-            if (!Listed(h)) delete h;
+            if (!Listed(h) && !Imprisoned(h)) delete h;
         QueryCityTest::TearDown();
     }
     bool Listed(CGangMember* m) {
         for (CGangMember* p : m_City->m_HirePool)
+            if (p == m) return true;
+        return false;
+    }
+    bool Imprisoned(CPerson* m) {
+        for (CPerson* p : m_City->m_Prisoners)
             if (p == m) return true;
         return false;
     }
@@ -225,6 +231,35 @@ TEST_F(CityRecordsTest, AnArrestedHoodLeavingHisGangHandsHisEventOn) {
     EXPECT_EQ(Chief()->m_CrimeEvents.m_Count, 2);
     EXPECT_EQ(h->m_dwMemberFlags.m_bHeld, 0u);
     EXPECT_FALSE(Listed(h));
+    EXPECT_TRUE(Imprisoned(h));
+}
+
+TEST_F(CityRecordsTest, AnArrestedLawyerSackedByHisGangIsHeldByHisHandedOnCaseUntilItCloses) {
+    CGangLeader* gang = Leader(1);
+    auto* lawyer = new CLawyer;
+    lawyer->m_Id = 31;
+    gang->AttachMember(lawyer);
+    gang->m_pLawyer = lawyer;
+    lawyer->m_dwMemberFlags.m_bHeld = 1;
+    Event(Chief(), 2, {lawyer});
+
+    gang->RemoveMember(lawyer);
+
+    EXPECT_EQ(gang->m_pLawyer, nullptr);
+    EXPECT_FALSE(Listed(lawyer)) << "the hand-over takes him off the hire pool";
+    ASSERT_TRUE(Imprisoned(lawyer)) << "someone must still hold him";
+    ASSERT_EQ(m_City->m_WeeklyCases.GetCount(), 1);
+    CWeeklyCase* c = m_City->m_WeeklyCases.m_Cases.m_Head->m_Element;
+    CCrimeEvent* handed = c->GetCrimeEvent();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(c->Step(), 0) << "the verdict's week";
+    EXPECT_TRUE(Imprisoned(lawyer));
+    EXPECT_EQ(c->Step(), 1) << "the case closes";
+    EXPECT_FALSE(Names(*handed, lawyer));
+    EXPECT_FALSE(Imprisoned(lawyer));
+    bool queued = false;
+    for (CMapObject* o : m_City->m_DeleteQueue) queued = queued || o == lawyer;
+    EXPECT_TRUE(queued) << "the closed case sends him to the deletion queue, which frees him";
 }
 
 // ---- leaders' names ----

@@ -255,6 +255,9 @@ public:
     int32_t m_WeekMarker = 0;
     /// The tax hidden so far by the gang's accountant.
     int32_t m_nHiddenFunds = 0;
+    /// The week's crimes, then the protection total (collections and extortion handed in) and
+    /// the raid total, cleared at each weekly turn step.
+    enum { kCrimeCount = 0, kProtectionTotal = 1, kRaidTotal = 2 };
     int32_t m_GroupWords[3] = {};
     int32_t m_LastSpareWord = 0;
 

@@ -197,8 +197,8 @@ public:
     /// The gangster runs the site from now on.
     void TakeOverSite(CPlot* site);
     /// Takings to the team leader, or with no team straight to the gang's income and cash; and
-    /// to the gang's week.
-    void HandInTakings();
+    /// to the gang's week and its protection total (raid total for a raid's).
+    void HandInTakings(bool raid = false);
     /// A bomb from the team's count, else from the gang's; neither goes below 0.
     void UseBomb();
 

@@ -654,16 +654,16 @@ void CGangster::TakeLoot(CBuilding* b) {
 }
 
 void CGangster::SettleCollectProtection(COrder& order) {
-    HandInTakings();
+    HandInTakings(false);
     ReportVisits(order, order.m_Type == 7);
 }
 
 void CGangster::SettleExtorting(COrder& order) {
-    HandInTakings();
+    HandInTakings(false);
     ReportVisits(order, false);
 }
 
-void CGangster::SettleRaiding(COrder&) { HandInTakings(); }
+void CGangster::SettleRaiding(COrder&) { HandInTakings(true); }
 
 void CGangster::SettleIntimidating(COrder& order) {
     if (order.m_pTarget || !m_pBoss || !g_pCity) return;
@@ -690,7 +690,7 @@ void CGangster::SettleIntimidating(COrder& order) {
     listed.Clear();
 }
 
-void CGangster::HandInTakings() {
+void CGangster::HandInTakings(bool raid) {
     if (m_pTeamLeader) {
         m_pTeamLeader->m_ProtectionTakings += m_WeekTakings;
     } else if (m_pBoss) {
@@ -699,7 +699,10 @@ void CGangster::HandInTakings() {
         m_pBoss->m_anIncome[kIllegalIncome] += m_WeekTakings;
         m_pBoss->m_Cash += m_WeekTakings;
     }
-    if (m_pBoss) m_pBoss->m_nTakings += m_WeekTakings;
+    if (m_pBoss) {
+        m_pBoss->m_nTakings += m_WeekTakings;
+        m_pBoss->m_GroupWords[raid ? CGangLeader::kRaidTotal : CGangLeader::kProtectionTotal] += m_WeekTakings;
+    }
     m_WeekTakings = 0;
 }
 

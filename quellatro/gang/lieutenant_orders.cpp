@@ -77,7 +77,11 @@ void CLieutenant::OnOrderReport(const COrder& order, CGangMember* member) {
     CGangster* reporter = AsGangster(member);
     if (reporter && (order.m_Type == 7 || order.m_Type == 18 || order.m_Type == 21)) {
         m_ProtectionTakings += reporter->m_WeekTakings;
-        if (m_pBoss) m_pBoss->m_nTakings += reporter->m_WeekTakings;
+        if (m_pBoss) {
+            m_pBoss->m_nTakings += reporter->m_WeekTakings;
+            m_pBoss->m_GroupWords[order.m_Type == 21 ? CGangLeader::kRaidTotal : CGangLeader::kProtectionTotal] +=
+                reporter->m_WeekTakings;
+        }
         reporter->m_WeekTakings = 0;
     }
     RepairTimetable();

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "gangster_crime_fixture.h"
+#include "ai/rival_intel.h"
 #include "city/economy.h"
 #include "map/civic.h"
 #include "movement/vehicle_kinds.h"
@@ -303,6 +304,41 @@ TEST_F(GangsterOrdersTest, SettledTakingsReachTheGangsCashWithOrWithoutATeam) {
         g->NewWeek();
         EXPECT_EQ(Gang(1)->m_Cash, cash + 70) << inTeam;
     }
+}
+
+// Takings handed in, by a gangster's own settling or by a team member's report to his
+// lieutenant, add to the gang's protection total, a raid's to its raid total: the totals a
+// rival's estimate of the gang's income reads.
+TEST_F(GangsterOrdersTest, HandedInTakingsFillTheGangsProtectionAndRaidTotals) {
+    CGangLeader* gang = Gang(1);
+    CLieutenant* team = Lieutenant(1, 310);
+    CGangster* g = Party(1, 300, 0, m_Street);
+    struct Case {
+        int orderType;  // 0: the gangster's own settling
+        bool raid;
+        int total;
+    };
+    for (const Case& c : {Case{0, false, CGangLeader::kProtectionTotal}, Case{0, true, CGangLeader::kRaidTotal},
+                          Case{7, false, CGangLeader::kProtectionTotal}, Case{18, false, CGangLeader::kProtectionTotal},
+                          Case{21, true, CGangLeader::kRaidTotal}}) {
+        for (int32_t& w : gang->m_GroupWords) w = 0;
+        g->m_WeekTakings = 40;
+        if (c.orderType == 0) {
+            g->m_pTeamLeader = nullptr;
+            g->HandInTakings(c.raid);
+        } else {
+            COrder report;
+            report.m_Type = static_cast<uint8_t>(c.orderType);
+            team->OnOrderReport(report, g);
+        }
+        EXPECT_EQ(g->m_WeekTakings, 0) << c.orderType;
+        EXPECT_EQ(gang->m_GroupWords[c.total], 40) << c.orderType << " " << c.raid;
+        EXPECT_EQ(gang->m_GroupWords[CGangLeader::kProtectionTotal + CGangLeader::kRaidTotal - c.total], 0)
+            << "only the one total " << c.orderType;
+    }
+    CRivalIntel intel;
+    EXPECT_EQ(intel.RateIncome(1), 40) << "the raid total seen by a rival";
+    for (int32_t& w : gang->m_GroupWords) w = 0;
 }
 
 // The round asks the businesses on the block's nine inner places (offsets 1 to 3), the main

@@ -13,6 +13,8 @@
 
 #include "ai/gang_leader.h"
 #include "datakit/bytes.h"
+#include "datakit/quellatro/actions.h"
+#include "datakit/quellatro/people_sprites.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/week_tables.h"
 #include "datakit/quellatro/window_art.h"
@@ -805,9 +807,13 @@ TEST_F(SessionWeekTest, APromotedHoodsTeamIsNamedAfterHimAndCarriesOutItsOrdersI
 
 // A case the FBI has solved (set up as a crime whose perpetrator is known) is taken up at the
 // week's end: an agent leads a squad of the pool's agents, given a truck parked at the
-// headquarters; begun through the wait window, the next week has him on the arrest with it.
+// headquarters; begun through the wait window, the next week has him on the arrest with it, and
+// he walks out to the truck and is driven off. People walk by the steps their walk animations
+// carry: the animation table and the people sprites are installed.
 TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
     WriteDeveloperArt();
+    ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
+    ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
     ASSERT_EQ(RunStartSession(), 1);
     city& c = *g_pCity;
     CFbiHead* fbi = c.m_pFbiHead;
@@ -873,6 +879,15 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
             if (l->GetStatus() == kAlive && l->m_pCrimeEvent && l->m_pCrimeEvent->m_Id == eventId) leader = l;
         return leader && leader->m_pCar && leader->m_pTask && leader->m_pTask->m_Order.m_Type == 21;
     }, 60)) << "the arrest under way";
+    CVehicle* truck = leader->m_pCar;
+    const CMapPos waiting = truck->m_Pos;
+    const bool rode = FramesUntil([&] {
+        host::CriticalSectionLock hold(WorldLock);
+        return leader->IsInVehicle() &&
+               std::abs(truck->m_Pos.m_X - waiting.m_X) + std::abs(truck->m_Pos.m_Y - waiting.m_Y) >= 3;
+    }, 60);
+    EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
+                      << leader->m_Pos.m_X << "," << leader->m_Pos.m_Y;
     ShowInspected(leader->m_pCar->m_Pos, leader, "fbi-squad-truck.png");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -835,7 +836,68 @@ ScreenImage captureScreen() {
 
 namespace {
 
+/// What a frame file is made from: the screen's kind, size, layout, palette and pixels.
+void appendBytes(std::vector<uint8_t>& key, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    key.insert(key.end(), bytes, bytes + size);
+}
+
+std::vector<uint8_t> frameKey(SurfaceImpl* p) {
+    std::vector<uint8_t> key;
+    if (!p) {
+        const PaletteEntries pal = systemPaletteEntries();
+        const int32_t size[2] = {g().desktopWidth, g().desktopHeight};
+        key.push_back(0);
+        appendBytes(key, size, sizeof size);
+        appendBytes(key, pal.data(), sizeof pal);
+        appendBytes(key, g().desktop.data(), g().desktop.size());
+        return key;
+    }
+    const uint32_t layout[4] = {p->m_width, p->m_height, static_cast<uint32_t>(p->m_pitch), p->m_format.greenMask};
+    key.push_back(p->m_format.palettised() ? 1 : 2);
+    appendBytes(key, layout, sizeof layout);
+    if (p->m_format.palettised()) {
+        key.push_back(p->m_palette ? 1 : 0);
+        if (p->m_palette) appendBytes(key, &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries, sizeof(PaletteEntries));
+    }
+    appendBytes(key, p->m_bytes.data(), p->m_bytes.size());
+    return key;
+}
+
+/// The last frame file written and what it was made from (under g().m).
+struct LastFrame {
+    std::string path;
+    std::vector<uint8_t> key;
+};
+
+LastFrame& lastFrame() {
+    static LastFrame last;
+    return last;
+}
+
+bool encodeScreen(const std::string& path, detail::PngSpeed speed);
+
 bool writeScreen(const std::string& path, detail::PngSpeed speed) {
+    if (speed != detail::PngSpeed::Fast) return encodeScreen(path, speed);
+    // A run keeps every presented frame, and a screen that waits presents the same picture
+    // again and again: such a frame is the same file as the one before, copied, not encoded.
+    Lock lk(g().m);
+    if (!g().primary && g().desktop.empty()) return false;
+    std::vector<uint8_t> key = frameKey(g().primary);
+    LastFrame& last = lastFrame();
+    if (!last.path.empty() && last.path != path && key == last.key) {
+        std::error_code ec;
+        std::filesystem::copy_file(last.path, path, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec) return true;
+    }
+    last.path.clear();
+    if (!encodeScreen(path, speed)) return false;
+    last.path = path;
+    last.key = std::move(key);
+    return true;
+}
+
+bool encodeScreen(const std::string& path, detail::PngSpeed speed) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
     if (!p) {
@@ -895,6 +957,21 @@ bool snapshotScreen(ScreenImage& out) {
         }
         return true;
     }
+    if (p->m_format.bytesPerPixel() == 2) {
+        // Every frame kept is converted: a table of all 16-bit values, made once per layout.
+        static std::vector<uint32_t> tables[2];  // under g().m
+        std::vector<uint32_t>& colours = tables[p->m_format.greenMask == 0x03E0 ? 1 : 0];
+        if (colours.empty()) {
+            colours.resize(65536);
+            for (uint32_t v = 0; v < 65536; ++v) toArgb(p->m_format, v, nullptr, colours[v]);
+        }
+        for (uint32_t y = 0; y < p->m_height; ++y) {
+            const uint8_t* row = p->pixel(0, static_cast<int32_t>(y));
+            uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * p->m_width;
+            for (uint32_t x = 0; x < p->m_width; ++x) dst[x] = colours[row[2 * x] | (row[2 * x + 1] << 8)];
+        }
+        return true;
+    }
     for (uint32_t y = 0; y < p->m_height; ++y)
         for (uint32_t x = 0; x < p->m_width; ++x)
             toArgb(p->m_format, p->readPixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), nullptr,
@@ -944,6 +1021,7 @@ void presentChangedDesktop() {
 
 void resetDisplayState() {
     Lock lk(g().m);
+    lastFrame() = LastFrame{};
     g().modeOverride.clear();
     g().failNext.clear();
     g().high555 = envFlag("HOST_DISPLAY_555");

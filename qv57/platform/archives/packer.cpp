@@ -4,6 +4,8 @@
 // D + L above the next output byte.
 #include "platform/archives/packer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,6 +22,28 @@ constexpr uint32_t kMaxShort = 33;
 constexpr uint32_t kMaxLong = 33 + 0xFFFF;
 constexpr uint32_t kMaxRun = 124;
 constexpr int kChainSteps = 256;
+
+/// How many bytes, at most `limit`, run downwards from `e` equal to those `off` above them;
+/// eight compared at a time while eight are left.
+uint32_t matchLength(const uint8_t* input, uint32_t e, uint32_t off, uint32_t limit) {
+    uint32_t len = 0;
+    while (limit - len >= 8) {
+        uint64_t a;
+        uint64_t b;
+        std::memcpy(&a, input + (e - len - 7), 8);
+        std::memcpy(&b, input + (e - len - 7 + off), 8);
+        if (const uint64_t diff = a ^ b) {
+            // The byte at e - len is the word's highest in memory: where they part, read from the top.
+            if constexpr (std::endian::native == std::endian::little)
+                return len + uint32_t(std::countl_zero(diff)) / 8;
+            else
+                return len + uint32_t(std::countr_zero(diff)) / 8;
+        }
+        len += 8;
+    }
+    while (len < limit && input[e - len] == input[e - len + off]) ++len;
+    return len;
+}
 
 }  // namespace
 
@@ -140,9 +164,13 @@ uint32_t Pack(const uint8_t* input, uint8_t* output, uint32_t n, uint32_t* tail)
                 if (off > kMaxDistance + kMaxLong) break;
                 uint32_t limit = off < i ? off : i;
                 if (limit > kMaxLong) limit = kMaxLong;
-                uint32_t len = 0;
-                while (len < limit && input[e - len] == input[e - len + off]) ++len;
-                if (len < minLen || off - len > kMaxDistance) continue;
+                // Only a longer match than the best, and one near enough, is taken: a candidate
+                // that cannot be both is passed over before it is measured.
+                uint32_t need = std::max(bestLen + 1, minLen);
+                if (off > kMaxDistance) need = std::max(need, off - kMaxDistance);
+                if (need > limit || input[e - (need - 1)] != input[e - (need - 1) + off]) continue;
+                const uint32_t len = matchLength(input, e, off, limit);
+                if (len < need) continue;
                 if (len > bestLen) {
                     bestLen = len;
                     bestOff = off;

@@ -37,6 +37,7 @@ TEST_F(LawyerTest, WithoutACarHeLivesThroughTheWeekBeingTakenLeavingAndDying) {
     EXPECT_EQ(m_Lawyer->GetHostility(1), 164);
     EXPECT_EQ(m_Lawyer->m_pBoss, nullptr);
     EXPECT_EQ(m_Lawyer->m_pFormerBoss, Gang(1));
+    EXPECT_EQ(m_Lawyer->GetGang(), 15) << "free for hire, no longer counted with the gang";
     EXPECT_TRUE(ListContains(m_City->m_HirePool, m_Lawyer));
     m_City->m_HirePool.Remove(m_Lawyer);
 

@@ -144,7 +144,12 @@ void CGangLeader::WeeklyUpdate() {
         while (m_Candidates.m_Head) {
             CGangMember* m = m_Candidates.m_Head->m_Element;
             m_Candidates.Remove(m);
-            if (!m || !m->IsAlive()) continue;
+            if (!m) continue;
+            // A fallen recruit has no other owner left: the world takes him off, as a fallen hood.
+            if (!m->IsAlive()) {
+                m->RemoveFromWorld();
+                continue;
+            }
             m->NewWeek();
             if (CGangMember* known = g_pCity ? AsGangMember(g_pCity->FindObjectById(m->m_Id)) : nullptr) {
                 g_pCity->m_HirePool.Remove(known);
@@ -153,7 +158,10 @@ void CGangLeader::WeeklyUpdate() {
                 if (known != m) m->RemoveFromWorld();
                 m = known;
             }
-            if (m->IsAlive()) recruits.push_back(m);
+            if (m->IsAlive())
+                recruits.push_back(m);
+            else
+                m->RemoveFromWorld();
         }
         for (CGangMember* m : recruits) m_Candidates.AddUnique(m);
         for (int more = m_Members2.First(); more; more = m_Members2.Next()) {

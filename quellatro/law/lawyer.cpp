@@ -117,6 +117,8 @@ void CLawyer::LeaveGang() {
     AddHostility(GetGang(), 64);
     m_pFormerBoss = m_pBoss;
     m_pBoss = nullptr;
+    // Without a gang he counts as free for hire again; the former boss records the gang he left.
+    m_dwMemberFlags.m_nMemberGang = 15;
     if (g_pCity) g_pCity->m_HirePool.AddUnique(this);
     RemoveFromTile();
     if (m_dwMemberFlags.m_bHeld && g_pCity) g_pCity->OnGangMemberLost(this);

@@ -488,10 +488,18 @@ void CPerson::TickDie(CAction* front) {
 
 void CPerson::LayBody(bool burnt) {
     city* c = g_pCity;
+    // An accountant or lawyer cleared from his boss's slot has no owner left but the queue.
+    bool released = false;
     if (CGangMember* m = AsGangMember(this)) {
         if (CGangLeader* boss = m->m_pBoss) {
-            if (boss->m_pAccountant == m) boss->m_pAccountant = nullptr;
-            if (boss->m_pLawyer == m) boss->m_pLawyer = nullptr;
+            if (boss->m_pAccountant == m) {
+                boss->m_pAccountant = nullptr;
+                released = true;
+            }
+            if (boss->m_pLawyer == m) {
+                boss->m_pLawyer = nullptr;
+                released = true;
+            }
         }
         if (g_pLastWeekReport) g_pLastWeekReport->AddDeparted(this);
         m->m_Tasks.DeleteAll();
@@ -512,7 +520,7 @@ void CPerson::LayBody(bool burnt) {
         // The body goes with the deletion queue only when it leaves the city list that owned
         // it: editors, reporters, officials and gang leaders stay with their owners, which
         // the week revives or replaces (a second owner would delete it twice).
-        bool owned = c->m_Civilians.Remove(this) != 0;
+        bool owned = c->m_Civilians.Remove(this) != 0 || released;
         if (CGangMember* m = AsGangMember(this)) owned = c->m_HirePool.Remove(m) || owned;
         if (auto* h = dynamic_cast<CHood*>(this)) owned = c->m_HireHoods.Remove(h) || owned;
         if (auto* j = dynamic_cast<CJudge*>(this)) owned = c->m_Judges.Remove(j) || owned;

@@ -160,6 +160,21 @@ TEST_F(GangWeekEndTest, ADissolvingGangOnlyStepsItsPeopleOn) {
     delete dead;
 }
 
+TEST_F(GangWeekEndTest, AFallenRecruitLeavesTheWorldInsteadOfBeingDropped) {
+    CGangLeader* g = Gang(1);
+    auto* alive = Join<CHood>(1, 722);
+    auto* dead = Join<CHood>(1, 723);
+    dead->SetStatus(kDead);
+    g->m_Candidates.AddUnique(alive);
+    g->m_Candidates.AddUnique(dead);
+    g->m_bEliminated = 1;
+    g->WeeklyUpdate();
+    EXPECT_EQ(g->m_Candidates.m_Count, 1);
+    EXPECT_EQ(g->m_Candidates.m_Head->m_Element, alive);
+    // The recruit list was his only owner: off it, only the deletion queue can free him.
+    EXPECT_TRUE(InList(m_City->m_DeleteQueue, static_cast<CMapObject*>(static_cast<CGangMember*>(dead))));
+}
+
 TEST_F(GangWeekEndTest, TheSetAsideHoodsRejoinUnlessStillHeld) {
     CGangLeader* g = Gang(1);
     struct Case {

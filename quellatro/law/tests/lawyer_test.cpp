@@ -37,6 +37,7 @@ TEST_F(LawyerTest, WithoutACarHeLivesThroughTheWeekBeingTakenLeavingAndDying) {
     EXPECT_EQ(m_Lawyer->GetHostility(1), 164);
     EXPECT_EQ(m_Lawyer->m_pBoss, nullptr);
     EXPECT_EQ(m_Lawyer->m_pFormerBoss, Gang(1));
+    EXPECT_EQ(m_Lawyer->GetGang(), 15) << "free for hire, no longer counted with the gang";
     EXPECT_TRUE(ListContains(m_City->m_HirePool, m_Lawyer));
     m_City->m_HirePool.Remove(m_Lawyer);
 
@@ -57,6 +58,27 @@ TEST_F(LawyerTest, ADeadLawyersDeathOnlyFreesHisOrders) {
     EXPECT_EQ(m_Lawyer->GetStatus(), kDead);
     EXPECT_EQ(m_Lawyer->m_pCar, car) << "a dead lawyer keeps what he had";
     EXPECT_FALSE(ListContains(Gang(1)->m_Vehicles, car));
+}
+
+TEST_F(LawyerTest, ALawyerOrAccountantWhoFallsIsClearedFromHisSlotAndQueuedForDeletion) {
+    auto* accountant = Make<CAccountant>(m_Home);
+    accountant->m_Id = 701;
+    m_City->RegisterObject(accountant);
+    Gang(1)->AttachMember(accountant);
+    Gang(1)->m_pAccountant = accountant;
+    for (CGangMember* m : {static_cast<CGangMember*>(m_Lawyer), static_cast<CGangMember*>(accountant)}) {
+        SCOPED_TRACE(m->m_Kind);
+        m->SetPosition(m_Home);
+        m->Die();
+        for (int i = 0; i < 40 && m->GetStatus() != kDead; ++i) m->Tick();
+        ASSERT_EQ(m->GetStatus(), kDead);
+        EXPECT_EQ(m->m_pBoss, nullptr);
+        // The slot was his only owner: the deletion queue must take the body or it is lost.
+        EXPECT_EQ(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(m)), 1);
+    }
+    EXPECT_EQ(Gang(1)->m_pLawyer, nullptr);
+    EXPECT_EQ(Gang(1)->m_pAccountant, nullptr);
+    m_City->UnregisterObject(accountant);
 }
 
 TEST_F(LawyerTest, TheWeeksEndReportsCanvassesAndBribesByTheirOutcome) {

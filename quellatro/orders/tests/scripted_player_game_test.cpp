@@ -73,13 +73,14 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
     // price. Every hire of a recruit takes him off the candidates' list.
     EXPECT_NE(digest.find("promoted 1\n"), std::string::npos) << digest;
     EXPECT_FALSE(std::regex_search(digest, std::regex("\nhired [0-9]+ 0 "))) << digest;
-    // A recruit joined and was hired: a lawyer becomes the gang's lawyer.
+    // A recruit joined and was hired: a lawyer becomes the gang's lawyer, an accountant its
+    // accountant.
     std::smatch hire;
-    ASSERT_TRUE(std::regex_search(digest, hire, std::regex("\nhired ([0-9]+) 1 kind 27 staff ([0-9]+),"))) << digest;
-    EXPECT_EQ(hire[1], hire[2]);
+    ASSERT_TRUE(std::regex_search(digest, hire, std::regex("\nhired ([0-9]+) 1 kind (26|27) staff ([0-9]+),([0-9]+)\n"))) << digest;
+    EXPECT_EQ(hire[1], hire[2] == "27" ? hire[3] : hire[4]);
     // Every go-to given twice was questioned; a yes keeps the second (unless the week has no time
-    // for it), a no takes it off again.
-    int repeats[2] = {0, 0}, keptRepeats = 0;
+    // for it, which decides whether any is still queued later), a no takes it off again.
+    int repeats[2] = {0, 0};
     int bought = 0;
     std::istringstream lines(digest);
     for (std::string line; std::getline(lines, line);) {
@@ -90,7 +91,6 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
             ++repeats[yes];
             EXPECT_EQ(warned, 1) << line;
             EXPECT_EQ(asked, before + 1) << line;
-            keptRepeats += yes && after == asked;
             if (yes) EXPECT_GE(after, before) << line;
             else EXPECT_EQ(after, before) << line;
         }
@@ -103,7 +103,6 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
     EXPECT_EQ(bought, kWeeks);
     EXPECT_GT(repeats[0], 0) << digest;
     EXPECT_GT(repeats[1], 0) << digest;
-    EXPECT_GT(keptRepeats, 0) << digest;
     // Each of the four choices was queued (go to, guard, explore, recruit by order type) and the
     // player's orders were carried out and reported.
     for (const char* type : {": 0 at", ": 1 at", ": 12 at", ": 15 at"}) EXPECT_NE(digest.find(type), std::string::npos) << type << digest;

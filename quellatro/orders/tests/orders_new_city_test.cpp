@@ -6,8 +6,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../../city/tests/new_city_fixture.h"
+#include "ai/gang_leader.h"
 #include "gang/gangster.h"
 #include "orders/order_carriers.h"
 #include "orders/target_picker.h"
@@ -164,6 +166,80 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     EXPECT_EQ(o.m_nChoice, 2);
     EXPECT_EQ(o.m_asLines[1], "Set up business");
     EXPECT_EQ(o.m_asLines[2], "Select location");
+    s.SetOrderDialogOpen(0);
+    s.FreeOrderPickers();
+    o.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A donation carries the land value of the person's home and is paid from the gang's cash: the
+// team refuses it while the cash, less what the other teams' queued orders already spend, is
+// short of the amount, and queues it once the cash covers it.
+TEST_F(OrdersNewCity, ADonationQueuesOnlyWhenTheCashCoversItsAmount) {
+    ASSERT_EQ(Build(4242), 1);
+    ResetOrderCarriers();
+    auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+    CGameScreen& s = *screen;
+    COrderTargetOverlay& o = s.m_OrderOverlay;
+    o.Rebuild();
+    s.PrepareOrderPickers();
+    s.RefreshRoster();
+    ASSERT_GT(s.m_nRosterCount, 0);
+    s.m_nLeftMode = 3;
+    s.m_nLeftSlot = 0;
+    auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
+    ASSERT_NE(l, nullptr);
+    CGangLeader* gang = g_pCity->m_pPlayerGang;
+    const std::vector<CEntity*> people = o.Candidates(kTargetsDonation);
+    ASSERT_FALSE(people.empty()) << "church people on offer";
+    CEntity* target = people[0];
+    auto queued = [&] {
+        std::vector<COrder> orders;
+        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) { orders.push_back(q); });
+        return orders;
+    };
+    // Donate (page 0, button 6), the person chosen, OK.
+    auto donate = [&] {
+        s.m_anSelection[2] = 0;
+        s.m_anSelection[4] = 6;
+        s.SetOrderDialogOpen(1);
+        s.OpenOrderChoice();
+        EXPECT_EQ(o.m_nChoice, 7);
+        s.SetOrderTargetPerson(target);
+        EXPECT_EQ(o.m_abFullStates[5], 0) << "OK enabled";
+        s.m_nCommand = 191;
+        s.OrderDialogPress();
+        s.OrderDialogRelease();
+    };
+    gang->m_Cash = 0;
+    donate();
+    EXPECT_TRUE(queued().empty());
+    const int32_t amount = o.m_nCost;
+    ASSERT_GT(amount, 0);
+    EXPECT_EQ(o.m_asLines[3], "$" + std::to_string(amount));
+    struct Case {
+        int32_t cash;
+        bool queues;
+    };
+    for (const Case c : {Case{amount - 1, false}, Case{amount, true}}) {
+        gang->m_Cash = c.cash;
+        s.SetOrderDialogOpen(0);
+        donate();
+        const std::vector<COrder> orders = queued();
+        ASSERT_EQ(orders.size(), c.queues ? 1u : 0u) << c.cash;
+        if (!c.queues) {
+            EXPECT_EQ(o.m_bFullCard, 1) << "the card stays open on the refused order";
+            continue;
+        }
+        EXPECT_EQ(orders[0].m_Type, 8);
+        EXPECT_EQ(orders[0].m_nSeenBy, amount);
+        EXPECT_EQ(orders[0].m_pTarget, static_cast<CMapObject*>(target));
+        EXPECT_EQ(o.m_bFullCard, 0) << "the card shows the queued order";
+        EXPECT_EQ(o.m_asLines[3], "$" + std::to_string(amount));
+    }
     s.SetOrderDialogOpen(0);
     s.FreeOrderPickers();
     o.Clear();

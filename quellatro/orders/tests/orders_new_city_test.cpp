@@ -24,19 +24,25 @@ protected:
         ResetOrderCarriers();
         NewCityFixture::TearDown();
     }
-    /// The script: three orders of the first lieutenant, picked as the player would.
-    std::string GiveOrders() {
-        ResetOrderCarriers();
-        // The dialogs' orders are under test, not whether the starting team has the time.
-        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
+    /// A game screen on the lieutenants page of the first roster slot, its pickers ready.
+    static std::unique_ptr<CGameScreen> LieutenantsPage() {
         auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
         CGameScreen& s = *screen;
         s.m_OrderOverlay.Rebuild();
         s.PrepareOrderPickers();
         s.RefreshRoster();
-        EXPECT_GT(s.m_nRosterCount, 0);
         s.m_nLeftMode = 3;
         s.m_nLeftSlot = 0;
+        return screen;
+    }
+    /// The script: three orders of the first lieutenant, picked as the player would.
+    std::string GiveOrders() {
+        ResetOrderCarriers();
+        // The dialogs' orders are under test, not whether the starting team has the time.
+        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
+        auto screen = LieutenantsPage();
+        CGameScreen& s = *screen;
+        EXPECT_GT(s.m_nRosterCount, 0);
         COrderTargetOverlay& o = s.m_OrderOverlay;
         auto open = [&](int page, int button) {
             s.m_anSelection[2] = page;
@@ -118,15 +124,10 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     ASSERT_EQ(Build(4242), 1);
     ResetOrderCarriers();
     GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
-    auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+    auto screen = LieutenantsPage();
     CGameScreen& s = *screen;
     COrderTargetOverlay& o = s.m_OrderOverlay;
-    o.Rebuild();
-    s.PrepareOrderPickers();
-    s.RefreshRoster();
     ASSERT_GT(s.m_nRosterCount, 0);
-    s.m_nLeftMode = 3;
-    s.m_nLeftSlot = 0;
     EXPECT_EQ(o.m_abButtonStates[1], 2) << "no site of the player's yet";
     // Buy premises (page 0, button 0) on a free site.
     auto open = [&](int button) {
@@ -181,15 +182,10 @@ namespace {
 TEST_F(OrdersNewCity, ADonationQueuesOnlyWhenTheCashCoversItsAmount) {
     ASSERT_EQ(Build(4242), 1);
     ResetOrderCarriers();
-    auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
+    auto screen = LieutenantsPage();
     CGameScreen& s = *screen;
     COrderTargetOverlay& o = s.m_OrderOverlay;
-    o.Rebuild();
-    s.PrepareOrderPickers();
-    s.RefreshRoster();
     ASSERT_GT(s.m_nRosterCount, 0);
-    s.m_nLeftMode = 3;
-    s.m_nLeftSlot = 0;
     auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
     ASSERT_NE(l, nullptr);
     CGangLeader* gang = g_pCity->m_pPlayerGang;

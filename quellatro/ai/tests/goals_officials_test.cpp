@@ -18,6 +18,7 @@
 #include "orders/order_carriers.h"
 #include "shell/game_constants.h"
 #include "people/city_officials.h"
+#include "people/newspaper_editor.h"
 #include "weekly/weekly_cases.h"
 
 namespace {
@@ -375,6 +376,60 @@ TEST_F(OfficialsGoalsTest, ReligiousBribesTheHostileLeaderWithMostTerritoryAroun
     EXPECT_EQ(g_OfficialsTried[0].data, price);
     EXPECT_EQ(religious.m_ChildCount, 1);
     EXPECT_EQ(Run(51), 0) << "no hostile editor";
+}
+
+TEST_F(OfficialsGoalsTest, ReportersBribesTheHostileEditorWithMostTerritoryAroundHisOffice) {
+    Stand({1});
+    // The city's own editors are made content with the gang for the test.
+    std::vector<std::pair<CNewspaperEditor*, int>> calmed;
+    for (CNewspaperEditor* e : m_City->m_Editors) calmed.emplace_back(e, e->GetHostility(1)), e->SetHostility(1, 0);
+    CNewspaperEditor* editors[3];
+    for (int i = 0; i < 3; ++i) {
+        editors[i] = Person<CNewspaperEditor>(9500 + i);
+        editors[i]->m_Office = CMapPos(static_cast<int16_t>(20 + 70 * i), 80, 48, 48);
+        editors[i]->SetHostility(1, 230);
+        m_City->m_Editors.AddUnique(editors[i]);
+    }
+    editors[2]->SetHostility(1, 160);  // not hostile enough at level 1
+    // The fixture deletes its people; the city's list must not keep them, whatever fails.
+    struct Restore {
+        city* c;
+        CNewspaperEditor** added;
+        std::vector<std::pair<CNewspaperEditor*, int>>& calmed;
+        ~Restore() {
+            for (int i = 0; i < 3; ++i) c->m_Editors.Remove(added[i]);
+            for (auto [e, h] : calmed) e->SetHostility(1, h);
+        }
+    } restore{m_City.get(), editors, calmed};
+    m_Gang->m_Character.m_Level = 1;
+    m_Gang->m_Territory.ClearAll();
+    m_Gang->m_Budget = 1000000;
+    EXPECT_EQ(Run(51), 0) << "no territory around any";
+    EXPECT_EQ(m_List.m_Count, 0);
+    m_Gang->m_Territory.SetBit(4, 16);                                  // near the first
+    for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the second
+    for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the third
+    const int32_t price = editors[1]->GetWitnessWeight(1);
+    m_Gang->m_Budget = price + 5;
+    EXPECT_EQ(Run(51), 0);
+    ASSERT_EQ(m_List.m_Count, 1);
+    const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
+    EXPECT_EQ(o.m_Type, 17);
+    EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(editors[1]));
+    EXPECT_EQ(o.m_TargetPos.m_X, editors[1]->m_Office.m_X);
+    EXPECT_EQ(o.m_nSeenBy, price);
+    EXPECT_EQ(m_Gang->m_Budget, 5);
+    // A budget equal to the price is short: "Gain Money" for the price.
+    m_List.DeleteAll();
+    m_Gang->m_Budget = price;
+    g_OfficialsAnswers[1] = 1;
+    CGoal reporters(51, m_Gang, m_Tree, 0);
+    EXPECT_EQ(reporters.Execute(m_List), 1);
+    EXPECT_EQ(m_List.m_Count, 0);
+    ASSERT_EQ(g_OfficialsTried.size(), 1u);
+    EXPECT_EQ(g_OfficialsTried[0].type, 1);
+    EXPECT_EQ(g_OfficialsTried[0].data, price);
+    EXPECT_EQ(reporters.m_ChildCount, 1);
 }
 
 }  // namespace

@@ -439,6 +439,28 @@ TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenTheIncomeCoversHimElseAsksForMoney)
     EXPECT_EQ(m_Gang->m_pLawyer, lawyer);
 }
 
+TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenLastWeeksWagesAreBelowATwentiethOfTheCash) {
+    Stand({1});
+    g_MoneyAnswers[1] = 1;
+    auto* lawyer = new CGangMember;
+    lawyer->m_Kind = 27;
+    lawyer->m_Id = 811;
+    m_Gang->m_Candidates.AddUnique(lawyer);
+    const int32_t demand = lawyer->GetBaseWage();
+    m_Gang->m_anIncome[kLegalIncome] = m_Gang->GetWageBill() + demand;  // the income does not cover him
+    m_Gang->m_anIncome[kIllegalIncome] = 0;
+    m_Gang->m_anExpense[kWagesPaid] = 100;
+    m_Gang->m_Cash = 2000;  // wages of exactly a twentieth: too dear
+    CGoal* goal = Goal(39);
+    EXPECT_EQ(goal->Execute(m_List), 1);
+    EXPECT_EQ(m_Gang->m_pLawyer, nullptr);
+    EXPECT_EQ(g_MoneyTried, (std::vector<std::pair<int, int32_t>>{{1, demand}}));
+    delete goal;
+    m_Gang->m_Cash = 2020;
+    EXPECT_EQ(RunGoal(39), 2);
+    EXPECT_EQ(m_Gang->m_pLawyer, lawyer);
+}
+
 // ---- information ----
 
 TEST_F(MoneyGoalsTest, ObtainInfoWatchesNoBlockTwiceAWeek) {

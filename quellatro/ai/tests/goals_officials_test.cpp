@@ -189,6 +189,24 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     EXPECT_EQ(g_OfficialsTried[0].data, price);
 }
 
+// After a load or a death a goal may hold no gang, person or case: it plans nothing.
+TEST_F(OfficialsGoalsTest, AGoalWithoutItsGangPersonOrCaseProposesNothing) {
+    for (int t = 0; t < kGoalTypeCount; ++t) {
+        if (!GoalTypeHandler(t)) continue;
+        SCOPED_TRACE(t);
+        CGoal orphan(t, nullptr, m_Tree, 0);
+        orphan.Execute(m_List);
+        EXPECT_EQ(m_List.m_Count, 0);
+        EXPECT_EQ(orphan.m_ChildCount, 0);
+        m_List.DeleteAll();
+    }
+    EXPECT_EQ(Run(36, nullptr), 0) << "a bribe for nobody";
+    CGoal noCase(40, m_Gang, m_Tree, 0);
+    noCase.SetDataInt(0, 4);
+    EXPECT_EQ(noCase.Execute(m_List), 2) << "a case gone is done";
+    EXPECT_EQ(m_List.m_Count, 0);
+}
+
 // ---- the court cases ----
 
 TEST_F(OfficialsGoalsTest, CourtCasesWithAllSlotsTakenReplacesTheFirstLessImportantCase) {

@@ -75,6 +75,22 @@ protected:
         c->m_ListFlag = 1;
         return c;
     }
+    /// Territory for three public figures 70 tiles apart from x 20 on row 80: one block near
+    /// the first, three near the second, ten near the third.
+    void OwnAroundThreeVoices() {
+        m_Gang->m_Territory.SetBit(4, 16);
+        for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);
+        for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);
+    }
+    /// The one proposal is a bribe (type 17) of the person at his place for the price.
+    void ExpectBribeOrder(CPerson* person, const CMapPos& at, int32_t price) {
+        ASSERT_EQ(m_List.m_Count, 1);
+        const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
+        EXPECT_EQ(o.m_Type, 17);
+        EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(person));
+        EXPECT_EQ(o.m_TargetPos.m_X, at.m_X);
+        EXPECT_EQ(o.m_nSeenBy, price);
+    }
     uint8_t Run(int type, CPerson* person = nullptr) {
         CGoal g(type, m_Gang, m_Tree, 0);
         g.m_pPerson = person;
@@ -373,18 +389,11 @@ TEST_F(OfficialsGoalsTest, ReligiousBribesTheHostileLeaderWithMostTerritoryAroun
     m_Gang->m_Character.m_Level = 1;
     m_Gang->m_Territory.ClearAll();
     EXPECT_EQ(Run(52), 0) << "no territory around any";
-    m_Gang->m_Territory.SetBit(4, 16);                                  // near the first
-    for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the second
-    for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the third
+    OwnAroundThreeVoices();
     const int32_t price = leaders[1]->GetWitnessWeight(1);
     m_Gang->m_Budget = price + 5;
     EXPECT_EQ(Run(52), 0);
-    ASSERT_EQ(m_List.m_Count, 1);
-    const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
-    EXPECT_EQ(o.m_Type, 17);
-    EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(leaders[1]));
-    EXPECT_EQ(o.m_TargetPos.m_X, leaders[1]->m_Church.m_X);
-    EXPECT_EQ(o.m_nSeenBy, price);
+    ExpectBribeOrder(leaders[1], leaders[1]->m_Church, price);
     EXPECT_EQ(m_Gang->m_Budget, 5);
     // Short of money it asks for the price.
     g_OfficialsAnswers[1] = 1;
@@ -424,18 +433,11 @@ TEST_F(OfficialsGoalsTest, ReportersBribesTheHostileEditorWithMostTerritoryAroun
     m_Gang->m_Budget = 1000000;
     EXPECT_EQ(Run(51), 0) << "no territory around any";
     EXPECT_EQ(m_List.m_Count, 0);
-    m_Gang->m_Territory.SetBit(4, 16);                                  // near the first
-    for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the second
-    for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the third
+    OwnAroundThreeVoices();
     const int32_t price = editors[1]->GetWitnessWeight(1);
     m_Gang->m_Budget = price + 5;
     EXPECT_EQ(Run(51), 0);
-    ASSERT_EQ(m_List.m_Count, 1);
-    const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
-    EXPECT_EQ(o.m_Type, 17);
-    EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(editors[1]));
-    EXPECT_EQ(o.m_TargetPos.m_X, editors[1]->m_Office.m_X);
-    EXPECT_EQ(o.m_nSeenBy, price);
+    ExpectBribeOrder(editors[1], editors[1]->m_Office, price);
     EXPECT_EQ(m_Gang->m_Budget, 5);
     // A budget equal to the price is short: "Gain Money" for the price.
     m_List.DeleteAll();

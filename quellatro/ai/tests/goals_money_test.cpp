@@ -415,13 +415,19 @@ TEST_F(MoneyGoalsTest, RecruitAccountantHiresTheFirstAccountantWhateverHisWage) 
     EXPECT_EQ(RunGoal(53), 0) << "the slot is filled";
 }
 
+/// A lawyer (kind 27) up for hire by the gang.
+CGangMember* LawyerCandidate(CGangLeader& gang, int32_t id) {
+    auto* lawyer = new CGangMember;
+    lawyer->m_Kind = 27;
+    lawyer->m_Id = id;
+    gang.m_Candidates.AddUnique(lawyer);
+    return lawyer;
+}
+
 TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenTheIncomeCoversHimElseAsksForMoney) {
     Stand({1});
     g_MoneyAnswers[1] = 1;
-    auto* lawyer = new CGangMember;
-    lawyer->m_Kind = 27;
-    lawyer->m_Id = 810;
-    m_Gang->m_Candidates.AddUnique(lawyer);
+    CGangMember* lawyer = LawyerCandidate(*m_Gang, 810);
     const int32_t demand = lawyer->GetBaseWage();
     m_Gang->m_Cash = 0;
     m_Gang->m_anExpense[kWagesPaid] = 0;
@@ -435,6 +441,25 @@ TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenTheIncomeCoversHimElseAsksForMoney)
     delete goal;
 
     m_Gang->m_anIncome[kLegalIncome] += 1;
+    EXPECT_EQ(RunGoal(39), 2);
+    EXPECT_EQ(m_Gang->m_pLawyer, lawyer);
+}
+
+TEST_F(MoneyGoalsTest, RecruitLawyerHiresWhenLastWeeksWagesAreBelowATwentiethOfTheCash) {
+    Stand({1});
+    g_MoneyAnswers[1] = 1;
+    CGangMember* lawyer = LawyerCandidate(*m_Gang, 811);
+    const int32_t demand = lawyer->GetBaseWage();
+    m_Gang->m_anIncome[kLegalIncome] = m_Gang->GetWageBill() + demand;  // the income does not cover him
+    m_Gang->m_anIncome[kIllegalIncome] = 0;
+    m_Gang->m_anExpense[kWagesPaid] = 100;
+    m_Gang->m_Cash = 2000;  // wages of exactly a twentieth: too dear
+    CGoal* goal = Goal(39);
+    EXPECT_EQ(goal->Execute(m_List), 1);
+    EXPECT_EQ(m_Gang->m_pLawyer, nullptr);
+    EXPECT_EQ(g_MoneyTried, (std::vector<std::pair<int, int32_t>>{{1, demand}}));
+    delete goal;
+    m_Gang->m_Cash = 2020;
     EXPECT_EQ(RunGoal(39), 2);
     EXPECT_EQ(m_Gang->m_pLawyer, lawyer);
 }

@@ -18,6 +18,7 @@
 #include "orders/order_carriers.h"
 #include "shell/game_constants.h"
 #include "people/city_officials.h"
+#include "people/newspaper_editor.h"
 #include "weekly/weekly_cases.h"
 
 namespace {
@@ -73,6 +74,22 @@ protected:
         CWeeklyCase* c = m_City->m_WeeklyCases.AddForCrimeEvent(e);
         c->m_ListFlag = 1;
         return c;
+    }
+    /// Territory for three public figures 70 tiles apart from x 20 on row 80: one block near
+    /// the first, three near the second, ten near the third.
+    void OwnAroundThreeVoices() {
+        m_Gang->m_Territory.SetBit(4, 16);
+        for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);
+        for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);
+    }
+    /// The one proposal is a bribe (type 17) of the person at his place for the price.
+    void ExpectBribeOrder(CPerson* person, const CMapPos& at, int32_t price) {
+        ASSERT_EQ(m_List.m_Count, 1);
+        const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
+        EXPECT_EQ(o.m_Type, 17);
+        EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(person));
+        EXPECT_EQ(o.m_TargetPos.m_X, at.m_X);
+        EXPECT_EQ(o.m_nSeenBy, price);
     }
     uint8_t Run(int type, CPerson* person = nullptr) {
         CGoal g(type, m_Gang, m_Tree, 0);
@@ -186,6 +203,24 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     ASSERT_EQ(g_OfficialsTried.size(), 1u);
     EXPECT_EQ(g_OfficialsTried[0].type, 1);
     EXPECT_EQ(g_OfficialsTried[0].data, price);
+}
+
+// After a load or a death a goal may hold no gang, person or case: it plans nothing.
+TEST_F(OfficialsGoalsTest, AGoalWithoutItsGangPersonOrCaseProposesNothing) {
+    for (int t = 0; t < kGoalTypeCount; ++t) {
+        if (!GoalTypeHandler(t)) continue;
+        SCOPED_TRACE(t);
+        CGoal orphan(t, nullptr, m_Tree, 0);
+        orphan.Execute(m_List);
+        EXPECT_EQ(m_List.m_Count, 0);
+        EXPECT_EQ(orphan.m_ChildCount, 0);
+        m_List.DeleteAll();
+    }
+    EXPECT_EQ(Run(36, nullptr), 0) << "a bribe for nobody";
+    CGoal noCase(40, m_Gang, m_Tree, 0);
+    noCase.SetDataInt(0, 4);
+    EXPECT_EQ(noCase.Execute(m_List), 2) << "a case gone is done";
+    EXPECT_EQ(m_List.m_Count, 0);
 }
 
 // ---- the court cases ----
@@ -354,18 +389,11 @@ TEST_F(OfficialsGoalsTest, ReligiousBribesTheHostileLeaderWithMostTerritoryAroun
     m_Gang->m_Character.m_Level = 1;
     m_Gang->m_Territory.ClearAll();
     EXPECT_EQ(Run(52), 0) << "no territory around any";
-    m_Gang->m_Territory.SetBit(4, 16);                                  // near the first
-    for (int x = 18; x <= 20; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the second
-    for (int x = 30; x <= 39; ++x) m_Gang->m_Territory.SetBit(x, 16);  // near the third
+    OwnAroundThreeVoices();
     const int32_t price = leaders[1]->GetWitnessWeight(1);
     m_Gang->m_Budget = price + 5;
     EXPECT_EQ(Run(52), 0);
-    ASSERT_EQ(m_List.m_Count, 1);
-    const COrder& o = m_List.GetAt(0)->m_Element->m_Order;
-    EXPECT_EQ(o.m_Type, 17);
-    EXPECT_EQ(o.m_pTarget, static_cast<CMapObject*>(leaders[1]));
-    EXPECT_EQ(o.m_TargetPos.m_X, leaders[1]->m_Church.m_X);
-    EXPECT_EQ(o.m_nSeenBy, price);
+    ExpectBribeOrder(leaders[1], leaders[1]->m_Church, price);
     EXPECT_EQ(m_Gang->m_Budget, 5);
     // Short of money it asks for the price.
     g_OfficialsAnswers[1] = 1;
@@ -375,6 +403,53 @@ TEST_F(OfficialsGoalsTest, ReligiousBribesTheHostileLeaderWithMostTerritoryAroun
     EXPECT_EQ(g_OfficialsTried[0].data, price);
     EXPECT_EQ(religious.m_ChildCount, 1);
     EXPECT_EQ(Run(51), 0) << "no hostile editor";
+}
+
+TEST_F(OfficialsGoalsTest, ReportersBribesTheHostileEditorWithMostTerritoryAroundHisOffice) {
+    Stand({1});
+    // The city's own editors are made content with the gang for the test.
+    std::vector<std::pair<CNewspaperEditor*, int>> calmed;
+    for (CNewspaperEditor* e : m_City->m_Editors) calmed.emplace_back(e, e->GetHostility(1)), e->SetHostility(1, 0);
+    CNewspaperEditor* editors[3];
+    for (int i = 0; i < 3; ++i) {
+        editors[i] = Person<CNewspaperEditor>(9500 + i);
+        editors[i]->m_Office = CMapPos(static_cast<int16_t>(20 + 70 * i), 80, 48, 48);
+        editors[i]->SetHostility(1, 230);
+        m_City->m_Editors.AddUnique(editors[i]);
+    }
+    editors[2]->SetHostility(1, 160);  // not hostile enough at level 1
+    // The fixture deletes its people; the city's list must not keep them, whatever fails.
+    struct Restore {
+        city* c;
+        CNewspaperEditor** added;
+        std::vector<std::pair<CNewspaperEditor*, int>>& calmed;
+        ~Restore() {
+            for (int i = 0; i < 3; ++i) c->m_Editors.Remove(added[i]);
+            for (auto [e, h] : calmed) e->SetHostility(1, h);
+        }
+    } restore{m_City.get(), editors, calmed};
+    m_Gang->m_Character.m_Level = 1;
+    m_Gang->m_Territory.ClearAll();
+    m_Gang->m_Budget = 1000000;
+    EXPECT_EQ(Run(51), 0) << "no territory around any";
+    EXPECT_EQ(m_List.m_Count, 0);
+    OwnAroundThreeVoices();
+    const int32_t price = editors[1]->GetWitnessWeight(1);
+    m_Gang->m_Budget = price + 5;
+    EXPECT_EQ(Run(51), 0);
+    ExpectBribeOrder(editors[1], editors[1]->m_Office, price);
+    EXPECT_EQ(m_Gang->m_Budget, 5);
+    // A budget equal to the price is short: "Gain Money" for the price.
+    m_List.DeleteAll();
+    m_Gang->m_Budget = price;
+    g_OfficialsAnswers[1] = 1;
+    CGoal reporters(51, m_Gang, m_Tree, 0);
+    EXPECT_EQ(reporters.Execute(m_List), 1);
+    EXPECT_EQ(m_List.m_Count, 0);
+    ASSERT_EQ(g_OfficialsTried.size(), 1u);
+    EXPECT_EQ(g_OfficialsTried[0].type, 1);
+    EXPECT_EQ(g_OfficialsTried[0].data, price);
+    EXPECT_EQ(reporters.m_ChildCount, 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "gang/hood.h"
 #include "gang/lieutenant.h"
 #include "host/sync.h"
+#include "map/building.h"
 #include "map/list_walk.h"
 #include "people/action.h"
 #include "people/task.h"
@@ -889,6 +890,141 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
     EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
                       << leader->m_Pos.m_X << "," << leader->m_Pos.m_Y;
     ShowInspected(leader->m_pCar->m_Pos, leader, "fbi-squad-truck.png");
+}
+
+// An extortion queued for a team as the order dialogs queue it, over two citizen businesses
+// near the base: begun through the wait window, the team's crew walks to them and leans on the
+// runners. The timid one pays and the gang takes his place over; the one loyal to the rival gang
+// that owns his refuses and his place is marked so. The takings go to the team when the tour
+// closes and from the team to the gang's crooked income at the week's end. People walk: the
+// animation table and the people sprites are installed.
+TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsInTheTakings) {
+    ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
+    ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    const int gang = g->m_GangNumber & 3;
+    CGangLeader* rival = nullptr;
+    for (CGangLeader* l : c.m_Gangs)
+        if (l && l != g && !rival) rival = l;
+    ASSERT_NE(rival, nullptr);
+    CGameScreen* screen = Screens();
+    ASSERT_FALSE(g->m_Lieutenants.m_Count == 0) << "the starting lieutenant";
+    CLieutenant* team = g->m_Lieutenants.m_Head->m_Element;
+    const int32_t teamId = team->m_Id;
+    for (int i = 0; i < 8; ++i)
+        if (screen->m_Roster[i].m_pLieutenant == team) screen->m_nLeftSlot = i;
+    ASSERT_EQ(screen->m_Roster[screen->m_nLeftSlot].m_pLieutenant, team) << "selected on the roster";
+
+    // The two citizen businesses nearest the base with a street door and a citizen running them.
+    std::vector<CBuilding*> near;
+    for (int d = 2; d < 30 && near.size() < 2; ++d)
+        for (int dy = -d; dy <= d && near.size() < 2; ++dy)
+            for (int dx = -d; dx <= d && near.size() < 2; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != d) continue;
+                const int x = g->m_BasePos.m_X + dx, y = g->m_BasePos.m_Y + dy;
+                auto* b = dynamic_cast<CBuilding*>(c.GetTile(x, y));
+                if (!b || b->GetKind() != kTileBusiness || b->GetLinkedBuilding() || b->GetOwner()) continue;
+                if (!CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48).HasStreetDoor()) continue;
+                CEntity* runner = b->GetRunner();
+                bool run = false;
+                for (int r = 0; r < 4; ++r) run |= b->IsRunByGang(r) != 0;
+                if (runner && runner->m_Kind == 15 && !run) near.push_back(b);
+            }
+    ASSERT_EQ(near.size(), 2u) << "two businesses near the base";
+    CBuilding* pays = near[0];
+    CBuilding* refuses = near[1];
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        for (CBuilding* b : near) {
+            b->SetPlotFlags(0);
+            b->SetCash(2000);
+            b->SetArrears(0);
+        }
+        // A friendly runner gives in; the other likes the gang that owns his place far better.
+        pays->GetRunner()->SetHostility(gang, 0);
+        pays->GetRunner()->SetFavour(gang, 200);
+        refuses->SetOwner(rival);
+        refuses->GetRunner()->SetHostility(gang, 200);
+        refuses->GetRunner()->SetFavour(gang, 0);
+        refuses->GetRunner()->SetHostility(rival->m_GangNumber & 3, 0);
+        refuses->GetRunner()->SetFavour(rival->m_GangNumber & 3, 0);
+    }
+    COrder order(1, 1);
+    order.m_Type = 18;
+    order.m_Area = screen->m_OrderOverlay.m_SelectionGrid;
+    order.m_Area.ClearAll();
+    for (CBuilding* b : near) order.m_Area.SetBit(static_cast<int>(b->m_X), static_cast<int>(b->m_Y));
+    Issue(screen, 1, order);
+    ASSERT_EQ(team->m_Orders.m_Count, 1) << "the extortion is queued";
+
+    const int32_t before = team->m_ProtectionTakings;
+    BeginTheWeek(screen);
+    HoldPictures();
+    LoadGamePalette();
+    // The team found afresh each frame: the week's start may replace its people with copies.
+    const auto teamNow = [&]() -> CLieutenant* {
+        for (CLieutenant* l : g->m_Lieutenants)
+            if (l->m_Id == teamId && l->GetStatus() == kAlive) return l;
+        return nullptr;
+    };
+    int32_t takings = 0;
+    const bool done = FramesUntil([&] {
+        host::CriticalSectionLock hold(WorldLock);
+        CLieutenant* l = teamNow();
+        takings = l ? l->m_ProtectionTakings : 0;
+        return pays->GetOwner() == g && (refuses->GetPlotFlags() & 4u) && takings > 0;
+    }, 60);
+    std::string crew;
+    if (!done) {
+        host::CriticalSectionLock hold(WorldLock);
+        CList<CGangMember> members;
+        g->CollectMembers(&members);
+        for (CGangMember* m : members)
+            if (m->m_pTask)
+                crew += " [" + std::to_string(m->m_Id) + " k" + std::to_string(m->m_Kind) + " t" +
+                        std::to_string(m->m_pTask->m_Order.m_Type) + " s" + std::to_string(m->m_pTask->m_Order.GetStage()) +
+                        " at " + std::to_string(m->m_Pos.m_X) + "," + std::to_string(m->m_Pos.m_Y) + " to " +
+                        std::to_string(m->m_pTask->m_Order.m_TargetPos.m_X) + "," +
+                        std::to_string(m->m_pTask->m_Order.m_TargetPos.m_Y) + "]";
+        members.RemoveAll();
+        if (CLieutenant* l = teamNow()) crew += " orders " + std::to_string(l->m_Orders.m_Count);
+        for (CBuilding* b : near) {
+            CMapPos door(static_cast<int16_t>(b->m_X), static_cast<int16_t>(b->m_Y), 48, 48);
+            const int moved = door.MoveToSiteEntrance(gang);
+            CEntity* r = b->GetRunner();
+            crew += " {door " + std::to_string(moved) + " runner " + std::to_string(r ? r->GetNetHostility(gang) : -1) +
+                    " status " + std::to_string(r ? r->GetStatus() : -1) + "}";
+        }
+    }
+    ASSERT_TRUE(done) << "owner " << (pays->GetOwner() == g) << ", refused " << (refuses->GetPlotFlags() & 4u)
+                      << " / " << (pays->GetPlotFlags()) << ", takings " << takings << ", sites " << int{pays->m_X} << ","
+                      << int{pays->m_Y} << " " << int{refuses->m_X} << "," << int{refuses->m_Y} << ", base " << g->m_BasePos.m_X << ","
+                      << g->m_BasePos.m_Y << crew << " before " << before;
+    EXPECT_EQ(refuses->GetOwner(), rival);
+    ShowInspected(CMapPos(static_cast<int16_t>(pays->m_X), static_cast<int16_t>(pays->m_Y), 48, 48), pays->GetRunner(),
+                  "extortion-paid.png");
+
+    // The week brought near its end: the team hands the takings in, all of them, its lieutenant
+    // being paid what he asks (an underpaid, disgruntled one would skim his share).
+    int32_t crooked = 0;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        if (CLieutenant* l = teamNow()) l->m_nWage = l->m_nWageDemand;
+        crooked = g->m_anIncome[kIllegalIncome];
+        c.m_WeekStartClock = c.m_GameClock - (c.m_WeekLength - 400);
+    }
+    const int week = c.m_WeekNumber;
+    SetKey(kScanFaster, 1);
+    ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; }, 60)) << "week " << week;
+    SetKey(kScanFaster, 0);
+    host::CriticalSectionLock hold(WorldLock);
+    EXPECT_GT(g->m_anIncome[kIllegalIncome], crooked) << "takings " << takings;
+    CLieutenant* l = teamNow();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->m_ProtectionTakings, 0) << "handed in";
+    EXPECT_GE(l->m_LastTakings, takings);
 }
 
 // The accountant's page reads the FBI's suspicion of the gang: none at the start; a week whose

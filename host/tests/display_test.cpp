@@ -25,6 +25,12 @@ std::filesystem::path tempDir(const char* tag) {
     return dir;
 }
 
+Window* plainWindow() {
+    WindowDesc desc;
+    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+    return createWindow(desc);
+}
+
 // The headless host with a window and a 640x480x8 exclusive mode, a primary with a back buffer
 // and a palette where index i is (i, 255 - i, i / 2).
 class DisplayTest : public ::testing::Test {
@@ -264,9 +270,7 @@ TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {
 
 TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
     headless::Session session;
-    WindowDesc desc;
-    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
-    Window* window = createWindow(desc);
+    Window* window = plainWindow();
     auto display = createDisplay();
     ASSERT_NE(display, nullptr);
     ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
@@ -295,9 +299,7 @@ TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
 
 TEST(DisplayModes, ListAndHighColourFormats) {
     headless::Session session;
-    WindowDesc desc;
-    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
-    Window* window = createWindow(desc);
+    Window* window = plainWindow();
     auto display = createDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(createDisplay(), nullptr) << "one display at a time";

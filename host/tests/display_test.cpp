@@ -25,6 +25,12 @@ std::filesystem::path tempDir(const char* tag) {
     return dir;
 }
 
+Window* plainWindow() {
+    WindowDesc desc;
+    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+    return createWindow(desc);
+}
+
 // The headless host with a window and a 640x480x8 exclusive mode, a primary with a back buffer
 // and a palette where index i is (i, 255 - i, i / 2).
 class DisplayTest : public ::testing::Test {
@@ -125,6 +131,20 @@ TEST_F(DisplayTest, KeyedBlitThroughTheClipperSkipsIndexZeroAndStaysInsideTheCli
     // Keyed blits need a key on the source.
     auto plain = sprite(2, 2, 9);
     EXPECT_EQ(back->bltFast(0, 0, *plain, nullptr, bltfast::kSrcColourKey), DisplayResult::NoColourKey);
+}
+
+TEST_F(DisplayTest, KeyedCopyLeavesTheWholeKeyRangeOut) {
+    // A row of indices 0..7 keyed 2..4, over a destination of 200.
+    auto s = sprite(8, 1, 0);
+    for (uint8_t i = 0; i < 8; ++i) {
+        const Rect px{i, 0, i + 1, 1};
+        ASSERT_EQ(s->colourFill(&px, i), DisplayResult::Ok);
+    }
+    ASSERT_EQ(s->setColourKey(2, 4), DisplayResult::Ok);
+    ASSERT_EQ(back->colourFill(nullptr, 200), DisplayResult::Ok);
+    ASSERT_EQ(back->bltFast(10, 10, *s, nullptr, bltfast::kSrcColourKey), DisplayResult::Ok);
+    const uint8_t want[8] = {0, 1, 200, 200, 200, 5, 6, 7};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(at(*back, 10 + x, 10), want[x]) << x;
 }
 
 TEST_F(DisplayTest, StretchedBlitRepeatsSourcePixels) {
@@ -248,11 +268,38 @@ TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {
     EXPECT_EQ(systemPaletteEntries()[9], red);
 }
 
+TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
+    headless::Session session;
+    Window* window = plainWindow();
+    auto display = createDisplay();
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
+    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
+    std::shared_ptr<Surface> src, dst;
+    ASSERT_EQ(display->createSurface(4, 1, false, src), DisplayResult::Ok);
+    ASSERT_EQ(display->createSurface(4, 1, false, dst), DisplayResult::Ok);
+    // Keyed 0x0100..0x01FF: a low byte inside the range alone does not key a pixel out.
+    const uint16_t pixels[4] = {0x0100, 0x0180, 0x0080, 0x0200};
+    LockedRect lr;
+    ASSERT_EQ(src->lock(nullptr, lr), DisplayResult::Ok);
+    for (int x = 0; x < 4; ++x) {
+        lr.bits[2 * x] = static_cast<uint8_t>(pixels[x]);
+        lr.bits[2 * x + 1] = static_cast<uint8_t>(pixels[x] >> 8);
+    }
+    src->unlock();
+    ASSERT_EQ(dst->colourFill(nullptr, 0x1234), DisplayResult::Ok);
+    ASSERT_EQ(src->setColourKey(0x0100, 0x01FF), DisplayResult::Ok);
+    ASSERT_EQ(dst->bltFast(0, 0, *src, nullptr, bltfast::kSrcColourKey), DisplayResult::Ok);
+    ASSERT_EQ(dst->lock(nullptr, lr), DisplayResult::Ok);
+    const uint16_t want[4] = {0x1234, 0x1234, 0x0080, 0x0200};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(static_cast<uint16_t>(lr.bits[2 * x] | (lr.bits[2 * x + 1] << 8)), want[x]) << x;
+    dst->unlock();
+}
+
 TEST(DisplayModes, ListAndHighColourFormats) {
     headless::Session session;
-    WindowDesc desc;
-    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
-    Window* window = createWindow(desc);
+    Window* window = plainWindow();
     auto display = createDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(createDisplay(), nullptr) << "one display at a time";

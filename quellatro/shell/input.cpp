@@ -174,6 +174,8 @@ void CInput::KeyDownPass(uint8_t* keyTable) {
     const uint32_t now = host::tickCount();
     int32_t newest = -1;
     int32_t printable = 0;
+    armedLow = 255;
+    armedHigh = 0;
     for (int32_t code = 0; code < 255; ++code) {
         if (keyTable[code]) {
             if (ScanCodeHasCharacter(code)) ++printable;
@@ -185,6 +187,10 @@ void CInput::KeyDownPass(uint8_t* keyTable) {
         } else {
             held[code] = 0;
             armed[code] = 0;
+        }
+        if (armed[code]) {
+            armedLow = std::min(armedLow, code);
+            armedHigh = code + 1;
         }
     }
     if (newest < 0) return;
@@ -212,7 +218,8 @@ void CInput::Translate(const uint8_t* keyTable, int32_t scanCode) {
 void CInput::RepeatKeys(uint8_t* keyTable) {
     if (!repeatOn || !keyTable) return;
     const uint32_t now = host::tickCount();
-    for (int32_t code = 0; code < 255; ++code) {
+    // Only the armed keys can repeat: the idle loop calls this on every pass.
+    for (int32_t code = armedLow; code < armedHigh; ++code) {
         if (!armed[code] || !passed(now, firstRepeat[code]) || !passed(now, nextRepeat[code])) continue;
         Translate(keyTable, code);
         nextRepeat[code] += repeatInterval;

@@ -68,6 +68,9 @@ private:
     std::unique_ptr<host::Mouse> mouse;
     std::array<uint8_t, 255> held{};
     std::array<uint8_t, 255> armed{};
+    // The span of codes armed at the last key-down pass (empty when none).
+    int32_t armedLow = 255;
+    int32_t armedHigh = 0;
     int32_t ringEmpty = 1;
     int32_t ringWrite = 0;
     int32_t ringRead = 0;

@@ -432,11 +432,21 @@ public:
                 std::memcpy(d, s, rowBytes);
                 continue;
             }
-            for (int32_t x = 0; x < sr.width(); ++x) {
-                const uint32_t v = bpp == 1 ? s[x] : static_cast<uint32_t>(s[2 * x] | (s[2 * x + 1] << 8));
-                if (src.keyedOut(v)) continue;
-                d[x * bpp] = static_cast<uint8_t>(v);
-                if (bpp == 2) d[x * bpp + 1] = static_cast<uint8_t>(v >> 8);
+            // The key and width in locals: the byte stores below may alias any member.
+            const uint32_t low = src.m_keyLow, high = src.m_keyHigh;
+            const int32_t width = sr.width();
+            if (bpp == 1) {
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint32_t v = s[x];
+                    if (v < low || v > high) d[x] = static_cast<uint8_t>(v);
+                }
+                continue;
+            }
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t v = static_cast<uint32_t>(s[2 * x] | (s[2 * x + 1] << 8));
+                if (v >= low && v <= high) continue;
+                d[2 * x] = static_cast<uint8_t>(v);
+                d[2 * x + 1] = static_cast<uint8_t>(v >> 8);
             }
         }
     }

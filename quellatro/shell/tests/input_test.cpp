@@ -137,6 +137,29 @@ TEST_F(Input, KeypadKeysFollowTheNumFlagAndRepeatOnTheKeyboardSpeed) {
     EXPECT_TRUE(typed().empty());
 }
 
+TEST_F(Input, AHeldKeyRepeatsOnAfterAnotherKeyIsLetGo) {
+    const uint32_t interval = m_input->GetRepeatInterval();
+    key(host::dik::kNumpad8, true);
+    key(host::dik::kNumpad8, false);
+    if (typed().empty()) {
+        key(host::dik::kNumLock, true);
+        key(host::dik::kNumLock, false);
+    }
+    key(host::dik::kNumpad8, true);
+    key(host::dik::kHome, true);
+    key(host::dik::kHome, false);
+    EXPECT_EQ(typed(), (std::vector<uint8_t>{129, 128}));
+    m_clock->advance(2 * interval);
+    m_input->RepeatKeys(KeyStateTable);
+    m_clock->advance(interval);
+    m_input->RepeatKeys(KeyStateTable);
+    EXPECT_EQ(typed(), (std::vector<uint8_t>{129, 129})) << "the keypad key, not the one let go";
+    key(host::dik::kNumpad8, false);
+    m_clock->advance(5 * interval);
+    m_input->RepeatKeys(KeyStateTable);
+    EXPECT_TRUE(typed().empty());
+}
+
 TEST_F(Input, TheTypedRingKeepsTheNewestTwenty) {
     for (int i = 1; i <= 21; ++i) m_input->AddTypedChar(static_cast<uint8_t>(i));
     std::vector<uint8_t> expect;

@@ -12,6 +12,7 @@
 #include "host/app.h"
 #include "host/clock.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "host/window.h"
 #include "child_process.h"
 #include "temp_dir.h"
@@ -165,6 +166,52 @@ TEST_F(ProgramRun, TheScriptPlaysOnTheVirtualClockAtTheTimesItNames) {
     EXPECT_EQ(seenOf(msg::kClose)[0].at, 86400000u);
 }
 
+// A script can wait for what the program reports rather than guess when it comes: an event
+// waiting for a log line plays once a line holding its text is written after the event before
+// it was played, however long the program takes; a line written earlier does not count.
+TEST_F(ProgramRun, AnEventWaitingForALogLinePlaysWhenTheProgramWritesIt) {
+    ::setenv("HOST_VIRTUAL_CLOCK", "1", 1);
+    setLogSpec("scripted:info");
+    useScript(
+        "at 500 key B\n"
+        "seen \"ready for keys\" key A\n"
+        "seen \"done with A\" close\n");
+    uint32_t keyA = 0, keyB = 0;
+    const int code = runApp({"scripted", CodePage::Windows1252}, [&] {
+        const uint32_t start = tickCount();
+        WindowDesc desc;
+        desc.title = "Waiting";
+        desc.proc = [&](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+            if (m == msg::kKeyDown && wp == 'B') keyB = tickCount() - start;
+            if (m == msg::kKeyDown && wp == 'A') {
+                keyA = tickCount() - start;
+                HOST_LOG("scripted", Info, "done with A");
+            }
+            if (m == msg::kClose) {
+                destroyWindow(&w);
+                postQuitMessage(0);
+                return 0;
+            }
+            return defWindowProc(w, m, wp, lp);
+        };
+        if (!createWindow(desc)) return 3;
+        HOST_LOG("scripted", Info, "ready for keys (too early)");
+        sleepMs(1200);
+        HOST_LOG("scripted", Info, "ready for keys");
+        Message msg;
+        while (getMessage(msg)) {
+            translateMessage(msg);
+            dispatchMessage(msg);
+        }
+        return 0;
+    });
+    setLogSpec(nullptr);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(keyB, 1200u) << "the program sleeps through the key's time; it reads it after";
+    EXPECT_GE(keyA, 1200u);
+    EXPECT_LT(keyA, 1300u);
+}
+
 // A program that ignores close requests, as a game may: a key ends it with 5.
 HOST_CHILD_ENTRY(IgnoringChild, Run) {
     std::_Exit(runApp({"ignoring", CodePage::Windows1252}, [] {
@@ -213,7 +260,11 @@ TEST_F(ProgramRun, AScriptThatCannotBeReadStopsTheStartAndNamesTheLine) {
         const char* message;
     } cases[] = {
         {"at 10 key Entr\n", "line 1: unknown key 'Entr'"},
-        {"# fine\nsoon key A\n", "line 2: a line starts with 'at MS', 'after MS' or 'frame N'"},
+        {"# fine\nsoon key A\n", "line 2: a line starts with 'at MS', 'after MS', 'frame N' or 'seen \"TEXT\"'"},
+        {"seen ready key A\n", "line 1: seen needs a quoted, non-empty text"},
+        {"seen \"\" key A\n", "line 1: seen needs a quoted, non-empty text"},
+        {"seen \"ready key A\n", "line 1: seen needs a quoted, non-empty text"},
+        {"seen \"ready now\" dance\n", "line 1: unknown action 'dance'"},
         {"at 20 key A\nat 10 key B\n", "line 2: times go forward (10 comes before 20)"},
         {"at 10 move 5\n", "line 1: move needs X and Y"},
         {"at 10 click thumb\n", "line 1: unknown button 'thumb'"},

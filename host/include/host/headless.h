@@ -20,6 +20,8 @@
 //     at MS ACTION       MS milliseconds of program time after the start
 //     after MS ACTION    MS milliseconds after the previous event was played
 //     frame N ACTION     once N frames have been presented
+//     seen "TEXT" ACTION once a log line holding TEXT has been written since the previous
+//                        event was played (the line's channel must be on in HOST_LOG)
 //   ACTION is one of
 //     key NAME [down|up]              a key by name (Return, Escape, Space, A, 1, F1, Left,
 //                                     PageDown, LShift, Numpad5, ...), pressed and released

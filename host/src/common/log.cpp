@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/log_internal.h"
+
 namespace host {
 
 namespace {
@@ -21,6 +23,7 @@ struct LogState {
     std::map<std::string, int> channels;
     std::atomic<bool> anyEnabled{false};
     LogSink sink = nullptr;
+    LogSink observer = nullptr;
 };
 
 LogState& state() {
@@ -95,6 +98,7 @@ void logWrite(const char* channel, LogLevel, const char* format, ...) {
         s.sink(line.c_str());
     else
         std::fputs(line.c_str(), stderr);
+    if (s.observer) s.observer(line.c_str());
 }
 
 void setLogSpec(const char* spec) {
@@ -109,6 +113,16 @@ void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lk(s.m);
     s.sink = sink;
 }
+
+namespace detail {
+
+void setLogObserver(LogSink observer) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.observer = observer;
+}
+
+}  // namespace detail
 
 void debugOutput(const char* text) {
     if (logEnabled("debug", LogLevel::Info)) logWrite("debug", LogLevel::Info, "%s", text ? text : "");

@@ -179,23 +179,38 @@ bool parseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         ScriptEvent e;
         e.line = lineNo;
         uint64_t n = 0;
-        const bool timed = equalNoCase(when, "at") || equalNoCase(when, "after") || equalNoCase(when, "frame");
-        if (!timed || !number(nextWord(rest), n)) {
-            error = "line " + std::to_string(lineNo) + ": a line starts with 'at MS', 'after MS' or 'frame N'";
-            return false;
-        }
-        e.at = n;
-        if (equalNoCase(when, "frame")) {
-            e.when = ScriptEvent::When::Frame;
-        } else if (equalNoCase(when, "after")) {
-            e.when = ScriptEvent::When::After;
-        } else {
-            if (e.at < lastTime) {
-                error = "line " + std::to_string(lineNo) + ": times go forward (" + std::to_string(e.at) +
-                        " comes before " + std::to_string(lastTime) + ")";
+        if (equalNoCase(when, "seen")) {
+            // seen "TEXT" ACTION: the text runs to the next quote and may hold spaces.
+            size_t i = 0;
+            while (i < rest.size() && std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
+            const size_t close = i < rest.size() && rest[i] == '"' ? rest.find('"', i + 1) : std::string_view::npos;
+            if (close == std::string_view::npos || close == i + 1) {
+                error = "line " + std::to_string(lineNo) + ": seen needs a quoted, non-empty text";
                 return false;
             }
-            lastTime = e.at;
+            e.when = ScriptEvent::When::Seen;
+            e.seen = std::string(rest.substr(i + 1, close - i - 1));
+            rest.remove_prefix(close + 1);
+        } else {
+            const bool timed = equalNoCase(when, "at") || equalNoCase(when, "after") || equalNoCase(when, "frame");
+            if (!timed || !number(nextWord(rest), n)) {
+                error = "line " + std::to_string(lineNo) +
+                        ": a line starts with 'at MS', 'after MS', 'frame N' or 'seen \"TEXT\"'";
+                return false;
+            }
+            e.at = n;
+            if (equalNoCase(when, "frame")) {
+                e.when = ScriptEvent::When::Frame;
+            } else if (equalNoCase(when, "after")) {
+                e.when = ScriptEvent::When::After;
+            } else {
+                if (e.at < lastTime) {
+                    error = "line " + std::to_string(lineNo) + ": times go forward (" + std::to_string(e.at) +
+                            " comes before " + std::to_string(lastTime) + ")";
+                    return false;
+                }
+                lastTime = e.at;
+            }
         }
         if (std::string why = parseAction(rest, e); !why.empty()) {
             error = "line " + std::to_string(lineNo) + ": " + why;

@@ -1,5 +1,6 @@
-// An input script for a headless run: a plain text file of user actions, each at a time or a
-// frame, that the headless backend plays into the program (HOST_INPUT_SCRIPT, see headless.h).
+// An input script for a headless run: a plain text file of user actions, each at a time, a
+// frame or a log line, that the headless backend plays into the program (HOST_INPUT_SCRIPT,
+// see headless.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace host::detail {
 
 struct ScriptEvent {
-    enum class When { Time, After, Frame };
+    enum class When { Time, After, Frame, Seen };
     enum class Kind {
         KeyDown,
         KeyUp,
@@ -34,6 +35,7 @@ struct ScriptEvent {
     int32_t x = 0, y = 0;  ///< Move: the position; Wheel: x is the notches
     int button = 0;
     std::string text;  ///< Text: UTF-8
+    std::string seen;  ///< Seen: the text a log line holds
     int line = 0;      ///< where it stands in the file
 };
 

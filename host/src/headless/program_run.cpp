@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/clock_internal.h"
+#include "common/log_internal.h"
 #include "common/ui_internal.h"
 #include "host/app.h"
 #include "host/clock.h"
@@ -121,6 +122,10 @@ struct Player {
     uint64_t start = 0;
     uint64_t lastPlayed = 0;  ///< when the previous event was played
     bool virtualTime = false;
+    // The log line the next event waits for; its own lock, since playing an event logs.
+    std::mutex seenM;
+    std::string seenWanted;
+    bool seenMatched = false;
 
     // When a timed event falls due (UINT64_MAX for one waiting for a frame).
     uint64_t dueTime(const ScriptEvent& e) const {
@@ -130,9 +135,28 @@ struct Player {
             case ScriptEvent::When::After:
                 return lastPlayed + e.at;
             case ScriptEvent::When::Frame:
+            case ScriptEvent::When::Seen:
                 break;
         }
         return UINT64_MAX;
+    }
+
+    // Makes the lines written from now on count for script[i] when it waits for one.
+    void watchFor(size_t i) {
+        std::lock_guard lk(seenM);
+        seenWanted = i < script.size() && script[i].when == ScriptEvent::When::Seen ? script[i].seen : "";
+        seenMatched = false;
+    }
+
+    bool seenDue() {
+        std::lock_guard lk(seenM);
+        return seenMatched;
+    }
+
+    // Every log line written passes here (on any thread, under the log's lock).
+    void noteLine(const char* line) {
+        std::lock_guard lk(seenM);
+        if (!seenWanted.empty() && !seenMatched && std::strstr(line, seenWanted.c_str())) seenMatched = true;
     }
 
     bool finished() {
@@ -147,8 +171,11 @@ struct Player {
         while (next < script.size()) {
             const ScriptEvent& e = script[next];
             const bool due = e.when == ScriptEvent::When::Frame ? headless::presentedFrames() >= e.at
-                                                                : tickCount64() >= dueTime(e);
+                             : e.when == ScriptEvent::When::Seen ? seenDue()
+                                                                 : tickCount64() >= dueTime(e);
             if (!due) break;
+            // What playing this event makes the program write already counts for the next.
+            watchFor(next + 1);
             // Tests find the picture a player saw before each action by the frame count.
             HOST_LOG("input", Debug, "line %d played after frame %u", e.line, headless::presentedFrames());
             playScriptEvent(e);
@@ -213,6 +240,8 @@ int runProgramThread(std::function<int()> programMain) {
         std::lock_guard lk(p.m);
         p.script = std::move(script);
     }
+    p.watchFor(0);
+    setLogObserver([](const char* line) { g_player.noteLine(line); });
     p.virtualTime = envOn("HOST_VIRTUAL_CLOCK");
     std::unique_ptr<VirtualClock> clock;
     if (p.virtualTime) {
@@ -266,6 +295,7 @@ int runProgramThread(std::function<int()> programMain) {
     }
     program.join();
     setPollWithoutWorkHook(nullptr);
+    setLogObserver(nullptr);
     return code;
 }
 

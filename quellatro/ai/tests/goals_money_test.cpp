@@ -526,6 +526,34 @@ TEST_F(MoneyGoalsTest, ObtainInfoStartsNearTheHeadquartersOrOnTheKnownGround) {
     EXPECT_EQ(watch.InfoStartBlock(7, &bx, &by), 0);
 }
 
+// The start is offset by two draws, x's first, and only then looked for a building near it.
+TEST_F(MoneyGoalsTest, ObtainInfoDrawsTheStartsXOffsetBeforeItsY) {
+    CGoal watch(29, m_Gang, m_Tree, 0);
+    const CMapPos home = m_Gang->m_BasePos;
+    const int radius = (256 - m_Gang->m_bIntelligence) / 6 + 50;
+    auto startFrom = [&](uint32_t seed, bool xFirst) {
+        GameRandomSeed(seed);
+        const int32_t first = GameRandom(), second = GameRandom();
+        const int32_t dx = xFirst ? first : second, dy = xFirst ? second : first;
+        CMapPos p = home;
+        p.m_X = static_cast<int16_t>(std::clamp(p.m_X + dx % 100 - 50, 0, 199));
+        p.m_Y = static_cast<int16_t>(std::clamp(p.m_Y + dy % 100 - 50, 0, 159));
+        p.RandomBuildingNear(radius);
+        return std::make_pair(p.m_X / 5, p.m_Y / 5);
+    };
+    int told = 0;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        const auto xFirst = startFrom(seed, true), yFirst = startFrom(seed, false);
+        told += xFirst != yFirst;
+        GameRandomSeed(seed);
+        int bx = -1, by = -1;
+        ASSERT_EQ(watch.InfoStartBlock(15, &bx, &by), 1);
+        EXPECT_EQ(std::make_pair(bx, by), xFirst);
+    }
+    EXPECT_GE(told, 8) << "the seeds tell the two orders apart";
+}
+
 // ---- assets ----
 
 TEST_F(MoneyGoalsTest, ReviewWagesTable) {

@@ -176,6 +176,27 @@ TEST_F(AttackGoalsTest, AttackEnemyKeepsOneChildOfEachKindWhileTheRivalFights) {
     }
 }
 
+// With every handler its own: a rival whose robberies earn more than its protection and its
+// businesses is rated a robbery gang, and the attack on it patrols its robbery ground.
+TEST_F(AttackGoalsTest, ARivalLivingOnRobberyIsFoughtByTheRobberyAttack) {
+    CGangLeader* rival = Gang(2);
+    rival->m_GroupWords[1] = 0;
+    rival->m_GroupWords[2] = 500;
+    CRivalIntel& intel = m_Gang->m_RivalIntel[2];
+    intel.RateIncome(2);
+    EXPECT_EQ(intel.m_StatusCode, 54);
+    intel.m_KnownTerritory.Resize(40, 32);
+    intel.m_KnownTerritory.SetBit(m_Cells[0].first, m_Cells[0].second);
+    m_Gang->m_abStance[2] = kWar;
+    ReachedGoals reached;
+    Run(26, 2);
+    const std::set<int> ran = reached.Take();
+    EXPECT_TRUE(ran.count(54));
+    EXPECT_FALSE(ran.count(55) || ran.count(56) || ran.count(57)) << "one attack on the main income";
+    const std::vector<int> orders = OrderTypes();
+    EXPECT_NE(std::find(orders.begin(), orders.end(), 14), orders.end()) << "a patrol";
+}
+
 TEST_F(AttackGoalsTest, AttackEnemyEndsWhenTheRivalMakesPeaceOrLosesItsLeader) {
     Stand({56, 58, 59, 60});
     g_Answers[58] = 1;

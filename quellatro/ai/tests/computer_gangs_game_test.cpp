@@ -17,6 +17,7 @@
 #include "ai/tests/headless_game.h"
 #include "ai/tests/walking_city.h"
 #include "city/tests/new_city_fixture.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/plot.h"
 #include "people/city_officials.h"
@@ -80,6 +81,30 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     digest.close();
     CopyAiLogs(run, out, 0);
     std::_Exit(0);
+}
+
+// Officials take a lawyer's offer only up to his Intelligence + 48 of net hostility, and the
+// lawyers recruited in the half year are too dull for any of them. Played with every hired
+// lawyer made as clever as a lawyer can be, the same game has officials bribed within weeks.
+TEST(ComputerGangsGame, AGangWithACleverLawyerBribesOfficialsWithinWeeks) {
+    WalkingCityRun run;
+    ASSERT_EQ(StartWalkingCity(run, kSeed), 0);
+    city& c = run.C();
+    int bribed = 0, week = 0;
+    while (!bribed && week < 10) {
+        headlessgame::PlayWeek(c);
+        ++week;
+        for (CGangLeader* g : c.m_Gangs)
+            if (g && g->m_pLawyer) g->m_pLawyer->m_bIntelligence = 255;
+        bribed = BribedOfficials(c);
+    }
+    ASSERT_GT(bribed, 0) << "no official bribed in " << week << " weeks";
+    // The marks are those of the gangs with a lawyer.
+    for (int g = 0; g < 4; ++g) {
+        if (c.m_Gangs[g] && c.m_Gangs[g]->m_pLawyer) continue;
+        for (CJudge* j : c.m_Judges) EXPECT_FALSE(j->HasGangMark(g)) << "gang " << g;
+        for (CAttorney* a : c.m_Attorneys) EXPECT_FALSE(a->HasGangMark(g)) << "gang " << g;
+    }
 }
 
 TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {

@@ -30,6 +30,7 @@
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using N = CNewspaper;
@@ -886,6 +887,31 @@ int32_t Lines(const char* text) {
     int32_t n = 1;
     for (const char* p = text; *p; ++p) n += *p == '\n';
     return n * 10;
+}
+
+// A paper before its first issue: nothing held, every button off but the close button, the
+// section names in display order.
+TEST(NewspaperPages, AFreshPaperHoldsNothingAndHasItsButtonsOff) {
+    const CNewspaper n;
+    EXPECT_THAT(n.m_anStoryCounts, Each(0));
+    EXPECT_THAT(n.m_anPageIndex, Each(0));
+    EXPECT_THAT(n.m_abSectionButtons, Each(2));
+    EXPECT_EQ(n.m_bFrontPage, 2);
+    EXPECT_EQ(n.m_bClose, 0);
+    EXPECT_EQ(n.m_bPrevious, 2);
+    EXPECT_EQ(n.m_bNext, 2);
+    EXPECT_EQ(n.m_nSection, 0);
+    EXPECT_THAT(n.m_apLabels, Each(nullptr));
+    EXPECT_THAT(n.m_apStories, Each(nullptr));
+    EXPECT_THAT(n.m_appPages, Each(nullptr));
+    EXPECT_THAT(n.m_apGallery, Each(nullptr));
+    EXPECT_EQ(n.m_pszHeadline, nullptr);
+    EXPECT_EQ(n.m_pszSubHeadline, nullptr);
+    EXPECT_EQ(n.m_pPicture, nullptr);
+    EXPECT_EQ(n.m_pDeadLeader, nullptr);
+    EXPECT_EQ(n.m_pPressed, nullptr);
+    EXPECT_THAT(std::vector<std::string>(std::begin(n.m_apszSectionNames), std::end(n.m_apszSectionNames)),
+                ElementsAre("Business Moves", "Law Enforcement", "Crimes", "Charitable Acts", "Deaths", "Political News"));
 }
 
 TEST(NewspaperPages, WholeStoriesAreJoinedByABlankLine) {

@@ -989,20 +989,24 @@ TEST_F(Newspaper, TheSubHeadlineIsPlacedByItsWrappedHeight) {
     const int32_t line = font->GetLineHeight();
     ASSERT_GT(line, 0);
     Paper().Free();
-    for (int words : {1, 40}) {
+    // One line, two lines (the caption is 200 pixels wide), more: the classes 0, 1 and 2, and
+    // the height the last line stands at.
+    struct Case {
+        int words;
+        uint8_t lineClass;
+        int32_t lowest, highest;
+    };
+    for (const Case c : {Case{1, 0, 0, 0}, Case{8, 1, line, line}, Case{40, 2, 2 * line, 100 * line}}) {
         Paper().Free();
         for (CTextLabel*& l : Paper().m_apLabels) l = new CTextLabel(font);
         std::string sub;
-        for (int i = 0; i < words; ++i) sub += i ? " WORD" : "WORD";
+        for (int i = 0; i < c.words; ++i) sub += i ? " WORD" : "WORD";
         m_screen->SetNewsFrontPage("HEAD", sub, nullptr);
         m_screen->LayOutFrontPage();
-        EXPECT_EQ(Paper().m_bLineClass, words == 1 ? 0 : 2) << words;
+        EXPECT_EQ(Paper().m_bLineClass, c.lineClass) << c.words;
         EXPECT_EQ(Text(Paper().m_apLabels[N::kSubHeadlineLabel]), sub);
-        if (words == 1) {
-            EXPECT_EQ(Paper().m_nSubHeadlineHeight, 0);
-        } else {
-            EXPECT_GE(Paper().m_nSubHeadlineHeight, 2 * line);
-        }
+        EXPECT_GE(Paper().m_nSubHeadlineHeight, c.lowest) << c.words;
+        EXPECT_LE(Paper().m_nSubHeadlineHeight, c.highest) << c.words;
     }
 }
 

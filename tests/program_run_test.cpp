@@ -229,15 +229,21 @@ std::string pointAtOn(int width, int height, int x, int y, int wait = 1000) {
            "\n" + pointAt(x, y, 300);
 }
 
-/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
-std::string strategyNewGameAt(int width) {
+/// A new strategy game with the setup's game options changed by `change` (script lines).
+std::string strategyNewGameWithOptions(const std::string& change) {
     return "at 2000 key Escape\n"
            "after 3000 key Escape\n"
            "after 3000 move 320 97\nafter 500 click left\n"          // New Game
-           "after 3000 move 320 350\nafter 500 click left\n"         // Game Options
-           "after 3000 move " + std::string(width == 800 ? "160" : "228") + " 248\nafter 500 click left\n"
+           "after 3000 move 320 350\nafter 500 click left\n" +       // Game Options
+           change +
            "after 2000 move 127 450\nafter 500 click left\n"         // OK
            "after 3000 move 127 450\nafter 500 click left\n";        // Start Game
+}
+
+/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
+std::string strategyNewGameAt(int width) {
+    return strategyNewGameWithOptions("after 3000 move " + std::string(width == 800 ? "160" : "228") +
+                                      " 248\nafter 500 click left\n");
 }
 
 /// The index in the run's frames of the first frame presented after `marker` in its log
@@ -1226,8 +1232,8 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     keepFrame(run, frameBefore(run, end), "reported-last-weeks-events.png");
 }
 
-// A donation given in the first week is the next newspaper's story. A new game's cash covers
-// no church person's donation, so the setup's game options first drag the money bar to its top
+// A donation given in the first week is the next newspaper's story. A new game's cash (about $5000)
+// covers no church person's donation, so the setup's game options first drag the money bar to its top
 // ($10000); then the first lieutenant's order tab gives "Donate" to the first person the picker
 // lists, and the week runs with "]" held until the week-ended notice. The next planning phase's
 // paper tells of the donation in its charitable acts, the only section whose button is on, and
@@ -1236,22 +1242,17 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add("at 2000 key Escape\n"
-               "after 3000 key Escape\n"
-               "after 3000 move 320 97\nafter 500 click left\n"   // New Game
-               "after 3000 move 320 350\nafter 500 click left\n"  // Game Options
-               "after 3000 move 448 248\nafter 500 button left down\n"
-               "after 300 move 470 248\nafter 300 move 530 248\nafter 300 button left up\n"  // the money bar's thumb
-               "after 2000 move 127 450\nafter 500 click left\n"   // OK
-               "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
-               "seen \"LoadGamePalette\" move 320 240\n");         // the session's screens fade in
+    // The money bar's thumb dragged to the bar's right end.
+    script.add(strategyNewGameWithOptions("after 3000 move 448 248\nafter 500 button left down\n"
+                                          "after 300 move 470 248\nafter 300 move 530 248\nafter 300 button left up\n") +
+               "seen \"LoadGamePalette\" move 320 240\n");  // the session's screens fade in
     const int firstPaper = script.add(clickAt(15, 72, 3000));     // the lieutenants page
     script.add(clickAt(298, 56) + clickAt(220, 409) +  // his slot, the order tab
                clickAt(72, 364) +                      // the first order group
                clickAt(395, 319) +                     // its "Donate"
                clickAt(380, 269) +                     // the picker's first person
                clickAt(264, 390));                     // OK
-    script.add("seen \"order queued: Donate\" move 0 0\n" + clickAt(556, 450) +  // Begin the war
+    script.add("seen \"order queued: Donate\" move 0 0\n" + clickAt(556, 450) +  // Begin the working week
                clickAt(266, 266, 2000));                                         // Yes
     script.add("seen \"ResumeMapLayer\" key RBracket down\n"
                "seen \"CreateGameWindow 18 \" key RBracket up\n");  // the week-ended notice

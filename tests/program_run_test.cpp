@@ -229,15 +229,21 @@ std::string pointAtOn(int width, int height, int x, int y, int wait = 1000) {
            "\n" + pointAt(x, y, 300);
 }
 
-/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
-std::string strategyNewGameAt(int width) {
+/// A new strategy game with the setup's game options changed by `change` (script lines).
+std::string strategyNewGameWithOptions(const std::string& change) {
     return "at 2000 key Escape\n"
            "after 3000 key Escape\n"
            "after 3000 move 320 97\nafter 500 click left\n"          // New Game
-           "after 3000 move 320 350\nafter 500 click left\n"         // Game Options
-           "after 3000 move " + std::string(width == 800 ? "160" : "228") + " 248\nafter 500 click left\n"
+           "after 3000 move 320 350\nafter 500 click left\n" +       // Game Options
+           change +
            "after 2000 move 127 450\nafter 500 click left\n"         // OK
            "after 3000 move 127 450\nafter 500 click left\n";        // Start Game
+}
+
+/// A new strategy game at a screen width of 800 or 1024, chosen on the setup's game options.
+std::string strategyNewGameAt(int width) {
+    return strategyNewGameWithOptions("after 3000 move " + std::string(width == 800 ? "160" : "228") +
+                                      " 248\nafter 500 click left\n");
 }
 
 /// The index in the run's frames of the first frame presented after `marker` in its log
@@ -1224,6 +1230,70 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     keepFrame(run, frameBefore(run, enter), "reported-week-ended.png");
     keepFrame(run, frameBefore(run, lieutenants), "reported-newspaper.png");
     keepFrame(run, frameBefore(run, end), "reported-last-weeks-events.png");
+}
+
+// A donation given in the first week is the next newspaper's story. A new game's cash (about $5000)
+// covers no church person's donation, so the setup's game options first drag the money bar to its top
+// ($10000); then the first lieutenant's order tab gives "Donate" to the first person the picker
+// lists, and the week runs with "]" held until the week-ended notice. The next planning phase's
+// paper tells of the donation in its charitable acts, the only section whose button is on, and
+// that section's page shows the story. Each wait on the running city is a wait on a log line.
+TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    // The money bar's thumb dragged to the bar's right end.
+    script.add(strategyNewGameWithOptions("after 3000 move 448 248\nafter 500 button left down\n"
+                                          "after 300 move 470 248\nafter 300 move 530 248\nafter 300 button left up\n") +
+               "seen \"LoadGamePalette\" move 320 240\n");  // the session's screens fade in
+    const int firstPaper = script.add(clickAt(15, 72, 3000));     // the lieutenants page
+    script.add(clickAt(298, 56) + clickAt(220, 409) +  // his slot, the order tab
+               clickAt(72, 364) +                      // the first order group
+               clickAt(395, 319) +                     // its "Donate"
+               clickAt(380, 269) +                     // the picker's first person
+               clickAt(264, 390));                     // OK
+    script.add("seen \"order queued: Donate\" move 0 0\n" + clickAt(556, 450) +  // Begin the working week
+               clickAt(266, 266, 2000));                                         // Yes
+    script.add("seen \"ResumeMapLayer\" key RBracket down\n"
+               "seen \"CreateGameWindow 18 \" key RBracket up\n");  // the week-ended notice
+    const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
+    script.add("seen \"pages 11 11\" move 320 240\n");
+    const int section = script.add(clickAt(262, 160, 5000));  // the fourth section's button
+    const int end = script.add("after 2000 close\n");
+    setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug,orders:debug", 1);
+    const Installation::Run run = inst.play("donation", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_NE(readText(inst.root() / "donation" / "registry.txt").find("\"DEFAULT_MONEY\"=dword:00002710"),
+              std::string::npos);
+    // The amount is the land value of the person's home; the order is queued with it.
+    std::smatch target;
+    ASSERT_TRUE(std::regex_search(out, target, std::regex("order target: [^\n]+, amount ([0-9]+)\n"))) << out;
+    const std::string amount = target[1];
+    const size_t queued = findFrom(out, "order queued: Donate, type 8", static_cast<size_t>(target.position()));
+    ASSERT_NE(queued, std::string::npos) << out;
+    const size_t ended = findFrom(out, "city::EndOfWeek 1", queued);
+    ASSERT_NE(ended, std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, ended).find("newspaper section "), std::string::npos) << "the first paper has no stories";
+    const std::string story = "[weekly] newspaper section 3 story 0: Civic Leaders rejoice as Louie `Pembrill' Drake donates $" +
+                              amount + " to worthy causes\n";
+    const size_t told = findFrom(out, story, ended);
+    ASSERT_NE(told, std::string::npos) << out.substr(ended);
+    EXPECT_EQ(findFrom(out, "newspaper section ", told + story.size()), std::string::npos) << "the donation alone";
+    // The section buttons: the fourth, off on the first paper, is on; the third stays off.
+    const int secondPaper = frameBefore(run, section);
+    const auto button = [&](int frame, int b) { return frameArea(run, frame, 252, 62 + 28 * b, 20, 26); };
+    ASSERT_FALSE(button(frameBefore(run, firstPaper), 3).empty());
+    EXPECT_NE(button(frameBefore(run, firstPaper), 3), button(secondPaper, 3));
+    EXPECT_EQ(button(frameBefore(run, firstPaper), 2), button(secondPaper, 2));
+    // The section's page shows the story where the front page's right page was empty.
+    const int page = frameBefore(run, end);
+    EXPECT_NE(frameArea(run, page, 342, 80, 250, 40), frameArea(run, secondPaper, 342, 80, 250, 40));
+    keepFrame(run, frameBefore(run, firstPaper), "donation-first-newspaper.png");
+    keepFrame(run, frameBefore(run, enter), "donation-week-ended.png");
+    keepFrame(run, secondPaper, "donation-second-newspaper.png");
+    keepFrame(run, page, "donation-charitable-acts.png");
 }
 
 // A new game's first planning phase opens on the newspaper at each of the setup's screen

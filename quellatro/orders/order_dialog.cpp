@@ -6,6 +6,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "map/street_tile.h"
@@ -516,7 +517,11 @@ void CGameScreen::ShowOrderTargetPerson() {
         ShowOrderAmount(home ? home->GetLandValue() : 0, "$%i");
     } else if (choice == 13 || choice == 25) {
         ShowOrderAmount(p->GetWitnessWeight(PlayerGangNumber()), "With $%i");
+    } else {
+        HOST_LOG("orders", Debug, "order target: %s", text);
+        return;
     }
+    HOST_LOG("orders", Debug, "order target: %s, amount %d", text, static_cast<int>(o.m_nCost));
 }
 
 void CGameScreen::OnPremisesPicked(int32_t value) {

@@ -30,6 +30,7 @@
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using N = CNewspaper;
@@ -888,6 +889,31 @@ int32_t Lines(const char* text) {
     return n * 10;
 }
 
+// A paper before its first issue: nothing held, every button off but the close button, the
+// section names in display order.
+TEST(NewspaperPages, AFreshPaperHoldsNothingAndHasItsButtonsOff) {
+    const CNewspaper n;
+    EXPECT_THAT(n.m_anStoryCounts, Each(0));
+    EXPECT_THAT(n.m_anPageIndex, Each(0));
+    EXPECT_THAT(n.m_abSectionButtons, Each(2));
+    EXPECT_EQ(n.m_bFrontPage, 2);
+    EXPECT_EQ(n.m_bClose, 0);
+    EXPECT_EQ(n.m_bPrevious, 2);
+    EXPECT_EQ(n.m_bNext, 2);
+    EXPECT_EQ(n.m_nSection, 0);
+    EXPECT_THAT(n.m_apLabels, Each(nullptr));
+    EXPECT_THAT(n.m_apStories, Each(nullptr));
+    EXPECT_THAT(n.m_appPages, Each(nullptr));
+    EXPECT_THAT(n.m_apGallery, Each(nullptr));
+    EXPECT_EQ(n.m_pszHeadline, nullptr);
+    EXPECT_EQ(n.m_pszSubHeadline, nullptr);
+    EXPECT_EQ(n.m_pPicture, nullptr);
+    EXPECT_EQ(n.m_pDeadLeader, nullptr);
+    EXPECT_EQ(n.m_pPressed, nullptr);
+    EXPECT_THAT(std::vector<std::string>(std::begin(n.m_apszSectionNames), std::end(n.m_apszSectionNames)),
+                ElementsAre("Business Moves", "Law Enforcement", "Crimes", "Charitable Acts", "Deaths", "Political News"));
+}
+
 TEST(NewspaperPages, WholeStoriesAreJoinedByABlankLine) {
     struct Case {
         std::vector<std::string> stories;
@@ -963,20 +989,24 @@ TEST_F(Newspaper, TheSubHeadlineIsPlacedByItsWrappedHeight) {
     const int32_t line = font->GetLineHeight();
     ASSERT_GT(line, 0);
     Paper().Free();
-    for (int words : {1, 40}) {
+    // One line, two lines (the caption is 200 pixels wide), more: the classes 0, 1 and 2, and
+    // the height the last line stands at.
+    struct Case {
+        int words;
+        uint8_t lineClass;
+        int32_t lowest, highest;
+    };
+    for (const Case c : {Case{1, 0, 0, 0}, Case{8, 1, line, line}, Case{40, 2, 2 * line, 100 * line}}) {
         Paper().Free();
         for (CTextLabel*& l : Paper().m_apLabels) l = new CTextLabel(font);
         std::string sub;
-        for (int i = 0; i < words; ++i) sub += i ? " WORD" : "WORD";
+        for (int i = 0; i < c.words; ++i) sub += i ? " WORD" : "WORD";
         m_screen->SetNewsFrontPage("HEAD", sub, nullptr);
         m_screen->LayOutFrontPage();
-        EXPECT_EQ(Paper().m_bLineClass, words == 1 ? 0 : 2) << words;
+        EXPECT_EQ(Paper().m_bLineClass, c.lineClass) << c.words;
         EXPECT_EQ(Text(Paper().m_apLabels[N::kSubHeadlineLabel]), sub);
-        if (words == 1) {
-            EXPECT_EQ(Paper().m_nSubHeadlineHeight, 0);
-        } else {
-            EXPECT_GE(Paper().m_nSubHeadlineHeight, 2 * line);
-        }
+        EXPECT_GE(Paper().m_nSubHeadlineHeight, c.lowest) << c.words;
+        EXPECT_LE(Paper().m_nSubHeadlineHeight, c.highest) << c.words;
     }
 }
 

@@ -177,7 +177,9 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
     c.m_PlayerSlot = hosting ? 1 : 0;
     c.m_pPlayerGang = c.m_Gangs[c.m_PlayerSlot];
     bool pumped = true;
+    int back = 0;
     const scriptedplayer::Settle settle = [&](CGameScreen& s) {
+        back += s.m_bNetworkBusy;
         pumped = pumped && PumpUntil(n, [&] {
             s.FinishNetworkAction();
             return s.m_bNetworkBusy == 0;
@@ -206,6 +208,8 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
             if (week > 1) actions << scriptedplayer::HireRecruits(c, settle);
             actions << scriptedplayer::PlayerTurn(c, week, settle);
             CHILD_CHECK(pumped, 31);
+            actions << "commands back " << back << '\n';
+            back = 0;
         }
         CHILD_CHECK(readyWait(), 30);
         n.m_StartPhase = 4;
@@ -283,6 +287,7 @@ TEST(ScriptedPlayerGame, ThePlayerOnAClientMachineKeepsBothCitiesInStepWeekByWee
     EXPECT_NE(digest.find("week " + std::to_string(kNetworkWeeks) + " random"), std::string::npos) << digest;
     // The client's orders reached the host: its gang 0 holds them after the screens.
     EXPECT_NE(actions.find("promoted 1\n"), std::string::npos) << actions;
+    EXPECT_FALSE(std::regex_search(actions, std::regex("\ncommands back 0\n"))) << actions;
     for (int week = 1; week <= kNetworkWeeks; ++week)
         EXPECT_TRUE(std::regex_search(digest, std::regex("week " + std::to_string(week) + " orders\nqueued "))) << digest;
     // The speed command landed in the week's first turns: a week at speed 10 is 2,400 ticks.

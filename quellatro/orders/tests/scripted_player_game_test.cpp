@@ -145,37 +145,69 @@ bool PumpUntil(CNetSession& n, const std::function<bool()>& done) {
     return true;
 }
 
-// One machine of the network game (the host with GAME_HOST set): gang 0 is the client's player's,
-// driven by the script; gang 1 the host's player's, who gives no orders; gangs 2 and 3 the
-// computer's. Each week: the screens (the client's hires and orders, each action waiting for its
-// command back from the host), the ready message, the wait window's steps, then the week's ticks,
-// which the session's turns let run. GAME_OUT/digest.txt gets, per week, gang 0's queued orders
-// after the screens and the gangs' digest after the week's end; the client's actions go to
-// actions.txt.
+// One machine of the network game (the host with GAME_HOST set). The session starts the game as
+// the program does: both players send their set-ups, the host gives the slots their gangs and
+// starts the game, and each machine seeds it and applies the agreed set-up (the two gangs nobody
+// plays are the computer's) before it builds its city. The seed is the test's own (the host's
+// draw would make every run another game). Each week: the screens (the client's hires and orders
+// through the script, each action waiting for its command back from the host; the host's player
+// gives none), the ready wait, the wait window's steps, then the week's ticks, which the session's
+// turns let run. GAME_OUT/digest.txt gets, per week, the client's gang's queued orders after the
+// screens and the gangs' digest after the week's end; the client's actions go to actions.txt.
 HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
     const char* out = std::getenv("GAME_OUT");
     CHILD_CHECK(out != nullptr, 3);
     const bool hosting = std::getenv("GAME_HOST") != nullptr;
-    WalkingCityRun run;
-    const int started = StartWalkingCity(run, kSeed);
-    CHILD_CHECK(started == 0, started);
-    city& c = run.C();
     nettest::Machine m;
     CNetSession& n = *m.net;
-    if (hosting) {
-        const uint16_t port = nettest::HostOnSomePort(m, "Hanna");
-        CHILD_CHECK(port != 0, 20);
-        std::ofstream(fs::path(out) / "port.new") << port;
-        fs::rename(fs::path(out) / "port.new", fs::path(out) / "port");
-    } else {
-        CHILD_CHECK(m.Join(nettest::EnvPort(), "Carl"), 21);
-    }
-    CHILD_CHECK(m.PollUntil([&] { return n.CountPlayers() == 2 && n.m_HostId != 0 && m.OwnSlot() >= 0; }), 22);
-    g_pNetSession = &n;
-    for (int g = 0; g < 4; ++g) n.SetComputerGang(g, g >= 2);
-    c.m_Gangs[1]->m_Cash = 1000000;
-    c.m_PlayerSlot = hosting ? 1 : 0;
-    c.m_pPlayerGang = c.m_Gangs[c.m_PlayerSlot];
+    int start = 0;
+    const auto startSession = [&](city&) {
+        if (hosting) {
+            const uint16_t port = nettest::HostOnSomePort(m, "Hanna");
+            if (port == 0) return void(start = 20);
+            std::ofstream(fs::path(out) / "port.new") << port;
+            fs::rename(fs::path(out) / "port.new", fs::path(out) / "port");
+        } else if (!m.Join(nettest::EnvPort(), "Carl")) {
+            return void(start = 21);
+        }
+        const auto coloured = [&] {
+            if (n.CountPlayers() != 2 || !n.m_HostId) return false;
+            for (const PlayerSlot& p : n.m_Slots)
+                if (p.m_Id && !p.m_Colour) return false;
+            return true;
+        };
+        if (!m.PollUntil(coloured)) return void(start = 22);
+        n.SubmitPlayerSetup();
+        // The host starts the game once it has everybody's set-up; the slot table gives the gangs.
+        const auto begun = [&] {
+            for (const PlayerSlot& p : n.m_Slots)
+                if (p.m_Id && !p.m_Gang) return false;
+            return n.m_bGameStartReceived != 0;
+        };
+        if (!m.PollUntil(begun)) return void(start = 23);
+        g_pNetSession = &n;
+        n.m_Seed = kSeed;
+        n.SeedGame();
+        n.ApplyPlayerSetup(g_GameSetup);
+    };
+    WalkingCityRun run;
+    const int started = StartWalkingCity(run, kSeed, startSession);
+    CHILD_CHECK(start == 0, start);
+    CHILD_CHECK(started == 0, started);
+    city& c = run.C();
+    n.FormatPlayerNames();
+    // Each player's gang by the slot table; the others are the computer's.
+    const auto gangOf = [&](bool host) {
+        for (const PlayerSlot& p : n.m_Slots)
+            if (p.m_Id && (p.m_Id == n.m_HostId) == host) return p.m_Gang - 1;
+        return -1;
+    };
+    const int clientGang = gangOf(false), hostGang = gangOf(true);
+    CHILD_CHECK(clientGang >= 0 && hostGang >= 0 && clientGang != hostGang, 24);
+    CHILD_CHECK(c.m_PlayerSlot == (hosting ? hostGang : clientGang) && c.m_NetworkTicks == 1, 25);
+    for (int g = 0; g < 4; ++g) CHILD_CHECK(n.IsComputerGang(g) == (g != clientGang && g != hostGang), 26);
+    CGangLeader& player = *c.m_Gangs[clientGang];
+    player.m_Cash = c.m_Gangs[hostGang]->m_Cash = 1000000;
     bool pumped = true;
     int back = 0;
     const scriptedplayer::Settle settle = [&](CGameScreen& s) {
@@ -187,6 +219,7 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
     };
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     std::ofstream actions(fs::path(out) / "actions.txt", std::ios::binary);
+    digest << "client's gang " << clientGang << " host's gang " << hostGang << '\n';
     // The ready wait: every player's ready message, as the slot table shows them.
     const auto readyWait = [&] {
         n.WaitForReady();
@@ -213,7 +246,7 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
         }
         CHILD_CHECK(readyWait(), 30);
         n.m_StartPhase = 4;
-        digest << "week " << week << " orders\n" << scriptedplayer::QueuedOrders(*c.m_Gangs[0]);
+        digest << "week " << week << " orders\n" << scriptedplayer::QueuedOrders(player);
         if (week > 1) headlessgame::WaitWindowSteps(c);
         c.m_WeekEnding = 0;
         // The client's player holds the faster key: the speed is a command of the turn batch.
@@ -285,7 +318,7 @@ TEST(ScriptedPlayerGame, ThePlayerOnAClientMachineKeepsBothCitiesInStepWeekByWee
     const std::string actions = ReadAll(base / "client" / "actions.txt");
     EXPECT_EQ(ReadAll(base / "client" / "digest.txt"), digest);
     EXPECT_NE(digest.find("week " + std::to_string(kNetworkWeeks) + " random"), std::string::npos) << digest;
-    // The client's orders reached the host: its gang 0 holds them after the screens.
+    // The client's orders reached the host: the client's gang holds them after the screens.
     EXPECT_NE(actions.find("promoted 1\n"), std::string::npos) << actions;
     EXPECT_FALSE(std::regex_search(actions, std::regex("\ncommands back 0\n"))) << actions;
     for (int week = 1; week <= kNetworkWeeks; ++week)

@@ -558,6 +558,18 @@ void CGameScreen::StepMoneyChord() {
             leader->m_Cash += leader == g_pCity->m_pPlayerGang ? 1000 : 1100;
 }
 
+void CGameScreen::FinishNetworkAction() {
+    if (!m_bNetworkBusy) return;
+    // The own command came back while another layer was shown: its completion runs now.
+    if (NetworkGame() && !g_pNetSession->m_bOwnCommandBack) return;
+    if (NetworkGame()) g_pNetSession->m_bOwnCommandBack = 0;
+    if (auto routine = m_pNetworkConfirm) {
+        m_pNetworkConfirm = nullptr;
+        (this->*routine)();
+    }
+    m_bNetworkBusy = 0;
+}
+
 void CGameScreen::Update() {
     PollRefusal();
     // 1. The command under the pointer, held while the button is down.
@@ -577,14 +589,7 @@ void CGameScreen::Update() {
     }
     // 3. A network action waits for the host.
     if (m_bNetworkBusy) {
-        // The own command came back while another layer was shown: its completion runs now.
-        if (NetworkGame() && !g_pNetSession->m_bOwnCommandBack) return;
-        if (NetworkGame()) g_pNetSession->m_bOwnCommandBack = 0;
-        if (auto routine = m_pNetworkConfirm) {
-            m_pNetworkConfirm = nullptr;
-            (this->*routine)();
-        }
-        m_bNetworkBusy = 0;
+        FinishNetworkAction();
         return;
     }
     // 4. The leave sequence, once both buffers show the screens.

@@ -76,6 +76,9 @@ public:
     void OnTextEntered(int32_t index);
     void OnCreate(host::Window* mainWindow) override;
     void Update() override;
+    /// While a network action waits for the host: once its own command is back, its completion
+    /// runs and the screen is free again.
+    void FinishNetworkAction();
     void OnClose() override;
     /// The window, then the left and the right page by their modes, under the world lock; the
     /// palette comes back on the second frame.

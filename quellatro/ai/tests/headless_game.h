@@ -12,10 +12,29 @@
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "map/map_cell.h"
+#include "net/net_session.h"
 #include "orders/order_carriers.h"
 #include "ui/window_manager.h"
 
 namespace headlessgame {
+
+/// The wait window's steps: the people's gangs, then the computer's, then the goods. In a network
+/// game the session says which gangs people play; otherwise the player's gang is the only one.
+inline void WaitWindowSteps(city& c) {
+    const auto computer = [](int g, const CGangLeader* l) {
+        return g_pNetSession ? g_pNetSession->IsComputerGang(g) != 0 : !l->IsPlayerGang();
+    };
+    c.PruneBuildingNames();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && !computer(g, l)) l->RunPlayerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g); l && computer(g, l)) l->RunComputerWeek();
+    for (int g = 0; g < 4; ++g)
+        if (CGangLeader* l = c.GetGangLeader(g)) {
+            c.m_AiEconomies[g].Reset(l);
+            c.m_AiEconomies[g].PlanTurn();
+        }
+}
 
 /// One week as the program plays it; the notice the player would close is closed unseen, and
 /// `weekEnd` is the player's time on the week-end pages (before the recruits not hired leave).
@@ -28,17 +47,7 @@ inline void PlayWeek(city& c, const std::function<void()>& weekEnd = {}) {
     if (weekEnd) weekEnd();
     c.m_WeekStartClock = c.m_GameClock;
     c.m_WeekEnding = 0;
-    // The wait window's steps: the people's gangs, then the computer's, then the goods.
-    c.PruneBuildingNames();
-    for (int g = 0; g < 4; ++g)
-        if (CGangLeader* l = c.GetGangLeader(g); l && l->IsPlayerGang()) l->RunPlayerWeek();
-    for (int g = 0; g < 4; ++g)
-        if (CGangLeader* l = c.GetGangLeader(g); l && !l->IsPlayerGang()) l->RunComputerWeek();
-    for (int g = 0; g < 4; ++g)
-        if (CGangLeader* l = c.GetGangLeader(g)) {
-            c.m_AiEconomies[g].Reset(l);
-            c.m_AiEconomies[g].PlanTurn();
-        }
+    WaitWindowSteps(c);
 }
 
 /// Every gang's cash, manpower, territory, sites, orders and leader, and the generator's place;

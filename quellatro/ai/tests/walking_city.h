@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -28,19 +29,20 @@ struct WalkingCityRun : NewCityFixture {
 };
 
 /// Builds the city from `seed` with its street names, sprite definitions and vehicle script;
-/// gang 0 is the player's, with money for his wages (a bankruptcy would end the game, and the
-/// city's clock with it, early). 0, or the code of the step that failed (4 to 8).
-inline int StartWalkingCity(WalkingCityRun& run, uint32_t seed) {
+/// the player's gang (gang 0 unless `prepare` gives the city another player slot before the
+/// build) has money for his wages (a bankruptcy would end the game, and the city's clock with it,
+/// early). 0, or the code of the step that failed (4 to 8).
+inline int StartWalkingCity(WalkingCityRun& run, uint32_t seed, const std::function<void(city&)>& prepare = {}) {
     run.Start();
     if (testing::Test::HasFatalFailure()) return 4;
     DiagnosticSwitch = 1;
-    if (run.Build(seed) != 1) return 5;
+    if (run.Build(seed, prepare) != 1) return 5;
     city& c = run.C();
     if (c.LoadStreetNames("Data\\street.ver", "Data\\street.hor") != 1) return 6;
     if (c.LoadSpriteDefinitions(0) != 1) return 7;
     if (c.LoadVehicleScript() != 1) return 8;
-    c.m_pPlayerGang = c.m_Gangs[0];
-    c.m_Gangs[0]->m_Cash = 1000000;
+    c.m_pPlayerGang = c.m_Gangs[c.m_PlayerSlot & 3];
+    c.m_pPlayerGang->m_Cash = 1000000;
     return 0;
 }
 

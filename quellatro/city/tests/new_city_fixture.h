@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -87,8 +88,9 @@ protected:
         for (int n = 1; n <= kGameConstantCount; ++n) SetGameConstant(n, m_Saved[n - 1]);
         TablesTest::TearDown();
     }
-    /// A city constructed afresh and built from the seed; NewCity's result.
-    int Build(uint32_t seed) {
+    /// A city constructed afresh and built from the seed; NewCity's result. `prepare` runs just
+    /// before the build, as a network game's start does (its seed and its players' gangs).
+    int Build(uint32_t seed, const std::function<void(city&)>& prepare = {}) {
         m_City.reset();
         g_pCity = nullptr;
         m_City = std::make_unique<city>(m_Window);
@@ -96,6 +98,7 @@ protected:
         EXPECT_EQ(m_City->m_Names.Load(), 1);
         EXPECT_EQ(m_City->LoadMapGraphics(), 1);
         GameRandomSeed(seed);
+        if (prepare) prepare(*m_City);
         return m_City->NewCity("Data\\economics.txt");
     }
     city& C() { return *m_City; }

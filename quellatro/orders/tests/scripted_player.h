@@ -2,10 +2,12 @@
 // routines as a player gives it (the order menu's choices, the recruit kind's button, the target
 // picker's rows or the map, OK, the repeat warning answered; a purchase and a promotion on the
 // management pages) and the week-end's hires. Each step
-// returns a text of what was done and of every queued order, for comparing runs.
+// returns a text of what was done and of every queued order, for comparing runs. In a network
+// game an action waits for its command to come back from the host: `settle` is called after each.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,9 +25,12 @@
 
 namespace scriptedplayer {
 
+/// Runs after each action of the player: nothing in a game without a network.
+using Settle = std::function<void(CGameScreen&)>;
+
 // The week-end pages: every recruit the week's recruiting found, hired one by one from the
 // candidates' list.
-inline std::string HireRecruits(city& c) {
+inline std::string HireRecruits(city& c, const Settle& settle = {}) {
     std::ostringstream out;
     CGangLeader* gang = c.m_pPlayerGang;
     CGameScreen s(0, 0, 640, 480);
@@ -34,6 +39,7 @@ inline std::string HireRecruits(city& c) {
         const int32_t id = s.m_pHireCandidate->m_Id, before = gang->m_Candidates.m_Count;
         const int kind = s.m_pHireCandidate->m_Kind;
         s.HireCandidateAsMember();
+        if (settle) settle(s);
         out << "hired " << id << ' ' << before - gang->m_Candidates.m_Count << " kind " << kind << " staff "
             << (gang->m_pLawyer ? gang->m_pLawyer->m_Id : 0) << ',' << (gang->m_pAccountant ? gang->m_pAccountant->m_Id : 0)
             << '\n';
@@ -42,8 +48,20 @@ inline std::string HireRecruits(city& c) {
     return out.str();
 }
 
+// Every order queued for the gang's teams.
+inline std::string QueuedOrders(CGangLeader& gang) {
+    std::ostringstream out;
+    for (CLieutenant* l : gang.m_Lieutenants)
+        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+            out << "queued " << l->m_Id << ": " << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ','
+                << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB)
+                << " target " << (q.m_pTarget ? 1 : 0) << '\n';
+        });
+    return out.str();
+}
+
 // One planning phase of the player; the text lists what was done and every queued order.
-inline std::string PlayerTurn(city& c, int week) {
+inline std::string PlayerTurn(city& c, int week, const Settle& settle = {}) {
     std::ostringstream out;
     CGangLeader* gang = c.m_pPlayerGang;
     auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
@@ -57,6 +75,7 @@ inline std::string PlayerTurn(city& c, int week) {
         const int before = gang->m_Lieutenants.m_Count;
         s.m_pSkillPerson = gang->m_Members.GetAt(0)->m_Element;
         s.PromoteMember();
+        if (settle) settle(s);
         out << "promoted " << gang->m_Lieutenants.m_Count - before << '\n';
         s.RefreshRoster();
     }
@@ -66,6 +85,7 @@ inline std::string PlayerTurn(city& c, int week) {
         s.m_OrderPage.m_nItem = week % 6;
         s.m_OrderPage.m_nPrice = 1;
         s.BuyItem();
+        if (settle) settle(s);
         out << "bought " << week % 6 << " for " << cash - gang->m_Cash << " listed " << ItemPrice(week % 6) << '\n';
     }
     // The orders: each lieutenant on the lieutenants page, one choice from the order menu, its
@@ -160,6 +180,7 @@ inline std::string PlayerTurn(city& c, int week) {
         s.m_nCommand = 191;
         s.OrderDialogPress();
         s.OrderDialogRelease();
+        if (settle) settle(s);
         // A go-to given twice: the second is questioned and answered, yes in one week, no in the
         // next.
         if ((week + slot) % 4 == 3 && onMap(kTargetsStreet, week * 7, &x, &y)) {
@@ -170,9 +191,11 @@ inline std::string PlayerTurn(city& c, int week) {
             s.m_nCommand = 191;
             s.OrderDialogPress();
             s.OrderDialogRelease();
+            if (settle) settle(s);
             const int box = s.m_nRepeatBox, asked = teamOrders();
             const bool yes = week / 4 % 2 == 0;
             if (box >= 0) s.Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(box)), yes ? 2 : 3);
+            if (settle) settle(s);
             out << "repeat warned " << (box >= 0) << " answered " << (yes ? "yes" : "no") << " orders " << before << ','
                 << asked << ',' << teamOrders() << '\n';
         }
@@ -183,13 +206,7 @@ inline std::string PlayerTurn(city& c, int week) {
     // Leaving the screens for the week's play: the report starts again.
     s.OnClose();
     screen.reset();
-    for (CLieutenant* l : gang->m_Lieutenants)
-        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
-            out << "queued " << l->m_Id << ": " << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ','
-                << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB)
-                << " target " << (q.m_pTarget ? 1 : 0) << '\n';
-        });
-    return out.str();
+    return out.str() + QueuedOrders(*gang);
 }
 
 }  // namespace scriptedplayer

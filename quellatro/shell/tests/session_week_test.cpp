@@ -36,6 +36,7 @@
 #include "law/fbi.h"
 #include "movement/vehicle.h"
 #include "map/map_tile.h"
+#include "map/premises.h"
 #include "screens/screen_layout.h"
 #include "ui/tooltips.h"
 #include "law/lawyer.h"
@@ -1020,11 +1021,20 @@ TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsIn
     ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; }, 60)) << "week " << week;
     SetKey(kScanFaster, 0);
     host::CriticalSectionLock hold(WorldLock);
-    EXPECT_GT(g->m_anIncome[kIllegalIncome], crooked) << "takings " << takings;
     CLieutenant* l = teamNow();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->m_ProtectionTakings, 0) << "handed in";
     EXPECT_GE(l->m_LastTakings, takings);
+    EXPECT_EQ(l->m_LastSkim, 0);
+    // Premises the leader runs himself earn nothing but still pay their running costs, and that
+    // week's loss is booked to the same crooked income: the gang's starting premises take their
+    // share off the takings.
+    int32_t ownPremises = 0, run = 0;
+    for (CMapTile* t : g->m_Premises)
+        if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && p->GetRunner() == g) ownPremises += p->GetWeeklyYield(), ++run;
+    EXPECT_EQ(run, 1) << "the starting premises";
+    EXPECT_LT(ownPremises, 0) << "a loss";
+    EXPECT_EQ(g->m_anIncome[kIllegalIncome], crooked + l->m_LastTakings + ownPremises) << "takings " << takings;
 }
 
 // The accountant's page reads the FBI's suspicion of the gang: none at the start; a week whose

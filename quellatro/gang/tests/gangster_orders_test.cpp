@@ -606,11 +606,12 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
 
 namespace {
 
-// An assault or a killing ordered on a citizen, met at his workplace, carried out tick by tick:
-// the party walks to the building and goes in; a beating takes the unowned place for the gang
-// with the blow's cue, a killing leaves the citizen dead with the shot's cue. Either way the crime
-// reaches the chief's list once, with the gangster as its perpetrator, and the editor whose beat
-// covers the place takes the story.
+// An assault or a killing ordered on the citizen who runs a business, met at his workplace,
+// carried out tick by tick: the party walks to the building and goes in; a beating takes the
+// unowned place for the gang with the blow's cue, a killing leaves the citizen dead with the
+// shot's cue. Either way the crime reaches the chief's list once, with the gangster as its
+// perpetrator, and the editor whose beat covers the place takes the story. The victim is the
+// runner the city made, a person who never walks the streets.
 TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheChiefsListAndTheNews) {
     // Sound on, to hear the cues (the stage moves the working folder; it is put back).
     const std::filesystem::path folder = std::filesystem::current_path();
@@ -633,10 +634,13 @@ TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheCh
         stage->manager.StopAll();
         work->SetOwner(nullptr);
         work->SetPlotFlags(0);
-        CPerson* victim = Walker(CMapPos(work->m_X, work->m_Y, 48, 48), 1, 0, 0);
-        victim->m_Kind = 15;
-        victim->m_HomeX = static_cast<uint8_t>(work->m_X);
-        victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
+        CEntity* victim = work->GetRunner();
+        ASSERT_NE(victim, nullptr);
+        ASSERT_EQ(victim->m_Kind, 15);
+        ASSERT_EQ(dynamic_cast<CPerson*>(victim), nullptr) << "no walker";
+        ASSERT_EQ(victim->m_HomeX, work->m_X);
+        victim->SetHostility(1, 0);
+        victim->SetFavour(1, 0);
         // The party starts on the street by the door.
         CGangster* g = Party(1, id, 0, StreetBy(work));
         id += 10;
@@ -736,6 +740,59 @@ TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHa
             EXPECT_EQ(team->m_ProtectionTakings, 0);
         }
         g->m_pTeamLeader = nullptr;
+    }
+}
+
+// A bribe or an intimidation aimed at the citizen who runs a business, or an intimidation over
+// his block, is carried out at his workplace, tick by tick, on the runner the city made (a
+// person who never walks the streets): the bribe costs the gang its money and marks him, an
+// intimidation makes his unowned place the gang's.
+TEST_F(GangsterOrdersTest, TheRunnerOfABusinessIsBribedOrIntimidatedAtHisWorkplace) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    ASSERT_EQ(dynamic_cast<CPerson*>(runner), nullptr) << "no walker";
+    const struct {
+        uint8_t type;
+        bool aimed;  // at the runner, else over the business's tile
+    } cases[] = {{17, true}, {19, true}, {19, false}};
+    int32_t id = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << (c.aimed ? " aimed" : " area"));
+        b->SetOwner(nullptr);
+        b->SetPlotFlags(0);
+        runner->SetHostility(1, 0);
+        runner->SetFavour(1, 0);
+        runner->ClearGangMark(1);
+        Gang(1)->m_Cash = 1000;
+        CGangster* g = Party(1, id, 0, StreetBy(b));
+        id += 10;
+        g->m_Skills[kIntimidation] = 40;
+        g->m_bIntelligence = 100;  // 40 + 100 beats the runner's net hostility of 128
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = c.type;
+        o.m_nSeenBy = c.type == 17 ? 300 : 0;
+        if (c.aimed) {
+            o.m_pTarget = runner;
+        } else {
+            o.m_Area.Resize(200, 160);
+            o.m_Area.SetBit(b->m_X, b->m_Y);
+            o.m_AreaB.Resize(200, 160);
+        }
+        int ticks = 0;
+        for (; ticks < 6000 && g->m_pTask && g->m_pTask->m_Order.m_Type == c.type; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 6000) << "the order ends";
+        EXPECT_GT(ticks, 10) << "walked there first";
+        if (c.type == 17) {
+            EXPECT_EQ(Gang(1)->m_Cash, 700);
+            EXPECT_TRUE(runner->HasGangMark(1));
+            EXPECT_EQ(b->GetOwner(), nullptr);
+        } else {
+            EXPECT_EQ(b->GetOwner(), Gang(1)) << "given in";
+            EXPECT_TRUE(b->GetPlotFlags() & 16u);
+            EXPECT_EQ(Gang(1)->m_Cash, 1000);
+        }
     }
 }
 

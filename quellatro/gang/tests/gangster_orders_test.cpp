@@ -72,6 +72,20 @@ TEST_F(GangsterOrdersTest, ADonationSoftensTheCityOnlyOnceMade) {
     EXPECT_EQ(m_City->m_pMayor->GetHostility(1), 95);
     EXPECT_EQ(corner->m_District, 255);
     EXPECT_EQ(beyond->m_District, 10);
+    // Given by a business: every person keeps 90 % of his hostility, and a citizen who runs a
+    // place within the blocks around loses 30 more.
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    CPerson* walker = Walker(m_Street, 1, 100, 0);
+    m_City->m_Civilians.AddUnique(walker);
+    runner->SetHostility(1, 100);
+    o.m_TargetPos = At(b->m_X, b->m_Y);
+    g->SettleDonation(o);
+    m_City->m_Civilians.Remove(walker);
+    EXPECT_EQ(walker->GetHostility(1), 90);
+    EXPECT_EQ(runner->GetHostility(1), 60);
 }
 
 TEST_F(GangsterOrdersTest, APurchaseWhereNothingWasBoughtFails) {
@@ -90,6 +104,35 @@ TEST_F(GangsterOrdersTest, APurchaseWhereNothingWasBoughtFails) {
     EXPECT_EQ(g->SettleBuying(o), 0);
     EXPECT_EQ(Gang(1)->m_Cash, 1000);
     EXPECT_EQ(Gang(1)->m_Charities.m_Count, 0);
+}
+
+// A business bought is paid from the gang's cash, joins its owned buildings and is run by the
+// gangster who bought it; a notable one is in the week's report, and its citizen resident, sent
+// away, thinks less of the gang.
+TEST_F(GangsterOrdersTest, ABusinessBoughtIsPaidListedRunAndReported) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    b->SetBusinessType(139);
+    CEntity* resident = b->GetRunner();
+    ASSERT_TRUE(resident && resident->m_Kind == 15);
+    resident->SetHostility(1, 100);
+    resident->SetFavour(1, 100);
+    CGangster* g = Party(1, 300, 0, StreetBy(b));
+    Gang(1)->m_Cash = 1000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 6;
+    o.m_nSeenBy = 300;
+    o.m_TargetPos = CMapPos(b->m_X, b->m_Y, 48, 48);
+    const size_t reported = Entries(13);
+    EXPECT_EQ(g->SettleBuying(o), 1);
+    EXPECT_EQ(Gang(1)->m_Cash, 700);
+    EXPECT_EQ(Gang(1)->m_anExpense[kPurchases], 300);
+    EXPECT_TRUE(ListContains(Gang(1)->m_OwnedBuildings, static_cast<CMapTile*>(b)));
+    EXPECT_EQ(b->GetRunner(), static_cast<CEntity*>(g));
+    EXPECT_TRUE(g->m_GangsterFlags & GANGSTER_RUNS_BUSINESS);
+    EXPECT_EQ(Entries(13), reported + 1) << "the purchase in the report";
+    EXPECT_EQ(resident->GetHostility(1), 50);
+    EXPECT_EQ(resident->GetFavour(1), 36);
 }
 
 TEST_F(GangsterOrdersTest, EmptyLandBoughtIsTheGangsAndPaidFor) {
@@ -130,6 +173,29 @@ TEST_F(GangsterOrdersTest, ABombComesFromTheTeamThenTheGangAndNeverBelowZero) {
 struct GoodwillCase {
     int type, left;
 };
+
+// A bombing from across the street holds off while an officer watches, its bomb still in stock;
+// unwatched it is thrown and the gang's bomb is used.
+TEST_F(GangsterOrdersTest, NoBombIsUsedWhileTheLawWatches) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        CGangster* g = Party(1, watched ? 300 : 320, 0, m_Street);
+        Gang(1)->m_Stock[5] = 1;
+        CPoliceman* cop = watched ? Policeman(East(2)) : nullptr;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 25;
+        o.m_TargetPos = At(b->m_X, b->m_Y);
+        o.SetStage(1);
+        g->StepAttackBuilding();
+        EXPECT_EQ(o.GetStage(), watched ? 1 : 2);
+        if (!watched) g->StepAttackBuilding();  // the throw
+        EXPECT_EQ(Gang(1)->m_Stock[5], watched ? 1 : 0);
+        if (cop) cop->RemoveFromTile();
+        g->RemoveFromTile();
+    }
+}
 
 TEST_F(GangsterOrdersTest, SmashingUpAndTorchingCostTheBlockGoodwill) {
     CBuilding* b = Business();
@@ -221,6 +287,39 @@ TEST_F(GangsterOrdersTest, AKidnappingEndsWithTrackersOnlyAtTheBase) {
     hostage->m_pCustodian = nullptr;
     hostage->m_Followers.Clear();
     m_City->m_pPlayerGang = nullptr;
+}
+
+// A bribe offered to a walker in the street: the party meets him as a group; while he is not
+// yet waiting beside them the party waits 166 ticks by him and nothing is paid; once he waits,
+// the offer is made and taken.
+TEST_F(GangsterOrdersTest, AStreetBribeWaitsBesideTheWalkerUntilHeWaits) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    g->m_Skills[kIntimidation] = 100;
+    g->m_bIntelligence = 100;
+    CPerson* walker = Walker(East(1), 1, 0, 0);
+    Gang(1)->m_Cash = 1000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 17;
+    o.m_pTarget = walker;
+    o.m_nSeenBy = 200;
+    g->StepBribe();
+    ASSERT_EQ(o.GetStage(), 1) << "met in the street";
+    ASSERT_NE(g->m_pGroup, nullptr);
+    walker->m_pTask->m_Steps.Clear();
+    g->m_pTask->m_Steps.Clear();
+    g->StepBribe();
+    CAction* front = g->FrontStep();
+    ASSERT_TRUE(front && front->m_Kind == GOAL_WAIT_NEAR);
+    EXPECT_EQ(front->m_Data.m_WaitNear.m_nDuration, 166);
+    EXPECT_EQ(front->m_Data.m_WaitNear.m_pTarget, walker);
+    EXPECT_EQ(Gang(1)->m_Cash, 1000) << "nothing offered yet";
+    EXPECT_FALSE(o.m_Flags & ORDER_DONE);
+    walker->m_pTask->m_Steps.PushFrontWaitFor(0, 50, g);
+    g->StepBribe();
+    EXPECT_EQ(Gang(1)->m_Cash, 800) << "paid once he waits";
+    EXPECT_EQ(o.GetStage(), 4);
+    EXPECT_TRUE(o.m_Flags & ORDER_DONE);
+    EXPECT_TRUE(walker->HasGangMark(1));
 }
 
 TEST_F(GangsterOrdersTest, AnUnarmedKillerOfANonCitizenAssaultsInstead) {
@@ -380,12 +479,26 @@ TEST_F(GangsterOrdersTest, AProtectionRoundAsksEveryBusinessOnTheBlocksInnerPlac
     o.m_TargetPos = CMapPos(owned.front()->m_X, owned.front()->m_Y, 48, 48);
     o.SetStage(3);
     o.m_nParamA = static_cast<uint16_t>(m_City->m_CrimeKinds[7].m_nBaseEffort);
+    // The player's gang, so that the round's reply is heard (the stage moves the working
+    // folder; it is put back).
+    const std::filesystem::path folder = std::filesystem::current_path();
+    auto stage = std::make_unique<LoadedSoundStage>();
+    ASSERT_EQ(stage->loaded, 1);
+    m_City->m_pPlayerGang = Gang(1);
+    const int events = m_City->m_pPoliceChief->m_CrimeEvents.m_Count;
     g->StepCollectProtection();
+    const std::string reply = stage->manager.PendingSpeech(1) ? stage->manager.PendingSpeech(1) : "";
+    m_City->m_pPlayerGang = nullptr;
+    stage.reset();
+    std::filesystem::current_path(folder);
     EXPECT_EQ(g->m_WeekTakings, 50 * static_cast<int32_t>(owned.size()));
     for (CBuilding* b : owned) {
         EXPECT_EQ(b->GetPlotFlags() & 1u, 1u) << "paid at " << b->m_X << "," << b->m_Y;
         EXPECT_EQ(b->GetCash(), 950);
     }
+    EXPECT_TRUE(reply == "OkWeak1" || reply == "OkWeak2" || reply == "OkWeak3" || reply == "OkWeak4")
+        << "every business paid: " << reply;
+    EXPECT_EQ(m_City->m_pPoliceChief->m_CrimeEvents.m_Count, events) << "no crime";
 }
 
 }  // namespace
@@ -741,6 +854,33 @@ TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHa
         }
         g->m_pTeamLeader = nullptr;
     }
+}
+
+// An extortion that goes in and leans on the runner in the same call still works its whole time
+// there, one tick a call, before the tour looks for the next site.
+TEST_F(GangsterOrdersTest, AnExtortionWorksItsFullTimeInsideBeforeTheNextSite) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    b->SetOwner(nullptr);
+    b->SetPlotFlags(0);
+    m_City->m_CrimeKinds[18].m_nBaseEffort = 40;
+    m_City->m_TickStep = 1;
+    CGangster* g = Party(1, 300, 0, StreetBy(b));
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 18;
+    o.m_Area.Resize(200, 160);
+    o.m_Area.SetBit(b->m_X, b->m_Y);
+    o.m_AreaB.Resize(200, 160);
+    o.m_TargetPos = CMapPos(b->m_X, b->m_Y, 48, 48);
+    o.SetStage(2);
+    int calls = 0;
+    do {
+        g->StepExtort();
+        ++calls;
+    } while (o.GetStage() == 3 && calls < 1000);
+    EXPECT_EQ(o.GetStage(), 0) << "on to the next site";
+    EXPECT_EQ(calls, 40) << "the entering call is the first of the forty";
+    EXPECT_TRUE(o.m_AreaB.TestBit(b->m_X, b->m_Y)) << "the site visited";
 }
 
 // A bribe or an intimidation aimed at the citizen who runs a business, or an intimidation over

@@ -239,6 +239,19 @@ protected:
         return near;
     }
 
+    /// People walk: the animation table and the people sprites installed.
+    void WritePeople() {
+        ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
+        ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    }
+
+    /// The first gang of the city other than the player's.
+    static CGangLeader* FirstRival(const city& c, const CGangLeader* g) {
+        for (CGangLeader* l : c.m_Gangs)
+            if (l && l != g) return l;
+        return nullptr;
+    }
+
     /// The gang's first lieutenant, selected on the roster as the order menu's recipient.
     static CLieutenant* SelectFirstLieutenant(CGameScreen* screen, CGangLeader* g) {
         if (g->m_Lieutenants.m_Count == 0) return nullptr;
@@ -959,15 +972,12 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
 // closes and from the team to the gang's crooked income at the week's end. People walk: the
 // animation table and the people sprites are installed.
 TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsInTheTakings) {
-    ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
-    ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    ASSERT_NO_FATAL_FAILURE(WritePeople());
     ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
     city& c = *g_pCity;
     CGangLeader* g = c.m_pPlayerGang;
     const int gang = g->m_GangNumber & 3;
-    CGangLeader* rival = nullptr;
-    for (CGangLeader* l : c.m_Gangs)
-        if (l && l != g && !rival) rival = l;
+    CGangLeader* rival = FirstRival(c, g);
     ASSERT_NE(rival, nullptr);
     CGameScreen* screen = Screens();
     CLieutenant* team = SelectFirstLieutenant(screen, g);
@@ -1086,16 +1096,13 @@ TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsIn
 // place, the crime reaches the police chief's list (the status overlay's police page counts it)
 // and an editor's pile, and the beaten runner's place is marked. People walk and sound is on.
 TEST_F(SessionWeekTest, AnAssaultOrderedOnABusinessRunnerIsHeardAndReachesTheChiefAndThePress) {
-    ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
-    ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    ASSERT_NO_FATAL_FAILURE(WritePeople());
     ASSERT_NO_FATAL_FAILURE(InstallSound());
     ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
     city& c = *g_pCity;
     CGangLeader* g = c.m_pPlayerGang;
     const int gang = g->m_GangNumber & 3;
-    CGangLeader* rival = nullptr;
-    for (CGangLeader* l : c.m_Gangs)
-        if (l && l != g && !rival) rival = l;
+    CGangLeader* rival = FirstRival(c, g);
     ASSERT_NE(rival, nullptr);
     CPoliceChief* chief = c.m_pPoliceChief;
     ASSERT_NE(chief, nullptr);

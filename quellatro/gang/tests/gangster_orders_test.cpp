@@ -174,24 +174,39 @@ struct GoodwillCase {
     int type, left;
 };
 
-// A bombing from across the street holds off while an officer watches, its bomb still in stock;
-// unwatched it is thrown and the gang's bomb is used.
+// A bombing holds off while the law watches, its bomb still in stock: from across the street
+// while an officer is in sight, inside while an officer there outclasses the bomber's
+// explosives. Unwatched the bomb goes off and the gang's bomb is used.
 TEST_F(GangsterOrdersTest, NoBombIsUsedWhileTheLawWatches) {
     CBuilding* b = Business();
     ASSERT_NE(b, nullptr);
-    for (bool watched : {true, false}) {
-        SCOPED_TRACE(watched ? "watched" : "unwatched");
-        CGangster* g = Party(1, watched ? 300 : 320, 0, m_Street);
+    const CMapPos site(b->m_X, b->m_Y, 48, 48);
+    const struct {
+        bool inside, watched;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    int32_t id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.inside ? "inside" : "outside") << (c.watched ? ", watched" : ""));
+        CGangster* g = Party(1, id += 10, 0, c.inside ? site : m_Street);
+        g->m_Skills[kExplosives] = 10;
         Gang(1)->m_Stock[5] = 1;
-        CPoliceman* cop = watched ? Policeman(East(2)) : nullptr;
+        CPoliceman* cop = c.watched ? Policeman(c.inside ? site : East(2)) : nullptr;
+        if (cop) cop->m_Skill = 200;  // 200 / 4 outclasses explosives of 10
         COrder& o = g->m_pTask->m_Order;
         o.m_Type = 25;
-        o.m_TargetPos = At(b->m_X, b->m_Y);
-        o.SetStage(1);
-        g->StepAttackBuilding();
-        EXPECT_EQ(o.GetStage(), watched ? 1 : 2);
-        if (!watched) g->StepAttackBuilding();  // the throw
-        EXPECT_EQ(Gang(1)->m_Stock[5], watched ? 1 : 0);
+        o.m_TargetPos = site;
+        if (c.inside) {
+            o.m_Flags |= ORDER_FOUR_STAGES;
+            o.SetStage(3);
+            o.m_nParamA = 0;  // the work inside done
+            g->StepAttackBuilding();
+        } else {
+            o.SetStage(1);
+            g->StepAttackBuilding();
+            EXPECT_EQ(o.GetStage(), c.watched ? 1 : 2) << "waits while watched";
+            if (!c.watched) g->StepAttackBuilding();  // the throw
+        }
+        EXPECT_EQ(Gang(1)->m_Stock[5], c.watched ? 1 : 0);
         if (cop) cop->RemoveFromTile();
         g->RemoveFromTile();
     }

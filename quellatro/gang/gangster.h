@@ -247,8 +247,8 @@ public:
     int IsStrongEnough(CPerson* other);
     int IsPartyInCloseFight();
     int HasNoFightTarget();
-    int ResolveAssault(CPerson* victim);
-    int ResolveKilling(CPerson* victim);
+    int ResolveAssault(CEntity* victim);
+    int ResolveKilling(CEntity* victim);
     int CheckBombingObservers(const CMapPos& place);
     int CheckTorchingObservers(const CMapPos& place);
     /// The strongest observer's value on the place's tile; 0 when the place has no tile.
@@ -261,9 +261,9 @@ public:
     /// The report of a victim well disposed to the law (attitude above 200) after a failed
     /// attempt; the event made, or null.
     CCrimeEvent* VictimReport(CEntity* victim);
-    int ResolveBribe(CPerson* person);
+    int ResolveBribe(CEntity* person);
     int ResolveExtortion(const CMapPos& site);
-    int ResolveIntimidation(CPerson* person);
+    int ResolveIntimidation(CEntity* person);
     /// Hostility towards the gang after violence of the severity (per cent) on the victim.
     void SpreadHostility(int severity, CEntity* victim);
     /// No known rival who knows the party watches the place; 1 when the party may work there.
@@ -336,7 +336,7 @@ protected:
     void ReportVisits(COrder& order, bool protection);
     void MeetInStreet(CPerson* target);
     void StepPersuade(bool bribe);
-    void StepAttackCitizen(CPerson* target, bool killing);
+    void StepAttackCitizen(CEntity* target, bool killing);
     void SettleViolence(COrder& order);
     void StrikeConsequences(int hostility);
     CEntity* TargetRunner();

@@ -176,7 +176,7 @@ CCrimeEvent* CGangster::VictimReport(CEntity* victim) {
 
 // ---- attempts ----
 
-int CGangster::ResolveBribe(CPerson* person) {
+int CGangster::ResolveBribe(CEntity* person) {
     if (!person) return 0;
     const int g = GetGang();
     if (m_Skills[kIntimidation] + m_bIntelligence <= person->GetNetHostility(g)) {
@@ -190,10 +190,12 @@ int CGangster::ResolveBribe(CPerson* person) {
     }
     person->SetGangMark(g);
     const int k = person->m_Kind;
-    const bool witness = k == 16 && person->m_dwPersonFlags.m_bWitness;
+    // Only a walker carries the witness mark.
+    auto* walker = dynamic_cast<CPerson*>(person);
+    const bool witness = k == 16 && walker && walker->m_dwPersonFlags.m_bWitness;
     if (witness) {
-        CCrimeEvent* e = EventNamingWitness(person);
-        if (e && e->HasPerpetratorOfGang(g)) e->RemoveWitness(person);
+        CCrimeEvent* e = EventNamingWitness(walker);
+        if (e && e->HasPerpetratorOfGang(g)) e->RemoveWitness(walker);
     } else if (k == 15 || k == 16 || k == 24 || k == 25 || k == 35) {
         person->SetHostility(g, person->GetHostility(g) * 80 / 100);
         person->SetFavour(g, person->GetFavour(g) * 110 / 100);
@@ -249,7 +251,7 @@ int CGangster::ResolveExtortion(const CMapPos& site) {
     return 0;
 }
 
-int CGangster::ResolveIntimidation(CPerson* person) {
+int CGangster::ResolveIntimidation(CEntity* person) {
     if (!person || person->GetStatus() != 0) return 0;
     const int g = GetGang();
     const bool local = m_pBoss && m_pBoss->IsPlayerGang();
@@ -273,8 +275,9 @@ int CGangster::ResolveIntimidation(CPerson* person) {
             }
             return 1;
         }
-        if (k == 16 && person->m_dwPersonFlags.m_bWitness) {
-            if (CCrimeEvent* e = EventNamingWitness(person)) e->RemoveWitness(person);
+        auto* walker = dynamic_cast<CPerson*>(person);
+        if (k == 16 && walker && walker->m_dwPersonFlags.m_bWitness) {
+            if (CCrimeEvent* e = EventNamingWitness(walker)) e->RemoveWitness(walker);
             return 1;
         }
         if (k == 16 || k == 24 || k == 25 || k == 35) {

@@ -414,7 +414,7 @@ int Defence(CEntity* victim) {
 
 }  // namespace
 
-int CGangster::ResolveAssault(CPerson* victim) {
+int CGangster::ResolveAssault(CEntity* victim) {
     if (!victim) return 0;
     if (m_Followers.m_Count > 1) m_Followers.Sort(ByFists, nullptr);
     int strength = m_Skills[kFists] * 8;
@@ -453,7 +453,7 @@ int CGangster::ResolveAssault(CPerson* victim) {
     return 1;
 }
 
-int CGangster::ResolveKilling(CPerson* victim) {
+int CGangster::ResolveKilling(CEntity* victim) {
     if (!victim) return 0;
     if (m_pBoss && m_pBoss->IsPlayerGang()) Speak(kNoPlease1 + static_cast<int>(SystemRandom() % 3u));
     victim->Die();

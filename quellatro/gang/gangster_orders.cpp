@@ -82,6 +82,8 @@ void AddVisits(CPlot* plot, unsigned bits) {
 bool InState12(const CEntity* e) { return e && (e->GetStatus() == 1 || e->GetStatus() == 2); }
 
 CPerson* TargetPerson(const COrder& o) { return dynamic_cast<CPerson*>(o.m_pTarget); }
+/// Any person aimed at: the runner of a business is a person without a body on the streets.
+CEntity* TargetEntity(const COrder& o) { return dynamic_cast<CEntity*>(o.m_pTarget); }
 
 int SubTypeOf(CMapTile* t) {
     auto* c = dynamic_cast<CCharityBuilding*>(t);
@@ -574,7 +576,7 @@ void CGangster::StepIntimidateArea() {
             if (!WorkOn()) return;
             CMapTile* t = TileAt(o.m_TargetPos);
             CEntity* runner = t && IsBuildingKind(t->GetKind()) ? t->TileRunner() : nullptr;
-            const int ok = ResolveIntimidation(dynamic_cast<CPerson*>(runner));
+            const int ok = ResolveIntimidation(runner);
             Speak(Line(kWordWanted1, 3), ok ? Line(kOkWeak1, 4) : Line(kHuhNoWay1, 4), runner);
             o.m_nParamA = static_cast<uint16_t>(WorkTime(o.m_Type));
             o.SetStage(0);
@@ -782,8 +784,10 @@ void CGangster::MeetInStreet(CPerson* target) {
 
 void CGangster::StepPersuade(bool bribe) {
     COrder& o = m_pTask->m_Order;
-    CPerson* target = TargetPerson(o);
-    auto attempt = [&](CPerson* p) { return bribe ? ResolveBribe(p) : ResolveIntimidation(p); };
+    // Met at his workplace any person will do; in the street he must be a walker.
+    CEntity* target = TargetEntity(o);
+    CPerson* walker = dynamic_cast<CPerson*>(target);
+    auto attempt = [&](CEntity* p) { return bribe ? ResolveBribe(p) : ResolveIntimidation(p); };
     auto speak = [&](int ok, CEntity* voice) {
         if (bribe) Speak(kOffer, ok ? Line(kOkNormal1, 3) : kNoBribe, voice);
         else Speak(Line(kWordWanted1, 3), ok ? Line(kOkWeak1, 4) : Line(kHuhNoWay1, 4), voice);
@@ -801,7 +805,7 @@ void CGangster::StepPersuade(bool bribe) {
     switch (o.GetStage()) {
         case 0:
             if (!HoodsReady()) return;
-            if (!target || (!workplace && k != 16)) {
+            if (!target || (!workplace && (k != 16 || !walker))) {
                 FinishTask();
                 return;
             }
@@ -809,7 +813,7 @@ void CGangster::StepPersuade(bool bribe) {
                 o.m_TargetPos = CMapPos(target->m_HomeX, target->m_HomeY, 0, 0);
                 ApproachSite();
             } else {
-                MeetInStreet(target);
+                MeetInStreet(walker);
             }
             return;
         case 1:
@@ -825,19 +829,19 @@ void CGangster::StepPersuade(bool bribe) {
                 }
                 return;
             }
-            if (m_pGroup && m_pGroup->m_Members.m_Count > 0 && target->IsAlive()) {
-                CAction* front = target->FrontStep();
+            if (m_pGroup && m_pGroup->m_Members.m_Count > 0 && walker && walker->IsAlive()) {
+                CAction* front = walker->FrontStep();
                 if (front && front->m_Kind == GOAL_WAIT_NEAR) {
-                    const int ok = attempt(target);
-                    speak(ok, target);
+                    const int ok = attempt(walker);
+                    speak(ok, walker);
                     if (ok) o.SetStage(4);
                     else if (bribe) FailureReport();
                     o.m_Flags |= ORDER_DONE;
                 }
-                m_pTask->m_Steps.PushFrontWaitFor(0, 166, target);
+                m_pTask->m_Steps.PushFrontWaitFor(0, 166, walker);
                 for (CGangMember* f : m_Followers) {
                     f->EnsureTask();
-                    f->m_pTask->m_Steps.PushFrontWaitFor(0, 166, target);
+                    f->m_pTask->m_Steps.PushFrontWaitFor(0, 166, walker);
                 }
                 UpdateAnimation();
             } else {
@@ -1040,17 +1044,20 @@ void CGangster::SettleRecruiting(COrder& order) {
 
 void CGangster::StepAttackPerson() {
     COrder& o = m_pTask->m_Order;
-    CPerson* target = TargetPerson(o);
+    CEntity* person = TargetEntity(o);
     const bool killing = o.m_Type == 26;
-    if (!target) {
+    // A plain citizen is met at his workplace; anybody else is followed, so must walk.
+    const bool citizen = person && person->m_Kind == 15;
+    CPerson* target = TargetPerson(o);
+    if (!citizen && !target) {
         o.m_Flags |= ORDER_DONE;
     }
     if (o.m_Flags & ORDER_DONE) {
         CloseTask();
         return;
     }
-    if (target->m_Kind == 15) {
-        StepAttackCitizen(target, killing);
+    if (citizen) {
+        StepAttackCitizen(person, killing);
         return;
     }
     switch (o.GetStage()) {
@@ -1186,7 +1193,7 @@ void CGangster::StepAttackPerson() {
     }
 }
 
-void CGangster::StepAttackCitizen(CPerson* target, bool killing) {
+void CGangster::StepAttackCitizen(CEntity* target, bool killing) {
     COrder& o = m_pTask->m_Order;
     switch (o.GetStage()) {
         case 0:

@@ -77,10 +77,20 @@ TEST_F(WorldDataTest, TheWholeSetLoads) {
         EXPECT_LT(r.m_bRunningCostColumn, e.m_RunningCosts.columns);
     }
     EXPECT_GE(e.m_MarketShare.size(), 1u);
+    // Every business pays protection by its factor.
+    for (int row = 0; row < businessEnd; ++row) EXPECT_GT(e.GetRecord(row)->m_nBaseValue, 0) << row;
 
     // Crime and combat: the order names, seven weapon rows, damage rows eight times as long.
     EXPECT_EQ(kinds[0].m_szName, "NOTHING");
     EXPECT_EQ(kinds[42].m_szName, "Resume crime");
+    // Crimes on both sides of the evidence at which a crime makes its party notorious (60).
+    int grave = 0, lesser = 0;
+    for (const CCrimeKind& k : kinds) {
+        grave += k.m_bEventWeight >= 60;
+        lesser += k.m_bEventWeight > 0 && k.m_bEventWeight < 60;
+    }
+    EXPECT_GT(grave, 0);
+    EXPECT_GT(lesser, 0);
     ASSERT_GE(combat.m_nHitRowCount, 7);
     ASSERT_GE(combat.m_nDamageRowCount, 7);
     for (int r = 0; r < 7; ++r) {

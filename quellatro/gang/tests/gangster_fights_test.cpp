@@ -3,8 +3,14 @@
 // reactions to events and the checks of the place round it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "gangster_crime_fixture.h"
 #include "people/action.h"
+#include "shell/tests/loaded_sound_stage.h"
 
 namespace {
 
@@ -64,16 +70,29 @@ TEST_F(GangsterFightsTest, TheArrestScoreWeighsNumbersArmsAndThePlace) {
 }
 
 TEST_F(GangsterFightsTest, AShooterShootsBackAndAnUnarmedPartyGivesUp) {
+    // What the player's gangster says as he is taken (the stage moves the working folder; it is
+    // put back).
+    const auto said = [&](const std::function<void()>& taking) {
+        const std::filesystem::path folder = std::filesystem::current_path();
+        auto stage = std::make_unique<LoadedSoundStage>();
+        m_City->m_pPlayerGang = Gang(1);
+        taking();
+        const std::string line = stage->manager.PendingSpeech(0) ? stage->manager.PendingSpeech(0) : "";
+        m_City->m_pPlayerGang = nullptr;
+        stage.reset();
+        std::filesystem::current_path(folder);
+        return line;
+    };
     CGangster* shooter = Party(1, 300, 0, m_Street);
     shooter->m_pTask->m_Steps.PushFrontShoot(nullptr);
     CPoliceLieutenant* cop = Investigator(0, East(2));
-    EXPECT_EQ(shooter->BeTaken(cop), 0);
+    EXPECT_EQ(said([&] { EXPECT_EQ(shooter->BeTaken(cop), 0); }), "NoArrest");
     EXPECT_FALSE(shooter->IsHeld());
     EXPECT_EQ(shooter->BeTaken(Hood(2, 305, East(2))), 0) << "a hood takes nobody";
 
     CGangster* g = Party(1, 310, 2, m_Street);
     Disarm(g);
-    EXPECT_EQ(g->BeTaken(cop), 1);
+    EXPECT_EQ(said([&] { EXPECT_EQ(g->BeTaken(cop), 1); }), "GotMe");
     EXPECT_TRUE(g->IsHeld());
     EXPECT_EQ(g->m_pCustodian, cop);
     for (CGangMember* f : g->m_Followers) EXPECT_TRUE(f->IsHeld());

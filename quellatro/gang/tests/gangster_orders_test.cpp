@@ -72,6 +72,20 @@ TEST_F(GangsterOrdersTest, ADonationSoftensTheCityOnlyOnceMade) {
     EXPECT_EQ(m_City->m_pMayor->GetHostility(1), 95);
     EXPECT_EQ(corner->m_District, 255);
     EXPECT_EQ(beyond->m_District, 10);
+    // Given by a business: every person keeps 90 % of his hostility, and a citizen who runs a
+    // place within the blocks around loses 30 more.
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    CPerson* walker = Walker(m_Street, 1, 100, 0);
+    m_City->m_Civilians.AddUnique(walker);
+    runner->SetHostility(1, 100);
+    o.m_TargetPos = At(b->m_X, b->m_Y);
+    g->SettleDonation(o);
+    m_City->m_Civilians.Remove(walker);
+    EXPECT_EQ(walker->GetHostility(1), 90);
+    EXPECT_EQ(runner->GetHostility(1), 60);
 }
 
 TEST_F(GangsterOrdersTest, APurchaseWhereNothingWasBoughtFails) {
@@ -90,6 +104,35 @@ TEST_F(GangsterOrdersTest, APurchaseWhereNothingWasBoughtFails) {
     EXPECT_EQ(g->SettleBuying(o), 0);
     EXPECT_EQ(Gang(1)->m_Cash, 1000);
     EXPECT_EQ(Gang(1)->m_Charities.m_Count, 0);
+}
+
+// A business bought is paid from the gang's cash, joins its owned buildings and is run by the
+// gangster who bought it; a notable one is in the week's report, and its citizen resident, sent
+// away, thinks less of the gang.
+TEST_F(GangsterOrdersTest, ABusinessBoughtIsPaidListedRunAndReported) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    b->SetBusinessType(139);
+    CEntity* resident = b->GetRunner();
+    ASSERT_TRUE(resident && resident->m_Kind == 15);
+    resident->SetHostility(1, 100);
+    resident->SetFavour(1, 100);
+    CGangster* g = Party(1, 300, 0, StreetBy(b));
+    Gang(1)->m_Cash = 1000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 6;
+    o.m_nSeenBy = 300;
+    o.m_TargetPos = CMapPos(b->m_X, b->m_Y, 48, 48);
+    const size_t reported = Entries(13);
+    EXPECT_EQ(g->SettleBuying(o), 1);
+    EXPECT_EQ(Gang(1)->m_Cash, 700);
+    EXPECT_EQ(Gang(1)->m_anExpense[kPurchases], 300);
+    EXPECT_TRUE(ListContains(Gang(1)->m_OwnedBuildings, static_cast<CMapTile*>(b)));
+    EXPECT_EQ(b->GetRunner(), static_cast<CEntity*>(g));
+    EXPECT_TRUE(g->m_GangsterFlags & GANGSTER_RUNS_BUSINESS);
+    EXPECT_EQ(Entries(13), reported + 1) << "the purchase in the report";
+    EXPECT_EQ(resident->GetHostility(1), 50);
+    EXPECT_EQ(resident->GetFavour(1), 36);
 }
 
 TEST_F(GangsterOrdersTest, EmptyLandBoughtIsTheGangsAndPaidFor) {
@@ -130,6 +173,44 @@ TEST_F(GangsterOrdersTest, ABombComesFromTheTeamThenTheGangAndNeverBelowZero) {
 struct GoodwillCase {
     int type, left;
 };
+
+// A bombing holds off while the law watches, its bomb still in stock: from across the street
+// while an officer is in sight, inside while an officer there outclasses the bomber's
+// explosives. Unwatched the bomb goes off and the gang's bomb is used.
+TEST_F(GangsterOrdersTest, NoBombIsUsedWhileTheLawWatches) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    const CMapPos site(b->m_X, b->m_Y, 48, 48);
+    const struct {
+        bool inside, watched;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    int32_t id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.inside ? "inside" : "outside") << (c.watched ? ", watched" : ""));
+        CGangster* g = Party(1, id += 10, 0, c.inside ? site : m_Street);
+        g->m_Skills[kExplosives] = 10;
+        Gang(1)->m_Stock[5] = 1;
+        CPoliceman* cop = c.watched ? Policeman(c.inside ? site : East(2)) : nullptr;
+        if (cop) cop->m_Skill = 200;  // 200 / 4 outclasses explosives of 10
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 25;
+        o.m_TargetPos = site;
+        if (c.inside) {
+            o.m_Flags |= ORDER_FOUR_STAGES;
+            o.SetStage(3);
+            o.m_nParamA = 0;  // the work inside done
+            g->StepAttackBuilding();
+        } else {
+            o.SetStage(1);
+            g->StepAttackBuilding();
+            EXPECT_EQ(o.GetStage(), c.watched ? 1 : 2) << "waits while watched";
+            if (!c.watched) g->StepAttackBuilding();  // the throw
+        }
+        EXPECT_EQ(Gang(1)->m_Stock[5], c.watched ? 1 : 0);
+        if (cop) cop->RemoveFromTile();
+        g->RemoveFromTile();
+    }
+}
 
 TEST_F(GangsterOrdersTest, SmashingUpAndTorchingCostTheBlockGoodwill) {
     CBuilding* b = Business();
@@ -221,6 +302,39 @@ TEST_F(GangsterOrdersTest, AKidnappingEndsWithTrackersOnlyAtTheBase) {
     hostage->m_pCustodian = nullptr;
     hostage->m_Followers.Clear();
     m_City->m_pPlayerGang = nullptr;
+}
+
+// A bribe offered to a walker in the street: the party meets him as a group; while he is not
+// yet waiting beside them the party waits 166 ticks by him and nothing is paid; once he waits,
+// the offer is made and taken.
+TEST_F(GangsterOrdersTest, AStreetBribeWaitsBesideTheWalkerUntilHeWaits) {
+    CGangster* g = Party(1, 300, 0, m_Street);
+    g->m_Skills[kIntimidation] = 100;
+    g->m_bIntelligence = 100;
+    CPerson* walker = Walker(East(1), 1, 0, 0);
+    Gang(1)->m_Cash = 1000;
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 17;
+    o.m_pTarget = walker;
+    o.m_nSeenBy = 200;
+    g->StepBribe();
+    ASSERT_EQ(o.GetStage(), 1) << "met in the street";
+    ASSERT_NE(g->m_pGroup, nullptr);
+    walker->m_pTask->m_Steps.Clear();
+    g->m_pTask->m_Steps.Clear();
+    g->StepBribe();
+    CAction* front = g->FrontStep();
+    ASSERT_TRUE(front && front->m_Kind == GOAL_WAIT_NEAR);
+    EXPECT_EQ(front->m_Data.m_WaitNear.m_nDuration, 166);
+    EXPECT_EQ(front->m_Data.m_WaitNear.m_pTarget, walker);
+    EXPECT_EQ(Gang(1)->m_Cash, 1000) << "nothing offered yet";
+    EXPECT_FALSE(o.m_Flags & ORDER_DONE);
+    walker->m_pTask->m_Steps.PushFrontWaitFor(0, 50, g);
+    g->StepBribe();
+    EXPECT_EQ(Gang(1)->m_Cash, 800) << "paid once he waits";
+    EXPECT_EQ(o.GetStage(), 4);
+    EXPECT_TRUE(o.m_Flags & ORDER_DONE);
+    EXPECT_TRUE(walker->HasGangMark(1));
 }
 
 TEST_F(GangsterOrdersTest, AnUnarmedKillerOfANonCitizenAssaultsInstead) {
@@ -380,12 +494,26 @@ TEST_F(GangsterOrdersTest, AProtectionRoundAsksEveryBusinessOnTheBlocksInnerPlac
     o.m_TargetPos = CMapPos(owned.front()->m_X, owned.front()->m_Y, 48, 48);
     o.SetStage(3);
     o.m_nParamA = static_cast<uint16_t>(m_City->m_CrimeKinds[7].m_nBaseEffort);
+    // The player's gang, so that the round's reply is heard (the stage moves the working
+    // folder; it is put back).
+    const std::filesystem::path folder = std::filesystem::current_path();
+    auto stage = std::make_unique<LoadedSoundStage>();
+    ASSERT_EQ(stage->loaded, 1);
+    m_City->m_pPlayerGang = Gang(1);
+    const int events = m_City->m_pPoliceChief->m_CrimeEvents.m_Count;
     g->StepCollectProtection();
+    const std::string reply = stage->manager.PendingSpeech(1) ? stage->manager.PendingSpeech(1) : "";
+    m_City->m_pPlayerGang = nullptr;
+    stage.reset();
+    std::filesystem::current_path(folder);
     EXPECT_EQ(g->m_WeekTakings, 50 * static_cast<int32_t>(owned.size()));
     for (CBuilding* b : owned) {
         EXPECT_EQ(b->GetPlotFlags() & 1u, 1u) << "paid at " << b->m_X << "," << b->m_Y;
         EXPECT_EQ(b->GetCash(), 950);
     }
+    EXPECT_TRUE(reply == "OkWeak1" || reply == "OkWeak2" || reply == "OkWeak3" || reply == "OkWeak4")
+        << "every business paid: " << reply;
+    EXPECT_EQ(m_City->m_pPoliceChief->m_CrimeEvents.m_Count, events) << "no crime";
 }
 
 }  // namespace
@@ -606,11 +734,12 @@ TEST_F(GangsterOrdersTest, ARaidTakesTheMoneyAndWhatTheCarHasRoomFor) {
 
 namespace {
 
-// An assault or a killing ordered on a citizen, met at his workplace, carried out tick by tick:
-// the party walks to the building and goes in; a beating takes the unowned place for the gang
-// with the blow's cue, a killing leaves the citizen dead with the shot's cue. Either way the crime
-// reaches the chief's list once, with the gangster as its perpetrator, and the editor whose beat
-// covers the place takes the story.
+// An assault or a killing ordered on the citizen who runs a business, met at his workplace,
+// carried out tick by tick: the party walks to the building and goes in; a beating takes the
+// unowned place for the gang with the blow's cue, a killing leaves the citizen dead with the
+// shot's cue. Either way the crime reaches the chief's list once, with the gangster as its
+// perpetrator, and the editor whose beat covers the place takes the story. The victim is the
+// runner the city made, a person who never walks the streets.
 TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheChiefsListAndTheNews) {
     // Sound on, to hear the cues (the stage moves the working folder; it is put back).
     const std::filesystem::path folder = std::filesystem::current_path();
@@ -633,10 +762,13 @@ TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheCh
         stage->manager.StopAll();
         work->SetOwner(nullptr);
         work->SetPlotFlags(0);
-        CPerson* victim = Walker(CMapPos(work->m_X, work->m_Y, 48, 48), 1, 0, 0);
-        victim->m_Kind = 15;
-        victim->m_HomeX = static_cast<uint8_t>(work->m_X);
-        victim->m_HomeY = static_cast<uint8_t>(work->m_Y);
+        CEntity* victim = work->GetRunner();
+        ASSERT_NE(victim, nullptr);
+        ASSERT_EQ(victim->m_Kind, 15);
+        ASSERT_EQ(dynamic_cast<CPerson*>(victim), nullptr) << "no walker";
+        ASSERT_EQ(victim->m_HomeX, work->m_X);
+        victim->SetHostility(1, 0);
+        victim->SetFavour(1, 0);
         // The party starts on the street by the door.
         CGangster* g = Party(1, id, 0, StreetBy(work));
         id += 10;
@@ -736,6 +868,86 @@ TEST_F(GangsterOrdersTest, AQueuedExtortionMakesABusinessPayOrRefuseAndTheWeekHa
             EXPECT_EQ(team->m_ProtectionTakings, 0);
         }
         g->m_pTeamLeader = nullptr;
+    }
+}
+
+// An extortion that goes in and leans on the runner in the same call still works its whole time
+// there, one tick a call, before the tour looks for the next site.
+TEST_F(GangsterOrdersTest, AnExtortionWorksItsFullTimeInsideBeforeTheNextSite) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    b->SetOwner(nullptr);
+    b->SetPlotFlags(0);
+    m_City->m_CrimeKinds[18].m_nBaseEffort = 40;
+    m_City->m_TickStep = 1;
+    CGangster* g = Party(1, 300, 0, StreetBy(b));
+    COrder& o = g->m_pTask->m_Order;
+    o.m_Type = 18;
+    o.m_Area.Resize(200, 160);
+    o.m_Area.SetBit(b->m_X, b->m_Y);
+    o.m_AreaB.Resize(200, 160);
+    o.m_TargetPos = CMapPos(b->m_X, b->m_Y, 48, 48);
+    o.SetStage(2);
+    int calls = 0;
+    do {
+        g->StepExtort();
+        ++calls;
+    } while (o.GetStage() == 3 && calls < 1000);
+    EXPECT_EQ(o.GetStage(), 0) << "on to the next site";
+    EXPECT_EQ(calls, 40) << "the entering call is the first of the forty";
+    EXPECT_TRUE(o.m_AreaB.TestBit(b->m_X, b->m_Y)) << "the site visited";
+}
+
+// A bribe or an intimidation aimed at the citizen who runs a business, or an intimidation over
+// his block, is carried out at his workplace, tick by tick, on the runner the city made (a
+// person who never walks the streets): the bribe costs the gang its money and marks him, an
+// intimidation makes his unowned place the gang's.
+TEST_F(GangsterOrdersTest, TheRunnerOfABusinessIsBribedOrIntimidatedAtHisWorkplace) {
+    CBuilding* b = Business();
+    ASSERT_NE(b, nullptr);
+    CEntity* runner = b->GetRunner();
+    ASSERT_TRUE(runner && runner->m_Kind == 15);
+    ASSERT_EQ(dynamic_cast<CPerson*>(runner), nullptr) << "no walker";
+    const struct {
+        uint8_t type;
+        bool aimed;  // at the runner, else over the business's tile
+    } cases[] = {{17, true}, {19, true}, {19, false}};
+    int32_t id = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << (c.aimed ? " aimed" : " area"));
+        b->SetOwner(nullptr);
+        b->SetPlotFlags(0);
+        runner->SetHostility(1, 0);
+        runner->SetFavour(1, 0);
+        runner->ClearGangMark(1);
+        Gang(1)->m_Cash = 1000;
+        CGangster* g = Party(1, id, 0, StreetBy(b));
+        id += 10;
+        g->m_Skills[kIntimidation] = 40;
+        g->m_bIntelligence = 100;  // 40 + 100 beats the runner's net hostility of 128
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = c.type;
+        o.m_nSeenBy = c.type == 17 ? 300 : 0;
+        if (c.aimed) {
+            o.m_pTarget = runner;
+        } else {
+            o.m_Area.Resize(200, 160);
+            o.m_Area.SetBit(b->m_X, b->m_Y);
+            o.m_AreaB.Resize(200, 160);
+        }
+        int ticks = 0;
+        for (; ticks < 6000 && g->m_pTask && g->m_pTask->m_Order.m_Type == c.type; ++ticks) g->Tick();
+        EXPECT_LT(ticks, 6000) << "the order ends";
+        EXPECT_GT(ticks, 10) << "walked there first";
+        if (c.type == 17) {
+            EXPECT_EQ(Gang(1)->m_Cash, 700);
+            EXPECT_TRUE(runner->HasGangMark(1));
+            EXPECT_EQ(b->GetOwner(), nullptr);
+        } else {
+            EXPECT_EQ(b->GetOwner(), Gang(1)) << "given in";
+            EXPECT_TRUE(b->GetPlotFlags() & 16u);
+            EXPECT_EQ(Gang(1)->m_Cash, 1000);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "datakit/bytes.h"
 #include "datakit/quellatro/actions.h"
 #include "datakit/quellatro/people_sprites.h"
+#include "datakit/quellatro/sound.h"
 #include "datakit/quellatro/palette.h"
 #include "datakit/quellatro/week_tables.h"
 #include "datakit/quellatro/window_art.h"
@@ -33,9 +34,14 @@
 #include "screens/message_window.h"
 #include "screens/orders_window.h"
 #include "law/crime_event.h"
+#include "people/newspaper_editor.h"
+#include "shell/direct_sound.h"
+#include "shell/sound_events.h"
+#include "shell/sound_manager.h"
 #include "law/fbi.h"
 #include "movement/vehicle.h"
 #include "map/map_tile.h"
+#include "map/premises.h"
 #include "screens/screen_layout.h"
 #include "ui/tooltips.h"
 #include "law/lawyer.h"
@@ -76,8 +82,31 @@ protected:
     }
     void TearDown() override {
         StopKeeper();
+        if (m_sounds) {
+            // Taken back while the simulation still runs: it plays its cues under the world's lock.
+            host::CriticalSectionLock hold(WorldLock);
+            g_pSoundManager = nullptr;
+        }
+        if (m_sounds) m_sounds->Free();
+        m_sounds.reset();
+        if (m_sound) {
+            g_pDirectSound = nullptr;
+            m_sound->DeleteAll();
+            m_sound.reset();
+        }
         if (!m_shots.empty()) setenv("HOST_SCREENSHOT_DIR", m_shots.c_str(), 1);
         SessionTest::TearDown();
+    }
+
+    /// Sound on as the program's start-up turns it on, the stage loaded from the installation.
+    void InstallSound() {
+        ASSERT_TRUE(dq::writeSoundFiles(m_folder.path(), dq::defaultStage()));
+        m_sound = std::make_unique<CDirectSound>();
+        ASSERT_EQ(m_sound->Enable(nullptr, 1), 1);
+        g_pDirectSound = m_sound.get();
+        m_sounds = std::make_unique<CSoundManager>();
+        ASSERT_EQ(m_sounds->Load(), 1);
+        g_pSoundManager = m_sounds.get();
     }
 
     /// Time moves on by itself, as on a screen: a millisecond every few microseconds, so that
@@ -190,9 +219,53 @@ protected:
         EXPECT_TRUE(host::saveScreenshot(m_shots + "/" + name));
     }
 
+    /// The first `n` citizen businesses nearest the base, ring by ring: a street door, no owner,
+    /// no gang running them, a citizen behind the counter.
+    static std::vector<CBuilding*> CitizenBusinessesNear(const CGangLeader* g, size_t n) {
+        std::vector<CBuilding*> near;
+        for (int d = 2; d < 30 && near.size() < n; ++d)
+            for (int dy = -d; dy <= d && near.size() < n; ++dy)
+                for (int dx = -d; dx <= d && near.size() < n; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != d) continue;
+                    const int x = g->m_BasePos.m_X + dx, y = g->m_BasePos.m_Y + dy;
+                    auto* b = dynamic_cast<CBuilding*>(g_pCity->GetTile(x, y));
+                    if (!b || b->GetKind() != kTileBusiness || b->GetLinkedBuilding() || b->GetOwner()) continue;
+                    if (!CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48).HasStreetDoor()) continue;
+                    CEntity* runner = b->GetRunner();
+                    bool run = false;
+                    for (int r = 0; r < 4; ++r) run |= b->IsRunByGang(r) != 0;
+                    if (runner && runner->m_Kind == 15 && !run) near.push_back(b);
+                }
+        return near;
+    }
+
+    /// People walk: the animation table and the people sprites installed.
+    void WritePeople() {
+        ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
+        ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    }
+
+    /// The first gang of the city other than the player's.
+    static CGangLeader* FirstRival(const city& c, const CGangLeader* g) {
+        for (CGangLeader* l : c.m_Gangs)
+            if (l && l != g) return l;
+        return nullptr;
+    }
+
+    /// The gang's first lieutenant, selected on the roster as the order menu's recipient.
+    static CLieutenant* SelectFirstLieutenant(CGameScreen* screen, CGangLeader* g) {
+        if (g->m_Lieutenants.m_Count == 0) return nullptr;
+        CLieutenant* team = g->m_Lieutenants.m_Head->m_Element;
+        for (int i = 0; i < 8; ++i)
+            if (screen->m_Roster[i].m_pLieutenant == team) screen->m_nLeftSlot = i;
+        return screen->m_Roster[screen->m_nLeftSlot].m_pLieutenant == team ? team : nullptr;
+    }
+
     std::thread m_keeper;
     std::atomic<bool> m_stop{false};
     std::string m_shots;
+    std::unique_ptr<CDirectSound> m_sound;
+    std::unique_ptr<CSoundManager> m_sounds;
 };
 
 TEST_F(SessionWeekTest, TheFirstWeekRunsOutAtTopSpeedEndsOnTheMainThreadAndTheNoticeStartsTheNext) {
@@ -899,39 +972,20 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
 // closes and from the team to the gang's crooked income at the week's end. People walk: the
 // animation table and the people sprites are installed.
 TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsInTheTakings) {
-    ASSERT_TRUE(dq::writeActions(m_folder.path(), dq::defaultActions()));
-    ASSERT_TRUE(dq::writePeopleSprites(m_folder.path()));
+    ASSERT_NO_FATAL_FAILURE(WritePeople());
     ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
     city& c = *g_pCity;
     CGangLeader* g = c.m_pPlayerGang;
     const int gang = g->m_GangNumber & 3;
-    CGangLeader* rival = nullptr;
-    for (CGangLeader* l : c.m_Gangs)
-        if (l && l != g && !rival) rival = l;
+    CGangLeader* rival = FirstRival(c, g);
     ASSERT_NE(rival, nullptr);
     CGameScreen* screen = Screens();
-    ASSERT_FALSE(g->m_Lieutenants.m_Count == 0) << "the starting lieutenant";
-    CLieutenant* team = g->m_Lieutenants.m_Head->m_Element;
+    CLieutenant* team = SelectFirstLieutenant(screen, g);
+    ASSERT_NE(team, nullptr) << "the starting lieutenant, selected on the roster";
     const int32_t teamId = team->m_Id;
-    for (int i = 0; i < 8; ++i)
-        if (screen->m_Roster[i].m_pLieutenant == team) screen->m_nLeftSlot = i;
-    ASSERT_EQ(screen->m_Roster[screen->m_nLeftSlot].m_pLieutenant, team) << "selected on the roster";
 
     // The two citizen businesses nearest the base with a street door and a citizen running them.
-    std::vector<CBuilding*> near;
-    for (int d = 2; d < 30 && near.size() < 2; ++d)
-        for (int dy = -d; dy <= d && near.size() < 2; ++dy)
-            for (int dx = -d; dx <= d && near.size() < 2; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dy)) != d) continue;
-                const int x = g->m_BasePos.m_X + dx, y = g->m_BasePos.m_Y + dy;
-                auto* b = dynamic_cast<CBuilding*>(c.GetTile(x, y));
-                if (!b || b->GetKind() != kTileBusiness || b->GetLinkedBuilding() || b->GetOwner()) continue;
-                if (!CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48).HasStreetDoor()) continue;
-                CEntity* runner = b->GetRunner();
-                bool run = false;
-                for (int r = 0; r < 4; ++r) run |= b->IsRunByGang(r) != 0;
-                if (runner && runner->m_Kind == 15 && !run) near.push_back(b);
-            }
+    const std::vector<CBuilding*> near = CitizenBusinessesNear(g, 2);
     ASSERT_EQ(near.size(), 2u) << "two businesses near the base";
     CBuilding* pays = near[0];
     CBuilding* refuses = near[1];
@@ -1020,11 +1074,166 @@ TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsIn
     ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; }, 60)) << "week " << week;
     SetKey(kScanFaster, 0);
     host::CriticalSectionLock hold(WorldLock);
-    EXPECT_GT(g->m_anIncome[kIllegalIncome], crooked) << "takings " << takings;
     CLieutenant* l = teamNow();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->m_ProtectionTakings, 0) << "handed in";
     EXPECT_GE(l->m_LastTakings, takings);
+    EXPECT_EQ(l->m_LastSkim, 0);
+    // Premises the leader runs himself earn nothing but still pay their running costs, and that
+    // week's loss is booked to the same crooked income: the gang's starting premises take their
+    // share off the takings.
+    int32_t ownPremises = 0, run = 0;
+    for (CMapTile* t : g->m_Premises)
+        if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && p->GetRunner() == g) ownPremises += p->GetWeeklyYield(), ++run;
+    EXPECT_EQ(run, 1) << "the starting premises";
+    EXPECT_LT(ownPremises, 0) << "a loss";
+    EXPECT_EQ(g->m_anIncome[kIllegalIncome], crooked + l->m_LastTakings + ownPremises) << "takings " << takings;
+}
+
+// An assault ordered through the order dialog on the citizen who runs a business near the base,
+// a rival's place whose runner the gang knows (so the dialog offers him): begun through the wait
+// window, the team's crew walks to his workplace and beats him there. The blow is heard at the
+// place, the crime reaches the police chief's list (the status overlay's police page counts it)
+// and an editor's pile, and the beaten runner's place is marked. People walk and sound is on.
+TEST_F(SessionWeekTest, AnAssaultOrderedOnABusinessRunnerIsHeardAndReachesTheChiefAndThePress) {
+    ASSERT_NO_FATAL_FAILURE(WritePeople());
+    ASSERT_NO_FATAL_FAILURE(InstallSound());
+    ASSERT_NO_FATAL_FAILURE(StartOnTheScreens());
+    city& c = *g_pCity;
+    CGangLeader* g = c.m_pPlayerGang;
+    const int gang = g->m_GangNumber & 3;
+    CGangLeader* rival = FirstRival(c, g);
+    ASSERT_NE(rival, nullptr);
+    CPoliceChief* chief = c.m_pPoliceChief;
+    ASSERT_NE(chief, nullptr);
+    CGameScreen* screen = Screens();
+    CLieutenant* team = SelectFirstLieutenant(screen, g);
+    ASSERT_NE(team, nullptr) << "the starting lieutenant, selected on the roster";
+
+    // The citizen business nearest the base: made the rival's, its runner known to the gang.
+    const std::vector<CBuilding*> near = CitizenBusinessesNear(g, 1);
+    ASSERT_EQ(near.size(), 1u) << "a business near the base";
+    CBuilding* work = near[0];
+    CEntity* victim = work->GetRunner();
+    const int x = work->m_X, y = work->m_Y;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        work->SetOwner(rival);
+        work->SetGangFlag(gang);
+        work->SetPlotFlags(0);
+        // A crew that wins the beating whoever the team sends.
+        CList<CGangMember> members;
+        g->CollectMembers(&members);
+        for (CGangMember* m : members)
+            if (CHood* h = AsHood(m)) h->m_Skills[kFists] = 200;
+        members.RemoveAll();
+        // The screens' picture of the city taken again, as entering them takes it.
+        screen->m_OrderOverlay.Clear();
+        screen->m_OrderOverlay.Rebuild();
+    }
+    COrderTargetOverlay& o = screen->m_OrderOverlay;
+    const std::vector<CEntity*>& offered = o.Candidates(kTargetsAssault);
+    ASSERT_NE(std::find(offered.begin(), offered.end(), victim), offered.end()) << "an assault's candidate";
+
+    // The order menu's fourth page, its second button (Assault); the runner picked as the
+    // target picker's row picks him, then OK.
+    screen->m_anSelection[2] = 3;
+    screen->m_anSelection[4] = 1;
+    screen->SetOrderDialogOpen(1);
+    screen->OpenOrderChoice();
+    ASSERT_EQ(o.m_nChoice, 19);
+    ASSERT_EQ(o.CandidateAt(x, y), victim) << "shown at his workplace";
+    screen->SetOrderTargetPerson(o.CandidateAt(x, y));
+    screen->m_nCommand = 191;
+    screen->OrderDialogPress();
+    g_LeftButtonState = 0;
+    screen->OrderDialogRelease();
+    ASSERT_EQ(team->m_Orders.m_Count, 1) << "the assault is queued";
+    const COrder& queued = team->m_Orders.m_Head->m_Element->m_Order;
+    EXPECT_EQ(queued.m_Type, 24);
+    EXPECT_EQ(queued.m_pTarget, victim);
+
+    // The card closed with its close button, as the player leaves the order menu.
+    screen->m_nCommand = 195;
+    screen->OrderDialogPress();
+    screen->OrderDialogRelease();
+    EXPECT_EQ(screen->m_bOrderDialogOpen, 0);
+    BeginTheWeek(screen);
+    HoldPictures();
+    LoadGamePalette();
+    auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));
+    ASSERT_NE(map, nullptr);
+    const int overlayIndex = CreateGameWindow(m_window, 19, 410, 40, 210, 320, -1);
+    auto* overlay = dynamic_cast<CTooltipWindow*>(GetWindowAt(overlayIndex));
+    ASSERT_NE(overlay, nullptr);
+    {
+        host::CriticalSectionLock hold(g_pClock->m_Lock);
+        KeyStateTable[4] = 1;  // key 3: the police page
+    }
+    overlay->m_bHover = 1;
+    overlay->Update();
+    {
+        host::CriticalSectionLock hold(g_pClock->m_Lock);
+        KeyStateTable[4] = 0;
+    }
+    ASSERT_EQ(overlay->Page(), 2);
+    // The page's six crime lines, as drawn.
+    const auto crimeLines = [&] {
+        overlay->Draw();
+        std::string bands;
+        host::Surface* page = overlay->PageSurface();
+        host::LockedRect r;
+        if (!page || page->lock(nullptr, r) != host::DisplayResult::Ok) return bands;
+        bands.assign(reinterpret_cast<const char*>(r.bits + 12 * 12 * r.pitch), size_t(6 * 12 * r.pitch));
+        page->unlock();
+        return bands;
+    };
+    const std::string quiet = crimeLines();
+    ASSERT_FALSE(quiet.empty());
+
+    // The view on his workplace, where the blow is heard; every cue queued there is noted.
+    map->CentreOn(x * 96 + 48, y * 96 + 48, 0);
+    std::set<int> heard;
+    CCrimeEvent* crime = nullptr;
+    const bool done = FramesUntil([&] {
+        host::CriticalSectionLock hold(WorldLock);
+        for (const CSoundEvent* e = g_pSoundManager->FirstEvent(); e; e = e->m_pNextEvent)
+            if (std::abs(e->m_X / 96 - x) <= 2 && std::abs(e->m_Y / 96 - y) <= 2) heard.insert(e->m_SampleId);
+        for (CCrimeEvent* e : chief->m_CrimeEvents)
+            if (e->GetTarget() == victim) crime = e;
+        return crime != nullptr;
+    }, 60);
+    ASSERT_TRUE(done) << "the crime";
+    for (int frame = 0; frame < 3; ++frame) {
+        RunAppState();
+        host::CriticalSectionLock hold(WorldLock);
+        for (const CSoundEvent* e = g_pSoundManager->FirstEvent(); e; e = e->m_pNextEvent)
+            if (std::abs(e->m_X / 96 - x) <= 2 && std::abs(e->m_Y / 96 - y) <= 2) heard.insert(e->m_SampleId);
+    }
+    std::string sounds;
+    for (int id : heard) sounds += " " + std::to_string(id);
+    EXPECT_TRUE(heard.count(48) || heard.count(64) || heard.count(67) || heard.count(68))
+        << "the blow's cue at his workplace; heard" << sounds;
+    {
+        host::CriticalSectionLock hold(WorldLock);
+        int against = 0;
+        for (CCrimeEvent* e : chief->m_CrimeEvents) against += e->GetTarget() == victim;
+        EXPECT_EQ(against, 1) << "one crime";
+        ASSERT_GE(crime->m_PerpCount, 1);
+        EXPECT_EQ(crime->GetPerp(0)->m_pBoss, g);
+        EXPECT_EQ(crime->m_Gang, gang);
+        bool filed = false;
+        for (CNewspaperEditor* e : c.m_Editors)
+            if (e) filed |= ListContains(e->m_Stories, crime);
+        EXPECT_TRUE(filed) << "an editor has the story";
+        EXPECT_TRUE(victim->IsAlive()) << "beaten, not killed";
+        EXPECT_EQ(work->GetOwner(), rival) << "still the rival's";
+        EXPECT_TRUE(work->GetPlotFlags() & 4u) << "marked as beaten";
+    }
+    EXPECT_NE(crimeLines(), quiet) << "the police page counts the crime";
+    ShowInspected(CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48), crime->GetPerp(0),
+                  "assault-at-the-workplace.png");
+    DestroyWindowAt(overlayIndex);
 }
 
 // The accountant's page reads the FBI's suspicion of the gang: none at the start; a week whose

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
@@ -175,7 +174,6 @@ int32_t Interview_Fuehren(int32_t manager, int32_t entry) {
         }
         Interview_Frage_Zeigen(5 + Interview_Reporter, texts[0]);
         Interview_Antworten_Zeigen(texts[1], texts[2], texts[3]);
-        HOST_LOG("interview", Debug, "question %d put to manager %d", int(kind), int(manager));
         if (Interview_Sprache) {
             Wait_Key_Taken();
             Skript_Abspielen(scripts[0]);

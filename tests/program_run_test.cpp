@@ -80,12 +80,15 @@ public:
         int code = -1;
         std::string output;                      ///< what the program wrote to stdout and stderr
         std::vector<std::vector<uint8_t>> frames;  ///< every presented frame's PNG file
+        std::vector<fs::path> frameFiles;          ///< and where it lies while the installation stays
     };
 
     /// Starts the program in its folder on the virtual clock with the script; frames are kept.
     /// On the virtual clock a run takes what the processor gives it: the longest, through every
     /// settings panel, needs over 200 s under the sanitizers on a busy machine.
-    Run play(const std::string& name, const std::string& script, const std::string& arguments = {}) const {
+    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them.
+    Run play(const std::string& name, const std::string& script, const std::string& arguments = {},
+             bool readFrames = true) const {
         const fs::path dir = m_root / name;
         fs::create_directories(dir / "frames");
         fs::create_directories(dir / "runtime");
@@ -104,7 +107,9 @@ public:
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
         std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        if (readFrames)
+            for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        run.frameFiles = std::move(files);
         return run;
     }
 
@@ -268,8 +273,9 @@ void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
 /// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
 void keepFrame(const Installation::Run& run, int index, const std::string& name) {
     ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-    keepFrame(run.frames[static_cast<size_t>(index)], name);
+    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
+    const size_t i = static_cast<size_t>(index);
+    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
 }
 
 /// A new football game of `managers` managers: the introduction stopped, the managers' dial
@@ -678,7 +684,7 @@ Installation::Run playSaved(const Installation& inst, const char* name, int slot
                              " loaded\" button left up\n" + pressAfter(2000, 320, 300) +
                              "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
     setenv("HOST_LOG", (log + ",save:debug,turn:debug,frames:debug").c_str(), 1);
-    Installation::Run run = inst.play(name, load + script + "after 3000 close\nafter 1000 close\n");
+    Installation::Run run = inst.play(name, load + script + "after 3000 close\nafter 1000 close\n", {}, false);
     unsetenv("HOST_LOG");
     EXPECT_EQ(run.code, 0) << run.output;
     return run;
@@ -698,8 +704,8 @@ TEST(ProgramStart, TheFootballSavedGamesReachTheAuctionOfAContestedTransferAndTh
     {
         const std::string script = "after 3000 move 600 440\n" + press(600, 440) +
                                    "seen \"[transfer] auction of player\" key 1 down\nafter 300 key 1 up\n"
-                                   "seen \"[transfer] auction ended\" move 320 240\n" +
-                                   pressAfter(2000, 320, 240) + pressAfter(3000, 320, 240) + "after 3000 move 320 240\n";
+                                   "seen \"[transfer] auction ended\" move 600 440\nafter 500 button left down\nafter 300 button left up\n" +
+                                   pressAfter(2000, 320, 240) + "after 3000 move 320 240\n";
         const Installation::Run run = playSaved(inst, "auction", 0, script, "transfer:debug");
         const auto lineAt = [&](size_t at) {
             return at < run.output.size() ? run.output.substr(at, run.output.find('\n', at) - at) : std::string();
@@ -719,6 +725,8 @@ TEST(ProgramStart, TheFootballSavedGamesReachTheAuctionOfAContestedTransferAndTh
         const size_t moved = logLine(run, "[transfer] player " + auction[1].str() + " moved from club ", ended);
         EXPECT_NE(lineAt(moved).find(" to club " + club[1].str() + " for "), std::string::npos)
             << "to the manager's club\n" << lineAt(moved);
+        std::error_code ec;
+        fs::remove_all(inst.root() / "auction" / "frames", ec);
     }
     const std::string script = pressAfter(3000, 97, 457) + "seen \"[turn] menu 7 opened\" move 300 300\n" +
                                pressAfter(3000, 24, 329) + "seen \"[setup] tab 4 shown\" move 320 140\n" +

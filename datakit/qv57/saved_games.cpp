@@ -21,23 +21,23 @@
 
 namespace {
 
-constexpr int32_t kMarktSlot = 0;  // the first turn with a contested transfer
-constexpr int32_t kTotoSlot = 1;   // the first league match day's turn
+constexpr int32_t kMarketSlot = 0;  // the first turn with a contested transfer
+constexpr int32_t kPoolSlot = 1;   // the first league match day's turn
 
 // The settings a scripted season changes while it runs: no scene view and no TV report (both
 // play in real time), no autosave. Each save holds the game's own settings.
-struct Lauf_Einstellungen {
-    static constexpr int kFelder[3] = {24, 40, 97};
-    uint8_t eigen[3] = {};
-    void nehmen() {
-        for (int i = 0; i < 3; ++i) eigen[i] = Einstellungen[kFelder[i]];
+struct RunSettings {
+    static constexpr int kFields[3] = {24, 40, 97};
+    uint8_t own[3] = {};
+    void take() {
+        for (int i = 0; i < 3; ++i) own[i] = Einstellungen[kFields[i]];
         Einstellungen[24] = 1, Einstellungen[40] = 1, Einstellungen[97] = 0;
     }
-    bool sichern(int32_t slot) {
-        uint8_t lauf[3];
-        for (int i = 0; i < 3; ++i) lauf[i] = Einstellungen[kFelder[i]], Einstellungen[kFelder[i]] = eigen[i];
+    bool save(int32_t slot) {
+        uint8_t running[3];
+        for (int i = 0; i < 3; ++i) running[i] = Einstellungen[kFields[i]], Einstellungen[kFields[i]] = own[i];
         const bool ok = Spielstand_Sichern(slot, 0);
-        for (int i = 0; i < 3; ++i) Einstellungen[kFelder[i]] = lauf[i];
+        for (int i = 0; i < 3; ++i) Einstellungen[kFields[i]] = running[i];
         return ok;
     }
 };
@@ -103,8 +103,8 @@ DATAKIT_VARIANT(qv57, season_saves) {
     Basisdaten_Laden();
     Menue_Antworten = Menue_Skript{};
     bool ok = !Neues_Spiel_Fragen();
-    Lauf_Einstellungen settings;
-    settings.nehmen();
+    RunSettings settings;
+    settings.take();
     bool market = false, pool = false;
     Menue_Antworten.Ende_Nach_Zuegen = 40;  // a bound: the pool comes on the first league day
     Menue_Antworten.Bei_Zug = [&] {
@@ -120,14 +120,14 @@ DATAKIT_VARIANT(qv57, season_saves) {
             uint8_t before[Pool_Eintrag_Groesse];
             std::memcpy(before, e, sizeof before);
             contest(e, rival);
-            ok = ok && settings.sichern(kMarktSlot);
+            ok = ok && settings.save(kMarketSlot);
             // The season goes on with the market as it was, in the new game's slot, so that
             // slot 0's files stay as saved.
             std::memcpy(e, before, sizeof before);
             Aktueller_Slot = 20;
         } else if (!pool && Toto_Offen && Toto_Anzahl == Toto_Spiele) {
             pool = true;
-            ok = ok && settings.sichern(kTotoSlot);
+            ok = ok && settings.save(kPoolSlot);
             Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
         }
     };

@@ -80,12 +80,15 @@ public:
         int code = -1;
         std::string output;                      ///< what the program wrote to stdout and stderr
         std::vector<std::vector<uint8_t>> frames;  ///< every presented frame's PNG file
+        std::vector<fs::path> frameFiles;          ///< and where it lies while the installation stays
     };
 
     /// Starts the program in its folder on the virtual clock with the script; frames are kept.
     /// On the virtual clock a run takes what the processor gives it: the longest, through every
     /// settings panel, needs over 200 s under the sanitizers on a busy machine.
-    Run play(const std::string& name, const std::string& script, const std::string& arguments = {}) const {
+    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them.
+    Run play(const std::string& name, const std::string& script, const std::string& arguments = {},
+             bool readFrames = true) const {
         const fs::path dir = m_root / name;
         fs::create_directories(dir / "frames");
         fs::create_directories(dir / "runtime");
@@ -104,7 +107,9 @@ public:
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
         std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        if (readFrames)
+            for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        run.frameFiles = std::move(files);
         return run;
     }
 
@@ -274,8 +279,9 @@ void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
 /// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
 void keepFrame(const Installation::Run& run, int index, const std::string& name) {
     ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-    keepFrame(run.frames[static_cast<size_t>(index)], name);
+    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
+    const size_t i = static_cast<size_t>(index);
+    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
 }
 
 /// A new football game of `managers` managers: the introduction stopped, the managers' dial
@@ -670,6 +676,74 @@ TEST(ProgramStart, TheFootballClubChangeTakesTheManagerToTheChosenClub) {
     keepFrame(run, frameBeforeLog(run.output, changed) - 100, "football_club_change_question.png");
     EXPECT_EQ(run.output.find("[club]", changed + 1), std::string::npos) << "one change";
     keepLastFrame(run, "football_club_changed.png");
+}
+
+/// The football game from a saved game: the introduction stopped, the start menu's "Laden", the
+/// row of the slot in the load list and the notice of the load; the turn it was saved in
+/// begins. With the debug lines of `log`; the program is closed after the script.
+Installation::Run playSaved(const Installation& inst, const char* name, int slot, const std::string& script,
+                            const std::string& log) {
+    // A row of the list loads while the button is down; a bar button acts when it is let go.
+    const std::string load = "frame 40 button left down\nafter 2000 button left up\n" + pressAfter(2000, 70, 400) +
+                             "after 5000 move 320 " + std::to_string(109 + 60 * slot) +
+                             "\nafter 1000 button left down\nseen \"[save] slot " + std::to_string(slot) +
+                             " loaded\" button left up\n" + pressAfter(2000, 320, 300) +
+                             "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
+    setenv("HOST_LOG", (log + ",save:debug,turn:debug,frames:debug").c_str(), 1);
+    Installation::Run run = inst.play(name, load + script + "after 3000 close\nafter 1000 close\n", {}, false);
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0) << run.output;
+    return run;
+}
+
+// Two games saved in a running season, each loaded from the start menu and played on from its
+// turn. The first was saved at its first turn with a contested transfer on the market (a bid of
+// the manager's club and one of a computer club, decided at the week's end): "Weiter" ends the
+// turn, and at the week's end the auction is shown; key 1 raises the manager's bid, and once the
+// ball has come to rest the player goes to the leading bidder, the manager's club. The second
+// was saved at the turn of the first league match day: the set-up menu offers "TOTO", its tab
+// shows the day's matches, and a press in row 3's draw column adds the draw to its tip (home win
+// by default) and sets the empty stake to 20.000 DM.
+TEST(ProgramStart, TheFootballSavedGamesReachTheAuctionOfAContestedTransferAndThePoolTab) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    {
+        const std::string script = "after 3000 move 600 440\n" + press(600, 440) +
+                                   "seen \"[transfer] auction of player\" key 1 down\nafter 300 key 1 up\n"
+                                   "seen \"[transfer] auction ended\" move 600 440\nafter 500 button left down\nafter 300 button left up\n" +
+                                   pressAfter(2000, 320, 240) + "after 3000 move 320 240\n";
+        const Installation::Run run = playSaved(inst, "auction", 0, script, "transfer:debug");
+        const auto lineAt = [&](size_t at) {
+            return at < run.output.size() ? run.output.substr(at, run.output.find('\n', at) - at) : std::string();
+        };
+        std::smatch club, auction;
+        const std::string turn =
+            lineAt(logLine(run, "[turn] turn of manager 0 begins", logLine(run, "[save] slot 0 loaded (day 0)")));
+        ASSERT_TRUE(std::regex_search(turn, club, std::regex(R"(\(club (\d+),)"))) << turn;
+        const size_t shown = logLine(run, "[transfer] auction of player", logLine(run, "[turn] turn of manager 0 ends"));
+        const std::string line = lineAt(shown);
+        ASSERT_TRUE(std::regex_search(line, auction, std::regex(R"(player (\d+) shown with 2 bids, bid 0 leading)")))
+            << line;
+        const size_t raised = logLine(run, "[transfer] bid 0 raised to", shown);
+        const size_t ended = logLine(run, "[transfer] auction ended with bid 0 leading", raised);
+        keepFrame(run, frameBeforeLog(run.output, raised) + 300, "football_auction.png");
+        keepFrame(run, frameAfterLog(run.output, "[transfer] auction ended", ended) + 2, "football_auction_ended.png");
+        const size_t moved = logLine(run, "[transfer] player " + auction[1].str() + " moved from club ", ended);
+        EXPECT_NE(lineAt(moved).find(" to club " + club[1].str() + " for "), std::string::npos)
+            << "to the manager's club\n" << lineAt(moved);
+        std::error_code ec;
+        fs::remove_all(inst.root() / "auction" / "frames", ec);
+    }
+    const std::string script = pressAfter(3000, 97, 457) + "seen \"[turn] menu 7 opened\" move 300 300\n" +
+                               pressAfter(3000, 24, 329) + "seen \"[setup] tab 4 shown\" move 320 140\n" +
+                               "after 3000 move 320 140\nafter 1000 button left down\nseen \"[setup] pool tip\" button left up\n" +
+                               press(300, 300, "right");
+    const Installation::Run run = playSaved(inst, "pool", 1, script, "setup:debug");
+    const size_t turn = logLine(run, "[turn] turn of manager 0 begins", logLine(run, "[save] slot 1 loaded (day 21)"));
+    const size_t tab = logLine(run, "[setup] tab 4 shown", logLine(run, "[turn] menu 7 opened", turn));
+    keepFrame(run, frameAfterLog(run.output, "[setup] tab 4 shown", tab) + 30, "football_setup_tab4.png");
+    const size_t tip = logLine(run, "[setup] pool tip of match 3 set to 3, stake 20000 DM", tab);
+    keepFrame(run, frameAfterLog(run.output, "[setup] pool tip", tip) + 5, "football_pool_tip.png");
 }
 
 // The strategy game's start: the logo and the introduction skipped with Escape, the menu's new

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
 #include "league/standins.h"
@@ -190,6 +191,8 @@ int32_t Spielstand_Slot_Laden(int32_t n, int16_t* day_words, uint8_t* day_bytes)
     if (result != 1) {
         Set_Pointer(StdPointer);
         Aktueller_Slot = old;
+    } else {
+        HOST_LOG("save", Debug, "slot %d loaded (day %u)", int(n), unsigned(Spieltag_Zaehler));
     }
     return result;
 }

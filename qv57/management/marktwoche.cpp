@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -298,6 +299,9 @@ bool Transfer_Abschliessen(int32_t place, uint16_t player, uint8_t* entry, int32
         Spieler_News(-int32_t(recipients), "Wichtiger Transfer", text.c_str(), player);
     }
     const bool moved = Transfer_Durchfuehren(seller, slot, bidder, entry, bid);
+    if (moved)
+        HOST_LOG("transfer", Debug, "player %d moved from club %d to club %d for %u DM", int(player), int(seller),
+                 int(bidder), unsigned(fee));
     Transfer_Erfolgt = 1;
     return moved;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -359,6 +360,8 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
         ball.ziel = leader;
         angebote_zeigen(s, e, n, highlighted);
         ball_zeigen(s, ball, n);
+        HOST_LOG("transfer", Debug, "auction of player %d shown with %d bids, bid %d leading", int(player), int(n),
+                 int(leader));
         bool neu = false;
         for (;;) {
             Bar(ScreenRP, 167, 430, ball.schritt * 309 / Auktion_Schritte, 10, 0xD000);
@@ -390,7 +393,10 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
             int32_t pick = Pulldown_Select(nullptr, plus_knoepfe, n, 0, 0);
             if (pick < 0 && Input.key >= 49 && Input.key <= 52) pick = Input.key - 49;
             Input.key = 0;
-            if (pick >= 0 && pick < n && Mensch_Erhoehen(e, pick)) highlighted = pick, neu = true;
+            if (pick >= 0 && pick < n && Mensch_Erhoehen(e, pick)) {
+                highlighted = pick, neu = true;
+                HOST_LOG("transfer", Debug, "bid %d raised to %u DM", int(pick), unsigned(Markt_Abloese(e, pick)));
+            }
             if (ball.schritt < Auktion_Schritte && !seller) {
                 const int32_t r = Computer_Bieten(e, player, leader);
                 if (r) highlighted = r - 1, neu = true;
@@ -404,6 +410,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
             }
         }
         angebote_zeigen(s, e, n, leader);
+        HOST_LOG("transfer", Debug, "auction ended with bid %d leading", int(leader));
         Tabellen_Titel_Zurueck();
     }
     if (s.ball) Free_RP(s.ball);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/toto.h"
@@ -192,6 +193,8 @@ void Toto_Tipp_Setzen(int32_t match, int32_t column) {
     t = uint8_t(t ^ (1 << column));
     if ((t & 7) == 0) t = 1;
     if ((Toto_Einsatz(Toto_Satz) & ~Toto_Einsatz_Verfallen) == 0) Toto_Einsatz_Setzen(Toto_Satz, 20000);
+    HOST_LOG("setup", Debug, "pool tip of match %d set to %d, stake %u DM", int(match), int(t),
+             unsigned(Toto_Einsatz(Toto_Satz) & ~Toto_Einsatz_Verfallen));
 }
 
 void Toto_Schritt() {

@@ -1,0 +1,143 @@
+// Saved games of a running season, for program runs that need a state the first turn of a new
+// game does not give. The game is the game's own: a new game of the default installation played
+// by the season loop with scripted turns, each save written by the game's own save routine.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "datakit/generator.h"
+#include "datakit/qv57/platform_session.h"
+#include "league/basisdaten.h"
+#include "league/neues_spiel.h"
+#include "league/saison.h"
+#include "league/slots.h"
+#include "league/spieldaten.h"
+#include "league/toto.h"
+#include "league/welt.h"
+#include "management/transfer_daten.h"
+#include "menus/menue_skript.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
+
+namespace {
+
+constexpr int32_t kMarketSlot = 0;  // the first turn with a contested transfer
+constexpr int32_t kPoolSlot = 1;   // the first league match day's turn
+
+// The settings a scripted season changes while it runs: no scene view and no TV report (both
+// play in real time), no autosave. Each save holds the game's own settings.
+struct RunSettings {
+    static constexpr int kFields[3] = {24, 40, 97};
+    uint8_t own[3] = {};
+    void take() {
+        for (int i = 0; i < 3; ++i) own[i] = Einstellungen[kFields[i]];
+        Einstellungen[24] = 1, Einstellungen[40] = 1, Einstellungen[97] = 0;
+    }
+    bool save(int32_t slot) {
+        uint8_t running[3];
+        for (int i = 0; i < 3; ++i) running[i] = Einstellungen[kFields[i]], Einstellungen[kFields[i]] = own[i];
+        const bool ok = Spielstand_Sichern(slot, 0);
+        for (int i = 0; i < 3; ++i) Einstellungen[kFields[i]] = running[i];
+        return ok;
+    }
+};
+
+bool room_for_one_more(uint16_t club) {
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(club, &first, &count);
+    return Kader_Anzahl(club, 3) < count - 1;
+}
+
+void bid(uint8_t* e, int i, uint16_t club, int32_t percent) {
+    Feld_I16_Setzen(e + TE::Bieter + 2 * i, int16_t(club));
+    Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(int64_t(Feld_I32(e + TE::Gehaltsforderung)) * percent / 100));
+    Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(int64_t(Feld_I32(e + TE::Forderung)) * percent / 100));
+    e[TE::Laufzeit + i] = 12;  // a year: the asking wage as it stands
+}
+
+// A market entry without bids whose seller is a computer club, its fee well within manager 0's
+// means, and a computer club of the first league with room in its squad, other than the seller.
+bool contest_place(int32_t* place, uint16_t* rival) {
+    const uint16_t mine = Manager_Verein(0);
+    const int64_t means = int64_t(Manager_I32(0, MD::Kontostand)) + Manager_I32(0, MD::Kreditrahmen);
+    if (!room_for_one_more(mine)) return false;
+    for (int32_t k = 0; k < 40; ++k) {
+        const uint8_t* e = Marktplatz(k);
+        const uint16_t seller = Markt_Verkaeufer(e);
+        if ((Kader_Slots[Marktfenster_Erster_Slot + k] & 0x0FFF) >= Anzahl_Spieler || Markt_Gebote(e) != 0 ||
+            seller >= Anzahl_Vereine || Ist_Manager_Verein(seller))
+            continue;
+        if (Feld_I32(e + TE::Forderung) <= 0 || int64_t(Feld_I32(e + TE::Forderung)) * 2 > means ||
+            e[TE::Mindestgehalt] > 110)
+            continue;
+        for (uint16_t c = 0; c < Anzahl_Ligavereine; ++c)
+            if (c != mine && c != seller && Get_Liga(c) == 0 && !Ist_Manager_Verein(c) && room_for_one_more(c)) {
+                *place = k;
+                *rival = c;
+                return true;
+            }
+    }
+    return false;
+}
+
+// Manager 0's club bids a quarter over the asking terms, the rival 15 percent; the countdown of 1
+// has the entry decided at the week's end.
+void contest(uint8_t* e, uint16_t rival) {
+    bid(e, 0, Manager_Verein(0), 125);
+    bid(e, 1, rival, 115);
+    e[TE::Countdown] = 1;
+}
+
+}  // namespace
+
+// Slot 0: the first turn of the game, whose market holds the contested transfer. Slot 1: the
+// turn of the first league match day (the pool open), the market as the game left it.
+DATAKIT_VARIANT(qv57, season_saves) {
+    datakit::qv57::PlatformSession session(dir);
+    if (!session.ok()) return false;
+    Runtime_Srand(4711);
+    Lcg_State = 4711;
+    Zug_Skript_Aktiv = true;
+    Aktueller_Slot = 20;
+    Basisdaten_Laden();
+    Menue_Antworten = Menue_Skript{};
+    bool ok = !Neues_Spiel_Fragen();
+    RunSettings settings;
+    settings.take();
+    bool market = false, pool = false;
+    Menue_Antworten.Ende_Nach_Zuegen = 40;  // a bound: the pool comes on the first league day
+    Menue_Antworten.Bei_Zug = [&] {
+        if (!market) {
+            market = true;
+            int32_t k = -1;
+            uint16_t rival = 0;
+            if (!contest_place(&k, &rival)) {
+                ok = false;
+                return;
+            }
+            uint8_t* e = Marktplatz(k);
+            uint8_t before[Pool_Eintrag_Groesse];
+            std::memcpy(before, e, sizeof before);
+            contest(e, rival);
+            ok = ok && settings.save(kMarketSlot);
+            // The season goes on with the market as it was, in the new game's slot, so that
+            // slot 0's files stay as saved.
+            std::memcpy(e, before, sizeof before);
+            Aktueller_Slot = 20;
+        } else if (!pool && Toto_Offen && Toto_Anzahl == Toto_Spiele) {
+            pool = true;
+            ok = ok && settings.save(kPoolSlot);
+            Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        }
+    };
+    if (ok) Saison_Schleife(0);
+    Menue_Antworten = Menue_Skript{};
+    Zug_Skript_Aktiv = false;
+    Spieldaten_Freigeben();
+    // The new game's slot is left empty, as the installer makes it.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(session.native(6, "spiel20"), ec))
+        std::filesystem::remove(f.path(), ec);
+    return ok && market && pool;
+}

@@ -1221,9 +1221,12 @@ void CGangster::StepAttackCitizen(CEntity* target, bool killing) {
                 Speak(Line(kTargetDead1, 2));
                 FailureReport();
             } else if (!killing) {
-                ResolveAssault(target);
+                // Only a beating that worked brings the order to its last step, where it counts as
+                // complete for the gang's log and the team's week; one that failed is told as failed.
+                const int beaten = ResolveAssault(target);
                 ReportCrime(&o, target);
-                o.SetStage(4);
+                if (beaten) o.SetStage(4);
+                else FailureReport();
                 SpreadHostility(100, target);
             } else {
                 // The killing reports itself; a second report would make a second case of it.

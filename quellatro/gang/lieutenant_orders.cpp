@@ -185,7 +185,8 @@ void CLieutenant::SettleWeekOrders() {
                 break;
             case 24:
                 SettleAssaulting(o);
-                report(o, p == 5 ? 1 : 0);
+                // A citizen is beaten at his workplace in one step less than a member in the street.
+                report(o, p == 5 || o.IsComplete() ? 1 : 0);
                 break;
             case 25: report(o, building && (plot->GetLevel() == 3 || progressed) ? 1 : 0); break;
             case 26: {

@@ -807,6 +807,49 @@ TEST_F(GangsterOrdersTest, AnAttackOnACitizenAtHisWorkplaceIsHeardAndEndsInTheCh
     editor->m_Stories.RemoveAll();
 }
 
+// A team's assault on a business's citizen runner, met at his workplace: a beating that works
+// ends at the last step, is completed in the gang's log and counts for the team's week; one the
+// runner stands up to is reported failed in both.
+TEST_F(GangsterOrdersTest, ATeamsBeatingOfACitizenCountsForTheWeekOnlyWhenItWorked) {
+    CBuilding* work = Business();
+    ASSERT_NE(work, nullptr);
+    CEntity* victim = work->GetRunner();
+    ASSERT_TRUE(victim && victim->m_Kind == 15);
+    int32_t id = 300;
+    for (const bool strong : {true, false}) {
+        SCOPED_TRACE(strong);
+        work->SetOwner(nullptr);
+        work->SetPlotFlags(0);
+        const size_t completed = Posts(1, 11).size(), failed = Posts(1, 8).size();
+        CGangster* g = Party(1, id, 0, StreetBy(work));
+        CLieutenant* team = Lieutenant(1, id + 1);
+        id += 10;
+        g->m_pTeamLeader = team;
+        g->m_Skills[kFists] = strong ? 200 : 0;  // against the citizen's 16
+        g->m_WeaponKind = 0;
+        COrder& o = g->m_pTask->m_Order;
+        o.m_Type = 24;
+        o.m_Flags |= ORDER_TEAM | ORDER_UNCHECKED;
+        o.m_pTarget = victim;
+        o.m_TargetPos = victim->m_Pos;
+        // The team's booked copy, handed out this week.
+        auto* booked = new CTeamOrder;
+        booked->m_Order = o;
+        booked->m_bStarted = 1;
+        team->m_Scheduled.AddUnique(booked);
+        int ticks = 0;
+        for (; ticks < 4000 && g->m_pTask && g->m_pTask->m_Order.m_Type == 24; ++ticks) g->Tick();
+        ASSERT_LT(ticks, 4000) << "the order ends";
+        ASSERT_EQ(booked->m_State, 1) << "reported to the team";
+        EXPECT_EQ(booked->m_Order.GetStage(), strong ? 4 : 3);
+        EXPECT_EQ(Posts(1, 11).size(), completed + (strong ? 1 : 0)) << "I've completed the order.";
+        EXPECT_EQ(Posts(1, 8).size(), failed + (strong ? 0 : 1)) << "the order failed";
+        team->SettleWeekOrders();
+        EXPECT_EQ(Outcome(booked->m_Order), strong ? 1 : 0);
+        g->m_pTeamLeader = nullptr;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -112,6 +112,12 @@ protected:
         return n;
     }
     size_t Sightings() const { return Entries(2) + Entries(21); }
+    /// The outcome the week's report holds for the order; -1 when none.
+    int Outcome(const COrder& o) const {
+        for (const CReportEntry* e = m_Report.m_pHead; e; e = e->m_pNext)
+            if ((e->m_Type == 0 || e->m_Type == 7) && e->m_pOrder && e->m_pOrder->m_nId == o.m_nId) return e->m_Outcome;
+        return -1;
+    }
 
     CMapPos m_Street;
     std::vector<CMapObject*> m_Extra;

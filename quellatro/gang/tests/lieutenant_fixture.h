@@ -79,10 +79,4 @@ protected:
         for (auto [x, y] : blocks) o.m_Area.SetBit(x, y);
         return o;
     }
-    /// The outcome the week's report holds for the order; -1 when none.
-    int Outcome(const COrder& o) const {
-        for (const CReportEntry* e = m_Report.m_pHead; e; e = e->m_pNext)
-            if ((e->m_Type == 0 || e->m_Type == 7) && e->m_pOrder && e->m_pOrder->m_nId == o.m_nId) return e->m_Outcome;
-        return -1;
-    }
 };

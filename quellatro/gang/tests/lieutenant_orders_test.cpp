@@ -99,6 +99,33 @@ TEST_F(LieutenantTest, TheWeekReportsUnstartedOrdersByWhatHappenedToTheTeam) {
     }
 }
 
+// An assault counts for the week once it reached the step its target takes: the last of the
+// street and fight path for a member of another gang, one step earlier for a citizen.
+TEST_F(LieutenantTest, TheWeekCountsAnAssaultAtItsTargetsLastStep) {
+    CLieutenant* l = Team(300, 1);
+    CHood* rival = Hood(2, 320, East(3));
+    auto* citizen = Make<CPerson>(East(4));
+    citizen->m_Kind = 15;
+    const struct {
+        CEntity* target;
+        int step, outcome;
+    } cases[] = {{rival, 5, 1}, {rival, 4, 0}, {citizen, 4, 1}, {citizen, 3, 0}, {nullptr, 5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target << " at " << c.step);
+        l->m_Scheduled.DeleteAll();
+        auto* t = new CTeamOrder;
+        t->m_Order = Order(24, 1, East(3));
+        t->m_Order.m_Flags |= ORDER_TEAM;
+        t->m_Order.m_pTarget = c.target;
+        t->m_Order.SetStage(c.step);
+        t->m_bStarted = 1;
+        t->m_State = 1;
+        l->m_Scheduled.AddUnique(t);
+        l->SettleWeekOrders();
+        EXPECT_EQ(Outcome(t->m_Order), c.outcome);
+    }
+}
+
 TEST_F(LieutenantTest, TheScheduleRefusesWhatTheTeamCannotDo) {
     m_City->m_CrimeKinds[1].m_nBaseEffort = 12000;  // guarding takes the whole week
     struct Case {

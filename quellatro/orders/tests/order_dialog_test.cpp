@@ -38,6 +38,7 @@
 #include "shell/direct_sound.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -628,6 +629,41 @@ TEST_F(OrderDialog, AnAcceptedTeamOrderSetsTheGauge) {
     EXPECT_EQ(m_screen->m_bOrderSummaryButton, 0);
     EXPECT_EQ(m_screen->m_anQueuedOrders[0], 1);
     EXPECT_EQ(m_screen->m_nRefusalKey, -1);
+}
+
+// OK leaves the card open on the issued order, and the person picker with its name field, which
+// keeps the keyboard. The begin-week button of the lieutenants page ends the order being given
+// first, so the week's question that follows has the keyboard and Return answers it.
+TEST_F(OrderDialog, AfterOkTheCardShowsTheOrderUntilTheBeginWeekButtonEndsItForTheQuestion) {
+    CGameScreen& s = *m_screen;
+    OpenChoice(19);
+    s.ShowTargetPicker(1);  // the person picker, as the choice opens it over its candidates
+    EXPECT_EQ(KeyboardTaken, 1) << "its name field";
+    s.SetOrderTargetPerson(Citizen(70, 20, 20));
+    Click(191);
+    ASSERT_EQ(Keys().size(), 1u);
+    EXPECT_EQ(s.m_bOrderDialogOpen, 1) << "the issued order shown";
+    EXPECT_EQ(s.m_OrderOverlay.m_bFullCard, 0) << "no longer editing";
+    EXPECT_TRUE(s.m_TargetPicker.m_bOpen);
+    EXPECT_EQ(KeyboardTaken, 1);
+    s.m_nFramesDrawn = 2;
+    s.m_nCommand = 400;
+    s.OnLieutenantsCommand();
+    EXPECT_EQ(s.m_bOrderDialogOpen, 0);
+    EXPECT_FALSE(s.m_TargetPicker.m_bOpen);
+    EXPECT_EQ(KeyboardTaken, 0);
+    EXPECT_EQ(Keys().size(), 1u) << "the order stays queued";
+    EXPECT_EQ(s.m_nLeaveState, 4);
+    s.Update();
+    ASSERT_GE(s.m_nQuestionBox, 0);
+    auto* box = dynamic_cast<CMessageBox*>(GetWindowAt(s.m_nQuestionBox));
+    ASSERT_NE(box, nullptr);
+    constexpr int kScanEnter = 28;
+    KeyStateTable[kScanEnter] = 1;
+    box->Update();
+    KeyStateTable[kScanEnter] = 0;
+    box->Update();
+    EXPECT_EQ(s.m_nLeaveState, 5) << "Yes: the week's save and the wait window follow";
 }
 
 TEST_F(OrderDialog, AnAreaRefusedForTimeIsFittedAndOkAgainQueuesTheSmallerOne) {

@@ -168,10 +168,17 @@ protected:
         for (int frame = 0; frame < 5; ++frame) RunAppState();
     }
 
-    /// The begin-week button's question answered with Return; the wait window plans the week
-    /// and the city map follows with the week running.
-    void BeginTheWeek(CGameScreen* screen) {
-        screen->BeginWeek(false);
+    /// The begin-week button pressed (on the given page's handler; else as the pages that give
+    /// no orders answer it) and its question answered with Return; the wait window plans the
+    /// week and the city map follows with the week running.
+    void BeginTheWeek(CGameScreen* screen, void (CGameScreen::*page)() = nullptr) {
+        if (page) {
+            host::CriticalSectionLock hold(WorldLock);
+            screen->m_nCommand = 400;
+            (screen->*page)();
+        } else {
+            screen->BeginWeek(false);
+        }
         ASSERT_TRUE(FramesUntil([&] { return screen->m_nQuestionBox >= 0; }, 30)) << "the question";
         RunAppState();
         SetKey(kScanEnter, 1);
@@ -1153,12 +1160,10 @@ TEST_F(SessionWeekTest, AnAssaultOrderedOnABusinessRunnerIsHeardAndReachesTheChi
     EXPECT_EQ(queued.m_Type, 24);
     EXPECT_EQ(queued.m_pTarget, victim);
 
-    // The card closed with its close button, as the player leaves the order menu.
-    screen->m_nCommand = 195;
-    screen->OrderDialogPress();
-    screen->OrderDialogRelease();
+    // The card stays open on the issued order; the begin-week button ends the order being given.
+    EXPECT_EQ(screen->m_bOrderDialogOpen, 1);
+    BeginTheWeek(screen, &CGameScreen::OnLieutenantsCommand);
     EXPECT_EQ(screen->m_bOrderDialogOpen, 0);
-    BeginTheWeek(screen);
     HoldPictures();
     LoadGamePalette();
     auto* map = dynamic_cast<CMainMapWindow*>(GetWindowAt(FindWindowOfType(2, 0)));

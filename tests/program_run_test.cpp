@@ -123,11 +123,24 @@ public:
         return {std::move(a), std::move(b)};
     }
 
-    /// One program of a network run: its folder's name and its input script.
+    /// One program of a network run: its folder's name and its input script. A player on a
+    /// machine of its own runs in a copy of the installation (`machine`, see `copyFor`); one
+    /// with `waitFor` starts only once player `waitFor`'s log holds `waitLine` (at most 240 s).
     struct Player {
         std::string name;
         std::string script;
+        fs::path machine = {};
+        int waitFor = -1;
+        std::string waitLine = {};
     };
+
+    /// A copy of the installation for another machine, which keeps saved games of its own.
+    fs::path copyFor(const std::string& machine) const {
+        const fs::path copy = m_root / (machine + "-install");
+        std::error_code ec;
+        fs::copy(install(), copy, fs::copy_options::recursive, ec);
+        return ec ? fs::path() : copy;
+    }
     struct TimedRun {
         int code = -1;
         std::string output;
@@ -155,14 +168,23 @@ public:
             fs::create_directories(dir / "frames");
             fs::create_directories(dir / "runtime");
             std::error_code ec;
+            // A folder that holds a registry file already goes on with that machine's settings.
             fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
             std::ofstream(dir / "input.txt") << players[i].script;
-            const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
+            const fs::path folder = players[i].machine.empty() ? install() : players[i].machine;
+            const std::string cmd = "cd '" + folder.string() + "' && " + environment(dir) +
                                     " HOST_BACKEND=headless HOST_NET_PORT=" + std::to_string(port) + " HOST_LOG='" + log +
                                     "' HOST_INPUT_SCRIPT='" + (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" +
                                     (dir / "frames").string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 300 '" QUELLATRO_EXE
                                     "' > '" + (dir / "output.txt").string() + "' 2>&1";
-            threads.emplace_back([&runs, i, cmd] { runs[i].code = exitCode(std::system(cmd.c_str())); });
+            fs::path waitLog;
+            if (players[i].waitFor >= 0 && static_cast<size_t>(players[i].waitFor) < players.size())
+                waitLog = m_root / players[static_cast<size_t>(players[i].waitFor)].name / "output.txt";
+            threads.emplace_back([&runs, i, cmd, waitLog, line = players[i].waitLine] {
+                for (int n = 0; !waitLog.empty() && n < 2400 && readText(waitLog).find(line) == std::string::npos; ++n)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                runs[i].code = exitCode(std::system(cmd.c_str()));
+            });
         }
         for (std::thread& t : threads) t.join();
         for (size_t i = 0; i < players.size(); ++i) {
@@ -1754,4 +1776,142 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     ASSERT_GE(waiting, 0) << runs[0].output;
     ASSERT_LT(static_cast<size_t>(waiting + 1), runs[0].frames.size());
     keepFrame(datakit::readFile(runs[0].frames[static_cast<size_t>(waiting + 1)]), "network-three-host-waits-for-bugs.png");
+}
+
+namespace {
+
+/// Script lines of a network run that follow the program's own log: a step waits for the line
+/// that shows the program ready for it, or follows the step before after a short while, so a
+/// slow machine makes the run slower, never different.
+struct LogScript {
+    std::string text;
+
+    LogScript& on(const std::string& seen, const std::string& action) {
+        text += "seen \"" + seen + "\" " + action + "\n";
+        return *this;
+    }
+    LogScript& after(int ms, const std::string& action) {
+        text += "after " + std::to_string(ms) + " " + action + "\n";
+        return *this;
+    }
+    /// A click on a front-end page, once `seen` is written (or 1 s after the step before when
+    /// it is empty).
+    LogScript& click(const std::string& seen, int x, int y) {
+        const std::string move = "move " + std::to_string(x) + " " + std::to_string(y);
+        if (seen.empty()) after(1000, move);
+        else on(seen, move);
+        return after(500, "click left");
+    }
+    /// A press on the game's screens (mouse read as relative movement at twice its speed, so
+    /// the pointer is pushed into the top left corner first), held for a second unless its
+    /// release waits for `release`, the line the press makes the program write.
+    LogScript& gamePress(const std::string& seen, int x, int y, const std::string& release = {}) {
+        if (seen.empty()) after(1000, "move 639 479");
+        else on(seen, "move 639 479");
+        after(300, "move 0 0").after(300, "move " + std::to_string(x / 2) + " " + std::to_string(y / 2));
+        after(500, "button left down");
+        return release.empty() ? after(1000, "button left up") : on(release, "button left up");
+    }
+    /// The program closed once `seen` is written, as a player closes it.
+    LogScript& close(const std::string& seen) { return on(seen, "close").after(1000, "close"); }
+};
+
+/// From the start to page 12: each video skipped as it begins, the menu's "Multiplayer Game".
+LogScript logToMultiplayerPage() {
+    LogScript s;
+    s.on("Vorsk.smk playing", "key Escape").on("Intro.smk playing", "key Escape");
+    return s.click("frontend] page 1", 320, 219);
+}
+
+/// From page 12 on to the first saved game of page 17: "Load Game", the line, "Load Game".
+LogScript& loadFirstSavedGame(LogScript& s) {
+    return s.click("frontend] page 12", 255, 241).click("frontend] page 17", 120, 46).click("", 128, 452);
+}
+
+/// The first planning's "Begin the working week" and the question's "Yes".
+LogScript& beginTheWeek(LogScript& s) {
+    return s.gamePress("the screens take input", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
+}
+
+}  // namespace
+
+// Two strategy games on two machines save their network game and resume it. First both meet
+// on their multiplayer pages, Louie hosting "Chicago" and Bugs joining, start, and begin the
+// working week, which saves the game on each machine; Bugs closes once the week runs (the
+// host's turns come only after both have saved) and Louie once Bugs has gone. Then both start
+// again, each loads its saved game from page 17: the host's session waits in the connections
+// dialog for its one missing player, who joins by loading his; the host's set-ups dialog takes
+// his set-up, and both play the saved game on with one seed.
+TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPage) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const fs::path other = inst.copyFor("bugs");
+    ASSERT_FALSE(other.empty());
+    const uint16_t port = freeUdpPort();
+    const std::string log = "net:trace,frontend:debug,session:debug,screens:debug,ui:debug,dialog:info,frames:debug";
+    const std::string saved = "Multiplayer Saved Games\\Chicago Week 1.011";
+
+    LogScript host = logToMultiplayerPage();
+    host.click("frontend] page 12", 100, 203).click("", 150, 268);  // the local network
+    host.click("", 100, 303).after(500, "text Chicago").click("", 398, 306);
+    host.click("Bugs (GREEN)", kStartX, kStartY);
+    beginTheWeek(host).close("machine 2 left");
+    LogScript bugs = logToMultiplayerPage();
+    bugs.click("frontend] page 12", 464, 76).after(500, "key End");
+    for (int i = 0; i < 6; ++i) bugs.after(150, "key Backspace");
+    bugs.after(500, "text Bugs").click("", 100, 203).click("", 150, 268);
+    bugs.click("session found: Chicago", 540, 200).click("", 112, 240);  // the session, Join
+    bugs.click("Bugs (GREEN)", kStartX, kStartY);
+    beginTheWeek(bugs).close("turn tick");
+    const auto first = inst.playTogether({{"host", host.text}, {"bugs", bugs.text, other, 0, "created session"}}, port, log);
+    ASSERT_EQ(first.size(), 2u);
+    for (const auto& run : first) {
+        ASSERT_EQ(run.code, 0) << run.output;
+        ASSERT_NE(run.output.find("weekly save " + saved + " written"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(networkSeed(first[1].output), networkSeed(first[0].output));
+
+    // Each machine goes on with its own settings.
+    for (const char* name : {"host", "bugs"}) {
+        fs::create_directories(inst.root() / (std::string(name) + "-resumed"));
+        fs::copy_file(inst.root() / name / "registry.txt", inst.root() / (std::string(name) + "-resumed") / "registry.txt");
+    }
+    LogScript host2 = logToMultiplayerPage();
+    loadFirstSavedGame(host2).close("machine 2 left");
+    LogScript bugs2 = logToMultiplayerPage();
+    loadFirstSavedGame(bugs2).on("the screens take input", "move 320 240").after(3000, "close").after(1000, "close");
+    const auto resumed = inst.playTogether(
+        {{"host-resumed", host2.text}, {"bugs-resumed", bugs2.text, other, 0, "Waiting for (1) connection(s)."}}, port, log);
+    ASSERT_EQ(resumed.size(), 2u);
+    const std::string& h = resumed[0].output;
+    const std::string& b = resumed[1].output;
+    EXPECT_EQ(resumed[0].code, 0) << h;
+    EXPECT_EQ(resumed[1].code, 0) << b;
+    // The host counts the connections down as Bugs comes back, then waits for his set-up.
+    const size_t waiting = h.find("item 1035 \"Waiting for (1) connection(s).\"");
+    const size_t joined = h.find("machine 2 joined", waiting);
+    const size_t none = h.find("item 1035 \"Waiting for (0) connection(s).\"", joined);
+    const size_t setups = h.find("item 1049 \"Waiting for\"", none);
+    ASSERT_NE(setups, std::string::npos) << h;
+    EXPECT_NE(b.find("joined session Chicago"), std::string::npos) << b;
+    EXPECT_EQ(h.find("saved games"), std::string::npos) << h;
+    // Both play the saved game on, with the seed the host drew.
+    const long long seed = networkSeed(h);
+    EXPECT_GE(seed, 0) << h;
+    EXPECT_EQ(networkSeed(b), seed) << b;
+    for (const std::string* out : {&h, &b}) {
+        const size_t load = out->find("city::Load " + saved);
+        ASSERT_NE(load, std::string::npos) << *out;
+        EXPECT_NE(out->find("the screens take input", load), std::string::npos) << *out;
+    }
+    const auto keep = [](const Installation::TimedRun& run, int index, const std::string& name) {
+        ASSERT_GE(index, 0) << name;
+        ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
+        keepFrame(datakit::readFile(run.frames[static_cast<size_t>(index)]), name);
+    };
+    keep(resumed[0], frameAfterLog(h, "Waiting for (1) connection(s)."), "network-resume-host-connections-dialog.png");
+    keep(resumed[0], frameAfterLog(h, "item 1049 \"Waiting for\""), "network-resume-host-setups-dialog.png");
+    keep(resumed[1], frameBeforeLog(b, b.find("joined session")), "network-resume-client-load-page.png");
+    keep(resumed[0], static_cast<int>(resumed[0].frames.size()) - 1, "network-resume-host-game.png");
+    keep(resumed[1], static_cast<int>(resumed[1].frames.size()) - 1, "network-resume-client-game.png");
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/registry.h"
 #include "host/controls.h"
+#include "host/log.h"
 #include "host/window.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
@@ -120,6 +121,7 @@ void CFrontEnd::EndPage(int32_t page) {
     if (m_pMainWindow) host::updateWindow(*m_pMainWindow);
     m_FadeInPending = true;
     m_Page = page;
+    HOST_LOG("frontend", Debug, "page %d", page);
 }
 
 void CFrontEnd::Enter(host::Window* mainWindow, int entry) {

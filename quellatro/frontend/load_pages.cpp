@@ -116,10 +116,14 @@ void CFrontEnd::IdleMultiplayerLoad() {
         session.CloseWaitingDialog();
         session.SubmitPlayerSetup();
     }
-    // A client of a resumed game whose slot the host has taken back in.
+    // A client of a resumed game whose slot the host has taken back in: the slot table shows
+    // the gang of its saved game and its colour again. (Nothing before the game sets a joined
+    // player's ready and loaded flags, so waiting for those would never end; and a set-up sent
+    // before the colour comes back is one the host cannot place.)
     if (session.m_bResumedGame && !session.m_bHost && m_ConnectionsAwaited == 0) {
         const int slot = session.FindSlot(session.GetOwnPlayerId());
-        if (slot >= 0 && session.m_Slots[slot].m_Ready && session.m_Slots[slot].m_Loaded) {
+        const auto inRange = [](uint8_t v) { return v >= 1 && v <= 4; };
+        if (slot >= 0 && inRange(session.m_Slots[slot].m_Colour) && inRange(session.m_Slots[slot].m_Gang)) {
             session.SubmitPlayerSetup();
             m_ConnectionsAwaited = 999;
         }

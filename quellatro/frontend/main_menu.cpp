@@ -8,6 +8,7 @@
 #include "host/controls.h"
 #include "host/dialog.h"
 #include "host/files.h"
+#include "host/log.h"
 #include "net/net_session.h"
 #include "shell/display_device.h"
 #include "shell/fast_copy.h"
@@ -41,6 +42,7 @@ void CFrontEnd::ShowMainMenu() {
     m_FadeInPending = true;
     CheckInterfaceFiles();
     m_Page = 1;
+    HOST_LOG("frontend", Debug, "page 1");
 }
 
 void CFrontEnd::CheckInterfaceFiles() {

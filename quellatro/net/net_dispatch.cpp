@@ -5,6 +5,7 @@
 #include "frontend/front_end.h"
 #include "frontend/game_setup.h"
 #include "host/dialog.h"
+#include "host/log.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "shell/app_main.h"
@@ -179,6 +180,7 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
     }
     case kTurnTick:
         dwHostClock = Get32(m + 8);
+        HOST_LOG("net", Trace, "turn tick %u from the host", dwHostClock);
         m_HostSampleCount = Get32(m + 12);
         m_HostSampleValue = Get32(m + 16);
         break;

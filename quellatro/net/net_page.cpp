@@ -10,6 +10,7 @@
 #include "frontend/front_end.h"
 #include "frontend/option_values.h"
 #include "host/controls.h"
+#include "host/log.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
 #include "net/net_session.h"
@@ -160,11 +161,17 @@ int CNetSession::FillPlayerList() {
     if (!list) return 1;
     host::sendMessage(*list, host::msg::kLbResetContent, 0, 0);
     static constexpr const char* kColourNames[5] = {"", " (RED)", " (GREEN)", " (BLUE)", " (ORANGE)"};
+    std::string shown;
     for (const PlayerSlot& s : m_Slots) {
         if (s.m_Name.empty() || !s.m_Id) continue;
         const std::string line = ShownName(s.m_Name) + kColourNames[s.m_Colour <= 4 ? s.m_Colour : 0];
         host::sendMessage(*list, host::msg::kLbAddString, 0, reinterpret_cast<intptr_t>(line.c_str()));
+        shown += (shown.empty() ? "" : ", ") + line;
     }
+    // The list is filled on every refresh; only a change is worth a line.
+    static std::string s_Logged;
+    if (shown != s_Logged) HOST_LOG("net", Debug, "player list: %s", shown.c_str());
+    s_Logged = shown;
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/front_end.h"
 #include "host/clock.h"
 #include "host/dialog.h"
+#include "host/log.h"
 #include "host/window.h"
 #include "net/net_session.h"
 
@@ -88,6 +89,7 @@ bool CNetSession::EnumSessionsCallback(const host::NetSessionDesc* session, uint
     std::memcpy(instance->bytes, session->instance.bytes, sizeof instance->bytes);
     const std::string name = session->name.substr(0, std::min(kMaxSessionName, session->name.find('\0')));
     CNameValueList::Add(name.c_str(), instance, &m_SessionList);
+    HOST_LOG("net", Debug, "session found: %s", name.c_str());
     return true;
 }
 
@@ -108,6 +110,7 @@ int CNetSession::JoinSession() {
     uint32_t id = 0;
     if (!CreateOwnPlayer(id)) return 0;
     ResetForClient(id);
+    HOST_LOG("net", Debug, "joined session %s as player %u", m_JoinedSessionName.c_str(), id);
     if (!m_bResumedGame) KeepConnectionData();
     EnableChat(1);
     return 1;

@@ -14,6 +14,7 @@
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
 #include "host/files.h"
+#include "host/log.h"
 #include "host/sysinfo.h"
 #include "net/net_session.h"
 #include "screens/game_screen.h"
@@ -442,6 +443,7 @@ int CSaveSlotPanel::WeeklySave() {
     WeeklySaveName(name, sizeof name, week, network, player.c_str());
     MakeSaveFolder(network ? kNetSavedGames : kSavedGames);
     const int ok = WriteThroughTemporary(name, s_pWriter);
+    HOST_LOG("session", Debug, "weekly save %s %s", name, ok ? "written" : "failed");
     if (ok) {
         // What the new file replaces goes only now that it is written.
         if (network) {

@@ -6,6 +6,7 @@
 
 #include "city/city.h"
 #include "host/clock.h"
+#include "host/log.h"
 #include "mapview/open_window_list.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -266,6 +267,7 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
     SetPanelMode(11, 11);
     m_nFramesDrawn = 0;
     m_bStarted = static_cast<uint8_t>(PlayersMayProceed());
+    if (m_bStarted) HOST_LOG("screens", Debug, "the screens take input");
     if (g_pCity && g_pCity->m_WeekNumber != 0 && g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
 }
 
@@ -428,6 +430,7 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             break;
         case 21:
             m_bStarted = 1;
+            HOST_LOG("screens", Debug, "the screens take input");
             break;
         case 22:
             m_bMapNotify = 1;

@@ -12,6 +12,7 @@
 #include "host/clock.h"
 #include "host/dialog.h"
 #include "host/launch.h"
+#include "host/log.h"
 #include "host/window.h"
 #include "net/first_run.h"
 #include "net/net_session.h"
@@ -87,6 +88,7 @@ void WorldTicks() {
 int32_t OpenVideo(const char* fileName) {
     const int32_t opened = g_pVideoPlayer ? g_pVideoPlayer->Open(fileName) : 0;
     if (VideoOpenHook) VideoOpenHook(fileName, opened);
+    HOST_LOG("session", Debug, "video %s %s", fileName, opened ? "playing" : "not opened");
     return opened;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
@@ -97,6 +98,7 @@ void CMessageBox::SetModalMessage(const char* text, const char* caption, int32_t
 
 void CMessageBox::SetMessage(const char* text, const char* caption, int32_t buttonSet, CListener* listener) {
     if (!text) return;
+    HOST_LOG("ui", Debug, "message box: %s", text);
     host::CriticalSectionLock hold(m_Lock);
     const MessageBoxLayout& l = m_Layout;
     int32_t total = 0, count = 0;

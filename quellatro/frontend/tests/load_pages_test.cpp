@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "datakit/quellatro/front_end_files.h"
 #include "datakit/quellatro/menu_lists.h"
@@ -15,6 +18,7 @@
 #include "host/files.h"
 #include "host/modeless_dialog.h"
 #include "host/sound.h"
+#include "net/net_messages.h"
 #include "net/tests/net_fake.h"
 #include "shell/direct_sound.h"
 
@@ -296,6 +300,93 @@ TEST_F(LoadPages, TheResumingHostCountsConnectionsAsPlayersComeAndGo) {
     EXPECT_FALSE(host::isDialog(dialog));
     ASSERT_NE(net.m_hWaitingDialog, nullptr);
     EXPECT_EQ(ListLines(host::dialogItem(net.m_hWaitingDialog, 1029)), (std::vector<std::string>{"Carl", "Dora"}));
+    net.CloseWaitingDialog();
+}
+
+// A client resuming from page 17 sends its set-up once the host's slot table gives its slot the
+// colour and the gang of the saved game again; a set-up sent before it has its colour is one the
+// host cannot place. Its ready and loaded flags are not set before the game begins.
+TEST_F(LoadPages, AResumingClientSendsItsSetUpOnceItsSlotHasItsColourAndGangAgain) {
+    // Listing the sessions sleeps a while: the clock moves on whenever this thread sleeps.
+    struct Ticker {
+        host::VirtualClock& clock;
+        std::atomic<bool> stop{false};
+        std::thread thread{[this] {
+            while (!stop) {
+                if (clock.timedWaiters() > 0) clock.advance(100);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }};
+        ~Ticker() {
+            stop = true;
+            thread.join();
+        }
+    } ticker{m_clock};
+    std::vector<nettest::FakeNet*> fakes;
+    CNetSession& net = Net();
+    net.m_CreateDirectPlay = [&fakes]() -> std::unique_ptr<host::NetSession> {
+        auto* f = new nettest::FakeNet;
+        f->createResult = host::NetResult::Ok;
+        f->createId = kCarl;
+        f->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+        host::NetSessionDesc chicago;
+        std::memset(chicago.instance.bytes, 1, sizeof chicago.instance.bytes);
+        chicago.name = "Chicago";
+        f->sessions = {chicago};
+        fakes.push_back(f);
+        return std::unique_ptr<host::NetSession>(f);
+    };
+    Enter();
+    // Carl's save of the game he played in green with the second gang.
+    ASSERT_EQ(net.BuildConnectionList(), 1);
+    ASSERT_EQ(net.ChooseConnection(3), 1);
+    std::strcpy(m_frontEnd->Leader().m_FirstName, "Carl");
+    net.EnumerateSessions();
+    ASSERT_EQ(net.JoinSession(), 1);
+    net.m_Slots[net.FindSlot(kCarl)].m_Colour = 2;
+    net.m_Slots[net.FindSlot(kCarl)].m_Gang = 2;
+    ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
+    ASSERT_EQ(net.SaveSessionFile("Multiplayer Saved Games\\Chicago.011"), 1);
+    net.LeaveSession();
+    m_frontEnd->ScanMultiplayerSavedGames();
+    m_frontEnd->ShowMultiplayerLoadGame();
+    Select(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadList), 0);
+    Send(m_frontEnd->LoadControlWindow(CFrontEnd::kLoadGameButton));
+    ASSERT_EQ(net.m_bResumedGame, 1);
+    ASSERT_EQ(net.m_bHost, 0);
+    EXPECT_EQ(net.m_hWaitingDialog, nullptr) << "only the host counts the connections";
+    net.m_HostId = kHanna;
+
+    nettest::FakeNet& layer = *fakes.back();
+    uint32_t sequence = 1;
+    const auto table = [&](uint8_t colour, uint8_t gang) {
+        netmsg::SlotTable t;
+        t.id[0] = kHanna;
+        t.colour[0] = 1;
+        t.gang[0] = 1;
+        t.id[1] = kCarl;
+        t.colour[1] = colour;
+        t.gang[1] = gang;
+        t.awaiting[0] = t.awaiting[1] = 1;
+        t.checksum = net.m_DataChecksum;
+        auto m = nettest::Framed(netmsg::SlotTableMessage(t), sequence++);
+        net.DispatchMessage(kHanna, m.data(), static_cast<uint32_t>(m.size()));
+        Step();
+    };
+    table(0, 0);
+    EXPECT_EQ(layer.of(netmsg::kResumedPlayer).size(), 1u) << "the identity and the gang go to the host";
+    EXPECT_EQ(layer.of(netmsg::kClaimColour).size(), 1u);
+    table(2, 0);
+    table(0, 2);
+    EXPECT_TRUE(layer.of(netmsg::kPlayerSetup).empty()) << "the host has not taken the slot back in yet";
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 0);
+    table(2, 2);
+    ASSERT_EQ(layer.of(netmsg::kPlayerSetup).size(), 1u);
+    EXPECT_EQ(layer.of(netmsg::kPlayerSetup)[0].bytes[40], 2) << "the set-up in its colour";
+    EXPECT_EQ(m_frontEnd->ConnectionsAwaited(), 999);
+    EXPECT_NE(net.m_hWaitingDialog, nullptr) << "the set-ups' dialog waits for the game start";
+    table(2, 2);
+    EXPECT_EQ(layer.of(netmsg::kPlayerSetup).size(), 1u) << "sent once";
     net.CloseWaitingDialog();
 }
 

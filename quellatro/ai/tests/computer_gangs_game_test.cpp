@@ -14,9 +14,11 @@
 #include <string>
 
 #include "../../net/tests/net_process.h"
+#include "ai/goal.h"
 #include "ai/tests/headless_game.h"
 #include "ai/tests/walking_city.h"
 #include "city/tests/new_city_fixture.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/plot.h"
 #include "people/city_officials.h"
@@ -82,6 +84,30 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     std::_Exit(0);
 }
 
+// Officials take a lawyer's offer only up to his Intelligence + 48 of net hostility, and the
+// lawyers recruited in the half year are too dull for any of them. Played with every hired
+// lawyer made as clever as a lawyer can be, the same game has officials bribed within weeks.
+TEST(ComputerGangsGame, AGangWithACleverLawyerBribesOfficialsWithinWeeks) {
+    WalkingCityRun run;
+    ASSERT_EQ(StartWalkingCity(run, kSeed), 0);
+    city& c = run.C();
+    int bribed = 0, week = 0;
+    while (!bribed && week < 10) {
+        headlessgame::PlayWeek(c);
+        ++week;
+        for (CGangLeader* g : c.m_Gangs)
+            if (g && g->m_pLawyer) g->m_pLawyer->m_bIntelligence = 255;
+        bribed = BribedOfficials(c);
+    }
+    ASSERT_GT(bribed, 0) << "no official bribed in " << week << " weeks";
+    // The marks are those of the gangs with a lawyer.
+    for (int g = 0; g < 4; ++g) {
+        if (c.m_Gangs[g] && c.m_Gangs[g]->m_pLawyer) continue;
+        for (CJudge* j : c.m_Judges) EXPECT_FALSE(j->HasGangMark(g)) << "gang " << g;
+        for (CAttorney* a : c.m_Attorneys) EXPECT_FALSE(a->HasGangMark(g)) << "gang " << g;
+    }
+}
+
 TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     const fs::path base = fs::temp_directory_path() / ("quellatro-gangs-game-" + fs::read_symlink("/proc/self").filename().string());
     for (const char* side : {"a", "b"}) fs::create_directories(base / side);
@@ -105,6 +131,17 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(digest.find(" 100:"), std::string::npos) << digest;
     EXPECT_NE(logs.find("Planning attack on gang"), std::string::npos);
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
+    // The goal types that ran, by the names the goals trace. Seed 23, 26 weeks: not reached are
+    // the types no planner makes (2, 16, 17, 27, 28, 33, 35, 42, 44, 47, 48, 51, 52) and, in
+    // this game, 3, 37, 38, 40, 43, 54 and 55.
+    std::string ran;
+    for (int t = 0; t < kGoalTypeCount; ++t) {
+        char name[40];
+        FormatGoalTypeName(name, t);
+        if (logs.find("\n" + std::string(name) + "\r\n") != std::string::npos) ran += std::to_string(t) + " ";
+    }
+    EXPECT_EQ(ran, "1 4 5 6 7 8 9 10 12 13 14 15 18 19 20 21 22 23 24 25 26 29 30 31 32 34 36 39 41 45 46 49 50 53 "
+                   "56 57 58 59 60 ");
     // Their recruiting orders find people who join.
     EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));
     // The computer gangs earn and grow: their territory and the businesses they protect change

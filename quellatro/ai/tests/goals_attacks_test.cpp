@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -13,9 +14,11 @@
 #include "ai/attack_methods.h"
 #include "ai/goal.h"
 #include "ai/goals_attacks.h"
+#include "ai/goal_tree.h"
 #include "city/city.h"
 #include "foundation/random.h"
 #include "scripted_goals.h"
+#include "shell/session.h"
 #include "map/map_cell.h"
 
 namespace {
@@ -102,6 +105,18 @@ TEST(GoalTypeTable, OnlyTheTypesWithoutAPlannerHaveNoHandler) {
 
 TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
     Stand({26});
+    const uint8_t savedSwitch = DiagnosticSwitch;
+    DiagnosticSwitch = 1;
+    size_t logged = std::strlen(GoalLogBuffer(1));
+    // The goal's name, its replanning line among its children's names, then its verdict.
+    auto expectTraced = [&logged](const std::string& verdict) {
+        const std::string text = GoalLogBuffer(1) + logged;
+        logged += text.size();
+        EXPECT_EQ(text.rfind("Make them Weak | \r\n", 0), 0u) << text;
+        EXPECT_NE(text.find("\r\n\tRe-Planning make them weak\r\n"), std::string::npos) << text;
+        ASSERT_GE(text.size(), verdict.size() + 4);
+        EXPECT_EQ(text.substr(text.size() - verdict.size() - 2), verdict + "\r\n") << text;
+    };
     struct Case {
         uint8_t stance[4];
         std::vector<int> rivals;
@@ -119,6 +134,7 @@ TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
         CGoal weak(23, m_Gang, m_Tree, 0);
         g_Answers[26] = 1;
         EXPECT_EQ(weak.Execute(m_List), c.rivals.empty() ? 0 : 1);
+        expectTraced(c.rivals.empty() ? "\tFailed" : "\tPlanned");
         ASSERT_EQ(g_Tried.size(), c.rivals.size());
         for (size_t i = 0; i < c.rivals.size(); ++i) {
             EXPECT_EQ(g_Tried[i].selector, c.rivals[i]) << "equal power: the lower number first";
@@ -132,11 +148,14 @@ TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
         const std::vector<int> again = TriedTypes();
         EXPECT_EQ(std::count(again.begin(), again.end(), 26), static_cast<long>(c.rivals.size()))
             << "the children run again, nothing new is made";
+        expectTraced(c.rivals.empty() ? "\tFailed" : "\tNot planned but waiting for children");
     }
     // Rivals that answer 0 leave nothing to wait for.
     g_Answers[26] = 0;
     m_Gang->m_abStance[2] = kWar;
     EXPECT_EQ(Run(23, 0), 0);
+    expectTraced("\tFailed");
+    DiagnosticSwitch = savedSwitch;
 }
 
 TEST_F(AttackGoalsTest, AttackEnemyKeepsOneChildOfEachKindWhileTheRivalFights) {
@@ -155,6 +174,27 @@ TEST_F(AttackGoalsTest, AttackEnemyKeepsOneChildOfEachKindWhileTheRivalFights) {
         EXPECT_EQ(enemy.m_ChildCount, 4);
         EXPECT_EQ(enemy.m_bReplan, 1);
     }
+}
+
+// With every handler its own: a rival whose robberies earn more than its protection and its
+// businesses is rated a robbery gang, and the attack on it patrols its robbery ground.
+TEST_F(AttackGoalsTest, ARivalLivingOnRobberyIsFoughtByTheRobberyAttack) {
+    CGangLeader* rival = Gang(2);
+    rival->m_GroupWords[1] = 0;
+    rival->m_GroupWords[2] = 500;
+    CRivalIntel& intel = m_Gang->m_RivalIntel[2];
+    intel.RateIncome(2);
+    EXPECT_EQ(intel.m_StatusCode, 54);
+    intel.m_KnownTerritory.Resize(40, 32);
+    intel.m_KnownTerritory.SetBit(m_Cells[0].first, m_Cells[0].second);
+    m_Gang->m_abStance[2] = kWar;
+    ReachedGoals reached;
+    Run(26, 2);
+    const std::set<int> ran = reached.Take();
+    EXPECT_TRUE(ran.count(54));
+    EXPECT_FALSE(ran.count(55) || ran.count(56) || ran.count(57)) << "one attack on the main income";
+    const std::vector<int> orders = OrderTypes();
+    EXPECT_NE(std::find(orders.begin(), orders.end(), 14), orders.end()) << "a patrol";
 }
 
 TEST_F(AttackGoalsTest, AttackEnemyEndsWhenTheRivalMakesPeaceOrLosesItsLeader) {

@@ -14,6 +14,7 @@
 #include "datakit/quellatro/city_data.h"
 #include "datakit/quellatro/economy.h"
 #include "gang_city.h"
+#include "scripted_goals.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "people/informant.h"
@@ -172,6 +173,24 @@ TEST_F(MoneyGoalsTest, DumpAssetsSellsByItsTable) {
     CGoal dump(19, m_Gang, m_Tree, 0);
     EXPECT_EQ(dump.Execute(m_List), 1) << "a sale done at once counts";
     EXPECT_EQ(dump.m_ChildCount, 0);
+}
+
+// With every handler its own: money wanted where nothing can be extorted or robbed (every tile
+// taken this week; no police chief, so no block passes the heat test) and the amount too small
+// for an illegal business has "Gain Money" sell up, through each of the selling goals.
+TEST_F(MoneyGoalsTest, MoneyNoWayCanRaiseHasTheAssetsDumpedByEveryStep) {
+    ReachedGoals reached;
+    m_Gang->m_TileGridA.Resize(200, 160);
+    m_Gang->m_TileGridA.SetAll();
+    m_Gang->m_Budget = 100;
+    for (int trait : {0, 2}) {
+        SCOPED_TRACE(trait);
+        m_Gang->m_Character.m_Traits[2] = static_cast<uint8_t>(trait);
+        RunGoal(1, 1500);
+        const std::set<int> ran = reached.Take();
+        for (int t : {15, 12, 19, 21, 20, 5, 13}) EXPECT_TRUE(ran.count(t)) << "type " << t;
+        EXPECT_FALSE(ran.count(6)) << "1500 is too little for an illegal business";
+    }
 }
 
 // ---- the sort orders ----
@@ -526,6 +545,34 @@ TEST_F(MoneyGoalsTest, ObtainInfoStartsNearTheHeadquartersOrOnTheKnownGround) {
     EXPECT_EQ(watch.InfoStartBlock(7, &bx, &by), 0);
 }
 
+// The start is offset by two draws, x's first, and only then looked for a building near it.
+TEST_F(MoneyGoalsTest, ObtainInfoDrawsTheStartsXOffsetBeforeItsY) {
+    CGoal watch(29, m_Gang, m_Tree, 0);
+    const CMapPos home = m_Gang->m_BasePos;
+    const int radius = (256 - m_Gang->m_bIntelligence) / 6 + 50;
+    auto startFrom = [&](uint32_t seed, bool xFirst) {
+        GameRandomSeed(seed);
+        const int32_t first = GameRandom(), second = GameRandom();
+        const int32_t dx = xFirst ? first : second, dy = xFirst ? second : first;
+        CMapPos p = home;
+        p.m_X = static_cast<int16_t>(std::clamp(p.m_X + dx % 100 - 50, 0, 199));
+        p.m_Y = static_cast<int16_t>(std::clamp(p.m_Y + dy % 100 - 50, 0, 159));
+        p.RandomBuildingNear(radius);
+        return std::make_pair(p.m_X / 5, p.m_Y / 5);
+    };
+    int told = 0;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        const auto xFirst = startFrom(seed, true), yFirst = startFrom(seed, false);
+        told += xFirst != yFirst;
+        GameRandomSeed(seed);
+        int bx = -1, by = -1;
+        ASSERT_EQ(watch.InfoStartBlock(15, &bx, &by), 1);
+        EXPECT_EQ(std::make_pair(bx, by), xFirst);
+    }
+    EXPECT_GE(told, 8) << "the seeds tell the two orders apart";
+}
+
 // ---- assets ----
 
 TEST_F(MoneyGoalsTest, ReviewWagesTable) {
@@ -626,6 +673,20 @@ TEST_F(MoneyGoalsTest, TheHeadquartersMovesWhenMarked) {
     assets.CheckHeadquarters(m_List);
     EXPECT_EQ(assets.m_ChildCount, 1);
     EXPECT_EQ(TriedTypes(), (std::vector<int>{43}));
+}
+
+// With every handler its own: the headquarters must move and the gang has no other premises,
+// so the assets pass makes "New HQ" and runs it.
+TEST_F(MoneyGoalsTest, AssetsLookForANewHeadquartersWhenTheOldMustGo) {
+    ReachedGoals reached;
+    m_Crew = Crew(1, 600, {});
+    auto* hq = Site(1, 1, new CBusinessPremises, m_Crew);
+    hq->m_BusinessType = 10;
+    m_Gang->RebuildSiteLists();
+    m_Gang->m_BasePos = CMapPos(hq->m_X, hq->m_Y, 48, 48);
+    hq->SetPlotFlag(0x20, true);
+    RunGoal(41);
+    EXPECT_TRUE(reached.Take().count(43));
 }
 
 TEST_F(MoneyGoalsTest, NewHqAsksForTheLargestShortfallOrMoreGround) {

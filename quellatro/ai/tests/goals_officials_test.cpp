@@ -156,6 +156,22 @@ TEST_F(OfficialsGoalsTest, FbiActsOnlyOnSuspicionOfTheGang) {
     EXPECT_EQ(fbi.m_ChildCount, 1);
 }
 
+// With every handler its own: suspicion makes "FBI" hire an accountant, or with one buy legal
+// business; an open case of a hood's makes "Court Cases" take it up.
+TEST_F(OfficialsGoalsTest, TheLawGoalsMakeAndRunTheirChildren) {
+    ReachedGoals reached;
+    m_City->m_pFbiHead = new CFbiHead;
+    m_Gang->m_nSuspicion = 5;
+    Run(32);
+    EXPECT_TRUE(reached.Take().count(53)) << "\"Recruit Accountant\"";
+    m_Gang->m_pAccountant = Join<CAccountant>(1, 7310);
+    Run(32);
+    EXPECT_TRUE(reached.Take().count(3)) << "\"Buy Legal\"";
+    GuiltyCase({Hood(1, 7311)}, {Hood(2, 7312)});
+    Run(34);
+    EXPECT_TRUE(reached.Take().count(40)) << "\"A Case\"";
+}
+
 TEST_F(OfficialsGoalsTest, PoliceChiefIsBribedOrElseTheGangGivesToCharity) {
     Stand({36, 37});
     Chief();

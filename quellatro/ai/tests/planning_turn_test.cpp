@@ -306,9 +306,9 @@ TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
     ResetOrderCarriers();
     std::string reached;
     for (int t : g_Reached) reached += std::to_string(t) + " ";
-    // Seeds 7, 11 and 19, six weeks each. Not reached: the types no planner makes (27, 28, 33,
-    // 35, 47, 48, 51, 52), and in these weeks 2, 3, 5, 13, 16, 17, 19, 20, 21, 37, 40, 42, 43,
-    // 44, 53 and 54.
+    // Seeds 7, 11 and 19, six weeks each. Not reached: the types no planner makes (2, 16, 17,
+    // 27, 28, 33, 35, 42, 44, 47, 48, 51, 52), and in these weeks 3, 5, 13, 19, 20, 21, 37, 40,
+    // 43, 53 and 54.
     EXPECT_EQ(reached, "1 6 7 8 12 14 15 18 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 55 56 57 58 59 60 ");
 }
 

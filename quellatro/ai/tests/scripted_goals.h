@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "ai/goal.h"
@@ -23,6 +25,33 @@ inline uint8_t ScriptedAnswer(CGoal& g, CList<CGoalOrder>&) {
     g_ScriptedRuns.push_back({g.m_Type, g.GetDataInt(0), g.m_TypeData[0], g.m_PriorityOffset, g.m_pPerson});
     return g_ScriptedAnswers[g.m_Type];
 }
+
+/// While it lives, every goal type runs its own handler and the types that ran are noted: the
+/// goals a planner made and ran, down to the last child.
+class ReachedGoals {
+public:
+    ReachedGoals() {
+        s_Types.clear();
+        for (int t = 0; t < kGoalTypeCount; ++t)
+            if ((s_Own[t] = GoalTypeHandler(t))) SetGoalTypeHandler(t, Note);
+    }
+    ~ReachedGoals() {
+        for (int t = 0; t < kGoalTypeCount; ++t)
+            if (s_Own[t]) SetGoalTypeHandler(t, s_Own[t]);
+    }
+    ReachedGoals(const ReachedGoals&) = delete;
+    ReachedGoals& operator=(const ReachedGoals&) = delete;
+    /// The types that ran since the last call.
+    static std::set<int> Take() { return std::exchange(s_Types, {}); }
+
+private:
+    static uint8_t Note(CGoal& g, CList<CGoalOrder>& list) {
+        s_Types.insert(g.m_Type);
+        return s_Own[g.m_Type](g, list);
+    }
+    inline static CGoal::Handler s_Own[kGoalTypeCount] = {};
+    inline static std::set<int> s_Types;
+};
 
 class ScriptedGoalsTest : public GangCityTest {
 protected:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ Window* plainWindow() {
     WindowDesc desc;
     desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
     return createWindow(desc);
+}
+
+/// The display of a window in the exclusive 640x480 mode of 16 bits a pixel.
+void highColourDisplay(std::unique_ptr<Display>& display) {
+    Window* window = plainWindow();
+    display = createDisplay();
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
+    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
 }
 
 // The headless host with a window and a 640x480x8 exclusive mode, a primary with a back buffer
@@ -271,11 +281,8 @@ TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {
 
 TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
     headless::Session session;
-    Window* window = plainWindow();
-    auto display = createDisplay();
-    ASSERT_NE(display, nullptr);
-    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
-    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
+    std::unique_ptr<Display> display;
+    ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
     std::shared_ptr<Surface> src, dst;
     ASSERT_EQ(display->createSurface(4, 1, false, src), DisplayResult::Ok);
     ASSERT_EQ(display->createSurface(4, 1, false, dst), DisplayResult::Ok);
@@ -302,11 +309,8 @@ TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
 // that shows the picture before it again is the same file.
 TEST(DisplayModes, HighColourFramesHoldTheScreenAndARepeatIsTheSameFile) {
     headless::Session session;
-    Window* window = plainWindow();
-    auto display = createDisplay();
-    ASSERT_NE(display, nullptr);
-    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
-    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
+    std::unique_ptr<Display> display;
+    ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
     std::shared_ptr<Surface> primary;
     ASSERT_EQ(display->createPrimarySurface(1, primary), DisplayResult::Ok);
     Surface* back = primary->backBuffer();

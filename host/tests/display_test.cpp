@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/headless.h"
 #include "host/window.h"
@@ -29,6 +31,15 @@ Window* plainWindow() {
     WindowDesc desc;
     desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
     return createWindow(desc);
+}
+
+/// The display of a window in the exclusive 640x480 mode of 16 bits a pixel.
+void highColourDisplay(std::unique_ptr<Display>& display) {
+    Window* window = plainWindow();
+    display = createDisplay();
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
+    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
 }
 
 // The headless host with a window and a 640x480x8 exclusive mode, a primary with a back buffer
@@ -270,11 +281,8 @@ TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {
 
 TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
     headless::Session session;
-    Window* window = plainWindow();
-    auto display = createDisplay();
-    ASSERT_NE(display, nullptr);
-    ASSERT_EQ(display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen), DisplayResult::Ok);
-    ASSERT_EQ(display->setDisplayMode(640, 480, 16), DisplayResult::Ok);
+    std::unique_ptr<Display> display;
+    ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
     std::shared_ptr<Surface> src, dst;
     ASSERT_EQ(display->createSurface(4, 1, false, src), DisplayResult::Ok);
     ASSERT_EQ(display->createSurface(4, 1, false, dst), DisplayResult::Ok);
@@ -295,6 +303,61 @@ TEST(DisplayModes, HighColourKeyedCopyComparesWholePixels) {
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(static_cast<uint16_t>(lr.bits[2 * x] | (lr.bits[2 * x + 1] << 8)), want[x]) << x;
     dst->unlock();
+}
+
+// A run's frames of a high-colour screen hold the screen's pixels, read back as RGB; a frame
+// that shows the picture before it again is the same file.
+TEST(DisplayModes, HighColourFramesHoldTheScreenAndARepeatIsTheSameFile) {
+    headless::Session session;
+    std::unique_ptr<Display> display;
+    ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
+    std::shared_ptr<Surface> primary;
+    ASSERT_EQ(display->createPrimarySurface(1, primary), DisplayResult::Ok);
+    Surface* back = primary->backBuffer();
+    ASSERT_NE(back, nullptr);
+    const auto dir = tempDir("high_colour_frames");
+    ::setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
+    // Each picture: a background and a box of other colours, so that runs of a colour end.
+    const uint32_t pictures[][2] = {{0xF800, 0x07E0}, {0xF800, 0x07E0}, {0x001F, 0xFFFF}};
+    std::vector<ScreenImage> shown;
+    for (const auto& colours : pictures) {
+        ASSERT_EQ(back->colourFill(nullptr, colours[0]), DisplayResult::Ok);
+        const Rect box{3, 5, 203, 17};
+        ASSERT_EQ(back->colourFill(&box, colours[1]), DisplayResult::Ok);
+        ASSERT_EQ(primary->flip(), DisplayResult::Ok);
+        shown.push_back(captureScreen());
+    }
+    ::unsetenv("HOST_SCREENSHOT_DIR");
+    std::vector<std::vector<uint8_t>> files;
+    for (size_t n = 1; n <= shown.size(); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06zu.png", n);
+        const std::string path = (dir / name).string();
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << name;
+        std::vector<uint8_t> bytes(std::filesystem::file_size(path));
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        files.push_back(bytes);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << name;
+        ASSERT_EQ(image.width, 640u);
+        ASSERT_EQ(image.height, 480u);
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << name;
+        const std::vector<uint32_t>& want = shown[n - 1].pixels;
+        ASSERT_EQ(want.size(), rgb.size() / 3);
+        size_t wrong = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            wrong += (uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2]) != (want[i] & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0u) << name;
+    }
+    EXPECT_NE(shown[0].pixels[0], shown[0].pixels[640 * 10 + 10]) << "the box is on the background";
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_NE(files[2], files[1]);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DisplayModes, ListAndHighColourFormats) {

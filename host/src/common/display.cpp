@@ -852,8 +852,8 @@ void appendBytes(std::vector<uint8_t>& key, const void* data, size_t size) {
     key.insert(key.end(), bytes, bytes + size);
 }
 
-std::vector<uint8_t> frameKey(SurfaceImpl* p) {
-    std::vector<uint8_t> key;
+void frameKey(SurfaceImpl* p, std::vector<uint8_t>& key) {
+    key.clear();
     if (!p) {
         const PaletteEntries pal = systemPaletteEntries();
         const int32_t size[2] = {g().desktopWidth, g().desktopHeight};
@@ -861,7 +861,7 @@ std::vector<uint8_t> frameKey(SurfaceImpl* p) {
         appendBytes(key, size, sizeof size);
         appendBytes(key, pal.data(), sizeof pal);
         appendBytes(key, g().desktop.data(), g().desktop.size());
-        return key;
+        return;
     }
     const uint32_t layout[4] = {p->m_width, p->m_height, static_cast<uint32_t>(p->m_pitch), p->m_format.greenMask};
     key.push_back(p->m_format.palettised() ? 1 : 2);
@@ -871,13 +871,15 @@ std::vector<uint8_t> frameKey(SurfaceImpl* p) {
         if (p->m_palette) appendBytes(key, &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries, sizeof(PaletteEntries));
     }
     appendBytes(key, p->m_bytes.data(), p->m_bytes.size());
-    return key;
 }
 
-/// The last frame file written and what it was made from (under g().m).
+/// The last frame file written and what it was made from (under g().m). A run writes thousands
+/// of frames: the buffers are kept from one to the next rather than made anew for each.
 struct LastFrame {
     std::string path;
     std::vector<uint8_t> key;
+    std::vector<uint8_t> nextKey;
+    ScreenImage image;
 };
 
 LastFrame& lastFrame() {
@@ -885,29 +887,37 @@ LastFrame& lastFrame() {
     return last;
 }
 
-bool encodeScreen(const std::string& path, detail::PngSpeed speed);
+bool encodeScreen(const std::string& path, detail::PngSpeed speed, ScreenImage& img);
 
 bool writeScreen(const std::string& path, detail::PngSpeed speed) {
-    if (speed != detail::PngSpeed::Fast) return encodeScreen(path, speed);
+    if (speed != detail::PngSpeed::Fast) {
+        ScreenImage img;
+        return encodeScreen(path, speed, img);
+    }
     // A run keeps every presented frame, and a screen that waits presents the same picture
-    // again and again: such a frame is the same file as the one before, copied, not encoded.
+    // again and again: such a frame is the same file as the one before, a second name for it
+    // (a copy where the folder cannot link), not encoded.
     Lock lk(g().m);
     if (!g().primary && g().desktop.empty()) return false;
-    std::vector<uint8_t> key = frameKey(g().primary);
     LastFrame& last = lastFrame();
-    if (!last.path.empty() && last.path != path && key == last.key) {
+    frameKey(g().primary, last.nextKey);
+    if (!last.path.empty() && last.path != path && last.nextKey == last.key) {
         std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::filesystem::create_hard_link(last.path, path, ec);
+        if (!ec) return true;
         std::filesystem::copy_file(last.path, path, std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec) return true;
     }
     last.path.clear();
-    if (!encodeScreen(path, speed)) return false;
+    if (!encodeScreen(path, speed, last.image)) return false;
     last.path = path;
-    last.key = std::move(key);
+    last.key.swap(last.nextKey);
     return true;
 }
 
-bool encodeScreen(const std::string& path, detail::PngSpeed speed) {
+/// `img` is the buffer a high-colour screen is converted in.
+bool encodeScreen(const std::string& path, detail::PngSpeed speed, ScreenImage& img) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
     if (!p) {
@@ -922,7 +932,6 @@ bool encodeScreen(const std::string& path, detail::PngSpeed speed) {
         if (p->m_palette) pal = static_cast<PaletteImpl*>(p->m_palette.get())->m_entries;
         return detail::writePngIndexed(path, p->m_width, p->m_height, p->m_bytes.data(), p->m_pitch, pal, speed);
     }
-    ScreenImage img;
     detail::snapshotScreen(img);
     return detail::writePngArgb(path, img.width, img.height, img.pixels.data(), speed);
 }
@@ -938,9 +947,12 @@ namespace detail {
 bool snapshotScreen(ScreenImage& out) {
     Lock lk(g().m);
     SurfaceImpl* p = g().primary;
-    out = ScreenImage{};
+    // Every pixel is written below: a buffer of the right size is kept as it is, not cleared.
+    if (!p && g().desktop.empty()) {
+        out = ScreenImage{};
+        return false;
+    }
     if (!p) {
-        if (g().desktop.empty()) return false;
         const PaletteEntries pal = systemPaletteEntries();
         const PixelFormat f = formatFor(8, false);
         std::array<uint32_t, 256> colours{};

@@ -8,6 +8,7 @@
 // a program busy drawing or loading keeps the clock still however long it takes, and a run is
 // the same on a fast and on a slow machine.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -42,42 +43,102 @@ namespace {
 // Where the virtual clock starts: far from 0, so that a program's "no time yet" is never now.
 constexpr uint32_t kVirtualStart = 1000;
 
-// The kernel's state letter of one thread: 'R' running or runnable, 'S' asleep, 'D' in I/O.
-char threadState(const char* tid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", tid);
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) return 'X';  // gone meanwhile
+// The kernel's state letter of one thread from its stat file: 'R' running or runnable, 'S'
+// asleep, 'D' in I/O; 'X' when it cannot be read (the thread is gone).
+char stateOf(int fd) {
     char buffer[512];
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+    if (n <= 0) return 'X';
     buffer[n] = 0;
     // "tid (name) S ...": the name may hold spaces and parentheses; the state follows the last ')'.
     const char* close = std::strrchr(buffer, ')');
     return close && close[1] == ' ' ? close[2] : 'X';
 }
 
+int openStat(const char* tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", tid);
+    return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
+// The threads' list and stat files, kept open by each thread that looks at them (the clock's
+// keeper and the pollers): every look reads them again from their start, which costs a fraction
+// of opening them anew, and a look comes every millisecond of a run.
+class ThreadStates {
+public:
+    ~ThreadStates() { reset(); }
+
+    // The state of thread `tid` (its name in /proc/self/task).
+    char state(long id, const char* tid) {
+        if (m_pid != ::getpid()) reset();  // a forked copy sees other threads
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            if (m_files[i].id != id) continue;
+            const char st = stateOf(m_files[i].fd);
+            if (st != 'X') return st;
+            // Gone, or its number now names a newer thread: the name is opened again below.
+            ::close(m_files[i].fd);
+            m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        const int fd = openStat(tid);
+        if (fd < 0) return 'X';  // gone meanwhile
+        const char st = stateOf(fd);
+        if (st == 'X') {
+            ::close(fd);
+            return st;
+        }
+        m_files.push_back(File{id, fd});
+        return st;
+    }
+
+    // The list from its start; nullptr when /proc cannot be read.
+    DIR* list() {
+        if (m_pid != ::getpid()) reset();
+        if (!m_dir) {
+            m_dir = ::opendir("/proc/self/task");
+            m_pid = ::getpid();
+        } else {
+            ::rewinddir(m_dir);
+        }
+        return m_dir;
+    }
+
+private:
+    struct File {
+        long id;
+        int fd;
+    };
+
+    void reset() {
+        for (const File& f : m_files) ::close(f.fd);
+        m_files.clear();
+        if (m_dir) ::closedir(m_dir);
+        m_dir = nullptr;
+        m_pid = ::getpid();
+    }
+
+    std::vector<File> m_files;
+    DIR* m_dir = nullptr;
+    pid_t m_pid = ::getpid();
+};
+
 // The thread that keeps the clock, which never counts as the program's.
 std::atomic<long> g_keeper{0};
 
 // True when every thread of the process but the caller and the clock's keeper sleeps.
 bool othersAsleep() {
+    static thread_local ThreadStates threads;
     const long self = ::syscall(SYS_gettid);
     const long keeper = g_keeper.load();
-    DIR* d = ::opendir("/proc/self/task");
+    DIR* d = threads.list();
     if (!d) return true;
-    bool asleep = true;
     while (dirent* e = ::readdir(d)) {
         const long tid = std::atol(e->d_name);
         if (e->d_name[0] == '.' || tid == self || tid == keeper) continue;
-        const char state = threadState(e->d_name);
-        if (state != 'S' && state != 'X' && state != 'Z' && state != 'T' && state != 't') {
-            asleep = false;
-            break;
-        }
+        const char state = threads.state(tid, e->d_name);
+        if (state != 'S' && state != 'X' && state != 'Z' && state != 'T' && state != 't') return false;
     }
-    ::closedir(d);
-    return asleep;
+    return true;
 }
 
 // How many of the program's threads are inside a poll's step. Such a thread moves the clock

@@ -109,22 +109,9 @@ TEST(ComputerGangsGame, AGangWithACleverLawyerBribesOfficialsWithinWeeks) {
 }
 
 TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
-    const fs::path base = fs::temp_directory_path() / ("quellatro-gangs-game-" + fs::read_symlink("/proc/self").filename().string());
-    for (const char* side : {"a", "b"}) fs::create_directories(base / side);
-    {
-        nettest::ChildRun a("ComputerGangsGame.Play", "GAME_OUT=" + (base / "a").string());
-        nettest::ChildRun b("ComputerGangsGame.Play", "GAME_OUT=" + (base / "b").string());
-        ASSERT_EQ(a.exitCode(), 0);
-        ASSERT_EQ(b.exitCode(), 0);
-    }
-    const std::string digest = ReadAll(base / "a" / "digest.txt");
-    EXPECT_EQ(digest, ReadAll(base / "b" / "digest.txt"));
-    std::string logs;
-    for (int g = 1; g < 4; ++g) {
-        const std::string name = "AILog" + std::to_string(g) + ".txt", log = ReadAll(base / "a" / name);
-        EXPECT_EQ(log, ReadAll(base / "b" / name)) << name;
-        logs += log;
-    }
+    GameInTwoProcesses game;
+    ASSERT_NO_FATAL_FAILURE(PlayInTwoProcesses("ComputerGangsGame.Play", "quellatro-gangs-game", game));
+    const std::string &digest = game.digest, &logs = game.logs;
     // Every week was played and the teams carried out orders; the gangs planned attacks on each
     // other and went for the officials.
     EXPECT_NE(digest.find("week " + std::to_string(kWeeks) + " "), std::string::npos) << digest;
@@ -175,7 +162,7 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
         EXPECT_GT(std::stoi(m[1]), 0) << last;
         EXPECT_GE(std::stoi(m[2]), 5) << last;
     }
-    fs::remove_all(base);
+    fs::remove_all(game.base);
 }
 
 }  // namespace gangsgame

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "../../net/tests/net_process.h"
 #include "city/tests/new_city_fixture.h"
 #include "shell/session.h"
 #include "weekly/last_week_report.h"
@@ -68,4 +69,32 @@ inline void CopyAiLogs(WalkingCityRun& run, const std::filesystem::path& out, in
 inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+/// A game of the child entry `entry` (writing into its GAME_OUT the digest.txt and the AI logs of
+/// gangs 1 to 3) played in two processes at once: both ran to their end and wrote the same files.
+struct GameInTwoProcesses {
+    std::filesystem::path base;  ///< the processes' folders, base/a and base/b
+    std::string digest;          ///< the first's digest
+    std::string logs;            ///< its AI logs of gangs 1 to 3, one after the other
+};
+
+/// Plays `entry` into a folder `name` plus this process's id in the temporary folder.
+inline void PlayInTwoProcesses(const char* entry, const std::string& name, GameInTwoProcesses& game) {
+    namespace fs = std::filesystem;
+    game.base = fs::temp_directory_path() / (name + "-" + fs::read_symlink("/proc/self").filename().string());
+    for (const char* side : {"a", "b"}) fs::create_directories(game.base / side);
+    {
+        nettest::ChildRun a(entry, "GAME_OUT=" + (game.base / "a").string());
+        nettest::ChildRun b(entry, "GAME_OUT=" + (game.base / "b").string());
+        ASSERT_EQ(a.exitCode(), 0);
+        ASSERT_EQ(b.exitCode(), 0);
+    }
+    game.digest = ReadAll(game.base / "a" / "digest.txt");
+    EXPECT_EQ(game.digest, ReadAll(game.base / "b" / "digest.txt"));
+    for (int g = 1; g < 4; ++g) {
+        const std::string file = "AILog" + std::to_string(g) + ".txt", log = ReadAll(game.base / "a" / file);
+        EXPECT_EQ(log, ReadAll(game.base / "b" / file)) << file;
+        game.logs += log;
+    }
 }

@@ -32,6 +32,7 @@
 #include "orders/order_dialog.h"
 #include "orders/order_issue.h"
 #include "orders/order_levels.h"
+#include "orders/tests/order_menu.h"
 #include "orders/recruit_orders.h"
 #include "people/accountant.h"
 #include "people/task.h"
@@ -128,12 +129,7 @@ protected:
         return b;
     }
     /// The order menu's page and button picked and the dialog opened on them.
-    void Open(int32_t page, int32_t button = -1) {
-        m_screen->m_anSelection[2] = page;
-        m_screen->m_anSelection[4] = button;
-        m_screen->SetOrderDialogOpen(1);
-        m_screen->OpenOrderChoice();
-    }
+    void Open(int32_t page, int32_t button = -1) { ordermenu::Open(*m_screen, page, button); }
     void OpenChoice(int choice) {
         static const int kFirst[4] = {1, 8, 13, 18};
         if (choice >= 24) return Open(choice);

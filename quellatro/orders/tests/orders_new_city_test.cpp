@@ -12,6 +12,7 @@
 #include "ai/gang_leader.h"
 #include "gang/gangster.h"
 #include "orders/order_carriers.h"
+#include "orders/tests/order_menu.h"
 #include "orders/target_picker.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
@@ -44,24 +45,9 @@ protected:
         CGameScreen& s = *screen;
         EXPECT_GT(s.m_nRosterCount, 0);
         COrderTargetOverlay& o = s.m_OrderOverlay;
-        auto open = [&](int page, int button) {
-            s.m_anSelection[2] = page;
-            s.m_anSelection[4] = button;
-            s.SetOrderDialogOpen(1);
-            s.OpenOrderChoice();
-        };
-        auto confirm = [&] {
-            s.m_nCommand = 191;
-            s.OrderDialogPress();
-            s.OrderDialogRelease();
-        };
-        auto firstOf = [&](int set, int* x, int* y) {
-            const CBitGrid& g = o.Grid(set);
-            for (*y = 0; *y < g.GetHeight(); ++*y)
-                for (*x = 0; *x < g.GetWidth(); ++*x)
-                    if (g.TestBit(*x, *y)) return true;
-            return false;
-        };
+        auto open = [&](int page, int button) { ordermenu::Open(s, page, button); };
+        auto confirm = [&] { ordermenu::Confirm(s); };
+        auto firstOf = [&](int set, int* x, int* y) { return ordermenu::NthOfSet(o.Grid(set), 0, x, y); };
         int x = 0, y = 0;
         // Explore (page 1, button 2) a block of the explore targets, on the map.
         open(1, 2);
@@ -130,12 +116,7 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     ASSERT_GT(s.m_nRosterCount, 0);
     EXPECT_EQ(o.m_abButtonStates[1], 2) << "no site of the player's yet";
     // Buy premises (page 0, button 0) on a free site.
-    auto open = [&](int button) {
-        s.m_anSelection[2] = 0;
-        s.m_anSelection[4] = button;
-        s.SetOrderDialogOpen(1);
-        s.OpenOrderChoice();
-    };
+    auto open = [&](int button) { ordermenu::Open(s, 0, button); };
     open(0);
     ASSERT_EQ(o.m_nChoice, 1);
     const CBitGrid& targets = o.Grid(kTargetsPurchase);
@@ -146,9 +127,7 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     ASSERT_GE(sx, 0) << "a free site on offer";
     o.m_SelectionGrid.SetBit(sx, sy);
     s.OnOrderSelectionChanged();
-    s.m_nCommand = 191;
-    s.OrderDialogPress();
-    s.OrderDialogRelease();
+    ordermenu::Confirm(s);
     auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
     ASSERT_NE(l, nullptr);
     COrder* bought = nullptr;
@@ -199,16 +178,11 @@ TEST_F(OrdersNewCity, ADonationQueuesOnlyWhenTheCashCoversItsAmount) {
     };
     // Donate (page 0, button 6), the person chosen, OK.
     auto donate = [&] {
-        s.m_anSelection[2] = 0;
-        s.m_anSelection[4] = 6;
-        s.SetOrderDialogOpen(1);
-        s.OpenOrderChoice();
+        ordermenu::Open(s, 0, 6);
         EXPECT_EQ(o.m_nChoice, 7);
         s.SetOrderTargetPerson(target);
         EXPECT_EQ(o.m_abFullStates[5], 0) << "OK enabled";
-        s.m_nCommand = 191;
-        s.OrderDialogPress();
-        s.OrderDialogRelease();
+        ordermenu::Confirm(s);
     };
     gang->m_Cash = 0;
     donate();

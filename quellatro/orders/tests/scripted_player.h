@@ -19,6 +19,7 @@
 #include "orders/equipment_actions.h"
 #include "orders/order_carriers.h"
 #include "orders/target_picker.h"
+#include "orders/tests/order_menu.h"
 #include "people/accountant.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
@@ -91,23 +92,8 @@ inline std::string PlayerTurn(city& c, int week, const Settle& settle = {}) {
     // The orders: each lieutenant on the lieutenants page, one choice from the order menu, its
     // target from the picker's rows or the map, OK.
     COrderTargetOverlay& o = s.m_OrderOverlay;
-    auto open = [&](int page, int button) {
-        s.m_anSelection[2] = page;
-        s.m_anSelection[4] = button;
-        s.SetOrderDialogOpen(1);
-        s.OpenOrderChoice();
-    };
-    // The nth (round the count) of a target set's blocks or tiles.
-    auto onMap = [&](int set, int nth, int* x, int* y) {
-        const CBitGrid& g = o.Grid(set);
-        const int count = g.CountSet();
-        if (count == 0) return false;
-        nth %= count;
-        for (*y = 0; *y < g.GetHeight(); ++*y)
-            for (*x = 0; *x < g.GetWidth(); ++*x)
-                if (g.TestBit(*x, *y) && nth-- == 0) return true;
-        return false;
-    };
+    auto open = [&](int page, int button) { ordermenu::Open(s, page, button); };
+    auto onMap = [&](int set, int nth, int* x, int* y) { return ordermenu::NthOfSet(o.Grid(set), nth, x, y); };
     // A click on the map selects the whole building under the pointer, its entrance with it.
     auto pick = [&](int x, int y) {
         o.m_SelectionGrid.SetBit(x, y);
@@ -177,9 +163,7 @@ inline std::string PlayerTurn(city& c, int week, const Settle& settle = {}) {
                 break;
         }
         out << "slot " << slot << " choice " << o.m_nChoice << " '" << o.m_asLines[1] << "' '" << o.m_asLines[2] << "'\n";
-        s.m_nCommand = 191;
-        s.OrderDialogPress();
-        s.OrderDialogRelease();
+        ordermenu::Confirm(s);
         if (settle) settle(s);
         // A go-to given twice: the second is questioned and answered, yes in one week, no in the
         // next.
@@ -188,9 +172,7 @@ inline std::string PlayerTurn(city& c, int week, const Settle& settle = {}) {
             open(1, 4);
             o.m_SelectionGrid.SetBit(x, y);
             s.Notify(14, nullptr, 0);
-            s.m_nCommand = 191;
-            s.OrderDialogPress();
-            s.OrderDialogRelease();
+            ordermenu::Confirm(s);
             if (settle) settle(s);
             const int box = s.m_nRepeatBox, asked = teamOrders();
             const bool yes = week / 4 % 2 == 0;

@@ -62,18 +62,9 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Play) {
 }
 
 TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
-    const fs::path base = fs::temp_directory_path() / ("quellatro-player-game-" + fs::read_symlink("/proc/self").filename().string());
-    for (const char* side : {"a", "b"}) fs::create_directories(base / side);
-    {
-        nettest::ChildRun a("ScriptedPlayerGame.Play", "GAME_OUT=" + (base / "a").string());
-        nettest::ChildRun b("ScriptedPlayerGame.Play", "GAME_OUT=" + (base / "b").string());
-        ASSERT_EQ(a.exitCode(), 0);
-        ASSERT_EQ(b.exitCode(), 0);
-    }
-    const std::string digest = ReadAll(base / "a" / "digest.txt");
-    EXPECT_EQ(digest, ReadAll(base / "b" / "digest.txt"));
-    std::string logs;
-    for (int g = 1; g < 4; ++g) logs += ReadAll(base / "a" / ("AILog" + std::to_string(g) + ".txt"));
+    GameInTwoProcesses game;
+    ASSERT_NO_FATAL_FAILURE(PlayInTwoProcesses("ScriptedPlayerGame.Play", "quellatro-player-game", game));
+    const std::string &digest = game.digest, &logs = game.logs;
     EXPECT_NE(digest.find("week " + std::to_string(kWeeks) + " "), std::string::npos) << digest;
     // The management pages' actions took: a promotion and every purchase charged at the city's
     // price. Every hire of a recruit takes him off the candidates' list.
@@ -129,7 +120,7 @@ TEST(ScriptedPlayerGame, TheOrdersOfAHalfYearPlayAlikeInTwoProcesses) {
     EXPECT_GT(falls, 0) << digest;
     // The computer gangs go for the player's gang too.
     EXPECT_NE(logs.find("Planning attack on gang 1"), std::string::npos);
-    fs::remove_all(base);
+    fs::remove_all(game.base);
 }
 
 constexpr int kNetworkWeeks = 3;

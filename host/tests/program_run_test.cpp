@@ -28,6 +28,22 @@ struct SeenByProgram {
     uint32_t at;  ///< ms of program time after the start
 };
 
+// A close request ends the test programs' one window and the program with it.
+bool endsOnClose(Window& w, uint32_t m) {
+    if (m != msg::kClose) return false;
+    destroyWindow(&w);
+    postQuitMessage(0);
+    return true;
+}
+
+void pumpUntilQuit() {
+    Message msg;
+    while (getMessage(msg)) {
+        translateMessage(msg);
+        dispatchMessage(msg);
+    }
+}
+
 class ProgramRun : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -70,21 +86,13 @@ protected:
                     default:
                         break;
                 }
-                if (m == msg::kClose) {
-                    destroyWindow(&w);
-                    postQuitMessage(0);
-                    return 0;
-                }
+                if (endsOnClose(w, m)) return 0;
                 return defWindowProc(w, m, wp, lp);
             };
             if (!createWindow(desc)) return 3;
             sleepMs(400);  // a wait of the program's own moves the clock by exactly its time-out
             m_afterSleep = tickCount() - start;
-            Message msg;
-            while (getMessage(msg)) {
-                translateMessage(msg);
-                dispatchMessage(msg);
-            }
+            pumpUntilQuit();
             return 0;
         });
     }
@@ -187,22 +195,14 @@ TEST_F(ProgramRun, AnEventWaitingForALogLinePlaysWhenTheProgramWritesIt) {
                 keyA = tickCount() - start;
                 HOST_LOG("scripted", Info, "done with A");
             }
-            if (m == msg::kClose) {
-                destroyWindow(&w);
-                postQuitMessage(0);
-                return 0;
-            }
+            if (endsOnClose(w, m)) return 0;
             return defWindowProc(w, m, wp, lp);
         };
         if (!createWindow(desc)) return 3;
         HOST_LOG("scripted", Info, "ready for keys (too early)");
         sleepMs(1200);
         HOST_LOG("scripted", Info, "ready for keys");
-        Message msg;
-        while (getMessage(msg)) {
-            translateMessage(msg);
-            dispatchMessage(msg);
-        }
+        pumpUntilQuit();
         return 0;
     });
     setLogSpec(nullptr);

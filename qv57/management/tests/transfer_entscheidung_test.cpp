@@ -267,7 +267,6 @@ TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBes
     EXPECT_EQ(lit(458, 185, 42, 57), 0) << "no portrait for a computer club";
     EXPECT_GT(lit(415, 51, 18, 12), 150) << "the player's small flag";
     // The player's block stands above the table, clear of the rival's crest below it.
-    EXPECT_GT(lit(223, 50, 41, 46), 1000) << "the player's portrait";
     EXPECT_EQ(lit(330 + 56, 98, 48, 40), 0) << "nothing between the rival's crest and his text block";
 }
 

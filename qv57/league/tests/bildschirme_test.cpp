@@ -570,6 +570,15 @@ TEST_F(Screens, ThePoolPanelsShowTheClubsTheOddsAndTheResult) {
     EXPECT_EQ(drawn(info, 161, 10, 118, 265, 0), 0) << "nothing over the tips";
     EXPECT_EQ(drawn(info, 0, 10 + 255, 440, 20, 0), 0) << "nothing below the last bar";
     Toto_Spiel_Info(info, 11, 0, 10);  // no such match: nothing, no fault
+    // The whole page prints the selected match where hovering a row puts it.
+    RastPort* hovered = page(400);
+    RastPort* whole = page(400);
+    Toto_Spiel_Info(hovered, 0, 0, 0);
+    Toto_Ergebnis_Zeigen(whole, 0);
+    int differ = 0;
+    for (int y = 0; y < 265; ++y)
+        for (int x = 0; x < 440; ++x) differ += pixel(hovered, x, y) != pixel(whole, x, y);
+    EXPECT_EQ(differ, 0) << "the match panels of the page and of the hover";
     RastPort* odds = page(400);
     Toto_Quoten_Zeigen(odds);
     EXPECT_GT(drawn(odds, 0, 326, 440, 70, 0), 0);

@@ -255,7 +255,7 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
     const int32_t colours[3] = {int32_t(Colour_Table[0]), int32_t(Colour_Table[23]), int32_t(Colour_Table[18])};
     char line[160];
     std::snprintf(line, sizeof line, "@TZ0%03dHeimmannschaft@TZ0%03dGastmannschaft", int(x + 80), int(x + 360));
-    Print_Layout(picture, line, 0, y, 0xFFFF, colours);
+    Print_Layout(picture, line, 0, y + 2, 0xFFFF, colours);
     // The two sides' values for the comparison: place (lower is better), wins, strengths.
     int32_t values[2][8];
     bool known[2];
@@ -271,29 +271,30 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
     }
     static const char* const kStrengths[5] = {"Kondition", "Technik", "Form", "Moral", "Durchschnitt"};
     for (int side = 0; side < 2; ++side) {
-        // Two columns of 200 pixels under their headings at 80 and 360.
-        const int32_t cx = side ? 240 : 0;
+        // Each side keeps to its 160-pixel panel under its heading (the tips lie between them),
+        // one line on each of the page's bars: the name, then the two groups of rows.
+        const int32_t cx = x + (side ? 280 : 0), left = cx + 4, right = cx + 156;
         const uint16_t club = Toto_Paarungen[2 * match + side];
-        int32_t ly = y + 18;
-        std::snprintf(line, sizeof line, "@TZ0%03d%s", int(x + (side ? 360 : 80)), Team_Name_Text(club));
+        int32_t ly = y + 92;
+        Draw_Wappen_Klein(club, picture, cx + 2, ly - 14);
+        std::snprintf(line, sizeof line, "@TZ0%03d%s", int(cx + 94), Team_Name_Text(club));
         Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
-        Draw_Wappen_Klein(club, picture, x + cx, ly);
-        ly += 18;
-        std::snprintf(line, sizeof line, "@TL0%03dStatistik", int(x + cx));
+        ly = y + 110;
+        std::snprintf(line, sizeof line, "@TL0%03dStatistik", int(left));
         Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         const char* const stats[3] = {"Tabellenplatz", "Gewonnene Ausw\xE4rts", "Gewonnene Heim"};
         for (int i = 0; i < 3; ++i) {
-            ly += 12;
+            ly += 14;
             char value[8] = "";
             if (values[side][i] != 255) std::snprintf(value, sizeof value, "%d", int(values[side][i]));
-            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d%s", int(x + cx), stats[i], int(x + cx + 196), value);
+            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d%s", int(left), stats[i], int(right), value);
             Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         }
-        ly += 18;
-        std::snprintf(line, sizeof line, "@TL0%03dTeameigenschaften", int(x + cx));
+        ly = y + 174;
+        std::snprintf(line, sizeof line, "@TL0%03dTeameigenschaften", int(left));
         Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         for (int i = 0; i < 5; ++i) {
-            ly += 12;
+            ly += 14;
             char value[64] = "";
             int colour = 0;
             if (known[side] || Ist_Manager_Verein(club)) {
@@ -303,15 +304,15 @@ void Toto_Spiel_Info(RastPort* picture, int32_t match, int32_t x, int32_t y) {
             } else if (i == 0) {
                 Verein_Staerke_Text(value, club, 0x1FF, 0);
             }
-            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d@C%d%s", int(x + cx), kStrengths[i],
-                          int(x + cx + 196), colour, value);
+            std::snprintf(line, sizeof line, "@TL0%03d%s@TR0%03d@C%d%s", int(left), kStrengths[i], int(right),
+                          colour, value);
             Print_Layout(picture, line, 0, ly, 0xFFFF, colours);
         }
     }
     if (Toto_Auswertung) {
         std::snprintf(line, sizeof line, "@TZ0%03d%d : %d", int(x + 220), int(Toto_Resultate[2 * match]),
                       int(Toto_Resultate[2 * match + 1]));
-        Print_Layout(picture, line, 0, y + 18, 0xFFFF, colours);
+        Print_Layout(picture, line, 0, y + 92, 0xFFFF, colours);
     }
 }
 
@@ -379,5 +380,5 @@ void Toto_Ergebnis_Zeigen(RastPort* picture, int32_t match) {
         std::snprintf(line, sizeof line, "%s %s", Text(205), won ? amount : "Leider keiner.");
         Print_Layout(picture, line, 0, y, 0xFFFF, colours);
     }
-    if (match >= 0 && match < Toto_Spiele) Toto_Spiel_Info(picture, match, 0, 20);
+    if (match >= 0 && match < Toto_Spiele) Toto_Spiel_Info(picture, match, 0, 0);
 }

@@ -304,19 +304,19 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
             Print_Text(rp, key, kSitzX[i] + 66, kSitzY[i] + 2, 0xFFE0);
         }
     }
-    // The player: portrait, name, club, and his position, age and skills.
-    Draw_SpieKo(player, rp, X + 223, Y + 50, 41, 46);
-    Print_Text(rp, Spieler_Name_Text(player), X + 273, Y + 53, 0xFFFF);
+    // The player above the table, in screen coordinates, clear of the bidders' crests below.
+    Draw_SpieKo(player, rp, 223, 50, 41, 46);
+    Print_Text(rp, Spieler_Name_Text(player), 273, 53, 0xFFFF);
     const uint16_t seller = Markt_Verkaeufer(e);
-    Print_Text(rp, seller < Anzahl_Teams ? Team_Name_Text(seller) : "vereinslos", X + 273, Y + 69, 0xFFFF);
-    if (seller < Anzahl_Teams) Draw_Wappen_Klein(seller, rp, X + 410, Y + 71);
-    Draw_Flagge_Klein(rp, Get_Spieler_Nation(player), X + 415, Y + 51);
+    Print_Text(rp, seller < Anzahl_Teams ? Team_Name_Text(seller) : "vereinslos", 273, 69, 0xFFFF);
+    if (seller < Anzahl_Teams) Draw_Wappen_Klein(seller, rp, 410, 71);
+    Draw_Flagge_Klein(rp, Get_Spieler_Nation(player), 415, 51);
     const uint32_t skills = Spieler_Skills[player], status = Spieler_Status[player];
     char line[160];
     std::snprintf(line, sizeof line, "@TL0272%s@TR0323%d J.@TL0330%2d%% %2d%% %2d%%} %d", Text(629 + int32_t(status & 3)),
                   int(status >> 21 & 31) + 16, int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F),
                   std::min(int(skills & 0x7F), 65), int(Spieler_Staerke(skills, 1)));
-    Print_Layout(rp, line, X, Y + 85, 0xFFFF, nullptr);
+    Print_Layout(rp, line, 0, 85, 0xFFFF, nullptr);
 }
 
 }  // namespace

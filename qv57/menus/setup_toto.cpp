@@ -88,7 +88,8 @@ void einsatz_block() {
     if (!B.seite || !B.sauber) return;
     for (int32_t i : {0, 2, 3, 4}) Blit(B.sauber, 0, 264 + 14 * i, 216, 12, B.seite, 0, 264 + 14 * i);
     Set_Font(B.seite, Helv09, 16, 1);
-    Toto_Ergebnis_Zeigen(B.seite, Toto_Zeile);
+    // Only the stake rows are copied out: the match panels stay as they are.
+    Toto_Ergebnis_Zeigen(B.seite, -1);
     for (int32_t i : {0, 2, 3, 4})
         for (RastPort* t : {Background2RP, ScreenRP})
             if (t) Blit(B.seite, 0, 264 + 14 * i, 216, 12, t, kX, 324 + 14 * i);
@@ -161,7 +162,6 @@ void Toto_Seite_Zeichnen(RastPort* picture, RastPort* background, uint8_t* tips,
     Blit(p, 0, 0, kW, kH, B.sauber, 0, 0);
     Set_Font(p, Helv09, 16, 1);
     Toto_Ergebnis_Zeigen(p, row);
-    if (row >= 0) Toto_Spiel_Info(p, row, 0, 0);
     bilder_laden();
     Toto_Tipps_Zeichnen(p, 161, 0, tips, row, Toto_Ergebnisliste);
     Tabelle_Titel_Zeigen(p, 4, 338);

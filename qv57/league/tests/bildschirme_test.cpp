@@ -562,10 +562,23 @@ TEST_F(Screens, ThePoolPanelsShowTheClubsTheOddsAndTheResult) {
     };
     RastPort* info = page(320);
     Toto_Spiel_Info(info, 0, 0, 10);
-    EXPECT_GT(drawn(info, 0, 10, 200, 180, 0), 0) << "the home side";
-    EXPECT_GT(drawn(info, 240, 10, 200, 180, 0), 0) << "the away side";
-    EXPECT_GT(drawn(info, 400, 40, 40, 140, 0), 0) << "the away values";
+    // Each side within its 160-pixel panel, its lines on the page's bars; the tips' column between
+    // the panels stays clear.
+    EXPECT_GT(drawn(info, 0, 10, 160, 265, 0), 0) << "the home side";
+    EXPECT_GT(drawn(info, 280, 10, 160, 265, 0), 0) << "the away side";
+    EXPECT_GT(drawn(info, 400, 10 + 122, 40, 130, 0), 0) << "the away values at the panel's right";
+    EXPECT_EQ(drawn(info, 161, 10, 118, 265, 0), 0) << "nothing over the tips";
+    EXPECT_EQ(drawn(info, 0, 10 + 255, 440, 20, 0), 0) << "nothing below the last bar";
     Toto_Spiel_Info(info, 11, 0, 10);  // no such match: nothing, no fault
+    // The whole page prints the selected match where hovering a row puts it.
+    RastPort* hovered = page(400);
+    RastPort* whole = page(400);
+    Toto_Spiel_Info(hovered, 0, 0, 0);
+    Toto_Ergebnis_Zeigen(whole, 0);
+    int differ = 0;
+    for (int y = 0; y < 265; ++y)
+        for (int x = 0; x < 440; ++x) differ += pixel(hovered, x, y) != pixel(whole, x, y);
+    EXPECT_EQ(differ, 0) << "the match panels of the page and of the hover";
     RastPort* odds = page(400);
     Toto_Quoten_Zeigen(odds);
     EXPECT_GT(drawn(odds, 0, 326, 440, 70, 0), 0);

@@ -265,7 +265,9 @@ TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBes
     ASSERT_FALSE(halfway.empty());
     EXPECT_GT(lit(154, 185, 42, 57), 1500) << "manager 0's portrait beside seat 1";
     EXPECT_EQ(lit(458, 185, 42, 57), 0) << "no portrait for a computer club";
-    EXPECT_GT(lit(515, 111, 18, 12), 150) << "the player's small flag";
+    EXPECT_GT(lit(415, 51, 18, 12), 150) << "the player's small flag";
+    // The player's block stands above the table, clear of the rival's crest below it.
+    EXPECT_EQ(lit(330 + 56, 98, 48, 40), 0) << "nothing between the rival's crest and his text block";
 }
 
 // The market week reaches the auction for a transfer a human manager's club bids for against a

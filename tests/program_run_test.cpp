@@ -1880,7 +1880,7 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     host.click("", kStartX, 450);  // OK
     // Bugs looks at the options meanwhile, which the host cannot see: he is given ten seconds.
     host.on("frontend] page 12", "move 320 240").after(10000, "key F12 down").after(300, "key F12 up").after(2000, "text Hello Bugs").after(2000, "key Return");
-    host.click("chat <Bugs> Hi Louie", kStartX, kStartY);
+    host.on("chat <Bugs> Hi Louie", "move 320 240").after(2000, "move 320 240").click("", kStartX, kStartY);
     host.on("chat <Bugs> See you", "move 320 240").after(2000, "minimise");
     host.on("Bugs has disconnected.", "move 320 240").after(3000, "restore").after(4000, "close").after(1000, "close");
 
@@ -1890,9 +1890,11 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     bugs.after(500, "text Bugs").click("", 100, 203).click("", 150, 268);
     bugs.click("session found: Chicago", 540, 200).click("", 112, 240);  // the session, Join
     bugs.click("Bugs (GREEN)", 304, kSwatchY);                            // green
-    bugs.click(changed, kOptionsX, kOptionsY).on("frontend] page 13", "move 320 240").click("", kStartX, 450);
+    bugs.click(changed, kOptionsX, kOptionsY).on("frontend] page 13", "move 320 240").after(2000, "move 320 240");
+    bugs.click("", kStartX, 450);
     bugs.on("chat <Louie> Hello Bugs", "move 320 240").after(1500, "text Hi Louie").after(2000, "key Return");
-    bugs.click("set-ups awaited from: Bugs", kStartX, kStartY);  // once the host has started
+    bugs.on("set-ups awaited from: Bugs", "move 320 240").after(2000, "move 320 240");  // once the host has started
+    bugs.click("", kStartX, kStartY);
     bugs.on("the screens take input", "move 320 240").after(3000, "key F12 down").after(300, "key F12 up");
     bugs.after(2000, "text See you").after(2000, "key Return");
     bugs.on("Louie has minimized the game.", "move 320 240").after(2000, "close").after(1000, "close");
@@ -1926,13 +1928,12 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
         << h.output;
     const std::string& ho = h.output;
     const std::string& bo = b.output;
-    const size_t options = bo.find("frontend] page 13");
     keep(h, frameBeforeLog(ho, ho.find("machine 2 joined")), "network-host-page12.png");
-    keep(b, frameBeforeLog(bo, options), "network-client-page12.png");
-    keep(b, frameBeforeLog(bo, bo.find("frontend] page 12", options)), "network-client-page13.png");
+    keep(b, frameAfterLog(bo, "Bugs (GREEN)"), "network-client-page12.png", 0.8);
+    keep(b, frameAfterLog(bo, "frontend] page 13"), "network-client-page13.png", 2.5);
     keep(b, frameAfterLog(bo, "chat <Louie> Hello Bugs"), "network-client-chat-dialog.png", 1.0);
-    keep(h, frameBeforeLog(ho, ho.find("item 1049 \"Waiting for\"")), "network-host-chat-dialog.png");
-    keep(h, frameBeforeLog(ho, ho.find("game seeded with")), "network-host-waiting-dialog.png");
+    keep(h, frameAfterLog(ho, "chat <Bugs> Hi Louie"), "network-host-chat-dialog.png", 1.0);
+    keep(h, frameAfterLog(ho, "item 1049 \"Waiting for\""), "network-host-waiting-dialog.png", 1.0);
     keep(b, frameAfterLog(bo, "the screens take input"), "network-client-game.png", 2.0);
     keep(h, frameAfterLog(ho, "chat <Bugs> See you"), "network-host-chat-window.png", 1.5);
     keep(b, frameAfterLog(bo, "Louie has minimized the game."), "network-client-host-minimised.png", 1.0);

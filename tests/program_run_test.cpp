@@ -1645,74 +1645,6 @@ constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOp
 
 }  // namespace
 
-// Two strategy games on one machine play together, each started as a player starts it: on the
-// first one's multiplayer page the leader creates "Chicago" on the local network and takes red;
-// the second finds the session, joins as "Bugs" and takes green. The host's game options
-// (strong economy, aggressive opponents) reach the other player, whose options page shows them
-// and whose settings hold them. On the page the host writes to all (F12) and Bugs answers in the
-// chat dialog the line opened. The host starts first and waits for Bugs in the waiting dialog;
-// Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
-// window. The host minimises his game, which Bugs is told; Bugs leaves meanwhile, and the host
-// is told in a dialog that he is on his own.
-TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
-    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
-    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    NetScript host = hostChicago();
-    host.click(50000, kOptionsX, kOptionsY).click(53000, 232, 289).click(55000, 198, 331).click(57000, kStartX, 450);
-    host.key(69000, "F12 down").key(69300, "F12 up").type(71000, "Hello Bugs").key(73000, "Return");  // chat to all
-    host.click(85000, kStartX, kStartY);
-    host.line(132000, "minimise").line(142000, "restore");
-    host.close(150000);
-
-    NetScript bugs = toMultiplayerPage();
-    nameLeader(bugs, 21000, "Bugs");
-    chooseLocalNetwork(bugs, 35000);
-    bugs.click(40000, 540, 200).click(42000, 112, 240).click(45000, 304, kSwatchY);
-    bugs.click(62000, kOptionsX, kOptionsY).click(67000, kStartX, 450);
-    bugs.type(76000, "Hi Louie").key(78000, "Return");  // in the chat dialog the host's line opened
-    bugs.click(91000, kStartX, kStartY);
-    bugs.key(125000, "F12 down").key(125300, "F12 up").type(127000, "See you").key(129000, "Return");
-    bugs.close(135000);
-
-    const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}}, freeUdpPort(), "net:info,dialog:info");
-    ASSERT_EQ(runs.size(), 2u);
-    const auto& h = runs[0];
-    const auto& b = runs[1];
-    EXPECT_EQ(h.code, 0) << h.output;
-    EXPECT_EQ(b.code, 0) << b.output;
-    EXPECT_NE(h.output.find("created session \"Chicago\""), std::string::npos) << h.output;
-    EXPECT_NE(h.output.find("machine 2 joined"), std::string::npos) << h.output;
-    EXPECT_NE(h.output.find("item 1049 \"Waiting for\""), std::string::npos) << "the waiting dialog";
-    const long long seed = networkSeed(h.output);
-    EXPECT_GE(seed, 0) << h.output;
-    EXPECT_EQ(networkSeed(b.output), seed) << b.output;
-    // The host's options in the other player's settings.
-    const std::string settings = readText(inst.root() / "bugs" / "registry.txt");
-    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_ECONOMY\"=dword:00000002"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_OPPONENTS\"=dword:00000002"), std::string::npos) << settings;
-    // Chat lines arrive: on page 12 in the chat dialog, in the game in the chat window.
-    EXPECT_NE(b.output.find("chat <Louie> Hello Bugs"), std::string::npos) << b.output;
-    EXPECT_NE(h.output.find("chat <Bugs> Hi Louie"), std::string::npos) << h.output;
-    EXPECT_NE(h.output.find("chat <Bugs> See you"), std::string::npos) << h.output;
-    // The host's minimising is shown to Bugs; Bugs's leaving reaches the minimised host as a
-    // dialog, which goes once his game shows again.
-    EXPECT_NE(b.output.find("status box (OK, Disconnect): Louie has minimized the game."), std::string::npos)
-        << b.output;
-    EXPECT_NE(h.output.find("status dialog (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
-        << h.output;
-    keepFrame(h.frameAt(40.0), "network-host-page12.png");
-    keepFrame(b.frameAt(48.0), "network-client-page12.png");
-    keepFrame(b.frameAt(65.0), "network-client-page13.png");
-    keepFrame(b.frameAt(75.0), "network-client-chat-dialog.png");
-    keepFrame(h.frameAt(82.0), "network-host-chat-dialog.png");
-    keepFrame(h.frameAt(89.0), "network-host-waiting-dialog.png");
-    keepFrame(b.frameAt(120.0), "network-client-game.png");
-    keepFrame(h.frameAt(132.0), "network-host-chat-window.png");
-    keepFrame(b.frameAt(134.0), "network-client-host-minimised.png");
-    keepFrame(h.frameAt(140.0), "network-host-player-left-minimised.png");
-    keepFrame(h.frameAt(146.0), "network-host-restored.png");
-}
-
 // Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
 // blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins
 // again: the other two are told in the status dialog, which is gone once their games show. All
@@ -1828,6 +1760,18 @@ LogScript& loadFirstSavedGame(LogScript& s) {
     return s.click("frontend] page 12", 255, 241).click("frontend] page 17", 120, 46).click("", 128, 452);
 }
 
+/// Keeps frame `index` of a network run, or the last one presented `later` seconds after it.
+void keep(const Installation::TimedRun& run, int index, const std::string& name, double later = 0) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
+    if (later > 0) {
+        const double at = run.seconds[static_cast<size_t>(index)] + later;
+        while (static_cast<size_t>(index + 1) < run.frames.size() && run.seconds[static_cast<size_t>(index + 1)] <= at)
+            ++index;
+    }
+    keepFrame(datakit::readFile(run.frames[static_cast<size_t>(index)]), name);
+}
+
 /// The first planning's "Begin the working week" and the question's "Yes".
 LogScript& beginTheWeek(LogScript& s) {
     return s.gamePress("the screens take input", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
@@ -1904,14 +1848,95 @@ TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPag
         ASSERT_NE(load, std::string::npos) << *out;
         EXPECT_NE(out->find("the screens take input", load), std::string::npos) << *out;
     }
-    const auto keep = [](const Installation::TimedRun& run, int index, const std::string& name) {
-        ASSERT_GE(index, 0) << name;
-        ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-        keepFrame(datakit::readFile(run.frames[static_cast<size_t>(index)]), name);
-    };
     keep(resumed[0], frameAfterLog(h, "Waiting for (1) connection(s)."), "network-resume-host-connections-dialog.png");
     keep(resumed[0], frameAfterLog(h, "item 1049 \"Waiting for\""), "network-resume-host-setups-dialog.png");
     keep(resumed[1], frameBeforeLog(b, b.find("joined session")), "network-resume-client-load-page.png");
     keep(resumed[0], static_cast<int>(resumed[0].frames.size()) - 1, "network-resume-host-game.png");
     keep(resumed[1], static_cast<int>(resumed[1].frames.size()) - 1, "network-resume-client-game.png");
+}
+
+// Two strategy games play together, each started as a player starts it: on the first one's
+// multiplayer page the leader creates "Chicago" on the local network and takes red; the second
+// finds the session, joins as "Bugs" and takes green. The host's game options (strong economy,
+// aggressive opponents) reach the other player, whose options page shows them and whose settings
+// hold them. On the page the host writes to all (F12) and Bugs answers in the chat dialog the
+// line opened. The host starts first and waits for Bugs in the waiting dialog;
+// Bugs starts and both games run with one seed. In the game Bugs writes to all in the chat
+// window. The host minimises his game, which Bugs is told; Bugs leaves meanwhile, and the host
+// is told in a dialog that he is on his own.
+TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string changed = "options from the host: economy 2, opponents 2";
+    // Bugs starts once the session is there; on a copy, as the running host's files change.
+    const fs::path other = inst.copyFor("bugs");
+    ASSERT_FALSE(other.empty());
+
+    LogScript host = logToMultiplayerPage();
+    host.click("frontend] page 12", 100, 203).click("", 150, 268);  // the local network
+    host.click("", 100, 303).after(500, "text Chicago").click("", 398, 306);
+    host.click("created session", 272, kSwatchY);  // red
+    host.click("machine 2 joined", kOptionsX, kOptionsY).click("frontend] page 13", 232, 289).click("", 198, 331);
+    host.click("", kStartX, 450);  // OK
+    // Bugs looks at the options meanwhile, which the host cannot see: he is given ten seconds.
+    host.on("frontend] page 12", "move 320 240").after(10000, "key F12 down").after(300, "key F12 up").after(2000, "text Hello Bugs").after(2000, "key Return");
+    host.on("chat <Bugs> Hi Louie", "move 320 240").after(2000, "move 320 240").click("", kStartX, kStartY);
+    host.on("chat <Bugs> See you", "move 320 240").after(2000, "minimise");
+    host.on("Bugs has disconnected.", "move 320 240").after(3000, "restore").after(4000, "close").after(1000, "close");
+
+    LogScript bugs = logToMultiplayerPage();
+    bugs.click("frontend] page 12", 464, 76).after(500, "key End");
+    for (int i = 0; i < 6; ++i) bugs.after(300, "key Backspace");
+    bugs.after(500, "text Bugs").click("", 100, 203).click("", 150, 268);
+    bugs.click("session found: Chicago", 540, 200).click("", 112, 240);  // the session, Join
+    bugs.click("Bugs (GREEN)", 304, kSwatchY);                            // green
+    bugs.click(changed, kOptionsX, kOptionsY).on("frontend] page 13", "move 320 240").after(2000, "move 320 240");
+    bugs.click("", kStartX, 450);
+    bugs.on("chat <Louie> Hello Bugs", "move 320 240").after(1500, "text Hi Louie").after(2000, "key Return");
+    bugs.on("set-ups awaited from: Bugs", "move 320 240").after(2000, "move 320 240");  // once the host has started
+    bugs.click("", kStartX, kStartY);
+    bugs.on("the screens take input", "move 320 240").after(3000, "key F12 down").after(300, "key F12 up");
+    bugs.after(2000, "text See you").after(2000, "key Return");
+    bugs.on("Louie has minimized the game.", "move 320 240").after(2000, "close").after(1000, "close");
+
+    const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text, other, 0, "created session"}}, freeUdpPort(),
+                                        "net:debug,session:debug,frontend:debug,screens:debug,dialog:info,frames:debug");
+    ASSERT_EQ(runs.size(), 2u);
+    const auto& h = runs[0];
+    const auto& b = runs[1];
+    EXPECT_EQ(h.code, 0) << h.output;
+    EXPECT_EQ(b.code, 0) << b.output;
+    EXPECT_NE(h.output.find("created session \"Chicago\""), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("machine 2 joined"), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("item 1049 \"Waiting for\""), std::string::npos) << "the waiting dialog";
+    const long long seed = networkSeed(h.output);
+    EXPECT_GE(seed, 0) << h.output;
+    EXPECT_EQ(networkSeed(b.output), seed) << b.output;
+    // The host's options in the other player's settings.
+    const std::string settings = readText(inst.root() / "bugs" / "registry.txt");
+    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_ECONOMY\"=dword:00000002"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"DEFAULT_MULTIPLAYER_OPPONENTS\"=dword:00000002"), std::string::npos) << settings;
+    // Chat lines arrive: on page 12 in the chat dialog, in the game in the chat window.
+    EXPECT_NE(b.output.find("chat <Louie> Hello Bugs"), std::string::npos) << b.output;
+    EXPECT_NE(h.output.find("chat <Bugs> Hi Louie"), std::string::npos) << h.output;
+    EXPECT_NE(h.output.find("chat <Bugs> See you"), std::string::npos) << h.output;
+    // The host's minimising is shown to Bugs; Bugs's leaving reaches the minimised host as a
+    // dialog, which goes once his game shows again.
+    EXPECT_NE(b.output.find("status box (OK, Disconnect): Louie has minimized the game."), std::string::npos)
+        << b.output;
+    EXPECT_NE(h.output.find("status dialog (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
+        << h.output;
+    const std::string& ho = h.output;
+    const std::string& bo = b.output;
+    keep(h, frameBeforeLog(ho, ho.find("machine 2 joined")), "network-host-page12.png");
+    keep(b, frameAfterLog(bo, "Bugs (GREEN)"), "network-client-page12.png", 0.8);
+    keep(b, frameAfterLog(bo, "frontend] page 13"), "network-client-page13.png", 2.5);
+    keep(b, frameAfterLog(bo, "chat <Louie> Hello Bugs"), "network-client-chat-dialog.png", 1.0);
+    keep(h, frameAfterLog(ho, "chat <Bugs> Hi Louie"), "network-host-chat-dialog.png", 1.0);
+    keep(h, frameAfterLog(ho, "item 1049 \"Waiting for\""), "network-host-waiting-dialog.png", 1.0);
+    keep(b, frameAfterLog(bo, "the screens take input"), "network-client-game.png", 2.0);
+    keep(h, frameAfterLog(ho, "chat <Bugs> See you"), "network-host-chat-window.png", 1.5);
+    keep(b, frameAfterLog(bo, "Louie has minimized the game."), "network-client-host-minimised.png", 1.0);
+    keep(h, frameBeforeLog(ho, ho.find("Bugs has disconnected.")), "network-host-player-left-minimised.png");
+    keep(h, static_cast<int>(h.frames.size()) - 1, "network-host-restored.png");
 }

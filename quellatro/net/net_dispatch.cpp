@@ -1,6 +1,7 @@
 // The receive loop and the dispatcher: the session layer's system messages and the handling
 // of every game message of the catalogue.
 #include <cstring>
+#include <string>
 
 #include "frontend/front_end.h"
 #include "frontend/game_setup.h"
@@ -321,6 +322,15 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
     FillPlayerList();
     RefreshMultiplayerPage();
     UpdateChatRecipients();
+    if (!m_bGameStartReceived) {
+        // Before the start, whose set-up the host still waits for; only a change is worth a line.
+        std::string awaited;
+        for (const PlayerSlot& s : m_Slots)
+            if (s.m_Id && s.m_Awaiting) awaited += (awaited.empty() ? "" : ", ") + s.m_Name;
+        static std::string s_Logged;
+        if (awaited != s_Logged) HOST_LOG("net", Debug, "set-ups awaited from: %s", awaited.c_str());
+        s_Logged = awaited;
+    }
     if (m_hWaitingDialog) RefreshWaitingDialog();
     if (m_StartPhase == 1 || m_StartPhase == 3) RefreshStartWaits();
     m_bSlotTableReceived = 1;

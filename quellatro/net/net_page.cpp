@@ -193,6 +193,8 @@ void CNetSession::OnMultiplayerOptions(const GameOptions& received) {
     for (int i = 0; i < kOptionValueCount; ++i)
         if (i != kOptionScreenRes) WriteOptionValue(1, static_cast<OptionValue>(i), values[i]);
     fe->SelectMultiplayerScenario(options.m_GameType == 4 ? options.m_ScenarioIndex : -1);
+    HOST_LOG("net", Debug, "options from the host: economy %u, opponents %u", static_cast<unsigned>(options.m_Economy),
+             static_cast<unsigned>(options.m_Opponents));
     // The summary reads the options back from the registry where a page shows it.
     if (fe->Page() == 12)
         fe->ShowMultiplayerOptionsSummary(64, 366);

@@ -1571,68 +1571,6 @@ uint16_t freeUdpPort() {
     return port;
 }
 
-/// Script lines of a network run, at fixed times after the start: the programs run side by side
-/// on the real clock and meet at these moments, each step given seconds to spare.
-struct NetScript {
-    std::string text;
-
-    /// A key, a click or typed text on the front end's pages at `ms`.
-    NetScript& key(int ms, const std::string& name) { return line(ms, "key " + name); }
-    NetScript& type(int ms, const std::string& words) { return line(ms, "text " + words); }
-    NetScript& click(int ms, int x, int y) {
-        line(ms, "move " + std::to_string(x) + " " + std::to_string(y));
-        text += "after 300 click left\n";
-        return *this;
-    }
-    /// A click on the game's screens, which read the mouse as relative movement at twice its
-    /// speed: the pointer is pushed into the top left corner from the far one, then moved.
-    NetScript& gameClick(int ms, int x, int y) {
-        line(ms, "move 639 479");
-        text += "after 300 move 0 0\nafter 300 move " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
-                "\nafter 500 button left down\nafter 300 button left up\n";
-        return *this;
-    }
-    /// The program closed as a player closes it (the game asks nothing in a network game).
-    NetScript& close(int ms) {
-        line(ms, "close");
-        text += "after 1000 close\n";
-        return *this;
-    }
-    NetScript& line(int ms, const std::string& action) {
-        text += "at " + std::to_string(ms) + " " + action + "\n";
-        return *this;
-    }
-};
-
-/// The start up to page 12: the first-run wait, the logo and the introduction skipped, the menu's
-/// "Multiplayer Game".
-NetScript toMultiplayerPage() {
-    NetScript s;
-    s.key(6000, "Escape").key(11000, "Escape").click(16000, 320, 219);
-    return s;
-}
-
-/// Page 12's connection list opened and its "Local network" chosen.
-void chooseLocalNetwork(NetScript& s, int ms) {
-    s.click(ms, 100, 203).click(ms + 2000, 150, 268);
-}
-
-/// The leader's first name replaced on page 12.
-void nameLeader(NetScript& s, int ms, const std::string& name) {
-    s.click(ms, 464, 76).key(ms + 500, "End");
-    for (int i = 0; i < 6; ++i) s.key(ms + 700 + 150 * i, "Backspace");
-    s.type(ms + 2000, name);
-}
-
-/// The host's page 12 up to half a minute: the local network, the session "Chicago" created and
-/// red taken.
-NetScript hostChicago() {
-    NetScript s = toMultiplayerPage();
-    chooseLocalNetwork(s, 21000);
-    s.click(25000, 100, 303).type(25500, "Chicago").click(27000, 398, 306).click(30000, 272, 136);
-    return s;
-}
-
 /// The seed every player's game was seeded with, -1 when none was.
 long long networkSeed(const std::string& output) {
     std::smatch m;
@@ -1642,75 +1580,6 @@ long long networkSeed(const std::string& output) {
 
 // Page 12's places.
 constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOptionsY = 306;
-
-}  // namespace
-
-// Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
-// blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins
-// again: the other two are told in the status dialog, which is gone once their games show. All
-// three start and run one game with one seed. Nails leaves: the other two are told on their game
-// screens, with the choice to play on or to disconnect. The host then begins the working week
-// with Bugs and waits for him in a box; when Bugs leaves, the host is told that all players
-// have gone.
-TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
-    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
-    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    NetScript host = hostChicago();
-    host.click(80000, kStartX, kStartY);
-    host.gameClick(125000, 556, 450).gameClick(128000, 266, 266);  // Begin the working week: Yes
-    host.close(150000);
-
-    // Each joins in turn: a session list is read while nobody else is joining.
-    const auto player = [](const std::string& name, int joinAt, int swatchX) {
-        NetScript s = toMultiplayerPage();
-        nameLeader(s, 21000, name);
-        chooseLocalNetwork(s, joinAt);
-        s.click(joinAt + 5000, 540, 200).click(joinAt + 7000, 112, 240).click(joinAt + 10000, swatchX, kSwatchY);
-        return s;
-    };
-    NetScript bugs = player("Bugs", 33000, 304);
-    bugs.click(85000, kStartX, kStartY);
-    bugs.close(140000);
-    NetScript nails = player("Nails", 45000, 336);
-    nails.click(60000, 112, 240);  // Disconnect, which leaves the page without a connection
-    chooseLocalNetwork(nails, 62000);
-    nails.click(67000, 540, 200).click(69000, 112, 240).click(72000, 336, kSwatchY);
-    nails.click(85000, kStartX, kStartY);
-    nails.close(110000);
-
-    const auto runs = inst.playTogether({{"host", host.text}, {"bugs", bugs.text}, {"nails", nails.text}}, freeUdpPort(),
-                                        "net:info,session:debug,frames:debug");
-    ASSERT_EQ(runs.size(), 3u);
-    const long long seed = networkSeed(runs[0].output);
-    EXPECT_GE(seed, 0) << runs[0].output;
-    for (const auto& run : runs) {
-        EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_EQ(networkSeed(run.output), seed) << run.output;
-    }
-    for (const char* form : {"dialog", "box"}) {
-        const std::string left = std::string("status ") + form + " (OK, Disconnect): Nails has disconnected.";
-        EXPECT_NE(runs[0].output.find(left), std::string::npos) << runs[0].output;
-        EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
-    }
-    EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
-    EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
-        << runs[0].output;
-    // The host begins the week alone and waits for Bugs in the box until Bugs leaves.
-    EXPECT_NE(runs[0].output.find(" wait box: Waiting for Bugs"), std::string::npos) << runs[0].output;
-    keepFrame(runs[0].frameAt(64.0), "network-three-host-status-dialog.png");
-    keepFrame(runs[0].frameAt(78.0), "network-three-host-page12.png");
-    keepFrame(runs[2].frameAt(78.0), "network-three-nails-page12.png");
-    keepFrame(runs[1].frameAt(105.0), "network-three-bugs-game.png");
-    keepFrame(runs[0].frameAt(118.0), "network-three-host-player-left.png");
-    keepFrame(runs[1].frameAt(118.0), "network-three-bugs-player-left.png");
-    // The box shows in the frames after the wait began.
-    const int waiting = frameAfterLog(runs[0].output, " wait box: Waiting for Bugs");
-    ASSERT_GE(waiting, 0) << runs[0].output;
-    ASSERT_LT(static_cast<size_t>(waiting + 1), runs[0].frames.size());
-    keepFrame(datakit::readFile(runs[0].frames[static_cast<size_t>(waiting + 1)]), "network-three-host-waits-for-bugs.png");
-}
-
-namespace {
 
 /// Script lines of a network run that follow the program's own log: a step waits for the line
 /// that shows the program ready for it, or follows the step before after a short while, so a
@@ -1939,4 +1808,99 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     keep(b, frameAfterLog(bo, "Louie has minimized the game."), "network-client-host-minimised.png", 1.0);
     keep(h, frameBeforeLog(ho, ho.find("Bugs has disconnected.")), "network-host-player-left-minimised.png");
     keep(h, static_cast<int>(h.frames.size()) - 1, "network-host-restored.png");
+}
+
+namespace {
+
+/// From the start to a joined "Chicago": page 12's leader named `name`, the local network, the
+/// session and "Join".
+LogScript joinChicago(const std::string& name) {
+    LogScript s = logToMultiplayerPage();
+    s.click("frontend] page 12", 464, 76).after(500, "key End");
+    for (int i = 0; i < 6; ++i) s.after(300, "key Backspace");
+    s.after(500, "text " + name).click("", 100, 203).click("", 150, 268);
+    return s.click("session found: Chicago", 540, 200).click("", 112, 240);
+}
+
+}  // namespace
+
+// Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
+// blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins
+// again: the other two are told in the status dialog, which is gone once their games show. All
+// three start and run one game with one seed. Nails leaves: the other two are told on their game
+// screens, with the choice to play on or to disconnect. The host then begins the working week
+// with Bugs and waits for him in a box; when Bugs leaves, the host is told that all players
+// have gone.
+TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    // Bugs starts once the session is there and Nails once Bugs has joined, each on a copy.
+    const fs::path bugsMachine = inst.copyFor("bugs");
+    const fs::path nailsMachine = inst.copyFor("nails");
+    ASSERT_FALSE(bugsMachine.empty());
+    ASSERT_FALSE(nailsMachine.empty());
+    const std::string nailsLeftPage = "status dialog (OK, Disconnect): Nails has disconnected.";
+    const std::string nailsLeftGame = "status box (OK, Disconnect): Nails has disconnected.";
+
+    LogScript host = logToMultiplayerPage();
+    host.click("frontend] page 12", 100, 203).click("", 150, 268);  // the local network
+    host.click("", 100, 303).after(500, "text Chicago").click("", 398, 306);
+    host.click("created session", 272, kSwatchY);  // red
+    host.on(nailsLeftPage, "move 320 240");
+    host.on("Nails (BLUE)", "move 320 240").after(4000, "move 320 240").click("", kStartX, kStartY);
+    host.on(nailsLeftGame, "move 320 240").after(3000, "move 320 240");
+    host.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);  // Yes
+    host.on("All players have disconnected.", "move 320 240").after(3000, "close").after(1000, "close");
+
+    LogScript bugs = joinChicago("Bugs");
+    bugs.click("Bugs (GREEN)", 304, kSwatchY);
+    // Once Nails is back, the host's start is the next change of the set-ups awaited.
+    bugs.on(nailsLeftPage, "move 320 240").on("Nails (BLUE)", "move 320 240");
+    bugs.on("set-ups awaited from: Nails, Bugs", "move 320 240").click("", kStartX, kStartY);
+    bugs.on("the screens take input", "move 320 240").on(nailsLeftGame, "move 320 240");
+    bugs.on("players ready: Louie", "move 320 240").after(3000, "close").after(1000, "close");
+
+    LogScript nails = joinChicago("Nails");
+    nails.click("Nails (BLUE)", 336, kSwatchY);
+    nails.after(3000, "move 320 240").click("", 112, 240);  // Disconnect, which leaves the page without a connection
+    nails.after(1000, "move 320 240").click("", 100, 203).click("", 150, 268);
+    nails.click("session found: Chicago", 540, 200).click("", 112, 240);
+    nails.on("joined session", "move 320 240").click("Nails (BLUE)", 336, kSwatchY);
+    nails.on("set-ups awaited from: Nails", "move 320 240").click("", kStartX, kStartY);  // once the host has started
+    nails.on("the screens take input", "move 320 240").after(8000, "close").after(1000, "close");
+
+    const auto runs = inst.playTogether({{"host", host.text},
+                                         {"bugs", bugs.text, bugsMachine, 0, "created session"},
+                                         {"nails", nails.text, nailsMachine, 0, "Bugs (GREEN)"}},
+                                        freeUdpPort(), "net:debug,session:debug,frontend:debug,screens:debug,ui:debug,dialog:info,frames:debug");
+    ASSERT_EQ(runs.size(), 3u);
+    const long long seed = networkSeed(runs[0].output);
+    EXPECT_GE(seed, 0) << runs[0].output;
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(networkSeed(run.output), seed) << run.output;
+    }
+    for (const std::string& left : {nailsLeftPage, nailsLeftGame}) {
+        EXPECT_NE(runs[0].output.find(left), std::string::npos) << runs[0].output;
+        EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
+    }
+    EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
+    EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
+        << runs[0].output;
+    // The host begins the week alone and waits for Bugs in the box until Bugs leaves.
+    EXPECT_NE(runs[0].output.find(" wait box: Waiting for Bugs"), std::string::npos) << runs[0].output;
+    const std::string& ho = runs[0].output;
+    const std::string& bo = runs[1].output;
+    const std::string& no = runs[2].output;
+    keep(runs[0], frameAfterLog(ho, nailsLeftPage), "network-three-host-status-dialog.png", 1.0);
+    keep(runs[0], frameBeforeLog(ho, ho.find("item 1049 \"Waiting for\"")), "network-three-host-page12.png");
+    keep(runs[2], frameBeforeLog(no, no.find("set-ups awaited from")), "network-three-nails-page12.png");
+    keep(runs[1], frameAfterLog(bo, "the screens take input"), "network-three-bugs-game.png", 2.0);
+    keep(runs[0], frameAfterLog(ho, nailsLeftGame), "network-three-host-player-left.png", 1.5);
+    keep(runs[1], frameAfterLog(bo, nailsLeftGame), "network-three-bugs-player-left.png", 1.5);
+    // The box shows in the frames after the wait began.
+    const int waiting = frameAfterLog(ho, " wait box: Waiting for Bugs");
+    ASSERT_GE(waiting, 0) << ho;
+    ASSERT_LT(static_cast<size_t>(waiting + 1), runs[0].frames.size());
+    keep(runs[0], waiting + 1, "network-three-host-waits-for-bugs.png");
 }

@@ -330,6 +330,14 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
         static std::string s_Logged;
         if (awaited != s_Logged) HOST_LOG("net", Debug, "set-ups awaited from: %s", awaited.c_str());
         s_Logged = awaited;
+    } else {
+        // In the game, who is ready for the next week; again only a change.
+        std::string ready;
+        for (const PlayerSlot& s : m_Slots)
+            if (s.m_Id && s.m_Ready) ready += (ready.empty() ? "" : ", ") + s.m_Name;
+        static std::string s_Logged;
+        if (ready != s_Logged) HOST_LOG("net", Debug, "players ready: %s", ready.c_str());
+        s_Logged = ready;
     }
     if (m_hWaitingDialog) RefreshWaitingDialog();
     if (m_StartPhase == 1 || m_StartPhase == 3) RefreshStartWaits();

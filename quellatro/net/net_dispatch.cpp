@@ -322,23 +322,16 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
     FillPlayerList();
     RefreshMultiplayerPage();
     UpdateChatRecipients();
-    if (!m_bGameStartReceived) {
-        // Before the start, whose set-up the host still waits for; only a change is worth a line.
-        std::string awaited;
-        for (const PlayerSlot& s : m_Slots)
-            if (s.m_Id && s.m_Awaiting) awaited += (awaited.empty() ? "" : ", ") + s.m_Name;
-        static std::string s_Logged;
-        if (awaited != s_Logged) HOST_LOG("net", Debug, "set-ups awaited from: %s", awaited.c_str());
-        s_Logged = awaited;
-    } else {
-        // In the game, who is ready for the next week; again only a change.
-        std::string ready;
-        for (const PlayerSlot& s : m_Slots)
-            if (s.m_Id && s.m_Ready) ready += (ready.empty() ? "" : ", ") + s.m_Name;
-        static std::string s_Logged;
-        if (ready != s_Logged) HOST_LOG("net", Debug, "players ready: %s", ready.c_str());
-        s_Logged = ready;
-    }
+    // Before the start, whose set-up the host still waits for; in the game, who is ready for
+    // the next week. Only a change is worth a line.
+    const bool started = m_bGameStartReceived != 0;
+    std::string names;
+    for (const PlayerSlot& s : m_Slots)
+        if (s.m_Id && (started ? s.m_Ready : s.m_Awaiting)) names += (names.empty() ? "" : ", ") + s.m_Name;
+    static std::string s_Logged[2];
+    if (names != s_Logged[started])
+        HOST_LOG("net", Debug, started ? "players ready: %s" : "set-ups awaited from: %s", names.c_str());
+    s_Logged[started] = names;
     if (m_hWaitingDialog) RefreshWaitingDialog();
     if (m_StartPhase == 1 || m_StartPhase == 3) RefreshStartWaits();
     m_bSlotTableReceived = 1;

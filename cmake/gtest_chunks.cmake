@@ -2,7 +2,7 @@
 # them to ctest in chunks of up to TEST_CHUNK tests of one suite, each chunk one process. A
 # process of the sanitizer build takes most of a second to start, so one per test would spend
 # more time starting than testing. Inputs: TEST_EXE, TEST_NAME, TEST_WORKDIR, TEST_TIMEOUT (may
-# be empty), TEST_CHUNK, TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
+# be empty), TEST_CHUNK, TEST_ALONE (suites whose tests run one a process), TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
 # TEST_STEP_CACHE (the generators' cache folder, or empty).
 set(_list "${TEST_EXE}.ctest.cmake")
 # The list is made again when the executable, this script or the settings that include it change.
@@ -80,7 +80,9 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
         if(_count EQUAL 0)
           continue()
         endif()
-        if(TEST_CHUNK EQUAL 1)
+        # ctest reads this under the oldest policies: no IN_LIST.
+        list(FIND TEST_ALONE "${_suite}" _alone)
+        if(TEST_CHUNK EQUAL 1 OR _alone GREATER -1)
           foreach(_t IN LISTS _live)
             _emit("${_suite}.${_t}" "${_suite}.${_t}" 1)
           endforeach()

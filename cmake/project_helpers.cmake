@@ -35,13 +35,14 @@ set(PROJECT_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per batch")
 # one GoogleTest executable from <dir>/*.cpp and the tests of the subsystem's role sub-folders
 # (<subsystem>/*/tests/*.cpp), registered with ctest on the headless backend. TIMEOUT replaces
 # ctest's default for its tests (whole-program runs that write a data set first); CHUNK is how
-# many tests of a suite share a process (default 6); PATHS adds defines to the target's
-# test_paths.h.
+# many tests of a suite share a process (default 6); ALONE names suites whose tests each take a
+# process of their own (long games that two processors should share); PATHS adds defines to the
+# target's test_paths.h.
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "NO_STEP_CACHE" "TIMEOUT;CHUNK" "LIBS;PATHS" ${ARGN})
+  cmake_parse_arguments(PT "NO_STEP_CACHE" "TIMEOUT;CHUNK" "LIBS;PATHS;ALONE" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -105,6 +106,7 @@ set(TEST_NAME ${name})
 set(TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(TEST_TIMEOUT \"${PT_TIMEOUT}\")
 set(TEST_CHUNK ${PT_CHUNK})
+set(TEST_ALONE \"${PT_ALONE}\")
 set(TEST_STEP_CACHE [==[${step_cache}]==])
 set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])

@@ -1,6 +1,7 @@
 #include "shell/sound_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "host/files.h"
@@ -219,7 +220,9 @@ int CSoundManager::Load() {
 
     PreloadSamples();
     m_VoiceLimit = m_Header.voiceLimit;
-    m_SortDepth = m_Header.sortAddend + m_Header.voiceLimit * m_Header.sortFactor;
+    // How far down the cue list a frame sorts; the file's figures can ask past any list.
+    const int64_t depth = int64_t{m_Header.sortAddend} + int64_t{m_Header.voiceLimit} * m_Header.sortFactor;
+    m_SortDepth = static_cast<int32_t>(std::min<int64_t>(depth, INT32_MAX));
     CreateEmitters();
     m_Loaded = 1;
     return 1;

@@ -1,6 +1,7 @@
 // The sound stage: reading Sound.dat, the cache budget, preloading, eviction and voices.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <random>
 
@@ -205,6 +206,21 @@ TEST_F(SoundManagerTest, BrokenStageFilesAreRefused) {
     write(spec({10}));
     fs::remove(m_dir / "Data" / "log.dat");
     EXPECT_EQ(load(), 0) << "no loudness table";
+}
+
+TEST_F(SoundManagerTest, SortFiguresPastAnyListSortTheWholeList) {
+    StageSpec huge = spec({10});
+    huge.voiceLimit = 0x1D00000C;
+    huge.sortFactor = 182;
+    huge.sortAddend = INT32_MAX;
+    write(huge);
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(m_sm->SortDepth(), INT32_MAX);
+
+    StageSpec usual = spec({10});
+    write(usual);
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(m_sm->SortDepth(), usual.sortAddend + usual.voiceLimit * usual.sortFactor);
 }
 
 TEST(SoundStageData, DefaultSetLoads) {

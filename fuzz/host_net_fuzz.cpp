@@ -1,5 +1,6 @@
 // The session layer's datagrams from peers: both families, and the address blobs that saved
 // games and lobbies hand back. What parses must write back to the same bytes.
+// runs: 1000000
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

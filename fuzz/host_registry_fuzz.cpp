@@ -1,5 +1,6 @@
 // The registry file: read back as the programs read their settings, then written again.
 // seeds: registry.txt
+// runs: 4000
 #include <cstddef>
 #include <cstdint>
 #include <string>

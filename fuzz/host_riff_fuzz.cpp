@@ -1,5 +1,6 @@
 // RIFF and WAV files: the chunk walk and the WAV reader, as the sound loaders use them.
 // seeds: *.wav
+// runs: 6000
 #include <cstddef>
 #include <cstdint>
 #include <vector>

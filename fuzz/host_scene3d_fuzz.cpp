@@ -1,6 +1,7 @@
 // The 3-D kit's files: models, actor trees, material libraries, pixel maps, shade tables and the
 // palette, each reader given the same input (each refuses what is not its own kind).
 // seeds: *.MOD *.ACT *.C8 *.15 *.8 *.pal
+// runs: 4000
 #include <cstddef>
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // the reader. A database is loaded and, when it holds, a few persons are composed from it; a
 // part file is drawn frame by frame into a portrait canvas.
 // seeds: Heads.dat, *.spr
+// runs: 4000
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

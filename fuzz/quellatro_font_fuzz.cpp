@@ -1,6 +1,7 @@
 // The strategy game's bitmap fonts (a sprite file of glyphs): read, measured, laid out between
 // margins and drawn in each of the three fill modes.
 // seeds: *font*.spr
+// runs: 6000
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // Game messages from peers: the network session's dispatcher, as a host and as a client, with
 // the check word made right so that every handler is reached. The first byte picks the role
 // and the sender; the rest is the message.
+// runs: 300000
 #include <cstddef>
 #include <cstdint>
 #include <vector>

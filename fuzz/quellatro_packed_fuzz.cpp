@@ -1,6 +1,7 @@
 // Packed and chunk files (the saved games, world files and packed tables), the byte-run blocks
 // of network messages and the bit grids inside them.
 // seeds: *.dat *.sav *.wld
+// runs: 5000
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
 // The strategy game's pictures read from files: 256-colour BMP files and the people's sprite
 // banks (looks, animations and part images).
 // seeds: *.bmp PeopleSprites*.dat
+// runs: 2000
 #include <cstddef>
 #include <cstdint>
 

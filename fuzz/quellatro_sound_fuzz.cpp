@@ -2,6 +2,7 @@
 // and checked, the samples preloaded into the cache, then every sample played, evicted and
 // loaded again as the cues would.
 // seeds: Sound.dat
+// runs: 3000
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The strategy game's sprite sets (.spr): read into surfaces, drawn clipped at the screen's
 // edges, with hit masks built and tested.
 // seeds: *.spr
+// runs: 2000
 #include <cstddef>
 #include <cstdint>
 

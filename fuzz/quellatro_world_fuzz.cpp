@@ -4,6 +4,7 @@
 // read whole; and the input as a whole world file (which without the installation's tables
 // ends at them). The first byte picks the record; the rest is its bytes.
 // seeds: *.wld *.sce
+// runs: 50000
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 // The football game's ".fnt" fonts, opened and used to measure and print a line.
 // seeds: *.fnt
+// runs: 2000
 #include <cstddef>
 #include <cstdint>
 

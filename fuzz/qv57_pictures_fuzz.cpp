@@ -1,6 +1,7 @@
 // The football game's picture files: PCX, the ".all" archives (every depth, a part of one) and
 // the ".img" data blocks.
 // seeds: *.pcx *.all *.img
+// runs: 2500
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // The football game's own video format: the file read chunk by chunk, each decoded; and the
 // packer's blocks it is made of.
 // seeds: *.mov
+// runs: 2000
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -23,6 +23,7 @@
 #include "platform/system/input.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
+#include "platform/kit/crests.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
@@ -349,6 +350,8 @@ void Load_Interface_Kit() {
     Load_FTasten_Pics();
     Trace_Name("Normal Buttons");
     Load_Text_Button_Pics();
+    Trace_Name("Kleine Fahnen");
+    Load_Flag_Strip();
     Trace_Name("Transparent Rahmen");
     Load_Frame_Corners();
     std::snprintf(Hintergrund_Name, sizeof Hintergrund_Name, "hghauptm.all");
@@ -356,6 +359,8 @@ void Load_Interface_Kit() {
     Get_Frame_Pics();
     Init_FTasten(FTasten);
     Load_FTasten(0, FTasten);
+    Trace_Name("Wappen Symbole");
+    Load_Wappen_Icons();
     Design_Laden(Make_Path("alle1.hpt", 6));
 }
 
@@ -367,6 +372,8 @@ void Free_Interface_Kit() {
     for (int i = 0; i < Symbol_Pic_Count; ++i)
         while (Symbol_Pic_Uses[i] > 0) Free_Frame_Pics();
     Free_Frame_Corners();
+    Free_Flag_Strip();
+    Free_Wappen_Icons();
 }
 
 }  // namespace
@@ -376,6 +383,7 @@ void Load_Interface_Pictures() {
     Load_Button_Pics();
     Load_FTasten_Pics();
     Load_Text_Button_Pics();
+    Load_Flag_Strip();
     Load_Frame_Corners();
     Get_Frame_Pics();
 }
@@ -385,6 +393,7 @@ void Free_Interface_Pictures() {
     Free_Button_Pics();
     Free_FTasten_Pics();
     Free_Text_Button_Pics();
+    Free_Flag_Strip();
     Free_Frame_Corners();
     Free_Frame_Pics();
 }

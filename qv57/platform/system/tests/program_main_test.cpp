@@ -272,11 +272,17 @@ TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     // The base data the start reads, and the save slots' folders as the installation makes
     // them: the game saves (the autosave, the news files) only into folders that are there.
     for (auto& step : datakit::generatorSteps("qv57")) {
-        if (step.name == "text_base_data" || step.name == "league_base_data" || step.name == "save_slots") {
+        if (step.name == "text_base_data" || step.name == "league_base_data" || step.name == "save_slots" ||
+            step.name == "wappen_files") {
             ASSERT_TRUE(step.run(m_root));
         }
     }
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "LOWMEM"}), testing::ExitedWithCode(0), "");
+    // The start loads the crest symbols: in the low-memory mode that writes their cells out.
+    bool cells = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_root))
+        cells = cells || e.path().filename() == "lomemwap.img";
+    EXPECT_TRUE(cells);
     // The 800x600 mode with its trace column: the end closes the column as well.
     EXPECT_EXIT(start_game({"QV57", "NOVIDEO", "nosound", "ruvkal"}), testing::ExitedWithCode(0), "");
     // The normal end writes the cut index back.

@@ -55,7 +55,10 @@ void CloseGap(T* array, uint8_t& n, int i) {
 
 }  // namespace
 
-CCrimeEvent::CCrimeEvent() : m_Id(g_CrimeEventIdCounter++) {
+CCrimeEvent::CCrimeEvent() {
+    // Past the largest id the count starts again at 0.
+    if (g_CrimeEventIdCounter == INT32_MAX) g_CrimeEventIdCounter = 0;
+    m_Id = g_CrimeEventIdCounter++;
     SetStatus(Pending);
     SetNewsAge(2);
 }
@@ -349,6 +352,7 @@ int CCrimeEvent::Load(CBuffer& s) {
     SetStatus(status);
     SetNewsAge(age);
     SetInNewspaper(inPaper);
+    if (!CrimeEventIdValid(m_Id)) return 0;
     // The id counter is not saved: new events take ids above every loaded one, so that a
     // lookup by id never finds the wrong event.
     if (m_Id >= g_CrimeEventIdCounter) g_CrimeEventIdCounter = m_Id + 1;

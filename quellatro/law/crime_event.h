@@ -4,6 +4,7 @@
 // creates, merges and deletes them, and saves them through its own saved form.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "foundation/map_pos.h"
@@ -156,3 +157,6 @@ uint8_t GangCodeOf(const CPerson* person);
 
 /// The id counter of crime events: set to 0 when a city is constructed, not saved.
 extern int32_t g_CrimeEventIdCounter;
+/// Whether a stored event's id can be one the counter gave: never negative (-1 marks no event),
+/// and below the largest, so that new events can take ids above it.
+inline bool CrimeEventIdValid(int32_t id) { return id >= 0 && id < INT32_MAX; }

@@ -148,6 +148,21 @@ TEST_F(WorldFileTest, CrimeEventsMadeAfterAWorldLoadTakeIdsAboveTheHighestLoaded
         ASSERT_NE(C().FindCrimeEvent(40), nullptr);
         EXPECT_EQ(C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id, 41);
     }
+
+    // The highest id the counter gives: the events after it start again at 0.
+    C().FindCrimeEvent(40)->m_Id = INT32_MAX - 1;
+    ASSERT_FALSE(SaveWorldBytes("last.wld").empty());
+    ASSERT_EQ(C().LoadWorld("last.wld"), 1);
+    EXPECT_EQ(C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id, 0);
+    EXPECT_EQ(C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id, 1);
+
+    // Ids the counter never gives mark a damaged file.
+    C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id = -1;
+    ASSERT_FALSE(SaveWorldBytes("none.wld").empty());
+    C().m_pPoliceChief->CreateCrimeEvent(3)->m_Id = INT32_MAX;
+    ASSERT_FALSE(SaveWorldBytes("past.wld").empty());
+    EXPECT_EQ(C().LoadWorld("none.wld"), 0);
+    EXPECT_EQ(C().LoadWorld("past.wld"), 0);
 }
 
 TEST_F(WorldFileTest, TheVersionTextIsNeverCompared) {

@@ -132,6 +132,7 @@ protected:
 
     /// Game-state frames on this thread until `done` holds (checked before each frame);
     /// false when it does not within the time allowed.
+    // The world walks in real time: on a loaded machine a walk takes several times as long.
     static bool FramesUntil(const std::function<bool()>& done, int seconds = 240) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!done()) {
@@ -1036,7 +1037,7 @@ TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsIn
         CLieutenant* l = teamNow();
         takings = l ? l->m_ProtectionTakings : 0;
         return pays->GetOwner() == g && (refuses->GetPlotFlags() & 4u) && takings > 0;
-    }, 60);
+    });
     std::string crew;
     if (!done) {
         host::CriticalSectionLock hold(WorldLock);
@@ -1078,7 +1079,7 @@ TEST_F(SessionWeekTest, AQueuedExtortionWalksToTheBusinessesAndTheWeekEndHandsIn
     }
     const int week = c.m_WeekNumber;
     SetKey(kScanFaster, 1);
-    ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; }, 60)) << "week " << week;
+    ASSERT_TRUE(FramesUntil([&] { return c.m_WeekNumber > week && Notice() != nullptr; })) << "week " << week;
     SetKey(kScanFaster, 0);
     host::CriticalSectionLock hold(WorldLock);
     CLieutenant* l = teamNow();

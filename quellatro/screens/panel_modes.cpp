@@ -152,7 +152,9 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             m_WeekReport.Free();
             break;
         case 13:
-            if (g_pCity && g_pCity->m_pOpenWindows) break;
+            // The slot list and the name field go with the page, and the field its keyboard.
+            m_bOptionsPanelOpen = m_SaveSlots.m_bListOpen = 0;
+            m_SaveSlots.Deselect();
             break;
         default:
             return;

@@ -1164,6 +1164,20 @@ TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
     EXPECT_EQ(m_screen->m_nOptionsState, 4);
 }
 
+TEST_F(OptionsCommands, LeavingThePageClosesTheSlotListAndTheNameFieldWithItsKeyboard) {
+    Release(100);
+    m_screen->m_SaveSlots.SelectSaveSlot(0);
+    ASSERT_GE(m_screen->m_SaveSlots.m_nNameField, 0);
+    ASSERT_EQ(KeyboardTaken.load(), 1) << "the name field holds the keyboard";
+    m_screen->SetPanelMode(3, 3);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_nNameField, -1);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_pNameField, nullptr);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_nSelected, 0);
+    EXPECT_EQ(m_screen->m_SaveSlots.m_bListOpen, 0);
+    EXPECT_EQ(m_screen->m_bOptionsPanelOpen, 0);
+    EXPECT_EQ(KeyboardTaken.load(), 0) << "the map keys answer again";
+}
+
 // Each button of the page reads as what it does: the three panel buttons open their own panels,
 // and the game panel's buttons ask the question of their own action.
 TEST_F(OptionsCommands, EachButtonReadsAsWhatItDoes) {

@@ -1737,7 +1737,9 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string changed = "options from the host: economy 2, opponents 2";
-    // Bugs starts once the session is there; on a copy, as the running host's files change.
+    // Bugs starts once the session is there, on a copy: with a registry file of his own his
+    // start is a first start, and in the host's folder it would sum the "Data\Hall Of Fame.dat"
+    // the host's front end has rebuilt since its own first start, so the sums would differ.
     const fs::path other = inst.copyFor("bugs");
     ASSERT_FALSE(other.empty());
 

@@ -140,6 +140,48 @@ TEST_F(ModelessDialogTest, TheDialogPaintsAboveTheControlsUnderIt) {
     pump();
 }
 
+// One dialog goes and another comes elsewhere before the window paints: the window's one update
+// rectangle spans both places, and a control inside it that neither dialog covered paints again
+// over what the window paints there.
+TEST_F(ModelessDialogTest, ControlsBetweenADialogThatWentAndOneThatCamePaintAgain) {
+    constexpr uint8_t kWindowFill = 60;
+    host::Window* label = create(host::ControlClass::Static, {400, 20, 560, 40}, 0, "Load Game");
+    answer = [&](host::Window& w, uint32_t m, uintptr_t wp, intptr_t, intptr_t& result) {
+        if (m == host::msg::kPaint) {
+            host::PaintInfo p = host::beginPaint(w);
+            primary->colourFill(&p.rect, kWindowFill);
+            host::endPaint(w, p);
+            result = 0;
+            return true;
+        }
+        if (m != host::msg::kCtlColorStatic) return false;
+        host::setTextColor(*reinterpret_cast<host::DeviceContext*>(wp), host::rgb(0, 0, 0));
+        result = 0;  // no brush: the label writes its text over the window's fill
+        return true;
+    };
+    host::invalidateRect(*main, nullptr, true);
+    pump();
+    const auto text = [&] {
+        int n = 0;
+        const host::Rect r = host::windowRect(*label);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) n += pixel(x, y) == 0;
+        return n;
+    };
+    ASSERT_GT(text(), 0);
+    host::Window* first = Make(main);
+    host::placeDialog(*first, {300, 150}, true);
+    pump();
+    ASSERT_TRUE(host::intersect(host::windowRect(*first), host::windowRect(*label)).empty());
+    host::destroyDialog(first);
+    host::Window* second = Make(main);  // made at the top-left corner, then moved
+    host::placeDialog(*second, {20, 300}, true);
+    pump();
+    EXPECT_GT(text(), 0) << "the label is written again";
+    host::destroyDialog(second);
+    pump();
+}
+
 TEST_F(ModelessDialogTest, AnOwnedDialogGoesWithItsOwnerAndAnOwnerlessOneStays) {
     host::Window* owned = Make(main);
     const host::DialogHandle ownerless = host::createModelessDialog(nullptr, Template());

@@ -97,10 +97,17 @@ void uncoverLocked(UiState& s, const Rect& screen) {
     if (!s.window) return;
     const Rect r = intersect(screen, s.window->rect);
     if (r.empty()) return;
-    s.window->update = unite(s.window->update, Rect{r.left - s.window->rect.left, r.top - s.window->rect.top,
-                                                    r.right - s.window->rect.left, r.bottom - s.window->rect.top});
-    s.window->erase = true;
-    invalidateControlsLocked(s, *s.window, r, true);
+    Window& main = *s.window;
+    main.update = unite(main.update, Rect{r.left - main.rect.left, r.top - main.rect.top, r.right - main.rect.left,
+                                          r.bottom - main.rect.top});
+    main.erase = true;
+    // The update region is one rectangle, which may have grown past r (a dialog went and
+    // another came elsewhere before a paint): every control in it paints again over what the
+    // window paints there, not only those under r.
+    invalidateControlsLocked(s, main,
+                             Rect{main.update.left + main.rect.left, main.update.top + main.rect.top,
+                                  main.update.right + main.rect.left, main.update.bottom + main.rect.top},
+                             true);
 }
 
 ControlState* stateOf(Window& w) {

@@ -13,6 +13,7 @@
 
 #include "datakit/quellatro/front_end_files.h"
 #include "datakit/quellatro/menu_lists.h"
+#include "foundation/chunk_file.h"
 #include "front_end_machine.h"
 #include "host/clock.h"
 #include "host/files.h"
@@ -82,10 +83,11 @@ protected:
         }
         return loudest;
     }
-    /// Hanna hosts "Chicago" with `players` and saves its session as "Chicago.011"; then, back
-    /// on the page of multiplayer saved games with nobody else connected, she resumes it. Every
-    /// DirectPlay layer the session makes goes to `fakes`.
-    void ResumeAsHanna(const std::vector<host::NetPlayerInfo>& players, std::vector<nettest::FakeNet*>& fakes) {
+    /// Hanna hosts "Chicago" with `players` and saves its session as "Chicago.011", with the
+    /// game's options when given; then, back on the page of multiplayer saved games with nobody
+    /// else connected, she resumes it. Every DirectPlay layer the session makes goes to `fakes`.
+    void ResumeAsHanna(const std::vector<host::NetPlayerInfo>& players, std::vector<nettest::FakeNet*>& fakes,
+                       const GameOptions* options = nullptr) {
         CNetSession& net = Net();
         net.m_CreateDirectPlay = [&fakes, players]() -> std::unique_ptr<host::NetSession> {
             auto* f = new nettest::FakeNet;
@@ -104,7 +106,16 @@ protected:
         net.ClaimColour(0);
         net.m_Slots[net.FindSlot(kHanna)].m_Gang = 1;
         ASSERT_TRUE(host::createDirectory("Multiplayer Saved Games"));
-        ASSERT_EQ(net.SaveSessionFile("Multiplayer Saved Games\\Chicago.011"), 1);
+        CChunkFile save;
+        ASSERT_EQ(net.WriteSessionChunk(&save), 1);
+        if (options) {
+            uint8_t bytes[kGameOptionsSize];
+            WriteGameOptions(bytes, *options);
+            ASSERT_EQ(save.AddChunk(25), 1);
+            save.SelectChunk(25);
+            ASSERT_NE(save.Write(bytes, sizeof bytes), 0u);
+        }
+        ASSERT_EQ(save.Save("Multiplayer Saved Games\\Chicago.011", 0), 1);
         m_frontEnd->ScanMultiplayerSavedGames();
         fakes.back()->players = {{kHanna, "Hanna"}};
         m_frontEnd->ShowMultiplayerLoadGame();
@@ -266,6 +277,71 @@ TEST_F(LoadPages, TheHostOfAResumedGameWaitsForItsPlayersThenStarts) {
     net.CloseWaitingDialog();
     EXPECT_EQ(net.m_Slots[net.FindSlot(kHanna)].m_Awaiting, 0u);
     EXPECT_FALSE(fakes.back()->of(7).empty()) << "the slot table went out";
+}
+
+// When everyone is back, the connections dialog goes and the set-ups' dialog comes in the same
+// idle step, before anything paints: around them the page still shows its title and the saved
+// game's description as before.
+TEST_F(LoadPages, TheHostsPageKeepsItsTitleAndDescriptionWhenTheConnectionsDialogGivesWayToTheSetUps) {
+    GameOptions options;
+    options.m_Economy = 2;
+    options.m_Opponents = 1;
+    std::vector<nettest::FakeNet*> fakes;
+    ResumeAsHanna({{kHanna, "Hanna"}, {kCarl, "Carl"}}, fakes, &options);
+    if (HasFatalFailure()) return;
+    CNetSession& net = Net();
+    host::Window* label = m_frontEnd->LoadDescriptionLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Text(label), "Normal length game.\nEconomy=Strong\nOpponents=Normal");
+    ASSERT_NE(net.m_hWaitingDialog, nullptr);
+    const host::Rect connections = host::windowRect(*net.m_hWaitingDialog);
+    const host::Rect title{124, 20, 124 + 392, 20 + 16};
+    const host::Rect description = host::windowRect(*label);
+    // The screen, and the pixels of an area of it that none of the dialogs covers.
+    const auto screen = [&] {
+        std::vector<uint8_t> all;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) all.push_back(Pixel(x, y));
+        return all;
+    };
+    const auto uncovered = [](const std::vector<uint8_t>& all, const host::Rect& area,
+                              const std::vector<host::Rect>& dialogs) {
+        std::vector<uint8_t> pixels;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                if (std::none_of(dialogs.begin(), dialogs.end(), [&](const host::Rect& d) { return d.contains({x, y}); }))
+                    pixels.push_back(all[static_cast<size_t>(y * 640 + x)]);
+        return pixels;
+    };
+    const auto white = [&](const std::vector<uint8_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [&](uint8_t v) {
+            const host::PaletteEntry& e = m_frontEnd->PagePalette()[v];
+            return e.red == 255 && e.green == 255 && e.blue == 255;
+        });
+    };
+    Step();
+    const std::vector<uint8_t> before = screen();
+    EXPECT_GT(white(uncovered(before, title, {connections})), 0) << "\"Load Game\" is drawn";
+    EXPECT_GT(white(uncovered(before, description, {connections})), 0) << "the description shows beside the dialog";
+    Shot("multiplayer-load-game-connections");
+
+    fakes.back()->players = {{kHanna, "Hanna"}, {kCarl, "Carl"}};
+    net.RefreshPlayers();
+    net.UpdateConnectionsCount();
+    Step();
+    ASSERT_NE(net.m_hWaitingDialog, nullptr);
+    EXPECT_EQ(host::dialogItemText(net.m_hWaitingDialog, 1049), "Waiting for");
+    const host::Rect setups = host::windowRect(*net.m_hWaitingDialog);
+    const std::vector<uint8_t> after = screen();
+    Shot("multiplayer-load-game-setups");
+    for (const host::Rect& area : {title, description}) {
+        const std::vector<uint8_t> was = uncovered(before, area, {connections, setups});
+        const std::vector<uint8_t> is = uncovered(after, area, {connections, setups});
+        EXPECT_TRUE(is == was)
+            << "the area at " << area.left << ", " << area.top << " shows " << white(is) << " white pixels of "
+            << white(was);
+    }
+    net.CloseWaitingDialog();
 }
 
 // Resuming a game of three, the host counts the connections as DirectPlay reports players

@@ -687,6 +687,10 @@ int city::Load(const char* fileName) {
             }
             for (int i = 0; i < 4; ++i)
                 if (g_pNetSession) g_pNetSession->SetComputerGang(i, human[i] ? 0 : 1);
+            // Alone, a gang's code is its colour; the set-up the gangs read it from is the front
+            // end's, which knows only the player's.
+            if (!(g_pNetSession && g_pNetSession->IsNetworkGame()))
+                for (int i = 0; i < 4; ++i) g_GameSetup.m_Players[i].m_Colour = static_cast<uint8_t>(m_GangCodes[i] & 3);
         }
         m_Gangs[g] = new CGangLeader;
         if (!m_Gangs[g]->Load(s)) return 0;

@@ -113,6 +113,8 @@ void CNetSession::ApplyPlayerSetup(GameSetup& setup) {
             codes[k] = static_cast<uint8_t>(c);
         }
         for (int g = 0; g < 4; ++g) m_ComputerGangs[g] = g == 0 ? 0 : 1;
+        // A gang's colour is read from its set-up, which the front end fills for the player alone.
+        for (int k = 0; k < 4; ++k) setup.m_Players[k].m_Colour = codes[k];
         if (world) {
             world->m_PlayerSlot = 0;
             std::copy(std::begin(codes), std::end(codes), world->m_GangCodes);

@@ -196,6 +196,13 @@ void CGameScreen::EnterScreens() {
     ClaimRosterOrderTargets();
     PrepareOrderPickers();
     BuildWeekLists();
+    // The rival-gang page: this week's stances, the gangs' rows, what the gang knows of the
+    // hoods and who sells more.
+    m_DiplomacyPages.RefreshStances();
+    ShowGangRows();
+    m_DiplomacyPages.BuildIntelLists();
+    ShowIntelRows();
+    ShowInformants();
     static const int32_t kGangColours[4] = {188, 8, 227, 209};
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     // By the colour the player plays, which in a network game need not be his slot.

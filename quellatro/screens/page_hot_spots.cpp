@@ -323,11 +323,11 @@ int32_t CGameScreen::HitGraphsPage() {
     const uint8_t* s = m_WeekReport.m_abButtons;
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Left tabs"), m_abTabStates)) return c;
     if (int32_t c = HitButtonRowEnabled(Layout(kLayoutDesk).Row("Right tabs"), m_abTabStates + 4)) return c;
-    static const char* const kPages[7] = {"Cash graph",      "Income graph", "Expense graph", "Territory graph",
-                                          "Gang graph",      "Crime graph",  "Power graph"};
+    static const char* const kPages[7] = {"Power graph",   "Assets graph", "Territory graph", "Manpower graph",
+                                          "Loyalty graph", "Crimes graph", "Suspicion graph"};
     for (int i = 0; i < 7; ++i)
         if (int32_t c = HitElement(t.Sprite(kPages[i]), s[4 + i])) return c;
-    static const char* const kKinds[4] = {"Show red", "Show green", "Show blue", "Show orange"};
+    static const char* const kKinds[4] = {"Line graph", "Bar chart", "Own gang", "All gangs"};
     for (int i = 0; i < 4; ++i)
         if (int32_t c = HitElement(t.Sprite(kKinds[i]), s[i])) return c;
     return 0;

@@ -486,9 +486,9 @@ void CGameScreen::PaintGraphsPage() {
     DrawElement(t.Sprite("Report left"));
     DrawElement(t.Sprite("Report right"));
     DrawTextItem(t.Text("Report title"), w.m_pTitle, 0);
-    static const char* const kButtons[11] = {"Show red",     "Show green",  "Show blue",      "Show orange",
-                                             "Cash graph",   "Income graph", "Expense graph", "Territory graph",
-                                             "Gang graph",   "Crime graph", "Power graph"};
+    static const char* const kButtons[11] = {"Line graph",    "Bar chart",    "Own gang",        "All gangs",
+                                             "Power graph",   "Assets graph", "Territory graph", "Manpower graph",
+                                             "Loyalty graph", "Crimes graph", "Suspicion graph"};
     for (int i = 0; i < 11; ++i) DrawButton(t.Sprite(kButtons[i]), w.m_abButtons[i]);
     for (int i = 0; i < 4; ++i) DrawTextItem(t.Text(Numbered("Legend ", i + 1)), w.m_apLegend[i], 0);
     if (w.m_pGraph && g_pDisplayDevice) {

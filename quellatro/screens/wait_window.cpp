@@ -21,7 +21,7 @@ CWaitWindow::CWaitWindow(int32_t x, int32_t y, int32_t width, int32_t height) : 
 }
 
 std::string CWaitWindow::Text() const {
-    std::string text = "Waiting for computer gangs:\n";
+    std::string text = "Waiting for computer quellatro:\n";
     if (!g_pCity) return text;
     for (int i = 0; i < 4; ++i) {
         // A gang's name goes once its planning step of the second half has run.

@@ -172,6 +172,22 @@ TEST_F(SavedGameTest, TheLoadCopiesTheLeadersAndTheGoalIntoTheGameSetUp) {
     g_GameSetup.FreeTexts();
 }
 
+// A game loaded in a program that has not played it knows only the player's colour from the
+// front end; each gang's colour comes back with its gang code.
+TEST_F(SavedGameTest, TheLoadGivesEveryGangTheColourOfItsCode) {
+    MakeGame(5);
+    const uint8_t codes[4] = {2, 0, 1, 3};
+    std::memcpy(C().m_GangCodes, codes, 4);
+    ASSERT_FALSE(SaveBytes().empty());
+    for (PlayerSetup& p : g_GameSetup.m_Players) p.m_Colour = 0;
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(g_GameSetup.m_Players[g].m_Colour, codes[g]) << g;
+        EXPECT_EQ(C().m_Gangs[g]->GetColour(), codes[g]) << g;
+    }
+    g_GameSetup.FreeTexts();
+}
+
 TEST_F(SavedGameTest, ANetworkGameLeadsWithItsSessionChunkAndKeepsItsHumanPlayers) {
     MakeGame(5);
     CNetSession net(nullptr);

@@ -296,6 +296,7 @@ TEST_F(NetStartTest, TheAgreedSetUpGivesEachGangItsColourAndTheRestToTheComputer
         EXPECT_EQ(world->GetGangCode(k), alone[k]) << k;
         EXPECT_EQ(m_net->IsComputerGang(k), k == 0 ? 0 : 1) << k;
         EXPECT_EQ(m_net->m_Slots[k].m_Gang, k + 1) << k;
+        EXPECT_EQ(setup.m_Players[k].m_Colour, alone[k]) << "the computer gangs' colours too, " << k;
     }
     EXPECT_EQ(m_net->m_Slots[0].m_Colour, 3);
     EXPECT_EQ(world->m_PlayerSlot, 0);

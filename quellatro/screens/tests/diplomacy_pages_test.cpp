@@ -194,6 +194,7 @@ TEST_F(DiplomacyPages, IntelligenceListsSortEachSkillWithoutSwappingEquals) {
     CGangster* unknown = m_world.Make<CGangster>(28, 700);
     rival->m_Members.AddUnique(unknown);
     Pages().RefreshStances();
+    Pages().m_bRebuild = 1;  // the screens built the lists as they came up, before these people
     Pages().BuildIntelLists();
     EXPECT_EQ(Pages().m_anIntelCount[1], 4) << "only the people the local gang knows";
     EXPECT_EQ(Pages().m_anIntelCount[2], 0);
@@ -241,3 +242,17 @@ TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
 }
 
 }  // namespace
+
+// The screens come up with the rival-gang page filled for the week: the rivals and their
+// stances, a row for every gang and the informants who are free to sell.
+TEST_F(DiplomacyPages, EnteringTheScreensFillsTheRivalGangPage) {
+    CInformant* informant = m_world.Informant(41);
+    Gang(2)->m_abStance[0] = 4;
+    m_screen->EnterScreens();
+    EXPECT_EQ(Pages().m_apRivals[0], Gang(1));
+    EXPECT_EQ(Pages().m_abRivalStance[1], 4);
+    EXPECT_EQ(Text(Pages().m_GangRows[1].nickname), "\"Bugsy\"");
+    EXPECT_EQ(Text(Pages().m_GangRows[3].surname), "Luciano");
+    EXPECT_EQ(Pages().m_Informants[0].informant, informant);
+    EXPECT_EQ(Pages().m_bRebuild, 0) << "the intelligence lists are built";
+}

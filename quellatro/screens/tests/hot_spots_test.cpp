@@ -20,6 +20,7 @@
 #include "ui/placement_record.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
+#include "weekly/week_report_panel.h"
 #include "paint_fixture.h"
 
 namespace {
@@ -172,9 +173,9 @@ std::vector<Probe> Probes() {
         {"resources", 10, 9, equipment, kLayoutResources, "Resources buttons", 0, 739, 399},
         {"stock", 9, 10, equipment, kLayoutResources, "Give stock 2", -1, 248, 424},
         {"stock", 9, 10, equipment, kLayoutResources, "Done", -1, 267, 425},
-        {"report", 12, 12, Nothing, kLayoutGraph, "Cash graph", -1, 104, 443},
-        {"report", 12, 12, Nothing, kLayoutGraph, "Power graph", -1, 110, 498},
-        {"report", 12, 12, Nothing, kLayoutGraph, "Show orange", -1, 103, 452},
+        {"report", 12, 12, Nothing, kLayoutGraph, "Power graph", -1, 104, 443},
+        {"report", 12, 12, Nothing, kLayoutGraph, "Suspicion graph", -1, 110, 498},
+        {"report", 12, 12, Nothing, kLayoutGraph, "All gangs", -1, 103, 452},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Save", -1, 100, 453},
         {"options", 13, 13, loadable, kLayoutSaveLoad, "Load", -1, 101, 454},
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Game", -1, 105, 485},
@@ -219,6 +220,26 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
         EXPECT_EQ(m_screen->m_nHoverText, p.hover);
         EXPECT_EQ(m_screen->m_nHelpTopic, p.command == 709 ? 132 : help);
     }
+}
+
+// The week report's buttons say what they show: pages 0 to 6 by their axis titles, then the
+// line graph, the bar chart, the own gang alone and all four gangs (their faces and hover texts
+// are their labels).
+TEST(GraphsPageButtons, EachNamesWhatItsCommandShows) {
+    const PageSource& src = GetPageSource(kLayoutGraph);
+    auto labelOf = [&](int command) -> std::string {
+        for (int i = 0; i < src.count; ++i)
+            if (src.records[i].kind == LayoutKind::Sprite && src.records[i].command == command)
+                return ElementLabel(src.records[i]);
+        return "";
+    };
+    for (int page = 0; page < CWeekReportPanel::kPages; ++page) {
+        const std::string axis = CWeekReportPanel::AxisTitle(page);
+        const std::string word = axis.substr(0, axis.find(' '));
+        EXPECT_EQ(labelOf(104 + page).rfind(word, 0), 0u) << labelOf(104 + page) << " shows " << axis;
+    }
+    const char* const kinds[4] = {"Line graph", "Bar chart", "Own gang", "All gangs"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(labelOf(100 + k), kinds[k]);
 }
 
 // The staff pages' order row is the lieutenants page's three buttons: below its third button

@@ -152,6 +152,7 @@ TEST_P(PagePictures, DiplomacyRowsPurchaseTextAndNews) {
     CDiplomacyPages& p = m_screen->m_DiplomacyPages;
     p.RefreshStances();
     m_screen->ShowGangRows();
+    p.m_bRebuild = 1;  // the screens built the lists as they came up, before these people
     p.BuildIntelLists();
     p.m_nGroup = 1;
     p.m_nSortKey = 4;

@@ -382,7 +382,7 @@ TEST_F(WaitWindow, PlansOneStepAFrameAndNamesTheWaitingComputerGangs) {
     const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
     ASSERT_GE(index, 0);
     auto* wait = static_cast<CWaitWindow*>(GetWindowAt(index));
-    EXPECT_EQ(wait->Text(), "Waiting for computer gangs:\n\nGang B\nGang C\nGang D");
+    EXPECT_EQ(wait->Text(), "Waiting for computer quellatro:\n\nGang B\nGang C\nGang D");
     const char* const kTexts[10] = {
         "\n\nGang B\nGang C\nGang D", "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
         "\n\nA. Bb\nA. Cc\nA. Dd",    "\n\nA. Bb\nA. Cc\nA. Dd", "\n\nA. Bb\nA. Cc\nA. Dd",
@@ -391,7 +391,7 @@ TEST_F(WaitWindow, PlansOneStepAFrameAndNamesTheWaitingComputerGangs) {
     };
     for (int s = 0; s < 10; ++s) {
         SCOPED_TRACE(s);
-        EXPECT_EQ(wait->Text(), std::string("Waiting for computer gangs:") + kTexts[s]);
+        EXPECT_EQ(wait->Text(), std::string("Waiting for computer quellatro:") + kTexts[s]);
         EXPECT_EQ(GetWindowLayer(), 1);
         wait->Update();
     }
@@ -414,7 +414,7 @@ TEST_F(WaitWindow, AGangOutOfTheGameIsNotListedAndAnEndedGameOpensNone) {
     m_net.SetComputerGang(2, 0);
     m_world.m_GangActive[1] = 0;
     const int index = CreateGameWindow(nullptr, 22, 100, 100, 140, 100, -1);
-    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(index))->Text(), "Waiting for computer gangs:\n\nGang D");
+    EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(index))->Text(), "Waiting for computer quellatro:\n\nGang D");
     DestroyWindowAt(index);
     // The screens close over an ended game: no wait window.
     SetWindowLayer(1);
@@ -1462,7 +1462,7 @@ TEST_P(CommandPictures, TheWaitWindowNamesTheComputerGangs) {
     Keep("wait-window");
     // The week's start has named the computer gangs' leaders.
     EXPECT_EQ(static_cast<CWaitWindow*>(GetWindowAt(wait))->Text(),
-              "Waiting for computer gangs:\n\nB. Moran\nD. Schultz\nA. Capone");
+              "Waiting for computer quellatro:\n\nB. Moran\nD. Schultz\nA. Capone");
     g_pNetSession = nullptr;
 }
 

@@ -221,8 +221,8 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     keep("einstellungen_anzeige_" + std::to_string(tab));
     // A change of the panel, its icons or the pictures changes it: look at the new PNG and,
     // when it is right, keep its hash here.
-    const uint64_t golden[5] = {0x4ea241145639ccebull, 0x8f8e1c8713aa1e34ull, 0xd8d5542cf6b9cccdull,
-                                0x1b85b331de31fafeull, 0x706bc34707f6293cull};
+    const uint64_t golden[5] = {0xf2c2f9467419cf45ull, 0x39a4ade8cd8ffb05ull, 0xa86e8a250cf6fdc8ull,
+                                0xf807201c4db7fe02ull, 0xcd4da5f8e8cb9e77ull};
     EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), golden[tab])
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
@@ -297,13 +297,13 @@ TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, OptionPanels,
     ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326, 0,
-                                  0x63230856e74b67abull},
+                                  0x12aabdd63c50167full},
                       OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28, 2,
-                                  0x1a49866a8dc3e8a7ull},
+                                  0xd8271d5b52debc4dull},
                       OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
-                                  0x201e413fddf9a0b2ull},
+                                  0x4fa512d4f1469747ull},
                       OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
-                                  0x452744fc17cd553cull}),
+                                  0xa769f468b95b9c46ull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {

@@ -464,9 +464,9 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Goldens,
-    ::testing::Values(Golden{"erfolge", -1, 0x6326790fe874414dull}, Golden{"moeglichkeiten", 0, 0xa2588304367e6a88ull}, Golden{"transfers", 1, 0x64372308ee4608ccull},
-                      Golden{"kurven", 2, 0x5492e797b8b7b8fbull}, Golden{"ewige", 3, 0xad224946b652fb1cull}, Golden{"wm", 4, 0xfaa70068887ad7f5ull}, Golden{"finanzen", 5, 0x1f087bbf49378096ull},
-                      Golden{"rekorde", 6, 0x8abd461e218bbd2eull}, Golden{"sieger", 7, 0xebbc754c0b3f2907ull}, Golden{"minuten", 8, 0xaff1c503207f339eull}),
+    ::testing::Values(Golden{"erfolge", -1, 0xeaa88d9d27d29c53ull}, Golden{"moeglichkeiten", 0, 0x578e4c34399cb95aull}, Golden{"transfers", 1, 0x22a6c4a7470b4113ull},
+                      Golden{"kurven", 2, 0x4d5596ae4bee615aull}, Golden{"ewige", 3, 0x7e3342919cab99bfull}, Golden{"wm", 4, 0xbcf46107f01cad6cull}, Golden{"finanzen", 5, 0x774ef48dc91111fbull},
+                      Golden{"rekorde", 6, 0x2adbded8d1d53ff7ull}, Golden{"sieger", 7, 0xe683845dc6cc1f5eull}, Golden{"minuten", 8, 0x3958e9d58e8ce844ull}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 // The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from

@@ -447,13 +447,13 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
-    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x2354416c596d5fd3ull},
-                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x43ec11d1368b48e6ull},
-                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0xeffb5db630f82589ull},
-                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xf590288b6ffc8411ull},
-                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x832e85742e72be7dull},
-                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0x2ec9e6d2e0bc516bull},
-                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0xbcc9c7d17eb02d47ull}),
+    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0xf8ff5437cec7b788ull},
+                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x1e0e775d4570cec2ull},
+                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x872c6165cd2ab93dull},
+                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0x83490b49d652c4faull},
+                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0xf188c60889a131ddull},
+                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0x3eae4e97b94ea794ull},
+                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0xf91f29b815b82e75ull}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {

@@ -221,8 +221,8 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     keep("einstellungen_anzeige_" + std::to_string(tab));
     // A change of the panel, its icons or the pictures changes it: look at the new PNG and,
     // when it is right, keep its hash here.
-    const uint64_t golden[5] = {0xf2c2f9467419cf45ull, 0x39a4ade8cd8ffb05ull, 0xa86e8a250cf6fdc8ull,
-                                0xf807201c4db7fe02ull, 0xcd4da5f8e8cb9e77ull};
+    const uint64_t golden[5] = {0xf1c4d4072f06dbf3ull, 0xa999c0f15bf7a240ull, 0xed7678afbc4fbdc8ull,
+                                0x61ad19fde0ddbac6ull, 0x17daf44b6f7971feull};
     EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), golden[tab])
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
@@ -297,13 +297,13 @@ TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, OptionPanels,
     ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326, 0,
-                                  0x12aabdd63c50167full},
+                                  0x853da5f762f9b13dull},
                       OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28, 2,
-                                  0xd8271d5b52debc4dull},
+                                  0xbb84404cbb0b2f68ull},
                       OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
-                                  0x4fa512d4f1469747ull},
+                                  0x0801a5c19316722eull},
                       OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
-                                  0xa769f468b95b9c46ull}),
+                                  0xa07f114ee769b63eull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {

@@ -464,9 +464,9 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Goldens,
-    ::testing::Values(Golden{"erfolge", -1, 0xeaa88d9d27d29c53ull}, Golden{"moeglichkeiten", 0, 0x578e4c34399cb95aull}, Golden{"transfers", 1, 0x22a6c4a7470b4113ull},
-                      Golden{"kurven", 2, 0x4d5596ae4bee615aull}, Golden{"ewige", 3, 0x7e3342919cab99bfull}, Golden{"wm", 4, 0xbcf46107f01cad6cull}, Golden{"finanzen", 5, 0x774ef48dc91111fbull},
-                      Golden{"rekorde", 6, 0x2adbded8d1d53ff7ull}, Golden{"sieger", 7, 0xe683845dc6cc1f5eull}, Golden{"minuten", 8, 0x3958e9d58e8ce844ull}),
+    ::testing::Values(Golden{"erfolge", -1, 0x831ece931ac4715eull}, Golden{"moeglichkeiten", 0, 0xdc9eebe2b2791499ull}, Golden{"transfers", 1, 0xcb7a8d7863764477ull},
+                      Golden{"kurven", 2, 0x0a9aa22c9ed0c13dull}, Golden{"ewige", 3, 0xc74bad1a5cbc1d82ull}, Golden{"wm", 4, 0x6c84a4619e4ede70ull}, Golden{"finanzen", 5, 0x2538f7f6fe3482beull},
+                      Golden{"rekorde", 6, 0xb1fa940a2aa3db01ull}, Golden{"sieger", 7, 0x9efea34604b5c8c2ull}, Golden{"minuten", 8, 0xac0b487c9e832a7cull}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 // The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from

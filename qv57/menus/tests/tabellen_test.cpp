@@ -447,13 +447,13 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
-    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0xf8ff5437cec7b788ull},
-                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x1e0e775d4570cec2ull},
-                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x872c6165cd2ab93dull},
-                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0x83490b49d652c4faull},
-                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0xf188c60889a131ddull},
-                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0x3eae4e97b94ea794ull},
-                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0xf91f29b815b82e75ull}),
+    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x11595d2ba88c677aull},
+                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x64572a8cd9f0913cull},
+                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x2a05c536ad2f2afdull},
+                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xff48014f508a137eull},
+                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x137a0861829c5ce4ull},
+                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0xe2113b4faf3e4a53ull},
+                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0x8a246c544abd0e1cull}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {

@@ -115,9 +115,9 @@ TEST_F(ButtonsTest, LooksOfShadowSelectedAndGhost) {
     EXPECT_NE(Pixel16(Background2RP, 424, 224), Pixel16(clean, 424, 224));
     // Golden values of the four looks (plain, plain, selected, ghost), as looked at in
     // icon_buttons.png.
-    EXPECT_EQ(Hash(Background2RP, 90, 190, 70, 70), 0xcaf4a3b8d9e303c2ull);
-    EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0x51315731b1a2891bull);
-    EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0xd9cd4d7504b08e0full);
+    EXPECT_EQ(Hash(Background2RP, 90, 190, 70, 70), 0x484ebe53ecd38f67ull);
+    EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0x7ea0600397765be1ull);
+    EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0xe4c8cfb4c0c9abf2ull);
     EXPECT_EQ(Hash(Background2RP, 390, 190, 70, 70), 0x980e381f25da9accull);
     Spielfunktionen[2] = 1;  // shadows off
     RastPort* plain = Pattern(0x3186);

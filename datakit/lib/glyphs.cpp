@@ -15,6 +15,7 @@ namespace datakit {
 struct GlyphRasteriser::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    bool oneBit = false;
 };
 
 std::filesystem::path dejaVuFolder() {
@@ -38,9 +39,11 @@ GlyphRasteriser::~GlyphRasteriser() {
     if (m_impl->library) FT_Done_FreeType(m_impl->library);
 }
 
-std::unique_ptr<GlyphRasteriser> GlyphRasteriser::open(const std::filesystem::path& faceFile, int pixelSize) {
+std::unique_ptr<GlyphRasteriser> GlyphRasteriser::open(const std::filesystem::path& faceFile, int pixelSize,
+                                                       bool oneBit) {
     std::unique_ptr<GlyphRasteriser> r(new GlyphRasteriser);
     r->m_impl = std::make_unique<Impl>();
+    r->m_impl->oneBit = oneBit;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(faceFile, ec)) {
         static std::set<std::filesystem::path> reported;  // once per face, not once per size
@@ -67,14 +70,19 @@ RenderedGlyph GlyphRasteriser::render(uint32_t codePoint) const {
     RenderedGlyph g;
     FT_Face face = m_impl->face;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_TARGET_NORMAL) != 0) return g;
+    // The advance is the normal rendering's in both modes, so that text keeps its width.
+    const FT_Pos advance = face->glyph->advance.x;
+    if (m_impl->oneBit ? FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0
+                       : FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return g;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.advance = static_cast<int>((advance + 32) >> 6);
     g.coverage.resize(static_cast<size_t>(g.width) * g.height);
     for (int y = 0; y < g.height; ++y) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;

@@ -13,8 +13,10 @@ namespace datakit::qv57 {
 namespace {
 
 // A character on the font's line box, one bit a pixel (coverage of half or more is ink).
+// `glyph` is the width the printers copy; they add the spacing after it themselves.
 struct Cell {
     int advance = 0;
+    int glyph = 0;
     int width = 0;
     std::vector<uint8_t> cells;
 };
@@ -28,7 +30,7 @@ Line_Box rasterise(const std::string& face, int pixelSize, const std::vector<uin
                    std::vector<Cell>& out) {
     Line_Box box;
     out.clear();
-    const auto r = GlyphRasteriser::open(dejaVuFolder() / face, pixelSize);
+    const auto r = GlyphRasteriser::open(dejaVuFolder() / face, pixelSize, true);
     if (!r) return box;
     box.height = r->ascender() + r->descender();
     const int blank = std::max(1, r->render(' ').advance);
@@ -36,8 +38,13 @@ Line_Box rasterise(const std::string& face, int pixelSize, const std::vector<uin
         const RenderedGlyph g = r->render(ch);
         Cell c;
         c.advance = g.advance > 0 ? g.advance : blank;
-        const int left = std::max(0, g.left);
-        c.width = std::max({c.advance, left + g.width, 1});
+        // The ink must lie inside the copied columns, which are the advance less the spacing:
+        // it gives up left bearing first and widens the glyph only when it is wider still.
+        const int copied = std::max(1, c.advance - 1);
+        int left = std::max(0, g.left);
+        left -= std::clamp(left + g.width - copied, 0, left);
+        c.glyph = std::max(copied, left + g.width);
+        c.width = std::max(c.advance, c.glyph);
         c.cells.assign(static_cast<size_t>(c.width * box.height), 0);
         for (int y = 0; y < g.height; ++y) {
             const int row = r->ascender() - g.top + y;
@@ -90,8 +97,7 @@ FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint
     int x = 0;
     for (const Cell& g : glyphs) {
         f.positions.push_back(static_cast<uint16_t>(x));
-        // The printers add the spacing themselves: the width is the advance less one pixel.
-        f.widths.push_back(static_cast<uint8_t>(std::max(1, g.advance - 1)));
+        f.widths.push_back(static_cast<uint8_t>(g.glyph));
         x += g.width;
     }
     f.sheetWidth = static_cast<uint16_t>(x);

@@ -34,8 +34,11 @@ public:
     GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
 
     /// Opens a face file at a pixel height (the em size); null when the file is missing (the
-    /// package to install is printed to stderr) or FreeType cannot open it.
-    static std::unique_ptr<GlyphRasteriser> open(const std::filesystem::path& faceFile, int pixelSize);
+    /// package to install is printed to stderr) or FreeType cannot open it. `oneBit` renders
+    /// hinted one-bit glyphs (coverage 0 or 255) for sheets without grey levels: thresholding
+    /// the grey rendering loses the thin stems of small sizes.
+    static std::unique_ptr<GlyphRasteriser> open(const std::filesystem::path& faceFile, int pixelSize,
+                                                 bool oneBit = false);
 
     /// Renders one Unicode code point; a code point the face lacks renders as empty.
     RenderedGlyph render(uint32_t codePoint) const;

@@ -155,7 +155,7 @@ TEST_F(TvReport, GoalsAndCardsMakeTheirLinesAndAMissedChanceNone) {
     EXPECT_EQ(TV_Zeilen[4].chance, 4) << "the penalty goal keeps its kind";
     EXPECT_EQ(TV_Ereignisse, nullptr) << "the ticker frees the caller's list";
     keep("fernsehbericht_ticker");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x6613106d6587b1c6ull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x569f57e885e8ec89ull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
 }
 
@@ -262,13 +262,13 @@ TEST_F(TvReport, TheElevenAndTheSummaryAreDrawnOverTheBackground) {
     for (int i = 0; i < 11; ++i)
         EXPECT_GT(matchtest::differing(ScreenRP, xs[i] + 58, ys[i], 54, 56, pixel(BackgroundRP, xs[i] + 58, ys[i])), 100) << i;
     keep("fernsehbericht_elf_des_tages");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x7c4a75db16331b30ull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x09eda99b1e23c555ull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
     Spieltag_Uebersicht("1. Liga", 7, 1, 123456, 29);
     EXPECT_GT(matchtest::differing(ScreenRP, 78, 106, 216, 112, pixel(BackgroundRP, 77, 105)), 5000);
     EXPECT_NE(pixel(ScreenRP, 320, 430), pixel(BackgroundRP, 320, 430)) << "the bottom bar";
     keep("fernsehbericht_uebersicht");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x34c0b847870acbebull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x17b179d741b8a8acull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
 }
 

@@ -221,8 +221,8 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     keep("einstellungen_anzeige_" + std::to_string(tab));
     // A change of the panel, its icons or the pictures changes it: look at the new PNG and,
     // when it is right, keep its hash here.
-    const uint64_t golden[5] = {0x4ea241145639ccebull, 0x8f8e1c8713aa1e34ull, 0xd8d5542cf6b9cccdull,
-                                0x1b85b331de31fafeull, 0x706bc34707f6293cull};
+    const uint64_t golden[5] = {0xf1c4d4072f06dbf3ull, 0xa999c0f15bf7a240ull, 0xed7678afbc4fbdc8ull,
+                                0x61ad19fde0ddbac6ull, 0x17daf44b6f7971feull};
     EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), golden[tab])
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
@@ -297,13 +297,13 @@ TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, OptionPanels,
     ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326, 0,
-                                  0x63230856e74b67abull},
+                                  0x853da5f762f9b13dull},
                       OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28, 2,
-                                  0x1a49866a8dc3e8a7ull},
+                                  0xbb84404cbb0b2f68ull},
                       OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
-                                  0x201e413fddf9a0b2ull},
+                                  0x0801a5c19316722eull},
                       OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
-                                  0x452744fc17cd553cull}),
+                                  0xa07f114ee769b63eull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {

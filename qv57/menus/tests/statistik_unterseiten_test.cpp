@@ -464,9 +464,9 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Goldens,
-    ::testing::Values(Golden{"erfolge", -1, 0x6326790fe874414dull}, Golden{"moeglichkeiten", 0, 0xa2588304367e6a88ull}, Golden{"transfers", 1, 0x64372308ee4608ccull},
-                      Golden{"kurven", 2, 0x5492e797b8b7b8fbull}, Golden{"ewige", 3, 0xad224946b652fb1cull}, Golden{"wm", 4, 0xfaa70068887ad7f5ull}, Golden{"finanzen", 5, 0x1f087bbf49378096ull},
-                      Golden{"rekorde", 6, 0x8abd461e218bbd2eull}, Golden{"sieger", 7, 0xebbc754c0b3f2907ull}, Golden{"minuten", 8, 0xaff1c503207f339eull}),
+    ::testing::Values(Golden{"erfolge", -1, 0x831ece931ac4715eull}, Golden{"moeglichkeiten", 0, 0xdc9eebe2b2791499ull}, Golden{"transfers", 1, 0xcb7a8d7863764477ull},
+                      Golden{"kurven", 2, 0x0a9aa22c9ed0c13dull}, Golden{"ewige", 3, 0xc74bad1a5cbc1d82ull}, Golden{"wm", 4, 0x6c84a4619e4ede70ull}, Golden{"finanzen", 5, 0x2538f7f6fe3482beull},
+                      Golden{"rekorde", 6, 0xb1fa940a2aa3db01ull}, Golden{"sieger", 7, 0x9efea34604b5c8c2ull}, Golden{"minuten", 8, 0xac0b487c9e832a7cull}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 // The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from

@@ -447,13 +447,13 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
-    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x2354416c596d5fd3ull},
-                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x43ec11d1368b48e6ull},
-                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0xeffb5db630f82589ull},
-                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xf590288b6ffc8411ull},
-                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x832e85742e72be7dull},
-                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0x2ec9e6d2e0bc516bull},
-                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0xbcc9c7d17eb02d47ull}),
+    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x11595d2ba88c677aull},
+                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x64572a8cd9f0913cull},
+                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x2a05c536ad2f2afdull},
+                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xff48014f508a137eull},
+                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x137a0861829c5ce4ull},
+                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0xe2113b4faf3e4a53ull},
+                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0x8a246c544abd0e1cull}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {

@@ -165,7 +165,7 @@ TEST_F(DialogsTest, FlagsChooseTitleLabelsAndPortrait) {
     EXPECT_EQ(general_by_mark, general_by_index);
     EXPECT_NE(general_by_mark, addressed);
     EXPECT_EQ(Aktueller_Manager, 0);
-    EXPECT_EQ(question, 0x042eac5eba21322dull);  // golden: dialog_question.png
+    EXPECT_EQ(question, 0x1e960b23c6cc3723ull);  // golden: dialog_question.png
 }
 
 TEST_F(DialogsTest, TheKindsSoundUnlessSwitchSeven) {

@@ -80,7 +80,7 @@ TEST_F(TextButtonsTest, DisabledItemsAreNotDrawnAndSelectedOnesArePressed) {
     // The pressed look glows around the face; the plain one leaves its surroundings.
     EXPECT_NE(Pixel16(list, 104, 125), Pixel16(clean, 104, 125));
     EXPECT_EQ(Pixel16(list, 104, 95), Pixel16(clean, 104, 95));
-    EXPECT_EQ(Hash(list, 90, 90, 100, 80), 0x9e369d8c023de9caull);  // golden: text_buttons.png
+    EXPECT_EQ(Hash(list, 90, 90, 100, 80), 0x5452cdebc29d19ecull);  // golden: text_buttons.png
     // Drawn at an offset, a list lands where a list at the offset's origin would.
     RastPort* moved = Pattern(0x2222);
     Button shifted[3] = {items[0], items[1], items[2]};
@@ -276,7 +276,7 @@ TEST_F(FTastenTest, ThePanelShowsBandsNumbersAndLabels) {
     // An assigned band keeps its plate; a free one lets the background through.
     EXPECT_NE(Hash(panel, 546, 93, 94, 22), Hash(free_panel, 546, 93, 94, 22));
     EXPECT_EQ(Hash(panel, 546, 117, 94, 22), Hash(free_panel, 546, 117, 94, 22));
-    EXPECT_EQ(Hash(panel, 536, 90, 104, 300), 0xc3810073a73783c9ull);  // golden: ftasten_panel.png
+    EXPECT_EQ(Hash(panel, 536, 90, 104, 300), 0xd01f77ddf45d6673ull);  // golden: ftasten_panel.png
     Free_RP(free_panel);
     Free_RP(panel);
 }

@@ -321,4 +321,36 @@ TEST(FontWriter, FileLayoutAndGermanCharacters) {
     }
 }
 
+// The interface fonts as the installation writes them: every glyph's ink lies inside the columns
+// the printers copy, and the stems of the small sizes are kept, so that "n" does not read as
+// "r", nor "0" as "C".
+TEST(FontWriter, InterfaceGlyphsKeepTheirStemsInsideTheCopiedColumns) {
+    const struct {
+        const char* face;
+        int size;
+    } fonts[] = {{"DejaVuSans.ttf", 9}, {"DejaVuSans.ttf", 10}, {"DejaVuSans.ttf", 12}, {"DejaVuSans-Bold.ttf", 14}};
+    for (const auto& font : fonts) {
+        const datakit::qv57::FntFont f = datakit::qv57::rasteriseFnt(font.face, font.size);
+        ASSERT_GT(f.height, 0) << font.face;
+        const auto ink = [&](size_t g, int column) {
+            int n = 0;
+            for (int r = 0; r < f.height; ++r) n += f.pixels[static_cast<size_t>(r) * f.sheetWidth + f.positions[g] + column];
+            return n;
+        };
+        for (size_t g = 0; g < f.widths.size(); ++g) {
+            const int cell = (g + 1 < f.positions.size() ? f.positions[g + 1] : f.sheetWidth) - f.positions[g];
+            for (int x = f.widths[g]; x < cell; ++x)
+                EXPECT_EQ(ink(g, x), 0) << font.face << " " << font.size << ": glyph " << g + 32 << " column " << x;
+        }
+        for (const char c : std::string("nuhHNM0")) {
+            const size_t g = static_cast<size_t>(c - 32);
+            int first = 0, last = f.widths[g] - 1;
+            while (first < last && ink(g, first) == 0) ++first;
+            while (last > first && ink(g, last) == 0) --last;
+            EXPECT_GE(ink(g, first), 4) << font.face << " " << font.size << ": the left stem of " << c;
+            EXPECT_GE(ink(g, last), 4) << font.face << " " << font.size << ": the right stem of " << c;
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "law/crime_event.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "city/city.h"
 #include "foundation/in_order.h"
@@ -54,6 +55,12 @@ void CloseGap(T* array, uint8_t& n, int i) {
 }
 
 }  // namespace
+
+int KeepCrimeEventIdsAbove(int32_t id) {
+    if (id < 0 || id == INT32_MAX) return 0;
+    if (id >= g_CrimeEventIdCounter) g_CrimeEventIdCounter = id + 1;
+    return 1;
+}
 
 CCrimeEvent::CCrimeEvent() {
     // Past the largest id the count starts again at 0.
@@ -352,11 +359,7 @@ int CCrimeEvent::Load(CBuffer& s) {
     SetStatus(status);
     SetNewsAge(age);
     SetInNewspaper(inPaper);
-    if (!CrimeEventIdValid(m_Id)) return 0;
-    // The id counter is not saved: new events take ids above every loaded one, so that a
-    // lookup by id never finds the wrong event.
-    if (m_Id >= g_CrimeEventIdCounter) g_CrimeEventIdCounter = m_Id + 1;
-    return ok;
+    return ok && KeepCrimeEventIdsAbove(m_Id);
 }
 
 int CCrimeEvent::SaveRefs(CBuffer& s) {

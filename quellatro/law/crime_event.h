@@ -4,7 +4,6 @@
 // creates, merges and deletes them, and saves them through its own saved form.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 
 #include "foundation/map_pos.h"
@@ -157,6 +156,7 @@ uint8_t GangCodeOf(const CPerson* person);
 
 /// The id counter of crime events: set to 0 when a city is constructed, not saved.
 extern int32_t g_CrimeEventIdCounter;
-/// Whether a stored event's id can be one the counter gave: never negative (-1 marks no event),
-/// and below the largest, so that new events can take ids above it.
-inline bool CrimeEventIdValid(int32_t id) { return id >= 0 && id < INT32_MAX; }
+/// A stored event's id: 0 when the counter never gives it (negative, -1 marking no event, or the
+/// largest, which leaves no id above it); else the counter moves above it and 1. The counter is
+/// not saved, so new events take ids above every loaded one and a lookup never finds the wrong one.
+int KeepCrimeEventIdsAbove(int32_t id);

@@ -179,10 +179,7 @@ int CCrimeEvent::LoadWorld(CBuffer& s) {
     SetStatus(status);
     SetNewsAge(age);
     SetInNewspaper(inPaper & 1);
-    if (!CrimeEventIdValid(m_Id)) return 0;
-    // New events take ids above every loaded one.
-    if (m_Id >= g_CrimeEventIdCounter) g_CrimeEventIdCounter = m_Id + 1;
-    return ok;
+    return ok && KeepCrimeEventIdsAbove(m_Id);
 }
 
 int CCrimeEvent::SaveWorldRefs(CBuffer& s) {

@@ -3,7 +3,11 @@
 # process of the sanitizer build takes most of a second to start, so one per test would spend
 # more time starting than testing. Inputs: TEST_EXE, TEST_NAME, TEST_WORKDIR, TEST_TIMEOUT (may
 # be empty), TEST_CHUNK, TEST_ALONE (suites whose tests run one a process), TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
-# TEST_STEP_CACHE (the generators' cache folder, or empty).
+# TEST_STEP_CACHE (the generators' cache folder, or empty), TEST_CONFIG_HOME (the tests' settings folder),
+# TEST_TMP (their temporary folder, made here).
+if(TEST_TMP)
+  file(MAKE_DIRECTORY "${TEST_TMP}")
+endif()
 set(_list "${TEST_EXE}.ctest.cmake")
 # The list is made again when the executable, this script or the settings that include it change.
 if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
@@ -19,6 +23,15 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
     set(_env "HOST_BACKEND=headless")
     if(TEST_STEP_CACHE)
       string(APPEND _env ";DATAKIT_STEP_CACHE=${TEST_STEP_CACHE}")
+    endif()
+    # A test's settings file and temporary folders stay in the build folder, never in the
+    # user's own settings or the machine's temporary folder, even from a process that was
+    # killed or ended before its clean-up ran.
+    if(TEST_CONFIG_HOME)
+      string(APPEND _env ";XDG_CONFIG_HOME=${TEST_CONFIG_HOME}")
+    endif()
+    if(TEST_TMP)
+      string(APPEND _env ";TMPDIR=${TEST_TMP}")
     endif()
     set(_props LABELS "${TEST_NAME}")
     # Seconds a test may take: the binary's own limit, else the one scripts/test gives ctest.

@@ -234,10 +234,12 @@ std::string strategyNewGame() {
 
 /// A new strategy game on to the order tab of the first lieutenant's slot.
 std::string strategyOrderTab() {
-    return strategyNewGame() + "after 20000 move 320 240\n" +
-           clickAt(15, 72) +    // the lieutenants page
-           clickAt(298, 56) +   // his slot
-           clickAt(220, 409);   // the order tab
+    std::string script = strategyNewGame();
+    script += "after 20000 move 320 240\n";
+    script += clickAt(15, 72);    // the lieutenants page
+    script += clickAt(298, 56);   // his slot
+    script += clickAt(220, 409);  // the order tab
+    return script;
 }
 
 /// The picker's row refreshes of a run's orders log: rows shown, entries, top row.
@@ -315,7 +317,8 @@ std::string footballNewGame(int managers = 1) {
         script += "after 2000 move 186 192\nafter 2000 button left down\nafter 2000 button left up\n";
     script += "after 0 move 560 400\n";
     for (int press = 0; press < 4 + managers; ++press)
-        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+        script += press ? "after 4000 button left down\nafter 2000 button left up\n"
+                        : "after 2000 button left down\nafter 2000 button left up\n";
     return script;
 }
 
@@ -1303,12 +1306,18 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
         const int category = std::stoi((*it)[1]);
         const int first = frameAfterLog(out, it->str(0), map + static_cast<size_t>(it->position()));
         if (first < 0) continue;
-        std::set<std::vector<uint8_t>> button, sound;
+        // The pictures the two places showed, told apart by a hash of their pixels.
+        const auto digest = [](const std::vector<uint8_t>& area) {
+            uint64_t h = 1469598103934665603ull;
+            for (const uint8_t b : area) h = (h ^ b) * 1099511628211ull;
+            return std::make_pair(area.size(), h);
+        };
+        std::set<std::pair<size_t, uint64_t>> button, sound;
         for (int f = first; f < first + 150 && f < static_cast<int>(run.frames.size()); f += 3) {
-            button.insert(frameArea(run, f, stripX + 24 * category, stripY, 24, 24));
-            sound.insert(frameArea(run, f, stripX + 96, stripY, 24, 24));
+            button.insert(digest(frameArea(run, f, stripX + 24 * category, stripY, 24, 24)));
+            sound.insert(digest(frameArea(run, f, stripX + 96, stripY, 24, 24)));
         }
-        if (button.size() >= 2 && sound.size() == 1 && !sound.begin()->empty()) flashed = first;
+        if (button.size() >= 2 && sound.size() == 1 && sound.begin()->first != 0) flashed = first;
     }
     ASSERT_GE(flashed, 0) << "no post's button flashed on the strip";
     keepFrame(run, flashed, "reported-post-flash-1.png");

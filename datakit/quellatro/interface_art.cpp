@@ -380,7 +380,7 @@ bool WriteFolder(const std::filesystem::path& dir, bool big) {
         for (int i = 0; i < src.count; ++i)
             if (!AddRecord(art, src, src.records[i], f, scaled)) return false;
     }
-    const std::string folder = std::string("Graphics\\Interface\\") + (big ? "800" : "640") + "\\";
+    const std::string folder = big ? "Graphics\\Interface\\800\\" : "Graphics\\Interface\\640\\";
     for (int s = 0; s < 30; ++s) {
         std::vector<dq::SprSprite> sprites = art.Sprites(s);
         if (s == 2 && !PadTo(sprites, big ? kLieutenantsRightSize800 : kLieutenantsRightSize640)) {
@@ -400,7 +400,7 @@ bool WriteFolder(const std::filesystem::path& dir, bool big) {
 bool dq::writeLieutenantsRightSheet(const std::filesystem::path& dir, bool big, size_t size) {
     std::vector<dq::SprSprite> sprites{dq::SprSprite::filled(8, 8, 0)};
     if (!PadTo(sprites, size)) return false;
-    const std::string folder = std::string("Graphics\\Interface\\") + (big ? "800" : "640") + "\\";
+    const std::string folder = big ? "Graphics\\Interface\\800\\" : "Graphics\\Interface\\640\\";
     return dq::writeSpriteFile(datakit::installPath(dir, folder + "LieutenantsRightScreen.spr"), sprites);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,7 +251,9 @@ TEST_F(DisplayTest, CapturedPngHasThePixelsAndThePalette) {
 }
 
 TEST_F(DisplayTest, ScreenshotFolderReceivesEveryPresentedFrame) {
-    const auto dir = tempDir("frames");
+    // A folder that does not exist yet is made with the first frame.
+    const auto top = tempDir("frames");
+    const auto dir = top / "not" / "there";
     ::setenv("HOST_SCREENSHOT_DIR", dir.c_str(), 1);
     back->colourFill(nullptr, 1);
     primary->flip();
@@ -263,7 +266,26 @@ TEST_F(DisplayTest, ScreenshotFolderReceivesEveryPresentedFrame) {
     EXPECT_TRUE(std::filesystem::exists(dir / "frame-000001.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "frame-000002.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "frame-000003.png"));
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(top);
+}
+
+TEST_F(DisplayTest, AScreenshotFolderThatCannotBeWrittenIsSaidOnce) {
+    const auto top = tempDir("frames_blocked");
+    const auto blocker = top / "file";
+    std::ofstream(blocker) << "not a folder";
+    ::setenv("HOST_SCREENSHOT_DIR", (blocker / "frames").c_str(), 1);
+    testing::internal::CaptureStderr();
+    back->colourFill(nullptr, 1);
+    primary->flip();
+    back->colourFill(nullptr, 2);
+    primary->flip();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::unsetenv("HOST_SCREENSHOT_DIR");
+    const std::string line = "cannot write frames to " + (blocker / "frames").string();
+    const size_t first = said.find(line);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, first + 1), std::string::npos) << said;
+    std::filesystem::remove_all(top);
 }
 
 TEST_F(DisplayTest, PaletteUpdatesReachTheScreen) {

@@ -45,7 +45,8 @@ TEST_F(Files, ResolvesEveryComponentWithoutCase) {
 
 TEST_F(Files, DriveLettersReachTheCdAndRefuseEscapes) {
     const char cd = host::cdDriveLetter();
-    std::string video = std::string(1, cd) + ":\\VIDEO\\intro.SMK";
+    std::string video(1, cd);
+    video += ":\\VIDEO\\intro.SMK";
     EXPECT_EQ(host::resolvePath(video), native("CD/Video/Intro.smk"));
     EXPECT_EQ(host::driveType(std::string(1, cd) + ":\\"), host::DriveType::CdRom);
     EXPECT_EQ(host::driveType("C:\\"), host::DriveType::Fixed);
@@ -58,7 +59,8 @@ TEST_F(Files, DriveLettersReachTheCdAndRefuseEscapes) {
         EXPECT_EQ(host::resolvePath(p), "") << p;
         EXPECT_EQ(host::lastFileError(), host::FileError::Refused) << p;
     }
-    std::string cdEscape = std::string(1, cd) + ":\\Video\\..\\..\\Data\\Constants.txt";
+    std::string cdEscape(1, cd);
+    cdEscape += ":\\Video\\..\\..\\Data\\Constants.txt";
     EXPECT_EQ(host::resolvePath(cdEscape), "") << "the CD root is a root too";
     // Inside the folder, ".." is fine.
     EXPECT_EQ(host::resolvePath("Data\\..\\graphics\\HEADQUARTERS.SPR"), native("Graphics/Headquarters.spr"));

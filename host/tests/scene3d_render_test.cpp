@@ -1,5 +1,5 @@
 // The 3-D kit's rasteriser on tiny scenes. Each picture is kept as a golden hash and written as
-// a PNG file (four times enlarged, into SCENE3D_PNG_DIR when it is set) to be looked at; the
+// a PNG file (four times enlarged) into SCENE3D_PNG_DIR when it is set, to be looked at; the
 // same scene gives the same bytes on every run.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -35,8 +35,10 @@ uint64_t fnv(const s3d::PixelMap& map) {
 
 void writePng(const s3d::PixelMap& map, const std::string& name) {
     constexpr int kScale = 4;
+    // Kept only for someone who asks to look; a plain run leaves nothing behind.
     const char* dir = std::getenv("SCENE3D_PNG_DIR");
-    const std::filesystem::path to = dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir());
+    if (!dir || !*dir) return;
+    const std::filesystem::path to = dir;
     std::vector<uint8_t> rgb(static_cast<size_t>(map.width) * map.height * kScale * kScale * 3);
     for (int y = 0; y < map.height * kScale; ++y)
         for (int x = 0; x < map.width * kScale; ++x) {

@@ -4,7 +4,9 @@
 // silently at real-time pace.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,22 +52,57 @@ TEST(SdlBackend, WithoutADisplayRunAppSaysSoAndFails) {
     EXPECT_NE(readAll(out).find("no display"), std::string::npos) << readAll(out);
 }
 
+// A virtual X server of the test's own, on a display number it picks itself, ended and reaped
+// when the test ends whatever happens (xvfb-run loses races for the number under parallel runs
+// and can leave its server behind when it is killed).
+class VirtualScreen {
+public:
+    VirtualScreen() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (m_pid < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) m_display = ":" + number;
+    }
+    ~VirtualScreen() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
 TEST(SdlBackend, RunsTheProgramOnItsOwnThreadUnderAVirtualScreen) {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     hosttest::TempDir dir;
     const std::string out = (dir.path() / "out.txt").string();
     const std::string shots = (dir.path() / "shots").string();
     std::filesystem::create_directories(shots);
-    // Several test runs may start virtual servers at once; xvfb-run then sometimes loses the race
-    // for a server number or fails to clean up after it, which says nothing about the program.
-    int rc = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::filesystem::remove_all(shots);
-        std::filesystem::create_directories(shots);
-        rc = runChild("", "HOST_WINDOWED=1 SDL_AUDIODRIVER=dummy HOST_SCREENSHOT_DIR=" + shots,
-                      "timeout 120 xvfb-run -a -s '-screen 0 800x600x24'", out);
-        if (rc == 7 || readAll(out).find("xvfb-run: error") == std::string::npos) break;
-    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
+    const int rc = runChild("", "DISPLAY=" + screen.display() + " HOST_WINDOWED=1 SDL_AUDIODRIVER=dummy HOST_SCREENSHOT_DIR=" + shots,
+                            "timeout 120", out);
     ASSERT_EQ(rc, 7) << readAll(out);
 
     // The first picture SDL drew: the window at the mode's size, all in the palette's red.

@@ -66,7 +66,7 @@ TEST(Stream, FailuresGiveNull) {
         ASSERT_NE(listener, nullptr);
         freePort = listener->port();
     }
-    EXPECT_EQ(host::connectStream("localhost", freePort), nullptr);
+    EXPECT_EQ(host::connectStream("127.0.0.1", freePort), nullptr);
     // A bound port cannot be bound again.
     auto first = host::listenLoopback(0, 1);
     ASSERT_NE(first, nullptr);
@@ -76,7 +76,7 @@ TEST(Stream, FailuresGiveNull) {
 TEST(Stream, SendStopsTakingBytesWhenThePeerDoesNotRead) {
     auto listener = host::listenLoopback(0, 1);
     ASSERT_NE(listener, nullptr);
-    auto client = host::connectStream("localhost", listener->port());
+    auto client = host::connectStream("127.0.0.1", listener->port());
     ASSERT_NE(client, nullptr);
     auto server = acceptWithin(*listener);
     ASSERT_NE(server, nullptr);

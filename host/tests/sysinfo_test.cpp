@@ -2,6 +2,9 @@
 #include "host/sysinfo.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -96,6 +99,39 @@ TEST(SysInfo, SingleInstanceGuard) {
     second.reset();
     auto third = host::acquireInstance(name);
     EXPECT_FALSE(third->alreadyExisted()) << "released with its holder";
+}
+
+TEST(SysInfo, ALockHolderEndedByASignalLeavesNoLockFile) {
+    const std::string dir = ::testing::TempDir();
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const std::string name = "HostSignalMap" + std::to_string(::getpid()) + "_" + std::to_string(sig);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+            auto guard = host::acquireInstance(name);
+            const char held = guard->alreadyExisted() ? 'n' : 'y';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = 0;
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(held, 'y');
+        std::string file = dir;
+        if (!file.empty() && file.back() != '/') file += '/';
+        file += name + "." + std::to_string(::getuid()) + ".lock";
+        EXPECT_EQ(::access(file.c_str(), F_OK), 0) << file;
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the signal still ends the process";
+        EXPECT_NE(::access(file.c_str(), F_OK), 0) << file;
+    }
 }
 
 TEST(SysInfo, CalendarTimeAndShortDates) {

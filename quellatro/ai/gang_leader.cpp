@@ -36,7 +36,7 @@ constexpr uint8_t kOptionDefaults[30] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1,  //
 
 void CopyName(char (&to)[14], const char* from) {
     std::memset(to, 0, sizeof to);
-    if (from) std::strncpy(to, from, sizeof to - 1);
+    if (from) std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 }  // namespace

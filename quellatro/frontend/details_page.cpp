@@ -35,7 +35,7 @@ uint32_t ReadOr(const char* name, uint32_t fallback) {
 
 void CopyName(char (&field)[14], const char* text) {
     std::memset(field, 0, sizeof field);
-    std::strncpy(field, text, 13);
+    std::memcpy(field, text, strnlen(text, sizeof field - 1));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/front_end.h"
+#include "host/app.h"
 #include "host/controls.h"
 #include "host/dialog.h"
 #include "host/files.h"
@@ -43,6 +44,7 @@ void CFrontEnd::ShowMainMenu() {
     CheckInterfaceFiles();
     m_Page = 1;
     HOST_LOG("frontend", Debug, "page 1");
+    host::sayWaitingForPlayer("the main menu");
 }
 
 void CFrontEnd::CheckInterfaceFiles() {

@@ -50,7 +50,7 @@ void ReadName(const char* value, char (&field)[14]) {
     char text[260] = {};
     if (!RegistryReadString(kQuellatroKey, value, text, sizeof text)) return;
     std::memset(field, 0, sizeof field);
-    std::strncpy(field, text, 13);
+    std::memcpy(field, text, strnlen(text, sizeof field - 1));
 }
 
 void ReadOptionValues(int multiplayer, GameOptions& o) {

@@ -49,7 +49,9 @@ int GetText(const uint8_t* data, size_t size, size_t at, std::string& out) {
 }  // namespace
 
 std::vector<uint8_t> EncodeControlRecord(const DebugControlRecord& r) {
-    std::vector<uint8_t> out(kDebugControlSize, 0);
+    // The whole record, text and terminator included, in one allocation.
+    const size_t text = r.flags & kDebugHasText ? r.text.size() + 1 : 0;
+    std::vector<uint8_t> out(kDebugControlSize + text, 0);
     Put16(out, 0, r.kind);
     Put16(out, 2, static_cast<uint16_t>(r.x));
     Put16(out, 4, static_cast<uint16_t>(r.y));
@@ -63,10 +65,7 @@ std::vector<uint8_t> EncodeControlRecord(const DebugControlRecord& r) {
     Put32(out, 28, r.backColour);
     Put32(out, 40, r.userValue);
     Put16(out, 52, r.flags);
-    if (r.flags & kDebugHasText) {
-        out.insert(out.end(), r.text.begin(), r.text.end());
-        out.push_back(0);
-    }
+    if (text) std::memcpy(out.data() + kDebugControlSize, r.text.data(), r.text.size());
     return out;
 }
 

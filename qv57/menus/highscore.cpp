@@ -49,7 +49,7 @@ constexpr uint8_t Eigenes_Nationalteam = 0;
 
 void text_kopieren(char* field, size_t size, const char* text) {
     std::memset(field, 0, size);
-    if (text) std::strncpy(field, text, size - 1);
+    if (text) std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 bool nationalteam_phase() { return Manager_Verein(0) == Kein_Verein && (Spielmodus & 1); }

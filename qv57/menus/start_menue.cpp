@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/app.h"
 #include "league/spieldaten.h"
 #include "menus/menue_skript.h"
 #include "menus/start_bilder.h"
@@ -148,6 +149,7 @@ int32_t Spielstart_Menue(uint8_t* r) {
     Set_Pointer(StdPointer);
     erster_aufbau(b, r);
     zeigen();
+    host::sayWaitingForPlayer("the first start screen (\"Laden\", \"Weiter\")");
     for (;;) {
         const int32_t button = Naechster_Klick();
         const bool left = button == 1, right = button == 2;

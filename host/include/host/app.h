@@ -40,6 +40,11 @@ const AppConfig& appConfig();
 /// Which backend runApp would choose from the environment.
 BackendKind backendFromEnvironment();
 
+/// A program calls this at its first screen that needs a player. A headless program run that
+/// no input script plays then says once, on stderr, that it waits there (screen: what a player
+/// sees, e.g. "the main menu"); any other run says nothing.
+void sayWaitingForPlayer(const char* screen);
+
 /// Ends the process at once with the code, from any thread (the hard quit of a program that
 /// ignores close requests; also used by the host's own Ctrl+Alt+End).
 [[noreturn]] void terminateProcess(int exitCode);

@@ -81,6 +81,17 @@ BackendKind backendFromEnvironment() {
     return v && std::strcmp(v, "headless") == 0 ? BackendKind::Headless : BackendKind::Sdl;
 }
 
+void sayWaitingForPlayer(const char* screen) {
+    static std::atomic<bool> said{false};
+    if (backendKind() != BackendKind::Headless || backendFromEnvironment() != BackendKind::Headless) return;
+    const char* script = std::getenv("HOST_INPUT_SCRIPT");
+    if ((script && *script) || said.exchange(true)) return;
+    std::fprintf(stderr,
+                 "headless: %s waits for a player; nobody clicks on a headless run (HOST_INPUT_SCRIPT plays one, "
+                 "Ctrl+C ends it)\n",
+                 screen);
+}
+
 int runApp(const AppConfig& config, std::function<int()> programMain) {
     detail::setAppConfig(config);
     if (backendFromEnvironment() == BackendKind::Headless) return detail::runHeadless(std::move(programMain));
@@ -88,6 +99,7 @@ int runApp(const AppConfig& config, std::function<int()> programMain) {
 }
 
 void terminateProcess(int exitCode) {
+    detail::removeHeldInstanceLock();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);

@@ -2,6 +2,8 @@
 // single-instance lock, priorities and calendar time.
 #include "host/sysinfo.h"
 
+#include "ui_internal.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -247,8 +250,44 @@ bool setThreadPriority(ThreadPriority) {
     return true;
 }
 
+namespace {
+
+// The held lock's name for the signal handler and the hard quit, which run no destructors:
+// a run ended with Ctrl+C or a kill leaves no lock file behind.
+char g_heldLock[4096];
+std::atomic<bool> g_lockHeld{false};
+
+void endOnSignal(int sig) {
+    detail::removeHeldInstanceLock();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void holdLock(const std::string& path) {
+    if (path.size() >= sizeof g_heldLock) return;
+    std::memcpy(g_heldLock, path.c_str(), path.size() + 1);
+    g_lockHeld = true;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A handler the program or a test put there stays.
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+            struct sigaction act {};
+            act.sa_handler = endOnSignal;
+            sigemptyset(&act.sa_mask);
+            ::sigaction(sig, &act, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+void detail::removeHeldInstanceLock() {
+    if (g_lockHeld.exchange(false)) ::unlink(g_heldLock);
+}
+
 InstanceGuard::~InstanceGuard() {
     if (m_fd < 0) return;
+    if (g_lockHeld && m_path == g_heldLock) g_lockHeld = false;
     // Removed while still locked; a process that opened it meanwhile sees it gone and retries.
     if (!m_path.empty()) ::unlink(m_path.c_str());
     ::close(m_fd);
@@ -277,8 +316,10 @@ std::unique_ptr<InstanceGuard> acquireInstance(const std::string& name) {
         // removed it between our open and our lock.
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
+            held.st_ino == named.st_ino) {
+            holdLock(path);
             return std::make_unique<InstanceGuard>(fd, false, path);
+        }
         ::close(fd);
     }
     return std::make_unique<InstanceGuard>(-1, false);

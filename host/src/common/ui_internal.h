@@ -134,4 +134,8 @@ namespace host::detail {
 int runHeadless(std::function<int()> programMain);
 int runSdl(std::function<int()> programMain);
 
+/// Removes the single-instance lock file this process holds, if any (async-signal-safe: the
+/// hard quit and the end on a signal call it).
+void removeHeldInstanceLock();
+
 }  // namespace host::detail

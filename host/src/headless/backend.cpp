@@ -5,7 +5,9 @@
 #include <cstring>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "common/ui_internal.h"
@@ -116,7 +118,14 @@ public:
         }
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06u.png", n);
-        detail::saveFrameShot(std::string(dir) + name);
+        if (n == 1) {
+            // The folder is made on the first frame; a run that cannot keep its frames says so
+            // once rather than play on with none kept.
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+        }
+        if (!detail::saveFrameShot(std::string(dir) + name) && !shotFailureSaid.exchange(true))
+            std::fprintf(stderr, "headless: cannot write frames to %s\n", dir);
         // Lets a run's log say which file shows what happened just before.
         HOST_LOG("frames", Debug, "frame %u", n);
     }
@@ -126,6 +135,7 @@ public:
     std::deque<MessageBoxAnswer> answers;
     std::vector<headless::MessageBoxRecord> boxes;
     uint32_t frameFiles = 0;
+    std::atomic<bool> shotFailureSaid{false};
     std::atomic<bool> programRun{false};
 };
 
@@ -143,6 +153,7 @@ void resetAll() {
     backend().answers.clear();
     backend().boxes.clear();
     backend().frameFiles = 0;
+    backend().shotFailureSaid = false;
 }
 
 }  // namespace

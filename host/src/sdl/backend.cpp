@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,7 +33,11 @@ class SdlBackend final : public detail::UiBackend {
 public:
     SdlBackend() : m_windowed(envFlag("HOST_WINDOWED")) {
         m_wakeEvent = SDL_RegisterEvents(1);
-        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) m_shotDir = dir;
+        if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"); dir && *dir) {
+            m_shotDir = dir;
+            std::error_code ec;
+            std::filesystem::create_directories(m_shotDir, ec);
+        }
     }
 
     BackendKind kind() const override { return BackendKind::Sdl; }
@@ -247,6 +253,10 @@ private:
         const std::string path = m_shotDir + name;
         if (detail::writePngArgb(path + ".part", m_drawnW, m_drawnH, m_drawn.data()))
             std::rename((path + ".part").c_str(), path.c_str());
+        else if (!m_shotFailureSaid) {
+            m_shotFailureSaid = true;
+            std::fprintf(stderr, "sdl: cannot write frames to %s\n", m_shotDir.c_str());
+        }
     }
 
     void updateCursor() {
@@ -419,6 +429,7 @@ private:
     SDL_Cursor* m_cursor = nullptr;
     CursorShape m_shape = CursorShape::Arrow;
     std::string m_shotDir;
+    bool m_shotFailureSaid = false;
     uint64_t m_lastShot = 0;
     bool m_shotPending = false;
     uint32_t m_shots = 0;

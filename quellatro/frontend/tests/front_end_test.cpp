@@ -491,7 +491,8 @@ TEST_F(FrontEndMachine, TheInterfaceFilesCheckWarnsOncePerBuildAndThePageStaysUs
         for (bool big : {false, true}) {
             const size_t size = big ? c.size800 : c.size640;
             const fs::path file = datakit::installPath(
-                m_folder.path(), std::string("Graphics\\Interface\\") + (big ? "800" : "640") + "\\LieutenantsRightScreen.spr");
+                m_folder.path(), big ? "Graphics\\Interface\\800\\LieutenantsRightScreen.spr"
+                                     : "Graphics\\Interface\\640\\LieutenantsRightScreen.spr");
             fs::remove(file);
             if (size) {
                 ASSERT_TRUE(datakit::quellatro::writeLieutenantsRightSheet(m_folder.path(), big, size));

@@ -166,7 +166,7 @@ TEST(DebugMonitorRecords, EventRecordIsTwentyBytesAndATextOneLongerThanTheLimit)
 TEST_F(DebugMonitorEnv, OffUnlessTheSettingEnablesIt) {
     ::unsetenv("QUELLATRO_DEBUG_MONITOR");
     CDebugMonitor game;
-    EXPECT_EQ(game.Connect(nullptr, "localhost"), 0);
+    EXPECT_EQ(game.Connect(nullptr, "127.0.0.1"), 0);
     CDebugMonitor monitor;
     EXPECT_EQ(monitor.Listen(nullptr, nullptr), 0);
     EXPECT_EQ(monitor.Link(), nullptr);
@@ -224,7 +224,7 @@ TEST_F(DebugMonitorEnv, ASendThatTimesOutStopsEveryLaterSend) {
     client.m_Port = listener->port();
     uint32_t now = 0xFFFFF000u;  // the time-out is measured across the tick count's wrap
     client.m_Clock = [&now] { return now += 50; };
-    ASSERT_EQ(client.ConnectTo("localhost"), 1);
+    ASSERT_EQ(client.ConnectTo("127.0.0.1"), 1);
     auto raw = AcceptWithin(*listener);  // never reads
     ASSERT_NE(raw, nullptr);
     const Bytes payload(1000, 1);
@@ -239,7 +239,7 @@ TEST_F(DebugMonitorEnv, ASendThatTimesOutStopsEveryLaterSend) {
     auto listener2 = host::listenLoopback(0, 1);
     CDebugSocket other({}, 1);
     other.m_Port = listener2->port();
-    ASSERT_EQ(other.ConnectTo("localhost"), 1);
+    ASSERT_EQ(other.ConnectTo("127.0.0.1"), 1);
     auto raw2 = AcceptWithin(*listener2);
     ASSERT_NE(raw2, nullptr);
     EXPECT_EQ(other.Send(payload.data(), 4), 0);
@@ -261,7 +261,7 @@ TEST_F(DebugMonitorEnv, HostNameFileIsReadIntoAtMostNineteenCharacters) {
     EXPECT_EQ(ReadHostNameFile("C:\\NONE", name), 0);
 
     // Without a name the game side connects to the machine HOST.NAM names.
-    std::ofstream(path) << "localhost";
+    std::ofstream(path) << "127.0.0.1";
     auto listener = host::listenLoopback(0, 1);
     ASSERT_NE(listener, nullptr);
     CDebugMonitor game;
@@ -277,7 +277,7 @@ TEST_F(DebugMonitorEnv, HostNameFileIsReadIntoAtMostNineteenCharacters) {
     // A name that does not resolve or a refused connection leave no link.
     CDebugMonitor refused;
     refused.m_Port = FreePort();
-    EXPECT_EQ(refused.Connect(nullptr, "localhost"), 0);
+    EXPECT_EQ(refused.Connect(nullptr, "127.0.0.1"), 0);
     EXPECT_EQ(refused.Link(), nullptr);
 }
 
@@ -451,7 +451,7 @@ void GameSide(uint16_t port, const std::function<bool(int)>& await) {
     ASSERT_TRUE(await(2));
     CDebugMonitor again;
     again.m_Port = port;
-    ASSERT_EQ(again.Connect(nullptr, "localhost"), 1);
+    ASSERT_EQ(again.Connect(nullptr, "127.0.0.1"), 1);
     again.SendControl(Control(kDebugButton, 1, 0, "Again"));
     EXPECT_TRUE(await(3));
 }
@@ -518,7 +518,7 @@ TEST_F(DebugMonitorEnv, UnknownUserValuesReachNoListener) {
     ASSERT_NE(listener, nullptr);
     CDebugMonitor game;
     game.m_Port = listener->port();
-    ASSERT_EQ(game.Connect(nullptr, "localhost"), 1);
+    ASSERT_EQ(game.Connect(nullptr, "127.0.0.1"), 1);
     Recorder recorder;
     const uint32_t id = game.AddListener(&recorder);
     auto raw = AcceptWithin(*listener);
@@ -592,7 +592,7 @@ TEST_F(DebugMonitorEnv, MonitorWindowShowsTheControlsAsChildWindows) {
     Recorder recorder;
     CDebugMonitor game;
     game.m_Port = monitor.m_Port;
-    ASSERT_EQ(game.Connect(nullptr, "localhost"), 1);
+    ASSERT_EQ(game.Connect(nullptr, "127.0.0.1"), 1);
     const uint32_t listener = game.AddListener(&recorder);
     DebugControlRecord label = Control(kDebugLabel, 1, kDebugHasPosition, "Week 3");
     label.x = 10;

@@ -121,7 +121,9 @@ TEST_F(NetStatusTest, PeersNamesAreBoundedInTheTexts) {
     m_net->m_Slots[1].m_Name = std::string(300, 'X');
     Status(2, 1);
     m_net->PollStatus();
-    EXPECT_EQ(Shown(), std::string(13, 'X') + " has paused the game.");
+    std::string expected(13, 'X');
+    expected += " has paused the game.";
+    EXPECT_EQ(Shown(), expected);
 }
 
 TEST_F(NetStatusTest, TheDialogsButtonsCloseItAndDisconnectLeaves) {

@@ -308,8 +308,11 @@ TEST_F(CaptionTest, UmlautsAreWrittenOutAndTextsCutAt77) {
     const std::string longer(100, 'x');
     Caption_Transliterate(longer.c_str(), out);
     EXPECT_EQ(std::strlen(out), 77u);
-    Caption_Transliterate((std::string(76, 'y') + "\x84").c_str(), out);
-    EXPECT_EQ(std::string(out), std::string(76, 'y') + "a") << "cut inside a written-out umlaut";
+    std::string cut(76, 'y');
+    cut += '\x84';
+    Caption_Transliterate(cut.c_str(), out);
+    cut.back() = 'a';
+    EXPECT_EQ(std::string(out), cut) << "cut inside a written-out umlaut";
     Set_Caption_Text("Tor f\x81r M\x81nchen");
     Set_Caption_Text("Gro\xE1" "artig");
     EXPECT_STREQ(Caption_Previous, "Tor fuer Muenchen");

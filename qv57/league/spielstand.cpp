@@ -443,6 +443,9 @@ bool Spielstand_Speichern(const char* path) {
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return false;
     if (!Speicher_Pruefen(1, path)) return false;
+    // A save the program was killed in left its temporary file beside the old save, which stayed
+    // whole: it goes now.
+    host::removeStaleReplacements(path);
     std::vector<uint8_t> image;
     image.reserve(260000);
     Spielstand_Kopf_Schreiben(image);
@@ -549,6 +552,7 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return 0;
     if (!Speicher_Pruefen(0, path)) return 0;
+    host::removeStaleReplacements(path);
     File_Handle f = File_Open(path, 0);
     if (!f) return 0;
     uint8_t head[kKopf_Groesse + 10 + 4 + 6 + 4 + 2];

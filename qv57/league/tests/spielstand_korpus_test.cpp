@@ -1,8 +1,12 @@
-// Saves the game must survive: the data kit's damaged copies of a running game's save (cut,
-// changed, huge lengths, fields out of range with the check byte made right) are each refused
+// Saves the game must survive: a save killed while it wrote leaves the old file whole and its
+// temporary file goes with the next save or load; the data kit's damaged copies of a running
+// game's save (cut, changed, huge lengths, fields out of range with the check byte made right) are each refused
 // with the game unchanged, or loaded and played on for three turns; the fields a played game
 // holds are always in range; and the month's sums stay within the money range.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -98,6 +102,39 @@ TEST_F(DamagedSaves, TheMonthsSumsStayInTheMoneyRange) {
     for (int k = 0; k < 16; ++k) Feld_I32_Setzen(Manager_Daten[0] + MD::Vertraege + 24 * k, INT32_MAX);
     EXPECT_EQ(Einnahmen_Berechnen(0), INT32_MAX);
     Benoetigte_Zuschauer();
+}
+
+}  // namespace
+
+namespace {
+
+// A save killed while it wrote leaves its half-written temporary file, named after its process,
+// beside the old save: the old save stays whole and loads, and the next load or save removes
+// the temporary file. One of a process that still runs stays.
+TEST_F(DamagedSaves, AKilledSaveLeavesTheOldOneWholeAndNoTemporaryFile) {
+    newGame(1);
+    const std::string path = dos(6, "spiel1\\game.97");
+    ASSERT_TRUE(Spielstand_Speichern(path.c_str()));
+    const auto old = datakit::readFile(file("save", "spiel1/game.97"));
+    const pid_t killed = fork();
+    if (killed == 0) _exit(0);
+    ASSERT_GT(killed, 0);
+    waitpid(killed, nullptr, 0);
+    const auto half = std::vector<uint8_t>(old.begin(), old.begin() + long(old.size() / 2));
+    const std::string dead = ".~game.97." + std::to_string(killed) + ".0.tmp";
+    const std::string running = ".~game.97." + std::to_string(getppid()) + ".0.tmp";
+    ASSERT_TRUE(datakit::writeFile(file("save", "spiel1/" + dead), half));
+    ASSERT_TRUE(datakit::writeFile(file("save", "spiel1/" + running), half));
+    EXPECT_EQ(datakit::readFile(file("save", "spiel1/game.97")), old);
+    Spielstand_Kennungen_Anzahl = 0;
+    EXPECT_EQ(Spielstand_Laden(path.c_str(), 1, nullptr, nullptr), 1);
+    EXPECT_FALSE(std::filesystem::exists(file("save", "spiel1/" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(file("save", "spiel1/" + running)));
+    std::filesystem::remove(file("save", "spiel1/" + running));
+    ASSERT_TRUE(datakit::writeFile(file("save", "spiel1/" + dead), half));
+    ASSERT_TRUE(Spielstand_Speichern(path.c_str()));
+    for (const auto& e : std::filesystem::directory_iterator(file("save", "spiel1")))
+        EXPECT_EQ(e.path().filename().string().rfind(".~", 0), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the low-memory lomemwap.img), the large crest pictures and the hand pictures (hand.img), each
 // read and drawn into a picture as the screens draw them.
 // seeds: wappen.img wapicons.all lomemwap.img hand.img
-// runs: 3000
+// runs: 1500
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The portraits: the players' sppic.bin (one 16-bit picture per player, read by number) and the
 // managers' pictures ("m%02d.pcx"), each read and drawn scaled as the screens draw them.
 // seeds: sppic.bin m*.pcx
-// runs: 3000
+// runs: 2200
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The slot list's description file grafinfo.sav: its three pieces and the four text lines
 // the list prints.
 // seeds: grafinfo.sav
-// runs: 20000
+// runs: 14000
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

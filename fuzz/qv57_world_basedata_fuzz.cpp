@@ -2,7 +2,7 @@
 // first bytes name, the world loaded from them; and K7D.MAN again as the data editor reads it.
 // A bad file ends the program (thrown back here); anything else that goes wrong is a finding.
 // seeds: textd.blk K7.MEN K7.DAT K7D.MAN
-// runs: 600
+// runs: 1700
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::qv57World();
     static const std::string names[4] = {"text/textd.blk", "daten/K7D.MAN", "daten/K7.MEN", "daten/K7.DAT"};
-    const int which = size >= 4 && std::memcmp(data, "QVTY", 4) == 0 ? 1 : size && data[0] == 0xAA ? 0 : size < 1200 ? 2 : 3;
+    const int which = size >= 4 && std::memcmp(data, "QVTY", 4) == 0 ? 1
+                      : size && data[0] == 0xAA                      ? 0
+                      : size < 1200                                  ? 2
+                                                                     : 3;
     const auto good = datakit::readFile(fuzz::scratch().dir() / names[which]);
     fuzz::scratch().write(names[which], data, size);
     try {

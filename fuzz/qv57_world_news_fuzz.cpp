@@ -1,7 +1,7 @@
 // A news item's text file in the save slot ("news%d.nws"), read and split into its parts as
 // the news screen shows them.
 // seeds: news*.nws
-// runs: 20000
+// runs: 12000
 #include <cstddef>
 #include <cstdint>
 

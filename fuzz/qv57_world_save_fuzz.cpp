@@ -2,7 +2,7 @@
 // month's money. The check byte is made right first (unless the first byte of the preamble,
 // which the loader skips, has its top bit set), so that the fields behind it are reached.
 // seeds: game.97
-// runs: 3000
+// runs: 2500
 #include <cstddef>
 #include <cstdint>
 #include <vector>

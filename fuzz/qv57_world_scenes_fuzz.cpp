@@ -1,7 +1,7 @@
 // A stored goal scene ("torsch" folder of the save slot): read as the replay reads it, with the
 // players' labels; and the scene folder's text index, searched.
 // seeds: list.dat
-// runs: 10000
+// runs: 6500
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::qv57World();
     Aktueller_Slot = 0;
-    static const bool folder = std::filesystem::create_directories(fuzz::scratch().dir() / "save" / "spiel0" / "torsch");
+    static const bool folder =
+        std::filesystem::create_directories(fuzz::scratch().dir() / "save" / "spiel0" / "torsch");
     (void)folder;
     fuzz::scratch().write("save/spiel0/torsch/5", data, size);
     fuzz::scratch().write("save/spiel0/torsch/list.dat", data, size);

@@ -18,7 +18,9 @@
 struct Program_Ended {
     const char* reason;
 };
-extern "C" [[noreturn]] void __wrap__Z10Fatal_ExitPKci(const char* reason, int) { throw Program_Ended{reason}; }
+extern "C" [[noreturn]] void __wrap__Z10Fatal_ExitPKci(const char* reason, int) {
+    throw Program_Ended{reason};
+}
 
 namespace fuzz {
 

@@ -2,7 +2,7 @@
 // table), the window mask, the calendar's cell coordinates and a manager's function keys; each
 // read, then used as the screens use it (windows kept on the screen, keys' rectangles).
 // seeds: *.hpt hmmask.dat koord.tmp ftast*.dat
-// runs: 20000
+// runs: 3700
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

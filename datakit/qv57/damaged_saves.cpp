@@ -23,7 +23,9 @@ void put16(std::vector<uint8_t>& p, size_t at, uint16_t v) {
     for (int i = 0; i < 2 && at + i < p.size(); ++i) p[at + i] = uint8_t(v >> 8 * i);
 }
 
-size_t at(const void* table, size_t offset = 0) { return size_t(Spielstand_Block_Stelle(table)) + offset; }
+size_t at(const void* table, size_t offset = 0) {
+    return size_t(Spielstand_Block_Stelle(table)) + offset;
+}
 
 // The plain stream: blocks, the record table when the file has it, the button block.
 size_t buttons_at(const std::vector<uint8_t>& plain) {
@@ -43,7 +45,8 @@ struct Field {
 
 }  // namespace
 
-std::vector<uint8_t> editSave(const std::vector<uint8_t>& good, void (*edit)(std::vector<uint8_t>&, void*), void* context) {
+std::vector<uint8_t> editSave(const std::vector<uint8_t>& good, void (*edit)(std::vector<uint8_t>&, void*),
+                              void* context) {
     if (good.size() <= kStream + 1) return good;
     std::vector<uint8_t> plain(good.begin() + kStream, good.end() - 1);
     uint8_t key = good[kStream - 1];
@@ -68,9 +71,10 @@ std::vector<DamagedSave> damagedSaves(const std::vector<uint8_t>& good) {
     using E = DamagedSave::Expect;
     std::vector<DamagedSave> out;
     const size_t n = good.size();
-    for (size_t length : {size_t(0), size_t(1), size_t(171), size_t(172), size_t(181), size_t(191), size_t(197),
-                          size_t(198), size_t(199), size_t(5000), n / 2, n - 2, n - 1})
-        out.push_back({"cut to " + std::to_string(length), std::vector<uint8_t>(good.begin(), good.begin() + long(length)), E::Refused});
+    for (size_t length : {size_t(0), size_t(1), size_t(171), size_t(172), size_t(181), size_t(191),
+                          size_t(197), size_t(198), size_t(199), size_t(5000), n / 2, n - 2, n - 1})
+        out.push_back({"cut to " + std::to_string(length),
+                       std::vector<uint8_t>(good.begin(), good.begin() + long(length)), E::Refused});
     // Changed bytes the loader does not read, and changed bytes of the stream and its check.
     for (size_t pos : {size_t(0), size_t(40), size_t(181), size_t(183), size_t(196)}) {
         auto f = good;
@@ -90,7 +94,8 @@ std::vector<DamagedSave> damagedSaves(const std::vector<uint8_t>& good) {
             const size_t p = *static_cast<size_t*>(c);
             if (p < plain.size()) plain[p] ^= 0xA5;
         };
-        out.push_back({"plain byte " + std::to_string(pos) + " with its check byte", editSave(good, edit, &pos), E::Either});
+        out.push_back({"plain byte " + std::to_string(pos) + " with its check byte",
+                       editSave(good, edit, &pos), E::Either});
     }
     // Huge lengths: the button block's and the pools'.
     struct Length {
@@ -98,16 +103,19 @@ std::vector<DamagedSave> damagedSaves(const std::vector<uint8_t>& good) {
         int pool;  // -1 the button block
         uint32_t value;
     };
-    for (const Length& l : {Length{"button block length 0x7FFFFFFF", -1, 0x7FFFFFFF}, Length{"button block length -1", -1, 0xFFFFFFFF},
-                            Length{"button block length 0", -1, 0}, Length{"team-name pool size 0xFFFF", 0, 0xFFFF},
-                            Length{"player-name pool size 0xFFFE", 1, 0xFFFE}, Length{"club-text pool size 0", 3, 0}}) {
+    for (const Length& l :
+         {Length{"button block length 0x7FFFFFFF", -1, 0x7FFFFFFF},
+          Length{"button block length -1", -1, 0xFFFFFFFF}, Length{"button block length 0", -1, 0},
+          Length{"team-name pool size 0xFFFF", 0, 0xFFFF}, Length{"player-name pool size 0xFFFE", 1, 0xFFFE},
+          Length{"club-text pool size 0", 3, 0}}) {
         Length copy = l;
         auto edit = [](std::vector<uint8_t>& plain, void* c) {
             const Length& len = *static_cast<Length*>(c);
             size_t p = buttons_at(plain);
             if (len.pool < 0) return put32(plain, p, len.value);
             p += 4 + size_t(Button_State_Size());
-            for (int i = 0; i < len.pool && p + 1 < plain.size(); ++i) p += 2 + size_t(plain[p] | plain[p + 1] << 8);
+            for (int i = 0; i < len.pool && p + 1 < plain.size(); ++i)
+                p += 2 + size_t(plain[p] | plain[p + 1] << 8);
             put16(plain, p, uint16_t(len.value));
         };
         out.push_back({l.name, editSave(good, edit, &copy), E::Refused});
@@ -135,12 +143,14 @@ std::vector<DamagedSave> damagedSaves(const std::vector<uint8_t>& good) {
         {"next stage 99", at(Wettbewerbe, 22), 99, 1},
         {"team name outside its pool", at(Team_Name, 2 * 12), 0xFFF0, 2},
         {"marked player of manager 9", at(Umwerbung), 9, 4},
+        {"formation point off the board", at(Aufstellung_Vorlage, 4 * 14), 0xBCFFFFFF, 4},
     };
     for (const Field& f : fields) {
         Field copy = f;
         auto edit = [](std::vector<uint8_t>& plain, void* c) {
             const Field& fd = *static_cast<Field*>(c);
-            if (std::string(fd.name) == "national phase without its count" && Spielstand_Block_Stelle(&Nationalteam_Phase) >= 0)
+            if (std::string(fd.name) == "national phase without its count" &&
+                Spielstand_Block_Stelle(&Nationalteam_Phase) >= 0)
                 plain[size_t(Spielstand_Block_Stelle(&Nationalteam_Phase))] = 1;
             if (fd.width == 1 && fd.offset < plain.size()) plain[fd.offset] = uint8_t(fd.value);
             if (fd.width == 2) put16(plain, fd.offset, uint16_t(fd.value));

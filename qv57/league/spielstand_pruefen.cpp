@@ -2,14 +2,12 @@
 // the game never makes (edited by hand, or written by a damaged program): every count, index
 // and amount that later code uses to index a table or to do sums is checked before the game
 // takes the file.
-#include "league/spielstand.h"
-
 #include <cstdint>
 
 #include "host/log.h"
-
 #include "league/geld.h"
 #include "league/spieldaten.h"
+#include "league/spielstand.h"
 #include "league/wettbewerb.h"
 #include "management/transfer_daten.h"
 #include "management/werbung.h"
@@ -30,11 +28,21 @@ bool falsch(const char* feld) {
     return false;
 }
 
-bool geld(int32_t v) { return v >= -kGeld_Grenze && v <= kGeld_Grenze; }
-bool geld_feld(const uint8_t* p) { return geld(Feld_I32(p)); }
-bool verein_oder_keiner(uint16_t c) { return c < Anzahl_Vereine || c == Kein_Verein; }
-bool spieler_oder_keiner(uint16_t p) { return (p & 0x0FFF) < Anzahl_Spieler || (p & 0x0FFF) == Kein_Spieler; }
-bool team_oder_keins(int16_t t) { return t == -1 || (t >= 0 && t < Anzahl_Teams); }
+bool geld(int32_t v) {
+    return v >= -kGeld_Grenze && v <= kGeld_Grenze;
+}
+bool geld_feld(const uint8_t* p) {
+    return geld(Feld_I32(p));
+}
+bool verein_oder_keiner(uint16_t c) {
+    return c < Anzahl_Vereine || c == Kein_Verein;
+}
+bool spieler_oder_keiner(uint16_t p) {
+    return (p & 0x0FFF) < Anzahl_Spieler || (p & 0x0FFF) == Kein_Spieler;
+}
+bool team_oder_keins(int16_t t) {
+    return t == -1 || (t >= 0 && t < Anzahl_Teams);
+}
 
 bool manager_pruefen() {
     if (Anzahl_Manager < 1 || Anzahl_Manager > 4) return falsch("Anzahl_Manager");
@@ -56,15 +64,16 @@ bool manager_pruefen() {
 bool geld_pruefen() {
     for (int m = 0; m < 5; ++m) {
         const uint8_t* r = Manager_Daten[m];
-        for (int f : {MD::Kontostand, MD::Kreditrahmen, MD::Saldo_Saisonwende, MD::Saldo_Referenz, MV::Werbung_1,
-                      MV::Werbung_2, MV::Transfersaldo})
+        for (int f : {MD::Kontostand, MD::Kreditrahmen, MD::Saldo_Saisonwende, MD::Saldo_Referenz,
+                      MV::Werbung_1, MV::Werbung_2, MV::Transfersaldo})
             if (!geld_feld(r + f)) return falsch("Manager_Daten Geld");
         for (int k = 0; k < kVertragsplaetze; ++k)
             for (int h = 0; h < 2; ++h)
                 if (!geld_feld(r + MD::Vertraege + kVertragsplatz_Groesse * k + WA::Groesse * h + WA::Wert))
                     return falsch("Manager_Daten Vertraege");
         for (int i = 0; i < 10; ++i)
-            if (!geld_feld(r + MG::Wertpapiere + MG::Wertpapier_Groesse * i)) return falsch("Manager_Daten Wertpapiere");
+            if (!geld_feld(r + MG::Wertpapiere + MG::Wertpapier_Groesse * i))
+                return falsch("Manager_Daten Wertpapiere");
         for (int i = 0; i < 24; ++i)
             if (!geld_feld(Aufstellung[m][i] + AE::Wert) || !geld_feld(Aufstellung[m][i] + AE_Gezahlt))
                 return falsch("Aufstellung Gehalt");
@@ -79,6 +88,16 @@ bool geld_pruefen() {
     for (const auto& e : Spielerpool)
         for (int k = 0; k < 4; ++k)
             if (!geld_feld(e + 12 + 4 * k) || !geld_feld(e + 28 + 4 * k)) return falsch("Spielerpool Geld");
+    return true;
+}
+
+// The formations' points lie on the line-up board of 350 x 177.
+bool aufstellungen_pruefen() {
+    for (const auto& manager : Aufstellung_Vorlage)
+        for (const auto& mode : manager)
+            for (const auto& formation : mode)
+                for (int i = 0; i < 22; ++i)
+                    if (formation[i] < 0 || formation[i] > (i < 11 ? 350 : 177)) return falsch("Aufstellung_Vorlage");
     return true;
 }
 
@@ -130,7 +149,8 @@ bool wettbewerbe_pruefen() {
 
 bool Spielstand_Werte_Pruefen() {
     fehler = nullptr;
-    if (manager_pruefen() && geld_pruefen() && kalender_pruefen() && spieler_pruefen() && wettbewerbe_pruefen())
+    if (manager_pruefen() && geld_pruefen() && kalender_pruefen() && spieler_pruefen() &&
+        wettbewerbe_pruefen() && aufstellungen_pruefen())
         return true;
     HOST_LOG("save", Info, "a field out of range: %s", fehler);
     return false;

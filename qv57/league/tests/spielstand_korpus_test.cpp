@@ -1,10 +1,9 @@
 // Saves the game must survive: a save killed while it wrote leaves the old file whole and its
 // temporary file goes with the next save or load; the data kit's damaged copies of a running
-// game's save (cut, changed, huge lengths, fields out of range with the check byte made right) are each refused
-// with the game unchanged, or loaded and played on for three turns; the fields a played game
-// holds are always in range; and the month's sums stay within the money range.
+// game's save (cut, changed, huge lengths, fields out of range with the check byte made right) are each
+// refused with the game unchanged, or loaded and played on for three turns; the fields a played game holds
+// are always in range; and the month's sums stay within the money range.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "game_fixture.h"
 #include "league/saison.h"
 #include "league/spielstand.h"
+#include "league/welt.h"
 #include "management/monatsgeld.h"
 #include "management/transfer_daten.h"
 
@@ -102,6 +102,17 @@ TEST_F(DamagedSaves, TheMonthsSumsStayInTheMoneyRange) {
     for (int k = 0; k < 16; ++k) Feld_I32_Setzen(Manager_Daten[0] + MD::Vertraege + 24 * k, INT32_MAX);
     EXPECT_EQ(Einnahmen_Berechnen(0), INT32_MAX);
     Benoetigte_Zuschauer();
+    // A booking holds the balance and the season's sums at the ends of the range.
+    Schwierigkeit = 4;
+    Manager_I32_Setzen(0, MD::Kontostand, -2000000000);
+    ASSERT_TRUE(Konto_Buchen(0, 2000000000, true));
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), INT32_MIN);
+    Manager_I32_Setzen(0, MD::Kontostand, 2000000000);
+    Manager_I32_Setzen(0, MD::Einnahmen, 5);
+    Spiel_Optionen[5] = 1;
+    ASSERT_TRUE(Konto_Buchen(0, INT32_MIN, true));
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), INT32_MAX);
+    EXPECT_EQ(Manager_I32(0, MD::Einnahmen), INT32_MAX);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::vector<DamagedSave> damagedSaves(const std::vector<uint8_t>& good);
 
 /// The save with its plain stream changed by edit (offsets into the plain stream after the
 /// 198-byte head) and its check byte made right.
-std::vector<uint8_t> editSave(const std::vector<uint8_t>& good, void (*edit)(std::vector<uint8_t>& plain, void* context),
-                              void* context);
+std::vector<uint8_t> editSave(const std::vector<uint8_t>& good,
+                              void (*edit)(std::vector<uint8_t>& plain, void* context), void* context);
 
 }  // namespace datakit::qv57

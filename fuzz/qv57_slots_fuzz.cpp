@@ -1,5 +1,5 @@
-// The slot list's description file grafinfo.sav: its three pieces and the four text lines
-// the list prints.
+// The slot list's description file grafinfo.sav: its three pieces, the row's pictures and the
+// four text lines the list prints.
 // seeds: grafinfo.sav
 // runs: 14000
 #include <cstddef>
@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "league/slots.h"
+#include "platform/archives/portraits.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
 #include "qv57_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,6 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char texts[Slot_Text_Groesse];
     char path[300];
     Slot_Info_Lesen(Slot_Pfad(path, 0, "grafinfo.sav"), &picture, texts, crests);
+    // The row of the slot list: the manager's picture and the crests or flags.
+    if (RastPort* row = Open_Lock_RP(440, 60, 16)) {
+        if (picture >= 0) Draw_Manager_Bild(picture, row, 2, 2, 56, 52);
+        for (int k = 0; k < 4; ++k) {
+            if (crests[k] < 0) continue;
+            if (crests[k] & 0x1000000) Draw_Wappen(357 + (crests[k] & 0xFFFFFF), row, 216 + 56 * k, 0);
+            else Draw_Wappen_Nr(crests[k], row, 216 + 56 * k, 0);
+        }
+        Free_RP(row);
+    }
     char lines[4][96];
     Slot_Zeilen(0, lines);
     size_t sum = 0;

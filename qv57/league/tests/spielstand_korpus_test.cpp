@@ -148,4 +148,18 @@ TEST_F(DamagedSaves, AKilledSaveLeavesTheOldOneWholeAndNoTemporaryFile) {
         EXPECT_EQ(e.path().filename().string().rfind(".~", 0), std::string::npos) << e.path();
 }
 
+// The slot list's description names the saving manager's picture by his record byte: another
+// number from a damaged file draws no picture.
+TEST_F(DamagedSaves, ASlotDescriptionsPictureIsTheManagersRecordByte) {
+    const std::string info = dos(6, "spiel1\\grafinfo.sav");
+    char texts[Slot_Text_Groesse] = "Kommentar";
+    const int32_t crests[4] = {3, -4000, -4000, -4000};
+    for (const auto& [stored, read] : {std::pair{7, 7}, {255, 255}, {256, -1}, {INT32_MAX, -1}, {-2, -1}}) {
+        ASSERT_TRUE(Slot_Info_Schreiben(info.c_str(), stored, texts, crests));
+        int32_t picture = 0;
+        EXPECT_TRUE(Slot_Info_Lesen(info.c_str(), &picture, texts, nullptr));
+        EXPECT_EQ(picture, read) << stored;
+    }
+}
+
 }  // namespace

@@ -53,7 +53,8 @@ int32_t* Zahlungsvertrag(int32_t payer, int32_t payee) {
 }
 
 int32_t Zinseszins(int32_t amount, int32_t years, int32_t rate) {
-    for (int32_t y = 0; y < years; ++y) amount = int32_t(double(amount) * (rate + 1000) / 1000);
+    // Held to the money range each year: a long term at a high rate would leave it.
+    for (int32_t y = 0; y < years; ++y) amount = Betrag_Begrenzen(int64_t(double(amount) * (rate + 1000) / 1000));
     return amount;
 }
 

@@ -38,6 +38,11 @@ constexpr int Monate = 3;
 constexpr int Gezahlt_Monate = 4;
 constexpr int Gezahlt = 5;
 }  // namespace ZV
+/// A sum of amounts taken in 64 bits, held to the 32-bit range of the game's money fields.
+inline int32_t Betrag_Begrenzen(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
 /// The agreement of a paying manager with payee 0 (the bank) or j + 1 (manager j).
 int32_t* Zahlungsvertrag(int32_t payer, int32_t payee);
 

@@ -97,7 +97,8 @@ bool Slot_Info_Lesen(const char* file, int32_t* picture, char* texts, int32_t* c
     uint8_t image[Slot_Info_Groesse] = {};
     const int32_t got = File_Read(f, image, Slot_Info_Groesse);
     File_Close(f);
-    if (picture && got >= 4) *picture = get32(image);
+    // The picture number is the manager's record byte: another value draws no picture.
+    if (picture && got >= 4) *picture = get32(image) >= 0 && get32(image) <= 255 ? get32(image) : -1;
     if (texts && got >= 4 + Slot_Text_Groesse) {
         std::memcpy(texts, image + 4, Slot_Text_Groesse);
         // Each line keeps its closing zero, whatever the file held.

@@ -35,8 +35,6 @@ int32_t Spielstand_Kennungen_Anzahl = 0;
 
 namespace {
 
-// The key's step: files are exchangeable between builds with the same step.
-constexpr uint8_t kSchluessel_Schritt = 0x4D;
 constexpr int32_t kKopf_Groesse = 172;
 
 struct Block_IO {
@@ -101,7 +99,7 @@ void Save_Block_IO(int32_t flags, void* data, int32_t count) {
             }
             Block_Pruefsumme = uint8_t(Block_Pruefsumme + b);
             out[i] = uint8_t((b ^ Block_Schluessel) + Block_Schluessel);
-            Block_Schluessel = uint8_t(Block_Schluessel + kSchluessel_Schritt);
+            Block_Schluessel = uint8_t(Block_Schluessel + Block_Schluessel_Schritt);
         }
         io.position += count;
         return;
@@ -131,7 +129,7 @@ void Save_Block_IO(int32_t flags, void* data, int32_t count) {
             continue;
         }
         const uint8_t b = uint8_t(uint8_t(in[i] - Block_Schluessel) ^ Block_Schluessel);
-        Block_Schluessel = uint8_t(Block_Schluessel + kSchluessel_Schritt);
+        Block_Schluessel = uint8_t(Block_Schluessel + Block_Schluessel_Schritt);
         Block_Pruefsumme = uint8_t(Block_Pruefsumme + b);
         bytes[i] = b;
     }
@@ -315,6 +313,9 @@ const Pool_Ref kSaved_Pools[4] = {{&Teamname_Pool, &Teamname_Pool_Groesse},
 
 int32_t width_flag(int32_t width) { return width == 2 ? Block_Wort : width == 4 ? Block_Langwort : 0; }
 
+// Set by a read of the blocks: false when a field of the file is out of its range.
+bool werte_gueltig = true;
+
 bool world_loaded() { return Spieler_Skills && Kader_Slots && Team_Name && News_Ring && Tabellenverlauf; }
 
 }  // namespace
@@ -349,6 +350,15 @@ int32_t Spielstand_Blockgroesse() {
     return total;
 }
 
+int32_t Spielstand_Block_Stelle(const void* table) {
+    int32_t at = 0;
+    for (const Block& b : state_blocks()) {
+        if (b.data == table) return at;
+        at += b.size;
+    }
+    return -1;
+}
+
 void Spieldaten_Uebertragen(int32_t direction) {
     if (Nationalteam_Phase) {
         // The clubs' own records, line-ups and menus go into the file, not the national coach's.
@@ -363,7 +373,9 @@ void Spieldaten_Uebertragen(int32_t direction) {
         if (Verein_Rekorde) Save_Block_IO(direction, Verein_Rekorde, Rekorde_Groesse);
         else Ein_Ausgabe_Fehler = 1;
     }
-    if (Nationalteam_Phase) {
+    // The phase starts again from the file's records: only from records in range.
+    if (direction == 0) werte_gueltig = Spielstand_Werte_Pruefen();
+    if (Nationalteam_Phase && (direction != 0 || (werte_gueltig && !Ein_Ausgabe_Fehler && !Block_Ausgelassen))) {
         Nationalteam_Phase = 0;
         Nationalteam_Beginnen(0);
     }
@@ -431,6 +443,9 @@ bool Spielstand_Speichern(const char* path) {
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return false;
     if (!Speicher_Pruefen(1, path)) return false;
+    // A save the program was killed in left its temporary file beside the old save, which stayed
+    // whole: it goes now.
+    host::removeStaleReplacements(path);
     std::vector<uint8_t> image;
     image.reserve(260000);
     Spielstand_Kopf_Schreiben(image);
@@ -537,6 +552,7 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return 0;
     if (!Speicher_Pruefen(0, path)) return 0;
+    host::removeStaleReplacements(path);
     File_Handle f = File_Open(path, 0);
     if (!f) return 0;
     uint8_t head[kKopf_Groesse + 10 + 4 + 6 + 4 + 2];
@@ -607,7 +623,7 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
                         "Bitte starten Sie den Computer neu.");
         return 0;
     }
-    if (computed != uint8_t(Block_Pruefbyte) || !Namen_In_Pools()) {
+    if (computed != uint8_t(Block_Pruefbyte) || !werte_gueltig || !Namen_In_Pools()) {
         // A damaged file is reported and nothing of it is taken.
         sicherung.give_back();
         std::string text = std::string(Text(537)) + "\r" + Text(538);

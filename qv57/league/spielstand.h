@@ -27,6 +27,8 @@ constexpr int32_t Block_Wort = 8;
 constexpr int32_t Block_Langwort = 16;
 constexpr int32_t Block_Klar = 32;
 constexpr int32_t Block_Puffer_Groesse = 230000;
+/// The rolling key's step: files are exchangeable between builds with the same step.
+constexpr uint8_t Block_Schluessel_Schritt = 0x4D;
 
 /// One block of count bytes. The start call takes the source file (reading) or the growing
 /// file image (writing, a std::vector<uint8_t>*) as data. A block the file's end reaches
@@ -43,6 +45,10 @@ bool Spielstand_Speichern(const char* path);
 /// 0 not loaded, 1 loaded, 2 refused: this game was saved or loaded already in this run.
 int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words, uint8_t* day_bytes);
 
+/// True when every field of the loaded game lies in the range the game gives it: manager
+/// counts and indexes, clubs, players and teams, day and league counters, list counts, amounts.
+bool Spielstand_Werte_Pruefen();
+
 /// The program's version text; a file whose first four characters match is accepted.
 extern const char Spielstand_Version[6];
 /// The ids of the games saved or loaded in this run, oldest first.
@@ -53,3 +59,5 @@ extern int32_t Spielstand_Kennungen_Anzahl;
 void Spieldaten_Abbild(std::vector<uint8_t>& out);
 /// Size in bytes of blocks 1-152 as the file holds them.
 int32_t Spielstand_Blockgroesse();
+/// Where the block of the table (its first byte) begins in the plain stream; -1 for none.
+int32_t Spielstand_Block_Stelle(const void* table);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "league/geld.h"
 #include "league/kader_niveau.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
@@ -412,13 +413,14 @@ bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
         Aktueller_Manager = saved;
         return false;
     }
-    Manager_I32_Setzen(m, MD::Kontostand, int32_t(Manager_I32(m, MD::Kontostand) - int64_t(amount)));
+    // The balance and the season's sums hold at the ends of their range rather than wrap round.
+    Manager_I32_Setzen(m, MD::Kontostand, Betrag_Begrenzen(Manager_I32(m, MD::Kontostand) - int64_t(amount)));
     Konto_Buchungen[m] += amount;
     Hinweise_Aktualisieren(m);
     if (Spiel_Optionen[5]) {
         Spiel_Optionen[5] = 0;
-        if (amount < 0) Manager_I32_Setzen(m, MD::Einnahmen, Manager_I32(m, MD::Einnahmen) - amount);
-        else Manager_I32_Setzen(m, MD::Ausgaben, Manager_I32(m, MD::Ausgaben) + amount);
+        if (amount < 0) Manager_I32_Setzen(m, MD::Einnahmen, Betrag_Begrenzen(Manager_I32(m, MD::Einnahmen) - int64_t(amount)));
+        else Manager_I32_Setzen(m, MD::Ausgaben, Betrag_Begrenzen(Manager_I32(m, MD::Ausgaben) + int64_t(amount)));
     }
     Aktueller_Manager = saved;
     return true;

@@ -119,7 +119,7 @@ int32_t Spieler_Kosten(int32_t manager, int32_t flags) {
     uint8_t count = 0;
     Get_Kader_Bereich(club, &first, &count);
     const int32_t place = flags & 1 ? projected_place(manager) : 0;
-    int32_t total = 0;
+    int64_t total = 0;
     for (int i = 0; i < 24 && i < count; ++i) {
         const uint16_t pl = Kader_Slots[first + i] & 0x0FFF;
         if (pl >= Anzahl_Spieler) continue;
@@ -132,25 +132,27 @@ int32_t Spieler_Kosten(int32_t manager, int32_t flags) {
             Feld_Addieren(manager, MV::Versicherungen, insurance);
         }
         const int32_t bonuses = flags & 1 ? Spieler_Praemien(manager, place, e, pl, 1) : 0;
-        total += salary + bonuses + insurance;
+        total += int64_t(salary) + bonuses + insurance;
     }
-    return total;
+    return Betrag_Begrenzen(total);
 }
 
+// The sums run in 64 bits: a squad's wages and the contracts together may pass the 32-bit
+// range, and the result is held to it.
 int32_t Ausgaben_Berechnen(int32_t book) {
     const int m = current();
     const uint8_t* r = Manager_Daten[m];
     const int32_t stadium = Stadion_Kosten(m);
-    int32_t costs = stadium;
+    int64_t costs = stadium;
     if (book) Feld_Addieren(m, MV::Stat_Stadion, stadium);
     for (int k = 0; k < 2; ++k) {
         const int32_t a = Feld_I32(r + MV::Werbung_1 + 4 * k);
         costs += a;
         if (book) Feld_Addieren(m, MV::Stat_Werbung + 4 * k, a);
     }
-    const int32_t advertising = costs;
+    const int32_t advertising = Betrag_Begrenzen(costs);
     costs += Spieler_Kosten(m, book ? 14 : 10);
-    const int32_t players = costs;
+    const int32_t players = Betrag_Begrenzen(costs);
     for (int k = 0; k < 6; ++k) {
         const int32_t a = youth_amount(m, k);
         costs += a;
@@ -165,14 +167,14 @@ int32_t Ausgaben_Berechnen(int32_t book) {
     Trace_Printf("xxx:%d", stadium);
     Trace_Printf("Werbe:%d", advertising);
     Trace_Printf("Spielerk:%d", players);
-    Trace_Printf("Jugend:%d", costs);
-    return std::max(costs, 0);
+    Trace_Printf("Jugend:%d", Betrag_Begrenzen(costs));
+    return std::max(Betrag_Begrenzen(costs), 0);
 }
 
 int32_t Einnahmen_Berechnen(int32_t book) {
     const int m = current();
     const int32_t facilities = Stadion_Einnahmen();
-    int32_t income = facilities;
+    int64_t income = facilities;
     if (book) Feld_Addieren(m, MV::Stat_Anlagen, facilities);
     for (int k = 0; k < 16; ++k) {
         const int32_t a = Feld_I32(Manager_Daten[m] + MD::Vertraege + 24 * k);
@@ -182,19 +184,19 @@ int32_t Einnahmen_Berechnen(int32_t book) {
     if (!book) {
         income += Werbe_Saldo(m, 1, 0);
         const int32_t days = Date_Month >= 1 && Date_Month <= 12 ? kMonthDays[Date_Month - 1] : 30;
-        income -= days * Tagesereignis_Pruefen(0);
+        income -= int64_t(days) * Tagesereignis_Pruefen(0);
     }
-    return income;
+    return Betrag_Begrenzen(income);
 }
 
 int32_t Benoetigte_Zuschauer() {
     const int m = current();
-    int32_t d = (Ausgaben_Berechnen(0) - Einnahmen_Berechnen(0)) * 12 + Spieler_Kosten(m, 9);
+    int64_t d = (int64_t(Ausgaben_Berechnen(0)) - Einnahmen_Berechnen(0)) * 12 + Spieler_Kosten(m, 9);
     const int32_t home = Liga_Spieltage[Get_Liga(Manager_Verein(m)) % Anzahl_Ligen] / 2;
     if (home) d /= home;
     const int32_t price = Manager_Daten[m][MV::Eintrittspreis];
     if (price) d /= price;
-    return std::max(d, 0);
+    return std::max(Betrag_Begrenzen(d), 0);
 }
 
 int32_t Vereins_Ansehen(uint16_t club, int32_t pay) {

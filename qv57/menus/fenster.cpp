@@ -138,8 +138,17 @@ void Maske_Laden(uint8_t* block) {
     if (!block) return;
     File_Handle f = fi_fopen(Make_Path("hmmask.dat", 9), "rb");
     if (!f) return;
-    fi_fread(block, 1, Masken_Bytes, f);
+    uint8_t bytes[Masken_Bytes];
+    std::memcpy(bytes, block, sizeof bytes);
+    const int32_t got = fi_fread(bytes, 1, Masken_Bytes, f);
     fi_fclose(f);
+    // The rows' limits move windows: a mask whose limits leave the screen is some other file,
+    // and the block stays as it was.
+    for (int32_t r = 0; r <= Masken_Letzte_Zeile - Masken_Erste_Zeile; ++r) {
+        const int32_t left = get32(bytes + 16 * r), right = get32(bytes + 16 * r + 8);
+        if (left < 0 || left > 640 || right < 0 || right > 640) return;
+    }
+    if (got > 0) std::memcpy(block, bytes, size_t(got));
 }
 
 void Fenster_Begrenzen(int32_t* x, int32_t* y, int32_t w, int32_t h) {

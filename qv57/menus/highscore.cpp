@@ -131,7 +131,8 @@ void Highscore_Datei(int32_t mode) {
         host::writeFileAtomic(path, Highscore_Liste, sizeof Highscore_Liste);
         return;
     }
-    std::memcpy(Highscore_Liste, bytes.data(), std::min<size_t>(bytes.size(), sizeof Highscore_Liste));
+    // An empty file is an empty list (and has no bytes to copy).
+    if (!bytes.empty()) std::memcpy(Highscore_Liste, bytes.data(), std::min<size_t>(bytes.size(), sizeof Highscore_Liste));
     // The names are printed as texts: a file without terminators must not run past them.
     for (Highscore_Eintrag& e : Highscore_Liste) {
         e.verein[sizeof e.verein - 1] = 0;

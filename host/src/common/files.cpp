@@ -2,6 +2,7 @@
 #include "host/files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -485,6 +486,26 @@ bool writeFileAtomic(std::string_view dosPath, const void* data, size_t size) {
     if (!f) return false;
     if (f->write(data, size) != size) return false;  // the destructor drops the temporary file
     return f->close();
+}
+
+void removeStaleReplacements(std::string_view dosPath) {
+    std::string native;
+    if (!resolveForUse(dosPath, native)) return;
+    const size_t slash = native.rfind('/');
+    const std::string folder = native.substr(0, slash + 1), prefix = ".~" + native.substr(slash + 1) + ".";
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (!isHostTemp(n) || n.compare(0, prefix.size(), prefix) != 0) continue;
+        // The writer's process number follows the name: a process that still runs may be writing.
+        const long pid = std::strtol(n.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)) continue;
+        stale.push_back(folder + n);
+    }
+    ::closedir(d);
+    for (const std::string& f : stale) ::unlink(f.c_str());
 }
 
 bool createDirectory(std::string_view dosPath) {

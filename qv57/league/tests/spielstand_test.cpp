@@ -37,7 +37,8 @@ protected:
         Manager_U16_Setzen(0, MD::Verein, 5);
         Manager_U16_Setzen(1, MD::Verein, 100);
         Manager_I32_Setzen(0, MD::Kontostand, 1234567);
-        for (int i = 0; i < 100; ++i) Aufstellung[0][i % 24][i % 96] = uint8_t(i + 1);
+        // Line-up bytes before the money fields (wage and fee from byte 88 are amounts in range).
+        for (int i = 0; i < 100; ++i) Aufstellung[0][i % 24][i % 84] = uint8_t(i + 1);
         Liga_Ergebnisse[3][17] = 0x21;
         Spieler_Skills[77] = 0x12345678;
         Kader_Slots[3000] = 77;

@@ -119,6 +119,10 @@ TEST_F(Spiel, NamesReadFromTheFileAreTerminatedAndAShortFileIsPaddedEmpty) {
     EXPECT_EQ(std::strlen(Highscore_Liste[0].verein), 29u);
     EXPECT_EQ(std::strlen(Highscore_Liste[0].manager), 28u);
     EXPECT_EQ(Highscore_Liste[1].punkte, 0);
+    // An empty file is an empty list.
+    std::ofstream(path(Einstellungs_Kennung), std::ios::binary | std::ios::trunc);
+    Highscore_Datei(0);
+    EXPECT_EQ(Highscore_Liste[0].punkte, 0);
 }
 
 TEST_F(Spiel, TitlesAddTheirBonusAndANegativeScoreIsStoredAsZero) {

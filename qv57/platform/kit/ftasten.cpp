@@ -157,6 +157,13 @@ void Load_FTasten(int32_t manager, FTaste* records) {
     fi_fclose(f);
     // A short file would leave half of one manager's slots over another's.
     if (!whole) return;
+    // The rectangles place the highlight on the screen: a file whose slots lie off the screen
+    // is some other file, and the records stay as they are.
+    for (int i = 0; i < FTasten_Count; ++i) {
+        const uint8_t* p = bytes + i * FTaste_Bytes;
+        const int32_t x = get32(p + 32), y = get32(p + 36), w = get32(p + 40), h = get32(p + 44);
+        if (x < 0 || y < 0 || w < 0 || h < 0 || x > 640 - w || y > 480 - h) return;
+    }
     for (int i = 0; i < FTasten_Count; ++i) {
         const uint8_t* p = bytes + i * FTaste_Bytes;
         FTaste& r = records[i];

@@ -138,6 +138,8 @@ void CMapCell::RuinBuilding(CMapTile* t) {
         if (m_pTiles[i] == main) mainIndex = i;
     auto replace = [&](int i, bool withRepair) {
         CMapTile* old = m_pTiles[i];
+        // The papers and the court still name the place after the building has gone.
+        g_pCity->RecordBuildingNames(old->m_X, old->m_Y);
         CPlot* p = new CPlot;
         p->m_X = old->m_X;
         p->m_Y = old->m_Y;

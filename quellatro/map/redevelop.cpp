@@ -184,6 +184,8 @@ void CMapCell::ClearBuildingAt(int x, int y) {
             uint8_t idle = b->GetIdleWeeks();
             auto replace = [&](int i) {
                 CMapTile* old = m_pTiles[i];
+                // The papers and the court still name the place after the building has gone.
+                g_pCity->RecordBuildingNames(old->m_X, old->m_Y);
                 CPlot* op = AsPlot(old);
                 if (op) op->Clear();
                 CPlot* p = new CPlot;

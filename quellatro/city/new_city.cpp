@@ -167,6 +167,8 @@ int city::NewCity(const char* economicsFile) {
             }
         editor->Initialise();
         m_Editors.AddUnique(editor);
+        // Each paper covers its own quarter of the city, so the four share the news.
+        editor->CoverQuarter(k);
     }
     // 16.
     CreateAmbientMovers();

@@ -45,6 +45,10 @@ void CMapCell::DropMain(CMapTile* gone) {
 
 void CMapCell::DeleteBuilding(CMapTile* t) {
     if (!t) return;
+    // A building that goes for another one is still named by the papers and the court; one
+    // already taken out of its place had its names kept then.
+    if (g_pCity && t->GetKind() >= 2 && t->GetKind() <= 10 && g_pCity->GetTile(t->m_X, t->m_Y) == t)
+        g_pCity->RecordBuildingNames(t->m_X, t->m_Y);
     // A building that goes takes its count with it, so that the counts stay 64 for each
     // building that stands.
     if (CBuilding* b = dynamic_cast<CBuilding*>(t); b && !b->GetLinkedBuilding() && g_pCity &&

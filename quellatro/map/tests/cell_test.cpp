@@ -517,6 +517,13 @@ TEST_F(CellTest, ALargeBusinessClearsEveryBuildingOfItsLot) {
     c->BuildBusinessAt(1, 2, large);
     EXPECT_EQ(e.GetRecord(small)->m_nSupply, 0);
     EXPECT_TRUE(Full(c));
+    // The two cleared buildings leave their names; the plots of the lot leave none.
+    for (int xy : {41, 43}) {
+        const char* type = m_City->GetRecordedTypeName(xy, xy);
+        ASSERT_NE(type, nullptr) << xy;
+        EXPECT_EQ(std::string(type), e.GetRecord(small)->m_szName);
+    }
+    EXPECT_EQ(m_City->GetRecordedTypeName(42, 41), nullptr);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
             if (auto* b = dynamic_cast<CBuilding*>(c->At(x, y))) {

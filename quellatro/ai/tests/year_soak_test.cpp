@@ -37,7 +37,8 @@ struct Soak {
                 if (!e || !e->IsInNewspaper()) continue;
                 int k = 0;
                 for (CNewspaperEditor* ed : c.m_Editors) {
-                    if (k < 4 && ed && ed->m_Beat.TestBit(e->m_Pos.m_X / 5, e->m_Pos.m_Y / 5)) stories[size_t(k)].insert(e->m_Id);
+                    if (k < 4 && ed && ed->m_Beat.TestBit(e->m_Pos.m_X / 5, e->m_Pos.m_Y / 5))
+                        stories[size_t(k)].insert(e->m_Id);
                     ++k;
                 }
             }
@@ -81,9 +82,11 @@ TEST(YearSoak, EveryPaperTakesItsQuartersStoriesAndTheTrafficDrivesOnAfterEachWe
         moving = Soak::VehiclesMoving(c);
         EXPECT_GT(moving, vehicles / 4) << "week " << week << ": the traffic stands after the week's end";
     }
-    std::printf("%d weeks: stories per paper %zu %zu %zu %zu; %d of %d cars and trucks moving after the last end of the week\n",
-                weeks, soak.stories[0].size(), soak.stories[1].size(), soak.stories[2].size(), soak.stories[3].size(),
-                moving, vehicles);
+    std::printf(
+        "%d weeks: stories per paper %zu %zu %zu %zu; %d of %d cars and trucks moving after the last end of "
+        "the week\n",
+        weeks, soak.stories[0].size(), soak.stories[1].size(), soak.stories[2].size(), soak.stories[3].size(),
+        moving, vehicles);
     // News is rarer than crime (a death, a bombing, an arson...): the papers are judged on a
     // half year or more.
     if (weeks >= 26) {

@@ -73,7 +73,8 @@ TEST_F(DrawnWalkers, TwoWalkersMeetingHeadOnPassWhenTheScreenDrawsThem) {
     // The screen that shows them: the first drawn steps out of the line, walks past and back
     // onto its way; the other, seeing him step aside, walks on.
     m_World->DrawScreen(at, 0);
-    const int southSteps = south->m_pTask->m_Steps.GetCount(), northSteps = north->m_pTask->m_Steps.GetCount();
+    const int southSteps = south->m_pTask->m_Steps.GetCount(),
+              northSteps = north->m_pTask->m_Steps.GetCount();
     ASSERT_TRUE((southSteps == 3) != (northSteps == 3)) << southSteps << " and " << northSteps;
     CPerson* stepper = southSteps == 3 ? south : north;
     const int d = stepper == south ? 1 : -1;

@@ -3,13 +3,13 @@
 // rivals' territory.
 #include <gtest/gtest.h>
 
+#include "../../ui/tests/ui_fixture.h"
 #include "city/city.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
 #include "mini_world.h"
 #include "screens/game_screen.h"
 #include "ui/window_manager.h"
-#include "../../ui/tests/ui_fixture.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST_F(TerritoryScreen, TheScreensComingUpDrawTheRivalsBordersAndTheirKnownTerri
     SetWindowLayer(1);
     m_index = CreateGameWindow(m_window, 13, 0, 0, 640, 480, -1);
     ASSERT_GE(m_index, 0);
-    EXPECT_EQ(c.m_Render.m_TerritoryBorders[2][7 * 40 + 12], 15) << "a lone block is closed on all four sides";
+    EXPECT_EQ(c.m_Render.m_TerritoryBorders[2][7 * 40 + 12], 15)
+        << "a lone block is closed on all four sides";
     EXPECT_EQ(c.m_Render.m_TerritoryBorders[1][0], 0);
     EXPECT_TRUE(w.leader.m_KnownTerritory.TestBit(12, 7));
     EXPECT_EQ(w.leader.m_KnownTerritory.CountSet(), 1);

@@ -2,13 +2,13 @@
 // failed load or a restart: a new city, the saved game, the tutorial or the scenario's world file
 // the session began from, whatever the saved games loaded since wrote into the set-up; and the
 // scenario's text at the end of the briefing.
-#include "session_fixture.h"
-#include "ai/gang_leader.h"
-#include "persistence/save_slot_panel.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "ai/gang_leader.h"
+#include "persistence/save_slot_panel.h"
+#include "session_fixture.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // A new game as the session starts it: the management screens it opens on work out the gangs'
 // territory borders, and the small map shows them in the gangs' colours (written to
 // HOST_SCREENSHOT_DIR as small-map-borders.png when it is set).
-#include "session_fixture.h"
+#include <cstdlib>
+#include <string>
+
 #include "ai/gang_leader.h"
 #include "datakit/quellatro/palette.h"
 #include "host/display.h"
 #include "mapview/map_windows.h"
 #include "mapview/small_map_window.h"
-
-#include <cstdlib>
-#include <string>
+#include "session_fixture.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST_F(SessionTerritoryTest, TheFirstScreensWorkOutTheBordersTheSmallMapDraws) {
     for (int block = 0; block < 40 * 32; ++block) counting += c.m_Render.m_TerritoryBorders[g][block] != 0;
     EXPECT_GT(counting, 0);
     const int hx = player->m_BasePos.m_X / 5, hy = player->m_BasePos.m_Y / 5;
-    EXPECT_NE(c.m_Render.m_TerritoryBorders[g][hy * 40 + hx] & 0xF, 0) << "headquarters block " << hx << "," << hy;
+    EXPECT_NE(c.m_Render.m_TerritoryBorders[g][hy * 40 + hx] & 0xF, 0)
+        << "headquarters block " << hx << "," << hy;
 
     // The small map over the headquarters with the borders shown.
     c.LoadMapLayerGraphics();

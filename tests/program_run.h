@@ -25,14 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& file) {
+inline std::string readText(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-int exitCode(int status) {
+inline int exitCode(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -199,24 +199,24 @@ private:
 
 /// A script's move of the strategy game's pointer to (x, y): its screens read the mouse as
 /// relative movement at twice its speed, so each point is reached from the top left corner.
-std::string pointAt(int x, int y, int wait = 1000) {
+inline std::string pointAt(int x, int y, int wait = 1000) {
     return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
            std::to_string(y / 2) + "\n";
 }
 
 /// A script's click of the strategy game's left button at (x, y), held as its screens read it.
-std::string clickAt(int x, int y, int wait = 1000) {
+inline std::string clickAt(int x, int y, int wait = 1000) {
     return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
 }
 
 /// A short press of a key after `wait` ms.
-std::string keyPress(const char* k, int wait = 500) {
+inline std::string keyPress(const char* k, int wait = 500) {
     return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
 }
 
 /// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
 /// setup's Start Game; the session then starts behind the city video.
-std::string strategyNewGame() {
+inline std::string strategyNewGame() {
     return "at 2000 key Escape\n"
            "after 3000 key Escape\n"
            "after 3000 move 320 97\nafter 500 click left\n"
@@ -226,7 +226,7 @@ std::string strategyNewGame() {
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
 /// name typed and taken, and the confirming arrow.
 /// Already on the options page, the tab is not clicked; without the close the game plays on.
-std::string saveIntoSlot(int slot, const std::string& name, bool openTab = true, bool close = true) {
+inline std::string saveIntoSlot(int slot, const std::string& name, bool openTab = true, bool close = true) {
     return (openTab ? clickAt(622, 250) : std::string()) + clickAt(82, 70) + clickAt(410, 62 + 26 * (slot - 1)) +
            "after 1500 text " + name + "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(572, 70) +
            (close ? "after 5000 close\n" : "after 5000 move 0 0\n");
@@ -234,7 +234,7 @@ std::string saveIntoSlot(int slot, const std::string& name, bool openTab = true,
 
 /// The options page's "Load", the slot's line and the confirming arrow; Return answers the
 /// question whether the game in play ends, and after the load the box that says how it went.
-std::string loadFromSlot(int slot) {
+inline std::string loadFromSlot(int slot) {
     return clickAt(82, 94) + clickAt(410, 62 + 26 * (slot - 1)) + clickAt(572, 70) +
            "after 3000 key Return down\nafter 200 key Return up\n"
            "after 8000 key Return down\nafter 200 key Return up\n";

@@ -770,8 +770,8 @@ int city::Load(const char* fileName) {
     uint8_t goal[kGoalSize];
     WriteGoal(*this, goal);
     ReadGameOptions(goal, g_GameSetup.m_Options);
-    CopyText(g_GameSetup.m_pDescription, m_pScenarioName);
-    CopyText(g_GameSetup.m_pFileName, m_pScenarioText);
+    CopyText(g_GameSetup.m_pDescription, m_pScenarioText);
+    CopyText(g_GameSetup.m_pFileName, m_pScenarioName);
     return ok;
 }
 

@@ -112,9 +112,11 @@ int city::NewCity(const char* economicsFile) {
     m_WeekLength = 720000;
     g_HourLength = m_DayLength / 24;
     g_HoursPerWeekUnit = m_WeekLength / (g_HourLength * 60);
-    // 5.
-    if (setup.m_pDescription) m_pScenarioName = CopyText(setup.m_pDescription);
-    if (setup.m_pFileName) m_pScenarioText = CopyText(setup.m_pFileName);
+    // 5. The scenario's own text is what the briefing shows and what marks a game begun from
+    // a scenario; the file it came from names it. (Where the game began is the session start's
+    // own record.)
+    if (setup.m_pFileName) m_pScenarioName = CopyText(setup.m_pFileName);
+    if (setup.m_pDescription) m_pScenarioText = CopyText(setup.m_pDescription);
     // 6.
     g_pLastWeekReport = new CLastWeekReport;
     int r = g_pLastWeekReport->LoadTexts("Data\\LastWeekReport.txt");
@@ -167,6 +169,8 @@ int city::NewCity(const char* economicsFile) {
             }
         editor->Initialise();
         m_Editors.AddUnique(editor);
+        // Each paper covers its own quarter of the city, so the four share the news.
+        editor->CoverQuarter(k);
     }
     // 16.
     CreateAmbientMovers();

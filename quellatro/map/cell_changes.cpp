@@ -45,6 +45,10 @@ void CMapCell::DropMain(CMapTile* gone) {
 
 void CMapCell::DeleteBuilding(CMapTile* t) {
     if (!t) return;
+    // A building that goes for another one is still named by the papers and the court; one
+    // already taken out of its place had its names kept then.
+    if (g_pCity && t->GetKind() >= 2 && t->GetKind() <= 10 && g_pCity->GetTile(t->m_X, t->m_Y) == t)
+        g_pCity->RecordBuildingNames(t->m_X, t->m_Y);
     // A building that goes takes its count with it, so that the counts stay 64 for each
     // building that stands.
     if (CBuilding* b = dynamic_cast<CBuilding*>(t); b && !b->GetLinkedBuilding() && g_pCity &&
@@ -138,6 +142,8 @@ void CMapCell::RuinBuilding(CMapTile* t) {
         if (m_pTiles[i] == main) mainIndex = i;
     auto replace = [&](int i, bool withRepair) {
         CMapTile* old = m_pTiles[i];
+        // The papers and the court still name the place after the building has gone.
+        g_pCity->RecordBuildingNames(old->m_X, old->m_Y);
         CPlot* p = new CPlot;
         p->m_X = old->m_X;
         p->m_Y = old->m_Y;

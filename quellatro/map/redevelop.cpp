@@ -184,6 +184,8 @@ void CMapCell::ClearBuildingAt(int x, int y) {
             uint8_t idle = b->GetIdleWeeks();
             auto replace = [&](int i) {
                 CMapTile* old = m_pTiles[i];
+                // The papers and the court still name the place after the building has gone.
+                g_pCity->RecordBuildingNames(old->m_X, old->m_Y);
                 CPlot* op = AsPlot(old);
                 if (op) op->Clear();
                 CPlot* p = new CPlot;
@@ -257,8 +259,13 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
     auto empty = [&](int px, int py, std::vector<CBuilding*>* keptMains) {
         CMapTile*& slot = At(px, py);
         if (!slot) return;
-        if (IsMainBuilding(slot) && keptMains) keptMains->push_back(dynamic_cast<CBuilding*>(slot));
-        else DeleteBuilding(slot);
+        if (IsMainBuilding(slot) && keptMains) {
+            // It leaves its place now and goes later: its names are kept while it stands here.
+            g_pCity->RecordBuildingNames(slot->m_X, slot->m_Y);
+            keptMains->push_back(dynamic_cast<CBuilding*>(slot));
+        } else {
+            DeleteBuilding(slot);
+        }
         slot = nullptr;
     };
     auto deleteMain = [&](std::vector<CBuilding*>& mains) {

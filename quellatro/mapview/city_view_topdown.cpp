@@ -132,7 +132,7 @@ void CCityViewWindow::DrawTopDown(int32_t ox, int32_t oy, int32_t w, int32_t h) 
                         const int32_t dot = PersonDot(o);
                         if (dot < 0) continue;
                         if (!network)
-                            if (CPerson* p = AsPerson(o)) p->PrepareForDrawing();
+                            if (CPerson* p = AsPerson(o)) p->CheckAvoidance();
                         at(o, x, y);
                         DrawCentred(dots, dot, x, y, clip);
                     }

@@ -125,7 +125,7 @@ void city::CollectTileObjects(CMapTile* tile, int32_t turned, int32_t column, in
             if (o->m_Pos.m_X != tile->m_X || o->m_Pos.m_Y != tile->m_Y) continue;
             if (o->m_Kind >= 15) {
                 if (!network)
-                    if (CPerson* p = AsPerson(o)) p->PrepareForDrawing();
+                    if (CPerson* p = AsPerson(o)) p->CheckAvoidance();
                 add(o, true, 0);
             } else if (o->m_Kind == 4) {
                 if (EffectShown(o, turned)) add(o, false, 0);

@@ -219,7 +219,7 @@ void CSmallMapWindow::DrawObjects(const host::Rect& clip) {
                         const int32_t dot = PersonDot(o);
                         if (dot < 0) continue;
                         if (!network)
-                            if (CPerson* p = AsPerson(o)) p->PrepareForDrawing();
+                            if (CPerson* p = AsPerson(o)) p->CheckAvoidance();
                         at(o, x, y);
                         DrawCentred(dots, dot, x, y, clip);
                     }

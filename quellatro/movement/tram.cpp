@@ -114,7 +114,10 @@ void CTram::ResetAtDestination() {
     m_pQueueNext = m_pQueuePrev = nullptr;
     m_Junction = -1;
     m_JunctionFlags &= ~0xFFu;
-    m_ReservationQty = 12;
+    // The tram keeps its place and its line: its reservations are made again for the route it
+    // keeps, and the count stays as they were made, so that no tile is given back more than it got.
+    ClearOccupancy();
+    ReserveCellsAhead();
 }
 
 void CTram::DropStopSteps() {

@@ -266,7 +266,8 @@ void CVehicle::ParkNear(const CMapPos& pos) {
 void CVehicle::ResetAtDestination() {
     m_pLeader = nullptr;
     if (m_Kind != 8 && m_Kind != 9 && m_Kind != 10) {
-        if (m_pTile) m_pTile->m_Word &= ~0xFu;
+        // Only this vehicle's own quadrants come off: others may stand on the same tile.
+        ClearOccupancy();
         m_Route.Clear();
         if (m_Destination.m_X != -1) {
             m_Destination.SnapToStreetCorner();
@@ -279,16 +280,20 @@ void CVehicle::ResetAtDestination() {
             }
             MakeDoors(false);
         }
+        // The old reservations go back to the tiles; the count stays as the new ones were made,
+        // so that the next release gives back no more than was added.
+        ReserveCellsAhead();
         m_DriveState = 0;
         const bool forGood = GameRandom() % 7 == 0 && !IsOwned();
         if (forGood) m_Flags2 |= 0x80;
         else m_Flags2 &= ~0x80u;
+    } else {
+        m_ReservationQty = 12;
     }
     m_pQueueNext = m_pQueuePrev = nullptr;
     m_TargetSpeed = m_Speed = m_AxisSpeed = uint8_t(TopSpeed());
     m_JunctionFlags = 0;
     m_Junction = -1;
-    m_ReservationQty = 12;
     m_Flags3 &= ~7u;
     m_Flags &= ~2u;
     m_Flags2 &= ~0x40u;

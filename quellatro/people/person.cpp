@@ -346,9 +346,9 @@ int CPerson::LoadPersonFields(CBuffer& s) {
 }
 
 int CPerson::SaveRefs(CBuffer& s) {
-    int ok = AllInOrder({CMobileEntity::SaveRefs(s), PutI32(s, 0)});
-    m_pGroup = nullptr;
-    return ok;
+    // No group is written, but the person stays in his group: a save during the week must
+    // leave the running game as it was.
+    return AllInOrder({CMobileEntity::SaveRefs(s), PutI32(s, 0)});
 }
 
 int CPerson::LoadRefs(CBuffer& s) {

@@ -164,7 +164,8 @@ public:
     void FaceStep(CAction* step);
     void UseEightDirections();
     void UseSixteenDirections();
-    /// Rewrites the front walk leg round what is in the way.
+    /// Rewrites the front walk leg round what is in the way; run by the map views for each
+    /// person they draw, or by the tick in a network game.
     void CheckAvoidance();
     /// One tile's obstacles in the band ahead; 1 when the leg was rewritten.
     int ScanAhead(CMapTile* tile, int high, int low);
@@ -251,9 +252,6 @@ public:
     void AdjustGangByteMin106(int g, int delta);
     /// Sets the action and looks up its animation set.
     void SetAction(uint8_t action);
-    /// The draw-time step the map views run before drawing the person (stand-in: nothing
-    /// until the person tick moves people between ticks).
-    void PrepareForDrawing() {}
 
     /// The kind's name as the kind-name list gives it ("Man", "Policeman", ...).
     static const char* KindName(int kind, int female);

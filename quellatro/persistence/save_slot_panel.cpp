@@ -24,6 +24,7 @@
 #include "shell/construction_sound.h"
 #include "shell/display_device.h"
 #include "shell/mixer_levels.h"
+#include "shell/session.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
 #include "shell/text.h"
@@ -406,23 +407,11 @@ void CSaveSlotPanel::ShowLoadResult(const char* text, int buttonSet) {
 int CSaveSlotPanel::RestoreStart() {
     city* c = g_pCity;
     if (!c) return 0;
-    GameSetup& setup = g_GameSetup;
-    // The start file is copied: the loads below replace the set-up's texts.
-    const std::string start = setup.m_pFileName ? setup.m_pFileName : "";
-    if (!start.empty()) {
-        if (setup.m_Kind == kGameTutorial || setup.m_Kind == kGameSaved) {
-            if (c->Load(start.c_str())) {
-                if (setup.m_Kind == kGameTutorial) {
-                    c->SetGangLeaderNames(setup);
-                    c->m_bTutorial = 1;
-                }
-                return 1;
-            }
-        } else if (setup.m_Kind == kGameScenario && c->LoadWorld(start.c_str())) {
-            c->SetGangLeaderNames(setup);
-            return 1;
-        }
-    }
+    // Where the session began, as its start recorded it: the set-up has been rewritten by
+    // every game loaded since. A start that can no longer be read leaves a new city.
+    const SessionStartRecord& start = g_SessionStart;
+    const bool fromFile = start.m_bWorldFile || start.m_Kind == kGameTutorial || start.m_Kind == kGameSaved;
+    if (fromFile && !start.m_FileName.empty() && BuildStartWorld(*c)) return 1;
     return MakeNewCity(*c);
 }
 

@@ -150,13 +150,15 @@ void city::AdjustLoadedWorld() {
     savedforms::WriteGoal(*this, goal);
     ReadGameOptions(goal, setup.m_Options);
     // 2.
-    if (setup.m_pDescription) {
-        delete[] m_pScenarioName;
-        m_pScenarioName = CopyOf(setup.m_pDescription);
-    }
+    // The scenario's text is the one the briefing shows; its file names it, as a new city
+    // keeps them.
     if (setup.m_pFileName) {
+        delete[] m_pScenarioName;
+        m_pScenarioName = CopyOf(setup.m_pFileName);
+    }
+    if (setup.m_pDescription) {
         delete[] m_pScenarioText;
-        m_pScenarioText = CopyOf(setup.m_pFileName);
+        m_pScenarioText = CopyOf(setup.m_pDescription);
     }
     // 3. A religious leader stays only as the runner of his home charity.
     for (CListNode<CPerson>* n = m_Civilians.m_Head; n;) {

@@ -189,6 +189,9 @@ void CGameScreen::FreeContent() {
 }
 
 void CGameScreen::EnterScreens() {
+    // The territories as the week left them, or as the loaded game holds them: the small and
+    // overview maps draw the gangs' borders from these codes.
+    if (g_pCity) g_pCity->UpdateTerritoryBorders();
     // The order targets are a picture of the city as the screens come up.
     m_OrderOverlay.Clear();
     m_OrderOverlay.Rebuild();

@@ -30,6 +30,7 @@
 #include "ui/game_clock.h"
 #include "ui/window_manager.h"
 
+SessionStartRecord g_SessionStart;
 uint8_t BombAnyone = 0;
 uint8_t DiagnosticSwitch = 0;
 int32_t InterfaceWindow = -1;
@@ -84,10 +85,12 @@ uint32_t ReadSetting(const char* name, uint32_t fallback) {
 // loaded game would not go on as the saved one.
 void LoadStreetNames(city& world) { world.LoadStreetNames("Data\\street.ver", "Data\\street.hor"); }
 
-// Builds the world for the kind of game chosen; 1 when it succeeded.
-int BuildWorld(city& world) {
+}  // namespace
+
+int BuildStartWorld(city& world) {
     GameSetup& setup = g_GameSetup;
-    switch (setup.m_Kind) {
+    const char* file = g_SessionStart.m_FileName.c_str();
+    switch (g_SessionStart.m_Kind) {
         case kGameNew: {
             ApplyPlayerSetup(setup);
             // A restart builds the same city again from this seed.
@@ -99,10 +102,10 @@ int BuildWorld(city& world) {
             return ok;
         }
         case kGameSaved:
-            return world.Load(setup.m_pFileName);
+            return world.Load(file);
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
-            const int ok = world.LoadWorld(setup.m_pFileName);
+            const int ok = world.LoadWorld(file);
             world.SetGangLeaderNames(setup);
             if (IsNetworkGame()) FormatPlayerNames();
             if (ok) LoadStreetNames(world);
@@ -112,7 +115,7 @@ int BuildWorld(city& world) {
             // The saved game of a tutorial carries its own first player; the local player's
             // choice is kept.
             const PlayerSetup local = setup.m_Players[0];
-            const int ok = world.Load(setup.m_pFileName);
+            const int ok = world.Load(file);
             setup.m_Players[0] = local;
             world.SetGangLeaderNames(setup);
             world.m_bTutorial = 1;
@@ -123,8 +126,6 @@ int BuildWorld(city& world) {
             return 1;
     }
 }
-
-}  // namespace
 
 const char* CityVideoName(int width) {
     if (width == 640) return "Video\\City640.smk";
@@ -217,7 +218,10 @@ int StartSession() {
         SessionTrace("SeedGame");
     }
 
-    if (!BuildWorld(world)) return Fail();
+    g_SessionStart.m_Kind = g_GameSetup.m_Kind;
+    g_SessionStart.m_FileName = g_GameSetup.m_pFileName ? g_GameSetup.m_pFileName : "";
+    g_SessionStart.m_bWorldFile = g_GameSetup.m_Kind == kGameScenario;
+    if (!BuildStartWorld(world)) return Fail();
 
     const int width = ScreenWidth;
     const int height = ScreenHeight;

@@ -4,6 +4,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class city;
+
+/// How the session began: the game kind, the file it began from and whether that file is a
+/// world file. The front end's set-up is rewritten by every saved game that is loaded, so the
+/// start keeps its own record; a failed load and a restart rebuild the game from it.
+struct SessionStartRecord {
+    int32_t m_Kind = 0;
+    std::string m_FileName;
+    bool m_bWorldFile = false;
+};
+extern SessionStartRecord g_SessionStart;
+
+/// Builds the world for the session's starting point as the session start does (a new city,
+/// a saved game, a scenario's world file or a tutorial, with their street names and leaders);
+/// 1 when it succeeded. Any other kind builds nothing and counts as success.
+int BuildStartWorld(city& world);
 
 /// 1 when the game is ready to run (AppState is then 10), 0 after a failure.
 int StartSession();

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
@@ -18,6 +19,7 @@
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "host/log.h"
+#include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/map_cell.h"
@@ -59,6 +61,44 @@ TEST_F(NewCityTest, TheDefaultDataGiveACompleteFirstWeek) {
         CMapTile* t = c.GetTile(e->m_Office.m_X, e->m_Office.m_Y);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetKind(), kTileBusiness);
+    }
+    // Each paper covers its own quarter: north-west, north-east, south-east, south-west; the
+    // four beats share the 1,280 blocks, 320 each.
+    const int quarterX[4] = {0, 20, 20, 0}, quarterY[4] = {0, 0, 16, 16};
+    std::vector<int> coveredBy(40 * 32, 0);
+    k = 0;
+    for (CNewspaperEditor* e : c.m_Editors) {
+        int set = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (e->m_Beat.TestBit(x, y)) {
+                    ++set;
+                    ++coveredBy[size_t(y * 40 + x)];
+                    EXPECT_TRUE(x >= quarterX[k] && x < quarterX[k] + 20 && y >= quarterY[k] && y < quarterY[k] + 16)
+                        << "editor " << k << " block " << x << "," << y;
+                }
+        EXPECT_EQ(set, 320) << "editor " << k;
+        ++k;
+    }
+    for (int n : coveredBy) EXPECT_EQ(n, 1);
+    // A death in each quarter, offered to every paper as the gangs' crimes are: each lands in the
+    // paper of its quarter.
+    ASSERT_NE(c.m_pPoliceChief, nullptr);
+    const CMapPos deaths[4] = {CMapPos(30, 30, 48, 48), CMapPos(170, 30, 48, 48), CMapPos(170, 130, 48, 48),
+                               CMapPos(30, 130, 48, 48)};
+    std::vector<CCrimeEvent*> events;
+    for (const CMapPos& at : deaths) {
+        CCrimeEvent* e = c.m_pPoliceChief->CreateCrimeEvent(26);
+        ASSERT_NE(e, nullptr);
+        e->m_Pos = at;
+        for (CNewspaperEditor* ed : c.m_Editors) ed->ConsiderCrimeEvent(e);
+        events.push_back(e);
+    }
+    k = 0;
+    for (CNewspaperEditor* e : c.m_Editors) {
+        ASSERT_EQ(e->m_Stories.m_Count, 1) << "editor " << k;
+        EXPECT_EQ(e->m_Stories.m_Head->m_Element, events[size_t(k)]) << "editor " << k;
+        ++k;
     }
     EXPECT_EQ(c.m_pPlayerGang, c.m_Gangs[c.m_PlayerSlot]);
     EXPECT_EQ(c.m_pCurrentLog, c.m_MessageLogs[c.m_PlayerSlot]);

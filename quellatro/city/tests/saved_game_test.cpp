@@ -157,9 +157,9 @@ TEST_F(SavedGameTest, AGameWithoutItsMapTrainOrGangsIsNotSaved) {
 
 TEST_F(SavedGameTest, TheLoadCopiesTheLeadersAndTheGoalIntoTheGameSetUp) {
     MakeGame(5);
-    delete[] C().m_pScenarioName;
-    C().m_pScenarioName = new char[8];
-    std::strcpy(C().m_pScenarioName, "Harbor");
+    delete[] C().m_pScenarioText;
+    C().m_pScenarioText = new char[8];
+    std::strcpy(C().m_pScenarioText, "Harbor");
     ASSERT_FALSE(SaveBytes().empty());
     ASSERT_EQ(C().Load("game.sav"), 1);
     EXPECT_STREQ(g_GameSetup.m_Players[3].m_FirstName, "Boss3");

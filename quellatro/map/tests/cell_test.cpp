@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
@@ -12,6 +14,7 @@
 #include "map/stream_io.h"
 #include "map/street_tile.h"
 #include "map/warehouse.h"
+#include "weekly/newspaper.h"
 #include "map_fixture.h"
 
 namespace {
@@ -375,6 +378,15 @@ TEST_F(CellTest, RuinedThreePlaceBuildingLeavesThreePlots) {
     g->m_pBoss = boss;
     main->SetRunner(g);
     main->SetRepairTime(3);
+    // The names of each of its places, as the papers name them while it stands.
+    std::map<int, std::vector<std::string>> names;
+    for (int x = 1; x <= 3; ++x) {
+        CPlot* p = dynamic_cast<CPlot*>(c->At(x, 1));
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 5; ++i) names[x].push_back(p->GetName(i) ? p->GetName(i) : "");
+        names[x].push_back(CNewspaper::GetBuildingName(CMapPos(p->m_X, p->m_Y, 48, 48), 3));
+    }
+    const int tx = c->At(1, 1)->m_X, ty = c->At(1, 1)->m_Y;
     c->RuinBuilding(c->At(1, 1));
     for (int x = 1; x <= 3; ++x) {
         CPlot* p = dynamic_cast<CPlot*>(c->At(x, 1));
@@ -382,7 +394,18 @@ TEST_F(CellTest, RuinedThreePlaceBuildingLeavesThreePlots) {
         EXPECT_EQ(p->GetKind(), kTilePlot) << x;
         EXPECT_EQ(p->GetIdleWeeks(), 4);
         EXPECT_EQ(p->GetRunner(), boss);
+        // The building is gone, its names are kept for the papers and the court.
+        const char* type = m_City->GetRecordedTypeName(tx + x - 1, ty);
+        ASSERT_NE(type, nullptr) << x;
+        EXPECT_EQ(std::string(type), m_City->m_Economy.GetRecord(48)->m_szName);
+        for (int i = 0; i < 5; ++i) {
+            const char* kept = m_City->GetRecordedName(tx + x - 1, ty, i);
+            EXPECT_EQ(std::string(kept ? kept : ""), names[x][size_t(i)]) << x << " name " << i;
+        }
+        EXPECT_EQ(CNewspaper::GetBuildingName(CMapPos(p->m_X, p->m_Y, 48, 48), 3), names[x][5]);
     }
+    EXPECT_FALSE(names[1][5].empty()) << "the papers named the building";
+    EXPECT_EQ(m_City->m_BuildingNames.size(), 3u);
     EXPECT_EQ(m_City->m_Economy.GetRecord(48)->m_nSupply, 32);
     EXPECT_EQ(m_City->m_TileChanges.size(), 3u);
     for (int x = 1; x <= 3; ++x) dynamic_cast<CPlot*>(c->At(x, 1))->m_pRunner = nullptr;
@@ -494,6 +517,13 @@ TEST_F(CellTest, ALargeBusinessClearsEveryBuildingOfItsLot) {
     c->BuildBusinessAt(1, 2, large);
     EXPECT_EQ(e.GetRecord(small)->m_nSupply, 0);
     EXPECT_TRUE(Full(c));
+    // The two cleared buildings leave their names; the plots of the lot leave none.
+    for (int xy : {41, 43}) {
+        const char* type = m_City->GetRecordedTypeName(xy, xy);
+        ASSERT_NE(type, nullptr) << xy;
+        EXPECT_EQ(std::string(type), e.GetRecord(small)->m_szName);
+    }
+    EXPECT_EQ(m_City->GetRecordedTypeName(42, 41), nullptr);
     for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 3; ++y)
             if (auto* b = dynamic_cast<CBuilding*>(c->At(x, y))) {

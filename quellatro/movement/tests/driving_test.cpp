@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "movement/junction.h"
 #include "movement/route_search.h"
@@ -135,6 +136,26 @@ TEST_F(DrivingTest, ReservationCountersStayWithinTheirFourBits) {
     EXPECT_EQ(Counter(kLaneX, 37, 16), 0u);
     EXPECT_EQ(Counter(kLaneX, 37, 8), 0u);
     EXPECT_EQ(b->m_Reservations[1].m_X, 255) << "released records are forgotten";
+}
+
+// The end of the week parks a car at its destination: what it had reserved goes back to the
+// tiles, it keeps the count it reserved with, and only its own quadrants come off its tile.
+TEST_F(DrivingTest, TheWeeksEndGivesTheCarsReservationsBackAndLeavesTheOthersQuadrants) {
+    Standing(P(kLaneX, 38, 72, 40));
+    std::vector<uint32_t> before;
+    for (int y = 33; y <= 41; ++y) before.push_back(Street(kLaneX, y)->m_Word & 0xFFFF00u);
+    CCar* b = Driver(P(kLaneX, 36, 72, 10), 7);
+    ASSERT_NE(Street(kLaneX, 37)->m_Word & 0xFFFF00u, before[37 - 33]) << "the car reserved ahead";
+    CStreetTile* own = Street(kLaneX, 36);
+    own->m_Word |= 1;  // somebody else's quadrant on the car's tile
+    b->m_Destination = P(kLaneX, 37, 72, 24);
+    b->ResetAtDestination();
+    for (int y = 33; y <= 41; ++y) EXPECT_EQ(Street(kLaneX, y)->m_Word & 0xFFFF00u, before[size_t(y - 33)]) << y;
+    EXPECT_EQ(own->m_Word & 0xFu, 1u);
+    EXPECT_EQ(b->m_Pos, P(kLaneX, 37, 52, 48));
+    EXPECT_EQ(b->m_ReservationQty, 5);
+    for (const CCellReservation& r : b->m_Reservations) EXPECT_EQ(r.m_X, 255);
+    own->m_Word &= ~1u;
 }
 
 TEST_F(DrivingTest, ExactDiagonalsDriveAtTwoThirdsSpeed) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "movement/junction.h"
 #include "movement/route.h"
 #include "traffic_fixture.h"
 
@@ -48,9 +49,29 @@ protected:
         ParkHundred(true);
     }
 
-    /// Runs the traffic, checking it after every tick; the longest time an unparked vehicle
-    /// stood still.
-    int Run(int ticks) {
+    /// The end of a week: the junctions' queues are emptied and every vehicle jumps to its
+    /// destination and parks there. Parked, nobody holds a reservation or stands in a lane, so
+    /// every counter and every quadrant of the map is free again.
+    void WeekEnd() {
+        for (CJunction* j : m_City->m_Junctions)
+            if (j) j->EmptyQueue();
+        for (auto& v : m_Vehicles) v->ResetAtDestination();
+        int held = 0;
+        for (auto& v : m_Vehicles)
+            for (int k = 0; k < v->m_ReservationQty && k < 12; ++k)
+                if (v->m_Reservations[k].m_X != 255 && v->m_Reservations[k].m_pTile) ++held;
+        EXPECT_EQ(held, 0);
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (CStreetTile* t = Street(x, y)) {
+                    EXPECT_EQ(t->m_Word & 0xFFFF0Fu, 0u) << "traffic left at " << x << "," << y;
+                    if (t->m_Word & 0xFFFF0Fu) return;
+                }
+    }
+
+    /// Runs the traffic, checking it after every tick, with `weekEnds` week-ends spread over the
+    /// run; the longest time an unparked vehicle stood still.
+    int Run(int ticks, int weekEnds = 0) {
         std::vector<int> standing(m_Vehicles.size(), 0);
         std::vector<CMapPos> last(m_Vehicles.size());
         int longest = 0;
@@ -59,7 +80,17 @@ protected:
         std::vector<uint8_t> occupied(200 * 160, 0);
         std::vector<int> counts(200 * 160 * 4, 0);
         std::vector<size_t> stood;
+        const int weekLength = ticks / (weekEnds + 1);
         for (int tick = 0; tick < ticks; ++tick) {
+            if (weekEnds && tick > 0 && tick % weekLength == 0 && tick / weekLength <= weekEnds) {
+                WeekEnd();
+                if (HasFailure()) return -1;
+                // A vehicle parked for good this week drives again in a later one.
+                int forGood = 0;
+                for (auto& v : m_Vehicles) forGood += (v->m_Flags2 & 0x80) != 0;
+                EXPECT_LT(forGood, int(m_Vehicles.size()) / 3);
+                std::fill(standing.begin(), standing.end(), 0);
+            }
             for (auto& v : m_Vehicles) v->Tick();
             for (size_t at : stood) occupied[at] = 0;
             stood.clear();
@@ -133,6 +164,14 @@ TEST_F(TrafficSoakTest, AHundredVehiclesKeepTheTrafficWordConsistentForLong) {
     const int longest = Run(100000);
     EXPECT_GE(longest, 0);
     EXPECT_LT(longest, 3000);
+}
+
+// Four ends of the week: each leaves the traffic word as the vehicles hold it, and the
+// vehicles that are not parked for good drive on from their destinations.
+TEST_F(TrafficSoakTest, TheEndsOfTheWeekGiveEveryReservationBackAndTheVehiclesDriveOn) {
+    const int longest = Run(50000, 4);
+    EXPECT_GE(longest, 0);
+    EXPECT_LT(longest, 1000);
 }
 
 }  // namespace

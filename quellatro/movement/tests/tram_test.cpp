@@ -362,9 +362,19 @@ TEST_F(TramTest, ResettingDropsRidersAndStopSteps) {
     Rider a, b;
     for (Rider* r : {&a, &b}) ASSERT_EQ(t->AddRider(r), 1);
     t->m_Speed = t->m_AxisSpeed = 0;
+    t->ReserveCellsAhead();
     t->m_Junction = 7;
     t->m_JunctionFlags = 0x1C3;
-    t->m_ReservationQty = 5;
+    // What the tram has reserved on the line ahead.
+    auto counters = [&] {
+        std::vector<uint32_t> words;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (CStreetTile* s = Street(x, y)) words.push_back(s->m_Word & 0xFFFF0Fu);
+        return words;
+    };
+    const std::vector<uint32_t> held = counters();
+    const uint8_t quantity = t->m_ReservationQty;
     t->ResetAtDestination();
     EXPECT_EQ(t->m_Riders.m_Count, 0);
     ASSERT_EQ(t->m_Route.m_Count, 2);
@@ -374,7 +384,13 @@ TEST_F(TramTest, ResettingDropsRidersAndStopSteps) {
     EXPECT_EQ(t->m_TargetSpeed, 3);
     EXPECT_EQ(t->m_Junction, -1);
     EXPECT_EQ(t->m_JunctionFlags, 0x100u);
-    EXPECT_EQ(t->m_ReservationQty, 12);
+    // Reserved again for the line it keeps, with the count it reserved with: the next release
+    // gives back what it took, no more.
+    EXPECT_EQ(t->m_ReservationQty, quantity);
+    EXPECT_EQ(counters(), held);
+    t->ClearOccupancy();
+    t->ReleaseReservations();
+    for (uint32_t w : counters()) EXPECT_EQ(w, 0u);
     EXPECT_TRUE(a.m_Told.empty());
 }
 

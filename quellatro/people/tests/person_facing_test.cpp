@@ -1,10 +1,9 @@
 // Facing and avoidance: the direction indexes of both kinds of set, turning, facing away from a
 // tile, the animation of the front step; the side-steps round walkers and objects, the detour
-// round a parked vehicle, and who runs the avoidance: the draw pass, or the tick in a network
-// game.
+// round a parked vehicle, and who runs the avoidance: the draw list of the map views, or the
+// tick in a network game.
 #include <gtest/gtest.h>
 
-#include "mapview/draw_pass.h"
 #include "movement/vehicle_kinds.h"
 #include "person_fixture.h"
 
@@ -155,17 +154,27 @@ TEST_F(AvoidanceTest, AParkedVehicleIsDetouredThirtySubUnitsToTheSide) {
     car->RemoveFromTile();
 }
 
-TEST_F(AvoidanceTest, TheDrawPassChecksThePersonsOnItsTilesAndANetworkGameLeavesItToTheTick) {
+TEST_F(AvoidanceTest, TheDrawListChecksThePersonsItDrawsAndANetworkGameLeavesItToTheTick) {
     CMapPos end;
     CPerson* p = Walker(end);
     CPerson* other = Make(At(p->m_Pos.m_X, p->m_Pos.m_Y, p->m_Pos.m_SubX, p->m_Pos.m_SubY + 20));
     (void)other;
-    EXPECT_EQ(RunDrawPassAvoidance(p->m_Pos.m_X + 1, p->m_Pos.m_Y, p->m_Pos.m_X + 4, p->m_Pos.m_Y), 0);
+    // Drawing the tiles beside the walker's does not look at him.
+    for (int x = p->m_Pos.m_X + 1; x <= p->m_Pos.m_X + 4; ++x)
+        if (CMapTile* t = m_City->GetTile(x, p->m_Pos.m_Y)) m_City->CollectTileObjects(t, 0, 0, 0);
+    m_City->ClearDrawList();
     EXPECT_EQ(p->m_pTask->m_Steps.GetCount(), 1) << "not drawn, not checked";
-    m_City->m_NetworkTicks = 1;
-    EXPECT_EQ(RunDrawPassAvoidance(p->m_Pos.m_X, p->m_Pos.m_Y, p->m_Pos.m_X, p->m_Pos.m_Y), 0);
+    // With the switch off nothing is checked.
+    m_City->m_AvoidanceOn = 0;
+    m_City->CollectTileObjects(m_City->GetTile(p->m_Pos.m_X, p->m_Pos.m_Y), 0, 0, 0);
+    m_City->ClearDrawList();
     EXPECT_EQ(p->m_pTask->m_Steps.GetCount(), 1);
-    // The tick checks on the ticks where (counter + 4) is a multiple of 16.
+    m_City->m_AvoidanceOn = 1;
+    // The tick checks only in a network game, on the ticks where (counter + 4) is a multiple of 16.
+    p->m_TickPhase = 12;
+    p->Tick();
+    EXPECT_EQ(p->m_pTask->m_Steps.GetCount(), 1);
+    m_City->m_NetworkTicks = 1;
     p->m_TickPhase = 11;
     p->Tick();  // counter 11: no check; the walk goes on
     EXPECT_EQ(p->m_pTask->m_Steps.GetCount(), 1);
@@ -175,8 +184,9 @@ TEST_F(AvoidanceTest, TheDrawPassChecksThePersonsOnItsTilesAndANetworkGameLeaves
     m_City->m_NetworkTicks = 0;
     p->m_pTask->m_Steps.Clear();
     Walk(p, 0, 1, end);
-    EXPECT_EQ(RunDrawPassAvoidance(p->m_Pos.m_X, p->m_Pos.m_Y, p->m_Pos.m_X, p->m_Pos.m_Y), 2);
-    EXPECT_GT(p->m_pTask->m_Steps.GetCount(), 1) << "single player: the draw pass rewrites the leg";
+    m_City->CollectTileObjects(m_City->GetTile(p->m_Pos.m_X, p->m_Pos.m_Y), 0, 0, 0);
+    m_City->ClearDrawList();
+    EXPECT_GT(p->m_pTask->m_Steps.GetCount(), 1) << "single player: drawing the walker rewrites the leg";
 }
 
 }  // namespace

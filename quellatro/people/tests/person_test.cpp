@@ -385,10 +385,11 @@ TEST_F(PersonTest, TheSavedFieldsFollowTheEntityOneByteEach) {
     CPersonGroup group;
     p->m_pGroup = &group;
     ASSERT_EQ(p->SaveRefs(r), 1);
-    EXPECT_EQ(p->m_pGroup, nullptr) << "no group is saved";
+    EXPECT_EQ(p->m_pGroup, &group) << "no group is saved, but the person stays in it";
     const auto refs = BytesOf(r);
     ASSERT_GE(refs.size(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(refs.end() - 4, refs.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+    p->m_pGroup = nullptr;
 
     const std::vector<uint8_t> cut(b.begin(), b.end() - 3);
     CBuffer t;

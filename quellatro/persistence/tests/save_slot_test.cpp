@@ -18,6 +18,7 @@
 #include "persistence/save_slot_panel.h"
 #include "shell/app_state.h"
 #include "shell/cd_player.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ protected:
         m_Panel.Free();
         g_GameSetup.FreeTexts();
         g_GameSetup = GameSetup{};
+        g_SessionStart = SessionStartRecord{};
         SavedGameTest::TearDown();
     }
     static void Touch(const char* path) { ASSERT_TRUE(host::writeFileAtomic(path, "x", 1)); }
@@ -283,6 +285,7 @@ TEST_F(SaveSlotTest, AFileThatIsNoSavedGameLeavesTheGameAsItWas) {
 TEST_F(SaveSlotTest, ADamagedSaveRebuildsTheStartingPoint) {
     MakeBrokenSlot();
     g_GameSetup.m_Kind = kGameNew;
+    g_SessionStart = SessionStartRecord{kGameNew, "", false};
     EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_STREQ(CSaveSlotPanel::LastMessage(), "The save game file is corrupt. Please quit Quellatro and start again.");
     ASSERT_NE(C().m_ppCells, nullptr) << "a new city was built";
@@ -294,6 +297,7 @@ TEST_F(SaveSlotTest, ADamagedSaveRebuildsTheStartingPoint) {
     const std::vector<uint8_t> start = SaveBytes("start.sav");
     g_GameSetup.m_Kind = kGameSaved;
     g_GameSetup.m_pFileName = GameSetup::HeapText("Start.sav");
+    g_SessionStart = SessionStartRecord{kGameSaved, "Start.sav", false};
     for (int i = 0; i < 4; ++i) C().Tick();
     EXPECT_EQ(LoadSlot(5), 0);
     EXPECT_EQ(SaveBytes("restored.sav"), start);
@@ -312,6 +316,7 @@ TEST_F(SaveSlotTest, ADamagedSaveInATutorialOrScenarioGoesBackToItsStartFile) {
         g_GameSetup.FreeTexts();
         g_GameSetup.m_Kind = kind;
         g_GameSetup.m_pFileName = GameSetup::HeapText(file);
+        g_SessionStart = SessionStartRecord{kind, file, kind == kGameScenario};
     };
     // The tutorial's saved game.
     MakeGame(8);
@@ -331,6 +336,7 @@ TEST_F(SaveSlotTest, ADamagedSaveInATutorialOrScenarioGoesBackToItsStartFile) {
     startFrom(kGameScenario, "Docks.wld");
     ASSERT_EQ(C().LoadWorld("Docks.wld"), 1);
     C().SetGangLeaderNames(g_GameSetup);
+    C().LoadStreetNames("Data\\street.ver", "Data\\street.hor");  // as the session start names them
     ASSERT_EQ(C().SaveWorld("direct.wld"), 1);
     MakeGame(10);
     ASSERT_EQ(C().SaveWorld("other.wld"), 1);

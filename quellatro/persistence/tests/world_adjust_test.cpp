@@ -213,7 +213,7 @@ TEST_F(WorldAdjustTest, TheSetUpsTextsReplaceTheFilesAndItsOptionsComeFromTheRul
     g_GameSetup.m_pDescription = static_cast<char*>(std::malloc(16));
     std::strcpy(g_GameSetup.m_pDescription, "Chicago 1929");
     c.AdjustLoadedWorld();
-    EXPECT_STREQ(c.m_pScenarioName, "Chicago 1929");
+    EXPECT_STREQ(c.m_pScenarioText, "Chicago 1929") << "the scenario's text, which the briefing shows";
     EXPECT_EQ(g_GameSetup.m_Options.m_WealthGoal, 123456);
     std::free(g_GameSetup.m_pDescription);
     g_GameSetup.m_pDescription = oldDescription;

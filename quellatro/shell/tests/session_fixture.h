@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/gang_leader.h"
 #include "city/city.h"
 #include "datakit/bytes.h"
 #include "datakit/install_path.h"
@@ -35,6 +36,7 @@
 #include "datakit/quellatro/world_tables.h"
 #include "datakit/smacker.h"
 #include "foundation/pools.h"
+#include "foundation/random.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
 #include "host/clock.h"
@@ -57,6 +59,7 @@
 #include "ui/game_clock.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 
 class SessionTest : public ::testing::Test {
 public:
@@ -161,6 +164,25 @@ protected:
     }
 
     void SetScreen(int32_t width, int32_t height) { ASSERT_EQ(m_device->SetResolution(width, height), 1); }
+
+    /// A game to start from: a small built city whose four leaders are all called "Saved",
+    /// written by the program as a saved game or as a world file.
+    void WriteStartFile(const char* folder, const char* file, bool worldFile) {
+        city world;
+        g_pCity = &world;
+        world.LoadNamesAndVehicleScript();
+        world.CreateCells();
+        GameRandomSeed(3);
+        ASSERT_EQ(world.BuildMap("Data\\economics.txt"), 1);
+        g_pLastWeekReport = new CLastWeekReport;
+        for (int g = 0; g < 4; ++g) {
+            world.m_Gangs[g] = new CGangLeader;
+            world.m_Gangs[g]->m_GangNumber = static_cast<uint8_t>(g);
+            std::strcpy(world.m_Gangs[g]->m_szFirstName, "Saved");
+        }
+        host::createDirectory(folder);
+        ASSERT_EQ(worldFile ? world.SaveWorld(file) : world.Save(file), 1);
+    }
 
     void NewGame() { SetGame(kGameNew, nullptr); }
     void SetGame(int32_t kind, const char* fileName) {

@@ -347,22 +347,7 @@ TEST_F(SessionTest, AShortConstantsFileKeepsTheNumbersItHeld) {
 TEST_F(SessionTest, ATutorialKeepsTheLocalPlayersEntryAndTurnsTheAutoSaveOff) {
     // The tutorial's saved game, written by the program from a built city whose four leaders
     // are all called "Saved".
-    {
-        city world;
-        g_pCity = &world;
-        world.LoadNamesAndVehicleScript();
-        world.CreateCells();
-        GameRandomSeed(3);
-        ASSERT_EQ(world.BuildMap("Data\\economics.txt"), 1);
-        g_pLastWeekReport = new CLastWeekReport;
-        for (int g = 0; g < 4; ++g) {
-            world.m_Gangs[g] = new CGangLeader;
-            world.m_Gangs[g]->m_GangNumber = static_cast<uint8_t>(g);
-            std::strcpy(world.m_Gangs[g]->m_szFirstName, "Saved");
-        }
-        host::createDirectory("Tutorial");
-        ASSERT_EQ(world.Save("Tutorial\\Tut1.sav"), 1);
-    }
+    WriteStartFile("Tutorial", "Tutorial\\Tut1.sav", false);
     SetGame(kGameTutorial, "Tutorial\\Tut1.sav");
     std::strcpy(g_GameSetup.m_Players[0].m_FirstName, "Local");
     ASSERT_EQ(RunStartSession(), 1);
@@ -376,21 +361,7 @@ TEST_F(SessionTest, ATutorialKeepsTheLocalPlayersEntryAndTurnsTheAutoSaveOff) {
 
 TEST_F(SessionTest, AScenarioAloneSkipsTheNetworkSetUp) {
     // The scenario, written by the program from a built city.
-    {
-        city world;
-        g_pCity = &world;
-        world.LoadNamesAndVehicleScript();
-        world.CreateCells();
-        GameRandomSeed(3);
-        ASSERT_EQ(world.BuildMap("Data\\economics.txt"), 1);
-        g_pLastWeekReport = new CLastWeekReport;
-        for (int g = 0; g < 4; ++g) {
-            world.m_Gangs[g] = new CGangLeader;
-            world.m_Gangs[g]->m_GangNumber = static_cast<uint8_t>(g);
-        }
-        host::createDirectory("Scenarios");
-        ASSERT_EQ(world.SaveWorld("Scenarios\\Chicago.wld"), 1);
-    }
+    WriteStartFile("Scenarios", "Scenarios\\Chicago.wld", true);
     SetGame(kGameScenario, "Scenarios\\Chicago.wld");
     ASSERT_EQ(RunStartSession(), 1);
     const auto trace = SessionTraceTake();

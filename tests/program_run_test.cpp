@@ -28,213 +28,14 @@
 #include "datakit/bytes.h"
 #include "foundation/chunk_file.h"
 #include "host/files.h"
+#include "program_run.h"
 #include "test_paths.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int exitCode(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// One installation of a program, written once for all the runs of a test.
-class Installation {
-public:
-    /// With a variant, that variant of the default data (a fixture the default does not give).
-    Installation(const std::string& program, const char* generator, const std::string& variant = {})
-        : m_program(program) {
-        m_root = fs::temp_directory_path() / ("program_run_" + program + "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(m_root / "runtime");
-        const std::string option = variant.empty() ? "" : " --variant " + variant;
-        const std::string gen = std::string(generator) + option + " '" + install().string() + "' > '" +
-                                (m_root / "generate.log").string() + "' 2>&1";
-        m_ready = std::system(gen.c_str()) == 0;
-        const std::string inst = environment(m_root) + " '" HOST_INSTALL_EXE "' " + program + " '" + install().string() + "'";
-        m_ready = m_ready && std::system(inst.c_str()) == 0;
-    }
-    ~Installation() {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
-    bool ready() const { return m_ready; }
-    fs::path install() const { return m_root / "install"; }
-    fs::path root() const { return m_root; }
-
-    /// The settings of a run in `dir`: its own registry file and runtime folder (runs at the
-    /// same time are not second copies of one another), a fixed local time.
-    static std::string environment(const fs::path& dir) {
-        return "env HOST_REGISTRY_FILE='" + (dir / "registry.txt").string() + "' XDG_RUNTIME_DIR='" +
-               (dir / "runtime").string() + "' HOST_LOCAL_TIME='1999-12-05 10:00:00'";
-    }
-
-    struct Run {
-        int code = -1;
-        std::string output;                      ///< what the program wrote to stdout and stderr
-        std::vector<std::vector<uint8_t>> frames;  ///< every presented frame's PNG file
-        std::vector<fs::path> frameFiles;          ///< and where it lies while the installation stays
-    };
-
-    /// Starts the program in its folder on the virtual clock with the script; frames are kept.
-    /// On the virtual clock a run takes what the processor gives it: the longest, through every
-    /// settings panel, needs over 200 s under the sanitizers on a busy machine.
-    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them.
-    Run play(const std::string& name, const std::string& script, const std::string& arguments = {},
-             bool readFrames = true) const {
-        const fs::path dir = m_root / name;
-        fs::create_directories(dir / "frames");
-        fs::create_directories(dir / "runtime");
-        std::error_code ec;
-        fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
-        std::ofstream(dir / "input.txt") << script;
-        const std::string exe = m_program == "qv57" ? QV57_EXE : QUELLATRO_EXE;
-        const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
-                                " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
-                                (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" + (dir / "frames").string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 timeout 600 '" + exe + "' " + arguments + " > '" +
-                                (dir / "output.txt").string() + "' 2>&1";
-        Run run;
-        run.code = exitCode(std::system(cmd.c_str()));
-        run.output = readText(dir / "output.txt");
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        if (readFrames)
-            for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
-        run.frameFiles = std::move(files);
-        return run;
-    }
-
-    /// Two runs of the same script at the same time, each in its own folders (a slow machine
-    /// only makes both slower; the virtual clock keeps their frames the same).
-    std::pair<Run, Run> playTwice(const std::string& script) const {
-        Run a;
-        std::thread other([&] { a = play("first", script); });
-        Run b = play("second", script);
-        other.join();
-        return {std::move(a), std::move(b)};
-    }
-
-    /// One program of a network run: its folder's name and its input script. A player on a
-    /// machine of its own runs in a copy of the installation (`machine`, see `copyFor`); one
-    /// with `waitFor` starts only once player `waitFor`'s log holds `waitLine` (at most 240 s).
-    struct Player {
-        std::string name;
-        std::string script;
-        fs::path machine = {};
-        int waitFor = -1;
-        std::string waitLine = {};
-    };
-
-    /// A copy of the installation for another machine, which keeps saved games of its own.
-    fs::path copyFor(const std::string& machine) const {
-        const fs::path copy = m_root / (machine + "-install");
-        std::error_code ec;
-        fs::copy(install(), copy, fs::copy_options::recursive, ec);
-        return ec ? fs::path() : copy;
-    }
-    struct TimedRun {
-        int code = -1;
-        std::string output;
-        std::vector<fs::path> frames;  ///< every presented frame's PNG file, in order
-        std::vector<double> seconds;   ///< when each was written, in seconds after the start
-
-        /// The last frame presented by `at` seconds after the start (the first when none was).
-        std::vector<uint8_t> frameAt(double at) const {
-            if (frames.empty()) return {};
-            const size_t n = static_cast<size_t>(std::upper_bound(seconds.begin(), seconds.end(), at) - seconds.begin());
-            return datakit::readFile(frames[n ? n - 1 : 0]);
-        }
-    };
-
-    /// The players started together on the real clock, as programs on one machine meet over the
-    /// network: the session layer's waits and the peers' messages take real time, which a
-    /// virtual clock would skip. Every run has its own registry file and the local network at
-    /// 127.0.0.1:port; `log` is their HOST_LOG. A run is ended after 300 s.
-    std::vector<TimedRun> playTogether(const std::vector<Player>& players, uint16_t port, const std::string& log) const {
-        std::vector<TimedRun> runs(players.size());
-        std::vector<std::thread> threads;
-        const auto start = fs::file_time_type::clock::now();
-        for (size_t i = 0; i < players.size(); ++i) {
-            const fs::path dir = m_root / players[i].name;
-            fs::create_directories(dir / "frames");
-            fs::create_directories(dir / "runtime");
-            std::error_code ec;
-            // A folder that holds a registry file already goes on with that machine's settings.
-            fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
-            std::ofstream(dir / "input.txt") << players[i].script;
-            const fs::path folder = players[i].machine.empty() ? install() : players[i].machine;
-            const std::string cmd = "cd '" + folder.string() + "' && " + environment(dir) +
-                                    " HOST_BACKEND=headless HOST_NET_PORT=" + std::to_string(port) + " HOST_LOG='" + log +
-                                    "' HOST_INPUT_SCRIPT='" + (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" +
-                                    (dir / "frames").string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 300 '" QUELLATRO_EXE
-                                    "' > '" + (dir / "output.txt").string() + "' 2>&1";
-            fs::path waitLog;
-            if (players[i].waitFor >= 0 && static_cast<size_t>(players[i].waitFor) < players.size())
-                waitLog = m_root / players[static_cast<size_t>(players[i].waitFor)].name / "output.txt";
-            threads.emplace_back([&runs, i, cmd, waitLog, line = players[i].waitLine] {
-                for (int n = 0; !waitLog.empty() && n < 2400 && readText(waitLog).find(line) == std::string::npos; ++n)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                runs[i].code = exitCode(std::system(cmd.c_str()));
-            });
-        }
-        for (std::thread& t : threads) t.join();
-        for (size_t i = 0; i < players.size(); ++i) {
-            const fs::path dir = m_root / players[i].name;
-            runs[i].output = readText(dir / "output.txt");
-            std::vector<fs::path> files;
-            for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            for (const fs::path& f : files)
-                runs[i].seconds.push_back(std::chrono::duration<double>(fs::last_write_time(f) - start).count());
-            runs[i].frames = std::move(files);
-        }
-        return runs;
-    }
-
-private:
-    std::string m_program;
-    fs::path m_root;
-    bool m_ready = false;
-};
-
-/// A script's move of the strategy game's pointer to (x, y): its screens read the mouse as
-/// relative movement at twice its speed, so each point is reached from the top left corner.
-std::string pointAt(int x, int y, int wait = 1000) {
-    return "after " + std::to_string(wait) + " move 0 0\nafter 300 move " + std::to_string(x / 2) + " " +
-           std::to_string(y / 2) + "\n";
-}
-
-/// A script's click of the strategy game's left button at (x, y), held as its screens read it.
-std::string clickAt(int x, int y, int wait = 1000) {
-    return pointAt(x, y, wait) + "after 1000 button left down\nafter 300 button left up\n";
-}
-
-/// A short press of a key after `wait` ms.
-std::string keyPress(const char* k, int wait = 500) {
-    return "after " + std::to_string(wait) + " key " + k + " down\nafter 300 key " + k + " up\n";
-}
-
-/// A new strategy game: the logo and the introduction skipped, the menu's New Game and the
-/// setup's Start Game; the session then starts behind the city video.
-std::string strategyNewGame() {
-    return "at 2000 key Escape\n"
-           "after 3000 key Escape\n"
-           "after 3000 move 320 97\nafter 500 click left\n"
-           "after 3000 move 127 450\nafter 500 click left\n";
-}
-
 /// A new strategy game on to the order tab of the first lieutenant's slot.
 std::string strategyOrderTab() {
-    return strategyNewGame() + "after 20000 move 320 240\n" +
+    return strategyNewGame() + screensUp() +
            clickAt(15, 72) +    // the lieutenants page
            clickAt(298, 56) +   // his slot
            clickAt(220, 409);   // the order tab
@@ -289,23 +90,6 @@ int frameBeforeLog(const std::string& output, size_t at) {
     return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
 }
 
-/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
-    EXPECT_FALSE(png.empty()) << name;
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    if (dir && *dir && !png.empty()) {
-        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
-    }
-}
-
-/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const Installation::Run& run, int index, const std::string& name) {
-    ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
-    const size_t i = static_cast<size_t>(index);
-    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
-}
-
 /// A new football game of `managers` managers: the introduction stopped, the managers' dial
 /// turned on, then the start menus' buttons (one start screen a manager) and the new game's
 /// questions, each press held as the game reads the button's state.
@@ -339,12 +123,6 @@ std::string press(int x, int y, const char* button = "left") {
 /// edge and goes when it leaves.
 std::string barIcon(int n) {
     return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
-}
-
-/// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
-void keepLastFrame(const Installation::Run& run, const std::string& name) {
-    ASSERT_FALSE(run.frames.empty());
-    keepFrame(run.frames.back(), name);
 }
 
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
@@ -794,7 +572,7 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" + pointAt(556, 450) +  // rests on Begin the war
+        screensUp() + pointAt(556, 450) +  // rests on Begin the war
         "after 4000 close\n";
     setenv("HOST_LOG", "screens:debug,ui:debug", 1);
     const Installation::Run run = inst.play("hover", script);
@@ -833,7 +611,7 @@ TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
     for (const auto& w : screens) {
         const std::string size = std::to_string(w.width);
         SCOPED_TRACE(size);
-        const std::string script = strategyNewGameAt(w.width) + "after 20000 move 320 240\n" +
+        const std::string script = strategyNewGameAt(w.width) + screensUp() +
                                    pointAtOn(w.width, w.height, w.beginX, w.beginY) + press +
                                    pointAtOn(w.width, w.height, w.yesX, w.yesY, 2000) + press + "after 8000 close\n";
         setenv("HOST_LOG", "session:debug,screens:debug,frames:debug", 1);
@@ -877,7 +655,7 @@ TEST(ProgramStart, TheStrategyGamesSkillListMemberIsCarriedByHisPortrait) {
             carry += "after 300 move " + std::to_string(w.portraitX / 2 - step * w.width / 16) + " " +
                      std::to_string(w.portraitY / 2 + step * w.height / 20) + "\n";
         const std::string script = (w.width == 640 ? strategyNewGame() : strategyNewGameAt(w.width)) +
-                                   "after 20000 move 320 240\n" +
+                                   screensUp() +
                                    pointAtOn(w.width, w.height, w.tabX, w.tabY) + press +          // the lieutenants page
                                    pointAtOn(w.width, w.height, w.membersX, w.membersY) + press +  // Members
                                    pointAtOn(w.width, w.height, w.portraitX, w.portraitY) + carry +
@@ -906,7 +684,7 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" + pointAt(556, 450) + press +  // Begin the war
+        screensUp() + pointAt(556, 450) + press +  // Begin the war
         "after 2000 move 133 133\n" + press +                         // Yes
         "after 8000 key Right down\nafter 1500 key Right up\n"
         "after 3000 key 1 down\nafter 300 key 1 up\n" +
@@ -937,7 +715,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" +
+        screensUp() +
         clickAt(15, 72) +    // the lieutenants page
         clickAt(298, 56) +   // his slot
         clickAt(220, 409) +  // the order tab
@@ -981,7 +759,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+    std::string script = strategyNewGame() + screensUp() +
                          clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) +
                          clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
                          clickAt(556, 450, 2000) +  // Begin the war
@@ -1063,7 +841,7 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     // The accountant's page opens the picker on the city's persons from its "Targets" tab.
     Installation::Run accountant;
     std::thread first([&] {
-        accountant = inst.play("accountant", strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 130) +
+        accountant = inst.play("accountant", strategyNewGame() + screensUp() + clickAt(15, 130) +
                                                  clickAt(232, 228) + "after 2000 close\n");
     });
     const Installation::Run search = inst.play("search", orders +
@@ -1206,7 +984,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add(strategyNewGame() + "after 20000 move 320 240\n");
+    script.add(strategyNewGame() + screensUp());
     const int begin = script.add(clickAt(556, 450));  // Begin the working week
     script.add(clickAt(266, 266, 2000));               // Yes
     script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
@@ -1260,7 +1038,7 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add(strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 72) + clickAt(298, 56) +
+    script.add(strategyNewGame() + screensUp() + clickAt(15, 72) + clickAt(298, 56) +
                clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) + clickAt(580, 246) + clickAt(464, 126) +
                clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390));  // "Go to", reported, OK
     script.add(clickAt(556, 450, 2000));  // Begin the war
@@ -1398,7 +1176,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
 TEST(ProgramStart, TheStrategyGamesFirstNewspaperFillsEachScreenWidth) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\nafter 3000 close\n";
+    const std::string script = strategyNewGame() + screensUp() + "after 3000 close\n";
     setenv("HOST_LOG", "session:debug,screens:debug", 1);
     const Installation::Run first = inst.play("640", script);
     ASSERT_EQ(first.code, 0) << first.output;
@@ -1472,8 +1250,8 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
     const std::string newGame =
         "at 2000 key Escape\nafter 3000 key Escape\n"
         "after 3000 move 320 97\nafter 500 click left\n"    // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
-        "after 20000 move 320 240\n";
+        "after 3000 move 127 450\nafter 500 click left\n" +  // Start Game
+        screensUp();
     setenv("HOST_LOG", "law:debug", 1);
     const Installation::Run first = inst.play("first", newGame + saveIntoSlot(1, "first"));
     unsetenv("HOST_LOG");
@@ -1493,8 +1271,8 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
         "at 2000 key Escape\nafter 3000 key Escape\n"
         "after 3000 move 320 177\nafter 500 click left\n"  // Load Game
         "after 3000 move 120 46\nafter 500 click left\n"   // the game saved above
-        "after 1000 move 127 450\nafter 500 click left\n"  // Load Game
-        "after 20000 move 320 240\n";
+        "after 1000 move 127 450\nafter 500 click left\n" +  // Load Game
+        screensUp();  // saved in the first week: its box comes up again
     const Installation::Run second = inst.play("second", loadGame + saveIntoSlot(2, "second"));
     ASSERT_EQ(second.code, 0) << second.output;
 
@@ -1518,7 +1296,7 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
 TEST(ProgramStart, TheStrategyGamesGameLoadedFromTheOptionsPageSavesAgainAsTheSameFile) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" + saveIntoSlot(1, "first", true, false) +
+    const std::string script = strategyNewGame() + screensUp() + saveIntoSlot(1, "first", true, false) +
                                loadFromSlot(1) + saveIntoSlot(2, "second", false);
     setenv("HOST_LOG", "session:debug", 1);
     const Installation::Run run = inst.play("options-load", script);
@@ -1643,7 +1421,8 @@ void keep(const Installation::TimedRun& run, int index, const std::string& name,
 
 /// The first planning's "Begin the working week" and the question's "Yes".
 LogScript& beginTheWeek(LogScript& s) {
-    return s.gamePress("the screens take input", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
+    s.on("the screens take input", "key Return down").after(300, "key Return up");  // the diplomacy box
+    return s.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
 }
 
 }  // namespace
@@ -1850,7 +1629,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     host.click("created session", 272, kSwatchY);  // red
     host.on(nailsLeftPage, "move 320 240");
     host.on("Nails (BLUE)", "move 320 240").after(4000, "move 320 240").click("", kStartX, kStartY);
-    host.on(nailsLeftGame, "move 320 240").after(3000, "move 320 240");
+    host.on(nailsLeftGame, "move 320 240").after(3000, "key Return down").after(300, "key Return up");  // the diplomacy box
     host.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);  // Yes
     host.on("All players have disconnected.", "move 320 240").after(3000, "close").after(1000, "close");
 

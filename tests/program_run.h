@@ -4,9 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +250,27 @@ inline void keepFrame(const Installation::Run& run, int index, const std::string
 inline void keepLastFrame(const Installation::Run& run, const std::string& name) {
     ASSERT_FALSE(run.frames.empty());
     keepFrame(run.frames.back(), name);
+}
+
+/// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
+/// the frame does not decode.
+inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
+    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
+    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    std::vector<uint8_t> out;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + col) * 3];
+            out.insert(out.end(), p, p + 3);
+        }
+    return out;
 }
 
 }  // namespace

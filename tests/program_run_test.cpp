@@ -945,27 +945,6 @@ int runWeekOut(Script& script) {
     return first;
 }
 
-/// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
-/// the frame does not decode.
-std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
-    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
-    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint8_t> out;
-    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
-        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + col) * 3];
-            out.insert(out.end(), p, p + 3);
-        }
-    return out;
-}
-
 /// Where `text` first stands in `output` from `from` on (npos when it does not).
 size_t findFrom(const std::string& output, const std::string& text, size_t from) {
     return from == std::string::npos ? std::string::npos : output.find(text, from);
@@ -1119,7 +1098,8 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     // The money bar's thumb dragged to the bar's right end.
     script.add(strategyNewGameWithOptions("after 3000 move 448 248\nafter 500 button left down\n"
                                           "after 300 move 470 248\nafter 300 move 530 248\nafter 300 button left up\n") +
-               "seen \"LoadGamePalette\" move 320 240\n");  // the session's screens fade in
+               "seen \"LoadGamePalette\" move 320 240\n" +  // the session's screens fade in
+               keyPress("Return", 3000));                        // the diplomacy box
     const int firstPaper = script.add(clickAt(15, 72, 3000));     // the lieutenants page
     script.add(clickAt(298, 56) + clickAt(220, 409) +  // his slot, the order tab
                clickAt(72, 364) +                      // the first order group
@@ -1131,7 +1111,8 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     script.add("seen \"ResumeMapLayer\" key RBracket down\n"
                "seen \"CreateGameWindow 18 \" key RBracket up\n");  // the week-ended notice
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
-    script.add("seen \"pages 11 11\" move 320 240\n");
+    // A rival whose stance changed over the week is reported in a box of its own.
+    script.add("seen \"pages 11 11\" move 320 240\n" + keyPress("Return", 3000));
     const int section = script.add(clickAt(262, 160, 5000));  // the fourth section's button
     const int end = script.add("after 2000 close\n");
     setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug,orders:debug", 1);

@@ -499,6 +499,31 @@ TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
     EXPECT_EQ(posted.Count(9), 2);
 }
 
+// The lieutenants page's Equipment button opens the selected lieutenant's equipment; a Give
+// there moves one item of the gang's stock to him, and his card counts it. Before, the left
+// page's step took every release of the two pages and the right page's buttons never acted.
+TEST_F(ListCommands, GivingEquipmentFromTheLieutenantsPageReachesHisCount) {
+    CLieutenant* l = m_world.Lieutenant(1);
+    l->m_pBoss = &m_world.leader;
+    m_world.leader.m_Stock[kEquipmentField[4]] = 3;
+    CGameScreen* s = m_screen;
+    s->RefreshRoster();
+    s->SetPanelMode(3, 2);
+    s->m_nLeftSlot = 0;
+    Press(741, &CGameScreen::OnLieutenantsCommand);
+    ASSERT_EQ(s->m_nLeftMode, 10);
+    EXPECT_EQ(s->ResourceHolder(), l);
+    // Both pages' steps run each frame, the left one first: the right page's release is its own.
+    Press(254, &CGameScreen::OnEquipmentPanelCommand);
+    for (int down : {1, 0}) {
+        Step(254, down, &CGameScreen::UpdateEquipmentPage);
+        Step(254, down, &CGameScreen::UpdateEquipmentPanel);
+    }
+    EXPECT_EQ(l->m_Stock[kEquipmentField[4]], 1);
+    EXPECT_EQ(m_world.leader.m_Stock[kEquipmentField[4]], 2);
+    EXPECT_EQ(CarriedEquipment(l), 1);
+}
+
 TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
     struct Case {
         int kind;

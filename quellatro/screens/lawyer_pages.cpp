@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
@@ -403,6 +404,7 @@ void CGameScreen::BuildMostWanted() {
         p.m_apWantedSurname[i] = CreateTextItem(t.Text(name), Limit(person->GetSurname()).c_str(), 0);
         p.m_abWantedColours[i] = GangColourOf(person);
     }
+    HOST_LOG("screens", Debug, "most wanted: %d", g_pCity ? g_pCity->m_ScratchCount : 0);
 }
 
 void CGameScreen::OpenElection() {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -238,6 +240,54 @@ inline std::string loadFromSlot(int slot) {
     return clickAt(82, 94) + clickAt(410, 62 + 26 * (slot - 1)) + clickAt(572, 70) +
            "after 3000 key Return down\nafter 200 key Return up\n"
            "after 8000 key Return down\nafter 200 key Return up\n";
+}
+
+/// The wait for a new game's screens, then Enter, which closes the first week's "DIPLOMACY"
+/// box that stands over them.
+inline std::string screensUp() { return "after 20000 move 320 240\n" + keyPress("Return"); }
+
+/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
+inline void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
+    EXPECT_FALSE(png.empty()) << name;
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (dir && *dir && !png.empty()) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
+    }
+}
+
+/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
+inline void keepFrame(const Installation::Run& run, int index, const std::string& name) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
+    const size_t i = static_cast<size_t>(index);
+    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
+}
+
+/// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
+inline void keepLastFrame(const Installation::Run& run, const std::string& name) {
+    ASSERT_FALSE(run.frames.empty());
+    keepFrame(run.frames.back(), name);
+}
+
+/// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
+/// the frame does not decode.
+inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
+    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
+    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    std::vector<uint8_t> out;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + col) * 3];
+            out.insert(out.end(), p, p + 3);
+        }
+    return out;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ namespace {
 /// A new strategy game on to the order tab of the first lieutenant's slot.
 std::string strategyOrderTab() {
     std::string script = strategyNewGame();
-    script += "after 20000 move 320 240\n";
+    script += screensUp();
     script += clickAt(15, 72);    // the lieutenants page
     script += clickAt(298, 56);   // his slot
     script += clickAt(220, 409);  // the order tab
@@ -92,23 +92,6 @@ int frameBeforeLog(const std::string& output, size_t at) {
     return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
 }
 
-/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
-    EXPECT_FALSE(png.empty()) << name;
-    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
-    if (dir && *dir && !png.empty()) {
-        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
-    }
-}
-
-/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
-void keepFrame(const Installation::Run& run, int index, const std::string& name) {
-    ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
-    const size_t i = static_cast<size_t>(index);
-    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
-}
-
 /// A new football game of `managers` managers: the introduction stopped, the managers' dial
 /// turned on, then the start menus' buttons (one start screen a manager) and the new game's
 /// questions, each press held as the game reads the button's state.
@@ -143,12 +126,6 @@ std::string press(int x, int y, const char* button = "left") {
 /// edge and goes when it leaves.
 std::string barIcon(int n) {
     return "after 3000 move 300 100\nafter 3000 move 300 478\n" + press(32 + 36 * n + 18, 446);
-}
-
-/// The run's last frame, kept in HOST_SCREENSHOT_DIR when it is set.
-void keepLastFrame(const Installation::Run& run, const std::string& name) {
-    ASSERT_FALSE(run.frames.empty());
-    keepFrame(run.frames.back(), name);
 }
 
 void expectSameFrames(const Installation::Run& a, const Installation::Run& b) {
@@ -598,7 +575,7 @@ TEST(ProgramStart, TheStrategyGamesScreensOpenOnTheNewspaperAndShowHoverBoxes) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" + pointAt(556, 450) +  // rests on Begin the war
+        screensUp() + pointAt(556, 450) +  // rests on Begin the war
         "after 4000 close\n";
     setenv("HOST_LOG", "screens:debug,ui:debug", 1);
     const Installation::Run run = inst.play("hover", script);
@@ -637,7 +614,7 @@ TEST(ProgramStart, TheStrategyGamesWeekBeginsOnTheWiderScreens) {
     for (const auto& w : screens) {
         const std::string size = std::to_string(w.width);
         SCOPED_TRACE(size);
-        const std::string script = strategyNewGameAt(w.width) + "after 20000 move 320 240\n" +
+        const std::string script = strategyNewGameAt(w.width) + screensUp() +
                                    pointAtOn(w.width, w.height, w.beginX, w.beginY) + press +
                                    pointAtOn(w.width, w.height, w.yesX, w.yesY, 2000) + press + "after 8000 close\n";
         setenv("HOST_LOG", "session:debug,screens:debug,frames:debug", 1);
@@ -681,7 +658,7 @@ TEST(ProgramStart, TheStrategyGamesSkillListMemberIsCarriedByHisPortrait) {
             carry += "after 300 move " + std::to_string(w.portraitX / 2 - step * w.width / 16) + " " +
                      std::to_string(w.portraitY / 2 + step * w.height / 20) + "\n";
         const std::string script = (w.width == 640 ? strategyNewGame() : strategyNewGameAt(w.width)) +
-                                   "after 20000 move 320 240\n" +
+                                   screensUp() +
                                    pointAtOn(w.width, w.height, w.tabX, w.tabY) + press +          // the lieutenants page
                                    pointAtOn(w.width, w.height, w.membersX, w.membersY) + press +  // Members
                                    pointAtOn(w.width, w.height, w.portraitX, w.portraitY) + carry +
@@ -710,7 +687,7 @@ TEST(ProgramStart, TheStrategyGamesCityMapScrollsTurnsAndLabels) {
     const std::string press = "after 1000 button left down\nafter 300 button left up\n";
     const std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" + pointAt(556, 450) + press +  // Begin the war
+        screensUp() + pointAt(556, 450) + press +  // Begin the war
         "after 2000 move 133 133\n" + press +                         // Yes
         "after 8000 key Right down\nafter 1500 key Right up\n"
         "after 3000 key 1 down\nafter 300 key 1 up\n" +
@@ -741,7 +718,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script =
         strategyNewGame() +
-        "after 20000 move 320 240\n" +
+        screensUp() +
         clickAt(15, 72) +    // the lieutenants page
         clickAt(298, 56) +   // his slot
         clickAt(220, 409) +  // the order tab
@@ -785,7 +762,7 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
 TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    std::string script = strategyNewGame() + "after 20000 move 320 240\n" +
+    std::string script = strategyNewGame() + screensUp() +
                          clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) +
                          clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
                          clickAt(556, 450, 2000) +  // Begin the war
@@ -867,7 +844,7 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     // The accountant's page opens the picker on the city's persons from its "Targets" tab.
     Installation::Run accountant;
     std::thread first([&] {
-        accountant = inst.play("accountant", strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 130) +
+        accountant = inst.play("accountant", strategyNewGame() + screensUp() + clickAt(15, 130) +
                                                  clickAt(232, 228) + "after 2000 close\n");
     });
     const Installation::Run search = inst.play("search", orders +
@@ -971,27 +948,6 @@ int runWeekOut(Script& script) {
     return first;
 }
 
-/// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
-/// the frame does not decode.
-std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
-    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
-    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint8_t> out;
-    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
-        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
-            const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + col) * 3];
-            out.insert(out.end(), p, p + 3);
-        }
-    return out;
-}
-
 /// Where `text` first stands in `output` from `from` on (npos when it does not).
 size_t findFrom(const std::string& output, const std::string& text, size_t from) {
     return from == std::string::npos ? std::string::npos : output.find(text, from);
@@ -1010,7 +966,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeekEndsWithItsNoticeAndTheNextPlanningO
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add(strategyNewGame() + "after 20000 move 320 240\n");
+    script.add(strategyNewGame() + screensUp());
     const int begin = script.add(clickAt(556, 450));  // Begin the working week
     script.add(clickAt(266, 266, 2000));               // Yes
     script.add("after 6000 key F8 down\nafter 300 key F8 up\n");
@@ -1064,7 +1020,7 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add(strategyNewGame() + "after 20000 move 320 240\n" + clickAt(15, 72) + clickAt(298, 56) +
+    script.add(strategyNewGame() + screensUp() + clickAt(15, 72) + clickAt(298, 56) +
                clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) + clickAt(580, 246) + clickAt(464, 126) +
                clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390));  // "Go to", reported, OK
     script.add(clickAt(556, 450, 2000));  // Begin the war
@@ -1151,7 +1107,8 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     // The money bar's thumb dragged to the bar's right end.
     script.add(strategyNewGameWithOptions("after 3000 move 448 248\nafter 500 button left down\n"
                                           "after 300 move 470 248\nafter 300 move 530 248\nafter 300 button left up\n") +
-               "seen \"LoadGamePalette\" move 320 240\n");  // the session's screens fade in
+               "seen \"LoadGamePalette\" move 320 240\n" +  // the session's screens fade in
+               keyPress("Return", 3000));                        // the diplomacy box
     const int firstPaper = script.add(clickAt(15, 72, 3000));     // the lieutenants page
     script.add(clickAt(298, 56) + clickAt(220, 409) +  // his slot, the order tab
                clickAt(72, 364) +                      // the first order group
@@ -1163,7 +1120,8 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     script.add("seen \"ResumeMapLayer\" key RBracket down\n"
                "seen \"CreateGameWindow 18 \" key RBracket up\n");  // the week-ended notice
     const int enter = script.add("after 2000 key Return down\nafter 300 key Return up\n");
-    script.add("seen \"pages 11 11\" move 320 240\n");
+    // A rival whose stance changed over the week is reported in a box of its own.
+    script.add("seen \"pages 11 11\" move 320 240\n" + keyPress("Return", 3000));
     const int section = script.add(clickAt(262, 160, 5000));  // the fourth section's button
     const int end = script.add("after 2000 close\n");
     setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,input:debug,orders:debug", 1);
@@ -1208,7 +1166,7 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
 TEST(ProgramStart, TheStrategyGamesFirstNewspaperFillsEachScreenWidth) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\nafter 3000 close\n";
+    const std::string script = strategyNewGame() + screensUp() + "after 3000 close\n";
     setenv("HOST_LOG", "session:debug,screens:debug", 1);
     const Installation::Run first = inst.play("640", script);
     ASSERT_EQ(first.code, 0) << first.output;
@@ -1265,8 +1223,8 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
     const std::string newGame =
         "at 2000 key Escape\nafter 3000 key Escape\n"
         "after 3000 move 320 97\nafter 500 click left\n"    // New Game
-        "after 3000 move 127 450\nafter 500 click left\n"   // Start Game
-        "after 20000 move 320 240\n";
+        "after 3000 move 127 450\nafter 500 click left\n" +  // Start Game
+        screensUp();
     setenv("HOST_LOG", "law:debug", 1);
     const Installation::Run first = inst.play("first", newGame + saveIntoSlot(1, "first"));
     unsetenv("HOST_LOG");
@@ -1286,8 +1244,8 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
         "at 2000 key Escape\nafter 3000 key Escape\n"
         "after 3000 move 320 177\nafter 500 click left\n"  // Load Game
         "after 3000 move 120 46\nafter 500 click left\n"   // the game saved above
-        "after 1000 move 127 450\nafter 500 click left\n"  // Load Game
-        "after 20000 move 320 240\n";
+        "after 1000 move 127 450\nafter 500 click left\n" +  // Load Game
+        screensUp();  // saved in the first week: its box comes up again
     const Installation::Run second = inst.play("second", loadGame + saveIntoSlot(2, "second"));
     ASSERT_EQ(second.code, 0) << second.output;
 
@@ -1311,7 +1269,7 @@ TEST(ProgramStart, TheStrategyGamesSavedGameLoadsAndSavesAgainAsTheSameGame) {
 TEST(ProgramStart, TheStrategyGamesGameLoadedFromTheOptionsPageSavesAgainAsTheSameFile) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    const std::string script = strategyNewGame() + "after 20000 move 320 240\n" + saveIntoSlot(1, "first", true, false) +
+    const std::string script = strategyNewGame() + screensUp() + saveIntoSlot(1, "first", true, false) +
                                loadFromSlot(1) + saveIntoSlot(2, "second", false);
     setenv("HOST_LOG", "session:debug", 1);
     const Installation::Run run = inst.play("options-load", script);
@@ -1436,7 +1394,8 @@ void keep(const Installation::TimedRun& run, int index, const std::string& name,
 
 /// The first planning's "Begin the working week" and the question's "Yes".
 LogScript& beginTheWeek(LogScript& s) {
-    return s.gamePress("the screens take input", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
+    s.on("the screens take input", "key Return down").after(300, "key Return up");  // the diplomacy box
+    return s.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
 }
 
 }  // namespace
@@ -1643,7 +1602,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     host.click("created session", 272, kSwatchY);  // red
     host.on(nailsLeftPage, "move 320 240");
     host.on("Nails (BLUE)", "move 320 240").after(4000, "move 320 240").click("", kStartX, kStartY);
-    host.on(nailsLeftGame, "move 320 240").after(3000, "move 320 240");
+    host.on(nailsLeftGame, "move 320 240").after(3000, "key Return down").after(300, "key Return up");  // the diplomacy box
     host.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);  // Yes
     host.on("All players have disconnected.", "move 320 240").after(3000, "close").after(1000, "close");
 

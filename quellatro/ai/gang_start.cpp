@@ -8,7 +8,6 @@
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
-#include "screens/gang_links.h"
 #include "shell/game_constants.h"
 
 namespace {

@@ -307,6 +307,8 @@ public:
     uint8_t m_SpeedLatch = 1;
     /// Game clock in clock units, advanced by 30 x m_TickStep per tick.
     uint32_t m_GameClock = 0;
+    /// Added to a person's id to seed its portrait: the same id dresses differently in another
+    /// city. A new city takes the seed it is built from; saved games keep it.
     int32_t m_FaceSeed = 0;
     int32_t m_AvoidanceOn = 1;
     /// Set while the week has not begun or has run out; the tick does nothing meanwhile.
@@ -343,8 +345,6 @@ public:
     uint16_t m_VehiclePrices[3] = {};
     CElection m_Election;
     int32_t m_WeekNumber = 0;
-    /// Added to a person's id to seed its portrait: the same id dresses differently elsewhere.
-    uint32_t m_PortraitSeed = 0;
     int32_t m_PowerPercent[4] = {};
     // The game-goal record (ten words, word 5 split into bytes).
     uint8_t m_GoalType = 0;

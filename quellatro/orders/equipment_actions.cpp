@@ -3,13 +3,13 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "movement/vehicle_kinds.h"
 #include "orders/game_commands.h"
 #include "orders/person_actions.h"
 #include "orders/roster_actions.h"
 #include "people/accountant.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "screens/order_page.h"
 
 namespace {
@@ -41,8 +41,9 @@ Holder FindHolder(CMapObject* o, int kind) {
         if (!g->m_pAccountant || g->m_pAccountant != m) return {};
         h.single = &g->m_pAccountant->m_pVehicle;
     } else if (kind == kHolderLawyer) {
-        if (!g->m_pLawyer || g->m_pLawyer != m) return {};
-        h.single = &LawyerVehicle(m);
+        CLawyer* lawyer = AsLawyer(m);
+        if (!lawyer || g->m_pLawyer != m) return {};
+        h.single = &lawyer->m_pCar;
     } else {
         return {};
     }

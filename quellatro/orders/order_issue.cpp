@@ -20,7 +20,6 @@
 #include "people/gang_member.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"

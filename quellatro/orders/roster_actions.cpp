@@ -11,7 +11,6 @@
 #include "orders/order_carriers.h"
 #include "orders/person_actions.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "ui/text_field.h"
 #include "ui/window_manager.h"
 

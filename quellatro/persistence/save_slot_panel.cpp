@@ -133,6 +133,7 @@ int MakeNewCity(city& c) {
     const uint32_t seed = GameRandomState();
     const int ok = c.NewCity("Data\\economics.txt") && c.LoadStreetNames("Data\\street.ver", "Data\\street.hor");
     c.m_InitialSeed = seed;
+    c.m_FaceSeed = static_cast<int32_t>(seed);
     if (g_pNetSession) g_pNetSession->FormatPlayerNames();
     return ok;
 }
@@ -153,11 +154,14 @@ int CSaveSlotPanel::IsSafeName(const char* name) {
     if (!name || !*name) return 0;
     const size_t n = std::strlen(name);
     if (name[n - 1] == '.' || name[n - 1] == ' ' || std::strstr(name, "..")) return 0;
-    for (const char* p = name; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (!std::isalnum(c) && !std::strchr(" -_.,'!()", c)) return 0;
-    }
+    for (const char* p = name; *p; ++p)
+        if (!IsSafeNameChar(static_cast<uint8_t>(*p))) return 0;
     return 1;
+}
+
+int CSaveSlotPanel::IsSafeNameChar(uint8_t c) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return alnum || (c != 0 && std::strchr(" -_.,'!()", c)) ? 1 : 0;
 }
 
 int CSaveSlotPanel::SlotPath(char* buffer, int size, const char* folder, const char* name, int slot) {
@@ -175,7 +179,7 @@ void CSaveSlotPanel::WeeklySaveName(char* buffer, int size, int week, int networ
     // The session's name may come from another machine: only safe characters reach the path.
     std::string player = playerName ? playerName : "";
     for (char& ch : player)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && !std::strchr(" -_.,'!()", ch)) ch = '_';
+        if (!IsSafeNameChar(static_cast<uint8_t>(ch))) ch = '_';
     if (player.find("..") != std::string::npos) std::replace(player.begin(), player.end(), '.', '_');
     playerName = player.c_str();
     const int next = week + 1;
@@ -306,6 +310,8 @@ void CSaveSlotPanel::SelectSaveSlot(int32_t index) {
     if (!m_pNameField) {
         m_pNameField = m_pScreen->CreateTextField(m_pScreen->Layout(kLayoutSaveLoad).Field("Save name"));
         m_nNameField = m_pNameField ? FindWindowIndex(m_pNameField) : -1;
+        // The name becomes the file's name: the field takes no character the file name refuses.
+        if (m_pNameField) m_pNameField->SetCharTest(&CSaveSlotPanel::IsSafeNameChar);
     }
     if (m_pNameField) {
         m_pNameField->SetText(m_sEnteredName.c_str());
@@ -353,7 +359,12 @@ int CSaveSlotPanel::Save() {
     }
     ListSlots();
     HoverHelp(1);
-    if (!ok) OpenBox(m_pScreen, "There was a problem saving the game, please make sure you have enough disk space.", 9000);
+    // A name the file name refuses is no disk trouble: the player is told what to change.
+    if (!CSaveSlotPanel::IsSafeName(name.c_str()))
+        OpenBox(m_pScreen, "The game was not saved: a saved game's name cannot end with a point or hold two points in a row.",
+                9000);
+    else if (!ok)
+        OpenBox(m_pScreen, "There was a problem saving the game, please make sure you have enough disk space.", 9000);
     return ok;
 }
 

@@ -65,6 +65,8 @@ public:
     /// 1 for a name of letters, digits, blanks and -_.,'!() that is not empty, has no "..",
     /// and does not end in a point or a blank.
     static int IsSafeName(const char* name);
+    /// 1 for a character a safe name may hold: the save-name field takes only these.
+    static int IsSafeNameChar(uint8_t c);
     /// The weekly save's file for the city's week number w (the week w + 1 is about to be played).
     static void WeeklySaveName(char* buffer, int size, int week, int network, const char* playerName);
     /// Writes a saved game; 1 on success. The city's save by default (a test may stand in for it;

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "city/city.h"
+#include "gang/gangster.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "people/accountant.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "shell/text.h"
 #include "shell/text_label.h"
 
@@ -167,7 +168,7 @@ void CGameScreen::ShowAccounts() {
                                            f.expense3,  f.exposure};
     const ScreenLayout& t = Layout(kLayoutAccountantRight);
     for (int i = 0; i < kAccountItems; ++i) p.m_apAccounts[i] = CreateTextItem(t.Text(kAccountNames[i]), Money(values[i]).c_str(), 0);
-    const int level = SuspicionLevel(f.suspicion, GetNotoriety(g));
+    const int level = SuspicionLevel(f.suspicion, g->m_nSuspicion);
     p.m_pSuspicion = CreateTextItem(t.Text("Accounts suspicion"), kSuspicionNames[level], 0);
     char week[48];
     if (g_pCity->m_GoalType == 3) std::snprintf(week, sizeof week, "Week %i of %i", g_pCity->m_WeekNumber + 1, g_pCity->m_GoalWeeks);
@@ -199,25 +200,30 @@ void CGameScreen::ShowAccountantClient() {
     if (!a) return;
     CAccountantPages& p = m_AccountantPages;
     p.FreeClient();
-    const CStaffLinks::Client c = AccountantClient(a);
-    p.m_anClientAmounts[0] = c.first;
-    p.m_anClientAmounts[1] = c.first - c.second;
-    p.m_anClientAmounts[2] = c.second;
+    // The client is the member whose audit the accountant is carrying out this week; the two
+    // amounts are the client's takings of last week and the part of them he kept back.
+    const auto* books = dynamic_cast<const CAccountant*>(a);
+    CGangMember* member = books ? books->m_pAudited : nullptr;
+    const auto* gangster = dynamic_cast<const CGangster*>(member);
+    const int32_t first = gangster ? gangster->m_LastTakings : 0;
+    const int32_t second = gangster ? gangster->m_LastSkim : 0;
+    p.m_anClientAmounts[0] = first;
+    p.m_anClientAmounts[1] = first - second;
+    p.m_anClientAmounts[2] = second;
     const ScreenLayout& t = Layout(kLayoutAccountantRight);
     const char* amountNames[3] = {"Client amount", "Client balance", "Client second amount"};
     for (int i = 0; i < 3; ++i)
         p.m_apClientAmounts[i] = CreateTextItem(t.Text(amountNames[i]), Money(p.m_anClientAmounts[i]).c_str(), 0);
     std::string place;
-    CGangMember* member = AsGangMember(c.person);
-    if (c.person && g_pCity->m_ppCells) c.person->m_Pos.DescribeLocation(place);
+    if (member && g_pCity->m_ppCells) member->m_Pos.DescribeLocation(place);
     p.m_pClientPlace = CreateTextItem(t.Text("Client place"), place.c_str(), 0);
     const char* nickname = member ? member->GetNickname() : "";
     p.m_pClientNickname = CreateTextItem(t.Text("Client nickname"), nickname, 0);
-    p.m_pClientSurname = CreateTextItem(t.Text("Client surname"), c.person ? Name(c.person->GetSurname()).c_str() : "", 0);
+    p.m_pClientSurname = CreateTextItem(t.Text("Client surname"), member ? Name(member->GetSurname()).c_str() : "", 0);
     p.m_pClientWage = CreateTextItem(t.Text("Client wage"), Money(member ? member->m_nWage : 0).c_str(), 0);
-    p.m_pClientPortrait = Acquire(c.person);
+    p.m_pClientPortrait = Acquire(member);
     const CGangLeader* g = PlayerGang();
-    p.m_bClientHostile = g ? Hostile(c.person, g->GetColour()) : 0;
+    p.m_bClientHostile = g ? Hostile(member, g->GetColour()) : 0;
 }
 
 void CGameScreen::ShowBribeTarget(CPerson* person) {
@@ -227,8 +233,10 @@ void CGameScreen::ShowBribeTarget(CPerson* person) {
     CGangMember* lawyer = CurrentLawyer();
     p.m_pBribeFirstName = CreateTextItem(t.Text("Bribe first name"), person ? Name(person->GetFirstName()).c_str() : "", 0);
     p.m_pBribeSurname = CreateTextItem(t.Text("Bribe surname"), person ? Name(person->GetSurname()).c_str() : "", 0);
-    p.m_pBribePayment = CreateTextItem(t.Text("Bribe payment"), Money(LawyerPaymentTo(lawyer, person)).c_str(), 0);
-    p.m_pBribeTotal = CreateTextItem(t.Text("Bribe total"), Money(LawyerPaymentTotal(lawyer)).c_str(), 0);
+    // What the gang's lawyer pays the person each week, and all he pays.
+    const CLawyer* payer = AsLawyer(lawyer);
+    p.m_pBribePayment = CreateTextItem(t.Text("Bribe payment"), Money(payer ? payer->GetFee(person) : 0).c_str(), 0);
+    p.m_pBribeTotal = CreateTextItem(t.Text("Bribe total"), Money(payer ? payer->TotalFees() : 0).c_str(), 0);
     p.m_pBribePortrait = Acquire(person);
     p.m_pBribePerson = person;
     const CGangLeader* g = PlayerGang();

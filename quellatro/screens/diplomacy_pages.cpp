@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "city/city.h"
+#include "map/people.h"
 #include "net/net_session.h"
 #include "people/informant.h"
 #include "screens/face_set.h"
 #include "orders/staff_actions.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "shell/text.h"
 #include "shell/text_label.h"
 #include "ui/message_box.h"
@@ -286,8 +286,9 @@ void CGameScreen::ShowDiplomacyNews() {
             if (!text.empty()) text += "\n";
             text += line;
         }
-        if (text.empty()) return;
     }
+    // Nothing to report, or no rival to report on: no box.
+    if (text.empty()) return;
     if (p.m_nMessageBox >= 0) DestroyWindowAt(p.m_nMessageBox);
     const ScreenTextElement& e = Layout(kLayoutDiplomacy).Text("Diplomacy news");
     const int index = CreateGameWindow(GetMainWindowHandle(), 14, e.x + m_nOriginX, e.y + m_nOriginY, e.width, e.height, -1);
@@ -349,7 +350,8 @@ void CGameScreen::ShowInformants() {
     int n = 0;
     for (CInformant* inf : g_pCity->m_Informants) {
         if (n >= 3) break;
-        if (InformantRecord(inf).busy) continue;
+        // One who sold to the player this week is offered again after the week's end.
+        if (!inf || inf->m_bConsulted) continue;
         CDiplomacyPages::InformantRow& r = p.m_Informants[n];
         Free(r.firstName);
         Free(r.surname);
@@ -361,7 +363,7 @@ void CGameScreen::ShowInformants() {
         std::snprintf(name, sizeof name, "Informant %d surname", n + 1);
         r.surname = CreateTextItem(t.Text(name), Limit(inf->GetSurname()).c_str(), 0);
         r.portrait = Acquire(inf);
-        InformantUpdateKnowledge(inf, LocalIndex());
+        inf->UpdateKnownCounts(LocalIndex());
         ++n;
     }
 }
@@ -425,8 +427,8 @@ void CGameScreen::ShowPurchaseText() {
             if (!p.m_abToggles[code]) continue;
             CGangLeader* g = p.m_apByCode[code];
             const int index = g ? g->m_GangNumber & 3 : code;
-            const int k = NetworkGame() ? 0 : InformantKnownCount(inf, index);
-            p.m_nPrice += InformantPrice(inf, index, local);
+            const int k = inf ? inf->GetKnownCount(index) : 0;
+            p.m_nPrice += inf ? inf->GetSalePrice(index, local) : 0;
             const char* surname = g ? g->GetSurname() : "";
             if (k == 1) std::snprintf(part, sizeof part, "1 of %s's hoods", surname);
             else if (k > 1) std::snprintf(part, sizeof part, "%i of %s's hoods", k, surname);
@@ -436,8 +438,8 @@ void CGameScreen::ShowPurchaseText() {
             text += left == 0 ? "." : left == 1 ? " and " : ", ";
         }
         if (p.m_abToggles[4]) {
-            const int k = NetworkGame() ? 0 : InformantKnownCount(inf, 4);
-            p.m_nPrice += InformantPrice(inf, 4, local);
+            const int k = inf ? inf->GetKnownCount(CInformant::kHoodsForHire) : 0;
+            p.m_nPrice += inf ? inf->GetSalePrice(CInformant::kHoodsForHire, local) : 0;
             if (k == 1) text += "1 available hood.";
             else if (k > 1) std::snprintf(part, sizeof part, "%i available hoods.", k), text += part;
             else text += "no available hoods.";
@@ -470,17 +472,17 @@ void CGameScreen::BuyInformation() {
     if (p.m_nInformant < 0 || p.m_nInformant > 2) return;
     CInformant* inf = p.m_Informants[p.m_nInformant].informant;
     const int local = LocalIndex();
-    for (int group = 0; group < 5; ++group) {
+    for (int group = 0; inf && group < 5; ++group) {
         if (!p.m_abToggles[group]) continue;
         const CGangLeader* g = group < 4 ? p.m_apByCode[group] : nullptr;
-        InformantSellKnowledge(inf, group < 4 ? (g ? g->m_GangNumber & 3 : group) : 4, local);
+        inf->SellInformation(group < 4 ? (g ? g->m_GangNumber & 3 : group) : CInformant::kHoodsForHire, local);
     }
     p.m_nInformant = -1;
     p.m_bPriceShown = 0;
     if (CGangLeader* g = LocalGang()) g->m_Cash -= p.m_nPrice;
     for (CDiplomacyPages::InformantRow& r : p.m_Informants) {
         r.state = 2;
-        if (r.informant) InformantRecord(r.informant).busy = 1;
+        if (r.informant) r.informant->m_bConsulted = 1;
     }
     p.m_bRebuild = 1;
     p.BuildIntelLists();

@@ -279,6 +279,8 @@ void CGameScreen::OnCreate(host::Window* mainWindow) {
     m_bStarted = static_cast<uint8_t>(PlayersMayProceed());
     if (m_bStarted) HOST_LOG("screens", Debug, "the screens take input");
     if (g_pCity && g_pCity->m_WeekNumber != 0 && g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
+    // The rivals' stances: all of them in the first week, later only those that changed.
+    ShowDiplomacyNews();
 }
 
 void CGameScreen::OnClose() {
@@ -291,6 +293,8 @@ void CGameScreen::OnClose() {
     }
     m_TargetPicker.m_bOpen = m_BusinessTypeList.m_bOpen = 0;
     m_bPickerShown = 0;
+    // The options page's test sound does not play on over the map.
+    StopTestSound();
     // What the map layer kept of the visit.
     for (int type = 0; type <= 2; ++type) {
         const int i = FindWindowOfType(type, 0);
@@ -612,6 +616,8 @@ void CGameScreen::Update() {
         if (NetworkGame()) return;
         m_bStarted = 1;
     }
+    // 6. A finished test sound is stopped and forgotten.
+    PollTestSound();
     // 7. Press-and-repeat.
     const uint32_t now = host::tickCount();
     if (g_LeftButtonState) {

@@ -432,6 +432,10 @@ public:
     /// The music track and its button as the CD player has them, unless both ambient switches
     /// hold the ambient track.
     void FollowCdPlayer();
+    /// Stops the options page's test sound when one plays; the flag and the key are cleared.
+    void StopTestSound();
+    /// The frame's look at the test sound: one that has ended is stopped and forgotten.
+    void PollTestSound();
     void OnDiplomacyCommand();
     void UpdateDiplomacyPage();
     void OnRivalListCommand();

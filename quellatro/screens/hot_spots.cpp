@@ -8,7 +8,6 @@
 
 #include "city/city.h"
 #include "map/people.h"
-#include "screens/gang_links.h"
 #include "screens/game_screen.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"

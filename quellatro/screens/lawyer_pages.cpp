@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "city/city.h"
+#include "host/log.h"
+#include "law/crime_event.h"
 #include "law/officials.h"
+#include "map/map_cell.h"
 #include "map/plot.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
-#include "screens/law_links.h"
 #include "shell/text.h"
 #include "shell/text_label.h"
 #include "weekly/weekly_cycle.h"
@@ -58,7 +59,7 @@ bool CrimePlace(const CCrimeEvent* c, int* x, int* y) {
         *x = c->m_Pos.m_X, *y = c->m_Pos.m_Y;
         return true;
     }
-    const CPerson* t = CrimeTarget(c);
+    const CEntity* t = c->GetTarget();
     if (!t) return false;
     *x = t->m_Pos.m_X, *y = t->m_Pos.m_Y;
     return true;
@@ -78,6 +79,18 @@ void MarkPlace(CBitGrid& grid, int x, int y) {
 
 const char* AgencyName(int agency) { return agency ? "the FBI" : "the police"; }
 
+/// "First Surname"; "" for nobody.
+std::string FormatFullName(CPerson* person) {
+    return person ? std::string(person->GetFirstName()) + " " + person->GetSurname() : std::string();
+}
+
+/// The crime kind's description as the city's crime table gives it.
+std::string DescribeCrime(const CCrimeEvent* crime) {
+    if (!crime || !g_pCity || crime->m_Kind >= kCrimeKindCount) return std::string();
+    const CCrimeKind& k = g_pCity->m_CrimeKinds[crime->m_Kind];
+    return k.m_szDescription.empty() ? k.m_szName : k.m_szDescription;
+}
+
 }  // namespace
 
 uint8_t GangColourOf(const CPerson* person) {
@@ -91,9 +104,10 @@ int32_t GetCampaignCost() {
     if (!g_pCity) return 0;
     const int local = LocalIndex();
     int32_t sum = 0;
+    // Every block where the gang holds something adds its value byte.
     for (int y = 0; y < g_pCity->GetBlocksHigh(); ++y)
         for (int x = 0; x < g_pCity->GetBlocksWide(); ++x)
-            if (BlockPresence(x, y, local)) sum += BlockValue(x, y);
+            if (const CMapCell* c = g_pCity->GetCell(x, y); c && c->m_OwnedTiles[local]) sum += c->m_District;
     return sum >> 2;
 }
 
@@ -377,7 +391,8 @@ void CGameScreen::BuildMostWanted() {
         Free(p.m_apWantedFirst[i]);
         Free(p.m_apWantedNick[i]);
         Free(p.m_apWantedSurname[i]);
-        CPerson* person = MostWantedSlot(i);
+        // The city's notoriety list, rebuilt at each week's end.
+        CPerson* person = g_pCity && i < g_pCity->m_ScratchCount ? g_pCity->m_Scratch[i] : nullptr;
         if (!person) continue;
         p.m_apWantedPortraits[i] = Acquire(person);
         auto* m = dynamic_cast<CGangMember*>(person);
@@ -389,6 +404,7 @@ void CGameScreen::BuildMostWanted() {
         p.m_apWantedSurname[i] = CreateTextItem(t.Text(name), Limit(person->GetSurname()).c_str(), 0);
         p.m_abWantedColours[i] = GangColourOf(person);
     }
+    HOST_LOG("screens", Debug, "most wanted: %d", g_pCity ? g_pCity->m_ScratchCount : 0);
 }
 
 void CGameScreen::OpenElection() {

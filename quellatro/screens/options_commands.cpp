@@ -76,9 +76,7 @@ void CGameScreen::OnOptionsCommand() {
         case 139:
             PlayClickSample();
             if (m_bTestSoundPlaying) {
-                if (g_pDirectSound) g_pDirectSound->StopStream(m_nTestSoundKey);
-                m_bTestSoundPlaying = 0;
-                m_nTestSoundKey = -1;
+                StopTestSound();
             } else if (g_pDirectSound) {
                 SoundParams params;
                 params.frequency = 22050;
@@ -215,6 +213,17 @@ void CGameScreen::UpdateOptionsPage() {
     }
     // 8. The music choices follow what the CD player does on its own.
     FollowCdPlayer();
+}
+
+void CGameScreen::StopTestSound() {
+    if (m_nTestSoundKey != -1 && g_pDirectSound) g_pDirectSound->StopStream(m_nTestSoundKey);
+    m_bTestSoundPlaying = 0;
+    m_nTestSoundKey = -1;
+}
+
+void CGameScreen::PollTestSound() {
+    if (m_nTestSoundKey == -1 || !g_pDirectSound || g_pDirectSound->IsStreamPlaying(m_nTestSoundKey)) return;
+    StopTestSound();
 }
 
 void CGameScreen::FollowCdPlayer() {

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "city/city.h"
+#include "map/people.h"
 #include "movement/vehicle_kinds.h"
 #include "people/accountant.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
+#include "gang/lieutenant.h"
+#include "law/lawyer.h"
 #include "shell/text_label.h"
 
 const int kEquipmentField[6] = {0, 4, 3, 2, 1, 5};
@@ -165,9 +167,10 @@ void COrderPage::UpdateShopButtons() {
 }
 
 void COrderPage::UpdateEquipment(CGangMember* member) {
-    const int32_t* counts = MemberEquipment(member);
+    // Only a lieutenant carries equipment: his team's own stock.
+    const CLieutenant* l = AsLieutenant(member);
     for (int k = 0; k < 6; ++k) {
-        m_abHolderCounts[k] = Capped(counts[kEquipmentField[k]]);
+        m_abHolderCounts[k] = l ? Capped(l->m_Stock[kEquipmentField[k]]) : 0;
         HolderRule(m_abHolderCounts[k], m_abStock[k], m_abTakeEquipment[k], m_abHolderHas[k], m_abStockHas[k],
                    m_abGiveEquipment[k], m_abEquipmentMarks[k]);
     }
@@ -176,10 +179,11 @@ void COrderPage::UpdateEquipment(CGangMember* member) {
 
 void COrderPage::CountVehicles(CGangMember* member) {
     for (uint8_t& n : m_abHolderVehicles) n = 0;
-    for (CVehicle* v : MemberVehicles(member)) {
-        const int kind = VehiclePageKind(v);
-        if (kind >= 0 && m_abHolderVehicles[kind] < kCap) ++m_abHolderVehicles[kind];
-    }
+    if (CLieutenant* l = AsLieutenant(member))
+        for (CVehicle* v : l->m_Vehicles) {
+            const int kind = VehiclePageKind(v);
+            if (kind >= 0 && m_abHolderVehicles[kind] < kCap) ++m_abHolderVehicles[kind];
+        }
     for (int v = 0; v < 3; ++v)
         HolderRule(m_abHolderVehicles[v], m_abGangVehicles[v], m_abTakeVehicle[v], m_abHolderHasVehicle[v],
                    m_abGangHasVehicle[v], m_abGiveVehicle[v], m_abVehicleMarks[v]);
@@ -215,7 +219,10 @@ void COrderPage::UpdateAccountantVehicle(CGangMember* accountant) {
     UpdateSingleHolder(a ? a->m_pVehicle : nullptr);
 }
 
-void COrderPage::UpdateLawyerVehicle(CGangMember* lawyer) { UpdateSingleHolder(lawyer ? LawyerVehicle(lawyer) : nullptr); }
+void COrderPage::UpdateLawyerVehicle(CGangMember* lawyer) {
+    const CLawyer* l = AsLawyer(lawyer);
+    UpdateSingleHolder(l ? l->m_pCar : nullptr);
+}
 
 void COrderPage::UpdatePrice() {
     m_bBuy = 0;

@@ -70,3 +70,7 @@ public:
     uint8_t m_bTeamView = 0;
     CPersonRow m_Followers[9];
 };
+
+/// The sum of the lieutenant's first five equipment counts (the number beside his card); 0 for
+/// anybody who is not a lieutenant.
+int32_t CarriedEquipment(const CGangster* lieutenant);

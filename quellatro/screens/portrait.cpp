@@ -186,7 +186,7 @@ void CPortrait::ComposeWith(CEntity* person, CFaceSet* set, uint32_t seed, const
 namespace {
 
 uint32_t CitySeed(const CEntity* person) {
-    return static_cast<uint32_t>(person ? person->m_Id : 0) + (g_pCity ? g_pCity->m_PortraitSeed : 0u);
+    return static_cast<uint32_t>(person ? person->m_Id : 0) + (g_pCity ? static_cast<uint32_t>(g_pCity->m_FaceSeed) : 0u);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "city/city.h"
+#include "law/lawyer.h"
 #include "map/people.h"
 #include "people/accountant.h"
-#include "screens/gang_links.h"
 #include "screens/game_screen.h"
 #include "screens/portrait.h"
 #include "shell/display_device.h"
@@ -158,7 +158,7 @@ void CGameScreen::PaintAccountsPage() {
     }
     // The outcome of the last wage payment: 0 not paid, 1 half paid, 2 paid in full.
     const CGangLeader* g = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
-    const int paid = g ? LastWagePayment(g) : 2;
+    const int paid = g ? g->m_WageState : 2;
     if (paid == 0) DrawElement(t.Sprite("Wages unpaid"));
     else if (paid == 1) DrawElement(t.Sprite("Wages half paid"));
 }
@@ -327,12 +327,8 @@ void CGameScreen::PaintResourcesPage() {
             DrawButton(lt.Sprite("Team"), b[3]);
             const ScreenDigitBox& n1 = lt.Digits("Slot number");
             DrawNumber(n1.x, n1.y, n1.width, n1.height, n1.digits, sel + 1);
-            int32_t carried = 0;
-            const auto& kits = HolderLinks().equipment;
-            if (auto it = kits.find(s.m_pLieutenant); it != kits.end())
-                for (int i = 0; i < 5; ++i) carried += it->second[static_cast<size_t>(i)];
             const ScreenDigitBox& n2 = lt.Digits("Equipment count");
-            DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, carried);
+            DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, CarriedEquipment(s.m_pLieutenant));
             const ScreenDigitBox& n3 = lt.Digits("Order count");
             DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, SubLeadersOf(s.m_pLieutenant).m_Count);
         }

@@ -152,8 +152,10 @@ void CGameScreen::OnEquipmentCommand() {
 void CGameScreen::UpdateEquipmentPage() {
     COrderPage& p = m_OrderPage;
     const ScreenLayout& t = Layout(kLayoutResources);
-    // 1. Releases.
-    const int32_t r = ReleasedCommand(kPressResources);
+    // 1. Releases. The two pages share the pressed button: this page takes only the release of
+    // its own take-back buttons and leaves the right page's (Give, Shop, Buy, Done) to its step.
+    const bool own = m_nCommand >= 234 && m_nCommand <= 244 && (m_nCommand - 234) % 2 == 0;
+    const int32_t r = own ? ReleasedCommand(kPressResources) : 0;
     if (r >= 234 && r <= 244 && (r - 234) % 2 == 0) {
         const int k = (r - 234) / 2;
         if (p.m_bEquipmentTransfer) p.m_nItem = k, TakeBackItem();

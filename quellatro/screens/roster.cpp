@@ -7,12 +7,12 @@
 #include <string>
 
 #include "city/city.h"
+#include "map/people.h"
 #include "gang/hood.h"
 #include "mapview/map_windows.h"
 #include "people/accountant.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
 #include "screens/portrait.h"
 #include "shell/shell_globals.h"
 #include "shell/text_label.h"
@@ -147,7 +147,7 @@ void CGameScreen::RefreshRoster() {
     CGangLeader* gang = PlayerGang();
     if (gang) {
         host::CriticalSectionLock lock(WorldLock);
-        for (CGangster* l : LieutenantsOf(gang)) {
+        for (CLieutenant* l : gang->m_Lieutenants) {
             if (m_nRosterCount >= 8) break;
             m_Roster[m_nRosterCount++].m_pLieutenant = l;
         }
@@ -299,7 +299,7 @@ void CGameScreen::RefreshAccountantCard() {
     a.m_abButtons[0] = books && !a.m_bCardFlags ? (books->m_bEvadesForAi ? 1 : 0) : 2;
     if (!accountant || a.m_bCardFlags) return;
     b[3] = 0;
-    if (AccountantClient(accountant).person) b[4] = 0;
+    if (books && books->m_pAudited) b[4] = 0;
     b[5] = m_nRosterCount == 0 && p.m_bNothingToChoose == 2 ? 2 : 0;
 }
 void CGameScreen::ClearAccountantChoices() { std::memset(m_abAccountantButtons[1], 0, 8); }
@@ -495,7 +495,6 @@ void CGameScreen::ShowHireListPage() {
     const int count = m_anHireCount[m_nHireList];
     while (m_nHireScroll > 0 && m_nHireScroll >= count) m_nHireScroll = m_nHireScroll >= 4 ? m_nHireScroll - 4 : 0;
     const ScreenLayout& t = Layout(kLayoutHireRows);
-    const CGangLeader* gang = PlayerGang();
     for (int row = 0; row < 4; ++row) {
         CPersonRow& r = m_HireRows[row];
         r.FreeLabels();
@@ -514,8 +513,8 @@ void CGameScreen::ShowHireListPage() {
         std::snprintf(name, sizeof name, "Hire row %d price", row + 1);
         const ScreenTextElement& pe = t.Text(name);
         r.m_pWage = CreateTextItem(pe, nullptr, 0);
-        r.m_pWage->SetTextCentred(Money(CandidatePrice(m, gang ? gang->m_GangNumber : 0)), pe.colour2, pe.colour,
-                                  host::Rect{0, 0, pe.width, pe.height});
+        // The candidate asks the base wage of his kind, the figure his wage box shows once hired.
+        r.m_pWage->SetTextCentred(Money(m->GetBaseWage()), pe.colour2, pe.colour, host::Rect{0, 0, pe.width, pe.height});
         r.m_pPortrait = s_pHeads ? s_pHeads->AcquirePortrait(m) : nullptr;
         if (m->m_Kind == 29) GetSkillLevels(r.m_abSkills, m);
         else {

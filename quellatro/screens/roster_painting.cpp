@@ -6,8 +6,8 @@
 #include <string>
 
 #include "city/city.h"
+#include "gang/lieutenant.h"
 #include "map/people.h"
-#include "screens/gang_links.h"
 #include "screens/game_screen.h"
 #include "screens/portrait.h"
 
@@ -22,6 +22,14 @@ std::string Numbered(const char* prefix, int k, const char* suffix) {
 }
 
 }  // namespace
+
+int32_t CarriedEquipment(const CGangster* lieutenant) {
+    const CLieutenant* l = AsLieutenant(lieutenant);
+    int32_t carried = 0;
+    if (l)
+        for (int i = 0; i < 5; ++i) carried += l->m_Stock[i];
+    return carried;
+}
 
 void CGameScreen::PaintSkillGrid(int group, const char* prefix, const uint8_t* levels, int32_t count) {
     const ScreenLayout& t = Layout(group);
@@ -127,13 +135,8 @@ void CGameScreen::PaintLieutenantsPage() {
     // The slot number, the equipment he carries and the entries of his crew.
     const ScreenDigitBox& n1 = left.Digits("Slot number");
     DrawNumber(n1.x, n1.y, n1.width, n1.height, n1.digits, m_nLeftSlot + 1);
-    // Read without adding an entry: painting changes nothing.
-    int32_t carried = 0;
-    const auto& kits = HolderLinks().equipment;
-    if (auto it = kits.find(s.m_pLieutenant); it != kits.end())
-        for (int i = 0; i < 5; ++i) carried += it->second[static_cast<size_t>(i)];
     const ScreenDigitBox& n2 = left.Digits("Equipment count");
-    DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, carried);
+    DrawNumber(n2.x, n2.y, n2.width, n2.height, n2.digits, CarriedEquipment(s.m_pLieutenant));
     const ScreenDigitBox& n3 = left.Digits("Order count");
     DrawNumber(n3.x, n3.y, n3.width, n3.height, n3.digits, SubLeadersOf(s.m_pLieutenant).m_Count);
     DrawElement(left.Sprite("Lieutenant wage frame"));

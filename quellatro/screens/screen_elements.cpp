@@ -1,6 +1,7 @@
 // Drawing, redraw marks, hit tests and the labels and windows over the element records of the
 // management screens. Every position is offset by the page origin.
 #include <cstdlib>
+#include <string>
 
 #include "screens/game_screen.h"
 #include "screens/portrait.h"
@@ -303,7 +304,13 @@ CTextField* CGameScreen::CreateTextField(const ScreenTextFieldElement& e) {
     style.borderWidth = e.borderWidth;
     style.borderColour = e.border;
     style.background = e.background;
-    style.width = e.chars;
+    // The field measures its characters as the font's widest; it keeps to its element's width
+    // with fewer of them rather than reach over the page beside it.
+    int32_t chars = e.chars;
+    if (m_pSmallFont && e.pixelWidth > 0)
+        while (chars > 1 && m_pSmallFont->GetStringWidth(std::string(static_cast<size_t>(chars), 'W').c_str()) > e.pixelWidth)
+            --chars;
+    style.width = chars;
     field->Setup(style, m_pSmallFont);
     return field;
 }

@@ -98,6 +98,7 @@ int BuildStartWorld(city& world) {
             const int ok = world.NewCity("Data\\economics.txt") &&
                            world.LoadStreetNames("Data\\street.ver", "Data\\street.hor");
             world.m_InitialSeed = seed;
+            world.m_FaceSeed = static_cast<int32_t>(seed);
             FormatPlayerNames();
             return ok;
         }

@@ -222,6 +222,7 @@ void CTextField::FillStrip(int32_t x, int32_t width) {
 }
 
 uint8_t CTextField::FilterChar(uint8_t c) const {
+    if (m_pCharTest) return c != 0 && m_pCharTest(c) ? c : 0;
     if (m_nFilter == 1) {
         const bool wordStart = m_nCaret == 0 || m_pBuffer[m_nCaret - 1] == ' ';
         c = wordStart ? ToCapitalLetter(c) : ToSmallLetter(c);

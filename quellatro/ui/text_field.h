@@ -44,6 +44,9 @@ public:
     /// Whether this field held the keyboard.
     int32_t ReleaseFocus();
     void SetInputFilter(int32_t filter) { m_nFilter = filter; }
+    /// A field whose text becomes a file name takes only the characters `test` accepts (in
+    /// place of the filter's own set); null goes back to the filter.
+    void SetCharTest(int (*test)(uint8_t)) { m_pCharTest = test; }
     uint8_t TakeLastChar();
     void SendText();
     void RenderText(host::Window* mainWindow);
@@ -97,6 +100,7 @@ private:
     int32_t m_nLength = 0;
     uint8_t m_cLastChar = 0;
     int32_t m_nFilter = 0;
+    int (*m_pCharTest)(uint8_t) = nullptr;
     int32_t m_bTransparent = 0;
     CText* m_pFont = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "people/gang_member.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
-#include "screens/law_links.h"
 #include "shell/text_label.h"
 
 namespace {
@@ -32,7 +31,8 @@ const SectionRow kSectionTable[CNewspaper::kSections] = {
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
 void ReleasePortrait(CPortrait*& p) {
-    if (p && CGameScreen::s_pHeads) CGameScreen::s_pHeads->ReleasePortrait(p);
+    // The paper's faces come from the hatless set.
+    if (p && CGameScreen::s_pHatlessHeads) CGameScreen::s_pHatlessHeads->ReleasePortrait(p);
     p = nullptr;
 }
 
@@ -50,8 +50,6 @@ CMapPos FrontOf(const CMapPos& position) {
             if (!premises->HasGangFlag(ReaderGang())) return premises->m_FrontPos;
     return position;
 }
-
-CEntity* EventTarget(CCrimeEvent* event) { return CrimeTarget(event); }
 
 }  // namespace
 
@@ -206,7 +204,7 @@ std::string CNewspaper::GetChargePhrase(CCrimeEvent* event) {
     const int kind = event->m_Kind;
     switch (kind) {
         case 25: return "the bombing " + GetBuildingName(event->m_Pos, 3) + " " + GetLocationPhrase(event->m_Pos);
-        case 26: return "the death of " + FormatPersonName(EventTarget(event));
+        case 26: return "the death of " + FormatPersonName(event->GetTarget());
         case 28: return "an arson attack " + GetBuildingName(event->m_Pos, 4) + " " + GetLocationPhrase(event->m_Pos);
         case 37: return "the alleged evasion of taxes";
         case 41: return "the alleged corruption of officials";
@@ -223,7 +221,7 @@ std::string CNewspaper::GetShortChargePhrase(CCrimeEvent* event) {
         case 18: return "extortion";
         case 19: return "intimidation";
         case 25: return "the bombing " + GetBuildingName(event->m_Pos, 3);
-        case 26: return "the death of " + FormatPersonName(EventTarget(event));
+        case 26: return "the death of " + FormatPersonName(event->GetTarget());
         case 27: return "the trashing " + GetBuildingName(event->m_Pos, 3);
         case 28: return "an arson attack " + GetBuildingName(event->m_Pos, 4);
         case 37: return "the alleged evasion of taxes";

@@ -166,7 +166,7 @@ void CGameScreen::AddVictimsHeadline() {
         person->ApplyDetails(*e->m_pDetails, e->m_X, e->m_Y);
         person->m_Id = i;
         n.m_apGallery[i] = person;
-        n.m_apGalleryPortraits[i] = s_pHeads ? s_pHeads->AcquirePortraitAlt(person) : nullptr;
+        n.m_apGalleryPortraits[i] = s_pHatlessHeads ? s_pHatlessHeads->AcquirePortraitAlt(person) : nullptr;
         g_pLastWeekReport->Next();
     }
 }

@@ -13,7 +13,6 @@
 #include "people/gang_member.h"
 #include "screens/face_set.h"
 #include "screens/game_screen.h"
-#include "screens/law_links.h"
 #include "weekly/election.h"
 #include "weekly/newspaper.h"
 
@@ -70,7 +69,7 @@ int CGameScreen::SetNewsFrontPage(const std::string& headline, const std::string
     n.m_pszHeadline = HeapCopy(headline);
     delete[] n.m_pszSubHeadline;
     n.m_pszSubHeadline = HeapCopy(subHeadline);
-    if (pictured && s_pHeads) n.m_pPicture = s_pHeads->AcquirePortraitAlt(pictured);
+    if (pictured && s_pHatlessHeads) n.m_pPicture = s_pHatlessHeads->AcquirePortraitAlt(pictured);
     return 1;
 }
 
@@ -78,7 +77,7 @@ int CGameScreen::SetNewsFrontPage(const std::string& headline, const std::string
 
 void CGameScreen::AddCrimeEventStory(CCrimeEvent* event) {
     if (!event || event->GetNewsAge() == 0) return;
-    CEntity* target = CrimeTarget(event);
+    CEntity* target = event->GetTarget();
     const bool dead = Dead(target);
     const std::string place = N::GetLocationPhrase(event->m_Pos);
     const std::string building = N::GetBuildingName(event->m_Pos, 2);

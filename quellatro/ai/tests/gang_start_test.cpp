@@ -10,7 +10,7 @@
 #include "gang/gangster.h"
 #include "host/files.h"
 #include "movement/vehicle_kinds.h"
-#include "screens/gang_links.h"
+#include "map/people.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "screens/game_screen.h"
-#include "screens/gang_links.h"
+#include "map/people.h"
 #include "shell/direct_sound.h"
 
 namespace {

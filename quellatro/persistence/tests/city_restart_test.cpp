@@ -71,6 +71,7 @@ TEST_F(CityRestart, ARestartBuildsTheSameCityFromItsSeed) {
     m_Panel.RegenerateCity();
     EXPECT_EQ(Layout(), layout);
     EXPECT_EQ(C().m_InitialSeed, 11u);
+    EXPECT_EQ(C().m_FaceSeed, 11) << "the same city dresses its people the same";
     EXPECT_EQ(C().m_GameOver, 0);
 }
 
@@ -97,6 +98,7 @@ TEST_F(CityRestart, ANewCityInAScenarioEndsTheGame) {
     EXPECT_EQ(C().m_GameOver, 0);
     EXPECT_NE(Dump(), before);
     EXPECT_EQ(C().m_InitialSeed, 99u);
+    EXPECT_EQ(C().m_FaceSeed, 99) << "another city, other costumes for the same ids";
 }
 
 TEST_F(CityRestart, AGeneratedCitySavedLoadedAndSavedAgainGivesTheSameBytes) {

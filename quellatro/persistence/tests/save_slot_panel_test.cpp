@@ -14,6 +14,7 @@
 #include "shell/cd_player.h"
 #include "shell/text_label.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
 #include "../../screens/tests/screen_fixture.h"
@@ -145,6 +146,26 @@ TEST_F(OptionsPanel, VolumesRoundTripWithinOneStep) {
     Slots().m_anSliders[0] = 0;
     Slots().ApplyVolumes();
     EXPECT_EQ(Slots().m_bWaveVolume, 255) << "the top of the track is full volume, not 256";
+}
+
+// The save-name field takes exactly the characters a saved game's file name may hold, so a
+// typed name is never refused for a character the field let in.
+TEST_F(OptionsPanel, TheSaveNameFieldTakesOnlyTheFileNamesCharacters) {
+    Slots().ListSlots();
+    Slots().SelectSaveSlot(0);
+    CTextField* field = Slots().m_pNameField;
+    ASSERT_NE(field, nullptr);
+    for (int c = 1; c < 256; ++c) {
+        const uint8_t ch = static_cast<uint8_t>(c);
+        EXPECT_EQ(field->FilterChar(ch) != 0, CSaveSlotPanel::IsSafeNameChar(ch) != 0) << c;
+        if (field->FilterChar(ch)) {
+            EXPECT_EQ(field->FilterChar(ch), ch) << "taken as typed";
+        }
+    }
+    for (const char c : std::string("aZ09 -_.,'!()")) EXPECT_NE(field->FilterChar(static_cast<uint8_t>(c)), 0) << c;
+    for (const char c : std::string("\\/:*?\"<>|$%&#+[]")) EXPECT_EQ(field->FilterChar(static_cast<uint8_t>(c)), 0) << c;
+    EXPECT_EQ(field->FilterChar(0xE9), 0) << "no letter beyond the file name's own";
+    Slots().Deselect();
 }
 
 // The weekly save behind its "Saving game." box: written, the box goes; failed, the error box

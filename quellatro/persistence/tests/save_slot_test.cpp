@@ -266,6 +266,14 @@ TEST_F(SaveSlotTest, UnsafeOrBlankNamesAreRefused) {
         EXPECT_EQ(SaveAs(1, name), 0);
     }
     EXPECT_TRUE(Files().empty());
+    // A refused name is not the disk's fault: the player is told what is wrong with the name.
+    for (const char* name : {"Chicago.", "Two..Points"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SaveAs(1, name), 0);
+        EXPECT_STREQ(CSaveSlotPanel::LastMessage(),
+                     "The game was not saved: a saved game's name cannot end with a point or hold two points in a row.");
+    }
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(SaveSlotTest, ASaveMakesTheSavedGamesFolderAgainWhenItIsGone) {

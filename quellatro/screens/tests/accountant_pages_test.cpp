@@ -5,18 +5,12 @@
 #include "law/officials.h"
 #include "people/accountant.h"
 #include "screens/accountant_pages.h"
-#include "screens/gang_links.h"
+#include "gang/gangster.h"
 #include "screen_fixture.h"
 
 namespace {
 
-class AccountantPages : public ScreenPages {
-protected:
-    void TearDown() override {
-        StaffLinks() = CStaffLinks{};
-        ScreenPages::TearDown();
-    }
-};
+using AccountantPages = ScreenPages;
 
 TEST(AccountantFigures, SuspicionLevelFollowsTheFbiAndTheLeadersNotoriety) {
     struct Case {
@@ -111,12 +105,15 @@ TEST_F(AccountantPages, HistoryWalksTheLedgerBackAcrossItsWrap) {
     m_world.leader.m_pAccountant = nullptr;
 }
 
-TEST_F(AccountantPages, ClientCardShowsTheAmountsAndHostilityBeyondSixtyFour) {
+TEST_F(AccountantPages, ClientCardShowsTheAuditedTakingsAndHostilityBeyondSixtyFour) {
     auto* a = m_world.Make<CAccountant>(26, 5);
     m_world.leader.m_pAccountant = a;
-    CGangMember* client = m_world.Candidate(29, 9);
+    auto* client = m_world.Make<CGangster>(28, 9);
     client->m_nWage = 75;
-    StaffLinks().clients[a] = {client, 900, 300};
+    // Last week he took in 900 and kept 300 back.
+    client->m_LastTakings = 900;
+    client->m_LastSkim = 300;
+    a->m_pAudited = client;
     struct Case {
         int favour, hostility, hostile;
     } cases[] = {{36, 100, 0}, {35, 100, 1}, {0, 64, 0}, {200, 20, 0}};
@@ -133,6 +130,12 @@ TEST_F(AccountantPages, ClientCardShowsTheAmountsAndHostilityBeyondSixtyFour) {
     EXPECT_EQ(Text(p.m_apClientAmounts[1]), "$600");
     EXPECT_EQ(Text(p.m_pClientWage), "$75");
     EXPECT_EQ(Text(p.m_pClientNickname), client->GetNickname());
+    // Without an audit this week the card is empty.
+    a->m_pAudited = nullptr;
+    m_screen->ShowAccountantClient();
+    EXPECT_EQ(p.m_anClientAmounts[0], 0);
+    EXPECT_EQ(Text(p.m_pClientNickname), "");
+    EXPECT_EQ(p.m_pClientPortrait, nullptr);
     m_world.leader.m_pAccountant = nullptr;
 }
 

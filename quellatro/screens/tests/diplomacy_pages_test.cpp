@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "net/net_session.h"
 #include "people/informant.h"
 #include "screens/diplomacy_pages.h"
-#include "screens/gang_links.h"
+#include "gang/gangster.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -23,11 +24,18 @@ protected:
         m_world.Name(&m_world.leader, 0, 0, 0);
         for (int slot = 1; slot < 4; ++slot) m_world.Name(m_world.Rival(slot, 500 + slot), slot, slot, slot);
     }
-    void TearDown() override {
-        InformantLinks() = CInformantLinks{};
-        ScreenPages::TearDown();
-    }
     CDiplomacyPages& Pages() { return m_screen->m_DiplomacyPages; }
+    /// Members of a gang the local gang does not know yet, each of that Intelligence.
+    std::vector<CGangster*> Strangers(CGangLeader* gang, int n, int intelligence, int firstId) {
+        std::vector<CGangster*> made;
+        for (int i = 0; i < n; ++i) {
+            CGangster* m = m_world.Make<CGangster>(28, firstId + i);
+            m->m_bIntelligence = static_cast<uint8_t>(intelligence);
+            gang->m_Members2.AddUnique(m);
+            made.push_back(m);
+        }
+        return made;
+    }
     CGangLeader* Gang(int slot) { return m_world.world.m_Gangs[slot]; }
 };
 
@@ -133,12 +141,15 @@ TEST_F(DiplomacyPages, InANetworkGameTheStanceTravelsAsGameCommand45) {
 TEST_F(DiplomacyPages, PurchaseTextNamesWhatTheInformantKnowsWithItsPrice) {
     CInformant* inf = m_world.Informant(40);
     m_world.Name(inf, 2, 3, 0);
-    CInformantLinks::Record& r = InformantRecord(inf);
-    r.known[1] = 1;
-    r.known[2] = 4;
-    r.base[1] = 800, r.base[2] = 400, r.base[4] = 160;
+    inf->m_bKnowledge = 3;
+    // Five strangers in gang 1 let him name half his knowledge, nine in gang 2 all of it; no
+    // hoods are for hire.
+    Strangers(Gang(1), 5, 100, 600);
+    Strangers(Gang(2), 9, 40, 620);
     Pages().RefreshStances();
     m_screen->ShowInformants();
+    EXPECT_EQ(inf->GetKnownCount(1), 1) << "the counts are worked out for the local gang";
+    EXPECT_EQ(inf->GetKnownCount(2), 3);
     Pages().m_nInformant = 0;
     m_screen->ShowPurchaseText();
     EXPECT_EQ(Pages().m_PurchaseText, "Dutch Luciano asks which gangs you want information on.");
@@ -146,14 +157,15 @@ TEST_F(DiplomacyPages, PurchaseTextNamesWhatTheInformantKnowsWithItsPrice) {
     m_screen->ChooseStance(1);
     m_screen->ChooseStance(4);
     EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods and no available hoods.");
-    // Favour equal to hostility: d = 128, half the base.
-    EXPECT_EQ(Pages().m_nPrice, 400 + 80);
+    // Favour equal to hostility is a net hostility of 128: twice a quarter of the Intelligence.
+    EXPECT_EQ(Pages().m_nPrice, 2 * (100 / 4));
     m_screen->ChooseStance(0);
     EXPECT_EQ(Pages().m_abToggles[0], 0) << "the local gang's own toggle does nothing";
     m_screen->ChooseStance(2);
-    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods, 4 of Schultz's hoods and no available hoods.");
+    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods, 3 of Schultz's hoods and no available hoods.");
     m_screen->ChooseStance(4);
-    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods and 4 of Schultz's hoods.");
+    EXPECT_EQ(Pages().m_PurchaseText, "I know 1 of Moran's hoods and 3 of Schultz's hoods.");
+    EXPECT_EQ(Pages().m_nPrice, 2 * (100 / 4) + 2 * (120 / 4));
     std::string shown;
     for (CTextLabel* l : Pages().m_apPurchase) shown += Text(l);
     EXPECT_EQ(shown, Pages().m_PurchaseText) << "the lines hold the whole text";
@@ -165,18 +177,23 @@ TEST_F(DiplomacyPages, PurchaseTextNamesWhatTheInformantKnowsWithItsPrice) {
     EXPECT_EQ(Pages().m_bBuy, 0);
 }
 
-TEST(InformantPrices, ScaleByTheBuyersStanding) {
-    CInformant inf;
-    InformantRecord(&inf).base[0] = 800;
+TEST_F(DiplomacyPages, ThePriceFollowsTheInformantsStandingTowardTheBuyer) {
+    CInformant* inf = m_world.Informant(40);
+    inf->m_bKnowledge = 1;
+    Strangers(Gang(1), 8, 200, 600);
     struct Case {
         int hostility, favour, price;
-    } cases[] = {{0, 96, 200}, {0, 94, 300}, {0, 33, 300}, {0, 31, 400}, {200, 0, 400}};
+    } cases[] = {{0, 96, 50}, {0, 94, 75}, {0, 33, 75}, {0, 31, 100}, {200, 0, 100}};
     for (const Case& c : cases) {
-        inf.m_Hostility[1] = static_cast<uint8_t>(c.hostility);
-        inf.m_Favour[1] = static_cast<uint8_t>(c.favour);
-        EXPECT_EQ(InformantPrice(&inf, 0, 1), c.price) << c.hostility << " " << c.favour;
+        inf->m_Hostility[0] = static_cast<uint8_t>(c.hostility);
+        inf->m_Favour[0] = static_cast<uint8_t>(c.favour);
+        Pages().RefreshStances();
+        m_screen->ShowInformants();
+        Pages().m_nInformant = 0;
+        Pages().m_abToggles[1] = 0;
+        m_screen->ChooseStance(1);
+        EXPECT_EQ(Pages().m_nPrice, c.price) << c.hostility << " " << c.favour;
     }
-    InformantLinks() = CInformantLinks{};
 }
 
 TEST_F(DiplomacyPages, IntelligenceListsSortEachSkillWithoutSwappingEquals) {
@@ -220,25 +237,35 @@ TEST_F(DiplomacyPages, IntelligenceListsSortEachSkillWithoutSwappingEquals) {
 TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
     CInformant* a = m_world.Informant(41);
     CInformant* b = m_world.Informant(42);
-    InformantRecord(a).base[2] = 400;
-    InformantRecord(b).busy = 1;
+    a->m_bKnowledge = 3;
+    b->m_bConsulted = 1;
+    const std::vector<CGangster*> strangers = Strangers(Gang(2), 9, 40, 620);
     Pages().RefreshStances();
     m_screen->ShowInformants();
     EXPECT_EQ(Pages().m_Informants[0].informant, a);
-    EXPECT_EQ(Pages().m_Informants[1].informant, nullptr) << "a busy informant is not shown";
+    EXPECT_EQ(Pages().m_Informants[1].informant, nullptr) << "one who sold this week is not shown";
     EXPECT_EQ(Pages().m_Informants[1].state, 2);
     Pages().m_nInformant = 0;
     m_screen->ChooseStance(2);
     m_world.leader.m_Cash = 1000;
     m_screen->BuyInformation();
-    EXPECT_EQ(m_world.leader.m_Cash, 800);
+    EXPECT_EQ(m_world.leader.m_Cash, 1000 - 2 * (120 / 4));
     EXPECT_EQ(Pages().m_nInformant, -1);
     EXPECT_EQ(Pages().m_Informants[0].state, 2);
-    EXPECT_EQ(InformantRecord(a).busy, 1);
-    ASSERT_EQ(InformantRecord(a).sold.size(), 1u);
-    EXPECT_EQ(InformantRecord(a).sold[0], std::make_pair(2, 0));
+    EXPECT_EQ(a->m_bConsulted, 1);
+    // The first three strangers, in the gang's order, are known to the player's gang now.
+    for (size_t i = 0; i < strangers.size(); ++i)
+        EXPECT_EQ(strangers[i]->IsKnownToGang(0) != 0, i < 3) << i;
+    EXPECT_EQ(Pages().m_anIntelCount[2], 3) << "the intelligence lists show them";
     EXPECT_EQ(m_screen->m_nPickerCategory, 3);
     EXPECT_EQ(m_screen->m_nPickerChoice, Pages().m_nGroup + 2);
+    // Not offered again this week; once the week is over he is.
+    m_screen->ShowInformants();
+    EXPECT_EQ(Pages().m_Informants[0].state, 2);
+    a->NewWeek();
+    m_screen->ShowInformants();
+    EXPECT_EQ(Pages().m_Informants[0].informant, a);
+    EXPECT_EQ(Pages().m_Informants[0].state, 0);
 }
 
 }  // namespace

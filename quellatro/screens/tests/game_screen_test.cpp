@@ -649,4 +649,25 @@ TEST_F(Screen640, HireListsByKindAndTheLastLawyerSwitchesTheList) {
     EXPECT_EQ(m_screen->m_HireRows[0].m_pPerson->m_Id, 2);
 }
 
+// A candidate's price is the wage he asks for his kind, the figure of his wage box: his base
+// wage, which his ratings raise, not a share of his recorded demand.
+TEST_F(Screen640, AHireRowsPriceIsTheCandidatesBaseWage) {
+    MiniWorld w;
+    CGangMember* hood = w.Candidate(29, 2);
+    hood->m_bIntelligence = 200;
+    hood->m_nWageDemand = 400;
+    m_screen->m_bHireListsStale = 1;
+    m_screen->RebuildHireLists();
+    m_screen->m_nHireList = 2;
+    m_screen->ShowHireListPage();
+    const CPersonRow& row = m_screen->m_HireRows[0];
+    ASSERT_EQ(row.m_pPerson, hood);
+    ASSERT_NE(row.m_pWage, nullptr);
+    const int32_t price = hood->GetBaseWage();
+    EXPECT_NE(price, 50 + 400 / 4) << "not a share of the demand";
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "$%d", price);
+    EXPECT_STREQ(row.m_pWage->GetText(), expected);
+}
+
 }  // namespace

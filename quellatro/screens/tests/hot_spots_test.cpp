@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/headless.h"
-#include "screens/gang_links.h"
+#include "map/people.h"
 #include "screens/layouts/page_source.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"

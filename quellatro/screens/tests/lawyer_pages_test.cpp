@@ -7,7 +7,7 @@
 
 #include "law/officials.h"
 #include "people/city_officials.h"
-#include "screens/law_links.h"
+#include "map/map_cell.h"
 #include "screens/lawyer_pages.h"
 #include "weekly/last_week_report.h"
 #include "weekly/weekly_cycle.h"
@@ -32,7 +32,8 @@ protected:
         m_other = Member(2, 2);
     }
     void TearDown() override {
-        LawLinks() = CLawLinks{};
+        for (CPerson*& p : m_world.world.m_Scratch) p = nullptr;
+        m_world.world.m_ScratchCount = 0;
         m_world.world.m_WeeklyCases.Reset();
         ScreenPages::TearDown();
     }
@@ -174,7 +175,7 @@ TEST_F(LawyerPages, ACrimeWithoutAPositionShowsItsVictimsTileAndNothingOfTheLast
     CCrimeEvent* blind = Crime(m_police, 24, m_other, -1, -1);
     CGangMember* victim = Member(9, 4, 15);
     victim->m_Pos.m_X = 70, victim->m_Pos.m_Y = 71;
-    LawLinks().targets[blind] = victim;
+    blind->SetTarget(victim);
     const size_t sent = m_screen->m_MapViewMessages.size();
     Pages().BuildCourtList();
     m_screen->ShowCourtEntry();
@@ -206,15 +207,17 @@ TEST_F(LawyerPages, MostWantedAndCandidatesCarryTheirGangsColours) {
     CJudge judge;
     m_world.Name(&judge, 4, 4, 0);
     CGangMember* loner = Member(6, 4, 15);
-    LawLinks().mostWanted[0] = m_suspect;
-    LawLinks().mostWanted[1] = rival;
-    LawLinks().mostWanted[3] = loner;
+    // The city's notoriety list, most notorious first.
+    m_world.world.m_Scratch[0] = m_suspect;
+    m_world.world.m_Scratch[1] = rival;
+    m_world.world.m_Scratch[2] = loner;
+    m_world.world.m_ScratchCount = 3;
     m_screen->BuildMostWanted();
     EXPECT_EQ(Pages().m_abWantedColours[0], 188);
     EXPECT_EQ(Pages().m_abWantedColours[1], 209) << "the colour of the gang's code";
-    EXPECT_EQ(Pages().m_abWantedColours[3], 3) << "no gang";
+    EXPECT_EQ(Pages().m_abWantedColours[2], 3) << "no gang";
     EXPECT_EQ(Text(Pages().m_apWantedNick[0]), "`Bugsy'");
-    EXPECT_EQ(Pages().m_apWantedFirst[2], nullptr);
+    EXPECT_EQ(Pages().m_apWantedFirst[3], nullptr) << "the list holds three";
     CElection& el = m_world.world.m_Election;
     CMayor mayor;
     m_world.Name(&mayor, 0, 0, 0);
@@ -250,13 +253,19 @@ TEST_F(LawyerPages, MostWantedAndCandidatesCarryTheirGangsColours) {
 }
 
 TEST_F(LawyerPages, CampaignCostIsAQuarterOfThePresentBlocksValues) {
-    LawLinks().blockValues[{1, 1}] = 100;
-    LawLinks().blockValues[{2, 1}] = 50;
-    LawLinks().blockValues[{3, 1}] = 255;
-    LawLinks().presence[{{1, 1}, 0}] = 1;
-    LawLinks().presence[{{2, 1}, 0}] = 3;
-    LawLinks().presence[{{3, 1}, 1}] = 1;  // another gang's block
+    EXPECT_EQ(GetCampaignCost(), 0) << "a city without blocks costs nothing";
+    city& c = m_world.world;
+    c.CreateCells();
+    c.ForEachCell([](CMapCell& cell) { cell.m_District = 200; });
+    EXPECT_EQ(GetCampaignCost(), 0) << "the gang holds nothing";
+    c.GetCell(1, 1)->m_District = 100;
+    c.GetCell(2, 1)->m_District = 50;
+    c.GetCell(3, 1)->m_District = 255;
+    c.GetCell(1, 1)->m_OwnedTiles[0] = 1;
+    c.GetCell(2, 1)->m_OwnedTiles[0] = 3;
+    c.GetCell(3, 1)->m_OwnedTiles[1] = 1;  // another gang's block
     EXPECT_EQ(GetCampaignCost(), 37);
+    c.FreeCells();
 }
 
 TEST_F(LawyerPages, ResetCountsEachCategorysOrdersAndDisablesEmptyOnes) {

@@ -8,7 +8,8 @@
 
 #include "movement/vehicle_kinds.h"
 #include "people/accountant.h"
-#include "screens/gang_links.h"
+#include "law/lawyer.h"
+#include "map/people.h"
 #include "screens/order_page.h"
 #include "screen_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         m_screen->m_OrderPage.Reset();
     }
     void TearDown() override {
-        HolderLinks() = CHolderLinks{};
+        m_lieutenant->m_Vehicles.RemoveAll();
         m_world.leader.m_Vehicles.RemoveAll();
         ScreenPages::TearDown();
     }
@@ -42,7 +43,7 @@ protected:
     /// Sets the gang's stock and the holder's count of page item k.
     void SetItem(int k, int stock, int held) {
         m_world.leader.m_Stock[kEquipmentField[k]] = stock;
-        MemberEquipment(m_lieutenant)[kEquipmentField[k]] = held;
+        m_lieutenant->m_Stock[kEquipmentField[k]] = held;
     }
     COrderPage& Page() { return m_screen->m_OrderPage; }
 
@@ -70,7 +71,7 @@ TEST_F(ResourcesPage, ResetLeavesBothTabsAndPriceButtonsDisabled) {
 TEST_F(ResourcesPage, ItemsPairTheStockAndEquipmentFieldsInThePagesOrder) {
     for (int f = 0; f < 6; ++f) {
         m_world.leader.m_Stock[f] = 10 + f;
-        MemberEquipment(m_lieutenant)[f] = 20 + f;
+        m_lieutenant->m_Stock[f] = 20 + f;
     }
     m_screen->OpenEquipmentPage();
     const int field[6] = {0, 4, 3, 2, 1, 5};
@@ -165,7 +166,7 @@ TEST_F(ResourcesPage, LieutenantVehiclesCountByKindAgainstTheGangs) {
     m_world.leader.m_Vehicles.AddUnique(Vehicle(0));
     m_world.leader.m_Vehicles.AddUnique(Vehicle(0));
     m_world.leader.m_Vehicles.AddUnique(Vehicle(3));
-    MemberVehicles(m_lieutenant).AddUnique(Vehicle(1));
+    m_lieutenant->m_Vehicles.AddUnique(Vehicle(1));
     m_screen->OpenVehiclePage();
     const COrderPage& p = Page();
     EXPECT_EQ(p.m_abGangVehicles[0], 2);
@@ -184,7 +185,7 @@ TEST_F(ResourcesPage, LieutenantVehiclesCountByKindAgainstTheGangs) {
 TEST_F(ResourcesPage, AnAccountantOrLawyerWithAVehicleCannotGetAnother) {
     auto* a = m_world.Make<CAccountant>(26, 7);
     m_world.leader.m_pAccountant = a;
-    CGangMember* lawyer = m_world.Make<CLawyer>(27, 8);
+    auto* lawyer = m_world.Make<CLawyer>(27, 8);
     m_world.leader.m_pLawyer = lawyer;
     m_world.leader.m_Vehicles.AddUnique(Vehicle(0));
     m_world.leader.m_Vehicles.AddUnique(Vehicle(1));
@@ -197,7 +198,7 @@ TEST_F(ResourcesPage, AnAccountantOrLawyerWithAVehicleCannotGetAnother) {
         EXPECT_EQ(Page().m_abGiveVehicle[2], 0);
         CVehicle* held = Vehicle(3);
         if (kind == 1) a->m_pVehicle = held;
-        else LawyerVehicle(lawyer) = held;
+        else lawyer->m_pCar = held;
         m_screen->OpenVehiclePage();
         for (int v = 0; v < 3; ++v) {
             EXPECT_EQ(Page().m_abGiveVehicle[v], 2) << v;
@@ -208,7 +209,7 @@ TEST_F(ResourcesPage, AnAccountantOrLawyerWithAVehicleCannotGetAnother) {
         EXPECT_EQ(Page().m_pHolderName, nullptr) << "a single holder's opening shows no lieutenant's name";
     }
     a->m_pVehicle = nullptr;
-    LawyerVehicle(lawyer) = nullptr;
+    lawyer->m_pCar = nullptr;
     m_world.leader.m_pAccountant = nullptr;
     m_world.leader.m_pLawyer = nullptr;
 }

@@ -137,6 +137,35 @@ TEST_F(PagePainting, NegativeAccountsAreGrey) {
     EXPECT_EQ(InText(t.Text("Accounts income 2"), pal::kMidGrey), 0);
 }
 
+// The accounts page marks the gang's last wage payment as the payment left it: a marker for
+// wages not paid, another for half paid, none for paid in full.
+TEST_F(PagePainting, TheAccountsMarkTheLastWagePayment) {
+    const ScreenLayout& t = L(kLayoutAccountantRight);
+    const ScreenSpriteElement& e = t.Sprite("Wages unpaid");
+    const auto area = [&] {
+        CSpriteSet* sheet = m_screen->m_apSheets[e.sheet];
+        std::vector<uint8_t> pixels;
+        for (int y = e.y; y < e.y + sheet->GetHeight(e.frame); ++y)
+            for (int x = e.x; x < e.x + sheet->GetWidth(e.frame); ++x) pixels.push_back(Back(x, y));
+        return pixels;
+    };
+    std::vector<uint8_t> shown[3];
+    for (uint8_t state : {0, 1, 2}) {
+        m_world.leader.m_WageState = state;
+        FillBack(0);
+        Frame(9, 7);
+        shown[state] = area();
+    }
+    EXPECT_NE(shown[0], shown[2]) << "not paid";
+    EXPECT_NE(shown[1], shown[2]) << "half paid";
+    // The payment itself sets it: the gang that can pay all of an empty bill paid in full.
+    m_world.leader.m_WageState = 0;
+    m_world.leader.PayWages(1);
+    FillBack(0);
+    Frame(9, 7);
+    EXPECT_EQ(area(), shown[2]);
+}
+
 // The orders tab's row of order groups shows beside the team the tab opens, the chosen group
 // lit (the information entry's value is another selection).
 TEST_F(PagePainting, TheLieutenantsOrderGroupsShowOverTheTeamWithTheChosenOneLit) {

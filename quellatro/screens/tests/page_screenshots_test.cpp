@@ -11,8 +11,7 @@
 #include "law/officials.h"
 #include "people/accountant.h"
 #include "screens/face_set.h"
-#include "screens/gang_links.h"
-#include "screens/law_links.h"
+#include "gang/gangster.h"
 #include "weekly/last_week_report.h"
 #include "weekly/weekly_cycle.h"
 #include "screens/portrait.h"
@@ -35,9 +34,6 @@ protected:
         }
     }
     void TearDown() override {
-        StaffLinks() = CStaffLinks{};
-        InformantLinks() = CInformantLinks{};
-        LawLinks() = CLawLinks{};
         m_world.world.m_Election.Reset();
         ScreenPages::TearDown();
     }
@@ -81,9 +77,11 @@ TEST_P(PagePictures, AccountsHistoryAndClientCard) {
     g.m_pAccountant = a;
     for (int i = 0; i < 16; ++i) a->m_Ledger[i] = 250 * i - 900;
     a->m_nLedgerWeek = 2;
-    CGangMember* client = m_world.Name(m_world.Candidate(29, 9), 1, 3, 1);
+    auto* client = m_world.Name(m_world.Make<CGangster>(28, 9), 1, 3, 1);
     client->m_nWage = 85;
-    StaffLinks().clients[a] = {client, 1500, 400};
+    client->m_LastTakings = 1500;
+    client->m_LastSkim = 400;
+    a->m_pAudited = client;
     m_screen->ShowAccounts();
     m_screen->ShowAccountantHistory();
     m_world.world.m_pFbiHead = nullptr;
@@ -145,9 +143,14 @@ TEST_P(PagePictures, DiplomacyRowsPurchaseTextAndNews) {
         m->m_dwMemberFlags.m_nKnownTo = 1;
         rival->m_Members.AddUnique(m);
     }
+    // Eight more the player does not know yet: enough for the informant to name three.
+    for (int i = 0; i < 8; ++i) {
+        CGangster* m = m_world.Make<CGangster>(28, 620 + i);
+        m->m_bIntelligence = 200;
+        rival->m_Members2.AddUnique(m);
+    }
     CInformant* inf = m_world.Name(m_world.Informant(40), 4, 2, 0);
-    InformantRecord(inf).known[1] = 3;
-    InformantRecord(inf).base[1] = 600;
+    inf->m_bKnowledge = 3;
     rival->m_abStance[0] = 4;
     CDiplomacyPages& p = m_screen->m_DiplomacyPages;
     p.RefreshStances();
@@ -211,7 +214,8 @@ TEST_P(PagePictures, CourtEntryMostWantedAndElection) {
     CLawyerPages& p = m_screen->m_LawyerPages;
     p.BuildCourtList();
     m_screen->ShowCourtEntry();
-    for (int i = 0; i < 4; ++i) LawLinks().mostWanted[i] = suspects[i];
+    for (int i = 0; i < 4; ++i) m_world.world.m_Scratch[i] = suspects[i];
+    m_world.world.m_ScratchCount = 4;
     m_screen->BuildMostWanted();
     FillBack(0);
     const ScreenLayout& t = m_screen->Layout(kLayoutLawyerRight);
@@ -242,6 +246,27 @@ TEST_P(PagePictures, CourtEntryMostWantedAndElection) {
         m_screen->DrawTextItem(e, p.m_apCandidates[k], 0, p.m_abCandidateColours[k]);
     }
     Keep("most-wanted-election");
+    for (CPerson*& person : m_world.world.m_Scratch) person = nullptr;
+    m_world.world.m_ScratchCount = 0;
+}
+
+// The target picker's name field keeps to its 170 pixels: fewer characters than its element
+// names, rather than a field of 24 of the widest letter reaching over the right page's tabs.
+TEST_P(PagePictures, ThePickersNameFieldKeepsToItsElement) {
+    const ScreenTextFieldElement& e = m_screen->Layout(kLayoutPicker).Field("Target name");
+    CTextField* field = m_screen->CreateTextField(e);
+    ASSERT_NE(field, nullptr);
+    const int x = GetParam() == 640 ? e.x : e.x + m_screen->m_nOriginX;
+    EXPECT_LE(field->m_nWidth, e.pixelWidth);
+    const ScreenButtonRow& tabs = m_screen->Layout(kLayoutDesk).Row("Right tabs");
+    const int tabsX = tabs.x + (GetParam() == 640 ? 0 : m_screen->m_nOriginX);
+    EXPECT_LE(field->m_nX + field->m_nWidth, tabsX) << "left of the page tabs";
+    EXPECT_LE(field->m_nX, x);
+    field->SetText("Bartholomew Fitzgerald");
+    char text[40] = {};
+    field->GetText(text, sizeof text);
+    EXPECT_FALSE(std::string(text).empty());
+    DestroyWindowAt(FindWindowIndex(field));
 }
 
 TEST_P(PagePictures, TheTeamNameFieldOfTheSelectedLieutenant) {

@@ -276,7 +276,7 @@ TEST_F(Portraits, TheGeneratorAndTheGoldenPictures) {
     EXPECT_EQ(r.Next(), 18467);
     city world;
     g_pCity = &world;
-    world.m_PortraitSeed = 1000;
+    world.m_FaceSeed = static_cast<int32_t>(1000);
     struct Case {
         int kind;
         int32_t id;
@@ -304,14 +304,14 @@ TEST_F(Portraits, AnotherCityDressesTheSameFaceDifferently) {
     city world;
     g_pCity = &world;
     auto p = Person(28, 4242, 7, 1, 3, 1, 2);
-    world.m_PortraitSeed = 11;
+    world.m_FaceSeed = static_cast<int32_t>(11);
     CPortrait a;
     a.Compose(m_window, p.get(), m_set.get());
     CPortrait menuA;
     menuA.ComposeBitmap(p.get(), m_set.get(), nullptr);
     bool differs = false;
     for (uint32_t seed : {12u, 99u, 123456u, 777u}) {
-        world.m_PortraitSeed = seed;
+        world.m_FaceSeed = static_cast<int32_t>(seed);
         CPortrait b;
         b.Compose(m_window, p.get(), m_set.get());
         EXPECT_EQ(b.m_nHead, a.m_nHead);
@@ -441,7 +441,7 @@ TEST_F(Portraits, AGalleryOfEveryCategorySexAndVariant) {
     LoadSet();
     city world;
     g_pCity = &world;
-    world.m_PortraitSeed = 5;
+    world.m_FaceSeed = static_cast<int32_t>(5);
     CFaceSet big(m_window), hatless(m_window), menu(m_window);
     ASSERT_EQ(big.Load((std::string(k800) + "Heads.dat").c_str(), k800, 80, 80), 1);
     ASSERT_EQ(hatless.Load((std::string(k800) + "Hatless Heads.dat").c_str(), k800, 80, 80), 1);
@@ -492,7 +492,7 @@ TEST_F(Portraits, AGalleryOfEveryCategorySexAndVariant) {
     // One person in two cities.
     CEntity* traveller = person(1, 0, 6);
     for (uint32_t seed : {5u, 6u}) {
-        world.m_PortraitSeed = seed;
+        world.m_FaceSeed = static_cast<int32_t>(seed);
         CPortrait p;
         p.Compose(m_window, traveller, &big);
         p.Draw(nullptr, seed == 5 ? 8 : 92, 530, screen);

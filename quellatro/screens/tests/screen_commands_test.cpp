@@ -7,15 +7,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ai/gang_leader.h"
+#include "datakit/generator.h"
 #include "city/city.h"
 #include "host/display.h"
 #include "host/files.h"
+#include "host/sound.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "mapview/map_windows.h"
@@ -23,9 +26,10 @@
 #include "mapview/small_map_window.h"
 #include "net/net_session.h"
 #include "people/task.h"
-#include "screens/gang_links.h"
+#include "map/people.h"
 #include "screens/wait_window.h"
 #include "shell/cd_player.h"
+#include "shell/direct_sound.h"
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
 #include "ui/text_field.h"
@@ -495,6 +499,31 @@ TEST_F(ListCommands, APromotionAsksTheExtraWeeklyCostOnlyWhenThereIsOne) {
     EXPECT_EQ(posted.Count(9), 2);
 }
 
+// The lieutenants page's Equipment button opens the selected lieutenant's equipment; a Give
+// there moves one item of the gang's stock to him, and his card counts it. Before, the left
+// page's step took every release of the two pages and the right page's buttons never acted.
+TEST_F(ListCommands, GivingEquipmentFromTheLieutenantsPageReachesHisCount) {
+    CLieutenant* l = m_world.Lieutenant(1);
+    l->m_pBoss = &m_world.leader;
+    m_world.leader.m_Stock[kEquipmentField[4]] = 3;
+    CGameScreen* s = m_screen;
+    s->RefreshRoster();
+    s->SetPanelMode(3, 2);
+    s->m_nLeftSlot = 0;
+    Press(741, &CGameScreen::OnLieutenantsCommand);
+    ASSERT_EQ(s->m_nLeftMode, 10);
+    EXPECT_EQ(s->ResourceHolder(), l);
+    // Both pages' steps run each frame, the left one first: the right page's release is its own.
+    Press(254, &CGameScreen::OnEquipmentPanelCommand);
+    for (int down : {1, 0}) {
+        Step(254, down, &CGameScreen::UpdateEquipmentPage);
+        Step(254, down, &CGameScreen::UpdateEquipmentPanel);
+    }
+    EXPECT_EQ(l->m_Stock[kEquipmentField[4]], 1);
+    EXPECT_EQ(m_world.leader.m_Stock[kEquipmentField[4]], 2);
+    EXPECT_EQ(CarriedEquipment(l), 1);
+}
+
 TEST_F(ListCommands, HireQuestionsGoByTheCandidatesKind) {
     struct Case {
         int kind;
@@ -704,8 +733,7 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
         m_world.leader.m_pAccountant = c.accountant ? &accountant : nullptr;
         accountant.m_dwMemberFlags.m_bHeld = c.held ? 1 : 0;
         accountant.m_bEvadesForAi = c.evades ? 1 : 0;
-        StaffLinks().clients.clear();
-        if (c.client) StaffLinks().clients[&accountant] = {client, 10, 5};
+        accountant.m_pAudited = c.client ? client : nullptr;
         m_world.leader.m_pLawyer = c.paidByLawyer ? lawyer : nullptr;
         if (c.paidByLawyer) lawyer->AddToPayroll(paid);
         picker.RebuildLawyerCases();
@@ -733,7 +761,7 @@ TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     s->m_nRosterCount = roster;
     picker.m_abModeStates[0] = 0;
     picker.m_bNothingToChoose = 0;
-    StaffLinks().clients.clear();
+    accountant.m_pAudited = nullptr;
     m_world.leader.m_pAccountant = nullptr;
     m_world.leader.m_pLawyer = nullptr;
 }
@@ -749,7 +777,7 @@ TEST_F(ListCommands, WithoutAnAccountantHisPagesAreClearedAndOnlyTheFirstThreeAc
     CTargetPicker& picker = s->m_TargetPicker;
     const CAccountantPages& a = s->m_AccountantPages;
     m_world.leader.m_pAccountant = &accountant;
-    StaffLinks().clients[&accountant] = {client, 10, 5};
+    accountant.m_pAudited = client;
     s->RefreshAccountantCard();
     s->ShowAccounts();
     s->ShowAccountantHistory();
@@ -786,7 +814,7 @@ TEST_F(ListCommands, WithoutAnAccountantHisPagesAreClearedAndOnlyTheFirstThreeAc
         lawyer->ForgetPerson(paid);
     }
     picker.m_abModeStates[0] = 0;
-    StaffLinks().clients.clear();
+    accountant.m_pAudited = nullptr;
     m_world.leader.m_pLawyer = nullptr;
 }
 
@@ -1324,6 +1352,62 @@ TEST_F(OptionsCommands, SlidersStayOnTheirTrackAndMusicChoicesApply) {
     // Without a sound device the test sound cannot start.
     Press(139, &CGameScreen::OnOptionsCommand);
     EXPECT_EQ(s->m_bTestSoundPlaying, 0);
+}
+
+// The test sound loops until it is stopped. The frame that finds it no longer playing (stopped
+// elsewhere) forgets it and clears the playing flag, so the next press plays it again; before,
+// the flag stayed set and the press only stopped a stream that was gone.
+class TestSoundCommands : public OptionsCommands {
+protected:
+    void SetUp() override {
+        OptionsCommands::SetUp();
+        for (const auto& step : datakit::generatorSteps("quellatro"))
+            if (step.name == "test_sound") {
+                ASSERT_TRUE(step.run(uitest::DataFolder()));
+            }
+        host::setHeadlessAudioCapture(true);
+        host::takeHeadlessAudio();
+        m_sound = std::make_unique<CDirectSound>();
+        ASSERT_EQ(m_sound->Enable(nullptr, 1), 1);
+        g_pDirectSound = m_sound.get();
+    }
+    void TearDown() override {
+        g_pDirectSound = nullptr;
+        m_sound.reset();
+        host::setHeadlessAudioCapture(false);
+        OptionsCommands::TearDown();
+    }
+    std::unique_ptr<CDirectSound> m_sound;
+};
+
+TEST_F(TestSoundCommands, AStoppedTestSoundIsForgottenAndThePressPlaysItAgain) {
+    CGameScreen* s = m_screen;
+    Press(139, &CGameScreen::OnOptionsCommand);
+    ASSERT_EQ(s->m_bTestSoundPlaying, 1);
+    const int32_t key = s->m_nTestSoundKey;
+    EXPECT_NE(key, -1);
+    // A second of sound, mixed in steps: it loops on.
+    for (int t = 0; t < 100; ++t) {
+        host::renderHeadlessAudio(host::soundMixRate() / 100);
+        m_clock->advance(10);
+        host::takeHeadlessAudio();
+        s->Update();
+    }
+    EXPECT_EQ(s->m_bTestSoundPlaying, 1) << "still playing";
+    EXPECT_EQ(s->m_nTestSoundKey, key);
+    ASSERT_EQ(g_pDirectSound->StopStream(key), 1);
+    s->Update();
+    EXPECT_EQ(s->m_bTestSoundPlaying, 0) << "the frame after it stopped";
+    EXPECT_EQ(s->m_nTestSoundKey, -1);
+    Press(139, &CGameScreen::OnOptionsCommand);
+    EXPECT_EQ(s->m_bTestSoundPlaying, 1) << "the next press plays it again";
+    const int32_t again = s->m_nTestSoundKey;
+    EXPECT_TRUE(g_pDirectSound->IsStreamPlaying(again));
+    // What the screens' close does: the sound does not play on over the map.
+    s->StopTestSound();
+    EXPECT_FALSE(g_pDirectSound->IsStreamPlaying(again));
+    EXPECT_EQ(s->m_bTestSoundPlaying, 0);
+    EXPECT_EQ(s->m_nTestSoundKey, -1);
 }
 
 // Each frame the track and its button follow the CD player's own choice of track, unless the

@@ -21,7 +21,6 @@
 #include "map/plot.h"
 #include "map/premises.h"
 #include "people/city_officials.h"
-#include "screens/law_links.h"
 #include "shell/text.h"
 #include "weekly/last_week_report.h"
 #include "gang/hood.h"
@@ -72,7 +71,6 @@ protected:
     void TearDown() override {
         ScreenPages::TearDown();
         g_pLastWeekReport = nullptr;
-        LawLinks().targets.clear();
     }
     city& C() { return m_world.world; }
     CGangLeader* Gang(int g) { return C().GetGangLeader(g); }
@@ -592,11 +590,10 @@ TEST_F(Newspaper, CrimeEventStories) {
         e.m_Kind = static_cast<uint8_t>(c.kind);
         e.m_Pos = CMapPos(17, 35, 48, 48);
         e.m_StatusWord = 0x40;
-        LawLinks().targets.clear();
         if (c.targetKind) {
             CPerson* p = Person(c.targetKind);
             if (c.dead) p->SetStatus(kDead);
-            LawLinks().targets[&e] = p;
+            e.SetTarget(p);
         }
         m_screen->AddCrimeEventStory(&e);
         if (c.story) {
@@ -613,7 +610,7 @@ TEST_F(Newspaper, CrimeEventStories) {
     e.m_StatusWord = 0x20;
     CPerson* p = Person(23, 1);
     p->SetStatus(kDead);
-    LawLinks().targets[&e] = p;
+    e.SetTarget(p);
     m_screen->AddCrimeEventStory(&e);
     EXPECT_THAT(Section(1), ElementsAre(std::string("Business woman killed ") + kCentre37));
     // Without bit 5 or 6 no story.

@@ -27,7 +27,8 @@ int human(uint16_t club) {
 }
 
 bool transferliste_voll() {
-    return std::none_of(std::begin(Transferliste), std::end(Transferliste), [](uint32_t w) { return w == 0; });
+    return std::none_of(std::begin(Transferliste), std::end(Transferliste),
+                        [](uint32_t w) { return w == 0; });
 }
 
 // Gives the last fee payment back.
@@ -37,6 +38,7 @@ bool refund(int32_t code) {
     if (a.zahler >= 0) {
         Konto_Buchen(uint8_t(a.zahler), -a.gezahlt, true);
         Feld_Addieren(a.zahler, MV::Transfersaldo, -a.gezahlt);
+        Feld_Addieren(a.zahler, MD::Transferausgaben, -a.gezahlt);
     }
     if (a.empfaenger >= 0) {
         Konto_Buchen(uint8_t(a.empfaenger), a.erhalten, true);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
-#include "menus/menue_skript.h"
+#include "menus/zug_ersatz.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kX = 100, kY = 60;
 constexpr int32_t kSchwarz = 0x0821, kRot = 0xD000, kWeiss = 0xFFFF;
 constexpr int32_t kBytes = Kalender_Zellen * int32_t(sizeof(Kalender_Zelle));
-constexpr const char* kMonate[13] = {"",     "Januar", "Februar", "M\x84rz",    "April",    "Mai",     "Juni",
+constexpr const char* kMonate[13] = {"",     "Januar", "Februar",   "M\x84rz", "April",    "Mai",     "Juni",
                                      "Juli", "August", "September", "Oktober", "November", "Dezember"};
 constexpr const char* kTage[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
@@ -50,7 +50,9 @@ struct Zustand {
 };
 Zustand Z;
 
-char* tmp_pfad(const char* name) { return Make_Path(name, 7); }
+char* tmp_pfad(const char* name) {
+    return Make_Path(name, 7);
+}
 
 // Colour of a cell: kind-0 before the season's first day, else its day's kind.
 uint16_t zellfarbe(int32_t c, int32_t offset, const uint8_t* kinds) {
@@ -111,7 +113,8 @@ void pfeil(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         Free_RP(punkt);
     }
     if (!Z.pfeile && (Z.pfeile = Load_Gfx(212)) != nullptr) Make_Transparent(Z.pfeile);
-    if (Z.pfeile) Blit_Transp(Z.pfeile, 24 * Pfeil_Richtung(x0, y0, x1, y1), 0, 24, 24, ScreenRP, x1 - 9, y1 - 11, 0);
+    if (Z.pfeile)
+        Blit_Transp(Z.pfeile, 24 * Pfeil_Richtung(x0, y0, x1, y1), 0, 24, 24, ScreenRP, x1 - 9, y1 - 11, 0);
 }
 
 int32_t maus_modus_3(RastPort* copy, int32_t anchor, int32_t offset, const uint8_t* kinds, int32_t* click) {
@@ -138,15 +141,18 @@ int32_t maus_modus_3(RastPort* copy, int32_t anchor, int32_t offset, const uint8
             }
         } else {
             Z.ende = p;
-            for (int32_t c = a + 1; zelle_gueltig(c) && art(c, offset, kinds) == 2; ++c) wiederherstellen(copy, c);
+            for (int32_t c = a + 1; zelle_gueltig(c) && art(c, offset, kinds) == 2; ++c)
+                wiederherstellen(copy, c);
         }
         Z.markiert = Z.ende;
     }
     if (p >= 0) Z.zeiger_zelle = p;
     const bool clicked = Get_Buttons() == 1;
     int32_t result = -1;
-    if (clicked && anchor >= 0 && Z.ende >= 0) result = Z.ende - offset;
-    else if (p >= 0 && Z.markiert >= 0) result = Z.markiert - offset;
+    if (clicked && anchor >= 0 && Z.ende >= 0)
+        result = Z.ende - offset;
+    else if (p >= 0 && Z.markiert >= 0)
+        result = Z.markiert - offset;
     if (click) *click = clicked ? 1 : 0;
     if (clicked) {
         Z.markiert = -1, Z.zeiger_zelle = -1;
@@ -312,7 +318,9 @@ void Koord_Speichern(const Kalender_Zelle* cells) {
     fi_fclose(f);
 }
 
-const Kalender_Zelle* Kalender_Zellentabelle() { return Z.zellen; }
+const Kalender_Zelle* Kalender_Zellentabelle() {
+    return Z.zellen;
+}
 
 void Get_Tabelle_Kalender(RastPort* screen, RastPort* background, const uint8_t* months, int32_t weekday,
                           const uint8_t* kinds, const char* status, int32_t offset) {
@@ -380,8 +388,11 @@ void Get_Tabelle_Kalender(RastPort* screen, RastPort* background, const uint8_t*
     Free_RP(hilfe);
 }
 
+int32_t (*Kalender_Maus_Ersatz)(int32_t*) = nullptr;
+void (*Kalender_Zeile_Beobachter)(const char*) = nullptr;
+
 void Kalender_Statuszeile(const char* text) {
-    Menue_Antworten.Kalender_Zeile = text ? text : "";
+    if (Kalender_Zeile_Beobachter) Kalender_Zeile_Beobachter(text);
     if (!Z.streifen || !Z.streifen_gesichert || !ScreenRP) return;
     RastPort* zeile = Open_Lock_RP(437, 14, Screen_Depth);
     if (!zeile) return;
@@ -397,15 +408,7 @@ void Kalender_Statuszeile(const char* text) {
 int32_t Kalender_Maus(RastPort* screen, int32_t mode, int32_t anchor, const uint8_t* months, int32_t weekday,
                       const uint8_t* kinds, int32_t* click) {
     if (click) *click = 0;
-    // The turns of the season's tests point at the days their script names.
-    if (Zug_Skript_Aktiv && !Z.zellen) {
-        auto& tage = Menue_Antworten.Kalender_Tage;
-        if (tage.empty()) return -1;
-        const auto [tag, klick] = tage.front();
-        tage.erase(tage.begin());
-        if (click) *click = klick;
-        return tag;
-    }
+    if (Kalender_Maus_Ersatz && !Z.zellen) return Kalender_Maus_Ersatz(click);
     if (!Z.zellen) return -1;
     Z.zellen_zahl = months && months[2] == 29 ? 366 : 365;
     const int32_t offset = Kalender_Versatz(weekday);

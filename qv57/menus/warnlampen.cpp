@@ -16,7 +16,6 @@ namespace {
 constexpr uint16_t kNationalteam = 357;
 constexpr int kTraining = 113;       // seven training-setting bytes
 constexpr int kTaktik = 127;         // the record byte the tactics lamp reads
-constexpr int kVorstandsFeld = 836;  // the 32-bit field the board goal of kind 2 is measured on
 constexpr int kVertragHaelfte = 12;  // two halves per advertising entry
 
 int32_t get32(const uint8_t* p) {
@@ -55,7 +54,7 @@ int32_t Finanz_Pruefung(const uint8_t* record) {
                       int64_t(record[MD::Bonitaet]) * f * 800;
     if (v < -4000000) return 1;
     const uint8_t goal = record[MD::Auflage];
-    if (goal >> 5 == 2 && int64_t(goal & 31) * 100000 <= get32(record + kVorstandsFeld)) return 1;
+    if (goal >> 5 == 2 && int64_t(goal & 31) * 100000 <= get32(record + MD::Transferausgaben)) return 1;
     return 0;
 }
 
@@ -66,7 +65,8 @@ void Warnlampen_Berechnen(int32_t manager) {
     const bool national = club == kNationalteam;
     uint8_t lamp[Warnlampen_Anzahl] = {};
     lamp[0] = !national && gewinn_aktie(m);
-    lamp[1] = Manager_I32(m, MD::Kontostand) < -Manager_I32(m, MD::Kreditrahmen) && Vermoegen_Berechnen(14, 0, 0) != 0;
+    lamp[1] = Manager_I32(m, MD::Kontostand) < -Manager_I32(m, MD::Kreditrahmen) &&
+              Vermoegen_Berechnen(14, 0, 0) != 0;
     lamp[2] = Manager_Verein(0) != kNationalteam && !national && freier_werbeplatz(m);
     int32_t training = 0;
     for (int i = 0; i < 7; ++i) training += Manager_Daten[m][kTraining + i];

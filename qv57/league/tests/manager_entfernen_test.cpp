@@ -1,4 +1,6 @@
 // A manager leaving a game of several human managers.
+#include "league/manager_entfernen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
-#include "league/manager_entfernen.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
 

@@ -5,11 +5,11 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 
 namespace leaguetest {
@@ -49,6 +49,8 @@ std::filesystem::path WorldTest::file(const std::string& folder, const std::stri
     return m_root / folder / name;
 }
 
-std::string WorldTest::dos(int folder, const std::string& name) const { return m_session->dos(folder, name); }
+std::string WorldTest::dos(int folder, const std::string& name) const {
+    return m_session->dos(folder, name);
+}
 
 }  // namespace leaguetest

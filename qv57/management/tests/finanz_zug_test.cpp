@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "host/headless.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -18,7 +19,6 @@
 #include "management/kredit.h"
 #include "management/ueberblick.h"
 #include "management_fixture.h"
-#include "menus/menue_skript.h"
 #include "menus/tests/zug_buehne.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
@@ -31,7 +31,7 @@ using managementtest::ManagementTest;
 
 // The bar's button centres, entries 0-8 (the turn screen's and the menu's bars share them).
 constexpr int32_t kZugKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
-                                  {40, 374}, {65, 417}, {97, 455}, {600, 440}};
+                                     {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 class FinanceTurn : public ManagementTest {
 protected:

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
 #include "menus/kalender.h"
-#include "menus/menue_skript.h"
 #include "menus/tests/zug_buehne.h"
 #include "platform/display/rastport.h"
 #include "platform/league_seams.h"
@@ -25,8 +25,8 @@ namespace {
 
 // A new one-manager game over the turn screen's installation.
 struct Game {
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("qv57_kalender_bench_" + std::to_string(std::random_device{}()));
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("qv57_kalender_bench_" + std::to_string(std::random_device{}()));
     zugtest::Installation installation;
     std::unique_ptr<datakit::qv57::PlatformSession> session;
     std::unique_ptr<zugtest::Stage> stage;
@@ -79,8 +79,8 @@ void BM_Kalender_Dateien_Und_Tabelle(benchmark::State& state) {
     Tabelle_Einflug_Erlaubt = 0;
     for (auto _ : state) {
         Kalender_Grundbild_Erstellen(s.monate, s.wochentag, s.versatz);
-        Get_Tabelle_Kalender(Background2RP, BackgroundRP, s.monate, s.wochentag, kinds.data(), "@TL0004Status",
-                             s.versatz);
+        Get_Tabelle_Kalender(Background2RP, BackgroundRP, s.monate, s.wochentag, kinds.data(),
+                             "@TL0004Status", s.versatz);
         Kalender_Bilder_Freigeben();
     }
 }

@@ -5,12 +5,12 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 
 namespace menustest {
@@ -40,7 +40,9 @@ std::filesystem::path FilesTest::file(const std::string& folder, const std::stri
     return m_root / folder / name;
 }
 
-std::string FilesTest::dos(int folder, const std::string& name) const { return m_session->dos(folder, name); }
+std::string FilesTest::dos(int folder, const std::string& name) const {
+    return m_session->dos(folder, name);
+}
 
 void GameTest::SetUp() {
     Zug_Skript_Aktiv = false;
@@ -65,7 +67,8 @@ void GameTest::TearDown() {
 }
 
 void GameTest::newGame(int club, int seasons) {
-    for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+    for (int n = 0; n < 3; ++n)
+        std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
     Menue_Antworten.Verein[0] = int16_t(club);
     Menue_Antworten.Einstellungen[0] = 1;
     Menue_Antworten.Einstellungen[1] = 0;

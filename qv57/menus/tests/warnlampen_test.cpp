@@ -1,4 +1,6 @@
 // The warning lamps of the quick-call bar.
+#include "menus/warnlampen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "menus/warnlampen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 
@@ -105,17 +106,19 @@ TEST_F(Lamps, EachLampLightsForItsOwnCause) {
              put32(Manager_Daten[0] + MG::Ersparnisse, 1000);
          },
          "0100000000"},
-        {"an advertising place without a contract", [](Lamps&) { Manager_Daten[0][MD::Vertraege + 24 * 9 + 5] = 0; },
-         "0010000000"},
+        {"an advertising place without a contract",
+         [](Lamps&) { Manager_Daten[0][MD::Vertraege + 24 * 9 + 5] = 0; }, "0010000000"},
         {"too much training", [](Lamps&) { Manager_Daten[0][113] = 16; }, "0001000000"},
-        {"a tired player in the first eleven", [](Lamps& t) { Aufstellung[0][t.first_player()][AE::Belastung] = 70; },
-         "0000100000"},
-        {"a player out of the line-up",
-         [](Lamps& t) { t.slots()[t.first_player()] &= uint16_t(~0x8000); }, "0000010000"},
+        {"a tired player in the first eleven",
+         [](Lamps& t) { Aufstellung[0][t.first_player()][AE::Belastung] = 70; }, "0000100000"},
+        {"a player out of the line-up", [](Lamps& t) { t.slots()[t.first_player()] &= uint16_t(~0x8000); },
+         "0000010000"},
         {"a bench player less", [](Lamps& t) { t.slots()[12] &= uint16_t(~0x4000); }, "0000001000"},
         {"a tactics setting", [](Lamps&) { Manager_Daten[0][127] = 9; }, "0000000100"},
-        {"a contract running out", [](Lamps& t) { Aufstellung[0][t.last_player()][AE::Vertragsmonate] = 3; }, "0000000010"},
-        {"a board goal reached too far", [](Lamps&) {
+        {"a contract running out", [](Lamps& t) { Aufstellung[0][t.last_player()][AE::Vertragsmonate] = 3; },
+         "0000000010"},
+        {"a board goal reached too far",
+         [](Lamps&) {
              Manager_Daten[0][MD::Auflage] = uint8_t(2 << 5 | 3);
              put32(Manager_Daten[0] + 836, 300000);
          },
@@ -172,6 +175,32 @@ TEST_F(Lamps, NothingHappensOutsideATurnOrForAnUnknownManager) {
     for (uint8_t l : Warnlampen) s += char('0' + l);
     EXPECT_EQ(s, "0000000100");
     EXPECT_EQ(Schnellzugriff_Zustand[7], 1) << "the bar keeps showing what it drew";
+}
+
+}  // namespace
+
+namespace {
+
+// Bookings inside a turn: the lamp lights with the booking, before anything else looks at it.
+TEST_F(Lamps, ABookingInsideATurnLightsItsLampAtOnce) {
+    Warnlampen_Berechnen(0);
+    ASSERT_EQ(Schnellzugriff_Zustand[1], 0);
+    put32(Manager_Daten[0] + MD::Kontostand, 100000);
+    put32(Manager_Daten[0] + MD::Kreditrahmen, 200000);
+    put32(Manager_Daten[0] + MG::Ersparnisse, 1000);
+    ASSERT_TRUE(Konto_Buchen(0, 400000, true));  // the credit line crossed
+    EXPECT_EQ(Warnlampen[1], 1);
+    EXPECT_EQ(Schnellzugriff_Zustand[1], 1) << "the bar shows it";
+    ASSERT_TRUE(Konto_Buchen(0, -400000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[1], 0) << "and clears it with the next booking";
+    // A fee paid against an expense limit lights the balance lamp with the booking.
+    Manager_Daten[0][MD::Auflage] = uint8_t(2 << 5 | 8);
+    put32(Manager_Daten[0] + MD::Transferausgaben, 790000);
+    ASSERT_TRUE(Konto_Buchen(0, 1000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[9], 0);
+    put32(Manager_Daten[0] + MD::Transferausgaben, 800000);
+    ASSERT_TRUE(Konto_Buchen(0, 1000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[9], 1);
 }
 
 }  // namespace

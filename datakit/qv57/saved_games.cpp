@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kMarketSlot = 0;  // the first turn with a contested transfer
-constexpr int32_t kPoolSlot = 1;    // the first league match day's turn
+constexpr int32_t kPoolSlot = 1;   // the first league match day's turn
 
 // The settings a scripted season changes while it runs: no scene view and no TV report (both
 // play in real time), no autosave. Each save holds the game's own settings.
@@ -35,8 +35,7 @@ struct RunSettings {
     }
     bool save(int32_t slot) {
         uint8_t running[3];
-        for (int i = 0; i < 3; ++i)
-            running[i] = Einstellungen[kFields[i]], Einstellungen[kFields[i]] = own[i];
+        for (int i = 0; i < 3; ++i) running[i] = Einstellungen[kFields[i]], Einstellungen[kFields[i]] = own[i];
         const bool ok = Spielstand_Sichern(slot, 0);
         for (int i = 0; i < 3; ++i) Einstellungen[kFields[i]] = running[i];
         return ok;
@@ -52,8 +51,7 @@ bool room_for_one_more(uint16_t club) {
 
 void bid(uint8_t* e, int i, uint16_t club, int32_t percent) {
     Feld_I16_Setzen(e + TE::Bieter + 2 * i, int16_t(club));
-    Feld_I32_Setzen(e + TE::Gehalt + 4 * i,
-                    int32_t(int64_t(Feld_I32(e + TE::Gehaltsforderung)) * percent / 100));
+    Feld_I32_Setzen(e + TE::Gehalt + 4 * i, int32_t(int64_t(Feld_I32(e + TE::Gehaltsforderung)) * percent / 100));
     Feld_I32_Setzen(e + TE::Abloese + 4 * i, int32_t(int64_t(Feld_I32(e + TE::Forderung)) * percent / 100));
     e[TE::Laufzeit + i] = 12;  // a year: the asking wage as it stands
 }
@@ -74,8 +72,7 @@ bool contest_place(int32_t* place, uint16_t* rival) {
             e[TE::Mindestgehalt] > 110)
             continue;
         for (uint16_t c = 0; c < Anzahl_Ligavereine; ++c)
-            if (c != mine && c != seller && Get_Liga(c) == 0 && !Ist_Manager_Verein(c) &&
-                room_for_one_more(c)) {
+            if (c != mine && c != seller && Get_Liga(c) == 0 && !Ist_Manager_Verein(c) && room_for_one_more(c)) {
                 *place = k;
                 *rival = c;
                 return true;

@@ -23,12 +23,8 @@ namespace {
 
 constexpr int32_t Ja_Nein = 0x0101;
 
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void add32(int m, int off, int32_t v) {
-    Manager_I32_Setzen(m, off, Manager_I32(m, off) + v);
-}
+uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void add32(int m, int off, int32_t v) { Manager_I32_Setzen(m, off, Manager_I32(m, off) + v); }
 
 int human_of(uint16_t club) {
     uint8_t m = Kein_Manager;
@@ -36,12 +32,8 @@ int human_of(uint16_t club) {
     return m;
 }
 
-uint32_t months_of(uint16_t pl) {
-    return Spieler_Vertrag[pl] >> 9 & 63;
-}
-void set_months(uint16_t pl, uint32_t h) {
-    Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | (h & 63) << 9;
-}
+uint32_t months_of(uint16_t pl) { return Spieler_Vertrag[pl] >> 9 & 63; }
+void set_months(uint16_t pl, uint32_t h) { Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | (h & 63) << 9; }
 
 void news(int32_t recipient, const char* heading, const char* text) {
     char t[News_Text_Groesse];
@@ -73,9 +65,7 @@ void sponsor_contracts() {
                 continue;
             }
             if (--c[5] == 1) {
-                if (Manager_Dialog(m,
-                                   "Ein Werbevertrag l\x84uft n\x84"
-                                   "chsten Monat aus!\rWollen Sie sofort ins Men\x81?",
+                if (Manager_Dialog(m, "Ein Werbevertrag l\x84uft n\x84" "chsten Monat aus!\rWollen Sie sofort ins Men\x81?",
                                    Ja_Nein) == 1)
                     Stopp_Anfrage = 1;
             } else if (c[5] == 0) {
@@ -188,8 +178,7 @@ void contract(int32_t slot) {
         }
     if (bm >= 0) {
         char t[News_Text_Groesse];
-        std::snprintf(t, sizeof t, "Spieler %s ist abl\x94sefrei zu Ihrem Team gewechselt.",
-                      Spieler_Name_Text(pl));
+        std::snprintf(t, sizeof t, "Spieler %s ist abl\x94sefrei zu Ihrem Team gewechselt.", Spieler_Name_Text(pl));
         news(bm, "Abl\x94sefrei ins Team!", t);
     }
 }
@@ -308,8 +297,7 @@ void manager_month(int m) {
         if (pl >= Anzahl_Spieler) continue;
         uint8_t* a = Aufstellung[m][e];
         if (full)
-            for (int off : {AE::Verlauf_Wert, AE::Verlauf_AB, AE::Verlauf_C})
-                std::memmove(a + off, a + off + 1, 11);
+            for (int off : {AE::Verlauf_Wert, AE::Verlauf_AB, AE::Verlauf_C}) std::memmove(a + off, a + off + 1, 11);
         if (!(a[AE::Merker] & 0x80)) {
             a[AE::Merker] |= 0x80;
             const uint32_t age = Spieler_Status[pl] >> 21 & 31;
@@ -321,10 +309,7 @@ void manager_month(int m) {
             if (Random_Range(0, 6) == 0) {
                 const int32_t mood = a[AE::Laune];
                 const int32_t step = std::abs(100 - mood) > 10 ? 10 : 1;
-                a[AE::Laune] = uint8_t(std::clamp(mood < 100   ? mood + step
-                                                  : mood > 100 ? mood - step
-                                                               : mood,
-                                                  0, 255));
+                a[AE::Laune] = uint8_t(std::clamp(mood < 100 ? mood + step : mood > 100 ? mood - step : mood, 0, 255));
             }
             uint8_t& ins = a[AE::Versicherung];
             if (ins) {
@@ -335,8 +320,8 @@ void manager_month(int m) {
             Spielerwert_Berechnen(slot, 0, 100, &value, &wage, 0, 0);
             const uint32_t sk = Spieler_Skills[pl];
             a[AE::Verlauf_Wert + place] = uint8_t(std::min<uint32_t>(value / 8000, 255));
-            a[AE::Verlauf_AB + place] = uint8_t(
-                std::clamp(int32_t((sk >> 14 & 0x7F) + (sk >> 7 & 0x7F)) * 3 / 2 * 255 / 300, 0, 255));
+            a[AE::Verlauf_AB + place] =
+                uint8_t(std::clamp(int32_t((sk >> 14 & 0x7F) + (sk >> 7 & 0x7F)) * 3 / 2 * 255 / 300, 0, 255));
             a[AE::Verlauf_C + place] = uint8_t(std::clamp(int32_t(sk & 0x7F) * 140 / 90, 0, 255));
         }
     }

@@ -6,28 +6,28 @@
 #include <cstring>
 #include <iterator>
 
+#include "league/neues_spiel.h"
+#include "management/trainingslager.h"
 #include "league/auf_abstieg.h"
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
 #include "league/buchung.h"
 #include "league/hallenturnier.h"
+#include "league/news.h"
+#include "league/slots.h"
+#include "league/toto.h"
+#include "league/pokale.h"
 #include "league/kader_niveau.h"
 #include "league/manager_entfernen.h"
-#include "league/neues_spiel.h"
-#include "league/news.h"
-#include "league/pokale.h"
-#include "league/slots.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
 #include "league/tabelle.h"
-#include "league/toto.h"
+#include "league/standins.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "league/woche.h"
-#include "management/trainingslager.h"
 #include "match/spiele_anlegen.h"
-#include "menus/bilanz.h"
 #include "platform/kit/dialogs.h"
+#include "menus/bilanz.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
@@ -42,8 +42,8 @@ int16_t Tages_Gegner[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 uint8_t Tages_Codes[4] = {33, 33, 33, 33};
 
 const int8_t Monatstemperatur[13] = {0, 0, 8, 12, 15, 21, 26, 26, 18, 11, 6, 2, 0};
-const int8_t Nationstemperatur[32] = {0,  -1, 5, 0, 0,  5, 0,  -1, -5, -4, -2, 0, 0, -3, -1, -1,
-                                      -1, 6,  6, 4, -3, 4, -6, 7,  0,  0,  0,  0, 0, 2,  0,  -3};
+const int8_t Nationstemperatur[32] = {0, -1, 5, 0, 0, 5, 0, -1, -5, -4, -2, 0, 0, -3, -1, -1,
+                                      -1, 6, 6, 4, -3, 4, -6, 7, 0, 0, 0, 0, 0, 2, 0, -3};
 // League 0; national cup 1; the European cups 2; the national-team competitions 3; indoor 4;
 // postponed league matches as league matches; the rest without a card register.
 const uint8_t Wettbewerbsklasse[16] = {0, 1, 2, 2, 2, 3, 3, 3, 3, 255, 0, 255, 4, 255, 255, 255};
@@ -51,9 +51,7 @@ const uint8_t Gruppe_Erste_Liga[8] = {0, 1, 2, 4, 5, 6, 7, 8};
 
 namespace {
 
-bool club_game() {
-    return Spielmodus & 1;
-}
+bool club_game() { return Spielmodus & 1; }
 
 bool is_30_june() {
     Date_Text(Spieltag_Zaehler, nullptr, 0);
@@ -73,14 +71,10 @@ void delete_calendar_work_files() {
 // A player's card counter of a register: 2 bits of status or number.
 uint32_t card_counter(int klass, uint16_t p) {
     switch (klass) {
-        case 1:
-            return Spieler_Status[p] >> 8 & 3;
-        case 2:
-            return Spieler_Status[p] >> 10 & 3;
-        case 3:
-            return Spieler_Nummer[p] >> 14 & 3;
-        default:
-            return Spieler_Nummer[p] >> 12 & 3;
+    case 1: return Spieler_Status[p] >> 8 & 3;
+    case 2: return Spieler_Status[p] >> 10 & 3;
+    case 3: return Spieler_Nummer[p] >> 14 & 3;
+    default: return Spieler_Nummer[p] >> 12 & 3;
     }
 }
 
@@ -97,8 +91,7 @@ void prepare_team(uint16_t team, int side, int klass) {
         Spieler_Vertrag[p] &= ~0x20u;
         if (Spieler_Skills[p] >> 27) continue;
         const uint32_t d = Spieler_Daten[p];
-        Spieler_Nummer[p] =
-            uint16_t((Spieler_Nummer[p] & ~0x0FE0) | (d >> 14 & 15) << 5 | (d >> 24 & 7) << 9);
+        Spieler_Nummer[p] = uint16_t((Spieler_Nummer[p] & ~0x0FE0) | (d >> 14 & 15) << 5 | (d >> 24 & 7) << 9);
         uint32_t barred = 0;
         if (klass == 0) {
             barred = Spieler_Status[p] >> 16 & 15;
@@ -190,14 +183,10 @@ int32_t Kalender_Tag_Art(uint16_t word) {
     if (Einstellungen[157]) w &= ~0x10;
     if (Einstellungen[148] && w == 0x4002) w = 0;
     if ((w & 0x400F) == 0x4001) w = (w & 0x0FF0) | 0x8000;
-    if (w == 0x4002)
-        w = 0x10000;
-    else if (w == 0x4004)
-        w = 0x40000;
-    else if (w == 0x4005)
-        w = 0x80000;
-    else if (w == 0x4006)
-        w = (Spielmodus & 2) ? 0x800000 : 0;
+    if (w == 0x4002) w = 0x10000;
+    else if (w == 0x4004) w = 0x40000;
+    else if (w == 0x4005) w = 0x80000;
+    else if (w == 0x4006) w = (Spielmodus & 2) ? 0x800000 : 0;
     if (w & 0x1E00) w &= 1 << (12 - Saison_Nummer % 4);
     return w;
 }
@@ -281,8 +270,7 @@ void Spieltag_Vorbereiten(int16_t* opponents, uint8_t* codes, int32_t neu) {
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         const int selected = Manager_Optionen[m][0];
         const uint8_t stored = Manager_Daten[m][MD::Vorlagen + (Hallenturnier_Aktiv ? 1 : 0)];
-        if (!selected || !stored || (selected >= 1 && selected <= 8 && (stored >> (selected - 1) & 1)))
-            continue;
+        if (!selected || !stored || (selected >= 1 && selected <= 8 && (stored >> (selected - 1) & 1))) continue;
         Vorlage_Waehlen(m);
     }
 }
@@ -334,8 +322,7 @@ int32_t Was_Der(int32_t fortsetzen) {
     if (!Saisonende_Flag && Liga_Spieltag[0] == 17 && !Einstellungen[148] && Hallenturnier_Nummer < 5 &&
         std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) == Aktive_Wettbewerbe + 11) {
         Aktiver_Wettbewerb_Hinzu(HALLENTURNIER);
-        if (std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) !=
-            Aktive_Wettbewerbe + 11) {
+        if (std::find(Aktive_Wettbewerbe, Aktive_Wettbewerbe + 11, HALLENTURNIER) != Aktive_Wettbewerbe + 11) {
             Hallenturnier_Nummer = 0;
             Masters_Anzahl = 0;
             Hallenturnier_Vorbereiten();
@@ -351,10 +338,8 @@ int32_t Was_Der(int32_t fortsetzen) {
         if (!fortsetzen && Nationalkader_Nominieren()) s = 4;
         Spieltag_Art = 0;
     } else if (!fortsetzen) {
-        if ((s == 4 || (Spieltag_Art & 0x1E00)) && !Saisonende_Flag && Saison_Tag)
-            Nationalteam_Beginnen(0);
-        else if (Spielmodus != 2)
-            Nationalteam_Beenden(0);
+        if ((s == 4 || (Spieltag_Art & 0x1E00)) && !Saisonende_Flag && Saison_Tag) Nationalteam_Beginnen(0);
+        else if (Spielmodus != 2) Nationalteam_Beenden(0);
         if (Saison_Tag == 1 && Nationalteam_Phase) s = 1;
     }
     Spieltag_Vorbereiten(Tages_Gegner, Tages_Codes, !fortsetzen);
@@ -413,10 +398,8 @@ int32_t Was_Der(int32_t fortsetzen) {
     if (Spiel_Status_Anzahl) Spieltag();
     for (int b = 0; b < 22; ++b) {
         if (!(Spieltag_Art & (1 << b))) continue;
-        if (b >= 5)
-            Wettbewerb_Auswerten(b - 5);
-        else
-            leagues_of_bit(b, league_matchday_end);
+        if (b >= 5) Wettbewerb_Auswerten(b - 5);
+        else leagues_of_bit(b, league_matchday_end);
     }
     return 0;
 }
@@ -564,28 +547,21 @@ void season_players() {
                 }
                 if (recovered) {
                     std::snprintf(text, sizeof text, "%s%s%s", Text(1163), Spieler_Name_Text(p), Text(1164));
-                    News_Text_Voranstellen(text,
-                                           "Gl\x81"
-                                           "ck im Ungl\x81"
-                                           "ck");
+                    News_Text_Voranstellen(text, "Gl\x81" "ck im Ungl\x81" "ck");
                     Spieler_Skills[p] &= 0x07FFFFFF;
                     Spieler_Status[p] &= ~(0x1Fu << 16);
                 } else {
                     std::snprintf(text, sizeof text, "%s%s", Text(1165), Spieler_Name_Text(p));
-                    const uint8_t* entry =
-                        human ? Aufstellung[manager][(slot - (slot >= 2160 ? 2160 : 0)) % 24] : nullptr;
+                    const uint8_t* entry = human ? Aufstellung[manager][(slot - (slot >= 2160 ? 2160 : 0)) % 24] : nullptr;
                     if (entry && entry[65]) {
                         int32_t sum;
                         std::memcpy(&sum, entry + 60, 4);
                         Spiel_Optionen[5] = 1;
                         Konto_Buchen(manager, -sum, true);
                         const size_t used = std::strlen(text);
-                        std::snprintf(text + used, sizeof text - used, "%s%d%s", Text(1166), int(sum),
-                                      Text(1167));
+                        std::snprintf(text + used, sizeof text - used, "%s%d%s", Text(1166), int(sum), Text(1167));
                     }
-                    News_Text_Voranstellen(text,
-                                           "Gro\xE1"
-                                           "es Pech");
+                    News_Text_Voranstellen(text, "Gro\xE1" "es Pech");
                 }
                 if (human) {
                     News_Bezug_Spieler = p;
@@ -662,8 +638,7 @@ void Saison_Neu() {
     if (Spieltag_Zaehler) season_players();
     std::fill(std::begin(Liga_Spieltag), std::end(Liga_Spieltag), uint8_t(0));
     std::fill(std::begin(Fairplay_Konto), std::end(Fairplay_Konto), 0);
-    if (Tabellenverlauf)
-        std::memset(Tabellenverlauf, 0, size_t(Tabellenverlauf_Groesse) * Anzahl_Ligavereine);
+    if (Tabellenverlauf) std::memset(Tabellenverlauf, 0, size_t(Tabellenverlauf_Groesse) * Anzahl_Ligavereine);
     std::memset(Liga_Ergebnisse, 0xCC, sizeof Liga_Ergebnisse);
 }
 

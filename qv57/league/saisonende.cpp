@@ -14,16 +14,15 @@
 #include "league/welt.h"
 #include "league/woche.h"
 #include "match/zuschauer.h"
-#include "menus/warnlampen.h"
 #include "platform/kit/dialogs.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "menus/warnlampen.h"
 
 namespace {
 
 // Prizes in 10,000 DM per home league and category (top scorer, top player, fair play).
-constexpr uint8_t Praemien_Tabelle[5][3] = {
-    {30, 20, 25}, {20, 15, 17}, {15, 10, 12}, {15, 10, 12}, {10, 7, 9}};
+constexpr uint8_t Praemien_Tabelle[5][3] = {{30, 20, 25}, {20, 15, 17}, {15, 10, 12}, {15, 10, 12}, {10, 7, 9}};
 constexpr uint8_t Ranglisten_Flags[2] = {2, 6};
 // Licence conditions per kind: count range and unit (above 1 in thousands of DM).
 struct Auflage {
@@ -34,12 +33,8 @@ constexpr int32_t Ja_Nein = 0x0101;
 // The standing's adjustment starts from the middle of its scale.
 constexpr int32_t Faktor_Mitte = 100;
 
-int32_t i32(int m, int off) {
-    return Manager_I32(m, off);
-}
-void set32(int m, int off, int32_t v) {
-    Manager_I32_Setzen(m, off, v);
-}
+int32_t i32(int m, int off) { return Manager_I32(m, off); }
+void set32(int m, int off, int32_t v) { Manager_I32_Setzen(m, off, v); }
 
 struct Text_Bau {
     char t[News_Text_Groesse] = {};
@@ -73,12 +68,8 @@ int32_t tax_of(int32_t profit) {
     return tax;
 }
 
-uint32_t count_a(uint16_t pl) {
-    return Spieler_Status[pl] >> 2 & 63;
-}
-uint32_t count_b(uint16_t pl) {
-    return Spieler_Daten[pl] >> 18 & 63;
-}
+uint32_t count_a(uint16_t pl) { return Spieler_Status[pl] >> 2 & 63; }
+uint32_t count_b(uint16_t pl) { return Spieler_Daten[pl] >> 18 & 63; }
 
 void audit(int m) {
     uint8_t* R = Manager_Daten[m];
@@ -116,9 +107,7 @@ void audit(int m) {
     Text_Bau credit;
     credit << Text(873);
     credit.geld(r * 20000) << Text(874);
-    credit.senden(m,
-                  "Bonit\x84tspr\x81"
-                  "fung!");
+    credit.senden(m, "Bonit\x84tspr\x81" "fung!");
     R[MS::Bonitaet] = uint8_t(r);
     // 9. The tax on a profit, and the question whether to dodge it.
     if (g > 100000) {
@@ -157,8 +146,7 @@ void audit(int m) {
     const int32_t last = i32(m, MS::Letzter_Gewinn), paid = i32(m, MS::Steuer);
     if (g < 100000 && last && paid && last / 100) {
         const int64_t s = std::max<int64_t>(int64_t(g) + last, 200000);
-        const int64_t due =
-            std::max<int64_t>(0, int64_t(paid / 100) * ((s - 200000) / 1000) / (last / 100) * 1000);
+        const int64_t due = std::max<int64_t>(0, int64_t(paid / 100) * ((s - 200000) / 1000) / (last / 100) * 1000);
         const int64_t refund = paid - due;
         if (refund > 0) {
             // The refund goes to the account directly, past the statistics; the log keeps it.
@@ -167,9 +155,7 @@ void audit(int m) {
             Text_Bau t;
             t << Text(883);
             t.geld(int32_t(refund));
-            t.senden(m,
-                     "Steuerr\x81"
-                     "ckzahlung!");
+            t.senden(m, "Steuerr\x81" "ckzahlung!");
         }
     }
     // 11.
@@ -222,8 +208,8 @@ void Saisonpraemien() {
             for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
                 if (Manager_Verein(m) != team) continue;
                 Text_Bau t;
-                t << Text(863) << Text(i < 2 ? 263 : 264) << Text(864) << Text(260 + i) << Text(865)
-                  << Liga_Name[j] << Text(866);
+                t << Text(863) << Text(i < 2 ? 263 : 264) << Text(864) << Text(260 + i) << Text(865) << Liga_Name[j]
+                  << Text(866);
                 t.geld(amount);
                 t.senden(m, "Saisonpr\x84mie!");
                 Spiel_Optionen[5] = 1;
@@ -236,13 +222,12 @@ void Lizenzauflagen() {
     const int m = Aktueller_Manager;
     if (m > 3) return;
     uint8_t* R = Manager_Daten[m];
-    int64_t s = int64_t(Vermoegen_Berechnen(15, 0, 0)) - Vermoegen_Berechnen(16, 0, 0xFF) +
-                Random_Lcg(500000, 1000000);
+    int64_t s = int64_t(Vermoegen_Berechnen(15, 0, 0)) - Vermoegen_Berechnen(16, 0, 0xFF) + Random_Lcg(500000, 1000000);
     if (Finanz_Pruefung(R)) return;
     if (Spiel_Optionen[0] < 3)
         Manager_I32_Setzen(m, MD::Saldo_Saisonwende, i32(m, MD::Kontostand) - i32(m, MD::Saldo_Referenz));
-    const bool embellished = int64_t(i32(m, MD::Kontostand)) - i32(m, MD::Saldo_Referenz) <
-                             int64_t(i32(m, MD::Saldo_Saisonwende)) - 1000000;
+    const bool embellished =
+        int64_t(i32(m, MD::Kontostand)) - i32(m, MD::Saldo_Referenz) < int64_t(i32(m, MD::Saldo_Saisonwende)) - 1000000;
     if (embellished && R[MS::Bonitaet] < 60) s -= 1500000;
     int32_t x = Faktor_Mitte;
     Faktoren_Anwenden(m, 2, &x);
@@ -255,10 +240,8 @@ void Lizenzauflagen() {
     Text_Bau t;
     if (k == 0 || k == 3) t << Text(860);
     t << Text(252 + k);
-    if (k == 1 || k == 3)
-        t.geld(amount);
-    else
-        t.zahl(amount);
+    if (k == 1 || k == 3) t.geld(amount);
+    else t.zahl(amount);
     t << Text(256 + k);
     if (k == 3) {
         Spiel_Optionen[5] = 1;
@@ -275,8 +258,7 @@ int32_t Saisonbonus_Spieler(int32_t manager, int32_t entry, int32_t place, int32
     if (L == 0 && place == 0) paid = Praemie_Zahlen(manager, entry, 3, pay);
     if (!paid && place < 5) paid = Praemie_Zahlen(manager, entry, 4, pay);
     if (!paid && place < 10) paid = Praemie_Zahlen(manager, entry, 5, pay);
-    if (!paid && place < Liga_Groesse[L] - Liga_Abstiegsplaetze[L])
-        paid = Praemie_Zahlen(manager, entry, 6, pay);
+    if (!paid && place < Liga_Groesse[L] - Liga_Abstiegsplaetze[L]) paid = Praemie_Zahlen(manager, entry, 6, pay);
     return paid;
 }
 

@@ -140,9 +140,7 @@ void Manager_U16_Setzen(int m, int offset, uint16_t value);
 /// The manager's name (record byte 78); empty marks a record not in use.
 char* Manager_Name(int m);
 /// The managed club (record word 680).
-inline uint16_t Manager_Verein(int m) {
-    return Manager_U16(m, MD::Verein);
-}
+inline uint16_t Manager_Verein(int m) { return Manager_U16(m, MD::Verein); }
 
 constexpr int Eintrag_Groesse = 96;
 /// Fields of an Aufstellung_Eintrag, the line-up entry of one squad position (byte offsets).

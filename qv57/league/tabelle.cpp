@@ -104,8 +104,7 @@ void simulate(uint16_t home, uint16_t away, int32_t* goals) {
 
 void append(char* text, const char* more) {
     const size_t used = std::strlen(text);
-    if (more && used + 1 < size_t(News_Text_Groesse))
-        std::strncat(text, more, size_t(News_Text_Groesse) - used - 1);
+    if (more && used + 1 < size_t(News_Text_Groesse)) std::strncat(text, more, size_t(News_Text_Groesse) - used - 1);
 }
 
 // The news of a goal place lost (kind 0) or made safe (kind 1), once per season and goal.
@@ -123,14 +122,10 @@ void goal_news(uint16_t club, int32_t league, int32_t g, int32_t kind) {
     append(text, Team_Name_Text(club));
     if (kind == 0) {
         append(text, Text(1058));
-        if (g == 0)
-            append(text, Text(1059));
-        else if (g == 2)
-            append(text, Text(1064));
-        else if (league == 0)
-            append(text, Text(1060));
-        else if (league == 2 || league == 3)
-            append(text, Text(1061));
+        if (g == 0) append(text, Text(1059));
+        else if (g == 2) append(text, Text(1064));
+        else if (league == 0) append(text, Text(1060));
+        else if (league == 2 || league == 3) append(text, Text(1061));
         else {
             append(text, Text(1062));
             append(text, Text(561 + (league > 2 ? league - 1 : league)));
@@ -138,11 +133,7 @@ void goal_news(uint16_t club, int32_t league, int32_t g, int32_t kind) {
         }
     } else {
         append(text, Text(1065));
-        const int32_t n = g == 0                       ? 910
-                          : g == 2                     ? 914
-                          : league == 0                ? 911
-                          : league == 2 || league == 3 ? 912
-                                                       : 913;
+        const int32_t n = g == 0 ? 910 : g == 2 ? 914 : league == 0 ? 911 : league == 2 || league == 3 ? 912 : 913;
         append(text, Text(n));
         append(text, Text(1071));
     }
@@ -253,8 +244,7 @@ void Tabelle_Berechnen(int32_t league, int32_t from, int32_t to, int32_t view, i
                     if (r < Tab_Zeilen) Tab_Form[r] = Tab_Form[r] << 3 | 4;
             }
         }
-        if (d + 2 >= to || d == second_last || d == last || (d > last && results))
-            Tabelle_Sortieren(league, mode);
+        if (d + 2 >= to || d == second_last || d == last || (d > last && results)) Tabelle_Sortieren(league, mode);
     }
     for (int8_t& p : Tab_Punkte) p = std::max<int8_t>(p, 0);
 }
@@ -309,20 +299,17 @@ uint16_t Termin_Finden(const uint8_t* record, int32_t league, int32_t n) {
         return 0xFFFF;
     }
     const std::ptrdiff_t offset = record - Wettbewerbe[0];
-    if (offset < 0 || offset % Wettbewerb_Groesse || offset / Wettbewerb_Groesse >= Anzahl_Wettbewerbe)
-        return 0xFFFF;
+    if (offset < 0 || offset % Wettbewerb_Groesse || offset / Wettbewerb_Groesse >= Anzahl_Wettbewerbe) return 0xFFFF;
     const int32_t given = int32_t(offset / Wettbewerb_Groesse);
     int32_t r = given;
-    for (int guard = 0; guard < Anzahl_Wettbewerbe && Wettbewerbe[r][WB::Vorstufe] < Anzahl_Wettbewerbe;
-         ++guard)
+    for (int guard = 0; guard < Anzahl_Wettbewerbe && Wettbewerbe[r][WB::Vorstufe] < Anzahl_Wettbewerbe; ++guard)
         r = Wettbewerbe[r][WB::Vorstufe];
     const int16_t art = Wettbewerb_Art_Von(r);
     if (art < 0 || art > 20) return 0xFFFF;
     const int32_t mask = 1 << (art + 5);
     int day = 0;
     for (int stages = 0; stages < Anzahl_Wettbewerbe; ++stages) {
-        for (int guard = 0; r != given && Wettbewerbe[r][WB::Parallelgruppe] && guard < Anzahl_Wettbewerbe;
-             ++guard)
+        for (int guard = 0; r != given && Wettbewerbe[r][WB::Parallelgruppe] && guard < Anzahl_Wettbewerbe; ++guard)
             r = Wettbewerbe[r][WB::Parallelgruppe];
         const uint8_t* w = Wettbewerbe[r];
         int32_t dates = w[WB::Runden];
@@ -376,8 +363,7 @@ int32_t Platz_Moeglichkeiten(uint16_t club, int32_t mode, uint8_t* places) {
     if (Ist_Manager_Verein(club, &manager)) Warnlampen_Berechnen(manager);
     const int32_t n = Liga_Groesse[league];
     const int32_t i = club - Liga_Erster_Verein[league];
-    const int32_t goal[kZiele] = {0, league == 0 ? 5 : Liga_Zielplatz[league],
-                                  n - Liga_Abstiegsplaetze[league]};
+    const int32_t goal[kZiele] = {0, league == 0 ? 5 : Liga_Zielplatz[league], n - Liga_Abstiegsplaetze[league]};
     const bool trend = mode >= 4;
     const int32_t from = trend ? std::max(0, cur - 5 * (mode / 4)) : 0;
     int32_t rate = 1500;
@@ -425,18 +411,14 @@ int32_t Platz_Moeglichkeiten(uint16_t club, int32_t mode, uint8_t* places) {
     return 0;
 }
 
-void Clear_Table_Row_Ids() {
-    Zeilen_Anzahl = 0;
-}
+void Clear_Table_Row_Ids() { Zeilen_Anzahl = 0; }
 
 int32_t Push_Table_Row_Id(int32_t id) {
     if (Zeilen_Anzahl < 32) Zeilen_Ids[Zeilen_Anzahl++] = uint16_t(id);
     return id;
 }
 
-int32_t Get_Table_Row_Id(int32_t n) {
-    return n >= 0 && n < Zeilen_Anzahl ? Zeilen_Ids[n] : -1;
-}
+int32_t Get_Table_Row_Id(int32_t n) { return n >= 0 && n < Zeilen_Anzahl ? Zeilen_Ids[n] : -1; }
 
 void* Save_Table_Row_Ids() {
     auto* block = static_cast<uint16_t*>(Mem_Alloc(Zeilen_Anzahl * 2 + 2, 0));
@@ -461,6 +443,4 @@ int32_t Show_Row_Team_Info(int32_t n) {
     return 1;
 }
 
-int32_t Show_Row_Player_Card(int32_t first, int32_t n) {
-    return Spielerkarte_Oeffnen(first, n);
-}
+int32_t Show_Row_Player_Card(int32_t first, int32_t n) { return Spielerkarte_Oeffnen(first, n); }

@@ -16,11 +16,11 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/tables.h"
 #include "platform/system/common.h"
+#include "platform/text/font.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
-#include "platform/text/font.h"
 
 void Get_Kader_Bereich(uint16_t team, uint16_t* first, uint8_t* count) {
     uint16_t f = 0;
@@ -88,9 +88,7 @@ uint8_t Verein_Nation(uint16_t team) {
     return uint8_t(team - Kein_Verein);
 }
 
-uint16_t Get_Verein_Nation(uint16_t team) {
-    return Verein_Nation(team);
-}
+uint16_t Get_Verein_Nation(uint16_t team) { return Verein_Nation(team); }
 
 uint8_t Get_Spieler_Nation(uint16_t player) {
     player &= 0x0FFF;
@@ -146,8 +144,7 @@ int32_t Spieler_Staerke(uint32_t skills, int flag) {
 
 void Get_Verein_Kurzname(uint16_t team, char* text) {
     if (team < Anzahl_Vereine) {
-        const char* name =
-            Verein_Kurzname ? Pool_Text(Kurzname_Pool, Kurzname_Pool_Groesse, Verein_Kurzname[team]) : "";
+        const char* name = Verein_Kurzname ? Pool_Text(Kurzname_Pool, Kurzname_Pool_Groesse, Verein_Kurzname[team]) : "";
         std::snprintf(text, 20, "%s", name);
         return;
     }
@@ -175,8 +172,7 @@ void Get_Verein_Kurzname(uint16_t team, char* text) {
 void Kader_Slots_Tauschen(uint8_t manager, int32_t b, int32_t c, int32_t d, int32_t e) {
     std::swap(Kader_Slots[d], Kader_Slots[e]);
     if (manager == Kein_Manager || manager > 4 || b < 0 || b >= 24 || c < 0 || c >= 24) return;
-    std::swap_ranges(Aufstellung[manager][b], Aufstellung[manager][b] + Eintrag_Groesse,
-                     Aufstellung[manager][c]);
+    std::swap_ranges(Aufstellung[manager][b], Aufstellung[manager][b] + Eintrag_Groesse, Aufstellung[manager][c]);
 }
 
 bool Manager_Verein_Belegt(uint16_t club, int32_t n) {
@@ -218,9 +214,7 @@ int32_t Spieler_Platz_Abstand(int32_t slot, int32_t x, int32_t y) {
 
 namespace {
 
-int16_t pool_club(const uint8_t* entry, int k) {
-    return int16_t(entry[2 * k] | entry[2 * k + 1] << 8);
-}
+int16_t pool_club(const uint8_t* entry, int k) { return int16_t(entry[2 * k] | entry[2 * k + 1] << 8); }
 
 }  // namespace
 
@@ -278,9 +272,9 @@ const uint8_t Stadionvorlage[5][22] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2},
     {3, 1, 1, 1, 1, 1, 4, 1, 1, 1, 4, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3},
 };
-const uint8_t Stadion_Bereich[22][2] = {
-    {15, 30}, {15, 22}, {15, 22}, {22, 30}, {13, 19}, {15, 22}, {7, 12},  {7, 12}, {7, 12}, {7, 12}, {7, 12},
-    {7, 12},  {7, 12},  {7, 12},  {12, 16}, {12, 16}, {18, 22}, {18, 22}, {3, 6},  {4, 7},  {4, 7},  {5, 7}};
+const uint8_t Stadion_Bereich[22][2] = {{15, 30}, {15, 22}, {15, 22}, {22, 30}, {13, 19}, {15, 22}, {7, 12}, {7, 12},
+                               {7, 12},  {7, 12},  {7, 12},  {7, 12},  {7, 12},  {7, 12},  {12, 16}, {12, 16},
+                               {18, 22}, {18, 22}, {3, 6},   {4, 7},   {4, 7},   {5, 7}};
 namespace {
 
 // Stand blocks per level; the largest template counts as many as the smallest level.
@@ -302,10 +296,8 @@ void Stadion_Erzeugen(uint8_t* record, int32_t level, int32_t flag) {
         const uint8_t v = Stadionvorlage[level][i];
         if (!v) continue;
         record[i] = uint8_t(Random_Range(Stadion_Bereich[i][0], Stadion_Bereich[i][1]) * 4);
-        if (i < 14)
-            record[30 + i] = v;
-        else
-            record[60 + i] = v;
+        if (i < 14) record[30 + i] = v;
+        else record[60 + i] = v;
     }
     record[76] = record[77] = flag == 1 ? 2 : 1;
     for (int i = 22; i < 30; ++i) record[i] = uint8_t(Random_Range(100, 140));
@@ -325,15 +317,15 @@ void Bonusdatei_Anwenden() {
             for (int m = 0; m < 4; ++m) {
                 const uint16_t club = Manager_Verein(m);
                 switch (at - Bonus_Codes) {
-                    case 0:
-                        Manager_I32_Setzen(m, MD::Kontostand, Manager_I32(m, MD::Kontostand) + 3000000);
-                        break;
-                    case 1:
-                        if (club < Anzahl_Ligavereine) Kader_Niveau_Setzen(club, 105);
-                        break;
-                    default:
-                        if (club < Anzahl_Vereine) Stadion_Erzeugen(Verein_Stadion[club], 4, 1);
-                        break;
+                case 0:
+                    Manager_I32_Setzen(m, MD::Kontostand, Manager_I32(m, MD::Kontostand) + 3000000);
+                    break;
+                case 1:
+                    if (club < Anzahl_Ligavereine) Kader_Niveau_Setzen(club, 105);
+                    break;
+                default:
+                    if (club < Anzahl_Vereine) Stadion_Erzeugen(Verein_Stadion[club], 4, 1);
+                    break;
                 }
             }
         }
@@ -393,11 +385,11 @@ bool Personal_Stufe_Pruefen(int32_t m, int32_t b) {
 bool Personal_Behandelt(int32_t m, uint32_t skills) {
     static constexpr uint8_t kValue[8] = {7, 9, 8, 11, 10, 8, 10, 12};
     static constexpr uint32_t kKinds[6] = {
-        1u << 0 | 1u << 1,                                     // 7
-        1u << 2 | 1u << 15 | 1u << 16 | 1u << 20 | 1u << 21,   // 8
-        1u << 4 | 1u << 10 | 1u << 11 | 1u << 14,              // 9
-        1u << 12 | 1u << 23 | 1u << 27 | 1u << 29,             // 10
-        1u << 13 | 1u << 17 | 1u << 18 | 1u << 19,             // 11
+        1u << 0 | 1u << 1,                                  // 7
+        1u << 2 | 1u << 15 | 1u << 16 | 1u << 20 | 1u << 21,  // 8
+        1u << 4 | 1u << 10 | 1u << 11 | 1u << 14,           // 9
+        1u << 12 | 1u << 23 | 1u << 27 | 1u << 29,          // 10
+        1u << 13 | 1u << 17 | 1u << 18 | 1u << 19,          // 11
         1u << 22 | 1u << 24 | 1u << 25 | 1u << 26 | 1u << 27,  // 12
     };
     if (m < 0 || m > 3) return false;
@@ -426,10 +418,8 @@ bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
     Warnlampen_Berechnen(m);
     if (Spiel_Optionen[5]) {
         Spiel_Optionen[5] = 0;
-        if (amount < 0)
-            Manager_I32_Setzen(m, MD::Einnahmen, Manager_I32(m, MD::Einnahmen) - amount);
-        else
-            Manager_I32_Setzen(m, MD::Ausgaben, Manager_I32(m, MD::Ausgaben) + amount);
+        if (amount < 0) Manager_I32_Setzen(m, MD::Einnahmen, Manager_I32(m, MD::Einnahmen) - amount);
+        else Manager_I32_Setzen(m, MD::Ausgaben, Manager_I32(m, MD::Ausgaben) + amount);
     }
     Aktueller_Manager = saved;
     return true;
@@ -487,10 +477,8 @@ uint8_t Add_Clamped_Byte(uint8_t* byte, int32_t add, int32_t lo, int32_t hi) {
 void Tempo_Delay(int32_t row) {
     if (row < 0 || row >= 20) return;
     const int32_t delay = Einstellungen[9 * row + 8];
-    if (delay > 5)
-        NDelay(delay);
-    else if (delay > 0)
-        NDelay(delay / 2);
+    if (delay > 5) NDelay(delay);
+    else if (delay > 0) NDelay(delay / 2);
 }
 
 void Bild_Stapel_Push_Versetzt(int32_t x, int32_t y, int32_t w, int32_t h, RastPort* picture, int32_t ox,
@@ -507,13 +495,9 @@ void Bild_Stapel_Push_Versetzt(int32_t x, int32_t y, int32_t w, int32_t h, RastP
     area.y = int16_t(y + oy);
 }
 
-void Bild_Stapel_Push(int32_t x, int32_t y, int32_t w, int32_t h) {
-    Bild_Stapel_Push_Versetzt(x, y, w, h, ScreenRP, 0, 0);
-}
+void Bild_Stapel_Push(int32_t x, int32_t y, int32_t w, int32_t h) { Bild_Stapel_Push_Versetzt(x, y, w, h, ScreenRP, 0, 0); }
 
-void Bild_Stapel_Blit(int32_t x, int32_t y, int32_t w, int32_t h) {
-    Draw_Stack_Image(x, y, w, h);
-}
+void Bild_Stapel_Blit(int32_t x, int32_t y, int32_t w, int32_t h) { Draw_Stack_Image(x, y, w, h); }
 
 char* Ergebnis_Text(uint16_t club, int32_t kind, char* text) {
     text[0] = 0;
@@ -528,12 +512,9 @@ char* Ergebnis_Text(uint16_t club, int32_t kind, char* text) {
         return text;
     }
     const int hi = result >> 4, lo = result & 15;
-    if (kind <= 1)
-        std::sprintf(text, "%d:%d", hi, lo);
-    else if (kind == 4 || kind == 5)
-        std::sprintf(text, "%d:%d", lo, hi);
-    else
-        std::sprintf(text, "%d", result > 15 ? hi : lo);
+    if (kind <= 1) std::sprintf(text, "%d:%d", hi, lo);
+    else if (kind == 4 || kind == 5) std::sprintf(text, "%d:%d", lo, hi);
+    else std::sprintf(text, "%d", result > 15 ? hi : lo);
     const uint16_t opponent = uint16_t(record[42 + 2 * kind] | record[43 + 2 * kind] << 8);
     std::strcat(text, Text(871));
     std::strcat(text, Team_Name_Text(opponent));

@@ -23,9 +23,7 @@ uint8_t Stadion_Zyklus = 0;
 namespace {
 
 // The text class of an item and of a cause in the incident news.
-constexpr uint8_t Posten_Klasse(int i) {
-    return i < 14 ? 0 : i < 22 ? 1 : 2;
-}
+constexpr uint8_t Posten_Klasse(int i) { return i < 14 ? 0 : i < 22 ? 1 : 2; }
 constexpr uint8_t Ursache_Klasse[6] = {0, 1, 2, 0, 1, 2};
 // Season tickets per league: attraction margin, base count, reference price.
 constexpr uint8_t Dauerkarten_B[Anzahl_Ligen] = {50, 40, 30, 30, 20, 50, 40, 30, 30};
@@ -39,12 +37,8 @@ int human_of(uint16_t club) {
     return m;
 }
 
-void add32(int m, int off, int32_t v) {
-    Manager_I32_Setzen(m, off, Manager_I32(m, off) + v);
-}
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+void add32(int m, int off, int32_t v) { Manager_I32_Setzen(m, off, Manager_I32(m, off) + v); }
+uint32_t get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
@@ -71,26 +65,14 @@ struct Nachricht {
     }
 };
 
-uint8_t& level_byte(uint8_t* st, int i) {
-    return st[i < 14 ? 30 + i : i < 22 ? 60 + i : 60 + i];
-}
+uint8_t& level_byte(uint8_t* st, int i) { return st[i < 14 ? 30 + i : i < 22 ? 60 + i : 60 + i]; }
 
 // The weeks still missed and the long-absence value of a player.
-uint32_t weeks_of(uint16_t pl) {
-    return Spieler_Status[pl] >> 16 & 31;
-}
-void set_weeks(uint16_t pl, uint32_t n) {
-    Spieler_Status[pl] = (Spieler_Status[pl] & ~(31u << 16)) | (n & 31) << 16;
-}
-uint32_t absence_of(uint16_t pl) {
-    return Spieler_Skills[pl] >> 27;
-}
-void set_absence(uint16_t pl, uint32_t l) {
-    Spieler_Skills[pl] = (Spieler_Skills[pl] & 0x07FFFFFFu) | l << 27;
-}
-uint32_t months_of(uint16_t pl) {
-    return Spieler_Vertrag[pl] >> 9 & 63;
-}
+uint32_t weeks_of(uint16_t pl) { return Spieler_Status[pl] >> 16 & 31; }
+void set_weeks(uint16_t pl, uint32_t n) { Spieler_Status[pl] = (Spieler_Status[pl] & ~(31u << 16)) | (n & 31) << 16; }
+uint32_t absence_of(uint16_t pl) { return Spieler_Skills[pl] >> 27; }
+void set_absence(uint16_t pl, uint32_t l) { Spieler_Skills[pl] = (Spieler_Skills[pl] & 0x07FFFFFFu) | l << 27; }
+uint32_t months_of(uint16_t pl) { return Spieler_Vertrag[pl] >> 9 & 63; }
 
 bool any_contract(int m) {
     for (int k = 0; k < MD::Anzahl_Vertraege; ++k)
@@ -114,8 +96,8 @@ void injuries() {
             if (m >= 0) {
                 const int32_t weeks = int32_t(weeks_of(pl));
                 News_Bezug_Spieler = pl;
-                (Nachricht{} << Text(1047) << Spieler_Name_Text(pl) << Text(weeks < 6 ? 1048 : 1049)
-                             << Text(1050) << Text(689) << weeks << ".")
+                (Nachricht{} << Text(1047) << Spieler_Name_Text(pl) << Text(weeks < 6 ? 1048 : 1049) << Text(1050)
+                             << Text(689) << weeks << ".")
                     .senden(m, weeks < 6 ? "Weichei!" : "Leider Verletzt!");
             }
             continue;
@@ -126,8 +108,7 @@ void injuries() {
             set_weeks(pl, 31);
             if (m >= 0) {
                 News_Bezug_Spieler = pl;
-                (Nachricht{} << Text(1047) << Spieler_Name_Text(pl) << Text(1051))
-                    .senden(m, "Schicksalsschlag!");
+                (Nachricht{} << Text(1047) << Spieler_Name_Text(pl) << Text(1051)).senden(m, "Schicksalsschlag!");
             }
             continue;
         }
@@ -168,9 +149,7 @@ void marketing(int m) {
     }
     n.geld(int32_t(invested > back ? invested - back : back - invested)) << Text(1054);
     n.geld(int32_t(invested)) << ").";
-    n.senden(m, s > 100 ? "Voller Erfolg!"
-                        : "Gro\xE1"
-                          "er Reinfall!");
+    n.senden(m, s > 100 ? "Voller Erfolg!" : "Gro\xE1" "er Reinfall!");
     Spiel_Optionen[5] = 1;
     Konto_Buchen(uint8_t(m), -int32_t(back), true);
     Manager_I32_Setzen(m, MW::Marketing_Betrag, 0);
@@ -236,8 +215,7 @@ int32_t Dauerkarten_Einnahmen(uint16_t club) {
     if (m < 0 || price == 0) price = Verein_Dauerkartenpreis[club] = Dauerkarten_R[l];
     if (m >= 0) {
         const int32_t d = price - Dauerkarten_R[l];
-        const int32_t p = d > 0 ? Random_Range(3, std::min(80, std::max(3, d)))
-                                : -Random_Range(3, std::min(80, std::max(3, -d)));
+        const int32_t p = d > 0 ? Random_Range(3, std::min(80, std::max(3, d))) : -Random_Range(3, std::min(80, std::max(3, -d)));
         count = (100 - p) * count / 100;
     }
     count = std::clamp(count, 0, Verein_Stadion[club][106] * 900);
@@ -296,8 +274,7 @@ void Wochenstatistik(int32_t manager) {
     const uint16_t club = Manager_Verein(manager);
     const int32_t attraction = club < Anzahl_Vereine ? 2 * Stadion_Attraktivitaet(club, 0, nullptr) : 0;
     int32_t contracts = 0;
-    for (int k = 0; k < MD::Anzahl_Vertraege; ++k)
-        contracts += int32_t(get32(r + MD::Vertraege + MD::Vertrag_Groesse * k));
+    for (int k = 0; k < MD::Anzahl_Vertraege; ++k) contracts += int32_t(get32(r + MD::Vertraege + MD::Vertrag_Groesse * k));
     push_series<2>(r, MW::Wochen_Reiz, n, attraction);
     push_series<4>(r, MW::Wochen_Vermoegen, n, assets);
     push_series<4>(r, MW::Wochen_Kosten, n, Stadion_Kosten(manager));
@@ -374,8 +351,7 @@ void Stadion_Alterung(uint16_t club) {
                 st[90 + i - 22] = st[98 + i - 22];
                 st[98 + i - 22] = 0;
             }
-            if (m >= 0)
-                (Nachricht{} << Text(1087) << Text(720 + i) << Text(1088)).senden(m, "Ausbau abgeschlossen!");
+            if (m >= 0) (Nachricht{} << Text(1087) << Text(720 + i) << Text(1088)).senden(m, "Ausbau abgeschlossen!");
         }
     }
     Dauerkarten_Entschaedigung(club, st);
@@ -423,15 +399,12 @@ void Stadion_Zwischenfall(uint16_t club) {
         } else {
             st[i] = 0;
             if (i < 14) {
-                n << Text(666 + k) << Text(720 + i) << Text(1078) << Text(666 + k2) << Text(660 + c)
-                  << Text(1079);
+                n << Text(666 + k) << Text(720 + i) << Text(1078) << Text(666 + k2) << Text(660 + c) << Text(1079);
                 made = true;
             } else if (i < 22) {
                 if (level_byte(st, i) > 1) {
-                    if (Random_Range(0, 2) == 0)
-                        level_byte(st, i) = 1;
-                    else
-                        --level_byte(st, i);
+                    if (Random_Range(0, 2) == 0) level_byte(st, i) = 1;
+                    else --level_byte(st, i);
                     n << Text(666 + k) << Text(720 + i) << Text(1080);
                     made = true;
                 }
@@ -472,8 +445,7 @@ void Angebote_Woche() {
         if (kind == 14) {
             for (int b = 0; b < 60; ++b)
                 if (Banden_Besitzer[b] == m + 1)
-                    boards +=
-                        Banden_Wert[b / 10][b % 10] * Banden_Faktor[b / 10] / 10000 * Random_Range(10, 20);
+                    boards += Banden_Wert[b / 10][b % 10] * Banden_Faktor[b / 10] / 10000 * Random_Range(10, 20);
             if (!boards) continue;
         }
         if (kind <= 7 && incident[kind]) continue;
@@ -485,59 +457,55 @@ void Angebote_Woche() {
         if (kind == 14) n.geld(boards) << Text(1123);
         int32_t value = 0;
         switch (kind) {
-            case 0: {
-                const int r0 = Random_Range(0, 3);
-                n << Text(1124) << Text(633 + r0) << Text(1125);
-                value = r0 + Random_Range(3, 6) * 4 + Random_Range(1, 7) * 32;
-                break;
-            }
-            case 1:
-            case 2:
-                value = Random_Range(1, 7) * 4 + Random_Range(1, 7) * 32;
-                break;
-            case 3: {
-                const int32_t o = Random_Range(10, 20);
-                n << " ";
-                n.geld((4 - L) * o * 1000) << Text(1126);
-                value = o;
-                break;
-            }
-            case 4: {
-                const int32_t o = Random_Range(4, 20);
-                n << " ";
-                n.geld(o * 1000) << Text(1127);
-                value = o;
-                break;
-            }
-            case 5: {
-                const int32_t cap = club < Anzahl_Vereine ? Verein_Stadion[club][106] : 0;
-                const int32_t price =
-                    (20 - 2 * L) * (cap * 1000 * Random_Range(70, 100) / 100) / 10000 * 10000;
-                n << " ";
-                n.geld(price) << Text(1128);
-                value = price / 10000;
-                break;
-            }
-            case 6:
-                value = Random_Range(5, 10);
-                n << " ";
-                n.geld(200000 - 50000 * L) << Text(1129) << value << Text(1130);
-                break;
-            case 8:
-                value = Random_Range(5, 30 - 5 * L);
-                incident[kind] = uint8_t(value);
-                n << " ";
-                n.geld(value * 10000) << " !";
-                break;
-            case 9: {
-                const int32_t o = Random_Range(3, 7);
-                n << " " << o * 10 << " %" << Text(1131);
-                Kredit_Nachlass(o * 10);
-                value = o;
-                break;
-            }
-            default:
-                break;
+        case 0: {
+            const int r0 = Random_Range(0, 3);
+            n << Text(1124) << Text(633 + r0) << Text(1125);
+            value = r0 + Random_Range(3, 6) * 4 + Random_Range(1, 7) * 32;
+            break;
+        }
+        case 1:
+        case 2: value = Random_Range(1, 7) * 4 + Random_Range(1, 7) * 32; break;
+        case 3: {
+            const int32_t o = Random_Range(10, 20);
+            n << " ";
+            n.geld((4 - L) * o * 1000) << Text(1126);
+            value = o;
+            break;
+        }
+        case 4: {
+            const int32_t o = Random_Range(4, 20);
+            n << " ";
+            n.geld(o * 1000) << Text(1127);
+            value = o;
+            break;
+        }
+        case 5: {
+            const int32_t cap = club < Anzahl_Vereine ? Verein_Stadion[club][106] : 0;
+            const int32_t price = (20 - 2 * L) * (cap * 1000 * Random_Range(70, 100) / 100) / 10000 * 10000;
+            n << " ";
+            n.geld(price) << Text(1128);
+            value = price / 10000;
+            break;
+        }
+        case 6:
+            value = Random_Range(5, 10);
+            n << " ";
+            n.geld(200000 - 50000 * L) << Text(1129) << value << Text(1130);
+            break;
+        case 8:
+            value = Random_Range(5, 30 - 5 * L);
+            incident[kind] = uint8_t(value);
+            n << " ";
+            n.geld(value * 10000) << " !";
+            break;
+        case 9: {
+            const int32_t o = Random_Range(3, 7);
+            n << " " << o * 10 << " %" << Text(1131);
+            Kredit_Nachlass(o * 10);
+            value = o;
+            break;
+        }
+        default: break;
         }
         if (kind <= 4 || kind == 6 || kind == 9) {
             incident[kind] = uint8_t(value);
@@ -557,47 +525,40 @@ void Angebote_Woche() {
             continue;
         }
         switch (kind) {
-            case 5:
-                incident[kind] = uint8_t(value);
-                break;
-            case 8:
-                incident[kind] = 0;
-                Spiel_Optionen[5] = 1;
-                Konto_Buchen(uint8_t(m), value * 10000, true);
-                break;
-            case 10: {
-                uint16_t first;
-                uint8_t count;
-                Get_Kader_Bereich(club, &first, &count);
-                for (int e = 0; e < 24 && e < count; ++e) {
-                    uint8_t* a = Aufstellung[m][e];
-                    if ((Kader_Slots[first + e] & 0x0FFF) >= Anzahl_Spieler || a[AE::Versicherung]) continue;
-                    a[AE::Versicherung] = 76;
-                    const uint32_t v = (get32(a + AE::Wert) * 20 / 1000 & 0x3FFF) | 0x4000;
-                    a[AE::Versicherungswert] = uint8_t(v), a[AE::Versicherungswert + 1] = uint8_t(v >> 8);
-                }
-                break;
+        case 5: incident[kind] = uint8_t(value); break;
+        case 8:
+            incident[kind] = 0;
+            Spiel_Optionen[5] = 1;
+            Konto_Buchen(uint8_t(m), value * 10000, true);
+            break;
+        case 10: {
+            uint16_t first;
+            uint8_t count;
+            Get_Kader_Bereich(club, &first, &count);
+            for (int e = 0; e < 24 && e < count; ++e) {
+                uint8_t* a = Aufstellung[m][e];
+                if ((Kader_Slots[first + e] & 0x0FFF) >= Anzahl_Spieler || a[AE::Versicherung]) continue;
+                a[AE::Versicherung] = 76;
+                const uint32_t v = (get32(a + AE::Wert) * 20 / 1000 & 0x3FFF) | 0x4000;
+                a[AE::Versicherungswert] = uint8_t(v), a[AE::Versicherungswert + 1] = uint8_t(v >> 8);
             }
-            case 11:
-                for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
-                    uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
-                    if (get32(c) && c[5] < 36) c[5] = uint8_t(c[5] + 12);
-                }
-                break;
-            case 12:
-                for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
-                    uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
-                    put32(c, uint32_t(int64_t(get32(c)) * Random_Range(50, 150) / 100));
-                }
-                break;
-            case 13:
-                Konto_Buchen(uint8_t(m), 4, true);
-                break;
-            case 14:
-                Konto_Buchen(uint8_t(m), boards, true);
-                break;
-            default:
-                break;
+            break;
+        }
+        case 11:
+            for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+                uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
+                if (get32(c) && c[5] < 36) c[5] = uint8_t(c[5] + 12);
+            }
+            break;
+        case 12:
+            for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+                uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
+                put32(c, uint32_t(int64_t(get32(c)) * Random_Range(50, 150) / 100));
+            }
+            break;
+        case 13: Konto_Buchen(uint8_t(m), 4, true); break;
+        case 14: Konto_Buchen(uint8_t(m), boards, true); break;
+        default: break;
         }
     }
 }
@@ -620,8 +581,7 @@ void Wochenereignisse() {
     Transfermarkt_Auffuellen();
     for (int e = 0; e < 40; ++e) {
         const int32_t slot = Slot_Ende_Vereine + e;
-        if (Random_Range(0, 1) != 0 || (Kader_Slots[slot] & 0x0FFF) >= Anzahl_Spieler ||
-            Random_Range(0, 1) != 1)
+        if (Random_Range(0, 1) != 0 || (Kader_Slots[slot] & 0x0FFF) >= Anzahl_Spieler || Random_Range(0, 1) != 1)
             continue;
         do Kaeufer_Suchen(slot, Marktplatz(e), 0, -1);
         while (Random_Range(0, 2) == 0);

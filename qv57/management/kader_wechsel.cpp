@@ -32,9 +32,7 @@ int human(uint16_t club) {
     return Ist_Manager_Verein(club, &m) && m <= 3 ? m : -1;
 }
 
-char* money(char* text, int32_t amount) {
-    return Format_Money(text, amount, 0x180, "");
-}
+char* money(char* text, int32_t amount) { return Format_Money(text, amount, 0x180, ""); }
 
 void set_months(uint16_t pl, uint32_t months) {
     Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | (months & 63) << 9;
@@ -47,8 +45,7 @@ bool Abloese_Zahlen(int32_t buyer, int32_t seller, uint32_t fee, int32_t positio
     bool agent_served = false;
     if (buyer >= 0 && buyer <= 3) {
         uint8_t& agent = Manager_Daten[buyer][MV::Berater];
-        const int64_t means =
-            int64_t(Manager_I32(buyer, MD::Kontostand)) + Manager_I32(buyer, MD::Kreditrahmen);
+        const int64_t means = int64_t(Manager_I32(buyer, MD::Kontostand)) + Manager_I32(buyer, MD::Kreditrahmen);
         const int32_t level = agent >> 2 & 7, rate = agent >> 5 & 7;
         if (means >= int64_t(fee) && agent && ((agent & 3) == position || level == 7)) {
             int32_t L = Manager_Daten[buyer][MD::Liga];
@@ -124,8 +121,7 @@ void Spieler_Ersetzen(int32_t slot) {
     const uint16_t player = Kader_Slots[slot] & 0x0FFF;
     if (player >= Anzahl_Spieler) return;
     const bool home = Get_Spieler_Nation(player) == 0;
-    const int32_t from = home ? Slot_Poolende : Slot_Auslaender,
-                  to = home ? Slot_Auslaender : Slot_Nationalkader;
+    const int32_t from = home ? Slot_Poolende : Slot_Auslaender, to = home ? Slot_Auslaender : Slot_Nationalkader;
     int32_t free = -1;
     for (int32_t s = from; s < to && free < 0; ++s)
         if ((Kader_Slots[s] & 0x0FFF) == Kein_Spieler) free = s;
@@ -134,8 +130,7 @@ void Spieler_Ersetzen(int32_t slot) {
     if (free < 0 && !Kaeufer_Suchen(slot, nullptr, 0, 0)) return;
     const int32_t offer = Angebot_Finden(player);
     if (offer >= 0) Angebot_Ablehnen(offer, 1);
-    if (const int32_t loan = Transferliste_Finden(player, nullptr, nullptr, nullptr))
-        Transferliste[loan - 1] = 0;
+    if (const int32_t loan = Transferliste_Finden(player, nullptr, nullptr, nullptr)) Transferliste[loan - 1] = 0;
     Leihspieler_Freigeben(Leihspieler_Finden(player));
     const int16_t club = Get_Verein_Von_Slot(int16_t(slot));
     Spieler_Neu_Erzeugen(player);
@@ -167,9 +162,7 @@ int32_t Auslaender_Zaehlen(uint16_t club, int32_t first, int32_t count, int32_t 
     return n;
 }
 
-const uint8_t* Positionsbedarf(uint16_t club) {
-    return club < Anzahl_Topvereine ? kNeedTop : kNeedOther;
-}
+const uint8_t* Positionsbedarf(uint16_t club) { return club < Anzahl_Topvereine ? kNeedTop : kNeedOther; }
 
 int32_t Angebot_Eintragen(int32_t index, int32_t player, int32_t club, int32_t courting, int32_t wage,
                           const uint8_t* bonuses, int32_t months, int32_t state) {
@@ -199,9 +192,7 @@ int32_t Angebot_Eintragen(int32_t index, int32_t player, int32_t club, int32_t c
     const int m = human(uint16_t(Feld_I16(e + VA::Verein)));
     if (Feld_I32(e + VA::Gehalt) && m >= 0 && pl < Anzahl_Spieler) {
         char amount[32] = {}, text[News_Text_Groesse];
-        std::snprintf(text, sizeof text,
-                      "%s m\x94"
-                      "chte %s nach Ablauf seines Vertrages abl\x94sefrei verpflichten (Gehalt: %s).",
+        std::snprintf(text, sizeof text, "%s m\x94" "chte %s nach Ablauf seines Vertrages abl\x94sefrei verpflichten (Gehalt: %s).",
                       Team_Name_Text(Feld_I16(e + VA::Werber)), Spieler_Name_Text(pl),
                       money(amount, Feld_I32(e + VA::Gehalt)));
         Spieler_News(m, "Spieler umworben", text, pl);
@@ -216,8 +207,7 @@ void Angebot_Ablehnen(int32_t index, int32_t tell) {
     const uint16_t pl = uint16_t(Feld_I16(e + VA::Spieler)) & 0x0FFF;
     if (tell && m >= 0 && pl < Anzahl_Spieler) {
         char text[News_Text_Groesse];
-        std::snprintf(text, sizeof text, "Der von Ihnen umworbene Spieler %s lehnt Ihr Angebot ab.",
-                      Spieler_Name_Text(pl));
+        std::snprintf(text, sizeof text, "Der von Ihnen umworbene Spieler %s lehnt Ihr Angebot ab.", Spieler_Name_Text(pl));
         Spieler_News(m, "Angebot abgelehnt", text, pl);
     }
     Feld_I32_Setzen(e + VA::Gehalt, 0);
@@ -226,8 +216,7 @@ void Angebot_Ablehnen(int32_t index, int32_t tell) {
 int32_t Angebot_Finden(uint16_t player) {
     for (int32_t i = 0; i < 150; ++i) {
         const uint8_t* e = Vertragsangebot(i);
-        if (Feld_I32(e + VA::Gehalt) && (uint16_t(Feld_I16(e + VA::Spieler)) & 0x0FFF) == (player & 0x0FFF))
-            return i;
+        if (Feld_I32(e + VA::Gehalt) && (uint16_t(Feld_I16(e + VA::Spieler)) & 0x0FFF) == (player & 0x0FFF)) return i;
     }
     return -1;
 }
@@ -280,10 +269,9 @@ int32_t Vertrag_Verlaengern(uint16_t club, int32_t slot, int32_t bonus, int32_t 
             const uint32_t wage = pending ? offered + offered / 100 * 10 : demand;
             if (Manager_Daten[manager][MV::Verlaengerung_Frage]) {
                 char amount[32] = {}, text[300];
-                std::snprintf(
-                    text, sizeof text,
-                    "Soll der Vertrag mit Spieler %s auf %d Monate verl\x84ngert werden\rGehalt: %s?",
-                    Spieler_Name_Text(pl), int(months), money(amount, int32_t(wage)));
+                std::snprintf(text, sizeof text,
+                              "Soll der Vertrag mit Spieler %s auf %d Monate verl\x84ngert werden\rGehalt: %s?",
+                              Spieler_Name_Text(pl), int(months), money(amount, int32_t(wage)));
                 if (!Manager_Dialog(manager, text, 0x0101)) result = 255;
             }
             uint16_t first = 0;

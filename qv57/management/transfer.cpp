@@ -27,8 +27,7 @@ int human(uint16_t club) {
 }
 
 bool transferliste_voll() {
-    return std::none_of(std::begin(Transferliste), std::end(Transferliste),
-                        [](uint32_t w) { return w == 0; });
+    return std::none_of(std::begin(Transferliste), std::end(Transferliste), [](uint32_t w) { return w == 0; });
 }
 
 // Gives the last fee payment back.

@@ -45,8 +45,7 @@ namespace {
 
 constexpr int32_t kBaseValue[9] = {69, 46, 23, 23, 5, 80, 90, 75, 75};
 constexpr int32_t kPlaceValue[20] = {23, 22, 21, 19, 18, 17, 16, 14, 13, 12, 11, 10, 9, 7, 6, 5, 4, 3, 2, 0};
-constexpr int32_t kSitzX[4] = {200, 376, 200, 376}, kSitzY[4] = {139, 139, 251, 251},
-                  kSitzH[4] = {60, 60, 64, 64};
+constexpr int32_t kSitzX[4] = {200, 376, 200, 376}, kSitzY[4] = {139, 139, 251, 251}, kSitzH[4] = {60, 60, 64, 64};
 constexpr int32_t kTextX[4] = {50, 385, 50, 385}, kTextY[4] = {40, 40, 266, 266};
 // A human bidder's portrait, on the outer side of his seat, clear of his text block and button.
 constexpr int32_t kBildX[4] = {154, 458, 154, 458}, kBildY[4] = {185, 185, 236, 236};
@@ -72,23 +71,17 @@ int32_t slot_von(const uint8_t* e) {
     return Marktfenster_Erster_Slot + std::clamp(k, 0, Marktfenster_Plaetze - 1);
 }
 
-void put32(uint8_t* p, uint32_t v) {
-    Feld_I32_Setzen(p, int32_t(v));
-}
+void put32(uint8_t* p, uint32_t v) { Feld_I32_Setzen(p, int32_t(v)); }
 
 // The ball's frame step towards a seat: up for the upper seats, down for the lower.
-int32_t frame_schritt(int32_t target) {
-    return target < 2 ? -1 : target < 4 ? 1 : 0;
-}
+int32_t frame_schritt(int32_t target) { return target < 2 ? -1 : target < 4 ? 1 : 0; }
 
 }  // namespace
 
 bool Auktion_Ball_Schritt(Auktion_Ball& b) {
     const int32_t t = std::clamp(b.ziel, 0, 4);
-    const int32_t x =
-        Auktion_Ziel[4][0] - (Auktion_Ziel[4][0] - Auktion_Ziel[t][0]) * b.schritt / Auktion_Schritte;
-    const int32_t y =
-        Auktion_Ziel[4][1] - (Auktion_Ziel[4][1] - Auktion_Ziel[t][1]) * b.schritt / Auktion_Schritte;
+    const int32_t x = Auktion_Ziel[4][0] - (Auktion_Ziel[4][0] - Auktion_Ziel[t][0]) * b.schritt / Auktion_Schritte;
+    const int32_t y = Auktion_Ziel[4][1] - (Auktion_Ziel[4][1] - Auktion_Ziel[t][1]) * b.schritt / Auktion_Schritte;
     if (x == b.x && y == b.y && b.schritt != 1) return false;
     b.x = x, b.y = y;
     b.frame = ((b.frame + frame_schritt(t) * b.richtung) % 64 + 64) % 64;
@@ -116,8 +109,7 @@ int32_t Bestes_Angebot(uint8_t* e) {
         Gebot_Bewerten(slot_von(e), e, i, &f, &s);
         int32_t score = 0;
         if (f && s) {
-            int32_t S =
-                int32_t(s) + (20 - Get_Tabellenplatz(uint16_t(club))) / 2 + Verein_Anziehung(uint16_t(club));
+            int32_t S = int32_t(s) + (20 - Get_Tabellenplatz(uint16_t(club))) / 2 + Verein_Anziehung(uint16_t(club));
             int32_t F = int32_t(f) + Random_Lcg(0, 10);
             if (F > 5) F -= 5;
             if (S > 5) S -= 5;
@@ -176,10 +168,8 @@ int32_t Computer_Bieten(uint8_t* e, uint16_t player, int32_t leader) {
         }
         const int32_t d = std::abs(level - strength);
         const int32_t r = Random_Range(b0 + 3, b0 + 13);
-        if (d >= r)
-            score -= 8 * d;
-        else
-            score += 16 * (b0 + 14 - d) + 100;
+        if (d >= r) score -= 8 * d;
+        else score += 16 * (b0 + 14 - d) + 100;
         int32_t need = int32_t(Positionsbedarf(club)[position]) - there[position];
         if (need < 0) {
             score += 256 * need;
@@ -206,15 +196,12 @@ int32_t Computer_Bieten(uint8_t* e, uint16_t player, int32_t leader) {
         const int32_t klasse = Team_Taktik[club] >> 14 & 3;
         const int32_t L = std::clamp(int32_t(score / 80), 0, 4) + klasse;
         int32_t P = Random_Range(90, 5 * L + 95) + Random_Range(0, 2);
-        if (score / 80 > 4)
-            P += Random_Range(2, 8);
-        else if (klasse > 2)
-            P += Random_Range(1, 6);
+        if (score / 80 > 4) P += Random_Range(2, 8);
+        else if (klasse > 2) P += Random_Range(1, 6);
         const int64_t Q = int64_t(P) * (b0 + 100) / 100;
         uint32_t value = 0, wage = 0;
         const uint8_t months = e[TE::Laufzeit + i];
-        Spielerwert_Berechnen(0xC000 | player, months >> 7 & 1, 100, &value, &wage,
-                              ((months & 0x7F) + 6) / 12, 0);
+        Spielerwert_Berechnen(0xC000 | player, months >> 7 & 1, 100, &value, &wage, ((months & 0x7F) + 6) / 12, 0);
         // Unsigned and in 64 bits: a large value times the percentage would wrap 32 bits.
         const uint64_t fee_cap = uint64_t(value) * uint64_t(Q) / 1000000 * 10000;
         const uint64_t wage_cap = uint64_t(wage) * uint64_t(P) / 10000 * 100;
@@ -275,11 +262,9 @@ void angebote_zeigen(const Schirm& s, const uint8_t* e, int32_t n, int32_t highl
         Zahl_Mit_Einheit(unit, years, Text(957), years == 1 ? "" : "e");
         std::snprintf(line, sizeof line, "Gehalt auf %s", unit);
         Print_Centered_At(ScreenRP, line, x, y, colour);
-        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Gehalt(e, i)), 0x180, ""), x, y + 14,
-                          colour);
+        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Gehalt(e, i)), 0x180, ""), x, y + 14, colour);
         Print_Centered_At(ScreenRP, "Abl\x94sesumme", x, y + 28, colour);
-        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Abloese(e, i)), 0x180, ""), x, y + 42,
-                          colour);
+        Print_Centered_At(ScreenRP, Format_Money(money, int32_t(Markt_Abloese(e, i)), 0x180, ""), x, y + 42, colour);
     }
 }
 
@@ -308,8 +293,7 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
     Set_Font(rp, Helv09, 16, 1);
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t k = 0; k < 4; ++k)
-            Bar(rp, X + kTextX[i] - 50, Y + kTextY[i] + 14 * k - 1, 100, 12,
-                int32_t(Colour_Table[k % 2 ? 26 : 25]));
+            Bar(rp, X + kTextX[i] - 50, Y + kTextY[i] + 14 * k - 1, 100, 12, int32_t(Colour_Table[k % 2 ? 26 : 25]));
         const int16_t club = Markt_Bieter(e, i);
         Draw_Wappen(club, rp, X + kWappen[i][0], Y + kWappen[i][1]);
         if (const int32_t m = mensch(club); m >= 0) {
@@ -329,9 +313,9 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
     Draw_Flagge_Klein(rp, Get_Spieler_Nation(player), 415, 51);
     const uint32_t skills = Spieler_Skills[player], status = Spieler_Status[player];
     char line[160];
-    std::snprintf(line, sizeof line, "@TL0272%s@TR0323%d J.@TL0330%2d%% %2d%% %2d%%} %d",
-                  Text(629 + int32_t(status & 3)), int(status >> 21 & 31) + 16, int(skills >> 14 & 0x7F),
-                  int(skills >> 7 & 0x7F), std::min(int(skills & 0x7F), 65), int(Spieler_Staerke(skills, 1)));
+    std::snprintf(line, sizeof line, "@TL0272%s@TR0323%d J.@TL0330%2d%% %2d%% %2d%%} %d", Text(629 + int32_t(status & 3)),
+                  int(status >> 21 & 31) + 16, int(skills >> 14 & 0x7F), int(skills >> 7 & 0x7F),
+                  std::min(int(skills & 0x7F), 65), int(Spieler_Staerke(skills, 1)));
     Print_Layout(rp, line, 0, 85, 0xFFFF, nullptr);
 }
 
@@ -349,8 +333,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
     static const int32_t kTmpGroesse = 640 * 480 * 2;
     if (save) {
         Save_Screen("scall.tmp");
-        if (Background2RP && Background2RP->bitmap)
-            Save_Tmp("rasen.tmp", Background2RP->bitmap->plane, kTmpGroesse);
+        if (Background2RP && Background2RP->bitmap) Save_Tmp("rasen.tmp", Background2RP->bitmap->plane, kTmpGroesse);
         if (BackgroundRP->bitmap) Save_Tmp("rasen2.tmp", BackgroundRP->bitmap->plane, kTmpGroesse);
     }
     Keypad_Digits = 1;
@@ -375,8 +358,8 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
         ball.ziel = leader;
         angebote_zeigen(s, e, n, highlighted);
         ball_zeigen(s, ball, n);
-        HOST_LOG("transfer", Debug, "auction of player %d shown with %d bids, bid %d leading", int(player),
-                 int(n), int(leader));
+        HOST_LOG("transfer", Debug, "auction of player %d shown with %d bids, bid %d leading", int(player), int(n),
+                 int(leader));
         bool neu = false;
         for (;;) {
             Bar(ScreenRP, 167, 430, ball.schritt * 309 / Auktion_Schritte, 10, 0xD000);
@@ -410,8 +393,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
             Input.key = 0;
             if (pick >= 0 && pick < n && Mensch_Erhoehen(e, pick)) {
                 highlighted = pick, neu = true;
-                HOST_LOG("transfer", Debug, "bid %d raised to %u DM", int(pick),
-                         unsigned(Markt_Abloese(e, pick)));
+                HOST_LOG("transfer", Debug, "bid %d raised to %u DM", int(pick), unsigned(Markt_Abloese(e, pick)));
             }
             if (ball.schritt < Auktion_Schritte && !seller) {
                 const int32_t r = Computer_Bieten(e, player, leader);
@@ -438,8 +420,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
     while (s.ok() && Get_Buttons() == 0 && Fast_Forward_Count == 0) Poll_Input();
     Wait_Release();
     if (save) {
-        if (Background2RP && Background2RP->bitmap)
-            Load_Tmp("rasen.tmp", Background2RP->bitmap->plane, kTmpGroesse);
+        if (Background2RP && Background2RP->bitmap) Load_Tmp("rasen.tmp", Background2RP->bitmap->plane, kTmpGroesse);
         if (BackgroundRP->bitmap) Load_Tmp("rasen2.tmp", BackgroundRP->bitmap->plane, kTmpGroesse);
         Restore_Screen("scall.tmp");
     }

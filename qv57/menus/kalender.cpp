@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kX = 100, kY = 60;
 constexpr int32_t kSchwarz = 0x0821, kRot = 0xD000, kWeiss = 0xFFFF;
 constexpr int32_t kBytes = Kalender_Zellen * int32_t(sizeof(Kalender_Zelle));
-constexpr const char* kMonate[13] = {"",     "Januar", "Februar",   "M\x84rz", "April",    "Mai",     "Juni",
+constexpr const char* kMonate[13] = {"",     "Januar", "Februar", "M\x84rz",    "April",    "Mai",     "Juni",
                                      "Juli", "August", "September", "Oktober", "November", "Dezember"};
 constexpr const char* kTage[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
@@ -50,9 +50,7 @@ struct Zustand {
 };
 Zustand Z;
 
-char* tmp_pfad(const char* name) {
-    return Make_Path(name, 7);
-}
+char* tmp_pfad(const char* name) { return Make_Path(name, 7); }
 
 // Colour of a cell: kind-0 before the season's first day, else its day's kind.
 uint16_t zellfarbe(int32_t c, int32_t offset, const uint8_t* kinds) {
@@ -113,8 +111,7 @@ void pfeil(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         Free_RP(punkt);
     }
     if (!Z.pfeile && (Z.pfeile = Load_Gfx(212)) != nullptr) Make_Transparent(Z.pfeile);
-    if (Z.pfeile)
-        Blit_Transp(Z.pfeile, 24 * Pfeil_Richtung(x0, y0, x1, y1), 0, 24, 24, ScreenRP, x1 - 9, y1 - 11, 0);
+    if (Z.pfeile) Blit_Transp(Z.pfeile, 24 * Pfeil_Richtung(x0, y0, x1, y1), 0, 24, 24, ScreenRP, x1 - 9, y1 - 11, 0);
 }
 
 int32_t maus_modus_3(RastPort* copy, int32_t anchor, int32_t offset, const uint8_t* kinds, int32_t* click) {
@@ -141,18 +138,15 @@ int32_t maus_modus_3(RastPort* copy, int32_t anchor, int32_t offset, const uint8
             }
         } else {
             Z.ende = p;
-            for (int32_t c = a + 1; zelle_gueltig(c) && art(c, offset, kinds) == 2; ++c)
-                wiederherstellen(copy, c);
+            for (int32_t c = a + 1; zelle_gueltig(c) && art(c, offset, kinds) == 2; ++c) wiederherstellen(copy, c);
         }
         Z.markiert = Z.ende;
     }
     if (p >= 0) Z.zeiger_zelle = p;
     const bool clicked = Get_Buttons() == 1;
     int32_t result = -1;
-    if (clicked && anchor >= 0 && Z.ende >= 0)
-        result = Z.ende - offset;
-    else if (p >= 0 && Z.markiert >= 0)
-        result = Z.markiert - offset;
+    if (clicked && anchor >= 0 && Z.ende >= 0) result = Z.ende - offset;
+    else if (p >= 0 && Z.markiert >= 0) result = Z.markiert - offset;
     if (click) *click = clicked ? 1 : 0;
     if (clicked) {
         Z.markiert = -1, Z.zeiger_zelle = -1;
@@ -318,9 +312,7 @@ void Koord_Speichern(const Kalender_Zelle* cells) {
     fi_fclose(f);
 }
 
-const Kalender_Zelle* Kalender_Zellentabelle() {
-    return Z.zellen;
-}
+const Kalender_Zelle* Kalender_Zellentabelle() { return Z.zellen; }
 
 void Get_Tabelle_Kalender(RastPort* screen, RastPort* background, const uint8_t* months, int32_t weekday,
                           const uint8_t* kinds, const char* status, int32_t offset) {

@@ -251,8 +251,7 @@ void neuer_spieler() {
     } else if (Anzahl_Manager >= 4) {
         Meldung("Sie spielen schon mit vier Spielern");
     } else {
-        const int32_t lief = Uhr.active;
-        Uhr.active = 0;
+        const int32_t lief = Uhr_Anhalten();
         Call_Manager_Neu(0, 1);
         Uhr.active = lief;
     }

@@ -42,8 +42,8 @@ struct Bilder {
     RastPort* bild = nullptr;  // 256 x 256
     ~Bilder() { frei(); }
     void frei() {
-        for (RastPort** p : {&haupt, &knoepfe, &schrift, &deko, &ziffern[0], &ziffern[1], &ziffern[2],
-                             &hinter, &streifen, &bild})
+        for (RastPort** p : {&haupt, &knoepfe, &schrift, &deko, &ziffern[0], &ziffern[1], &ziffern[2], &hinter,
+                             &streifen, &bild})
             Frei(*p);
     }
 };
@@ -80,8 +80,7 @@ void erster_aufbau(Bilder& b, const uint8_t* r) {
         Blit_Transp(b.haupt, 426, 0, 141, 164, BackgroundRP, 131 - 6 * i, 120 - 4 * i, 0);
     ziffer(b.ziffern[0], managers + 1, 175 - 6 * managers, 180 - 4 * managers);
     const int32_t seasons = std::min<int32_t>(r[Saisons], 9);
-    for (int32_t i = 0; i <= seasons; ++i)
-        Blit_Transp(b.haupt, 0, 148, 172, 123, BackgroundRP, 232, 53 - 4 * i, 0);
+    for (int32_t i = 0; i <= seasons; ++i) Blit_Transp(b.haupt, 0, 148, 172, 123, BackgroundRP, 232, 53 - 4 * i, 0);
     ziffer(b.ziffern[1], seasons + 1, 305, 90 - 4 * seasons);
     const int32_t level = std::min<int32_t>(r[Stufe], 9);
     for (int32_t i = 0; i <= level; ++i)
@@ -186,8 +185,7 @@ int32_t Spielstart_Menue(uint8_t* r) {
                 Klick();
                 drehen(r[Saisons], left ? 1 : -1, 0, 9);
             }
-        } else if (Mouse_In_Circle(447, 191, 100) ||
-                   Mouse_In_Circle(447 + 3 * r[Stufe], 191 - 2 * r[Stufe], 100)) {
+        } else if (Mouse_In_Circle(447, 191, 100) || Mouse_In_Circle(447 + 3 * r[Stufe], 191 - 2 * r[Stufe], 100)) {
             if (!lock[4] && (left || right)) {
                 Klick();
                 drehen(r[Stufe], left ? 1 : -1, 0, 9);
@@ -226,18 +224,12 @@ const char* const kDrittel[3] = {"Unteres Drittel", "Mittleres Drittel", "Oberes
 
 const char* liga_text(int32_t league) {
     switch (league) {
-        case 1:
-            return Liga_Name[0] ? Liga_Name[0] : "";
-        case 2:
-            return Liga_Name[1] ? Liga_Name[1] : "";
-        case 3:
-            return "Regionalliga A";
-        case 4:
-            return "Regionalliga B";
-        case 5:
-            return "               Oberliga   ";
-        default:
-            return nullptr;
+        case 1: return Liga_Name[0] ? Liga_Name[0] : "";
+        case 2: return Liga_Name[1] ? Liga_Name[1] : "";
+        case 3: return "Regionalliga A";
+        case 4: return "Regionalliga B";
+        case 5: return "               Oberliga   ";
+        default: return nullptr;
     }
 }
 
@@ -246,7 +238,7 @@ bool laden(Bilder& b) {
         RastPort** rp;
         int32_t number;
         int32_t error;
-    } const need[] = {{&b.schrift, 685, 1722},    {&b.deko, 677, 1724},       {&b.ziffern[0], 678, 1725},
+    } const need[] = {{&b.schrift, 685, 1722}, {&b.deko, 677, 1724},       {&b.ziffern[0], 678, 1725},
                       {&b.ziffern[1], 679, 1726}, {&b.ziffern[2], 680, 1727}, {&b.haupt, 675, 1728},
                       {&b.knoepfe, 676, 1729}};
     b.frei();
@@ -280,8 +272,7 @@ void schraeg(Bilder& b, const char* name, int32_t x0, int32_t y0, int32_t rise) 
         Print_Text(b.streifen, name, 0, 0, kGelb);
     }
     for (int32_t j = 0; 3 * j < half && 3 * j < 640; ++j)
-        Blit_Transp(b.streifen, 3 * j, 0, 3, 14, BackgroundRP, x0 + 3 * k + 3 * j, y0 - rise * k - rise * j,
-                    0);
+        Blit_Transp(b.streifen, 3 * j, 0, 3, 14, BackgroundRP, x0 + 3 * k + 3 * j, y0 - rise * k - rise * j, 0);
 }
 
 void manager_aufbau(Bilder& b, const uint8_t* r) {
@@ -293,8 +284,7 @@ void manager_aufbau(Bilder& b, const uint8_t* r) {
         kippen(b.bild, -180, 235, 192, 8, 7, 5);
     }
     const int32_t third = std::min<int32_t>(r[7], 2);
-    for (int32_t i = 0; i <= third; ++i)
-        Blit_Transp(b.knoepfe, 283, 152, 172, 123, BackgroundRP, 232, 53 - 6 * i, 0);
+    for (int32_t i = 0; i <= third; ++i) Blit_Transp(b.knoepfe, 283, 152, 172, 123, BackgroundRP, 232, 53 - 6 * i, 0);
     Etikett_Mitte(BackgroundRP, b.schrift, b.streifen, kDrittel[third], 0, 110 - 6 * third, 640, kGelb);
     Blit_Transp(b.knoepfe, 142, 152, 141, 164, BackgroundRP, 131, 120, 0);
     Blit_Transp(b.knoepfe, 455, 152, 141, 164, BackgroundRP, 363, 118, 0);

@@ -65,8 +65,7 @@ void Warnlampen_Berechnen(int32_t manager) {
     const bool national = club == kNationalteam;
     uint8_t lamp[Warnlampen_Anzahl] = {};
     lamp[0] = !national && gewinn_aktie(m);
-    lamp[1] = Manager_I32(m, MD::Kontostand) < -Manager_I32(m, MD::Kreditrahmen) &&
-              Vermoegen_Berechnen(14, 0, 0) != 0;
+    lamp[1] = Manager_I32(m, MD::Kontostand) < -Manager_I32(m, MD::Kreditrahmen) && Vermoegen_Berechnen(14, 0, 0) != 0;
     lamp[2] = Manager_Verein(0) != kNationalteam && !national && freier_werbeplatz(m);
     int32_t training = 0;
     for (int i = 0; i < 7; ++i) training += Manager_Daten[m][kTraining + i];

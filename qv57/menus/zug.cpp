@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 #include "host/log.h"
+
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -44,7 +44,7 @@ uint8_t Abschied_Gewaehlt = 0;
 uint8_t Entfernter_Manager = 0xFF;
 uint8_t Spiel_Gesichert = 1;
 uint8_t Zugphase_Aktiv = 0;
-int32_t& Zugzeit_Abgelaufen = Uhr.full;
+std::atomic<int32_t>& Zugzeit_Abgelaufen = Uhr.full;
 // The clock is the one turn time: the old interface's limit stays off.
 uint8_t Turn_Time_Limit = 200;
 uint32_t Turn_Start_Time = 0;
@@ -53,11 +53,10 @@ namespace {
 
 constexpr uint16_t kNationalteam = 357;
 constexpr int32_t kSeitenBild[8] = {904, 905, 906, 907, 908, 909, 899, 910};
-const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",
-                                 "DFBPOKAL.MOV", "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV",
-                                 "LANDESME.MOV", "MEISTER.MOV",  "POKALSIE.MOV", "STEUER1.MOV",
-                                 "STEUER2.MOV",  "STEUER3.MOV",  "STEUER4.MOV",  "TV.MOV",
-                                 "UEFA_CUP.MOV", "VERTRAG.MOV",  "WORLDCUP.MOV"};
+const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",
+                                 "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV", "LANDESME.MOV", "MEISTER.MOV",
+                                 "POKALSIE.MOV", "STEUER1.MOV",  "STEUER2.MOV",  "STEUER3.MOV",  "STEUER4.MOV",
+                                 "TV.MOV",       "UEFA_CUP.MOV", "VERTRAG.MOV",  "WORLDCUP.MOV"};
 
 // What one turn holds.
 struct Zug {
@@ -96,10 +95,8 @@ void wappen_starten(Zug& z) {
     if (flag) z.frame_w = 60, z.frame_h = 48, z.frames = 16;
     if (!z.wappen) return;
     Compose_Frames(BackgroundRP, z.wappen, 565, 25, z.frame_w, z.frame_h, z.frames);
-    if (flag)
-        Anim_Set(z.wappen, 565, 25, 60, 48, 16, 1, 60, 0);
-    else
-        Anim_Set(z.wappen, 565, 25, 56, 56, 64, -1, 56, 0);
+    if (flag) Anim_Set(z.wappen, 565, 25, 60, 48, 16, 1, 60, 0);
+    else Anim_Set(z.wappen, 565, 25, 56, 56, 64, -1, 56, 0);
 }
 
 void wappen_in_hintergrund(Zug& z) {
@@ -127,8 +124,7 @@ void hauptschirm_neu(Zug& z) {
     if (!Ticker_Streifen && band.shown) {
         const char* text = Aktien_Ticker_Text();
         Ticker_Streifen = Aktien_Ticker_Bild(text);
-        if (Ticker_Streifen)
-            Anim_Set(Ticker_Streifen, band.x, band.y, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
+        if (Ticker_Streifen) Anim_Set(Ticker_Streifen, band.x, band.y, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
     }
     Ticker_Starten();
     if (!z.animiert) {
@@ -140,22 +136,14 @@ void hauptschirm_neu(Zug& z) {
 int32_t menue_laufen(int32_t id) {
     Button* page = Menue_Seite[id];
     switch (id) {
-        case Menue_Verein:
-            return Verein_Menue(Background2RP, 0, page);
-        case Menue_Finanzen:
-            return Finanz_Menue(Background2RP, 0, page);
-        case Menue_Spieler:
-            return Spieler_Menue(Background2RP, 0, page, 0);
-        case Menue_Statistik:
-            return Statistik_Menue(Background2RP, 0, page);
-        case Menue_Saison:
-            return Saison_Menue(Background2RP, 0, page);
-        case Menue_Termine:
-            return Termine_Menue(Background2RP, 0, page, 0, 0, 0);
-        case Menue_Setup:
-            return Setup_Menue(Background2RP, 0, page, 0);
-        default:
-            return 0;
+    case Menue_Verein: return Verein_Menue(Background2RP, 0, page);
+    case Menue_Finanzen: return Finanz_Menue(Background2RP, 0, page);
+    case Menue_Spieler: return Spieler_Menue(Background2RP, 0, page, 0);
+    case Menue_Statistik: return Statistik_Menue(Background2RP, 0, page);
+    case Menue_Saison: return Saison_Menue(Background2RP, 0, page);
+    case Menue_Termine: return Termine_Menue(Background2RP, 0, page, 0, 0, 0);
+    case Menue_Setup: return Setup_Menue(Background2RP, 0, page, 0);
+    default: return 0;
     }
 }
 
@@ -246,8 +234,7 @@ void zug_beginnen(Zug& z) {
     leisten_zeichnen();
     const int32_t zeit = Zugzeit_Einstellung();
     z.uhr = zeit >= 1 && zeit <= 199;
-    HOST_LOG("turn", Debug, "turn of manager %d begins (club %d, clock %d)", int(z.manager), int(z.club),
-             int(zeit));
+    HOST_LOG("turn", Debug, "turn of manager %d begins (club %d, clock %d)", int(z.manager), int(z.club), int(zeit));
     if (z.uhr) Zugzeit_Starten(zeit);
     if (BackgroundRP && Background2RP) Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
     Desk_Zeichnen();
@@ -276,7 +263,7 @@ void zug_beenden(Zug& z) {
         Anim_Stop(0);
         z.wappen = Free_RP(z.wappen);
     }
-    Uhr.active = 0;
+    Uhr_Anhalten();
     Uhr_Freigeben();
 }
 
@@ -287,7 +274,7 @@ int32_t Zugzeit_Einstellung() {
 }
 
 void Zugzeit_Starten(int32_t marks_per_turn) {
-    Uhr.active = 0;
+    Uhr_Anhalten();
     Uhr_Freigeben();
     for (auto& mark : Uhr.lit) mark = 0;
     Uhr.full = 0;
@@ -360,10 +347,8 @@ void Video_Abspielen(int32_t n) {
     CD_Stop();
     Pointer_Hide(1);
     // The video front end mixes its sound itself; without video sound it gets no sound set-up.
-    if (Param_NoVideoSound)
-        Play_Video(0, 0, 0, path);
-    else
-        Play_Video(1, 1, 1, path);
+    if (Param_NoVideoSound) Play_Video(0, 0, 0, path);
+    else Play_Video(1, 1, 1, path);
     if (ScreenRP) Bar(ScreenRP, 0, 0, 640, 480, 0);
     Pointer_Show(1);
     Set_Pointer(StdPointer);
@@ -390,10 +375,8 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
                 if (!Spiel_Gesichert) {
                     Menue_Anforderung = 0;
                     const Ausgang a = oeffnen(z, Menue_Optionen);
-                    if (a == Ausgang::Abschied)
-                        result = 1, ende = true;
-                    else if (a == Ausgang::Entfernt)
-                        ende = true;
+                    if (a == Ausgang::Abschied) result = 1, ende = true;
+                    else if (a == Ausgang::Entfernt) ende = true;
                     continue;
                 }
                 Desk_Hintergrund();
@@ -418,8 +401,7 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
                     ende = true;
                     break;
                 }
-                if (Menue_Anforderung < 0 && Check_Quickbar() < 0)
-                    Check_FTasten(FTasten, 9, Hauptmenue_Buttons);
+                if (Menue_Anforderung < 0 && Check_Quickbar() < 0) Check_FTasten(FTasten, 9, Hauptmenue_Buttons);
                 if (Menue_Anforderung >= 0 && Menue_Anforderung != Anforderung_Hauptmenue) {
                     id = Menue_Anforderung / 10;
                     continue;

@@ -3,6 +3,7 @@
 // videos.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct Button;
@@ -42,7 +43,7 @@ extern uint8_t Spiel_Gesichert;
 /// Set while a manager's turn runs; the warning lamps are computed only then.
 extern uint8_t Zugphase_Aktiv;
 /// Set by the clock's timer step when the turn time is up.
-extern int32_t& Zugzeit_Abgelaufen;
+extern std::atomic<int32_t>& Zugzeit_Abgelaufen;
 
 /// One human manager's turn: 0 when it ended (kick-off, time up, removal), 1 when the
 /// program is to end.

@@ -28,15 +28,13 @@ struct Installation {
     std::unique_ptr<datakit::qv57::PlatformSession> session;
     Installation() {
         namespace dq = datakit::qv57;
-        root = std::filesystem::temp_directory_path() /
-               ("qv57_season_bench_" + std::to_string(std::random_device{}()));
+        root = std::filesystem::temp_directory_path() / ("qv57_season_bench_" + std::to_string(std::random_device{}()));
         session = std::make_unique<dq::PlatformSession>(root);
         datakit::writeFile(root / "text" / "textd.blk", dq::textdBlk(dq::defaultTexts()));
         datakit::writeFile(root / "daten" / "K7.MEN", dq::k7Men());
         datakit::writeFile(root / "daten" / "K7.DAT", dq::k7Dat());
         dq::writeWorld(root);
-        for (int n = 0; n < 3; ++n)
-            std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
     }
     ~Installation() {
         Spieldaten_Freigeben();

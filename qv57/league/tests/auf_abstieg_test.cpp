@@ -1,8 +1,6 @@
 // Promotion and relegation: the exchange of two clubs' numbers with everything that belongs to
 // them, the season turn's moves between the levels, forced relegations and a dissolved club,
 // and the promotion round.
-#include "league/auf_abstieg.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
+#include "league/auf_abstieg.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
@@ -51,8 +50,7 @@ protected:
     }
     static std::set<int> tags_of(int league) {
         std::set<int> tags;
-        for (int i = 0; i < Liga_Groesse[league]; ++i)
-            tags.insert(Team_Herkunft[Liga_Erster_Verein[league] + i]);
+        for (int i = 0; i < Liga_Groesse[league]; ++i) tags.insert(Team_Herkunft[Liga_Erster_Verein[league] + i]);
         return tags;
     }
 };
@@ -145,8 +143,7 @@ TEST_F(Promotion, ExchangingTwiceChangesNothingAndOnceMovesEverything) {
         const auto after = snapshot();
         const auto tables = keyed_tables();
         for (size_t i = 0; i < tables.size(); ++i)
-            EXPECT_TRUE(before[i] == after[i])
-                << tables[i].name << " after exchanging " << c.a << " and " << c.b << " twice";
+            EXPECT_TRUE(before[i] == after[i]) << tables[i].name << " after exchanging " << c.a << " and " << c.b << " twice";
     }
     const auto before = snapshot();
     Vereine_Tauschen(5, 200);
@@ -171,10 +168,10 @@ TEST_F(Promotion, TheSeasonTurnMovesTheClubsBetweenTheLevels) {
     } cases[] = {
         {15, 20}, {16, 19}, {17, 18}, {18, 17}, {19, 16}, {20, 15},  // last against first
         {35, 37}, {34, 36}, {33, 55}, {32, 54},                      // the promotion round pays off
-        {37, 35}, {36, 34}, {55, 33}, {54, 32}, {53, 72}, {52, 73},
-        {71, 74}, {70, 75},  // the fourth level's best four go up
-        {72, 53}, {73, 52}, {74, 71}, {75, 70}, {0, 0},   {14, 14},
-        {8, 8},   {31, 31},
+        {37, 35}, {36, 34}, {55, 33}, {54, 32},
+        {53, 72}, {52, 73}, {71, 74}, {70, 75},  // the fourth level's best four go up
+        {72, 53}, {73, 52}, {74, 71}, {75, 70},
+        {0, 0},   {14, 14}, {8, 8},  {31, 31},
     };
     for (const Case& c : cases) EXPECT_EQ(Team_Herkunft[c.number], c.tag) << "number " << c.number;
     for (int number = 87; number <= 89; ++number)
@@ -244,9 +241,7 @@ TEST_F(Promotion, ADissolvedClubGoesDownWithItsNews) {
     const int dissolved = *down.begin();
     EXPECT_GE(dissolved, 10);
     EXPECT_LE(dissolved, 15);
-    EXPECT_EQ(news_with("Gro\xE1"
-                        "e Trauer"),
-              1);
+    EXPECT_EQ(news_with("Gro\xE1" "e Trauer"), 1);
 }
 
 TEST_F(Promotion, ThePromotionRoundTakesTheSecondAndThirdOfBothRegionalLeagues) {

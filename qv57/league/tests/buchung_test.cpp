@@ -1,7 +1,5 @@
 // The booking calendar: the days each kind of booking may choose, the camp's days, a league
 // match's new date, the booked friendlies and the day's friendlies, a friendly's fee.
-#include "league/buchung.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "datakit/qv57/menue_skript.h"
+#include "league/buchung.h"
 #include "league/saison.h"
 #include "league/tabelle.h"
 #include "league/tests/game_fixture.h"
@@ -39,9 +38,7 @@ protected:
             if (!Kalender[d - 1] && !Kalender[d] && !Kalender[d + 1]) return d;
         return -1;
     }
-    static void click(int32_t day, int32_t clicked = 1) {
-        Menue_Antworten.Kalender_Tage.push_back({day, clicked});
-    }
+    static void click(int32_t day, int32_t clicked = 1) { Menue_Antworten.Kalender_Tage.push_back({day, clicked}); }
 };
 
 TEST_F(BookingCalendar, FriendliesKeepADayFromEveryMatch) {
@@ -51,8 +48,7 @@ TEST_F(BookingCalendar, FriendliesKeepADayFromEveryMatch) {
     EXPECT_EQ(Kalender_Status[0], 4) << "today";
     const int32_t d = matchday(3);
     ASSERT_GT(d, 2);
-    for (int32_t e : {d - 1, d, d + 1})
-        EXPECT_EQ(Kalender_Kopie[e] & 0x8000, 0) << "day " << e << " beside " << d;
+    for (int32_t e : {d - 1, d, d + 1}) EXPECT_EQ(Kalender_Kopie[e] & 0x8000, 0) << "day " << e << " beside " << d;
     const int32_t q = quiet_day(d + 2);
     ASSERT_GT(q, 0);
     EXPECT_EQ(Kalender_Status[q], 2);
@@ -121,11 +117,7 @@ TEST_F(BookingCalendar, CampsTakeTheirDaysByTheCampsRule) {
     const struct {
         int32_t camp, first, last;
         bool booked;
-    } cases[] = {{3, q, q, true},
-                 {3, q, q + 1, true},
-                 {9, q, q + 1, false},
-                 {9, q - 1, q + 1, true},
-                 {12, q, q, false}};
+    } cases[] = {{3, q, q, true}, {3, q, q + 1, true}, {9, q, q + 1, false}, {9, q - 1, q + 1, true}, {12, q, q, false}};
     for (const auto& c : cases) {
         Lager_Nummer = c.camp;
         Lager_Gebucht = 0;
@@ -158,8 +150,7 @@ TEST_F(BookingCalendar, BookedFriendliesStayInDateOrderAndComeOutOnTheirDay) {
     EXPECT_EQ(Freundschaft_Eintragen(7, 8, 0), 0) << "day 0 is refused";
     EXPECT_EQ(Kalender[q] & 0x4001, 0x4001);
     EXPECT_EQ(Wettbewerbe[30][WB::Anzahl], 6);
-    const std::vector<uint16_t> order = {Freundschaft_Termine[0], Freundschaft_Termine[1],
-                                         Freundschaft_Termine[2]};
+    const std::vector<uint16_t> order = {Freundschaft_Termine[0], Freundschaft_Termine[1], Freundschaft_Termine[2]};
     EXPECT_EQ(order, (std::vector<uint16_t>{uint16_t(q), uint16_t(q), uint16_t(q + 5)}));
     Saison_Tag = uint16_t(q);
     Freundschaftsspiele_Des_Tages();
@@ -174,8 +165,7 @@ TEST_F(BookingCalendar, BookedFriendliesStayInDateOrderAndComeOutOnTheirDay) {
 }
 
 TEST_F(BookingCalendar, ThirtyFriendliesFillTheList) {
-    for (int i = 0; i < 30; ++i)
-        ASSERT_EQ(Freundschaft_Eintragen(uint16_t(i), uint16_t(i + 100), 30 + i), 1) << i;
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Freundschaft_Eintragen(uint16_t(i), uint16_t(i + 100), 30 + i), 1) << i;
     EXPECT_EQ(Freundschaft_Eintragen(1, 2, 100), 0) << "a 31st";
     EXPECT_EQ(Wettbewerbe[30][WB::Anzahl], 60);
     // The last one played is counted out of the list as well.
@@ -233,15 +223,13 @@ TEST_F(BookingCalendar, PointingAtACupDayNamesTheClubsPairingOfThatLeg) {
         lists.Teilnehmer[1] = club();
         uint16_t* results = c.date ? lists.Rueckspiele : lists.Ergebnisse;
         results[0] = NICHT_GESPIELT;
-        const std::string pairing = c.date
-                                        ? std::string(Team_Name_Text(club())) + " - " + Team_Name_Text(other)
-                                        : std::string(Team_Name_Text(other)) + " - " + Team_Name_Text(club());
+        const std::string pairing = c.date ? std::string(Team_Name_Text(club())) + " - " + Team_Name_Text(other)
+                                           : std::string(Team_Name_Text(other)) + " - " + Team_Name_Text(club());
         Buchung_Setzen(0, 0, 0);
         Kalender_Aufbauen(nullptr, 0, 0);
         click(day, 0);
         Kalender_Klick(nullptr, 0);
-        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " " + Text(Runden_Name(r, 0))),
-                  std::string::npos)
+        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " " + Text(Runden_Name(r, 0))), std::string::npos)
             << Menue_Antworten.Kalender_Zeile;
         results[0] = uint16_t(1 << 5 | 3);
         click(day, 0);
@@ -260,8 +248,7 @@ TEST_F(BookingCalendar, PointingAtADayDescribesTheManagersOwnMatch) {
     Paarungen_Holen(pairs, 3, Liga_Spieltage[league] / 2, Liga_Plan(league), Liga_Erster_Verein[league]);
     int p = 0;
     while (pairs[2 * p] != club() && pairs[2 * p + 1] != club()) ++p;
-    const std::string pairing =
-        std::string(Team_Name_Text(pairs[2 * p])) + " - " + Team_Name_Text(pairs[2 * p + 1]);
+    const std::string pairing = std::string(Team_Name_Text(pairs[2 * p])) + " - " + Team_Name_Text(pairs[2 * p + 1]);
     click(matchday(2), 0);
     Kalender_Klick(nullptr, 0);
     EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 3" + Text(935)), std::string::npos)
@@ -269,8 +256,7 @@ TEST_F(BookingCalendar, PointingAtADayDescribesTheManagersOwnMatch) {
     Liga_Ergebnisse[league][20 + p] = 0x21;
     click(matchday(2), 0);
     Kalender_Klick(nullptr, 0);
-    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 2:1"), std::string::npos)
-        << Menue_Antworten.Kalender_Zeile;
+    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 2:1"), std::string::npos) << Menue_Antworten.Kalender_Zeile;
     // A day without a match shows its date.
     const int32_t q = quiet_day(40);
     click(q, 0);
@@ -290,8 +276,8 @@ TEST_F(BookingCalendar, AHostPaysTheFeeOnlyWhenHeConfirmsAndCanCoverIt) {
         int32_t requested;
         int32_t charged;
     } cases[] = {
-        {{1, 1}, money, 1, 1},       // hosts and confirms the fee
-        {{1, 0}, money, 0, 0},       // hosts, but the fee is too much for him
+        {{1, 1}, money, 1, 1},  // hosts and confirms the fee
+        {{1, 0}, money, 0, 0},  // hosts, but the fee is too much for him
         {{1, 1}, -100000000, 0, 0},  // the account cannot cover it
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include "datakit/qv57/menue_skript.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
-#include "league/slots.h"
 #include "league/spieldaten.h"
+#include "league/slots.h"
 #include "league/standins.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
@@ -21,8 +21,7 @@ class GameTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        for (int n = 0; n < 3; ++n)
-            std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
         Aktueller_Slot = 0;
         Menue_Antworten = Menue_Skript{};
         Spieltag_Protokoll.clear();

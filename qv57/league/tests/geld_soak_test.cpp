@@ -24,8 +24,7 @@ TEST_F(GameTest, ASeasonsMoneyIsAllBookedAndNoPlayerStandsTwice) {
     int turns = 0, doubled = 0;
     Menue_Antworten.Bei_Zug = [&] {
         ++turns;
-        EXPECT_EQ(int64_t(Manager_I32(0, MD::Kontostand)) + Konto_Buchungen[0], start)
-            << "day " << Spieltag_Zaehler;
+        EXPECT_EQ(int64_t(Manager_I32(0, MD::Kontostand)) + Konto_Buchungen[0], start) << "day " << Spieltag_Zaehler;
         std::vector<uint8_t> seen(Anzahl_Spieler, 0);
         // A player offered on the market stays in his squad: the market window is left out.
         for (int s = 0; s < Slot_Poolende; ++s) {

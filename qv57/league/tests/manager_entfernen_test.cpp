@@ -1,6 +1,4 @@
 // A manager leaving a game of several human managers.
-#include "league/manager_entfernen.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
+#include "league/manager_entfernen.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
 

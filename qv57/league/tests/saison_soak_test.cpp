@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
+#include "league/verlegte_spiele.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
-#include "league/verlegte_spiele.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/system/common.h"
@@ -78,8 +78,7 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
             ++postponed_seen;
             EXPECT_LT(r[3], 5);
             uint16_t pairs[20];
-            Paarungen_Holen(pairs, r[2] + 1, Liga_Spieltage[r[3]] / 2, Liga_Plan(r[3]),
-                            Liga_Erster_Verein[r[3]]);
+            Paarungen_Holen(pairs, r[2] + 1, Liga_Spieltage[r[3]] / 2, Liga_Plan(r[3]), Liga_Erster_Verein[r[3]]);
             by_day[day].insert(pairs[2 * r[4]]);
             by_day[day].insert(pairs[2 * r[4] + 1]);
         }
@@ -126,9 +125,8 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
                     const uint16_t club = Club_An_Platz(l, p);
                     const int r = club - Liga_Erster_Verein[l];
                     char line[96];
-                    std::snprintf(line, sizeof line, "%2d %-24s %2d %3d:%-3d %3d\n", p + 1,
-                                  Team_Name_Text(club), Tab_Rang[r] & 63, Tab_Tore[r], Tab_Gegentore[r],
-                                  Tab_Punkte[r]);
+                    std::snprintf(line, sizeof line, "%2d %-24s %2d %3d:%-3d %3d\n", p + 1, Team_Name_Text(club),
+                                  Tab_Rang[r] & 63, Tab_Tore[r], Tab_Gegentore[r], Tab_Punkte[r]);
                     dump << line;
                 }
             }
@@ -137,8 +135,7 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
             ++seasons_seen;
             for (int c : categories()) {
                 EXPECT_GE(Liga_Sieger[c][entry()], 0) << "honours " << c << " in season " << Saison_Nummer;
-                dump << "winner " << c << " "
-                     << Team_Name_Text(uint16_t(std::max<int16_t>(Liga_Sieger[c][entry()], 0))) << "\n";
+                dump << "winner " << c << " " << Team_Name_Text(uint16_t(std::max<int16_t>(Liga_Sieger[c][entry()], 0))) << "\n";
             }
             Tabelle_Berechnen(0, 0, Liga_Spieltage[0], 7, Liga_Siegbonus[0]);
             down_from_0 = {Team_Name[Club_An_Platz(0, 17)], Team_Name[Club_An_Platz(0, 16)]};
@@ -154,8 +151,7 @@ TEST_F(Soak, ThreeSeasonsOnSimulatedResults) {
     EXPECT_GT(postponed_seen, 0) << "winter days called matches off";
     EXPECT_EQ(champions, 3);
     EXPECT_EQ(moves_checked, 2) << "the third season turn ends the game";
-    EXPECT_GT(matchdays_checked, 3 * (5 * 34 + 4 * 22) * 9 / 10)
-        << "matchdays between two turns are looked at together";
+    EXPECT_GT(matchdays_checked, 3 * (5 * 34 + 4 * 22) * 9 / 10) << "matchdays between two turns are looked at together";
     for (int l = 0; l < Anzahl_Ligen; ++l) EXPECT_EQ(finals[l], 3) << "every final table of league " << l;
     dump << "champions" << champion_names << "\n";
     const std::string path = std::string(PROJECT_SOURCE_PATH) + "/qv57/league/tests/golden/saison_soak.txt";

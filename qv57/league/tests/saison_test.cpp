@@ -1,7 +1,5 @@
 // A new game from a scripted start menu, the news ring and its files, the save slots, and the
 // season loop run through its days with stand-in turns.
-#include "league/saison.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,30 +18,31 @@
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
-#include "datakit/qv57/menue_skript.h"
 #include "host/headless.h"
 #include "host/window.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
+#include "league/saison.h"
 #include "league/slots.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
 #include "league/standins.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
+#include "datakit/qv57/menue_skript.h"
+#include "platform/league_seams.h"
+#include "platform/system/common.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
-#include "platform/kit/crests.h"
-#include "platform/league_seams.h"
-#include "platform/system/common.h"
-#include "platform/system/memory.h"
 #include "platform/system/pointer.h"
-#include "platform/system/program_main.h"
 #include "platform/system/shell.h"
+#include "platform/kit/crests.h"
+#include "platform/system/memory.h"
+#include "platform/system/program_main.h"
 #include "world_fixture.h"
 
 namespace {
@@ -78,14 +77,12 @@ protected:
 class Questions {
 public:
     explicit Questions(const std::filesystem::path& root) {
-        m_session =
-            std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
+        m_session = std::make_unique<host::headless::Session>(host::AppConfig{"qv57", host::CodePage::Dos437});
         if (!Open_Main_Window(nullptr, 1, Arg_Table)) return;
         host::Message m;
         while (host::peekMessage(m, host::PeekMode::NoRemove)) Pump_Messages();
         if (!Screen_Open(640, 480, 16) || !Init_Screen_RP() || !Init_RP_Mem(100)) return;
-        std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count,
-                                                        datakit::qv57::Picture565(2, 2, 0x1234));
+        std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
         const auto& e = Gfx_Build_List()[514];
         datakit::qv57::Picture565 panel(e.w, e.h);
         datakit::qv57::drawGfxPicture(panel, 514, 0, 0, e.w, e.h);
@@ -235,8 +232,7 @@ TEST_F(Season, ANewGameSetsUpEveryManager) {
             uint8_t kind;
             int32_t length, value;
             char* text = News_Datei_Lesen(i, &kind, &length, &value);
-            const bool offers =
-                text && std::string(text, size_t(length)).find("Neue Angebote!") != std::string::npos;
+            const bool offers = text && std::string(text, size_t(length)).find("Neue Angebote!") != std::string::npos;
             if (text) Mem_Free(text, length);
             greetings += !offers;
         }
@@ -314,9 +310,7 @@ TEST_F(Season, NewsTextsHeadingsAndFiles) {
     newGame(1, 2, 4);
     char text[News_Text_Groesse] = "Ein Text";
     News_Text_Voranstellen(text, "Kopf");
-    EXPECT_STREQ(text,
-                 "Kopf\x01"
-                 "Ein Text");
+    EXPECT_STREQ(text, "Kopf\x01" "Ein Text");
     char* cursor = text;
     char* part = nullptr;
     News_Teil_Holen(&cursor, &part);
@@ -453,8 +447,7 @@ TEST_F(Season, RefereesWeatherAndCards) {
         const int t = int8_t(Spiel_Status[0][SS::Temperatur + p]);
         EXPECT_GE(t, 26 - 6 - 3);
         EXPECT_LE(t, 26 + 7 + 3) << "July";
-        for (int q = 0; q < p; ++q)
-            EXPECT_NE(Spiel_Status[0][SS::Schiedsrichter + p], Spiel_Status[0][SS::Schiedsrichter + q]);
+        for (int q = 0; q < p; ++q) EXPECT_NE(Spiel_Status[0][SS::Schiedsrichter + p], Spiel_Status[0][SS::Schiedsrichter + q]);
     }
     EXPECT_EQ(Spieler_Status[player] >> 16 & 0x1F, 0u) << "the league register";
     EXPECT_EQ(codes[0], 0);
@@ -508,8 +501,7 @@ TEST_F(Season, TheGameEndsFromTheTurnScreenAndTheSameSeedsGiveTheSameDays) {
         std::string dump;
         for (const auto& d : Spieltag_Protokoll) {
             dump += std::to_string(d.tag) + ":";
-            for (int s = 0; s < d.anzahl; ++s)
-                dump += std::to_string(d.arten[s]) + "/" + std::to_string(d.ligen[s]) + " ";
+            for (int s = 0; s < d.anzahl; ++s) dump += std::to_string(d.arten[s]) + "/" + std::to_string(d.ligen[s]) + " ";
             dump += "\n";
         }
         return dump + std::to_string(Spieltag_Zaehler) + " " + std::to_string(Lcg_State);
@@ -582,8 +574,7 @@ TEST_F(Season, TheSlotListDrawsItsRowsAndScrolls) {
     Bar(screen, 0, 0, 640, 480, 0x7BEF);
     Slot_Liste_Oeffnen(screen, panel);
     for (int y : {0, 21, 200, 339})
-        for (int x : {0, 100, 300, 439})
-            EXPECT_EQ(Get_Pixel(screen, 100 + x, 60 + y), pixel(x, y)) << x << "," << y;
+        for (int x : {0, 100, 300, 439}) EXPECT_EQ(Get_Pixel(screen, 100 + x, 60 + y), pixel(x, y)) << x << "," << y;
     EXPECT_EQ(Get_Pixel(screen, 99, 60), 0x7BEF);
     Free_RP(screen);
     Get_Tabelle_SaveLoad(3);
@@ -604,8 +595,7 @@ TEST_F(Season, IndoorDaysHoldTheCalendarAndNationalDaysSwapTheRecords) {
     Saison_Schleife(0);
     std::map<uint32_t, int> turns_on;
     for (const auto& line : Menue_Antworten.Protokoll)
-        if (line.rfind("Manager_Zug", 0) == 0)
-            ++turns_on[uint32_t(std::stoul(line.substr(line.rfind(' ') + 1)))];
+        if (line.rfind("Manager_Zug", 0) == 0) ++turns_on[uint32_t(std::stoul(line.substr(line.rfind(' ') + 1)))];
     // Season days 154 and 155 are indoor days one after the other, 161 and 162 too.
     EXPECT_EQ(turns_on[0], 1) << "day 0 is a calendar day";
     EXPECT_EQ(turns_on[154], 3);
@@ -646,8 +636,7 @@ TEST_F(Season, TheAutosaveComesEveryThirdNewMonth) {
             ++saves;
             Date_Text(day, nullptr, 0);
             EXPECT_EQ(Date_Day, 1) << "the first turn of the month";
-            EXPECT_TRUE(Date_Month == 10 || Date_Month == 1 || Date_Month == 4 || Date_Month == 7)
-                << int(Date_Month);
+            EXPECT_TRUE(Date_Month == 10 || Date_Month == 1 || Date_Month == 4 || Date_Month == 7) << int(Date_Month);
         }
     }
     EXPECT_EQ(saves, 4);

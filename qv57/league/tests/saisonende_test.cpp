@@ -1,13 +1,12 @@
 // The season turn's audit: taxes by brackets, the refund after a weak season, the credit line,
 // licence conditions, place bonuses and the season prizes.
-#include "league/saisonende.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
+#include "league/saisonende.h"
 #include "league/welt.h"
 #include "match/zuschauer.h"
 #include "menus/warnlampen.h"
@@ -46,8 +45,7 @@ TEST_F(AuditTest, ProfitIsTaxedInBracketsOfOneHundredThousand) {
         Saisonabschluss_Finanzen();
         EXPECT_EQ(Manager_I32(0, MS::Steuer), c.tax) << c.profit;
         EXPECT_EQ(Manager_I32(0, MS::Letzter_Gewinn), c.profit > 100000 ? c.profit : 0);
-        EXPECT_EQ(Manager_I32(0, MD::Saldo_Referenz), 1000000 + c.profit - c.tax)
-            << "the new reference is the balance";
+        EXPECT_EQ(Manager_I32(0, MD::Saldo_Referenz), 1000000 + c.profit - c.tax) << "the new reference is the balance";
         EXPECT_EQ(Manager_I32(0, MD::Saldo_Saisonwende), 0);
     }
 }
@@ -58,9 +56,7 @@ TEST_F(AuditTest, AWeakSeasonAfterATaxedOneRefundsPartOfTheTax) {
     Manager_I32_Setzen(0, MS::Steuer, 100000);
     Saisonabschluss_Finanzen();
     EXPECT_EQ(Manager_I32(0, MD::Saldo_Referenz), 1000000 - 100000 + 60000);
-    EXPECT_EQ(news_with("Steuerr\x81"
-                        "ckzahlung!"),
-              1);
+    EXPECT_EQ(news_with("Steuerr\x81" "ckzahlung!"), 1);
     EXPECT_EQ(Manager_I32(0, MS::Letzter_Gewinn), 0);
 }
 
@@ -70,9 +66,7 @@ TEST_F(AuditTest, TheCreditRatingSetsTheCreditLine) {
     Saisonabschluss_Finanzen();
     EXPECT_EQ(Manager_Daten[0][MS::Bonitaet], (40 + 100) / 2);
     EXPECT_EQ(Manager_I32(0, MD::Kreditrahmen), 70 * 20000);
-    EXPECT_EQ(news_with("Bonit\x84tspr\x81"
-                        "fung!"),
-              1);
+    EXPECT_EQ(news_with("Bonit\x84tspr\x81" "fung!"), 1);
 }
 
 TEST_F(AuditTest, ADeepLossBringsALicenceConditionOfEveryKind) {

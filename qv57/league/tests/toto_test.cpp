@@ -1,7 +1,5 @@
 // The football pool: the choice of the day's eleven matches, combinations and odds, payouts, the
 // reading of the results and the settlement of the managers' tickets.
-#include "league/toto.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/saison.h"
+#include "league/toto.h"
 #include "league/tests/game_fixture.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
@@ -29,9 +28,7 @@ namespace {
 
 using leaguetest::GameTest;
 
-void tick(int record, const uint8_t (&ticks)[11]) {
-    std::memcpy(Toto_Schein(record) + TS::Tipps, ticks, 11);
-}
+void tick(int record, const uint8_t (&ticks)[11]) { std::memcpy(Toto_Schein(record) + TS::Tipps, ticks, 11); }
 
 struct Combination {
     const char* what;
@@ -63,19 +60,10 @@ TEST(TotoOdds, PayoutsComeFromStakeOddsAndCombinations) {
         int32_t payouts[3];
         const char* texts[3];
     } cases[] = {
-        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-         20000,
-         {200000, 400000, 1000000},
-         {"200.000  DM", "400.000  DM", "1.000.000  DM"}},
-        {{7, 1, 1, 1, 1, 7, 1, 1, 1, 1, 1},
-         20000,
-         {200000, 280000, 400000},
-         {"200.000  DM", "280.000  DM", "400.000  DM"}},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 20000, {200000, 400000, 1000000}, {"200.000  DM", "400.000  DM", "1.000.000  DM"}},
+        {{7, 1, 1, 1, 1, 7, 1, 1, 1, 1, 1}, 20000, {200000, 280000, 400000}, {"200.000  DM", "280.000  DM", "400.000  DM"}},
         // A dropped stake is paid on its amount alone; a blank match pays nothing.
-        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-         Toto_Einsatz_Verfallen | 10000,
-         {100000, 200000, 500000},
-         {"100.000  DM", "200.000  DM", "500.000  DM"}},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, Toto_Einsatz_Verfallen | 10000, {100000, 200000, 500000}, {"100.000  DM", "200.000  DM", "500.000  DM"}},
         {{1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1}, 20000, {0, 0, 0}, {"  DM", "  DM", "  DM"}},
     };
     for (const auto& c : cases) {
@@ -173,8 +161,7 @@ TEST_F(Pool, ElevenUnplayedDomesticMatchesOfEvenStrengthAreChosen) {
     // Played matches are no candidates: a day with fewer than eleven opens no pool.
     for (int s = 0; s < Spiel_Status_Anzahl; ++s)
         if (Spiel_Status_Bezuege[s].Liga_Ergebnisse)
-            for (int p = 0; p < Spiel_Status[s][SS::Anzahl]; ++p)
-                Spiel_Status_Bezuege[s].Liga_Ergebnisse[p] = 0x10;
+            for (int p = 0; p < Spiel_Status[s][SS::Anzahl]; ++p) Spiel_Status_Bezuege[s].Liga_Ergebnisse[p] = 0x10;
     EXPECT_EQ(Toto_Start(), 0);
     EXPECT_EQ(Toto_Anzahl, 0);
     EXPECT_EQ(Toto_Offen, 0);
@@ -206,17 +193,12 @@ TEST_F(Pool, TicketsAreSettledByTheirCorrectMatches) {
         for (int i = 0; i < 11; ++i) EXPECT_EQ(Toto_Ausgang()[i], draw[i] ? 1 : 0);
         EXPECT_EQ(Toto_Resultate[0], 2);
         const int32_t before = balance();
-        const int news = news_with(
-            "Gl\x81"
-            "ck im Spiel!");
+        const int news = news_with("Gl\x81" "ck im Spiel!");
         EXPECT_TRUE(settle()) << "the results are shown";
         EXPECT_EQ(balance() - before, c.won - int32_t(c.stake));
         EXPECT_EQ(Toto_Schein(0)[TS::Richtige], c.correct);
         EXPECT_EQ(Toto_Einsatz(0), 0u) << "the settlement clears the stake";
-        EXPECT_EQ(news_with("Gl\x81"
-                            "ck im Spiel!") -
-                      news,
-                  c.lucky);
+        EXPECT_EQ(news_with("Gl\x81" "ck im Spiel!") - news, c.lucky);
         // Settled once: a second call finds no stake.
         Toto_Auswerten(1);
         EXPECT_EQ(balance() - before, c.won - int32_t(c.stake));

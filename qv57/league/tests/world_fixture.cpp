@@ -49,8 +49,6 @@ std::filesystem::path WorldTest::file(const std::string& folder, const std::stri
     return m_root / folder / name;
 }
 
-std::string WorldTest::dos(int folder, const std::string& name) const {
-    return m_session->dos(folder, name);
-}
+std::string WorldTest::dos(int folder, const std::string& name) const { return m_session->dos(folder, name); }
 
 }  // namespace leaguetest

@@ -31,7 +31,7 @@ using managementtest::ManagementTest;
 
 // The bar's button centres, entries 0-8 (the turn screen's and the menu's bars share them).
 constexpr int32_t kZugKnopf[9][2] = {{97, 25},  {65, 63},  {40, 106}, {24, 153}, {24, 327},
-                                     {40, 374}, {65, 417}, {97, 455}, {600, 440}};
+                                  {40, 374}, {65, 417}, {97, 455}, {600, 440}};
 
 class FinanceTurn : public ManagementTest {
 protected:

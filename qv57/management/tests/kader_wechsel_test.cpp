@@ -1,6 +1,4 @@
 // Squad removal, fee payment with the agent, contract offers, extensions and attractiveness.
-#include "management/kader_wechsel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "league/aufstellung.h"
+#include "management/kader_wechsel.h"
 #include "management/spielerwert.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"
@@ -27,9 +26,7 @@ protected:
         Manager_Daten[0][MD::Liga] = 0;
         Letzte_Abloese = Abloese_Eintrag{};
     }
-    static uint8_t agent(int position, int level, int rate) {
-        return uint8_t(position | level << 2 | rate << 5);
-    }
+    static uint8_t agent(int position, int level, int rate) { return uint8_t(position | level << 2 | rate << 5); }
 };
 
 TEST_F(FeePayment, TheAgentsDiscountByPositionLevelAndLimit) {
@@ -40,8 +37,7 @@ TEST_F(FeePayment, TheAgentsDiscountByPositionLevelAndLimit) {
         uint32_t fee, paid;
     } cases[] = {
         {"no agent", 0, 1, 1000000, 1000000},
-        {"his position, below the first league's limit of 840,000", agent(1, 1, 2), 1, 800000,
-         800000 - 5 * 800000 / 10},
+        {"his position, below the first league's limit of 840,000", agent(1, 1, 2), 1, 800000, 800000 - 5 * 800000 / 10},
         {"his position, above the limit", agent(1, 1, 2), 1, 900000, 900000},
         {"another position", agent(2, 1, 2), 1, 500000, 500000},
         {"level 7: any position, any fee", agent(2, 7, 0), 1, 4000000, 4000000 - 3 * 4000000 / 10},
@@ -56,8 +52,7 @@ TEST_F(FeePayment, TheAgentsDiscountByPositionLevelAndLimit) {
             << "the season's fees, which an expense limit is measured on";
         EXPECT_EQ(Letzte_Abloese.zahler, 0);
         EXPECT_EQ(Letzte_Abloese.gezahlt, int32_t(c.paid));
-        EXPECT_EQ(Manager_Daten[0][MV::Berater],
-                  (c.agent & 3) == c.position || (c.agent >> 2 & 7) == 7 ? 0 : c.agent)
+        EXPECT_EQ(Manager_Daten[0][MV::Berater], (c.agent & 3) == c.position || (c.agent >> 2 & 7) == 7 ? 0 : c.agent)
             << "an agent serves one transfer";
         Manager_I32_Setzen(0, MD::Kontostand, 5000000);
     }
@@ -75,8 +70,7 @@ TEST_F(FeePayment, TheAgentsBoxNamesTheDiscountOrItsAbsence) {
     Manager_Daten[0][MV::Berater] = agent(1, 1, 2);
     ASSERT_TRUE(Abloese_Zahlen(0, -1, 900000, 1));
     ASSERT_EQ(Dialog_Antworten.Texte.size(), 2u);
-    EXPECT_EQ(Dialog_Antworten.Texte[1],
-              "Ihr Spielerberater konnte bei dieser Abl\x94se keinen Nachlass erreichen.");
+    EXPECT_EQ(Dialog_Antworten.Texte[1], "Ihr Spielerberater konnte bei dieser Abl\x94se keinen Nachlass erreichen.");
 }
 
 TEST_F(FeePayment, ARefusedChargeKeepsTheAgentAndRecordsNothing) {

@@ -47,10 +47,8 @@ TEST_F(MarketSeason, EveryPlayerStaysInOnePlaceAndEveryAmountIsBooked) {
     Menue_Antworten.Bei_Zug = [&] {
         ++turns;
         // The scripted managers: yes, no, yes and a choice of the first, the second or no bid.
-        while (Dialog_Antworten.Antworten.size() < 8)
-            Dialog_Antworten.Antworten.push_back(answers++ % 3 != 1);
-        while (Transfer_Entscheidung_Skript.size() < 4)
-            Transfer_Entscheidung_Skript.push_back(answers++ % 3 ? 0 : 255);
+        while (Dialog_Antworten.Antworten.size() < 8) Dialog_Antworten.Antworten.push_back(answers++ % 3 != 1);
+        while (Transfer_Entscheidung_Skript.size() < 4) Transfer_Entscheidung_Skript.push_back(answers++ % 3 ? 0 : 255);
         const std::vector<int> now = places();
         for (int32_t pl = 0; pl < Anzahl_Spieler; ++pl) {
             EXPECT_LE(now[pl], 1) << "player " << pl << " in two places on day " << Spieltag_Zaehler;
@@ -59,8 +57,7 @@ TEST_F(MarketSeason, EveryPlayerStaysInOnePlaceAndEveryAmountIsBooked) {
             }
         }
         int32_t market = 0;
-        for (int k = 0; k < 40; ++k)
-            market += (Kader_Slots[Marktfenster_Erster_Slot + k] & 0x0FFF) != Kein_Spieler;
+        for (int k = 0; k < 40; ++k) market += (Kader_Slots[Marktfenster_Erster_Slot + k] & 0x0FFF) != Kein_Spieler;
         EXPECT_LE(market, 37);
         peak = std::max(peak, market);
         for (int m = 0; m < 2; ++m)

@@ -1,7 +1,5 @@
 // The weekly decisions over the market entries, completing a transfer, the market's supply and
 // the clubs' profiles.
-#include "management/marktwoche.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
+#include "management/marktwoche.h"
 #include "management/spielerwert.h"
 #include "management/transfer.h"
 #include "management/transfer_daten.h"
@@ -214,7 +213,8 @@ TEST_F(Week, TheHumanSellerChooses) {
         bid(e, 1, 21, 150, 150);
         std::fill(std::begin(Transferliste), std::end(Transferliste), 0u);
         if (c.lent_out)
-            for (int k = 0; k < 3; ++k) Transferliste_Eintragen(uint16_t(2200 + k), club_of(1), 30, 12);
+            for (int k = 0; k < 3; ++k)
+                Transferliste_Eintragen(uint16_t(2200 + k), club_of(1), 30, 12);
         Transfer_Entscheidung_Skript.assign(c.choices.begin(), c.choices.end());
         Transfermarkt_Entscheiden(0);
         EXPECT_TRUE(ended(0));
@@ -309,8 +309,7 @@ TEST_F(Week, TheRefillKeepsRoomAndSharesTheSupply) {
     for (int round = 0; round < 30; ++round) {
         Transfermarkt_Auffuellen();
         int32_t market = 0;
-        for (int k = 0; k < 40; ++k)
-            market += (Kader_Slots[Marktfenster_Erster_Slot + k] & 0x0FFF) != Kein_Spieler;
+        for (int k = 0; k < 40; ++k) market += (Kader_Slots[Marktfenster_Erster_Slot + k] & 0x0FFF) != Kein_Spieler;
         EXPECT_LE(market, 37) << round;
         // Some entries end, as the weeks do.
         for (int k = 0; k < 40; k += 3) Kader_Slots[Marktfenster_Erster_Slot + k] = Kein_Spieler;

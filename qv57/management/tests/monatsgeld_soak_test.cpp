@@ -17,9 +17,7 @@ protected:
 };
 
 // The stadium costs statistic: only the monthly expenses fill it.
-int32_t own_statistics(int m) {
-    return Feld_I32(Manager_Daten[m] + MV::Stat_Stadion);
-}
+int32_t own_statistics(int m) { return Feld_I32(Manager_Daten[m] + MV::Stat_Stadion); }
 
 TEST_F(TwoManagers, EveryMonthsMoneyIsBookedAndCountedOnce) {
     ASSERT_EQ(Anzahl_Manager, 2);
@@ -52,8 +50,7 @@ TEST_F(TwoManagers, EveryMonthsMoneyIsBookedAndCountedOnce) {
     Menue_Antworten.Bei_Zug = nullptr;
     EXPECT_GT(turns, 50);
     EXPECT_GE(months, 10);
-    for (int m = 0; m < 2; ++m)
-        EXPECT_EQ(int64_t(Manager_I32(m, MD::Kontostand)) + Konto_Buchungen[m], start[m]);
+    for (int m = 0; m < 2; ++m) EXPECT_EQ(int64_t(Manager_I32(m, MD::Kontostand)) + Konto_Buchungen[m], start[m]);
 }
 
 }  // namespace

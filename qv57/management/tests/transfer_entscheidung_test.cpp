@@ -1,14 +1,12 @@
 // The transfer decision: the raise by a twentieth, the human bidder's cover, the best offer,
 // the computer clubs' raises, the ball's path, and the screen's answers without a screen.
-#include "management/transfer_entscheidung.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "management/marktwoche.h"
 #include "management/tests/management_fixture.h"
 #include "management/transfer_daten.h"
+#include "management/transfer_entscheidung.h"
 #include "match/tests/screen_fixture.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
@@ -55,9 +54,7 @@ protected:
         player_no = player(3);
         Kader_Slots[Marktfenster_Erster_Slot + 3] = uint16_t(0xC000 | player_no);
     }
-    void bid(int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) {
-        bieten(e, i, club, wage, fee, months);
-    }
+    void bid(int i, int16_t club, uint32_t wage, uint32_t fee, uint8_t months = 24) { bieten(e, i, club, wage, fee, months); }
     uint8_t* e = nullptr;
     uint16_t player_no = 0;
 };
@@ -98,7 +95,7 @@ TEST_F(Auktion, AHumanBidderRaisesOnlyWhenBalanceAndCreditCoverTheFee) {
 TEST_F(Auktion, TheBestOfferIsRatedAsTheFirstManagerAndAnUnacceptableOneLoses) {
     Feld_I32_Setzen(e + TE::Forderung, 1000000);
     Feld_I32_Setzen(e + TE::Gehaltsforderung, 40000);
-    bid(0, 20, 40000, 1000);  // far below the asking fee: rated 0
+    bid(0, 20, 40000, 1000);      // far below the asking fee: rated 0
     bid(1, 21, 60000, 3000000);
     Aktueller_Manager = 2;
     for (int k = 0; k < 20; ++k) EXPECT_EQ(Bestes_Angebot(e), 1);
@@ -140,8 +137,7 @@ TEST(AuktionBall, TheBallRollsFromTheCentreToTheSeatAndItsFramesTurnWithIt) {
     struct Case {
         int32_t ziel, richtung, frame, next;
     };
-    const Case cases[] = {{0, 1, 0, 63},  {1, 1, 5, 4},   {2, 1, 63, 0},
-                          {3, 1, 10, 11}, {0, -1, 63, 0}, {3, -1, 0, 63}};
+    const Case cases[] = {{0, 1, 0, 63}, {1, 1, 5, 4}, {2, 1, 63, 0}, {3, 1, 10, 11}, {0, -1, 63, 0}, {3, -1, 0, 63}};
     for (const Case& c : cases) {
         Auktion_Ball f;
         f.ziel = c.ziel, f.richtung = c.richtung, f.frame = c.frame, f.schritt = 1;
@@ -213,8 +209,7 @@ protected:
                 if (++steps == Auktion_Schritte / 2) {
                     halfway.assign(size_t(640) * 480, 0);
                     for (int y = 0; y < 480; ++y)
-                        for (int x = 0; x < 640; ++x)
-                            halfway[size_t(y) * 640 + x] = uint16_t(Get_Pixel(ScreenRP, x, y));
+                        for (int x = 0; x < 640; ++x) halfway[size_t(y) * 640 + x] = uint16_t(Get_Pixel(ScreenRP, x, y));
                     if (const char* dir = std::getenv("HOST_SCREENSHOT_DIR"))
                         host::saveScreenshot(std::string(dir) + "/auktion.png");
                 }
@@ -298,8 +293,7 @@ TEST_F(AuktionSchirm, AContestedTransferOfTheMarketWeekIsDecidedOnItsScreen) {
     }
     Feld_I16_Setzen(e + TE::Verkaeufer, int16_t(seller));
     e[TE::Preisfaktor] = 100, e[TE::Mindestgehalt] = 100, e[TE::Countdown] = 1;
-    const uint32_t fee = uint32_t(Feld_I32(e + TE::Forderung)),
-                   wage = uint32_t(Feld_I32(e + TE::Gehaltsforderung));
+    const uint32_t fee = uint32_t(Feld_I32(e + TE::Forderung)), wage = uint32_t(Feld_I32(e + TE::Gehaltsforderung));
     bid(0, int16_t(mine), wage * 3, fee * 3);
     bid(1, int16_t(rival), wage * 2, fee * 2);
     Manager_I32_Setzen(0, MD::Kontostand, 200000000);
@@ -317,12 +311,10 @@ TEST_F(AuktionSchirm, AContestedTransferOfTheMarketWeekIsDecidedOnItsScreen) {
         }
     });
     uint32_t elapsed = 0;
-    run(
-        [] {
-            Transfermarkt_Entscheiden(1);
-            return 0;
-        },
-        &elapsed);
+    run([] {
+        Transfermarkt_Entscheiden(1);
+        return 0;
+    }, &elapsed);
     decided = true;
     clicker.join();
     host::headless::injectMouseButton(0, false);
@@ -341,3 +333,4 @@ TEST_F(AuktionSchirm, AContestedTransferOfTheMarketWeekIsDecidedOnItsScreen) {
 }
 
 }  // namespace
+

@@ -29,15 +29,13 @@ struct Installation {
     std::unique_ptr<datakit::qv57::PlatformSession> session;
     Installation() {
         namespace dq = datakit::qv57;
-        root = std::filesystem::temp_directory_path() /
-               ("qv57_scene_bench_" + std::to_string(std::random_device{}()));
+        root = std::filesystem::temp_directory_path() / ("qv57_scene_bench_" + std::to_string(std::random_device{}()));
         session = std::make_unique<dq::PlatformSession>(root);
         datakit::writeFile(root / "text" / "textd.blk", dq::textdBlk(dq::defaultTexts()));
         datakit::writeFile(root / "daten" / "K7.MEN", dq::k7Men());
         datakit::writeFile(root / "daten" / "K7.DAT", dq::k7Dat());
         dq::writeWorld(root);
-        for (int n = 0; n < 3; ++n)
-            std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(root / "save" / ("spiel" + std::to_string(n)));
     }
     ~Installation() {
         Spieldaten_Freigeben();
@@ -47,9 +45,7 @@ struct Installation {
 };
 
 // Counts the steps of the recording just played: one frame per step, and the closing frame.
-int32_t steps_played() {
-    return Szenenpuffer ? (Szenenpuffer_Pos - Szenen_Kopf) / Szenen_Bildgroesse : 0;
-}
+int32_t steps_played() { return Szenenpuffer ? (Szenenpuffer_Pos - Szenen_Kopf) / Szenen_Bildgroesse : 0; }
 
 void BM_Scene(benchmark::State& state) {
     static Installation inst;
@@ -80,8 +76,7 @@ void BM_Scene(benchmark::State& state) {
         seed += 7919;
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(Szene_Spielen(clubs, int32_t(seed & 1)));
-        const double t =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ms += t;
         worst = std::max(worst, t);
         steps += steps_played();

@@ -25,8 +25,8 @@ namespace {
 
 // A new one-manager game over the turn screen's installation.
 struct Game {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("qv57_kalender_bench_" + std::to_string(std::random_device{}()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv57_kalender_bench_" + std::to_string(std::random_device{}()));
     zugtest::Installation installation;
     std::unique_ptr<datakit::qv57::PlatformSession> session;
     std::unique_ptr<zugtest::Stage> stage;
@@ -79,8 +79,8 @@ void BM_Kalender_Dateien_Und_Tabelle(benchmark::State& state) {
     Tabelle_Einflug_Erlaubt = 0;
     for (auto _ : state) {
         Kalender_Grundbild_Erstellen(s.monate, s.wochentag, s.versatz);
-        Get_Tabelle_Kalender(Background2RP, BackgroundRP, s.monate, s.wochentag, kinds.data(),
-                             "@TL0004Status", s.versatz);
+        Get_Tabelle_Kalender(Background2RP, BackgroundRP, s.monate, s.wochentag, kinds.data(), "@TL0004Status",
+                             s.versatz);
         Kalender_Bilder_Freigeben();
     }
 }

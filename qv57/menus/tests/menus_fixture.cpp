@@ -40,9 +40,7 @@ std::filesystem::path FilesTest::file(const std::string& folder, const std::stri
     return m_root / folder / name;
 }
 
-std::string FilesTest::dos(int folder, const std::string& name) const {
-    return m_session->dos(folder, name);
-}
+std::string FilesTest::dos(int folder, const std::string& name) const { return m_session->dos(folder, name); }
 
 void GameTest::SetUp() {
     Zug_Skript_Aktiv = false;
@@ -67,8 +65,7 @@ void GameTest::TearDown() {
 }
 
 void GameTest::newGame(int club, int seasons) {
-    for (int n = 0; n < 3; ++n)
-        std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+    for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
     Menue_Antworten.Verein[0] = int16_t(club);
     Menue_Antworten.Einstellungen[0] = 1;
     Menue_Antworten.Einstellungen[1] = 0;

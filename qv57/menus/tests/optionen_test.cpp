@@ -1,6 +1,4 @@
 // The options screen's entry, leaving and questions, and the quick calls' frame and checks.
-#include "menus/optionen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,27 +12,29 @@
 #include <thread>
 #include <vector>
 
-#include "datakit/bytes.h"
-#include "datakit/qv57/menue_skript.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "datakit/bytes.h"
 #include "league/basisdaten.h"
 #include "league/editor_daten.h"
 #include "league/saison.h"
 #include "league/slots.h"
-#include "league/spieldaten.h"
 #include "league/spielstand.h"
+#include "league/spieldaten.h"
 #include "league/standins.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "management/automatik.h"
 #include "management/spieler_menue.h"
-#include "management/suchen_seite.h"
 #include "management/trainingslager.h"
-#include "match/anzeige.h"
+#include "management/suchen_seite.h"
 #include "match/hooks.h"
+#include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
+#include "datakit/qv57/menue_skript.h"
+#include "platform/system/common.h"
+#include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
 #include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
@@ -45,7 +45,6 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
@@ -53,22 +52,16 @@
 
 namespace {
 
-Button page[9] = {{"QV57@beenden", 73, 1, 1, 0, 0},
-                  {"Laden@Sichern", 41, 39, 1, 0, 0},
-                  {"3DKonfi-@guration", 16, 82, 1, 0, 0},
-                  {"Einstel-@lungen", 0, 129, 1, 0, 0},
-                  {"Editor", 0, 303, 1, 0, 0},
-                  {"Automatik", 16, 350, 1, 0, 0},
-                  {"Neuer@Spieler", 41, 393, 1, 0, 0},
-                  {"Vereins-@wechsel", 73, 431, 1, 0, 0},
+Button page[9] = {{"QV57@beenden", 73, 1, 1, 0, 0},     {"Laden@Sichern", 41, 39, 1, 0, 0},
+                  {"3DKonfi-@guration", 16, 82, 1, 0, 0}, {"Einstel-@lungen", 0, 129, 1, 0, 0},
+                  {"Editor", 0, 303, 1, 0, 0},           {"Automatik", 16, 350, 1, 0, 0},
+                  {"Neuer@Spieler", 41, 393, 1, 0, 0},    {"Vereins-@wechsel", 73, 431, 1, 0, 0},
                   {"Haupt@Menu", 576, 416, 1, 0, 0}};
 
 const char* const kTolle = "Wollen Sie dieses unbeschreiblich tolle Programm wirklich schon beenden?";
 const char* const kSpeichern = "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie nun speichern?";
 const char* const kEntfernen = "Soll der aktuelle Manager aus dem Spielstand entfernt werden ?";
-const char* const kEndgueltig =
-    "Diese Aktion ist nicht R\x81"
-    "ckg\x84ngig zu machen!";
+const char* const kEndgueltig = "Diese Aktion ist nicht R\x81" "ckg\x84ngig zu machen!";
 const char* const kEinMalProTag =
     "Sie k\x94nnen pro Spieltag nur einen Manager entfernen! Wollen Sie das Programm beenden?";
 
@@ -78,10 +71,8 @@ class OptionsScreen : public menustest::FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        for (int n = 0; n < 3; ++n)
-            std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
-        m_managers = Anzahl_Manager, m_current = Aktueller_Manager,
-        m_category = Menue_Eintrag[Menue_Optionen];
+        for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
+        m_managers = Anzahl_Manager, m_current = Aktueller_Manager, m_category = Menue_Eintrag[Menue_Optionen];
         std::memcpy(m_table, Einstellungen, 180);
         std::memcpy(m_values, Optionen_Werte, 13);
         Anzahl_Manager = 1, Aktueller_Manager = 0, Entfernter_Manager = 0xFF;
@@ -89,8 +80,7 @@ protected:
         Dialog_Antworten = Dialog_Skript{};
     }
     void TearDown() override {
-        Anzahl_Manager = m_managers, Aktueller_Manager = m_current,
-        Menue_Eintrag[Menue_Optionen] = m_category;
+        Anzahl_Manager = m_managers, Aktueller_Manager = m_current, Menue_Eintrag[Menue_Optionen] = m_category;
         std::memcpy(Einstellungen, m_table, 180);
         std::memcpy(Optionen_Werte, m_values, 13);
         Entfernter_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
@@ -262,8 +252,7 @@ TEST_F(QuickCalls, ThePoolCallShowsTheOutcomesAndGivesTheRememberedTabBack) {
     EXPECT_EQ(Toto_Auswertung, 0);
     EXPECT_EQ(Setup_Reiter, 6);
     EXPECT_STREQ(Schnell_Seite[4].label, "TOTO");
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Schnell_Seite[i].enabled, i == 4 ? 1 : 0) << "only its tab, entry " << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Schnell_Seite[i].enabled, i == 4 ? 1 : 0) << "only its tab, entry " << i;
     EXPECT_STREQ(Schnell_Seite[8].label, "Weiter");
     EXPECT_EQ(Schnellaufruf_Aktiv, 0);
     EXPECT_EQ(std::filesystem::file_size(file("tmp", "rasen.tmp")), 614400u);
@@ -303,8 +292,7 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
     // Three records given the kinds of a cup, an indoor tournament and a promotion round (shown
     // by the rows of both regional leagues).
     const int32_t pokal = 0, halle = 1, runde = 2;
-    const uint16_t kinds[3] = {Wettbewerb_U16(0, WB::Art), Wettbewerb_U16(1, WB::Art),
-                               Wettbewerb_U16(2, WB::Art)};
+    const uint16_t kinds[3] = {Wettbewerb_U16(0, WB::Art), Wettbewerb_U16(1, WB::Art), Wettbewerb_U16(2, WB::Art)};
     Wettbewerb_U16_Setzen(pokal, WB::Art, POKAL);
     Wettbewerb_U16_Setzen(halle, WB::Art, HALLENTURNIER);
     Wettbewerb_U16_Setzen(runde, WB::Art, AUFSTIEGSRUNDE);
@@ -315,15 +303,15 @@ TEST_F(QuickCalls, TheOtherMatchesAreShownAsTheDisplaySettingsSay) {
         bool shown;
         int32_t minute_after;
     } cases[] = {
-        {pokal, 45, 0, {{5, 2}}, true, 45},          {pokal, 45, 0, {{5, 1}}, false, 45},
-        {pokal, 46, 0, {{5, 1}}, true, 46},          {pokal, 46, 0, {{5, 2}}, false, 46},
-        {halle, 40, 1, {{16, 1}}, true, 90},         {halle, 40, 1, {{16, 2}}, false, 90},
-        {pokal, 245, 0, {{5, 1}, {5, 2}}, true, 45}, {runde, 80, 0, {{2, 2}}, true, 80},
-        {runde, 80, 0, {{2, 2}, {3, 2}}, false, 80}, {pokal, 0, 0, {{5, 1}, {5, 2}}, true, 0},
+        {pokal, 45, 0, {{5, 2}}, true, 45},  {pokal, 45, 0, {{5, 1}}, false, 45},
+        {pokal, 46, 0, {{5, 1}}, true, 46},  {pokal, 46, 0, {{5, 2}}, false, 46},
+        {halle, 40, 1, {{16, 1}}, true, 90}, {halle, 40, 1, {{16, 2}}, false, 90},
+        {pokal, 245, 0, {{5, 1}, {5, 2}}, true, 45},
+        {runde, 80, 0, {{2, 2}}, true, 80},  {runde, 80, 0, {{2, 2}, {3, 2}}, false, 80},
+        {pokal, 0, 0, {{5, 1}, {5, 2}}, true, 0},
     };
     for (const auto& c : cases) {
-        for (int row = 0; row < 20; ++row)
-            Einstellungen[Einstellung(row, 1)] = Einstellungen[Einstellung(row, 2)] = 0;
+        for (int row = 0; row < 20; ++row) Einstellungen[Einstellung(row, 1)] = Einstellungen[Einstellung(row, 2)] = 0;
         for (auto [row, col] : c.off) Einstellungen[Einstellung(row, col)] = 1;
         Spielminute = c.minute, Hallenturnier_Aktiv = c.indoor, Spielfeld_Neu = 0;
         Menue_Eintrag[Menue_Saison] = 6;
@@ -478,9 +466,7 @@ protected:
         m_host.reset();
     }
     std::unique_ptr<host::headless::Session> m_host;
-    static bool polled(int32_t state, int n, const std::atomic<bool>& done) {
-        return buttons_polled(state, n, done);
-    }
+    static bool polled(int32_t state, int n, const std::atomic<bool>& done) { return buttons_polled(state, n, done); }
     // Runs the screen with a click on the row; true when the screen left before the right click.
     static bool click_row(int32_t row) {
         return click_row(row, [] {
@@ -523,16 +509,11 @@ protected:
     }
 };
 
-const char* const kUeberschreiben =
-    "M\x94"
-    "chten Sie den Spielstand wirklich \x81"
-    "berschreiben?";
-const char* const kWirklichLaden =
-    "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?";
+const char* const kUeberschreiben = "M\x94" "chten Sie den Spielstand wirklich \x81" "berschreiben?";
+const char* const kWirklichLaden = "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?";
 const char* const kGeladen = "Ihr Spiel wurde korrekt geladen.";
 const char* const kLadefehler =
-    "W\x84hrend des Ladens trat ein Fehler auf. Der aktuelle Spielstand k\x94nnte besch\x84"
-    "digt sein.";
+    "W\x84hrend des Ladens trat ein Fehler auf. Der aktuelle Spielstand k\x94nnte besch\x84" "digt sein.";
 
 TEST_F(SlotClicks, SavingAsksToOverwriteOnlyAnotherOccupiedSlot) {
     struct Case {
@@ -547,8 +528,7 @@ TEST_F(SlotClicks, SavingAsksToOverwriteOnlyAnotherOccupiedSlot) {
         click_row(c.row);
         EXPECT_EQ(asked(kUeberschreiben), c.overwrite_asked);
         EXPECT_EQ(Spiel_Gesichert, 0) << "no save: declined or its comment cancelled";
-        EXPECT_FALSE(asked("Ihr Spiel konnte nicht gespeichert werden."))
-            << "a cancelled comment says nothing";
+        EXPECT_FALSE(asked("Ihr Spiel konnte nicht gespeichert werden.")) << "a cancelled comment says nothing";
         EXPECT_FALSE(Spielstand_Belegt(2));
     }
 }
@@ -581,8 +561,7 @@ TEST_F(SlotClicks, LoadingAsksForAnUnsavedGameAndLeavesWhenItLoaded) {
 
     // A slot whose game does not read is reported, and the screen stays.
     std::filesystem::create_directories(m_root / "save" / "spiel2");
-    std::filesystem::copy_file(m_root / "save" / "spiel1" / "grafinfo.sav",
-                               m_root / "save" / "spiel2" / "grafinfo.sav");
+    std::filesystem::copy_file(m_root / "save" / "spiel1" / "grafinfo.sav", m_root / "save" / "spiel2" / "grafinfo.sav");
     ASSERT_TRUE(Spielstand_Belegt(2));
     Dialog_Antworten = Dialog_Skript{};
     EXPECT_FALSE(click_row(2));
@@ -659,9 +638,7 @@ TEST_F(SlotClicks, TheClubChangeButtonChangesTheClubAfterThreeYes) {
     Menue_Eintrag[Menue_Optionen] = 7;
     Dialog_Antworten.Antworten = {1, 1, 1};
     std::atomic<bool> done{false};
-    std::thread player([&] {
-        click_then_leave({{320, 448, [club] { return Manager_Verein(0) != club; }}}, done);
-    });
+    std::thread player([&] { click_then_leave({{320, 448, [club] { return Manager_Verein(0) != club; }}}, done); });
     options_screen();
     done = true;
     player.join();
@@ -677,9 +654,7 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
     Umfeld_Holen();
     const uint8_t before = Automatik_Karte(1)[0];
     std::atomic<bool> done{false};
-    std::thread player([&] {
-        click_then_leave({{265, 90, [before] { return Automatik_Karte(1)[0] != before; }}}, done);
-    });
+    std::thread player([&] { click_then_leave({{265, 90, [before] { return Automatik_Karte(1)[0] != before; }}}, done); });
     options_screen();
     done = true;
     player.join();
@@ -696,11 +671,9 @@ TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingAtTheMonths
     Manager_Daten[0][MA::Lager] = 0, Manager_Daten[0][MA::Lager_Fragen] = 0;
     for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, 0);
     std::atomic<bool> done{false};
-    std::thread player([&] {
-        click_then_leave({{487, 285, [] { return Automatik_Karte(11)[0] == 1; }},
-                          {487, 322, [] { return Automatik_Karte(11)[1] == 1; }}},
-                         done);
-    });
+    std::thread player([&] { click_then_leave({{487, 285, [] { return Automatik_Karte(11)[0] == 1; }},
+                                               {487, 322, [] { return Automatik_Karte(11)[1] == 1; }}},
+                                              done); });
     options_screen();
     done = true;
     player.join();
@@ -724,10 +697,10 @@ TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingAtTheMonths
     Zug_Skript_Aktiv = false;
     Menue_Antworten = Menue_Skript{};
     ASSERT_GE(Dialog_Antworten.Texte.size(), 1u);
-    const auto asked =
-        std::find_if(Dialog_Antworten.Texte.begin(), Dialog_Antworten.Texte.end(),
-                     [](const std::string& t) { return t.rfind("Soll das Trainingslager ", 0) == 0; });
+    const auto asked = std::find_if(Dialog_Antworten.Texte.begin(), Dialog_Antworten.Texte.end(),
+                                    [](const std::string& t) { return t.rfind("Soll das Trainingslager ", 0) == 0; });
     EXPECT_NE(asked, Dialog_Antworten.Texte.end()) << Dialog_Antworten.Texte[0];
     EXPECT_NE(at_turn[0], 0) << "booked before the turn";
     EXPECT_GE(at_turn[1], at_turn[0]);
 }
+

@@ -13,7 +13,6 @@
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit_art.h"
 #include "datakit/qv57/league_data.h"
-#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
@@ -22,8 +21,9 @@
 #include "host/headless.h"
 #include "host/window.h"
 #include "league/basisdaten.h"
-#include "league/spieldaten.h"
 #include "league/text_eingabe.h"
+#include "league/spieldaten.h"
+#include "datakit/qv57/menue_skript.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
 #include "platform/display/gfxbin.h"
@@ -69,8 +69,7 @@ const std::filesystem::path& made() {
         std::filesystem::create_directories(d);
         for (const auto& step : datakit::generatorSteps("qv57"))
             // Without the crest files (long to write) the crests are left out of the screens.
-            if (step.name == "fonts_and_pointers" || step.name == "portraits" ||
-                step.name == "config_and_sounds")
+            if (step.name == "fonts_and_pointers" || step.name == "portraits" || step.name == "config_and_sounds")
                 if (!step.run(d)) std::fprintf(stderr, "step %s failed\n", step.name.c_str());
         return d;
     }();
@@ -213,15 +212,13 @@ void Player::Click(int32_t x, int32_t y, int button) {
 void Player::Key(int32_t code) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto wait = [&](auto still) {
-        while (still() && !screen_done && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        while (still() && !screen_done && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     };
     wait([] { return std::atomic_ref<uint8_t>(Eingabe.aktiv).load() == 0; });
     Pending_Key = code;
     wait([code] { return Pending_Key.load() == code; });
     wait([code] {
-        return std::atomic_ref<int32_t>(Input.key).load() == code &&
-               std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0;
+        return std::atomic_ref<int32_t>(Input.key).load() == code && std::atomic_ref<uint8_t>(Eingabe.aktiv).load() != 0;
     });
 }
 

@@ -1,6 +1,4 @@
 // The warning lamps of the quick-call bar.
-#include "menus/warnlampen.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "menus/warnlampen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 
@@ -106,19 +105,17 @@ TEST_F(Lamps, EachLampLightsForItsOwnCause) {
              put32(Manager_Daten[0] + MG::Ersparnisse, 1000);
          },
          "0100000000"},
-        {"an advertising place without a contract",
-         [](Lamps&) { Manager_Daten[0][MD::Vertraege + 24 * 9 + 5] = 0; }, "0010000000"},
+        {"an advertising place without a contract", [](Lamps&) { Manager_Daten[0][MD::Vertraege + 24 * 9 + 5] = 0; },
+         "0010000000"},
         {"too much training", [](Lamps&) { Manager_Daten[0][113] = 16; }, "0001000000"},
-        {"a tired player in the first eleven",
-         [](Lamps& t) { Aufstellung[0][t.first_player()][AE::Belastung] = 70; }, "0000100000"},
-        {"a player out of the line-up", [](Lamps& t) { t.slots()[t.first_player()] &= uint16_t(~0x8000); },
-         "0000010000"},
+        {"a tired player in the first eleven", [](Lamps& t) { Aufstellung[0][t.first_player()][AE::Belastung] = 70; },
+         "0000100000"},
+        {"a player out of the line-up",
+         [](Lamps& t) { t.slots()[t.first_player()] &= uint16_t(~0x8000); }, "0000010000"},
         {"a bench player less", [](Lamps& t) { t.slots()[12] &= uint16_t(~0x4000); }, "0000001000"},
         {"a tactics setting", [](Lamps&) { Manager_Daten[0][127] = 9; }, "0000000100"},
-        {"a contract running out", [](Lamps& t) { Aufstellung[0][t.last_player()][AE::Vertragsmonate] = 3; },
-         "0000000010"},
-        {"a board goal reached too far",
-         [](Lamps&) {
+        {"a contract running out", [](Lamps& t) { Aufstellung[0][t.last_player()][AE::Vertragsmonate] = 3; }, "0000000010"},
+        {"a board goal reached too far", [](Lamps&) {
              Manager_Daten[0][MD::Auflage] = uint8_t(2 << 5 | 3);
              put32(Manager_Daten[0] + 836, 300000);
          },

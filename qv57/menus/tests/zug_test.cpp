@@ -20,21 +20,13 @@
 #include <vector>
 
 #include "datakit/bytes.h"
-#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/portraits.h"
 #include "host/display.h"
 #include "host/headless.h"
-#include "league/neues_spiel.h"
-#include "league/news.h"
-#include "league/saison.h"
-#include "league/slots.h"
 #include "league/spieldaten.h"
-#include "league/spielstand.h"
-#include "league/text_eingabe.h"
-#include "league/toto.h"
 #include "league/welt.h"
-#include "management/aufstellung_seite.h"
 #include "management/automatik.h"
+#include "management/aufstellung_seite.h"
 #include "management/spieler_menue.h"
 #include "management/team_info.h"
 #include "management/transfer_seite.h"
@@ -44,12 +36,20 @@
 #include "match/torszenen.h"
 #include "menus/fenster.h"
 #include "menus/highscore.h"
-#include "menus/optionen.h"
 #include "menus/setup_menue.h"
 #include "menus/statistik.h"
 #include "menus/statistik_listen.h"
 #include "menus/statistik_unterseiten.h"
 #include "menus/zeitung.h"
+#include "league/news.h"
+#include "league/neues_spiel.h"
+#include "league/saison.h"
+#include "league/slots.h"
+#include "league/spielstand.h"
+#include "league/text_eingabe.h"
+#include "league/toto.h"
+#include "datakit/qv57/menue_skript.h"
+#include "menus/optionen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
@@ -78,8 +78,7 @@ std::atomic<bool> turn_over{false};
 // The player: his script runs on its own thread and waits for what the turn polls.
 class ZugPlayer {
 public:
-    explicit ZugPlayer(std::function<void(ZugPlayer&)> script)
-        : m_thread([this, script] { script(*this); }) {}
+    explicit ZugPlayer(std::function<void(ZugPlayer&)> script) : m_thread([this, script] { script(*this); }) {}
     ~ZugPlayer() { m_thread.join(); }
     static void move(int32_t x, int32_t y) {
         host::headless::injectMouseMove(x, y);
@@ -191,8 +190,7 @@ protected:
         if (HasFatalFailure()) return;
         newGame(5);
         if (HasFatalFailure()) return;
-        fs::copy(installation.dir, m_root,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(installation.dir, m_root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         m_stage = std::make_unique<zugtest::Stage>();
         ASSERT_TRUE(m_stage->ok());
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
@@ -342,8 +340,7 @@ TEST_F(TurnScreen, TheKickOffEndsTheTurnWithThreeForeignersAndKeepsTheDayAndLayo
     EXPECT_EQ(Zugphase_Aktiv, 0) << "the lamps are computed only during a turn";
     EXPECT_EQ(Fenster_Maske, nullptr) << "the mask lives for the turn";
     EXPECT_EQ(Uhr.active, 0);
-    EXPECT_EQ(std::memcmp(Button_State_Block + 616, Fenster_Tabelle, 400), 0)
-        << "the manager keeps his layout";
+    EXPECT_EQ(std::memcmp(Button_State_Block + 616, Fenster_Tabelle, 400), 0) << "the manager keeps his layout";
 }
 
 TEST_F(TurnScreen, OnlyThePixelAtTheTopRightCornerEndsTheProgram) {
@@ -610,8 +607,7 @@ std::vector<uint8_t> save_contents(const fs::path& file) {
 bool slot_row(int32_t row) {
     const int32_t y = 60 + 20 + 60 * row;
     ZugPlayer::move(320, y + 29);
-    if (!ZugPlayer::until(
-            [y] { return Get_Pixel(ScreenRP, 400, y + 20) == int32_t(Colour_Table[26] & 0xFFFF); }))
+    if (!ZugPlayer::until([y] { return Get_Pixel(ScreenRP, 400, y + 20) == int32_t(Colour_Table[26] & 0xFFFF); }))
         return false;
     return ZugPlayer::click(320, y + 29);
 }
@@ -630,17 +626,14 @@ constexpr int32_t kJa[2] = {320, 120};
 // pointer.
 bool menu_wait(int32_t x, int32_t y) {
     ZugPlayer::move(x, y);
-    if (!ZugPlayer::until(
-            [] { return std::atomic_ref<Pointer_Shape*>(Current_Pointer).load() != UhrPointer; }))
+    if (!ZugPlayer::until([] { return std::atomic_ref<Pointer_Shape*>(Current_Pointer).load() != UhrPointer; }))
         return false;
     for (int i = 0; i < 10; ++i)
         if (!ZugPlayer::polled(0)) return false;
     return true;
 }
 
-bool menu_click(int32_t x, int32_t y) {
-    return menu_wait(x, y) && ZugPlayer::click(x, y);
-}
+bool menu_click(int32_t x, int32_t y) { return menu_wait(x, y) && ZugPlayer::click(x, y); }
 
 // An unsaved game quit from its turn: yes to quitting, yes to saving first, the first slot
 // with the comment typed over the old one, and the notice of the save.
@@ -679,8 +672,7 @@ void expect_same_game(const std::vector<uint8_t>& saved, const fs::path& root) {
     const std::vector<uint8_t> again = save_contents(root / "save" / "spiel1" / "game.97");
     ASSERT_EQ(again.size(), saved.size());
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin());
-    EXPECT_TRUE(differs.first == saved.end())
-        << "the same game; first difference at " << differs.first - saved.begin();
+    EXPECT_TRUE(differs.first == saved.end()) << "the same game; first difference at " << differs.first - saved.begin();
 }
 
 // The main road of a game: an unsaved game is quit from its turn (yes to quitting, yes to saving
@@ -781,14 +773,12 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
     std::vector<int32_t> pages;
     const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(entry.x + 24, entry.y + 24) && p.polled(0));
-        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; }))
-            << "the fair-play bars";
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Fairplay] != 0; })) << "the fair-play bars";
         text_layer = Statistik_TextRP != nullptr && Statistik_HintergrundRP != nullptr;
         pages.push_back(Statistik_Seite());
         keep("statistik_fairplay");
         EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));
-        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; }))
-            << "the high-score bars";
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; })) << "the high-score bars";
         EXPECT_EQ(Statistik_Cache_Marken[Marke_Fairplay], 0) << "one screen's bars at a time";
         pages.push_back(Statistik_Seite());
         p.move(320, 30);
@@ -839,32 +829,29 @@ TEST_F(TurnScreen, TheSuccessesPageAndEveryFurtherStatisticsScreenOpenWithTheirC
             if (Statistik_Unterseiten[h].selected) shown.push_back(h);
             keep("statistik_unterseite_" + std::to_string(h));
             switch (h) {
-                case 0:
-                    EXPECT_TRUE(p.click(Moeglichkeiten_Knoepfe[1].x + 36, Moeglichkeiten_Knoepfe[1].y + 8) &&
-                                p.polled(0));
-                    EXPECT_TRUE(p.until([] { return Moeglichkeiten_Modus[0] == 2; })) << "\"Alle Spiele\"";
-                    break;
-                case 2:
-                    EXPECT_TRUE(p.click(Kurven_Knoepfe[7].x + 36, Kurven_Knoepfe[7].y + 8) && p.polled(0));
-                    EXPECT_TRUE(
-                        p.until([] { return Kurven_Knoepfe[7].selected && !Kurven_Knoepfe[6].selected; }));
-                    break;
-                case 3:
-                    EXPECT_TRUE(p.click(Ewige_Knoepfe[1].x + 14, Ewige_Knoepfe[1].y + 10) && p.polled(0));
-                    EXPECT_TRUE(p.until([] { return Ewige_Knopf_Aktiv() == 1; })) << "the second kind";
-                    break;
-                case 4:
-                    p.move(100 + 24 * 0 + 8 + 4, 60 + 60 + 4);
-                    EXPECT_TRUE(p.until([] { return WM_Letztes_Land >= 357; })) << "the panel of the flag";
-                    EXPECT_TRUE(p.polled(0));
-                    keep("statistik_wm_panel");
-                    break;
-                case 7:
-                    EXPECT_TRUE(p.click(Sieger_Knoepfe[1].x + 10, Sieger_Knoepfe[1].y + 20) && p.polled(0));
-                    EXPECT_TRUE(p.until([] { return Sieger_Klasse == 1; })) << "the second competition";
-                    break;
-                default:
-                    break;
+            case 0:
+                EXPECT_TRUE(p.click(Moeglichkeiten_Knoepfe[1].x + 36, Moeglichkeiten_Knoepfe[1].y + 8) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Moeglichkeiten_Modus[0] == 2; })) << "\"Alle Spiele\"";
+                break;
+            case 2:
+                EXPECT_TRUE(p.click(Kurven_Knoepfe[7].x + 36, Kurven_Knoepfe[7].y + 8) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Kurven_Knoepfe[7].selected && !Kurven_Knoepfe[6].selected; }));
+                break;
+            case 3:
+                EXPECT_TRUE(p.click(Ewige_Knoepfe[1].x + 14, Ewige_Knoepfe[1].y + 10) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Ewige_Knopf_Aktiv() == 1; })) << "the second kind";
+                break;
+            case 4:
+                p.move(100 + 24 * 0 + 8 + 4, 60 + 60 + 4);
+                EXPECT_TRUE(p.until([] { return WM_Letztes_Land >= 357; })) << "the panel of the flag";
+                EXPECT_TRUE(p.polled(0));
+                keep("statistik_wm_panel");
+                break;
+            case 7:
+                EXPECT_TRUE(p.click(Sieger_Knoepfe[1].x + 10, Sieger_Knoepfe[1].y + 20) && p.polled(0));
+                EXPECT_TRUE(p.until([] { return Sieger_Klasse == 1; })) << "the second competition";
+                break;
+            default: break;
             }
         }
         leave_and_end_turn(p, [] { return Statistik_TextRP == nullptr; });
@@ -921,8 +908,7 @@ protected:
         ASSERT_TRUE(Szenenpuffer_Anlegen());
         Szenenpuffer_Pos += Szenen_Bildgroesse;  // one still frame
         Szenenpuffer_Ende();
-        EXPECT_GT(Torszene_Speichern("torsch", m_club, other, scorer, Kein_Spieler, 1, 0, 9, Kein_Spieler),
-                  0);
+        EXPECT_GT(Torszene_Speichern("torsch", m_club, other, scorer, Kein_Spieler, 1, 0, 9, Kein_Spieler), 0);
         Szenenpuffer_Freigeben();
     }
 };
@@ -946,8 +932,7 @@ TEST_F(MenuLoop, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsI
     int32_t request_kept = 0, clock_after = 0;
     bool stayed = false;
     const bool returned = run([&](ZugPlayer& p) {
-        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Torschuetzen] != 0; }))
-            << "the scorers' bars";
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Torschuetzen] != 0; })) << "the scorers' bars";
         EXPECT_TRUE(p.polled(0));
         keep("statistik_torschuetzen_menue");
         const Button& vorlagen = Torschuetzen_Optionen[1];
@@ -1034,20 +1019,19 @@ TEST_F(MenuLoop, TheSetUpMenuKeepsACallOfItsTabAndLeavesOnTheRightButton) {
     Menue_Anforderung = 75;
     int32_t kept = 0, tab = -1;
     bool stayed = false;
-    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
-                              [&](ZugPlayer& p) {
-                                  EXPECT_TRUE(p.polled(0));
-                                  key('3', 1);
-                                  key('3');
-                                  EXPECT_TRUE(p.polled(0));
-                                  EXPECT_TRUE(p.polled(0));
-                                  kept = Menue_Anforderung;
-                                  tab = Setup_Reiter;
-                                  stayed = !m_returned;
-                                  keep("setup_training_gerufen");
-                                  EXPECT_TRUE(p.click(320, 240, 1));
-                                  p.until([this] { return m_returned.load(); });
-                              });
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        key('3', 1);
+        key('3');
+        EXPECT_TRUE(p.polled(0));
+        EXPECT_TRUE(p.polled(0));
+        kept = Menue_Anforderung;
+        tab = Setup_Reiter;
+        stayed = !m_returned;
+        keep("setup_training_gerufen");
+        EXPECT_TRUE(p.click(320, 240, 1));
+        p.until([this] { return m_returned.load(); });
+    });
     EXPECT_EQ(FTasten[2].code, 75) << "slot 3 calls the training tab";
     EXPECT_TRUE(stayed);
     EXPECT_EQ(kept, -1);
@@ -1065,25 +1049,21 @@ TEST_F(MenuLoop, TheLineUpTabOpensTheTeamInformationAndShowsTheOpponent) {
     const size_t windows = Fenster_Protokoll.size();
     bool opened = false, back = false;
     int32_t tab = -1;
-    const bool returned = run(
-        [] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
-        [&](ZugPlayer& p) {
-            EXPECT_TRUE(p.polled(0));
-            p.click(178 + 30, 428);
-            opened =
-                p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() != 0; }) && p.polled(0);
-            keep("setup_aufstellung_team_info");
-            p.click(320, 240, 1);
-            back =
-                p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() == 0; }) && p.polled(0);
-            tab = Setup_Reiter;
-            p.click(374 + 30, 428);
-            p.until([] { return std::atomic_ref<uint8_t>(Setup_Aufstellung_Zeile[2].selected).load() != 0; });
-            EXPECT_TRUE(p.polled(0));
-            keep("setup_aufstellung_gegner");
-            p.click(320, 240, 1);
-            p.until([this] { return m_returned.load(); });
-        });
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        p.click(178 + 30, 428);
+        opened = p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() != 0; }) && p.polled(0);
+        keep("setup_aufstellung_team_info");
+        p.click(320, 240, 1);
+        back = p.until([] { return std::atomic_ref<uint8_t>(Team_Info_Offen).load() == 0; }) && p.polled(0);
+        tab = Setup_Reiter;
+        p.click(374 + 30, 428);
+        p.until([] { return std::atomic_ref<uint8_t>(Setup_Aufstellung_Zeile[2].selected).load() != 0; });
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_aufstellung_gegner");
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
     EXPECT_TRUE(opened) << "Daten A opens the team information";
     EXPECT_GT(Fenster_Protokoll.size(), windows);
     EXPECT_TRUE(back);
@@ -1111,18 +1091,16 @@ TEST_F(MenuLoop, OnALeagueMatchDayThePoolTabOpensAndTakesATip) {
     Toto_Einsatz_Setzen(0, 0);
     Menue_Anforderung = 74;
     int32_t tab = -1;
-    const bool returned =
-        run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
-            [&](ZugPlayer& p) {
-                EXPECT_TRUE(p.polled(0));
-                tab = Setup_Reiter;
-                p.click(320, 75 + 20 * 3 + 5);  // row 3, the draw column: hovered, so selected
-                p.until([&] { return std::atomic_ref<uint8_t>(tips[3]).load() != 1; });
-                EXPECT_TRUE(p.polled(0));
-                keep("setup_toto_liga");
-                p.click(320, 240, 1);
-                p.until([this] { return m_returned.load(); });
-            });
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        tab = Setup_Reiter;
+        p.click(320, 75 + 20 * 3 + 5);  // row 3, the draw column: hovered, so selected
+        p.until([&] { return std::atomic_ref<uint8_t>(tips[3]).load() != 1; });
+        EXPECT_TRUE(p.polled(0));
+        keep("setup_toto_liga");
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
     EXPECT_TRUE(returned);
     EXPECT_EQ(tab, 4);
     EXPECT_EQ(Menue_Seite[Menue_Setup][4].enabled, 1);
@@ -1139,23 +1117,22 @@ TEST_F(MenuLoop, APoolPickThatFindsThePoolGoneShowsTheNoticeAndOpensTraining) {
     Menue_Anforderung = 75;
     bool offered = false, noticed = false;
     int32_t tab = -1;
-    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
-        [&](ZugPlayer& p) {
-            EXPECT_TRUE(p.polled(0));
-            offered = Menue_Seite[Menue_Setup][4].enabled == 1;
-            for (int s = 0; s < Spiel_Status_Anzahl; ++s)
-                if (uint8_t* results = Spiel_Status_Bezuege[s].Liga_Ergebnisse)
-                    std::memset(results, 0x20, Spiel_Status[s][SS::Anzahl]);
-            const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 240));
-            p.click(24, 329);
-            noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 240)) != under; });
-            keep("setup_toto_vorbei");
-            p.click(320, 240);  // the notice goes
-            EXPECT_TRUE(p.polled(0));
-            tab = Setup_Reiter;
-            p.click(320, 240, 1);
-            p.until([this] { return m_returned.load(); });
-        });
+    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        offered = Menue_Seite[Menue_Setup][4].enabled == 1;
+        for (int s = 0; s < Spiel_Status_Anzahl; ++s)
+            if (uint8_t* results = Spiel_Status_Bezuege[s].Liga_Ergebnisse)
+                std::memset(results, 0x20, Spiel_Status[s][SS::Anzahl]);
+        const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 240));
+        p.click(24, 329);
+        noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 240)) != under; });
+        keep("setup_toto_vorbei");
+        p.click(320, 240);  // the notice goes
+        EXPECT_TRUE(p.polled(0));
+        tab = Setup_Reiter;
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
     EXPECT_TRUE(offered) << "the pool was open when the menu opened";
     EXPECT_TRUE(noticed);
     EXPECT_EQ(tab, 5);
@@ -1170,19 +1147,18 @@ TEST_F(MenuLoop, TheNationalTeamsLineUpTabShowsNoOpponent) {
     Setup_Aufstellung_Zeile[2].selected = 1;
     bool noticed = false;
     int32_t shown = -1;
-    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
-        [&](ZugPlayer& p) {
-            EXPECT_TRUE(p.polled(0));
-            shown = Setup_Aufstellung_Zeile[2].selected;
-            const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 150));
-            p.click(374 + 30, 428);
-            noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 150)) != under; });
-            keep("setup_aufstellung_national");
-            p.click(320, 150);  // the notice goes
-            EXPECT_TRUE(p.polled(0));
-            p.click(320, 240, 1);
-            p.until([this] { return m_returned.load(); });
-        });
+    run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); }, [&](ZugPlayer& p) {
+        EXPECT_TRUE(p.polled(0));
+        shown = Setup_Aufstellung_Zeile[2].selected;
+        const uint16_t under = uint16_t(Get_Pixel(ScreenRP, 320, 150));
+        p.click(374 + 30, 428);
+        noticed = p.until([under] { return uint16_t(Get_Pixel(ScreenRP, 320, 150)) != under; });
+        keep("setup_aufstellung_national");
+        p.click(320, 150);  // the notice goes
+        EXPECT_TRUE(p.polled(0));
+        p.click(320, 240, 1);
+        p.until([this] { return m_returned.load(); });
+    });
     EXPECT_EQ(shown, 0) << "switched off when the menu opens";
     EXPECT_TRUE(noticed) << "the notice over the tab";
     EXPECT_EQ(Setup_Aufstellung_Zeile[2].selected, 0);
@@ -1285,8 +1261,7 @@ TEST_F(TurnScreen, AfterTheSeasonTurnTheHighScorePageListsTheManagerWithPortrait
         if (Statistik_Seite() != 3) {
             EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));
         }
-        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; }))
-            << "the high-score bars";
+        EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; })) << "the high-score bars";
         p.move(320, 30);
         EXPECT_TRUE(p.polled(0));
         keep("statistik_highscore_saison");

@@ -1,6 +1,4 @@
 // The start-up: parameters, data folders, the memory pool, the display rule and the colours.
-#include "platform/system/program_main.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,21 +6,22 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/archives/tests/arch_test_util.h"
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
-#include "datakit/qv57/menue_skript.h"
 #include "host/files.h"
 #include "host/headless.h"
-#include "platform/archives/imag_cache.h"
-#include "platform/archives/tests/arch_test_util.h"
 #include "platform/display/gfxbin.h"
-#include "platform/league_seams.h"
-#include "platform/system/input.h"
+#include "platform/archives/imag_cache.h"
 #include "platform/system/memory.h"
+#include "platform/system/program_main.h"
+#include "platform/system/input.h"
+#include "platform/league_seams.h"
 #include "platform/system/shell.h"
+#include "datakit/qv57/menue_skript.h"
 
 namespace {
 
@@ -132,8 +131,7 @@ TEST_F(StartDeathTest, TheConfigurationFileIsNeeded) {
     EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1),
                 testing::HasSubstr("message box \"QV57 Meldung\": ungültiger Installlevel 2 [ok]\n"));
     write("qv57.cfg", "0");
-    EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1),
-                testing::HasSubstr("ungültiger Installlevel -1"));
+    EXPECT_EXIT(paths_seen('D'), testing::ExitedWithCode(1), testing::HasSubstr("ungültiger Installlevel -1"));
 }
 
 TEST_F(StartTest, TheInstallLevelChoosesTheFolders) {
@@ -176,13 +174,9 @@ TEST_F(StartTest, ThePathFileTakesEveryFolderFromItsDrive) {
 
 namespace {
 int32_t pool_available = 0;
-int fake_pool(int32_t size, int32_t, int32_t) {
-    return size <= pool_available ? 1 : 0;
-}
+int fake_pool(int32_t size, int32_t, int32_t) { return size <= pool_available ? 1 : 0; }
 int mode16 = 1, mode15 = 1;
-int fake_screen(int32_t, int32_t, int32_t depth) {
-    return depth == 16 ? mode16 : depth == 15 ? mode15 : 0;
-}
+int fake_screen(int32_t, int32_t, int32_t depth) { return depth == 16 ? mode16 : depth == 15 ? mode15 : 0; }
 }  // namespace
 
 TEST_F(StartTest, PoolSizesAndTheirCacheSettings) {
@@ -193,8 +187,7 @@ TEST_F(StartTest, PoolSizesAndTheirCacheSettings) {
         int result;
         uint8_t cache, low;
     };
-    for (Case c :
-         {Case{12000000, 1, 0, 0}, Case{10000000, 1, 2, 0}, Case{4600000, 1, 2, 1}, Case{4599999, 0, 2, 1}}) {
+    for (Case c : {Case{12000000, 1, 0, 0}, Case{10000000, 1, 2, 0}, Case{4600000, 1, 2, 1}, Case{4599999, 0, 2, 1}}) {
         pool_available = c.available;
         Cache_Off = Low_Memory_Mode = 0;
         host::headless::clearMessageBoxes();
@@ -272,8 +265,7 @@ void start_game(std::vector<std::string> words) {
 TEST_F(StartDeathTest, AHeadlessStartReachesTheSeasonLoopAndEndsCleanly) {
     write("qv57.cfg", "2");
     std::filesystem::create_directories(m_root / "fastgfx");
-    std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count,
-                                                    datakit::qv57::Picture565(2, 2, 0x1234));
+    std::vector<datakit::qv57::Picture565> pictures(Gfx_Picture_Count, datakit::qv57::Picture565(2, 2, 0x1234));
     pictures[0] = datakit::qv57::Picture565(640, 480, 0x0841);
     pictures[1] = datakit::qv57::Picture565(640, 480, 0x07E0);
     ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "gfx.bin", datakit::qv57::gfxBinFile(pictures)));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "host/log.h"
+#include "league/saison.h"
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
@@ -41,7 +42,6 @@
 int32_t Gegner_Heute = -1;
 int32_t Spielart_Heute = 0;
 uint8_t Abschied_Gewaehlt = 0;
-uint8_t Entfernter_Manager = 0xFF;
 uint8_t Spiel_Gesichert = 1;
 uint8_t Zugphase_Aktiv = 0;
 std::atomic<int32_t>& Zugzeit_Abgelaufen = Uhr.full;
@@ -168,7 +168,7 @@ Ausgang oeffnen(Zug& z, int32_t id) {
     if (id == Menue_Optionen) {
         Optionen_Menue(0, Menue_Seite[id], z.opponents, z.kinds);
         tagesspiel(z, "2:sp_art:%d %d");
-        if (Entfernter_Manager == z.manager) return Ausgang::Entfernt;
+        if (Abgang_Manager == z.manager) return Ausgang::Entfernt;
         if (Abschied_Gewaehlt) return Ausgang::Abschied;
         Menue_Buttons_Setzen(Spiel_Optionen[0]);
     } else {
@@ -414,7 +414,7 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
             Uhr_Zeichnen(BackgroundRP);
             wappen_ruf(z);
         }
-        if (result == 0 && Entfernter_Manager == 0xFF && Auslaender_Anzahl(z.club) >= 4) {
+        if (result == 0 && Abgang_Manager == 0xFF && Auslaender_Anzahl(z.club) >= 4) {
             if (!Zugzeit_Abgelaufen) {
                 Meldung("Zu viele Ausl\x84nder im Team!");
                 Desk_Zeichnen();

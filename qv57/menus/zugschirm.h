@@ -36,8 +36,6 @@ extern int32_t Gegner_Heute;
 extern int32_t Spielart_Heute;
 /// Set by the options screen: the manager chose to end the program.
 extern uint8_t Abschied_Gewaehlt;
-/// The manager the options screen removed from the game today, 0xFF none.
-extern uint8_t Entfernter_Manager;
 /// 1 while the game state equals the last save or load.
 extern uint8_t Spiel_Gesichert;
 /// Set while a manager's turn runs; the warning lamps are computed only then.

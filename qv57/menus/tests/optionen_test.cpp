@@ -75,7 +75,7 @@ protected:
         m_managers = Anzahl_Manager, m_current = Aktueller_Manager, m_category = Menue_Eintrag[Menue_Optionen];
         std::memcpy(m_table, Einstellungen, 180);
         std::memcpy(m_values, Optionen_Werte, 13);
-        Anzahl_Manager = 1, Aktueller_Manager = 0, Entfernter_Manager = 0xFF;
+        Anzahl_Manager = 1, Aktueller_Manager = 0, Abgang_Manager = 0xFF;
         Spiel_Gesichert = 1, Abschied_Gewaehlt = 0, Menue_Anforderung = -1, Zugzeit_Abgelaufen = 1;
         Dialog_Antworten = Dialog_Skript{};
     }
@@ -83,7 +83,7 @@ protected:
         Anzahl_Manager = m_managers, Aktueller_Manager = m_current, Menue_Eintrag[Menue_Optionen] = m_category;
         std::memcpy(Einstellungen, m_table, 180);
         std::memcpy(Optionen_Werte, m_values, 13);
-        Entfernter_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
+        Abgang_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
         Dialog_Antworten = Dialog_Skript{};
         FilesTest::TearDown();
     }
@@ -130,7 +130,7 @@ TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
     Anzahl_Manager = 3, Aktueller_Manager = 2;
     open(0, {1, 1});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
-    EXPECT_EQ(Entfernter_Manager, 2);
+    EXPECT_EQ(Abgang_Manager, 2);
     EXPECT_EQ(Abschied_Gewaehlt, 0) << "a removal is no quit";
 
     // Another removal the same day is refused; its yes quits at once.
@@ -138,12 +138,12 @@ TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
     open(0, {1, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEinMalProTag, kSpeichern}));
     EXPECT_EQ(Abschied_Gewaehlt, 1);
-    EXPECT_EQ(Entfernter_Manager, 2);
+    EXPECT_EQ(Abgang_Manager, 2);
 
-    Entfernter_Manager = 0xFF;
+    Abgang_Manager = 0xFF;
     open(0, {1, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
-    EXPECT_EQ(Entfernter_Manager, 0xFF) << "no to the second question keeps him";
+    EXPECT_EQ(Abgang_Manager, 0xFF) << "no to the second question keeps him";
     open(0, {0, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kTolle})) << "no removal: the quit question";
     EXPECT_EQ(Abschied_Gewaehlt, 0);
@@ -190,7 +190,7 @@ TEST_F(OptionsScreen, ANewManagerIsRefusedOnARemovalDayAndWithFour) {
         {4, 0xFF, "Sie spielen schon mit vier Spielern"},
     };
     for (const auto& c : cases) {
-        Anzahl_Manager = c.managers, Entfernter_Manager = c.removed, Aktueller_Manager = 1;
+        Anzahl_Manager = c.managers, Abgang_Manager = c.removed, Aktueller_Manager = 1;
         open(6);
         EXPECT_EQ(asked(), (std::vector<std::string>{c.message}));
         EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "the screen leaves to the slots";

@@ -13,7 +13,9 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/woche.h"
+#include "management/monatsgeld.h"
 #include "management/trainingslager.h"
+#include "match/vereinswahl.h"
 #include "menus/schnellaufruf.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
@@ -344,6 +346,10 @@ void Monatsereignisse() {
     Festgeld_Angebote_Erzeugen();
     // The assistant's camp booking runs once a month: a declined proposal waits for the next one.
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Lager_Automatisch_Buchen(m);
+    // The club's standing of the month, which the board vote weighs against its last vote.
+    for (int m = 0; m < Anzahl_Manager && m < 4; ++m)
+        if (Manager_Verein(m) < Anzahl_Vereine)
+            Manager_Daten[m][MH_Vereins_Ansehen] = uint8_t(std::clamp(Vereins_Ansehen(Manager_Verein(m), 0), 0, 100));
     for (int32_t slot = 0; slot < Slot_Ende_Vereine; ++slot) {
         contract(slot);
         transfer_due(slot);

@@ -437,11 +437,11 @@ TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
     keepLastFrame(run, "football_match_moved.png");
 }
 
-// The camp card of "Automatik" switched on (its question off), the turn ended with "Weiter" and
-// the interview after it answered: at the next turn's start the assistant books a camp with the
-// club's 4.5 million DM: five days wanted, so the first free run of at least three (4-6
-// October), at a home place from the fourth on.
-TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextTurn) {
+// The camp card of "Automatik" switched on (its question off), the turns ended with "Weiter" and
+// the interviews after them answered: the assistant books a camp with the club's money at the
+// start of August, before the turn that follows: five days wanted, so the first free run of at
+// least three (4-6 October), at a home place from the fourth on.
+TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextMonthsStart) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
@@ -450,12 +450,18 @@ TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextTurn) {
                           std::array{4000, 600, 440}})
         script += pressAfter(p[0], p[1], p[2]);
     script += "after 10000 move 300 420\n";
-    for (int i = 0; i < 6; ++i) script += pressAfter(5000, 435, 110);  // the interview's first answers
-    script += "after 30000 move 300 420\n";
+    // The interview's first answers and the newspaper of the next turn, then its "Weiter".
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 6; ++i) script += pressAfter(5000, 435, 110);
+        script += "after 30000 move 300 420\n" + pressAfter(4000, 600, 440) + "after 10000 move 300 420\n";
+    }
     const Installation::Run run = playLogged(inst, "assistant", script, "turn:debug,options:debug,camps:debug,frames:debug");
     const size_t card = logLine(run, "[options] automation card 11 set to 1");
-    const size_t ends = logLine(run, "[turn] turn of manager 0 ends", card);
-    const size_t booked = logLine(run, "[camps] assistant booked camp 3 for days 92-94", ends);
+    const size_t first = logLine(run, "[turn] turn of manager 0 ends", card);
+    const size_t ends = logLine(run, "[turn] turn of manager 0 ends", first + 1);
+    EXPECT_EQ(run.output.find("[camps] assistant booked", card), run.output.find("[camps] assistant booked", ends))
+        << "no booking at a turn of July";
+    const size_t booked = logLine(run, "[camps] assistant booked camp 5 for days 92-94", ends);
     logLine(run, "[turn] turn of manager 0 begins", booked);
     EXPECT_EQ(run.output.find("[turn] turn of manager 0 begins", ends), run.output.find("[turn] turn of manager 0 begins", booked))
         << "booked before the next turn began";

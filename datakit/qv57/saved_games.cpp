@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "datakit/generator.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
@@ -15,7 +16,6 @@
 #include "league/toto.h"
 #include "league/welt.h"
 #include "management/transfer_daten.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 

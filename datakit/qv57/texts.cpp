@@ -250,7 +250,14 @@ std::vector<std::string> defaultTexts() {
                                       " interessiert sich f\x81r ", " und bietet Ihnen ", "f\x81r eine Leihe",
                                       "f\x81r einen Wechsel", ". Sie entscheiden nach Ihrem Zug.", " w\x81rde f\x81r ",
                                       " im Monat bei Ihnen bleiben. Sind Sie einverstanden?"};
-    for (int i = 0; i < 13; ++i) texts[size_t(890 + i)] = approach[i];
+    for (int i = 0; i < 13; ++i) texts[size_t(1015 + i)] = approach[i];
+    // The high-score page: the keypad's title and the two lines of a game that keeps no list,
+    // the list's title; the fair-play table's title.
+    texts[890] = "Wieviele Sterne?";
+    texts[891] = "In dieser Spielart wird keine Bestenliste gef\x81hrt.";
+    texts[892] = "Weiter mit einer Taste oder der Maus";
+    texts[893] = "Bestenliste";
+    texts[894] = "Fair-Play-Tabelle";
     // The offers screen.
     texts[227] = "Kaufangebot: ";
     texts[228] = "Leihangebot: ";

@@ -24,8 +24,8 @@ void clubMenuTexts(std::vector<std::string>& texts) {
     for (const auto& i : items) set(i.n, i.text);
     set(903, "Bilanzprognose");
     set(904, "In der Ansicht \"Bisher\" k\x94nnen keine Werte ge\x84ndert werden.");
-    set(1263, "Fehlbetrag");
-    set(1264, "\x9a" "berschu\xe1");
+    set(901, "Fehlbetrag");
+    set(902, "\x9a" "berschu\xe1");
     // Marketing: investments and the extension of an ended contract.
     set(148, "Fanartikel bestellen");
     set(149, "Investition im Monat");

@@ -17,6 +17,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "match/auslosung.h"
+#include "menus/warnlampen.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 
@@ -25,7 +26,6 @@ const uint16_t Liga_Dauerkartenpreis[9] = {300, 270, 240, 240, 225, 0, 320, 240,
 namespace {
 
 constexpr int kLiga_Zur_Saisonwende = 3448;
-constexpr int kVertrag_Groesse = 24;
 constexpr int kAufstiegsrunde = 35;
 constexpr int kMax_Wechsel = 10;
 
@@ -146,7 +146,13 @@ void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int3
         const uint16_t club = Manager_Verein(m);
         if (club >= Anzahl_Ligavereine || Get_Liga(club) != league) continue;
         if (places[club - first] <= 5 || !Liga_Abstiegsplaetze[league]) continue;
-        if (!Lizenz_Gefaehrdet(Manager_Daten[m]) || Manager_Daten[m][MD::Liga] != 30) continue;
+        if (Manager_Daten[m][MD::Liga] != 30) continue;
+        // The licence test weighs the current manager's holdings: make m current for it.
+        const uint8_t saved = Aktueller_Manager;
+        Aktueller_Manager = uint8_t(m);
+        const bool at_risk = Finanz_Pruefung(Manager_Daten[m]) != 0;
+        Aktueller_Manager = saved;
+        if (!at_risk) continue;
         Manager_Daten[m][MD::Liga] = 0;
         news(m,
              "Schwerer R\x81"
@@ -242,9 +248,9 @@ void Auf_Abstieg() {
             if (g == 3 && Ist_Manager_Verein(d)) continue;
             uint8_t m;
             if (Ist_Manager_Verein(u, &m) && m < 4) {
-                for (int k = 0; k < 18; ++k) {
-                    Manager_Daten[m][MD::Vertraege + kVertrag_Groesse * k + 6] |= 0x80;
-                    Manager_Daten[m][MD::Vertraege + kVertrag_Groesse * k + 18] |= 0x80;
+                for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+                    Manager_Daten[m][MD::Vertraege + MD::Vertrag_Groesse * k + 6] |= 0x80;
+                    Manager_Daten[m][MD::Vertraege + MD::Vertrag_Groesse * k + 18] |= 0x80;
                 }
                 news(m, "Neue Chance", Text(1161));
             }

@@ -13,6 +13,9 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/woche.h"
+#include "management/monatsgeld.h"
+#include "management/trainingslager.h"
+#include "match/vereinswahl.h"
 #include "menus/schnellaufruf.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
@@ -53,8 +56,8 @@ void sponsor_contracts() {
     const uint8_t saved = Aktueller_Manager;
     for (int m = 0; m < Anzahl_Manager && m < 4; ++m) {
         Aktueller_Manager = uint8_t(m);
-        for (int k = 0; k < 18; ++k) {
-            uint8_t* c = Manager_Daten[m] + MD::Vertraege + 24 * k;
+        for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+            uint8_t* c = Manager_Daten[m] + MD::Vertraege + MD::Vertrag_Groesse * k;
             if (c[5] == 0) {
                 if (c[6] & 0x80) {
                     std::memset(c, 0, 4);
@@ -341,7 +344,12 @@ void Monatsereignisse() {
     sponsor_contracts();
     Zinsniveau_Aendern();
     Festgeld_Angebote_Erzeugen();
-    for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Umfeld_Monat(m);
+    // The assistant's camp booking runs once a month: a declined proposal waits for the next one.
+    for (int m = 0; m < Anzahl_Manager && m < 4; ++m) Lager_Automatisch_Buchen(m);
+    // The club's standing of the month, which the board vote weighs against its last vote.
+    for (int m = 0; m < Anzahl_Manager && m < 4; ++m)
+        if (Manager_Verein(m) < Anzahl_Vereine)
+            Manager_Daten[m][MH_Vereins_Ansehen] = uint8_t(std::clamp(Vereins_Ansehen(Manager_Verein(m), 0), 0, 100));
     for (int32_t slot = 0; slot < Slot_Ende_Vereine; ++slot) {
         contract(slot);
         transfer_due(slot);

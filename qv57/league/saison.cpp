@@ -368,7 +368,6 @@ int32_t Was_Der(int32_t fortsetzen) {
             }
             Autosave_Pruefen(m);
             Finanzen_Taeglich(m);
-            Lager_Automatisch_Buchen(m);
             int8_t kinds[4];
             for (int i = 0; i < 4; ++i) kinds[i] = int8_t(Tages_Codes[i]);
             if (Manager_Zug(m, Tages_Gegner, kinds)) return 1;
@@ -613,7 +612,7 @@ void Saison_Neu() {
         r[559] = 0;
         std::memset(r + 660, 0, 4);
         r[675] = 0;
-        std::memset(r + 836, 0, 4);
+        std::memset(r + MD::Transferausgaben, 0, 4);
         std::memset(r + 2274, 0, 6);
         std::memset(r + 2280, 0, 6);
         std::memset(r + 676, 0, 3);

@@ -17,6 +17,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
+#include "menus/warnlampen.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void Lizenzauflagen() {
     if (m > 3) return;
     uint8_t* R = Manager_Daten[m];
     int64_t s = int64_t(Vermoegen_Berechnen(15, 0, 0)) - Vermoegen_Berechnen(16, 0, 0xFF) + Random_Lcg(500000, 1000000);
-    if (Lizenz_Gefaehrdet(R)) return;
+    if (Finanz_Pruefung(R)) return;
     if (Spiel_Optionen[0] < 3)
         Manager_I32_Setzen(m, MD::Saldo_Saisonwende, i32(m, MD::Kontostand) - i32(m, MD::Saldo_Referenz));
     const bool embellished =

@@ -126,7 +126,12 @@ constexpr int Lager_Beginn = 2274;
 constexpr int Lager_Ende = 2280;
 constexpr int Lager_Nummer = 2286;
 constexpr int Werte = 2262;  ///< the weighted measures, one word per kind
+/// The contract places: 14 boards, the shirt and television, two 12-byte halves each.
 constexpr int Vertraege = 2676;
+constexpr int Anzahl_Vertraege = 16;
+constexpr int Vertrag_Groesse = 24;
+/// The season's transfer fees paid, measured against an expense-limit licence condition.
+constexpr int Transferausgaben = 836;
 }  // namespace MD
 int32_t Manager_I32(int m, int offset);
 void Manager_I32_Setzen(int m, int offset, int32_t value);

@@ -65,7 +65,6 @@ void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);
 // Club management.
 /// The daily finance assistant of a human manager.
 void Finanzen_Taeglich(int32_t manager);
-void Umfeld_Monat(int32_t manager);
 void Umfeld_Holen();
 /// The name of training camp n (0-15).
 const char* Trainingslager_Name(int32_t camp);
@@ -79,9 +78,6 @@ int32_t Spielstart_Menue(uint8_t* record);
 int32_t Startwahl_Manager(uint8_t* record);
 void Highscore_Aktualisieren(int32_t flag);
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds);
-void Hinweise_Aktualisieren(int32_t manager);
-/// True when the club of the manager record is at risk of losing its licence.
-bool Lizenz_Gefaehrdet(const uint8_t* record);
 /// The league club with the best fair-play record.
 int32_t Fairplay_Sieger(int32_t league, int32_t show);
 /// The pool screen of the current manager; the settlement shows its results with 1, 1.

@@ -14,6 +14,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "menus/warnlampen.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
@@ -359,7 +360,7 @@ int32_t Platz_Moeglichkeiten(uint16_t club, int32_t mode, uint8_t* places) {
     const int32_t cur = Liga_Spieltag[league];
     if (cur < 2 || cur >= Liga_Spieltage[league]) return 0;
     uint8_t manager;
-    if (Ist_Manager_Verein(club, &manager)) Hinweise_Aktualisieren(manager);
+    if (Ist_Manager_Verein(club, &manager)) Warnlampen_Berechnen(manager);
     const int32_t n = Liga_Groesse[league];
     const int32_t i = club - Liga_Erster_Verein[league];
     const int32_t goal[kZiele] = {0, league == 0 ? 5 : Liga_Zielplatz[league], n - Liga_Abstiegsplaetze[league]};

@@ -10,6 +10,7 @@
 #include "league/kader_niveau.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
+#include "menus/warnlampen.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
@@ -416,7 +417,7 @@ bool Konto_Buchen(uint8_t manager, int32_t amount, bool forced) {
     // The balance and the season's sums hold at the ends of their range rather than wrap round.
     Manager_I32_Setzen(m, MD::Kontostand, Betrag_Begrenzen(Manager_I32(m, MD::Kontostand) - int64_t(amount)));
     Konto_Buchungen[m] += amount;
-    Hinweise_Aktualisieren(m);
+    Warnlampen_Berechnen(m);
     if (Spiel_Optionen[5]) {
         Spiel_Optionen[5] = 0;
         if (amount < 0) Manager_I32_Setzen(m, MD::Einnahmen, Betrag_Begrenzen(Manager_I32(m, MD::Einnahmen) - int64_t(amount)));

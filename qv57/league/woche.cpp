@@ -75,8 +75,8 @@ void set_absence(uint16_t pl, uint32_t l) { Spieler_Skills[pl] = (Spieler_Skills
 uint32_t months_of(uint16_t pl) { return Spieler_Vertrag[pl] >> 9 & 63; }
 
 bool any_contract(int m) {
-    for (int k = 0; k < 16; ++k)
-        if (get32(Manager_Daten[m] + MD::Vertraege + 24 * k)) return true;
+    for (int k = 0; k < MD::Anzahl_Vertraege; ++k)
+        if (get32(Manager_Daten[m] + MD::Vertraege + MD::Vertrag_Groesse * k)) return true;
     return false;
 }
 
@@ -274,7 +274,7 @@ void Wochenstatistik(int32_t manager) {
     const uint16_t club = Manager_Verein(manager);
     const int32_t attraction = club < Anzahl_Vereine ? 2 * Stadion_Attraktivitaet(club, 0, nullptr) : 0;
     int32_t contracts = 0;
-    for (int k = 0; k < 17; ++k) contracts += int32_t(get32(r + MD::Vertraege + 24 * k));
+    for (int k = 0; k < MD::Anzahl_Vertraege; ++k) contracts += int32_t(get32(r + MD::Vertraege + MD::Vertrag_Groesse * k));
     push_series<2>(r, MW::Wochen_Reiz, n, attraction);
     push_series<4>(r, MW::Wochen_Vermoegen, n, assets);
     push_series<4>(r, MW::Wochen_Kosten, n, Stadion_Kosten(manager));
@@ -545,14 +545,14 @@ void Angebote_Woche() {
             break;
         }
         case 11:
-            for (int k = 0; k < 18; ++k) {
-                uint8_t* c = r + MD::Vertraege + 24 * k;
+            for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+                uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
                 if (get32(c) && c[5] < 36) c[5] = uint8_t(c[5] + 12);
             }
             break;
         case 12:
-            for (int k = 0; k < 18; ++k) {
-                uint8_t* c = r + MD::Vertraege + 24 * k;
+            for (int k = 0; k < MD::Anzahl_Vertraege; ++k) {
+                uint8_t* c = r + MD::Vertraege + MD::Vertrag_Groesse * k;
                 put32(c, uint32_t(int64_t(get32(c)) * Random_Range(50, 150) / 100));
             }
             break;

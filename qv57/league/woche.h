@@ -21,7 +21,7 @@ constexpr int Staerke_Verlauf = 992;     ///< 38 strengths
 constexpr int Wochen_Reiz = 1032;        ///< 52 x 16-bit: twice the stadium's attractiveness
 constexpr int Wochen_Vermoegen = 1136;   ///< 52 x 32-bit assets
 constexpr int Wochen_Kosten = 1344;      ///< 52 x 32-bit stadium costs
-constexpr int Wochen_Vertraege = 1552;   ///< 52 x 32-bit sum of the first 17 contracts
+constexpr int Wochen_Vertraege = 1552;   ///< 52 x 32-bit sum of the contract places
 constexpr int Wochen_Kontostand = 3200;  ///< 52 x 32-bit balances
 constexpr int Werte = 2262;              ///< 6 x 16-bit weighted measures
 }  // namespace MW

@@ -68,6 +68,8 @@ bool Abloese_Zahlen(int32_t buyer, int32_t seller, uint32_t fee, int32_t positio
         // The agent leaves once his transfer went through, not when the charge was refused.
         if (agent_served) agent = 0;
         Feld_Addieren(buyer, MV::Transfersaldo, int32_t(pay));
+        // The season's fees paid are what an expense-limit licence condition is measured on.
+        Feld_Addieren(buyer, MD::Transferausgaben, int32_t(pay));
         Letzte_Abloese.zahler = buyer, Letzte_Abloese.gezahlt = int32_t(pay);
     }
     if (seller >= 0 && seller <= 3) {

@@ -8,18 +8,20 @@
 struct RastPort;
 
 /// Where the savings book lies in a manager record: the balance is the league model's savings
-/// word; the movements lie in free ranges of the record. The icons take two bits each.
+/// word; the movements lie in ranges no other field uses (the amounts behind the 16 contract
+/// places, the days below the ticket price, count and icons in unused bytes of the automation
+/// block's first two items). The icons take two bits each.
 namespace SB {
 constexpr int Saldo = 1908;     ///< signed 32-bit DM
 constexpr int Anzahl = 3114;    ///< movements held, 0-12
 constexpr int Betraege = 3060;  ///< 12 x signed 32-bit, oldest first: + paid in, - taken out
-constexpr int Tage = 3125;      ///< 12 x 16-bit game day numbers
+constexpr int Tage = 600;       ///< 12 x 16-bit game day numbers
 constexpr int Bilder = 3119;    ///< 3 bytes: icons 0-3, two bits each
 }  // namespace SB
-/// The finance assistant's settings bytes.
+/// The finance assistant's settings bytes; the contracts card owns byte 3117.
 namespace FA {
 constexpr int An = 3115;
-constexpr int Fragen = 3117;
+constexpr int Fragen = 624;
 constexpr int Aktien_Kaufen = 3118;
 }  // namespace FA
 constexpr int32_t Sparbuch_Zeilen = 12;

@@ -37,6 +37,7 @@ bool refund(int32_t code) {
     if (a.zahler >= 0) {
         Konto_Buchen(uint8_t(a.zahler), -a.gezahlt, true);
         Feld_Addieren(a.zahler, MV::Transfersaldo, -a.gezahlt);
+        Feld_Addieren(a.zahler, MD::Transferausgaben, -a.gezahlt);
     }
     if (a.empfaenger >= 0) {
         Konto_Buchen(uint8_t(a.empfaenger), a.erhalten, true);

@@ -21,10 +21,11 @@
 
 namespace {
 
-// The approach's texts in their order.
-constexpr int T_Reicher = 890;  // 5 texts: club, player, wage, current wage, fee
-constexpr int T_Angebot = 895;  // 6 texts: club, player, fee, loan or transfer, end
-constexpr int T_Bleiben = 901;  // 2 texts around the offered wage
+// The approach's texts in their order, in a run of the text table no other screen reads (the
+// player card's transfer-rights lines hold 983-989).
+constexpr int T_Reicher = 1015;  // 5 texts: club, player, wage, current wage, fee
+constexpr int T_Angebot = 1020;  // 6 texts: club, player, fee, loan or transfer, end
+constexpr int T_Bleiben = 1026;  // 2 texts around the offered wage
 
 const char* money(char* buffer, int32_t amount) {
     return Format_Money(buffer, amount, 0x180, "");

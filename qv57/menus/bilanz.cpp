@@ -352,7 +352,7 @@ void Bilanz_Zeigen(RastPort* screen, RastPort* background) {
         Print_Layout(p, line, 0, 262 + 14 * (k % 3), kText, nullptr);
     }
     Format_Money(amount, b.ergebnis, 0x188, "");
-    std::snprintf(line, sizeof line, "@TL%04d%s@TR%04d%s", b.positiv ? 236 : 4, Text(b.positiv ? 1264 : 1263),
+    std::snprintf(line, sizeof line, "@TL%04d%s@TR%04d%s", b.positiv ? 236 : 4, Text(b.positiv ? 902 : 901),
                   b.positiv ? 436 : 204, amount);
     Print_Layout(p, line, 0, 206, kText, nullptr);
     Free_RP(w);

@@ -1,5 +1,6 @@
 // The options screen (see optionen.h).
 #include "menus/optionen.h"
+#include "league/saison.h"
 
 #include "host/log.h"
 #include "league/slots.h"
@@ -118,7 +119,7 @@ bool frage(int32_t manager, const char* text, int32_t kind) { return Manager_Dia
 Weiter beenden(Button* buttons) {
     const int32_t m = Aktueller_Manager;
     bool ende_bestaetigt = false;
-    if (Anzahl_Manager >= 2 && Entfernter_Manager != 0xFF) {
+    if (Anzahl_Manager >= 2 && Abgang_Manager != 0xFF) {
         if (!frage(m, "Sie k\x94nnen pro Spieltag nur einen Manager entfernen! Wollen Sie das Programm beenden?", 773)) {
             kategorie_oeffnen(vorherige, buttons);
             return Weiter::Bleiben;
@@ -127,7 +128,7 @@ Weiter beenden(Button* buttons) {
     } else if (Anzahl_Manager >= 2) {
         if (frage(m, "Soll der aktuelle Manager aus dem Spielstand entfernt werden ?", 2)) {
             if (frage(m, "Diese Aktion ist nicht R\x81" "ckg\x84ngig zu machen!", 2)) {
-                Entfernter_Manager = uint8_t(m);
+                Abgang_Manager = uint8_t(m);
                 kategorie() = vorherige;
                 return Weiter::Abschied;
             }
@@ -246,13 +247,12 @@ void automatik() {
 void neuer_spieler() {
     Anim_Clear(0);
     const uint8_t m = Aktueller_Manager;
-    if (Entfernter_Manager != 0xFF) {
+    if (Abgang_Manager != 0xFF) {
         Meldung("In dieser Runde kann kein Manager hinzu kommen.");
     } else if (Anzahl_Manager >= 4) {
         Meldung("Sie spielen schon mit vier Spielern");
     } else {
-        const int32_t lief = Uhr.active;
-        Uhr.active = 0;
+        const int32_t lief = Uhr_Anhalten();
         Call_Manager_Neu(0, 1);
         Uhr.active = lief;
     }

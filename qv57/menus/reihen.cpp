@@ -60,7 +60,8 @@ const char* Zuschauer_Rekorde(RastPort* picture, int32_t draw, int32_t column, i
         if (draw && picture) Print_Text_Direct(picture, Text(41 + kZeilenText[z]), 4, y, 0x0821);
         for (int32_t c = 0; c < 3; ++c) {
             char cell[40];
-            std::snprintf(cell, sizeof cell, "%s", Text(913));
+            // An empty cell reads as an empty result does; 913 is a promotion goal's wording.
+            std::snprintf(cell, sizeof cell, "%s", Text(482));
             if (z < 2) {
                 const int32_t value = Manager_I32(m, MZ::Zuschauer_Rekord + 24 * z + 8 * c);
                 if (c == column && y == chosen_y && value != 0) {

@@ -144,7 +144,7 @@ void torschuetzen_steuern(RastPort*& screen) {
     }
     if (b >= 4 && Torschuetzen_Szene[b - 4] >= 0) {
         // The turn clock stands still while the scene plays.
-        const int32_t running = Uhr.active.exchange(0);
+        const int32_t running = Uhr_Anhalten();
         Torszene_Abspielen(Torschuetzen_Szene[b - 4]);
         Uhr.active = running;
         screen = Background2RP;

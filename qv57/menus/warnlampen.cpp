@@ -16,7 +16,6 @@ namespace {
 constexpr uint16_t kNationalteam = 357;
 constexpr int kTraining = 113;       // seven training-setting bytes
 constexpr int kTaktik = 127;         // the record byte the tactics lamp reads
-constexpr int kVorstandsFeld = 836;  // the 32-bit field the board goal of kind 2 is measured on
 constexpr int kVertragHaelfte = 12;  // two halves per advertising entry
 
 int32_t get32(const uint8_t* p) {
@@ -55,7 +54,7 @@ int32_t Finanz_Pruefung(const uint8_t* record) {
                       int64_t(record[MD::Bonitaet]) * f * 800;
     if (v < -4000000) return 1;
     const uint8_t goal = record[MD::Auflage];
-    if (goal >> 5 == 2 && int64_t(goal & 31) * 100000 <= get32(record + kVorstandsFeld)) return 1;
+    if (goal >> 5 == 2 && int64_t(goal & 31) * 100000 <= get32(record + MD::Transferausgaben)) return 1;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "host/log.h"
+#include "league/saison.h"
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
@@ -10,8 +11,8 @@
 #include "management/aktien.h"
 #include "match/desk.h"
 #include "menus/fenster.h"
-#include "menus/menue_skript.h"
 #include "menus/warnlampen.h"
+#include "menus/zug_ersatz.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
@@ -41,10 +42,9 @@
 int32_t Gegner_Heute = -1;
 int32_t Spielart_Heute = 0;
 uint8_t Abschied_Gewaehlt = 0;
-uint8_t Entfernter_Manager = 0xFF;
 uint8_t Spiel_Gesichert = 1;
 uint8_t Zugphase_Aktiv = 0;
-int32_t& Zugzeit_Abgelaufen = Uhr.full;
+std::atomic<int32_t>& Zugzeit_Abgelaufen = Uhr.full;
 // The clock is the one turn time: the old interface's limit stays off.
 uint8_t Turn_Time_Limit = 200;
 uint32_t Turn_Start_Time = 0;
@@ -168,7 +168,7 @@ Ausgang oeffnen(Zug& z, int32_t id) {
     if (id == Menue_Optionen) {
         Optionen_Menue(0, Menue_Seite[id], z.opponents, z.kinds);
         tagesspiel(z, "2:sp_art:%d %d");
-        if (Entfernter_Manager == z.manager) return Ausgang::Entfernt;
+        if (Abgang_Manager == z.manager) return Ausgang::Entfernt;
         if (Abschied_Gewaehlt) return Ausgang::Abschied;
         Menue_Buttons_Setzen(Spiel_Optionen[0]);
     } else {
@@ -263,7 +263,7 @@ void zug_beenden(Zug& z) {
         Anim_Stop(0);
         z.wappen = Free_RP(z.wappen);
     }
-    Uhr.active = 0;
+    Uhr_Anhalten();
     Uhr_Freigeben();
 }
 
@@ -274,7 +274,7 @@ int32_t Zugzeit_Einstellung() {
 }
 
 void Zugzeit_Starten(int32_t marks_per_turn) {
-    Uhr.active = 0;
+    Uhr_Anhalten();
     Uhr_Freigeben();
     for (auto& mark : Uhr.lit) mark = 0;
     Uhr.full = 0;
@@ -355,8 +355,10 @@ void Video_Abspielen(int32_t n) {
     Pending_Key = 0;
 }
 
+uint16_t (*Manager_Zug_Ersatz)(int32_t, int16_t*, int8_t*) = nullptr;
+
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
-    if (Zug_Skript_Aktiv) return Manager_Zug_Skript(manager, opponents, kinds);
+    if (Manager_Zug_Ersatz) return Manager_Zug_Ersatz(manager, opponents, kinds);
     Zug z;
     z.manager = manager & 3;
     z.club = Manager_Verein(z.manager);
@@ -412,7 +414,7 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
             Uhr_Zeichnen(BackgroundRP);
             wappen_ruf(z);
         }
-        if (result == 0 && Entfernter_Manager == 0xFF && Auslaender_Anzahl(z.club) >= 4) {
+        if (result == 0 && Abgang_Manager == 0xFF && Auslaender_Anzahl(z.club) >= 4) {
             if (!Zugzeit_Abgelaufen) {
                 Meldung("Zu viele Ausl\x84nder im Team!");
                 Desk_Zeichnen();

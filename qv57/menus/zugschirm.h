@@ -3,6 +3,7 @@
 // videos.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct Button;
@@ -35,14 +36,12 @@ extern int32_t Gegner_Heute;
 extern int32_t Spielart_Heute;
 /// Set by the options screen: the manager chose to end the program.
 extern uint8_t Abschied_Gewaehlt;
-/// The manager the options screen removed from the game today, 0xFF none.
-extern uint8_t Entfernter_Manager;
 /// 1 while the game state equals the last save or load.
 extern uint8_t Spiel_Gesichert;
 /// Set while a manager's turn runs; the warning lamps are computed only then.
 extern uint8_t Zugphase_Aktiv;
 /// Set by the clock's timer step when the turn time is up.
-extern int32_t& Zugzeit_Abgelaufen;
+extern std::atomic<int32_t>& Zugzeit_Abgelaufen;
 
 /// One human manager's turn: 0 when it ended (kick-off, time up, removal), 1 when the
 /// program is to end.

@@ -10,6 +10,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "league/basisdaten.h"
@@ -17,7 +18,6 @@
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "match/spieltag.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
 #include "league/news.h"
@@ -213,7 +214,9 @@ TEST_F(Promotion, ForcedRelegations) {
             SetUp();
         }
         Manager_U16_Setzen(0, MD::Verein, c.club);
-        Menue_Antworten.Lizenz_Risiko[0] = 1;
+        // The season's fees reached the expense limit of the pending condition.
+        Manager_Daten[0][MD::Auflage] = 0x40 | 10;
+        Manager_I32_Setzen(0, MD::Transferausgaben, 1000000);
         all_ranked();
         Lcg_State = 100000;
         Auf_Abstieg();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/buchung.h"
 #include "league/saison.h"
 #include "league/tabelle.h"

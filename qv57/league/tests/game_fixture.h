@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
 #include "league/slots.h"
 #include "league/standins.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/memory.h"
 #include "world_fixture.h"

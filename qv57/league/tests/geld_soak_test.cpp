@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
 #include "league/saison.h"
 #include "league/welt.h"

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
 #include "league/manager_entfernen.h"
 #include "league/news.h"
+#include "league/saison.h"
 #include "league/spieldaten.h"
 
 namespace {
@@ -80,6 +82,39 @@ TEST_F(Leaving, TheLastManagerLeavesTheOthersInPlaceAndOneManagerStays) {
     EXPECT_EQ(Anzahl_Manager, 1);
     Manager_Entfernen(0);
     EXPECT_EQ(Anzahl_Manager, 1) << "the only manager cannot leave";
+}
+
+// The options screen's removal during a turn: the day's remaining turns are played, then the
+// day handler removes the manager and clears the request.
+TEST_F(Leaving, AManagerRemovedDuringHisTurnLeavesAfterTheDaysTurns) {
+    Abgang_Manager = 255;
+    bool removed = false;
+    uint32_t removal_day = 0;
+    int turns_that_day = 0, managers_after = 0;
+    uint8_t request_after = 0;
+    uint16_t third_club = 0;
+    Menue_Antworten.Ende_Nach_Zuegen = 40;
+    Menue_Antworten.Bei_Zug = [&] {
+        if (!removed && Aktueller_Manager == 1) {
+            removed = true;
+            removal_day = Spieltag_Zaehler;
+            third_club = Manager_Verein(2);
+            Abgang_Manager = 1;
+        }
+        if (removed && Spieltag_Zaehler == removal_day) ++turns_that_day;
+        if (removed && Spieltag_Zaehler > removal_day && !managers_after) {
+            managers_after = Anzahl_Manager;
+            request_after = Abgang_Manager;
+            Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        }
+    };
+    Saison_Schleife(0);
+    Menue_Antworten.Bei_Zug = nullptr;
+    ASSERT_TRUE(removed);
+    EXPECT_GE(turns_that_day, 1);
+    EXPECT_EQ(managers_after, 2);
+    EXPECT_EQ(request_after, 255) << "the request is cleared";
+    EXPECT_EQ(Manager_Verein(1), third_club) << "the third manager moved into the second place";
 }
 
 }  // namespace

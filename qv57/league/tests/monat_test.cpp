@@ -9,6 +9,8 @@
 #include "league/monat.h"
 #include "league/welt.h"
 #include "league/woche.h"
+#include "management/monatsgeld.h"
+#include "match/vereinswahl.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ protected:
     static void months(uint16_t pl, uint32_t h) { Spieler_Vertrag[pl] = (Spieler_Vertrag[pl] & ~(63u << 9)) | h << 9; }
     static uint32_t months(uint16_t pl) { return Spieler_Vertrag[pl] >> 9 & 63; }
 };
+
+// The board vote's club-standing byte follows the club's standing month by month.
+TEST_F(MonthTest, TheClubStandingIsRecordedEveryMonth) {
+    Manager_Daten[0][MH_Vereins_Ansehen] = 0;
+    Monatsereignisse();
+    const int32_t standing = Vereins_Ansehen(club(), 0);
+    EXPECT_GT(standing, 0);
+    EXPECT_EQ(Manager_Daten[0][MH_Vereins_Ansehen], standing);
+}
 
 TEST_F(MonthTest, NoSponsorContractRunsOutInTheSimpleOrTheOneSeasonGame) {
     uint8_t* c = Manager_Daten[0] + MD::Vertraege + 24 * 3;

@@ -30,7 +30,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
-#include "menus/menue_skript.h"
+#include "datakit/qv57/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/display/blit.h"

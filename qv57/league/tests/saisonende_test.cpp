@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "datakit/qv57/menue_skript.h"
 #include "game_fixture.h"
 #include "league/saisonende.h"
 #include "league/welt.h"
 #include "match/zuschauer.h"
+#include "menus/warnlampen.h"
 
 namespace {
 
@@ -68,19 +70,24 @@ TEST_F(AuditTest, TheCreditRatingSetsTheCreditLine) {
 }
 
 TEST_F(AuditTest, ADeepLossBringsALicenceConditionOfEveryKind) {
+    // Deep enough for a condition, not yet deep enough to put the licence at risk (4,000,000 DM).
+    constexpr int32_t kSaldo = -3900000;
     int kinds[4] = {};
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
         Lcg_State = seed * 7919;
-        Manager_I32_Setzen(0, MD::Kontostand, -5000000);
-        Manager_I32_Setzen(0, MD::Saldo_Referenz, -5000000);
+        Manager_I32_Setzen(0, MD::Kontostand, kSaldo);
+        Manager_I32_Setzen(0, MD::Saldo_Referenz, kSaldo);
         Manager_Daten[0][MS::Bonitaet] = 0;
+        ASSERT_EQ(Finanz_Pruefung(Manager_Daten[0]), 0);
         Auflagen_Neu[0] = 0;
         Lizenzauflagen();
         const int k = Auflagen_Neu[0] >> 5;
         if (k == 0) {
-            EXPECT_LT(Manager_I32(0, MD::Kontostand), -5000000) << "kind 3 is a fine";
-            EXPECT_GE(-5000000 - Manager_I32(0, MD::Kontostand), 4 * 50000);
-            EXPECT_LE(-5000000 - Manager_I32(0, MD::Kontostand), 10 * 50000);
+            if (Manager_I32(0, MD::Kontostand) == kSaldo)
+                continue;  // the random part lifted it above the line
+            EXPECT_LT(Manager_I32(0, MD::Kontostand), kSaldo) << "kind 3 is a fine";
+            EXPECT_GE(kSaldo - Manager_I32(0, MD::Kontostand), 4 * 50000);
+            EXPECT_LE(kSaldo - Manager_I32(0, MD::Kontostand), 10 * 50000);
             ++kinds[3];
             continue;
         }
@@ -92,11 +99,15 @@ TEST_F(AuditTest, ADeepLossBringsALicenceConditionOfEveryKind) {
         ++kinds[k - 1];
     }
     for (int k = 0; k < 4; ++k) EXPECT_GT(kinds[k], 0) << k;
-    Menue_Antworten.Lizenz_Risiko[0] = 1;
-    Auflagen_Neu[0] = 0;
-    Lizenzauflagen();
-    EXPECT_EQ(Auflagen_Neu[0], 0) << "a licence already at risk gets no new condition";
-    Menue_Antworten.Lizenz_Risiko[0] = 0;
+    // An expense limit of 800,000 DM reached puts the licence at risk.
+    Manager_Daten[0][MD::Auflage] = 0x40 | 8;
+    Manager_I32_Setzen(0, MD::Transferausgaben, 800000);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Lcg_State = seed * 7919;
+        Auflagen_Neu[0] = 0;
+        Lizenzauflagen();
+        EXPECT_EQ(Auflagen_Neu[0], 0) << "a licence already at risk gets no new condition";
+    }
 }
 
 TEST_F(AuditTest, ThePlaceBonusIsTheFirstKindThatPays) {

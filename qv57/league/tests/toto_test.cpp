@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/saison.h"

@@ -5,11 +5,11 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
-#include "menus/menue_skript.h"
 #include "platform/league_seams.h"
 
 namespace leaguetest {

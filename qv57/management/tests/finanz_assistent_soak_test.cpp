@@ -2,12 +2,12 @@
 // turn is covered from the savings book before the next.
 #include <gtest/gtest.h>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/sparbuch.h"
 #include "management_fixture.h"
-#include "menus/menue_skript.h"
 
 namespace {
 

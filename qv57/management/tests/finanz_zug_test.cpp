@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
+#include "league/saison.h"
 #include "host/headless.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -18,7 +20,6 @@
 #include "management/kredit.h"
 #include "management/ueberblick.h"
 #include "management_fixture.h"
-#include "menus/menue_skript.h"
 #include "menus/tests/zug_buehne.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
@@ -48,7 +49,7 @@ protected:
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
         move(320, 100);
         Optionen_Sound[0] = 1;  // no music
-        Menue_Anforderung = -1, Entfernter_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+        Menue_Anforderung = -1, Abgang_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;

@@ -45,8 +45,11 @@ TEST_F(FeePayment, TheAgentsDiscountByPositionLevelAndLimit) {
     for (const auto& c : cases) {
         Manager_Daten[0][MV::Berater] = c.agent;
         const int32_t balance = Manager_I32(0, MD::Kontostand);
+        const int32_t season_fees = Manager_I32(0, MD::Transferausgaben);
         ASSERT_TRUE(Abloese_Zahlen(0, -1, c.fee, c.position)) << c.what;
         EXPECT_EQ(balance - Manager_I32(0, MD::Kontostand), int32_t(c.paid)) << c.what;
+        EXPECT_EQ(Manager_I32(0, MD::Transferausgaben) - season_fees, int32_t(c.paid))
+            << "the season's fees, which an expense limit is measured on";
         EXPECT_EQ(Letzte_Abloese.zahler, 0);
         EXPECT_EQ(Letzte_Abloese.gezahlt, int32_t(c.paid));
         EXPECT_EQ(Manager_Daten[0][MV::Berater], (c.agent & 3) == c.position || (c.agent >> 2 & 7) == 7 ? 0 : c.agent)
@@ -78,6 +81,7 @@ TEST_F(FeePayment, ARefusedChargeKeepsTheAgentAndRecordsNothing) {
     EXPECT_EQ(Manager_I32(0, MD::Kontostand), 100000);
     EXPECT_EQ(Manager_Daten[0][MV::Berater], agent(1, 7, 7));
     EXPECT_EQ(Feld_I32(Manager_Daten[0] + MV::Transfersaldo), saldo);
+    EXPECT_EQ(Manager_I32(0, MD::Transferausgaben), 0);
     EXPECT_EQ(Letzte_Abloese.zahler, -1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/saison.h"
 #include "league/welt.h"
 #include "management/marktwoche.h"

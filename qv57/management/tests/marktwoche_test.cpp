@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
 #include "management/marktwoche.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/woche.h"

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "league/spieldaten.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "datakit/qv57/league_data.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
 #include "menus/kalender.h"
-#include "menus/menue_skript.h"
 #include "menus/tests/zug_buehne.h"
 #include "platform/display/rastport.h"
 #include "platform/league_seams.h"

@@ -32,7 +32,8 @@
 #include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
-#include "menus/menue_skript.h"
+#include "datakit/qv57/menue_skript.h"
+#include "platform/system/common.h"
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"
 #include "menus/setup_menue.h"
@@ -74,7 +75,7 @@ protected:
         m_managers = Anzahl_Manager, m_current = Aktueller_Manager, m_category = Menue_Eintrag[Menue_Optionen];
         std::memcpy(m_table, Einstellungen, 180);
         std::memcpy(m_values, Optionen_Werte, 13);
-        Anzahl_Manager = 1, Aktueller_Manager = 0, Entfernter_Manager = 0xFF;
+        Anzahl_Manager = 1, Aktueller_Manager = 0, Abgang_Manager = 0xFF;
         Spiel_Gesichert = 1, Abschied_Gewaehlt = 0, Menue_Anforderung = -1, Zugzeit_Abgelaufen = 1;
         Dialog_Antworten = Dialog_Skript{};
     }
@@ -82,7 +83,7 @@ protected:
         Anzahl_Manager = m_managers, Aktueller_Manager = m_current, Menue_Eintrag[Menue_Optionen] = m_category;
         std::memcpy(Einstellungen, m_table, 180);
         std::memcpy(Optionen_Werte, m_values, 13);
-        Entfernter_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
+        Abgang_Manager = 0xFF, Zugzeit_Abgelaufen = 0, Menue_Anforderung = -1, Abschied_Gewaehlt = 0;
         Dialog_Antworten = Dialog_Skript{};
         FilesTest::TearDown();
     }
@@ -129,7 +130,7 @@ TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
     Anzahl_Manager = 3, Aktueller_Manager = 2;
     open(0, {1, 1});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
-    EXPECT_EQ(Entfernter_Manager, 2);
+    EXPECT_EQ(Abgang_Manager, 2);
     EXPECT_EQ(Abschied_Gewaehlt, 0) << "a removal is no quit";
 
     // Another removal the same day is refused; its yes quits at once.
@@ -137,12 +138,12 @@ TEST_F(OptionsScreen, OneManagerADayMayBeRemoved) {
     open(0, {1, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEinMalProTag, kSpeichern}));
     EXPECT_EQ(Abschied_Gewaehlt, 1);
-    EXPECT_EQ(Entfernter_Manager, 2);
+    EXPECT_EQ(Abgang_Manager, 2);
 
-    Entfernter_Manager = 0xFF;
+    Abgang_Manager = 0xFF;
     open(0, {1, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kEndgueltig}));
-    EXPECT_EQ(Entfernter_Manager, 0xFF) << "no to the second question keeps him";
+    EXPECT_EQ(Abgang_Manager, 0xFF) << "no to the second question keeps him";
     open(0, {0, 0});
     EXPECT_EQ(asked(), (std::vector<std::string>{kEntfernen, kTolle})) << "no removal: the quit question";
     EXPECT_EQ(Abschied_Gewaehlt, 0);
@@ -189,7 +190,7 @@ TEST_F(OptionsScreen, ANewManagerIsRefusedOnARemovalDayAndWithFour) {
         {4, 0xFF, "Sie spielen schon mit vier Spielern"},
     };
     for (const auto& c : cases) {
-        Anzahl_Manager = c.managers, Entfernter_Manager = c.removed, Aktueller_Manager = 1;
+        Anzahl_Manager = c.managers, Abgang_Manager = c.removed, Aktueller_Manager = 1;
         open(6);
         EXPECT_EQ(asked(), (std::vector<std::string>{c.message}));
         EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "the screen leaves to the slots";
@@ -665,7 +666,7 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
 
 // The camp card and its question field switched on by clicks; the running season's day then
 // lets the assistant book before the manager's turn, asking first.
-TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRun) {
+TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingAtTheMonthsStart) {
     Menue_Eintrag[Menue_Optionen] = 5;
     Manager_Daten[0][MA::Lager] = 0, Manager_Daten[0][MA::Lager_Fragen] = 0;
     for (int k = 0; k < 3; ++k) Manager_U16_Setzen(0, MD::Lager_Beginn + 2 * k, 0);
@@ -682,13 +683,14 @@ TEST_F(SlotClicks, TheCampAssistantSwitchedOnByClicksBooksAfterAskingOnTheDaysRu
     Manager_I32_Setzen(0, MD::Kontostand, 3000000);
     Dialog_Antworten = Dialog_Skript{};
     Dialog_Antworten.Antworten = {1};
-    // The season runs to the first turn, where the game ends.
+    // The assistant books at the start of a month: the season runs to the first turn after it.
     Menue_Antworten = Menue_Skript{};
-    Menue_Antworten.Ende_Nach_Zuegen = 1;
+    Menue_Antworten.Ende_Nach_Zuegen = 200;
     uint16_t at_turn[2] = {0, 0};
     Menue_Antworten.Bei_Zug = [&at_turn] {
         at_turn[0] = Manager_U16(0, MD::Lager_Beginn);
         at_turn[1] = Manager_U16(0, MD::Lager_Ende);
+        if (at_turn[0] || Date_Month != 7) Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
     };
     Zug_Skript_Aktiv = true;
     Saison_Schleife(0);

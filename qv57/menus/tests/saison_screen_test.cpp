@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "datakit/bytes.h"
+#include "league/saison.h"
 #include "datakit/qv57/gfx_art.h"
 #include "host/display.h"
 #include "host/headless.h"
@@ -142,7 +143,7 @@ protected:
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
         move(320, 100);
         Optionen_Sound[0] = 1;
-        Menue_Anforderung = -1, Entfernter_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+        Menue_Anforderung = -1, Abgang_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;

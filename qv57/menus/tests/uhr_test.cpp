@@ -1,6 +1,10 @@
 // The turn clock's pace and the foreigner rule of the kick-off.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "menus/zugschirm.h"
@@ -45,6 +49,29 @@ TEST(TurnClock, TheHandStopsOnceTheTimeIsUpAndAStartResetsIt) {
     EXPECT_EQ(Uhr.fill, 59);
     EXPECT_EQ(Uhr.active.load(), 0) << "stopped until the turn sets it running";
     for (int32_t mark : Uhr.lit) EXPECT_EQ(mark, 0);
+}
+
+TEST(TurnClock, StoppingWaitsForAStepUnderWayAndNoStepStaysCounted) {
+    Zugzeit_Starten(9);
+    Uhr.active = 1;
+    for (int i = 0; i < 5; ++i) Clock_Step();
+    EXPECT_EQ(Uhr.busy, 0) << "every step ends its count";
+    // A step the background thread is still in the middle of.
+    ++Uhr.busy;
+    std::atomic<bool> finished{false};
+    std::thread step([&finished] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+        --Uhr.busy;
+    });
+    EXPECT_EQ(Uhr_Anhalten(), 1) << "it was running";
+    EXPECT_TRUE(finished) << "the stop returned before the step had ended";
+    EXPECT_EQ(Uhr.active, 0);
+    step.join();
+    EXPECT_EQ(Uhr_Anhalten(), 0);
+    const int32_t hand = Uhr.hand;
+    Clock_Step();
+    EXPECT_EQ(Uhr.hand, hand) << "a stopped clock does not move";
 }
 
 TEST(TurnClock, OnlySettingsOneTo199SwitchTheClockOn) {

@@ -175,3 +175,29 @@ TEST_F(Lamps, NothingHappensOutsideATurnOrForAnUnknownManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bookings inside a turn: the lamp lights with the booking, before anything else looks at it.
+TEST_F(Lamps, ABookingInsideATurnLightsItsLampAtOnce) {
+    Warnlampen_Berechnen(0);
+    ASSERT_EQ(Schnellzugriff_Zustand[1], 0);
+    put32(Manager_Daten[0] + MD::Kontostand, 100000);
+    put32(Manager_Daten[0] + MD::Kreditrahmen, 200000);
+    put32(Manager_Daten[0] + MG::Ersparnisse, 1000);
+    ASSERT_TRUE(Konto_Buchen(0, 400000, true));  // the credit line crossed
+    EXPECT_EQ(Warnlampen[1], 1);
+    EXPECT_EQ(Schnellzugriff_Zustand[1], 1) << "the bar shows it";
+    ASSERT_TRUE(Konto_Buchen(0, -400000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[1], 0) << "and clears it with the next booking";
+    // A fee paid against an expense limit lights the balance lamp with the booking.
+    Manager_Daten[0][MD::Auflage] = uint8_t(2 << 5 | 8);
+    put32(Manager_Daten[0] + MD::Transferausgaben, 790000);
+    ASSERT_TRUE(Konto_Buchen(0, 1000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[9], 0);
+    put32(Manager_Daten[0] + MD::Transferausgaben, 800000);
+    ASSERT_TRUE(Konto_Buchen(0, 1000, true));
+    EXPECT_EQ(Schnellzugriff_Zustand[9], 1);
+}
+
+}  // namespace

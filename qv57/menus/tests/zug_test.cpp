@@ -48,7 +48,7 @@
 #include "league/spielstand.h"
 #include "league/text_eingabe.h"
 #include "league/toto.h"
-#include "menus/menue_skript.h"
+#include "datakit/qv57/menue_skript.h"
 #include "menus/optionen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
@@ -196,7 +196,7 @@ protected:
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
         ZugPlayer::move(320, 100);
         Optionen_Sound[0] = 1;  // no music
-        Menue_Anforderung = -1, Entfernter_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+        Menue_Anforderung = -1, Abgang_Manager = 0xFF, Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
         Zugzeit_Abgelaufen = 0;
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;

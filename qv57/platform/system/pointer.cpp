@@ -243,7 +243,19 @@ void Pointer_Anim_Step() {
     --Pointer.anim_busy;
 }
 
+int32_t Uhr_Anhalten() {
+    const int32_t was = Uhr.active.exchange(0);
+    while (Uhr.busy.load()) host::sleepMs(0);
+    return was;
+}
+
 void Clock_Step() {
+    // Counted before the running flag is read, so that Uhr_Anhalten sees every step that may
+    // still touch the state or the pictures.
+    ++Uhr.busy;
+    struct Ende {
+        ~Ende() { --Uhr.busy; }
+    } ende;
     if (!Uhr.active.load()) return;
     bool newly_lit = false;
     if (++Uhr.half_step >= 2) {
@@ -294,7 +306,7 @@ void Clock_Step() {
     if (Uhr.last_drawn >= 0 && Uhr.last_drawn != Uhr.hand)
         draw_cell(Uhr.last_drawn, Uhr.lit[Uhr.last_drawn] ? 8 : 16);
     if (!Uhr.full) draw_cell(Uhr.hand, 0);
-    Uhr.last_drawn = Uhr.hand;
+    Uhr.last_drawn = Uhr.hand.load();
     Uhr.drawn = 1;
     if (removed) save_and_draw(ps, Pointer.drawn_x, Pointer.drawn_y);
     Pointer.slot_busy.clear();

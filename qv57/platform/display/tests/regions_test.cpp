@@ -106,7 +106,7 @@ TEST_F(RegionsTest, ClockHandAdvancesEveryTwoTicksAndLightsMarks) {
     Uhr.fill = 60;
     Uhr.marks_per_turn = 3;
     Uhr.full = 0;
-    std::memset(Uhr.lit, 0, sizeof Uhr.lit);
+    for (auto& mark : Uhr.lit) mark = 0;
     Clock_Step();
     EXPECT_EQ(Uhr.hand, 1);
     Clock_Step();

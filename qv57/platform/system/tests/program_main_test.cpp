@@ -21,7 +21,7 @@
 #include "platform/system/input.h"
 #include "platform/league_seams.h"
 #include "platform/system/shell.h"
-#include "menus/menue_skript.h"
+#include "datakit/qv57/menue_skript.h"
 
 namespace {
 

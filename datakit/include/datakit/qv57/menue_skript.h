@@ -1,9 +1,10 @@
-// What the stand-ins of the manager menus answer until the menus exist: the start menu, the
-// club choice, the load dialog and the turn screen answer from this script, and every call is
-// written to the transcript.
+// Scripted games for the tests and the data generator: while the script is on, the start menu,
+// the club choice, the turn screen and the calendar's pointer answer from it, and every turn is
+// written to the transcript. Linked only into the tests and the generator; the program has none.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +21,6 @@ struct Menue_Skript {
     uint8_t Liga[4] = {0, 0, 0, 0};
     /// The turn screen ends the game at this turn (counted from 1); 0 never.
     int32_t Ende_Nach_Zuegen = 0;
-    /// Per manager: the licence test reports the club at risk.
-    uint8_t Lizenz_Risiko[4] = {0, 0, 0, 0};
     int32_t Zuege = 0;
     /// The calendar widget's answers, first come first: the day under the pointer and whether
     /// it was clicked; none left answers -1. The last title line it printed.
@@ -32,10 +31,14 @@ struct Menue_Skript {
     std::vector<std::string> Protokoll;
 };
 extern Menue_Skript Menue_Antworten;
-/// While set, a turn answers from the script (the season's tests run turns without a screen):
-/// it records the call, runs Bei_Zug and ends the game at Ende_Nach_Zuegen.
-extern bool Zug_Skript_Aktiv;
-uint16_t Manager_Zug_Skript(int32_t manager, int16_t* opponents, int8_t* kinds);
-/// The start menus' answers while the script is active: the preset bytes, the club, third and league.
-int32_t Spielstart_Skript(uint8_t* record);
-int32_t Startwahl_Skript(uint8_t* record);
+/// While on, a turn answers from the script (the season's tests run turns without a screen):
+/// it records the call, runs Bei_Zug and ends the game at Ende_Nach_Zuegen; the start menus
+/// take the preset bytes, the club, third and league from it.
+struct Skript_Schalter {
+    Skript_Schalter& operator=(bool on);
+    operator bool() const { return an; }
+    bool an = false;
+};
+extern Skript_Schalter Zug_Skript_Aktiv;
+/// The transfer decisions' answers, first come first; none left: the screen decides.
+extern std::deque<int32_t> Transfer_Entscheidung_Skript;

@@ -224,7 +224,11 @@ CMapObject* CGangLeader::FindById(int32_t id) {
         if (m_pAccountant->m_pVehicle && m_pAccountant->m_pVehicle->m_Id == id)
             return m_pAccountant->m_pVehicle;
     }
-    if (m_pLawyer && m_pLawyer->m_Id == id) return m_pLawyer;
+    if (m_pLawyer) {
+        if (m_pLawyer->m_Id == id) return m_pLawyer;
+        if (CLawyer* lawyer = AsLawyer(m_pLawyer); lawyer && lawyer->m_pCar && lawyer->m_pCar->m_Id == id)
+            return lawyer->m_pCar;
+    }
     for (CList<CGangMember>* list : {&m_Members, &m_Members2})
         for (CGangMember* m : *list)
             if (m && m->m_Id == id) return m;

@@ -128,7 +128,8 @@ void CGangLeader::DisbandTeams() {
 }
 
 void CGangLeader::StaggerDepartures() {
-    // Distinct bases in order of first appearance, each with its own counter.
+    // Distinct team bases in order of first appearance, each with its own counter: crews that
+    // leave one base start apart wherever their lieutenants stand.
     std::vector<std::pair<CMapPos, int32_t>> bases;
     auto counterAt = [&bases](const CMapPos& at) -> int32_t& {
         for (auto& b : bases)
@@ -136,10 +137,11 @@ void CGangLeader::StaggerDepartures() {
         bases.emplace_back(at, 0);
         return bases.back().second;
     };
-    for (CLieutenant* l : m_Lieutenants) counterAt(l->m_Pos);
+    for (CLieutenant* l : m_Lieutenants)
+        if (l) counterAt(l->m_Base);
     for (auto& b : bases)
         for (CLieutenant* l : m_Lieutenants)
-            if (l && l->m_Pos.m_X == b.first.m_X && l->m_Pos.m_Y == b.first.m_Y)
+            if (l && l->m_Base.m_X == b.first.m_X && l->m_Base.m_Y == b.first.m_Y)
                 GetOrderCarriers().staggerStart(l, b.second);
 }
 
@@ -215,9 +217,11 @@ void CGangLeader::RunComputerWeek() {
         AllocateGroups();
         ReleaseRecruits();
         ClearWeeklyMoney(*this);
+        // The lawyer's week is part of the computer's own turn: with the computer players off
+        // his orders wait, as the rest of the gang's do.
+        if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
         TidyHierarchy();
     }
-    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
     ApplyPendingHostility();
     StaggerDepartures();
 }
@@ -237,9 +241,10 @@ void CGangLeader::RunPlayerWeek() {
     OrderCarriers& c = GetOrderCarriers();
     for (CLieutenant* l : m_Lieutenants)
         if (l) c.checkWeek(l);
-    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
     ReleaseRecruits();
+    // The week's money fields start afresh before the lawyer's week books into them.
     ClearWeeklyMoney(*this);
+    if (CLawyer* lawyer = AsLawyer(m_pLawyer)) lawyer->ExecuteOrders();
     ApplyPendingHostility();
     StaggerDepartures();
     TidyHierarchy();

@@ -353,10 +353,15 @@ int CGoal::LoadRefs(CBuffer& s) {
 
 void CGoal::Revalidate() {
     if (m_pGang && m_pGang->GetStatus() == 3) m_pGang = AsGangLeader(FindObject(m_pGang->m_Id));
-    if (m_Type == 40 && m_pCase && (m_pCase->m_State == 3 || !IsCaseListed(m_pCase))) {
-        // A closed case is free again for whoever works on cases; a vanished one is not touched.
-        if (IsCaseListed(m_pCase)) SetCaseLink(m_pCase, 0);
-        m_pCase = nullptr;
+    if (m_Type == 40 && m_pCase) {
+        // A closed case, or one whose trial no longer looks winnable, is free again for whoever
+        // works on cases; a vanished one is not touched.
+        if (!IsCaseListed(m_pCase)) {
+            m_pCase = nullptr;
+        } else if (m_pCase->m_State == 3 || TrialOutlook(m_pCase) != 2) {
+            SetCaseLink(m_pCase, 0);
+            m_pCase = nullptr;
+        }
     }
     if (m_Type == 36 && m_pPerson) {
         const uint32_t state = m_pPerson->GetStatus();

@@ -15,6 +15,7 @@
 #include "foundation/bit_grid.h"
 #include "gang/gangster.h"
 #include "map/building.h"
+#include "map/list_walk.h"
 #include "map/premises.h"
 #include "map/street_tile.h"
 #include "people/accountant.h"
@@ -88,9 +89,21 @@ CBitGrid Tiles(const CBitGrid& blocks) {
     return g;
 }
 
+/// The candidates in the list's random-pivot sort, as every list of the game is sorted: it
+/// draws its pivots from the game's generator, so the draws that follow depend on it, and
+/// candidates of equal scores come in the order it leaves them.
 void SortCandidates(std::vector<CAttackCandidate>& c) {
-    std::stable_sort(c.begin(), c.end(),
-                     [](const CAttackCandidate& a, const CAttackCandidate& b) { return CompareAttackScores(a, b) < 0; });
+    if (c.size() < 2) return;
+    CList<CAttackCandidate> list;
+    for (CAttackCandidate& a : c) list.AddUnique(&a);
+    list.Sort([](CAttackCandidate* const* pivot, CAttackCandidate* const* other,
+                 void*) { return CompareAttackScores(**pivot, **other); },
+              nullptr);
+    std::vector<CAttackCandidate> sorted;
+    sorted.reserve(c.size());
+    for (const CAttackCandidate* a : list) sorted.push_back(*a);
+    list.Clear();
+    c = std::move(sorted);
 }
 
 /// Proposes the order type at the rival's known run buildings and then its known premises,

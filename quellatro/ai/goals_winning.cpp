@@ -79,20 +79,22 @@ uint8_t CGoal::PlanElections(CList<CGoalOrder>& list) {
     if (!m_pGang || !g_pCity) return 0;
     CGangLeader& gang = *m_pGang;
     CElection& e = g_pCity->m_Election;
-    // A leading rival gang is fought; with a city candidate ahead the leader is bribed too.
-    auto actAgainstLeader = [&](int slot, bool cityCandidate) {
+    // A leading rival gang is fought; a leading city candidate is bribed when the gang stands.
+    // A standing gang then also donates, whoever leads.
+    auto actAgainstLeader = [&](int slot, bool standing) {
         CPerson* leader = e.GetCandidate(slot);
         if (CGangLeader* rival = AsGangLeader(leader)) {
             const int g = rival->m_GangNumber & 3;
-            // Requested as well: the levels' update makes the requested statuses current.
-            gang.m_abRequestedStance[g] = gang.m_abStance[g] = kWar;
-            gang.UpdateDiplomacyLevels();
+            // Only that rival's status and level change: the levels' weekly update would put
+            // every status back to the requested one, which a computer gang never moves, and
+            // would overwrite the previous statuses the attack goals read.
+            gang.m_abStance[g] = kWar;
+            gang.m_abDiplomacyLevel[g] = static_cast<uint8_t>(2 + 5 * kWar);
             if (!HasGoalOfType(26)) RunChild(26, list, [g](CGoal& c) { c.m_TypeData[0] = static_cast<uint8_t>(g); });
-            return;
+        } else if (standing && leader) {
+            if (RunChild(36, list, [leader](CGoal& c) { c.m_pPerson = leader; }) == 1) m_bPlanned = 1;
         }
-        if (!cityCandidate || !leader) return;
-        if (RunChild(36, list, [leader](CGoal& c) { c.m_pPerson = leader; }) == 1) m_bPlanned = 1;
-        if (!HasGoalOfType(37)) RunChild(37, list);
+        if (standing && leader && !HasGoalOfType(37)) RunChild(37, list);
     };
     for (bool restarted = false;;) {
         BeginReplanning();

@@ -7,6 +7,7 @@
 
 #include "ai/order_group.h"
 #include "gang_city.h"
+#include "law/lawyer.h"
 #include "movement/vehicle_kinds.h"
 #include "orders/order_carriers.h"
 #include "shell/session.h"
@@ -419,11 +420,15 @@ TEST_F(ComputerWeekTest, CrewsOfOneBaseStartSixteenApart) {
     CLieutenant* b = Lieutenant(1, 21);
     CLieutenant* c = Lieutenant(1, 22);
     Crew(1, 30, {}, a);
-    a->SetPosition(m_Home);
-    b->SetPosition(m_Home);
     CMapPos other = m_Home;
     other.m_X = static_cast<int16_t>(other.m_X + 1);
-    c->SetPosition(other);
+    // Grouped by their team bases, not by where they stand: b shares a's base from elsewhere,
+    // c stands at a's place with a base of its own.
+    a->m_Base = b->m_Base = m_Home;
+    c->m_Base = other;
+    a->SetPosition(m_Home);
+    b->SetPosition(other);
+    c->SetPosition(m_Home);
     std::vector<std::pair<int32_t, int32_t>> starts;
     g->StaggerDepartures();
     GetOrderCarriers().staggerStart = [&starts](CLieutenant* l, int32_t& counter) {
@@ -467,13 +472,20 @@ TEST_F(ComputerWeekTest, WithoutComputerPlayersOnlyTheHostilityAndDeparturesRun)
     Lieutenant(1, 20);
     g->m_PerGangBytes[3] = 9;
     g->SetHostility(3, 150);
+    auto* lawyer = Join<CLawyer>(1, 30);
+    g->m_pLawyer = lawyer;
+    auto* order = new CLawyerOrder;
+    order->m_Order.m_Type = 0;
+    lawyer->m_Orders.AddUnique(order);
     m_City->m_ComputerAi = 0;
     g->RunComputerWeek();
     EXPECT_EQ(g->m_Lieutenants.m_Count, 1) << "the teams stay";
     EXPECT_EQ(g->GetHostility(3), 159);
+    EXPECT_EQ(lawyer->m_Orders.m_Count, 1) << "the lawyer's orders wait for the computer's turn";
     m_City->m_ComputerAi = 1;
     g_Script = {{1, 12, 2}};
     g->RunComputerWeek();
+    EXPECT_EQ(lawyer->m_Orders.m_Count, 0) << "given to him in the computer's turn";
     // The lieutenant became a hood again, and the gang's only hood its recruiting lieutenant.
     EXPECT_EQ(g->m_Lieutenants.m_Count, 0);
     ASSERT_EQ(g->m_Lieutenants2.m_Count, 1);

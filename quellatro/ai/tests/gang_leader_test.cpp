@@ -8,6 +8,7 @@
 #include "frontend/game_setup.h"
 #include "gang_city.h"
 #include "host/clock.h"
+#include "law/lawyer.h"
 #include "movement/vehicle_kinds.h"
 #include "people/target_tracker.h"
 
@@ -231,6 +232,13 @@ TEST_F(GangLeaderTest, FindByIdSearchesInOrder) {
     auto* car = new CCar;
     car->m_Id = 301;
     acc->m_pVehicle = car;
+    auto* lawyer = Join<CLawyer>(1, 302);
+    g->m_pLawyer = lawyer;
+    auto* lawyersCar = new CCar;  // goes with him
+    lawyersCar->m_Id = 303;
+    lawyer->m_pCar = lawyersCar;
+    // A hood with the lawyer's car's id comes later in the order.
+    CHood* shadow = Hood(1, 303);
     CHood* hood = Hood(1, 310);
     CLieutenant* l = Lieutenant(1, 320);
     CHood* team = Join<CHood>(1, 321);
@@ -249,10 +257,11 @@ TEST_F(GangLeaderTest, FindByIdSearchesInOrder) {
     const struct {
         int32_t id;
         CMapObject* found;
-    } cases[] = {{901, g},   {300, acc},   {301, car},     {310, hood},
+    } cases[] = {{901, g},   {300, acc},   {301, car},     {302, lawyer}, {303, lawyersCar}, {310, hood},
                  {320, l},   {321, team},  {330, crew},    {331, crew->m_Followers.m_Head->m_Element},
                  {340, recruit}, {350, van}, {999, nullptr}};
     for (const auto& c : cases) EXPECT_EQ(g->FindById(c.id), c.found) << c.id;
+    EXPECT_NE(g->FindById(303), shadow);
     acc->m_pVehicle = nullptr;
     delete car;
 }

@@ -332,17 +332,24 @@ TEST_F(OfficialsGoalsTest, ACaseRunsTheStepsFromItsPriorityDown) {
 }
 
 TEST_F(OfficialsGoalsTest, RevalidatingAGoalOnAClosedCaseFreesTheCase) {
-    CWeeklyCase* c = GuiltyCase({Hood(1, 7600)}, {});
+    CWeeklyCase* c = GuiltyCase({Hood(1, 7600)}, {Hood(2, 7601)});
     SetCaseLink(c, 1);
     CGoal goal(40, m_Gang, m_Tree, 0);
     goal.m_pCase = c;
     goal.Revalidate();
-    EXPECT_EQ(goal.m_pCase, c) << "an open case stays";
+    EXPECT_EQ(goal.m_pCase, c) << "an open case the gang would lose in court stays";
     EXPECT_EQ(CaseLink(c), 1);
     c->m_State = CWeeklyCase::kClosed;
     goal.Revalidate();
     EXPECT_EQ(goal.m_pCase, nullptr);
     EXPECT_EQ(CaseLink(c), 0);
+    // An open case without a witness goes nowhere in court: it is let go too.
+    CWeeklyCase* weak = GuiltyCase({Hood(1, 7602)}, {});
+    SetCaseLink(weak, 1);
+    goal.m_pCase = weak;
+    goal.Revalidate();
+    EXPECT_EQ(goal.m_pCase, nullptr);
+    EXPECT_EQ(CaseLink(weak), 0);
 }
 
 // ---- charity and public figures ----

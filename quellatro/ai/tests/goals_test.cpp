@@ -3,6 +3,7 @@
 // still to come are recorded stand-ins that answer as a test says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -228,15 +229,25 @@ TEST_F(ElectionsTest, AStandingGangPaysAndFightsTheLeader) {
     EXPECT_EQ(Pass(), 2);
     EXPECT_EQ(m_Gang->m_Budget, 1000 - m_Cost);
     EXPECT_TRUE(g_Made.empty());
-    // A rival gang's leader ahead (32, 31, 37): War and an attack on that gang.
+    // A rival gang's leader ahead (32, 31, 37): War on that gang alone, an attack on it and,
+    // as the gang stands, a donation.
     Race({{m_Gang, 500}, {Gang(3), 600}});
-    m_Gang->m_abStance[3] = 1;
+    const uint8_t stances[4] = {1, 2, 3, 1}, requested[4] = {1, 1, 1, 1}, previous[4] = {2, 3, 2, 2},
+                  levels[4] = {7, 12, 17, 7};
+    std::copy(stances, stances + 4, m_Gang->m_abStance);
+    std::copy(requested, requested + 4, m_Gang->m_abRequestedStance);
+    std::copy(previous, previous + 4, m_Gang->m_abLastStance);
+    std::copy(levels, levels + 4, m_Gang->m_abDiplomacyLevel);
     g_Answer[26] = 1;
     EXPECT_EQ(Pass(), 1);
     EXPECT_EQ(m_Gang->m_abStance[3], kWar);
     EXPECT_EQ(m_Gang->m_abDiplomacyLevel[3], 22);
-    ASSERT_EQ(g_Made.size(), 1u);
-    EXPECT_EQ(g_Made[0].type, 26);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(m_Gang->m_abStance[g], stances[g]) << "the drifted status towards gang " << g << " stays";
+        EXPECT_EQ(m_Gang->m_abDiplomacyLevel[g], levels[g]) << g;
+    }
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(m_Gang->m_abLastStance[g], previous[g]) << "previous status " << g;
+    EXPECT_EQ(MadeTypes(), (std::vector<int>{26, 37}));
     EXPECT_EQ(g_Made[0].selector, 3);
     EXPECT_EQ(m_Kept, std::vector<int>{26});
     // A city candidate ahead (72 to 28): a bribe for him and a donation.

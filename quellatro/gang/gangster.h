@@ -255,6 +255,14 @@ public:
     int StrongestObserver(const CMapPos& place, bool torching, int& strongest);
     /// The car leaves the team's list and the world; the gangster is without one.
     void HandOverCar();
+    /// Every order dropped; the party runs to the gang's retreat.
+    void FleeToRetreat();
+    /// The gang's log hears of an arrest (captor kinds 18, 20) or a kidnapping, and so do the
+    /// persons in the street around.
+    void AnnounceCapture(int captorKind);
+    /// The followers are held and disarmed, the orders dropped, and the party walks into the
+    /// captor's group to wait beside him.
+    void GoWithCaptor(CPerson* captor);
 
     // Crimes and their consequences (gangster_crimes.cpp).
     CCrimeEvent* ReportCrime(COrder* order, CEntity* victim) override;

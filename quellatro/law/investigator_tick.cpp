@@ -479,6 +479,7 @@ void CPoliceLieutenant::RunRaid() {
                 o.m_nParamA = static_cast<uint16_t>(std::max(0, o.m_nParamA - step));
                 return;
             }
+            RecordRaid(o.m_TargetPos);
             o.m_Flags |= ORDER_DONE;
             RaidTile(o.m_TargetPos);
             return;

@@ -277,7 +277,12 @@ public:
     /// No known rival who knows the party watches the place; 1 when the party may work there.
     int CanWorkUnseen(const CMapPos& place);
     /// 2 when an unattached hood on the person's tile can be won strongly, 1 weakly, else 0.
-    int CanRecruitAt(const CMapPos& place, CPerson* person);
+    int CanRecruitAt(const CMapPos& place, CPerson* person) override;
+    /// A person near and in the open is met where he stands; otherwise the party heads his
+    /// way for a while and tries the nearest hiring site the order has not seen yet.
+    CMapPos GetApproachPoint(CPerson* person) override;
+    /// A gangster who runs a site and is wounded hands it back to the gang's boss.
+    void SetOnFire() override;
 
     int GetSplitState() const { return static_cast<int>((m_GangsterFlags >> 2) & 3u); }
     void SetSplitState(int s) {

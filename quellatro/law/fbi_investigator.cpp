@@ -411,13 +411,7 @@ void CFbiLieutenant::RecordRaid(const CMapPos& site) {
 }
 
 void CFbiLieutenant::RaidTile(const CMapPos& pos) {
-    CMapTile* tile = OnMap(pos) ? g_pCity->GetTile(pos.m_X, pos.m_Y) : nullptr;
-    if (!tile) return;
-    std::vector<CGangMember*> members;
-    CMapObject* o = nullptr;
-    for (int more = tile->FirstObject(&o); more && o; more = tile->NextObject(&o))
-        if (CGangMember* m = AsGangMember(o); m && !m->m_dwMemberFlags.m_bHeld && m->GetGang() != 15) members.push_back(m);
-    for (CGangMember* m : members) {
+    for (CGangMember* m : FreeMembersOn(pos)) {
         // Members taken with an earlier one's party, or replaced by a promotion, are passed by.
         if (!m->IsAlive() || m->m_dwMemberFlags.m_bHeld) continue;
         const bool leader = m->m_Kind == 30;

@@ -252,6 +252,8 @@ protected:
     /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
     /// to look at the next person on the tile; 1 when an arrest or chase began.
     int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
+    /// The gang members on the position's tile who are not held, in the tile's order.
+    std::vector<CGangMember*> FreeMembersOn(const CMapPos& pos);
 
 private:
     void TickBoarding(CAction* front);

@@ -195,4 +195,89 @@ TEST_F(ExploreTest, AGatheringMeetsInFrontOfTheDoorOrOnThePavement) {
     }
 }
 
+// A gangster sent after a hood twelve tiles off, whom his gang cannot see, walks to where the
+// hood is to be found and makes his attempt there: the recruit is won, the hostage taken and on
+// the way home, the assault's brawl begun.
+TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut) {
+    CMapPos far;
+    for (int dy = -12; dy <= 12 && far.m_X < 0; ++dy)
+        for (int dx = -12; dx <= 12 && far.m_X < 0; ++dx) {
+            CMapPos p = At(m_Street.m_X + dx, m_Street.m_Y + dy);
+            if (p.IsOpenStreetTile() && p.IsWalkable() && static_cast<int>(p.Distance(m_Street)) / 96 == 12) far = p;
+        }
+    ASSERT_GE(far.m_X, 0);
+    struct Case {
+        const char* what;
+        int type, reached;  // the step the order gets to; 0 when it is to complete
+    } cases[] = {{"recruiting", 15, 0}, {"kidnapping", 20, 5}, {"assaulting", 24, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t id = 700 + 10 * static_cast<int32_t>(&c - cases);
+        CPerson* target = Hood(2, id, far);
+        static_cast<CHood*>(target)->m_bLoyalty = 20;
+        target->SetHostility(1, 100);
+        static_cast<CHood*>(target)->m_WeaponKind = 0;
+        auto* g = Hood<CGangster>(1, id + 1, m_Street);
+        g->m_bIntelligence = 100;
+        COrder o = Order(c.type, 1, far);
+        o.m_pTarget = target;
+        ASSERT_EQ(g->QueueOrder(o), 1);
+        double nearest = g->m_Pos.Distance(target->m_Pos);
+        bool complete = false;
+        int furthest = 0;
+        for (int t = 0; t < 6000 && !complete && (!c.reached || furthest < c.reached); ++t) {
+            Gang(1)->Tick();
+            Gang(2)->Tick();
+            // A hood taken away is promoted first: the same person under his id.
+            if (auto* now = dynamic_cast<CPerson*>(m_City->FindObjectById(id))) target = now;
+            nearest = std::min(nearest, g->m_Pos.Distance(target->m_Pos));
+            const bool on = g->m_pTask && g->m_pTask->m_Order.m_Type == c.type;
+            complete = on && g->m_pTask->m_Order.IsComplete();
+            if (on) furthest = std::max(furthest, g->m_pTask->m_Order.GetStage());
+        }
+        EXPECT_LT(nearest, 2 * 96.0) << "he closes in";
+        if (c.reached)
+            EXPECT_GE(furthest, c.reached);
+        else
+            EXPECT_TRUE(complete) << "at most step " << furthest;
+        Gang(1)->m_Candidates.Remove(static_cast<CGangMember*>(AsGangMember(target)));
+    }
+}
+
+// A wounded gangster who runs a shop hands it back to the gang's boss; a lieutenant does the
+// same, having the gangster's ways.
+TEST_F(ExploreTest, AWoundedRunnerHandsHisShopToTheBoss) {
+    const CMapPos front = Front();
+    ASSERT_GE(front.m_X, 0);
+    CBuilding shop;
+    shop.SetKind(kTileBusiness);
+    Swap(front.m_X, front.m_Y, &shop);
+    for (const bool lieutenant : {false, true}) {
+        SCOPED_TRACE(lieutenant ? "a lieutenant" : "a gangster");
+        CGangster* g = lieutenant ? Lieutenant(1, 810) : Hood<CGangster>(1, 800, m_Street);
+        g->m_HomeX = front.m_X;
+        g->m_HomeY = front.m_Y;
+        g->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
+        shop.SetRunner(g);
+        g->SetOnFire();
+        EXPECT_EQ(shop.GetRunner(), static_cast<CEntity*>(Gang(1)));
+    }
+    shop.SetRunner(nullptr);
+}
+
+// Closing on a person: one near and in the open is met where he stands; the gang's boss is
+// never met where he is, and the party looks for him at a hiring site instead.
+TEST_F(LieutenantTest, TheApproachPointIsThePersonNearByAndAHiringSiteOtherwise) {
+    auto* g = Hood<CGangster>(1, 900, m_Street);
+    CHood* near = Hood(2, 901, East(5));
+    const CMapPos meet = g->GetApproachPoint(near);
+    EXPECT_EQ(meet.m_X, near->m_Pos.m_X);
+    EXPECT_EQ(meet.m_Y, near->m_Pos.m_Y);
+    CGangLeader* boss = Gang(2);
+    boss->SetPosition(East(6));
+    const CMapPos sought = g->GetApproachPoint(boss);
+    EXPECT_FALSE(sought.m_X == boss->m_Pos.m_X && sought.m_Y == boss->m_Pos.m_Y);
+    boss->RemoveFromTile();
+}
+
 }  // namespace

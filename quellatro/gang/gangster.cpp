@@ -557,6 +557,14 @@ int CGangster::RecordOutcome(int status) {
     return status;
 }
 
+void CGangster::SetOnFire() {
+    CHood::SetOnFire();
+    if (!(m_GangsterFlags & GANGSTER_RUNS_BUSINESS) || !g_pCity) return;
+    auto* site = dynamic_cast<CPlot*>(g_pCity->GetTile(m_HomeX, m_HomeY));
+    if (site && site->GetKind() >= kTilePlot && site->GetKind() <= 11 && site->GetRunner() == this)
+        site->SetRunner(static_cast<CEntity*>(m_pBoss));
+}
+
 int CGangster::IsArmed() {
     if (CHood::IsArmed()) return 1;
     int armed = 0;

@@ -255,6 +255,14 @@ public:
     int StrongestObserver(const CMapPos& place, bool torching, int& strongest);
     /// The car leaves the team's list and the world; the gangster is without one.
     void HandOverCar();
+    /// Every order dropped; the party runs to the gang's retreat.
+    void FleeToRetreat();
+    /// The gang's log hears of an arrest (captor kinds 18, 20) or a kidnapping, and so do the
+    /// persons in the street around.
+    void AnnounceCapture(int captorKind);
+    /// The followers are held and disarmed, the orders dropped, and the party walks into the
+    /// captor's group to wait beside him.
+    void GoWithCaptor(CPerson* captor);
 
     // Crimes and their consequences (gangster_crimes.cpp).
     CCrimeEvent* ReportCrime(COrder* order, CEntity* victim) override;
@@ -269,7 +277,12 @@ public:
     /// No known rival who knows the party watches the place; 1 when the party may work there.
     int CanWorkUnseen(const CMapPos& place);
     /// 2 when an unattached hood on the person's tile can be won strongly, 1 weakly, else 0.
-    int CanRecruitAt(const CMapPos& place, CPerson* person);
+    int CanRecruitAt(const CMapPos& place, CPerson* person) override;
+    /// A person near and in the open is met where he stands; otherwise the party heads his
+    /// way for a while and tries the nearest hiring site the order has not seen yet.
+    CMapPos GetApproachPoint(CPerson* person) override;
+    /// A gangster who runs a site and is wounded hands it back to the gang's boss.
+    void SetOnFire() override;
 
     int GetSplitState() const { return static_cast<int>((m_GangsterFlags >> 2) & 3u); }
     void SetSplitState(int s) {

@@ -12,10 +12,12 @@
 #include "foundation/spiral_walk.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
+#include "gang/lieutenant.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "movement/vehicle.h"
+#include "movement/vehicle_kinds.h"
 #include "people/action.h"
 #include "people/person_group.h"
 #include "shell/sound_manager.h"
@@ -144,32 +146,77 @@ int CGangster::BeTaken(CPerson* captor) {
         m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
     }
     if (s <= 128) {
-        // Flight to the gang's second base.
-        ClearAllTasks();
-        m_pTask = new CTask;
-        m_pTask->m_Order.m_Type = 13;
-        m_pTask->m_Order.m_Flags |= ORDER_RUN;
-        if (m_pBoss) m_pTask->m_Order.m_TargetPos = m_pBoss->m_BasePos2;
-        ShareTask();
-        UpdateAnimation();
+        FleeToRetreat();
         Speak(kNoArrest);
         return 0;
     }
     m_dwMemberFlags.m_bHeld = 1;
     SettleWeekOrders();
     m_dwMemberFlags.m_bHeld = 0;
+    AnnounceCapture(ck);
+    m_pCustodian = captor;
+    HandOverCar();
+    CHood::BeTaken(captor);
+    GoWithCaptor(captor);
+    return 1;
+}
+
+void CGangster::FleeToRetreat() {
+    ClearAllTasks();
+    m_pTask = new CTask;
+    m_pTask->m_Order.m_Type = 13;
+    m_pTask->m_Order.m_Flags |= ORDER_RUN;
+    if (m_pBoss) m_pTask->m_Order.m_TargetPos = m_pBoss->m_BasePos2;
+    ShareTask();
+    UpdateAnimation();
+}
+
+int CLieutenant::BeTaken(CPerson* captor) {
+    if (!captor) return 0;
+    const int ck = captor->m_Kind;
+    if (ck != 18 && ck != 20 && ck != 28 && ck != 31) return 0;
+    // A lieutenant counts the captor's followers alone against thresholds one wider, which
+    // comes to the gangster's score.
+    const int d = ArrestScore(captor);
+    if (d > 128) {
+        AnnounceCapture(ck);
+        m_pCustodian = captor;
+        // His car stays in the city for anybody to take; a gangster's goes with him.
+        if (auto* car = dynamic_cast<CVehicle*>(m_pCar)) {
+            m_Vehicles.Remove(car);
+            if (g_pCity) {
+                if (auto* truck = dynamic_cast<CTruck*>(car); truck && car->m_Kind == 12)
+                    g_pCity->m_Trucks.AddUnique(truck);
+                else if (auto* c = dynamic_cast<CCar*>(car))
+                    g_pCity->m_Cars.AddUnique(c);
+            }
+            m_pCar = nullptr;
+        }
+        m_dwMemberFlags.m_bHeld = 1;
+        GoWithCaptor(captor);
+        return 1;
+    }
+    if (d >= 20)
+        FleeToRetreat();
+    else
+        Attack(captor);
+    Speak(kNoArrest);
+    return 0;
+}
+
+void CGangster::AnnounceCapture(int captorKind) {
     const int g = GetGang();
     CMessageLog* log = m_pBoss && g_pCity && g >= 0 && g <= 3 ? g_pCity->m_MessageLogs[g] : nullptr;
-    if (ck == 18 || ck == 20) {
+    if (captorKind == 18 || captorKind == 20) {
         if (log) log->AddArrestedMessage(this);
         ApplyToArea(5, 2, 24, 0);
     } else {
         if (log) log->AddKidnappedMessage(this);
         ApplyToArea(5, 2, 25, 0);
     }
-    m_pCustodian = captor;
-    HandOverCar();
-    CHood::BeTaken(captor);
+}
+
+void CGangster::GoWithCaptor(CPerson* captor) {
     for (CGangMember* f : m_Followers) {
         f->m_dwMemberFlags.m_bHeld = 1;
         if (CHood* h = AsHood(f)) h->DropWeapon();
@@ -200,7 +247,6 @@ int CGangster::BeTaken(CPerson* captor) {
     }
     UpdateAnimation();
     Speak(kGotMe);
-    return 1;
 }
 
 int CGangster::Hold(int32_t takerId) {

@@ -14,6 +14,7 @@
 #include "map/building.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
+#include "map/premises.h"
 #include "map/street_tile.h"
 #include "movement/vehicle.h"
 #include "orders/order_choices.h"
@@ -212,11 +213,10 @@ int CGangster::IsOutnumbering(const CMapPos& position) {
 
 int CGangster::ExplorePremises(const CMapPos& position) {
     const int cx = position.m_X - position.m_X % 5 + 2, cy = position.m_Y - position.m_Y % 5 + 2;
-    auto* premises = dynamic_cast<CPlot*>(g_pCity ? g_pCity->GetTile(cx, cy) : nullptr);
+    auto* premises = dynamic_cast<CBusinessPremises*>(g_pCity ? g_pCity->GetTile(cx, cy) : nullptr);
     if (!premises || premises->GetKind() != kTilePremises) return 0;
-    int ex = cx, ey = cy;
-    GetEntrancePosition(ex, ey);
-    if (ex != position.m_X || ey != position.m_Y) return 0;
+    // Premises are entered through their front: their own tile is never the visitor's.
+    if (premises->m_FrontPos.m_X != position.m_X || premises->m_FrontPos.m_Y != position.m_Y) return 0;
     if (m_Skills[kStealth] + premises->CountDefenders() < 61) return 0;
     const int g = GetGang();
     premises->SetGangFlag(g);

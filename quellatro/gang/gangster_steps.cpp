@@ -14,6 +14,7 @@
 #include "foundation/spiral_walk.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
+#include "gang/lieutenant.h"
 #include "gang/step_tools.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -230,6 +231,8 @@ void CGangster::StepGoTo() {
             o.SetStage(0);
             o.m_Flags &= ~ORDER_DONE;
         } else if (!gathering || (o.m_Flags & ORDER_WAITING_FOR_HOODS)) {
+            // The party is at the meeting place: the team leader books the shared order.
+            if (m_pTeamLeader) m_pTeamLeader->OnOrderReport(o, this);
             o.m_Type = 30;
             o.SetStage(0);
             o.m_Flags = (o.m_Flags & ~ORDER_DONE) | ORDER_WAITING_FOR_HOODS;
@@ -391,6 +394,8 @@ void CGangster::StepExplore() {
                 if (runner && (runner->m_Kind == 28 || runner->m_Kind == 30 || runner->m_Kind == 31))
                     if (auto* m = dynamic_cast<CGangMember*>(runner)) m->SetKnownToGang(g);
             }
+            // Premises hidden behind this front are found by a quiet enough visitor.
+            ExplorePremises(m_Pos);
             o.m_AreaB.SetBit(m_Pos.m_X, m_Pos.m_Y);
             o.m_nParamA = static_cast<uint16_t>(WorkTime(12));
             o.SetStage(0);

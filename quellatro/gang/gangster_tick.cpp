@@ -101,6 +101,15 @@ void CGangster::TickFrontStep() {
             CHood::Tick();
             break;
         }
+        case GOAL_TAIL:
+            // The party's leader runs the pursuit itself; his hoods only walk its legs.
+            if (m_TickPhase % 12 == 0) {
+                PruneTargets();
+                LookAround();
+            }
+            if ((m_TickPhase & 15) == 8) ProcessPendingEvent();
+            if (m_pTask && m_pTask->m_Steps.Front() == front) EndCurrentStep();
+            break;
         default:
             CHood::Tick();
             break;
@@ -689,4 +698,21 @@ CMapPos CGangster::PickRandomAreaPoint() {
                     }
                 }
     return m_Pos;
+}
+
+CMapPos CGangster::GetApproachPoint(CPerson* person) {
+    CMapPos at = m_Pos;
+    if (person) {
+        const int d = static_cast<int>(m_Pos.Distance(person->m_Pos)) / MAP_SUB_UNITS;
+        const bool shielded =
+            person->m_Kind == 30 || IsGangBase(g_pCity ? g_pCity->GetTile(person->m_Pos.m_X, person->m_Pos.m_Y) : nullptr);
+        if (d < 15 && !shielded) {
+            CMapPos there = person->m_Pos;
+            if (!there.IsOnBuildingTile()) there.FindNearestStreet();
+            return there;
+        }
+        at.MoveTowards(person->m_Pos, m_bIntelligence * d / 256);
+    }
+    if (m_pTask) at.FindNearestTargetBusiness(m_pTask->m_Order.m_Area);
+    return at;
 }

@@ -156,10 +156,15 @@ public:
     void RepairTimetable();
     void StartTeam(int32_t* delay);
 
-    // Tick, week, death and arrest (lieutenant_week.cpp).
+    // Tick, week, death and arrest (lieutenant_week.cpp; the arrest in gangster_fights.cpp).
     void Tick() override;
     void NewWeek() override;
     void Die() override;
+    /// Arrest or capture with the lieutenant's own weighing; the week's orders are settled
+    /// once, at the week's end, whatever becomes of him.
+    int BeTaken(CPerson* captor) override;
+    /// The raid's takings reached the team with the member's report.
+    void SettleRaiding(COrder&) override {}
 
     char* m_pszTeamName = nullptr;
     /// The team's blocks, as the city's block grid; edited on the map windows.

@@ -160,9 +160,12 @@ void CLieutenant::SettleWeekOrders() {
             case 9: report(o, p == 2 && gang->m_Cash >= o.m_nSeenBy && SettleSetUp(o) ? 1 : 0); break;
             case 12: case 17: case 23: report(o, p == 4 ? 1 : 0); break;
             case 15: {
+                // The wanted kind is the recruit field the order dialog fills in; the amount
+                // counts the recruits of an area search.
                 int found = 0;
                 for (CGangMember* c : gang->m_Candidates)
-                    if (c && (o.m_pTarget ? c == o.m_pTarget : c->m_Kind == o.m_nSeenBy)) found = 1;
+                    if (c && (o.m_pTarget ? c == o.m_pTarget : c->m_Kind == o.m_ParamC)) found = 1;
+                if (found) SettleRecruiting(o);
                 report(o, found);
                 break;
             }

@@ -407,7 +407,14 @@ void CLieutenant::DispatchOrders() {
         if (state == 0 && o->m_Order.m_ParamB != size) {
             COrder gather;
             gather.m_Type = 0;
-            const CMapPos target = o->m_Order.GetTargetPosition();
+            // The party meets outside: in front of a door, or on the pavement of the street.
+            CMapPos target = o->m_Order.GetTargetPosition();
+            if (target.m_X >= 0) {
+                if (target.IsOnBuildingTile())
+                    target.MoveOutsideBuilding();
+                else
+                    target.SnapToWalkableQuadrant();
+            }
             gather.m_TargetPos = target.m_X >= 0 ? target : (m_pBoss ? m_pBoss->m_BasePos : m_Pos);
             gather.m_Flags |= ORDER_TEAM | ORDER_GATHERING | ORDER_WAITING_FOR_HOODS;
             setState(1);

@@ -92,6 +92,11 @@ public:
     void NewWeek() override;
     /// An agent's sighting: the member is arrested or hunted; 1 when taken on.
     int ReportSighting(CPerson* person) override;
+    /// The investigator's own events, and above them an agent's answers.
+    void React(CEntity* source, uint8_t code) override;
+    /// Everybody of a gang on the site is taken; once a prisoner is held, only gang leaders,
+    /// each recorded with his case.
+    void RaidTile(const CMapPos& pos) override;
     void StartPursuit(CPerson* target) override;
     /// The investigator, then every agent of the team.
     void EndTerritoryWeekAll();
@@ -111,8 +116,12 @@ public:
 protected:
     void RunInvestigation() override;
     void LeaveAgency() override;
+    /// The raid goes into the week's report, and the site is shut down unless it is a gang's base.
+    void RecordRaid(const CMapPos& site) override;
 
 private:
+    /// The "Freeze" of an investigator who takes somebody.
+    void SayFreeze();
     /// Back to the pool as an agent, with the team; the car leaves the streets.
     void Retire();
     /// To custody with the case when there is one (the FBI's, else the police's); 0 when none.

@@ -149,6 +149,32 @@ void StreetTick(CPoliceman& a, CFbiRecord& r) {
     a.CPoliceman::Tick();
 }
 
+/// The agent's answer to an event; the investigator answers the codes above his own this way.
+void AgentReact(CPoliceman& a, CEntity* source, uint8_t code) {
+    if (!a.IsAlive() || source == &a || a.IsInVehicle()) return;
+    CPerson* person = AsPerson(source);
+    CAction* front = a.FrontStep();
+    switch (code) {
+        case 0:
+        case 10:
+            if (front && (front->m_Kind == GOAL_SHOOT || front->m_Kind == GOAL_DIE || front->m_Kind == GOAL_FLEE ||
+                          front->m_Kind >= GOAL_THROW))
+                return;
+            if (person && person->m_Kind >= 17 && person->m_Kind <= 20) a.StartPursuit(a.FindNearestTarget(nullptr));
+            else if (a.IsNear(person)) a.StartPursuit(person);
+            return;
+        case 1:
+            if (front && front->m_Kind == GOAL_STOP) front->m_Data.m_Stop.m_nDuration = 1;
+            else if (front && front->m_Kind == GOAL_WAIT_NEAR) front->m_Data.m_WaitNear.m_nDuration = 1;
+            return;
+        case 4:
+            // In a team the leader answers the shots; the agent does not set off on its own.
+            if (a.m_pLeader) a.m_pLeader->React(source, 3);
+            return;
+        default: return;
+    }
+}
+
 }  // namespace fbi
 
 // ---- the agent ----
@@ -185,30 +211,7 @@ void CFbiAgent::ConsiderTarget(CPerson* person) {
     SetTargetCount(n + 1);
 }
 
-void CFbiAgent::React(CEntity* source, uint8_t code) {
-    if (!IsAlive() || source == this || IsInVehicle()) return;
-    CPerson* person = AsPerson(source);
-    CAction* front = FrontStep();
-    switch (code) {
-        case 0:
-        case 10:
-            if (front && (front->m_Kind == GOAL_SHOOT || front->m_Kind == GOAL_DIE || front->m_Kind == GOAL_FLEE ||
-                          front->m_Kind >= GOAL_THROW))
-                return;
-            if (person && person->m_Kind >= 17 && person->m_Kind <= 20) StartPursuit(FindNearestTarget(nullptr));
-            else if (IsNear(person)) StartPursuit(person);
-            return;
-        case 1:
-            if (front && front->m_Kind == GOAL_STOP) front->m_Data.m_Stop.m_nDuration = 1;
-            else if (front && front->m_Kind == GOAL_WAIT_NEAR) front->m_Data.m_WaitNear.m_nDuration = 1;
-            return;
-        case 4:
-            // In a team the leader answers the shots; the agent does not set off on its own.
-            if (m_pLeader) m_pLeader->React(source, 3);
-            return;
-        default: return;
-    }
-}
+void CFbiAgent::React(CEntity* source, uint8_t code) { fbi::AgentReact(*this, source, code); }
 
 int CFbiAgent::ReportSighting(CPerson* person) {
     if (m_pLeader && person) m_pLeader->PostEvent(person, 7);

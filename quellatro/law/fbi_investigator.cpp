@@ -10,8 +10,10 @@
 #include "gang/hood.h"
 #include "law/fbi.h"
 #include "law/law_io.h"
+#include "law/officials.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
+#include "map/premises.h"
 #include "map/stream_io.h"
 #include "movement/vehicle.h"
 #include "movement/vehicle_kinds.h"
@@ -32,6 +34,7 @@ int LoadAgentRefs(CBuffer& s, CPoliceman& a, CFbiRecord& r);
 int AttitudeGoal(const CEntity& e, int g);
 void CopyAgent(CPoliceman& to, CFbiRecord& toRecord, const CPoliceman& from, const CFbiRecord& record);
 void StreetTick(CPoliceman& a, CFbiRecord& r);
+void AgentReact(CPoliceman& a, CEntity* source, uint8_t code);
 }  // namespace fbi
 
 namespace {
@@ -375,14 +378,53 @@ void CFbiLieutenant::ResumeAfterWeek() {
 
 // ---- at work ----
 
-int CFbiLieutenant::ReportSighting(CPerson* person) {
-    CGangMember* member = AsGangMember(person);
-    if (!member || m_pPrisoner || member->m_dwMemberFlags.m_bHeld || member->GetGang() == 15) return 0;
+void CFbiLieutenant::SayFreeze() {
     if (g_pSoundManager)
         g_pSoundManager->QueueSpeech(m_Pos.m_X * MAP_SUB_UNITS + m_Pos.m_SubX, m_Pos.m_Y * MAP_SUB_UNITS + m_Pos.m_SubY, 10,
                                      GetSex(), 0, 0, 0, 0);
+}
+
+int CFbiLieutenant::ReportSighting(CPerson* person) {
+    CGangMember* member = AsGangMember(person);
+    if (!member || m_pPrisoner || member->m_dwMemberFlags.m_bHeld || member->GetGang() == 15) return 0;
+    SayFreeze();
     bool goOn = false;
     return ConfrontMember(member, false, goOn);
+}
+
+void CFbiLieutenant::React(CEntity* source, uint8_t code) {
+    const bool bringingIn = m_pTask && m_pTask->m_Order.m_Type == 32 && m_pTask->m_Order.GetStage() == 2;
+    if (code > 7 && IsAlive() && source != this && !IsInVehicle() && !bringingIn) {
+        fbi::AgentReact(*this, source, code);
+        return;
+    }
+    CPoliceLieutenant::React(source, code);
+}
+
+void CFbiLieutenant::RecordRaid(const CMapPos& site) {
+    CMapTile* tile = OnMap(site) ? g_pCity->GetTile(site.m_X, site.m_Y) : nullptr;
+    if (!tile || tile->GetKind() < kTilePlot || tile->GetKind() > kTileCityLimit) return;
+    if (g_pLastWeekReport) g_pLastWeekReport->AddRaid(tile, m_pPrisoner ? 1 : 0);
+    auto* premises = dynamic_cast<CBusinessPremises*>(tile);
+    if (premises && premises->GetKind() == kTilePremises && premises->m_BusinessType == 10) return;
+    if (auto* plot = dynamic_cast<CPlot*>(tile)) plot->SetPlotFlag(kPlotAbandoned, true);
+}
+
+void CFbiLieutenant::RaidTile(const CMapPos& pos) {
+    for (CGangMember* m : FreeMembersOn(pos)) {
+        // Members taken with an earlier one's party, or replaced by a promotion, are passed by.
+        if (!m->IsAlive() || m->m_dwMemberFlags.m_bHeld) continue;
+        const bool leader = m->m_Kind == 30;
+        if (m_pPrisoner && !leader) continue;
+        const int32_t id = m->m_Id;
+        SayFreeze();
+        bool goOn = false;
+        ConfrontMember(m, true, goOn);
+        if (!leader || !g_pLastWeekReport) continue;
+        CCrimeEvent* e = g_pCity->m_pPoliceChief ? g_pCity->m_pPoliceChief->FindCaseOfPerson(id) : nullptr;
+        if (!e && m_pHead) e = m_pHead->FindCaseOfPerson(id);
+        g_pLastWeekReport->AddArrest(id, e);
+    }
 }
 
 void CFbiLieutenant::RunInvestigation() {

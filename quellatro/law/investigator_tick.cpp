@@ -479,6 +479,7 @@ void CPoliceLieutenant::RunRaid() {
                 o.m_nParamA = static_cast<uint16_t>(std::max(0, o.m_nParamA - step));
                 return;
             }
+            RecordRaid(o.m_TargetPos);
             o.m_Flags |= ORDER_DONE;
             RaidTile(o.m_TargetPos);
             return;
@@ -702,14 +703,18 @@ int CPoliceLieutenant::ReportSighting(CPerson* person) {
     return ConfrontMember(member, false, goOn);
 }
 
-void CPoliceLieutenant::RaidTile(const CMapPos& pos) {
-    CMapTile* tile = g_pCity ? g_pCity->GetTile(pos.m_X, pos.m_Y) : nullptr;
-    if (!tile) return;
+std::vector<CGangMember*> CPoliceLieutenant::FreeMembersOn(const CMapPos& pos) {
     std::vector<CGangMember*> members;
+    CMapTile* tile = g_pCity ? g_pCity->GetTile(pos.m_X, pos.m_Y) : nullptr;
+    if (!tile) return members;
     CMapObject* o = nullptr;
     for (int more = tile->FirstObject(&o); more && o; more = tile->NextObject(&o))
         if (CGangMember* m = AsGangMember(o); m && !m->m_dwMemberFlags.m_bHeld && m->GetGang() != 15) members.push_back(m);
-    for (CGangMember* m : members) {
+    return members;
+}
+
+void CPoliceLieutenant::RaidTile(const CMapPos& pos) {
+    for (CGangMember* m : FreeMembersOn(pos)) {
         bool goOn = false;
         ConfrontMember(m, true, goOn);
         if (!goOn) return;

@@ -223,7 +223,7 @@ public:
     /// The squad boards the car for the position, or the car is sent there.
     void WalkTo(const CMapPos& pos) override;
     /// Confronts the gang members on the tile.
-    void RaidTile(const CMapPos& pos);
+    virtual void RaidTile(const CMapPos& pos);
     /// The prisoner walks with the investigator's task.
     void TakePrisonerAlong();
     /// An open street spot of a random set block of the area; 0 when none could be found.
@@ -245,10 +245,15 @@ public:
 protected:
     /// The investigate order, for a task without a front step.
     virtual void RunInvestigation();
+    /// What the agency keeps of a raid as it ends, before the people on the site are taken;
+    /// the police keep nothing.
+    virtual void RecordRaid(const CMapPos&) {}
     void LeaveAgency() override;
     /// The member confronted: arrested when he gives in, chased when not. `goOn` tells a raid
     /// to look at the next person on the tile; 1 when an arrest or chase began.
     int ConfrontMember(CGangMember* member, bool raid, bool& goOn);
+    /// The gang members on the position's tile who are not held, in the tile's order.
+    std::vector<CGangMember*> FreeMembersOn(const CMapPos& pos);
 
 private:
     void TickBoarding(CAction* front);

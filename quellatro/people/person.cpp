@@ -226,11 +226,6 @@ int CPerson::IsWithinOneTile(const CMapPos& pos) {
     return static_cast<int>(m_Pos.Distance(pos)) / MAP_SUB_UNITS == 0 && m_Pos.IsStreetLineClear(pos, 0);
 }
 
-CMapPos& CPerson::GetPosition(CMapPos& out) {
-    out = m_Pos;
-    return out;
-}
-
 void CPerson::WalkTo(const CMapPos& pos) {
     if (!m_pTask) return;
     CActionQueue* q = &m_pTask->m_Steps;

@@ -119,8 +119,10 @@ public:
     virtual int IsTeamReady() { return 1; }
     virtual int IsWithinOneTile(const CMapPos& pos);
     virtual int IsTeamWithinOneTile(const CMapPos&) { return 0; }
-    virtual int RateRecruitSite(int, int, int) { return 0; }
-    virtual CMapPos& GetPosition(CMapPos& out);
+    /// How well hoods can be won for the person at the place (a hiring site): 0 not, 1, 2 strongly.
+    virtual int CanRecruitAt(const CMapPos&, CPerson*) { return 0; }
+    /// Where to walk to close on the person (none: anywhere worth looking); the own position.
+    virtual CMapPos GetApproachPoint(CPerson*) { return m_Pos; }
     virtual CMapObject* GetVehicle();
     virtual void WalkTo(const CMapPos& pos);
     /// 1 when the vehicle being ridden was asked to stop, else 0.

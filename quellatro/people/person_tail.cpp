@@ -165,18 +165,24 @@ void CPerson::RunTail(bool riding) {
             break;
         case 1:
             if (!nested->GetCount()) {
-                CMapPos meet;
-                if (!m_Pos.IsTargetBusiness()) {
-                    GetPosition(meet);
-                    nested->PushFrontWait(0, 80);
+                // Away from a hiring site the follower asks where to meet the target; at one
+                // he rates the site, and a poor one sends him on to look elsewhere.
+                // The walk is shared and set going, or the follower would stand on it.
+                auto walkTo = [&](const CMapPos& meet) {
                     nested->PlanWalk(m_Pos, meet, 1, 0);
+                    ShareTailGoal();
+                    UpdateAnimation();
+                };
+                if (!m_Pos.IsTargetBusiness()) {
+                    nested->PushFrontWait(0, 80);
+                    walkTo(GetApproachPoint(targetPerson));
                 } else {
-                    const int rate = RateRecruitSite(m_Pos.m_X, m_Pos.m_Y, target->m_Id);
+                    const int rate = CanRecruitAt(m_Pos, targetPerson);
                     if (rate == 0 || rate == 1) {
-                        GetPosition(meet);
+                        const CMapPos meet = GetApproachPoint(rate == 0 ? nullptr : targetPerson);
                         if (rate == 0 || meet.IsTargetBusiness()) nested->PushFrontWait(0, 80);
                         else t.m_LastPos = target->m_Pos, t.m_Phase = 2;
-                        nested->PlanWalk(m_Pos, meet, 1, 0);
+                        walkTo(meet);
                     } else if (rate == 2) {
                         t.m_LastPos = target->m_Pos;
                         t.m_Phase = 2;
@@ -231,9 +237,16 @@ void CPerson::RunTail(bool riding) {
             if (mode == 1) {
                 FollowAtDistance(front, target, riding);
             } else if (mode == 3 || mode == 4) {
+                // An attack aims at the party the target walks with: a hood's is his crew
+                // leader's, a policeman's his squad leader's. The gang's boss is elsewhere.
                 CMapPos aim = target->m_Pos;
-                if (mode == 3)
-                    if (auto* m = AsGangMember(target); m && m->m_pBoss) aim = m->m_pBoss->m_Pos;
+                if (mode == 3) {
+                    const CPerson* superior = nullptr;
+                    if (auto* h = dynamic_cast<CHood*>(target); h && target->m_Kind == 29) superior = h->m_pCrewLeader;
+                    else if (auto* p = dynamic_cast<CPoliceman*>(target); p && (target->m_Kind == 17 || target->m_Kind == 19))
+                        superior = p->m_pLeader;
+                    if (superior) aim = superior->m_Pos;
+                }
                 const bool onMyBuilding = SameTile(target->m_Pos, m_Pos) && m_Pos.IsOnBuildingTile();
                 const bool done = mode == 3 ? CanTeamHit(aim) : IsTeamWithinOneTile(target->m_Pos);
                 if (done || onMyBuilding) {

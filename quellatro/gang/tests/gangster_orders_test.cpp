@@ -21,20 +21,6 @@ namespace {
 
 class GangsterOrdersTest : public CrimeTest {
 protected:
-    /// The tile of class T in place of the map's tile at (x, y) for the test; put back by Restore.
-    template <class T>
-    T* Swap(int x, int y, T* tile) {
-        CMapTile*& slot = m_City->GetCell(x / 5, y / 5)->At(x % 5, y % 5);
-        m_Swapped.push_back({&slot, slot});
-        tile->m_X = static_cast<uint8_t>(x);
-        tile->m_Y = static_cast<uint8_t>(y);
-        slot = tile;
-        return tile;
-    }
-    void TearDown() override {
-        for (auto& [slot, old] : m_Swapped) *slot = old;
-        CrimeTest::TearDown();
-    }
     /// The street nearest the building's entrance, where a party starts its way in.
     CMapPos StreetBy(const CBuilding* b) const {
         int x = b->m_X, y = b->m_Y;
@@ -43,7 +29,6 @@ protected:
         at.FindNearestStreet();
         return at;
     }
-    std::vector<std::pair<CMapTile**, CMapTile*>> m_Swapped;
 };
 
 TEST_F(GangsterOrdersTest, ADonationSoftensTheCityOnlyOnceMade) {

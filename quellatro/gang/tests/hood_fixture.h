@@ -2,6 +2,9 @@
 // combat tables and character profiles, and hoods of any gang placed on one long street.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "city/city.h"
 #include "datakit/quellatro/constants.h"
 #include "datakit/quellatro/world_tables.h"
@@ -41,6 +44,7 @@ protected:
         ASSERT_NE(m_Street.m_X, -1);
     }
     void TearDown() override {
+        for (auto& [slot, old] : m_Swapped) *slot = old;
         for (CGangLeader* l : m_City->m_Gangs) ReleaseGangMembers(l);
         // Shots post events to the citizens around; the test's persons go before the city.
         for (CEntity* e : m_City->m_Owners) e->m_pPendingSource = nullptr;
@@ -89,6 +93,16 @@ protected:
         l->m_pTeamLeader = l;
         return l;
     }
+    /// The tile of class T in place of the map's tile at (x, y) for the test; put back at its end.
+    template <class T>
+    T* Swap(int x, int y, T* tile) {
+        CMapTile*& slot = m_City->GetCell(x / 5, y / 5)->At(x % 5, y % 5);
+        m_Swapped.push_back({&slot, slot});
+        tile->m_X = static_cast<uint8_t>(x);
+        tile->m_Y = static_cast<uint8_t>(y);
+        slot = tile;
+        return tile;
+    }
     /// Objects the code under test made, deleted with the fixture.
     template <class T>
     T* Keep(T* o) {
@@ -121,4 +135,5 @@ protected:
 
     CMapPos m_Street;
     std::vector<CMapObject*> m_Extra;
+    std::vector<std::pair<CMapTile**, CMapTile*>> m_Swapped;
 };

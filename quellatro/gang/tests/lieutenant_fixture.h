@@ -34,17 +34,19 @@ protected:
             adopt(g);
             for (CGangMember* f : g->m_Followers) adopt(f);
         };
-        CGangLeader* g = Gang(1);
-        for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
-            for (CLieutenant* l : *list) {
-                party(l);
-                for (CGangMember* m : l->m_Hoods) adopt(m);
-                for (CGangMember* m : l->m_Captured) adopt(m);
-                for (CGangster* s : l->m_SubLeaders) party(s);
-            }
-        for (CGangster* s : g->m_Gangsters) party(s);
-        for (CGangMember* m : g->m_Members) adopt(m);
-        for (CGangMember* m : g->m_Members2) adopt(m);
+        for (CGangLeader* g : m_City->m_Gangs) {
+            if (!g) continue;
+            for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
+                for (CLieutenant* l : *list) {
+                    party(l);
+                    for (CGangMember* m : l->m_Hoods) adopt(m);
+                    for (CGangMember* m : l->m_Captured) adopt(m);
+                    for (CGangster* s : l->m_SubLeaders) party(s);
+                }
+            for (CGangster* s : g->m_Gangsters) party(s);
+            for (CGangMember* m : g->m_Members) adopt(m);
+            for (CGangMember* m : g->m_Members2) adopt(m);
+        }
         HoodTest::TearDown();
     }
     bool IsMade(const CMapObject* o) const {

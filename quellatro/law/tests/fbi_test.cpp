@@ -1005,3 +1005,94 @@ TEST_F(FbiTest, TheRaidPassSendsASquadByTruckAfterTheSolvedCasesPerpetrator) {
         if (a->m_pTask) a->m_pTask->m_Steps.Clear();
     if (l->m_pTask) l->m_pTask->m_Steps.Clear();
 }
+
+// ---- a raid carried out ----
+
+// An investigator raids premises near the headquarters: the week's report keeps the raid, the
+// premises are shut down and become land at the week's end, and the gangster running them is
+// taken. A gang's base premises are searched but stay.
+TEST_F(FbiTest, ARaidIsReportedShutsThePremisesAndTakesTheRunner) {
+    for (const bool base : {false, true}) {
+        SCOPED_TRACE(base ? "a gang's base" : "premises");
+        const CMapPos site = EntranceTile(m_Home.m_X + (base ? 5 : 0), m_Home.m_Y);
+        ASSERT_GE(site.m_X, 0);
+        auto* premises = ReplaceTile<CBusinessPremises>(site.m_X, site.m_Y);
+        premises->SetKind(kTilePremises);
+        premises->m_BusinessType = base ? 10 : 3;
+        CGangster* runner = Member<CGangster>(base ? 1460 : 1450);
+        runner->SetPosition(site);
+        premises->SetRunner(runner);
+        CFbiLieutenant* l = Investigator(base ? 1410 : 1400, 2);
+        COrder raid(0, 1);
+        raid.m_Type = 21;
+        raid.m_TargetPos = site;
+        ASSERT_EQ(l->AddOrder(&raid), 1);
+        const auto raids = [&] {
+            int n = 0;
+            for (const CReportEntry* e = m_Report.m_pHead; e; e = e->m_pNext)
+                n += e->m_Type == 8 && e->m_X == site.m_X && e->m_Y == site.m_Y;
+            return n;
+        };
+        const int before = raids();
+        int t = 0;
+        for (; t < 20000 && raids() == before; ++t) l->Tick();
+        ASSERT_EQ(raids(), before + 1) << "after " << t << " ticks the investigator is at " << l->m_Pos.m_X << ","
+                              << l->m_Pos.m_Y;
+        EXPECT_EQ(premises->HasPlotFlag(kPlotAbandoned) != 0, !base);
+        EXPECT_TRUE(runner->IsHeld()) << "the unarmed runner gives himself up";
+        EXPECT_EQ(l->m_pPrisoner, static_cast<CPerson*>(runner));
+        // The week's end turns the shut premises into land.
+        premises->SetRunner(nullptr);
+        m_City->GetCell(site.m_X / 5, site.m_Y / 5)->TickTiles();
+        CMapTile* after = m_City->GetTile(site.m_X, site.m_Y);
+        EXPECT_EQ(after->GetKind(), base ? kTilePremises : kTilePlot);
+        l->m_pPrisoner = nullptr;
+        runner->RemoveFromTile();
+    }
+}
+
+// Holding a prisoner, an FBI raid takes only the gang's leader from the site, and records him
+// with his case; the others on the site are left.
+TEST_F(FbiTest, WithAPrisonerARaidTakesOnlyTheLeaderAndRecordsHisCase) {
+    const CMapPos site = EntranceTile();
+    ASSERT_GE(site.m_X, 0);
+    CFbiLieutenant* l = Investigator(1500, 1);
+    CGangster* held = Member<CGangster>(1510);
+    l->m_pPrisoner = held;
+    CGangster* gangster = Member<CGangster>(1520);
+    gangster->SetPosition(site);
+    CGangLeader* boss = Gang(1);
+    boss->SetPosition(site);
+    CCrimeEvent* e = Head().CreateCrimeEvent(10);
+    e->AddPerpetrator(boss);
+    l->RaidTile(site);
+    EXPECT_FALSE(gangster->IsHeld());
+    EXPECT_TRUE(boss->IsHeld());
+    int arrests = 0;
+    for (const CReportEntry* r = m_Report.m_pHead; r; r = r->m_pNext)
+        if (r->m_Type == 9 && r->m_OtherId == boss->m_Id) {
+            ++arrests;
+            EXPECT_EQ(r->m_CrimeEventId, e->m_Id);
+        }
+    EXPECT_EQ(arrests, 1);
+    l->m_pPrisoner = nullptr;
+    gangster->RemoveFromTile();
+    boss->RemoveFromTile();
+}
+
+// Events above the investigator's own codes get an agent's answer: a bomber passing by is no
+// reason to give up the task in hand.
+TEST_F(FbiTest, AnInvestigatorAnswersTheHigherCodesAsAnAgent) {
+    CFbiLieutenant* l = Investigator(1600, 0);
+    COrder patrol(0, 1);
+    patrol.m_Type = 14;
+    l->m_pTask = new CTask;
+    l->m_pTask->SetOrder(patrol);
+    CGangster* bomber = Member<CGangster>(1610);
+    bomber->m_pTask->m_Order.m_Type = 25;
+    bomber->SetPosition(m_Home);
+    l->React(bomber, 20);
+    ASSERT_NE(l->m_pTask, nullptr);
+    EXPECT_EQ(l->m_pTask->m_Order.m_Type, 14);
+    bomber->RemoveFromTile();
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
+#include "match/hooks.h"
 #include "match/szene.h"
 #include "match/szenen_panel.h"
 #include "platform/display/blit.h"
@@ -234,6 +235,8 @@ int32_t Balken_Tore() {
     return 1;
 }
 int32_t Balken_Tore_Ereignis() { return Balken_Tore(); }
+// The board has no text lines of its own: the lines' events reach it through the event blocks.
+void Praesentation_Zeilen(const char* const*, int32_t, int32_t) { Balken_Tore(); }
 int32_t Balken_Tore_Karte() { return Balken_Tore(); }
 
 void Anzeige_Zeichnen() { Out_Anziege_Tafel_Neu1(&Anzeige_Tafel); }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "match/hooks.h"
 #include "match/szene.h"
@@ -356,6 +357,7 @@ bool Szenen_Schalter(Anzeige_Tafel_Daten* r) {
     }
     if (!Get_Buttons()) return false;
     r->szenen = r->szenen ? 0 : 1;
+    HOST_LOG("match", Debug, "3-D scenes %s", r->szenen ? "on" : "off");
     const uint8_t value = r->szenen ? 0 : 1;
     Spielfunktionen[kNormaleSzenen] = value;
     Spielfunktionen[kStandardSzenen] = value;

@@ -357,6 +357,7 @@ void Spielfeld_Aufbau(const uint32_t* ended, int32_t mode, int32_t minute) {
             Tafel_Anlegen(paint, s, p);
         }
     }
+    if (rebuild && Tafel_Anzahl) HOST_LOG("match", Debug, "%d boards at minute %d", int(Tafel_Anzahl), int(minute));
     Spielfeld_Neu = 0;
     if (Tafel_Anzahl && ((minute != last_board_change && (minute % 10 == 0 || minute == 1)) || Aktuelle_Tafel >= Tafel_Anzahl)) {
         Aktuelle_Tafel = Random_Range(0, Tafel_Anzahl - 1);
@@ -381,7 +382,8 @@ void Ballmarke_Bewegen(int32_t, int32_t, int32_t offset) {
     if (Einstellungen[31] || !Praesentation_Aktiv) return;
     const int32_t target = offset / 2 * 2;
     const int32_t step = target < 0 ? -2 : 2;
-    for (int32_t at = 0; at != target; at += step) NDelay(5);
+    // A right click (Match_Skip_Flag) ends the marker's run; the scene after it is skipped too.
+    for (int32_t at = 0; at != target && !Match_Skip_Flag; at += step) NDelay(5);
     NDelay(6);
 }
 

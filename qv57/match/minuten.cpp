@@ -137,6 +137,8 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
     HOST_LOG("match", Debug, "minutes %d-%d of %d states, scene view %d", int(first), int(last), int(Spiel_Status_Anzahl),
              int(Einstellungen[40] == 0));
     Pause_Anfrage = 0;
+    // A right click of an earlier wait skips nothing of this period.
+    Match_Skip_Flag = 0;
     uint32_t ended[Spiel_Status_Max] = {};
     const bool scene_view = Einstellungen[40] == 0;
     const int32_t view_mode = scene_view ? 2 : 0;
@@ -147,11 +149,11 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
         Trace_Printf("min.:%d", m);
         Spielminute = m;
         Random_Stir();
-        // A key acts once: the key state keeps the last key after it was read.
-        const bool fresh_key = Key_Pending();
+        // A key acts once: the key state keeps the last key until it is cleared (255 then).
         Poll_Input();
         const int32_t read = Read_Key();
-        const int32_t key = m != first && fresh_key ? read : 0;
+        const int32_t key = m != first && read != 255 ? read : 0;
+        if (key) Clear_Key_State();
         const int32_t buttons = Get_Buttons();
         // The space bar is the presentation's pause switch: the match stops at its next event.
         if (Praesentation_Aktiv && key == ' ') {
@@ -475,7 +477,10 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     }
                     // The watched match shows its chance in three dimensions when the scene
                     // switches let it: the recorded play, or the set piece staged.
-                    if (live == 1 && Praesentation_Aktiv && scene_view) {
+                    // A right click while the match waited (Match_Skip_Flag) skips the scene.
+                    if (live == 1 && Praesentation_Aktiv && scene_view && Match_Skip_Flag) {
+                        Match_Skip_Flag = 0;
+                    } else if (live == 1 && Praesentation_Aktiv && scene_view) {
                         if (engine_shot && Szenenpuffer && Spielfunktionen[24] == 0)
                             Szene_3D_Zeigen(teams[0], teams[1], m, 0, goal ? 0 : 1);
                         else if (set_piece && Spielfunktionen[25] == 0) {

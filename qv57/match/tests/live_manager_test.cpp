@@ -31,6 +31,7 @@
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
+#include "platform/system/pointer.h"
 #include "platform/archives/all_archive.h"
 #include "platform/system/files.h"
 
@@ -397,6 +398,23 @@ TEST_F(LiveManager, EachSceneOfAManagersMatchDropsTheEarlierSnapshot) {
     }
     EXPECT_LE(Praesentation_Protokoll.size(), Praesentation_Protokoll_Max);
     Scene.no_3d = false;
+}
+
+// A right click during a wait of the match (Match_Skip_Flag) cuts the ball marker's run short.
+TEST_F(LiveManager, ARightClickCutsTheBallMarkersRunShort) {
+    const auto run = [](uint8_t skip) {
+        Match_Skip_Flag = skip;
+        const uint32_t start = Get_Time_Ms();
+        Ballmarke_Bewegen(0, 0, 8);
+        return Get_Time_Ms() - start;
+    };
+    Praesentation_Aktiv = 1;
+    Einstellungen[31] = 0;
+    const uint32_t whole = run(0), cut = run(1);
+    EXPECT_GE(whole, 4u * 150u + 180u) << "four steps of 150 ms and the last wait";
+    EXPECT_GE(whole, cut + 4u * 150u - 100u) << "the steps are left out";
+    Match_Skip_Flag = 0;
+    Praesentation_Aktiv = 0;
 }
 
 }  // namespace

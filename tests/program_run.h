@@ -1,0 +1,260 @@
+// What the whole-program runs share: a generated installation of a program, played from an
+// input script on the headless backend's virtual clock, with its frames and its output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "datakit/bytes.h"
+#include "test_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline std::string readText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline int exitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// One installation of a program, written once for all the runs of a test.
+class Installation {
+public:
+    /// With a variant, that variant of the default data (a fixture the default does not give).
+    Installation(const std::string& program, const char* generator, const std::string& variant = {})
+        : m_program(program) {
+        m_root = fs::temp_directory_path() / ("program_run_" + program + "_" + std::to_string(std::random_device{}()));
+        fs::create_directories(m_root / "runtime");
+        const std::string option = variant.empty() ? "" : " --variant " + variant;
+        const std::string gen = std::string(generator) + option + " '" + install().string() + "' > '" +
+                                (m_root / "generate.log").string() + "' 2>&1";
+        m_ready = std::system(gen.c_str()) == 0;
+        const std::string inst = environment(m_root) + " '" HOST_INSTALL_EXE "' " + program + " '" + install().string() + "'";
+        m_ready = m_ready && std::system(inst.c_str()) == 0;
+    }
+    ~Installation() {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    bool ready() const { return m_ready; }
+    fs::path install() const { return m_root / "install"; }
+    fs::path root() const { return m_root; }
+
+    /// The settings of a run in `dir`: its own registry file and runtime folder (runs at the
+    /// same time are not second copies of one another), a fixed local time.
+    static std::string environment(const fs::path& dir) {
+        return "env HOST_REGISTRY_FILE='" + (dir / "registry.txt").string() + "' XDG_RUNTIME_DIR='" +
+               (dir / "runtime").string() + "' HOST_LOCAL_TIME='1999-12-05 10:00:00'";
+    }
+
+    struct Run {
+        int code = -1;
+        std::string output;                      ///< what the program wrote to stdout and stderr
+        std::vector<std::vector<uint8_t>> frames;  ///< every presented frame's PNG file
+        std::vector<fs::path> frameFiles;          ///< and where it lies while the installation stays
+    };
+
+    /// Starts the program in its folder on the virtual clock with the script; frames are kept.
+    /// On the virtual clock a run takes what the processor gives it: the longest, through every
+    /// settings panel, needs over 200 s under the sanitizers on a busy machine.
+    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them.
+    Run play(const std::string& name, const std::string& script, const std::string& arguments = {},
+             bool readFrames = true) const {
+        const fs::path dir = m_root / name;
+        fs::create_directories(dir / "frames");
+        fs::create_directories(dir / "runtime");
+        std::error_code ec;
+        fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
+        std::ofstream(dir / "input.txt") << script;
+        const std::string exe = m_program == "qv57" ? QV57_EXE : QUELLATRO_EXE;
+        const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
+                                " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
+                                (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" + (dir / "frames").string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 timeout 600 '" + exe + "' " + arguments + " > '" +
+                                (dir / "output.txt").string() + "' 2>&1";
+        Run run;
+        run.code = exitCode(std::system(cmd.c_str()));
+        run.output = readText(dir / "output.txt");
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        if (readFrames)
+            for (const fs::path& f : files) run.frames.push_back(datakit::readFile(f));
+        run.frameFiles = std::move(files);
+        return run;
+    }
+
+    /// Two runs of the same script at the same time, each in its own folders (a slow machine
+    /// only makes both slower; the virtual clock keeps their frames the same).
+    std::pair<Run, Run> playTwice(const std::string& script) const {
+        Run a;
+        std::thread other([&] { a = play("first", script); });
+        Run b = play("second", script);
+        other.join();
+        return {std::move(a), std::move(b)};
+    }
+
+    /// One program of a network run: its folder's name and its input script. A player on a
+    /// machine of its own runs in a copy of the installation (`machine`, see `copyFor`); one
+    /// with `waitFor` starts only once player `waitFor`'s log holds `waitLine` (at most 240 s).
+    struct Player {
+        std::string name;
+        std::string script;
+        fs::path machine = {};
+        int waitFor = -1;
+        std::string waitLine = {};
+    };
+
+    /// A copy of the installation for another machine, which keeps saved games of its own.
+    fs::path copyFor(const std::string& machine) const {
+        const fs::path copy = m_root / (machine + "-install");
+        std::error_code ec;
+        fs::copy(install(), copy, fs::copy_options::recursive, ec);
+        return ec ? fs::path() : copy;
+    }
+    struct TimedRun {
+        int code = -1;
+        std::string output;
+        std::vector<fs::path> frames;  ///< every presented frame's PNG file, in order
+        std::vector<double> seconds;   ///< when each was written, in seconds after the start
+
+        /// The last frame presented by `at` seconds after the start (the first when none was).
+        std::vector<uint8_t> frameAt(double at) const {
+            if (frames.empty()) return {};
+            const size_t n = static_cast<size_t>(std::upper_bound(seconds.begin(), seconds.end(), at) - seconds.begin());
+            return datakit::readFile(frames[n ? n - 1 : 0]);
+        }
+    };
+
+    /// The players started together on the real clock, as programs on one machine meet over the
+    /// network: the session layer's waits and the peers' messages take real time, which a
+    /// virtual clock would skip. Every run has its own registry file and the local network at
+    /// 127.0.0.1:port; `log` is their HOST_LOG. A run is ended after 300 s.
+    std::vector<TimedRun> playTogether(const std::vector<Player>& players, uint16_t port, const std::string& log) const {
+        std::vector<TimedRun> runs(players.size());
+        std::vector<std::thread> threads;
+        const auto start = fs::file_time_type::clock::now();
+        for (size_t i = 0; i < players.size(); ++i) {
+            const fs::path dir = m_root / players[i].name;
+            fs::create_directories(dir / "frames");
+            fs::create_directories(dir / "runtime");
+            std::error_code ec;
+            // A folder that holds a registry file already goes on with that machine's settings.
+            fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
+            std::ofstream(dir / "input.txt") << players[i].script;
+            const fs::path folder = players[i].machine.empty() ? install() : players[i].machine;
+            const std::string cmd = "cd '" + folder.string() + "' && " + environment(dir) +
+                                    " HOST_BACKEND=headless HOST_NET_PORT=" + std::to_string(port) + " HOST_LOG='" + log +
+                                    "' HOST_INPUT_SCRIPT='" + (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" +
+                                    (dir / "frames").string() + "' ASAN_OPTIONS=detect_leaks=0 timeout 300 '" QUELLATRO_EXE
+                                    "' > '" + (dir / "output.txt").string() + "' 2>&1";
+            fs::path waitLog;
+            if (players[i].waitFor >= 0 && static_cast<size_t>(players[i].waitFor) < players.size())
+                waitLog = m_root / players[static_cast<size_t>(players[i].waitFor)].name / "output.txt";
+            threads.emplace_back([&runs, i, cmd, waitLog, line = players[i].waitLine] {
+                for (int n = 0; !waitLog.empty() && n < 2400 && readText(waitLog).find(line) == std::string::npos; ++n)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                runs[i].code = exitCode(std::system(cmd.c_str()));
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        for (size_t i = 0; i < players.size(); ++i) {
+            const fs::path dir = m_root / players[i].name;
+            runs[i].output = readText(dir / "output.txt");
+            std::vector<fs::path> files;
+            for (const auto& e : fs::directory_iterator(dir / "frames")) files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            for (const fs::path& f : files)
+                runs[i].seconds.push_back(std::chrono::duration<double>(fs::last_write_time(f) - start).count());
+            runs[i].frames = std::move(files);
+        }
+        return runs;
+    }
+
+private:
+    std::string m_program;
+    fs::path m_root;
+    bool m_ready = false;
+};
+
+/// The index in the run's frames of the first frame presented after `marker` in its log
+/// (HOST_LOG frames:debug); -1 when there is none.
+inline int frameAfterLog(const std::string& output, const std::string& marker, size_t from = 0) {
+    const size_t at = output.find(marker, from);
+    if (at == std::string::npos) return -1;
+    const size_t line = output.find("[frames] frame ", at);
+    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
+}
+
+/// The index of the last frame presented before the log's place `at`; -1 when there is none.
+inline int frameBeforeLog(const std::string& output, size_t at) {
+    if (at == std::string::npos) return -1;
+    const size_t line = output.rfind("[frames] frame ", at);
+    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
+}
+
+/// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
+inline void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
+    EXPECT_FALSE(png.empty()) << name;
+    const char* dir = std::getenv("HOST_SCREENSHOT_DIR");
+    if (dir && *dir && !png.empty()) {
+        EXPECT_TRUE(datakit::writeFile(fs::path(dir) / name, png));
+    }
+}
+
+/// Keeps frame `index` of the run in HOST_SCREENSHOT_DIR when it is set.
+inline void keepFrame(const Installation::Run& run, int index, const std::string& name) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frameFiles.size()) << name;
+    const size_t i = static_cast<size_t>(index);
+    keepFrame(i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]), name);
+}
+
+/// A new football game of `managers` managers: the introduction stopped, the managers' dial
+/// turned on, then the start menus' buttons (one start screen a manager) and the new game's
+/// questions, each press held as the game reads the button's state.
+inline std::string footballNewGame(int managers = 1) {
+    std::string script = "frame 40 button left down\nafter 2000 button left up\n";
+    for (int m = 1; m < managers; ++m)
+        script += "after 2000 move 186 192\nafter 2000 button left down\nafter 2000 button left up\n";
+    script += "after 0 move 560 400\n";
+    for (int press = 0; press < 4 + managers; ++press)
+        script += std::string(press ? "after 4000" : "after 2000") + " button left down\nafter 2000 button left up\n";
+    return script;
+}
+
+/// The new game on to its first turn: the cup draw's screens and the first newspaper are left
+/// with the right button.
+inline std::string footballFirstTurn(int managers = 1) {
+    return footballNewGame(managers) +
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 4000 button right down\nafter 2000 button right up\n"
+           "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
+           "after 5000 button right down\nafter 1000 button right up\n";
+}
+
+/// A press of a button at (x, y) on the turn screen, then its release.
+inline std::string press(int x, int y, const char* button = "left") {
+    return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +
+           " down\nafter 1000 button " + button + " up\n";
+}
+
+}  // namespace

@@ -417,4 +417,16 @@ TEST_F(LiveManager, ARightClickCutsTheBallMarkersRunShort) {
     Praesentation_Aktiv = 0;
 }
 
+
+// The presentation's lines (a substitution, a card, a kick of the shoot-out) take the events onto
+// the scoreboard, ask for its redraw and raise the pause request of the minute loop.
+TEST_F(LiveManager, PresentationLinesRedrawTheBoardAndRequestThePause) {
+    Pause_Anfrage = 0;
+    Anzeige_Tafel.refresh = 0;
+    const char* lines[1] = {"Wechsel"};
+    Praesentation_Zeilen(lines, 1, 0);
+    EXPECT_EQ(Pause_Anfrage, 1);
+    EXPECT_TRUE(Anzeige_Tafel.refresh & Anzeige_Neu);
+}
+
 }  // namespace

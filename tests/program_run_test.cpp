@@ -76,52 +76,6 @@ std::string strategyNewGameAt(int width) {
                                       " 248\nafter 500 click left\n");
 }
 
-/// The index in the run's frames of the first frame presented after `marker` in its log
-/// (HOST_LOG frames:debug); -1 when there is none.
-int frameAfterLog(const std::string& output, const std::string& marker, size_t from = 0) {
-    const size_t at = output.find(marker, from);
-    if (at == std::string::npos) return -1;
-    const size_t line = output.find("[frames] frame ", at);
-    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
-}
-
-/// The index of the last frame presented before the log's place `at`; -1 when there is none.
-int frameBeforeLog(const std::string& output, size_t at) {
-    if (at == std::string::npos) return -1;
-    const size_t line = output.rfind("[frames] frame ", at);
-    return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
-}
-
-/// A new football game of `managers` managers: the introduction stopped, the managers' dial
-/// turned on, then the start menus' buttons (one start screen a manager) and the new game's
-/// questions, each press held as the game reads the button's state.
-std::string footballNewGame(int managers = 1) {
-    std::string script = "frame 40 button left down\nafter 2000 button left up\n";
-    for (int m = 1; m < managers; ++m)
-        script += "after 2000 move 186 192\nafter 2000 button left down\nafter 2000 button left up\n";
-    script += "after 0 move 560 400\n";
-    for (int press = 0; press < 4 + managers; ++press)
-        script += press ? "after 4000 button left down\nafter 2000 button left up\n"
-                        : "after 2000 button left down\nafter 2000 button left up\n";
-    return script;
-}
-
-/// The new game on to its first turn: the cup draw's screens and the first newspaper are left
-/// with the right button.
-std::string footballFirstTurn(int managers = 1) {
-    return footballNewGame(managers) +
-           "after 4000 button right down\nafter 2000 button right up\n"
-           "after 4000 button right down\nafter 2000 button right up\n"
-           "after 20000 move 300 300\nafter 1000 button right down\nafter 1000 button right up\n"
-           "after 5000 button right down\nafter 1000 button right up\n";
-}
-
-/// A press of a button at (x, y) on the turn screen, then its release.
-std::string press(int x, int y, const char* button = "left") {
-    return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +
-           " down\nafter 1000 button " + button + " up\n";
-}
-
 /// Icon n of the turn screen's window bar, which slides in while the pointer is at the bottom
 /// edge and goes when it leaves.
 std::string barIcon(int n) {

@@ -254,7 +254,9 @@ int32_t Formation_Knopf() {
 
 void Formation_Klick(int32_t button) {
     if (button < 0 || button > 7) return;
-    if (gehalten(1000)) Formation_Speichern(button + 1);
+    // Outside a match the fixed formations 1-4, which store nothing, are taken at once.
+    if (button < 4 && !im_spiel()) Formation_Waehlen(button + 1);
+    else if (gehalten(1000)) Formation_Speichern(button + 1);
     else if (Formation_Definiert(button + 1)) Formation_Waehlen(button + 1);
     else return;
     Aufstellung_Init(ScreenRP, Background2RP);

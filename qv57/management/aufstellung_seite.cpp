@@ -10,6 +10,7 @@
 #include "management/aufstellung_intern.h"
 #include "management/aufstellung_symbole.h"
 #include "management/transfermarkt.h"
+#include "match/live.h"
 #include "match/mannschaftswerte.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
@@ -41,8 +42,11 @@ int32_t Staerke_Kleinste = 0, Staerke_Groesste = 0;
 uint8_t Gegner_Zeigen = 0;
 uint8_t Raumdeckung_Zeigen = 0;
 int32_t Aufstellung_Auswahl = -1;
-uint8_t Verein_Platzart[Anzahl_Vereine];
 const int32_t Regler_Bereich[4] = {66, 98, 98, 98};
+
+uint8_t Verein_Platzart(uint16_t club) {
+    return club < Anzahl_Vereine ? uint8_t(Name_Zufall(0, 2, Team_Name_Text(club), 70)) : 0;
+}
 
 namespace aufstellung {
 
@@ -183,7 +187,7 @@ int32_t pitch_kind() {
     const int32_t m = manager();
     int32_t venue = Aufstellung_Verein;
     if (m < 4 && Manager_Auswaerts[m] && Aufstellung_Gegnerverein >= 0) venue = Aufstellung_Gegnerverein;
-    return venue < Anzahl_Vereine ? Verein_Platzart[venue] & 7 : 0;
+    return venue < Anzahl_Vereine ? Verein_Platzart(uint16_t(venue)) : 0;
 }
 
 void number(RastPort* rp, int32_t n, int32_t cx, int32_t y) {

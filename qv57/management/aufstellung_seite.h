@@ -47,8 +47,10 @@ extern uint8_t Gegner_Zeigen;
 extern uint8_t Raumdeckung_Zeigen;
 /// Screen state: the selected entry, the dragged entry's drop target, -1 none.
 extern int32_t Aufstellung_Auswahl;
-/// The pitch kind of each club's ground (pictures 70-74); nothing in the game data sets it yet.
-extern uint8_t Verein_Platzart[Anzahl_Vereine];
+/// The pitch kind 0-2 of a club's ground (pictures 70-72). The stadium record holds no byte for
+/// it: it is a property of the ground drawn from the club's name, the same in every game and
+/// after every load, so no save file carries it.
+uint8_t Verein_Platzart(uint16_t club);
 /// The pixel ranges of the four sliders.
 extern const int32_t Regler_Bereich[4];
 /// The manager record's three Automatik weights (player type, strength, condition).

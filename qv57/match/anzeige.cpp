@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
+#include "match/hooks.h"
 #include "match/szene.h"
 #include "match/szenen_panel.h"
 #include "platform/display/blit.h"
@@ -234,6 +236,8 @@ int32_t Balken_Tore() {
     return 1;
 }
 int32_t Balken_Tore_Ereignis() { return Balken_Tore(); }
+// The board has no text lines of its own: the lines' events reach it through the event blocks.
+void Praesentation_Zeilen(const char* const*, int32_t, int32_t) { Balken_Tore(); }
 int32_t Balken_Tore_Karte() { return Balken_Tore(); }
 
 void Anzeige_Zeichnen() { Out_Anziege_Tafel_Neu1(&Anzeige_Tafel); }
@@ -353,6 +357,7 @@ bool Szenen_Schalter(Anzeige_Tafel_Daten* r) {
     }
     if (!Get_Buttons()) return false;
     r->szenen = r->szenen ? 0 : 1;
+    HOST_LOG("match", Debug, "3-D scenes %s", r->szenen ? "on" : "off");
     const uint8_t value = r->szenen ? 0 : 1;
     Spielfunktionen[kNormaleSzenen] = value;
     Spielfunktionen[kStandardSzenen] = value;

@@ -11,8 +11,10 @@
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/mannschaftswerte.h"
+#include "match/match_dienste.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "platform/league_seams.h"
 #include "platform/system/common.h"
 
 uint16_t Schuetze = Kein_Spieler;
@@ -139,6 +141,12 @@ void Elfmeterschiessen(int32_t state, int32_t* goals, const uint16_t* teams, int
                 Praesentation_Zeilen(lines, 1, 0);
             }
             const int32_t scored = Elfmeter_Ausgang(uint16_t(taker), shown, (forced & 0x80) ? forced : 0);
+            // The kick in three dimensions, its outcome already decided.
+            if (shown && Praesentation_Aktiv && Spielfunktionen[25] == 0 && taker != Kein_Spieler) {
+                Stadion_Szene_Aufbauen(teams[0], teams[1], state, Aktuelle_Paarung);
+                Szene_Spieler_Vorbereiten(teams[0], teams[1], side, uint16_t(taker), Kein_Spieler);
+                Szene_3D_Zeigen(teams[0], teams[1], 121, 2, scored ? 0 : 1);
+            }
             if (scored) ++so[side];
             if (shown) {
                 int32_t h = goals[0] + so[0], a = goals[1] + so[1];

@@ -1,6 +1,6 @@
 // What the match day calls of Parts built elsewhere or later: attendance and
 // money, the reports, interviews, the football pool, the weekly measures, the presentation
-// board and the menus. Until an owner builds its Part, match/standins.cpp answers.
+// board and the menus.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,8 @@ void TV_Zeile_Anzeigen(const char* text, int32_t attendance, uint16_t home, uint
 /// Whether the live display is on, and its pause switch.
 extern uint8_t Praesentation_Aktiv;
 extern uint8_t Praesentation_Pause;
-/// The live display's lines and the stand-ins' calls, for tests.
+/// The 3-D scenes the match asked for, the latest at most Praesentation_Protokoll_Max.
+constexpr size_t Praesentation_Protokoll_Max = 256;
 extern std::vector<std::string> Praesentation_Protokoll;
 
 // Menus.

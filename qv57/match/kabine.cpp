@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/training.h"
 #include "match/anzeige.h"
@@ -243,6 +244,7 @@ void Halbzeit_Pause() {
 
 // The live match keeps the result of its own period; the break adds none.
 int32_t Halbzeit_Ablauf() {
+    HOST_LOG("match", Debug, "half-time break");
     Halbzeit_Pause();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
@@ -87,6 +88,7 @@ void karten_zaehlen(int32_t s, uint16_t home, int32_t* counters) {
 }  // namespace
 
 int32_t Praesentation_Start(int32_t value) {
+    if (!Praesentation_Aktiv) HOST_LOG("match", Debug, "live display on");
     Praesentation_Aktiv = 1;
     Anzeige_Halten = 0;
     // Without a display (a match day played without a screen) there is nothing to draw on.
@@ -355,6 +357,7 @@ void Spielfeld_Aufbau(const uint32_t* ended, int32_t mode, int32_t minute) {
             Tafel_Anlegen(paint, s, p);
         }
     }
+    if (rebuild && Tafel_Anzahl) HOST_LOG("match", Debug, "%d boards at minute %d", int(Tafel_Anzahl), int(minute));
     Spielfeld_Neu = 0;
     if (Tafel_Anzahl && ((minute != last_board_change && (minute % 10 == 0 || minute == 1)) || Aktuelle_Tafel >= Tafel_Anzahl)) {
         Aktuelle_Tafel = Random_Range(0, Tafel_Anzahl - 1);
@@ -379,7 +382,8 @@ void Ballmarke_Bewegen(int32_t, int32_t, int32_t offset) {
     if (Einstellungen[31] || !Praesentation_Aktiv) return;
     const int32_t target = offset / 2 * 2;
     const int32_t step = target < 0 ? -2 : 2;
-    for (int32_t at = 0; at != target; at += step) NDelay(5);
+    // A right click (Match_Skip_Flag) ends the marker's run; the scene after it is skipped too.
+    for (int32_t at = 0; at != target && !Match_Skip_Flag; at += step) NDelay(5);
     NDelay(6);
 }
 
@@ -432,27 +436,6 @@ int32_t Name_Zufall(int32_t lo, int32_t hi, const char* text, int32_t variant) {
     const int32_t result = Random_Lcg(lo, hi);
     Lcg_State = saved;
     return result;
-}
-
-int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
-    if (Nationalteam_Phase && club != Kein_Verein) return -1;
-    if (!Praesentation_Aktiv) return -1;
-    uint16_t first;
-    uint8_t count;
-    Get_Kader_Bereich(club, &first, &count);
-    int32_t rows = 0;
-    for (int k = 0; k < count && rows < 24; ++k) {
-        const uint16_t word = Kader_Slots[first + k];
-        if ((word & 0x0FFF) == Kein_Spieler) break;
-        if (word & 0x8000) {
-            Trace_Printf("SCH\x81:%d", k);
-            ++rows;
-        }
-    }
-    if (!rows) Auto_Aufstellung(club, 101);
-    // The taker window is not built: the taker is drawn as for the computer.
-    Praesentation_Protokoll.emplace_back(std::string("Schuetzen_Waehlen ") + (title ? title : ""));
-    return -1;
 }
 
 void Spielpraemien_Buchen() {

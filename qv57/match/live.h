@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+struct RastPort;
+struct Scene_Description;
+
 constexpr int Tafel_Max = 6;
 /// A board's event entry.
 struct Tafel_Ereignis {
@@ -49,5 +52,14 @@ void Paarung_Meldung(int32_t flags);
 char* Spielort_Text(int32_t state, uint16_t team, char* text);
 void Verzweiger_Zeigen(int32_t view, int32_t minute);
 int32_t Name_Zufall(int32_t lo, int32_t hi, const char* text, int32_t variant);
+/// The stadium of a scene of the pairing: the venue's stands, crowd, boards and both kits, into
+/// Stadion_Farbblock (the scene description's 104 bytes, then the weather kind, the crowd fill
+/// 0-10 and the four kit colours as R, G, B).
+void Stadion_Szene_Aufbauen(uint16_t home, uint16_t away, int32_t state, int32_t pairing);
+/// The scene description a colour block holds; false for a block never filled.
+bool Szene_Beschreibung_Aus_Block(const uint8_t* block, Scene_Description* description);
+/// The set-piece taker window over the club's players on the pitch: the player picked, or -1.
 int32_t Schuetzen_Waehlen(const char* title, uint16_t club);
+/// The taker row under the pointer when clicked, else -1; window is the screen with the window.
+int32_t Schuetzen_Zeile(RastPort* window);
 void Spielpraemien_Buchen();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/standins.h"
 #include "platform/kit/dialogs.h"
@@ -132,8 +133,12 @@ int32_t Chancen_Schwelle(int32_t own8, int32_t other8, int32_t indoor, uint16_t 
 int32_t Chancen_Qualitaet(int32_t q) { return kQualitaet[std::clamp(q, 2, 24)]; }
 
 int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int32_t extra_time) {
-    Abschnitte_Protokoll.push_back({first, last, stoppage, extra_time});
+    if (Abschnitte_Protokoll.size() < Protokoll_Max) Abschnitte_Protokoll.push_back({first, last, stoppage, extra_time});
+    HOST_LOG("match", Debug, "minutes %d-%d of %d states, scene view %d", int(first), int(last), int(Spiel_Status_Anzahl),
+             int(Einstellungen[40] == 0));
     Pause_Anfrage = 0;
+    // A right click of an earlier wait skips nothing of this period.
+    Match_Skip_Flag = 0;
     uint32_t ended[Spiel_Status_Max] = {};
     const bool scene_view = Einstellungen[40] == 0;
     const int32_t view_mode = scene_view ? 2 : 0;
@@ -144,9 +149,17 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
         Trace_Printf("min.:%d", m);
         Spielminute = m;
         Random_Stir();
+        // A key acts once: the key state keeps the last key until it is cleared (255 then).
         Poll_Input();
-        const int32_t key = m != first ? Read_Key() : 0;
+        const int32_t read = Read_Key();
+        const int32_t key = m != first && read != 255 ? read : 0;
+        if (key) Clear_Key_State();
         const int32_t buttons = Get_Buttons();
+        // The space bar is the presentation's pause switch: the match stops at its next event.
+        if (Praesentation_Aktiv && key == ' ') {
+            Praesentation_Pause ^= 1;
+            HOST_LOG("match", Debug, "pause switch %d at minute %d", int(Praesentation_Pause), int(m));
+        }
         if (Praesentation_Pause && Pause_Anfrage && Praesentation_Aktiv && m >= 2) {
             Trace_Printf("CHECK_BUTTONS1");
             if (Pause_Menue("Spiel ist unterbrochen")) {
@@ -176,7 +189,8 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     if (y < y0 || y > y0 + 32) continue;
                     const int side = x >= 0 && x <= 115 ? 0 : x >= 160 && x <= 275 ? 1 : -1;
                     if (side < 0) continue;
-                    if (!Ist_Manager_Verein(Tafeln[b].teams[side])) continue;
+                    uint8_t manager = Kein_Manager;
+                    if (!Ist_Manager_Verein(Tafeln[b].teams[side], &manager) || manager >= 4) continue;
                     Auswechsel_Dialog(Tafeln[b].teams[side], Tafeln[b].state, Tafeln[b].p);
                     Spielfeld_Neu = 1;
                 }
@@ -419,6 +433,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     if (G == 0) goal = true;
                     if (engine_shot && Szenenpuffer) {
                         if (goal) Szenenpuffer_Code(3);
+                        Stadion_Szene_Aufbauen(teams[0], teams[1], s, p);
                         // The replay draws the numbers the recording was made with.
                         Lcg_State = uint32_t(Random_Range(30, 50) * 2000);
                         Szenenpuffer_Ende();
@@ -434,7 +449,9 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         Trace_Printf("Para3:%d", own == teams[1] ? 1 : 0);
                         Torliste_Eintragen(s, p, own == teams[1], Torschuetze, capped);
                     }
-                    if (set_piece && watch && Ist_Manager_Verein(own) && Praesentation_Aktiv && !indoor) {
+                    uint8_t own_manager = Kein_Manager;
+                    if (set_piece && watch && Ist_Manager_Verein(own, &own_manager) && own_manager < 4 &&
+                        Praesentation_Aktiv && !indoor) {
                         static const char* const titles[4] = {"", "Freisto\xE1sch\x81tze:", "Elfmetersch\x81tze:", "Eckballsch\x81tze:"};
                         const int32_t pick = Schuetzen_Waehlen(titles[set_piece], own);
                         if (pick >= 0 && set_piece == 3) Vorlagengeber = uint16_t(pick);
@@ -460,11 +477,16 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                     }
                     // The watched match shows its chance in three dimensions when the scene
                     // switches let it: the recorded play, or the set piece staged.
-                    if (live == 1 && Praesentation_Aktiv && scene_view) {
+                    // A right click while the match waited (Match_Skip_Flag) skips the scene.
+                    if (live == 1 && Praesentation_Aktiv && scene_view && Match_Skip_Flag) {
+                        Match_Skip_Flag = 0;
+                    } else if (live == 1 && Praesentation_Aktiv && scene_view) {
                         if (engine_shot && Szenenpuffer && Spielfunktionen[24] == 0)
                             Szene_3D_Zeigen(teams[0], teams[1], m, 0, goal ? 0 : 1);
-                        else if (set_piece && Spielfunktionen[25] == 0)
+                        else if (set_piece && Spielfunktionen[25] == 0) {
+                            Stadion_Szene_Aufbauen(teams[0], teams[1], s, p);
                             Szene_3D_Zeigen(teams[0], teams[1], m, set_piece, goal ? 0 : 1);
+                        }
                     }
                     if (engine_shot) Szenenpuffer_Freigeben();
                     Spielereignis_Anhaengen(s, own, set_piece == 0 ? 2 : set_piece + 6, Vorlagengeber, std::min(d, 127));

@@ -351,7 +351,7 @@ void Spieltag() {
         e.arten[s] = Spiel_Status[s][SS::Art];
         e.ligen[s] = Spiel_Status[s][SS::Wettbewerb];
     }
-    Spieltag_Protokoll.push_back(e);
+    if (Spieltag_Protokoll.size() < Protokoll_Max) Spieltag_Protokoll.push_back(e);
     // 1. Today's marks.
     std::fill(std::begin(Manager_Spielt_Heute), std::end(Manager_Spielt_Heute), uint8_t(0));
     for (int32_t slot = 0; slot < Slot_Ende_Vereine; ++slot) {

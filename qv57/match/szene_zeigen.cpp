@@ -1,12 +1,14 @@
 // A goal scene of the match in three dimensions: the world set up when needed, the scene built
 // from the recording or staged as a set piece, played, and its actors taken away again.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/hooks.h"
+#include "match/live.h"
 #include "match/match_dienste.h"
 #include "match/minuten.h"
 #include "match/szene.h"
@@ -22,6 +24,7 @@
 
 Scene_Player_Entry Scene_Player_Table[22] = {};
 uint16_t Involved_Player_Codes[3] = {Niemand, Niemand, Niemand};
+std::vector<std::string> Praesentation_Protokoll;
 
 namespace {
 
@@ -67,20 +70,37 @@ void Szene_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t a
 
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t flag) {
     if (Scene.no_3d) return;
-    // The match's own record of what it asked for.
+    // The match's own record of what it asked for, kept short: a long game plays thousands.
+    if (Praesentation_Protokoll.size() >= Praesentation_Protokoll_Max) Praesentation_Protokoll.clear();
     Praesentation_Protokoll.push_back("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) +
                                       " " + std::to_string(kind));
-    if (!Scene.set_up) Init_Scene(Dir_Table[15]);
-    if (!Scene.set_up || Scene.no_3d) return;
-    Scene_Description d = Preview_Description;
-    Set_Scene_Description(&d);
-    Show_Stadium_Parts();
-    Load_Scene_Textures();
     // A human manager's scene is numbered with his index: the match report reads its snapshot.
     uint8_t manager = 255;
     Scene_Number = -1;
     if ((Ist_Manager_Verein(home, &manager) || Ist_Manager_Verein(away, &manager)) && manager < 4)
         Scene_Number = manager;
+    // Every scene takes its own snapshot: the one of an earlier scene would stand in the report
+    // of every later match.
+    if (Scene_Number >= 0) {
+        char snap[32];
+        std::snprintf(snap, sizeof snap, "snap%d.all", int(Scene_Number));
+        if (const char* path = Make_Path(snap, 7)) Delete_File(path);
+    }
+    if (!Scene.set_up) Init_Scene(Dir_Table[15]);
+    if (!Scene.set_up || Scene.no_3d) return;
+    // The ground the chance was played in: a kept scene carries its colour block, a live one
+    // has it from the stadium set-up; the preview's stadium only when neither has one.
+    Scene_Description d = Preview_Description;
+    const bool kept = Szenenpuffer && Szenenpuffer_Pos >= Szenen_Kopf &&
+                      Szene_Beschreibung_Aus_Block(Szenenpuffer + Szenen_Farbblock, &d);
+    if (!kept && !Szene_Beschreibung_Aus_Block(Stadion_Farbblock, &d)) d = Preview_Description;
+    Set_Scene_Description(&d);
+    if (std::strcmp(d.Ergebnis, "AOK") != 0) {
+        d = Preview_Description;
+        Set_Scene_Description(&d);
+    }
+    Show_Stadium_Parts();
+    Load_Scene_Textures();
     spieler_tabelle_fuellen();
     const int32_t side = Szene.Seite == 0 ? 1 : 0;
     const int32_t goal = flag ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "league/spieldaten.h"
 #include "management/aufstellung_intern.h"
 #include "management/aufstellung_seite.h"
+#include "match/live.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "match/tests/screen_fixture.h"
@@ -55,7 +56,6 @@ protected:
         DeInit();
         if (back) Free_RP(back);
         Tages_Gegner[0] = -1;
-        Verein_Platzart[Manager_Verein(0)] = 0;
         ScreenTest::TearDown();
     }
     std::filesystem::path tmp(int n) const {
@@ -120,15 +120,21 @@ TEST_F(Aufstellungsseite, TheSymbolsAreKeptInWorkFilesAndReadBackForTheSamePair)
 }
 
 TEST_F(Aufstellungsseite, ThePitchFollowsTheVenueAndIndoorMode) {
-    const uint16_t own = Manager_Verein(0), other = uint16_t(own + 1);
+    // The kind is the ground's own, drawn from the club's name: an opponent on another pitch.
+    const uint16_t own = Manager_Verein(0);
+    uint16_t other = uint16_t(own + 1);
+    while (other < Anzahl_Vereine && Verein_Platzart(other) == Verein_Platzart(own)) ++other;
+    ASSERT_LT(other, Anzahl_Vereine);
+    EXPECT_LE(Verein_Platzart(own), 2);
+    EXPECT_EQ(Verein_Platzart(own), Name_Zufall(0, 2, Team_Name_Text(own), 70)) << "the same after every load";
     Tages_Gegner[0] = int16_t(other);
-    Verein_Platzart[own] = 1;
-    Verein_Platzart[other] = 2;
     const struct {
         const char* what;
         uint8_t away, indoor;
         int picture;
-    } cases[] = {{"home", 0, 0, 71}, {"away: the opponent's ground", 1, 0, 72}, {"indoor", 0, 1, 74}};
+    } cases[] = {{"home", 0, 0, 70 + Verein_Platzart(own)},
+                 {"away: the opponent's ground", 1, 0, 70 + Verein_Platzart(other)},
+                 {"indoor", 0, 1, 74}};
     for (const auto& c : cases) {
         Manager_Auswaerts[0] = c.away;
         Hallenturnier_Aktiv = c.indoor;
@@ -139,7 +145,6 @@ TEST_F(Aufstellungsseite, ThePitchFollowsTheVenueAndIndoorMode) {
         DeInit();
     }
     Hallenturnier_Aktiv = 0;
-    Verein_Platzart[other] = 0;
     // The national team plays on pitch 3.
     Manager_U16_Setzen(0, MD::Verein, Kein_Verein);
     Tages_Gegner[0] = -1;
@@ -242,6 +247,25 @@ TEST_F(Aufstellungsseite, AShortClickOnAFormationButtonSelectsAndAPassOverNothin
     for (int p = 0; p < 24; ++p) before[p] = Kader_Slots[first + p];
     EXPECT_EQ(Aufstellung_Schritt(nullptr, back), 0);
     for (int p = 0; p < 24; ++p) EXPECT_EQ(Kader_Slots[first + p], before[p]) << p;
+}
+
+// Outside a match the fixed formations 1-4 are taken at the press; during one the press is
+// timed as for the others (and selects nothing).
+TEST_F(Aufstellungsseite, OutsideAMatchTheFixedFormationsAreTakenAtOnce) {
+    Manager_Optionen[0][0] = 1;
+    Aufstellung_Init(ScreenRP, back);
+    click(100 + 54 + 10, 300);
+    uint32_t ms = on_the_clock({}, [] { Formation_Klick(1); });
+    release();
+    EXPECT_EQ(Aktuelle_Formation(), 2);
+    EXPECT_LT(ms, 1000u);
+    Spiel_Laeuft = 1;
+    click(100 + 10, 300);
+    ms = on_the_clock({}, [] { Formation_Klick(0); });
+    release();
+    Spiel_Laeuft = 0;
+    EXPECT_GE(ms, 1000u);
+    EXPECT_EQ(Aktuelle_Formation(), 2);
 }
 
 // A formation button held a full second stores the line-up there; let go sooner, it selects.

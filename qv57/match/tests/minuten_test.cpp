@@ -5,7 +5,10 @@
 #include "league/aufstellung.h"
 #include "league/wettbewerb.h"
 #include "match/mannschaftswerte.h"
+#include "match/hooks.h"
 #include "match/minuten.h"
+#include "platform/system/input.h"
+#include "platform/system/shell.h"
 #include "match_fixture.h"
 #include "platform/system/common.h"
 
@@ -153,6 +156,31 @@ TEST_F(Loop, LevelKnockOutTiesGoToExtraTimeAndThePenalties) {
     handState(2, KO | HEIMRECHT | HIN_UND_RUECK, pairs);
     Spieltag();
     for (int p = 0; p < 16; ++p) EXPECT_EQ(m_words[p] >> 10, 0);
+}
+
+
+// A key pressed during the live match acts once: the space bar switches the pause on and leaves
+// it on, however many minutes are played after it (the key state keeps the key once read).
+TEST_F(Loop, AKeyOfTheLiveMatchActsOnce) {
+    prepare();
+    Praesentation_Aktiv = 1;
+    Praesentation_Pause = 0;
+    Pending_Key = ' ';
+    Spielminuten_Schleife(1, 11, 0, 0);
+    EXPECT_EQ(Praesentation_Pause, 1) << "switched on once, not at every minute";
+    Praesentation_Aktiv = 0;
+    Praesentation_Pause = 0;
+    Clear_Key_State();
+}
+
+
+// The periods' log keeps its first entries only: a long game without a reader stays bounded.
+TEST_F(Loop, ThePeriodsLogIsBounded) {
+    Spiel_Status_Anzahl = 0;
+    Abschnitte_Protokoll.clear();
+    for (size_t i = 0; i < Protokoll_Max + 5; ++i) Spielminuten_Schleife(2, 2, 0, 0);
+    EXPECT_EQ(Abschnitte_Protokoll.size(), Protokoll_Max);
+    Abschnitte_Protokoll.clear();
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// The football game's live match played as a manager plays it: a game saved at the turn of the
+// first league match day is loaded, the turn ended, the press conference answered; on the
+// scoreboard the space bar stops the match, the interrupted-match menu opens the line-up, where a
+// substitute is dragged onto a player on the pitch, and the match goes on; the 3-D scenes are
+// switched off, the half-time talk is left, and at the final whistle the league table is shown.
+// The program is closed from the day's later screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+/// A press at (x, y) after `wait` ms, held a second, as the football game reads it.
+std::string pressAt(int wait, int x, int y, const char* button = "left") {
+    return "after " + std::to_string(wait) + " move " + std::to_string(x) + " " + std::to_string(y) +
+           "\nafter 1000 button " + button + " down\nafter 1000 button " + button + " up\n";
+}
+
+/// The place of `line` in the run's log after `from`, failing when it is not there.
+size_t logAt(const Installation::Run& run, const std::string& line, size_t from = 0) {
+    const size_t at = run.output.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    return at;
+}
+
+/// Frame `index` of the run, or its last frame when the run ended sooner.
+int frameOf(const Installation::Run& run, int index) {
+    return std::min(index, static_cast<int>(run.frameFiles.size()) - 1);
+}
+
+}  // namespace
+
+TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFinalWhistle) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const int slot = 1;
+    // The start menu's "Laden", the slot's row (it loads while the button is down), the notice.
+    std::string script = "frame 40 button left down\nafter 2000 button left up\n" + pressAt(2000, 70, 400) +
+                         "after 5000 move 320 " + std::to_string(109 + 60 * slot) +
+                         "\nafter 1000 button left down\nseen \"[save] slot 1 loaded\" button left up\n" +
+                         pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
+    // "Weiter" ends the turn; the press conference takes the first answer.
+    script += "after 10000 move 300 100\n" + pressAt(2000, 600, 440);
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
+    // On the scoreboard its toggle switches the 3-D scenes off; then the space bar: the match
+    // stops at its next event.
+    script += "seen \"boards at minute\" move 70 440\nafter 100 button left down\n"
+              "seen \"3-D scenes off\" button left up\n"
+              "after 1000 move 320 300\nafter 200 key Space down\nseen \"pause menu opened\" key Space up\n";
+    // "Aufstellung": the first substitute dragged onto a player of the eleven, "Weiter".
+    script += "after 1000 move 278 248\nafter 1000 button left down\nafter 500 button left up\n"
+              "seen \"line-up of manager 0 opened\" move 116 77\nafter 2000 button left down\n"
+              "after 600 move 150 120\nafter 100 move 180 170\nafter 100 move 204 200\nafter 500 button left up\n" +
+              pressAt(2000, 600, 440);
+    // The menu's "Weiter": the match goes on.
+    script += "after 3000 move 196 248\nafter 1000 button left down\nafter 500 button left up\n";
+    // The half-time talk left with the right button, "Zweite Halbzeit". Then the right button now
+    // and then: it leaves the set-piece taker windows of the second half (the computer draws the
+    // taker) and, after the final whistle, the league table.
+    script += "seen \"half-time break\" move 320 300\nafter 3000 button right down\nafter 1000 button right up\n" +
+              pressAt(3000, 600, 440);
+    for (int i = 0; i < 150; ++i) script += "after 2000 button right down\nafter 300 button right up\n";
+    script += "after 3000 close\nafter 1000 close\n";
+    setenv("HOST_LOG", "match:debug,save:debug,turn:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("live", script, {}, false);
+    unsetenv("HOST_LOG");
+    const size_t live = logAt(run, "[match] live display on", logAt(run, "[turn] turn of manager 0 ends"));
+    const size_t off = logAt(run, "[match] 3-D scenes off", live);
+    const size_t paused = logAt(run, "[match] pause menu opened", logAt(run, "[match] pause switch 1", off));
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] pause menu opened", paused) + 2), "football_live_paused.png");
+    const size_t lineup = logAt(run, "[match] line-up of manager 0 opened in the match", paused);
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] line-up of manager 0", lineup) + 40), "football_live_lineup.png");
+    const size_t resumed = logAt(run, "[match] pause menu closed (1)", lineup);
+    const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", resumed));
+    const size_t table = logAt(run, "[match] table of league", second);
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] table of league", table) + 3), "football_live_table.png");
+}

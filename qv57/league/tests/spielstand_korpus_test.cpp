@@ -4,8 +4,6 @@
 // refused with the game unchanged, or loaded and played on for three turns; the fields a played game holds
 // are always in range; and the month's sums stay within the money range.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -127,13 +125,10 @@ TEST_F(DamagedSaves, AKilledSaveLeavesTheOldOneWholeAndNoTemporaryFile) {
     const std::string path = dos(6, "spiel1\\game.97");
     ASSERT_TRUE(Spielstand_Speichern(path.c_str()));
     const auto old = datakit::readFile(file("save", "spiel1/game.97"));
-    const pid_t killed = fork();
-    if (killed == 0) _exit(0);
-    ASSERT_GT(killed, 0);
-    waitpid(killed, nullptr, 0);
+    // A process number above any the system hands out is one that ended; process 1 runs.
     const auto half = std::vector<uint8_t>(old.begin(), old.begin() + long(old.size() / 2));
-    const std::string dead = ".~game.97." + std::to_string(killed) + ".0.tmp";
-    const std::string running = ".~game.97." + std::to_string(getppid()) + ".0.tmp";
+    const std::string dead = ".~game.97.999999999.0.tmp";
+    const std::string running = ".~game.97.1.0.tmp";
     ASSERT_TRUE(datakit::writeFile(file("save", "spiel1/" + dead), half));
     ASSERT_TRUE(datakit::writeFile(file("save", "spiel1/" + running), half));
     EXPECT_EQ(datakit::readFile(file("save", "spiel1/game.97")), old);

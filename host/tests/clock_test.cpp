@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -162,6 +163,40 @@ TEST(Clock, RealClockSleepsAndTimesOut) {
     EXPECT_FALSE(w.wait(10));
     EXPECT_TRUE(host::beginTimerPeriod(1));
     EXPECT_FALSE(host::beginTimerPeriod(0));
+}
+
+TEST(Clock, ASelfDrivenClockMovesOnByItsOwnThreadsWaitsAndPolls) {
+    host::SelfDrivenClock clock(2000);
+    const auto realStart = std::chrono::steady_clock::now();
+    host::sleepMs(30000);
+    EXPECT_EQ(host::tickCount(), 32000u) << "a wait passes at once, exactly as long on the clock";
+    host::sleepMs(0);
+    host::sleepMs(0);
+    EXPECT_EQ(host::tickCount(), 32002u) << "each poll with nothing to do is a millisecond";
+
+    // A notification already given ends the wait without time passing.
+    host::Waiter waiter;
+    waiter.notify();
+    EXPECT_TRUE(waiter.wait(1000));
+    EXPECT_EQ(host::tickCount(), 32002u);
+    EXPECT_FALSE(waiter.wait(1000));
+    EXPECT_EQ(host::tickCount(), 33002u);
+
+    // Another thread's sleep and a timer wake at their own time on the way.
+    Fired fired;
+    const uint32_t id = host::startTimer(100, host::TimerMode::OneShot, recordTick, &fired);
+    std::atomic<uint32_t> woke{0};
+    std::thread other([&] {
+        host::sleepMs(50);
+        woke = host::tickCount();
+    });
+    ASSERT_TRUE(clock.waitForTimedWaiters(1)) << "the other thread sleeps first";
+    host::sleepMs(200);
+    other.join();
+    EXPECT_EQ(woke.load(), 33052u);
+    EXPECT_EQ(fired.get(), std::vector<uint32_t>{33102});
+    EXPECT_FALSE(host::killTimer(id));
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(5));
 }
 
 }  // namespace

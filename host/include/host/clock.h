@@ -68,6 +68,31 @@ public:
     bool waitForTimedWaiters(int count, uint32_t realMs = 30000) const;
 };
 
+/// A virtual clock for a program computed on the test's own thread, with no keeper beside it:
+/// while it lives, a timed host wait of the thread that made it moves the clock on to the
+/// wait's end at once (a notification already pending still ends the wait first), and each of
+/// that thread's polls that finds nothing to do lets a millisecond pass. Every wait is as long
+/// on the clock as on a real run, and the run takes only the time it computes. The clock moves
+/// as advance() moves it, so the waits and timers of other threads due on the way wake at their
+/// time, in order. Only one clock (virtual or self-driven) at a time.
+class SelfDrivenClock {
+public:
+    explicit SelfDrivenClock(uint32_t startTick = 1000);
+    ~SelfDrivenClock();
+    SelfDrivenClock(const SelfDrivenClock&) = delete;
+    SelfDrivenClock& operator=(const SelfDrivenClock&) = delete;
+
+    /// Current virtual tick (same as tickCount()).
+    uint32_t now() const { return m_clock.now(); }
+    /// Waits in real time until `count` other threads block in timed host waits (see VirtualClock).
+    bool waitForTimedWaiters(int count, uint32_t realMs = 30000) const {
+        return m_clock.waitForTimedWaiters(count, realMs);
+    }
+
+private:
+    VirtualClock m_clock;
+};
+
 /// True while a VirtualClock is installed.
 bool virtualClockActive();
 /// True while a started program runs on the headless backend's self-driven virtual clock

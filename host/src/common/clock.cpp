@@ -38,6 +38,9 @@ struct ClockState {
     int busy = 0;
     uint64_t generation = 1;
     uint32_t settleMs = 2000;
+    // The thread of a SelfDrivenClock, whose timed waits move the clock themselves, and its clock.
+    std::atomic<std::thread::id> driver{};
+    std::atomic<VirtualClock*> driven{nullptr};
 };
 
 // Never destroyed: threads may still wait while the process ends.
@@ -159,6 +162,12 @@ bool Waiter::waitUntil(uint64_t deadline) {
     if (deadline <= tickCount64()) return false;
 
     ClockState& s = state();
+    if (deadline != UINT64_MAX && s.driver.load() == std::this_thread::get_id()) {
+        // Nobody else moves a self-driven clock: the wait passes at once, as if slept through,
+        // and what falls due meanwhile on other threads runs at its own time on the way.
+        if (VirtualClock* clock = s.driven.load()) clock->advance(static_cast<uint32_t>(std::min<uint64_t>(deadline - tickCount64(), kInfinite)));
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lk(s.m);
         w.deadline.store(deadline);
@@ -447,6 +456,30 @@ int stepVirtualClockTo(uint64_t t) {
 }
 
 }  // namespace detail
+
+// ---- SelfDrivenClock ----
+
+namespace {
+
+void selfDrivenPoll() {
+    ClockState& s = state();
+    if (s.driver.load() != std::this_thread::get_id()) return;
+    if (VirtualClock* clock = s.driven.load()) clock->advance(1);
+}
+
+}  // namespace
+
+SelfDrivenClock::SelfDrivenClock(uint32_t startTick) : m_clock(startTick) {
+    state().driven.store(&m_clock);
+    state().driver.store(std::this_thread::get_id());
+    detail::setPollWithoutWorkHook(&selfDrivenPoll);
+}
+
+SelfDrivenClock::~SelfDrivenClock() {
+    detail::setPollWithoutWorkHook(nullptr);
+    state().driver.store(std::thread::id{});
+    state().driven.store(nullptr);
+}
 
 void VirtualClock::advance(uint32_t ms) {
     ClockState& s = state();

@@ -1,8 +1,10 @@
-// A headless season of real match days: the time per season, per match day and per period of
-// the minute loop.
+// A headless season of real match days: the wall and processor time per season, per match day
+// and per period of the minute loop, on the self-driven clock (waits pass in no wall time, so
+// the wall time is the computing) and on the real clock (the waits as a player sits through them).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -13,6 +15,7 @@
 #include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
+#include "host/clock.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
@@ -43,9 +46,19 @@ struct Installation {
     }
 };
 
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// state.range(0): 1 on the self-driven clock, 0 on the real clock.
 void BM_Season(benchmark::State& state) {
+    std::unique_ptr<host::SelfDrivenClock> clock;
+    if (state.range(0)) clock = std::make_unique<host::SelfDrivenClock>();
     static Installation inst;
-    double days = 0, periods = 0, ms = 0;
+    double days = 0, periods = 0, ms = 0, cpu_ms = 0;
+    Zug_Skript_Aktiv = true;  // the turns answer from the script, as in the tests
     for (auto _ : state) {
         state.PauseTiming();
         Runtime_Srand(4711);
@@ -65,17 +78,23 @@ void BM_Season(benchmark::State& state) {
         Abschnitte_Protokoll.clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = process_cpu_ms();
         Saison_Schleife(0);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpu_ms += process_cpu_ms() - cpu_start;
         days += double(Spieltag_Protokoll.size());
         periods += double(Abschnitte_Protokoll.size());
     }
+    Zug_Skript_Aktiv = false;
     const double seasons = double(state.iterations());
     state.counters["ms_per_season"] = ms / seasons;
+    state.counters["cpu_ms_per_season"] = cpu_ms / seasons;
+    state.counters["wall_per_cpu"] = cpu_ms > 0 ? ms / cpu_ms : 0;
     state.counters["ms_per_match_day"] = days ? ms / days : 0;
     state.counters["ms_per_period"] = periods ? ms / periods : 0;
     state.counters["match_days"] = days / seasons;
 }
-BENCHMARK(BM_Season)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Season)->ArgName("self_driven_clock")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Season)->ArgName("self_driven_clock")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -63,6 +63,7 @@ int drawn(RastPort* rp, int x, int y, int w, int h, uint16_t background) {
 
 class Screens : public leaguetest::GameTest {
 protected:
+    Screens() { m_self_driven_clock = false; }  // the screens are watched in real time
     void SetUp() override {
         GameTest::SetUp();
         newGame(1, 2, 4, 5);

@@ -16,6 +16,7 @@ namespace leaguetest {
 
 void WorldTest::SetUp() {
     Zug_Skript_Aktiv = true;  // the turns answer from the script
+    if (m_self_driven_clock) m_clock = std::make_unique<host::SelfDrivenClock>();
     static std::atomic<int> counter{0};
     // Test processes run side by side: each keeps its folders apart by a number of its own.
     static const unsigned run = std::random_device{}();
@@ -30,6 +31,7 @@ void WorldTest::TearDown() {
     Spieldaten_Freigeben();
     m_session.reset();
     std::filesystem::remove_all(m_root);
+    m_clock.reset();
 }
 
 void WorldTest::writeData(void (*change)(Editor_Daten_Block&)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datakit/qv57/platform_session.h"
+#include "host/clock.h"
 
 struct Editor_Daten_Block;
 
@@ -29,6 +30,11 @@ protected:
     /// The game's DOS path of a file in a data folder.
     std::string dos(int folder, const std::string& name) const;
 
+    // The game runs on the test's thread, and its waits (the delays, the speech) pass on this
+    // clock in no real time; made first and ended last. Fixtures whose tests move a clock of
+    // their own or run the game on another thread switch it off in their constructor.
+    bool m_self_driven_clock = true;
+    std::unique_ptr<host::SelfDrivenClock> m_clock;
     std::filesystem::path m_root;
     std::unique_ptr<datakit::qv57::PlatformSession> m_session;
 };

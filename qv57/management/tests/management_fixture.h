@@ -14,6 +14,7 @@ namespace managementtest {
 
 class ManagementTest : public leaguetest::GameTest {
 protected:
+    ManagementTest() { m_self_driven_clock = false; }  // the screens' tests drive their own clocks
     void SetUp() override {
         Runtime_Srand(4711);
         Lcg_State = 4711;

@@ -19,6 +19,8 @@ namespace {
 
 class MarketSeason : public managementtest::ManagementTest {
 protected:
+    // A whole season on the test's thread: its waits pass on the self-driven clock.
+    MarketSeason() { m_self_driven_clock = true; }
     int managers() const override { return 2; }
 };
 

@@ -13,6 +13,8 @@ namespace {
 
 class TwoManagers : public managementtest::ManagementTest {
 protected:
+    // A whole season on the test's thread: its waits pass on the self-driven clock.
+    TwoManagers() { m_self_driven_clock = true; }
     int managers() const override { return 2; }
 };
 

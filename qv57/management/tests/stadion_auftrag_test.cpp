@@ -180,7 +180,11 @@ TEST_F(StadiumOrders, TheDataPageSlidersStoreThePrices) {
 // A season of the club game: the human manager orders a bigger block with a roof on his first
 // turn, and the weekly processing builds it while the season runs: the block is out of the total
 // until its weeks run out, then holds the ordered places and its roof and can be ordered again.
-class StadiumSeason : public ManagementTest {};
+class StadiumSeason : public ManagementTest {
+protected:
+    // A whole season on the test's thread: its waits pass on the self-driven clock.
+    StadiumSeason() { m_self_driven_clock = true; }
+};
 
 TEST_F(StadiumSeason, AHumanManagersBlockOrderIsBuiltOverTheSeasonsWeeks) {
     // The season loop sets the game up again: the record is looked up each time.

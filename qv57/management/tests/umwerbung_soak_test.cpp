@@ -13,7 +13,11 @@
 
 namespace {
 
-class CourtedSeason : public managementtest::ManagementTest {};
+class CourtedSeason : public managementtest::ManagementTest {
+protected:
+    // A whole season on the test's thread: its waits pass on the self-driven clock.
+    CourtedSeason() { m_self_driven_clock = true; }
+};
 
 TEST_F(CourtedSeason, ApproachesAreAnsweredAndTheNationalTeamComesAndGoes) {
     Spielmodus = 3;

@@ -19,6 +19,7 @@ namespace matchtest {
 
 class MatchTest : public leaguetest::GameTest {
 protected:
+    MatchTest() { m_self_driven_clock = false; }  // the scenes' tests drive their own clocks
     void SetUp() override {
         // Every test starts from the same draws, whichever tests ran before it.
         Runtime_Srand(4711);

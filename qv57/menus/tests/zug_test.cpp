@@ -57,6 +57,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
+#include "host/clock.h"
 #include "platform/kit/clock_symbols.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
@@ -186,6 +187,7 @@ protected:
         // Written before the game's own session opens: the writers open one of their own.
         static const zugtest::Installation installation;
         ASSERT_TRUE(installation.ok);
+        m_clock = std::make_unique<host::SelfDrivenClock>();
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         newGame(5);
@@ -224,6 +226,7 @@ protected:
         m_stage.reset();
         Fenster_Grundlayout();
         GameTest::TearDown();
+        m_clock.reset();
     }
     /// Plays one turn of manager 0 against club 7 while the player's script runs.
     uint16_t turn(std::function<void(ZugPlayer&)> script) {
@@ -317,6 +320,8 @@ protected:
     }
     static void keep(const std::string& name) { keep_screen(name); }
 
+    // The turns run on the test's thread; their waits pass on this clock in no real time.
+    std::unique_ptr<host::SelfDrivenClock> m_clock;
     std::unique_ptr<zugtest::Stage> m_stage;
     std::atomic<bool> m_pumping{true};
     std::thread m_pump;

@@ -176,9 +176,11 @@ int32_t Play_Digi_Sample(int32_t slot, int32_t priority, int32_t loop, int32_t p
     DS_Play(handle, loop, volume, pan);
     Sound_Slots[v].sample = 1;
     if (volume >= 0) Set_Digi_Volume(v, volume);
-    char text[40];
-    std::snprintf(text, sizeof text, "Sample-freq: %d", static_cast<int>(Sound_Slots[v].rate));
-    Debug_Sound(text);
+    if (Debug_Line_Wanted(3)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "Sample-freq: %d", static_cast<int>(Sound_Slots[v].rate));
+        Debug_Sound(text);
+    }
     return v;
 }
 
@@ -214,9 +216,11 @@ void Wait_Voice(int32_t voice) {
 
 void Set_Digi_Volume(int32_t slot, int32_t volume) {
     if (slot < 0 || slot >= Sound_Slot_Count) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "Vol: %d", static_cast<int>(volume));
-    Debug_Sound(text);
+    if (Debug_Line_Wanted(3)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Vol: %d", static_cast<int>(volume));
+        Debug_Sound(text);
+    }
     DSVol(Sound_Slots[slot].handle, volume);
 }
 

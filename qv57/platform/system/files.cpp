@@ -138,9 +138,11 @@ int32_t fi_fwrite(const void* data, int32_t size, int32_t count, File_Handle fil
     if (!file || !data || size <= 0 || count <= 0) return 0;
     const size_t written = file->write(data, static_cast<size_t>(size) * static_cast<size_t>(count));
     const auto items = static_cast<int32_t>(written / static_cast<size_t>(size));
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", items);
-    Debug_Line(text, 3, 0xFFFF);
+    if (Debug_Line_Wanted(3)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d", items);
+        Debug_Line(text, 3, 0xFFFF);
+    }
     return items;
 }
 

@@ -28,11 +28,15 @@ int32_t last_traced_x = -1, last_traced_y = -1;
 
 int32_t Get_Buttons() {
     Get_Key();
-    char text[128];
-    std::snprintf(text, sizeof text, "Mouse X: %40d Mouse Y: %40d", Pointer.hot_x.load(),
-                  Pointer.hot_y.load());
     if (Pointer.hot_x != last_traced_x || Pointer.hot_y != last_traced_y) {
-        Status_Line(text, 0, 0xFFFF);
+        if (Status_Text_Shown()) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Mouse X: %40d Mouse Y: %40d", Pointer.hot_x.load(),
+                          Pointer.hot_y.load());
+            Status_Line(text, 0, 0xFFFF);
+        } else {
+            Status_Line(nullptr, 0, 0xFFFF);  // the line is only cleared
+        }
         last_traced_x = Pointer.hot_x;
         last_traced_y = Pointer.hot_y;
     }
@@ -124,9 +128,11 @@ void Wait_Mouse_Change() {
 
 int32_t NDelay(int32_t n) {
     const auto total = static_cast<int16_t>(n * 30);
-    char text[48];
-    std::snprintf(text, sizeof text, "NDelay: %dmmsec", total);
-    Debug_Line(text, 1, 0xFFFF);
+    if (Debug_Line_Wanted(1)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "NDelay: %dmmsec", total);
+        Debug_Line(text, 1, 0xFFFF);
+    }
     const uint32_t start = Get_Time_Ms();
     while (static_cast<int32_t>(Get_Time_Ms() - start) < total) {
         if (Get_Buttons() != 0) break;

@@ -59,6 +59,15 @@ void Debug_Close() {
     trace_font = Free_Font(trace_font);
 }
 
+bool Debug_Line_Wanted(int level) {
+    if (!level_shown(level)) return false;
+    return Debug_Observer || (on && ScreenRP && ScreenRP->bitmap->width > 640 && trace_font);
+}
+
+bool Status_Text_Shown() {
+    return trace_font != nullptr;
+}
+
 void Debug_Line(const char* text, int level, int colour) {
     if (!text || !level_shown(level)) return;
     if (Debug_Observer) Debug_Observer(text, level, colour);

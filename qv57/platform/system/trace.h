@@ -12,6 +12,11 @@ void Debug_Close();
 void Debug_Line(const char* text, int level, int colour);
 /// Status line 0..12 below row 480.
 void Status_Line(const char* text, int line, int colour);
+/// Whether a trace line at `level` reaches anyone (the observer or the shown column): a caller
+/// formats its text only then, since the polls and waits write theirs many times a second.
+bool Debug_Line_Wanted(int level);
+/// Whether status lines print their text (the trace font is open); otherwise they only clear.
+bool Status_Text_Shown();
 
 /// Module wrappers: Debug_Line(text, 3, the module's colour).
 void Debug_Mem(const char* text);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/league_seams.h"
 #include "platform/system/shell.h"
 #include "platform/system/tests/platform_test_util.h"
+#include "platform/system/trace.h"
 
 namespace {
 
@@ -258,6 +260,28 @@ TEST(InputWaits, DelayCountsThirtyMillisecondsAndRightButtonSkips) {
     EXPECT_EQ(NDelay(10), 2);  // a pressed button ends it at once
     EXPECT_EQ(Match_Skip_Flag, 1);
     host::headless::injectMouseButton(1, false);
+}
+
+std::vector<std::string> delay_lines;
+void record_delay_line(const char* text, int, int) {
+    delay_lines.emplace_back(text);
+}
+
+TEST(InputWaits, OnASelfDrivenClockADelayTakesItsTimeOnTheClockAndTracesItsLength) {
+    host::SelfDrivenClock clock(5000);
+    Screen screen;
+    ASSERT_TRUE(screen.ok());
+    const Debug_Observer_Fn before = Debug_Observer;
+    Debug_Observer = record_delay_line;
+    delay_lines.clear();
+    const uint32_t start = Get_Time_Ms();
+    EXPECT_EQ(NDelay(10), 0);
+    const uint32_t waited = Get_Time_Ms() - start;
+    Debug_Observer = before;
+    EXPECT_GE(waited, 300u);
+    EXPECT_LE(waited, 302u);  // the last poll's millisecond
+    ASSERT_FALSE(delay_lines.empty());
+    EXPECT_EQ(delay_lines.front(), "NDelay: 300mmsec");
 }
 
 TEST(InputWaits, PollRunsTheTurnTimeCheckOnlyDuringALiveMatchInNormalPlay) {

@@ -76,4 +76,43 @@ TEST(TraceColumn, WithoutItsFontTheColumnStaysOff) {
     EXPECT_FALSE(any_pixel(screen, 640, 0, 800, 600));
 }
 
+void ignore_line(const char*, int, int) {}
+
+// Callers format a trace text only when it reaches someone: the observer, or the column of the
+// wide mode with its font open.
+TEST(TraceColumn, ALineIsWantedOnlyWhenSomeoneReadsIt) {
+    qv57test::TempDir dir;
+    host::setInstallDir(dir.path().string());
+    write_trace_font(dir.path());
+    const Debug_Observer_Fn before = Debug_Observer;
+    struct Case {
+        int width;
+        bool open, observer;
+        bool wanted[5];  // levels -1, 0, 1, 2, 3
+    };
+    const Case cases[] = {
+        {640, false, false, {false, false, false, false, false}},
+        {640, true, false, {false, false, false, false, false}},   // the column shows only in 800x600
+        {800, false, false, {false, false, false, false, false}},  // not opened
+        {800, true, false, {true, false, true, true, true}},
+        {640, false, true, {true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        Screen screen(c.width, c.width * 3 / 4, 16);
+        ASSERT_TRUE(screen.ok());
+        if (c.open) {
+            ASSERT_EQ(Debug_Open(), 1);
+        }
+        Debug_Observer = c.observer ? ignore_line : nullptr;
+        const int levels[] = {-1, 0, 1, 2, 3};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Debug_Line_Wanted(levels[i]), c.wanted[i])
+                << c.width << " open " << c.open << " observer " << c.observer << " level " << levels[i];
+        EXPECT_EQ(Status_Text_Shown(), c.open);
+        Debug_Close();
+        EXPECT_FALSE(Status_Text_Shown());
+    }
+    Debug_Observer = before;
+}
+
 }  // namespace

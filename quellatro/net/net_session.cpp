@@ -260,6 +260,7 @@ void CNetSession::ResetCommandsAndTiming() {
     FreeCommandQueue();
     m_bCatchUpMode = 0;
     m_StepCounter = 0;
+    m_BatchCounter = 0;
     m_OwnSampleCount = m_OwnSampleValue = m_HostSampleCount = m_HostSampleValue = 0;
     m_bSaving = 0;
     m_bSampleArmed = 1;

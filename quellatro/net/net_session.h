@@ -179,7 +179,8 @@ public:
     int SendToAll(int number, uint8_t* message, uint32_t length);
     void SendAck(uint32_t sender, const uint8_t* received);
     void ResendOutstanding();
-    void RemoveOutstanding(uint32_t sequence);
+    /// The record of the sequence sent to `to`, acknowledged by that player.
+    void RemoveOutstanding(uint32_t sequence, uint32_t to);
     void FreeOutstanding();
     static uint16_t ComputeCheckWord(const uint8_t* message, uint32_t length);
 
@@ -221,7 +222,10 @@ public:
     /// sent to the host from a client, executed at once under WorldLock without a session.
     /// 0 for a number outside 1..18 or a record whose length does not fit its number.
     int IssueCommand(int number, uint8_t* record, int length);
-    /// Message 19 on the host: the record joins the command queue.
+    /// The gang (0..3) a player of the session plays; -1 for an id without a slot.
+    int GangOfPlayer(uint32_t playerId) const;
+    /// Message 19 on the host: the record joins the command queue when it acts only on the
+    /// sender's own gang, people and premises (else it is dropped and logged).
     void QueueClientCommand(uint32_t sender, const uint8_t* message, uint32_t length);
     /// Host, turn step 8: one batch of every queued record, sent as message 20 and taken here.
     void FlushCommandQueue();
@@ -232,6 +236,8 @@ public:
     void ExecuteCommandBatch();
     int CountReceivedCommands() const;
     void DiscardReceivedCommands();
+    /// The catch-up's discard: the received batch thrown away and not counted as taken.
+    void DropUnexecutedBatch();
     void DiscardCommandQueue();
 
     // Game commands of the immediate path (orders/game_commands.cpp): the management screens'
@@ -249,18 +255,22 @@ public:
     /// Message 22 on a client: the host's next command, applied here.
     void OnHostCommand(const uint8_t* message, uint32_t length);
     void FreeCommandQueue();
-    /// Applies a forwarded command now while the world stands still for the management
-    /// screens; while the simulation runs it is held for the turn batch (and the host marks
-    /// its place there).
+    /// Applies a forwarded command now or holds it for the turn batch (where the host marks
+    /// its place), as the host decided when it forwarded it: at once while its world stood
+    /// still for the management screens, held while its simulation ran.
     void TakeForwardedCommand(const uint8_t* record, uint32_t length);
     /// The turn batch's mark: every held command is applied, in order.
     void ApplyHeldCommands();
+    /// The week's end: the held commands are dropped, their marks having gone with the
+    /// week's batches; a screen waiting for its own stops waiting.
+    void DropHeldCommands();
 
     // The lock-step turn cycle (net_turn.cpp).
     /// Once per simulation step under WorldLock: 1 when the step may run, 0 to skip it.
     int TurnStep();
-    /// Message 24 on the host: a machine's count of received, unexecuted commands.
-    void OnPendingCount(uint32_t sender, int32_t count);
+    /// Message 24 on the host: a machine's count of received, unexecuted commands and its
+    /// batch counter.
+    void OnPendingCount(uint32_t sender, int32_t count, uint32_t batches);
 
     // The game start (net_start.cpp).
     /// The player starts the network game: the own set-up to the host, or the host's own
@@ -383,6 +393,11 @@ public:
     int32_t m_bCatchUpMode = 0;
     uint32_t m_StepCounter = 0;
     int32_t m_PendingCounts[4] = {-1, -1, -1, -1};
+    /// The batches each slot's machine had taken when it reported its count (message 24).
+    uint32_t m_ReportedBatches[4] = {};
+    /// The command batches this machine has taken in this session (a batch ignored because
+    /// the previous one waits is not counted); every machine counts the same batches.
+    uint32_t m_BatchCounter = 0;
     int32_t m_bVerdictReceived = 0;
     int32_t m_bDiscardVerdict = 0;
     int32_t m_bExecuteVerdict = 0;
@@ -498,6 +513,8 @@ private:
     bool AnyOtherAwaited() const;
     /// Host: every occupied slot has reported its count; the verdict goes to all.
     void DecideCatchUp();
+    /// The outstanding list emptied but for the records of one message number.
+    void FreeOutstandingBut(int number);
 
     /// Message 28: a chat line from a player.
     void OnChatText(uint32_t sender, const char* text);

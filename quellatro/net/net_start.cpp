@@ -80,6 +80,8 @@ void CNetSession::SeedGame() {
         m_TurnStep = 0;
         dwGameClock = 0;
         dwHostClock = 0;
+        // Every machine counts its batches from the same start.
+        m_BatchCounter = 0;
         if (g_pCity) g_pCity->m_NetworkTicks = 1;
         if (m_bHost) MarkAllAwaited();
     } else {
@@ -206,6 +208,7 @@ void CNetSession::ClearBarrierFlags() {
 void CNetSession::BeginWeekHandshake() {
     DiscardReceivedCommands();
     DiscardCommandQueue();
+    DropHeldCommands();
     if (m_bNetworkGame) m_StartPhase = 1;
 }
 

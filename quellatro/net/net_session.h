@@ -117,6 +117,11 @@ public:
     int JoinSession();
     /// Creates a session named after the session name, as its host; 1 on success.
     int CreateSession();
+    /// Entry i of the session list (the item data of its line in a list box) becomes the
+    /// selected session, its name the joined name; an index outside the list selects none.
+    void SelectSession(int i);
+    /// The entry of the selected session in the session list; -1 when none.
+    int SelectedSessionIndex();
     /// One session reported by the layer's enumeration; false ends the enumeration.
     bool EnumSessionsCallback(const host::NetSessionDesc* session, uint32_t timeoutMs, uint32_t flags);
 
@@ -338,7 +343,9 @@ public:
     /// The connection in use: data owned by the connection list or by the lobby launch.
     const uint8_t* m_pConnection = nullptr;
     uint32_t m_ConnectionLength = 0;
+    /// The session chosen to join: the own copy below, or null for none.
     const host::NetGuid* m_pSelectedSession = nullptr;
+    host::NetGuid m_SelectedGuid;
     std::unique_ptr<host::NetSession> m_pDirectPlay;
     /// Makes the session layer's object (CoCreateInstance); tests put a fake in.
     std::function<std::unique_ptr<host::NetSession>()> m_CreateDirectPlay = host::createNetSession;
@@ -478,8 +485,7 @@ private:
     void RaiseChat(uint32_t recipient, bool choose);
     const char* ChatRecipientName() const;
     void Pump();
-    /// Entry i of the session list becomes the selected session, its name the joined name.
-    void SelectSession(int i);
+
     /// The last entry of the session list that names a session `name`; -1 when none.
     int FindSessionNamed(const std::string& name);
     /// Empties the session list; the selected session was one of its entries.

@@ -98,8 +98,12 @@ int BuildWorld(city& world) {
             FormatPlayerNames();
             return ok;
         }
-        case kGameSaved:
-            return world.Load(setup.m_pFileName);
+        case kGameSaved: {
+            const int ok = world.Load(setup.m_pFileName);
+            // The saved gang colours into the set-up, where the gangs read theirs.
+            if (ok && IsNetworkGame()) ApplyPlayerSetup(setup);
+            return ok;
+        }
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
             const int ok = world.LoadWorld(setup.m_pFileName);

@@ -18,7 +18,10 @@
 //
 // Players. createPlayer() gives a non-zero 32-bit id, unique within the session and never
 // given again in it (also after a host migration); ids order players the same way on every
-// machine. enumPlayers() lists the joined session's players, or those of a session not joined,
+// machine. A machine holds one player at a time (CantAddPlayer for a second). On the host, a
+// connection that has not joined within 10 seconds is closed, and a machine that has joined
+// but created no player within 10 seconds loses the session (kNetSysSessionLost), so that
+// idle connections cannot keep others out. enumPlayers() lists the joined session's players, or those of a session not joined,
 // by its instance GUID, at the connection's address.
 //
 // Messages. send() goes to one player or to all (kNetAllPlayers, every player but the sender),

@@ -511,8 +511,10 @@ private:
     void HandleSystemMessage(const uint8_t* message, uint32_t length);
     void HandleGameMessage(uint32_t sender, int number, const uint8_t* message, uint32_t length);
     int SendGuaranteedToAll(uint8_t* message, uint32_t length);
-    /// Catch-up after a host change: free running to the target, then the verdict.
+    /// Catch-up after a host change: free running to the target, then the verdict; a batch
+    /// held here is settled by the verdict at its turn's step 19.
     int CatchUpStep();
+    void SettleCatchUpBatch();
     /// The end of a turn: the next turn's pacing from this turn's over-runs.
     void EndOfTurn();
     /// Any occupied slot other than the own still owes its turn acknowledgement.

@@ -117,11 +117,20 @@ int CNetSession::TurnStep() {
 }
 
 int CNetSession::CatchUpStep() {
+    // A machine holding the batch runs the turn on up to its step 19, where every machine that
+    // has executed the batch executed it, and settles it there once the verdict is in: settled
+    // at the target, the batch would change this world some steps later than the others.
+    if (!m_ReceivedCommands.empty() && m_TurnStep == 19) {
+        if (!m_bVerdictReceived) return 0;
+        SettleCatchUpBatch();
+    }
     ++m_StepCounter;
-    if (m_CatchUpTarget > m_StepCounter) return 1;
+    if (m_CatchUpTarget > m_StepCounter) {
+        if (!m_ReceivedCommands.empty()) m_TurnStep = (m_TurnStep + 1) % static_cast<int32_t>(kStepsPerTurn);
+        return 1;
+    }
     if (!m_bVerdictReceived) return 0;
-    if (m_bExecuteVerdict) ExecuteCommandBatch();
-    else if (m_bDiscardVerdict) DropUnexecutedBatch();
+    SettleCatchUpBatch();
     m_bCatchUpMode = 0;
     m_TurnStep = 0;
     m_CatchUpTarget = 0;
@@ -135,6 +144,11 @@ int CNetSession::CatchUpStep() {
     m_bSampleArmed = 1;
     m_StepCounter = 0;
     return 1;
+}
+
+void CNetSession::SettleCatchUpBatch() {
+    if (m_bExecuteVerdict) ExecuteCommandBatch();
+    else if (m_bDiscardVerdict) DropUnexecutedBatch();
 }
 
 void CNetSession::OnPendingCount(uint32_t sender, int32_t count, uint32_t batches) {

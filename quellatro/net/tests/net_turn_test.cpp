@@ -311,10 +311,7 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         m_fake->sent.clear();
         ASSERT_EQ(m_net->m_bCatchUpMode, 1);
         EXPECT_EQ(m_net->m_CatchUpTarget, 3u * 20 + 40);
-        uint32_t held = 0;
-        while (m_net->m_StepCounter < m_net->m_CatchUpTarget) held += m_net->TurnStep() == 0;
-        EXPECT_EQ(held, 1u) << "free running up to the target, then held";
-        EXPECT_EQ(m_net->TurnStep(), 0);
+        const uint32_t start = m_net->m_StepCounter;
         for (const Report& r : c.others) {
             EXPECT_TRUE(m_fake->of(msg::kCatchUpVerdict).empty()) << "every player reports first";
             Deliver(r.id, msg::PendingCount(r.count, r.batches));
@@ -324,8 +321,13 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 8), c.execute) << c.own << " " << c.others.size();
         EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 12), c.discard) << c.own << " " << c.others.size();
         m_net->m_OutstandingList.emplace_back();
-        EXPECT_EQ(m_net->TurnStep(), 1);
-        EXPECT_EQ(m_net->m_bCatchUpMode, 0);
+        // Free running to the target, where the catch-up ends: as many steps on every machine.
+        uint32_t steps = 0;
+        while (m_net->m_bCatchUpMode && steps < 1000) {
+            EXPECT_EQ(m_net->TurnStep(), 1) << "the verdict is in: nothing is held";
+            ++steps;
+        }
+        EXPECT_EQ(steps, 3u * 20 + 40 - start);
         EXPECT_EQ(m_net->CountReceivedCommands(), c.execute || c.discard ? 0 : c.own);
         EXPECT_EQ(m_net->m_BatchCounter, c.discard && c.own ? c.ownBatches - 1 : c.ownBatches)
             << "a discarded batch is not counted";
@@ -385,11 +387,20 @@ TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 8), 1u);
     EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 12), 1u) << "the batches taken";
-    EXPECT_EQ(Run(36), 0);
-    EXPECT_EQ(m_net->TurnStep(), 0) << "at the target until the verdict";
+    // The batch is settled where a machine that had the tick executed it: at step 19 of this
+    // turn, not at the target some steps later.
+    const uint32_t start = m_net->m_StepCounter;
+    EXPECT_EQ(Run(16), 0);
+    EXPECT_EQ(m_net->m_TurnStep, 19);
+    EXPECT_EQ(m_net->TurnStep(), 0) << "held there until the verdict";
+    EXPECT_EQ(m_net->m_StepCounter, start + 16) << "a held call is no step";
     Deliver(kTurnDora, msg::CatchUpVerdict(1, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
-    EXPECT_EQ(m_net->CountReceivedCommands(), 0);
+    EXPECT_EQ(m_net->CountReceivedCommands(), 0) << "executed before the step";
+    // Free running on to the target; the verdict is in, so the catch-up ends there.
+    uint32_t steps = 17;
+    while (m_net->m_bCatchUpMode && steps < 1000) steps += m_net->TurnStep();
+    EXPECT_EQ(steps, 60 - start);
     EXPECT_EQ(m_net->m_TurnStep, 0);
     EXPECT_EQ(m_net->m_StepCounter, 0u);
 }

@@ -63,7 +63,8 @@ TEST(NetAddress, TheConnectionComesFromTheSettingsWithLoopbackByDefault) {
 }
 
 TEST(NetFaults, AreReadFromTheirSetting) {
-    const host::NetFaults f = host::netParseFaults("drop=3,repeat=5,bogus,damage=7,offset=2,x=1");
+    const host::NetFaults f = host::netParseFaults("drop=3,repeat=5,bogus,damage=7,offset=2,x=1,reorder=4");
+    EXPECT_EQ(f.reorderEvery, 4u);
     EXPECT_EQ(f.dropEvery, 3u);
     EXPECT_EQ(f.repeatEvery, 5u);
     EXPECT_EQ(f.damageEvery, 7u);
@@ -267,6 +268,17 @@ TEST_F(NetSessionTest, TestsCanDropRepeatAndDamageUnguaranteedMessages) {
     EXPECT_EQ(s.droppedByFault, 4u);
     EXPECT_EQ(s.repeatedByFault, 2u);
     EXPECT_EQ(s.damagedByFault, 2u);
+
+    // Every second one arrives after the message that follows it, guaranteed or not.
+    host::NetFaults late;
+    late.reorderEvery = 2;
+    m_host.net->setFaults(late);
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(m_a.send(m_host.id, "r" + std::to_string(i), false));
+    ASSERT_TRUE(m_a.send(m_host.id, "end"));
+    got.clear();
+    while (m_host.until([](auto& m) { return m.from != 0; }, &r) && r.text() != "r4") got.push_back(r.text());
+    EXPECT_EQ(got, (std::vector<std::string>{"r1", "r3", "r2", "end"}));
+    EXPECT_EQ(m_host.net->stats().reorderedByFault, 2u);
 }
 
 // A machine that speaks the transport but not the session's language.

@@ -565,6 +565,7 @@ private:
         m_clientPending.clear();
         m_excluded.clear();
         m_queue.clear();
+        m_heldBack.clear();
         m_events.clear();
         m_created.clear();
     }
@@ -665,9 +666,17 @@ private:
                 copies = 2;
                 ++m_stats.repeatedByFault;
             }
+            if (m_faults.reorderEvery && n % m_faults.reorderEvery == 0 && m_heldBack.empty()) {
+                // Arrives after the next message.
+                for (NetPlayerId r : recipients) m_heldBack.push_back({from, r, bytes});
+                ++m_stats.reorderedByFault;
+                return;
+            }
         }
         for (int c = 0; c < copies; ++c)
             for (NetPlayerId r : recipients) enqueueLocked({from, r, bytes});
+        for (Message& m : m_heldBack) enqueueLocked(std::move(m));
+        m_heldBack.clear();
     }
 
     // --- the network's side ------------------------------------------------------------------
@@ -1102,6 +1111,7 @@ private:
 
     NetFaults m_faults;
     uint32_t m_faultCount = 0;
+    std::vector<Message> m_heldBack;  // a message the reordering fault delivers late
     NetStats m_stats;
 };
 
@@ -1193,6 +1203,7 @@ NetFaults netParseFaults(std::string_view text) {
         else if (key == "repeat") f.repeatEvery = value;
         else if (key == "damage") f.damageEvery = value;
         else if (key == "offset") f.damageOffset = value;
+        else if (key == "reorder") f.reorderEvery = value;
     }
     return f;
 }

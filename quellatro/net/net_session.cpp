@@ -32,6 +32,7 @@ void CNetSession::Pump() {
     if (m_bNetworkGame && m_pDirectPlay) ReceiveAll();
     ResendOutstanding();
     if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
+    if (m_bHost && m_bSlotTableDeferred && !ForwardedCommandsPending()) BroadcastSlotTable();
 }
 
 int CNetSession::Poll() {

@@ -418,6 +418,8 @@ public:
     uint32_t m_HostSampleCount = 0;
     uint32_t m_HostSampleValue = 0;
     int32_t m_bSlotTableReceived = 0;
+    /// Host: a slot table waits until the forwarded game commands are through.
+    int32_t m_bSlotTableDeferred = 0;
     int32_t m_DuplicateNext = 0;
     int32_t m_DuplicateHeld = 0;
     uint32_t m_DuplicateSequence[100] = {};
@@ -499,6 +501,8 @@ private:
     /// ... and then: the command lists, catch-up, timing samples and the saving flag.
     void ResetCommandsAndTiming();
     void SetStatus(int code, int slot = -1);
+    /// Host: game commands still to forward, or forwarded and not acknowledged by everyone.
+    bool ForwardedCommandsPending();
     void RecountPausedAndMinimised();
     void ClearDuplicateWindow();
     /// True when (sender, sequence) was seen; otherwise it is remembered.

@@ -624,6 +624,30 @@ TEST_F(NetSessionTest, APeerIsTrustedForItsOwnSlotOnly) {
     EXPECT_EQ(m_net->m_bAnyMinimised, 0);
 }
 
+TEST_F(NetSessionTest, TheReadinessGoesOutOnlyOnceTheForwardedCommandsAreThrough) {
+    AsHost();
+    m_net->m_StartPhase = 3;
+    // A game command forwarded while the world stands still, not yet acknowledged by Carl.
+    const uint8_t command[8] = {48, 0, 0, 0, 0, 0, 0, 0};
+    m_net->m_GameCommands.emplace_back(command, command + 8);
+    m_net->Outstanding = 0;
+    m_net->ForwardNextCommand();
+    const auto forwarded = m_fake->of(msg::kInterfaceCommandForAll);
+    ASSERT_EQ(forwarded.size(), 2u);
+    m_fake->sent.clear();
+    Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
+    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "Carl could start his world before the command";
+    for (const auto& f : forwarded) Deliver(f.to, msg::HeaderOnly(msg::kAcknowledgement), f.sequence());
+    m_net->Poll();
+    const auto tables = m_fake->of(msg::kSlotTable);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(msg::ReadSlotTable(tables[0].bytes.data()).ready[Slot(kSessionCarl)], 1u);
+    m_fake->sent.clear();
+    m_net->Poll();
+    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "sent once";
+}
+
 TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     AsHost();
     // A colour another player holds is ignored without reply.

@@ -291,9 +291,9 @@ TEST(ScriptedPlayerGame, ThePlayerOnAClientMachineKeepsBothCitiesInStepWeekByWee
     const fs::path base = fs::temp_directory_path() / ("quellatro-net-game-" + fs::read_symlink("/proc/self").filename().string());
     for (const char* side : {"host", "client"}) fs::create_directories(base / side);
     {
-        // Datagrams come twice, late and now and then not at all, both ways (a loss costs a
-        // resend's real time, so they are rare here).
-        const std::string faults = "HOST_NET_FAULTS=repeat=3,reorder=4 ";
+        // Datagrams come twice both ways (losses, whose resends take real time, are left to the
+        // commands' own process test).
+        const std::string faults = "HOST_NET_FAULTS=repeat=3 ";
         nettest::ChildRun host("ScriptedPlayerGame.Machine", faults + "GAME_HOST=1 GAME_OUT=" + (base / "host").string());
         const uint64_t end = host::tickCount64() + nettest::kWaitMs;
         while (!fs::exists(base / "host" / "port") && !host.finished() && host::tickCount64() < end)

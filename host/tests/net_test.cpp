@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <set>
+#include <thread>
 
+#include "host/clock.h"
 #include "net_peer.h"
 
 namespace {
@@ -60,7 +63,8 @@ TEST(NetAddress, TheConnectionComesFromTheSettingsWithLoopbackByDefault) {
 }
 
 TEST(NetFaults, AreReadFromTheirSetting) {
-    const host::NetFaults f = host::netParseFaults("drop=3,repeat=5,bogus,damage=7,offset=2,x=1");
+    const host::NetFaults f = host::netParseFaults("drop=3,repeat=5,bogus,damage=7,offset=2,x=1,reorder=4");
+    EXPECT_EQ(f.reorderEvery, 4u);
     EXPECT_EQ(f.dropEvery, 3u);
     EXPECT_EQ(f.repeatEvery, 5u);
     EXPECT_EQ(f.damageEvery, 7u);
@@ -264,6 +268,17 @@ TEST_F(NetSessionTest, TestsCanDropRepeatAndDamageUnguaranteedMessages) {
     EXPECT_EQ(s.droppedByFault, 4u);
     EXPECT_EQ(s.repeatedByFault, 2u);
     EXPECT_EQ(s.damagedByFault, 2u);
+
+    // Every second one arrives after the message that follows it, guaranteed or not.
+    host::NetFaults late;
+    late.reorderEvery = 2;
+    m_host.net->setFaults(late);
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(m_a.send(m_host.id, "r" + std::to_string(i), false));
+    ASSERT_TRUE(m_a.send(m_host.id, "end"));
+    got.clear();
+    while (m_host.until([](auto& m) { return m.from != 0; }, &r) && r.text() != "r4") got.push_back(r.text());
+    EXPECT_EQ(got, (std::vector<std::string>{"r1", "r3", "r2", "end"}));
+    EXPECT_EQ(m_host.net->stats().reorderedByFault, 2u);
 }
 
 // A machine that speaks the transport but not the session's language.
@@ -351,6 +366,45 @@ TEST_F(NetSessionTest, MalformedAndForgedDatagramsAreDroppedAndCounted) {
     ASSERT_TRUE(m_a.send(m_host.id, "still here"));
     ASSERT_TRUE(m_host.until([](auto& m) { return m.from != 0; }, &r));
     EXPECT_EQ(r.from, m_a.id);
+    EXPECT_EQ(r.text(), "still here");
+}
+
+TEST_F(NetSessionTest, AMachineTakesOneSeatAndIdleConnectionsAreClosedInTime) {
+    host::VirtualClock clock(1000);
+    ASSERT_TRUE(m_a.connect(m_port));
+    ASSERT_TRUE(m_a.join("Anna"));
+    host::NetPlayerId second = 0;
+    EXPECT_EQ(m_a.net->createPlayer("Anna again", m_a.event, second), NetResult::CantAddPlayer);
+    EXPECT_EQ(second, 0u);
+    // A machine that joins and takes no seat, and a connection that never joins.
+    ASSERT_TRUE(m_b.connect(m_port));
+    std::vector<host::NetSessionDesc> found = m_b.sessions();
+    ASSERT_FALSE(found.empty());
+    ASSERT_EQ(m_b.net->open(host::NetOpen::Join, found.front()), NetResult::Ok);
+    Rogue rogue(m_port);
+    ASSERT_TRUE(rogue.connected());
+    // Its side of the handshake reaches the host, which counts from then on.
+    ENetEvent ev;
+    for (int i = 0; i < 25; ++i) enet_host_service(rogue.m_host, &ev, 20);
+    clock.advance(9000);
+    Received r;
+    EXPECT_FALSE(m_b.next(r, 0)) << "not before its time";
+    clock.advance(2000);
+    // Without a player it has no receive event: its queue is looked at in real time.
+    bool lost = false;
+    for (int i = 0; i < 500 && !lost; ++i) {
+        while (!lost && m_b.next(r, 0)) lost = isSystemMessage(r, host::kNetSysSessionLost);
+        if (!lost) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(lost) << "the machine that took no seat";
+    bool closed = false;
+    const uint64_t end = host::tickCount64() + nettest::kWaitMs;
+    for (int i = 0; i < 500 && !closed && host::tickCount64() < end; ++i)
+        if (enet_host_service(rogue.m_host, &ev, 20) > 0) closed = ev.type == ENET_EVENT_TYPE_DISCONNECT;
+    EXPECT_TRUE(closed) << "the connection that never joined";
+    // The seated machine stays.
+    ASSERT_TRUE(m_a.send(m_host.id, "still here"));
+    ASSERT_TRUE(m_host.until([](auto& m) { return m.from != 0; }, &r));
     EXPECT_EQ(r.text(), "still here");
 }
 

@@ -134,7 +134,11 @@ void CFrontEnd::FillConnectionList() {
 
 void CFrontEnd::FillSessionList() {
     host::Window* list = m_MultiplayerPage[kSessionList];
-    if (list && g_pNetSession) CNameValueList::FillListBox(&g_pNetSession->m_SessionList, list);
+    if (!list || !g_pNetSession) return;
+    CNameValueList::FillListBox(&g_pNetSession->m_SessionList, list);
+    // The player's choice stays marked across the refreshes.
+    const int chosen = g_pNetSession->SelectedSessionIndex();
+    if (chosen >= 0) host::sendMessage(*list, host::msg::kLbSetCurSel, static_cast<uintptr_t>(chosen), 0);
 }
 
 host::Window* CFrontEnd::MultiplayerControlWindow(int index) const {
@@ -230,13 +234,9 @@ void CFrontEnd::OnMultiplayerCommand(host::Window* control, int notification) {
             if (notification != static_cast<int>(host::msg::kSelChange) || !session) return;
             const int32_t line = ListSelection(control);
             if (line < 0) return;
-            session->m_pSelectedSession = reinterpret_cast<const host::NetGuid*>(
-                host::sendMessage(*control, host::msg::kLbGetItemData, static_cast<uintptr_t>(line), 0));
-            const intptr_t length = host::sendMessage(*control, host::msg::kLbGetTextLen, static_cast<uintptr_t>(line), 0);
-            std::string name(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-            host::sendMessage(*control, host::msg::kLbGetText, static_cast<uintptr_t>(line),
-                              reinterpret_cast<intptr_t>(name.data()));
-            session->m_JoinedSessionName = name.c_str();
+            // The line's item data name its entry of the session list.
+            session->SelectSession(static_cast<int>(
+                host::sendMessage(*control, host::msg::kLbGetItemData, static_cast<uintptr_t>(line), 0)));
             session->RefreshPlayers();
             session->FillPlayerList();
             refresh();

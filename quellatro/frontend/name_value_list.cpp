@@ -23,8 +23,9 @@ void Fill(CNameValueList* list, host::Window* control, uint32_t getCount, uint32
         CNameValueList::CopyName(list, text.data(), i);
         const intptr_t index = host::sendMessage(*control, addString, 0, reinterpret_cast<intptr_t>(text.data()));
         if (index == -1) return;
-        host::sendMessage(*control, setItemData, static_cast<uintptr_t>(index),
-                          reinterpret_cast<intptr_t>(CNameValueList::GetValue(list, i)));
+        // The entry's index, never its value's address: the list is rebuilt by every
+        // enumeration, and a control holding the old addresses would hand out freed blocks.
+        host::sendMessage(*control, setItemData, static_cast<uintptr_t>(index), static_cast<intptr_t>(i));
     }
 }
 

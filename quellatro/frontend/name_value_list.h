@@ -1,5 +1,5 @@
-// Display names paired with owned values, put into combo and list boxes with the values as item
-// data (the network session's connection and session lists).
+// Display names paired with owned values, put into combo and list boxes with the entries'
+// indices as item data (the network session's connection and session lists).
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,8 @@ public:
     static void Add(const char* name, void* value, CNameValueList* list);
     /// Frees every entry with its name and value; the list is empty afterwards.
     static void Clear(CNameValueList* list);
-    /// Empties the control, then adds every name in order with its value as the item's data; stops
-    /// at the first name the control refuses.
+    /// Empties the control, then adds every name in order with its index in the list as the
+    /// item's data; stops at the first name the control refuses.
     static void FillComboBox(CNameValueList* list, host::Window* comboBox);
     static void FillListBox(CNameValueList* list, host::Window* listBox);
     /// Entry i (0 = first; i must be below the count).

@@ -9,6 +9,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "host/log.h"
 #include "gang/gangster.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -19,9 +20,6 @@
 #include "shell/shell_globals.h"
 
 namespace {
-
-// One counter for the whole program: the batches taken.
-uint8_t CommandBatchCounter = 0;
 
 using netmsg::Get16;
 using netmsg::Get32;
@@ -175,10 +173,56 @@ void ClearLocalPointers(uint8_t* r) {
     }
 }
 
-// The leader of a group order, by reference.
-bool IsGroupOrder(int number) { return (number >= 10 && number <= 13) || number == 18; }
+// The speeds the clock offers.
+constexpr uint8_t kSlowestSpeed = 1, kFastestSpeed = 10;
+
+// A person of the gang: its own kind code names the gang.
+bool IsGangsPerson(const CMapObject* o, int gang) { return o && GetNetObjectKind(o) == 2 + gang; }
+
+bool IsGangsPlot(CPlot* plot, int gang) {
+    const CGangLeader* owner = plot ? plot->GetOwner() : nullptr;
+    return owner && owner->m_GangNumber == gang;
+}
+
+// Whether a client playing `gang` may give the command: only its own people, premises and
+// orders, and only what a screen issues. The record's length was checked.
+bool ClientMayGive(const uint8_t* r, int gang) {
+    const auto person = [&](uint32_t kindAt, uint32_t idAt) {
+        return IsGangsPerson(FindNetObject(static_cast<int32_t>(Get32(r + idAt)), Get16(r + kindAt)), gang);
+    };
+    const int number = Get16(r);
+    switch (number) {
+        case 3: case 8: return person(8, 12);
+        case 4: case 5: case 6: case 7: return IsGangsPlot(PlotAt(Get16(r + 2), Get16(r + 4)), gang);
+        case 9: return IsGangsPlot(PlotAt(Get16(r + 8), Get16(r + 10)), gang) && person(12, 16);
+        case 14: case 15: case 16: return person(2, 4);
+        case 17: return r[2] >= kSlowestSpeed && r[2] <= kFastestSpeed;
+        case 10: case 11: case 12: case 13: case 18: {
+            CGangLeader* leader = AsGangLeader(FindNetObject(static_cast<int32_t>(Get32(r + 12)), Get16(r + 8)));
+            if (!leader || leader->m_GangNumber != gang) return false;
+            const uint32_t at = number == 10 ? 16 : 24;
+            for (uint32_t i = 0, n = Get16(r + at); i < n; ++i) {
+                const uint8_t* e = r + at + 2 + 6 * i;
+                const CMapObject* p = FindNetObject(static_cast<int32_t>(Get32(e + 2)), Get16(e));
+                // Someone gone since the click is skipped at execution anyway.
+                if (p && !IsGangsPerson(p, gang)) return false;
+            }
+            return true;
+        }
+        // 1 and 2 are issued by no screen; the held commands' mark is the host's own.
+        default: return false;
+    }
+}
 
 }  // namespace
+
+int CNetSession::GangOfPlayer(uint32_t playerId) const {
+    const int slot = playerId ? FindSlot(playerId) : -1;
+    if (slot < 0) return -1;
+    // The one a resumed game gave the slot, else the slot's own.
+    const uint8_t gang = m_Slots[slot].m_Gang;
+    return gang >= 1 && gang <= 4 ? gang - 1 : slot;
+}
 
 int CNetSession::NoCommandPending() const { return m_bCommandPending == 0; }
 
@@ -213,18 +257,15 @@ void CNetSession::QueueClientCommand(uint32_t sender, const uint8_t* message, ui
     if (length <= netmsg::kHeader) return;
     const uint8_t* r = message + netmsg::kHeader;
     const uint32_t size = length - netmsg::kHeader;
-    // A record every machine would cut otherwise, or a group order for another player's
-    // gang, is not the sender's to give.
-    if (CommandRecordLength(r, size) != size || Get16(r) == kHeldCommandsMark) return;
-    if (IsGroupOrder(Get16(r))) {
-        const int slot = FindSlot(sender);
-        if (slot < 0) return;
-        // The player's gang: the one a resumed game gave the slot, else the slot's own.
-        const int gang = m_Slots[slot].m_Gang >= 1 && m_Slots[slot].m_Gang <= 4 ? m_Slots[slot].m_Gang - 1 : slot;
-        CGangLeader* leader = AsGangLeader(FindNetObject(static_cast<int32_t>(Get32(r + 12)), Get16(r + 8)));
-        if (!leader || leader->m_GangNumber != gang) return;
-    }
+    // A record every machine would cut otherwise is dropped; so is one that is not the
+    // sender's to give.
+    if (CommandRecordLength(r, size) != size) return;
     host::CriticalSectionLock hold(WorldLock);
+    const int gang = GangOfPlayer(sender);
+    if (gang < 0 || !ClientMayGive(r, gang)) {
+        HOST_LOG("net", Warning, "command %u from player %u (gang %d) refused", Get16(r), sender, gang);
+        return;
+    }
     m_CommandQueue.emplace_back(r, r + size);
 }
 
@@ -258,7 +299,7 @@ void CNetSession::TakeCommandBatch(const uint8_t* message, uint32_t length) {
         records.emplace_back(message + at, message + at + size);
         at += size;
     }
-    ++CommandBatchCounter;
+    ++m_BatchCounter;
     for (auto& r : records) m_ReceivedCommands.push_back(std::move(r));
 }
 
@@ -277,6 +318,13 @@ void CNetSession::ExecuteCommandBatch() {
 int CNetSession::CountReceivedCommands() const { return static_cast<int>(m_ReceivedCommands.size()); }
 
 void CNetSession::DiscardReceivedCommands() { m_ReceivedCommands.clear(); }
+
+void CNetSession::DropUnexecutedBatch() {
+    if (m_ReceivedCommands.empty()) return;
+    m_ReceivedCommands.clear();
+    // As if never taken: every machine then counts the same batches.
+    --m_BatchCounter;
+}
 
 void CNetSession::DiscardCommandQueue() {
     host::CriticalSectionLock hold(WorldLock);

@@ -137,7 +137,7 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
             m_bVerdictReceived = 0;
             m_bCatchUpMode = 1;
             if (m_HostId) {
-                auto reply = Word(kPendingCommandCount, static_cast<uint32_t>(CountReceivedCommands()));
+                auto reply = PendingCount(CountReceivedCommands(), m_BatchCounter);
                 SendToHost(kPendingCommandCount, reply.data(), static_cast<uint32_t>(reply.size()));
             }
         }
@@ -151,20 +151,23 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         OnRingCount(m);
         break;
     case kAcknowledgement:
-        RemoveOutstanding(Get32(m + 4));
+        RemoveOutstanding(Get32(m + 4), sender);
         break;
     case kSlotTable:
         OnConnectReply(m);
         break;
     case kPlayerSetup: {
+        // A player files only the set-up of the colour it holds: a peer without a slot or a
+        // colour, or naming another's, would overwrite someone else's gang.
         const uint8_t colour = m[40];
-        if (colour < 1 || colour > 4) break;
-        ReadPlayerSetup(m + 8, FrontEndPlayerSetups()[colour - 1]);
-        if (slot >= 0) {
-            m_Slots[slot].m_Awaiting = 0;
-            m_Slots[slot].m_Reserved = 0;
-            m_Slots[slot].m_Ready = 0;
+        if (slot < 0 || colour < 1 || colour > 4 || colour != m_Slots[slot].m_Colour) {
+            HOST_LOG("net", Warning, "set-up of colour %u from player %u refused", colour, sender);
+            break;
         }
+        ReadPlayerSetup(m + 8, FrontEndPlayerSetups()[colour - 1]);
+        m_Slots[slot].m_Awaiting = 0;
+        m_Slots[slot].m_Reserved = 0;
+        m_Slots[slot].m_Ready = 0;
         BroadcastSlotTable();
         if (m_hWaitingDialog) RefreshWaitingDialog();
         break;
@@ -226,8 +229,13 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         break;
     case kPlayerMinimised:
     case kPlayerRestored: {
+        // A player minimises only itself: naming another would hold every machine.
         const int s = FindSlot(Get32(m + 8));
         if (s < 0 || Get32(m + 8) == 0) break;
+        if (Get32(m + 8) != sender) {
+            HOST_LOG("net", Warning, "message %d from player %u naming player %u refused", number, sender, Get32(m + 8));
+            break;
+        }
         const bool minimised = number == kPlayerMinimised;
         m_Minimised[s] = minimised ? 1 : 0;
         RecountPausedAndMinimised();
@@ -250,7 +258,7 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         OnPlayerLeft(Get32(m + 8));
         break;
     case kPendingCommandCount:
-        OnPendingCount(sender, static_cast<int32_t>(Get32(m + 8)));
+        OnPendingCount(sender, static_cast<int32_t>(Get32(m + 8)), Get32(m + 12));
         break;
     case kCatchUpVerdict:
         m_bDiscardVerdict = static_cast<int32_t>(Get32(m + 12));
@@ -362,6 +370,8 @@ void CNetSession::OnPlayerLeft(uint32_t playerId) {
             RefreshWaitingDialog();
     }
     if (m_StatusBoxIndex != -1) RefreshStartWaits();
+    // Nobody waits for the count of a machine that has gone.
+    DecideCatchUp();
 }
 
 bool CNetSession::CountingConnections() const {
@@ -389,7 +399,10 @@ void CNetSession::BecomeHost() {
         m_CatchUpTarget = dwGameClock * 20 + 40;
         for (int32_t& c : m_PendingCounts) c = -1;
         const int own = FindSlot(m_HostId);
-        if (own >= 0) m_PendingCounts[own] = CountReceivedCommands();
+        if (own >= 0) {
+            m_PendingCounts[own] = CountReceivedCommands();
+            m_ReportedBatches[own] = m_BatchCounter;
+        }
     } else {
         m_CatchUpTarget = 0;
     }

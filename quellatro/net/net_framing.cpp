@@ -101,7 +101,7 @@ void CNetSession::ResendOutstanding() {
                    m_pDirectPlay->send(r.m_From, r.m_To, 0, r.m_Message.data(), r.m_Length) != host::NetResult::Ok;
         if (drop) {
             // The pass ends here; the records after it wait for the next one.
-            RemoveOutstanding(r.m_Sequence);
+            RemoveOutstanding(r.m_Sequence, r.m_To);
             break;
         }
         ++Resent;
@@ -113,16 +113,26 @@ void CNetSession::ResendOutstanding() {
     Outstanding = static_cast<uint32_t>(m_OutstandingList.size());
 }
 
-void CNetSession::RemoveOutstanding(uint32_t sequence) {
+void CNetSession::RemoveOutstanding(uint32_t sequence, uint32_t to) {
     host::CriticalSectionLock hold(m_SendLock);
+    // Every copy of a message to all has a sequence of its own: an acknowledgement takes only
+    // the record sent to the peer that answers.
     auto it = std::find_if(m_OutstandingList.begin(), m_OutstandingList.end(),
-                           [&](const OutstandingMessage& r) { return r.m_Sequence == sequence; });
+                           [&](const OutstandingMessage& r) { return r.m_Sequence == sequence && r.m_To == to; });
     if (it != m_OutstandingList.end()) m_OutstandingList.erase(it);
 }
 
 void CNetSession::FreeOutstanding() {
     host::CriticalSectionLock hold(m_SendLock);
     m_OutstandingList.clear();
+}
+
+void CNetSession::FreeOutstandingBut(int number) {
+    host::CriticalSectionLock hold(m_SendLock);
+    m_OutstandingList.remove_if([number](const OutstandingMessage& r) {
+        return r.m_Message.size() < 4 || netmsg::Get16(r.m_Message.data() + 2) != number;
+    });
+    Outstanding = static_cast<uint32_t>(m_OutstandingList.size());
 }
 
 void CNetSession::ClearDuplicateWindow() {

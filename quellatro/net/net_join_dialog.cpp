@@ -102,8 +102,8 @@ bool JoinDialogProc(host::Window& dialog, uint32_t message, uintptr_t wParam, in
             if (code != host::msg::kSelChange) return true;
             const intptr_t line = host::sendDialogItemMessage(&dialog, id, host::msg::kLbGetCurSel, 0, 0);
             if (line >= 0)
-                session->m_pSelectedSession = reinterpret_cast<const host::NetGuid*>(host::sendDialogItemMessage(
-                    &dialog, id, host::msg::kLbGetItemData, static_cast<uintptr_t>(line), 0));
+                session->SelectSession(static_cast<int>(
+                    host::sendDialogItemMessage(&dialog, id, host::msg::kLbGetItemData, static_cast<uintptr_t>(line), 0)));
             return true;
         }
         default:

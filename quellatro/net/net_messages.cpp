@@ -36,7 +36,7 @@ constexpr Entry kCatalogue[kMessageCount] = {
     {8, true, R::ClientToHost},     // 21 interface command
     {8, true, R::HostToAll},        // 22 interface command for all
     {12, false, R::HostToAll},      // 23 player left
-    {12, false, R::ClientToHost},   // 24 pending-command count
+    {16, false, R::ClientToHost},   // 24 pending-command count
     {16, false, R::HostToAll},      // 25 catch-up verdict
     {16, false, R::ClientToHost},   // 26 resumed player
     {8, false, R::HostToAll},       // 27 saved games differ
@@ -155,6 +155,13 @@ std::vector<uint8_t> CommandBatch(uint32_t count, const uint8_t* records, uint32
     auto m = Blank(kCommandBatch, 4 + size);
     Put32(m.data() + 8, count);
     if (size) std::memcpy(m.data() + 12, records, size);
+    return m;
+}
+
+std::vector<uint8_t> PendingCount(int32_t count, uint32_t batches) {
+    auto m = Blank(kPendingCommandCount, 8);
+    Put32(m.data() + 8, static_cast<uint32_t>(count));
+    Put32(m.data() + 12, batches);
     return m;
 }
 

@@ -89,7 +89,10 @@ struct SlotTable {
 
 // Whole messages with the header left for the framing to fill.
 std::vector<uint8_t> HeaderOnly(uint16_t number);
-std::vector<uint8_t> Word(uint16_t number, uint32_t value);  ///< 12 bytes: 1, 5, 11, 12, 14, 16-18, 23, 24
+std::vector<uint8_t> Word(uint16_t number, uint32_t value);  ///< 12 bytes: 1, 5, 11, 12, 14, 16-18, 23
+/// Message 24: the received commands not executed yet, and the batches this machine has taken
+/// (its batch counter), by which the host tells a batch executed from one never received.
+std::vector<uint8_t> PendingCount(int32_t count, uint32_t batches);
 std::vector<uint8_t> HostAnnouncement(uint32_t hostId, uint32_t catchUpTarget);
 std::vector<uint8_t> SlotTableMessage(const SlotTable& table);
 SlotTable ReadSlotTable(const uint8_t* message);

@@ -32,6 +32,7 @@ void CNetSession::Pump() {
     if (m_bNetworkGame && m_pDirectPlay) ReceiveAll();
     ResendOutstanding();
     if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
+    if (m_bHost && m_bSlotTableDeferred && !ForwardedCommandsPending()) BroadcastSlotTable();
 }
 
 int CNetSession::Poll() {
@@ -260,6 +261,7 @@ void CNetSession::ResetCommandsAndTiming() {
     FreeCommandQueue();
     m_bCatchUpMode = 0;
     m_StepCounter = 0;
+    m_BatchCounter = 0;
     m_OwnSampleCount = m_OwnSampleValue = m_HostSampleCount = m_HostSampleValue = 0;
     m_bSaving = 0;
     m_bSampleArmed = 1;

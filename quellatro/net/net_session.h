@@ -117,6 +117,11 @@ public:
     int JoinSession();
     /// Creates a session named after the session name, as its host; 1 on success.
     int CreateSession();
+    /// Entry i of the session list (the item data of its line in a list box) becomes the
+    /// selected session, its name the joined name; an index outside the list selects none.
+    void SelectSession(int i);
+    /// The entry of the selected session in the session list; -1 when none.
+    int SelectedSessionIndex();
     /// One session reported by the layer's enumeration; false ends the enumeration.
     bool EnumSessionsCallback(const host::NetSessionDesc* session, uint32_t timeoutMs, uint32_t flags);
 
@@ -179,7 +184,8 @@ public:
     int SendToAll(int number, uint8_t* message, uint32_t length);
     void SendAck(uint32_t sender, const uint8_t* received);
     void ResendOutstanding();
-    void RemoveOutstanding(uint32_t sequence);
+    /// The record of the sequence sent to `to`, acknowledged by that player.
+    void RemoveOutstanding(uint32_t sequence, uint32_t to);
     void FreeOutstanding();
     static uint16_t ComputeCheckWord(const uint8_t* message, uint32_t length);
 
@@ -221,7 +227,10 @@ public:
     /// sent to the host from a client, executed at once under WorldLock without a session.
     /// 0 for a number outside 1..18 or a record whose length does not fit its number.
     int IssueCommand(int number, uint8_t* record, int length);
-    /// Message 19 on the host: the record joins the command queue.
+    /// The gang (0..3) a player of the session plays; -1 for an id without a slot.
+    int GangOfPlayer(uint32_t playerId) const;
+    /// Message 19 on the host: the record joins the command queue when it acts only on the
+    /// sender's own gang, people and premises (else it is dropped and logged).
     void QueueClientCommand(uint32_t sender, const uint8_t* message, uint32_t length);
     /// Host, turn step 8: one batch of every queued record, sent as message 20 and taken here.
     void FlushCommandQueue();
@@ -232,6 +241,8 @@ public:
     void ExecuteCommandBatch();
     int CountReceivedCommands() const;
     void DiscardReceivedCommands();
+    /// The catch-up's discard: the received batch thrown away and not counted as taken.
+    void DropUnexecutedBatch();
     void DiscardCommandQueue();
 
     // Game commands of the immediate path (orders/game_commands.cpp): the management screens'
@@ -249,18 +260,22 @@ public:
     /// Message 22 on a client: the host's next command, applied here.
     void OnHostCommand(const uint8_t* message, uint32_t length);
     void FreeCommandQueue();
-    /// Applies a forwarded command now while the world stands still for the management
-    /// screens; while the simulation runs it is held for the turn batch (and the host marks
-    /// its place there).
+    /// Applies a forwarded command now or holds it for the turn batch (where the host marks
+    /// its place), as the host decided when it forwarded it: at once while its world stood
+    /// still for the management screens, held while its simulation ran.
     void TakeForwardedCommand(const uint8_t* record, uint32_t length);
     /// The turn batch's mark: every held command is applied, in order.
     void ApplyHeldCommands();
+    /// The week's end: the held commands are dropped, their marks having gone with the
+    /// week's batches; a screen waiting for its own stops waiting.
+    void DropHeldCommands();
 
     // The lock-step turn cycle (net_turn.cpp).
     /// Once per simulation step under WorldLock: 1 when the step may run, 0 to skip it.
     int TurnStep();
-    /// Message 24 on the host: a machine's count of received, unexecuted commands.
-    void OnPendingCount(uint32_t sender, int32_t count);
+    /// Message 24 on the host: a machine's count of received, unexecuted commands and its
+    /// batch counter.
+    void OnPendingCount(uint32_t sender, int32_t count, uint32_t batches);
 
     // The game start (net_start.cpp).
     /// The player starts the network game: the own set-up to the host, or the host's own
@@ -328,7 +343,9 @@ public:
     /// The connection in use: data owned by the connection list or by the lobby launch.
     const uint8_t* m_pConnection = nullptr;
     uint32_t m_ConnectionLength = 0;
+    /// The session chosen to join: the own copy below, or null for none.
     const host::NetGuid* m_pSelectedSession = nullptr;
+    host::NetGuid m_SelectedGuid;
     std::unique_ptr<host::NetSession> m_pDirectPlay;
     /// Makes the session layer's object (CoCreateInstance); tests put a fake in.
     std::function<std::unique_ptr<host::NetSession>()> m_CreateDirectPlay = host::createNetSession;
@@ -383,6 +400,11 @@ public:
     int32_t m_bCatchUpMode = 0;
     uint32_t m_StepCounter = 0;
     int32_t m_PendingCounts[4] = {-1, -1, -1, -1};
+    /// The batches each slot's machine had taken when it reported its count (message 24).
+    uint32_t m_ReportedBatches[4] = {};
+    /// The command batches this machine has taken in this session (a batch ignored because
+    /// the previous one waits is not counted); every machine counts the same batches.
+    uint32_t m_BatchCounter = 0;
     int32_t m_bVerdictReceived = 0;
     int32_t m_bDiscardVerdict = 0;
     int32_t m_bExecuteVerdict = 0;
@@ -396,6 +418,8 @@ public:
     uint32_t m_HostSampleCount = 0;
     uint32_t m_HostSampleValue = 0;
     int32_t m_bSlotTableReceived = 0;
+    /// Host: a slot table waits until the forwarded game commands are through.
+    int32_t m_bSlotTableDeferred = 0;
     int32_t m_DuplicateNext = 0;
     int32_t m_DuplicateHeld = 0;
     uint32_t m_DuplicateSequence[100] = {};
@@ -463,8 +487,7 @@ private:
     void RaiseChat(uint32_t recipient, bool choose);
     const char* ChatRecipientName() const;
     void Pump();
-    /// Entry i of the session list becomes the selected session, its name the joined name.
-    void SelectSession(int i);
+
     /// The last entry of the session list that names a session `name`; -1 when none.
     int FindSessionNamed(const std::string& name);
     /// Empties the session list; the selected session was one of its entries.
@@ -478,6 +501,8 @@ private:
     /// ... and then: the command lists, catch-up, timing samples and the saving flag.
     void ResetCommandsAndTiming();
     void SetStatus(int code, int slot = -1);
+    /// Host: game commands still to forward, or forwarded and not acknowledged by everyone.
+    bool ForwardedCommandsPending();
     void RecountPausedAndMinimised();
     void ClearDuplicateWindow();
     /// True when (sender, sequence) was seen; otherwise it is remembered.
@@ -490,14 +515,18 @@ private:
     void HandleSystemMessage(const uint8_t* message, uint32_t length);
     void HandleGameMessage(uint32_t sender, int number, const uint8_t* message, uint32_t length);
     int SendGuaranteedToAll(uint8_t* message, uint32_t length);
-    /// Catch-up after a host change: free running to the target, then the verdict.
+    /// Catch-up after a host change: free running to the target, then the verdict; a batch
+    /// held here is settled by the verdict at its turn's step 19.
     int CatchUpStep();
+    void SettleCatchUpBatch();
     /// The end of a turn: the next turn's pacing from this turn's over-runs.
     void EndOfTurn();
     /// Any occupied slot other than the own still owes its turn acknowledgement.
     bool AnyOtherAwaited() const;
     /// Host: every occupied slot has reported its count; the verdict goes to all.
     void DecideCatchUp();
+    /// The outstanding list emptied but for the records of one message number.
+    void FreeOutstandingBut(int number);
 
     /// Message 28: a chat line from a player.
     void OnChatText(uint32_t sender, const char* text);

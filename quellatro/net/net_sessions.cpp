@@ -30,10 +30,25 @@ void CNetSession::ClearSessionList() {
 }
 
 void CNetSession::SelectSession(int i) {
-    m_pSelectedSession = static_cast<const host::NetGuid*>(CNameValueList::GetValue(&m_SessionList, i));
+    m_pSelectedSession = nullptr;
+    if (i < 0 || i >= m_SessionList.Count()) return;
+    // A copy: the list is freed by the next enumeration.
+    if (const void* guid = CNameValueList::GetValue(&m_SessionList, i)) {
+        std::memcpy(m_SelectedGuid.bytes, guid, sizeof m_SelectedGuid.bytes);
+        m_pSelectedSession = &m_SelectedGuid;
+    }
     std::vector<char> name(static_cast<size_t>(CNameValueList::GetNameLength(&m_SessionList, i)) + 1);
     CNameValueList::CopyName(&m_SessionList, name.data(), i);
     m_JoinedSessionName = name.data();
+}
+
+int CNetSession::SelectedSessionIndex() {
+    if (!m_pSelectedSession) return -1;
+    for (int i = 0; i < m_SessionList.Count(); ++i) {
+        const void* guid = CNameValueList::GetValue(&m_SessionList, i);
+        if (guid && std::memcmp(guid, m_SelectedGuid.bytes, sizeof m_SelectedGuid.bytes) == 0) return i;
+    }
+    return -1;
 }
 
 int CNetSession::FindSessionNamed(const std::string& name) {
@@ -53,16 +68,22 @@ std::string CNetSession::OwnPlayerName() const {
 }
 
 int CNetSession::EnumerateSessions() {
+    const bool chosen = m_pSelectedSession != nullptr;
     ClearSessionList();
+    // The page's list box shows the new list (its lines name entries by index).
+    const auto show = [](int result) {
+        if (g_pFrontEnd && g_pFrontEnd->Page() == 12) g_pFrontEnd->FillSessionList();
+        return result;
+    };
     if (m_bHost) {
         CNameValueList::Add(m_SessionName.c_str(), nullptr, &m_SessionList);
-        return 1;
+        return show(1);
     }
     if (m_bNetworkGame) {
         if (!m_JoinedSessionName.empty()) CNameValueList::Add(m_JoinedSessionName.c_str(), nullptr, &m_SessionList);
-        return 1;
+        return show(1);
     }
-    if (!m_pConnection || !m_pDirectPlay) return 0;
+    if (!m_pConnection || !m_pDirectPlay) return show(0);
     host::setCursor(host::CursorShape::Wait);
     const host::NetResult r = m_pDirectPlay->enumSessions(
         g_ApplicationGuid, 0, host::kNetEnumAvailable,
@@ -70,8 +91,15 @@ int CNetSession::EnumerateSessions() {
     host::setCursor(host::CursorShape::Arrow);
     m_bRefreshArmed = 0;
     m_bSessionListUsable = r == host::NetResult::Timeout || r == host::NetResult::UserCancel ? 0 : 1;
-    if (!CheckDirectPlayResult(r)) return 0;
-    if (m_SessionList.Count() > 0) SelectSession(0);
+    const bool ok = CheckDirectPlayResult(r) != 0;
+    // The player's choice stays while its session is listed; else the first is chosen.
+    if (ok && m_SessionList.Count() > 0) {
+        m_pSelectedSession = chosen ? &m_SelectedGuid : nullptr;
+        const int kept = SelectedSessionIndex();
+        SelectSession(kept >= 0 ? kept : 0);
+    }
+    show(0);
+    if (!ok) return 0;
     host::sleepMs(200);
     return 1;
 }

@@ -68,8 +68,14 @@ void CNetSession::BroadcastSlotTable() {
         t.identity[i] = s.m_Identity;
     }
     t.checksum = m_DataChecksum;
-    auto m = netmsg::SlotTableMessage(t);
-    SendToAll(netmsg::kSlotTable, m.data(), static_cast<uint32_t>(m.size()));
+    // The table tells the players who is ready, and a player's world starts once everyone is:
+    // not before every game command forwarded for the standing world has reached everyone,
+    // or a late one would land in a running world there. The pump sends it then.
+    m_bSlotTableDeferred = ForwardedCommandsPending() ? 1 : 0;
+    if (!m_bSlotTableDeferred) {
+        auto m = netmsg::SlotTableMessage(t);
+        SendToAll(netmsg::kSlotTable, m.data(), static_cast<uint32_t>(m.size()));
+    }
     for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
     for (const PlayerSlot& s : m_Slots)
         if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
@@ -79,6 +85,15 @@ void CNetSession::BroadcastSlotTable() {
         RefreshMultiplayerPage();
     }
     UpdateChatRecipients();
+}
+
+bool CNetSession::ForwardedCommandsPending() {
+    // Commands are forwarded in the start handshake's phases only.
+    if (m_StartPhase >= 1 && m_StartPhase <= 3 && !m_GameCommands.empty()) return true;
+    host::CriticalSectionLock hold(m_SendLock);
+    return std::any_of(m_OutstandingList.begin(), m_OutstandingList.end(), [](const OutstandingMessage& r) {
+        return r.m_Message.size() >= 4 && netmsg::Get16(r.m_Message.data() + 2) == netmsg::kInterfaceCommandForAll;
+    });
 }
 
 void CNetSession::ClaimFirstFreeColour() {

@@ -80,6 +80,8 @@ void CNetSession::SeedGame() {
         m_TurnStep = 0;
         dwGameClock = 0;
         dwHostClock = 0;
+        // Every machine counts its batches from the same start.
+        m_BatchCounter = 0;
         if (g_pCity) g_pCity->m_NetworkTicks = 1;
         if (m_bHost) MarkAllAwaited();
     } else {
@@ -121,37 +123,56 @@ void CNetSession::ApplyPlayerSetup(GameSetup& setup) {
         }
         return;
     }
+    // Every slot gets a gang: those without one take the free ones in order. Colours go by
+    // gang, not by slot: a resumed game may give a slot another gang than its own.
+    bool gangFree[4] = {true, true, true, true};
+    for (const PlayerSlot& s : m_Slots)
+        if (s.m_Gang >= 1 && s.m_Gang <= 4) gangFree[s.m_Gang - 1] = false;
+    for (PlayerSlot& s : m_Slots) {
+        if (s.m_Gang >= 1 && s.m_Gang <= 4) continue;
+        const int g = static_cast<int>(std::find(gangFree, gangFree + 4, true) - gangFree);
+        if (g >= 4) break;  // a table naming one gang twice leaves none free
+        s.m_Gang = static_cast<uint8_t>(g + 1);
+        gangFree[g] = false;
+    }
+    const auto gangOf = [this](int k) { return m_Slots[k].m_Gang >= 1 && m_Slots[k].m_Gang <= 4 ? m_Slots[k].m_Gang - 1 : k; };
+    for (int g = 0; g < 4; ++g) m_ComputerGangs[g] = 1;
+    for (int k = 0; k < 4; ++k)
+        if (m_Slots[k].m_Id && m_Slots[k].m_Colour >= 1 && m_Slots[k].m_Colour <= 4) m_ComputerGangs[gangOf(k)] = 0;
+    if (m_bResumedGame && world) {
+        // A loaded game: the gangs keep the colours they were saved with, the same on every
+        // machine; the set-up's records are the loaded leaders', already in gang order.
+        for (int g = 0; g < 4; ++g) setup.m_Players[g].m_Colour = static_cast<uint8_t>(world->m_GangCodes[g] & 3);
+        return;
+    }
     const int own = FindSlot(GetOwnPlayerId());
-    if (world && own >= 0 && m_Slots[own].m_Gang >= 1 && m_Slots[own].m_Gang <= 4)
-        world->m_PlayerSlot = static_cast<uint8_t>(m_Slots[own].m_Gang - 1);
+    if (world && own >= 0) world->m_PlayerSlot = static_cast<uint8_t>(gangOf(own));
     bool colourFree[5] = {false, true, true, true, true};
-    bool gangFree[5] = {false, true, true, true, true};
+    bool coded[4] = {};
     for (int k = 0; k < 4; ++k) {
         const PlayerSlot& s = m_Slots[k];
         if (s.m_Colour < 1 || s.m_Colour > 4) continue;
-        codes[k] = static_cast<uint8_t>(s.m_Colour - 1);
+        codes[gangOf(k)] = static_cast<uint8_t>(s.m_Colour - 1);
+        coded[gangOf(k)] = true;
         colourFree[s.m_Colour] = false;
-        if (s.m_Gang >= 1 && s.m_Gang <= 4) gangFree[s.m_Gang] = false;
-        m_ComputerGangs[k] = 0;
     }
-    for (int k = 0; k < 4; ++k) {
-        PlayerSlot& s = m_Slots[k];
-        if (s.m_Colour >= 1 && s.m_Colour <= 4) continue;
+    // The computer's gangs take the colours left, in order.
+    for (int g = 0; g < 4; ++g) {
+        if (coded[g]) continue;
         const int v = static_cast<int>(std::find(colourFree + 1, colourFree + 5, true) - colourFree);
-        const int g = static_cast<int>(std::find(gangFree + 1, gangFree + 5, true) - gangFree);
-        codes[k] = static_cast<uint8_t>(v - 1);
-        colourFree[v] = false;
-        if (g <= 4) {
-            s.m_Gang = static_cast<uint8_t>(g);
-            gangFree[g] = false;
-        }
-        m_ComputerGangs[k] = 1;
+        // None left only when a table gave two players one colour.
+        codes[g] = static_cast<uint8_t>(v <= 4 ? v - 1 : g);
+        if (v <= 4) colourFree[v] = false;
     }
     if (world) std::copy(std::begin(codes), std::end(codes), world->m_GangCodes);
-    // Record k becomes the set-up of gang k's colour.
+    // Record g becomes the set-up of gang g's colour, and says which colour that is: the
+    // leaders, the week report, the diplomacy page and the hall of fame read it there.
     PlayerSetup byColour[4];
     for (int c = 0; c < 4; ++c) byColour[c] = setup.m_Players[c];
-    for (int k = 0; k < 4; ++k) setup.m_Players[k] = byColour[codes[k]];
+    for (int g = 0; g < 4; ++g) {
+        setup.m_Players[g] = byColour[codes[g]];
+        setup.m_Players[g].m_Colour = codes[g];
+    }
 }
 
 void CNetSession::FormatPlayerNames() {
@@ -206,6 +227,7 @@ void CNetSession::ClearBarrierFlags() {
 void CNetSession::BeginWeekHandshake() {
     DiscardReceivedCommands();
     DiscardCommandQueue();
+    DropHeldCommands();
     if (m_bNetworkGame) m_StartPhase = 1;
 }
 

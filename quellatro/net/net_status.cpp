@@ -233,7 +233,9 @@ void CNetSession::ShowPlayerLeft() {
     std::snprintf(text, sizeof text, "%.13s has disconnected.", slot.m_Name.c_str());
     slot.m_Name.clear();
     int32_t buttons = kOkDisconnect;
-    if (CountPlayers() <= 1) {
+    // Alone in a game the session is over. A lobby that waits for its players stays open: a
+    // peer that joins and leaves again would otherwise close the host's session.
+    if (CountPlayers() <= 1 && m_bGameStartReceived) {
         std::strncat(text, " You're on your own now.", sizeof text - std::strlen(text) - 1);
         {
             host::CriticalSectionLock world(WorldLock);

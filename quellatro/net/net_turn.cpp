@@ -4,6 +4,7 @@
 // turn, a machine that keeps waiting is paced, the random generator is compared every 256
 // steps, and after a host change every machine is brought to the same step and commands.
 #include "foundation/random.h"
+#include "host/log.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 
@@ -116,11 +117,20 @@ int CNetSession::TurnStep() {
 }
 
 int CNetSession::CatchUpStep() {
+    // A machine holding the batch runs the turn on up to its step 19, where every machine that
+    // has executed the batch executed it, and settles it there once the verdict is in: settled
+    // at the target, the batch would change this world some steps later than the others.
+    if (!m_ReceivedCommands.empty() && m_TurnStep == 19) {
+        if (!m_bVerdictReceived) return 0;
+        SettleCatchUpBatch();
+    }
     ++m_StepCounter;
-    if (m_CatchUpTarget > m_StepCounter) return 1;
+    if (m_CatchUpTarget > m_StepCounter) {
+        if (!m_ReceivedCommands.empty()) m_TurnStep = (m_TurnStep + 1) % static_cast<int32_t>(kStepsPerTurn);
+        return 1;
+    }
     if (!m_bVerdictReceived) return 0;
-    if (m_bExecuteVerdict) ExecuteCommandBatch();
-    else if (m_bDiscardVerdict) DiscardReceivedCommands();
+    SettleCatchUpBatch();
     m_bCatchUpMode = 0;
     m_TurnStep = 0;
     m_CatchUpTarget = 0;
@@ -128,31 +138,53 @@ int CNetSession::CatchUpStep() {
     dwHostClock = 0;
     m_OwnSampleCount = 0;
     m_OwnSampleValue = 0;
-    FreeOutstanding();
+    // The old cycle's messages go; the verdict stays until every machine has it, or a
+    // machine that lost it would hold at the target for ever.
+    FreeOutstandingBut(netmsg::kCatchUpVerdict);
     m_bSampleArmed = 1;
     m_StepCounter = 0;
     return 1;
 }
 
-void CNetSession::OnPendingCount(uint32_t sender, int32_t count) {
+void CNetSession::SettleCatchUpBatch() {
+    if (m_bExecuteVerdict) ExecuteCommandBatch();
+    else if (m_bDiscardVerdict) DropUnexecutedBatch();
+}
+
+void CNetSession::OnPendingCount(uint32_t sender, int32_t count, uint32_t batches) {
     const int slot = FindSlot(sender);
     if (slot < 0) return;
     m_PendingCounts[slot] = count;
+    m_ReportedBatches[slot] = batches;
     DecideCatchUp();
 }
 
+// The host sends a batch only once every machine has acknowledged the previous turn, and its
+// turn tick only once every machine has acknowledged the batch: when one machine has executed
+// the newest batch, every machine has received it. So the machines' batch counters differ by
+// one at most. The batch is executed where it waits unless a machine holding none has an
+// older counter: that one never had it, so nobody has executed it and all throw it away.
+// (Pending counts alone cannot tell a batch executed from one never received.)
 void CNetSession::DecideCatchUp() {
     if (!m_bHost || !m_bCatchUpMode || m_bVerdictReceived) return;
-    for (int i = 0; i < 4; ++i)
-        if (m_Slots[i].m_Id && m_PendingCounts[i] == -1) return;
-    // Slots without a player take part with their count and so hold none.
-    bool some = false, none = false;
-    for (const int32_t c : m_PendingCounts) {
-        some |= c > 0;
-        none |= c <= 0;
+    bool any = false;
+    uint32_t newest = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!m_Slots[i].m_Id) continue;
+        if (m_PendingCounts[i] == -1) return;
+        // Counters one apart, seen from either side of a wrap.
+        if (!any || static_cast<int32_t>(m_ReportedBatches[i] - newest) > 0) newest = m_ReportedBatches[i];
+        any = true;
     }
-    const uint32_t execute = some && !none ? 1 : 0;
-    const uint32_t discard = some && none ? 1 : 0;
+    bool lacking = false, held = false;
+    for (int i = 0; i < 4; ++i) {
+        if (!m_Slots[i].m_Id) continue;
+        held |= m_PendingCounts[i] > 0;
+        lacking |= m_PendingCounts[i] <= 0 && m_ReportedBatches[i] != newest;
+    }
+    const uint32_t execute = held && !lacking ? 1 : 0;
+    const uint32_t discard = held && lacking ? 1 : 0;
+    HOST_LOG("net", Info, "catch-up verdict: execute %u, discard %u (newest batch %u)", execute, discard, newest);
     auto verdict = netmsg::CatchUpVerdict(execute, discard);
     SendToAll(netmsg::kCatchUpVerdict, verdict.data(), static_cast<uint32_t>(verdict.size()));
     m_bExecuteVerdict = static_cast<int32_t>(execute);

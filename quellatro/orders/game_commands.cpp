@@ -1,5 +1,8 @@
 #include "orders/game_commands.h"
 
+#include "host/log.h"
+#include "orders/person_actions.h"
+
 #include "net/net_messages.h"
 #include "people/task.h"
 #include "net/net_session.h"
@@ -30,6 +33,12 @@ constexpr uint8_t kShapes[48] = {
 // Nothing moves in the world while the week ends (the management screens' time) or without a
 // running city: a command applied then lands at the same world step on every machine.
 bool WorldStandsStill(const CNetSession& net) { return !net.m_bNetworkGame || !g_pCity || g_pCity->m_WeekEnding; }
+
+// The host's word on when a forwarded command applies, in the record's unused bytes: at once
+// (0), or held for the turn batch's mark (1). Each machine deciding from its own world could
+// apply one command at different steps.
+constexpr uint32_t kTimingAt = 2;
+constexpr uint8_t kApplyHeld = 1;
 
 }  // namespace
 
@@ -70,6 +79,15 @@ void CNetSession::OnClientCommand(uint32_t sender, const uint8_t* message, uint3
         COrder probe;
         if (!UnpackIssuedOrder(r, size, probe)) return;
     }
+    // A player acts for its own gang only.
+    host::CriticalSectionLock world(WorldLock);
+    const int id = Get16(r), gang = GangOfPlayer(sender);
+    const bool order = id == kCommandIssueOrder || id == kCommandCancelOrder;
+    if (gang < 0 || (order && !OrderCommandIsTheGangs(r, size, gang)) ||
+        (IsPersonAction(id) && !PersonActionIsTheGangs(r, size, gang))) {
+        HOST_LOG("net", Warning, "game command %d from player %u (gang %d) refused", id, sender, gang);
+        return;
+    }
     std::vector<uint8_t> record(r, r + size);
     // The originator is who sent it: a peer cannot complete another machine's action.
     Put32(record.data() + 4, sender);
@@ -80,6 +98,8 @@ void CNetSession::ForwardNextCommand() {
     if (m_GameCommands.empty() || Outstanding) return;
     std::vector<uint8_t> record = std::move(m_GameCommands.front());
     m_GameCommands.erase(m_GameCommands.begin());
+    record[kTimingAt] = WorldStandsStill(*this) ? 0 : kApplyHeld;
+    record[kTimingAt + 1] = 0;
     auto m = netmsg::Record(netmsg::kInterfaceCommandForAll, record.data(), static_cast<uint32_t>(record.size()));
     SendToAll(netmsg::kInterfaceCommandForAll, m.data(), static_cast<uint32_t>(m.size()));
     TakeForwardedCommand(record.data(), static_cast<uint32_t>(record.size()));
@@ -97,15 +117,31 @@ void CNetSession::FreeCommandQueue() {
 }
 
 void CNetSession::TakeForwardedCommand(const uint8_t* record, uint32_t length) {
-    if (WorldStandsStill(*this)) {
+    if (length < kCommandHeader) return;
+    if (record[kTimingAt] != kApplyHeld) {
         ApplyGameCommand(*this, record, length);
         return;
     }
-    // While the simulation runs the machines apply it at the turn step of the host's next
-    // batch: the host sends that batch only once every peer has acknowledged this command.
+    // While the host's simulation runs the machines apply it at the turn step of the host's
+    // next batch: the host sends that batch only once every peer has acknowledged this command.
     host::CriticalSectionLock hold(WorldLock);
     m_HeldGameCommands.emplace_back(record, record + length);
     if (m_bHost) m_CommandQueue.emplace_back(std::begin(kHeldCommandsMark), std::end(kHeldCommandsMark));
+}
+
+void CNetSession::DropHeldCommands() {
+    host::CriticalSectionLock world(WorldLock);
+    bool own = false;
+    for (const auto& r : m_HeldGameCommands) own |= r.size() >= kCommandHeader && Get32(r.data() + 4) == GetOwnPlayerId();
+    m_HeldGameCommands.clear();
+    if (!own) return;
+    // The player's action is dropped everywhere: the screen stops waiting for it.
+    host::CriticalSectionLock session(m_Lock);
+    m_bOwnCommandBack = 0;
+    if (CGameScreen* screen = FindGameScreen()) {
+        screen->m_pNetworkConfirm = nullptr;
+        screen->m_bNetworkBusy = 0;
+    }
 }
 
 void CNetSession::ApplyHeldCommands() {

@@ -42,6 +42,9 @@ int ApplyRemoteCancelOrder(const uint8_t* record, uint32_t length);
 /// size at most the largest order record, the unpacking bounded and the order one that
 /// `COrder::LoadFromMessage` takes. 1 with the order in `out` (ids left as they were).
 int UnpackIssuedOrder(const uint8_t* record, uint32_t length, COrder& out);
+/// 1 when a peer playing `gang` (0..3) may post the order command 21 or 22: its gang byte
+/// and the carrier (and the member named) are that gang's.
+int OrderCommandIsTheGangs(const uint8_t* record, uint32_t length, int gang);
 
 #include <vector>
 

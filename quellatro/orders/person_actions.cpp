@@ -129,6 +129,25 @@ int ReadPersonActionRecord(const uint8_t* r, uint32_t length, PersonActionArgs& 
     return 1;
 }
 
+int PersonActionIsTheGangs(const uint8_t* r, uint32_t length, int gang) {
+    if (!r || length < kCommandHeader) return 0;
+    const int id = Get16(r);
+    const Shape* s = ShapeOf(id);
+    if (!s || length < s->length) return 0;
+    if (s->gangAt >= 0 && r[s->gangAt] != gang) return 0;
+    // The roster, the equipment and the staff's wages and switches act on the gang's own
+    // people; captives, recruits, premises and rivals are other gangs' by nature.
+    const bool ownPeople = (id >= 1 && id <= 14) || (id >= 17 && id <= 20) || (id >= 27 && id <= 35) ||
+                           (id >= 42 && id <= 44);
+    if (!ownPeople) return 1;
+    for (int i = 0; i < 3; ++i) {
+        if (s->kindAt[i] < 0) continue;
+        const int kind = GetNetObjectKind(Resolve(Get16(r + s->kindAt[i]), static_cast<int32_t>(Get32(r + s->idAt[i]))));
+        if (kind >= 2 && kind <= 5 && kind != 2 + gang) return 0;
+    }
+    return 1;
+}
+
 int ApplyPersonActionToWorld(int id, const PersonActionArgs& a, CGameScreen* s) {
     if (!g_pCity || !IsPersonAction(id)) return 0;
     if (id <= 12) return ApplyRosterAction(id, a, s);

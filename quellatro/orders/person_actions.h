@@ -82,6 +82,9 @@ std::vector<uint8_t> MakePersonActionRecord(int id, const PersonActionArgs& args
 /// than its shape or a reference names nothing here (the command is then skipped on every
 /// machine alike).
 int ReadPersonActionRecord(const uint8_t* record, uint32_t length, PersonActionArgs& out);
+/// 1 when a peer playing `gang` (0..3) may post the record: its gang byte names that gang and
+/// the actions on a gang's own people name none of another gang's.
+int PersonActionIsTheGangs(const uint8_t* record, uint32_t length, int gang);
 /// The world change of the id on this machine; the originator's screen, or null for another
 /// machine's command (the refits then speak nothing). 1 when the world changed.
 int ApplyPersonActionToWorld(int id, const PersonActionArgs& args, CGameScreen* originator);

@@ -114,6 +114,27 @@ int UnpackIssuedOrder(const uint8_t* record, uint32_t length, COrder& out) {
     return out.LoadFromMessage(buffer);
 }
 
+int OrderCommandIsTheGangs(const uint8_t* r, uint32_t length, int gang) {
+    const bool issue = r && length >= kCommandHeader && Get16(r) == kCommandIssueOrder;
+    if (!r || length < (issue ? kIssueOrderFixed : kCancelOrderLength)) return 0;
+    if (issue && r[44] != gang) return 0;
+    const uint32_t carrierClass = Get16(r + (issue ? 12 : 8));
+    uint32_t kindAt = 0, idAt = 0;
+    switch (carrierClass) {
+        case 1: kindAt = issue ? 14 : 10, idAt = issue ? 16 : 12; break;
+        case 2: kindAt = issue ? 20 : 16, idAt = issue ? 24 : 20; break;
+        case 3: kindAt = issue ? 28 : 24, idAt = issue ? 32 : 28; break;
+        default: return 1;  // changes nothing anywhere
+    }
+    if (GetNetObjectKind(Resolve(r + kindAt, r + idAt)) != 2 + gang) return 0;
+    // The member a lieutenant's order names is one of his own gang.
+    if (issue && carrierClass == 1 && Get16(r + 36) != 0xFFFF) {
+        const int kind = GetNetObjectKind(Resolve(r + 36, r + 40));
+        if (kind >= 2 && kind <= 5 && kind != 2 + gang) return 0;
+    }
+    return 1;
+}
+
 int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
     COrder order;
     if (!UnpackIssuedOrder(r, length, order)) return 0;

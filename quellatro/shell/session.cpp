@@ -102,8 +102,12 @@ int BuildStartWorld(city& world) {
             FormatPlayerNames();
             return ok;
         }
-        case kGameSaved:
-            return world.Load(file);
+        case kGameSaved: {
+            const int ok = world.Load(file);
+            // The saved gang colours into the set-up, where the gangs read theirs.
+            if (ok && IsNetworkGame()) ApplyPlayerSetup(setup);
+            return ok;
+        }
         case kGameScenario: {
             if (IsNetworkGame()) ApplyPlayerSetup(setup);
             const int ok = world.LoadWorld(file);

@@ -18,7 +18,10 @@
 //
 // Players. createPlayer() gives a non-zero 32-bit id, unique within the session and never
 // given again in it (also after a host migration); ids order players the same way on every
-// machine. enumPlayers() lists the joined session's players, or those of a session not joined,
+// machine. A machine holds one player at a time (CantAddPlayer for a second). On the host, a
+// connection that has not joined within 10 seconds is closed, and a machine that has joined
+// but created no player within 10 seconds loses the session (kNetSysSessionLost), so that
+// idle connections cannot keep others out. enumPlayers() lists the joined session's players, or those of a session not joined,
 // by its instance GUID, at the connection's address.
 //
 // Messages. send() goes to one player or to all (kNetAllPlayers, every player but the sender),
@@ -40,8 +43,9 @@
 //
 // Peers are not trusted: every datagram is length-checked before use, and messages whose sender
 // is not a player of the machine they come from, or that the sender's role may not send, are
-// dropped. setFaults() (or HOST_NET_FAULTS, e.g. "drop=3,repeat=5,damage=7,offset=0") makes the
-// layer drop, repeat or damage every n-th unguaranteed message it receives, for tests.
+// dropped. setFaults() (or HOST_NET_FAULTS, e.g. "drop=3,repeat=5,damage=7,offset=0,reorder=4")
+// makes the layer drop, repeat, damage or hold back behind the next one every n-th unguaranteed
+// message it receives, for tests.
 //
 // Time: waits (enumeration, open, player creation) run on the host clock (clock.h); detecting a
 // silent machine uses the transport's own real-time keep-alive.
@@ -188,8 +192,9 @@ struct NetFaults {
     uint32_t repeatEvery = 0;  ///< every n-th message arrives twice
     uint32_t damageEvery = 0;  ///< every n-th message has one byte inverted
     uint32_t damageOffset = 0; ///< which byte (wraps inside the message)
+    uint32_t reorderEvery = 0; ///< every n-th message arrives after the message that follows it
 };
-/// Reads "drop=3,repeat=5,damage=7,offset=0"; unknown words are ignored.
+/// Reads "drop=3,repeat=5,damage=7,offset=0,reorder=4"; unknown words are ignored.
 NetFaults netParseFaults(std::string_view text);
 
 /// What the layer counted (tests).
@@ -198,6 +203,7 @@ struct NetStats {
     uint32_t droppedByFault = 0;
     uint32_t repeatedByFault = 0;
     uint32_t damagedByFault = 0;
+    uint32_t reorderedByFault = 0;
 };
 
 enum class NetOpen { Create, Join };

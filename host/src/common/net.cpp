@@ -91,6 +91,8 @@ struct Link {
     ENetPeer* peer = nullptr;
     bool awaitingRejoin = false;
     uint64_t deadline = 0;
+    /// A machine that has joined but created no player yet is dropped at this time (0: none).
+    uint64_t seatDeadline = 0;
     std::vector<Outgoing> pending;  // guaranteed messages held while the machine rejoins
 };
 
@@ -409,6 +411,7 @@ private:
         enet = m_enet;
         m_enet = nullptr;
         m_hostPeer = nullptr;
+        m_unjoined.clear();
         for (auto& [id, link] : m_links) link.peer = nullptr;
         if (enet) enet_host_destroy(enet);
     }
@@ -562,6 +565,7 @@ private:
         m_clientPending.clear();
         m_excluded.clear();
         m_queue.clear();
+        m_heldBack.clear();
         m_events.clear();
         m_created.clear();
     }
@@ -578,9 +582,13 @@ private:
     }
 
     NetResult addPlayerLocked(uint32_t machine, std::string_view name, NetPlayerId& id) {
+        // One machine, one player: a machine taking more seats would lock others out.
+        const bool seated = std::any_of(m_roster.players.begin(), m_roster.players.end(),
+                                        [&](const wire::Player& p) { return p.machine == machine; });
         if ((m_roster.desc.flags & kNetSessionNewPlayersDisabled) ||
-            m_roster.players.size() >= m_roster.desc.maxPlayers)
+            m_roster.players.size() >= m_roster.desc.maxPlayers || seated)
             return NetResult::CantAddPlayer;
+        if (auto link = m_links.find(machine); link != m_links.end()) link->second.seatDeadline = 0;
         id = m_roster.nextPlayerId++;
         if (m_roster.nextPlayerId == 0) m_roster.nextPlayerId = 1;
         m_roster.players.push_back({id, machine, wire::boundName(name)});
@@ -658,9 +666,17 @@ private:
                 copies = 2;
                 ++m_stats.repeatedByFault;
             }
+            if (m_faults.reorderEvery && n % m_faults.reorderEvery == 0 && m_heldBack.empty()) {
+                // Arrives after the next message.
+                for (NetPlayerId r : recipients) m_heldBack.push_back({from, r, bytes});
+                ++m_stats.reorderedByFault;
+                return;
+            }
         }
         for (int c = 0; c < copies; ++c)
             for (NetPlayerId r : recipients) enqueueLocked({from, r, bytes});
+        for (Message& m : m_heldBack) enqueueLocked(std::move(m));
+        m_heldBack.clear();
     }
 
     // --- the network's side ------------------------------------------------------------------
@@ -713,6 +729,8 @@ private:
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
             enet_peer_timeout(ev.peer, 0, kTimeoutMinMs, kTimeoutMaxMs);
+            // A machine connecting here has a while to join; idle, it would hold a peer.
+            if (m_isHost && ev.peer != m_hostPeer) m_unjoined[ev.peer] = tickCount64() + kRequestMs;
             if (ev.peer == m_hostPeer) {
                 if (m_state == State::Joining)
                     sendPeer(ev.peer, kReliable, wire::join(m_joinInstance));
@@ -809,7 +827,9 @@ private:
         const uint32_t machine = m_roster.nextMachineId++;
         m_roster.machines.push_back({machine, peer->address.host, peer->address.port});
         peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(machine));
+        m_unjoined.erase(peer);
         m_links[machine].peer = peer;
+        m_links[machine].seatDeadline = tickCount64() + kRequestMs;
         sendPeer(peer, kReliable, wire::accepted(machine));
         broadcastRosterLocked();
         HOST_LOG("net", Info, "machine %u joined", machine);
@@ -827,6 +847,7 @@ private:
         Link& link = it->second;
         link.peer = peer;
         link.awaitingRejoin = false;
+        m_unjoined.erase(peer);
         peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(machine));
         sendPeer(peer, kReliable, wire::accepted(machine));
         sendPeer(peer, kReliable, wire::roster(m_roster));
@@ -847,7 +868,8 @@ private:
             if (m_state == State::Joining) {
                 m_joinResult = static_cast<NetResult>(p.value);
                 wakeCallers();
-            } else if (m_state == State::Migrating) {
+            } else if (m_state == State::Migrating || m_state == State::Open) {
+                // The host has closed this machine's seat.
                 sessionLostLocked();
             }
             break;
@@ -916,6 +938,7 @@ private:
     }
 
     void onDisconnect(ENetPeer* peer) {
+        m_unjoined.erase(peer);
         if (m_isHost) {
             const uint32_t machine = machineOf(peer);
             peer->data = nullptr;
@@ -1022,11 +1045,36 @@ private:
         const uint64_t now = tickCount64();
         std::vector<uint32_t> late;
         for (auto& [machine, link] : m_links)
-            if (link.awaitingRejoin && now >= link.deadline) late.push_back(machine);
+            if ((link.awaitingRejoin && now >= link.deadline) || (link.seatDeadline && now >= link.seatDeadline)) {
+                if (link.seatDeadline && link.peer) {
+                    // Told first, so that it does not take the parting for a lost host.
+                    HOST_LOG("net", Info, "machine %u took no seat in time", machine);
+                    ENetPeer* peer = link.peer;
+                    sendPeer(peer, kReliable, wire::refused(NetResult::CantAddPlayer));
+                    peer->data = nullptr;
+                    enet_peer_disconnect_later(peer, 0);
+                }
+                late.push_back(machine);
+            }
         for (uint32_t machine : late) removeMachineLocked(machine);
         if (!late.empty()) broadcastRosterLocked();
+        // Connections that never asked to join give their peer back.
+        for (auto it = m_unjoined.begin(); it != m_unjoined.end();) {
+            if (now < it->second) {
+                ++it;
+                continue;
+            }
+            ENetPeer* peer = it->first;
+            it = m_unjoined.erase(it);
+            if (peer->data == nullptr && peer != m_hostPeer) {
+                HOST_LOG("net", Info, "a connection that did not join is closed");
+                enet_peer_disconnect_now(peer, 0);
+            }
+        }
     }
 
+    /// Peers connected to this host that have not joined yet, with the time they are dropped.
+    std::map<ENetPeer*, uint64_t> m_unjoined;
     mutable CriticalSection m_lock{LockRank::None, "net layer"};
     std::mutex m_transportChange;
     ENetHost* m_enet = nullptr;
@@ -1063,6 +1111,7 @@ private:
 
     NetFaults m_faults;
     uint32_t m_faultCount = 0;
+    std::vector<Message> m_heldBack;  // a message the reordering fault delivers late
     NetStats m_stats;
 };
 
@@ -1154,6 +1203,7 @@ NetFaults netParseFaults(std::string_view text) {
         else if (key == "repeat") f.repeatEvery = value;
         else if (key == "damage") f.damageEvery = value;
         else if (key == "offset") f.damageOffset = value;
+        else if (key == "reorder") f.reorderEvery = value;
     }
     return f;
 }

@@ -210,6 +210,47 @@ TEST_F(MultiplayerPage, TheRefreshFollowsTheSessionInAndOutOfIt) {
     EXPECT_FALSE(Enabled(CFrontEnd::kMultiplayerStartGame));
 }
 
+TEST_F(MultiplayerPage, TheSessionListIsRefilledByEveryRefreshAndKeepsThePlayersChoice) {
+    host::NetSessionDesc chicago, berlin;
+    chicago.name = "Chicago";
+    chicago.instance.bytes[0] = 7;
+    berlin.name = "Berlin";
+    berlin.instance.bytes[0] = 8;
+    m_sessions = {chicago, berlin};
+    Open();
+    ChooseConnection(3);
+    host::Window* sessions = Control(CFrontEnd::kSessionList);
+    ASSERT_EQ(ListLines(sessions), (std::vector<std::string>{"Chicago", "Berlin"}));
+    host::sendMessage(*sessions, host::msg::kLbSetCurSel, 1, 0);
+    Send(sessions, 1);
+    ASSERT_EQ(Net().m_JoinedSessionName, "Berlin");
+    // The sessions come back in another order; two refresh periods pass (the first after an
+    // enumeration only re-arms the refresh).
+    nettest::FakeNet& layer = *m_fakes.back();
+    layer.sessions = {berlin, chicago};
+    const int before = layer.enumerations;
+    for (int period = 0; period < 2; ++period) {
+        Net().m_NextRefreshTime = host::tickCount() - 1;
+        Step();
+    }
+    ASSERT_EQ(layer.enumerations, before + 1);
+    EXPECT_EQ(ListLines(sessions), (std::vector<std::string>{"Berlin", "Chicago"}));
+    EXPECT_EQ(host::sendMessage(*sessions, host::msg::kLbGetCurSel, 0, 0), 0) << "Berlin stays chosen";
+    EXPECT_EQ(Net().m_JoinedSessionName, "Berlin");
+    // A click on a line after the refresh, then on the join button: the session of that line.
+    host::sendMessage(*sessions, host::msg::kLbSetCurSel, 1, 0);
+    Send(sessions, 1);
+    EXPECT_EQ(Net().m_JoinedSessionName, "Chicago");
+    Send(Control(CFrontEnd::kJoinGame));
+    ASSERT_FALSE(layer.opens.empty());
+    EXPECT_EQ(layer.opens.back().first, host::NetOpen::Join);
+    EXPECT_EQ(layer.opens.back().second.instance, chicago.instance);
+    // Leaving refills the list from the enumeration that follows.
+    Send(Control(CFrontEnd::kJoinGame));
+    EXPECT_EQ(Net().IsNetworkGame(), 0);
+    EXPECT_EQ(host::sendMessage(*sessions, host::msg::kLbGetCount, 0, 0), Net().m_SessionList.Count());
+}
+
 TEST_F(MultiplayerPage, ThePlayerListNamesEachPlayerWithHisColour) {
     Open();
     CNetSession& net = Net();

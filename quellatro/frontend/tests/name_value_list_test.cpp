@@ -47,13 +47,12 @@ TEST_F(NameValueLists, FillingTwiceFromTheSameListGivesTheSameItems) {
                 char name[32] = {};
                 EXPECT_EQ(CNameValueList::CopyName(&list, name, i), 0);
                 EXPECT_STREQ(text, name);
-                // The item data hold the whole (64-bit) pointer; a null value gives 0.
-                EXPECT_EQ(host::sendMessage(*c.window, c.data, static_cast<uintptr_t>(i), 0),
-                          reinterpret_cast<intptr_t>(values[i]));
+                // The item data name the entry by its index, whatever its value.
+                EXPECT_EQ(host::sendMessage(*c.window, c.data, static_cast<uintptr_t>(i), 0), i);
             }
         }
     }
-    EXPECT_EQ(host::sendMessage(*box, host::msg::kLbGetItemData, 1, 0), 0);
+    EXPECT_EQ(host::sendMessage(*box, host::msg::kLbGetItemData, 1, 0), 1);
     ClearComboBox(combo);
     ClearListBox(box);
     EXPECT_EQ(host::sendMessage(*combo, host::msg::kCbGetCount, 0, 0), 0);

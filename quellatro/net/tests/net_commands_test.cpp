@@ -18,6 +18,7 @@
 #include "net_fake.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
+#include "orders/person_actions.h"
 #include "people/task.h"
 
 namespace {
@@ -375,6 +376,92 @@ TEST_F(NetBatchTest, TheHostQueuesOnlyWhatTheSendingPlayerMayAsk) {
     m_Net->m_Slots[1].m_Gang = 1;  // a resumed game gave Carl the first gang
     Deliver(200, msg::Record(msg::kClientCommand, order(500, 62).data(), 24));
     EXPECT_EQ(m_Net->m_CommandQueue.size(), 3u);
+}
+
+TEST_F(NetBatchTest, AClientsCommandsActOnlyOnItsOwnGangPeopleAndPremises) {
+    m_Net->ResetForHost(300);
+    ASSERT_EQ(m_Net->GangOfPlayer(200), 1);
+    ASSERT_EQ(m_Net->GangOfPlayer(999), -1);
+    Gangster(1, 61);  // Carl's man
+    Gangster(0, 62);  // the host's
+    Plot(3, 4)->SetOwner(m_City->m_Gangs[1]);
+    Plot(5, 6)->SetOwner(m_City->m_Gangs[0]);
+    Plot(7, 8);
+    const auto wage = [](int kind, int32_t id) { return Rec(20).u16(0, 3).u16(8, kind).u32(12, id).u32(16, 900).b; };
+    const auto sack = [](int kind, int32_t id) { return Rec(16).u16(0, 8).u16(8, kind).u32(12, id).b; };
+    const auto runner = [](int x, int y, int32_t id) {
+        return Rec(20).u16(0, 9).u16(8, x).u16(10, y).u16(12, 3).u32(16, id).b;
+    };
+    const auto task = [](int number, int kind, int32_t id) { return Rec(12).u16(0, number).u16(2, kind).u32(4, id).b; };
+    const auto group = [](int32_t person) {
+        return Rec(30).u16(0, 10).u16(8, 3).u32(12, 501).u16(16, 2).refs(18, {{3, 61}, {2, person}}).b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> record;
+        bool queued;
+    } cases[] = {
+        {"kill a man", Rec(12).u16(0, 1).u16(6, 3).u32(8, 61).b, false},
+        {"change a tile", Rec(4).u16(0, 2).u8(2, 3).u8(3, 4).b, false},
+        {"own man's wage", wage(3, 61), true},
+        {"rival's wage", wage(2, 62), false},
+        {"rival's wage, own kind code", wage(3, 62), false},
+        {"rival sacked", sack(2, 62), false},
+        {"own man sacked", sack(3, 61), true},
+        {"own plot opened", Rec(8).u16(0, 4).u16(2, 3).u16(4, 4).u8(6, 1).b, true},
+        {"rival's plot closed", Rec(8).u16(0, 4).u16(2, 5).u16(4, 6).b, false},
+        {"nobody's plot sold", Rec(6).u16(0, 7).u16(2, 7).u16(4, 8).b, false},
+        {"own runner", runner(3, 4, 61), true},
+        {"rival runner on own plot", runner(3, 4, 62), false},
+        {"own task control", task(14, 3, 61), true},
+        {"rival's task control", task(15, 2, 62), false},
+        {"speed 10", Rec(4).u16(0, 17).u8(2, 10).b, true},
+        {"speed 0", Rec(4).u16(0, 17).u8(2, 0).b, false},
+        {"speed 255", Rec(4).u16(0, 17).u8(2, 255).b, false},
+        {"group order of own men", group(61), true},
+        {"group order taking a rival's man", group(62), false},
+    };
+    for (const auto& c : cases) {
+        const size_t before = m_Net->m_CommandQueue.size();
+        Deliver(200, msg::Record(msg::kClientCommand, c.record.data(), static_cast<uint32_t>(c.record.size())));
+        EXPECT_EQ(m_Net->m_CommandQueue.size(), before + c.queued) << c.what;
+    }
+    // A peer without a slot gives nothing.
+    const auto own = wage(3, 61);
+    const size_t before = m_Net->m_CommandQueue.size();
+    auto framed = Framed(msg::Record(msg::kClientCommand, own.data(), 20), m_Sequence++);
+    m_Net->DispatchMessage(999, framed.data(), static_cast<uint32_t>(framed.size()));
+    EXPECT_EQ(m_Net->m_CommandQueue.size(), before);
+}
+
+TEST_F(NetBatchTest, AClientsGameCommandsNameItsOwnGang) {
+    m_Net->ResetForHost(300);
+    Gangster(1, 61);
+    Gangster(0, 62);
+    // Person actions: their gang byte, and the people a roster action acts on.
+    const auto action = [](int id, int32_t person, uint8_t gang) {
+        auto r = MakePersonActionRecord(id, PersonActionArgs{});
+        msg::Put16(r.data() + 8, person == 61 ? 3 : 2);
+        msg::Put32(r.data() + 12, static_cast<uint32_t>(person));
+        r[16] = gang;  // both are of the one-person shape
+        return r;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> record;
+        bool queued;
+    } cases[] = {
+        {"own hood sacked", action(kActSackHood, 61, 1), true},
+        {"rival's hood sacked", action(kActSackHood, 62, 0), false},
+        {"rival's hood, own gang byte", action(kActSackHood, 62, 1), false},
+        {"own hood, rival's gang byte", action(kActSackHood, 61, 0), false},
+        {"a rival's man killed", action(kActKillHood, 62, 0), false},
+    };
+    for (const auto& c : cases) {
+        const size_t before = m_Net->m_GameCommands.size();
+        Deliver(200, msg::Record(msg::kInterfaceCommand, c.record.data(), static_cast<uint32_t>(c.record.size())));
+        EXPECT_EQ(m_Net->m_GameCommands.size(), before + c.queued) << c.what;
+    }
 }
 
 TEST_F(NetBatchTest, AClientsCommandGoesToTheHostAndComesBackInTheBatch) {

@@ -38,7 +38,7 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     const std::vector<std::vector<uint8_t>> toHost = {
         msg::PlayerSetupMessage(setup, colour), msg::Word(msg::kTurnAcknowledgement, 0), msg::Word(msg::kReady, 1),
         msg::Record(msg::kClientCommand, kRecord, sizeof kRecord), msg::Record(msg::kInterfaceCommand, kGameCommand, 8),
-        msg::Word(msg::kPendingCommandCount, 3), msg::ResumedPlayer(777, 2), msg::Chat("hello host"),
+        msg::PendingCount(3, 0), msg::ResumedPlayer(777, 2), msg::Chat("hello host"),
         msg::HeaderOnly(msg::kLoaded), msg::Word(msg::kRingCount, 0)};
     for (const auto& out : toHost) {
         CHILD_CHECK(m.SendToHost(out) == 1, 4);

@@ -144,7 +144,7 @@ TEST_F(NetSessionTest, EveryMessageIsWrittenAtItsCatalogueLength) {
         {21, msg::Record(21, record, 0)},
         {22, msg::Record(22, record, 0)},
         {23, msg::Word(23, 1)},
-        {24, msg::Word(24, 1)},
+        {24, msg::PendingCount(1, 0)},
         {25, msg::CatchUpVerdict(1, 0)},
         {26, msg::ResumedPlayer(1, 2)},
         {27, msg::HeaderOnly(27)},
@@ -249,11 +249,14 @@ TEST_F(NetSessionTest, CopiesToAllCarryTheirOwnSequenceNumbersAndAcknowledgement
         EXPECT_EQ(msg::Get16(s.bytes.data()), CNetSession::ComputeCheckWord(s.bytes.data(), 12));
     }
     ASSERT_EQ(m_net->m_OutstandingList.size(), 2u);
-    // An acknowledgement matching nothing changes nothing; a matching one removes its record.
+    // An acknowledgement matching nothing changes nothing, nor does one of a record sent to
+    // another player; the addressee's removes its record.
     auto ack = msg::HeaderOnly(msg::kAcknowledgement);
     Deliver(kSessionDora, ack, first + 100);
     EXPECT_EQ(m_net->m_OutstandingList.size(), 2u);
     Deliver(kSessionDora, ack, first);
+    EXPECT_EQ(m_net->m_OutstandingList.size(), 2u) << "Carl's copy is Carl's to acknowledge";
+    Deliver(kSessionCarl, ack, first);
     ASSERT_EQ(m_net->m_OutstandingList.size(), 1u);
     EXPECT_EQ(m_net->m_OutstandingList.front().m_Sequence, first + 1);
     EXPECT_EQ(Acks(), 0u);  // acknowledgements are not acknowledged
@@ -339,13 +342,9 @@ TEST_F(NetSessionTest, ARepeatedCommandBatchIsAcknowledgedAgainAndDropped) {
     m_net->ExecuteCommandBatch();
     // After 100 further command messages the old pair has left their window, yet the late
     // copy is still not taken a second time.
-    // (Game commands held while the simulation runs, so that they can be counted.)
-    city running;
-    running.m_WeekEnding = 0;
-    g_pCity = &running;
-    const uint8_t command[8] = {48, 0, 0, 0, 1, 0, 0, 0};
+    // (Game commands the host holds for the turn batch, so that they can be counted.)
+    const uint8_t command[8] = {48, 0, 1, 0, 1, 0, 0, 0};
     for (uint32_t s = 1000; s < 1100; ++s) Deliver(kSessionHanna, msg::Record(msg::kInterfaceCommandForAll, command, 8), s);
-    g_pCity = nullptr;
     EXPECT_EQ(m_net->m_HeldGameCommands.size(), 100u);
     EXPECT_EQ(m_net->m_DuplicateHeld, 100);
     Deliver(kSessionHanna, batch, 5);
@@ -583,6 +582,72 @@ TEST_F(NetSessionTest, MinimisingAndRestoringTellTheOthers) {
     EXPECT_EQ(m_net->m_bProgramMinimised, 0);
 }
 
+TEST_F(NetSessionTest, APeerIsTrustedForItsOwnSlotOnly) {
+    AsHost();
+    Deliver(kSessionCarl, msg::Word(msg::kClaimColour, 1));  // Carl: green
+    ASSERT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 2);
+    PlayerSetup forged;
+    std::strcpy(forged.m_FirstName, "Forged");
+    for (PlayerSetup* p = FrontEndPlayerSetups(); p != FrontEndPlayerSetups() + 4; ++p) *p = PlayerSetup{};
+    const uint32_t kStranger = 999;
+    const struct {
+        uint32_t from;
+        uint8_t colour;
+    } setups[] = {
+        {kSessionCarl, 1},  // the host's red
+        {kSessionCarl, 3},  // a free colour Carl does not hold
+        {kSessionCarl, 0},
+        {kSessionDora, 4},  // Dora holds no colour
+        {kStranger, 2},     // no slot at all, naming Carl's
+    };
+    for (const auto& c : setups) {
+        m_fake->sent.clear();
+        Deliver(c.from, msg::PlayerSetupMessage(forged, c.colour));
+        for (int k = 0; k < 4; ++k) EXPECT_STREQ(FrontEndPlayerSetups()[k].m_FirstName, "") << c.from << " " << int(c.colour);
+        EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty());
+    }
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Awaiting, 1u);
+    Deliver(kSessionCarl, msg::PlayerSetupMessage(forged, 2));
+    EXPECT_STREQ(FrontEndPlayerSetups()[1].m_FirstName, "Forged") << "its own colour is taken";
+
+    // Minimised and restored name their sender; naming the host or another player would hold
+    // every machine.
+    for (uint32_t named : {kSessionHanna, kSessionDora}) {
+        Deliver(kSessionCarl, msg::Word(msg::kPlayerMinimised, named));
+        EXPECT_EQ(m_net->m_bAnyMinimised, 0) << named;
+    }
+    Deliver(kSessionCarl, msg::Word(msg::kPlayerMinimised, kSessionCarl));
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1);
+    Deliver(kSessionDora, msg::Word(msg::kPlayerRestored, kSessionCarl));
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1) << "only Carl restores Carl";
+    Deliver(kSessionCarl, msg::Word(msg::kPlayerRestored, kSessionCarl));
+    EXPECT_EQ(m_net->m_bAnyMinimised, 0);
+}
+
+TEST_F(NetSessionTest, TheReadinessGoesOutOnlyOnceTheForwardedCommandsAreThrough) {
+    AsHost();
+    m_net->m_StartPhase = 3;
+    // A game command forwarded while the world stands still, not yet acknowledged by Carl.
+    const uint8_t command[8] = {48, 0, 0, 0, 0, 0, 0, 0};
+    m_net->m_GameCommands.emplace_back(command, command + 8);
+    m_net->Outstanding = 0;
+    m_net->ForwardNextCommand();
+    const auto forwarded = m_fake->of(msg::kInterfaceCommandForAll);
+    ASSERT_EQ(forwarded.size(), 2u);
+    m_fake->sent.clear();
+    Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
+    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "Carl could start his world before the command";
+    for (const auto& f : forwarded) Deliver(f.to, msg::HeaderOnly(msg::kAcknowledgement), f.sequence());
+    m_net->Poll();
+    const auto tables = m_fake->of(msg::kSlotTable);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(msg::ReadSlotTable(tables[0].bytes.data()).ready[Slot(kSessionCarl)], 1u);
+    m_fake->sent.clear();
+    m_net->Poll();
+    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "sent once";
+}
+
 TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     AsHost();
     // A colour another player holds is ignored without reply.
@@ -624,7 +689,9 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     EXPECT_EQ(m_net->m_CommandQueue[0], std::vector<uint8_t>(record, record + 4));
     // A game command shorter than its id's shape is dropped; the originator of one taken is
     // its sender, whoever it names.
-    const uint8_t command[20] = {2, 0, 0, 0, 44, 1, 0, 0};
+    // (Dora plays gang 2, which the record names.)
+    uint8_t command[20] = {2, 0, 0, 0, 44, 1, 0, 0};
+    command[16] = 2;
     Deliver(kSessionDora, msg::Record(msg::kInterfaceCommand, command, 19));
     Deliver(kSessionDora, msg::Record(msg::kInterfaceCommand, command, 7));
     EXPECT_TRUE(m_net->m_GameCommands.empty());
@@ -632,8 +699,9 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
     EXPECT_EQ(m_net->m_GameCommands[0].size(), 20u);
     EXPECT_EQ(msg::Get32(m_net->m_GameCommands[0].data() + 4), kSessionDora);
-    Deliver(kSessionDora, msg::Word(msg::kPendingCommandCount, 4));
+    Deliver(kSessionDora, msg::PendingCount(4, 9));
     EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionDora)], 4);
+    EXPECT_EQ(m_net->m_ReportedBatches[Slot(kSessionDora)], 9u);
     Deliver(kSessionDora, msg::ResumedPlayer(1234, 3));
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Gang, 3);
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Identity, 1234u);

@@ -22,8 +22,11 @@ namespace {
 using namespace nettest;
 
 // Turns the first host plays before it ends, and turns played after the catch-up.
-constexpr uint32_t kHostTurns = 500;
-constexpr uint32_t kLaterTurns = 500;
+// (A faulty network waits for resent messages now and then: fewer turns. The test sets them;
+// its children read them from NET_SOAK_TURNS.)
+uint32_t g_SoakTurns = std::getenv("NET_SOAK_TURNS") ? static_cast<uint32_t>(std::atoi(std::getenv("NET_SOAK_TURNS"))) : 500;
+#define kHostTurns g_SoakTurns
+#define kLaterTurns g_SoakTurns
 constexpr uint32_t kSeed = 4242;
 constexpr uint64_t kSoakMs = 300000;
 
@@ -123,11 +126,14 @@ HOST_CHILD_ENTRY(NetSoak, Host) {
     PlayerSetup setups[4];
     auto start = msg::GameStart(kSeed, setups);
     n.SendToAll(msg::kGameStart, start.data(), static_cast<uint32_t>(start.size()));
-    // Ends as a killed process would, at the moment it would send its tick: everything sent
-    // has arrived and every player has begun the turn, so every machine holds the same
-    // commands and none has run them.
+    // Ends as a killed process would. Cleanly: at the moment it would send its tick, when
+    // everything sent has arrived and every player has begun the turn, so every machine holds
+    // the same commands and none has run them. Or just after sending its tick over a network
+    // that loses some: a player may have it, and execute the batch, while another waits.
     const uint32_t own = n.GetOwnPlayerId();
+    const bool afterTick = std::getenv("NET_SOAK_KILL") && std::string(std::getenv("NET_SOAK_KILL")) == "tick";
     const bool ended = StepUntil(m, w, [&] {
+        if (afterTick) return n.dwGameClock == kHostTurns && n.m_TurnStep == 11;
         for (const PlayerSlot& s : n.m_Slots)
             if (s.m_Id && s.m_Id != own && s.m_Awaiting) return false;
         return n.dwGameClock == kHostTurns && n.m_TurnStep == 10 && n.Outstanding == 0;
@@ -148,11 +154,16 @@ HOST_CHILD_ENTRY(NetSoak, Survivor) {
     std::_Exit(0);
 }
 
-TEST(NetSoak, ThreeMachinesStayInStepThroughAThousandTurnsAndAHostChange) {
+// The soak: `faults` for every machine's layer (HOST_NET_FAULTS), `kill` how the host ends,
+// `turns` before and after the host change.
+void Soak(const std::string& faults, const char* kill, uint32_t turns) {
+    g_SoakTurns = turns;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quellatro-net-soak-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string env = "NET_SOAK_DIR=" + dir.string();
+    const std::string env = "NET_SOAK_DIR=" + dir.string() + " NET_SOAK_KILL=" + kill +
+                            " NET_SOAK_TURNS=" + std::to_string(turns) +
+                            (faults.empty() ? "" : " HOST_NET_FAULTS=" + faults);
     Machine self;
     std::unique_ptr<ChildRun> hostProcess;
     uint16_t port = 0;
@@ -163,6 +174,7 @@ TEST(NetSoak, ThreeMachinesStayInStepThroughAThousandTurnsAndAHostChange) {
     }
     ASSERT_NE(port, 0);
     CNetSession& n = *self.net;
+    n.m_pDirectPlay->setFaults(host::netParseFaults(faults));
     ASSERT_TRUE(self.PollUntil([&] { return n.m_HostId != 0 && self.OwnSlot() >= 0 && n.m_Slots[self.OwnSlot()].m_Colour; }));
     // This machine joined first: it takes over when the host is gone.
     ChildRun survivor("NetSoak.Survivor", "NET_TEST_PORT=" + std::to_string(port) + " " + env);
@@ -185,13 +197,26 @@ TEST(NetSoak, ThreeMachinesStayInStepThroughAThousandTurnsAndAHostChange) {
 
     const auto first = LoadLog(LogPath("host", dir.c_str()));
     const auto other = LoadLog(LogPath("survivor", dir.c_str()));
-    ASSERT_EQ(first.size(), kHostTurns);
+    // The first host logged its turns up to its end (the last one perhaps not whole); the
+    // others went on from there alike.
+    ASSERT_GE(first.size() + 1, kHostTurns);
+    ASSERT_LE(first.size(), kHostTurns + 1);
     ASSERT_EQ(other, w.m_Log);
-    EXPECT_GE(w.m_Log.size(), 1000u);
+    EXPECT_GE(w.m_Log.size(), 2u * turns);
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], w.m_Log[i]) << "turn " << i;
     std::fprintf(stderr, "soak: %zu turns in step, %zu of them with the first host\n", w.m_Log.size(), first.size());
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+TEST(NetSoak, ThreeMachinesStayInStepThroughAThousandTurnsAndAHostChange) {
+    Soak("", "clean", 500);
+}
+
+// Lost, repeated and late datagrams on every machine, and a host that ends just after sending
+// a tick that some players may not get.
+TEST(NetSoak, ThreeMachinesStayInStepOverAFaultyNetworkWhenTheHostEndsAfterItsTick) {
+    Soak("drop=11,repeat=7,reorder=5", "tick", 30);
 }
 
 }  // namespace

@@ -282,10 +282,39 @@ TEST_F(NetStartTest, TheAgreedSetUpGivesEachGangItsColourAndTheRestToTheComputer
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(world->GetGangCode(k), codes[k]) << k;
         EXPECT_STREQ(setup.m_Players[k].m_FirstName, names[codes[k]]) << k;
+        EXPECT_EQ(setup.m_Players[k].m_Colour, codes[k]) << "each record says its gang's colour, " << k;
         EXPECT_EQ(m_net->IsComputerGang(k), k >= 2 ? 1 : 0) << k;
     }
     EXPECT_EQ(m_net->m_Slots[2].m_Gang, 3);
     EXPECT_EQ(m_net->m_Slots[3].m_Gang, 4);
+
+    // A resumed game where Hanna leads gang 3 and Carl gang 1: colours by gang, and a loaded
+    // world keeps the colours it was saved with, its records in gang order.
+    for (int k = 0; k < 4; ++k) m_net->m_Slots[k].m_Gang = 0;
+    Slot(kStartHanna).m_Gang = 3;
+    Slot(kStartCarl).m_Gang = 1;
+    GameSetup fresh;
+    for (int c = 0; c < 4; ++c) std::strcpy(fresh.m_Players[c].m_FirstName, names[c]);
+    m_net->ApplyPlayerSetup(fresh);
+    const uint8_t byGang[4] = {0, 1, 2, 3};  // Carl's red on gang 1, Hanna's blue on gang 3
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(world->GetGangCode(k), byGang[k]) << k;
+        EXPECT_EQ(fresh.m_Players[k].m_Colour, byGang[k]) << k;
+        EXPECT_EQ(m_net->IsComputerGang(k), k == 1 || k == 3 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(world->m_PlayerSlot, 0) << "Carl leads gang 1";
+    m_net->m_bResumedGame = 1;
+    const uint8_t saved[4] = {3, 1, 2, 0};
+    std::copy(std::begin(saved), std::end(saved), world->m_GangCodes);
+    GameSetup loaded;
+    for (int g = 0; g < 4; ++g) std::strcpy(loaded.m_Players[g].m_FirstName, names[g]);
+    m_net->ApplyPlayerSetup(loaded);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(world->GetGangCode(g), saved[g]) << g;
+        EXPECT_EQ(loaded.m_Players[g].m_Colour, saved[g]) << g;
+        EXPECT_STREQ(loaded.m_Players[g].m_FirstName, names[g]) << "not reordered, " << g;
+    }
+    m_net->m_bResumedGame = 0;
 
     // Alone, the player's gang is 0 in the leader's colour, the others follow in order.
     m_net->LeaveSession();

@@ -97,6 +97,7 @@ TEST_F(NetStatusTest, TheSameCodeTwiceBeforeAPollShowsOnce) {
 }
 
 TEST_F(NetStatusTest, TheLastPlayerLeftIsToldHesOnHisOwnAndTheSessionIsLeft) {
+    m_net->m_bGameStartReceived = 1;
     // Two are left after Dora: OK and Disconnect.
     m_net->OnPlayerLeft(kStatusDora);
     m_net->PollStatus();
@@ -115,6 +116,16 @@ TEST_F(NetStatusTest, TheLastPlayerLeftIsToldHesOnHisOwnAndTheSessionIsLeft) {
     Status(4, 1);
     m_net->PollStatus();
     EXPECT_EQ(Created(), before);
+}
+
+TEST_F(NetStatusTest, ALobbyStaysOpenWhenItsLastGuestLeaves) {
+    m_net->OnPlayerLeft(kStatusDora);
+    m_net->PollStatus();
+    m_net->OnPlayerLeft(kStatusCarl);
+    m_net->PollStatus();
+    EXPECT_EQ(Shown(), "Carl has disconnected.");
+    EXPECT_NE(host::dialogItem(Dialog(), 2), nullptr) << "OK and Disconnect";
+    EXPECT_EQ(m_net->IsNetworkGame(), 1) << "the host waits for the next player";
 }
 
 TEST_F(NetStatusTest, PeersNamesAreBoundedInTheTexts) {

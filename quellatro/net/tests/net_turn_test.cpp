@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "host/clock.h"
 #include "host/net.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
@@ -46,11 +47,12 @@ protected:
     }
     /// The peers acknowledge everything sent so far; the next resend pass counts nothing.
     void AcknowledgeAll() {
-        std::vector<uint32_t> sequences;
-        for (const OutstandingMessage& r : m_net->m_OutstandingList) sequences.push_back(r.m_Sequence);
-        for (uint32_t s : sequences) {
+        // Each from the player the record went to.
+        std::vector<std::pair<uint32_t, uint32_t>> records;
+        for (const OutstandingMessage& r : m_net->m_OutstandingList) records.emplace_back(r.m_Sequence, r.m_To);
+        for (const auto& [s, to] : records) {
             auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), s);
-            m_net->DispatchMessage(kTurnCarl, ack.data(), static_cast<uint32_t>(ack.size()));
+            m_net->DispatchMessage(to, ack.data(), static_cast<uint32_t>(ack.size()));
         }
         m_net->ResendOutstanding();
     }
@@ -263,25 +265,36 @@ TEST_F(NetTurnTest, SamplesEvery256StepsFindADivergenceFromTheSecondOn) {
 }
 
 TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdict) {
-    // The new host's count, the other players after the change with their counts, and the
-    // verdict (execute, discard). The old host's slot, once empty, counts as holding none.
+    // The new host's count and batch counter, the other players after the change with theirs,
+    // and the verdict (execute, discard). A machine holding none with the newest counter has
+    // executed the newest batch: the others must execute theirs too. One holding none with an
+    // older counter never had it: it is thrown away everywhere. A slot left empty takes no part.
+    struct Report {
+        uint32_t id;
+        int32_t count;
+        uint32_t batches;
+    };
     const struct {
         int32_t own;
-        std::vector<std::pair<uint32_t, int32_t>> others;
+        uint32_t ownBatches;
+        std::vector<Report> others;
         uint32_t execute, discard;
     } cases[] = {
-        {1, {{kTurnHanna, 1}, {kTurnDora, 1}, {kEmil, 1}}, 1, 0},
-        {1, {{kTurnHanna, 1}, {kTurnDora, 0}, {kEmil, 1}}, 0, 1},
-        {1, {{kTurnDora, 1}, {kEmil, 1}}, 0, 1},
-        {0, {{kTurnDora, 0}, {kEmil, 0}}, 0, 0},
-        {2, {{kTurnDora, 2}}, 0, 1},
+        {1, 5, {{kTurnHanna, 1, 5}, {kTurnDora, 1, 5}, {kEmil, 1, 5}}, 1, 0},
+        {1, 5, {{kTurnHanna, 1, 5}, {kTurnDora, 0, 5}, {kEmil, 1, 5}}, 1, 0},  // Dora executed it
+        {1, 5, {{kTurnHanna, 1, 5}, {kTurnDora, 0, 4}, {kEmil, 1, 5}}, 0, 1},  // Dora never had it
+        {1, 5, {{kTurnDora, 1, 5}, {kEmil, 1, 5}}, 1, 0},                      // the old host's slot is empty
+        {0, 3, {{kTurnDora, 0, 3}, {kEmil, 0, 3}}, 0, 0},
+        {2, 5, {{kTurnDora, 0, 4}}, 0, 1},
+        {1, 0, {{kTurnDora, 0, 0}}, 1, 0},
+        {0, 0xFFFFFFFFu, {{kTurnDora, 1, 0}}, 0, 1},                           // across the wrap
     };
     for (const auto& c : cases) {
         bool hannaStays = false;
         m_fake->players = {{kTurnHanna, "Hanna"}, {kTurnCarl, "Carl"}};
-        for (const auto& [id, count] : c.others)
-            if (id == kTurnHanna) hannaStays = true;
-            else m_fake->players.push_back({id, "x"});
+        for (const Report& r : c.others)
+            if (r.id == kTurnHanna) hannaStays = true;
+            else m_fake->players.push_back({r.id, "x"});
         AsClient();
         ClientTurn();
         ClientTurn();
@@ -289,6 +302,7 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         const uint8_t speed[8] = {17, 0, 2, 0, 17, 0, 4, 0};
         if (c.own > 0) Deliver(kTurnHanna, msg::CommandBatch(static_cast<uint32_t>(c.own), speed, 4u * c.own));
         ASSERT_EQ(m_net->CountReceivedCommands(), c.own);
+        m_net->m_BatchCounter = c.ownBatches;
         if (!hannaStays) {
             m_fake->players.erase(m_fake->players.begin());
             m_net->OnPlayerLeft(kTurnHanna);
@@ -297,31 +311,63 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         m_fake->sent.clear();
         ASSERT_EQ(m_net->m_bCatchUpMode, 1);
         EXPECT_EQ(m_net->m_CatchUpTarget, 3u * 20 + 40);
-        uint32_t held = 0;
-        while (m_net->m_StepCounter < m_net->m_CatchUpTarget) held += m_net->TurnStep() == 0;
-        EXPECT_EQ(held, 1u) << "free running up to the target, then held";
-        EXPECT_EQ(m_net->TurnStep(), 0);
-        for (const auto& [id, count] : c.others) {
+        const uint32_t start = m_net->m_StepCounter;
+        for (const Report& r : c.others) {
             EXPECT_TRUE(m_fake->of(msg::kCatchUpVerdict).empty()) << "every player reports first";
-            Deliver(id, msg::Word(msg::kPendingCommandCount, static_cast<uint32_t>(count)));
+            Deliver(r.id, msg::PendingCount(r.count, r.batches));
         }
         const auto verdicts = m_fake->of(msg::kCatchUpVerdict);
         ASSERT_EQ(verdicts.size(), c.others.size());
         EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 8), c.execute) << c.own << " " << c.others.size();
         EXPECT_EQ(msg::Get32(verdicts[0].bytes.data() + 12), c.discard) << c.own << " " << c.others.size();
         m_net->m_OutstandingList.emplace_back();
-        EXPECT_EQ(m_net->TurnStep(), 1);
-        EXPECT_EQ(m_net->m_bCatchUpMode, 0);
+        // Free running to the target, where the catch-up ends: as many steps on every machine.
+        uint32_t steps = 0;
+        while (m_net->m_bCatchUpMode && steps < 1000) {
+            EXPECT_EQ(m_net->TurnStep(), 1) << "the verdict is in: nothing is held";
+            ++steps;
+        }
+        EXPECT_EQ(steps, 3u * 20 + 40 - start);
         EXPECT_EQ(m_net->CountReceivedCommands(), c.execute || c.discard ? 0 : c.own);
+        EXPECT_EQ(m_net->m_BatchCounter, c.discard && c.own ? c.ownBatches - 1 : c.ownBatches)
+            << "a discarded batch is not counted";
         EXPECT_EQ(m_net->m_StepCounter, 0u);
         EXPECT_EQ(m_net->m_TurnStep, 0);
-        EXPECT_TRUE(m_net->m_OutstandingList.empty());
+        // The old cycle's records go; the verdict is sent again until each player has it.
+        ASSERT_EQ(m_net->m_OutstandingList.size(), c.others.size());
+        for (const OutstandingMessage& r : m_net->m_OutstandingList) EXPECT_EQ(msg::Get16(r.m_Message.data() + 2), msg::kCatchUpVerdict);
         EXPECT_EQ(m_net->m_bSampleArmed, 1);
         EXPECT_EQ(m_net->dwGameClock, 0u);
         m_net = std::make_unique<CNetSession>(nullptr);
         m_fake = new FakeNet;
         m_net->m_pDirectPlay.reset(m_fake);
     }
+}
+
+TEST_F(NetTurnTest, ALostVerdictIsSentAgainUntilTheClientHasIt) {
+    host::VirtualClock clock(1000);
+    m_fake->players = {{kTurnHanna, "Hanna"}, {kTurnCarl, "Carl"}, {kTurnDora, "Dora"}};
+    AsClient();
+    ClientTurn();
+    m_fake->players.erase(m_fake->players.begin());
+    m_net->OnPlayerLeft(kTurnHanna);
+    m_net->BecomeHost();
+    while (m_net->m_StepCounter < m_net->m_CatchUpTarget) m_net->TurnStep();
+    Deliver(kTurnDora, msg::PendingCount(0, 0));
+    ASSERT_EQ(m_fake->of(msg::kCatchUpVerdict).size(), 1u);
+    EXPECT_EQ(m_net->TurnStep(), 1) << "the host goes on at once";
+    // The first copy was lost: the resend pass sends it again, however late, until Dora
+    // answers.
+    m_fake->sent.clear();
+    clock.advance(5000);
+    m_net->ResendOutstanding();
+    const auto again = m_fake->of(msg::kCatchUpVerdict);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].to, kTurnDora);
+    auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), again[0].sequence());
+    m_net->DispatchMessage(kTurnDora, ack.data(), static_cast<uint32_t>(ack.size()));
+    m_net->ResendOutstanding();
+    EXPECT_EQ(m_net->Outstanding, 0u);
 }
 
 TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
@@ -340,11 +386,21 @@ TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
     const auto counts = m_fake->of(msg::kPendingCommandCount);
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 8), 1u);
-    EXPECT_EQ(Run(36), 0);
-    EXPECT_EQ(m_net->TurnStep(), 0) << "at the target until the verdict";
+    EXPECT_EQ(msg::Get32(counts[0].bytes.data() + 12), 1u) << "the batches taken";
+    // The batch is settled where a machine that had the tick executed it: at step 19 of this
+    // turn, not at the target some steps later.
+    const uint32_t start = m_net->m_StepCounter;
+    EXPECT_EQ(Run(16), 0);
+    EXPECT_EQ(m_net->m_TurnStep, 19);
+    EXPECT_EQ(m_net->TurnStep(), 0) << "held there until the verdict";
+    EXPECT_EQ(m_net->m_StepCounter, start + 16) << "a held call is no step";
     Deliver(kTurnDora, msg::CatchUpVerdict(1, 0));
     EXPECT_EQ(m_net->TurnStep(), 1);
-    EXPECT_EQ(m_net->CountReceivedCommands(), 0);
+    EXPECT_EQ(m_net->CountReceivedCommands(), 0) << "executed before the step";
+    // Free running on to the target; the verdict is in, so the catch-up ends there.
+    uint32_t steps = 17;
+    while (m_net->m_bCatchUpMode && steps < 1000) steps += m_net->TurnStep();
+    EXPECT_EQ(steps, 60 - start);
     EXPECT_EQ(m_net->m_TurnStep, 0);
     EXPECT_EQ(m_net->m_StepCounter, 0u);
 }

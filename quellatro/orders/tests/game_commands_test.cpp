@@ -46,6 +46,8 @@ protected:
         m_net->ResetForHost(kHanna);
         m_net->m_Slots[1].m_Id = kCarl;
         m_net->m_Slots[2].m_Id = kDora;
+        // Carl plays the mini world's gang: a player acts on its own gang's people only.
+        m_net->m_Slots[1].m_Gang = static_cast<uint8_t>(m_world.leader.m_GangNumber + 1);
         m_fake->sent.clear();
     }
     void AsClient() {
@@ -79,6 +81,12 @@ protected:
             m_locksHeld = WorldLock.heldByThisThread() && m_net->m_Lock.heldByThisThread();
             return int32_t{0};
         };
+    }
+    /// A lieutenant of the player's gang, which his gang index names too.
+    CLieutenant* Lieutenant(int id) {
+        CLieutenant* l = m_world.Lieutenant(id);
+        l->m_dwMemberFlags.m_nMemberGang = m_world.leader.m_GangNumber & 3;
+        return l;
     }
     void Forward() {
         m_net->Outstanding = 0;
@@ -126,7 +134,7 @@ TEST_F(GameCommandsTest, TheHostsOwnCommandCompletesWhenForwardedAndOthersRunThe
     // A client's cancel: the host runs the remote application, under the world lock and then
     // the session's, and leaves its own screen alone.
     WatchSchedules();
-    CLieutenant* l = m_world.Lieutenant(31);
+    CLieutenant* l = Lieutenant(31);
     m_screen->m_bNetworkBusy = 1;
     Deliver(kCarl, msg::Record(msg::kInterfaceCommand, Cancel(l, kHanna).data(), kCancelOrderLength));
     ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
@@ -187,7 +195,7 @@ TEST_F(GameCommandsTest, IdsWithoutAnApplicationTravelAndChangeNothing) {
 TEST_F(GameCommandsTest, AClientAppliesEachMessageOnceAndCompletesOnlyItsOwn) {
     AsClient();
     WatchSchedules();
-    CLieutenant* l = m_world.Lieutenant(31);
+    CLieutenant* l = Lieutenant(31);
     auto record = Cancel(l, kHanna);
     auto message = msg::Record(msg::kInterfaceCommandForAll, record.data(), kCancelOrderLength);
     Deliver(kHanna, message, 70);
@@ -221,7 +229,7 @@ TEST_F(GameCommandsTest, WithoutTheHostsIdNothingIsSentAndTheScreenDoesNotWait) 
 TEST_F(GameCommandsTest, ACommandReachesTheWorldWithoutAGameScreenAndCompletesWhenItIsBack) {
     AsHost();
     WatchSchedules();
-    CLieutenant* l = m_world.Lieutenant(31);
+    CLieutenant* l = Lieutenant(31);
     auto own = Command(2);
     m_screen->PostGameCommand(2, own.data(), static_cast<uint32_t>(own.size()), &CGameScreen::ClearPages);
     Deliver(kCarl, msg::Record(msg::kInterfaceCommand, Cancel(l, kCarl).data(), kCancelOrderLength));
@@ -243,14 +251,17 @@ TEST_F(GameCommandsTest, WhileTheSimulationRunsCommandsLandAtTheTurnBatchOnEvery
     AsHost();
     WatchSchedules();
     m_world.world.m_WeekEnding = 0;
-    CLieutenant* l = m_world.Lieutenant(31);
+    CLieutenant* l = Lieutenant(31);
     auto record = Cancel(l, kCarl);
     Deliver(kCarl, msg::Record(msg::kInterfaceCommand, record.data(), kCancelOrderLength));
     Forward();
     EXPECT_EQ(m_schedules, 0) << "held for the turn step";
     const auto out = m_fake->of(msg::kInterfaceCommandForAll);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(std::vector<uint8_t>(out[0].bytes.begin() + 8, out[0].bytes.end()), record) << "the bytes unchanged";
+    // The bytes as posted, with the host's word on when every machine applies it: held.
+    auto forwarded = record;
+    forwarded[2] = 1;
+    EXPECT_EQ(std::vector<uint8_t>(out[0].bytes.begin() + 8, out[0].bytes.end()), forwarded);
     // The host's batch carries the mark of where it is applied.
     ASSERT_EQ(m_net->m_CommandQueue.size(), 1u);
     EXPECT_EQ(msg::Get16(m_net->m_CommandQueue[0].data()), 19u);
@@ -261,15 +272,28 @@ TEST_F(GameCommandsTest, WhileTheSimulationRunsCommandsLandAtTheTurnBatchOnEvery
     EXPECT_EQ(m_schedules, 1);
     EXPECT_TRUE(m_net->m_HeldGameCommands.empty());
 
-    // A client holds the host's command until the same batch comes.
+    // A client holds the host's command until the same batch comes, as the host says.
     AsClient();
-    const auto doras = Cancel(l, kDora);
+    auto doras = Cancel(l, kDora);
+    doras[2] = 1;
     Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, doras.data(), kCancelOrderLength));
     EXPECT_EQ(m_schedules, 1);
     EXPECT_EQ(m_net->m_HeldGameCommands.size(), 1u);
     Deliver(kHanna, std::vector<uint8_t>(batch[0].bytes.begin(), batch[0].bytes.end()));
     m_net->ExecuteCommandBatch();
     EXPECT_EQ(m_schedules, 2);
+    // One the host applied while its world stood still applies at once here too, though this
+    // world already runs.
+    doras[2] = 0;
+    Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, doras.data(), kCancelOrderLength));
+    EXPECT_EQ(m_schedules, 3);
+    EXPECT_TRUE(m_net->m_HeldGameCommands.empty());
+    // The week's end drops what is still held: its mark went with the week's batches.
+    doras[2] = 1;
+    Deliver(kHanna, msg::Record(msg::kInterfaceCommandForAll, doras.data(), kCancelOrderLength));
+    ASSERT_EQ(m_net->m_HeldGameCommands.size(), 1u);
+    m_net->BeginWeekHandshake();
+    EXPECT_TRUE(m_net->m_HeldGameCommands.empty());
     // A client cannot place the mark itself.
     AsHost();
     const uint8_t mark[4] = {19, 0, 0, 0};
@@ -285,7 +309,7 @@ namespace {
 // the host's order brings it back; a repeated team order is not questioned there.
 TEST_F(GameCommandsTest, AnOrderIssuedInANetworkGameWaitsForTheHostAndIsNotQuestioned) {
     AsHost();
-    CLieutenant* l = m_world.Lieutenant(31);
+    CLieutenant* l = Lieutenant(31);
     l->m_pBoss = &m_world.leader;
     m_screen->m_Roster[0].m_pLieutenant = l;
     m_screen->m_nRosterCount = 1;

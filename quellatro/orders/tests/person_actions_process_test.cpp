@@ -287,6 +287,10 @@ HOST_CHILD_ENTRY(PersonActionProcess, Host) {
     g_pNetSession = &n;
     CGameScreen screen(0, 0, 640, 480);
     CHILD_CHECK(m.PollUntil([&] { return n.CountPlayers() == 2; }), 3);
+    // The agreed set-up: the host leads gang 0, the client gang 1; the host takes from each
+    // player only what acts for that player's gang.
+    for (PlayerSlot& s : n.m_Slots)
+        if (s.m_Id) s.m_Gang = s.m_Id == n.GetOwnPlayerId() ? 1 : 2;
     const std::vector<Step> script = Script();
     for (size_t i = 0; i < script.size(); ++i) {
         const Step& step = script[i];

@@ -539,6 +539,7 @@ int city::Load(const char* fileName) {
         r.m_Offset = static_cast<int8_t>(offset);
     }
     ok &= AllInOrder({GetU8(s, m_RiverTopRow), GetU8(s, m_RiverBottomRow), GetI32(s, m_RailBlock)});
+    if (!savedforms::RiverAndRailHold(*this)) return 0;
     m_RiverRow = m_RiverTopRow / 5;
     // 11.
     if (!need(11)) return 0;

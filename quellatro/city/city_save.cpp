@@ -16,6 +16,7 @@
 #include "foundation/in_order.h"
 #include "frontend/game_setup.h"
 #include "gang/hood.h"
+#include "host/files.h"
 #include "law/officials.h"
 #include "map/ambient_object.h"
 #include "map/map_cell.h"
@@ -406,6 +407,10 @@ int city::Save(const char* fileName) {
     };
     for (const auto& section : sections)
         if (!section()) return 0;
+    // A save killed mid-write left its temporary file in the folder; it goes with the next save.
+    const std::string name(fileName);
+    const size_t cut = name.find_last_of("\\/");
+    host::removeStaleTemporaries(cut == std::string::npos ? std::string(".") : name.substr(0, cut));
     return file.Save(fileName, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -512,6 +513,32 @@ bool removeDirectory(std::string_view dosPath) {
     }
     forgetFolder(native);
     return true;
+}
+
+int removeStaleTemporaries(std::string_view dosFolder) {
+    const std::string folder = resolvePath(dosFolder);
+    if (folder.empty()) return 0;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (!isHostTemp(n)) continue;
+        // ".~<name>.<pid>.<counter>.tmp": the writer's process id is the second number from the end.
+        const std::string stem = n.substr(0, n.size() - 4);
+        const size_t counterDot = stem.rfind('.');
+        const size_t pidDot = counterDot == std::string::npos || counterDot == 0 ? std::string::npos
+                                                                                : stem.rfind('.', counterDot - 1);
+        if (pidDot == std::string::npos) continue;
+        const std::string digits = stem.substr(pidDot + 1, counterDot - pidDot - 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(digits.c_str()));
+        // Our own are open files of this process; a running writer's are still being written.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+        if (::unlink((folder + "/" + n).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool deleteFile(std::string_view dosPath) {

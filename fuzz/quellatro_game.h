@@ -20,8 +20,7 @@
 #include "fuzz_input.h"
 #include "host/files.h"
 #include "host/headless.h"
-#include "host/window.h"
-#include "shell/display_device.h"
+#include "quellatro_setup.h"
 #include "shell/game_constants.h"
 #include "shell/session.h"
 #include "shell/shell_globals.h"
@@ -35,19 +34,7 @@ inline city& game() {
         const std::string install = data ? std::string(data) + "/quellatro" : scratch().dir().string();
         host::setInstallDir(install);
         host::mapDrive('F', scratch().dir().string(), host::DriveType::Fixed);
-        static host::headless::Session session;
-        host::WindowDesc desc;
-        desc.title = "Quellatro";
-        desc.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
-            return host::defWindowProc(w, m, wp, lp);
-        };
-        host::Window* window = host::createWindow(desc);
-        static CDisplayDevice device;
-        g_pDisplayDevice = &device;
-        if (window) {
-            device.InitMode(window, 640, 480);
-            device.SetResolution(640, 480);
-        }
+        host::Window* window = quellatroWindow();
         LoadConstants();
         PreparePools();
         city* c = new city(window);

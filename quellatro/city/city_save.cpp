@@ -699,7 +699,9 @@ int city::Load(const char* fileName) {
                 for (int i = 0; i < 4; ++i) g_GameSetup.m_Players[i].m_Colour = static_cast<uint8_t>(m_GangCodes[i] & 3);
         }
         m_Gangs[g] = new CGangLeader;
-        if (!m_Gangs[g]->Load(s)) return 0;
+        // A leader whose record names another kind would be freed as that kind (a street
+        // tile frees its decorations by their kind) while the gang still holds him.
+        if (!savedforms::LoadKeepingKind(*m_Gangs[g], s)) return 0;
         m_AiEconomies[g].Reset(m_Gangs[g]);
         ok &= m_AiEconomies[g].Load(s);
         if (g == 3) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ai/gang_leader.h"
 #include "foundation/random.h"
 #include "shell/game_constants.h"
 #include "people/action.h"
@@ -425,6 +426,36 @@ TEST_F(DamagedSaveValueTest, ACarriageOfAnotherKindIsRefused) {
         c->m_Data[first + kKindByte] = 12;
     });
     ExpectFails("a carriage loaded as a car");
+}
+
+TEST_F(DamagedSaveValueTest, AGangLeaderOfAnotherKindIsRefused) {
+    // Chunk 7 is the second gang, its leader's record first. Where his kind byte lies shows
+    // as the one byte that differs when he is saved with another kind.
+    CGangLeader& leader = *C().m_Gangs[1];
+    CBuffer as30, as77;
+    ASSERT_EQ(leader.m_Kind, 30);
+    ASSERT_EQ(leader.Save(as30), 1);
+    leader.m_Kind = 77;
+    ASSERT_EQ(leader.Save(as77), 1);
+    leader.m_Kind = 30;
+    uint8_t *a = nullptr, *b = nullptr;
+    uint32_t na = 0, nb = 0;
+    as30.GetData(&a, &na);
+    as77.GetData(&b, &nb);
+    ASSERT_EQ(na, nb);
+    const size_t at = size_t(std::mismatch(a, a + na, b).first - a);
+    ASSERT_LT(at, na);
+    Rewrite("good.sav", "bad.sav", [&](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(7), 1);
+        CChunk* c = f.GetCurrentChunk();
+        ASSERT_LT(at, c->m_Size);
+        ASSERT_EQ(c->m_Data[at], 30);
+        // Kind 0 at the map's corner: that street tile frees him with its decorations while
+        // the gang still holds him.
+        ASSERT_LT(at + 8, c->m_Size);
+        std::fill(c->m_Data + at, c->m_Data + at + 9, uint8_t(0));
+    });
+    ExpectFails("a leader loaded as kind 0");
 }
 
 TEST_F(DamagedSaveValueTest, AFileThatIsNoChunkFileFails) {

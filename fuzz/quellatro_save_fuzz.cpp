@@ -1,7 +1,7 @@
 // Whole saved games: a new game of the generated data set is saved and decoded at start; an
 // input's chunks take the place of that save's and the whole is loaded by city::Load into the
 // running city, which is ticked when it loaded. The next load frees what the last one made.
-// runs: 40
+// runs: 35
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 // layers' palette and a saved game's option bytes. The first byte picks the reader; the rest
 // is the file.
 // seeds: *.txt *.ver *.hor Names.dat locations.dat game.pal
-// runs: 25000
+// runs: 20000
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

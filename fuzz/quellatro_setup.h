@@ -12,10 +12,10 @@
 
 namespace fuzz {
 
-/// Sets the backend, window and display device up once; the input's DOS path is "C:\name".
-inline void quellatroSetup() {
-    static const bool done = [] {
-        host::setInstallDir(scratch().dir().string());
+/// The headless backend, the game's window and its display device at 640 x 480, made once;
+/// null when the window could not be made.
+inline host::Window* quellatroWindow() {
+    static host::Window* const made = [] {
         static host::headless::Session session;
         host::WindowDesc desc;
         desc.title = "Quellatro";
@@ -25,7 +25,17 @@ inline void quellatroSetup() {
         host::Window* window = host::createWindow(desc);
         static CDisplayDevice device;
         g_pDisplayDevice = &device;
-        return window && device.InitMode(window, 640, 480) == 1 && device.SetResolution(640, 480) == 1;
+        const bool ready = window && device.InitMode(window, 640, 480) == 1 && device.SetResolution(640, 480) == 1;
+        return ready ? window : nullptr;
+    }();
+    return made;
+}
+
+/// Sets the backend, window and display device up once; the input's DOS path is "C:\name".
+inline void quellatroSetup() {
+    static const bool done = [] {
+        host::setInstallDir(scratch().dir().string());
+        return quellatroWindow() != nullptr;
     }();
     (void)done;
     // The readers report a damaged file in a message box: keep the record from growing.

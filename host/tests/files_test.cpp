@@ -216,6 +216,33 @@ TEST_F(Files, ReplaceCommitsOnlyOnClose) {
     EXPECT_TRUE(bytes.empty());
 }
 
+TEST_F(Files, StaleTemporariesOfKilledWritersGoAndOthersStay) {
+    // A writer killed mid-save leaves its temporary file; no process has that id any more.
+    const fs::path saves = dir.path() / "Saved Games";
+    datakit::writeFile(saves / ".~Alpha.011.999999999.3.tmp", std::string("half"));
+    datakit::writeFile(saves / ".~beta.011.1.0.tmp", std::string("being written by process 1"));
+    datakit::writeFile(saves / ".~odd.tmp", std::string("no writer named"));
+    datakit::writeFile(saves / ".~odd.x1.2.tmp", std::string("no number"));
+    auto mine = host::openFile("saved games\\gamma.012", host::OpenMode::Replace);
+    ASSERT_NE(mine, nullptr);
+    mine->write("new", 3);
+    const auto count = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(saves)) n += e.path().filename().string().rfind(".~", 0) == 0;
+        return n;
+    };
+    ASSERT_EQ(count(), 5);
+    EXPECT_EQ(host::removeStaleTemporaries("SAVED GAMES"), 1);
+    EXPECT_FALSE(fs::exists(saves / ".~Alpha.011.999999999.3.tmp"));
+    EXPECT_EQ(count(), 4) << "a running writer's, our own open one and the unnamed stay";
+    EXPECT_TRUE(mine->close());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(host::readWholeFile("saved games\\gamma.012", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+    EXPECT_TRUE(fs::exists(saves / "Alpha.011"));
+    EXPECT_EQ(host::removeStaleTemporaries("No Such Folder"), 0);
+}
+
 TEST_F(Files, FoldersDeleteMoveAndDiskFree) {
     EXPECT_TRUE(host::createDirectory("Saved Games\\Multiplayer"));
     EXPECT_FALSE(host::createDirectory("saved games\\multiplayer"));

@@ -12,6 +12,22 @@ using namespace tabletext;
 
 namespace {
 constexpr int32_t kMaxProfiles = 1024;
+// A weight or value beyond these is refused: the sum of every weight, and a base plus a drawn
+// part of its range, then stay far within 32 bits.
+constexpr int32_t kMaxWeight = 1 << 20;
+constexpr int32_t kMaxValue = 1 << 20;
+
+bool Holds(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+bool ProfileHolds(const CCharGenProfile& p) {
+    if (!Holds(p.m_nWeight, 0, kMaxWeight) || !Holds(p.m_nIntelligenceBase, -kMaxValue, kMaxValue) ||
+        !Holds(p.m_nIntelligenceRange, -kMaxValue, kMaxValue))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (!Holds(p.m_anSkillBase[i], -kMaxValue, kMaxValue) || !Holds(p.m_anSkillRange[i], -kMaxValue, kMaxValue))
+            return false;
+    return true;
+}
 }  // namespace
 
 int CCharGenTable::Load(const char* fileName) {
@@ -31,6 +47,11 @@ int CCharGenTable::Load(const char* fileName) {
             {ReadI32(b, p.m_nWeight), ReadI32(b, p.m_nIntelligenceBase), ReadI32(b, p.m_nIntelligenceRange)});
         for (int i = 0; i < 10; ++i)
             ok &= AllInOrder({ReadI32(b, p.m_anSkillBase[i]), ReadI32(b, p.m_anSkillRange[i])});
+        if (!ProfileHolds(p)) {
+            HOST_LOG("tables", Warning, "%s: a profile's weight or values out of range", fileName);
+            p = CCharGenProfile{};
+            ok = 0;
+        }
         m_nTotalWeight += p.m_nWeight;
     }
     return ok;

@@ -63,6 +63,10 @@ public:
     void Note(T* object) {
         if (object) m_Deleted.insert(Key(object));
     }
+    template <class T>
+    bool Deleted(T* object) const {
+        return object && m_Deleted.count(Key(object));
+    }
     /// Unlinks what a list before has deleted, then marks the rest as deleted by the list's
     /// owner (a gang deletes its members itself).
     template <class T>
@@ -337,6 +341,9 @@ void city::ResetLists() {
     owned.DeleteList(m_Prisoners);
     // 7. The trams stay in their own list; the lines only point at them.
     for (CGangLeader*& g : m_Gangs) {
+        // A leader that a list before held as well (queued for deletion while still the
+        // gang's) is gone already: only the slot is cleared.
+        if (owned.Deleted(g)) g = nullptr;
         if (g) {
             owned.HandOver(g->m_Lieutenants);
             owned.HandOver(g->m_Lieutenants2);

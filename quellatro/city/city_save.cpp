@@ -16,6 +16,7 @@
 #include "foundation/in_order.h"
 #include "frontend/game_setup.h"
 #include "gang/hood.h"
+#include "host/files.h"
 #include "law/officials.h"
 #include "map/ambient_object.h"
 #include "map/map_cell.h"
@@ -406,6 +407,10 @@ int city::Save(const char* fileName) {
     };
     for (const auto& section : sections)
         if (!section()) return 0;
+    // A save killed mid-write left its temporary file in the folder; it goes with the next save.
+    const std::string name(fileName);
+    const size_t cut = name.find_last_of("\\/");
+    host::removeStaleTemporaries(cut == std::string::npos ? std::string(".") : name.substr(0, cut));
     return file.Save(fileName, 0);
 }
 
@@ -539,6 +544,7 @@ int city::Load(const char* fileName) {
         r.m_Offset = static_cast<int8_t>(offset);
     }
     ok &= AllInOrder({GetU8(s, m_RiverTopRow), GetU8(s, m_RiverBottomRow), GetI32(s, m_RailBlock)});
+    if (!savedforms::RiverAndRailHold(*this)) return 0;
     m_RiverRow = m_RiverTopRow / 5;
     // 11.
     if (!need(11)) return 0;
@@ -693,7 +699,9 @@ int city::Load(const char* fileName) {
                 for (int i = 0; i < 4; ++i) g_GameSetup.m_Players[i].m_Colour = static_cast<uint8_t>(m_GangCodes[i] & 3);
         }
         m_Gangs[g] = new CGangLeader;
-        if (!m_Gangs[g]->Load(s)) return 0;
+        // A leader whose record names another kind would be freed as that kind (a street
+        // tile frees its decorations by their kind) while the gang still holds him.
+        if (!savedforms::LoadKeepingKind(*m_Gangs[g], s)) return 0;
         m_AiEconomies[g].Reset(m_Gangs[g]);
         ok &= m_AiEconomies[g].Load(s);
         if (g == 3) {

@@ -197,7 +197,8 @@ int CEconomyTables::LoadEconomics(const char* fileName) {
     int32_t next = 0;
     for (int32_t g = 0; g < groups; ++g) {
         int32_t n = 0, category = 0;
-        ok &= AllInOrder({ReadI32(b, n), ReadI32(b, category)});
+        // A file that ends early ends the groups: a huge group count would spin on past it.
+        if (!AllInOrder({ReadI32(b, n), ReadI32(b, category)})) return 0;
         if (category < 0 || category > 7) {
             HOST_LOG("tables", Warning, "%s: group %d has category code %d", fileName, g, category);
             return 0;

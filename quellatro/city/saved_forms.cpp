@@ -43,6 +43,18 @@ int LoadKeepingKind(CMapObject& o, CBuffer& s) {
     return 0;
 }
 
+bool RiverAndRailHold(const city& c) {
+    constexpr int kMaxBlocksWide = 40, kMaxBlocksHigh = 32;
+    // The railway column may be one past the last (no railway): that is the blocks wide.
+    if (c.m_RailBlock < 0 || c.m_RailBlock > kMaxBlocksWide) return false;
+    if (c.m_RiverTopRow > kMaxBlocksHigh * 5 + 4 || c.m_RiverBottomRow > kMaxBlocksHigh * 5 + 4) return false;
+    for (const CRiverCourse& r : c.m_RiverCourse) {
+        const int start = static_cast<int>((r.m_Word >> 1) & 0x7F), end = start + r.m_Offset;
+        if (start > kMaxBlocksHigh || end < 0 || end > kMaxBlocksHigh) return false;
+    }
+    return true;
+}
+
 CMapObject* MakeObjectOfCode(unsigned code) {
     switch (code) {
         case 1: case 2: case 3: {

@@ -29,6 +29,10 @@ CMapObject* MakeObjectOfCode(unsigned code);
 /// kind byte decides how the city treats the object, so it must stay its class's.
 int LoadKeepingKind(CMapObject& o, CBuffer& s);
 
+/// The river course, the river rows and the railway block column as chunk 0 read them lie
+/// within the largest map: the train and the river crossings are placed from them.
+bool RiverAndRailHold(const city& c);
+
 /// Type codes a list of objects of any kind (the deletion queue, the discard list) holds.
 bool IsQueueCode(unsigned code);
 /// An optional city text: presence byte, then length with the NUL and the bytes.

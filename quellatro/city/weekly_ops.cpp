@@ -235,6 +235,10 @@ void city::WeeklyCleanup() {
     m_SpreadingEffects.DeleteAll();
     // 3.
     const auto heldElsewhere = [&](CMapObject* o) {
+        // A gang's leader stays the gang's until a successor takes the place, and the city
+        // frees him with the gang (a queued leader still in the gang's slot is not deleted).
+        for (CGangLeader* g : m_Gangs)
+            if (g && static_cast<CMapObject*>(g) == o) return true;
         // Editors and their reporters stay owned by their lists; the queue only forgets them.
         for (CNewspaperEditor* e : m_Editors) {
             if (static_cast<CMapObject*>(e) == o) return true;

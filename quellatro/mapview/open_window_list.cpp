@@ -36,6 +36,19 @@ COpenWindowList::Record& RotateOldest(COpenWindowList::Record* records, int32_t 
     return records[count - 1];
 }
 
+// A record whose window is still the one in its table slot; nothing else may be cast.
+bool Alive(const COpenWindowList::Record& r) { return r.window && GetWindowAt(r.index) == r.window; }
+
+// Drops the records of windows destroyed behind the list's back, so that neither a cast nor
+// the duplicate test ever sees a freed window.
+void DropDead(COpenWindowList::Record* records, int32_t& count) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (Alive(records[i])) records[kept++] = records[i];
+    for (int32_t i = kept; i < count; ++i) records[i] = COpenWindowList::Record{};
+    count = kept;
+}
+
 bool Overlaps(const host::Rect& a, const host::Rect& b) {
     return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
@@ -56,7 +69,7 @@ int32_t COpenWindowList::FindPlace(int32_t width, int32_t height, host::Rect* pl
             const int32_t count = list == &m_Views ? m_nViews : m_nBuildings;
             for (int32_t i = 0; i < count && !moved; ++i) {
                 const Record& r = (*list)[i];
-                if (GetWindowAt(r.index) != r.window || !r.window) continue;
+                if (!Alive(r)) continue;
                 host::Rect outer{};
                 r.window->GetOuterRect(&outer);
                 if (!Overlaps(outer, candidate)) continue;
@@ -82,10 +95,11 @@ int32_t COpenWindowList::FindPlace(int32_t width, int32_t height, host::Rect* pl
 
 int32_t COpenWindowList::OpenViewFor(CPerson* person) {
     if (!person) return 0;
+    DropDead(m_Views, m_nViews);
     // Compared by the id each view keeps: a listed person may be gone from the world.
     for (int32_t i = 0; i < m_nViews; ++i) {
         const auto* view = dynamic_cast<const CCityViewWindow*>(m_Views[i].window);
-        if (view && GetWindowAt(m_Views[i].index) == view && view->m_nPersonId == person->m_Id) return 0;
+        if (view && view->m_nPersonId == person->m_Id) return 0;
     }
     host::Rect place{};
     if (m_nViews < 10 && FindPlace(120, 76, &place)) {
@@ -104,8 +118,7 @@ int32_t COpenWindowList::OpenViewFor(CPerson* person) {
     }
     if (m_nViews == 0) return 0;
     Record& reused = RotateOldest(m_Views, m_nViews);
-    if (auto* view = dynamic_cast<CCityViewWindow*>(reused.window); view && GetWindowAt(reused.index) == view)
-        view->SetPerson(person);
+    if (auto* view = dynamic_cast<CCityViewWindow*>(reused.window)) view->SetPerson(person);
     reused.object = person;
     BringWindowToFront(reused.index);
     return 0;
@@ -117,6 +130,7 @@ int32_t COpenWindowList::OpenBuildingWindow(CMapTile* tile, int32_t x, int32_t y
     GetEntrancePosition(ex, ey);
     CMapTile* building = g_pCity->GetTile(ex, ey);
     if (!building) return 0;
+    DropDead(m_Buildings, m_nBuildings);
     for (int32_t i = 0; i < m_nBuildings; ++i)
         if (m_Buildings[i].object == building) return 0;
     host::Rect place{};
@@ -136,7 +150,7 @@ int32_t COpenWindowList::OpenBuildingWindow(CMapTile* tile, int32_t x, int32_t y
     }
     if (m_nBuildings == 0) return 0;
     Record& reused = RotateOldest(m_Buildings, m_nBuildings);
-    if (auto* window = dynamic_cast<CBuildingWindow*>(reused.window); window && GetWindowAt(reused.index) == window) {
+    if (auto* window = dynamic_cast<CBuildingWindow*>(reused.window)) {
         window->InvalidateAll(1);
         window->SetBuilding(building, x, y);
     }

@@ -2,6 +2,7 @@
 #include "movement/train.h"
 
 #include "city/city.h"
+#include "city/saved_forms.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
 #include "map/stream_io.h"
@@ -247,7 +248,9 @@ int CTrain::Load(CBuffer& s) {
         if (m_State > TRAIN_PULLING_IN) m_State = TRAIN_STOPPED;
         ok = 0;
     }
-    for (CCarriage* c : m_pCarriages) ok &= c->Load(s);
+    // A carriage stays a carriage, as the train stays a train: a record of another kind is
+    // refused, since the city frees and dispatches its objects by their kind.
+    for (CCarriage* c : m_pCarriages) ok &= savedforms::LoadKeepingKind(*c, s);
     return ok;
 }
 

@@ -107,6 +107,7 @@ void CTram::PlaceParked(const CMapPos& pos) {
 }
 
 void CTram::ResetAtDestination() {
+    LeaveTraffic();
     m_Riders.DeleteAll();
     m_pLeader = nullptr;
     DropStopSteps();

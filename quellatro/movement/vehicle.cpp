@@ -9,6 +9,8 @@
 #include "map/people.h"
 #include "movement/junction.h"
 #include "movement/street_access.h"
+#include "movement/tram.h"
+#include "movement/vehicle_kinds.h"
 
 using namespace streets;
 
@@ -128,12 +130,39 @@ void CVehicle::ReleaseStreetCells() {
     m_Reservations[0] = CCellReservation();
 }
 
+void CVehicle::LeaveTraffic() {
+    city* c = g_pCity;
+    if (!c) return;
+    if (m_JunctionFlags & 0x40) {
+        // The queue that holds the vehicle lets it go; its index may be stale (a loaded or
+        // reset vehicle), so the other junctions are asked when that one does not hold it.
+        if (m_Junction >= 0 && m_Junction < 41 * 33 && c->m_Junctions[m_Junction]) c->m_Junctions[m_Junction]->Leave(this);
+        for (CJunction* j : c->m_Junctions)
+            if (j && (m_JunctionFlags & 0x40)) j->Leave(this);
+        m_JunctionFlags &= ~0x40u;
+    }
+    m_Junction = -1;
+    // A follower may be anywhere (this one may have been moved by a reset): every vehicle on
+    // the map and in the city's own lists is asked.
+    const auto unfollow = [this](CMapObject* o) {
+        if (o->m_Kind < 8 || o->m_Kind > 13) return;
+        if (auto* v = dynamic_cast<CVehicle*>(o); v && v->m_pLeader == this) v->m_pLeader = nullptr;
+    };
+    if (c->m_ppCells)
+        for (int y = 0; y < c->m_TilesHigh; ++y)
+            for (int x = 0; x < c->m_TilesWide; ++x)
+                if (CMapTile* t = c->GetTile(x, y))
+                    for (CMapObject* o = t->m_pObjects; o; o = o->m_pNext) unfollow(o);
+    for (CCar* v : c->m_Cars) unfollow(v);
+    for (CTruck* v : c->m_Trucks) unfollow(v);
+    for (CTram* v : c->m_Trams) unfollow(v);
+}
+
 void CVehicle::LeaveMap() {
     city* c = g_pCity;
     if (!c || !c->m_ppCells) return;
     RemoveFromTile();
-    if (m_Junction >= 0 && m_Junction < 41 * 33 && c->m_Junctions[m_Junction]) c->m_Junctions[m_Junction]->Leave(this);
-    m_Junction = -1;
+    LeaveTraffic();
     ReleaseStreetCells();
     ClearTakenBits(m_Destination, kTakenBits);
 }
@@ -142,6 +171,7 @@ void CVehicle::RemoveFromWorld() {
     city* c = g_pCity;
     if (!c || !c->m_ppCells) return;
     RemoveFromTile();
+    LeaveTraffic();
     ReleaseStreetCells();
     ClearTakenBits(m_Destination, kTakenBits);
     CMapObject::RemoveFromWorld();
@@ -264,6 +294,7 @@ void CVehicle::ParkNear(const CMapPos& pos) {
 }
 
 void CVehicle::ResetAtDestination() {
+    LeaveTraffic();
     m_pLeader = nullptr;
     if (m_Kind != 8 && m_Kind != 9 && m_Kind != 10) {
         // Only this vehicle's own quadrants come off: others may stand on the same tile.

@@ -189,6 +189,9 @@ public:
     /// Off its tile, its junction's queue and its street cells, for an owner that frees it
     /// while the map stands; unlike RemoveFromWorld it is not queued for deletion.
     void LeaveMap();
+    /// Out of its junction's queue, and no vehicle drives behind it any more: what every path
+    /// that takes it off the streets does first, so that no queue or follower keeps it.
+    void LeaveTraffic();
     int TopSpeed() const { return (m_pKind ? m_pKind->m_TopSpeed : 4) + ((m_Flags3 >> 2) & 1); }
 
 protected:

@@ -358,7 +358,8 @@ int COrder::IsComplete() const {
 
 void FormatOrderTypeName(char* buffer, int type) {
     const CCrimeKind* k = Kind(type);
-    std::sprintf(buffer, "%s", k ? k->m_szName.c_str() : "");
+    // A name read from the crime table may be far longer than the callers' buffers.
+    std::snprintf(buffer, kOrderTypeNameSize, "%s", k ? k->m_szName.c_str() : "");
 }
 
 // ---- tasks ----

@@ -95,7 +95,9 @@ uint8_t PackFlagsB(uint32_t flags);
 uint32_t UnpackFlags(uint8_t a, uint8_t b, uint32_t keepHigh);
 }  // namespace orderflags
 
-/// Writes the order type's name.
+/// The bytes FormatOrderTypeName writes at most, its NUL included: every caller's buffer.
+inline constexpr int kOrderTypeNameSize = 64;
+/// Writes the order type's name, cut to kOrderTypeNameSize - 1 characters.
 void FormatOrderTypeName(char* buffer, int type);
 
 /// An order and the plan that carries it out.

@@ -235,7 +235,7 @@ int city::LoadWorld(const char* fileName) {
     }
     ok &= AllInOrder({GetU8(s, m_RiverTopRow), GetU8(s, m_RiverBottomRow), GetI32(s, m_RailBlock)});
     m_RiverRow = m_RiverTopRow / 5;
-    if (!ok) return 0;
+    if (!ok || !savedforms::RiverAndRailHold(*this)) return 0;
     // 11.
     in(11);
     if (!s.Read(m_QuadrantOpen.data(), static_cast<uint32_t>(m_QuadrantOpen.size()))) return 0;

@@ -282,11 +282,7 @@ CPortrait* CFaceSet::AcquireBitmapPortrait(CEntity* person, const uint8_t* colou
 void CFaceSet::ReleasePortrait(CPortrait* portrait) {
     for (CPortrait* p : m_Cache)
         if (p == portrait && p->m_nReferences > 0) --p->m_nReferences;
-    if (m_Cache.size() < kPortraitTrim) return;
-    const auto unused = std::stable_partition(m_Cache.begin(), m_Cache.end(),
-                                              [](const CPortrait* p) { return p->m_nReferences > 0; });
-    for (auto it = unused; it != m_Cache.end(); ++it) delete *it;
-    m_Cache.erase(unused, m_Cache.end());
+    if (m_Cache.size() >= kPortraitTrim) DropUnreferenced();
 }
 
 int32_t CFaceSet::TotalReferences() const {
@@ -300,10 +296,18 @@ void CFaceSet::RebuildPortraits(const unsigned char* colourTable) {
     for (CPortrait* p : m_Cache) p->Rebuild(m_pWindow, colourTable);
 }
 
+void CFaceSet::DropUnreferenced() {
+    const auto unused = std::stable_partition(m_Cache.begin(), m_Cache.end(),
+                                              [](const CPortrait* p) { return p->m_nReferences > 0; });
+    for (auto it = unused; it != m_Cache.end(); ++it) delete *it;
+    m_Cache.erase(unused, m_Cache.end());
+}
+
 void CFaceSet::FreePortraits() {
     ++m_nPortraitFrees;
-    for (CPortrait* p : m_Cache) delete p;
-    m_Cache.clear();
+    // A portrait still held (a member list or building window open across the switch to the
+    // map) stays until its holder releases it: the holder would draw freed memory otherwise.
+    DropUnreferenced();
 }
 
 void CFaceSet::Free() {

@@ -75,7 +75,7 @@ public:
     int Load(const char* databaseFile, const char* folder, int width, int height);
     /// Rebuilds every cached portrait for the current display (colourTable null: unchanged).
     void RebuildPortraits(const unsigned char* colourTable);
-    /// Destroys every cached portrait; holders drop their pointers.
+    /// Destroys every cached portrait nobody holds; a held one stays until it is released.
     void FreePortraits();
     /// Frees the database, the cache and the part files.
     void Free();
@@ -121,6 +121,8 @@ private:
     bool Holds() const;
     void Clear();
     void FreeAll();
+    /// Deletes the cached portraits without a reference, keeping the order of the others.
+    void DropUnreferenced();
     CFacePartFile* FindPartFile(const std::string& name);
     /// The frame's pixels, its size and offset; false when they cannot be read whole.
     bool ReadSprite(const std::string& name, int frame, int16_t* box, std::vector<uint8_t>& pixels);

@@ -7,6 +7,7 @@
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
 #include "host/clock.h"
+#include "host/files.h"
 #include "host/sysinfo.h"
 #include "map/shot_impact.h"
 #include "map/tile_effect.h"
@@ -21,6 +22,7 @@
 #include "shell/direct_sound.h"
 #include "shell/display_device.h"
 #include "shell/draw_record.h"
+#include "shell/game_file.h"
 #include "shell/game_constants.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"
@@ -190,6 +192,8 @@ int StartSession() {
     SessionTrace("CConstructionSound started");
 
     PreparePools();
+    // Saves killed mid-write in an earlier run left temporary files beside the saved games.
+    host::removeStaleTemporaries("Saved Games");
 
     // A set left by a failed start is replaced, not leaked.
     if (g_pFaceSet) {
@@ -226,7 +230,15 @@ int StartSession() {
     g_SessionStart.m_Kind = g_GameSetup.m_Kind;
     g_SessionStart.m_FileName = g_GameSetup.m_pFileName ? g_GameSetup.m_pFileName : "";
     g_SessionStart.m_bWorldFile = g_GameSetup.m_Kind == kGameScenario;
-    if (!BuildStartWorld(world)) return Fail();
+    if (!BuildStartWorld(world)) {
+        const int failed = Fail();
+        // A saved game chosen from the main menu that does not load says so, with the load
+        // screen's words, before the front end comes back.
+        if (g_GameSetup.m_Kind == kGameSaved)
+            ShowShellMessage("The save game file is corrupt. Please quit Quellatro and start again.", "Quellatro",
+                             host::MessageBoxIcon::Stop);
+        return failed;
+    }
 
     const int width = ScreenWidth;
     const int height = ScreenHeight;

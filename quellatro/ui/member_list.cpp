@@ -105,11 +105,21 @@ void CMemberListWindow::OnClose() {
     m_pPortraitSurface.reset();
 }
 
+bool CMemberListWindow::StillMember(int32_t i) const {
+    // The list outlives weeks on the map; a lieutenant who left the gang since may be freed,
+    // so his pointer is only compared with the gang's own list, never followed.
+    const CGangLeader* gang = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
+    if (!gang || i < 0 || i >= m_nMemberCount || !m_apMembers[i]) return false;
+    for (const CGangster* g : gang->m_Gangsters)
+        if (g == m_apMembers[i]) return true;
+    return false;
+}
+
 void CMemberListWindow::ShowChoice() {
     if (m_pPortrait && g_pFaceSet) g_pFaceSet->ReleasePortrait(m_pPortrait);
     m_pPortrait = nullptr;
     ClearPortrait();
-    if (m_nLastShown < 0 || m_nLastShown >= m_nMemberCount || !g_pFaceSet) return;
+    if (!StillMember(m_nLastShown) || !g_pFaceSet) return;
     m_pPortrait = g_pFaceSet->AcquirePortrait(m_apMembers[m_nLastShown]);
     if (m_pPortrait && m_pPortraitSurface) {
         int32_t w, h;
@@ -126,7 +136,7 @@ CGangster* CMemberListWindow::GetSelectedMember() {
         m_nLastShown = choice;
         ShowChoice();
     }
-    return m_apMembers[choice];
+    return StillMember(choice) ? m_apMembers[choice] : nullptr;
 }
 
 void CMemberListWindow::RefreshPortrait() {

@@ -39,6 +39,8 @@ public:
 
 private:
     void ShowChoice();
+    /// The listed lieutenant i is still one of the player's gang.
+    bool StillMember(int32_t i) const;
     void CloseByBox();
 
     int32_t m_nListIndex = -1;

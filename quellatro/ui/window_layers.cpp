@@ -6,6 +6,7 @@
 #include "foundation/buffer.h"
 #include "mapview/map_windows.h"
 #include "map/people.h"
+#include "mapview/open_window_list.h"
 #include "net/net_session.h"
 #include "screens/face_set.h"
 #include "shell/bmp.h"
@@ -48,6 +49,13 @@ void ShowBackgroundOnce() {
 }
 
 bool CdAmbientDiffers() { return g_pCDPlayer && g_pCDPlayer->m_GameAmbient != g_pCDPlayer->m_InterfaceAmbient; }
+
+// The building windows (type 10) of a layer, through the open-window list so that it keeps
+// no record of a freed window; any the list does not know go as well.
+void CloseBuildingWindowsOf(int layer) {
+    if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(layer);
+    DestroyWindowsOfType(10, layer);
+}
 
 }  // namespace
 
@@ -144,8 +152,9 @@ void EnterInterfaceLayer() {
     SessionTrace("EnterInterfaceLayer");
     MouseCaptured = 1;
     if (g_pDisplayDevice) g_pDisplayDevice->FadeOut(10);
-    // The building windows (type 10) of the map close with the open-window list.
-    DestroyWindowsOfType(10, 0);
+    // The building windows of the map close through the open-window list, which would
+    // otherwise keep records of freed windows.
+    CloseBuildingWindowsOf(0);
     SetBackgroundBitmap(s.mainWindow, GetLoadingScreenBitmap());
     RefreshScreen();
     LoadGamePalette();
@@ -179,7 +188,7 @@ void ResumeMapLayer() {
     if (s.layer == 0) return;
     SessionTrace("ResumeMapLayer");
     MouseCaptured = 1;
-    DestroyWindowsOfType(10, 1);
+    CloseBuildingWindowsOf(1);
     if (s.tooltips) s.tooltips->Enable(1);
     if (CdAmbientDiffers()) g_pCDPlayer->PlayNextTrack(0);
     if (g_pCity) g_pCity->LoadMapLayerGraphics();

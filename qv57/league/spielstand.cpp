@@ -439,13 +439,24 @@ bool Speicher_Pruefen(int for_writing, const char* path) {
     return true;
 }
 
+namespace {
+
+/// The temporary files that killed writers left in the save's folder.
+void Tote_Zwischendateien_Entfernen(const char* path) {
+    const std::string_view p(path);
+    const size_t cut = p.find_last_of("\\/");
+    host::removeStaleTemporaries(cut == std::string_view::npos ? std::string_view(".") : p.substr(0, cut));
+}
+
+}  // namespace
+
 bool Spielstand_Speichern(const char* path) {
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return false;
     if (!Speicher_Pruefen(1, path)) return false;
     // A save the program was killed in left its temporary file beside the old save, which stayed
     // whole: it goes now.
-    host::removeStaleReplacements(path);
+    Tote_Zwischendateien_Entfernen(path);
     std::vector<uint8_t> image;
     image.reserve(260000);
     Spielstand_Kopf_Schreiben(image);
@@ -552,7 +563,7 @@ int32_t Spielstand_Laden(const char* path, int32_t keep_day, int16_t* day_words,
     Ein_Ausgabe_Fehler = 0;
     if (!path || !*path || !world_loaded()) return 0;
     if (!Speicher_Pruefen(0, path)) return 0;
-    host::removeStaleReplacements(path);
+    Tote_Zwischendateien_Entfernen(path);
     File_Handle f = File_Open(path, 0);
     if (!f) return 0;
     uint8_t head[kKopf_Groesse + 10 + 4 + 6 + 4 + 2];

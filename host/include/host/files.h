@@ -111,9 +111,9 @@ bool readWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, uint64_t
 /// Replaces a file with `size` bytes through a temporary file and a rename, so a crash leaves
 /// either the old file or the new one whole.
 bool writeFileAtomic(std::string_view dosPath, const void* data, size_t size);
-/// Removes the temporary files that replacements of this file left when their process was
-/// killed while writing (the file itself stays as it was). Those of running processes stay.
-void removeStaleReplacements(std::string_view dosPath);
+/// Deletes the temporary files that replacing writes of a folder's files left behind when their
+/// process was killed mid-write (those of processes no longer running); how many went.
+int removeStaleTemporaries(std::string_view dosFolder);
 /// CreateDirectory: fails when it exists or its parent is missing.
 bool createDirectory(std::string_view dosPath);
 /// RemoveDirectory: only empty folders.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -488,26 +489,6 @@ bool writeFileAtomic(std::string_view dosPath, const void* data, size_t size) {
     return f->close();
 }
 
-void removeStaleReplacements(std::string_view dosPath) {
-    std::string native;
-    if (!resolveForUse(dosPath, native)) return;
-    const size_t slash = native.rfind('/');
-    const std::string folder = native.substr(0, slash + 1), prefix = ".~" + native.substr(slash + 1) + ".";
-    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (!isHostTemp(n) || n.compare(0, prefix.size(), prefix) != 0) continue;
-        // The writer's process number follows the name: a process that still runs may be writing.
-        const long pid = std::strtol(n.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)) continue;
-        stale.push_back(folder + n);
-    }
-    ::closedir(d);
-    for (const std::string& f : stale) ::unlink(f.c_str());
-}
-
 bool createDirectory(std::string_view dosPath) {
     std::string native;
     if (!resolveForUse(dosPath, native)) return false;
@@ -533,6 +514,32 @@ bool removeDirectory(std::string_view dosPath) {
     }
     forgetFolder(native);
     return true;
+}
+
+int removeStaleTemporaries(std::string_view dosFolder) {
+    const std::string folder = resolvePath(dosFolder);
+    if (folder.empty()) return 0;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (!isHostTemp(n)) continue;
+        // ".~<name>.<pid>.<counter>.tmp": the writer's process id is the second number from the end.
+        const std::string stem = n.substr(0, n.size() - 4);
+        const size_t counterDot = stem.rfind('.');
+        const size_t pidDot = counterDot == std::string::npos || counterDot == 0 ? std::string::npos
+                                                                                : stem.rfind('.', counterDot - 1);
+        if (pidDot == std::string::npos) continue;
+        const std::string digits = stem.substr(pidDot + 1, counterDot - pidDot - 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(digits.c_str()));
+        // Our own are open files of this process; a running writer's are still being written.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+        if (::unlink((folder + "/" + n).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool deleteFile(std::string_view dosPath) {

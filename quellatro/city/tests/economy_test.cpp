@@ -110,6 +110,12 @@ TEST_F(EconomyTest, ABadShapeFailsTheLoad) {
              text.replace(total, text.find('\n', total) - total, "100");
          }},
         {"a number that does not parse", nullptr, [](std::string& text) { text.replace(text.find("\t0\t"), 3, "\tx\t"); }},
+        {"two billion groups in a file that ends", nullptr,
+         [](std::string& text) {
+             // The read ends with the file, not after two billion empty groups.
+             const size_t groups = text.find('\n', text.find('\n') + 1) + 1;
+             text.replace(groups, text.find('\n', groups) - groups, "2000000000");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -115,6 +115,31 @@ TEST_F(PopulationTest, ATableWithoutWeightOrRangeDrawsNothing) {
     EXPECT_EQ(m_CharGen.m_nCount, 0);
 }
 
+TEST_F(PopulationTest, WeightsAndValuesBeyondTheirBoundsAreRefused) {
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<dq::CharGenRow>&);
+    };
+    const Case cases[] = {
+        {"weights whose sum leaves 32 bits", [](auto& r) { r[0].weight = r[1].weight = 0x7FFFFFFF; }},
+        {"a negative weight", [](auto& r) { r[1].weight = -5; }},
+        {"an Intelligence base at the top of 32 bits", [](auto& r) { r[0].intelligenceBase = 0x7FFFFFF0; }},
+        {"a skill range at the bottom of 32 bits", [](auto& r) { r[1].skillRange[9] = int32_t(0x80000000u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<dq::CharGenRow> rows = Named({3, 5});
+        c.damage(rows);
+        Write("data\\Character Generation.txt", dq::charGenText(rows));
+        EXPECT_EQ(m_CharGen.Load("data\\Character Generation.txt"), 0);
+        EXPECT_GE(m_CharGen.m_nTotalWeight, 0);
+        EXPECT_LE(m_CharGen.m_nTotalWeight, 5) << "the refused profile weighs nothing";
+        // Drawing from what is left stays defined.
+        CGangster g;
+        for (int i = 0; i < 8; ++i) m_CharGen.Apply(&g, -1);
+    }
+}
+
 TEST_F(PopulationTest, PickNameHandsOutEveryCombinationBeforeOneRepeats) {
     dq::NamesData d;
     d.groups.push_back({{"Al", "Bo"}, {"Cy", "Di"}, {"Ames", "Bates", "Cole"}});

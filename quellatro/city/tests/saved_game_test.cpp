@@ -3,9 +3,11 @@
 // that fail without harm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
+#include "ai/gang_leader.h"
 #include "foundation/random.h"
 #include "shell/game_constants.h"
 #include "people/action.h"
@@ -355,6 +357,15 @@ TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
         std::function<void(CChunkFile&)> edit;
     };
     const std::vector<Case> cases = {
+        // Chunk 0: 40 river course records of 8 bytes, the river's top and bottom rows, the
+        // railway block column.
+        {"a railway column far past the map", [](CChunkFile& f) { Poke32(f, 0, 322, 0x1999999A); }},
+        {"a railway column before the map", [](CChunkFile& f) { Poke32(f, 0, 322, 0xFFFFFFFF); }},
+        {"a river starting below the map", [](CChunkFile& f) { Poke32(f, 0, 8, 0x7Fu << 1); }},
+        {"a river row below the map", [](CChunkFile& f) {
+             ASSERT_EQ(f.SelectChunk(0), 1);
+             f.GetCurrentChunk()->m_Data[321] = 250;
+         }},
         {"a map of 41 blocks", [](CChunkFile& f) { Poke32(f, 2, 8, 41); }},
         {"a map of 16 rows", [](CChunkFile& f) { Poke32(f, 2, 12, 16); }},
         {"a huge group count", [](CChunkFile& f) { Poke32(f, 20, 0, 0x7FFFFFFF); }},
@@ -390,6 +401,61 @@ TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
         Rewrite("good.sav", "bad.sav", c.edit);
         ExpectFails(c.name);
     }
+}
+
+TEST_F(DamagedSaveValueTest, ACarriageOfAnotherKindIsRefused) {
+    // The train's record, carriages last, lies whole in chunk 14; a carriage whose kind byte
+    // says "car" would be freed as one with the city.
+    CTrain& train = *C().m_pTrain;
+    CBuffer whole, carriages;
+    ASSERT_EQ(train.Save(whole), 1);
+    for (CCarriage* c : train.m_pCarriages) ASSERT_EQ(c->Save(carriages), 1);
+    uint8_t *record = nullptr, *tail = nullptr;
+    uint32_t size = 0, tailSize = 0;
+    whole.GetData(&record, &size);
+    carriages.GetData(&tail, &tailSize);
+    ASSERT_GT(size, tailSize);
+    Rewrite("good.sav", "bad.sav", [&](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(14), 1);
+        CChunk* c = f.GetCurrentChunk();
+        const uint8_t* at = std::search(c->m_Data, c->m_Data + c->m_Size, record, record + size);
+        ASSERT_NE(at, c->m_Data + c->m_Size) << "the train's record";
+        const size_t first = size_t(at - c->m_Data) + size - tailSize;
+        constexpr size_t kKindByte = 6;  // after the animation bytes, the set and the variant
+        ASSERT_EQ(c->m_Data[first + kKindByte], 10);
+        c->m_Data[first + kKindByte] = 12;
+    });
+    ExpectFails("a carriage loaded as a car");
+}
+
+TEST_F(DamagedSaveValueTest, AGangLeaderOfAnotherKindIsRefused) {
+    // Chunk 7 is the second gang, its leader's record first. Where his kind byte lies shows
+    // as the one byte that differs when he is saved with another kind.
+    CGangLeader& leader = *C().m_Gangs[1];
+    CBuffer as30, as77;
+    ASSERT_EQ(leader.m_Kind, 30);
+    ASSERT_EQ(leader.Save(as30), 1);
+    leader.m_Kind = 77;
+    ASSERT_EQ(leader.Save(as77), 1);
+    leader.m_Kind = 30;
+    uint8_t *a = nullptr, *b = nullptr;
+    uint32_t na = 0, nb = 0;
+    as30.GetData(&a, &na);
+    as77.GetData(&b, &nb);
+    ASSERT_EQ(na, nb);
+    const size_t at = size_t(std::mismatch(a, a + na, b).first - a);
+    ASSERT_LT(at, na);
+    Rewrite("good.sav", "bad.sav", [&](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(7), 1);
+        CChunk* c = f.GetCurrentChunk();
+        ASSERT_LT(at, c->m_Size);
+        ASSERT_EQ(c->m_Data[at], 30);
+        // Kind 0 at the map's corner: that street tile frees him with its decorations while
+        // the gang still holds him.
+        ASSERT_LT(at + 8, c->m_Size);
+        std::fill(c->m_Data + at, c->m_Data + at + 9, uint8_t(0));
+    });
+    ExpectFails("a leader loaded as kind 0");
 }
 
 TEST_F(DamagedSaveValueTest, AFileThatIsNoChunkFileFails) {

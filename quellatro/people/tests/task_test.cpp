@@ -390,4 +390,15 @@ TEST_F(TaskTest, TerritoryAndTargetPositionFollowTheOrdersPlace) {
     EXPECT_EQ(std::string(name), m_City->m_CrimeKinds[8].m_szName);
 }
 
+TEST_F(TaskTest, AnOrderTypesNameOfAnyLengthStaysWithinTheCallersBuffer) {
+    // A crime table may give a name of up to 1,023 characters; the smallest buffer is 64.
+    const std::string before = m_City->m_CrimeKinds[8].m_szName;
+    m_City->m_CrimeKinds[8].m_szName.assign(1023, 'x');
+    auto* name = new char[kOrderTypeNameSize];
+    FormatOrderTypeName(name, 8);
+    EXPECT_EQ(std::string(name), std::string(kOrderTypeNameSize - 1, 'x'));
+    delete[] name;
+    m_City->m_CrimeKinds[8].m_szName = before;
+}
+
 }  // namespace

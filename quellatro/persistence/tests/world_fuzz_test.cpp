@@ -3,7 +3,9 @@
 // crashes or hangs under the sanitizers, and leaves the world lock free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "persistence/world_file.h"
 #include "world_file_fixture.h"
@@ -53,6 +55,37 @@ TEST_F(WorldFileTest, DamagedWorldFilesLoadOrFailWithoutHarm) {
     // After all that the file itself still loads into the same city.
     EXPECT_EQ(C().LoadWorld("city.wld"), 1);
     EXPECT_LT(loaded, 48);
+}
+
+TEST_F(WorldFileTest, ARailwayOrRiverOutsideTheMapIsRefused) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
+    // Chunk 0: 40 river course records of 8 bytes, the river's top and bottom rows, then the
+    // railway block column; the train is put on that column's middle tile.
+    struct Case {
+        const char* name;
+        size_t at;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"railway column far past the map", 322, {0x9A, 0x99, 0x99, 0x19}},
+        {"railway column 41", 322, {41, 0, 0, 0}},
+        {"railway column before the map", 322, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"river starting below the map", 8, {0xFE, 0, 0, 0}},
+        {"river stepping above the map", 12, {0x80}},
+        {"river top row below the map", 320, {250}},
+    };
+    const auto original = Chunks("city.wld");
+    ASSERT_GE(original.at(0).size(), 326u);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto chunks = original;
+        std::copy(k.bytes.begin(), k.bytes.end(), chunks[0].begin() + static_cast<long>(k.at));
+        ASSERT_TRUE(WriteChunks("bad.wld", chunks));
+        EXPECT_EQ(C().LoadWorld("bad.wld"), 0);
+        EXPECT_TRUE(WorldLockFree());
+    }
+    EXPECT_EQ(C().LoadWorld("city.wld"), 1);
 }
 
 }  // namespace

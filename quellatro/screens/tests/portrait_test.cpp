@@ -370,8 +370,15 @@ TEST_F(Portraits, TheCacheSharesSeparatesAndTrims) {
     // Gone: a, m1, held's first and last; kept: news, m2, the other 22 held and `last`.
     EXPECT_EQ(m_set->Cache().size(), 25u - 4u);
     EXPECT_EQ(std::count(m_set->Cache().begin(), m_set->Cache().end(), last), 1);
+    // Freeing the cache keeps what is held (news, m2, 22 held, `last`): a window drawing it
+    // may stay open across the switch to the map.
     m_set->FreePortraits();
-    EXPECT_TRUE(m_set->Cache().empty());
+    EXPECT_EQ(m_set->Cache().size(), 25u - 4u);
+    for (size_t i = 1; i + 1 < held.size(); ++i) m_set->ReleasePortrait(held[i]);
+    for (CPortrait* p : {news, m2, last}) m_set->ReleasePortrait(p);
+    m_set->ReleasePortrait(news);
+    m_set->FreePortraits();
+    EXPECT_TRUE(m_set->Cache().empty()) << "and drops it once released";
     // An object whose address now holds another id (a freed person's memory reused) is
     // somebody else: a portrait of its own.
     auto reused = Person(31, 7, 4);

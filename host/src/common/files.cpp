@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <signal.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>

@@ -65,6 +65,8 @@ TEST_F(SessionTest, ANewGameRunsTheStepsInOrderAndLeavesTheWorldHeldOnTheManagem
         // The screen set's two shared face sets.
         "CFaceSet::Load Graphics\\Interface\\640\\Heads.dat",
         "CFaceSet::Load Graphics\\Interface\\640\\Hatless Heads.dat",
+        // The first week's "DIPLOMACY" box over the screens.
+        "CreateGameWindow 14 190 150 260 160 -1",
         "CleanUpLoading 0",
         "RefreshScreen",
         "city::StartWeekClock",

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench_smoke.h"
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/platform_session.h"
@@ -65,7 +66,8 @@ void BM_Season(benchmark::State& state) {
         Abschnitte_Protokoll.clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        Saison_Schleife(0);
+        // A whole season takes minutes in the sanitizer build: the smoke run starts the game only.
+        if (!BenchSmokeRun()) Saison_Schleife(0);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         days += double(Spieltag_Protokoll.size());
         periods += double(Abschnitte_Protokoll.size());
@@ -76,6 +78,6 @@ void BM_Season(benchmark::State& state) {
     state.counters["ms_per_period"] = periods ? ms / periods : 0;
     state.counters["match_days"] = days / seasons;
 }
-BENCHMARK(BM_Season)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Season)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(3));
 
 }  // namespace

@@ -116,19 +116,26 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# project_benchmark(<name> <dir> LIBS <libs...>): a Google Benchmark executable from <dir>/*.cpp
-# and the benchmarks of the subsystem's role sub-folders (<subsystem>/*/bench/*.cpp), not a ctest
-# gate.
-function(project_benchmark name dir)
-  if(NOT PROJECT_BENCHMARKS)
+# project_benchmark(<name> DIRS <dirs...> LIBS <libs...> [SMOKE_FILTER <regex>]): one Google Benchmark executable of a
+# program from the *.cpp of the given bench folders and of their subsystems' role sub-folders
+# (<subsystem>/*/bench/*.cpp). Speed is not a ctest gate, but the test build builds the
+# executable too and ctest runs every benchmark in it once (a smoke run: the least time, a
+# benchmark's own iterations and lengths cut by BENCHMARK_SMOKE, see bench_smoke.h), so that
+# none stops building or running unnoticed; SMOKE_FILTER names the benchmarks the smoke run
+# runs where some cannot run there yet.
+function(project_benchmark name)
+  if(NOT PROJECT_BENCHMARKS AND NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PB "" "" "LIBS" ${ARGN})
-  get_filename_component(subsystem ${dir} DIRECTORY)
-  set(patterns ${dir}/*.cpp)
-  if(subsystem)
-    list(APPEND patterns ${subsystem}/*/bench/*.cpp)
-  endif()
+  cmake_parse_arguments(PB "" "SMOKE_FILTER" "DIRS;LIBS" ${ARGN})
+  set(patterns)
+  foreach(dir ${PB_DIRS})
+    get_filename_component(subsystem ${dir} DIRECTORY)
+    list(APPEND patterns ${dir}/*.cpp)
+    if(subsystem)
+      list(APPEND patterns ${subsystem}/*/bench/*.cpp)
+    endif()
+  endforeach()
   file(GLOB srcs CONFIGURE_DEPENDS ${patterns})
   list(REMOVE_DUPLICATES srcs)
   if(NOT srcs)
@@ -136,4 +143,18 @@ function(project_benchmark name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${PB_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host/bench)
+  if(PROJECT_TESTS)
+    # Like the tests: the headless backend, settings and temporary files in the build folder.
+    set(filter)
+    if(PB_SMOKE_FILTER)
+      set(filter "--benchmark_filter=${PB_SMOKE_FILTER}")
+    endif()
+    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.000001 ${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # A benchmark that cannot set itself up reports an error but leaves the exit status alone.
+    set_tests_properties(${name}_smoke PROPERTIES LABELS benchmark_smoke TIMEOUT 600
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" ENVIRONMENT
+      "HOST_BACKEND=headless;BENCHMARK_SMOKE=1;DATAKIT_STEP_CACHE=${PROJECT_BINARY_DIR};XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config;TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
+  endif()
 endfunction()

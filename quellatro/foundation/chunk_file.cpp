@@ -2,6 +2,7 @@
 // little-endian; the whole is packed as any packed file.
 #include "foundation/chunk_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,8 +86,12 @@ int CChunkFile::Write(const void* source, uint32_t n) {
     if (!c) return 0;
     const uint64_t end = uint64_t(c->m_Position) + n;
     if (end >= c->m_Capacity) {
+        // Grown by half again at least, so that a chunk written a field at a time is not copied
+        // once per step.
         uint64_t capacity = uint64_t(c->m_Capacity) + (n > BUFFER_GROWTH_STEP ? n : BUFFER_GROWTH_STEP);
+        capacity = std::max(capacity, uint64_t(c->m_Capacity) + c->m_Capacity / 2);
         if (capacity < end) capacity = end;
+        if (capacity > 0xFFFFFFFFull && end <= 0xFFFFFFFFull) capacity = 0xFFFFFFFFull;
         uint8_t* block = capacity <= 0xFFFFFFFFull
                              ? static_cast<uint8_t*>(std::realloc(c->m_Data, size_t(capacity)))
                              : nullptr;

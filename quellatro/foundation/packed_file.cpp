@@ -359,24 +359,48 @@ int CPackedFile::BuildTree(CBuffer* source) {
 
 int CPackedFile::EncodeBits(CBuffer* source, CBuffer* destination) {
     const uint8_t* in = source->m_Data;
-    std::vector<uint8_t> out;
-    out.reserve(source->m_Size);
-    uint8_t current = 0;
-    int filled = 0;
-    for (uint32_t i = 0; i < source->m_Size; ++i) {
-        const HuffmanCode& code = HuffmanCodeTable[in[i]];
-        if (code.length == 0 || code.length >= 32) return 0;
-        for (int bit = code.length - 1; bit >= 0; --bit) {
-            current = uint8_t(current | (((code.code >> bit) & 1) << (7 - filled)));
-            if (++filled == 8) {
-                out.push_back(current);
-                current = 0;
-                filled = 0;
-            }
+    const uint32_t n = source->m_Size;
+    // The exact output size first (a code of no bits or of 32 and more cannot be written), so
+    // that the codes go straight into a block of their own, 64 bits at a time.
+    uint64_t totalBits = 0;
+    {
+        uint32_t counts[256] = {};
+        for (uint32_t i = 0; i < n; ++i) ++counts[in[i]];
+        for (int v = 0; v < 256; ++v) {
+            if (!counts[v]) continue;
+            const uint8_t length = HuffmanCodeTable[v].length;
+            if (length == 0 || length >= 32) return 0;
+            totalBits += uint64_t(counts[v]) * length;
         }
     }
-    if (filled) out.push_back(current);
-    return destination->Write(out.data(), static_cast<uint32_t>(out.size()));
+    const uint64_t bytes = (totalBits + 7) / 8;
+    if (bytes > 0xFFFFFFFFull) return 0;
+    std::vector<uint8_t> out(size_t(bytes) + 8);
+    uint8_t* at = out.data();
+    // The next bits, first one most significant in the low `filled` bits.
+    uint64_t acc = 0;
+    int filled = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const HuffmanCode& code = HuffmanCodeTable[in[i]];
+        acc = (acc << code.length) | (code.code & ((1u << code.length) - 1));
+        filled += code.length;
+        if (filled >= 32) {
+            filled -= 32;
+            const uint32_t word = uint32_t(acc >> filled);
+            at[0] = uint8_t(word >> 24);
+            at[1] = uint8_t(word >> 16);
+            at[2] = uint8_t(word >> 8);
+            at[3] = uint8_t(word);
+            at += 4;
+        }
+    }
+    // The last bits, filled with zero to a whole byte.
+    while (filled > 0) {
+        const int shift = filled - 8;
+        *at++ = uint8_t(shift >= 0 ? acc >> shift : acc << -shift);
+        filled = shift;
+    }
+    return destination->Write(out.data(), static_cast<uint32_t>(at - out.data()));
 }
 
 namespace {

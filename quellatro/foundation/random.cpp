@@ -26,6 +26,18 @@ void GameRandomSeed(uint32_t value) { g_GameSeed = value; }
 
 uint32_t GameRandomState() { return g_GameSeed; }
 
+void GameRandomSkip(uint32_t n) {
+    // Steps compose as seed * a + c; squaring the step halves the count left.
+    uint32_t a = kMultiplier, c = kIncrement;
+    uint32_t seed = g_GameSeed;
+    for (; n; n >>= 1) {
+        if (n & 1) seed = seed * a + c;
+        c = c * a + c;
+        a = a * a;
+    }
+    g_GameSeed = seed;
+}
+
 int32_t SystemRandom() {
     t_SystemSeed = Step(t_SystemSeed);
     return Output(t_SystemSeed);

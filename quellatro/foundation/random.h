@@ -13,6 +13,9 @@ int32_t GameRandomPeek();
 void GameRandomSeed(uint32_t value);
 /// The game generator's seed as it stands: GameRandomSeed with it continues the same numbers.
 uint32_t GameRandomState();
+/// Moves the game generator on by n draws whose values nobody reads: the seed n GameRandom
+/// calls would leave.
+void GameRandomSkip(uint32_t n);
 
 /// Next value 0..32767 of this thread's own generator (same rule; every thread starts at 1).
 int32_t SystemRandom();

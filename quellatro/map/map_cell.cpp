@@ -41,11 +41,16 @@ void CMapCell::Clear() {
 }
 
 int CMapCell::Save(CBuffer& s, bool world) {
-    int ok = AllInOrder({PutU8(s, m_District), PutU8(s, m_DistrictFloor), PutU8(s, m_Look),
-                         PutU8(s, m_BuildingCount), PutI32(s, m_Type)});
-    for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_OwnedTiles[g]);
-    ok &= PutU8(s, m_EffectCount);
-    for (int g = 0; g < 4; ++g) ok &= PutU8(s, m_GangLevels[g]);
+    RecordOut<17> head;
+    head.U8(m_District);
+    head.U8(m_DistrictFloor);
+    head.U8(m_Look);
+    head.U8(m_BuildingCount);
+    head.I32(m_Type);
+    for (int g = 0; g < 4; ++g) head.U8(m_OwnedTiles[g]);
+    head.U8(m_EffectCount);
+    for (int g = 0; g < 4; ++g) head.U8(m_GangLevels[g]);
+    int ok = head.Put(s);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
             CMapTile* t = At(x, y);
@@ -66,7 +71,11 @@ int CMapCell::Save(CBuffer& s, bool world) {
                     ly = main->m_Y % 5;
                 }
             }
-            ok &= AllInOrder({PutU8(s, k), PutI32(s, lx), PutI32(s, ly)});
+            RecordOut<9> link;
+            link.U8(k);
+            link.I32(lx);
+            link.I32(ly);
+            ok &= link.Put(s);
             ok &= world ? t->SaveWorld(s) : t->Save(s);
         }
     return ok;

@@ -280,11 +280,16 @@ int CMapTile::IsOwnedByRival() {
 }
 
 int CMapTile::SaveTilePart(CBuffer& s) {
-    int ok = AllInOrder({PutU8(s, m_Kind), PutU8(s, m_X), PutU8(s, m_Y), PutU8(s, m_Spare)});
     uint32_t n = 0;
     for (CMapObject* o = m_pObjects; o; o = o->m_pNext)
         if (o->m_Kind <= 3) ++n;
-    ok &= PutU32(s, n);
+    RecordOut<8> head;
+    head.U8(m_Kind);
+    head.U8(m_X);
+    head.U8(m_Y);
+    head.U8(m_Spare);
+    head.U32(n);
+    int ok = head.Put(s);
     for (CMapObject* o = m_pObjects; o; o = o->m_pNext)
         if (o->m_Kind <= 3) ok &= o->Save(s);
     ok &= PutU8(s, m_Mark);

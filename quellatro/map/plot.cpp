@@ -788,15 +788,17 @@ void CPlot::AssignFrom(CMapTile& tile) {
 
 int CPlot::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
-    ok &=
-        AllInOrder({PutU8(s, static_cast<uint8_t>(m_WordA)), PutU8(s, m_IdleWeeks), PutU8(s, m_RepairTime)});
-    ok &= AllInOrder(
-        {PutU16(s, static_cast<uint16_t>(m_WordC >> 8)), PutU8(s, static_cast<uint8_t>(GetDamageLevel()))});
-    ok &= AllInOrder({PutU16(s, GetPlotFlags()), PutU16(s, static_cast<uint16_t>(IsShowingDamage())),
-                      PutU8(s, m_AttackCounts)});
-    uint8_t c = static_cast<uint8_t>(((m_WordC >> 6) & 3) | (GetFlagBit1() << 6) | (IsInCellList() << 7));
-    ok &= PutU8(s, c);
-    return ok;
+    RecordOut<12> r;
+    r.U8(static_cast<uint8_t>(m_WordA));
+    r.U8(m_IdleWeeks);
+    r.U8(m_RepairTime);
+    r.U16(static_cast<uint16_t>(m_WordC >> 8));
+    r.U8(static_cast<uint8_t>(GetDamageLevel()));
+    r.U16(GetPlotFlags());
+    r.U16(static_cast<uint16_t>(IsShowingDamage()));
+    r.U8(m_AttackCounts);
+    r.U8(static_cast<uint8_t>(((m_WordC >> 6) & 3) | (GetFlagBit1() << 6) | (IsInCellList() << 7)));
+    return ok & r.Put(s);
 }
 
 int CPlot::Load(CBuffer& s) {

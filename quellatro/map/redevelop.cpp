@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "foundation/random.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/entity.h"
@@ -28,6 +29,8 @@ int RingIndex(int x, int y) {
     return -1;
 }
 bool InnerCorner(int x, int y) { return (x == 1 || x == 3) && (y == 1 || y == 3); }
+// The draws an empty plot makes for a business row.
+constexpr uint32_t kRowDraws = 100;
 
 }  // namespace
 
@@ -83,6 +86,11 @@ public:
             }
         m_Found.assign(static_cast<size_t>(m_Count), -1);
     }
+
+    /// Whether every pick gives no row (the whole market full, or a cell of no business).
+    bool AlwaysNone() const { return m_Search ? !m_AnyRowOk : m_Direct == m_None; }
+    /// The GameRandom draws each pick makes.
+    uint32_t DrawsPerPick() const { return m_Search && m_Start < 0 ? 1 : 0; }
 
     /// One draw: as CMapCell::PickBusinessRow.
     int Pick() {
@@ -418,7 +426,12 @@ int CMapCell::WeeklyRedevelop() {
                 int size = MeasureLot(x, y);
                 int row = none;
                 BusinessRowPicker picker(*this, size);
-                for (int n = 0; n < 100; ++n) {
+                // Where no draw can find a row, the generator only moves on past the draws.
+                if (picker.AlwaysNone()) {
+                    GameRandomSkip(kRowDraws * picker.DrawsPerPick());
+                    continue;
+                }
+                for (int n = 0; n < int(kRowDraws); ++n) {
                     int r = picker.Pick();
                     if (r == none) continue;
                     CEconomicsRecord* rec = e.GetRecord(r);

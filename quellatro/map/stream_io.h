@@ -2,6 +2,7 @@
 // 1/0 result so that a record's operation can AND them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/buffer.h"
@@ -21,6 +22,27 @@ inline int PutU32(CBuffer& s, uint32_t v) {
     return s.Write(b, 4);
 }
 inline int PutI32(CBuffer& s, int32_t v) { return PutU32(s, static_cast<uint32_t>(v)); }
+
+/// A fixed-layout record gathered in the same little-endian form and written in one call.
+template <size_t N>
+class RecordOut {
+public:
+    void U8(uint8_t v) { m_Bytes[m_Count++] = v; }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_Bytes[m_Count++] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void U16(uint16_t v) {
+        m_Bytes[m_Count++] = static_cast<uint8_t>(v);
+        m_Bytes[m_Count++] = static_cast<uint8_t>(v >> 8);
+    }
+    void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+    int Put(CBuffer& s) const { return s.Write(m_Bytes, static_cast<uint32_t>(m_Count)); }
+
+private:
+    uint8_t m_Bytes[N];
+    size_t m_Count = 0;
+};
 
 inline int GetU8(CBuffer& s, uint8_t& v) { return s.Read(&v, 1); }
 inline int GetU16(CBuffer& s, uint16_t& v) {

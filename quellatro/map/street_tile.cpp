@@ -100,9 +100,13 @@ void CStreetTile::AddStreetFurniture() {
 
 int CStreetTile::Save(CBuffer& s) {
     int ok = CMapTile::Save(s);
-    ok &= AllInOrder({PutU8(s, m_Piece), PutU8(s, m_Class), PutU8(s, static_cast<uint8_t>(m_Word)),
-                      PutU8(s, static_cast<uint8_t>(m_Word >> 8)),
-                      PutU8(s, static_cast<uint8_t>(m_Word >> 16))});
+    RecordOut<5> r;
+    r.U8(m_Piece);
+    r.U8(m_Class);
+    r.U8(static_cast<uint8_t>(m_Word));
+    r.U8(static_cast<uint8_t>(m_Word >> 8));
+    r.U8(static_cast<uint8_t>(m_Word >> 16));
+    ok &= r.Put(s);
     // A failed write is reported, so that a save that lost data never claims success.
     return ok;
 }

@@ -88,12 +88,15 @@ void CTileGraphic::SetOverlayMask(int all) {
 
 int CTileGraphic::Save(CBuffer& s) const {
     const uint8_t n = uint8_t(m_Pieces.size());
-    int ok = PutU8(s, n);
-    for (size_t i = 0; i < n; ++i) ok &= PutI16(s, m_Pieces[i]);
-    for (size_t i = 0; i < n; ++i) ok &= PutU8(s, i < m_Raises.size() ? m_Raises[i] : 0);
-    ok &= AllInOrder(
-        {PutI16(s, m_Location), PutI16(s, m_UpperCut), PutI16(s, m_GroundCut), PutU8(s, m_OverlayMask)});
-    return ok;
+    RecordOut<1 + 3 * 255 + 7> r;
+    r.U8(n);
+    for (size_t i = 0; i < n; ++i) r.I16(m_Pieces[i]);
+    for (size_t i = 0; i < n; ++i) r.U8(i < m_Raises.size() ? m_Raises[i] : 0);
+    r.I16(m_Location);
+    r.I16(m_UpperCut);
+    r.I16(m_GroundCut);
+    r.U8(m_OverlayMask);
+    return r.Put(s);
 }
 
 int CTileGraphic::Load(CBuffer& s) {

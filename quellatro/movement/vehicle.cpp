@@ -178,7 +178,7 @@ void CVehicle::RemoveFromWorld() {
 }
 
 void CVehicle::SetDirectionSteps() {
-    BuildTrigTables();
+    // The trigonometry tables are filled at start-up: read here, never built again.
     const int shift = m_pKind ? m_pKind->m_AngleShift : 4;
     const int a = (m_Heading << shift) & 255;
     m_SignX = a >= 1 && a <= 127 ? 1 : (a == 0 || a == 128 ? 0 : -1);

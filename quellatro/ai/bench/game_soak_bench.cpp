@@ -4,15 +4,35 @@
 // at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "../../city/bench/default_city.h"
+#include "bench_smoke.h"
 #include "ai/tests/headless_game.h"
 #include "orders/tests/scripted_player.h"
 
 namespace {
 
-constexpr int kWeeks = 52;
+// The smoke run plays one week.
+const int kWeeks = BenchCount(52);
+
+// The city of seed 2024 with its people's frames and the vehicles' turns, the player at gang 0;
+// null (the benchmark skipped) when it could not be made.
+city* NewYear(DefaultCityBench& bench, benchmark::State& state) {
+    if (bench.m_Error || !bench.Build(2024)) {
+        state.SkipWithError(bench.m_Error ? bench.m_Error : "the city was not built");
+        return nullptr;
+    }
+    city& c = *bench.m_City;
+    if (!c.LoadSpriteDefinitions(0) || !c.LoadVehicleScript()) {
+        state.SkipWithError("no sprites or vehicle script");
+        return nullptr;
+    }
+    c.m_pPlayerGang = c.m_Gangs[0];
+    return &c;
+}
 
 void FiftyTwoWeeks(benchmark::State& state) {
     double seconds = 0;
@@ -21,16 +41,9 @@ void FiftyTwoWeeks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         DefaultCityBench bench;
-        if (bench.m_Error || !bench.Build(2024)) {
-            state.SkipWithError(bench.m_Error ? bench.m_Error : "the city was not built");
-            return;
-        }
-        city& c = *bench.m_City;
-        if (!c.LoadSpriteDefinitions(0) || !c.LoadVehicleScript()) {
-            state.SkipWithError("no sprites or vehicle script");
-            return;
-        }
-        c.m_pPlayerGang = c.m_Gangs[0];
+        city* year = NewYear(bench, state);
+        if (!year) return;
+        city& c = *year;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         // The year is played whole, also after the game is decided: what the city costs a week
@@ -55,5 +68,55 @@ void FiftyTwoWeeks(benchmark::State& state) {
     state.counters["manpower"] = manpower;
 }
 BENCHMARK(FiftyTwoWeeks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same year tick by tick (aim: no tick over 30 ms): the largest tick, the 99th percentile
+// and the mean, and the largest end of a week with the gangs' turns that follow it. The smoke
+// run plays a few ticks of the first week and its end.
+void YearOfTicks(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int smokeTicks = BenchSmokeRun() ? 20 : 0;
+    std::vector<double> ticks;
+    double worstWeekEnd = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DefaultCityBench bench;
+        city* year = NewYear(bench, state);
+        if (!year) return;
+        city& c = *year;
+        state.ResumeTiming();
+        for (int week = 0; week < kWeeks; ++week) {
+            scriptedplayer::PlayerTurn(c, week + 1);
+            // As headlessgame::PlayWeek, each tick timed.
+            c.m_TickStep = 10;
+            c.m_WeekEnding = 0;
+            for (int n = 0; !c.m_WeekEnding && !c.m_GameOver && (!smokeTicks || n < smokeTicks); ++n) {
+                const auto t0 = Clock::now();
+                c.Tick();
+                ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+            const auto t0 = Clock::now();
+            c.EndOfWeek();
+            for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0))
+                DestroyWindowAt(index);
+            scriptedplayer::HireRecruits(c);
+            c.m_WeekStartClock = c.m_GameClock;
+            c.m_WeekEnding = 0;
+            headlessgame::WaitWindowSteps(c);
+            worstWeekEnd = std::max(worstWeekEnd, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            c.m_GameOver = 0;
+        }
+    }
+    if (ticks.empty()) return;
+    std::vector<double> sorted = ticks;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double t : ticks) sum += t;
+    state.counters["ticks"] = double(ticks.size());
+    state.counters["max tick ms"] = sorted.back();
+    state.counters["p99 tick ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    state.counters["mean tick ms"] = sum / double(ticks.size());
+    state.counters["max week end ms"] = worstWeekEnd;
+}
+BENCHMARK(YearOfTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

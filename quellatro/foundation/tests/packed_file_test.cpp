@@ -397,3 +397,73 @@ TEST(CPackedFileTest, CodesOfEveryLengthUpToTheDeepestTree) {
         EXPECT_EQ(*got, expected) << depth;
     }
 }
+
+namespace {
+
+// The code table's bits written one at a time, first bit most significant, the last byte
+// filled with zero: what the encoder must give, however it gathers the bits.
+Bytes EncodedOneBitAtATime(const Bytes& in) {
+    Bytes out;
+    uint8_t current = 0;
+    int filled = 0;
+    for (uint8_t symbol : in) {
+        const HuffmanCode& code = HuffmanCodeTable[symbol];
+        for (int bit = code.length - 1; bit >= 0; --bit) {
+            current = uint8_t(current | (((code.code >> bit) & 1) << (7 - filled)));
+            if (++filled == 8) {
+                out.push_back(current);
+                current = 0;
+                filled = 0;
+            }
+        }
+    }
+    if (filled) out.push_back(current);
+    return out;
+}
+
+}  // namespace
+
+TEST(CPackedFileTest, EncodedBitsAreThoseOfTheCodesOneBitAtATime) {
+    // Code tables of every shape: a tree built from the data (codes of 1 to 20-odd bits for
+    // counts that fall off steeply), and hand-made tables with the longest codes there are.
+    struct Case {
+        const char* what;
+        Bytes data;
+        int handLength;  // 0: the tree's own codes
+    };
+    Bytes steep;
+    for (int v = 0; v < 24; ++v) steep.insert(steep.end(), size_t(1) << (v < 20 ? v : 20 - (v - 20)), uint8_t(v));
+    std::vector<Case> cases = {
+        {"generated", Generated(70000, 5), 0},
+        {"steep counts", steep, 0},
+        {"two symbols", Bytes(1001, 7), 0},
+        {"31-bit codes", Generated(3001, 9), 31},
+        {"7-bit codes", Generated(999, 11), 7},
+        {"empty", Bytes(), 0},
+    };
+    cases[2].data[500] = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBuffer source, out;
+        source.SetData(c.data.data(), static_cast<uint32_t>(c.data.size()));
+        CPackedFile file;
+        if (c.handLength) {
+            for (int v = 0; v < 256; ++v)
+                HuffmanCodeTable[v] = {uint32_t(v) * 0x9E3779B1u >> (32 - c.handLength), uint8_t(c.handLength)};
+        } else if (!c.data.empty()) {
+            ASSERT_EQ(file.BuildTree(&source), 1);
+            file.GetTree()->AssignCodes();
+        }
+        ASSERT_EQ(CPackedFile::EncodeBits(&source, &out), 1);
+        EXPECT_EQ(PackedContents(out), EncodedOneBitAtATime(c.data));
+    }
+    // A symbol without a code, or with one too long to write, stops the encoding.
+    for (uint8_t length : {uint8_t(0), uint8_t(32)}) {
+        HuffmanCodeTable['q'] = {0, length};
+        const Bytes data = {'a', 'q'};
+        CBuffer source, out;
+        source.SetData(data.data(), 2);
+        EXPECT_EQ(CPackedFile::EncodeBits(&source, &out), 0);
+        EXPECT_EQ(out.GetSize(), 0u);
+    }
+}

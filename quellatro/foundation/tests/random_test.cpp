@@ -57,3 +57,15 @@ TEST(SystemRandomTest, EachThreadStartsAtOneAndLeavesTheGameGeneratorAlone) {
     EXPECT_EQ(other, 41);
     EXPECT_EQ(GameRandomPeek(), gameNext);
 }
+
+TEST(GameRandomTest, SkippingDrawsLeavesTheSeedOfThoseDraws) {
+    for (uint32_t seed : {0u, 7u, 0xDEADBEEFu})
+        for (uint32_t n : {0u, 1u, 2u, 3u, 99u, 100u, 257u, 4096u}) {
+            GameRandomSeed(seed);
+            for (uint32_t i = 0; i < n; ++i) GameRandom();
+            const uint32_t drawn = GameRandomState();
+            GameRandomSeed(seed);
+            GameRandomSkip(n);
+            EXPECT_EQ(GameRandomState(), drawn) << "seed " << seed << ", " << n << " draws";
+        }
+}

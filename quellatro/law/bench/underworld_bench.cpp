@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench_smoke.h"
 #include "../../city/bench/default_city.h"
 #include "ai/gang_leader.h"
 #include "law/lawyer.h"
@@ -111,4 +112,4 @@ static void UnderworldEndOfWeek(benchmark::State& state) {
     }
     state.counters["share of step"] = StepShare(state, seconds);
 }
-BENCHMARK(UnderworldEndOfWeek)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(UnderworldEndOfWeek)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(8));

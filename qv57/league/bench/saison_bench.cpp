@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench_smoke.h"
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/menue_skript.h"
@@ -79,7 +80,8 @@ void BM_Season(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const double cpu_start = process_cpu_ms();
-        Saison_Schleife(0);
+        // A whole season takes minutes in the sanitizer build: the smoke run starts the game only.
+        if (!BenchSmokeRun()) Saison_Schleife(0);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         cpu_ms += process_cpu_ms() - cpu_start;
         days += double(Spieltag_Protokoll.size());
@@ -94,7 +96,7 @@ void BM_Season(benchmark::State& state) {
     state.counters["ms_per_period"] = periods ? ms / periods : 0;
     state.counters["match_days"] = days / seasons;
 }
-BENCHMARK(BM_Season)->ArgName("self_driven_clock")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Season)->ArgName("self_driven_clock")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(3));
 BENCHMARK(BM_Season)->ArgName("self_driven_clock")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

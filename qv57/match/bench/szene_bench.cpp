@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench_smoke.h"
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "datakit/qv57/menue_skript.h"
@@ -88,6 +89,6 @@ void BM_Scene(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["frame_budget_ms"] = 20;
 }
-BENCHMARK(BM_Scene)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_Scene)->Unit(benchmark::kMillisecond)->Iterations(BenchCount(500));
 
 }  // namespace

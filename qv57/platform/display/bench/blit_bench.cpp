@@ -35,6 +35,8 @@ struct Setup {
             alpha->bitmap->plane[i] = static_cast<uint8_t>(i % 17);
         }
     }
+    // The screen's surfaces go before the display that holds them (the statics' order at exit).
+    ~Setup() { DD_Release(); }
     host::headless::Session session;
     RastPort *a, *b, *t, *alpha;
 };

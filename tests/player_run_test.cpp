@@ -2,6 +2,7 @@
 // a restarted city, and what the screens show of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,4 +75,33 @@ TEST(PlayerRun, TheChosenSlotsBarShowsItsNameOkAndCancel) {
     ASSERT_EQ(run.code, 0) << run.output;
     ASSERT_FALSE(run.frames.empty());
     keepLastFrame(run, "player-run-chosen-slot.png");
+}
+
+// The lieutenants page with his slot open: the count of the equipment he carries, 0, is a
+// whole gold "0", a ring that some column of its box crosses twice (a glyph cut at its frame's
+// edge showed only its top arc).
+TEST(PlayerRun, TheLieutenantsPageShowsWholeDigits) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string page = strategyNewGame() + screensUp() + clickAt(15, 72) + clickAt(298, 56);
+    const Installation::Run run = inst.play("lieutenant", page + "after 1500 close\nafter 1000 close\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_FALSE(run.frames.empty());
+    const int w = 56, h = 18;
+    const std::vector<uint8_t> box = frameArea(run, static_cast<int>(run.frames.size()) - 1, 116, 44, w, h);
+    ASSERT_EQ(box.size(), static_cast<size_t>(w * h * 3));
+    int most = 0;
+    for (int x = 0; x < w; ++x) {
+        int runs = 0;
+        bool gold = false;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* p = &box[static_cast<size_t>((y * w + x) * 3)];
+            const bool now = p[0] > 150 && p[1] > 100 && p[2] < 90;
+            if (now && !gold) ++runs;
+            gold = now;
+        }
+        most = std::max(most, runs);
+    }
+    EXPECT_EQ(most, 2);
+    keepLastFrame(run, "player-run-lieutenant.png");
 }

@@ -21,7 +21,7 @@ TEST(SessionStartRun, ADamagedSlotLoadedInAGameBegunFromASavedGameRebuildsThatGa
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     // A new game saved into slot 1.
     const Installation::Run first =
-        inst.play("first", strategyNewGame() + "after 20000 move 320 240\n" + saveIntoSlot(1, "first"));
+        inst.play("first", strategyNewGame() + screensUp() + saveIntoSlot(1, "first"));
     ASSERT_EQ(first.code, 0) << first.output;
     // Its copy in slot 2 with the city's own chunk cut short: a chunk file still, but no game.
     host::setInstallDir(inst.install().string());
@@ -39,8 +39,8 @@ TEST(SessionStartRun, ADamagedSlotLoadedInAGameBegunFromASavedGameRebuildsThatGa
         "at 2000 key Escape\nafter 3000 key Escape\n"
         "after 3000 move 320 177\nafter 500 click left\n"  // Load Game
         "after 3000 move 120 46\nafter 500 click left\n"   // the game in slot 1
-        "after 1000 move 127 450\nafter 500 click left\n"  // Load Game
-        "after 20000 move 320 240\n" +
+        "after 1000 move 127 450\nafter 500 click left\n" +  // Load Game
+        screensUp() +  // saved in the first week: its box comes up again
         clickAt(622, 250) + loadFromSlot(2) + "after 5000 close\n";
     setenv("HOST_LOG", "session:debug", 1);
     const Installation::Run run = inst.play("damaged", script);

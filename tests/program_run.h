@@ -226,18 +226,18 @@ inline std::string strategyNewGame() {
 }
 
 /// The strategy game's management screens: the options tab, "Save", an empty slot's line, the
-/// name typed and taken, and the confirming arrow.
+/// name typed and taken, and the chosen slot's "OK".
 /// Already on the options page, the tab is not clicked; without the close the game plays on.
 inline std::string saveIntoSlot(int slot, const std::string& name, bool openTab = true, bool close = true) {
     return (openTab ? clickAt(622, 250) : std::string()) + clickAt(82, 70) + clickAt(410, 62 + 26 * (slot - 1)) +
-           "after 1500 text " + name + "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(572, 70) +
+           "after 1500 text " + name + "\nafter 500 key Return down\nafter 200 key Return up\n" + clickAt(524, 384) +
            (close ? "after 5000 close\n" : "after 5000 move 0 0\n");
 }
 
-/// The options page's "Load", the slot's line and the confirming arrow; Return answers the
+/// The options page's "Load", the slot's line and the chosen slot's "OK"; Return answers the
 /// question whether the game in play ends, and after the load the box that says how it went.
 inline std::string loadFromSlot(int slot) {
-    return clickAt(82, 94) + clickAt(410, 62 + 26 * (slot - 1)) + clickAt(572, 70) +
+    return clickAt(82, 94) + clickAt(410, 62 + 26 * (slot - 1)) + clickAt(524, 384) +
            "after 3000 key Return down\nafter 200 key Return up\n"
            "after 8000 key Return down\nafter 200 key Return up\n";
 }

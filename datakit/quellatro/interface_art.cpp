@@ -212,11 +212,19 @@ bool AddRecord(SheetArt& art, const PageSource& src, const PageSourceRecord& r, 
             return true;
         case LayoutKind::Digits: {
             static const char* const glyphs[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "$", "+", "-", "."};
+            // Every frame spans the band from the highest glyph top to the lowest glyph bottom,
+            // so each glyph is whole and all stand on one baseline when centred in a box.
+            int top = 1 << 14, bottom = -(1 << 14);
+            for (int i = 0; i < 14; ++i) {
+                const dq::SprSprite& g = f.gold[static_cast<uint8_t>(glyphs[i][0])];
+                top = std::min(top, static_cast<int>(g.yOffset));
+                bottom = std::max(bottom, g.yOffset + g.height);
+            }
+            if (bottom <= top) top = 0, bottom = 1;
             for (int i = 0; i < 14; ++i) {
                 const int gw = dq::Canvas::textWidth(f.gold, glyphs[i]);
-                const int gh = f.gold['0'].height;
-                dq::Canvas c(gw > 0 ? gw : 1, gh > 0 ? gh : 1, 0);
-                c.text(f.gold, glyphs[i], 0, 0, 0);
+                dq::Canvas c(gw > 0 ? gw : 1, bottom - top, 0);
+                c.text(f.gold, glyphs[i], 0, -top, 0);
                 if (!art.Add(r.sheet, r.frame + i, std::move(c), name)) return false;
             }
             return true;

@@ -1,5 +1,9 @@
 #include "orders/order_choices.h"
 
+#include <cstdio>
+
+#include "people/task.h"
+
 namespace {
 
 const char* const kChoiceNames[31] = {
@@ -41,4 +45,15 @@ int OrderChoiceOfButton(int page, int button) {
     static const int kButtons[4] = {7, 5, 5, 6};
     if (page < 0 || page > 3 || button < 0 || button >= kButtons[page]) return 0;
     return kFirst[page] + button;
+}
+
+void OrderDisplayName(char* buffer, int size, int type) {
+    if (size <= 0) return;
+    if (const int choice = COrderTargetOverlay::OrderTypeToChoice(type); choice != 0) {
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", GetOrderChoiceName(choice));
+        return;
+    }
+    char name[128];
+    FormatOrderTypeName(name, type);
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", name);
 }

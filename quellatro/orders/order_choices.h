@@ -18,3 +18,7 @@ int GetOrderChoiceCarrier(int choice);
 int OrderChoiceOfButton(int page, int button);
 
 #include "orders/order_target_overlay.h"
+
+/// The name an order of type `type` goes by: its choice's name ("Go to" for types 0 and 30),
+/// else the order-type table's name.
+void OrderDisplayName(char* buffer, int size, int type);

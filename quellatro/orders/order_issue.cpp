@@ -326,7 +326,7 @@ void CGameScreen::IssueOrder() {
             int n = 0;
             c.forEachTeamOrder(l, [&](COrder& q) {
                 char name[64];
-                FormatOrderTypeName(name, q.m_Type);
+                OrderDisplayName(name, sizeof name, q.m_Type);
                 HOST_LOG("orders", Debug, "queued order %d: %s (type %d), at %d %d, %d area cells, id %u", n++, name,
                          q.m_Type, q.m_TargetPos.m_X, q.m_TargetPos.m_Y, q.m_Area.CountSet(), q.m_nId);
             });

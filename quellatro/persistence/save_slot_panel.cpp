@@ -130,6 +130,9 @@ void StopMusic() {
 // built from is kept so that a restart builds it again.
 int MakeNewCity(city& c) {
     if (g_pNetSession) g_pNetSession->ApplyPlayerSetup(g_GameSetup);
+    // The hood records keep their used marks through the city's reset; a city built afresh
+    // offers every named hood again, as at the game's start, so the seed draws the same city.
+    for (CHoodRecord& h : c.m_Hoods) h.m_Bytes[0] = 0;
     const uint32_t seed = GameRandomState();
     const int ok = c.NewCity("Data\\economics.txt") && c.LoadStreetNames("Data\\street.ver", "Data\\street.hor");
     c.m_InitialSeed = seed;

@@ -348,8 +348,8 @@ int32_t CGameScreen::HitSaveLoadPage() {
         return quit ? hit("Objectives", 140) : 0;
     };
     if (s.m_bListOpen && s.m_nSelected != 0) {
-        if (int32_t c = hit("List up", 103)) return c;
-        return hit("List down", 104);
+        if (int32_t c = hit("Confirm slot", 103)) return c;
+        return hit("Clear slot", 104);
     }
     if (s.m_bListOpen) {
         if (int32_t c = tabs(true)) return c;

@@ -553,11 +553,11 @@ void CGameScreen::PaintSaveLoadPage() {
     if (s.m_bHideArrows) {
         DrawElement(t.Sprite("List cover"));
     } else if (state(103) == 1) {
-        button("List down", 104);
-        button("List up", 103);
+        button("Clear slot", 104);
+        button("Confirm slot", 103);
     } else {
-        button("List up", 103);
-        button("List down", 104);
+        button("Confirm slot", 103);
+        button("Clear slot", 104);
     }
 }
 

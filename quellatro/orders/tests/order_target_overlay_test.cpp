@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/gang_leader.h"
+#include "city/city.h"
 #include "gang/gangster.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -244,6 +245,24 @@ TEST_F(OverlayTest, ChoicesTheirPagesAndCarriers) {
         EXPECT_EQ(COrderTargetOverlay::OrderTypeToChoice(type), kChoiceOfType[type]) << type;
     EXPECT_STREQ(GetOrderChoiceName(COrderTargetOverlay::OrderTypeToChoice(30)), "Go to");
     EXPECT_STREQ(GetOrderChoiceName(COrderTargetOverlay::OrderTypeToChoice(44)), "NOTHING");
+}
+
+// The queue's log names an order by its choice: a Go to order is "Go to", not the table's
+// "NOTHING" of type 0.
+TEST_F(OverlayTest, QueuedOrdersGoByTheirChoicesNames) {
+    const struct {
+        int type;
+        const char* name;
+    } kCases[] = {{0, "Go to"}, {30, "Go to"}, {6, "Buy premises"}, {25, "Bomb"}, {36, "Audit"}, {42, "Resume crime"}};
+    for (const auto& c : kCases) {
+        char name[64] = "?";
+        OrderDisplayName(name, sizeof name, c.type);
+        EXPECT_STREQ(name, c.name) << c.type;
+    }
+    // A type without a choice keeps the table's name (no city here: empty).
+    char name[64] = "?";
+    OrderDisplayName(name, sizeof name, 3);
+    EXPECT_STREQ(name, g_pCity ? g_pCity->m_CrimeKinds[3].m_szName.c_str() : "");
 }
 
 }  // namespace

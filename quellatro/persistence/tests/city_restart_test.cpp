@@ -48,6 +48,9 @@ protected:
         std::string s = d.substr(0, d.find("\ncivilians"));
         for (size_t at = d.find("gang "); at != std::string::npos; at = d.find("gang ", at + 1))
             s += "\n" + d.substr(at, d.find(" cash", at) - at);
+        // The street names the player finds his way by.
+        for (const char* n : C().m_VertStreetNames) s += std::string("\nv ") + (n ? n : "");
+        for (const char* n : C().m_HorzStreetNames) s += std::string("\nh ") + (n ? n : "");
         return s;
     }
     void Play(int ticks) {
@@ -67,7 +70,12 @@ TEST_F(CityRestart, ARestartBuildsTheSameCityFromItsSeed) {
     C().m_InitialSeed = 11;
     ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
     const std::string layout = Layout();
+    // The start hired named hoods from the records, which keep their marks through the reset.
+    ASSERT_FALSE(C().m_Hoods.empty());
+    EXPECT_TRUE(std::any_of(C().m_Hoods.begin(), C().m_Hoods.end(), [](const CHoodRecord& h) { return h.IsUsed(); }));
     Play(40);
+    // A game long enough to have met every named hood: the rebuilt city offers them all again.
+    for (CHoodRecord& h : C().m_Hoods) h.m_Bytes[0] = 1;
     m_Panel.RegenerateCity();
     EXPECT_EQ(Layout(), layout);
     EXPECT_EQ(C().m_InitialSeed, 11u);

@@ -103,6 +103,10 @@ std::vector<Probe> Probes() {
         s.m_SaveSlots.m_abButtons[1] = 0;
     };
     auto slotList = [](CGameScreen& s) { s.m_SaveSlots.m_bListOpen = 1; };
+    auto slotChosen = [](CGameScreen& s) {
+        s.m_SaveSlots.m_bListOpen = 1;
+        s.m_SaveSlots.m_nSelected = 3;
+    };
     auto stance = [](CGameScreen& s) {
         s.m_DiplomacyPages.m_nGroup = 0;
         s.m_DiplomacyPages.m_abGroupStance[0] = 1;
@@ -184,6 +188,8 @@ std::vector<Probe> Probes() {
         {"options", 13, 13, Nothing, kLayoutSaveLoad, "Objectives", -1, 140, 68},
         {"slots", 13, 13, slotList, kLayoutSaveLoad, "Slot 1 name", -2, 109, 0},
         {"slots", 13, 13, slotList, kLayoutSaveLoad, "Slot 12 date", -2, 120, 0},
+        {"chosen slot", 13, 13, slotChosen, kLayoutSaveLoad, "Confirm slot", -1, 103, 456},
+        {"chosen slot", 13, 13, slotChosen, kLayoutSaveLoad, "Clear slot", -1, 104, 457},
         {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Rival gangs", 4, 713, 463},
         {"diplomacy", 14, 9, Nothing, kLayoutDiplomacy, "Intelligence", 0, 708, 472},
         {"diplomacy", 14, 9, stance, kLayoutDiplomacy, "Peace", -1, 101, 468},
@@ -240,6 +246,36 @@ TEST(GraphsPageButtons, EachNamesWhatItsCommandShows) {
     }
     const char* const kinds[4] = {"Line graph", "Bar chart", "Own gang", "All gangs"};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(labelOf(100 + k), kinds[k]);
+}
+
+// The chosen slot's confirm and clear buttons read as what they do, not as the arrows of a
+// list, and sit on the chosen slot's bar below the list, clear of the slot rows.
+TEST(SaveLoadPageButtons, TheChosenSlotsButtonsSayOkAndCancel) {
+    const PageSource& src = GetPageSource(kLayoutSaveLoad);
+    auto find = [&](auto pick) -> const PageSourceRecord* {
+        for (int i = 0; i < src.count; ++i)
+            if (pick(src.records[i])) return &src.records[i];
+        return nullptr;
+    };
+    const PageSourceRecord* bar = find([](const PageSourceRecord& r) { return std::string(r.name) == "Slot chosen"; });
+    const PageSourceRecord* list = find([](const PageSourceRecord& r) { return std::string(r.name) == "Slot list"; });
+    ASSERT_TRUE(bar && list);
+    const struct {
+        int command;
+        const char* face;
+    } kButtons[] = {{103, "OK"}, {104, "Cancel"}};
+    for (const auto& b : kButtons) {
+        SCOPED_TRACE(b.command);
+        const PageSourceRecord* r = find([&](const PageSourceRecord& e) {
+            return e.kind == LayoutKind::Sprite && e.command == b.command;
+        });
+        ASSERT_TRUE(r);
+        EXPECT_STREQ(ElementLabel(*r), b.face);
+        EXPECT_EQ(r->look, ArtLook::Button);
+        EXPECT_GE(r->y, bar->y);
+        EXPECT_LE(r->y + r->height, bar->y + bar->height);
+        EXPECT_GE(r->y, list->y + list->height);
+    }
 }
 
 // The staff pages' order row is the lieutenants page's three buttons: below its third button

@@ -83,8 +83,8 @@ protected:
 const std::map<std::string, uint64_t> kGolden640 = {
     {"newspaper-art4", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art4", 0x3082869ce42ee029ull},
     {"lieutenants-skills-art4", 0x81e423fe23d6635full}, {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
-    {"accountant-art4", 0x85b51185a50f434dull},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
-    {"resources-art4", 0xba3c7031caeeae8eull},      {"report-art4", 0x8eaba2b11940bc8dull},
+    {"accountant-art4", 0x4d66158913424a7full},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
+    {"resources-art4", 0xb83759024be722ceull},      {"report-art4", 0x8eaba2b11940bc8dull},
     {"options-art4", 0x6171ebb6f7062d38ull},        {"diplomacy-art4", 0xcc445887a7fc435bull},
     {"map-art4", 0x160e12756dff09e4ull},            {"small-map-art4", 0x04004744a18d2c53ull},
 };

@@ -135,6 +135,33 @@ TEST_P(ScreenSheets, EveryPageGroupDrawsEachElementInEachState) {
     }
 }
 
+// The gold digits are whole glyphs: down the middle of a drawn "0" the pen crosses its ring
+// twice, down an "8" three times (a glyph cut at its frame's edge shows only its top arc).
+TEST_P(ScreenSheets, TheGoldDigitsAreWholeGlyphs) {
+    const ScreenDigitBox& box = m_screen->Layout(kLayoutLieutenantsLeft).Digits("Equipment count");
+    CSpriteSet* s = m_screen->m_apSheets[box.digits.sheet];
+    ASSERT_NE(s, nullptr);
+    const struct {
+        int digit, crossings;
+    } kDigits[] = {{0, 2}, {8, 3}};
+    for (const auto& d : kDigits) {
+        SCOPED_TRACE(d.digit);
+        FillBack(0);
+        const int x = 100, y = 100, w = 60, h = 60;
+        m_screen->DrawNumber(x - m_screen->m_nOriginX, y - m_screen->m_nOriginY, w, h, box.digits, d.digit);
+        const int glyphWidth = s->GetWidth(box.digits.frame + d.digit);
+        const int middle = x + (w - glyphWidth - 2 + 2) / 2 + glyphWidth / 2;
+        int crossings = 0;
+        bool ink = false;
+        for (int row = y; row < y + h; ++row) {
+            const bool now = Back(middle, row) != 0;
+            if (now && !ink) ++crossings;
+            ink = now;
+        }
+        EXPECT_EQ(crossings, d.crossings);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, ScreenSheets, ::testing::Values(640, 800, 1024));
 
 }  // namespace

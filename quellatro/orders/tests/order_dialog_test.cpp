@@ -530,6 +530,22 @@ TEST_F(OrderDialog, EmployPoliceWithEveryCategoryUnavailableSelectsTheFirst) {
 
 // Building ------------------------------------------------------------------------------------------
 
+// The lawyer's panel shows the selected category's area with every tile a candidate.
+TEST_F(OrderDialog, ThePoliceCategoryShownWithAFullCandidateMask) {
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    o.m_CandidateMask.ClearAll();
+    m_map.messages.clear();
+    m_screen->ShowPoliceCategoryAll();
+    EXPECT_EQ(o.m_CandidateMask.CountSet(), o.m_CandidateMask.GetWidth() * o.m_CandidateMask.GetHeight());
+    bool area = false, mask = false;
+    for (const CViewFlagMessage& m : m_map.messages) {
+        area = area || (m.m_Op & (1u << 29));
+        mask = mask || ((m.m_Op & 2u) && m.m_pGridA == &o.m_CandidateMask);
+    }
+    EXPECT_TRUE(area) << "the highlighted police area";
+    EXPECT_TRUE(mask) << "the candidate mask";
+}
+
 TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
     CBuilding* shop = Business(62, 62, 1, false);
     CPerson* p = Citizen(71, 30, 30);

@@ -396,7 +396,10 @@ void CGangLeader::ResolveReferences() {
         CGangMember* m = m_Candidates.GetCurrent();
         if (!m || m->IsAlive()) continue;
         m_Candidates.Remove(m);
-        if (m->GetStatus() == kDeleted && g_pCity) {
+        if (m->GetStatus() != kDeleted) {
+            // A fallen recruit has no other owner: off the list, only the deletion queue frees him.
+            m->RemoveFromWorld();
+        } else if (g_pCity) {
             CGangMember* now = AsGangMember(g_pCity->FindObjectById(m->m_Id));
             if (now && now != m && now->IsAlive()) m_Candidates.AddUnique(now);
         }

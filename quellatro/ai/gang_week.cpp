@@ -87,6 +87,11 @@ void CGangLeader::ReleaseRecruits() {
         CGangMember* m = m_Candidates.m_Head->m_Element;
         m_Candidates.Remove(m);
         if (!m || m->m_pBoss) continue;
+        // A replaced recruit already waits for deletion; a fallen one leaves the world.
+        if (!m->IsAlive() && g_pCity) {
+            if (m->GetStatus() != kDeleted) m->RemoveFromWorld();
+            continue;
+        }
         m->m_dwMemberFlags.m_nMemberGang = 15;
         if (g_pCity)
             g_pCity->m_HirePool.AddUnique(m);

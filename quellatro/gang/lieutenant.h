@@ -148,6 +148,8 @@ public:
 
     // Planner and dispatch (lieutenant_planner.cpp).
     int PlanTeam();
+    /// The warehouse's whole crates of each good leave by lorry as exports of the gang's economy.
+    void StartExports(const CMapPos& warehouse) const;
     int PickMember(int profile, CHood** out);
     void ArmTeam();
     void AssignVehicles();

@@ -102,6 +102,14 @@ int CLieutenant::PickMember(int profile, CHood** out) {
     return best && bestScore > 31 ? 1 : 0;
 }
 
+void CLieutenant::StartExports(const CMapPos& warehouse) const {
+    CMapTile* tile = g_pCity && warehouse.m_X != -1 ? g_pCity->GetTile(warehouse.m_X, warehouse.m_Y) : nullptr;
+    if (!tile || !m_pBoss) return;
+    // The warehouse's whole crates of every good leave for the nearer export point.
+    CAiEconomy& economy = g_pCity->m_AiEconomies[m_pBoss->m_GangNumber & 3];
+    for (int good = 0; good < 3; ++good) economy.ExportCrates(tile, good, 0);
+}
+
 int CLieutenant::PlanTeam() {
     m_BombingOrders = 0;
     COrder back;
@@ -132,6 +140,7 @@ int CLieutenant::PlanTeam() {
         o->m_pVehicle = nullptr;
         if (o->m_Order.m_ParamB == 0) return 0;
         if (o->m_Order.m_Type == 25 && ++m_BombingOrders > m_Stock[5]) return 0;
+        if (o->m_Order.m_Type == 31) StartExports(o->m_Order.m_TargetPos);
         if (o->m_Order.m_Type == 5) continue;
         if (o->m_pLeader) {
             pass.m_Assigned.AddUnique(o);

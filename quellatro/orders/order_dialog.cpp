@@ -240,14 +240,13 @@ static void SetUpChoice(CGameScreen& s, bool keep) {
     const S setup = GetOrderChoiceSetup(choice);
     if (!keep) o.m_SelectionGrid.ClearAll();
     if (choice == 26) {
-        o.AllowAllTargets();
-        s.ShowPoliceCategory();
+        s.ShowPoliceCategoryAll();
     } else if (choice == 11) {
         o.ShowRecruitKind(keep ? o.m_bTargetKind : 29);
     } else if (setup.targets >= 0) {
         o.ShowTargetSet(setup.targets);
     }
-    if (setup.targets >= 0 || choice == 26) s.ShowChoiceTargets();
+    if (setup.targets >= 0 && choice != 26) s.ShowChoiceTargets();
     if (setup.optionB) o.m_abFullStates[kOptionB] = keep ? o.m_abFullStates[kOptionB] : 0;
     if (setup.optionC) o.m_abFullStates[kOptionC] = keep ? o.m_abFullStates[kOptionC] : 0;
     if (setup.areaOrPerson) o.m_bAreaOrPerson = 1;
@@ -863,6 +862,12 @@ void CGameScreen::ShowPoliceCategory() {
     if (g.GetWidth() == m_HighlightGrid.GetWidth() && g.GetHeight() == m_HighlightGrid.GetHeight()) m_HighlightGrid = g;
     else m_HighlightGrid.ClearAll();
     SendOrderMaps(1u << 29, 0, nullptr, nullptr);
+}
+
+void CGameScreen::ShowPoliceCategoryAll() {
+    m_OrderOverlay.AllowAllTargets();
+    ShowPoliceCategory();
+    ShowChoiceTargets();
 }
 
 void CGameScreen::HidePoliceCategory() {

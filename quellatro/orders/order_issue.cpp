@@ -341,6 +341,8 @@ void CGameScreen::IssueOrder() {
         HideOrderAmount();
         o.m_bOptionBox = 0;
         ShowQueuedOrder(key, nullptr);
+    } else {
+        SpendEventRecord();
     }
     RecountQueuedOrders();
 }

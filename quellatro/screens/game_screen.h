@@ -650,6 +650,8 @@ public:
     void GoToOrder();
     int CanRepeatEventOrder();
     int RepeatEventOrder();
+    /// An order issued from last week's events: the shown record cannot order again.
+    void SpendEventRecord();
     /// The report's current record and person.
     const COrder* GetEventRecord();
     CEntity* GetEventPerson();
@@ -705,6 +707,8 @@ public:
     /// Employ police: one grid per crime category from the roster's queued team orders.
     void BuildPoliceCategoryGrids();
     void ShowPoliceCategory();
+    /// The selected category's area over a candidate mask that takes every tile.
+    void ShowPoliceCategoryAll();
     void HidePoliceCategory();
     // Issuing (orders/order_issue.cpp).
     void BuildOrder();

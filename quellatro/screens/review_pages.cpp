@@ -889,6 +889,15 @@ int CGameScreen::RepeatEventOrder() {
     return 1;
 }
 
+void CGameScreen::SpendEventRecord() {
+    if (m_Review.m_nView != 1) return;
+    CLastWeekReport* r = Report();
+    COrder* record = r ? r->GetCurrentRecord() : nullptr;
+    if (!record) return;
+    record->m_Flags &= ~1u;
+    m_abDetailStates[kRepeat] = CanRepeatEventOrder() ? 0 : 2;
+}
+
 // The information pages' entry points --------------------------------------------------------------------
 
 void CGameScreen::OpenInformation(int32_t category) {

@@ -1,7 +1,8 @@
-// Gang membership: joining, leaving by id, violent deaths, the manpower, dissolution and the
-// headquarters move.
+// Gang membership: joining, leaving by id, violent deaths, recruits that fall or are replaced,
+// the manpower, dissolution and the headquarters move.
 #include <gtest/gtest.h>
 
+#include "ai/member_replace.h"
 #include "gang_city.h"
 #include "map/plot.h"
 
@@ -117,6 +118,46 @@ TEST_F(GangMembershipTest, KillMemberSideEffects) {
     CHood stranger;
     EXPECT_EQ(g->KillMember(&stranger), 0);
     EXPECT_EQ(b->m_bLoyalty, before - 10);
+}
+
+// The recruit list is a fallen recruit's only owner: taken off it he goes to the deletion
+// queue once; a recruit replaced by a promotion already waits there and stays out of the pool.
+TEST_F(GangMembershipTest, AFallenRecruitIsFreedOnceAndAReplacedOneNeverReachesTheHirePool) {
+    CGangLeader* g = Gang(1);
+    auto queued = [&](CGangMember* m) {
+        int n = 0;
+        for (CMapObject* o : m_City->m_DeleteQueue) n += o == static_cast<CMapObject*>(m);
+        return n;
+    };
+    auto* fallen = new CHood;
+    fallen->m_Id = 740;
+    g->m_Candidates.AddUnique(fallen);
+    fallen->SetStatus(kDead);
+    g->ResolveReferences();
+    EXPECT_EQ(g->m_Candidates.m_Count, 0);
+    EXPECT_EQ(queued(fallen), 1);
+    g->ResolveReferences();
+    g->ReleaseRecruits();
+    EXPECT_EQ(queued(fallen), 1) << "freed exactly once";
+    EXPECT_FALSE(ListContains(m_City->m_HirePool, static_cast<CGangMember*>(fallen)));
+
+    // Poached and promoted in the same turn: the new object serves another gang.
+    auto* poached = new CHood;
+    poached->m_Id = 741;
+    g->m_Candidates.AddUnique(poached);
+    auto* promoted = ReplaceMember<CGangster>(poached);
+    Gang(2)->AttachMember(promoted);
+    Gang(2)->m_Gangsters.AddUnique(promoted);
+    g->ReleaseRecruits();
+    EXPECT_EQ(g->m_Candidates.m_Count, 0);
+    EXPECT_FALSE(ListContains(m_City->m_HirePool, static_cast<CGangMember*>(poached)));
+    EXPECT_EQ(queued(poached), 1);
+    // A recruit still standing goes back to the pool as before.
+    auto* free = new CHood;
+    free->m_Id = 742;
+    g->m_Candidates.AddUnique(free);
+    g->ReleaseRecruits();
+    EXPECT_TRUE(ListContains(m_City->m_HirePool, static_cast<CGangMember*>(free)));
 }
 
 TEST_F(GangMembershipTest, ManpowerIsAHandCount) {

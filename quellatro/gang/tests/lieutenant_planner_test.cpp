@@ -2,8 +2,13 @@
 // repairs after a loss, the staggered start) and the lieutenant's tick, week and reactions.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "lieutenant_fixture.h"
+#include "map/civic.h"
 #include "map/plot.h"
+#include "map/warehouse.h"
+#include "movement/ai_delivery.h"
 #include "orders/order_carriers.h"
 
 namespace {
@@ -200,6 +205,56 @@ TEST_F(LieutenantTest, PlanningSetsTheTeamGoingOnItsOrders) {
     int leaders = 0;
     for (CGangster* g : l->m_SubLeaders) leaders += g->m_Tasks.GetCount() > 0 || g->m_pTask;
     EXPECT_GE(leaders + (l->m_Tasks.GetCount() > 0), 1);
+}
+
+// An export order empties the warehouse into export lorries of the gang's economy; the member
+// who carries it out drives the lorry to the nearer export point, and the week pays by volume.
+TEST_F(LieutenantTest, AnExportOrderSendsTheWarehousesCratesToTheNearerPointAndThePayComesAtTheWeeksEnd) {
+    const int x = m_Street.m_X, y = m_Street.m_Y;
+    auto warehouse = std::make_unique<CWarehouse>();
+    auto nearer = std::make_unique<CMunicipalBuilding>();
+    auto farther = std::make_unique<CMunicipalBuilding>();
+    Swap(x + 6, y - 1, warehouse.get());
+    Swap(x + 9, y - 1, nearer.get());
+    Swap(x + 6, y + 9, farther.get());
+    m_City->m_LandmarkSites[kSiteDocks] = CMapPos(static_cast<int16_t>(x + 6), static_cast<int16_t>(y + 9), 48, 48);
+    m_City->m_LandmarkSites[kSiteStation] = CMapPos(static_cast<int16_t>(x + 9), static_cast<int16_t>(y - 1), 48, 48);
+    warehouse->m_Stock[0] = 700;
+    CAiEconomy& economy = m_City->m_AiEconomies[Gang(1)->m_GangNumber & 3];
+    economy.Reset(Gang(1));
+
+    CLieutenant* l = Team(300, 2);
+    const CMapPos at(static_cast<int16_t>(x + 6), static_cast<int16_t>(y - 1), 48, 48);
+    l->AddOrder(Order(31, 1, at), nullptr);
+    l->PlanTeam();
+    ASSERT_EQ(economy.m_Deliveries.m_Count, 1) << "seven crates of the first goods: one load";
+    CAiDelivery* job = economy.m_Deliveries.m_Head->m_Element;
+    EXPECT_EQ(job->m_Flags & 3u, 0u);
+    EXPECT_NE(job->m_Flags & CAiEconomy::kJobExport, 0u);
+    EXPECT_EQ(job->m_Load, 7);
+    EXPECT_EQ(job->m_ToX, x + 9) << "the nearer export point";
+    EXPECT_EQ(warehouse->GetWholeCrates1(), 0);
+
+    // The member on the export order takes the lorry waiting at the warehouse.
+    CGangster* driver = Hood<CGangster>(1, 320, East(5));
+    delete driver->m_pTask;
+    driver->m_pTask = new CTask;
+    driver->m_pTask->SetOrder(Order(31, 1, at));
+    driver->StepExportGoods();
+    ASSERT_EQ(driver->m_pTask->m_Order.GetStage(), 1);
+    driver->StepExportGoods();
+    EXPECT_EQ(driver->m_pCar, job->m_pVehicle);
+    EXPECT_EQ(driver->m_pTask->m_Order.m_TargetPos.m_X, x + 9);
+    EXPECT_EQ(driver->m_pTask->m_Order.m_TargetPos.m_Y, y - 1);
+    EXPECT_EQ(driver->m_pTask->m_Order.GetStage(), 2);
+    driver->m_pCar = nullptr;
+
+    Gang(1)->m_Cash = 100;
+    Gang(1)->m_anIncome[kIllegalIncome] = 0;
+    economy.EndOfWeek();
+    EXPECT_EQ(Gang(1)->m_anIncome[kIllegalIncome], 630) << "700 crate units at the rate of 90";
+    EXPECT_EQ(Gang(1)->m_Cash, 730);
+    economy.FreeJobs();
 }
 
 // ---- the tick and the week ----

@@ -471,6 +471,31 @@ TEST_F(OrderDialog, PreviousAndNextWalkTheQueueAndEditThenCancelLeavesItRemoved)
     EXPECT_EQ(o.m_bFullCard, 0);
 }
 
+// The order summary opens the dialog on one queued order, given directly, and edits it by key.
+TEST_F(OrderDialog, TheSummaryShowsAGivenQueuedOrderAndEditsItByItsKey) {
+    for (int i = 0; i < 3; ++i) {
+        OpenChoice(10);
+        Select(10 + 5 * i, 10);
+        Click(191);
+    }
+    const std::vector<int32_t> keys = Keys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(m_screen->m_bOrderSummaryButton, 0) << "orders are queued";
+    m_screen->SetOrderDialogOpen(0);
+    COrder* first = GetOrderCarriers().findTeamOrder(m_l, keys[0]);
+    ASSERT_NE(first, nullptr);
+    m_screen->SetOrderDialogOpen(1);
+    m_screen->ShowQueuedOrder(12345, first);
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    EXPECT_EQ(o.m_nChoice, 10);
+    EXPECT_EQ(o.m_bFullCard, 0) << "shown read-only";
+    EXPECT_EQ(Keys().size(), 3u);
+    m_screen->EditQueuedOrder(keys[0]);
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{keys[1], keys[2]})) << "that order, and only it, off the queue";
+    EXPECT_EQ(o.m_bFullCard, 1);
+    EXPECT_EQ(o.m_SelectionGrid.CountSet(), 9) << "its area kept for editing";
+}
+
 TEST_F(OrderDialog, ClosingKeepsTheMenuPageOnlyWhileOneIsLit) {
     CGameScreen& s = *m_screen;
     const int32_t& page = s.m_anSelection[2];
@@ -529,6 +554,22 @@ TEST_F(OrderDialog, EmployPoliceWithEveryCategoryUnavailableSelectsTheFirst) {
 }
 
 // Building ------------------------------------------------------------------------------------------
+
+// The lawyer's panel shows the selected category's area with every tile a candidate.
+TEST_F(OrderDialog, ThePoliceCategoryShownWithAFullCandidateMask) {
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    o.m_CandidateMask.ClearAll();
+    m_map.messages.clear();
+    m_screen->ShowPoliceCategoryAll();
+    EXPECT_EQ(o.m_CandidateMask.CountSet(), o.m_CandidateMask.GetWidth() * o.m_CandidateMask.GetHeight());
+    bool area = false, mask = false;
+    for (const CViewFlagMessage& m : m_map.messages) {
+        area = area || (m.m_Op & (1u << 29));
+        mask = mask || ((m.m_Op & 2u) && m.m_pGridA == &o.m_CandidateMask);
+    }
+    EXPECT_TRUE(area) << "the highlighted police area";
+    EXPECT_TRUE(mask) << "the candidate mask";
+}
 
 TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
     CBuilding* shop = Business(62, 62, 1, false);

@@ -12,6 +12,7 @@
 #include "law/lawyer.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
+#include "orders/order_carriers.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
 #include "screens/lawyer_pages.h"
@@ -383,7 +384,10 @@ TEST_F(ReviewPages, RepeatingAnEventsOrderSendsAFreshCopy) {
     kept.m_Flags = 1u | (7u << ORDER_STAGE_SHIFT);
     victim->SetStatus(kAlive);
     m_screen->OpenInformation(1);
+    // The lieutenant's week takes the order.
+    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return 0; };
     EXPECT_EQ(m_screen->RepeatEventOrder(), 1);
+    ResetOrderCarriers();
     const COrder* pending = m_screen->m_pPendingOrder;
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->m_Type, 24);
@@ -392,6 +396,10 @@ TEST_F(ReviewPages, RepeatingAnEventsOrderSendsAFreshCopy) {
     EXPECT_EQ(pending->m_AreaB.IsEmpty(), 1);
     EXPECT_EQ(pending->m_pTarget, victim) << "the target found again by its id";
     EXPECT_EQ(m_screen->m_OrderOverlay.m_nCarrierClass, 1) << "a lieutenant's order";
+    // The issued order spends the report line: it cannot order a second time.
+    EXPECT_EQ(kept.m_Flags & 1u, 0u);
+    EXPECT_EQ(Buttons()[kRepeat], 2);
+    EXPECT_EQ(m_screen->CanRepeatEventOrder(), 0);
     m_screen->m_Roster[0].m_pLieutenant = nullptr;
 }
 

@@ -1173,6 +1173,29 @@ TEST_F(MenuLoop, TheNationalTeamsLineUpTabShowsNoOpponent) {
 
 // The options screen as the turn shows it: an automation card switched by a click, then the
 // club change button and "Ja" to its three questions; each screen kept to be looked at.
+// The club-change page's accept button held, then each of its questions answered "Ja" (a
+// dialog box takes a left click anywhere above its buttons as yes); true once the club changed.
+bool change_club(ZugPlayer& p, uint16_t club, int* questions) {
+    bool changed = false;
+    // The button is asked only after the crest's fade: the press is held until then.
+    for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+        p.move(320, 448);
+        EXPECT_TRUE(p.polled(0));
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        host::headless::injectMouseButton(0, false);
+        // Three questions, each answered "Ja".
+        for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (q == 0 && questions) keep_screen("optionen_vereinswechsel_frage");
+            p.click(kJa[0], kJa[1]);
+            if (questions) ++*questions;
+        }
+        changed = p.until([club] { return Manager_Verein(0) != club; });
+    }
+    return changed;
+}
+
 // The old club fields four foreigners; after a club change in the options the turn's kick-off
 // checks the new club, and the turn ends.
 TEST_F(TurnScreen, AfterAClubChangeTheKickOffChecksTheNewClub) {
@@ -1183,18 +1206,7 @@ TEST_F(TurnScreen, AfterAClubChangeTheKickOffChecksTheNewClub) {
     bool changed = false, ended = false;
     const uint16_t result = turn([&](ZugPlayer& p) {
         EXPECT_TRUE(p.click(97, 25) && p.polled(0)) << "Optionen";
-        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
-            p.move(320, 448);
-            EXPECT_TRUE(p.polled(0));
-            host::headless::injectMouseButton(0, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            host::headless::injectMouseButton(0, false);
-            for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                p.click(kJa[0], kJa[1]);
-            }
-            changed = p.until([club] { return Manager_Verein(0) != club; });
-        }
+        changed = change_club(p, club, nullptr);
         p.move(320, 100);
         EXPECT_TRUE(p.polled(0)) << "back on the main screen";
         EXPECT_LT(Auslaender_Anzahl(Manager_Verein(0)), 4) << "the new club plays with few foreigners";
@@ -1248,22 +1260,7 @@ TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
     run(options, [&](ZugPlayer& p) {
         EXPECT_TRUE(p.polled(0));
         keep("optionen_vereinswechsel");
-        // The button is asked only after the crest's fade: the press is held until then.
-        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
-            p.move(320, 448);
-            EXPECT_TRUE(p.polled(0));
-            host::headless::injectMouseButton(0, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            host::headless::injectMouseButton(0, false);
-            // Three questions, each answered "Ja".
-            for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                if (q == 0) keep("optionen_vereinswechsel_frage");
-                p.click(kJa[0], kJa[1]);
-                ++questions;
-            }
-            changed = p.until([club] { return Manager_Verein(0) != club; });
-        }
+        changed = change_club(p, club, &questions);
         p.until([this] { return m_returned.load(); });
     });
     EXPECT_TRUE(changed);

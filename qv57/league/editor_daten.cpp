@@ -257,5 +257,5 @@ void Restore() {
     Editor_Speicher_Freigeben();
     for (RastPort*& picture : Editor_Bilder)
         if (picture) picture = Free_RP(picture);
-    Wappen_Auffrischen();
+    Wappen_Anzeige_Erneuern();
 }

@@ -23,13 +23,9 @@ void Masters_Feld_Bilden();
 /// The end of an event: q holds final winner, third-place winner, final loser, third-place loser.
 void Hallenturnier_Abschluss(const uint16_t* q, int32_t n);
 
-struct RastPort;
-/// The ranking screen's line colours: qualifying while the MASTERS field would still take
+/// The ranking table's line colours: qualifying while the MASTERS field would still take
 /// the club, else normal. Returns the rows.
 int32_t Hallen_Zeilen_Farben(uint32_t* colours, int32_t rows);
-/// The ranking screen's side panel: the current tournament and the points of its four places.
-void Turnier_Tabelle_Zeigen(RastPort* picture, int32_t y);
-/// Computes the ranking and shows it as a table (mode as Show_Tabelle); the picture is kept
-/// until the screen closes.
-RastPort* Hallen_Rangliste_Zeigen(int32_t mode);
-void Hallen_Rangliste_Schliessen();
+/// The ranking table's title: the tournaments played so far (none yet: the ranking's own
+/// name), with the date on the right.
+void Hallen_Rangliste_Titel();

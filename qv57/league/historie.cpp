@@ -6,7 +6,6 @@
 
 #include "league/spieldaten.h"
 #include "platform/display/blit.h"
-#include "platform/text/layout.h"
 
 int32_t Historie_Saison = 0;
 int32_t Historie_Manager = 0;
@@ -97,19 +96,6 @@ void Historie_Texte(int32_t season, char lines[3][120], int32_t colours[3]) {
             std::snprintf(lines[2], 120, "%s: %s%s%s", Text(165), euro, Text(1192), Text(580 + which));
         else
             std::snprintf(lines[2], 120, "%s: %s", Text(165), euro);
-    }
-}
-
-void Historie_Zeilen(RastPort* picture, int32_t season, int32_t y) {
-    if (!picture) return;
-    season = std::clamp(season, 0, 47);
-    char lines[3][120];
-    int32_t colours[3];
-    Historie_Texte(season, lines, colours);
-    for (int k = 0; k < 3; ++k) {
-        char line[200];
-        std::snprintf(line, sizeof line, "@TZ0027%ld@TL0064@C%d%s", long(1998 + season), k, lines[k]);
-        Print_Layout(picture, line, 0, y + 14 * k, 0x0821, colours);
     }
 }
 

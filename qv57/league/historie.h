@@ -14,7 +14,5 @@ void Historie_Saison_Setzen(int32_t season);
 int32_t Historie_Liga_Text(int32_t season, char* text);
 /// The three lines of a season and their colours.
 void Historie_Texte(int32_t season, char lines[3][120], int32_t colours[3]);
-/// Prints the three lines of a season from row y, 14 pixels apart.
-void Historie_Zeilen(RastPort* picture, int32_t season, int32_t y);
 /// The bar chart of every season up to the one shown.
 void Historie_Balken(RastPort* picture);

@@ -371,6 +371,9 @@ int32_t Was_Der(int32_t fortsetzen) {
             int8_t kinds[4];
             for (int i = 0; i < 4; ++i) kinds[i] = int8_t(Tages_Codes[i]);
             if (Manager_Zug(m, Tages_Gegner, kinds)) return 1;
+            // A game loaded or a club changed during the turn rebuilt the day's match kinds: the
+            // later turns and the day's matches go by them.
+            for (int i = 0; i < 4; ++i) Tages_Codes[i] = uint8_t(kinds[i]);
             for (int32_t& mark : Umwerbung) {
                 if (mark == -1 || (mark & 31) != m) continue;
                 const uint16_t player = uint16_t(mark >> 10 & 0x0FFF);

@@ -25,8 +25,10 @@
 #include "platform/display/effects.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
+#include "platform/display/regions.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/crests.h"
+#include "platform/league_seams.h"
 #include "platform/kit/shapes.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -542,17 +544,58 @@ void Desk_Hintergrund() {
     Free_RP(picture);
 }
 
-void Wappen_Auffrischen() {
+Hauptwappen_Zustand Hauptwappen = {nullptr, 56, 56, 64, false};
+
+void Wappen_Starten(uint16_t club) {
+    Hauptwappen_Zustand& w = Hauptwappen;
+    Wappen_Anhalten();
+    // Only the turn screen frees the strip again, so only a turn animates it.
+    w.animiert = !Low_Memory_Mode && !Spielfunktionen[10] && Zugphase_Aktiv;
+    if (!w.animiert) {
+        if (ScreenRP) Draw_Wappen(club, ScreenRP, 565, 25);
+        return;
+    }
+    int32_t flag = 0;
+    w.streifen = LoadWapp(club, Screen_Depth, &flag);
+    // A national flag waves in 16 frames of 60 x 48, a club crest turns in 64 of 56 x 56.
+    if (flag) w.frame_w = 60, w.frame_h = 48, w.frames = 16;
+    else w.frame_w = 56, w.frame_h = 56, w.frames = 64;
+    if (!w.streifen) return;
+    Compose_Frames(BackgroundRP, w.streifen, 565, 25, w.frame_w, w.frame_h, w.frames);
+    if (flag) Anim_Set(w.streifen, 565, 25, 60, 48, 16, 1, 60, 0);
+    else Anim_Set(w.streifen, 565, 25, 56, 56, 64, -1, 56, 0);
+}
+
+void Wappen_In_Hintergrund(uint16_t club) {
+    const Hauptwappen_Zustand& w = Hauptwappen;
+    if (!BackgroundRP) return;
+    if (w.animiert) {
+        if (w.streifen) Compose_Frames(BackgroundRP, w.streifen, 565, 25, w.frame_w, w.frame_h, w.frames);
+    } else {
+        Draw_Wappen(club, BackgroundRP, 565, 25);
+    }
+}
+
+void Wappen_Anhalten() {
+    if (!Hauptwappen.streifen) return;
+    Anim_Stop(0);
+    Hauptwappen.streifen = Free_RP(Hauptwappen.streifen);
+}
+
+void Wappen_Anzeige_Erneuern() {
     const uint16_t club = Aktueller_Manager < 4 ? Manager_Verein(Aktueller_Manager) : Kein_Verein;
+    // The old club's frames must not run on over the new crest.
+    Wappen_Anhalten();
     if (Manager_Verein(0) == Kein_Verein) {
         if (ScreenRP) Draw_Wappen(club, ScreenRP, 565, 25);
         return;
     }
     RastPort* cover = Load_Gfx(887);
-    for (RastPort* rp : {ScreenRP, BackgroundRP, Background2RP}) {
-        if (!rp) continue;
-        if (cover) Blit(cover, 565, 25, 60, 56, rp, 565, 25);
-        Draw_Wappen(club, rp, 565, 25);
-    }
+    for (RastPort* rp : {ScreenRP, BackgroundRP, Background2RP})
+        if (rp && cover) Blit(cover, 565, 25, 60, 56, rp, 565, 25);
     if (cover) Free_RP(cover);
+    Wappen_Starten(club);
+    if (!Hauptwappen.animiert)
+        for (RastPort* rp : {BackgroundRP, Background2RP})
+            if (rp) Draw_Wappen(club, rp, 565, 25);
 }

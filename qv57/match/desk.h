@@ -25,7 +25,23 @@ void Desk_Icons_Zeigen();
 int32_t Desk_Icon_Waehlen();
 /// The full-screen parting picture (gfx.bin 437).
 void Desk_Hintergrund();
-/// Redraws the current manager's crest at the top right after a load or the options.
-void Wappen_Auffrischen();
+/// The crest of the main screens at 565, 25: the animated strip in slot 0 (null while the crest
+/// is still or missing) and its frame size and count.
+struct Hauptwappen_Zustand {
+    RastPort* streifen;
+    int32_t frame_w, frame_h, frames;
+    bool animiert;
+};
+extern Hauptwappen_Zustand Hauptwappen;
+/// Shows the club's crest: animated in slot 0 unless the low-memory mode or the game function
+/// says still, else drawn still on the screen.
+void Wappen_Starten(uint16_t club);
+/// Composes the animated crest's frames on a new background, or draws the still crest into it.
+void Wappen_In_Hintergrund(uint16_t club);
+/// Stops the animation and frees its strip.
+void Wappen_Anhalten();
+/// Redraws the current manager's crest after a load, a club change or the options: stops the
+/// animation, covers the area with the clean background and starts the crest again.
+void Wappen_Anzeige_Erneuern();
 /// A value 0-200 from the manager's ten factor bytes weighted by one row of the weight table.
 void Faktoren_Anwenden(int32_t manager, int32_t kind, int32_t* x);

@@ -131,7 +131,7 @@ void optionen_schritt() {
         // Fade-in, fly-in and plain copy are one choice: the click leaves only its own on.
         if (k >= 6 && k <= 8) Spielfunktionen[6] = Spielfunktionen[7] = Spielfunktionen[8] = 1;
         Spielfunktionen[k] ^= 1;
-        if (k == 10 && !Low_Memory_Mode) Wappen_Auffrischen();
+        if (k == 10 && !Low_Memory_Mode) Wappen_Anzeige_Erneuern();
         neu_zeichnen();
         break;
     }

@@ -2,7 +2,18 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
+#include "management/immobilien.h"
+#include "management/spieler_menue.h"
+#include "management/stadion_seiten.h"
+#include "management/suchen_seite.h"
+#include "management/transfer_seite.h"
+#include "match/spieltag_menue.h"
+#include "menus/optionen.h"
 #include "menus/saison_menue.h"
+#include "menus/setup_menue.h"
+#include "menus/statistik.h"
+#include "menus/statistik_unterseiten.h"
+#include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
@@ -38,9 +49,6 @@ Button termine[9] = {PAGE("", "", "", "", "", "Verlegen", "Trai@nings@lager", "K
 Button setup[9] = {PAGE("", "", "", "", "TOTO", "Training", "Taktik", "Aufstel@lung")};
 #undef PAGE
 
-// Until the other screens exist, empty arrays of their registered sizes stand in for them.
-Button other_buttons[328];
-
 }  // namespace
 
 Button Hauptmenue_Buttons[9] = {bar(0, "Optionen"),  bar(1, "Verein"), bar(2, "Finanzen"),
@@ -50,21 +58,30 @@ Button* const Menue_Seite[8] = {optionen, verein, finanzen, spieler, statistik, 
 int32_t Menue_Eintrag[8] = {3, 0, 0, 0, 5, 7, 0, 0};
 
 // The kit reaches the pages through these: the button-state store by registration order (the
-// bar first, then the eight pages, then the season menu's option lists among the others), the
-// function-key panel by menu number.
+// bar first, then the eight pages, then the option lists of the menus' pages), the function-key
+// panel by menu number. The settings, the editor and the save screen are the game's, not a
+// manager's: their rows are not kept here. A place of the stored layout that no page of this
+// program uses is null: its bytes stay as the manager's record holds them.
 Button* Menu_Bars[8] = {optionen, verein, finanzen, spieler, statistik, saison, termine, setup};
-#define S other_buttons
 Button* Registered_Menu_Buttons[Registered_Menu_Count] = {
-    Hauptmenue_Buttons, optionen, verein, finanzen, spieler, statistik, saison, termine,
-    setup,  Tabellen_Schalter, S + 90, Staerken_Schalter, S + 111, Paarungen_Schalter, S + 122, S + 134,
-    S + 143, S + 145, S + 150, S + 158, S + 166, S + 170, S + 176, S + 183,
-    S + 185, S + 187, S + 189, S + 190, S + 192, S + 194, S + 196, S + 204,
-    S + 210, setup,  S + 214, S + 218, S + 222, S + 224, S + 229, S + 238,
-    S + 244, S + 245, S + 251, S + 255, S + 256, S + 260, S + 262, S + 268,
-    S + 274, S + 277, S + 279, S + 281, S + 284, S + 288, S + 292, S + 297,
-    S + 301, S + 305, S + 312, S + 315, S + 319, S + 321, S + 324,
+    Hauptmenue_Buttons, optionen, verein, finanzen, spieler, statistik, saison, termine, setup,
+    Tabellen_Schalter,
+    // 10-19
+    Statistik_Unterseiten, Staerken_Schalter, Stadion_Knoepfe, Paarungen_Schalter, nullptr,
+    Stadion_Kurven_Knoepfe, Ewige_Optionen, Torschuetzen_Optionen, Kurven_Knoepfe, nullptr,
+    // 20-29
+    Marketing_Knoepfe, Setup_Aufstellung_Zeile, Spielplan_Knoepfe, nullptr, Immobilien_Knoepfe,
+    Stadion_Ansicht_Knoepfe, nullptr, nullptr, nullptr, nullptr,
+    // 30-39
+    nullptr, Setup_Training_Zeile, Bilanz_Knoepfe, setup, Vereinswechsel_Zeile, Moeglichkeiten_Knoepfe,
+    nullptr, nullptr, Tabelle_Knoepfe, nullptr,
+    // 40-49
+    nullptr, Transfer_Knoepfe, nullptr, nullptr, Suchen_Positionen, nullptr, Suchen_Knoepfe,
+    Aufstellung_Knoepfe, Nachwuchs_Knoepfe, nullptr,
+    // 50-62
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr,
 };
-#undef S
 // Icons 2, 5, 6 and 7 are never switched off.
 uint8_t Quick_Call_Icons[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 uint8_t Quick_Call_Icon2_Allowed = 1;

@@ -193,7 +193,7 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
                 if (Spielstand_Slot_Laden(slot, opponents, reinterpret_cast<uint8_t*>(kinds)) == 1) {
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt geladen.");
                     Load_FTasten(Aktueller_Manager, FTasten);
-                    if (!Schnell_Laden_Modus) Wappen_Auffrischen();
+                    if (!Schnell_Laden_Modus) Wappen_Anzeige_Erneuern();
                     Spiel_Gesichert = 1;
                     w = Weiter::Nach_Durchgang;
                 } else {
@@ -265,7 +265,7 @@ void neuer_spieler() {
 Weiter vereinswechsel(int16_t* opponents, int8_t* kinds) {
     if (Vereinswechsel_Knopf_Pruefen() >= 0) {
         Vereinswechsel_Ausfuehren(opponents, kinds);
-        Wappen_Auffrischen();
+        Wappen_Anzeige_Erneuern();
         return Weiter::Nach_Durchgang;
     }
     const int32_t eintrag = Vereinswechsel_Liste_Pruefen();

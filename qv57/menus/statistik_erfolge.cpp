@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "league/historie.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "menus/balken.h"
@@ -45,6 +46,19 @@ int32_t rang(int32_t season) {
     return v == 0 || v >= 254 ? 0 : v;
 }
 
+// A season's line k in its colour, over the row's background.
+void zeile_zeigen(const char* text, int32_t k, int32_t colour) {
+    if (k < 0 || k > 2 || !Erfolge_Zeilen[k]) return;
+    RastPort* line = Open_Lock_RP(kW, 14, Screen_Depth);
+    if (!line) return;
+    Blit(Erfolge_Zeilen[k], 0, 0, kW, 14, line, 0, 0);
+    tisch_schrift(line);
+    const int32_t colours[1] = {colour};
+    if (text && *text) Print_Layout(line, text, 0, 2, kText, colours);
+    if (ScreenRP) Blit(line, 0, 0, kW, 14, ScreenRP, kX, kY + kZeilenY[k]);
+    Free_RP(line);
+}
+
 }  // namespace
 
 void Erfolge_Saison_Setzen() { Erfolge_Letzte_Saison = std::min<int32_t>(Saison_Nummer, 47); }
@@ -66,19 +80,16 @@ void Erfolge_Balken_Zeichnen(RastPort* picture) {
 
 void Erfolge_Details_Zeigen(int32_t season) {
     const int32_t year = season + 1 + 1998 + Manager_U16(0, MD::Volle_Saisons);
-    char texts[3][80] = {"", "", ""};
+    char texts[3][120] = {"", "", ""};
+    int32_t colours[3] = {kText, kText, kText};
     if (season <= Erfolge_Letzte_Saison) {
-        const uint8_t* h = historie(season);
-        if (const int32_t r = rang(season))
-            std::snprintf(texts[0], sizeof texts[0], "%d. Platz, %d. Liga", int((r - 1) % 18 + 1), int((r - 1) / 18 + 1));
-        if (h[1]) std::snprintf(texts[1], sizeof texts[1], "%d. Runde erreicht", int(h[1]));
-        if (h[2] & 31)
-            std::snprintf(texts[2], sizeof texts[2], "%s: %d. Runde erreicht", kEuropa[(h[2] >> 5) & 3], int(h[2] & 31));
+        Historie_Manager = manager();
+        Historie_Texte(season, texts, colours);
     }
     for (int32_t k = 0; k < 3; ++k) {
         char line[160];
         std::snprintf(line, sizeof line, "@TZ0027%ld@TL0064@C0%s", long(year), texts[k]);
-        Erfolge_Zeile_Zeigen(line, k);
+        zeile_zeigen(line, k, colours[k]);
     }
 }
 
@@ -89,15 +100,7 @@ int32_t Erfolge_Balken_Finden() {
 }
 
 void Erfolge_Zeile_Zeigen(const char* text, int32_t k) {
-    if (k < 0 || k > 2 || !Erfolge_Zeilen[k]) return;
-    RastPort* line = Open_Lock_RP(kW, 14, Screen_Depth);
-    if (!line) return;
-    Blit(Erfolge_Zeilen[k], 0, 0, kW, 14, line, 0, 0);
-    tisch_schrift(line);
-    const int32_t colours[1] = {kText};
-    if (text && *text) Print_Layout(line, text, 0, 2, kText, colours);
-    if (ScreenRP) Blit(line, 0, 0, kW, 14, ScreenRP, kX, kY + kZeilenY[k]);
-    Free_RP(line);
+    zeile_zeigen(text, k, kText);
 }
 
 void Erfolge_Zeilen_Freigeben() {

@@ -338,6 +338,7 @@ int32_t Hallenturnier_Zeigen(RastPort* target, RastPort* background) {
 
 void Hallenturnier_Vorbereiten(int32_t flag) {
     Hallen_Rangliste();
+    Hallen_Rangliste_Titel();
     if (flag != 1) return;
     hallen_preis[0] = 0;
     if (Hallenturnier_Aktiv) std::snprintf(hallen_preis, sizeof hallen_preis, "Stufe %d", int(Hallen_Stufe));

@@ -66,9 +66,6 @@ struct Zug {
     int8_t* kinds = nullptr;
     RastPort* zeitung = nullptr;
     bool zeitung_hell = false;
-    RastPort* wappen = nullptr;  // the animated crest's strip
-    int32_t frame_w = 56, frame_h = 56, frames = 64;
-    bool animiert = false;
     bool uhr = false;
 };
 
@@ -82,30 +79,6 @@ void tagesspiel(Zug& z, const char* trace) {
 
 void auf_den_schirm() {
     if (Background2RP && ScreenRP) Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
-}
-
-void wappen_starten(Zug& z) {
-    z.animiert = !Low_Memory_Mode && !Spielfunktionen[10];
-    if (!z.animiert) {
-        if (ScreenRP) Draw_Wappen(z.club, ScreenRP, 565, 25);
-        return;
-    }
-    int32_t flag = 0;
-    z.wappen = LoadWapp(z.club, Screen_Depth, &flag);
-    if (flag) z.frame_w = 60, z.frame_h = 48, z.frames = 16;
-    if (!z.wappen) return;
-    Compose_Frames(BackgroundRP, z.wappen, 565, 25, z.frame_w, z.frame_h, z.frames);
-    if (flag) Anim_Set(z.wappen, 565, 25, 60, 48, 16, 1, 60, 0);
-    else Anim_Set(z.wappen, 565, 25, 56, 56, 64, -1, 56, 0);
-}
-
-void wappen_in_hintergrund(Zug& z) {
-    if (!BackgroundRP) return;
-    if (z.animiert) {
-        if (z.wappen) Compose_Frames(BackgroundRP, z.wappen, 565, 25, z.frame_w, z.frame_h, z.frames);
-    } else {
-        Draw_Wappen(z.club, BackgroundRP, 565, 25);
-    }
 }
 
 void leisten_zeichnen() {
@@ -127,7 +100,7 @@ void hauptschirm_neu(Zug& z) {
         if (Ticker_Streifen) Anim_Set(Ticker_Streifen, band.x, band.y, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
     }
     Ticker_Starten();
-    if (!z.animiert) {
+    if (!Hauptwappen.animiert) {
         for (RastPort* p : {BackgroundRP, Background2RP, ScreenRP})
             if (p) Draw_Wappen(z.club, p, 565, 25);
     }
@@ -161,12 +134,15 @@ Ausgang oeffnen(Zug& z, int32_t id) {
     Ticker_Freigeben();
     if (BackgroundRP) Load_Gfx_Into(BackgroundRP, kSeitenBild[id]);
     Uhr_Zeichnen(BackgroundRP);
-    wappen_in_hintergrund(z);
+    Wappen_In_Hintergrund(z.club);
     leisten_zeichnen();
     Menue_Eintrag_Pruefen(Menue_Seite[id], &Menue_Eintrag[id]);
     HOST_LOG("turn", Debug, "menu %d opened (request %d)", int(id), int(Menue_Anforderung));
     if (id == Menue_Optionen) {
         Optionen_Menue(0, Menue_Seite[id], z.opponents, z.kinds);
+        // A load or a club change may have put the manager at another club: the crest, its
+        // chant and the foreigner check follow it.
+        z.club = Manager_Verein(z.manager);
         tagesspiel(z, "2:sp_art:%d %d");
         if (Abgang_Manager == z.manager) return Ausgang::Entfernt;
         if (Abschied_Gewaehlt) return Ausgang::Abschied;
@@ -244,7 +220,7 @@ void zug_beginnen(Zug& z) {
         Uhr_Zeichnen(Background2RP);
     }
     auf_den_schirm();
-    wappen_starten(z);
+    Wappen_Starten(z.club);
     tagesspiel(z, "asp_art:%d %d");
     Set_Pointer(StdPointer);
     Platzierungs_Praemie();
@@ -259,10 +235,7 @@ void zug_beenden(Zug& z) {
         Fenster_Maske = nullptr;
     }
     Ticker_Freigeben();
-    if (z.wappen) {
-        Anim_Stop(0);
-        z.wappen = Free_RP(z.wappen);
-    }
+    Wappen_Anhalten();
     Uhr_Anhalten();
     Uhr_Freigeben();
 }

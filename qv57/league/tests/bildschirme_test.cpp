@@ -112,7 +112,6 @@ protected:
     }
     void TearDown() override {
         host::headless::injectMouseButton(0, false);
-        Hallen_Rangliste_Schliessen();
         Free_Wappen_Icons();
         for (RastPort* rp : m_pictures) Free_RP(rp);
         Free_Fonts();
@@ -261,24 +260,22 @@ TEST_F(Screens, AGroupTablePrintsOneLinePerTeam) {
     keep(rp, "gruppe_tabelle");
 }
 
-TEST_F(Screens, TheIndoorRankingShowsTheRankedClubsAndTheTournament) {
+TEST_F(Screens, TheIndoorRankingsTitleAndQualifyingColours) {
     std::fill(std::begin(Hallen_Punkte), std::end(Hallen_Punkte), 0);
     for (int c = 0; c < 12; ++c) Hallen_Punkte[c] = uint16_t(60 - 4 * c);
     Hallenturnier_Nummer = 3;
     Titeltraeger[0] = 0, Titeltraeger[1] = 0, Titeltraeger[2] = 30;
-    std::snprintf(Hallen_Titel, sizeof Hallen_Titel, "in Testhausen");
-    RastPort* rp = Hallen_Rangliste_Zeigen(-1);
-    ASSERT_TRUE(rp);
+    Hallen_Rangliste();
+    Hallen_Rangliste_Titel();
     EXPECT_STREQ(Tabelle_Titel_Links, (std::string(Text(1193)) + "3" + Text(1194)).c_str());
+    Hallenturnier_Nummer = 0;
+    Hallen_Rangliste_Titel();
+    EXPECT_STREQ(Tabelle_Titel_Links, Text(1195)) << "before the first tournament";
     // Holders 0 and 30 take two places: club 0 and the next six ranked clubs qualify.
     uint32_t colours[40];
     Hallen_Zeilen_Farben(colours, 12);
     for (int r = 0; r < 7; ++r) EXPECT_EQ(colours[r], Colour_Table[26]) << r;
     for (int r = 7; r < 12; ++r) EXPECT_EQ(colours[r], Colour_Table[24]) << r;
-    EXPECT_EQ(Get_Table_Row_Id(0), 0);
-    EXPECT_EQ(Get_Table_Row_Id(11), 11);
-    EXPECT_GT(drawn(ScreenRP, 100 + 282, 60 + 20, 150, 100, pixel(ScreenRP, 100 + 439, 60 + 319)), 0);
-    keep(nullptr, "hallen_rangliste");
 }
 
 TEST_F(Screens, AnnouncementsAreSkippedBySettingsAndEndedByAButton) {
@@ -470,9 +467,6 @@ TEST_F(Screens, AManagersHistoryShowsItsSeasonsLinesAndBars) {
     EXPECT_EQ(Historie_Saison, 47);
     Saison_Nummer = 5;
     Historie_Saison_Setzen(0);
-    RastPort* rp = list();
-    for (int s = 0; s < 3; ++s) Historie_Zeilen(rp, s, 20 + 44 * s);
-    EXPECT_GT(drawn(rp, 0, 20, 440, 40, 0xFFFF), 0);
     RastPort* bars = list();
     Historie_Balken(bars);
     EXPECT_EQ(pixel(bars, 106, 9), 0x8410) << "the league bar starts with the lowest level";
@@ -481,7 +475,6 @@ TEST_F(Screens, AManagersHistoryShowsItsSeasonsLinesAndBars) {
     EXPECT_EQ(pixel(bars, 106, 17), 0xFFFF) << "no bars for a season out of the game";
     EXPECT_EQ(pixel(bars, 106 + 5, 26), 0x8410);
     EXPECT_EQ(pixel(bars, 106 + 6, 26), 0xFFFF) << "twelfth of 18 in the fourth level";
-    keep(rp, "historie_zeilen");
     keep(bars, "historie_balken");
 }
 

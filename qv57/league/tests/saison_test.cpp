@@ -30,6 +30,7 @@
 #include "league/standins.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
+#include "menus/zug_ersatz.h"
 #include "datakit/qv57/menue_skript.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
@@ -619,6 +620,34 @@ TEST_F(Season, ANationalTeamDayStartsThePhase) {
     EXPECT_EQ(Was_Der(0), 0);
     EXPECT_EQ(Nationalteam_Phase, 0);
     EXPECT_EQ(Manager_Verein(0), club);
+}
+
+// The kinds each turn of a day is given; the first turn loads a game whose day has other
+// matches for the other manager (as the options screen's loading writes them into the table).
+struct Tagesarten {
+    int manager, kind, other_before;
+};
+std::vector<Tagesarten> Gesehene_Arten;
+uint16_t laden_im_ersten_zug(int32_t manager, int16_t*, int8_t* kinds) {
+    const int other = 1 - (manager & 1);
+    Gesehene_Arten.push_back({manager, kinds[manager], kinds[other]});
+    if (Gesehene_Arten.size() == 1) kinds[other] = 33;
+    return 0;
+}
+
+TEST_F(Season, MatchKindsRebuiltByALoadInOneTurnHoldForTheLaterTurns) {
+    newGame(2, 2, 4);
+    Saison_Tag = 21;  // a league day
+    Saison_Nummer = 0;
+    Gesehene_Arten.clear();
+    auto* const scripted = Manager_Zug_Ersatz;
+    Manager_Zug_Ersatz = laden_im_ersten_zug;
+    EXPECT_EQ(Was_Der(0), 0);
+    Manager_Zug_Ersatz = scripted;
+    ASSERT_EQ(Gesehene_Arten.size(), 2u);
+    EXPECT_NE(Gesehene_Arten[0].other_before, 33) << "the other manager had a match today";
+    EXPECT_EQ(Gesehene_Arten[1].manager, 1 - Gesehene_Arten[0].manager);
+    EXPECT_EQ(Gesehene_Arten[1].kind, 33) << "the second turn goes by the loaded day";
 }
 
 TEST_F(Season, TheAutosaveComesEveryThirdNewMonth) {

@@ -11,7 +11,10 @@
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
 #include "league/standins.h"
+#include "menus/statistik_unterseiten.h"
+#include "menus/verein_menue.h"
 #include "platform/kit/button_states.h"
+#include "platform/kit/buttons.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 #include "world_fixture.h"
@@ -117,6 +120,41 @@ TEST_F(SaveFile, ANewProcessReloadsEveryBlock) {
                           : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SaveFile, TwoManagersKeepTheirOwnTabsAndOptionsThroughASaveAndALoad) {
+    struct Marks {
+        int bilanz;
+        uint8_t kurve0, kurve1;
+    };
+    const auto set = [](Marks m) {
+        for (int i = 0; i < 4; ++i) Bilanz_Knoepfe[i].selected = uint8_t(i == m.bilanz);
+        Kurven_Knoepfe[0].selected = m.kurve0;
+        Kurven_Knoepfe[1].selected = m.kurve1;
+    };
+    const auto expect = [](Marks m, const char* who) {
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Bilanz_Knoepfe[i].selected, i == m.bilanz ? 1 : 0) << who << " " << i;
+        EXPECT_EQ(Kurven_Knoepfe[0].selected, m.kurve0) << who;
+        EXPECT_EQ(Kurven_Knoepfe[1].selected, m.kurve1) << who;
+    };
+    const Marks anna{2, 1, 0}, bernd{1, 0, 1}, other{3, 0, 0};
+    // Anna ended her turn on the balance's third tab with one curve; Bernd is playing his.
+    set(anna);
+    Set_S_Buttons(0);
+    set(bernd);
+    Aktueller_Manager = 1;
+    ASSERT_TRUE(Spielstand_Speichern(m_path.c_str()));
+    set(other);
+    Set_S_Buttons(0);
+    Set_S_Buttons(1);
+    ASSERT_EQ(reload(), 1);
+    expect(bernd, "Bernd after the load");
+    Get_S_Buttons(0);
+    expect(anna, "Anna's next turn");
+    Get_S_Buttons(1);
+    expect(bernd, "Bernd's next turn");
+    Aktueller_Manager = 0;
+    set({0, 1, 1});
 }
 
 TEST_F(SaveFile, AGameOfThisRunIsRefused) {

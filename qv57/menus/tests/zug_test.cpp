@@ -1173,6 +1173,58 @@ TEST_F(MenuLoop, TheNationalTeamsLineUpTabShowsNoOpponent) {
 
 // The options screen as the turn shows it: an automation card switched by a click, then the
 // club change button and "Ja" to its three questions; each screen kept to be looked at.
+// The club-change page's accept button held, then each of its questions answered "Ja" (a
+// dialog box takes a left click anywhere above its buttons as yes); true once the club changed.
+bool change_club(ZugPlayer& p, uint16_t club, int* questions) {
+    bool changed = false;
+    // The button is asked only after the crest's fade: the press is held until then.
+    for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+        p.move(320, 448);
+        EXPECT_TRUE(p.polled(0));
+        host::headless::injectMouseButton(0, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        host::headless::injectMouseButton(0, false);
+        // Three questions, each answered "Ja".
+        for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (q == 0 && questions) keep_screen("optionen_vereinswechsel_frage");
+            p.click(kJa[0], kJa[1]);
+            if (questions) ++*questions;
+        }
+        changed = p.until([club] { return Manager_Verein(0) != club; });
+    }
+    return changed;
+}
+
+// The old club fields four foreigners; after a club change in the options the turn's kick-off
+// checks the new club, and the turn ends.
+TEST_F(TurnScreen, AfterAClubChangeTheKickOffChecksTheNewClub) {
+    foreigners(4);
+    const int32_t category = Menue_Eintrag[Menue_Optionen];
+    Menue_Eintrag[Menue_Optionen] = 7;
+    const uint16_t club = Manager_Verein(0);
+    bool changed = false, ended = false;
+    const uint16_t result = turn([&](ZugPlayer& p) {
+        EXPECT_TRUE(p.click(97, 25) && p.polled(0)) << "Optionen";
+        changed = change_club(p, club, nullptr);
+        p.move(320, 100);
+        EXPECT_TRUE(p.polled(0)) << "back on the main screen";
+        EXPECT_LT(Auslaender_Anzahl(Manager_Verein(0)), 4) << "the new club plays with few foreigners";
+        EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
+        ended = p.until([this] { return m_returned.load(); });
+        if (!ended) {
+            // The old club's foreigners refused it: the message is clicked away, the time ends it.
+            p.click(320, 100);
+            Zugzeit_Abgelaufen = 1;
+            p.until([this] { return m_returned.load(); });
+        }
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(ended) << "the kick-off ends the turn of the new club";
+    EXPECT_EQ(result, 0);
+    Menue_Eintrag[Menue_Optionen] = category;
+}
+
 TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
     auto options = [] {
         int16_t opponents[8] = {7, -1, -1, -1, -1, -1, -1, -1};
@@ -1208,22 +1260,7 @@ TEST_F(MenuLoop, TheOptionsScreenSwitchesAnAutomationCardAndChangesTheClub) {
     run(options, [&](ZugPlayer& p) {
         EXPECT_TRUE(p.polled(0));
         keep("optionen_vereinswechsel");
-        // The button is asked only after the crest's fade: the press is held until then.
-        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
-            p.move(320, 448);
-            EXPECT_TRUE(p.polled(0));
-            host::headless::injectMouseButton(0, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            host::headless::injectMouseButton(0, false);
-            // Three questions, each answered "Ja".
-            for (int q = 0; q < 6 && Manager_Verein(0) == club; ++q) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                if (q == 0) keep("optionen_vereinswechsel_frage");
-                p.click(kJa[0], kJa[1]);
-                ++questions;
-            }
-            changed = p.until([club] { return Manager_Verein(0) != club; });
-        }
+        changed = change_club(p, club, &questions);
         p.until([this] { return m_returned.load(); });
     });
     EXPECT_TRUE(changed);

@@ -54,9 +54,10 @@ void Set_S_Buttons(int32_t manager) {
     uint8_t* r = record(manager);
     if (!r) return;
     int32_t at = 0;
+    // A place no page uses keeps the bytes its record holds (from a saved game, say).
     for (int k = 0; k < Registered_Menu_Count; ++k)
         for (int j = 0; j < Button_State_Sizes[k]; ++j, ++at)
-            r[at] = Registered_Menu_Buttons[k] ? Registered_Menu_Buttons[k][j].selected : 0;
+            if (Registered_Menu_Buttons[k]) r[at] = Registered_Menu_Buttons[k][j].selected;
     for (int i = 0; i < 6; ++i) put32(r + kViewState + 4 * i, Stat_View_State[i]);
     std::memcpy(r + kLayout, Fenster_Tabelle, 400);
     for (const auto& part : kSettingsParts)

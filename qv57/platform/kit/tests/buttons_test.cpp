@@ -247,7 +247,8 @@ class ButtonStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int k = 0; k < Registered_Menu_Count; ++k)
-            for (int j = 0; j < Button_State_Sizes[k]; ++j) Registered_Menu_Buttons[k][j].selected = 0;
+            if (Registered_Menu_Buttons[k])
+                for (int j = 0; j < Button_State_Sizes[k]; ++j) Registered_Menu_Buttons[k][j].selected = 0;
         std::memset(Button_State_Block, 0, sizeof Button_State_Block);
     }
 };
@@ -260,14 +261,14 @@ TEST_F(ButtonStatesTest, TheBlockHoldsTheArraysInRegistrationOrder) {
     EXPECT_EQ(Registered_Menu_Buttons[Button_State_Twin], Registered_Menu_Buttons[8]);
     // The first button of array 11 (12 buttons, after ten arrays of nine and one more) is byte 99.
     Registered_Menu_Buttons[11][0].selected = 1;
-    Registered_Menu_Buttons[62][3].selected = 1;  // the last byte used: 336
+    Registered_Menu_Buttons[17][4].selected = 1;  // array 17 (five buttons) starts at byte 145
     Registered_Menu_Buttons[8][4].selected = 1;   // the twin: bytes 72 + 4 and 214 + 4
     Stat_View_State[3] = 0x01020304;
     Fenster_Tabelle[0] = 77;
     Set_S_Buttons(2);
     const uint8_t* r = Button_State_Block + 2 * 1556;
     EXPECT_EQ(r[99], 1);
-    EXPECT_EQ(r[336], 1);
+    EXPECT_EQ(r[149], 1);
     EXPECT_EQ(r[76], 1);
     EXPECT_EQ(r[218], 1);
     int marks = 0;
@@ -281,6 +282,26 @@ TEST_F(ButtonStatesTest, TheBlockHoldsTheArraysInRegistrationOrder) {
     Get_S_Buttons(2);
     EXPECT_EQ(Registered_Menu_Buttons[8][4].selected, 1);
     EXPECT_EQ(Stat_View_State[3], 0x01020304);
+}
+
+TEST_F(ButtonStatesTest, EveryPlaceHasItsOwnButtonsAndAnUnusedPlaceKeepsItsBytes) {
+    // No two registered arrays share a button, but for the twin.
+    std::vector<std::pair<const Button*, const Button*>> ranges;
+    for (int k = 0; k < Registered_Menu_Count; ++k)
+        if (Registered_Menu_Buttons[k] && k != Button_State_Twin)
+            ranges.emplace_back(Registered_Menu_Buttons[k], Registered_Menu_Buttons[k] + Button_State_Sizes[k]);
+    for (size_t a = 0; a < ranges.size(); ++a)
+        for (size_t b = a + 1; b < ranges.size(); ++b)
+            EXPECT_TRUE(ranges[a].second <= ranges[b].first || ranges[b].second <= ranges[a].first) << a << " " << b;
+    EXPECT_GE(ranges.size(), 30u) << "the places the pages own";
+    // Array 62 (four buttons from byte 333) belongs to no page: a store keeps what the record holds.
+    ASSERT_EQ(Registered_Menu_Buttons[62], nullptr);
+    Button_State_Block[1556 + 334] = 1;
+    Set_S_Buttons(1);
+    EXPECT_EQ(Button_State_Block[1556 + 334], 1);
+    Get_S_Buttons(1);
+    Set_S_Buttons(1);
+    EXPECT_EQ(Button_State_Block[1556 + 334], 1);
 }
 
 TEST_F(ButtonStatesTest, SettingsLiveOnlyInRecordZero) {

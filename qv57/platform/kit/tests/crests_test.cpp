@@ -12,6 +12,9 @@
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/pcx.h"
 #include "kit_fixture.h"
+#include "league/spieldaten.h"
+#include "match/desk.h"
+#include "menus/zugschirm.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
@@ -187,6 +190,42 @@ TEST_F(CrestsTest, LargeCrestsStripsFlagsAndHands) {
     Draw_Hand(2, picture, 500, 100);
     EXPECT_EQ(Differing(hand, 0, 0, 500, 100, 60, 54), 0);
     Free_RP(hand);
+}
+
+TEST_F(CrestsTest, TheMainScreensCrestStartsAgainForTheManagersNewClub) {
+    const uint16_t was = Manager_Verein(0);
+    const uint8_t manager = Aktueller_Manager, low = Low_Memory_Mode, still = Spielfunktionen[10];
+    Aktueller_Manager = 0, Low_Memory_Mode = 0, Spielfunktionen[10] = 0;
+    Manager_U16_Setzen(0, MD::Verein, 3);
+    Zugphase_Aktiv = 1;
+    Wappen_Starten(3);
+    ASSERT_NE(Hauptwappen.streifen, nullptr);
+    EXPECT_EQ(Anim_Slots[0].strip, Hauptwappen.streifen);
+    EXPECT_EQ(Anim_Slots[0].frame_count, 64);
+    // A change to a national team: the club's frames stop, the flag waves in their place.
+    Manager_U16_Setzen(0, MD::Verein, 357 + 8);
+    Wappen_Anzeige_Erneuern();
+    ASSERT_NE(Hauptwappen.streifen, nullptr);
+    EXPECT_EQ(Anim_Slots[0].strip, Hauptwappen.streifen);
+    EXPECT_EQ(Anim_Slots[0].frame_count, 16);
+    EXPECT_EQ(Anim_Slots[0].w, 60);
+    EXPECT_EQ(Hauptwappen.frames, 16);
+    EXPECT_NE(Anim_Slots[0].active.load(), 0);
+    // Back to a club: its own frame size again.
+    Manager_U16_Setzen(0, MD::Verein, 3);
+    Wappen_Anzeige_Erneuern();
+    EXPECT_EQ(Anim_Slots[0].frame_count, 64);
+    EXPECT_EQ(Hauptwappen.frame_w, 56);
+    Wappen_Anhalten();
+    EXPECT_EQ(Hauptwappen.streifen, nullptr);
+    EXPECT_EQ(Anim_Slots[0].active.load(), 0);
+    // Outside a turn no one would free a strip: the crest is drawn still.
+    Zugphase_Aktiv = 0;
+    Wappen_Anzeige_Erneuern();
+    EXPECT_EQ(Hauptwappen.streifen, nullptr);
+    EXPECT_EQ(Anim_Slots[0].strip, nullptr);
+    Manager_U16_Setzen(0, MD::Verein, was);
+    Aktueller_Manager = manager, Low_Memory_Mode = low, Spielfunktionen[10] = still;
 }
 
 TEST_F(CrestsTest, ImportWritesEveryFormAndRestoreBringsTheCdsBack) {

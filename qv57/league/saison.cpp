@@ -412,6 +412,8 @@ void Saison_Schleife(uint8_t geladen) {
     Setup_Laeuft = 0;
     bool resume = geladen != 0;
     if (!resume) {
+        // A new game is not saved yet: quitting it asks to save it.
+        Spiel_Gesichert = 0;
         // A new game counts its own months to the first autosave.
         Monate_Seit_Autosave = 0;
         delete_calendar_work_files();

@@ -724,18 +724,21 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
 }
 
 // Every day the season's loop runs changes the game: a game saved (or loaded) on one day asks
-// to be saved again at the next day's turns.
+// to be saved again at the next day's turns, and a new game asks from its first turn on.
 TEST_F(TurnScreen, TheNextDayAsksAgainToSaveTheGame) {
-    const uint32_t day = Spieltag_Zaehler;
-    Spiel_Gesichert = 1;
-    std::vector<int> saved_at_turns;
-    play_days(0, [&] {
-        saved_at_turns.push_back(Spiel_Gesichert);
-        return Spieltag_Zaehler > day;
-    });
-    ASSERT_GE(saved_at_turns.size(), 2u);
-    EXPECT_EQ(saved_at_turns.front(), 1) << "the first turn is on the day of the save";
-    EXPECT_EQ(saved_at_turns.back(), 0) << "a later day is not saved";
+    for (const uint8_t resume : {1, 0}) {
+        SCOPED_TRACE(int(resume));
+        const uint32_t day = Spieltag_Zaehler;
+        Spiel_Gesichert = 1;
+        std::vector<int> saved_at_turns;
+        play_days(resume, [&] {
+            saved_at_turns.push_back(Spiel_Gesichert);
+            return Spieltag_Zaehler > day;
+        });
+        ASSERT_GE(saved_at_turns.size(), 2u);
+        EXPECT_EQ(saved_at_turns.front(), resume) << "the loaded game's first turn is on the day it was saved";
+        EXPECT_EQ(saved_at_turns.back(), 0) << "a later day is not saved";
+    }
     Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
 }
 

@@ -84,12 +84,13 @@ std::vector<uint8_t> fntBytes(const FntFont& f) {
     return w.data();
 }
 
-FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint8_t last) {
+FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first, uint8_t last, bool sevenBitUmlaut) {
     FntFont f;
     f.first = first;
     f.last = last;
     std::vector<uint32_t> chars;
-    for (int c = first; c <= last; ++c) chars.push_back(cp437ToUnicode(static_cast<uint8_t>(c)));
+    for (int c = first; c <= last; ++c)
+        chars.push_back(sevenBitUmlaut && c == '}' ? 0xFCu : cp437ToUnicode(static_cast<uint8_t>(c)));
     std::vector<Cell> glyphs;
     const Line_Box info = rasterise(face, pixelSize, chars, glyphs);
     if (!info.ok) return f;
@@ -222,16 +223,18 @@ bool writeFontsAndPointers(const std::filesystem::path& dir) {
         const char* name;
         const char* face;
         int size;
+        bool sevenBitUmlaut;
     };
-    const Face faces[] = {{"helv08.fnt", "DejaVuSans.ttf", 9},
-                          {"helv09.fnt", "DejaVuSans.ttf", 10},
-                          {"helv11.fnt", "DejaVuSans.ttf", 12},
-                          {"helv13.fnt", "DejaVuSans-Bold.ttf", 14},
-                          {"ar20.fnt", "DejaVuSans-Bold.ttf", 20}};
+    // The message boxes' font is the one that prints the save reader's 7-bit "fortf}hrbar".
+    const Face faces[] = {{"helv08.fnt", "DejaVuSans.ttf", 9, false},
+                          {"helv09.fnt", "DejaVuSans.ttf", 10, false},
+                          {"helv11.fnt", "DejaVuSans.ttf", 12, true},
+                          {"helv13.fnt", "DejaVuSans-Bold.ttf", 14, false},
+                          {"ar20.fnt", "DejaVuSans-Bold.ttf", 20, false}};
     bool ok = true;
     for (const std::filesystem::path& base : {dir, dir / "CD" / "QV57"}) {
         for (const Face& f : faces) {
-            const FntFont font = rasteriseFnt(f.face, f.size);
+            const FntFont font = rasteriseFnt(f.face, f.size, 32, 255, f.sevenBitUmlaut);
             ok = ok && font.height > 0 && writeFile(base / "font" / f.name, fntBytes(font));
         }
         const FntFont trace = rasteriseFnt("DejaVuSansMono.ttf", 8, 32, 127);

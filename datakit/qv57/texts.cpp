@@ -31,9 +31,10 @@ std::vector<std::string> defaultTexts() {
     // Weekdays, Monday first.
     const char* const days[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     for (int d = 0; d < 7; ++d) texts[size_t(383 + d)] = days[d];
-    // First and second dialog buttons.
-    const char* const first[7] = {"OK", "Ja", "Weiter", "Speichern", "Laden", "Annehmen", "Start"};
-    const char* const second[7] = {"Abbruch", "Nein", "Zur\x81" "ck", "Verwerfen", "Ende", "Ablehnen", "Stop"};
+    // First and second dialog buttons. The quit questions ask with the pair 3, 5: "Beenden"
+    // and "Spielen".
+    const char* const first[7] = {"OK", "Ja", "Weiter", "Beenden", "Laden", "Annehmen", "Start"};
+    const char* const second[7] = {"Abbruch", "Nein", "Zur\x81" "ck", "Verwerfen", "Ende", "Spielen", "Stop"};
     for (int i = 0; i < 7; ++i) {
         texts[size_t(327 + i)] = first[i];
         texts[size_t(334 + i)] = second[i];

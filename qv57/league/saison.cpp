@@ -28,6 +28,7 @@
 #include "match/spiele_anlegen.h"
 #include "platform/kit/dialogs.h"
 #include "menus/bilanz.h"
+#include "menus/zugschirm.h"
 #include "platform/league_seams.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
@@ -290,6 +291,8 @@ void Autosave_Pruefen(int32_t m) {
 
 void Neuer_Tag() {
     ++Spieltag_Zaehler;
+    // A new day changes the game: quitting or loading asks about saving it again.
+    Spiel_Gesichert = 0;
     Date_Text(Spieltag_Zaehler - 1, nullptr, 0);
     const uint8_t previous_month = Date_Month;
     const bool twice_weekly = Date_Weekday == 2 || Date_Weekday == 6;
@@ -412,6 +415,8 @@ void Saison_Schleife(uint8_t geladen) {
     Setup_Laeuft = 0;
     bool resume = geladen != 0;
     if (!resume) {
+        // A new game is not saved yet: quitting it asks to save it.
+        Spiel_Gesichert = 0;
         // A new game counts its own months to the first autosave.
         Monate_Seit_Autosave = 0;
         delete_calendar_work_files();

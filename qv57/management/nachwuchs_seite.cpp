@@ -8,6 +8,7 @@
 
 #include "league/nachwuchs.h"
 #include "league/spieldaten.h"
+#include "league/welt.h"
 #include "match/foerderung.h"
 #include "menus/tabellen_rahmen.h"
 #include "menus/verein_menue.h"
@@ -119,6 +120,9 @@ int32_t Get_Tabelle_Nachwuchs_Knaben(RastPort* target, RastPort* background, int
     char line[120];
     std::snprintf(line, sizeof line, "@TZ0220%s", kTitel[team]);
     Print_Layout(p, line, 0, 4, kText, nullptr);
+    // The page shows the manager's title line, not what the screen before it left there
+    // (the pool's "TOTO", a team's information).
+    Tabelle_Titel_Manager(nullptr);
     Tabelle_Titel_Zeigen(p, 4, 301);
     if (RastPort* t = text_ebene) {
         if (Helv09) Set_Font(t, Helv09, 16, 1);

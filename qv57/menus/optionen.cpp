@@ -190,13 +190,16 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
             if (Schnell_Laden_Modus || Spiel_Gesichert ||
                 frage(4, "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?", 2)) {
                 Set_Pointer(UhrPointer);
-                if (Spielstand_Slot_Laden(slot, opponents, reinterpret_cast<uint8_t*>(kinds)) == 1) {
+                const int32_t geladen = Spielstand_Slot_Laden(slot, opponents, reinterpret_cast<uint8_t*>(kinds));
+                if (geladen == 1) {
                     Manager_Hinweis(4, "Ihr Spiel wurde korrekt geladen.");
                     Load_FTasten(Aktueller_Manager, FTasten);
                     if (!Schnell_Laden_Modus) Wappen_Anzeige_Erneuern();
                     Spiel_Gesichert = 1;
                     w = Weiter::Nach_Durchgang;
-                } else {
+                } else if (geladen != 2) {
+                    // A game already loaded in this run was refused with its own notice, and
+                    // the running game was left untouched: no word of damage then.
                     Manager_Hinweis(4, "W\x84hrend des Ladens trat ein Fehler auf. Der aktuelle Spielstand k\x94nnte "
                                        "besch\x84" "digt sein.");
                 }

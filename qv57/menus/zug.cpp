@@ -52,6 +52,7 @@ uint32_t Turn_Start_Time = 0;
 namespace {
 
 constexpr uint16_t kNationalteam = 357;
+constexpr int32_t kGeld_Fenster = 11;  // the desk's money bar
 constexpr int32_t kSeitenBild[8] = {904, 905, 906, 907, 908, 909, 899, 910};
 const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",
                                  "EMPOKAL.MOV",  "HALLENME.MOV", "BALLEXPL.MOV", "LANDESME.MOV", "MEISTER.MOV",
@@ -160,6 +161,15 @@ Ausgang oeffnen(Zug& z, int32_t id) {
     return Ausgang::Weiter;
 }
 
+// The paper and the table-place bonus book money: the money window shows the new balance at
+// once, not only when the desk is next drawn.
+void konto_auffrischen() {
+    Desk_Zeichnen();
+    const Fenster_Eintrag e = Fenster_Lesen(kGeld_Fenster);
+    if (e.shown && e.w > 0 && e.h > 0 && Background2RP && ScreenRP)
+        Blit(Background2RP, e.x, e.y, e.w, e.h, ScreenRP, e.x, e.y);
+}
+
 void zeitung_symbol(Zug& z) {
     const bool over = Mouse_In_Rect(10, 4, 39, 32);
     if (over && !z.zeitung_hell && Background2RP) {
@@ -169,6 +179,7 @@ void zeitung_symbol(Zug& z) {
     }
     if (over && Get_Buttons() == 1) {
         Zeitung_Zeigen();
+        konto_auffrischen();
         return;
     }
     if (!over && z.zeitung_hell) {
@@ -224,6 +235,7 @@ void zug_beginnen(Zug& z) {
     tagesspiel(z, "asp_art:%d %d");
     Set_Pointer(StdPointer);
     Platzierungs_Praemie();
+    konto_auffrischen();
     Ticker_Starten();
 }
 

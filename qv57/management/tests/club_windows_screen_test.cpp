@@ -15,6 +15,7 @@
 #include "league/tabelle.h"
 #include "management/spielerkarte.h"
 #include "management/team_info.h"
+#include "management/trainingsmarken.h"
 #include "management/vereinsinfo.h"
 #include "match/tests/screen_fixture.h"
 #include "platform/kit/shapes.h"
@@ -31,6 +32,9 @@ protected:
         return drawn;
     }
     void SetUp() override {
+        // An earlier test's session may have left the training marks loaded; its memory went
+        // with that session.
+        Trainingsmarken_Bild = nullptr;
         ScreenTest::SetUp();
         for (int n : {29, 41, 42})
             ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / ("alpha" + std::to_string(n) + ".img"),
@@ -43,6 +47,7 @@ protected:
     void TearDown() override {
         for (void* p : m_hogs) M_Free(p);
         release();
+        Trainingsmarken_Freigeben();
         ScreenTest::TearDown();
     }
     // Leaves less than the dimmed background's block free.

@@ -13,7 +13,9 @@
 #include "management/umfeld.h"
 #include "management_fixture.h"
 #include "match/foerderung.h"
+#include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/tables.h"
 
 namespace {
 
@@ -110,6 +112,18 @@ TEST_F(ClubPages, YouthFundingStepsPerTeam) {
         EXPECT_EQ(Foerderung_Betrag(0, c.team), c.amount);
     }
     Foerderung_Freigeben();
+}
+
+TEST_F(ClubPages, TheYouthPageShowsTheManagersTitleLineNotThePreviousScreens) {
+    Tabelle_Titel_Setzen("TOTO", "Tipp");
+    RastPort* target = Open_Lock_RP(640, 480, 16);
+    RastPort* background = Open_Lock_RP(640, 480, 16);
+    ASSERT_TRUE(target && background);
+    EXPECT_EQ(Get_Tabelle_Nachwuchs_Knaben(target, background, 1), 1);
+    EXPECT_STREQ(Tabelle_Titel_Links, Manager_Name(0));
+    Foerderung_Freigeben();
+    Free_RP(target);
+    Free_RP(background);
 }
 
 class Marketing : public ClubPages {

@@ -569,6 +569,20 @@ TEST_F(SlotClicks, LoadingAsksForAnUnsavedGameAndLeavesWhenItLoaded) {
     EXPECT_EQ(Aktueller_Slot, 1) << "the slot of the running game stays";
 }
 
+TEST_F(SlotClicks, TheGameLoadedInThisRunIsRefusedWithItsOwnNoticeOnly) {
+    Laden_Sichern_Zeile[0].selected = 0, Laden_Sichern_Zeile[1].selected = 1;
+    Spiel_Gesichert = 1;
+    Spielstand_Kennungen_Anzahl = 0;
+    ASSERT_TRUE(click_row(1));
+    ASSERT_TRUE(asked(kGeladen));
+
+    Dialog_Antworten = Dialog_Skript{};
+    EXPECT_FALSE(click_row(1)) << "refused: the screen stays";
+    EXPECT_TRUE(asked("Dieser Spielstand wurde schon geladen."));
+    EXPECT_FALSE(asked(kLadefehler)) << "the running game was not touched";
+    EXPECT_EQ(Aktueller_Slot, 1);
+}
+
 TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
     BackgroundRP = Open_Lock_RP(640, 480, 16);
     Background2RP = Open_Lock_RP(640, 480, 16);

@@ -34,6 +34,8 @@
 #include "match/spiele_anlegen.h"
 #include "match/szene.h"
 #include "match/torszenen.h"
+#include "match/desk.h"
+#include "match/tests/area_hash.h"
 #include "menus/fenster.h"
 #include "menus/highscore.h"
 #include "menus/setup_menue.h"
@@ -489,6 +491,9 @@ TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
     News_Ungelesen = 1;
     const int32_t before = Manager_I32(0, MD::Kontostand);
     int32_t items = -1;
+    uint64_t money_shown = 0;
+    const Fenster_Eintrag money = Fenster_Lesen(11);
+    ASSERT_TRUE(money.shown);
     const uint16_t result = turn([&](ZugPlayer& p) {
         ASSERT_TRUE(p.polled(0));
         items = Zeitung_Feld_Anzahl;
@@ -496,11 +501,15 @@ TEST_F(TurnScreen, TheTurnStartsWithTheNewspaperWhileNewsWaitAndOpensItOnce) {
         EXPECT_TRUE(p.click(320, 200, 1)) << "a right click closes the paper";
         EXPECT_TRUE(p.polled(0));
         EXPECT_EQ(News_Ungelesen & 1, 0u);
+        money_shown = matchtest::area_hash(ScreenRP, money.x, money.y, money.w, 100);
         EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1]));
     });
     EXPECT_EQ(result, 0);
     EXPECT_GE(items, 3) << "the new game's news, the greeting items among them";
     EXPECT_EQ(Manager_I32(0, MD::Kontostand), before - 3) << "one opening, one charge";
+    // The money window showed the charged balance as soon as the paper closed.
+    Desk_Zeichnen();
+    EXPECT_EQ(money_shown, matchtest::area_hash(Background2RP, money.x, money.y, money.w, 100));
 }
 
 TEST_F(TurnScreen, TheWindowBarSwitchesWindowsAndSavesAndLoadsDesigns) {
@@ -716,6 +725,25 @@ TEST_F(TurnScreen, AGameSavedForQuittingLoadsFromTheStartAsItWas) {
     const uint16_t on = turn([](ZugPlayer& p) { EXPECT_TRUE(p.click(kWeiter[0], kWeiter[1])); });
     EXPECT_EQ(on, 0) << "the turn ends by the kick-off";
     Menue_Eintrag[Menue_Optionen] = category;
+    Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
+}
+
+// Every day the season's loop runs changes the game: a game saved (or loaded) on one day asks
+// to be saved again at the next day's turns, and a new game asks from its first turn on.
+TEST_F(TurnScreen, TheNextDayAsksAgainToSaveTheGame) {
+    for (const uint8_t resume : {1, 0}) {
+        SCOPED_TRACE(int(resume));
+        const uint32_t day = Spieltag_Zaehler;
+        Spiel_Gesichert = 1;
+        std::vector<int> saved_at_turns;
+        play_days(resume, [&] {
+            saved_at_turns.push_back(Spiel_Gesichert);
+            return Spieltag_Zaehler > day;
+        });
+        ASSERT_GE(saved_at_turns.size(), 2u);
+        EXPECT_EQ(saved_at_turns.front(), resume) << "the loaded game's first turn is on the day it was saved";
+        EXPECT_EQ(saved_at_turns.back(), 0) << "a later day is not saved";
+    }
     Abschied_Gewaehlt = 0, Spiel_Gesichert = 1;
 }
 

@@ -54,6 +54,9 @@ bool due(uint32_t due_time, uint32_t now) {
     return static_cast<int32_t>(due_time - now) < 0;
 }
 
+// The code the last key down gave, until the character it typed arrives.
+int32_t key_down_code = -1;
+
 int32_t translate_key(int32_t code, bool shift) {
     if (code >= 65 && code <= 90 && !shift) code += 32;
     if (Keypad_Digits.load()) {
@@ -147,10 +150,27 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
             const int32_t code = translate_key(static_cast<int32_t>(wparam), shift);
             Pending_Key = code;
             Pending_Shift = shift ? 1 : 0;
+            key_down_code = code;
             char text[64];
             std::snprintf(text, sizeof text, "%d %c pressed %s", code, static_cast<char>(code),
                           shift ? "shift" : "");
             Debug_Line(text, 1, 0xFFFF);
+            break;
+        }
+        case host::msg::kChar: {
+            // Typed text without a key of its own (text input, characters such as the umlauts
+            // whose keys give no character code) reaches the game as a key of that character;
+            // the character a key down has just given is not taken twice.
+            // Characters whose codes are those of the cursor block, Insert and Delete keys
+            // ("#$%&'(" and "-.") would read as those keys and stay with their keys.
+            const auto ch = static_cast<int32_t>(wparam & 0xFF);
+            const bool given = ch == key_down_code;
+            const bool cursor_code = (ch >= 0x23 && ch <= 0x28) || ch == 0x2D || ch == 0x2E;
+            key_down_code = -1;
+            if (ch >= 32 && !given && !cursor_code) {
+                Pending_Key = ch;
+                Pending_Shift = (host::asyncKeyState(host::vk::kShift) & 0x8000) != 0 ? 1 : 0;
+            }
             break;
         }
         case host::msg::kKeyUp:

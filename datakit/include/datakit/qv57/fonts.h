@@ -25,7 +25,10 @@ struct FntFont {
 /// The file's bytes, field by field.
 std::vector<uint8_t> fntBytes(const FntFont& font);
 /// A font of characters first..last rasterised from a DejaVu face at a pixel size.
-FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first = 32, uint8_t last = 255);
+/// With `sevenBitUmlaut` the font draws "}" as the u umlaut, as the message box's font of the 7-bit
+/// German character set does (the save reader's "fortf}hrbar").
+FntFont rasteriseFnt(const std::string& face, int pixelSize, uint8_t first = 32, uint8_t last = 255,
+                     bool sevenBitUmlaut = false);
 
 /// A pointer shape as the ".ptr" file holds it.
 struct PtrShape {

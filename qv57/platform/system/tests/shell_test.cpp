@@ -100,6 +100,35 @@ TEST_F(ShellWindow, KeyTranslation) {
     }
 }
 
+TEST_F(ShellWindow, TypedTextArrivesAsKeysAndAKeysOwnCharacterOnlyOnce) {
+    auto typed = [](uint8_t ch) {
+        host::postMessage(Main_Window, host::msg::kChar, ch, 1);
+        Pump_Messages();
+        const int32_t code = Pending_Key.load();
+        Pending_Key = -1;  // taken, as the game's key read does
+        return code;
+    };
+    // Text without keys of its own: both cases, digits and the 7-bit text's umlauts.
+    EXPECT_EQ(typed('x'), 'x');
+    EXPECT_EQ(typed('Q'), 'Q');
+    EXPECT_EQ(typed('7'), '7');
+    EXPECT_EQ(typed(0x81), 0x81);
+    EXPECT_EQ(typed('x'), 'x') << "the same character typed again";
+    // Control characters stay with their keys, and so do those that read as cursor keys.
+    EXPECT_EQ(typed(13), -1);
+    EXPECT_EQ(typed('.'), -1);
+    EXPECT_EQ(typed('%'), -1);
+    EXPECT_EQ(typed(8), -1);
+    // A key down and the character it typed give one key.
+    key('A', true);
+    Pump_Messages();
+    EXPECT_EQ(Pending_Key.load(), 'a');
+    Pending_Key = -1;
+    EXPECT_EQ(typed('a'), -1);
+    key('A', false);
+    Pump_Messages();
+}
+
 TEST_F(ShellWindow, CloseRequestsLeaveTheProgramRunning) {
     host::headless::injectCloseRequest();
     drain();

@@ -321,6 +321,24 @@ TEST(FontWriter, FileLayoutAndGermanCharacters) {
     }
 }
 
+// The message boxes' font draws the 7-bit German "}" of the save reader's read-error text as the
+// u umlaut of code page 437 (0x81); other fonts keep the brace.
+TEST(FontWriter, TheSevenBitBraceIsTheUUmlautInTheMessageFont) {
+    const auto glyph = [](const datakit::qv57::FntFont& f, int c) {
+        std::vector<uint8_t> g;
+        for (int r = 0; r < f.height; ++r)
+            for (int x = 0; x < f.widths[c - 32]; ++x)
+                g.push_back(f.pixels[static_cast<size_t>(r) * f.sheetWidth + f.positions[c - 32] + x]);
+        return g;
+    };
+    const datakit::qv57::FntFont box = datakit::qv57::rasteriseFnt("DejaVuSans.ttf", 12, 32, 255, true);
+    const datakit::qv57::FntFont plain = datakit::qv57::rasteriseFnt("DejaVuSans.ttf", 12);
+    ASSERT_GT(box.height, 0);
+    EXPECT_EQ(glyph(box, '}'), glyph(box, 0x81));
+    EXPECT_NE(glyph(plain, '}'), glyph(plain, 0x81));
+    EXPECT_EQ(glyph(box, '{'), glyph(plain, '{')) << "only the brace changes";
+}
+
 // The interface fonts as the installation writes them: every glyph's ink lies inside the columns
 // the printers copy, and the stems of the small sizes are kept, so that "n" does not read as
 // "r", nor "0" as "C".

@@ -863,12 +863,12 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     ASSERT_FALSE(listed.empty()) << premises.output;
     EXPECT_EQ(listed.front()[0], 11) << "a full page of premises";
     EXPECT_NE(premises.output.find("order queued: Buy premises, type 6"), std::string::npos) << premises.output;
-    EXPECT_NE(premises.output.find("queued order 0: Buying (type 6), at "), std::string::npos) << premises.output;
+    EXPECT_NE(premises.output.find("queued order 0: Buy premises (type 6), at "), std::string::npos) << premises.output;
     keepLastFrame(premises, "program-picker-premises-order.png");
 
     ASSERT_EQ(recruit.code, 0) << recruit.output;
     EXPECT_NE(recruit.output.find("order queued: Recruit, type 15"), std::string::npos) << recruit.output;
-    const std::regex area("queued order 0: Recruiting \\(type 15\\), at -1 -1, ([0-9]+) area cells");
+    const std::regex area("queued order 0: Recruit \\(type 15\\), at -1 -1, ([0-9]+) area cells");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(recruit.output, m, area)) << recruit.output;
     EXPECT_GT(std::stoi(m[1]), 0) << "no person: the territory travels";

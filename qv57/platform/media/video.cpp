@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/clock.h"
+#include "host/sync.h"
 #include "platform/archives/arch_bytes.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
@@ -31,6 +32,9 @@ struct Ring_Buffer {
 
 Ring_Buffer ring[4];
 bool ring_ok = false;
+// The timer thread's pump step and the player's set-up and freeing of the ring take turns: the
+// player's wait after the last frame is no guarantee on a clock that a test drives.
+host::CriticalSection ring_lock;
 std::atomic<int32_t> write_index{0};
 int32_t show_index = 0;
 int32_t sound_index = 0;
@@ -198,6 +202,7 @@ void Next_Frame(uint8_t** frame, uint8_t** colours, uint8_t** sound) {
 }
 
 bool Video_Alloc_Buffers() {
+    host::CriticalSectionLock hold(ring_lock);
     bool ok = true;
     for (auto& b : ring) {
         if (!b.frame) b.frame = static_cast<uint8_t*>(M_Alloc(Video_Frame_Size));
@@ -209,6 +214,8 @@ bool Video_Alloc_Buffers() {
 }
 
 void Video_Free_Buffers() {
+    host::CriticalSectionLock hold(ring_lock);
+    ring_ok = false;
     for (auto& b : ring)
         if (b.frame) {
             M_Free(b.frame);
@@ -218,6 +225,7 @@ void Video_Free_Buffers() {
 }
 
 void Video_Pump_Step(uint32_t) {
+    host::CriticalSectionLock hold(ring_lock);
     if (!ring_ok) return;
     Ring_Buffer& b = ring[write_index.load()];
     if (b.picture_free.load() && b.sound_free.load() && total.load() < 0) {

@@ -10,7 +10,7 @@
 #include "datakit/qv57/texts.h"
 #include "fuzz_input.h"
 #include "league/basisdaten.h"
-#include "menus/menue_skript.h"
+#include "datakit/qv57/menue_skript.h"
 
 /// A bad base-data file ends the program (its readers' failure); linked with
 /// --wrap=_Z10Fatal_ExitPKci, the end throws back to the target instead, before anything is

@@ -87,11 +87,19 @@ void ClearTakenBits(const CMapPos& p, uint32_t bits) {
 
 const LanePlace* LaneOfPiece(int piece) { return IsLanePiece(piece) ? &kLanes[piece & 3] : nullptr; }
 
+CVehicle* CVehicle::s_pFirstLive = nullptr;
+
 CVehicle::CVehicle() {
     m_Flags = uint32_t(GameRandom() & 15) << 3;
+    m_pNextLive = s_pFirstLive;
+    if (s_pFirstLive) s_pFirstLive->m_pPrevLive = this;
+    s_pFirstLive = this;
 }
 
 CVehicle::~CVehicle() {
+    if (m_pPrevLive) m_pPrevLive->m_pNextLive = m_pNextLive;
+    else s_pFirstLive = m_pNextLive;
+    if (m_pNextLive) m_pNextLive->m_pPrevLive = m_pPrevLive;
     m_Route.Clear();
     delete[] m_pDoorFrame;
     delete[] m_pDoorStep;
@@ -142,6 +150,9 @@ void CVehicle::LeaveTraffic() {
         m_JunctionFlags &= ~0x40u;
     }
     m_Junction = -1;
+    bool followed = false;
+    for (const CVehicle* v = s_pFirstLive; v && !followed; v = v->m_pNextLive) followed = v->m_pLeader == this;
+    if (!followed) return;
     // A follower may be anywhere (this one may have been moved by a reset): every vehicle on
     // the map and in the city's own lists is asked.
     const auto unfollow = [this](CMapObject* o) {

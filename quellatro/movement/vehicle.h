@@ -224,4 +224,9 @@ private:
 
     CStreetTile* m_pLaneTile = nullptr;  ///< where SetOccupancy last marked a lane change
     uint32_t m_LaneBits = 0;
+    // Every vehicle that exists, so that one leaving traffic learns at once whether any other
+    // drives behind it before the map is searched for its followers.
+    static CVehicle* s_pFirstLive;
+    CVehicle* m_pNextLive = nullptr;
+    CVehicle* m_pPrevLive = nullptr;
 };

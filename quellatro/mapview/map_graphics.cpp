@@ -335,6 +335,9 @@ void CMapGraphics::AssignTileGraphic(CTileGraphic& record, int kind, int variant
     record.m_UpperCut = PickCutPiece(m_UpperCutPieces);
     record.m_GroundCut = PickCutPiece(m_GroundCutPieces);
     record.Free();
+    // Room for the usual stack at once rather than growing it a layer at a time.
+    record.m_Pieces.reserve(8);
+    record.m_Raises.reserve(8);
 
     auto add = [&record](int16_t piece, int raise) {
         // A piece from an empty list is left out of the stack.

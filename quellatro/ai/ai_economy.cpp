@@ -23,7 +23,7 @@ CBusinessPremises* Premises(CMapTile* t) {
     return t && t->GetKind() == 2 ? dynamic_cast<CBusinessPremises*>(t) : nullptr;
 }
 CBuilding* Building(CMapTile* t) {
-    return t && t->GetKind() == 3 ? dynamic_cast<CBuilding*>(t) : nullptr;
+    return t && t->GetKind() == 3 ? BuildingOf(t) : nullptr;
 }
 CWarehouse* Warehouse(CMapTile* t) {
     return t && t->GetKind() == 6 ? dynamic_cast<CWarehouse*>(t) : nullptr;
@@ -135,7 +135,7 @@ int32_t Squared(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 int CAiEconomy::IsActiveSite(CMapTile* tile) {
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot || !(plot->GetPlotFlags() & 0x100) || plot->GetLevel() != 0) return 0;
     const CEntity* runner = plot->GetRunner();
     return runner && runner->m_Kind != 30 ? 1 : 0;

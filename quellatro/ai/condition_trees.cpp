@@ -36,7 +36,7 @@ int Share170(int64_t a, int64_t b, int none) {
 int CountSitesOfType(CGangLeader* g, int mode, int type) {
     int n = 0;
     for (CMapTile* t : mode == 2 ? g->m_Premises : g->m_RunBuildings) {
-        auto* plot = dynamic_cast<CPlot*>(t);
+        auto* plot = PlotOf(t);
         if (plot && plot->RecordKey() == type) ++n;
     }
     return n;
@@ -44,7 +44,7 @@ int CountSitesOfType(CGangLeader* g, int mode, int type) {
 
 /// The tile is a building the gang owns or runs.
 bool HeldBy(CMapTile* t, CGangLeader* g) {
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     if (!plot) return false;
     if (plot->GetOwner() == g) return true;
     CEntity* runner = plot->GetRunner();

@@ -267,7 +267,7 @@ void CGangLeader::Dissolve() {
     m_Vehicles.Clear();
     auto release = [this](CList<CMapTile>& sites) {
         for (CMapTile* t : sites)
-            if (CPlot* p = dynamic_cast<CPlot*>(t); p && p->GetRunner() == this) p->SetRunner(nullptr);
+            if (CPlot* p = PlotOf(t); p && p->GetRunner() == this) p->SetRunner(nullptr);
         sites.Clear();
     };
     release(m_RunBuildings);
@@ -288,7 +288,7 @@ void CGangLeader::Dissolve() {
             for (int y = 0; y < g_pCity->m_TilesHigh; ++y) {
                 CMapTile* t = g_pCity->GetTile(x, y);
                 if (!t || t->GetKind() < 1 || t->GetKind() > 10) continue;
-                CPlot* p = dynamic_cast<CPlot*>(t);
+                CPlot* p = PlotOf(t);
                 if (!p) continue;
                 if (t->IsOwnedByGang(own)) p->SetOwner(nullptr);
                 p->ClearGangFlag(own);

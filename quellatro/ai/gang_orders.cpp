@@ -338,7 +338,7 @@ void CGangLeader::RecordOrderEffect(COrder* order, int code, CPerson*, CList<CPe
     auto plotAt = [](int x, int y) -> CPlot* {
         CMapTile* t = g_pCity->GetTile(x, y);
         if (!t || t->GetKind() < 1 || t->GetKind() > 10) return nullptr;
-        return dynamic_cast<CPlot*>(t);
+        return PlotOf(t);
     };
     switch (order->m_Type) {
         case 18:

@@ -74,7 +74,7 @@ void CGangLeader::RebuildSiteLists() {
             int ex = x, ey = y;
             GetEntrancePosition(ex, ey);
             if (ex != x || ey != y) continue;
-            auto* plot = dynamic_cast<CPlot*>(t);
+            auto* plot = PlotOf(t);
             CEntity* runner = plot ? plot->GetRunner() : nullptr;
             if (!runner) continue;
             const CGangMember* member = AsGangMember(runner);
@@ -107,7 +107,7 @@ int CGangLeader::ReceiveObject(CMapTile* tile) {
     if (!tile || !tile->IsRunByGang(m_GangNumber & 3)) return 0;
     const int kind = tile->GetKind();
     if (kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 7 && kind != 9) return 0;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot) return 0;
     CEntity* runner = plot->GetRunner();
     if (kind == 1) {
@@ -137,9 +137,9 @@ int32_t CGangLeader::GetAssets() {
     int32_t assets = m_Cash;
     for (CList<CMapTile>* list : {&m_RunBuildings, &m_Warehouses, &m_Charities})
         for (CMapTile* t : *list)
-            if (auto* p = dynamic_cast<CPlot*>(t)) assets += p->GetDistrictValue();
+            if (auto* p = PlotOf(t)) assets += p->GetDistrictValue();
     for (CMapTile* t : m_Premises)
-        if (auto* p = dynamic_cast<CPlot*>(t)) assets += p->GetDistrictValue();
+        if (auto* p = PlotOf(t)) assets += p->GetDistrictValue();
     // The promoted lieutenants' equipment is not counted.
     for (CLieutenant* l : m_Lieutenants) {
         if (!l) continue;
@@ -234,7 +234,7 @@ void CGangLeader::RaiseHostilityAroundFlaggedSites() {
         for (int y = 0; y < 160; ++y) {
             CMapTile* t = g_pCity->GetTile(x, y);
             if (!t || t->GetKind() < 1 || t->GetKind() > 10) continue;
-            auto* p = dynamic_cast<CPlot*>(t);
+            CPlot* p = t->ToPlot();
             if (p && p->GetOwner() == this && (p->GetPlotFlags() & 8)) marked.SetBit(x / 5, y / 5);
         }
     for (int bx = 0; bx < 40; ++bx)
@@ -244,7 +244,7 @@ void CGangLeader::RaiseHostilityAroundFlaggedSites() {
                 for (int dy = 1; dy <= 3; ++dy) {
                     CMapTile* t = g_pCity->GetTile(bx * 5 + dx, by * 5 + dy);
                     if (!t || t->GetKind() < 1 || t->GetKind() > 10) continue;
-                    auto* p = dynamic_cast<CPlot*>(t);
+                    CPlot* p = t->ToPlot();
                     CEntity* runner = p ? p->GetRunner() : nullptr;
                     if (!runner || runner->m_Kind != 15) continue;
                     for (int g = 0; g < 4; ++g) runner->AddHostility(g, 8);

@@ -103,7 +103,7 @@ int32_t CompareSites(CMapTile* const* a, CMapTile* const* b, void* gang) {
     return CompareByDistanceFromHeadquarters(static_cast<CGangLeader*>(gang), *a, *b);
 }
 
-CPlot* AsPlot(CMapTile* t) { return dynamic_cast<CPlot*>(t); }
+CPlot* AsPlot(CMapTile* t) { return PlotOf(t); }
 
 /// Moves the first n sites of the list (at most what it holds) to the other list, each handed to
 /// the new gang.

@@ -215,7 +215,7 @@ void CGoal::ReviewWages(CList<CGoalOrder>&) {
             case kReviewRemove: gang.RemoveMember(c); break;
             case kReviewRelease: {
                 c->m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
-                auto* p = dynamic_cast<CPlot*>(TileAt(c->m_HomeX, c->m_HomeY));
+                auto* p = PlotOf(TileAt(c->m_HomeX, c->m_HomeY));
                 const int k = KindAt(p);
                 if (p && k >= 1 && k <= 11 && p->GetRunner() == c) p->SetRunner(&gang);
                 break;
@@ -253,7 +253,7 @@ void CGoal::RunBusinesses(CList<CGoalOrder>& list) {
     std::vector<CMapTile*> sites;
     for (CMapTile* t : gang.m_RunBuildings) sites.push_back(t);
     for (CMapTile* t : sites)
-        if (auto* b = dynamic_cast<CBuilding*>(t)) review(b, b->GetWeekProfit());
+        if (auto* b = BuildingOf(t)) review(b, b->GetWeekProfit());
     sites.clear();
     for (CMapTile* t : gang.m_Premises) sites.push_back(t);
     for (CMapTile* t : sites)
@@ -269,12 +269,12 @@ void CGoal::CheckHeadquarters(CList<CGoalOrder>& list) {
         return p->HasPlotFlag(kMustMove) || p->GetLevel() != 0 || (MarkedByOther(p, own) && GameRandom() % 20 == 0);
     };
     CMapTile* hqTile = TileAt(gang.m_BasePos.m_X, gang.m_BasePos.m_Y);
-    auto* hq = dynamic_cast<CPlot*>(hqTile);
+    auto* hq = PlotOf(hqTile);
     if (hq && hq->GetKind() == kTilePremises && !HasGoalOfType(42) && mustMove(hq)) {
         if (CMapTile* to = UsableBase(gang)) gang.SetHeadquarters(to);
         else if (!HasGoalOfType(43)) RunChild(43, list);
     }
-    auto* hide = dynamic_cast<CPlot*>(TileAt(gang.m_BasePos2.m_X, gang.m_BasePos2.m_Y));
+    auto* hide = PlotOf(TileAt(gang.m_BasePos2.m_X, gang.m_BasePos2.m_Y));
     if (hide && hide->GetKind() == kTilePremises && hide != hqTile && !HasGoalOfType(44) && mustMove(hide)) {
         if (CMapTile* to = UsableBase(gang)) gang.SetHideaway(to);
         else if (!HasGoalOfType(43)) RunChild(43, list);
@@ -294,7 +294,7 @@ int CGoal::CountHostileOwners(CList<CGoalOrder>& list) {
             if (!gang.m_Territory.TestBit(cx, cy)) continue;
             for (int dx = 1; dx <= 3; ++dx)
                 for (int dy = 1; dy <= 3; ++dy) {
-                    auto* p = dynamic_cast<CPlot*>(TileAt(cx * 5 + dx, cy * 5 + dy));
+                    auto* p = PlotOf(TileAt(cx * 5 + dx, cy * 5 + dy));
                     const int k = KindAt(p);
                     if (!p || k < 1 || k > 11 || ((k == kTileBusiness || k == kTileCivilian) && p->LinkedMain()) ||
                         !IsOwnEntrance(p))

@@ -71,7 +71,7 @@ CMapTile* FrontOf(CMapTile* t) {
 }
 
 int PlotAttackCount(CMapTile* t, int g) {
-    auto* p = dynamic_cast<CPlot*>(t);
+    auto* p = PlotOf(t);
     return p ? (p->GetAttackCount(g) >> (2 * g)) & 3 : 0;
 }
 
@@ -221,7 +221,7 @@ uint8_t CGoal::PlanAttackGL(CList<CGoalOrder>& list) {
     if (!m_pGang || t < 0 || !IsActive(t)) return 2;
     CGangLeader* leader = LeaderOf(t);
     CMapTile* hq = TileAt(leader->m_BasePos.m_X, leader->m_BasePos.m_Y);
-    auto* plot = dynamic_cast<CPlot*>(hq);
+    auto* plot = PlotOf(hq);
     const bool flagged = KindAt(hq) == kTilePremises && plot && plot->HasGangFlag(OwnNumber(*this));
     const int status = StatusTowards(*m_pGang, t);
     if ((status != kAggression && status != kWar) || !flagged) return 0;
@@ -246,7 +246,7 @@ uint8_t CGoal::PlanAttackBuildings(CList<CGoalOrder>& list) {
                     CMapTile* t = TileAt(cx * 5 + dx, cy * 5 + dy);
                     const int kind = KindAt(t);
                     if (kind != kTilePremises && kind != kTileBusiness) continue;
-                    auto* plot = dynamic_cast<CPlot*>(t);
+                    auto* plot = PlotOf(t);
                     if (!plot || !plot->HasGangFlag(own)) continue;
                     const int runner = t->GetRunnerGang();
                     if (runner == 15 || runner == own || runner < 0 || runner > 3) continue;
@@ -259,7 +259,7 @@ uint8_t CGoal::PlanAttackBuildings(CList<CGoalOrder>& list) {
                     if (kind == kTilePremises) {
                         auto* p = dynamic_cast<CBusinessPremises*>(t);
                         value = p ? g_pCity->m_IllegalEconomy.GetProfit(p->m_BusinessType) : 0;
-                    } else if (auto* b = dynamic_cast<CBuilding*>(t)) {
+                    } else if (auto* b = BuildingOf(t)) {
                         value = MarketPercent(b->GetBusinessType());
                     }
                     const int a = PlotAttackCount(t, own);
@@ -306,7 +306,7 @@ uint8_t CGoal::PlanAttackPeople(CList<CGoalOrder>& list) {
             if (!m || !m->IsKnownToGang(own)) continue;
             CMapTile* at = TileAt(m->m_Pos.m_X, m->m_Pos.m_Y);
             const int kind = KindAt(at);
-            auto* plot = dynamic_cast<CPlot*>(at);
+            auto* plot = PlotOf(at);
             if (kind < 1 || kind > 10 || !plot || !plot->HasGangFlag(own)) continue;
             const int base = m->m_Kind == 26 || m->m_Kind == 27 ? 12 : m->m_Kind == 31 ? 24 : 0;
             const int32_t score = (base - hostility / 8 + MemberRating(m)) / (MemberAttackCount(m, own) + 1);
@@ -409,7 +409,7 @@ void CGoal::StrikeIncome(int method, CList<CMapTile>& known, CList<CGoalOrder>& 
             break;
         case 1: {
             auto killRunner = [&](CMapTile* site) {
-                auto* plot = dynamic_cast<CPlot*>(site);
+                auto* plot = PlotOf(site);
                 CEntity* runner = plot ? plot->GetRunner() : nullptr;
                 if (!runner) return;
                 ProposeOn(*this, list, 26, runner)->m_Order.m_TargetPos =
@@ -449,7 +449,7 @@ void CGoal::StrikeIncome(int method, CList<CMapTile>& known, CList<CGoalOrder>& 
                             CMapTile* t = TileAt(cx * 5 + dx, cy * 5 + dy);
                             const int kind = KindAt(t);
                             if (kind != kTileBusiness && kind != kTileCivilian) continue;
-                            auto* b = dynamic_cast<CBuilding*>(t);
+                            auto* b = BuildingOf(t);
                             if ((b && b->GetLinkedBuilding()) || t->GetRunnerGang() != 15) continue;
                             free.push_back(t);
                         }

@@ -39,7 +39,7 @@ int HasReachableDoor(CMapTile* t, int gang, CMapPos* street) {
 int IsForSale(CMapTile* t) {
     if (!t) return 0;
     if (t->GetKind() == kTilePlot) return 1;
-    auto* p = dynamic_cast<CPlot*>(t);
+    auto* p = PlotOf(t);
     return p && p->IsVacant();
 }
 
@@ -124,7 +124,7 @@ void FindNearbyFreeTile(CMapPos& pos) {
 }
 
 int32_t PriceOf(CMapTile* t) {
-    auto* p = dynamic_cast<CPlot*>(t);
+    auto* p = PlotOf(t);
     return p ? p->GetDistrictValue() : 0;
 }
 
@@ -133,19 +133,19 @@ int32_t PriceOf(CMapTile* t) {
 namespace {
 
 int IncomeGroupOf(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     const CEconomicsRecord* r = b ? LegalRecord(b->GetBusinessType()) : nullptr;
     return r ? r->m_bIncomeGroup : 0;
 }
 
 int BusinessTypeOf(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     return b ? b->GetBusinessType() : 150;
 }
 
 /// The gang's attack count on the tile 0..3.
 int AttackCountOn(CMapTile* t, int gang) {
-    auto* p = dynamic_cast<CPlot*>(t);
+    auto* p = PlotOf(t);
     return p ? (p->GetAttackCount(gang) >> (2 * gang)) & 3 : 0;
 }
 
@@ -398,7 +398,7 @@ void CGoal::FindRobberyTargets(CList<CMapTile>& out) {
                     if (KindAt(t) != kTileBusiness || !IsOwnEntrance(t)) continue;
                     const int runner = t->GetRunnerGang();
                     if (runner != 15 && (runner == own || runner > 3 || !hostile(runner))) continue;
-                    auto* p = dynamic_cast<CPlot*>(t);
+                    auto* p = PlotOf(t);
                     if (!p || p->CountDefenders() >= 4 || !HasReachableDoor(t, own)) continue;
                     out.AddUnique(t);
                 }
@@ -585,7 +585,7 @@ uint8_t CGoal::PlanSellBusiness(CList<CGoalOrder>&) {
     if (!m_pGang) return 0;
     CList<CMapTile> candidates;
     for (CMapTile* t : m_pGang->m_RunBuildings) {
-        auto* b = dynamic_cast<CBuilding*>(t);
+        auto* b = BuildingOf(t);
         if (!b || MarketPercent(b->GetBusinessType()) >= 110) continue;
         // The front of its cell's premises stays.
         auto* centre = dynamic_cast<CBusinessPremises*>(TileAt(t->m_X - t->m_X % 5 + 2, t->m_Y - t->m_Y % 5 + 2));
@@ -638,7 +638,7 @@ uint8_t CGoal::PlanIncreaseProtection(CList<CGoalOrder>&) {
                 for (int dy = 1; dy <= 3; ++dy) {
                     CMapTile* t = TileAt(cx * 5 + dx, cy * 5 + dy);
                     const int k = KindAt(t);
-                    auto* p = dynamic_cast<CPlot*>(t);
+                    auto* p = PlotOf(t);
                     if (k < 1 || k > 10 || !p || !t->IsOwnedByGang(g) || !p->GetRunner()) continue;
                     sum += p->GetRunner()->GetNetHostility(g);
                     ++n;
@@ -651,7 +651,7 @@ uint8_t CGoal::PlanIncreaseProtection(CList<CGoalOrder>&) {
                 for (int dy = 1; dy <= 3; ++dy) {
                     CMapTile* t = TileAt(cx * 5 + dx, cy * 5 + dy);
                     const int k = KindAt(t);
-                    auto* b = dynamic_cast<CBuilding*>(t);
+                    auto* b = BuildingOf(t);
                     if ((k != kTileBusiness && k != kTileCivilian) || !b || !b->GetRunner() ||
                         b->GetRunner()->m_Kind != 15 || !t->IsOwnedByGang(g))
                         continue;
@@ -701,7 +701,7 @@ uint8_t CGoal::PlanPurchaseSite(CList<CGoalOrder>& list) {
                  nullptr);
     if (!s.found) return 0;
     gang.m_Budget -= PriceOf(s.found);
-    if (auto* p = dynamic_cast<CPlot*>(s.found)) p->SetRunner(&gang);  // reserved for the gang at once
+    if (auto* p = PlotOf(s.found)) p->SetRunner(&gang);  // reserved for the gang at once
     ProposeAtTile(*this, list, 6, s.found);
     m_bPlanned = 1;
     return 2;

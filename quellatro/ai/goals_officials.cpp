@@ -238,7 +238,7 @@ uint8_t CGoal::PlanBribe(CList<CGoalOrder>& list) {
 uint8_t CGoal::PlanDonate(CList<CGoalOrder>& list) {
     if (!m_pGang) return 0;
     CMapTile* site = FindDonationSite(*m_pGang);
-    auto* plot = dynamic_cast<CPlot*>(site);
+    auto* plot = PlotOf(site);
     if (!plot) return 0;
     const int32_t gift = plot->GetLandValue();
     if (gift < m_pGang->m_Budget) {

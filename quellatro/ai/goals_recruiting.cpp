@@ -22,7 +22,7 @@ namespace {
 int IsUsableSite(CMapTile* t, int gang) { return IsOwnEntrance(t) && HasReachableDoor(t, gang); }
 
 int BusinessTypeIs(CMapTile* t, std::initializer_list<int> types) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     if (!b || t->GetKind() != kTileBusiness) return 0;
     for (int type : types)
         if (b->GetBusinessType() == type) return 1;
@@ -64,7 +64,7 @@ int FindInfoSiteCallback(int bx, int by, void* c1, void*, void*, void*) {
     for (int dx = 1; dx <= 3; ++dx)
         for (int dy = 1; dy <= 3; ++dy) {
             CMapTile* t = TileAt(bx * 5 + dx, by * 5 + dy);
-            auto* p = dynamic_cast<CPlot*>(t);
+            auto* p = PlotOf(t);
             const int k = KindAt(t);
             if (!p || k < 1 || k > 10 || p->HasGangFlag(g) || !IsOwnEntrance(t)) continue;
             s->area->SetBit(bx, by);

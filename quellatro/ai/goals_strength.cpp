@@ -20,7 +20,7 @@ int32_t WeaponPrice(int stock) {
 
 /// The gang's attack count on the tile 0..3 (the plot keeps it in the gang's bit position).
 int AttackCountAt(const CMapPos& pos, int gang) {
-    auto* plot = g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(pos.m_X, pos.m_Y)) : nullptr;
+    auto* plot = g_pCity ? PlotOf(g_pCity->GetTile(pos.m_X, pos.m_Y)) : nullptr;
     return plot ? (plot->GetAttackCount(gang) >> (2 * gang)) & 3 : 0;
 }
 
@@ -30,7 +30,7 @@ void Pay(CGangLeader& g, int32_t amount) {
 }
 
 int IncomeGroupOf(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     const CEconomicsRecord* r = b && g_pCity ? g_pCity->m_Economy.GetRecord(b->GetBusinessType()) : nullptr;
     return r ? r->m_bIncomeGroup : 0;
 }

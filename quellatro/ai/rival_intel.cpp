@@ -16,7 +16,7 @@ int BlocksWide() { return g_pCity ? g_pCity->GetBlocksWide() : 40; }
 int BlocksHigh() { return g_pCity ? g_pCity->GetBlocksHigh() : 32; }
 
 int IsUnlinkedBuilding(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     return b && !b->GetLinkedBuilding();
 }
 
@@ -51,7 +51,7 @@ void CRivalIntel::Update(int a, int b) {
                 for (int ox = 1; ox <= 3; ++ox) {
                     CMapTile* t = g_pCity->GetTile(bx * 5 + ox, by * 5 + oy);
                     const int kind = t ? t->GetKind() : 0;
-                    auto* plot = kind >= 1 && kind <= 10 ? dynamic_cast<CPlot*>(t) : nullptr;
+                    auto* plot = kind >= 1 && kind <= 10 ? PlotOf(t) : nullptr;
                     if (!plot || !plot->HasGangFlag(a)) continue;
                     const bool building = (kind == 3 || kind == 9) && IsUnlinkedBuilding(t);
                     if (t->IsRunByGang(b)) {
@@ -85,7 +85,7 @@ int32_t CRivalIntel::RateIncome(int b) {
     for (CMapTile* t : rival->m_Premises)
         if (auto* p = dynamic_cast<CBusinessPremises*>(t)) s += p->m_LastProfit;
     for (CMapTile* t : rival->m_RunBuildings)
-        if (auto* bld = dynamic_cast<CBuilding*>(t)) s += bld->GetWeekProfit();
+        if (auto* bld = BuildingOf(t)) s += bld->GetWeekProfit();
     const int32_t a = rival->m_GroupWords[1], bw = std::max(rival->m_GroupWords[2], 0);
     if (bw > 0 && a < bw) {
         m_StatusCode = bw > s ? 54 : 55;

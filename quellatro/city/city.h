@@ -27,6 +27,7 @@
 #include "foundation/map_pos.h"
 #include "foundation/random.h"
 #include "map/list_walk.h"
+#include "map/map_cell.h"
 #include "weekly/message_log.h"
 #include "map/shot_impact.h"
 #include "mapview/map_graphics.h"
@@ -621,3 +622,15 @@ private:
 };
 
 extern city* g_pCity;
+
+// Inline: the whole-map scans ask for every tile in turn.
+inline CMapCell* city::GetCell(int cx, int cy) const {
+    if (!m_ppCells || cx < 0 || cy < 0 || cx >= m_BlocksWide || cy >= m_BlocksHigh) return nullptr;
+    return m_ppCells[cy * m_BlocksWide + cx];
+}
+
+inline CMapTile* city::GetTile(int x, int y) const {
+    if (!m_ppCells || x < 0 || y < 0 || x >= m_TilesWide || y >= m_TilesHigh) return nullptr;
+    CMapCell* c = m_ppCells[(y / 5) * m_BlocksWide + x / 5];
+    return c ? c->m_pTiles[5 * (x % 5) + (y % 5)] : nullptr;
+}

@@ -48,17 +48,6 @@ bool DrawField(uint32_t& word, int count, int shift, uint32_t mask) {
 
 }  // namespace
 
-CMapCell* city::GetCell(int cx, int cy) const {
-    if (!m_ppCells || cx < 0 || cy < 0 || cx >= m_BlocksWide || cy >= m_BlocksHigh) return nullptr;
-    return m_ppCells[cy * m_BlocksWide + cx];
-}
-
-CMapTile* city::GetTile(int x, int y) const {
-    if (!m_ppCells || x < 0 || y < 0 || x >= m_TilesWide || y >= m_TilesHigh) return nullptr;
-    CMapCell* c = m_ppCells[(y / 5) * m_BlocksWide + x / 5];
-    return c ? c->m_pTiles[5 * (x % 5) + (y % 5)] : nullptr;
-}
-
 CMapObject* city::FindObjectById(int32_t id) {
     if (CMapObject* o = FindEntity(m_Civilians, id)) return o;
     if (CMapObject* o = FindEntity(m_Informants, id)) return o;
@@ -169,8 +158,8 @@ void city::WeeklyPlotMarks() {
             const int kind = tile->GetKind();
             if (kind < 1 || kind > 10) continue;
             if (kind == kTileBusiness)
-                if (CBuilding* b = dynamic_cast<CBuilding*>(tile); b && b->GetLinkedBuilding()) continue;
-            CPlot* plot = dynamic_cast<CPlot*>(tile);
+                if (CBuilding* b = BuildingOf(tile); b && b->GetLinkedBuilding()) continue;
+            CPlot* plot = PlotOf(tile);
             if (!plot) continue;
             const uint16_t flags = plot->GetPlotFlags();
             plot->SetPlotFlags((flags & kPlotOpen) ? static_cast<uint16_t>(flags & ~kPlotClosed)

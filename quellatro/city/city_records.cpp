@@ -47,7 +47,7 @@ uint8_t LostMemberGang(const CGangMember& m) {
 
 void city::RecordBuildingNames(int x, int y) {
     auto* r = new CBuildingNameRecord;
-    if (auto* plot = dynamic_cast<CPlot*>(GetTile(x, y))) {
+    if (auto* plot = PlotOf(GetTile(x, y))) {
         const EconomicsRef e = plot->GetEconomicsRecord();
         r->m_Texts[0] = e.legal ? e.legal->m_szName : e.illegal ? e.illegal->m_szName : std::string();
         for (int i = 0; i < 5; ++i)

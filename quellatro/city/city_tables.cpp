@@ -36,7 +36,7 @@ CBuildingLayout CBuildingLayout::FromLocationDoors(const uint8_t doors[4]) {
 namespace {
 
 CStreetTile* AsStreet(CMapTile* tile) {
-    return (tile && tile->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(tile) : nullptr;
+    return (tile && tile->GetKind() == kTileStreet) ? tile->ToStreet() : nullptr;
 }
 
 }  // namespace

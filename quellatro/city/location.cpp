@@ -159,7 +159,7 @@ void CMapPos::DescribeLocation(std::string& out) {
         StreetLocationPhrase(*c, m_X, m_Y, ParkTypes::Inner, out);
         return;
     }
-    CPlot* plot = (kind >= 1 && kind <= 10) ? dynamic_cast<CPlot*>(tile) : nullptr;
+    CPlot* plot = (kind >= 1 && kind <= 10) ? PlotOf(tile) : nullptr;
     const int player = c->m_PlayerSlot;
     switch (kind) {
         case 1:

@@ -531,7 +531,7 @@ void Builder::Churches() {
             const Range& r = sideBySide ? kSide[b] : kStack[b];
             for (int tx = r.x0; tx <= r.x1; ++tx)
                 for (int ty = r.y0; ty <= r.y1; ++ty)
-                    if (CStreetTile* s = dynamic_cast<CStreetTile*>(c->At(tx, ty)); s && s->GetKind() == kTileStreet)
+                    if (CStreetTile* s = StreetOf(c->At(tx, ty)); s && s->GetKind() == kTileStreet)
                         s->m_Class = 0;
         }
     }
@@ -555,7 +555,7 @@ void Builder::Orphanage() {
     auto* owner = new CEntity;
     owner->m_Kind = 15;
     owner->Initialise();
-    if (CPlot* p = dynamic_cast<CPlot*>(Cell(x, y)->At(1, 1))) p->SetRunner(owner);
+    if (CPlot* p = PlotOf(Cell(x, y)->At(1, 1))) p->SetRunner(owner);
     m_C.m_Owners.AddUnique(owner);
 }
 

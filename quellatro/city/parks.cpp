@@ -90,7 +90,7 @@ void PlaceSeamFurniture(city& c, int startTile, int lineTile, int lineSub, bool 
 CStreetTile* StreetAt(CMapCell* cell, int x, int y) {
     if (!cell) return nullptr;
     CMapTile* t = cell->At(x, y);
-    return (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+    return (t && t->GetKind() == kTileStreet) ? t->ToStreet() : nullptr;
 }
 
 void SetVariant(CMapCell* cell, int x, int y, int variant) {
@@ -158,7 +158,7 @@ void city::PlaceChurchPark(int& x, int& y, int quadrant) {
             BuildParkBlock(*this, i, j, EdgeCode(r, i, j));
             CMapCell* cell = GetCell(i, j);
             for (CMapTile* t : cell->m_pTiles)
-                if (CStreetTile* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+                if (CStreetTile* s = (t && t->GetKind() == kTileStreet) ? t->ToStreet() : nullptr;
                     s && s->m_Piece == 41)
                     s->m_Class = 0;
         }
@@ -271,7 +271,7 @@ void city::FinishStreets() {
         if (x < 0 || y < 0 || x >= W * 5 || y >= H * 5) return;
         CMapCell* cell = GetCell(x / 5, y / 5);
         CMapTile*& slot = cell->At(x % 5, y % 5);
-        CStreetTile* old = (slot && slot->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(slot) : nullptr;
+        CStreetTile* old = (slot && slot->GetKind() == kTileStreet) ? slot->ToStreet() : nullptr;
         if (!old || old->IsShaped()) return;
         auto* s = new CStreetTileShaped;
         s->Assign(*old);
@@ -285,7 +285,7 @@ void city::FinishStreets() {
     for (int y = 0; y < TH; ++y)
         for (int x = 0; x < TW; ++x) {
             CMapTile* t = GetTile(x, y);
-            CStreetTile* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+            CStreetTile* s = (t && t->GetKind() == kTileStreet) ? t->ToStreet() : nullptr;
             if (!s || s->IsShaped()) continue;
             const int p = s->m_Piece;
             if (!((p >= 4 && p <= 7) || (p >= 12 && p <= 15))) continue;

@@ -39,7 +39,7 @@ bool IsEntranceTile(int x, int y) {
 }
 
 int BusinessType(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     return b ? b->GetBusinessType() : -1;
 }
 
@@ -202,7 +202,8 @@ void city::CountSitesByGang() {
     for (int g = 0; g < 4; ++g) m_Economy.m_GangOwnedTotals[g] = m_Economy.m_GangRunTotals[g] = 0;
     for (int x = 0; x < m_TilesWide; ++x)
         for (int y = 0; y < m_TilesHigh; ++y) {
-            auto* plot = dynamic_cast<CPlot*>(GetTile(x, y));
+            CMapTile* t = GetTile(x, y);
+            CPlot* plot = t ? t->ToPlot() : nullptr;
             if (!plot || !IsEntranceTile(x, y)) continue;
             const EconomicsRef row = plot->GetEconomicsRecord();
             int16_t* counts = row.legal ? row.legal->m_anGangCounts : row.illegal ? row.illegal->m_anGangCounts : nullptr;
@@ -280,7 +281,7 @@ void city::WeeklyCleanup() {
         for (int y = 0; y < m_TilesHigh; ++y) {
             CMapTile* t = GetTile(x, y);
             if (!t || t->GetKind() < kTilePlot || t->GetKind() > kTileCityLimit) continue;
-            if (auto* p = dynamic_cast<CPlot*>(t)) p->SetPlotFlags(static_cast<uint16_t>(p->GetPlotFlags() & 0x1C0));
+            if (auto* p = PlotOf(t)) p->SetPlotFlags(static_cast<uint16_t>(p->GetPlotFlags() & 0x1C0));
         }
 }
 
@@ -332,7 +333,7 @@ void city::RenewHirePool() {
             CMapTile* tile = GetTile(x, y);
             if (!tile || (tile->GetKind() != kTileBusiness && tile->GetKind() != kTileMunicipal)) continue;
             if (!IsEntranceTile(x, y)) continue;
-            auto* plot = dynamic_cast<CPlot*>(tile);
+            auto* plot = PlotOf(tile);
             CEntity* runner = plot ? plot->GetRunner() : nullptr;
             int hostility[4], favour[4];
             for (int g = 0; g < 4; ++g) {

@@ -42,7 +42,7 @@ int KindOf(CMapTile* t) { return t ? t->GetKind() : -1; }
 
 CStreetTile* StreetAt(int x, int y) {
     CMapTile* t = TileAt(x, y);
-    return (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+    return (t && t->GetKind() == kTileStreet) ? StreetOf(t) : nullptr;
 }
 
 int TilesWide() { return g_pCity ? g_pCity->m_BlocksWide * 5 : 0; }
@@ -60,7 +60,7 @@ bool IsBlockCentre(int x, int y) { return x % 5 == 2 && y % 5 == 2; }
 
 /// The plot flag test: none of the bits set and no damage. Tiles that are no plot pass.
 bool PassesPlotFlags(CMapTile* t, uint16_t bits) {
-    CPlot* plot = dynamic_cast<CPlot*>(t);
+    CPlot* plot = PlotOf(t);
     return !plot || ((plot->GetPlotFlags() & bits) == 0 && plot->GetDamageLevel() == 0);
 }
 
@@ -330,7 +330,7 @@ int CMapPos::HasSiteStreetDoor(int gang) const {
     if (!IsKind1To10(t) || !PassesPlotFlags(t, kDoorTestFlags)) return 0;
     int x = m_X, y = m_Y, fx = 0, fy = 0;
     if (t->GetKind() == kTilePlot) {
-        CPlot* plot = dynamic_cast<CPlot*>(t);
+        CPlot* plot = PlotOf(t);
         if (plot && plot->IsVacant() && !HasUsableDoor()) {
             auto cityDoor = [](const CMapPos& p) { return p.HasUsableDoor() != 0; };
             return FindGangSiteInBlock(x / 5, y / 5, gang, cityDoor, fx, fy);
@@ -360,7 +360,7 @@ int CMapPos::IsStreetLineClear(const CMapPos& other, int strict) const {
         CMapTile* t = TileAt(FloorDiv8(ex), FloorDiv8(ey));
         if (!t || t->GetKind() != kTileStreet) return false;
         if (!strict) return true;
-        CStreetTile* s = dynamic_cast<CStreetTile*>(t);
+        CStreetTile* s = StreetOf(t);
         return s && (s->m_Class & 1) && s->m_Piece <= 54;
     };
     if (!clear(x0, y0)) return 0;
@@ -396,7 +396,7 @@ int CMapPos::IsStreetRect(const CMapPos& other) const {
 
 int CMapPos::IsTargetBusiness() const {
     CMapTile* t = TileAt(m_X, m_Y);
-    CBuilding* b = (t && t->GetKind() == kTileBusiness) ? dynamic_cast<CBuilding*>(t) : nullptr;
+    CBuilding* b = (t && t->GetKind() == kTileBusiness) ? BuildingOf(t) : nullptr;
     return b && (b->GetBusinessType() == 57 || b->GetBusinessType() == 91);
 }
 

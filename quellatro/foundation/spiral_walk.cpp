@@ -14,7 +14,7 @@ constexpr int kGiveUp = 256;
 /// A street piece up to 54 with class bit 0: pavement a person may stand on.
 bool IsPavement(const CMapPos& p) {
     CMapTile* t = g_pCity ? g_pCity->GetTile(p.m_X, p.m_Y) : nullptr;
-    CStreetTile* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+    CStreetTile* s = (t && t->GetKind() == kTileStreet) ? StreetOf(t) : nullptr;
     return s && s->m_Piece <= 54 && (s->m_Class & 1);
 }
 

@@ -31,7 +31,7 @@ bool ValidGang(int g) {
 CPlot* BuildingAt(int x, int y, int last) {
     CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
     if (!t || t->GetKind() < 1 || t->GetKind() > last) return nullptr;
-    return dynamic_cast<CPlot*>(t);
+    return PlotOf(t);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void CGangster::SettleTakings() {
     }
     const int kind = home->GetKind();
     if (kind == 2 || kind == 3 || kind == 9) {
-        auto* plot = dynamic_cast<CPlot*>(home);
+        auto* plot = PlotOf(home);
         if (plot && plot->GetRunner() != this) {
             m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
             return;
@@ -560,7 +560,7 @@ int CGangster::RecordOutcome(int status) {
 void CGangster::SetOnFire() {
     CHood::SetOnFire();
     if (!(m_GangsterFlags & GANGSTER_RUNS_BUSINESS) || !g_pCity) return;
-    auto* site = dynamic_cast<CPlot*>(g_pCity->GetTile(m_HomeX, m_HomeY));
+    auto* site = PlotOf(g_pCity->GetTile(m_HomeX, m_HomeY));
     if (site && site->GetKind() >= kTilePlot && site->GetKind() <= 11 && site->GetRunner() == this)
         site->SetRunner(static_cast<CEntity*>(m_pBoss));
 }

@@ -35,7 +35,7 @@ bool IsBuildingKind(int kind) { return kind >= kTilePlot && kind <= kTileCityLim
 /// The building of tile kind 1 to 10 on a person's home tile; null when none.
 CPlot* HomeBuilding(const CEntity* e) {
     CMapTile* t = TileAt(e->m_HomeX, e->m_HomeY);
-    return t && IsBuildingKind(t->GetKind()) ? dynamic_cast<CPlot*>(t) : nullptr;
+    return t && IsBuildingKind(t->GetKind()) ? PlotOf(t) : nullptr;
 }
 
 void AddVisitFlags(CPlot* plot, uint16_t bits) {
@@ -96,7 +96,7 @@ int ProtectionPayment(CBuilding* b, int level) {
 }
 
 bool IsGangBase(CMapTile* t) {
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     return plot && plot->GetKind() == kTilePremises && plot->RecordKey() == 10;
 }
 
@@ -205,7 +205,7 @@ int CGangster::ResolveBribe(CEntity* person) {
 
 int CGangster::ResolveExtortion(const CMapPos& site) {
     const int g = GetGang();
-    auto* b = dynamic_cast<CBuilding*>(TileAt(site.m_X, site.m_Y));
+    auto* b = BuildingOf(TileAt(site.m_X, site.m_Y));
     if (!b || (b->GetKind() != kTileBusiness && b->GetKind() != kTileCivilian) || !ValidGang(g)) return 0;
     CEntity* runner = b->GetRunner();
     if (!runner || runner->GetStatus() != 0) return 0;
@@ -483,7 +483,7 @@ int CGangster::CanWorkUnseen(const CMapPos& place) {
             if (!ValidGang(r) || r == g || !knownTo[r] || !m->IsKnownToGang(g)) continue;
             if (m_pBoss && m_pBoss->m_abStance[r] > 1) conflict = true;
         }
-        if (auto* plot = dynamic_cast<CPlot*>(t)) {
+        if (auto* plot = PlotOf(t)) {
             plot->SetGangFlag(g);
             CEntity* runner = plot->GetRunner();
             if (runner && (runner->m_Kind == 28 || runner->m_Kind == 30))
@@ -496,7 +496,7 @@ int CGangster::CanWorkUnseen(const CMapPos& place) {
 }
 
 int CGangster::CanRecruitAt(const CMapPos& place, CPerson* person) {
-    auto* b = dynamic_cast<CBuilding*>(TileAt(place.m_X, place.m_Y));
+    auto* b = BuildingOf(TileAt(place.m_X, place.m_Y));
     if (!b || b->GetKind() != kTileBusiness || (b->GetBusinessType() != 57 && b->GetBusinessType() != 91)) return 0;
     if (!person) return 0;
     int best = m_Skills[kIntimidation];

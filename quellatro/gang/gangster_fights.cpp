@@ -141,7 +141,7 @@ int CGangster::BeTaken(CPerson* captor) {
     }
     if (m_GangsterFlags & GANGSTER_RUNS_BUSINESS) {
         CMapTile* home = g_pCity ? g_pCity->GetTile(m_HomeX, m_HomeY) : nullptr;
-        if (auto* b = dynamic_cast<CPlot*>(home); b && IsBuildingKind(b->GetKind()) && b->GetRunner() == this)
+        if (auto* b = PlotOf(home); b && IsBuildingKind(b->GetKind()) && b->GetRunner() == this)
             b->SetRunner(static_cast<CEntity*>(m_pBoss));
         m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
     }
@@ -480,7 +480,7 @@ int CGangster::ResolveAssault(CEntity* victim) {
     const int g = GetGang();
     if (victim->m_Kind == 15) {
         CMapTile* t = g_pCity ? g_pCity->GetTile(victim->m_HomeX, victim->m_HomeY) : nullptr;
-        if (auto* home = dynamic_cast<CPlot*>(t); home && IsBuildingKind(home->GetKind())) {
+        if (auto* home = PlotOf(t); home && IsBuildingKind(home->GetKind())) {
             if (home->GetOwner() && home->GetOwner() != m_pBoss) {
                 home->SetPlotFlags(static_cast<uint16_t>(home->GetPlotFlags() | 4u));
                 if (local) home->SetGangLevel(g, 2);

@@ -97,14 +97,14 @@ void SetPlotDoorAndValue(CPlot* plot, const CMapPos& door, int32_t amount) {
         p->m_FrontPos = door;
         p->m_Word = amount;
     }
-    if (auto* b = dynamic_cast<CBuilding*>(plot)) b->SetCash(amount);
+    if (auto* b = BuildingOf(plot)) b->SetCash(amount);
     if (auto* c = dynamic_cast<CCharityBuilding*>(plot)) c->m_CharityValue = amount;
 }
 
 /// The business takes up trade with its block's goodwill.
 void TradeWithGoodwill(CPlot* plot, int goodwill) {
     if (auto* p = dynamic_cast<CBusinessPremises*>(plot)) p->TradeWeek(goodwill);
-    else if (auto* b = dynamic_cast<CBuilding*>(plot)) b->TradeWeek(goodwill);
+    else if (auto* b = BuildingOf(plot)) b->TradeWeek(goodwill);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ void CGangster::StepRun() {
 
 void CGangster::SettleRun(COrder& order) {
     if (!IsAlive()) return;
-    auto* site = dynamic_cast<CPlot*>(TileAt(order.m_TargetPos));
+    auto* site = PlotOf(TileAt(order.m_TargetPos));
     if (!site || site->GetKind() < kTilePlot || site->GetKind() > 11) return;
     if (!site->IsRunByGang(GetGang())) {
         m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
@@ -261,7 +261,7 @@ int CGangster::SettleBuying(COrder& order) {
         m_pBoss->m_Cash -= order.m_nSeenBy;
         m_pBoss->m_anExpense[kPurchases] += order.m_nSeenBy;
     };
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     switch (t->GetKind()) {
         case kTilePlot: {
             CMapCell* cell = t->GetCell();
@@ -269,7 +269,7 @@ int CGangster::SettleBuying(COrder& order) {
                                                         kTilePlot, 0)
                                   : nullptr;
             // The cell builds only businesses: land bought stays the plot it was, now the gang's.
-            auto* land = made ? dynamic_cast<CPlot*>(made) : plot;
+            auto* land = made ? PlotOf(made) : plot;
             if (!land) return 0;
             land->SetVacant(1);
             land->SetRunner(static_cast<CEntity*>(m_pBoss));
@@ -279,7 +279,7 @@ int CGangster::SettleBuying(COrder& order) {
         case kTileBusiness:
         case kTileCivilian: {
             if (g_pLastWeekReport) g_pLastWeekReport->AddTakeOver(CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48), GetGang());
-            auto* b = dynamic_cast<CBuilding*>(t);
+            auto* b = BuildingOf(t);
             if (b && b->GetBusinessType() == 139)
                 if (CEntity* resident = plot->GetRunner(); resident && resident->m_Kind == 15) {
                     resident->SetHostility(GetGang(), resident->GetHostility(GetGang()) / 2);
@@ -412,7 +412,7 @@ int CGangster::SettleSetUp(COrder& order) {
     CMapTile* t = cell ? cell->ReplaceTileAt(order.m_TargetPos, order.m_ParamD, order.m_ParamE) : nullptr;
     if (g_pLastWeekReport) g_pLastWeekReport->AddConstruction(order.m_TargetPos);
     if (!t || !m_pBoss) return 0;
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     const int goodwill = cell->m_District;
     switch (t->GetKind()) {
         case kTilePremises:
@@ -474,7 +474,7 @@ int CGangster::TourStep(int endStage, const TourArrival& arrival) {
     const CMapPos site = o.m_TargetPos;
     if (Arrive(arrival.facing, arrival.unseen, arrival.watched) == 0) {
         if (arrival.speech) FailureSpeech();
-        AddVisits(dynamic_cast<CPlot*>(TileAt(arrival.markOwnTile ? m_Pos : site)), arrival.refusedBits);
+        AddVisits(PlotOf(TileAt(arrival.markOwnTile ? m_Pos : site)), arrival.refusedBits);
         o.SetStage(0);
     }
     return 1;
@@ -510,7 +510,7 @@ void CGangster::CollectFromBlock() {
     CEntity* voice = nullptr;
     for (int tx = 1; tx <= 3; ++tx)
         for (int ty = 1; ty <= 3; ++ty) {
-            auto* b = dynamic_cast<CBuilding*>(cell->At(tx, ty));
+            auto* b = BuildingOf(cell->At(tx, ty));
             if (!b || (b->GetKind() != kTileBusiness && b->GetKind() != kTileCivilian) || b->GetLinkedBuilding()) continue;
             if (b->GetOwner() != m_pBoss || b->IsRunByGang(g) || (b->GetPlotFlags() & 1u)) continue;
             CEntity* runner = b->GetRunner();
@@ -608,7 +608,7 @@ void CGangster::StepRaid() {
             return;
         case 3: {
             if (!WorkOn()) return;
-            auto* b = dynamic_cast<CBuilding*>(TileAt(o.m_TargetPos));
+            auto* b = BuildingOf(TileAt(o.m_TargetPos));
             if (b && (b->GetKind() == kTileBusiness || b->GetKind() == kTileCivilian)) TakeLoot(b);
             o.m_Flags |= ORDER_DONE;
             return;
@@ -674,7 +674,7 @@ void CGangster::SettleIntimidating(COrder& order) {
     for (int y = 0; y < order.m_Area.GetHeight(); ++y)
         for (int x = 0; x < order.m_Area.GetWidth(); ++x) {
             if (!order.m_Area.TestBit(x, y)) continue;
-            auto* b = dynamic_cast<CPlot*>(g_pCity->GetTile(x, y));
+            auto* b = PlotOf(g_pCity->GetTile(x, y));
             CEntity* runner = b && IsBuildingKind(b->GetKind()) ? b->GetRunner() : nullptr;
             if (!runner || runner->m_Kind != 15) continue;
             const unsigned v = b->GetPlotFlags();
@@ -714,7 +714,7 @@ void CGangster::ReportVisits(COrder& order, bool protection) {
     CList<CPerson> listed;
     int result = 2;
     auto visit = [&](CMapTile* t) {
-        auto* b = dynamic_cast<CPlot*>(t);
+        auto* b = PlotOf(t);
         if (!b || (b->GetKind() != kTileBusiness && b->GetKind() != kTileCivilian)) return;
         CEntity* runner = b->GetRunner();
         auto* person = dynamic_cast<CPerson*>(runner);
@@ -1509,7 +1509,7 @@ void CGangster::StepAttackBuilding() {
                 if (smashing) {
                     CEntity* runner = TargetRunner();
                     Speak(Line(kWordWanted1, 3), Line(kNoPlease1, 3), runner);
-                    if (auto* plot = dynamic_cast<CPlot*>(TileAt(o.m_TargetPos))) plot->Attack(3, this);
+                    if (auto* plot = PlotOf(TileAt(o.m_TargetPos))) plot->Attack(3, this);
                     CMapTile* t = TileAt(o.m_TargetPos);
                     if (runner && t && t->GetKind() != kTilePremises) ReportCrime(&o, runner);
                     o.SetStage(4);

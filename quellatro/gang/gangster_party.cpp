@@ -229,7 +229,7 @@ void CGangster::AdjustProtection(const CBitGrid& area, int level) {
             if (!cell) continue;
             cell->m_GangLevels[g] = static_cast<uint8_t>(level);
             for (int i = 0; i < 25; ++i) {
-                auto* b = dynamic_cast<CBuilding*>(cell->m_pTiles[i]);
+                auto* b = BuildingOf(cell->m_pTiles[i]);
                 if (!b || (b->GetKind() != 3 && b->GetKind() != 9) || b->GetOwner() != m_pBoss) continue;
                 CEntity* runner = b->GetRunner();
                 if (!runner || runner->m_Kind != 15) continue;
@@ -331,7 +331,7 @@ void CGangster::SettleWeekOrders() {
         const bool inside = (o.m_Flags & ORDER_FOUR_STAGES) != 0;
         const int end = inside ? 4 : 3;
         auto* b =
-            dynamic_cast<CPlot*>(g_pCity ? g_pCity->GetTile(o.m_TargetPos.m_X, o.m_TargetPos.m_Y) : nullptr);
+            PlotOf(g_pCity ? g_pCity->GetTile(o.m_TargetPos.m_X, o.m_TargetPos.m_Y) : nullptr);
         const bool building = b && b->GetKind() >= 1 && b->GetKind() <= 10;
         if (!IsAlive()) {
             report(&o, a);

@@ -369,7 +369,7 @@ void CGangster::StepExplore() {
             if (!HoodsReady()) return;
             if (Arrive(10, true) == 0) {
                 FailureSpeech();
-                if (auto* b = dynamic_cast<CPlot*>(TileAt(m_Pos)))
+                if (auto* b = PlotOf(TileAt(m_Pos)))
                     b->SetPlotFlags(static_cast<uint16_t>(b->GetPlotFlags() | 2u));
                 o.SetStage(0);
             }
@@ -388,7 +388,7 @@ void CGangster::StepExplore() {
                 if (o.m_nParamA > 0) return;
             }
             const int g = GetGang();
-            if (auto* b = dynamic_cast<CPlot*>(TileAt(m_Pos))) {
+            if (auto* b = PlotOf(TileAt(m_Pos))) {
                 b->SetGangFlag(g);
                 CEntity* runner = b->GetRunner();
                 if (runner && (runner->m_Kind == 28 || runner->m_Kind == 30 || runner->m_Kind == 31))

@@ -639,7 +639,7 @@ int CGangster::IsOrderTargetTile(int x, int y) {
     if (!tile) return 0;
     const COrder& o = m_pTask->m_Order;
     const int kind = tile->GetKind();
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     const CMapPos at(x, y, 48, 48);
     const int g = GetGang();
     const bool shop = (kind == 3 || kind == 9) && at.HasStreetDoor();

@@ -136,7 +136,7 @@ void CLieutenant::SettleWeekOrders() {
         }
         if (!t->m_State) continue;
         const int p = o.GetStage();
-        auto* plot = dynamic_cast<CPlot*>(g_pCity ? g_pCity->GetTile(o.m_TargetPos.m_X, o.m_TargetPos.m_Y) : nullptr);
+        auto* plot = PlotOf(g_pCity ? g_pCity->GetTile(o.m_TargetPos.m_X, o.m_TargetPos.m_Y) : nullptr);
         const bool building = plot && plot->GetKind() >= 1 && plot->GetKind() <= 10;
         const bool progressed = (o.m_Flags & ORDER_FOUR_STAGES) ? p == 4 : p == 3;
         switch (o.m_Type) {

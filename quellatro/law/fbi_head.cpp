@@ -68,7 +68,7 @@ void CFbiHead::SetUpPerson() {
     m_OwnerFlag = static_cast<uint8_t>(128 + GameRandom() % 80);
     if (g_pCity) m_HeadquartersPos = g_pCity->m_CivicSites[1];
     if (CMapTile* tile = g_pCity ? g_pCity->GetTile(m_HeadquartersPos.m_X, m_HeadquartersPos.m_Y) : nullptr)
-        if (auto* plot = dynamic_cast<CPlot*>(tile); plot && tile->GetKind() == kTileMunicipal) plot->SetRunner(this);
+        if (auto* plot = PlotOf(tile); plot && tile->GetKind() == kTileMunicipal) plot->SetRunner(this);
     SetPosition(m_HeadquartersPos);
     m_HomeX = static_cast<uint8_t>(m_HeadquartersPos.m_X);
     m_HomeY = static_cast<uint8_t>(m_HeadquartersPos.m_Y);

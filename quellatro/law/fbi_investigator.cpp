@@ -329,7 +329,7 @@ void CFbiLieutenant::NewWeek() {
                 solved = static_cast<int>(GameRandom() % 32) + m_Skill + e->m_Evidence > 255;
             } else {
                 CMapTile* tile = g_pCity ? g_pCity->GetTile(e->m_Pos.m_X, e->m_Pos.m_Y) : nullptr;
-                auto* plot = dynamic_cast<CPlot*>(tile);
+                auto* plot = PlotOf(tile);
                 auto* runner = plot && tile->GetKind() == 2 ? dynamic_cast<CGangster*>(plot->GetRunner()) : nullptr;
                 if (runner && runner->m_Kind == 28) {
                     const int g = runner->GetGang();
@@ -407,7 +407,7 @@ void CFbiLieutenant::RecordRaid(const CMapPos& site) {
     if (g_pLastWeekReport) g_pLastWeekReport->AddRaid(tile, m_pPrisoner ? 1 : 0);
     auto* premises = dynamic_cast<CBusinessPremises*>(tile);
     if (premises && premises->GetKind() == kTilePremises && premises->m_BusinessType == 10) return;
-    if (auto* plot = dynamic_cast<CPlot*>(tile)) plot->SetPlotFlag(kPlotAbandoned, true);
+    if (auto* plot = PlotOf(tile)) plot->SetPlotFlag(kPlotAbandoned, true);
 }
 
 void CFbiLieutenant::RaidTile(const CMapPos& pos) {

@@ -88,7 +88,7 @@ void CFbiHead::PlanRaids() {
         if (status == Pending && e->m_Kind < 44) {
             if (Random(32) + Zeal() + e->m_Evidence > 255) OpenInvestigation(e);
         } else if (status == Pending) {
-            auto* site = dynamic_cast<CPlot*>(g_pCity->GetTile(e->m_Pos.m_X, e->m_Pos.m_Y));
+            auto* site = PlotOf(g_pCity->GetTile(e->m_Pos.m_X, e->m_Pos.m_Y));
             CGangster* r = site && site->GetKind() == kTilePremises ? GangsterRunner(site) : nullptr;
             const int gang = r ? r->GetGang() : 15;
             if (r && gang >= 0 && gang < 4 &&
@@ -167,7 +167,7 @@ void CFbiHead::RaidStockpiles() {
         if (!gang || !gang->IsAlive()) continue;
         for (CPlot* site : gang->m_Sites) {
             CGangster* r = GangsterRunner(site);
-            auto* b = dynamic_cast<CBuilding*>(site);
+            auto* b = BuildingOf(site);
             if (!r || !b || RunnerStrength(r) >= Zeal()) continue;
             const int stock = b->GetStock1() + b->GetStock2() + b->GetStock3();
             int room = b->GetFreeRoom1() + b->GetSharedFreeSpace() + b->GetFreeSpace3() + stock;

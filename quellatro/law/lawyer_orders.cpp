@@ -114,7 +114,7 @@ int CLawyer::CheckDeclaration() {
             if (e && e->HasPerpetratorOfGang(g) && st >= Solved && st <= Verdict) return -11;
         }
     for (CMapTile* t : gang->m_Premises)
-        if (auto* plot = dynamic_cast<CPlot*>(t); plot && plot->RecordKey() != 10) return -11;
+        if (auto* plot = PlotOf(t); plot && plot->RecordKey() != 10) return -11;
     return 1;
 }
 

@@ -53,7 +53,7 @@ void CPoliceChief::SetUpPerson() {
     m_OwnerFlag = static_cast<uint8_t>(128 + GameRandom() % 128);
     if (g_pCity) m_StationPos = g_pCity->m_CivicSites[0];
     if (CMapTile* tile = g_pCity ? g_pCity->GetTile(m_StationPos.m_X, m_StationPos.m_Y) : nullptr)
-        if (auto* plot = dynamic_cast<CPlot*>(tile); plot && tile->GetKind() == 8) plot->SetRunner(this);
+        if (auto* plot = PlotOf(tile); plot && tile->GetKind() == 8) plot->SetRunner(this);
     SetPosition(m_StationPos);
     m_HomeX = static_cast<uint8_t>(m_StationPos.m_X);
     m_HomeY = static_cast<uint8_t>(m_StationPos.m_Y);

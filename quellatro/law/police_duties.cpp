@@ -25,7 +25,7 @@ const CEconomicsRecord* RowOf(CMapTile* tile) {
     // The kind first: the cast is dear, and most tiles of the map are streets.
     const uint8_t kind = tile->GetKind();
     if (kind != kTileBusiness && kind != kTileMunicipal) return nullptr;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot || !g_pCity) return nullptr;
     CEconomyTables& e = g_pCity->m_Economy;
     if (kind == kTileBusiness) return e.GetRecord(plot->RecordKey());
@@ -106,7 +106,7 @@ void WeighTrouble(CList<CWatchRecord>& list, CWatchRecord& record, bool fresh, i
         r.m_Wanted += 2;
         if (r.m_Wanted > most) r.m_Wanted = most;
     };
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (plot && (plot->GetPlotFlags() & 32)) {
         for (CWatchRecord* r : list) raise(*r);
     } else {
@@ -139,7 +139,7 @@ void CPoliceChief::SendBack(CPoliceLieutenant* leader, CPoliceman* m) {
 
 void CPoliceChief::PlanBuildingGuards() {
     ForEachWatchedTile([this](int x, int y, CMapTile* tile, const WatchBytes& b) {
-        CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), dynamic_cast<CPlot*>(tile)->RecordKey());
+        CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), PlotOf(tile)->RecordKey());
         if (!list) return;
         bool fresh = false;
         CWatchRecord& r = RecordFor(*list, 1, x, y, b.guardBase, fresh);
@@ -206,7 +206,7 @@ void CPoliceChief::PostGuards() {
 
 void CPoliceChief::PlanBuildingPatrols() {
     ForEachWatchedTile([this](int x, int y, CMapTile* tile, const WatchBytes& b) {
-        CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), dynamic_cast<CPlot*>(tile)->RecordKey());
+        CList<CWatchRecord>* list = GetWatchList(tile->GetKind(), PlotOf(tile)->RecordKey());
         if (!list) return;
         bool fresh = false;
         CWatchRecord& r = RecordFor(*list, 14, x, y, b.patrolBase, fresh);

@@ -113,7 +113,7 @@ void ExcludeNeighbours(const CMapCell& cell, std::vector<Pick>& list, size_t unt
                     if (list.size() <= until) return;
                     CMapTile* t = c->At(x, y);
                     if (!t || t->GetKind() != kTileBusiness) continue;
-                    CBuilding* b = dynamic_cast<CBuilding*>(t);
+                    CBuilding* b = BuildingOf(t);
                     if (!b) continue;
                     int type = b->GetBusinessType();
                     for (auto it = list.begin(); it != list.end(); ++it)

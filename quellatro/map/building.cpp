@@ -338,7 +338,7 @@ int CBuilding::Load(CBuffer& s) {
 
 void CBuilding::AssignFrom(CMapTile& tile) {
     CPlot::AssignFrom(tile);
-    if (CBuilding* b = dynamic_cast<CBuilding*>(&tile)) {
+    if (CBuilding* b = BuildingOf(&tile)) {
         m_BusinessType = static_cast<uint8_t>(b->GetBusinessType());
         m_Cash = b->m_Cash;
         m_Health = b->m_Health;

@@ -14,6 +14,7 @@ class CBuilding : public CPlot {
 public:
     CBuilding();
     ~CBuilding() override;
+    CBuilding* ToBuilding() override { return this; }
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;
     void Tick() override;

@@ -13,7 +13,7 @@
 
 namespace {
 
-CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? dynamic_cast<CPlot*>(t) : nullptr; }
+CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? PlotOf(t) : nullptr; }
 
 // A row that was ruined keeps less than one building's count; 32 marks it.
 void Ruined(int32_t& count) { count = count < 96 ? 32 : count - 64; }
@@ -51,7 +51,7 @@ void CMapCell::DeleteBuilding(CMapTile* t) {
         g_pCity->RecordBuildingNames(t->m_X, t->m_Y);
     // A building that goes takes its count with it, so that the counts stay 64 for each
     // building that stands.
-    if (CBuilding* b = dynamic_cast<CBuilding*>(t); b && !b->GetLinkedBuilding() && g_pCity &&
+    if (CBuilding* b = BuildingOf(t); b && !b->GetLinkedBuilding() && g_pCity &&
                                                      (t->GetKind() == kTileBusiness || t->GetKind() == kTileCivilian)) {
         CEconomyTables& e = g_pCity->m_Economy;
         int row = t->GetKind() == kTileCivilian ? e.m_nFirst[kCatCivilian] : b->GetBusinessType();
@@ -106,7 +106,7 @@ void CMapCell::RuinBuilding(CMapTile* t) {
             gang->m_OwnedBuildings.Remove(main);
         }
         mark(main);
-        CBuilding* b = dynamic_cast<CBuilding*>(main);
+        CBuilding* b = BuildingOf(main);
         int row = kind == kTileBusiness ? (b ? b->GetBusinessType() : -1) : e.m_nFirst[kCatCivilian];
         if (CEconomicsRecord* r = e.GetRecord(row)) Ruined(r->m_nSupply);
         for (CMapTile* u : m_pTiles) {
@@ -201,7 +201,7 @@ CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
     if (!g_pCity) return nullptr;
     CMapTile* at = g_pCity->GetTile(pos.m_X, pos.m_Y);
     if (!at || at->GetKind() != kTilePlot || g_pCity->GetCell(pos.m_X / 5, pos.m_Y / 5) != this) return nullptr;
-    CPlot* plot = dynamic_cast<CPlot*>(at);
+    CPlot* plot = PlotOf(at);
     if (!plot) return nullptr;
     CEconomyTables& e = g_pCity->m_Economy;
     int x = pos.m_X % 5, y = pos.m_Y % 5;
@@ -228,7 +228,7 @@ CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
             auto finish = [&](CBuilding* main) {
                 if (!main) return;
                 for (CMapTile* u : m_pTiles) {
-                    CBuilding* b = dynamic_cast<CBuilding*>(u);
+                    CBuilding* b = BuildingOf(u);
                     if (!b || (b != main && b->GetLinkedBuilding() != main)) continue;
                     b->CPlot::SetRepairTime(rec->m_bValueB);
                     b->SetRepairCost(0);
@@ -269,7 +269,7 @@ CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
                         for (int k = 0; k < 3; ++k) SetPositionOf(At(kRingX[kLines[line][k]], kRingY[kLines[line][k]]), kRingX[kLines[line][k]], kRingY[kLines[line][k]]);
                         CBuilding* main = nullptr;
                         for (int k = 0; k < 3; ++k) {
-                            CBuilding* b = dynamic_cast<CBuilding*>(At(kRingX[kLines[line][k]], kRingY[kLines[line][k]]));
+                            CBuilding* b = BuildingOf(At(kRingX[kLines[line][k]], kRingY[kLines[line][k]]));
                             if (b && !b->GetLinkedBuilding()) main = b;
                         }
                         if (main && main->GetRunner()) {
@@ -294,7 +294,7 @@ CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
                         for (int iy = 1; iy <= 3; ++iy)
                             if (At(ix, iy)) SetPositionOf(At(ix, iy), ix, iy);
                     for (CMapTile* u : m_pTiles)
-                        if (CBuilding* b = dynamic_cast<CBuilding*>(u); b && !b->GetLinkedBuilding()) finish(b);
+                        if (CBuilding* b = BuildingOf(u); b && !b->GetLinkedBuilding()) finish(b);
                     result = (fp == 8 && x == 2 && y == 2) ? At(2, 3) : g_pCity->GetTile(pos.m_X, pos.m_Y);
                 }
                 if (row == 31) m_Type = 49;
@@ -322,7 +322,7 @@ CMapTile* CMapCell::ReplaceTileAt(const CMapPos& pos, int kind, int row) {
             }
             CBuilding* main = nullptr;
             for (CMapTile* u : m_pTiles)
-                if (CBuilding* b = dynamic_cast<CBuilding*>(u); b && !b->GetLinkedBuilding()) main = b;
+                if (CBuilding* b = BuildingOf(u); b && !b->GetLinkedBuilding()) main = b;
             if (main) {
                 CEntity* r = main->GetRunner();
                 if (r && r->m_Kind != 30) {

@@ -8,7 +8,7 @@
 #include "map/plot.h"
 
 namespace {
-CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? dynamic_cast<CPlot*>(t) : nullptr; }
+CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? t->ToPlot() : nullptr; }
 bool IsProxy(CPlot* p) { return p && p->LinkedMain() != nullptr; }
 }  // namespace
 
@@ -88,8 +88,8 @@ std::vector<CPlot*> SameBuilding(CMapCell& c, CMapTile* t) {
         if (k == kTileBusiness || k == kTileCivilian) {
             // The business type, not the record key: a civilian business keys its record by
             // its row, which its proxies do not carry.
-            CBuilding* tb = dynamic_cast<CBuilding*>(tp);
-            CBuilding* ub = dynamic_cast<CBuilding*>(up);
+            CBuilding* tb = BuildingOf(tp);
+            CBuilding* ub = BuildingOf(up);
             if (uk != k || !tb || !ub || ub->GetBusinessType() != tb->GetBusinessType()) continue;
             CPlot* tm = tp->LinkedMain() ? tp->LinkedMain() : tp;
             CPlot* um = up->LinkedMain() ? up->LinkedMain() : up;

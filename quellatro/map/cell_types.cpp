@@ -13,7 +13,7 @@
 
 namespace {
 
-CStreetTile* AsStreet(CMapTile* t) { return (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr; }
+CStreetTile* AsStreet(CMapTile* t) { return (t && t->GetKind() == kTileStreet) ? t->ToStreet() : nullptr; }
 
 void Group0(CMapTile* t, int variant) {
     if (t && g_pCity) g_pCity->m_MapGraphics.AssignTileGraphic(*t->GetGraphics(), 0, variant, 2, 2, nullptr);
@@ -224,7 +224,7 @@ int CMapCell::ChangeType(int type) {
     }
     if (m_Type >= 15 && m_Type <= 17 && type >= 15 && type <= 17) {
         for (CMapTile* t : m_pTiles)
-            if (CBuilding* b = dynamic_cast<CBuilding*>(t); b && t->GetKind() == kTileBusiness && !b->GetLinkedBuilding() && e)
+            if (CBuilding* b = BuildingOf(t); b && t->GetKind() == kTileBusiness && !b->GetLinkedBuilding() && e)
                 fall(e->GetRecord(b->GetBusinessType()));
         DeleteAll();
         m_Type = 58;
@@ -284,18 +284,18 @@ int CMapCell::SetType(int type) {
             // off the row become plots, so that no proxy is left without its main tile.
             std::vector<std::pair<int, int>> cut;
             for (int x = 1; x <= 3; ++x) {
-                CBuilding* b = dynamic_cast<CBuilding*>(At(x, 2));
+                CBuilding* b = BuildingOf(At(x, 2));
                 if (!b) continue;
                 CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
                 for (int px = 0; px < 5; ++px)
                     for (int py = 0; py < 5; ++py) {
-                        CBuilding* u = dynamic_cast<CBuilding*>(At(px, py));
+                        CBuilding* u = BuildingOf(At(px, py));
                         if (u && (py != 2 || px < 1 || px > 3) && (u == main || u->GetLinkedBuilding() == main))
                             cut.emplace_back(px, py);
                     }
             }
             for (auto [px, py] : cut)
-                if (dynamic_cast<CBuilding*>(At(px, py))) Place(px, py, new CPlot)->Reset();
+                if (BuildingOf(At(px, py))) Place(px, py, new CPlot)->Reset();
             for (int x = 1; x <= 3; ++x) {
                 CCharityBuilding* c = Place(x, 2, new CCharityBuilding);
                 if (x < 3) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-CStreetTile* AsStreet(CMapTile* t) { return (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr; }
+CStreetTile* AsStreet(CMapTile* t) { return (t && t->GetKind() == kTileStreet) ? t->ToStreet() : nullptr; }
 
 int Count(int set) {
     int n = g_pCity ? g_pCity->GetAnimCount(set) : 1;

@@ -37,7 +37,7 @@ int GetEntrancePosition(int& x, int& y) {
     switch (t->GetKind()) {
         case kTileBusiness:
         case kTileCivilian:
-            if (CBuilding* b = dynamic_cast<CBuilding*>(t))
+            if (CBuilding* b = BuildingOf(t))
                 if (CBuilding* main = b->GetLinkedBuilding()) {
                     x = main->m_X;
                     y = main->m_Y;

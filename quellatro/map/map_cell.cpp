@@ -61,11 +61,11 @@ int CMapCell::Save(CBuffer& s, bool world) {
             int32_t lx = -1, ly = -1;
             uint8_t k = t->GetKind();
             if (k == kTileStreet) {
-                CStreetTile* st = dynamic_cast<CStreetTile*>(t);
+                CStreetTile* st = StreetOf(t);
                 lx = -1;
                 ly = (st && st->IsShaped()) ? 1 : 0;
             } else if (k == kTileBusiness || k == kTileCivilian) {
-                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                CBuilding* b = BuildingOf(t);
                 if (CBuilding* main = b ? b->GetLinkedBuilding() : nullptr) {
                     lx = main->m_X % 5;
                     ly = main->m_Y % 5;
@@ -127,7 +127,7 @@ int CMapCell::Load(CBuffer& s, bool world) {
         CMapProxy* p = dynamic_cast<CMapProxy*>(m_pTiles[i]);
         int lx = links[i][0], ly = links[i][1];
         CMapTile* target = (lx >= 0 && lx <= 4 && ly >= 0 && ly <= 4) ? At(lx, ly) : nullptr;
-        CBuilding* main = dynamic_cast<CBuilding*>(target);
+        CBuilding* main = BuildingOf(target);
         if (!p || !main || dynamic_cast<CMapProxy*>(main) || (main->GetKind() != kTileBusiness && main->GetKind() != kTileCivilian)) {
             ok = 0;
             continue;

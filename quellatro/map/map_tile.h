@@ -11,6 +11,9 @@
 class CMapCell;
 class CEntity;
 class CGangLeader;
+class CBuilding;
+class CPlot;
+class CStreetTile;
 
 /// Tile kinds.
 enum TileKind : uint8_t {
@@ -55,6 +58,11 @@ public:
     virtual int SaveWorld(CBuffer& s) { return Save(s); }
     virtual int LoadWorldRefs(CBuffer&) { return 1; }
     virtual int SaveWorldRefs(CBuffer&) { return 1; }
+    /// The tile as a plot or a street piece, null when it is none: what a dynamic_cast gives,
+    /// at the price of one call, for the scans that ask it of every tile.
+    virtual CPlot* ToPlot() { return nullptr; }
+    virtual CBuilding* ToBuilding() { return nullptr; }
+    virtual CStreetTile* ToStreet() { return nullptr; }
 
     int FirstObject(CMapObject** out) const;
     int NextObject(CMapObject** io) const;
@@ -93,6 +101,11 @@ private:
     /// Walks the objects chain, restarting after each removal (weekly tick and purge).
     void CleanObjects(bool weekly);
 };
+
+/// The tile as a plot, a building or a street piece; null for none or no tile.
+inline CPlot* PlotOf(CMapTile* t) { return t ? t->ToPlot() : nullptr; }
+inline CBuilding* BuildingOf(CMapTile* t) { return t ? t->ToBuilding() : nullptr; }
+inline CStreetTile* StreetOf(CMapTile* t) { return t ? t->ToStreet() : nullptr; }
 
 /// The player's gang number and leader, as the ownership questions use them.
 int PlayerGangNumber();

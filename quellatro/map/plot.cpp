@@ -170,7 +170,7 @@ void CPlot::SetRunner(CEntity* person) {
         if (g_pCity) {
             CMapTile* centre = g_pCity->GetTile(m_X - m_X % 5 + 2, m_Y - m_Y % 5 + 2);
             if (centre && IsBuilding(centre->GetKind()))
-                if (CPlot* cp = dynamic_cast<CPlot*>(centre)) cp->SetGangFlag(g);
+                if (CPlot* cp = PlotOf(centre)) cp->SetGangFlag(g);
         }
         if (cell && g >= 0 && g <= 3) {
             ++cell->m_OwnedTiles[g];
@@ -657,7 +657,7 @@ int TileMatchesCategory(CMapTile* tile, int category, const EconomicsRef* record
     if (!tile) return 0;
     if (static_cast<int8_t>(tile->GetCategory()) != static_cast<int8_t>(category)) return 0;
     if (!record) return 1;
-    CPlot* p = dynamic_cast<CPlot*>(tile);
+    CPlot* p = PlotOf(tile);
     return p && p->GetEconomicsRecord() == *record;
 }
 
@@ -668,7 +668,7 @@ void CPlot::VisitTiles(int x, int y, const std::function<void(CMapTile*)>& fn) {
     int bx = x - x % 5, by = y - y % 5;
     uint8_t k = t->GetKind();
     if (k == kTileBusiness || k == kTileGarage || k == kTileCivilian) {
-        CPlot* tp = dynamic_cast<CPlot*>(t);
+        CPlot* tp = PlotOf(t);
         CPlot* main = tp ? (tp->LinkedMain() ? tp->LinkedMain() : tp) : nullptr;
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j) {
@@ -676,13 +676,13 @@ void CPlot::VisitTiles(int x, int y, const std::function<void(CMapTile*)>& fn) {
                 if (!u) continue;
                 uint8_t uk = u->GetKind();
                 if (uk != kTileBusiness && uk != kTileGarage && uk != kTileCivilian) continue;
-                CPlot* up = dynamic_cast<CPlot*>(u);
+                CPlot* up = PlotOf(u);
                 CPlot* um = up ? (up->LinkedMain() ? up->LinkedMain() : up) : nullptr;
                 if (um == main && u != main) fn(u);
             }
         if (main) fn(main);
     } else if (k == kTileWarehouse || k == kTileMunicipal || k == kTileCityLimit ||
-               (k == kTileCharity && dynamic_cast<CPlot*>(t) && dynamic_cast<CPlot*>(t)->GetSizeClass() == 9)) {
+               (k == kTileCharity && PlotOf(t) && PlotOf(t)->GetSizeClass() == 9)) {
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j) {
                 CMapTile* u = g_pCity->GetTile(bx + i, by + j);
@@ -750,7 +750,7 @@ void CPlot::ShowDamage() {
         CMapTile* t = g_pCity->GetTile(m_X + nb.dx, m_Y + nb.dy);
         if (!t || t->GetKind() == kTileStreet) continue;
         if (IsBuilding(t->GetKind()))
-            if (CPlot* p = dynamic_cast<CPlot*>(t); p && p->GetDamageLevel() == 3) continue;
+            if (CPlot* p = PlotOf(t); p && p->GetDamageLevel() == 3) continue;
         int layers = t->GetGraphics()->GetLayerCount();
         for (int i = 0; i < n && i < layers; ++i) masks[static_cast<size_t>(i)] |= nb.bit;
     }
@@ -772,7 +772,7 @@ void CPlot::ShowDamage() {
 
 void CPlot::AssignFrom(CMapTile& tile) {
     CMapTile::Assign(tile);
-    if (CPlot* p = dynamic_cast<CPlot*>(&tile)) {
+    if (CPlot* p = PlotOf(&tile)) {
         m_WordA = p->m_WordA;
         m_pRunner = p->m_pRunner;
         m_pOwner = p->m_pOwner;

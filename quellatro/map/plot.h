@@ -35,6 +35,7 @@ class CPlot : public CMapTile {
 public:
     CPlot();
     ~CPlot() override;
+    CPlot* ToPlot() override { return this; }
     int Reset() override;
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;

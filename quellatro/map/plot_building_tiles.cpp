@@ -23,7 +23,7 @@ void ForBuildingTiles(CPlot* plot, int x, int y, F f) {
                 case 3:
                 case 5:
                 case 9: {
-                    auto* p = dynamic_cast<CPlot*>(t);
+                    auto* p = PlotOf(t);
                     if (!p || (p->LinkedMain() ? p->LinkedMain() : p) != main) continue;
                     break;
                 }

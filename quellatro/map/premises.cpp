@@ -200,7 +200,7 @@ void CBusinessPremises::UpdateHeat(const CMapPos& pos) {
     CMapTile* front = g_pCity->GetTile(x, y);
     int heat = H * 4;
     if (front && front->GetKind() == kTileBusiness) {
-        CBuilding* b = dynamic_cast<CBuilding*>(front);
+        CBuilding* b = BuildingOf(front);
         if (b && b->GetDamageLevel() == 0) {
             int type = b->GetBusinessType();
             int v = (type >= 0 && type < 150 && m_BusinessType < 15) ? g_pCity->m_BusinessSuspicion[type][m_BusinessType] : 0;
@@ -210,7 +210,7 @@ void CBusinessPremises::UpdateHeat(const CMapPos& pos) {
             else heat = m_Heat;
         }
     } else if (front && front->GetKind() == kTileCivilian) {
-        CPlot* p = dynamic_cast<CPlot*>(front);
+        CPlot* p = PlotOf(front);
         if (p && p->GetDamageLevel() == 0) {
             int t = m_BusinessType;
             heat = (t == 0 || t == 1 || t == 4 || t == 5 || t == 6 || t == 8) ? H * 2 : H * 4;

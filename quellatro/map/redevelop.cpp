@@ -17,10 +17,10 @@ namespace {
 const int kRingX[8] = {1, 2, 3, 3, 3, 2, 1, 1};
 const int kRingY[8] = {1, 1, 1, 2, 3, 3, 3, 2};
 
-CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? dynamic_cast<CPlot*>(t) : nullptr; }
+CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? PlotOf(t) : nullptr; }
 bool IsMainBuilding(CMapTile* t) {
     if (!t || (t->GetKind() != kTileBusiness && t->GetKind() != kTileCivilian)) return false;
-    CBuilding* b = dynamic_cast<CBuilding*>(t);
+    CBuilding* b = BuildingOf(t);
     return b && !b->GetLinkedBuilding();
 }
 int RingIndex(int x, int y) {
@@ -81,7 +81,7 @@ public:
             for (int y = 1; y <= 3; ++y) {
                 CMapTile* t = cell.At(x, y);
                 if (!t || t->GetKind() != kTileBusiness) continue;
-                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                CBuilding* b = BuildingOf(t);
                 if (b && b->GetIdleWeeks() == 0) m_InnerType[b->GetBusinessType() & 0xFF] = 1;
             }
         m_Found.assign(static_cast<size_t>(m_Count), -1);
@@ -144,7 +144,7 @@ int CMapCell::MeasureLot(int x, int y) {
     if (CPlot* p = AsPlot(ref)) refIdle = p->GetIdleWeeks();
     if (IsMainBuilding(ref)) {
         fixed = true;
-        refType = dynamic_cast<CBuilding*>(ref)->GetBusinessType();
+        refType = BuildingOf(ref)->GetBusinessType();
     }
     int i = RingIndex(x, y);
     if (i < 0) return n;
@@ -155,7 +155,7 @@ int CMapCell::MeasureLot(int x, int y) {
         CPlot* p = AsPlot(t);
         int idle = p ? p->GetIdleWeeks() : 0;
         if (k == kTileBusiness || k == kTileCivilian) {
-            CBuilding* b = dynamic_cast<CBuilding*>(t);
+            CBuilding* b = BuildingOf(t);
             int type = b ? b->GetBusinessType() : -1;
             if (!fixed) {
                 fixed = true;
@@ -185,7 +185,7 @@ void CMapCell::ClearBuildingAt(int x, int y) {
     };
     switch (t->GetKind()) {
         case kTileBusiness: case kTileGarage: case kTileCivilian: {
-            CBuilding* b = dynamic_cast<CBuilding*>(t);
+            CBuilding* b = BuildingOf(t);
             if (!b) return;
             CBuilding* main = b->GetLinkedBuilding() ? b->GetLinkedBuilding() : b;
             fall(main->GetKind() == kTileCivilian ? e.m_nFirst[kCatCivilian] : main->GetBusinessType());
@@ -270,7 +270,7 @@ void CMapCell::BuildBusinessAt(int x, int y, int row) {
         if (IsMainBuilding(slot) && keptMains) {
             // It leaves its place now and goes later: its names are kept while it stands here.
             g_pCity->RecordBuildingNames(slot->m_X, slot->m_Y);
-            keptMains->push_back(dynamic_cast<CBuilding*>(slot));
+            keptMains->push_back(BuildingOf(slot));
         } else {
             DeleteBuilding(slot);
         }
@@ -446,7 +446,7 @@ int CMapCell::WeeklyRedevelop() {
             } else if (k == kTilePremises) {
                 if (CBusinessPremises* bp = dynamic_cast<CBusinessPremises*>(t)) bp->TradeWeek(m_District);
             } else if (IsMainBuilding(t)) {
-                CBuilding* b = dynamic_cast<CBuilding*>(t);
+                CBuilding* b = BuildingOf(t);
                 int row = k == kTileBusiness ? e.m_nFirst[kCatCommercial] + b->GetBusinessType() : e.m_nFirst[kCatCivilian];
                 CEconomicsRecord* rec = e.GetRecord(row);
                 if (b->TradeWeek(m_District) && b->GetCash() < 0 && rec && rec->m_nSupply != 0) ClearBuildingAt(x, y);

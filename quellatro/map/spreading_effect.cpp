@@ -156,7 +156,7 @@ int CSpreadingEffect::UpdateFireBomb(int speed) {
     if (!IsBuilding(t)) {
         BurnAround();
     } else if (m_DamagesBuildings) {
-        if (CPlot* p = dynamic_cast<CPlot*>(t)) p->Attack(kAttackArson, m_pAttacker);
+        if (CPlot* p = PlotOf(t)) p->Attack(kAttackArson, m_pAttacker);
     }
     RemoveFromTile();
     return 0;
@@ -168,7 +168,7 @@ int CSpreadingEffect::UpdateThrown(int speed) {
     if (m_Progress <= m_Total) return 1;
     CMapTile* t = TileAt(m_Pos);
     if (IsBuilding(t) && m_DamagesBuildings) {
-        if (CPlot* p = dynamic_cast<CPlot*>(t)) p->Attack(kAttackSmash, m_pAttacker);
+        if (CPlot* p = PlotOf(t)) p->Attack(kAttackSmash, m_pAttacker);
         if (CMapCell* c = g_pCity ? g_pCity->GetCell(m_Pos.m_X / 5, m_Pos.m_Y / 5) : nullptr) c->RefreshInnerBuildings();
     }
     RemoveFromTile();
@@ -206,7 +206,7 @@ int CSpreadingEffect::UpdateBomb(int speed) {
     if (!IsBuilding(t)) {
         BlastAround();
     } else if (m_DamagesBuildings) {
-        if (CPlot* p = dynamic_cast<CPlot*>(t)) p->Attack(kAttackBomb, m_pAttacker);
+        if (CPlot* p = PlotOf(t)) p->Attack(kAttackBomb, m_pAttacker);
     }
     RemoveFromTile();
     return 0;

@@ -11,6 +11,7 @@ class CStreetTile : public CMapTile {
 public:
     CStreetTile();
     ~CStreetTile() override;
+    CStreetTile* ToStreet() override { return this; }
     int Load(CBuffer& s) override;
     int Save(CBuffer& s) override;
     int LoadWorld(CBuffer& s) override { return Load(s); }

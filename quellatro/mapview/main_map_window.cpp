@@ -345,7 +345,7 @@ CMapTile* CMainMapWindow::InfoBoxSubject() const {
 const char* InfoBoxText(CMapTile* tile) {
     const CGangLeader* g = PlayerGangLeader();
     const int gang = g ? g->m_GangNumber : -1;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     const bool known = plot && plot->HasGangFlag(gang);
     const char* text = "Unknown";
     switch (tile->GetKind()) {

@@ -183,7 +183,7 @@ void city::DrawBuildingTile(CMapTile* tile, int32_t column, int32_t row, int32_t
 
     int32_t damage = 0;
     if (kind >= kTilePlot && kind <= kTileCityLimit)
-        if (auto* plot = dynamic_cast<CPlot*>(tile); plot && plot->IsShowingDamage()) {
+        if (auto* plot = PlotOf(tile); plot && plot->IsShowingDamage()) {
             const int32_t d = plot->GetDamageLevel();
             if (d == 1 || d == 2) damage = d;
         }

@@ -312,7 +312,7 @@ int32_t BusinessCode(CMapTile* tile, bool premisesAsPlot) {
     if (!tile || !g_pCity) return -1;
     const int kind = tile->GetKind();
     if (kind < 1 || kind > 10 || kind == 4 || kind == 5) return -1;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot) return -1;
     const CEconomyTables& e = g_pCity->m_Economy;
     if (kind == 2 && premisesAsPlot && !plot->HasGangFlag(PlayerGangNumber()))

@@ -459,14 +459,14 @@ void COverviewMapWindow::SelectionClick() {
                     nx = x, ny = y;
                     const int kind = noted ? noted->GetKind() : 0;
                     if (kind >= 1 && kind <= 10)
-                        if (auto* plot = dynamic_cast<CPlot*>(noted)) value = plot->GetEconomicsValue64();
+                        if (auto* plot = PlotOf(noted)) value = plot->GetEconomicsValue64();
                 }
             if (count == 0) {
                 // Nothing counted: the listener is told so, with no tile.
                 NotifyListener(12, nullptr, 0);
             } else if (count == value && noted) {
                 m_pGridC->SetBit(nx, ny);
-                if (auto* plot = dynamic_cast<CPlot*>(noted)) plot->MarkBuildingTiles(m_pGridC, nx, ny);
+                if (auto* plot = PlotOf(noted)) plot->MarkBuildingTiles(m_pGridC, nx, ny);
                 NotifyListener(12, noted, 0);
             } else {
                 NotifyListener(22, PointValue(middleX), middleY);

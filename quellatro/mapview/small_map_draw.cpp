@@ -95,7 +95,7 @@ int32_t CSmallMapWindow::OverlayColour(CMapTile* tile, int32_t tx, int32_t ty) c
         if (chosen >= 0 && BusinessCode(tile, true) == chosen) return 8;
     }
     if ((f & 0x10) && !street && cell) return kMapValueColours[cell->m_District >> 5];
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     const bool known = plot && building && plot->HasGangFlag(player);
     if ((f & 0x80) && known) return kMapValueColours[std::min(plot->CountDefenders() >> 1, 7)];
     if ((f & 0x200) && known)

@@ -57,7 +57,7 @@ constexpr uint8_t kF5 = dik::kF1 + 4;
 void BuildingTiles(CMapTile* tile, CBitGrid* grid, int x, int y, bool set) {
     const int kind = tile ? tile->GetKind() : 0;
     if (kind < 1 || kind > 10) return;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot) return;
     if (set)
         plot->MarkBuildingTiles(grid, x, y);

@@ -67,7 +67,7 @@ CGangMember* FindMember(int32_t id, int kind) {
 
 CPlot* PlotAt(uint32_t x, uint32_t y) {
     if (!g_pCity) return nullptr;
-    return dynamic_cast<CPlot*>(g_pCity->GetTile(static_cast<int>(x), static_cast<int>(y)));
+    return PlotOf(g_pCity->GetTile(static_cast<int>(x), static_cast<int>(y)));
 }
 
 void ChangePlotFlags(const uint8_t* r, uint16_t clear, uint16_t set) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-CPlot* PlotAt(int x, int y) { return g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr; }
+CPlot* PlotAt(int x, int y) { return g_pCity ? PlotOf(g_pCity->GetTile(x, y)) : nullptr; }
 
 // A gang's person for the runner's wage and the sacking.
 CGangMember* Runner(CMapObject* o) {

@@ -96,7 +96,7 @@ int32_t CGameScreen::FindFrontBuildings(int32_t x, int32_t y) {
         p.m_abStates[kDirections + d] = 0;
         mask |= 1u << d;
         const int kind = t->GetKind();
-        auto* building = dynamic_cast<CBuilding*>(t);
+        auto* building = BuildingOf(t);
         if ((kind == 3 || kind == 9) && building && !building->GetLinkedBuilding()) ++free, freeMask |= 1u << d;
     }
     p.m_anCounts[0] = count;
@@ -141,7 +141,7 @@ int32_t CGameScreen::FindFrontBuildings(int32_t x, int32_t y) {
     for (const auto& side : kSides) {
         const int d = side[1];
         CMapTile* t = TileAt(x + kFrontDx[d], y + kFrontDy[d]);
-        auto* plot = dynamic_cast<CPlot*>(t);
+        auto* plot = PlotOf(t);
         if (!(mask & (1u << d)) || !plot || t->GetKind() != 3 || plot->GetEconomicsValue64() != 3) continue;
         for (int a : side)
             for (int b : side) o.m_abFrontLinks[a][b] = 1;

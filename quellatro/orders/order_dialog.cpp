@@ -433,7 +433,7 @@ void CGameScreen::OnOrderSelectionChanged() {
             }
             o.m_bAreaMissing = 0;
             if (choice == 1 && o.m_bFullCard) {
-                auto* plot = dynamic_cast<CPlot*>(t);
+                auto* plot = PlotOf(t);
                 ShowOrderAmount(plot && kind >= 1 && kind <= 10 ? plot->GetDistrictValue() : 0, "Cost $%i");
             }
         }
@@ -470,7 +470,7 @@ void CGameScreen::SetOrderTargetPerson(CEntity* person) {
         const int x = person->m_Pos.m_X, y = person->m_Pos.m_Y;
         if (CMapTile* t = TileAt(x, y)) {
             const int kind = t->GetKind();
-            auto* plot = dynamic_cast<CPlot*>(t);
+            auto* plot = PlotOf(t);
             const bool premisesOk = kind != 2 || (plot && plot->HasGangFlag(PlayerGangNumber()));
             if (kind >= 1 && kind <= 10 && premisesOk) {
                 o.m_SelectionGrid.SetBit(x, y);
@@ -512,7 +512,7 @@ void CGameScreen::ShowOrderTargetPerson() {
     const int choice = o.m_nChoice;
     if (!o.m_bFullCard) return;
     if (choice == 7) {
-        auto* home = dynamic_cast<CPlot*>(TileAt(p->m_HomeX, p->m_HomeY));
+        auto* home = PlotOf(TileAt(p->m_HomeX, p->m_HomeY));
         ShowOrderAmount(home ? home->GetLandValue() : 0, "$%i");
     } else if (choice == 13 || choice == 25) {
         ShowOrderAmount(p->GetWitnessWeight(PlayerGangNumber()), "With $%i");

@@ -108,7 +108,7 @@ void CGameScreen::BuildOrder() {
         CEntity* p = o.m_pTargetPerson;
         if (!p) return;
         CMapTile* t = g_pCity ? g_pCity->GetTile(p->m_Pos.m_X, p->m_Pos.m_Y) : nullptr;
-        auto* plot = dynamic_cast<CPlot*>(t);
+        auto* plot = PlotOf(t);
         if (t && t->GetKind() == 2 && !(plot && plot->HasGangFlag(PlayerGangNumber()))) return;
         at(p->m_Pos.m_X, p->m_Pos.m_Y);
     };
@@ -177,7 +177,7 @@ void CGameScreen::BuildOrder() {
 void CGameScreen::ConfirmRunningPlace() {
     COrderTargetOverlay& o = m_OrderOverlay;
     int x = 0, y = 0;
-    auto* plot = FirstSelected(o.m_SelectionGrid, &x, &y) && g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr;
+    auto* plot = FirstSelected(o.m_SelectionGrid, &x, &y) && g_pCity ? PlotOf(g_pCity->GetTile(x, y)) : nullptr;
     CEntity* runner = plot ? plot->GetRunner() : nullptr;
     const CGangLeader* leader = g_pCity ? g_pCity->m_pPlayerGang : nullptr;
     if (!runner || runner == static_cast<const CEntity*>(leader)) return SubmitOrder();

@@ -231,7 +231,7 @@ void COrderTargetOverlay::ScanSet(int set) {
         v.player = player;
         if (v.tile) {
             v.kind = v.tile->GetKind();
-            v.plot = dynamic_cast<CPlot*>(v.tile);
+            v.plot = PlotOf(v.tile);
         }
         return v;
     };
@@ -606,7 +606,7 @@ void COrderTargetOverlay::ShowTargets(CEntity* const* candidates, int32_t count,
         if (!m_CandidateMask.TestBit(x, y)) continue;
         CEntity*& cell = m_TileCandidates[static_cast<size_t>(y) * m_TilesWide + x];
         cell = c;
-        auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(x, y));
+        auto* plot = PlotOf(g_pCity->GetTile(x, y));
         if (!plot) continue;
         // The empty cells of the same building in the block.
         plot->VisitBlock(building, x, y);

@@ -43,7 +43,7 @@ const char* Name(const char* s) {
 }
 
 CPlot* PlotAt(int x, int y) {
-    return g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr;
+    return g_pCity ? PlotOf(g_pCity->GetTile(x, y)) : nullptr;
 }
 
 // The lawyer's cases are the persons on the gang's payroll.
@@ -66,7 +66,7 @@ int CompareNameBytes(const char* a, const char* b) {
 }
 
 const char* PremisesName(CMapTile* tile) {
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (!plot) return "";
     const EconomicsRef r = plot->GetEconomicsRecord();
     if (r.legal) return r.legal->m_szName.c_str();
@@ -440,7 +440,7 @@ void CTargetPicker::BuildPremisesLists() {
                 const int tileCategory = t->GetCategory();
                 const int c = PickerCategoryOf(tileCategory);
                 if (c < 0) continue;
-                auto* plot = dynamic_cast<CPlot*>(t);
+                auto* plot = PlotOf(t);
                 const bool known = plot && plot->HasGangFlag(player);
                 const int base = 60 + 6 * c;
                 if (c != 5 || known) visit(base, t, x, y);
@@ -463,7 +463,7 @@ void CTargetPicker::BuildPremisesLists() {
             for (CGangster* c : g->m_Gangsters) {
                 if (!c || !c->IsKnownToGang(player)) continue;
                 CMapTile* t = g_pCity->GetTile(c->m_HomeX, c->m_HomeY);
-                auto* plot = dynamic_cast<CPlot*>(t);
+                auto* plot = PlotOf(t);
                 if (!t || t->GetKind() == 0 || !plot || !plot->HasGangFlag(player)) continue;
                 visit(kCrewBaseList + code, t, c->m_HomeX, c->m_HomeY);
             }

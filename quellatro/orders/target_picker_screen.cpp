@@ -372,7 +372,7 @@ void CGameScreen::ShowPersonOnMap(int32_t index) {
     if (e && g_pCity) {
         const int x = e->m_Pos.m_X, y = e->m_Pos.m_Y;
         CMapTile* t = g_pCity->GetTile(x, y);
-        auto* plot = dynamic_cast<CPlot*>(t);
+        auto* plot = PlotOf(t);
         if (t && IsBuildingKind(t->GetKind()) &&
             (!e->IsGangMember() || (plot && plot->HasGangFlag(p.m_nPlayerGang)))) {
             p.m_Highlight.SetBit(x, y);
@@ -409,7 +409,7 @@ void CGameScreen::ShowPremisesOnMap(int32_t index) {
                 p.m_Highlight.SetBit(x, y);
                 ++n, sx += x, sy += y;
                 if (!sized && t && IsBuildingKind(t->GetKind()))
-                    if (auto* plot = dynamic_cast<CPlot*>(t))
+                    if (auto* plot = PlotOf(t))
                         size = plot->GetEconomicsValue64(), sized = true;
             }
         // Exactly one whole building: the maps move to it.

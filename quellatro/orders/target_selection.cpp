@@ -371,6 +371,6 @@ void CTargetPicker::GetSelectedPremises(int* category, EconomicsRef* record) {
     if (category) *category = t ? t->GetCategory() : -1;
     if (!record) return;
     *record = {};
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     if (m_bSelectionValid && plot) *record = plot->GetEconomicsRecord();
 }

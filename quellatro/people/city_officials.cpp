@@ -444,7 +444,7 @@ void CMayor::Initialise() {
         const CMapPos& hall = g_pCity->m_CivicSites[kCivicCityHall];
         SetPosition(hall);
         if (CMapTile* t = g_pCity->GetTile(hall.m_X, hall.m_Y); t && t->GetKind() == kTileMunicipal)
-            if (auto* plot = dynamic_cast<CPlot*>(t)) plot->SetRunner(this);
+            if (auto* plot = PlotOf(t)) plot->SetRunner(this);
         m_HomeX = static_cast<uint8_t>(hall.m_X);
         m_HomeY = static_cast<uint8_t>(hall.m_Y);
     }

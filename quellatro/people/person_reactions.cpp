@@ -216,7 +216,7 @@ void CPerson::Die() {
     dy = kDirY[turned];
     // A fall is turned away from the walls of the street piece.
     CMapTile* t = g_pCity ? g_pCity->GetTile(m_Pos.m_X, m_Pos.m_Y) : nullptr;
-    if (auto* s = (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr) {
+    if (auto* s = (t && t->GetKind() == kTileStreet) ? StreetOf(t) : nullptr) {
         auto pick = [](int& x, int& y, int ax, int ay, int bx, int by) {
             if (Coin()) x = ax, y = ay;
             else x = bx, y = by;
@@ -378,6 +378,6 @@ void CPerson::ApplyToTile(int x, int y, int code, int flags, int immediate) {
             if (o != this && o->m_Kind > 15) Tell(dynamic_cast<CEntity*>(o), this, code, immediate);
             o = next;
         }
-        if (auto* plot = dynamic_cast<CPlot*>(t)) Tell(plot->GetRunner(), this, code, immediate);
+        if (auto* plot = PlotOf(t)) Tell(plot->GetRunner(), this, code, immediate);
     }
 }

@@ -60,7 +60,7 @@ int AbsY(const CMapPos& p) { return p.m_Y * MAP_SUB_UNITS + p.m_SubY; }
 
 CStreetTile* StreetAt(int x, int y) {
     CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
-    return (t && t->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(t) : nullptr;
+    return (t && t->GetKind() == kTileStreet) ? StreetOf(t) : nullptr;
 }
 
 /// The quadrant value of a street piece: 0 road, 1 pavement, other values open.
@@ -132,7 +132,7 @@ void CPerson::MoveOnMap(const CMapPos& pos, bool ground) {
         if (old) old->RemoveObject(this);
         if (next) next->AddObject(this);
         if (ground) {
-            CStreetTile* s = (next && next->GetKind() == kTileStreet) ? dynamic_cast<CStreetTile*>(next) : nullptr;
+            CStreetTile* s = (next && next->GetKind() == kTileStreet) ? StreetOf(next) : nullptr;
             m_bGround = s ? s->m_Piece : uint8_t{GROUND_OFF_STREET};
         }
     }

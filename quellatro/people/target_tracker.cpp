@@ -91,7 +91,7 @@ void CTargetTracker::TryToMakeTalk() {
         CMapTile* t = (p && g_pCity) ? g_pCity->GetTile(p->m_X, p->m_Y) : nullptr;
         const int kind = t ? t->GetKind() : 0;
         if (t && kind >= 1 && kind <= 10)
-            if (auto* plot = dynamic_cast<CPlot*>(t)) plot->SetGangFlag(m_bGang);
+            if (auto* plot = PlotOf(t)) plot->SetGangFlag(m_bGang);
     }
 }
 

@@ -41,7 +41,7 @@ CMapTile* PlaceAt(city& c, CPerson& p, int landmark) {
 
 /// The official runs the building of his landmark (the tile's runner, set directly).
 void PlaceRunner(city& c, CPerson& p, int landmark) {
-    if (CPlot* plot = dynamic_cast<CPlot*>(PlaceAt(c, p, landmark))) plot->m_pRunner = &p;
+    if (CPlot* plot = PlotOf(PlaceAt(c, p, landmark))) plot->m_pRunner = &p;
 }
 
 void Discard(CMapObject* o) {
@@ -54,7 +54,7 @@ void ClearRing(city& c, int x0, int y0, int x1, int y1, bool everyDecoration) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             if (x != x0 && x != x1 && y != y0 && y != y1) continue;
-            CStreetTile* t = dynamic_cast<CStreetTile*>(c.GetTile(x, y));
+            CStreetTile* t = StreetOf(c.GetTile(x, y));
             if (!t || t->GetKind() != kTileStreet) continue;
             if (everyDecoration) {
                 t->DeleteDecorations();
@@ -166,7 +166,7 @@ void city::AdjustLoadedWorld() {
         n = n->m_Next;
         CReligiousLeader* leader = dynamic_cast<CReligiousLeader*>(p);
         if (!leader) continue;
-        CPlot* home = dynamic_cast<CPlot*>(GetTile(leader->m_HomeX, leader->m_HomeY));
+        CPlot* home = PlotOf(GetTile(leader->m_HomeX, leader->m_HomeY));
         if (home && home->GetKind() == kTileCharity && home->m_pRunner == leader) {
             leader->m_Church = leader->m_Pos;
         } else {

@@ -125,7 +125,7 @@ bool AtHeadquarters(const CMapTile* tile) {
 
 template <typename F>
 void ForGoods(CMapTile* tile, F f) {
-    if (auto* b = dynamic_cast<CBuilding*>(tile); b && tile->GetKind() != kTileWarehouse) {
+    if (auto* b = BuildingOf(tile); b && tile->GetKind() != kTileWarehouse) {
         f(b->GetCrates1(), b->GetFreeSpace1(), b->GetValue1(), 0);
         f(b->GetCrates2(), b->GetFreeSpace2(), b->GetValue2(), 1);
         f(b->GetCrates3(), b->GetFreeSpace3(), b->GetValue3(), 2);
@@ -141,7 +141,7 @@ void ForGoods(CMapTile* tile, F f) {
 }
 
 int32_t WorkCost(CMapTile* tile) {
-    if (auto* b = dynamic_cast<CBuilding*>(tile)) return b->GetRepairCost();
+    if (auto* b = BuildingOf(tile)) return b->GetRepairCost();
     if (auto* p = dynamic_cast<CBusinessPremises*>(tile)) return p->GetRepairCost();
     if (auto* w = dynamic_cast<CWarehouse*>(tile)) return w->GetRepairCost();
     if (auto* c = dynamic_cast<CCharityBuilding*>(tile)) return c->GetRepairCost();
@@ -333,7 +333,7 @@ void CBuildingWindow::Refresh() {
     m_V.outside = m_V.kind == kTileCityLimit;
     m_V.municipal = m_V.kind == kTileMunicipal;
     m_V.alley = m_V.kind == kTileAlley;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     if (m_V.outside || m_V.municipal || m_V.alley || !plot) {
         m_V.runnerShown = 0;
         strip(0);
@@ -356,7 +356,7 @@ void CBuildingWindow::Refresh() {
     m_V.emptyUnknown = m_V.empty && !m_V.known;
     const uint16_t status = plot->GetPlotFlags();
     m_V.trading = (status & kStatusClosed) == 0;
-    if (auto* b = dynamic_cast<CBuilding*>(tile);
+    if (auto* b = BuildingOf(tile);
         b && (m_V.kind == kTileBusiness || m_V.kind == kTileGarage || m_V.kind == kTileCivilian)) {
         m_V.rating = b->GetProsperity();
         m_V.profit = b->GetWeeklyYield();
@@ -425,7 +425,7 @@ void CBuildingWindow::UpdateCaption() {
     if (!m_pTile) return;
     std::string name = "Unknown";
     const int kind = m_pTile->GetKind();
-    auto* plot = dynamic_cast<CPlot*>(m_pTile);
+    auto* plot = PlotOf(m_pTile);
     const bool centre = m_pTile->m_X % 5 == 2 && m_pTile->m_Y % 5 == 2;
     if ((kind == kTilePlot && centre) || kind == kTilePremises) {
         if (m_V.known && plot) name = RecordName(plot->GetEconomicsRecord());
@@ -623,7 +623,7 @@ int32_t CBuildingWindow::GoodsSum() {
 }
 
 bool CBuildingWindow::Stale() {
-    auto* plot = dynamic_cast<CPlot*>(m_pTile);
+    auto* plot = PlotOf(m_pTile);
     if (!plot || m_V.outside || m_V.municipal || m_V.alley) return false;
     host::CriticalSectionLock hold(WorldLock);
     if (plot->GetLevel() != m_V.level) return true;
@@ -817,7 +817,7 @@ std::string CBuildingWindow::RunnerName(CEntity* runner) {
     char name[96];
     auto* m = dynamic_cast<CGangMember*>(runner);
     const bool known = m && g_pCity && [&] {
-        auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(runner->m_Pos.m_X, runner->m_Pos.m_Y));
+        auto* plot = PlotOf(g_pCity->GetTile(runner->m_Pos.m_X, runner->m_Pos.m_Y));
         return plot && plot->HasGangFlag(PlayerGangNumber());
     }();
     if (m && known)
@@ -863,7 +863,7 @@ void CBuildingWindow::WriteControlLine(CEntity* runner) {
 }
 
 void CBuildingWindow::WritePaymentLine(CEntity* runner, CGangLeader* owner) {
-    auto* b = dynamic_cast<CBuilding*>(m_pTile);
+    auto* b = BuildingOf(m_pTile);
     if (!b || !(m_V.kind == kTileBusiness || m_V.kind == kTileGarage || m_V.kind == kTileCivilian)) return;
     if (!runner || !IsGangMember(owner)) return;
     const int ownerGang = owner->m_GangNumber;
@@ -982,7 +982,7 @@ void CBuildingWindow::WriteMarketLines() {
 }
 
 void CBuildingWindow::WriteWorkBlock() {
-    auto* plot = dynamic_cast<CPlot*>(m_pTile);
+    auto* plot = PlotOf(m_pTile);
     if (!plot || plot->GetLevel() == 0) return;
     WriteNamedLine("Cost:", Money(WorkCost(m_pTile)), 0);
     char weeks[32];

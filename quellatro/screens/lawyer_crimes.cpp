@@ -58,7 +58,7 @@ void CGameScreen::HighlightTile(int x, int y, bool premisesTest) {
     CMapTile* t = TileAt(x, y);
     bool hidden = false;
     if (premisesTest && t && t->GetKind() == 2) {
-        auto* plot = dynamic_cast<CPlot*>(t);
+        auto* plot = PlotOf(t);
         hidden = !plot || !plot->HasGangFlag(LocalIndex());
     }
     if (!hidden && x >= 0 && y >= 0 && x < m_HighlightGrid.GetWidth() && y < m_HighlightGrid.GetHeight()) {
@@ -196,7 +196,7 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
             case 20:
             case 21: {
                 HighlightOrderTile(order);
-                auto* plot = dynamic_cast<CPlot*>(TileAt(tx, ty));
+                auto* plot = PlotOf(TileAt(tx, ty));
                 if (plot) lines[2] = plot->GetName(0);
                 CentreOnHighlight();
                 break;

@@ -69,7 +69,7 @@ bool CrimePlace(const CCrimeEvent* c, int* x, int* y) {
 bool Hidden(int x, int y) {
     CMapTile* tile = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
     if (!tile || tile->GetKind() != 2) return false;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     return !plot || !plot->HasGangFlag(LocalIndex());
 }
 

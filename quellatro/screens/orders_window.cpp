@@ -47,7 +47,7 @@ bool SiteName(const COrder& order, std::string& name) {
     if (!tile) return false;
     const uint8_t kind = tile->GetKind();
     if (kind < 1 || kind > 10) return false;
-    auto* plot = dynamic_cast<CPlot*>(tile);
+    auto* plot = PlotOf(tile);
     name = plot ? RecordName(plot->GetEconomicsRecord()) : std::string();
     return true;
 }

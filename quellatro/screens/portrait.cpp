@@ -22,7 +22,7 @@ int32_t PortraitCategory(const CEntity* person, bool newspaper) {
             // An owner dresses for the business on his home tile.
             CMapTile* tile = g_pCity ? g_pCity->GetTile(person->m_HomeX, person->m_HomeY) : nullptr;
             if (tile && tile->GetKind() == kTileBusiness)
-                if (auto* plot = dynamic_cast<CPlot*>(tile))
+                if (auto* plot = PlotOf(tile))
                     if (const EconomicsRef r = plot->GetEconomicsRecord(); r.legal) return r.legal->m_bPortraitGroup;
             return 6;
         }

@@ -573,7 +573,7 @@ void CGameScreen::ShowTargetEntry() {
             std::copy(std::begin(names), std::end(names), lines);
             if (s_pHeads) m_apDetailPortraits[1] = s_pHeads->AcquirePortrait(person);
         } else if (e.m_PersonId < 0) {
-            auto* plot = g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(e.m_X, e.m_Y)) : nullptr;
+            auto* plot = g_pCity ? PlotOf(g_pCity->GetTile(e.m_X, e.m_Y)) : nullptr;
             if (plot) lines[0] = Limited(plot->GetName(0));
             MarkMapSpot(e.m_X, e.m_Y);
         }

@@ -22,9 +22,9 @@ bool GetCueTileInfo(CMapTile* tile, CueTileInfo& out) {
     out.kind = tile->GetKind();
     out.x = tile->m_X;
     out.y = tile->m_Y;
-    if (auto* street = dynamic_cast<CStreetTile*>(tile)) out.streetPiece = street->m_Piece;
+    if (auto* street = StreetOf(tile)) out.streetPiece = street->m_Piece;
     if (auto* premises = dynamic_cast<CBusinessPremises*>(tile)) out.businessType = premises->m_BusinessType;
-    if (auto* building = dynamic_cast<CBuilding*>(tile)) {
+    if (auto* building = BuildingOf(tile)) {
         out.businessType = building->GetBusinessType();
         out.linked = building->GetLinkedBuilding() != nullptr;
     }

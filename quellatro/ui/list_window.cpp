@@ -176,7 +176,7 @@ void CListWindow::RebuildRows(int32_t mask) {
                         const uint8_t kind = t->GetKind();
                         if (kind == kTilePlot) ++plots;
                         else if (kind == kTilePremises)
-                            if (auto* p = dynamic_cast<CPlot*>(t); p && !p->HasGangFlag(player)) ++plots;
+                            if (auto* p = PlotOf(t); p && !p->HasGangFlag(player)) ++plots;
                     }
                 m_Amounts[empty] = plots;
             }
@@ -184,7 +184,7 @@ void CListWindow::RebuildRows(int32_t mask) {
                 CGangLeader* leader = g_pCity->GetGangLeader(slot);
                 if (!leader) continue;
                 for (CMapTile* t : leader->m_Premises) {
-                    auto* p = dynamic_cast<CPlot*>(t);
+                    auto* p = PlotOf(t);
                     if (!p || !p->HasGangFlag(player)) continue;
                     const EconomicsRef ref = p->GetEconomicsRecord();
                     for (int k = 0; k < kIllegalCount; ++k)

@@ -92,7 +92,7 @@ int32_t CountNeutral(const CBitGrid* grids) {
 }
 
 CPlot* PlotAt(CMapCell* cell, int x, int y) {
-    return cell ? dynamic_cast<CPlot*>(cell->At(x, y)) : nullptr;
+    return cell ? PlotOf(cell->At(x, y)) : nullptr;
 }
 
 // The runner of a block's main tile (the centre of its inner ground).
@@ -109,7 +109,7 @@ int CampaignLevel(CGangLeader& gang) {
         for (CMapTile* t : *list) {
             if (!t || t->m_Kind != 13) continue;
             level = level < 1 ? 1 : level;
-            auto* b = dynamic_cast<CBuilding*>(t);
+            auto* b = BuildingOf(t);
             if (b && b->GetLinkedBuilding()) b = b->GetLinkedBuilding();
             if (b && b->GetBusinessType() == 113) return 3;
         }
@@ -119,7 +119,7 @@ int CampaignLevel(CGangLeader& gang) {
 // The runner of a site who counts in the block's mood: premises, the entrance of a warehouse,
 // charity or municipal building, and businesses that stand on their own tile.
 CEntity* VotingRunner(CMapTile* t) {
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     if (!plot) return nullptr;
     switch (t->GetKind()) {
         case kTilePremises:
@@ -138,7 +138,7 @@ CEntity* VotingRunner(CMapTile* t) {
             return nullptr;
         case kTileBusiness:
         case kTileCivilian: {
-            auto* b = dynamic_cast<CBuilding*>(t);
+            auto* b = BuildingOf(t);
             return b && !b->GetLinkedBuilding() ? plot->GetRunner() : nullptr;
         }
         default:
@@ -450,7 +450,7 @@ void CElection::Vote() {
     const CMapPos hall = c.m_CivicSites[kCityHall];
     CMapTile* tile = c.GetTile(hall.m_X, hall.m_Y);
     if (tile && tile->GetKind() >= 1 && tile->GetKind() <= 9)
-        if (auto* plot = dynamic_cast<CPlot*>(tile)) {
+        if (auto* plot = PlotOf(tile)) {
             plot->SetRunner(mayor);
             mayor->SetPosition(hall);
         }

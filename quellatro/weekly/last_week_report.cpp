@@ -88,7 +88,7 @@ char* CopyText(const char* text, size_t n) {
 bool IsNotable(CMapTile* tile) {
     if (!tile) return false;
     if (tile->GetKind() == kTileBusiness) {
-        auto* b = dynamic_cast<CBuilding*>(tile);
+        auto* b = BuildingOf(tile);
         if (!b) return false;
         static const int kTypes[] = {31, 67, 68, 79, 102, 103, 110, 139, 142};
         return std::find(std::begin(kTypes), std::end(kTypes), b->GetBusinessType()) != std::end(kTypes);
@@ -224,7 +224,7 @@ void CLastWeekReport::AddLeaver(CEntity* person) {
     CMapTile* tile = g_pCity ? g_pCity->GetTile(person->m_Pos.m_X, person->m_Pos.m_Y) : nullptr;
     const int kind = tile ? tile->GetKind() : 0;
     if (kind >= 1 && kind <= 10) {
-        auto* plot = dynamic_cast<CPlot*>(tile);
+        auto* plot = PlotOf(tile);
         if (!plot || !plot->HasGangFlag(LocalGang())) x = y = 255;
     }
     Append(1, person->m_Id, x, y)->m_pObject = person;

@@ -187,7 +187,7 @@ std::string CNewspaper::GetBuildingName(const CMapPos& position, int form) {
     if (!g_pCity || form < 0 || form > 4) return std::string();
     const char* recorded = g_pCity->GetRecordedName(at.m_X, at.m_Y, form);
     if (recorded && *recorded) return recorded;
-    if (auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(at.m_X, at.m_Y))) return Text(plot->GetName(form));
+    if (auto* plot = PlotOf(g_pCity->GetTile(at.m_X, at.m_Y))) return Text(plot->GetName(form));
     return std::string();
 }
 

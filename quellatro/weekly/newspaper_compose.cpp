@@ -39,7 +39,7 @@ CEntity* AsEntity(CMapObject* o) { return dynamic_cast<CEntity*>(o); }
 
 CGangLeader* CGameScreen::NewspaperRunnerGang(int32_t blockX, int32_t blockY) {
     if (!g_pCity) return nullptr;
-    auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(blockX * 5 + 2, blockY * 5 + 2));
+    auto* plot = PlotOf(g_pCity->GetTile(blockX * 5 + 2, blockY * 5 + 2));
     CEntity* runner = plot ? plot->GetRunner() : nullptr;
     if (!runner || runner->m_Kind < 28 || runner->m_Kind > 31) return nullptr;
     if (runner->m_Kind == 30) return dynamic_cast<CGangLeader*>(runner);
@@ -167,7 +167,7 @@ void CGameScreen::ComposeNewspaper() {
                     if (hidden(e)) return;
                     CMapTile* t = g_pCity->GetTile(e.m_X, e.m_Y);
                     if (!t || t->GetKind() < 1 || t->GetKind() > 10) return;
-                    if (auto* plot = dynamic_cast<CPlot*>(t)) plot->SetGangFlag(g);
+                    if (auto* plot = PlotOf(t)) plot->SetGangFlag(g);
                 });
         }
         // 22. The player reads of those his rivals' papers do not hide.
@@ -178,7 +178,7 @@ void CGameScreen::ComposeNewspaper() {
         });
         ForEachEntry(r, 14, [&](CReportEntry& e) {
             if (hidden(e)) return;
-            auto* plot = dynamic_cast<CPlot*>(g_pCity->GetTile(e.m_X, e.m_Y));
+            auto* plot = PlotOf(g_pCity->GetTile(e.m_X, e.m_Y));
             if (plot && plot->GetRunner()) AddConstructionStory(e.m_X, e.m_Y);
         });
     }

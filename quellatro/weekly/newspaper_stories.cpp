@@ -169,7 +169,7 @@ void CGameScreen::AddTakeOverStory(int32_t x, int32_t y, int gang) {
 }
 
 void CGameScreen::AddConstructionStory(int32_t x, int32_t y) {
-    auto* plot = g_pCity ? dynamic_cast<CPlot*>(g_pCity->GetTile(x, y)) : nullptr;
+    auto* plot = g_pCity ? PlotOf(g_pCity->GetTile(x, y)) : nullptr;
     if (!plot || !plot->GetRunner()) return;
     const char* own = plot->GetName(1);
     AddNewsStory(5, N::FormatPersonName(plot->GetRunner()) + " completed construction this week " + (own ? own : "") + " " +

@@ -37,7 +37,7 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-CPlot* PlotAt(city& c, int x, int y) { return dynamic_cast<CPlot*>(c.GetTile(x, y)); }
+CPlot* PlotAt(city& c, int x, int y) { return PlotOf(c.GetTile(x, y)); }
 
 int KindAt(city& c, int x, int y) {
     CMapTile* t = c.GetTile(x, y);
@@ -45,7 +45,7 @@ int KindAt(city& c, int x, int y) {
 }
 
 bool IsProxy(CMapTile* t) {
-    auto* b = dynamic_cast<CBuilding*>(t);
+    auto* b = BuildingOf(t);
     return b && b->GetLinkedBuilding();
 }
 
@@ -229,7 +229,7 @@ int city::NewCity(const char* economicsFile) {
                     const int kind = t ? t->GetKind() : 0;
                     if (kind < 1 || kind > 11) continue;
                     const int x = bx * 5 + a, y = by * 5 + b;
-                    auto* plot = dynamic_cast<CPlot*>(t);
+                    auto* plot = PlotOf(t);
                     CEntity* runner = plot && !(kind == kTileBusiness && IsProxy(t)) ? plot->GetRunner() : nullptr;
                     if (runner && runner->m_Kind == 15) {
                         runner->m_HomeX = static_cast<uint8_t>(x);
@@ -306,7 +306,7 @@ void city::PlaceGangHeadquarters() {
     auto runByOwner = [](CMapTile* t) {
         const int kind = t ? t->GetKind() : 0;
         if (kind < 1 || kind > 10) return static_cast<CEntity*>(nullptr);
-        auto* plot = dynamic_cast<CPlot*>(t);
+        CPlot* plot = t->ToPlot();
         CEntity* owner = plot ? plot->GetRunner() : nullptr;
         return owner && owner->m_Kind == 15 ? owner : nullptr;
     };
@@ -322,13 +322,15 @@ void city::PlaceGangHeadquarters() {
         const int* q = quarter[(g - r + 4) % 4];
         // 4.
         tiles.ClearAll();
-        for (int x = 0; x < TW; ++x)
-            for (int y = 0; y < TH; ++y) {
+        // Only the quarter's blocks (its far edges included) can hold candidates.
+        const int x1 = std::min(TW, (q[2] + 1) * 5), y1 = std::min(TH, (q[3] + 1) * 5);
+        for (int x = std::max(0, q[0] * 5); x < x1; ++x)
+            for (int y = std::max(0, q[1] * 5); y < y1; ++y) {
                 if (!region.TestBit(x / 5, y / 5)) continue;
                 CMapTile* t = GetTile(x, y);
                 const int kind = t ? t->GetKind() : -1;
                 if (kind == kTileBusiness) {
-                    auto* b = dynamic_cast<CBuilding*>(t);
+                    auto* b = BuildingOf(t);
                     const int type = b ? b->GetBusinessType() : -1;
                     if (type == 57 || type == 91 || type == 124) tiles.SetBit(x, y);
                 } else if (kind == kTileMunicipal) {
@@ -370,10 +372,10 @@ void city::PlaceGangHeadquarters() {
                 if (relax < 1 && !eligible.TestBit(bx, by)) continue;
                 const int cx = x - x % 5 + 2, cy = y - y % 5 + 2;
                 CMapTile* t = GetTile(x, y);
-                if (relax > 0 && HeldByOtherGang(dynamic_cast<CPlot*>(t), L)) continue;
+                if (relax > 0 && HeldByOtherGang(PlotOf(t), L)) continue;
                 if (KindAt(*this, cx, cy) != kTilePlot) continue;
                 if (t->GetKind() == kTileBusiness) {
-                    auto* b = dynamic_cast<CBuilding*>(t);
+                    auto* b = BuildingOf(t);
                     CEconomicsRecord* rec = b ? m_Economy.GetRecord(b->GetBusinessType()) : nullptr;
                     const CMapCell* cell = GetCell(bx, by);
                     E = rec && cell ? m_Economy.m_IncomeGroups.At(cell->m_District / 16, rec->m_bIncomeGroup) : 0;
@@ -396,7 +398,7 @@ void city::PlaceGangHeadquarters() {
         for (int ey = by - 10; ey <= by + 10; ++ey)
             for (int ex = bx - 10; ex <= bx + 10; ++ex) eligible.ClearBit(ex, ey);
         // 8.
-        auto* hq = dynamic_cast<CBuilding*>(GetTile(x, y));
+        auto* hq = BuildingOf(GetTile(x, y));
         hq->SetHealth(E == 15 ? 118 : E == 16 ? 113 : E == 17 ? 108 : 85);
         if (CEntity* old = hq->GetRunner()) old->RemoveFromWorld();
         auto* first = new CGangster;
@@ -422,7 +424,7 @@ void city::PlaceGangHeadquarters() {
         // 9.
         CMapCell* cell = GetCell(bx, by);
         CMapTile*& slot = cell->At(cx % 5, cy % 5);
-        if (CPlot* old = dynamic_cast<CPlot*>(slot); old && old->GetRunner()) old->GetRunner()->RemoveFromWorld();
+        if (CPlot* old = PlotOf(slot); old && old->GetRunner()) old->GetRunner()->RemoveFromWorld();
         auto* premises = new CBusinessPremises;
         // What stands on the plot stays on the premises.
         premises->m_pObjects = slot->m_pObjects;
@@ -469,7 +471,7 @@ int city::ClaimStartBusiness(int x, int y, int limit, int* counter, int gang) {
     const int kind = t ? t->GetKind() : -1;
     if (kind != kTileBusiness && kind != kTileCivilian) return 1;
     if (!IsOwnEntrance(x, y)) return 1;
-    auto* plot = dynamic_cast<CPlot*>(t);
+    auto* plot = PlotOf(t);
     if (!plot || plot->GetOwner()) return 1;
     // 3.
     CGangLeader* L = GetGangLeader(gang);

@@ -201,6 +201,20 @@ public:
         return blt(rect, nullptr, nullptr, blt::kColourFill | blt::kWait, colour);
     }
 
+    /// A shadow: memory of the caller's, the primary's size and pixel format, `pitch` bytes a
+    /// row, that a rectangle of the screen may be drawn into instead of the surface, so the
+    /// pixels are written once. lockShadow(rect) checks and locks like lock(); the caller then
+    /// writes the rectangle into the shadow, and from unlock() on the screen shows the
+    /// shadow's pixels there, until the surface's own memory is written there again. Whatever
+    /// reads or writes the surface's memory (a lock, a blit, a presented frame) first brings
+    /// it up to date from the shadow, so the pictures are those of writing the surface itself.
+    /// High-colour primaries without a back buffer only (else Unsupported); null detaches,
+    /// after bringing the memory up to date. The shadow must outlive its attachment.
+    virtual DisplayResult setShadow(const uint8_t* pixels, int32_t pitch) = 0;
+    /// lock(rect) for a rectangle drawn into the shadow: the same checks and results, no
+    /// address; Unsupported without a shadow. unlock() ends it.
+    virtual DisplayResult lockShadow(const Rect& rect) = 0;
+
     /// Flip: primary with a back buffer only (else NotFlippable).
     virtual DisplayResult flip() = 0;
     /// GetAttachedSurface(DDSCAPS_BACKBUFFER): the back buffer, or null.

@@ -10,7 +10,8 @@
 //
 // Surfaces live in memory on both backends. The primary may have one back buffer; flip()
 // exchanges the two buffers' memory, so after a flip the back buffer holds the picture of two
-// frames ago. The picture shown is the primary's memory read through its palette; the sdl
+// frames ago. The picture shown is the primary's memory read through its palette (where a
+// shadow was drawn, see Surface::setShadow, the shadow's pixels); the sdl
 // backend uploads it to a streaming texture (scaled with the aspect kept) whenever the primary
 // changed (flip, a blit, fill or unlock on it, a palette change); the headless backend keeps it
 // for tests (headless.h). With HOST_SCREENSHOT_DIR set, presented frames are written there as

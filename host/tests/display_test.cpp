@@ -5,8 +5,10 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -438,3 +440,125 @@ TEST(DisplayModes, ListAndHighColourFormats) {
 }
 
 }  // namespace
+
+namespace shadow {
+
+// A high-colour primary without a back buffer that shows a shadow of the test's own.
+struct ShadowScreen {
+    headless::Session session;
+    std::unique_ptr<Display> display;
+    std::shared_ptr<Surface> primary;
+    std::vector<uint16_t> memory = std::vector<uint16_t>(640 * 480, 0);
+    void open() {
+        ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
+        ASSERT_EQ(display->createPrimarySurface(0, primary), DisplayResult::Ok);
+        ASSERT_EQ(primary->setShadow(reinterpret_cast<const uint8_t*>(memory.data()), 1280), DisplayResult::Ok);
+    }
+    /// The rectangle written into the shadow, shown from then on.
+    DisplayResult drawShadow(const Rect& r, uint16_t colour) {
+        const DisplayResult result = primary->lockShadow(r);
+        if (result != DisplayResult::Ok) return result;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) memory[size_t(y) * 640 + size_t(x)] = colour;
+        return primary->unlock();
+    }
+    /// One pixel written into the surface itself, as the pointer is drawn.
+    void drawOwn(int32_t x, int32_t y, uint16_t colour) {
+        LockedRect lr;
+        const Rect r{x, y, x + 1, y + 1};
+        ASSERT_EQ(primary->lock(&r, lr), DisplayResult::Ok);
+        std::memcpy(lr.bits, &colour, 2);
+        primary->unlock();
+    }
+    static uint16_t shown(int32_t x, int32_t y) { return headless::currentFrame().pixels[size_t(y) * 640 + size_t(x)]; }
+};
+
+TEST(ScreenShadow, OnlyAHighColourPrimaryWithoutABackBufferTakesOne) {
+    headless::Session session;
+    std::unique_ptr<Display> display;
+    ASSERT_NO_FATAL_FAILURE(highColourDisplay(display));
+    std::vector<uint8_t> memory(640 * 480 * 2);
+    std::shared_ptr<Surface> flipping, plain;
+    ASSERT_EQ(display->createPrimarySurface(1, flipping), DisplayResult::Ok);
+    EXPECT_EQ(flipping->setShadow(memory.data(), 1280), DisplayResult::Unsupported);
+    flipping.reset();
+    ASSERT_EQ(display->createSurface(640, 480, false, plain), DisplayResult::Ok);
+    EXPECT_EQ(plain->setShadow(memory.data(), 1280), DisplayResult::Unsupported);
+    EXPECT_EQ(plain->lockShadow(Rect{0, 0, 1, 1}), DisplayResult::Unsupported);
+    std::shared_ptr<Surface> primary;
+    ASSERT_EQ(display->createPrimarySurface(0, primary), DisplayResult::Ok);
+    EXPECT_EQ(primary->setShadow(memory.data(), 1278), DisplayResult::InvalidParams) << "rows too short";
+    EXPECT_EQ(primary->setShadow(memory.data(), 1280), DisplayResult::Ok);
+}
+
+// What the screen shows is what writing the surface itself in the same order would show.
+TEST(ScreenShadow, TheScreenShowsTheShadowWhereItWasDrawnAndTheSurfacesOwnPixelsOnTop) {
+    ShadowScreen s;
+    ASSERT_NO_FATAL_FAILURE(s.open());
+    ASSERT_EQ(s.primary->colourFill(nullptr, 0x1111), DisplayResult::Ok);
+    std::fill(s.memory.begin(), s.memory.end(), uint16_t(0x7777));  // never drawn: not shown
+    ASSERT_EQ(s.drawShadow(Rect{10, 10, 50, 30}, 0xF800), DisplayResult::Ok);
+    EXPECT_EQ(s.shown(10, 10), 0xF800);
+    EXPECT_EQ(s.shown(49, 29), 0xF800);
+    EXPECT_EQ(s.shown(50, 30), 0x1111);
+    EXPECT_EQ(s.shown(9, 10), 0x1111);
+    // The pointer over it: its lock finds the shadow's pixels around the one it writes.
+    ASSERT_NO_FATAL_FAILURE(s.drawOwn(20, 20, 0x07E0));
+    ASSERT_EQ(s.drawShadow(Rect{30, 20, 31, 21}, 0x001F), DisplayResult::Ok);
+    EXPECT_EQ(s.shown(20, 20), 0x07E0) << "written on the surface after the shadow";
+    EXPECT_EQ(s.shown(21, 20), 0xF800);
+    EXPECT_EQ(s.shown(30, 20), 0x001F);
+    // Drawn over again in the shadow, the pointer's pixel gives way.
+    ASSERT_EQ(s.drawShadow(Rect{15, 15, 25, 25}, 0xAAAA), DisplayResult::Ok);
+    EXPECT_EQ(s.shown(20, 20), 0xAAAA);
+    // A blit from the screen reads what it shows.
+    std::shared_ptr<Surface> copy;
+    ASSERT_EQ(s.display->createSurface(4, 4, false, copy), DisplayResult::Ok);
+    const Rect from{18, 18, 22, 22};
+    ASSERT_EQ(copy->bltFast(0, 0, *s.primary, &from, bltfast::kNoColourKey), DisplayResult::Ok);
+    LockedRect lr;
+    ASSERT_EQ(copy->lock(nullptr, lr), DisplayResult::Ok);
+    EXPECT_EQ(lr.bits[0] | lr.bits[1] << 8, 0xAAAA);
+    copy->unlock();
+    // Detached, the screen keeps the picture.
+    ASSERT_EQ(s.primary->setShadow(nullptr, 0), DisplayResult::Ok);
+    std::fill(s.memory.begin(), s.memory.end(), uint16_t(0));
+    EXPECT_EQ(s.shown(20, 20), 0xAAAA);
+    EXPECT_EQ(s.shown(40, 12), 0xF800);
+    EXPECT_EQ(s.primary->lockShadow(Rect{0, 0, 1, 1}), DisplayResult::Unsupported);
+}
+
+TEST(ScreenShadow, ItsLockFailsAsALockAndALostScreenComesBackBlack) {
+    ShadowScreen s;
+    ASSERT_NO_FATAL_FAILURE(s.open());
+    struct Case {
+        const char* what;
+        Rect rect;
+        DisplayResult want;
+    };
+    LockedRect lr;
+    ASSERT_EQ(s.primary->lock(nullptr, lr), DisplayResult::Ok);
+    EXPECT_EQ(s.primary->lockShadow(Rect{0, 0, 4, 4}), DisplayResult::SurfaceBusy);
+    s.primary->unlock();
+    for (const Case& c : {Case{"past the right", Rect{630, 0, 641, 4}, DisplayResult::InvalidRect},
+                          Case{"above the top", Rect{0, -1, 4, 4}, DisplayResult::InvalidRect},
+                          Case{"the whole screen", Rect{0, 0, 640, 480}, DisplayResult::Ok}}) {
+        EXPECT_EQ(s.primary->lockShadow(c.rect), c.want) << c.what;
+        if (c.want == DisplayResult::Ok) {
+            EXPECT_EQ(s.primary->lockShadow(c.rect), DisplayResult::SurfaceBusy);
+            s.primary->unlock();
+        }
+    }
+    headless::failNextDisplayCall("lock", DisplayResult::Generic);
+    EXPECT_EQ(s.drawShadow(Rect{0, 0, 4, 4}, 0x1234), DisplayResult::Generic);
+    ASSERT_EQ(s.drawShadow(Rect{0, 0, 8, 8}, 0xF800), DisplayResult::Ok);
+    headless::loseSurfaces();
+    EXPECT_EQ(s.primary->lockShadow(Rect{0, 0, 4, 4}), DisplayResult::SurfaceLost);
+    ASSERT_EQ(s.primary->restore(), DisplayResult::Ok);
+    EXPECT_EQ(s.shown(2, 2), 0) << "the restored memory is empty until drawn again";
+    ASSERT_EQ(s.drawShadow(Rect{4, 4, 6, 6}, 0x07E0), DisplayResult::Ok);
+    EXPECT_EQ(s.shown(4, 4), 0x07E0);
+    EXPECT_EQ(s.shown(2, 2), 0);
+}
+
+}  // namespace shadow

@@ -10,7 +10,8 @@
 //
 // Surfaces live in memory on both backends. The primary may have one back buffer; flip()
 // exchanges the two buffers' memory, so after a flip the back buffer holds the picture of two
-// frames ago. The picture shown is the primary's memory read through its palette; the sdl
+// frames ago. The picture shown is the primary's memory read through its palette (where a
+// shadow was drawn, see Surface::setShadow, the shadow's pixels); the sdl
 // backend uploads it to a streaming texture (scaled with the aspect kept) whenever the primary
 // changed (flip, a blit, fill or unlock on it, a palette change); the headless backend keeps it
 // for tests (headless.h). With HOST_SCREENSHOT_DIR set, presented frames are written there as
@@ -200,6 +201,20 @@ public:
     DisplayResult colourFill(const Rect* rect, uint32_t colour) {
         return blt(rect, nullptr, nullptr, blt::kColourFill | blt::kWait, colour);
     }
+
+    /// A shadow: memory of the caller's, the primary's size and pixel format, `pitch` bytes a
+    /// row, that a rectangle of the screen may be drawn into instead of the surface, so the
+    /// pixels are written once. lockShadow(rect) checks and locks like lock(); the caller then
+    /// writes the rectangle into the shadow, and from unlock() on the screen shows the
+    /// shadow's pixels there, until the surface's own memory is written there again. Whatever
+    /// reads or writes the surface's memory (a lock, a blit, a presented frame) first brings
+    /// it up to date from the shadow, so the pictures are those of writing the surface itself.
+    /// High-colour primaries without a back buffer only (else Unsupported); null detaches,
+    /// after bringing the memory up to date. The shadow must outlive its attachment.
+    virtual DisplayResult setShadow(const uint8_t* pixels, int32_t pitch) = 0;
+    /// lock(rect) for a rectangle drawn into the shadow: the same checks and results, no
+    /// address; Unsupported without a shadow. unlock() ends it.
+    virtual DisplayResult lockShadow(const Rect& rect) = 0;
 
     /// Flip: primary with a back buffer only (else NotFlippable).
     virtual DisplayResult flip() = 0;

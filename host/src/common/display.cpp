@@ -223,6 +223,7 @@ public:
         if (m_locked) return DisplayResult::SurfaceBusy;
         const Rect r = rect ? *rect : bounds();
         if (!inside(r)) return DisplayResult::InvalidRect;
+        syncShadowLocked();
         m_locked = true;
         out.bits = pixel(r.left, r.top);
         out.pitch = m_pitch;
@@ -234,6 +235,10 @@ public:
             Lock lk(g().m);
             if (!m_locked) return DisplayResult::NotLocked;
             m_locked = false;
+            if (m_shadowLocked) {
+                m_shadowLocked = false;
+                addShadowRectLocked(m_shadowRect);
+            }
             shown = markShownLocked();
         }
         if (shown) notifyScreenChanged();
@@ -242,6 +247,30 @@ public:
     bool isLocked() const override {
         Lock lk(g().m);
         return m_locked;
+    }
+
+    DisplayResult setShadow(const uint8_t* pixels, int32_t pitch) override {
+        Lock lk(g().m);
+        if (!m_primary || m_isBack || m_back || m_format.palettised()) return DisplayResult::Unsupported;
+        if (m_locked) return DisplayResult::SurfaceBusy;
+        if (pixels && pitch < static_cast<int32_t>(m_width * m_format.bytesPerPixel()))
+            return DisplayResult::InvalidParams;
+        syncShadowLocked();
+        m_shadow = pixels;
+        m_shadowPitch = pixels ? pitch : 0;
+        return DisplayResult::Ok;
+    }
+    DisplayResult lockShadow(const Rect& rect) override {
+        Lock lk(g().m);
+        if (const DisplayResult f = takeFailure("lock"); f != DisplayResult::Ok) return f;
+        if (!m_shadow) return DisplayResult::Unsupported;
+        if (m_lost) return DisplayResult::SurfaceLost;
+        if (m_locked) return DisplayResult::SurfaceBusy;
+        if (!inside(rect)) return DisplayResult::InvalidRect;
+        m_locked = true;
+        m_shadowLocked = true;
+        m_shadowRect = rect;
+        return DisplayResult::Ok;
     }
 
     DisplayResult isLost() const override {
@@ -256,7 +285,8 @@ public:
         if (m_format.bytesPerPixel() != mode.format.bytesPerPixel() ||
             (m_primary && (m_width != mode.width || m_height != mode.height)))
             return DisplayResult::WrongMode;
-        // The memory came back empty: the owner redraws it.
+        // The memory came back empty: the owner redraws it, in the shadow too.
+        m_shadowRects.clear();
         clearLocked();
         if (m_back) m_back->clearLocked();
         return DisplayResult::Ok;
@@ -297,6 +327,8 @@ public:
             if (!inside(dr)) return DisplayResult::InvalidRect;
             const bool keyed = flags & bltfast::kSrcColourKey;
             if (keyed && !src.m_hasKey) return DisplayResult::NoColourKey;
+            syncShadowLocked();
+            src.syncShadowLocked();
             copyLocked(dr, src, sr, keyed);
             shown = markShownLocked();
         }
@@ -314,6 +346,8 @@ public:
             if (m_locked) return DisplayResult::SurfaceBusy;
             const Rect dr = destRect ? *destRect : bounds();
             if (dr.empty()) return DisplayResult::InvalidRect;
+            syncShadowLocked();
+            if (source) static_cast<SurfaceImpl*>(source)->syncShadowLocked();
             // The destination pieces: the clip list, or the rectangle itself when it fits.
             std::vector<Rect> pieces;
             if (m_clipper) {
@@ -480,6 +514,34 @@ public:
         }
     }
 
+    // The rectangles drawn into the shadow since the memory was last brought up to date. They
+    // are all copied from the shadow as it is then, so a rectangle inside another adds nothing;
+    // a long list is copied at once.
+    void addShadowRectLocked(const Rect& r) {
+        if (r.empty()) return;
+        for (const Rect& old : m_shadowRects)
+            if (old.left <= r.left && old.top <= r.top && old.right >= r.right && old.bottom >= r.bottom) {
+                return;
+            }
+        std::erase_if(m_shadowRects, [&](const Rect& old) {
+            return r.left <= old.left && r.top <= old.top && r.right >= old.right && r.bottom >= old.bottom;
+        });
+        m_shadowRects.push_back(r);
+        if (m_shadowRects.size() > kMaxShadowRects) syncShadowLocked();
+    }
+    // The surface's memory made what the screen shows: the shadow's rectangles copied in.
+    void syncShadowLocked() {
+        if (!m_shadow) return;
+        const size_t bpp = m_format.bytesPerPixel();
+        for (const Rect& r : m_shadowRects)
+            for (int32_t y = r.top; y < r.bottom; ++y)
+                std::memcpy(pixel(r.left, y),
+                            m_shadow + static_cast<size_t>(y) * static_cast<size_t>(m_shadowPitch) +
+                                static_cast<size_t>(r.left) * bpp,
+                            static_cast<size_t>(r.width()) * bpp);
+        m_shadowRects.clear();
+    }
+
     void clearLocked() {
         std::fill(m_bytes.begin(), m_bytes.end(), 0);
         m_lost = false;
@@ -512,6 +574,12 @@ public:
     uint32_t m_modeSerial = 0;
     std::shared_ptr<Palette> m_palette;
     std::shared_ptr<Clipper> m_clipper;
+    static constexpr size_t kMaxShadowRects = 64;
+    const uint8_t* m_shadow = nullptr;
+    int32_t m_shadowPitch = 0;
+    bool m_shadowLocked = false;
+    Rect m_shadowRect{};
+    std::vector<Rect> m_shadowRects;
 };
 
 void presentFrame() {
@@ -870,6 +938,7 @@ void frameKey(SurfaceImpl* p, std::vector<uint8_t>& key) {
         key.push_back(p->m_palette ? 1 : 0);
         if (p->m_palette) appendBytes(key, &static_cast<PaletteImpl*>(p->m_palette.get())->m_entries, sizeof(PaletteEntries));
     }
+    p->syncShadowLocked();
     appendBytes(key, p->m_bytes.data(), p->m_bytes.size());
 }
 
@@ -963,6 +1032,7 @@ bool snapshotScreen(ScreenImage& out) {
         for (size_t i = 0; i < g().desktop.size(); ++i) out.pixels[i] = colours[g().desktop[i]];
         return true;
     }
+    p->syncShadowLocked();
     out.width = p->m_width;
     out.height = p->m_height;
     out.pixels.resize(static_cast<size_t>(p->m_width) * p->m_height);
@@ -1112,6 +1182,7 @@ Frame currentFrame() {
     Frame f;
     SurfaceImpl* p = g().primary;
     if (!p) return f;
+    p->syncShadowLocked();
     f.width = p->m_width;
     f.height = p->m_height;
     f.bitsPerPixel = p->m_format.bitsPerPixel;

@@ -17,6 +17,8 @@ namespace {
 
 std::unique_ptr<host::Display> direct_draw;
 std::shared_ptr<host::Surface> primary;
+// The primary shows the screen's memory copy wherever the screen kernels wrote it.
+bool shows_copy = false;
 std::shared_ptr<host::Palette> palette;
 std::unique_ptr<host::PaletteEntries> palette_block;
 char error_text[256];
@@ -115,6 +117,7 @@ int Screen_Open(int32_t width, int32_t height, int32_t depth) {
         if (!direct_draw) return fail("DirectDrawCreate", DD_E_FAIL, 1);
     }
     primary.reset();
+    shows_copy = false;
     Display.mode_x = depth == 8 && width == 320 && (height == 240 || height == 200);
     uint32_t flags = host::coop::kFullscreen | host::coop::kExclusive;
     if (Display.mode_x) flags |= host::coop::kAllowModeX;
@@ -161,6 +164,7 @@ int Screen_Open(int32_t width, int32_t height, int32_t depth) {
 
 void DD_Release() {
     primary.reset();
+    shows_copy = false;
     palette_block.reset();
     palette.reset();
     direct_draw.reset();
@@ -180,6 +184,26 @@ uint8_t* Screen_Lock(const char*, int32_t* pitch, int32_t x, int32_t y, int32_t 
     Display.lock_address = locked.bits;
     if (pitch) *pitch = locked.pitch;
     return locked.bits;
+}
+
+int Screen_Show_Copy(const uint8_t* pixels, int32_t pitch) {
+    if (!primary) return 0;
+    const bool ok = primary->setShadow(pixels, pitch) == host::DisplayResult::Ok;
+    shows_copy = ok && pixels;
+    return shows_copy ? 1 : 0;
+}
+
+bool Screen_Shows_Copy() {
+    return primary && shows_copy;
+}
+
+bool Screen_Lock_Copy(const char*, int32_t x, int32_t y, int32_t w, int32_t h) {
+    Display.lock_address = nullptr;
+    if (!primary) return false;
+    if (primary->isLost() != host::DisplayResult::Ok) primary->restore();
+    const host::DisplayResult r = primary->lockShadow(host::Rect{x, y, x + w, y + h});
+    Display.last_result = to_result(r);
+    return r == host::DisplayResult::Ok;
 }
 
 void Screen_Unlock(const char*) {

@@ -42,6 +42,15 @@ void DD_Release();
 void DD_Error(const char* step, int32_t result, int32_t step_number);
 uint8_t* Screen_Lock(const char* name, int32_t* pitch, int32_t x, int32_t y, int32_t w, int32_t h);
 void Screen_Unlock(const char* name);
+/// Lets the display show `pixels` (the screen's memory copy, `pitch` bytes a row) wherever a
+/// screen kernel wrote through Screen_Lock_Copy, so such a write goes to the copy alone; null
+/// ends it. 1 when the display shows the copy (high colour only).
+int Screen_Show_Copy(const uint8_t* pixels, int32_t pitch);
+/// True while the display shows the memory copy.
+bool Screen_Shows_Copy();
+/// The lock of a rectangle that is written into the memory copy only; Screen_Unlock ends it and
+/// the display then shows the copy's pixels there. False, as Screen_Lock's null, when it failed.
+bool Screen_Lock_Copy(const char* name, int32_t x, int32_t y, int32_t w, int32_t h);
 void DD_Wait_Vbl();
 void Wait_Vbl(int32_t n);
 int Mode_Supported(int32_t mode);

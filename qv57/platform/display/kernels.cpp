@@ -20,7 +20,8 @@ bool have_back() {
 }
 
 // The frame of every screen kernel: drawing flag, pointer out of the way, one lock of the
-// rectangle, the display write and its mirror into Back_RP, pointer back.
+// rectangle, the display write and its mirror into Back_RP (or, where the display shows
+// Back_RP, the write into Back_RP alone), pointer back.
 template <typename Display_Write, typename Back_Write>
 void screen_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h, Display_Write display_write,
                   Back_Write back_write) {
@@ -29,12 +30,20 @@ void screen_write(const char* name, int32_t x, int32_t y, int32_t w, int32_t h, 
     // below sees where the pointer really is.
     Pointer_Wait_Idle();
     Pointer_Guard(x, y, x + w, y + h);
-    int32_t pitch = 0;
-    uint8_t* dst = Screen_Lock(name, &pitch, x, y, w, h);
-    if (dst) {
-        display_write(dst, pitch);
-        Screen_Unlock(name);
-        back_write();
+    if (have_back() && Screen_Shows_Copy()) {
+        // The display shows Back_RP here once unlocked: the pixels are written once.
+        if (Screen_Lock_Copy(name, x, y, w, h)) {
+            back_write();
+            Screen_Unlock(name);
+        }
+    } else {
+        int32_t pitch = 0;
+        uint8_t* dst = Screen_Lock(name, &pitch, x, y, w, h);
+        if (dst) {
+            display_write(dst, pitch);
+            Screen_Unlock(name);
+            back_write();
+        }
     }
     Pointer_Draw();
     Drawing_Flag = 0;
@@ -68,7 +77,9 @@ void gr0_blt_log_phys_hi(int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t s
                             static_cast<size_t>(w) * 2);
         },
         [&] {
-            if (have_back()) Copy_Rect_16(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h);
+            // A repaint copies Back_RP onto the display: Back_RP itself stays as it is.
+            if (have_back() && s != back_pixels(dx, dy))
+                Copy_Rect_16(back_pixels(dx, dy), Back_RP->bitmap->width, s, swidth, w, h);
         });
 }
 
@@ -171,10 +182,14 @@ void gr0_set_point_hi(int32_t x, int32_t y, uint16_t colour) {
     Pointer_Wait_Idle();
     Pointer_Guard(x, y, x + 1, y + 1);
     if (have_back()) *back_pixels(x, y) = colour;
-    int32_t pitch = 0;
-    if (uint8_t* dst = Screen_Lock("SETPOINT", &pitch, x, y, 1, 1)) {
-        *reinterpret_cast<uint16_t*>(dst) = colour;
-        Screen_Unlock("SETPOINT");
+    if (have_back() && Screen_Shows_Copy()) {
+        if (Screen_Lock_Copy("SETPOINT", x, y, 1, 1)) Screen_Unlock("SETPOINT");
+    } else {
+        int32_t pitch = 0;
+        if (uint8_t* dst = Screen_Lock("SETPOINT", &pitch, x, y, 1, 1)) {
+            *reinterpret_cast<uint16_t*>(dst) = colour;
+            Screen_Unlock("SETPOINT");
+        }
     }
     Pointer_Draw();
     Drawing_Flag = 0;

@@ -234,10 +234,14 @@ int Init_Screen_RP() {
     screen_rp.bitmap = &screen_bm;
     ScreenRP = &screen_rp;
     Back_RP = Open_Lock_RP(display.width, display.height, display.depth);
+    // In high colour the display shows Back_RP where the screen kernels wrote: one copy each.
+    if (Back_RP && display.depth != 8)
+        Screen_Show_Copy(Back_RP->bitmap->plane, Back_RP->bitmap->width * Bytes_Per_Pixel(display.depth));
     return Back_RP ? 1 : 0;
 }
 
 void Free_Screen_RP() {
+    if (Screen_Shows_Copy()) Screen_Show_Copy(nullptr, 0);
     if (Back_RP) Back_RP = Free_RP(Back_RP);
     ScreenRP = nullptr;
 }

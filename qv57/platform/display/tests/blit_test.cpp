@@ -247,6 +247,29 @@ TEST_F(BlitTest, AFailedScreenLockChangesNeitherDisplayNorBackBuffer) {
     Free_RP(src);
 }
 
+// The display shows Back_RP wherever the screen kernels wrote, with the pointer's own pixels
+// on top until the screen is drawn there again; a lost display comes back by a repaint.
+TEST_F(BlitTest, ThePointerShowsOverTheScreenAndARepaintBringsALostScreenBack) {
+    RastPort* src = Make_Picture(640, 480, 16, coords);
+    Blit(src, 0, 0, 640, 480, ScreenRP, 0, 0);
+    // A 2 x 1 pointer whose right pixel is transparent, drawn on the display only.
+    const uint16_t arrow[2] = {0xFFFF, 0};
+    gr0_blt_log_phys_mouse_transp_hi(0, 0, 2, 1, 2, arrow, 30, 40, 0);
+    EXPECT_EQ(screen.shown(30, 40), 0xFFFF);
+    EXPECT_EQ(screen.shown(31, 40), coords(31, 40)) << "the screen through the pointer's key";
+    EXPECT_EQ(screen.back(30, 40), coords(30, 40)) << "Back_RP holds the screen without the pointer";
+    Bar(ScreenRP, 28, 38, 4, 4, 0x1234);
+    EXPECT_EQ(screen.shown(30, 40), 0x1234);
+    EXPECT_EQ(screen.shown(32, 40), coords(32, 40));
+    host::headless::loseSurfaces();
+    // The whole screen at once: Back_RP is the source and stays as it is.
+    Repaint_Screen(0, 0, 640, 480);
+    EXPECT_EQ(screen.shown(30, 40), 0x1234);
+    EXPECT_EQ(screen.shown(639, 479), coords(639, 479));
+    EXPECT_EQ(screen.back(639, 479), coords(639, 479));
+    Free_RP(src);
+}
+
 TEST(Kernels, LineConversions) {
     std::vector<uint16_t> in = {0x7FFF, 0x7C00, 0x0010, 0x03E0, 0x001F};
     for (int32_t count : {1, 2, 5}) {

@@ -57,12 +57,6 @@ void Deactivate(CPlot* p) {
     }
 }
 
-/// The premises' illegal profit of the week: nothing while no gangster runs it.
-int32_t IllegalProfit(CBusinessPremises* p) {
-    CEntity* r = p->GetRunner();
-    return r && r->m_Kind == 28 ? p->GetWeeklyYield() : 0;
-}
-
 /// A site fit for a headquarters or hideaway: headquarters premises of level 0 not marked to
 /// move and without another gang's mark.
 bool MarkedByOther(CPlot* p, int own) {
@@ -207,9 +201,10 @@ void CGoal::ReviewWages(CList<CGoalOrder>&) {
     for (CGangster* c : gangsters) {
         Raise(gang, c);
         if (!(c->m_GangsterFlags & 2u)) continue;
-        // What he kept back of what he took in; nothing taken in is no rate at all.
+        // What he kept back of last week's takings, as the week's end settled both: the week's
+        // own takings are empty by the time the gang plans. Nothing taken in is no rate at all.
         const int32_t rate =
-            c->m_WeekTakings == 0 ? 0 : static_cast<int32_t>(int64_t{c->m_LastSkim} * 100 / c->m_WeekTakings);
+            c->m_LastTakings == 0 ? 0 : static_cast<int32_t>(int64_t{c->m_LastSkim} * 100 / c->m_LastTakings);
         switch (ReviewWagesAction(rate, level)) {
             case kReviewKill: gang.KillMember(c); break;
             case kReviewRemove: gang.RemoveMember(c); break;
@@ -257,7 +252,9 @@ void CGoal::RunBusinesses(CList<CGoalOrder>& list) {
     sites.clear();
     for (CMapTile* t : gang.m_Premises) sites.push_back(t);
     for (CMapTile* t : sites)
-        if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && p->m_BusinessType != 10) review(p, IllegalProfit(p));
+        // The premises' illegal profit of the week, booked to what the gangster who runs them
+        // keeps back; nothing while no gangster runs them.
+        if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && p->m_BusinessType != 10) review(p, p->PaySkim());
 }
 
 void CGoal::CheckHeadquarters(CList<CGoalOrder>& list) {

@@ -38,6 +38,8 @@ enum { kCancel, kOptionA, kOptionB, kOptionC, kOptionD, kOk, kPeople };
 enum { kEdit, kNext, kPrevious };
 
 constexpr uint32_t kGrid1 = 1u << 1, kGrid3 = 1u << 3;
+/// The view bit of the gangs' territory borders.
+constexpr uint32_t kTerritoryBorders = 0x800;
 
 const char* const kLineElements[4] = {"Order title", "Order line 1", "Order line 2", "Order line 3"};
 
@@ -247,6 +249,9 @@ static void SetUpChoice(CGameScreen& s, bool keep) {
         o.ShowTargetSet(setup.targets);
     }
     if (setup.targets >= 0 && choice != 26) s.ShowChoiceTargets();
+    // The attention flash: the gangs' territory borders, blinking, which the player switches
+    // off again with the maps' own territory button.
+    if (setup.flash) s.SendOrderMaps(kViewSet, kTerritoryBorders, nullptr, nullptr);
     if (setup.optionB) o.m_abFullStates[kOptionB] = keep ? o.m_abFullStates[kOptionB] : 0;
     if (setup.optionC) o.m_abFullStates[kOptionC] = keep ? o.m_abFullStates[kOptionC] : 0;
     if (setup.areaOrPerson) o.m_bAreaOrPerson = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "host/log.h"
 #include "map/people.h"
 #include "net/net_session.h"
 #include "people/informant.h"
@@ -366,6 +367,17 @@ void CGameScreen::ShowInformants() {
         inf->UpdateKnownCounts(LocalIndex());
         ++n;
     }
+    // Rows left over from an informant who is busy or gone this week offer nobody: a gone
+    // informant's object no longer exists.
+    for (; n < 3; ++n) {
+        CDiplomacyPages::InformantRow& r = p.m_Informants[n];
+        Free(r.firstName);
+        Free(r.surname);
+        Release(r.portrait);
+        r.informant = nullptr;
+        r.state = 2;
+    }
+    if (p.m_nInformant >= 0 && p.m_nInformant < 3 && !p.m_Informants[p.m_nInformant].informant) p.m_nInformant = -1;
 }
 
 void CGameScreen::ShowIntelRows() {
@@ -479,7 +491,10 @@ void CGameScreen::BuyInformation() {
     }
     p.m_nInformant = -1;
     p.m_bPriceShown = 0;
-    if (CGangLeader* g = LocalGang()) g->m_Cash -= p.m_nPrice;
+    if (CGangLeader* g = LocalGang()) {
+        g->m_Cash -= p.m_nPrice;
+        HOST_LOG("screens", Debug, "bought from an informant for %d, cash %d", p.m_nPrice, g->m_Cash);
+    }
     for (CDiplomacyPages::InformantRow& r : p.m_Informants) {
         r.state = 2;
         if (r.informant) r.informant->m_bConsulted = 1;

@@ -95,25 +95,12 @@ public:
     /// The picker of the intelligence side: 0 people, 1 places.
     uint8_t m_bPickerMode = 0;
     uint8_t m_bIntelDisabled = 0;
-    // What the diplomacy and rival members pages draw and test.
+    // What the diplomacy page draws and tests besides: the intelligence panel stands while
+    // intelligence is not disabled, and its informant panel while an informant is selected.
     /// The five group buttons (709 to 713), button 708 and the choice row of the picker.
     uint8_t m_abGroupStates[5] = {};
     uint8_t m_bIntelButton = 0;
     uint8_t m_abChoiceStates[2] = {};
-    /// The rival selected on the intelligence side, -1 for none.
-    int32_t m_nRival = -1;
-    uint8_t m_bIntelOpen = 0, m_bStanceOpen = 0;
-    uint8_t m_abRivalTabs[3] = {};
-    /// By rival: four values and five flags that its panel shows.
-    int32_t m_anRivalValues[3][4] = {};
-    uint8_t m_abRivalFlags[3][5] = {};
-    /// The first four stance buttons of a selected rival are disabled while their flag is set.
-    uint8_t m_abStanceFlags[4] = {};
-    /// By group: 255 when no stance is shown.
-    uint8_t m_abGroupStance[5] = {255, 255, 255, 255, 255};
-    uint8_t m_bBribeBox = 0, m_bBribeCost = 0;
-    uint8_t m_abBribeStates[2] = {};
-    int32_t m_nOffer = 0;
     /// The texts last given to the news box and the purchase box.
     std::string m_News;
     std::string m_PurchaseText;

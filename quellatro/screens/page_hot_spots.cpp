@@ -397,21 +397,25 @@ int32_t CGameScreen::HitDiplomacyPage() {
     if (int32_t c = HitButtonRowEnabled(t.Row("Rival gangs"), d.m_abGroupStates)) return c;
     if (int32_t c = HitButtonRowEnabled(t.Row("Intelligence"), &d.m_bIntelButton)) return c;
     static const char* const kStances[5] = {"Alliance", "Peace", "Cease fire", "Aggression", "War"};
-    if (d.m_nRival < 0 && d.m_nGroup >= 0 && d.m_nGroup < 4 && d.m_abGroupStance[d.m_nGroup] != 255) {
+    const int group = d.m_nGroup;
+    if (d.m_nInformant < 0 && group >= 0 && group < 4 && d.m_abColourSlot[group] != 255) {
         for (const char* s : kStances)
             if (int32_t c = HitElement(t.Sprite(s), 0)) return c;
-    } else if (d.m_nRival >= 0) {
-        static const char* const kRival[5] = {"Rival alliance", "Rival peace", "Rival cease fire", "Rival aggression",
-                                              "Rival war"};
+    } else if (d.m_nInformant >= 0) {
+        // The same buttons choose what to buy; a gang gone, or the player's own, is not for sale.
+        static const char* const kChoices[5] = {"Buy on gang 1", "Buy on gang 2", "Buy on gang 3", "Buy on gang 4",
+                                                "Buy on hoods"};
         for (int i = 0; i < 5; ++i)
-            if (int32_t c = HitElement(t.Sprite(kRival[i]), i < 4 && d.m_abStanceFlags[i] ? 2 : 0)) return c;
+            if (int32_t c = HitElement(t.Sprite(kChoices[i]), i < 4 && d.m_abGone[i] ? 2 : 0)) return c;
     }
-    if (d.m_bIntelOpen) {
-        if (int32_t c = HitButtonRowEnabled(t.Row("Rival tabs"), d.m_abRivalTabs)) return c;
-        if (d.m_bBribeBox) {
-            if (int32_t c = HitElement(t.Sprite("Bribe"), d.m_abBribeStates[0])) return c;
-            if (int32_t c = HitElement(t.Sprite("Bribe close"), d.m_abBribeStates[1])) return c;
-            if (IsMouseOnElement(t.Sprite("Bribe box"))) return 10;
+    if (!d.m_bIntelDisabled) {
+        uint8_t tabs[3];
+        for (int i = 0; i < 3; ++i) tabs[i] = d.m_Informants[i].state;
+        if (int32_t c = HitButtonRowEnabled(t.Row("Informant tabs"), tabs)) return c;
+        if (d.m_bPriceShown && d.m_nInformant >= 0) {
+            if (int32_t c = HitElement(t.Sprite("Buy"), d.m_bBuy)) return c;
+            if (int32_t c = HitElement(t.Sprite("Purchase close"), d.m_bSecondButton)) return c;
+            if (IsMouseOnElement(t.Sprite("Purchase box"))) return 10;
         }
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "law/lawyer.h"
 #include "map/people.h"
 #include "people/accountant.h"
+#include "people/informant.h"
 #include "screens/game_screen.h"
 #include "screens/portrait.h"
 #include "shell/display_device.h"
@@ -569,67 +570,76 @@ void CGameScreen::PaintDiplomacyPage() {
     const CDiplomacyPages& d = m_DiplomacyPages;
     PaintTabRow(0, 3);
     DrawElement(t.Sprite("Diplomacy left"));
+    const int informant = d.m_nInformant >= 0 && d.m_nInformant < 3 ? d.m_nInformant : -1;
     uint8_t groups[5];
     std::memcpy(groups, d.m_abGroupStates, 5);
-    if (d.m_nRival < 0 && d.m_nGroup >= 0 && d.m_nGroup < 5) groups[d.m_nGroup] = 1;
+    if (informant < 0 && d.m_nGroup >= 0 && d.m_nGroup < 5) groups[d.m_nGroup] = 1;
     DrawButtonRow(t.Row("Rival gangs"), groups);
     DrawButtonRow(t.Row("Intelligence"), &d.m_bIntelButton);
     DrawElement(t.Sprite("Diplomacy crest"));
-    if (d.m_bIntelOpen) {
-        if (d.m_nRival >= 0 && d.m_nRival < 3) {
-            const int r = d.m_nRival;
-            DrawElement(t.Sprite("Rival panel"));
-            DrawElement(t.Sprite("Rival panel title"));
-            for (int k = 0; k < 4; ++k) DrawElementFrame(t.Sprite(Numbered("Rival value ", k + 1)), Frame12(d.m_anRivalValues[r][k]));
-            DrawElementFrame(t.Sprite("Rival value 5"), 0);
-            for (int k = 0; k < 5; ++k)
-                if (d.m_abRivalFlags[r][k]) DrawElement(t.Sprite(Numbered("Rival flag ", k + 1)));
-            const CDiplomacyPages::GangRow& g = d.m_GangRows[r + 1 < 4 ? r + 1 : 3];
-            PaintPortrait(t.Sprite("Rival portrait"), g.portrait);
-            DrawElement(t.Sprite("Rival portrait"));
-            DrawTextItem(t.Text("Rival name"), g.surname, 0);
-            DrawTextItem(t.Text("Rival gang"), g.gangName, 0);
-            DrawElement(t.Sprite("Rival rule 1"));
-            DrawElement(t.Sprite("Rival rule 2"));
-            for (int k = 0; k < 7; ++k) DrawTextItem(t.Text(Numbered("Rival line ", k + 1)), d.m_apPurchase[k], 0);
-            if (d.m_bBribeBox && m_nRightMode != 14) {
-                DrawElement(t.Sprite("Bribe box"));
-                const ScreenDigitBox& o = t.Digits("Bribe offer");
-                DrawNumberLeadGlyph(o.x, o.y, o.width, o.height, o.digits, d.m_nOffer);
-                DrawElement(t.Sprite("Bribe purse"));
-                PaintCash(t.Digits("Bribe cash"));
-                DrawElement(t.Sprite("Bribe frame"));
-                DrawButton(t.Sprite("Bribe"), d.m_abBribeStates[0]);
-                DrawButton(t.Sprite("Bribe close"), d.m_abBribeStates[1]);
+    if (!d.m_bIntelDisabled) {
+        if (informant >= 0) {
+            const CDiplomacyPages::InformantRow& r = d.m_Informants[informant];
+            DrawElement(t.Sprite("Informant panel"));
+            DrawElement(t.Sprite("Informant panel title"));
+            // What he can name of each gang; nothing of the player's own or of a gang gone.
+            for (int code = 0; code < 4; ++code) {
+                const CGangLeader* g = d.m_apByCode[code];
+                const int known = r.informant && g && !d.m_abGone[code] ? r.informant->GetKnownCount(g->m_GangNumber & 3) : 0;
+                DrawElementFrame(t.Sprite(Numbered("Informant value ", code + 1)), Frame12(known));
             }
+            DrawElementFrame(t.Sprite("Informant value 5"), 0);
+            for (int k = 0; k < 5; ++k)
+                if (d.m_abToggles[k]) DrawElement(t.Sprite(Numbered("Purchase mark ", k + 1)));
+            PaintPortrait(t.Sprite("Informant portrait"), r.portrait);
+            DrawElement(t.Sprite("Informant portrait"));
+            DrawTextItem(t.Text(Numbered("Informant ", informant + 1, " first name")), r.firstName, 0);
+            DrawTextItem(t.Text(Numbered("Informant ", informant + 1, " surname")), r.surname, 0);
+            DrawElement(t.Sprite("Informant rule 1"));
+            DrawElement(t.Sprite("Informant rule 2"));
+            for (int k = 0; k < 7; ++k) DrawTextItem(t.Text(Numbered("Purchase line ", k + 1)), d.m_apPurchase[k], 0);
+            // Beside the rival members the purchase box is theirs to draw.
+            if (m_nRightMode != 14) PaintPurchaseBox();
         }
         uint8_t tabs[3];
-        std::memcpy(tabs, d.m_abRivalTabs, 3);
-        if (d.m_nRival >= 0 && d.m_nRival < 3) tabs[d.m_nRival] = 1;
-        DrawButtonRow(t.Row("Rival tabs"), tabs);
+        for (int i = 0; i < 3; ++i) tabs[i] = d.m_Informants[i].state;
+        if (informant >= 0) tabs[informant] = 1;
+        DrawButtonRow(t.Row("Informant tabs"), tabs);
     }
-    if (d.m_bStanceOpen) {
-        DrawElement(t.Sprite("Stance panel"));
-        DrawElement(t.Sprite("Stance title"));
-        for (const char* b : {"Alliance", "Peace", "Cease fire", "Aggression", "War"}) DrawButton(t.Sprite(b), 0);
-        const int group = d.m_nGroup;
-        if (group >= 0 && group < 4) {
-            const CDiplomacyPages::GangRow& g = d.m_GangRows[group];
-            PaintPortrait(t.Sprite("Leader portrait"), g.portrait);
-            DrawElement(t.Sprite("Leader portrait"));
-            const std::string row = Numbered("Gang ", group + 1);
-            DrawTextItem(t.Text(row + " first name"), g.firstName, 0);
-            DrawTextItem(t.Text(row + " nickname"), g.nickname, 0);
-            DrawTextItem(t.Text(row + " surname"), g.surname, 0);
-            DrawTextItem(t.Text(row + " name"), g.gangName, 0);
-            const CGangLeader* leader = d.m_apByCode[group];
-            if (leader && leader->IsJailed()) DrawElement(t.Sprite("Leader arrested"));
-            DrawElement(t.Sprite("Leader rule"));
-        }
-        if (group >= 0 && group < 5 && d.m_abGroupStance[group] != 255) {
+    DrawElement(t.Sprite("Stance panel"));
+    DrawElement(t.Sprite("Stance title"));
+    for (const char* b : {"Alliance", "Peace", "Cease fire", "Aggression", "War"}) DrawButton(t.Sprite(b), 0);
+    const int group = d.m_nGroup;
+    if (group >= 0 && group < 4) {
+        const CDiplomacyPages::GangRow& g = d.m_GangRows[group];
+        PaintPortrait(t.Sprite("Leader portrait"), g.portrait);
+        DrawElement(t.Sprite("Leader portrait"));
+        const std::string row = Numbered("Gang ", group + 1);
+        DrawTextItem(t.Text(row + " first name"), g.firstName, 0);
+        DrawTextItem(t.Text(row + " nickname"), g.nickname, 0);
+        DrawTextItem(t.Text(row + " surname"), g.surname, 0);
+        DrawTextItem(t.Text(row + " name"), g.gangName, 0);
+        const CGangLeader* leader = d.m_apByCode[group];
+        if (leader && leader->IsJailed()) DrawElement(t.Sprite("Leader arrested"));
+        DrawElement(t.Sprite("Leader rule"));
+        // The stances are shown toward the rivals only.
+        if (d.m_abColourSlot[group] != 255) {
             DrawElementFrame(t.Sprite("Requested stance"), Frame12(d.GetRequestedStance(group)));
-            if (group < 4)
-                DrawElementFrame(t.Sprite(Numbered("Rival stance ", group + 1)), Frame12(d.GetRivalStance(group)));
+            DrawElementFrame(t.Sprite(Numbered("Rival stance ", group + 1)), Frame12(d.GetRivalStance(group)));
         }
     }
+}
+
+void CGameScreen::PaintPurchaseBox() {
+    const CDiplomacyPages& d = m_DiplomacyPages;
+    if (!d.m_bPriceShown || d.m_nInformant < 0) return;
+    const ScreenLayout& t = Layout(kLayoutDiplomacy);
+    DrawElement(t.Sprite("Purchase box"));
+    const ScreenDigitBox& o = t.Digits("Price");
+    DrawNumberLeadGlyph(o.x, o.y, o.width, o.height, o.digits, d.m_nPrice);
+    DrawElement(t.Sprite("Purchase purse"));
+    PaintCash(t.Digits("Purchase cash"));
+    DrawElement(t.Sprite("Purchase frame"));
+    DrawButton(t.Sprite("Buy"), d.m_bBuy);
+    DrawButton(t.Sprite("Purchase close"), d.m_bSecondButton);
 }

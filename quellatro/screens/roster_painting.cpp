@@ -351,17 +351,7 @@ void CGameScreen::PaintRivalMembersPage() {
             DrawButton(t.Sprite(b), 2);
     }
     DrawButton(t.Sprite("Skill back"), 0);
-    if (d.m_bBribeBox && d.m_nRival >= 0 && d.m_bBribeCost) {
-        const ScreenLayout& dl = Layout(kLayoutDiplomacy);
-        DrawElement(dl.Sprite("Bribe box"));
-        const ScreenDigitBox& o = dl.Digits("Bribe offer");
-        DrawNumberLeadGlyph(o.x, o.y, o.width, o.height, o.digits, d.m_nOffer);
-        DrawElement(dl.Sprite("Bribe purse"));
-        PaintCash(dl.Digits("Bribe cash"));
-        DrawElement(dl.Sprite("Bribe frame"));
-        DrawButton(dl.Sprite("Bribe"), d.m_abBribeStates[0]);
-        DrawButton(dl.Sprite("Bribe close"), d.m_abBribeStates[1]);
-    }
+    PaintPurchaseBox();
     uint8_t skills[11] = {};
     skills[skill] = 1;
     DrawButtonRow(t.Row("Skills"), skills);

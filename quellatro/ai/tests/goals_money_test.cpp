@@ -605,8 +605,10 @@ TEST_F(MoneyGoalsTest, ReviewWagesDealsWithTheGangstersWhoKeepBack) {
         m_Gang->m_Character.m_Level = static_cast<uint8_t>(c.level);
         CGangster* g = Crew(1, ++id, {});
         g->m_GangsterFlags |= 2u;
+        // As the week's end leaves him: the takings settled, the week's own emptied.
         g->m_LastSkim = c.kept;
-        g->m_WeekTakings = c.takings;
+        g->m_LastTakings = c.takings;
+        g->m_WeekTakings = 0;
         CGoal review(41, m_Gang, m_Tree, 0);
         review.ReviewWages(m_List);
         EXPECT_EQ(ListContains(m_Gang->m_Gangsters, g), c.stays);
@@ -635,6 +637,34 @@ TEST_F(MoneyGoalsTest, RunBusinessesRunsTheProfitableAndStopsTheLosing) {
     m_List.DeleteAll();
     assets.RunBusinesses(m_List);
     EXPECT_EQ(m_List.m_Count, 0);
+}
+
+// Premises a gangster runs: the week's illegal profit is booked to what he keeps back, not to
+// his takings, which the week's end hands to the gang on top of what the premises traded.
+TEST_F(MoneyGoalsTest, RunBusinessesBooksThePremisesProfitToTheGangstersSkim) {
+    m_Crew = Crew(1, 600, {});
+    m_Crew->m_Skills[kBusiness] = 120;
+    m_Crew->m_Skills[kOrganization] = 100;
+    auto* run = Site(1, 1, new CBusinessPremises, m_Crew);
+    auto* idle = Site(3, 1, new CBusinessPremises, m_Gang);
+    // An illegal kind that earns in this city and whose legal front is built.
+    int kind = -1;
+    for (int k = 0; k < 15 && kind < 0; ++k) {
+        const CEconomicsRecord* legal = m_City->m_Economy.GetRecord(k);
+        if (k != 10 && legal && legal->m_nSupply != 0 && m_City->m_IllegalEconomy.GetProfit(k) > 0) kind = k;
+    }
+    ASSERT_GE(kind, 0);
+    run->m_BusinessType = idle->m_BusinessType = static_cast<uint8_t>(kind);
+    m_Crew->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
+    m_Crew->m_WeekTakings = 40;
+    m_Crew->m_LastSkim = 5;
+    m_Gang->RebuildSiteLists();
+    CGoal assets(41, m_Gang, m_Tree, 0);
+    assets.RunBusinesses(m_List);
+    EXPECT_GT(m_Crew->m_LastSkim, 5) << "his share of the profit";
+    EXPECT_EQ(m_Crew->m_WeekTakings, 40) << "the takings are the trade's alone";
+    EXPECT_TRUE(run->HasPlotFlag(kPlotOpen));
+    EXPECT_TRUE(idle->HasPlotFlag(kPlotOpen)) << "no profit is no loss";
 }
 
 TEST_F(MoneyGoalsTest, TheHeadquartersMovesWhenMarked) {

@@ -269,6 +269,10 @@ TEST_F(OrderDialog, EachChoiceOpensWithItsPromptModeAndOptions) {
             for (const auto& m : m_map.messages) seen = seen || (m.m_Op & c.mode);
             EXPECT_TRUE(seen) << c.choice << " the maps' selection mode";
         }
+        // Buying, protection and patrols turn the maps' blinking territory borders on.
+        bool flashed = false;
+        for (const auto& m : m_map.messages) flashed = flashed || (m.m_Op == kViewSet && m.m_Bits == 0x800);
+        EXPECT_EQ(flashed, c.choice == 1 || c.choice == 4 || c.choice == 5 || c.choice == 9) << c.choice;
         m_screen->SetOrderDialogOpen(0);
     }
 }

@@ -268,6 +268,30 @@ TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
     EXPECT_EQ(Pages().m_Informants[0].state, 0);
 }
 
+// An informant the city has lost since the page last showed him leaves his row empty: the
+// row kept him, and buying made the gone informant busy through it.
+TEST_F(DiplomacyPages, AnInformantTheCityLostIsNoLongerOnHisRow) {
+    CInformant* a = m_world.Informant(41);
+    CInformant* b = m_world.Informant(42);
+    a->m_bKnowledge = 3;
+    Strangers(Gang(2), 9, 40, 620);
+    Pages().RefreshStances();
+    m_screen->ShowInformants();
+    ASSERT_EQ(Pages().m_Informants[1].informant, b);
+    Pages().m_nInformant = 1;
+    m_world.world.m_Informants.Remove(b);
+    delete b;
+    m_screen->ShowInformants();
+    EXPECT_EQ(Pages().m_Informants[0].informant, a);
+    EXPECT_EQ(Pages().m_Informants[1].informant, nullptr);
+    EXPECT_EQ(Pages().m_Informants[1].state, 2) << "nobody to choose";
+    EXPECT_EQ(Pages().m_nInformant, -1) << "the gone informant is no longer selected";
+    Pages().m_nInformant = 0;
+    m_screen->ChooseStance(2);
+    m_screen->BuyInformation();
+    EXPECT_EQ(a->m_bConsulted, 1);
+}
+
 }  // namespace
 
 // The screens come up with the rival-gang page filled for the week: the rivals and their

@@ -108,8 +108,8 @@ std::vector<Probe> Probes() {
         s.m_SaveSlots.m_nSelected = 3;
     };
     auto stance = [](CGameScreen& s) {
-        s.m_DiplomacyPages.m_nGroup = 0;
-        s.m_DiplomacyPages.m_abGroupStance[0] = 1;
+        s.m_DiplomacyPages.m_nGroup = 1;
+        s.m_DiplomacyPages.m_abColourSlot[1] = 0;  // a rival's
     };
     return {
         {"desk", 11, 11, Nothing, kLayoutDesk, "Begin the working week", -1, 400, 109},

@@ -170,11 +170,14 @@ TEST_P(PagePictures, DiplomacyRowsPurchaseTextAndNews) {
     m_screen->DrawElement(t.Sprite("Diplomacy left"));
     m_screen->DrawElement(t.Sprite("Rivals page"));
     for (int i = 0; i < 4; ++i) {
+        // The page shows the selected gang's row alone, where all four rows stand.
         const std::string row = "Gang " + std::to_string(i + 1);
-        Item(t, (row + " first name").c_str(), p.m_GangRows[i].firstName);
-        Item(t, (row + " nickname").c_str(), p.m_GangRows[i].nickname);
-        Item(t, (row + " surname").c_str(), p.m_GangRows[i].surname);
-        Item(t, (row + " name").c_str(), p.m_GangRows[i].gangName);
+        if (i == p.m_nGroup) {
+            Item(t, (row + " first name").c_str(), p.m_GangRows[i].firstName);
+            Item(t, (row + " nickname").c_str(), p.m_GangRows[i].nickname);
+            Item(t, (row + " surname").c_str(), p.m_GangRows[i].surname);
+            Item(t, (row + " name").c_str(), p.m_GangRows[i].gangName);
+        }
         const std::string intel = "Intel " + std::to_string(i + 1);
         Item(t, (intel + " first name").c_str(), p.m_IntelRows[i].firstName);
         Item(t, (intel + " surname").c_str(), p.m_IntelRows[i].surname);

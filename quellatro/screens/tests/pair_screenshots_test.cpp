@@ -85,7 +85,7 @@ const std::map<std::string, uint64_t> kGolden640 = {
     {"lieutenants-skills-art4", 0x81e423fe23d6635full}, {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
     {"accountant-art4", 0x4d66158913424a7full},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
     {"resources-art4", 0xb83759024be722ceull},      {"report-art4", 0x8eaba2b11940bc8dull},
-    {"options-art4", 0x6171ebb6f7062d38ull},        {"diplomacy-art4", 0xcc445887a7fc435bull},
+    {"options-art4", 0x6171ebb6f7062d38ull},        {"diplomacy-art4", 0xf5385e7713731cb6ull},
     {"map-art4", 0x160e12756dff09e4ull},            {"small-map-art4", 0x04004744a18d2c53ull},
 };
 

@@ -1,0 +1,85 @@
+// The diplomacy page in the running strategy game, played from input scripts: the player picks
+// an informant, chooses what to buy and pays for it, and the page and the gang's cash show it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+/// The diplomacy tab, the first informant, the choice of the second gang and of the hoods for
+/// hire: the purchase box shows the price and the cash.
+std::string chooseFromInformant() {
+    return strategyNewGame() + screensUp() + clickAt(15, 249) +  // the diplomacy page
+           clickAt(80, 268) +                                    // the first informant's tab
+           clickAt(77, 164) +                                    // the second gang
+           clickAt(77, 236);                                     // and the hoods for hire
+}
+
+/// The lieutenants page, its first lieutenant, his equipment and the shop's first item: the
+/// shop's price box shows the gang's cash.
+std::string shopCash() {
+    return clickAt(15, 72) + clickAt(298, 56) + clickAt(242, 435) + clickAt(550, 414) + clickAt(372, 80);
+}
+
+const char* const kEnd = "after 2000 close\nafter 1000 close\n";
+
+}  // namespace
+
+TEST(DiplomacyRun, BuyingFromAnInformantPaysHimAndNamesTheHoods) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string buy = clickAt(244, 390);    // Buy
+    const std::string hoods = clickAt(298, 167);  // the hoods for hire on the right page
+    setenv("HOST_LOG", "screens:debug,frames:debug", 1);
+    // Without the purchase the player waits as long as the click on Buy takes.
+    const Installation::Run chosen =
+        inst.play("chosen", chooseFromInformant() + "after 2600 move 0 0\n" + hoods + shopCash() + kEnd);
+    const Installation::Run bought = inst.play("bought", chooseFromInformant() + buy + hoods + shopCash() + kEnd);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(chosen.code, 0) << chosen.output;
+    ASSERT_EQ(bought.code, 0) << bought.output;
+
+    // Before the purchase the page shows the informant's panel, the two marked choices and the
+    // purchase box with the price and the cash.
+    const size_t paid = bought.output.find("bought from an informant for ");
+    ASSERT_NE(paid, std::string::npos) << bought.output;
+    EXPECT_EQ(chosen.output.find("bought from an informant"), std::string::npos);
+    const int choice = frameBeforeLog(bought.output, paid);
+    ASSERT_GE(choice, 0) << bought.output;
+    const std::vector<uint8_t> box = frameArea(chosen, choice, 206, 376, 76, 84);
+    const std::vector<uint8_t> paper = frameArea(chosen, choice, 290, 440, 1, 1);
+    ASSERT_FALSE(box.empty());
+    ASSERT_EQ(paper.size(), 3u);
+    size_t inked = 0;
+    for (size_t i = 0; i + 2 < box.size(); i += 3) inked += box[i] != paper[0] || box[i + 1] != paper[1] || box[i + 2] != paper[2];
+    EXPECT_GT(inked, box.size() / 3 / 4) << "the purchase box stands over the page";
+    keepFrame(chosen, choice, "diplomacy-run-informant-chosen.png");
+
+    // Bought: the informants are busy for the week, and the hoods he named are listed.
+    const int listedChosen = frameBeforeLog(chosen.output, chosen.output.find("pages 3 "));
+    const int listedBought = frameBeforeLog(bought.output, bought.output.find("pages 3 "));
+    ASSERT_GE(listedChosen, 0);
+    ASSERT_GE(listedBought, 0);
+    const auto tabs = [](const Installation::Run& run, int index) { return frameArea(run, index, 40, 256, 240, 24); };
+    const auto list = [](const Installation::Run& run, int index) { return frameArea(run, index, 336, 60, 262, 330); };
+    EXPECT_NE(tabs(bought, listedBought), tabs(chosen, listedChosen));
+    EXPECT_NE(list(bought, listedBought), list(chosen, listedChosen));
+    keepFrame(chosen, listedChosen, "diplomacy-run-not-bought.png");
+    keepFrame(bought, listedBought, "diplomacy-run-bought.png");
+
+    // The price went from the cash, and the shop's price box shows what is left.
+    int price = 0, left = 0;
+    ASSERT_EQ(std::sscanf(bought.output.c_str() + paid, "bought from an informant for %d, cash %d", &price, &left), 2);
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(left + price, 6000) << "a new game's cash";
+    const auto cash = [](const Installation::Run& run) {
+        return frameArea(run, static_cast<int>(run.frames.size()) - 1, 500, 120, 84, 20);
+    };
+    ASSERT_FALSE(cash(bought).empty());
+    EXPECT_NE(cash(bought), cash(chosen));
+    keepLastFrame(chosen, "diplomacy-run-cash-kept.png");
+    keepLastFrame(bought, "diplomacy-run-cash-paid.png");
+}

@@ -2,7 +2,16 @@
 // shot impacts and the weekly clean-up.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/premises.h"
 #include "map/shot_impact.h"
+#include "map/street_tile.h"
+#include "map/warehouse.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
@@ -175,6 +184,42 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
     left.clear();
     for (CMapObject* o = t->m_pObjects; o; o = o->m_pNext) left.push_back(o);
     EXPECT_EQ(left, (std::vector<CMapObject*>{stays}));
+}
+
+// The scans ask a tile what it is with one call; the answer must be the dynamic_cast's for
+// every tile class, and null for no tile.
+TEST_F(MapTileTest, EveryTileClassAnswersWhatADynamicCastWould) {
+    std::vector<std::unique_ptr<CMapTile>> tiles;
+    tiles.push_back(std::make_unique<CMapTile>());
+    tiles.push_back(std::make_unique<CStreetTile>());
+    tiles.push_back(std::make_unique<CStreetTileShaped>());
+    tiles.push_back(std::make_unique<CPlot>());
+    tiles.push_back(std::make_unique<CBusinessPremises>());
+    tiles.push_back(std::make_unique<CCharityBuilding>());
+    tiles.push_back(std::make_unique<CMunicipalBuilding>());
+    tiles.push_back(std::make_unique<CCityLimitTile>());
+    tiles.push_back(std::make_unique<CWarehouse>());
+    tiles.push_back(std::make_unique<CBuilding>());
+    tiles.push_back(std::make_unique<CMapProxy>());
+    tiles.push_back(std::make_unique<CGarage>());
+    tiles.push_back(std::make_unique<CCivilianBusiness>());
+    int plots = 0, buildings = 0, streets = 0;
+    for (const auto& owned : tiles) {
+        CMapTile* t = owned.get();
+        SCOPED_TRACE(typeid(*t).name());
+        EXPECT_EQ(PlotOf(t), dynamic_cast<CPlot*>(t));
+        EXPECT_EQ(BuildingOf(t), dynamic_cast<CBuilding*>(t));
+        EXPECT_EQ(StreetOf(t), dynamic_cast<CStreetTile*>(t));
+        plots += PlotOf(t) != nullptr;
+        buildings += BuildingOf(t) != nullptr;
+        streets += StreetOf(t) != nullptr;
+    }
+    EXPECT_EQ(plots, 10);
+    EXPECT_EQ(buildings, 4);
+    EXPECT_EQ(streets, 2);
+    EXPECT_EQ(PlotOf(nullptr), nullptr);
+    EXPECT_EQ(BuildingOf(nullptr), nullptr);
+    EXPECT_EQ(StreetOf(nullptr), nullptr);
 }
 
 }  // namespace

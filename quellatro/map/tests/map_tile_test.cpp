@@ -2,6 +2,7 @@
 // shot impacts and the weekly clean-up.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -190,19 +191,11 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
 // every tile class, and null for no tile.
 TEST_F(MapTileTest, EveryTileClassAnswersWhatADynamicCastWould) {
     std::vector<std::unique_ptr<CMapTile>> tiles;
-    tiles.push_back(std::make_unique<CMapTile>());
-    tiles.push_back(std::make_unique<CStreetTile>());
-    tiles.push_back(std::make_unique<CStreetTileShaped>());
-    tiles.push_back(std::make_unique<CPlot>());
-    tiles.push_back(std::make_unique<CBusinessPremises>());
-    tiles.push_back(std::make_unique<CCharityBuilding>());
-    tiles.push_back(std::make_unique<CMunicipalBuilding>());
-    tiles.push_back(std::make_unique<CCityLimitTile>());
-    tiles.push_back(std::make_unique<CWarehouse>());
-    tiles.push_back(std::make_unique<CBuilding>());
-    tiles.push_back(std::make_unique<CMapProxy>());
-    tiles.push_back(std::make_unique<CGarage>());
-    tiles.push_back(std::make_unique<CCivilianBusiness>());
+    for (CMapTile* t : std::initializer_list<CMapTile*>{
+             new CMapTile, new CStreetTile, new CStreetTileShaped, new CPlot, new CBusinessPremises,
+             new CCharityBuilding, new CMunicipalBuilding, new CCityLimitTile, new CWarehouse, new CBuilding,
+             new CMapProxy, new CGarage, new CCivilianBusiness})
+        tiles.emplace_back(t);
     int plots = 0, buildings = 0, streets = 0;
     for (const auto& owned : tiles) {
         CMapTile* t = owned.get();

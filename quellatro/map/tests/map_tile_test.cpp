@@ -2,7 +2,17 @@
 // shot impacts and the weekly clean-up.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "map/building.h"
+#include "map/civic.h"
+#include "map/premises.h"
 #include "map/shot_impact.h"
+#include "map/street_tile.h"
+#include "map/warehouse.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
@@ -175,6 +185,34 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
     left.clear();
     for (CMapObject* o = t->m_pObjects; o; o = o->m_pNext) left.push_back(o);
     EXPECT_EQ(left, (std::vector<CMapObject*>{stays}));
+}
+
+// The scans ask a tile what it is with one call; the answer must be the dynamic_cast's for
+// every tile class, and null for no tile.
+TEST_F(MapTileTest, EveryTileClassAnswersWhatADynamicCastWould) {
+    std::vector<std::unique_ptr<CMapTile>> tiles;
+    for (CMapTile* t : std::initializer_list<CMapTile*>{
+             new CMapTile, new CStreetTile, new CStreetTileShaped, new CPlot, new CBusinessPremises,
+             new CCharityBuilding, new CMunicipalBuilding, new CCityLimitTile, new CWarehouse, new CBuilding,
+             new CMapProxy, new CGarage, new CCivilianBusiness})
+        tiles.emplace_back(t);
+    int plots = 0, buildings = 0, streets = 0;
+    for (const auto& owned : tiles) {
+        CMapTile* t = owned.get();
+        SCOPED_TRACE(typeid(*t).name());
+        EXPECT_EQ(PlotOf(t), dynamic_cast<CPlot*>(t));
+        EXPECT_EQ(BuildingOf(t), dynamic_cast<CBuilding*>(t));
+        EXPECT_EQ(StreetOf(t), dynamic_cast<CStreetTile*>(t));
+        plots += PlotOf(t) != nullptr;
+        buildings += BuildingOf(t) != nullptr;
+        streets += StreetOf(t) != nullptr;
+    }
+    EXPECT_EQ(plots, 10);
+    EXPECT_EQ(buildings, 4);
+    EXPECT_EQ(streets, 2);
+    EXPECT_EQ(PlotOf(nullptr), nullptr);
+    EXPECT_EQ(BuildingOf(nullptr), nullptr);
+    EXPECT_EQ(StreetOf(nullptr), nullptr);
 }
 
 }  // namespace

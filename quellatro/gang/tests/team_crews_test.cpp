@@ -13,6 +13,7 @@
 #include "movement/vehicle_kinds.h"
 #include "people/accountant.h"
 #include "people/task.h"
+#include "gang/step_tools.h"
 
 namespace {
 
@@ -196,8 +197,8 @@ TEST_F(ExploreTest, AGatheringMeetsInFrontOfTheDoorOrOnThePavement) {
 }
 
 // A gangster sent after a hood twelve tiles off, whom his gang cannot see, walks to where the
-// hood is to be found and makes his attempt there: the recruit is won, the hostage taken and on
-// the way home, the assault's brawl begun.
+// hood is to be found and makes his attempt there: the recruit is won, the hostage (promoted on
+// being taken, the same person under his id) brought to the gang's base, the brawl fought out.
 TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut) {
     CMapPos far;
     for (int dy = -12; dy <= 12 && far.m_X < 0; ++dy)
@@ -206,10 +207,11 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
             if (p.IsOpenStreetTile() && p.IsWalkable() && static_cast<int>(p.Distance(m_Street)) / 96 == 12) far = p;
         }
     ASSERT_GE(far.m_X, 0);
+    LoadCloseCombatMoves();
     struct Case {
         const char* what;
-        int type, reached;  // the step the order gets to; 0 when it is to complete
-    } cases[] = {{"recruiting", 15, 0}, {"kidnapping", 20, 5}, {"assaulting", 24, 2}};
+        int type;
+    } cases[] = {{"recruiting", 15}, {"kidnapping", 20}, {"assaulting", 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t id = 700 + 10 * static_cast<int32_t>(&c - cases);
@@ -225,7 +227,7 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
         double nearest = g->m_Pos.Distance(target->m_Pos);
         bool complete = false;
         int furthest = 0;
-        for (int t = 0; t < 6000 && !complete && (!c.reached || furthest < c.reached); ++t) {
+        for (int t = 0; t < 6000 && !complete; ++t) {
             Gang(1)->Tick();
             Gang(2)->Tick();
             // A hood taken away is promoted first: the same person under his id.
@@ -236,10 +238,13 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
             if (on) furthest = std::max(furthest, g->m_pTask->m_Order.GetStage());
         }
         EXPECT_LT(nearest, 2 * 96.0) << "he closes in";
-        if (c.reached)
-            EXPECT_GE(furthest, c.reached);
-        else
-            EXPECT_TRUE(complete) << "at most step " << furthest;
+        EXPECT_TRUE(complete) << "at most step " << furthest;
+        if (c.type == 20) {
+            CGangMember* hostage = AsGangMember(target);
+            ASSERT_NE(hostage, nullptr);
+            EXPECT_TRUE(hostage->m_dwMemberFlags.m_bCaptive && hostage->m_pCustodian == g);
+            EXPECT_TRUE(gangsteps::SameTile(hostage->m_Pos, Gang(1)->m_BasePos)) << hostage->m_Pos.m_X << "," << hostage->m_Pos.m_Y;
+        }
         Gang(1)->m_Candidates.Remove(static_cast<CGangMember*>(AsGangMember(target)));
     }
 }

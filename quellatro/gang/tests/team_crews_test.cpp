@@ -67,6 +67,37 @@ int ReportsOf(const CLastWeekReport& report, uint16_t id) {
     return n;
 }
 
+// A lieutenant killed in the week has lost his boss link by the week's end; his team still goes
+// back to his gang: the hood, the crew leader made a hood again, the captured member.
+TEST_F(LieutenantTest, AKilledLieutenantsTeamGoesBackToHisGangAtTheWeeksEnd) {
+    CLieutenant* l = Team(300, 1);
+    CHood* hood = TeamHood(l, 0);
+    auto* crew = Hood<CGangster>(1, 310, East(2));
+    Gang(1)->m_Gangsters.Remove(crew);
+    Gang(1)->m_Members.Remove(crew);
+    l->m_SubLeaders.AddUnique(crew);
+    crew->m_pTeamLeader = l;
+    CHood* taken = Hood(1, 320, East(3));
+    Gang(1)->m_Members.Remove(taken);
+    taken->m_dwMemberFlags.m_bHeld = 1;
+    l->m_Captured.AddUnique(taken);
+    l->Die();
+    for (int t = 0; t < 3000 && l->GetStatus() != kDead; ++t) l->Tick();
+    ASSERT_EQ(l->GetStatus(), kDead);
+    ASSERT_EQ(l->m_pBoss, nullptr) << "death takes the boss link";
+
+    l->NewWeek();
+    auto holds = [](CList<CGangMember>& list, int32_t id) {
+        for (CGangMember* m : list)
+            if (m && m->m_Id == id && m->GetStatus() == kAlive) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(Gang(1)->m_Members, hood->m_Id));
+    EXPECT_TRUE(holds(Gang(1)->m_Members, 310)) << "the crew leader, a hood again";
+    EXPECT_TRUE(holds(Gang(1)->m_Members2, 320)) << "the captured member";
+    EXPECT_EQ(l->m_Hoods.m_Count + l->m_Captured.m_Count + l->m_SubLeaders.m_Count, 0);
+}
+
 TEST_F(LieutenantTest, ALieutenantGivingHimselfUpMidWeekSettlesHisTeamsWeekOnce) {
     CLieutenant* l = Team(300, 0);
     l->m_WeaponKind = 0;  // unarmed, he always gives up

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -246,6 +247,14 @@ inline std::string loadFromSlot(int slot) {
 /// box that stands over them.
 inline std::string screensUp() { return "after 20000 move 320 240\n" + keyPress("Return"); }
 
+/// A new strategy game on to the order tab of the first lieutenant's slot.
+inline std::string strategyOrderTab() {
+    return strategyNewGame() + screensUp() +
+           clickAt(15, 72) +    // the lieutenants page
+           clickAt(298, 56) +   // his slot
+           clickAt(220, 409);   // the order tab
+}
+
 /// Keeps a frame in HOST_SCREENSHOT_DIR when it is set.
 inline void keepFrame(const std::vector<uint8_t>& png, const std::string& name) {
     EXPECT_FALSE(png.empty()) << name;
@@ -305,6 +314,44 @@ inline int frameBeforeLog(const std::string& output, size_t at) {
     const size_t line = output.rfind("[frames] frame ", at);
     return line == std::string::npos ? -1 : std::stoi(output.substr(line + 15)) - 1;
 }
+
+/// A script built step by step that knows the line each step starts on.
+class Script {
+public:
+    /// Appends `steps` (whole lines) and answers the line number of their first line.
+    int add(const std::string& steps) {
+        const int line = 1 + static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
+        m_text += steps;
+        return line;
+    }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+/// The frame a player saw when the script's `line` was played (HOST_LOG=input:debug); -1 when
+/// the line was not played.
+inline int frameBefore(const Installation::Run& run, int line) {
+    const std::regex played("line " + std::to_string(line) + " played after frame ([0-9]+)");
+    std::smatch m;
+    if (!std::regex_search(run.output, m, played)) return -1;
+    return std::stoi(m[1]) - 1;
+}
+
+/// Runs the working week out at the clock's top speed: "]" every few seconds, as each message
+/// drops the clock back to normal speed. Answers the first press's line.
+inline int runWeekOut(Script& script) {
+    const int first = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
+    return first;
+}
+
+/// Where `text` first stands in `output` from `from` on (npos when it does not).
+inline size_t findFrom(const std::string& output, const std::string& text, size_t from) {
+    return from == std::string::npos ? std::string::npos : output.find(text, from);
+}
+
 
 /// A new football game of `managers` managers: the introduction stopped, the managers' dial
 /// turned on, then the start menus' buttons (one start screen a manager) and the new game's

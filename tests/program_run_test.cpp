@@ -33,16 +33,6 @@
 
 namespace {
 
-/// A new strategy game on to the order tab of the first lieutenant's slot.
-std::string strategyOrderTab() {
-    std::string script = strategyNewGame();
-    script += screensUp();
-    script += clickAt(15, 72);    // the lieutenants page
-    script += clickAt(298, 56);   // his slot
-    script += clickAt(220, 409);  // the order tab
-    return script;
-}
-
 /// The picker's row refreshes of a run's orders log: rows shown, entries, top row.
 std::vector<std::array<int, 3>> pickerRefreshes(const std::string& output) {
     static const std::regex rows("picker rows: ([0-9]+) of ([0-9]+) from row ([0-9]+)");
@@ -876,46 +866,6 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
 }
 
 
-namespace {
-
-/// A script built step by step that knows the line each step starts on.
-class Script {
-public:
-    /// Appends `steps` (whole lines) and answers the line number of their first line.
-    int add(const std::string& steps) {
-        const int line = 1 + static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
-        m_text += steps;
-        return line;
-    }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-};
-
-/// The frame a player saw when the script's `line` was played (HOST_LOG=input:debug); -1 when
-/// the line was not played.
-int frameBefore(const Installation::Run& run, int line) {
-    const std::regex played("line " + std::to_string(line) + " played after frame ([0-9]+)");
-    std::smatch m;
-    if (!std::regex_search(run.output, m, played)) return -1;
-    return std::stoi(m[1]) - 1;
-}
-
-/// Runs the working week out at the clock's top speed: "]" every few seconds, as each message
-/// drops the clock back to normal speed. Answers the first press's line.
-int runWeekOut(Script& script) {
-    const int first = script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
-    for (int press = 1; press < 30; ++press) script.add("after 3000 key RBracket down\nafter 300 key RBracket up\n");
-    return first;
-}
-
-/// Where `text` first stands in `output` from `from` on (npos when it does not).
-size_t findFrom(const std::string& output, const std::string& text, size_t from) {
-    return from == std::string::npos ? std::string::npos : output.find(text, from);
-}
-
-}  // namespace
 
 // A new game's first working week run out at the clock's top speed (the "]" key, again after
 // each message that drops the clock to normal speed): the city's people post into the message

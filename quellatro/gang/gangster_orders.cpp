@@ -1342,10 +1342,17 @@ void CGangster::StepKidnap() {
             CGangMember* m = AsGangMember(target);
             const int32_t id = target->m_Id;
             const int answer = m ? m->Hold(m_Id) : 0;
-            if (!g_pCity || !g_pCity->FindObjectById(id)) {
+            CMapObject* now = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+            if (!now) {
                 Speak(Line(kTargetDead1, 2));
                 o.m_Flags |= ORDER_DONE;
                 return;
+            }
+            // A hood taken away is promoted first: the order follows the new object of his id,
+            // the old one is on its way out of the world.
+            if (auto* p = dynamic_cast<CPerson*>(now)) {
+                o.m_pTarget = p;
+                target = p;
             }
             if (answer == 1) {
                 Speak(kOkKidnap);

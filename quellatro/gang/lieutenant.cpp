@@ -313,18 +313,25 @@ void CLieutenant::GatherTeam() {
         if (g) place(g);
 }
 
+CGangLeader* CLieutenant::TeamGang() const {
+    if (m_pBoss) return m_pBoss;
+    // Death takes the boss link; the team still belongs to the gang of his number.
+    return g_pCity ? g_pCity->GetGangLeader(GetGang()) : nullptr;
+}
+
 void CLieutenant::ToGangHoods(CGangMember* m) {
     if (CHood* h = AsHood(m)) h->m_pCrewLeader = nullptr, h->m_pTeamLeader = nullptr;
-    if (m_pBoss) m_pBoss->m_Members.AddUnique(m);
+    if (CGangLeader* gang = TeamGang()) gang->m_Members.AddUnique(m);
 }
 
 void CLieutenant::DisbandTeam() {
     ReturnStockToGang();
     CGangster::DisbandTeam();
+    CGangLeader* gang = TeamGang();
     for (CGangMember* m : FollowersNow(m_Hoods)) ToGangHoods(m);
     for (CGangMember* m : FollowersNow(m_Captured)) {
         if (CHood* h = AsHood(m)) h->m_pCrewLeader = nullptr, h->m_pTeamLeader = nullptr;
-        if (m_pBoss) m_pBoss->m_Members2.AddUnique(m);
+        if (gang) gang->m_Members2.AddUnique(m);
     }
     std::vector<CGangster*> subs;
     for (CGangster* g : m_SubLeaders)
@@ -337,8 +344,8 @@ void CLieutenant::DisbandTeam() {
         Retired(g);
         ToGangHoods(h);
     }
-    if (m_pBoss)
-        for (CVehicle* v : m_Vehicles) m_pBoss->m_Vehicles.AddUnique(v);
+    if (gang)
+        for (CVehicle* v : m_Vehicles) gang->m_Vehicles.AddUnique(v);
     m_Hoods.Clear();
     m_Captured.Clear();
     m_Vehicles.Clear();

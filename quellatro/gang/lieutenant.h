@@ -200,6 +200,8 @@ public:
     uint8_t m_bMemberCaptured = 0;
 
 private:
+    /// The gang the team goes back to: his boss's, or his number's once death took the link.
+    CGangLeader* TeamGang() const;
     /// The gang's lists that a member goes back to.
     void ToGangHoods(CGangMember* m);
     int32_t OrderEffortFrom(CTeamOrder* order, const CMapPos& from);

@@ -10,10 +10,16 @@
 #include "foundation/random.h"
 #include "gang/followers.h"
 #include "gang/team_pass.h"
+#include "host/log.h"
 #include "movement/vehicle.h"
 #include "people/action.h"
 
 namespace {
+
+/// For the debug log's readers: which team order went out, and with how many people.
+void LogStart(const CTeamOrder& o, int people) {
+    HOST_LOG("orders", Debug, "team order %u (type %d) goes out with %d people", o.m_Order.m_nId, o.m_Order.m_Type, people);
+}
 
 /// Order flag bit 9: the order stays with the team for the following weeks.
 constexpr uint32_t kOrderStanding = 1u << 9;
@@ -175,6 +181,7 @@ int CLieutenant::PlanTeam() {
         for (CTeamOrder* o : g->m_Orders) {
             leader->QueueOrder(o->m_Order);
             o->m_bStarted = 1;
+            LogStart(*o, g->m_Size + 1);
             profile = std::max(profile, ProfileOf(o->m_Order.m_Type));
         }
         leader->QueueOrder(back);
@@ -203,6 +210,7 @@ int CLieutenant::PlanTeam() {
         leader->SetPosition(base);
         leader->QueueOrder(o->m_Order);
         o->m_bStarted = 1;
+        LogStart(*o, people);
         leader->QueueOrder(back);
         for (int i = 1; i < people; ++i) {
             CHood* h = nullptr;
@@ -427,6 +435,8 @@ void CLieutenant::DispatchOrders() {
             gather.m_TargetPos = target.m_X >= 0 ? target : (m_pBoss ? m_pBoss->m_BasePos : m_Pos);
             gather.m_Flags |= ORDER_TEAM | ORDER_GATHERING | ORDER_WAITING_FOR_HOODS;
             setState(1);
+            HOST_LOG("orders", Debug, "team order %u (type %d): its %d people gather", o->m_Order.m_nId, o->m_Order.m_Type,
+                     o->m_Order.m_ParamB);
             if (CGangster* leader = FormSubTeam(entries)) leader->QueueOrder(gather);
         } else if ((state == 0 || state == 2) && o->m_Order.m_ParamB == size) {
             setState(3);
@@ -439,6 +449,7 @@ void CLieutenant::DispatchOrders() {
             }
             leader->QueueOrder(o->m_Order);
             o->m_bStarted = 1;
+            LogStart(*o, size);
         }
     }
 }

@@ -110,7 +110,7 @@ void CLieutenant::NewWeek() {
     for (CGangMember* m : FollowersNow(m_Captured)) {
         m_Captured.Remove(m);
         if (CHood* h = AsHood(m)) h->m_pCrewLeader = nullptr, h->m_pTeamLeader = nullptr;
-        if (gang) gang->m_Members2.AddUnique(m);
+        if (CGangLeader* owner = TeamGang()) owner->m_Members2.AddUnique(m);
     }
     for (CGangMember* f : FollowersNow(m_Followers)) {
         f->NewWeek();

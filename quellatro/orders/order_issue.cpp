@@ -327,8 +327,8 @@ void CGameScreen::IssueOrder() {
             c.forEachTeamOrder(l, [&](COrder& q) {
                 char name[64];
                 OrderDisplayName(name, sizeof name, q.m_Type);
-                HOST_LOG("orders", Debug, "queued order %d: %s (type %d), at %d %d, %d area cells, id %u", n++, name,
-                         q.m_Type, q.m_TargetPos.m_X, q.m_TargetPos.m_Y, q.m_Area.CountSet(), q.m_nId);
+                HOST_LOG("orders", Debug, "queued order %d: %s (type %d), at %d %d, %d area cells, id %u, %d people", n++,
+                         name, q.m_Type, q.m_TargetPos.m_X, q.m_TargetPos.m_Y, q.m_Area.CountSet(), q.m_nId, q.m_ParamB);
             });
         }
     m_anSelection[4] = -1;

@@ -43,6 +43,22 @@ protected:
         m_Street = LongStreet();
         ASSERT_NE(m_Street.m_X, -1);
     }
+    /// The generated close-combat moves, without which a brawl's blows cost no stamina and the
+    /// brawl never ends.
+    void LoadCloseCombatMoves() {
+        CCartTable& t = m_City->m_CartTable;
+        t.m_Moves.clear();
+        for (const datakit::quellatro::CartMoveRow& row : datakit::quellatro::defaultCartMoves()) {
+            CCartMove m;
+            for (int l = 0; l < 4; ++l) {
+                m.m_abCounts[l] = static_cast<uint8_t>(row.lists[l].size());
+                for (const datakit::quellatro::CartVariantRow& v : row.lists[l])
+                    m.m_Lists[l].push_back(CCartVariant{v.reaction, v.length, v.pushFlags, v.maxLoss});
+            }
+            t.m_Moves.push_back(m);
+        }
+        t.m_nCount = static_cast<int32_t>(t.m_Moves.size());
+    }
     void TearDown() override {
         for (auto& [slot, old] : m_Swapped) *slot = old;
         for (CGangLeader* l : m_City->m_Gangs) ReleaseGangMembers(l);

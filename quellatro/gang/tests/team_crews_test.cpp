@@ -13,6 +13,7 @@
 #include "movement/vehicle_kinds.h"
 #include "people/accountant.h"
 #include "people/task.h"
+#include "gang/step_tools.h"
 
 namespace {
 
@@ -64,6 +65,37 @@ int ReportsOf(const CLastWeekReport& report, uint16_t id) {
     for (const CReportEntry* e = report.m_pHead; e; e = e->m_pNext)
         n += (e->m_Type == 0 || e->m_Type == 7) && e->m_pOrder && e->m_pOrder->m_nId == id;
     return n;
+}
+
+// A lieutenant killed in the week has lost his boss link by the week's end; his team still goes
+// back to his gang: the hood, the crew leader made a hood again, the captured member.
+TEST_F(LieutenantTest, AKilledLieutenantsTeamGoesBackToHisGangAtTheWeeksEnd) {
+    CLieutenant* l = Team(300, 1);
+    CHood* hood = TeamHood(l, 0);
+    auto* crew = Hood<CGangster>(1, 310, East(2));
+    Gang(1)->m_Gangsters.Remove(crew);
+    Gang(1)->m_Members.Remove(crew);
+    l->m_SubLeaders.AddUnique(crew);
+    crew->m_pTeamLeader = l;
+    CHood* taken = Hood(1, 320, East(3));
+    Gang(1)->m_Members.Remove(taken);
+    taken->m_dwMemberFlags.m_bHeld = 1;
+    l->m_Captured.AddUnique(taken);
+    l->Die();
+    for (int t = 0; t < 3000 && l->GetStatus() != kDead; ++t) l->Tick();
+    ASSERT_EQ(l->GetStatus(), kDead);
+    ASSERT_EQ(l->m_pBoss, nullptr) << "death takes the boss link";
+
+    l->NewWeek();
+    auto holds = [](CList<CGangMember>& list, int32_t id) {
+        for (CGangMember* m : list)
+            if (m && m->m_Id == id && m->GetStatus() == kAlive) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(Gang(1)->m_Members, hood->m_Id));
+    EXPECT_TRUE(holds(Gang(1)->m_Members, 310)) << "the crew leader, a hood again";
+    EXPECT_TRUE(holds(Gang(1)->m_Members2, 320)) << "the captured member";
+    EXPECT_EQ(l->m_Hoods.m_Count + l->m_Captured.m_Count + l->m_SubLeaders.m_Count, 0);
 }
 
 TEST_F(LieutenantTest, ALieutenantGivingHimselfUpMidWeekSettlesHisTeamsWeekOnce) {
@@ -196,8 +228,8 @@ TEST_F(ExploreTest, AGatheringMeetsInFrontOfTheDoorOrOnThePavement) {
 }
 
 // A gangster sent after a hood twelve tiles off, whom his gang cannot see, walks to where the
-// hood is to be found and makes his attempt there: the recruit is won, the hostage taken and on
-// the way home, the assault's brawl begun.
+// hood is to be found and makes his attempt there: the recruit is won, the hostage (promoted on
+// being taken, the same person under his id) brought to the gang's base, the brawl fought out.
 TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut) {
     CMapPos far;
     for (int dy = -12; dy <= 12 && far.m_X < 0; ++dy)
@@ -206,10 +238,11 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
             if (p.IsOpenStreetTile() && p.IsWalkable() && static_cast<int>(p.Distance(m_Street)) / 96 == 12) far = p;
         }
     ASSERT_GE(far.m_X, 0);
+    LoadCloseCombatMoves();
     struct Case {
         const char* what;
-        int type, reached;  // the step the order gets to; 0 when it is to complete
-    } cases[] = {{"recruiting", 15, 0}, {"kidnapping", 20, 5}, {"assaulting", 24, 2}};
+        int type;
+    } cases[] = {{"recruiting", 15}, {"kidnapping", 20}, {"assaulting", 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t id = 700 + 10 * static_cast<int32_t>(&c - cases);
@@ -225,7 +258,7 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
         double nearest = g->m_Pos.Distance(target->m_Pos);
         bool complete = false;
         int furthest = 0;
-        for (int t = 0; t < 6000 && !complete && (!c.reached || furthest < c.reached); ++t) {
+        for (int t = 0; t < 6000 && !complete; ++t) {
             Gang(1)->Tick();
             Gang(2)->Tick();
             // A hood taken away is promoted first: the same person under his id.
@@ -236,10 +269,13 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
             if (on) furthest = std::max(furthest, g->m_pTask->m_Order.GetStage());
         }
         EXPECT_LT(nearest, 2 * 96.0) << "he closes in";
-        if (c.reached)
-            EXPECT_GE(furthest, c.reached);
-        else
-            EXPECT_TRUE(complete) << "at most step " << furthest;
+        EXPECT_TRUE(complete) << "at most step " << furthest;
+        if (c.type == 20) {
+            CGangMember* hostage = AsGangMember(target);
+            ASSERT_NE(hostage, nullptr);
+            EXPECT_TRUE(hostage->m_dwMemberFlags.m_bCaptive && hostage->m_pCustodian == g);
+            EXPECT_TRUE(gangsteps::SameTile(hostage->m_Pos, Gang(1)->m_BasePos)) << hostage->m_Pos.m_X << "," << hostage->m_Pos.m_Y;
+        }
         Gang(1)->m_Candidates.Remove(static_cast<CGangMember*>(AsGangMember(target)));
     }
 }

@@ -15,7 +15,8 @@
 // The week runs at the clock's top speed with the player's log open; the crew reports as it
 // sets about its work, and the attack costs a member his life. After the week's end the next
 // paper names the dead, and the lieutenants page's last week's events tell of both orders, the
-// purchase with its premises marked on the map.
+// purchase with its premises marked on the map. The game is saved on that page and loaded again,
+// and the paper tells the same story.
 TEST(StrategyWeekRun, ABuyPremisesAndACrimeOrderAreCarriedOutInTheWeek) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -45,6 +46,7 @@ TEST(StrategyWeekRun, ABuyPremisesAndACrimeOrderAreCarriedOutInTheWeek) {
     script += "after 3000 move 0 0\n";                           // the newspaper
     script += clickAt(15, 72, 3000) + clickAt(232, 228, 2000);    // last week's events
     script += clickAt(114, 307, 3000) + clickAt(114, 307, 3000);  // the next two
+    script += saveIntoSlot(1, "Paper", true, false) + loadFromSlot(1) + clickAt(622, 70, 3000);  // the paper again
     script += "after 3000 close\n";
     setenv("HOST_LOG", "session:debug,weekly:debug,screens:debug,orders:debug,frames:debug", 1);
     const Installation::Run run = inst.play("week", script, {}, false);
@@ -66,8 +68,16 @@ TEST(StrategyWeekRun, ABuyPremisesAndACrimeOrderAreCarriedOutInTheWeek) {
     // The next paper tells of the crew's dead.
     const size_t paper = out.find("[weekly] newspaper: \"", ended);
     ASSERT_NE(paper, std::string::npos) << out.substr(ended);
-    const std::regex dead("newspaper section 4 story [1-9]: [^\n]+, killed in the incident on ");
-    EXPECT_TRUE(std::regex_search(out.substr(paper), dead)) << out.substr(paper);
+    const std::regex dead("newspaper section 4 story [1-9]: [^\n]+, killed in the incident on [^\n]+");
+    std::smatch story;
+    const std::string planning = out.substr(paper);
+    ASSERT_TRUE(std::regex_search(planning, story, dead)) << planning;
+    // The paper is no part of the save: the game saved on it and loaded again composes it anew
+    // from the same week, and the same story stands in it.
+    const size_t loaded = out.find("city::Load Saved Games\\Paper.01", paper);
+    ASSERT_NE(loaded, std::string::npos) << planning;
+    const size_t again = out.find("[weekly] newspaper: \"", loaded);
+    EXPECT_NE(out.find(story.str(), again), std::string::npos) << out.substr(loaded);
     // Last week's events: the attack went wrong, the purchase was made; its page marks the
     // premises on the map.
     const std::regex event("last week's event ([12]) of 2: type 0, outcome class [0-9]+: ([^\n]*)\n"
@@ -85,4 +95,5 @@ TEST(StrategyWeekRun, ABuyPremisesAndACrimeOrderAreCarriedOutInTheWeek) {
     keepFrame(run, frameAfterLog(out, "pages 11 11", paper) + 60, "strategy-week-second-newspaper.png");
     if (frames.count(27)) keepFrame(run, frames[27] + 60, "strategy-week-event-smash-up.png");
     if (frames.count(6)) keepFrame(run, frames[6] + 60, "strategy-week-event-premises.png");
+    keepFrame(run, static_cast<int>(run.frameFiles.size()) - 1, "strategy-week-paper-after-load.png");
 }

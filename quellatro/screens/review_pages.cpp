@@ -348,6 +348,7 @@ void CGameScreen::ShowEventPage() {
         const char* text = r->DescribeCurrent();
         HOST_LOG("screens", Debug, "last week's event %d of %d: type %d, outcome class %d: %s", v.m_nEventCursor + 1,
                  v.m_nEventCount, r->GetCurrentType(), r->GetOutcomeClass(), text ? text : "");
+        if (order) HOST_LOG("screens", Debug, "last week's event's order: type %d", order->m_Type);
     }
     v.m_nSpotCount = r->GetParticipantCount();
     if (r->GetOutcomeClass() != 1 && v.m_nSpotCount > 0) {

@@ -88,9 +88,17 @@ TEST(YearSoak, EveryPaperTakesItsQuartersStoriesAndTheTrafficDrivesOnAfterEachWe
         weeks, soak.stories[0].size(), soak.stories[1].size(), soak.stories[2].size(), soak.stories[3].size(),
         moving, vehicles);
     // News is rarer than crime (a death, a bombing, an arson...): the papers are judged on a
-    // half year or more.
+    // half year or more. Nobody gives the player's gang orders here, so the quarter of its
+    // headquarters sees only what the rivals do there, which may make no news in a year.
     if (weeks >= 26) {
-        for (int k = 0; k < 4; ++k) EXPECT_GT(soak.stories[size_t(k)].size(), 0u) << "paper " << k;
+        const CMapPos home = c.m_pPlayerGang->m_BasePos;
+        int k = 0;
+        for (CNewspaperEditor* ed : c.m_Editors) {
+            if (k < 4 && !ed->m_Beat.TestBit(home.m_X / 5, home.m_Y / 5)) {
+                EXPECT_GT(soak.stories[size_t(k)].size(), 0u) << "paper " << k;
+            }
+            ++k;
+        }
     }
 }
 

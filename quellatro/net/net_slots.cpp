@@ -70,8 +70,8 @@ void CNetSession::BroadcastSlotTable() {
     t.checksum = m_DataChecksum;
     // The table tells the players who is ready, and a player's world starts once everyone is:
     // not before every game command forwarded for the standing world has reached everyone,
-    // or a late one would land in a running world there. The pump sends it then, as it is
-    // now: by then the computer players' turn may have cleared the ready words here.
+    // or a late one would land in a running world there. The pump sends it then, as this
+    // broadcast made it: by then the computer players' turn may have cleared the ready words.
     m_DeferredSlotTable = netmsg::SlotTableMessage(t);
     m_bSlotTableDeferred = ForwardedCommandsPending() ? 1 : 0;
     if (!m_bSlotTableDeferred) SendDeferredSlotTable();

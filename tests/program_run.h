@@ -3,8 +3,11 @@
 // script that play the strategy game's menus and management screens.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <png.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -280,9 +283,7 @@ inline void keepLastFrame(const Installation::Run& run, const std::string& name)
 
 /// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
 /// the frame does not decode.
-inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
-    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
-    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
+inline std::vector<uint8_t> pngArea(const std::vector<uint8_t>& file, int x, int y, int w, int h) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
@@ -297,6 +298,12 @@ inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, i
             out.insert(out.end(), p, p + 3);
         }
     return out;
+}
+
+/// The RGB bytes of a w x h rectangle at x, y of frame `index` of the run.
+inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
+    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
+    return pngArea(run.frames[static_cast<size_t>(index)], x, y, w, h);
 }
 
 /// The index in the run's frames of the first frame presented after `marker` in its log
@@ -381,6 +388,108 @@ inline std::string footballFirstTurn(int managers = 1) {
 inline std::string press(int x, int y, const char* button = "left") {
     return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +
            " down\nafter 1000 button " + button + " up\n";
+}
+
+// Network runs ----------------------------------------------------------------------------
+/// A UDP port of this machine that nobody uses at the moment.
+inline uint16_t freeUdpPort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    uint16_t port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    return port;
+}
+
+/// The seed every player's game was seeded with, -1 when none was.
+inline long long networkSeed(const std::string& output) {
+    std::smatch m;
+    static const std::regex seeded("game seeded with ([0-9]+) \\(network game\\)");
+    return std::regex_search(output, m, seeded) ? std::stoll(m[1]) : -1;
+}
+
+// Page 12's places.
+inline constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOptionsY = 306;
+
+/// Script lines of a network run that follow the program's own log: a step waits for the line
+/// that shows the program ready for it, or follows the step before after a short while, so a
+/// slow machine makes the run slower, never different.
+struct LogScript {
+    std::string text;
+
+    LogScript& on(const std::string& seen, const std::string& action) {
+        text += "seen \"" + seen + "\" " + action + "\n";
+        return *this;
+    }
+    LogScript& after(int ms, const std::string& action) {
+        text += "after " + std::to_string(ms) + " " + action + "\n";
+        return *this;
+    }
+    /// A click on a front-end page, once `seen` is written (or 1 s after the step before when
+    /// it is empty).
+    LogScript& click(const std::string& seen, int x, int y) {
+        const std::string move = "move " + std::to_string(x) + " " + std::to_string(y);
+        if (seen.empty()) after(1000, move);
+        else on(seen, move);
+        return after(500, "click left");
+    }
+    /// A press on the game's screens (mouse read as relative movement at twice its speed, so
+    /// the pointer is pushed into the top left corner first), held for a second unless its
+    /// release waits for `release`, the line the press makes the program write.
+    LogScript& gamePress(const std::string& seen, int x, int y, const std::string& release = {}) {
+        if (seen.empty()) after(1000, "move 639 479");
+        else on(seen, "move 639 479");
+        after(300, "move 0 0").after(300, "move " + std::to_string(x / 2) + " " + std::to_string(y / 2));
+        after(500, "button left down");
+        return release.empty() ? after(1000, "button left up") : on(release, "button left up");
+    }
+    /// The program closed once `seen` is written, as a player closes it.
+    LogScript& close(const std::string& seen) { return on(seen, "close").after(1000, "close"); }
+};
+
+/// From the start to page 12: each video skipped as it begins, the menu's "Multiplayer Game".
+inline LogScript logToMultiplayerPage() {
+    LogScript s;
+    s.on("Vorsk.smk playing", "key Escape").on("Intro.smk playing", "key Escape");
+    return s.click("frontend] page 1", 320, 219);
+}
+
+/// From page 12 on to the first saved game of page 17: "Load Game", the line, "Load Game".
+inline LogScript& loadFirstSavedGame(LogScript& s) {
+    return s.click("frontend] page 12", 255, 241).click("frontend] page 17", 120, 46).click("", 128, 452);
+}
+
+/// Keeps frame `index` of a network run, or the last one presented `later` seconds after it.
+inline void keep(const Installation::TimedRun& run, int index, const std::string& name, double later = 0) {
+    ASSERT_GE(index, 0) << name;
+    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
+    if (later > 0) {
+        const double at = run.seconds[static_cast<size_t>(index)] + later;
+        while (static_cast<size_t>(index + 1) < run.frames.size() && run.seconds[static_cast<size_t>(index + 1)] <= at)
+            ++index;
+    }
+    keepFrame(datakit::readFile(run.frames[static_cast<size_t>(index)]), name);
+}
+
+/// The first planning's "Begin the working week" and the question's "Yes".
+inline LogScript& beginTheWeek(LogScript& s) {
+    s.on("the screens take input", "key Return down").after(300, "key Return up");  // the diplomacy box
+    return s.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
+}
+
+/// From the start to a joined "Chicago": page 12's leader named `name`, the local network, the
+/// session and "Join".
+inline LogScript joinChicago(const std::string& name) {
+    LogScript s = logToMultiplayerPage();
+    s.click("frontend] page 12", 464, 76).after(500, "key End");
+    for (int i = 0; i < 6; ++i) s.after(300, "key Backspace");
+    s.after(500, "text " + name).click("", 100, 203).click("", 150, 268);
+    return s.click("session found: Chicago", 540, 200).click("", 112, 240);
 }
 
 }  // namespace

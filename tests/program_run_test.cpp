@@ -1,11 +1,8 @@
 // Both programs started as a player starts them (the generated data set, the installer's
 // settings, the program's own folder), on the headless backend's virtual clock and played from an
 // input script: the same script gives the same frames, byte for byte, run after run.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <png.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1217,101 +1214,6 @@ TEST(ProgramStart, TheStrategyGamesFirstStartShowsItsWaitDialogAndWritesTheSetti
     EXPECT_NE(registry.find("Checksum"), std::string::npos) << registry;
 }
 
-namespace {
-
-/// A UDP port of this machine that nobody uses at the moment.
-uint16_t freeUdpPort() {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    uint16_t port = 0;
-    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    if (s >= 0) ::close(s);
-    return port;
-}
-
-/// The seed every player's game was seeded with, -1 when none was.
-long long networkSeed(const std::string& output) {
-    std::smatch m;
-    static const std::regex seeded("game seeded with ([0-9]+) \\(network game\\)");
-    return std::regex_search(output, m, seeded) ? std::stoll(m[1]) : -1;
-}
-
-// Page 12's places.
-constexpr int kSwatchY = 136, kStartX = 127, kStartY = 451, kOptionsX = 255, kOptionsY = 306;
-
-/// Script lines of a network run that follow the program's own log: a step waits for the line
-/// that shows the program ready for it, or follows the step before after a short while, so a
-/// slow machine makes the run slower, never different.
-struct LogScript {
-    std::string text;
-
-    LogScript& on(const std::string& seen, const std::string& action) {
-        text += "seen \"" + seen + "\" " + action + "\n";
-        return *this;
-    }
-    LogScript& after(int ms, const std::string& action) {
-        text += "after " + std::to_string(ms) + " " + action + "\n";
-        return *this;
-    }
-    /// A click on a front-end page, once `seen` is written (or 1 s after the step before when
-    /// it is empty).
-    LogScript& click(const std::string& seen, int x, int y) {
-        const std::string move = "move " + std::to_string(x) + " " + std::to_string(y);
-        if (seen.empty()) after(1000, move);
-        else on(seen, move);
-        return after(500, "click left");
-    }
-    /// A press on the game's screens (mouse read as relative movement at twice its speed, so
-    /// the pointer is pushed into the top left corner first), held for a second unless its
-    /// release waits for `release`, the line the press makes the program write.
-    LogScript& gamePress(const std::string& seen, int x, int y, const std::string& release = {}) {
-        if (seen.empty()) after(1000, "move 639 479");
-        else on(seen, "move 639 479");
-        after(300, "move 0 0").after(300, "move " + std::to_string(x / 2) + " " + std::to_string(y / 2));
-        after(500, "button left down");
-        return release.empty() ? after(1000, "button left up") : on(release, "button left up");
-    }
-    /// The program closed once `seen` is written, as a player closes it.
-    LogScript& close(const std::string& seen) { return on(seen, "close").after(1000, "close"); }
-};
-
-/// From the start to page 12: each video skipped as it begins, the menu's "Multiplayer Game".
-LogScript logToMultiplayerPage() {
-    LogScript s;
-    s.on("Vorsk.smk playing", "key Escape").on("Intro.smk playing", "key Escape");
-    return s.click("frontend] page 1", 320, 219);
-}
-
-/// From page 12 on to the first saved game of page 17: "Load Game", the line, "Load Game".
-LogScript& loadFirstSavedGame(LogScript& s) {
-    return s.click("frontend] page 12", 255, 241).click("frontend] page 17", 120, 46).click("", 128, 452);
-}
-
-/// Keeps frame `index` of a network run, or the last one presented `later` seconds after it.
-void keep(const Installation::TimedRun& run, int index, const std::string& name, double later = 0) {
-    ASSERT_GE(index, 0) << name;
-    ASSERT_LT(static_cast<size_t>(index), run.frames.size()) << name;
-    if (later > 0) {
-        const double at = run.seconds[static_cast<size_t>(index)] + later;
-        while (static_cast<size_t>(index + 1) < run.frames.size() && run.seconds[static_cast<size_t>(index + 1)] <= at)
-            ++index;
-    }
-    keepFrame(datakit::readFile(run.frames[static_cast<size_t>(index)]), name);
-}
-
-/// The first planning's "Begin the working week" and the question's "Yes".
-LogScript& beginTheWeek(LogScript& s) {
-    s.on("the screens take input", "key Return down").after(300, "key Return up");  // the diplomacy box
-    return s.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);
-}
-
-}  // namespace
-
 // Two strategy games on two machines save their network game and resume it. First both meet
 // on their multiplayer pages, Louie hosting "Chicago" and Bugs joining, start, and begin the
 // working week, which saves the game on each machine; Bugs closes once the week runs (the
@@ -1475,20 +1377,6 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
     keep(h, frameBeforeLog(ho, ho.find("Bugs has disconnected.")), "network-host-player-left-minimised.png");
     keep(h, static_cast<int>(h.frames.size()) - 1, "network-host-restored.png");
 }
-
-namespace {
-
-/// From the start to a joined "Chicago": page 12's leader named `name`, the local network, the
-/// session and "Join".
-LogScript joinChicago(const std::string& name) {
-    LogScript s = logToMultiplayerPage();
-    s.click("frontend] page 12", 464, 76).after(500, "key End");
-    for (int i = 0; i < 6; ++i) s.after(300, "key Backspace");
-    s.after(500, "text " + name).click("", 100, 203).click("", 150, 268);
-    return s.click("session found: Chicago", 540, 200).click("", 112, 240);
-}
-
-}  // namespace
 
 // Three strategy games on one machine: the host of "Chicago" in red, Bugs in green and Nails in
 // blue, each joined from its own multiplayer page. Nails disconnects once from the page and joins

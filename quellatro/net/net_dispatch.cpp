@@ -65,7 +65,8 @@ int CNetSession::DispatchMessage(uint32_t sender, const uint8_t* message, uint32
     if (number >= netmsg::kCommandBatch && number <= netmsg::kInterfaceCommandForAll && IsDuplicate(sender, sequence))
         return 1;
     // Message 3 travels with the session layer's own guaranteed delivery and no sequence.
-    if (number != netmsg::kHostAnnouncement && number != netmsg::kAcknowledgement && AlreadyHandled(sender, sequence))
+    if (number != netmsg::kHostAnnouncement && number != netmsg::kAcknowledgement &&
+        (AlreadyHandled(sender, sequence) || Superseded(sender, number, sequence)))
         return 1;
     HandleGameMessage(sender, number, message, length);
     return 1;
@@ -305,6 +306,17 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
     // Colours and gangs are 1..4 (0: none yet); a table with anything else is dropped whole.
     for (int i = 0; i < 4; ++i)
         if (t.colour[i] > 4 || t.gang[i] > 4) return;
+    // Only this machine's own message makes the host mark it ready or loaded. A table that
+    // shows it so while it has not said it since its flags were cleared (the computer players'
+    // turn) was sent before that: its words belong to the last wait, and taken now they would
+    // end the next one early, or keep this machine from ever sending its message.
+    bool readyOld = false, loadedOld = false;
+    const uint32_t own = GetOwnPlayerId();
+    for (int i = 0; i < 4; ++i) {
+        if (m_bHost || !own || t.id[i] != own) continue;
+        readyOld = t.ready[i] && !m_bReadySaid;
+        loadedOld = t.loaded[i] && !m_bLoadedSaid;
+    }
     for (int i = 0; i < 4; ++i) {
         const int slot = FindSlot(t.id[i]);
         if (slot < 0) continue;
@@ -314,8 +326,8 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
         s.m_Gang = t.gang[i];
         s.m_Awaiting = t.awaiting[i];
         s.m_Reserved = t.reserved[i];
-        s.m_Ready = t.ready[i];
-        s.m_Loaded = t.loaded[i];
+        if (!readyOld) s.m_Ready = t.ready[i];
+        if (!loadedOld) s.m_Loaded = t.loaded[i];
         s.m_Identity = t.identity[i];
     }
     if (t.checksum != m_DataChecksum) {

@@ -14,6 +14,25 @@ uint32_t NetSequenceNumber = 0;
 constexpr uint32_t kFirstResendMs = 200;
 constexpr uint8_t kMostTries = 40;
 
+// The kinds of the messages that set state, pairs that set one state sharing a kind; -1 for
+// the rest (commands, chat, counts), each of which stands for itself.
+int StateKind(int number) {
+    switch (number) {
+    case netmsg::kClaimColour: return 0;
+    case netmsg::kSlotTable: return 1;
+    case netmsg::kPlayerSetup: return 2;
+    case netmsg::kTurnTick: return 3;
+    case netmsg::kPauseRequest:
+    case netmsg::kResumeRequest: return 4;
+    case netmsg::kPlayerPaused:
+    case netmsg::kPlayerResumed: return 5;
+    case netmsg::kPlayerMinimised:
+    case netmsg::kPlayerRestored: return 6;
+    case netmsg::kMultiplayerOptions: return 7;
+    default: return -1;
+    }
+}
+
 // Tick counts wrap after 49.7 days: compare by their difference.
 bool IsLater(uint32_t tick, uint32_t now) { return static_cast<int32_t>(tick - now) > 0; }
 
@@ -203,5 +222,23 @@ bool CNetSession::AlreadyHandled(uint32_t sender, uint32_t sequence) {
     if (behind >= kSeenSpan) return true;
     if (test(behind)) return true;
     set(behind);
+    return false;
+}
+
+bool CNetSession::Superseded(uint32_t sender, int number, uint32_t sequence) {
+    const int kind = StateKind(number);
+    if (kind < 0) return false;
+    static_assert(kStateKinds <= 8, "one bit per kind");
+    host::CriticalSectionLock hold(m_SendLock);
+    SeenWindow* w = nullptr;
+    for (SeenWindow& s : m_Seen)
+        if (s.sender == sender) w = &s;
+    // Every message passes AlreadyHandled first, which gives its sender a window.
+    if (!w) return false;
+    const uint8_t bit = static_cast<uint8_t>(1u << kind);
+    // A sender's sequences only grow; compared by their difference across a wrap.
+    if ((w->stateSeen & bit) && static_cast<int32_t>(sequence - w->newestState[kind]) < 0) return true;
+    w->newestState[kind] = sequence;
+    w->stateSeen |= bit;
     return false;
 }

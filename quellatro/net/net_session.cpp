@@ -31,8 +31,12 @@ CNetSession::~CNetSession() {
 void CNetSession::Pump() {
     if (m_bNetworkGame && m_pDirectPlay) ReceiveAll();
     ResendOutstanding();
+    ForwardAndReleaseTable();
+}
+
+void CNetSession::ForwardAndReleaseTable() {
     if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
-    if (m_bHost && m_bSlotTableDeferred && !ForwardedCommandsPending()) BroadcastSlotTable();
+    if (m_bHost && m_bSlotTableDeferred && !ForwardedCommandsPending()) SendDeferredSlotTable();
 }
 
 int CNetSession::Poll() {
@@ -63,7 +67,8 @@ int CNetSession::Tick() {
     if (m_bNetworkGame && m_pDirectPlay) {
         ReceiveAll();
         ResendOutstanding();
-        if (m_bHost && m_StartPhase >= 1 && m_StartPhase <= 3) ForwardNextCommand();
+        // The game's pump: the ready wait of the game screen waits for the table it releases.
+        ForwardAndReleaseTable();
     }
     return 1;
 }
@@ -252,6 +257,7 @@ void CNetSession::ResetForPlay() {
     std::fill(std::begin(m_Paused), std::end(m_Paused), 0);
     std::fill(std::begin(m_Minimised), std::end(m_Minimised), 0);
     m_bAnyPaused = m_bAnyMinimised = 0;
+    m_bReadySaid = m_bLoadedSaid = 0;
     ClearDuplicateWindow();
 }
 

@@ -420,6 +420,12 @@ public:
     int32_t m_bSlotTableReceived = 0;
     /// Host: a slot table waits until the forwarded game commands are through.
     int32_t m_bSlotTableDeferred = 0;
+    /// This machine has marked itself ready (loaded) since the flags were last cleared; a
+    /// table's word for its own slot does not count as its saying so.
+    int32_t m_bReadySaid = 0;
+    int32_t m_bLoadedSaid = 0;
+    /// The table as the last broadcast made it, until it is sent.
+    std::vector<uint8_t> m_DeferredSlotTable;
     int32_t m_DuplicateNext = 0;
     int32_t m_DuplicateHeld = 0;
     uint32_t m_DuplicateSequence[100] = {};
@@ -430,11 +436,18 @@ public:
     /// seen and one bit for each of the kSeenSpan sequences below it. A sender's sequences
     /// only grow, and nobody sends that many messages while one of its own stays unacknowledged.
     static constexpr uint32_t kSeenSpan = 2048;
+    /// Messages that each replace what the one before them said (the slot table, the turn
+    /// tick, paused or resumed, ...): a first copy lost on the way comes again after a newer
+    /// one of its kind, and applied then it would undo that one.
+    static constexpr int kStateKinds = 8;
     struct SeenWindow {
         uint32_t sender = 0;
         uint32_t highest = 0;
         uint32_t lastUse = 0;
         uint64_t bits[kSeenSpan / 64] = {};
+        /// Per kind of state message: the newest sequence handled, while its bit is set.
+        uint32_t newestState[kStateKinds] = {};
+        uint8_t stateSeen = 0;
     };
     SeenWindow m_Seen[8];
     uint32_t m_SeenUses = 0;
@@ -503,12 +516,19 @@ private:
     void SetStatus(int code, int slot = -1);
     /// Host: game commands still to forward, or forwarded and not acknowledged by everyone.
     bool ForwardedCommandsPending();
+    /// Host: the next game command forwarded, and a deferred slot table sent once they are through.
+    void ForwardAndReleaseTable();
+    void SendDeferredSlotTable();
     void RecountPausedAndMinimised();
     void ClearDuplicateWindow();
     /// True when (sender, sequence) was seen; otherwise it is remembered.
     bool IsDuplicate(uint32_t sender, uint32_t sequence);
     /// True when the message (sender, sequence) was handled before; otherwise it is marked.
     bool AlreadyHandled(uint32_t sender, uint32_t sequence);
+    /// True when a message of this number's kind newer than `sequence` came from the sender
+    /// already; otherwise `sequence` becomes the kind's newest. Messages that are not state
+    /// are never superseded.
+    bool Superseded(uint32_t sender, int number, uint32_t sequence);
     /// The role check: host-to-all messages only from the current host, client-to-host
     /// messages only on the host.
     bool SenderMayAsk(uint32_t sender, int number, const uint8_t* message) const;

@@ -70,12 +70,11 @@ void CNetSession::BroadcastSlotTable() {
     t.checksum = m_DataChecksum;
     // The table tells the players who is ready, and a player's world starts once everyone is:
     // not before every game command forwarded for the standing world has reached everyone,
-    // or a late one would land in a running world there. The pump sends it then.
+    // or a late one would land in a running world there. The pump sends it then, as this
+    // broadcast made it: by then the computer players' turn may have cleared the ready words.
+    m_DeferredSlotTable = netmsg::SlotTableMessage(t);
     m_bSlotTableDeferred = ForwardedCommandsPending() ? 1 : 0;
-    if (!m_bSlotTableDeferred) {
-        auto m = netmsg::SlotTableMessage(t);
-        SendToAll(netmsg::kSlotTable, m.data(), static_cast<uint32_t>(m.size()));
-    }
+    if (!m_bSlotTableDeferred) SendDeferredSlotTable();
     for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
     for (const PlayerSlot& s : m_Slots)
         if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
@@ -85,6 +84,14 @@ void CNetSession::BroadcastSlotTable() {
         RefreshMultiplayerPage();
     }
     UpdateChatRecipients();
+}
+
+void CNetSession::SendDeferredSlotTable() {
+    m_bSlotTableDeferred = 0;
+    if (m_DeferredSlotTable.empty()) return;
+    std::vector<uint8_t> m;
+    m.swap(m_DeferredSlotTable);
+    SendToAll(netmsg::kSlotTable, m.data(), static_cast<uint32_t>(m.size()));
 }
 
 bool CNetSession::ForwardedCommandsPending() {

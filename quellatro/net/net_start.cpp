@@ -222,6 +222,8 @@ void CNetSession::ClearBarrierFlags() {
         s.m_Ready = 0;
         s.m_Loaded = 0;
     }
+    m_bReadySaid = 0;
+    m_bLoadedSaid = 0;
 }
 
 void CNetSession::BeginWeekHandshake() {

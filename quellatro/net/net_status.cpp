@@ -286,6 +286,7 @@ int CNetSession::WaitFor(bool ready) {
         uint32_t& flag = ready ? m_Slots[own].m_Ready : m_Slots[own].m_Loaded;
         const bool was = flag != 0;
         flag = 1;
+        (ready ? m_bReadySaid : m_bLoadedSaid) = 1;
         if (!was) {
             if (m_bHost) {
                 BroadcastSlotTable();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "city/city.h"
@@ -386,6 +387,57 @@ TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
     }
 }
 
+// A first copy lost on the way comes again after the newer message of its kind: the slot table
+// that still showed a player not ready, the "paused" before the "resumed". Applied then, it
+// would undo the newer one and hold the machines for good.
+TEST_F(NetSessionTest, ALateCopyOfAStateMessageDoesNotUndoANewerOneOfItsKind) {
+    msg::SlotTable notReady, ready;
+    for (msg::SlotTable* t : {&notReady, &ready}) {
+        t->id[0] = kSessionHanna;
+        t->id[1] = kSessionCarl;
+    }
+    ready.ready[0] = 1;
+    GameOptions weak, strong;
+    weak.m_Economy = 1;
+    strong.m_Economy = 2;
+    CFrontEnd frontEnd(nullptr);
+    const struct Case {
+        const char* name;
+        bool host;
+        uint32_t from;
+        std::vector<uint8_t> older, newer;
+        std::function<bool(CNetSession&)> newerHolds;
+    } cases[] = {
+        {"slot table", false, kSessionHanna, msg::SlotTableMessage(notReady), msg::SlotTableMessage(ready),
+         [](CNetSession& n) { return n.m_Slots[n.FindSlot(kSessionHanna)].m_Ready == 1; }},
+        {"turn tick", false, kSessionHanna, msg::TurnTick(4, 0, 0), msg::TurnTick(5, 0, 0),
+         [](CNetSession& n) { return n.dwHostClock == 5; }},
+        {"paused, resumed", false, kSessionHanna, msg::Word(msg::kPlayerPaused, kSessionDora),
+         msg::Word(msg::kPlayerResumed, kSessionDora), [](CNetSession& n) { return n.IsAnyPaused() == 0; }},
+        {"minimised, restored", false, kSessionDora, msg::Word(msg::kPlayerMinimised, kSessionDora),
+         msg::Word(msg::kPlayerRestored, kSessionDora), [](CNetSession& n) { return n.m_bAnyMinimised == 0; }},
+        {"options", false, kSessionHanna, msg::MultiplayerOptions(weak), msg::MultiplayerOptions(strong),
+         [&](CNetSession&) { return frontEnd.MultiplayerOptions().m_Economy == 2; }},
+        {"pause, resume requests", true, kSessionCarl, msg::HeaderOnly(msg::kPauseRequest),
+         msg::HeaderOnly(msg::kResumeRequest), [](CNetSession& n) { return n.IsAnyPaused() == 0; }},
+    };
+    g_pFrontEnd = &frontEnd;
+    for (const Case& c : cases) {
+        if (c.host) AsHost();
+        else AsClient();
+        Deliver(c.from, c.newer, 51);
+        Deliver(c.from, c.older, 50);
+        EXPECT_TRUE(c.newerHolds(*m_net)) << c.name;
+        EXPECT_EQ(Acks(), 2u) << c.name << ": the late copy is acknowledged, so that it is not sent again";
+        // A newer one of the kind still counts, and one of another kind is not held back.
+        Deliver(c.from, c.older, 52);
+        EXPECT_FALSE(c.newerHolds(*m_net)) << c.name;
+        Deliver(c.from, msg::Chat(c.name), 49);
+        EXPECT_EQ(m_net->m_LastChatText, c.name);
+    }
+    g_pFrontEnd = nullptr;
+}
+
 TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
     struct Case {
         bool host;
@@ -624,28 +676,38 @@ TEST_F(NetSessionTest, APeerIsTrustedForItsOwnSlotOnly) {
     EXPECT_EQ(m_net->m_bAnyMinimised, 0);
 }
 
+// The front end's pump and the game's (the ready wait runs on the game screen) alike.
 TEST_F(NetSessionTest, TheReadinessGoesOutOnlyOnceTheForwardedCommandsAreThrough) {
-    AsHost();
-    m_net->m_StartPhase = 3;
-    // A game command forwarded while the world stands still, not yet acknowledged by Carl.
-    const uint8_t command[8] = {48, 0, 0, 0, 0, 0, 0, 0};
-    m_net->m_GameCommands.emplace_back(command, command + 8);
-    m_net->Outstanding = 0;
-    m_net->ForwardNextCommand();
-    const auto forwarded = m_fake->of(msg::kInterfaceCommandForAll);
-    ASSERT_EQ(forwarded.size(), 2u);
-    m_fake->sent.clear();
-    Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
-    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
-    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "Carl could start his world before the command";
-    for (const auto& f : forwarded) Deliver(f.to, msg::HeaderOnly(msg::kAcknowledgement), f.sequence());
-    m_net->Poll();
-    const auto tables = m_fake->of(msg::kSlotTable);
-    ASSERT_EQ(tables.size(), 2u);
-    EXPECT_EQ(msg::ReadSlotTable(tables[0].bytes.data()).ready[Slot(kSessionCarl)], 1u);
-    m_fake->sent.clear();
-    m_net->Poll();
-    EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << "sent once";
+    const struct {
+        const char* name;
+        void (*pump)(CNetSession&);
+    } pumps[] = {{"Poll", [](CNetSession& n) { n.Poll(); }}, {"Tick", [](CNetSession& n) { n.Tick(); }}};
+    for (const auto& p : pumps) {
+        AsHost();
+        m_net->m_StartPhase = 3;
+        // A game command forwarded while the world stands still, not yet acknowledged by Carl.
+        const uint8_t command[8] = {48, 0, 0, 0, 0, 0, 0, 0};
+        m_net->m_GameCommands.emplace_back(command, command + 8);
+        m_net->Outstanding = 0;
+        m_net->ForwardNextCommand();
+        const auto forwarded = m_fake->of(msg::kInterfaceCommandForAll);
+        ASSERT_EQ(forwarded.size(), 2u) << p.name;
+        m_fake->sent.clear();
+        Deliver(kSessionCarl, msg::Word(msg::kReady, 1));
+        EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u) << p.name;
+        EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << p.name << ": Carl could start his world before the command";
+        // The host's own wait is over: the computer players' turn clears the words here
+        // before the table goes; it still tells the others who was ready.
+        m_net->ClearBarrierFlags();
+        for (const auto& f : forwarded) Deliver(f.to, msg::HeaderOnly(msg::kAcknowledgement), f.sequence());
+        p.pump(*m_net);
+        const auto tables = m_fake->of(msg::kSlotTable);
+        ASSERT_EQ(tables.size(), 2u) << p.name;
+        EXPECT_EQ(msg::ReadSlotTable(tables[0].bytes.data()).ready[Slot(kSessionCarl)], 1u) << p.name;
+        m_fake->sent.clear();
+        p.pump(*m_net);
+        EXPECT_TRUE(m_fake->of(msg::kSlotTable).empty()) << p.name << ": sent once";
+    }
 }
 
 TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
@@ -719,13 +781,13 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     t.colour[0] = 1;
     t.id[1] = kSessionCarl;
     t.colour[1] = 2;
-    t.ready[1] = 1;
     t.id[2] = kSessionDora;
+    t.ready[2] = 1;
     t.awaiting[3] = 1;
     Deliver(kSessionHanna, msg::SlotTableMessage(t));
     EXPECT_EQ(m_net->m_bSlotTableReceived, 1);
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Colour, 2);
-    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Ready, 1u);
     EXPECT_EQ(m_net->m_ColourFree[0], 0);
     EXPECT_EQ(m_net->m_ColourFree[2], 1);
     // The same table again only marks it received again.
@@ -788,6 +850,48 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
     EXPECT_EQ(m_net->m_StatusCode, 8);
     m_net->m_bGameStartReceived = 0;
     EXPECT_EQ(m_net->Poll(), 0);
+}
+
+// The host's answer to this machine's ready message can come after the computer players' turn
+// cleared the flags (a first copy lost, the wait over at once as the host was ready first).
+// Taken then, next week this machine would not say it is ready (its flag already set) and the
+// host would wait for it for ever; nor would it wait for the host.
+TEST_F(NetSessionTest, ATableFromBeforeTheFlagsWereClearedMarksNobodyReadyOrLoaded) {
+    AsClient();
+    msg::SlotTable all;
+    all.id[0] = kSessionHanna;
+    all.id[1] = kSessionCarl;
+    for (int i = 0; i < 2; ++i) all.ready[i] = all.loaded[i] = 1;
+    m_net->m_Slots[Slot(kSessionCarl)].m_Ready = 1;
+    m_net->m_Slots[Slot(kSessionCarl)].m_Loaded = 1;
+    m_net->ClearBarrierFlags();
+    Deliver(kSessionHanna, msg::SlotTableMessage(all));
+    for (uint32_t id : {kSessionHanna, kSessionCarl}) {
+        EXPECT_EQ(m_net->m_Slots[Slot(id)].m_Ready, 0u) << id;
+        EXPECT_EQ(m_net->m_Slots[Slot(id)].m_Loaded, 0u) << id;
+    }
+    EXPECT_EQ(m_net->m_bSlotTableReceived, 1) << "the rest of the table is taken";
+    // The next wait says so to the host, and the host's table after it counts.
+    m_net->WaitForLoaded();
+    EXPECT_EQ(m_fake->of(msg::kLoaded).size(), 1u);
+    msg::SlotTable hostReady;
+    hostReady.id[0] = kSessionHanna;
+    hostReady.id[1] = kSessionCarl;
+    hostReady.loaded[0] = hostReady.loaded[1] = 1;
+    hostReady.ready[0] = 1;
+    Deliver(kSessionHanna, msg::SlotTableMessage(hostReady));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionHanna)].m_Loaded, 1u);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionHanna)].m_Ready, 1u) << "the host, ready first, is waited for no more";
+    m_net->WaitForReady();
+    EXPECT_EQ(m_fake->of(msg::kReady).size(), 1u);
+    // A table the host sent before this machine's message shows it not ready; the one after
+    // it, ready.
+    msg::SlotTable answer = hostReady;
+    Deliver(kSessionHanna, msg::SlotTableMessage(hostReady));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 0u);
+    answer.ready[1] = 1;
+    Deliver(kSessionHanna, msg::SlotTableMessage(answer));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
 }
 
 TEST_F(NetSessionTest, ASlotTableFromHostWithOtherDataFilesEndsTheSession) {
@@ -906,7 +1010,7 @@ TEST_F(NetSessionTest, PollTicksAndReleasesTheLayerWhenAsked) {
     EXPECT_EQ(m_net->Tick(), 1);
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     // The minimised program's pump runs only while it is minimised.
-    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 78)});
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 80)});
     m_net->WaitTick();
     EXPECT_EQ(m_net->IsAnyPaused(), 0);
     m_net->m_bProgramMinimised = 1;

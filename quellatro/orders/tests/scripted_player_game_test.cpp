@@ -278,9 +278,11 @@ HOST_CHILD_ENTRY(ScriptedPlayerGame, Machine) {
             actions << '\n';
         }
     }
-    // Neither machine leaves while the other still plays.
+    // Neither machine leaves while the other still plays: the last table, which the other's
+    // wait ends on, is sent and through (a loss or two take seconds).
     CHILD_CHECK(readyWait(), 35);
-    n.WaitForAcknowledgements(2000);
+    CHILD_CHECK(PumpUntil(n, [&] { return !n.m_bSlotTableDeferred; }), 36);
+    n.WaitForAcknowledgements(nettest::kWaitMs);
     digest.close();
     actions.close();
     g_pNetSession = nullptr;
@@ -291,9 +293,9 @@ TEST(ScriptedPlayerGame, ThePlayerOnAClientMachineKeepsBothCitiesInStepWeekByWee
     const fs::path base = fs::temp_directory_path() / ("quellatro-net-game-" + fs::read_symlink("/proc/self").filename().string());
     for (const char* side : {"host", "client"}) fs::create_directories(base / side);
     {
-        // Datagrams come twice both ways (losses, whose resends take real time, are left to the
-        // commands' own process test).
-        const std::string faults = "HOST_NET_FAULTS=repeat=3 ";
+        // Both ways some datagrams are lost, some come twice and some after the next one. Each
+        // loss costs a resend's 200 ms or more of real time: a few per week keep the run short.
+        const std::string faults = "HOST_NET_FAULTS=drop=41,repeat=3,reorder=29 ";
         nettest::ChildRun host("ScriptedPlayerGame.Machine", faults + "GAME_HOST=1 GAME_OUT=" + (base / "host").string());
         const uint64_t end = host::tickCount64() + nettest::kWaitMs;
         while (!fs::exists(base / "host" / "port") && !host.finished() && host::tickCount64() < end)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/geld.h"
 #include "league/kader_niveau.h"
@@ -249,6 +250,7 @@ void letzte_ergebnisse(RastPort* rp, int32_t x, int32_t y) {
                       int(x + 116), int(x + 123), b, int(x + 304), result & 15, result >> 4);
         const int32_t colours[3] = {Verein_Farbe(home, 0x0821), 0xFFFF, Verein_Farbe(away, 0x0821)};
         Print_Layout(rp, line, 0, y + 24 + 14 * i, 0x0821, colours);
+        HOST_LOG("turn", Debug, "last result %d: %s - %s %d:%d", int(i), a, b, result & 15, result >> 4);
     }
 }
 

@@ -11,28 +11,6 @@
 
 #include "program_run.h"
 
-namespace {
-
-/// A press at (x, y) after `wait` ms, held a second, as the football game reads it.
-std::string pressAt(int wait, int x, int y, const char* button = "left") {
-    return "after " + std::to_string(wait) + " move " + std::to_string(x) + " " + std::to_string(y) +
-           "\nafter 1000 button " + button + " down\nafter 1000 button " + button + " up\n";
-}
-
-/// The place of `line` in the run's log after `from`, failing when it is not there.
-size_t logAt(const Installation::Run& run, const std::string& line, size_t from = 0) {
-    const size_t at = run.output.find(line, from);
-    EXPECT_NE(at, std::string::npos) << line << "\n" << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
-    return at;
-}
-
-/// Frame `index` of the run, or its last frame when the run ended sooner.
-int frameOf(const Installation::Run& run, int index) {
-    return std::min(index, static_cast<int>(run.frameFiles.size()) - 1);
-}
-
-}  // namespace
-
 TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFinalWhistle) {
     const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");

@@ -384,6 +384,25 @@ inline std::string footballFirstTurn(int managers = 1) {
            "after 5000 button right down\nafter 1000 button right up\n";
 }
 
+/// A press at (x, y) after `wait` ms, held a second, as the football game reads it.
+inline std::string pressAt(int wait, int x, int y, const char* button = "left") {
+    return "after " + std::to_string(wait) + " move " + std::to_string(x) + " " + std::to_string(y) +
+           "\nafter 1000 button " + button + " down\nafter 1000 button " + button + " up\n";
+}
+
+/// The place of `line` in the run's log after `from`, failing when it is not there.
+inline size_t logAt(const Installation::Run& run, const std::string& line, size_t from = 0) {
+    const size_t at = run.output.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n"
+                                     << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    return at;
+}
+
+/// Frame `index` of the run, or its last frame when the run ended sooner.
+inline int frameOf(const Installation::Run& run, int index) {
+    return std::min(index, static_cast<int>(run.frameFiles.size()) - 1);
+}
+
 /// A press of a button at (x, y) on the turn screen, then its release.
 inline std::string press(int x, int y, const char* button = "left") {
     return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -104,7 +105,6 @@ void player(Editor_Daten_Block& d, DetRandom& r, int p, int position, int nation
     d.Spielerdaten[p] = uint32_t(r.range(0, 16383)) | uint32_t(nation & 31) << 27;
     d.Spieler_Flags[p] = uint8_t((nation >> 5) << 7 | r.range(0, 20));
     d.Spieler_Basisbyte[p] = uint8_t(r.range(0, 9) < 7 ? 1 : r.range(0, 1) * 2);
-    d.Spieler_Sprachnummer[p] = uint16_t(p + 1);
     std::string name;
     if (nation == 0) name = std::string(kSurA[r.range(0, 19)]) + kSurB[r.range(0, 11)];
     else if (nation <= 4) {
@@ -233,6 +233,14 @@ void fillWorld(Editor_Daten_Block& d) {
         player(d, r, p, (p - 2520) % 4, nation, 60);
     }
     for (int s = 3096; s < 3150; ++s) d.Kader[s] = uint16_t(s - 576);
+    // Players of one surname share its spoken name, so that the commentary's name samples stay
+    // few enough for the CD.
+    std::map<std::string, int> spoken;
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string name(d.Spielernamen[p], strnlen(d.Spielernamen[p], 20));
+        const auto it = spoken.try_emplace(name, kSpokenNameFirst + int(spoken.size())).first;
+        d.Spieler_Sprachnummer[p] = uint16_t(it->second);
+    }
 }
 
 bool writeWorld(const std::filesystem::path& installDir, void (*change)(Editor_Daten_Block&)) {

@@ -1,13 +1,14 @@
 // The goal scenes' commentary samples: scene samples in the CD's scene-sample folder
 // ("C4vv.WAV", variants 0-14), endings in its commentary folder ("ZAvv.WAV": 00-09 the goals,
-// 20-30 the misses), and the set-piece phrases the commentary composer names. 22,050 Hz 16-bit
-// mono, so that a file's bytes / 44,100 x 40 gives its length in scene frames; each of its own
-// pitch and length.
+// 20-30 the misses), the set-piece phrases the commentary composer names and the players'
+// spoken names ("C1000.WAV" on). 22,050 Hz 16-bit mono, so that a file's bytes / 44,100 x 40
+// gives its length in scene frames; each of its own pitch and length.
 #include <cstdio>
 
 #include "datakit/audio.h"
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
+#include "datakit/qv57/league_data.h"
 
 DATAKIT_GENERATOR(qv57, scene_commentary_samples) {
     const datakit::PcmSpec spec{22050, 16, 1};
@@ -39,5 +40,15 @@ DATAKIT_GENERATOR(qv57, scene_commentary_samples) {
                 write(cd / "komment", name, v);
             }
     write(cd / "cdsound", "C000.WAV", 0);
+    // The players' spoken names, short as a name is.
+    const auto name_tone = [&](int n) {
+        const auto tone = datakit::toneBytes(spec, 500.0 + 3 * (n % 100), 6615);
+        return datakit::wavBytes(spec, tone);
+    };
+    for (int n = datakit::qv57::kSpokenNameFirst; n < datakit::qv57::kSpokenNameFirst + datakit::qv57::kSpokenNames; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "C%d.WAV", n);
+        ok = ok && datakit::writeFile(cd / "cdsound" / name, name_tone(n));
+    }
     return ok;
 }

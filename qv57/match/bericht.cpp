@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
@@ -693,6 +694,7 @@ void Spielbericht(int32_t state, int32_t p) {
     M_Free(text);
     RastPort* surface = page ? page : ScreenRP;
     if (page) print_report(page);
+    HOST_LOG("match", Debug, "report of club %d shown", int(own_club));
     if (surface && ScreenRP && surface != ScreenRP) Blit(surface, 0, 0, 640, 480, ScreenRP, 0, 0);
     Wait_Key_Taken();
     Wait_Input();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/geld.h"
 #include "league/kader_niveau.h"
@@ -245,10 +246,12 @@ void letzte_ergebnisse(RastPort* rp, int32_t x, int32_t y) {
         char a[64] = "", b[64] = "";
         Get_Verein_Name(a, uint16_t(home | Neuer_Text));
         Get_Verein_Name(b, uint16_t(away | Neuer_Text));
-        std::snprintf(line, sizeof line, "@TL%04d@C0%s@TL%04d@C1-@TL%04d@C2%s@TL%04d@C1%d:%d", int(x), a,
+        // The lines' band is white: the score in the text colour, or it could not be read.
+        std::snprintf(line, sizeof line, "@TL%04d@C0%s@TL%04d@C1-@TL%04d@C2%s@TL%04d@C3%d:%d", int(x), a,
                       int(x + 116), int(x + 123), b, int(x + 304), result & 15, result >> 4);
-        const int32_t colours[3] = {Verein_Farbe(home, 0x0821), 0xFFFF, Verein_Farbe(away, 0x0821)};
+        const int32_t colours[4] = {Verein_Farbe(home, 0x0821), 0xFFFF, Verein_Farbe(away, 0x0821), 0x0821};
         Print_Layout(rp, line, 0, y + 24 + 14 * i, 0x0821, colours);
+        HOST_LOG("turn", Debug, "last result %d: %s - %s %d:%d", int(i), a, b, result & 15, result >> 4);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -153,6 +154,7 @@ int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
     };
     neu();
     Wait_Release();
+    HOST_LOG("match", Debug, "taker window of club %d opened", int(club));
     while (Fast_Forward_Count == 0) {
         Poll_Input();
         if (Get_Buttons() == 2) {
@@ -175,5 +177,6 @@ int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
     Blit(vorher, 0, 0, 640, 480, ScreenRP, 0, 0);
     Free_RP(grund);
     Free_RP(vorher);
+    HOST_LOG("match", Debug, "taker window closed (%d)", int(result));
     return result;
 }

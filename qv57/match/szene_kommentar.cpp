@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "match/szene3d.h"
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
@@ -235,6 +236,7 @@ int32_t Load_Cue_Samples(int32_t cue, char (*names)[13], const char* text) {
             }
         }
         if (slot < 0) {
+            HOST_LOG("match", Debug, "commentary cue %d: sample %s not loaded", int(cue), names[k]);
             clear_cue(c);
             char line[64];
             std::snprintf(line, sizeof line, " !Smp(%d) : %s", k, names[k]);
@@ -284,6 +286,7 @@ void Start_Cue(int32_t cue) {
         Playing_Voice = -1;
     }
     Set_Caption_Text(c.text);
+    HOST_LOG("match", Debug, "caption: %s", Caption_Text);
 }
 
 void Serve_Commentary() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "match/figuren.h"
 #include "match/szene3d.h"
 #include "match/szene_animation.h"
@@ -559,6 +560,7 @@ void ShowScene() {
     snap_request = false;
     reset_playback();
     trace("ShowScene : Start");
+    HOST_LOG("match", Debug, "3-D scene starts (window %d)", int(Scene_Window));
     for (int i = 0; i < 4; ++i) tracef("LoadSnd#%d : %d", i, Sound_Lautstaerken[i]);
     if (Scene_Sound) {
         const int32_t offset = (Random_Lcg(50, 500) * 28000) & ~3;
@@ -639,6 +641,7 @@ void ShowScene() {
     }
     Scene_End_Counter = 0;
     Caption_First_Picture = 1;
+    HOST_LOG("match", Debug, "3-D scene ends");
 }
 
 void Preview_Frame() {

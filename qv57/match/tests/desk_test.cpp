@@ -201,4 +201,18 @@ TEST_F(Desk, WithoutAnOpponentThePastMeetingsAreLeftOutAndTheResultsGrow) {
     EXPECT_EQ(Fenster_Lesen(8).h, 48 + 2 * 14) << "two results, the list ends at a pair of equal clubs";
 }
 
+// The lines of the results lie on a white band; each score must read on it.
+TEST_F(Desk, TheLastResultsShowTheirScoresOnTheWhiteBand) {
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen, human());
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 2, uint16_t(human() + 1));
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 4, 0);
+    Manager_U16_Setzen(0, MR::Letzte_Paarungen + 6, 0);
+    Manager_Daten[0][MR::Letzte_Ergebnisse] = 0x21;
+    RastPort* results = Desk_Element_Bild(8);
+    ASSERT_NE(results, nullptr);
+    // The score's place at 304 in the first line, below the heading band.
+    EXPECT_GT(differing(results, 8 + 300, 8 + 20, 36, 14, uint16_t(Colour_Table[25])), 10) << "the score 1:2";
+    Free_RP(results);
+}
+
 }  // namespace

@@ -9,16 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "datakit/generator.h"
+#include "datakit/qv57/league_data.h"
 #include "host/files.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/scene3d.h"
 #include "host/sound.h"
+#include "league/editor_daten.h"
 #include "match/szene3d.h"
 #include "platform/display/rastport.h"
 #include "platform/media/sound_fx.h"
@@ -149,6 +153,28 @@ TEST_F(CommentaryTest, AFailedLoadClearsTheTextAndNamesStayInTheirFolder) {
     Scene_Sound = 0;
     EXPECT_EQ(Loadcomment(6, "K S0403", "still"), 0);
     EXPECT_EQ(Comment_Cues[6].count, 0);
+}
+
+// A scene's commentary names its players by their spoken-name samples: every player of the
+// default world has his, so that the cue that names him is spoken and captioned.
+TEST_F(CommentaryTest, EveryPlayerOfTheDefaultWorldHasHisSpokenName) {
+    auto world = std::make_unique<Editor_Daten_Block>();
+    datakit::qv57::fillWorld(*world);
+    std::set<int> numbers(std::begin(world->Spieler_Sprachnummer), std::end(world->Spieler_Sprachnummer));
+    for (const int n : numbers)
+        EXPECT_TRUE(std::filesystem::exists(samples().dir / "CD" / "QV57" / "cdsound" / ("C" + std::to_string(n) + ".WAV")))
+            << "spoken name " << n;
+    // The same surname, the same spoken name.
+    for (int p = 1; p < int(std::size(world->Spielernamen)); ++p) {
+        if (std::strncmp(world->Spielernamen[p], world->Spielernamen[0], 20) == 0) {
+            EXPECT_EQ(world->Spieler_Sprachnummer[p], world->Spieler_Sprachnummer[0]) << "player " << p;
+        }
+    }
+    char codes[16];
+    std::snprintf(codes, sizeof codes, "K S%04d", world->Spieler_Sprachnummer[2573]);
+    EXPECT_GT(Loadcomment(2, codes, "1Torschuss"), 0);
+    EXPECT_EQ(Comment_Cues[2].count, 1);
+    EXPECT_STREQ(Comment_Cues[2].text, "Torschuss");
 }
 
 TEST_F(CommentaryTest, CuesAreSpokenOneAtATimeAndServedInOrder) {

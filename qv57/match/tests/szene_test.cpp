@@ -84,7 +84,7 @@ void check_frames() {
 TEST_F(SceneTest, ASeededSceneHasItsGoldenRecording) {
     play(1234);
     Szenenpuffer_Ende();
-    EXPECT_EQ(fnv(Szenenpuffer, Szenenpuffer_Pos), 0xc852375642cfa26full) << std::hex << fnv(Szenenpuffer, Szenenpuffer_Pos);
+    EXPECT_EQ(fnv(Szenenpuffer, Szenenpuffer_Pos), 0xf28766674cce5803ull) << std::hex << fnv(Szenenpuffer, Szenenpuffer_Pos);
 }
 
 TEST_F(SceneTest, SeededScenesRecordSoundFrames) {

@@ -22,6 +22,12 @@ void fillWorld(Editor_Daten_Block& d);
 /// Writes K7D.MAN into the installation through the game's data-editor writer; a caller may
 /// change the world before it is written.
 bool writeWorld(const std::filesystem::path& installDir, void (*change)(Editor_Daten_Block&) = nullptr);
+/// The spoken-name sample numbers of the players: one a surname, from the first on, numbered
+/// in the order the surnames first occur; the commentary plays number n from "C<n>.WAV".
+constexpr int kSpokenNameFirst = 1000;
+/// At most as many distinct surnames as the name parts make (240 German, 4 x 120 of the
+/// neighbour nations, 100 others).
+constexpr int kSpokenNames = 820;
 /// Byte offset of block 27 (the first optional block) of a K7D.MAN image.
 size_t k7dOptionalStart(const std::vector<uint8_t>& file);
 

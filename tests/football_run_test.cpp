@@ -1,0 +1,72 @@
+// The football game's match day as a manager meets it: a game saved at the turn of the first
+// league match day is loaded; on the options' game functions the newspaper report, which the
+// shipped settings leave off, is switched on, and the television report off. The turn is ended
+// and the press conference answered. The live match shows its goal scenes in the 3-D window with
+// the commentary in the caption line, the half-time talk is left, and the right button leaves the
+// set-piece taker window, the league tables and the match report in the manager's paper. The next
+// turn's desk lists the last result with its score.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+/// A short press of the right button after `wait` ms.
+std::string rightPress(int wait, int hold = 300) {
+    return "after " + std::to_string(wait) + " button right down\nafter " + std::to_string(hold) +
+           " button right up\n";
+}
+
+}  // namespace
+
+TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    // The start menu's "Laden", slot 1's row (it loads while the button is down), the notice.
+    std::string script = "frame 40 button left down\nafter 2000 button left up\n" + pressAt(2000, 70, 400) +
+                         "after 5000 move 320 169\nafter 1000 button left down\n"
+                         "seen \"[save] slot 1 loaded\" button left up\n" +
+                         pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
+    // The settings' "Optionen" open on the game functions: "Zeitung anzeigen" switched on and
+    // "Sch\x81tzen ausw\x84hlbar" off (the taker window opens all the same); the television
+    // report's tab, its "Fernsehbericht zeigen" off; the menu left with the right button.
+    script += "after 10000 move 300 100\n" + pressAt(3000, 97, 27) + pressAt(8000, 312, 418) + pressAt(3000, 200, 332) +
+              pressAt(3000, 430, 284) + pressAt(3000, 450, 358) + pressAt(3000, 200, 104) +
+              pressAt(3000, 300, 300, "right");
+    // "Weiter" ends the turn; the press conference takes the first answer.
+    script += pressAt(3000, 600, 440);
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
+    // The half-time talk left with the right button, then "Zweite Halbzeit".
+    script += "seen \"half-time break\" move 320 300\n" + rightPress(3000, 1000);
+    for (int i = 0; i < 2; ++i)
+        script += "after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n" + rightPress(300, 100);
+    // The corner taker's window and the table at the final whistle left; then the other
+    // leagues' tables and the match report, each with its own press.
+    script += "seen \"taker window of club 16 opened\" move 320 300\n" + rightPress(300) +
+              "seen \"table of league\" move 320 300\n" + rightPress(2000) + "after 1000 move 320 300\n";
+    for (int i = 0; i < 8; ++i) script += rightPress(1500);
+    // The next turn: its newspaper closed, the desk.
+    script += "after 5000 move 300 300\n" + rightPress(1000) + "after 8000 move 300 301\nafter 3000 close\nafter 1000 close\n";
+    setenv("HOST_LOG", "match:debug,save:debug,turn:debug,newspaper:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("matchday", script, {}, false);
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0);
+    const size_t live = logAt(run, "[match] live display on", logAt(run, "[turn] turn of manager 0 ends"));
+    // A corner's scene: the taker's words roll into the caption line below the scene window.
+    const size_t scene = logAt(run, "[match] 3-D scene starts (window 1)", live);
+    const size_t caption = logAt(run, "[match] caption: ", scene);
+    EXPECT_LT(caption, logAt(run, "[match] 3-D scene ends", scene));
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] caption: ", caption) + 20), "football_scene_caption.png");
+    const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", scene));
+    const size_t table = logAt(run, "[match] table of league", second);
+    const size_t report = logAt(run, "[match] report of club 16 shown", table);
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] report of club 16 shown", report)),
+              "football_match_report.png");
+    const size_t next = logAt(run, "[turn] turn of manager 0 begins", report);
+    const size_t paper = logAt(run, "[newspaper] paper of manager 0 shown", next);
+    const std::string result = "[turn] last result 0: FC Ahlburg - SG Dornstett 0:0";
+    const size_t desk = logAt(run, result, paper);
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, result, desk) + 20), "football_last_results.png");
+}

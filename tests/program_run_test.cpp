@@ -1545,8 +1545,8 @@ LogScript joinChicago(const std::string& name) {
 // again: the other two are told in the status dialog, which is gone once their games show. All
 // three start and run one game with one seed. Nails leaves: the other two are told on their game
 // screens, with the choice to play on or to disconnect. The host then begins the working week
-// with Bugs and waits for him in a box; when Bugs leaves, the host is told that all players
-// have gone.
+// with Bugs and waits for him in a box; when Bugs leaves, the host is told by name that he is
+// on his own.
 TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -1566,7 +1566,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     host.on("Nails (BLUE)", "move 320 240").after(4000, "move 320 240").click("", kStartX, kStartY);
     host.on(nailsLeftGame, "move 320 240").after(3000, "key Return down").after(300, "key Return up");  // the diplomacy box
     host.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);  // Yes
-    host.on("All players have disconnected.", "move 320 240").after(3000, "close").after(1000, "close");
+    host.on("Bugs has disconnected. You're on your own now.", "move 320 240").after(3000, "close").after(1000, "close");
 
     LogScript bugs = joinChicago("Bugs");
     bugs.click("Bugs (GREEN)", 304, kSwatchY);
@@ -1601,7 +1601,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
         EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
     }
     EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
-    EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
+    EXPECT_NE(runs[0].output.find("status box (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
         << runs[0].output;
     // The host begins the week alone and waits for Bugs in the box until Bugs leaves.
     EXPECT_NE(runs[0].output.find(" wait box: Waiting for Bugs"), std::string::npos) << runs[0].output;

@@ -1365,7 +1365,8 @@ LogScript& beginTheWeek(LogScript& s) {
 // Two strategy games on two machines save their network game and resume it. First both meet
 // on their multiplayer pages, Louie hosting "Chicago" and Bugs joining, start, and begin the
 // working week, which saves the game on each machine; Bugs closes once the week runs (the
-// host's turns come only after both have saved) and Louie once Bugs has gone. Then both start
+// host's turns come only after both have saved) and Louie, told on the map that Bugs has gone
+// and he is on his own, closes too. Then both start
 // again, each loads its saved game from page 17: the host's session waits in the connections
 // dialog for its one missing player, who joins by loading his; the host's set-ups dialog takes
 // his set-up, and both play the saved game on with one seed.
@@ -1382,7 +1383,8 @@ TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPag
     host.click("frontend] page 12", 100, 203).click("", 150, 268);  // the local network
     host.click("", 100, 303).after(500, "text Chicago").click("", 398, 306);
     host.click("Bugs (GREEN)", kStartX, kStartY);
-    beginTheWeek(host).close("machine 2 left");
+    const std::string alone = "status box (OK): Bugs has disconnected. You're on your own now.";
+    beginTheWeek(host).on(alone, "move 320 240").after(3000, "close").after(1000, "close");
     LogScript bugs = logToMultiplayerPage();
     bugs.click("frontend] page 12", 464, 76).after(500, "key End");
     for (int i = 0; i < 6; ++i) bugs.after(150, "key Backspace");
@@ -1397,6 +1399,12 @@ TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPag
         ASSERT_NE(run.output.find("weekly save " + saved + " written"), std::string::npos) << run.output;
     }
     EXPECT_EQ(networkSeed(first[1].output), networkSeed(first[0].output));
+    // Bugs quit during the week: the host is told on the map, by name, that he plays on alone.
+    const std::string& week = first[0].output;
+    const size_t weekBegun = week.find("weekly save " + saved + " written");
+    ASSERT_NE(weekBegun, std::string::npos) << week;
+    ASSERT_NE(week.find(alone, weekBegun), std::string::npos) << week;
+    keep(first[0], frameAfterLog(week, alone), "network-week-host-player-left.png", 1.5);
 
     // Each machine goes on with its own settings.
     for (const char* name : {"host", "bugs"}) {

@@ -1217,7 +1217,8 @@ TEST(ProgramStart, TheStrategyGamesFirstStartShowsItsWaitDialogAndWritesTheSetti
 // Two strategy games on two machines save their network game and resume it. First both meet
 // on their multiplayer pages, Louie hosting "Chicago" and Bugs joining, start, and begin the
 // working week, which saves the game on each machine; Bugs closes once the week runs (the
-// host's turns come only after both have saved) and Louie once Bugs has gone. Then both start
+// host's turns come only after both have saved) and Louie, told on the map that Bugs has gone
+// and he is on his own, closes too. Then both start
 // again, each loads its saved game from page 17: the host's session waits in the connections
 // dialog for its one missing player, who joins by loading his; the host's set-ups dialog takes
 // his set-up, and both play the saved game on with one seed.
@@ -1234,7 +1235,8 @@ TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPag
     host.click("frontend] page 12", 100, 203).click("", 150, 268);  // the local network
     host.click("", 100, 303).after(500, "text Chicago").click("", 398, 306);
     host.click("Bugs (GREEN)", kStartX, kStartY);
-    beginTheWeek(host).close("machine 2 left");
+    const std::string alone = "status box (OK): Bugs has disconnected. You're on your own now.";
+    beginTheWeek(host).on(alone, "move 320 240").after(3000, "close").after(1000, "close");
     LogScript bugs = logToMultiplayerPage();
     bugs.click("frontend] page 12", 464, 76).after(500, "key End");
     for (int i = 0; i < 6; ++i) bugs.after(150, "key Backspace");
@@ -1249,6 +1251,12 @@ TEST(ProgramStart, TwoStrategyGamesSaveTheirNetworkGameAndResumeItFromTheLoadPag
         ASSERT_NE(run.output.find("weekly save " + saved + " written"), std::string::npos) << run.output;
     }
     EXPECT_EQ(networkSeed(first[1].output), networkSeed(first[0].output));
+    // Bugs quit during the week: the host is told on the map, by name, that he plays on alone.
+    const std::string& week = first[0].output;
+    const size_t weekBegun = week.find("weekly save " + saved + " written");
+    ASSERT_NE(weekBegun, std::string::npos) << week;
+    ASSERT_NE(week.find(alone, weekBegun), std::string::npos) << week;
+    keep(first[0], frameAfterLog(week, alone), "network-week-host-player-left.png", 1.5);
 
     // Each machine goes on with its own settings.
     for (const char* name : {"host", "bugs"}) {
@@ -1383,8 +1391,8 @@ TEST(ProgramStart, TwoStrategyGamesMeetOnTheMultiplayerPageAndStartOneGame) {
 // again: the other two are told in the status dialog, which is gone once their games show. All
 // three start and run one game with one seed. Nails leaves: the other two are told on their game
 // screens, with the choice to play on or to disconnect. The host then begins the working week
-// with Bugs and waits for him in a box; when Bugs leaves, the host is told that all players
-// have gone.
+// with Bugs and waits for him in a box; when Bugs leaves, the host is told by name that he is
+// on his own.
 TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -1404,7 +1412,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
     host.on("Nails (BLUE)", "move 320 240").after(4000, "move 320 240").click("", kStartX, kStartY);
     host.on(nailsLeftGame, "move 320 240").after(3000, "key Return down").after(300, "key Return up");  // the diplomacy box
     host.gamePress("", 556, 450, "message box: Begin the Working Week?").gamePress("", 266, 266);  // Yes
-    host.on("All players have disconnected.", "move 320 240").after(3000, "close").after(1000, "close");
+    host.on("Bugs has disconnected. You're on your own now.", "move 320 240").after(3000, "close").after(1000, "close");
 
     LogScript bugs = joinChicago("Bugs");
     bugs.click("Bugs (GREEN)", 304, kSwatchY);
@@ -1439,7 +1447,7 @@ TEST(ProgramStart, ThreeStrategyGamesStartOneGameAndPlayOnWhenOneLeaves) {
         EXPECT_NE(runs[1].output.find(left), std::string::npos) << runs[1].output;
     }
     EXPECT_NE(runs[0].output.find("CreateGameWindow 22 "), std::string::npos) << "the week began: " << runs[0].output;
-    EXPECT_NE(runs[0].output.find("status box (OK): All players have disconnected."), std::string::npos)
+    EXPECT_NE(runs[0].output.find("status box (OK): Bugs has disconnected. You're on your own now."), std::string::npos)
         << runs[0].output;
     // The host begins the week alone and waits for Bugs in the box until Bugs leaves.
     EXPECT_NE(runs[0].output.find(" wait box: Waiting for Bugs"), std::string::npos) << runs[0].output;

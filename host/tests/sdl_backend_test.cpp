@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,9 +21,11 @@
 #include "host/app.h"
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/input.h"
 #include "host/sound.h"
 #include "host/window.h"
 #include "temp_dir.h"
+#include "x_pointer.h"
 
 namespace {
 
@@ -30,10 +33,11 @@ using namespace host;
 
 // Runs the child entry with the given environment (after env -u HOST_BACKEND and the unset
 // list); its output goes to `out`. The exit code, or -1.
-int runChild(const std::string& unset, const std::string& set, const std::string& prefix, const std::string& out) {
+int runChild(const std::string& unset, const std::string& set, const std::string& prefix, const std::string& out,
+             const char* entry = "SdlChild.Run") {
     const std::string cmd = prefix + " env -u HOST_BACKEND " + unset + " " +
-                            hosttest::childCommand("SdlChild.Run", "ASAN_OPTIONS=detect_leaks=0 " + set) + " > " +
-                            out + " 2>&1";
+                            hosttest::childCommand(entry, "ASAN_OPTIONS=detect_leaks=0 " + set) + " > " + out +
+                            " 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -121,6 +125,49 @@ TEST(SdlBackend, RunsTheProgramOnItsOwnThreadUnderAVirtualScreen) {
             << "pixel " << pixel;
 }
 
+// Whether `holds` comes true within `tries` looks 10 ms apart.
+bool eventually(int tries, const std::function<bool()>& holds) {
+    for (int i = 0; i < tries; ++i, sleepMs(10))
+        if (holds()) return true;
+    return false;
+}
+
+bool waitForFile(const std::filesystem::path& file) {
+    return eventually(2000, [&] { return std::filesystem::exists(file); });
+}
+
+// In a window, the exclusive mouse the game takes holds the desktop pointer inside the window:
+// while it is acquired no other client gets the pointer; once it is given up the pointer is
+// free again.
+TEST(SdlBackend, AnExclusiveMouseHoldsThePointerInTheWindow) {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    hosttest::TempDir dir;
+    const std::string out = (dir.path() / "out.txt").string();
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
+    int rc = -1;
+    std::thread child([&] {
+        rc = runChild("", "DISPLAY=" + screen.display() + " HOST_WINDOWED=1 SDL_AUDIODRIVER=dummy SDL_MOUSE_TEST_DIR=" +
+                              dir.path().string(),
+                      "timeout 120", out, "SdlChild.Mouse");
+    });
+    const bool acquired = waitForFile(dir.path() / "acquired");
+    // The backend takes the pointer on its main thread, soon after the acquisition.
+    const bool heldWhileAcquired =
+        acquired && eventually(200, [&] { return hosttest::xPointerFree(screen.display()) == 0; });
+    std::ofstream(dir.path() / "checked") << "1";
+    const bool released = waitForFile(dir.path() / "released");
+    const bool freeAfterwards =
+        released && eventually(200, [&] { return hosttest::xPointerFree(screen.display()) == 1; });
+    std::ofstream(dir.path() / "done") << "1";
+    child.join();
+    EXPECT_TRUE(acquired) << readAll(out);
+    EXPECT_TRUE(heldWhileAcquired);
+    EXPECT_TRUE(released) << readAll(out);
+    EXPECT_TRUE(freeAfterwards);
+    EXPECT_EQ(rc, 7) << readAll(out);
+}
+
 // A buffer of 100 ms plays to its end with no device to hear it; false if it never stopped.
 bool playsThroughSilently() {
     SoundDevice device;
@@ -178,6 +225,37 @@ int childProgram(std::thread::id mainThread) {
     if (!playsThroughSilently()) return 9;
     destroyWindow(window);
     return 7;
+}
+
+// The program of the mouse child: takes the exclusive foreground mouse in its window, gives it
+// up once the parent has looked, and answers 7.
+int mouseProgram() {
+    WindowDesc desc;
+    desc.title = "Sdl mouse test";
+    desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return defWindowProc(w, m, wp, lp); };
+    Window* window = createWindow(desc);
+    if (!window) return 3;
+    Message m;
+    while (peekMessage(m, PeekMode::Remove)) dispatchMessage(m);
+    const char* folder = std::getenv("SDL_MOUSE_TEST_DIR");
+    if (!folder) return 4;
+    const std::filesystem::path dir(folder);
+    auto mouse = createMouse();
+    if (!mouse || mouse->setCooperativeLevel(window, discl::kExclusive | discl::kForeground) != InputResult::Ok ||
+        mouse->acquire() != InputResult::Ok)
+        return 5;
+    std::ofstream(dir / "acquired") << "1";
+    if (!waitForFile(dir / "checked")) return 6;
+    mouse->unacquire();
+    std::ofstream(dir / "released") << "1";
+    if (!waitForFile(dir / "done")) return 6;
+    mouse.reset();
+    destroyWindow(window);
+    return 7;
+}
+
+HOST_CHILD_ENTRY(SdlChild, Mouse) {
+    std::_Exit(runApp({"hosttest", CodePage::Windows1252}, [] { return mouseProgram(); }));
 }
 
 HOST_CHILD_ENTRY(SdlChild, Run) {

@@ -10,6 +10,7 @@
 #include "frontend/game_setup.h"
 #include "gang/gangster.h"
 #include "host/log.h"
+#include "host/dialog.h"
 #include "law/officials.h"
 #include "map/ambient_object.h"
 #include "map/building.h"
@@ -125,7 +126,13 @@ int city::NewCity(const char* economicsFile) {
     for (CMapPos& p : m_LandmarkSites) p = CMapPos();
     for (CAiEconomy& e : m_AiEconomies) e.Reset(nullptr);
     // 8.
-    r &= m_CartTable.Load("Data\\CART.txt");
+    // A table that cannot be read stops the session start: the player is told which one, as the
+    // economy tables tell theirs, rather than finding himself back on the front end.
+    if (!m_CartTable.Load("Data\\CART.txt")) {
+        r = 0;
+        host::messageBox(m_hWnd, "Sorry..\n\nUnable to start game as I can't access Data\\CART.txt", "Error...",
+                         host::MessageBoxButtons::Ok, host::MessageBoxIcon::Stop);
+    }
     // 9.
     CreateCells();
     for (uint8_t*& grid : m_HireGrids) grid = new uint8_t[static_cast<size_t>(m_BlocksWide * m_BlocksHigh)]();

@@ -34,6 +34,9 @@ void CNetSession::EndOfTurn() {
 int CNetSession::TurnStep() {
     if (!m_bNetworkGame) return 1;
     if (CountPlayers() <= 1) {
+        // The last peer's leaving is told by its own message, which leaves the session; the
+        // week's steps run on between its arrival and the next poll.
+        if (m_StatusCode == 4) return 1;
         SetStatus(5);
         LeaveSession();
         return 1;

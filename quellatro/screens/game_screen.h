@@ -205,6 +205,7 @@ public:
     int32_t HitTargetPicker();
     int32_t HitOrderCard();
     int32_t HitOptionList();
+    int32_t HitListScrollButtons(const ScreenLayout& layout, const uint8_t* states);
     int32_t HitPlacementChooser();
     int32_t HitHirePage();
     int32_t HitAccountantPage();

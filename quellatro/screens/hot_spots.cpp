@@ -286,8 +286,7 @@ int32_t CGameScreen::HitTargetPicker() {
             if (int32_t c = HitButtonRowEnabled(t.Row("Target choice"), p.m_abModeStates)) return c;
         if (int32_t c = HitElement(t.Sprite("Target all"), 0)) return c;
     }
-    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abButtonStates[1])) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abButtonStates[2])) return c;
+    if (int32_t c = HitListScrollButtons(t, p.m_abButtonStates)) return c;
     for (int i = 0; i < 11; ++i) {
         if (!p.m_apRowLabels[i]) continue;
         std::snprintf(name, sizeof name, "Target line %d", i + 1);
@@ -296,13 +295,22 @@ int32_t CGameScreen::HitTargetPicker() {
     return IsMouseOnElement(t.Sprite("Target clipboard")) ? 9 : 0;
 }
 
+// A list's scroll button with nowhere to go is not drawn: it is not tested either, or the
+// hover help would name a button the player cannot see.
+int32_t CGameScreen::HitListScrollButtons(const ScreenLayout& t, const uint8_t* states) {
+    if (states[1] != 2)
+        if (int32_t c = HitElement(t.Sprite("Target scroll up"), states[1])) return c;
+    if (states[2] != 2)
+        if (int32_t c = HitElement(t.Sprite("Target scroll down"), states[2])) return c;
+    return 0;
+}
+
 int32_t CGameScreen::HitOptionList() {
     const CBusinessTypeList& p = m_BusinessTypeList;
     if (!p.m_bOpen) return 0;
     const ScreenLayout& t = Layout(kLayoutPicker);
     if (int32_t c = HitButtonRowEnabled(t.Row("Option row"), p.m_abCategoryStates)) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll up"), p.m_abButtonStates[1])) return c;
-    if (int32_t c = HitElement(t.Sprite("Target scroll down"), p.m_abButtonStates[2])) return c;
+    if (int32_t c = HitListScrollButtons(t, p.m_abButtonStates)) return c;
     char name[32];
     for (int i = 0; i < 11; ++i) {
         if (!p.m_apRowLabels[i]) continue;

@@ -12,7 +12,8 @@
 // wheel units of 120 per notch) and four buttons (0x80 down: left, right, middle, fourth).
 // Buffered records use the offsets kMouseX/Y/Z (data: the signed delta) and kMouseButton0..3
 // (0x80 / 0). On the sdl backend an acquired exclusive mouse switches SDL to relative mode
-// while the screen is full-screen (the game then draws its own pointer).
+// and holds the desktop pointer in the window, full-screen or not (the game then draws its
+// own pointer).
 //
 // Acquisition. Devices start unacquired; reads of an unacquired device give NotAcquired. A
 // foreground device is unacquired when the window stops being active: its next read gives

@@ -260,8 +260,12 @@ private:
     }
 
     void updateCursor() {
+        // The game draws its own pointer from the exclusive mouse's motion, in a window too: the
+        // desktop pointer is held in the window while the game has it, or the two would part at
+        // the window's edge.
         const bool captured = detail::mouseCaptured();
-        SDL_SetRelativeMouseMode(captured && !m_windowed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+        if (m_window) SDL_SetWindowGrab(m_window, captured ? SDL_TRUE : SDL_FALSE);
         const CursorShape shape = currentCursor();
         if (shape != m_shape) {
             m_shape = shape;

@@ -14,7 +14,9 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "datakit/bytes.h"
 #include "datakit/generator.h"
+#include "datakit/install_path.h"
 #include "foundation/pools.h"
 #include "gang/gangster.h"
 #include "host/files.h"
@@ -223,7 +225,7 @@ TEST_F(NewCityTest, TheOptionsShapeTheEconomyTheGangsAndTheirBusinesses) {
     }
 }
 
-TEST_F(NewCityTest, TheSameSeedBuildsTheSameCityAndAMissingTableGivesZero) {
+TEST_F(NewCityTest, TheSameSeedBuildsTheSameCity) {
     ASSERT_EQ(Build(21), 1);
     const std::string first = Dump();
     // A second build on the same object starts from an empty world (the named hoods of the
@@ -241,11 +243,26 @@ TEST_F(NewCityTest, TheSameSeedBuildsTheSameCityAndAMissingTableGivesZero) {
     EXPECT_EQ(withoutOwners(again.substr(0, again.find("gang 0"))), withoutOwners(counts));
     ASSERT_EQ(Build(21), 1);
     EXPECT_EQ(Dump(), first);
+}
 
-    std::filesystem::remove(m_Install.path() / "Data" / "CART.txt");
-    EXPECT_EQ(Build(21), 0);
-    EXPECT_NE(C().GetCell(0, 0), nullptr) << "the city is built all the same";
-    for (CGangLeader* g : C().m_Gangs) EXPECT_NE(g, nullptr);
+// A close-combat table that is missing or empty fails the build and tells the player which
+// file it is; the city is built all the same.
+TEST_F(NewCityTest, AnUnreadableCloseCombatTableGivesZeroWithItsMessage) {
+    const std::filesystem::path cart = datakit::installPath(m_Install.path(), "Data\\CART.txt");
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "missing");
+        if (empty) ASSERT_TRUE(datakit::writeFile(cart, std::string_view{}));
+        else std::filesystem::remove(cart);
+        host::headless::clearMessageBoxes();
+        EXPECT_EQ(Build(21), 0);
+        const auto boxes = host::headless::messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Sorry..\n\nUnable to start game as I can't access Data\\CART.txt");
+        EXPECT_EQ(boxes[0].caption, "Error...");
+        EXPECT_EQ(boxes[0].icon, host::MessageBoxIcon::Stop);
+        EXPECT_NE(C().GetCell(0, 0), nullptr) << "the city is built all the same";
+        for (CGangLeader* g : C().m_Gangs) EXPECT_NE(g, nullptr);
+    }
 }
 
 TEST_F(NewCityTest, TheHeadquartersSearchRelaxesAndNeverHangs) {

@@ -118,6 +118,22 @@ TEST_F(NetStatusTest, TheLastPlayerLeftIsToldHesOnHisOwnAndTheSessionIsLeft) {
     EXPECT_EQ(Created(), before);
 }
 
+// During the week the turn cycle steps on before the next poll: the last peer's leaving is
+// still told by name, not as the end of a session all players left.
+TEST_F(NetStatusTest, TheLastPlayerLeavingDuringTheWeekIsToldByName) {
+    m_net->m_bGameStartReceived = 1;
+    m_net->OnPlayerLeft(kStatusDora);
+    m_net->PollStatus();
+    m_net->OnPlayerLeft(kStatusCarl);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m_net->TurnStep(), 1) << "the week goes on";
+    m_net->PollStatus();
+    EXPECT_EQ(Shown(), "Carl has disconnected. You're on your own now.");
+    EXPECT_EQ(host::dialogItem(Dialog(), 2), nullptr);
+    EXPECT_EQ(m_net->IsNetworkGame(), 0);
+    EXPECT_EQ(m_net->m_StatusCode, 0);
+    EXPECT_EQ(m_net->TurnStep(), 1) << "alone, the game goes on locally";
+}
+
 TEST_F(NetStatusTest, ALobbyStaysOpenWhenItsLastGuestLeaves) {
     m_net->OnPlayerLeft(kStatusDora);
     m_net->PollStatus();

@@ -316,6 +316,36 @@ TEST_F(HotSpots, ADisabledButtonAnswersNothingButKeepsItsHover) {
     EXPECT_EQ(m_screen->HitTest(), 10);
 }
 
+// The scroll buttons of the target picker and the option list are not drawn while they have
+// nowhere to go: there they give neither a command nor hover help; shown, they give both.
+TEST_F(HotSpots, AHiddenScrollButtonGivesNoHoverHelp) {
+    RosterOfOne();
+    Pages(3, 1);
+    const ScreenLayout& t = L(kLayoutPicker);
+    struct Case {
+        const char* list;
+        uint8_t* states;
+        uint8_t* open;
+    } lists[] = {{"target picker", m_screen->m_TargetPicker.m_abButtonStates, &m_screen->m_TargetPicker.m_bOpen},
+                 {"option list", m_screen->m_BusinessTypeList.m_abButtonStates, &m_screen->m_BusinessTypeList.m_bOpen}};
+    for (const Case& c : lists) {
+        SCOPED_TRACE(c.list);
+        m_screen->m_TargetPicker.m_bOpen = m_screen->m_BusinessTypeList.m_bOpen = 0;
+        *c.open = 1;
+        for (int k = 1; k <= 2; ++k) {
+            const ScreenSpriteElement& arrow = t.Sprite(k == 1 ? "Target scroll up" : "Target scroll down");
+            AtSprite(arrow);
+            c.states[k] = 0;
+            EXPECT_EQ(m_screen->HitTest(), arrow.command);
+            EXPECT_EQ(m_screen->m_nHoverText, arrow.hover);
+            c.states[k] = 2;
+            m_screen->HitTest();
+            EXPECT_EQ(m_screen->m_nHoverText, 0) << "hidden";
+            c.states[k] = 0;
+        }
+    }
+}
+
 TEST_F(HotSpots, PanelBackgroundsAnswerNine) {
     Pages(3, 1);
     m_screen->m_TargetPicker.m_bOpen = 1;

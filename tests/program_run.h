@@ -83,9 +83,10 @@ public:
     /// Starts the program in its folder on the virtual clock with the script; frames are kept.
     /// On the virtual clock a run takes what the processor gives it: the longest, through every
     /// settings panel, needs over 200 s under the sanitizers on a busy machine.
-    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them.
+    /// A run of thousands of frames (the auction's ball moves every 5 ms) reads none of them; a
+    /// run of tens of thousands (a whole match day) keeps none (`keepFrames` false).
     Run play(const std::string& name, const std::string& script, const std::string& arguments = {},
-             bool readFrames = true) const {
+             bool readFrames = true, bool keepFrames = true) const {
         const fs::path dir = m_root / name;
         fs::create_directories(dir / "frames");
         fs::create_directories(dir / "runtime");
@@ -95,8 +96,9 @@ public:
         const std::string exe = m_program == "qv57" ? QV57_EXE : QUELLATRO_EXE;
         const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
                                 " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
-                                (dir / "input.txt").string() + "' HOST_SCREENSHOT_DIR='" + (dir / "frames").string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 timeout 600 '" + exe + "' " + arguments + " > '" +
+                                (dir / "input.txt").string() + "'" +
+                                (keepFrames ? " HOST_SCREENSHOT_DIR='" + (dir / "frames").string() + "'" : std::string()) +
+                                " ASAN_OPTIONS=detect_leaks=0 timeout 600 '" + exe + "' " + arguments + " > '" +
                                 (dir / "output.txt").string() + "' 2>&1";
         Run run;
         run.code = exitCode(std::system(cmd.c_str()));

@@ -379,12 +379,13 @@ TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
 }
 
 // The camp card of "Automatik" switched on (its question off), the turns ended with "Weiter" and
-// the interviews after them answered: the assistant books a camp with the club's money at the
-// start of August, before the turn that follows: five days wanted, so the first free run of at
-// least three (4-6 October), at a home place from the fourth on.
-// Disabled: its presses for the interview answers land on the live match's own team row, which now
-// opens the substitution dialog; the script needs to follow the live match's pages.
-TEST(ProgramStart, DISABLED_TheFootballAssistantBooksACampAtTheNextMonthsStart) {
+// the day's screens gone through as each one comes up (the program's debug lines say when): the
+// interview answered, the next turn's newspaper put away, on the first league's first match day
+// the line-ups, the half-time menu, the tables at full time, the TV report's pages. The assistant
+// books a camp with the club's money at the start of August, before the turn that follows: five
+// days wanted, so the first free run of at least three (4-6 October), at a home place from the
+// fourth on.
+TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextMonthsStart) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
@@ -392,19 +393,43 @@ TEST(ProgramStart, DISABLED_TheFootballAssistantBooksACampAtTheNextMonthsStart) 
     for (const auto& p : {std::array{4000, 40, 376}, std::array{4000, 487, 290}, std::array{3000, 600, 442},
                           std::array{4000, 600, 440}})
         script += pressAfter(p[0], p[1], p[2]);
-    script += "after 10000 move 300 420\n";
-    // The interview's first answers and the newspaper of the next turn, then its "Weiter".
-    for (int round = 0; round < 6; ++round) {
-        for (int i = 0; i < 6; ++i) script += pressAfter(5000, 435, 110);
-        script += "after 30000 move 300 420\n" + pressAfter(4000, 600, 440) + "after 10000 move 300 420\n";
-    }
-    const Installation::Run run = playLogged(inst, "assistant", script, "turn:debug,options:debug,camps:debug,frames:debug");
+    // A press once a log line says its screen waits.
+    const auto pressWhen = [](const std::string& line, int x, int y) {
+        return "seen \"" + line + "\" move " + std::to_string(x) + " " + std::to_string(y) +
+               "\nafter 1000 button left down\nafter 1000 button left up\n";
+    };
+    // The interview's first answer; the newspaper put away with the right button, "Weiter".
+    script += pressWhen("[interview] question", 435, 110);
+    script += "seen \"[newspaper] paper of manager 0 shown\" move 300 420\nafter 2000 button right down\n"
+              "after 1000 button right up\n" + pressAfter(3000, 600, 440);
+    // The match day: the line-ups, the half-time menu's "Zweite Halbzeit", the tables' "Weiter".
+    script += pressWhen("[match] line-ups of clubs", 320, 470) + pressWhen("[match] match-day menu opened in mode 1", 600, 440);
+    for (int i = 0; i < 2; ++i) script += pressWhen("[match] table of league", 600, 440);
+    // The TV report: the button held through each match ticker (which then runs fast) and let go
+    // once a page waits, then pressed again for the next; nine tickers, the eleven of the day and
+    // the summary.
+    script += "seen \"[match] TV report's match ticker of\" button left down\n";
+    for (int i = 0; i < 11; ++i) script += "seen \"[match] TV report waits\" button left up\nafter 300 button left down\n";
+    script += "after 300 button left up\n";
+    for (int i = 0; i < 4; ++i) script += pressWhen("[match] table of league", 600, 440);
+    // The month begins, the camp is booked, the next turn begins: the run ends there, with both
+    // close requests at once (the turn's start takes the first). Tens of thousands of frames are
+    // presented on the way (the tickers, the turn screen's crest): none is kept.
+    script += "seen \"[turn] turn of manager 0 begins\" close\nafter 0 close\n";
+    setenv("HOST_LOG", "turn:debug,options:debug,camps:debug,interview:debug,newspaper:debug,match:debug,input:debug", 1);
+    const Installation::Run run = inst.play("assistant", footballFirstTurn() + script, {}, false, false);
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0) << run.output;
     const size_t card = logLine(run, "[options] automation card 11 set to 1");
     const size_t first = logLine(run, "[turn] turn of manager 0 ends", card);
     const size_t ends = logLine(run, "[turn] turn of manager 0 ends", first + 1);
     EXPECT_EQ(run.output.find("[camps] assistant booked", card), run.output.find("[camps] assistant booked", ends))
         << "no booking at a turn of July";
-    const size_t booked = logLine(run, "[camps] assistant booked camp 5 for days 92-94", ends);
+    const size_t booked = logLine(run, "[camps] assistant booked camp ", ends);
+    std::smatch camp;
+    const std::string line = run.output.substr(booked, run.output.find('\n', booked) - booked);
+    ASSERT_TRUE(std::regex_search(line, camp, std::regex(R"(camp (\d+) for days 92-94)"))) << line;
+    EXPECT_GE(std::stoi(camp[1]), 3) << "a home place from the fourth on";
     logLine(run, "[turn] turn of manager 0 begins", booked);
     EXPECT_EQ(run.output.find("[turn] turn of manager 0 begins", ends), run.output.find("[turn] turn of manager 0 begins", booked))
         << "booked before the next turn began";

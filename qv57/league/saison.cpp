@@ -124,6 +124,8 @@ void league_matchday_end(int league) {
             Nachwuchs_Spieltag();
             if (Liga_Spieltag[0] == 16) {
                 uint8_t* r = Manager_Daten[m];
+                // A manager who adjusts his balance report has it projected by the club menu's
+                // balance page; the page itself is the turn screen's and is not shown here.
                 if (r[3156]) {
                     Bilanz_Modus = 1;
                     Bilanz_Berechnen(0, 1);

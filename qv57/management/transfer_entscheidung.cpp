@@ -18,6 +18,7 @@
 #include "management/team_info.h"
 #include "management/transfer_daten.h"
 #include "menus/tabellen_rahmen.h"
+#include "menus/zugschirm.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
@@ -235,6 +236,38 @@ bool Mensch_Erhoehen(uint8_t* e, int32_t i) {
     return true;
 }
 
+void Bieter_Platz_Zeichnen(int32_t bidder, RastPort* picture, int32_t dx, int32_t dy) {
+    if (bidder < 0 || bidder > 3 || !picture) return;
+    const int32_t x = kSitzX[bidder] + dx, y = kSitzY[bidder] + dy, h = kSitzH[bidder];
+    RastPort* seat = Open_Lock_RP(64, h, Screen_Depth);
+    if (!seat) return;
+    Blit(picture, x, y, 64, h, seat, 0, 0);
+    if (Draw_Alpha(23 + bidder, seat, seat)) Blit(seat, 0, 0, 64, h, picture, x, y);
+    Free_RP(seat);
+}
+
+namespace {
+
+int32_t balken_laenge = -1;  // the time bar's length on the screen; -1 before the first
+
+}  // namespace
+
+void Zeitbalken_Zeichnen(int32_t step) {
+    constexpr int32_t X = 167, Y = 430, W = 309, H = 10;
+    const int32_t length = std::clamp(step, 0, Auktion_Schritte) * W / Auktion_Schritte;
+    if (length == balken_laenge || !ScreenRP) return;
+    // The bar also shrinks while the ball rolls back: its old length goes under the background
+    // saved on the top level, when that level holds the bar's place.
+    if (Saved_Area_Depth >= 1 && Saved_Area_Depth <= 4) {
+        const Saved_Area& area = Saved_Area_Stack[Saved_Area_Depth];
+        if (area.picture && area.picture->bitmap && area.x <= X && area.y <= Y &&
+            area.picture->bitmap->width >= X - area.x + W && area.picture->bitmap->height >= Y - area.y + H)
+            Blit(area.picture, X - area.x, Y - area.y, W, H, ScreenRP, X, Y);
+    }
+    Bar(ScreenRP, X, Y, length, H, 0xD000);
+    balken_laenge = length;
+}
+
 namespace {
 
 Button plus_knoepfe[4] = {{"+ 5 Prozent", 125, 165, 1, 0, 0},
@@ -268,10 +301,9 @@ void angebote_zeigen(const Schirm& s, const uint8_t* e, int32_t n, int32_t highl
     }
 }
 
-void ball_zeigen(const Schirm& s, const Auktion_Ball& b, int32_t n) {
+void ball_zeigen(const Schirm& s, const Auktion_Ball& b) {
     if (!ScreenRP) return;
     Blit(s.sauber, 204, 126, 232, 280, ScreenRP, 204, 126);
-    for (int32_t i = 0; i < n; ++i) Brighten_Area(ScreenRP, kSitzX[i], kSitzY[i], 64, kSitzH[i], 10);
     const int32_t row = (b.ziel == 1 || b.ziel == 2) ? 40 : 0;
     Blit_Transp(s.ball, 20 * (b.frame % 32), row + 20 * (b.frame / 32), 20, 20, ScreenRP, b.x, b.y, 0);
 }
@@ -289,6 +321,8 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
         Blit(centre, 0, 0, 200, 144, rp, 220, 163);
         Free_RP(centre);
     }
+    // The seats are laid once into the clean screen, which every redraw of the ball copies.
+    for (int32_t i = 0; i < n; ++i) Bieter_Platz_Zeichnen(i, rp, 0, 0);
     static const int32_t kWappen[4][2] = {{154, 38}, {230, 38}, {154, 264}, {230, 264}};
     Set_Font(rp, Helv09, 16, 1);
     for (int32_t i = 0; i < n; ++i) {
@@ -346,7 +380,16 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
     int32_t highlighted = -1;
     if (s.ok()) {
         Blit(BackgroundRP, 0, 0, 640, 480, s.sauber, 0, 0);
+        const int32_t depth = Saved_Area_Depth;
+        Bild_Stapel_Push_Versetzt(167, 430, 309, 10, s.sauber, 0, 0);
+        const bool balken_gesichert = Saved_Area_Depth == depth + 1;  // a full stack saves nothing
+        balken_laenge = -1;
         Blit(s.leiste, 0, 0, 375, 70, s.sauber, 140, 400);
+        // The menu frame's buttons stand, but nothing is chosen from them here.
+        Button rahmen[9];
+        std::memcpy(rahmen, Hauptmenue_Buttons, sizeof rahmen);
+        for (Button& b : rahmen) b.enabled = 0, b.selected = 0;
+        Draw_Buttons(s.sauber, rahmen, 9);
         Tabellen_Titel_Sichern();
         char date[64] = "";
         Date_Text(Spieltag_Zaehler, date, 1);
@@ -357,12 +400,12 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
         Auktion_Ball ball;
         ball.ziel = leader;
         angebote_zeigen(s, e, n, highlighted);
-        ball_zeigen(s, ball, n);
+        ball_zeigen(s, ball);
         HOST_LOG("transfer", Debug, "auction of player %d shown with %d bids, bid %d leading", int(player), int(n),
                  int(leader));
         bool neu = false;
         for (;;) {
-            Bar(ScreenRP, 167, 430, ball.schritt * 309 / Auktion_Schritte, 10, 0xD000);
+            Zeitbalken_Zeichnen(ball.schritt);
             if (ball.schritt >= Auktion_Schritte && ball.richtung > 0) break;
             const int32_t buttons = Get_Buttons();
             if (seller && buttons == 1) {
@@ -386,7 +429,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
             if (ball.schritt <= 0) ball.schritt = 0, ball.richtung = 1, ball.ziel = leader, ball.frame = 0;
             if (ball.schritt >= Auktion_Schritte && ball.richtung > 0) highlighted = ball.ziel;
             Sleep_Ms(5);
-            if (ball.ziel < 4 ? Auktion_Ball_Schritt(ball) : false) ball_zeigen(s, ball, n);
+            if (ball.ziel < 4 ? Auktion_Ball_Schritt(ball) : false) ball_zeigen(s, ball);
             // Human raises by button or key 1-4.
             int32_t pick = Pulldown_Select(nullptr, plus_knoepfe, n, 0, 0);
             if (pick < 0 && Input.key >= 49 && Input.key <= 52) pick = Input.key - 49;
@@ -395,7 +438,8 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
                 highlighted = pick, neu = true;
                 HOST_LOG("transfer", Debug, "bid %d raised to %u DM", int(pick), unsigned(Markt_Abloese(e, pick)));
             }
-            if (ball.schritt < Auktion_Schritte && !seller) {
+            // Computer clubs raise in the seller's variant too; the seller still picks.
+            if (ball.schritt < Auktion_Schritte) {
                 const int32_t r = Computer_Bieten(e, player, leader);
                 if (r) highlighted = r - 1, neu = true;
             }
@@ -410,6 +454,7 @@ int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32
         angebote_zeigen(s, e, n, leader);
         HOST_LOG("transfer", Debug, "auction ended with bid %d leading", int(leader));
         Tabellen_Titel_Zurueck();
+        if (balken_gesichert) Pop_Image_Set();
     }
     if (s.ball) Free_RP(s.ball);
     if (s.leiste) Free_RP(s.leiste);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct RastPort;
+
 /// The auction's length in ball steps (5 ms each).
 constexpr int32_t Auktion_Schritte = 2000;
 /// The ball's target per seat, and the centre (index 4) it starts from.
@@ -28,6 +30,11 @@ int32_t Computer_Bieten(uint8_t* entry, uint16_t player, int32_t leader);
 /// The board's refusal in the seller's variant: fee x 1.5 (x 3 for a marked offer) below the
 /// player's market value.
 bool Angebot_Zu_Gering(const uint8_t* entry, int32_t bidder, uint16_t player);
+/// Lays interface shape 23 + bidder over the bidder's seat of the picture, moved by dx, dy.
+void Bieter_Platz_Zeichnen(int32_t bidder, RastPort* picture, int32_t dx, int32_t dy);
+/// The time bar at 167,430 for a ball step; redrawn over its saved background only when its
+/// length changed.
+void Zeitbalken_Zeichnen(int32_t step);
 /// A human bidder's raise: refused with "Konto nicht gedeckt!" when the manager's balance and
 /// credit line do not cover the fee; true when raised.
 bool Mensch_Erhoehen(uint8_t* entry, int32_t bidder);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/tabellen_texte.h"
@@ -156,6 +157,7 @@ void Aufstellung_Zeigen(uint16_t home, uint16_t away, int32_t state) {
     }
     Set_Pointer(StdPointer);
     if (ScreenRP) Blit(back, 0, 0, 640, 480, ScreenRP, 0, 0);
+    HOST_LOG("match", Debug, "line-ups of clubs %d and %d shown", int(home), int(away));
     Wait_Release();
     while (Fast_Forward_Count == 0 && Get_Buttons() == 0) {
     }

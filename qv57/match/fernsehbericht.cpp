@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/anzeige.h"
@@ -92,6 +93,12 @@ void leiste(RastPort* rp) {
 
 void zeigen() {
     if (Background2RP && ScreenRP) Blit(Background2RP, 0, 0, 640, 480, ScreenRP, 0, 0);
+}
+
+// Each page of the report stays until the player presses a button or a key.
+void warten(const char* page) {
+    HOST_LOG("match", Debug, "TV report waits on its %s", page);
+    Wait_Input();
 }
 
 void logo_starten() {
@@ -232,7 +239,7 @@ void Elf_Des_Tages(const TV_Elf_Eintrag* eleven) {
         leiste(rp);
         zeigen();
     }
-    Wait_Input();
+    warten("eleven of the day");
     Show_Busy_Pointer();
 }
 
@@ -263,7 +270,7 @@ void Spieltag_Uebersicht(const char* title, int32_t count1, int32_t count2, int3
         leiste(rp);
         zeigen();
     }
-    Wait_Input();
+    warten("summary");
 }
 
 void TV_Zeile_Text(const TV_Zeile& z, char* text, int32_t size) {
@@ -328,6 +335,7 @@ void Spiel_Ticker(const char* title, int32_t number, uint16_t home, uint16_t awa
         return;
     }
     RastPort* rp = Background2RP;
+    HOST_LOG("match", Debug, "TV report's match ticker of clubs %d and %d starts", int(home), int(away));
     for (Bild b : {kTor, kGelb, kRot}) bild(b);
     if (rp) {
         static const int32_t kHell[7][4] = {{84, 116, 476, 10}, {84, 154, 476, 4},  {84, 284, 476, 62},
@@ -432,7 +440,7 @@ void Spiel_Ticker(const char* title, int32_t number, uint16_t home, uint16_t awa
     Ereignis_Liste(ticker, ground);
     ticker_zeigen(ticker);
     Spielstand_Zeigen(goals[0], goals[1]);
-    Wait_Input();
+    warten("match ticker");
     if (TV_Ereignisse) M_Free(TV_Ereignisse);
     TV_Ereignisse = nullptr;
     TV_Ereignisse_Anzahl = 0;

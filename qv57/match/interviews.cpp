@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
@@ -174,6 +175,7 @@ int32_t Interview_Fuehren(int32_t manager, int32_t entry) {
         }
         Interview_Frage_Zeigen(5 + Interview_Reporter, texts[0]);
         Interview_Antworten_Zeigen(texts[1], texts[2], texts[3]);
+        HOST_LOG("interview", Debug, "question %d put to manager %d", int(kind), int(manager));
         if (Interview_Sprache) {
             Wait_Key_Taken();
             Skript_Abspielen(scripts[0]);
@@ -207,6 +209,7 @@ int32_t Interview_Fuehren(int32_t manager, int32_t entry) {
         Ereignis_Subjekt.verein = get16(e + 8);
         Antwort_Auswerten(manager, kind - 1, drawn[chosen] - 1);
         Interview_Gefragt[kind - 1] = 1;
+        HOST_LOG("interview", Debug, "answer %d given", int(chosen));
     }
     for (int32_t k = 0; k < 4; ++k) {
         if (texts[k]) M_Free(texts[k]);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/paarungen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
@@ -628,6 +629,7 @@ int32_t Spieltag_Menue(int32_t mode, const char* text) {
     }
     einstellungen_frisch = false;
     seite_oeffnen(page);
+    HOST_LOG("match", Debug, "match-day menu opened in mode %d", int(mode));
     if (!talk_mode) Manager_Wappen_Markieren(Aktueller_Manager);
     for (;;) {
         if (Fast_Forward_Count) break;

@@ -672,3 +672,47 @@ TEST_F(Season, TheAutosaveComesEveryThirdNewMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first league's 17th match day of a one-manager game with the balance report adjusted by
+// `adjustment` (or not adjusted): the reported balance and the projected result after the day.
+struct Bilanzmeldung {
+    int32_t gemeldet, prognose;
+};
+
+}  // namespace
+
+class SeasonBalance : public Season {
+protected:
+    Bilanzmeldung matchday17(bool adjusted, int32_t adjustment) {
+        Runtime_Srand(99);
+        Lcg_State = 99;
+        newGame(1, 2, 4);
+        uint32_t day = 1;
+        while (day < 366 && !(Kalender_Tag_Art(Kalender[day]) & 1)) ++day;
+        EXPECT_LT(day, 366u) << "a first-league day";
+        Saison_Tag = day;
+        Saison_Nummer = 0;
+        Liga_Spieltag[0] = 16;
+        Manager_Daten[0][3156] = adjusted ? 1 : 0;
+        Manager_I32_Setzen(0, 3160, adjustment);
+        Manager_I32_Setzen(0, 796, 123456);
+        Manager_I32_Setzen(0, MD::Saldo_Saisonwende, 0);
+        EXPECT_EQ(Was_Der(0), 0);
+        EXPECT_EQ(Liga_Spieltag[0], 17);
+        return {Manager_I32(0, MD::Saldo_Saisonwende), Manager_I32(0, 796)};
+    }
+};
+
+// Without the adjustment the projection stays as it stood and is reported; with it the
+// club's balance is projected anew by the balance page's computation (no screen is shown on a
+// match day) and reported.
+TEST_F(SeasonBalance, TheSeventeenthMatchDayReportsTheProjectedBalance) {
+    const Bilanzmeldung plain = matchday17(false, 5000000);
+    EXPECT_EQ(plain.prognose, 123456);
+    EXPECT_EQ(plain.gemeldet, 123456);
+    const Bilanzmeldung adjusted = matchday17(true, 1000000);
+    EXPECT_NE(adjusted.prognose, 123456) << "projected anew";
+    EXPECT_EQ(adjusted.gemeldet, adjusted.prognose);
+}

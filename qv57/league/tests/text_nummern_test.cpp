@@ -13,29 +13,13 @@
 #include <vector>
 
 #include "datakit/qv57/texts.h"
+#include "text_nummern_tabelle.h"
 #include "test_paths.h"
 
 namespace {
 
-struct Besitz {
-    int erste, letzte;
-    std::set<std::string> leser;  ///< source files below qv57/ that read the run
-};
-
-const std::vector<Besitz> kBesitz = {
-    {482, 482, {"league/welt.cpp", "menus/reihen.cpp"}},  // "no result", also an empty attendance cell
-    {890, 893, {"menus/highscore.cpp"}},
-    {894, 894, {"menus/statistik_listen.cpp"}},
-    {901, 904, {"menus/bilanz.cpp"}},
-    {910, 914, {"league/tabelle.cpp"}},  // the season goals' news
-    {977, 978, {"management/spielerkarte.cpp"}},
-    {983, 989, {"management/spielerkarte.cpp"}},  // the player card's transfer-rights lines
-    {1015, 1027, {"management/umwerbung.cpp"}},   // poaching approaches
-    {1065, 1065, {"league/tabelle.cpp"}},
-    {1071, 1071, {"league/tabelle.cpp"}},
-    {1260, 1262, {"menus/bilanz.cpp"}},  // balance items whose own numbers carry other texts
-    {1274, 1274, {"menus/statistik_zeilen.cpp"}},
-};
+using textnummern::Besitz;
+using textnummern::kBesitz;
 
 const Besitz* besitzer(int n) {
     for (const auto& b : kBesitz)
@@ -87,6 +71,7 @@ TEST(TextNummern, EveryOwnedRunIsWordedInTheDefaultTexts) {
         }
 }
 
+// Every number a source reads has its run in the table: a new text is given its owner there.
 TEST(TextNummern, AnOwnedNumberIsReadOnlyByItsOwner) {
     const std::filesystem::path root = std::filesystem::path(PROJECT_SOURCE_PATH) / "qv57";
     int dateien = 0;
@@ -97,6 +82,7 @@ TEST(TextNummern, AnOwnedNumberIsReadOnlyByItsOwner) {
         ++dateien;
         for (int n : gelesene_texte(lesen(e.path()))) {
             const Besitz* b = besitzer(n);
+            EXPECT_NE(b, nullptr) << rel << " reads text " << n << ", which has no owner";
             if (!b) continue;
             EXPECT_TRUE(b->leser.count(rel))
                 << rel << " reads text " << n << ", which belongs to " << *b->leser.begin();

@@ -21,6 +21,10 @@
 #include "match/tests/screen_fixture.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "datakit/qv57/kit_art.h"
+#include "menus/zugschirm.h"
+#include "platform/display/regions.h"
+#include "platform/kit/buttons.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/shell.h"
@@ -171,10 +175,18 @@ protected:
     std::vector<int> pictures() const override {
         std::vector<int> drawn = ScreenTest::pictures();
         for (int n : {162, 163, 884, 821}) drawn.push_back(n);
+        // The icon buttons' faces, shadows and colour layers.
+        for (int n : {37, 38, 39, 40, 43, 44, 45, 167, 168, 169, 175, 176, 177, 178, 179, 180, 181}) drawn.push_back(n);
         return drawn;
     }
     void SetUp() override {
         ScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / "alpha0.img", datakit::qv57::alpha0Img()));
+        for (int n = 23; n <= 28; ++n)  // the four seats, the table's centre
+            ASSERT_TRUE(datakit::writeFile(m_root / "grafik" / ("alpha" + std::to_string(n) + ".img"),
+                                           datakit::qv57::alphaShapeImg(n)));
+        Load_Button_Pics();
         for (RastPort** rp : {&BackgroundRP, &Background2RP})
             if (!*rp) *rp = Open_Lock_RP(640, 480, 16);
         Aktueller_Manager = 0;
@@ -191,6 +203,7 @@ protected:
     }
     void TearDown() override {
         Fast_Forward_Count = 0;
+        Free_Button_Pics();
         ScreenTest::TearDown();
     }
     void bid(int i, int16_t club, uint32_t wage, uint32_t fee) { bieten(e, i, club, wage, fee); }
@@ -249,6 +262,61 @@ TEST_F(AuktionSchirm, WithoutAChoiceTheSellersBallStaysInTheCentreAndNobodyWins)
     uint32_t elapsed = 0;
     EXPECT_EQ(run(1, 1, 0, &elapsed), 255);
     EXPECT_GE(elapsed, uint32_t(Auktion_Schritte) * 5);
+}
+
+// A single computer bidder: his seat carries its shape, the empty seats stay dark; the menu
+// frame's buttons stand over the background; half-way the time bar is half long.
+TEST_F(AuktionSchirm, TheBiddersSeatTheFrameButtonsAndTheTimeBarAreDrawn) {
+    bid(0, 40, 30000, 500000);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(0, 0, 0, &elapsed), 0);
+    ASSERT_FALSE(halfway.empty());
+    // The seats' strips left and right of the table's centre, clear of the text blocks.
+    EXPECT_GT(lit(200, 139, 20, 24), 0) << "seat 1";
+    EXPECT_EQ(lit(420, 139, 20, 60), 0) << "no bidder 2";
+    EXPECT_EQ(lit(200, 251, 20, 64), 0) << "no bidder 3";
+    EXPECT_EQ(lit(420, 251, 20, 64), 0) << "no bidder 4";
+    for (const Button& b : Hauptmenue_Buttons) {
+        int changed = 0;
+        for (int y = b.y; y < b.y + 48; ++y)
+            for (int x = b.x; x < b.x + 48; ++x)
+                changed += halfway[size_t(y) * 640 + x] != uint16_t(Get_Pixel(BackgroundRP, x, y));
+        EXPECT_GT(changed, 100) << "the frame button at " << b.x << "," << b.y;
+    }
+    int bar = 0;
+    for (int x = 167; x < 167 + 309; ++x) bar += halfway[size_t(435) * 640 + x] == 0xD000;
+    EXPECT_NEAR(bar, 309 / 2, 10);
+}
+
+// The bar shrinks as the ball rolls back: its old length goes under the saved background, and a
+// step that leaves the length as it was draws nothing.
+TEST_F(AuktionSchirm, TheTimeBarIsRedrawnOverItsSavedBackgroundWhenItsLengthChanges) {
+    RastPort* grund = Open_Lock_RP(640, 480, 16);
+    ASSERT_NE(grund, nullptr);
+    Bar(grund, 0, 0, 640, 480, 0x2222);
+    const int32_t depth = Saved_Area_Depth;
+    Bild_Stapel_Push_Versetzt(167, 430, 309, 10, grund, 0, 0);
+    ASSERT_EQ(Saved_Area_Depth, depth + 1);
+    Zeitbalken_Zeichnen(0);
+    Zeitbalken_Zeichnen(Auktion_Schritte);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 167, 430, 309, 10, 0xD000), 0) << "the whole bar";
+    Zeitbalken_Zeichnen(Auktion_Schritte / 2);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 167, 430, 154, 10, 0xD000), 0);
+    EXPECT_EQ(matchtest::differing(ScreenRP, 167 + 154, 430, 309 - 154, 10, 0x2222), 0) << "the background again";
+    Bar(ScreenRP, 400, 435, 1, 1, 0x3333);
+    Zeitbalken_Zeichnen(Auktion_Schritte / 2 + 1);  // the same length
+    EXPECT_EQ(matchtest::pixel(ScreenRP, 400, 435), 0x3333);
+    Pop_Image_Set();
+    Free_RP(grund);
+}
+
+// In the seller's variant the computer clubs raise their offers while the seller chooses.
+TEST_F(AuktionSchirm, ComputerClubsRaiseInTheSellersVariantToo) {
+    bid(0, 40, 1000, 1000);
+    bid(1, 41, 1000, 1000);
+    uint32_t elapsed = 0;
+    EXPECT_EQ(run(1, 1, 0, &elapsed), 255) << "the seller chose nobody";
+    EXPECT_GT(Markt_Abloese(e, 0) + Markt_Abloese(e, 1), 2000u) << "a computer club raised";
 }
 
 TEST_F(AuktionSchirm, AHumanBiddersPortraitSitsBesideHisSeatAndThePlayersFlagBesideHisName) {

@@ -272,8 +272,9 @@ inline void keepLastFrame(const Installation::Run& run, const std::string& name)
 /// The RGB bytes of a frame's w x h rectangle at x, y (cut at the picture's edges); empty when
 /// the frame does not decode.
 inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
-    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
-    const std::vector<uint8_t>& file = run.frames[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= std::max(run.frames.size(), run.frameFiles.size())) return {};
+    const size_t i = static_cast<size_t>(index);
+    const std::vector<uint8_t> file = i < run.frames.size() ? run.frames[i] : datakit::readFile(run.frameFiles[i]);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};

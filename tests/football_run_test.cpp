@@ -58,7 +58,12 @@ TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore)
     const size_t scene = logAt(run, "[match] 3-D scene starts (window 1)", live);
     const size_t caption = logAt(run, "[match] caption: ", scene);
     EXPECT_LT(caption, logAt(run, "[match] 3-D scene ends", scene));
-    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] caption: ", caption) + 20), "football_scene_caption.png");
+    const int inScene = frameOf(run, frameAfterLog(run.output, "[match] caption: ", caption) + 20);
+    keepFrame(run, inScene, "football_scene_caption.png");
+    // The scene plays on the score page: the panel of text buttons stands at the bottom right,
+    // its ground showing between the buttons.
+    EXPECT_EQ(frameArea(run, inScene, 536, 445, 1, 1), (std::vector<uint8_t>{24, 24, 33}));
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] 3-D scene ends", scene) + 20), "football_scene_after.png");
     const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", scene));
     const size_t table = logAt(run, "[match] table of league", second);
     const size_t report = logAt(run, "[match] report of club 16 shown", table);

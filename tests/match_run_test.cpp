@@ -54,5 +54,12 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     const size_t resumed = logAt(run, "[match] pause menu closed (1)", lineup);
     const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", resumed));
     const size_t table = logAt(run, "[match] table of league", second);
-    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] table of league", table) + 3), "football_live_table.png");
+    const int tableFrame = frameOf(run, frameAfterLog(run.output, "[match] table of league", table) + 3);
+    keepFrame(run, tableFrame, "football_live_table.png");
+    // The table stands on the plain background: the scoreboard's frame (its left edge at x 8)
+    // is not left beside it.
+    const std::vector<uint8_t> edge = frameArea(run, tableFrame, 8, 40, 1, 20);
+    ASSERT_EQ(edge.size(), 60u);
+    for (size_t i = 0; i < edge.size(); i += 3)
+        EXPECT_FALSE(edge[i] == 90 && edge[i + 1] == 89 && edge[i + 2] == 107) << "row " << 40 + i / 3;
 }

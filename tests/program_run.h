@@ -303,9 +303,12 @@ inline std::vector<uint8_t> pngArea(const std::vector<uint8_t>& file, int x, int
 }
 
 /// The RGB bytes of a w x h rectangle at x, y of frame `index` of the run.
+/// Frames the run kept only as files are read from disk.
 inline std::vector<uint8_t> frameArea(const Installation::Run& run, int index, int x, int y, int w, int h) {
-    if (index < 0 || static_cast<size_t>(index) >= run.frames.size()) return {};
-    return pngArea(run.frames[static_cast<size_t>(index)], x, y, w, h);
+    if (index < 0 || static_cast<size_t>(index) >= std::max(run.frames.size(), run.frameFiles.size())) return {};
+    const size_t i = static_cast<size_t>(index);
+    if (i < run.frames.size()) return pngArea(run.frames[i], x, y, w, h);
+    return pngArea(datakit::readFile(run.frameFiles[i]), x, y, w, h);
 }
 
 /// The index in the run's frames of the first frame presented after `marker` in its log

@@ -613,14 +613,17 @@ bool write_stadium(const std::string& modPath, const std::string& actPath, const
                       {x, 0.9f, z + 3 * side});
             ++n;
         }
-    // Eight sections: three along each side, one behind each goal.
+    // Eight sections: three along each side, one behind each goal. They stand back from the
+    // lines (sides from |z| 45, ends from |x| 61) so that every camera place of the scenes is
+    // in front of their seats and under their roofs.
+    constexpr float kSide = 45, kEnd = 61;
     for (int i = 0; i < 3; ++i) {
-        const float x0 = -54.0f + 36.0f * float(i);
-        section(st, root, i + 1, {x0 + 36, 0, 35}, {x0, 0, 35}, 0, 1);
-        section(st, root, i + 4, {x0, 0, -35}, {x0 + 36, 0, -35}, 0, -1);
+        const float x0 = -kEnd + 2 * kEnd / 3 * float(i), x1 = x0 + 2 * kEnd / 3;
+        section(st, root, i + 1, {x1, 0, kSide}, {x0, 0, kSide}, 0, 1);
+        section(st, root, i + 4, {x0, 0, -kSide}, {x1, 0, -kSide}, 0, -1);
     }
-    section(st, root, 7, {52.5f, 0, -37}, {52.5f, 0, 37}, 1, 0);
-    section(st, root, 8, {-52.5f, 0, 37}, {-52.5f, 0, -37}, -1, 0);
+    section(st, root, 7, {kEnd, 0, -kSide}, {kEnd, 0, kSide}, 1, 0);
+    section(st, root, 8, {-kEnd, 0, kSide}, {-kEnd, 0, -kSide}, -1, 0);
     st.part("hallendach", "DACH3", root).ground(-90, -75, 90, 75, 24, 6, 5);
     // The light from above one corner; the camera dummy high behind the near touch line,
     // looking across the pitch.

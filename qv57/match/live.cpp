@@ -13,6 +13,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "match/anzeige.h"
+#include "match/spieltag_anzeige.h"
 #include "match/elfmeter.h"
 #include "match/hooks.h"
 #include "match/minuten.h"
@@ -417,9 +418,15 @@ void Verzweiger_Zeigen(int32_t view, int32_t minute) {
     }
     if (league < 0 || league >= Anzahl_Ligen) return;
     const bool was_on = Praesentation_Aktiv;
-    if (was_on) Praesentation_Schliessen();
+    if (was_on) {
+        // The table stands on the plain background, not on what is left of the scoreboard.
+        Praesentation_Schliessen();
+        Spieltag_Anzeige_Beenden();
+    }
     Liga_Tabelle_Zeigen(league, Aktueller_Manager < 4 ? Manager_Verein(Aktueller_Manager) : Kein_Verein, view);
     if (was_on) {
+        Spieltag_Anzeige_Neu();
+        Anzeigetafel_Zeichnen();
         Trace_Printf("VERZWEIGER-REFRESH");
         Praesentation_Start(1);
     }

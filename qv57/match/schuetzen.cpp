@@ -130,6 +130,8 @@ int32_t Schuetzen_Zeile(RastPort* window) {
 
 int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
     if (Nationalteam_Phase && club != Kein_Verein) return -1;
+    // With the scene view off the manager is not asked: the match draws its own taker.
+    if (Einstellungen[40] != 0) return -1;
     if (!ScreenRP || club >= Anzahl_Teams) return -1;
     Liste l;
     sammeln(club, l);

@@ -7,6 +7,7 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "match/anzeige.h"
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/match_dienste.h"
@@ -112,6 +113,10 @@ void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_
         case 3: Szene_Ecke(side, Random_Lcg(0, 1), goal, scorer, Vorlagengeber, keeper); break;
         default: built = Szenenpuffer && AniLoad(Szenenpuffer, Szenenpuffer_Pos) == 1; break;
     }
+    // In the live match the scene plays on the score page of the current board, with the
+    // panel's buttons round the window; the report and the windows' replays keep their screens.
+    if (built && Praesentation_Aktiv && !Praesentation_Laeuft && !Torszenen_Fenster)
+        Zwischenstand_Zeigen(Anzeige_Tafel.auswahl);
     if (built) ShowScene();
     else AniUnload();
     RemoveActors();

@@ -275,7 +275,8 @@ TEST_F(LiveManager, TheLeagueTableIsTheSeasonMenusTablePageOfTheLeague) {
 }
 
 // The taker window lists the club's players on the pitch; a click on a row picks that player,
-// the right button picks none, and in the national-team phase a club gets no window.
+// the right button picks none, and in the national-team phase or with the scene view off a club
+// gets no window.
 TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     uint16_t first;
     uint8_t count;
@@ -284,6 +285,8 @@ TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     for (int k = 0; k < count; ++k)
         if (Kader_Slots[first + k] & 0x8000) playing.push_back(Kader_Slots[first + k] & 0x0FFF);
     ASSERT_GE(playing.size(), 3u);
+    const uint8_t view = Einstellungen[40];
+    Einstellungen[40] = 0;  // the scene view on
     std::thread player([] {
         std::this_thread::sleep_for(milliseconds(500));
         keep("live_schuetzen");
@@ -310,6 +313,14 @@ TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     Nationalteam_Phase = 1;
     EXPECT_EQ(Schuetzen_Waehlen("Freistosssch\x81tze:", m_home), -1);
     Nationalteam_Phase = 0;
+    // With the scene view switched off no window opens and nothing is picked.
+    Einstellungen[40] = 1;
+    {
+        Watchdog dog("the switched-off taker window", 5);
+        pick = Schuetzen_Waehlen("Eckballsch\x81tze:", m_home);
+    }
+    Einstellungen[40] = view;
+    EXPECT_EQ(pick, -1);
 }
 
 // A click on his own team's board opens the manager's line-up and gives the current manager

@@ -593,6 +593,48 @@ TEST_F(Scene3dTest, CamerasKeepTheirModeAndUsePresets) {
     EXPECT_EQ(Scene.camera_mode, 0);
 }
 
+// Every place the playback puts the camera, its own and the scenes' presets, is in front of
+// the stands or above their seats and under their roofs: the scene never starts inside a stand.
+TEST_F(Scene3dTest, NoCameraPlaceLiesInsideAStand) {
+    set_up();
+    ASSERT_TRUE(Scene.set_up);
+    struct Place {
+        float x, y, z;
+    };
+    std::vector<Place> places = {{0, 20, -45}, {-20, 10, -35}, {0, 25, -45}, {65, 5, 0}, {-65, 5, 0}};
+    for (float x = -52; x <= 52; x += 13) places.push_back({x, 5, -45});
+    // The presets of the standard scenes (corner, free kick, penalty) as they are placed.
+    const Place presets[] = {{45.32f, 4, 54.84f}, {42.5f, 8, 35}, {0, 16, -35}, {70, 5, 3},  {65, 1.6f, 6},
+                             {60, 2.4f, 4.5f},    {30, 4, 20},    {22, 4, 5},   {20, 8, 20}, {10, 20, -20}};
+    for (const Place& p : presets)
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) places.push_back({0.99f * sx * p.x, p.y, 0.98f * sz * p.z});
+    // Seats (tribA, tribB) must lie below the camera, a roof (dachA) above it, wherever the
+    // camera stands over their ground plan.
+    const int kinds[3] = {0, 1, 2};
+    for (int s = 0; s < Scene_Sections; ++s)
+        for (int kind : kinds) {
+            const k::Actor* a = part(s, kind);
+            ASSERT_TRUE(a && a->model) << s << "/" << kind;
+            const k::Transform t = k::worldTransform(*a);
+            std::vector<k::Vec3> v;
+            for (const k::Vertex& q : a->model->vertices) v.push_back(t.apply({q.x, q.y, q.z}));
+            for (const k::Face& f : a->model->faces) {
+                const k::Vec3 &A = v[f.v[0]], &B = v[f.v[1]], &C = v[f.v[2]];
+                const float det = (B.x - A.x) * (C.z - A.z) - (C.x - A.x) * (B.z - A.z);
+                if (std::abs(det) < 1e-4f) continue;  // upright: no ground plan
+                for (const Place& p : places) {
+                    const float u = ((p.x - A.x) * (C.z - A.z) - (C.x - A.x) * (p.z - A.z)) / det;
+                    const float w = ((B.x - A.x) * (p.z - A.z) - (p.x - A.x) * (B.z - A.z)) / det;
+                    if (u < 0 || w < 0 || u + w > 1) continue;
+                    const float y = A.y + u * (B.y - A.y) + w * (C.y - A.y);
+                    if (kind == 2) EXPECT_LT(p.y, y) << "above the roof of " << a->name << " at " << p.x << "," << p.z;
+                    else EXPECT_GT(p.y, y) << "inside " << a->name << " at " << p.x << "," << p.z;
+                }
+            }
+        }
+}
+
 TEST_F(Scene3dTest, ThePreviewIsSetUpAndTornDownOnce) {
     RO_DeInit();
     EXPECT_FALSE(traced("RO DeInit"));

@@ -54,6 +54,7 @@ uint8_t Liga_Erster_Verein[Anzahl_Ligen];
 uint8_t Liga_Spieltage[Anzahl_Ligen];
 uint8_t Liga_Spieltag[Anzahl_Ligen];
 uint8_t Liga_Siegbonus[Anzahl_Ligen] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+const uint8_t Liga_Ansehen[Anzahl_Ligen] = {69, 46, 23, 23, 5, 80, 90, 75, 75};
 const char* Liga_Name[Anzahl_Ligen];
 uint8_t Liga_Spielplan[Anzahl_Ligen];
 uint8_t Liga_Ergebnisse[Anzahl_Ligen][380];

@@ -90,6 +90,10 @@ extern uint8_t Liga_Erster_Verein[Anzahl_Ligen];
 extern uint8_t Liga_Spieltage[Anzahl_Ligen];
 extern uint8_t Liga_Spieltag[Anzahl_Ligen];
 extern uint8_t Liga_Siegbonus[Anzahl_Ligen];
+/// The standing of each league: the board vote adds it to a manager's club standing, a club
+/// change starts the vote's remembered value from it, and the transfer decision weighs a
+/// club's strength against it. Fixed data, so the save holds none of it.
+extern const uint8_t Liga_Ansehen[Anzahl_Ligen];
 extern const char* Liga_Name[Anzahl_Ligen];
 /// The round-robin plan of each league: 18 or 12 clubs.
 extern uint8_t Liga_Spielplan[Anzahl_Ligen];

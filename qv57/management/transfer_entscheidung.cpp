@@ -44,7 +44,6 @@ const int32_t Auktion_Ziel[5][2] = {{222, 166}, {384, 166}, {222, 274}, {384, 27
 
 namespace {
 
-constexpr int32_t kBaseValue[9] = {69, 46, 23, 23, 5, 80, 90, 75, 75};
 constexpr int32_t kPlaceValue[20] = {23, 22, 21, 19, 18, 17, 16, 14, 13, 12, 11, 10, 9, 7, 6, 5, 4, 3, 2, 0};
 constexpr int32_t kSitzX[4] = {200, 376, 200, 376}, kSitzY[4] = {139, 139, 251, 251}, kSitzH[4] = {60, 60, 64, 64};
 constexpr int32_t kTextX[4] = {50, 385, 50, 385}, kTextY[4] = {40, 40, 266, 266};
@@ -164,7 +163,7 @@ int32_t Computer_Bieten(uint8_t* e, uint16_t player, int32_t leader) {
         const uint8_t league = Get_Liga(club);
         if (league < Anzahl_Ligen && Liga_Spieltag[league] > 10) {
             const int32_t place = std::clamp(Get_Tabellenplatz(club), 0, 19);
-            const int32_t mark = kBaseValue[league] + kPlaceValue[place];
+            const int32_t mark = Liga_Ansehen[league] + kPlaceValue[place];
             if (strength < mark && level > strength) b0 = mark - strength;
         }
         const int32_t d = std::abs(level - strength);

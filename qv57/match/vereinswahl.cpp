@@ -37,7 +37,6 @@
 int32_t Wahl_Ergebnis[9];
 Wahl_Gang Wahl_Gaenge[30];
 int32_t Wahl_Noten[3];
-uint8_t Liga_Ansehen[9];
 
 namespace {
 

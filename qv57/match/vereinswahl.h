@@ -17,8 +17,6 @@ extern int32_t Wahl_Ergebnis[9];
 /// The ballots 1-30 of the last vote (index 0 is ballot 1) and its three ratings with the 10 added.
 extern Wahl_Gang Wahl_Gaenge[30];
 extern int32_t Wahl_Noten[3];
-/// The per-league standing bytes added to a manager's club standing.
-extern uint8_t Liga_Ansehen[9];
 /// The club-standing byte of a manager record.
 constexpr int MH_Vereins_Ansehen = 3437;
 

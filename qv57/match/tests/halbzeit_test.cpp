@@ -288,6 +288,35 @@ TEST_F(Halbzeit, ARichClubLosesAPartOfItsFinanceRating) {
     EXPECT_EQ(f, 50 * 85 / 100 + 10);
 }
 
+// The team rating's standing is the league's standing plus the club's; it is remembered, so a
+// manager who goes down a league is rated against the higher league's standing at the next vote.
+TEST_F(Halbzeit, TheTeamRatingWeighsTheLeaguesStanding) {
+    Aktueller_Manager = 0;
+    uint8_t* r = Manager_Daten[0];
+    r[MH_Vereins_Ansehen] = 30;
+    struct Fall {
+        uint8_t liga;
+        int32_t gemerkt;
+    };
+    for (const Fall& c : {Fall{0, 99}, Fall{1, 76}, Fall{4, 35}, Fall{6, 120}}) {
+        r[MD::Liga] = c.liga;
+        Manager_I32_Setzen(0, MH::Wahl_Ansehen, 0);
+        int32_t f, t, o;
+        Wahl_Noten_Berechnen(&f, &t, &o);
+        EXPECT_EQ(Manager_I32(0, MH::Wahl_Ansehen), c.gemerkt) << "league " << int(c.liga);
+    }
+    auto team = [&](uint8_t liga) {
+        r[MD::Liga] = 0;
+        Manager_I32_Setzen(0, MH::Wahl_Ansehen, 0);
+        int32_t f, t, o;
+        Wahl_Noten_Berechnen(&f, &t, &o);  // a vote in the first league
+        r[MD::Liga] = liga;
+        Wahl_Noten_Berechnen(&f, &t, &o);
+        return t;
+    };
+    EXPECT_LT(team(1), team(0)) << "relegated since the last vote";
+}
+
 TEST_F(Halbzeit, TheYouthSlider) {
     Aktueller_Manager = 0;
     struct {

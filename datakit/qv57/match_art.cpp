@@ -376,6 +376,9 @@ bool drawMatchPicture(Picture565& p, int n, int x, int y, int w, int h) {
         for (int j = 0; j < 480; ++j)
             for (int i = 0; i < 640; ++i) p.set(x + i, y + j, small.at(i * 440 / 640, j * 182 / 480));
         p.fill(x, y, 640, 100, rgb565(10, 20, 40));
+        // The first pixel is the colour the screen shows through; nothing else carries it, so
+        // the header and the pitch stay opaque.
+        p.set(x, y, rgb565(255, 0, 255));
         return true;
     }
     case 945: scoreboardBackground(p, x, y, true, false); return true;

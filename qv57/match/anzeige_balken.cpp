@@ -173,7 +173,10 @@ int32_t Beschriftung_Rechts_Schieben(int32_t* p, const int32_t* w, int32_t n, in
     return j + 1;
 }
 
-void Beschriftung_Verteilen(int32_t* p, const int32_t* w, int32_t n) {
+namespace {
+
+// The step-by-step spreading of the labels, each against its neighbours in turn.
+void spreizen(int32_t* p, const int32_t* w, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t a = i + 1 < n ? w[i] + w[i + 1] - std::abs(p[i] - p[i + 1]) : 0;
         if (a > 0) {
@@ -203,6 +206,29 @@ void Beschriftung_Verteilen(int32_t* p, const int32_t* w, int32_t n) {
             if (Beschriftung_Rechts_Schieben(p, w, n, i + 1, a) >= 0) p[i + 1] += a;
         }
     }
+}
+
+// The step-by-step spreading can leave labels of crowded minutes on top of each other (a push
+// that would pass the right end is given up). Then lay them side by side: each as far right as
+// its predecessor needs, and from the right end back as far left as its successor needs.
+void ueberlappung_aufloesen(int32_t* p, const int32_t* w, int32_t n) {
+    bool overlap = false;
+    for (int32_t i = 0; i + 1 < n; ++i) overlap = overlap || p[i + 1] - p[i] < w[i] + w[i + 1];
+    if (!overlap) return;
+    for (int32_t i = 1; i < n; ++i) p[i] = std::max(p[i], p[i - 1] + w[i - 1] + w[i]);
+    p[n - 1] = std::min(p[n - 1], kRechts);
+    for (int32_t i = n - 2; i >= 0; --i) p[i] = std::min(p[i], p[i + 1] - w[i] - w[i + 1]);
+    // More labels than the strip holds: they stay in range, overlapping at the right end.
+    if (p[0] >= 0) return;
+    p[0] = 0;
+    for (int32_t i = 1; i < n; ++i) p[i] = std::min(kRechts, std::max(p[i], p[i - 1] + w[i - 1] + w[i]));
+}
+
+}  // namespace
+
+void Beschriftung_Verteilen(int32_t* p, const int32_t* w, int32_t n) {
+    spreizen(p, w, n);
+    ueberlappung_aufloesen(p, w, n);
 }
 
 void Ziffern_Zeichnen(RastPort* target, RastPort* digits, int32_t x, int32_t y, int32_t value) {

@@ -428,6 +428,9 @@ void Manager_Wappen_Animieren(int32_t, int32_t m) {
     if (!wappen_bild) return;
     wappen_manager = m;
     const int32_t x = Wappen_Position[m][0], y = Wappen_Position[m][1];
+    // The strip's frames are played opaque: lay them over the clean background first, or the
+    // crest turns in a black box.
+    if (BackgroundRP) Compose_Frames(BackgroundRP, wappen_bild, x, y, strip ? 60 : 56, strip ? 48 : 56, strip ? 16 : 64);
     if (strip) Anim_Set(wappen_bild, x, y, 60, 48, 16, 1, 60, 0);
     else Anim_Set(wappen_bild, x, y, 56, 56, 64, -1, 56, 0);
     Anim_Start(0);

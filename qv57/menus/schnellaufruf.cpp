@@ -73,10 +73,10 @@ struct Rahmen {
         Save_Screen("call.tmp");
     }
     static bool bilder() { return BackgroundRP && Background2RP; }
-    void zurueck() {
+    void zurueck(bool bildschirm = true) {
         if (sichern) {
             if (rasen && Background2RP) bild_laden(Background2RP, "rasen.tmp");
-            Restore_Screen("call.tmp");
+            if (bildschirm) Restore_Screen("call.tmp");
         }
         if (referenz) Free_Frame_Pics();
         referenz = false;
@@ -233,7 +233,9 @@ int32_t Call_Laden(int32_t, int32_t backup) {
     laufen(Menue_Eintrag[Menue_Optionen], 1, [&] { Optionen_Menue(0, Schnell_Seite, opponents, kinds); });
     Schnell_Laden_Modus = 0;
     Toto_Auswertung = 0;
-    rahmen.zurueck();
+    // The caller goes on with a loaded game, not with the screen it had: putting that back would
+    // show it for a frame before the game's own screen.
+    rahmen.zurueck(Spiel_Gesichert == 0);
     return Spiel_Gesichert;
 }
 

@@ -124,6 +124,25 @@ TEST_F(Anzeige, SameMinuteLabelsSpreadRightWhenThereIsRoomElseTheFirstMovesLeft)
     EXPECT_EQ(p[1], 31);
 }
 
+TEST_F(Anzeige, CrowdedLabelsLieSideBySideWithinTheStrip) {
+    struct Case {
+        std::vector<int32_t> p, w, expected;
+    } cases[] = {
+        // A push towards the right end is given up; the labels are laid side by side instead.
+        {{464, 464, 468, 482}, {23, 35, 33, 25}, {418, 476, 544, 602}},
+        {{505, 528, 528, 537}, {34, 23, 24, 32}, {442, 499, 546, 602}},
+        // Labels that spread on their own stay where the spreading put them.
+        {{200, 200, 200}, {21, 21, 21}, {200, 242, 284}},
+        // More than the strip holds: in range, overlapping at the right end.
+        {std::vector<int32_t>(9, 300), std::vector<int32_t>(9, 40), {0, 80, 160, 240, 320, 400, 480, 560, 602}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> p = c.p;
+        Beschriftung_Verteilen(p.data(), c.w.data(), int32_t(p.size()));
+        EXPECT_EQ(p, c.expected);
+    }
+}
+
 TEST_F(Anzeige, TheStripShowsOnlyEventsUpToTheCurrentMinuteAndMinute120SitsAt602) {
     board(0, false);
     event(0, 0, 0, 3, 0, "Nullminute");

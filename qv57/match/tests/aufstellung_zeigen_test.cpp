@@ -123,6 +123,8 @@ TEST_F(PreMatchScreen, TheScreenShowsBothElevensAndWaitsForAClick) {
     player.join();
     release();
     EXPECT_GT(differing(ScreenRP, 80, 40, 56, 56, 0x1234), 1000);
+    // The screen below shows through the overlay's key pixel alone, not through the header.
+    EXPECT_GE(differing(ScreenRP, 0, 0, 640, 480, 0x1234), 640 * 480 - 1);
     keep("aufstellung_vor_dem_spiel");
 }
 

@@ -37,6 +37,7 @@
 #include "menus/einstellungs_schirme.h"
 #include "menus/optionen.h"
 #include "host/clock.h"
+#include "platform/display/regions.h"
 #include "platform/kit/buttons.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
@@ -546,6 +547,29 @@ TEST_F(HalbzeitScreen, TheSoundTestsPlayAtTheirVolumesAndStopWhenSwitchedOff) {
     EXPECT_GE(Test_Samples[3], 0) << "the speech sample of the commentary folder";
     Sound_Test_Umschalten(3);
     Sound_Exit();
+}
+
+TEST_F(HalbzeitScreen, TheTurningCrestTurnsOverTheDressingRoomNotInABlackBox) {
+    Kabine_Vorbereiten(0, 1, 0);
+    Kabine_Zeigen("@TL0004Heim gegen Gast@TR0435Halbzeitstand 1:0");
+    Manager_Wappen_Zeichnen();
+    Manager_Wappen_Animieren(-1, 0);
+    const Anim_Slot& slot = Anim_Slots[0];
+    ASSERT_NE(slot.strip, nullptr);
+    const int x = Wappen_Position[0][0], y = Wappen_Position[0][1];
+    // Around the crest every frame shows the room's own picture, and the crest itself is there.
+    int black = 0, crest = 0;
+    for (int f = 0; f < slot.frame_count; ++f)
+        for (int j = 0; j < slot.h; ++j)
+            for (int i = 0; i < slot.w; ++i) {
+                const uint16_t room = pixel(BackgroundRP, x + i, y + j), shown = pixel(slot.strip, f * slot.stride + i, j);
+                black += shown == 0 && room != 0;
+                crest += shown != room;
+            }
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(crest, 100 * slot.frame_count);
+    Manager_Wappen_Stoppen();
+    Kabine_Bilder_Freigeben();
 }
 
 TEST_F(HalbzeitScreen, ACrestSwitchesToAManagerWhoseTeamPlays) {

@@ -41,6 +41,7 @@
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
+#include "platform/display/display.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
@@ -594,6 +595,23 @@ TEST_F(SlotClicks, TheLoadingCallGivesTheLoadedGame) {
     EXPECT_TRUE(asked(kGeladen));
     EXPECT_EQ(Aktueller_Slot, 1);
     EXPECT_EQ(Menue_Eintrag[Menue_Optionen], 1) << "the category is given back";
+    BackgroundRP = Free_RP(BackgroundRP);
+    Background2RP = Free_RP(Background2RP);
+}
+
+TEST_F(SlotClicks, AGameLoadedByTheCallIsNotCoveredByTheCallersScreen) {
+    BackgroundRP = Open_Lock_RP(640, 480, 16);
+    Background2RP = Open_Lock_RP(640, 480, 16);
+    ASSERT_TRUE(BackgroundRP && Background2RP);
+    ASSERT_TRUE(Screen_Open(640, 480, 16) && Init_Screen_RP());
+    Spielstand_Kennungen_Anzahl = 0;
+    Bar(ScreenRP, 0, 0, 640, 480, 0x1234);  // the start menu the call came from
+    int32_t loaded = -1;
+    EXPECT_TRUE(click_row(1, [&] { loaded = Call_Laden(1, 1); }));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_NE(Get_Pixel(ScreenRP, 320, 240), 0x1234) << "the start menu would show for a frame";
+    Free_Screen_RP();
+    DD_Release();
     BackgroundRP = Free_RP(BackgroundRP);
     Background2RP = Free_RP(Background2RP);
 }

@@ -1,6 +1,6 @@
-// Parts of the league model, the match, club management and the menus that the world's set-up,
-// queries and save file call, declared under their owners' names. Until an owner builds its
-// Part, the stand-in in its folder does the least that keeps a game consistent.
+// The league model's, the match's, club management's and the menus' routines that the world's
+// set-up, queries and save file call, declared under their owners' names; each has its one
+// definition in its owner's folder.
 #pragma once
 
 #include <cstdint>

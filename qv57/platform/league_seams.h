@@ -1,5 +1,5 @@
 // What the platform uses of the league model, the match, club management and the menus. Each
-// is defined where its owner builds it; until then a plain stand-in answers.
+// is defined once, in its owner's folder (the input polls' flags in league_seams.cpp).
 #pragma once
 
 #include <cstdint>

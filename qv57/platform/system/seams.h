@@ -1,5 +1,5 @@
-// Calls into parts of the game that live outside the platform folder or land later. Each is
-// a hook the owner registers at start; until then a plain default runs.
+// Calls into parts of the game that live outside the platform folder. Each is a hook its
+// owner may register at start; otherwise the plain default here runs.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,13 @@
 // texts and the situation step's memory.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "commentary_samples.h"
 #include "match/kommentar.h"
 #include "platform/media/scene_codes.h"
 #include "platform/system/program_main.h"
@@ -249,6 +252,65 @@ TEST_F(Commentary, ScenesRemarkOnTheirSteps) {
     }
     EXPECT_GE(kinds.size(), 8u);
     EXPECT_GT(lines, 100);
+}
+
+// Every sample a remark's script can name lies on the generated CD, in the folder the scene's
+// loader takes it from: live remarks of every kind (also a first forced one, which reads the
+// short rows), remarks rebuilt from a record for every row and slot (the set pieces' among
+// them), indoors and out, and the scripts that seeded scenes record.
+TEST_F(Commentary, EverySampleARemarkCanNameIsOnTheGeneratedCd) {
+    const uint16_t c = player(0, 7), d = player(0, 8), f = player(1, 3), z = player(1, 4);
+    std::set<std::string> named;
+    auto collect = [&](const char* script) {
+        char names[4][13] = {};
+        Parse_Scene_Comment(script, names);
+        for (const auto& n : names)
+            if (n[0]) named.insert(n);
+    };
+    auto word = [](int at, uint16_t v) {
+        Kommentar_Ereignis[at] = uint8_t(v);
+        Kommentar_Ereignis[at + 1] = uint8_t(v >> 8);
+    };
+    uint32_t s = 1;
+    for (int indoor = 0; indoor <= 1; ++indoor) {
+        Hallenturnier_Aktiv = uint8_t(indoor);
+        for (int kind = 0; kind <= 24; ++kind)
+            for (int first : {0, 2})
+                for (int draw = 0; draw < 120; ++draw) {
+                    event(kind, draw % 43);
+                    word(18, d);
+                    word(20, f);
+                    word(22, z);
+                    for (int e = 2; e <= 11; ++e) Kommentar_Lage[e] = uint8_t((draw + e) % 5);
+                    Kommentar_Lage[1] = uint8_t(first);
+                    Kommentar_Lage[12] = uint8_t(1 + draw % 3);
+                    Szene.Standard_Art = uint8_t(draw % 4);
+                    seed(s++);
+                    Kommentar_Erzeugen(nullptr);
+                    collect(Kommentar_Skriptpuffer);
+                }
+        for (int row = 0; row < Kommentar_Zeilen; ++row)
+            for (int slot = 0; slot < Kommentar_Spalten; ++slot)
+                for (int draw = 0; draw < 4; ++draw) {
+                    seed(s++);
+                    const uint8_t record[8] = {uint8_t(row), uint8_t(slot), uint8_t(c), uint8_t(c >> 8),
+                                               uint8_t(f),   uint8_t(f >> 8), uint8_t(d), uint8_t(d >> 8)};
+                    Kommentar_Erzeugen(record);
+                    collect(Kommentar_Skriptpuffer);
+                }
+    }
+    Hallenturnier_Aktiv = 0;
+    for (uint32_t k = 1; k <= 40; ++k) {
+        play(k * 104729u, k & 1);
+        for (int32_t at = Szenen_Kopf; Szenenpuffer && at < Szenenpuffer_Pos; at += Szenen_Bildgroesse)
+            collect(reinterpret_cast<const char*>(Szenenpuffer + at + 165));
+    }
+    EXPECT_GT(named.size(), 500u);
+    const auto& cd = matchtest::commentarySamples();
+    for (const std::string& n : named) {
+        const auto folder = cd.folder(std::toupper(static_cast<unsigned char>(n[0])) == 'C' ? "cdsound" : "komment");
+        EXPECT_TRUE(std::filesystem::exists(folder / n)) << n;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/generator.h"
+#include "commentary_samples.h"
 #include "datakit/qv57/league_data.h"
 #include "host/files.h"
 #include "host/display.h"
@@ -49,22 +49,8 @@ bool traced(const std::string& line) {
     return std::find(kommentar_lines.begin(), kommentar_lines.end(), line) != kommentar_lines.end();
 }
 
-struct Samples {
-    std::filesystem::path dir;
-    Samples() : dir(std::filesystem::temp_directory_path() / ("qv57-komm-" + std::to_string(std::random_device{}()))) {
-        for (const auto& step : datakit::generatorSteps("qv57"))
-            if (step.name == "scene_commentary_samples" || step.name == "fonts_and_pointers") {
-                EXPECT_TRUE(step.run(dir));
-            }
-    }
-    ~Samples() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-const Samples& samples() {
-    static const Samples s;
-    return s;
+const matchtest::CommentarySamples& samples() {
+    return matchtest::commentarySamples();
 }
 
 int32_t bytes_of(const char* folder, const char* name) {
